@@ -1,0 +1,28 @@
+# Which folder may see which library. The packages that hold them are listed in scripts/packages.txt.
+find_package(PkgConfig REQUIRED)
+
+function(velkor_folder_uses folder)
+    cmake_parse_arguments(PARSE_ARGV 1 use "" "" "MODULES;LIBRARIES")
+    set(libraries ${use_LIBRARIES})
+    foreach(module ${use_MODULES})
+        if(NOT TARGET PkgConfig::${module})
+            pkg_check_modules(${module} REQUIRED QUIET IMPORTED_TARGET GLOBAL ${module})
+        endif()
+        list(APPEND libraries PkgConfig::${module})
+    endforeach()
+    set(VELKOR_LIBRARIES_OF_${folder} ${libraries} PARENT_SCOPE)
+endfunction()
+
+set(VELKOR_COMMON_LIBRARIES fmt)
+
+velkor_folder_uses(platform_base MODULES sqlite3 libcrypto icu-uc icu-i18n zlib)
+velkor_folder_uses(platform_web MODULES libcurl)
+velkor_folder_uses(platform_net MODULES libenet)
+velkor_folder_uses(platform_render MODULES sdl2 glesv2 stb libgif theoradec theoraenc ogg freetype2 raqm)
+velkor_folder_uses(platform_canvas MODULES raqm freetype2 harfbuzz fribidi icu-uc)
+velkor_folder_uses(platform_input MODULES sdl2)
+velkor_folder_uses(platform_phone MODULES sdl2)
+velkor_folder_uses(platform_audio MODULES openal)
+velkor_folder_uses(platform_physics MODULES bullet)
+velkor_folder_uses(platform_navigation LIBRARIES Recast Detour)
+velkor_folder_uses(local_services MODULES cpp-httplib sqlite3 libcrypto)
