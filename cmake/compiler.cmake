@@ -10,7 +10,8 @@ set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qST <TARGET> <OBJECTS>")
 set(CMAKE_CXX_ARCHIVE_FINISH "")
 
 set(VELKOR_FLAGS -std=c++20 -pthread -fPIE -DGLM_FORCE_CTOR_INIT -DGLM_ENABLE_EXPERIMENTAL -DFMT_SHARED)
-set(VELKOR_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers -Wno-sign-compare)
+# The standard library of Debian 12 trips over its own deprecations in std::stable_sort.
+set(VELKOR_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers -Wno-sign-compare -Wno-deprecated-declarations)
 add_link_options(-fuse-ld=mold -pthread -Wl,--as-needed)
 
 if(VELKOR_SANITIZE)

@@ -188,6 +188,7 @@ private:
     friend class Component;
     friend class ObjectTemplate;
     friend class Scene;
+    friend class Scenes;
     friend struct SceneInternals;
 
     enum class Scope { Self, Children, Parents };
