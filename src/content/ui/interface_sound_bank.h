@@ -1,0 +1,7 @@
+#pragma once
+
+namespace NORV::Velkor {
+
+void RegisterInterfaceSounds();
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "platform/tween/transform_tweens.h"
+#include "support/frames.h"
+
+namespace NORV {
+namespace {
+
+using Testing::RunFrames;
+using Testing::RunSeconds;
+
+struct TweenTest : testing::Test, Owner {
+    Tween LinearTo(float end, float seconds) {
+        return Tweens::To(
+                   this, [this] { return value; }, [this](float next) { value = next; }, end, seconds)
+            .SetEase(Ease::Linear);
+    }
+    Action<> Note(char letter) {
+        return {this, [this, letter] { notes += letter; }};
+    }
+
+    float value = 0;
+    std::string notes;
+};
+
+TEST(Ease, EveryCurveJoinsItsEndsWithoutAJump) {
+    for (int index = 0; index <= static_cast<int>(Ease::InOutFlash); ++index) {
+        const auto ease = static_cast<Ease>(index);
+        for (int step = 0; step < 2000; ++step) {
+            ASSERT_NEAR(EvaluateEase(ease, step / 2000.0f), EvaluateEase(ease, (step + 1) / 2000.0f), 0.04f) << index;
+        }
+    }
+    EXPECT_FLOAT_EQ(EvaluateEase(Ease::OutQuad, 0.5f), 0.75f);
+    EXPECT_GT(EvaluateEase(Ease::OutBack, 0.7f), 1);
+}
+
+TEST_F(TweenTest, ADelayedTweenReadsItsStartLateAndCompletesOnce) {
+    const Tween tween = LinearTo(20, 1).SetDelay(0.5f).OnStart(Note('s')).OnComplete(Note('c')).OnKill(Note('k'));
+    RunSeconds(0.25);
+    value = 10;
+    RunSeconds(0.75);
+    EXPECT_NEAR(value, 15, 0.01f);
+    RunSeconds(1);
+    EXPECT_EQ(value, 20);
+    EXPECT_EQ(notes, "sck");
+    EXPECT_FALSE(tween.IsActive());
+}
+
+TEST_F(TweenTest, LoopsRestartReturnOrCarryOn) {
+    const std::tuple<LoopType, float, float> cases[] = {
+        {LoopType::Restart, 2.5f, 10}, {LoopType::Yoyo, 7.5f, 0}, {LoopType::Incremental, 12.5f, 20}};
+    for (const auto& [type, inSecondLoop, atEnd] : cases) {
+        value = 0;
+        LinearTo(10, 1).SetLoops(2, type);
+        RunSeconds(1.25);
+        EXPECT_NEAR(value, inSecondLoop, 0.01f);
+        RunSeconds(1);
+        EXPECT_EQ(value, atEnd);
+    }
+}
+
+TEST_F(TweenTest, AKilledTweenAndOneWhoseObjectIsGoneNeverComplete) {
+    const Ref<SceneObject> object = SceneObject::Create("Box");
+    Tweens::Scale(object, 2, 1).OnComplete(Note('a'));
+    LinearTo(10, 1).OnComplete(Note('b'));
+    RunSeconds(0.5);
+    object->DestroyNow();
+    Tweens::KillAll(this);
+    RunSeconds(1);
+    EXPECT_EQ(notes, "");
+    EXPECT_NEAR(value, 5, 0.01f);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, ASequenceAddsEachTweensDelayAndRewindsToTheFirstValue) {
+    const Sequence sequence(this);
+    sequence.Append(LinearTo(10, 1)).AppendCallback(Note('m')).Insert(1, LinearTo(30, 1).SetDelay(1));
+    sequence.OnComplete(Note('c')).SetAutoKill(false);
+    EXPECT_FLOAT_EQ(sequence.Duration(), 3);
+    RunSeconds(2.5);
+    EXPECT_NEAR(value, 20, 0.01f);
+    RunSeconds(1);
+    sequence.Restart();
+    EXPECT_EQ(value, 0);
+    RunSeconds(3.1);
+    EXPECT_EQ(value, 30);
+    EXPECT_EQ(notes, "mcmc");
+}
+
+TEST_F(TweenTest, ALoopingSequenceRunsItsCallbacksInEveryPass) {
+    Sequence(this).AppendCallback(Note('a')).Append(LinearTo(1, 0.11f)).AppendCallback(Note('b')).SetLoops(3);
+    RunSeconds(1);
+    EXPECT_EQ(notes, "ababab");
+}
+
+TEST_F(TweenTest, NothingTakesLessThanOneUpdateAndDelayedCallsIgnoreTheTimeScale) {
+    Time::SetScale(0);
+    Sequence(this).OnComplete(Note('e'));
+    Tweens::DelayedCall(0, Note('0'));
+    Tweens::DelayedCall(0.4f, Note('r')).SetLoops(EndlessLoops);
+    LinearTo(10, 0.1f);
+    EXPECT_EQ(notes, "");
+    RunSeconds(1);
+    EXPECT_EQ(notes, "e0rr");
+    EXPECT_EQ(value, 0);
+}
+
+TEST_F(TweenTest, ItCanBeRestartedFromItsOwnCompletionAndRedirectedOnTheWay) {
+    Tween tween = LinearTo(10, 1);
+    tween.OnComplete(this, [&] {
+        notes += 'c';
+        if (notes.size() == 1) tween.Restart();
+    });
+    RunSeconds(1.5);
+    EXPECT_NEAR(value, 5, 0.01f);
+    tween.ChangeEndValue(-5, 2);
+    RunSeconds(1);
+    EXPECT_NEAR(value, 0, 0.01f);
+    RunSeconds(1.1);
+    EXPECT_EQ(notes, "cc");
+}
+
+TEST_F(TweenTest, RotationsTakeTheShortWayUnlessToldAndShakesEndWhereTheyBegan) {
+    const Ref<SceneObject> near = SceneObject::Create("Near"), far = SceneObject::Create("Far", false);
+    Tweens::LocalRotate(near, {0, 0, 340}, 1).SetEase(Ease::Linear);
+    Tweens::LocalRotate(far, {0, 0, 340}, 1, RotateMode::Beyond360).SetEase(Ease::Linear);
+    Tweens::ShakeScale(near, 1, {.strength = Vector3(0.5f)});
+    RunSeconds(0.5);
+    EXPECT_NEAR(near->LocalEulerAngles().z, 350, 0.1f);
+    EXPECT_NEAR(far->LocalEulerAngles().z, 170, 0.1f);
+    EXPECT_NE(near->LocalScale(), Vector3(1));
+    RunSeconds(0.6);
+    EXPECT_EQ(near->LocalScale(), Vector3(1));
+}
+
+TEST_F(TweenTest, AnAuthoredTweenWaitsToBePlayedAndRewinds) {
+    const Ref<SceneObject> star = SceneObject::Create("Star");
+    const auto animation =
+        star->AddComponent<TweenAnimation>([](SceneObject& object) { return Tweens::Scale(&object, 2, 0.2f); });
+    RunFrames(30);
+    EXPECT_EQ(star->LocalScale().x, 1);
+    animation->Play();
+    RunFrames(30);
+    EXPECT_EQ(star->LocalScale().x, 2);
+    animation->Rewind();
+    EXPECT_EQ(star->LocalScale().x, 1);
+}
+
+}  // namespace
+}  // namespace NORV
