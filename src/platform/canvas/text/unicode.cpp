@@ -1,0 +1,94 @@
+#include "platform/canvas/text/unicode.h"
+
+#include <unicode/ubrk.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+
+namespace NORV::Unicode {
+namespace {
+
+constexpr char32_t ReplacementCharacter = 0xFFFD;
+
+using BreakIterator = std::unique_ptr<UBreakIterator, decltype(&ubrk_close)>;
+
+BreakIterator OpenIterator(UBreakIteratorType type) {
+    UErrorCode status = U_ZERO_ERROR;
+    return {ubrk_open(type, "", nullptr, 0, &status), &ubrk_close};
+}
+
+std::vector<bool> Boundaries(UBreakIterator* iterator, std::u32string_view text) {
+    std::vector<bool> boundaries(text.size() + 1, iterator == nullptr);
+    if (!iterator) return boundaries;
+
+    std::u16string units;
+    std::vector<size_t> characterOfUnit;
+    for (size_t index = 0; index < text.size(); ++index) {
+        if (U_IS_BMP(text[index])) {
+            units += static_cast<char16_t>(text[index]);
+        } else {
+            units += U16_LEAD(text[index]);
+            units += U16_TRAIL(text[index]);
+        }
+        characterOfUnit.resize(units.size(), index);
+    }
+    characterOfUnit.push_back(text.size());
+
+    UErrorCode status = U_ZERO_ERROR;
+    ubrk_setText(iterator, units.data(), static_cast<int32_t>(units.size()), &status);
+    for (int32_t unit = ubrk_first(iterator); unit != UBRK_DONE; unit = ubrk_next(iterator)) {
+        boundaries[characterOfUnit[unit]] = true;
+    }
+    return boundaries;
+}
+
+}  // namespace
+
+std::u32string Decode(std::string_view utf8) {
+    std::u32string text;
+    text.reserve(utf8.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t offset = 0; offset < length;) {
+        UChar32 character = 0;
+        U8_NEXT(bytes, offset, length, character);
+        text += character < 0 ? ReplacementCharacter : static_cast<char32_t>(character);
+    }
+    return text;
+}
+
+std::string Encode(std::u32string_view text) {
+    std::string utf8;
+    for (const char32_t character : text) {
+        uint8_t bytes[U8_MAX_LENGTH];
+        int32_t length = 0;
+        U8_APPEND_UNSAFE(bytes, length, character);
+        utf8.append(bytes, bytes + length);
+    }
+    return utf8;
+}
+
+int Utf16Length(std::u32string_view text) {
+    int length = 0;
+    for (const char32_t character : text) length += U16_LENGTH(character);
+    return length;
+}
+
+std::vector<bool> GraphemeBoundaries(std::u32string_view text) {
+    static const BreakIterator iterator = OpenIterator(UBRK_CHARACTER);
+    return Boundaries(iterator.get(), text);
+}
+
+std::vector<bool> LineBreakOpportunities(std::u32string_view text) {
+    static const BreakIterator iterator = OpenIterator(UBRK_LINE);
+    return Boundaries(iterator.get(), text);
+}
+
+bool IsArabic(char32_t character) {
+    const auto within = [character](char32_t first, char32_t last) { return character >= first && character <= last; };
+    return within(0x0600, 0x06FF) || within(0x0750, 0x077F) || within(0x08A0, 0x08FF) || within(0xFB50, 0xFDFF) ||
+           within(0xFE70, 0xFEFF);
+}
+
+}  // namespace NORV::Unicode
