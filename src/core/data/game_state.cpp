@@ -1,0 +1,12 @@
+#include "core/data/game_state.h"
+
+#include "platform/base/log.h"
+
+namespace NORV {
+
+void GameStateScriptableData::SetGamePlayState(GamePlayState state) {
+    Log::Error("Game Play Mode :: {}", state);
+    Value().gamePlayState = state;
+}
+
+}  // namespace NORV

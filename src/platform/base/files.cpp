@@ -1,0 +1,98 @@
+#include "platform/base/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+namespace NORV::Files {
+namespace {
+
+Path DefaultDataFolder() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && *dataHome) return Path(dataHome) / "velkor";
+    const char* home = std::getenv("HOME");
+    return Path(home ? home : ".") / ".local/share/velkor";
+}
+
+Path& ChosenDataFolder() {
+    static Path folder = DefaultDataFolder();
+    return folder;
+}
+
+Path FindAssetsFolder() {
+    for (Path folder = ExecutableFolder(); folder.has_relative_path(); folder = folder.parent_path()) {
+        if (std::filesystem::is_directory(folder / "assets")) return folder / "assets";
+    }
+    throw std::runtime_error("There is no assets folder at or above " + ExecutableFolder().string() + ".");
+}
+
+bool WriteAll(int descriptor, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t written = write(descriptor, content.data(), content.size());
+        if (written < 0 && errno != EINTR) return false;
+        content.remove_prefix(std::max<ssize_t>(written, 0));
+    }
+    return true;
+}
+
+}  // namespace
+
+Path DataFolder() {
+    std::filesystem::create_directories(ChosenDataFolder());
+    return ChosenDataFolder();
+}
+
+void SetDataFolder(const Path& folder) {
+    ChosenDataFolder() = std::filesystem::absolute(folder);
+}
+
+Path ExecutableFolder() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+const Path& AssetsFolder() {
+    static const Path folder = FindAssetsFolder();
+    return folder;
+}
+
+std::optional<std::string> Read(const Path& file) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) return std::nullopt;
+    std::string content(size, '\0');
+    if (!std::ifstream(file, std::ios::binary).read(content.data(), std::ssize(content))) return std::nullopt;
+    return content;
+}
+
+void WriteAtomically(const Path& file, std::string_view content, Access access) {
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    std::string draft = file.string() + ".XXXXXX";
+    const int descriptor = mkostemp(draft.data(), O_CLOEXEC);
+    const bool succeeded = descriptor >= 0 && fchmod(descriptor, access == Access::OwnerOnly ? 0600 : 0644) == 0 &&
+                           WriteAll(descriptor, content) && fsync(descriptor) == 0 &&
+                           rename(draft.c_str(), file.c_str()) == 0;
+    const int reason = errno;
+    if (descriptor >= 0) close(descriptor);
+    if (succeeded) return;
+    unlink(draft.c_str());
+    throw std::system_error(reason, std::generic_category(), "Cannot write " + file.string());
+}
+
+std::vector<Path> List(const Path& folder, std::string_view extension) {
+    std::vector<Path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.is_regular_file() && (extension.empty() || entry.path().extension() == extension)) {
+            files.push_back(entry.path());
+        }
+    }
+    std::ranges::sort(files);
+    return files;
+}
+
+}  // namespace NORV::Files

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Where the game's files are, and whole-file reading and writing. Any thread may call these.
+namespace NORV::Files {
+
+using Path = std::filesystem::path;
+
+/// The folder of this running copy, which outlasts restarts. It is created when first asked for, and is "velkor" in
+/// the XDG data folder unless `SetDataFolder` chose another before any thread started.
+Path DataFolder();
+void SetDataFolder(const Path& folder);
+
+Path ExecutableFolder();
+/// The nearest `assets` folder at or above the executable's.
+const Path& AssetsFolder();
+
+/// Nothing when the file is missing or unreadable.
+std::optional<std::string> Read(const Path& file);
+
+enum class Access { Normal, OwnerOnly };
+/// Creates missing folders and replaces the file in one step, so that a crash leaves the old content or the new.
+/// Throws `std::system_error` when it cannot.
+void WriteAtomically(const Path& file, std::string_view content, Access access = Access::Normal);
+
+/// The folder's files with that extension (".json"; empty for all), sorted by name. A missing folder has none.
+std::vector<Path> List(const Path& folder, std::string_view extension = {});
+
+}  // namespace NORV::Files

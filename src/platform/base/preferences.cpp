@@ -1,0 +1,213 @@
+#include "platform/base/preferences.h"
+
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <variant>
+
+#include "platform/base/log.h"
+
+namespace NORV::Preferences {
+namespace {
+
+using Value = std::variant<int64_t, double, std::string>;
+using Database = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
+using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+constexpr int BusyTimeoutMs = 2000;
+
+struct Store {
+    std::recursive_mutex mutex;
+    std::map<std::string, Value, std::less<>> values;
+    Database database{nullptr, sqlite3_close};
+};
+
+/// Never freed, because destructors still write while the program exits.
+Store& TheStore() {
+    static auto* const store = new Store;
+    return *store;
+}
+
+Statement Prepare(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(TheStore().database.get(), sql, -1, &statement, nullptr);
+    return {statement, sqlite3_finalize};
+}
+
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+void Execute(const char* sql, std::string_view key = {}, const Value* value = nullptr) {
+    sqlite3* database = TheStore().database.get();
+    if (!database) return;
+    const Statement statement = Prepare(sql);
+    if (sqlite3_bind_parameter_count(statement.get()) > 0) BindText(statement.get(), 1, key);
+    if (const auto* number = std::get_if<int64_t>(value)) sqlite3_bind_int64(statement.get(), 2, *number);
+    if (const auto* real = std::get_if<double>(value)) sqlite3_bind_double(statement.get(), 2, *real);
+    if (const auto* text = std::get_if<std::string>(value)) BindText(statement.get(), 2, *text);
+    if (sqlite3_step(statement.get()) != SQLITE_DONE) {
+        Log::Error("Cannot save the preferences: {}", sqlite3_errmsg(database));
+    }
+}
+
+std::string ColumnText(sqlite3_stmt* row, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return text ? std::string(text, sqlite3_column_bytes(row, column)) : std::string();
+}
+
+Value ColumnValue(sqlite3_stmt* row, int column) {
+    switch (sqlite3_column_type(row, column)) {
+        case SQLITE_INTEGER:
+            return static_cast<int64_t>(sqlite3_column_int64(row, column));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(row, column);
+        default:
+            return ColumnText(row, column);
+    }
+}
+
+/// Returns SQLite's result code.
+int Load(const std::filesystem::path& file) {
+    Store& store = TheStore();
+    sqlite3* database = nullptr;
+    const int opened = sqlite3_open(file.c_str(), &database);
+    store.database.reset(database);
+    if (opened != SQLITE_OK) return opened;
+
+    // The store holds the player's sign-in token.
+    std::error_code ignored;
+    permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ignored);
+    sqlite3_busy_timeout(database, BusyTimeoutMs);
+    int result = sqlite3_exec(database,
+                              "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                              "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY, value) WITHOUT ROWID",
+                              nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK) return result;
+
+    const Statement rows = Prepare("SELECT key, value FROM preferences");
+    if (!rows) return SQLITE_CORRUPT;
+    while ((result = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        store.values[ColumnText(rows.get(), 0)] = ColumnValue(rows.get(), 1);
+    }
+    return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+void SetAside(const std::string& file) {
+    std::string keptAs = file + ".damaged";
+    for (int copy = 2; std::filesystem::exists(keptAs); ++copy) keptAs = file + ".damaged" + std::to_string(copy);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::error_code missing;
+        std::filesystem::rename(file + suffix, keptAs + suffix, missing);
+    }
+    Log::Error("The preferences file is damaged. It is kept as {}, and the game starts with default settings.", keptAs);
+}
+
+template <class Stored>
+Stored Get(std::string_view key, Stored fallback) {
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    const auto found = store.values.find(key);
+    const Stored* value = found == store.values.end() ? nullptr : std::get_if<Stored>(&found->second);
+    return value ? *value : fallback;
+}
+
+template <class Integer>
+Integer GetInteger(std::string_view key, Integer fallback) {
+    const int64_t value = Get<int64_t>(key, fallback);
+    return std::in_range<Integer>(value) ? static_cast<Integer>(value) : fallback;
+}
+
+void Set(std::string_view key, const Value& value) {
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    const auto [entry, isNew] = store.values.try_emplace(std::string(key), value);
+    if (!isNew && std::exchange(entry->second, value) == value) return;
+    Execute("INSERT OR REPLACE INTO preferences VALUES (?, ?)", key, &value);
+}
+
+}  // namespace
+
+void Open(const std::filesystem::path& file) {
+    const std::lock_guard lock(TheStore().mutex);
+    Close();
+    int result = Load(file);
+    if (result == SQLITE_CORRUPT || result == SQLITE_NOTADB) {
+        Close();
+        SetAside(file);
+        result = Load(file);
+    }
+    if (result == SQLITE_OK) return;
+    Close();
+    Log::Error("Cannot open {} ({}). Settings will not be kept.", file.string(), sqlite3_errstr(result));
+}
+
+void Close() {
+    const std::lock_guard lock(TheStore().mutex);
+    TheStore().database.reset();
+    TheStore().values.clear();
+}
+
+std::string GetString(std::string_view key, std::string_view fallback) {
+    return Get(key, std::string(fallback));
+}
+int GetInt(std::string_view key, int fallback) {
+    return GetInteger(key, fallback);
+}
+uint32_t GetUInt(std::string_view key, uint32_t fallback) {
+    return GetInteger(key, fallback);
+}
+int64_t GetInt64(std::string_view key, int64_t fallback) {
+    return Get(key, fallback);
+}
+float GetFloat(std::string_view key, float fallback) {
+    return static_cast<float>(Get<double>(key, fallback));
+}
+bool GetBool(std::string_view key, bool fallback) {
+    return Get<int64_t>(key, fallback) != 0;
+}
+
+void SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
+void SetInt(std::string_view key, int value) {
+    SetInt64(key, value);
+}
+void SetUInt(std::string_view key, uint32_t value) {
+    SetInt64(key, value);
+}
+void SetInt64(std::string_view key, int64_t value) {
+    Set(key, value);
+}
+void SetFloat(std::string_view key, float value) {
+    Set(key, double{value});
+}
+void SetBool(std::string_view key, bool value) {
+    SetInt64(key, value);
+}
+
+bool HasKey(std::string_view key) {
+    const std::lock_guard lock(TheStore().mutex);
+    return TheStore().values.contains(key);
+}
+
+void DeleteKey(std::string_view key) {
+    const std::lock_guard lock(TheStore().mutex);
+    if (TheStore().values.erase(std::string(key)) > 0) Execute("DELETE FROM preferences WHERE key = ?", key);
+}
+
+void DeleteAll() {
+    const std::lock_guard lock(TheStore().mutex);
+    TheStore().values.clear();
+    Execute("DELETE FROM preferences");
+}
+
+void Save() {
+    const std::lock_guard lock(TheStore().mutex);
+    if (TheStore().database) sqlite3_wal_checkpoint(TheStore().database.get(), nullptr);
+}
+
+}  // namespace NORV::Preferences

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+/// Small values kept by key between runs. Each write goes to the store at once, so it survives a crash. A key that is
+/// missing, or holds another kind of value, reads as the fallback. Until `Open` is called, as in most tests, the values
+/// live in memory only. Any thread may call these.
+namespace NORV::Preferences {
+
+/// Replaces the values in memory with the file's. A damaged file is renamed, with an error in the log, and an empty
+/// store is started.
+void Open(const std::filesystem::path& file);
+/// Leaves the file as it is and goes back to an empty store in memory.
+void Close();
+
+std::string GetString(std::string_view key, std::string_view fallback = {});
+int GetInt(std::string_view key, int fallback = 0);
+uint32_t GetUInt(std::string_view key, uint32_t fallback = 0);
+int64_t GetInt64(std::string_view key, int64_t fallback = 0);
+float GetFloat(std::string_view key, float fallback = 0);
+bool GetBool(std::string_view key, bool fallback = false);
+
+void SetString(std::string_view key, std::string_view value);
+void SetInt(std::string_view key, int value);
+void SetUInt(std::string_view key, uint32_t value);
+void SetInt64(std::string_view key, int64_t value);
+void SetFloat(std::string_view key, float value);
+void SetBool(std::string_view key, bool value);
+
+bool HasKey(std::string_view key);
+void DeleteKey(std::string_view key);
+void DeleteAll();
+/// Waits until the disk has everything, so that it survives a power cut too.
+void Save();
+
+}  // namespace NORV::Preferences
