@@ -1,0 +1,43 @@
+#pragma once
+
+// What makes a slide controllable with a thumb or a key. A real drift is unstable and needs a driver's quick, fine
+// hands; here the steering asks for an angle, and this class turns the car's nose to it. The tyres still decide the
+// line that the car takes.
+
+namespace NORV {
+
+class DriftControl {
+public:
+    /// Angles are in radians and rates in rad/s, all positive to the right.
+    struct Situation {
+        float speed = 0;      ///< m/s
+        float noseAngle = 0;  ///< Of the nose against the direction of travel.
+        float yawRate = 0;
+        float pathRate = 0;  ///< At which the direction of travel turns.
+        float steer = 0;
+        float throttle = 0;
+        float handbrake = 0;
+        float maxAngle = 0;  ///< Asked for by full steering under full throttle.
+        bool isAllowed = false;
+    };
+
+    /// Returns the yaw acceleration to apply, in rad/s².
+    float Step(const Situation& now, float stepTime);
+
+    /// 0 while the car grips, 1 in a slide.
+    float Engagement() const { return m_Engagement; }
+
+private:
+    bool IsProvoked(const Situation& now, float stepTime);
+    void UpdateEngagement(const Situation& now, float stepTime);
+    float WantedYawRate(const Situation& now, float stepTime);
+
+    bool m_IsSliding = false;
+    float m_Engagement = 0;
+    float m_TargetAngle = 0;
+    float m_RecentSteer = 0;
+    float m_FullLockTime = 0;
+    float m_CalmTime = 0;
+};
+
+}  // namespace NORV
