@@ -1,0 +1,50 @@
+#include "apps/game_host.h"
+
+#include "apps/register_game.h"
+#include "platform/audio/audio.h"
+#include "platform/base/date_time.h"
+#include "platform/base/files.h"
+#include "platform/base/preferences.h"
+#include "platform/input/input.h"
+#include "platform/scene/application.h"
+#include "platform/scene/catalogue.h"
+
+namespace NORV::Velkor {
+namespace {
+
+std::filesystem::path ChooseDataFolder(const std::filesystem::path& wanted) {
+    if (!wanted.empty()) Files::SetDataFolder(wanted);
+    return Files::DataFolder();
+}
+
+}  // namespace
+
+GameHost::GameHost(GameOptions options)
+    : m_Options(std::move(options)), m_Lock(ChooseDataFolder(m_Options.dataFolder)) {
+    Log::OpenFile(Files::DataFolder() / "velkor.log");
+    Preferences::Open(Files::DataFolder() / "preferences.db");
+    if (m_Options.isClockHeld) Clock::Hold(Clock::UtcNow());
+
+    RegisterGame();
+}
+
+GameHost::~GameHost() {
+    Application::Shutdown();
+    Preferences::Close();
+}
+
+void GameHost::Run() {
+    Application::Run(true);
+}
+
+void GameHost::StepFrame(double seconds, bool draw) {
+    if (m_Options.isClockHeld) Clock::Advance(TimeSpan::FromSeconds(seconds));
+    Application::RunFrame(seconds, draw || m_Options.display == GameOptions::Display::Window);
+}
+
+void GameHost::SkipTime(double seconds) {
+    Clock::Advance(TimeSpan::FromSeconds(seconds));
+    Application::SkipRealTime(seconds);
+}
+
+}  // namespace NORV::Velkor

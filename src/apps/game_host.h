@@ -1,0 +1,57 @@
+#pragma once
+
+// One running game: its data folder, window, services and scenes. A process holds one at a time.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "apps/folder_lock.h"
+#include "platform/base/owner.h"
+
+namespace NORV {
+class Window;
+}
+
+namespace NORV::Velkor {
+
+struct GameOptions {
+    enum class Display { Window, Offscreen, None };
+
+    /// Empty for the user's own.
+    std::filesystem::path dataFolder;
+    /// Empty to start the local services inside this process.
+    std::string servicesUrl;
+    Display display = Display::Window;
+    int width = 1280;
+    int height = 720;
+    /// "ar" or "en" in place of the device's language; a choice made in the settings still wins.
+    std::string language;
+    /// "low", "med", "high" or "ultra" in place of the level that suits the device.
+    std::string quality;
+    /// The deep link that the game was opened with.
+    std::string link;
+    /// The wall clock moves only with StepFrame and SkipTime.
+    bool isClockHeld = false;
+};
+
+class GameHost : public Owner {
+public:
+    /// Loads the boot scene. What it throws is one sentence for the player.
+    explicit GameHost(GameOptions options);
+    ~GameHost();
+
+    const GameOptions& Options() const { return m_Options; }
+
+    /// Plays in real time until the window closes or a signal arrives.
+    void Run();
+    void StepFrame(double seconds, bool draw);
+    /// Moves the wall clock and real time on without a frame.
+    void SkipTime(double seconds);
+
+private:
+    GameOptions m_Options;
+    FolderLock m_Lock;
+};
+
+}  // namespace NORV::Velkor

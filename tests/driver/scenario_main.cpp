@@ -1,0 +1,148 @@
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+
+#include "apps/game_command_line.h"
+#include "driver/driver.h"
+#include "driver/script.h"
+#include "platform/base/date_time.h"
+#include "platform/base/random.h"
+#include "platform/scene/application.h"
+
+namespace NORV::Testing {
+namespace {
+
+constexpr size_t LogTailLength = 40;
+
+struct RunOptions {
+    Velkor::GameOptions game;
+    std::string file;
+    bool window = false;
+    bool listUnheard = false;
+    bool verbose = false;
+    uint64_t seed = 1;
+
+    // Handed from one process to the next by a restart.
+    size_t resumeAt = 0;
+    int64_t resumeTicks = 0;
+    bool ownsDataFolder = false;
+};
+
+enum class Outcome { Passed, Failed, Restart };
+
+void ReportFailure(Driver& driver, const ScriptLine& line, const char* reason) {
+    fmt::print(stderr, "--- the end of the log\n");
+    for (const std::string& text : driver.LogTail(LogTailLength)) fmt::print(stderr, "{}\n", text);
+    driver.RunFailureHooks();
+    fmt::print(stderr, "FAILED {}: {}\n       {}\n", line.place, line.text, reason);
+}
+
+Outcome Play(Driver& driver, Script& script) {
+    Outcome outcome = Outcome::Passed;
+    while (const std::optional<ScriptLine> line = script.Next()) {
+        if (Words(line->text).Text(0) == "restart") return Outcome::Restart;
+        try {
+            driver.Run(line->text);
+            if (script.IsInteractive()) fmt::print("ok\n");
+        } catch (const std::exception& failure) {
+            outcome = Outcome::Failed;
+            if (!script.IsInteractive() || Application::IsQuitRequested()) {
+                ReportFailure(driver, *line, failure.what());
+                break;
+            }
+            fmt::print("failed: {}: {}\n", line->text, failure.what());
+        }
+        std::fflush(stdout);
+    }
+    return outcome;
+}
+
+Outcome RunGame(RunOptions& options) {
+    Script script(options.file);
+    script.Seek(options.resumeAt);
+    if (options.resumeTicks != 0) {
+        Clock::Advance(DateTime(options.resumeTicks) - Clock::UtcNow());
+        if (script.IsInteractive()) fmt::print("ok\n");
+    }
+    Random::InitState(options.seed + options.resumeAt);
+
+    Driver driver;
+    Outcome outcome;
+    {
+        Velkor::GameHost game(options.game);
+        driver.Attach(game, !options.game.isClockHeld);
+        outcome = Play(driver, script);
+    }
+    if (options.listUnheard) {
+        for (const std::string& name : driver.UnheardEvents()) fmt::print("unheard: {}\n", name);
+    }
+    if (outcome != Outcome::Failed) driver.FailOnLoggedFaults();
+    options.resumeAt = script.Position();
+    return outcome;
+}
+
+[[noreturn]] void Restart(const RunOptions& options, std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(),
+                     {"--data", options.game.dataFolder, "--resume-at", std::to_string(options.resumeAt),
+                      "--resume-ticks", std::to_string(Clock::UtcNow().Ticks())});
+    if (options.ownsDataFolder) arguments.push_back("--owns-data");
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    std::fflush(nullptr);
+    execv("/proc/self/exe", pointers.data());
+    throw std::system_error(errno, std::generic_category(), "restarting");
+}
+
+void UseTemporaryDataFolder(RunOptions& options) {
+    std::string pattern = std::filesystem::temp_directory_path() / "velkor-scenario-XXXXXX";
+    if (!mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), pattern);
+    options.game.dataFolder = pattern;
+    options.ownsDataFolder = true;
+}
+
+}  // namespace
+}  // namespace NORV::Testing
+
+int main(int argc, char** argv) {
+    using namespace NORV;
+    using namespace NORV::Testing;
+    using Display = Velkor::GameOptions::Display;
+
+    RunOptions options;
+    options.game.language = "en";
+    CLI::App app("Plays Velkor from a script; see docs/scenarios.md. Without --data it starts as a new player.",
+                 "velkor-scenario");
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    Velkor::AddGameOptions(app, options.game);
+    app.add_option("FILE", options.file, "The script, or - for standard input")->required();
+    app.add_flag("--window", options.window, "Show the game while it is played");
+    app.add_flag("--unheard", options.listUnheard, "List the events that were raised to no listener");
+    app.add_flag("--verbose", options.verbose, "Print the game's log");
+    app.add_option("--seed", options.seed, "The seed of the game's random numbers");
+    app.add_option("--resume-at", options.resumeAt)->group("");
+    app.add_option("--resume-ticks", options.resumeTicks)->group("");
+    app.add_flag("--owns-data", options.ownsDataFolder)->group("");
+    CLI11_PARSE(app, argc, argv);
+
+    options.game.display = options.window ? Display::Window : Display::Offscreen;
+    options.game.isClockHeld = options.game.servicesUrl.empty();
+    if (!options.window) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Log::SetConsoleEnabled(false);
+    const Log::Sink printer([&](const LogLine& line) {
+        if (options.verbose) fmt::print(stderr, "{}\n", Log::Describe(line));
+    });
+    Application::QuitOnSignals();
+
+    Outcome outcome = Outcome::Failed;
+    try {
+        if (options.game.dataFolder.empty()) UseTemporaryDataFolder(options);
+        outcome = RunGame(options);
+        if (outcome == Outcome::Restart) Restart(options, {argv, argv + argc});
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "FAILED {}\n", error.what());
+    }
+    std::error_code ignored;
+    if (options.ownsDataFolder) std::filesystem::remove_all(options.game.dataFolder, ignored);
+    return outcome == Outcome::Passed ? EXIT_SUCCESS : EXIT_FAILURE;
+}

@@ -1,0 +1,274 @@
+#include <gmock/gmock.h>
+
+#include "platform/base/jobs.h"
+#include "platform/scene/application.h"
+#include "platform/scene/catalogue.h"
+#include "platform/scene/data_asset.h"
+#include "support/frames.h"
+
+namespace NORV::Testing {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+using Calls = std::vector<std::string>;
+
+/// Writes down its hooks, and runs `act` in the one named by `actIn`.
+class Recorder : public Component {
+public:
+    Recorder(Calls& calls, std::string name, int order = 0) : m_Calls(calls), m_Name(name), m_Order(order) {}
+
+    std::string actIn;
+    std::function<void()> act;
+
+private:
+    void Note(const std::string& hook) {
+        if (hook == actIn) act();
+        m_Calls.push_back(m_Name + hook);
+    }
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnStart() override { Note("start"); }
+    void OnPhysicsStep() override { Note("step"); }
+    void OnFrame() override { Note("frame"); }
+    void OnLateFrame() override { Note("late"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+    void OnApplicationQuit() override { Note("quit"); }
+    int ExecutionOrder() const override { return m_Order; }
+
+    Calls& m_Calls;
+    std::string m_Name;
+    int m_Order;
+};
+
+class SceneTest : public testing::Test {
+protected:
+    ~SceneTest() override { Application::Shutdown(); }
+
+    Calls TakeCalls() { return std::exchange(calls, {}); }
+    Ref<Component> NewHost() { return SceneObject::Create("Host")->AddComponent<Component>(); }
+
+    Calls calls;
+    LogCapture log;
+};
+
+TEST_F(SceneTest, HooksRunInOrder) {
+    const auto object = SceneObject::Create("Car", false);
+    object->CreateChild("Wheel")->AddComponent<Recorder>(calls, "wheel ");
+    object->AddComponent<Recorder>(calls, "body ");
+    object->AddComponent<Recorder>(calls, "hub ", -1);
+    EXPECT_THAT(calls, IsEmpty());
+
+    object->SetActive(true);
+    EXPECT_THAT(TakeCalls(),
+                ElementsAre("hub create", "hub enable", "body create", "body enable", "wheel create", "wheel enable"));
+    object->Child(0)->SetActive(false);
+    Application::RunFrame(0.02);
+    EXPECT_THAT(TakeCalls(), ElementsAre("wheel disable", "hub start", "body start", "hub step", "body step",
+                                         "hub frame", "body frame", "hub late", "body late"));
+    object->GetComponent<Recorder>()->DestroyNow();
+    Application::Shutdown();
+    EXPECT_THAT(TakeCalls(),
+                ElementsAre("body disable", "body destroy", "hub quit", "hub disable", "hub destroy", "wheel destroy"));
+}
+
+TEST_F(SceneTest, AnObjectThatSwitchesItselfOffWhileCreatedIsToldSo) {
+    const auto object = SceneObject::Create("Shy", false);
+    const auto recorder = object->AddComponent<Recorder>(calls, "");
+    recorder->actIn = "create";
+    recorder->act = [&] { object->SetActive(false); };
+    object->SetActive(true);
+    RunFrames();
+    EXPECT_THAT(calls, ElementsAre("create", "disable"));
+}
+
+TEST_F(SceneTest, AnythingCanBeDestroyedFromInsideAnyHook) {
+    using Destruction = std::function<void(Ref<Recorder>)>;
+    const Destruction destructions[] = {
+        [](Ref<Recorder> self) { self->DestroyNow(); },
+        [](Ref<Recorder> self) { self->Object().DestroyNow(); },
+        [](Ref<Recorder> self) { self->Object().Root()->DestroyNow(); },
+        [](Ref<Recorder> self) { Scenes::Unload(self->Object().GetScene()); },
+    };
+    for (const Destruction& destroy : destructions) {
+        for (const char* hook : {"create", "enable", "start", "step", "frame", "late", "disable", "destroy"}) {
+            Ref<Recorder> recorder;
+            Ref<SceneObject> child;
+            const Ref<Scene> scene = Scenes::Build("Level", [&](Scene& level) {
+                child = level.CreateObject("Root")->CreateChild("Child");
+                recorder = child->AddComponent<Recorder>(calls, "");
+                recorder->actIn = hook;
+                recorder->act = [&] { destroy(recorder); };
+                child->AddComponent<Recorder>(calls, "other ");
+            });
+            RunFrames(3);
+            if (child) child->Destroy();
+            RunFrames();
+            Scenes::Unload(scene);
+            EXPECT_FALSE(recorder) << hook;
+            EXPECT_EQ(std::ranges::count(TakeCalls(), "destroy"), 1) << hook;
+        }
+    }
+    EXPECT_THAT(log.Exceptions(), IsEmpty());
+}
+
+TEST_F(SceneTest, AThrowingHookIsLoggedAndTheFrameGoesOn) {
+    const auto object = SceneObject::Create("Faulty");
+    const auto faulty = object->AddComponent<Recorder>(calls, "faulty ");
+    faulty->actIn = "frame";
+    faulty->act = [] { Ref<SceneObject>()->Destroy(); };
+    object->AddComponent<Recorder>(calls, "sound ");
+    RunFrames();
+    EXPECT_THAT(calls, testing::Contains("sound frame"));
+    EXPECT_THAT(log.Exceptions(), ElementsAre(testing::HasSubstr("Recorder::OnFrame of \"Faulty\"")));
+}
+
+TEST_F(SceneTest, PlacementFollowsTheTree) {
+    const auto parent = SceneObject::Create("Parent");
+    parent->SetPose({10, 0, 0}, Euler(0, 90, 0));
+    parent->SetLocalScale(Vector3(2));
+    const auto child = parent->CreateChild("Child");
+    child->SetLocalPosition({0, 0, 1});
+    EXPECT_LT(Distance(child->Position(), {12, 0, 0}), 1e-5f);
+
+    const uint32_t version = child->PlacementVersion();
+    parent->SetLocalPosition({20, 0, 0});
+    EXPECT_NE(child->PlacementVersion(), version);
+
+    child->SetParent(nullptr);
+    EXPECT_LT(Distance(child->Position(), {22, 0, 0}), 1e-5f);
+    EXPECT_EQ(child->LocalScale(), Vector3(2));
+    child->SetEulerAngles({-20, 200, 30});
+    EXPECT_LT(Distance(child->EulerAngles(), {340, 200, 30}), 1e-3f);
+    EXPECT_LT(Angle(LookRotation(child->Forward(), child->Up()), child->Rotation()), 1e-2f);
+}
+
+TEST_F(SceneTest, ListenersRunASnapshotAndDieWithTheirOwners) {
+    Multicast<int> changed;
+    const auto first = NewHost(), second = NewHost(), third = NewHost();
+    changed.Add(first, [&](int) {
+        calls.push_back("first");
+        first->Object().DestroyNow();
+        second->Object().DestroyNow();
+        changed.Add(third, [&] { calls.push_back("late"); });
+    });
+    changed.Add(second, [&] { calls.push_back("second"); });
+    changed.Add(third, &Component::DestroyNow);
+    changed.Remove(third, &Component::DestroyNow);
+    changed.Invoke(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("first"));
+    changed.Invoke(2);
+    EXPECT_THAT(TakeCalls(), ElementsAre("late"));
+}
+
+RoutineOf<int> Twice(int value) {
+    co_await Seconds(1);
+    if (value < 0) throw std::runtime_error("negative");
+    co_return value * 2;
+}
+
+TEST_F(SceneTest, RoutinesWaitNestAndRethrow) {
+    Time::SetScale(0.5f);
+    const RoutineHandle routine = NewHost()->StartRoutine([&]() -> Routine {
+        calls.push_back("begun");
+        calls.push_back(std::to_string(co_await Twice(21)));
+        co_await Twice(-1);
+        calls.push_back("unreachable");
+    });
+    EXPECT_THAT(TakeCalls(), ElementsAre("begun"));
+    RunFrames(119);
+    EXPECT_THAT(calls, IsEmpty());
+    RunFrames(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("42"));
+    RunSeconds(2.1);
+    EXPECT_THAT(calls, IsEmpty());
+    EXPECT_FALSE(routine.IsRunning());
+    EXPECT_THAT(log.Exceptions(), ElementsAre(testing::HasSubstr("negative")));
+}
+
+TEST_F(SceneTest, DeactivationEndsRoutinesButNotTasks) {
+    const auto host = NewHost();
+    const auto after = [&](std::string name) -> Routine {
+        co_await NextFrame();
+        calls.push_back(name);
+    };
+    host->StartRoutine(after("routine"));
+    StartTask(host.Get(), after("task"));
+    host->Object().SetActive(false);
+    host->Object().SetActive(true);
+    RunFrames(2);
+    EXPECT_THAT(calls, ElementsAre("task"));
+}
+
+TEST_F(SceneTest, NothingPendingReachesADestroyedOwner) {
+    Catalogue::RegisterPreparedTemplate("Prop", [](const std::string&) { return [](SceneObject&) {}; });
+    const auto host = NewHost();
+    const Action<> note{host, [&] { calls.push_back("called"); }};
+    CallAfter(0, note);
+    CallRepeating(0, 0.1, note);
+    Jobs::Run([] {}, note);
+    const InstanceHandle load = Catalogue::InstantiateAsync(host.Get(), "Prop");
+    load.OnCompleted({host, [&] { calls.push_back("loaded"); }});
+    host->StartRoutine([&]() -> Routine {
+        host->Object().DestroyNow();
+        co_await NextFrame();
+        calls.push_back("resumed");
+    });
+    RunSeconds(1);
+    EXPECT_THAT(calls, IsEmpty());
+    EXPECT_FALSE(Scenes::FindObject("Prop"));
+}
+
+TEST_F(SceneTest, TemplatesLoadLaterAndCanBeCopied) {
+    Catalogue::RegisterTemplate("Props/*", [&](SceneObject& prop) { prop.AddComponent<Recorder>(calls, ""); });
+    const TemplatePtr cone = Catalogue::Load<ObjectTemplate>("Props/Cone");
+    EXPECT_TRUE(cone->Prototype().GetComponent<Recorder>());
+    EXPECT_THAT(calls, IsEmpty());
+
+    const InstanceHandle load = Catalogue::InstantiateAsync(ApplicationOwner(), "Props/Cone", {{1, 2, 3}, {}});
+    const InstanceHandle cancelled = Catalogue::InstantiateAsync(ApplicationOwner(), "Props/Barrel");
+    const InstanceHandle unknown = Catalogue::InstantiateAsync(ApplicationOwner(), "Nothing");
+    cancelled.Release();
+    EXPECT_FALSE(load.IsDone());
+    RunFrames();
+    EXPECT_EQ(load.Result()->Name(), "Cone");
+    EXPECT_FALSE(Scenes::FindObject("Barrel"));
+    EXPECT_TRUE(unknown.IsDone() && !unknown.Succeeded());
+    EXPECT_TRUE(log.Contains("There is no template \"Nothing\""));
+
+    const Ref<SceneObject> original = load.Result(), copy = Copy(*original);
+    load.Release();
+    RunFrames();
+    EXPECT_FALSE(original);
+    EXPECT_EQ(copy->Position(), Vector3(1, 2, 3));
+    EXPECT_TRUE(copy->GetComponent<Recorder>());
+}
+
+TEST_F(SceneTest, ASingleLoadReplacesAllButKeptObjects) {
+    Catalogue::RegisterScene("Level", [](Scene& scene) { scene.CreateObject("Ground"); });
+    const Ref<Scene> first = Catalogue::LoadScene("Level");
+    const auto kept = SceneObject::Create("Kept"), lost = SceneObject::Create("Lost");
+    kept->KeepAcrossScenes();
+    const SceneHandle load = Catalogue::LoadSceneAsync(ApplicationOwner(), "Level", LoadSceneMode::Single);
+    RunFrames();
+    EXPECT_TRUE(kept && !lost && !first && load.Result());
+    load.Release();
+    EXPECT_FALSE(Scenes::IsLoaded("Level"));
+}
+
+struct Counter : DataAsset {
+    int value = 0;
+};
+
+TEST_F(SceneTest, DataAssetsAreSharedByTypeAndKey) {
+    constexpr AssetKey<Counter> Laps{"Laps"};
+    DataAssets::Define(Laps, [](Counter& laps) { laps.value = 3; });
+    Asset<Counter>()->value = 7;
+    EXPECT_EQ(Asset<Counter>()->value, 7);
+    EXPECT_EQ(Asset(Laps)->value, 3);
+}
+
+}  // namespace
+}  // namespace NORV::Testing

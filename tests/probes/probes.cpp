@@ -1,0 +1,9 @@
+#include "probes/probes.h"
+
+namespace NORV::Testing {
+
+void AddCommandsAndProbes(Driver& driver) {
+    AddBasicCommands(driver);
+}
+
+}  // namespace NORV::Testing

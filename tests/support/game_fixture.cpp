@@ -1,0 +1,51 @@
+#include "support/game_fixture.h"
+
+#include "driver/script.h"
+#include "platform/base/date_time.h"
+#include "platform/base/files.h"
+#include "platform/base/random.h"
+
+namespace NORV::Testing {
+
+GameTest::GameTest() {
+    options.dataFolder = m_Folder.Path();
+    options.display = Velkor::GameOptions::Display::None;
+    options.language = "en";
+    options.isClockHeld = true;
+    Log::SetConsoleEnabled(false);
+    Random::InitState(1);
+}
+
+GameTest::~GameTest() {
+    if (m_Driver && HasFailure()) {
+        for (const std::string& line : m_Driver->LogTail(40)) fmt::print(stderr, "log: {}\n", line);
+    }
+    m_Game.reset();
+    Clock::Reset();
+}
+
+void GameTest::Play(const std::string& lines) {
+    Script script(lines, Files::AssetsFolder().parent_path() / "tests/scenarios");
+    while (const std::optional<ScriptLine> line = script.Next()) {
+        try {
+            line->text == "restart" ? Restart() : GetDriver().Run(line->text);
+        } catch (const ScenarioFailure& failure) {
+            throw ScenarioFailure(fmt::format("{}: {}: {}", line->place, line->text, failure.what()));
+        }
+    }
+}
+
+void GameTest::Restart() {
+    m_Game.reset();
+    m_Driver.reset();
+    m_Driver = std::make_unique<Driver>();
+    m_Game = std::make_unique<Velkor::GameHost>(options);
+    m_Driver->Attach(*m_Game);
+}
+
+Driver& GameTest::GetDriver() {
+    if (!m_Game) Restart();
+    return *m_Driver;
+}
+
+}  // namespace NORV::Testing

@@ -1,0 +1,42 @@
+#pragma once
+
+// The whole game inside a test: a new player's data folder, the real local services, no picture.
+//
+//     TEST_F(GameTest, BuysACar) {
+//         Play("include steps/sign_in.scenario");
+//         Asset<CarPurchaseEvent>()->Raise(...);
+//         Play("wait probe coins < 2000");
+//     }
+
+#include <gtest/gtest.h>
+
+#include "apps/game_host.h"
+#include "driver/driver.h"
+#include "support/frames.h"
+
+namespace NORV::Testing {
+
+class GameTest : public testing::Test {
+protected:
+    GameTest();
+    ~GameTest() override;
+
+    /// Runs scenario lines, starting the game first if need be. A line that fails throws. Includes are found in
+    /// tests/scenarios/.
+    void Play(const std::string& lines);
+    /// Starts the game, or ends it and starts it again on the same data.
+    void Restart();
+    /// Fails after 30 game seconds.
+    void WaitUntil(const std::function<bool()>& condition) { GetDriver().WaitUntil(condition, "a condition"); }
+    Driver& GetDriver();
+
+    /// Read at each start.
+    Velkor::GameOptions options;
+
+private:
+    TemporaryFolder m_Folder;
+    std::unique_ptr<Driver> m_Driver;
+    std::unique_ptr<Velkor::GameHost> m_Game;
+};
+
+}  // namespace NORV::Testing
