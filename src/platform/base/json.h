@@ -27,7 +27,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <glm/fwd.hpp>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -37,14 +36,13 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "platform/base/date_time.h"
 #include "platform/base/enum_names.h"
+#include "platform/base/math.h"
 #include "platform/base/ordered_map.h"
 
 namespace NORV {
 
-class DateTime;
-class TimeSpan;
-struct Color;
 
 /// An untyped tree that keeps the order of its keys.
 using Json = nlohmann::ordered_json;

@@ -1,0 +1,53 @@
+#pragma once
+/// The sign-in's outcome, and the requests that features make of the back-end services.
+
+#include "core/data/scriptable_event.h"
+#include "platform/backend_client/operations.h"
+
+namespace NORV::Velkor {
+
+/// Once for each completed sign-in, with the result that `BackendPlayerScriptableData` then holds.
+class BackendLoginScriptableEvent : public ScriptableEvent<LoginResult> {};
+
+/// A sign-in has failed, for any reason but a ban.
+class BackendErrorScriptableEvent : public ScriptableEvent<BackendError> {};
+
+/// Exactly one of the two is present.
+using UpdateUserDataAction = Action<const UpdateUserDataResult*, const BackendError*>;
+
+struct BackendUpdatePlayerData {
+    TextMap updateValue;
+    UpdateUserDataAction action;
+};
+
+/// Writes entries of the player's user data.
+class BackendUpdatePlayerDataEvent : public ScriptableEvent<BackendUpdatePlayerData> {};
+
+class BackendUpdatePlayerStatisticsEvent : public ScriptableEvent<std::vector<StatisticUpdate>> {};
+
+struct GetStatisticsArgs {
+    std::vector<std::string> statisticsNames;
+    /// Null on failure.
+    Action<const StatisticsResult*> resultCallback;
+};
+
+class GetStatisticsEvent : public ScriptableEvent<GetStatisticsArgs> {};
+
+/// The ids of cars' characters that have just been granted.
+class BackendAddCharacterEvent : public ScriptableEvent<std::vector<std::string>> {};
+
+/// Loads the selected car's saved data and parts, then calls back.
+class GetCarCharacterDataEvent : public ActionEvent<> {};
+
+namespace Events {
+/// The id of the character whose data has been read.
+inline constexpr AssetKey<StringScriptableEvent> CharacterDataUpdated{"CharacterDataUpdated"};
+/// A player's id; the answer is that player's name, or empty.
+inline constexpr AssetKey<StringScriptableEvent> GetOtherUserNameRequest{"GetOtherUserNameRequest"};
+inline constexpr AssetKey<StringScriptableEvent> GetOtherUserNameResponse{"GetOtherUserNameResponse"};
+/// The name of a statistic that has changed in the login result.
+inline constexpr AssetKey<StringScriptableEvent> StatisticUpdated{"StatisticUpdated"};
+inline constexpr AssetKey<IntScriptableEvent> UpdateDonationStatistic{"UpdateDonationStatistic"};
+}  // namespace Events
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,108 @@
+#pragma once
+/// The friends list, other players' cards, and the requests that change or fetch them.
+
+#include "backend/data/player_tag_data.h"
+#include "core/data/scriptable_data.h"
+#include "core/data/scriptable_event.h"
+
+namespace NORV::Velkor {
+
+/// What the other player is to the holder of the entry. The back-end stores the name.
+enum class FriendType {
+    None = 0,
+    Friend = 1,
+    /// The holder has asked.
+    Request = 2,
+    /// The other has asked, and waits for an answer.
+    Pending = 3,
+    Blocked = 4,
+    BlockedBy = 5,
+};
+BOOST_DESCRIBE_ENUM(FriendType, None, Friend, Request, Pending, Blocked, BlockedBy)
+
+enum class PlayerStatus { Offline = 0, Online = 1, InGame = 2 };
+BOOST_DESCRIBE_ENUM(PlayerStatus, Offline, Online, InGame)
+
+enum class PlayerRelationType { None = 0, RecentPlay = 1 };
+
+struct FriendProfile {
+    std::string friendBackendId;
+    std::string friendName;
+    int friendLevel = 0;
+    int friendXp = 0;
+    FriendType friendType = FriendType::None;
+    std::string avatarUrl;
+    PlayerStatus friendPresenceType = PlayerStatus::Offline;
+    PlayerRelationType friendRelationType = PlayerRelationType::None;
+    PlayerTagData playerTagData;
+};
+
+class FriendsData : public BaseScriptableData<std::vector<FriendProfile>> {
+public:
+    std::vector<FriendProfile> GetFriendsByFriendType(FriendType type) const;
+    /// The last profile with that id, or null. The pointer holds until the list changes.
+    FriendProfile* GetFriendProfileByBackendId(const std::string& playerId);
+    /// Removes the first profile with that id.
+    void RemovePlayerByBackend(const std::string& playerId);
+    /// Confirmed friends only.
+    std::vector<FriendProfile> GetFriendsByStatus(PlayerStatus status) const;
+    std::vector<FriendProfile> GetFriendByRelation(PlayerRelationType relation) const;
+
+    /// Any profile of the list has changed.
+    Multicast<> friendDataUpdated;
+};
+
+struct SendFriendRequestArg {
+    std::string friendBackendId;
+    /// The friend's id, success, and on failure the name of the error.
+    Action<const std::string&, bool, const std::string&> responseAction;
+};
+
+struct AcceptFriendRequestArg {
+    std::string friendBackendId;
+    Action<bool> responseAction;
+};
+
+struct RejectFriendRequestArg {
+    std::string friendBackendId;
+    Action<bool> responseAction;
+};
+
+struct BlockFriendArg {
+    std::string backendId;
+    Action<bool> responseAction;
+};
+
+/// Success, a message on failure, and the profile or null.
+using FriendProfileAction = Action<bool, const std::string&, const FriendProfile*>;
+
+struct BackendSearchOtherPlayerArg {
+    /// A display name or a player id.
+    std::string searchString;
+    FriendProfileAction responseAction;
+};
+
+struct GetOtherBackendPlayersArgs {
+    std::vector<std::string> backendIds;
+    /// For each profile, as its group arrives.
+    FriendProfileAction singleResponseAction;
+    /// Once, at the end.
+    Action<bool, const std::string&, const std::vector<FriendProfile>&> responseAction;
+};
+
+class BackendSendFriendRequestEvent : public ScriptableEvent<SendFriendRequestArg> {};
+class BackendAcceptFriendRequestEvent : public ScriptableEvent<AcceptFriendRequestArg> {};
+/// Also ends a friendship.
+class BackendRejectFriendRequestEvent : public ScriptableEvent<RejectFriendRequestArg> {};
+class BackendBlockFriendEvent : public ScriptableEvent<BlockFriendArg> {};
+class BackendSearchOtherPlayerEvent : public ScriptableEvent<BackendSearchOtherPlayerArg> {};
+class GetOtherBackendPlayersEvent : public ScriptableEvent<GetOtherBackendPlayersArgs> {};
+
+namespace Constant {
+inline constexpr const char* SendFriendRequestServerScriptFunctionName = "sendFriendRequest";
+inline constexpr const char* AcceptFriendRequestServerScriptFunctionName = "changeFriendsTags";
+inline constexpr const char* BlockFriendRequestServerScriptFunctionName = "changeFriendsTags";
+inline constexpr const char* RejectFriendRequestServerScriptFunctionName = "removeFriend";
+}  // namespace Constant
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/base/enum_names.h"
+
+namespace NORV::Velkor {
+
+/// The account service's result codes. Their names are also keys of the "Error Code Table".
+enum class OpenIDErrorCode {
+    SUCCESS = 200,
+    COMMON_ERROR_MESSAGE = 500,
+    EMPTY_EMAIL = 1001,
+    INVALID_EMAIL = 1002,
+    INVALID_CREDENTIALS = 1003,
+    ACCOUNT_ALREADY_EXISTS = 1004,
+    INVALID_OTP = 1005,
+    EMPTY_MOBILE = 1006,
+    INVALID_MOBILE = 1007,
+    USER_NOT_FOUND = 1008,
+};
+BOOST_DESCRIBE_ENUM(OpenIDErrorCode, SUCCESS, COMMON_ERROR_MESSAGE, EMPTY_EMAIL, INVALID_EMAIL, INVALID_CREDENTIALS,
+                    ACCOUNT_ALREADY_EXISTS, INVALID_OTP, EMPTY_MOBILE, INVALID_MOBILE, USER_NOT_FOUND)
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,91 @@
+#include "platform/backend_client/backend_client.h"
+
+#include "platform/base/crypto.h"
+#include "platform/base/log.h"
+#include "platform/web/web_request.h"
+
+namespace NORV {
+namespace {
+
+BackendError ReadError(const WebResponse& response) {
+    if (response.result == WebResult::ConnectionError) {
+        return BackendError::Make(BackendErrorCode::ConnectionError, response.error);
+    }
+    const std::optional<BackendError> error = TryFromJson<BackendError>(response.body);
+    if (error && !error->CodeName.empty()) return *error;
+    return BackendError::Make(BackendErrorCode::Unknown, response.error);
+}
+
+}  // namespace
+
+BackendClient::BackendClient() {
+    // A call made before any contact can be wrapped all the same; it then fails for want of a ticket.
+    m_Settings.SecurityKey = Crypto::ToBase64(Crypto::RandomBytes(Crypto::AesKeySize));
+}
+
+void BackendClient::SetAddress(std::string address) {
+    while (address.ends_with('/')) address.pop_back();
+    m_Address = std::move(address);
+    m_HasSettings = false;
+}
+
+void BackendClient::WithSettings(Action<const BackendError*> action) {
+    if (m_HasSettings) return action(nullptr);
+    m_AwaitingSettings.push_back(std::move(action));
+    if (m_AwaitingSettings.size() > 1) return;
+
+    const auto onSettings = [this](const ClientSettings& settings) {
+        m_Settings = settings;
+        m_HasSettings = true;
+        FinishSettings(nullptr);
+    };
+    Send(GetClientSettingsRequest(), {this, onSettings},
+         {this, [this](const BackendError& error) { FinishSettings(&error); }});
+}
+
+void BackendClient::FinishSettings(const BackendError* error) {
+    for (const auto& action : std::exchange(m_AwaitingSettings, {})) {
+        Log::Guarded("BackendClient", [&] { action(error); });
+    }
+}
+
+void BackendClient::Post(Call call) {
+    if (call.operation == GetClientSettingsRequest::Operation || !m_ServerSecret.empty())
+        return Transmit(std::move(call));
+    WithSettings({this, [this, call = std::move(call)](const BackendError* error) {
+                      error ? call.onError(*error) : Transmit(call);
+                  }});
+}
+
+void BackendClient::Transmit(Call call) {
+    WebRequest request = WebRequest::Post(m_Address + "/api/" + call.operation, std::move(call.body));
+    request.timeout = timeout;
+    if (const std::string& proof = m_ServerSecret.empty() ? m_SessionTicket : m_ServerSecret; !proof.empty()) {
+        request.headers["Authorization"] = "Bearer " + proof;
+    }
+    request.Send({this, [this, call = std::move(call)](const WebResponse& response) { OnAnswer(call, response); }});
+}
+
+void BackendClient::OnAnswer(const Call& call, const WebResponse& response) {
+    if (!response.Succeeded()) {
+        const BackendError error = ReadError(response);
+        if (error.Code == BackendErrorCode::FunctionNotFound) Log::Missing("cloud function", error.Message);
+        return call.onError(error);
+    }
+
+    std::function<void()> deliver;
+    try {
+        const Json answer = ParseJson(response.body);
+        if (!answer.is_object()) throw JsonError("", "The answer is not a record.");
+        deliver = call.read(answer);
+        if (call.operation == SignInRequest::Operation) m_SessionTicket = answer.value("SessionTicket", "");
+    } catch (const std::exception& fault) {
+        return call.onError(BackendError::Make(BackendErrorCode::Unknown, fault.what()));
+    }
+    if (const std::optional<DateTime> serverTime = DateTime::Parse(response.Header("Date"))) {
+        Log::Guarded("BackendClient", [&] { serverTimeReported(*serverTime); });
+    }
+    deliver();
+}
+
+}  // namespace NORV

@@ -1,0 +1,80 @@
+#pragma once
+
+/// The client of the back-end. It holds the services' address and the signed-in player's ticket.
+///
+///     BackendClient::Instance().Send(GetProfileRequest{.PlayerId = id}, {this, &Card::OnProfile}, {this,
+///     &Card::OnError});
+///
+/// Every call ends in exactly one of its two callbacks: later, on the main thread, and within the time-out. It goes
+/// through even if the callbacks' owner dies meanwhile. operations.h lists the requests.
+
+#include "platform/backend_client/operations.h"
+#include "platform/base/delegate.h"
+#include "platform/scene/data_asset.h"
+
+namespace NORV {
+
+struct WebResponse;
+
+using BackendErrorAction = Action<const BackendError&>;
+
+class BackendClient : public DataAsset {
+public:
+    static BackendClient& Instance() { return DataAssets::Get<BackendClient>(); }
+
+    BackendClient();
+
+    /// "http://host:port". The account and picture services are found there too.
+    void SetAddress(std::string address);
+    const std::string& Address() const { return m_Address; }
+    /// Makes this the client of a server, which proves itself with the secret instead of signing in.
+    void SetServerSecret(std::string secret) { m_ServerSecret = std::move(secret); }
+
+    template <class Request>
+    void Send(const Request& request, Action<const typename Request::Result&> onResult = {},
+              BackendErrorAction onError = {}) {
+        const Reader read = [onResult](const Json& answer) -> std::function<void()> {
+            return [onResult, result = FromJsonTree<typename Request::Result>(answer)] { onResult(result); };
+        };
+        Post({Request::Operation, ToJson(request), read, std::move(onError)});
+    }
+
+    /// The services' settings. They are fetched ahead of the first call; `WithSettings` waits for that.
+    const ClientSettings& Settings() const { return m_Settings; }
+    /// Calls back with null once the settings are known, at once if they are, or with the reason why they are not.
+    void WithSettings(Action<const BackendError*> action);
+
+    bool IsSignedIn() const { return !m_SessionTicket.empty(); }
+    /// Later calls fail until the next sign-in.
+    void ForgetCredentials() { m_SessionTicket.clear(); }
+
+    /// The server's time, in UTC, with every successful answer and ahead of that answer's callback.
+    Multicast<DateTime> serverTimeReported;
+    /// In real seconds.
+    double timeout = 15;
+
+private:
+    /// Reads an answer, throwing `JsonError` if it cannot, and returns the step that hands it to the caller.
+    using Reader = std::function<std::function<void()>(const Json&)>;
+
+    struct Call {
+        std::string operation;
+        std::string body;
+        Reader read;
+        BackendErrorAction onError;
+    };
+
+    void Post(Call call);
+    void Transmit(Call call);
+    void OnAnswer(const Call& call, const WebResponse& response);
+    void FinishSettings(const BackendError* error);
+
+    std::string m_Address;
+    std::string m_SessionTicket;
+    std::string m_ServerSecret;
+    ClientSettings m_Settings;
+    bool m_HasSettings = false;
+    std::vector<Action<const BackendError*>> m_AwaitingSettings;
+};
+
+}  // namespace NORV
