@@ -43,7 +43,6 @@
 
 namespace NORV {
 
-
 /// An untyped tree that keeps the order of its keys.
 using Json = nlohmann::ordered_json;
 
