@@ -1,11 +1,13 @@
 #include "apps/register_game.h"
 
+#include "content/scenes/game_scenes.h"
 #include "content/ui/interface_sound_bank.h"
 
 namespace NORV::Velkor {
 
 void RegisterGame() {
     RegisterInterfaceSounds();
+    RegisterGameScenes();
 }
 
 }  // namespace NORV::Velkor

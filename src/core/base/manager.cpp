@@ -49,12 +49,12 @@ void VelkorManager::OnCreate() {
 
 void VelkorManager::AddListeners() {
     if (IsGameInitialized() || std::exchange(m_IsWaitingForGame, true)) return;
-    Asset(Events::GameInitialized)->AddListener(this, &VelkorManager::OnGameInitialize);
+    Asset(Velkor::Events::GameInitialized)->AddListener(this, &VelkorManager::OnGameInitialize);
 }
 
 void VelkorManager::OnGameInitialize() {
     SetGameInitialized(true);
-    Asset(Events::GameInitialized)->RemoveListener(this, &VelkorManager::OnGameInitialize);
+    Asset(Velkor::Events::GameInitialized)->RemoveListener(this, &VelkorManager::OnGameInitialize);
     Initialize();
 }
 

@@ -38,7 +38,7 @@ Ref<T> GetManager() {
     return Manager::GetManager<T>();
 }
 
-namespace Events {
+namespace Velkor::Events {
 inline constexpr AssetKey<SimpleScriptableEvent> GameInitialized{"GameInitialized"};
 }
 

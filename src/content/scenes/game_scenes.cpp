@@ -1,0 +1,22 @@
+#include "content/scenes/game_scenes.h"
+
+#include "core/data/scene_flow.h"
+#include "core/scenes/empty_scene_disposer.h"
+#include "core/startup/debug_manager.h"
+#include "platform/scene/catalogue.h"
+
+namespace NORV::Velkor {
+
+void RegisterGameScenes() {
+    Catalogue::RegisterScene(SceneKeys::Initializer, BuildInitializerScene);
+    Catalogue::RegisterScene(SceneKeys::Empty, [](Scene& scene) { scene.Add<EmptySceneDisposer>(); });
+    Catalogue::RegisterScene(SceneKeys::Debug, [](Scene& scene) { scene.Add<DebugManager>(); });
+    Catalogue::RegisterScene(SceneKeys::Garage, BuildGarageScene);
+    Catalogue::RegisterScene(SceneKeys::GarageController, BuildGarageControllerScene);
+    Catalogue::RegisterScene(SceneKeys::GameplayCommon, BuildGameplayCommonScene);
+    Catalogue::RegisterScene(SceneKeys::GameplayController, BuildGameplayControllerScene);
+    Catalogue::RegisterScene(SceneKeys::MultiplayerGameplayController, BuildMultiplayerGameplayControllerScene);
+    Catalogue::RegisterScene(SceneKeys::CommonGameServerController, BuildCommonGameServerControllerScene);
+}
+
+}  // namespace NORV::Velkor

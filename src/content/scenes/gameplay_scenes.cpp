@@ -1,0 +1,31 @@
+#include "content/scenes/game_scenes.h"
+#include "core/utility/allow_multi_touch.h"
+#include "platform/scene/scene.h"
+
+namespace NORV::Velkor {
+
+void BuildGameplayCommonScene(Scene& scene) {
+    scene.Add<AllowMultiTouch>();
+
+    // Driving
+
+    // Cameras and characters
+
+    // World effects
+
+    // Screens
+}
+
+void BuildGameplayControllerScene(Scene& scene) {
+    // Solo play
+}
+
+void BuildMultiplayerGameplayControllerScene(Scene& scene) {
+    // Play in a room
+}
+
+void BuildCommonGameServerControllerScene(Scene& scene) {
+    // Play on a game server
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <boost/describe/enum.hpp>
+
+namespace NORV::Velkor {
+
+BOOST_DEFINE_ENUM_CLASS(GameLanguageCode, AR, EN)
+
+/// Arabic on a device that is set to Arabic, else English.
+GameLanguageCode DeviceLanguage();
+/// The language last chosen on this device, else the device's own.
+GameLanguageCode StoredLanguage();
+/// Selects the language, and stores it when that changes anything.
+void SetGameLanguage(GameLanguageCode code);
+
+}  // namespace NORV::Velkor

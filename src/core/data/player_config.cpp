@@ -1,0 +1,32 @@
+#include "core/data/player_config.h"
+
+#include "platform/base/preferences.h"
+
+namespace NORV::Velkor {
+
+std::string PlayerConfig::PlayerName() {
+    return Preferences::GetString(PlayerNameKey);
+}
+void PlayerConfig::SetPlayerName(std::string_view name) {
+    Preferences::SetString(PlayerNameKey, name);
+}
+std::string PlayerConfig::PlayerBackendID() {
+    return Preferences::GetString(PlayerBackendIDKey);
+}
+void PlayerConfig::SetPlayerBackendID(std::string_view id) {
+    Preferences::SetString(PlayerBackendIDKey, id);
+}
+uint32_t PlayerConfig::TotalOfflinePlaySinceLastLevelUpdate() {
+    return Preferences::GetUInt(TotalOfflinePlayKey);
+}
+void PlayerConfig::SetTotalOfflinePlaySinceLastLevelUpdate(uint32_t total) {
+    Preferences::SetUInt(TotalOfflinePlayKey, total);
+}
+uint32_t PlayerConfig::TotalOnlinePlaySinceLastLevelUpdate() {
+    return Preferences::GetUInt(TotalOnlinePlayKey);
+}
+void PlayerConfig::SetTotalOnlinePlaySinceLastLevelUpdate(uint32_t total) {
+    Preferences::SetUInt(TotalOnlinePlayKey, total);
+}
+
+}  // namespace NORV::Velkor
