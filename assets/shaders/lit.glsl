@@ -1,0 +1,43 @@
+// The everyday material: colour, picture, gloss, glow and cut-out, each paid for only when set.
+#if defined(HAS_Smoothness) || defined(HAS_Metallic)
+#define GLOSSY
+#endif
+#include "surface.glsl"
+
+#ifdef FRAGMENT
+uniform vec4 _BaseColor; // = 1 1 1 1
+uniform sampler2D _BaseMap;
+uniform vec4 _BaseMap_ST; // = 1 1 0 0
+uniform vec4 _EmissionColor;
+uniform sampler2D _EmissionMap;
+uniform float _Smoothness;
+uniform float _Metallic;
+uniform float _Cutoff;
+uniform float _Fade; // 0 solid .. 1 gone, as a screen-door pattern that needs no sorting
+
+void Describe(inout Surface surface) {
+    vec4 color = _BaseColor;
+    vec2 uv = vUv * _BaseMap_ST.xy + _BaseMap_ST.zw;
+#ifdef HAS_BaseMap
+    color *= texture(_BaseMap, uv);
+#endif
+    surface.albedo *= ToLinear(color.rgb);
+    surface.alpha *= color.a;
+#ifdef HAS_Cutoff
+    if (surface.alpha < _Cutoff) {
+        discard;
+    }
+#endif
+#ifdef HAS_Fade
+    if (fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) < _Fade) {
+        discard;
+    }
+#endif
+    surface.emission = ToLinear(_EmissionColor.rgb) * vColor.rgb;
+#ifdef HAS_EmissionMap
+    surface.emission *= ToLinear(texture(_EmissionMap, uv).rgb);
+#endif
+    surface.smoothness = _Smoothness;
+    surface.metallic = _Metallic;
+}
+#endif

@@ -1,0 +1,44 @@
+// Colour times picture times vertex colour, untouched by light: sprites, lines, particles, glows, world-space text.
+#include "frame.glsl"
+
+VARYING vec4 vColor;
+VARYING vec2 vUv;
+VARYING vec4 vHaze;
+
+#ifdef VERTEX
+#include "geometry.glsl"
+uniform vec4 _BaseColor;  // = 1 1 1 1
+uniform vec4 _BaseMap_ST; // = 1 1 0 0
+
+void main() {
+    vec3 world, normal;
+    ToWorld(world, normal);
+    vColor = aColor * _BaseColor;
+    vUv = aUv * _BaseMap_ST.xy + _BaseMap_ST.zw;
+    vHaze = Haze(world);
+    vHaze.rgb = ToDisplay(vHaze.rgb);
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+#endif
+
+#ifdef FRAGMENT
+uniform sampler2D _BaseMap;
+uniform float _Cutoff;
+uniform float _Haze;
+out vec4 oColor;
+
+void main() {
+    oColor = vColor;
+#ifdef HAS_BaseMap
+    oColor *= texture(_BaseMap, vUv);
+#endif
+#ifdef HAS_Cutoff
+    if (oColor.a < _Cutoff) {
+        discard;
+    }
+#endif
+#ifdef HAS_Haze
+    oColor.rgb = mix(oColor.rgb, vHaze.rgb, vHaze.a * _Haze);
+#endif
+}
+#endif

@@ -1,0 +1,172 @@
+#include "platform/render/internal/draw_pass.h"
+
+#include "platform/render/graphics.h"
+#include "platform/render/internal/gpu_mesh.h"
+#include "platform/render/internal/shader_program.h"
+
+namespace NORV {
+namespace {
+
+using InstanceRows = std::array<Vector4, 3>;
+using ItemList = std::vector<const DrawItem*>;
+
+constexpr float ShadowSlopeBias = 2;
+constexpr float ShadowConstantBias = 2;
+
+/// Items next to each other in the sorted list that go out in one call.
+struct Batch {
+    const DrawItem* item;
+    int firstInstance;
+    int count;
+};
+
+bool IsMirrorImage(const DrawItem& item) {
+    if (item.boneRows.empty()) return glm::determinant(glm::mat3(item.toWorld)) < 0;
+    return glm::determinant(glm::mat3(item.boneRows[0], item.boneRows[1], item.boneRows[2])) < 0;
+}
+
+/// Equal for items that can share a call.
+auto BatchKey(const DrawItem& item) {
+    return std::tuple(item.material, item.mesh, item.subMesh, item.properties, item.boneRows.data(),
+                      item.hasPointLights, item.sortingLayer);
+}
+
+void SortForBatching(ItemList& items) {
+    std::sort(items.begin(), items.end(), [](const DrawItem* a, const DrawItem* b) {
+        return std::pair(BatchKey(*a), a->distance) < std::pair(BatchKey(*b), b->distance);
+    });
+}
+
+void SortForBlending(ItemList& items) {
+    auto order = [](const DrawItem* item) {
+        return std::tuple(item->sortingLayer, !item->isMask, item->sortingOrder, item->material->queue, -item->distance,
+                          item);
+    };
+    std::sort(items.begin(), items.end(), [&](const DrawItem* a, const DrawItem* b) { return order(a) < order(b); });
+}
+
+std::vector<Batch> MakeBatches(const ItemList& items, std::vector<InstanceRows>& instances) {
+    std::vector<Batch> batches;
+    for (const DrawItem* item : items) {
+        const bool joins = !batches.empty() && BatchKey(*batches.back().item) == BatchKey(*item) &&
+                           IsMirrorImage(*batches.back().item) == IsMirrorImage(*item);
+        if (!joins) batches.push_back({item, static_cast<int>(instances.size()), 0});
+        ++batches.back().count;
+        // The instances of one call share a program: the one with shadows, if any of them needs it.
+        if (item->receivesShadows && !batches.back().item->receivesShadows) batches.back().item = item;
+        const Matrix4 rows = glm::transpose(item->toWorld);
+        instances.push_back({rows[0], rows[1], rows[2]});
+    }
+    return batches;
+}
+
+GLuint InstanceBuffer() {
+    static GLuint buffer = 0;
+    if (buffer == 0) glGenBuffers(1, &buffer);
+    return buffer;
+}
+
+class BatchDrawer {
+public:
+    BatchDrawer(PassBit pass, int shadowCascades)
+        : m_IsShadowPass(pass >= NearShadowPass),
+          m_IsMirrorPass(pass == MirrorPass),
+          m_ShadowCascades(shadowCascades) {}
+
+    void Draw(const std::vector<Batch>& batches) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glVertexAttrib3f(NormalInput, 0, 1, 0);
+        glVertexAttrib4f(ColorInput, 1, 1, 1, 1);
+        for (const Batch& batch : batches) Draw(batch);
+        ResetDrawState();
+    }
+
+private:
+    void Draw(const Batch& batch) {
+        const DrawItem& item = *batch.item;
+        const GpuMesh& mesh = item.mesh->Gpu();
+        if (item.subMesh >= mesh.subMeshes.size()) return;
+        if (!UseMaterial(*item.material, item.properties, VariantOf(item), item.boneRows)) return;
+        SetSurfaceState(item);
+        SetMaskState(item);
+
+        glBindVertexArray(mesh.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer());
+        for (size_t row = 0; row < 3; ++row) {
+            const size_t offset = batch.firstInstance * sizeof(InstanceRows) + row * sizeof(Vector4);
+            glVertexAttribPointer(FirstRowInput + row, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceRows),
+                                  reinterpret_cast<void*>(offset));
+        }
+        const GpuMesh::Range range = mesh.subMeshes[item.subMesh];
+        glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(range.firstByte), batch.count);
+        Graphics::CountDrawCall(range.indexCount / 3 * batch.count);
+    }
+
+    ShaderVariant VariantOf(const DrawItem& item) const {
+        const bool skinned = !item.boneRows.empty();
+        if (m_IsShadowPass) return {.skinned = skinned, .shadowCaster = true};
+        return {.shadowCascades = static_cast<uint8_t>(item.receivesShadows ? m_ShadowCascades : 0),
+                .skinned = skinned,
+                .pointLights = item.hasPointLights,
+                .mirrored = m_IsMirrorPass};
+    }
+
+    void SetSurfaceState(const DrawItem& item) const {
+        const Material& material = *item.material;
+        SetBlending(material.blend);
+        (material.twoSided ? glDisable : glEnable)(GL_CULL_FACE);
+        (material.depthTest ? glEnable : glDisable)(GL_DEPTH_TEST);
+        glDepthMask(material.blend == BlendMode::Opaque);
+        glFrontFace(IsMirrorImage(item) != m_IsMirrorPass ? GL_CCW : GL_CW);
+        if (m_IsShadowPass) return glPolygonOffset(ShadowSlopeBias, ShadowConstantBias);
+        glPolygonOffset(-material.depthBias * 0.5f, -material.depthBias * 2);
+    }
+
+    /// A mask writes its layer's number into the stencil buffer, and the layer's items are drawn where they find it.
+    void SetMaskState(const DrawItem& item) {
+        if (item.isMask) m_MaskedLayer = item.sortingLayer;
+        const bool isMasked = m_MaskedLayer != 0 && m_MaskedLayer == item.sortingLayer;
+        (isMasked ? glEnable : glDisable)(GL_STENCIL_TEST);
+        glColorMask(!item.isMask, !item.isMask, !item.isMask, !item.isMask);
+        if (!isMasked) return;
+        glStencilFunc(item.isMask ? GL_ALWAYS : GL_EQUAL, item.sortingLayer & 0xFF, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    }
+
+    bool m_IsShadowPass;
+    bool m_IsMirrorPass;
+    int m_ShadowCascades;
+    int m_MaskedLayer = 0;
+};
+
+}  // namespace
+
+void DrawPass(std::span<const DrawItem> items, PassBit pass, int shadowCascades, const std::function<void()>& drawSky) {
+    ItemList opaque, blended;
+    for (const DrawItem& item : items) {
+        if (item.passes & pass) (item.material->blend == BlendMode::Opaque ? opaque : blended).push_back(&item);
+    }
+    SortForBatching(opaque);
+    SortForBlending(blended);
+
+    std::vector<InstanceRows> instances;
+    std::vector<Batch> opaqueBatches = MakeBatches(opaque, instances);
+    const std::vector<Batch> blendedBatches = MakeBatches(blended, instances);
+    // Near things first, so that the depth test spares the shading of what they hide.
+    auto order = [&](const Batch& batch) {
+        return std::tuple(batch.item->material->queue, opaque[batch.firstInstance]->distance,
+                          opaque[batch.firstInstance]);
+    };
+    std::sort(opaqueBatches.begin(), opaqueBatches.end(),
+              [&](const Batch& a, const Batch& b) { return order(a) < order(b); });
+
+    glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer());
+    glBufferData(GL_ARRAY_BUFFER, instances.size() * sizeof(InstanceRows), instances.data(), GL_STREAM_DRAW);
+    BatchDrawer drawer(pass, shadowCascades);
+    drawer.Draw(opaqueBatches);
+    if (drawSky) drawSky();
+    drawer.Draw(blendedBatches);
+}
+
+}  // namespace NORV

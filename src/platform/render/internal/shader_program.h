@@ -1,0 +1,40 @@
+#pragma once
+
+// Turns materials into OpenGL programs: one for each combination of a shader's features that is really drawn.
+
+#include <cstdint>
+#include <span>
+
+#include "platform/render/internal/gl.h"
+#include "platform/render/material.h"
+
+namespace NORV {
+
+/// What the pass and the mesh, rather than the material, decide about a program.
+struct ShaderVariant {
+    bool operator==(const ShaderVariant&) const = default;
+
+    uint8_t shadowCascades = 0;
+    bool skinned = false;
+    bool pointLights = false;
+    bool mirrored = false;
+    /// Draws depth alone, with the material's values but not its shader.
+    bool shadowCaster = false;
+};
+
+/// Texture units of the pictures that every shader may use.
+enum SharedTextureUnit : GLuint { ShadowMapUnit = 13, ReflectionUnit, NoiseUnit };
+
+/// Selects the program and sets its values. False when the shader is missing or broken, which is logged once.
+bool UseMaterial(const Material& material, const PropertyBlock* overrides, ShaderVariant variant,
+                 std::span<const Vector4> boneRows = {});
+
+void SetBlending(BlendMode mode);
+
+/// Covers the bound target with a material whose shader reads nothing but the position.
+void DrawScreenTriangle(const Material& material, const PropertyBlock* overrides = nullptr);
+
+/// The state that the renderer's code expects to find and leaves behind: no tests, no blending, no culling.
+void ResetDrawState();
+
+}  // namespace NORV

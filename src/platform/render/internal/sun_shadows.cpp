@@ -1,0 +1,100 @@
+#include "platform/render/internal/sun_shadows.h"
+
+#include "platform/render/internal/draw_pass.h"
+#include "platform/render/internal/frame_uniforms.h"
+#include "platform/render/internal/shader_program.h"
+#include "platform/render/lighting.h"
+#include "platform/render/render_settings.h"
+
+namespace NORV {
+namespace {
+
+/// Metres, by quality level.
+constexpr float ShadowDistances[] = {42, 150, 220, 300};
+constexpr float NearCascadeRadius = 19;
+/// Up to this reach, one map is enough.
+constexpr float SingleCascadeDistance = 60;
+/// A map is centred this share of its radius ahead of the camera.
+constexpr float Lead = 0.7f;
+/// How far towards the sun a caster may stand outside the area that receives.
+constexpr float CasterReach = 150;
+constexpr float NormalOffsetInTexels = 1.3f;
+/// Smaller things would only flicker.
+constexpr float SmallestCasterInTexels = 2;
+
+/// Binds one layer of the shared depth array as the target.
+void BindMap(int size, int layers, int layer) {
+    static GLuint maps = 0;
+    static GLuint framebuffer = 0;
+    static Vector2Int allocated;
+    glActiveTexture(GL_TEXTURE0 + ShadowMapUnit);
+    if (framebuffer == 0) glGenFramebuffers(1, &framebuffer);
+    if (allocated.x != size || allocated.y < layers) {
+        allocated = {size, layers};
+        Gl::DeleteLater(Gl::Kind::Texture, maps);
+        glGenTextures(1, &maps);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, maps);
+        glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, GL_DEPTH_COMPONENT16, size, size, layers);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, maps, 0, layer);
+    glViewport(0, 0, size, size);
+}
+
+}  // namespace
+
+SunShadows::SunShadows(const Camera& camera, const LightingSettings& lighting)
+    : m_MapSize(std::clamp(GraphicsSettings().shadowMapSize, 256, 4096)) {
+    if (lighting.shadowStrength <= 0 || camera.isOverlay) return;
+    const float distance = lighting.shadowDistance > 0 ? lighting.shadowDistance
+                                                       : ShadowDistances[static_cast<int>(GraphicsSettings().quality)];
+    if (distance > SingleCascadeDistance) AddCascade(camera, lighting.TowardsSun(), NearCascadeRadius);
+    AddCascade(camera, lighting.TowardsSun(), distance / (1 + Lead));
+}
+
+void SunShadows::AddCascade(const Camera& camera, Vector3 towardsSun, float radius) {
+    const Matrix4 toSun = glm::mat4_cast(Inverse(LookRotation(-towardsSun)));
+    const float texelSize = 2 * radius / m_MapSize;
+    Vector3 center = toSun * Vector4(camera.Object().Position() + camera.Object().Forward() * radius * Lead, 1);
+    // Moving by whole texels keeps the edges of shadows from crawling.
+    center = glm::round(center / texelSize) * texelSize;
+    const Matrix4 viewProjection =
+        glm::orthoLH_NO(center.x - radius, center.x + radius, center.y - radius, center.y + radius,
+                        center.z - radius - CasterReach, center.z + radius) *
+        toSun;
+    m_Cascades.push_back({viewProjection, Frustum(viewProjection), texelSize});
+}
+
+uint8_t SunShadows::PassesFor(const Bounds& bounds) const {
+    uint8_t passes = 0;
+    for (size_t i = 0; i < m_Cascades.size(); ++i) {
+        const bool isLargeEnough = Length(bounds.extents) > m_Cascades[i].texelSize * SmallestCasterInTexels;
+        if (isLargeEnough && m_Cascades[i].frustum.Intersects(bounds)) passes |= NearShadowPass << i;
+    }
+    return passes;
+}
+
+bool SunShadows::Reaches(const Bounds& bounds) const {
+    return !m_Cascades.empty() && m_Cascades.back().frustum.Intersects(bounds);
+}
+
+void SunShadows::Draw(std::span<const DrawItem> items, FrameUniforms& frame) const {
+    const Matrix4 toTexture = ComposeMatrix(Vector3(0.5f), {}, Vector3(0.5f));
+    frame.shadow.z = 1.f / m_MapSize;
+    for (int i = 0; i < CascadeCount(); ++i) {
+        frame.shadowMatrices[i] = toTexture * m_Cascades[i].viewProjection;
+        frame.shadow[i] = m_Cascades[i].texelSize * NormalOffsetInTexels;
+        frame.viewProjection = m_Cascades[i].viewProjection;
+        frame.Upload();
+        BindMap(m_MapSize, CascadeCount(), i);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawPass(items, static_cast<PassBit>(NearShadowPass << i), 0);
+    }
+}
+
+}  // namespace NORV

@@ -1,0 +1,19 @@
+#include "platform/render/render_settings.h"
+
+namespace NORV {
+
+RenderSettings RenderSettings::For(RenderQuality quality) {
+    const bool hasEffects = quality > RenderQuality::Low;
+    return {.quality = quality,
+            .renderScale = hasEffects ? 1 : 0.75f,
+            .shadowMapSize = 512 << static_cast<int>(quality),
+            .colorTable = hasEffects,
+            .bloom = hasEffects};
+}
+
+RenderSettings& GraphicsSettings() {
+    static RenderSettings settings;
+    return settings;
+}
+
+}  // namespace NORV

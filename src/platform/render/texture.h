@@ -1,0 +1,116 @@
+#pragma once
+
+// Textures and sprites. A texture keeps its pixels in main memory and goes to the graphics card when it is first
+// drawn, so a worker thread may make one, and a game that never draws never uploads. The last handle frees it.
+//
+//     TexturePtr sand = Texture::Create(painter.Finish(), TextureSettings::Tiling());
+//     SpritePtr icon = Sprite::Create(Texture::Create(bitmap));
+
+#include <string>
+
+#include "platform/base/math.h"
+#include "platform/render/image.h"
+#include "platform/render/render_types.h"
+
+namespace NORV {
+
+enum class TextureWrap { Clamp, Repeat };
+enum class TextureFilter { Linear, Nearest };
+
+struct TextureSettings {
+    /// For surfaces in the world: repeats, with mipmaps.
+    static constexpr TextureSettings Tiling() { return {.wrap = TextureWrap::Repeat, .mipmaps = true}; }
+    /// For pictures that are often shown much smaller than they are.
+    static constexpr TextureSettings Mipmapped() { return {.mipmaps = true}; }
+
+    TextureWrap wrap = TextureWrap::Clamp;
+    TextureFilter filter = TextureFilter::Linear;
+    bool mipmaps = false;
+};
+
+class Texture {
+public:
+    static TexturePtr Create(Bitmap pixels, TextureSettings settings = {});
+    /// Null when the bytes are not a sound PNG or JPEG.
+    static TexturePtr Decode(std::span<const uint8_t> bytes, TextureSettings settings = {});
+    static const TexturePtr& White();
+
+    Texture(Bitmap pixels, TextureSettings settings);
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    virtual ~Texture();
+
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
+
+    /// A copy of the pixels. A render texture reads them back from the graphics card.
+    virtual Bitmap ReadPixels();
+    void SetPixels(Bitmap pixels);
+
+    /// Frees the pixels ahead of the last handle. Those who still hold one draw a clear picture.
+    virtual void Release();
+    bool IsReleased() const { return m_IsReleased; }
+
+    /// For code inside the renderer: the OpenGL name, uploading first if needed. May change the bound texture.
+    virtual unsigned GlName();
+
+    std::string name;
+
+protected:
+    void ApplySampling() const;
+
+    int m_Width = 0;
+    int m_Height = 0;
+    TextureSettings m_Settings;
+    unsigned m_GlName = 0;
+    bool m_IsReleased = false;
+
+private:
+    void Upload();
+
+    Bitmap m_Pixels;
+    int m_UploadedForDetail = -1;
+};
+
+/// A texture that cameras and Graphics::Blit draw into. It starts clear and keeps its picture until drawn again.
+class RenderTexture : public Texture {
+public:
+    static RenderTexturePtr Create(int width, int height, TextureSettings settings = {});
+
+    RenderTexture(int width, int height, TextureSettings settings);
+    ~RenderTexture() override;
+
+    /// Clear when there is no window.
+    Bitmap ReadPixels() override;
+    void Release() override;
+    unsigned GlName() override;
+
+    /// For code inside the renderer: makes this the target of drawing, with the viewport over all of it.
+    void BindAsTarget();
+
+private:
+    unsigned m_Framebuffer = 0;
+    bool m_HasStaleMipmaps = false;
+};
+
+/// A rectangle of a texture, with a pivot and, for slicing, a border.
+class Sprite {
+public:
+    /// The whole texture.
+    static SpritePtr Create(TexturePtr texture, Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
+    static SpritePtr Create(TexturePtr texture, Rect rect, Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
+
+    /// The rectangle in texture coordinates.
+    Rect UvRect() const;
+    /// In world units.
+    Vector2 Size() const { return Vector2(rect.width, rect.height) / pixelsPerUnit; }
+
+    std::string name;
+    TexturePtr texture;
+    Rect rect;  ///< pixels, from the bottom left
+    Vector2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 100;
+    Vector4 border{0};  ///< pixels: left, bottom, right, top
+};
+
+}  // namespace NORV
