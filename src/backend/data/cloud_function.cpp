@@ -1,0 +1,24 @@
+#include "backend/data/cloud_function.h"
+
+#include "backend/data/security_utils.h"
+
+namespace NORV::Velkor {
+
+void ExecuteFunction(const CloudFunctionRequest& request) {
+    DataAssets::Get<BackendExecuteFunctionScriptableEvent>().Raise(request);
+}
+
+Json WrapArgument(const std::string& recordJson) {
+    EncryptedFunctionArgument argument;
+    argument.argData = SecurityUtils::EncryptData(recordJson, argument.argKey);
+    return ToJsonTree(argument);
+}
+
+void UpdateUserReadOnlyData(std::string key, std::string value, DataPermission permission,
+                            FunctionAction<UpdateUserReadOnlyDataResult> onAnswer) {
+    const UpdateUserReadOnlyDataRequest request{
+        .key = std::move(key), .value = std::move(value), .userDataPermission = permission};
+    CallWrapped<UpdateUserReadOnlyDataResult>(Constant::FunctionUpdateUserReadOnlyData, request, onAnswer);
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,76 @@
+#include "economy/data/smart_offer_data.h"
+
+#include <algorithm>
+
+#include "core/data/variables.h"
+#include "platform/base/json_record.h"
+#include "platform/base/preferences.h"
+#include "platform/base/text.h"
+
+namespace NORV::Velkor {
+namespace {
+
+constexpr const char* SmartOfferPopups = "RemainingSmartOfferPopups";
+
+void RequireKnownType(PlayerCarInterestConfig& offer) {
+    if (offer.type.empty()) throw JsonError({}, "Missing type discriminator.");
+    if (offer.type != EnumName(SmartOfferTriggerType::CarInterest))
+        throw JsonError({}, "Unknown SmartOfferInstanceType: " + offer.type);
+}
+
+}  // namespace
+
+DEFINE_JSON(SmartOfferBaseConfig, (),
+            (segmentBundleMap, offerDurationInHours, cooldownDurationInHours, offerPopupRenderUrl, mainScreenRenderUrl,
+             offerRenderURlEn, offerRenderURlAr, gameEnvironment));
+DEFINE_JSON(CarInterestConfig, (SmartOfferBaseConfig),
+            (carId, viewThresholdInSeconds, notEnoughCurrencyTrigger, carDragAngleTrigger));
+DEFINE_JSON(PlayerSmartOfferConfig, (),
+            (guid, bundleId, expireTime, coolDownTime, tryingToPurchase, type, mainScreenRenderUrl, offerRenderURlEn,
+             offerRenderURlAr));
+DEFINE_JSON(PlayerCarInterestConfig, (PlayerSmartOfferConfig), (carId), .AfterLoad<&RequireKnownType>());
+DEFINE_JSON(SmartOfferPopupData, (), (cachedBundleId, cachedGuid, popupRenderUrl));
+
+std::vector<CarInterestConfig> SmartOfferConfigData::GetOffersByType(SmartOfferTriggerType type) const {
+    return Value().smartOffers.ValueOr(type, {});
+}
+
+OrderedMap<std::string, std::string> SmartOfferConfigData::GetAvailableSmartOfferCarousels() const {
+    const int64_t now = Asset<DateTimeVariable>()->Value().Ticks();
+    OrderedMap<std::string, std::string> pictures;
+    for (const PlayerSmartOfferConfig& offer : Value().availableOffers) {
+        if (!IsBlank(offer.mainScreenRenderUrl) && offer.expireTime > now)
+            pictures[offer.guid] = offer.mainScreenRenderUrl;
+    }
+    return pictures;
+}
+
+void SmartOfferConfigData::InitializePendingSmartOfferPopups() {
+    if (auto stored = TryFromJson<std::vector<SmartOfferPopupData>>(Preferences::GetString(SmartOfferPopups))) {
+        Value().pendingSmartOfferPopupsToShow = std::move(*stored);
+    }
+}
+
+const std::vector<SmartOfferPopupData>& SmartOfferConfigData::GetPendingSmartOfferPopups() const {
+    return Value().pendingSmartOfferPopupsToShow;
+}
+
+void SmartOfferConfigData::AddSmartOfferPopup(std::string bundleId, std::string guid, std::string popupRenderUrl) {
+    Value().pendingSmartOfferPopupsToShow.push_back({std::move(bundleId), std::move(guid), std::move(popupRenderUrl)});
+    StorePendingPopups();
+}
+
+void SmartOfferConfigData::RemoveSmartOfferPopup(const std::string& guid) {
+    std::vector<SmartOfferPopupData>& popups = Value().pendingSmartOfferPopupsToShow;
+    const auto found = std::ranges::find(popups, guid, &SmartOfferPopupData::cachedGuid);
+    if (found == popups.end()) return;
+    popups.erase(found);
+    StorePendingPopups();
+}
+
+void SmartOfferConfigData::StorePendingPopups() const {
+    if (GetPendingSmartOfferPopups().empty()) return Preferences::DeleteKey(SmartOfferPopups);
+    Preferences::SetString(SmartOfferPopups, ToJson(GetPendingSmartOfferPopups()));
+}
+
+}  // namespace NORV::Velkor

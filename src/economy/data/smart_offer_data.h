@@ -1,0 +1,96 @@
+#pragma once
+/// Personal, time-limited offers that the game makes when a player shows interest in a car.
+
+#include "core/data/scriptable_data.h"
+#include "economy/data/inventory.h"
+#include "platform/base/delegate.h"
+
+namespace NORV::Velkor {
+
+enum class SmartOfferTriggerType { CarInterest = 0 };
+BOOST_DESCRIBE_ENUM(SmartOfferTriggerType, CarInterest)
+
+struct SmartOfferBaseConfig {
+    /// Bundle ids by player segment.
+    OrderedMap<std::string, std::string> segmentBundleMap;
+    int offerDurationInHours = 0;
+    /// From its creation, the offer blocks a new one for the same car this long.
+    int cooldownDurationInHours = 0;
+    std::string offerPopupRenderUrl;
+    std::string mainScreenRenderUrl;
+    std::string offerRenderURlEn;
+    std::string offerRenderURlAr;
+    GameEnvironment gameEnvironment = GameEnvironment::sandbox;
+};
+DECLARE_JSON(SmartOfferBaseConfig);
+
+struct CarInterestConfig : SmartOfferBaseConfig {
+    std::string carId;
+    /// 0 switches this trigger off, as it does the drag angle.
+    int viewThresholdInSeconds = 0;
+    bool notEnoughCurrencyTrigger = false;
+    int carDragAngleTrigger = 0;
+};
+DECLARE_JSON(CarInterestConfig);
+
+struct PlayerSmartOfferConfig {
+    std::string guid;
+    std::string bundleId;
+    /// In ticks of the server's clock.
+    int64_t expireTime = 0;
+    int64_t coolDownTime = 0;
+    bool tryingToPurchase = false;
+    /// The trigger type's name.
+    std::string type;
+    std::string mainScreenRenderUrl;
+    std::string offerRenderURlEn;
+    std::string offerRenderURlAr;
+};
+DECLARE_JSON(PlayerSmartOfferConfig);
+
+struct PlayerCarInterestConfig : PlayerSmartOfferConfig {
+    std::string carId;
+};
+DECLARE_JSON(PlayerCarInterestConfig);
+
+struct SmartOfferPopupData {
+    std::string cachedBundleId;
+    std::string cachedGuid;
+    std::string popupRenderUrl;
+};
+DECLARE_JSON(SmartOfferPopupData);
+
+/// Car interest is the only trigger type, so rules and offers are held as its records.
+struct SmartOffersWrapper {
+    OrderedMap<SmartOfferTriggerType, std::vector<CarInterestConfig>> smartOffers;
+    /// The offers created today.
+    int smartOfferTriggerCounter = 0;
+    std::vector<PlayerCarInterestConfig> availableOffers;
+    std::vector<SmartOfferPopupData> pendingSmartOfferPopupsToShow;
+};
+
+class SmartOfferConfigData : public BaseScriptableData<SmartOffersWrapper> {
+public:
+    std::vector<CarInterestConfig> GetOffersByType(SmartOfferTriggerType type) const;
+    /// Picture addresses by guid, for the offers that still run.
+    OrderedMap<std::string, std::string> GetAvailableSmartOfferCarousels() const;
+
+    /// Pending popups are kept on the phone, so that each is shown once even across a restart.
+    void InitializePendingSmartOfferPopups();
+    const std::vector<SmartOfferPopupData>& GetPendingSmartOfferPopups() const;
+    void AddSmartOfferPopup(std::string bundleId, std::string guid, std::string popupRenderUrl);
+    void RemoveSmartOfferPopup(const std::string& guid);
+
+    Multicast<GameEnvironment, const PlayerCarInterestConfig&, const Action<bool>&> SmartOfferTriggered;
+    /// The offer's guid.
+    Multicast<const std::string&, const Action<bool>&> SmartOfferPurchaseRequest;
+    Multicast<const std::vector<PlayerCarInterestConfig>&, const Action<bool>&> AvailableSmartOffersUpdated;
+    /// The car that the player could not afford.
+    Multicast<const std::string&> NotEnoughCurrencyTriggered;
+    Multicast<> ShowSmartOfferPopup;
+
+private:
+    void StorePendingPopups() const;
+};
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,20 @@
+#include "gameplay/career/data/career_functions.h"
+
+#include "platform/base/json_record.h"
+
+namespace NORV::Velkor {
+
+DEFINE_JSON(CareerPathSelectionRequest, (), (selectedCareer));
+DEFINE_JSON(CareerPathSelectionResult, (BackendCommonFunctionResult), (careerItems, defaultAbilities, updatedTagData));
+DEFINE_JSON(UpdatePlayerTagDataCareerRankResult, (BackendCommonFunctionResult), (updatedTagData));
+DEFINE_JSON(ResetCareerResult, (BackendCommonFunctionResult), ());
+DEFINE_JSON(UpgradePromotionOrReduceTimeResult, (UpdatedCurrencyResult),
+            (isRankedUp, currentRank, currentXp, updatedTicks, abilities));
+DEFINE_JSON(UpdatedCareerData, (), (updatedXp, updatedLevel));
+
+int* TagRankOf(PlayerTagData& tag, CareerType career) {
+    if (career == CareerType::Police) return &tag.policeRank;
+    return career == CareerType::Drifter ? &tag.drifterRank : nullptr;
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,58 @@
+#pragma once
+/// The records of the cloud functions that choose and reset a career.
+
+#include "backend/data/function_records.h"
+#include "backend/data/player_tag_data.h"
+#include "gameplay/career/data/career_type.h"
+
+namespace NORV::Velkor {
+
+namespace Constant {
+inline constexpr const char* FunctionCareerPathSelection = "Career Path Selection";
+inline constexpr const char* FunctionUpdatePlayerTagDataCareerRank = "Update Player Tag Data Career";
+inline constexpr const char* FunctionResetCareer = "Reset Career";
+inline constexpr const char* FunctionResetCareerTutorial = "Reset Career Tutorial";
+}  // namespace Constant
+
+struct CareerPathSelectionRequest : BackendCommonFunctionRequest {
+    CareerType selectedCareer = CareerType::None;
+};
+DECLARE_JSON(CareerPathSelectionRequest);
+
+struct CareerPathSelectionResult : BackendCommonFunctionResult {
+    /// Both careers' items; one of them is active.
+    std::vector<InventoryItem> careerItems;
+    /// Those that the player did not hold yet.
+    std::vector<InventoryItem> defaultAbilities;
+    std::optional<PlayerTagData> updatedTagData;
+};
+DECLARE_JSON(CareerPathSelectionResult);
+
+struct UpdatePlayerTagDataCareerRankResult : BackendCommonFunctionResult {
+    std::optional<PlayerTagData> updatedTagData;
+};
+DECLARE_JSON(UpdatePlayerTagDataCareerRankResult);
+
+struct ResetCareerResult : BackendCommonFunctionResult {};
+DECLARE_JSON(ResetCareerResult);
+
+struct UpgradePromotionOrReduceTimeResult : UpdatedCurrencyResult {
+    bool isRankedUp = false;
+    int currentRank = 0;
+    int currentXp = 0;
+    /// The new end of the wait.
+    int64_t updatedTicks = 0;
+    std::vector<InventoryItem> abilities;
+};
+DECLARE_JSON(UpgradePromotionOrReduceTimeResult);
+
+struct UpdatedCareerData {
+    int updatedXp = 0;
+    int updatedLevel = 0;
+};
+DECLARE_JSON(UpdatedCareerData);
+
+/// The tag's rank in that career; null for `None`.
+int* TagRankOf(PlayerTagData& tag, CareerType career);
+
+}  // namespace NORV::Velkor
