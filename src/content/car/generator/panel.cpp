@@ -123,7 +123,7 @@ void SurfacePoint::SetPosition(Vector3 position) {
 
 PanelRegion PanelRegion::Polygon(MeasurePair axes, std::span<const Vector2> corners) {
     Vector2 centre{0};
-    for (const Vector2 corner : corners) centre += corner / static_cast<float>(corners.size());
+    for (const Vector2& corner : corners) centre += corner / static_cast<float>(corners.size());
 
     PanelRegion region;
     for (size_t i = 0; i < corners.size(); ++i) {

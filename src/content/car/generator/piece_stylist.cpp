@@ -41,7 +41,7 @@ std::vector<std::vector<Vector2>> Stroke(const std::vector<Vector2>& path, float
 
 Vector2 Least(const std::vector<Vector2>& shape, float sign) {
     Vector2 least{Infinity};
-    for (const Vector2 corner : shape) least = glm::min(least, corner * sign);
+    for (const Vector2& corner : shape) least = glm::min(least, corner * sign);
     return least * sign;
 }
 
@@ -106,7 +106,7 @@ std::vector<Vector2> PieceStylist::Outline(const SurfaceFeature& feature) const 
 std::vector<std::vector<Vector2>> PieceStylist::Shapes(const SurfaceFeature& feature) const {
     const std::vector<std::vector<Vector2>> first =
         feature.path.empty()
-            ? std::vector{Outline(feature)}
+            ? std::vector<std::vector<Vector2>>{Outline(feature)}
             : Stroke(RoundCorners(feature.path, feature.rounding, m_Density.cornerSegments, false), feature.width);
     std::vector<std::vector<Vector2>> shapes;
     for (int copy = 0; copy < feature.count; ++copy) {
