@@ -101,6 +101,7 @@ std::optional<SweepHit> RayAgainst(Vector3 from, Vector3 motion, const Collider&
 bool Accepts(const QueryFilter& filter, const Collider& collider) {
     if (!Layers::Contains(filter.layers, collider.Layer())) return false;
     if ((collider.IsTrigger() && !filter.hitTriggers) || (filter.fixedOnly && collider.Shape().body)) return false;
+    if (filter.onBehalfOf && Physics::IsCollisionIgnored(*filter.onBehalfOf, collider)) return false;
     return !filter.ignore || !collider.Object().IsChildOf(filter.ignore);
 }
 

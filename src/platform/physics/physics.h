@@ -35,6 +35,8 @@ struct QueryFilter {
     Ref<SceneObject> ignore;
     /// Leaves out the colliders of bodies.
     bool fixedOnly = false;
+    /// Leaves out the colliders whose collisions with this one are ignored.
+    const Collider* onBehalfOf = nullptr;
 };
 
 /// The centres of its two caps. With both in one place it is a sphere.
