@@ -29,7 +29,6 @@ public:
 
     /// The direction of the language, which Flow::Language and every root canvas follow.
     static bool IsRightToLeft();
-    static void SetRightToLeft(bool rightToLeft);
 
     /// The roots that are active and enabled.
     static const std::vector<Canvas*>& Roots();

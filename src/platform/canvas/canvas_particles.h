@@ -1,5 +1,7 @@
 #pragma once
 
+#include <random>
+
 #include "platform/canvas/graphic.h"
 
 namespace NORV {
@@ -62,7 +64,7 @@ private:
     std::vector<Particle> m_Particles;
     /// Negative during the start delay.
     std::optional<float> m_PlayTime;
-    uint32_t m_Seed = 1;
+    std::minstd_rand m_Random;
 };
 
 }  // namespace NORV

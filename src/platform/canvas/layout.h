@@ -54,12 +54,15 @@ public:
 
     explicit LinearLayout(Direction direction);
 
+    bool IsRow() const { return m_Axis == 0; }
+    void SetDirection(Direction direction);
     float Spacing() const { return m_Spacing; }
     void SetSpacing(float spacing) { ChangeLayout(m_Spacing, spacing); }
     /// Along the line; Stretch spreads the gaps.
     void SetJustify(Align justify) { ChangeLayout(m_Justify, justify); }
     /// Across the line. A row centres its children and a column stretches them, unless told otherwise.
-    void SetAlign(Align align) { ChangeLayout(m_Align, align); }
+    void SetAlign(Align align) { ChangeLayout(m_Align, std::optional(align)); }
+    Align GetAlign() const { return m_Align.value_or(IsRow() ? Align::Centre : Align::Stretch); }
     /// All children grow, to equal shares.
     void SetForceExpand(bool expand) { ChangeLayout(m_ForceExpand, expand); }
 
@@ -79,7 +82,7 @@ private:
     int m_Axis;
     float m_Spacing = 0;
     Align m_Justify = Align::Start;
-    Align m_Align;
+    std::optional<Align> m_Align;
     bool m_ForceExpand = false;
 };
 

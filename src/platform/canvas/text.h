@@ -19,6 +19,8 @@ enum class TextOverflow : uint8_t {
 
 class Text : public Graphic {
 public:
+    explicit Text(const TextStyle& style = {}) : m_Style(style) {}
+
     const std::string& GetText() const { return m_Text; }
     void SetText(std::string_view text);
     /// For names and messages: switches markup off, then sets the text.
@@ -41,6 +43,8 @@ public:
     void SetMaxLines(int lines);
     /// A text that does not fit shrinks, down to this size. 0 switches that off.
     void SetMinFontSize(float size);
+    /// Kept free on both sides, and above and below.
+    void SetMargin(Vector2 margin);
     /// In canvas units; at most about a tenth of the font size shows.
     void SetOutline(float width, Color color);
     /// For typing effects; letters keep the shapes and places of the whole text. Negative shows all.
@@ -48,7 +52,7 @@ public:
     int CharacterCount() { return static_cast<int>(Shaped().Characters().size()); }
 
     /// Without wrapping.
-    float PreferredWidth() { return Shaped().NaturalWidth() * m_Style.size; }
+    float PreferredWidth() { return Shaped().NaturalWidth() * m_Style.size + 2 * m_Margin.x; }
     /// At the rectangle's present width, or at another.
     float PreferredHeight() { return PreferredHeight(Rectangle().Width()); }
     float PreferredHeight(float width);
@@ -81,7 +85,7 @@ private:
     };
 
     const ShapedText& Shaped();
-    const Fitted& FitInto(Vector2 box);
+    const Fitted& FitInto(Vector2 size);
     const TextLine& LineOf(size_t character);
     /// The start of a line's baseline; needs the text fitted.
     Vector2 LineOrigin(const TextLine& line, const Rect& rect, bool mirrored) const;
@@ -98,6 +102,7 @@ private:
     bool m_Wraps = true;
     int m_MaxLines = 0;
     float m_MinFontSize = 0;
+    Vector2 m_Margin;
     float m_OutlineWidth = 0;
     Color m_OutlineColor;
     int m_MaxVisibleCharacters = -1;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/base/text.h"
 #include "platform/canvas/text/unicode.h"
 
 namespace NORV {
@@ -137,7 +138,7 @@ GlyphBitmap FontLibrary::Rasterize(FaceId faceId, uint32_t glyph, float pixelsPe
 bool FontLibrary::HasIcon(std::string_view name) const {
     if (!m_Faces->all[Icons].shaper) return false;
     // The font turns a whole name into its picture through a ligature.
-    const std::u32string letters = Unicode::Decode(name);
+    const std::u32string letters = ToUtf32(name);
     return letters.size() > 1 && Shape(Icons, letters, 0, letters.size(), false).size() == 1;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/canvas/text/unicode.h"
+#include "platform/base/text.h"
 
 namespace NORV {
 namespace {
@@ -46,7 +46,7 @@ private:
     uint32_t CurrentSpan() const { return m_Open.empty() ? 0 : m_Open.back().span; }
 
     void Append(std::string_view utf8) {
-        m_Text.characters += Unicode::Decode(utf8);
+        m_Text.characters += ToUtf32(utf8);
         m_Text.spanOf.resize(m_Text.characters.size(), CurrentSpan());
     }
 
@@ -116,7 +116,7 @@ StyledText ParseMarkup(std::string_view utf8, const TextSpan& base, float fontSi
 }
 
 StyledText PlainText(std::string_view utf8, const TextSpan& base) {
-    StyledText text{.characters = Unicode::Decode(utf8), .spans = {base}};
+    StyledText text{.characters = ToUtf32(utf8), .spans = {base}};
     text.spanOf.resize(text.characters.size());
     return text;
 }

@@ -2,14 +2,11 @@
 
 #include <unicode/ubrk.h>
 #include <unicode/utf16.h>
-#include <unicode/utf8.h>
 
 #include <memory>
 
 namespace NORV::Unicode {
 namespace {
-
-constexpr char32_t ReplacementCharacter = 0xFFFD;
 
 using BreakIterator = std::unique_ptr<UBreakIterator, decltype(&ubrk_close)>;
 
@@ -44,36 +41,6 @@ std::vector<bool> Boundaries(UBreakIterator* iterator, std::u32string_view text)
 }
 
 }  // namespace
-
-std::u32string Decode(std::string_view utf8) {
-    std::u32string text;
-    text.reserve(utf8.size());
-    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
-    const auto length = static_cast<int32_t>(utf8.size());
-    for (int32_t offset = 0; offset < length;) {
-        UChar32 character = 0;
-        U8_NEXT(bytes, offset, length, character);
-        text += character < 0 ? ReplacementCharacter : static_cast<char32_t>(character);
-    }
-    return text;
-}
-
-std::string Encode(std::u32string_view text) {
-    std::string utf8;
-    for (const char32_t character : text) {
-        uint8_t bytes[U8_MAX_LENGTH];
-        int32_t length = 0;
-        U8_APPEND_UNSAFE(bytes, length, character);
-        utf8.append(bytes, bytes + length);
-    }
-    return utf8;
-}
-
-int Utf16Length(std::u32string_view text) {
-    int length = 0;
-    for (const char32_t character : text) length += U16_LENGTH(character);
-    return length;
-}
 
 std::vector<bool> GraphemeBoundaries(std::u32string_view text) {
     static const BreakIterator iterator = OpenIterator(UBRK_CHARACTER);
