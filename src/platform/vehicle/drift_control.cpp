@@ -8,18 +8,18 @@
 namespace NORV {
 namespace {
 
-constexpr float Degree = glm::pi<float>() / 180;
+constexpr float Degree = DegToRad;
 
-constexpr float MinSpeed = 4.5f;   // m/s
-constexpr float FullSpeed = 9.0f;  // m/s
+constexpr float MinSpeed = 3.5f;   // m/s
+constexpr float FullSpeed = 7.5f;  // m/s
 constexpr float EngageRate = 6;    // 1/s
 constexpr float ReleaseRate = 3;   // 1/s
 
 // What starts a slide
 constexpr float BreakawayAngle = 11 * Degree;
-constexpr float PowerOverTime = 0.45f;  // s at full lock and throttle; a shorter press only changes lane
-constexpr float FlickMemory = 0.3f;     // s
-constexpr float FlickStrength = 0.2f;
+constexpr float PowerOverTime = 0.35f;  // s at full lock and throttle; a shorter press only changes lane
+constexpr float FlickTime = 0.3f;       // s from one lock to the other
+constexpr float FlickSteer = 0.55f;
 
 // What ends it
 constexpr float CalmAngle = 5 * Degree;
@@ -35,6 +35,9 @@ constexpr float AngleShareOffThrottle = 0.6f;
 constexpr float SpinAngle = 100 * Degree;
 constexpr float SpinRate = 2.6f;
 
+constexpr float SwayMemory = 6;  // s
+constexpr float FullRecoverySway = 4 * Degree;
+
 constexpr float AngleGain = 4;     // 1/s
 constexpr float YawRateGain = 11;  // 1/s
 constexpr float MaxYawAcceleration = 8;
@@ -43,6 +46,8 @@ constexpr float MaxYawAcceleration = 8;
 
 float DriftControl::Step(const Situation& now, float stepTime) {
     UpdateEngagement(now, stepTime);
+    m_Sway += (now.pathRate - m_Sway / SwayMemory) * stepTime;
+    m_Recovery = Clamp01(-m_Sway * Sign(now.noseAngle) / FullRecoverySway);
     if (m_Engagement <= 0) {
         m_TargetAngle = now.noseAngle;
         return 0;
@@ -54,8 +59,9 @@ float DriftControl::Step(const Situation& now, float stepTime) {
 bool DriftControl::IsProvoked(const Situation& now, float stepTime) {
     const bool isPoweringOver = std::abs(now.steer) > 0.85f && now.throttle > 0.5f;
     m_FullLockTime = isPoweringOver ? m_FullLockTime + stepTime : 0;
-    const bool isFlicked = m_RecentSteer * now.steer < -FlickStrength;
-    m_RecentSteer += (now.steer - m_RecentSteer) * stepTime / FlickMemory;
+    const float side = std::abs(now.steer) > FlickSteer ? Sign(now.steer) : 0;
+    const bool isFlicked = side * m_RecentSide < 0;
+    m_RecentSide = side != 0 ? side : MoveTowards(m_RecentSide, 0, stepTime / FlickTime);
     const bool isYanked = now.handbrake > 0.5f && std::abs(now.steer) > 0.15f;
     return isFlicked || isYanked || m_FullLockTime > PowerOverTime || std::abs(now.noseAngle) > BreakawayAngle;
 }

@@ -26,6 +26,8 @@ public:
 
     /// 0 while the car grips, 1 in a slide.
     float Engagement() const { return m_Engagement; }
+    /// 1 while the slide pulls the car back towards the course that it has lately left, else 0.
+    float Recovery() const { return m_Recovery; }
 
 private:
     bool IsProvoked(const Situation& now, float stepTime);
@@ -34,8 +36,12 @@ private:
 
     bool m_IsSliding = false;
     float m_Engagement = 0;
+    /// How far the direction of travel has turned in the last few seconds.
+    float m_Sway = 0;
+    float m_Recovery = 0;
     float m_TargetAngle = 0;
-    float m_RecentSteer = 0;
+    /// Of the last firm steering; it fades to 0.
+    float m_RecentSide = 0;
     float m_FullLockTime = 0;
     float m_CalmTime = 0;
 };

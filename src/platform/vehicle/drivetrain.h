@@ -8,7 +8,7 @@
 namespace NORV {
 
 struct Engine {
-    float maxTorque = 330;  ///< N·m
+    float maxTorque = 400;  ///< N·m
     float minRpm = 800;
     float maxRpm = 7000;
     float peakTorqueRpm = 4500;

@@ -1,0 +1,78 @@
+#include "platform/vehicle/skid_marks.h"
+
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
+#include "platform/vehicle/vehicle_scene.h"
+#include "platform/vehicle/vehicle_settings.h"
+
+namespace NORV {
+namespace {
+
+constexpr int MaxMarks = 3000;
+constexpr float MinLength = 0.5f;
+/// A longer gap is a jump or a reset, not a skid.
+constexpr float MaxLength = 5;
+constexpr float Lift = 0.015f;
+
+}  // namespace
+
+SkidMarks& SkidMarks::Get() {
+    static const Asset<VehicleScene> scene;
+    if (!scene->skidMarks) scene->skidMarks = SceneObject::Create("Skid Marks")->AddComponent<SkidMarks>();
+    return *scene->skidMarks;
+}
+
+void SkidMarks::OnCreate() {
+    m_Marks.resize(MaxMarks);
+    MeshData data{.name = "Skid Marks"};
+    data.positions.resize(MaxMarks * 4);
+    data.colors.resize(MaxMarks * 4);
+    std::vector<uint32_t>& indices = data.subMeshes.emplace_back();
+    for (uint32_t first = 0; first < MaxMarks * 4; first += 4) {
+        indices.insert(indices.end(), {first, first + 2, first + 1, first + 1, first + 2, first + 3});
+    }
+    m_Mesh = Mesh::Create(std::move(data));
+
+    const MaterialPtr material = Materials::Unlit(Colors::White, {}, BlendMode::Alpha);
+    material->SetFloat("_Haze", 1);
+    material->twoSided = true;
+    material->depthBias = 3;
+    material->queue = -10;
+    const Ref<MeshRenderer> renderer = AddMesh(Object(), m_Mesh, material);
+    renderer->castShadows = false;
+    renderer->sortingOrder = -10;
+}
+
+int SkidMarks::AddMark(Vector3 point, Vector3 normal, float intensity, float width, int previous, int groundIndex) {
+    const Color color = m_Grounds->At(groundIndex).skidColor;
+    Mark mark{.position = point + normal * Lift, .color = color.WithAlpha(0)};
+    Mark from = mark;
+    if (previous >= 0 && previous < MaxMarks) {
+        const Vector3 way = mark.position - m_Marks[previous].position;
+        if (Length(way) < MinLength) return previous;
+        if (Length(way) < MaxLength) {
+            from = m_Marks[previous];
+            mark.halfWidth = Normalized(Cross(normal, way)) * (width / 2);
+            mark.color.a = color.a * Clamp01(intensity);
+            if (from.halfWidth == Vector3()) from.halfWidth = mark.halfWidth;
+        }
+    }
+    const int index = m_Count++ % MaxMarks;
+    m_Marks[index] = mark;
+    WriteQuad(index, from, mark);
+    return index;
+}
+
+void SkidMarks::WriteQuad(int index, const Mark& from, const Mark& to) {
+    int corner = index * 4;
+    for (const Mark* mark : {&from, &to}) {
+        for (const float side : {-1.0f, 1.0f}) {
+            m_Mesh->positions[corner] = mark->position + mark->halfWidth * side;
+            m_Mesh->colors[corner] = ToColor32(mark->color);
+            m_Mesh->bounds.Encapsulate(m_Mesh->positions[corner++]);
+        }
+    }
+    m_Mesh->MarkChanged();
+}
+
+}  // namespace NORV

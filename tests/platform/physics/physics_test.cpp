@@ -1,0 +1,137 @@
+#include "platform/physics/physics.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/scene/application.h"
+#include "support/frames.h"
+#include "support/proving_ground.h"
+
+namespace NORV {
+namespace {
+
+using namespace Testing;
+
+class Witness : public Component, public ContactListener {
+public:
+    void OnContactBegin(const Contact& contact) override {
+        first = contact;
+        Note("begin", *contact.collider);
+    }
+    void OnContactEnd(const Contact& contact) override { Note("end", *contact.collider); }
+    void OnTriggerEnter(Collider& other) override { Note("enter", other); }
+    void OnTriggerExit(Collider& other) override { Note("exit", other); }
+
+    Contact first;
+    std::vector<std::string> events;
+
+private:
+    void Note(const std::string& what, Collider& other) { events.push_back(what + " " + other.Object().Name()); }
+};
+
+/// A weightless 100 kg crate whose collider is on a child.
+Ref<RigidBody> AddCrate(Vector3 position, Vector3 velocity) {
+    const Ref<SceneObject> crate = SceneObject::Create("Crate");
+    crate->SetPosition(position);
+    crate->CreateChild("Shape")->AddComponent<BoxCollider>();
+    crate->AddComponent<Witness>();
+    const Ref<RigidBody> body = crate->AddComponent<RigidBody>(100);
+    body->useGravity = false;
+    body->SetVelocity(velocity);
+    return body;
+}
+
+using Events = std::vector<std::string>;
+
+TEST(PhysicsTest, AContactReachesTheBodyWithItsImpulse) {
+    AddBlock({0, 0, 5}, {10, 10, 0.1f});
+    const Ref<RigidBody> crate = AddCrate({}, {0, 0, 60});
+    RunSeconds(0.5);
+    const Ref<Witness> witness = crate->GetComponent<Witness>();
+    ASSERT_EQ(witness->events.at(0), "begin Block");
+    EXPECT_NEAR(witness->first.impulse.z, -6000, 600);
+    EXPECT_NEAR(witness->first.relativeVelocity.z, -60, 0.1f);
+    EXPECT_NEAR(witness->first.points.at(0).position.z, 4.95f, 0.1f);
+    EXPECT_EQ(witness->first.ownCollider->Object().Name(), "Shape");
+
+    crate->Object().SetPosition({});
+    RunSeconds(0.1);
+    EXPECT_EQ(witness->events.back(), "end Block");
+}
+
+TEST(PhysicsTest, FastBodiesMeetHeadOn) {
+    const Ref<RigidBody> left = AddCrate({-10, 0, 0}, {70, 0, 0});
+    const Ref<RigidBody> right = AddCrate({10, 0, 0}, {-70, 0, 0});
+    RunSeconds(0.5);
+    EXPECT_LT(left->Position().x, right->Position().x);
+    EXPECT_EQ(left->GetComponent<Witness>()->first.body, right);
+}
+
+TEST(PhysicsTest, ExclusionsLetABodyThrough) {
+    const std::function<void(Collider&, Collider&)> exclusions[] = {
+        [](Collider& wall, Collider& crate) { Physics::IgnoreCollision(wall, crate); },
+        [](Collider& wall, Collider& crate) { Physics::IgnoreLayerCollision(wall.Layer(), crate.Layer()); },
+        [](Collider& wall, Collider& crate) { crate.excludedLayers = Layers::Bit(wall.Layer()); },
+        [](Collider& wall, Collider&) { wall.SetEnabled(false); },
+    };
+    for (const auto& exclude : exclusions) {
+        Application::Shutdown();
+        const Ref<RigidBody> crate = AddCrate({}, {0, 0, 20});
+        exclude(*AddBlock({0, 0, 5}, {10, 10, 1}), *crate->GetComponentInChildren<Collider>());
+        RunSeconds(0.5);
+        EXPECT_GT(crate->Position().z, 9);
+    }
+}
+
+TEST(PhysicsTest, BothSidesHearATriggerAlsoWhenTheBodyIsKinematic) {
+    const Ref<BoxCollider> gate = AddBlock({0, 0, 5}, Vector3(4));
+    gate->SetTrigger(true);
+    const Ref<Witness> atGate = gate->Object().AddComponent<Witness>();
+    const Ref<RigidBody> crate = AddCrate({}, {0, 0, 10});
+    RunSeconds(1);
+    crate->SetKinematic(true);
+    crate->Object().SetPosition({0, 0, 5});
+    RunSeconds(0.1);
+    EXPECT_EQ(atGate->events, (Events{"enter Shape", "exit Shape", "enter Shape"}));
+    EXPECT_EQ(crate->GetComponent<Witness>()->events, (Events{"enter Block", "exit Block", "enter Block"}));
+
+    crate->Object().DestroyNow();
+    RunSeconds(0.1);
+    EXPECT_EQ(atGate->events.size(), 3);
+}
+
+TEST(PhysicsTest, QueriesFindWhatTheFilterAllows) {
+    const Ref<Collider> ground = AddBlock({0, -1, 0}, {20, 2, 20});
+    const Ref<RigidBody> crate = AddCrate({0, 3, 0}, {});
+    AddBlock({0, 6, 0}, Vector3(1))->SetTrigger(true);
+    const Vector3 above(0, 10, 0);
+
+    EXPECT_NEAR(Physics::Raycast(above, Axis::Down)->point.y, 3.5f, 1e-3f);
+    EXPECT_NEAR(Physics::Raycast(above, Axis::Down, 50, {.hitTriggers = true})->distance, 3.5f, 1e-3f);
+    EXPECT_EQ(Physics::Raycast(above, Axis::Down, 50, {Layers::Mask({"Ground"})})->collider, ground);
+    EXPECT_FALSE(Physics::Raycast(above, Axis::Down, 9, {.ignore = crate->ObjectRef()}));
+    EXPECT_NEAR(Physics::SphereCast({5, 10, 0}, 1, Axis::Down, 50)->distance, 9, 0.02f);
+
+    RayHit hits[10];
+    EXPECT_EQ(Physics::SphereCastAll({0, 1, 0}, 3, Axis::Up, 0, hits), 2);
+    EXPECT_EQ(Physics::OverlapBox({0, 1.5f, 0}, Vector3(0.9f), {}).size(), 0);
+    EXPECT_EQ(Physics::OverlapBox({0, 1.5f, 0}, Vector3(0.9f), Euler(0, 0, 45)).size(), 1);
+    const auto sunk = Physics::DeepestPenetration({{5, 0.3f, 0}, {5, 1.5f, 0}, 0.5f});
+    EXPECT_NEAR(sunk->depth * sunk->direction.y, 0.2f, 0.01f);
+}
+
+TEST(PhysicsTest, ABodyMovesEvenlyBetweenStepsAndSleepsOnTheGround) {
+    AddFlatGround();
+    const Ref<RigidBody> crate = AddCrate({0, 2, 0}, {6, 0, 0});
+    RunFrames(5);
+    for (int frame = 0; frame < 12; ++frame) {
+        const float before = crate->Object().Position().x;
+        RunFrames();
+        EXPECT_NEAR(crate->Object().Position().x - before, 0.1f, 1e-3f);
+    }
+    crate->useGravity = true;
+    EXPECT_TRUE(RunUntil([&] { return crate->IsSleeping(); }, 10));
+    EXPECT_NEAR(crate->Position().y, 0.5f, 0.03f);
+}
+
+}  // namespace
+}  // namespace NORV
