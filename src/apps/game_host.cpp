@@ -1,11 +1,14 @@
 #include "apps/game_host.h"
 
 #include "apps/register_game.h"
+#include "core/data/game_settings.h"
+#include "core/data/scene_flow.h"
 #include "platform/audio/audio.h"
 #include "platform/base/date_time.h"
 #include "platform/base/files.h"
 #include "platform/base/preferences.h"
 #include "platform/input/input.h"
+#include "platform/phone/device.h"
 #include "platform/scene/application.h"
 #include "platform/scene/catalogue.h"
 
@@ -17,6 +20,13 @@ std::filesystem::path ChooseDataFolder(const std::filesystem::path& wanted) {
     return Files::DataFolder();
 }
 
+void DescribeDevice(const GameOptions& options) {
+    if (!options.language.empty()) Device::SetLocale(options.language);
+    Device::Info().launchLink = options.link;
+    Asset<DefaultGameSettingsScriptableData>()->qualityOverride =
+        ParseEnum<GraphicQuality>(options.quality, LetterCase::Ignore);
+}
+
 }  // namespace
 
 GameHost::GameHost(GameOptions options)
@@ -25,7 +35,9 @@ GameHost::GameHost(GameOptions options)
     Preferences::Open(Files::DataFolder() / "preferences.db");
     if (m_Options.isClockHeld) Clock::Hold(Clock::UtcNow());
 
+    DescribeDevice(m_Options);
     RegisterGame();
+    Catalogue::LoadScene(SceneKeys::Boot);
 }
 
 GameHost::~GameHost() {

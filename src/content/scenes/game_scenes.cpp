@@ -8,6 +8,7 @@
 namespace NORV::Velkor {
 
 void RegisterGameScenes() {
+    Catalogue::RegisterScene(SceneKeys::Boot, BuildBootScene);
     Catalogue::RegisterScene(SceneKeys::Initializer, BuildInitializerScene);
     Catalogue::RegisterScene(SceneKeys::Empty, [](Scene& scene) { scene.Add<EmptySceneDisposer>(); });
     Catalogue::RegisterScene(SceneKeys::Debug, [](Scene& scene) { scene.Add<DebugManager>(); });

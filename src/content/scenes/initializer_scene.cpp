@@ -1,6 +1,11 @@
 #include "content/scenes/game_scenes.h"
 #include "core/scenes/addressable_asset_manager.h"
 #include "core/scenes/addressable_queue_manager.h"
+#include "core/scenes/game_scene_manager.h"
+#include "core/settings/game_setting_manager.h"
+#include "core/startup/data_manager.h"
+#include "core/startup/date_time_manager.h"
+#include "core/startup/game_manager.h"
 #include "core/startup/remote_redirect_action_manager.h"
 #include "platform/scene/scene.h"
 
@@ -8,7 +13,13 @@ namespace NORV::Velkor {
 
 // Events call their last listener first, so managers hear the sign-in and run Initialize from the bottom up.
 void BuildInitializerScene(Scene& scene) {
+    // What the managers create for themselves must not land in the boot scene, which is about to go.
+    Scenes::SetActive(&scene);
+
     // Start-up and scene flow
+    scene.Add<GameManager>();
+    scene.Add<GameSceneManager>();
+    scene.Add<DataManager>();
     scene.Add<AddressableAssetManager>();
     scene.Add<AddressableQueueManager>();
     scene.Add<VelkorRemoteRedirectActionManager>();
@@ -26,6 +37,8 @@ void BuildInitializerScene(Scene& scene) {
     // Back-end and accounts
 
     // Clock and settings
+    scene.Add<DateTimeManager>();
+    scene.Add<GameSettingManager>();
 }
 
 }  // namespace NORV::Velkor

@@ -1,5 +1,6 @@
 #include "core/data/player_config.h"
 
+#include "backend/data/remote_settings.h"
 #include "platform/base/preferences.h"
 
 namespace NORV::Velkor {
@@ -27,6 +28,16 @@ uint32_t PlayerConfig::TotalOnlinePlaySinceLastLevelUpdate() {
 }
 void PlayerConfig::SetTotalOnlinePlaySinceLastLevelUpdate(uint32_t total) {
     Preferences::SetUInt(TotalOnlinePlayKey, total);
+}
+
+bool PlayerConfigScriptableData::IsDeveloper() const {
+    constexpr char DeveloperKey[] = "PlayerIsDeveloper";
+    const auto& developers = Asset<RemoteSettingsData>()->remoteSettings.gameSettings.DeveloperBackendIDList;
+    if (developers.empty()) return Preferences::HasKey(DeveloperKey);
+
+    const bool isListed = std::ranges::find(developers, Value().playerBackendId) != developers.end();
+    isListed ? Preferences::SetBool(DeveloperKey, true) : Preferences::DeleteKey(DeveloperKey);
+    return isListed;
 }
 
 }  // namespace NORV::Velkor

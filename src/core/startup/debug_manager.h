@@ -9,6 +9,9 @@ namespace NORV::Velkor {
 /// Takes the developer tools, which outlive scene loads, along when the "Debug" scene is unloaded.
 class DebugManager : public Component {
 public:
+    /// While it is stored, the game logs everything from its first line.
+    static constexpr char PreferenceKey[] = "Debug";
+
     std::vector<Ref<SceneObject>> debugToolObjects;
 
 protected:

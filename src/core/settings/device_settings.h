@@ -1,0 +1,18 @@
+#pragma once
+
+/// What each of the player's settings does to the renderer, the frame loop and the mixer.
+
+#include "core/data/game_settings.h"
+#include "platform/phone/device.h"
+
+namespace NORV::Velkor {
+
+GraphicQuality GetQualityBasedOnDeviceCapability(const Device::Description& device);
+
+void SetQualityLevel(GraphicQuality quality);
+/// `slider` runs from 0 to 1.
+void SetRenderResolution(float slider);
+void ApplyGraphicPreset(const GraphicPreset& preset);
+void ApplyVolumes(const SoundConfig& sound);
+
+}  // namespace NORV::Velkor

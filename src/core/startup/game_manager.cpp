@@ -1,0 +1,75 @@
+#include "core/startup/game_manager.h"
+
+#include "core/data/player_config.h"
+#include "core/data/scene_flow.h"
+#include "core/scenes/game_scene_manager.h"
+#include "core/startup/debug_manager.h"
+#include "online/data/selected_map_type_data.h"
+#include "platform/base/preferences.h"
+#include "platform/phone/device.h"
+#include "platform/scene/application.h"
+#include "services/data/analytics_log_event.h"
+
+namespace NORV::Velkor {
+namespace {
+
+constexpr int StartFrameRate = 60;
+
+void ApplyDeveloperDebugLevel() {
+    const bool isDeveloper = Asset<PlayerConfigScriptableData>()->IsDeveloper();
+    if (!Preferences::HasKey(DebugManager::PreferenceKey)) {
+        Log::SetFilter(isDeveloper ? Log::Filter::All : Log::Filter::ExceptionsOnly);
+        if (isDeveloper) Preferences::SetBool(DebugManager::PreferenceKey, true);
+    } else if (!isDeveloper) {
+        Preferences::DeleteKey(DebugManager::PreferenceKey);
+    }
+    GameSceneManager::SetDebugScene(isDeveloper);
+}
+
+void ReportStartOfPlay() {
+    Asset<AnalyticsLogEvent>()->Log(
+        "gameplay", {{"gameplay_type", EnumName(Asset<GameStateScriptableData>()->Value().gamePlayState)},
+                     {"gameplay_map_type", EnumName(Asset<SelectedMapTypeData>()->SelectedMap())}});
+}
+
+}  // namespace
+
+void GameManager::OnCreate() {
+    Application::SetTargetFrameRate(StartFrameRate);
+    Device::SetScreenNeverSleeps(true);
+    VelkorManager::OnCreate();
+}
+
+void GameManager::OnStart() {
+    GetManager<GameSceneManager>()->LoadGarageScene();
+}
+
+void GameManager::AddListeners() {
+    VelkorManager::AddListeners();
+    Asset(Events::GameDataInitialized)->AddListener(this, &GameManager::OnGameDataInitialize);
+    Asset(Events::PlayGame)->AddListener(this, &GameManager::OnPlayGame);
+    Asset<GameStateScriptableEvent>()->AddListener(this, &GameManager::OnGameStateChanged);
+}
+
+void GameManager::RemoveListeners() {
+    Asset(Events::GameDataInitialized)->RemoveListener(this, &GameManager::OnGameDataInitialize);
+    Asset(Events::PlayGame)->RemoveListener(this, &GameManager::OnPlayGame);
+    Asset<GameStateScriptableEvent>()->RemoveListener(this, &GameManager::OnGameStateChanged);
+}
+
+void GameManager::OnGameDataInitialize() {
+    Log::Info("Game Initializing.");
+    ApplyDeveloperDebugLevel();
+    Asset(Events::GameInitialized)->Raise();
+}
+
+void GameManager::OnPlayGame() {
+    GetManager<GameSceneManager>()->LoadGameplay();
+}
+
+void GameManager::OnGameStateChanged(GameState state) {
+    if (state == GameState::Gameplay) ReportStartOfPlay();
+    if (state == GameState::Garage) Asset(Events::LoadGarageCar)->Raise();
+}
+
+}  // namespace NORV::Velkor

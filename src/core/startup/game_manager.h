@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/base/manager.h"
+#include "core/data/game_state.h"
+
+namespace NORV::Velkor {
+
+/// The entry point of the running game: it loads the garage, initialises the game once the player's data is ready,
+/// and starts solo play on request.
+class GameManager : public VelkorManager {
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void AddListeners() override;
+    void RemoveListeners() override;
+
+private:
+    void OnGameDataInitialize();
+    void OnPlayGame();
+    void OnGameStateChanged(GameState state);
+};
+
+}  // namespace NORV::Velkor
