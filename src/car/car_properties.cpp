@@ -1,5 +1,6 @@
 #include "car/car_properties.h"
 
+#include "car/garage/data/car_configuration.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/vehicle/vehicle_settings.h"
 
@@ -17,6 +18,7 @@ GroundMaterial* FindGroundMaterial(std::string_view name) {
 void CarProperties::OnCreate() {
     m_Body = GetComponent<RigidBody>();
     for (Component* part : Object().ComponentList()) RegisterPart(*part);
+    isPolice = carConfiguration->carCareerType == CareerType::Police || carConfiguration->secretPoliceEnable;
 }
 
 void CarProperties::RegisterPart(Component& part) {

@@ -11,7 +11,7 @@
 
 #include "camera_character/data/camera_data.h"
 #include "camera_character/data/seat_rigs.h"
-#include "car/data/car_control.h"
+#include "car/data/car_basics.h"
 #include "platform/base/curve.h"
 #include "platform/scene/component.h"
 

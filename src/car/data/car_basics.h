@@ -12,6 +12,7 @@ BOOST_DEFINE_ENUM_CLASS(CarControl, Mine, Other)
 
 /// In the order of the ground-material table.
 BOOST_DEFINE_ENUM_CLASS(SurfaceType, Asphalt, Rock, Gravel, Soil, Sand, Pebbles, SandHard)
+inline constexpr int SurfaceTypeCount = 7;
 
 struct DriftTuningSettings {
     static DriftTuningSettings GetDefaultDriftTuningSettings() { return {0.25f, 1, 1, false}; }

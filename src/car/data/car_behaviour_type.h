@@ -43,17 +43,4 @@ struct DefaultArabDriftSettings : ICarBehaviourSettings {
 };
 DECLARE_JSON(DefaultArabDriftSettings);
 
-/// The player's drift tuning of one car; the numbers run from 0 to 1.
-struct DriftTuningSettings {
-    static DriftTuningSettings GetDefaultDriftTuningSettings() { return {}; }
-    /// True, too, against nothing.
-    bool HasChanges(const DriftTuningSettings* other) const;
-
-    float forwardGrip = 0.25f;
-    float steeringGrip = 1;
-    float steeringAngle = 1;
-    bool allowDynamicSteeringGrip = false;
-};
-DECLARE_JSON(DriftTuningSettings);
-
 }  // namespace NORV::Velkor

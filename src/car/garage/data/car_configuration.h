@@ -14,7 +14,7 @@
 namespace NORV::Velkor {
 
 class CarBehaviourType;
-class ICarBehaviourSettings;
+struct ICarBehaviourSettings;
 
 /// Blend factors by speed.
 using SpeedBlendFactors = OrderedMap<int, int>;

@@ -14,7 +14,7 @@ struct CarState {
     }
 
     float carSpeed = 0;    ///< km/h
-    float driftAngle = 0;  ///< degrees
+    float driftAngle = 0;  ///< -1 to 1 for 90 degrees; positive while the car travels to the right of its nose
     /// The wheels' mean slip.
     float totalSleep = 0;
     float carBoost = 0;

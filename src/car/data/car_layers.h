@@ -1,15 +1,6 @@
 #pragma once
 
-#include <boost/describe/enum.hpp>
-
 namespace NORV::Velkor {
-
-/// Whose car it is. Another player's car is moved by the network, or stands in the garage with the party.
-BOOST_DEFINE_ENUM_CLASS(CarControl, Mine, Other)
-
-/// The index into the vehicle layer's table of ground materials.
-BOOST_DEFINE_ENUM_CLASS(SurfaceType, Asphalt, Rock, Gravel, Soil, Sand, Pebbles, SandHard)
-inline constexpr int SurfaceTypeCount = 7;
 
 namespace CarLayers {
 inline constexpr char Ground[] = "Ground";
