@@ -7,8 +7,11 @@
 #include "platform/base/date_time.h"
 #include "platform/base/files.h"
 #include "platform/base/preferences.h"
+#include "platform/canvas/canvas.h"
 #include "platform/input/input.h"
 #include "platform/phone/device.h"
+#include "platform/render/graphics.h"
+#include "platform/render/window.h"
 #include "platform/scene/application.h"
 #include "platform/scene/catalogue.h"
 
@@ -31,11 +34,13 @@ void DescribeDevice(const GameOptions& options) {
 
 GameHost::GameHost(GameOptions options)
     : m_Options(std::move(options)), m_Lock(ChooseDataFolder(m_Options.dataFolder)) {
+    OpenWindow();
     Log::OpenFile(Files::DataFolder() / "velkor.log");
     Preferences::Open(Files::DataFolder() / "preferences.db");
     if (m_Options.isClockHeld) Clock::Hold(Clock::UtcNow());
 
     DescribeDevice(m_Options);
+    InstallCanvas();
     RegisterGame();
     Catalogue::LoadScene(SceneKeys::Boot);
 }
@@ -43,6 +48,30 @@ GameHost::GameHost(GameOptions options)
 GameHost::~GameHost() {
     Application::Shutdown();
     Preferences::Close();
+}
+
+void GameHost::OpenWindow() {
+    if (m_Options.display == GameOptions::Display::None) return Screen::SetSize(m_Options.width, m_Options.height);
+
+    const bool offscreen = m_Options.display == GameOptions::Display::Offscreen;
+    m_Window = std::make_unique<Window>(WindowSettings{"Velkor", m_Options.width, m_Options.height, offscreen});
+    if (!offscreen) {
+        Input::ConnectDevices();
+        Audio::Open(AudioOutput::Speakers);
+    }
+    m_Window->minimizedChanged.Add(this, Application::SetPaused);
+    Application::AddSystem(FramePhase::Poll,
+                           {this,
+                            [this] {
+                                m_Window->PumpEvents();
+                                if (m_Window->IsCloseRequested()) Application::Quit();
+                            }},
+                           std::numeric_limits<int>::min());
+    Application::AddSystem(FramePhase::Draw, {this, [this] {
+                                                  if (m_Window->IsMinimized()) return;
+                                                  Graphics::DrawFrame();
+                                                  m_Window->Present();
+                                              }});
 }
 
 void GameHost::Run() {

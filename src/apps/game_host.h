@@ -50,8 +50,11 @@ public:
     void SkipTime(double seconds);
 
 private:
+    void OpenWindow();
+
     GameOptions m_Options;
     FolderLock m_Lock;
+    std::unique_ptr<Window> m_Window;
 };
 
 }  // namespace NORV::Velkor

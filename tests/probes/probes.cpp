@@ -4,6 +4,9 @@ namespace NORV::Testing {
 
 void AddCommandsAndProbes(Driver& driver) {
     AddBasicCommands(driver);
+    AddInterfaceCommands(driver);
+    AddPictureCommands(driver);
+    AddKitGallery(driver);
 }
 
 }  // namespace NORV::Testing

@@ -8,5 +8,8 @@ class Driver;
 void AddCommandsAndProbes(Driver& driver);
 
 void AddBasicCommands(Driver& driver);
+void AddInterfaceCommands(Driver& driver);
+void AddPictureCommands(Driver& driver);
+void AddKitGallery(Driver& driver);
 
 }  // namespace NORV::Testing

@@ -16,6 +16,8 @@ constexpr Color FieldColor = Palette::Ink.WithAlpha(0.7f);
 constexpr float ButtonWidth = 220;
 constexpr float FieldWidth = 320;
 constexpr float KnobLength = 44;
+constexpr float StripPadding = 6;
+constexpr float InStripHeight = TouchTarget - 2 * StripPadding;
 /// A drop-down's list lies over everything else.
 constexpr int PopupSortingOrder = 1000;
 
@@ -64,7 +66,7 @@ Piece<Button> FilledButton(const Node& parent, Key key, const Action<>& onClick,
 }
 
 Box Strip(const Box& box) {
-    Paint(box.Pad(6).Spacing(6), FieldColor, CornerRadius + 4)->SetBorder(HairLine, Sheen);
+    Paint(box.Pad(StripPadding).Spacing(StripPadding), FieldColor, CornerRadius + 4)->SetBorder(HairLine, Sheen);
     return box;
 }
 
@@ -215,7 +217,7 @@ Piece<ToggleGroup> Node::Choices() const {
 }
 
 Piece<Toggle> Node::Choice(Key key, Action<bool> onChange, IconName icon) const {
-    const Box row = ControlRow(*this, NameAfter(key, "Choice"), Space::Roomy).MinHeight(TouchTarget - 12).Centred();
+    const Box row = ControlRow(*this, NameAfter(key, "Choice"), Space::Roomy).MinHeight(InStripHeight).Centred();
     const auto toggle = MakeToggle(row, onChange);
     toggle->SetGroup(Content().GetComponentInParent<ToggleGroup>());
     toggle->onObject = AddChosenMark(row, false);
@@ -303,6 +305,7 @@ Piece<TabButton> Node::Tab(Key key, Action<> onClick, IconName icon) const {
     const bool isInColumn = strip && !strip->IsRow();
     const Box row =
         ControlRow(*this, NameAfter(key, icon), Space::Roomy).Justify(isInColumn ? Align::Start : Align::Centre);
+    if (!isInColumn) row.MinHeight(InStripHeight);
     const auto tab = MakeButton<TabButton>(row, onClick);
     tab->marker = AddChosenMark(row, isInColumn);
     tab->label = AddCaption(row, key, icon, Palette::Text);

@@ -1,0 +1,173 @@
+#include "driver/interface_inspector.h"
+
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/canvas_walk.h"
+#include "platform/canvas/controls.h"
+#include "platform/canvas/layout.h"
+#include "platform/canvas/scroll_view.h"
+#include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
+#include "ui/framework/kit/widgets.h"
+
+namespace NORV::Testing::Interface {
+namespace {
+
+constexpr float FaintestAlpha = 0.05f;
+/// In canvas units and in pixels.
+constexpr float Tolerance = 2;
+
+enum class Clipped { Skip, Include };
+
+std::vector<PlacedGraphic> Showing(Clipped clipped = Clipped::Skip) {
+    std::vector<PlacedGraphic> graphics;
+    CanvasWalk::Collect(graphics);
+    std::erase_if(graphics, [clipped](const PlacedGraphic& placed) {
+        if (placed.state.alpha < FaintestAlpha || !placed.state.toScreen.Inverted()) return true;
+        return clipped == Clipped::Skip && !placed.ScreenRect().Overlaps(placed.state.clip);
+    });
+    return graphics;
+}
+
+std::vector<Text*> Texts(Clipped clipped = Clipped::Skip) {
+    std::vector<Text*> texts;
+    for (const PlacedGraphic& placed : Showing(clipped)) {
+        auto* text = dynamic_cast<Text*>(placed.graphic);
+        if (text && !dynamic_cast<Icon*>(text) && text->CharacterCount() > 0 && text->Alpha() >= FaintestAlpha) {
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
+template <class T>
+std::vector<Ref<T>> AllActive() {
+    std::vector<Ref<T>> all;
+    for (const Canvas* canvas : Canvas::Roots())
+        std::ranges::copy(canvas->GetComponentsInChildren<T>(), std::back_inserter(all));
+    return all;
+}
+
+bool HasName(const SceneObject& object, std::string_view path) {
+    const size_t slash = path.rfind('/');
+    if (object.Name() != path.substr(slash + 1)) return false;
+    if (slash == std::string_view::npos) return true;
+    for (Ref<SceneObject> above = object.Parent(); above; above = above->Parent()) {
+        if (HasName(*above, path.substr(0, slash))) return true;
+    }
+    return false;
+}
+
+std::optional<Vector2> PointToTouch(SceneObject& object, const std::vector<PlacedGraphic>& graphics) {
+    const Rect onScreen = Rect::FromCorners({}, Canvas::ScreenSize() * Canvas::ScaleFactor());
+    const Rect whole = RectTransform::Of(object).WorldRect();
+    const Rect rect = Rect::FromCorners(glm::max(whole.Min(), onScreen.Min()), glm::min(whole.Max(), onScreen.Max()));
+    if (rect.width <= 0 || rect.height <= 0) return {};
+
+    const Ref<PressHandler> control = object.GetComponentInParent<PressHandler>();
+    for (const Vector2& spot :
+         {Vector2(0.5f, 0.5f), {0.5f, 0.8f}, {0.2f, 0.5f}, {0.8f, 0.5f}, {0.5f, 0.2f}, {0.03f, 0.5f}}) {
+        const Vector2 point = rect.Min() + rect.Size() * spot;
+        const auto hit = std::find_if(graphics.rbegin(), graphics.rend(),
+                                      [point](const PlacedGraphic& placed) { return placed.IsHitAt(point); });
+        if (hit == graphics.rend()) continue;
+        SceneObject& touched = hit->graphic->Object();
+        const bool sharesControl = control && touched.GetComponentInParent<PressHandler>() == control;
+        if (touched.IsChildOf(&object) || sharesControl || (!control && object.IsChildOf(&touched))) return point;
+    }
+    return {};
+}
+
+bool IsOffScreen(const PlacedGraphic& placed) {
+    const Vector2 screen = Canvas::ScreenSize() * Canvas::ScaleFactor();
+    const Rect rect = placed.ScreenRect();
+    const bool isMasked = placed.state.clip.Size() != glm::round(screen);
+    const bool coversScreen = rect.width >= screen.x - Tolerance && rect.height >= screen.y - Tolerance;
+    return !isMasked && !coversScreen &&
+           (std::min(rect.x, rect.y) < -Tolerance || glm::any(glm::greaterThan(rect.Max(), screen + Tolerance)));
+}
+
+}  // namespace
+
+std::vector<std::string> VisibleTexts() {
+    std::vector<std::string> shown;
+    for (Text* text : Texts()) shown.push_back(text->ShownText());
+    return shown;
+}
+
+bool Shows(const std::string& text) {
+    const std::optional<std::string> translated = Localization::Find(text);
+    return std::ranges::any_of(Texts(), [&](Text* shown) {
+        return shown->GetText() == translated || shown->ShownText().find(text) != std::string::npos;
+    });
+}
+
+bool ShowsSpinner() {
+    return std::ranges::any_of(Showing(), [](const PlacedGraphic& placed) {
+        return placed.graphic->Object().Name() == "Spinner" && placed.graphic->GetComponent<Velkor::Kit::Spin>();
+    });
+}
+
+std::vector<Ref<SceneObject>> Find(const Word& word) {
+    std::vector<Ref<SceneObject>> found;
+    for (const Ref<RectTransform>& rectangle : AllActive<RectTransform>()) {
+        if (HasName(rectangle->Object(), word.text)) found.push_back(rectangle->ObjectRef());
+    }
+    if (word.isQuoted) {
+        const std::optional<std::string> translated = Localization::Find(word.text);
+        for (Text* text : Texts(Clipped::Include)) {
+            if (text->ShownText() == word.text || text->GetText() == translated) found.push_back(text->ObjectRef());
+        }
+    }
+    std::ranges::reverse(found);
+    // A title may say the same as its button.
+    std::ranges::stable_partition(found, [](const Ref<SceneObject>& object) {
+        return static_cast<bool>(object->GetComponentInParent<PressHandler>());
+    });
+    return found;
+}
+
+std::optional<Vector2> PointToTouch(SceneObject& object) {
+    std::vector<PlacedGraphic> graphics;
+    CanvasWalk::Collect(graphics);
+    return PointToTouch(object, graphics);
+}
+
+void Reveal(SceneObject& object) {
+    for (Ref<SceneObject> above = object.Parent(); above; above = above->Parent()) {
+        const auto view = above->GetComponent<ScrollView>();
+        if (view && !view.As<PagedScrollView>()) view->Reveal(RectTransform::Of(object));
+    }
+}
+
+std::vector<Ref<Selectable>> TouchableControls() {
+    std::vector<PlacedGraphic> graphics;
+    CanvasWalk::Collect(graphics);
+    std::vector<Ref<Selectable>> controls = AllActive<Selectable>();
+    std::erase_if(controls, [&](const Ref<Selectable>& control) { return !PointToTouch(control->Object(), graphics); });
+    return controls;
+}
+
+std::vector<std::string> Misfits() {
+    std::vector<std::string> misfits;
+    for (Text* text : Texts(Clipped::Include)) {
+        const bool isBeingEdited = text->Object().Parent()->GetComponent<RectMask>() && !text->Style().richText;
+        if (!text->Overflows() || isBeingEdited) continue;
+        misfits.push_back(fmt::format("\"{}\" overflows {}", text->ShownText(), text->Object().Path()));
+    }
+    std::set<const SceneObject*> seen;
+    for (const PlacedGraphic& placed : Showing()) {
+        if (placed.graphic->GetComponent<Selectable>() && IsOffScreen(placed)) {
+            misfits.push_back(placed.graphic->Object().Path() + " lies off the screen");
+        }
+        for (auto object = placed.graphic->ObjectRef(); object && seen.insert(object.Get()).second;
+             object = object->Parent()) {
+            const auto layout = object->GetComponent<Layout>();
+            if (!layout || layout->Overflow() <= Tolerance) continue;
+            misfits.push_back(
+                fmt::format("{} is too small for its children, by {:.0f}", object->Path(), layout->Overflow()));
+        }
+    }
+    return misfits;
+}
+
+}  // namespace NORV::Testing::Interface

@@ -1,0 +1,66 @@
+// Pictures of the game, and what drawing them costs.
+#include <unistd.h>
+
+#include "driver/driver.h"
+#include "platform/render/graphics.h"
+#include "probes/probes.h"
+
+namespace NORV::Testing {
+namespace {
+
+double MillisecondsOn(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double Percentile(std::vector<double> samples, double share) {
+    std::ranges::sort(samples);
+    return std::round(samples[static_cast<size_t>(share * static_cast<double>(samples.size() - 1))] * 100) / 100;
+}
+
+long ResidentMegabytes() {
+    long total = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> total >> resident;
+    return resident * sysconf(_SC_PAGESIZE) >> 20;
+}
+
+/// The simulation is timed in processor time, which other programs don't disturb; the whole frame by the wall clock.
+void Measure(Driver& driver, double seconds) {
+    std::vector<double> simulation, whole;
+    FrameStatistics busiest;
+    do {
+        const double wallStart = MillisecondsOn(CLOCK_MONOTONIC),
+                     processorStart = MillisecondsOn(CLOCK_THREAD_CPUTIME_ID);
+        driver.Step();
+        simulation.push_back(MillisecondsOn(CLOCK_THREAD_CPUTIME_ID) - processorStart);
+        Graphics::DrawFrame();
+        Graphics::Finish();
+        whole.push_back(MillisecondsOn(CLOCK_MONOTONIC) - wallStart);
+        busiest.drawCalls = std::max(busiest.drawCalls, Graphics::Statistics().drawCalls);
+        busiest.triangles = std::max(busiest.triangles, Graphics::Statistics().triangles);
+    } while (static_cast<double>(whole.size()) * Driver::FrameLength < seconds);
+
+    const Driver::Value figures{{"sim_ms_p50", Percentile(simulation, 0.5)},
+                                {"sim_ms_p99", Percentile(simulation, 0.99)},
+                                {"frame_ms_p50", Percentile(whole, 0.5)},
+                                {"frame_ms_p99", Percentile(whole, 0.99)},
+                                {"draw_calls", busiest.drawCalls},
+                                {"triangles", busiest.triangles},
+                                {"rss_mb", ResidentMegabytes()}};
+    fmt::print("{}\n", figures.dump());
+}
+
+}  // namespace
+
+void AddPictureCommands(Driver& driver) {
+    // Without a display there is no picture to save, which is no fault of the script.
+    const auto shoot = [](const std::string& file) {
+        if (Graphics::IsAvailable() && !Graphics::SaveScreenshot(file)) throw ScenarioFailure("cannot write " + file);
+    };
+    driver.AddCommand("shot", [shoot](const Words& words) { shoot(words.Text(0)); });
+    driver.AddFailureHook([shoot] { shoot("failure.png"); });
+    driver.AddCommand("measure", [&driver](const Words& words) { Measure(driver, words.Number(0)); });
+}
+
+}  // namespace NORV::Testing
