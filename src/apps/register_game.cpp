@@ -2,12 +2,14 @@
 
 #include "content/scenes/game_scenes.h"
 #include "content/ui/interface_sound_bank.h"
+#include "content/ui/shell_content.h"
 
 namespace NORV::Velkor {
 
 void RegisterGame() {
     RegisterInterfaceSounds();
     RegisterGameScenes();
+    RegisterShellContent();
 }
 
 }  // namespace NORV::Velkor

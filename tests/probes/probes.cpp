@@ -7,6 +7,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddInterfaceCommands(driver);
     AddPictureCommands(driver);
     AddKitGallery(driver);
+    AddViewProbes(driver);
 }
 
 }  // namespace NORV::Testing

@@ -11,5 +11,6 @@ void AddBasicCommands(Driver& driver);
 void AddInterfaceCommands(Driver& driver);
 void AddPictureCommands(Driver& driver);
 void AddKitGallery(Driver& driver);
+void AddViewProbes(Driver& driver);
 
 }  // namespace NORV::Testing

@@ -1,4 +1,5 @@
 #include "content/scenes/game_scenes.h"
+#include "content/ui/shell_content.h"
 #include "platform/scene/scene.h"
 
 namespace NORV::Velkor {
@@ -13,6 +14,7 @@ void BuildGarageControllerScene(Scene& scene) {
     // Characters
 
     // Cameras and screens
+    AddMainInterface(scene);
 }
 
 }  // namespace NORV::Velkor

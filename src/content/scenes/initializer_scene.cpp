@@ -1,4 +1,5 @@
 #include "content/scenes/game_scenes.h"
+#include "content/ui/shell_content.h"
 #include "core/scenes/addressable_asset_manager.h"
 #include "core/scenes/addressable_queue_manager.h"
 #include "core/scenes/game_scene_manager.h"
@@ -25,6 +26,7 @@ void BuildInitializerScene(Scene& scene) {
     scene.Add<VelkorRemoteRedirectActionManager>();
 
     // Screens and sound
+    AddGlobalInterface(scene);
 
     // Cars
 

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace NORV::Velkor {
+
+/// The desert highway at four times of day, in layers that shift as the phone tilts.
+void RegisterLoadingBackgrounds();
+
+}  // namespace NORV::Velkor

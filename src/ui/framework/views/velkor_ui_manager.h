@@ -1,0 +1,59 @@
+#pragma once
+
+// The game's view manager. There is one for each layer of the interface: GlobalUIManager above everything,
+// MainUIManager in the garage and GamePlayUiManager in play.
+
+#include "core/data/game_state.h"
+#include "ui/data/ui_events.h"
+#include "ui/framework/views/ui_manager.h"
+
+namespace NORV::Velkor {
+
+class GlobalUIManager;
+class MainUIManager;
+struct MissionScriptableEventArgs;
+
+enum class ViewLayer { Global, Main, Gameplay };
+
+/// The container that holds a layer's views.
+AssetKey<ViewContainer> ContainerOf(ViewLayer layer);
+
+/// The manager of a layer, while its scene is loaded.
+Ref<UIManager> ViewManagerOf(ViewLayer layer);
+/// For the other managers' own operations. Empty while their scene is not loaded.
+Ref<GlobalUIManager> GlobalUI();
+Ref<MainUIManager> MainUI();
+
+/// It makes its own object the layer's canvas.
+class VelkorUIManager : public UIManager {
+public:
+    explicit VelkorUIManager(ViewLayer layer);
+
+    /// Whether the garage camera follows the views that this manager shows.
+    bool hasCameraControlOnView = false;
+
+    /// The manager of the garage or of play, whichever the player is in; may be empty.
+    static Ref<UIManager> OfCurrentGameState();
+
+    void RaiseBlurUiEvent() const { m_BlurUiEvent->Raise(); }
+    /// Does nothing for a view that this layer does not hold.
+    void ShowViewByType(TypeId type);
+
+protected:
+    void OnCreate() override;
+    void Request(TypeId type, ShowRequest request) override;
+
+    /// Called once, at creation. Listeners end with the manager, so there is nothing to remove.
+    virtual void AddListeners();
+    /// Once the game is initialised.
+    virtual void Initialize() {}
+
+private:
+    void OnGameInitialize();
+    void OnGoMissionListener(const MissionScriptableEventArgs& args);
+
+    ViewLayer m_Layer;
+    Asset<SimpleScriptableEvent> m_BlurUiEvent{Events::BlurUi};
+};
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/base/velkor_behaviour.h"
+#include "core/data/sound_assets.h"
+#include "economy/data/currency_data.h"
+#include "platform/tween/tween.h"
+#include "ui/data/interface_sounds.h"
+
+namespace NORV {
+class RectTransform;
+class Text;
+}  // namespace NORV
+
+namespace NORV::Velkor {
+
+/// A counter that follows the balance of one currency.
+class CurrencyBinder final : public VelkorBehaviour {
+public:
+    /// Which changes are counted through rather than written at once.
+    enum class AnimationType { None, AdditionOnly, SubtractionOnly, All };
+
+    CurrencyType currencyType = CurrencyType::Key;
+    AnimationType animationType = AnimationType::All;
+    /// Starts at the balance before the last change, for UpdateCurrencyValue to count on from.
+    bool initializeDeltaAmount = false;
+    Ref<Text> currencyCount;
+    /// The icon, to which rewards fly.
+    Ref<RectTransform> currencyImageRectTransform;
+    Ref<SceneObject> scaleAnimationRectTransform, shakeAnimationRectTransform;
+
+    /// Counts through the last change, if it is this counter's currency. The times hold for later changes too.
+    void UpdateCurrencyValue(CurrencyType type, float duration, float delay);
+    void OnPause() { RemoveListeners(); }
+    void OnResume();
+    void OnRefresh();
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void AddListeners() override;
+    void RemoveListeners() override;
+
+private:
+    void OnCurrencyUpdateEvent(const CurrencyUpdate& update);
+    void UpdateCurrencyText(int amount);
+    void DoCurrencyUpdateAnimation(int amount, int delta);
+    void StopAnimation();
+    const Currency* Balance() const { return m_CurrencyData->Value().Find(currencyType); }
+
+    Asset<CurrencyScriptableData> m_CurrencyData;
+    Asset<CurrencyUpdateEvent> m_CurrencyUpdateEvent;
+    SoundEvent m_CurrencyCountAudioEvent{InterfaceSounds::Counting};
+    float m_AnimationDelay = 0;
+    float m_AnimationDuration = 1;
+    Sequence m_TweenSequence;
+    /// What the running count ends on.
+    int m_CountingTo = 0;
+    Color m_DefaultTextColor;
+};
+
+}  // namespace NORV::Velkor

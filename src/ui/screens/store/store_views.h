@@ -1,0 +1,46 @@
+#pragma once
+
+// The store, reward and career screens, for those who only show or hide them.
+
+#include "economy/data/economy_events.h"
+#include "ui/data/view_data.h"
+
+namespace NORV::Velkor {
+
+class CareerProgressView;
+class GiftFeedbackView;
+class LevelUpView;
+class RankUpView;
+class RewardView;
+class ShopView;
+
+namespace ShopTab {
+inline constexpr int Keys = 0;
+inline constexpr int EngineTokens = 1;
+}  // namespace ShopTab
+
+struct ShopViewData : ViewDataContext {
+    int tabIndex = 0;
+    /// The view that the caller came from, and the one reported to the analytics.
+    TypeId stackBaseView, fromBaseView;
+    /// When present, only the tabs of these views are offered.
+    std::optional<std::vector<TypeId>> views;
+    bool hideSettingsButton = false;
+};
+
+struct RewardViewData : ViewDataContext {
+    RewardClaimedArg rewardClaimedArg;
+};
+
+struct GiftFeedbackViewData : ViewDataContext {
+    RewardClaimedArg rewardClaimedArg;
+};
+
+struct LevelUpViewData : ViewDataContext {
+    std::string oldLevel, newLevel;
+    /// An item may appear several times.
+    std::vector<Inventory> rewards;
+    bool isLevelUpdateFromTutorial = false;
+};
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,178 @@
+#include "ui/shell/global_ui_manager.h"
+
+#include "backend/data/backend_events.h"
+#include "camera_character/data/character_events.h"
+#include "core/base/localization_util.h"
+#include "core/data/game_settings.h"
+#include "gameplay/career/data/career_data.h"
+#include "platform/base/preferences.h"
+#include "platform/base/text.h"
+#include "platform/phone/device.h"
+#include "ui/screens/home/home_views.h"
+#include "ui/screens/store/store_views.h"
+#include "ui/shell/shell_views.h"
+
+namespace NORV::Velkor {
+namespace {
+
+using LocalizationUtil::GetLocalizationValue;
+
+constexpr char SelectedProfileKey[] = "SelectedPlayerProfile";
+
+bool ShowsFrameRate() {
+    return Asset<GameSettingScriptableData>()->Value().graphicsConfig.activeGraphicPreset.isFps;
+}
+
+}  // namespace
+
+Ref<GlobalUIManager> GlobalUI() {
+    return GetManager<GlobalUIManager>();
+}
+
+void GlobalUIManager::OnCreate() {
+    VelkorUIManager::OnCreate();
+    PlaceView(TypeId::Of<SceneLoaderView>());
+}
+
+void GlobalUIManager::AddListeners() {
+    VelkorUIManager::AddListeners();
+    Asset(Events::ProfileNotFound)->AddListener(this, &GlobalUIManager::OnProfileNotFound);
+    Asset<BackendErrorScriptableEvent>()->AddListener(this, &GlobalUIManager::OnBackendLoginError);
+    Asset(Events::Processing)->AddListener(this, &GlobalUIManager::OnProcessing);
+    Asset(Events::GameGraphicsChanges)->AddListener(this, &GlobalUIManager::OnGameGraphicsChanges);
+    Asset<RequestGameATTAuthorizationEvent>()->AddListener(this, &GlobalUIManager::OnRequestATTAuthorization);
+    Asset<GameStateScriptableEvent>()->AddListener(this, &GlobalUIManager::OnGameStateChanged);
+    Asset<ShowMaintenanceMessageEvent>()->AddListener(this, &GlobalUIManager::OnMaintenance);
+    Asset<ShowForceUpdateMessageEvent>()->AddListener(this, &GlobalUIManager::OnForceUpdate);
+    Asset<ShowDisconnectedFromGameMessageEvent>()->AddListener(this, &GlobalUIManager::OnDisconnectedFromGame);
+    Asset<ShowRateUsReviewEvent>()->AddListener(this, &GlobalUIManager::OnShowRateUs);
+    Asset(Events::HangoutNotAllowed)->AddListener(this, &GlobalUIManager::OnHangoutNotAllowed);
+    Asset<CareerData>()->onCareerRankChange.Add(this, &GlobalUIManager::OnRankChanged);
+}
+
+void GlobalUIManager::Initialize() {
+    if (ShowsFrameRate()) OnGameGraphicsChanges();
+    SetStackableLimit(maxViewStackLimit);
+}
+
+void GlobalUIManager::ShowMessageView(MessageContent content) {
+    ShowView<MessageView>(MessageViewData{.messageContent = std::move(content)});
+}
+
+void GlobalUIManager::ShowMessageView(MessageType type, std::string title, std::string message) {
+    ShowMessageView(PromptType::SimpleMessage, type, std::move(title), std::move(message), {});
+}
+
+void GlobalUIManager::ShowMessageView(PromptType prompt, MessageType type, std::string title, std::string message,
+                                      Action<> positiveAction, Action<> negativeAction, Action<> neutralAction) {
+    ShowMessageView(
+        {prompt, type, std::move(title), std::move(message), positiveAction, negativeAction, neutralAction});
+}
+
+void GlobalUIManager::ShowToastMessageView(std::string_view message, MessageType type) {
+    ShowView<ToastMessageView>(ToastMessageViewData{.message = GetLocalizationValue(message), .messageType = type});
+}
+
+void GlobalUIManager::ShowComingSoonToast(int offset) {
+    ShowView<ToastMessageView>(ToastMessageViewData{.message = Localized("Coming Soon..."), .offset = offset});
+}
+
+void GlobalUIManager::ShowNotEnoughCurrencyPopup(std::string_view title, std::string_view description, TypeId viewType,
+                                                 int tabIndex) {
+    const auto openStore = [=] {
+        const Ref<UIManager> garage = ViewManagerOf(ViewLayer::Main);
+        if (garage) garage->ShowView<ShopView>(ShopViewData{.tabIndex = tabIndex, .fromBaseView = viewType});
+    };
+    ShowMessageView({.messageType = MessageType::Warning,
+                     .titleText = GetLocalizationValue(title),
+                     .descriptionText = GetLocalizationValue(description),
+                     .neutralAction = {this, openStore}});
+}
+
+void GlobalUIManager::OnProfileNotFound() {
+    Log::Error("Profile Not Found");
+    ShowLoginView();
+}
+
+void GlobalUIManager::OnGameStateChanged(GameState state) {
+    if (state == GameState::Garage && m_EnableLoginView) ShowLoginView();
+}
+
+void GlobalUIManager::ShowLoginView() {
+    const Ref<UIManager> garage = ViewManagerOf(ViewLayer::Main);
+    m_EnableLoginView = !garage;
+    if (garage) garage->ShowView<LoginView>();
+}
+
+void GlobalUIManager::OnBackendLoginError() {
+    const bool isRetriedSilently =
+        Preferences::GetInt(SelectedProfileKey) == static_cast<int>(ProfileType::AppleSignIn) &&
+        Preferences::HasKey("AppleSignInAutoLoginPatch");
+    if (isRetriedSilently && ViewManagerOf(ViewLayer::Main)) return;
+    ShowLoginView();
+
+    if (Device::Info().isNetworkReachable || !Preferences::HasKey(SelectedProfileKey)) {
+        ShowMessageView(MessageType::Error, Localized("Failed"), Localized("Account login failed! Please try again"));
+    } else {
+        ShowMessageView(MessageType::Error, Localized("Internet Not Available"),
+                        Localized("Please Restart After Enabling Internet"));
+    }
+}
+
+void GlobalUIManager::OnProcessing(bool isRequested) {
+    m_ShowProcessingCount = std::max(0, m_ShowProcessingCount + (isRequested ? 1 : -1));
+    if (m_ShowProcessingCount == 0) return HideView<ProcessingView>();
+    if (!IsShowing<ProcessingView>()) ShowView<ProcessingView>();
+}
+
+void GlobalUIManager::OnGameGraphicsChanges() {
+    ShowView<GameAnalyticsView>(GameAnalyticsViewData{.isFps = ShowsFrameRate()});
+}
+
+void GlobalUIManager::OnRequestATTAuthorization(Action<> proceed) {
+    ShowMessageView(
+        {.titleText = Localized("ATT Title"), .descriptionText = Localized("ATT Message"), .neutralAction = proceed});
+}
+
+void GlobalUIManager::OnMaintenance(const ShowMaintenanceMessageArgs& args) {
+    HideView<SceneLoaderView>();
+    ShowView<ServerMaintenanceView>(ServerMaintenanceViewData{.showMaintenanceMessageArgs = args});
+}
+
+void GlobalUIManager::OnForceUpdate() {
+    HideView<SceneLoaderView>();
+    ShowView<UpdateRequireView>();
+}
+
+void GlobalUIManager::OnDisconnectedFromGame(const ShowDisconnectedFromGameMessageArgs& args) {
+    ShowMessageView(
+        {.titleText = Localized("Failed"),
+         .descriptionText = IsBlank(args.message) ? Localized("You are disconnected from network") : args.message,
+         .neutralAction = args.okAction});
+}
+
+void GlobalUIManager::OnShowRateUs(const ShowRateUsReviewArgs& args) {
+    Log::Error("Rate Us :: Showing Popup.");
+    const Action<bool> respond = args.rateUsReviewResponse;
+    ShowMessageView({.promptType = PromptType::ConfirmationPrompt,
+                     .titleText = Localized("Rate Us"),
+                     .descriptionText = Localized("Rate And Support Message"),
+                     .positiveAction = {this, [respond] { respond(true); }},
+                     .negativeAction = {this, [respond] { respond(false); }},
+                     .yesButtonText = Localized("Rate Us Now"),
+                     .noButtonText = Localized("Later")});
+}
+
+void GlobalUIManager::OnHangoutNotAllowed(const std::string& message) {
+    ShowView<ToastMessageView>(ToastMessageViewData{.message = message, .messageType = MessageType::Error});
+}
+
+void GlobalUIManager::OnRankChanged(int level, bool isRankUp) {
+    const Ref<UIManager> garage = ViewManagerOf(ViewLayer::Main);
+    if (!isRankUp || !garage) return;
+    if (garage->GetView(TypeId::Of<CareerProgressView>()) || garage->GetView(TypeId::Of<HomeView>())) {
+        ShowView<RankUpView>();
+    }
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,66 @@
+#pragma once
+
+// The layer above every scene. Features talk to the player through it:
+//
+//     GlobalUI()->ShowToastMessageView("Saved", MessageType::Information);
+//     Asset(Events::Processing)->Raise(true);     // the spinner
+
+#include "ui/data/message_data.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+
+namespace NORV {
+struct BackendError;
+}
+
+namespace NORV::Velkor {
+
+struct ShowMaintenanceMessageArgs;
+
+class GlobalUIManager final : public VelkorUIManager {
+public:
+    GlobalUIManager() : VelkorUIManager(ViewLayer::Global) {}
+
+    int maxViewStackLimit = 10;
+
+    /// These show their texts as they stand.
+    void ShowMessageView(MessageContent content);
+    void ShowMessageView(MessageType type, std::string title, std::string message);
+    void ShowMessageView(PromptType prompt, MessageType type, std::string title, std::string message,
+                         Action<> positiveAction, Action<> negativeAction = {}, Action<> neutralAction = {});
+
+    /// These take string keys; a text that is no key shows as itself.
+    void ShowToastMessageView(std::string_view message, MessageType type = MessageType::Information);
+    void ShowComingSoonToast(int offset = 0);
+    /// Its button opens the store on that tab, as coming from that view.
+    void ShowNotEnoughCurrencyPopup(std::string_view title, std::string_view description, TypeId viewType,
+                                    int tabIndex);
+
+    /// The spinner requests that have not been released.
+    int ProcessingCount() const { return m_ShowProcessingCount; }
+
+protected:
+    void OnCreate() override;
+    void AddListeners() override;
+    void Initialize() override;
+
+private:
+    void OnProfileNotFound();
+    void OnGameStateChanged(GameState state);
+    void OnBackendLoginError();
+    void OnProcessing(bool isRequested);
+    void OnGameGraphicsChanges();
+    void OnRequestATTAuthorization(Action<> proceed);
+    void OnMaintenance(const ShowMaintenanceMessageArgs& args);
+    void OnForceUpdate();
+    void OnDisconnectedFromGame(const ShowDisconnectedFromGameMessageArgs& args);
+    void OnShowRateUs(const ShowRateUsReviewArgs& args);
+    void OnHangoutNotAllowed(const std::string& message);
+    void OnRankChanged(int level, bool isRankUp);
+    void ShowLoginView();
+
+    /// The login screen is due as soon as the garage's layer exists.
+    bool m_EnableLoginView = false;
+    int m_ShowProcessingCount = 0;
+};
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,93 @@
+#include "ui/shell/main_ui_manager.h"
+
+#include "car/garage/data/car_events.h"
+#include "core/data/player_config.h"
+#include "core/data/scene_flow.h"
+#include "core/data/title_configs.h"
+#include "ui/screens/home/home_views.h"
+#include "ui/screens/store/store_views.h"
+#include "ui/shell/shell_views.h"
+
+namespace NORV::Velkor {
+
+Ref<MainUIManager> MainUI() {
+    return GetManager<MainUIManager>();
+}
+
+MainUIManager::MainUIManager() : VelkorUIManager(ViewLayer::Main) {
+    hasCameraControlOnView = true;
+    defaultStackView = TypeId::Of<HomeView>();
+}
+
+void MainUIManager::AddListeners() {
+    VelkorUIManager::AddListeners();
+    Asset<RewardClaimedScriptableEvent>()->AddListener(this, &MainUIManager::OnRewardClaimed);
+    Asset<LevelUpdateScriptableEvent>()->AddListener(this, &MainUIManager::OnLevelUpdate);
+    Asset<PurchaseCarResponseScriptableEvent>()->AddListener(this, &MainUIManager::OnPurchaseCarResponseEvent);
+    Asset(Events::CanShowHomeView)->AddListener(this, &MainUIManager::OnCanShowHomeViewEvent);
+    Asset(Events::GiftSentReward)->AddListener(this, &MainUIManager::OnShowGiftSentRewardEvent);
+    Asset(Events::ClickOnCar)->AddListener(this, &MainUIManager::OnClickOnCarEvent);
+}
+
+void MainUIManager::Initialize() {
+    if (!canShowHomeView) return;
+    ShowView<HomeView>();
+    if (Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted &&
+        Asset<WhatsNewConfigData>()->ShouldShowWhatsNew()) {
+        Log::Error("Showing what's new");
+        ViewManagerOf(ViewLayer::Global)->ShowView<WhatsNewView>();
+    }
+}
+
+void MainUIManager::OnClickOnCarEvent() {
+    HideView<HomeView>(true, false);
+    ShowView<CarSelectionView>();
+}
+
+void MainUIManager::OnRewardClaimed(const RewardClaimedArg& reward) {
+    if (reward.rewards.empty()) return;
+    if (m_LevelUpdates.empty()) return ShowView<RewardView>(RewardViewData{.rewardClaimedArg = reward});
+    m_RewardObject = reward;
+}
+
+void MainUIManager::OnShowGiftSentRewardEvent(const RewardClaimedArg& gift) {
+    ShowView<GiftFeedbackView>(GiftFeedbackViewData{.rewardClaimedArg = gift});
+}
+
+void MainUIManager::OnLevelUpdate(const LevelUpdateArg& update) {
+    m_LevelUpdates.push_back(update);
+    if (m_LevelUpdates.size() == 1) ShowNextPopup();
+}
+
+void MainUIManager::OnLevelViewClosed() {
+    if (m_LevelUpdates.empty()) return;
+    m_LevelUpdates.front().OnLevelViewHide();
+    m_LevelUpdates.pop_front();
+    // The closing screen has yet to hide itself, and would take its successor with it.
+    CallAfter(0, {this, &MainUIManager::ShowNextPopup}, TimeKind::Real);
+}
+
+void MainUIManager::ShowNextPopup() {
+    if (m_LevelUpdates.empty()) {
+        if (const auto reward = std::exchange(m_RewardObject, {})) OnRewardClaimed(*reward);
+        return;
+    }
+    const LevelUpdateArg& update = m_LevelUpdates.front();
+    ShowView<LevelUpView>({}, {this, &MainUIManager::OnLevelViewClosed},
+                          LevelUpViewData{.oldLevel = update.oldLevel,
+                                          .newLevel = update.nextLevel,
+                                          .rewards = update.rewards,
+                                          .isLevelUpdateFromTutorial = update.updatedFromTutorial});
+}
+
+void MainUIManager::OnPurchaseCarResponseEvent(const CarPurchaseResponse& response) {
+    const auto backToSelection = [this, response] {
+        if (!response.carInventory.DisplayProperties.contains("unlockTime")) return ShowView<CarSelectionView>();
+        ShowView<CarSelectionView>(CarSelectionViewData{.carPurchaseResponse = response});
+    };
+    HideView<CarSelectionView>();
+    ShowView<CarShowcaseView>({}, {this, backToSelection},
+                              CarShowcaseViewData{.carConfiguration = response.carConfiguration});
+}
+
+}  // namespace NORV::Velkor

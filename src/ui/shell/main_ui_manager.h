@@ -1,0 +1,40 @@
+#pragma once
+
+#include <deque>
+
+#include "economy/data/economy_events.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+
+namespace NORV::Velkor {
+
+struct CarPurchaseResponse;
+
+/// The garage's layer. It opens the home screen, and the popups that the menu's events call for.
+class MainUIManager final : public VelkorUIManager {
+public:
+    MainUIManager();
+
+    /// Whether the home screen opens by itself once the game is initialised.
+    bool canShowHomeView = true;
+
+protected:
+    void AddListeners() override;
+    void Initialize() override;
+
+private:
+    void OnCanShowHomeViewEvent(bool status) { canShowHomeView = status; }
+    void OnClickOnCarEvent();
+    void OnRewardClaimed(const RewardClaimedArg& reward);
+    void OnShowGiftSentRewardEvent(const RewardClaimedArg& gift);
+    void OnLevelUpdate(const LevelUpdateArg& update);
+    void OnLevelViewClosed();
+    void ShowNextPopup();
+    void OnPurchaseCarResponseEvent(const CarPurchaseResponse& response);
+
+    /// The first is on the screen.
+    std::deque<LevelUpdateArg> m_LevelUpdates;
+    /// Waits for the level-up screens to close.
+    std::optional<RewardClaimedArg> m_RewardObject;
+};
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,78 @@
+#pragma once
+
+// The message box, the toast and the spinner. Features reach them through GlobalUIManager.
+
+#include "platform/tween/tween.h"
+#include "ui/data/message_data.h"
+#include "ui/framework/views/view_registry.h"
+
+namespace NORV::Velkor {
+
+class MessageView final : public VelkorDataView<MessageViewData> {
+public:
+    Ref<Text> titleText, detailsText;
+    /// The room of the details, which follows their length.
+    Ref<RectTransform> layoutGroup;
+    Ref<Button> affirmativeButton, negativeButton, cancelButton;
+    /// One for each MessageType.
+    std::vector<Ref<SceneObject>> messageTypeIcons;
+
+    void Show(const MessageViewData& data) override;
+    void OnAffirmativeClicked() { Answer(m_MessageContent.positiveAction, true); }
+    void OnNegativeClicked() { Answer(m_MessageContent.negativeAction, true); }
+    void OnCancelClicked();
+
+private:
+    void SetButtons();
+    void UpdateLayoutSize();
+    void Answer(Action<> action, bool closes);
+
+    MessageContent m_MessageContent;
+    int m_ShowCount = 0;
+};
+
+class ToastMessageView final : public VelkorDataView<ToastMessageViewData> {
+public:
+    static constexpr float Height = 80;
+
+    Ref<Text> messageText;
+    Ref<Icon> messageTypeIconImage;
+    Ref<Image> messageBackground;
+    /// Around the text; the icon stands in it.
+    Padding padding;
+
+    void Show(const ToastMessageViewData& data) override;
+
+private:
+    void DelayedHide();
+    void ResizeTo(float width, Ease ease);
+
+    /// Where the template puts the toast.
+    std::optional<Vector2> m_RestPosition;
+    Tween m_RectSizeTween;
+    RoutineHandle m_HideTimer;
+};
+
+class ProcessingView final : public VelkorDataView<ProcessingViewData> {
+public:
+    Ref<Text> messageText;
+
+    void Show(const ProcessingViewData& data) override;
+};
+
+struct MessageLook {
+    const char* icon;
+    Color color;
+};
+
+/// By MessageType.
+inline constexpr MessageLook MessageLooks[] = {{"info", Kit::Palette::Police},
+                                               {"notifications", Kit::Palette::Good},
+                                               {"warning", Kit::Palette::Accent},
+                                               {"error", Kit::Palette::Bad}};
+
+void BuildMessageView(MessageView& view, Kit::Screen screen);
+void BuildToastMessageView(ToastMessageView& view, Kit::Screen screen);
+void BuildProcessingView(ProcessingView& view, Kit::Screen screen);
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,47 @@
+#include "driver/driver.h"
+#include "platform/scene/scene.h"
+#include "probes/probes.h"
+#include "ui/framework/views/base_view.h"
+#include "ui/framework/views/ui_manager.h"
+#include "ui/framework/widgets/ui_input_blocker.h"
+
+namespace NORV::Testing {
+namespace {
+
+Ref<BaseView> FindActiveView(const std::string& className) {
+    for (const Ref<BaseView>& view : Scenes::FindAll<BaseView>()) {
+        if (view->GetType().Name() == className) return view;
+    }
+    return {};
+}
+
+bool IsInputBlocked() {
+    const Ref<Velkor::UiInputBlocker> blocker = Scenes::FindFirst<Velkor::UiInputBlocker>();
+    return blocker && blocker->IsBlocking();
+}
+
+}  // namespace
+
+void AddViewProbes(Driver& driver) {
+    driver.AddCommand("wait view", [&](const Words& words) {
+        const auto standsStill = [&] {
+            const Ref<BaseView> view = FindActiveView(words.Text(0));
+            return view && view->IsOpen() && !view->IsAnimationPlaying();
+        };
+        driver.WaitUntil(standsStill, "that view");
+    });
+    driver.AddCommand("wait gone", [&](const Words& words) {
+        driver.WaitUntil([&] { return !FindActiveView(words.Text(0)); }, "that view to go");
+    });
+
+    driver.AddProbe("views", [] {
+        Driver::Value names = Driver::Value::array();
+        for (const Ref<BaseView>& view : Scenes::FindAll<BaseView>()) names.push_back(view->GetType().Name());
+        return names;
+    });
+    driver.AddProbe("ui.blocked", IsInputBlocked);
+    driver.AddProbe("ui.spinner", [] { return bool(FindActiveView("ProcessingView")); });
+    driver.AddProbe("ui.backStack", [] { return Asset<ViewNavigation>()->stackableViews.size(); });
+}
+
+}  // namespace NORV::Testing
