@@ -2,6 +2,7 @@
 
 #include "platform/base/text_format.h"
 #include "platform/canvas/text.h"
+#include "ui/framework/kit/widgets.h"
 
 namespace NORV {
 namespace {
@@ -64,6 +65,14 @@ void UiStepper::SetValueSilently(float value) {
 void UiStepper::SetStepperRange(float min, float max) {
     minMaxRange = {min, max};
     SetValueSilently(m_Value);
+}
+
+Ref<UiStepper> AddStepperBehaviour(Velkor::Kit::StepperParts& parts) {
+    const Ref<UiStepper> stepper = parts.Object().AddComponent<UiStepper>();
+    stepper->stepUpSide = parts.plus->Object().AddComponent<UiStepSide>();
+    stepper->stepDownSide = parts.minus->Object().AddComponent<UiStepSide>();
+    stepper->stepperValueText = parts.value;
+    return stepper;
 }
 
 }  // namespace NORV

@@ -4,6 +4,10 @@
 
 namespace NORV {
 
+namespace Velkor::Kit {
+class StepperParts;
+}
+
 /// One button of a stepper, on the object of its Selectable. It repeats while held.
 class UiStepSide : public Component {
 public:
@@ -47,5 +51,8 @@ protected:
 private:
     float m_Value = 0;
 };
+
+/// Brings the kit's Stepper piece to life.
+Ref<UiStepper> AddStepperBehaviour(Velkor::Kit::StepperParts& parts);
 
 }  // namespace NORV
