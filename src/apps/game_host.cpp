@@ -3,7 +3,9 @@
 #include "apps/register_game.h"
 #include "core/data/game_settings.h"
 #include "core/data/scene_flow.h"
+#include "local_services/service_host.h"
 #include "platform/audio/audio.h"
+#include "platform/backend_client/backend_client.h"
 #include "platform/base/date_time.h"
 #include "platform/base/files.h"
 #include "platform/base/preferences.h"
@@ -38,6 +40,7 @@ GameHost::GameHost(GameOptions options)
     Log::OpenFile(Files::DataFolder() / "velkor.log");
     Preferences::Open(Files::DataFolder() / "preferences.db");
     if (m_Options.isClockHeld) Clock::Hold(Clock::UtcNow());
+    ConnectToServices();
 
     DescribeDevice(m_Options);
     InstallCanvas();
@@ -72,6 +75,14 @@ void GameHost::OpenWindow() {
                                                   Graphics::DrawFrame();
                                                   m_Window->Present();
                                               }});
+}
+
+void GameHost::ConnectToServices() {
+    if (m_Options.servicesUrl.empty()) {
+        m_Services = std::make_unique<LocalServices::ServiceHost>(
+            LocalServices::ServiceOptions{.dataFolder = Files::DataFolder() / LocalServices::ServicesFolderName});
+    }
+    BackendClient::Instance().SetAddress(m_Services ? m_Services->Url() : m_Options.servicesUrl);
 }
 
 void GameHost::Run() {

@@ -12,6 +12,9 @@
 namespace NORV {
 class Window;
 }
+namespace NORV::LocalServices {
+class ServiceHost;
+}
 
 namespace NORV::Velkor {
 
@@ -43,6 +46,9 @@ public:
 
     const GameOptions& Options() const { return m_Options; }
 
+    /// Null when the game uses outside services.
+    LocalServices::ServiceHost* Services() const { return m_Services.get(); }
+
     /// Plays in real time until the window closes or a signal arrives.
     void Run();
     void StepFrame(double seconds, bool draw);
@@ -51,9 +57,11 @@ public:
 
 private:
     void OpenWindow();
+    void ConnectToServices();
 
     GameOptions m_Options;
     FolderLock m_Lock;
+    std::unique_ptr<LocalServices::ServiceHost> m_Services;
     std::unique_ptr<Window> m_Window;
 };
 

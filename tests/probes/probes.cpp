@@ -8,6 +8,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddPictureCommands(driver);
     AddKitGallery(driver);
     AddViewProbes(driver);
+    AddServerCommands(driver);
 }
 
 }  // namespace NORV::Testing

@@ -12,5 +12,6 @@ void AddInterfaceCommands(Driver& driver);
 void AddPictureCommands(Driver& driver);
 void AddKitGallery(Driver& driver);
 void AddViewProbes(Driver& driver);
+void AddServerCommands(Driver& driver);
 
 }  // namespace NORV::Testing

@@ -39,6 +39,11 @@ class BackendAddCharacterEvent : public ScriptableEvent<std::vector<std::string>
 /// Loads the selected car's saved data and parts, then calls back.
 class GetCarCharacterDataEvent : public ActionEvent<> {};
 
+namespace Constant {
+/// The user-data key of the challenges started today.
+inline constexpr const char* ChallengeCounters = "ChallengeCounters";
+}  // namespace Constant
+
 namespace Events {
 /// The id of the character whose data has been read.
 inline constexpr AssetKey<StringScriptableEvent> CharacterDataUpdated{"CharacterDataUpdated"};

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/data/player_config.h"
+#include "platform/base/log.h"
+
 namespace NORV::Velkor {
 
 BackendPlayer::BackendPlayer(LoginResult result, std::vector<PlayerSegment> segments, bool isNewlyCreated)
@@ -23,6 +26,13 @@ void BackendPlayer::UpdateUserData(const std::string& key, std::string value) {
 
 bool BackendPlayer::IsInSegment(const std::string& segmentId) const {
     return std::ranges::count(playerSegments, segmentId, &PlayerSegment::Id) > 0;
+}
+
+OnlineUserModel BackendPlayerScriptableData::GetOnlineUserModel() {
+    Log::Info("Getting Online User Model To Set In Network.");
+    return {.userId = BackendId(),
+            .playerName = Value().DisplayName(),
+            .extraPayload = {Value().AvatarUrl(), Asset<PlayerConfigScriptableData>()->Value().playerTagData}};
 }
 
 }  // namespace NORV::Velkor

@@ -71,12 +71,12 @@ void Bitmap::FlipRows() {
     for (int y = 0; y < height / 2; ++y) std::swap_ranges(&At(0, y), &At(0, y) + width, &At(0, height - 1 - y));
 }
 
-std::optional<Bitmap> DecodeImage(std::span<const uint8_t> bytes) {
+std::optional<Bitmap> DecodeImage(std::span<const uint8_t> bytes, int maxSide) {
     if (!StartsWith(bytes, "\x89PNG") && !StartsWith(bytes, "\xFF\xD8")) return std::nullopt;
     const int size = static_cast<int>(std::min<size_t>(bytes.size(), std::numeric_limits<int>::max()));
     int width = 0, height = 0, channelsInFile = 0;
     if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &channelsInFile)) return std::nullopt;
-    if (width <= 0 || height <= 0 || width > MaxImageSide || height > MaxImageSide) return std::nullopt;
+    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) return std::nullopt;
     stbi_uc* decoded = stbi_load_from_memory(bytes.data(), size, &width, &height, &channelsInFile, Channels);
     if (!decoded) return std::nullopt;
     Bitmap bitmap(width, height);

@@ -54,7 +54,7 @@ struct Bitmap {
 inline constexpr int MaxImageSide = 8192;
 
 /// PNG or JPEG. Nothing when the bytes are neither, or are broken.
-std::optional<Bitmap> DecodeImage(std::span<const uint8_t> bytes);
+std::optional<Bitmap> DecodeImage(std::span<const uint8_t> bytes, int maxSide = MaxImageSide);
 std::vector<uint8_t> EncodePng(const Bitmap& bitmap);
 std::vector<uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality = 75);
 

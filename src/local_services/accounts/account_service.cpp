@@ -1,0 +1,229 @@
+#include "local_services/accounts/account_service.h"
+
+#include <algorithm>
+
+#include "backend/data/open_id_error_code.h"
+#include "local_services/storage/database.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/base/text.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+using Velkor::OpenIDErrorCode;
+
+constexpr int CodeLifetimeMinutes = 10;
+constexpr int TriesPerCode = 5;
+constexpr int CodeRange = 1'000'000;
+/// A little more than the 165 hours for which the game keeps a token.
+constexpr int TokenLifetimeDays = 7;
+constexpr size_t MaxBodyBytes = 8192;
+constexpr size_t MaxEmailBytes = 200;
+constexpr size_t MinMobileDigits = 7;
+constexpr size_t MaxMobileDigits = 15;
+constexpr int AccountIdBytes = 16;
+
+struct AccountRefusal {
+    OpenIDErrorCode code;
+    const char* message;
+};
+
+std::string TextMember(const Json& body, const char* key) {
+    const auto found = body.find(key);
+    return found != body.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
+/// What passes is also safe as a file name.
+bool IsEmailAddress(const std::string& text) {
+    const auto isAllowed = [](unsigned char letter) {
+        return std::isalnum(letter) || std::string_view("@._+-%'").find(static_cast<char>(letter)) != std::string::npos;
+    };
+    const size_t at = text.find('@');
+    const size_t dot = text.rfind('.');
+    return text.size() <= MaxEmailBytes && std::ranges::all_of(text, isAllowed) && std::ranges::count(text, '@') == 1 &&
+           at > 0 && text.front() != '.' && dot != std::string::npos && dot > at + 1 && dot + 1 < text.size();
+}
+
+/// The e-mail address, in lower case, or the mobile number that the request is about.
+std::string ReadContact(const Json& body) {
+    if (body.contains("mobile")) {
+        const std::string mobile = TextMember(body, "mobile");
+        if (mobile.empty()) throw AccountRefusal{OpenIDErrorCode::EMPTY_MOBILE, "The mobile number is empty"};
+        const std::string digits = mobile.substr(mobile.starts_with('+') ? 1 : 0);
+        if (digits.size() < MinMobileDigits || digits.size() > MaxMobileDigits ||
+            digits.find_first_not_of("0123456789") != std::string::npos) {
+            throw AccountRefusal{OpenIDErrorCode::INVALID_MOBILE, "That is no mobile number"};
+        }
+        return digits;
+    }
+    const std::string email = TextMember(body, "email");
+    if (email.empty()) throw AccountRefusal{OpenIDErrorCode::EMPTY_EMAIL, "The e-mail address is empty"};
+    if (!IsEmailAddress(email)) throw AccountRefusal{OpenIDErrorCode::INVALID_EMAIL, "That is no e-mail address"};
+    return ToLower(email);
+}
+
+std::string HashNewPassword(const Json& body, const char* key) {
+    const std::string password = TextMember(body, key);
+    if (password.empty()) throw AccountRefusal{OpenIDErrorCode::INVALID_CREDENTIALS, "The password is empty"};
+    return HashPassword(password);
+}
+
+Json Outcome(OpenIDErrorCode code, const char* message) {
+    return {{"code", static_cast<int>(code)}, {"message", message}};
+}
+
+HttpAnswer Failure(int status, const char* message) {
+    return {status, Outcome(OpenIDErrorCode::COMMON_ERROR_MESSAGE, message).dump()};
+}
+
+}  // namespace
+
+AccountService::AccountService(Database& database, const ServiceSecrets& secrets, std::filesystem::path mailboxFolder)
+    : m_Database(database), m_Secrets(secrets), m_MailboxFolder(std::move(mailboxFolder)) {
+    database.Transact([&] {
+        database.RunScript(R"(
+            CREATE TABLE IF NOT EXISTS accounts (
+                contact TEXT PRIMARY KEY, id TEXT NOT NULL, first_name TEXT NOT NULL, last_name TEXT NOT NULL,
+                password_hash TEXT NOT NULL) WITHOUT ROWID;
+            CREATE TABLE IF NOT EXISTS one_time_codes (
+                contact TEXT PRIMARY KEY, digest TEXT NOT NULL, expires INTEGER NOT NULL,
+                wrong_tries INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
+        )");
+    });
+}
+
+HttpAnswer AccountService::Handle(const HttpCall& call) {
+    static const std::map<std::string, Json (AccountService::*)(const std::string&, const Json&)> Endpoints = {
+        {"register", &AccountService::Register},
+        {"login", &AccountService::Login},
+        {"send-code", &AccountService::SendRegistrationCode},
+        {"verify-code", &AccountService::VerifyCode},
+        {"forgot-password", &AccountService::ForgotPassword},
+        {"reset-password", &AccountService::ResetPassword},
+    };
+    if (!Crypto::SecretsEqual(call.bearer, m_Secrets.client.AccountApiToken))
+        return Failure(401, "The API token is wrong");
+    const auto endpoint = Endpoints.find(call.rest);
+    if (endpoint == Endpoints.end()) return Failure(404, "There is no such endpoint");
+    if (call.body.size() > MaxBodyBytes) return Failure(413, "The request is too large");
+    const Json body = Json::parse(call.body, nullptr, false);
+    if (!body.is_object()) return Failure(400, "The request is not a JSON object");
+
+    try {
+        return {.body = (this->*endpoint->second)(ReadContact(body), body).dump()};
+    } catch (const AccountRefusal& refusal) {
+        return {.body = Outcome(refusal.code, refusal.message).dump()};
+    }
+}
+
+Json AccountService::Register(const std::string& contact, const Json& body) {
+    CheckCode(contact, body);
+    const std::string id = RandomHex(AccountIdBytes);
+    const std::string hash = HashNewPassword(body, "password");
+    SpendCode(contact, [&] {
+        if (m_Database.Run("INSERT OR IGNORE INTO accounts VALUES (?, ?, ?, ?, ?)", contact, id,
+                           TextMember(body, "first_name"), TextMember(body, "last_name"), hash) == 0) {
+            throw AccountRefusal{OpenIDErrorCode::ACCOUNT_ALREADY_EXISTS, "The account already exists"};
+        }
+    });
+    return TokenAnswer(id);
+}
+
+Json AccountService::Login(const std::string& contact, const Json& body) {
+    const std::optional<Account> account = FindAccount(contact);
+    if (!account) throw AccountRefusal{OpenIDErrorCode::USER_NOT_FOUND, "There is no such account"};
+    if (!PasswordMatches(TextMember(body, "password"), account->passwordHash)) {
+        throw AccountRefusal{OpenIDErrorCode::INVALID_CREDENTIALS, "The password is wrong"};
+    }
+    return TokenAnswer(account->id);
+}
+
+Json AccountService::SendRegistrationCode(const std::string& contact, const Json&) {
+    if (FindAccount(contact))
+        throw AccountRefusal{OpenIDErrorCode::ACCOUNT_ALREADY_EXISTS, "The account already exists"};
+    return SendCode(contact);
+}
+
+Json AccountService::VerifyCode(const std::string& contact, const Json& body) {
+    CheckCode(contact, body);
+    return Outcome(OpenIDErrorCode::SUCCESS, "The code is right");
+}
+
+Json AccountService::ForgotPassword(const std::string& contact, const Json&) {
+    if (!FindAccount(contact)) throw AccountRefusal{OpenIDErrorCode::USER_NOT_FOUND, "There is no such account"};
+    return SendCode(contact);
+}
+
+Json AccountService::ResetPassword(const std::string& contact, const Json& body) {
+    CheckCode(contact, body);
+    const std::string hash = HashNewPassword(body, "new_password");
+    SpendCode(contact, [&] {
+        if (m_Database.Run("UPDATE accounts SET password_hash = ? WHERE contact = ?", hash, contact) == 0) {
+            throw AccountRefusal{OpenIDErrorCode::USER_NOT_FOUND, "There is no such account"};
+        }
+    });
+    return Outcome(OpenIDErrorCode::SUCCESS, "The password has been changed");
+}
+
+std::optional<AccountService::Account> AccountService::FindAccount(const std::string& contact) {
+    std::optional<Account> account;
+    m_Database.Transact([&] {
+        Rows row = m_Database.Query("SELECT id, password_hash FROM accounts WHERE contact = ?", contact);
+        if (row.Next()) account = {row.Text(0), row.Text(1)};
+    });
+    return account;
+}
+
+Json AccountService::SendCode(const std::string& contact) {
+    const std::string code = fmt::format("{:06}", std::stoull(RandomHex(sizeof(uint64_t)), nullptr, 16) % CodeRange);
+    const DateTime now = Clock::UtcNow();
+    m_Database.Transact([&] {
+        m_Database.Run("DELETE FROM one_time_codes WHERE expires <= ?", now.Ticks());
+        // A new code inherits the wrong tries, or asking again would give tries without end.
+        if (m_Database.Run("INSERT INTO one_time_codes (contact, digest, expires) VALUES (?, ?2, ?3) "
+                           "ON CONFLICT DO UPDATE SET digest = ?2, expires = ?3 WHERE wrong_tries < ?4",
+                           contact, Digest(contact + code), now.AddMinutes(CodeLifetimeMinutes).Ticks(),
+                           TriesPerCode) == 0) {
+            throw AccountRefusal{OpenIDErrorCode::COMMON_ERROR_MESSAGE, "Too many wrong codes; try again later"};
+        }
+        Files::WriteAtomically(
+            m_MailboxFolder / (contact + ".txt"),
+            fmt::format("Your Velkor code is {}\nIt is valid for {} minutes.\n", code, CodeLifetimeMinutes),
+            Files::Access::OwnerOnly);
+    });
+    Log::Info("A one-time code has been put into {}", m_MailboxFolder.string());
+    return Outcome(OpenIDErrorCode::SUCCESS, "The code has been sent");
+}
+
+void AccountService::CheckCode(const std::string& contact, const Json& body) {
+    bool isRight = false;
+    m_Database.Transact([&] {
+        const auto digest =
+            m_Database.Text("SELECT digest FROM one_time_codes WHERE contact = ? AND expires > ? AND wrong_tries < ?",
+                            contact, Clock::UtcNow().Ticks(), TriesPerCode);
+        isRight = digest && Crypto::SecretsEqual(Digest(contact + TextMember(body, "verification_code")), *digest);
+        if (!isRight)
+            m_Database.Run("UPDATE one_time_codes SET wrong_tries = wrong_tries + 1 WHERE contact = ?", contact);
+    });
+    if (!isRight) throw AccountRefusal{OpenIDErrorCode::INVALID_OTP, "The code is wrong or has expired"};
+}
+
+void AccountService::SpendCode(const std::string& contact, const std::function<void()>& change) {
+    m_Database.Transact([&] {
+        // Another call may have spent the code while this one hashed its password.
+        if (m_Database.Run("DELETE FROM one_time_codes WHERE contact = ?", contact) == 0) {
+            throw AccountRefusal{OpenIDErrorCode::INVALID_OTP, "The code has been used"};
+        }
+        change();
+    });
+}
+
+Json AccountService::TokenAnswer(const std::string& accountId) const {
+    const SignedToken token{accountId, Clock::UtcNow().AddDays(TokenLifetimeDays)};
+    Json answer = Outcome(OpenIDErrorCode::SUCCESS, "Signed in");
+    answer["data"]["token"] = token.Write(m_Secrets.accountTokenKey);
+    return answer;
+}
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,45 @@
+#pragma once
+/// E-mail and mobile accounts with one-time codes. A sign-in here yields a token that the back-end trusts. Nothing is
+/// really sent: each code is written to a file of the mailbox folder, named after its receiver.
+
+#include "local_services/http_host.h"
+#include "local_services/secrets.h"
+
+namespace NORV::LocalServices {
+
+class Database;
+
+class AccountService {
+public:
+    AccountService(Database& database, const ServiceSecrets& secrets, std::filesystem::path mailboxFolder);
+
+    /// `call.rest` names the endpoint.
+    HttpAnswer Handle(const HttpCall& call);
+
+private:
+    struct Account {
+        std::string id;
+        std::string passwordHash;
+    };
+
+    Json Register(const std::string& contact, const Json& body);
+    Json Login(const std::string& contact, const Json& body);
+    Json SendRegistrationCode(const std::string& contact, const Json& body);
+    Json VerifyCode(const std::string& contact, const Json& body);
+    Json ForgotPassword(const std::string& contact, const Json& body);
+    Json ResetPassword(const std::string& contact, const Json& body);
+
+    std::optional<Account> FindAccount(const std::string& contact);
+    Json SendCode(const std::string& contact);
+    /// Refuses a wrong or expired code, counting the try.
+    void CheckCode(const std::string& contact, const Json& body);
+    /// Runs `change` and spends the contact's code, as one transaction.
+    void SpendCode(const std::string& contact, const std::function<void()>& change);
+    Json TokenAnswer(const std::string& accountId) const;
+
+    Database& m_Database;
+    const ServiceSecrets& m_Secrets;
+    std::filesystem::path m_MailboxFolder;
+};
+
+}  // namespace NORV::LocalServices

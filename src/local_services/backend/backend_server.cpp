@@ -1,0 +1,394 @@
+#include "local_services/backend/backend_server.h"
+
+#include "local_services/storage/database.h"
+#include "platform/base/log.h"
+#include "platform/base/text.h"
+
+#include <algorithm>
+
+namespace NORV::LocalServices {
+namespace {
+
+constexpr int TicketLifetimeDays = 14;
+constexpr std::size_t MaxCallBytes = 1 << 20;
+constexpr std::size_t MaxCredentialBytes = 4096;
+constexpr std::size_t MaxTelemetryBatch = 200;
+constexpr std::size_t MaxEventBytes = 10'000;
+constexpr int KeptEvents = 20'000;
+constexpr int MaxUnitsPerPurchase = 1000;
+constexpr std::string_view AccountConnection = "NorvUsers";
+
+DateTime OpenFirstDay(Database& database) {
+    std::int64_t ticks = 0;
+    database.Transact([&] {
+        CreateBackendSchema(database);
+        database.Run("INSERT OR IGNORE INTO title VALUES ('first day', ?)", Clock::UtcNow().Date().Ticks());
+        ticks = *database.Integer("SELECT value FROM title WHERE key = 'first day'");
+    });
+    return DateTime(ticks);
+}
+
+HttpAnswer ErrorAnswer(const BackendError& error) {
+    const auto status = [&] {
+        switch (error.Code) {
+            case BackendErrorCode::NotSignedIn:
+            case BackendErrorCode::InvalidTicket:
+            case BackendErrorCode::ExpiredTicket:
+                return 401;
+            case BackendErrorCode::NotAuthorized:
+            case BackendErrorCode::AccountBanned:
+                return 403;
+            case BackendErrorCode::UnknownOperation:
+                return 404;
+            case BackendErrorCode::RequestTooLarge:
+                return 413;
+            case BackendErrorCode::InternalError:
+                return 500;
+            default:
+                return 400;
+        }
+    }();
+    return {status, ToJson(error)};
+}
+
+void RefuseIfBanned(const Realm& realm, const std::string& playerId) {
+    Rows row = realm.database.Query("SELECT ban_reason, ban_end FROM players WHERE id = ?", playerId);
+    if (!row.Next() || row.IsNull(0) || (!row.IsNull(1) && row.Integer(1) <= realm.now.Ticks())) return;
+    Refusal refusal(BackendErrorCode::AccountBanned, "The account is banned");
+    const std::string end = row.IsNull(1) ? "Indefinite" : DateTime(row.Integer(1)).ToIso8601();
+    refusal.error.Details[row.Text(0) + ":" + playerId] = {end};
+    throw refusal;
+}
+
+void RecordEvent(const Realm& realm, std::optional<std::string> playerId, const std::string& name, const Json& body) {
+    const std::string text = JsonText(body);
+    Require(!name.empty() && name.size() + text.size() <= MaxEventBytes, "An event has no name or is too large");
+    realm.database.Run("INSERT INTO events (time, player, name, body) VALUES (?, ?, ?, ?)", realm.now.Ticks(), playerId,
+                       name, text);
+    realm.database.Run("DELETE FROM events WHERE position <= last_insert_rowid() - ?", KeptEvents);
+}
+
+DataRecords Pick(const DataRecords& records, const std::vector<std::string>& keys, bool isOwner = true) {
+    DataRecords picked;
+    for (const auto& [key, record] : records) {
+        if (std::ranges::count(keys, key) > 0 && (isOwner || record.Permission == DataPermission::Public))
+            picked[key] = record;
+    }
+    return picked;
+}
+
+bool IsSamePrice(const CatalogPrice& price, const std::vector<PriceAmount>& offered) {
+    // An option of several currencies is never offered in part.
+    return std::ranges::equal(price.Amounts, offered, [](const PriceAmount& asked, const PriceAmount& given) {
+        return asked.ItemId == given.ItemId && asked.Amount == given.Amount;
+    });
+}
+
+bool IsSoldInAStore(const TitleContent& title, const std::string& itemId) {
+    return std::ranges::any_of(title.Data("Stores"), [&](const Json& storeId) {
+        const CatalogItem* store = storeId.is_string() ? title.FindItem(storeId) : nullptr;
+        return store && std::ranges::count(store->ItemReferences, itemId, &ItemReference::Id) > 0;
+    });
+}
+
+PurchaseItemResult Purchase(Player player, const TitleContent& title, const PurchaseItemRequest& request) {
+    const CatalogItem& item = title.Item(request.ItemId);
+    Require(request.Amount >= 1 && request.Amount <= MaxUnitsPerPurchase, "The amount is out of range");
+    // Cars, engines and parts have prices too, but rules of their own, which their cloud functions apply.
+    if (!IsSoldInAStore(title, item.Id)) throw Refusal(BackendErrorCode::ItemNotFound, "No store sells that item");
+    if (std::ranges::none_of(item.PriceOptions,
+                             [&](const auto& price) { return IsSamePrice(price, request.PriceAmounts); }))
+        throw Refusal(BackendErrorCode::WrongPrice, "That is not the item's price");
+    for (const PriceAmount& price : request.PriceAmounts) {
+        const std::int64_t total = std::int64_t{price.Amount} * request.Amount;
+        Require(total <= std::numeric_limits<int>::max(), "The amount is out of range");
+        player.Take(price.ItemId, static_cast<int>(total));
+    }
+    return {player.Grant(item.Id, request.Amount)};
+}
+
+}  // namespace
+
+struct BackendServer::Call {
+    Realm realm;
+    const std::string& bearer;
+    const ServiceSecrets& secrets;
+
+    /// The player whom the ticket names.
+    Player Caller() const {
+        if (bearer.empty()) throw Refusal(BackendErrorCode::NotSignedIn, "The call needs a session ticket");
+        const std::optional<SignedToken> ticket = SignedToken::Read(bearer, secrets.ticketKey);
+        const std::optional<Player> player = ticket ? Player::Find(realm, ticket->subject) : std::nullopt;
+        if (!player) throw Refusal(BackendErrorCode::InvalidTicket, "The session ticket is not valid");
+        if (ticket->expiry <= realm.now)
+            throw Refusal(BackendErrorCode::ExpiredTicket, "The session ticket has expired");
+        RefuseIfBanned(realm, player->Id());
+        return *player;
+    }
+
+    void RequireServer() const {
+        if (!Crypto::SecretsEqual(bearer, secrets.serverSecret))
+            throw Refusal(BackendErrorCode::NotAuthorized, "The call needs the server secret");
+    }
+};
+
+BackendServer::BackendServer(Database& database, const ServiceSecrets& secrets,
+                             const std::filesystem::path& contentFolder)
+    : m_Database(database), m_Secrets(secrets), m_Title(contentFolder, OpenFirstDay(database)) {
+    m_Title.PatchData("RemoteSettings", {{"apiSettings", {{"bearerToken", secrets.imageDataToken}}}});
+    database.Transact([&] {
+        for (Rows row = database.Query("SELECT key, patch FROM title_patches ORDER BY rowid"); row.Next();)
+            m_Title.PatchData(row.Text(0), Json::parse(row.Text(1)));
+    });
+    RegisterFunctions(m_Functions);
+    AddAccountOperations();
+    AddDataOperations();
+    AddEconomyOperations();
+    AddSocialOperations();
+    AddServerOperations();
+}
+
+HttpAnswer BackendServer::Handle(const HttpCall& http) {
+    try {
+        const auto operation = m_Operations.find(http.rest);
+        if (operation == m_Operations.end())
+            throw Refusal(BackendErrorCode::UnknownOperation, "There is no such operation");
+        if (http.body.size() > MaxCallBytes)
+            throw Refusal(BackendErrorCode::RequestTooLarge, "The request is too large");
+
+        const std::string ownAddress = http.baseUrl + "/";
+        const Json body = ParseJson(ReplaceAll(http.body, ownAddress, OwnAddress));
+        Require(body.is_object(), "The request is not a JSON object");
+        Json result;
+        Arrange([&](const Realm& realm) {
+            Call call{realm, http.bearer, m_Secrets};
+            result = operation->second(call, body);
+        });
+        return {.body = ReplaceAll(JsonText(result), OwnAddress, ownAddress)};
+    } catch (const Refusal& refusal) {
+        return ErrorAnswer(refusal.error);
+    } catch (const JsonError& error) {
+        return ErrorAnswer(BackendError::Make(BackendErrorCode::InvalidParams, error.what()));
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+        return ErrorAnswer(BackendError::Make(BackendErrorCode::InternalError, "The back-end could not do that"));
+    }
+}
+
+void BackendServer::Arrange(const std::function<void(const Realm&)>& work) {
+    m_Database.Transact([&] { work({m_Database, m_Title, Clock::UtcNow()}); });
+}
+
+void BackendServer::PatchTitleData(const std::string& key, const Json& patch, bool isKept) {
+    m_Database.Transact([&] {
+        if (isKept) m_Database.Run("INSERT INTO title_patches VALUES (?, ?)", key, patch.dump());
+        m_Title.PatchData(key, patch);
+    });
+}
+
+std::string BackendServer::LatestPlayerId() {
+    std::string id;
+    m_Database.Transact(
+        [&] { id = m_Database.Text("SELECT value FROM title WHERE key = 'latest player'").value_or(""); });
+    return id;
+}
+
+template <class Request, class Handler>
+void BackendServer::Add(Handler handler) {
+    m_Operations[Request::Operation] = [handler](Call& call, const Json& body) {
+        if constexpr (std::is_same_v<typename Request::Result, EmptyResult>) {
+            handler(call, FromJsonTree<Request>(body));
+            return Json::object();
+        } else {
+            return ToJsonTree(typename Request::Result{handler(call, FromJsonTree<Request>(body))});
+        }
+    };
+}
+
+std::string BackendServer::CredentialDigest(const Credential& credential, DateTime now) const {
+    Require(!credential.Value.empty() && credential.Value.size() <= MaxCredentialBytes,
+            "The credential is empty or too long");
+    std::string subject = credential.Value;
+    if (credential.Kind == CredentialKind::OpenId) {
+        const std::optional<SignedToken> token = SignedToken::Read(credential.Value, m_Secrets.accountTokenKey);
+        if (credential.Connection != AccountConnection || !token || token->expiry <= now)
+            throw Refusal(BackendErrorCode::InvalidCredential, "The identity token is not valid");
+        subject = token->subject;
+    }
+    return Digest(std::to_string(static_cast<int>(credential.Kind)) + ":" + subject);
+}
+
+LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& request) const {
+    Database& database = realm.database;
+    const std::string digest = CredentialDigest(request.Identity, realm.now);
+    const std::optional<std::string> knownId = database.Text("SELECT player FROM credentials WHERE digest = ?", digest);
+    if (!knownId && !request.CreateAccount) throw Refusal(BackendErrorCode::AccountNotFound, "Account not found");
+    const Player player = knownId ? Player::Get(realm, *knownId) : Player::Create(realm);
+    if (!knownId) database.Run("INSERT INTO credentials VALUES (?, ?)", digest, player.Id());
+    RefuseIfBanned(realm, player.Id());
+
+    LoginResult result;
+    result.PlayerId = player.Id();
+    result.SessionTicket = SignedToken{player.Id(), realm.now.AddDays(TicketLifetimeDays)}.Write(m_Secrets.ticketKey);
+    result.EntityId = player.EntityId();
+    result.NewlyCreated = !knownId;
+    if (const auto lastLogin = database.Integer("SELECT last_login FROM players WHERE id = ?", player.Id()))
+        result.LastLoginTime = DateTime(*lastLogin);
+    result.Profile = player.Profile();
+    result.Account = player.Account();
+    result.Statistics = result.Profile->Statistics;
+    for (const std::string& key : request.TitleDataKeys) {
+        if (const Json& value = m_Title.Data(key); !value.is_null() && !result.TitleData.contains(key))
+            result.TitleData[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    }
+    result.UserData = player.AllData(DataKind::User);
+    result.ReadOnlyData = Pick(player.AllData(DataKind::ReadOnly), request.ReadOnlyDataKeys);
+    result.Characters = player.Characters();
+    for (const InventoryItem& item : player.Items()) {
+        if (item.Type == "currency" && item.StackId == DefaultStack) result.Currencies[item.Id] = *item.Amount;
+    }
+
+    database.Run("UPDATE players SET last_login = ? WHERE id = ?", realm.now.Ticks(), player.Id());
+    database.Run("INSERT OR REPLACE INTO title VALUES ('latest player', ?)", player.Id());
+    return result;
+}
+
+void BackendServer::AddAccountOperations() {
+    Add<GetClientSettingsRequest>([this](Call&, const auto&) { return m_Secrets.client; });
+    Add<SignInRequest>([this](Call& call, const SignInRequest& request) { return SignIn(call.realm, request); });
+    Add<LinkAccountRequest>([this](Call& call, const LinkAccountRequest& request) {
+        const Player player = call.Caller();
+        const std::string digest = CredentialDigest(request.Identity, call.realm.now);
+        m_Database.Run("INSERT OR IGNORE INTO credentials VALUES (?, ?)", digest, player.Id());
+        if (m_Database.Text("SELECT player FROM credentials WHERE digest = ?", digest) != player.Id())
+            throw Refusal(BackendErrorCode::CredentialAlreadyLinked, "That sign-in belongs to another account");
+    });
+    Add<GetSegmentsRequest>([](Call& call, const auto&) { return call.Caller().Segments(); });
+    Add<UpdateDisplayNameRequest>([](Call& call, const UpdateDisplayNameRequest& request) {
+        Player player = call.Caller();
+        // Later changes have a price, which "Update Player Name" charges.
+        if (!player.Account().DisplayName.empty())
+            throw Refusal(BackendErrorCode::NotAuthorized, "The account already has a name");
+        player.SetDisplayName(request.DisplayName);
+        return request.DisplayName;
+    });
+    Add<UpdateAvatarUrlRequest>(
+        [](Call& call, const UpdateAvatarUrlRequest& request) { call.Caller().SetAvatarUrl(request.AvatarUrl); });
+    Add<RegisterPushTokenRequest>([this](Call& call, const RegisterPushTokenRequest& request) {
+        const Player player = call.Caller();
+        Require(!request.Token.empty() && request.Token.size() <= MaxCredentialBytes, "The token is empty or too long");
+        m_Database.Run("UPDATE players SET push_token = ? WHERE id = ?", request.Token, player.Id());
+    });
+}
+
+void BackendServer::AddDataOperations() {
+    Add<UpdateUserDataRequest>([](Call& call, const UpdateUserDataRequest& request) {
+        Player player = call.Caller();
+        for (const std::string& key : request.KeysToRemove) player.RemoveData(DataKind::User, key);
+        for (const auto& [key, value] : request.Data) player.SetData(DataKind::User, key, value);
+        return request.Data;
+    });
+    Add<GetReadOnlyDataRequest>([](Call& call, const GetReadOnlyDataRequest& request) {
+        const Player caller = call.Caller();
+        const Player owner = request.PlayerId.empty() ? caller : Player::Get(call.realm, request.PlayerId);
+        return Pick(owner.AllData(DataKind::ReadOnly), request.Keys, owner.Id() == caller.Id());
+    });
+    Add<GetCharacterDataRequest>([](Call& call, const GetCharacterDataRequest& request) {
+        return CharacterDataResult{request.CharacterId,
+                                   Pick(call.Caller().CharacterData(request.CharacterId), request.Keys)};
+    });
+    Add<UpdateCharacterDataRequest>([](Call& call, const UpdateCharacterDataRequest& request) {
+        Player player = call.Caller();
+        for (const auto& [key, value] : request.Data) player.SetCharacterData(request.CharacterId, key, value);
+    });
+    Add<WriteTelemetryRequest>([this](Call& call, const WriteTelemetryRequest& request) {
+        const bool hasKey = Crypto::SecretsEqual(request.TelemetryKey, m_Secrets.client.TelemetryKey);
+        const auto playerId = hasKey ? std::nullopt : std::optional(call.Caller().Id());
+        Require(request.Events.size() <= MaxTelemetryBatch, "The batch holds too many events");
+        for (const TelemetryEvent& event : request.Events)
+            RecordEvent(call.realm, playerId, event.Namespace + "." + event.Name, event.Payload);
+    });
+}
+
+void BackendServer::AddEconomyOperations() {
+    Add<GetCatalogItemsRequest>([this](Call& call, const GetCatalogItemsRequest& request) {
+        call.Caller();
+        Require(request.Ids.size() <= MaxItemsPerCall, "One call takes at most 50 ids");
+        std::vector<CatalogItem> items;
+        for (const std::string& id : request.Ids) {
+            if (const CatalogItem* item = m_Title.FindItem(id)) items.push_back(*item);
+        }
+        return items;
+    });
+    Add<GetInventoryRequest>(
+        [](Call& call, const GetInventoryRequest& request) { return call.Caller().Page(request); });
+    Add<PurchaseItemRequest>(
+        [this](Call& call, const PurchaseItemRequest& request) { return Purchase(call.Caller(), m_Title, request); });
+    Add<ExecuteFunctionRequest>([this](Call& call, const ExecuteFunctionRequest& request) {
+        FunctionCall function{call.realm, call.Caller()};
+        if (functionObserver) functionObserver(request);
+        return ExecuteFunctionResult{request.FunctionName,
+                                     m_Functions.Execute(function, request, m_Secrets.client.SecurityKey)};
+    });
+    Add<ExecuteScriptRequest>([this](Call& call, const ExecuteScriptRequest& request) {
+        FunctionCall script{call.realm, call.Caller()};
+        if (request.RecordEvent) RecordEvent(call.realm, script.player.Id(), "script", request.ScriptName);
+        return m_Functions.Execute(script, request);
+    });
+}
+
+void BackendServer::AddSocialOperations() {
+    Add<GetFriendsRequest>([this](Call& call, const auto&) {
+        std::vector<FriendInfo> friends;
+        Rows row =
+            m_Database.Query("SELECT friend, tag FROM friends WHERE player = ? ORDER BY rowid", call.Caller().Id());
+        while (row.Next()) {
+            const PlayerProfile profile = Player::Get(call.realm, row.Text(0)).Profile();
+            friends.push_back({profile.PlayerId, profile.DisplayName, {row.Text(1)}, profile});
+        }
+        return friends;
+    });
+    Add<GetProfileRequest>([](Call& call, const GetProfileRequest& request) {
+        call.Caller();
+        return Player::Get(call.realm, request.PlayerId).Profile();
+    });
+    Add<FindPlayerRequest>([](Call& call, const FindPlayerRequest& request) {
+        call.Caller();
+        if (const std::optional<Player> player = Player::FindByName(call.realm, request.DisplayName))
+            return player->Id();
+        throw Refusal(BackendErrorCode::AccountNotFound, "Account not found");
+    });
+    Add<GetStatisticsRequest>([](Call& call, const GetStatisticsRequest& request) {
+        std::vector<StatisticValue> statistics = call.Caller().Statistics();
+        std::erase_if(statistics,
+                      [&](const auto& statistic) { return std::ranges::count(request.Names, statistic.Name) == 0; });
+        return statistics;
+    });
+    Add<ReportStatisticsRequest>([](Call& call, const ReportStatisticsRequest& request) {
+        Player player = call.Caller();
+        for (const StatisticUpdate& update : request.Statistics)
+            player.ReportStatistic(update.StatisticName, update.Value);
+    });
+    Add<GetLeaderboardRequest>([](Call& call, const GetLeaderboardRequest& request) {
+        call.Caller();
+        return Leaderboard(call.realm, request.StatisticName, request.StartPosition, request.MaxResults);
+    });
+}
+
+void BackendServer::AddServerOperations() {
+    Add<AuthenticateTicketRequest>([this](Call& call, const AuthenticateTicketRequest& request) {
+        call.RequireServer();
+        try {
+            return TicketResult{.Account = Call{call.realm, request.SessionTicket, m_Secrets}.Caller().Account()};
+        } catch (const Refusal& refusal) {
+            if (refusal.error.Code != BackendErrorCode::ExpiredTicket) throw;
+            return TicketResult{.IsExpired = true};
+        }
+    });
+    Add<WriteTitleEventRequest>([](Call& call, const WriteTitleEventRequest& request) {
+        call.RequireServer();
+        RecordEvent(call.realm, std::nullopt, request.Name, request.Body);
+    });
+}
+
+}  // namespace NORV::LocalServices

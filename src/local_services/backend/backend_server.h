@@ -1,0 +1,52 @@
+#pragma once
+/// The back-end: one `POST /api/<Operation>` is one transaction. docs/protocols.md describes the wire.
+
+#include "local_services/backend/cloud_functions.h"
+#include "local_services/http_host.h"
+#include "local_services/secrets.h"
+
+namespace NORV::LocalServices {
+
+class BackendServer {
+public:
+    BackendServer(Database& database, const ServiceSecrets& secrets, const std::filesystem::path& contentFolder);
+
+    /// `call.rest` names the operation.
+    HttpAnswer Handle(const HttpCall& call);
+
+    const TitleContent& Title() const { return m_Title; }
+
+    /// Runs the operator's `work` as one transaction.
+    void Arrange(const std::function<void(const Realm&)>& work);
+    /// Changes one title-data key (see `TitleContent::PatchData`), for this run or for good.
+    void PatchTitleData(const std::string& key, const Json& patch, bool isKept);
+    /// The player who signed in last; empty when nobody has.
+    std::string LatestPlayerId();
+
+    /// Hears the name and parameter of every function call, as sent, on the server's thread. Set it before the start.
+    std::function<void(const ExecuteFunctionRequest&)> functionObserver;
+
+private:
+    struct Call;
+    using Operation = std::function<Json(Call&, const Json& body)>;
+
+    template <class Request, class Handler>
+    void Add(Handler handler);
+    void AddAccountOperations();
+    void AddDataOperations();
+    void AddEconomyOperations();
+    void AddSocialOperations();
+    void AddServerOperations();
+
+    LoginResult SignIn(const Realm& realm, const SignInRequest& request) const;
+    /// What stands for the credential in the database, which holds no credential itself.
+    std::string CredentialDigest(const Credential& credential, DateTime now) const;
+
+    Database& m_Database;
+    const ServiceSecrets& m_Secrets;
+    TitleContent m_Title;
+    CloudFunctions m_Functions;
+    std::map<std::string, Operation> m_Operations;
+};
+
+}  // namespace NORV::LocalServices

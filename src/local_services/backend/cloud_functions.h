@@ -1,0 +1,101 @@
+#pragma once
+/// Cloud functions: the only way in which a game changes its economy or its protected data. Each feature keeps its
+/// functions in one file of local_services/functions/, listed in functions/register_functions.cpp.
+///
+///     ConsumeInventoryResult ConsumeInventory(FunctionCall& call, const ConsumeInventoryRequest& request) {
+///         Require(request.amount > 0, "The amount must be positive");
+///         call.player.Take(request.itemId, request.amount);
+///         return {};
+///     }
+///     functions.AddWrapped("Consume Inventory", ConsumeInventory);
+///
+/// A function runs alone, in one transaction, as the signed-in caller. Returning commits, whatever the result's error
+/// code; throwing (`Fail`, `Require`, a refusal of `Player`) undoes everything and answers with an error code. It also
+/// answers to its name followed by " Dev", which by itself gives no rights: ask `IsDeveloper()`.
+
+#include "backend/data/function_records.h"
+#include "local_services/backend/player.h"
+
+#include <functional>
+#include <map>
+
+namespace NORV::LocalServices {
+
+using Velkor::NorvFunctionErrorCode;
+
+struct FunctionCall {
+    const Realm& realm;
+    /// The caller, known from the ticket.
+    Player player;
+    const TitleContent& title = realm.title;
+    DateTime now = realm.now;
+
+    /// Whether the title lists the caller as a developer.
+    bool IsDeveloper() const;
+    /// The caller's balances, for "updatedCurrency".
+    std::vector<Velkor::Currency> Balances() const;
+    /// From 0 up to, but not including, 1.
+    double RandomFraction() const;
+    /// From `min` up to, but not including, `max`.
+    int RandomRange(int min, int max) const;
+};
+
+class FunctionFailure : public std::runtime_error {
+public:
+    FunctionFailure(NorvFunctionErrorCode code, const std::string& message) : std::runtime_error(message), code(code) {}
+    NorvFunctionErrorCode code;
+};
+
+[[noreturn]] void Fail(NorvFunctionErrorCode code, const std::string& message);
+
+class CloudFunctions {
+public:
+    using Body = std::function<Json(FunctionCall&, const Json& argument)>;
+
+    /// A function whose record arrives enciphered, as "argKey" and "argData".
+    template <class Result, class Request>
+    void AddWrapped(const std::string& name, Result (*function)(FunctionCall&, const Request&)) {
+        Add(name, true, Typed(function));
+    }
+
+    /// A function whose record is the parameter itself.
+    template <class Result, class Request>
+    void AddPlain(const std::string& name, Result (*function)(FunctionCall&, const Request&)) {
+        Add(name, false, Typed(function));
+    }
+
+    /// A function that takes nothing.
+    template <class Result>
+    void AddPlain(const std::string& name, Result (*function)(FunctionCall&)) {
+        Add(name, false, [function](FunctionCall& call, const Json&) { return ToJsonTree(function(call)); });
+    }
+
+    /// A legacy script. It refuses as a function does, and the game sees that as the script's error.
+    void AddScript(const std::string& name, Body script);
+
+    Json Execute(FunctionCall& call, const ExecuteFunctionRequest& request, const std::string& securityKey) const;
+    ExecuteScriptResult Execute(FunctionCall& call, const ExecuteScriptRequest& request) const;
+
+private:
+    struct Function {
+        bool isWrapped;
+        Body body;
+    };
+
+    template <class Result, class Request>
+    static Body Typed(Result (*function)(FunctionCall&, const Request&)) {
+        return [function](FunctionCall& call, const Json& argument) {
+            return ToJsonTree(function(call, FromJsonTree<Request>(argument)));
+        };
+    }
+
+    void Add(const std::string& name, bool isWrapped, Body body);
+
+    std::map<std::string, Function> m_Functions;
+    std::map<std::string, Body> m_Scripts;
+};
+
+/// Adds the functions and scripts of every feature.
+void RegisterFunctions(CloudFunctions& functions);
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,118 @@
+// A new account's first possessions, the data that features keep for themselves, and the scripts about the profile.
+
+#include <algorithm>
+
+#include "backend/data/player_tag_data.h"
+#include "local_services/functions/register_functions.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+using namespace Velkor;
+
+constexpr const char* BanStatusKey = "ModuleBanStatus";
+constexpr int64_t BanWithoutEnd = -1;
+
+/// The read-only keys that the game may write, and who may then read them.
+const std::map<std::string, DataPermission> WritableKeys = {
+    {"MysteriousFalconData", DataPermission::Public},  {"MysteryBoxData", DataPermission::Public},
+    {"PlayerBadgeData", DataPermission::Public},       {"SocialMediaLinks", DataPermission::Public},
+    {"CurrentAdminBans", DataPermission::Private},     {"SmartOfferTriggerCounter", DataPermission::Private},
+    {"AvailableSmartOffers", DataPermission::Private}, {"CarTuningCounter", DataPermission::Private},
+    {"EngineLevelCounters", DataPermission::Private},  {"PlayerCarRentalProgress", DataPermission::Private},
+};
+
+std::string AsStoredText(const Json& value) {
+    return value.is_string() ? value.get<std::string>() : JsonText(value);
+}
+
+BackendCommonFunctionResult GrantDefaultInventories(FunctionCall& call) {
+    Player& player = call.player;
+    if (player.Data(DataKind::ReadOnly, Constant::UserDataDefaultInventoryGranted)) {
+        Fail(NorvFunctionErrorCode::DuplicateApiRequest, "The default inventory has been granted");
+    }
+    const NewPlayerContent& content = call.title.NewPlayer();
+    for (const StartingItem& item : content.items) {
+        player.Grant(item.Id, item.Amount, item.Collection);
+        if (call.title.Item(item.Id).ContentType == "Car") player.GiveCarCharacter(item.Id);
+    }
+    for (const auto& [name, value] : content.statistics) player.SetStatistic(name, value);
+    for (const auto& [key, value] : content.userData) player.SetData(DataKind::User, key, AsStoredText(value));
+    for (const auto& [key, value] : content.readOnlyData) player.SetData(DataKind::ReadOnly, key, AsStoredText(value));
+    player.SetTagData({.level = player.Statistic("Level"), .playerAvatarId = 1});
+    player.SetData(DataKind::ReadOnly, Constant::UserDataDefaultInventoryGranted, "true");
+    return {};
+}
+
+UpdateUserReadOnlyDataResult UpdateReadOnlyData(FunctionCall& call, const UpdateUserReadOnlyDataRequest& request) {
+    const auto key = WritableKeys.find(request.key);
+    Require(key != WritableKeys.end(), "The game does not write that key");
+    call.player.SetData(DataKind::ReadOnly, request.key, request.value, key->second);
+    return {};
+}
+
+/// Drops the feature bans that have ended. With none left, the answer has no list.
+Json CheckForBan(FunctionCall& call) {
+    Json active = Json::array();
+    for (const Json& ban : call.player.Read<Json>(DataKind::ReadOnly, BanStatusKey)) {
+        const int64_t end = ban.value("bannedUntil", BanWithoutEnd);
+        if (end == BanWithoutEnd || end > call.now.Ticks()) active.push_back(ban);
+    }
+    Json result = ToJsonTree(BackendCommonFunctionResult());
+    if (active.empty()) {
+        call.player.RemoveData(DataKind::ReadOnly, BanStatusKey);
+    } else {
+        call.player.Write(DataKind::ReadOnly, BanStatusKey, active);
+        result["activeBanList"] = active;
+    }
+    return result;
+}
+
+/// Every copy of the game can read the "authCode" that comes with this, so it counts for nothing.
+Json DeletePlayer(FunctionCall& call, const Json&) {
+    call.player.Delete();
+    return {{"deleted", true}};
+}
+
+Json GetPlayerData(FunctionCall& call, const Json& argument) {
+    return {{"displayName", Player::Get(call.realm, argument.at("backendId")).Account().DisplayName}};
+}
+
+bool MayShowBubble(FunctionCall& call, const std::string& tagId) {
+    if (tagId == PlayerTagData().chatBubble) return true;
+    return std::ranges::any_of(call.title.Catalog(), [&](const CatalogItem& item) {
+        const Json& id = item.DisplayProperties.value("TagId", item.DisplayProperties.value("tagId", Json()));
+        return item.ContentType == "ChatBubble" && AsStoredText(id) == tagId && call.player.Owns(item.Id);
+    });
+}
+
+Json UpdateChatBubble(FunctionCall& call, const Json& argument) {
+    PlayerTagData tagData = call.player.TagData();
+    tagData.chatBubble = argument.at("chatBubble");
+    Require(MayShowBubble(call, tagData.chatBubble), "The player does not own that chat bubble");
+    call.player.SetTagData(tagData);
+    return ToJsonTree(tagData);
+}
+
+/// -1 stands for an uploaded picture.
+Json UpdateProfileAvatarId(FunctionCall& call, const Json& argument) {
+    PlayerTagData tagData = call.player.TagData();
+    tagData.playerAvatarId = FromJsonTree<int>(argument.at("profileAvatarId"));
+    Require(tagData.playerAvatarId >= -1, "That is no avatar id");
+    call.player.SetTagData(tagData);
+    return ToJsonTree(tagData);
+}
+
+}  // namespace
+
+void RegisterAccountFunctions(CloudFunctions& functions) {
+    functions.AddPlain(Constant::FunctionGrantDefaultInventories, GrantDefaultInventories);
+    functions.AddWrapped(Constant::FunctionUpdateUserReadOnlyData, UpdateReadOnlyData);
+    functions.AddPlain("Check For Ban", CheckForBan);
+    functions.AddScript("deletePlayer", DeletePlayer);
+    functions.AddScript("GetPlayerData", GetPlayerData);
+    functions.AddScript("UpdateChatBubble", UpdateChatBubble);
+    functions.AddScript("UpdateProfileAvatarId", UpdateProfileAvatarId);
+}
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,98 @@
+// A friendship is two entries, one in each player's list, which only these scripts write, and always together.
+
+#include "backend/data/friends.h"
+#include "local_services/functions/register_functions.h"
+#include "local_services/storage/database.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+using namespace Velkor;
+
+constexpr int MaxEntriesPerPlayer = 500;
+
+/// The caller's side of a relation to another player.
+class Relation {
+public:
+    /// `ownEntry` is the argument's record of the caller's own entry; the other side follows from it.
+    Relation(FunctionCall& call, const Json& ownEntry)
+        : m_Database(call.realm.database),
+          m_Own(call.player.Id()),
+          m_Other(Player::Get(call.realm, ownEntry.at("FriendBackendId")).Id()) {
+        if (ownEntry.at("BackendId") != m_Own) {
+            throw Refusal(BackendErrorCode::NotAuthorized, "A player changes only their own friendships");
+        }
+        Require(m_Own != m_Other, "A player cannot be their own friend");
+    }
+
+    FriendType Type() const {
+        const auto tag = m_Database.Text("SELECT tag FROM friends WHERE player = ? AND friend = ?", m_Own, m_Other);
+        return ParseEnum<FriendType>(tag.value_or("")).value_or(FriendType::None);
+    }
+
+    void Set(FriendType own, FriendType other) {
+        Put(m_Own, m_Other, own);
+        Put(m_Other, m_Own, other);
+    }
+
+    void Remove() {
+        m_Database.Run("DELETE FROM friends WHERE (player = ?1 AND friend = ?2) OR (player = ?2 AND friend = ?1)",
+                       m_Own, m_Other);
+    }
+
+private:
+    void Put(const std::string& holder, const std::string& other, FriendType type) {
+        if (m_Database.Integer("SELECT count(*) FROM friends WHERE player = ? AND friend != ?", holder, other) >=
+            MaxEntriesPerPlayer) {
+            throw Refusal(BackendErrorCode::DataLimitExceeded, "The friends list is full");
+        }
+        m_Database.Run("INSERT INTO friends VALUES (?, ?, ?3) ON CONFLICT DO UPDATE SET tag = ?3", holder, other,
+                       EnumName(type));
+    }
+
+    Database& m_Database;
+    std::string m_Own;
+    std::string m_Other;
+};
+
+Json SendFriendRequest(FunctionCall& call, const Json& argument) {
+    Relation relation(call, argument.at("requestSend"));
+    if (relation.Type() != FriendType::None) {
+        throw Refusal(BackendErrorCode::AlreadyFriends, "The player is already in the friends list");
+    }
+    relation.Set(FriendType::Request, FriendType::Pending);
+    return Json::object();
+}
+
+Json ChangeFriendsTags(FunctionCall& call, const Json& argument) {
+    const Json& ownEntry = argument.at("requestSendTag");
+    Relation relation(call, ownEntry);
+    const std::optional<FriendType> wanted = ParseEnum<FriendType>(ownEntry.at("Tags").at(0).get<std::string>());
+    if (wanted == FriendType::Friend) {
+        Require(relation.Type() == FriendType::Pending, "There is no request to accept");
+        relation.Set(FriendType::Friend, FriendType::Friend);
+    } else {
+        // Blocking back would hand the block to the blocked player, who could then lift it.
+        Require(wanted == FriendType::Blocked && relation.Type() != FriendType::BlockedBy,
+                "That change is not allowed");
+        relation.Set(FriendType::Blocked, FriendType::BlockedBy);
+    }
+    return Json::object();
+}
+
+Json RemoveFriend(FunctionCall& call, const Json& argument) {
+    Relation relation(call, argument.at("request"));
+    Require(relation.Type() != FriendType::BlockedBy, "Only the player who set a block can lift it");
+    relation.Remove();
+    return Json::object();
+}
+
+}  // namespace
+
+void RegisterFriendScripts(CloudFunctions& functions) {
+    functions.AddScript(Constant::SendFriendRequestServerScriptFunctionName, SendFriendRequest);
+    functions.AddScript(Constant::AcceptFriendRequestServerScriptFunctionName, ChangeFriendsTags);
+    functions.AddScript(Constant::RejectFriendRequestServerScriptFunctionName, RemoveFriend);
+}
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,65 @@
+#include "local_services/service_host.h"
+
+#include "local_services/accounts/account_service.h"
+#include "local_services/backend/backend_server.h"
+#include "local_services/storage/database.h"
+#include "local_services/uploads/picture_service.h"
+#include "platform/base/files.h"
+
+namespace NORV::LocalServices {
+
+struct ServiceHost::Parts {
+    Parts(const ServiceOptions& options, const std::filesystem::path& mailbox)
+        : secrets(ServiceSecrets::LoadOrCreate(options.dataFolder / "secrets.json")),
+          database(options.dataFolder / "backend.db"),
+          backend(database, secrets, options.contentFolder),
+          accounts(database, secrets, mailbox),
+          pictures(backend.Title(), secrets, options.dataFolder / "uploads", options.contentFolder / "pictures") {
+        http.Post("/api/", [this](const HttpCall& call) { return backend.Handle(call); });
+        http.Post("/account/", [this](const HttpCall& call) { return accounts.Handle(call); });
+        pictures.AddRoutes(http);
+    }
+
+    ServiceSecrets secrets;
+    Database database;
+    BackendServer backend;
+    AccountService accounts;
+    PictureService pictures;
+    /// Last, so that it stops before the services go.
+    HttpHost http;
+};
+
+ServiceHost::ServiceHost(ServiceOptions options) : m_Options(std::move(options)) {
+    if (m_Options.contentFolder.empty()) m_Options.contentFolder = Files::AssetsFolder() / "backend";
+    m_Parts = std::make_unique<Parts>(m_Options, MailboxFolder());
+    Start();
+}
+
+ServiceHost::~ServiceHost() = default;
+
+std::string ServiceHost::Url() const {
+    const std::string host = m_Options.address == "0.0.0.0" ? "127.0.0.1" : m_Options.address;
+    return "http://" + host + ":" + std::to_string(m_Options.port);
+}
+
+std::filesystem::path ServiceHost::MailboxFolder() const {
+    return m_Options.dataFolder / "mailbox";
+}
+
+const ServiceSecrets& ServiceHost::Secrets() const {
+    return m_Parts->secrets;
+}
+
+BackendServer& ServiceHost::Backend() {
+    return m_Parts->backend;
+}
+
+void ServiceHost::Stop() {
+    m_Parts->http.Stop();
+}
+
+void ServiceHost::Start() {
+    if (!m_Parts->http.IsRunning()) m_Options.port = m_Parts->http.Start(m_Options.address, m_Options.port);
+}
+
+}  // namespace NORV::LocalServices

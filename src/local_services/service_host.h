@@ -1,0 +1,50 @@
+#pragma once
+/// The back-end, account and picture services on one port, over one data folder. They run inside the game, or on
+/// their own as velkor-services.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace NORV::LocalServices {
+
+class BackendServer;
+struct ServiceSecrets;
+
+/// Where in a data folder the services keep theirs.
+inline constexpr const char* ServicesFolderName = "services";
+
+struct ServiceOptions {
+    /// Holds backend.db, secrets.json, mailbox/ and uploads/.
+    std::filesystem::path dataFolder;
+    /// The catalogue and title data; empty for assets/backend/.
+    std::filesystem::path contentFolder;
+    std::string address = "127.0.0.1";
+    /// 0 takes a free one.
+    int port = 0;
+};
+
+class ServiceHost {
+public:
+    /// Opens the data and starts to listen. Throws when either fails.
+    explicit ServiceHost(ServiceOptions options);
+    ~ServiceHost();
+
+    /// "http://127.0.0.1:PORT"
+    std::string Url() const;
+    std::filesystem::path MailboxFolder() const;
+    const ServiceSecrets& Secrets() const;
+    BackendServer& Backend();
+
+    /// Stops listening, and comes back on the same port.
+    void Stop();
+    void Start();
+
+private:
+    struct Parts;
+
+    ServiceOptions m_Options;
+    std::unique_ptr<Parts> m_Parts;
+};
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,120 @@
+#include "local_services/uploads/picture_service.h"
+
+#include <algorithm>
+
+#include "backend/data/extension_finder.h"
+#include "local_services/backend/refusal.h"
+#include "local_services/backend/title_content.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/base/text.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+constexpr size_t MaxPathBytes = 200;
+constexpr size_t MaxIdsPerList = 1000;
+constexpr int NameSuffixBytes = 8;
+
+HttpAnswer Failure(int status, const std::string& message) {
+    return {status, Json{{"error", message}}.dump()};
+}
+
+/// Relative, and made of plain names only, so it cannot leave the folder that it is joined to.
+bool IsPlainPath(const std::string& path) {
+    const auto isAllowed = [](unsigned char letter) {
+        return std::isalnum(letter) || letter == '/' || letter == '_' || letter == '-' || letter == '.';
+    };
+    return !path.empty() && path.size() <= MaxPathBytes && std::ranges::all_of(path, isAllowed) &&
+           path.front() != '/' && path.find("..") == std::string::npos;
+}
+
+/// "png", "jpg" or "gif"; empty for anything else.
+std::string PictureExtension(std::string_view bytes) {
+    const std::string extension = Velkor::ExtensionFinder::TryGetExtension(bytes).value_or("");
+    return extension == "png" || extension == "jpg" || extension == "gif" ? extension : "";
+}
+
+HttpAnswer ServeFile(const std::filesystem::path& folder, const std::string& path) {
+    const std::optional<std::string> content = IsPlainPath(path) ? Files::Read(folder / path) : std::nullopt;
+    const std::string extension = content ? PictureExtension(*content) : "";
+    if (extension.empty()) return Failure(404, "There is no such picture");
+    return {.body = *content, .contentType = "image/" + (extension == "jpg" ? "jpeg" : extension)};
+}
+
+}  // namespace
+
+PictureService::PictureService(const TitleContent& title, const ServiceSecrets& secrets,
+                               std::filesystem::path uploadFolder, std::filesystem::path pictureFolder)
+    : m_Title(title),
+      m_Secrets(secrets),
+      m_UploadFolder(std::move(uploadFolder)),
+      m_PictureFolder(std::move(pictureFolder)) {}
+
+void PictureService::AddRoutes(HttpHost& host) const {
+    host.Post("/upload-image", [this](const HttpCall& call) { return Upload(call, true); });
+    host.Post("/upload-file", [this](const HttpCall& call) { return Upload(call, false); });
+    host.Post("/image-data", [this](const HttpCall& call) { return ListImages(call); });
+    host.Get("/files/", [this](const HttpCall& call) { return ServeFile(m_UploadFolder, call.rest); });
+    host.Get("/pictures/", [this](const HttpCall& call) { return ServeFile(m_PictureFolder, call.rest); });
+    host.Get("/item-pictures/", [this](const HttpCall& call) { return ServeItemPicture(call); });
+}
+
+HttpAnswer PictureService::Upload(const HttpCall& call, bool isImageForm) const {
+    if (!Crypto::SecretsEqual(call.bearer, m_Secrets.client.UploadToken))
+        return Failure(401, "The upload token is wrong");
+    std::string id, path, encoded;
+    try {
+        const Json body = ParseJson(call.body);
+        id = body.at(isImageForm ? "imageid" : "fileId");
+        path = body.at("path");
+        encoded = body.at(isImageForm ? "profileAvatar" : "fileData");
+    } catch (const std::exception&) {
+        return Failure(400, "The request lacks a member or is not JSON");
+    }
+    if (!IsPlainPath(id) || id.find('/') != std::string::npos) return Failure(400, "The id is not a plain name");
+    if (isImageForm) encoded.erase(0, encoded.find(',') + 1);
+
+    const std::optional<std::string> bytes = Crypto::FromBase64(encoded);
+    const std::string extension = bytes ? PictureExtension(*bytes) : "";
+    if (extension.empty()) return Failure(400, "The data is not a PNG, JPEG or GIF picture");
+
+    // The token is the same for all players, so no upload may replace another: each gets a name of its own.
+    const std::string name = fmt::format("{}/{}-{}.{}", path, id, RandomHex(NameSuffixBytes), extension);
+    if (!IsPlainPath(name)) return Failure(400, "The path is not a plain relative one");
+    Files::WriteAtomically(m_UploadFolder / name, *bytes);
+    return {.body = Json{{"filename", call.baseUrl + "/files/" + name}}.dump()};
+}
+
+HttpAnswer PictureService::ListImages(const HttpCall& call) const {
+    if (!Crypto::SecretsEqual(call.bearer, m_Secrets.imageDataToken)) return Failure(401, "The token is wrong");
+    std::vector<std::string> ids;
+    try {
+        ids = ParseJson(call.body).at("ids");
+    } catch (const std::exception&) {
+        return Failure(400, "The request needs a list of ids");
+    }
+    if (ids.size() > MaxIdsPerList) return Failure(400, "The request holds too many ids");
+
+    Json data = Json::object();
+    for (const std::string& id : ids) {
+        if (const CatalogItem* item = m_Title.FindItem(id); item && !item->Images.empty())
+            data[id] = ToJsonTree(item->Images);
+    }
+    return {.body = ReplaceAll(Json{{"status", "success"}, {"data", data}}.dump(), OwnAddress, call.baseUrl + "/")};
+}
+
+HttpAnswer PictureService::ServeItemPicture(const HttpCall& call) const {
+    const std::filesystem::path wanted = call.rest;
+    const std::string ownPictures = std::string(OwnAddress) + "pictures/";
+    if (const CatalogItem* item = m_Title.FindItem(wanted.stem())) {
+        for (const CatalogImage& image : item->Images) {
+            if (image.Type == wanted.parent_path() && image.Url.starts_with(ownPictures)) {
+                return ServeFile(m_PictureFolder, image.Url.substr(ownPictures.size()));
+            }
+        }
+    }
+    return Failure(404, "There is no such picture");
+}
+
+}  // namespace NORV::LocalServices

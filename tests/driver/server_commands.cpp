@@ -1,0 +1,73 @@
+// The lines that arrange the in-process services.
+#include "apps/game_host.h"
+#include "driver/driver.h"
+#include "local_services/backend/backend_server.h"
+#include "local_services/service_host.h"
+#include "platform/base/files.h"
+#include "platform/base/text.h"
+#include "probes/probes.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace LocalServices;
+
+ServiceHost& Services(const Driver& driver) {
+    if (ServiceHost* services = driver.Game().Services()) return *services;
+    throw ScenarioFailure("the server lines need the game's own services");
+}
+
+/// Works on the player who signed in last. The game sees the change at its next sign-in.
+void ArrangePlayer(const Driver& driver, const std::function<void(Player&, const TitleContent&)>& work) {
+    BackendServer& backend = Services(driver).Backend();
+    const std::string playerId = backend.LatestPlayerId();
+    if (playerId.empty()) throw ScenarioFailure("nobody has signed in yet");
+    backend.Arrange([&](const Realm& realm) {
+        Player player = Player::Get(realm, playerId);
+        work(player, realm.title);
+    });
+}
+
+/// "ITEM N [COLLECTION]"; a negative N takes away.
+void Grant(const Driver& driver, const Words& words) {
+    ArrangePlayer(driver, [&](Player& player, const TitleContent& title) {
+        const CatalogItem* item = title.FindItemOrCurrency(words.Text(0));
+        if (!item) throw ScenarioFailure("the catalogue has no " + words.Text(0));
+        const int amount = static_cast<int>(words.Number(1));
+        const std::string collection = words.Count() > 2 ? words.Text(2) : DefaultCollection;
+        amount < 0 ? player.Take(item->Id, -amount, collection) : void(player.Grant(item->Id, amount, collection));
+    });
+}
+
+/// "REASON [DAYS]"
+void Ban(const Driver& driver, const Words& words) {
+    const auto end = words.Count() > 1 ? std::optional(Clock::UtcNow().AddDays(words.Number(1))) : std::nullopt;
+    ArrangePlayer(driver, [&](Player& player, const TitleContent&) { player.Ban(words.Text(0), end); });
+}
+
+/// "KEY JSON", in which "@player" stands for the id of the player who signed in last.
+void PatchTitle(const Driver& driver, const Words& words) {
+    BackendServer& backend = Services(driver).Backend();
+    backend.PatchTitleData(words.Text(0), ParseJson(ReplaceAll(words.Rest(1), "@player", backend.LatestPlayerId())),
+                           true);
+}
+
+/// "ADDRESS": types the last one-time code that was sent there.
+void TypeCode(Driver& driver, const Words& words) {
+    const auto mail = Files::Read(Services(driver).MailboxFolder() / (words.Text(0) + ".txt"));
+    if (!mail) throw ScenarioFailure("the mailbox holds nothing for " + words.Text(0));
+    driver.Run("type \"" + Split(Split(*mail, '\n').front(), ' ').back() + "\"");
+}
+
+}  // namespace
+
+void AddServerCommands(Driver& driver) {
+    driver.AddCommand("server grant", [&driver](const Words& words) { Grant(driver, words); });
+    driver.AddCommand("server ban", [&driver](const Words& words) { Ban(driver, words); });
+    driver.AddCommand("server title", [&driver](const Words& words) { PatchTitle(driver, words); });
+    driver.AddCommand("server down", [&driver](const Words&) { Services(driver).Stop(); });
+    driver.AddCommand("server up", [&driver](const Words&) { Services(driver).Start(); });
+    driver.AddCommand("type code", [&driver](const Words& words) { TypeCode(driver, words); });
+}
+
+}  // namespace NORV::Testing
