@@ -1,23 +1,12 @@
 #include "platform/render/texture_painter.h"
 
+#include "platform/base/plane_geometry.h"
+
 namespace NORV {
 namespace {
 
 int Wrap(int value, int period) {
     return ((value % period) + period) % period;
-}
-
-float DistanceToBox(Vector2 point, Rect box, float cornerRadius) {
-    const Vector2 half(box.width / 2, box.height / 2);
-    const float radius = std::min({cornerRadius, half.x, half.y});
-    const Vector2 outside = glm::abs(point - Vector2(box.x, box.y) - half) - half + radius;
-    return glm::length(glm::max(outside, 0.f)) + std::min(std::max(outside.x, outside.y), 0.f) - radius;
-}
-
-float DistanceToSegment(Vector2 point, Vector2 from, Vector2 to) {
-    const Vector2 along = to - from;
-    const float share = glm::dot(point - from, along) / std::max(glm::dot(along, along), 1e-9f);
-    return glm::distance(point, from + along * std::clamp(share, 0.f, 1.f));
 }
 
 Rect Around(std::span<const Vector2> points, float margin) {
