@@ -1,0 +1,235 @@
+#include "platform/canvas/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/canvas/image.h"
+#include "platform/canvas/input_field.h"
+#include "platform/canvas/layout.h"
+#include "platform/canvas/scroll_view.h"
+#include "platform/canvas/text.h"
+#include "platform/input/input.h"
+#include "platform/localization/localization.h"
+#include "platform/render/graphics.h"
+#include "platform/render/window.h"
+#include "support/frames.h"
+
+namespace NORV {
+namespace {
+
+using Testing::RunFrames;
+using Testing::RunSeconds;
+
+/// On a screen on which a canvas unit is a pixel.
+class CanvasTest : public testing::Test, public Owner {
+protected:
+    CanvasTest() {
+        Screen::SetSize(1920, 1080);
+        root->AddComponent<Canvas>();
+    }
+    ~CanvasTest() override { Localization::SetLanguage("en"); }
+
+    /// A box that takes touches, placed from its parent's bottom left corner.
+    static SceneObject& AddBox(SceneObject& parent, Rect rect) {
+        SceneObject& box = *parent.CreateChild("Box");
+        box.AddComponent<Image>()->SetRaycastTarget(true);
+        RectTransform::Of(box).Pin({0, 0}, rect.Min());
+        RectTransform::Of(box).SetSize(rect.Size());
+        return box;
+    }
+
+    template <class View>
+    Ref<View> AddScrolling() {
+        SceneObject& viewport = AddBox(*root, {0, 0, 400, 500});
+        viewport.AddComponent<RectMask>();
+        const Ref<View> view = viewport.AddComponent<View>();
+        view->content = &RectTransform::Of(*viewport.CreateChild("Content"));
+        view->content->SetAnchors({0, view->vertical}, {view->vertical, 1});
+        view->content->SetPivot({0, 1});
+        return view;
+    }
+
+    static void Swipe(Vector2 from, Vector2 to) {
+        Input::Inject::PointerDown(0, from);
+        for (int step = 1; step <= 5; ++step) {
+            Input::Inject::PointerMove(0, Lerp(from, to, step / 5.0f));
+            RunFrames();
+        }
+        Input::Inject::PointerUp(0, to);
+        RunFrames();
+    }
+
+    static void Press(Key key) {
+        Input::Inject::KeyChange(key, true);
+        Input::Inject::KeyChange(key, false);
+    }
+
+    Ref<SceneObject> root = SceneObject::Create("Canvas");
+};
+
+TEST_F(CanvasTest, ARowSharesItsRoomAndIsMirroredForArabic) {
+    SceneObject& row = AddBox(*root, {0, 0, 1000, 100});
+    const auto layout = row.AddComponent<LinearLayout>(LinearLayout::Direction::Row);
+    layout->SetSpacing(20);
+    layout->SetPadding({.left = 30});
+    RectTransform& fixed = RectTransform::Of(AddBox(row, {0, 0, 200, 50}));
+    SceneObject& hidden = AddBox(row, {0, 0, 100, 50});
+    RectTransform& growing = RectTransform::Of(*row.CreateChild("Growing"));
+    growing.EditHints().grow = 1;
+    EXPECT_EQ(growing.Width(), 630);
+    hidden.SetActive(false);
+    EXPECT_EQ(growing.Width(), 750);
+    EXPECT_EQ(fixed.WorldRect(), (Rect{30, 25, 200, 50}));
+
+    Localization::SetLanguage("ar");
+    EXPECT_EQ(fixed.WorldRect(), (Rect{1690, 25, 200, 50}));
+    fixed.SetWorldPosition({500, 40});
+    EXPECT_EQ(fixed.WorldPosition(), Vector2(500, 40));
+    fixed.SetAnchoredPosition({});
+    RectTransform::Of(row).SetFlow(Flow::LeftToRight);
+    EXPECT_EQ(fixed.WorldRect().x, 950);
+}
+
+TEST_F(CanvasTest, ATextShrinksBeforeItOverflows) {
+    const Ref<Text> text = root->CreateChild("Label")->AddComponent<Text>();
+    text->SetText("Championship");
+    text->Rectangle().SetSize({text->PreferredWidth() * 0.8f, 40});
+    EXPECT_TRUE(text->Overflows());
+    text->SetMinFontSize(20);
+    EXPECT_FALSE(text->Overflows());
+}
+
+TEST_F(CanvasTest, TwoButtonsAreHeldAtOnceAndAHiddenOneIsReleased) {
+    const Ref<Button> gas = AddBox(*root, {0, 0, 100, 100}).AddComponent<Button>();
+    const Ref<Button> left = AddBox(*root, {200, 0, 100, 100}).AddComponent<Button>();
+    int clicks = 0;
+    gas->onClick.Add(this, [&] { ++clicks; });
+    left->onClick.Add(this, [&] { ++clicks; });
+    Input::Inject::PointerDown(1, {50, 50});
+    Input::Inject::PointerDown(2, {250, 50});
+    RunFrames();
+    EXPECT_TRUE(gas->IsPressed() && left->IsPressed());
+
+    gas->Object().SetActive(false);
+    RunFrames();
+    gas->Object().SetActive(true);
+    EXPECT_FALSE(gas->IsPressed());
+    Input::Inject::PointerUp(1, {50, 50});
+    Input::Inject::Focus(false);
+    RunFrames();
+    EXPECT_FALSE(left->IsPressed());
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(CanvasTest, ALiftedControlIsHitThroughTheOverlayAboveIt) {
+    SceneObject& control = AddBox(*root, {0, 0, 100, 100});
+    SceneObject& overlay = AddBox(*root, {0, 0, 1920, 1080});
+    EXPECT_EQ(Pointers::Hit({50, 50}).Get(), &overlay);
+    const Ref<Canvas> lift = control.AddComponent<Canvas>();
+    lift->SetSortingOrder(12);
+    EXPECT_EQ(Pointers::Hit({50, 50}).Get(), &control);
+    lift->DestroyNow();
+    EXPECT_EQ(Pointers::Hit({50, 50}).Get(), &overlay);
+}
+
+TEST_F(CanvasTest, ASwipeScrollsOnWithoutClickingTheRowUnderIt) {
+    const auto view = AddScrolling<ScrollView>();
+    view->content->SetHeight(1200);
+    bool wasClicked = false;
+    AddBox(view->content->Object(), {0, 0, 400, 1200}).AddComponent<Button>()->onClick.Add(this, [&] {
+        wasClicked = true;
+    });
+
+    Swipe({200, 100}, {200, 400});
+    RunSeconds(3);
+    EXPECT_FALSE(wasClicked);
+    EXPECT_NEAR(view->Offset().y, 700, 0.1f);
+    Swipe({200, 100}, {200, 102});
+    EXPECT_TRUE(wasClicked);
+}
+
+TEST_F(CanvasTest, PagesTurnInTheReadingDirection) {
+    Localization::SetLanguage("ar");
+    const auto pages = AddScrolling<PagedScrollView>();
+    pages->content->Object().AddComponent<LinearLayout>(LinearLayout::Direction::Row);
+    for (int page = 0; page < 3; ++page) pages->AddPage(*SceneObject::Create("Page"));
+    int restedOn = -1;
+    pages->onPageChangeEnded.Add(this, [&](int page) { restedOn = page; });
+    RunFrames();
+
+    Swipe({1600, 100}, {1700, 100});
+    RunSeconds(1);
+    EXPECT_EQ(restedOn, 1);
+    EXPECT_NEAR(RectTransform::Of(*pages->content->Object().Child(1)).WorldRect().x, 1520, 0.1f);
+}
+
+TEST_F(CanvasTest, ALongListOfUnequalRowsKeepsOnlyTheVisibleOnesAlive) {
+    const auto list = AddScrolling<RecyclingList>();
+    list->buildCell = [](SceneObject&) {};
+    list->fillCell = {this,
+                      [](SceneObject& cell, int index) { RectTransform::Of(cell).SetHeight(index % 3 ? 120 : 60); }};
+    list->SetTotalCount(10000);
+    const auto rectOf = [&](int index) { return RectTransform::Of(*list->CellAt(index)).WorldRect(); };
+
+    list->RefillCellsFromEnd();
+    EXPECT_NEAR(rectOf(9999).y, 0, 0.5f);
+    list->ScrollToCell(5000, 0.5f);
+    RunSeconds(0.6);
+    EXPECT_NEAR(rectOf(5000).Max().y, 500, 0.5f);
+
+    // The rows above turn out longer than guessed, which must not make this one jump.
+    list->SetOffset(list->Offset() - Vector2(0, 200));
+    RunFrames();
+    EXPECT_NEAR(rectOf(5000).Max().y, 300, 0.5f);
+    EXPECT_NEAR(rectOf(4999).y, 300, 0.5f);
+    EXPECT_LE(list->content->Object().ChildCount(), 12);
+
+    list->SetTotalCount(2);
+    RunSeconds(2);
+    EXPECT_EQ(list->LiveCellCount(), 2);
+    EXPECT_NEAR(rectOf(0).Max().y, 500, 0.5f);
+}
+
+TEST_F(CanvasTest, AFieldEditsWholeCharactersWithinItsLimit) {
+    SceneObject& box = AddBox(*root, {0, 0, 400, 80});
+    const Ref<InputField> field = box.AddComponent<InputField>();
+    field->display = box.CreateChild("Text")->AddComponent<Text>();
+    field->characterLimit = 5;
+    std::string submitted;
+    field->onSubmit.Add(this, [&](const std::string& text) { submitted = text; });
+    Swipe({50, 40}, {50, 40});
+
+    Input::Inject::Text("سلّم😎");
+    RunFrames();
+    EXPECT_EQ(field->GetText(), "سلّم");
+    // In Arabic the right arrow goes back, and a letter goes together with its mark.
+    Press(Key::Right);
+    Press(Key::Backspace);
+    Input::Inject::Text("ه");
+    Press(Key::Enter);
+    RunFrames();
+    EXPECT_EQ(submitted, "سهم");
+    EXPECT_FALSE(Input::IsTextEntryActive());
+}
+
+TEST_F(CanvasTest, AMaskClipsThePictureAndTheTouches) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const Window window({.width = 192, .height = 108, .offscreen = true});
+    SceneObject& mask = AddBox(*root, {200, 200, 600, 600});
+    mask.GetComponent<Image>()->SetEnabled(false);
+    mask.AddComponent<RectMask>()->cornerRadius = Infinity;
+    const Ref<Image> fill = AddBox(mask, {-200, -200, 1000, 1000}).GetComponent<Image>();
+    fill->SetColor(Colors::Red);
+    fill->SetFillMethod(FillMethod::Clockwise);
+    fill->SetFillAmount(0.75f);
+
+    const Bitmap picture = Graphics::Screenshot();
+    EXPECT_EQ(picture.At(60, 60).r, 255);
+    EXPECT_EQ(picture.At(40, 40).r, 255);
+    EXPECT_LT(picture.At(40, 60).r, 50) << "the quarter that is not filled";
+    EXPECT_LT(picture.At(77, 77).r, 50) << "a corner of the round mask";
+    EXPECT_TRUE(Pointers::IsOverInterface({60, 60}));
+    EXPECT_FALSE(Pointers::IsOverInterface({77, 77}));
+}
+
+}  // namespace
+}  // namespace NORV
