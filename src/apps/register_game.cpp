@@ -1,6 +1,7 @@
 #include "apps/register_game.h"
 
 #include "content/scenes/game_scenes.h"
+#include "content/social/profile_pictures.h"
 #include "content/ui/interface_sound_bank.h"
 #include "content/ui/shell_content.h"
 
@@ -10,6 +11,7 @@ void RegisterGame() {
     RegisterInterfaceSounds();
     RegisterGameScenes();
     RegisterShellContent();
+    RegisterProfilePictures();
 }
 
 }  // namespace NORV::Velkor

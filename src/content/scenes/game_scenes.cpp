@@ -1,5 +1,6 @@
 #include "content/scenes/game_scenes.h"
 
+#include "content/scenes/splash_clip.h"
 #include "core/data/scene_flow.h"
 #include "core/scenes/empty_scene_disposer.h"
 #include "core/startup/debug_manager.h"
@@ -8,6 +9,8 @@
 namespace NORV::Velkor {
 
 void RegisterGameScenes() {
+    RegisterSplashSound();
+    Catalogue::RegisterScene(SceneKeys::Ban, BuildBanScene);
     Catalogue::RegisterScene(SceneKeys::Boot, BuildBootScene);
     Catalogue::RegisterScene(SceneKeys::Initializer, BuildInitializerScene);
     Catalogue::RegisterScene(SceneKeys::Empty, [](Scene& scene) { scene.Add<EmptySceneDisposer>(); });

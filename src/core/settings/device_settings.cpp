@@ -4,6 +4,7 @@
 #include "platform/audio/audio.h"
 #include "platform/render/render_settings.h"
 #include "platform/scene/application.h"
+#include "platform/vehicle/vehicle_settings.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -67,6 +68,11 @@ void ApplyGraphicPreset(const GraphicPreset& preset) {
     settings.colorTable = preset.isLut;
     settings.bloom = preset.isBloom;
     settings.vignette = preset.isVignet;
+}
+
+void ApplySpeedUnit(SpeedUnit unit) {
+    if (unit != SpeedUnit::KMPH && unit != SpeedUnit::MPH) return Log::Info("Called default of speed unit");
+    Asset<VehicleSettings>()->units = unit == SpeedUnit::MPH ? SpeedUnits::Mph : SpeedUnits::Kmh;
 }
 
 void ApplyVolumes(const SoundConfig& sound) {

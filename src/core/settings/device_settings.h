@@ -1,6 +1,6 @@
 #pragma once
 
-/// What each of the player's settings does to the renderer, the frame loop and the mixer.
+/// What each of the player's settings does to the renderer, the frame loop, the vehicles and the mixer.
 
 #include "core/data/game_settings.h"
 #include "platform/phone/device.h"
@@ -13,6 +13,7 @@ void SetQualityLevel(GraphicQuality quality);
 /// `slider` runs from 0 to 1.
 void SetRenderResolution(float slider);
 void ApplyGraphicPreset(const GraphicPreset& preset);
+void ApplySpeedUnit(SpeedUnit unit);
 void ApplyVolumes(const SoundConfig& sound);
 
 }  // namespace NORV::Velkor

@@ -151,8 +151,7 @@ void GameSettingManager::ApplyGraphicQuality(GraphicQuality quality) {
 void GameSettingManager::ApplyGamePlaySettings() {
     Log::Info(":: Applying game play settings ::");
     GamePlayConfig& play = Settings().gamePlayConfig;
-    if (play.speedUnit != SpeedUnit::KMPH && play.speedUnit != SpeedUnit::MPH)
-        Log::Info("Called default of speed unit");
+    ApplySpeedUnit(play.speedUnit);
     if (m_LastSettings) {
         const GamePlayConfig& last = m_LastSettings->gamePlayConfig;
         if (play.speedUnit != last.speedUnit || play.isMiniMap != last.isMiniMap ||

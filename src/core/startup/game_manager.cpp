@@ -1,5 +1,7 @@
 #include "core/startup/game_manager.h"
 
+#include "car/garage/data/car_configuration.h"
+#include "car/garage/data/car_data_assets.h"
 #include "core/data/player_config.h"
 #include "core/data/scene_flow.h"
 #include "core/scenes/game_scene_manager.h"
@@ -27,9 +29,12 @@ void ApplyDeveloperDebugLevel() {
 }
 
 void ReportStartOfPlay() {
+    const Ref<CarConfiguration> car = Asset<CarConfigurationData>()->Value();
     Asset<AnalyticsLogEvent>()->Log(
         "gameplay", {{"gameplay_type", EnumName(Asset<GameStateScriptableData>()->Value().gamePlayState)},
-                     {"gameplay_map_type", EnumName(Asset<SelectedMapTypeData>()->SelectedMap())}});
+                     {"gameplay_map_type", EnumName(Asset<SelectedMapTypeData>()->SelectedMap())},
+                     {"car_name", car ? car->friendlyId : ""},
+                     {"car_segment", car && car->carSegment ? car->carSegment->segmentName : ""}});
 }
 
 }  // namespace

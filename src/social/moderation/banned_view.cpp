@@ -1,0 +1,45 @@
+#include "social/moderation/banned_view.h"
+
+#include "core/data/player_config.h"
+#include "core/data/user_ban_data.h"
+#include "platform/base/text.h"
+#include "platform/base/url.h"
+#include "platform/canvas/text.h"
+#include "platform/input/clipboard.h"
+#include "platform/localization/localization.h"
+#include "platform/phone/device.h"
+
+namespace NORV::Velkor {
+namespace {
+
+std::string TimeLeftOf(const UserBanConfig& ban) {
+    if (ban.banType != BanType::Banned) return Localized("Ban Without End");
+    const TimeSpan left = std::max(ban.bannedUntil - DateTime::UtcNow(), TimeSpan::Zero());
+    const std::string hours = LocalizedDynamic("Hours", left.Hours());
+    if (left.Days() >= 1) return LocalizedDynamic("Days", left.Days()) + " " + hours;
+    return hours + " " + LocalizedDynamic("Minutes", left.Minutes());
+}
+
+}  // namespace
+
+void BannedView::OnCreate() {
+    const UserBanConfig& ban = Asset<UserBanScriptableData>()->Value();
+    const auto reasonParts = Split(ban.reason, ':');
+    if (reasonParts.size() > 1) m_PlayerId = Trim(reasonParts[1]);
+
+    nameText->SetPlainText(PlayerConfig::PlayerName());
+    nameText->Object().SetActive(!IsBlank(PlayerConfig::PlayerName()));
+    idText->SetPlainText("#" + m_PlayerId);
+    reasonText->SetPlainText(reasonParts[0]);
+    timeLeftText->SetText(TimeLeftOf(ban));
+}
+
+void BannedView::OnCopyPlayerId() {
+    Clipboard::Write(m_PlayerId);
+}
+
+void BannedView::OnCustomerSupport() {
+    Device::OpenUrl(supportUrl + Url::Escape(m_PlayerId));
+}
+
+}  // namespace NORV::Velkor
