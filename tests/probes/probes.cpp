@@ -3,6 +3,7 @@
 namespace NORV::Testing {
 
 void AddCommandsAndProbes(Driver& driver) {
+    AddBackendProbes(driver);
     AddBasicCommands(driver);
     AddInterfaceCommands(driver);
     AddPictureCommands(driver);

@@ -7,6 +7,7 @@ class Driver;
 /// Calls each of the functions below.
 void AddCommandsAndProbes(Driver& driver);
 
+void AddBackendProbes(Driver& driver);
 void AddBasicCommands(Driver& driver);
 void AddInterfaceCommands(Driver& driver);
 void AddPictureCommands(Driver& driver);

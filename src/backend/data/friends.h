@@ -98,6 +98,38 @@ class BackendBlockFriendEvent : public ScriptableEvent<BlockFriendArg> {};
 class BackendSearchOtherPlayerEvent : public ScriptableEvent<BackendSearchOtherPlayerArg> {};
 class GetOtherBackendPlayersEvent : public ScriptableEvent<GetOtherBackendPlayersArgs> {};
 
+/// What a control message, sent through the chat, asks the other phone to look at again.
+enum class RefreshDataType {
+    ApprovedFriendRequest = 0,
+    DeniedFriendRequest = 1,
+    PendingFriendRequest = 2,
+    KickOutFromRoom = 3,
+    Banned = 4,
+    DonationSent = 5,
+    Unbanned = 6,
+    DecalTextureUploaded = 7,
+};
+BOOST_DESCRIBE_ENUM(RefreshDataType, ApprovedFriendRequest, DeniedFriendRequest, PendingFriendRequest, KickOutFromRoom,
+                    Banned, DonationSent, Unbanned, DecalTextureUploaded)
+
+struct RefreshDataNotice {
+    /// The receiver of one that is sent, the sender of one that arrives.
+    std::string playerId;
+    RefreshDataType type = RefreshDataType::ApprovedFriendRequest;
+    /// The sender's.
+    std::string playerName;
+};
+
+/// The chat sends it as a private message that stays out of the history.
+class SendRefreshDataEvent : public ScriptableEvent<RefreshDataNotice> {};
+/// The chat raises it for each such message that arrives.
+class RefreshDataReceivedEvent : public ScriptableEvent<RefreshDataNotice> {};
+
+namespace Events {
+/// The id of a new friend, whose presence the chat is to follow.
+inline constexpr AssetKey<StringScriptableEvent> AddFriendToChatServer{"AddFriendToChatServer"};
+}  // namespace Events
+
 namespace Constant {
 inline constexpr const char* SendFriendRequestServerScriptFunctionName = "sendFriendRequest";
 inline constexpr const char* AcceptFriendRequestServerScriptFunctionName = "changeFriendsTags";

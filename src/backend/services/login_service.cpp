@@ -98,7 +98,8 @@ void LoginService::GrantDefaultInventories(const LoginResult& result) {
 Routine LoginService::CompleteLogin(LoginResult result) {
     try {
         if (!ApplyRemoteSettings(result)) co_return;
-        std::vector<PlayerSegment> segments = co_await GetPlayerSegments();
+        // Without an answer the player is in no segment.
+        auto segments = (co_await BackendClient::Instance().Ask(GetSegmentsRequest())).result.Segments;
         m_BackendPlayer->Initialize(BackendPlayer(std::move(result), std::move(segments), m_IsNewlyCreated));
         m_LoginEvent->Raise(m_BackendPlayer->Login());
     } catch (const std::exception& fault) {
@@ -130,14 +131,6 @@ bool LoginService::VerifyGameInUnderMaintenance() {
     if (maintenance.isUnderMaintenance)
         Asset<ShowMaintenanceMessageEvent>()->Raise({maintenance.maintenanceExpectedTime});
     return maintenance.isUnderMaintenance;
-}
-
-RoutineOf<std::vector<PlayerSegment>> LoginService::GetPlayerSegments() {
-    const Completion<std::vector<PlayerSegment>> segments;
-    BackendClient::Instance().Send(GetSegmentsRequest(),
-                                   {this, [segments](const SegmentsResult& result) { segments.Set(result.Segments); }},
-                                   {this, [segments] { segments.Set(); }});
-    co_return co_await segments;
 }
 
 void LoginService::ApplyLaterData(const LoginResult& result) {

@@ -56,7 +56,6 @@ private:
     bool ApplyRemoteSettings(const LoginResult& result);
     bool VerifyVersionInfo();
     bool VerifyGameInUnderMaintenance();
-    RoutineOf<std::vector<PlayerSegment>> GetPlayerSegments();
     void ApplyLaterData(const LoginResult& result);
     void RefreshFeatureBans(const std::string& bansJson);
 

@@ -1,3 +1,4 @@
+#include "content/backend/backend_managers.h"
 #include "content/scenes/game_scenes.h"
 #include "content/ui/shell_content.h"
 #include "core/scenes/addressable_asset_manager.h"
@@ -37,6 +38,7 @@ void BuildInitializerScene(Scene& scene) {
     // Online play and chat
 
     // Back-end and accounts
+    AddBackendManagers(scene);
 
     // Clock and settings
     scene.Add<DateTimeManager>();

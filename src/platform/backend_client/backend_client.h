@@ -11,12 +11,20 @@
 #include "platform/backend_client/operations.h"
 #include "platform/base/delegate.h"
 #include "platform/scene/data_asset.h"
+#include "platform/scene/routine.h"
 
 namespace NORV {
 
 struct WebResponse;
 
 using BackendErrorAction = Action<const BackendError&>;
+
+template <class Result>
+struct BackendAnswer {
+    std::optional<BackendError> error;
+    /// Empty when there is an error.
+    Result result;
+};
 
 class BackendClient : public DataAsset {
 public:
@@ -37,6 +45,15 @@ public:
             return [onResult, result = FromJsonTree<typename Request::Result>(answer)] { onResult(result); };
         };
         Post({Request::Operation, ToJson(request), read, std::move(onError)});
+    }
+
+    /// The same, for a routine to await.
+    template <class Request, class Result = typename Request::Result>
+    Completion<BackendAnswer<Result>> Ask(const Request& request) {
+        const Completion<BackendAnswer<Result>> answer;
+        Send(request, {this, [answer](const Result& result) { answer.Set({.result = result}); }},
+             {this, [answer](const BackendError& error) { answer.Set({.error = error}); }});
+        return answer;
     }
 
     /// The services' settings. They are fetched ahead of the first call; `WithSettings` waits for that.

@@ -1,0 +1,114 @@
+#include "backend/services/economy_service.h"
+
+#include "backend/data/backend_events.h"
+#include "backend/services/collection_reader.h"
+#include "car/garage/data/car_configuration.h"
+#include "car/garage/data/car_functions.h"
+#include "core/data/game_state.h"
+#include "economy/data/currency_data.h"
+#include "economy/data/game_inventory_data.h"
+#include "platform/base/text.h"
+
+namespace NORV::Velkor {
+namespace {
+
+/// The first run of digits in the item's name.
+std::optional<int> EngineLevelOf(const CatalogItem& item) {
+    constexpr const char* Digits = "0123456789";
+    const std::string name = item.Name();
+    const size_t start = name.find_first_of(Digits);
+    if (start == std::string::npos) return std::nullopt;
+    return ParseInt(name.substr(start, name.find_first_not_of(Digits, start) - start));
+}
+
+Inventory EnginePriceOf(const CatalogItem& item) {
+    Inventory price = item.PriceOptions.empty() ? Inventory(Currency(CurrencyType::EngineToken, "", 0)) : Inventory();
+    for (const CatalogPrice& option : item.PriceOptions) {
+        for (const PriceAmount& amount : option.Amounts) {
+            if (amount.ItemId == Constant::EngineTokenId) price = Currency(CurrencyType::EngineToken, amount.Amount);
+        }
+    }
+    return price;
+}
+
+void SetEngine(const CatalogItem& item) {
+    const std::string segmentName = item.DisplayProperties.at("segmentType");
+    const size_t level = EngineLevelOf(item).value();
+    for (auto& [segment, engines] : Asset<CarEngineContainer>()->carEnginesByCarSegment) {
+        if (segment->Name() != segmentName) continue;
+        engines.at(level)->SetCarEngine(FromJsonTree<CarEngine>(item.DisplayProperties), item.Id, segment,
+                                        EnginePriceOf(item));
+    }
+}
+
+}  // namespace
+
+void EconomyService::AddListeners() {
+    Asset<BackendLoginScriptableEvent>()->AddListener(this, &EconomyService::OnBackendLogin);
+}
+
+void EconomyService::OnBackendLogin(const LoginResult& result) {
+    StartTask(this, Load(FromJson<std::vector<std::string>>(result.TitleData.at("CatalogItems"))));
+}
+
+Routine EconomyService::Load(std::vector<std::string> catalogIds) {
+    const Completion<bool> catalogLoaded;
+    StartTask(this, GetCatalogItems(std::move(catalogIds), catalogLoaded));
+    const bool hasInventory = co_await GetBackendUserInventory();
+    const bool hasCatalog = co_await catalogLoaded;
+    if (!hasInventory || !hasCatalog) co_return;
+    SetCarConfigurations();
+    Asset<DataInitializeStateScriptableEvent>()->Raise(DataInitializeState::Economy);
+}
+
+Routine EconomyService::GetCatalogItems(std::vector<std::string> ids, Completion<bool> loaded) {
+    PagedResult<CatalogItem> catalog = co_await ReadCatalogItems(std::move(ids));
+    if (catalog.error) {
+        Log::Error(catalog.error->Message);
+    } else {
+        for (CatalogItem& item : catalog.items) m_Catalog->Value()[std::string(item.Id)] = std::move(item);
+        InitializeCatalogScriptableData();
+        Log::Error("Got All Catalog Items Successfully :: Count -> {}", m_Catalog->Value().size());
+    }
+    loaded.Set(!catalog.error);
+}
+
+RoutineOf<bool> EconomyService::GetBackendUserInventory() {
+    const PagedResult<InventoryItem> collection = co_await ReadCollection(DefaultCollection);
+    if (collection.error) {
+        Log::Error(collection.error->Message);
+        co_return false;
+    }
+    StacksByItemId stacks;
+    for (const InventoryItem& stack : collection.items) stacks[stack.Id].push_back(stack);
+    if (!m_PlayerInventory->GetInventoryItemsByCollection(DefaultCollection)) {
+        m_PlayerInventory->Value().push_back({DefaultCollection, stacks});
+    }
+    Asset<InventoryTransferConfigData>()->Value().itemsInDefaultCollection = std::move(stacks);
+    co_return true;
+}
+
+void EconomyService::InitializeCatalogScriptableData() {
+    // Balances are set once, with the local inventory, so a later sign-in must leave them standing.
+    auto& currencies = Asset<CurrencyScriptableData>()->Value();
+    for (const auto& [id, item] : m_Catalog->Value()) {
+        if (item.ContentType == Constant::CurrencyContentType) {
+            const auto type = ParseEnum<CurrencyType>(ReplaceAll(item.Name(), " ", ""), LetterCase::Ignore);
+            if (type) currencies.try_emplace(*type, *type, id, 0);
+        } else if (item.ContentType == CarEngineContentType) {
+            Log::Guarded(id, [&] { SetEngine(item); });
+        }
+    }
+}
+
+void EconomyService::SetCarConfigurations() {
+    for (const Ref<CarConfiguration>& car : Asset<CarContainer>()->CarConfigurations()) {
+        const CatalogItem& item = m_Catalog->GetCatalogItemById(car->carId);
+        if (item.ContentType != CarContentType) continue;
+        const InventoryItem* stack = m_PlayerInventory->GetInventoryItem(item.Id);
+        const std::optional<DateTime> unlockTime = stack ? UnlockTimeOf(*stack) : std::nullopt;
+        car->SetCarConfiguration(item, stack ? stack->StackId : "", unlockTime ? unlockTime->Ticks() : 0);
+    }
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "backend/backend_manager.h"
+#include "platform/backend_client/records.h"
+
+namespace NORV::Velkor {
+
+class BackendCatalogItemsData;
+class BackendPlayerInventoryData;
+
+/// Loads the catalogue and the player's default collection at sign-in, fills the currency, engine and car tables from
+/// them, and then reports `DataInitializeState::Economy`. After a failed call it reports nothing.
+class EconomyService : public BackendService {
+protected:
+    void AddListeners() override;
+
+private:
+    void OnBackendLogin(const LoginResult& result);
+    Routine Load(std::vector<std::string> catalogIds);
+    Routine GetCatalogItems(std::vector<std::string> ids, Completion<bool> loaded);
+    RoutineOf<bool> GetBackendUserInventory();
+    void InitializeCatalogScriptableData();
+    void SetCarConfigurations();
+
+    Asset<BackendCatalogItemsData> m_Catalog;
+    Asset<BackendPlayerInventoryData> m_PlayerInventory;
+};
+
+}  // namespace NORV::Velkor

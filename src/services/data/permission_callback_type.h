@@ -1,0 +1,8 @@
+#pragma once
+
+namespace NORV::Velkor {
+
+/// The player's answer to a request for a permission.
+enum class PermissionCallbackType { None = 0, Denied = 1, Granted = 2, DeniedAndDontAskAgain = 3 };
+
+}  // namespace NORV::Velkor
