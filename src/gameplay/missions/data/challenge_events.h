@@ -1,0 +1,19 @@
+#pragma once
+
+// The start and the end of the local player's one-on-one challenge.
+
+#include "core/data/scriptable_event.h"
+
+namespace NORV::Velkor {
+
+class ChallengeMode;
+
+struct GameplayChallengeCompleteArgs {
+    bool isWinner = false;
+    Ref<ChallengeMode> challengeMode;
+};
+
+class GamePlayChallengeStartEvent : public ScriptableEvent<Ref<ChallengeMode>> {};
+class GamePlayChallengeCompleteEvent : public ScriptableEvent<GameplayChallengeCompleteArgs> {};
+
+}  // namespace NORV::Velkor
