@@ -1,5 +1,6 @@
 #include "car/car_properties.h"
 
+#include "car/driving/car_drift_calculation_controller.h"
 #include "car/garage/data/car_configuration.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -35,6 +36,11 @@ Component* CarProperties::FindPart(TypeId type) const {
 
 bool CarProperties::IsInDesert() const {
     return currentSurfaceType == SurfaceType::Sand || currentSurfaceType == SurfaceType::SandHard;
+}
+
+bool CarProperties::IsDrifting() const {
+    const Ref<CarDriftCalculationController> scoring = Part<CarDriftCalculationController>();
+    return scoring && scoring->IsDrifting();
 }
 
 GroundMaterial* CarProperties::AsphaltMaterial() const {

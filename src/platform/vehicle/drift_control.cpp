@@ -63,6 +63,7 @@ bool DriftControl::IsProvoked(const Situation& now, float stepTime) {
     const bool isFlicked = side * m_RecentSide < 0;
     m_RecentSide = side != 0 ? side : MoveTowards(m_RecentSide, 0, stepTime / FlickTime);
     const bool isYanked = now.handbrake > 0.5f && std::abs(now.steer) > 0.15f;
+    if (now.needsHandbrake) return isYanked;
     return isFlicked || isYanked || m_FullLockTime > PowerOverTime || std::abs(now.noseAngle) > BreakawayAngle;
 }
 

@@ -19,6 +19,8 @@ public:
         float handbrake = 0;
         float maxAngle = 0;  ///< Asked for by full steering under full throttle.
         bool isAllowed = false;
+        /// Nothing else starts a slide.
+        bool needsHandbrake = false;
     };
 
     /// Returns the yaw acceleration to apply, in rad/s².

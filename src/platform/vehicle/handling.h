@@ -25,7 +25,7 @@ struct DrivingAids {
     bool steeringLimit = true;  ///< No more lock than the front tyres can use.
     bool steeringSensitivity = true;
     bool antiLockBrakes = true;
-    bool stabilityControl = true;
+    bool stabilityControl = true;  ///< Also leaves only the handbrake to start a slide.
     bool tractionControl = true;
 };
 

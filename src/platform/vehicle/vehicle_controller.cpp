@@ -214,7 +214,7 @@ void VehicleController::DriveWheels() {
         if (!IsDriven(index)) continue;
         float share = torque * Lerp(1 / drivenCount, loadOn(index) / drivenLoad, DifferentialLock);
         const float limit = TorqueWithinGrip(wheel, 0.5f);
-        if (m_Handling.aids.tractionControl && share > limit) {
+        if (m_Handling.aids.tractionControl && m_Drift.Engagement() == 0 && share > limit) {
             share = limit;
             aidActivity.tractionControl = true;
         }
@@ -247,7 +247,7 @@ void VehicleController::BrakeWheels() {
 /// Brakes the front wheel on the side that the car is sliding towards, which turns the nose back.
 float VehicleController::StabilityBrake(size_t wheel) {
     if (!m_Handling.aids.stabilityControl || aidActivity.isStabilityControlBroken) return 0;
-    if (applied.handbrake > 0.5f || m_Motion.localVelocity.z < MinSlipSpeed) return 0;
+    if (applied.handbrake > 0.5f || m_Drift.Engagement() > 0 || m_Motion.localVelocity.z < MinSlipSpeed) return 0;
     const float excess = std::abs(m_Motion.slipAngle) - StabilityAngle;
     if (excess <= 0 || wheel != (m_Motion.slipAngle > 0 ? 1 : 0)) return 0;
     aidActivity.stabilityControl = true;

@@ -117,7 +117,8 @@ void VehicleController::AssistSteering(float stepTime) {
                       .throttle = Clamp01(applied.throttle),
                       .handbrake = applied.handbrake,
                       .maxAngle = (BaseSlideAngle + SlideAnglePerLock * m_Handling.highSpeedSteerAngle) * DegToRad,
-                      .isAllowed = m_Handling.slide.slidingFriction && gearbox.direction > 0},
+                      .isAllowed = m_Handling.slide.slidingFriction && gearbox.direction > 0,
+                      .needsHandbrake = m_Handling.aids.stabilityControl},
                      stepTime);
     yaw += GripYawAcceleration() * (1 - m_Drift.Engagement());
     Vector3 angularAcceleration = hasRoad ? motion.up * yaw : Vector3();
