@@ -1,0 +1,59 @@
+#include "platform/base/preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "platform/base/files.h"
+#include "support/frames.h"
+
+namespace NORV {
+namespace {
+
+class PreferencesTest : public testing::Test {
+protected:
+    ~PreferencesTest() override { Preferences::Close(); }
+
+    Testing::TemporaryFolder folder;
+    Files::Path file = folder.Path() / "preferences.db";
+};
+
+TEST_F(PreferencesTest, WhatWasWrittenSurvivesAKill) {
+    const std::string hostileKey = "../x'); DROP TABLE preferences; --";
+    const auto writeAndDie = [&] {
+        Preferences::Open(file);
+        Preferences::SetString(hostileKey, "007");
+        Preferences::SetInt64("ticks", INT64_MAX);
+        Preferences::SetFloat("volume", 2);
+        Preferences::SetBool("gone", true);
+        Preferences::DeleteKey("gone");
+        raise(SIGKILL);
+    };
+    EXPECT_EXIT(writeAndDie(), testing::KilledBySignal(SIGKILL), "");
+
+    Preferences::Open(file);
+    EXPECT_EQ(Preferences::GetString(hostileKey), "007");
+    EXPECT_EQ(Preferences::GetInt64("ticks"), INT64_MAX);
+    EXPECT_EQ(Preferences::GetFloat("volume"), 2);
+    EXPECT_FALSE(Preferences::HasKey("gone"));
+    EXPECT_EQ(Preferences::GetInt("ticks", -1), -1) << "it does not fit";
+    EXPECT_EQ(Preferences::GetInt(hostileKey, -1), -1) << "it is text";
+}
+
+TEST_F(PreferencesTest, ADamagedStoreIsSetAsideAndNeverOverwritten) {
+    const Testing::LogCapture log;
+    for (const char filler : {'1', '2'}) {
+        Files::WriteAtomically(file, std::string(5000, filler));
+        Preferences::Open(file);
+        Preferences::SetInt("starts", 1);
+        Preferences::Close();
+    }
+    EXPECT_EQ(log.Count("is damaged"), 2);
+    EXPECT_EQ(Files::Read(file.string() + ".damaged"), std::string(5000, '1'));
+    EXPECT_EQ(Files::Read(file.string() + ".damaged2"), std::string(5000, '2'));
+    Preferences::Open(file);
+    EXPECT_EQ(Preferences::GetInt("starts"), 1);
+}
+
+}  // namespace
+}  // namespace NORV

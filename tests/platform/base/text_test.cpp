@@ -1,0 +1,79 @@
+#include "platform/base/text.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/base/crypto.h"
+#include "platform/base/text_format.h"
+#include "platform/base/url.h"
+
+namespace NORV {
+namespace {
+
+TEST(TextFormat, NumberFormats) {
+    const std::tuple<TextArgument, const char*, const char*> cases[] = {
+        {7, "D2", "07"},         {-7, "D3", "-007"},      {7.5f, "00", "08"},        {0.125, "F2", "0.13"},
+        {2.675f, "F2", "2.68"},  {-0.004, "F2", "0.00"},  {1.5, "0.##", "1.5"},      {2.0, "0.##", "2"},
+        {9.999, "0.0", "10.0"},  {0, "#", ""},            {999999.5, "N0", "1,000,000"}, {0.256, "P0", "26%"},
+        {255, "X4", "00FF"},     {0.1f, "", "0.1"},       {INT64_MIN, "#,##0", "-9,223,372,036,854,775,808"},
+    };
+    for (const auto& [number, format, expected] : cases) EXPECT_EQ(FormatNumber(number, format), expected) << format;
+}
+
+TEST(TextFormat, PlaceholdersAndFaultyPatterns) {
+    EXPECT_EQ(FormatText("{1:D2}:{0} {{x}} {2,4}|{3}", "a", 5, true, TimeSpan::FromSeconds(61)), "05:a {x} True|00:01:01");
+    EXPECT_EQ(FormatText("{0} {1} {name} {", "{1}"), "{1} {1} {name} {");
+}
+
+TEST(Text, SurvivesMalformedUnicodeAndNeverSplitsACharacter) {
+    EXPECT_EQ(ToUtf8(std::u16string{u'a', 0xD83D, u'b'}), "a\uFFFDb");
+    EXPECT_EQ(ToUtf16("\xFF"), u"\uFFFD");
+    EXPECT_EQ(Utf16Length("س🚗"), 3);
+    EXPECT_EQ(TruncateUtf16("س🚗", 2), "س");
+    EXPECT_EQ(Trim("\u00A0 a b\n"), "a b");
+    EXPECT_FALSE(ParseInt("12x") || ParseInt("") || ParseInt("3000000000"));
+}
+
+TEST(DateTime, ReadsAndWritesTheFormsInUse) {
+    const DateTime leapDay(2028, 2, 29, 15, 4, 5);
+    EXPECT_EQ(DateTime(1970, 1, 1).Ticks(), DateTime::UnixEpochTicks);
+    EXPECT_EQ(leapDay.ToString("dd MMMM yyyy hh:mm tt"), "29 February 2028 03:04 PM");
+    EXPECT_EQ(leapDay.AddMilliseconds(250).ToIso8601(), "2028-02-29T15:04:05.25Z");
+    EXPECT_EQ(leapDay.AddMonths(12).Day(), 28);
+    for (const char* text : {"2028-02-29T15:04:05Z", "2028-02-29T10:04:05.0000000-05:00", "02/29/2028 15:04:05",
+                             "Tue, 29 Feb 2028 15:04:05 GMT"}) {
+        EXPECT_EQ(DateTime::Parse(text), leapDay) << text;
+    }
+    for (const char* text : {"", "2027-02-29", "2028-13-01", "2028-02-29T25:00:00", "2028-02-29x"}) {
+        EXPECT_FALSE(DateTime::Parse(text)) << text;
+    }
+    EXPECT_EQ(TimeSpan::Parse("-1.02:03:04.5")->ToString(), "-1.02:03:04.5000000");
+    EXPECT_EQ(leapDay.AddDays(1e300), DateTime::MaxValue());
+}
+
+TEST(Crypto, MatchesPublishedValuesAndRefusesBadInput) {
+    using namespace Crypto;
+    EXPECT_EQ(ToHex(Sha256("abc")).substr(0, 16), "ba7816bf8f01cfea");
+    EXPECT_EQ(ToBase64("fo"), "Zm8=");
+    EXPECT_EQ(FromBase64("Zg=="), "f");
+    EXPECT_FALSE(FromBase64("Zg=") || FromBase64("Z=g="));
+
+    const std::string key(AesKeySize, '\0'), iv(AesIvSize, '\0');
+    const std::string cipher = AesEncrypt(iv, key, iv);
+    EXPECT_EQ(ToHex(cipher).substr(0, 32), "dc95c078a2408989ad48a21492842087");
+    EXPECT_EQ(AesDecrypt(cipher, key, iv), iv);
+    EXPECT_FALSE(AesDecrypt(cipher.substr(1), key, iv) || AesDecrypt(cipher, "short", iv));
+}
+
+TEST(Url, FindsTheHostThatABrowserWould) {
+    const auto url = Url::Parse("HTTPS://Play.Example.com:8443/a/b?x=1#top");
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->scheme + " " + url->host + " " + url->path + " " + url->query, "https play.example.com /a/b x=1");
+    EXPECT_EQ(Url::Parse("http://evil.test#.example.com")->host, "evil.test");
+    for (const char* text : {"example.com", "http://", "http://example.com@evil.test", "http://evil.test\\.example.com",
+                             "http://a b", "http://a:99999"}) {
+        EXPECT_FALSE(Url::Parse(text)) << text;
+    }
+}
+
+}  // namespace
+}  // namespace NORV
