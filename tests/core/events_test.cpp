@@ -151,7 +151,8 @@ TEST(Pools, LendInOrderAndGrowOnlyAsFarAsAllowed) {
     NumberPool pool;
     pool.GeneratePoolItems({});
     pool.ReturnToPool(pool.GetFromPool());
-    EXPECT_THAT((std::array{pool.GetFromPool(), pool.GetFromPool(), pool.GetFromPool()}), testing::ElementsAre(2, 1, 0));
+    EXPECT_THAT((std::array{pool.GetFromPool(), pool.GetFromPool(), pool.GetFromPool()}),
+                testing::ElementsAre(2, 1, 0));
     pool.fixedPoolSize = false;
     pool.maxPoolSize = 3;
     EXPECT_THAT((std::array{pool.GetFromPool(), pool.GetFromPool()}), testing::ElementsAre(3, 0));

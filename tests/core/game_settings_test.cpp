@@ -46,10 +46,14 @@ protected:
 };
 
 TEST(DeviceQuality, FollowsCoresSpeedAndGraphicsMemory) {
-    const std::tuple<int, int, GraphicQuality> devices[] = {{2400, 4000, GraphicQuality::Low}, {3000, 8000, GraphicQuality::Med},
-        {5500, 8000, GraphicQuality::High}, {6650, 8000, GraphicQuality::Ultra}};
+    const std::tuple<int, int, GraphicQuality> devices[] = {{2400, 4000, GraphicQuality::Low},
+                                                            {3000, 8000, GraphicQuality::Med},
+                                                            {5500, 8000, GraphicQuality::High},
+                                                            {6650, 8000, GraphicQuality::Ultra}};
     for (const auto& [megahertz, megabytes, quality] : devices) {
-        EXPECT_EQ(GetQualityBasedOnDeviceCapability({.processorCount = 8, .processorMegahertz = megahertz, .graphicsMemoryMegabytes = megabytes}), quality);
+        EXPECT_EQ(GetQualityBasedOnDeviceCapability(
+                      {.processorCount = 8, .processorMegahertz = megahertz, .graphicsMemoryMegabytes = megabytes}),
+                  quality);
     }
 }
 

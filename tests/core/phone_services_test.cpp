@@ -36,7 +36,8 @@ TEST_F(PhoneServicesTest, APermissionIsAskedForUntilItIsSettled) {
 TEST_F(PhoneServicesTest, TheSameNameAndPassPhraseGiveTheSameStoreAccount) {
     const auto codeOf = [&](const std::string& name, const std::string& passPhrase) {
         StoreAccount::Authenticate({});
-        Play("tap \"Phone Name\"\ntype \"" + name + "\"\ntap \"Phone Pass Phrase\"\ntype \"" + passPhrase + "\"\ntap \"Phone Continue\"");
+        Play("tap \"Phone Name\"\ntype \"" + name + "\"\ntap \"Phone Pass Phrase\"\ntype \"" + passPhrase +
+             "\"\ntap \"Phone Continue\"");
         return StoreAccount::ServerCode();
     };
     const std::string code = codeOf("Noor", "sand dunes");

@@ -24,12 +24,15 @@ constexpr char InGarage[] = "Initializer Garage GarageController";
 class SceneFlowTest : public testing::Test {
 protected:
     SceneFlowTest() {
-        Catalogue::RegisterPreparedScene("*", [this](const std::string& key) -> SceneBuilder {
-            return [this, key](Scene&) {
-                if (key == brokenScene) throw std::runtime_error("broken scene");
-                built.push_back(key);
-            };
-        }, Catalogue::Thread::Main);
+        Catalogue::RegisterPreparedScene(
+            "*",
+            [this](const std::string& key) -> SceneBuilder {
+                return [this, key](Scene&) {
+                    if (key == brokenScene) throw std::runtime_error("broken scene");
+                    built.push_back(key);
+                };
+            },
+            Catalogue::Thread::Main);
         initializer = Scenes::Build(SceneKeys::Initializer, [this](Scene& scene) {
             scene.Add<AddressableAssetManager>();
             flow = scene.Add<GameSceneManager>();
@@ -156,7 +159,8 @@ protected:
 TEST_F(AssetLoadingTest, AKeyIsLiveOnlyOnce) {
     const auto assets = Scenes::Active()->Add<AddressableAssetManager>();
     const auto load = [&](const char* name, AddressableAssetManager::Key key) {
-        assets->LoadAssets<std::string>(name, key, {this, [this](const auto& handle) { history += handle.IsValid() ? "+" : "-"; }});
+        assets->LoadAssets<std::string>(
+            name, key, {this, [this](const auto& handle) { history += handle.IsValid() ? "+" : "-"; }});
         RunFrames(3);
     };
     load("a", "7");

@@ -44,7 +44,8 @@ TEST_F(StartupTest, TheBarrierWaitsForBothStatesAndMarksOnlyCarsThatAreOwned) {
     StacksByItemId held;
     for (const auto& [id, stacks, isOwned] : cars) {
         Asset<CarContainer>()->AddCar(id).isCarPurchased = !isOwned;
-        for (const char* properties : stacks) held[id].push_back({.Id = id, .DisplayProperties = ParseJson(properties)});
+        for (const char* properties : stacks)
+            held[id].push_back({.Id = id, .DisplayProperties = ParseJson(properties)});
     }
     Asset<BackendPlayerInventoryData>()->Initialize({{DefaultCollection, held}});
     Scenes::Active()->Add<DataManager>();
@@ -103,8 +104,9 @@ TEST_F(StartupTest, ADayIsCompleteOnANewLocalDate) {
 
 TEST_F(StartupTest, WithoutAListOfDevelopersTheLastAnswerHolds) {
     const Asset<PlayerConfigScriptableData> player;
-    player->Value().playerBackendId = "me";
-    const std::pair<std::vector<std::string>, bool> steps[] = {{{}, false}, {{"me"}, true}, {{}, true}, {{"you"}, false}, {{}, false}};
+    Asset<BackendPlayerScriptableData>()->Login().PlayerId = "me";
+    const std::pair<std::vector<std::string>, bool> steps[] = {
+        {{}, false}, {{"me"}, true}, {{}, true}, {{"you"}, false}, {{}, false}};
     for (const auto& [list, isDeveloper] : steps) {
         Asset<RemoteSettingsData>()->remoteSettings.gameSettings.DeveloperBackendIDList = list;
         EXPECT_EQ(player->IsDeveloper(), isDeveloper);

@@ -16,8 +16,11 @@ namespace {
 using namespace Testing;
 
 TEST(UserInput, IsCleanedOfRunsOfSpaceAndOfMarkup) {
-    const std::tuple<const char*, int, const char*> cases[] = {
-        {" a    b  c ", 3, "a  b  c"}, {" a    b\t\nc ", 0, "a b c"}, {"<b>س</b> x", 0, "س x"}, {"a>b<c", 0, "ac"}, {"1 < 2", 0, "1 < 2"}};
+    const std::tuple<const char*, int, const char*> cases[] = {{" a    b  c ", 3, "a  b  c"},
+                                                               {" a    b\t\nc ", 0, "a b c"},
+                                                               {"<b>س</b> x", 0, "س x"},
+                                                               {"a>b<c", 0, "ac"},
+                                                               {"1 < 2", 0, "1 < 2"}};
     for (const auto& [typed, space, cleaned] : cases) EXPECT_EQ(UserInputUtil::ReCorrectText(typed, space), cleaned);
 }
 

@@ -8,6 +8,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddInterfaceCommands(driver);
     AddPictureCommands(driver);
     AddKitGallery(driver);
+    AddCoreProbes(driver);
     AddViewProbes(driver);
     AddServerCommands(driver);
 }

@@ -12,6 +12,7 @@ void AddBasicCommands(Driver& driver);
 void AddInterfaceCommands(Driver& driver);
 void AddPictureCommands(Driver& driver);
 void AddKitGallery(Driver& driver);
+void AddCoreProbes(Driver& driver);
 void AddViewProbes(Driver& driver);
 void AddServerCommands(Driver& driver);
 

@@ -10,7 +10,9 @@ namespace {
 class NotificationBadgeTest : public testing::Test {
 protected:
     NotificationBadgeTest() {
-        data->Value() = {{"FRND_REQ_a", {.showCount = true, .notificationCount = 150}}, {"FRND_REQ_b", {.showCount = true}}, {"FRND_REQ_c", {}}};
+        data->Value() = {{"FRND_REQ_a", {.showCount = true, .notificationCount = 150}},
+                         {"FRND_REQ_b", {.showCount = true}},
+                         {"FRND_REQ_c", {}}};
         label = host->CreateChild("Dot")->AddComponent<Text>();
         badge = NotificationBadgeHandler::AddTo(*host, label->ObjectRef());
     }

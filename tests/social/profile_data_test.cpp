@@ -49,7 +49,8 @@ TEST(ProfileFrames, AnUnknownTagShowsTheDefault) {
     turbo->SetData({.Id = "frame-turbo", .DisplayProperties = {{"minEngineLevel", "7"}}}, false);
     EXPECT_EQ(turbo->minEngineLevel, 7);
     EXPECT_EQ(&frames->GetProfileFrameByFrameId("frame-turbo"), &turbo->frameTemplate);
-    EXPECT_EQ(std::get<SimpleFrameTemplate>(frames->GetProfileFrameByTag("lost")).frameImage, ProfileFrameData::DefaultImage);
+    EXPECT_EQ(std::get<SimpleFrameTemplate>(frames->GetProfileFrameByTag("lost")).frameImage,
+              ProfileFrameData::DefaultImage);
 
     frames->SetUnlockFrameByTagId("turbo");
     frames->SetUnlockFrameByTagId("");
@@ -62,15 +63,21 @@ TEST(ProfileBadges, TheLastTierReachedWinsAndAHeldBadgeKeepsItsSlot) {
          .playerBadges = {{"Player Spender", TierType::Iron, 9}}});
     Asset<BackendPlayerScriptableData>()->Login().Statistics = {{"VTD", 199}};
     EXPECT_EQ(PlayerSpenderBadge().CheckProgress(), R"([{"badgeName":"Player Spender","tierType":2,"slotNo":9}])");
-    EXPECT_THAT(ProDrifterBadge().CheckProgress(), testing::EndsWith(R"(9},{"badgeName":"Pro Drifter","tierType":0,"slotNo":2}])"));
+    EXPECT_THAT(ProDrifterBadge().CheckProgress(),
+                testing::EndsWith(R"(9},{"badgeName":"Pro Drifter","tierType":0,"slotNo":2}])"));
 }
 
 TEST(SocialMediaLinks, OnlyWebAddressesOnAllowedSitesPass) {
     Asset<RemoteSettingsData>()->remoteSettings.gameSettings.allowedSocialMediaDomains = {"Clips", "live.tv"};
     const std::pair<const char*, const char*> cases[] = {
-        {"https://clips.com/me", "Clips"},  {"HTTP://WWW.CLIPS.COM", "Clips"},    {"https://m.live.tv/me", "live.tv"},
-        {"https://clips.attacker.example", ""}, {"https://xclips.com", ""},       {"https://clips.com@attacker.example", ""},
-        {"javascript://clips.com/%0Aalert", ""}, {"clips.com", ""},
+        {"https://clips.com/me", "Clips"},
+        {"HTTP://WWW.CLIPS.COM", "Clips"},
+        {"https://m.live.tv/me", "live.tv"},
+        {"https://clips.attacker.example", ""},
+        {"https://xclips.com", ""},
+        {"https://clips.com@attacker.example", ""},
+        {"javascript://clips.com/%0Aalert", ""},
+        {"clips.com", ""},
     };
     for (const auto& [address, expected] : cases) {
         std::string domain = "stale";

@@ -1,5 +1,6 @@
 #include "core/data/player_config.h"
 
+#include "backend/data/backend_player.h"
 #include "backend/data/remote_settings.h"
 #include "platform/base/preferences.h"
 
@@ -35,7 +36,8 @@ bool PlayerConfigScriptableData::IsDeveloper() const {
     const auto& developers = Asset<RemoteSettingsData>()->remoteSettings.gameSettings.DeveloperBackendIDList;
     if (developers.empty()) return Preferences::HasKey(DeveloperKey);
 
-    const bool isListed = std::ranges::find(developers, Value().playerBackendId) != developers.end();
+    const bool isListed =
+        std::ranges::find(developers, Asset<BackendPlayerScriptableData>()->BackendId()) != developers.end();
     isListed ? Preferences::SetBool(DeveloperKey, true) : Preferences::DeleteKey(DeveloperKey);
     return isListed;
 }

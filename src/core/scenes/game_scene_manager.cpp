@@ -119,11 +119,15 @@ Routine GameSceneManager::EnterBanScene() {
         co_await Until([this] { return m_State->Value().gameState == GameState::Garage; });
         co_await Milliseconds(CoverDelayMs);
     }
-    co_await GetManager<AddressableAssetManager>()->LoadScene(m_Config->hackerBanScene, LoadSceneMode::Additive);
-    // The whole garage too: a ban can arrive while its scenes are still loading.
+    const Ref<Scene> banScene =
+        co_await GetManager<AddressableAssetManager>()->LoadScene(m_Config->hackerBanScene, LoadSceneMode::Additive);
     co_await UnloadScenes(m_LoadedScene);
-    co_await UnloadScenes(GarageGroup());
-    Scenes::Unload(Scenes::Find(SceneKeys::Initializer));
+    // A ban can arrive in the middle of a transition, so whatever else stands goes too. This manager's own scene was
+    // loaded first and goes last, and the transition ends with it.
+    const std::vector<Ref<Scene>> scenes = Scenes::All();
+    for (auto scene = scenes.rbegin(); scene != scenes.rend(); ++scene) {
+        if (*scene && *scene != banScene && (*scene)->Name() != SceneKeys::Debug) Scenes::Unload(*scene);
+    }
 }
 
 Routine GameSceneManager::LeaveLoadedGroup() {

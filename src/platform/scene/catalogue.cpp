@@ -41,7 +41,7 @@ std::optional<Entry> FindEntry(TypeId type, const std::string& key) {
     std::lock_guard lock(TheShelves().mutex);
     const auto& entries = TheShelves().entries;
     auto found = entries.find({type, key});
-    for (size_t length = key.size(); found == entries.end() && length > 0; --length) {
+    for (size_t length = key.size() + 1; found == entries.end() && length-- > 0;) {
         found = entries.find({type, key.substr(0, length) + "*"});
     }
     return found == entries.end() ? std::nullopt : std::optional(found->second);

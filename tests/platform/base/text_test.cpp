@@ -11,16 +11,28 @@ namespace {
 
 TEST(TextFormat, NumberFormats) {
     const std::tuple<TextArgument, const char*, const char*> cases[] = {
-        {7, "D2", "07"},         {-7, "D3", "-007"},      {7.5f, "00", "08"},        {0.125, "F2", "0.13"},
-        {2.675f, "F2", "2.68"},  {-0.004, "F2", "0.00"},  {1.5, "0.##", "1.5"},      {2.0, "0.##", "2"},
-        {9.999, "0.0", "10.0"},  {0, "#", ""},            {999999.5, "N0", "1,000,000"}, {0.256, "P0", "26%"},
-        {255, "X4", "00FF"},     {0.1f, "", "0.1"},       {INT64_MIN, "#,##0", "-9,223,372,036,854,775,808"},
+        {7, "D2", "07"},
+        {-7, "D3", "-007"},
+        {7.5f, "00", "08"},
+        {0.125, "F2", "0.13"},
+        {2.675f, "F2", "2.68"},
+        {-0.004, "F2", "0.00"},
+        {1.5, "0.##", "1.5"},
+        {2.0, "0.##", "2"},
+        {9.999, "0.0", "10.0"},
+        {0, "#", ""},
+        {999999.5, "N0", "1,000,000"},
+        {0.256, "P0", "26%"},
+        {255, "X4", "00FF"},
+        {0.1f, "", "0.1"},
+        {INT64_MIN, "#,##0", "-9,223,372,036,854,775,808"},
     };
     for (const auto& [number, format, expected] : cases) EXPECT_EQ(FormatNumber(number, format), expected) << format;
 }
 
 TEST(TextFormat, PlaceholdersAndFaultyPatterns) {
-    EXPECT_EQ(FormatText("{1:D2}:{0} {{x}} {2,4}|{3}", "a", 5, true, TimeSpan::FromSeconds(61)), "05:a {x} True|00:01:01");
+    EXPECT_EQ(FormatText("{1:D2}:{0} {{x}} {2,4}|{3}", "a", 5, true, TimeSpan::FromSeconds(61)),
+              "05:a {x} True|00:01:01");
     EXPECT_EQ(FormatText("{0} {1} {name} {", "{1}"), "{1} {1} {name} {");
 }
 

@@ -60,7 +60,8 @@ private:
 };
 
 std::string Answer(const std::string& status, const std::string& body, const std::string& headers = {}) {
-    return "HTTP/1.1 " + status + "\r\nConnection: close\r\n" + headers + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    return "HTTP/1.1 " + status + "\r\nConnection: close\r\n" + headers +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 WebResponse Exchange(const WebRequest& request) {
@@ -81,7 +82,8 @@ TEST(WebRequest, SendsHeadersAndBodyAndKeepsTheBodyOfAnError) {
     EXPECT_EQ(response.status, 403);
     EXPECT_EQ(response.body, "no");
     EXPECT_EQ(response.Header("x-REASON"), "banned");
-    EXPECT_THAT(server.Received(), testing::AllOf(HasSubstr("POST /api"), HasSubstr("Ticket: t"), testing::EndsWith("\r\n{}")));
+    EXPECT_THAT(server.Received(),
+                testing::AllOf(HasSubstr("POST /api"), HasSubstr("Ticket: t"), testing::EndsWith("\r\n{}")));
 }
 
 TEST(WebRequest, DecodesCompressedAnswersAndLimitsTheirDecodedSize) {
@@ -107,7 +109,8 @@ TEST(WebRequest, SpeaksOnlyHttp) {
     OneShotServer redirecting(Answer("302 Found", "", "Location: file:///etc/passwd\r\n"));
     WebRequest smuggling = WebRequest::Get(redirecting.url);
     smuggling.headers["Name"] = "a\r\nTicket: stolen";
-    for (const WebRequest& request : {WebRequest::Get("file:///etc/passwd"), smuggling, WebRequest::Get(redirecting.url)}) {
+    for (const WebRequest& request :
+         {WebRequest::Get("file:///etc/passwd"), smuggling, WebRequest::Get(redirecting.url)}) {
         const WebResponse response = Exchange(request);
         EXPECT_EQ(response.result, WebResult::ConnectionError);
         EXPECT_EQ(response.body, "");

@@ -1,0 +1,67 @@
+#include "backend/data/backend_player.h"
+#include "core/data/game_settings.h"
+#include "platform/base/preferences.h"
+#include "platform/canvas/canvas.h"
+#include "platform/scene/application.h"
+#include "support/game_fixture.h"
+
+namespace NORV::Velkor {
+namespace {
+
+/// The settings, in the whole game and against the local services.
+class AccountSettingsTest : public Testing::GameTest, public Owner {
+protected:
+    static GameSettingConfig& Settings() { return Asset<GameSettingScriptableData>()->Value(); }
+
+    void SignIn() { Play("include steps/sign_in.scenario\nwait 1"); }
+};
+
+TEST_F(AccountSettingsTest, AnArabicDeviceStartsInArabicUntilThePlayerChoosesEnglish) {
+    options.language = "ar";
+    SignIn();
+    EXPECT_TRUE(Canvas::IsRightToLeft());
+
+    Settings().gamePlayConfig.languageCode = GameLanguageCode::EN;
+    Asset<ChangeGameLanguageEvent>()->Raise(GameLanguageCode::EN);
+    EXPECT_FALSE(Canvas::IsRightToLeft());
+    Asset(Events::GamePlayChanges)->Raise();
+    Play("wait 0.5");
+
+    Restart();
+    Play("expect game.language == en\nwait probe game.initialized\nexpect game.language == en");
+}
+
+TEST_F(AccountSettingsTest, SettingsComeBackFromTheAccountAlone) {
+    SignIn();
+    Settings().soundConfig.music = 0.25f;
+    Settings().graphicsConfig.activeGraphicPreset = {.resolution = 0.5f, .fpsQuality = GameFpsQuality::High};
+    Asset(Events::GameGraphicsChanges)->Raise();
+    Play("wait 0.5");
+
+    // With its preferences gone the device knows nothing but how to reach the account.
+    Preferences::DeleteAll();
+    Restart();
+    SignIn();
+    EXPECT_EQ(Settings().soundConfig.music, 0.25f);
+    EXPECT_EQ(Settings().graphicsConfig.activeGraphicPreset.resolution, 0.5f);
+    EXPECT_EQ(Application::TargetFrameRate(), 45);
+}
+
+TEST_F(AccountSettingsTest, ADeletionIsReportedAsDoneOnlyWhenItWas) {
+    SignIn();
+    std::vector<bool> answers;
+    const Action<bool> note{this, [&](bool success) { answers.push_back(success); }};
+    Asset<RequestToDeletePlayerAccountEvent>()->Raise({note});
+    Play("wait 0.5");
+    EXPECT_TRUE(Asset<BackendPlayerScriptableData>()->UserData().contains(Constant::PlayerRequestToDelete));
+
+    for (const char* server : {"server down", "server up"}) {
+        Play(server);
+        Asset<DeletePlayerAccountEvent>()->Raise(note);
+        Play("wait 0.5");
+    }
+    EXPECT_EQ(answers, (std::vector{true, false, true}));
+}
+
+}  // namespace
+}  // namespace NORV::Velkor

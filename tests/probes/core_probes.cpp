@@ -1,0 +1,22 @@
+#include "core/data/game_state.h"
+#include "driver/driver.h"
+#include "platform/base/enum_names.h"
+#include "platform/localization/localization.h"
+#include "platform/scene/scene.h"
+#include "probes/probes.h"
+
+namespace NORV::Testing {
+
+void AddCoreProbes(Driver& driver) {
+    driver.AddProbe("game.state", [] { return EnumName(Asset<GameStateScriptableData>()->Value().gameState); });
+    driver.AddProbe("game.language", [] { return Localization::LanguageCode(); });
+    driver.AddProbe("splash.skip", [] { return bool(Scenes::FindObject("SkipSplash")); });
+    driver.AddProbe("splash.loading", [] { return bool(Scenes::FindObject("GameLoadingScreen")); });
+    driver.AddProbe("scenes", [] {
+        std::vector<std::string> names;
+        for (const Ref<Scene>& scene : Scenes::All()) names.push_back(scene->Name());
+        return names;
+    });
+}
+
+}  // namespace NORV::Testing
