@@ -1,5 +1,6 @@
 #include "apps/register_game.h"
 
+#include "content/career/career_badges.h"
 #include "content/scenes/game_scenes.h"
 #include "content/social/profile_pictures.h"
 #include "content/ui/interface_sound_bank.h"
@@ -10,6 +11,7 @@ namespace NORV::Velkor {
 void RegisterGame() {
     RegisterInterfaceSounds();
     RegisterGameScenes();
+    RegisterCareerBadges();
     RegisterShellContent();
     RegisterProfilePictures();
 }

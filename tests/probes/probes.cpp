@@ -4,6 +4,7 @@ namespace NORV::Testing {
 
 void AddCommandsAndProbes(Driver& driver) {
     AddBackendProbes(driver);
+    AddEconomyProbes(driver);
     AddBasicCommands(driver);
     AddInterfaceCommands(driver);
     AddPictureCommands(driver);

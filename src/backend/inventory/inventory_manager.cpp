@@ -5,6 +5,7 @@
 #include "car/garage/data/car_configuration.h"
 #include "core/data/player_config.h"
 #include "core/data/scene_flow.h"
+#include "economy/currency_manager.h"
 #include "economy/data/currency_data.h"
 #include "economy/data/game_inventory_data.h"
 #include "economy/data/gift_data.h"
@@ -57,6 +58,8 @@ void InventoryManager::OnGameDataPreInitialize() {
 }
 
 void InventoryManager::InitializeInventory() {
+    if (const auto currencies = GetManager<CurrencyManager>()) currencies->InitializeCurrency(true);
+
     m_GameInventory->Initialize({});
     for (const auto& [id, item] : m_Catalog->Value()) {
         AddRecords(item);

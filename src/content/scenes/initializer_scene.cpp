@@ -1,5 +1,6 @@
 #include "content/backend/backend_managers.h"
 #include "content/scenes/game_scenes.h"
+#include "content/scenes/progression_managers.h"
 #include "content/ui/shell_content.h"
 #include "core/scenes/addressable_asset_manager.h"
 #include "core/scenes/addressable_queue_manager.h"
@@ -34,6 +35,7 @@ void BuildInitializerScene(Scene& scene) {
     // Characters
 
     // Economy, career and missions
+    AddProgressionManagers(scene);
 
     // Online play and chat
 

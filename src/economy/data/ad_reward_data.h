@@ -76,7 +76,7 @@ public:
     void SetRewardedAdCountToMax();
 };
 
-/// The server takes only the placement from it, and works out the rest by itself.
+/// The server takes only the placement and the number of the watch from it; the reward comes from its own data.
 struct GrantAdRewardsRequest : BackendCommonFunctionRequest {
     std::string itemIdToGrant;
     int amountToGrant = 0;

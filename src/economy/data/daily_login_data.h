@@ -14,6 +14,7 @@ inline constexpr const char* TitleOnBoardingConfig = "OnBoardingConfig";
 inline constexpr const char* UserDataDailyRewardCalender = "DailyRewardCalender";
 inline constexpr const char* UserDataDailyRewardCollectedDays = "DailyRewardCollectedDays";
 inline constexpr const char* UserOnBoardingDays = "OnBoardingDays";
+inline constexpr const char* UserDataPlayerLoginInfo = "LoginInfo";
 inline constexpr const char* FunctionPlayerLogin = "Player Login";
 inline constexpr const char* FunctionClaimDailyLoginReward = "Claim Daily Login Reward";
 inline constexpr const char* FunctionClaimDailyLoginCalendar = "Claim Daily Login Calendar";

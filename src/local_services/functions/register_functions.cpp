@@ -4,8 +4,13 @@ namespace NORV::LocalServices {
 
 void RegisterFunctions(CloudFunctions& functions) {
     RegisterAccountFunctions(functions);
+    RegisterAdFunctions(functions);
+    RegisterCareerFunctions(functions);
+    RegisterDailyLoginFunctions(functions);
     RegisterFriendScripts(functions);
     RegisterInventoryFunctions(functions);
+    RegisterMissionFunctions(functions);
+    RegisterProfileFunctions(functions);
     RegisterStatisticsFunctions(functions);
 }
 

@@ -6,8 +6,13 @@
 namespace NORV::LocalServices {
 
 void RegisterAccountFunctions(CloudFunctions& functions);
+void RegisterAdFunctions(CloudFunctions& functions);
+void RegisterCareerFunctions(CloudFunctions& functions);
+void RegisterDailyLoginFunctions(CloudFunctions& functions);
 void RegisterFriendScripts(CloudFunctions& functions);
 void RegisterInventoryFunctions(CloudFunctions& functions);
+void RegisterMissionFunctions(CloudFunctions& functions);
+void RegisterProfileFunctions(CloudFunctions& functions);
 void RegisterStatisticsFunctions(CloudFunctions& functions);
 
 }  // namespace NORV::LocalServices

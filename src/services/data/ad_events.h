@@ -43,4 +43,9 @@ class ShowInterstitialAdsEvent : public ScriptableEvent<ShowInterstitialAdsArgs>
 class ShowBannerAdsEvent : public ScriptableEvent<ShowBannerAdsArgs> {};
 class HideBannerAdsEvent : public ScriptableEvent<HideBannerAdsArgs> {};
 
+namespace Events {
+/// False pauses all of the game's sound while an ad plays, and true resumes it.
+inline constexpr AssetKey<BoolScriptableEvent> ToggleAudioSystem{"ToggleAudioSystem"};
+}  // namespace Events
+
 }  // namespace NORV::Velkor

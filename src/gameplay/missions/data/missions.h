@@ -31,6 +31,9 @@ private:
 /// Drawn by rarity from a pool. Its saved state carries its unique id, and fits no other mission.
 class VelkorCareerMission : public VelkorMission {
 public:
+    /// Missions of any other rarity are never drawn.
+    static constexpr ItemRarity DrawnRarities[] = {ItemRarity::Common, ItemRarity::Rare, ItemRarity::Mythic};
+
     VelkorCareerMission() : VelkorMission(1) {}
 
     /// `None` for a mission of both careers.

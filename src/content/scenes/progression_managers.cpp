@@ -1,0 +1,38 @@
+#include "content/scenes/progression_managers.h"
+
+#include "economy/currency_manager.h"
+#include "economy/daily_login_manager.h"
+#include "economy/store_manager.h"
+#include "gameplay/career/career_manager.h"
+#include "gameplay/missions/mission_manager.h"
+#include "gameplay/tutorial/velkor_tutorial_manager.h"
+#include "platform/scene/scene.h"
+#include "services/ads/ad_reward_manager.h"
+#include "services/ads/game_ads_manager.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/notifications/notification_badge_manager.h"
+#include "social/profile/player_profile_manager.h"
+#include "social/profile/profile_tag_manager.h"
+
+namespace NORV::Velkor {
+
+void AddProgressionManagers(Scene& scene) {
+    const Ref<AnalyticsManager> analytics = scene.Add<AnalyticsManager>();
+    // No analytics leave the device. To see the events, start the game with this variable set.
+    if (std::getenv("VELKOR_LOG_ANALYTICS"))
+        analytics->analyticsServices.push_back(std::make_unique<NullAnalyticsService>());
+
+    scene.Add<NotificationBadgeManager>();
+    scene.Add<GameAdsManager>()->adService[AdServiceType::AdNetwork] = std::make_unique<PhoneAdService>();
+    scene.Add<AdRewardManager>();
+    scene.Add<CurrencyManager>();
+    scene.Add<StoreManager>();
+    scene.Add<DailyLoginManager>();
+    scene.Add<CareerManager>();
+    scene.Add<MissionManager>();
+    scene.Add<VelkorTutorialManager>();
+    scene.Add<ProfileTagManager>();
+    scene.Add<PlayerProfileManager>();
+}
+
+}  // namespace NORV::Velkor

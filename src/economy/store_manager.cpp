@@ -1,0 +1,120 @@
+#include "economy/store_manager.h"
+
+#include "backend/data/backend_player.h"
+#include "backend/data/login_payload.h"
+#include "economy/data/economy_events.h"
+#include "economy/data/game_inventory_data.h"
+#include "platform/backend_client/backend_client.h"
+#include "platform/base/text.h"
+
+namespace NORV::Velkor {
+namespace {
+
+constexpr const char* TitleDataStores = "Stores";
+constexpr const char* UserPurchasedOfferKey = "PurchasedOfferIds";
+constexpr const char* Location = "StoreManager";
+
+}  // namespace
+
+void StoreManager::AddListeners() {
+    VelkorManager::AddListeners();
+    m_Login->AddListener(this, &StoreManager::OnBackendLogin);
+    m_DataPreInitialize->AddListener(this, &StoreManager::OnGameDataPreInitialize);
+    m_PurchaseRequest->AddListener(this, &StoreManager::OnPurchaseRequest);
+}
+
+void StoreManager::RemoveListeners() {
+    m_Login->RemoveListener(this, &StoreManager::OnBackendLogin);
+    m_DataPreInitialize->RemoveListener(this, &StoreManager::OnGameDataPreInitialize);
+    m_PurchaseRequest->RemoveListener(this, &StoreManager::OnPurchaseRequest);
+}
+
+void StoreManager::OnBackendLogin(const LoginResult& login) {
+    if (auto bought = ReadPlayerData<std::vector<std::string>>(login.ReadOnlyData, UserPurchasedOfferKey)) {
+        m_Store->Value().purchasedOffer = std::move(*bought);
+    }
+}
+
+void StoreManager::OnGameDataPreInitialize() {
+    m_DataPreInitialize->RemoveListener(this, &StoreManager::OnGameDataPreInitialize);
+    InitializeStore();
+}
+
+void StoreManager::InitializeStore() {
+    StoreDataWrapper& store = m_Store->Value();
+    store.store.clear();
+    SetStoresData();
+    store.isStoreDataInitialized = true;
+    store.storeDataInitializedAction();
+    Asset(Events::StoreDataInitialized)->Raise();
+}
+
+void StoreManager::SetStoresData() {
+    const LoginResult& login = Asset<BackendPlayerScriptableData>()->Login();
+    for (const auto& [name, storeItemId] : ReadTitleData<TextMap>(login, TitleDataStores).value_or(TextMap())) {
+        if (const auto type = ParseEnum<StoreType>(name, LetterCase::Ignore)) AddGoods(*type, storeItemId);
+    }
+}
+
+void StoreManager::AddGoods(StoreType type, const std::string& storeItemId) {
+    const CatalogItem* storeItem = m_Catalog->Value().Find(storeItemId);
+    if (!storeItem) {
+        Log::Error("The {} store's item {} is not in the catalogue.", type, storeItemId);
+        return;
+    }
+    OrderedMap<std::string, CatalogItem>& goods = m_Store->Value().store[type];
+    for (const ItemReference& reference : storeItem->ItemReferences) {
+        const CatalogItem* good = m_Catalog->Value().Find(reference.Id);
+        if (!good || !goods.try_emplace(reference.Id, *good).second) {
+            Log::Error("The {} store's good {} is not in the catalogue, or is listed twice.", type, reference.Id);
+        }
+    }
+}
+
+void StoreManager::OnPurchaseRequest(const std::string& itemId) {
+    Log::Info("Purchasing item {}", itemId);
+    PurchaseItem(itemId);
+}
+
+void StoreManager::PurchaseItem(const std::string& itemId) {
+    if (IsBlank(itemId)) return Log::Error("Item id is null.");
+    const CatalogItem* item = m_Store->GetItemFromStore(itemId);
+    if (!item) return Log::Error("Character Not Found");
+
+    const std::optional<int> keys = KeyPriceOf(*item);
+    if (keys && *keys >= 0) PurchaseItemRequest(*item, {Constant::KeyItemId, *keys});
+}
+
+void StoreManager::PurchaseItemRequest(const CatalogItem& item, const PriceAmount& price) {
+    const auto onBought = [this, item, price] { HandleInventoryOperation(item, price); };
+    const auto onRefused = [this](const BackendError& error) {
+        Log::Error("Error : {}", ToJson(error));
+        m_PurchaseFailed->Raise(error.Message);
+    };
+    BackendClient::Instance().Send(NORV::PurchaseItemRequest{.ItemId = item.Id, .PriceAmounts = {price}},
+                                   {this, onBought}, {this, onRefused});
+}
+
+void StoreManager::HandleInventoryOperation(const CatalogItem& item, const PriceAmount& price) {
+    const auto showGoods = [this](const std::vector<Inventory>& goods) {
+        m_RewardClaimed->Raise({.rewards = goods, .isPurchased = true});
+    };
+    m_InventoryOperation->Add({{.Id = price.ItemId, .Amount = -price.Amount}}, Location);
+    m_InventoryOperation->Add(ContentsOf(item), Location, {this, showGoods});
+    m_PurchaseSuccess->Raise({item.Id});
+}
+
+std::vector<InventoryItem> StoreManager::ContentsOf(const CatalogItem& item) const {
+    if (!item.IsBundle()) return {{.Id = item.Id, .Type = item.Type, .Amount = 1}};
+
+    std::vector<InventoryItem> contents;
+    for (const ItemReference& reference : item.ItemReferences) {
+        // A reference without an amount grants one; passed on as absent, it would empty the local stack.
+        contents.push_back({.Id = reference.Id,
+                            .Type = m_Catalog->GetCatalogItemById(reference.Id).Type,
+                            .Amount = reference.Amount.value_or(1)});
+    }
+    return contents;
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "backend/data/backend_events.h"
+#include "core/base/manager.h"
+#include "core/data/scene_flow.h"
+#include "economy/data/store_data.h"
+
+namespace NORV::Velkor {
+
+class BackendCatalogItemsData;
+class ExecuteGameInventoryOperationEvent;
+class RewardClaimedScriptableEvent;
+
+/// Builds the stores from the title data, and buys their goods for keys.
+class StoreManager : public VelkorManager {
+protected:
+    void AddListeners() override;
+    void RemoveListeners() override;
+
+private:
+    void OnBackendLogin(const LoginResult& login);
+    void OnGameDataPreInitialize();
+    void InitializeStore();
+    void SetStoresData();
+    void AddGoods(StoreType type, const std::string& storeItemId);
+
+    void OnPurchaseRequest(const std::string& itemId);
+    void PurchaseItem(const std::string& itemId);
+    void PurchaseItemRequest(const CatalogItem& item, const PriceAmount& price);
+    void HandleInventoryOperation(const CatalogItem& item, const PriceAmount& price);
+    std::vector<InventoryItem> ContentsOf(const CatalogItem& item) const;
+
+    Asset<BackendCatalogItemsData> m_Catalog;
+    Asset<StoreData> m_Store;
+    Asset<BackendLoginScriptableEvent> m_Login;
+    Asset<SimpleScriptableEvent> m_DataPreInitialize{Events::GameDataPreInitialize};
+    Asset<StringScriptableEvent> m_PurchaseRequest{Events::ProductPurchaseRequest};
+    Asset<InventoryPurchaseSuccessEvent> m_PurchaseSuccess;
+    Asset<StringScriptableEvent> m_PurchaseFailed{Events::InventoryPurchaseFailed};
+    Asset<ExecuteGameInventoryOperationEvent> m_InventoryOperation;
+    Asset<RewardClaimedScriptableEvent> m_RewardClaimed;
+};
+
+}  // namespace NORV::Velkor

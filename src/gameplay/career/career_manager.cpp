@@ -1,0 +1,256 @@
+#include "gameplay/career/career_manager.h"
+
+#include <algorithm>
+
+#include "backend/data/backend_player.h"
+#include "backend/data/login_payload.h"
+#include "core/base/localization_util.h"
+#include "core/data/player_config.h"
+#include "core/data/variables.h"
+#include "economy/data/economy_events.h"
+#include "economy/data/game_inventory_data.h"
+#include "gameplay/career/data/career_on_boarding_data.h"
+#include "gameplay/career/data/wanted_system_data.h"
+#include "platform/backend_client/backend_client.h"
+#include "platform/base/preferences.h"
+#include "services/data/analytics_log_event.h"
+#include "social/profile/profile_tag_manager.h"
+
+namespace NORV::Velkor {
+namespace {
+
+constexpr const char* TitleCareerOnBoardingActions = "CareerOnBoardingActions";
+constexpr const char* UserDataCareerOnBoardingProgress = "CareerOnBoardingProgress";
+constexpr const char* TitleWantedSystem = "WantedSystem";
+constexpr const char* Location = "CareerManager";
+
+DateTime ServerNow() {
+    return Asset<DateTimeVariable>()->Value();
+}
+
+int WholeSecondsSince(DateTime moment) {
+    return static_cast<int>(
+        std::clamp<double>((ServerNow() - moment).TotalSeconds(), 0, std::numeric_limits<int>::max()));
+}
+
+std::optional<int> ValueOf(const StatisticsResult& result, std::string_view name) {
+    const auto found = std::ranges::find(result.Statistics, name, &StatisticValue::Name);
+    return found == result.Statistics.end() ? std::nullopt : std::optional(found->Value);
+}
+
+CareerProgressionPtr TryReadProgression(CareerType career, const InventoryItem& item) {
+    try {
+        return ReadCareerProgression(career, item.DisplayProperties);
+    } catch (const JsonError& error) {
+        Log::Error("[Career] :: The item {} cannot be read: {}", item.Id, error.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+void CareerManager::AddListeners() {
+    VelkorManager::AddListeners();
+    m_Login->AddListener(this, &CareerManager::OnBackendLogin);
+    m_DataState->AddListener(this, &CareerManager::OnDataInitializationState);
+    m_Career->onCareerSelection.Add(this, &CareerManager::OnCareerSelection);
+}
+
+void CareerManager::RemoveListeners() {
+    m_Login->RemoveListener(this, &CareerManager::OnBackendLogin);
+    m_DataState->RemoveListener(this, &CareerManager::OnDataInitializationState);
+    m_Career->onCareerSelection.RemoveAll(this);
+}
+
+void CareerManager::OnBackendLogin(const LoginResult& login) {
+    if (auto config = ReadTitleData<GameCareerConfig>(login, Constant::GameCareerConfig)) {
+        m_Career->Value().gameCareerConfig = std::move(*config);
+    }
+    ReadOnBoarding(login);
+    // Asked for early, so that the rank is usually known by the time the inventory is.
+    if (Preferences::HasKey(Constant::SelectedCareerProtectedPrefs)) {
+        GetAndSetPlayerCareerStats(
+            static_cast<CareerType>(Preferences::GetInt(Constant::SelectedCareerProtectedPrefs)));
+    }
+    ReadWantedSystem(login);
+}
+
+void CareerManager::ReadOnBoarding(const LoginResult& login) {
+    CareerOnBoardingRewardData& onBoarding = Asset<CareerOnBoardingRewardScriptableData>()->Value();
+    if (auto path = ReadTitleData<CareerOnBoardingReward>(login, TitleCareerOnBoardingActions)) {
+        onBoarding.gameOnBoardingConfig = std::move(*path);
+    }
+    onBoarding.playerOnBoardingConfig =
+        ReadPlayerData<PlayerCareerOnBoardingData>(login.ReadOnlyData, UserDataCareerOnBoardingProgress)
+            .value_or(PlayerCareerOnBoardingData());
+    onBoarding.ApplyPlayerProgress();
+}
+
+void CareerManager::ReadWantedSystem(const LoginResult& login) {
+    const std::string* text = login.TitleData.Find(TitleWantedSystem);
+    if (!text) return;
+
+    const auto report = [](const JsonError& error) {
+        Log::Error("Null Error deserializing Wanted System Config: {}", error.what());
+    };
+    try {
+        Asset<WantedSystemData>()->SetValue(FromJson<WantedSystemConfig>(*text, {.onError = report}));
+    } catch (const JsonError& error) {
+        report(error);
+    }
+}
+
+void CareerManager::OnDataInitializationState(DataInitializeState state) {
+    if (state != DataInitializeState::Economy) return;
+
+    for (const CareerType career : {CareerType::Police, CareerType::Drifter}) {
+        if (const InventoryItem* item =
+                Asset<BackendPlayerInventoryData>()->GetInventoryItem(Config().Find(career)->itemId)) {
+            CheckAndUpdateCareer(career, InventoryItem(*item));
+        }
+    }
+    if (m_Career->GetActiveCareerType() == CareerType::None) m_Career->onPlayerCareerInitialized(CareerType::None);
+}
+
+void CareerManager::CheckAndUpdateCareer(CareerType career, const InventoryItem& careerItem) {
+    if (career == CareerType::None) return Log::Info("[Career] :: No Career Selected");
+    const CareerKeys* keys = CareerUtil::KeysOf(career);
+    if (!keys) return Log::Error("[Career] :: Invalid Career Selected Type");
+    const CareerProgressionPtr progression = TryReadProgression(career, careerItem);
+    if (!progression || !progression->isActive) return;
+
+    Preferences::SetInt(Constant::SelectedCareerProtectedPrefs, static_cast<int>(career));
+    if (const auto seconds =
+            ReadPlayerData<int64_t>(Asset<BackendPlayerScriptableData>()->ReadOnlyData(), keys->rankUpdatedAt)) {
+        progression->rankUpdatedTime = DateTime::FromUnixSeconds(*seconds);
+    }
+    m_Career->Value().playerCareerConfig.playerCareerProgression = progression;
+    m_Career->onPlayerCareerInitialized(career);
+    Log::Info("[Career] :: -> {0} Found ||| {1}", career, careerItem.Id);
+    GetAndSetPlayerCareerStats(career);
+}
+
+void CareerManager::GetAndSetPlayerCareerStats(CareerType career) {
+    if (career == m_Career->GetActiveCareerType()) {
+        const auto cached = std::exchange(m_CachedStatistics, std::nullopt);
+        if (cached && cached->career == career) return ApplyStatistics(*cached);
+    }
+
+    const CareerKeys* keys = CareerUtil::KeysOf(career);
+    if (!keys) return Log::Error("Stat Name Not Found For Rank = {0} Or Xp = {1}", true, true);
+
+    GetStatisticsRequest request{.Names = {keys->rankStatistic, keys->xpStatistic}};
+    if (career == CareerType::Drifter) request.Names.push_back(Constant::DrifterStopCount);
+    BackendClient::Instance().Send(
+        request, {this, [this, career](const StatisticsResult& result) { OnStatistics(career, result); }},
+        {this, [](const BackendError& error) { Log::Error("Got Error To Get Stats --> {}", error.Message); }});
+}
+
+void CareerManager::OnStatistics(CareerType career, const StatisticsResult& result) {
+    const CareerKeys& keys = *CareerUtil::KeysOf(career);
+    const std::optional<int> rank = ValueOf(result, keys.rankStatistic);
+    if (rank) UpdateTagRankIfDifferent(career, *rank);
+
+    const CareerStatistics statistics{career, std::max(rank.value_or(1), 1), ValueOf(result, keys.xpStatistic),
+                                      ValueOf(result, Constant::DrifterStopCount)};
+    const CareerType active = m_Career->GetActiveCareerType();
+    if (active == career) ApplyStatistics(statistics);
+    if (active == CareerType::None) m_CachedStatistics = statistics;
+}
+
+void CareerManager::ApplyStatistics(const CareerStatistics& statistics) {
+    SetPlayerRank(statistics.rank, false, false);
+    if (statistics.xp) SetPlayerXp(*statistics.xp, false, true);
+    if (auto* drifter = m_Career->GetPlayerProgression<DrifterCareerProgression>()) {
+        drifter->numberOfTimesStopped = statistics.numberOfTimesStopped.value_or(0);
+    }
+    m_Career->onPlayerCareerPostInitialized(statistics.career);
+}
+
+void CareerManager::UpdateTagRankIfDifferent(CareerType career, int rank) {
+    const Ref<ProfileTagManager> tags = GetManager<ProfileTagManager>();
+    if (!tags || *TagRankOf(m_Player->Value().playerTagData, career) == rank) return;
+
+    const auto onAnswer = [this, career](const FunctionAnswer<UpdatePlayerTagDataCareerRankResult>& answer) {
+        if (answer.error)
+            return Log::Error("Got Error In Update Player Tag Data For Police Rank : {}", answer.Message());
+        if (!answer.Succeeded())
+            return Log::Error("Error in Update Player Tag Data For {0} Rank : {1}", career, answer.Message());
+        if (!answer.result.updatedTagData) return;
+        m_Player->Value().playerTagData = *answer.result.updatedTagData;
+        Log::Info("Player Tag Data Updated Successfully For {0} Rank :: {1}", career,
+                  ToJson(answer.result.updatedTagData));
+    };
+    tags->RequestToUpdatePlayerTagData(
+        MakeFunctionRequest<UpdatePlayerTagDataCareerRankResult>(Constant::FunctionUpdatePlayerTagDataCareerRank,
+                                                                 Json::object(), {this, onAnswer}),
+        false);
+}
+
+void CareerManager::OnCareerSelection(CareerType career, const CareerData::Response& respond) {
+    const CareerType active = m_Career->GetActiveCareerType();
+    if (career == CareerType::None || career == active) {
+        Log::Info("[Career] :: Same Career Selected ||| {0}", career);
+        return respond(false, Localized("Career Already Selected"));
+    }
+    if (active != CareerType::None) {
+        const TimeSpan left = Config().SwitchCooldownLeft(DateTime(m_Career->Progression().activatedAt), ServerNow());
+        if (left > TimeSpan::Zero()) {
+            return respond(false, Localized("Career can be switched after {0}h {1}m cooldown.",
+                                            static_cast<int>(left.TotalHours()), left.Minutes()));
+        }
+    }
+
+    const auto onAnswer = [this, career, respond](const FunctionAnswer<CareerPathSelectionResult>& answer) {
+        OnCareerSelected(career, answer, respond);
+    };
+    CallWrapped<CareerPathSelectionResult>(Constant::FunctionCareerPathSelection,
+                                           CareerPathSelectionRequest{.selectedCareer = career}, {this, onAnswer});
+}
+
+void CareerManager::OnCareerSelected(CareerType career, const FunctionAnswer<CareerPathSelectionResult>& answer,
+                                     const CareerData::Response& respond) {
+    if (!answer.Succeeded()) {
+        Log::Error(answer.error ? "Error in Career Selection : {}" : "Error in Career Path Selection Data : {}",
+                   answer.Message());
+        return respond(false, Localized("Something went wrong"));
+    }
+    const CareerType oldCareer = m_Career->GetActiveCareerType();
+    // The second answer to a double tap.
+    if (oldCareer == career) return respond(true, {});
+    const int64_t oldActivation = m_Career->Progression().activatedAt;
+
+    const CareerPathSelectionResult& result = answer.result;
+    const Asset<ExecuteGameInventoryOperationEvent> inventory;
+    inventory->Overwrite(result.careerItems, Location);
+    if (result.updatedTagData) m_Player->Value().playerTagData = *result.updatedTagData;
+    inventory->Overwrite(result.defaultAbilities, Location, {}, Config().Find(career)->collectionId);
+    for (const InventoryItem& item : result.careerItems) CheckAndUpdateCareer(Config().CareerOfItem(item.Id), item);
+
+    if (oldCareer != CareerType::None) m_Career->onCareerSwitched(career);
+    respond(true, {});
+    const int duration = oldActivation > 0 ? WholeSecondsSince(DateTime(oldActivation)) : 0;
+    Asset<AnalyticsLogEvent>()->Log("career_select",
+                                    {{"previous_career", EnumName(oldCareer)}, {"career_duration", duration}});
+}
+
+void CareerManager::SetPlayerRank(int rank, bool shouldNotify, bool shouldLogAnalytics) {
+    Log::Info("Set Career Rank :: {0} {1}", m_Career->GetActiveCareerType(), rank);
+    PlayerCareerProgression& progression = m_Career->Progression();
+    const int oldRank = std::exchange(progression.currentRank, rank);
+    if (shouldNotify) m_Career->onCareerRankChange(rank, rank > oldRank);
+    if (shouldLogAnalytics) {
+        const int duration = progression.rankUpdatedTime ? WholeSecondsSince(*progression.rankUpdatedTime) : 0;
+        Asset<AnalyticsLogEvent>()->Log("career_rank", {{"previous_rank", oldRank}, {"rank_duration", duration}});
+        progression.rankUpdatedTime = ServerNow();
+    }
+    if (int* tagRank = TagRankOf(m_Player->Value().playerTagData, progression.GetCareerType())) *tagRank = rank;
+}
+
+void CareerManager::SetPlayerXp(int xp, bool shouldNotify, bool showProgress) {
+    Log::Info("Set Career Xp :: {0} {1}", m_Career->GetActiveCareerType(), xp);
+    m_Career->Progression().rankXp = xp;
+    if (shouldNotify) m_Career->onCareerXpChange(xp, showProgress);
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "backend/data/backend_events.h"
+#include "backend/data/cloud_function.h"
+#include "core/base/manager.h"
+#include "core/data/game_state.h"
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/career_functions.h"
+
+namespace NORV::Velkor {
+
+class PlayerConfigScriptableData;
+
+/// Learns the player's career at sign-in, chooses or switches it through the back-end, and keeps rank and experience.
+class CareerManager : public VelkorManager {
+public:
+    void SetPlayerRank(int rank, bool shouldNotify, bool shouldLogAnalytics);
+    void SetPlayerXp(int xp, bool shouldNotify, bool showProgress);
+    void GetAndSetPlayerCareerStats(CareerType career);
+    /// Makes it the player's career, if the item says that it is active.
+    void CheckAndUpdateCareer(CareerType career, const InventoryItem& careerItem);
+
+protected:
+    void AddListeners() override;
+    void RemoveListeners() override;
+
+private:
+    struct CareerStatistics {
+        CareerType career = CareerType::None;
+        int rank = 1;
+        std::optional<int> xp;
+        std::optional<int> numberOfTimesStopped;
+    };
+
+    void OnBackendLogin(const LoginResult& login);
+    void ReadOnBoarding(const LoginResult& login);
+    void ReadWantedSystem(const LoginResult& login);
+    void OnDataInitializationState(DataInitializeState state);
+
+    void OnStatistics(CareerType career, const StatisticsResult& result);
+    void ApplyStatistics(const CareerStatistics& statistics);
+    void UpdateTagRankIfDifferent(CareerType career, int rank);
+
+    void OnCareerSelection(CareerType career, const CareerData::Response& respond);
+    void OnCareerSelected(CareerType career, const FunctionAnswer<CareerPathSelectionResult>& answer,
+                          const CareerData::Response& respond);
+
+    const GameCareerConfig& Config() const { return m_Career->Value().gameCareerConfig; }
+
+    Asset<CareerData> m_Career;
+    Asset<PlayerConfigScriptableData> m_Player;
+    Asset<BackendLoginScriptableEvent> m_Login;
+    Asset<DataInitializeStateScriptableEvent> m_DataState;
+
+    /// Those that arrived ahead of their career.
+    std::optional<CareerStatistics> m_CachedStatistics;
+};
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,9 @@
+#include "gameplay/tutorial/data/tutorial.h"
+
+#include "platform/base/json_record.h"
+
+namespace NORV::Velkor {
+
+DEFINE_JSON(TutorialProgress, (), (isCompleted, completedIds));
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,127 @@
+#pragma once
+/// Step-based tutorials. Everything here is synchronous and nests: completing a step starts the next inside the same
+/// call, and completing the last starts the next tutorial.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/data/scriptable_event.h"
+#include "platform/base/json.h"
+
+namespace NORV::Velkor {
+
+class Tutorial;
+class TutorialManager;
+
+class TutorialStep : public Owner {
+public:
+    virtual ~TutorialStep() = default;
+
+    /// Starts the step: shows its panel, and listens for what it waits for.
+    virtual void ExecuteTutorialStep() = 0;
+    /// Progress, carried by a step of the same class. Most steps complete themselves here.
+    virtual void UpdateTutorialStep(const TutorialStep& progress) = 0;
+    /// Undoes or finishes what the step has started, then calls back exactly once.
+    virtual void ExecuteSkipStepAction(Action<> skippedResponse) = 0;
+    /// When the manager is destroyed.
+    virtual void OnDestroy() {}
+    /// Does nothing to a step that is complete already.
+    virtual void CompleteTutorialStep();
+    /// The player has done what the step asks.
+    virtual void ActionTakenInTutorialStep();
+
+    void InitializeStep(TutorialManager& manager, Tutorial& owner);
+    void CompleteWithoutNotify();
+    /// `skipped` is not called for a step that is complete already.
+    void SkipTutorialStep(Action<> skipped, bool notify);
+
+    TypeId GetType() const { return TypeId::OfObject(*this); }
+    bool IsStepCompleted() const { return m_IsStepCompleted; }
+    bool IsActiveStep() const { return m_IsActiveStep; }
+
+protected:
+    Ref<TutorialManager> m_TutorialManager;
+    Ref<Tutorial> m_Tutorial;
+
+private:
+    friend class Tutorial;
+
+    bool m_IsStepCompleted = false;
+    bool m_IsActiveStep = false;
+};
+
+class Tutorial : public Owner {
+public:
+    virtual ~Tutorial() = default;
+
+    template <class Step, class... Args>
+    Step& AddStep(Args&&... arguments) {
+        m_TutorialSteps.push_back(std::make_unique<Step>(std::forward<Args>(arguments)...));
+        return static_cast<Step&>(*m_TutorialSteps.back());
+    }
+
+    /// `onCompleted` runs when the tutorial finishes, ahead of the manager's own hook.
+    virtual void InitializeTutorial(TutorialManager& manager, Action<> onCompleted);
+    /// Starts the first unfinished step, or finishes the tutorial when there is none.
+    void ExecuteTutorial();
+    /// Only the running step receives it, and only when it is of the same class.
+    void UpdateTutorialProgress(const TutorialStep& progress);
+    /// Finishes the tutorial, and responds, once every unfinished step has answered its skip.
+    void SkipTutorialSteps(Action<> skipTutorialResponse);
+    /// Only marks it.
+    void CompleteTutorial() { m_IsTutorialCompleted = true; }
+    void OnDestroy();
+
+    TypeId GetType() const { return TypeId::OfObject(*this); }
+    bool IsTutorialCompleted() const { return m_IsTutorialCompleted; }
+    TutorialStep* GetActiveTutorialStep() const;
+    const std::vector<std::unique_ptr<TutorialStep>>& TutorialSteps() const { return m_TutorialSteps; }
+
+    /// Completion is saved under it.
+    int id = 0;
+    /// It never starts by itself, and its end starts no other.
+    bool startManually = false;
+
+private:
+    TutorialStep* FirstUnfinishedStep() const;
+    void CheckAllStepSkipped(const Action<>& skipTutorialResponse);
+    void Finish();
+
+    std::vector<std::unique_ptr<TutorialStep>> m_TutorialSteps;
+    bool m_IsTutorialCompleted = false;
+    Action<> m_TutorialCompleted;
+    Ref<TutorialManager> m_TutorialManager;
+};
+
+/// Started by hand, for a player who has chosen the police.
+class PoliceCareerTutorial : public Tutorial {};
+
+/// The tutorials' notices, which anybody may listen to whether or not a manager exists yet.
+class TutorialEvents : public DataAsset {
+public:
+    Multicast<TutorialStep&> ExecutedTutorialStep;
+    Multicast<TutorialStep&> ActionTakenInTutorialStep;
+    Multicast<TutorialStep&> CompletedTutorialStep;
+    Multicast<Tutorial&> CompletedTutorial;
+    /// Once a run, when nothing is left for the player's career. `PlayerConfig::isTutorialCompleted` remembers it.
+    Multicast<> AllTutorialCompleted;
+};
+
+/// The user data "CompletedCareerTutorials".
+struct TutorialProgress {
+    static constexpr const char* Key = "CompletedCareerTutorials";
+
+    bool isCompleted = false;
+    std::vector<int> completedIds;
+};
+DECLARE_JSON(TutorialProgress);
+
+namespace Events {
+/// The player has confirmed that they want to skip the running tutorial.
+inline constexpr AssetKey<SimpleScriptableEvent> SkipTutorial{"SkipTutorial"};
+/// True fades the game's sound out for a cut scene, false fades it back.
+inline constexpr AssetKey<BoolScriptableEvent> ManageBusSound{"ManageBusSound"};
+}  // namespace Events
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,223 @@
+#include "gameplay/tutorial/velkor_tutorial_manager.h"
+
+#include <algorithm>
+
+#include "backend/data/backend_events.h"
+#include "backend/data/cloud_function.h"
+#include "backend/data/login_payload.h"
+#include "core/data/audio_buses.h"
+#include "core/data/game_state.h"
+#include "core/data/player_config.h"
+#include "core/data/scene_flow.h"
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/career_functions.h"
+#include "platform/audio/audio.h"
+#include "services/data/analytics_log_event.h"
+#include "ui/data/ui_events.h"
+
+namespace NORV::Velkor {
+namespace {
+
+constexpr float SoundFadeSeconds = 0.5f;
+
+void LogTutorialCompleted() {
+    Asset<AnalyticsLogEvent>()->Log("tutorial_completed");
+}
+
+}  // namespace
+
+void VelkorTutorialManager::OnCreate() {
+    TutorialManager::OnCreate();
+    if (disableTutorials) return;
+
+    Asset<BackendLoginScriptableEvent>()->AddListener(this, &VelkorTutorialManager::OnBackendLogin);
+    Asset(Events::SkipTutorial)->AddListener(this, &VelkorTutorialManager::OnSkipTutorial);
+    Asset(Events::ManageBusSound)->AddListener(this, &VelkorTutorialManager::ManageCutsceneSound);
+    m_Career->onPlayerCareerInitialized.Add(this, &VelkorTutorialManager::OnPlayerCareerInitialized);
+    m_Events->CompletedTutorialStep.Add(this, [this](TutorialStep& step) { LogTutorialAnalyticsEvent(step, false); });
+    m_Events->AllTutorialCompleted.Add(this,
+                                       [] { Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted = true; });
+    m_Events->CompletedTutorial.Add(this, [this] {
+        if (IsAllTutorialsCompleted()) LogTutorialCompleted();
+    });
+}
+
+void VelkorTutorialManager::OnBackendLogin(const LoginResult& login) {
+    if (Asset<PlayerConfigScriptableData>()->IsDeveloper())
+        resetCareerTutorial = {this, &VelkorTutorialManager::ResetCareerTutorial};
+
+    // Progress that cannot be read restarts the tutorials, but must not cost the player their career.
+    m_HasCareerTutorialKey = login.UserData.contains(TutorialProgress::Key);
+    const auto progress =
+        ReadPlayerData<TutorialProgress>(login.UserData, TutorialProgress::Key).value_or(TutorialProgress());
+    m_CompletedTutorials = progress.completedIds;
+    if (!progress.isCompleted && progress.completedIds.empty()) return;
+
+    progress.isCompleted ? RequestToCompleteAllTutorials() : CompletedTutorials(m_CompletedTutorials);
+    m_PlayerTutorialDataInitialized = true;
+}
+
+void VelkorTutorialManager::OnPlayerCareerInitialized(CareerType career) {
+    m_LastTutorialCompletedTime = DateTime::UtcNow();
+    if (IsAllTutorialsCompleted()) return;
+
+    if (career == CareerType::None) {
+        Log::Error("Career type is none, initializing tutorials.");
+        StartTutorial();
+    } else if (m_HasCareerTutorialKey || m_IsInitializedTutorials) {
+        StartTutorial();
+        CheckToStartManualPoliceTutorial();
+    } else {
+        ResetCareerForTutorial();
+    }
+    m_PlayerCareerInitialized = true;
+    HasCareerSpecificTutorialCompleted();
+}
+
+void VelkorTutorialManager::StartTutorial() {
+    if (!std::exchange(m_IsInitializedTutorials, true)) InitializeTutorials();
+}
+
+void VelkorTutorialManager::ResetCareerForTutorial() {
+    const auto setBusy = [](bool isBusy) {
+        Asset(Events::ToggleSceneLoadingFreeze)->Raise(isBusy);
+        Asset(Events::Processing)->Raise(isBusy);
+    };
+    const auto onAnswer = [this, setBusy](const FunctionAnswer<ResetCareerResult>& answer) {
+        setBusy(false);
+        if (!answer.Succeeded()) return Log::Error("Error in Reset Career : {}", answer.Message());
+        Log::Error("Career reset successful, initializing tutorials.");
+        m_Career->Value().playerCareerConfig.playerCareerProgression = std::make_shared<NoneCareerProgression>();
+        StartTutorial();
+    };
+    setBusy(true);
+    Log::Error(
+        "No career tutorial key found but career type is not none, resetting career and initializing tutorials.");
+    CallPlain<ResetCareerResult>(Constant::FunctionResetCareer, BackendCommonFunctionRequest(), {this, onAnswer});
+}
+
+void VelkorTutorialManager::ResetCareerTutorial() {
+    const auto onAnswer = [](const FunctionAnswer<ResetCareerResult>& answer) {
+        Asset(Events::Processing)->Raise(false);
+        if (!answer.Succeeded()) return Log::Error("Error in Reset Career : {}", answer.Message());
+        Log::Error("Career Tutorial Reset Successfully. Restart Game!");
+    };
+    Asset(Events::Processing)->Raise(true);
+    CallPlain<ResetCareerResult>(Constant::FunctionResetCareerTutorial, BackendCommonFunctionRequest(),
+                                 {this, onAnswer});
+}
+
+void VelkorTutorialManager::CheckToStartManualPoliceTutorial() {
+    if (IsAllTutorialsCompleted() || FirstUnfinished(false) || m_Career->GetActiveCareerType() != CareerType::Police)
+        return;
+    StartManualTutorial(TypeId::Of<PoliceCareerTutorial>());
+}
+
+void VelkorTutorialManager::OnCompleteTutorial(Tutorial& tutorial) {
+    TutorialManager::OnCompleteTutorial(tutorial);
+    m_CompletedTutorials.push_back(tutorial.id);
+    SaveProgress(IsAllTutorialsCompleted());
+    CheckToStartManualPoliceTutorial();
+}
+
+void VelkorTutorialManager::ExecuteAllTutorialCompletedAction() {
+    Log::Error("ExecuteAllTutorialCompletedAction called in override class.");
+    HasCareerSpecificTutorialCompleted();
+}
+
+void VelkorTutorialManager::HasCareerSpecificTutorialCompleted() {
+    if (!m_PlayerTutorialDataInitialized && !m_PlayerCareerInitialized) {
+        return Log::Error("Player tutorial data or career data is not initialized yet.");
+    }
+    if (m_ShouldIgnoreAllTutorialCompletedAction) {
+        return Log::Error("Ignoring All Tutorial Completed Action as it's already executed for career type.");
+    }
+
+    const CareerType career = m_Career->GetActiveCareerType();
+    if (career == CareerType::Drifter && !FirstUnfinished(false)) {
+        m_ShouldIgnoreAllTutorialCompletedAction = true;
+        m_Events->AllTutorialCompleted();
+    } else if (career == CareerType::Police && !FirstUnfinished(true)) {
+        TutorialManager::ExecuteAllTutorialCompletedAction();
+        m_ShouldIgnoreAllTutorialCompletedAction = IsAllTutorialsCompleted();
+    }
+}
+
+void VelkorTutorialManager::OnSkipTutorial() {
+    SkipCurrentRunningTutorial();
+    RestoreSoundAtOnce();
+
+    for (const auto& tutorial : Tutorials()) {
+        if (!tutorial->IsTutorialCompleted()) {
+            Log::Error("Marking tutorial as incomplete :: {}", tutorial->id);
+        } else if (std::ranges::count(m_CompletedTutorials, tutorial->id) == 0) {
+            m_CompletedTutorials.push_back(tutorial->id);
+        }
+    }
+    const bool isCompleted = GetActiveTutorial() == nullptr;
+    Log::Error("Skipping tutorial :: isAllTutorialCompleted :: {0}", isCompleted);
+    SaveProgress(isCompleted, {this, LogTutorialCompleted});
+    if (Asset<GameStateScriptableData>()->Value().gameState == GameState::Gameplay)
+        Asset(Events::ReturnToGarage)->Raise();
+}
+
+void VelkorTutorialManager::SaveProgress(bool isCompleted, Action<> onSaved) {
+    const std::string json = ToJson(TutorialProgress{isCompleted, m_CompletedTutorials});
+    Log::Error("Updating data {}", json);
+    const auto onAnswer = [onSaved](const UpdateUserDataResult*, const BackendError* error) {
+        if (error) return Log::Error("Error on tutorial data uploading. Msg -> {}", error->Message);
+        onSaved();
+    };
+    Asset<BackendUpdatePlayerDataEvent>()->Raise({{{TutorialProgress::Key, json}}, {this, onAnswer}});
+}
+
+void VelkorTutorialManager::LogTutorialAnalyticsEvent(const TutorialStep& step, bool isTutorialSkipped) {
+    std::string parent;
+    int rank = 0;
+    int secondsSpent = 0;
+    for (const auto& tutorial : Tutorials()) {
+        const auto& steps = tutorial->TutorialSteps();
+        const auto match = std::ranges::find(steps, step.GetType(), &TutorialStep::GetType);
+        rank += static_cast<int>(match - steps.begin());
+        if (match == steps.end()) continue;
+
+        ++rank;
+        parent = tutorial->GetType().Name();
+        const DateTime now = DateTime::UtcNow();
+        const TimeSpan spent = now - std::exchange(m_LastTutorialCompletedTime, now);
+        secondsSpent = static_cast<int>(std::min<double>(spent.TotalSeconds(), std::numeric_limits<int>::max()));
+        break;
+    }
+    Asset<AnalyticsLogEvent>()->Log("tutorial", {{"tutorial_step", step.GetType().Name()},
+                                                 {"tutorial_step_parent", parent},
+                                                 {"tutorial_rank", rank},
+                                                 {"tutorial_time_spent", secondsSpent},
+                                                 {"tutorial_skip", isTutorialSkipped ? 1 : 0}});
+}
+
+void VelkorTutorialManager::ManageCutsceneSound(bool isLowered) {
+    // The levels to come back to are read only while nothing is faded, and kept until the fade back has ended.
+    if (isLowered && m_FadedBuses.empty()) {
+        for (const char* path : {Buses::CarSfx, Buses::Music, Buses::UiSfx, Buses::Engine}) {
+            m_FadedBuses.push_back({path, Audio::GetBus(path).Volume()});
+        }
+    }
+    for (FadedBus& faded : m_FadedBuses) {
+        const AudioBus bus = Audio::GetBus(faded.path);
+        faded.fade.Kill();
+        faded.fade = Tweens::Value(this, bus.Volume(), isLowered ? 0 : faded.defaultVolume, SoundFadeSeconds,
+                                   [bus](float volume) { bus.SetVolume(volume); })
+                         .SetEase(Ease::Linear);
+    }
+    if (!isLowered && !m_FadedBuses.empty())
+        m_FadedBuses.back().fade.OnComplete(this, &VelkorTutorialManager::RestoreSoundAtOnce);
+}
+
+void VelkorTutorialManager::RestoreSoundAtOnce() {
+    for (const FadedBus& faded : std::exchange(m_FadedBuses, {})) {
+        faded.fade.Kill();
+        Audio::GetBus(faded.path).SetVolume(faded.defaultVolume);
+    }
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "gameplay/career/data/career_type.h"
+#include "gameplay/tutorial/tutorial_manager.h"
+#include "platform/base/date_time.h"
+#include "platform/tween/tween.h"
+
+namespace NORV {
+struct LoginResult;
+}
+
+namespace NORV::Velkor {
+
+class CareerData;
+
+/// Ties the tutorials to the player's account and career: it saves their progress, starts them once the career is
+/// known, and decides when a player of that career has nothing left to learn.
+class VelkorTutorialManager : public TutorialManager {
+public:
+    void StartTutorial();
+    void LogTutorialAnalyticsEvent(const TutorialStep& step, bool isTutorialSkipped);
+
+    void OnCompleteTutorial(Tutorial& tutorial) override;
+    void ExecuteAllTutorialCompletedAction() override;
+
+    /// Set before the manager is created; it then listens to nothing.
+    bool disableTutorials = false;
+    /// Set for developers only. It takes effect at the next start.
+    Action<> resetCareerTutorial;
+
+protected:
+    void OnCreate() override;
+
+private:
+    struct FadedBus {
+        const char* path;
+        float defaultVolume = 0;
+        Tween fade;
+    };
+
+    void OnBackendLogin(const LoginResult& login);
+    void OnPlayerCareerInitialized(CareerType career);
+    void ResetCareerForTutorial();
+    void ResetCareerTutorial();
+    void CheckToStartManualPoliceTutorial();
+    void HasCareerSpecificTutorialCompleted();
+    void OnSkipTutorial();
+    void SaveProgress(bool isCompleted, Action<> onSaved = {});
+
+    void ManageCutsceneSound(bool isLowered);
+    void RestoreSoundAtOnce();
+
+    Asset<CareerData> m_Career;
+    std::vector<int> m_CompletedTutorials;
+    DateTime m_LastTutorialCompletedTime;
+    bool m_HasCareerTutorialKey = false;
+    bool m_IsInitializedTutorials = false;
+    bool m_PlayerTutorialDataInitialized = false;
+    bool m_PlayerCareerInitialized = false;
+    bool m_ShouldIgnoreAllTutorialCompletedAction = false;
+    /// Empty while the sound is at its own level.
+    std::vector<FadedBus> m_FadedBuses;
+};
+
+}  // namespace NORV::Velkor

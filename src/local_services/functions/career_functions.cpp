@@ -1,0 +1,143 @@
+#include "gameplay/career/data/career_functions.h"
+
+#include "gameplay/career/data/career_ability.h"
+#include "gameplay/career/data/career_config.h"
+#include "gameplay/career/data/career_progression.h"
+#include "gameplay/tutorial/data/tutorial.h"
+#include "local_services/functions/register_functions.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+using namespace Velkor;
+
+constexpr CareerType Careers[] = {CareerType::Police, CareerType::Drifter};
+
+GameCareerConfig ConfigOf(const FunctionCall& call) {
+    return FromJsonTree<GameCareerConfig>(call.title.Data(Constant::GameCareerConfig),
+                                          {.onError = [](const JsonError&) {}});
+}
+
+CareerProgressionPtr ProgressionOf(const Player& player, const GameCareerConfig& config, CareerType career) {
+    const std::optional<InventoryItem> item = player.FindItem(config.Find(career)->itemId);
+    return ReadCareerProgression(career, item ? item->DisplayProperties : Json());
+}
+
+CareerType ActiveCareer(const Player& player, const GameCareerConfig& config) {
+    for (const CareerType career : Careers) {
+        if (ProgressionOf(player, config, career)->isActive) return career;
+    }
+    return CareerType::None;
+}
+
+InventoryItem PutWithProperties(FunctionCall& call, const std::string& itemId, Json properties,
+                                const std::string& collection = DefaultCollection) {
+    InventoryItem item{.Id = itemId, .StackId = DefaultStack, .Type = call.title.Item(itemId).Type, .Amount = 1};
+    item.DisplayProperties = std::move(properties);
+    return call.player.PutItem(item, collection);
+}
+
+PlayerTagData CopyCareerToTag(Player& player, CareerType active) {
+    PlayerTagData tag = player.TagData();
+    tag.careerType = static_cast<int>(active);
+    for (const CareerType career : Careers)
+        *TagRankOf(tag, career) = player.Statistic(CareerUtil::KeysOf(career)->rankStatistic);
+    player.SetTagData(tag);
+    return tag;
+}
+
+void StartAtFirstRank(FunctionCall& call, const CareerKeys& keys) {
+    call.player.SetStatistic(keys.rankStatistic, 1);
+    call.player.SetStatistic(keys.xpStatistic, 0);
+    call.player.Write(DataKind::ReadOnly, keys.rankUpdatedAt, call.now.ToUnixSeconds());
+}
+
+/// Those of the ranks reached so far that the player does not hold yet, fully charged.
+std::vector<InventoryItem> GrantAbilities(FunctionCall& call, const Career& career, int rankLevel) {
+    std::vector<InventoryItem> granted;
+    for (const CareerRank& rank : career.ranks) {
+        if (rank.rankLevel > rankLevel) break;
+        for (const InventoryItem& ability : rank.rankAbilities) {
+            if (call.player.FindItem(ability.Id, career.collectionId)) continue;
+            const auto limits = ReadGameAbilityData(call.title.Item(ability.Id).DisplayProperties);
+            granted.push_back(PutWithProperties(
+                call, ability.Id, limits ? ToJsonTree(limits->FullyCharged(call.now)) : Json(), career.collectionId));
+        }
+    }
+    return granted;
+}
+
+/// Choosing the active career again changes nothing, and so answers a repeated request as the first was answered.
+CareerPathSelectionResult SelectCareerPath(FunctionCall& call, const CareerPathSelectionRequest& request) {
+    const GameCareerConfig config = ConfigOf(call);
+    const CareerType chosen = request.selectedCareer;
+    Require(config.Find(chosen) != nullptr, "There is no such career");
+
+    const CareerType active = ActiveCareer(call.player, config);
+    if (active != CareerType::None && active != chosen) {
+        const DateTime activatedAt(ProgressionOf(call.player, config, active)->activatedAt);
+        Require(config.SwitchCooldownLeft(activatedAt, call.now) == TimeSpan::Zero(),
+                "The career cannot be switched yet");
+    }
+
+    CareerPathSelectionResult result;
+    for (const CareerType career : Careers) {
+        const CareerProgressionPtr progression = ProgressionOf(call.player, config, career);
+        if (career == chosen && active != chosen) progression->activatedAt = call.now.Ticks();
+        progression->isActive = career == chosen;
+        result.careerItems.push_back(
+            PutWithProperties(call, config.Find(career)->itemId, WriteCareerProgression(progression)));
+    }
+
+    const CareerKeys& keys = *CareerUtil::KeysOf(chosen);
+    if (call.player.Statistic(keys.rankStatistic) < 1) StartAtFirstRank(call, keys);
+    result.defaultAbilities = GrantAbilities(call, *config.Find(chosen), call.player.Statistic(keys.rankStatistic));
+    result.updatedTagData = CopyCareerToTag(call.player, chosen);
+    return result;
+}
+
+UpdatePlayerTagDataCareerRankResult UpdatePlayerTagDataCareer(FunctionCall& call) {
+    return {.updatedTagData = CopyCareerToTag(call.player, ActiveCareer(call.player, ConfigOf(call)))};
+}
+
+void ForgetCareers(FunctionCall& call) {
+    const GameCareerConfig config = ConfigOf(call);
+    for (const CareerType type : Careers) {
+        const Career& career = *config.Find(type);
+        if (const auto item = call.player.FindItem(career.itemId)) call.player.RemoveItem(*item);
+        for (const CareerRank& rank : career.ranks) {
+            for (const InventoryItem& ability : rank.rankAbilities) {
+                if (const auto held = call.player.FindItem(ability.Id, career.collectionId))
+                    call.player.RemoveItem(*held, career.collectionId);
+            }
+        }
+        call.player.SetStatistic(CareerUtil::KeysOf(type)->rankStatistic, 0);
+        call.player.SetStatistic(CareerUtil::KeysOf(type)->xpStatistic, 0);
+    }
+    CopyCareerToTag(call.player, CareerType::None);
+}
+
+/// For a player whose career is older than the tutorial, which has them choose again.
+ResetCareerResult ResetCareer(FunctionCall& call) {
+    Require(!call.player.Data(DataKind::User, TutorialProgress::Key), "The player has begun the tutorial");
+    ForgetCareers(call);
+    call.player.Write(DataKind::User, TutorialProgress::Key, TutorialProgress());
+    return {};
+}
+
+ResetCareerResult ResetCareerTutorial(FunctionCall& call) {
+    Require(call.IsDeveloper(), "Only a developer may repeat the tutorial");
+    call.player.RemoveData(DataKind::User, TutorialProgress::Key);
+    return ResetCareer(call);
+}
+
+}  // namespace
+
+void RegisterCareerFunctions(CloudFunctions& functions) {
+    functions.AddWrapped(Constant::FunctionCareerPathSelection, SelectCareerPath);
+    functions.AddPlain(Constant::FunctionUpdatePlayerTagDataCareerRank, UpdatePlayerTagDataCareer);
+    functions.AddPlain(Constant::FunctionResetCareer, ResetCareer);
+    functions.AddPlain(Constant::FunctionResetCareerTutorial, ResetCareerTutorial);
+}
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,215 @@
+#include "gameplay/missions/data/mission_functions.h"
+
+#include <algorithm>
+
+#include "backend/data/player_tag_data.h"
+#include "economy/data/daily_login_data.h"
+#include "gameplay/career/data/career_config.h"
+#include "gameplay/career/data/game_levels_data.h"
+#include "gameplay/missions/data/mission_actions.h"
+#include "gameplay/missions/data/mission_data.h"
+#include "gameplay/missions/data/missions.h"
+#include "local_services/functions/register_functions.h"
+#include "platform/base/crypto.h"
+#include "platform/base/json_record.h"
+#include "social/data/profile_events.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+using namespace Velkor;
+using Categories = MissionScriptableData;
+
+constexpr const char* LevelStatistic = "Level";
+constexpr const char* XpStatistic = "XP";
+constexpr const char* ClaimLedgerKey = "ClaimedMissions";
+constexpr const char* RoundLedgerKey = "PaidPlayRounds";
+constexpr size_t RememberedRounds = 64;
+
+/// What the player has claimed on their present login day. The saved progress cannot tell: the game writes it.
+struct ClaimLedger {
+    int loginDay = 0;
+    /// By category, the claimed missions' ids.
+    OrderedMap<std::string, std::vector<std::string>> claimed;
+};
+DEFINE_JSON(ClaimLedger, (), (loginDay, claimed));
+
+/// By round of play, and within it by action, the total that has been paid for. Oldest round first.
+using RoundLedger = OrderedMap<std::string, OrderedMap<std::string, int>>;
+
+/// Amounts by item id.
+using Payout = OrderedMap<std::string, int>;
+
+MissionList AuthoredMissions(const FunctionCall& call, const std::string& category) {
+    const Json& catalogue = call.title.Data(Constant::TitleDataMissionKey);
+    return Mission::DeserializeMission(JsonText(catalogue)).ValueOr(category, {});
+}
+
+void AddTo(Payout& payout, const std::vector<Inventory>& rewards, int sign = 1) {
+    for (const Inventory& reward : rewards) payout[reward.itemId] += sign * reward.count;
+}
+
+std::vector<InventoryItem> Grant(Player& player, const Payout& payout) {
+    std::vector<InventoryItem> granted;
+    for (const auto& [itemId, amount] : payout) {
+        if (amount > 0) std::ranges::move(player.Grant(itemId, amount), std::back_inserter(granted));
+    }
+    return granted;
+}
+
+void PayRewards(FunctionCall& call, const Payout& payout, ClaimMissionResult& result) {
+    std::vector<InventoryItem> granted = Grant(call.player, payout);
+    if (!granted.empty()) result.missionRewards = std::move(granted);
+}
+
+void PayExperience(FunctionCall& call, int xp, ClaimMissionResult& result) {
+    result.currentXp = call.player.AddStatistic(XpStatistic, std::max(xp, 0));
+    result.lastLevel = result.currentLevel = call.player.Statistic(LevelStatistic);
+
+    const auto levels = FromJsonTree<GameLevels>(call.title.Data("LevelData"), MissionReadOptions());
+    Payout levelRewards;
+    for (const GameLevelData* next; (next = levels.Find(result.currentLevel + 1)) && result.currentXp >= next->xp;) {
+        ++result.currentLevel;
+        AddTo(levelRewards, next->rewards);
+    }
+    result.isLevelUpdate = result.currentLevel > result.lastLevel;
+    if (!result.isLevelUpdate) return;
+
+    result.levelReward = Grant(call.player, levelRewards);
+    call.player.SetStatistic(LevelStatistic, result.currentLevel);
+    call.player.Write(DataKind::ReadOnly, Constant::LevelUpdatedTime, call.now.ToUnixSeconds());
+    PlayerTagData tag = call.player.TagData();
+    tag.level = result.currentLevel;
+    call.player.SetTagData(tag);
+}
+
+/// The game reports how far each action got; the rates are ours. A round that comes again is paid only for what is new.
+void ClaimPlayRewards(FunctionCall& call, const MissionState& state, ClaimMissionResult& result) {
+    const MissionList missions = AuthoredMissions(call, Categories::XpRewardMission);
+    const auto mission = std::ranges::find(missions, state.missionName, &Mission::ClassName);
+    Require(mission != missions.end(), "There is no such mission");
+
+    auto ledger = call.player.Read<RoundLedger>(DataKind::Server, RoundLedgerKey);
+    auto& paidTotals = ledger[Crypto::ToHex(Crypto::Sha1(state.UniqueId().empty() ? ToJson(state) : state.UniqueId()))];
+    bool hasNewProgress = false;
+    int64_t xp = 0;
+    Payout payout;
+    for (const MissionActionPtr& held : (*mission)->MissionActions()) {
+        auto* action = dynamic_cast<XpRewardMissionAction*>(held.get());
+        const auto reported = std::ranges::find(state.actions, held->ClassName(), &MissionActionState::actionName);
+        if (!action || reported == state.actions.end()) continue;
+        Require(reported->value >= 0, "Progress cannot be negative");
+
+        const auto account = [&](double total, int sign) {
+            action->SetIncreaseValue(total);
+            xp += sign * static_cast<int64_t>(action->TotalRewardXp());
+            if (action->Total() > 0) AddTo(payout, action->GetXpActionRewards(0), sign);
+        };
+        int& paidTotal = paidTotals[action->ClassName()];
+        if (reported->value < paidTotal + 1.0) continue;
+        account(paidTotal, -1);
+        account(reported->value, 1);
+        paidTotal = action->Total();
+        hasNewProgress = true;
+    }
+
+    if (!hasNewProgress) result.errorCode = NorvFunctionErrorCode::DuplicateApiRequest;
+    if (ledger.size() > RememberedRounds) ledger.erase(ledger.begin());
+    call.player.Write(DataKind::Server, RoundLedgerKey, ledger);
+    PayExperience(call, static_cast<int>(std::min<int64_t>(xp, std::numeric_limits<int>::max())), result);
+    PayRewards(call, payout, result);
+}
+
+/// The game draws the day's career missions, so all that can be checked is that a draw could have held this one.
+void RequireDrawable(const FunctionCall& call, const VelkorCareerMission& mission, CareerType career,
+                     const MissionList& pool, const std::vector<std::string>& claimedIds) {
+    const std::vector<PlayerSegment> segments = call.player.Segments();
+    Require(mission.IsOpenTo(career), "That mission belongs to the other career");
+    Require(mission.SegmentId().empty() || std::ranges::count(segments, mission.SegmentId(), &PlayerSegment::Id) > 0,
+            "That mission is for other players");
+
+    const auto isClaimedOfSameRarity = [&](const MissionPtr& other) {
+        const auto* peer = dynamic_cast<const VelkorCareerMission*>(other.get());
+        return peer && peer->MissionRarity() == mission.MissionRarity() &&
+               std::ranges::count(claimedIds, peer->UniqueId()) > 0;
+    };
+    const auto counts = FromJsonTree<OrderedMap<ItemRarity, int>>(call.title.GameSetting("missionRarityMapping"));
+    const bool isEverDrawn = std::ranges::count(VelkorCareerMission::DrawnRarities, mission.MissionRarity()) > 0;
+    Require(
+        isEverDrawn && std::ranges::count_if(pool, isClaimedOfSameRarity) < counts.ValueOr(mission.MissionRarity(), 0),
+        "No more missions of that rarity can be claimed today");
+}
+
+void StoreClaimedState(Player& player, const std::string& category, const MissionState& claimed) {
+    const std::string saved = player.Data(DataKind::User, category).value_or("[]");
+    auto states = TryFromJson<std::vector<MissionState>>(saved).value_or(std::vector<MissionState>());
+    std::erase_if(states, [&](const MissionState& state) {
+        return state.missionName == claimed.missionName && state.UniqueId() == claimed.UniqueId();
+    });
+    states.push_back(claimed);
+    player.SetData(DataKind::User, category, ToJson(states, {.omitNulls = true}));
+}
+
+void ClaimListedMission(FunctionCall& call, const std::string& category, const MissionState& state,
+                        ClaimMissionResult& result) {
+    const auto career = static_cast<CareerType>(call.player.TagData().careerType);
+    const CareerKeys* careerKeys = category == Categories::CareerKey(career) ? CareerUtil::KeysOf(career) : nullptr;
+    Require(careerKeys || category != Categories::CareerMission, "Career missions are claimed under their career");
+    Require(state.isComplete, "The mission is not complete");
+
+    const MissionList missions = AuthoredMissions(call, careerKeys ? Categories::CareerMission : category);
+    const auto found =
+        std::ranges::find_if(missions, [&](const MissionPtr& mission) { return mission->Matches(state); });
+    const auto mission = found == missions.end() ? nullptr : std::dynamic_pointer_cast<VelkorMission>(*found);
+    Require(mission && mission->SetByMissionState(state), "There is no such mission");
+    mission->ClaimMission();
+    result.missionStat = mission->GetMissionState();
+    StoreClaimedState(call.player, category, result.missionStat);
+
+    const int loginDay =
+        call.player.Read<PlayerLoginInfo>(DataKind::ReadOnly, Constant::UserDataPlayerLoginInfo).loginDay;
+    auto ledger = call.player.Read<ClaimLedger>(DataKind::Server, ClaimLedgerKey);
+    if (ledger.loginDay != loginDay) ledger = {loginDay};
+    std::vector<std::string>& claimedIds = ledger.claimed[category];
+    const auto careerMission = std::dynamic_pointer_cast<VelkorCareerMission>(mission);
+    const std::string id = careerMission ? careerMission->UniqueId() : mission->ClassName();
+
+    const bool isRepeat = std::ranges::count(claimedIds, id) > 0;
+    if (isRepeat) {
+        result.errorCode = NorvFunctionErrorCode::DuplicateApiRequest;
+    } else {
+        if (careerMission) RequireDrawable(call, *careerMission, career, missions, claimedIds);
+        claimedIds.push_back(id);
+        call.player.Write(DataKind::Server, ClaimLedgerKey, ledger);
+        Payout payout;
+        AddTo(payout, mission->Rewards());
+        PayRewards(call, payout, result);
+    }
+
+    // A repeat reports the totals too, for a game that never heard the first answer.
+    const int xp = isRepeat ? 0 : mission->Xp();
+    if (careerKeys) {
+        result.currentCareerXp = call.player.AddStatistic(careerKeys->xpStatistic, std::max(xp, 0));
+    } else {
+        PayExperience(call, xp, result);
+    }
+}
+
+ClaimMissionResult ClaimMission(FunctionCall& call, const ClaimMissionRequest& request) {
+    ClaimMissionResult result{.missionStat = request.missionStat};
+    if (request.userDataKey == Categories::XpRewardMission) {
+        ClaimPlayRewards(call, request.missionStat, result);
+    } else {
+        ClaimListedMission(call, request.userDataKey, request.missionStat, result);
+    }
+    result.updatedCurrency = call.Balances();
+    return result;
+}
+
+}  // namespace
+
+void RegisterMissionFunctions(CloudFunctions& functions) {
+    functions.AddWrapped(Constant::FunctionClaimMission, ClaimMission);
+}
+
+}  // namespace NORV::LocalServices

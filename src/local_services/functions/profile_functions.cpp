@@ -1,0 +1,57 @@
+#include <algorithm>
+
+#include "backend/data/player_tag_data.h"
+#include "core/data/title_configs.h"
+#include "local_services/functions/register_functions.h"
+#include "platform/base/text.h"
+#include "social/data/profile_events.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+using namespace Velkor;
+
+/// In keys.
+int RenamePrice(const FunctionCall& call, int renamesSoFar) {
+    const Json& authored = call.title.Data(Constant::TitleUpdatePlayerNameConfig);
+    const auto config = authored.is_null() ? UpdatePlayerNameConfig() : FromJsonTree<UpdatePlayerNameConfig>(authored);
+    const std::vector<int>& prices = config.priceToChangeNames;
+    if (renamesSoFar < config.maxNameChanges || prices.empty()) return 0;
+    return prices[std::min<size_t>(renamesSoFar - config.maxNameChanges, prices.size() - 1)];
+}
+
+/// Asking for the name that the player already has costs nothing, so a repeated request is charged once.
+UpdatePlayerNameResult UpdatePlayerName(FunctionCall& call, const UpdatePlayerNameRequest& request) {
+    UpdatePlayerNameResult result{
+        .updatedDisplayName = Trim(request.updatedDisplayName),
+        .numberOfTimeNameChanged = call.player.Read<int>(DataKind::Server, Constant::PlayerNameChangedCount)};
+    const bool isNewName = result.updatedDisplayName != call.player.Account().DisplayName;
+    call.player.SetDisplayName(result.updatedDisplayName);
+    if (isNewName) {
+        if (const int price = RenamePrice(call, result.numberOfTimeNameChanged); price > 0)
+            call.player.Take(Constant::KeyItemId, price);
+        ++result.numberOfTimeNameChanged;
+        // The game reads the user data, but could also write it.
+        for (const DataKind kind : {DataKind::Server, DataKind::User})
+            call.player.Write(kind, Constant::PlayerNameChangedCount, result.numberOfTimeNameChanged);
+    }
+    result.updatedCurrency = call.Balances();
+    return result;
+}
+
+FixPlayerTagDataResult FixPlayerTagData(FunctionCall& call, const FixPlayerTagDataRequest&) {
+    const std::vector<std::string> profileTags = ProfileTagParts(call.player.Tags());
+    PlayerTagData rebuilt = profileTags.empty() ? PlayerTagData() : PlayerTagData::ParseTagData({profileTags.back()});
+    rebuilt.level = call.player.Statistic("Level");
+    call.player.SetTagData(rebuilt);
+    return {};
+}
+
+}  // namespace
+
+void RegisterProfileFunctions(CloudFunctions& functions) {
+    functions.AddWrapped(Constant::FunctionUpdatePlayerName, UpdatePlayerName);
+    functions.AddWrapped(Constant::FunctionFixPlayerTagData, FixPlayerTagData);
+}
+
+}  // namespace NORV::LocalServices

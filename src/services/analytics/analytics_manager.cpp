@@ -1,0 +1,28 @@
+#include "services/analytics/analytics_manager.h"
+
+namespace NORV::Velkor {
+
+void AnalyticsManager::OnCreate() {
+    VelkorManager::OnCreate();
+    for (const auto& service : analyticsServices) service->InitializeService();
+}
+
+void AnalyticsManager::OnDestroy() {
+    VelkorManager::OnDestroy();
+    for (const auto& service : analyticsServices) service->DestroyService();
+}
+
+void AnalyticsManager::AddListeners() {
+    VelkorManager::AddListeners();
+    m_AnalyticsLogEvent->AddListener(this, &AnalyticsManager::LogEvent);
+}
+
+void AnalyticsManager::RemoveListeners() {
+    m_AnalyticsLogEvent->RemoveListener(this, &AnalyticsManager::LogEvent);
+}
+
+void AnalyticsManager::LogEvent(const AnalyticsLogEventArgs& event) {
+    for (const auto& service : analyticsServices) service->LogEvent(event.logEventRequest);
+}
+
+}  // namespace NORV::Velkor

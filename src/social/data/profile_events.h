@@ -1,0 +1,79 @@
+#pragma once
+/// How the profile screens change the player's name, picture and public tag, and the functions behind that.
+
+#include "backend/data/function_records.h"
+#include "backend/data/remote_content.h"
+#include "core/data/preference_data.h"
+
+namespace NORV::Velkor {
+
+namespace Constant {
+inline constexpr const char* FunctionUpdatePlayerName = "Update Player Name";
+inline constexpr const char* FunctionFixPlayerTagData = "Fix Player Tag Data";
+inline constexpr const char* TitleUpdatePlayerNameConfig = "UpdatePlayerNameConfig";
+inline constexpr const char* PlayerNameChangedCount = "PlayerNameChangedCount";
+/// Read-only data, in Unix seconds.
+inline constexpr const char* LevelUpdatedTime = "LevelUpdatedTime";
+/// The avatar id of a player who shows an uploaded picture.
+inline constexpr int UploadedAvatarId = -1;
+}  // namespace Constant
+
+inline constexpr AssetKey<IntPreferenceData> TotalNumberOfGamePlay{"TotalNumberOfGamePlay"};
+
+struct UpdatePlayerNameResponseArgs {
+    bool isSuccess = false;
+    /// The new name, or else a string key.
+    std::string message;
+};
+
+class UpdatePlayerNameResponseEvent : public ScriptableEvent<UpdatePlayerNameResponseArgs> {};
+
+struct PlayerProfileUpdatedArgs {
+    /// The player whose picture it is.
+    std::string contentProfileId;
+    bool isSuccess = false;
+    /// A string key, on success too.
+    std::string errorMessage;
+    RemoteContentPtr remoteContentConfig;
+};
+
+/// After every attempt to upload a picture.
+class PlayerProfileUpdatedEvent : public ScriptableEvent<PlayerProfileUpdatedArgs> {};
+
+namespace Events {
+inline constexpr AssetKey<StringScriptableEvent> RequestToUpdatePlayerName{"RequestToUpdatePlayerName"};
+inline constexpr AssetKey<SimpleScriptableEvent> UploadPlayerProfilePicture{"UploadPlayerProfilePicture"};
+/// Equips the chat bubble of this tag id.
+inline constexpr AssetKey<StringScriptableEvent> UpdateChatBubble{"UpdateChatBubble"};
+inline constexpr AssetKey<IntScriptableEvent> UpdateProfileAvatarId{"UpdateProfileAvatarId"};
+inline constexpr AssetKey<BoolScriptableEvent> AvatarIdUpdateResponse{"AvatarIdUpdateResponse"};
+}  // namespace Events
+
+/// The server keeps its own count of renames, and prices by that.
+struct UpdatePlayerNameRequest : BackendCommonFunctionRequest {
+    int numberOfTimeNameChanged = 0;
+    std::string updatedDisplayName;
+    bool stepsIncomplete = false;
+};
+DECLARE_JSON(UpdatePlayerNameRequest);
+
+struct UpdatePlayerNameResult : UpdatedCurrencyResult {
+    std::string updatedDisplayName;
+    int numberOfTimeNameChanged = 0;
+};
+DECLARE_JSON(UpdatePlayerNameResult);
+
+/// The server makes the same repair from its own copy of the tags.
+struct FixPlayerTagDataRequest : BackendCommonFunctionRequest {
+    std::vector<std::string> deleteTagData;
+    std::string newTagDataFullKey;
+};
+DECLARE_JSON(FixPlayerTagDataRequest);
+
+struct FixPlayerTagDataResult : BackendCommonFunctionResult {};
+DECLARE_JSON(FixPlayerTagDataResult);
+
+/// Of each tag that has one, the part from "ProfileData={" to the last closing brace.
+std::vector<std::string> ProfileTagParts(const std::vector<std::string>& tags);
+
+}  // namespace NORV::Velkor

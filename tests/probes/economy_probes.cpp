@@ -1,0 +1,27 @@
+#include "core/data/player_config.h"
+#include "driver/driver.h"
+#include "economy/data/currency_data.h"
+#include "gameplay/career/data/career_data.h"
+#include "probes/probes.h"
+#include "services/data/notification_badge_data.h"
+
+namespace NORV::Testing {
+
+void AddEconomyProbes(Driver& driver) {
+    using namespace Velkor;
+    const auto addBalance = [&](const char* name, CurrencyType type) {
+        driver.AddProbe(name, [type] { return Asset<CurrencyScriptableData>()->Balance(type); });
+    };
+    addBalance("coins", CurrencyType::Coin);
+    addBalance("keys", CurrencyType::Key);
+    addBalance("decal_tokens", CurrencyType::DecalToken);
+    addBalance("engine_tokens", CurrencyType::EngineToken);
+    driver.AddProbe("player.level", [] { return Asset<PlayerConfigScriptableData>()->Value().currentLevel; });
+    driver.AddProbe("player.xp", [] { return Asset<PlayerConfigScriptableData>()->Value().currentXp; });
+    driver.AddProbe("career", [] { return EnumName(Asset<CareerData>()->GetActiveCareerType()); });
+    driver.AddProbe("career.rank", [] { return Asset<CareerData>()->Progression().currentRank; });
+    driver.AddProbe("career.xp", [] { return Asset<CareerData>()->Progression().rankXp; });
+    driver.AddProbe("badges", [] { return Asset<NotificationBadgeData>()->Value().Keys(); });
+}
+
+}  // namespace NORV::Testing
