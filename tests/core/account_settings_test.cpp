@@ -1,5 +1,6 @@
 #include "backend/data/backend_player.h"
 #include "core/data/game_settings.h"
+#include "gameplay/missions/data/challenge_data.h"
 #include "platform/base/preferences.h"
 #include "platform/canvas/canvas.h"
 #include "platform/scene/application.h"
@@ -45,6 +46,15 @@ TEST_F(AccountSettingsTest, SettingsComeBackFromTheAccountAlone) {
     EXPECT_EQ(Settings().soundConfig.music, 0.25f);
     EXPECT_EQ(Settings().graphicsConfig.activeGraphicPreset.resolution, 0.5f);
     EXPECT_EQ(Application::TargetFrameRate(), 45);
+}
+
+TEST_F(AccountSettingsTest, TheFirstSignInOfANewDayResetsTheChallengeCounters) {
+    SignIn();
+    SendPlayerData("ChallengeCounters", R"({"StreetRace":3,"DriftPoint":1})", {});
+    Play("wait 0.5\nclock +25h");
+    Restart();
+    Play("wait probe game.initialized\nwait 1");
+    EXPECT_EQ(Asset<ChallengeCountersData>()->Value().Values(), std::vector(4, 0));
 }
 
 TEST_F(AccountSettingsTest, ADeletionIsReportedAsDoneOnlyWhenItWas) {

@@ -1,4 +1,7 @@
 #include <gmock/gmock.h>
+#include <httplib.h>
+
+#include <thread>
 
 #include "backend/data/backend_events.h"
 #include "core/data/audio_buses.h"
@@ -6,6 +9,7 @@
 #include "core/settings/device_settings.h"
 #include "core/settings/game_setting_manager.h"
 #include "platform/audio/audio.h"
+#include "platform/backend_client/backend_client.h"
 #include "platform/base/preferences.h"
 #include "platform/localization/localization.h"
 #include "platform/render/render_settings.h"
@@ -111,6 +115,24 @@ TEST_F(GameSettingsTest, OnlyRealChangesAreSaved) {
     settings.gamePlayConfig.isMiniMap = false;
     for (int raise = 0; raise < 2; ++raise) Asset(Events::GamePlayChanges)->Raise();
     EXPECT_EQ(saved.size(), 2u);
+}
+
+TEST_F(GameSettingsTest, ADeletionThatTheScriptRefusedIsAFailure) {
+    httplib::Server server;
+    server.set_keep_alive_max_count(1);
+    server.Post(".*", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(R"({"Error":{"Message":"refused"}})", "application/json");
+    });
+    BackendClient::Instance().SetAddress("http://127.0.0.1:" + std::to_string(server.bind_to_any_port("127.0.0.1")));
+    const std::jthread serving([&] { server.listen_after_bind(); });
+
+    const Testing::LogCapture log;
+    std::optional<bool> isDeleted;
+    Asset<DeletePlayerAccountEvent>()->Raise({this, [&](bool success) { isDeleted = success; }});
+    Testing::RunFrames(10);
+    server.stop();
+    EXPECT_EQ(isDeleted, false);
+    EXPECT_TRUE(log.Contains("Delete player account reason -> refused"));
 }
 
 TEST_F(GameSettingsTest, NothingIsSavedBeforeASignIn) {
