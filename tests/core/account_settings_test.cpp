@@ -48,13 +48,20 @@ TEST_F(AccountSettingsTest, SettingsComeBackFromTheAccountAlone) {
     EXPECT_EQ(Application::TargetFrameRate(), 45);
 }
 
-TEST_F(AccountSettingsTest, TheFirstSignInOfANewDayResetsTheChallengeCounters) {
+TEST_F(AccountSettingsTest, OnlyTheFirstSignInOfANewDayResetsTheChallengeCounters) {
+    Clock::Hold(DateTime(2030, 6, 1, 12));
+    Clock::SetTimeZone(TimeSpan::Zero());
     SignIn();
     SendPlayerData("ChallengeCounters", R"({"StreetRace":3,"DriftPoint":1})", {});
-    Play("wait 0.5\nclock +25h");
-    Restart();
-    Play("wait probe game.initialized\nwait 1");
-    EXPECT_EQ(Asset<ChallengeCountersData>()->Value().Values(), std::vector(4, 0));
+    const auto countersAfter = [this](const std::string& absence) {
+        Play("wait 0.5\nclock +" + absence);
+        Restart();
+        Play("wait probe game.initialized\nwait 1");
+        return Asset<ChallengeCountersData>()->Value();
+    };
+    EXPECT_EQ(countersAfter("1h").ValueOr(ChallengeModeType::StreetRace, 0), 3);
+    EXPECT_EQ(countersAfter("12h").Values(), std::vector(4, 0));
+    Clock::Reset();
 }
 
 TEST_F(AccountSettingsTest, ADeletionIsReportedAsDoneOnlyWhenItWas) {
