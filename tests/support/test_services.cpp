@@ -2,10 +2,15 @@
 
 #include "backend/data/security_utils.h"
 #include "backend/services/login_service.h"
+#include "platform/base/files.h"
 
 namespace NORV::Testing {
 
 using namespace LocalServices;
+
+std::filesystem::path SmallTitle() {
+    return Files::AssetsFolder().parent_path() / "tests/support/small_title";
+}
 
 TestServices::TestServices(const std::filesystem::path& contentFolder)
     : ServiceHost({.dataFolder = Path(), .contentFolder = contentFolder}) {}

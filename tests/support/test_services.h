@@ -15,6 +15,9 @@
 
 namespace NORV::Testing {
 
+/// The folder of a tiny title of its own, for tests that should not depend on the game's prices.
+std::filesystem::path SmallTitle();
+
 class TestServices : private TemporaryFolder, public LocalServices::ServiceHost {
 public:
     /// With the game's own catalogue and title data, unless another folder is given.

@@ -1,11 +1,11 @@
 #include "backend/sign_in/profiles.h"
 
 #include "backend/services/login_service.h"
+#include "backend/sign_in/device_info.h"
 #include "backend/sign_in/norv_open_id_manager.h"
 #include "platform/base/files.h"
 #include "platform/base/preferences.h"
 #include "platform/base/random.h"
-#include "platform/phone/device.h"
 #include "platform/phone/store_account.h"
 
 namespace NORV::Velkor {
@@ -37,7 +37,7 @@ void GuestProfile::LinkBackendAccount() {
 }
 
 std::string GuestProfile::DeviceId() const {
-    if (customId.empty()) return Device::UniqueId();
+    if (customId.empty()) return DeviceInfo::GetDeviceId();
     if (loginExclusive) return customId;
     const std::string projectName = Files::AssetsFolder().parent_path().filename();
     Log::Info("Project Name: " + projectName);

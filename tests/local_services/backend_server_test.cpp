@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "backend/data/inventory_transfer.h"
+#include "backend/data/leaderboard.h"
+#include "platform/base/files.h"
+#include "support/test_services.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace LocalServices;
+using namespace Velkor;
+using Code = BackendErrorCode;
+using FunctionCode = NorvFunctionErrorCode;
+
+const PurchaseItemRequest BuyPack{"nitro-pack", 1, {{Constant::KeyItemId, 10}}};
+
+class BackendServerTest : public testing::Test {
+protected:
+    /// Everything that a refused call must leave alone.
+    std::string Holdings(TestPlayer& owner) {
+        std::string text;
+        owner.Arrange([&](Player& account) {
+            text = ToJson(account.Items()) + ToJson(account.Profile()) + ToJson(account.AllData(DataKind::ReadOnly));
+        });
+        return text;
+    }
+
+    /// Whether the script accepted the change to the entry of `holder`.
+    static bool Relate(TestPlayer& caller, const char* script, const TestPlayer& holder, const TestPlayer& other,
+                       const char* tag = "") {
+        const Json entry = {{"BackendId", holder.Id()}, {"FriendBackendId", other.Id()}, {"Tags", {tag}}};
+        const Json argument = {{"requestSend", entry}, {"requestSendTag", entry}, {"request", entry}};
+        return !caller.Send(ExecuteScriptRequest{script, argument}).Error;
+    }
+
+    static std::string FriendTag(TestPlayer& holder) {
+        const std::vector<FriendInfo> friends = holder.Send(GetFriendsRequest()).Friends;
+        return friends.empty() ? "" : friends.front().Tags.front();
+    }
+
+    TestServices services{SmallTitle()};
+    TestPlayer player{services};
+    TestPlayer other{services};
+};
+
+TEST_F(BackendServerTest, GrantsTheDefaultInventoryOnce) {
+    ASSERT_EQ(player.login.Characters.size(), 1u);
+    EXPECT_EQ(player.Send(GetInventoryRequest{.ItemId = "car-a"}).Items.at(0).StackId, player.login.Characters[0].Id);
+    EXPECT_EQ(player.login.Currencies.at(Constant::KeyItemId), 15);
+    EXPECT_EQ(PlayerTagData::ParseTagData(player.login.Profile->Tags).level, 1);
+    EXPECT_EQ(player.Send(GetSegmentsRequest()).Segments.size(), 1u);
+
+    EXPECT_EQ(player.Plain("Grant Default Inventories Dev").errorCode, FunctionCode::DuplicateApiRequest);
+    EXPECT_EQ(player.Amount(Constant::KeyItemId), 15);
+}
+
+TEST_F(BackendServerTest, RefusesMissingForgedAndExpiredTickets) {
+    const std::string ticket = player.login.SessionTicket;
+    const std::pair<std::string, Code> cases[] = {
+        {"", Code::NotSignedIn},
+        {"nonsense", Code::InvalidTicket},
+        {other.Id() + ticket.substr(player.Id().size()), Code::InvalidTicket},
+        {SignedToken{player.Id(), DateTime::MaxValue()}.Write("a guessed key"), Code::InvalidTicket},
+        {SignedToken{player.Id(), Clock::UtcNow()}.Write(services.Secrets().ticketKey), Code::ExpiredTicket},
+    };
+    for (const auto& [presented, error] : cases) {
+        player.login.SessionTicket = presented;
+        EXPECT_EQ(player.ErrorOf(BuyPack), error) << presented;
+    }
+    EXPECT_EQ(player.Amount("nitro") + other.Amount("nitro"), 10);
+}
+
+TEST_F(BackendServerTest, OnlyServersCheckTickets) {
+    const AuthenticateTicketRequest check{other.login.SessionTicket};
+    EXPECT_EQ(player.ErrorOf(check), Code::NotAuthorized);
+
+    player.login.SessionTicket = services.Secrets().serverSecret;
+    EXPECT_EQ(player.Send(check).Account.PlayerId, other.Id());
+    EXPECT_EQ(player.ErrorOf(AuthenticateTicketRequest{"forged"}), Code::InvalidTicket);
+    Clock::Advance(TimeSpan::FromDays(15));
+    EXPECT_TRUE(player.Send(check).IsExpired);
+}
+
+TEST_F(BackendServerTest, KeepsOtherPlayersDataPrivate) {
+    for (const char* key : {"PlayerBadgeData", "CarTuningCounter"}) {
+        const UpdateUserReadOnlyDataRequest write{
+            .key = key, .value = "1", .userDataPermission = DataPermission::Public};
+        ASSERT_EQ(other.Wrapped("Update User Read Only Data", write).errorCode, FunctionCode::Success);
+    }
+    const DataRecords seen = player
+                                 .Send(GetReadOnlyDataRequest{
+                                     other.Id(), {"PlayerBadgeData", "CarTuningCounter", "DefaultInventoryGranted"}})
+                                 .Data;
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen.contains("PlayerBadgeData"));
+
+    const std::string& othersCar = other.login.Characters.at(0).Id;
+    EXPECT_EQ(player.ErrorOf(GetCharacterDataRequest{othersCar, {"BodyPaint"}}), Code::CharacterNotFound);
+    EXPECT_EQ(player.ErrorOf(UpdateCharacterDataRequest{othersCar, {{"BodyPaint", "{}"}}}), Code::CharacterNotFound);
+}
+
+TEST_F(BackendServerTest, BadCallsGetAnErrorAndChangeNothing) {
+    const std::string before = Holdings(player);
+    const auto buy = [](std::string item, int amount, int price) {
+        return ToJson(PurchaseItemRequest{item, amount, {{Constant::KeyItemId, price}}});
+    };
+    const std::tuple<const char*, std::string, Code> cases[] = {
+        {"PurchaseItem", buy("nitro-pack", 1, 1), Code::WrongPrice},
+        {"PurchaseItem", buy("nitro-pack", 1, -10), Code::WrongPrice},
+        {"PurchaseItem", R"({"ItemId": "nitro-pack"})", Code::WrongPrice},
+        {"PurchaseItem", buy("nitro-pack", -1, 10), Code::InvalidParams},
+        {"PurchaseItem", buy("nitro-pack", 429496730, 10), Code::InvalidParams},
+        {"PurchaseItem", R"({"ItemId": "nitro-pack", "Amount": 4294967297})", Code::InvalidParams},
+        {"PurchaseItem", buy("nitro-pack", 2, 10), Code::InsufficientFunds},
+        {"PurchaseItem", buy("car-b", 1, 1), Code::ItemNotFound},
+        {"PurchaseItem", "{\"ItemId\": ", Code::InvalidParams},
+        {"PurchaseItem", std::string(100'000, '['), Code::InvalidParams},
+        {"UpdateUserData", std::string(2'000'000, ' '), Code::RequestTooLarge},
+        {"ReportStatistics", R"({"Statistics": [{"StatisticName": "Total Drift Points", "Value": 5},
+                                                {"StatisticName": "Level", "Value": 99}]})",
+         Code::NotAuthorized},
+        {"UpdateAvatarUrl", R"({"AvatarUrl": "file:///etc/passwd"})", Code::InvalidParams},
+        {"GetInventory", R"({"ContinuationToken": "1; DROP TABLE items"})", Code::InvalidParams},
+        {"ExecuteFunction", R"({"FunctionName": "Give Me Keys"})", Code::FunctionNotFound},
+        {"../secrets.json", "{}", Code::UnknownOperation},
+    };
+    for (const auto& [operation, body, error] : cases)
+        EXPECT_EQ(player.ErrorOf(operation, body), error) << body.substr(0, 99);
+    EXPECT_EQ(Holdings(player), before);
+}
+
+TEST_F(BackendServerTest, BadFunctionArgumentsGetAnErrorCodeAndChangeNothing) {
+    const std::string before = Holdings(player);
+    const auto wrapped = [&](const char* text) { return ToJsonTree(player.Wrap(text)); };
+    Json cutShort = wrapped(R"({"itemId": "nitro", "amount": 1})");
+    cutShort["argData"] = cutShort["argData"].get<std::string>().substr(0, 24);
+
+    const std::tuple<const char*, Json, FunctionCode> cases[] = {
+        {"Consume Inventory", nullptr, FunctionCode::RequireFunctionArgument},
+        {"Consume Inventory", {{"itemId", "nitro"}, {"amount", 1}}, FunctionCode::RequireDataParameter},
+        {"Consume Inventory", cutShort, FunctionCode::ContextParsingError},
+        {"Consume Inventory", {{"argKey", 1}, {"argData", "?"}}, FunctionCode::ContextParsingError},
+        {"Consume Inventory", wrapped(R"({"itemId": "nitro", "amount": -5})"), FunctionCode::NotValidArgumentParameter},
+        {"Consume Inventory", wrapped(R"({"itemId": "nitro", "amount": 4294967297})"),
+         FunctionCode::NotValidArgumentParameter},
+        {"Consume Inventory Dev", wrapped(R"({"itemId": "nitro", "amount": 6})"), FunctionCode::NotEnoughCurrency},
+        {"Update User Read Only Data Dev", wrapped(R"({"key": "ModuleBanStatus", "value": "[]"})"),
+         FunctionCode::NotValidArgumentParameter},
+    };
+    for (const auto& [function, parameter, code] : cases) {
+        EXPECT_EQ(player.Plain(function, parameter).errorCode, code) << parameter;
+    }
+    EXPECT_EQ(Holdings(player), before);
+}
+
+TEST_F(BackendServerTest, AGrantThatWouldOverflowUndoesTheCharge) {
+    player.Arrange([](Player& account) { account.Grant(Constant::CoinItemId, std::numeric_limits<int>::max() - 550); });
+    const std::string before = Holdings(player);
+    EXPECT_EQ(player.ErrorOf(BuyPack), Code::InvalidParams);
+    EXPECT_EQ(Holdings(player), before);
+}
+
+TEST_F(BackendServerTest, SimultaneousPurchasesSpendABalanceOnce) {
+    std::atomic<int> successes = 0;
+    {
+        std::vector<std::jthread> buyers;
+        for (int i = 0; i < 16; ++i) buyers.emplace_back([&] { successes += !player.ErrorOf(BuyPack); });
+    }
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(player.Amount(Constant::KeyItemId), 5);
+    EXPECT_EQ(player.Amount("nitro"), 10);
+    EXPECT_EQ(player.Amount(Constant::CoinItemId), 600);
+}
+
+TEST_F(BackendServerTest, ATransferMovesWhatTheServerHoldsAndNeverMoney) {
+    player.Arrange([](Player& account) { account.Grant("rim-1"); });
+    TransferInventoryItemsRequest request;
+    for (const char* id : {"rim-1", "rim-2", Constant::KeyItemId})
+        request.itemsToTransfer["rims"].push_back({{.Id = id, .Amount = 9}});
+
+    const auto result = player.Plain<TransferInventoryItemsResult>("Transfer Inventory Items To Collection", request);
+    EXPECT_EQ(result.failedItems.size(), 2u);
+    EXPECT_EQ(player.Amount("rim-1", "rims"), 1);
+    EXPECT_EQ(player.Amount("rim-1"), 0);
+}
+
+TEST_F(BackendServerTest, FriendshipsChangeOnlyByTheAllowedSteps) {
+    EXPECT_FALSE(Relate(player, "sendFriendRequest", other, player)) << "in another's name";
+    EXPECT_FALSE(Relate(player, "sendFriendRequest", player, player));
+    EXPECT_FALSE(Relate(player, "changeFriendsTags", player, other, "Friend")) << "without a request";
+
+    EXPECT_TRUE(Relate(player, "sendFriendRequest", player, other));
+    EXPECT_FALSE(Relate(player, "changeFriendsTags", player, other, "Friend")) << "one's own request";
+    EXPECT_TRUE(Relate(other, "changeFriendsTags", other, player, "Blocked"));
+    EXPECT_FALSE(Relate(player, "removeFriend", player, other));
+    EXPECT_FALSE(Relate(player, "changeFriendsTags", player, other, "Blocked"));
+    EXPECT_FALSE(Relate(player, "sendFriendRequest", player, other));
+    EXPECT_EQ(FriendTag(player) + " " + FriendTag(other), "BlockedBy Blocked");
+
+    EXPECT_TRUE(Relate(other, "removeFriend", other, player));
+    EXPECT_EQ(FriendTag(player) + FriendTag(other), "");
+}
+
+TEST_F(BackendServerTest, LeaderboardsKeepTheBestOfTheirPeriod) {
+    Clock::Hold(Clock::UtcNow().Date());
+    const auto report = [](TestPlayer& reporter, int value) {
+        reporter.Send(ReportStatisticsRequest{{{"Highest Drift Point", value}, {"Highest Drift Point Daily", value}}});
+    };
+    const auto values = [&](const char* statistic) {
+        std::vector<int> ranked;
+        for (const auto& entry : player.Send(GetLeaderboardRequest{statistic}).Entries) ranked.push_back(entry.Value);
+        return ranked;
+    };
+    report(player, 500);
+    report(player, 100);
+    report(other, 900);
+    EXPECT_EQ(values("Highest Drift Point Daily"), std::vector({900, 500}));
+
+    Clock::Advance(TimeSpan::FromDays(1));
+    report(player, 50);
+    EXPECT_EQ(values("Highest Drift Point Daily"), std::vector({50}));
+    EXPECT_EQ(values("Highest Drift Point"), std::vector({900, 500}));
+
+    const GetLeaderboardV2Request second{
+        .leaderboardName = "Highest Drift Point", .startingPosition = 2, .pageSize = 10};
+    const auto page = player.Plain<GetLeaderboardV2Result>("Get Leaderboard V2", second).leaderboardPlayerConfigs;
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page[0].rank, 2);
+    EXPECT_EQ(page[0].backendID, player.Id());
+}
+
+TEST_F(BackendServerTest, ABanHoldsEveryCallUntilItEnds) {
+    player.Arrange([](Player& account) { account.Ban("Cheating", Clock::UtcNow().AddDays(1)); });
+    EXPECT_EQ(player.ErrorOf(BuyPack), Code::AccountBanned);
+    EXPECT_THROW(player.SignInAgain(), Refusal);
+    Clock::Advance(TimeSpan::FromDays(1));
+    EXPECT_EQ(player.ErrorOf(BuyPack), std::nullopt);
+}
+
+TEST_F(BackendServerTest, DeletingAnAccountRemovesOnlyTheCallers) {
+    Relate(player, "sendFriendRequest", player, other);
+    player.Send(ExecuteScriptRequest{"deletePlayer", {{"authCode", ""}, {"backendId", other.Id()}}, true});
+    EXPECT_EQ(player.ErrorOf(GetFriendsRequest()), Code::InvalidTicket);
+    EXPECT_EQ(FriendTag(other), "");
+    player.SignInAgain();
+    EXPECT_TRUE(player.login.NewlyCreated);
+}
+
+TEST(ServiceHostTest, KeepsItsDataAcrossStartsOnAnotherPortAndDay) {
+    const TemporaryFolder folder;
+    const ServiceOptions options{.dataFolder = folder.Path(), .contentFolder = SmallTitle()};
+    auto first = std::make_unique<ServiceHost>(options);
+    TestPlayer before(*first, "a phone");
+    before.Send(UpdateAvatarUrlRequest{first->Url() + "/files/me.png"});
+    first.reset();
+
+    Clock::Advance(TimeSpan::FromDays(2));
+    ServiceHost second(options);
+    const TestPlayer after(second, "a phone");
+    EXPECT_EQ(after.Id(), before.Id());
+    EXPECT_EQ(after.login.Profile->AvatarUrl, second.Url() + "/files/me.png");
+    EXPECT_EQ(after.login.TitleData.at("MysteriousFalconData"), before.login.TitleData.at("MysteriousFalconData"));
+    for (const char* file : {"secrets.json", "backend.db"}) {
+        using enum std::filesystem::perms;
+        EXPECT_EQ(std::filesystem::status(folder.Path() / file).permissions(), owner_read | owner_write) << file;
+    }
+    Clock::Reset();
+}
+
+TEST(TitleContentTest, NamesWhatIsWrongWithAFile) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"catalog": [{"Id": "a"}, {"Id": "a"}]})", "defined twice: a"},
+        {R"({"catalog": [{"Id": "a", "Prices": {"Gold": 1}}]})", "not in the catalogue: Gold"},
+        {R"({"titleData": {"Event": "@date+soon"}})", "+soon"},
+        {R"({"catalog": )", "broken.json"},
+    };
+    for (const auto& [text, complaint] : cases) {
+        const TemporaryFolder folder;
+        Files::WriteAtomically(folder.Path() / "broken.json", text);
+        try {
+            TitleContent(folder.Path(), DateTime());
+            ADD_FAILURE() << text;
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(complaint), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(TitleContentTest, EveryPictureOfTheGamesCatalogueExists) {
+    const std::filesystem::path folder = Files::AssetsFolder() / "backend";
+    const TitleContent title(folder, DateTime());
+    for (const CatalogItem& item : title.Catalog()) {
+        for (const CatalogImage& image : item.Images) {
+            if (!image.Url.starts_with(OwnAddress)) continue;
+            EXPECT_TRUE(std::filesystem::exists(folder / image.Url.substr(OwnAddress.size()))) << image.Url;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace NORV::Testing

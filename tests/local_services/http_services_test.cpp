@@ -1,0 +1,201 @@
+// The services as a stranger's client meets them: over real sockets.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <random>
+
+#include "platform/base/files.h"
+#include "platform/base/text.h"
+#include "support/test_services.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace LocalServices;
+
+struct Reply {
+    /// 0 when no answer came.
+    int status = 0;
+    Json body;
+};
+
+Reply Post(const std::string& url, const std::string& path, const std::string& token, const std::string& body) {
+    const httplib::Result result =
+        httplib::Client(url).Post(path, {{"Authorization", "Bearer " + token}}, body, "application/json");
+    return result ? Reply{result->status, Json::parse(result->body, nullptr, false)} : Reply();
+}
+
+class HttpServicesTest : public testing::Test {
+protected:
+    int Account(const std::string& endpoint, Json body) {
+        if (!body.contains("email")) body["email"] = email;
+        const Reply reply =
+            Post(services.Url(), "/account/" + endpoint, services.Secrets().client.AccountApiToken, body.dump());
+        return reply.body.value("code", 0);
+    }
+
+    std::string MailedCode() const {
+        return Split(Split(*Files::Read(services.MailboxFolder() / (email + ".txt")), '\n').front(), ' ').back();
+    }
+
+    Reply Upload(const std::string& id, const std::string& path, const std::string& bytes) {
+        const Json body = {{"fileId", id}, {"extension", "png"}, {"path", path}, {"fileData", Crypto::ToBase64(bytes)}};
+        return Post(services.Url(), "/upload-file", services.Secrets().client.UploadToken, body.dump());
+    }
+
+    TestServices services{SmallTitle()};
+    const std::string email = "sara@example.com";
+    const std::string gif = "GIF89a and so on";
+};
+
+TEST_F(HttpServicesTest, AnAccountNeedsTheMailedCodeAndKeepsOnlyAHashOfItsPassword) {
+    EXPECT_EQ(Account("register", {{"password", "Dunes2030"}, {"verification_code", ""}}), 1005);
+    ASSERT_EQ(Account("send-code", {}), 200);
+    const std::string code = MailedCode();
+    ASSERT_EQ(Account("register", {{"password", "Dunes2030"}, {"verification_code", code}}), 200);
+    EXPECT_EQ(Account("reset-password", {{"new_password", "Stolen2030"}, {"verification_code", code}}), 1005);
+    EXPECT_EQ(Account("send-code", {{"email", "SARA@example.com"}}), 1004);
+
+    ASSERT_EQ(Account("forgot-password", {}), 200);
+    ASSERT_EQ(Account("reset-password", {{"new_password", "Oasis2031"}, {"verification_code", MailedCode()}}), 200);
+    EXPECT_EQ(Account("login", {{"password", "Dunes2030"}}), 1003);
+    EXPECT_EQ(Account("login", {{"password", "Oasis2031"}}), 200);
+
+    const std::string stored =
+        *Files::Read(services.Path() / "backend.db") + *Files::Read(services.Path() / "backend.db-wal");
+    EXPECT_TRUE(Contains(stored, "scrypt$"));
+    EXPECT_FALSE(Contains(stored, "Oasis2031"));
+}
+
+TEST_F(HttpServicesTest, ACodeExpiresAndAllowsFewTriesEvenWhenSentAgain) {
+    Account("send-code", {});
+    Clock::Advance(TimeSpan::FromMinutes(10));
+    EXPECT_EQ(Account("verify-code", {{"verification_code", MailedCode()}}), 1005);
+
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ASSERT_EQ(Account("send-code", {}), 200);
+        EXPECT_EQ(Account("verify-code", {{"verification_code", "wrong"}}), 1005);
+    }
+    EXPECT_EQ(Account("verify-code", {{"verification_code", MailedCode()}}), 1005);
+    EXPECT_EQ(Account("send-code", {}), 500);
+
+    Clock::Advance(TimeSpan::FromMinutes(10));
+    Account("send-code", {});
+    EXPECT_EQ(Account("verify-code", {{"verification_code", MailedCode()}}), 200);
+}
+
+TEST_F(HttpServicesTest, NoPathLeadsOutOfItsFolder) {
+    EXPECT_EQ(Account("send-code", {{"email", "../../a@example.com"}}), 1002);
+    for (const auto& [id, path] :
+         {std::pair("me", "../.."), {"me", "a/../../b"}, {"me", "/tmp"}, {"../me", "a"}, {"me", ""}}) {
+        EXPECT_EQ(Upload(id, path, gif).status, 400) << path << " " << id;
+    }
+    EXPECT_EQ(Upload("me", "a", "<script>").status, 400);
+    EXPECT_FALSE(std::filesystem::exists(services.Path() / "uploads"));
+
+    Upload("me", "a", gif);
+    Files::WriteAtomically(services.Path() / "private.gif", gif);
+    for (const std::string& path : {std::string("../private.gif"), std::string("%2e%2e/private.gif"),
+                                    (services.Path() / "private.gif").string(), std::string("a")}) {
+        EXPECT_EQ(httplib::Client(services.Url()).Get("/files/" + path)->status, 404) << path;
+    }
+}
+
+TEST_F(HttpServicesTest, AnUploadNeverReplacesAnother) {
+    const std::string first = Upload("me", "Avatars", gif).body.at("filename");
+    Upload("me", "Avatars", gif + " from an impostor");
+    EXPECT_EQ(httplib::Client(services.Url()).Get(first.substr(services.Url().size()))->body, gif);
+}
+
+TEST_F(HttpServicesTest, RefusesWrongTokensAndOversizedBodies) {
+    for (const char* path : {"/account/login", "/upload-file", "/upload-image", "/image-data"}) {
+        EXPECT_EQ(Post(services.Url(), path, "wrong", "{}").status, 401) << path;
+    }
+    const Reply reply = Post(services.Url(), "/upload-file", "", std::string(HttpHost::MaxBodyBytes + 1, ' '));
+    EXPECT_EQ(reply.status, 413);
+    EXPECT_EQ(reply.body.value("CodeName", ""), "RequestTooLarge");
+}
+
+/// The real program, on a free port.
+class ServicesProcess {
+public:
+    explicit ServicesProcess(const std::filesystem::path& dataFolder) {
+        std::string arguments[] = {Files::ExecutableFolder() / "velkor-services", "--port=0",
+                                   "--data=" + dataFolder.string(), "--content=" + SmallTitle().string()};
+        char* pointers[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(),
+                            nullptr};
+        int output[2];
+        if (pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        const int failure = posix_spawn(&m_Id, pointers[0], &actions, nullptr, pointers, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(output[1]);
+        std::string line;
+        for (char letter; read(output[0], &letter, 1) == 1 && letter != '\n';) line += letter;
+        close(output[0]);
+        if (failure != 0 || line.empty()) throw std::runtime_error("velkor-services did not start");
+        url = Split(line, ' ').back();
+    }
+    ~ServicesProcess() { Stop(SIGKILL); }
+
+    /// Returns the wait status.
+    int Stop(int signal) {
+        int status = 0;
+        if (m_Id != 0 && kill(m_Id, signal) == 0) waitpid(std::exchange(m_Id, 0), &status, 0);
+        return status;
+    }
+
+    std::string url;
+
+private:
+    pid_t m_Id = 0;
+};
+
+TEST(ServicesProcessTest, AKillLosesNoAcknowledgedPurchaseAndLeavesNoneHalfDone) {
+    constexpr int Kills = 50, StartingKeys = 10'000'015, StartingNitro = 5;
+    std::signal(SIGPIPE, SIG_IGN);
+    const TemporaryFolder folder;
+    const ServiceOptions options{.dataFolder = folder.Path() / ServicesFolderName, .contentFolder = SmallTitle()};
+    std::string ticket;
+    {
+        ServiceHost services(options);
+        TestPlayer player(services);
+        player.Arrange([](Player& account) { account.Grant(Velkor::Constant::KeyItemId, 10'000'000); });
+        ticket = player.login.SessionTicket;
+    }
+
+    const std::string purchase = ToJson(PurchaseItemRequest{"nitro-pack", 1, {{Velkor::Constant::KeyItemId, 10}}});
+    std::mt19937 random(7);
+    int acknowledged = 0;
+    for (int round = 0; round <= Kills; ++round) {
+        ServicesProcess server(folder.Path());
+        std::map<std::string, int> held;
+        for (const auto& item :
+             FromJsonTree<InventoryPage>(Post(server.url, "/api/GetInventory", ticket, "{}").body).Items) {
+            held[item.Id] = *item.Amount;
+        }
+        const int paidFor = (StartingKeys - held[Velkor::Constant::KeyItemId]) / 10;
+        ASSERT_EQ(held["nitro"], StartingNitro + 5 * paidFor);
+        // The kill may fall between a commit and its answer.
+        ASSERT_TRUE(paidFor == acknowledged || paidFor == acknowledged + 1) << paidFor << " for " << acknowledged;
+        acknowledged = paidFor;
+        if (round == Kills) {
+            EXPECT_EQ(server.Stop(SIGTERM), 0);
+            break;
+        }
+
+        const std::jthread buyer([&] {
+            while (Post(server.url, "/api/PurchaseItem", ticket, purchase).status == 200) ++acknowledged;
+        });
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 40'000));
+        server.Stop(SIGKILL);
+    }
+    EXPECT_GT(acknowledged, 0);
+}
+
+}  // namespace
+}  // namespace NORV::Testing
