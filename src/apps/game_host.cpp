@@ -81,6 +81,7 @@ void GameHost::ConnectToServices() {
     if (m_Options.servicesUrl.empty()) {
         m_Services = std::make_unique<LocalServices::ServiceHost>(
             LocalServices::ServiceOptions{.dataFolder = Files::DataFolder() / LocalServices::ServicesFolderName});
+        m_Services->StartChat();
     }
     BackendClient::Instance().SetAddress(m_Services ? m_Services->Url() : m_Options.servicesUrl);
 }

@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
         const FolderLock lock(options.dataFolder);
         Log::OpenFile(options.dataFolder / "services.log");
 
-        const LocalServices::ServiceHost services(options);
+        LocalServices::ServiceHost services(options);
+        services.StartChat();
         fmt::print("Listening on {}\n", services.Url());
         std::fflush(stdout);
         int received = 0;

@@ -13,6 +13,8 @@ struct ServiceSecrets {
     std::string imageDataToken;
     /// Lets the chat and game servers check tickets and write title events.
     std::string serverSecret;
+    /// Lets a tool read the chat server's monitoring socket.
+    std::string chatMonitoringSecret;
     std::string ticketKey;
     std::string accountTokenKey;
 

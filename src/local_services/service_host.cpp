@@ -2,6 +2,7 @@
 
 #include "local_services/accounts/account_service.h"
 #include "local_services/backend/backend_server.h"
+#include "local_services/chat_server_process.h"
 #include "local_services/storage/database.h"
 #include "local_services/uploads/picture_service.h"
 #include "platform/base/files.h"
@@ -25,8 +26,10 @@ struct ServiceHost::Parts {
     BackendServer backend;
     AccountService accounts;
     PictureService pictures;
-    /// Last, so that it stops before the services go.
+    /// After the services, so that it stops before they go.
     HttpHost http;
+    /// It tells the back-end that it stops, so it goes first of all.
+    std::optional<ChatServerProcess> chat;
 };
 
 ServiceHost::ServiceHost(ServiceOptions options) : m_Options(std::move(options)) {
@@ -52,6 +55,20 @@ const ServiceSecrets& ServiceHost::Secrets() const {
 
 BackendServer& ServiceHost::Backend() {
     return m_Parts->backend;
+}
+
+ChatServerProcess& ServiceHost::StartChat() {
+    if (m_Parts->chat) return *m_Parts->chat;
+    const Chat::Server::ChatServerSettings settings{.listenAddress = m_Options.address,
+                                                    .serverSecret = Secrets().client.ChatSecret,
+                                                    .monitoringSecret = Secrets().chatMonitoringSecret,
+                                                    .backendUrl = Url(),
+                                                    .titleSecret = Secrets().serverSecret};
+    ChatServerProcess& chat = m_Parts->chat.emplace(m_Options.dataFolder / "chat", settings);
+    // Without an address, games look for it where they have found the back-end.
+    Backend().PatchTitleData("NorvChatServerConfig",
+                             {{settings.serverVersion, {{"address", ""}, {"port", chat.Port()}}}}, false);
+    return chat;
 }
 
 void ServiceHost::Stop() {

@@ -9,6 +9,7 @@
 namespace NORV::LocalServices {
 
 class BackendServer;
+class ChatServerProcess;
 struct ServiceSecrets;
 
 /// Where in a data folder the services keep theirs.
@@ -35,6 +36,8 @@ public:
     std::filesystem::path MailboxFolder() const;
     const ServiceSecrets& Secrets() const;
     BackendServer& Backend();
+    /// Starts the chat server, if it is not running yet, and names it in the title data.
+    ChatServerProcess& StartChat();
 
     /// Stops listening, and comes back on the same port.
     void Stop();

@@ -1,3 +1,4 @@
+#include "chat_service/client/chat_client.h"
 #include "content/backend/backend_managers.h"
 #include "content/scenes/game_scenes.h"
 #include "content/scenes/progression_managers.h"
@@ -11,6 +12,8 @@
 #include "core/startup/game_manager.h"
 #include "core/startup/remote_redirect_action_manager.h"
 #include "platform/scene/scene.h"
+#include "social/chat/in_app_chat_manager.h"
+#include "social/chat/party_manager.h"
 
 namespace NORV::Velkor {
 
@@ -38,6 +41,9 @@ void BuildInitializerScene(Scene& scene) {
     AddProgressionManagers(scene);
 
     // Online play and chat
+    SceneObject& chat = Chat::AddChatClient(*scene.CreateObject("Chat"))->Object();
+    chat.AddComponent<InAppChatManager>();
+    chat.AddComponent<PartyManager>();
 
     // Back-end and accounts
     AddBackendManagers(scene);

@@ -16,6 +16,8 @@ struct ClientSettings {
     std::string AccountApiToken;
     std::string UploadToken;
     std::string TelemetryKey;
+    /// What the chat server expects of every client.
+    std::string ChatSecret;
 };
 DECLARE_JSON(ClientSettings);
 

@@ -1,5 +1,6 @@
 #include "ui/shell/shell_views.h"
 
+#include "ui/shell/email_login_view.h"
 #include "ui/shell/info_views.h"
 #include "ui/shell/message_views.h"
 #include "ui/shell/startup_views.h"
@@ -12,6 +13,7 @@ void RegisterShellViews() {
     RegisterView({Global}, BuildMessageView);
     RegisterView({Global}, BuildToastMessageView);
     RegisterView({Global}, BuildProcessingView);
+    RegisterView({Global}, BuildEmailLoginView);
     RegisterView({Global}, BuildServerMaintenanceView);
     RegisterView({Global}, BuildUpdateRequireView);
     RegisterView({Global}, BuildGameAnalyticsView, ViewMotion::None);

@@ -22,6 +22,7 @@ void RemotePicture::Load(const std::string& contentId, const std::string& addres
 
 void RemotePicture::Release() {
     m_Request.reset();
+    if (!m_ContentId.empty()) m_RemoteContentConfigData->ReleaseContent(m_ContentId, m_ContentPlayer);
     m_ContentId.clear();
     m_ContentPlayer.reset();
 }

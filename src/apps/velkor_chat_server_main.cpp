@@ -1,0 +1,79 @@
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <csignal>
+
+#include "chat_service/server/chat_server.h"
+#include "platform/base/crypto.h"
+#include "platform/base/files.h"
+#include "platform/base/preferences.h"
+#include "platform/scene/application.h"
+
+namespace {
+
+using namespace NORV;
+using namespace NORV::Chat::Server;
+
+/// How long the back-end is given to hear that the server has stopped.
+constexpr double FarewellSeconds = 1;
+
+/// Writes a new file, with fresh secrets, when there is none.
+ChatServerSettings LoadSettings(const Files::Path& file) {
+    if (const std::optional<std::string> text = Files::Read(file)) {
+        const auto settings = TryFromJson<ChatServerSettings>(*text);
+        if (!settings) throw std::runtime_error(file.string() + " is not a valid settings file.");
+        return *settings;
+    }
+    const ChatServerSettings settings{.serverSecret = Crypto::NewGuid(), .monitoringSecret = Crypto::NewGuid()};
+    Files::WriteAtomically(file, ToJson(settings, {.indented = true}), Files::Access::OwnerOnly);
+    return settings;
+}
+
+bool Serve(const Files::Path& folder) {
+    const ChatServerSettings settings = LoadSettings(folder / SettingsFileName);
+    Log::OpenFile(folder / "chat_server.log");
+    Preferences::Open(folder / "chat_server.db");
+
+    const Ref<SceneObject> server = SceneObject::Create("ChatServer", false);
+    BuildChatServer(*server, settings);
+    server->SetActive(true);
+    Application::Run(false);
+
+    const bool hasFailed = server->GetComponent<ChatServer>()->HasFailed();
+    server->DestroyNow();
+    Application::WaitForPendingWork(FarewellSeconds);
+    Application::Shutdown();
+    Preferences::Close();
+    return !hasFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Files::Path dataFolder;
+    pid_t parent = 0;
+    CLI::App app(
+        "Velkor's chat server. Give its port as server_host_port=7777; its other settings, and its secrets, are in " +
+            std::string(SettingsFileName) + " in the data folder.",
+        "velkor-chat-server");
+    app.add_option("--data", dataFolder, "The folder for settings, log and kept messages")->type_name("DIR");
+    app.add_option("--parent", parent, "Stop when this process, which has started it, ends")->type_name("PID");
+    app.allow_extras();
+    CLI11_PARSE(app, argc, argv);
+
+    Application::QuitOnSignals();
+    Application::SetCommandLine({argv, argv + argc});
+    if (parent != 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) return EXIT_SUCCESS;
+        Log::SetConsoleEnabled(false);
+    }
+    try {
+        if (!dataFolder.empty()) Files::SetDataFolder(dataFolder);
+        return Serve(Files::DataFolder()) ? EXIT_SUCCESS : EXIT_FAILURE;
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}\n", error.what());
+        return EXIT_FAILURE;
+    }
+}

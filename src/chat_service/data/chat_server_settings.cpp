@@ -1,0 +1,11 @@
+#include "chat_service/data/chat_server_settings.h"
+
+#include "platform/base/json_record.h"
+
+namespace NORV::Chat::Server {
+
+DEFINE_JSON(ChatServerSettings, (),
+            (listenAddress, useLocalIp, serverSecret, serverVersion, monitoringSecret, backendUrl, titleSecret,
+             titleName));
+
+}  // namespace NORV::Chat::Server

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/base/json.h"
+
+namespace NORV::Chat::Server {
+
+inline constexpr char SettingsFileName[] = "chat_server.json";
+
+/// The server's settings file. It holds secrets, so nothing of it is logged or taken from the command line.
+struct ChatServerSettings {
+    std::string listenAddress = "127.0.0.1";
+    /// Listens on this machine's last IPv4 address instead.
+    bool useLocalIp = false;
+    /// What every client must present.
+    std::string serverSecret;
+    std::string serverVersion = "1";
+    /// What a monitoring tool must send first. While it is empty no tool is let in.
+    std::string monitoringSecret;
+    std::string backendUrl = "http://127.0.0.1:8640";
+    /// The back-end's key for servers.
+    std::string titleSecret;
+    /// Opens the name of the server's title events.
+    std::string titleName = "Velkor";
+};
+DECLARE_JSON(ChatServerSettings);
+
+}  // namespace NORV::Chat::Server

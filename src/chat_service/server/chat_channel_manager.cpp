@@ -1,0 +1,120 @@
+#include "chat_service/server/chat_channel_manager.h"
+
+#include "chat_service/server/party_manager.h"
+#include "chat_service/server/server_add_ons.h"
+#include "platform/base/crypto.h"
+
+namespace NORV::Chat::Server {
+namespace {
+
+constexpr char ChannelNotFound[] = "Channel Not Found";
+
+std::string Refuse(const NetworkUser& user, const std::string& reason) {
+    Log::Info(user.userId + reason);
+    return reason;
+}
+
+}  // namespace
+
+ServerChannel::ServerChannel(ChatChannelManager& manager, std::string name, ChannelType type,
+                             const std::vector<ChannelAddOnType>& addOns)
+    : ChannelCommon(manager.Network(), std::move(name), type), m_Manager(manager) {
+    for (const ChannelAddOnType addOn : addOns) channelAddOns.Add(addOn, CreateServerAddOn(addOn, *this));
+}
+
+Ref<NetworkUser> ServerChannel::UserOf(ClientId client) const {
+    return m_Manager.Sibling<NetworkUserManager>().GetNetworkUserFromClientId(client);
+}
+
+std::string ServerChannel::Subscribe(NetworkUser& user, size_t historyCount) {
+    if (m_Subscribers.size() >= maxUserCapacity) return Refuse(user, "Subscriber Limit Reached");
+    if (!m_Subscribers.try_emplace(user.userId, &user).second) return Refuse(user, "Already Subscribed");
+    user.subscribedChannel.emplace_back(this);
+    m_TimeToLeaveRoutine.Stop();
+    if (IsPublic()) CallAfter(0, {this, [=, this, newcomer = Ref(&user)] { Welcome(newcomer, historyCount); }});
+    return SubscriptionSuccess;
+}
+
+void ServerChannel::Welcome(Ref<NetworkUser> user, size_t historyCount) {
+    if (!user || !m_Subscribers.contains(user->userId)) return;
+    for (const auto& [type, addOn] : channelAddOns) {
+        Log::Guarded("an add-on's welcome", [&] { addOn->OnUserSubscribedChannel(user->userId); });
+    }
+    for (auto text = m_Messages.end() - std::min(historyCount, m_Messages.size()); text != m_Messages.end(); ++text) {
+        Send(user->clientId, *text);
+    }
+}
+
+std::string ServerChannel::UnSubscribe(NetworkUser& user) {
+    if (m_Subscribers.erase(user.userId) == 0) return Refuse(user, "Already UnSubscribed");
+    std::erase(user.subscribedChannel, Ref(this));
+    for (const auto& [type, addOn] : channelAddOns) {
+        if (IsPublic()) addOn->OnUserUnSubscribedChannel(user.userId);
+    }
+    if (m_Subscribers.empty()) {
+        m_TimeToLeaveRoutine =
+            CallAfter(timeToLeave, {this, [&manager = m_Manager, name = Name()] { manager.RemoveChannel(name); }});
+    }
+    return SubscriptionSuccess;
+}
+
+void ServerChannel::OnChannelMessage(ClientId sender, ChannelMessageType type, BufferReader& reader) {
+    if (type != SendTextMessageInChannel::Type) ThrowOutOfRange("channel message for the server", type);
+    // The sender need not be a subscriber: announcements come from anywhere in the game.
+    if (const Ref<NetworkUser> user = UserOf(sender))
+        OnSendTextMessageInChannel(*user, Decode<SendTextMessageInChannel>(reader).message);
+}
+
+void ServerChannel::OnSendTextMessageInChannel(const NetworkUser& sender, const std::string& text) {
+    if (!IsPublic()) return Send(ClientsOf(m_Subscribers), OnChannelMiniTextMessage{sender.userName, text});
+    const OnChannelTextMessage message{Crypto::NewGuid(),  sender.userId, sender.userName,
+                                       DateTime::UtcNow(), text,          sender.extraPayload};
+    Send(ClientsOf(m_Subscribers), message);
+    m_Messages.push_back(message);
+    if (m_Messages.size() > messageHistoryCapacity) m_Messages.pop_front();
+}
+
+Ref<ServerChannel> ChatChannelManager::FindChannel(const std::string& name) const {
+    const auto* channel = m_Channels.Find(name);
+    return channel ? channel->get() : nullptr;
+}
+
+void ChatChannelManager::SubscribeChannel(NetworkUser& user, const SubscribeChannelMessage& request) {
+    if (request.channelType == ChannelType::DirectChat || request.channelType == ChannelType::Group) return;
+    if (request.channelType > ChannelType::MiniPublic) ThrowOutOfRange("channel type", request.channelType);
+
+    SubscribeChannelMessageResponse answer{request.channelType, request.channelNames};
+    for (const std::string& name : request.channelNames) {
+        // Channels and parties share one table of message names.
+        if (Sibling<PartyManager>().HasParty(name)) {
+            answer.results.push_back(ChannelNotFound);
+            continue;
+        }
+        if (!FindChannel(name))
+            m_Channels.Add(name, std::make_unique<ServerChannel>(*this, name, request.channelType, request.addOns));
+        const Ref<ServerChannel> channel = FindChannel(name);
+        answer.results.push_back(channel->Subscribe(user, request.historyToRetrieve));
+        answer.containsAddOn = !channel->channelAddOns.empty();
+        if (answer.containsAddOn) answer.addOns = channel->channelAddOns.Keys();
+    }
+    SendUnnamedMessage(user.clientId, std::move(answer));
+}
+
+void ChatChannelManager::UnSubscribePublicChannel(NetworkUser& user, const UnSubscribeChannelMessage& request) {
+    if (request.channelType != ChannelType::Public) return;
+    UnSubscribeChannelMessageResponse answer{ChannelType::Public, request.channelNames};
+    for (const std::string& name : request.channelNames) {
+        const Ref<ServerChannel> channel = FindChannel(name);
+        answer.results.push_back(channel ? channel->UnSubscribe(user) : ChannelNotFound);
+    }
+    SendUnnamedMessage(user.clientId, std::move(answer));
+}
+
+void ChatChannelManager::SendChannelSubscribersCount(ClientId client, const std::string& name) {
+    const Ref<ServerChannel> channel = FindChannel(name);
+    const size_t count =
+        channel && channel->GetChannelType() == ChannelType::Public ? channel->Subscribers().size() : 0;
+    SendUnnamedMessage(client, ChannelSubscribersCountResponse{name, static_cast<uint16_t>(count)});
+}
+
+}  // namespace NORV::Chat::Server

@@ -1,0 +1,73 @@
+#pragma once
+
+// The chat server: its components all sit on one object, which BuildChatServer fills.
+
+#include "chat_service/common/endpoints.h"
+#include "chat_service/data/chat_server_settings.h"
+
+namespace NORV::Chat::Server {
+
+void BuildChatServer(SceneObject& object, const ChatServerSettings& settings);
+
+/// Reads the command line, starts the network and judges who may connect.
+class ChatServer final : public ChatBase {
+public:
+    static constexpr uint16_t DefaultPort = 7777;
+
+    explicit ChatServer(ChatServerSettings settings) : m_Settings(std::move(settings)) {}
+
+    size_t maxSendQueueSizeInBytes = 322'560'000;
+    int targetFrameRate = 60;
+    ConnectionAddressData connectionAddressData;
+
+    /// The port could not be used; the application has been told to quit.
+    bool HasFailed() const { return m_HasFailed; }
+    void VerifyConnectionRequest(ClientId client, const std::string& payload);
+
+private:
+    void OnCreate() override;
+    void OnStart() override;
+    void ReadServerConfigFromArgs();
+    void InitServer();
+    bool VerifyVersionAndSecret(const ConnectionRequest& request) const;
+    void OnTicketVerified(ClientId client, ConnectionRequest request, const ChatUser* user);
+
+    ChatServerSettings m_Settings;
+    bool m_HasFailed = false;
+};
+
+/// Checks tickets with the back-end, and tells it when the server starts, stops or meets an exception.
+class BackendServerManager final : public Component {
+public:
+    explicit BackendServerManager(ChatServerSettings settings) : m_Settings(std::move(settings)) {}
+
+    /// Seconds that must lie between any event and one about an exception.
+    int eventSendCoolDown = 60;
+
+    /// Answers with null for a ticket that is not valid, and when the back-end cannot be asked.
+    void VerifySessionTicket(const std::string& ticket, Action<const ChatUser*> answer);
+
+private:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+    void OnException(const LogLine& line);
+    void WriteTitleEvent(Json body);
+
+    ChatServerSettings m_Settings;
+    std::optional<Log::Sink> m_LogListener;
+    double m_LastEventTime = -Infinity;
+};
+
+class AverageFps final : public Component {
+public:
+    float updateInterval = 1;
+
+private:
+    void OnFrame() override;
+
+    int m_FrameCount = 0;
+    float m_ElapsedTime = 0;
+};
+
+}  // namespace NORV::Chat::Server

@@ -1,0 +1,82 @@
+#pragma once
+
+// A WebSocket on the chat server's port number, through which monitoring tools read its counts and its log.
+
+#include <list>
+#include <mutex>
+
+#include "chat_service/common/endpoints.h"
+#include "platform/net/tcp.h"
+
+namespace NORV::Chat::Server {
+
+/// What a tool has asked to receive.
+struct ClientSetting {
+    bool sendLogs = false;
+    bool sendOnlineCounts = false;
+    bool sendChannelDetails = false;
+};
+
+/// One tool's side of the conversation, without its socket.
+class MonitoringSession {
+public:
+    enum class ClientState { Opening, Connecting, Verified, Closed };
+
+    /// No handshake or frame may be longer.
+    static constexpr size_t BufferSize = 1024;
+
+    explicit MonitoringSession(std::string secret) : m_Secret(std::move(secret)) {}
+
+    /// Takes bytes as they arrive, in pieces of any size, and returns those to send back.
+    std::string Receive(std::string_view bytes);
+    ClientState State() const { return m_State; }
+    const ClientSetting& Setting() const { return m_Setting; }
+
+    /// A text as complete text frames of at most 1,022 bytes, none of which splits a character.
+    static std::string Frames(std::string_view text);
+
+private:
+    /// Each returns whether it has used something up.
+    bool ReadHandshake(std::string& answer);
+    bool ReadFrame(std::string& answer);
+    void OnText(const std::string& text);
+    bool Fail(std::string_view reason);
+
+    std::string m_Secret;
+    std::string m_Buffer;
+    ClientState m_State = ClientState::Opening;
+    ClientSetting m_Setting;
+};
+
+class ChatServerWebSocket final : public ChatBase {
+public:
+    explicit ChatServerWebSocket(std::string secret) : m_ServerSecret(std::move(secret)) {}
+
+private:
+    struct SocketClient {
+        std::unique_ptr<TcpConnection> clientSocket;
+        MonitoringSession session;
+        double connectedAt = 0;
+    };
+
+    void OnCreate() override;
+    void OnFrame() override;
+    void OnServerStarted();
+    void AcceptClient();
+    void Serve(SocketClient& client);
+    void ForwardLog();
+    void SendCounts();
+    void SendObjectToClients(bool ClientSetting::* wanted, const Json& object);
+
+    std::string m_ServerSecret;
+    std::optional<TcpListener> m_ServerSocket;
+    double m_NextAcceptTime = 0;
+    std::list<SocketClient> m_ClientSockets;
+
+    /// Lines wait here for the next frame, so that sending never runs inside the log.
+    std::mutex m_LogMutex;
+    std::vector<LogLine> m_LogLines;
+    std::optional<Log::Sink> m_LogListener;
+};
+
+}  // namespace NORV::Chat::Server

@@ -1,0 +1,130 @@
+#include "chat_service/server/network_user_manager.h"
+
+#include "chat_service/server/chat_channel_manager.h"
+#include "chat_service/server/party_manager.h"
+#include "chat_service/server/private_message_manager.h"
+#include "chat_service/server/server_add_ons.h"
+
+namespace NORV::Chat::Server {
+namespace {
+
+/// For steps that send what a user has written: one that does not fit its writer must not undo the others.
+void Attempt(const std::function<void()>& step) {
+    Log::Guarded("a user's coming or going", step);
+}
+
+}  // namespace
+
+Receivers ClientsOf(const UserList& users) {
+    std::vector<ClientId> clients;
+    clients.reserve(users.size());
+    for (const auto& [id, user] : users) clients.push_back(user->clientId);
+    return clients;
+}
+
+void NetworkUserManager::OnCreate() {
+    Network().onClientDisconnected.Add(this, &NetworkUserManager::OnClientDisconnect);
+}
+
+Ref<NetworkUser> NetworkUserManager::GetNetworkUserFromUserId(const std::string& userId) const {
+    const auto found = m_NetworkUsers.find(userId);
+    return found == m_NetworkUsers.end() ? nullptr : m_Clients.at(found->second.clientId);
+}
+
+Ref<NetworkUser> NetworkUserManager::GetNetworkUserFromClientId(ClientId client) const {
+    const auto found = m_Clients.find(client);
+    return found == m_Clients.end() ? nullptr : found->second;
+}
+
+void NetworkUserManager::AddOrUpdateUser(ClientId client, const ConnectionRequest& request) {
+    if (const Ref<NetworkUser> older = GetNetworkUserFromUserId(request.user.userId)) {
+        Network().DisconnectClient(older->clientId, ResumedElsewhereReason);
+        OnClientDisconnect(older->clientId);
+    }
+    NetworkUser& user = m_NetworkUsers[request.user.userId];
+    static_cast<ChatUser&>(user) = request.user;
+    user.clientId = client;
+    m_Clients[client] = &user;
+
+    Attempt([&] { UpdateUserStatus(user, {request.statusCode, request.statusMessage}); });
+    Sibling<PrivateMessageManager>().CheckUserHistoryMessages(user);
+    if (request.channelsToSubscribe.empty()) return;
+    Attempt([&] {
+        Sibling<ChatChannelManager>().SubscribeChannel(
+            user, {ChannelType::Public, request.channelsToSubscribe, request.historyToRetrieve});
+    });
+}
+
+void NetworkUserManager::OnClientDisconnect(ClientId client) {
+    const Ref<NetworkUser> user = GetNetworkUserFromClientId(client);
+    if (!user) return Log::Info("DC : {} : ", client);
+
+    const std::string userId = user->userId;
+    for (const Ref<ServerChannel>& channel : std::vector(user->subscribedChannel))
+        Log::Info(channel->UnSubscribe(*user));
+    user->userStatus = {0, "Offline"};
+    Sibling<UserStatusManager>().OnUserStatusUpdate(*user);
+    if (user->teamParty) user->teamParty->RemoveMember(*user);
+    Sibling<UserStatusManager>().RemoveDisconnectedPlayerObserving(userId);
+    m_Clients.erase(client);
+    m_NetworkUsers.erase(userId);
+    Log::Info("DC Backend : " + userId);
+}
+
+void NetworkUserManager::UpdateUserStatus(NetworkUser& user, ChatUserStatus status) {
+    if (status.statusCode == 0) {
+        Log::Error("Cant set less then 1 status code");
+        status = {};
+    }
+    // A status that cannot be sent would also break the answer to every friends request that names this user.
+    Encode(OnUserStatusChanged{status.statusCode, user.userId, status.message}, NetworkUtility::RequestBufferSize);
+    user.userStatus = std::move(status);
+    Sibling<UserStatusManager>().OnUserStatusUpdate(user);
+}
+
+void NetworkUserManager::UpdateUserData(NetworkUser& user, const UpdateUserDataRequest& request) {
+    if (request.updateUserDataRequestType == UpdateUserDataRequestType::UpdateUserName) {
+        user.userName = request.userName;
+    } else if (request.updateUserDataRequestType == UpdateUserDataRequestType::UpdateExtraPayload) {
+        user.extraPayload = request.extraPayload;
+    } else {
+        return;
+    }
+    if (user.teamParty) user.teamParty->UpdatePartyToMembers();
+    for (const Ref<ServerChannel>& channel : user.subscribedChannel) {
+        if (const auto users = channel->AddOn<ChatUserPayload>()) users->UpdateChatUserData(user);
+    }
+}
+
+void UserStatusManager::AddUserFriends(const NetworkUser& user, const AddUserFriendsMessage& request) {
+    AddUserFriendsMessageResponse answer;
+    std::set<std::string> answered;
+    for (const std::string& friendId : request.friendsId) {
+        if (m_Watched[user.userId].insert(friendId).second) m_UserFriendConfig[friendId].push_back(user.userId);
+        const Ref<NetworkUser> other = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(friendId);
+        if (other && answered.insert(friendId).second) answer.statuses.push_back({friendId, other->userStatus});
+    }
+    SendUnnamedMessage(user.clientId, std::move(answer), NetworkUtility::MaxBufferSize);
+}
+
+void UserStatusManager::OnUserStatusUpdate(const NetworkUser& user) {
+    const auto watchers = m_UserFriendConfig.find(user.userId);
+    if (watchers == m_UserFriendConfig.end()) return;
+    std::vector<ClientId> clients;
+    for (const std::string& id : watchers->second) {
+        if (const auto watcher = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(id))
+            clients.push_back(watcher->clientId);
+    }
+    SendUnnamedMessage(clients, OnUserStatusChanged{user.userStatus.statusCode, user.userId, user.userStatus.message});
+}
+
+void UserStatusManager::RemoveDisconnectedPlayerObserving(const std::string& userId) {
+    for (const std::string& watched : m_Watched[userId]) {
+        std::vector<std::string>& watchers = m_UserFriendConfig[watched];
+        std::erase(watchers, userId);
+        if (watchers.empty()) m_UserFriendConfig.erase(watched);
+    }
+    m_Watched.erase(userId);
+}
+
+}  // namespace NORV::Chat::Server

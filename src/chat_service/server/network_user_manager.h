@@ -1,0 +1,60 @@
+#pragma once
+
+#include <set>
+#include <unordered_map>
+
+#include "chat_service/common/endpoints.h"
+
+namespace NORV::Chat::Server {
+
+class ServerChannel;
+class TeamParty;
+
+/// A verified user on one connection.
+struct NetworkUser : ChatUser, Owner {
+    ClientId clientId = 0;
+    std::vector<Ref<ServerChannel>> subscribedChannel;
+    Ref<TeamParty> teamParty;
+    ChatUserStatus userStatus;
+};
+
+/// Users by id, in the order in which they came.
+using UserList = OrderedMap<std::string, Ref<NetworkUser>>;
+
+Receivers ClientsOf(const UserList& users);
+
+class NetworkUserManager final : public ChatBase {
+public:
+    /// Empty for a user or a client that is not connected.
+    Ref<NetworkUser> GetNetworkUserFromUserId(const std::string& userId) const;
+    Ref<NetworkUser> GetNetworkUserFromClientId(ClientId client) const;
+    size_t OnlineCount() const { return m_NetworkUsers.size(); }
+
+    /// For a client that has just been approved. It replaces an older connection of the same account.
+    void AddOrUpdateUser(ClientId client, const ConnectionRequest& request);
+    void OnClientDisconnect(ClientId client);
+    void UpdateUserStatus(NetworkUser& user, ChatUserStatus status);
+    void UpdateUserData(NetworkUser& user, const UpdateUserDataRequest& request);
+
+private:
+    void OnCreate() override;
+
+    std::unordered_map<ClientId, Ref<NetworkUser>> m_Clients;
+    std::unordered_map<std::string, NetworkUser> m_NetworkUsers;
+};
+
+/// Tells users of the status of those that they watch.
+class UserStatusManager final : public ChatBase {
+public:
+    /// Watches them, on top of those watched before, and answers with the statuses of the connected ones.
+    void AddUserFriends(const NetworkUser& user, const AddUserFriendsMessage& request);
+    void OnUserStatusUpdate(const NetworkUser& user);
+    void RemoveDisconnectedPlayerObserving(const std::string& userId);
+
+private:
+    /// For each watched user, its watchers; and the other way round.
+    std::unordered_map<std::string, std::vector<std::string>> m_UserFriendConfig;
+    std::unordered_map<std::string, std::set<std::string>> m_Watched;
+};
+
+}  // namespace NORV::Chat::Server

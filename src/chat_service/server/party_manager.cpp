@@ -1,0 +1,145 @@
+#include "chat_service/server/party_manager.h"
+
+#include "platform/base/crypto.h"
+
+namespace NORV::Chat::Server {
+
+TeamParty::TeamParty(PartyManager& manager, uint8_t capacity)
+    : NamedEndpoint(manager.Network(), Crypto::NewGuid()), m_PartyManager(manager), m_Capacity(capacity) {}
+
+void TeamParty::AddMember(NetworkUser& user, std::string customProperties) {
+    if (m_Members.empty()) m_PartyLeaderUserId = user.userId;
+    m_Members[user.userId] = &user;
+    m_UserCustomProperties[user.userId] = std::move(customProperties);
+    user.teamParty = this;
+    CallAfter(0, {this, &TeamParty::UpdatePartyToMembers});
+}
+
+void TeamParty::RemoveMember(NetworkUser& user) {
+    // The leaver's client waits for this notice too. It goes without name and payload if those make it too long.
+    try {
+        SendMessageInParty(OnMemberLeftPartyMessage{user});
+    } catch (const BufferError&) {
+        SendMessageInParty(OnMemberLeftPartyMessage{{user.userId}});
+    }
+    m_Members.erase(user.userId);
+    m_UserCustomProperties.erase(user.userId);
+    user.teamParty = nullptr;
+    if (m_Members.empty()) return m_PartyManager.RemoveParty(std::string(Name()));
+    if (m_PartyLeaderUserId == user.userId) m_PartyLeaderUserId = m_Members.begin()->first;
+    UpdatePartyToMembers();
+}
+
+void TeamParty::UpdatePartyToMembers() {
+    PartyDataMessage data{m_PartyLeaderUserId, m_Capacity};
+    for (const auto& [id, user] : m_Members) data.members.push_back({*user, m_UserCustomProperties[id]});
+    Log::Error("{}", data.members.size());
+    Log::Guarded("sending party data",
+                 [&] { Send(ClientsOf(m_Members), std::move(data), NetworkUtility::MaxBufferSize); });
+}
+
+void TeamParty::OnNamedMessage(ClientId client, BufferReader& reader) {
+    const Ref<NetworkUser> sender = m_PartyManager.Sibling<NetworkUserManager>().GetNetworkUserFromClientId(client);
+    if (!sender) return Log::Error("Msg from unknown identity in party");
+    if (!m_Members.contains(sender->userId)) return Log::Error("Request party message user not member of party");
+
+    switch (const auto type = Decode<PartyMessageType>(reader)) {
+        case LeavePartyMessage::Type:
+            return RemoveMember(*sender);
+        case KickFromPartyMessage::Type:
+            return OnKick(*sender, Decode<KickFromPartyMessage>(reader).kickOutUserId);
+        case MakeLeaderMessage::Type:
+            return OnMakeLeader(*sender, Decode<MakeLeaderMessage>(reader).userId);
+        case SendTextMessageInParty::Type:
+            return SendMessageInParty(PartyTextMessage{Crypto::NewGuid(), *sender, DateTime::UtcNow(),
+                                                       Decode<SendTextMessageInParty>(reader).message});
+        case UpdateUserCustomPropertiesPartyMessage::Type:
+            return OnUpdateProperties(*sender, Decode<UpdateUserCustomPropertiesPartyMessage>(reader).customProperties);
+        default:
+            if (type > UpdateUserCustomPropertiesPartyMessage::Type) ThrowOutOfRange("party message", type);
+    }
+}
+
+void TeamParty::OnKick(const NetworkUser& sender, const std::string& userId) {
+    if (sender.userId != m_PartyLeaderUserId) return Log::Error("Only Leader Can Kick");
+    if (userId == sender.userId) return Log::Error("Leader can not kick himself");
+    if (!m_Members.contains(userId)) return Log::Error("Invalid Kick Request Member Not Exists");
+    RemoveMember(*m_Members.at(userId));
+}
+
+void TeamParty::OnMakeLeader(const NetworkUser& sender, const std::string& userId) {
+    if (sender.userId != m_PartyLeaderUserId) return Log::Error("Request from not leader OnMakeLeaderMessage");
+    if (!m_Members.contains(userId)) return Log::Error("Member not exits OnMakeLeaderMessage");
+    m_PartyLeaderUserId = userId;
+    UpdatePartyToMembers();
+}
+
+void TeamParty::OnUpdateProperties(const NetworkUser& sender, const std::string& properties) {
+    SendMessageInParty(UpdateUserCustomPropertiesPartyMessage{properties, sender.userId});
+    m_UserCustomProperties[sender.userId] = properties;
+}
+
+Ref<TeamParty> PartyManager::FindParty(const std::string& partyId) const {
+    const auto found = m_TeamParties.find(partyId);
+    return found == m_TeamParties.end() ? nullptr : found->second.get();
+}
+
+void PartyManager::RemoveParty(const std::string& partyId) {
+    Log::Error("Removing Party");
+    m_TeamParties.erase(partyId);
+}
+
+void PartyManager::InviteToParty(NetworkUser& inviter, const InviteToPartyFromClientRequest& request) {
+    const Ref<NetworkUser> invitee = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(request.inviteeUserId);
+    if (!invitee)
+        return SendInviteToPartyResponse(inviter, InviteToPartyResponseCode::InviteeNotOnline,
+                                         "Invitee user not online");
+    if (!inviter.teamParty) {
+        auto party = std::make_unique<TeamParty>(*this, request.capacity);
+        Admit(inviter, *party, request.uerCustomProperties);
+        m_TeamParties[inviter.teamParty->Name()] = std::move(party);
+    }
+    TeamParty& party = *inviter.teamParty;
+    if (party.IsPartyFull())
+        return SendInviteToPartyResponse(inviter, InviteToPartyResponseCode::PartyFull, "Party Full");
+    SendUnnamedMessage(invitee->clientId, JoinPartyInvitationMessage{party.Name(), inviter});
+    party.invitedUserIds.insert(invitee->userId);
+    SendInviteToPartyResponse(inviter, InviteToPartyResponseCode::Success, "Invited");
+}
+
+void PartyManager::JoinPartyInvitationRespond(NetworkUser& user, const JoinParty& answer) {
+    const Ref<TeamParty> party = FindParty(answer.partyId);
+    const bool wasInvited = party && party->invitedUserIds.erase(user.userId) > 0;
+    if (answer.responseCode != 0) return;
+
+    const bool isMember = party && user.teamParty == party;
+    if (!wasInvited && !isMember)
+        return RefuseJoin(user, JoinPartyResponseCode::PartyNoMoreExist, "Party no more exist");
+    if (party->IsPartyFull()) return RefuseJoin(user, JoinPartyResponseCode::PartyFull, "Party Full On Join");
+    if (isMember) return RefuseJoin(user, JoinPartyResponseCode::AlreadyInParty, "Already in party");
+    if (user.teamParty) user.teamParty->RemoveMember(user);
+    Admit(user, *party, answer.userCustomProperties);
+}
+
+void PartyManager::RequestToJoinInParty(const NetworkUser& user, const RequestToJoinParty& request) {
+    if (const Ref<TeamParty> party = FindParty(request.partyId))
+        party->SendMessageInParty(RequestedToJoinInPartyMessage{user});
+}
+
+void PartyManager::Admit(NetworkUser& user, TeamParty& party, const std::string& customProperties) {
+    party.AddMember(user, customProperties);
+    SendUnnamedMessage(user.clientId, JoinPartyResponse{JoinPartyResponseCode::Success, party.Name()});
+}
+
+void PartyManager::SendInviteToPartyResponse(const NetworkUser& user, InviteToPartyResponseCode code,
+                                             const char* logLine) {
+    Log::Error(logLine);
+    SendUnnamedMessage(user.clientId, InviteToPartyFromServerResponse{code});
+}
+
+void PartyManager::RefuseJoin(const NetworkUser& user, JoinPartyResponseCode code, const char* logLine) {
+    Log::Error(logLine);
+    SendUnnamedMessage(user.clientId, JoinPartyResponse{code});
+}
+
+}  // namespace NORV::Chat::Server

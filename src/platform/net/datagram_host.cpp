@@ -1,0 +1,178 @@
+#include "platform/net/datagram_host.h"
+
+#include <enet/enet.h>
+#include <fcntl.h>
+#include <poll.h>
+
+#include <deque>
+#include <unordered_map>
+
+namespace NORV {
+namespace {
+
+constexpr size_t ChannelCount = 2;
+/// Room for the acknowledgements of a message to thousands of peers. The system may grant less.
+constexpr int SocketBufferBytes = 4 << 20;
+/// One service call reads only so many datagrams; a flood must not hold up the caller for ever either.
+constexpr int MostServiceRounds = 32;
+
+PeerId IdOf(const ENetPeer* peer) {
+    return reinterpret_cast<uintptr_t>(peer->data);
+}
+
+bool IsReadable(int socket) {
+    pollfd request{socket, POLLIN};
+    return poll(&request, 1, 0) > 0;
+}
+
+}  // namespace
+
+struct DatagramHost::State {
+    struct Peer {
+        ENetPeer* link = nullptr;
+        bool isClosing = false;
+    };
+
+    PeerId Add(ENetPeer* link) {
+        link->data = reinterpret_cast<void*>(++lastId);
+        const auto timeout = static_cast<enet_uint32>(settings.timeoutSeconds * 1000);
+        enet_peer_timeout(link, 0, timeout / 2, timeout);
+        peers[lastId] = {link};
+        return lastId;
+    }
+
+    void Forget(ENetPeer* link, uint32_t closeCode) {
+        if (peers.erase(IdOf(link))) {
+            events.push_back({.kind = DatagramEvent::Kind::Disconnected, .peer = IdOf(link), .closeCode = closeCode});
+        }
+        link->data = nullptr;
+    }
+
+    void Drop(ENetPeer* link, uint32_t code) {
+        enet_peer_disconnect_now(link, code);
+        Forget(link, 0);
+    }
+
+    void DropSlowestPeer() {
+        const auto backlog = [](const auto& entry) {
+            ENetPeer* link = entry.second.link;
+            return enet_list_size(&link->outgoingCommands) + enet_list_size(&link->sentReliableCommands);
+        };
+        Drop(std::ranges::max_element(peers, {}, backlog)->second.link, 0);
+    }
+
+    void Take(const ENetEvent& event) {
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT) return Forget(event.peer, event.data);
+        if (event.type == ENET_EVENT_TYPE_CONNECT) {
+            // Its own throttle would otherwise discard Latest messages whenever the round trip wavers.
+            enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                         ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+            const PeerId id = event.peer->data ? IdOf(event.peer) : Add(event.peer);
+            return events.push_back({.kind = DatagramEvent::Kind::Connected, .peer = id});
+        }
+        const auto sender = peers.find(IdOf(event.peer));
+        if (sender != peers.end() && !sender->second.isClosing) {
+            events.push_back({.peer = sender->first,
+                              .bytes = {event.packet->data, event.packet->data + event.packet->dataLength},
+                              .delivery = static_cast<Delivery>(event.channelID)});
+        }
+        enet_packet_destroy(event.packet);
+    }
+
+    DatagramSettings settings;
+    ENetHost* host = nullptr;
+    std::unordered_map<PeerId, Peer> peers;
+    std::deque<DatagramEvent> events;
+    PeerId lastId = 0;
+    size_t queuedBytes = 0;
+};
+
+DatagramHost::DatagramHost(const DatagramSettings& settings) : m_State(std::make_unique<State>()) {
+    m_State->settings = settings;
+    ENetAddress address{.port = settings.port};
+    const bool listens = !settings.address.empty();
+    if (!listens || enet_address_set_host(&address, settings.address.c_str()) == 0) {
+        m_State->host = enet_host_create(listens ? &address : nullptr, settings.maxPeers, ChannelCount, 0, 0);
+    }
+    ENetHost* host = m_State->host;
+    if (!host) throw std::runtime_error(fmt::format("Cannot use the UDP port {}:{}", settings.address, settings.port));
+    host->maximumPacketSize = settings.maxMessageBytes;
+    host->maximumWaitingData = std::max<size_t>(settings.maxMessageBytes * 2, 1 << 20);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, SocketBufferBytes);
+    fcntl(host->socket, F_SETFD, FD_CLOEXEC);
+}
+
+DatagramHost::~DatagramHost() {
+    Flush();
+    for (const auto& [id, peer] : m_State->peers) enet_peer_disconnect_now(peer.link, 1);
+    enet_host_destroy(m_State->host);
+}
+
+uint16_t DatagramHost::Port() const {
+    return m_State->host->address.port;
+}
+
+std::optional<PeerId> DatagramHost::Connect(const std::string& address, uint16_t port) {
+    ENetAddress target{.port = port};
+    if (enet_address_set_host(&target, address.c_str()) != 0) return std::nullopt;
+    ENetPeer* link = enet_host_connect(m_State->host, &target, ChannelCount, 0);
+    return link ? std::optional(m_State->Add(link)) : std::nullopt;
+}
+
+void DatagramHost::Send(PeerId peer, std::string_view bytes, Delivery delivery) {
+    Send({&peer, 1}, bytes, delivery);
+}
+
+void DatagramHost::Send(std::span<const PeerId> peers, std::string_view bytes, Delivery delivery) {
+    State& state = *m_State;
+    const auto flags =
+        delivery == Delivery::Reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+    state.queuedBytes += bytes.size();
+    packet->userData = &state;
+    packet->freeCallback = [](ENetPacket* sent) {
+        static_cast<State*>(sent->userData)->queuedBytes -= sent->dataLength;
+    };
+    for (const PeerId id : peers) {
+        const auto peer = state.peers.find(id);
+        if (peer == state.peers.end() || peer->second.isClosing) continue;
+        enet_peer_send(peer->second.link, static_cast<enet_uint8>(delivery), packet);
+    }
+    if (packet->referenceCount == 0) enet_packet_destroy(packet);
+    if (state.queuedBytes > state.settings.maxQueuedBytes && !state.peers.empty()) state.DropSlowestPeer();
+}
+
+void DatagramHost::Close(PeerId id, uint32_t code) {
+    const auto peer = m_State->peers.find(id);
+    if (peer == m_State->peers.end() || std::exchange(peer->second.isClosing, true)) return;
+    std::erase_if(m_State->events, [id](const DatagramEvent& event) { return event.peer == id; });
+    ENetPeer* link = peer->second.link;
+    link->state == ENET_PEER_STATE_CONNECTED ? enet_peer_disconnect_later(link, code) : m_State->Drop(link, code);
+}
+
+std::optional<DatagramEvent> DatagramHost::Poll(int waitMilliseconds) {
+    State& state = *m_State;
+    for (int round = 0; state.events.empty() && round < MostServiceRounds; ++round) {
+        ENetEvent event;
+        if (enet_host_service(state.host, &event, round == 0 ? waitMilliseconds : 0) > 0) {
+            state.Take(event);
+        } else if (!IsReadable(state.host->socket)) {
+            break;
+        }
+    }
+    if (state.events.empty()) return std::nullopt;
+    DatagramEvent next = std::move(state.events.front());
+    state.events.pop_front();
+    return next;
+}
+
+void DatagramHost::Flush() {
+    enet_host_flush(m_State->host);
+}
+
+int DatagramHost::RoundTripMilliseconds(PeerId id) const {
+    const auto peer = m_State->peers.find(id);
+    return peer == m_State->peers.end() ? 0 : peer->second.link->roundTripTime;
+}
+
+}  // namespace NORV

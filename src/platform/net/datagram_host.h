@@ -1,0 +1,83 @@
+#pragma once
+
+// Connections over UDP, for a client or a server. One thread at a time may use a host; it needs no frame loop.
+//
+//     DatagramHost server({.address = "127.0.0.1", .port = 7777, .maxPeers = 64});
+//     while (const auto event = server.Poll()) { ... server.Send(event->peer, answer); }
+//     server.Flush();
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace NORV {
+
+/// Names a connection of one host, from 1 upwards. It is never reused.
+using PeerId = uint64_t;
+
+enum class Delivery {
+    /// Once and in order, whatever the size.
+    Reliable,
+    /// May be lost, but never follows a later one of its kind.
+    Latest,
+};
+
+struct DatagramSettings {
+    /// Where to listen. A host without an address only makes connections.
+    std::string address;
+    /// 0 takes a free one.
+    uint16_t port = 0;
+    /// At most 4095.
+    size_t maxPeers = 1;
+    size_t maxMessageBytes = 1 << 16;
+    /// Beyond this much unacknowledged data, the peer that is furthest behind is dropped.
+    size_t maxQueuedBytes = 64 << 20;
+    /// How long a peer may stay silent, or fail to answer a connection attempt.
+    double timeoutSeconds = 10;
+};
+
+struct DatagramEvent {
+    enum class Kind { Connected, Message, Disconnected };
+
+    Kind kind = Kind::Message;
+    PeerId peer = 0;
+    std::string bytes;
+    Delivery delivery = Delivery::Reliable;
+    /// What the other side gave to Close; 0 when it fell silent or was never reached.
+    uint32_t closeCode = 0;
+};
+
+class DatagramHost {
+public:
+    /// Throws std::runtime_error when the address cannot be used.
+    explicit DatagramHost(const DatagramSettings& settings);
+    /// Tells the peers, without waiting for them.
+    ~DatagramHost();
+
+    uint16_t Port() const;
+
+    /// Ends in a Connected or a Disconnected event. Nothing when the name cannot be resolved or the host is full.
+    std::optional<PeerId> Connect(const std::string& address, uint16_t port);
+    /// Peers that are gone, or closing, are skipped.
+    void Send(PeerId peer, std::string_view bytes, Delivery delivery = Delivery::Reliable);
+    void Send(std::span<const PeerId> peers, std::string_view bytes, Delivery delivery = Delivery::Reliable);
+    /// Delivers what was sent first. No more messages come from the peer, and its Disconnected event follows.
+    void Close(PeerId peer, uint32_t code = 1);
+
+    /// Sends and receives, and returns the next event if one comes within that time.
+    std::optional<DatagramEvent> Poll(int waitMilliseconds = 0);
+    /// Sends now what would otherwise wait for the next Poll.
+    void Flush();
+
+    /// 0 for a peer that is gone.
+    int RoundTripMilliseconds(PeerId peer) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_State;
+};
+
+}  // namespace NORV

@@ -1,0 +1,96 @@
+#pragma once
+
+// Messages between a server and the clients that it has approved: reliable, in one order, and either unnamed or
+// addressed to a name. All callbacks come at the start of a frame. An exception in one is logged and ends only that.
+// docs/protocols.md gives the framing.
+
+#include <chrono>
+#include <map>
+
+#include "platform/net/buffer.h"
+#include "platform/net/datagram_host.h"
+#include "platform/scene/component.h"
+
+namespace NORV {
+
+using ClientId = PeerId;
+/// How a client names the server.
+inline constexpr ClientId ServerClientId = 0;
+
+struct ConnectionAddressData {
+    std::string Address = "127.0.0.1";
+    uint16_t Port = 7777;
+    std::string ServerListenAddress;
+};
+
+class MessageNetwork final : public Component {
+public:
+    using Handler = Action<ClientId, BufferReader&>;
+
+    static constexpr size_t MaxPayloadBytes = 2'048'000;
+
+    ConnectionAddressData connectionData;
+    size_t maxSendQueueSize = 64 << 20;
+    /// Real seconds within which a new client must have been approved.
+    double approvalTimeout = 20;
+
+    Multicast<> onServerStarted;
+    /// With the client's payload. Answer, at once or later, with Approve or DisconnectClient.
+    Multicast<ClientId, const std::string&> onApprovalRequested;
+    /// Only for approved clients. A client hears of itself, also when it is refused or cannot reach the server.
+    Multicast<ClientId> onClientConnected, onClientDisconnected;
+    Handler onUnnamedMessage;
+
+    /// Throws when the port cannot be used.
+    void StartServer();
+    /// Ends an earlier connection first.
+    void StartClient(std::string approvalPayload);
+    /// Without any callback. All names are unregistered.
+    void Shutdown();
+
+    /// False when the client has gone meanwhile.
+    bool Approve(ClientId client);
+    void DisconnectClient(ClientId client, std::string_view reason);
+    /// On a client: what the server gave as the reason for the last disconnection; may be empty.
+    const std::string& DisconnectReason() const { return m_DisconnectReason; }
+
+    /// A name has one handler. It may unregister itself while it runs.
+    void RegisterNamedMessageHandler(const std::string& name, Handler handler);
+    void UnregisterNamedMessageHandler(const std::string& name) { m_Handlers.erase(name); }
+    /// Receivers whose connection has ended are skipped.
+    void SendUnnamedMessage(std::span<const ClientId> receivers, std::string_view payload);
+    void SendNamedMessage(std::string_view name, std::span<const ClientId> receivers, std::string_view payload);
+
+    /// Hands a message of an approved peer, as it came off the wire, to its handler.
+    void Dispatch(ClientId sender, std::string_view frame);
+
+private:
+    using Moment = std::chrono::steady_clock::time_point;
+
+    /// A client of the server that is not approved yet.
+    struct Applicant {
+        Moment since;
+        bool hasAsked = false;
+    };
+
+    void OnCreate() override;
+    void OnDestroy() override { Shutdown(); }
+    void Receive();
+    void ReceiveAsServer(const DatagramEvent& event);
+    void ReceiveAsClient(const DatagramEvent& event);
+    void DropOverdueApplicants();
+    void Send(std::span<const ClientId> receivers, const std::string& frame);
+    DatagramSettings Settings() const;
+
+    std::unique_ptr<DatagramHost> m_Host;
+    bool m_IsServer = false;
+    std::map<std::string, Handler, std::less<>> m_Handlers;
+    std::map<ClientId, Applicant> m_Applicants;
+
+    std::optional<PeerId> m_Server;
+    ClientId m_LocalClientId = 0;
+    std::string m_ApprovalPayload;
+    std::string m_DisconnectReason;
+};
+
+}  // namespace NORV
