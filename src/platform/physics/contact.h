@@ -26,7 +26,7 @@ struct Contact {
     Ref<Collider> collider;   ///< The other one.
     Ref<RigidBody> body;      ///< The other one's body, if it has one.
     Ref<SceneObject> object;  ///< That body's object, or else the other collider's.
-    /// Empty when the contact ends.
+    /// Empty when the contact ends. The first is the middle of the blow, where the impulse as a whole acts.
     std::vector<ContactPoint> points;
     /// What this side received in the step, in N·s.
     Vector3 impulse;

@@ -41,7 +41,11 @@ void ContactTracker::AddPoint(Collider& first, Collider& second, ContactPoint po
     touch.isPressed |= isPressed;
     touch.impulse += point.normal * impulse;
     touch.relativeVelocity = VelocityBeforeStep(second) - VelocityBeforeStep(first);
+    if (touch.pointCount == 1) touch.points[touch.pointCount++] = touch.points[0];
     if (touch.pointCount < MaxPoints) touch.points[touch.pointCount++] = point;
+    touch.pressure += impulse;
+    if (impulse > 0)
+        touch.points[0].position = Lerp(touch.points[0].position, point.position, impulse / touch.pressure);
 }
 
 void ContactTracker::AddOverlap(Collider& trigger, Collider& other) {

@@ -29,6 +29,7 @@ private:
         bool isPressed = false;
         std::array<ContactPoint, MaxPoints> points;
         size_t pointCount = 0;
+        float pressure = 0;
         Vector3 impulse;
         Vector3 relativeVelocity;
     };
