@@ -191,6 +191,18 @@ TEST_F(SignInTest, TheGameWorksAgainOnceTheServerIsBack) {
     EXPECT_EQ(heard, (Heard{"login", "data"}));
 }
 
+TEST_F(SignInTest, LosingTheServerWhileTheEconomyLoadsLetsThePlayerTryAgain) {
+    Launch();
+    Asset<BackendLoginScriptableEvent>()->AddListener(ApplicationOwner(), [this, isFirst = true]() mutable {
+        if (std::exchange(isFirst, false)) services.Stop();
+    });
+    RequestLogin(ProfileType::Guest);
+    EXPECT_EQ(heard, (Heard{"login", "login error"}));
+    services.Start();
+    RequestLogin(ProfileType::Guest);
+    EXPECT_EQ(heard, (Heard{"login", "data"}));
+}
+
 TEST_F(SignInTest, ASilentServerEndsEveryCallInItsErrorCallback) {
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};

@@ -52,40 +52,41 @@ void EconomyService::OnBackendLogin(const LoginResult& result) {
 }
 
 Routine EconomyService::Load(std::vector<std::string> catalogIds) {
-    const Completion<bool> catalogLoaded;
+    const Completion<Failure> catalogLoaded;
     StartTask(this, GetCatalogItems(std::move(catalogIds), catalogLoaded));
-    const bool hasInventory = co_await GetBackendUserInventory();
-    const bool hasCatalog = co_await catalogLoaded;
-    if (!hasInventory || !hasCatalog) co_return;
+    const Failure inventoryFailure = co_await GetBackendUserInventory();
+    const Failure catalogFailure = co_await catalogLoaded;
+    if (const Failure& failure = catalogFailure ? catalogFailure : inventoryFailure) {
+        Log::Error(failure->Message);
+        co_return Asset<BackendErrorScriptableEvent>()->Raise(*failure);
+    }
     SetCarConfigurations();
     Asset<DataInitializeStateScriptableEvent>()->Raise(DataInitializeState::Economy);
 }
 
-Routine EconomyService::GetCatalogItems(std::vector<std::string> ids, Completion<bool> loaded) {
+Routine EconomyService::GetCatalogItems(std::vector<std::string> ids, Completion<Failure> loaded) {
     PagedResult<CatalogItem> catalog = co_await ReadCatalogItems(std::move(ids));
-    if (catalog.error) {
-        Log::Error(catalog.error->Message);
-    } else {
+    if (!catalog.error) {
         for (CatalogItem& item : catalog.items) m_Catalog->Value()[std::string(item.Id)] = std::move(item);
         InitializeCatalogScriptableData();
         Log::Error("Got All Catalog Items Successfully :: Count -> {}", m_Catalog->Value().size());
     }
-    loaded.Set(!catalog.error);
+    loaded.Set(catalog.error);
 }
 
-RoutineOf<bool> EconomyService::GetBackendUserInventory() {
+RoutineOf<EconomyService::Failure> EconomyService::GetBackendUserInventory() {
     const PagedResult<InventoryItem> collection = co_await ReadCollection(DefaultCollection);
-    if (collection.error) {
-        Log::Error(collection.error->Message);
-        co_return false;
-    }
+    if (collection.error) co_return collection.error;
     StacksByItemId stacks;
     for (const InventoryItem& stack : collection.items) stacks[stack.Id].push_back(stack);
-    if (!m_PlayerInventory->GetInventoryItemsByCollection(DefaultCollection)) {
+    // Until the game runs, a new sign-in may be another account's, so it replaces an earlier attempt's stacks.
+    if (StacksByItemId* known = m_PlayerInventory->GetInventoryItemsByCollection(DefaultCollection); !known) {
         m_PlayerInventory->Value().push_back({DefaultCollection, stacks});
+    } else if (!VelkorManager::IsGameInitialized()) {
+        *known = stacks;
     }
     Asset<InventoryTransferConfigData>()->Value().itemsInDefaultCollection = std::move(stacks);
-    co_return true;
+    co_return std::nullopt;
 }
 
 void EconomyService::InitializeCatalogScriptableData() {

@@ -9,16 +9,19 @@ class BackendCatalogItemsData;
 class BackendPlayerInventoryData;
 
 /// Loads the catalogue and the player's default collection at sign-in, fills the currency, engine and car tables from
-/// them, and then reports `DataInitializeState::Economy`. After a failed call it reports nothing.
+/// them, and then reports `DataInitializeState::Economy`. A failed call counts as a failed sign-in, so
+/// that the player can try again.
 class EconomyService : public BackendService {
 protected:
     void AddListeners() override;
 
 private:
+    using Failure = std::optional<BackendError>;
+
     void OnBackendLogin(const LoginResult& result);
     Routine Load(std::vector<std::string> catalogIds);
-    Routine GetCatalogItems(std::vector<std::string> ids, Completion<bool> loaded);
-    RoutineOf<bool> GetBackendUserInventory();
+    Routine GetCatalogItems(std::vector<std::string> ids, Completion<Failure> loaded);
+    RoutineOf<Failure> GetBackendUserInventory();
     void InitializeCatalogScriptableData();
     void SetCarConfigurations();
 

@@ -1,6 +1,7 @@
 #include "local_services/backend/title_content.h"
 
 #include "local_services/backend/refusal.h"
+#include "local_services/secrets.h"
 #include "platform/base/files.h"
 #include "platform/base/json_record.h"
 #include "platform/base/text.h"
@@ -56,7 +57,18 @@ TextMap ReadTexts(const Json& texts) {
     return {{"NEUTRAL", english}, {"en-US", english}, {"ar-SA", texts.at("ar")}};
 }
 
-CatalogItem ReadItem(const Json& entry) {
+/// `place` is a file of the picture folder, or an address.
+CatalogImage ReadImage(const std::string& type, const std::string& place, const std::filesystem::path& folder) {
+    CatalogImage image{.Id = place, .Tag = "Required", .Type = type, .Url = place};
+    if (Contains(place, ":") || place.starts_with(OwnAddress)) return image;
+    image.Url = std::string(OwnAddress) + "pictures/" + place;
+    // Phones fetch a stored picture again only when its id changes.
+    constexpr size_t IdLength = 16;
+    image.Id = Digest(Files::Read(folder / "pictures" / place).value_or("")).substr(0, IdLength);
+    return image;
+}
+
+CatalogItem ReadItem(const Json& entry, const std::filesystem::path& folder) {
     CatalogItem item;
     item.Id = entry.at("Id");
     item.AlternateIds = {{"FriendlyId", entry.value("Name", item.Id)}};
@@ -74,12 +86,7 @@ CatalogItem ReadItem(const Json& entry) {
     for (const auto& [content, amount] : Member(entry, "Contents").items())
         item.ItemReferences.push_back({content, amount.get<int>()});
     for (const auto& [type, file] : Member(entry, "Images").items()) {
-        const std::string place = file;
-        const bool isAddress = place.find(':') != std::string::npos || place.starts_with(OwnAddress);
-        item.Images.push_back({.Id = place,
-                               .Tag = "Required",
-                               .Type = type,
-                               .Url = isAddress ? place : std::string(OwnAddress) + "pictures/" + place});
+        item.Images.push_back(ReadImage(type, file, folder));
     }
     return item;
 }
@@ -114,7 +121,7 @@ TitleContent::TitleContent(const std::filesystem::path& folder, DateTime firstDa
         try {
             Json file = Json::parse(Files::Read(path).value_or(""), nullptr, true, true);
             ResolveDates(file, firstDay);
-            AddFile(file);
+            AddFile(file, folder);
         } catch (const std::exception& error) {
             throw std::runtime_error(path.string() + ": " + error.what());
         }
@@ -125,9 +132,9 @@ TitleContent::TitleContent(const std::filesystem::path& folder, DateTime firstDa
     for (const CatalogItem& item : m_Catalog) ids.push_back(item.Id);
 }
 
-void TitleContent::AddFile(const Json& file) {
+void TitleContent::AddFile(const Json& file, const std::filesystem::path& folder) {
     for (const Json& entry : Member(file, "catalog")) {
-        CatalogItem item = ReadItem(entry);
+        CatalogItem item = ReadItem(entry, folder);
         if (!m_IndexById.emplace(item.Id, m_Catalog.size()).second)
             throw std::runtime_error("The item is defined twice: " + item.Id);
         m_Catalog.push_back(std::move(item));

@@ -106,7 +106,7 @@ public:
     StatisticRule Rule(const std::string& statistic) const;
 
 private:
-    void AddFile(const Json& file);
+    void AddFile(const Json& file, const std::filesystem::path& folder);
     void ResolveReferences();
 
     std::vector<CatalogItem> m_Catalog;

@@ -30,7 +30,7 @@ Kit::Box AddNotice(Kit::Screen screen, Kit::IconName icon, Kit::Key title) {
     Instantiate(LoadingBackgrounds::Initial, &AddBackgroundHolder(screen).Object());
     const auto panel =
         screen.Centre().Panel().Width(Kit::Measure::Dialog).Pad(Kit::Space::Edge).Spacing(Kit::Space::Roomy).Centred();
-    panel.Emblem(icon).Add<UIThemeBinder>(UIElementCategory::Accent);
+    panel.Emblem(icon);
     panel.Title(title);
     return panel;
 }
