@@ -11,7 +11,7 @@ layout(std140) uniform Frame {
     vec4 uHazeSunColor;  // colour, start distance
     vec4 uShadow;        // normal offset of each cascade, texel size, unused
     vec4 uScreen;        // 1 / width, 1 / height, tone-map knee, exposure
-    vec4 uClip;          // near plane, far plane, lowest height drawn, unused
+    vec4 uClip;          // near plane, far plane, lowest height drawn, detail scale
     vec4 uLightPosition[4]; // position, 1 / range squared
     vec4 uLightColor[4];
 };
@@ -33,9 +33,4 @@ vec3 HazeColor(vec3 direction) {
     return mix(uHazeColor.rgb, uHazeSunColor.rgb, towardsSun * towardsSun);
 }
 
-// Colour and amount of the haze between the camera and a point.
-vec4 Haze(vec3 world) {
-    vec3 ray = world - uCamera.xyz;
-    float far = max(length(ray), 0.001);
-    return vec4(HazeColor(ray / far), 1.0 - exp(-max(far - uHazeSunColor.w, 0.0) * uHazeColor.w));
-}
+float HazeAmount(float far) { return 1.0 - exp(-max(far - uHazeSunColor.w, 0.0) * uHazeColor.w); }

@@ -1,5 +1,6 @@
 // The lit surface. A shader includes this and defines, under FRAGMENT, `void Describe(inout Surface surface)`.
-// Before including it may define GLOSSY (highlights and reflections), SHEEN (highlights alone) and CLEAR_COAT.
+// Before including it may define GLOSSY (highlights and reflections), SHEEN (highlights alone) and CLEAR_COAT;
+// with DISPLACE it also defines, under VERTEX, `vec3 Displace(vec3 world)`.
 #include "frame.glsl"
 
 VARYING vec3 vWorld;
@@ -9,7 +10,6 @@ VARYING vec4 vColor;
 VARYING vec2 vUv;
 VARYING vec2 vUv2;
 VARYING vec2 vUv3;
-VARYING vec4 vHaze;
 #if SHADOW_CASCADES > 0
 VARYING vec3 vShadow[SHADOW_CASCADES];
 #endif
@@ -17,14 +17,18 @@ VARYING vec3 vShadow[SHADOW_CASCADES];
 #ifdef VERTEX
 #include "geometry.glsl"
 
+vec3 Displace(vec3 world);
+
 void main() {
     ToWorld(vWorld, vNormal);
+#ifdef DISPLACE
+    vWorld = Displace(vWorld);
+#endif
     vLocal = aPosition;
     vColor = vec4(ToLinear(aColor.rgb), aColor.a);
     vUv = aUv;
     vUv2 = aUv2;
     vUv3 = aUv3;
-    vHaze = Haze(vWorld);
 #if SHADOW_CASCADES > 0
     for (int i = 0; i < SHADOW_CASCADES; ++i) {
         vShadow[i] = (uShadowMatrix[i] * vec4(vWorld + vNormal * uShadow[i], 1.0)).xyz;
@@ -155,6 +159,6 @@ void main() {
     float alpha = 1.0;
     vec3 light = body + surface.emission + shine;
 #endif
-    oColor = vec4(ToDisplay(mix(light, vHaze.rgb, vHaze.a)), alpha);
+    oColor = vec4(ToDisplay(mix(light, HazeColor(-surface.view), HazeAmount(distance(uCamera.xyz, vWorld)))), alpha);
 }
 #endif

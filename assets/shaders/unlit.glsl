@@ -15,8 +15,8 @@ void main() {
     ToWorld(world, normal);
     vColor = aColor * _BaseColor;
     vUv = aUv * _BaseMap_ST.xy + _BaseMap_ST.zw;
-    vHaze = Haze(world);
-    vHaze.rgb = ToDisplay(vHaze.rgb);
+    vec3 ray = world - uCamera.xyz;
+    vHaze = vec4(ToDisplay(HazeColor(normalize(ray + 1e-5))), HazeAmount(length(ray)));
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 #endif

@@ -5,12 +5,14 @@
 #include "content/social/profile_pictures.h"
 #include "content/ui/interface_sound_bank.h"
 #include "content/ui/shell_content.h"
+#include "content/world/world_content.h"
 
 namespace NORV::Velkor {
 
 void RegisterGame() {
     RegisterInterfaceSounds();
     RegisterGameScenes();
+    RegisterWorldContent();
     RegisterCareerBadges();
     RegisterShellContent();
     RegisterProfilePictures();

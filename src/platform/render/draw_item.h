@@ -21,6 +21,8 @@ struct DrawItem {
     /// Three rows for each bone, from the mesh's space into the world. They replace `toWorld`.
     std::span<const Vector4> boneRows;
     bool isMask = false;
+    /// For one of many things that a renderer draws: the camera then culls and sorts it by these.
+    const Bounds* ownBounds = nullptr;
 
     // Filled in by the camera.
     float distance = 0;

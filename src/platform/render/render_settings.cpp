@@ -11,6 +11,10 @@ RenderSettings RenderSettings::For(RenderQuality quality) {
             .bloom = hasEffects};
 }
 
+float RenderSettings::DetailScale() const {
+    return quality == RenderQuality::Low ? 0.6f : quality == RenderQuality::Medium ? 0.8f : 1;
+}
+
 RenderSettings& GraphicsSettings() {
     static RenderSettings settings;
     return settings;

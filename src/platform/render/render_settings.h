@@ -12,6 +12,9 @@ struct RenderSettings {
     /// The usual values of a quality level.
     static RenderSettings For(RenderQuality quality);
 
+    /// The factor on the distances up to which details are drawn.
+    float DetailScale() const;
+
     /// Chooses shader detail, edge smoothing, texture filtering and how far shadows reach.
     RenderQuality quality = RenderQuality::High;
     /// The scene is drawn at the window's size times both of these. The interface is always drawn sharp.

@@ -3,6 +3,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/draw_item.h"
 #include "platform/render/mesh.h"
+#include "platform/render/render_settings.h"
 
 namespace NORV {
 namespace {
@@ -37,8 +38,9 @@ Bounds Renderer::WorldBounds() const {
 }
 
 bool Renderer::IsInRange(const Camera& camera, float distance) const {
-    return distance <= camera.CullDistance(Object().Layer()) && distance >= minDistance &&
-           (maxDistance <= 0 || distance < maxDistance);
+    const float scale = GraphicsSettings().DetailScale();
+    return distance <= camera.CullDistance(Object().Layer()) && distance >= minDistance * scale &&
+           (maxDistance <= 0 || distance < maxDistance * scale);
 }
 
 bool Renderer::IsVisible() const {

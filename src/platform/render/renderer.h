@@ -39,6 +39,7 @@ public:
     bool castShadows = true;
     bool receiveShadows = true;
     /// Drawn only while its bounds are at least this near, and at least this far: for levels of detail. 0 is no limit.
+    /// Both shrink with the quality level.
     float maxDistance = 0;
     float minDistance = 0;
     /// Blended renderers are drawn by layer, then by order, then from far to near.

@@ -98,7 +98,4 @@ public:
 /// The static item that starts hidden.
 inline constexpr std::string_view DrifterHideoutItemId = "HideOutDrifter";
 
-/// Keys of the icon templates of the maps' own places: this, followed by the name of an icon of the kit.
-inline constexpr std::string_view PlaceIconPrefix = "Minimap/Place/";
-
 }  // namespace NORV::Velkor

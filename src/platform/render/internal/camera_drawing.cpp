@@ -29,6 +29,7 @@ public:
           m_Lighting(LightingOf(camera)),
           m_Frame(m_Lighting),
           m_Shadows(camera, m_Lighting),
+          m_Frustum(camera.GetFrustum()),
           m_Position(camera.Object().Position()) {}
 
     void Run() {
@@ -68,7 +69,7 @@ private:
         const PlanarReflector* reflector = PlanarReflector::Active();
         if (!reflector || !m_Camera.Draws(reflector->Object().Layer())) return;
         const Ref<Renderer> surface = reflector->GetComponent<Renderer>();
-        if (!surface || !m_Camera.GetFrustum().Intersects(surface->WorldBounds())) return;
+        if (!surface || !m_Frustum.Intersects(surface->WorldBounds())) return;
         const float height = reflector->Object().Position().y;
         const Matrix4 flip = ComposeMatrix({0, 2 * height, 0}, {}, {1, -1, 1});
         m_Mirror = {surface.Get(), reflector->cullingMask, height + MirrorClearance, flip,
@@ -82,30 +83,35 @@ private:
                (m_Mirror->layers >> renderer.Object().Layer() & 1) && m_Mirror->frustum.Intersects(bounds);
     }
 
+    float DistanceTo(const Bounds& bounds) const { return Distance(bounds.ClosestPoint(m_Position), m_Position); }
+
+    uint8_t PassesFor(const Renderer& renderer, const Bounds& bounds) const {
+        return (m_Frustum.Intersects(bounds) ? ViewPass : 0) | (ShowsInMirror(renderer, bounds) ? MirrorPass : 0) |
+               (renderer.castShadows ? m_Shadows.PassesFor(bounds) : 0);
+    }
+
     void GatherItems() {
-        const Frustum frustum = m_Camera.GetFrustum();
         for (Renderer* renderer : Renderer::All()) {
             if (!m_Camera.Draws(renderer->Object().Layer())) continue;
             const Bounds bounds = renderer->WorldBounds();
-            const float distance = Distance(bounds.ClosestPoint(m_Position), m_Position);
-            if (!renderer->IsInRange(m_Camera, distance)) continue;
-            const uint8_t colorPasses =
-                (frustum.Intersects(bounds) ? ViewPass : 0) | (ShowsInMirror(*renderer, bounds) ? MirrorPass : 0);
-            const uint8_t shadowPasses = renderer->castShadows ? m_Shadows.PassesFor(bounds) : 0;
-            if (colorPasses == 0 && shadowPasses == 0) continue;
-
+            if (!renderer->IsInRange(m_Camera, DistanceTo(bounds)) || PassesFor(*renderer, bounds) == 0) continue;
             const size_t first = m_Items.size();
             renderer->Submit(m_Camera, m_Items);
             for (DrawItem& item : std::span(m_Items).subspan(first)) {
-                const bool isOpaque = item.material->blend == BlendMode::Opaque;
-                item.passes = colorPasses | (isOpaque ? shadowPasses : 0);
-                item.distance = isOpaque ? distance : Distance(bounds.center, m_Position);
-                item.sortingLayer = renderer->sortingLayer;
-                item.sortingOrder = renderer->sortingOrder;
-                item.receivesShadows = renderer->receiveShadows && m_Shadows.Reaches(bounds);
-                item.hasPointLights = IsNearPointLight(bounds);
+                Classify(item, *renderer, item.ownBounds ? *item.ownBounds : bounds);
             }
         }
+    }
+
+    void Classify(DrawItem& item, const Renderer& renderer, const Bounds& bounds) const {
+        const bool isOpaque = item.material->blend == BlendMode::Opaque;
+        item.passes = PassesFor(renderer, bounds) & (isOpaque ? 0xFF : ViewPass | MirrorPass);
+        if (item.passes == 0) return;
+        item.distance = isOpaque ? DistanceTo(bounds) : Distance(bounds.center, m_Position);
+        item.sortingLayer = renderer.sortingLayer;
+        item.sortingOrder = renderer.sortingOrder;
+        item.receivesShadows = renderer.receiveShadows && m_Shadows.Reaches(bounds);
+        item.hasPointLights = IsNearPointLight(bounds);
     }
 
     void DrawMirror() {
@@ -158,6 +164,7 @@ private:
     const LightingSettings& m_Lighting;
     FrameUniforms m_Frame;
     SunShadows m_Shadows;
+    Frustum m_Frustum;
     Vector3 m_Position;
     int m_LightCount = 0;
     std::optional<Mirror> m_Mirror;

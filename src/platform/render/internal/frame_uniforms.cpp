@@ -13,7 +13,8 @@ FrameUniforms::FrameUniforms(const LightingSettings& lighting)
       ambientGround(ToLight(lighting.ambientGround), lighting.reflectionStrength),
       hazeColor(ToLight(lighting.hazeColor), lighting.hazeDensity),
       hazeSunColor(ToLight(lighting.hazeColorAtSun), lighting.hazeStart),
-      screen(0, 0, ToneMapKnee(), lighting.exposure) {}
+      screen(0, 0, ToneMapKnee(), lighting.exposure),
+      clip(0, 0, 0, GraphicsSettings().DetailScale()) {}
 
 void FrameUniforms::Upload() const {
     static GLuint buffer = 0;
