@@ -129,6 +129,14 @@ void DailyLoginManager::SetDailyRewardData(const std::optional<PlayerDailyReward
             item.isDayLoggedIn = true;
             item.isClaimed = codes[index] == DayCode::Claimed;
         }
+    }
+    SetCalendarBadges();
+}
+
+void DailyLoginManager::SetCalendarBadges() {
+    const WeeklyRewardConfig* week = m_Data->Value().dailyRewardCalender.ActiveWeek();
+    if (!week) return;
+    for (const RewardCalenderCacheItem& item : week->weeklyRewards) {
         if (item.IsClaimable()) SetBadge(item.day);
     }
 }
@@ -171,7 +179,9 @@ void DailyLoginManager::RefreshOnBoardingBadges() {
     const OnBoardingConfig& onBoarding = m_Data->Value().onBoardingConfig;
     if (!onBoarding.isOnBoardingStarting) {
         Log::Info("else because on boarding ended");
-        return RemoveLoginBadges();
+        // The two schemes share their badge keys.
+        RemoveLoginBadges();
+        return SetCalendarBadges();
     }
     Log::Info("on boarding started");
     for (const OnBoardingCachedRewardItem& item : onBoarding.onBoardingItems) {

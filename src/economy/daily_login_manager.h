@@ -37,6 +37,7 @@ private:
     void ApplyOnBoardingResult(const CheckForOnBoardingResult& result);
     void SetOnBoardingExpiry(int daysSoFar);
     void RefreshOnBoardingBadges();
+    void SetCalendarBadges();
     void SetBadge(int day);
     void ClearBadge(int day);
 

@@ -85,6 +85,11 @@ void MissionManager::OnPlayerCareerInitialized(CareerType career) {
 void MissionManager::AllTutorialCompleted() {
     Asset<TutorialEvents>()->AllTutorialCompleted.RemoveAll(this);
     m_AllTutorialCompleted = true;
+    if (m_PlayerCareerInitialized && m_IsDayComplete) {
+        Log::Info("<color=white>User Completed Tutorial In First Session :: Setting Daily Missions</color>");
+    } else if (m_PlayerCareerInitialized && m_ShouldGiveNewRandomMissions) {
+        Log::Info("<color=white>User Completed Tutorial But Not In First Session :: Setting Random Missions</color>");
+    }
     StartMissionsWhenReady();
 }
 

@@ -110,7 +110,7 @@ void VelkorTutorialManager::ResetCareerTutorial() {
 void VelkorTutorialManager::CheckToStartManualPoliceTutorial() {
     if (IsAllTutorialsCompleted() || FirstUnfinished(false) || m_Career->GetActiveCareerType() != CareerType::Police)
         return;
-    StartManualTutorial(TypeId::Of<PoliceCareerTutorial>());
+    StartPoliceTutorial();
 }
 
 void VelkorTutorialManager::OnCompleteTutorial(Tutorial& tutorial) {

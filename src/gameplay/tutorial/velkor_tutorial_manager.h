@@ -18,6 +18,7 @@ class CareerData;
 class VelkorTutorialManager : public TutorialManager {
 public:
     void StartTutorial();
+    void StartPoliceTutorial() { StartManualTutorial(TypeId::Of<PoliceCareerTutorial>()); }
     void LogTutorialAnalyticsEvent(const TutorialStep& step, bool isTutorialSkipped);
 
     void OnCompleteTutorial(Tutorial& tutorial) override;

@@ -13,6 +13,13 @@ DecalLayerPtr ReadLayer(const JsonReader& in) {
     return std::make_shared<SpriteDecalLayer>(in.As<SpriteDecalLayer>());
 }
 
+void WriteLayer(const JsonWriter& out, const DecalLayerPtr& layer) {
+    WriteJson(out, layer);
+    if (!out.Options().omitDefaults) return;
+    if (layer->decalPos == Vector2(0)) out.Value().erase("dPos");
+    if (layer->decalScale == Vector2(0)) out.Value().erase("dS");
+}
+
 }  // namespace
 
 DEFINE_JSON(DecalLayer, (),
@@ -101,6 +108,15 @@ void ReadJson(const JsonReader& in, DecalDesign& design) {
             member.ForEachElement([&](const JsonReader& layer) { layers.push_back(ReadLayer(layer)); });
     });
     design = std::move(result);
+}
+
+void WriteJson(const JsonWriter& out, const DecalDesign& design) {
+    out.BeginObject();
+    for (const auto& [side, layers] : design) {
+        const JsonWriter list = out.Member(EnumName(side));
+        list.BeginList();
+        for (const DecalLayerPtr& layer : layers) WriteLayer(list.Element(), layer);
+    }
 }
 
 }  // namespace NORV::Velkor

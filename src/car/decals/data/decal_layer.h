@@ -82,5 +82,6 @@ struct DecalDesign : OrderedMap<DecalCameraMode, std::vector<DecalLayerPtr>> {
 
 /// A member that names no side is skipped. Anything but an object of lists of objects fails the whole read.
 void ReadJson(const JsonReader& in, DecalDesign& design);
+void WriteJson(const JsonWriter& out, const DecalDesign& design);
 
 }  // namespace NORV::Velkor

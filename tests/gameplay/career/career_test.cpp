@@ -1,0 +1,117 @@
+#include "core/data/player_config.h"
+#include "core/data/variables.h"
+#include "gameplay/career/data/career_ability.h"
+#include "gameplay/career/data/career_badge_data.h"
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/wanted_system_data.h"
+#include "local_services/backend/player.h"
+#include "platform/base/preferences.h"
+#include "support/progression_fixture.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+using CareerTest = ProgressionTest;
+
+TEST_F(CareerTest, TheChoiceSurvivesARestartAndCanBeSwitchedOnlyAfterTheCooldown) {
+    SignIn();
+    Play("expect career == None");
+    EXPECT_TRUE(ChooseCareer(CareerType::Police).isSuccess);
+    EXPECT_TRUE(Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted);
+    OnServer([](LocalServices::Player& player) {
+        EXPECT_EQ(player.Items("police").size(), 2u);
+        player.SetStatistic("PoliceRank", 3);
+        player.SetStatistic("PoliceXp", 120);
+    });
+
+    Play("clock +1230m");
+    Reopen();
+    Play("expect career == Police\nexpect career.rank == 3\nexpect career.xp == 120");
+    EXPECT_EQ(ChooseCareer(CareerType::Drifter).message, "Career can be switched after 3h 29m cooldown.");
+    EXPECT_FALSE(ChooseCareer(CareerType::Police).isSuccess);
+
+    Play("wait 6");
+    OnServer([](LocalServices::Player& player) { EXPECT_EQ(player.TagData().policeRank, 3); });
+
+    Play("clock +4h");
+    Reopen();
+    EXPECT_TRUE(ChooseCareer(CareerType::Drifter).isSuccess);
+    Play("expect career == Drifter\nexpect career.rank == 1\nexpect career.xp == 0");
+}
+
+TEST_F(CareerTest, ACareerRememberedByThePhoneDoesNotLendItsRankToAnother) {
+    SignIn();
+    ChooseCareer(CareerType::Drifter);
+    OnServer([](LocalServices::Player& player) {
+        player.SetStatistic("PoliceRank", 7);
+        player.SetStatistic("PoliceXp", 900);
+    });
+    Preferences::SetInt(Constant::SelectedCareerProtectedPrefs, static_cast<int>(CareerType::Police));
+
+    Reopen();
+    Play("expect career == Drifter\nexpect career.rank == 1\nexpect career.xp == 0");
+}
+
+TEST_F(CareerTest, AFailedChoiceIsAnsweredAndBadTitleDataCostsOnlyItself) {
+    SignIn(ParseJson(R"({"GameCareerConfig_Dev": {"switchCooldownHour": "soon"},
+                         "WantedSystem": {"drifterConfig": {"wantedAlertStar": []}}})"));
+    EXPECT_EQ(Asset<CareerData>()->Value().gameCareerConfig.policeCareer.ranks.back().rankLevel, 10);
+    EXPECT_EQ(Asset<WantedSystemData>()->Value().drifterConfig.drifterImpact, 5);
+
+    Play("server down");
+    EXPECT_FALSE(ChooseCareer(CareerType::Police).isSuccess);
+    Play("server up\nexpect career == None");
+    EXPECT_TRUE(ChooseCareer(CareerType::Police).isSuccess);
+}
+
+TEST_F(CareerTest, EveryRankHasABadgeAndNoOtherNumberDoes) {
+    SignIn();
+    const Asset<CareerBadgeData> badges;
+    EXPECT_TRUE(badges->GetBadgeImage(CareerType::Police, 10));
+    for (const int rank : {-1, 0, 11}) EXPECT_FALSE(badges->GetBadgeImage(CareerType::Police, rank));
+
+    std::string title;
+    EXPECT_TRUE(badges->GetBadgeImage({.careerType = 2, .drifterRank = 0}, title));
+    EXPECT_EQ(title, "Rookie");
+    EXPECT_FALSE(badges->GetBadgeImage({.careerType = 77}, title));
+    EXPECT_EQ(title, "");
+}
+
+TEST(CareerData, HitCountersGrowAndExpire) {
+    const Asset<CareerData> career;
+    DrifterCareer& tuning = career->Value().gameCareerConfig.drifterCareer;
+    tuning.hitThresholdToStopMapping = {{10, 6}, {1, 3}, {5, 4}};
+    tuning.damageResetDuration = 3;
+    for (const auto [level, hits] : {std::pair{0, 3}, {1, 3}, {4, 4}, {10, 6}, {12, 6}})
+        EXPECT_EQ(career->GetHitCounter(level), hits);
+
+    career->AddPlayerInHitData(4, "Officer", 5);
+    career->AddPlayerInHitData(4, "Officer", 9);
+    EXPECT_EQ(career->Progression().hitData.at(4).hitCounter, 2);
+    EXPECT_EQ(career->Progression().hitData.at(4).hitsRequiredToStopDrifter, 5);
+
+    bool isDone = false;
+    StartTask(career.Get(), career->ResetDamageCounterRoutine({career.Get(), [&] { isDone = true; }}));
+    RunSeconds(2.5);
+    EXPECT_FALSE(isDone);
+    Asset<DateTimeVariable>()->SetValue(Asset<DateTimeVariable>()->Value().AddSeconds(3));
+    RunSeconds(2);
+    EXPECT_TRUE(isDone);
+}
+
+TEST(CareerAbilities, RecordsAreReadAsTheClassThatTheyName) {
+    for (const char* type : {"GameStopAbilityData", "GameStopAbilityData, MainGame"}) {
+        const auto limits = ReadGameAbilityData({{"type", type}, {"maxSubStackOfStop", 4}});
+        const Json charged = ToJsonTree(limits->FullyCharged(DateTime(77)));
+        const auto held = ReadPlayerAbilityData("PlayerStopAbilityData", charged);
+        EXPECT_EQ(dynamic_cast<PlayerStopAbilityData&>(*held).allowedStops, 4);
+        EXPECT_EQ(held->updatedTime, 77);
+    }
+    EXPECT_THROW(ReadGameAbilityData({{"type", "Teleport"}}), JsonError);
+    EXPECT_EQ(ReadPlayerAbilityData("DrifterPlayerFakeIdData", Json())->updatedTime, 0);
+    EXPECT_FALSE(ReadPlayerAbilityData("Teleport", Json()));
+}
+
+}  // namespace
+}  // namespace NORV::Testing

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "backend/data/backend_player.h"
+#include "gameplay/missions/data/mission_actions.h"
+#include "gameplay/missions/data/missions.h"
+#include "gameplay/missions/mission_selection.h"
+#include "support/frames.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+
+MissionList Read(const std::string& missions) {
+    return Mission::DeserializeMission(R"({"All": [)" + missions + "]}").at("All");
+}
+
+MissionPtr Listening(const std::string& actions) {
+    const MissionPtr mission = Read(R"({"type": "CarDriftMission,MainGame", "actions": [)" + actions + "]}").at(0);
+    mission->InitializeMission();
+    return mission;
+}
+
+TEST(MissionEngine, AMissionCompletesWithItsLastActionAndThenStopsListening) {
+    const MissionPtr mission = Listening(R"({"type": "BuyCarMissionAction, MainGame", "carsToBuy": 2},
+        {"type": "DriftMissionAction, MainGame", "maxDrifts": 10, "currentProgress": 0})");
+    int completions = 0;
+    mission->missionComplete.Add(mission.get(), [&] { ++completions; });
+
+    ReportMissionActions<BuyCarMissionAction, RepairCarMissionAction>();
+    ReportMissionActions<BuyCarMissionAction>();
+    ReportMissionActions<DriftMissionAction>(9.5);
+    mission->ClaimMission();
+    EXPECT_FALSE(mission->IsMissionComplete() || mission->IsClaimed());
+
+    const MissionPtr restored =
+        Listening(ToJson(mission->MissionActions()[0]) + R"(, {"type": "DriftMissionAction, MainGame"})");
+    restored->SetByMissionState(FromJson<MissionState>(ToJson(mission->GetMissionState())));
+    const MissionPtr copy = mission->CloneMission();
+    ReportMissionActions<DriftMissionAction>(0.5);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(restored->IsMissionComplete());
+    EXPECT_FALSE(mission->IsListening());
+    EXPECT_EQ(copy->MissionActions()[1]->CurrentValue(), 9.5f);
+
+    mission->ClaimMission();
+    mission->ResetMission();
+    EXPECT_FALSE(mission->IsClaimed());
+    ReportMissionActions<BuyCarMissionAction>();
+    EXPECT_EQ(mission->MissionActions()[0]->CurrentValue(), 1);
+}
+
+TEST(MissionEngine, ARepeatActionStepsOnlyOnMultiplesOfItsThreshold) {
+    const MissionPtr mission = Listening(R"({"type": "ReachDriftPointMissionAction, MainGame", "maxValue": 100})");
+    std::vector<float> steps;
+    mission->missionComplete.Add(mission.get(), [&] { steps.push_back(mission->MissionActions()[0]->CurrentValue()); });
+    for (const int points : {30, 20, 30, 30, 40, 50}) ReportMissionActions<ReachDriftPointMissionAction>(points);
+    EXPECT_EQ(steps, (std::vector<float>{50, 150}));
+    EXPECT_TRUE(mission->IsMissionComplete());
+}
+
+TEST(MissionEngine, CallbacksMayResetOrDropTheirMissionOrThrow) {
+    const std::string login = R"({"type": "DailyLoginMissionAction, MainGame"})";
+    MissionPtr dropped = Listening(login);
+    const MissionPtr reset = Listening(login);
+    const MissionPtr throwing = Listening(login);
+    dropped->missionComplete.Add(ApplicationOwner(), [&] { dropped = nullptr; });
+    reset->missionComplete.Add(reset.get(), [&] { reset->ResetMission(); });
+    throwing->missionProgress.Add(reset.get(), [] { throw std::runtime_error("broken"); });
+
+    const LogCapture log;
+    ReportMissionActions<DailyLoginMissionAction>();
+    EXPECT_TRUE(reset->IsListening());
+    EXPECT_TRUE(log.Contains("Raise Action Error :: broken"));
+}
+
+TEST(MissionJson, WhatCannotBeReadIsLoggedAndLeftOut) {
+    const LogCapture log;
+    const MissionList missions = Read(R"({"type": "FlyMission,MainGame"}, {"type": "BuyCarMission,Other"}, null, 7,
+        {"type": "BuyCarMission, MainGame", "xp": "many", "uniqueId": "a", "actions": [{"type": "Fly, MainGame"}, {"type": "BuyCarMissionAction,MainGame"}]},
+        {"type": "CarDriftMission,MainGame", "actions": [{"type": "DriftMissionAction, MainGame"}]})");
+
+    ASSERT_EQ(missions.size(), 2u);
+    EXPECT_EQ(missions[0]->Type(), "BuyCarMission, MainGame");
+    EXPECT_EQ(missions[0]->Xp(), 1);
+    EXPECT_EQ(missions[0]->MissionActions().size(), 1u);
+    EXPECT_EQ(missions[1]->MissionActions()[0]->MaxValue(), 10);
+    EXPECT_EQ(log.Count("Unknown value type at mission."), 3);
+    EXPECT_TRUE(log.Contains("maxDrifts"));
+    EXPECT_TRUE(Mission::DeserializeMission("{not json").empty());
+
+    EXPECT_FALSE(missions[0]->SetByMissionState({.missionName = "BuyCarMission", .isComplete = true}));
+    EXPECT_FALSE(missions[0]->SetByMissionState({.isComplete = true, .customProperty = TextMap{{"uniqueId", "b"}}}));
+}
+
+TEST(MissionSelection, DrawsByRarityFromWhatIsOpenToThePlayer) {
+    std::string json;
+    const auto add = [&](const char* id, ItemRarity rarity, CareerType career = CareerType::None,
+                         const char* segment = "") {
+        json += fmt::format(
+            R"({{"type": "BuyCarMission,MainGame", "uniqueId": "{}", "missionRarity": {}, "careerType": {}, "segmentId": "{}"}},)",
+            id, static_cast<int>(rarity), static_cast<int>(career), segment);
+    };
+    add("mythic", ItemRarity::Mythic);
+    add("epic", ItemRarity::Epic);
+    add("legendary", ItemRarity::Legendary);
+    add("drifters", ItemRarity::Common, CareerType::Drifter);
+    add("police", ItemRarity::Common, CareerType::Police);
+    add("members", ItemRarity::Common, CareerType::None, "club");
+    add("strangers", ItemRarity::Common, CareerType::None, "other");
+    for (const char* id : {"rare1", "rare2", "rare3"}) add(id, ItemRarity::Rare);
+
+    const BackendPlayer player({}, {{.Id = "club"}}, false);
+    const OrderedMap<ItemRarity, int> counts{
+        {ItemRarity::Common, 5}, {ItemRarity::Rare, 2}, {ItemRarity::Epic, 1}, {ItemRarity::Legendary, 1}};
+    std::vector<std::string> ids;
+    for (const MissionPtr& mission :
+         MissionSelection::GetRandomCareerMissions(Read(json + "null"), CareerType::Police, player, counts)) {
+        ids.push_back(mission->GetMissionState().UniqueId());
+    }
+    ASSERT_EQ(ids.size(), 4u);
+    EXPECT_EQ(ids[0], "police");
+    EXPECT_EQ(ids[1], "members");
+    EXPECT_TRUE(ids[2].starts_with("rare") && ids[3].starts_with("rare") && ids[2] != ids[3]);
+}
+
+}  // namespace
+}  // namespace NORV::Testing

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "backend/data/backend_events.h"
+#include "core/data/audio_buses.h"
+#include "core/data/player_config.h"
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/tutorial/velkor_tutorial_manager.h"
+#include "platform/audio/audio.h"
+#include "services/data/analytics_log_event.h"
+#include "support/progression_fixture.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+
+struct TapStep : TutorialStep {
+    void ExecuteTutorialStep() override { ++starts; }
+    void UpdateTutorialStep(const TutorialStep&) override { CompleteTutorialStep(); }
+    void ExecuteSkipStepAction(Action<> skipped) override { skipped(); }
+
+    int starts = 0;
+};
+
+struct SteerStep : TapStep {};
+
+class TutorialTest : public testing::Test {
+protected:
+    TutorialTest() {
+        const Ref<SceneObject> object = SceneObject::Create("Tutorials", false);
+        manager = object->AddComponent<VelkorTutorialManager>();
+        Tutorial& basics = manager->AddTutorial<Tutorial>(1);
+        first = &basics.AddStep<TapStep>();
+        second = &basics.AddStep<TapStep>();
+        police = &manager->AddTutorial<PoliceCareerTutorial>(2, true).AddStep<TapStep>();
+        third = &manager->AddTutorial<Tutorial>(3).AddStep<SteerStep>();
+        object->SetActive(true);
+    }
+
+    template <class Progression>
+    static void AnnounceCareer() {
+        const Asset<CareerData> career;
+        career->Value().playerCareerConfig.playerCareerProgression = std::make_shared<Progression>();
+        career->onPlayerCareerInitialized(career->GetActiveCareerType());
+    }
+
+    static bool IsOver() { return Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted; }
+    std::string LastSave() const { return saves.back().updateValue.at(TutorialProgress::Key); }
+
+    Heard<BackendUpdatePlayerData> saves{*Asset<BackendUpdatePlayerDataEvent>()};
+    Ref<VelkorTutorialManager> manager;
+    TapStep* first;
+    TapStep* second;
+    TapStep* third;
+    TapStep* police;
+};
+
+TEST_F(TutorialTest, ANewPlayersStepsStartOnceEachAndADrifterNeedsNoPoliceTutorial) {
+    int reportedRank = 0;
+    Asset<AnalyticsLogEvent>()->AddListener(manager, [&](const AnalyticsLogEventArgs& event) {
+        reportedRank = event.logEventRequest.GetIntParameterValue("tutorial_rank");
+    });
+    AnnounceCareer<NoneCareerProgression>();
+    AnnounceCareer<NoneCareerProgression>();
+    manager->UpdateTutorialStep(SteerStep());
+    EXPECT_EQ(manager->GetActiveTutorialStep(), first);
+
+    first->CompleteTutorialStep();
+    first->CompleteTutorialStep();
+    manager->UpdateTutorialStep(TapStep());
+    EXPECT_EQ((std::vector{first->starts, second->starts, third->starts, police->starts}), (std::vector{1, 1, 1, 0}));
+    EXPECT_EQ(LastSave(), R"({"isCompleted":false,"completedIds":[1]})");
+
+    AnnounceCareer<DrifterCareerProgression>();
+    EXPECT_FALSE(IsOver());
+    third->CompleteTutorialStep();
+    EXPECT_EQ(reportedRank, 4);
+    EXPECT_TRUE(IsOver());
+    EXPECT_EQ(police->starts, 0);
+}
+
+TEST_F(TutorialTest, SavedProgressIsKeptAndThePoliceTutorialFollowsASkip) {
+    Asset<BackendLoginScriptableEvent>()->Raise({.UserData = {{TutorialProgress::Key, {R"({"completedIds":[3]})"}}}});
+    AnnounceCareer<PoliceCareerProgression>();
+    Asset(Events::SkipTutorial)->Raise();
+    EXPECT_EQ((std::vector{first->starts, second->starts, third->starts, police->starts}), (std::vector{1, 0, 0, 1}));
+    EXPECT_FALSE(IsOver());
+
+    police->CompleteTutorialStep();
+    EXPECT_TRUE(IsOver());
+    EXPECT_EQ(LastSave(), R"({"isCompleted":true,"completedIds":[3,1,2]})");
+}
+
+TEST_F(TutorialTest, TheSoundComesBackHoweverOftenItWasLowered) {
+    const AudioBus music = Audio::GetBus(Buses::Music);
+    music.SetVolume(0.6f);
+    for (const auto [isLowered, seconds] :
+         {std::pair{false, 1.0}, {true, 1.0}, {true, 1.0}, {false, 0.2}, {true, 1.0}}) {
+        Asset(Events::ManageBusSound)->Raise(isLowered);
+        RunSeconds(seconds);
+    }
+    EXPECT_EQ(music.Volume(), 0);
+    Asset(Events::ManageBusSound)->Raise(false);
+    RunSeconds(1);
+    EXPECT_FLOAT_EQ(music.Volume(), 0.6f);
+}
+
+}  // namespace
+}  // namespace NORV::Testing

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "economy/data/ad_reward_data.h"
+#include "economy/data/daily_login_data.h"
+#include "gameplay/career/data/career_functions.h"
+#include "gameplay/missions/data/mission_functions.h"
+#include "support/test_services.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+using Code = NorvFunctionErrorCode;
+
+class RewardFunctions : public testing::Test {
+protected:
+    RewardFunctions() {
+        player.Wrapped(Constant::FunctionPlayerLogin, PlayerLoginRequest());
+        player.Wrapped(Constant::FunctionCareerPathSelection,
+                       CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
+    }
+
+    static ClaimMissionRequest Completed(const char* category, const char* mission, const char* uniqueId = nullptr) {
+        ClaimMissionRequest request{.userDataKey = category,
+                                    .missionStat = {.missionName = mission, .isComplete = true}};
+        request.missionRewards = {Currency(CurrencyType::Coin, 1'000'000)};
+        if (uniqueId) request.missionStat.customProperty = TextMap{{"uniqueId", uniqueId}};
+        return request;
+    }
+
+    static ClaimMissionRequest Drifted(float points, const char* round) {
+        ClaimMissionRequest request = Completed("XpRewaredMissions", "XpRewardMission", round);
+        request.missionStat.actions = {{.value = points, .actionName = "DriftExpRewardMissionAction"}};
+        return request;
+    }
+
+    Code Claim(const ClaimMissionRequest& request) {
+        return player.Wrapped(Constant::FunctionClaimMission, request).errorCode;
+    }
+    int CoinsEarned() { return player.Amount(Constant::CoinItemId) - m_StartingCoins; }
+
+    TestServices services;
+    TestPlayer player{services};
+
+private:
+    int m_StartingCoins = player.Amount(Constant::CoinItemId);
+};
+
+TEST_F(RewardFunctions, EachClaimPaysItsOwnPriceOnceHoweverConcurrentlyItIsSent) {
+    const GrantAdRewardsRequest ad{
+        .amountToGrant = 9999, .dataToUpdate = R"({"freeCoinInStore": {}})", .placementKey = "freeCoinInStore"};
+    const std::pair<std::function<Code()>, int> claims[] = {
+        {[&] { return Claim(Completed("DailyMission", "DailyLoginMission")); }, 300},
+        {[&] { return Claim(Completed("PoliceCareerMission", "BuyCarMission", "buy-car")); }, 2000},
+        {[&] { return Claim(Drifted(300, "round")); }, 200},
+        {[&] { return player.Wrapped(Constant::FunctionGrantAdRewards, ad).errorCode; }, 250},
+        {[&] {
+             return player.Plain(Constant::FunctionClaimOnBoardingReward, ClaimOnBoardingRewardRequest{.dayToClaim = 1})
+                 .errorCode;
+         },
+         1000},
+        {[&] {
+             return player
+                 .Plain(Constant::FunctionClaimDailyLoginCalendar,
+                        ClaimDailyLoginCalendarRequest{.currentWeek = 1, .claimDay = 1})
+                 .errorCode;
+         },
+         500},
+        {[&] {
+             return player
+                 .Wrapped(Constant::FunctionClaimDailyLoginReward, ClaimDailyLoginRewardRequest{.rewardDayIndex = 1})
+                 .errorCode;
+         },
+         300},
+    };
+    for (const auto& [claim, coins] : claims) {
+        const int before = CoinsEarned();
+        std::vector<Code> codes(8);
+        {
+            std::vector<std::jthread> senders;
+            for (Code& code : codes) senders.emplace_back([&] { code = claim(); });
+        }
+        EXPECT_EQ(std::ranges::count(codes, Code::Success), 1) << coins;
+        EXPECT_EQ(std::ranges::count(codes, Code::DuplicateApiRequest), 7) << coins;
+        EXPECT_EQ(CoinsEarned() - before, coins);
+    }
+}
+
+TEST_F(RewardFunctions, ARoundWhoseAnswerWasLostIsPaidOnlyForWhatCameAfter) {
+    Claim(Drifted(300, "first"));
+    EXPECT_EQ(Claim(Drifted(450, "first")), Code::Success);
+    EXPECT_EQ(CoinsEarned(), 300);
+    EXPECT_EQ(Claim(Drifted(450, "second")), Code::Success);
+    EXPECT_EQ(CoinsEarned(), 600);
+}
+
+TEST_F(RewardFunctions, ClaimsThatNoPlayerCouldMakeAreRefused) {
+    Claim(Completed("PoliceCareerMission", "BuyCarMission", "buy-car"));
+    const int earned = CoinsEarned();
+    ClaimMissionRequest unfinished = Completed("DailyMission", "CarDriftMission");
+    unfinished.missionStat.isComplete = false;
+
+    for (const ClaimMissionRequest& request : {
+             unfinished,
+             Drifted(-300, "round"),
+             Completed("DailyMission", "BuyCarMission"),
+             Completed("CareerMission", "RepairCarMission", "repair-car"),
+             Completed("DrifterCareerMission", "RepairCarMission", "repair-car"),
+             Completed("PoliceCareerMission", "RepairCarMission"),
+             Completed("PoliceCareerMission", "SpendTimeInCityMapMission", "drifter-city"),
+             Completed("PoliceCareerMission", "ReachDriftPointMission", "police-training"),
+         }) {
+        EXPECT_EQ(Claim(request), Code::NotValidArgumentParameter) << ToJson(request);
+    }
+    EXPECT_EQ(CoinsEarned(), earned);
+}
+
+TEST_F(RewardFunctions, NeitherTheCooldownNorTheCalendarCanBeSkipped) {
+    const CareerPathSelectionRequest switchCareer{.selectedCareer = CareerType::Drifter};
+    EXPECT_NE(player.Wrapped(Constant::FunctionCareerPathSelection, switchCareer).errorCode, Code::Success);
+    EXPECT_NE(player.Plain(Constant::FunctionResetCareer).errorCode, Code::Success);
+    EXPECT_NE(player.Plain(Constant::FunctionResetCareerTutorial).errorCode, Code::Success);
+    const PlayerLoginRequest skipDays{.dayTesting = true, .testDaysAhead = 3};
+    EXPECT_EQ(player.Wrapped<PlayerLoginResult>("Player Login Dev", skipDays).loginInfo.loginDay, 1);
+
+    services.Backend().PatchTitleData("RemoteSettings", {{"gameSettings", {{"DeveloperBackendIDList", {player.Id()}}}}},
+                                      false);
+    EXPECT_EQ(player.Wrapped<PlayerLoginResult>("Player Login Dev", skipDays).loginInfo.loginDay, 4);
+    EXPECT_EQ(player.Plain(Constant::FunctionResetCareerTutorial).errorCode, Code::Success);
+    EXPECT_EQ(player.Wrapped(Constant::FunctionCareerPathSelection, switchCareer).errorCode, Code::Success);
+}
+
+}  // namespace
+}  // namespace NORV::Testing
