@@ -73,6 +73,8 @@ int HttpHost::Start(const std::string& address, int port) {
         route.isPost ? server->Post(pattern, answer) : server->Get(pattern, answer);
     }
     server->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        // Otherwise answers are compressed at the slowest level, which costs several times the whole call.
+        const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
         // The library bounds only the bodies that state their length and are not compressed.
         if (!request.has_header("Transfer-Encoding") && !request.has_header("Content-Encoding") &&
             (request.method == "GET" || request.has_header("Content-Length"))) {
