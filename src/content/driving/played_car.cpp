@@ -10,6 +10,7 @@
 #include "car/driving/nitro_controller.h"
 #include "car/driving/velkor_vehicle_camera.h"
 #include "car/garage/data/car_configuration.h"
+#include "content/world/car_effects.h"
 #include "platform/base/json_record.h"
 #include "platform/physics/collider.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -99,6 +100,7 @@ void AddDriving(CarProperties& hub, const std::vector<Ref<SceneObject>>& wheelMo
     root.AddComponent<CarDriftCalculationController>();
     root.AddComponent<NitroController>();
     root.AddComponent<CarMissionController>();
+    AddCarEffects(hub);
     root.AddComponent<CarCollisionCameraRigImpulse>()->minMaxRangeOfDuration = Tuning().crashShakeSeconds;
 
     const Ref<CarPassByController> passBy = root.AddComponent<CarPassByController>();

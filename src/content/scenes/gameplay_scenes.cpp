@@ -1,4 +1,5 @@
 #include "content/scenes/game_scenes.h"
+#include "content/world/car_effects.h"
 #include "core/utility/allow_multi_touch.h"
 #include "platform/scene/scene.h"
 
@@ -12,6 +13,7 @@ void BuildGameplayCommonScene(Scene& scene) {
     // Cameras and characters
 
     // World effects
+    AddWorldEffects(scene);
 
     // Screens
 }

@@ -3,6 +3,7 @@
 #include "content/scenes/game_scenes.h"
 #include "content/scenes/progression_managers.h"
 #include "content/ui/shell_content.h"
+#include "content/world/car_effects.h"
 #include "core/scenes/addressable_asset_manager.h"
 #include "core/scenes/addressable_queue_manager.h"
 #include "core/scenes/game_scene_manager.h"
@@ -34,6 +35,7 @@ void BuildInitializerScene(Scene& scene) {
     AddGlobalInterface(scene);
 
     // Cars
+    AddEffectPools(scene);
 
     // Characters
 

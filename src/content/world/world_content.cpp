@@ -1,5 +1,6 @@
 #include "content/world/world_content.h"
 
+#include "content/world/car_effects.h"
 #include "content/world/map_scenes.h"
 #include "content/world/world_keys.h"
 #include "platform/particles/particle_system.h"
@@ -54,6 +55,7 @@ void RegisterWorldContent() {
     for (const GameplayMapType map :
          {GameplayMapType::HighwayDefault, GameplayMapType::HighwayLite, GameplayMapType::CityMap})
         RegisterMap(map);
+    RegisterCarEffects();
     Catalogue::RegisterPreparedTemplate(WorldKeys::RouteBeam, PrepareRouteBeam);
     Catalogue::RegisterTemplate(WorldKeys::RouteMarker, BuildRouteMarker);
     Catalogue::RegisterTemplate(WorldKeys::BlownSand, BuildBlownSand);

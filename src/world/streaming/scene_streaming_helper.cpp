@@ -1,6 +1,6 @@
 #include "world/streaming/scene_streaming_helper.h"
 
-#include "camera_character/data/camera_data.h"
+#include "world/data/cut_scene_data.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -38,7 +38,7 @@ void SceneStreamingHelper::OnDestroy() {
 }
 
 void SceneStreamingHelper::OnCutSequenceMessage(const std::string& message) {
-    if (message != "CutSceneStreamingDistanceChanged") return;
+    if (message != CutSequenceMessages::StreamingDistanceChanged) return;
     adjacentCellsToLoad = CutSceneAdjacentCells;
     m_CurrentCellId.reset();
 }

@@ -1,0 +1,30 @@
+#include "world/effects/particles_group.h"
+
+namespace NORV::Velkor {
+
+void EmissionModule::Update(ParticleSettings& settings, bool isActive, float intensity) const {
+    const bool isOutOfRange =
+        intensity < minMaxIntensity.x || (disableEmissionOnCrossRange && intensity > minMaxIntensity.y);
+    settings.emissionEnabled = isActive && !isOutOfRange;
+    if (!settings.emissionEnabled) return;
+    float& rate =
+        emissionType == ParticleEmissionType::RateOverTime ? settings.rateOverTime : settings.rateOverDistance;
+    rate = Lerp(minMaxEmission.x, minMaxEmission.y, InverseLerp(minMaxIntensity.x, minMaxIntensity.y, intensity));
+}
+
+void Particle::UpdateValue(bool isActive, float intensity) {
+    if (!m_IsInitialized || !particleFx) return;
+    for (const auto& module : particleModules) module->Update(particleFx->settings, isActive, intensity);
+}
+
+void ParticlesGroup::UpdateValue(bool isActive, float intensity) {
+    for (const Ref<Particle>& particle : particles) particle->UpdateValue(isActive, intensity);
+}
+
+void UpdateGroundEffects(std::span<const Ref<ParticlesGroup>> groups, int groundIndex, float intensity) {
+    for (int index = 0; index < std::ssize(groups); ++index) {
+        if (groups[index]) groups[index]->UpdateValue(index == groundIndex, intensity);
+    }
+}
+
+}  // namespace NORV::Velkor
