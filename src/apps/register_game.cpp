@@ -1,5 +1,6 @@
 #include "apps/register_game.h"
 
+#include "content/car/car_content.h"
 #include "content/career/career_badges.h"
 #include "content/scenes/game_scenes.h"
 #include "content/social/profile_pictures.h"
@@ -13,6 +14,7 @@ void RegisterGame() {
     RegisterInterfaceSounds();
     RegisterGameScenes();
     RegisterWorldContent();
+    RegisterCarContent();
     RegisterCareerBadges();
     RegisterShellContent();
     RegisterProfilePictures();

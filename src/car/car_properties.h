@@ -32,6 +32,7 @@ class CarProperties;
 class CharacterCarRigTransforms;
 class VelkorDetachablePart;
 class VisualPartUpgradeComponent;
+struct UserCustomProperties;
 enum class CarLightType;
 enum class CarVisualPartType;
 
@@ -52,6 +53,8 @@ private:
 class CarProperties : public Component {
 public:
     CarControl carControl = CarControl::Mine;
+    /// What the owner of an `Other` car has published about it. Set it before the car starts.
+    std::shared_ptr<const UserCustomProperties> userCustomProperties;
 
     // Set by the car's template
 

@@ -5,6 +5,7 @@ namespace NORV::Testing {
 void AddCommandsAndProbes(Driver& driver) {
     AddBackendProbes(driver);
     AddEconomyProbes(driver);
+    AddGarageProbes(driver);
     AddBasicCommands(driver);
     AddInterfaceCommands(driver);
     AddPictureCommands(driver);

@@ -10,6 +10,7 @@ void AddCommandsAndProbes(Driver& driver);
 void AddBackendProbes(Driver& driver);
 void AddBasicCommands(Driver& driver);
 void AddEconomyProbes(Driver& driver);
+void AddGarageProbes(Driver& driver);
 void AddInterfaceCommands(Driver& driver);
 void AddPictureCommands(Driver& driver);
 void AddKitGallery(Driver& driver);

@@ -59,7 +59,7 @@ void AddVehicle(CarProperties& hub, const std::vector<Ref<SceneObject>>& wheelMo
     Vector3 middle;
     for (size_t index = 0; index < hub.wheelColliders.size(); ++index) {
         const Ref<WheelCollider> collider = hub.wheelColliders[index];
-        const Ref<VehicleWheel> wheel = collider->Object().AddComponent<VehicleWheel>();
+        const Ref<VehicleWheel> wheel = collider->Object().GetOrAddComponent<VehicleWheel>();
         wheel->collider = collider;
         wheel->model = wheelModels.at(index);
         vehicle->wheels.push_back(wheel);

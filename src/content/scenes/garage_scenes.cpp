@@ -1,3 +1,4 @@
+#include "content/car/car_content.h"
 #include "content/scenes/game_scenes.h"
 #include "content/ui/shell_content.h"
 #include "platform/scene/scene.h"
@@ -5,11 +6,12 @@
 namespace NORV::Velkor {
 
 void BuildGarageScene(Scene& scene) {
-    // The showroom, its lights and its spawn points
+    AddShowroom(scene);
 }
 
 void BuildGarageControllerScene(Scene& scene) {
     // Cars
+    AddGarageManagers(scene);
 
     // Characters
 

@@ -1,5 +1,6 @@
 #include "chat_service/client/chat_client.h"
 #include "content/backend/backend_managers.h"
+#include "content/car/car_content.h"
 #include "content/scenes/game_scenes.h"
 #include "content/scenes/progression_managers.h"
 #include "content/ui/shell_content.h"
@@ -36,6 +37,7 @@ void BuildInitializerScene(Scene& scene) {
 
     // Cars
     AddEffectPools(scene);
+    AddCarManagers(scene);
 
     // Characters
 

@@ -226,6 +226,7 @@ LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& reque
     const Player player = knownId ? Player::Get(realm, *knownId) : Player::Create(realm);
     if (!knownId) database.Run("INSERT INTO credentials VALUES (?, ?)", digest, player.Id());
     RefuseIfBanned(realm, player.Id());
+    OfferReturnedRentalCars(realm, player);
 
     LoginResult result;
     result.PlayerId = player.Id();

@@ -95,6 +95,9 @@ private:
     std::map<std::string, Body> m_Scripts;
 };
 
+/// At sign-in: gives each rented car that has gone back since the last one its post-rental offer.
+void OfferReturnedRentalCars(const Realm& realm, Player player);
+
 /// Adds the functions and scripts of every feature.
 void RegisterFunctions(CloudFunctions& functions);
 

@@ -5,6 +5,7 @@ namespace NORV::LocalServices {
 void RegisterFunctions(CloudFunctions& functions) {
     RegisterAccountFunctions(functions);
     RegisterAdFunctions(functions);
+    RegisterCarFunctions(functions);
     RegisterCareerFunctions(functions);
     RegisterDailyLoginFunctions(functions);
     RegisterFriendScripts(functions);

@@ -7,6 +7,7 @@ namespace NORV::LocalServices {
 
 void RegisterAccountFunctions(CloudFunctions& functions);
 void RegisterAdFunctions(CloudFunctions& functions);
+void RegisterCarFunctions(CloudFunctions& functions);
 void RegisterCareerFunctions(CloudFunctions& functions);
 void RegisterDailyLoginFunctions(CloudFunctions& functions);
 void RegisterFriendScripts(CloudFunctions& functions);

@@ -28,6 +28,8 @@ struct RenderSettings {
     bool colorTable = true;
     bool bloom = true;
     bool vignette = true;
+    /// Puts the whole scene out of focus, behind a screen that wants the eye for itself.
+    bool sceneBlur = false;
 };
 
 RenderSettings& GraphicsSettings();

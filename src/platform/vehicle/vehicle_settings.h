@@ -18,6 +18,7 @@ class VehicleSettings : public DataAsset {
 public:
     /// For displays only: the cars always report km/h.
     SpeedUnits units = SpeedUnits::Kmh;
+    float InDisplayUnits(float kmh) const { return units == SpeedUnits::Mph ? kmh * 0.62f : kmh; }
     bool automaticGearbox = true;
     /// A car that lies on its roof is set upright.
     bool autoReset = true;

@@ -1,5 +1,6 @@
 #include "car/garage/data/car_functions.h"
 
+#include "car/garage/data/license_plates.h"
 #include "platform/base/json_record.h"
 
 namespace NORV::Velkor {
@@ -30,7 +31,7 @@ DEFINE_JSON(UpgradeCarEngineRequest, (),
              isEngineFailure, engineUpgradeProbability));
 DEFINE_JSON(UpgradeCarEngineFunctionResult, (UpdatedCurrencyResult),
             (currentEngine, previousEngine, failedStackCount, isUpgradeSuccess));
-DEFINE_JSON(GrantCarRentRewardsRequest, (), (playerCarRentalProgress, carId));
+DEFINE_JSON(GrantCarRentRewardsRequest, (), (playerCarRentalProgress, localDate));
 DEFINE_JSON(GrantCarRentRewardsResult, (BackendCommonFunctionResult), (grantedRewards, playerCarRentalProgress));
 DEFINE_JSON(ApplyLicensePlateRequest, (), (plateId, carFriendlyId, currencyType, removePlate, affectedPlates),
             .OmitNull(&R::affectedPlates));
@@ -42,6 +43,11 @@ std::optional<DateTime> UnlockTimeOf(const InventoryItem& carStack) {
 
 std::optional<DateTime> RentalEndOf(const InventoryItem& carStack) {
     return TimeProperty(carStack, CarRentalEndProperty);
+}
+
+std::string CarOfPlate(const InventoryItem& plateStack) {
+    const auto car = plateStack.DisplayProperties.find(PlateCarProperty);
+    return car != plateStack.DisplayProperties.end() && car->is_string() ? car->get<std::string>() : "";
 }
 
 std::string DefaultCarIdOf(const TextMap& titleData) {

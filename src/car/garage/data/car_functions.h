@@ -32,6 +32,8 @@ inline constexpr char ReadOnlyCarRentalProgress[] = "PlayerCarRentalProgress";
 /// When a car bought with coins arrives, and when a rented one goes back; nothing for any other stack.
 std::optional<DateTime> UnlockTimeOf(const InventoryItem& carStack);
 std::optional<DateTime> RentalEndOf(const InventoryItem& carStack);
+/// The friendly id of the car that an owned plate is on; empty when it is on none.
+std::string CarOfPlate(const InventoryItem& plateStack);
 /// The car that a new player gets; empty when the title data names none.
 std::string DefaultCarIdOf(const TextMap& titleData);
 /// What is shown and charged for a price at a discount: rounded up to a whole amount.
@@ -115,8 +117,8 @@ DECLARE_JSON(UpgradeCarEngineFunctionResult);
 
 struct GrantCarRentRewardsRequest : BackendCommonFunctionRequest {
     PlayerCarRentalProgress playerCarRentalProgress;
-    /// The car on the player's screen. Time zones can put it one day off the server's own.
-    std::string carId;
+    /// The date on the player's calendar, which decides the car. The server accepts what some time zone has now.
+    DateTime localDate;
 };
 DECLARE_JSON(GrantCarRentRewardsRequest);
 

@@ -359,7 +359,17 @@ void CarGenerator::Glaze(PieceStylist& stylist, Panel& cabin) const {
 }
 
 MeshPtr GenerateCarCollider(const CarDesign& design) {
-    const BodySurface surface(design, CarMeshDensity::ForLevel(CoarsestLevel));
+    // A low car would scrape on every kerb and crest.
+    constexpr float Clearance = 0.24f;
+    CarDesign raised = design;
+    for (float* bottom : {&raised.hull.noseBottom, &raised.hull.sillBottom, &raised.hull.tailBottom}) {
+        *bottom = std::max(*bottom, Clearance);
+    }
+    return GenerateCarHull(raised, CarLodLevel::Level3);
+}
+
+MeshPtr GenerateCarHull(const CarDesign& design, CarLodLevel level) {
+    const BodySurface surface(design, CarMeshDensity::ForLevel(static_cast<int>(level)));
     PieceMesher mesher;
     for (const Panel& panel : {surface.Wall(), surface.Deck(), surface.Floor(), surface.Cabin()})
         mesher.AddPair(panel, {});

@@ -57,6 +57,8 @@ private:
     Pose m_RearPlate;
 };
 
+/// The bare, closed skin of a car.
+MeshPtr GenerateCarHull(const CarDesign& design, CarLodLevel level);
 /// The few hundred triangles that a car collides with.
 MeshPtr GenerateCarCollider(const CarDesign& design);
 

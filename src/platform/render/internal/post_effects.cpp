@@ -14,6 +14,7 @@ namespace {
 constexpr int BloomLevels = 4;
 /// How much of each wider level of bloom is mixed into the sharper one.
 constexpr float BloomSpread = 0.6f;
+constexpr int SceneBlurPasses = 3;
 constexpr int TableCells = 16;
 
 Vector2Int SizeOf(const TexturePtr& texture) {
@@ -76,6 +77,9 @@ RenderTexturePtr Blurred(const TexturePtr& source, Vector2Int size) {
 void DrawSceneToScreen(TexturePtr scene, const LightingSettings* look, bool smoothEdges) {
     const RenderSettings& settings = GraphicsSettings();
     if (smoothEdges) scene = Filtered(scene, SizeOf(scene), Material::Create("smooth_edges"));
+    for (int pass = 0; look && settings.sceneBlur && pass < SceneBlurPasses; ++pass) {
+        scene = Blurred(scene, SizeOf(scene) / 2);
+    }
     const MaterialPtr composite = Material::Create("composite");
     composite->SetTexture("_MainTex", scene);
     if (look && settings.bloom && look->bloomIntensity > 0) {

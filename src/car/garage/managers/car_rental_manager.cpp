@@ -1,0 +1,224 @@
+#include "car/garage/managers/car_rental_manager.h"
+
+#include "backend/data/backend_events.h"
+#include "backend/data/cloud_function.h"
+#include "core/data/scene_flow.h"
+#include "economy/data/economy_events.h"
+#include "economy/data/game_inventory_data.h"
+#include "economy/data/store_data.h"
+#include "services/data/ad_events.h"
+#include "services/data/analytics_log_event.h"
+
+namespace NORV::Velkor {
+namespace {
+
+constexpr char Location[] = "CarRentalManager";
+/// Lets the garage settle before the car in it is exchanged.
+constexpr float ReturnDelaySeconds = 1;
+
+std::optional<DateTime> RentalEnd(const std::string& carId) {
+    const InventoryItem* stack = Asset<BackendPlayerInventoryData>()->GetInventoryItem(carId);
+    return stack ? RentalEndOf(*stack) : std::nullopt;
+}
+
+}  // namespace
+
+void CarRentalManager::AddListeners() {
+    VelkorManager::AddListeners();
+    Asset<BackendLoginScriptableEvent>()->AddListener(this, &CarRentalManager::OnBackendLogin);
+    Asset(Events::DayComplete)->AddListener(this, &CarRentalManager::OnDayComplete);
+    Asset<PurchaseCarResponseScriptableEvent>()->AddListener(this, &CarRentalManager::OnCarPurchased);
+    Asset<GameStateScriptableEvent>()->AddListener(this, &CarRentalManager::OnGameStateChange);
+    Asset<UnlockCarsScriptableEvent>()->AddListener(this, &CarRentalManager::DropPostRentals);
+    m_Rentals->requestToUpdateStage.Add(this, &CarRentalManager::OnStageRequest);
+    Asset<StoreData>()->Value().storeDataInitializedAction.Add(this, &CarRentalManager::SettleRentedCars);
+}
+
+void CarRentalManager::RemoveListeners() {
+    VelkorManager::RemoveListeners();
+    Asset<BackendLoginScriptableEvent>()->RemoveListener(this, &CarRentalManager::OnBackendLogin);
+    Asset(Events::DayComplete)->RemoveListener(this, &CarRentalManager::OnDayComplete);
+    Asset<PurchaseCarResponseScriptableEvent>()->RemoveListener(this, &CarRentalManager::OnCarPurchased);
+    Asset<GameStateScriptableEvent>()->RemoveListener(this, &CarRentalManager::OnGameStateChange);
+    Asset<UnlockCarsScriptableEvent>()->RemoveListener(this, &CarRentalManager::DropPostRentals);
+    m_Rentals->requestToUpdateStage.RemoveAll(this);
+    Asset<StoreData>()->Value().storeDataInitializedAction.RemoveAll(this);
+}
+
+void CarRentalManager::WriteProgress(const PlayerCarRentalProgress& progress, Action<bool> onWritten) {
+    const auto onAnswer = [=, this](const FunctionAnswer<UpdateUserReadOnlyDataResult>& answer) {
+        if (answer.Succeeded()) {
+            Log::Error("Updated Data For Player Car Rental");
+            m_Rentals->Value().playerCarRentalProgress = progress;
+        } else {
+            Log::Error("Error in adding key for Player Car Rental : {}", answer.Message());
+        }
+        onWritten(answer.Succeeded());
+    };
+    UpdateUserReadOnlyData(Constant::ReadOnlyCarRentalProgress, ToJson(progress), DataPermission::Private,
+                           {this, onAnswer});
+}
+
+void CarRentalManager::OnBackendLogin(const LoginResult& login) {
+    CarRentalWrapper& rentals = m_Rentals->Value();
+    if (const std::string* config = login.TitleData.Find(Constant::TitleDataCarRentalConfig)) {
+        Log::Guarded(Location, [&] { rentals.carRentingSystem = FromJson<CarRentingSystem>(*config); });
+    }
+    if (const DataRecord* progress = login.ReadOnlyData.Find(Constant::ReadOnlyCarRentalProgress)) {
+        rentals.playerCarRentalProgress =
+            TryFromJson<PlayerCarRentalProgress>(progress->Value).value_or(PlayerCarRentalProgress{});
+        PurgePostRentals();
+    }
+}
+
+void CarRentalManager::PurgePostRentals() {
+    PlayerCarRentalProgress progress = Progress();
+    for (const auto& [carId, offer] : Progress().postRentalExpiryTicks) {
+        if (offer.expiryTicks < m_Now->Value().Ticks()) progress.postRentalExpiryTicks.erase(carId);
+    }
+    if (progress.postRentalExpiryTicks.size() == Progress().postRentalExpiryTicks.size()) {
+        return Log::Error("No changes needed for post rental expiry ticks.");
+    }
+    Log::Error("Updating post rental expiry ticks.");
+    WriteProgress(progress);
+}
+
+void CarRentalManager::OnDayComplete() {
+    PlayerCarRentalProgress progress = Progress();
+    progress.currentStage = 0;
+    WriteProgress(progress);
+}
+
+void CarRentalManager::OnCarPurchased(const CarPurchaseResponse& purchase) {
+    DropPostRentals({purchase.carConfiguration->carId});
+}
+
+void CarRentalManager::DropPostRentals(const std::vector<std::string>& carIds) {
+    PlayerCarRentalProgress progress = Progress();
+    for (const std::string& carId : carIds) progress.postRentalExpiryTicks.erase(carId);
+    if (progress.postRentalExpiryTicks.size() != Progress().postRentalExpiryTicks.size()) WriteProgress(progress);
+}
+
+void CarRentalManager::OnStageRequest(int index, const Action<bool>& respond) {
+    if (index < Progress().currentStage) {
+        Log::Error(
+            "Current stage is less than player's current progress stage. Current Stage: {}, Player Progress Stage: {}",
+            index, Progress().currentStage);
+        return respond(false);
+    }
+    const CarRentStage* stage = m_Rentals->GetCarRentStage(index);
+    if (!stage) return respond(false);
+    stage->requiresAd ? CompleteAdStage(index, respond) : GrantRewards(respond);
+}
+
+void CarRentalManager::CompleteAdStage(int index, Action<bool> respond) {
+    const auto onWritten = [=, this](bool isWritten) {
+        if (isWritten) LogStage(index + 1, {});
+        respond(isWritten);
+    };
+    const auto onAdEnded = [=, this](bool isShown, bool isRewarded, const std::string&) {
+        if (!isShown || !isRewarded) return respond(false);
+        PlayerCarRentalProgress progress = Progress();
+        progress.currentStage = index + 1;
+        WriteProgress(progress, {this, onWritten});
+    };
+    Asset<ShowRewardedAdsEvent>()->Raise({.adResponse = {this, onAdEnded},
+                                          .placement = "car_rental_stage_" + std::to_string(index),
+                                          .forceShowAd = true});
+}
+
+void CarRentalManager::GrantRewards(Action<bool> respond) {
+    const auto onAnswer = [=, this](const FunctionAnswer<GrantCarRentRewardsResult>& answer) {
+        if (!answer.Succeeded()) {
+            Log::Error("Error in granting car rent rewards: {}", answer.Message());
+            return respond(false);
+        }
+        if (answer.result.playerCarRentalProgress)
+            m_Rentals->Value().playerCarRentalProgress = *answer.result.playerCarRentalProgress;
+        TakeRewards(answer.result.grantedRewards);
+        respond(true);
+    };
+    const GrantCarRentRewardsRequest request{.playerCarRentalProgress = Progress(),
+                                             .localDate = m_Now->Value().ToLocalTime().Date()};
+    CallWrapped<GrantCarRentRewardsResult>(Constant::FunctionGrantCarRentRewards, request, {this, onAnswer});
+}
+
+void CarRentalManager::TakeRewards(const std::vector<InventoryItem>& granted) {
+    std::vector<InventoryItem> returningCars;
+    std::vector<std::string> returningIds;
+    std::vector<InventoryItem> others;
+    for (const InventoryItem& stack : granted) {
+        const Inventory* held = Asset<GameInventoryData>()->GetInventory(stack.Id, true);
+        const bool isReturningCar = held && held->contentType == CarContentType;
+        (isReturningCar ? returningCars : others).push_back(stack);
+        if (isReturningCar) returningIds.push_back(stack.Id);
+    }
+
+    // The inventory answers while it applies an operation.
+    std::vector<Inventory> rewards;
+    const InventoriesAction onAdded{this, [&](const std::vector<Inventory>& added) {
+                                        rewards.insert(rewards.end(), added.begin(), added.end());
+                                        OnRewardsAdded(added);
+                                    }};
+    const Asset<ExecuteGameInventoryOperationEvent> inventory;
+    if (!returningCars.empty()) {
+        inventory->Raise({.deleteIds = returningIds, .location = Location});
+        inventory->Overwrite(returningCars, Location, onAdded);
+        Asset<UnlockCarsScriptableEvent>()->Raise(returningIds);
+    }
+    if (!others.empty()) inventory->Add(others, Location, onAdded);
+    if (!rewards.empty()) Asset<RewardClaimedScriptableEvent>()->Raise({.rewards = rewards});
+}
+
+void CarRentalManager::OnRewardsAdded(const std::vector<Inventory>& rewards) {
+    LogStage(Progress().currentStage, rewards);
+    std::vector<std::string> carIds;
+    for (const Inventory& reward : rewards) {
+        if (reward.contentType == CarContentType) carIds.push_back(reward.itemId);
+    }
+    if (carIds.empty()) return;
+    Asset<UnlockCarsScriptableEvent>()->Raise(carIds);
+    Asset(Events::GrantCarCharacterIfRequired)->Raise();
+}
+
+void CarRentalManager::LogStage(int stage, const std::vector<Inventory>& rewards) {
+    const Ref<CarConfiguration> car = m_CarContainer->GetCar(m_Rentals->GetCurrentRentCar());
+    if (!car) return Log::Error("Error in Rental Analytic Log Event: today has no rental car.");
+
+    const DateTime now = m_Now->Value().ToLocalTime();
+    const TimeSpan restOfDay = now.Date().AddDays(1).AddSeconds(-1) - now;
+    const size_t stageCount = m_Rentals->Value().carRentingSystem.rentalProgression.stages.size();
+    Asset<AnalyticsLogEvent>()->Log("car_rental", {{"rental_step", stage},
+                                                   {"rental_progress", stage * 100.f / stageCount},
+                                                   {"remaining_time", static_cast<float>(restOfDay.TotalMinutes())},
+                                                   {"car_name", car->friendlyId},
+                                                   {"rental_reward", rewards.empty() ? "" : rewards.front().itemName},
+                                                   {"value", rewards.empty() ? 0 : rewards.front().count}});
+}
+
+void CarRentalManager::OnGameStateChange(GameState state) {
+    const std::string carId = m_SelectedCarId->Value();
+    const std::optional<DateTime> end = RentalEnd(carId);
+    if (state != GameState::Garage || !end) return;
+
+    Log::Error("found selected rental car {}", carId);
+    if (m_Now->Value() < *end) return Log::Info("Player has a rental car that has not expired yet.");
+
+    m_CarContainer->GetCar(carId)->SetPurchase("");
+    SelectCar(m_SelectedCarId->defaultPreferenceValue);
+    CallAfter(ReturnDelaySeconds,
+              {this, [this] { Asset(Events::CarSelectionRequest)->Raise(m_SelectedCarId->Value()); }});
+    Log::Info("Player has a rental car that expired now so resetting to default car.");
+}
+
+void CarRentalManager::SettleRentedCars() {
+    for (const Ref<CarConfiguration>& car : m_CarContainer->CarConfigurations()) {
+        const std::optional<DateTime> end = RentalEnd(car->carId);
+        if (!end) continue;
+        car->SetPurchase(m_Now->Value() < *end ? car->carId : "");
+        if (!car->isCarPurchased && car->carId == m_SelectedCarId->Value())
+            SelectCar(m_SelectedCarId->defaultPreferenceValue);
+    }
+}
+
+}  // namespace NORV::Velkor

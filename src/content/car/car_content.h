@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/scene/scene.h"
+
+namespace NORV::Velkor {
+
+void RegisterCarContent();
+
+/// The managers that last for the whole run.
+void AddCarManagers(Scene& scene);
+/// The hall, with its floor and the places of cars and people.
+void AddShowroom(Scene& scene);
+/// The managers that put cars and the character into the showroom.
+void AddGarageManagers(Scene& scene);
+
+}  // namespace NORV::Velkor

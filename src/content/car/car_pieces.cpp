@@ -1,0 +1,207 @@
+#include "content/car/car_pieces.h"
+
+#include <mutex>
+
+#include "car/damage/velkor_detachable_part.h"
+#include "car/garage/presentation/car_lod_driving_parts.h"
+#include "car/garage/presentation/car_lod_instruments.h"
+#include "car/garage/presentation/car_lod_parts.h"
+#include "car/garage/upgrades/visual_part_components.h"
+#include "content/car/car_materials.h"
+#include "content/car/generator/wheel_generator.h"
+#include "core/utility/transform_helpers.h"
+#include "platform/render/material.h"
+
+namespace NORV::Velkor {
+namespace {
+
+/// The pieces of one car and level are loaded side by side, and share one generator while any of them is in use.
+class SharedGenerator {
+public:
+    static std::shared_ptr<SharedGenerator> For(const std::string& carId, CarLodLevel level) {
+        static std::mutex mutex;
+        static std::map<std::pair<std::string, CarLodLevel>, std::weak_ptr<SharedGenerator>> inUse;
+        const std::scoped_lock lock(mutex);
+        std::weak_ptr<SharedGenerator>& slot = inUse[{carId, level}];
+        std::shared_ptr<SharedGenerator> shared = slot.lock();
+        if (!shared) slot = shared = std::make_shared<SharedGenerator>(CarRoster::Get().Find(carId).design, level);
+        return shared;
+    }
+
+    SharedGenerator(const CarDesign& design, CarLodLevel level) : design(design), level(level) {}
+
+    const CarGenerator& Get() {
+        std::call_once(m_Once, [this] { m_Generator.emplace(design, CarRoster::Get().styles, level); });
+        return *m_Generator;
+    }
+
+    const CarDesign& design;
+    const CarLodLevel level;
+
+private:
+    std::once_flag m_Once;
+    std::optional<CarGenerator> m_Generator;
+};
+
+/// Adds the meshes, and the controllers that every kind of model needs for them.
+CarPartLodInitializer& AddModel(SceneObject& root, const CarPieceModel& model, CarLodLevel level) {
+    for (const CarMesh& part : model.meshes) AddCarMesh(root, part, level >= CarLodLevel::Level2);
+    for (const Vector3& position : model.exhausts)
+        root.CreateChild("Exhaust_Locator")->SetLocalPose(position, Euler(0, 180, 0));
+
+    VisualPartComponent& part = *root.AddComponent<VisualPartComponent>();
+    part.GetAllChildMeshRenderers();
+    part.GetAllExhaustLocators();
+    part.GetAllEmissiveLight();
+
+    CarPartLodInitializer& controllers = *root.AddComponent<CarPartLodInitializer>();
+    controllers.Add<CarLodMaterialController>().meshRenderers = part.meshRenderers;
+    if (!part.carLightMeshRenderers.empty())
+        controllers.Add<CarLodLightController>().carLightMeshConfig = part.carLightMeshRenderers;
+    if (!part.carExhaustPoints.empty()) controllers.Add<CarLodVFXController>().carExhaustPoints = part.carExhaustPoints;
+    if (level <= CarLodLevel::Level2) controllers.Add<CarLodDamageController>().meshFilters = part.meshRenderers;
+    return controllers;
+}
+
+void AddPlateLocators(CarPartLodInitializer& controllers, SharedGenerator& generator) {
+    const Ref<SceneObject> rear = controllers.Object().CreateChild("RearPlate_Locator");
+    rear->SetLocalPose(generator.Get().RearPlate().position, generator.Get().RearPlate().rotation);
+
+    // The front plate is screwed to the bumper, and comes off with it.
+    const Vector3 bumper = PiecePivot(generator.design, CarVisualPartType::FrontBumper);
+    const Ref<SceneObject> follower = controllers.Object().CreateChild("FrontBumper_Proxy");
+    follower->SetLocalPosition(bumper);
+    const Ref<SceneObject> front = follower->CreateChild("FrontPlate_Locator");
+    front->SetLocalPose(generator.Get().FrontPlate().position - bumper, generator.Get().FrontPlate().rotation);
+    const Ref<DetachablePartProxy> proxy = follower->AddComponent<DetachablePartProxy>();
+    proxy->proxyTransform = follower;
+
+    controllers.Add<CarLodDetachablePartController>().detachablePartProxies = {proxy};
+    controllers.Add<CarLodLicensePlateController>().licensePlateLocators = {{LicensePlateType::LargePlate, {rear}},
+                                                                            {LicensePlateType::SmallPlate, {front}}};
+}
+
+void AddDashboard(CarPartLodInitializer& controllers) {
+    constexpr float NeedleSweep = -260;
+    constexpr float DialDiameter = 0.1f;
+    SceneObject& root = controllers.Object();
+    auto& dashboard = controllers.Add<CarLodDashboardController>();
+    dashboard.steeringFollowRotation = root.Find("SteeringWheel")->AddComponent<FollowRotation>();
+    if (!root.Find("RpmNeedle")) return;
+
+    dashboard.rpmDashboardDial = {.needleTransform = root.Find("RpmNeedle"), .needleMaxAngle = NeedleSweep};
+    dashboard.speedDashboardDial = {.needleTransform = root.Find("SpeedNeedle"), .needleMaxAngle = NeedleSweep};
+    const auto addArc = [&](const DashboardDial& dial, Color color, int decimals) {
+        static const MaterialPtr material = Material::Create("dial");
+        const Ref<SceneObject> arc = root.CreateChild("DigitalDial");
+        arc->SetLocalPosition(dial.needleTransform->LocalPosition() + Axis::Forward * 0.002f);
+        arc->SetLocalScale(Vector3{DialDiameter});
+        return DigitalDashboardDial{.dialMeshRenderer = AddMesh(*arc, Mesh::Quad(), material),
+                                    .dialColor = color,
+                                    .maxValue = -NeedleSweep / 360,
+                                    .decimals = decimals};
+    };
+    dashboard.rpmDigitalDashboardDial = addArc(dashboard.rpmDashboardDial, Color::Hex(0xFFB020), 1);
+    dashboard.speedDigitalDashboardDial = addArc(dashboard.speedDashboardDial, Color::Hex(0x8CD8FF), 0);
+}
+
+void BuildBody(SceneObject& root, SharedGenerator& generator) {
+    CarPartLodInitializer& controllers = AddModel(root, generator.Get().Body(), generator.level);
+    CarLodMaterialController& materials = *root.GetComponent<CarLodMaterialController>();
+    materials.enableMaterialMapping = true;
+    materials.bodyMaterial = CarMaterials::Get().body;
+    materials.windShieldMaterial = CarMaterials::Get().windShield;
+
+    // From farther away the glass is opaque.
+    const bool hasCabin = generator.level <= CarLodLevel::Level1;
+    controllers.Add<CarLodDriverController>().enableDriver = hasCabin;
+    if (!hasCabin) return;
+    AddPlateLocators(controllers, generator);
+    AddDashboard(controllers);
+}
+
+void AddEngineMotion(CarPartLodInitializer& controllers) {
+    SceneObject& root = controllers.Object();
+    if (!root.Find("Belt")) return;
+
+    auto& engine = controllers.Add<CarLodEngineVFXController>();
+    engine.engineTransform = root.Find("Block");
+    engine.pulleysTransforms = {root.Find("Pulley1"), root.Find("Pulley2")};
+    engine.intakeCapTransforms = root.Find("IntakeCap");
+    engine.timingBeltMesh = root.Find("Belt")->GetComponent<MeshRenderer>();
+}
+
+ObjectBuilder PreparePiece(const std::string& key) {
+    const std::vector<std::string> words = CarKeys::Arguments(key);
+    const CarVisualPartType type = ParseEnum<CarVisualPartType>(words.at(1)).value();
+    const auto generator = SharedGenerator::For(words.at(0), ParseEnum<CarLodLevel>(words.at(3)).value());
+    if (type == CarVisualPartType::MainBody) {
+        generator->Get();
+        return [generator](SceneObject& root) { BuildBody(root, *generator); };
+    }
+    return [model = generator->Get().Piece(type, words.at(2)), level = generator->level](SceneObject& root) {
+        AddEngineMotion(AddModel(root, model, level));
+    };
+}
+
+ObjectBuilder PrepareWheel(const std::string& key) {
+    const std::vector<std::string> words = CarKeys::Arguments(key);
+    const CarStyleBook& styles = CarRoster::Get().styles;
+    const WheelModel wheel =
+        GenerateWheel(styles.rims.at(words.at(0)), styles, ParseEnum<CarLodLevel>(words.at(1)).value());
+    return [wheel](SceneObject& root) {
+        auto& controller = root.AddComponent<CarPartLodInitializer>()->Add<CarLodWheelController>();
+        controller.tireRenderer = AddCarMesh(root, wheel.tire);
+        controller.rimRenderer = AddCarMesh(root, wheel.rim);
+    };
+}
+
+ObjectBuilder PreparePoliceLights(const std::string& key) {
+    return [model = GenerateFitting(key == CarKeys::LightBar ? "light-bar" : "hidden-lights")](SceneObject& root) {
+        AddModel(root, model, CarLodLevel::Main);
+        for (const CarMesh& part : model.meshes) {
+            if (!part.name.empty()) root.Find(part.name)->SetActive(false);
+        }
+    };
+}
+
+}  // namespace
+
+Vector3 PiecePivot(const CarDesign& design, CarVisualPartType type) {
+    const HullDesign& hull = design.hull;
+    const float nose = hull.wheelbase / 2 + hull.frontOverhang;
+    const float tail = -hull.wheelbase / 2 - hull.rearOverhang;
+    switch (type) {
+        case CarVisualPartType::Hood:
+            return {0, hull.cowlHeight, (design.cabin.cowl + nose) / 2};
+        case CarVisualPartType::FrontBumper:
+            return {0, hull.noseBottom + hull.bumperHeight / 2, nose - 0.2f};
+        case CarVisualPartType::RearBumper:
+            return {0, hull.tailBottom + hull.bumperHeight / 2, tail + 0.2f};
+        case CarVisualPartType::Spoiler:
+            return CarLayout(design).anchors.at("spoiler");
+        case CarVisualPartType::BackPart:
+            return {0, hull.tailBottom, tail + 0.1f};
+        default:
+            return {};
+    }
+}
+
+CarPieceModel GenerateFitting(const std::string& style) {
+    const CarStyleBook& styles = CarRoster::Get().styles;
+    const CarAnchors anchors{{"origin", {}}};
+    PieceStylist stylist(styles, CarMeshDensity::ForLevel(0), anchors, {});
+    Panel none;
+    stylist.Apply(FindStyle(styles, style), none, none);
+    return stylist.Build();
+}
+
+void RegisterCarPieces() {
+    Catalogue::RegisterPreparedTemplate(std::string(CarKeys::Piece) + "*", PreparePiece);
+    Catalogue::RegisterPreparedTemplate(std::string(CarKeys::Wheel) + "*", PrepareWheel);
+    Catalogue::RegisterPreparedTemplate(CarKeys::LightBar, PreparePoliceLights);
+    Catalogue::RegisterPreparedTemplate(CarKeys::HiddenLights, PreparePoliceLights);
+    Catalogue::RegisterTemplate(CarKeys::Empty, [](SceneObject&) {});
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,315 @@
+#include "car/garage/data/car_functions.h"
+
+#include "car/garage/data/license_plates.h"
+#include "car/garage/data/visual_parts.h"
+#include "local_services/functions/register_functions.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+using namespace Velkor;
+
+constexpr char FailStackItemId[] = "engine-failed-stack";
+/// Server data: the highest engine level by segment, the day on which each rental stage was last paid, and the end of
+/// the last rental of each car that has had its offer.
+constexpr char HighestEngineLevelsKey[] = "HighestEngineLevels";
+constexpr char RentalClaimsKey[] = "CarRentalClaims";
+constexpr char RentalOffersKey[] = "CarRentalOffers";
+/// A failed, uninsured upgrade from this level on takes a level away.
+constexpr int FirstLevelAtRisk = 4;
+/// Time zones reach this far to either side of UTC.
+constexpr int WidestTimeZoneHours = 14;
+
+using LevelsBySegment = std::map<std::string, int>;
+using TicksByName = std::map<std::string, int64_t>;
+
+template <class T>
+T Property(const CatalogItem& item, const char* key) {
+    return item.DisplayProperties.is_object() ? item.DisplayProperties.value(key, T{}) : T{};
+}
+
+const CatalogItem& ItemOfType(const FunctionCall& call, const std::string& itemId, const char* contentType) {
+    const CatalogItem& item = call.title.Item(itemId);
+    Require(item.ContentType == contentType, "That item is of another kind");
+    return item;
+}
+
+int PriceIn(const CatalogItem& item, const std::string& currencyId) {
+    for (const CatalogPrice& price : item.PriceOptions) {
+        if (price.Amounts.size() == 1 && price.Amounts.front().ItemId == currencyId)
+            return price.Amounts.front().Amount;
+    }
+    Fail(NorvFunctionErrorCode::NotValidArgumentParameter, "The item is not sold for that currency");
+}
+
+// Cars
+
+/// A gift that has not been claimed is a stack of the car, but not the car.
+std::optional<InventoryItem> CarStack(const Player& player, const std::string& carId) {
+    for (const InventoryItem& stack : player.Stacks(carId)) {
+        if (!stack.StackId.starts_with("gift_donation")) return stack;
+    }
+    return std::nullopt;
+}
+
+/// The car's stack, with no property; a car that has been held before keeps its character.
+InventoryItem FreshCarStack(const Player& player, const std::string& carId) {
+    const std::optional<InventoryItem> held = CarStack(player, carId);
+    return {.Id = carId, .StackId = held ? held->StackId : NewCarStack, .Amount = 1};
+}
+
+int PostRentalDiscount(const FunctionCall& call, const std::optional<InventoryItem>& stack) {
+    const std::optional<DateTime> end = stack ? RentalEndOf(*stack) : std::nullopt;
+    const PostRental offer = call.title.Read<CarRentingSystem>(Constant::TitleDataCarRentalConfig).postRental;
+    return end && *end <= call.now && call.now < end->AddDays(offer.validDays) ? offer.discountPercent : 0;
+}
+
+void RequireUnlocked(const FunctionCall& call, const CatalogItem& car, CurrencyType currency) {
+    const int engineLevel = Property<int>(car, "engineLevel");
+    auto reached = call.player.Read<LevelsBySegment>(DataKind::Server, HighestEngineLevelsKey);
+    Require(reached[Property<std::string>(car, "segmentType")] >= engineLevel, "The car needs a higher engine level");
+    // Keys open a car ahead of its level.
+    Require(engineLevel > 0 || currency == CurrencyType::Key ||
+                call.player.Statistic("Level") >= Property<int>(car, "level"),
+            "The car needs a higher level");
+}
+
+PurchaseCarFunctionResult PurchaseCar(FunctionCall& call, const PurchaseCarV2Request& request) {
+    const CatalogItem& car = ItemOfType(call, request.itemId, CarContentType);
+    const std::optional<InventoryItem> held = CarStack(call.player, car.Id);
+    PurchaseCarFunctionResult result;
+    if (held && !RentalEndOf(*held)) {
+        result.errorCode = NorvFunctionErrorCode::DuplicateApiRequest;
+        result.errorMessage = "The car has been bought already";
+        result.inventoryItem = *held;
+    } else {
+        const int discount = request.discountPercentage;
+        Require(discount == 0 || discount == PostRentalDiscount(call, held), "The discount is not on offer");
+        if (discount == 0) RequireUnlocked(call, car, request.purchaseCurrencyType);
+        const std::string currencyId = CurrencyItemId(request.purchaseCurrencyType);
+        call.player.Take(currencyId, DiscountedPrice(PriceIn(car, currencyId), discount));
+
+        InventoryItem stack = FreshCarStack(call.player, car.Id);
+        if (request.purchaseCurrencyType == CurrencyType::Coin) {
+            stack.DisplayProperties[CarUnlockTimeProperty] =
+                call.now.AddSeconds(Property<int>(car, "unlockTime")).Ticks();
+        }
+        result.inventoryItem = call.player.PutItem(stack);
+    }
+    result.updatedCurrency = call.Balances();
+    return result;
+}
+
+GrantCarCharacterResult GrantCarCharacter(FunctionCall& call, const GrantCarCharacterRequest& request) {
+    return {.carInventoryItem = call.player.GiveCarCharacter(request.carInventoryId)};
+}
+
+// Parts, rims and characters
+
+bool BelongsIn(const FunctionCall& call, const CatalogItem& item, const std::string& collection) {
+    if (item.ContentType == "CarRim") return collection == RimCollectionId;
+    if (item.ContentType == "Character") return collection == CharacterCollectionId;
+    return item.ContentType == "CarPart" && std::ranges::any_of(call.player.Items(), [&](const InventoryItem& stack) {
+               return Property<std::string>(call.title.Item(stack.Id), "partCollectionId") == collection &&
+                      !collection.empty();
+           });
+}
+
+PurchaseInventoryItemResult PurchaseInventoryItems(FunctionCall& call, const PurchaseInventoryRequest& request) {
+    const CatalogItem& item = call.title.Item(request.itemId);
+    Require(request.itemsToGrant == 1, "These items are sold one at a time");
+    Require(BelongsIn(call, item, request.collectionId), "The item does not go into that collection");
+    Require(request.currencyAmount == PriceIn(item, request.currencyId), "The price has changed");
+    if (call.player.FindItem(item.Id, request.collectionId)) {
+        Fail(NorvFunctionErrorCode::DuplicateApiRequest, "The item has been bought already");
+    }
+
+    call.player.Take(request.currencyId, request.currencyAmount);
+    PurchaseInventoryItemResult result;
+    result.purchasedInventoryItem = call.player.Grant(item.Id, 1, request.collectionId).front();
+    result.updatedCurrency = call.Balances();
+    return result;
+}
+
+// Engines
+
+std::string SegmentOf(const CatalogItem& engine) {
+    return Property<std::string>(engine, "segmentType");
+}
+
+int LevelOf(const CatalogItem& engine) {
+    return Property<int>(engine, "engineLevel");
+}
+
+const CatalogItem& EngineAtLevel(const FunctionCall& call, const std::string& segment, int level) {
+    const auto engine = std::ranges::find_if(call.title.Catalog(), [&](const CatalogItem& item) {
+        return item.ContentType == CarEngineContentType && SegmentOf(item) == segment && LevelOf(item) == level;
+    });
+    Require(engine != call.title.Catalog().end(), "There is no engine of that level");
+    return *engine;
+}
+
+/// Charges for the attempt and rolls it. Fail stacks are spent whatever the outcome; a failure earns one.
+bool RollUpgrade(FunctionCall& call, const UpgradeCarEngineRequest& request, const CatalogItem& next,
+                 int& answeredStacks) {
+    const int insurance = request.isInsurance ? Property<int>(next, "insurancePrice") : 0;
+    call.player.Take(Constant::EngineTokenId, PriceIn(next, Constant::EngineTokenId) + insurance);
+
+    const int spent = request.failedStackRequest ? call.player.Amount(FailStackItemId) : 0;
+    call.player.Take(FailStackItemId, spent);
+    auto ratios = call.title.Read<FailedStackRatios>(Constant::TitleDataFailedStack);
+    const float chance =
+        Property<float>(next, "upgradeSuccessRatio") + spent * ratios[LevelOf(next)]["failedStackRatio"];
+    const bool isForcedToFail = request.isEngineFailure && call.IsDeveloper();
+    if (!isForcedToFail && call.RandomFraction() * 100 < chance) return true;
+
+    answeredStacks = 1;
+    call.player.Grant(FailStackItemId);
+    return false;
+}
+
+UpgradeCarEngineFunctionResult UpgradeCarEngine(FunctionCall& call, const UpgradeCarEngineRequest& request) {
+    const CatalogItem& current = ItemOfType(call, request.currentEngineItemId, CarEngineContentType);
+    const CatalogItem& next = ItemOfType(call, request.carEngine.itemId, CarEngineContentType);
+    const std::optional<InventoryItem> held = call.player.FindItem(current.Id);
+    const std::string segment = SegmentOf(current);
+    // The first upgrade never fails, so the tutorial needs no such right.
+    const bool isForced = request.isDebugging && !request.isEngineFailure && call.IsDeveloper();
+    Require(held.has_value(), "The player does not have that engine");
+    Require(SegmentOf(next) == segment && (isForced || LevelOf(next) == LevelOf(current) + 1),
+            "That is not the next engine");
+
+    UpgradeCarEngineFunctionResult result;
+    result.isUpgradeSuccess = isForced || RollUpgrade(call, request, next, result.failedStackCount);
+    const bool losesLevel = !request.isInsurance && LevelOf(current) >= FirstLevelAtRisk;
+    const int level = result.isUpgradeSuccess ? LevelOf(next) : LevelOf(current) - (losesLevel ? 1 : 0);
+    result.currentEngine = *held;
+    if (level != LevelOf(current)) {
+        call.player.RemoveItem(*held);
+        result.previousEngine = held;
+        result.currentEngine = call.player.Grant(EngineAtLevel(call, segment, level).Id).front();
+    }
+
+    auto reached = call.player.Read<LevelsBySegment>(DataKind::Server, HighestEngineLevelsKey);
+    reached[segment] = std::max({reached[segment], level, LevelOf(current)});
+    call.player.Write(DataKind::Server, HighestEngineLevelsKey, reached);
+    result.updatedCurrency = call.Balances();
+    return result;
+}
+
+// Rentals
+
+/// The game itself writes the progress, for its ad stages and at the change of day, so it cannot guard the rewards.
+void ClaimStageOnce(FunctionCall& call, int stage, DateTime day) {
+    Require(
+        day >= call.now.AddHours(-WidestTimeZoneHours).Date() && day <= call.now.AddHours(WidestTimeZoneHours).Date(),
+        "It is not that day anywhere");
+    auto claims = call.player.Read<TicksByName>(DataKind::Server, RentalClaimsKey);
+    if (std::exchange(claims[std::to_string(stage)], day.Ticks()) >= day.Ticks()) {
+        Fail(NorvFunctionErrorCode::DuplicateApiRequest, "The stage has been claimed today");
+    }
+    call.player.Write(DataKind::Server, RentalClaimsKey, claims);
+}
+
+std::optional<InventoryItem> RentCar(FunctionCall& call, const CarRentingSystem& rentals, DateTime day) {
+    const auto* entry = rentals.carRotation.EntryFor(day);
+    Require(entry, "No car is for rent today");
+    const std::optional<InventoryItem> held = CarStack(call.player, entry->first);
+    if (held && !RentalEndOf(*held)) return std::nullopt;
+
+    InventoryItem stack = FreshCarStack(call.player, entry->first);
+    stack.DisplayProperties[CarRentalEndProperty] =
+        std::to_string(call.now.AddHours(rentals.rentalDurationHours).Ticks());
+    return call.player.PutItem(stack);
+}
+
+GrantCarRentRewardsResult GrantCarRentRewards(FunctionCall& call, const GrantCarRentRewardsRequest& request) {
+    const auto rentals = call.title.Read<CarRentingSystem>(Constant::TitleDataCarRentalConfig);
+    auto progress = call.player.Read<PlayerCarRentalProgress>(DataKind::ReadOnly, Constant::ReadOnlyCarRentalProgress);
+    const std::vector<CarRentStage>& stages = rentals.rentalProgression.stages;
+    Require(progress.currentStage >= 0 && progress.currentStage < std::ssize(stages), "There is no stage left today");
+    const CarRentStage& stage = stages[progress.currentStage];
+    Require(!stage.requiresAd, "This stage is an ad");
+    ClaimStageOnce(call, progress.currentStage, request.localDate.Date());
+
+    GrantCarRentRewardsResult result;
+    for (const Inventory& reward : stage.rewards) {
+        std::ranges::copy(call.player.Grant(reward.itemId, reward.count), std::back_inserter(result.grantedRewards));
+    }
+    if (const auto car = stage.unlock ? RentCar(call, rentals, request.localDate) : std::nullopt)
+        result.grantedRewards.push_back(*car);
+
+    ++progress.currentStage;
+    call.player.Write(DataKind::ReadOnly, Constant::ReadOnlyCarRentalProgress, progress);
+    result.playerCarRentalProgress = progress;
+    return result;
+}
+
+// Plates
+
+InventoryItem PutPlateOn(Player& player, InventoryItem plate, const std::string& carFriendlyId) {
+    plate.DisplayProperties = Json::object();
+    if (!carFriendlyId.empty()) plate.DisplayProperties[PlateCarProperty] = carFriendlyId;
+    return player.PutItem(std::move(plate), LicensePlateCollectionId);
+}
+
+ApplyLicensePlateResult ApplyLicensePlate(FunctionCall& call, const ApplyLicensePlateRequest& request) {
+    const CatalogItem& item = ItemOfType(call, request.plateId, "LicensePlate");
+    const bool ownsCar = std::ranges::any_of(call.player.Items(), [&](const InventoryItem& stack) {
+        const CatalogItem& owned = call.title.Item(stack.Id);
+        return owned.ContentType == CarContentType && owned.Name() == request.carFriendlyId;
+    });
+    Require(ownsCar, "The player does not own that car");
+
+    std::optional<InventoryItem> plate = call.player.FindItem(item.Id, LicensePlateCollectionId);
+    if (!plate) {
+        const auto onSale = call.title.Read<LicensePlateTitleConfig>(Constant::TitleDataLicensePlates).availablePlates;
+        Require(!request.removePlate && std::ranges::count(onSale, item.Id) > 0, "The player does not own that plate");
+        const std::string currencyId = CurrencyItemId(request.currencyType);
+        if (!item.PriceOptions.empty()) call.player.Take(currencyId, PriceIn(item, currencyId));
+        plate = call.player.Grant(item.Id, 1, LicensePlateCollectionId).front();
+    }
+
+    // Our own records say which plate the car carries, whatever the request lists.
+    ApplyLicensePlateResult result;
+    for (const InventoryItem& other : call.player.Items(LicensePlateCollectionId)) {
+        if (request.removePlate || other.Id == item.Id || CarOfPlate(other) != request.carFriendlyId) continue;
+        result.affectedPlateItems.push_back(PutPlateOn(call.player, other, ""));
+    }
+    result.plateItem = PutPlateOn(call.player, *plate, request.removePlate ? "" : request.carFriendlyId);
+    result.updatedCurrency = call.Balances();
+    return result;
+}
+
+}  // namespace
+
+void OfferReturnedRentalCars(const Realm& realm, Player player) {
+    for (const InventoryItem& stack : player.Items()) {
+        const std::optional<DateTime> end = RentalEndOf(stack);
+        if (!end || *end > realm.now) continue;
+        auto offered = player.Read<TicksByName>(DataKind::Server, RentalOffersKey);
+        if (std::exchange(offered[stack.Id], end->Ticks()) == end->Ticks()) continue;
+        player.Write(DataKind::Server, RentalOffersKey, offered);
+
+        const auto rentals = realm.title.Read<CarRentingSystem>(Constant::TitleDataCarRentalConfig);
+        const RentalRenderUrls* pictures = rentals.carRotation.pool.Find(stack.Id);
+        if (!pictures) continue;
+        const std::string stored = player.Data(DataKind::ReadOnly, Constant::ReadOnlyCarRentalProgress).value_or("{}");
+        auto progress = TryFromJson<PlayerCarRentalProgress>(stored).value_or(PlayerCarRentalProgress{});
+        progress.postRentalExpiryTicks[stack.Id] = {end->AddDays(rentals.postRental.validDays).Ticks(),
+                                                    pictures->offerCarouselUrl, pictures->offerEnglishUrl,
+                                                    pictures->offerArabicUrl};
+        player.Write(DataKind::ReadOnly, Constant::ReadOnlyCarRentalProgress, progress);
+    }
+}
+
+void RegisterCarFunctions(CloudFunctions& functions) {
+    functions.AddWrapped(Constant::FunctionPurchaseCarV2, PurchaseCar);
+    functions.AddWrapped(Constant::FunctionGrantCarCharacter, GrantCarCharacter);
+    functions.AddWrapped(Constant::FunctionPurchaseInventoryItems, PurchaseInventoryItems);
+    functions.AddWrapped(Constant::FunctionUpgradeCarEngine, UpgradeCarEngine);
+    functions.AddWrapped(Constant::FunctionGrantCarRentRewards, GrantCarRentRewards);
+    functions.AddPlain(Constant::FunctionApplyLicensePlate, ApplyLicensePlate);
+}
+
+}  // namespace NORV::LocalServices
