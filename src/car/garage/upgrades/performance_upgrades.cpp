@@ -35,11 +35,11 @@ void EnginePerformanceUpgrade::UpgradeEngine() {
     const float speed = car.defaultSpeed + engine->upgradeSpeedKmh;
     const float brake = car.defaultBrakeTorque + engine->upgradeBreakingTorqueNm;
     const CarPeakPerformance& peak = Asset<CarPeakPerformanceData>()->Value();
-    CarSpecification& specification = Asset<CarSpecificationData>()->Value();
-    specification.engineTorquePercentage = Percentage(torque, peak.maxEngineTorqueNm);
-    specification.speedPercentage = Percentage(speed, peak.maxCarSpeedKmh);
-    specification.brakingPercentage = Percentage(brake, peak.maxBrakeTorqueNm);
-    specification.enginePower = Percentage(torque * HorsepowerPerNewtonMetre, peak.maxEnginePowerHp);
+    CarSpecification& figures = Asset<CarSpecificationData>()->Value();
+    figures.engineTorquePercentage = Percentage(torque, peak.maxEngineTorqueNm);
+    figures.speedPercentage = Percentage(speed, peak.maxCarSpeedKmh);
+    figures.brakingPercentage = Percentage(brake, peak.maxBrakeTorqueNm);
+    figures.enginePower = Percentage(torque * HorsepowerPerNewtonMetre, peak.maxEnginePowerHp);
 
     const Ref<VehicleController> vehicle = Hub().carController;
     if (!vehicle) return;
