@@ -28,6 +28,11 @@ else()
     set(VELKOR_FLAGS_test -O1 -DVELKOR_TEST_HEADERS)
 endif()
 
+if(VELKOR_FUZZ)
+    list(APPEND VELKOR_FLAGS -fsanitize=fuzzer-no-link)
+    set(VELKOR_FLAGS_game -O1)
+endif()
+
 find_program(VELKOR_CCACHE ccache)
 if(VELKOR_CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_MAXSIZE=20G CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1

@@ -11,6 +11,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddPictureCommands(driver);
     AddKitGallery(driver);
     AddCoreProbes(driver);
+    AddChatProbes(driver);
     AddViewProbes(driver);
     AddServerCommands(driver);
 }

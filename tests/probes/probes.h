@@ -15,6 +15,7 @@ void AddInterfaceCommands(Driver& driver);
 void AddPictureCommands(Driver& driver);
 void AddKitGallery(Driver& driver);
 void AddCoreProbes(Driver& driver);
+void AddChatProbes(Driver& driver);
 void AddViewProbes(Driver& driver);
 void AddServerCommands(Driver& driver);
 

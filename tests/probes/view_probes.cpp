@@ -4,6 +4,7 @@
 #include "ui/framework/views/base_view.h"
 #include "ui/framework/views/ui_manager.h"
 #include "ui/framework/widgets/ui_input_blocker.h"
+#include "ui/shell/startup_views.h"
 
 namespace NORV::Testing {
 namespace {
@@ -38,6 +39,10 @@ void AddViewProbes(Driver& driver) {
         Driver::Value names = Driver::Value::array();
         for (const Ref<BaseView>& view : Scenes::FindAll<BaseView>()) names.push_back(view->GetType().Name());
         return names;
+    });
+    driver.AddProbe("login.usableButtons", [] {
+        return std::ranges::count_if(Scenes::FindFirst<Velkor::LoginView>()->loginButtons,
+                                     [](const Ref<Button>& button) { return button->IsInteractable(); });
     });
     driver.AddProbe("ui.blocked", IsInputBlocked);
     driver.AddProbe("ui.spinner", [] { return bool(FindActiveView("ProcessingView")); });

@@ -40,7 +40,7 @@ void GameTest::Restart() {
     m_Driver.reset();
     m_Driver = std::make_unique<Driver>();
     m_Game = std::make_unique<Velkor::GameHost>(options);
-    m_Driver->Attach(*m_Game);
+    m_Driver->Attach(*m_Game, !options.isClockHeld);
 }
 
 Driver& GameTest::GetDriver() {

@@ -112,7 +112,10 @@ const JsonSchema::Subtype* FindSubtype(const JsonSchema& schema, const JsonReade
     const std::string text = label.AsText();
     for (const auto& subtype : schema.subtypes) {
         if (subtype.label.empty()) continue;
-        if (subtype.label == text || (subtype.number && subtype.number == ParseInt64(text))) return &subtype;
+        if (subtype.label == text) return &subtype;
+        // An enumeration is read by number, or by name in any letter case.
+        if (subtype.number && (subtype.number == ParseInt64(text) || EqualsIgnoreCase(subtype.label, text)))
+            return &subtype;
     }
     return nullptr;
 }

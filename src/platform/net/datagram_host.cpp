@@ -15,6 +15,7 @@ constexpr size_t ChannelCount = 2;
 constexpr int SocketBufferBytes = 4 << 20;
 /// One service call reads only so many datagrams; a flood must not hold up the caller for ever either.
 constexpr int MostServiceRounds = 32;
+constexpr std::chrono::milliseconds LongestLinger(100);
 
 PeerId IdOf(const ENetPeer* peer) {
     return reinterpret_cast<uintptr_t>(peer->data);
@@ -103,7 +104,9 @@ DatagramHost::DatagramHost(const DatagramSettings& settings) : m_State(std::make
 }
 
 DatagramHost::~DatagramHost() {
-    Flush();
+    // A peer discards what it has not handed on yet when it hears of the close.
+    const auto deadline = std::chrono::steady_clock::now() + LongestLinger;
+    while (m_State->queuedBytes > 0 && std::chrono::steady_clock::now() < deadline) Poll(1);
     for (const auto& [id, peer] : m_State->peers) enet_peer_disconnect_now(peer.link, 1);
     enet_host_destroy(m_State->host);
 }

@@ -54,7 +54,7 @@ class DatagramHost {
 public:
     /// Throws std::runtime_error when the address cannot be used.
     explicit DatagramHost(const DatagramSettings& settings);
-    /// Tells the peers, without waiting for them.
+    /// Tells the peers, after a moment at most for what is still on its way.
     ~DatagramHost();
 
     uint16_t Port() const;

@@ -20,9 +20,11 @@ std::string Frame(FrameKind kind, std::string_view body) {
 
 void MessageNetwork::OnCreate() {
     Application::AddSystem(FramePhase::Input, {this, &MessageNetwork::Receive});
-    Application::AddSystem(FramePhase::Layout, {this, [this] {
-                                                    if (m_Host) m_Host->Flush();
-                                                }});
+    Application::AddSystem(FramePhase::Layout, {this, &MessageNetwork::Flush});
+}
+
+void MessageNetwork::Flush() {
+    if (m_Host) m_Host->Flush();
 }
 
 DatagramSettings MessageNetwork::Settings() const {
@@ -109,6 +111,7 @@ void MessageNetwork::Dispatch(ClientId sender, std::string_view frame) {
 }
 
 void MessageNetwork::Receive() {
+    if (!IsActiveAndEnabled()) return;
     // A server whose name could not be resolved counts as one that was not reached.
     if (m_Host && !m_IsServer && !m_Server) return ReceiveAsClient({.kind = DatagramEvent::Kind::Disconnected});
     for (int i = 0; m_Host && i < MostEventsPerFrame; ++i) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // Messages between a server and the clients that it has approved: reliable, in one order, and either unnamed or
-// addressed to a name. All callbacks come at the start of a frame. An exception in one is logged and ends only that.
-// docs/protocols.md gives the framing.
+// addressed to a name. All callbacks come at the start of a frame, while it is enabled. An exception in one is logged
+// and ends only that. docs/protocols.md gives the framing.
 
 #include <chrono>
 #include <map>
@@ -60,6 +60,8 @@ public:
     /// Receivers whose connection has ended are skipped.
     void SendUnnamedMessage(std::span<const ClientId> receivers, std::string_view payload);
     void SendNamedMessage(std::string_view name, std::span<const ClientId> receivers, std::string_view payload);
+    /// Sends now what would go at the end of the frame.
+    void Flush();
 
     /// Hands a message of an approved peer, as it came off the wire, to its handler.
     void Dispatch(ClientId sender, std::string_view frame);

@@ -1,0 +1,83 @@
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include "local_services/chat_server_process.h"
+#include "platform/base/files.h"
+#include "platform/scene/application.h"
+#include "support/chat_peer.h"
+
+namespace NORV::Testing {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+constexpr int ClientCount = 1000;
+constexpr int TextsPerSecond = 50;
+constexpr int TextCount = 10 * TextsPerSecond;
+
+class TimingPeer : public ChatPeer {
+public:
+    TimingPeer(TestServices& services, std::vector<double>& delays) : ChatPeer(services), m_Delays(delays) {}
+
+private:
+    void OnChannelTextMessage(const std::string&, const Chat::OnChannelTextMessage& message) override {
+        const Steady::time_point sentAt(Steady::duration(std::stoll(message.messageContent)));
+        m_Delays.push_back(std::chrono::duration<double, std::milli>(Steady::now() - sentAt).count());
+    }
+
+    std::vector<double>& m_Delays;
+};
+
+double PeakMegabytes(pid_t process) {
+    std::ifstream status(fmt::format("/proc/{}/status", process));
+    for (std::string word; status >> word;) {
+        if (word == "VmHWM:" && status >> word) return std::stod(word) / 1024;
+    }
+    return 0;
+}
+
+/// All clients share this one process, whose own turn-round is part of each delay.
+void ThousandClientsInOneChannel(benchmark::State& state) {
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    Log::SetConsoleEnabled(false);
+
+    TestServices services;
+    std::vector<double> delays;
+    std::list<TimingPeer> peers;
+    for (int i = 0; i < ClientCount; ++i) peers.emplace_back(services, delays);
+    int started = 0;
+    for (TimingPeer& peer : peers) {
+        peer.client->connectionConfig.connectionRequest.channelsToSubscribe = {"Global"};
+        peer.Connect();
+        if (++started % 50 == 0 && !peer.Hears("subscribed")) return state.SkipWithError("A client could not join");
+    }
+    const auto haveAllJoined = [&] {
+        return std::ranges::all_of(peers, [](auto& peer) { return bool(peer.client->FindChannel("Global")); });
+    };
+    if (!AwaitInRealTime(haveAllJoined)) return state.SkipWithError("Not all clients could join");
+
+    for (auto _ : state) {
+        const Steady::time_point start = Steady::now();
+        for (int sent = 0; sent < TextCount; Application::RunFrame(0.001)) {
+            if (Steady::now() < start + std::chrono::milliseconds(sent * 1000 / TextsPerSecond)) continue;
+            peers.front().client->SendMessageInChannel("Global",
+                                                       std::to_string(Steady::now().time_since_epoch().count()));
+            peers.front().client->Network().Flush();
+            ++sent;
+        }
+        std::ignore = AwaitInRealTime([&] { return delays.size() == ClientCount * TextCount; }, 10);
+    }
+    std::ranges::sort(delays);
+    state.counters["deliveries"] = benchmark::Counter(delays.size(), benchmark::Counter::kIsRate);
+    state.counters["lost"] = ClientCount * TextCount - delays.size();
+    state.counters["p99_ms"] = delays.empty() ? 0 : delays[delays.size() * 99 / 100];
+    state.counters["server_mb"] = PeakMegabytes(services.StartChat().ProcessId());
+    Application::Shutdown();
+}
+BENCHMARK(ThousandClientsInOneChannel)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace NORV::Testing

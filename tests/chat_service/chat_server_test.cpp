@@ -1,0 +1,239 @@
+// Real clients against the real server program.
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <future>
+
+#include "chat_service/client/client_add_ons.h"
+#include "local_services/chat_server_process.h"
+#include "local_services/secrets.h"
+#include "platform/base/files.h"
+#include "platform/base/text.h"
+#include "support/chat_peer.h"
+
+namespace NORV::Chat {
+namespace {
+
+using namespace Testing;
+
+class ChatServerTest : public testing::Test {
+protected:
+    ChatServerTest() { Log::SetConsoleEnabled(false); }
+
+    ChatPeer& Connected(std::string deviceId = Crypto::NewGuid()) {
+        ChatPeer& peer = peers.emplace_back(services, deviceId);
+        Reconnect(peer);
+        return peer;
+    }
+
+    void Reconnect(ChatPeer& peer) {
+        EXPECT_TRUE(AwaitInRealTime([&] { return ServerHasLogged("Average FPS: "); }));
+        peer.Connect();
+        EXPECT_TRUE(peer.Hears("connected"));
+    }
+
+    void Subscribe(ChatPeer& peer, const std::string& name, std::vector<ChannelAddOnType> addOns = {}) {
+        peer.client->SubscribeChannel({ChannelType::Public, {name}, 100, !addOns.empty(), addOns});
+        EXPECT_TRUE(peer.Hears("subscribed " + name + " Success"));
+    }
+
+    /// Everything that the peer has sent so far has been dealt with, and all answers have come.
+    std::vector<std::string> HeardSoFar(ChatPeer& peer) {
+        for (int round = 0; round < 2; ++round) {
+            peer.client->SendPrivateMessage("nobody", "echo", false);
+            EXPECT_TRUE(AwaitInRealTime([&] { return std::erase(peer.heard, "private echo") > 0; }));
+        }
+        const auto heard = std::exchange(peer.heard, {});
+        return {heard.begin(), heard.end()};
+    }
+
+    std::string Invite(ChatPeer& inviter, ChatPeer& invitee) {
+        inviter.party->InviteUser(invitee.Id(), "", 4);
+        EXPECT_TRUE(invitee.Hears("invited"));
+        EXPECT_TRUE(AwaitInRealTime([&] { return bool(inviter.party->GetTeamParty()); }));
+        return inviter.party->GetTeamParty()->Name();
+    }
+
+    bool ServerHasLogged(std::string_view text) {
+        return Contains(Files::Read(server.Folder() / "chat_server.log").value_or(""), text);
+    }
+
+    TestServices services;
+    LocalServices::ChatServerProcess& server = services.StartChat();
+    std::list<ChatPeer> peers;
+    LogCapture log;
+};
+
+TEST_F(ChatServerTest, AdmitsOnlyTheRightSecretAndTicketUnderTheAccountsOwnId) {
+    ChatPeer& peer = Connected();
+    ConnectionRequest& request = peer.client->connectionConfig.connectionRequest;
+    const std::string secret = std::exchange(request.secretKey, "wrong");
+    peer.Connect();
+    EXPECT_TRUE(peer.Hears("disconnected Version mismatch or Secret Key not Match"));
+    request.secretKey = secret;
+    peer.client->ConnectWithSessionTicket("forged", {}, &peer);
+    EXPECT_TRUE(peer.Hears("disconnected Session ticket validation failed"));
+
+    peer.client->ConnectWithSessionTicket(peer.player.login.SessionTicket, {"someone else"}, &peer);
+    ASSERT_TRUE(peer.Hears("connected"));
+    peer.client->AddFriends({peer.Id(), "someone else"});
+    EXPECT_THAT(HeardSoFar(peer), testing::ElementsAre("status " + peer.Id() + " 1 "));
+    EXPECT_FALSE(ServerHasLogged(secret) || ServerHasLogged(peer.player.login.SessionTicket));
+}
+
+TEST_F(ChatServerTest, ASecondConnectionOfAnAccountReplacesTheFirst) {
+    ChatPeer &first = Connected("phone"), &watcher = Connected();
+    watcher.client->AddFriends({first.Id()});
+    ASSERT_TRUE(watcher.Hears("status"));
+
+    ChatPeer& second = peers.emplace_back(services, "phone");
+    second.client->connectionConfig.connectionRequest.statusMessage = "Back";
+    Reconnect(second);
+    EXPECT_TRUE(first.Hears("disconnected Your connection resume from another device"));
+    EXPECT_THAT(HeardSoFar(watcher),
+                testing::ElementsAre("status " + first.Id() + " 0 Offline", "status " + first.Id() + " 1 Back"));
+}
+
+TEST_F(ChatServerTest, AChannelKeepsThirtyTextsUntilItHasStoodEmpty) {
+    ChatPeer &writer = Connected(), &reader = Connected();
+    Subscribe(writer, "Global");
+    std::vector<std::string> expected;
+    for (int i = 0; i < 35; ++i) {
+        writer.client->SendMessageInChannel("Global", std::to_string(i));
+        if (i >= 5) expected.push_back("Global: " + std::to_string(i));
+    }
+    ASSERT_TRUE(writer.Hears("Global: 34"));
+    writer.client->DisConnect();
+    Subscribe(reader, "Global");
+    EXPECT_EQ(HeardSoFar(reader), expected);
+
+    reader.client->UnSubscribeChannel(ChannelType::Public, {"Global"});
+    ASSERT_TRUE(reader.Hears("unsubscribed"));
+    std::ignore = AwaitInRealTime([] { return false; }, 33);
+    Subscribe(reader, "Global");
+    EXPECT_THAT(HeardSoFar(reader), testing::IsEmpty());
+}
+
+TEST_F(ChatServerTest, KeptPrivateMessagesSurviveAKillAndArriveOnce) {
+    ChatPeer &sender = Connected(), &receiver = peers.emplace_back(services);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 32; ++i) {
+        sender.client->SendPrivateMessage(receiver.Id(), std::to_string(i), true);
+        if (i >= 2) expected.push_back("private " + std::to_string(i));
+    }
+    ASSERT_TRUE(sender.Hears("private 31"));
+    server.Stop(SIGKILL);
+    std::filesystem::remove(server.Folder() / "chat_server.log");
+    server.Start();
+
+    Reconnect(receiver);
+    EXPECT_EQ(HeardSoFar(receiver), expected);
+    Reconnect(receiver);
+    EXPECT_THAT(HeardSoFar(receiver), testing::IsEmpty());
+}
+
+TEST_F(ChatServerTest, APartyFillsUpAndOutlivesItsLeader) {
+    ChatPeer &leader = Connected(), &second = Connected(), &third = Connected(), &fourth = Connected(),
+             &fifth = Connected();
+    const std::string partyId = Invite(leader, fifth);
+    // Together, these properties exceed every writer but the largest.
+    for (ChatPeer* member : {&second, &third, &fourth}) {
+        member->party->RespondInvitation(Invite(leader, *member), std::string(1200, 'x'), 0);
+        ASSERT_TRUE(member->Hears("joined"));
+    }
+    EXPECT_TRUE(leader.Hears("party " + leader.Id() + " 4"));
+    fifth.party->RespondInvitation(partyId, "", 0);
+    HeardSoFar(fifth);
+    EXPECT_TRUE(log.Contains(" : PartyFull"));
+
+    HeardSoFar(third);
+    third.party->GetTeamParty()->KickMember(fourth.Id());
+    third.party->GetTeamParty()->MakeLeader(third.Id());
+    EXPECT_THAT(HeardSoFar(third), testing::IsEmpty());
+
+    leader.party->GetTeamParty()->LeaveParty();
+    EXPECT_TRUE(leader.Hears("left"));
+    EXPECT_TRUE(third.Hears("party " + second.Id() + " 3"));
+    ASSERT_TRUE(second.Hears("party " + second.Id()));
+    second.party->GetTeamParty()->MakeLeader(third.Id());
+    EXPECT_TRUE(fourth.Hears("party " + third.Id() + " 3"));
+}
+
+TEST_F(ChatServerTest, AKickedMemberCanNeitherListenNorReturn) {
+    ChatPeer &leader = Connected(), &member = Connected();
+    const std::string partyId = Invite(leader, member);
+    member.party->RespondInvitation(partyId, "", 0);
+    ASSERT_TRUE(member.Hears("joined"));
+    leader.party->GetTeamParty()->KickMember(member.Id());
+    ASSERT_TRUE(member.Hears("left"));
+
+    int overheard = 0;
+    member.client->Network().RegisterNamedMessageHandler(partyId, {&member, [&] { ++overheard; }});
+    member.party->RespondInvitation(partyId, "", 0);
+    member.client->SubscribeChannel({ChannelType::Public, {partyId}});
+    EXPECT_TRUE(member.Hears("subscribed " + partyId + " Channel Not Found"));
+    EXPECT_TRUE(log.Contains(" : PartyNoMoreExist"));
+    leader.party->GetTeamParty()->SendMessageInParty("between us");
+    EXPECT_TRUE(leader.Hears("party: between us"));
+    HeardSoFar(member);
+    EXPECT_EQ(overheard, 0);
+}
+
+TEST_F(ChatServerTest, SeatsBelongToSubscribersAndAreFreedWithThem) {
+    ChatPeer &speaker = Connected(), &listener = Connected(), &outsider = Connected();
+    for (ChatPeer* peer : {&speaker, &listener})
+        Subscribe(*peer, "Room", {RoomSpeakerSeatService::Type, ChatUserPayload::Type, ChannelSubscriberPayload::Type});
+    const Ref<ClientChannel> room = listener.client->FindChannel("Room");
+    const SeatConfigs& seats = room->AddOn<RoomSpeakerSeatService>()->seatConfigs;
+    const auto speakerSeats = speaker.client->FindChannel("Room")->AddOn<RoomSpeakerSeatService>();
+
+    ClientChannel(*outsider.client, "Room", ChannelType::Public, {RoomSpeakerSeatService::Type})
+        .AddOn<RoomSpeakerSeatService>()
+        ->TakeSeat(1);
+    HeardSoFar(outsider);
+    speakerSeats->TakeSeat(3);
+    ASSERT_TRUE(AwaitInRealTime([&] { return !seats.empty(); }));
+    EXPECT_THAT(seats.Keys(), testing::ElementsAre(3));
+    EXPECT_EQ(seats.at(3).seatStatus, SpeakerSeatStatus::Occupied);
+    EXPECT_EQ(seats.at(3).user.userId, speaker.Id());
+    EXPECT_THAT(room->AddOn<ChannelSubscriberPayload>()->subscriberIds,
+                testing::ElementsAre(speaker.Id(), listener.Id()));
+    EXPECT_EQ(room->AddOn<ChatUserPayload>()->chatUsers.size(), 2);
+
+    // More seats than can be sent are refused, and the rest works on.
+    for (int seat = 0; seat < 256; ++seat) {
+        if (seat != 3) speakerSeats->CloseSeat(seat, true);
+    }
+    HeardSoFar(speaker);
+    speaker.client->DisConnect();
+    EXPECT_TRUE(AwaitInRealTime([&] { return seats.size() == 254 && !seats.contains(3); }));
+}
+
+TEST_F(ChatServerTest, GarbageAndSilenceHarmNobodyElse) {
+    ChatPeer &player = Connected(), &vandal = Connected(), &sleeper = Connected();
+    for (ChatPeer* peer : {&player, &vandal, &sleeper}) Subscribe(*peer, "Global");
+    // Its socket stays open, but is no longer read.
+    sleeper.client->Network().SetEnabled(false);
+    for (int i = 0; i < 300; ++i) {
+        const std::string garbage = static_cast<char>(i % 15) + Crypto::RandomBytes(i % 40);
+        vandal.client->Network().SendUnnamedMessage(Receivers(ServerClientId), garbage);
+        vandal.client->Network().SendNamedMessage("Global", Receivers(ServerClientId), garbage);
+    }
+    HeardSoFar(vandal);
+    player.client->SendMessageInChannel("Global", "مرحبا 🚗");
+    EXPECT_TRUE(player.Hears("Global: مرحبا 🚗"));
+}
+
+TEST_F(ChatServerTest, AMonitoringToolGetsTheCounts) {
+    Connected();
+    const auto tool = Files::AssetsFolder().parent_path() / "tests/chat_service/monitoring_tool.py";
+    setenv("MONITORING_SECRET", services.Secrets().chatMonitoringSecret.c_str(), 1);
+    auto run = std::async(
+        [&] { return std::system(fmt::format("/usr/bin/python3 '{}' {}", tool.string(), server.Port()).c_str()); });
+    ASSERT_TRUE(
+        AwaitInRealTime([&] { return run.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 120));
+    EXPECT_EQ(run.get(), 0);
+}
+
+}  // namespace
+}  // namespace NORV::Chat

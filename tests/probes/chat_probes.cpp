@@ -1,0 +1,70 @@
+// The chat has no screens yet, so these lines call its services as the screens will.
+#include "driver/driver.h"
+#include "probes/probes.h"
+#include "social/data/chat_events.h"
+#include "social/data/in_app_chat_service.h"
+#include "social/data/party_service.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+
+InAppChatService& Chat() {
+    return Asset<InAppChatServiceData>()->Service();
+}
+
+PartyService& Party() {
+    return Asset<PartyServiceData>()->Service();
+}
+
+template <class Message>
+ChatMessagePtr TextMessage(const std::string& text) {
+    const auto message = std::make_shared<Message>();
+    message->message = text;
+    return message;
+}
+
+/// The lines of other players.
+template <class Message>
+Driver::Value TextsOf(const ChatMessageLists& lists) {
+    Driver::Value texts = Driver::Value::array();
+    for (const auto& [key, messages] : lists) {
+        for (const ChatMessagePtr& message : messages) {
+            const auto* line = dynamic_cast<const Message*>(message.get());
+            if (line && !line->isMineMessage) texts.push_back(line->message);
+        }
+    }
+    return texts;
+}
+
+}  // namespace
+
+void AddChatProbes(Driver& driver) {
+    driver.AddCommand("chat join",
+                      [](const Words& words) { Chat().JoinChannel(words.Text(0), {.historyToRetrieve = 30}); });
+    driver.AddCommand("chat say", [](const Words& words) {
+        Asset<SendChannelMessageScriptableEvent>()->Raise(
+            {words.Text(0), TextMessage<ChannelTextMessage>(words.Text(1))});
+    });
+    driver.AddCommand("chat whisper", [](const Words& words) {
+        Asset<SendPrivateMessageScriptableEvent>()->Raise(
+            {words.Text(0), TextMessage<PrivateTextMessage>(words.Text(1))});
+    });
+    driver.AddCommand("chat follow", [&driver](const Words& words) {
+        Asset(Events::AddFriendToChatServer)->Raise(words.Text(0));
+        driver.AddProbe("chat.presence", [id = words.Text(0)] {
+            const FriendStatus* status = Chat().GetFriendStatus(id);
+            return status ? EnumName(status->statusCode) : "";
+        });
+    });
+    driver.AddCommand("party invite", [](const Words& words) { Party().InviteUser(words.Text(0), "{}"); });
+
+    driver.AddProbe("chat.connected", [] { return Chat().IsConnected(); });
+    driver.AddProbe("chat.channelTexts", [] { return TextsOf<ChannelTextMessage>(Asset(ChannelChatData)->Value()); });
+    driver.AddProbe("chat.privateTexts", [] { return TextsOf<PrivateTextMessage>(Asset(PrivateChatData)->Value()); });
+    driver.AddProbe("party.members", [] { return Asset<PartyServiceData>()->Value() ? Party().members.size() : 0; });
+    driver.AddProbe("party.leads", [] { return Asset<PartyServiceData>()->Value() && Party().IsImLeader(); });
+}
+
+}  // namespace NORV::Testing

@@ -1,0 +1,121 @@
+#include <csignal>
+#include <future>
+
+#include "core/data/game_state.h"
+#include "local_services/chat_server_process.h"
+#include "platform/base/files.h"
+#include "social/data/in_app_chat_service.h"
+#include "social/data/party_service.h"
+#include "support/chat_peer.h"
+#include "support/game_fixture.h"
+
+namespace NORV::Velkor {
+namespace {
+
+using namespace Testing;
+
+TEST(ChatMessages, ASenderCannotChooseWhoItIsOrMakeUpAKind) {
+    const ChatMessagePtr message = ChatMessageJsonConverter::DeSerializeMessage(
+        R"({"messageType":"privatetextmessage","message":"hi","isMineMessage":true,"senderId":"A","receiverId":"B"})");
+    const auto& text = dynamic_cast<const PrivateTextMessage&>(*message);
+    EXPECT_EQ(text.message, "hi");
+    EXPECT_TRUE(!text.isMineMessage && text.senderId.empty() && text.receiverId.empty());
+    for (const char* json : {R"({"messageType":7})", R"({"messageType":"Manager"})", "{}", "[]", "{"}) {
+        EXPECT_THROW(ChatMessageJsonConverter::DeSerializeMessage(json), JsonError) << json;
+    }
+}
+
+TEST(ChatMessages, AnAnnouncementCarriesItsConfig) {
+    const auto sent = std::make_shared<ChannelAnnouncementMessage>();
+    sent->SetAnnouncementMessage(AnnouncementUpgradeEngine{.engineLevel = 9});
+    const ChatMessagePtr received =
+        ChatMessageJsonConverter::DeSerializeMessage(ToJson(ChatMessagePtr(sent), {.omitDefaults = true}));
+    const auto config = dynamic_cast<const ChannelAnnouncementMessage&>(*received).GetAnnouncementMessage();
+    EXPECT_EQ(std::get<AnnouncementUpgradeEngine>(config.value()).engineLevel, 9);
+}
+
+/// This process plays one game, in real time, against services that others can reach too.
+class SharedChatTest : public GameTest {
+protected:
+    SharedChatTest() {
+        options.servicesUrl = services.Url();
+        options.isClockHeld = false;
+    }
+
+    std::string PlayerId() { return GetDriver().ReadProbe("player.id"); }
+
+    TestServices services;
+    LocalServices::ChatServerProcess& server = services.StartChat();
+};
+
+TEST_F(SharedChatTest, TwoGamesTalkFormAPartyAndComeBackAfterARestart) {
+    Play("include steps/sign_in.scenario\nwait probe chat.connected");
+    const auto script = services.Path() / "other.scenario";
+    Files::WriteAtomically(script, fmt::format(R"(
+        include {1}/tests/scenarios/steps/sign_in.scenario
+        wait probe chat.connected
+        chat join Global
+        wait log "Channel Joined : Global"
+        chat say Global "هلا بالشباب 🚗"
+        chat follow {0}
+        wait probe chat.presence == Online
+        chat whisper {0} "تعال نفحّط 🔥"
+        party invite {0}
+        wait probe party.members == 2
+        expect party.leads
+        wait probe chat.presence == InGame
+        chat whisper {0} "seen"
+        wait probe chat.connected == false
+        wait probe chat.connected
+        expect party.members == 0
+        chat whisper {0} "back"
+        wait log "Got Private Message From"
+    )",
+                                               PlayerId(), Files::AssetsFolder().parent_path().string()));
+    auto other = std::async([&] {
+        return std::system(fmt::format("'{}/velkor-scenario' --services {} '{}'", Files::ExecutableFolder().string(),
+                                       services.Url(), script.string())
+                               .c_str());
+    });
+
+    PartyService& party = Asset<PartyServiceData>()->Service();
+    party.partyInvitationReceivedAction.Add(&party, [&](const std::string& id, const OnlineUserModel&) {
+        party.RespondInvitation(id, "{}", PartyService::AcceptInvitation);
+    });
+    // The other game has yet to start, which can take long on a busy machine.
+    ASSERT_TRUE(AwaitInRealTime([&] { return party.members.size() == 2; }, 180));
+    Play(R"(chat join Global
+            wait probe chat.channelTexts contains "هلا بالشباب 🚗"
+            expect chat.privateTexts contains "تعال نفحّط 🔥")");
+    const std::string otherId = party.GetLeaderId();
+    Asset<GameStateScriptableEvent>()->Raise(GameState::Gameplay);
+    Play("wait probe chat.privateTexts contains seen");
+
+    server.Stop(SIGTERM);
+    server.Start();
+    Play("wait probe chat.privateTexts contains back");
+    EXPECT_TRUE(AwaitInRealTime([&] { return other.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(other.get(), 0);
+
+    Restart();
+    EXPECT_EQ(InAppChatServiceData::GetHistoryMessages(otherId).size(), 3);
+}
+
+TEST_F(SharedChatTest, UnreadableMessagesAreDroppedAndADisconnectIsFinal) {
+    Play("include steps/sign_in.scenario\nwait probe chat.connected");
+    ChatPeer vandal(services);
+    vandal.Connect();
+    ASSERT_TRUE(vandal.Hears("connected"));
+    vandal.client->UpdateStatus(2, "{not json");
+    for (const char* text : {"null", "{not json", R"({"messageType":2,"message":"fine"})"}) {
+        vandal.client->SendPrivateMessage(PlayerId(), text, false);
+    }
+    Play("wait probe chat.privateTexts contains fine\nchat follow " + vandal.Id() +
+         "\nwait probe chat.presence == InGame");
+
+    Asset<InAppChatServiceData>()->Service().Disconnect();
+    Play("clock +1m\nwait 1\nexpect chat.connected == false");
+}
+
+}  // namespace
+}  // namespace NORV::Velkor
