@@ -16,6 +16,7 @@ namespace {
 using namespace Velkor;
 
 constexpr const char* Daily = "DailyMission";
+constexpr const char* DrifterMissions = "DrifterCareerMission";
 constexpr const char* PoliceMissions = "PoliceCareerMission";
 
 /// Two career missions of one class, a class that does not exist, and a coin for each 100 drift points.
@@ -66,7 +67,7 @@ TEST_F(MissionTest, EachDayStartsTheDailyMissionsOverAndDrawsCareerMissionsByRar
     StartAs(CareerType::Drifter);
     for (int day = 0; day < 2; ++day) {
         std::map<ItemRarity, int> drawn;
-        for (const MissionPtr& mission : Missions("DrifterCareerMission"))
+        for (const MissionPtr& mission : Missions(DrifterMissions))
             ++drawn[dynamic_cast<VelkorCareerMission&>(*mission).MissionRarity()];
         EXPECT_EQ(drawn,
                   (std::map<ItemRarity, int>{{ItemRarity::Common, 3}, {ItemRarity::Rare, 2}, {ItemRarity::Mythic, 1}}));
@@ -133,15 +134,19 @@ TEST_F(MissionTest, TheLastDailyMissionCompletesAfterAllTheOthersAndPaysALevel) 
 }
 
 TEST_F(MissionTest, BuyingACarCompletesItsMissionAndTheClaimFindsTheRightOneOfTwo) {
-    StartAs(CareerType::Police, SmallCatalogue);
-    ReportMissionActions<BuyCarMissionAction>();
-    const MissionList missions = Missions(PoliceMissions);
+    StartAs(CareerType::Drifter, SmallCatalogue);
+    Play("server grant Key 100");
+    Reopen();
+    Asset<RequestPurchaseCarScriptableEvent>()->Raise({CurrencyType::Key, "car-turath"});
+    Settle();
+    Play("expect keys == 10");
+    const MissionList missions = Missions(DrifterMissions);
     ASSERT_EQ(missions.size(), 2u);
     EXPECT_TRUE(missions[1]->IsClaimable());
     EXPECT_TRUE(HasBadge("CAREERMISSION_BuyCarMission"));
 
-    Claim(*missions[0], PoliceMissions);
-    Claim(*missions[1], PoliceMissions);
+    Claim(*missions[0], DrifterMissions);
+    Claim(*missions[1], DrifterMissions);
     Settle();
     EXPECT_FALSE(missions[0]->IsClaimed());
     EXPECT_TRUE(missions[1]->IsClaimed());
@@ -158,7 +163,7 @@ TEST_F(MissionTest, SwitchingCareersAndBackRestoresTheProgress) {
     ChooseCareer(CareerType::Drifter);
     EXPECT_TRUE(Missions(PoliceMissions).empty());
     EXPECT_FALSE(HasBadge("CAREERMISSION_BuyCarMission"));
-    EXPECT_EQ(Progress(*Missions("DrifterCareerMission").at(0)), 0);
+    EXPECT_EQ(Progress(*Missions(DrifterMissions).at(0)), 0);
     ReportMissionActions<BuyCarMissionAction>();
 
     Reopen();
