@@ -62,6 +62,8 @@ public:
 
 protected:
     void OnStart() override;
+    /// Ahead of the rigs, which follow the wheel.
+    int ExecutionOrder() const override { return -5; }
 
 private:
     void OnFrame() override;

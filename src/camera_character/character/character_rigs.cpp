@@ -1,7 +1,7 @@
 #include "camera_character/character/character_rigs.h"
 
 #include "camera_character/data/character_parameters.h"
-#include "core/utility/transform_extension.h"
+#include "core/utility/scene_object_extension.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -25,7 +25,7 @@ void CopyPose(const SceneObject& from, SceneObject& to) { to.SetPose(from.Positi
 
 template <class T>
 void FillFromChild(Ref<T>& field, SceneObject& parent, std::string_view namePart) {
-    if (!field) field = FindDeepChild(&parent, namePart, true)->template GetComponent<T>();
+    if (!field) field = FindDeepChild(parent, namePart, NameMatch::Part)->template GetComponent<T>();
 }
 
 }  // namespace
@@ -48,14 +48,6 @@ void CharacterCarRigTransforms::SetRigTransforms(const CharacterRigData& data) {
 Ref<SceneObject> CharacterCarRigTransforms::GetCharacterRigTransform(HumanBone bone) const { return FindOrEmpty(characterRigTransforms, bone); }
 
 Ref<SceneObject> CharacterCarRigTransforms::GetCharacterRigHintTransform(HumanBone bone) const { return FindOrEmpty(characterRigHintTransforms, bone); }
-
-void CharacterCarRigTransforms::SetSeatOccupied(int seatIndex, bool isOccupied) {
-    if (isOccupied) {
-        m_OccupiedSeats.insert(seatIndex);
-    } else {
-        m_OccupiedSeats.erase(seatIndex);
-    }
-}
 
 void IBoneWeights::FollowEmoteWeights(const Animator& animator) {
     SetWeight(HumanBone::UpperChest, animator.GetFloat(AnimatorParameters::SpineWeight));
@@ -138,7 +130,7 @@ void CharacterRigComponentData::SetupComponent() {
         {CharacterRigType::HangoutOutOfWindow, "Hangout On Window Rig"},
     };
     for (const auto& [type, name] : RigObjects) {
-        characterRigControllers[type] = FindDeepChild(ObjectRef(), name, false)->GetComponent<CharacterRigController>();
+        characterRigControllers[type] = FindDeepChild(Object(), name)->GetComponent<CharacterRigController>();
     }
 }
 

@@ -3,7 +3,6 @@
 /// What holds a character in a car: targets on the car, and on the character the rig layers that are posed from them.
 
 #include <map>
-#include <set>
 
 #include "camera_character/data/seat_rigs.h"
 #include "platform/animation/humanoid.h"
@@ -15,7 +14,7 @@ class Animator;
 
 namespace NORV::Velkor {
 
-/// On a car: its six targets, which whoever takes a seat poses first, and which of its seats are taken.
+/// On a car: its six targets, which whoever takes a seat poses first.
 class CharacterCarRigTransforms : public Component {
 public:
     std::map<HumanBone, Ref<SceneObject>> characterRigTransforms;
@@ -24,12 +23,6 @@ public:
     void SetRigTransforms(const CharacterRigData& data);
     Ref<SceneObject> GetCharacterRigTransform(HumanBone bone) const;
     Ref<SceneObject> GetCharacterRigHintTransform(HumanBone bone) const;
-
-    bool IsSeatOccupied(int seatIndex) const { return m_OccupiedSeats.contains(seatIndex); }
-    void SetSeatOccupied(int seatIndex, bool isOccupied);
-
-private:
-    std::set<int> m_OccupiedSeats;
 };
 
 /// Something that holds a character's chest and hands, and can let go of them for an emote.

@@ -2,7 +2,7 @@
 
 #include "camera_character/character/character_rigs.h"
 #include "camera_character/data/character_configuration.h"
-#include "core/utility/transform_extension.h"
+#include "core/utility/scene_object_extension.h"
 #include "platform/animation/animator.h"
 #include "platform/render/renderer.h"
 
@@ -15,14 +15,14 @@ constexpr char ArmsOnlyName[] = "Hands";
 bool NameContains(const Component& component, std::string_view text) { return component.Object().Name().find(text) != std::string::npos; }
 
 Ref<SkinnedMeshRenderer> MeshNamed(SceneObject& parent, std::string_view namePart) {
-    const Ref<SceneObject> object = FindDeepChild(&parent, namePart, true);
+    const Ref<SceneObject> object = FindDeepChild(parent, namePart, NameMatch::Part);
     return object ? object->GetComponent<SkinnedMeshRenderer>() : nullptr;
 }
 
 }  // namespace
 
 std::vector<Ref<SceneObject>> CollectBones(SceneObject& character) {
-    std::vector bones{FindDeepChild(&character, BoneName(HumanBone::Hips), false)};
+    std::vector bones{FindDeepChild(character, BoneName(HumanBone::Hips))};
     for (size_t index = 0; index < bones.size(); ++index) std::ranges::copy(bones[index]->Children(), std::back_inserter(bones));
     return bones;
 }

@@ -1,7 +1,7 @@
 #include "camera_character/character/driving_pose.h"
 
 #include "camera_character/data/character_parameters.h"
-#include "core/utility/transform_components.h"
+#include "core/utility/transform_helpers.h"
 #include "platform/base/random.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"

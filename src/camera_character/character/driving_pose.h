@@ -10,11 +10,12 @@
 
 namespace NORV {
 class Animator;
-class BlendTransform;
 class SkinnedMeshRenderer;
 }  // namespace NORV
 
 namespace NORV::Velkor {
+
+class BlendTransform;
 
 /// Which hand drives alone.
 enum class DriveHandType { Both = 0, Left = 1, Right = 2 };

@@ -2,7 +2,7 @@
 
 #include "camera_character/data/character_parameters.h"
 #include "car/car_properties.h"
-#include "core/utility/transform_extension.h"
+#include "core/utility/scene_object_extension.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace NORV::Velkor {
@@ -10,13 +10,13 @@ namespace {
 
 template <class T>
 T& ConstraintNamed(SceneObject& parent, std::string_view name) {
-    return *FindDeepChild(&parent, name, false)->template GetComponent<T>();
+    return *FindDeepChild(parent, name)->template GetComponent<T>();
 }
 
 }  // namespace
 
 float FollowSteering(float angle, const CarProperties& car, float maxSteeringAngle, float smoothingFactor) {
-    return Lerp(angle, -maxSteeringAngle * car.vehicleController->applied.steer, Time::Delta() * smoothingFactor);
+    return Lerp(angle, -maxSteeringAngle * car.carController->applied.steer, Time::Delta() * smoothingFactor);
 }
 
 void CharacterDrivingRigController::OnCreate() {
@@ -38,9 +38,9 @@ void CharacterDrivingRigController::SetRig(const CharacterRigData& data, const C
 void CharacterDrivingRigController::SetupComponents() {
     CharacterRigController::SetupComponents();
     animator = GetComponentInParent<Animator>();
-    steeringRigTransform = FindDeepChild(ObjectRef(), "Aligned Steering Target", false);
-    seatingRigTransform = FindDeepChild(ObjectRef(), "Seating Target", false);
-    spineTargetTransform = FindDeepChild(ObjectRef(), "Spine Target", false);
+    steeringRigTransform = FindDeepChild(Object(), "Aligned Steering Target");
+    seatingRigTransform = FindDeepChild(Object(), "Seating Target");
+    spineTargetTransform = FindDeepChild(Object(), "Spine Target");
     BindLimb(ConstraintNamed<TwoBoneIKConstraint>(Object(), "Left Hand IK Constraint At Rest"), *animator, HumanBone::LeftHand);
     BindLimb(ConstraintNamed<TwoBoneIKConstraint>(Object(), "Right Hand IK Constraint At Rest"), *animator, HumanBone::RightHand);
 }

@@ -7,6 +7,10 @@
 #include "core/data/scriptable_event.h"
 #include "platform/scene/component.h"
 
+namespace NORV {
+class Camera;
+}
+
 namespace NORV::Velkor {
 
 class CarProperties;
@@ -55,6 +59,9 @@ struct ChangeHangoutCarEventEventArgs {
     Ref<CarProperties> carProperties;
 };
 class ChangeHangoutCarEvent : public ScriptableEvent<ChangeHangoutCarEventEventArgs> {};
+
+/// An overlay camera asks to be drawn over the scene.
+class RegisterCameraOverlayScriptableEvent : public ScriptableEvent<Ref<Camera>> {};
 
 namespace Events {
 /// The camera button: asks for the next view of the active system.

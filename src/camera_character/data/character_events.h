@@ -19,6 +19,7 @@ namespace Events {
 inline constexpr AssetKey<BoolScriptableEvent> DriveStatusChanged{"DriveStatusChanged"};
 /// With the player's character, once it sits in its car.
 inline constexpr AssetKey<ObjectScriptableEvent> CharacterSpawnComplete{"CharacterSpawnComplete"};
+inline constexpr AssetKey<SimpleScriptableEvent> CharacterSettingsChanged{"CharacterSettingsChanged"};
 /// With the id of the emote to play.
 inline constexpr AssetKey<StringScriptableEvent> PlayCharacterEmote{"PlayCharacterEmote"};
 /// With the text to show the player.

@@ -45,8 +45,6 @@ inline constexpr char VehicleHangout[] = "VehicleHangout";
 namespace CharacterLayers {
 inline constexpr char Character[] = "Character";
 inline constexpr char SubCharacter[] = "SubCharacter";
-inline constexpr char Vehicle[] = "VEHICLE";
-inline constexpr char Ground[] = "Ground";
 }  // namespace CharacterLayers
 
 }  // namespace NORV::Velkor

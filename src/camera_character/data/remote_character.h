@@ -27,4 +27,18 @@ public:
     virtual void LockPosition(float seconds) = 0;
 };
 
+/// On another player's car.
+class IRemoteCarOwner {
+public:
+    virtual ~IRemoteCarOwner() = default;
+    virtual CareerType OwnerCareer() const = 0;
+};
+
+/// On the player's own car, where the wanted system may keep him in it.
+class ICarExitGuard {
+public:
+    virtual ~ICarExitGuard() = default;
+    virtual bool CanWantedDrifterExitCar() = 0;
+};
+
 }  // namespace NORV::Velkor

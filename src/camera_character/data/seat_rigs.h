@@ -42,7 +42,7 @@ struct CharacterDriveRigData : CharacterRigData {
     float maxSteeringAngle = 360;
 };
 
-/// A seat of a car model. Whether someone sits in it is kept by each car (CharacterCarRigTransforms).
+/// A seat of a car model. Whether someone sits in it is kept by each car's hub.
 struct CharacterSeatData {
     /// Null for a pose that the seat doesn't offer.
     const CharacterRigData* Find(CharacterRigType type) const {

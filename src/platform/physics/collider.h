@@ -67,6 +67,8 @@ public:
     int Layer() const { return Object().Layer(); }
     /// Also while it is switched off.
     Bounds WorldBounds() const;
+    /// In its object's space.
+    Bounds LocalBounds() const { return {ShapeBounds().center + m_Center, ShapeBounds().extents}; }
     Vector3 ClosestPointOnBounds(Vector3 point) const { return WorldBounds().ClosestPoint(point); }
 
     /// May be null.
