@@ -6,7 +6,15 @@
 
 namespace NORV::Velkor {
 
-class ChallengeMode;
+/// What cameras and screens see of a challenge while it runs.
+class ChallengeMode : public Owner {
+public:
+    static constexpr float CountDownSeconds = 4;
+
+    virtual ~ChallengeMode() = default;
+
+    Multicast<> onCountDownStart;
+};
 
 struct GameplayChallengeCompleteArgs {
     bool isWinner = false;
