@@ -167,7 +167,7 @@ void DetectPlayerAbility::Detect() {
     const std::vector<Ref<IRemoteCharacter>> characters = m_NearCharacters();
     if (characters.empty()) return;
 
-    const auto* progression = dynamic_cast<const PoliceCareerProgression*>(&*m_CareerData->Progression());
+    const auto* progression = dynamic_cast<const PoliceCareerProgression*>(&m_CareerData->Progression());
     std::multimap<float, NearbyPlayerData> byDistance;
     for (const Ref<IRemoteCharacter>& character : characters) {
         const IRemoteCharacter::Status status = character->GetStatus();

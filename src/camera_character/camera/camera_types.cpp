@@ -126,7 +126,7 @@ void DroneCameraModule::ToggleCamera(bool state) {
         drone->SetPosition(character.Position() + Axis::Up * Above - Normalized(ProjectOnPlane(character.Forward(), Axis::Up)) * Behind);
         drone->LookAt(character.Position());
         if (const auto car = Player().gameplayCar ? Player().gameplayCar->GetComponent<GamePlayCarController>() : nullptr) {
-            if (car->Vehicle().canControl) m_StoppedCar = car;
+            if (car->Hub().carController->canControl) m_StoppedCar = car;
             car->DisableVehicle();
         }
     }
