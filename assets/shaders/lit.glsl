@@ -13,6 +13,7 @@ uniform sampler2D _EmissionMap;
 uniform float _Smoothness;
 uniform float _Metallic;
 uniform float _Cutoff;
+uniform float _EnableCameraFade; // dissolves what comes close to the camera
 uniform float _Fade; // 0 solid .. 1 gone, as a screen-door pattern that needs no sorting
 
 void Describe(inout Surface surface) {
@@ -28,8 +29,9 @@ void Describe(inout Surface surface) {
         discard;
     }
 #endif
-#ifdef HAS_Fade
-    if (fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) < _Fade) {
+#if defined(HAS_Fade) || defined(HAS_EnableCameraFade)
+    float fade = max(_Fade, _EnableCameraFade * (1.0 - smoothstep(0.35, 0.8, distance(vWorld, uCamera.xyz))));
+    if (fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) < fade) {
         discard;
     }
 #endif

@@ -20,7 +20,8 @@ void ShowAsArrested(AnimatorMonitor& monitor, bool isArrested) {
 }
 
 void CopyGait(const Animator& from, Animator& to) {
-    for (const AnimatorId parameter : {AnimatorParameters::Moving, AnimatorParameters::ForwardMovement, AnimatorParameters::HorizontalMovement}) {
+    for (const AnimatorId parameter :
+         {AnimatorParameters::Moving, AnimatorParameters::ForwardMovement, AnimatorParameters::HorizontalMovement}) {
         to.SetFloat(parameter, from.GetFloat(parameter));
     }
 }
@@ -32,11 +33,17 @@ void DrifterArrested::Arrested(Ref<SceneObject> police) {
     StartAbility();
 }
 
-void DrifterArrested::Release() { StopAbility(true); }
+void DrifterArrested::Release() {
+    StopAbility(true);
+}
 
-bool DrifterArrested::ShouldStopActiveAbility(const Ability& active) const { return IsA<VehicleAbility>(active); }
+bool DrifterArrested::ShouldStopActiveAbility(const Ability& active) const {
+    return IsA<VehicleAbility>(active);
+}
 
-Pose DrifterArrested::PolicePose() const { return m_RemotePolice ? m_RemotePolice->NetworkPose() : m_TargetCharacter->WorldPose(); }
+Pose DrifterArrested::PolicePose() const {
+    return m_RemotePolice ? m_RemotePolice->NetworkPose() : m_TargetCharacter->WorldPose();
+}
 
 void DrifterArrested::AbilityStarted() {
     Log::Error("Arrested Start");
@@ -58,7 +65,8 @@ void DrifterArrested::Update() {
     if (!m_PoliceReferenceTransform || !m_TargetCharacter) return;
     const Pose from = m_PoliceReferenceTransform->WorldPose(), to = PolicePose();
     const float share = FollowPerSecond * Time::Delta();
-    m_PoliceReferenceTransform->SetPose(Lerp(from.position, to.position, share), Lerp(from.rotation, to.rotation, share));
+    m_PoliceReferenceTransform->SetPose(Lerp(from.position, to.position, share),
+                                        Lerp(from.rotation, to.rotation, share));
 }
 
 void DrifterArrested::UpdatePosition() {
@@ -67,7 +75,9 @@ void DrifterArrested::UpdatePosition() {
     if (police) CopyGait(*police, Monitor().GetAnimator());
 }
 
-void DrifterArrested::UpdateRotation() { Locomotion().desiredRotation = Inverse(Object().Rotation()) * m_ArrestedTransform->Rotation(); }
+void DrifterArrested::UpdateRotation() {
+    Locomotion().desiredRotation = Inverse(Object().Rotation()) * m_ArrestedTransform->Rotation();
+}
 
 void DrifterArrested::AbilityStopped(bool) {
     ShowAsArrested(Monitor(), false);
@@ -80,7 +90,9 @@ void DrifterArrested::OnDestroy() {
     if (m_PoliceReferenceTransform) m_PoliceReferenceTransform->Destroy();
 }
 
-PoliceArrest::PoliceArrest() { abilityIndexParameter = GameAbilityIndex::PoliceArrest; }
+PoliceArrest::PoliceArrest() {
+    abilityIndexParameter = GameAbilityIndex::PoliceArrest;
+}
 
 void PoliceArrest::OnCreate() {
     m_ArrestColliderOriginalCenter = arrestCollider->Center();
@@ -141,7 +153,8 @@ void PoliceArrest::Update() {
 void PoliceArrest::AbilityStopped(bool) {
     arrestCollider->SetEnabled(false);
     // A drifter who has been put into a car meanwhile stays there.
-    if (m_RemoteDrifter && m_TargetCharacter && m_TargetCharacter->IsChildOf(&Object())) m_TargetCharacter->SetParent({});
+    if (m_RemoteDrifter && m_TargetCharacter && m_TargetCharacter->IsChildOf(&Object()))
+        m_TargetCharacter->SetParent({});
     if (m_LocalDrifter) {
         if (m_LocalDrifter->Object().Parent() == m_ArrestTransform) m_LocalDrifter->Detach();
         m_LocalDrifter->SetCollidersEnabled(true);
@@ -177,7 +190,8 @@ void DetectPlayerAbility::Detect() {
         const bool isOurSuspect = progression && status.actorId == progression->currentlyInvestigatingDrifterActorId;
         if (status.isInvestigationOngoing && !isOurSuspect) continue;
         const float distance = Distance(Object().Position(), character->NetworkPose().position);
-        if (distance <= m_DetectionRange) byDistance.emplace(distance, NearbyPlayerData{status.playerId, character->CharacterObject()});
+        if (distance <= m_DetectionRange)
+            byDistance.emplace(distance, NearbyPlayerData{status.playerId, character->CharacterObject()});
     }
 
     m_DetectedPlayers.clear();

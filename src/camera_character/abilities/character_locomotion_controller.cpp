@@ -33,18 +33,29 @@ void CharacterLocomotionController::OnStart() {
 
 void CharacterLocomotionController::ApplyCharacterSettings() {
     constexpr float Slowest = 0.05f, Fastest = 0.15f;
-    motorRotationSpeed = Lerp(Slowest, Fastest, Asset<GameSettingScriptableData>()->Value().characterConfig.lookRotationSensitivity);
+    motorRotationSpeed =
+        Lerp(Slowest, Fastest, Asset<GameSettingScriptableData>()->Value().characterConfig.lookRotationSensitivity);
 }
 
-Ref<Animator> CharacterLocomotionController::GetAnimator() const { return &Monitor()->GetAnimator(); }
+Ref<Animator> CharacterLocomotionController::GetAnimator() const {
+    return &Monitor()->GetAnimator();
+}
 
-Ref<CharacterIK> CharacterLocomotionController::CharacterIkComponent() const { return Monitor()->GetComponent<CharacterIK>(); }
+Ref<CharacterIK> CharacterLocomotionController::CharacterIkComponent() const {
+    return Monitor()->GetComponent<CharacterIK>();
+}
 
-void CharacterLocomotionController::SetAnimatorForwardMovement(float value) { GetAnimator()->SetFloat(AnimatorParameters::ForwardMovement, value); }
+void CharacterLocomotionController::SetAnimatorForwardMovement(float value) {
+    GetAnimator()->SetFloat(AnimatorParameters::ForwardMovement, value);
+}
 
-void CharacterLocomotionController::SetAnimatorHorizontalMovement(float value) { GetAnimator()->SetFloat(AnimatorParameters::HorizontalMovement, value); }
+void CharacterLocomotionController::SetAnimatorHorizontalMovement(float value) {
+    GetAnimator()->SetFloat(AnimatorParameters::HorizontalMovement, value);
+}
 
-bool CharacterLocomotionController::IsInVehicle() const { return IsAbilityActive<VehicleDrive>() || IsAbilityActive<VehicleHangout>(); }
+bool CharacterLocomotionController::IsInVehicle() const {
+    return IsAbilityActive<VehicleDrive>() || IsAbilityActive<VehicleHangout>();
+}
 
 void CharacterLocomotionController::EnableSimulation() {
     if (!m_AttachedTransform) CharacterLocomotion::EnableSimulation();
@@ -138,8 +149,10 @@ Vector2 AdventureCombat::GetInputVector(Vector2 input) const {
 
 float AdventureCombat::GetDeltaYawRotation(float horizontal, float forward) const {
     if (horizontal == 0 && forward == 0) return 0;
-    const Vector3 wanted = Locomotion().LookRotation() * (forward < 0 ? Axis::Forward : Normalized(Vector3(horizontal, 0, forward)));
-    return DeltaAngle(0, ToEuler(Inverse(Locomotion().Object().Rotation()) * LookRotation(wanted, Locomotion().Up())).y);
+    const Vector3 wanted =
+        Locomotion().LookRotation() * (forward < 0 ? Axis::Forward : Normalized(Vector3(horizontal, 0, forward)));
+    return DeltaAngle(0,
+                      ToEuler(Inverse(Locomotion().Object().Rotation()) * LookRotation(wanted, Locomotion().Up())).y);
 }
 
 }  // namespace NORV::Velkor

@@ -21,7 +21,9 @@ void Emote::OnCreate() {
     CharacterEvents::Of(Object()).Register(AnimationEvents::EmoteEnd, {this, onClipEnd});
 }
 
-bool Emote::ShouldBlockAbilityStart(const Ability& starting) const { return IsA<HeightChange>(starting); }
+bool Emote::ShouldBlockAbilityStart(const Ability& starting) const {
+    return IsA<HeightChange>(starting);
+}
 
 Ref<CharacterRigController> Emote::RigOf(EmoteCategory category) const {
     const Ref<VehicleHangout> hangout = Locomotion().GetAbility<VehicleHangout>();
@@ -45,7 +47,8 @@ void Emote::PlayEmote(const std::string& emoteId) {
 
 void Emote::AbilityStarted() {
     m_EmoteId = m_EmoteConfiguration->emoteId;
-    m_EmoteOperationHandle = Catalogue::LoadAsync<AnimationClip>(this, m_EmoteConfiguration->animationClipAssetReference);
+    m_EmoteOperationHandle =
+        Catalogue::LoadAsync<AnimationClip>(this, m_EmoteConfiguration->animationClipAssetReference);
     m_EmoteOperationHandle.OnCompleted({this, &Emote::OnClipLoaded});
 }
 

@@ -13,14 +13,19 @@ namespace {
 /// The car that a body collider is a direct part of.
 Ref<IVehicleSource> VehicleOf(const Collider& collider) {
     const Ref<SceneObject> parent = collider.Object().Parent();
-    return parent && collider.Layer() == Layers::Named(CarLayers::Vehicle) ? parent->GetComponent<IVehicleSource>() : nullptr;
+    return parent && collider.Layer() == Layers::Named(CarLayers::Vehicle) ? parent->GetComponent<IVehicleSource>()
+                                                                           : nullptr;
 }
 
-std::string Describe(Vector3 point) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", point.x, point.y, point.z); }
+std::string Describe(Vector3 point) {
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", point.x, point.y, point.z);
+}
 
 }  // namespace
 
-bool IgnoreVehicleCollision::IsIgnoring(Ref<IVehicleSource> source) const { return std::ranges::find(m_VehicleSources, source) != m_VehicleSources.end(); }
+bool IgnoreVehicleCollision::IsIgnoring(Ref<IVehicleSource> source) const {
+    return std::ranges::find(m_VehicleSources, source) != m_VehicleSources.end();
+}
 
 void IgnoreVehicleCollision::IgnoreCollision(Ref<IVehicleSource> source) {
     Log::Info("Ignoring Vehicle Collision {0}", source->GetSceneObject()->Name());
@@ -58,9 +63,13 @@ KinematicFreeze::KinematicFreeze() {
     stopType = AbilityStopType::Automatic;
 }
 
-bool KinematicFreeze::IsInVehicle() const { return dynamic_cast<CharacterLocomotionController&>(Locomotion()).IsInVehicle(); }
+bool KinematicFreeze::IsInVehicle() const {
+    return dynamic_cast<CharacterLocomotionController&>(Locomotion()).IsInVehicle();
+}
 
-void KinematicFreeze::AbilityStarted() { Monitor().GetComponent<CharacterIK>()->SetEnabled(false); }
+void KinematicFreeze::AbilityStarted() {
+    Monitor().GetComponent<CharacterIK>()->SetEnabled(false);
+}
 
 void KinematicFreeze::AbilityStopped(bool) {
     m_FreezePosition.reset();
@@ -103,7 +112,8 @@ void UpdateNavArrow::OnDestroy() {
     if (targetArrowTransform) targetArrowTransform->Destroy();
 }
 
-void UpdateNavArrow::UpdateNavigationWaypoints(Ref<SceneObject> player, const std::vector<Ref<SceneObject>>& waypoints, bool showTargetArrow) {
+void UpdateNavArrow::UpdateNavigationWaypoints(Ref<SceneObject> player, const std::vector<Ref<SceneObject>>& waypoints,
+                                               bool showTargetArrow) {
     if (waypoints.empty()) return Log::Error("No waypoints provided for navigation.");
     m_Player = player;
     m_Waypoints = waypoints;
@@ -128,7 +138,8 @@ void UpdateNavArrow::StopNavigationArrow() {
 
 void UpdateNavArrow::LateUpdate() {
     if (!m_Player || m_Waypoints.empty() || !m_Waypoints[m_CurrentWaypointIndex]) return;
-    const bool isReached = Distance(m_Player->Position(), m_Waypoints[m_CurrentWaypointIndex]->Position()) <= waypointReachThreshold;
+    const bool isReached =
+        Distance(m_Player->Position(), m_Waypoints[m_CurrentWaypointIndex]->Position()) <= waypointReachThreshold;
     if (isReached && m_CurrentWaypointIndex + 1 < m_Waypoints.size()) ++m_CurrentWaypointIndex;
     const Ref<SceneObject> target = m_Waypoints[m_CurrentWaypointIndex];
     if (!target) return;
@@ -136,7 +147,9 @@ void UpdateNavArrow::LateUpdate() {
 
     if (!targetArrowTransform->IsActiveSelf()) return;
     const auto time = static_cast<float>(Time::Now());
-    targetArrowTransform->SetPose(target->Position() + targetArrowOffset + Axis::Up * floatAmplitude * std::sin(time * floatSpeed), Euler(0, time * rotateSpeed, 0));
+    targetArrowTransform->SetPose(
+        target->Position() + targetArrowOffset + Axis::Up * floatAmplitude * std::sin(time * floatSpeed),
+        Euler(0, time * rotateSpeed, 0));
 }
 
 void UpdateNavArrow::PointArrow(Vector3 target) {
@@ -145,7 +158,8 @@ void UpdateNavArrow::PointArrow(Vector3 target) {
     if (SquaredLength(way) > 0.001f) arrowTransform->SetRotation(LookRotation(way));
 
     if (!m_Waypoints.back()) return;
-    const float remaining = InverseLerp(0, m_MaxDistance, Distance(m_Player->Position(), m_Waypoints.back()->Position()));
+    const float remaining =
+        InverseLerp(0, m_MaxDistance, Distance(m_Player->Position(), m_Waypoints.back()->Position()));
     arrowRenderer->GetMaterial()->SetMainColor({remaining, 1 - remaining, 0, 1});
 }
 

@@ -77,7 +77,8 @@ public:
     float rotateSpeed = 0;  ///< degrees a second
     float waypointReachThreshold = 5;
 
-    void UpdateNavigationWaypoints(Ref<SceneObject> player, const std::vector<Ref<SceneObject>>& waypoints, bool showTargetArrow);
+    void UpdateNavigationWaypoints(Ref<SceneObject> player, const std::vector<Ref<SceneObject>>& waypoints,
+                                   bool showTargetArrow);
     void StopNavigationArrow();
 
     bool IsConcurrent() const override { return true; }

@@ -51,7 +51,9 @@ VehicleAbility::VehicleAbility(int abilityIndex, std::string animatorState, std:
 }
 
 void VehicleAbility::OnCreate() {
-    const auto onStateEnter = [this](const CharacterEventArgs& event) { m_IsTransitionToState |= event.text == m_AnimatorState; };
+    const auto onStateEnter = [this](const CharacterEventArgs& event) {
+        m_IsTransitionToState |= event.text == m_AnimatorState;
+    };
     CharacterEvents& events = CharacterEvents::Of(Object());
     events.Register(AnimationEvents::EnteredVehicle, {this, &VehicleAbility::OnEnteredVehicle});
     events.Register(AnimationEvents::ExitedVehicle, {this, &VehicleAbility::OnExitedVehicle});
@@ -62,9 +64,13 @@ void VehicleAbility::OnDestroy() {
     if (m_AttachTransform) m_AttachTransform->Destroy();
 }
 
-CharacterLocomotionController& VehicleAbility::Character() const { return dynamic_cast<CharacterLocomotionController&>(Locomotion()); }
+CharacterLocomotionController& VehicleAbility::Character() const {
+    return dynamic_cast<CharacterLocomotionController&>(Locomotion());
+}
 
-bool VehicleAbility::IsInArrest() const { return Locomotion().IsAbilityActive<PoliceArrest>() || Locomotion().IsAbilityActive<DrifterArrested>(); }
+bool VehicleAbility::IsInArrest() const {
+    return Locomotion().IsAbilityActive<PoliceArrest>() || Locomotion().IsAbilityActive<DrifterArrested>();
+}
 
 bool VehicleAbility::RefusesInTheAir() const {
     if (!Locomotion().IsAbilityActive<Jump>() && !Locomotion().IsAbilityActive<Fall>()) return false;
@@ -80,7 +86,8 @@ bool VehicleAbility::ValidateObject(SceneObject& object) {
 
 bool VehicleAbility::FindVehicle() {
     std::array<RayHit, 10> buffer;
-    const size_t count = Physics::SphereCastAll(Object().Position(), detectRadius, Object().Forward(), 0, buffer, {detectLayers});
+    const size_t count =
+        Physics::SphereCastAll(Object().Position(), detectRadius, Object().Forward(), 0, buffer, {detectLayers});
     return std::ranges::any_of(std::span(buffer).first(count), [this](const RayHit& hit) {
         SceneObject& object = hit.collider->Object();
         return object.Name().find("EXT_Collider") != std::string::npos && ValidateObject(object);
@@ -105,7 +112,9 @@ bool VehicleAbility::IsPutAwayInVehicle(const Ability& other) const {
     return (!allowsEquippedItems && other.role == AbilityRole::Item) || (!canAim && other.role == AbilityRole::Aim);
 }
 
-bool VehicleAbility::ShouldBlockAbilityStart(const Ability& starting) const { return IsPutAwayInVehicle(starting) || IsA<HeightChange>(starting); }
+bool VehicleAbility::ShouldBlockAbilityStart(const Ability& starting) const {
+    return IsPutAwayInVehicle(starting) || IsA<HeightChange>(starting);
+}
 
 bool VehicleAbility::IsUpright() const {
     constexpr float Epsilon = 0.99999f;
@@ -183,7 +192,8 @@ std::optional<Vector3> VehicleAbility::FindExitPoint() const {
         for (const float yaw : {-60.0f, 0.0f, 60.0f}) {
             const Vector3 step = AngleAxis(yaw, Axis::Up) * direction;
             if (Physics::Raycast(origin, step, NeededRoom, filter)) continue;
-            if (const auto ground = Physics::Raycast(origin + step, Axis::Down, DeepestDrop, filter)) return ground->point;
+            if (const auto ground = Physics::Raycast(origin + step, Axis::Down, DeepestDrop, filter))
+                return ground->point;
         }
     }
     return {};

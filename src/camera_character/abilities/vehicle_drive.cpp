@@ -14,7 +14,10 @@
 
 namespace NORV::Velkor {
 
-VehicleDrive::VehicleDrive() : VehicleAbility(GameAbilityIndex::VehicleDrive, AnimatorStates::VehicleDrive, "Drive Attach") { stateName = "Drive"; }
+VehicleDrive::VehicleDrive()
+    : VehicleAbility(GameAbilityIndex::VehicleDrive, AnimatorStates::VehicleDrive, "Drive Attach") {
+    stateName = "Drive";
+}
 
 void VehicleDrive::OnCreate() {
     VehicleAbility::OnCreate();
@@ -35,7 +38,9 @@ void VehicleDrive::StopVehicleDrive() {
     m_VehicleSource = {};
 }
 
-std::optional<int> VehicleDrive::AbilityIntData() const { return (m_VehicleSource ? m_VehicleSource->AnimatorID() : 0) + static_cast<int>(m_DriveState); }
+std::optional<int> VehicleDrive::AbilityIntData() const {
+    return (m_VehicleSource ? m_VehicleSource->AnimatorID() : 0) + static_cast<int>(m_DriveState);
+}
 
 bool VehicleDrive::CanStartAbility() {
     if (IsInArrest()) {

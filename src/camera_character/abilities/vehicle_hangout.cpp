@@ -26,7 +26,10 @@ constexpr std::array PoseCycle{HangoutPose{HangoutState::Hangout, CharacterRigTy
 
 }  // namespace
 
-VehicleHangout::VehicleHangout() : VehicleAbility(GameAbilityIndex::VehicleHangout, AnimatorStates::VehicleHangout, "Hangout Attach") { stateName = "Hangout"; }
+VehicleHangout::VehicleHangout()
+    : VehicleAbility(GameAbilityIndex::VehicleHangout, AnimatorStates::VehicleHangout, "Hangout Attach") {
+    stateName = "Hangout";
+}
 
 void VehicleHangout::StartVehicleHangout(Ref<IVehicleSource> source, bool isDrifterArrested) {
     if (IsActive()) return;
@@ -43,7 +46,9 @@ void VehicleHangout::StopVehicleHangout() {
     m_VehicleSource = {};
 }
 
-std::optional<int> VehicleHangout::AbilityIntData() const { return (m_VehicleSource ? m_VehicleSource->AnimatorID() : 0) + static_cast<int>(m_HangoutState); }
+std::optional<int> VehicleHangout::AbilityIntData() const {
+    return (m_VehicleSource ? m_VehicleSource->AnimatorID() : 0) + static_cast<int>(m_HangoutState);
+}
 
 bool VehicleHangout::CanStartAbility() {
     if (IsInArrest()) {
@@ -147,7 +152,9 @@ void VehicleHangout::OnExitedVehicle() {
     Announce(HangoutState::ExitComplete);
 }
 
-bool VehicleHangout::CanStopAbility(bool force) { return force || (m_HangoutState == HangoutState::ExitComplete && (teleportEnterExit || IsUpright())); }
+bool VehicleHangout::CanStopAbility(bool force) {
+    return force || (m_HangoutState == HangoutState::ExitComplete && (teleportEnterExit || IsUpright()));
+}
 
 void VehicleHangout::AbilityStopped(bool) {
     m_SittingDown.Stop();

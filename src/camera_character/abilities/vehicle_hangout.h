@@ -35,7 +35,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    bool IsSeated() const { return m_HangoutState >= HangoutState::Hangout && m_HangoutState <= HangoutState::OutOfWindow; }
+    bool IsSeated() const {
+        return m_HangoutState >= HangoutState::Hangout && m_HangoutState <= HangoutState::OutOfWindow;
+    }
     bool MayRideInThisCar() const;
     bool ChooseSeat(bool isDrifterArrested);
     void SetSeatOccupied(bool isOccupied);

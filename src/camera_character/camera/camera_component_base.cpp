@@ -14,7 +14,8 @@ constexpr std::array Sources{
     Source{EffectiveProperties::DriftAngle, &CarState::driftAngle, &CameraComponentBase::minMaxDriftAngleRange},
     Source{EffectiveProperties::Sleep, &CarState::totalSleep, &CameraComponentBase::minMaxSleepRange},
     Source{EffectiveProperties::Boost, &CarState::carBoost, &CameraComponentBase::minMaxBoostRange},
-    Source{EffectiveProperties::AngularVelocity, &CarState::angularVelocity, &CameraComponentBase::minMaxAngularVelocityRange},
+    Source{EffectiveProperties::AngularVelocity, &CarState::angularVelocity,
+           &CameraComponentBase::minMaxAngularVelocityRange},
     Source{EffectiveProperties::Acceleration, &CarState::acceleration, &CameraComponentBase::minMaxAccelerationRange},
 };
 

@@ -6,8 +6,17 @@
 
 namespace NORV::Velkor {
 
-enum class EffectiveProperties { Speed = 0, DriftAngle = 1, Sleep = 2, Boost = 3, AngularVelocity = 4, SessionDriftPoints = 5, Acceleration = 6 };
-BOOST_DESCRIBE_ENUM(EffectiveProperties, Speed, DriftAngle, Sleep, Boost, AngularVelocity, SessionDriftPoints, Acceleration)
+enum class EffectiveProperties {
+    Speed = 0,
+    DriftAngle = 1,
+    Sleep = 2,
+    Boost = 3,
+    AngularVelocity = 4,
+    SessionDriftPoints = 5,
+    Acceleration = 6
+};
+BOOST_DESCRIBE_ENUM(EffectiveProperties, Speed, DriftAngle, Sleep, Boost, AngularVelocity, SessionDriftPoints,
+                    Acceleration)
 
 /// Additive adds to the camera's present value, in every frame.
 enum class BlendingMode { Additive = 0, Override = 1 };
@@ -20,7 +29,8 @@ public:
     BlendingMode blendingMode = BlendingMode::Additive;
     EffectiveProperties effectiveProperty = EffectiveProperties::Speed;
     /// x gives 0 and y gives 1.
-    Vector2 minMaxSpeedRange, minMaxSleepRange, minMaxDriftAngleRange, minMaxBoostRange, minMaxAngularVelocityRange, minMaxAccelerationRange;
+    Vector2 minMaxSpeedRange, minMaxSleepRange, minMaxDriftAngleRange, minMaxBoostRange, minMaxAngularVelocityRange,
+        minMaxAccelerationRange;
     bool useAnimationCurve = false;
     AnimationCurve evaluationCurve = AnimationCurve::Linear(0, 0, 1, 1);
     float smoothTime = 1;
@@ -67,6 +77,8 @@ protected:
     Ref<CameraType> m_Camera;
 };
 
-inline float Within(Vector2 range, float t) { return Lerp(range.x, range.y, t); }
+inline float Within(Vector2 range, float t) {
+    return Lerp(range.x, range.y, t);
+}
 
 }  // namespace NORV::Velkor

@@ -61,13 +61,15 @@ void CameraController::OnVehicleChanged() {
     if (!m_Car) return;
     m_CarCameraProperties = PublishCameraProperties(m_Car->Object());
     InitializeSystem(CameraSystemType::Car, &*m_CarCameraProperties);
-    if (editorInspectCamera.cameraEntity) editorInspectCamera.cameraEntity->Initialize(editorInspectCamera.cameraData, &*m_CarCameraProperties);
+    if (editorInspectCamera.cameraEntity)
+        editorInspectCamera.cameraEntity->Initialize(editorInspectCamera.cameraData, &*m_CarCameraProperties);
     ChangeCamera(ActiveCameraIndex());
 }
 
 void CameraController::OnCharacterSpawnComplete() {
     for (const auto& [type, views] : cameraEntities) {
-        if (type != CameraSystemType::Car) InitializeSystem(type, m_CarCameraProperties ? &*m_CarCameraProperties : nullptr);
+        if (type != CameraSystemType::Car)
+            InitializeSystem(type, m_CarCameraProperties ? &*m_CarCameraProperties : nullptr);
     }
     Asset(Events::CharacterSpawnComplete)->RemoveListener(this, &CameraController::OnCharacterSpawnComplete);
 }
@@ -94,7 +96,8 @@ void CameraController::ResetVehicleCameras() {
     const Vector3 aside{Random::Range(5, 10), Random::Range(3, 6), Random::Range(5, 10)};
     const Vector3 place = mainCamera->Object().Position() + aside;
     const VehicleScene& scene = *Asset<VehicleScene>();
-    for (const Ref<Component>& camera : std::array<Ref<Component>, 3>{scene.playerCamera, scene.fixedCamera, scene.cinematicCamera}) {
+    for (const Ref<Component>& camera :
+         std::array<Ref<Component>, 3>{scene.playerCamera, scene.fixedCamera, scene.cinematicCamera}) {
         if (camera) camera->Object().SetPosition(place);
     }
     mainCamera->Object().SetLocalPose({}, {});
@@ -112,7 +115,9 @@ void CameraController::OnChangeCamera() {
     ChangeCamera(next < std::ssize(cameraEntities[m_ActiveCameraSystemType]) ? next : 0);
 }
 
-void CameraController::OnDriveStatusChanged(bool isDriving) { SwitchCameraSystem(isDriving ? CameraSystemType::Car : CameraSystemType::Character); }
+void CameraController::OnDriveStatusChanged(bool isDriving) {
+    SwitchCameraSystem(isDriving ? CameraSystemType::Car : CameraSystemType::Character);
+}
 
 void CameraController::OnDroneStatusChanged(bool isFlying) {
     if (isFlying == (m_ActiveCameraSystemType == CameraSystemType::Drone)) return;
@@ -127,7 +132,8 @@ void CameraController::HoldCharacter(bool isHeld) {
     // The keys that fly the drone would otherwise also walk the character.
     const Ref<LocomotionInputHandler> input = character->GetComponent<LocomotionInputHandler>();
     if (isHeld) m_CharacterHadInput = input && input->IsGameplayInputEnabled();
-    if (m_CharacterHadInput) CharacterEvents::Of(character->Object()).Execute(CharacterEvent::EnableGameplayInput, {.state = !isHeld});
+    if (m_CharacterHadInput)
+        CharacterEvents::Of(character->Object()).Execute(CharacterEvent::EnableGameplayInput, {.state = !isHeld});
 
     if (m_ActiveCameraSystemType != CameraSystemType::Character) return;
     if (isHeld) m_LastCharacterMovementType = character->ActiveMovementType();
@@ -142,7 +148,8 @@ void CameraController::OnHangoutStatusChanged(const CharacterHangoutStatusChange
         case HangoutState::OutOfWindow:
             return ChangeCamera(HangoutOutsideView);
         case HangoutState::ExitComplete:
-            if (m_ActiveCameraSystemType != CameraSystemType::Drone) return SwitchCameraSystem(CameraSystemType::Character);
+            if (m_ActiveCameraSystemType != CameraSystemType::Drone)
+                return SwitchCameraSystem(CameraSystemType::Character);
             m_LastActiveCameraSystemType = CameraSystemType::Character;
             m_CameraSystemLastIndex[CameraSystemType::Character] = 0;
             return;
@@ -182,7 +189,9 @@ void CameraController::OnCutSceneSequenceToggle(bool isPlaying) {
     SwitchCameraSystem(isPlaying ? CameraSystemType::CutScene : m_LastActiveCameraSystemType);
 }
 
-void VelkorCameraHelper::SetCameraTarget(SceneObject& car) { PublishCameraProperties(car); }
+void VelkorCameraHelper::SetCameraTarget(SceneObject& car) {
+    PublishCameraProperties(car);
+}
 
 void VelkorCameraHelper::OnVehicleChanged() {
     if (const Ref<VehicleController> car = Asset<VehicleScene>()->PlayerVehicle()) SetCameraTarget(car->Object());

@@ -11,7 +11,8 @@ namespace NORV::Velkor {
 
 void CameraLayerCullingController::OnEnable() {
     targetCamera->layerCullDistances = {};
-    for (const auto& [layerName, distance] : layerCullingConfigs) targetCamera->layerCullDistances.at(Layers::Named(layerName)) = distance;
+    for (const auto& [layerName, distance] : layerCullingConfigs)
+        targetCamera->layerCullDistances.at(Layers::Named(layerName)) = distance;
 }
 
 void CameraStackingHelper::OnCreate() {
@@ -26,7 +27,8 @@ void CameraStackingHelper::OnCreate() {
 }
 
 void CameraStackingHelper::OnEnable() {
-    constexpr std::array Slots{&BlurImageSourceData::globalUiCamera, &BlurImageSourceData::mainUiCamera, &BlurImageSourceData::gameplayUiCamera};
+    constexpr std::array Slots{&BlurImageSourceData::globalUiCamera, &BlurImageSourceData::mainUiCamera,
+                               &BlurImageSourceData::gameplayUiCamera};
     if (const auto source = GetComponent<BlurImageSource>()) {
         Asset<BlurImageSourcesScriptableData>()->Value().*Slots.at(static_cast<size_t>(sourceGameStateType)) = source;
     }
@@ -37,7 +39,9 @@ void CameraStackingHelper::OnRegisterCameraOverlay(Ref<Camera> overlay) {
     if (std::ranges::find(stack, overlay) == stack.end()) stack.push_back(overlay);
 }
 
-void CutSceneCameraDataProvider::OnCreate() { Asset<GameplayCutSceneScriptableData>()->Value().gameplayCarCamera = gameplayCamera; }
+void CutSceneCameraDataProvider::OnCreate() {
+    Asset<GameplayCutSceneScriptableData>()->Value().gameplayCarCamera = gameplayCamera;
+}
 
 void CopyCameraRigCameraToVirtualCamera::OnFrame() {
     const Ref<FreeLookCamera> source = Asset<GameplayCutSceneScriptableData>()->Value().gameplayCarCamera;

@@ -57,7 +57,8 @@ void VcFollowOffsetModule::SetUp(VirtualCamera& camera, const CarCameraPropertie
 
 void VcFollowOffsetModule::Tune(VirtualCamera& camera) {
     if (!camera.followStage) return;
-    Blend(camera.followStage->followOffset, Lerp(IsOverride() ? m_DefaultFollowOffset : Vector3(0), targetOffset, NextBlend()));
+    Blend(camera.followStage->followOffset,
+          Lerp(IsOverride() ? m_DefaultFollowOffset : Vector3(0), targetOffset, NextBlend()));
 }
 
 void MixingAngularVelocityCameraModule::Tune(MixingCamera& camera) {
@@ -68,7 +69,8 @@ void MixingAngularVelocityCameraModule::Tune(MixingCamera& camera) {
 
 void MixingGroundedCameraModule::Tune(MixingCamera& camera) {
     const bool isGrounded = Telemetry().isGrounded;
-    m_Weight = Lerp(m_Weight, isGrounded ? 1 : 0, Time::Delta() * (isGrounded ? groundedSmoothTime : flyweightSmoothTime));
+    m_Weight =
+        Lerp(m_Weight, isGrounded ? 1 : 0, Time::Delta() * (isGrounded ? groundedSmoothTime : flyweightSmoothTime));
     Blend(camera.weights.at(0), m_Weight);
     Blend(camera.weights.at(1), 1 - m_Weight);
 }
@@ -79,6 +81,8 @@ void VehicleTPSFovModule::Tune(VehicleCamera& camera) {
     Blend(camera.maxFieldOfView, Within(tpsMaxFovRange, t));
 }
 
-void VehicleTPSNoiseModule::Tune(VehicleCamera& camera) { Blend(camera.offset, Random::InsideUnitSphere() * NextBlend() * amplitude); }
+void VehicleTPSNoiseModule::Tune(VehicleCamera& camera) {
+    Blend(camera.offset, Random::InsideUnitSphere() * NextBlend() * amplitude);
+}
 
 }  // namespace NORV::Velkor

@@ -45,7 +45,9 @@ void CameraRigFreeLookOrbitGameplay::OnGameChallengeStarted(Ref<ChallengeMode> c
     rig.horizontal.value = SideViewHorizontal;
     rig.lens.dutch = SideViewDutch;
     SetPlayerInControl(false);
-    if (challenge) challenge->onCountDownStart.Add(this, [this] { ChallengeCountDownStartedCallback(ChallengeMode::CountDownSeconds, 0); });
+    if (challenge)
+        challenge->onCountDownStart.Add(
+            this, [this] { ChallengeCountDownStartedCallback(ChallengeMode::CountDownSeconds, 0); });
 }
 
 void CameraRigFreeLookOrbitGameplay::ChallengeCountDownStartedCallback(float duration, float delay) {
@@ -73,7 +75,8 @@ const GarageCameraConfig* CameraRigFreeLookOrbitGarage::GetCameraConfig(Ref<CarS
 void CameraRigFreeLookOrbitGarage::OnCarSpawnCompleted(Ref<SceneObject> car) {
     // The car on show need not be the selected one: the player may only be looking at it.
     const Ref<CarProperties> hub = car ? car->GetComponent<CarProperties>() : nullptr;
-    const Ref<CarConfiguration> shown = hub ? hub->carConfiguration : Asset<CarContainer>()->GetCar(Asset(CarPreferences::SelectedCarId)->Value());
+    const Ref<CarConfiguration> shown =
+        hub ? hub->carConfiguration : Asset<CarContainer>()->GetCar(Asset(CarPreferences::SelectedCarId)->Value());
     if (shown) SetCameraFov(shown->carSegment);
 }
 
@@ -85,7 +88,9 @@ void CameraRigFreeLookOrbitGarage::SetCameraFov(Ref<CarSegment> segment) {
     Tweens::KillAll(&rig);
     for (int orbit = 0; orbit < FreeLookCamera::OrbitCount; ++orbit) {
         float* fieldOfView = &rig.rigs[orbit].fieldOfView;
-        Tweens::Value(&rig, *fieldOfView, config->cameraFov[orbit], ZoomSeconds, [fieldOfView](float next) { *fieldOfView = next; }).SetEase(Ease::InOutSine);
+        Tweens::Value(&rig, *fieldOfView, config->cameraFov[orbit], ZoomSeconds, [fieldOfView](float next) {
+            *fieldOfView = next;
+        }).SetEase(Ease::InOutSine);
     }
 }
 

@@ -12,11 +12,17 @@
 namespace NORV::Velkor {
 namespace {
 
-void PointAtCar(VirtualCameraBase& camera, const CarCameraProperties& properties) { camera.follow = camera.lookAt = properties.cameraTarget; }
+void PointAtCar(VirtualCameraBase& camera, const CarCameraProperties& properties) {
+    camera.follow = camera.lookAt = properties.cameraTarget;
+}
 
-const ActorData& Player() { return Asset<PlayerActorData>()->Value(); }
+const ActorData& Player() {
+    return Asset<PlayerActorData>()->Value();
+}
 
-Ref<CharacterCameraController> OnFootCamera() { return Player().gameplayCharacterCamera->GetComponent<CharacterCameraController>(); }
+Ref<CharacterCameraController> OnFootCamera() {
+    return Player().gameplayCharacterCamera->GetComponent<CharacterCameraController>();
+}
 
 }  // namespace
 
@@ -28,7 +34,8 @@ void TimelineSequenceCameraModule::ToggleCamera(bool state) {
     if (m_Brain) m_Brain->SetEnabled(state);
 }
 
-void CameraRigFreeLookCameraComponent::Initialize(Ref<SceneObject> cameraObject, const CarCameraProperties* properties) {
+void CameraRigFreeLookCameraComponent::Initialize(Ref<SceneObject> cameraObject,
+                                                  const CarCameraProperties* properties) {
     BrainCameraType::Initialize(cameraObject, properties);
     if (!cameraObject || !properties) return;
     for (const auto& [rig, modules] : freeLookCameraModuleData) {
@@ -58,7 +65,9 @@ void CopyCameraRigFreeLookCameraComponent::Update() {
     freeLookCamera->orbits = freeLookCameraReference->orbits;
 }
 
-void CopyCameraRigFreeLookCameraComponent::ToggleCamera(bool state) { freeLookCamera->Object().SetActive(state); }
+void CopyCameraRigFreeLookCameraComponent::ToggleCamera(bool state) {
+    freeLookCamera->Object().SetActive(state);
+}
 
 void CameraRigVirtualCameraModule::Initialize(Ref<SceneObject> cameraObject, const CarCameraProperties* properties) {
     BrainCameraType::Initialize(cameraObject, properties);
@@ -69,7 +78,8 @@ void CameraRigVirtualCameraModule::Initialize(Ref<SceneObject> cameraObject, con
 
 void CameraRigVirtualCameraModule::ToggleCamera(bool state) {
     cameraComponents.Toggle(state);
-    if (state && hardLockToCameraWhenEnabled && m_Brain) virtualCamera->Object().SetPose(m_Brain->Object().Position(), m_Brain->Object().Rotation());
+    if (state && hardLockToCameraWhenEnabled && m_Brain)
+        virtualCamera->Object().SetPose(m_Brain->Object().Position(), m_Brain->Object().Rotation());
     BrainCameraType::ToggleCamera(state);
     virtualCamera->Object().SetActive(state);
 }
@@ -83,9 +93,12 @@ void CameraRigMixingCameraComponent::Update() {
     for (float& weight : mixingCamera->weights) weight = Clamp01(weight);
 }
 
-void CameraRigMixingCameraComponent::ToggleCamera(bool state) { mixingCamera->Object().SetActive(state); }
+void CameraRigMixingCameraComponent::ToggleCamera(bool state) {
+    mixingCamera->Object().SetActive(state);
+}
 
-void VehicleTpsOverrideCameraComponent::Initialize(Ref<SceneObject> cameraObject, const CarCameraProperties* properties) {
+void VehicleTpsOverrideCameraComponent::Initialize(Ref<SceneObject> cameraObject,
+                                                   const CarCameraProperties* properties) {
     if (!cameraObject || !properties) return;
     m_Camera = cameraObject->GetComponent<VehicleCamera>();
     m_CarTarget = properties->cameraTarget;
@@ -123,9 +136,11 @@ void DroneCameraModule::ToggleCamera(bool state) {
     if (const auto car = std::exchange(m_StoppedCar, {})) car->EnableVehicle();
     if (state) {
         const SceneObject& character = Player().gameplayCharacter->Object();
-        drone->SetPosition(character.Position() + Axis::Up * Above - Normalized(ProjectOnPlane(character.Forward(), Axis::Up)) * Behind);
+        drone->SetPosition(character.Position() + Axis::Up * Above -
+                           Normalized(ProjectOnPlane(character.Forward(), Axis::Up)) * Behind);
         drone->LookAt(character.Position());
-        if (const auto car = Player().gameplayCar ? Player().gameplayCar->GetComponent<GamePlayCarController>() : nullptr) {
+        if (const auto car =
+                Player().gameplayCar ? Player().gameplayCar->GetComponent<GamePlayCarController>() : nullptr) {
             if (car->Hub().carController->canControl) m_StoppedCar = car;
             car->DisableVehicle();
         }

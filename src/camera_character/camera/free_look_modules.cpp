@@ -49,7 +49,8 @@ void FreeLookHeadingRecenterModule::HandleInitialSnapping(FreeLookCamera& camera
     if (!m_IsInitialSnappingActive) return;
     const float speed = Telemetry().carSpeed;
     const bool isDriving = speed > StandingSpeed && speed <= abnormalSpeedThreshold;
-    if (std::abs(camera.horizontal.inputValue) > RestingInput || isDriving || Time::Now() - m_TimeSinceStateOn > LongestHold) {
+    if (std::abs(camera.horizontal.inputValue) > RestingInput || isDriving ||
+        Time::Now() - m_TimeSinceStateOn > LongestHold) {
         m_IsInitialSnappingActive = false;
         return;
     }

@@ -9,9 +9,13 @@
 
 namespace NORV::Velkor {
 
-Ref<CarProperties> CarCharacterDriveSource::GetCarProperties() const { return GetComponent<CarProperties>(); }
+Ref<CarProperties> CarCharacterDriveSource::GetCarProperties() const {
+    return GetComponent<CarProperties>();
+}
 
-Ref<SceneObject> CarCharacterDriveSource::DriverLocation() const { return GetCarProperties()->carDriverRigData.seatingTransform; }
+Ref<SceneObject> CarCharacterDriveSource::DriverLocation() const {
+    return GetCarProperties()->carDriverRigData.seatingTransform;
+}
 
 void CarCharacterDriveSource::OnStart() {
     GatherColliders();
@@ -55,14 +59,17 @@ void CarCharacterDriveSource::ExitVehicle(VehicleDrive&) {
     if (m_VehicleDrive && m_VehicleDrive->State() == DriveState::Enter) GetCarProperties()->Body()->SetKinematic(false);
     if (const auto car = GetComponent<GamePlayCarController>()) car->DisableVehicle();
     for (const auto& [collider, material] : m_DrivingMaterials) {
-        if (collider) collider->material = std::make_shared<PhysicsMaterial>(PhysicsMaterial{material->name, material->friction, 0});
+        if (collider)
+            collider->material =
+                std::make_shared<PhysicsMaterial>(PhysicsMaterial{material->name, material->friction, 0});
     }
 }
 
 void CarCharacterDriveSource::OnFrame() {
     if (!m_IsDriving || !m_VehicleDrive) return;
     const CarProperties& hub = *GetCarProperties();
-    m_SmoothTargetSteerAngle = FollowSteering(m_SmoothTargetSteerAngle, hub, m_VehicleDrive->DriveRigData()->maxSteeringAngle, steeringSmoothingFactor);
+    m_SmoothTargetSteerAngle = FollowSteering(
+        m_SmoothTargetSteerAngle, hub, m_VehicleDrive->DriveRigData()->maxSteeringAngle, steeringSmoothingFactor);
     SetWheelAngle(*hub.steeringWheelLocator, m_SmoothTargetSteerAngle);
     m_VehicleDrive->DrivingRigController()->SetSteerAngle(m_SmoothTargetSteerAngle);
 }

@@ -12,13 +12,15 @@ void CharacterAudioController::OnStart() {
 
 void CharacterAudioController::AddListeners() {
     CharacterEvents& events = CharacterEvents::Of(characterLocomotionController->Object());
-    if (footAudioOnAnimationEvent) events.Register(CharacterEvent::FootPlaced, {this, &CharacterAudioController::OnFootPlaced});
+    if (footAudioOnAnimationEvent)
+        events.Register(CharacterEvent::FootPlaced, {this, &CharacterAudioController::OnFootPlaced});
     events.Register(CharacterEvent::Jumped, {this, &CharacterAudioController::OnJump});
     events.Register(CharacterEvent::Grounded, {this, &CharacterAudioController::OnGrounded});
 }
 
 void CharacterAudioController::RemoveListeners() {
-    const Ref<CharacterEvents> events = characterLocomotionController ? characterLocomotionController->GetComponent<CharacterEvents>() : nullptr;
+    const Ref<CharacterEvents> events =
+        characterLocomotionController ? characterLocomotionController->GetComponent<CharacterEvents>() : nullptr;
     if (!events) return;
     events->Unregister(CharacterEvent::FootPlaced, {this, &CharacterAudioController::OnFootPlaced});
     events->Unregister(CharacterEvent::Jumped, {this, &CharacterAudioController::OnJump});
@@ -48,17 +50,22 @@ void CharacterAudioController::ReadSurface() {
 
 void CharacterAudioController::ListenToFeet() {
     constexpr float FirstFootDown = 0.99f, SecondFootDown = 0.31f;
-    const float legIndex = characterLocomotionController->Monitor()->GetAnimator().GetFloat(AnimatorParameters::LegIndex);
+    const float legIndex =
+        characterLocomotionController->Monitor()->GetAnimator().GetFloat(AnimatorParameters::LegIndex);
     for (size_t foot = 0; foot < footTransforms.size(); ++foot) {
         const Vector3 position = footTransforms[foot]->Position();
-        const bool isDown = Physics::Raycast(position + Object().Up() * raycastOffset, -Object().Up(), raycastDistance, {groundLayer}).has_value();
+        const bool isDown =
+            Physics::Raycast(position + Object().Up() * raycastOffset, -Object().Up(), raycastDistance, {groundLayer})
+                .has_value();
         const bool isItsTurn = (foot == 0 && legIndex >= FirstFootDown) || (foot == 1 && legIndex <= SecondFootDown);
         if (isDown && !m_PreviousFootGroundedState[foot] && isItsTurn) footStepsEvent.PlayOneShot(position);
         m_PreviousFootGroundedState[foot] = isDown;
     }
 }
 
-void CharacterAudioController::OnFootPlaced() { PlayOnSurface(footStepsEvent); }
+void CharacterAudioController::OnFootPlaced() {
+    PlayOnSurface(footStepsEvent);
+}
 
 void CharacterAudioController::OnJump() {
     m_IsJumped = true;
@@ -70,7 +77,8 @@ void CharacterAudioController::OnGrounded(const CharacterEventArgs& event) {
 }
 
 void CharacterAudioController::PlayOnSurface(const SoundEvent& sound) const {
-    sound.PlayOneShotWithParameter(Object().Position(), {{SurfaceTypeParameter, static_cast<float>(m_CurrentSurfaceType)}});
+    sound.PlayOneShotWithParameter(Object().Position(),
+                                   {{SurfaceTypeParameter, static_cast<float>(m_CurrentSurfaceType)}});
 }
 
 }  // namespace NORV::Velkor

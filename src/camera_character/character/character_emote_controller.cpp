@@ -15,7 +15,8 @@ void CharacterEmoteController::SetEmoteId(std::string emoteId) {
     m_EmoteId = std::move(emoteId);
     m_EmoteConfiguration = m_CharacterEmoteConfiguration->GetEmoteConfiguration(m_EmoteId);
     if (!m_EmoteConfiguration) return;
-    m_EmoteOperationHandle = Catalogue::LoadAsync<AnimationClip>(this, m_EmoteConfiguration->animationClipAssetReference);
+    m_EmoteOperationHandle =
+        Catalogue::LoadAsync<AnimationClip>(this, m_EmoteConfiguration->animationClipAssetReference);
     m_EmoteOperationHandle.OnCompleted({this, &CharacterEmoteController::OnClipLoaded});
 }
 

@@ -21,7 +21,9 @@ typename Map::mapped_type FindOrEmpty(const Map& map, typename Map::key_type key
     return found == map.end() ? nullptr : found->second;
 }
 
-void CopyPose(const SceneObject& from, SceneObject& to) { to.SetPose(from.Position(), from.Rotation()); }
+void CopyPose(const SceneObject& from, SceneObject& to) {
+    to.SetPose(from.Position(), from.Rotation());
+}
 
 template <class T>
 void FillFromChild(Ref<T>& field, SceneObject& parent, std::string_view namePart) {
@@ -30,7 +32,9 @@ void FillFromChild(Ref<T>& field, SceneObject& parent, std::string_view namePart
 
 }  // namespace
 
-Quaternion CarTargetToGoal(HumanBone tip) { return LookRotation(Axis::Up, tip == HumanBone::RightHand ? Axis::Left : Axis::Right); }
+Quaternion CarTargetToGoal(HumanBone tip) {
+    return LookRotation(Axis::Up, tip == HumanBone::RightHand ? Axis::Left : Axis::Right);
+}
 
 void BindLimb(TwoBoneIKConstraint& constraint, const Animator& animator, HumanBone tip) {
     constraint.root = animator.GetBoneTransform(ParentOf(ParentOf(tip)));
@@ -45,9 +49,13 @@ void CharacterCarRigTransforms::SetRigTransforms(const CharacterRigData& data) {
     }
 }
 
-Ref<SceneObject> CharacterCarRigTransforms::GetCharacterRigTransform(HumanBone bone) const { return FindOrEmpty(characterRigTransforms, bone); }
+Ref<SceneObject> CharacterCarRigTransforms::GetCharacterRigTransform(HumanBone bone) const {
+    return FindOrEmpty(characterRigTransforms, bone);
+}
 
-Ref<SceneObject> CharacterCarRigTransforms::GetCharacterRigHintTransform(HumanBone bone) const { return FindOrEmpty(characterRigHintTransforms, bone); }
+Ref<SceneObject> CharacterCarRigTransforms::GetCharacterRigHintTransform(HumanBone bone) const {
+    return FindOrEmpty(characterRigHintTransforms, bone);
+}
 
 void IBoneWeights::FollowEmoteWeights(const Animator& animator) {
     SetWeight(HumanBone::UpperChest, animator.GetFloat(AnimatorParameters::SpineWeight));
@@ -61,11 +69,16 @@ void IBoneWeights::ResetEmoteWeights() {
 
 Ref<TwoBoneIKConstraint> CharacterRigController::LimbConstraint(HumanBone tip) const {
     switch (tip) {
-        case HumanBone::LeftHand: return leftHandConstraint;
-        case HumanBone::RightHand: return rightHandConstraint;
-        case HumanBone::LeftFoot: return leftFootConstraint;
-        case HumanBone::RightFoot: return rightFootConstraint;
-        default: return {};
+        case HumanBone::LeftHand:
+            return leftHandConstraint;
+        case HumanBone::RightHand:
+            return rightHandConstraint;
+        case HumanBone::LeftFoot:
+            return leftFootConstraint;
+        case HumanBone::RightFoot:
+            return rightFootConstraint;
+        default:
+            return {};
     }
 }
 
@@ -79,7 +92,8 @@ void CharacterRigController::PoseLimb(HumanBone tip, bool isHeld, Ref<SceneObjec
 void CharacterRigController::SetRig(const SeatRigData& seat) {
     CopyPose(*seat.seatTransform, *seatingConstraint->sourceObjects.front().object);
     CopyPose(*seat.spineTransform, *spineConstraint->target);
-    const std::array places{seat.leftHandTransform, seat.rightHandTransform, seat.leftFootTransform, seat.rightFootTransform};
+    const std::array places{seat.leftHandTransform, seat.rightHandTransform, seat.leftFootTransform,
+                            seat.rightFootTransform};
     for (size_t limb = 0; limb < LimbTips.size(); ++limb) PoseLimb(LimbTips[limb], bool(places[limb]), places[limb]);
 }
 
@@ -99,7 +113,8 @@ void CharacterRigController::EnableRig(bool status) {
 }
 
 void CharacterRigController::SetWeight(HumanBone bone, float weight) {
-    const Ref<RigConstraint> constraint = bone == HumanBone::UpperChest ? Ref<RigConstraint>(spineConstraint) : Ref<RigConstraint>(LimbConstraint(bone));
+    const Ref<RigConstraint> constraint =
+        bone == HumanBone::UpperChest ? Ref<RigConstraint>(spineConstraint) : Ref<RigConstraint>(LimbConstraint(bone));
     if (constraint && constraint->IsEnabled()) constraint->weight = weight;
 }
 
@@ -119,7 +134,9 @@ void CharacterRigController::SetupComponents() {
     for (const HumanBone tip : LimbTips) BindLimb(*LimbConstraint(tip), animator, tip);
 }
 
-Ref<CharacterRigController> CharacterRigComponentData::Find(CharacterRigType type) const { return FindOrEmpty(characterRigControllers, type); }
+Ref<CharacterRigController> CharacterRigComponentData::Find(CharacterRigType type) const {
+    return FindOrEmpty(characterRigControllers, type);
+}
 
 void CharacterRigComponentData::SetupComponent() {
     // The two window poses differ only in the data that is applied, so they share a rig.
@@ -135,7 +152,8 @@ void CharacterRigComponentData::SetupComponent() {
 }
 
 void CharacterIKController::OnCreate() {
-    for (const HumanBone tip : LimbTips) m_IKTransforms[tip] = Object().CreateChild(fmt::format("{0}_IK_Target", BoneName(tip)));
+    for (const HumanBone tip : LimbTips)
+        m_IKTransforms[tip] = Object().CreateChild(fmt::format("{0}_IK_Target", BoneName(tip)));
     animator->ikPass.Add(this, &CharacterIKController::OnAnimatorIK);
 }
 

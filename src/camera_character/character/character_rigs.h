@@ -89,7 +89,8 @@ protected:
 private:
     void OnAnimatorIK();
 
-    std::map<HumanBone, float> m_IKWeights{{HumanBone::LeftHand, 1}, {HumanBone::RightHand, 1}, {HumanBone::LeftFoot, 1}, {HumanBone::RightFoot, 1}};
+    std::map<HumanBone, float> m_IKWeights{
+        {HumanBone::LeftHand, 1}, {HumanBone::RightHand, 1}, {HumanBone::LeftFoot, 1}, {HumanBone::RightFoot, 1}};
     std::map<HumanBone, Ref<SceneObject>> m_IKTransforms;
     bool m_IKEnabled = false;
 };

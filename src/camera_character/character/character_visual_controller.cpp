@@ -12,7 +12,9 @@ namespace {
 constexpr double CoolDownTimeInSeconds = 5;
 constexpr char ArmsOnlyName[] = "Hands";
 
-bool NameContains(const Component& component, std::string_view text) { return component.Object().Name().find(text) != std::string::npos; }
+bool NameContains(const Component& component, std::string_view text) {
+    return component.Object().Name().find(text) != std::string::npos;
+}
 
 Ref<SkinnedMeshRenderer> MeshNamed(SceneObject& parent, std::string_view namePart) {
     const Ref<SceneObject> object = FindDeepChild(parent, namePart, NameMatch::Part);
@@ -23,7 +25,8 @@ Ref<SkinnedMeshRenderer> MeshNamed(SceneObject& parent, std::string_view namePar
 
 std::vector<Ref<SceneObject>> CollectBones(SceneObject& character) {
     std::vector bones{FindDeepChild(character, BoneName(HumanBone::Hips))};
-    for (size_t index = 0; index < bones.size(); ++index) std::ranges::copy(bones[index]->Children(), std::back_inserter(bones));
+    for (size_t index = 0; index < bones.size(); ++index)
+        std::ranges::copy(bones[index]->Children(), std::back_inserter(bones));
     return bones;
 }
 
@@ -49,7 +52,8 @@ void CharacterVisualController::OnDestroy() {
     for (const auto& [level, load] : m_LodAssetHandle) load.Release();
 }
 
-void CharacterVisualController::LoadCharacterConfiguration(Ref<CharacterConfiguration> configuration, LodLevel level, Action<> onComplete) {
+void CharacterVisualController::LoadCharacterConfiguration(Ref<CharacterConfiguration> configuration, LodLevel level,
+                                                           Action<> onComplete) {
     characterConfiguration = configuration;
     LoadCharacterVisuals(level, std::move(onComplete));
 }
@@ -67,7 +71,8 @@ void CharacterVisualController::LoadCharacterVisuals(LodLevel level, Action<> on
 
     const LodLevel previousLevel = std::exchange(m_CurrentLodLevel, level);
     m_CoolDownEnd = Time::Now() + CoolDownTimeInSeconds;
-    m_LodAssetHandle[level] = Catalogue::LoadAsync<ObjectTemplate>(this, characterConfiguration->characterLODAssetRefs.at(level));
+    m_LodAssetHandle[level] =
+        Catalogue::LoadAsync<ObjectTemplate>(this, characterConfiguration->characterLODAssetRefs.at(level));
     m_LodAssetHandle[level].OnCompleted({this, [=, this](const TemplateHandle& load) {
                                              OnLevelLoaded(load, level, previousLevel);
                                              onComplete();
@@ -75,9 +80,11 @@ void CharacterVisualController::LoadCharacterVisuals(LodLevel level, Action<> on
 }
 
 void CharacterVisualController::OnLevelLoaded(const TemplateHandle& load, LodLevel level, LodLevel previousLevel) {
-    const Ref<CharacterLODData> data = load.Succeeded() ? load.Result()->Prototype().GetComponent<CharacterLODData>() : nullptr;
+    const Ref<CharacterLODData> data =
+        load.Succeeded() ? load.Result()->Prototype().GetComponent<CharacterLODData>() : nullptr;
     if (!data) {
-        Log::Error("The model of the character on {} could not be loaded at the level {}. {}", Object().Name(), level, load.Error());
+        Log::Error("The model of the character on {} could not be loaded at the level {}. {}", Object().Name(), level,
+                   load.Error());
         m_CurrentLodLevel = previousLevel;
         UnloadCharacterVisuals(level);
         return;
@@ -135,12 +142,14 @@ void CharacterVisualController::CopyMeshes(const CharacterLODData& data) {
 }
 
 Ref<SkinnedMeshRenderer> CharacterVisualController::CopyMesh(const SkinnedMeshRenderer& source) const {
-    const auto copy = Object().Find("Skeleton")->CreateChild(source.Object().Name())->AddComponent<SkinnedMeshRenderer>();
+    const auto copy =
+        Object().Find("Skeleton")->CreateChild(source.Object().Name())->AddComponent<SkinnedMeshRenderer>();
     copy->mesh = source.mesh;
     copy->materials = source.materials;
     copy->castShadows = source.castShadows;
     for (const Ref<SceneObject>& bone : source.bones) {
-        if (!copy->bones.emplace_back(FindBone(bone->Name()))) Log::Info("Unable to map bone \"{}\" to target skeleton.", bone->Name());
+        if (!copy->bones.emplace_back(FindBone(bone->Name())))
+            Log::Info("Unable to map bone \"{}\" to target skeleton.", bone->Name());
     }
     return copy;
 }
@@ -152,19 +161,23 @@ const CharacterVisualController::Meshes& CharacterVisualController::CurrentMeshe
 }
 
 Ref<SkinnedMeshRenderer> CharacterVisualController::HandMeshRenderer() const {
-    return m_HandMeshRendererIndex < 0 || CurrentMeshes().empty() ? nullptr : CurrentMeshes().at(m_HandMeshRendererIndex);
+    return m_HandMeshRendererIndex < 0 || CurrentMeshes().empty() ? nullptr
+                                                                  : CurrentMeshes().at(m_HandMeshRendererIndex);
 }
 
-void CharacterVisualController::SetMaterialTexture(std::string matchingMeshName, std::string texturePropertyName, TexturePtr texture) {
+void CharacterVisualController::SetMaterialTexture(std::string matchingMeshName, std::string texturePropertyName,
+                                                   TexturePtr texture) {
     if (!m_IsInitialized) return;
-    m_OverridedTexturePropertyDataList.push_back({std::move(matchingMeshName), std::move(texturePropertyName), std::move(texture)});
+    m_OverridedTexturePropertyDataList.push_back(
+        {std::move(matchingMeshName), std::move(texturePropertyName), std::move(texture)});
     ApplyTexture(m_OverridedTexturePropertyDataList.back());
 }
 
 void CharacterVisualController::ApplyTexture(const OverridedTexturePropertyData& data) {
     for (const auto& mesh : CurrentMeshes()) {
         if (!NameContains(*mesh, data.matchingMeshname)) continue;
-        for (int slot = 0; slot < std::ssize(mesh->materials); ++slot) mesh->Properties(slot).SetTexture(data.texturePropertyName, data.texture);
+        for (int slot = 0; slot < std::ssize(mesh->materials); ++slot)
+            mesh->Properties(slot).SetTexture(data.texturePropertyName, data.texture);
     }
 }
 
@@ -172,7 +185,8 @@ void CharacterVisualController::ToggleCameraFade(bool toggle) {
     for (const auto& [level, meshes] : m_ActiveLodRenderers) {
         for (const auto& mesh : meshes) {
             const float fades = toggle && !NameContains(*mesh, ArmsOnlyName) ? 1 : 0;
-            for (int slot = 0; slot < std::ssize(mesh->materials); ++slot) mesh->Properties(slot).SetFloat("_EnableCameraFade", fades);
+            for (int slot = 0; slot < std::ssize(mesh->materials); ++slot)
+                mesh->Properties(slot).SetFloat("_EnableCameraFade", fades);
         }
     }
 }

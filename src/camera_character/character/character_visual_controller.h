@@ -44,9 +44,10 @@ public:
     Ref<CharacterRigComponentData> characterRigComponentData;
     Ref<CharacterConfiguration> characterConfiguration;
 
-    /// A request is dropped, with its action, while a load cools down or when that level is already shown. Otherwise the
-    /// action runs once the load is over, also when it failed.
-    void LoadCharacterConfiguration(Ref<CharacterConfiguration> configuration, LodLevel level, Action<> onComplete = {});
+    /// A request is dropped, with its action, while a load cools down or when that level is already shown. Otherwise
+    /// the action runs once the load is over, also when it failed.
+    void LoadCharacterConfiguration(Ref<CharacterConfiguration> configuration, LodLevel level,
+                                    Action<> onComplete = {});
     void SwitchLOD(LodLevel level, Action<> onComplete = {});
     void UnloadLOD() { UnloadCharacterVisuals(LodLevel::Main); }
     LodLevel CurrentLodLevel() const { return m_CurrentLodLevel; }

@@ -12,7 +12,9 @@ namespace {
 constexpr float HandSwitchSeconds = 0.25f;
 constexpr float FullTurn = 360;
 
-float ShareOf(Vector2 range, float value) { return InverseLerp(range.x, range.y, value); }
+float ShareOf(Vector2 range, float value) {
+    return InverseLerp(range.x, range.y, value);
+}
 
 void BlendSources(std::vector<WeightedSource>& sources, float share) {
     sources.at(0).weight = 1 - share;
@@ -20,7 +22,9 @@ void BlendSources(std::vector<WeightedSource>& sources, float share) {
 }
 
 Tween FadeWeight(Ref<RigConstraint> constraint, float weight, float seconds) {
-    return Tweens::To(constraint, [constraint] { return constraint->weight; }, [constraint](float value) { constraint->weight = value; }, weight, seconds)
+    return Tweens::To(
+               constraint, [constraint] { return constraint->weight; },
+               [constraint](float value) { constraint->weight = value; }, weight, seconds)
         .SetUnscaledTime();
 }
 
@@ -34,7 +38,8 @@ void SetWheelAngle(SceneObject& wheel, float angle) {
 void DriverHandController::Evaluate(float steeringAngle, DriveHandType oneHandedDriveHand) const {
     // Near a full turn the hand is back where it started, and takes its grip again.
     const float grip = blendCurve.Evaluate(ShareOf(multiConstraintBlendAngleRange, steeringAngle));
-    const float far = InverseLerp(handBlendAngleRange.y, handType == DriveHandType::Left ? -FullTurn : FullTurn, steeringAngle);
+    const float far =
+        InverseLerp(handBlendAngleRange.y, handType == DriveHandType::Left ? -FullTurn : FullTurn, steeringAngle);
     blendTransform->blendValue = ShareOf(handBlendAngleRange, steeringAngle);
     BlendSources(constraintData->multiParentConstraint->sourceObjects, grip - far);
     BlendSources(constraintData->hintMultiPositionConstraint->sourceObjects,
@@ -73,9 +78,12 @@ void DrivingPose::LeanSpine(float pitch) {
     constexpr float FollowPerSecond = 5;
     const float side = m_SteerAngle > 0 ? 1 : -1;
     const float lean = ShareOf(spineMoveAngleRange * side, m_SteerAngle);
-    const Quaternion rotation = m_OneHandedDriveHand == DriveHandType::Both ? Euler(pitch, -side * lean * rotationThreshold, 0) : m_SpineOriginalRotation;
+    const Quaternion rotation = m_OneHandedDriveHand == DriveHandType::Both
+                                    ? Euler(pitch, -side * lean * rotationThreshold, 0)
+                                    : m_SpineOriginalRotation;
     const float share = FollowPerSecond * Time::Delta();
-    spineTargetTransform->SetLocalPose(Lerp(spineTargetTransform->LocalPosition(), m_SpineTargetPosition + Axis::Forward * lean * forwardThreshold, share),
+    spineTargetTransform->SetLocalPose(Lerp(spineTargetTransform->LocalPosition(),
+                                            m_SpineTargetPosition + Axis::Forward * lean * forwardThreshold, share),
                                        Lerp(spineTargetTransform->LocalRotation(), rotation, share));
 }
 
@@ -90,16 +98,19 @@ float DrivingPose::Steer() {
 float DrivingPose::PoseHands() const {
     // The outer hand pushes the wheel round. A hand that drives alone also pulls it, along the same path backwards.
     const bool isSteerLeft = m_SteerAngle > 0;
-    const bool isLeftHand = m_OneHandedDriveHand == DriveHandType::Both ? !isSteerLeft : m_OneHandedDriveHand == DriveHandType::Left;
+    const bool isLeftHand =
+        m_OneHandedDriveHand == DriveHandType::Both ? !isSteerLeft : m_OneHandedDriveHand == DriveHandType::Left;
     const float angle = isLeftHand != isSteerLeft ? m_SteerAngle : m_SteerAngle + (isLeftHand ? -FullTurn : FullTurn);
     (isLeftHand ? leftHandController : rightHandController).Evaluate(angle, m_OneHandedDriveHand);
-    return ShareOf(handOpenAnimationAngleRange, std::abs(angle)) - ShareOf(handCloseAnimationAngleRange, std::abs(angle));
+    return ShareOf(handOpenAnimationAngleRange, std::abs(angle)) -
+           ShareOf(handCloseAnimationAngleRange, std::abs(angle));
 }
 
 void DrivingPose::StartRandomHandTimer() {
     CancelRandomHandTimer();
     m_RandomizeHandTriggered = false;
-    m_RandomizeHandTween = Tweens::DelayedCall(static_cast<float>(randomizeDriverHandTimeThreshold), {&m_Timers, [this] { m_RandomizeHandTriggered = true; }});
+    m_RandomizeHandTween = Tweens::DelayedCall(static_cast<float>(randomizeDriverHandTimeThreshold),
+                                               {&m_Timers, [this] { m_RandomizeHandTriggered = true; }});
 }
 
 void DrivingPose::ChangeHandsAtRandom() {
@@ -126,13 +137,17 @@ void DrivingPose::ReadDeveloperKeys() {
     if (Input::WasPressed(Key::Q)) rightHandController.constraintData->twoBoneIkConstraint->weight = 1;
 }
 
-void DrivingPose::SwitchDrivingHandType(DriveHandType hand) { SwitchHands(hand, HandSwitchSeconds); }
+void DrivingPose::SwitchDrivingHandType(DriveHandType hand) {
+    SwitchHands(hand, HandSwitchSeconds);
+}
 
 void DrivingPose::SwitchHands(DriveHandType hand, float seconds, Action<> onDone) {
     m_OneHandedDriveHand = hand;
     Sequence(&m_Timers)
-        .Join(FadeWeight(leftHandController.constraintData->twoBoneIkConstraintAtRest, hand == DriveHandType::Right ? 1 : 0, seconds))
-        .Join(FadeWeight(rightHandController.constraintData->twoBoneIkConstraintAtRest, hand == DriveHandType::Left ? 1 : 0, seconds))
+        .Join(FadeWeight(leftHandController.constraintData->twoBoneIkConstraintAtRest,
+                         hand == DriveHandType::Right ? 1 : 0, seconds))
+        .Join(FadeWeight(rightHandController.constraintData->twoBoneIkConstraintAtRest,
+                         hand == DriveHandType::Left ? 1 : 0, seconds))
         .SetUnscaledTime()
         .OnComplete(onDone);
 }

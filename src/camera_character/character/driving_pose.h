@@ -1,7 +1,7 @@
 #pragma once
 
-/// A driver's hands and spine as the wheel turns: shared by the driving rig, the display driver and the driving ability.
-/// Steering angles are degrees, positive to the left.
+/// A driver's hands and spine as the wheel turns: shared by the driving rig, the display driver and the driving
+/// ability. Steering angles are degrees, positive to the left.
 
 #include "camera_character/data/seat_rigs.h"
 #include "platform/animation/rigs.h"

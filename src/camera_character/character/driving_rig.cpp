@@ -41,8 +41,10 @@ void CharacterDrivingRigController::SetupComponents() {
     steeringRigTransform = FindDeepChild(Object(), "Aligned Steering Target");
     seatingRigTransform = FindDeepChild(Object(), "Seating Target");
     spineTargetTransform = FindDeepChild(Object(), "Spine Target");
-    BindLimb(ConstraintNamed<TwoBoneIKConstraint>(Object(), "Left Hand IK Constraint At Rest"), *animator, HumanBone::LeftHand);
-    BindLimb(ConstraintNamed<TwoBoneIKConstraint>(Object(), "Right Hand IK Constraint At Rest"), *animator, HumanBone::RightHand);
+    BindLimb(ConstraintNamed<TwoBoneIKConstraint>(Object(), "Left Hand IK Constraint At Rest"), *animator,
+             HumanBone::LeftHand);
+    BindLimb(ConstraintNamed<TwoBoneIKConstraint>(Object(), "Right Hand IK Constraint At Rest"), *animator,
+             HumanBone::RightHand);
 }
 
 void CharacterDrivingRigController::OnFrame() {
@@ -58,11 +60,13 @@ void CharacterController::SetupComponents() {
         {"Left Foot Constraint", HumanBone::LeftFoot},   {"Right Foot Constraint", HumanBone::RightFoot},
     };
     animator = GetComponentInChildren<Animator>();
-    for (const auto& [name, tip] : Limbs) BindLimb(ConstraintNamed<TwoBoneIKConstraint>(Object(), name), *animator, tip);
+    for (const auto& [name, tip] : Limbs)
+        BindLimb(ConstraintNamed<TwoBoneIKConstraint>(Object(), name), *animator, tip);
     auto& spine = ConstraintNamed<ChainIKConstraint>(Object(), "Chain Constraint");
     spine.root = animator->GetBoneTransform(HumanBone::Spine);
     spine.tip = animator->GetBoneTransform(HumanBone::UpperChest);
-    ConstraintNamed<MultiParentConstraint>(Object(), "Seating Constraint").constrainedObject = animator->GetBoneTransform(HumanBone::Hips);
+    ConstraintNamed<MultiParentConstraint>(Object(), "Seating Constraint").constrainedObject =
+        animator->GetBoneTransform(HumanBone::Hips);
     GetComponentInChildren<RigBuilder>()->layers.push_back({GetComponentInChildren<Rig>()});
 }
 
@@ -90,7 +94,8 @@ void CharacterController::OnFrame() {
 }
 
 void CarDriverController::OnStart() {
-    m_DriverLoad = Catalogue::InstantiateAsync(this, driverAssetReference, {Object().Position(), Object().Rotation(), ObjectRef()});
+    m_DriverLoad = Catalogue::InstantiateAsync(this, driverAssetReference,
+                                               {Object().Position(), Object().Rotation(), ObjectRef()});
     m_DriverLoad.OnCompleted({this, &CarDriverController::OnDriverLoaded});
 }
 
@@ -105,7 +110,8 @@ void CarDriverController::ToggleDriver(bool state) {
 }
 
 void CarDriverController::OnFrame() {
-    m_SmoothSteerAngle = FollowSteering(m_SmoothSteerAngle, *GetComponent<CarProperties>(), carDriverRigData.maxSteeringAngle, steeringSmoothingFactor);
+    m_SmoothSteerAngle = FollowSteering(m_SmoothSteerAngle, *GetComponent<CarProperties>(),
+                                        carDriverRigData.maxSteeringAngle, steeringSmoothingFactor);
     SetWheelAngle(*carDriverRigData.steeringTransform, m_SmoothSteerAngle);
     if (m_Driver) m_Driver->SetSteerAngle(m_SmoothSteerAngle);
 }

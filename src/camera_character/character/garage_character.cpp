@@ -27,13 +27,16 @@ void AnimatorForwarder::OnCreate() {
     GetComponent<Animator>()->ikPass.Add(receiver, &IAnimatorCallbacks::OnAnimatorIK);
 }
 
-Animator& GarageCharacterController::GetAnimator() const { return *characterVisualController->animator; }
+Animator& GarageCharacterController::GetAnimator() const {
+    return *characterVisualController->animator;
+}
 
 void GarageCharacterController::OnCreate() {
     GetAnimator().applyRootMotion = true;
     navMeshAgent->updatePosition = false;
     navMeshAgent->updateRotation = true;
-    m_DrivingRigController = characterVisualController->characterRigComponentData->Find(CharacterRigType::Driving).As<CharacterDrivingRigController>();
+    m_DrivingRigController = characterVisualController->characterRigComponentData->Find(CharacterRigType::Driving)
+                                 .As<CharacterDrivingRigController>();
 }
 
 void GarageCharacterController::SetInitialTarget(Ref<SceneObject> target) {
@@ -51,7 +54,10 @@ void GarageCharacterController::SetTargetPosition(Vector3 position) {
 
 Routine GarageCharacterController::AwaitArrival() {
     co_await NextFrame();
-    co_await Until([this] { return Length(m_Velocity) <= StandingSpeed && navMeshAgent->RemainingDistance() <= navMeshAgent->stoppingDistance; });
+    co_await Until([this] {
+        return Length(m_Velocity) <= StandingSpeed &&
+               navMeshAgent->RemainingDistance() <= navMeshAgent->stoppingDistance;
+    });
     m_CanAgentMove = false;
 }
 
@@ -60,7 +66,8 @@ void GarageCharacterController::OnFrame() {
     if (!m_CanAgentMove || Time::Delta() <= 0) return;
     const Vector3 ahead = ProjectOnPlane(navMeshAgent->nextPosition - Object().Position(), Axis::Up);
     const float share = Clamp01(Time::Delta() / SmoothingSeconds);
-    m_SmoothDeltaPosition = Lerp(m_SmoothDeltaPosition, {Dot(ahead, Object().Right()), Dot(ahead, Object().Forward())}, share);
+    m_SmoothDeltaPosition =
+        Lerp(m_SmoothDeltaPosition, {Dot(ahead, Object().Right()), Dot(ahead, Object().Forward())}, share);
     m_Velocity = m_SmoothDeltaPosition / Time::Delta();
 
     const float remaining = navMeshAgent->RemainingDistance();
@@ -69,7 +76,8 @@ void GarageCharacterController::OnFrame() {
     GetAnimator().SetBool(AnimatorParameters::Moving, Length(m_Velocity) > StandingSpeed && !isThere);
     GetAnimator().SetFloat(AnimatorParameters::ForwardMovement, Length(m_Velocity));
 
-    if (Length(ahead) > navMeshAgent->radius / 2) Object().SetPosition(Lerp(GetAnimator().RootPosition(), navMeshAgent->nextPosition, share));
+    if (Length(ahead) > navMeshAgent->radius / 2)
+        Object().SetPosition(Lerp(GetAnimator().RootPosition(), navMeshAgent->nextPosition, share));
 }
 
 void GarageCharacterController::OnAnimatorMove() {
@@ -96,7 +104,8 @@ void GarageCharacterController::ToggleDrivingRig(bool enable, Ref<CarProperties>
         Object().SetLocalPose({}, {});
     } else {
         Object().SetParent({});
-        if (m_InitialTargetTransform) Object().SetPose(m_InitialTargetTransform->Position(), m_InitialTargetTransform->Rotation());
+        if (m_InitialTargetTransform)
+            Object().SetPose(m_InitialTargetTransform->Position(), m_InitialTargetTransform->Rotation());
         navMeshAgent->nextPosition = Object().Position();
     }
     navMeshAgent->SetEnabled(!enable);

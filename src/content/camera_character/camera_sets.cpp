@@ -44,8 +44,9 @@ DEFINE_JSON(Orbit, (), (height, radius));
 
 namespace NORV::Velkor {
 
-DEFINE_JSON(CameraTuning, (), (fullSpeed, fieldOfView, shakeDegrees, radiusChange, heightChange, boostFieldOfView, driftRoll, aimOffset, topOrbit,
-                               bottomOrbit, garageOrbits, garageFocus, sedanFieldOfView, suvFieldOfView));
+DEFINE_JSON(CameraTuning, (),
+            (fullSpeed, fieldOfView, shakeDegrees, radiusChange, heightChange, boostFieldOfView, driftRoll, aimOffset,
+             topOrbit, bottomOrbit, garageOrbits, garageFocus, sedanFieldOfView, suvFieldOfView));
 
 namespace {
 
@@ -57,7 +58,8 @@ const CameraTuning& Tuning() {
 }
 
 LayerMask CameraObstacles() {
-    return ~Layers::Mask({CharacterLayers::Character, CharacterLayers::SubCharacter, CarLayers::Vehicle, CarLayers::DetachablePart, "Props", "Invisible"});
+    return ~Layers::Mask({CharacterLayers::Character, CharacterLayers::SubCharacter, CarLayers::Vehicle,
+                          CarLayers::DetachablePart, "Props", "Invisible"});
 }
 
 Ref<Camera> AddMainCamera(SceneObject& parent) {
@@ -81,7 +83,8 @@ Module& AddBySpeed(CustomCameraComponents& modules, Vector2 speeds, float smooth
 }
 
 void AddOrbitModules(CustomCameraComponents& modules, float radiusChange, float heightChange) {
-    for (const auto& [property, change] : {std::pair{FreeLookOrbitPropertyTypes::Radius, radiusChange}, {FreeLookOrbitPropertyTypes::Height, heightChange}}) {
+    for (const auto& [property, change] : {std::pair{FreeLookOrbitPropertyTypes::Radius, radiusChange},
+                                           {FreeLookOrbitPropertyTypes::Height, heightChange}}) {
         auto& orbit = AddBySpeed<FreeLookOrbitComponent>(modules, {0, Tuning().fullSpeed}, 0.9f);
         orbit.orbitIndex = MiddleRig;
         orbit.orbitPropertyType = property;
@@ -144,7 +147,8 @@ private:
     CameraController& m_Controller;
 };
 
-GameplayCameraBuilder::GameplayCameraBuilder(SceneObject& root) : m_Root(root), m_Controller(*root.AddComponent<CameraController>()) {
+GameplayCameraBuilder::GameplayCameraBuilder(SceneObject& root)
+    : m_Root(root), m_Controller(*root.AddComponent<CameraController>()) {
     // The vehicle camera moves the main camera's parent; the brain and the on-foot camera move the main camera itself.
     const auto vehicleCamera = root.CreateChild("Vehicle Camera")->AddComponent<VelkorVehicleCamera>();
     root.CreateChild("Fixed Camera")->AddComponent<VehicleFixedCamera>();
@@ -157,7 +161,8 @@ GameplayCameraBuilder::GameplayCameraBuilder(SceneObject& root) : m_Root(root), 
     onFoot->SetEnabled(false);
     const auto culling = main.AddComponent<CameraLayerCullingController>();
     culling->targetCamera = m_Controller.mainCamera;
-    culling->layerCullingConfigs = {{CharacterLayers::Character, 250}, {CarLayers::DetachablePart, 400}, {"Props", 350}};
+    culling->layerCullingConfigs = {
+        {CharacterLayers::Character, 250}, {CarLayers::DetachablePart, 400}, {"Props", 350}};
 
     ActorData& player = Asset<PlayerActorData>()->Value();
     player.gameplayCarCamera = vehicleCamera;
@@ -202,7 +207,8 @@ Ref<VirtualCamera> GameplayCameraBuilder::AddFollower(SceneObject& parent, std::
 }
 
 void GameplayCameraBuilder::AddVehicleCameraViews() {
-    CustomCameraComponents& modules = AddView(CameraSystemType::Car, "Third Person").Add<VehicleTpsOverrideCameraComponent>().cameraComponents;
+    CustomCameraComponents& modules =
+        AddView(CameraSystemType::Car, "Third Person").Add<VehicleTpsOverrideCameraComponent>().cameraComponents;
     m_Controller.cameraEntities[CameraSystemType::Car].back().cameraData = m_Controller.mainCamera->Object().Parent();
     auto& lens = AddBySpeed<VehicleTPSFovModule>(modules, {}, 0.35f);
     lens.effectiveProperty = EffectiveProperties::Boost;
@@ -211,14 +217,16 @@ void GameplayCameraBuilder::AddVehicleCameraViews() {
     lens.tpsMaxFovRange = Vector2(66) + Vector2(0, Tuning().boostFieldOfView);
     AddBySpeed<VehicleTPSNoiseModule>(modules, {Tuning().fullSpeed / 2, Tuning().fullSpeed}, 0.5f).amplitude = 0.008f;
 
-    for (const char* name : {"Interior", "Wheel", "Fixed", "Cinematic", "Top"}) AddView(CameraSystemType::Car, name).Add<NullCameraModule>();
+    for (const char* name : {"Interior", "Wheel", "Fixed", "Cinematic", "Top"})
+        AddView(CameraSystemType::Car, name).Add<NullCameraModule>();
 }
 
 /// In the air it gives way to a twin that looks down on the landing.
 void GameplayCameraBuilder::AddChaseView() {
     CameraEntity& view = AddView(CameraSystemType::Car, "Chase");
     const auto mix = view.Object().CreateChild("Chase Mix")->AddComponent<MixingCamera>();
-    const Ref<FreeLookCamera> chase = AddCarOrbit(mix->Object(), "Chase Rig"), airborne = AddCarOrbit(mix->Object(), "Airborne Rig");
+    const Ref<FreeLookCamera> chase = AddCarOrbit(mix->Object(), "Chase Rig"),
+                              airborne = AddCarOrbit(mix->Object(), "Airborne Rig");
     chase->Object().AddComponent<CameraRigFreeLookOrbitGameplay>();
     airborne->vertical = {.value = 0.62f};
     view.Object().AddComponent<CutSceneCameraDataProvider>()->gameplayCamera = chase;
@@ -239,7 +247,8 @@ void GameplayCameraBuilder::AddActionView() {
     CameraEntity& view = AddView(CameraSystemType::Car, "Action");
     const auto mix = view.Object().CreateChild("Action Mix", false)->AddComponent<MixingCamera>();
     mix->weights = {0, 1};
-    view.Add<CameraRigVirtualCameraModuleInline>().virtualCamera = AddFollower(mix->Object(), "High Follower", {0, 3.6f, -7});
+    view.Add<CameraRigVirtualCameraModuleInline>().virtualCamera =
+        AddFollower(mix->Object(), "High Follower", {0, 3.6f, -7});
     auto& low = view.Add<CameraRigVirtualCameraModule>();
     low.virtualCamera = AddFollower(mix->Object(), "Low Follower", {});
     AddBySpeed<VcFollowOffsetModule>(low.cameraComponents, {-60, 90}, 1).targetOffset = {-1.7f, 0.1f, -4.8f};
@@ -289,7 +298,9 @@ void GameplayCameraBuilder::AddDroneView() {
 
 }  // namespace
 
-void AddGameplayCameras(Scene& scene) { GameplayCameraBuilder(*scene.CreateObject("Cameras")); }
+void AddGameplayCameras(Scene& scene) {
+    GameplayCameraBuilder(*scene.CreateObject("Cameras"));
+}
 
 Ref<FreeLookCamera> AddShowroomOrbit(SceneObject& parent, std::string name, float angle, Vector2 screenOffset) {
     const CameraTuning& tuning = Tuning();
@@ -303,8 +314,9 @@ Ref<FreeLookCamera> AddShowroomOrbit(SceneObject& parent, std::string name, floa
     for (int orbit = 0; orbit < FreeLookCamera::OrbitCount; ++orbit) {
         rig->rigs[orbit] = {.composer = {.screenOffset = screenOffset}, .fieldOfView = tuning.sedanFieldOfView[orbit]};
     }
-    rig->Object().AddComponent<CameraRigFreeLookOrbitGarage>()->cameraConfig = {{Asset(CarSegments::Sedan).Get(), tuning.sedanFieldOfView},
-                                                                                 {Asset(CarSegments::Suv).Get(), tuning.suvFieldOfView}};
+    rig->Object().AddComponent<CameraRigFreeLookOrbitGarage>()->cameraConfig = {
+        {Asset(CarSegments::Sedan).Get(), tuning.sedanFieldOfView},
+        {Asset(CarSegments::Suv).Get(), tuning.suvFieldOfView}};
     return rig;
 }
 

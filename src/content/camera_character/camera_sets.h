@@ -17,6 +17,7 @@ void AddGarageCamera(Scene& scene);
 /// An orbit around the showroom's middle that the player can drag, and that fits its lens to the car on show. It leads
 /// while its object is the one activated last. `angle` is in degrees from behind the car, and `screenOffset` moves the
 /// car off the middle of the picture (see Composer).
-Ref<FreeLookCamera> AddShowroomOrbit(SceneObject& parent, std::string name, float angle = 142, Vector2 screenOffset = {});
+Ref<FreeLookCamera> AddShowroomOrbit(SceneObject& parent, std::string name, float angle = 142,
+                                     Vector2 screenOffset = {});
 
 }  // namespace NORV::Velkor

@@ -13,7 +13,8 @@ namespace {
 using enum HumanBone;
 
 constexpr float SeatRecline = -20;
-/// From the hip joint of someone reclining: up to the top of a head cloth, and the furthest forwards a wheel can be held.
+/// From the hip joint of someone reclining: up to the top of a head cloth, and the furthest forwards a wheel can be
+/// held.
 constexpr float SittingHeight = 0.84f;
 constexpr float WheelReach = 0.44f;
 constexpr float HipsToChest = 0.36f;
@@ -56,7 +57,8 @@ public:
 private:
     void Limb(RigTransformData& target, HumanBone tip, Side side, Vector3 place, Vector3 along, Vector3 outward) const {
         const auto turned = [&](Vector3 vector) { return m_Facing * (vector * Vector3(side, 1, 1)); };
-        target.SetLocalPositionAndRotation(m_Hip + turned(place), ToEuler(LimbTargetRotation(tip, turned(along), turned(outward))));
+        target.SetLocalPositionAndRotation(m_Hip + turned(place),
+                                           ToEuler(LimbTargetRotation(tip, turned(along), turned(outward))));
     }
 
     CharacterRigData& m_Data;
@@ -77,7 +79,8 @@ std::shared_ptr<CharacterRigData> DrivingPoseOf(const CabinLayout& cabin) {
     data->steeringRadius = cabin.wheelRadius;
     SitDown(*data, DriverHip(cabin), PedalDistance, cabin);
     const Vector3 toWheel = cabin.wheelCenter - DriverHip(cabin);
-    SeatPoser(*data, DriverHip(cabin), 0).Hands({cabin.wheelRadius + 0.025f, toWheel.y - 0.015f, toWheel.z - 0.08f}, {0, 0.15f, 1}, Axis::Right);
+    SeatPoser(*data, DriverHip(cabin), 0)
+        .Hands({cabin.wheelRadius + 0.025f, toWheel.y - 0.015f, toWheel.z - 0.08f}, {0, 0.15f, 1}, Axis::Right);
     return data;
 }
 
@@ -92,7 +95,8 @@ CharacterSeatData PassengerSeat(Vector3 leftHip, Side side, float legRoom, const
     const auto onWindow = std::make_shared<CharacterRigData>();
     const SeatPoser holdingOn(*onWindow, onSill, -90.0f * side);
     holdingOn.Lean(-6, 4);
-    holdingOn.Hands({0.24f, cabin.roofHeight + 0.02f - onSill.y, std::abs(onSill.x) - cabin.roofHalfWidth + 0.04f}, Axis::Forward, Axis::Up);
+    holdingOn.Hands({0.24f, cabin.roofHeight + 0.02f - onSill.y, std::abs(onSill.x) - cabin.roofHalfWidth + 0.04f},
+                    Axis::Forward, Axis::Up);
     holdingOn.Feet(feet, 0);
 
     const auto outOfWindow = std::make_shared<CharacterRigData>();
@@ -101,7 +105,9 @@ CharacterSeatData PassengerSeat(Vector3 leftHip, Side side, float legRoom, const
     lyingBack.Hands({0.66f, 0.5f, -0.34f}, {1, 0.35f, 0}, {0, -0.6f, -1});
     lyingBack.Feet(feet + Vector3(0, 0.1f, 0.14f), 15);
 
-    return {{{CharacterRigType::HangoutIdle, idle}, {CharacterRigType::HangoutOnWindow, onWindow}, {CharacterRigType::HangoutOutOfWindow, outOfWindow}}};
+    return {{{CharacterRigType::HangoutIdle, idle},
+             {CharacterRigType::HangoutOnWindow, onWindow},
+             {CharacterRigType::HangoutOutOfWindow, outOfWindow}}};
 }
 
 Ref<SceneObject> AddMarker(SceneObject& parent, std::string name, Vector3 position, Vector3 angles = {}) {
@@ -113,7 +119,8 @@ Ref<SceneObject> AddMarker(SceneObject& parent, std::string name, Vector3 positi
 void AddEntryMarkers(SceneObject& car, const CabinLayout& cabin) {
     constexpr float Gap = 0.55f, EndDistance = 3.2f;
     const float beside = cabin.halfWidth + Gap, seat = cabin.driverHip.z;
-    for (const Vector3& place : {Vector3(-beside, 0, seat), Vector3(beside, 0, seat), Vector3(0, 0, EndDistance), Vector3(0, 0, -EndDistance)}) {
+    for (const Vector3& place : {Vector3(-beside, 0, seat), Vector3(beside, 0, seat), Vector3(0, 0, EndDistance),
+                                 Vector3(0, 0, -EndDistance)}) {
         const Ref<SceneObject> marker = AddMarker(car, "Entry Marker", place, ToEuler(LookRotation(-place)));
         marker->AddComponent<MoveTowardsLocation>();
         // Only a measure of the room needed, above kerb height: it must not become part of the car's shape.
@@ -129,28 +136,35 @@ CharacterCarRigData MakeSeatRigs(const CabinLayout& cabin) {
     rigs.seatRigsData.push_back({{{CharacterRigType::Driving, DrivingPoseOf(cabin)}}});
     rigs.seatRigsData.push_back(PassengerSeat(cabin.driverHip, RightSide, FrontLegRoom, cabin));
     if (!cabin.rearHip) return rigs;
-    for (const Side side : BothSides) rigs.seatRigsData.push_back(PassengerSeat(*cabin.rearHip, side, RearLegRoom, cabin));
+    for (const Side side : BothSides)
+        rigs.seatRigsData.push_back(PassengerSeat(*cabin.rearHip, side, RearLegRoom, cabin));
     return rigs;
 }
 
-Vector3 DriverEyePoint(const CabinLayout& cabin) { return DriverHip(cabin) + HipsToEyes; }
+Vector3 DriverEyePoint(const CabinLayout& cabin) {
+    return DriverHip(cabin) + HipsToEyes;
+}
 
 void AddCharacterMounts(SceneObject& car, const CabinLayout& cabin) {
     CarProperties& hub = *car.GetComponent<CarProperties>();
-    if (!hub.steeringWheelLocator) hub.steeringWheelLocator = AddMarker(car, "Steering Locator", cabin.wheelCenter, {cabin.wheelTilt, 0, 0});
+    if (!hub.steeringWheelLocator)
+        hub.steeringWheelLocator = AddMarker(car, "Steering Locator", cabin.wheelCenter, {cabin.wheelTilt, 0, 0});
 
     const Ref<SceneObject> targets = car.CreateChild("Rig Targets");
     hub.characterCarRigTransforms = targets->AddComponent<CharacterCarRigTransforms>();
     for (const HumanBone bone : {Hips, UpperChest, LeftHand, RightHand, LeftFoot, RightFoot}) {
-        hub.characterCarRigTransforms->characterRigTransforms[bone] = targets->CreateChild(std::string(BoneName(bone)) + " Target");
+        hub.characterCarRigTransforms->characterRigTransforms[bone] =
+            targets->CreateChild(std::string(BoneName(bone)) + " Target");
     }
 
     const std::shared_ptr<CharacterRigData> driver = DrivingPoseOf(cabin);
     hub.characterCarRigTransforms->SetRigTransforms(*driver);
-    hub.carDriverRigData = {.steeringTransform = hub.steeringWheelLocator,
-                            .steeringRadius = cabin.wheelRadius,
-                            .seatingTransform = AddMarker(*targets, "Driver Seat", driver->seat.localPosition, driver->seat.localRotation),
-                            .spineTransform = AddMarker(*targets, "Driver Chest", driver->spine.localPosition, driver->spine.localRotation)};
+    hub.carDriverRigData = {
+        .steeringTransform = hub.steeringWheelLocator,
+        .steeringRadius = cabin.wheelRadius,
+        .seatingTransform = AddMarker(*targets, "Driver Seat", driver->seat.localPosition, driver->seat.localRotation),
+        .spineTransform =
+            AddMarker(*targets, "Driver Chest", driver->spine.localPosition, driver->spine.localRotation)};
     if (!hub.carController) return;
     AddEntryMarkers(car, cabin);
     car.AddComponent<CarCharacterDriveSource>();

@@ -32,8 +32,8 @@ CharacterCarRigData MakeSeatRigs(const CabinLayout& cabin);
 Vector3 DriverEyePoint(const CabinLayout& cabin);
 
 /// For the builder of a car that has its hub: adds the rig targets, and on a drivable car (one whose hub has its
-/// controller by now) the entry markers and the drive source. The hub's steering wheel locator must stand at the wheel's
-/// centre with z along the column, away from the driver; one is made when it has none.
+/// controller by now) the entry markers and the drive source. The hub's steering wheel locator must stand at the
+/// wheel's centre with z along the column, away from the driver; one is made when it has none.
 void AddCharacterMounts(SceneObject& car, const CabinLayout& cabin);
 
 /// After AddCharacterMounts, for a car that no character drives: seats a figure at its wheel.

@@ -16,6 +16,8 @@ struct CharacterClips {
 };
 
 /// Rises and falls between -1 and 1, `count` times as the time runs from 0 to 1.
-inline float Sway(float time, float count = 1, float phase = 0) { return std::sin((time * count + phase) * 2 * Pi); }
+inline float Sway(float time, float count = 1, float phase = 0) {
+    return std::sin((time * count + phase) * 2 * Pi);
+}
 
 }  // namespace NORV::Velkor

@@ -1,8 +1,8 @@
 #include "content/camera_character/character_model.h"
 
 #include "camera_character/character/character_visual_controller.h"
-#include "content/camera_character/character_content.h"
 #include "content/camera_character/figure_parts.h"
+#include "content/career/career_badges.h"
 #include "platform/animation/animator.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture_painter.h"
@@ -23,12 +23,14 @@ MaterialPtr HeadClothMaterial(const Outfit& outfit) {
         const bool isDyed = fromMiddle.x + fromMiddle.y < 0.42f || std::min(fromMiddle.x, fromMiddle.y) < 0.09f;
         return isDyed ? outfit.headwearColor : Cotton;
     });
-    const MaterialPtr material = Materials::Lit({.texture = weave.ToTexture(TextureSettings::Tiling()), .twoSided = true});
+    const MaterialPtr material =
+        Materials::Lit({.texture = weave.ToTexture(TextureSettings::Tiling()), .twoSided = true});
     material->SetTextureScale("_BaseMap", Vector2(ChecksPerMetre));
     return material;
 }
 
-Ref<SkinnedMeshRenderer> AddPart(SceneObject& object, const CharacterModel::Part& part, const std::vector<Ref<SceneObject>>& bones) {
+Ref<SkinnedMeshRenderer> AddPart(SceneObject& object, const CharacterModel::Part& part,
+                                 const std::vector<Ref<SceneObject>>& bones) {
     if (!part.mesh) return {};
     const auto renderer = object.CreateChild(part.mesh->name)->AddComponent<SkinnedMeshRenderer>();
     renderer->mesh = part.mesh;
@@ -38,6 +40,10 @@ Ref<SkinnedMeshRenderer> AddPart(SceneObject& object, const CharacterModel::Part
 }
 
 }  // namespace
+
+TexturePtr PaintChestBadge(int rank) {
+    return PaintCareerBadge(CareerType::Police, rank)->texture;
+}
 
 CharacterModel MakeCharacterModel(const Outfit& outfit, LodLevel level) {
     const float detail = DetailByLevel.at(static_cast<size_t>(level));
@@ -58,7 +64,8 @@ CharacterModel MakeCharacterModel(const Outfit& outfit, LodLevel level) {
     if (outfit.policeRank > 0 && level <= LodLevel::Level1) {
         FigureMesher badge(detail);
         AddBadge(badge);
-        model.badge = {badge.Build(outfit.id + "_Badge"), {Materials::Lit({.texture = PaintChestBadge(outfit.policeRank), .cutoff = 0.5f})}};
+        model.badge = {badge.Build(outfit.id + "_Badge"),
+                       {Materials::Lit({.texture = PaintChestBadge(outfit.policeRank), .cutoff = 0.5f})}};
     }
     return model;
 }

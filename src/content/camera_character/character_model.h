@@ -23,6 +23,7 @@ struct CharacterModel {
     Part badge;
 };
 
+TexturePtr PaintChestBadge(int rank);
 /// Any thread may make one.
 CharacterModel MakeCharacterModel(const Outfit& outfit, LodLevel level);
 /// Gives the object an animator without a controller, the skeleton, and the meshes on it.

@@ -15,9 +15,13 @@ const RigNames DisplayDriverNames{"Seating Constraint", "Chain Constraint", " Co
 
 constexpr float RimRadius = DrivingPose::ReferenceSteeringRigRadius;
 
-std::string NameOf(Side side, std::string_view part) { return (side == LeftSide ? "Left " : "Right ") + std::string(part); }
+std::string NameOf(Side side, std::string_view part) {
+    return (side == LeftSide ? "Left " : "Right ") + std::string(part);
+}
 
-Vector3 Mirrored(Vector3 right, Side side) { return right * Vector3(side, 1, 1); }
+Vector3 Mirrored(Vector3 right, Side side) {
+    return right * Vector3(side, 1, 1);
+}
 
 Ref<SceneObject> AddPoint(SceneObject& parent, std::string name, Vector3 position, Quaternion rotation = {}) {
     const Ref<SceneObject> point = parent.CreateChild(std::move(name));
@@ -26,9 +30,11 @@ Ref<SceneObject> AddPoint(SceneObject& parent, std::string name, Vector3 positio
 }
 
 /// A wrist, given for the right hand.
-Ref<SceneObject> AddWrist(SceneObject& parent, Side side, std::string_view name, Vector3 position, Vector3 fingers, Vector3 back) {
-    return AddPoint(parent, NameOf(side, name), Mirrored(position, side),
-                    LimbTargetRotation(OnSide(side, HumanBone::LeftHand), Mirrored(fingers, side), Mirrored(back, side)));
+Ref<SceneObject> AddWrist(SceneObject& parent, Side side, std::string_view name, Vector3 position, Vector3 fingers,
+                          Vector3 back) {
+    return AddPoint(
+        parent, NameOf(side, name), Mirrored(position, side),
+        LimbTargetRotation(OnSide(side, HumanBone::LeftHand), Mirrored(fingers, side), Mirrored(back, side)));
 }
 
 Ref<TwoBoneIKConstraint> AddLimb(SceneObject& rig, std::string name) {
@@ -54,12 +60,14 @@ Ref<BlendTransform> AddPalm(SceneObject& wheel, Side side) {
     const auto palm = frame.CreateChild(NameOf(side, "Palm"))->AddComponent<BlendTransform>();
     for (const auto& [reach, roll] : {std::pair{1.0f, 5.0f}, {0.85f, 30.0f}, {0.95f, 10.0f}}) {
         palm->targets.push_back(AddPoint(wheel, NameOf(side, "Palm Point"), {RimRadius * reach * side, 0, 0}));
-        palm->rotationTargets.push_back(AddPoint(frame, NameOf(side, "Palm Turn"), {}, Euler(PalmPitch, 0, roll * side)));
+        palm->rotationTargets.push_back(
+            AddPoint(frame, NameOf(side, "Palm Turn"), {}, Euler(PalmPitch, 0, roll * side)));
     }
     return palm;
 }
 
-DriverHandController AddDriverHand(SceneObject& rig, SceneObject& wheel, SceneObject& seat, Side side, const RigNames& names) {
+DriverHandController AddDriverHand(SceneObject& rig, SceneObject& wheel, SceneObject& seat, Side side,
+                                   const RigNames& names) {
     const Ref<BlendTransform> palm = AddPalm(wheel, side);
     const auto data = rig.CreateChild(NameOf(side, "Grip"))->AddComponent<DriverHandConstraintData>();
     data->multiParentConstraint = data->Object().AddComponent<MultiParentConstraint>();
@@ -70,12 +78,15 @@ DriverHandController AddDriverHand(SceneObject& rig, SceneObject& wheel, SceneOb
     TwoBoneIKConstraint& onWheel = *data->twoBoneIkConstraint;
     onWheel.hint = onWheel.Object().CreateChild("Hint");
     data->multiParentConstraint->constrainedObject = onWheel.target;
-    data->multiParentConstraint->sourceObjects = {{AddWrist(wheel, side, "Rim Wrist", {RimRadius + 0.032f, -0.035f, -0.085f}, {-0.08f, 0.4f, 1}, Axis::Right), 1},
-                                                  {AddWrist(palm->Object(), side, "Palm Wrist", {0, -0.055f, -0.04f}, Axis::Up, Axis::Back), 0}};
+    data->multiParentConstraint->sourceObjects = {
+        {AddWrist(wheel, side, "Rim Wrist", {RimRadius + 0.032f, -0.035f, -0.085f}, {-0.08f, 0.4f, 1}, Axis::Right), 1},
+        {AddWrist(palm->Object(), side, "Palm Wrist", {0, -0.055f, -0.04f}, Axis::Up, Axis::Back), 0}};
     data->hintMultiPositionConstraint->constrainedObject = onWheel.hint;
-    data->hintMultiPositionConstraint->sourceObjects = {{AddPoint(seat, NameOf(side, "Elbow Low"), Mirrored({0.36f, -0.1f, 0.15f}, side)), 1},
-                                                        {AddPoint(seat, NameOf(side, "Elbow High"), Mirrored({0.45f, 0.1f, 0.3f}, side)), 0}};
-    data->twoBoneIkConstraintAtRest->target = AddWrist(seat, side, "Lap Wrist", {0.16f, 0.08f, 0.2f}, {-0.15f, -0.2f, 1}, {0.3f, 1, 0.2f});
+    data->hintMultiPositionConstraint->sourceObjects = {
+        {AddPoint(seat, NameOf(side, "Elbow Low"), Mirrored({0.36f, -0.1f, 0.15f}, side)), 1},
+        {AddPoint(seat, NameOf(side, "Elbow High"), Mirrored({0.45f, 0.1f, 0.3f}, side)), 0}};
+    data->twoBoneIkConstraintAtRest->target =
+        AddWrist(seat, side, "Lap Wrist", {0.16f, 0.08f, 0.2f}, {-0.15f, -0.2f, 1}, {0.3f, 1, 0.2f});
     data->twoBoneIkConstraintAtRest->weight = 0;
 
     // The right hand works the positive angles, and the left one the negative.
@@ -94,8 +105,10 @@ void AddDriverConstraints(SceneObject& rig, const RigNames& names, DrivingPoseSe
     pose.seatingRigTransform = AddTrunk(rig, names);
     pose.drivingRigTransform = rig.CreateChild("Wheel Frame");
     pose.steeringRigTransform = pose.drivingRigTransform->CreateChild("Aligned Steering Target");
-    pose.leftHandController = AddDriverHand(rig, *pose.steeringRigTransform, *pose.seatingRigTransform, LeftSide, names);
-    pose.rightHandController = AddDriverHand(rig, *pose.steeringRigTransform, *pose.seatingRigTransform, RightSide, names);
+    pose.leftHandController =
+        AddDriverHand(rig, *pose.steeringRigTransform, *pose.seatingRigTransform, LeftSide, names);
+    pose.rightHandController =
+        AddDriverHand(rig, *pose.steeringRigTransform, *pose.seatingRigTransform, RightSide, names);
     pose.leftHandController.otherHandConstraintData = pose.rightHandController.constraintData;
     pose.rightHandController.otherHandConstraintData = pose.leftHandController.constraintData;
     pose.spineMoveAngleRange = {40, 170};
@@ -139,10 +152,12 @@ void AddDisplayDriverRig(SceneObject& skeleton, CharacterController& driver) {
     // the chest back by itself, which the tilted frame takes up.
     SceneObject& seat = *driver.seatingRigTransform;
     driver.spineTargetTransform = rig.FindDescendant("Spine Target");
-    driver.spineTargetTransform->SetParent(AddPoint(seat, "Chest Frame", {0, 0.36f, 0.01f}, Euler(18, 0, 0)), Keep::Local);
+    driver.spineTargetTransform->SetParent(AddPoint(seat, "Chest Frame", {0, 0.36f, 0.01f}, Euler(18, 0, 0)),
+                                           Keep::Local);
     for (const Side side : BothSides) {
         rig.Find(NameOf(side, "Foot Constraint"))->GetComponent<TwoBoneIKConstraint>()->target =
-            AddPoint(seat, NameOf(side, "Pedal"), Mirrored({0.13f, -0.38f, 0.66f}, side), LimbTargetRotation(HumanBone::LeftFoot, Axis::Forward, Axis::Up));
+            AddPoint(seat, NameOf(side, "Pedal"), Mirrored({0.13f, -0.38f, 0.66f}, side),
+                     LimbTargetRotation(HumanBone::LeftFoot, Axis::Forward, Axis::Up));
     }
     driver.SetupComponents();
 }

@@ -60,14 +60,17 @@ void BuildNpcShell(SceneObject& shell) {
     emotes->characterIKController = limbs;
 }
 
-LayerMask MovingThings() { return Layers::Mask({CarLayers::Vehicle, CarLayers::DetachablePart, "Props"}); }
+LayerMask MovingThings() {
+    return Layers::Mask({CarLayers::Vehicle, CarLayers::DetachablePart, "Props"});
+}
 
 void AddBody(SceneObject& shell) {
     const auto body = shell.AddComponent<RigidBody>();
     body->SetKinematic(true);
     body->interpolate = false;
     // The character keeps out of cars by itself. As an obstacle to them it would be a post that nothing can move.
-    shell.AddComponent<CapsuleCollider>(BodyRadius, BodyHeight, Vector3(0, BodyHeight / 2, 0))->excludedLayers = MovingThings();
+    shell.AddComponent<CapsuleCollider>(BodyRadius, BodyHeight, Vector3(0, BodyHeight / 2, 0))->excludedLayers =
+        MovingThings();
 }
 
 Ref<CapsuleCollider> AddArrestCollider(SceneObject& shell) {
@@ -80,9 +83,12 @@ Ref<CapsuleCollider> AddArrestCollider(SceneObject& shell) {
 }
 
 Ref<MeshRenderer> AddPointer(SceneObject& parent, const char* name, Vector3 angles, float size, Color color) {
-    constexpr Vector2 Outline[] = {{0, 0.5f}, {0.4f, 0}, {0.16f, 0.04f}, {0.16f, -0.42f}, {-0.16f, -0.42f}, {-0.16f, 0.04f}, {-0.4f, 0}};
-    const auto renderer = AddMesh(*parent.CreateChild(name, false), MeshBuilder().At({}, angles, Vector3(size)).Extrude(Outline, 0.12f, 0.025f).Build(name),
-                                  Materials::Lit({.color = color, .smoothness = 0.5f, .emission = {0.18f, 0.18f, 0.1f}}));
+    constexpr Vector2 Outline[] = {{0, 0.5f},        {0.4f, 0},       {0.16f, 0.04f}, {0.16f, -0.42f},
+                                   {-0.16f, -0.42f}, {-0.16f, 0.04f}, {-0.4f, 0}};
+    const auto renderer =
+        AddMesh(*parent.CreateChild(name, false),
+                MeshBuilder().At({}, angles, Vector3(size)).Extrude(Outline, 0.12f, 0.025f).Build(name),
+                Materials::Lit({.color = color, .smoothness = 0.5f, .emission = {0.18f, 0.18f, 0.1f}}));
     renderer->castShadows = false;
     return renderer;
 }
@@ -92,7 +98,8 @@ void AddNavigationArrow(CharacterLocomotion& locomotion) {
     arrow.itemsParentTransform = locomotion.Object().CreateChild("Items");
     arrow.arrowRenderer = AddPointer(*arrow.itemsParentTransform, "Navigation Arrow", {75, 0, 0}, 0.75f, Colors::Red);
     arrow.arrowTransform = arrow.arrowRenderer->ObjectRef();
-    arrow.targetArrowTransform = AddPointer(*arrow.itemsParentTransform, "Waypoint Marker", {0, 0, 180}, 2, Color::Hex(0xFFB020))->ObjectRef();
+    arrow.targetArrowTransform =
+        AddPointer(*arrow.itemsParentTransform, "Waypoint Marker", {0, 0, 180}, 2, Color::Hex(0xFFB020))->ObjectRef();
     arrow.characterOffset = {0, 2.2f, 0};
     arrow.carOffSet = {0, 1.6f, 0.9f};
     arrow.targetArrowOffset = {0, 3, 0};
@@ -102,7 +109,8 @@ void AddNavigationArrow(CharacterLocomotion& locomotion) {
 }
 
 void AddAbilities(CharacterLocomotion& locomotion, Ref<CharacterRigComponentData> rigs) {
-    for (VehicleAbility* vehicle : std::array<VehicleAbility*, 2>{locomotion.AddAbility<VehicleDrive>().Get(), locomotion.AddAbility<VehicleHangout>().Get()}) {
+    for (VehicleAbility* vehicle : std::array<VehicleAbility*, 2>{locomotion.AddAbility<VehicleDrive>().Get(),
+                                                                  locomotion.AddAbility<VehicleHangout>().Get()}) {
         vehicle->teleportEnterExit = true;
         vehicle->characterRigComponentData = rigs;
         vehicle->detectLayers = Layers::Mask({CarLayers::Vehicle});
@@ -134,7 +142,8 @@ void BuildGameplayShell(SceneObject& shell) {
     AddBody(shell);
 
     const auto locomotion = shell.AddComponent<CharacterLocomotionController>();
-    locomotion->solidLayers = ~Layers::Mask({CharacterLayers::Character, CharacterLayers::SubCharacter, CarLayers::DetachablePart, "Invisible", "Water"});
+    locomotion->solidLayers = ~Layers::Mask(
+        {CharacterLayers::Character, CharacterLayers::SubCharacter, CarLayers::DetachablePart, "Invisible", "Water"});
     locomotion->AddMovementType<AdventureCombat>();
     locomotion->AddMovementType<NullMovement>();
     AddAbilities(*locomotion, visuals.characterRigComponentData);
@@ -143,7 +152,8 @@ void BuildGameplayShell(SceneObject& shell) {
 
     CharacterAudioController& audio = *shell.AddComponent<CharacterAudioController>();
     audio.characterLocomotionController = locomotion;
-    audio.footTransforms = {visuals.animator->GetBoneTransform(HumanBone::LeftFoot), visuals.animator->GetBoneTransform(HumanBone::RightFoot)};
+    audio.footTransforms = {visuals.animator->GetBoneTransform(HumanBone::LeftFoot),
+                            visuals.animator->GetBoneTransform(HumanBone::RightFoot)};
     audio.groundLayer = Layers::Mask({CarLayers::Ground});
     AssignFootsteps(audio);
 }

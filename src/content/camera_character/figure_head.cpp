@@ -45,14 +45,19 @@ void AddEye(FigureMesher& figure, const Outfit& outfit, Side side) {
     const Vector3 facing{0, 17.0f * side, 0};
     const Vector3 eye = Skull().Point(EyeAngle * side, EyeHeight, -0.0015f);
     if (outfit.sunglasses) {
-        figure.Paint(Ink).Blob(Skull().Point(25.0f * side, EyeHeight - 0.001f, 0.008f), {0.027f, 0.019f, 0.005f}, facing, 12);
-        figure.Cord(OnSkull({{0, 0.103f}, {25, 0.106f}, {48, 0.103f}, {70, 0.1f}, {95, 0.096f}}, side, 0.007f), 0.003f, 0.003f);
+        figure.Paint(Ink).Blob(Skull().Point(25.0f * side, EyeHeight - 0.001f, 0.008f), {0.027f, 0.019f, 0.005f},
+                               facing, 12);
+        figure.Cord(OnSkull({{0, 0.103f}, {25, 0.106f}, {48, 0.103f}, {70, 0.1f}, {95, 0.096f}}, side, 0.007f), 0.003f,
+                    0.003f);
     } else {
         figure.Paint(Color::Hex(0xF2EEE8)).Blob(eye, {0.0145f, 0.0078f, 0.005f}, facing);
-        figure.Paint(Color::Hex(0x2B1A12)).Blob(eye + Vector3(-0.0005f * side, 0.0003f, 0.0032f), {0.007f, 0.0072f, 0.003f}, facing / 2.0f);
-        figure.Paint(outfit.hair).Cord(OnSkull({{13, 0.093f}, {19, 0.0985f}, {28, 0.099f}, {36, 0.093f}}, side, 0.001f), 0.0009f, 0.0019f);
+        figure.Paint(Color::Hex(0x2B1A12))
+            .Blob(eye + Vector3(-0.0005f * side, 0.0003f, 0.0032f), {0.007f, 0.0072f, 0.003f}, facing / 2.0f);
+        figure.Paint(outfit.hair)
+            .Cord(OnSkull({{13, 0.093f}, {19, 0.0985f}, {28, 0.099f}, {36, 0.093f}}, side, 0.001f), 0.0009f, 0.0019f);
     }
-    figure.Paint(outfit.hair).Cord(OnSkull({{9, 0.112f}, {17, 0.1165f}, {30, 0.118f}, {42, 0.112f}}, side, 0), 0.0025f, 0.0048f);
+    figure.Paint(outfit.hair)
+        .Cord(OnSkull({{9, 0.112f}, {17, 0.1165f}, {30, 0.118f}, {42, 0.112f}}, side, 0), 0.0025f, 0.0048f);
 }
 
 void AddFace(FigureMesher& figure, const Outfit& outfit) {
@@ -63,28 +68,49 @@ void AddFace(FigureMesher& figure, const Outfit& outfit) {
                                  {0.104f, 0.007f, 0.006f, 0.006f, 0.085f}});
     figure.Paint(outfit.skin).Cover(Skull(), {.columns = 24}).Cover(nose, {.columns = 10});
     for (const Side side : BothSides) {
-        figure.Paint(Shade(outfit.skin, 0.05f)).Blob(Skull().Point(95.0f * side, 0.078f, 0.001f), {0.008f, 0.026f, 0.016f}, {-10, -18.0f * side, 0}, 8);
+        figure.Paint(Shade(outfit.skin, 0.05f))
+            .Blob(Skull().Point(95.0f * side, 0.078f, 0.001f), {0.008f, 0.026f, 0.016f}, {-10, -18.0f * side, 0}, 8);
         if (figure.ShowsSmallParts()) AddEye(figure, outfit, side);
     }
     if (!figure.ShowsSmallParts()) return;
     const float lift = outfit.facialHair >= FacialHair::Goatee ? 0.002f : -0.001f;
     figure.Paint(Lerp(outfit.skin, Color::Hex(0x7A3530), 0.55f))
-        .Cord(OnSkull({{-20, MouthHeight + 0.003f}, {-10, MouthHeight}, {0, MouthHeight - 0.001f}, {10, MouthHeight}, {20, MouthHeight + 0.003f}}, RightSide, lift), 0.0012f, 0.0045f);
+        .Cord(OnSkull({{-20, MouthHeight + 0.003f},
+                       {-10, MouthHeight},
+                       {0, MouthHeight - 0.001f},
+                       {10, MouthHeight},
+                       {20, MouthHeight + 0.003f}},
+                      RightSide, lift),
+              0.0012f, 0.0045f);
 }
 
 void AddHair(FigureMesher& figure, const Outfit& outfit) {
-    const AnimationCurve hairline{{0, 0.152f}, {40, 0.155f}, {60, 0.132f}, {72, 0.085f}, {82, 0.085f}, {88, 0.108f}, {105, 0.104f}, {122, 0.055f}, {180, 0.03f}};
-    figure.Paint(outfit.hair).Cover(Skull(), {.bottom = hairline, .top = At(0.17f), .lift = 0.004f, .columns = 40, .rows = 5});
+    const AnimationCurve hairline{{0, 0.152f},  {40, 0.155f},  {60, 0.132f},  {72, 0.085f}, {82, 0.085f},
+                                  {88, 0.108f}, {105, 0.104f}, {122, 0.055f}, {180, 0.03f}};
+    figure.Paint(outfit.hair)
+        .Cover(Skull(), {.bottom = hairline, .top = At(0.17f), .lift = 0.004f, .columns = 40, .rows = 5});
     if (outfit.headwear == Headwear::None) {
-        figure.Cover(Skull(), {.bottom = At(0.169f), .lift = 0.004f}).Blob({0, 0.175f, 0.008f}, {0.066f, 0.04f, 0.088f}, {-8, 0, 0}, 16);
+        figure.Cover(Skull(), {.bottom = At(0.169f), .lift = 0.004f})
+            .Blob({0, 0.175f, 0.008f}, {0.066f, 0.04f, 0.088f}, {-8, 0, 0}, 16);
     }
 
     if (outfit.facialHair == FacialHair::None) return;
-    for (const Side side : BothSides) figure.Cord(OnSkull({{-2, 0.04f}, {8, 0.04f}, {18, 0.036f}, {26, 0.024f}}, side, 0.0005f), 0.0035f, 0.006f);
+    for (const Side side : BothSides)
+        figure.Cord(OnSkull({{-2, 0.04f}, {8, 0.04f}, {18, 0.036f}, {26, 0.024f}}, side, 0.0005f), 0.0035f, 0.006f);
     if (outfit.facialHair == FacialHair::Goatee) {
-        figure.Cover(Skull(), {.top = {{0, 0.014f}, {20, 0.016f}, {27, 0.028f}, {36, 0.012f}}, .angles = {-36, 36}, .lift = 0.003f, .columns = 50, .rows = 6});
+        figure.Cover(Skull(), {.top = {{0, 0.014f}, {20, 0.016f}, {27, 0.028f}, {36, 0.012f}},
+                               .angles = {-36, 36},
+                               .lift = 0.003f,
+                               .columns = 50,
+                               .rows = 6});
     } else if (outfit.facialHair == FacialHair::Beard) {
-        figure.Cover(Skull(), {.top = {{0, 0.014f}, {20, 0.016f}, {30, 0.034f}, {55, 0.046f}, {74, 0.088f}, {84, 0.088f}, {100, 0.02f}}, .angles = {-100, 100}, .lift = 0.004f, .columns = 40, .rows = 9});
+        figure.Cover(
+            Skull(),
+            {.top = {{0, 0.014f}, {20, 0.016f}, {30, 0.034f}, {55, 0.046f}, {74, 0.088f}, {84, 0.088f}, {100, 0.02f}},
+             .angles = {-100, 100},
+             .lift = 0.004f,
+             .columns = 40,
+             .rows = 9});
     }
 }
 
@@ -108,17 +134,25 @@ void AddHeadCloth(FigureMesher& figure) {
                                  2.15f);
     constexpr float Brow = 0.137f, FaceOpening = 50;
     // Two tails hang down the chest and a corner down the back; in between it rests on the shoulders.
-    const AnimationCurve hem{{FaceOpening - 8, -0.26f}, {62, -0.16f}, {80, -0.09f}, {104, -0.09f}, {135, -0.19f}, {180, -0.3f}};
+    const AnimationCurve hem{
+        {FaceOpening - 8, -0.26f}, {62, -0.16f}, {80, -0.09f}, {104, -0.09f}, {135, -0.19f}, {180, -0.3f}};
     figure.On(HumanBone::Head, SkinHeadCloth, HeadScale).Paint(Colors::White, HeadClothSlot);
     figure.Cover(cloth, {.bottom = At(Brow), .columns = 28});
-    figure.Cover(cloth, {.bottom = hem, .top = At(Brow), .angles = {FaceOpening, 360 - FaceOpening}, .folds = 0.014f, .columns = 42, .rows = 12});
+    figure.Cover(cloth, {.bottom = hem,
+                         .top = At(Brow),
+                         .angles = {FaceOpening, 360 - FaceOpening},
+                         .folds = 0.014f,
+                         .columns = 42,
+                         .rows = 12});
 
     figure.Paint(Ink);
-    for (const float height : {0.16f, 0.173f}) figure.Cord(Around(cloth, height, 0.004f, 0.004f, figure.ShowsSmallParts() ? 20 : 10), 0.0075f, 0.0075f);
+    for (const float height : {0.16f, 0.173f})
+        figure.Cord(Around(cloth, height, 0.004f, 0.004f, figure.ShowsSmallParts() ? 20 : 10), 0.0075f, 0.0075f);
 }
 
 void AddCap(FigureMesher& figure, const Outfit& outfit) {
-    figure.Paint(outfit.headwearColor).Cover(Skull(), {.bottom = {{0, 0.135f}, {180, 0.105f}}, .lift = 0.011f, .columns = 24, .rows = 10});
+    figure.Paint(outfit.headwearColor)
+        .Cover(Skull(), {.bottom = {{0, 0.135f}, {180, 0.105f}}, .lift = 0.011f, .columns = 24, .rows = 10});
     figure.Blob({0, 0.137f, 0.105f}, {0.07f, 0.006f, 0.072f}, {8, 0, 0}, 16);
     figure.Paint(outfit.top).Blob(Skull().Point(0, 0.163f, 0.01f), {0.02f, 0.013f, 0.003f}, {-32, 0, 0});
 }
@@ -132,9 +166,19 @@ void AddPoliceHat(FigureMesher& figure, const Outfit& outfit) {
     } else {
         figure.Blob({0, 0.19f, 0.006f}, {0.106f, 0.025f, 0.122f}, {-10, 0, 0}, 18);
         figure.Paint(Ink).Blob({0, 0.133f, 0.085f}, {0.068f, 0.005f, 0.058f}, {17, 0, 0}, 14);
-        figure.Paint(outfit.trim).Cord(OnSkull({{-70, 0.148f}, {-45, 0.146f}, {-20, 0.145f}, {0, 0.145f}, {20, 0.145f}, {45, 0.146f}, {70, 0.148f}}, RightSide, 0.01f), 0.003f, 0.003f);
+        figure.Paint(outfit.trim)
+            .Cord(OnSkull({{-70, 0.148f},
+                           {-45, 0.146f},
+                           {-20, 0.145f},
+                           {0, 0.145f},
+                           {20, 0.145f},
+                           {45, 0.146f},
+                           {70, 0.148f}},
+                          RightSide, 0.01f),
+                  0.003f, 0.003f);
     }
-    figure.Paint(outfit.trim).Blob(isBeret ? Vector3(-0.028f, 0.178f, 0.097f) : Vector3(0, 0.176f, 0.096f), {0.013f, 0.016f, 0.008f}, {}, 8);
+    figure.Paint(outfit.trim)
+        .Blob(isBeret ? Vector3(-0.028f, 0.178f, 0.097f) : Vector3(0, 0.176f, 0.096f), {0.013f, 0.016f, 0.008f}, {}, 8);
 }
 
 }  // namespace
@@ -145,11 +189,15 @@ void AddHead(FigureMesher& figure, const Outfit& outfit) {
     AddHair(figure, outfit);
     switch (outfit.headwear) {
         case Headwear::Shemagh:
-        case Headwear::Ghutra: return AddHeadCloth(figure);
-        case Headwear::Cap: return AddCap(figure, outfit);
+        case Headwear::Ghutra:
+            return AddHeadCloth(figure);
+        case Headwear::Cap:
+            return AddCap(figure, outfit);
         case Headwear::Beret:
-        case Headwear::PeakedCap: return AddPoliceHat(figure, outfit);
-        case Headwear::None: return;
+        case Headwear::PeakedCap:
+            return AddPoliceHat(figure, outfit);
+        case Headwear::None:
+            return;
     }
 }
 

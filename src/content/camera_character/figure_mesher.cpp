@@ -50,13 +50,16 @@ BodyShape::BodyShape(std::initializer_list<Section> sections, float squareness) 
 
 Vector3 BodyShape::OnSurface(float angle, float y) const {
     const float x = std::sin(angle * DegToRad), z = std::cos(angle * DegToRad);
-    const float swell = std::pow(std::pow(std::abs(x), m_Squareness) + std::pow(std::abs(z), m_Squareness), -1 / m_Squareness);
-    return {x * swell * m_HalfWidth.Evaluate(y), y, m_Middle.Evaluate(y) + z * swell * (z > 0 ? m_Front : m_Back).Evaluate(y)};
+    const float swell =
+        std::pow(std::pow(std::abs(x), m_Squareness) + std::pow(std::abs(z), m_Squareness), -1 / m_Squareness);
+    return {x * swell * m_HalfWidth.Evaluate(y), y,
+            m_Middle.Evaluate(y) + z * swell * (z > 0 ? m_Front : m_Back).Evaluate(y)};
 }
 
 Vector3 BodyShape::Point(float angle, float y, float lift) const {
     if (lift == 0) return OnSurface(angle, y);
-    return OnSurface(angle, y) + NormalOf([this](float a, float height) { return OnSurface(a, height); }, angle, y) * lift;
+    return OnSurface(angle, y) +
+           NormalOf([this](float a, float height) { return OnSurface(a, height); }, angle, y) * lift;
 }
 
 BoneWeights MixBones(std::initializer_list<std::pair<HumanBone, float>> shares) {
@@ -90,7 +93,9 @@ FigureMesher& FigureMesher::Paint(Color color, int slot) {
     return *this;
 }
 
-int FigureMesher::Segments(float finest) const { return std::max(4, RoundToInt(finest * m_Detail)); }
+int FigureMesher::Segments(float finest) const {
+    return std::max(4, RoundToInt(finest * m_Detail));
+}
 
 FigureMesher& FigureMesher::Add(Vector3 position, Vector3 angles, const std::function<void()>& add) {
     const uint32_t first = m_Builder.VertexCount();
@@ -106,11 +111,14 @@ FigureMesher& FigureMesher::Add(Vector3 position, Vector3 angles, const std::fun
 
 FigureMesher& FigureMesher::Cover(const BodyShape& shape, const Shell& shell) {
     constexpr float FoldsAround = 7;
-    const auto edge = [&](const AnimationCurve& curve, float angle, float end) { return curve.IsEmpty() ? end : curve.Evaluate(std::abs(DeltaAngle(0, angle))); };
+    const auto edge = [&](const AnimationCurve& curve, float angle, float end) {
+        return curve.IsEmpty() ? end : curve.Evaluate(std::abs(DeltaAngle(0, angle)));
+    };
     const auto bottomAt = [&](float angle) { return edge(shell.bottom, angle, shape.Heights().front()); };
     const auto topAt = [&](float angle) { return edge(shell.top, angle, shape.Heights().back()); };
     const auto surface = [&](float angle, float y) {
-        const float fold = shell.folds * InverseLerp(topAt(angle), bottomAt(angle), y) * (1 + std::cos(angle * FoldsAround * DegToRad)) / 2;
+        const float fold = shell.folds * InverseLerp(topAt(angle), bottomAt(angle), y) *
+                           (1 + std::cos(angle * FoldsAround * DegToRad)) / 2;
         const Vector3 point = shape.Point(angle, y, shell.lift);
         return point + Normalized(Vector3(point.x, 0, point.z)) * fold;
     };
@@ -119,15 +127,18 @@ FigureMesher& FigureMesher::Cover(const BodyShape& shape, const Shell& shell) {
     std::vector<float> rows = RowsAtSections(shape.Heights(), bottomAt(middle), topAt(middle), m_Detail >= 1);
     if (shell.rows > 0) {
         rows.resize(CeilToInt(static_cast<float>(shell.rows) * m_Detail) + 1);
-        for (size_t row = 0; row < rows.size(); ++row) rows[row] = static_cast<float>(row) / static_cast<float>(rows.size() - 1);
+        for (size_t row = 0; row < rows.size(); ++row)
+            rows[row] = static_cast<float>(row) / static_cast<float>(rows.size() - 1);
     }
-    const int columns = std::max(1, CeilToInt(static_cast<float>(Segments(static_cast<float>(shell.columns))) * (shell.angles.y - shell.angles.x) / 360));
+    const int columns = std::max(1, CeilToInt(static_cast<float>(Segments(static_cast<float>(shell.columns))) *
+                                              (shell.angles.y - shell.angles.x) / 360));
 
     return Add({}, {}, [&] {
         const uint32_t first = m_Builder.VertexCount();
         for (const float row : rows) {
             for (int column = 0; column <= columns; ++column) {
-                const float angle = Lerp(shell.angles.x, shell.angles.y, static_cast<float>(column) / static_cast<float>(columns));
+                const float angle =
+                    Lerp(shell.angles.x, shell.angles.y, static_cast<float>(column) / static_cast<float>(columns));
                 const float y = Lerp(bottomAt(angle), topAt(angle), row);
                 // Texture coordinates are about metres: round a head, and up and over it.
                 const Vector3 point = surface(angle, y);
@@ -137,7 +148,8 @@ FigureMesher& FigureMesher::Cover(const BodyShape& shape, const Shell& shell) {
         }
         const uint32_t stride = columns + 1;
         for (uint32_t corner = first; corner + stride < m_Builder.VertexCount(); ++corner) {
-            if ((corner - first + 1) % stride != 0) m_Builder.AddQuad(corner, corner + 1, corner + stride + 1, corner + stride);
+            if ((corner - first + 1) % stride != 0)
+                m_Builder.AddQuad(corner, corner + 1, corner + stride + 1, corner + stride);
         }
     });
 }
@@ -153,7 +165,8 @@ FigureMesher& FigureMesher::Block(Vector3 center, Vector3 size, Vector3 angles, 
 FigureMesher& FigureMesher::Cord(const std::vector<Vector3>& points, float endRadius, float middleRadius) {
     std::vector<float> radii;
     for (size_t index = 0; index < points.size(); ++index) {
-        radii.push_back(Lerp(endRadius, middleRadius, std::sin(Pi * static_cast<float>(index) / static_cast<float>(points.size() - 1))));
+        radii.push_back(Lerp(endRadius, middleRadius,
+                             std::sin(Pi * static_cast<float>(index) / static_cast<float>(points.size() - 1))));
     }
     return Add({}, {}, [&] { m_Builder.Tube(points, radii, Segments(6)); });
 }
@@ -167,11 +180,13 @@ FigureMesher& FigureMesher::Digit(Vector3 from, Vector3 to, float fromRadius, fl
 
 FigureMesher& FigureMesher::Card(Vector3 center, float size, Vector3 angles) {
     const float half = size / 2;
-    return Add(center, angles, [&] { m_Builder.Quad({half, -half, 0}, {half, half, 0}, {-half, half, 0}, {-half, -half, 0}); });
+    return Add(center, angles,
+               [&] { m_Builder.Quad({half, -half, 0}, {half, half, 0}, {-half, half, 0}, {-half, -half, 0}); });
 }
 
 MeshPtr FigureMesher::Build(std::string name) {
-    for (int bone = 0; bone < HumanBoneCount; ++bone) m_Builder.Data().bindPoses.push_back(glm::inverse(BoneMatrix(static_cast<HumanBone>(bone))));
+    for (int bone = 0; bone < HumanBoneCount; ++bone)
+        m_Builder.Data().bindPoses.push_back(glm::inverse(BoneMatrix(static_cast<HumanBone>(bone))));
     return m_Builder.Build(std::move(name));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-/// Makes skinned meshes for the shared body. Its parts are shapes that stand along y, and clothes are shells around them.
+/// Makes skinned meshes for the shared body. Its parts are shapes that stand along y, and clothes are shells around
+/// them.
 
 #include "content/camera_character/human_body.h"
 #include "platform/base/curve.h"
@@ -46,7 +47,9 @@ struct Shell {
     int rows = 0;
 };
 
-inline AnimationCurve At(float height) { return AnimationCurve::Constant(height); }
+inline AnimationCurve At(float height) {
+    return AnimationCurve::Constant(height);
+}
 
 /// The bones that carry a point of a shape.
 using Skinning = std::function<BoneWeights(Vector3)>;

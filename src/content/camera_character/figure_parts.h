@@ -14,6 +14,8 @@ void AddArms(FigureMesher& figure, const Outfit& outfit);
 /// The card on a uniform's chest that shows the rank.
 void AddBadge(FigureMesher& figure);
 
-inline Color Shade(Color color, float share) { return Lerp(color, Colors::Black, share); }
+inline Color Shade(Color color, float share) {
+    return Lerp(color, Colors::Black, share);
+}
 
 }  // namespace NORV::Velkor

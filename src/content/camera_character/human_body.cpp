@@ -7,7 +7,9 @@ namespace {
 
 using enum HumanBone;
 
-HumanBone After(HumanBone bone, int steps) { return static_cast<HumanBone>(static_cast<int>(bone) + steps); }
+HumanBone After(HumanBone bone, int steps) {
+    return static_cast<HumanBone>(static_cast<int>(bone) + steps);
+}
 
 AvatarPtr MakeAvatar() {
     auto avatar = std::make_shared<Avatar>(Avatar{"Human"});
@@ -35,7 +37,8 @@ AvatarPtr MakeAvatar() {
 
 HumanBone OnSide(Side side, HumanBone leftBone) {
     if (side == LeftSide) return leftBone;
-    return leftBone < LeftUpperLeg ? After(RightUpperArm, int(leftBone) - int(LeftUpperArm)) : After(RightUpperLeg, int(leftBone) - int(LeftUpperLeg));
+    return leftBone < LeftUpperLeg ? After(RightUpperArm, int(leftBone) - int(LeftUpperArm))
+                                   : After(RightUpperLeg, int(leftBone) - int(LeftUpperLeg));
 }
 
 const AvatarPtr& StandardAvatar() {
@@ -61,12 +64,15 @@ std::vector<Ref<SceneObject>> BuildSkeleton(SceneObject& parent) {
     for (int index = 0; index < HumanBoneCount; ++index) {
         const auto bone = static_cast<HumanBone>(index);
         SceneObject& holder = bone == Hips ? parent : *bones[static_cast<int>(ParentOf(bone))];
-        bones.emplace_back(holder.CreateChild(BoneName(bone)))->SetLocalPose(StandardAvatar()->offsets[bone], ModellingPose().rotations[bone]);
+        bones.emplace_back(holder.CreateChild(BoneName(bone)))
+            ->SetLocalPose(StandardAvatar()->offsets[bone], ModellingPose().rotations[bone]);
     }
     return bones;
 }
 
-Quaternion LimbTargetRotation(HumanBone tip, Vector3 along, Vector3 outward) { return LookRotation(along, outward) * Inverse(CarTargetToGoal(tip)); }
+Quaternion LimbTargetRotation(HumanBone tip, Vector3 along, Vector3 outward) {
+    return LookRotation(along, outward) * Inverse(CarTargetToGoal(tip));
+}
 
 Poser::Poser() {
     Hips({0, StandingHipHeight - 0.006f, 0}).Stand();
@@ -75,7 +81,9 @@ Poser::Poser() {
 
 Poser::Poser(const CharacterRigData& seat) : Poser() {
     const Quaternion toHips = Inverse(Euler(seat.seat.localRotation));
-    const auto placeOf = [&](const RigTransformData& target) { return toHips * (target.localPosition - seat.seat.localPosition); };
+    const auto placeOf = [&](const RigTransformData& target) {
+        return toHips * (target.localPosition - seat.seat.localPosition);
+    };
     const auto orient = [&](HumanBone tip, const RigTransformData& target) {
         Orient(tip, toHips * Euler(target.localRotation) * CarTargetToGoal(tip) * GoalToBone(tip));
     };
@@ -90,13 +98,18 @@ Poser::Poser(const CharacterRigData& seat) : Poser() {
     }
 }
 
-Vector3 Poser::PlaceOf(HumanBone bone) const { return StandardAvatar()->BonePose(m_Pose, bone).position; }
+Vector3 Poser::PlaceOf(HumanBone bone) const {
+    return StandardAvatar()->BonePose(m_Pose, bone).position;
+}
 
-void Poser::Orient(HumanBone bone, Quaternion rotation) { m_Pose.rotations[bone] = Inverse(StandardAvatar()->BonePose(m_Pose, ParentOf(bone)).rotation) * rotation; }
+void Poser::Orient(HumanBone bone, Quaternion rotation) {
+    m_Pose.rotations[bone] = Inverse(StandardAvatar()->BonePose(m_Pose, ParentOf(bone)).rotation) * rotation;
+}
 
 void Poser::BendLimb(HumanBone tip, Vector3 target, Vector3 jointDirection, float front) {
     const HumanBone lower = ParentOf(tip), upper = ParentOf(lower);
-    const float upperLength = Length(StandardAvatar()->offsets[lower]), lowerLength = Length(StandardAvatar()->offsets[tip]);
+    const float upperLength = Length(StandardAvatar()->offsets[lower]),
+                lowerLength = Length(StandardAvatar()->offsets[tip]);
     const Vector3 line = Normalized(target - PlaceOf(upper));
     const float reach = std::min(Distance(target, PlaceOf(upper)), (upperLength + lowerLength) * 0.998f);
     const float along = (upperLength * upperLength - lowerLength * lowerLength + reach * reach) / (2 * reach);

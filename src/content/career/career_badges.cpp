@@ -140,6 +140,10 @@ std::string BadgeKey(CareerType career, int rank) {
 
 }  // namespace
 
+SpritePtr PaintCareerBadge(CareerType career, int rank) {
+    return PaintBadge(career, rank);
+}
+
 void RegisterCareerBadges() {
     OrderedMap<CareerType, std::vector<std::string>> badges;
     for (const CareerType career : {CareerType::Police, CareerType::Drifter}) {

@@ -1,3 +1,4 @@
+#include "content/camera_character/camera_sets.h"
 #include "content/scenes/game_scenes.h"
 #include "content/world/car_effects.h"
 #include "core/utility/allow_multi_touch.h"
@@ -11,6 +12,7 @@ void BuildGameplayCommonScene(Scene& scene) {
     // Driving
 
     // Cameras and characters
+    AddGameplayCameras(scene);
 
     // World effects
     AddWorldEffects(scene);

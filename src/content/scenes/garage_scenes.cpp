@@ -1,4 +1,5 @@
 #include "content/car/car_content.h"
+#include "content/camera_character/camera_sets.h"
 #include "content/scenes/game_scenes.h"
 #include "content/ui/shell_content.h"
 #include "platform/scene/scene.h"
@@ -16,6 +17,7 @@ void BuildGarageControllerScene(Scene& scene) {
     // Characters
 
     // Cameras and screens
+    AddGarageCamera(scene);
     AddMainInterface(scene);
 }
 
