@@ -1,7 +1,7 @@
 #include "apps/register_game.h"
 
-#include "content/car/car_content.h"
 #include "content/camera_character/character_content.h"
+#include "content/car/car_content.h"
 #include "content/career/career_badges.h"
 #include "content/scenes/game_scenes.h"
 #include "content/social/profile_pictures.h"

@@ -1,5 +1,5 @@
-#include "content/car/car_content.h"
 #include "content/camera_character/camera_sets.h"
+#include "content/car/car_content.h"
 #include "content/scenes/game_scenes.h"
 #include "content/ui/shell_content.h"
 #include "platform/scene/scene.h"
