@@ -1,5 +1,6 @@
 #include "backend/sign_in/profiles.h"
 
+#include "backend/data/linked_accounts.h"
 #include "backend/services/login_service.h"
 #include "backend/sign_in/device_info.h"
 #include "backend/sign_in/norv_open_id_manager.h"
@@ -50,6 +51,10 @@ void GoogleSignIn::Initialize(Ref<LoginService> loginService) {
 }
 
 void GoogleSignIn::Login(Action<bool> onLogin) {
+    // The desktop's store remembers nobody, but its code stays good, so a returning player is not asked again.
+    const bool isInUse = Asset(SelectedPlayerProfile)->Value() == static_cast<int>(GetProfileType());
+    if (isInUse && Preferences::HasKey(GoogleTokenKey)) return onLogin(true);
+
     const auto onAuthenticated = [onLogin](bool success) {
         if (!success) {
             Log::Error("Failed to retrieve Google play games authorization code");

@@ -23,7 +23,8 @@ public:
     /// The player who signed in last; empty when nobody has.
     std::string LatestPlayerId();
 
-    /// Hears the name and parameter of every function call, as sent, on the server's thread. Set it before the start.
+    /// Hears the name and parameter of every function call, as sent, on the server's thread. Set it before the
+    /// first call, or inside `Arrange`.
     std::function<void(const ExecuteFunctionRequest&)> functionObserver;
 
 private:
