@@ -138,13 +138,16 @@ void main() {
     float grazing = 1.0 - clamp(dot(surface.normal, surface.view), 0.0, 1.0);
     grazing *= grazing;
     grazing *= grazing;
+    // Where a surface turns within a pixel, as on a crease, a sharp reflection would break up into dashes.
+    float turn = min(length(fwidth(surface.normal)) * 3.0, 0.6);
+    surface.smoothness *= 1.0 - turn;
     mirror = grazing * surface.smoothness * surface.smoothness * 0.7;
     body *= 1.0 - surface.metallic * 0.8;
 #ifdef CLEAR_COAT
     float coat = (0.05 + 0.6 * grazing) * surface.clearCoat;
     body = (body + shine + Surroundings(bounce, surface.smoothness * 0.65) * tint * surface.occlusion) * (1.0 - coat);
-    shine = Surroundings(bounce, 0.97) * coat * surface.occlusion +
-            sun * 0.04 * surface.clearCoat * Highlight(surface, uSunDirection.xyz, 0.88);
+    shine = Surroundings(bounce, 0.97 - turn) * coat * surface.occlusion +
+            sun * 0.04 * surface.clearCoat * Highlight(surface, uSunDirection.xyz, 0.88 - turn);
     mirror = coat;
 #else
     shine += Surroundings(bounce, surface.smoothness) * mix(tint, vec3(1.0), mirror) * surface.occlusion;

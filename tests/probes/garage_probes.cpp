@@ -73,7 +73,10 @@ void AddGarageCommands(Driver& driver) {
     driver.AddCommand("garage plate", [](const Words& words) {
         Asset<LicensePlateContainer>()->fetchLicensePlates.Invoke(
             {ApplicationOwner(), [id = words.Text(0)] {
-                 Asset<LicensePlateContainer>()->purchaseOrApplyLicensePlate.Invoke({.plateId = id});
+                 Asset<LicensePlateContainer>()->purchaseOrApplyLicensePlate.Invoke(
+                     {.plateId = id,
+                      .responseAction = {ApplicationOwner(),
+                                         [] { Asset<LicensePlateContainer>()->generateAppliedLicensePlateToCar(); }}});
              }});
     });
     driver.AddCommand("garage look", [](const Words& words) { LookAtCar(words.Number(0), words.Number(1)); });

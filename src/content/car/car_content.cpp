@@ -1,5 +1,6 @@
 #include "content/car/car_content.h"
 
+#include "camera_character/character/garage_character.h"
 #include "car/data/car_layers.h"
 #include "car/garage/managers/car_character_manager.h"
 #include "car/garage/managers/car_manager.h"
@@ -7,6 +8,7 @@
 #include "car/garage/managers/character_manager.h"
 #include "car/garage/managers/engine_upgrade_manager.h"
 #include "car/garage/managers/garage_car_manager.h"
+#include "car/garage/managers/garage_character_manager.h"
 #include "car/garage/managers/license_plate_manager.h"
 #include "car/garage/presentation/car_lod.h"
 #include "car/garage/presentation/garage_wheels.h"
@@ -18,6 +20,7 @@
 #include "content/driving/played_car.h"
 #include "core/data/car_spawn_point_controller.h"
 #include "platform/camera_rig/virtual_camera.h"
+#include "platform/navigation/nav_mesh.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/material.h"
@@ -51,6 +54,7 @@ ObjectBuilder PrepareGarageCar(const std::string& key) {
         controller.frontRightWheelCollider = wheel(1);
         controller.rearLeftWheelCollider = wheel(2);
         controller.rearRightWheelCollider = wheel(3);
+        AddCharacterMounts(root, CabinOf(shell.Design()));
     };
 }
 
@@ -62,6 +66,7 @@ ObjectBuilder PreparePlayCar(const std::string& key) {
             wheelModels.push_back(wheel->Object().Parent());
         AddDriving(hub, wheelModels);
         for (const auto& [type, place] : hub.visualPartUpgradeComponents) MakeDetachable(hub, place->Object(), type);
+        AddCharacterMounts(root, CabinOf(shell.Design()));
     };
 }
 
@@ -87,6 +92,20 @@ void AddCarSpots(SceneObject& spots) {
             cars.partyCarsTransforms[places].push_back(AddSpot(spots, "PartyCar", {-across, SpotHeight, PartyRow}, 0));
         }
     }
+}
+
+/// The character keeps to the far side of the car, where it hides nothing, and comes back toward the camera.
+void AddCharacterSpots(SceneObject& spots) {
+    constexpr float FacingCamera = -45;
+    CharacterSpawnPointController& people = *spots.AddComponent<CharacterSpawnPointController>();
+    people.characterInitialTransform = AddSpot(spots, "Entrance", {3, 0, 0.9f}, FacingCamera);
+    people.characterStandingTransform = AddSpot(spots, "BesideCar", {1.7f, 0, 2.1f}, FacingCamera);
+    for (const Vector3& position : {Vector3{7.5f, 0, -1.5f}, Vector3{8, 0, 1}, Vector3{6.5f, 0, -3.5f}}) {
+        people.characterOtherTransforms.push_back(AddSpot(spots, "Stroll", position));
+    }
+
+    const std::array<Vector3, 4> corners{{{1.1f, 0, -6}, {1.1f, 0, 4}, {10, 0, 4}, {10, 0, -6}}};
+    spots.AddComponent<NavMeshSurface>(NavMesh::Build(corners, std::array<uint32_t, 6>{0, 1, 2, 0, 2, 3}));
 }
 
 Ref<SceneObject> AddPartyCamera(Scene& scene, int places) {
@@ -127,9 +146,11 @@ void AddShowroom(Scene& scene) {
     ground->SetLayer(Layers::Named(CarLayers::Ground));
     ground->AddComponent<BoxCollider>(Vector3{2 * ShowroomRadius, 1, 2 * ShowroomRadius}, Axis::Down * 0.5f);
     AddCarSpots(*scene.CreateObject("CarSpots"));
+    AddCharacterSpots(*scene.CreateObject("CharacterSpots"));
 }
 
 void AddGarageManagers(Scene& scene) {
+    scene.Add<GarageCharacterManager>();
     GarageCarManager& cars = *scene.Add<GarageCarManager>();
     for (const Ref<CarSegment>& segment : Asset<CarSegmentContainer>()->carSegments) {
         cars.carLoaders[segment] = CarKeys::Placeholder + segment->Name();

@@ -28,7 +28,7 @@ const CarMaterials& CarMaterials::Get() {
         .windShield = Named(Materials::CarGlass(), "CarWindShield"),
         .matte = Materials::Lit({.smoothness = 0.3f}),
         .gloss = Materials::Lit({.smoothness = 0.9f}),
-        .metal = Materials::Lit({.smoothness = 0.72f, .metallic = 0.7f}),
+        .metal = Materials::Lit({.smoothness = 0.72f, .metallic = 0.5f}),
         .glow = Glow(1.25f),
         .lamp = Glow(2.2f),
     };

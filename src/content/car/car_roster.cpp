@@ -98,6 +98,7 @@ void DefineCars(CarContainer& cars) {
     for (const CarRosterEntry& entry : CarRoster::Get().cars) {
         CarConfiguration& car = cars.AddCar(entry.id);
         car.carSegment = Asset<CarSegmentContainer>()->GetCarSegmentByName(entry.segment);
+        car.characterCarRigData = MakeSeatRigs(CabinOf(entry.design));
         car.garageCarAssetReferenceRef = CarKeys::Garage + entry.id;
         car.gameCarAssetReferenceRef = CarKeys::Play + entry.id;
         car.carPreviewAsset = CarKeys::Preview + entry.id;

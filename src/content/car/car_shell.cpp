@@ -142,8 +142,7 @@ void CarShell::AddLocators(CarProperties& hub) const {
 
     hub.cameraProperties.carDimensions = bounds.Size();
     hub.cameraProperties.cameraTarget = AddChild(root, "CameraTarget", bounds.center);
-    hub.cameraProperties.interiorCameraPoint =
-        AddChild(root, "InteriorCamera", CabinOf(Design()).driverHip + Axis::Up * 0.68f);
+    hub.cameraProperties.interiorCameraPoint = AddChild(root, "InteriorCamera", DriverEyePoint(CabinOf(Design())));
     hub.ConfigureCameraProperties();
 }
 

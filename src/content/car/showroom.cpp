@@ -17,7 +17,7 @@ constexpr float ArchSpring = 2.3f;
 constexpr float ArchSill = 0.35f;
 constexpr float TurntableRadius = 3.5f;
 constexpr Color WallColor = Color::Hex(0x23272F);
-constexpr Color WarmLight = Color::Hex(0xFFB020);
+constexpr Color WarmLight = Color::Hex(0xE08A20);
 constexpr Color CoolLight = Color::Hex(0xDDE8FF);
 
 /// A pointed arch in the xy plane, from its left foot over the top to its right foot.

@@ -1,10 +1,12 @@
 #include "car/garage/presentation/car_lod_driving_parts.h"
 
+#include "camera_character/character/driving_rig.h"
 #include "car/damage/car_body_damage.h"
 #include "car/damage/velkor_detachable_part.h"
 #include "car/driving/game_play_car_controller.h"
 #include "platform/particles/particle_system.h"
 #include "world/data/effect_pools.h"
+#include "world/effects/car_vfx_controller.h"
 
 namespace NORV::Velkor {
 
@@ -33,11 +35,13 @@ void CarLodDetachablePartController::Initialize(CarProperties& car) {
 
 void CarLodDriverController::Initialize(CarProperties& car) {
     CarPartLodControllerBase::Initialize(car);
+    if (const auto driver = car.Part<CarDriverController>()) driver->ToggleDriver(enableDriver);
 }
 
 void CarLodVFXController::Initialize(CarProperties& car) {
     CarPartLodControllerBase::Initialize(car);
-    if (car.IsInGarage()) return;
+    const Ref<CarVFXController> effects = car.Part<CarVFXController>();
+    if (!effects) return;
 
     const auto play = [this](Ref<ParticleSystem> ExhaustParticlesData::* effect) {
         return Action<>{this, [this, effect] {
@@ -57,6 +61,7 @@ void CarLodVFXController::Initialize(CarProperties& car) {
         pipe->SetParent(point, true);
         m_ExhaustPoolItems.push_back(pipe);
     }
+    effects->AdjustNosExhaustPoints(carExhaustPoints);
 }
 
 void CarLodVFXController::Release() {

@@ -74,10 +74,10 @@ float Fraction(int index, int count) {
 }  // namespace
 
 const CarMeshDensity& CarMeshDensity::ForLevel(int level) {
-    static constexpr std::array<CarMeshDensity, 4> Densities{{{0, 22, 34, 18, 4, 7, 35, 4, 3, 16},
+    static constexpr std::array<CarMeshDensity, 4> Densities{{{0, 18, 26, 18, 4, 6, 28, 3, 3, 16},
                                                               {1, 12, 18, 9, 3, 4, 21, 2, 2, 12},
                                                               {2, 7, 8, 5, 2, 2, 14, 1, 1, 8},
-                                                              {3, 3, 3, 2, 1, 1, 7, 1, 0, 6}}};
+                                                              {3, 4, 3, 2, 1, 1, 7, 1, 0, 6}}};
     return Densities.at(level);
 }
 

@@ -90,6 +90,13 @@ CarGenerator::CarGenerator(const CarDesign& design, const CarStyleBook& book, Ca
     CutWheelArches(stylist, wall, floor);
     m_Blanks[CarVisualPartType::Grill] = stylist.PressOpening(FindStyle(book, design.grille).features.at(0), wall);
     stylist.Apply(design.body, wall, deck);
+    stylist.Press({.chart = BodyChart::TailBrow,
+                   .rect = Vector4{-0.1f, design.rearPlateDrop - 0.068f, 0.275f, design.rearPlateDrop + 0.068f},
+                   .rounding = 0.02f,
+                   .height = -0.008f,
+                   .finish = "gloss",
+                   .edgeFinish = "paint"},
+                  wall);
     DrawDoors(stylist, wall);
     CutBumpers(stylist, wall);
     CutBonnet(stylist, deck);
@@ -148,21 +155,14 @@ void CarGenerator::CopyRoofBlanks(const Panel& wall, const Panel& cabin) {
 
 void CarGenerator::CutWheelArches(PieceStylist& stylist, Panel& wall, Panel& floor) const {
     const HullDesign& hull = m_Design.hull;
-    const int segments = m_Density.level == CoarsestLevel ? 3 : m_Density.roundSegments + 2;
+    const int segments = m_Density.level == CoarsestLevel ? 4 : m_Density.roundSegments + 2;
     for (const float axle : {m_Surface.FrontAxle(), -m_Surface.FrontAxle()}) {
         const auto arch = [&](float radius) {
             return PanelRegion::Polygon(
                 SideView, ArchOutline({axle, m_Design.wheelRadius}, radius, hull.archSquareness, segments));
         };
         const PanelRegion opening = arch(hull.archRadius);
-        if (m_Density.level == CoarsestLevel) {
-            Panel shade = CopyPatch(wall, opening);
-            Displace(shade, AlongNormal(0.005f));
-            stylist.Add(shade, "well");
-            continue;
-        }
-
-        if (IsDetailed() || hull.archFinish != "paint") {
+        if (IsDetailed() || (hull.archFinish != "paint" && m_Density.level < CoarsestLevel)) {
             const PanelRegion edge = arch(hull.archRadius + hull.archTrimWidth);
             const Displacement outward = [&](const SurfacePoint&) { return Axis::Right * hull.archTrimHeight; };
             Panel trim = CutPatch(wall, edge);

@@ -21,7 +21,7 @@ struct WheelDensity {
     int segments;
     int spokeSteps;
 };
-constexpr std::array<WheelDensity, 4> Densities{{{36, 4}, {22, 2}, {14, 1}, {8, 0}}};
+constexpr std::array<WheelDensity, 4> Densities{{{36, 4}, {22, 2}, {14, 1}, {10, 0}}};
 
 /// Turns (radius, x) points about the axle.
 Panel Turn(const std::vector<Vector2>& profile, int segments) {
@@ -149,7 +149,7 @@ CarMesh GenerateRim(const RimDesign& design, const CarStyleBook& book, int level
     if (density.spokeSteps > 0) {
         AddSpokedRim(mesher, design, book, density);
     } else {
-        mesher.Add(Turn({{RimRadius, HalfWidth}, {0, HalfWidth}}, density.segments), FindFinish(book, "gunmetal"));
+        mesher.Add(Turn({{RimRadius, HalfWidth}, {0, HalfWidth}}, density.segments), FindFinish(book, "steel"));
     }
 
     CarMesh rim = mesher.Build().meshes.at(0);

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "content/car/car_roster.h"
+#include "content/car/generator/wheel_generator.h"
+#include "platform/base/files.h"
+#include "platform/render/renderer.h"
+
+namespace NORV::Velkor {
+namespace {
+
+float Area(const Panel& panel) {
+    float area = 0;
+    for (const Facet& facet : panel) {
+        area += Length(Cross(facet[1].Position() - facet[0].Position(), facet[2].Position() - facet[0].Position())) / 2;
+    }
+    return area;
+}
+
+TEST(Panel, ACutTakesOutExactlyItsOutline) {
+    PointGrid grid(8, 8);
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            grid.At(row, column).SetPosition({column, row, 0});
+            grid.At(row, column).normal = Axis::Back;
+        }
+    }
+    Panel panel = grid.Skin();
+    const auto region =
+        PanelRegion::Polygon({Measure::X, Measure::Y}, std::vector<Vector2>{{1.5f, 1}, {5.5f, 1}, {1.5f, 4}});
+
+    const Panel patch = CutPatch(panel, region);
+    EXPECT_NEAR(Area(patch), 6, 1e-3);
+    EXPECT_NEAR(Area(panel), 49 - 6, 1e-3);
+    EXPECT_NEAR(Area(PatchWalls(patch, region, AlongNormal(-2))), 2 * (3 + 4 + 5), 1e-3);
+}
+
+/// The sizes of the stock car, and of the one with the most detailed part in every place.
+std::pair<size_t, size_t> TriangleCounts(const CarRosterEntry& car, CarLodLevel level) {
+    const CarRoster& roster = CarRoster::Get();
+    const CarGenerator generator(car.design, roster.styles, level);
+    const auto wheels = [&](const std::string& rimId) {
+        const WheelModel wheel = GenerateWheel(roster.styles.rims.at(rimId), roster.styles, level);
+        return 4 * (wheel.tire.mesh->TriangleCount() + wheel.rim.mesh->TriangleCount());
+    };
+    const auto piece = [&](CarVisualPartType type, const std::string& style) {
+        const CarPieceModel model = generator.Piece(type, style);
+        for (const CarMesh& part : model.meshes)
+            EXPECT_TRUE(std::ranges::all_of(part.mesh->positions, IsFinite)) << style;
+        return model.TriangleCount();
+    };
+
+    size_t stock = generator.Body().TriangleCount() + wheels(car.stockRim);
+    size_t fullest = generator.Body().TriangleCount() + wheels("rim-mesh");
+    for (const auto& [type, styles] : roster.parts) {
+        size_t most = piece(type, car.design.stock.at(EnumName(type)));
+        stock += most;
+        for (const std::string& style : styles) most = std::max(most, piece(type, style));
+        fullest += most;
+    }
+    return {stock, fullest};
+}
+
+TEST(CarGenerator, EveryCarKeepsToItsTriangleBudgetWithAnyParts) {
+    for (const CarRosterEntry& car : CarRoster::Get().cars) {
+        EXPECT_LE(TriangleCounts(car, CarLodLevel::Main).second, 40'000) << car.id;
+        EXPECT_LE(TriangleCounts(car, CarLodLevel::Level3).second, 1'500) << car.id;
+    }
+}
+
+TEST(CarGenerator, EveryBodyFillsItsBoundsAndHasItsLamps) {
+    for (const CarRosterEntry& car : CarRoster::Get().cars) {
+        const CarGenerator generator(car.design, CarRoster::Get().styles, CarLodLevel::Level1);
+        const std::vector<CarMesh>& meshes = generator.Body().meshes;
+        for (const char* lamp :
+             {"Mainlight", "Brakelight", "Reverselight", "Leftindicatorlight", "Rightindicatorlight"}) {
+            EXPECT_EQ(std::ranges::count(meshes, std::string("EMIS_") + lamp, &CarMesh::name), 1)
+                << car.id << " " << lamp;
+        }
+        const Bounds designed = CarLayout(car.design).bounds;
+        EXPECT_TRUE(std::ranges::all_of(meshes.front().mesh->positions, IsFinite)) << car.id;
+        EXPECT_NEAR(meshes.front().mesh->bounds.Max().y, designed.Max().y, 0.05) << car.id;
+        EXPECT_NEAR(generator.RearPlate().position.z, designed.Min().z, 0.15) << car.id;
+        EXPECT_NEAR(generator.FrontPlate().position.z, designed.Max().z, 0.15) << car.id;
+    }
+}
+
+TEST(WheelGenerator, BlendWeightsAreInches) {
+    const CarStyleBook& styles = CarRoster::Get().styles;
+    const Ref<MeshRenderer> tire = SceneObject::Create("Tyre")->AddComponent<MeshRenderer>();
+    tire->mesh = GenerateWheel(styles.rims.at("rim-star"), styles, CarLodLevel::Main).tire.mesh;
+    for (const auto [shape, inches] : {std::pair{0, 25.f}, {1, 17.f}, {2, 12.f}})
+        tire->SetBlendShapeWeight(shape, inches);
+
+    Vector3 reach;
+    for (const Vector3& position : tire->ShapedMesh()->positions) reach = glm::max(reach, position);
+    EXPECT_NEAR(reach.y, 0.3175, 0.002);
+    EXPECT_NEAR(reach.x, 6 / InchesPerMetre, 0.01);
+}
+
+TEST(CarCatalogue, EveryItemHasItsPicture) {
+    const Json content = LoadTuning<Json>("backend/cars.json");
+    for (const Json& item : content.at("catalog")) {
+        const std::string picture = item.at("Images").at("Thumbnail");
+        EXPECT_TRUE(std::filesystem::exists(Files::AssetsFolder() / "backend/pictures" / picture)) << picture;
+    }
+}
+
+}  // namespace
+}  // namespace NORV::Velkor

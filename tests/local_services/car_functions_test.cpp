@@ -1,0 +1,170 @@
+#include "car/garage/data/car_functions.h"
+
+#include <gtest/gtest.h>
+
+#include "car/garage/data/license_plates.h"
+#include "support/test_services.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+using LocalServices::DataKind;
+using LocalServices::Player;
+using enum NorvFunctionErrorCode;
+
+constexpr int Plenty = 1'000'000;
+
+class CarFunctions : public testing::Test {
+protected:
+    CarFunctions() {
+        // A Wednesday.
+        Clock::Hold(DateTime(2031, 1, 1, 12));
+        player.SignInAgain();
+        for (const CurrencyType currency : EnumValues<CurrencyType>()) {
+            player.Arrange([&](Player& account) {
+                account.Grant(CurrencyItemId(currency), Plenty - account.Amount(CurrencyItemId(currency)));
+            });
+        }
+    }
+
+    int Spent(CurrencyType currency) { return Plenty - player.Amount(CurrencyItemId(currency)); }
+
+    PurchaseCarFunctionResult Buy(const std::string& carId, CurrencyType currency, int discount = 0) {
+        return player.Wrapped<PurchaseCarFunctionResult>(
+            Constant::FunctionPurchaseCarV2,
+            PurchaseCarV2Request{.itemId = carId, .discountPercentage = discount, .purchaseCurrencyType = currency});
+    }
+
+    UpgradeCarEngineFunctionResult Upgrade(int from, int to, UpgradeCarEngineRequest request = {}) {
+        request.currentEngineItemId = "engine-sedan-" + std::to_string(from);
+        request.carEngine.itemId = "engine-sedan-" + std::to_string(to);
+        return player.Wrapped<UpgradeCarEngineFunctionResult>(Constant::FunctionUpgradeCarEngine, request);
+    }
+
+    /// Attempts level 10 until one attempt fails, which most do.
+    UpgradeCarEngineFunctionResult FailAtTheTop(const UpgradeCarEngineRequest& request) {
+        for (;;) {
+            player.Arrange([](Player& account) {
+                account.PutItem({.Id = "engine-sedan-9", .StackId = DefaultStack, .Amount = 1});
+            });
+            const auto result = Upgrade(9, 10, request);
+            if (!result.isUpgradeSuccess) return result;
+        }
+    }
+
+    GrantCarRentRewardsResult ClaimRentalStage(int stage, int daysAhead = 0) {
+        player.Arrange([&](Player& account) {
+            account.Write(DataKind::ReadOnly, Constant::ReadOnlyCarRentalProgress, PlayerCarRentalProgress{stage});
+        });
+        return player.Wrapped<GrantCarRentRewardsResult>(
+            Constant::FunctionGrantCarRentRewards,
+            GrantCarRentRewardsRequest{.localDate = DateTime::UtcNow().AddDays(daysAhead)});
+    }
+
+    TestServices services;
+    TestPlayer player{services};
+};
+
+TEST_F(CarFunctions, ACarIsPaidForOnceAndAtTheCataloguePrice) {
+    const auto bought = Buy("car-turath", CurrencyType::Key);
+    EXPECT_EQ(bought.inventoryItem.StackId, CarWithoutCharacter);
+    EXPECT_FALSE(UnlockTimeOf(bought.inventoryItem));
+    EXPECT_EQ(Buy("car-turath", CurrencyType::Coin).errorCode, DuplicateApiRequest);
+    EXPECT_EQ(Spent(CurrencyType::Key), 150);
+    EXPECT_EQ(Spent(CurrencyType::Coin), 0);
+
+    EXPECT_EQ(UnlockTimeOf(Buy("car-dawria", CurrencyType::Coin).inventoryItem), DateTime::UtcNow().AddSeconds(300));
+}
+
+TEST_F(CarFunctions, ACarIsRefusedOnFalseClaims) {
+    EXPECT_EQ(Buy("car-saham", CurrencyType::Key, 99).errorCode, NotValidArgumentParameter) << "discount";
+    EXPECT_EQ(Buy("car-saham", CurrencyType::DecalToken).errorCode, NotValidArgumentParameter) << "currency";
+    EXPECT_EQ(Buy("car-layl", CurrencyType::Coin).errorCode, NotValidArgumentParameter) << "level";
+    EXPECT_EQ(Buy("car-shihab", CurrencyType::Key).errorCode, NotValidArgumentParameter) << "engine level";
+    EXPECT_EQ(Buy("rim-star", CurrencyType::Key).errorCode, NotValidArgumentParameter) << "no car";
+    EXPECT_EQ(Spent(CurrencyType::Key) + Spent(CurrencyType::Coin), 0);
+}
+
+TEST_F(CarFunctions, PartsAreSoldOnlyAtTheirPriceAndIntoTheirCollection) {
+    const auto buy = [&](const char* itemId, const char* collection, const char* currency, int amount) {
+        const PurchaseInventoryRequest request{
+            .itemId = itemId, .collectionId = collection, .currencyId = currency, .currencyAmount = amount};
+        return player.Wrapped(Constant::FunctionPurchaseInventoryItems, request).errorCode;
+    };
+    EXPECT_EQ(buy("part-hood-vented", "parts-nasma", Constant::CoinItemId, 1), NotValidArgumentParameter);
+    EXPECT_EQ(buy("part-hood-vented", "parts-nasma", "", 0), NotValidArgumentParameter);
+    EXPECT_EQ(buy("part-hood-vented", "parts-layl", Constant::CoinItemId, 500), NotValidArgumentParameter);
+    EXPECT_EQ(buy("engine-sedan-10", "default", Constant::EngineTokenId, 40), NotValidArgumentParameter);
+
+    EXPECT_EQ(buy("part-hood-vented", "parts-nasma", Constant::CoinItemId, 500), Success);
+    EXPECT_EQ(buy("part-hood-vented", "parts-nasma", Constant::CoinItemId, 500), DuplicateApiRequest);
+    EXPECT_EQ(Spent(CurrencyType::Coin), 500);
+}
+
+TEST_F(CarFunctions, AnEngineRisesOneLevelAtTheServersPrice) {
+    EXPECT_EQ(Upgrade(0, 10, {.isDebugging = true}).errorCode, NotValidArgumentParameter);
+    EXPECT_EQ(Upgrade(5, 6).errorCode, NotValidArgumentParameter);
+
+    const auto result = Upgrade(0, 1, {.isInsurance = true});
+    EXPECT_TRUE(result.isUpgradeSuccess);
+    EXPECT_EQ(result.previousEngine->Id, "engine-sedan-0");
+    EXPECT_EQ(player.Amount("engine-sedan-0"), 0);
+    EXPECT_EQ(player.Amount("engine-sedan-1"), 1);
+    EXPECT_EQ(Spent(CurrencyType::EngineToken), 3);
+}
+
+TEST_F(CarFunctions, AFailureCostsALevelUnlessInsuredAndEarnsAStack) {
+    EXPECT_EQ(FailAtTheTop({.isDebugging = true}).currentEngine.Id, "engine-sedan-8");
+
+    const auto insured = FailAtTheTop({.isInsurance = true});
+    EXPECT_EQ(insured.currentEngine.Id, "engine-sedan-9");
+    EXPECT_FALSE(insured.previousEngine);
+    EXPECT_EQ(player.Amount("engine-failed-stack"), 2);
+
+    player.Arrange([](Player& account) { account.Grant("engine-failed-stack", 98); });
+    const auto boosted = Upgrade(9, 10, {.failedStackRequest = FailedStackRequest{}});
+    EXPECT_TRUE(boosted.isUpgradeSuccess);
+    EXPECT_EQ(player.Amount("engine-failed-stack"), 0);
+}
+
+TEST_F(CarFunctions, EachRentalStagePaysOnceADay) {
+    EXPECT_EQ(ClaimRentalStage(0).errorCode, NotValidArgumentParameter) << "an ad";
+    EXPECT_EQ(ClaimRentalStage(99).errorCode, NotValidArgumentParameter);
+    EXPECT_EQ(ClaimRentalStage(1, 3).errorCode, NotValidArgumentParameter) << "another day";
+    EXPECT_EQ(ClaimRentalStage(1).playerCarRentalProgress->currentStage, 2);
+    EXPECT_EQ(ClaimRentalStage(1).errorCode, DuplicateApiRequest);
+
+    Clock::Advance(TimeSpan::FromDays(1));
+    player.SignInAgain();
+    EXPECT_EQ(ClaimRentalStage(1).errorCode, Success);
+}
+
+TEST_F(CarFunctions, ARentalEndsInADiscount) {
+    const InventoryItem rented = ClaimRentalStage(5).grantedRewards.at(0);
+    EXPECT_EQ(rented.Id, "car-saham");
+    EXPECT_EQ(Buy(rented.Id, CurrencyType::Key, 25).errorCode, NotValidArgumentParameter);
+
+    Clock::Advance(TimeSpan::FromHours(25));
+    player.SignInAgain();
+    const auto progress =
+        FromJson<PlayerCarRentalProgress>(player.login.ReadOnlyData.at(Constant::ReadOnlyCarRentalProgress).Value);
+    EXPECT_TRUE(progress.postRentalExpiryTicks.contains(rented.Id));
+    EXPECT_FALSE(RentalEndOf(Buy(rented.Id, CurrencyType::Key, 25).inventoryItem));
+    EXPECT_EQ(Spent(CurrencyType::Key), 525);
+}
+
+TEST_F(CarFunctions, APlateIsPaidForOnceAndTakesTheOtherOff) {
+    const auto apply = [&](const char* plateId, const char* car) {
+        return player.Plain<ApplyLicensePlateResult>(
+            Constant::FunctionApplyLicensePlate, ApplyLicensePlateRequest{.plateId = plateId, .carFriendlyId = car});
+    };
+    EXPECT_EQ(apply("plate-sa-free", "layl").errorCode, NotValidArgumentParameter);
+    apply("plate-sa-arabic", "nasma");
+    EXPECT_EQ(CarOfPlate(apply("plate-sa-free", "nasma").affectedPlateItems.at(0)), "");
+    EXPECT_EQ(CarOfPlate(*apply("plate-sa-arabic", "nasma").plateItem), "nasma");
+    EXPECT_EQ(Spent(CurrencyType::Key), 10);
+}
+
+}  // namespace
+}  // namespace NORV::Testing
