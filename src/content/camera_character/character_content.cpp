@@ -2,9 +2,11 @@
 
 #include "camera_character/data/character_configuration.h"
 #include "content/camera_character/character_model.h"
+#include "content/camera_character/character_portrait.h"
 #include "content/camera_character/character_shells.h"
 #include "content/camera_character/character_sounds.h"
 #include "content/camera_character/emote_clips.h"
+#include "platform/render/texture.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -24,6 +26,8 @@ std::string BadgeKey(int rank) {
 }
 
 void RegisterOutfit(const Outfit& outfit) {
+    const auto paint = [&outfit](const std::string&) { return Sprite::Create(Texture::Create(PaintPortrait(outfit), TextureSettings::Mipmapped())); };
+    Catalogue::RegisterAsset<Sprite>(PortraitKey(outfit), paint, Catalogue::Thread::Worker);
     for (const LodLevel level : EnumValues<LodLevel>()) {
         Catalogue::RegisterPreparedTemplate(
             ModelKey(outfit, level), [&outfit, level](const std::string&) -> ObjectBuilder {

@@ -2,10 +2,13 @@
 
 #include "content/camera_character/emote_clips.h"
 
+#include "camera_character/data/character_configuration.h"
 #include "camera_character/data/character_parameters.h"
 #include "camera_character/data/emote_configuration.h"
 #include "content/camera_character/character_clips.h"
+#include "content/camera_character/character_portrait.h"
 #include "content/camera_character/human_body.h"
+#include "platform/render/texture.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -114,6 +117,14 @@ std::shared_ptr<AnimationClip> RecordEmote(const EmoteDesign& emote) {
     return clip;
 }
 
+SpritePtr PaintPreview(const EmoteDesign& emote) {
+    constexpr int Pixels = 160;
+    constexpr float Moment = 0.15f;
+    constexpr PortraitFraming ArmsRaised{1.55f, 1.1f};
+    const PortraitFraming framing = emote.mask == EmoteMask::FullBody ? FullLength : ArmsRaised;
+    return Sprite::Create(Texture::Create(PaintPortrait(FindOutfit(DefaultCharacterId), emote.poseAt(Moment), framing, Pixels)));
+}
+
 }  // namespace
 
 void RegisterEmotes() {
@@ -121,6 +132,7 @@ void RegisterEmotes() {
     for (const EmoteDesign& emote : Emotes) {
         const std::string key = std::string("Emotes/") + emote.id;
         Catalogue::RegisterAsset<AnimationClip>(key, [&emote](const std::string&) { return RecordEmote(emote); });
+        Catalogue::RegisterAsset<Sprite>(key, [&emote](const std::string&) { return PaintPreview(emote); }, Catalogue::Thread::Worker);
         configurations.push_back({.emoteId = emote.id,
                                   .category = emote.category,
                                   .mask = emote.mask,

@@ -67,8 +67,8 @@ BodyShape::Section Round(float y, float radius) {
 const BodyShape& ArmShape() {
     static const BodyShape shape({Round(-0.555f, 0.021f), Round(-0.53f, 0.025f), Round(-0.44f, 0.033f),
                                   Round(-0.34f, 0.041f), Round(Elbow, 0.04f), Round(-0.23f, 0.043f),
-                                  Round(-0.1f, 0.05f), Round(-0.01f, 0.052f), Round(0.026f, 0.039f),
-                                  Round(0.044f, 0.001f)});
+                                  Round(-0.1f, 0.05f), Round(-0.025f, 0.052f), Round(0.012f, 0.041f),
+                                  Round(0.033f, 0.001f)});
     return shape;
 }
 
@@ -88,7 +88,7 @@ const BodyShape& LegShape() {
 BoneWeights SkinTrunk(Vector3 point) {
     if (point.y < Waist) {
         // Cloth below the waist goes with the leg on its side.
-        const float onLegs = Ramp(Waist - 0.02f, 0.78f, point.y), right = Ramp(-0.11f, 0.11f, point.x),
+        const float onLegs = Ramp(Waist - 0.02f, 0.78f, point.y), right = InverseLerp(-0.16f, 0.16f, point.x),
                     onShins = Ramp(0.6f, 0.4f, point.y);
         const float thighs = onLegs * (1 - onShins), shins = onLegs * onShins;
         return MixBones({{Hips, 1 - onLegs},
@@ -155,10 +155,10 @@ void AddHand(FigureMesher& figure, Side side) {
 }
 
 void AddLeg(FigureMesher& figure, const Outfit& outfit, Side side) {
-    constexpr float Shin = -0.64f;
+    constexpr float MidThigh = -0.15f;
     const HumanBone thigh = OnSide(side, LeftUpperLeg);
     figure.On(thigh, SkinLimb(thigh, Knee)).Paint(outfit.trousers);
-    figure.Cover(LegShape(), {.top = outfit.garment == Garment::Thobe ? At(Shin) : AnimationCurve(), .columns = 14});
+    figure.Cover(LegShape(), {.top = outfit.garment == Garment::Thobe ? At(MidThigh) : AnimationCurve(), .columns = 14});
     if (outfit.garment == Garment::RacingSuit)
         figure.Paint(outfit.trim).Cover(LegShape(), Band(-0.81f, 0, 0.003f, Vector2(-14, 14) + 90.0f * side));
 

@@ -19,7 +19,7 @@ AvatarPtr MakeAvatar() {
     offsets[Chest] = {0, 0.13f, 0};
     offsets[UpperChest] = {0, 0.14f, 0};
     offsets[Neck] = {0, 0.16f, -0.01f};
-    offsets[Head] = {0, 0.085f, 0.015f};
+    offsets[Head] = {0, 0.073f, 0.015f};
     for (const Side side : BothSides) {
         offsets[OnSide(side, LeftUpperArm)] = {0.18f * side, 0.092f, -0.005f};
         offsets[OnSide(side, LeftLowerArm)] = {0, -0.285f, 0};

@@ -1,6 +1,6 @@
 #pragma once
 
-/// The one body that all characters share, 1.79 m tall, and the means to pose it for a clip.
+/// The one body that all characters share, 1.78 m tall, and the means to pose it for a clip.
 
 #include "camera_character/data/seat_rigs.h"
 #include "platform/animation/humanoid.h"
