@@ -9,6 +9,7 @@
 #include "camera_character/data/character_parameters.h"
 #include "car/car_properties.h"
 #include "gameplay/career/data/career_data.h"
+#include "online/data/user_custom_properties.h"
 #include "platform/character/stock_abilities.h"
 #include "platform/localization/localization.h"
 
@@ -60,8 +61,8 @@ bool VehicleHangout::CanStartAbility() {
 
 bool VehicleHangout::MayRideInThisCar() const {
     if (Car().IsMine()) return false;
-    const Ref<IRemoteCarOwner> owner = Car().GetComponent<IRemoteCarOwner>();
-    if (!owner || owner->OwnerCareer() == Asset<CareerData>()->GetActiveCareerType()) return true;
+    const auto& owner = Car().userCustomProperties;
+    if (!owner || owner->careerType == Asset<CareerData>()->GetActiveCareerType()) return true;
     m_OnHangoutNotAllowedEvent->Raise(Localized("Player Hang Out Massage"));
     return false;
 }

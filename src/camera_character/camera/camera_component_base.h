@@ -1,31 +1,17 @@
 #pragma once
 
 #include "camera_character/camera/camera_entity.h"
+#include "camera_character/data/telemetry_properties.h"
 #include "car/garage/data/car_telemetry.h"
 #include "platform/base/curve.h"
 
 namespace NORV::Velkor {
 
-enum class EffectiveProperties {
-    Speed = 0,
-    DriftAngle = 1,
-    Sleep = 2,
-    Boost = 3,
-    AngularVelocity = 4,
-    SessionDriftPoints = 5,
-    Acceleration = 6
-};
-BOOST_DESCRIBE_ENUM(EffectiveProperties, Speed, DriftAngle, Sleep, Boost, AngularVelocity, SessionDriftPoints,
-                    Acceleration)
-
-/// Additive adds to the camera's present value, in every frame.
-enum class BlendingMode { Additive = 0, Override = 1 };
-BOOST_DESCRIBE_ENUM(BlendingMode, Additive, Override)
-
 /// A module that follows one figure of the car's telemetry, as a smoothed value from 0 to 1.
 class CameraComponentBase : public ICameraComponent {
 public:
     bool enabled = true;
+    /// Additive adds to the camera's present value, in every frame.
     BlendingMode blendingMode = BlendingMode::Additive;
     EffectiveProperties effectiveProperty = EffectiveProperties::Speed;
     /// x gives 0 and y gives 1.

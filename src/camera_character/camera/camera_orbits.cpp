@@ -1,9 +1,9 @@
 #include "camera_character/camera/camera_orbits.h"
 
 #include "car/car_properties.h"
-#include "car/data/driving_events.h"
 #include "car/garage/data/car_configuration.h"
 #include "car/garage/data/car_data_assets.h"
+#include "car/garage/data/car_events.h"
 #include "gameplay/missions/data/challenge_events.h"
 #include "platform/input/input.h"
 #include "platform/tween/tween.h"
@@ -64,7 +64,7 @@ void CameraRigFreeLookOrbitGameplay::ChallengeCountDownStartedCallback(float dur
 void CameraRigFreeLookOrbitGarage::OnCreate() {
     CameraRigFreeLookOrbitBase::OnCreate();
     Asset(Events::LobbyCamera)->AddListener(this, &CameraRigFreeLookOrbitGarage::OnLobbyCamera);
-    Asset(Events::CarSpawnComplete)->AddListener(this, &CameraRigFreeLookOrbitGarage::OnCarSpawnCompleted);
+    Asset(Events::GarageCarSpawnComplete)->AddListener(this, &CameraRigFreeLookOrbitGarage::OnCarSpawnCompleted);
 }
 
 const GarageCameraConfig* CameraRigFreeLookOrbitGarage::GetCameraConfig(Ref<CarSegment> segment) const {

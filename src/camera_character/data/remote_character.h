@@ -27,13 +27,6 @@ public:
     virtual void LockPosition(float seconds) = 0;
 };
 
-/// On another player's car.
-class IRemoteCarOwner {
-public:
-    virtual ~IRemoteCarOwner() = default;
-    virtual CareerType OwnerCareer() const = 0;
-};
-
 /// On the player's own car, where the wanted system may keep him in it.
 class ICarExitGuard {
 public:

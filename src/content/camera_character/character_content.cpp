@@ -26,7 +26,9 @@ std::string BadgeKey(int rank) {
 }
 
 void RegisterOutfit(const Outfit& outfit) {
-    const auto paint = [&outfit](const std::string&) { return Sprite::Create(Texture::Create(PaintPortrait(outfit), TextureSettings::Mipmapped())); };
+    const auto paint = [&outfit](const std::string&) {
+        return Sprite::Create(Texture::Create(PaintPortrait(outfit), TextureSettings::Mipmapped()));
+    };
     Catalogue::RegisterAsset<Sprite>(PortraitKey(outfit), paint, Catalogue::Thread::Worker);
     for (const LodLevel level : EnumValues<LodLevel>()) {
         Catalogue::RegisterPreparedTemplate(

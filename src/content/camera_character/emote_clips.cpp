@@ -122,7 +122,8 @@ SpritePtr PaintPreview(const EmoteDesign& emote) {
     constexpr float Moment = 0.15f;
     constexpr PortraitFraming ArmsRaised{1.55f, 1.1f};
     const PortraitFraming framing = emote.mask == EmoteMask::FullBody ? FullLength : ArmsRaised;
-    return Sprite::Create(Texture::Create(PaintPortrait(FindOutfit(DefaultCharacterId), emote.poseAt(Moment), framing, Pixels)));
+    return Sprite::Create(
+        Texture::Create(PaintPortrait(FindOutfit(DefaultCharacterId), emote.poseAt(Moment), framing, Pixels)));
 }
 
 }  // namespace
@@ -132,7 +133,8 @@ void RegisterEmotes() {
     for (const EmoteDesign& emote : Emotes) {
         const std::string key = std::string("Emotes/") + emote.id;
         Catalogue::RegisterAsset<AnimationClip>(key, [&emote](const std::string&) { return RecordEmote(emote); });
-        Catalogue::RegisterAsset<Sprite>(key, [&emote](const std::string&) { return PaintPreview(emote); }, Catalogue::Thread::Worker);
+        Catalogue::RegisterAsset<Sprite>(
+            key, [&emote](const std::string&) { return PaintPreview(emote); }, Catalogue::Thread::Worker);
         configurations.push_back({.emoteId = emote.id,
                                   .category = emote.category,
                                   .mask = emote.mask,

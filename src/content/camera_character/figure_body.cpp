@@ -158,7 +158,8 @@ void AddLeg(FigureMesher& figure, const Outfit& outfit, Side side) {
     constexpr float MidThigh = -0.15f;
     const HumanBone thigh = OnSide(side, LeftUpperLeg);
     figure.On(thigh, SkinLimb(thigh, Knee)).Paint(outfit.trousers);
-    figure.Cover(LegShape(), {.top = outfit.garment == Garment::Thobe ? At(MidThigh) : AnimationCurve(), .columns = 14});
+    figure.Cover(LegShape(),
+                 {.top = outfit.garment == Garment::Thobe ? At(MidThigh) : AnimationCurve(), .columns = 14});
     if (outfit.garment == Garment::RacingSuit)
         figure.Paint(outfit.trim).Cover(LegShape(), Band(-0.81f, 0, 0.003f, Vector2(-14, 14) + 90.0f * side));
 

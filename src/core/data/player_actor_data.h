@@ -24,6 +24,11 @@ struct ActorData {
     Ref<SceneObject> gameplayCharacterCamera;
 };
 
-class PlayerActorData : public BaseScriptableData<ActorData> {};
+class PlayerActorData : public BaseScriptableData<ActorData> {
+public:
+    /// Only a player who is at the wheel, alone in his car, can. `failureReason` is the key of the text that says why
+    /// not.
+    bool CanAcceptOrRequestChallenge(std::string& failureReason) const;
+};
 
 }  // namespace NORV::Velkor
