@@ -8,6 +8,7 @@
 #include "content/ui/interface_sound_bank.h"
 #include "content/ui/shell_content.h"
 #include "content/world/world_content.h"
+#include "ui/screens/garage/garage_views.h"
 
 namespace NORV::Velkor {
 
@@ -19,6 +20,7 @@ void RegisterGame() {
     RegisterCareerBadges();
     RegisterCharacterContent();
     RegisterShellContent();
+    RegisterGarageViews();
     RegisterProfilePictures();
 }
 

@@ -2,7 +2,8 @@
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
 #include "ui/framework/views/base_view.h"
-#include "ui/framework/views/ui_manager.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/framework/views/view_container.h"
 #include "ui/framework/widgets/ui_input_blocker.h"
 #include "ui/shell/startup_views.h"
 
@@ -14,6 +15,15 @@ Ref<BaseView> FindActiveView(const std::string& className) {
         if (view->GetType().Name() == className) return view;
     }
     return {};
+}
+
+/// For a screen that no button leads to.
+void OpenGarageView(const std::string& className) {
+    UIManager& garage = *Velkor::ViewManagerOf(Velkor::ViewLayer::Main);
+    for (const ViewContainer::ViewItem& item : garage.GetViewContainer().views) {
+        if (item.viewType.Name() == className) return garage.ShowView(item.viewType);
+    }
+    throw ScenarioFailure("the garage has no " + className);
 }
 
 bool IsInputBlocked() {
@@ -34,6 +44,8 @@ void AddViewProbes(Driver& driver) {
     driver.AddCommand("wait gone", [&](const Words& words) {
         driver.WaitUntil([&] { return !FindActiveView(words.Text(0)); }, "that view to go");
     });
+
+    driver.AddCommand("open view", [](const Words& words) { OpenGarageView(words.Text(0)); });
 
     driver.AddProbe("views", [] {
         Driver::Value names = Driver::Value::array();
