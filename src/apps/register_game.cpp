@@ -3,6 +3,7 @@
 #include "content/camera_character/character_content.h"
 #include "content/car/car_content.h"
 #include "content/career/career_badges.h"
+#include "content/driving/driving_content.h"
 #include "content/scenes/game_scenes.h"
 #include "content/social/profile_pictures.h"
 #include "content/ui/interface_sound_bank.h"
@@ -17,6 +18,7 @@ void RegisterGame() {
     RegisterGameScenes();
     RegisterWorldContent();
     RegisterCarContent();
+    RegisterDrivingContent();
     RegisterCareerBadges();
     RegisterCharacterContent();
     RegisterShellContent();

@@ -1,7 +1,9 @@
 #include "car/car_properties.h"
 
+#include "car/audio/police_siren.h"
 #include "car/driving/car_drift_calculation_controller.h"
 #include "car/garage/data/car_configuration.h"
+#include "car/garage/presentation/police_car_controller.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/vehicle/vehicle_settings.h"
 
@@ -41,6 +43,11 @@ bool CarProperties::IsInDesert() const {
 bool CarProperties::IsDrifting() const {
     const Ref<CarDriftCalculationController> scoring = Part<CarDriftCalculationController>();
     return scoring && scoring->IsDrifting();
+}
+
+Ref<PoliceSiren> CarProperties::GetPoliceSiren() const {
+    const Ref<PoliceCarController> police = Part<PoliceCarController>();
+    return police && police->LightSet() ? police->LightSet()->GetComponent<PoliceSiren>() : nullptr;
 }
 
 GroundMaterial* CarProperties::AsphaltMaterial() const {

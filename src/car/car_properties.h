@@ -30,6 +30,7 @@ class CarConfiguration;
 class CarLodComponent;
 class CarProperties;
 class CharacterCarRigTransforms;
+class PoliceSiren;
 class VelkorDetachablePart;
 class VisualPartUpgradeComponent;
 struct UserCustomProperties;
@@ -119,6 +120,8 @@ public:
     bool IsInDesert() const;
     /// A drift is being scored.
     bool IsDrifting() const;
+    /// Empty until a police car's lights have arrived.
+    Ref<PoliceSiren> GetPoliceSiren() const;
     /// In the scene's table of ground materials. Null when it has none of the kind; not to be kept.
     GroundMaterial* AsphaltMaterial() const;
     GroundMaterial* DesertMaterial() const;

@@ -25,6 +25,8 @@ public:
     virtual Pose NetworkPose() const = 0;
     /// Keeps what the network says from moving the puppet for that long.
     virtual void LockPosition(float seconds) = 0;
+    /// The car that it sits in has been called to that place.
+    virtual void SyncPlayerPositionOnRecall(Vector3 position) {}
 };
 
 /// On the player's own car, where the wanted system may keep him in it.

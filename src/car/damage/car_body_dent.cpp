@@ -1,5 +1,6 @@
 #include "car/damage/car_body_dent.h"
 
+#include "car/garage/presentation/car_material_controller.h"
 #include "platform/render/graphics.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
@@ -50,7 +51,11 @@ void CarBodyDent::Repair() {
 }
 
 void CarBodyDent::Show() {
-    // MATERIALS
+    const auto materials = m_CarProperties ? m_CarProperties->Part<CarMaterialController>() : nullptr;
+    if (!materials) return;
+    materials->SetDamageTexture(m_PaintTexture);
+    if (materials->WindShieldMaterial())
+        materials->WindShieldMaterial()->SetFloat("_WindShieldDamage", WindShieldDamage());
 }
 
 MaterialPtr CarDentController::Instantiate(const MaterialPtr& shared) {

@@ -5,6 +5,7 @@
 #include "car/driving/arcade.h"
 #include "car/driving/terrain_material_manager.h"
 #include "car/garage/data/car_telemetry.h"
+#include "car/garage/presentation/car_light_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -96,11 +97,13 @@ void GamePlayCarController::OnPhysicsStep() {
 }
 
 void GamePlayCarController::ManageCarLightEvents() {
+    const Ref<CarLightController> lights = Hub().Part<CarLightController>();
+    if (!lights) return;
     const VehicleController& vehicle = Vehicle();
     const bool isReversing = vehicle.gearbox.direction < 0;
     const bool isBraking = vehicle.applied.brake + vehicle.applied.handbrake >= BrakeLightInput;
-    m_IsReverseLightOn = isReversing;  // LIGHTS
-    m_IsBrakeLightOn = isBraking;
+    if (std::exchange(m_IsReverseLightOn, isReversing) != isReversing) lights->SetReverseLightOn(isReversing);
+    if (std::exchange(m_IsBrakeLightOn, isBraking) != isBraking) lights->SetBrakeLightOn(isBraking);
 }
 
 /// A parked car would fall through the world when the ground under it is unloaded.

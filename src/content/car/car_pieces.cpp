@@ -1,6 +1,7 @@
 #include "content/car/car_pieces.h"
 
 #include <mutex>
+#include "car/audio/police_siren.h"
 
 #include "car/damage/velkor_detachable_part.h"
 #include "car/garage/presentation/car_lod_driving_parts.h"
@@ -162,6 +163,13 @@ ObjectBuilder PreparePoliceLights(const std::string& key) {
         for (const CarMesh& part : model.meshes) {
             if (!part.name.empty()) root.Find(part.name)->SetActive(false);
         }
+        PoliceSiren& siren = *root.AddComponent<PoliceSiren>();
+        siren.leftRedFlasher = root.Find("LeftRed");
+        siren.rightRedFlasher = root.Find("RightRed");
+        siren.leftWhiteFlasher = root.Find("LeftWhite");
+        siren.rightWhiteFlasher = root.Find("RightWhite");
+        siren.innerBlueFlasher = root.Find("InnerBlue");
+        siren.outerBlueFlasher = root.Find("OuterBlue");
     };
 }
 

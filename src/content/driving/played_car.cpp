@@ -10,6 +10,7 @@
 #include "car/driving/nitro_controller.h"
 #include "car/driving/velkor_vehicle_camera.h"
 #include "car/garage/data/car_configuration.h"
+#include "content/audio/game_sounds.h"
 #include "content/world/car_effects.h"
 #include "platform/base/json_record.h"
 #include "platform/physics/collider.h"
@@ -101,6 +102,7 @@ void AddDriving(CarProperties& hub, const std::vector<Ref<SceneObject>>& wheelMo
     root.AddComponent<NitroController>();
     root.AddComponent<CarMissionController>();
     AddCarEffects(hub);
+    AddCarAudio(hub);
     root.AddComponent<CarCollisionCameraRigImpulse>()->minMaxRangeOfDuration = Tuning().crashShakeSeconds;
 
     const Ref<CarPassByController> passBy = root.AddComponent<CarPassByController>();

@@ -1,4 +1,6 @@
+#include "car/driving/gameplay_car_manager.h"
 #include "content/camera_character/camera_sets.h"
+#include "content/driving/driving_content.h"
 #include "content/scenes/game_scenes.h"
 #include "content/world/car_effects.h"
 #include "core/utility/allow_multi_touch.h"
@@ -10,6 +12,7 @@ void BuildGameplayCommonScene(Scene& scene) {
     scene.Add<AllowMultiTouch>();
 
     // Driving
+    AddDrivingManagers(scene);
 
     // Cameras and characters
     AddGameplayCameras(scene);
@@ -22,6 +25,7 @@ void BuildGameplayCommonScene(Scene& scene) {
 
 void BuildGameplayControllerScene(Scene& scene) {
     // Solo play
+    scene.Add<GameplayCarManager>();
 }
 
 void BuildMultiplayerGameplayControllerScene(Scene& scene) {

@@ -1,3 +1,4 @@
+#include "car/driving/car_behaviour_controller.h"
 #include "chat_service/client/chat_client.h"
 #include "content/backend/backend_managers.h"
 #include "content/car/car_content.h"
@@ -5,6 +6,7 @@
 #include "content/scenes/progression_managers.h"
 #include "content/ui/shell_content.h"
 #include "content/world/car_effects.h"
+#include "core/audio/audio_manager.h"
 #include "core/scenes/addressable_asset_manager.h"
 #include "core/scenes/addressable_queue_manager.h"
 #include "core/scenes/game_scene_manager.h"
@@ -34,10 +36,12 @@ void BuildInitializerScene(Scene& scene) {
 
     // Screens and sound
     AddGlobalInterface(scene);
+    scene.Add<AudioManager>();
 
     // Cars
     AddEffectPools(scene);
     AddCarManagers(scene);
+    scene.Add<CarBehaviourManager>();
 
     // Characters
 

@@ -2,7 +2,9 @@
 
 #include "car/damage/car_body_damage.h"
 #include "car/driving/car_behaviour_controller.h"
+#include "content/audio/game_sounds.h"
 #include "content/driving/played_car.h"
+#include "content/world/car_effects.h"
 #include "gameplay/career/data/career_data.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/renderer.h"
@@ -14,6 +16,8 @@ namespace NORV::Velkor {
 using namespace Testing;
 
 void PlayedCarTest::Spawn(CareerType career, CarControl control) {
+    RegisterGameSounds();
+    RegisterCarEffects();
     ground = AddFlatGround();
     Scenes::Persistent()->Add<CarBehaviourManager>();
     Asset<CareerData>()->onPlayerCareerInitialized(career);
