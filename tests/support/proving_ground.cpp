@@ -30,7 +30,7 @@ Ref<BoxCollider> AddFlatGround() {
     return ground;
 }
 
-Ref<VehicleController> AddSedan(Vector3 position, Quaternion rotation) {
+Ref<VehicleController> BuildSedan(Vector3 position, Quaternion rotation) {
     const Ref<SceneObject> root = SceneObject::Create("Sedan", false);
     root->SetPose(position, rotation);
     root->AddComponent<RigidBody>(1500)->linearDamping = 0.005f;
@@ -47,7 +47,12 @@ Ref<VehicleController> AddSedan(Vector3 position, Quaternion rotation) {
             car->wheels.push_back(wheel->AddComponent<VehicleWheel>());
         }
     }
-    root->SetActive(true);
+    return car;
+}
+
+Ref<VehicleController> AddSedan(Vector3 position, Quaternion rotation) {
+    const Ref<VehicleController> car = BuildSedan(position, rotation);
+    car->Object().SetActive(true);
     Asset<VehicleScene>()->SetPlayerVehicle(car);
     return car;
 }

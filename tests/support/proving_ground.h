@@ -16,6 +16,8 @@ Ref<BoxCollider> AddBlock(Vector3 center, Vector3 size, Quaternion rotation = {}
 Ref<BoxCollider> AddFlatGround();
 /// 1,500 kg, rear-wheel drive, with its origin on the ground.
 Ref<VehicleController> AddSedan(Vector3 position = {}, Quaternion rotation = {});
+/// The same, still inactive and not yet the player's.
+Ref<VehicleController> BuildSedan(Vector3 position = {}, Quaternion rotation = {});
 void SelectPreset(std::string_view name);
 
 /// Degrees by which the nose points to the right of the direction of travel.
