@@ -1,3 +1,4 @@
+#include "platform/render/camera.h"
 #include "camera_character/camera/camera_helpers.h"
 #include "camera_character/camera/camera_modules.h"
 #include "camera_character/camera/camera_orbits.h"
@@ -10,7 +11,6 @@
 #include "gameplay/missions/data/challenge_events.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/application.h"
 
@@ -113,8 +113,11 @@ TEST_F(CameraTest, TheWholeCarStaysInViewThroughASpinWithoutJudderAtAnyFrameRate
             const float distance = Distance(View().Position(), car->Object().Position());
             ASSERT_NEAR(distance, std::exchange(lastDistance, distance), 1.5 / rate) << rate;
             ASSERT_GT(View().Position().y, 0.3f);
-            for (const Vector3& corner : {Vector3(-0.9f, 0.2f, -2.3f), Vector3(0.9f, 0.2f, -2.3f), Vector3(-0.9f, 0.2f, 2.3f), Vector3(0.9f, 0.2f, 2.3f)}) {
-                ASSERT_TRUE((Rect{0, 0, 1, 1}.Contains(Camera::Main()->WorldToViewportPoint(car->Object().TransformPoint(corner))))) << rate;
+            for (const Vector3& corner : {Vector3(-0.9f, 0.2f, -2.3f), Vector3(0.9f, 0.2f, -2.3f),
+                                          Vector3(-0.9f, 0.2f, 2.3f), Vector3(0.9f, 0.2f, 2.3f)}) {
+                ASSERT_TRUE((Rect{0, 0, 1, 1}.Contains(
+                    Camera::Main()->WorldToViewportPoint(car->Object().TransformPoint(corner)))))
+                    << rate;
             }
         }
         car->Body()->SetAngularVelocity({});
@@ -214,7 +217,8 @@ TEST_F(CameraTest, TheGarageLensMovesToTheSegmentOfTheCarOnShowInASecond) {
     const auto hub = SceneObject::Create("Shown", false)->AddComponent<CarProperties>();
     hub->carConfiguration = &model;
     Asset(Events::GarageCarSpawnComplete)->Raise(hub->ObjectRef());
-    const float suv = Scenes::FindFirst<CameraRigFreeLookOrbitGarage>()->GetCameraConfig(model.carSegment)->cameraFov[1];
+    const float suv =
+        Scenes::FindFirst<CameraRigFreeLookOrbitGarage>()->GetCameraConfig(model.carSegment)->cameraFov[1];
     RunSeconds(0.5);
     EXPECT_NEAR(Camera::Main()->fieldOfView, (sedan + suv) / 2, 0.1f);
     RunSeconds(0.6);

@@ -15,7 +15,9 @@ namespace {
 using namespace Testing;
 
 struct CharacterTest : PlayerTest {
-    Ref<CharacterVisualController> AddShell(const char* key = CharacterTemplates::Npc) { return Instantiate(key)->GetComponent<CharacterVisualController>(); }
+    Ref<CharacterVisualController> AddShell(const char* key = CharacterTemplates::Npc) {
+        return Instantiate(key)->GetComponent<CharacterVisualController>();
+    }
 
     Asset<CharacterContainer> characters;
     int completions = 0;
@@ -24,11 +26,15 @@ struct CharacterTest : PlayerTest {
 
 TEST_F(CharacterTest, TheContainerFindsDriftersByIdAndPoliceByRank) {
     const std::tuple<const char*, CareerType, const char*> cases[] = {
-        {"character-racer", CareerType::None, "character-racer"}, {"police-patrol", CareerType::Drifter, DefaultCharacterId},
-        {"0", CareerType::Police, "police-patrol"},               {"6", CareerType::Police, "police-sergeant"},
-        {"7", CareerType::Police, "police-captain"},              {"chief", CareerType::Police, DefaultCharacterId},
+        {"character-racer", CareerType::None, "character-racer"},
+        {"police-patrol", CareerType::Drifter, DefaultCharacterId},
+        {"0", CareerType::Police, "police-patrol"},
+        {"6", CareerType::Police, "police-sergeant"},
+        {"7", CareerType::Police, "police-captain"},
+        {"chief", CareerType::Police, DefaultCharacterId},
     };
-    for (const auto& [id, career, expected] : cases) EXPECT_EQ(characters->FindCharacterByCharacterId(id, career)->characterId, expected);
+    for (const auto& [id, career, expected] : cases)
+        EXPECT_EQ(characters->FindCharacterByCharacterId(id, career)->characterId, expected);
 
     characters->characterConfigurations.back()->isEquipped = true;
     EXPECT_EQ(characters->GetEquippedCharacterConfiguration(false), characters->characterConfigurations.back());
@@ -99,7 +105,9 @@ TEST_F(CharacterTest, APuppetsLimbsAreHeldOnTheCarsTargets) {
     limbs->EnableRig(true);
     RunFrames(3);
     for (const HumanBone tip : LimbTips) {
-        EXPECT_LT(Distance(puppet->animator->GetBoneTransform(tip)->Position(), targets.GetCharacterRigTransform(tip)->Position()), 0.01f);
+        EXPECT_LT(Distance(puppet->animator->GetBoneTransform(tip)->Position(),
+                           targets.GetCharacterRigTransform(tip)->Position()),
+                  0.01f);
     }
 }
 
@@ -122,7 +130,9 @@ TEST_F(CharacterTest, TheGarageCharacterWalksRoundAnObstacleSitsAndComesBack) {
     car = AddCar({5, 0, -5}, CarControl::Mine);
     walker->ToggleDrivingRig(true, car);
     RunFrames(3);
-    EXPECT_LT(Distance(visuals->animator->GetBoneTransform(HumanBone::Hips)->Position(), car->carDriverRigData.seatingTransform->Position()), 0.01f);
+    EXPECT_LT(Distance(visuals->animator->GetBoneTransform(HumanBone::Hips)->Position(),
+                       car->carDriverRigData.seatingTransform->Position()),
+              0.01f);
     walker->ToggleDrivingRig(false);
     RunFrames(3);
     EXPECT_LT(Distance(walker->Object().Position(), home->Position()), 0.01f);

@@ -93,7 +93,8 @@ TEST_F(OnFootTest, ATeleportedCharacterWaitsForGroundAndNoticesInteriors) {
     player->Teleport({9000, 5, 0}, {});
     RunSeconds(1);
     EXPECT_EQ(Position().y, 5);
-    const Ref<BoxCollider> room = SceneObject::Create("Room")->AddComponent<BoxCollider>(Vector3(4), Vector3(9000, 2, 0));
+    const Ref<BoxCollider> room =
+        SceneObject::Create("Room")->AddComponent<BoxCollider>(Vector3(4), Vector3(9000, 2, 0));
     room->SetTrigger(true);
     room->Object().SetTag("InteriorArea");
     AddBlock({9000, -0.5f, 0}, {30, 1, 30});
@@ -139,7 +140,8 @@ TEST_F(OnFootTest, ThePoliceIsToldOfDriftersInRangeNearestFirstUnlessOneIsWanted
     const Ref<Peer> colleague = AddPeer("colleague", {0.5f, 0, 0}), suspect = AddPeer("suspect", {0.7f, 0, 0});
     colleague->status.career = CareerType::Police;
     suspect->status.isInvestigationOngoing = true;
-    const std::vector<Ref<IRemoteCharacter>> peers{AddPeer("three", {3, 0, 0}), AddPeer("far", {4.1f, 0, 0}), AddPeer("one", {1, 0, 0}), colleague, suspect};
+    const std::vector<Ref<IRemoteCharacter>> peers{AddPeer("three", {3, 0, 0}), AddPeer("far", {4.1f, 0, 0}),
+                                                   AddPeer("one", {1, 0, 0}), colleague, suspect};
     player->AddAbility<DetectPlayerAbility>(DetectPlayerAbility::NearCharacters(this, [&] { return peers; }));
     std::string told;
     Asset<CareerData>()->nearbyDetectedPlayers.Add(this, [&](const std::vector<NearbyPlayerData>& players) {
@@ -154,7 +156,8 @@ TEST_F(OnFootTest, ThePoliceIsToldOfDriftersInRangeNearestFirstUnlessOneIsWanted
 
 TEST_F(OnFootTest, ThePoliceWalksALocalOrARemoteDrifterInFrontOfHim) {
     const Ref<PoliceArrest> arrest = player->GetAbility<PoliceArrest>();
-    for (const Ref<SceneObject>& drifter : {AddCharacter({52, 0, 0}, false)->ObjectRef(), AddPeer("drifter", {2, 0, 0})->ObjectRef()}) {
+    for (const Ref<SceneObject>& drifter :
+         {AddCharacter({52, 0, 0}, false)->ObjectRef(), AddPeer("drifter", {2, 0, 0})->ObjectRef()}) {
         arrest->Arrest(drifter);
         Tap(Key::Space);
         EXPECT_FALSE(player->IsAbilityActive<Jump>());
@@ -183,7 +186,8 @@ TEST_F(OnFootTest, AnArrestedDriverIsPulledOutAndFollowsThePolicesReportedPlace)
 
 TEST_F(OnFootTest, TheArrowPointsAlongTheRouteAndTurnsGreen) {
     std::vector<Ref<SceneObject>> route;
-    for (const Vector3& place : {Vector3(50, 0, 20), Vector3(90, 0, 20)}) route.emplace_back(SceneObject::Create("Waypoint"))->SetPosition(place);
+    for (const Vector3& place : {Vector3(50, 0, 20), Vector3(90, 0, 20)})
+        route.emplace_back(SceneObject::Create("Waypoint"))->SetPosition(place);
     const UpdateNavArrow& arrow = *player->GetAbility<UpdateNavArrow>();
     Asset<CareerData>()->updateNavigationArrow(player->ObjectRef(), route, true);
     RunFrames();

@@ -54,10 +54,12 @@ Ref<CarProperties> PlayerTest::AddCar(Vector3 position, CarControl control) {
 }
 
 Ref<CharacterLocomotionController> PlayerTest::AddCharacter(Vector3 position, bool isPlayer) {
-    const auto character = Instantiate(CharacterTemplates::Gameplay, {position, {}})->GetComponent<CharacterLocomotionController>();
+    const auto character =
+        Instantiate(CharacterTemplates::Gameplay, {position, {}})->GetComponent<CharacterLocomotionController>();
     character->isControllable = isPlayer;
     CharacterEvents::Of(character->Object()).Execute(CharacterEvent::EnableGameplayInput, {.state = isPlayer});
-    character->GetComponent<CharacterVisualController>()->LoadCharacterConfiguration(Asset<CharacterContainer>()->defaultFallbackCharacter, LodLevel::Main);
+    character->GetComponent<CharacterVisualController>()->LoadCharacterConfiguration(
+        Asset<CharacterContainer>()->defaultFallbackCharacter, LodLevel::Main);
     RunFrames(3);
     return character;
 }
@@ -86,8 +88,12 @@ void PlayerTest::Tap(Key key) {
     RunFrames(2);
 }
 
-Vector3 PlayerTest::PlaceOf(HumanBone bone) const { return player->GetAnimator()->GetBoneTransform(bone)->Position(); }
+Vector3 PlayerTest::PlaceOf(HumanBone bone) const {
+    return player->GetAnimator()->GetBoneTransform(bone)->Position();
+}
 
-SceneObject& PlayerTest::View() const { return Camera::Main()->Object(); }
+SceneObject& PlayerTest::View() const {
+    return Camera::Main()->Object();
+}
 
 }  // namespace NORV::Velkor

@@ -23,7 +23,8 @@ struct VehicleAbilityTest : PlayerTest {
 
     Ref<CarProperties> AddOthersCar(Vector3 position, CareerType career) {
         const Ref<CarProperties> other = AddCar(position, CarControl::Other);
-        other->userCustomProperties = std::make_shared<UserCustomProperties>(UserCustomProperties{.careerType = career});
+        other->userCustomProperties =
+            std::make_shared<UserCustomProperties>(UserCustomProperties{.careerType = career});
         RunSeconds(0.3);
         return other;
     }
@@ -37,11 +38,13 @@ TEST_F(VehicleAbilityTest, TheDriverSitsUnderTheRoofAndAHandStaysOnTheWheelThrou
     EXPECT_LT(head.y + 0.23f, CabinLayout().roofHeight);
     EXPECT_LT(DistanceToRim(PlaceOf(HumanBone::LeftFingers)), 0.05f);
 
-    for (const auto& [key, hand, fullLock] : {std::tuple{Key::Left, HumanBone::RightFingers, 360}, {Key::Right, HumanBone::LeftFingers, -360}}) {
+    for (const auto& [key, hand, fullLock] :
+         {std::tuple{Key::Left, HumanBone::RightFingers, 360}, {Key::Right, HumanBone::LeftFingers, -360}}) {
         Press(key);
         for (int frame = 0; frame < 200; ++frame) {
             RunFrames();
-            if (drive->DrivingRigController()->SteerAngle() * fullLock > 0) ASSERT_LT(DistanceToRim(PlaceOf(hand)), 0.09f) << drive->DrivingRigController()->SteerAngle();
+            if (drive->DrivingRigController()->SteerAngle() * fullLock > 0)
+                ASSERT_LT(DistanceToRim(PlaceOf(hand)), 0.09f) << drive->DrivingRigController()->SteerAngle();
         }
         EXPECT_NEAR(drive->DrivingRigController()->SteerAngle(), fullLock, 5);
         Press(key, false);
@@ -63,7 +66,8 @@ TEST_F(VehicleAbilityTest, TheDisplayDriverHoldsTheWheel) {
     car = AddCar({}, CarControl::Other);
     AddDisplayDriver(car->Object());
     RunSeconds(1);
-    for (const char* hand : {"LeftFingers", "RightFingers"}) EXPECT_LT(DistanceToRim(car->Object().FindDescendant(hand)->Position()), 0.05f);
+    for (const char* hand : {"LeftFingers", "RightFingers"})
+        EXPECT_LT(DistanceToRim(car->Object().FindDescendant(hand)->Position()), 0.05f);
 }
 
 TEST_F(VehicleAbilityTest, TheDriverLeavesOnTheFirstFreeSideAndStaysInWhenThereIsNone) {
@@ -92,6 +96,7 @@ TEST_F(VehicleAbilityTest, ALeftCarBrakesAndIsEnteredOnlyFromNearby) {
     RunFrames(5);
     Tap(Key::E);
     ASSERT_TRUE(RunUntil([&] { return car->carController->Speed() < 1; }, 8));
+    player->SetPosition(car->Object().Position() + Vector3(-4.2f, 0, 0));
     Tap(Key::E);
     EXPECT_FALSE(drive->IsActive());
 

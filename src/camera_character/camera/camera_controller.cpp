@@ -9,6 +9,7 @@
 #include "platform/base/random.h"
 #include "platform/character/character_events.h"
 #include "platform/character/character_input.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
 #include "platform/vehicle/vehicle_camera.h"
@@ -39,6 +40,11 @@ void CameraController::OnCreate() {
     Asset<ChangeHangoutCarEvent>()->AddListener(this, &Self::OnCarHangoutChanged);
     Asset(Events::PlayCharacterEmote)->AddListener(this, &Self::OnPlayCharacterEmoteEvent);
     Asset(Events::CutSequenceMessage)->AddListener(this, &Self::OnCutSequenceMessageEvent);
+}
+
+void CameraController::OnFrame() {
+    const bool isAsked = Input::WasPressed(Key::C) || Input::WasPressed(PadButton::RightStickPress);
+    if (isAsked && m_Car && m_DoUpdateCamera) Asset(Events::ChangeGameplayCameraUi)->Raise();
 }
 
 void CameraController::OnLateFrame() {

@@ -42,6 +42,7 @@ protected:
     int ExecutionOrder() const override { return 50; }
 
 private:
+    void OnFrame() override;
     void OnLateFrame() override;
     void InitializeSystem(CameraSystemType type, const CarCameraProperties* properties);
     void SwitchOffActiveSystem();

@@ -111,8 +111,8 @@ void AddDriverConstraints(SceneObject& rig, const RigNames& names, DrivingPoseSe
         AddDriverHand(rig, *pose.steeringRigTransform, *pose.seatingRigTransform, RightSide, names);
     pose.leftHandController.otherHandConstraintData = pose.rightHandController.constraintData;
     pose.rightHandController.otherHandConstraintData = pose.leftHandController.constraintData;
-    pose.spineMoveAngleRange = {40, 170};
-    pose.forwardThreshold = 0.06f;
+    pose.spineMoveAngleRange = {10, 90};
+    pose.forwardThreshold = 0.09f;
     pose.rotationThreshold = 14;
 }
 

@@ -34,8 +34,8 @@ VehicleInputs DriverControls::Read(const VehicleInputs& onScreen, float frameTim
 }
 
 int DriverControls::ShiftRequest() {
-    if (Input::WasPressed(Key::E) || Input::WasPressed(PadButton::RightShoulder)) return 1;
-    return Input::WasPressed(Key::Q) || Input::WasPressed(PadButton::LeftShoulder) ? -1 : 0;
+    if (Input::WasPressed(Key::X) || Input::WasPressed(PadButton::RightShoulder)) return 1;
+    return Input::WasPressed(Key::Z) || Input::WasPressed(PadButton::LeftShoulder) ? -1 : 0;
 }
 
 }  // namespace NORV

@@ -16,7 +16,7 @@ class DriverControls {
 public:
     /// Once a frame. Keys are ramped, so that a tap is a small correction.
     VehicleInputs Read(const VehicleInputs& onScreen, float frameTime);
-    /// +1 or -1 in the frame in which a shift is asked for (E and Q, or the shoulder buttons).
+    /// +1 or -1 in the frame in which a shift is asked for (X and Z, or the shoulder buttons).
     static int ShiftRequest();
 
 private:
