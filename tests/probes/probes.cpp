@@ -11,6 +11,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddInterfaceCommands(driver);
     AddPictureCommands(driver);
     AddKitGallery(driver);
+    AddHudProbes(driver);
     AddCoreProbes(driver);
     AddChatProbes(driver);
     AddViewProbes(driver);

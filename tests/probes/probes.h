@@ -15,6 +15,7 @@ void AddDrivingProbes(Driver& driver);
 void AddInterfaceCommands(Driver& driver);
 void AddPictureCommands(Driver& driver);
 void AddKitGallery(Driver& driver);
+void AddHudProbes(Driver& driver);
 void AddCoreProbes(Driver& driver);
 void AddChatProbes(Driver& driver);
 void AddViewProbes(Driver& driver);

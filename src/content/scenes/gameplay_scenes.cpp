@@ -5,6 +5,7 @@
 #include "content/world/car_effects.h"
 #include "core/utility/allow_multi_touch.h"
 #include "platform/scene/scene.h"
+#include "ui/screens/hud/hud_views.h"
 
 namespace NORV::Velkor {
 
@@ -21,6 +22,7 @@ void BuildGameplayCommonScene(Scene& scene) {
     AddWorldEffects(scene);
 
     // Screens
+    AddGameplayInterface(scene);
 }
 
 void BuildGameplayControllerScene(Scene& scene) {

@@ -159,6 +159,16 @@ void AddGroundKinds(Scene& scene, const MapPlan& plan) {
     }
 }
 
+const char* IconOf(PlaceKind kind) {
+    switch (kind) {
+        case PlaceKind::DriftSquare: return "local_fire_department";
+        case PlaceKind::FuelStation: return "local_gas_station";
+        case PlaceKind::Village: return "holiday_village";
+        case PlaceKind::Tunnel: return "subway";
+        default: return "night_shelter";
+    }
+}
+
 void AddPlaces(Scene& scene, const MapPlan& plan) {
     const Ref<SceneObject> places = scene.CreateObject("Places");
     for (const PlaceDesign& place : plan.design.places) {
@@ -173,6 +183,7 @@ void AddPlaces(Scene& scene, const MapPlan& plan) {
         MiniMapItem& item = *object->AddComponent<MiniMapStaticItem>()->miniMapItemData;
         item.itemType = MiniMapItemType::StaticMapLocation;
         item.itemId = place.id;
+        item.itemPrefab = PlaceIconKey(IconOf(place.kind));
         item.canClamp = item.autoSetNavigationPath = place.id == DrifterHideoutItemId;
     }
 }

@@ -13,4 +13,9 @@ inline std::string MinimapKey(GameplayMapType map) {
     return "Minimap/" + std::string(EnumName(map));
 }
 
+/// The template of a place's icon on the minimap, by the name of a picture of the icon font.
+inline std::string PlaceIconKey(std::string_view icon) {
+    return "Minimap/Place/" + std::string(icon);
+}
+
 }  // namespace NORV::Velkor

@@ -1,0 +1,88 @@
+#include "ui/screens/hud/game_play_ui_manager.h"
+
+#include "camera_character/data/camera_data.h"
+#include "core/data/game_state.h"
+#include "core/data/scene_flow.h"
+#include "economy/data/economy_events.h"
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/missions/data/challenge_events.h"
+#include "online/data/wanted_system_events.h"
+#include "ui/screens/hud/hud_views.h"
+#include "ui/screens/store/store_views.h"
+#include "ui/shell/global_ui_manager.h"
+
+namespace NORV::Velkor {
+namespace {
+
+constexpr double HideOutMessageInterval = 1;
+
+}  // namespace
+
+GamePlayUiManager::GamePlayUiManager() : VelkorUIManager(ViewLayer::Gameplay) {
+    viewsToHideOnChallengeStart = {TypeId::Of<PauseMenuView>(), TypeId::Of<MiniMapView>()};
+    viewsToHideOnChallengeEnd = {TypeId::Of<PauseMenuView>(), TypeId::Of<MiniMapView>(), TypeId::Of<CountDownTimerView>()};
+}
+
+void GamePlayUiManager::OnCreate() {
+    VelkorUIManager::OnCreate();
+    ShowView<GamePlayView>();
+    Asset<RewardClaimedScriptableEvent>()->AddListener(this, &GamePlayUiManager::OnRewardClaimed);
+    Asset<GamePlayChallengeStartEvent>()->AddListener(this, &GamePlayUiManager::OnGameChallengeStart);
+    Asset<GamePlayChallengeCompleteEvent>()->AddListener(this, &GamePlayUiManager::OnChallengeWinnerEvent);
+    if (Asset<GameStateScriptableData>()->Value().gamePlayMode == GamePlayMode::CareerMode) AddWantedListeners();
+}
+
+void GamePlayUiManager::AddListeners() {
+    VelkorUIManager::AddListeners();
+    Asset(Events::CutSequenceMessage)->AddListener(this, &GamePlayUiManager::OnCutSequenceMessageEvent);
+}
+
+void GamePlayUiManager::AddWantedListeners() {
+    if (Asset<CareerData>()->GetActiveCareerType() != CareerType::Drifter) return;
+    const Asset<WantedSystemEventCollection> wanted;
+    wanted->ShowHideOutMessage.AddListener(this, &GamePlayUiManager::OnShowHideOutMessage);
+    wanted->OnShowCannotExitCarNotification.AddListener(
+        this, [] { GlobalUI()->ShowToastMessageView("You Are Wanted Not Exit The Vehicle", MessageType::Error); });
+}
+
+void GamePlayUiManager::OnRewardClaimed(const RewardClaimedArg& reward) {
+    if (!reward.rewards.empty()) ShowView<RewardView>(RewardViewData{.rewardClaimedArg = reward});
+}
+
+void GamePlayUiManager::OnCutSequenceMessageEvent(const std::string& message) {
+    if (message == "ShowCinematicUiView") ShowView<CutSceneCinematicView>();
+    if (message == "HideCinematicUiView") HideView<CutSceneCinematicView>();
+}
+
+void GamePlayUiManager::OnShowHideOutMessage() {
+    if (Time::Now() - m_ShowedHideOutMessageTime < HideOutMessageInterval) return;
+    m_ShowedHideOutMessageTime = Time::Now();
+    GlobalUI()->ShowToastMessageView("HideOut Reached Message");
+}
+
+void GamePlayUiManager::OnGameChallengeStart(Ref<ChallengeMode> challenge) {
+    HideViews(viewsToHideOnChallengeStart);
+    ShowView<GamePlayView>();
+    Asset(Events::SceneLoadingComplete)->Raise();
+    challenge->onCountDownStart.Add(this, [this] { ShowView<CountDownTimerView>(); });
+    StartRoutine(HideViewsOnChallenge());
+}
+
+Routine GamePlayUiManager::HideViewsOnChallenge() {
+    // Also catches the views that were opened in the frame of the start.
+    co_await NextFrame();
+    HideViews(viewsToHideOnChallengeStart);
+}
+
+void GamePlayUiManager::OnChallengeWinnerEvent() {
+    HideViews(viewsToHideOnChallengeEnd);
+    ShowView<GamePlayView>();
+}
+
+void GamePlayUiManager::HideViews(const std::vector<TypeId>& types) {
+    for (const TypeId type : types) {
+        if (IsShowing(type)) HideView(type);
+    }
+}
+
+}  // namespace NORV::Velkor

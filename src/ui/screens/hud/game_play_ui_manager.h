@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/framework/views/velkor_ui_manager.h"
+
+namespace NORV::Velkor {
+
+class ChallengeMode;
+struct RewardClaimedArg;
+
+/// The view manager of play. It shows the HUD, and answers the events of play with their screens.
+class GamePlayUiManager final : public VelkorUIManager {
+public:
+    GamePlayUiManager();
+
+    std::vector<TypeId> viewsToHideOnChallengeStart;
+    std::vector<TypeId> viewsToHideOnChallengeEnd;
+
+protected:
+    void OnCreate() override;
+    void AddListeners() override;
+
+private:
+    void AddWantedListeners();
+    void OnRewardClaimed(const RewardClaimedArg& reward);
+    void OnCutSequenceMessageEvent(const std::string& message);
+    void OnShowHideOutMessage();
+    void OnGameChallengeStart(Ref<ChallengeMode> challenge);
+    void OnChallengeWinnerEvent();
+    Routine HideViewsOnChallenge();
+    void HideViews(const std::vector<TypeId>& types);
+
+    double m_ShowedHideOutMessageTime = -999;
+};
+
+}  // namespace NORV::Velkor

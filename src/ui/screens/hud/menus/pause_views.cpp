@@ -1,0 +1,49 @@
+#include "ui/screens/hud/menus/pause_views.h"
+
+#include "camera_character/data/camera_data.h"
+#include "ui/framework/tweens/ui_tween_preset.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/home/home_views.h"
+#include "ui/screens/hud/hud_views.h"
+
+namespace NORV::Velkor {
+
+void PauseMenuView::OnResume() {
+    Log::Info("::: Resume Game :::");
+    ContextUIManager()->ShowView<GamePlayView>();
+    Hide(false, false);
+}
+
+void PauseMenuView::OnSettings() {
+    ViewManagerOf(ViewLayer::Global)->ShowView<GameSettingsView>();
+}
+
+void PauseMenuView::OnQuitRace() {
+    Hide(false, false);
+    ContextUIManager()->ShowView<GamePlayResultView>();
+}
+
+void CountDownTimerView::OnShowAnimationOver() {
+    VelkorBaseView::OnShowAnimationOver();
+    Hide(false, false);
+}
+
+void CutSceneCinematicView::ShowView() {
+    VelkorBaseView::ShowView();
+    Asset(Events::CutSequenceMessage)->RemoveListeners(this);
+    Asset(Events::CutSequenceMessage)->AddListener(this, &CutSceneCinematicView::OnCutSequenceMessage);
+}
+
+void CutSceneCinematicView::HideView() {
+    VelkorBaseView::HideView();
+    Asset(Events::CutSequenceMessage)->RemoveListeners(this);
+}
+
+void CutSceneCinematicView::OnCutSequenceMessage(const std::string& message) {
+    if (message == "CinematicBarStarted") cutSequenceBarTween->PlayTweenIn();
+    if (message == "CinematicBarEnded") cutSequenceBarTween->PlayTweenOut();
+    if (message == "BlackFadingStarted") blackFadeTween->PlayTweenIn();
+    if (message == "BlackFadingEnded") blackFadeTween->PlayTweenOut();
+}
+
+}  // namespace NORV::Velkor

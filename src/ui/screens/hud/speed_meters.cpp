@@ -1,0 +1,65 @@
+#include "ui/screens/hud/speed_meters.h"
+
+#include "car/data/nitro_data.h"
+#include "car/driving/game_play_car_controller.h"
+#include "core/data/game_settings.h"
+#include "platform/base/text_format.h"
+#include "platform/canvas/image.h"
+#include "platform/canvas/text.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_scene.h"
+#include "platform/vehicle/vehicle_settings.h"
+
+namespace NORV::Velkor {
+namespace {
+
+constexpr float MilesPerKilometre = 0.62f;
+/// The share of the tank at which the dial's nitro gauge is empty.
+constexpr float EmptyNitroShare = 0.3f;
+
+}  // namespace
+
+void SpeedMeter::OnCreate() {
+    Asset(Events::GamePlayChanges)->AddListener(this, &SpeedMeter::ApplyGamePlaySettings);
+    ApplyGamePlaySettings();
+}
+
+void SpeedMeter::ApplyGamePlaySettings() {
+    const SpeedUnit unit = Asset<GameSettingScriptableData>()->Value().gamePlayConfig.speedUnit;
+    labelSpeedUnit->SetText(unit == SpeedUnit::KMPH ? "KM/H" : "M/H");
+}
+
+void SpeedMeter::OnLateFrame() {
+    const Ref<VehicleController> car = m_Vehicles->PlayerVehicle();
+    if (!car) return;
+    currentSpeed->SetText(FormatNumber(car->Speed() * (m_Settings->units == SpeedUnits::Mph ? MilesPerKilometre : 1), "0"));
+    currentGear->SetText(car->gearbox.direction > 0 ? std::to_string(car->gearbox.gear + 1) : "R");
+    maxGear->SetText("/ " + std::to_string(car->gearbox.GearCount()));
+    ShowCar(*car);
+}
+
+float SpeedMeter::ShowRpm(float rpm) {
+    gamePlayRpm->SetText("RPM " + FormatNumber(rpm, "0"));
+    rpmSlider->SetFillAmount(InverseLerp(0, maxEngineRpm, rpm));
+    return rpmSlider->FillAmount();
+}
+
+float SpeedMeter::RedZoneShare(const VehicleController& car) const {
+    return 1 - InverseLerp(0, maxEngineRpm, car.engine.maxRpm);
+}
+
+void AnalogMeterController::ShowCar(const VehicleController& car) {
+    if (!m_CarController || &m_CarController->Object() != &car.Object()) m_CarController = car.GetComponent<GamePlayCarController>();
+    needle->SetRotation(Lerp(minAngle, maxAngle, ShowRpm(m_CarController ? m_CarController->EngineRpm() : car.engine.rpm)));
+    rpmSliderRedZone->SetFillAmount(RedZoneShare(car) + RedZoneLead);
+    carNitro->SetFillAmount(Clamp(car.nitrous.tank / Nitrous::FullTank - EmptyNitroShare, 0, FullNitroFill));
+}
+
+void DigitalMeterController::ShowCar(const VehicleController& car) {
+    ShowRpm(car.engine.rpm);
+    rpmSliderRedZone->SetFillAmount(RedZoneShare(car));
+    nitroSlider->SetFillAmount(car.nitrous.tank / Nitrous::FullTank);
+    nitroCount->SetText(std::to_string(Asset<NitroData>()->Value().availableNitroCount));
+}
+
+}  // namespace NORV::Velkor

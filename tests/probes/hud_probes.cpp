@@ -1,0 +1,25 @@
+#include "driver/driver.h"
+#include "platform/canvas/controls.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_scene.h"
+#include "probes/probes.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/hud/game_play_car_group.h"
+#include "ui/screens/hud/game_play_character_group.h"
+#include "ui/screens/hud/game_play_view.h"
+#include "world/data/nav_path_data.h"
+
+namespace NORV::Testing {
+
+void AddHudProbes(Driver& driver) {
+    using namespace Velkor;
+    const auto hud = [] { return ViewManagerOf(ViewLayer::Gameplay)->GetView<GamePlayView>(); };
+    const auto car = [] { return Asset<VehicleScene>()->PlayerVehicle(); };
+    driver.AddProbe("hud.throttle", [car] { return car()->inputs.throttle; });
+    driver.AddProbe("hud.steer", [car] { return car()->inputs.steer; });
+    driver.AddProbe("hud.repairPulses", [hud] { return hud()->gamePlayCarItemGroup->IsRepairButtonAnimationPlaying(); });
+    driver.AddProbe("hud.canRecall", [hud] { return hud()->gamePlayCharacterItemGroup->recallCarButton->IsInteractable(); });
+    driver.AddProbe("hud.routePoints", [] { return Asset<NavPathData>()->Value().uiPath.size(); });
+}
+
+}  // namespace NORV::Testing
