@@ -8,9 +8,9 @@
 #include "content/social/profile_pictures.h"
 #include "content/ui/interface_sound_bank.h"
 #include "content/ui/shell_content.h"
-#include "ui/screens/hud/hud_views.h"
 #include "content/world/world_content.h"
 #include "ui/screens/garage/garage_views.h"
+#include "ui/screens/hud/hud_views.h"
 
 namespace NORV::Velkor {
 

@@ -17,8 +17,10 @@ void AddHudProbes(Driver& driver) {
     const auto car = [] { return Asset<VehicleScene>()->PlayerVehicle(); };
     driver.AddProbe("hud.throttle", [car] { return car()->inputs.throttle; });
     driver.AddProbe("hud.steer", [car] { return car()->inputs.steer; });
-    driver.AddProbe("hud.repairPulses", [hud] { return hud()->gamePlayCarItemGroup->IsRepairButtonAnimationPlaying(); });
-    driver.AddProbe("hud.canRecall", [hud] { return hud()->gamePlayCharacterItemGroup->recallCarButton->IsInteractable(); });
+    driver.AddProbe("hud.repairPulses",
+                    [hud] { return hud()->gamePlayCarItemGroup->IsRepairButtonAnimationPlaying(); });
+    driver.AddProbe("hud.canRecall",
+                    [hud] { return hud()->gamePlayCharacterItemGroup->recallCarButton->IsInteractable(); });
     driver.AddProbe("hud.routePoints", [] { return Asset<NavPathData>()->Value().uiPath.size(); });
 }
 

@@ -161,11 +161,16 @@ void AddGroundKinds(Scene& scene, const MapPlan& plan) {
 
 const char* IconOf(PlaceKind kind) {
     switch (kind) {
-        case PlaceKind::DriftSquare: return "local_fire_department";
-        case PlaceKind::FuelStation: return "local_gas_station";
-        case PlaceKind::Village: return "holiday_village";
-        case PlaceKind::Tunnel: return "subway";
-        default: return "night_shelter";
+        case PlaceKind::DriftSquare:
+            return "local_fire_department";
+        case PlaceKind::FuelStation:
+            return "local_gas_station";
+        case PlaceKind::Village:
+            return "holiday_village";
+        case PlaceKind::Tunnel:
+            return "subway";
+        default:
+            return "night_shelter";
     }
 }
 

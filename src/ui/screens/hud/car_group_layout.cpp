@@ -18,17 +18,32 @@ void AddRepairButton(Group& group, Group::Clusters& clusters, Kit::Box row, floa
     const auto wrench = Hud::Symbol(button, "build", length / 2).Tinted(Colors::White.WithAlpha(0.3f));
     clusters.carRepairImage = wrench;
     clusters.carRepairButtonScaleAnimation = button.Add<TweenAnimation>([](SceneObject& object) {
-        return Tweens::Scale(&object, 1.14f, PulseSeconds).SetEase(Ease::InOutSine).SetLoops(EndlessLoops, LoopType::Yoyo);
+        return Tweens::Scale(&object, 1.14f, PulseSeconds)
+            .SetEase(Ease::InOutSine)
+            .SetLoops(EndlessLoops, LoopType::Yoyo);
     });
     clusters.carRepairButtonColorAnimation = wrench.Add<TweenAnimation>([](SceneObject& object) {
         const auto tint = [icon = object.GetComponent<Graphic>()](Color color) { icon->SetColor(color); };
-        return Tweens::Value(&object, Kit::Palette::Accent, Kit::Palette::Bad, PulseSeconds, tint).SetLoops(EndlessLoops, LoopType::Yoyo);
+        return Tweens::Value(&object, Kit::Palette::Accent, Kit::Palette::Bad, PulseSeconds, tint)
+            .SetLoops(EndlessLoops, LoopType::Yoyo);
     });
+}
+
+void AddPoliceButtons(Group& group, Kit::Box row, float length) {
+    const auto horn = Hud::RoundButton(row, "Horn", "campaign", {}, length);
+    horn->onPress.Add(&group, &Group::PlayPoliceHorn);
+    horn->onRelease.Add(&group, &Group::StopPoliceHorn);
+    group.policeButtons.push_back(horn);
+    group.policeButtons.push_back(
+        Hud::RoundButton(row, "Siren", "surround_sound", {&group, &Group::TogglePoliceSiren}, length));
+    group.policeButtons.push_back(
+        Hud::RoundButton(row, "Flasher", "local_police", {&group, &Group::TogglePoliceFlasher}, length));
 }
 
 Group::Clusters AddClusters(Group& group, Kit::Box layer, float length) {
     Group::Clusters clusters;
-    const Kit::Box lights = layer.Row(12).Pinned(Anchor::TopStart, {Hud::Edge + Hud::MapLength + Kit::Space::Wide, Hud::Edge});
+    const Kit::Box lights =
+        layer.Row(12).Pinned(Anchor::TopStart, {Hud::Edge + Hud::MapLength + Kit::Space::Wide, Hud::Edge});
     const auto addLight = [&](const char* name, Kit::IconName icon, void (Group::*toggle)()) {
         return Hud::Highlight(Hud::RoundButton(lights, name, icon, {&group, toggle}, length));
     };
@@ -41,9 +56,12 @@ Group::Clusters AddClusters(Group& group, Kit::Box layer, float length) {
     const Kit::Box tools = layer.Column().AlignItems(Align::End);
     clusters.rightItems = tools.Pinned(Anchor::TopEnd, {Hud::Edge, Hud::Edge + Hud::ButtonLength + Kit::Space::Normal});
     const Kit::Box row = tools.Row();
-    group.carResetButtons.push_back(Hud::RoundButton(row, "Reset", "restart_alt", {&group, &Group::OnCarReset}, length).Hidden());
-    group.droneBtns.push_back(Hud::RoundButton(row, "Drone", "flight", {group.gamePlayView, &GamePlayView::OnDroneControlView}, length));
+    group.carResetButtons.push_back(
+        Hud::RoundButton(row, "Reset", "restart_alt", {&group, &Group::OnCarReset}, length).Hidden());
+    group.droneBtns.push_back(
+        Hud::RoundButton(row, "Drone", "flight", {group.gamePlayView, &GamePlayView::OnDroneControlView}, length));
     AddRepairButton(group, clusters, row, length);
+    AddPoliceButtons(group, tools.Row(), length);
     return clusters;
 }
 

@@ -30,7 +30,8 @@ Kit::Box AddDragArea(Kit::Box parent, std::string name) {
 Ref<CharacterOnScreenStick> AddStick(Kit::Box parent) {
     const Kit::Box base = Hud::StickBase(parent, "Stick");
     const Kit::Box knob = Hud::StickKnob(base);
-    const Kit::Box target = Hud::Glass(base, "AutoRun", Vector2(SideLength)).Pinned(Anchor::Top, {0, -SideLength - Kit::Space::Roomy});
+    const Kit::Box target =
+        Hud::Glass(base, "AutoRun", Vector2(SideLength)).Pinned(Anchor::Top, {0, -SideLength - Kit::Space::Roomy});
     Hud::Highlight(target).Object().SetActive(true);
     Hud::Symbol(target, "keyboard_double_arrow_up", 72);
 
@@ -55,13 +56,16 @@ void AddWalkingControls(Group& group, Kit::Box controls) {
     group.characterCameraDragInput = AddDragArea(controls, "LookArea").Add<UIDragInput>();
     group.characterOnScreenStick = AddStick(controls);
     group.jumpButton = AddActionButton(controls, CharacterButton::Jump, "upgrade", MainLength, MainPlace);
-    group.crouchButton = AddActionButton(controls, CharacterButton::Crouch, "vertical_align_bottom", SideLength, BesideMain);
-    const auto sprint = Hud::RoundButton(controls, "Sprint", "directions_run", {}, SideLength).Pinned(Anchor::BottomEnd, AboveMain);
+    group.crouchButton =
+        AddActionButton(controls, CharacterButton::Crouch, "vertical_align_bottom", SideLength, BesideMain);
+    const auto sprint =
+        Hud::RoundButton(controls, "Sprint", "directions_run", {}, SideLength).Pinned(Anchor::BottomEnd, AboveMain);
     sprint.Add<NorvOnScreenButton>()->controlPath = "<Gamepad>/leftStickPress";
 }
 
 void AddRecallButtons(Group& group, Kit::Box controls) {
-    const Kit::Box row = controls.Row().Pinned(Anchor::TopEnd, {Hud::Edge, Hud::Edge + Hud::ButtonLength + Kit::Space::Normal});
+    const Kit::Box row =
+        controls.Row().Pinned(Anchor::TopEnd, {Hud::Edge, Hud::Edge + Hud::ButtonLength + Kit::Space::Normal});
     group.droneButton = Hud::RoundButton(row, "Drone", "flight", {&group, &Group::OnDroneControlView});
     const auto recall = Hud::RoundButton(row, "Recall", "car_rental", {&group, &Group::OnRecallCar});
     group.recallCarButton = recall;
@@ -70,7 +74,8 @@ void AddRecallButtons(Group& group, Kit::Box controls) {
     const auto place = Hud::RoundButton(controls, "PlaceCar", "check", {&group, &Group::OnPlaceCar}, MainLength);
     Hud::Highlight(place, Palette::Good).Object().SetActive(true);
     group.placeRecallCarButton = place.Pinned(Anchor::BottomEnd, MainPlace).Hidden();
-    const auto cancel = Hud::RoundButton(controls, "CancelRecall", "close", {&group, &Group::OnCancelRecall}, SideLength);
+    const auto cancel =
+        Hud::RoundButton(controls, "CancelRecall", "close", {&group, &Group::OnCancelRecall}, SideLength);
     group.cancelRecallCarButton = cancel.Pinned(Anchor::BottomEnd, BesideMain).Hidden();
 }
 
@@ -78,7 +83,9 @@ void AddEmotePanel(Group& group, Kit::Box layer) {
     const Kit::Box overlay = Hud::Layer(layer, "EmotePanel").Hidden();
     group.emotePanel = overlay;
     overlay.TouchArea({&group, [&group] { group.emotePanel->SetActive(false); }}).Named("CloseEmotes");
-    const auto panel = overlay.Panel().Pad(Kit::Space::Roomy).Pinned(Anchor::BottomEnd, {BesideMain.x + SideLength + Kit::Space::Wide, Hud::Edge});
+    const auto panel = overlay.Panel()
+                           .Pad(Kit::Space::Roomy)
+                           .Pinned(Anchor::BottomEnd, {BesideMain.x + SideLength + Kit::Space::Wide, Hud::Edge});
     panel.Section("Hud Emotes");
     const Kit::Box grid = panel.Grid(EmoteSlots / 2);
     for (int slot = 0; slot < EmoteSlots; ++slot) {
@@ -100,9 +107,11 @@ Ref<GamePlayCharacterGroup> AddCharacterGroup(Kit::Box hud, GamePlayView& view) 
     const Kit::Box controls = Hud::Layer(layer, "CharacterControls");
     AddWalkingControls(group, controls);
     AddRecallButtons(group, controls);
-    const auto pose = Hud::RoundButton(layer, "Pose", "airline_seat_recline_extra", {&group, &Group::OnPlayerHangout}, MainLength);
+    const auto pose =
+        Hud::RoundButton(layer, "Pose", "airline_seat_recline_extra", {&group, &Group::OnPlayerHangout}, MainLength);
     group.hangOutButton = pose.Pinned(Anchor::BottomEnd, MainPlace).Hidden();
-    group.playEmoteButton = Hud::RoundButton(layer, "Emotes", "emoji_people", {&group, &Group::OnOpenEmotePanel}).Pinned(Anchor::BottomEnd, AcrossFromMain);
+    group.playEmoteButton = Hud::RoundButton(layer, "Emotes", "emoji_people", {&group, &Group::OnOpenEmotePanel})
+                                .Pinned(Anchor::BottomEnd, AcrossFromMain);
     AddEmotePanel(group, layer);
     return &group;
 }

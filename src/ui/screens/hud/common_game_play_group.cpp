@@ -84,7 +84,8 @@ void CommonGamePlayGroup::OnDrifterWantedLevelChanged(const DrifterWantedLevelCh
     AnimateHitBar(InverseLerp(0, level.maxHitPoints, level.currentHitPoints), overrun);
 
     if (stars < 1) {
-        m_AutoHide = Tweens::DelayedCall(autoHideTimeInSec, {this, [this] { starIndicatorTweenPreset->PlayTweenOut(); }});
+        m_AutoHide =
+            Tweens::DelayedCall(autoHideTimeInSec, {this, [this] { starIndicatorTweenPreset->PlayTweenOut(); }});
         RewindAndKill(m_MiniMapEffectDoRotate);
         RewindAndKill(m_MiniMapEffectDoFade);
         wantedMiniMapEffectImage->Object().SetActive(false);
@@ -96,7 +97,8 @@ void CommonGamePlayGroup::OnDrifterWantedLevelChanged(const DrifterWantedLevelCh
 }
 
 void CommonGamePlayGroup::SetStarIndicator(int stars) {
-    if (stars > std::ssize(selectedStars)) return Log::Error("Current wanted stars exceed the number of selected stars.");
+    if (stars > std::ssize(selectedStars))
+        return Log::Error("Current wanted stars exceed the number of selected stars.");
     for (int index = 0; index < std::ssize(selectedStars); ++index) {
         selectedStars[index]->SetAlpha(0);
         selectedStars[index]->Object().SetActive(index < stars);
@@ -116,10 +118,11 @@ void CommonGamePlayGroup::AnimateHitBar(float target, std::optional<float> overr
         m_HitBar = FillEvenly(progressBarFillImage, target, HitBarSeconds).SetDelay(HitBarDelay);
         return;
     }
-    m_HitBar = FillEvenly(progressBarFillImage, *overrun, QuickFillSeconds).SetDelay(HitBarDelay).OnComplete(this, [=, this] {
-        progressBarFillImage->SetFillAmount(1 - *overrun);
-        m_HitBar = FillEvenly(progressBarFillImage, target, QuickFillSeconds);
-    });
+    m_HitBar =
+        FillEvenly(progressBarFillImage, *overrun, QuickFillSeconds).SetDelay(HitBarDelay).OnComplete(this, [=, this] {
+            progressBarFillImage->SetFillAmount(1 - *overrun);
+            m_HitBar = FillEvenly(progressBarFillImage, target, QuickFillSeconds);
+        });
 }
 
 void CommonGamePlayGroup::SpinMiniMapEffect(int stars) {
@@ -128,10 +131,10 @@ void CommonGamePlayGroup::SpinMiniMapEffect(int stars) {
     if (!m_MiniMapEffectDoRotate.IsActive() || m_MiniMapEffectDoRotate.Duration() != seconds) {
         m_MiniMapEffectDoRotate.Kill();
         const Ref<RectTransform> ring = &wantedMiniMapEffectImage->Rectangle();
-        m_MiniMapEffectDoRotate =
-            Tweens::Value(this, ring->Rotation(), ring->Rotation() - 180, seconds, [ring](float angle) { ring->SetRotation(angle); })
-                .SetEase(Ease::Linear)
-                .SetLoops(EndlessLoops, LoopType::Incremental);
+        m_MiniMapEffectDoRotate = Tweens::Value(this, ring->Rotation(), ring->Rotation() - 180, seconds,
+                                                [ring](float angle) { ring->SetRotation(angle); })
+                                      .SetEase(Ease::Linear)
+                                      .SetLoops(EndlessLoops, LoopType::Incremental);
     }
     ShowChaseColors();
 }
@@ -147,7 +150,9 @@ void CommonGamePlayGroup::OnDrifterDecayStateChanged(const DrifterDecayStateChan
     m_Shine.Kill();
     m_IsPlayerDecaying = decay.isDecaying;
     if (!decay.isDecaying) {
-        m_DecayBar = Sequence(this).Append(Tweens::Fill(decalFillImage, 0, QuickFillSeconds)).Join(Tweens::Fill(decalFillWithShine, 0, QuickFillSeconds));
+        m_DecayBar = Sequence(this)
+                         .Append(Tweens::Fill(decalFillImage, 0, QuickFillSeconds))
+                         .Join(Tweens::Fill(decalFillWithShine, 0, QuickFillSeconds));
         return ShowChaseColors();
     }
 
@@ -173,7 +178,10 @@ void CommonGamePlayGroup::SweepShine(int repetitions) {
         shine.offset = offset;
         decalFillWithShine->SetGradient(shine);
     };
-    m_Shine = Tweens::Value(this, 1.0f, -1.0f, 1, shift).SetEase(Ease::Linear).SetLoops(repetitions).OnComplete(this, [shift] { shift(0); });
+    m_Shine = Tweens::Value(this, 1.0f, -1.0f, 1, shift)
+                  .SetEase(Ease::Linear)
+                  .SetLoops(repetitions)
+                  .OnComplete(this, [shift] { shift(0); });
 }
 
 void CommonGamePlayGroup::BlinkMiniMapEffect(bool isFast) {
@@ -190,7 +198,8 @@ void CommonGamePlayGroup::BlinkMiniMapEffect(bool isFast) {
 
 void CommonGamePlayGroup::OnShowWrecking(int gainedPoints) {
     if (gainedPoints == 0) return;
-    const auto idle = std::ranges::find_if(wantedPointAnimationItems, [](const auto& item) { return !item->IsPlaying(); });
+    const auto idle =
+        std::ranges::find_if(wantedPointAnimationItems, [](const auto& item) { return !item->IsPlaying(); });
     if (idle != wantedPointAnimationItems.end()) (*idle)->Init(gainedPoints);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/screens/hud/game_play_car_group.h"
 
+#include "car/audio/police_siren.h"
 #include "car/car_properties.h"
 #include "car/damage/car_damage_controller.h"
 #include "car/data/driving_events.h"
@@ -44,11 +45,14 @@ bool GamePlayCarGroup::IsTablet(Vector2 screenPixels, float dpi) {
 
 void GamePlayCarGroup::OnCreate() {
     Asset<GamePlayChallengeStartEvent>()->AddListener(this, &GamePlayCarGroup::OnChallengeStart);
-    Asset<GamePlayChallengeCompleteEvent>()->AddListener(this, [this] { gamePlayView->commonGamePlayGroup->ManageEnterOrExitButton(true); });
+    Asset<GamePlayChallengeCompleteEvent>()->AddListener(
+        this, [this] { gamePlayView->commonGamePlayGroup->ManageEnterOrExitButton(true); });
     Asset<NitroData>()->onConsumedNitro.Add(this, &GamePlayCarGroup::ShowNitroCount);
     if (Asset<CareerData>()->GetActiveCareerType() != CareerType::Drifter) return;
     Asset<WantedSystemEventCollection>()->OnDrifterWantedLevelChanged.AddListener(
-        this, [this](const DrifterWantedLevelChangedEventArgs& level) { SetAllActive(droneBtns, level.currentWantedStars < 1); });
+        this, [this](const DrifterWantedLevelChangedEventArgs& level) {
+            SetAllActive(droneBtns, level.currentWantedStars < 1);
+        });
 }
 
 void GamePlayCarGroup::OnEnable() {
@@ -108,6 +112,38 @@ void GamePlayCarGroup::OnParkingLight() {
 
 void GamePlayCarGroup::OnFullLight() {
     if (Lights()) Lights()->SetMainLightOn(Flip(*InUse().selectedFullLight));
+}
+
+Ref<PoliceSiren> GamePlayCarGroup::Siren() const {
+    return m_CarProperties ? m_CarProperties->GetPoliceSiren() : nullptr;
+}
+
+void GamePlayCarGroup::TogglePoliceFlasher() {
+    const Ref<PoliceSiren> siren = Siren();
+    if (!siren) return;
+    siren->IsFlasherActive() ? siren->StopPoliceFlasher() : siren->StartPoliceFlasher();
+    m_CarProperties->onPoliceFlasherToggled(siren->IsFlasherActive());
+}
+
+void GamePlayCarGroup::TogglePoliceSiren() {
+    const Ref<PoliceSiren> siren = Siren();
+    if (!siren) return;
+    siren->IsSirenActive() ? siren->StopPoliceSiren() : siren->StartPoliceSiren();
+    m_CarProperties->onPoliceSirenToggled(siren->IsSirenActive());
+}
+
+void GamePlayCarGroup::PlayPoliceHorn() {
+    const Ref<PoliceSiren> siren = Siren();
+    if (!siren || siren->IsHornActive()) return;
+    siren->StartPoliceHorn();
+    m_CarProperties->onPoliceHornToggled(true);
+}
+
+void GamePlayCarGroup::StopPoliceHorn() {
+    const Ref<PoliceSiren> siren = Siren();
+    if (!siren || !siren->IsHornActive()) return;
+    siren->StopPoliceHorn();
+    m_CarProperties->onPoliceHornToggled(false);
 }
 
 void GamePlayCarGroup::OnCarDamage() {

@@ -50,6 +50,7 @@ public:
 private:
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override { StopPoliceHorn(); }
     void OnFrame() override;
 
     void FindCar();

@@ -1,10 +1,10 @@
 #include "ui/screens/hud/game_play_character_group.h"
 
 #include "backend/data/remote_settings.h"
-#include "camera_character/abilities/emote.h"
-#include "camera_character/abilities/vehicle_hangout.h"
-#include "camera_character/abilities/vehicle_drive.h"
 #include "camera_character/abilities/character_locomotion_controller.h"
+#include "camera_character/abilities/emote.h"
+#include "camera_character/abilities/vehicle_drive.h"
+#include "camera_character/abilities/vehicle_hangout.h"
 #include "car/data/driving_events.h"
 #include "core/data/player_actor_data.h"
 #include "core/data/player_config.h"
@@ -42,7 +42,9 @@ void GamePlayCharacterGroup::OnCreate() {
     Asset<CharacterHangoutStatusChangedEvent>()->AddListener(this, &GamePlayCharacterGroup::OnHangoutStatusChanged);
     if (Asset<CareerData>()->GetActiveCareerType() == CareerType::Drifter) {
         Asset<WantedSystemEventCollection>()->OnDrifterWantedLevelChanged.AddListener(
-            this, [this](const DrifterWantedLevelChangedEventArgs& level) { droneButton->SetActive(level.currentWantedStars < 1); });
+            this, [this](const DrifterWantedLevelChangedEventArgs& level) {
+                droneButton->SetActive(level.currentWantedStars < 1);
+            });
     }
     if (!Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted) {
         Asset<TutorialEvents>()->ExecutedTutorialStep.Add(this, &GamePlayCharacterGroup::StopAutoRun);
@@ -124,9 +126,12 @@ void GamePlayCharacterGroup::OnPlayerHangout() {
 EmoteCategory GamePlayCharacterGroup::CurrentEmoteCategory() const {
     if (!gamePlayView->IsPassenger()) return EmoteCategory::FreeRoam;
     switch (gamePlayView->GetVehicleHangOut()->CurrentHangoutState()) {
-        case HangoutState::OutOfWindow: return EmoteCategory::HangoutOutOfWindow;
-        case HangoutState::OnWindow: return EmoteCategory::HangoutOnWindow;
-        default: return EmoteCategory::HangoutIdle;
+        case HangoutState::OutOfWindow:
+            return EmoteCategory::HangoutOutOfWindow;
+        case HangoutState::OnWindow:
+            return EmoteCategory::HangoutOnWindow;
+        default:
+            return EmoteCategory::HangoutIdle;
     }
 }
 
@@ -137,10 +142,13 @@ void GamePlayCharacterGroup::OnOpenEmotePanel() {
     if (gamePlayView->IsDriving()) return Log::Info("Player is on driving seat.");
 
     m_CurrentEmotes = Asset<CharacterEmoteConfiguration>()->emoteConfigurations;
-    std::erase_if(m_CurrentEmotes, [category = CurrentEmoteCategory()](const EmoteConfiguration& emote) { return emote.category != category; });
+    std::erase_if(m_CurrentEmotes, [category = CurrentEmoteCategory()](const EmoteConfiguration& emote) {
+        return emote.category != category;
+    });
     for (size_t index = 0; index < emoteSlots.size(); ++index) {
         emoteSlots[index].item->SetActive(index < m_CurrentEmotes.size());
-        if (index < m_CurrentEmotes.size()) ShowEmotePreview(emoteSlots[index], m_CurrentEmotes[index].emotePreviewAsset);
+        if (index < m_CurrentEmotes.size())
+            ShowEmotePreview(emoteSlots[index], m_CurrentEmotes[index].emotePreviewAsset);
     }
     emotePanel->SetActive(true);
 }
@@ -150,7 +158,8 @@ void GamePlayCharacterGroup::ShowEmotePreview(EmoteSlot& slot, const AssetRefere
     slot.load.Release();
     slot.icon->SetSprite(nullptr);
     slot.load = Catalogue::LoadAsync<Sprite>(this, preview);
-    slot.load.OnCompleted({slot.icon, [icon = slot.icon](const AssetHandle<Sprite>& load) { icon->SetSprite(load.Result()); }});
+    slot.load.OnCompleted(
+        {slot.icon, [icon = slot.icon](const AssetHandle<Sprite>& load) { icon->SetSprite(load.Result()); }});
 }
 
 void GamePlayCharacterGroup::OnEmotePlay(int slot) {

@@ -26,7 +26,9 @@ void AddStars(CommonGamePlayGroup& group, Kit::Box row) {
         const auto star = socket.Icon("star", Kit::Size::Medium).Tinted(Palette::Accent).Hidden();
         group.selectedStars.push_back(star);
         group.selectedStarsAnimation.push_back(star.Add<TweenAnimation>([](SceneObject& object) {
-            return Tweens::Fade(object.GetComponent<Graphic>(), 1, 0.25f).From(0.0).SetLoops(EndlessLoops, LoopType::Yoyo);
+            return Tweens::Fade(object.GetComponent<Graphic>(), 1, 0.25f)
+                .From(0.0)
+                .SetLoops(EndlessLoops, LoopType::Yoyo);
         }));
     }
 }
@@ -36,7 +38,8 @@ Ref<WantedPointAnimationItem> AddWantedPoints(Kit::Box parent) {
     const Ref<WantedPointAnimationItem> item = text.Add<WantedPointAnimationItem>();
     item->wantedPointText = text;
     item->uiTweenPreset = text.Add<UITweenPreset>();
-    item->uiTweenPreset->inTween.uiTweeners = {UITweenerPreset::Position({.y = 70}, 1.1f), UITweenerPreset::Fade(0, 1.1f, Ease::InCubic)};
+    item->uiTweenPreset->inTween.uiTweeners = {UITweenerPreset::Position({.y = 70}, 1.1f),
+                                               UITweenerPreset::Fade(0, 1.1f, Ease::InCubic)};
     item->uiTweenPreset->outTween.uiTweeners = {UITweenerPreset::Position({.y = 0}, 0), UITweenerPreset::Fade(1, 0)};
     return item;
 }
@@ -54,7 +57,8 @@ void AddWantedDisplay(CommonGamePlayGroup& group, Kit::Box layer) {
     for (const Ref<Image>& bar : {group.decalFillImage, group.decalFillWithShine}) bar->SetFillAmount(0);
 
     const Kit::Box points = plate.Child("Points").Pinned(Anchor::End, {-70, 0});
-    for (int index = 0; index < WantedPointItems; ++index) group.wantedPointAnimationItems.push_back(AddWantedPoints(points));
+    for (int index = 0; index < WantedPointItems; ++index)
+        group.wantedPointAnimationItems.push_back(AddWantedPoints(points));
 
     const Ref<UITweenPreset> preset = group.starIndicatorTweenPreset = plate.Add<UITweenPreset>();
     preset->inTween.uiTweeners = {UITweenerPreset::Fade(1, 0.3f)};
@@ -67,7 +71,9 @@ void AddMiniMap(GamePlayView& view, CommonGamePlayGroup& group, Kit::Box layer) 
     view.miniMap = frame.Pinned(Anchor::TopStart, Vector2(Hud::Edge));
     AddRoundMap(frame);
     group.wantedMiniMapEffectImage = Hud::Ring(frame.Overlay(Padding::All(-8)).Hidden(), Colors::White, 12);
-    frame.TouchArea({&group, &CommonGamePlayGroup::OnMiniMap}).Named("MiniMap").Add<ButtonShortcut>(Key::M, PadButton::Select);
+    frame.TouchArea({&group, &CommonGamePlayGroup::OnMiniMap})
+        .Named("MiniMap")
+        .Add<ButtonShortcut>(Key::M, PadButton::Select);
 }
 
 Ref<CommonGamePlayGroup> AddCommonGroup(Kit::Box hud, GamePlayView& view) {
@@ -84,7 +90,8 @@ Ref<CommonGamePlayGroup> AddCommonGroup(Kit::Box hud, GamePlayView& view) {
     view.carInIcon = door.Icon("directions_walk", Kit::Size::Medium);
     view.carOutIcon = door.Icon("directions_car", Kit::Size::Medium).Hidden();
     Hud::RoundButton(buttons, "Camera", "videocam", {}).Add<UiButtonClickEventEmmiter>(Events::ChangeGameplayCameraUi);
-    Hud::RoundButton(buttons, "Pause", "pause", {&group, &CommonGamePlayGroup::OnPauseGame}).Add<ButtonShortcut>(Key::Escape, PadButton::Start);
+    Hud::RoundButton(buttons, "Pause", "pause", {&group, &CommonGamePlayGroup::OnPauseGame})
+        .Add<ButtonShortcut>(Key::Escape, PadButton::Start);
     return &group;
 }
 

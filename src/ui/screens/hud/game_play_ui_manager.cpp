@@ -20,7 +20,8 @@ constexpr double HideOutMessageInterval = 1;
 
 GamePlayUiManager::GamePlayUiManager() : VelkorUIManager(ViewLayer::Gameplay) {
     viewsToHideOnChallengeStart = {TypeId::Of<PauseMenuView>(), TypeId::Of<MiniMapView>()};
-    viewsToHideOnChallengeEnd = {TypeId::Of<PauseMenuView>(), TypeId::Of<MiniMapView>(), TypeId::Of<CountDownTimerView>()};
+    viewsToHideOnChallengeEnd = {TypeId::Of<PauseMenuView>(), TypeId::Of<MiniMapView>(),
+                                 TypeId::Of<CountDownTimerView>()};
 }
 
 void GamePlayUiManager::OnCreate() {

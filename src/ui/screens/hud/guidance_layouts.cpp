@@ -46,7 +46,10 @@ Ref<VfxGroup> AddDriftGlow(Kit::Box popup) {
 }
 
 void BuildTargetMarker(SceneObject& object) {
-    static const MeshPtr pointer = MeshBuilder().Cylinder({0, 0, 0}, {0, 1.1f, 0}, 0, 0.6f).Cylinder({0, 1.1f, 0}, {0, 2, 0}, 0.24f, 0.24f).Build("NavigationTarget");
+    static const MeshPtr pointer = MeshBuilder()
+                                       .Cylinder({0, 0, 0}, {0, 1.1f, 0}, 0, 0.6f)
+                                       .Cylinder({0, 1.1f, 0}, {0, 2, 0}, 0.24f, 0.24f)
+                                       .Build("NavigationTarget");
     AddMesh(object, pointer, Materials::Lit({.color = Palette::Accent, .emission = Palette::Accent}));
 }
 

@@ -40,7 +40,8 @@ Kit::Piece<Image> Hud::Ring(Kit::Box box, Color color, float width) {
 }
 
 Kit::Box Hud::Glass(Kit::Box parent, std::string name, Vector2 size, float cornerRadius) {
-    const auto plate = Shape(parent.Column(0).Named(std::move(name)).Sized(size.x, size.y).Centred(), GlassColor, cornerRadius);
+    const auto plate =
+        Shape(parent.Column(0).Named(std::move(name)).Sized(size.x, size.y).Centred(), GlassColor, cornerRadius);
     plate->SetBorder(RimWidth, RimColor);
     plate->SetRaycastTarget(true);
     return plate;
@@ -59,7 +60,8 @@ Kit::Piece<Text> Hud::Figure(Kit::Box parent, float fontSize, Color color) {
     return figure;
 }
 
-Kit::Piece<Button> Hud::RoundButton(Kit::Box parent, std::string name, Kit::IconName icon, Action<> onClick, float length) {
+Kit::Piece<Button> Hud::RoundButton(Kit::Box parent, std::string name, Kit::IconName icon, Action<> onClick,
+                                    float length) {
     const Kit::Box plate = Glass(parent, std::move(name), Vector2(length));
     if (!icon.empty()) Symbol(plate, icon, length * 0.5f);
     const Ref<Button> button = plate.Add<Button>();
@@ -86,7 +88,8 @@ Kit::Box Hud::StickBase(Kit::Box parent, std::string name) {
 }
 
 Kit::Box Hud::StickKnob(Kit::Box base) {
-    const auto knob = Shape(base.Column().Named("Knob").Sized(KnobLength, KnobLength).Centred(), Kit::Palette::Text.WithAlpha(0.86f));
+    const auto knob =
+        Shape(base.Column().Named("Knob").Sized(KnobLength, KnobLength).Centred(), Kit::Palette::Text.WithAlpha(0.86f));
     knob->SetGradient(LinearGradient::Down(Colors::White, {0.75f, 0.75f, 0.78f}));
     knob->SetShadow({Colors::Black.WithAlpha(0.35f), {0, -5}, 20});
     return knob;

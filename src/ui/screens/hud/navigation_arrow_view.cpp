@@ -1,5 +1,6 @@
 #include "ui/screens/hud/navigation_arrow_view.h"
 
+#include "camera_character/abilities/character_locomotion_controller.h"
 #include "camera_character/abilities/vehicle_drive.h"
 #include "camera_character/data/character_events.h"
 #include "car/car_properties.h"
@@ -8,7 +9,6 @@
 #include "platform/base/text_format.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/text.h"
-#include "camera_character/abilities/character_locomotion_controller.h"
 #include "platform/render/camera.h"
 #include "platform/render/window.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
@@ -44,7 +44,9 @@ void NavigationArrowView::OnDestroy() {
     if (m_TargetArrowTransform) m_TargetArrowTransform->Destroy();
 }
 
-void NavigationArrowView::OnNavigationWaypointsUpdated(Ref<SceneObject> player, const std::vector<Ref<SceneObject>>& waypoints, bool showTargetArrow) {
+void NavigationArrowView::OnNavigationWaypointsUpdated(Ref<SceneObject> player,
+                                                       const std::vector<Ref<SceneObject>>& waypoints,
+                                                       bool showTargetArrow) {
     if (waypoints.empty()) return Log::Error("No waypoints provided for navigation.");
     m_TargetTransforms = waypoints;
     m_CurrentTargetIndex = 0;
@@ -94,16 +96,19 @@ void NavigationArrowView::AdvanceWaypoint(Vector3 position) {
     if (m_CurrentTargetIndex + 1 >= m_TargetTransforms.size()) return;
     const SceneObject& waypoint = *m_TargetTransforms[m_CurrentTargetIndex];
     const Vector3 beyond = position - waypoint.Position();
-    if (Length(beyond) < WaypointReachThreshold || Dot(Normalized(beyond), waypoint.Forward()) > PassedAlignment) ++m_CurrentTargetIndex;
+    if (Length(beyond) < WaypointReachThreshold || Dot(Normalized(beyond), waypoint.Forward()) > PassedAlignment)
+        ++m_CurrentTargetIndex;
 }
 
 void NavigationArrowView::PointAtWaypoint(const Camera& camera, Vector3 position) {
     const Vector3 aim = m_TargetTransforms[m_CurrentTargetIndex]->Position() + Axis::Up * AimHeight;
     const Vector3 inView = camera.WorldToViewportPoint(aim);
-    const Vector2 target = inView.z < 0 ? Vector2((1 - inView.x) * Screen::Width(), 0) : Vector2(camera.WorldToScreenPoint(aim));
+    const Vector2 target =
+        inView.z < 0 ? Vector2((1 - inView.x) * Screen::Width(), 0) : Vector2(camera.WorldToScreenPoint(aim));
     const float angle = SignedAngle(Vector2(0, 1), target - Vector2(camera.WorldToScreenPoint(position)));
 
-    arrowRectTransform->SetRotation(LerpAngle(arrowRectTransform->Rotation(), angle, Time::Delta() * ArrowRotationSpeed));
+    arrowRectTransform->SetRotation(
+        LerpAngle(arrowRectTransform->Rotation(), angle, Time::Delta() * ArrowRotationSpeed));
     distanceText->Rectangle().SetRotation(-arrowRectTransform->Rotation());
     const auto range = std::ranges::find_if(directionAngleColorRange, [off = std::abs(angle)](const ColorRange& each) {
         return off >= each.from && off < each.to;
@@ -118,7 +123,9 @@ void NavigationArrowView::Pulse(bool isNear) {
     m_ArrowScaleTween.Kill();
     arrowImageRectTransform->SetScale(1);
     if (!isNear) return;
-    m_ArrowScaleTween = Tweens::Scale(arrowImageRectTransform->ObjectRef(), 1.15f, 0.5f).SetEase(Ease::OutElastic).SetLoops(EndlessLoops, LoopType::Yoyo);
+    m_ArrowScaleTween = Tweens::Scale(arrowImageRectTransform->ObjectRef(), 1.15f, 0.5f)
+                            .SetEase(Ease::OutElastic)
+                            .SetLoops(EndlessLoops, LoopType::Yoyo);
 }
 
 }  // namespace NORV::Velkor

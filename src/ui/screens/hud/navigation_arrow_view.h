@@ -35,7 +35,8 @@ private:
     void OnDestroy() override;
     void OnFrame() override;
 
-    void OnNavigationWaypointsUpdated(Ref<SceneObject> player, const std::vector<Ref<SceneObject>>& waypoints, bool showTargetArrow);
+    void OnNavigationWaypointsUpdated(Ref<SceneObject> player, const std::vector<Ref<SceneObject>>& waypoints,
+                                      bool showTargetArrow);
     void OnNavigationStopped();
     void OnDriveStatusChanged(bool isEnteringVehicle);
     void AdvanceWaypoint(Vector3 position);

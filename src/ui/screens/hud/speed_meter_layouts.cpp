@@ -40,7 +40,9 @@ void AddScale(Kit::Box dial, float start, float sweep, int thousands) {
         const float angle = start - sweep * half / (2 * thousands);
         const bool isWhole = half % 2 == 0;
         marks.insert(marks.end(), {OnDial(angle, outer), OnDial(angle, outer - (isWhole ? 9 : 3))});
-        if (isWhole) PlaceAt(Hud::Figure(dial, 20, Palette::Text.WithAlpha(0.8f)), OnDial(angle, outer - 26)).Literal(std::to_string(half / 2));
+        if (isWhole)
+            PlaceAt(Hud::Figure(dial, 20, Palette::Text.WithAlpha(0.8f)), OnDial(angle, outer - 26))
+                .Literal(std::to_string(half / 2));
     }
     const Ref<PolyLine> lines = dial.Overlay().Add<PolyLine>();
     lines->SetPoints(marks);
@@ -56,7 +58,8 @@ void AddBands(AnalogMeterController& meter, Kit::Box dial, float start, float sw
 
     const Kit::Box redZone = band.Overlay();
     redZone.Add<RectMask>()->inset = {-1, -1, -1, radius + OnDial(end, radius - BandWidth / 2).y};
-    meter.rpmSliderRedZone = AddArc(redZone, Palette::Bad, FillMethod::CounterClockwise, end - sweep * meter.RedZoneLead, sweep);
+    meter.rpmSliderRedZone =
+        AddArc(redZone, Palette::Bad, FillMethod::CounterClockwise, end - sweep * meter.RedZoneLead, sweep);
     meter.rpmSliderRedZone->SetFillAmount(0);
 
     meter.rpmSlider = AddArc(band.Overlay(), Colors::White, FillMethod::Clockwise, start, sweep);
@@ -64,7 +67,8 @@ void AddBands(AnalogMeterController& meter, Kit::Box dial, float start, float sw
 
     constexpr float NitroStart = 238, NitroSweep = 67;
     AddArc(band, TrackColor, FillMethod::CounterClockwise, NitroStart, NitroSweep);
-    meter.carNitro = AddArc(band, NitroColor, FillMethod::CounterClockwise, NitroStart, NitroSweep / meter.FullNitroFill);
+    meter.carNitro =
+        AddArc(band, NitroColor, FillMethod::CounterClockwise, NitroStart, NitroSweep / meter.FullNitroFill);
 }
 
 void AddGear(SpeedMeter& meter, Kit::Box row) {
@@ -75,7 +79,8 @@ void AddGear(SpeedMeter& meter, Kit::Box row) {
 }  // namespace
 
 Kit::Box AddAnalogMeter(Kit::Box group) {
-    const Kit::Box dial = group.Child("AnalogMeter").Sized(2 * DialRadius, 2 * DialRadius).Pinned(Anchor::BottomEnd, MeterMargin);
+    const Kit::Box dial =
+        group.Child("AnalogMeter").Sized(2 * DialRadius, 2 * DialRadius).Pinned(Anchor::BottomEnd, MeterMargin);
     AnalogMeterController& meter = *dial.Add<AnalogMeterController>();
     Hud::Shape(dial, Palette::Ink.WithAlpha(0.72f))->SetBorder(2.5f, Hud::RimColor);
 

@@ -32,7 +32,8 @@ void SpeedMeter::ApplyGamePlaySettings() {
 void SpeedMeter::OnLateFrame() {
     const Ref<VehicleController> car = m_Vehicles->PlayerVehicle();
     if (!car) return;
-    currentSpeed->SetText(FormatNumber(car->Speed() * (m_Settings->units == SpeedUnits::Mph ? MilesPerKilometre : 1), "0"));
+    currentSpeed->SetText(
+        FormatNumber(car->Speed() * (m_Settings->units == SpeedUnits::Mph ? MilesPerKilometre : 1), "0"));
     currentGear->SetText(car->gearbox.direction > 0 ? std::to_string(car->gearbox.gear + 1) : "R");
     maxGear->SetText("/ " + std::to_string(car->gearbox.GearCount()));
     ShowCar(*car);
@@ -49,8 +50,10 @@ float SpeedMeter::RedZoneShare(const VehicleController& car) const {
 }
 
 void AnalogMeterController::ShowCar(const VehicleController& car) {
-    if (!m_CarController || &m_CarController->Object() != &car.Object()) m_CarController = car.GetComponent<GamePlayCarController>();
-    needle->SetRotation(Lerp(minAngle, maxAngle, ShowRpm(m_CarController ? m_CarController->EngineRpm() : car.engine.rpm)));
+    if (!m_CarController || &m_CarController->Object() != &car.Object())
+        m_CarController = car.GetComponent<GamePlayCarController>();
+    needle->SetRotation(
+        Lerp(minAngle, maxAngle, ShowRpm(m_CarController ? m_CarController->EngineRpm() : car.engine.rpm)));
     rpmSliderRedZone->SetFillAmount(RedZoneShare(car) + RedZoneLead);
     carNitro->SetFillAmount(Clamp(car.nitrous.tank / Nitrous::FullTank - EmptyNitroShare, 0, FullNitroFill));
 }

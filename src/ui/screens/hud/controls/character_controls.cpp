@@ -69,7 +69,8 @@ void CharacterOnScreenStick::OnDrag(const PointerEvent& event) {
 }
 
 void CharacterOnScreenStick::OnPointerUp(const PointerEvent& event) {
-    if (runConstantlyRect->Object().IsActive() && runConstantlyRect->ContainsScreenPoint(event.position)) return OnRunConstantly();
+    if (runConstantlyRect->Object().IsActive() && runConstantlyRect->ContainsScreenPoint(event.position))
+        return OnRunConstantly();
     StopRunConstantly();
 }
 

@@ -117,7 +117,8 @@ void MobileUIInputController::OnFrame() {
 
 void MobileUIInputController::ShowNitroState(const VehicleController& vehicle) {
     const NitroDataConfig& nitro = Asset<NitroData>()->Value();
-    const bool isUsable = vehicle.nitrous.isEnabled && nitro.canUseNitro && !nitro.isOutOfNitro && !nitro.isNitroCooldown;
+    const bool isUsable =
+        vehicle.nitrous.isEnabled && nitro.canUseNitro && !nitro.isOutOfNitro && !nitro.isNitroCooldown;
     nosButton->SetInteractable(isUsable);
     nosCooldownProgress->SetAlpha(isUsable ? 1 : UnusableNitroAlpha);
     nosCooldownProgress->SetFillAmount(nitro.isOutOfNitro ? 0 : nitro.nitroCooldownProgress);

@@ -30,7 +30,8 @@ Kit::Piece<DrivingButton> MakeHoldable(Kit::Box plate, Color glow) {
 Kit::Piece<DrivingButton> AddPedal(Kit::Box layer, std::string name, Vector2 size, int treads, Color glow) {
     const Kit::Box plate = Hud::Glass(layer, std::move(name), size, PedalRadius).Spacing(22);
     for (int tread = 0; tread < treads; ++tread) {
-        Hud::Shape(plate.Child("Tread").Sized(size.x * 0.58f, 12), Lerp(Palette::Text, glow, tread == 0).WithAlpha(0.85f));
+        Hud::Shape(plate.Child("Tread").Sized(size.x * 0.58f, 12),
+                   Lerp(Palette::Text, glow, tread == 0).WithAlpha(0.85f));
     }
     return MakeHoldable(plate, glow);
 }
@@ -44,14 +45,17 @@ Kit::Piece<DrivingButton> AddArrow(Kit::Box layer, std::string name, Kit::IconNa
     return arrow;
 }
 
-Kit::Piece<DrivingButton> AddLettered(Kit::Box layer, std::string name, std::string_view letters, float length, Color glow) {
+Kit::Piece<DrivingButton> AddLettered(Kit::Box layer, std::string name, std::string_view letters, float length,
+                                      Color glow) {
     const Kit::Box plate = Hud::Glass(layer, std::move(name), Vector2(length));
     Hud::Figure(plate, 44).Literal(letters);
     return MakeHoldable(plate, glow);
 }
 
 Ref<SwipeSteerControl> AddSteeringWheel(Kit::Box layer) {
-    const Kit::Box area = layer.Child("SteeringWheel").Sized(WheelLength, WheelLength).Pinned(Anchor::BottomStart, {Hud::Edge * 2, Hud::Edge});
+    const Kit::Box area = layer.Child("SteeringWheel")
+                              .Sized(WheelLength, WheelLength)
+                              .Pinned(Anchor::BottomStart, {Hud::Edge * 2, Hud::Edge});
     Hud::Shape(area, Colors::Clear)->SetRaycastTarget(true);
 
     constexpr float Grip = 36, Reach = WheelLength / 2 - Grip - 12;
@@ -98,12 +102,17 @@ Kit::Box AddDrivingControls(Kit::Box group, GamePlayCarGroup& carGroup) {
     controls.steeringWheel = AddSteeringWheel(layer);
     controls.joystick = Hud::Stick(layer, "SteeringStick");
 
-    controls.gasButton = AddPedal(layer, "Gas", GasSize, 6, Palette::Good).Pinned(Anchor::BottomEnd, Vector2(Hud::Edge));
-    controls.gradualGasButton = AddPedal(layer, "Gas", GasSize, 6, Palette::Accent).Pinned(Anchor::BottomEnd, Vector2(Hud::Edge));
+    controls.gasButton =
+        AddPedal(layer, "Gas", GasSize, 6, Palette::Good).Pinned(Anchor::BottomEnd, Vector2(Hud::Edge));
+    controls.gradualGasButton =
+        AddPedal(layer, "Gas", GasSize, 6, Palette::Accent).Pinned(Anchor::BottomEnd, Vector2(Hud::Edge));
     controls.gradualGasButton->sensitivity = 1.2f;
-    controls.brakeButton = AddPedal(layer, "Brake", BrakeSize, 4, Palette::Bad).Pinned(Anchor::BottomEnd, {SecondColumn, Hud::Edge});
-    controls.reverseButton = AddLettered(layer, "Reverse", "R", 104, Palette::Accent).Pinned(Anchor::BottomEnd, {SecondColumn + 34, 246});
-    controls.handbrakeButton = AddLettered(layer, "Handbrake", "(P)", GasSize.x, Palette::Drifter).Pinned(Anchor::BottomEnd, {Hud::Edge, 336});
+    controls.brakeButton =
+        AddPedal(layer, "Brake", BrakeSize, 4, Palette::Bad).Pinned(Anchor::BottomEnd, {SecondColumn, Hud::Edge});
+    controls.reverseButton =
+        AddLettered(layer, "Reverse", "R", 104, Palette::Accent).Pinned(Anchor::BottomEnd, {SecondColumn + 34, 246});
+    controls.handbrakeButton =
+        AddLettered(layer, "Handbrake", "(P)", GasSize.x, Palette::Drifter).Pinned(Anchor::BottomEnd, {Hud::Edge, 336});
     AddNitro(controls, carGroup, layer);
     controls.gearButton = AddGearButtons(controls, layer);
     return layer;

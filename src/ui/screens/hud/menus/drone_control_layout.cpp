@@ -22,7 +22,8 @@ void AddFinder(Kit::Box layer) {
     std::vector<Vector2> strokes{{-18, 0}, {18, 0}, {0, -18}, {0, 18}};
     for (const Vector2& side : {Vector2(1, 1), {1, -1}, {-1, 1}, {-1, -1}}) {
         const Vector2 corner = side * Vector2(420, 250);
-        strokes.insert(strokes.end(), {corner, corner - Vector2(side.x * 56, 0), corner, corner - Vector2(0, side.y * 56)});
+        strokes.insert(strokes.end(),
+                       {corner, corner - Vector2(side.x * 56, 0), corner, corner - Vector2(0, side.y * 56)});
     }
     const Ref<PolyLine> finder = layer.Child("Finder").Add<PolyLine>();
     finder->SetPoints(strokes);

@@ -18,8 +18,9 @@ namespace {
 constexpr float RangeWarningSeconds = 4;
 
 void WarnOfRange() {
-    GlobalUI()->ShowView<ToastMessageView>(ToastMessageViewData{
-        .message = Localized("Drone In Range Message"), .messageType = MessageType::Warning, .waitTime = RangeWarningSeconds});
+    GlobalUI()->ShowView<ToastMessageView>(ToastMessageViewData{.message = Localized("Drone In Range Message"),
+                                                                .messageType = MessageType::Warning,
+                                                                .waitTime = RangeWarningSeconds});
 }
 
 }  // namespace
@@ -30,7 +31,8 @@ void DroneCameraInputHandler::OnDrag(const PointerEvent& event) {
 
 void DroneControlView::OnCreate() {
     VelkorBaseView::OnCreate();
-    joystickController->userInputAction.Add(this, [this](Vector2 move) { m_DroneData->Value().droneInputWrapper.moveInput(move); });
+    joystickController->userInputAction.Add(
+        this, [this](Vector2 move) { m_DroneData->Value().droneInputWrapper.moveInput(move); });
     cameraInputHandler->cameraInput.Add(this, &DroneControlView::OnCameraInput);
     m_DroneData->droneNearToBoundRange.Add(this, WarnOfRange);
     Asset<GamePlayChallengeStartEvent>()->AddListener(this, &DroneControlView::LeaveDrone);

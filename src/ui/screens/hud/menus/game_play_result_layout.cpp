@@ -45,7 +45,9 @@ void AddBonus(GamePlayResultView& view, Kit::Box panel) {
     view.coinDoubleCredits = AddCoins(coins).Tinted(Palette::Accent);
     view.rewardMultiplier = coins.Chip({}, Palette::Good);
     view.totalRewards = words.Caption().Lines(2);
-    view.getNowButton = well.Button("Hud Get Now", {&view, &GamePlayResultView::OnGetRewardButton}, "redeem").Named("GetNow").Tinted(Palette::Good);
+    view.getNowButton = well.Button("Hud Get Now", {&view, &GamePlayResultView::OnGetRewardButton}, "redeem")
+                            .Named("GetNow")
+                            .Tinted(Palette::Good);
 }
 
 void AddFalcon(GamePlayResultView& view, Kit::Box column) {
@@ -80,7 +82,9 @@ void BuildGamePlayResultView(GamePlayResultView& view, Kit::Screen screen) {
     AddMissionList(missions);
     AddFalcon(view, side);
 
-    screen.Footer().PrimaryButton("Hud Back To Garage", {&view, &GamePlayResultView::OnBackToGarage}, "garage").Named("BackToGarage");
+    screen.Footer()
+        .PrimaryButton("Hud Back To Garage", {&view, &GamePlayResultView::OnBackToGarage}, "garage")
+        .Named("BackToGarage");
 }
 
 }  // namespace NORV::Velkor

@@ -79,7 +79,8 @@ void GamePlayResultView::ManageFalcon() {
     const MysteriousFalcon& falcon = Asset<MysteriousFalconData>()->Value();
     const MysteriousFalconConfig& config = falcon.mysteriousFalconConfig;
     const PlayerMysteriousFalconData& progress = falcon.playerMysteriousFalconData;
-    if (config.gameEnvironment == GameEnvironment::sandbox && !Asset<PlayerConfigScriptableData>()->IsDeveloper()) return;
+    if (config.gameEnvironment == GameEnvironment::sandbox && !Asset<PlayerConfigScriptableData>()->IsDeveloper())
+        return;
     falconObjectParent->SetActive(falcon.isEventRunning && !progress.lostProgess && !progress.isRewardClaimed);
     if (!falconObjectParent->IsActiveSelf()) return;
 
@@ -101,7 +102,8 @@ void GamePlayResultView::ManageFalcon() {
 Routine GamePlayResultView::UpdateTimer(DateTime end) {
     while (true) {
         const TimeSpan left = std::max(end - Asset<DateTimeVariable>()->Value(), TimeSpan());
-        timerText->SetText(FormatText("{0:00}D : {1:00}H : {2:00}M : {3:00}S", left.Days(), left.Hours(), left.Minutes(), left.Seconds()));
+        timerText->SetText(FormatText("{0:00}D : {1:00}H : {2:00}M : {3:00}S", left.Days(), left.Hours(),
+                                      left.Minutes(), left.Seconds()));
         co_await Seconds(1);
     }
 }

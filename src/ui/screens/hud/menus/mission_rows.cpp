@@ -18,7 +18,8 @@ bool IsLastDaily(const Mission& mission) {
 void BuildMissionRow(SceneObject& cell) {
     cell.AddComponent<StackLayout>();
     MissionRow& row = *cell.AddComponent<MissionRow>();
-    const auto card = Kit::Box(cell).Card().AsRow(Kit::Space::Roomy).Pad(Kit::Space::Roomy, Kit::Space::Normal).MinHeight(112);
+    const auto card =
+        Kit::Box(cell).Card().AsRow(Kit::Space::Roomy).Pad(Kit::Space::Roomy, Kit::Space::Normal).MinHeight(112);
     row.missionIndex = card.Heading().Tinted(Kit::Palette::Accent).MinWidth(Kit::Space::Edge).Centred();
     const auto words = card.Column(4).Grow();
     row.missionTitle = words.Label().Lines(2);
@@ -33,7 +34,9 @@ void BuildMissionRow(SceneObject& cell) {
 
 void MissionRow::InitializingItem(const Mission& mission, int index, int regularDailyMissions) {
     const std::string title = Localize::GetLocalize(mission.TitleLocalize());
-    missionTitle->SetText(IsLastDaily(mission) ? LocalizationUtil::GetLocalizationValue(title, StringTable::Dynamic, {regularDailyMissions}) : title);
+    missionTitle->SetText(IsLastDaily(mission) ? LocalizationUtil::GetLocalizationValue(title, StringTable::Dynamic,
+                                                                                        {regularDailyMissions})
+                                               : title);
     missionIndex->SetText(std::to_string(index + 1));
 
     const std::vector<MissionActionPtr>& actions = mission.MissionActions();
@@ -49,9 +52,11 @@ void MissionRow::InitializingItem(const Mission& mission, int index, int regular
 void MissionListHandler::OnEnable() {
     const Asset<MissionScriptableData> missions;
     m_Missions = missions->Missions(MissionScriptableData::DailyMission);
-    m_RegularDailyMissions = std::ranges::count_if(m_Missions, [](const MissionPtr& mission) { return !IsLastDaily(*mission); });
+    m_RegularDailyMissions =
+        std::ranges::count_if(m_Missions, [](const MissionPtr& mission) { return !IsLastDaily(*mission); });
     if (listsCareerMissions) {
-        const MissionList own = missions->Missions(MissionScriptableData::CareerKey(Asset<CareerData>()->GetActiveCareerType()));
+        const MissionList own =
+            missions->Missions(MissionScriptableData::CareerKey(Asset<CareerData>()->GetActiveCareerType()));
         m_Missions.insert(m_Missions.end(), own.begin(), own.end());
     }
     List().SetTotalCount(static_cast<int>(m_Missions.size()));
@@ -63,7 +68,8 @@ void MissionListHandler::ProvideData(SceneObject& cell, int index) {
 }
 
 Ref<MissionListHandler> AddMissionList(Kit::Box parent) {
-    const Ref<MissionListHandler> handler = parent.List({}, "Hud No Missions").Named("Missions").Add<MissionListHandler>();
+    const Ref<MissionListHandler> handler =
+        parent.List({}, "Hud No Missions").Named("Missions").Add<MissionListHandler>();
     handler->item = BuildMissionRow;
     return handler;
 }

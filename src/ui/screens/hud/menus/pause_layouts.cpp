@@ -59,7 +59,9 @@ void BuildPauseMenuView(PauseMenuView& view, Kit::Screen screen) {
     const auto heading = menu.Centre();
     heading.Emblem("pause");
     heading.Title("Hud Paused");
-    menu.PrimaryButton("Hud Resume", {&view, &PauseMenuView::OnResume}, "play_arrow").Named("Resume").Add<ButtonShortcut>(Key::Escape, PadButton::Start);
+    menu.PrimaryButton("Hud Resume", {&view, &PauseMenuView::OnResume}, "play_arrow")
+        .Named("Resume")
+        .Add<ButtonShortcut>(Key::Escape, PadButton::Start);
     menu.Button("Hud Settings", {&view, &PauseMenuView::OnSettings}, "settings").Named("Settings");
     menu.Button("Hud Quit", {&view, &PauseMenuView::OnQuitRace}, "logout").Named("Quit");
 
@@ -70,7 +72,8 @@ void BuildPauseMenuView(PauseMenuView& view, Kit::Screen screen) {
 
 void BuildCountDownTimerView(CountDownTimerView& view, Kit::Screen screen) {
     view.destroyOnHide = true;
-    view.viewAnimationAddOn = std::make_unique<CountDownAnimation>(screen.Centre().Display().Tinted(Kit::Palette::Accent));
+    view.viewAnimationAddOn =
+        std::make_unique<CountDownAnimation>(screen.Centre().Display().Tinted(Kit::Palette::Accent));
 }
 
 void BuildCutSceneCinematicView(CutSceneCinematicView& view, Kit::Screen screen) {
@@ -82,11 +85,13 @@ void BuildCutSceneCinematicView(CutSceneCinematicView& view, Kit::Screen screen)
         bar.SetAnchors({-0.01f, edge}, {1.01f, edge});
         bar.SetPivot({0.5f, 1 - edge});
     }
-    view.cutSequenceBarTween = AddPreset(frame, UITweenerPreset::RectSize({.y = -2 * LetterboxHeight}, CinematicSeconds),
-                                         UITweenerPreset::RectSize({.y = 2}, CinematicSeconds));
+    view.cutSequenceBarTween =
+        AddPreset(frame, UITweenerPreset::RectSize({.y = -2 * LetterboxHeight}, CinematicSeconds),
+                  UITweenerPreset::RectSize({.y = 2}, CinematicSeconds));
 
     const Kit::Box black = Hud::Shape(screen.Overlay(Padding::All(-2)).Named("Black"), Colors::Black, 0);
-    view.blackFadeTween = AddPreset(black, UITweenerPreset::Fade(1, CinematicSeconds), UITweenerPreset::Fade(0, CinematicSeconds));
+    view.blackFadeTween =
+        AddPreset(black, UITweenerPreset::Fade(1, CinematicSeconds), UITweenerPreset::Fade(0, CinematicSeconds));
 }
 
 }  // namespace NORV::Velkor

@@ -1,7 +1,7 @@
 #include "ui/screens/hud/minimap/mini_map_controller.h"
 
-#include "core/data/player_actor_data.h"
 #include "camera_character/abilities/character_locomotion_controller.h"
+#include "core/data/player_actor_data.h"
 #include "world/data/nav_path_data.h"
 
 namespace NORV::Velkor {
@@ -14,7 +14,9 @@ void MiniMapController::OnCreate() {
 }
 
 void MiniMapController::RelayStaticItems() {
-    const auto relay = [this](auto& from, auto& to) { from.AddListener(this, [&to](const auto& payload) { to.Raise(payload); }); };
+    const auto relay = [this](auto& from, auto& to) {
+        from.AddListener(this, [&to](const auto& payload) { to.Raise(payload); });
+    };
     MiniMapStaticItemChannels& places = *Asset<MiniMapStaticItemChannels>();
     relay(places.AddMiniMapItemEvent, m_Events->addMiniMapItem);
     relay(places.RemoveMiniMapItemEvent, m_Events->removeMiniMapItem);
@@ -24,9 +26,11 @@ void MiniMapController::RelayStaticItems() {
 
 void MiniMapController::OnAddMiniMapItem(const MiniMapItemPtr& item) {
     if (!item->itemPrefab.IsSet()) item->itemPrefab = m_Items->miniMapItem.ValueOr(item->itemType, {});
-    if (!item->itemPrefab.IsSet()) return Log::Error("[MiniMapItemData] MiniMap icon not found for type: {0}", item->itemType);
+    if (!item->itemPrefab.IsSet())
+        return Log::Error("[MiniMapItemData] MiniMap icon not found for type: {0}", item->itemType);
     m_Items->Value()[item->itemId] = item;
-    std::erase_if(m_HeldRemovals, [&item](const RemoveMiniMapItemArgs& removal) { return removal.itemId == item->itemId; });
+    std::erase_if(m_HeldRemovals,
+                  [&item](const RemoveMiniMapItemArgs& removal) { return removal.itemId == item->itemId; });
 
     const Ref<CharacterLocomotion> player = Asset<PlayerActorData>()->Value().gameplayCharacter;
     if (!item->autoSetNavigationPath || !player) return;

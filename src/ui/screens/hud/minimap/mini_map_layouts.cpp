@@ -125,8 +125,10 @@ void BuildMiniMapView(MiniMapView& view, Kit::Screen screen) {
 
     const Kit::Box target = screen.At(Anchor::BottomEnd);
     view.locationMarkerRect = target;
-    view.setMarkerButton = target.PrimaryButton("Hud Set Marker", {&view, &MiniMapView::SetMarker}, "near_me").Named("SetMarker");
-    view.cancelButton = target.DangerButton("Hud Cancel Marker", {&view, &MiniMapView::CancelMarker}, "wrong_location").Named("CancelMarker");
+    view.setMarkerButton =
+        target.PrimaryButton("Hud Set Marker", {&view, &MiniMapView::SetMarker}, "near_me").Named("SetMarker");
+    view.cancelButton = target.DangerButton("Hud Cancel Marker", {&view, &MiniMapView::CancelMarker}, "wrong_location")
+                            .Named("CancelMarker");
 }
 
 }  // namespace NORV::Velkor

@@ -1,11 +1,11 @@
 #include "ui/screens/hud/minimap/mini_map_ui_handler.h"
 
+#include "camera_character/abilities/character_locomotion_controller.h"
 #include "camera_character/abilities/vehicle_drive.h"
 #include "car/car_properties.h"
 #include "core/data/player_actor_data.h"
 #include "platform/base/json_record.h"
 #include "platform/canvas/image.h"
-#include "camera_character/abilities/character_locomotion_controller.h"
 #include "platform/render/texture.h"
 #include "platform/tween/transform_tweens.h"
 #include "social/data/party_service.h"
@@ -156,7 +156,8 @@ void MiniMapViewUiHandler::FollowPlayer(const SceneObject& player, bool snaps) {
     contentSize->SetSize(glm::max(aroundOrigin, contentSize->Parent()->Size() / contentSize->Scale()));
 
     Approach(*playerArrow, MapPoint(player.Position()));
-    playerArrow->SetRotation(LerpAngle(playerArrow->Rotation(), -HeadingOf(player), snaps ? 1 : Time::Delta() * rotationSpeed));
+    playerArrow->SetRotation(
+        LerpAngle(playerArrow->Rotation(), -HeadingOf(player), snaps ? 1 : Time::Delta() * rotationSpeed));
     Arrange(*playerArrow);
     if (snaps) contentSize->SetLocalPosition(-playerArrow->AnchoredPosition() * contentSize->Scale());
 }

@@ -1,0 +1,202 @@
+// The HUD's rules that hud.scenario cannot reach by touch alone.
+
+#include "backend/data/remote_settings.h"
+#include "camera_character/data/camera_data.h"
+#include "camera_character/data/character_mobile_input.h"
+#include "car/car_properties.h"
+#include "car/damage/car_damage_controller.h"
+#include "core/data/game_settings.h"
+#include "core/data/player_actor_data.h"
+#include "core/data/scriptable_timer.h"
+#include "driver/interface_inspector.h"
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/missions/data/challenge_events.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/image.h"
+#include "platform/canvas/text.h"
+#include "platform/input/input.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "support/game_fixture.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/hud/common_game_play_group.h"
+#include "ui/screens/hud/controls/character_controls.h"
+#include "ui/screens/hud/game_play_view.h"
+#include "ui/screens/hud/minimap/mini_map_ui_handler.h"
+#include "ui/screens/hud/navigation_arrow_view.h"
+#include "ui/screens/hud/speed_meters.h"
+
+namespace NORV::Velkor {
+namespace {
+
+class HudTest : public Testing::GameTest {
+protected:
+    void StartPlaying() { Play("include steps/play.scenario\nwait view GamePlayView"); }
+
+    static GamePlayView& Hud() { return *ViewManagerOf(ViewLayer::Gameplay)->GetView<GamePlayView>(); }
+    template <class T>
+    static T& Part() {
+        return *Hud().GetComponentInChildren<T>(Search::IncludeInactive);
+    }
+    static CarProperties& Car() { return *Asset<PlayerActorData>()->Value().gameplayCar; }
+    static GameSettingConfig& Settings() { return Asset<GameSettingScriptableData>()->Value(); }
+
+    static void AddPlace(const std::string& id, Vector3 position) {
+        const auto item = std::make_shared<MiniMapItemPosition>();
+        item->itemId = id;
+        item->itemType = MiniMapItemType::StaticMapLocation;
+        item->canClamp = true;
+        item->Set(position);
+        Asset<MiniMapEventCollection>()->addMiniMapItem.Raise(item);
+    }
+};
+
+TEST_F(HudTest, TheWheelPedalsAndMeterFollowTheSettings) {
+    StartPlaying();
+    Settings().controlConfig.gameControlType = GameControlType::Steering;
+    Settings().gamePlayConfig.speedUnit = SpeedUnit::MPH;
+    Asset(Events::GamePlayChanges)->Raise();
+    Play(R"(wait hidden Left
+            hold SteeringWheel
+            drag SteeringWheel 100 0
+            wait 0.1
+            expect hud.steer == 0.5
+            drag SteeringWheel 200 0
+            wait 0.1
+            expect hud.steer == 1
+            drag SteeringWheel -300 0
+            hold Gas
+            wait probe car.speed > 100
+            wait text "M/H")");
+
+    AnalogMeterController& meter = Part<AnalogMeterController>();
+    EXPECT_EQ(meter.currentSpeed->GetText(), "62");
+    const float rpm = std::stof(meter.gamePlayRpm->GetText().substr(std::size("RPM")));
+    EXPECT_NEAR(DeltaAngle(meter.needle->Rotation(), 135 - 267 * rpm / 10000), 0, 0.1f);
+
+    Input::Inject::Focus(false);
+    Play("wait 0.3\nexpect hud.throttle == 0");
+}
+
+TEST_F(HudTest, TheRepairButtonPulsesFromTheDamageToTheRepairEvenAcrossAPause) {
+    StartPlaying();
+    Play("expect hud.repairPulses == false");
+    Car().Part<CarDamageController>()->carDamagedAction();
+    Play("tap Pause\ntap Resume\nexpect hud.repairPulses\ntap Repair\nexpect hud.repairPulses == false");
+}
+
+TEST_F(HudTest, TheMinimapTurnsHeadingUpHoldsFarIconsOnItsRimAndDropsRemovedOnes) {
+    StartPlaying();
+    const Vector3 position = Car().Object().Position();
+    AddPlace("Far", position + Car().Object().Right() * 3000.0f);
+    Play("wait 1");
+    RectTransform& map = *Part<MiniMapGameplayUiHandler>().circleMaskRect;
+    const auto iconOffset = [&] {
+        return (RectTransform::Of(*map.Object().FindDescendant("Far")).WorldPosition() - map.WorldPosition()) /
+               Canvas::ScaleFactor();
+    };
+    EXPECT_NEAR(Distance(iconOffset(), {map.Width() / 2, 0}), 0, 30);
+
+    Car().Body()->Object().SetRotation(AngleAxis(90, Axis::Up) * Car().Object().Rotation());
+    Play("wait 1");
+    EXPECT_NEAR(Distance(iconOffset(), {0, map.Width() / 2}), 0, 30);
+
+    // The second goes while its icon is still being made.
+    AddPlace("Fleeting", position);
+    GetDriver().Step();
+    for (const char* id : {"Far", "Fleeting"}) Asset<MiniMapEventCollection>()->removeMiniMapItem.Raise({.itemId = id});
+    Play("wait 0.5");
+    EXPECT_FALSE(map.Object().FindDescendant("Far"));
+    EXPECT_FALSE(map.Object().FindDescendant("Fleeting"));
+}
+
+TEST_F(HudTest, OnFootTheStickLocksIntoARunAndAPlacedCarLocksTheRecall) {
+    StartPlaying();
+    Play("tap EnterExit\nwait shown Stick\ndrag Stick 0 150\nwait 0.5\nwait shown AutoRunLock");
+    EXPECT_EQ(Asset<CharacterMobileInput>()->axis["Vertical"], 1);
+    Play("tap Stick\nwait hidden AutoRunLock");
+    EXPECT_EQ(Asset<CharacterMobileInput>()->axis["Vertical"], 0);
+
+    Asset<RemoteSettingsData>()->remoteSettings.gameSettings.carRecallDelaySec = 8;
+    const std::string placeCar = "tap Recall\nwait 1\ntap PlaceCar\nwait hidden PlaceCar\n";
+    Play(placeCar + "wait 7\nexpect hud.canRecall == false\nwait 2\nexpect hud.canRecall\nwait 1");
+
+    // Leaving play during the wait must not leave the timer's id taken.
+    Play(placeCar + "tap Pause\ntap Quit\ntap BackToGarage\nwait probe game.state == Garage\nwait 2");
+    EXPECT_FALSE(Asset<ScriptableTimerManager>()->HasTimer("RecallCarTimer"));
+}
+
+TEST(CharacterStick, MediumTiltsCountAsHalf) {
+    for (const auto& [tilt, value] : {std::pair{0.08f, 0.08f}, {0.3f, 0.5f}, {-0.3f, -0.5f}, {0.6f, 0.6f}}) {
+        EXPECT_EQ(CharacterOnScreenStick::Step(tilt), value);
+    }
+}
+
+TEST_F(HudTest, ADriftersWantedLevelShowsItsStarsAndBarsAndGroundsTheDrone) {
+    StartPlaying();
+    const Asset<WantedSystemEventCollection> wanted;
+    const CommonGamePlayGroup& group = Part<CommonGamePlayGroup>();
+
+    wanted->OnDrifterWantedLevelChanged.Raise({.currentWantedStars = 1, .currentHitPoints = 30, .maxHitPoints = 40});
+    Play("wait hidden Drone\nwait 1.5");
+    EXPECT_FLOAT_EQ(group.progressBarFillImage->FillAmount(), 0.75f);
+
+    // A new star first runs the bar to its end.
+    wanted->OnDrifterWantedLevelChanged.Raise({.currentWantedStars = 2, .currentHitPoints = 50, .maxHitPoints = 200});
+    Play("wait 0.9");
+    EXPECT_GT(group.progressBarFillImage->FillAmount(), 0.9f);
+    wanted->OnDrifterDecayStateChange.Raise({.isDecaying = true, .isFastDecaying = true, .decayDuration = 10});
+    Play("wait 5.25\nexpect fits");
+    EXPECT_FLOAT_EQ(group.progressBarFillImage->FillAmount(), 0.25f);
+    EXPECT_NEAR(group.decalFillWithShine->FillAmount(), 0.5f, 0.02f);
+    EXPECT_EQ(group.selectedStars[1]->Alpha(), 1);
+    EXPECT_FALSE(group.selectedStars[2]->Object().IsActive());
+
+    wanted->OnDrifterWantedLevelChanged.Raise({});
+    Play("wait shown Drone");
+    EXPECT_FALSE(group.wantedMiniMapEffectImage->Object().IsActive());
+}
+
+TEST_F(HudTest, TheArrowLeadsFromWaypointToWaypoint) {
+    StartPlaying();
+    const auto waypointAt = [](Vector3 offset) {
+        const Ref<SceneObject> waypoint = SceneObject::Create("Waypoint");
+        waypoint->SetPosition(Car().Object().Position() + Car().Object().Rotation() * offset);
+        return waypoint;
+    };
+    // The first is already reached.
+    Asset<CareerData>()->updateNavigationArrow(Car().ObjectRef(), {waypointAt({-5, 0, 5}), waypointAt({80, 0, 60})},
+                                               true);
+    Play("wait 1\nwait text \"100 m\"");
+    EXPECT_LT(DeltaAngle(0, Part<NavigationArrowView>().arrowRectTransform->Rotation()), -30);
+    Asset<CareerData>()->stopNavigationArrow();
+    WaitUntil([] { return !Testing::Interface::Shows("100 m"); });
+}
+
+TEST_F(HudTest, AChallengeAndACutSequenceTakeOverTheScreenAndGiveItBack) {
+    StartPlaying();
+    Play("tap Drone\nwait view DroneControlView");
+    ChallengeMode challenge;
+    Asset<GamePlayChallengeStartEvent>()->Raise(&challenge);
+    challenge.onCountDownStart();
+    Play(R"(wait gone DroneControlView
+            wait shown Gas
+            wait hidden EnterExit
+            wait text "Hud Go"
+            wait gone CountDownTimerView)");
+    Asset<GamePlayChallengeCompleteEvent>()->Raise({.challengeMode = &challenge});
+    Play("wait shown EnterExit");
+
+    const auto send = [](const std::string& message) { Asset(Events::CutSequenceMessage)->Raise(message); };
+    send("SequenceStarted");
+    send("ShowCinematicUiView");
+    Play("wait gone GamePlayView\nwait view CutSceneCinematicView");
+    send("CinematicBarStarted");
+    Play("wait 1");
+    EXPECT_NEAR(RectTransform::Of(*Testing::Interface::Find({"Letterbox/Bar"}).back()).WorldRect().Max().y, 88, 1);
+    send("HideCinematicUiView");
+    send("SequenceEnded");
+    Play("wait view GamePlayView\nwait gone CutSceneCinematicView");
+}
+
+}  // namespace
+}  // namespace NORV::Velkor
