@@ -6,6 +6,7 @@
 #include "platform/render/texture_painter.h"
 #include "ui/framework/widgets/animation_widgets.h"
 #include "ui/framework/widgets/parallax_background.h"
+#include "ui/framework/widgets/postcard.h"
 #include "ui/shell/startup_views.h"
 
 namespace NORV::Velkor {
@@ -72,7 +73,7 @@ void PaintPalm(TexturePainter& painter, Vector2 foot, float height, float lean) 
     }
 }
 
-SpritePtr PaintSkyline(const std::string&) {
+Bitmap PaintSkyline() {
     TexturePainter painter(StripWidth, StripHeight, Colors::White.WithAlpha(0));
     RandomGenerator random(7);
     for (float x = 0.44f * StripWidth; x < 0.64f * StripWidth; x += random.Range(14.0f, 30.0f)) {
@@ -82,26 +83,26 @@ SpritePtr PaintSkyline(const std::string&) {
         if (size.y > 150) painter.Line({x + size.x / 2, size.y}, {x + size.x / 2, size.y + 34}, 2, Colors::White);
     }
     FillBelow(painter, [](float x) { return 0.04f + 0.3f * DuneHeight(x, 1, 4) * RoadGap(x, 0.3f); });
-    return painter.ToSprite();
+    return painter.Finish();
 }
 
-SpritePtr PaintDunes(const std::string&) {
+Bitmap PaintDunes() {
     TexturePainter painter(StripWidth, StripHeight, Colors::White.WithAlpha(0));
     FillBelow(painter, [](float x) { return 0.3f + 0.36f * DuneHeight(x, 4, 2.2f) * RoadGap(x, 0.35f); });
-    return painter.ToSprite();
+    return painter.Finish();
 }
 
-SpritePtr PaintPalms(const std::string&) {
+Bitmap PaintPalms() {
     TexturePainter painter(StripWidth, StripHeight * 2, Colors::White.WithAlpha(0));
     PaintPalm(painter, {150, 0}, 470, 0.12f);
     PaintPalm(painter, {250, 0}, 330, 0.2f);
     PaintPalm(painter, {1760, 0}, 440, -0.14f);
     PaintPalm(painter, {1640, 0}, 300, -0.1f);
-    return painter.ToSprite();
+    return painter.Finish();
 }
 
 /// The highway in perspective, with the marks of a drift on it. Row 0 is nearest.
-SpritePtr PaintRoad(const std::string&) {
+Bitmap PaintRoad() {
     TexturePainter painter(StripWidth, StripHeight);
     painter.Shade([](Vector2 uv, Color) {
         const float nearness = 1.02f - uv.y;
@@ -120,7 +121,7 @@ SpritePtr PaintRoad(const std::string&) {
         asphalt = Lerp(asphalt, Color::Hex(0xFFB020), 0.8f * (band(-0.92f, 0.012f) + band(0.92f, 0.012f)));
         return asphalt.WithAlpha(band(0, 1));
     });
-    return painter.ToSprite();
+    return painter.Finish();
 }
 
 class BackgroundBuilder {
@@ -200,13 +201,54 @@ void BuildBackground(SceneObject& root, const TimeOfDay& time) {
     scene.AddBlownSand(glow);
 }
 
+void RegisterStrip(const std::string& name, Bitmap (*paint)()) {
+    Catalogue::RegisterAsset<Sprite>("LoadingBackground/" + name,
+                                     [paint](const std::string&) { return TexturePainter(paint()).ToSprite(); });
+}
+
+/// The same scene in one square picture, looking straight down the road.
+SpritePtr PaintPostcard(const TimeOfDay& time, bool isCity) {
+    constexpr float Side = 768, Ground = 0.44f * Side, Width = 2 * Side, Left = Side / 2 - VanishingPoint * Width;
+    const Color glow = Color::Hex(time.glow), middle = Color::Hex(time.middle), near = Color::Hex(time.near);
+    const LinearGradient sky{{{0.44f, glow}, {0.68f, Color::Hex(time.sky)}, {1, Color::Hex(time.zenith)}}};
+    const Vector2 sun(Side * (isCity ? 0.2f : 0.5f), Side * (time.sunHeight + (isCity ? 0.3f : 0.08f)));
+    const Bitmap skyline = PaintSkyline();
+
+    TexturePainter painter(Side, Side);
+    painter.Shade([&](Vector2 uv, Color) { return sky.At(uv.y); });
+    painter.Circle(sun, Side / 5, glow.WithAlpha(0.6f), Side / 3)
+        .Circle(sun, Side / (isCity ? 18 : 11), Color::Hex(time.sun), 3);
+    if (isCity) {
+        // The towers stand in the middle fifth of their strip.
+        painter.Stamp(skyline, {-2.2f * Side, Ground - 8, 5 * Side, 0.62f * Side}, Color::Hex(time.far));
+        painter.Stamp(skyline, {-2.72f * Side, Ground - 8, 5 * Side, 0.46f * Side}, middle);
+        painter.Stamp(skyline, {-1.68f * Side, Ground - 8, 5 * Side, 0.5f * Side}, middle);
+    } else {
+        painter.Stamp(skyline, {Left, Ground - 8, Width, 0.16f * Side}, Color::Hex(time.far));
+        painter.Stamp(PaintDunes(), {Left, Ground - 0.09f * Side, Width, 0.3f * Side}, middle);
+    }
+    painter.VerticalGradient({0, 0, Side, Ground - (isCity ? 0 : 0.04f * Side)}, near, middle);
+    painter.Stamp(PaintRoad(), {Left, 0, Width, Ground});
+    painter.Stamp(PaintPalms(), {-0.06f * Side, 0.3f * Side, 1.6f * Side, 0.5f * Side}, near);
+    return painter.ToSprite();
+}
+
+void RegisterPostcard(const char* key, const TimeOfDay& time, bool isCity) {
+    Catalogue::RegisterAsset<Sprite>(
+        key, [&time, isCity](const std::string&) { return PaintPostcard(time, isCity); }, Catalogue::Thread::Worker);
+}
+
 }  // namespace
 
 void RegisterLoadingBackgrounds() {
-    Catalogue::RegisterAsset<Sprite>("LoadingBackground/Skyline", PaintSkyline);
-    Catalogue::RegisterAsset<Sprite>("LoadingBackground/Dunes", PaintDunes);
-    Catalogue::RegisterAsset<Sprite>("LoadingBackground/Palms", PaintPalms);
-    Catalogue::RegisterAsset<Sprite>("LoadingBackground/Road", PaintRoad);
+    RegisterPostcard(Postcards::HighwayAtDusk, TimesOfDay[0], false);
+    RegisterPostcard(Postcards::CityAtDawn, TimesOfDay[1], true);
+    RegisterPostcard(Postcards::CityAtNight, TimesOfDay[2], true);
+    RegisterPostcard(Postcards::HighwayAtNoon, TimesOfDay[3], false);
+    RegisterStrip("Skyline", PaintSkyline);
+    RegisterStrip("Dunes", PaintDunes);
+    RegisterStrip("Palms", PaintPalms);
+    RegisterStrip("Road", PaintRoad);
     static_assert(std::size(TimesOfDay) == std::size(LoadingBackgrounds::Layers));
     for (size_t i = 0; i < std::size(TimesOfDay); ++i) {
         Catalogue::RegisterTemplate(LoadingBackgrounds::Layers[i],

@@ -11,6 +11,9 @@
 #include "ui/framework/widgets/button_emitters.h"
 #include "ui/framework/widgets/currency_icons.h"
 #include "ui/framework/widgets/ui_input_blocker.h"
+#include "ui/screens/career/career_views.h"
+#include "ui/screens/home/home_views.h"
+#include "ui/screens/lobby/lobby_views.h"
 #include "ui/shell/global_ui_manager.h"
 #include "ui/shell/main_ui_manager.h"
 #include "ui/shell/shell_views.h"
@@ -66,6 +69,9 @@ void AddTapSparks(SceneObject& layer) {
 
 void RegisterShellContent() {
     RegisterShellViews();
+    RegisterHomeView();
+    RegisterCareerViews();
+    RegisterLobbyViews();
     RegisterLoadingBackgrounds();
     RegisterCurrencyIcon(CurrencyType::Key, "key.png");
     RegisterCurrencyIcon(CurrencyType::Coin, "coin.png");

@@ -14,6 +14,7 @@ DEFINE_JSON(WhatsNewItem, (), (descriptionText, images));
 DEFINE_JSON(WhatsNewData, (), (version, items));
 
 bool WhatsNewConfigData::ShouldShowWhatsNew() {
+    if (Value().items.empty()) return false;
     if (Preferences::HasKey(WhatsNewVersionKey) && Preferences::GetString(WhatsNewVersionKey) == Value().version) {
         return false;
     }

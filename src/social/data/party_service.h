@@ -86,6 +86,8 @@ public:
     virtual std::string GetLeaderId() const = 0;
     virtual bool IsImLeader() const = 0;
     virtual bool IsInParty() const = 0;
+    /// In a party of two or more.
+    bool HasCompany() const { return IsInParty() && members.size() > 1; }
 
     /// `onFailResponse` hears whether the invitation goes out, and else why not.
     virtual void InviteUser(const std::string& userId, const std::string& userCustomProperties,

@@ -12,6 +12,8 @@ inline constexpr const char* FunctionUpdatePlayerName = "Update Player Name";
 inline constexpr const char* FunctionFixPlayerTagData = "Fix Player Tag Data";
 inline constexpr const char* TitleUpdatePlayerNameConfig = "UpdatePlayerNameConfig";
 inline constexpr const char* PlayerNameChangedCount = "PlayerNameChangedCount";
+/// Stands for the name of a player who has none; also a string key.
+inline constexpr const char* UnnamedPlayer = "Enter Your Name";
 /// Read-only data, in Unix seconds.
 inline constexpr const char* LevelUpdatedTime = "LevelUpdatedTime";
 /// The avatar id of a player who shows an uploaded picture.

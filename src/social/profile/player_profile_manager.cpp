@@ -16,7 +16,6 @@ namespace NORV::Velkor {
 namespace {
 
 constexpr const char* ProfileAvatarFilePath = "Velkor/Users/ProfileAvatars";
-constexpr const char* UnnamedPlayer = "Enter Your Name";
 constexpr const char* UploadFailed = "Failed to Upload image";
 constexpr const char* UploadSucceeded = "Successfully profile uploaded";
 constexpr size_t ValidGifSize = 3 * 1024 * 1024;
@@ -45,7 +44,7 @@ void PlayerProfileManager::Initialize() {
 void PlayerProfileManager::OnBackendLogin(const LoginResult& login) {
     PlayerConfig& player = m_Player->Value();
     const PlayerProfile profile = login.Profile.value_or(PlayerProfile());
-    SetPlayerName(IsBlank(profile.DisplayName) ? UnnamedPlayer : profile.DisplayName);
+    SetPlayerName(IsBlank(profile.DisplayName) ? Constant::UnnamedPlayer : profile.DisplayName);
     if (login.Profile) player.playerTagData = PlayerTagData::ParseTagData(profile.Tags);
     player.playerBackendId = login.PlayerId;
     player.profileAvatarUrl = profile.AvatarUrl;

@@ -39,6 +39,8 @@ inline constexpr AssetKey<BoolScriptableEvent> Processing{"Processing"};
 inline constexpr AssetKey<BoolScriptableEvent> ToggleUiInputBlocker{"ToggleUiInputBlocker"};
 /// Asks for a fresh blurred picture behind the panels.
 inline constexpr AssetKey<SimpleScriptableEvent> BlurUi{"BlurUi"};
+/// The home screen has come, or is going.
+inline constexpr AssetKey<BoolScriptableEvent> HomeViewStateChanged{"HomeViewStateChanged"};
 /// The player tapped their car in the garage.
 inline constexpr AssetKey<SimpleScriptableEvent> ClickOnCar{"ClickOnCar"};
 /// A touch on the camera area was a drag or a long press.

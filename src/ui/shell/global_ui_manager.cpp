@@ -8,6 +8,7 @@
 #include "platform/base/preferences.h"
 #include "platform/base/text.h"
 #include "platform/phone/device.h"
+#include "ui/screens/career/career_views.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/store/store_views.h"
 #include "ui/shell/shell_views.h"

@@ -23,4 +23,6 @@ struct CarShowcaseViewData : ViewDataContext {
     Ref<CarConfiguration> carConfiguration;
 };
 
+void RegisterHomeView();
+
 }  // namespace NORV::Velkor

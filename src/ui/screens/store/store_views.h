@@ -7,7 +7,6 @@
 
 namespace NORV::Velkor {
 
-class CareerProgressView;
 class GiftFeedbackView;
 class LevelUpView;
 class RankUpView;

@@ -1,0 +1,134 @@
+#include "ui/framework/themes/career_theme_handler.h"
+#include "ui/framework/views/view_registry.h"
+#include "ui/framework/widgets/button_emitters.h"
+#include "ui/framework/widgets/top_bar_view.h"
+#include "ui/screens/garage/car_details.h"
+#include "ui/screens/home/home_event_panels.h"
+#include "ui/screens/home/home_view.h"
+#include "ui/screens/home/home_views.h"
+#include "ui/screens/profile/profile_models.h"
+
+namespace NORV::Velkor {
+namespace {
+
+namespace Palette = Kit::Palette;
+namespace Space = Kit::Space;
+
+constexpr float PlayerColumnWidth = 300;
+constexpr Vector2 StartButtonSize{380, 124};
+
+template <class Panel>
+Panel& AddPanel(HomeView& view, Kit::Box card) {
+    const Ref<Panel> panel = view.Object().AddComponent<Panel>();
+    panel->panel = AddSlidingPanel(card.AsRow().Pad(Space::Roomy, Space::Normal).MinHeight(Kit::TouchTarget).Object());
+    view.panels.push_back(panel);
+    return *panel;
+}
+
+void AddPlayer(HomeView& view, Kit::Box row) {
+    view.playerProfileModel = AddProfilePicture(row);
+    const Kit::Box words = row.Column(Space::Tight).Width(PlayerColumnWidth);
+    view.playerName = words.PlayerName().Shadowed();
+    view.xpSlider = words.ProgressBar();
+    const Kit::Box figures = words.Row(Space::Tight);
+    figures.Caption("Level").Shadowed();
+    view.currentLevel = figures.Caption().Bold().Tinted(Palette::Accent).Grow().Shadowed();
+    view.xp = figures.Caption().Unmirrored().Shadowed();
+}
+
+void AddCareer(HomeView& view, Kit::Box column) {
+    const auto card = column.CardButton({&view, &HomeView::OnCareerClick}).Named("Career");
+    auto& panel = AddPanel<HomeCareerPanel>(view, card);
+    panel.careerBadge = AddCareerBadge(card, Kit::Size::Medium);
+    const Kit::Box words = card.Column(Space::Tight).Grow();
+    panel.careerText = words.Strong();
+    const Kit::Box progress = words.Row();
+    panel.careerProgressParent = progress;
+    panel.careerProgressSlider = progress.ProgressBar().Grow();
+    panel.currentProgressText = progress.Caption().Unmirrored();
+    panel.invitation = words.Caption("Choose Your Career").Bold().Tinted(Palette::Accent);
+    card.Icon("chevron_right").Tinted(Palette::Muted);
+
+    view.careerThemeHandlers.push_back(card.Add<CareerThemeHandler>());
+    view.careerThemeHandlers.back()->imageToChangeColor = panel.careerProgressSlider;
+}
+
+void AddSeasonPass(HomeView& view, Kit::Box column) {
+    const auto card = column.Card().Named("SeasonPass");
+    auto& panel = AddPanel<HomeSeasonPassPanel>(view, card);
+    panel.seasonPassTier = card.Heading().Tinted(Palette::Accent);
+    const Kit::Box words = card.Column(Space::Tight).Grow();
+    words.Strong("Season Pass");
+    const Kit::Box progress = words.Row();
+    panel.seasonPassProgress = progress;
+    panel.seasonPassSlider = progress.ProgressBar().Grow();
+    panel.seasonPassProgressText = progress.Caption().Unmirrored();
+    panel.seasonPassCompleted = words.Caption("Season Completed").Tinted(Palette::Good);
+    panel.seasonPassClaimIndicator = card.Badge().Named("SeasonPassClaim");
+}
+
+void AddRewardEvents(HomeView& view, Kit::Box column) {
+    const auto box = column.Card().Named("MysteryBox");
+    auto& boxPanel = AddPanel<HomeMysteryBoxPanel>(view, box);
+    box.Icon("redeem", Kit::Size::Medium).Tinted(Palette::Rare);
+    const Kit::Box words = box.Column(Space::None).Grow();
+    boxPanel.mysteryBoxTimerTitle = words.Strong("Box unlocks");
+    boxPanel.mysteryBoxTimerText = words.Caption();
+
+    const auto falcon = column.Card().Named("Falcon");
+    auto& falconPanel = AddPanel<HomeFalconPanel>(view, falcon);
+    falconPanel.falconColouredImage = falcon.ProgressRing(Kit::Size::Small);
+    falcon.Strong("Mysterious Falcon").Grow();
+}
+
+void AddRental(HomeView& view, Kit::Box column) {
+    const auto card = column.CardButton({&view, &HomeView::OnRentClick}).Named("Rent");
+    AddPanel<HomeRentalPanel>(view, card);
+    card.Icon("vpn_key", Kit::Size::Medium).Tinted(Palette::Accent);
+    const Kit::Box words = card.Column(Space::None).Grow();
+    words.Strong("Home Rent");
+    words.Caption("Home Rent Hint");
+}
+
+void AddNavigation(HomeView& view, Kit::Box row) {
+    const Kit::Box tiles = row.Row();
+    view.garageButtons = tiles;
+    tiles.NavButton("directions_car", "Home Cars", {&view, &HomeView::OnSelectCar}).Named("Cars");
+    tiles.NavButton("format_paint", "Home Customise", {&view, &HomeView::OnUpgradeCar}).Named("Customise");
+    tiles.NavButton("flash_on", "Home Engine", {&view, &HomeView::OnEngineUpgrade}).Named("Engine");
+    tiles.NavButton("shopping_cart", "Home Store", {&view, &HomeView::OnStore}).Named("Store");
+    row.Spacer();
+    const Action<> leaveParty{&view, [] { Asset(Events::BackFromParty)->Raise(); }};
+    view.leavePartyButton = row.IconButton("arrow_back", leaveParty).Named("LeaveParty").Hidden();
+    view.playButton = row.PrimaryButton("Start", {&view, &HomeView::OnStartButton}, "play_arrow")
+                          .Sized(StartButtonSize.x, StartButtonSize.y);
+    view.playButton->label->SetFontSize(Kit::FontSize::Heading);
+}
+
+void BuildHomeView(HomeView& view, Kit::Screen screen) {
+    AddCameraTouchArea(screen);
+    view.GetComponentInChildren<CameraTouchToggleHelper>(Search::IncludeInactive)->shouldCheckForTap = true;
+    screen.EdgeShade();
+    const Kit::Box top = screen.Row(Space::Roomy).AlignItems(Align::Start);
+    AddPlayer(view, top.Row(Space::Roomy).Grow());
+    AddTopBar(view, top);
+
+    const Kit::Box body = screen.Body().AlignItems(Align::End);
+    const Kit::Box progress = body.Column().Width(Kit::Measure::Narrow + 2 * Space::Wide);
+    AddCareer(view, progress);
+    AddSeasonPass(view, progress);
+    body.Spacer();
+    const Kit::Box events = body.Column().Width(Kit::Measure::Narrow);
+    AddRental(view, events);
+    AddRewardEvents(view, events);
+
+    AddNavigation(view, screen.Footer());
+}
+
+}  // namespace
+
+void RegisterHomeView() {
+    RegisterView({ViewLayer::Main}, BuildHomeView);
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,188 @@
+#include "ui/screens/home/home_view.h"
+
+#include "backend/data/remote_settings.h"
+#include "core/data/audio_events.h"
+#include "core/data/player_config.h"
+#include "economy/data/runtime_offer_data.h"
+#include "economy/data/smart_offer_data.h"
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/game_levels_data.h"
+#include "platform/localization/localization.h"
+#include "social/data/in_app_chat_service.h"
+#include "social/data/profile_events.h"
+#include "ui/framework/themes/career_theme_handler.h"
+#include "ui/screens/career/career_views.h"
+#include "ui/screens/garage/garage_views.h"
+#include "ui/screens/home/home_event_panels.h"
+#include "ui/screens/home/home_views.h"
+#include "ui/screens/lobby/lobby_views.h"
+#include "ui/screens/profile/profile_models.h"
+#include "ui/screens/store/store_views.h"
+#include "ui/shell/global_ui_manager.h"
+
+namespace NORV::Velkor {
+
+class EngineUpgradeView;
+
+namespace {
+
+constexpr char MiniChannel[] = "MiniGlobal";
+
+InAppChatService& Chat() {
+    return Asset<InAppChatServiceData>()->Service();
+}
+
+const PlayerConfig& Player() {
+    return Asset<PlayerConfigScriptableData>()->Value();
+}
+
+/// The next level's experience; at the last level, its own.
+int TargetXp(int level) {
+    const GameLevels& levels = Asset<GameLevelsScriptableData>()->Value();
+    const GameLevelData* target = levels.Find(level + 1);
+    if (!target) target = levels.Find(level);
+    return target ? target->xp : 0;
+}
+
+}  // namespace
+
+float ShareOf(int part, int whole) {
+    return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) : 0;
+}
+
+void ShowProgress(Image& bar, Text& label, int reached, int target) {
+    bar.SetFillAmount(ShareOf(reached, target));
+    label.SetText(FormatText("{0} / {1}", reached, target));
+}
+
+void HomeView::OnCreate() {
+    VelkorBaseView::OnCreate();
+    Party().partyJoinAction.Add(this, [this](const std::string&) { SetPlayButton(); });
+    Party().partyUpdateAction.Add(this, &HomeView::PartyUpdateAction);
+    Party().partyLeftAction.Add(this, [this](const std::string&) {
+        playButton->SetInteractable(true);
+        SetStartButtonState(false);
+    });
+    Chat().onConnectedToInAppChat.Add(this, &HomeView::JoinMiniChannel);
+    Asset(Events::UpdatePlayerXp)->AddListener(this, &HomeView::OnUpdatePlayerXp);
+    Asset(Events::BackFromParty)->AddListener(this, [this] { SetStartButtonState(false); });
+    Asset<UpdatePlayerNameResponseEvent>()->AddListener(this, &HomeView::UpdatePlayerName);
+}
+
+void HomeView::Show() {
+    VelkorBaseView::Show();
+    const CareerType career = Asset<CareerData>()->GetActiveCareerType();
+    for (const Ref<CareerThemeHandler>& theme : careerThemeHandlers) theme->Init(career);
+    JoinMiniChannel();
+    OnUpdatePlayerXp(Player().currentXp);
+    playerProfileModel->SetProfile(Player().playerBackendId, &Player().playerTagData, Player().profileAvatarUrl);
+    const std::string& name = Player().playerName;
+    playerName->SetText(name == Constant::UnnamedPlayer ? Localized(name) : name);
+    Asset(Events::HomeViewStateChanged)->Raise(true);
+    Asset(Events::ChangeGameMusic)->Raise(GameMusicType::Home);
+    for (const Ref<HomePanel>& panel : panels) panel->Refresh();
+    PartyUpdateAction();
+}
+
+void HomeView::Hide(bool addInStack, bool executeStack) {
+    VelkorBaseView::Hide(addInStack, executeStack);
+    Chat().LeaveChannel(MiniChannel);
+    Asset(Events::HomeViewStateChanged)->Raise(false);
+}
+
+void HomeView::OnShowAnimationOver() {
+    VelkorBaseView::OnShowAnimationOver();
+    const Asset<SmartOfferConfigData> smartOffers;
+    if (!smartOffers->GetPendingSmartOfferPopups().empty()) smartOffers->ShowSmartOfferPopup.Invoke();
+
+    const Asset<RuntimeOfferData> runtimeOffers;
+    std::vector<RuntimeOfferConfig> walls;
+    if (Player().isTutorialCompleted && runtimeOffers->CanShowOfferWalls(walls)) {
+        runtimeOffers->requestToShowOfferWalls.Invoke(walls);
+    }
+}
+
+void HomeView::JoinMiniChannel() {
+    if (IsOpen() && Chat().IsConnected()) Chat().JoinChannel(MiniChannel, {.isMini = true});
+}
+
+void HomeView::OnUpdatePlayerXp(int updatedXp) {
+    const int target = TargetXp(Player().currentLevel);
+    currentLevel->SetText(std::to_string(Player().currentLevel));
+    ShowProgress(*xpSlider, *xp, Player().currentXp, target);
+    xpSlider->SetFillAmount(ShareOf(updatedXp, target));
+}
+
+void HomeView::UpdatePlayerName(const UpdatePlayerNameResponseArgs& result) {
+    if (result.isSuccess) playerName->SetText(result.message);
+}
+
+void HomeView::SetStartButtonState(bool isInParty) {
+    m_IsInParty = isInParty;
+    playButton->label->SetText(Localized(isInParty ? "Play" : "Start"));
+    leavePartyButton->SetActive(isInParty);
+    garageButtons->SetActive(!isInParty);
+    for (const Ref<HomePanel>& panel : panels) panel->SetMadeWay(isInParty);
+}
+
+void HomeView::SetPlayButton() {
+    playButton->SetInteractable(!Party().HasCompany() || Party().IsImLeader());
+}
+
+void HomeView::PartyUpdateAction() {
+    SetPlayButton();
+    if (!Party().members.empty()) SetStartButtonState(true);
+}
+
+void HomeView::OnStartButton() {
+    if (Asset<RemoteSettingsData>()->remoteSettings.maintenanceSettings.isGameplayUnderMaintenance) {
+        return GlobalUI()->ShowToastMessageView("Game play is under maintenance!", MessageType::Error);
+    }
+    if (Party().HasCompany()) {
+        if (!Party().IsImLeader()) return;
+        ContextUIManager()->ShowView<GameServerMapSelectionView>();
+    } else if (m_IsInParty) {
+        ContextUIManager()->ShowView<GameServerModeSelectionView>();
+    } else {
+        SetStartButtonState(true);
+        return Asset(Events::InviteToParty)->Raise();
+    }
+    Hide(false, false);
+}
+
+void HomeView::OnCareerClick() {
+    Hide(false, false);
+    const CareerType career = Asset<CareerData>()->GetActiveCareerType();
+    if (career == CareerType::None) return ContextUIManager()->ShowView<CareerSelectionView>();
+    ContextUIManager()->ShowView<CareerProgressView>(CareerProgressViewData{.careerType = career});
+}
+
+void HomeView::OnRentClick() {
+    Hide(true, false);
+    ContextUIManager()->ShowView<CarRentView>();
+}
+
+void HomeView::OnSelectCar() {
+    Hide(true, false);
+    ContextUIManager()->ShowView<CarSelectionView>();
+}
+
+void HomeView::OnUpgradeCar() {
+    Hide(false, false);
+    ContextUIManager()->ShowView<CarUpgradeView>(CarUpgradeViewData{.typeOfView = GetType()});
+}
+
+void HomeView::OnStore() {
+    Hide(true, false);
+    ContextUIManager()->ShowView<ShopView>(
+        ShopViewData{.tabIndex = ShopTab::Keys, .stackBaseView = GetType(), .fromBaseView = GetType()});
+}
+
+void HomeView::OnEngineUpgrade() {
+    // The engine screen lifts this once it has come in.
+    Asset(Events::ToggleUiInputBlocker)->Raise(true);
+    Hide(true, false);
+    ContextUIManager()->ShowView<EngineUpgradeView>();
+}
+
+}  // namespace NORV::Velkor
