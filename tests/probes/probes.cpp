@@ -12,6 +12,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddPictureCommands(driver);
     AddKitGallery(driver);
     AddHudProbes(driver);
+    AddCharacterProbes(driver);
     AddCoreProbes(driver);
     AddChatProbes(driver);
     AddViewProbes(driver);
