@@ -8,6 +8,7 @@
 #include "car/car_properties.h"
 #include "core/data/player_actor_data.h"
 #include "driver/driver.h"
+#include "gameplay/career/data/career_data.h"
 #include "platform/camera_rig/free_look_camera.h"
 #include "platform/character/character_locomotion.h"
 #include "probes/probes.h"
@@ -34,6 +35,17 @@ void AddCharacterProbes(Driver& driver) {
         Character().GetAbility<VehicleHangout>()->StartVehicleHangout(Player().gameplayCar->GetComponent<IVehicleSource>(), false);
     });
     driver.AddCommand("character pose", [](const Words&) { Character().GetAbility<VehicleHangout>()->ToggleHangoutPoseState(); });
+
+    // DEGREES HEIGHT: the chase rig's two axes.
+    driver.AddCommand("camera turn", [](const Words& words) {
+        ChaseRig().horizontal.value = static_cast<float>(words.Number(0));
+        ChaseRig().vertical.value = static_cast<float>(words.Number(1));
+    });
+    driver.AddCommand("character guide", [](const Words& words) {
+        const Ref<SceneObject> waypoint = SceneObject::Create("Waypoint");
+        waypoint->SetPosition(Character().Object().Position() + Vector3(words.Number(0), 0, words.Number(1)));
+        Asset<CareerData>()->updateNavigationArrow(Character().ObjectRef(), {waypoint}, true);
+    });
 
     driver.AddProbe("camera.system", [] { return EnumName(Cameras().ActiveCameraSystem()); });
     driver.AddProbe("camera.index", [] { return Cameras().ActiveCameraIndex(); });

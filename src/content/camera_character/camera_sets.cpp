@@ -82,14 +82,16 @@ Module& AddBySpeed(CustomCameraComponents& modules, Vector2 speeds, float smooth
     return module;
 }
 
+/// The car's own measures give a high view, so part of the change in height already holds at rest.
 void AddOrbitModules(CustomCameraComponents& modules, float radiusChange, float heightChange) {
-    for (const auto& [property, change] : {std::pair{FreeLookOrbitPropertyTypes::Radius, radiusChange},
-                                           {FreeLookOrbitPropertyTypes::Height, heightChange}}) {
-        auto& orbit = AddBySpeed<FreeLookOrbitComponent>(modules, {0, Tuning().fullSpeed}, 0.9f);
+    const auto add = [&](FreeLookOrbitPropertyTypes property, float change, float fromSpeed) {
+        auto& orbit = AddBySpeed<FreeLookOrbitComponent>(modules, {fromSpeed, Tuning().fullSpeed}, 0.9f);
         orbit.orbitIndex = MiddleRig;
         orbit.orbitPropertyType = property;
         orbit.targetOffset = change;
-    }
+    };
+    add(FreeLookOrbitPropertyTypes::Radius, radiusChange, 0);
+    add(FreeLookOrbitPropertyTypes::Height, heightChange, -2 * Tuning().fullSpeed);
 }
 
 CustomCameraComponents ChaseModules() {
