@@ -18,23 +18,34 @@ namespace {
 
 using namespace Velkor;
 
-const ActorData& Player() { return Asset<PlayerActorData>()->Value(); }
+const ActorData& Player() {
+    return Asset<PlayerActorData>()->Value();
+}
 
-CharacterLocomotion& Character() { return *Player().gameplayCharacter; }
+CharacterLocomotion& Character() {
+    return *Player().gameplayCharacter;
+}
 
-CameraController& Cameras() { return *Scenes::FindFirst<CameraController>(); }
+CameraController& Cameras() {
+    return *Scenes::FindFirst<CameraController>();
+}
 
-FreeLookCamera& ChaseRig() { return *Scenes::FindObject("Chase Rig")->GetComponent<FreeLookCamera>(); }
+FreeLookCamera& ChaseRig() {
+    return *Scenes::FindObject("Chase Rig")->GetComponent<FreeLookCamera>();
+}
 
 }  // namespace
 
 void AddCharacterProbes(Driver& driver) {
-    driver.AddCommand("character emote", [](const Words& words) { Asset(Events::PlayCharacterEmote)->Raise(words.Text(0)); });
+    driver.AddCommand("character emote",
+                      [](const Words& words) { Asset(Events::PlayCharacterEmote)->Raise(words.Text(0)); });
     // Solo play has no other car to ride in, so this takes the passenger's seat of the player's own.
     driver.AddCommand("character ride", [](const Words&) {
-        Character().GetAbility<VehicleHangout>()->StartVehicleHangout(Player().gameplayCar->GetComponent<IVehicleSource>(), false);
+        Character().GetAbility<VehicleHangout>()->StartVehicleHangout(
+            Player().gameplayCar->GetComponent<IVehicleSource>(), false);
     });
-    driver.AddCommand("character pose", [](const Words&) { Character().GetAbility<VehicleHangout>()->ToggleHangoutPoseState(); });
+    driver.AddCommand("character pose",
+                      [](const Words&) { Character().GetAbility<VehicleHangout>()->ToggleHangoutPoseState(); });
 
     // DEGREES HEIGHT: the chase rig's two axes.
     driver.AddCommand("camera turn", [](const Words& words) {
@@ -53,9 +64,12 @@ void AddCharacterProbes(Driver& driver) {
     driver.AddProbe("character.speed", [] { return Length(Character().Velocity()); });
     driver.AddProbe("character.grounded", [] { return Character().IsGrounded(); });
     driver.AddProbe("character.emote", [] { return Character().GetAbility<Emote>()->EmoteId(); });
-    driver.AddProbe("character.wheel", [] { return Character().GetAbility<VehicleDrive>()->DrivingRigController()->SteerAngle(); });
+    driver.AddProbe("character.wheel",
+                    [] { return Character().GetAbility<VehicleDrive>()->DrivingRigController()->SteerAngle(); });
     // To the right of the car's middle.
-    driver.AddProbe("character.side", [] { return Player().gameplayCar->Object().InverseTransformPoint(Character().Object().Position()).x; });
+    driver.AddProbe("character.side", [] {
+        return Player().gameplayCar->Object().InverseTransformPoint(Character().Object().Position()).x;
+    });
 }
 
 }  // namespace NORV::Testing

@@ -38,7 +38,8 @@ TEST(Animator, BlendsByParameterFadesOnATriggerAndRaisesEachEventOncePerLoop) {
 }
 
 TEST(Rigs, ALimbReachesWhatItCanAndBendsTowardsItsHint) {
-    const Ref<SceneObject> root = SceneObject::Create("Root"), mid = root->CreateChild("Mid"), tip = mid->CreateChild("Tip");
+    const Ref<SceneObject> root = SceneObject::Create("Root"), mid = root->CreateChild("Mid"),
+                           tip = mid->CreateChild("Tip");
     mid->SetLocalPosition(Axis::Down);
     tip->SetLocalPosition(Axis::Down);
     SolveTwoBones(*root, *mid, *tip, {1, 0, 0}, Vector3(0, 0, 5));
