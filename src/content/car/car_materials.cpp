@@ -26,7 +26,7 @@ const CarMaterials& CarMaterials::Get() {
         .body = Named(Materials::CarPaint(Colors::White), "CarBody"),
         .lowQualityBody = Named(Materials::CarPaintLow(Colors::White), "CarBodyLow"),
         .windShield = Named(Materials::CarGlass(), "CarWindShield"),
-        .matte = Materials::Lit({.smoothness = 0.3f}),
+        .matte = Materials::Lit(),
         .gloss = Materials::Lit({.smoothness = 0.9f}),
         .metal = Materials::Lit({.smoothness = 0.72f, .metallic = 0.5f}),
         .glow = Glow(1.25f),

@@ -56,9 +56,9 @@ public:
         car->SetCarConfiguration({.DisplayProperties = item.at("DisplayProperties"), .Tags = item.at("Tags")}, {}, 0);
         const Ref<SceneObject> shown = Show(*car);
         const Vector3 size = shown->GetComponent<CarProperties>()->cameraProperties.carDimensions;
-        const Vector3 middle{0, size.y * 0.42f, 0.15f};
+        const Vector3 middle{0, size.y * 0.42f, 0.3f};
         Save("cars/" + car->carId + ".png",
-             EncodePng(CutOut(*shown, {middle, -42, 9, 1.75f + 0.55f * size.y}, CarSize)));
+             EncodePng(CutOut(*shown, {middle, -42, 9, 0.44f * size.z + 0.42f * size.y}, CarSize)));
 
         if (car->carCareerType == CareerType::None && car->carId != ModelCarId) {
             Aim({middle + Axis::Down * 0.15f, -38, 7, 2.3f + 0.6f * size.y});

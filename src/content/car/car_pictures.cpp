@@ -133,6 +133,14 @@ constexpr char GlyphAtlasKey[] = "Cars/PlateGlyphs";
 constexpr Vector2 LargePlateSize{0.52f, 0.118f};
 constexpr Vector2 SmallPlateSize{0.42f, 0.1f};
 
+/// The height of the middle of what is drawn; Arabic letters reach far below the line.
+float InkMiddle(const Bitmap& glyph) {
+    const auto isInk = [](Color32 pixel) { return pixel.a > 0; };
+    const auto first = std::ranges::find_if(glyph.pixels, isInk) - glyph.pixels.begin();
+    const auto last = glyph.pixels.rend() - std::find_if(glyph.pixels.rbegin(), glyph.pixels.rend(), isInk);
+    return (first + last) / 2.f / glyph.width;
+}
+
 TexturePtr PaintGlyphAtlas(const std::string&) {
     constexpr float Cell = 64;
     constexpr int Columns = 10;
@@ -140,11 +148,11 @@ TexturePtr PaintGlyphAtlas(const std::string&) {
     const std::u32string& characters = LicensePlateVisualController::AtlasCharacters();
     for (size_t i = 0; i < characters.size(); ++i) {
         if (characters[i] == U' ') continue;
-        const Bitmap glyph = Lettering(ToUtf8(characters.substr(i, 1)), 54);
+        const Bitmap glyph = Lettering(ToUtf8(characters.substr(i, 1)), 52);
         const float width = std::min<float>(glyph.width * 1.35f, Cell - 4);
         const Vector2 centre = (Vector2{i % Columns, i / Columns} + 0.5f) * Cell;
         atlas.Stamp(glyph,
-                    {centre.x - width / 2, centre.y - glyph.height / 2.f, width, static_cast<float>(glyph.height)});
+                    {centre.x - width / 2, centre.y - InkMiddle(glyph), width, static_cast<float>(glyph.height)});
     }
     return atlas.ToTexture(TextureSettings::Mipmapped());
 }

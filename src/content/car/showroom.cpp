@@ -112,7 +112,12 @@ void AddFloor(SceneObject& hall) {
 }  // namespace
 
 void BuildShowroomHall(SceneObject& hall) {
-    hall.AddComponent<SceneLighting>()->settings = LightingSettings::Showroom();
+    LightingSettings& light = hall.AddComponent<SceneLighting>()->settings = LightingSettings::Showroom();
+    // The key light comes from the side that the cameras favour, and the floor throws some of it back onto the flanks.
+    light.sunHeading = -55;
+    light.sunElevation = 56;
+    light.sunIntensity = 1.15f;
+    light.ambientGround = Color::Hex(0x74747C);
     AddFloor(hall);
     AddWalls(hall);
 }

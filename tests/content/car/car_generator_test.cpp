@@ -11,7 +11,11 @@ namespace {
 float Area(const Panel& panel) {
     float area = 0;
     for (const Facet& facet : panel) {
-        area += Length(Cross(facet[1].Position() - facet[0].Position(), facet[2].Position() - facet[0].Position())) / 2;
+        for (size_t i = 2; i < facet.size(); ++i) {
+            area += Length(Cross(facet[i - 1].Position() - facet[0].Position(),
+                                 facet[i].Position() - facet[0].Position())) /
+                    2;
+        }
     }
     return area;
 }

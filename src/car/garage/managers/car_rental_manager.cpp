@@ -21,6 +21,14 @@ std::optional<DateTime> RentalEnd(const std::string& carId) {
     return stack ? RentalEndOf(*stack) : std::nullopt;
 }
 
+PlayerCarRentalProgress WithoutExpiredOffers(PlayerCarRentalProgress progress, DateTime now) {
+    auto& offers = progress.postRentalExpiryTicks;
+    for (const std::string& carId : offers.Keys()) {
+        if (offers.at(carId).expiryTicks < now.Ticks()) offers.erase(carId);
+    }
+    return progress;
+}
+
 }  // namespace
 
 void CarRentalManager::AddListeners() {
@@ -72,10 +80,7 @@ void CarRentalManager::OnBackendLogin(const LoginResult& login) {
 }
 
 void CarRentalManager::PurgePostRentals() {
-    PlayerCarRentalProgress progress = Progress();
-    for (const auto& [carId, offer] : Progress().postRentalExpiryTicks) {
-        if (offer.expiryTicks < m_Now->Value().Ticks()) progress.postRentalExpiryTicks.erase(carId);
-    }
+    const PlayerCarRentalProgress progress = WithoutExpiredOffers(Progress(), m_Now->Value());
     if (progress.postRentalExpiryTicks.size() == Progress().postRentalExpiryTicks.size()) {
         return Log::Error("No changes needed for post rental expiry ticks.");
     }
@@ -84,9 +89,12 @@ void CarRentalManager::PurgePostRentals() {
 }
 
 void CarRentalManager::OnDayComplete() {
-    PlayerCarRentalProgress progress = Progress();
-    progress.currentStage = 0;
-    WriteProgress(progress);
+    // It may be raised by another listener of the sign-in, before the stored progress has been read here.
+    CallAfter(0, {this, [this] {
+                      PlayerCarRentalProgress progress = WithoutExpiredOffers(Progress(), m_Now->Value());
+                      progress.currentStage = 0;
+                      WriteProgress(progress);
+                  }});
 }
 
 void CarRentalManager::OnCarPurchased(const CarPurchaseResponse& purchase) {

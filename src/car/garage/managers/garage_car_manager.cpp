@@ -10,6 +10,7 @@
 #include "core/data/car_spawn_point_controller.h"
 #include "core/data/player_actor_data.h"
 #include "core/data/scene_flow.h"
+#include "core/data/variables.h"
 #include "economy/data/game_inventory_data.h"
 #include "economy/data/smart_offer_data.h"
 #include "economy/data/store_data.h"
@@ -31,6 +32,12 @@ void SetCarLayer(SceneObject& object, int layer) {
 
 void Hide(SceneObject& object) {
     SetCarLayer(object, Layers::Named("Invisible"));
+}
+
+/// Bought with coins, and not to be driven yet.
+bool IsOnItsWay(const CarConfiguration& car) {
+    const InventoryItem* stack = Asset<BackendPlayerInventoryData>()->GetInventoryItem(car.carId);
+    return stack && UnlockTimeOf(*stack) > Asset<DateTimeVariable>()->Value();
 }
 
 }  // namespace
@@ -179,7 +186,7 @@ void GarageCarManager::OnSelectCarRequest(const std::string& carId) {
     m_IsCarSpawning = true;
 
     const Ref<CarConfiguration> car = m_CarContainer->GetCar(carId);
-    if (!car || !car->isCarPurchased || !SuitsCareer(*car)) return SpawnCar(car);
+    if (!car || !car->isCarPurchased || IsOnItsWay(*car) || !SuitsCareer(*car)) return SpawnCar(car);
     SelectCar(carId);
     Asset<GetCarCharacterDataEvent>()->Raise({this, &GarageCarManager::OnCharacterDataResponse});
 }

@@ -11,7 +11,8 @@ constexpr float FullTurn = 2 * Pi;
 /// Points this close to a bound, in metres, lie on it.
 constexpr float OnBound = 2e-5f;
 
-using Polygon = std::vector<SurfacePoint>;
+/// A grid cell that is twisted by less than this, in metres, counts as flat.
+constexpr float FlatEnough = 5e-4f;
 
 Vector3 Direction(Vector3 vector) {
     const float length = glm::length(vector);
@@ -27,7 +28,7 @@ SurfacePoint Blend(const SurfacePoint& from, const SurfacePoint& to, float t) {
     return point;
 }
 
-void Split(const Polygon& polygon, const PanelRegion::Bound& bound, Polygon& inside, Polygon& outside) {
+void Split(const Facet& polygon, const PanelRegion::Bound& bound, Facet& inside, Facet& outside) {
     inside.clear();
     outside.clear();
     for (size_t i = 0; i < polygon.size(); ++i) {
@@ -44,44 +45,29 @@ void Split(const Polygon& polygon, const PanelRegion::Bound& bound, Polygon& ins
     }
 }
 
-void AppendFan(Panel& panel, const Polygon& polygon) {
-    for (size_t i = 2; i < polygon.size(); ++i) panel.push_back({polygon[0], polygon[i - 1], polygon[i]});
-}
-
 bool IsClearOf(const Facet& facet, const PanelRegion& region) {
-    return std::ranges::any_of(region.Bounds(), [&](const PanelRegion::Bound& bound) {
-        return bound.Distance(facet[0]) <= OnBound && bound.Distance(facet[1]) <= OnBound &&
-               bound.Distance(facet[2]) <= OnBound;
-    });
+    for (const PanelRegion::Bound& bound : region.Bounds()) {
+        if (std::ranges::all_of(facet, [&](const SurfacePoint& point) { return bound.Distance(point) <= OnBound; }))
+            return true;
+    }
+    return false;
 }
 
-/// Sorts a panel into what lies inside the region and, when asked for, the rest. A facet that the region misses stays
-/// whole, so a cut adds triangles only along its outline.
-Panel Separate(const Panel& panel, const PanelRegion& region, Panel* rest) {
-    Panel patch;
-    Panel offcuts;
-    Polygon remaining;
-    Polygon inside;
-    Polygon outside;
-    for (const Facet& facet : panel) {
-        remaining.clear();
-        offcuts.clear();
-        if (!IsClearOf(facet, region)) remaining.assign(facet.begin(), facet.end());
-        for (const PanelRegion::Bound& bound : region.Bounds()) {
-            if (remaining.size() < 3) break;
-            Split(remaining, bound, inside, outside);
-            AppendFan(offcuts, outside);
-            remaining.swap(inside);
-        }
-        AppendFan(patch, remaining);
-        if (!rest) continue;
-        if (remaining.size() < 3) {
-            rest->push_back(facet);
-        } else {
-            Append(*rest, offcuts);
-        }
+/// The part of a facet inside the region, and what is left round it. Nothing when the region misses it.
+std::optional<Facet> Clip(const Facet& facet, const PanelRegion& region, Panel& offcuts) {
+    if (IsClearOf(facet, region)) return std::nullopt;
+
+    offcuts.clear();
+    Facet remaining = facet;
+    Facet inside;
+    Facet outside;
+    for (const PanelRegion::Bound& bound : region.Bounds()) {
+        Split(remaining, bound, inside, outside);
+        if (inside.size() < 3) return std::nullopt;
+        if (outside.size() >= 3) offcuts.push_back(outside);
+        remaining.swap(inside);
     }
-    return patch;
+    return remaining;
 }
 
 void AppendWall(Panel& walls, SurfacePoint from, SurfacePoint to, Vector3 patchPoint,
@@ -105,8 +91,13 @@ void AppendWall(Panel& walls, SurfacePoint from, SurfacePoint to, Vector3 patchP
         const bool isOuterEdge = isRaised == (point == &shiftedFrom || point == &shiftedTo);
         point->normal = isOuterEdge ? Direction(facing + point->normal) : facing;
     }
-    walls.push_back({from, to, shiftedTo});
-    walls.push_back({from, shiftedTo, shiftedFrom});
+    walls.push_back({from, to, shiftedTo, shiftedFrom});
+}
+
+Vector3 Middle(const Facet& facet) {
+    Vector3 sum;
+    for (const SurfacePoint& point : facet) sum += point.Position();
+    return sum / static_cast<float>(facet.size());
 }
 
 float SignedPower(float value, float exponent) {
@@ -156,27 +147,39 @@ PanelRegion PanelRegion::Shrunk(float margin) const {
 }
 
 Panel CopyPatch(const Panel& panel, const PanelRegion& region) {
-    return Separate(panel, region, nullptr);
+    Panel patch;
+    Panel offcuts;
+    for (const Facet& facet : panel) {
+        if (auto inside = Clip(facet, region, offcuts)) patch.push_back(std::move(*inside));
+    }
+    return patch;
 }
 
 Panel CutPatch(Panel& panel, const PanelRegion& region) {
-    Panel rest;
-    rest.reserve(panel.size());
-    Panel patch = Separate(panel, region, &rest);
-    panel = std::move(rest);
+    Panel patch;
+    Panel offcuts;
+    Panel trimmed;
+    std::erase_if(panel, [&](const Facet& facet) {
+        std::optional<Facet> inside = Clip(facet, region, offcuts);
+        if (!inside) return false;
+        patch.push_back(std::move(*inside));
+        Append(trimmed, offcuts);
+        return true;
+    });
+    Append(panel, trimmed);
     return patch;
 }
 
 Panel PatchWalls(const Panel& patch, const PanelRegion& region, const Displacement& displacement) {
     Panel walls;
     for (const Facet& facet : patch) {
-        for (size_t i = 0; i < 3; ++i) {
+        for (size_t i = 0; i < facet.size(); ++i) {
             const SurfacePoint& from = facet[i];
-            const SurfacePoint& to = facet[(i + 1) % 3];
+            const SurfacePoint& to = facet[(i + 1) % facet.size()];
             const bool isOutline = std::ranges::any_of(region.Bounds(), [&](const PanelRegion::Bound& bound) {
                 return bound.Distance(from) < 2 * OnBound && bound.Distance(to) < 2 * OnBound;
             });
-            if (isOutline) AppendWall(walls, from, to, facet[(i + 2) % 3].Position(), displacement);
+            if (isOutline) AppendWall(walls, from, to, Middle(facet), displacement);
         }
     }
     return walls;
@@ -240,15 +243,17 @@ void PointGrid::SmoothNormals() {
 
 Panel PointGrid::Skin() const {
     Panel panel;
-    panel.reserve(2 * m_Points.size());
-    const auto add = [&](const SurfacePoint& a, const SurfacePoint& b, const SurfacePoint& c) {
-        const Vector3 area = glm::cross(b.Position() - a.Position(), c.Position() - a.Position());
-        if (glm::dot(area, area) > 1e-16f) panel.push_back({a, b, c});
-    };
     for (int row = 1; row < m_Rows; ++row) {
         for (int column = 1; column < m_Columns; ++column) {
-            add(At(row - 1, column - 1), At(row - 1, column), At(row, column));
-            add(At(row - 1, column - 1), At(row, column), At(row, column - 1));
+            const Facet cell{At(row - 1, column - 1), At(row - 1, column), At(row, column), At(row, column - 1)};
+            const Vector3 facing =
+                Direction(glm::cross(cell[2].Position() - cell[0].Position(), cell[3].Position() - cell[1].Position()));
+            if (std::abs(glm::dot(facing, cell[1].Position() - cell[0].Position())) < FlatEnough) {
+                panel.push_back(cell);
+            } else {
+                panel.push_back({cell[0], cell[1], cell[2]});
+                panel.push_back({cell[0], cell[2], cell[3]});
+            }
         }
     }
     return panel;
@@ -317,7 +322,7 @@ Panel ToPanel(const MeshData& mesh) {
     Panel panel;
     for (const std::vector<uint32_t>& indices : mesh.subMeshes) {
         for (size_t i = 0; i < indices.size(); ++i) {
-            if (i % 3 == 0) panel.emplace_back();
+            if (i % 3 == 0) panel.emplace_back(3);
             panel.back()[i % 3].SetPosition(mesh.positions[indices[i]]);
             panel.back()[i % 3].normal = mesh.normals[indices[i]];
         }

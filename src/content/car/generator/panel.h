@@ -12,7 +12,7 @@ namespace NORV {
 struct MeshData;
 }
 
-/// Sheet metal for the car generator: loose triangles that can be cut along exact outlines and pressed in or out.
+/// Sheet metal for the car generator: loose facets that can be cut along exact outlines and pressed in or out.
 namespace NORV::Velkor {
 
 /// Besides its position, a point of the bodywork knows how far it lies from the car's main edges.
@@ -28,8 +28,9 @@ struct SurfacePoint {
     void SetPosition(Vector3 position);
 };
 
-/// Its winding carries no meaning; the normals say which side is out.
-using Facet = std::array<SurfacePoint, 3>;
+/// A flat, convex polygon. Its winding carries no meaning; the normals say which side is out. Facets become triangles
+/// only at the very end, since every diagonal would be split again by each later cut.
+using Facet = std::vector<SurfacePoint>;
 using Panel = std::vector<Facet>;
 
 struct MeasurePair {

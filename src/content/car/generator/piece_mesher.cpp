@@ -26,6 +26,16 @@ struct CornerHash {
     }
 };
 
+using Triangle = std::array<SurfacePoint, 3>;
+
+std::vector<Triangle> Triangles(const Panel& panel) {
+    std::vector<Triangle> triangles;
+    for (const Facet& facet : panel) {
+        for (size_t i = 2; i < facet.size(); ++i) triangles.push_back({facet[0], facet[i - 1], facet[i]});
+    }
+    return triangles;
+}
+
 Vector2 InRegion(DecalCameraMode side, Vector2 point) {
     const Rect region = CarCanvasRegion(side);
     return region.Min() + glm::clamp(point, 0.005f, 0.995f) * region.Size();
@@ -81,7 +91,7 @@ void PieceMesher::Add(const Panel& panel, const CarFinish& finish, const std::st
     std::unordered_map<CornerKey, uint32_t, CornerHash> corners;
     corners.reserve(panel.size());
 
-    for (const Facet& facet : panel) {
+    for (const Triangle& facet : Triangles(panel)) {
         const Vector3 facing = Normalized(facet[0].normal + facet[1].normal + facet[2].normal) * mirror;
         const Vector3 first = facet[0].Position() * mirror;
         const Vector3 area = glm::cross(facet[1].Position() * mirror - first, facet[2].Position() * mirror - first);
