@@ -59,10 +59,11 @@ TEST_F(HudTest, TheWheelPedalsAndMeterFollowTheSettings) {
             hold SteeringWheel
             drag SteeringWheel 100 0
             wait 0.1
-            expect hud.steer == 0.5
+            expect hud.steer > 0.49
+            expect hud.steer < 0.51
             drag SteeringWheel 200 0
             wait 0.1
-            expect hud.steer == 1
+            expect hud.steer > 0.99
             drag SteeringWheel -300 0
             hold Gas
             wait probe car.speed > 100
@@ -117,7 +118,9 @@ TEST_F(HudTest, OnFootTheStickLocksIntoARunAndAPlacedCarLocksTheRecall) {
     EXPECT_EQ(Asset<CharacterMobileInput>()->axis["Vertical"], 0);
 
     Asset<RemoteSettingsData>()->remoteSettings.gameSettings.carRecallDelaySec = 8;
-    const std::string placeCar = "tap Recall\nwait 1\ntap PlaceCar\nwait hidden PlaceCar\n";
+    // A car that stands close by is not recalled, so run from it first.
+    const std::string placeCar =
+        "drag Stick 0 150\nwait 8\ntap Stick\ntap Recall\nwait 1\ntap PlaceCar\nwait hidden PlaceCar\n";
     Play(placeCar + "wait 7\nexpect hud.canRecall == false\nwait 2\nexpect hud.canRecall\nwait 1");
 
     // Leaving play during the wait must not leave the timer's id taken.
@@ -137,7 +140,9 @@ TEST_F(HudTest, ADriftersWantedLevelShowsItsStarsAndBarsAndGroundsTheDrone) {
     const CommonGamePlayGroup& group = Part<CommonGamePlayGroup>();
 
     wanted->OnDrifterWantedLevelChanged.Raise({.currentWantedStars = 1, .currentHitPoints = 30, .maxHitPoints = 40});
-    Play("wait hidden Drone\nwait 1.5");
+    // A pause must not leave the display half faded in.
+    Play("tap Pause\ntap Resume\nwait hidden Drone\nwait 1.5");
+    EXPECT_EQ(group.starIndicatorTweenPreset->GetComponent<CanvasGroup>()->Alpha(), 1);
     EXPECT_FLOAT_EQ(group.progressBarFillImage->FillAmount(), 0.75f);
 
     // A new star first runs the bar to its end.

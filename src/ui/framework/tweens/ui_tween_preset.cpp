@@ -73,6 +73,7 @@ void UITweenPreset::SetStateOut() {
 
 void UITweenPreset::Play(UITweenDataPreset& played, UITweenDataPreset& direction, float delay) {
     Stop();
+    m_Played = &played;
     m_Sequence = Sequence(this);
     for (const UITweenerPreset& tweener : played.uiTweeners) {
         m_Sequence.Insert(tweener.settings.priority, BuildTween(tweener));

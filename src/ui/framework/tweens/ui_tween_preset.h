@@ -92,7 +92,8 @@ public:
     bool IsPlaying() const { return m_Sequence.IsPlaying(); }
 
 protected:
-    void OnDisable() override { Stop(); }
+    /// An element that is hidden on its way must not be left half there when it shows again.
+    void OnDisable() override { IsPlaying() ? JumpTo(*m_Played) : Stop(); }
 
 private:
     void Play(UITweenDataPreset& played, UITweenDataPreset& direction, float delay);
@@ -105,6 +106,7 @@ private:
     void Write(UITweenTypePreset property, Vector3 value);
 
     Sequence m_Sequence;
+    const UITweenDataPreset* m_Played = nullptr;
     RoutineHandle m_GroupWait;
 };
 

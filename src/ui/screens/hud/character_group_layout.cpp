@@ -86,6 +86,7 @@ void AddEmotePanel(Group& group, Kit::Box layer) {
     const auto panel = overlay.Panel()
                            .Pad(Kit::Space::Roomy)
                            .Pinned(Anchor::BottomEnd, {BesideMain.x + SideLength + Kit::Space::Wide, Hud::Edge});
+    panel.Rectangle().SetFlow(Flow::Language);
     panel.Section("Hud Emotes");
     const Kit::Box grid = panel.Grid(EmoteSlots / 2);
     for (int slot = 0; slot < EmoteSlots; ++slot) {

@@ -14,6 +14,8 @@ namespace Palette = Kit::Palette;
 
 /// What lies beyond the edge of a map's picture.
 constexpr Color OutskirtsColor = Color::Hex(0x2A2420);
+/// Stands out against both the pale roads and the dark sand.
+constexpr Color RouteColor = Color::Hex(0xFF7A1A);
 constexpr float IconLength = 44;
 /// Opening the full map zooms in one step from this.
 constexpr float StartZoom = 2;
@@ -46,7 +48,7 @@ void AddMapContent(MiniMapUiHandler& handler, Kit::Box origin, float routeThickn
     path->miniMapUiHandler = &handler;
     path->thickness = routeThickness;
     path->lineRenderer = route.Add<PolyLine>();
-    path->lineRenderer->SetColor(Palette::Accent);
+    path->lineRenderer->SetColor(RouteColor);
 
     handler.parentOfAllLayers = origin.Child("Icons");
     const Kit::Box car = origin.Child("CarArrow").Hidden();
@@ -93,7 +95,7 @@ void AddRoundMap(Kit::Box frame) {
     MiniMapGameplayUiHandler& handler = *mask.Add<MiniMapGameplayUiHandler>();
     handler.circleMaskRect = mask;
     handler.boundOffset = IconLength * 0.4f;
-    AddMapContent(handler, mask.Child("Origin"), 7);
+    AddMapContent(handler, mask.Child("Origin"), 10);
     Hud::Ring(frame.Overlay(Padding::All(-2)), Palette::Ink.WithAlpha(0.85f), 7)->SetBorder(2.5f, Hud::RimColor);
 }
 
@@ -112,7 +114,7 @@ void BuildMiniMapView(MiniMapView& view, Kit::Screen screen) {
     MiniMapViewUiHandler& handler = *area.Add<MiniMapViewUiHandler>();
     view.miniMapViewUiHandler = &handler;
     handler.contentSize = content;
-    AddMapContent(handler, content.Child("Origin"), 3.5f);
+    AddMapContent(handler, content.Child("Origin"), 5);
     handler.miniMapImage->SetRaycastTarget(true);
     handler.miniMapImage->Object().AddComponent<MinimapMarkerSetter>()->miniMapViewUiHandler = &handler;
 
