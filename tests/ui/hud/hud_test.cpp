@@ -17,6 +17,7 @@
 #include "platform/input/input.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "support/game_fixture.h"
+#include "ui/framework/tweens/ui_tween_preset.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/hud/common_game_play_group.h"
 #include "ui/screens/hud/controls/character_controls.h"
