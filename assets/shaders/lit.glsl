@@ -14,11 +14,16 @@ uniform float _Smoothness;
 uniform float _Metallic;
 uniform float _Cutoff;
 uniform float _EnableCameraFade; // dissolves what comes close to the camera
+uniform float _TextureLayers; // how many pictures lie side by side in _BaseMap
+uniform float _TextureIndex;
 uniform float _Fade; // 0 solid .. 1 gone, as a screen-door pattern that needs no sorting
 
 void Describe(inout Surface surface) {
     vec4 color = _BaseColor;
     vec2 uv = vUv * _BaseMap_ST.xy + _BaseMap_ST.zw;
+#ifdef HAS_TextureLayers
+    uv.x = (uv.x + _TextureIndex) / _TextureLayers;
+#endif
 #ifdef HAS_BaseMap
     color *= texture(_BaseMap, uv);
 #endif

@@ -4,6 +4,7 @@
 VARYING vec4 vColor;
 VARYING vec2 vUv;
 VARYING vec4 vHaze;
+VARYING float vAboveGround;
 
 #ifdef VERTEX
 #include "geometry.glsl"
@@ -15,6 +16,7 @@ void main() {
     ToWorld(world, normal);
     vColor = aColor * _BaseColor;
     vUv = aUv * _BaseMap_ST.xy + _BaseMap_ST.zw;
+    vAboveGround = aUv2.x;
     vec3 ray = world - uCamera.xyz;
     vHaze = vec4(ToDisplay(HazeColor(normalize(ray + 1e-5))), HazeAmount(length(ray)));
     gl_Position = uViewProjection * vec4(world, 1.0);
@@ -25,12 +27,16 @@ void main() {
 uniform sampler2D _BaseMap;
 uniform float _Cutoff;
 uniform float _Haze;
+uniform float _GroundFade;
 out vec4 oColor;
 
 void main() {
     oColor = vColor;
 #ifdef HAS_BaseMap
     oColor *= texture(_BaseMap, vUv);
+#endif
+#ifdef HAS_GroundFade
+    oColor.a *= smoothstep(0.0, _GroundFade, vAboveGround);
 #endif
 #ifdef HAS_Cutoff
     if (oColor.a < _Cutoff) {

@@ -26,10 +26,10 @@ void Describe(inout Surface surface) {
     surface.normal = normalize(surface.normal + vec3(broad.r - 0.5, 0.0, broad.b - 0.5) * 0.7 * vColor.a);
 #else
     vec4 broad = textureLod(uNoise, vWorld.xz * 0.009, 0.0);
-    vec3 fine = texture(_Ripples, vWorld.xz * 0.14).rgb - 0.5;
+    vec3 fine = texture(_Ripples, vWorld.xz * 0.21).rgb - 0.5;
     float rippled = vColor.a * smoothstep(0.25, 0.6, broad.r);
     surface.albedo *= (0.84 + 0.32 * broad.b) * (1.0 + fine.b * (1.3 - rippled));
-    surface.normal = normalize(surface.normal + vec3(fine.r, 0.0, fine.g) * (0.12 + 0.6 * rippled));
+    surface.normal = normalize(surface.normal + vec3(fine.r, 0.0, fine.g) * (0.08 + 0.36 * rippled));
 #endif
 }
 #endif

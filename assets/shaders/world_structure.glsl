@@ -19,6 +19,6 @@ void Describe(inout Surface surface) {
     vec3 bounce = reflect(-surface.view, surface.normal);
     vec3 sky = mix(HazeColor(bounce), uAmbientSky.rgb * vec3(0.5, 0.8, 1.1), smoothstep(0.0, 0.45, bounce.y));
     float grazing = 1.0 - max(dot(surface.normal, surface.view), 0.0);
-    surface.emission = sky * glass * (0.04 + facade.b * 0.4 + 0.3 * grazing * grazing) + surface.albedo * (1.0 - vColor.a) * 4.0;
+    surface.emission = sky * glass * (0.01 + facade.b * facade.b * 0.75 + 0.16 * grazing * grazing) + surface.albedo * (1.0 - vColor.a) * 4.0;
 }
 #endif

@@ -16,6 +16,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddCoreProbes(driver);
     AddChatProbes(driver);
     AddViewProbes(driver);
+    AddWorldProbes(driver);
     AddServerCommands(driver);
 }
 

@@ -20,6 +20,7 @@ void AddCharacterProbes(Driver& driver);
 void AddCoreProbes(Driver& driver);
 void AddChatProbes(Driver& driver);
 void AddViewProbes(Driver& driver);
+void AddWorldProbes(Driver& driver);
 void AddServerCommands(Driver& driver);
 
 }  // namespace NORV::Testing

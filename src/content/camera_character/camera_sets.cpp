@@ -15,6 +15,7 @@
 #include "platform/base/json_record.h"
 #include "platform/character/character_camera.h"
 #include "platform/render/camera.h"
+#include "world/data/drone_data.h"
 
 namespace NORV::Velkor {
 
@@ -293,8 +294,8 @@ void GameplayCameraBuilder::AddHangoutViews() {
 
 void GameplayCameraBuilder::AddDroneView() {
     CameraEntity& view = AddView(CameraSystemType::Drone, "Drone");
-    const Ref<SceneObject> drone = m_Root.CreateChild("Drone", false);
-    drone->AddComponent<VirtualCamera>();
+    const Ref<SceneObject> drone = InstantiateInactive(Asset<DroneData>()->Value().droneAssetReference, &m_Root);
+    drone->SetName("Drone");
     view.Add<DroneCameraModule>().drone = drone;
 }
 

@@ -39,6 +39,7 @@ Particle& AddDriven(ParticlesGroup& group, std::string name, Vector3 eulerAngles
     settings.rateOverTime = 0;
     const Ref<Particle> particle = group.particles.emplace_back(object->AddComponent<Particle>());
     particle->particleFx = AddParticles(*object, std::move(settings), picture);
+    if (picture == Textures::Puff()) particle->particleFx->GetMaterial()->SetFloat("_GroundFade", 0.25f);
     return *particle;
 }
 
@@ -46,17 +47,17 @@ ParticleSettings Billow() {
     return {.maxParticles = 70,
             .lifetime = {1.1f, 1.7f},
             .speed = {0.6f, 1.8f},
-            .size = {0.6f, 0.9f},
+            .size = {0.75f, 1.05f},
             .rotation = {0, 360},
             .spin = {-40, 40},
             .radius = 0.12f,
             .coneAngle = 55,
             .velocityMin = {0.1f, 0.25f, 0},
             .velocityMax = {0.7f, 0.7f, 0.5f},
-            .inheritVelocity = 0.55f,
-            .drag = 2.2f,
-            .endSize = 4.2f,
-            .fadeIn = 0.05f,
+            .inheritVelocity = 0.8f,
+            .drag = 1.7f,
+            .endSize = 3.8f,
+            .fadeIn = 0.025f,
             .fadeOut = 0.85f};
 }
 
@@ -65,8 +66,8 @@ constexpr Vector3 UpAndBack{-55, 180, 0};
 void BuildTyreSmoke(SceneObject& object) {
     constexpr Color Smoke = Color::Hex(0xF4EEE6);
     AddDriven(*object.AddComponent<ParticlesGroup>(), "Smoke", UpAndBack, Billow(), Textures::Puff())
-        .Add(EmissionModule(RateOverTime, {0.18f, 0.7f}, {14, 36}))
-        .Add(ColorModule({{0.15f, Smoke.WithAlpha(0.08f)}, {0.65f, Smoke.WithAlpha(0.62f)}}))
+        .Add(EmissionModule(RateOverTime, {0.14f, 0.6f}, {14, 28}))
+        .Add(ColorModule({{0.12f, Smoke.WithAlpha(0.1f)}, {0.5f, Smoke.WithAlpha(0.62f)}}))
         .Add(SizeModule(0.75f, 1.25f))
         .Add(LifeTimeModule(0.5f, 1.25f));
 }
@@ -76,7 +77,7 @@ void BuildLooseGround(SceneObject& object, Color dust, Color grains, float cloud
     ParticlesGroup& group = *object.AddComponent<ParticlesGroup>();
     AddDriven(group, "Cloud", UpAndBack, Billow(), Textures::Puff())
         .Add(EmissionModule(RateOverDistance, {0, 0.6f}, Vector2(0.5f, 1.3f) * cloudiness))
-        .Add(ColorModule({{0, dust.WithAlpha(0.25f)}, {0.6f, dust.WithAlpha(0.6f)}}))
+        .Add(ColorModule({{0, dust.WithAlpha(0.45f)}, {0.6f, dust.WithAlpha(0.6f)}}))
         .Add(LifeTimeModule(0.55f, 1.1f));
     const ParticleSettings spray{.maxParticles = 40,
                                  .lifetime = {0.35f, 0.6f},
@@ -122,7 +123,7 @@ void BuildNitro(SceneObject& object) {
                       .lifetime = 0.22f,
                       .speed = 0,
                       .size = 0.2f,
-                      .color = Color::Hex(0xFF2A18, 0.55f),
+                      .color = Color::Hex(0xFF2A18, 0.3f),
                       .rateOverTime = 300,
                       .inheritVelocity = 0.8f,
                       .endSize = 0.4f,
@@ -201,7 +202,7 @@ void RegisterCarEffects() {
         BuildLooseGround(object, Color::Hex(0xDCC6A4), Color::Hex(0x6E5C48), 0.8f);
     });
     Catalogue::RegisterTemplate(
-        TyreSand, [](SceneObject& object) { BuildLooseGround(object, Color::Hex(0xF0C890), Color::Hex(0xC89450), 1); });
+        TyreSand, [](SceneObject& object) { BuildLooseGround(object, Color::Hex(0xF4D6A6), Color::Hex(0xC89450), 1); });
     const GameplayVfxContainer effects;
     Catalogue::RegisterTemplate(effects.nosFxPrefab.front().key, BuildNitro);
     Catalogue::RegisterTemplate(effects.burbleExhaustFxPrefab.key, Pop(0.6f, 0.04f));

@@ -20,9 +20,9 @@ constexpr float WindwardShare = 0.66f;
 constexpr Vector2 Wind{0.83f, 0.56f};
 constexpr float RimHeight = 42;
 
-constexpr Color VergeColor = Color::Hex(0xC9AC82);
-constexpr Color PaleSand = Color::Hex(0xE0B87E);
-constexpr Color RedSand = Color::Hex(0xD99A5B);
+constexpr Color VergeColor = Color::Hex(0xBFA27E);
+constexpr Color PaleSand = Color::Hex(0xCDA676);
+constexpr Color RedSand = Color::Hex(0xC99060);
 
 struct MountainRing {
     float radius;

@@ -19,7 +19,7 @@ constexpr float FarChunkSize = 1024;
 constexpr float FineTerrainDistance = 500;
 constexpr float FarTerrainDistance = 2600;
 constexpr float StructureDistance = 720;
-constexpr float PropDistance = 220;
+constexpr float PropDistance = 250;
 constexpr float WallHeight = 400;
 constexpr float PostHeight = 5;
 
@@ -104,8 +104,9 @@ void AddProp(SceneObject& parent, const MapPlan& plan, const Placed<Prop>& prop)
     object->SetTag(model.mass < HeavyMass ? CarTags::IgnoreDamage : CarTags::Obstacle);
     object->SetLocalPose(AtHeight(prop.position, std::max(plan.landscape.Height(prop.position), 0.f)),
                          Euler(0, prop.heading, 0));
-    AddMesh(*object, model.mesh, plan.art.structure)->maxDistance =
-        PropDistance * std::max(Length(model.mesh->bounds.extents) * 0.7f, 1.f);
+    const Ref<MeshRenderer> renderer = AddMesh(*object, model.mesh, plan.art.structure);
+    if (!model.materials.empty()) renderer->materials = model.materials;
+    renderer->maxDistance = PropDistance;
     object->AddComponent<RigidBody>(model.mass)->angularDamping = 0.6f;
     object->AddComponent<BoxCollider>(model.mesh->bounds.Size(), model.mesh->bounds.center);
     object->AddComponent<PhysicalProp>()->propsType = model.type;

@@ -1,6 +1,7 @@
 #include "content/world/map_scenes.h"
 
 #include "car/data/car_basics.h"
+#include "content/world/map_dynamics.h"
 #include "content/world/map_pieces.h"
 #include "content/world/minimap_picture.h"
 #include "content/world/world_keys.h"
@@ -46,6 +47,10 @@ std::string Family(GameplayMapType map, std::string_view kind) {
 
 std::string KeyOf(GameplayMapType map, std::string_view kind, CellId cell) {
     return fmt::format("{}{} {}", Family(map, kind), cell.x, cell.y);
+}
+
+std::string DynamicsKey(GameplayMapType map) {
+    return Family(map, "Dynamics");
 }
 
 CellId CellOf(const std::string& key) {
@@ -139,8 +144,14 @@ void AddSceneStreamer(Scene& scene, const MapPlan& plan, const std::vector<Objec
 void AddAir(Scene& scene, const MapPlan& plan, const MeshPtr& mountains) {
     const Ref<SceneLighting> lighting = scene.Add<SceneLighting>();
     lighting->Object().AddComponent<ShadowSettingsHelper>()->mainLight = lighting;
-    // A higher sun reaches down into the streets.
-    if (plan.design.town) lighting->settings.sunElevation = 36;
+    if (plan.design.town) {
+        // A higher sun reaches down into the streets, and the walls warm their shade.
+        lighting->settings.sunElevation = 38;
+        lighting->settings.sunHeading = 215;
+        lighting->settings.sunIntensity = 1.45f;
+        lighting->settings.ambientSky = {0.7f, 0.71f, 0.77f};
+        lighting->settings.ambientGround = {0.68f, 0.6f, 0.5f};
+    }
 
     const Ref<MeshRenderer> backdrop = AddMesh(scene.Add<SkyboxSystem>()->Object(), mountains, plan.art.backdrop);
     backdrop->castShadows = backdrop->receiveShadows = false;
@@ -212,8 +223,7 @@ void AddMapHelper(Scene& scene, const MapPlan& plan) {
     helper->cameraFollowTarget = scene.Add<FollowTarget>();
     helper->cameraFollowTarget->followConfigs = {
         {Instantiate(WorldKeys::BlownSand, helper->ObjectRef()), Vector3(1), {0, 1, 0}}};
-    if (plan.type != GameplayMapType::HighwayLite)
-        helper->runTimeDynamicsPrefabPath = WorldKeys::Dynamics + std::string(EnumName(plan.type));
+    helper->runTimeDynamicsPrefabPath = DynamicsKey(plan.type);
 }
 
 /// The navigation mesh takes a moment to bake, which the start of play need not wait for.
@@ -261,6 +271,7 @@ void RegisterMap(GameplayMapType map) {
     Catalogue::RegisterPreparedScene(subScene.substr(0, subScene.size() - 24) + "*", [map](const std::string& key) {
         return SceneOf({{"Fixtures", PrepareFixtures(MapPlan::Of(map), AreaOf(CellOfSubScene(key)))}});
     });
+    Catalogue::RegisterTemplate(DynamicsKey(map), [map](SceneObject& object) { BuildMapDynamics(object, map); });
     Catalogue::RegisterAsset<Sprite>(
         MinimapKey(map), [map](const std::string&) { return PaintMinimap(*MapPlan::Of(map)); },
         Catalogue::Thread::Worker);

@@ -57,6 +57,10 @@ private:
     void AddProp(Prop kind, Vector2 offset, float heading = 0) {
         m_Plan.props.push_back({kind, m_Place.center + offset, heading});
     }
+    void AddParkedCar(Vector2 offset, float heading) {
+        constexpr std::array Cars = {Prop::WhiteSedan, Prop::WhiteSedan, Prop::SilverSedan, Prop::Pickup};
+        AddProp(m_Random.Pick(Cars), offset, heading + m_Random.Range(-5.f, 5.f));
+    }
     void AddPalm(Vector2 offset) {
         m_Plan.fixtures.push_back({m_Random.Chance(0.6f) ? Fixture::TallPalm : Fixture::ShortPalm,
                                    m_Place.center + offset, m_Random.Range(0.f, 360.f), m_Random.Range(0.8f, 1.2f)});
@@ -126,6 +130,8 @@ private:
             AddProp(Prop::Barrier, {half.x * 0.5f + i * 3.2f, half.y + rim - 9}, 90);
             AddProp(Prop::TyreStack, {-half.x * 0.5f + i * 2.5f, half.y + rim - 9});
         }
+        for (const float x : {-0.3f, -0.27f, -0.22f, 0.2f, 0.24f, 0.3f})
+            AddParkedCar({half.x * x, half.y + rim - 8}, 180);
         // Two islands to circle, and a slalom.
         for (const float side : {-1, 1}) {
             const Vector2 island(side * half.x * 0.4f, half.y * 0.15f);
@@ -147,6 +153,8 @@ private:
             for (int palm = 0; palm < 3; ++palm) AddPalm(Turned({side * (32.f + palm * 6), -32.f + palm * 2}));
         }
         for (int barrel = 0; barrel < 3; ++barrel) AddProp(Prop::Barrel, Turned({29 + barrel * 0.9f, -19}));
+        AddParkedCar(Turned({-7.5f, 8}), m_Place.heading);
+        AddParkedCar(Turned({12, -13}), m_Place.heading + 180);
         AddProp(Prop::TyreStack, Turned({-29, -18}));
         AddProp(Prop::ElectricBox, Turned({-29, -23}), m_Place.heading);
     }
@@ -162,6 +170,9 @@ private:
                                              for (int bay = -bays; bay <= bays; ++bay)
                                                  shop.Floor({bay * BayWidth, 0.01f, 0}, {0.15f, BayDepth});
                                          }});
+            for (int bay = m_Random.Range(0, 5) - bays; bay < bays; bay += m_Random.Range(3, 11)) {
+                AddParkedCar({(bay + 0.5f) * BayWidth, row + BayDepth / 4}, 180);
+            }
             AddProp(Prop::ParkingMachine, {bays * BayWidth + 1.5f, row}, 90);
             AddProp(Prop::Cone, {-bays * BayWidth - 1.5f, row});
         }
@@ -188,7 +199,7 @@ private:
 
     void AddCamp() {
         for (int tent = 0; tent < 4; ++tent) AddProp(Prop::Tent, Towards(tent * 70 + 160) * 15.f, tent * 70 - 20);
-        AddProp(Prop::FoodTruck, Towards(95) * 20.f, 15);
+        AddProp(Prop::Pickup, Towards(95) * 20.f, 15);
         for (int barrel = 0; barrel < 2; ++barrel) AddProp(Prop::Barrel, {barrel - 3.f, 5});
         AddPalmRing(29, 5);
     }

@@ -1,5 +1,7 @@
 #include "content/world/scenery_models.h"
 
+#include "car/garage/data/visual_parts.h"
+#include "content/world/baked_car.h"
 #include "content/world/world_textures.h"
 #include "platform/base/noise.h"
 #include "platform/base/random.h"
@@ -253,6 +255,10 @@ MeshPtr Cabinet(Vector3 size, Color body, Color panel) {
     return mesh.SetColor(panel).Box(Axis::Up * size.y * 0.72f, {0.24f, 0.26f, size.z + 0.02f}).Build("Cabinet");
 }
 
+PropModel ParkedCar(const std::string& carId, Color paint) {
+    return {BakedCar(carId, paint, CarLodLevel::Level3).Whole(), PropsType::PropCars, 1400, BakedCar::Materials()};
+}
+
 }  // namespace
 
 FixtureModel MakeFixtureModel(Fixture fixture) {
@@ -300,6 +306,12 @@ PropModel MakePropModel(Prop prop) {
                     PropsType::OtherProps, 25};
         case Prop::TyreStack:
             return {TyreStack(), PropsType::Barrier, 30};
+        case Prop::WhiteSedan:
+            return ParkedCar("car-nasma", OffWhite);
+        case Prop::SilverSedan:
+            return ParkedCar("car-turath", Color::Hex(0x7C8794));
+        case Prop::Pickup:
+            return ParkedCar("car-hammal", Color::Hex(0xD9C9A3));
         case Prop::Tent:
             return {Tent(), PropsType::Tent, 120};
         case Prop::FoodTruck:

@@ -35,12 +35,27 @@ struct FixtureModel {
 
 FixtureModel MakeFixtureModel(Fixture fixture);
 
-enum class Prop { Cone, Barrier, Barrel, TyreStack, Tent, FoodTruck, ElectricBox, ParkingMachine, Count };
+enum class Prop {
+    Cone,
+    Barrier,
+    Barrel,
+    TyreStack,
+    Tent,
+    FoodTruck,
+    ElectricBox,
+    ParkingMachine,
+    WhiteSedan,
+    SilverSedan,
+    Pickup,
+    Count
+};
 
 struct PropModel {
     MeshPtr mesh;
     PropsType type = PropsType::OtherProps;
     float mass = 0;
+    /// When empty, that of the structures.
+    std::vector<MaterialPtr> materials;
 };
 
 PropModel MakePropModel(Prop prop);

@@ -23,8 +23,8 @@ constexpr Color Gold = Color::Hex(0xD9A638);
 constexpr Color Teal = Color::Hex(0x0F7A6C);
 constexpr Color Lawn = Color::Hex(0x6F8A3E);
 constexpr Color KerbYellow = Color::Hex(0xE3B93A);
-constexpr Color RockColor = Color::Hex(0xC08A5C);
-constexpr Color ScreeColor = Color::Hex(0xD6A56C);
+constexpr Color RockColor = Color::Hex(0xAC8260);
+constexpr Color ScreeColor = Color::Hex(0xC49E70);
 constexpr Color Lamp{1, 0.85f, 0.55f, 0};
 
 /// Storeys and a parapet on a footprint. Returns the height of the roof.
@@ -61,7 +61,7 @@ void RoofTank(Workshop& shop, Vector3 base) {
 
 /// A skin of rock, whose layers lie level and whose foot is buried in scree.
 void RockSkin(Workshop& shop, const Sections& sections, LoftOptions options, float height) {
-    constexpr float StrataHeight = 45;
+    constexpr float StrataHeight = 30;
     MeshBuilder rock;
     MeshData& data = rock.Loft(sections, options).Data();
     for (size_t i = 0; i < data.positions.size(); ++i) {
@@ -380,12 +380,17 @@ void Tunnel(Workshop& shop, Vector2 size, float height, float roadHalfWidth) {
     RockSkin(shop, ridge, {.closedSections = false, .creaseAngle = 20}, height);
 
     const Sections bore = {arch(-end, 0), arch(end, 0)};
-    shop.look.SetColor(Color::Hex(0x8A7E6C)).Loft(bore, {.closedSections = false, .flip = true});
+    shop.look.SetColor(Color::Hex(0xC2AE8C, 0.95f)).Loft(bore, {.closedSections = false, .flip = true});
     shop.concrete.Loft(bore, {.closedSections = false});
     shop.look.SetColor(Concrete).Loft({arch(-end, 0), arch(-end, 1.6f), arch(-end + 4, 1.6f)},
                                       {.closedSections = false, .creaseAngle = 50});
     shop.look.Loft({arch(end - 4, 1.6f), arch(end, 1.6f), arch(end, 0)}, {.closedSections = false, .creaseAngle = 50});
     for (float z = -end + 8; z < end; z += 14) {
+        shop.look.SetColor(Color::Hex(0xD8CDB8))
+            .Loft({arch(z - 5, 0), arch(z - 4.5f, -0.35f), arch(z - 4, 0)},
+                  {.closedSections = false, .flip = true, .creaseAngle = 50});
+        shop.look.SetColor(Color::Hex(0xFF9A30, 0.4f));
+        for (const float side : {-1, 1}) shop.look.Box({side * (half - 0.3f), 1.1f, z + 2}, {0.1f, 0.16f, 5});
         for (const float x : {-5, 5})
             shop.look.SetColor(Lamp).Quad({x - 0.3f, 8.2f, z}, {x + 0.3f, 8.2f, z}, {x + 0.3f, 8.2f, z + 5},
                                           {x - 0.3f, 8.2f, z + 5});

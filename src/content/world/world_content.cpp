@@ -1,10 +1,14 @@
 #include "content/world/world_content.h"
 
 #include "content/world/car_effects.h"
+#include "content/world/drift_show.h"
+#include "content/world/flying_things.h"
+#include "content/world/map_dynamics.h"
 #include "content/world/map_scenes.h"
 #include "content/world/world_keys.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/mesh_builder.h"
+#include "world/data/drone_data.h"
 #include "world/minimap/minimap_static_item.h"
 
 namespace NORV::Velkor {
@@ -56,6 +60,10 @@ void RegisterWorldContent() {
          {GameplayMapType::HighwayDefault, GameplayMapType::HighwayLite, GameplayMapType::CityMap})
         RegisterMap(map);
     RegisterCarEffects();
+    Catalogue::RegisterTemplate(DroneDataConfig().droneAssetReference.key, BuildDrone);
+    Catalogue::RegisterPreparedTemplate(WorldKeys::DriftShow, PrepareDriftShow);
+    Catalogue::RegisterTemplate(WorldKeys::OrangeFlag, PrepareFlag(Color::Hex(0xFF5A36)));
+    Catalogue::RegisterTemplate(WorldKeys::YellowFlag, PrepareFlag(Color::Hex(0xFFB020)));
     Catalogue::RegisterPreparedTemplate(WorldKeys::RouteBeam, PrepareRouteBeam);
     Catalogue::RegisterTemplate(WorldKeys::RouteMarker, BuildRouteMarker);
     Catalogue::RegisterTemplate(WorldKeys::BlownSand, BuildBlownSand);

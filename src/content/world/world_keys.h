@@ -7,7 +7,8 @@ namespace NORV::Velkor::WorldKeys {
 inline constexpr char RouteMarker[] = "World/RouteMarker";
 inline constexpr char RouteBeam[] = "World/RouteBeam";
 inline constexpr char BlownSand[] = "World/BlownSand";
-/// Followed by a map's name: what moves on it.
-inline constexpr char Dynamics[] = "World/Dynamics/";
+inline constexpr char OrangeFlag[] = "World/OrangeFlag";
+inline constexpr char YellowFlag[] = "World/YellowFlag";
+inline constexpr char DriftShow[] = "World/DriftShow";
 
 }  // namespace NORV::Velkor::WorldKeys

@@ -26,6 +26,7 @@ void AddQuad(MeshData& mesh, const ParticleLook& look, Vector3 right, Vector3 up
     for (const Vector2& corner : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}) {
         mesh.positions.push_back(look.position + right * (corner.x - 0.5f) + up * (corner.y - 0.5f));
         mesh.uv.push_back(look.uv.Min() + look.uv.Size() * corner);
+        mesh.uv2.emplace_back(mesh.positions.back().y - look.birthHeight, 0);
         mesh.colors.push_back(ToColor32(look.color));
     }
     for (const uint32_t corner : {0, 1, 2, 0, 2, 3}) mesh.subMeshes[0].push_back(first + corner);
@@ -79,7 +80,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Emit(int count, Vector3 point) {
-    for (int i = 0; i < count; ++i) Spawn(point);
+    for (int i = 0; i < count; ++i) Spawn(point, 0);
 }
 
 void ParticleSystem::Simulate(float seconds) {
@@ -120,9 +121,11 @@ void ParticleSystem::RunEmitter(float seconds) {
                        settings.maxParticles);
         const int count = static_cast<int>(m_Owed + 1e-4f);
         m_Owed -= count;
-        // Spread along the way that the object came, so that a fast one leaves a trail and not a row of clumps.
-        for (int i = 0; i < count; ++i)
-            Spawn(settings.worldSpace ? position - stride * (float(i) / count) : Vector3(0));
+        // Born at moments spread over the frame, so that a fast emitter leaves a trail and not a row of clumps.
+        for (int i = 0; i < count; ++i) {
+            const float ago = float(i) / count;
+            Spawn(settings.worldSpace ? position - stride * ago : Vector3(0), seconds * ago);
+        }
         for (const ParticleBurst& burst : settings.bursts) {
             const bool isDueInNextRun = settings.loop && burst.time + settings.duration < m_RunTime;
             if ((burst.time >= from && burst.time < m_RunTime) || isDueInNextRun) Emit(burst.count);
@@ -172,7 +175,7 @@ void ParticleSystem::PickFromShape(Vector3& offset, Vector3& direction) {
     offset *= settings.shapeScale;
 }
 
-void ParticleSystem::Spawn(Vector3 origin) {
+void ParticleSystem::Spawn(Vector3 origin, float age) {
     if (ParticleCount() >= settings.maxParticles) return;
     Vector3 offset, direction;
     PickFromShape(offset, direction);
@@ -186,12 +189,14 @@ void ParticleSystem::Spawn(Vector3 origin) {
          .drift = Pick(settings.velocityMin, settings.velocityMax),
          .force = Pick(settings.forceMin, settings.forceMax),
          .color = settings.color * shade,
-         .age = 0,
+         .age = age,
          .lifetime = std::max(Pick(settings.lifetime) * settings.lifetimeMultiplier, 1e-4f),
          .size = Pick(settings.size) * settings.sizeMultiplier,
          .rotation = Pick(settings.rotation),
          .spin = Pick(settings.spin),
-         .speedLimit = Pick(settings.speedLimit)});
+         .speedLimit = Pick(settings.speedLimit),
+         .birthHeight = origin.y});
+    m_Particles.back().position += m_Particles.back().velocity * age;
 }
 
 ParticleLook ParticleSystem::LookOf(const LiveParticle& particle) const {
@@ -204,7 +209,8 @@ ParticleLook ParticleSystem::LookOf(const LiveParticle& particle) const {
             particle.size * Lerp(1, settings.endSize, share * (2 - share)),
             particle.rotation,
             color,
-            SheetFrame(settings, particle.age, share)};
+            SheetFrame(settings, particle.age, share),
+            particle.birthHeight};
 }
 
 std::vector<ParticleLook> ParticleSystem::Particles() const {

@@ -90,6 +90,7 @@ struct ParticleLook {
     float rotation = 0;  ///< degrees
     Color color;
     Rect uv;
+    float birthHeight = 0;
 };
 
 enum class ParticleStop { LetLive, Clear };
@@ -131,13 +132,13 @@ private:
     struct LiveParticle {
         Vector3 position, velocity, drift, force;
         Color color;
-        float age, lifetime, size, rotation, spin, speedLimit;
+        float age, lifetime, size, rotation, spin, speedLimit, birthHeight;
     };
 
     void Start();
     void Advance(float seconds);
     void RunEmitter(float seconds);
-    void Spawn(Vector3 origin);
+    void Spawn(Vector3 origin, float age);
     void PickFromShape(Vector3& offset, Vector3& direction);
     ParticleLook LookOf(const LiveParticle& particle) const;
     float Pick(MinMax range);
@@ -153,7 +154,8 @@ private:
     uint32_t m_RandomState = 1;
 };
 
-/// Unlit, two-sided and hazed with distance.
+/// Unlit, two-sided and hazed with distance. For smoke that rises from the ground, set "_GroundFade": it then thins out
+/// over that many metres above where it was born, instead of being cut off by the ground.
 MaterialPtr ParticleMaterial(TexturePtr texture, BlendMode blend = BlendMode::Alpha);
 
 }  // namespace NORV

@@ -14,7 +14,6 @@ void MiniMapStaticItem::OnCreate() {
     if (id != DrifterHideoutItemId) return;
     m_IsHideoutItemInitializing = true;
     Object().SetActive(false);
-    m_IsHideoutItemInitializing = false;
 }
 
 void MiniMapStaticItem::OnEnable() {
@@ -22,7 +21,7 @@ void MiniMapStaticItem::OnEnable() {
 }
 
 void MiniMapStaticItem::OnDisable() {
-    if (m_IsHideoutItemInitializing) return;
+    if (std::exchange(m_IsHideoutItemInitializing, false)) return;
     m_Channels->RemoveMiniMapItemEvent.Raise(
         {.itemId = miniMapItemData->itemId, .stopNavPath = miniMapItemData->autoSetNavigationPath});
 }
@@ -35,6 +34,8 @@ void MiniMapStaticItem::OnHideRequested(const HideMiniMapStaticItemArgs& request
 }
 
 void MiniMapStaticItem::OnGameStateChanged() {
+    // A hidden hideout would otherwise show, and start a route to itself, as soon as play begins.
+    if (!IsActiveAndEnabled()) return;
     m_Channels->AddMiniMapItemEvent.Raise(miniMapItemData);
 }
 

@@ -1,0 +1,57 @@
+#include "car/car_properties.h"
+#include "core/data/player_actor_data.h"
+#include "driver/driver.h"
+#include "platform/particles/particle_system.h"
+#include "platform/physics/rigid_body.h"
+#include "probes/probes.h"
+#include "world/data/nav_path_data.h"
+#include "world/pools/pool_system_manager.h"
+#include "world/props/physical_prop.h"
+#include "world/recording/rigs.h"
+#include "world/terrain/terrain_material_helper.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+
+CarProperties& Car() {
+    return *Asset<PlayerActorData>()->Value().gameplayCar;
+}
+
+/// The tyre and nitro effects of the player's car that have particles, in alphabetical order.
+std::string ShowingEffects() {
+    std::set<std::string> names;
+    for (const Ref<ParticleSystem>& system : Car().GetComponentsInChildren<ParticleSystem>()) {
+        if (system->ParticleCount() == 0) continue;
+        const Ref<PooledObjectTracker> pooled = system->GetComponentInParent<PooledObjectTracker>();
+        const std::string name =
+            pooled ? pooled->GetPoolName().substr(pooled->GetPoolName().find('/') + 1) : system->Object().Name();
+        if (pooled || name == "Nitro Exhaust" || name == "Nitro Lights") names.insert(name);
+    }
+    return fmt::format("{}", fmt::join(names, ", "));
+}
+
+}  // namespace
+
+void AddWorldProbes(Driver& driver) {
+    driver.AddCommand("world drop",
+                      [](const Words&) { Car().Body()->SetPosition(Car().Body()->Position() + Axis::Down * 10.f); });
+    driver.AddCommand("world route", [](const Words& words) {
+        Asset<NavPathData>()->RequestPlaceTargetMarker({words.Number(0), 0, words.Number(1)});
+        Asset<NavPathData>()->StartTrackingMarker();
+    });
+    driver.AddProbe("world.cells", [] { return Scenes::FindAll<TerrainMaterialHelper>().size(); });
+    driver.AddProbe("world.route_points", [] { return Asset<NavPathData>()->Value().rawPath.size(); });
+    driver.AddProbe("world.knocked_props", [] {
+        return std::ranges::count_if(Scenes::FindAll<PhysicalProp>(),
+                                     [](const Ref<PhysicalProp>& prop) { return !prop->IsResting(); });
+    });
+    driver.AddProbe("world.ghost_x", [] {
+        const Ref<VehicleGhostRig> ghost = Scenes::FindFirst<VehicleGhostRig>(Search::IncludeInactive);
+        return ghost ? ghost->Object().Position().x : 0;
+    });
+    driver.AddProbe("effects.showing", ShowingEffects);
+}
+
+}  // namespace NORV::Testing

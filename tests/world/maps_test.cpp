@@ -1,0 +1,91 @@
+// Each map is loaded whole, with its streamer, and travelled.
+
+#include "content/world/map_plan.h"
+#include "content/world/world_content.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/render/texture.h"
+#include "platform/scene/application.h"
+#include "support/frames.h"
+#include "world/data/car_spawn_target_data.h"
+#include "world/data/map_keys.h"
+#include "world/terrain/terrain_material_helper.h"
+
+namespace NORV::Velkor {
+namespace {
+
+class MapTest : public testing::TestWithParam<GameplayMapType> {
+protected:
+    MapTest() {
+        RegisterWorldContent();
+        Catalogue::LoadScene(EnumName(GetParam()));
+        traveller = Asset<GamePlayCarSpawnTargetData>()->playerSpawnTarget;
+        Testing::RunFrames(6);
+    }
+
+    bool IsOnIsland(Vector2 point) const {
+        return std::ranges::any_of(plan->roads.Squares(), [&](const PlaceDesign& square) {
+            return square.kind == PlaceKind::Roundabout && Distance(point, square.center) < square.size.x * 0.2f + 3;
+        });
+    }
+
+    /// What is wrong for a car at that point of a road; empty if nothing is.
+    static std::string FaultAt(Vector2 point) {
+        const auto isHere = [&](const Ref<TerrainMaterialHelper>& piece) {
+            return piece->bounds.Contains(AtHeight(point));
+        };
+        if (std::ranges::none_of(Scenes::FindAll<TerrainMaterialHelper>(), isHere)) return "no cell";
+        const auto ground = Physics::Raycast(AtHeight(point, 3), Axis::Down, 5, {.fixedOnly = true});
+        if (!ground || ground->collider->Tag() != "Road" || std::abs(ground->point.y) > 1e-3f) return "no level road";
+        for (const Ref<Collider>& other : Physics::OverlapSphere(AtHeight(point, 1.05f), 1, {.fixedOnly = true}))
+            return other->Tag();
+        return "";
+    }
+
+    Testing::LogCapture log;
+    std::shared_ptr<const MapPlan> plan = MapPlan::Of(GetParam());
+    Ref<SceneObject> traveller;
+};
+
+TEST_P(MapTest, EveryRoadIsLevelClearAndLoadedAt200KmH) {
+    constexpr float Stride = 200 / 3.6f * 0.4f;
+    for (const Road& road : plan->roads.Roads()) {
+        traveller->SetPosition(AtHeight(road.At(0).position));
+        Testing::RunSeconds(0.6);
+        for (float distance = 1; distance < road.Length(); distance += Stride) {
+            const RoadPoint point = road.At(distance);
+            traveller->SetPosition(AtHeight(point.position));
+            // Long frames keep the test short; the streamer still gets its physics steps.
+            for (int frame = 0; frame < 4; ++frame) {
+                Application::WaitForPendingWork();
+                Application::RunFrame(0.1);
+            }
+            for (const float side : {-1, 1}) {
+                const Vector2 outerLane = point.Beside(side * (road.HalfWidth() - 2));
+                if (!IsOnIsland(outerLane)) ASSERT_EQ(FaultAt(outerLane), "") << outerLane.x << ", " << outerLane.y;
+            }
+        }
+    }
+    EXPECT_THAT(log.Exceptions(), testing::IsEmpty());
+}
+
+TEST_P(MapTest, SpawnPointsAndPlacesLieOnOneNetworkOfRoads) {
+    const Vector3 start = traveller->Position();
+    std::vector<Vector2> goals(plan->design.spawns.begin(), plan->design.spawns.end());
+    goals.insert(goals.end(), plan->design.policeSpawns.begin(), plan->design.policeSpawns.end());
+    for (const PlaceDesign& square : plan->roads.Squares()) goals.push_back(square.center);
+    for (const Vector2& goal : goals) {
+        const std::vector<Vector3> path = Navigation::FindPath(start, AtHeight(goal));
+        EXPECT_TRUE(!path.empty() && Distance(OnGround(path.back()), goal) < 3) << goal.x << ", " << goal.y;
+    }
+    EXPECT_GE(Catalogue::Load<Sprite>(MinimapKey(GetParam()))->Size().x, 2 * plan->design.halfSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, MapTest,
+                         testing::Values(GameplayMapType::HighwayDefault, GameplayMapType::HighwayLite,
+                                         GameplayMapType::CityMap),
+                         [](const auto& info) { return std::string(EnumName(info.param)); });
+
+}  // namespace
+}  // namespace NORV::Velkor
