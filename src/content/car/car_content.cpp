@@ -24,6 +24,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_builder.h"
 #include "platform/render/renderer.h"
 
 namespace NORV::Velkor {
@@ -31,8 +32,13 @@ namespace {
 
 constexpr int MaxPartyPlaces = 4;
 constexpr float PartySpacing = 3;
-/// The party stands in a row ahead of the player's own car, and is filmed from the front.
-constexpr float PartyRow = 6.2f;
+/// The party stands in a row by the wall. Its cameras have their backs to the turntable, so that the player's own car,
+/// which stays there, is not seen twice.
+constexpr float PartyRow = 9.8f;
+constexpr float PartyYaw = 38;
+constexpr Vector2 PartyBay{2.6f, 5.4f};
+constexpr float PartyBayLine = 0.02f;
+constexpr Color PartyBayColor = Color::Hex(0xE08A20);
 /// The rays that find the floor start here.
 constexpr float SpotHeight = 0.5f;
 
@@ -83,13 +89,22 @@ ObjectBuilder PreparePlaceholder(const std::string& key) {
     };
 }
 
+/// From the party's own frame, in which its cars face +z, to the hall.
+Vector3 OnPartyStage(Vector3 position) {
+    return Euler(0, PartyYaw, 0) * (position + Axis::Back * PartyRow);
+}
+
+Vector3 PartyPlace(int place, int places) {
+    return OnPartyStage(Axis::Right * (place - (places - 1) / 2.f) * PartySpacing);
+}
+
 void AddCarSpots(SceneObject& spots) {
     CarSpawnPointController& cars = *spots.AddComponent<CarSpawnPointController>();
     cars.playerCarTransform = AddSpot(spots, "PlayerCar", Axis::Up * SpotHeight);
     for (int places = 2; places <= MaxPartyPlaces; ++places) {
         for (int place = 0; place < places; ++place) {
-            const float across = ((places - 1) / 2.f - place) * PartySpacing;
-            cars.partyCarsTransforms[places].push_back(AddSpot(spots, "PartyCar", {-across, SpotHeight, PartyRow}, 0));
+            const Vector3 position = PartyPlace(place, places) + Axis::Up * SpotHeight;
+            cars.partyCarsTransforms[places].push_back(AddSpot(spots, "PartyCar", position, PartyYaw));
         }
     }
 }
@@ -108,14 +123,25 @@ void AddCharacterSpots(SceneObject& spots) {
     spots.AddComponent<NavMeshSurface>(NavMesh::Build(corners, std::array<uint32_t, 6>{0, 1, 2, 0, 2, 3}));
 }
 
-Ref<SceneObject> AddPartyCamera(Scene& scene, int places) {
-    const Ref<SceneObject> object = scene.CreateObject("PartyCamera" + std::to_string(places), false);
-    object->SetPosition({0, 1.5f + 0.15f * places, PartyRow + 4.6f + 0.5f * places});
-    object->LookAt({0, 0.7f, PartyRow});
-    VirtualCamera& camera = *object->AddComponent<VirtualCamera>();
-    camera.lens.fieldOfView = 28 + 8 * places;
+/// The camera for a number of places, with a lit parking bay on each, so that a free place looks free.
+Ref<SceneObject> AddPartyStage(Scene& scene, int places) {
+    const Ref<SceneObject> stage = scene.CreateObject("PartyStage" + std::to_string(places), false);
+    const Ref<SceneObject> eye = AddSpot(*stage, "Camera", OnPartyStage({0, 1.2f + 0.2f * places, 6.7f}));
+    eye->LookAt(OnPartyStage({0, 0.6f, 0.8f}));
+    VirtualCamera& camera = *eye->AddComponent<VirtualCamera>();
+    camera.lens.fieldOfView = 18 + 13 * places;
     camera.priority = 50;
-    return object;
+
+    MeshBuilder bays;
+    for (int place = 0; place < places; ++place) {
+        bays.At(PartyPlace(place, places), {0, PartyYaw, 0});
+        for (const float side : {-1.f, 1.f}) {
+            bays.Box({side * PartyBay.x / 2, 0, 0}, {PartyBayLine, PartyBayLine / 2, PartyBay.y});
+            bays.Box({0, 0, side * PartyBay.y / 2}, {PartyBay.x, PartyBayLine / 2, PartyBayLine});
+        }
+    }
+    AddMesh(*stage, bays.Build("PartyBays"), Materials::Unlit(PartyBayColor))->castShadows = false;
+    return stage;
 }
 
 }  // namespace
@@ -156,7 +182,7 @@ void AddGarageManagers(Scene& scene) {
         cars.carLoaders[segment] = CarKeys::Placeholder + segment->Name();
     }
     for (int places = 2; places <= MaxPartyPlaces; ++places)
-        cars.partyCameraRigCameras[places] = AddPartyCamera(scene, places);
+        cars.partyCameraRigCameras[places] = AddPartyStage(scene, places);
 }
 
 }  // namespace NORV::Velkor
