@@ -1,6 +1,7 @@
 #include "content/camera_character/camera_sets.h"
 #include "content/car/car_content.h"
 #include "content/scenes/game_scenes.h"
+#include "content/ui/car_showcase.h"
 #include "content/ui/garage_cameras.h"
 #include "content/ui/shell_content.h"
 #include "platform/scene/scene.h"
@@ -20,6 +21,7 @@ void BuildGarageControllerScene(Scene& scene) {
     // Cameras and screens
     AddGarageCamera(scene);
     AddGarageViewCameras(scene);
+    AddCarShowcase(scene);
     AddMainInterface(scene);
 }
 

@@ -9,7 +9,7 @@
 #include "economy/data/game_inventory_data.h"
 #include "gameplay/missions/data/mission_actions.h"
 #include "platform/base/text.h"
-#include "ui/data/ui_events.h"
+#include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -140,7 +140,7 @@ void CarManager::OnCarPurchaseAnswer(Ref<CarConfiguration> car,
     if (!answer.Succeeded()) Log::Error(answer.Message());
     if (!answer.Succeeded() && !answer.Is(NorvFunctionErrorCode::DuplicateApiRequest)) {
         std::erase(m_Rentals->Value().carsTriedToPurchaseInRental, car->carId);
-        return;
+        return GlobalUI()->ShowToastMessageView("Something went wrong", MessageType::Error);
     }
 
     const InventoryItem& stack = answer.result.inventoryItem;

@@ -10,6 +10,7 @@
 #include "core/data/car_spawn_point_controller.h"
 #include "core/data/player_actor_data.h"
 #include "core/data/scene_flow.h"
+#include "core/data/scriptable_timer.h"
 #include "core/data/variables.h"
 #include "economy/data/game_inventory_data.h"
 #include "economy/data/smart_offer_data.h"
@@ -36,6 +37,9 @@ void Hide(SceneObject& object) {
 
 /// Bought with coins, and not to be driven yet.
 bool IsOnItsWay(const CarConfiguration& car) {
+    // The countdown that the player sees may end a moment before the clock agrees.
+    const Asset<ScriptableTimerManager> timers;
+    if (timers->HasTimer(car.carId) && !timers->GetTimer(car.carId).IsRunning()) return false;
     const InventoryItem* stack = Asset<BackendPlayerInventoryData>()->GetInventoryItem(car.carId);
     return stack && UnlockTimeOf(*stack) > Asset<DateTimeVariable>()->Value();
 }
@@ -181,12 +185,15 @@ bool GarageCarManager::SuitsCareer(const CarConfiguration& car) const {
 }
 
 void GarageCarManager::OnSelectCarRequest(const std::string& carId) {
-    if (carId == m_LastSpawnCarId || m_IsCarSpawning) return;
+    const Ref<CarConfiguration> car = m_CarContainer->GetCar(carId);
+    const bool mayDrive = car && car->isCarPurchased && SuitsCareer(*car) && !IsOnItsWay(*car);
+    // A car that arrives while it is on show has yet to be selected.
+    const bool needsSelecting = mayDrive && car != m_SelectedCar->Value();
+    if ((carId == m_LastSpawnCarId && !needsSelecting) || m_IsCarSpawning) return;
     BlockInput(true);
     m_IsCarSpawning = true;
 
-    const Ref<CarConfiguration> car = m_CarContainer->GetCar(carId);
-    if (!car || !car->isCarPurchased || IsOnItsWay(*car) || !SuitsCareer(*car)) return SpawnCar(car);
+    if (!mayDrive) return SpawnCar(car);
     SelectCar(carId);
     Asset<GetCarCharacterDataEvent>()->Raise({this, &GarageCarManager::OnCharacterDataResponse});
 }

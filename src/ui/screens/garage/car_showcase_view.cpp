@@ -1,0 +1,67 @@
+#include "ui/screens/garage/car_showcase_view.h"
+
+#include "platform/audio/audio.h"
+#include "ui/data/garage_events.h"
+#include "ui/data/interface_sounds.h"
+#include "ui/framework/tweens/ui_tween_preset.h"
+#include "ui/framework/views/view_registry.h"
+#include "ui/screens/garage/car_details.h"
+
+namespace NORV::Velkor {
+namespace {
+
+constexpr float NamePlateSeconds = 3;
+
+}  // namespace
+
+void CarShowcaseView::OnCreate() {
+    VelkorDataView::OnCreate();
+    Asset(Events::CarShowcaseTimelineFinished)->AddListener(this, &CarShowcaseView::OnCarShowcaseFinished);
+}
+
+void CarShowcaseView::Show(const CarShowcaseViewData& data) {
+    for (const Ref<UITweenPreset>& panel : {carDetailTween, tapToContinueTween}) {
+        panel->Object().SetActive(false);
+        panel->SetStateOut();
+    }
+    VelkorDataView::Show(data);
+    m_HideViewCallback = HideCallback();
+    Audio::PlayOneShot(InterfaceSounds::Purchase);
+    Asset<CarShowcaseScriptableEvent>()->Raise(data.carConfiguration);
+    Asset(Events::ToggleCharacterVisual)->Raise(false);
+}
+
+void CarShowcaseView::OnCarShowcaseFinished() {
+    if (!IsOpen()) return;
+    for (const Ref<UITweenPreset>& panel : {carDetailTween, tapToContinueTween}) {
+        panel->Object().SetActive(true);
+        panel->PlayTweenIn();
+    }
+    carInformationItemRect->UpdateCarData(ViewData()->carConfiguration);
+    Audio::PlayOneShot(InterfaceSounds::Reward);
+    m_CloseDelay = Tweens::DelayedCall(NamePlateSeconds, {this, &CarShowcaseView::OnBack});
+}
+
+void CarShowcaseView::Hide(bool addInStack, bool executeStack) {
+    m_CloseDelay.Kill();
+    VelkorDataView::Hide(addInStack, executeStack);
+    Asset(Events::StopCarShowcase)->Raise();
+    Asset(Events::ToggleCharacterVisual)->Raise(true);
+    for (const Ref<UITweenPreset>& panel : {carDetailTween, tapToContinueTween}) {
+        if (panel->Object().IsActive()) panel->PlayTweenOut();
+    }
+    std::exchange(m_HideViewCallback, {})();
+}
+
+void BuildCarShowcaseView(CarShowcaseView& view, Kit::Screen screen) {
+    screen.EdgeShade();
+    screen.Spacer();
+    const auto panel = screen.Panel().Named("NewCar").Width(Kit::Measure::Panel).AlignSelf(Align::Centre);
+    panel.Pad(Kit::Space::Wide, Kit::Space::Normal).Spacing(Kit::Space::Tight).Section("Garage New Car");
+    view.carInformationItemRect = AddNamePlate(panel);
+    view.carDetailTween = AddSlidingPanel(panel.Object());
+    view.tapToContinueTween = AddSlidingPanel(screen.Caption("Garage Tap To Continue").Centred().Object());
+    screen.TouchArea({&view, &CarShowcaseView::OnBack}).Named("Continue");
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/tween/tween.h"
+#include "ui/framework/kit/kit.h"
+#include "ui/framework/views/velkor_base_view.h"
+#include "ui/screens/garage/garage_views.h"
+
+namespace NORV {
+class UITweenPreset;
+}
+
+namespace NORV::Velkor {
+
+class CarInformationItemRect;
+
+/// Presents a new car: the camera sweeps round it, its name plate shows, and the view closes by itself.
+class CarShowcaseView final : public VelkorDataView<CarShowcaseViewData> {
+public:
+    Ref<UITweenPreset> carDetailTween, tapToContinueTween;
+    Ref<CarInformationItemRect> carInformationItemRect;
+
+    using VelkorDataView::Show;
+    void Show(const CarShowcaseViewData& data) override;
+    /// Runs the request's hide callback.
+    void Hide(bool addInStack, bool executeStack) override;
+    void OnBack() { Hide(false, false); }
+
+private:
+    void OnCreate() override;
+    void OnCarShowcaseFinished();
+
+    Action<> m_HideViewCallback;
+    Tween m_CloseDelay;
+};
+
+void BuildCarShowcaseView(CarShowcaseView& view, Kit::Screen screen);
+
+}  // namespace NORV::Velkor
