@@ -11,6 +11,7 @@
 #include "driver/driver.h"
 #include "gameplay/career/data/career_data.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/vehicle/skid_marks.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene.h"
@@ -58,6 +59,18 @@ void AddDrivingCommands(Driver& driver) {
         body.SetVelocity(Car().Object().Forward() * float(words.Count() > 3 ? words.Number(3) / 3.6 : 0));
         body.SetAngularVelocity({});
         driver.Step(2);
+    });
+    // YAW PITCH: a camera of its own that stands close by the car; without arguments, the game's again.
+    driver.AddCommand("car look", [](const Words& words) {
+        constexpr char Name[] = "Bystander";
+        if (const Ref<SceneObject> earlier = Scenes::FindObject(Name)) earlier->DestroyNow();
+        if (words.Count() == 0) return;
+        const Ref<SceneObject> eye = Car().Object().CreateChild(Name);
+        eye->SetLocalPosition(Euler(-words.Number(1), words.Number(0), 0) * Axis::Forward * 7.0f + Axis::Up * 0.6f);
+        eye->LookAt(Car().Object().TransformPoint(Axis::Up * 0.6f));
+        Camera& camera = *eye->AddComponent<Camera>();
+        camera.fieldOfView = 32;
+        camera.depth = 100;
     });
 }
 

@@ -28,6 +28,11 @@ void MeshDeformJob::Execute(size_t first, size_t end) const {
         Vector3& vertex = damagedVertices[index];
         const float distance = Distance(vertex, contactPoint);
         if (distance > settings.damageRadius) continue;
+        if (index < normals.size()) {
+            Vector3& normal = normals[index];
+            const Vector3 outwards = Normalized(ProjectOnPlane(vertex - contactPoint, normal));
+            normal = Normalized(normal + outwards * (Dot(push, normal) / settings.damageRadius));
+        }
         vertex += push * (1 - distance / settings.damageRadius);
         if (settings.maximumDamage <= 0) continue;
         vertex = originalVertices[index] + ClampLength(vertex - originalVertices[index], settings.maximumDamage);
@@ -47,10 +52,14 @@ std::optional<Vector2> MeshJobDeformer::DeformMesh(float impulse, Vector3 contac
     if (squaredDistance > m_Settings.damageRadius * m_Settings.damageRadius) return {};
 
     if (impulse > m_Settings.minimumCollisionImpulse) {
-        if (m_DamageMeshVertices.empty()) m_DamageMeshVertices = m_Original->positions;
+        if (m_DamageMeshVertices.empty()) {
+            m_DamageMeshVertices = m_Original->positions;
+            m_DamageMeshNormals = m_Original->normals;
+        }
         const Vector3 inwards = Euler(Tilt * m_Settings.randomizeVertices) * Normalized(carPosition - contact);
         const Vector3 push = Object().InverseTransformDirection(inwards) * (impulse * m_Settings.damageMultiplier / 10);
-        const MeshDeformJob job{m_Settings, localContact, push, m_Original->positions, m_DamageMeshVertices};
+        const MeshDeformJob job{m_Settings,           localContact,       push, m_Original->positions,
+                                m_DamageMeshVertices, m_DamageMeshNormals};
         m_Job = Jobs::ParallelFor(m_DamageMeshVertices.size(), BatchSize,
                                   [job](size_t first, size_t end) { job.Execute(first, end); });
         m_IsJobScheduled = true;
@@ -82,6 +91,7 @@ void MeshJobDeformer::ShowVertices() {
         m_Target->mesh = m_Mesh;
     }
     m_Mesh->positions = m_DamageMeshVertices;
+    m_Mesh->normals = m_DamageMeshNormals;
     m_Mesh->RecalculateBounds();
     m_Mesh->MarkChanged();
 }

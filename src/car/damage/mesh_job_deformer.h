@@ -36,6 +36,8 @@ struct MeshDeformJob {
     Vector3 push;
     std::span<const Vector3> originalVertices;
     std::span<Vector3> damagedVertices;
+    /// Bent with the slope of the dent, or it would shine like whole paint. May be empty.
+    std::span<Vector3> normals;
 };
 
 /// Gives a renderer its own copy of its mesh, and dents that on the worker threads.
@@ -63,8 +65,9 @@ private:
     MeshPtr m_Original;
     /// Made at the first hit, since most meshes are never touched.
     MeshPtr m_Mesh;
-    /// Belongs to the job while one is scheduled.
+    /// Both belong to the job while one is scheduled.
     std::vector<Vector3> m_DamageMeshVertices;
+    std::vector<Vector3> m_DamageMeshNormals;
     Job m_Job;
     bool m_IsJobScheduled = false;
 };

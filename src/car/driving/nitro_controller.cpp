@@ -18,7 +18,6 @@ void NitroController::OnCreate() {
 
 void NitroController::OnStart() {
     if (!Hub().IsMine()) return SetEnabled(false);
-    m_OriginalMaxSpeed = Hub().carController->maxSpeed;
     m_NitroData->Value().nitroCooldownProgress = 1;
 }
 
@@ -53,6 +52,7 @@ void NitroController::ManageNitro(VehicleController& vehicle) {
     m_IsNitroUseTriggered = isPressed;
     if (isPressed) {
         m_IsStartedUseNitro = true;
+        if (!m_OriginalMaxSpeed) m_OriginalMaxSpeed = vehicle.maxSpeed;
         vehicle.maxSpeed *= 1 + nitro.increaseSpeedRatio / 100.0f;
         Asset(Events::ConsumeNitro)->Raise(1);
     } else {
@@ -69,7 +69,7 @@ void NitroController::StartNitroCooldown() {
 }
 
 void NitroController::DecreaseSpeedToOriginal() {
-    Hub().carController->maxSpeed = m_OriginalMaxSpeed;
+    Hub().carController->maxSpeed = *m_OriginalMaxSpeed;
 }
 
 }  // namespace NORV::Velkor

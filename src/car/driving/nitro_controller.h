@@ -11,8 +11,8 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
-    /// It remembers the top speed when it starts, so the upgrades must have started before it.
-    int ExecutionOrder() const override { return 5; }
+    /// Straight after the vehicle has read the driver, so that everything else sees the boost that is really given.
+    int ExecutionOrder() const override { return -500; }
 
 private:
     void OnFrame() override;
@@ -26,7 +26,8 @@ private:
     /// From the start of a boost until the button is released.
     bool m_IsNitroUseTriggered = false;
     bool m_IsStartedUseNitro = false;
-    float m_OriginalMaxSpeed = 0;
+    /// Taken at the first boost, when the engine upgrade has long been applied.
+    std::optional<float> m_OriginalMaxSpeed;
 };
 
 }  // namespace NORV::Velkor

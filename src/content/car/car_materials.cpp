@@ -23,7 +23,7 @@ bool IsLight(const CarMesh& part) {
 
 const CarMaterials& CarMaterials::Get() {
     static const CarMaterials materials{
-        .body = Named(Materials::CarPaint(Colors::White), "CarBody"),
+        .body = Named(Materials::CarPaint(Colors::White), "Car_Body_Mat"),
         .lowQualityBody = Named(Materials::CarPaintLow(Colors::White), "CarBodyLow"),
         .windShield = Named(Materials::CarGlass(), "CarWindShield"),
         .matte = Materials::Lit(),

@@ -37,12 +37,17 @@ struct PlayedCarTuning {
     float bodyBounciness = 0;
     float passByWidth = 0;
     float wheelDamageRadius = 0;
+    float dentDepthMultiplier = 0;
+    float deepestDent = 0;
+    Vector2 scrapeBrushRange;
+    Vector2 scrapeIntensityRange;
     Vector2 crashShakeSeconds;
     OrderedMap<CarVisualPartType, LoosePartTuning> looseParts;
 };
 DEFINE_JSON(PlayedCarTuning, (),
             (centerOfMassHeight, centerOfMassLead, linearDamping, bodyFriction, bodyBounciness, passByWidth,
-             wheelDamageRadius, crashShakeSeconds, looseParts));
+             wheelDamageRadius, dentDepthMultiplier, deepestDent, scrapeBrushRange, scrapeIntensityRange,
+             crashShakeSeconds, looseParts));
 
 const PlayedCarTuning& Tuning() {
     static const auto tuning = LoadTuning<PlayedCarTuning>("tuning/played_car.json");
@@ -110,7 +115,11 @@ void AddDriving(CarProperties& hub, const std::vector<Ref<SceneObject>>& wheelMo
     passBy->excludeLayer = Layers::Mask({CarLayers::Ground, CarLayers::DetachablePart});
 
     const Ref<CarDamageController> damage = root.AddComponent<CarDamageController>();
-    damage->AddDamageComponent<CarBodyDamage>();
+    CarBodyDamage& body = damage->AddDamageComponent<CarBodyDamage>();
+    body.deformation.damageMultiplier = Tuning().dentDepthMultiplier;
+    body.deformation.maximumDamage = Tuning().deepestDent;
+    body.carBodyDent.bodyDentBrushSizeRange = Tuning().scrapeBrushRange;
+    body.carBodyDent.bodyDentIntensityRange = Tuning().scrapeIntensityRange;
     damage->AddDamageComponent<CarPartDamage>();
     damage->AddDamageComponent<CarWheelDamage>().wheelDamageRadius = Tuning().wheelDamageRadius;
 }

@@ -9,9 +9,11 @@ namespace NORV {
 namespace {
 
 constexpr int MaxMarks = 3000;
-constexpr float MinLength = 0.5f;
+constexpr float MinLength = 1;
 /// A longer gap is a jump or a reset, not a skid.
 constexpr float MaxLength = 5;
+/// Of a wheel's nominal width, which allows for its bulge and its camber.
+constexpr float WidthShare = 0.7f;
 constexpr float Lift = 0.015f;
 
 }  // namespace
@@ -29,11 +31,12 @@ void SkidMarks::OnCreate() {
     data.colors.resize(MaxMarks * 4);
     std::vector<uint32_t>& indices = data.subMeshes.emplace_back();
     for (uint32_t first = 0; first < MaxMarks * 4; first += 4) {
+        data.uv.insert(data.uv.end(), {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {1, 0.5f}});
         indices.insert(indices.end(), {first, first + 2, first + 1, first + 1, first + 2, first + 3});
     }
     m_Mesh = Mesh::Create(std::move(data));
 
-    const MaterialPtr material = Materials::Unlit(Colors::White, {}, BlendMode::Alpha);
+    const MaterialPtr material = Materials::Unlit(Colors::White, Textures::SoftBox(), BlendMode::Alpha);
     material->SetFloat("_Haze", 1);
     material->twoSided = true;
     material->depthBias = 3;
@@ -46,18 +49,19 @@ void SkidMarks::OnCreate() {
 int SkidMarks::AddMark(Vector3 point, Vector3 normal, float intensity, float width, int previous, int groundIndex) {
     const Color color = m_Grounds->At(groundIndex).skidColor;
     Mark mark{.position = point + normal * Lift, .color = color.WithAlpha(0)};
-    Mark from = mark;
-    if (previous >= 0 && previous < MaxMarks) {
-        const Vector3 way = mark.position - m_Marks[previous].position;
-        if (Length(way) < MinLength) return previous;
-        if (Length(way) < MaxLength) {
-            from = m_Marks[previous];
-            mark.halfWidth = Normalized(Cross(normal, way)) * (width / 2);
-            mark.color.a = color.a * Clamp01(intensity);
-            if (from.halfWidth == Vector3()) from.halfWidth = mark.halfWidth;
-        }
-    }
-    const int index = m_Count++ % MaxMarks;
+    const auto isWithin = [&](int other, float reach) {
+        return other >= 0 && other < MaxMarks && Distance(m_Marks[other].position, mark.position) < reach;
+    };
+    if (!isWithin(previous, MaxLength)) previous = -1;
+    // A short last piece is stretched rather than followed by another, so that a slow burnout uses few marks.
+    const bool stretches = previous >= 0 && isWithin(m_Marks[previous].previous, MinLength);
+    const int index = stretches ? previous : m_Count++ % MaxMarks;
+    mark.previous = stretches ? m_Marks[previous].previous : previous;
+
+    Mark from = mark.previous >= 0 ? m_Marks[mark.previous] : mark;
+    mark.halfWidth = Normalized(Cross(normal, mark.position - from.position)) * (width * WidthShare / 2);
+    if (mark.previous >= 0) mark.color.a = color.a * Clamp01(intensity);
+    if (from.halfWidth == Vector3()) from.halfWidth = mark.halfWidth;
     m_Marks[index] = mark;
     WriteQuad(index, from, mark);
     return index;

@@ -27,6 +27,8 @@ private:
         Vector3 position;
         Vector3 halfWidth;  ///< Zero at the start of a strip.
         Color color;
+        /// The mark before it in its strip, or -1.
+        int previous = -1;
     };
 
     void OnCreate() override;

@@ -27,6 +27,9 @@ constexpr float CorneringSpeed = 45;
 constexpr float HighwaySpeed = 100;
 /// Above this speed (m/s) the linear helper pulls no harder.
 constexpr float FullBendSpeed = 14;
+/// A stronger car's tyres pull harder, or every engine above the ordinary would only spin them, and be no quicker.
+constexpr float OrdinaryTorquePerMass = 0.27f;
+constexpr float MaxPowerTraction = 1.7f;
 constexpr float HandbrakeRearGrip = 0.8f;
 /// Under full throttle this share of the speed that sliding tyres scrub off is given back.
 constexpr float SlideMomentum = 0.55f;
@@ -81,9 +84,11 @@ void VehicleController::SetGrip() {
     float front = Lerp(1, SlidingFrontGrip * glide, slide);
     if (m_Handling.aids.tractionHelper) front *= 1 - Clamp01(m_Handling.tractionHelper * std::abs(m_Motion.yawRate));
     const float rear = Lerp(1, SlidingRearGrip * glide, slide) * Lerp(1, HandbrakeRearGrip, applied.handbrake);
-    const float rearTraction = Lerp(1, SlidingRearTraction * glide, slide);
+    const float power = Clamp(engine.maxTorque / m_Body->Mass() / OrdinaryTorquePerMass, 1, MaxPowerTraction);
+    const float pull = Lerp(1, power, applied.throttle);
+    const float rearTraction = Lerp(pull, SlidingRearTraction * glide, slide);
     for (size_t index = 0; index < wheels.size(); ++index) {
-        wheels[index]->SetGrip(index < 2 ? 1 : rearTraction, index < 2 ? front : rear);
+        wheels[index]->SetGrip(index < 2 ? pull : rearTraction, index < 2 ? front : rear);
     }
 }
 

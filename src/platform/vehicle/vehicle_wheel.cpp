@@ -1,5 +1,6 @@
 #include "platform/vehicle/vehicle_wheel.h"
 
+#include "platform/physics/rigid_body.h"
 #include "platform/vehicle/skid_marks.h"
 #include "platform/vehicle/vehicle_settings.h"
 
@@ -10,6 +11,7 @@ constexpr float DeflatedGrip = 0.55f;
 /// The slip that counts as a full slide; up to the curve's peak the tyre only flexes.
 constexpr float FullSlip = 0.6f;
 constexpr float GrippingSlip = 0.1f;
+constexpr float MarkLeadSteps = 1.3f;
 
 }  // namespace
 
@@ -46,6 +48,7 @@ void VehicleWheel::SetGrip(float forwardShare, float sidewaysShare) {
 
 void VehicleWheel::OnCreate() {
     if (!collider) collider = GetComponent<WheelCollider>();
+    m_Body = GetComponentInParent<RigidBody>();
     // Two frames, so that listeners which subscribe when they start are in time.
     StartTask(this, [this]() -> Routine {
         co_await Frames(2);
@@ -81,7 +84,9 @@ void VehicleWheel::OnPhysicsStep() {
         return;
     }
     const WheelHit& hit = *collider->GroundHit();
-    m_LastSkidMark = SkidMarks::Get().AddMark(hit.point, hit.normal, slip, width, m_LastSkidMark, groundIndex);
+    // The hit is a step old, and the car is about to move on by another.
+    const Vector3 point = hit.point + m_Body->Velocity() * (MarkLeadSteps * Time::Delta());
+    m_LastSkidMark = SkidMarks::Get().AddMark(point, hit.normal, slip, width, m_LastSkidMark, groundIndex);
 }
 
 }  // namespace NORV

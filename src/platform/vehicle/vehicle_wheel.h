@@ -62,6 +62,7 @@ private:
 
     Asset<GroundMaterials> m_Grounds;
     Asset<VehicleSettings> m_Settings;
+    Ref<RigidBody> m_Body;
     bool m_IsAligned = false;
     float m_InflatedRadius = 0;
     float m_RollAngle = 0;

@@ -41,7 +41,7 @@ TEST_F(DamageTest, HarderCrashesDoMoreAndARepairUndoesAllOfIt) {
     EXPECT_GT(Body().carBodyDent.WindShieldDamage(), 0);
 
     Crash(170);
-    EXPECT_LE(DentDepth(*whole), 0.5001f);
+    EXPECT_LE(DentDepth(*whole), Body().deformation.maximumDamage + 1e-4f);
     EXPECT_EQ(Bumper().State(), DetachablePartState::Broken);
     EXPECT_FALSE(car->wheels[1]->model->IsActive());
 
@@ -88,7 +88,7 @@ TEST_F(DamageTest, AnotherPlayersCarTakesOnlySaneReportedDamage) {
     RunSeconds(3);
     EXPECT_EQ(Body().AppliedDamageMeshRequests().size(), 9);
     EXPECT_EQ(Body().AppliedDamageMeshRequests().front().Impulse, 10);
-    EXPECT_NEAR(DentDepth(*whole), 0.5f, 0.01f);
+    EXPECT_NEAR(DentDepth(*whole), Body().deformation.maximumDamage, 0.01f);
 }
 
 TEST_F(DamageTest, ARepairOrTheEndOfTheCarMayComeWhileADentIsUnderWay) {

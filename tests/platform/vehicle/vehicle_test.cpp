@@ -5,6 +5,7 @@
 #include "platform/scene/application.h"
 #include "platform/vehicle/detachable_part.h"
 #include "platform/vehicle/skid_marks.h"
+#include "platform/vehicle/vehicle_ai_driver.h"
 #include "platform/vehicle/vehicle_recorder.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "support/frames.h"
@@ -246,6 +247,18 @@ TEST_F(VehicleTest, ARecordingPlaysBackFromItsJson) {
     ASSERT_TRUE(RunUntil([&] { return recorder->GetMode() == VehicleDriveRecorder::Mode::Neutral; }, 6));
     EXPECT_LT(Distance(car->Body().Position(), end), 1);
     EXPECT_FALSE(car->isExternallyControlled);
+}
+
+TEST_F(VehicleTest, AComputerDriverBacksOffAWallAndReachesItsTarget) {
+    Start("Arcade");
+    AddBlock({0, 1, 3}, {4, 2, 1});
+    const Ref<SceneObject> target = SceneObject::Create("Target");
+    target->SetPosition({30, 0, 150});
+    car->Object().AddComponent<VehicleAiDriver>()->targets = {target};
+    ASSERT_TRUE(RunUntil([&] { return Distance(car->Object().Position(), target->Position()) < 15; }));
+    RunSeconds(5);
+    EXPECT_LT(car->Speed(), 2);
+    EXPECT_LT(Distance(car->Object().Position(), target->Position()), 15);
 }
 
 TEST_F(VehicleTest, APartSwingsFallsOffAndIsPutBack) {
