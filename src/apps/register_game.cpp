@@ -8,6 +8,7 @@
 #include "content/social/profile_pictures.h"
 #include "content/ui/interface_sound_bank.h"
 #include "content/ui/shell_content.h"
+#include "content/ui/workshop_content.h"
 #include "content/world/world_content.h"
 #include "ui/screens/garage/garage_views.h"
 #include "ui/screens/hud/hud_views.h"
@@ -23,6 +24,7 @@ void RegisterGame() {
     RegisterCareerBadges();
     RegisterCharacterContent();
     RegisterShellContent();
+    RegisterWorkshopContent();
     RegisterGarageViews();
     RegisterHudViews();
     RegisterProfilePictures();

@@ -6,6 +6,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddBackendProbes(driver);
     AddEconomyProbes(driver);
     AddGarageProbes(driver);
+    AddWorkshopProbes(driver);
     AddDrivingProbes(driver);
     AddBasicCommands(driver);
     AddInterfaceCommands(driver);

@@ -11,6 +11,7 @@ void AddBackendProbes(Driver& driver);
 void AddBasicCommands(Driver& driver);
 void AddEconomyProbes(Driver& driver);
 void AddGarageProbes(Driver& driver);
+void AddWorkshopProbes(Driver& driver);
 void AddDrivingProbes(Driver& driver);
 void AddInterfaceCommands(Driver& driver);
 void AddPictureCommands(Driver& driver);

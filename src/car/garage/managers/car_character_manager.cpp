@@ -15,6 +15,7 @@
 #include "platform/base/text.h"
 #include "platform/base/text_format.h"
 #include "services/data/analytics_log_event.h"
+#include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -137,6 +138,7 @@ void CarCharacterManager::OnPaintUpdated(const PaintUpdatedEventArgs& change) {
                             windshield = record.windshieldPaint](const BackendError* error) {
         if (!error) return ReportMissionActions<ChangeColorOfCarMissionAction>();
         Log::Error("The car's paint was not saved: {}", error->Message);
+        GlobalUI()->ShowToastMessageView("Car Change Not Saved", MessageType::Error);
         if (change.bodyPaintUpdated) LocalRecord(*car).bodyPaint = body;
         if (change.windshieldPaintUpdated) LocalRecord(*car).windshieldPaint = windshield;
     };

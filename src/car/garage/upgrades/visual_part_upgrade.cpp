@@ -3,7 +3,7 @@
 #include "car/garage/managers/car_character_manager.h"
 #include "car/garage/presentation/car_lod.h"
 #include "car/garage/presentation/car_look.h"
-#include "ui/data/ui_events.h"
+#include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -128,10 +128,11 @@ void VisualPartUpgrade::SaveIfChanged(CarVisualPartType type) {
     }
     if (EntryOf(fitted, type) == EntryOf(*m_LastSelectedVisualPart, type)) return;
 
-    GetManager<CarCharacterManager>()->UpdateVisualPartCharacterData(fitted, {this, [this, fitted](bool isSaved) {
-                                                                                  if (isSaved)
-                                                                                      m_LastSelectedVisualPart = fitted;
-                                                                              }});
+    const auto onSaved = [this, fitted](bool isSaved) {
+        if (!isSaved) return GlobalUI()->ShowToastMessageView("Car Change Not Saved", MessageType::Error);
+        m_LastSelectedVisualPart = fitted;
+    };
+    GetManager<CarCharacterManager>()->UpdateVisualPartCharacterData(fitted, {this, onSaved});
 }
 
 void VisualPartUpgrade::OnCarDataUpdated() {

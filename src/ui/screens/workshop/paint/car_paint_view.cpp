@@ -1,0 +1,48 @@
+#include "ui/screens/workshop/paint/car_paint_view.h"
+
+#include "car/garage/data/car_events.h"
+#include "platform/localization/localization.h"
+#include "ui/framework/widgets/tab_group_handler.h"
+
+namespace NORV::Velkor {
+
+void CarPaintView::Show() {
+    for (const Ref<BaseView>& tab : tabGroupHandler->selectedView) tab->Object().SetActive(false);
+    WorkshopView::Show();
+    const Tab first = BodyPaint().presetName.empty() ? Advance : Paint;
+    tabGroupHandler->HighlightSelectedTab(first);
+    OnTabChange(first);
+}
+
+void CarPaintView::Hide(bool addInStack, bool executeStack) {
+    WorkshopView::Hide(addInStack, executeStack);
+    if (!m_IsDirty && !m_IsWindshieldDirty) return;
+    Asset<PaintUpdatedEvent>()->Raise({.bodyPaintUpdated = std::exchange(m_IsDirty, false),
+                                       .windshieldPaintUpdated = std::exchange(m_IsWindshieldDirty, false)});
+}
+
+void CarPaintView::OnTabChange(int tabIndex) {
+    if (tabIndex >= 0 && tabIndex < std::ssize(TabTitles)) tabTitle->SetText(Localized(TabTitles[tabIndex]));
+}
+
+int CarPaintView::GetPaintPresetIndex(const std::string& paintName) const {
+    const std::vector<CarPaintPreset>& presets = CarPaintPresets();
+    const auto preset = std::ranges::find(presets, paintName, &CarPaintPreset::presetName);
+    return preset == presets.end() ? 0 : static_cast<int>(preset - presets.begin());
+}
+
+void CarPaintView::UpdateBodyPaint(const CarPaintPreset& preset) {
+    m_IsDirty = true;
+    Asset<BodyPaintUpdatedScriptableEvent>()->Raise({.bodyPaintPreset = preset});
+}
+
+void CarPaintView::UpdateBodyPaint(PaintMaterialType paintMaterialType) {
+    const PaintMaterial* finish = Paints().carPaintMaterialTypes.Find(paintMaterialType);
+    if (!finish) return;
+    CarPaintPreset paint = BodyPaint();
+    paint.materialType = paintMaterialType;
+    paint.paintMaterial = *finish;
+    UpdateBodyPaint(paint);
+}
+
+}  // namespace NORV::Velkor
