@@ -70,7 +70,7 @@ AnimationClipPtr GaitClip(std::string name, const Gait& gait) {
 HumanPose Idle(float time) {
     const float breath = Sway(time, 2), shift = Sway(time);
     Poser body;
-    body.Hips({0.014f * shift, StandingHipHeight - 0.008f, 0}, {0, 2 * shift, shift})
+    body.Hips({0.014f * shift, StandingHipHeight - 0.0025f, 0}, {0, 2 * shift, shift})
         .Stand()
         .Spine({-1 - breath, -2 * shift, -1.5f * shift})
         .Head({1 + breath / 2, 9 * Sway(time, 1, 0.3f), 0});

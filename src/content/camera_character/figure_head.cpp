@@ -121,8 +121,8 @@ BoneWeights SkinHeadCloth(Vector3 point) {
 }
 
 void AddHeadCloth(FigureMesher& figure) {
-    static const BodyShape cloth({{-0.3f, 0.2f, 0.135f, 0.138f},
-                                  {-0.19f, 0.195f, 0.135f, 0.142f},
+    static const BodyShape cloth({{-0.3f, 0.2f, 0.135f, 0.152f},
+                                  {-0.19f, 0.195f, 0.135f, 0.15f},
                                   {-0.11f, 0.175f, 0.118f, 0.135f},
                                   {-0.06f, 0.125f, 0.098f, 0.124f},
                                   {0.01f, 0.1f, 0.092f, 0.115f},

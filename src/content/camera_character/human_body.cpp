@@ -75,7 +75,7 @@ Quaternion LimbTargetRotation(HumanBone tip, Vector3 along, Vector3 outward) {
 }
 
 Poser::Poser() {
-    Hips({0, StandingHipHeight - 0.006f, 0}).Stand();
+    Hips({0, StandingHipHeight - 0.0025f, 0}).Stand();
     for (const Side side : BothSides) Arm(side, -2, 7, 14).Fingers(side, 0.25f);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/character/character_input.h"
+#include "ui/framework/widgets/button_emitters.h"
 #include "ui/screens/hud/controls/character_controls.h"
 #include "ui/screens/hud/game_play_character_group.h"
 #include "ui/screens/hud/game_play_view.h"
@@ -103,7 +104,9 @@ Ref<GamePlayCharacterGroup> AddCharacterGroup(Kit::Box hud, GamePlayView& view) 
     Group& group = *layer.Add<Group>();
     group.gamePlayView = &view;
     // Uncovered only while the walking controls are hidden, in the passenger's seat.
-    AddDragArea(layer, "PassengerLookArea").Add<CharacterCameraHandler>()->controlPath = "<Gamepad>/rightStick";
+    const Kit::Box lookArea = AddDragArea(layer, "PassengerLookArea");
+    lookArea.Add<CharacterCameraHandler>()->controlPath = "<Gamepad>/rightStick";
+    lookArea.Add<CameraTouchToggleHelper>();
 
     const Kit::Box controls = Hud::Layer(layer, "CharacterControls");
     AddWalkingControls(group, controls);
