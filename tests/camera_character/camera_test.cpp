@@ -152,8 +152,10 @@ TEST_F(CameraTest, TheDroneParksTheCarAndHoldsTheCharacterUntilItIsClosed) {
     RunSeconds(2);
     Asset(Events::DroneStatusChanged)->Raise(true);
     const Vector3 expected = player->Object().Position() + Vector3(0, 3, -5);
+    const Ref<SceneObject> drone = Scenes::FindObject("Drone");
+    EXPECT_LT(Distance(drone->Position(), expected), 0.05f);
     RunFrames();
-    EXPECT_LT(Distance(View().Position(), expected), 0.2f);
+    EXPECT_LT(Distance(View().Position(), drone->GetComponentInChildren<VirtualCamera>()->Object().Position()), 0.01f);
     Press(Key::Up, false);
     EXPECT_TRUE(RunUntil([&] { return car->carController->Speed() < 1; }, 5));
     Asset(Events::DroneStatusChanged)->Raise(false);

@@ -8,6 +8,7 @@
 #include "content/camera_character/car_mounts.h"
 #include "content/camera_character/character_content.h"
 #include "content/camera_character/character_shells.h"
+#include "content/world/world_content.h"
 #include "core/data/player_actor_data.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/camera.h"
@@ -25,6 +26,7 @@ const CabinLayout Cabin{.rearHip = Vector3(-0.38f, 0.5f, -1)};
 
 PlayerTest::PlayerTest() {
     RegisterCharacterContent();
+    RegisterWorldContent();
     AddFlatGround();
     Scenes::Build("Cameras", AddGameplayCameras);
     cameras = Scenes::FindFirst<CameraController>();
