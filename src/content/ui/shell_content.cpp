@@ -14,6 +14,7 @@
 #include "ui/screens/career/career_views.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/lobby/lobby_views.h"
+#include "ui/screens/settings/settings_views.h"
 #include "ui/shell/global_ui_manager.h"
 #include "ui/shell/main_ui_manager.h"
 #include "ui/shell/shell_views.h"
@@ -72,6 +73,7 @@ void RegisterShellContent() {
     RegisterHomeView();
     RegisterCareerViews();
     RegisterLobbyViews();
+    RegisterSettingsViews();
     RegisterLoadingBackgrounds();
     RegisterCurrencyIcon(CurrencyType::Key, "key.png");
     RegisterCurrencyIcon(CurrencyType::Coin, "coin.png");

@@ -18,4 +18,9 @@ DEFINE_JSON(DefaultGameSettings, (),
              defaultSoundSetting, defaultCharacterConfig, deletePlayerKey));
 DEFINE_JSON(AccountDeletionRequestData, (), (requestTime));
 
+void LogSettingsSaved(bool isSaved) {
+    Log::Info(isSaved ? "<color=green>:: Success On Update Game Setting ::</color>"
+                      : ":: Error On Update Game Setting ::");
+}
+
 }  // namespace NORV::Velkor

@@ -113,6 +113,8 @@ public:
     GameSettingScriptableData() { playerDataKey = Constant::UserDataGameSettings; }
 };
 
+void LogSettingsSaved(bool isSaved);
+
 /// Filled at sign-in, and never sent.
 class DefaultGameSettingsScriptableData : public BackendPlayerData<DefaultGameSettings> {
 public:

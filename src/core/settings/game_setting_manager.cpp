@@ -187,8 +187,7 @@ void GameSettingManager::UpdateUserGameSetting() {
 }
 
 void GameSettingManager::UpdateUserDataResponse(const UpdateUserDataResult*, const BackendError* error) {
-    Log::Info(error ? ":: Error On Update Game Setting ::"
-                    : "<color=green>:: Success On Update Game Setting ::</color>");
+    LogSettingsSaved(!error);
     m_LastSettings = Settings();
 }
 
