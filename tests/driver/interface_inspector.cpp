@@ -80,7 +80,7 @@ std::optional<Vector2> PointToTouch(SceneObject& object, const std::vector<Place
 bool IsOffScreen(const PlacedGraphic& placed) {
     const Vector2 screen = Canvas::ScreenSize() * Canvas::ScaleFactor();
     const Rect rect = placed.ScreenRect();
-    const bool isMasked = placed.state.clip.Size() != glm::round(screen);
+    const bool isMasked = static_cast<bool>(placed.graphic->GetComponentInParent<RectMask>());
     const bool coversScreen = rect.width >= screen.x - Tolerance && rect.height >= screen.y - Tolerance;
     return !isMasked && !coversScreen &&
            (std::min(rect.x, rect.y) < -Tolerance || glm::any(glm::greaterThan(rect.Max(), screen + Tolerance)));
