@@ -8,11 +8,13 @@
 #include "car/garage/presentation/police_car_controller.h"
 #include "core/data/player_actor_data.h"
 #include "driver/driver.h"
+#include "platform/camera_rig/camera_brain.h"
 #include "platform/canvas/canvas.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "probes/probes.h"
+#include "ui/screens/garage/car_selection_handler.h"
 
 namespace NORV::Testing {
 namespace {
@@ -94,6 +96,19 @@ void AddGarageProbes(Driver& driver) {
             if (car->isCarPurchased) ids.push_back(car->carId);
         }
         return ids;
+    });
+    driver.AddProbe("garage.listed", [] {
+        std::string names;
+        for (const Ref<CarConfiguration>& car : Scenes::FindFirst<CarSelectionHandler>()->ShownCars()) {
+            names += (names.empty() ? "" : " ") + car->friendlyId;
+        }
+        return names;
+    });
+    driver.AddProbe("garage.camera",
+                    [] { return Camera::Main()->GetComponent<CameraBrain>()->ActiveCamera()->Object().Name(); });
+    driver.AddProbe("garage.plate", [] {
+        const CarPlatePtr& plate = ShownCar().carConfiguration->licensePlateInfo;
+        return plate ? plate->itemId : "none";
     });
     driver.AddProbe("garage.paint",
                     [] { return ShownCar().Part<CarMaterialController>()->BodyMaterial()->MainColor().ToHex(); });

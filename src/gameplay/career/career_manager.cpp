@@ -4,12 +4,12 @@
 
 #include "backend/data/backend_player.h"
 #include "backend/data/login_payload.h"
+#include "car/garage/data/car_functions.h"
 #include "core/base/localization_util.h"
 #include "core/data/player_config.h"
 #include "core/data/variables.h"
 #include "economy/data/economy_events.h"
 #include "economy/data/game_inventory_data.h"
-#include "gameplay/career/data/career_on_boarding_data.h"
 #include "gameplay/career/data/wanted_system_data.h"
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/preferences.h"
@@ -19,8 +19,6 @@
 namespace NORV::Velkor {
 namespace {
 
-constexpr const char* TitleCareerOnBoardingActions = "CareerOnBoardingActions";
-constexpr const char* UserDataCareerOnBoardingProgress = "CareerOnBoardingProgress";
 constexpr const char* TitleWantedSystem = "WantedSystem";
 constexpr const char* Location = "CareerManager";
 
@@ -54,12 +52,14 @@ void CareerManager::AddListeners() {
     m_Login->AddListener(this, &CareerManager::OnBackendLogin);
     m_DataState->AddListener(this, &CareerManager::OnDataInitializationState);
     m_Career->onCareerSelection.Add(this, &CareerManager::OnCareerSelection);
+    m_OnBoardingEvents->onCareerOnBoardingActionClaimed.AddListener(this, &CareerManager::OnCareerOnBoardingClaim);
 }
 
 void CareerManager::RemoveListeners() {
     m_Login->RemoveListener(this, &CareerManager::OnBackendLogin);
     m_DataState->RemoveListener(this, &CareerManager::OnDataInitializationState);
     m_Career->onCareerSelection.RemoveAll(this);
+    m_OnBoardingEvents->onCareerOnBoardingActionClaimed.RemoveListener(this, &CareerManager::OnCareerOnBoardingClaim);
 }
 
 void CareerManager::OnBackendLogin(const LoginResult& login) {
@@ -77,13 +77,51 @@ void CareerManager::OnBackendLogin(const LoginResult& login) {
 
 void CareerManager::ReadOnBoarding(const LoginResult& login) {
     CareerOnBoardingRewardData& onBoarding = Asset<CareerOnBoardingRewardScriptableData>()->Value();
-    if (auto path = ReadTitleData<CareerOnBoardingReward>(login, TitleCareerOnBoardingActions)) {
+    if (auto path = ReadTitleData<CareerOnBoardingReward>(login, Constant::TitleCareerOnBoardingActions)) {
         onBoarding.gameOnBoardingConfig = std::move(*path);
     }
     onBoarding.playerOnBoardingConfig =
-        ReadPlayerData<PlayerCareerOnBoardingData>(login.ReadOnlyData, UserDataCareerOnBoardingProgress)
+        ReadPlayerData<PlayerCareerOnBoardingData>(login.ReadOnlyData, Constant::UserDataCareerOnBoardingProgress)
             .value_or(PlayerCareerOnBoardingData());
     onBoarding.ApplyPlayerProgress();
+}
+
+void CareerManager::OnCareerOnBoardingClaim(const OnClaimCareerOnBoardingActionEventArgs& claim) {
+    if (!claim.actionReward ||
+        !Asset<CareerOnBoardingRewardScriptableData>()->Value().CanClaimAction(*claim.actionReward))
+        return claim.responseAction(false, Localized("Something went wrong"));
+
+    const auto onAnswer = [this, claim](const FunctionAnswer<UpdateCareerOnBoardingRewardResult>& answer) {
+        if (answer.Succeeded()) return claim.responseAction(true, TakeOnBoardingRewards(answer.result));
+        Log::Error("Error in Claim Career Onboarding Item : {}", answer.Message());
+        claim.responseAction(false, Localized("Something went wrong"));
+    };
+    const UpdateCareerOnBoardingRewardRequest request{.claimNoRandomReward = claim.claimWithoutRandomReward,
+                                                      .isClaimAction = !claim.claimWithoutRandomReward,
+                                                      .progressActionType = claim.actionReward->ActionType()};
+    CallWrapped<UpdateCareerOnBoardingRewardResult>(Constant::FunctionUpdateCareerOnBoardingReward, request,
+                                                    {this, onAnswer});
+}
+
+std::string CareerManager::TakeOnBoardingRewards(const UpdateCareerOnBoardingRewardResult& result) {
+    for (const CareerOnBoardingStep& step :
+         Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions) {
+        step->isClaimed |= step->type == result.type;
+    }
+    if (result.claimedRewards.empty()) {
+        Log::Info("No Reward Items Found In Claimed Rewards.");
+        return {};
+    }
+
+    std::vector<std::string> carIds;
+    for (const InventoryItem& reward : result.claimedRewards) {
+        if (reward.StackId == CarWithoutCharacter) carIds.push_back(reward.Id);
+    }
+    Asset<ExecuteGameInventoryOperationEvent>()->Add(result.claimedRewards, Location);
+    if (carIds.empty()) return {};
+    Asset<UnlockCarsScriptableEvent>()->Raise(carIds);
+    Asset(Events::GrantCarCharacterIfRequired)->Raise();
+    return carIds.front();
 }
 
 void CareerManager::ReadWantedSystem(const LoginResult& login) {

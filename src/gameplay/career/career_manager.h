@@ -6,6 +6,7 @@
 #include "core/data/game_state.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/data/career_functions.h"
+#include "gameplay/career/data/career_on_boarding_data.h"
 
 namespace NORV::Velkor {
 
@@ -45,9 +46,14 @@ private:
     void OnCareerSelected(CareerType career, const FunctionAnswer<CareerPathSelectionResult>& answer,
                           const CareerData::Response& respond);
 
+    void OnCareerOnBoardingClaim(const OnClaimCareerOnBoardingActionEventArgs& claim);
+    /// Returns the id of the first car among them, if any.
+    std::string TakeOnBoardingRewards(const UpdateCareerOnBoardingRewardResult& result);
+
     const GameCareerConfig& Config() const { return m_Career->Value().gameCareerConfig; }
 
     Asset<CareerData> m_Career;
+    Asset<CareerOnBoardingEventCollection> m_OnBoardingEvents;
     Asset<PlayerConfigScriptableData> m_Player;
     Asset<BackendLoginScriptableEvent> m_Login;
     Asset<DataInitializeStateScriptableEvent> m_DataState;

@@ -2,6 +2,7 @@
 
 #include "gameplay/career/data/career_ability.h"
 #include "gameplay/career/data/career_config.h"
+#include "gameplay/career/data/career_on_boarding_data.h"
 #include "gameplay/career/data/career_progression.h"
 #include "gameplay/tutorial/data/tutorial.h"
 #include "local_services/functions/register_functions.h"
@@ -131,11 +132,60 @@ ResetCareerResult ResetCareerTutorial(FunctionCall& call) {
     return ResetCareer(call);
 }
 
+bool HasPassedRank(const FunctionCall& call, int rank) {
+    return std::ranges::any_of(Careers, [&](CareerType career) {
+        return call.player.Statistic(CareerUtil::KeysOf(career)->rankStatistic) > rank;
+    });
+}
+
+/// A step without rewards of its own gives one of the random rewards that the player lacks.
+std::vector<InventoryItem> RewardsOf(const FunctionCall& call, const CareerOnBoardingRewardAction& step,
+                                     std::vector<InventoryItem> pool) {
+    std::erase_if(pool, [&](const InventoryItem& reward) { return call.player.Owns(reward.Id); });
+    if (!step.rewards.empty() || pool.empty()) return step.rewards;
+    return {pool[call.RandomRange(0, std::ssize(pool))]};
+}
+
+UpdateCareerOnBoardingRewardResult UpdateOnBoardingReward(FunctionCall& call,
+                                                          const UpdateCareerOnBoardingRewardRequest& request) {
+    const std::string& type = request.progressActionType;
+    auto path = call.title.Read<CareerOnBoardingReward>(Constant::TitleCareerOnBoardingActions);
+    const auto step = std::ranges::find(path.onBoardingActions, type, &CareerOnBoardingRewardAction::type);
+    Require(step != path.onBoardingActions.end(), "There is no such step");
+
+    auto saved =
+        call.player.Read<PlayerCareerOnBoardingData>(DataKind::ReadOnly, Constant::UserDataCareerOnBoardingProgress);
+    auto progress = std::ranges::find(saved.playerProgress, type, &PlayerCareerOnBoardingAction::type);
+    if (progress == saved.playerProgress.end()) progress = saved.playerProgress.insert(progress, {.type = type});
+
+    UpdateCareerOnBoardingRewardResult result{.type = type};
+    if (request.isClaimAction || request.claimNoRandomReward) {
+        Require(progress->isCompleted && !progress->isClaimed, "That step has nothing to claim");
+        if (request.claimNoRandomReward) path.randomRewards.clear();
+        for (const InventoryItem& reward : RewardsOf(call, **step, path.randomRewards)) {
+            std::ranges::copy(call.player.Grant(reward.Id, reward.Amount.value_or(1)),
+                              std::back_inserter(result.claimedRewards));
+            progress->claimedItemId = reward.Id;
+        }
+        progress->isClaimed = true;
+    } else {
+        const auto* levelStep = dynamic_cast<const LevelCareerOnBoardingRewardAction*>(step->get());
+        Require(!levelStep || HasPassedRank(call, levelStep->requiredLevel), "That step needs a higher rank");
+        progress->isCompleted = true;
+    }
+    saved.isOnBoardingCompleted =
+        std::ranges::count(saved.playerProgress, true, &PlayerCareerOnBoardingAction::isClaimed) ==
+        std::ssize(path.onBoardingActions);
+    call.player.Write(DataKind::ReadOnly, Constant::UserDataCareerOnBoardingProgress, saved);
+    return result;
+}
+
 }  // namespace
 
 void RegisterCareerFunctions(CloudFunctions& functions) {
     functions.AddWrapped(Constant::FunctionCareerPathSelection, SelectCareerPath);
     functions.AddPlain(Constant::FunctionUpdatePlayerTagDataCareerRank, UpdatePlayerTagDataCareer);
+    functions.AddWrapped(Constant::FunctionUpdateCareerOnBoardingReward, UpdateOnBoardingReward);
     functions.AddPlain(Constant::FunctionResetCareer, ResetCareer);
     functions.AddPlain(Constant::FunctionResetCareerTutorial, ResetCareerTutorial);
 }

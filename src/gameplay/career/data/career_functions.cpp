@@ -7,6 +7,8 @@ namespace NORV::Velkor {
 DEFINE_JSON(CareerPathSelectionRequest, (), (selectedCareer));
 DEFINE_JSON(CareerPathSelectionResult, (BackendCommonFunctionResult), (careerItems, defaultAbilities, updatedTagData));
 DEFINE_JSON(UpdatePlayerTagDataCareerRankResult, (BackendCommonFunctionResult), (updatedTagData));
+DEFINE_JSON(UpdateCareerOnBoardingRewardRequest, (), (claimNoRandomReward, isClaimAction, progressActionType));
+DEFINE_JSON(UpdateCareerOnBoardingRewardResult, (BackendCommonFunctionResult), (type, claimedRewards));
 DEFINE_JSON(ResetCareerResult, (BackendCommonFunctionResult), ());
 DEFINE_JSON(UpgradePromotionOrReduceTimeResult, (UpdatedCurrencyResult),
             (isRankedUp, currentRank, currentXp, updatedTicks, abilities));

@@ -12,6 +12,9 @@ inline constexpr const char* FunctionCareerPathSelection = "Career Path Selectio
 inline constexpr const char* FunctionUpdatePlayerTagDataCareerRank = "Update Player Tag Data Career";
 inline constexpr const char* FunctionResetCareer = "Reset Career";
 inline constexpr const char* FunctionResetCareerTutorial = "Reset Career Tutorial";
+inline constexpr const char* FunctionUpdateCareerOnBoardingReward = "Update Career OnBoarding Reward";
+inline constexpr const char* TitleCareerOnBoardingActions = "CareerOnBoardingActions";
+inline constexpr const char* UserDataCareerOnBoardingProgress = "CareerOnBoardingProgress";
 }  // namespace Constant
 
 struct CareerPathSelectionRequest : BackendCommonFunctionRequest {
@@ -35,6 +38,20 @@ DECLARE_JSON(UpdatePlayerTagDataCareerRankResult);
 
 struct ResetCareerResult : BackendCommonFunctionResult {};
 DECLARE_JSON(ResetCareerResult);
+
+/// With neither flag it completes the step.
+struct UpdateCareerOnBoardingRewardRequest : BackendCommonFunctionRequest {
+    bool claimNoRandomReward = false;
+    bool isClaimAction = false;
+    std::string progressActionType;
+};
+DECLARE_JSON(UpdateCareerOnBoardingRewardRequest);
+
+struct UpdateCareerOnBoardingRewardResult : BackendCommonFunctionResult {
+    std::string type;
+    std::vector<InventoryItem> claimedRewards;
+};
+DECLARE_JSON(UpdateCareerOnBoardingRewardResult);
 
 struct UpgradePromotionOrReduceTimeResult : UpdatedCurrencyResult {
     bool isRankedUp = false;

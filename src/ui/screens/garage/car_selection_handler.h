@@ -60,6 +60,8 @@ public:
 
     void InitData(Ref<CarSelectionView> view, const std::string& carId);
     void ProvideData(SceneObject& cell, int index) override;
+    /// Those that pass the filters, in the order of the cells.
+    const std::vector<Ref<CarConfiguration>>& ShownCars() const { return m_CarConfigurations; }
     void ScrollToSelectedCar(const std::string& carId);
     void OnToggleSelectedItem(const std::string& carId);
     void OnPurchaseCar(const std::string& carId);

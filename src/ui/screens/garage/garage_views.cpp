@@ -5,6 +5,7 @@
 #include "ui/screens/garage/car_selection_view.h"
 #include "ui/screens/garage/car_showcase_view.h"
 #include "ui/screens/garage/car_upgrade_view.h"
+#include "ui/screens/garage/choose_car_view.h"
 #include "ui/screens/garage/license_plate_view.h"
 
 namespace NORV::Velkor {
@@ -15,6 +16,7 @@ void RegisterGarageViews() {
     RegisterView({Main}, BuildCarShowcaseView);
     RegisterView({Main}, BuildCarUpgradeView);
     RegisterView({Main}, BuildCarRentView);
+    RegisterView({Main}, BuildChooseCarView);
     RegisterView({Main}, BuildLicensePlateView);
 }
 

@@ -1,0 +1,221 @@
+#include "backend/data/cloud_function.h"
+#include "car/garage/data/car_rental.h"
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/career_functions.h"
+#include "local_services/backend/player.h"
+#include "support/progression_fixture.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/garage/car_details.h"
+#include "ui/screens/garage/car_selection_purchase_button.h"
+#include "ui/screens/garage/garage_camera_manager.h"
+#include "ui/screens/garage/garage_views.h"
+
+namespace NORV::Velkor {
+class CarDecalView;
+class RewardView;
+}  // namespace NORV::Velkor
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+
+class GarageScreensTest : public ProgressionTest {
+protected:
+    /// Ends on the home screen. The day's rental car is the Turath.
+    void Enter(const std::string& serverLines = {}, const Json& titleData = Json::object()) {
+        SignIn(titleData);
+        if (!serverLines.empty()) Play(serverLines + "\nrestart");
+        Play("wait view HomeView\nwait gone SceneLoaderView");
+    }
+
+    void ExpectRefusalMessage() {
+        Play(R"(wait view ToastMessageView
+                wait gone ProcessingView
+                wait probe ui.blocked == false
+                wait gone ToastMessageView)");
+    }
+};
+
+TEST(CarPriceTest, TheDiscountIsTheExactCeiling) {
+    const std::array<int, 3> cases[] = {{750, 1000, 25}, {700, 1000, 30}, {850, 1000, 15}, {999, 1000, 1},
+                                        {1000, 1000, 0}, {1200, 1000, 0}, {5, 0, 0},       {0, 2'000'000'000, 100}};
+    for (const auto& [price, basePrice, percentage] : cases) {
+        EXPECT_EQ(DiscountPercentage(price, basePrice), percentage) << price << " of " << basePrice;
+    }
+}
+
+TEST_F(GarageScreensTest, OneKeyShortLeadsToTheStoreAndPutsTheOwnCarBack) {
+    Enter("server grant Key 689");
+    Play(R"(tap Cars
+            tap saham
+            tap BuyWithKey
+            wait text "Oops"
+            wait probe garage.car == car-nasma
+            expect keys == 749)");
+    Heard<TypeId> shown(*Asset<UIViewShownEvent>());
+    Play("tap Okay\nwait 0.1");
+    EXPECT_EQ(std::ranges::count(shown, "ShopView", &TypeId::Name), 1);
+}
+
+TEST_F(GarageScreensTest, APurchaseOrClaimThatFailsEndsInAMessage) {
+    Enter("server grant Key 100");
+    Play("tap Cars\ntap turath\nserver down\ntap BuyWithKey");
+    ExpectRefusalMessage();
+
+    Play("server up");
+    OnServer([](LocalServices::Player& player) { player.Take(Constant::KeyItemId, 100); });
+    Play("tap BuyWithKey");
+    ExpectRefusalMessage();
+    Play("expect keys == 160\nexpect garage.selected == car-nasma");
+
+    Play("tap Rent\ntap Stage1\ntap \"Video Ad Skip\"");
+    ExpectRefusalMessage();
+    Play("server down\ntap Stage1\ntap \"Video Ad Finish\"");
+    ExpectRefusalMessage();
+    Asset<CarRentalConfigData>()->requestToUpdateStage.Clear();
+    Play("tap Stage1");
+    ExpectRefusalMessage();
+    Play("wait hidden Stage1/Done");
+}
+
+TEST_F(GarageScreensTest, ACarBoughtWithCoinsIsDrivenOnlyOnceItHasArrived) {
+    Enter("server grant Coin 8000");
+    Play(R"(tap Cars
+            tap turath
+            tap BuyWithCoin
+            wait shown NewCar
+            tap Continue
+            wait shown UnlockTimer
+            tap Back
+            wait view HomeView
+            wait 4)");
+    // The showcase's own delay has run out meanwhile, and must not have brought the list back.
+    EXPECT_FALSE(ViewManagerOf(ViewLayer::Main)->IsShowing<CarSelectionView>());
+
+    Play(R"(tap Cars
+            tap turath
+            wait probe garage.car == car-turath
+            wait hidden Customise
+            expect garage.selected == car-nasma
+            wait 100
+            wait hidden UnlockTimer
+            wait shown Customise
+            tap Back
+            wait probe garage.selected == car-turath)");
+    ExpectInStepWithServer();
+}
+
+TEST_F(GarageScreensTest, TheListFollowsACareerChosenAfterItWasFirstShown) {
+    Enter("server grant Key 300");
+    Play(R"(tap Cars
+            tap Filter
+            tap "Garage Career Police"
+            tap Close
+            tap dawria
+            wait shown CareerNotice
+            wait hidden BuyWithKey
+            tap Back
+            wait view HomeView)");
+    ASSERT_TRUE(ChooseCareer(CareerType::Police).isSuccess);
+    Play(R"(tap Cars
+            tap dawria
+            wait hidden CareerNotice
+            wait hidden Customise
+            tap BuyWithKey
+            tap Continue
+            tap Customise
+            wait view CarUpgradeView
+            wait hidden SecretPolice
+            tap "Hub Paint"
+            wait text "Secret Police Member"
+            tap Back
+            wait view CarSelectionView)");
+
+    Asset<CareerData>()->Progression().currentRank = 10;
+    Play("tap Customise\nserver down\ntap \"Police Undercover\"");
+    ExpectRefusalMessage();
+    const CarConfiguration& car = *Asset<CarConfigurationData>()->Value();
+    EXPECT_FALSE(car.secretPoliceEnable);
+    Play("server up\ntap \"Police Undercover\"\nwait 1\ntap \"Police Undercover\"\nwait 1");
+    EXPECT_TRUE(car.secretPoliceEnable);
+}
+
+TEST_F(GarageScreensTest, ARentedCarShowsItsWholeHoursAndIsThenSoldAtTheShownDiscount) {
+    const Json onlyTheCar = {{"stages", Json::array({{{"unlock", true}}})}};
+    Enter("server grant Key 100",
+          {{"CarRentalConfig", {{"rentalDurationHours", 26}, {"rentalProgression", onlyTheCar}}}});
+    Play(R"(tap Rent
+            tap Stage1
+            wait text "All Stages Completed"
+            clock +30m
+            restart
+            wait gone SceneLoaderView
+            tap Cars
+            tap turath
+            wait text "25H : 29M"
+            clock +26h
+            restart
+            wait gone SceneLoaderView
+            tap Cars
+            tap turath
+            wait text "113"
+            tap BuyWithKey
+            wait view CarShowcaseView
+            expect keys == 47)");
+    ExpectInStepWithServer();
+}
+
+TEST_F(GarageScreensTest, TheMysteryCarIsGrantedOnceAndPresented) {
+    const std::string type = "FirstCareerOnBoardingAction, MainGame";
+    const Json path = {{"randomRewards", {{{"Id", "car-nasma"}, {"Amount", 1}}, {{"Id", "car-rimal"}, {"Amount", 1}}}},
+                       {"onBoardingActions", Json::array({{{"type", type}}})}};
+    Enter({}, {{"CareerOnBoardingActions", path}});
+    const auto pickACar = [&] {
+        const auto& steps = Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig;
+        ViewManagerOf(ViewLayer::Main)->HideView<HomeView>();
+        ViewManagerOf(ViewLayer::Main)
+            ->ShowView<ChooseCarView>(ChooseCarViewData{.onBoardingRewardAction = steps.onBoardingActions.at(0)});
+        Play("wait view ChooseCarView\nwait hidden Confirm\ntap HiddenCar2\nexpect fits\ntap Confirm");
+    };
+    pickACar();
+    ExpectRefusalMessage();
+
+    CallWrapped<UpdateCareerOnBoardingRewardResult>(Constant::FunctionUpdateCareerOnBoardingReward,
+                                                    UpdateCareerOnBoardingRewardRequest{.progressActionType = type},
+                                                    {});
+    Play("wait 0.5\nrestart\nwait view HomeView\nwait gone SceneLoaderView");
+    pickACar();
+    Play("wait view CarShowcaseView\nexpect garage.selected == car-rimal\nwait view HomeView");
+
+    pickACar();
+    ExpectRefusalMessage();
+    Play("wait view HomeView");
+}
+
+TEST_F(GarageScreensTest, TheCameraFollowsScreensPartsAndDecalSides) {
+    Enter();
+    const auto cameraFor = [&](TypeId type) {
+        Asset<SetViewVirtualCameraEvent>()->Raise({type});
+        Play("wait 0.1");
+        return GetDriver().ReadProbe("garage.camera");
+    };
+    EXPECT_EQ(cameraFor(TypeId::Of<VisualPartHoodConfig>()), "VisualPartHoodConfig");
+    EXPECT_EQ(cameraFor(TypeId::Of<RewardView>()), "VisualPartHoodConfig");
+    EXPECT_EQ(cameraFor(TypeId::Of<CarRentView>()), "Home Orbit");
+
+    Asset<SetDecalCameraEvent>()->Raise({DecalCameraMode::Top});
+    Play("wait probe garage.camera == \"Decal Top\"");
+    cameraFor(TypeId::Of<CarDecalView>());
+    const GarageCameraManager& cameras = *GetManager<GarageCameraManager>();
+    EXPECT_TRUE(cameras.decalCameraConfigs.at(DecalCameraMode::Top).ltrCamera->IsActive());
+    EXPECT_EQ(cameraFor(TypeId::Of<CarUpgradeView>()), "CarUpgradeView");
+    EXPECT_FALSE(cameras.decalCameraConfigs.at(DecalCameraMode::Top).ltrCamera->IsActive());
+
+    const CarPartLocators& locators = cameras.CarPartCameraLocatorHelper()->cameraLocators;
+    EXPECT_GT(locators.at(CarVisualPartType::FrontBumper)->Position().z, 1.5f);
+    EXPECT_LT(locators.at(CarVisualPartType::Spoiler)->Position().z, -1.5f);
+}
+
+}  // namespace
+}  // namespace NORV::Testing
