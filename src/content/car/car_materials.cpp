@@ -30,7 +30,7 @@ const CarMaterials& CarMaterials::Get() {
         .gloss = Materials::Lit({.smoothness = 0.9f}),
         .metal = Materials::Lit({.smoothness = 0.72f, .metallic = 0.5f}),
         .glow = Glow(1.25f),
-        .lamp = Glow(2.2f),
+        .lamp = Glow(3.2f),
     };
     return materials;
 }

@@ -73,7 +73,7 @@ struct CarSolid {
     Vector2 taper{1};        ///< a block's width and length at its top, relative to its base
     int count = 1;
     Vector3 step{0};
-    bool fine = false;     ///< a block that is looked at closely
+    bool fine = false;     ///< a block or turned shape that is looked at closely
     bool mirrored = true;  ///< only what stands right of the centre line is
     std::string finish = "trim";
     std::string group;  ///< a part that moves or lights on its own gets its own mesh under this name

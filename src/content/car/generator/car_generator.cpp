@@ -12,7 +12,6 @@ constexpr float PanelGap = 0.006f;
 constexpr float ChassisHalfWidth = 0.44f;
 constexpr float SeatOffset = 0.37f;
 /// From the windscreen's foot to the face of the dashboard.
-constexpr float DashDepth = 0.5f;
 
 /// The outline of a wheel opening, as (z, y): a rounded arch that is open at the bottom.
 std::vector<Vector2> ArchOutline(Vector2 hub, float radius, float squareness, int segments) {
@@ -34,6 +33,23 @@ SurfaceFeature ShutLine(BodyChart chart, std::vector<Vector2> path, float roundi
             .height = 0.001f,
             .finish = "seam",
             .coarsestLevel = 0};
+}
+
+/// It holds the dealer's card, a chevron between two rules, which a licence plate covers.
+SurfaceFeature PlateRecess(float drop) {
+    const SurfaceFeature chevron{
+        .path = {{-0.008f, drop + 0.028f}, {0.045f, drop - 0.03f}}, .width = 0.02f, .height = 0.001f, .finish = "trim"};
+    const SurfaceFeature rule{
+        .rect = Vector4{0.08f, drop - 0.006f, 0.21f, drop + 0.006f}, .height = 0.001f, .finish = "amber"};
+    const SurfaceFeature card{
+        .rect = Vector4{-0.1f, drop - 0.05f, 0.245f, drop + 0.05f}, .finish = "white", .details = {chevron, rule}};
+    return {.chart = BodyChart::TailBrow,
+            .rect = Vector4{-0.1f, drop - 0.068f, 0.275f, drop + 0.068f},
+            .rounding = 0.02f,
+            .height = -0.008f,
+            .finish = "gloss",
+            .edgeFinish = "paint",
+            .details = {card}};
 }
 
 /// Only these pieces are cut out of the body; the others merely stand on a copy of it.
@@ -90,13 +106,7 @@ CarGenerator::CarGenerator(const CarDesign& design, const CarStyleBook& book, Ca
     CutWheelArches(stylist, wall, floor);
     m_Blanks[CarVisualPartType::Grill] = stylist.PressOpening(FindStyle(book, design.grille).features.at(0), wall);
     stylist.Apply(design.body, wall, deck);
-    stylist.Press({.chart = BodyChart::TailBrow,
-                   .rect = Vector4{-0.1f, design.rearPlateDrop - 0.068f, 0.275f, design.rearPlateDrop + 0.068f},
-                   .rounding = 0.02f,
-                   .height = -0.008f,
-                   .finish = "gloss",
-                   .edgeFinish = "paint"},
-                  wall);
+    stylist.Press(PlateRecess(design.rearPlateDrop), wall);
     DrawDoors(stylist, wall);
     CutBumpers(stylist, wall);
     CutBonnet(stylist, deck);
@@ -272,7 +282,7 @@ void CarGenerator::CutCockpit(PieceStylist& stylist, Panel& deck) const {
 
     Panel shelf = stylist.Sink(deck, footprint, Axis::Down * 0.04f, "cabin");
     const float back = std::max(-m_Surface.FrontAxle() + m_Design.hull.archRadius, m_Design.cabin.end + 0.1f);
-    const float front = std::min(m_Design.cabin.cowl - DashDepth, m_Layout.anchors.at("dash").z + 0.1f);
+    const float front = m_Layout.anchors.at("dash").z + 0.1f;
     const PanelRegion tub = footprint.Shrunk(0.03f).Between(Measure::Z, back, front);
     const float depth = m_Design.hull.cowlHeight - 0.04f - m_Layout.floorHeight;
     stylist.Add(stylist.Sink(shelf, tub, Axis::Down * depth, "upholstery"), "cabin");

@@ -180,7 +180,8 @@ Panel PieceStylist::Sink(Panel& host, const PanelRegion& region, Vector3 shift, 
 
 Panel PieceStylist::Shape(const CarSolid& solid) const {
     const int segments = m_Density.roundSegments;
-    if (!solid.profile.empty()) return ToPanel(MeshBuilder{}.Lathe(solid.profile, segments).Data());
+    const bool isFine = m_Density.level == 0 && solid.fine;
+    if (!solid.profile.empty()) return ToPanel(MeshBuilder{}.Lathe(solid.profile, isFine ? 32 : segments).Data());
     if (!solid.path.empty()) {
         const std::vector<Vector3> path = RoundCorners(solid.path, 4 * solid.radius, m_Density.cornerSegments, false);
         return ToPanel(MeshBuilder{}.Tube(path, solid.radius, segments / 2).Data());
@@ -188,7 +189,7 @@ Panel PieceStylist::Shape(const CarSolid& solid) const {
     if (solid.roundness == 0 || m_Density.level >= FirstFlatLevel)
         return ToPanel(MeshBuilder{}.Box({}, solid.size).Data());
     // Small blocks do with fewer faces; a multiple of eight keeps a row of corners on each edge.
-    return MakeBlock(solid.size, solid.roundness, solid.taper, m_Density.level == 0 && solid.fine ? 16 : 8);
+    return MakeBlock(solid.size, solid.roundness, solid.taper, isFine ? 16 : 8);
 }
 
 void PieceStylist::Place(const CarSolid& solid) {
