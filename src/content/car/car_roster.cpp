@@ -5,6 +5,7 @@
 #include "content/car/car_shell.h"
 #include "platform/base/json_record.h"
 #include "platform/base/text.h"
+#include "ui/screens/workshop/workshop_assets.h"
 
 namespace NORV::Velkor {
 
@@ -197,8 +198,12 @@ void DefineCarAssets() {
     DataAssets::Define<CarRimContainer>(DefineRims);
     DataAssets::Define<CarContainer>(DefineCars);
     DataAssets::Define<CarPaintPresetData>(DefinePaints);
-    DataAssets::Define<EngineUpgradeRewardsData>(
-        [](EngineUpgradeRewardsData& rewards) { LoadTuning("cars/engine_rewards.json", rewards.Value()); });
+    DataAssets::Define<EngineUpgradeRewardsData>([](EngineUpgradeRewardsData& rewards) {
+        LoadTuning("cars/engine_rewards.json", rewards.Value());
+        for (auto& [level, info] : rewards.Value().engineUpgradeInfos) {
+            info.currentLevelTemplate = WorkshopAssets::EngineEffect;
+        }
+    });
     DataAssets::Define<RarityData>([](RarityData& rarities) {
         LoadTuning("cars/rarities.json", rarities.Value());
         for (Rarity& entry : rarities.Value()) entry.icon = CarKeys::RarityIcon + EnumName(entry.rarity);

@@ -1,5 +1,7 @@
 #include "ui/screens/workshop/workshop_views.h"
 
+#include "ui/screens/workshop/engine/engine_popups.h"
+#include "ui/screens/workshop/engine/engine_upgrade_view.h"
 #include "ui/screens/workshop/paint/car_paint_view.h"
 #include "ui/screens/workshop/parts/car_visual_customization_view.h"
 #include "ui/screens/workshop/parts/part_list_views.h"
@@ -16,6 +18,8 @@ void RegisterWorkshopViews() {
     RegisterView({Main}, BuildCarsRimsView);
     RegisterView({Main}, BuildCarTuningView);
     RegisterView({Global}, BuildDriftTuningView);
+    RegisterView({Main}, BuildEngineUpgradeView);
+    RegisterView({Global}, BuildEngineUpgradePopup);
 }
 
 }  // namespace NORV::Velkor
