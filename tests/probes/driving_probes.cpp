@@ -51,7 +51,7 @@ void AddDrivingCommands(Driver& driver) {
     driver.AddCommand("play leave", [&driver](const Words&) { UntilLoaded(driver, Events::ReturnToGarage); });
     // X Z HEADING [KM/H], on ground that is loaded.
     driver.AddCommand("car place", [&driver](const Words& words) {
-        const Vector3 above(words.Number(0), Car().Object().Position().y + 4, words.Number(1));
+        const Vector3 above(words.Number(0), Car().Object().Position().y + 30, words.Number(1));
         const auto ground = Physics::Raycast(above, Axis::Down, 100, {Layers::Mask({"Ground"})});
         if (!ground) throw ScenarioFailure("there is no ground there");
         RigidBody& body = Vehicle().Body();

@@ -30,6 +30,10 @@ constexpr float StabilityAngle = 5 * DegToRad;
 constexpr float AirDragShare = 0.35f;
 constexpr float MaxAirDrag = 0.9f;  // m/s²
 
+/// Under throttle the car is spared this share of a climb, or two driven wheels would leave it stuck on every dune.
+constexpr float ClimbingHelp = 0.7f;
+constexpr float SteepestHelpedClimb = 0.55f;  // the sine of the slope
+
 constexpr float MinSlipSpeed = 2;  // m/s
 constexpr float DriftingAngle = 0.12f;
 
@@ -265,6 +269,11 @@ void VehicleController::ApplyBodyForces() {
     }
     Vector3 acceleration =
         -Normalized(m_Motion.velocity) * resistance - m_Motion.up * (downForce * m_Motion.speed / mass);
+    const Vector3 heading = m_Motion.rotation * Axis::Forward * float(gearbox.direction);
+    if (m_Motion.groundedWheels >= 2 && heading.y > 0) {
+        const float climb = std::min(heading.y, SteepestHelpedClimb) * -Physics::Gravity.y;
+        acceleration += heading * (climb * ClimbingHelp * EngineThrottle() * (1 - Clutch()));
+    }
     if (nitrous.isBoosting && IsGrounded() && Speed() < maxSpeed) {
         acceleration += m_Motion.rotation * Axis::Forward * nitrous.acceleration;
     }

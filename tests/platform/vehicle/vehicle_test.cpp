@@ -127,6 +127,16 @@ TEST_F(VehicleTest, GripsOnAsphaltAndLessOnSand) {
     EXPECT_LT(CorneringGrip(80), 0.7f);
 }
 
+TEST_F(VehicleTest, PullsAwayUpADune) {
+    const Quaternion slope = Euler(-25, 0, 0);
+    Start("Street", {}, slope);
+    ground->Object().SetPose(slope * Vector3(0, -5, 0), slope);
+    for (const Ref<VehicleWheel>& wheel : car->wheels) wheel->groundIndex = 4;
+    RunSeconds(1);
+    EXPECT_LT(SecondsTo(30), 8);
+    EXPECT_GT(car->Object().Position().y, 3);
+}
+
 TEST_F(VehicleTest, KeysHoldSwingAndEndASlide) {
     for (const bool useHandbrake : {true, false}) {
         SCOPED_TRACE(useHandbrake ? "handbrake" : "flick");
