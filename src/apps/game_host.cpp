@@ -82,6 +82,7 @@ void GameHost::ConnectToServices() {
         m_Services = std::make_unique<LocalServices::ServiceHost>(
             LocalServices::ServiceOptions{.dataFolder = Files::DataFolder() / LocalServices::ServicesFolderName});
         m_Services->StartChat();
+        m_Services->StartRealtime();
     }
     BackendClient::Instance().SetAddress(m_Services ? m_Services->Url() : m_Options.servicesUrl);
 }

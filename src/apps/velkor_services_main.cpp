@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
 
         LocalServices::ServiceHost services(options);
         services.StartChat();
+        services.StartRealtime();
         fmt::print("Listening on {}\n", services.Url());
         std::fflush(stdout);
         int received = 0;

@@ -9,7 +9,7 @@
 namespace NORV::LocalServices {
 
 DEFINE_JSON(ServiceSecrets, (),
-            (client, imageDataToken, serverSecret, chatMonitoringSecret, ticketKey, accountTokenKey));
+            (client, imageDataToken, serverSecret, chatMonitoringSecret, ticketKey, accountTokenKey, gamePasswordKey));
 
 namespace {
 
@@ -44,9 +44,10 @@ ServiceSecrets ServiceSecrets::LoadOrCreate(const std::filesystem::path& file) {
 
     ClientSettings& client = secrets->client;
     if (client.SecurityKey.empty()) client.SecurityKey = Crypto::ToBase64(Crypto::RandomBytes(Crypto::AesKeySize));
-    for (std::string* key : {&client.AccountApiToken, &client.UploadToken, &client.TelemetryKey, &client.ChatSecret,
-                             &secrets->chatMonitoringSecret, &secrets->imageDataToken, &secrets->serverSecret,
-                             &secrets->ticketKey, &secrets->accountTokenKey}) {
+    for (std::string* key :
+         {&client.AccountApiToken, &client.UploadToken, &client.TelemetryKey, &client.ChatSecret,
+          &secrets->chatMonitoringSecret, &secrets->imageDataToken, &secrets->serverSecret, &secrets->ticketKey,
+          &secrets->accountTokenKey, &client.RealtimeSecret, &secrets->gamePasswordKey}) {
         if (key->empty()) *key = RandomHex(KeyBytes);
     }
     if (const std::string complete = ToJson(*secrets, {.indented = true}); complete != stored) {

@@ -17,6 +17,8 @@ struct ServiceSecrets {
     std::string chatMonitoringSecret;
     std::string ticketKey;
     std::string accountTokenKey;
+    /// Makes the digests that stand for the passwords of games.
+    std::string gamePasswordKey;
 
     /// Reads the file, first filling in whatever it lacks. Only its owner can read it.
     static ServiceSecrets LoadOrCreate(const std::filesystem::path& file);

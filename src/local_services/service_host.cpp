@@ -3,11 +3,29 @@
 #include "local_services/accounts/account_service.h"
 #include "local_services/backend/backend_server.h"
 #include "local_services/chat_server_process.h"
+#include "local_services/realtime/realtime_host.h"
 #include "local_services/storage/database.h"
 #include "local_services/uploads/picture_service.h"
 #include "platform/base/files.h"
 
 namespace NORV::LocalServices {
+
+namespace {
+
+std::optional<std::string> PlayerOfTicket(BackendServer& backend, const std::string& serverSecret,
+                                          const std::string& ticket) {
+    // It goes into JSON, and a real one is plain ASCII.
+    if (!std::ranges::all_of(ticket, [](unsigned char letter) { return std::isgraph(letter); })) return std::nullopt;
+    const HttpAnswer answer = backend.Handle({.rest = AuthenticateTicketRequest::Operation,
+                                              .body = ToJson(AuthenticateTicketRequest{ticket}),
+                                              .bearer = serverSecret,
+                                              .baseUrl = "http://localhost"});
+    if (answer.status != 200) return std::nullopt;
+    const auto result = FromJson<TicketResult>(answer.body);
+    return result.IsExpired ? std::nullopt : std::optional(result.Account.PlayerId);
+}
+
+}  // namespace
 
 struct ServiceHost::Parts {
     Parts(const ServiceOptions& options, const std::filesystem::path& mailbox)
@@ -28,11 +46,12 @@ struct ServiceHost::Parts {
     PictureService pictures;
     /// After the services, so that it stops before they go.
     HttpHost http;
+    std::optional<RealtimeHost> realtime;
     /// It tells the back-end that it stops, so it goes first of all.
     std::optional<ChatServerProcess> chat;
 };
 
-ServiceHost::ServiceHost(ServiceOptions options) : m_Options(std::move(options)) {
+ServiceHost::ServiceHost(ServiceOptions options) : m_Options(std::move(options)), m_RealtimePort(m_Options.port) {
     if (m_Options.contentFolder.empty()) m_Options.contentFolder = Files::AssetsFolder() / "backend";
     m_Parts = std::make_unique<Parts>(m_Options, MailboxFolder());
     Start();
@@ -69,6 +88,27 @@ ChatServerProcess& ServiceHost::StartChat() {
     Backend().PatchTitleData("NorvChatServerConfig",
                              {{settings.serverVersion, {{"address", ""}, {"port", chat.Port()}}}}, false);
     return chat;
+}
+
+RealtimeHost& ServiceHost::StartRealtime() {
+    if (m_Parts->realtime) return *m_Parts->realtime;
+    const auto checkTicket = [&parts = *m_Parts](const std::string& ticket) {
+        return PlayerOfTicket(parts.backend, parts.secrets.serverSecret, ticket);
+    };
+    RealtimeHost& realtime =
+        m_Parts->realtime.emplace(m_Options.address, m_RealtimePort,
+                                  RealtimeSettings{.rules = RealtimeRules::Load(Backend().Title()),
+                                                   .secretKey = Secrets().client.RealtimeSecret,
+                                                   .master = {.passwordKey = Secrets().gamePasswordKey},
+                                                   .checkTicket = checkTicket,
+                                                   .database = &m_Parts->database});
+    Backend().PatchTitleData(Rt::MasterServerTitleKey, {{Rt::ServerVersion, {{"ip", ""}, {"port", realtime.Port()}}}},
+                             false);
+    return realtime;
+}
+
+void ServiceHost::StopRealtime() {
+    m_Parts->realtime.reset();
 }
 
 void ServiceHost::Stop() {

@@ -10,6 +10,7 @@ namespace NORV::LocalServices {
 
 class BackendServer;
 class ChatServerProcess;
+class RealtimeHost;
 struct ServiceSecrets;
 
 /// Where in a data folder the services keep theirs.
@@ -38,6 +39,9 @@ public:
     BackendServer& Backend();
     /// Starts the chat server, if it is not running yet, and names it in the title data.
     ChatServerProcess& StartChat();
+    /// The same for the master and game servers. Their UDP port has the number of the HTTP port, if one was asked for.
+    RealtimeHost& StartRealtime();
+    void StopRealtime();
 
     /// Stops listening, and comes back on the same port.
     void Stop();
@@ -47,6 +51,7 @@ private:
     struct Parts;
 
     ServiceOptions m_Options;
+    int m_RealtimePort;
     std::unique_ptr<Parts> m_Parts;
 };
 

@@ -2,6 +2,7 @@
 #include "chat_service/client/chat_client.h"
 #include "content/backend/backend_managers.h"
 #include "content/car/car_content.h"
+#include "content/online/realtime_content.h"
 #include "content/scenes/game_scenes.h"
 #include "content/scenes/progression_managers.h"
 #include "content/ui/shell_content.h"
@@ -15,6 +16,7 @@
 #include "core/startup/date_time_manager.h"
 #include "core/startup/game_manager.h"
 #include "core/startup/remote_redirect_action_manager.h"
+#include "online/network_player_manager.h"
 #include "platform/scene/scene.h"
 #include "social/chat/in_app_chat_manager.h"
 #include "social/chat/party_manager.h"
@@ -49,6 +51,8 @@ void BuildInitializerScene(Scene& scene) {
     AddProgressionManagers(scene);
 
     // Online play and chat
+    AddRealtimeClient(scene);
+    scene.Add<NetworkPlayerManager>();
     SceneObject& chat = Chat::AddChatClient(*scene.CreateObject("Chat"))->Object();
     chat.AddComponent<InAppChatManager>();
     chat.AddComponent<PartyManager>();

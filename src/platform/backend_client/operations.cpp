@@ -5,7 +5,7 @@
 namespace NORV {
 
 DEFINE_JSON(EmptyResult, (), ());
-DEFINE_JSON(ClientSettings, (), (SecurityKey, AccountApiToken, UploadToken, TelemetryKey, ChatSecret));
+DEFINE_JSON(ClientSettings, (), (SecurityKey, AccountApiToken, UploadToken, TelemetryKey, ChatSecret, RealtimeSecret));
 DEFINE_JSON(GetClientSettingsRequest, (), ());
 DEFINE_JSON(Credential, (), (Kind, Value, Connection), .ByName(&R::Kind));
 DEFINE_JSON(SignInRequest, (), (Identity, CreateAccount, TitleDataKeys, ReadOnlyDataKeys));

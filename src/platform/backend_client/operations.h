@@ -18,6 +18,8 @@ struct ClientSettings {
     std::string TelemetryKey;
     /// What the chat server expects of every client.
     std::string ChatSecret;
+    /// The key with which a request to the master server is shuffled.
+    std::string RealtimeSecret;
 };
 DECLARE_JSON(ClientSettings);
 

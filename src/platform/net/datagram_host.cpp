@@ -178,4 +178,11 @@ int DatagramHost::RoundTripMilliseconds(PeerId id) const {
     return peer == m_State->peers.end() ? 0 : peer->second.link->roundTripTime;
 }
 
+std::string DatagramHost::AddressOf(PeerId id) const {
+    const auto peer = m_State->peers.find(id);
+    char text[64] = {};
+    if (peer != m_State->peers.end()) enet_address_get_host_ip(&peer->second.link->address, text, sizeof(text));
+    return text;
+}
+
 }  // namespace NORV

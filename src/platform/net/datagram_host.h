@@ -74,6 +74,8 @@ public:
 
     /// 0 for a peer that is gone.
     int RoundTripMilliseconds(PeerId peer) const;
+    /// Without the port; empty for a peer that is gone.
+    std::string AddressOf(PeerId peer) const;
 
 private:
     struct State;

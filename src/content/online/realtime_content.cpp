@@ -1,0 +1,40 @@
+#include "content/online/realtime_content.h"
+
+#include "platform/base/json_record.h"
+#include "platform/scene/scene.h"
+#include "realtime/client/network_client_controller.h"
+#include "realtime/rooms/developer_components.h"
+
+namespace NORV::Velkor {
+
+using namespace RealtimeMultiplayer;
+
+struct RealtimeClientTuning {
+    NetworkSettings network;
+    std::vector<std::string> prefabNames;
+};
+DECLARE_JSON(RealtimeClientTuning);
+DEFINE_JSON(RealtimeClientTuning, (), (network, prefabNames));
+
+namespace {
+
+/// A method's place is its id on the wire, so new ones go at the end.
+void AddViewMethods(NorvRpcMapping& mapping) {
+    NorvNetworkViewTestObserver::AddMethods(mapping);
+}
+
+}  // namespace
+
+void AddRealtimeClient(Scene& scene) {
+    const auto tuning = LoadTuning<RealtimeClientTuning>("tuning/realtime_client.json");
+    const Ref<NetworkClientController> client = scene.Add<NetworkClientController>();
+    client->World().settings = tuning.network;
+    client->roomObjectPrefab.prefabNames = tuning.prefabNames;
+    AddViewMethods(client->norvRpcMapping);
+    // Wherever the back-end is; the title data names the port.
+    client->masterServerConnectionConfig.serverIp.clear();
+
+    client->Object().CreateChild("GameServerView")->AddComponent<NorvNetworkView>()->isRoomView = true;
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,58 @@
+#include "local_services/realtime/connection.h"
+
+namespace NORV::LocalServices {
+
+RealTime RealTimeAfter(double seconds) {
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(std::lround(seconds * 1000));
+}
+
+void Connection::SendFrame(Rt::FrameKind kind, std::string_view body) const {
+    const bool mayBeLost = kind == Rt::FrameKind::Stream || kind == Rt::FrameKind::Clock;
+    SendBytes(Rt::Frame{.kind = kind, .time = m_Context.Timestamp(), .body = body}.ToBytes(),
+              mayBeLost ? Delivery::Latest : Delivery::Reliable);
+}
+
+void Connection::SendBytes(std::string_view frame, Delivery delivery) const {
+    if (!m_IsClosed) m_Context.link.Send(m_Peer, frame, delivery);
+}
+
+void Connection::Approve(const Rt::InitialConnectionDataRpc& data) {
+    Send(data);
+    SendFrame(Rt::FrameKind::Approved);
+    m_IsApproved = true;
+}
+
+void Connection::Refuse(std::string_view cause) {
+    Send(Rt::DisConnectedCauseRpc{cause});
+    Close(Rt::DisconnectReason::ClosedByRemote);
+}
+
+void Connection::Close(Rt::DisconnectReason reason) {
+    if (!std::exchange(m_IsClosed, true)) m_Context.link.Close(m_Peer, reason);
+}
+
+void Connection::SetProperties(const Rt::FixedList512Bytes& packed) {
+    player.extraData = packed;
+    m_IsPolice = Rt::FixedListSerializer::Deserialize(packed.Bytes()).ValueOr("careerType", "") == "Police";
+}
+
+void Roster::Add(Connection& connection) {
+    if (m_Members.size() >= UINT8_MAX) throw std::length_error("There is no free actor id");
+    do {
+        m_LastActorId = m_LastActorId % UINT8_MAX + 1;
+    } while (Find(m_LastActorId));
+    connection.actorId = m_LastActorId;
+    m_Members.push_back(&connection);
+}
+
+Connection* Roster::Find(uint8_t actorId) const {
+    const auto found = std::ranges::find(m_Members, actorId, &Connection::actorId);
+    return found == m_Members.end() ? nullptr : *found;
+}
+
+Connection* Roster::Find(std::string_view playerId) const {
+    const auto found = std::ranges::find(m_Members, playerId, &Connection::PlayerId);
+    return found == m_Members.end() ? nullptr : *found;
+}
+
+}  // namespace NORV::LocalServices

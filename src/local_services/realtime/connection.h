@@ -1,0 +1,138 @@
+#pragma once
+
+// What the master server, the game servers and the rooms share: a client's connection, and a group of them.
+
+#include <chrono>
+
+#include "local_services/realtime/realtime_rules.h"
+#include "platform/net/datagram_host.h"
+#include "realtime/data/client_state.h"
+#include "realtime/data/connection_records.h"
+#include "realtime/data/server_codes.h"
+#include "realtime/rpc/frame.h"
+
+namespace NORV::LocalServices {
+
+namespace Rt = RealtimeMultiplayer;
+namespace ServerCode = Rt::ServerCode;
+
+using RealTime = std::chrono::steady_clock::time_point;
+RealTime RealTimeAfter(double seconds);
+
+/// The way to the clients.
+class Link {
+public:
+    virtual ~Link() = default;
+
+    virtual void Send(PeerId peer, std::string_view bytes, Delivery delivery) = 0;
+    virtual void Close(PeerId peer, Rt::DisconnectReason reason) = 0;
+};
+
+struct ServerContext {
+    /// Seconds since the start; clients see it as the server's clock.
+    double Seconds() const { return (now - started).TotalSeconds(); }
+    uint32_t Timestamp() const { return (now - started).Ticks() / TimeSpan::TicksPerMillisecond; }
+
+    Link& link;
+    RealtimeRules rules;
+    DateTime started = Clock::UtcNow();
+    /// Constant while one message or tick is handled.
+    DateTime now = started;
+};
+
+/// A client has sent what no client of ours would. It ends that connection and nothing else.
+class ProtocolViolation : public std::runtime_error {
+public:
+    ProtocolViolation() : std::runtime_error("A malformed message") {}
+};
+
+class Connection {
+public:
+    Connection(const ServerContext& context, PeerId peer, std::string address)
+        : address(std::move(address)), m_Context(context), m_Peer(peer) {}
+    Connection(const Connection&) = delete;
+
+    template <class Record>
+    void Send(const Record& record) const {
+        SendBytes(Rt::FrameOf(record, m_Context.Timestamp()));
+    }
+    void SendFrame(Rt::FrameKind kind, std::string_view body = {}) const;
+    void SendBytes(std::string_view frame, Delivery delivery = Delivery::Reliable) const;
+    /// Sends the connection data, and then the approval.
+    void Approve(const Rt::InitialConnectionDataRpc& data);
+    bool IsApproved() const { return m_IsApproved; }
+
+    // After these it hears nothing more. It leaves its game or room when the present message or tick is done.
+    void Refuse(std::string_view cause);
+    void Close(Rt::DisconnectReason reason);
+    void MarkClosed() { m_IsClosed = true; }
+    bool IsClosed() const { return m_IsClosed; }
+
+    /// Verified, once it is approved.
+    std::string_view PlayerId() const { return player.playerId.View(); }
+    void SetProperties(const Rt::FixedList512Bytes& packed);
+    /// By the career that it names in its properties.
+    bool IsPolice() const { return m_IsPolice; }
+
+    const std::string address;
+    Rt::NetworkPlayerData player;
+    /// In its game or room.
+    uint8_t actorId = 0;
+
+private:
+    const ServerContext& m_Context;
+    PeerId m_Peer;
+    bool m_IsApproved = false;
+    bool m_IsClosed = false;
+    bool m_IsPolice = false;
+};
+
+/// The players of one game or room, in the order in which they came.
+class Roster {
+public:
+    explicit Roster(const ServerContext& context) : m_Context(context) {}
+
+    /// Gives it an actor id. Ids go round, so that none is used again soon.
+    void Add(Connection& connection);
+    void Remove(const Connection& connection) { std::erase(m_Members, &connection); }
+
+    /// Null when absent.
+    Connection* Find(uint8_t actorId) const;
+    Connection* Find(std::string_view playerId) const;
+    /// Whoever has been here longest; null when it is empty.
+    Connection* Master() const { return m_Members.empty() ? nullptr : m_Members.front(); }
+    int Count() const { return m_Members.size(); }
+    auto begin() const { return m_Members.begin(); }
+    auto end() const { return m_Members.end(); }
+
+    template <class Record>
+    void Broadcast(const Record& record) const {
+        const std::string frame = Rt::FrameOf(record, m_Context.Timestamp());
+        for (const Connection* member : m_Members) member->SendBytes(frame);
+    }
+    /// If that actor is here.
+    void SendTo(uint8_t actorId, const auto& record) const {
+        if (const Connection* member = Find(actorId)) member->Send(record);
+    }
+
+private:
+    const ServerContext& m_Context;
+    std::vector<Connection*> m_Members;
+    uint8_t m_LastActorId = 0;
+};
+
+/// If the frame is a record that one of the handlers takes, calls that one and returns true.
+template <class Service, class... Records>
+bool Route(Service& service, Connection& from, const Rt::Frame& frame,
+           void (Service::*... handlers)(Connection&, const Records&)) {
+    const auto offer = [&]<class Record>(void (Service::*handle)(Connection&, const Record&)) {
+        if (frame.recordId != Rt::TypeOfRecord<Record>().id) return false;
+        const std::optional<Record> record = Rt::Decode<Record>(frame.body);
+        if (!record) throw ProtocolViolation();
+        (service.*handle)(from, *record);
+        return true;
+    };
+    return (offer(handlers) || ...);
+}
+
+}  // namespace NORV::LocalServices

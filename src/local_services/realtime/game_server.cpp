@@ -1,0 +1,181 @@
+#include "local_services/realtime/game_server.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+constexpr size_t MaxBans = 1000;
+
+}  // namespace
+
+GameServer::Session::Session(const ServerContext& context, const Roster& players, const MapRules& map)
+    : views(players, context.rules.interest, ViewRelay::Place::Game),
+      wanted(context, players),
+      prisons(players, map.prisons),
+      timers(context, players),
+      cameras(players, map.speedCameras),
+      challenges(context, players) {}
+
+GameServer::GameServer(const ServerContext& context, GameStore& store, Game game)
+    : m_Context(context), m_Store(store), m_Game(std::move(game)), m_Players(context) {}
+
+void GameServer::Edit(const std::function<void(Game&)>& change) {
+    Game changed = m_Game;
+    change(changed);
+    m_Store.Save(changed);
+    m_Game = std::move(changed);
+}
+
+// Players
+
+void GameServer::Admit(Connection& player) {
+    if (m_Game.IsBanned(player.player.playerId.ToString(), m_Context.now))
+        return player.Refuse(ServerCode::PlayerBanned);
+    if (m_Players.Count() >= m_Game.maxPlayers) return player.Refuse(ServerCode::GameFull);
+    if (!m_Session) m_Session.emplace(m_Context, m_Players, m_Context.rules.MapOf(m_Game.environment));
+
+    m_Players.Add(player);
+    player.Approve({player.actorId, m_Game.mode, m_Game.environment, static_cast<uint8_t>(m_Players.Count())});
+    SendPlayerDetails(player);
+    for (const Connection* other : m_Players) {
+        if (other != &player) other->Send(Rt::OnNetworkPlayerConnectedRpc{player.actorId, player.player});
+    }
+    m_Session->views.OnJoined(player);
+    m_Session->cameras.OnJoined(player);
+    m_Session->challenges.OnJoined(player);
+    // If the game is about to end, the next tick says so again.
+    m_AnnouncedExpiry.reset();
+}
+
+void GameServer::SendPlayerDetails(const Connection& newcomer) const {
+    Rt::NetworkPlayerDetailsRpc details;
+    for (const Connection* player : m_Players) {
+        const std::string entry = static_cast<char>(player->actorId) + Rt::Encode(player->player);
+        if (details.entries.Count() + entry.size() > details.entries.Capacity)
+            newcomer.Send(std::exchange(details, {}));
+        details.entries.Append(entry);
+    }
+    newcomer.Send(details);
+}
+
+void GameServer::OnLeft(const Connection& player) {
+    m_Players.Remove(player);
+    if (m_Players.Count() == 0) return m_Session.reset();
+    // The services go first, so that the others can still put a name to what they hear of the leaver.
+    m_Session->wanted.OnLeft(player);
+    m_Session->timers.OnLeft(player);
+    m_Session->challenges.OnLeft(player);
+    m_Session->prisons.OnLeft(player);
+    m_Session->views.OnLeft(player);
+    m_Players.Broadcast(Rt::OnNetworkPlayerDisConnectedRpc{player.actorId});
+}
+
+void GameServer::Receive(Connection& from, const Rt::Frame& frame) {
+    const auto offer = [&](auto&... services) { return (services.Receive(from, frame) || ...); };
+    Session& session = *m_Session;
+    if (offer(session.views, session.wanted, session.prisons, session.timers, session.cameras, session.challenges))
+        return;
+    Route(*this, from, frame, &GameServer::OnGetProperties, &GameServer::OnUpdateProperties,
+          &GameServer::OnPlayerProperties, &GameServer::OnKick, &GameServer::OnBan, &GameServer::OnUnBan);
+}
+
+void GameServer::OnPlayerProperties(Connection& from, const Rt::UpdatePlayerCustomPropertiesRpc& request) {
+    // Outside a room, a client takes this record only for itself. Players who come later get the new properties.
+    from.SetProperties(request.customPlayerPropertiesData);
+    from.Send(Rt::UpdatePlayerCustomPropertiesRpc{from.player.playerId, from.player.extraData});
+}
+
+void GameServer::Tick(double seconds) {
+    if (!m_Session) return;
+    m_Session->wanted.Tick(seconds);
+    m_Session->timers.Tick();
+    m_Session->challenges.Tick();
+    m_Session->views.SendSnapshots();
+    if (m_Context.now.AddSeconds(m_Context.rules.expiryWarningSeconds) >= m_Game.expiry) AnnounceExpiry();
+}
+
+void GameServer::AnnounceExpiry() {
+    if (std::exchange(m_AnnouncedExpiry, m_Game.expiry) == m_Game.expiry) return;
+    const uint32_t secondsLeft = std::max(0, CeilToInt((m_Game.expiry - m_Context.now).TotalSeconds()));
+    m_Players.Broadcast(Rt::ServerShutdownNotificationRpc{"This game is closing.", secondsLeft});
+}
+
+void GameServer::ShutDown(std::string_view message) {
+    if (m_AnnouncedExpiry != m_Game.expiry) m_Players.Broadcast(Rt::ServerShutdownNotificationRpc{message, 0});
+    for (Connection* player : m_Players) player->Refuse(ServerCode::GameClosed);
+}
+
+// Properties
+
+void GameServer::OnGetProperties(Connection& from, const Rt::GetCurrentGameProperties&) {
+    from.Send(Rt::CurrentGamePropertiesResponseRpc{m_Game.ownerId, m_Game.properties, ServerCode::Success});
+}
+
+void GameServer::OnUpdateProperties(Connection& from, const Rt::UpdateCurrentGamePropertiesRpc& request) {
+    const char* code = ChangeProperties(from.PlayerId(), request.propertiesToChange, request.keysToRemove);
+    from.Send(Rt::CurrentGamePropertiesResponseRpc{m_Game.ownerId, m_Game.properties, code});
+}
+
+const char* GameServer::ChangeProperties(std::string_view by, const Rt::PropertyDictionary& changes,
+                                         const Rt::RemovedKeyList& removedKeys) {
+    // A game without an owner belongs to its players.
+    const bool mayChange = m_Game.ownerId.empty() ? m_Players.Find(by) != nullptr : m_Game.MayManage(by);
+    const bool namesLeaders = changes.ContainsKey(Rt::LeadersProperty) || removedKeys.Contains(Rt::LeadersProperty);
+    if (!mayChange || (namesLeaders && !m_Game.IsOwner(by))) return ServerCode::NotAllowed;
+
+    Rt::PropertyDictionary properties = m_Game.properties;
+    Rt::GamePropertiesChangedBroadcastRpc notice;
+    for (const Rt::FixedString32Bytes& key : removedKeys) {
+        if (properties.Remove(key)) notice.removedKeys.Add(key);
+    }
+    for (const auto& [key, value] : changes) {
+        if (removedKeys.Contains(key)) continue;
+        if (!properties.TrySet(key, value)) return ServerCode::TooManyProperties;
+        notice.changedProperties.Add(key, value);
+    }
+    if (notice.changedProperties.IsEmpty() && notice.removedKeys.IsEmpty()) return ServerCode::Success;
+    Edit([&](Game& game) { game.properties = properties; });
+    m_Players.Broadcast(notice);
+    return ServerCode::Success;
+}
+
+// Kicks and bans
+
+bool GameServer::MayRemove(std::string_view by, std::string_view playerId) const {
+    return m_Game.MayManage(by) && playerId != by && !m_Game.IsOwner(playerId);
+}
+
+void GameServer::OnKick(Connection& from, const Rt::KickPlayerFromGameRpc& request) {
+    from.Send(Rt::KickPlayerFromGameResponseRpc{request.playerId, Kick(from.PlayerId(), request.playerId.View())});
+}
+
+const char* GameServer::Kick(std::string_view by, std::string_view playerId) {
+    if (!MayRemove(by, playerId)) return ServerCode::NotAllowed;
+    Connection* player = m_Players.Find(playerId);
+    if (!player) return ServerCode::PlayerNotFound;
+    player->Refuse(ServerCode::PlayerKicked);
+    return ServerCode::Success;
+}
+
+void GameServer::OnBan(Connection& from, const Rt::BanPlayerInGameRpc& request) {
+    from.Send(Rt::BanPlayerInGameResponseRpc{
+        Ban(from.PlayerId(), request.banPlayerId.ToString(), request.banDurationInSeconds)});
+}
+
+const char* GameServer::Ban(std::string_view by, const std::string& playerId, uint32_t seconds) {
+    if (!MayRemove(by, playerId)) return ServerCode::NotAllowed;
+    std::erase_if(m_Game.bans, [this](const auto& ban) { return ban.second <= m_Context.now; });
+    if (m_Game.bans.size() >= MaxBans) return ServerCode::TooManyBans;
+    Edit([&](Game& game) {
+        game.bans[playerId] = seconds > 0 ? m_Context.now.AddSeconds(seconds) : DateTime::MaxValue();
+    });
+    if (Connection* player = m_Players.Find(playerId)) player->Refuse(ServerCode::PlayerBanned);
+    return ServerCode::Success;
+}
+
+void GameServer::OnUnBan(Connection& from, const Rt::UnBanPlayerInGameRpc& request) {
+    if (!m_Game.MayManage(from.PlayerId())) return from.Send(Rt::UnBanPlayerInGameResponseRpc{ServerCode::NotAllowed});
+    Edit([&](Game& game) { game.bans.erase(request.banPlayerId.ToString()); });
+    from.Send(Rt::UnBanPlayerInGameResponseRpc{ServerCode::Success});
+}
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "local_services/realtime/game_services.h"
+#include "local_services/realtime/game_store.h"
+#include "local_services/realtime/view_relay.h"
+#include "local_services/realtime/wanted_chase.h"
+#include "realtime/data/lobby_records.h"
+
+namespace NORV::LocalServices {
+
+/// One game, with or without players. Each operation that takes `by` checks that player's right, and returns a
+/// ServerCode; the master server asks the same of it as its own players do.
+class GameServer {
+public:
+    GameServer(const ServerContext& context, GameStore& store, Game game);
+    GameServer(const GameServer&) = delete;
+
+    const Game& Settings() const { return m_Game; }
+    const Roster& Players() const { return m_Players; }
+    /// Changes the settings and stores them.
+    void Edit(const std::function<void(Game&)>& change);
+
+    /// Approves the connection, or refuses it with the cause.
+    void Admit(Connection& player);
+    void OnLeft(const Connection& player);
+    void Receive(Connection& from, const Rt::Frame& frame);
+    void Tick(double seconds);
+
+    /// Tells the players how long the game has left.
+    void AnnounceExpiry();
+    /// Closes every connection, after a notice unless they have had one.
+    void ShutDown(std::string_view message);
+
+    /// All of the change or none of it. Only the owner names the leaders.
+    const char* ChangeProperties(std::string_view by, const Rt::PropertyDictionary& changes,
+                                 const Rt::RemovedKeyList& removedKeys);
+    void OnKick(Connection& from, const Rt::KickPlayerFromGameRpc& request);
+    void OnBan(Connection& from, const Rt::BanPlayerInGameRpc& request);
+    void OnUnBan(Connection& from, const Rt::UnBanPlayerInGameRpc& request);
+
+private:
+    /// What exists only while somebody plays.
+    struct Session {
+        Session(const ServerContext& context, const Roster& players, const MapRules& map);
+
+        ViewRelay views;
+        WantedChase wanted;
+        Prisons prisons;
+        ServerTimers timers;
+        SpeedCameras cameras;
+        ChallengeSlots challenges;
+    };
+
+    void SendPlayerDetails(const Connection& newcomer) const;
+    bool MayRemove(std::string_view by, std::string_view playerId) const;
+    const char* Kick(std::string_view by, std::string_view playerId);
+    const char* Ban(std::string_view by, const std::string& playerId, uint32_t seconds);
+    void OnGetProperties(Connection& from, const Rt::GetCurrentGameProperties&);
+    void OnUpdateProperties(Connection& from, const Rt::UpdateCurrentGamePropertiesRpc& request);
+    void OnPlayerProperties(Connection& from, const Rt::UpdatePlayerCustomPropertiesRpc& request);
+
+    const ServerContext& m_Context;
+    GameStore& m_Store;
+    Game m_Game;
+    Roster m_Players;
+    std::optional<Session> m_Session;
+    /// The expiry that the players were told of.
+    std::optional<DateTime> m_AnnouncedExpiry;
+};
+
+}  // namespace NORV::LocalServices

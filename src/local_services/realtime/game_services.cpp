@@ -1,0 +1,211 @@
+#include "local_services/realtime/game_services.h"
+
+#include "platform/base/crypto.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+constexpr int MaxTimersPerPlayer = 64;
+
+int32_t RandomSeed() {
+    const std::string bytes = Crypto::RandomBytes(sizeof(int32_t));
+    return Rt::DataStreamReader(bytes).Read<int32_t>();
+}
+
+}  // namespace
+
+// Prisons
+
+bool Prisons::Receive(Connection& from, const Rt::Frame& frame) {
+    return Route(*this, from, frame, &Prisons::OnOccupy, &Prisons::OnFree, &Prisons::OnStatus);
+}
+
+bool Prisons::Exists(Cell cell) const {
+    const auto plan = std::ranges::find(m_Plans, cell.first, &PrisonPlan::id);
+    return plan != m_Plans.end() && std::ranges::count(plan->cells, cell.second) > 0;
+}
+
+void Prisons::Release(uint8_t prisonerId) {
+    std::erase_if(m_Prisoners, [&](const auto& entry) { return entry.second == prisonerId; });
+}
+
+void Prisons::OnOccupy(Connection& from, const Rt::OccupyPrisonCellRequest& request) {
+    const Cell cell{request.prisonId, request.cellToOccupy};
+    const uint8_t prisonerId = request.prisonerActorId;
+    const bool isAllowed = prisonerId == from.actorId || (from.IsPolice() && m_Players.Find(prisonerId));
+    if (!isAllowed || !Exists(cell) || m_Prisoners.contains(cell)) {
+        return from.Send(Rt::OccupyPrisonCellResponse{request.prisonId, Rt::NoPrisonCell});
+    }
+    Release(prisonerId);
+    m_Prisoners[cell] = prisonerId;
+    from.Send(Rt::OccupyPrisonCellResponse{request.prisonId, request.cellToOccupy});
+}
+
+void Prisons::OnFree(Connection& from, const Rt::FreePrisonCellRequest& request) {
+    const Cell cell{request.prisonId, request.occupiedCellId};
+    const auto taken = m_Prisoners.find(cell);
+    const bool isAllowed = taken == m_Prisoners.end() || taken->second == from.actorId || from.IsPolice();
+    if (isAllowed) m_Prisoners.erase(cell);
+    from.Send(Rt::FreePrisonCellResponse{request.prisonId, isAllowed ? request.occupiedCellId : Rt::NoPrisonCell});
+}
+
+void Prisons::OnStatus(Connection& from, const Rt::RequestPrisonOccupyStatus& request) {
+    Rt::PrisonOccupyStatusResponse answer{request.prisonId};
+    for (const auto& [cell, prisonerId] : m_Prisoners) {
+        if (cell.first == request.prisonId) answer.occupiedCells.Add(cell.second);
+    }
+    from.Send(answer);
+}
+
+// Timers
+
+void ServerTimers::TellObservers(const auto& notice) const {
+    for (const Connection* player : m_Players) {
+        if (notice.observerActorIds.Contains(player->actorId)) player->Send(notice);
+    }
+}
+
+void ServerTimers::StopWhere(const auto& isOver, uint8_t byActorId, uint8_t reason) {
+    std::erase_if(m_Timers, [&](const Timer& timer) {
+        if (!isOver(timer)) return false;
+        const Rt::OnTimerStartedResponseRpc& start = timer.notice;
+        TellObservers(
+            Rt::OnTimerStoppedResponseRpc{start.timerId, start.timerType, byActorId, reason, start.observerActorIds});
+        return true;
+    });
+}
+
+bool ServerTimers::Receive(Connection& from, const Rt::Frame& frame) {
+    return Route(*this, from, frame, &ServerTimers::OnStart, &ServerTimers::OnStop);
+}
+
+void ServerTimers::OnStart(Connection& from, const Rt::StartTimerRequestRpc& request) {
+    if (std::ranges::count(m_Timers, from.actorId, &Timer::starter) >= MaxTimersPerPlayer) return;
+    do {
+        m_LastId = m_LastId % UINT16_MAX + 1;
+    } while (std::ranges::any_of(m_Timers, [this](const Timer& timer) { return timer.notice.timerId == m_LastId; }));
+    m_Timers.push_back({{m_LastId, request.timerType, request.durationInSeconds, request.observerActorIds},
+                        from.actorId,
+                        m_Context.now.AddSeconds(request.durationInSeconds)});
+    TellObservers(m_Timers.back().notice);
+}
+
+void ServerTimers::OnStop(Connection& from, const Rt::StopTimerRequestRpc& request) {
+    StopWhere(
+        [&](const Timer& timer) { return timer.notice.timerId == request.timerId && timer.Concerns(from.actorId); },
+        from.actorId, Rt::TimerEnd::Stopped);
+}
+
+void ServerTimers::OnLeft(const Connection& player) {
+    StopWhere([&](const Timer& timer) { return timer.Concerns(player.actorId); }, player.actorId,
+              Rt::TimerEnd::Stopped);
+}
+
+void ServerTimers::Tick() {
+    StopWhere([this](const Timer& timer) { return timer.endsAt <= m_Context.now; }, 0, Rt::TimerEnd::RanOut);
+}
+
+// Speed cameras
+
+SpeedCameras::SpeedCameras(const Roster& players, const std::vector<SpeedCameraSite>& sites) : m_Players(players) {
+    for (const SpeedCameraSite& site : sites)
+        m_Cameras.push_back({.position = site.position, .eulerAngles = {0, site.heading, 0}});
+}
+
+bool SpeedCameras::Receive(Connection& from, const Rt::Frame& frame) {
+    return Route(*this, from, frame, &SpeedCameras::OnDamage, &SpeedCameras::OnRepair);
+}
+
+void SpeedCameras::OnDamage(Connection&, const Rt::DamageCameraRpc& report) {
+    ChangeHealth(report.cameraIndex, -report.damageAmount);
+}
+
+void SpeedCameras::OnRepair(Connection&, const Rt::RepairCameraRpc& report) {
+    ChangeHealth(report.cameraIndex, Rt::SpeedCameraBufferElement::Intact);
+}
+
+void SpeedCameras::ChangeHealth(uint8_t cameraIndex, int change) {
+    if (cameraIndex >= m_Cameras.size()) return;
+    uint8_t& health = m_Cameras[cameraIndex].health;
+    health = Clamp(health + change, 0, Rt::SpeedCameraBufferElement::Intact);
+    m_Players.Broadcast(Rt::UpdateCameraHealthRpc{cameraIndex, health});
+}
+
+// Challenge slots
+
+void ChallengeSlots::FreeWhere(const auto& isOver) {
+    if (std::erase_if(m_Challenges, isOver) > 0) m_Players.Broadcast(Allocated());
+}
+
+void ChallengeSlots::OnJoined(const Connection& player) const {
+    if (!m_Challenges.empty()) player.Send(Allocated());
+}
+
+bool ChallengeSlots::Receive(Connection& from, const Rt::Frame& frame) {
+    return Route(*this, from, frame, &ChallengeSlots::OnRequest, &ChallengeSlots::OnApproval,
+                 &ChallengeSlots::OnComplete);
+}
+
+void ChallengeSlots::OnRequest(Connection& from, const Rt::ChallengeModeRequestRpc& request) {
+    // No record could put the question to the other player; clients ask each other with a view call.
+    if (request.autoStartChallenge)
+        OnApproval(from, {{from.player.playerId, request.targetPlayerId}, request.challengeType});
+}
+
+void ChallengeSlots::OnApproval(Connection& from, const Rt::ChallengeApprovalRpc& approval) {
+    const Rt::PlayerIdList& participantIds = approval.participantIds;
+    const std::optional<uint8_t> slotId = FreeSlot(approval.challengeSlots);
+    if (!slotId || !participantIds.Contains(from.player.playerId) || !AreFree(participantIds))
+        return from.Send(Allocated());
+
+    const uint16_t asked = approval.challengeMaxDurationInSeconds;
+    const uint16_t seconds = asked > 0 ? asked : m_Context.rules.defaultChallengeSeconds;
+    m_Challenges.push_back({*slotId, participantIds, m_Context.now.AddSeconds(seconds)});
+    const Rt::UpdateAllocatedSlotsRpc allocated = Allocated();
+    m_Players.Broadcast(Rt::ChallengeStartNotificationRpc{
+        *slotId,
+        allocated.allocatedSlots,
+        {approval.challengeType, participantIds, m_Context.Seconds(), seconds, RandomSeed()}});
+    m_Players.Broadcast(allocated);
+}
+
+void ChallengeSlots::OnComplete(Connection& from, const Rt::CompleteChallengeRpc& result) {
+    FreeWhere([&](const Challenge& challenge) {
+        return challenge.slotId == result.slotId && challenge.participantIds.Contains(from.player.playerId);
+    });
+}
+
+void ChallengeSlots::OnLeft(const Connection& player) {
+    FreeWhere([&](const Challenge& challenge) { return challenge.participantIds.Contains(player.player.playerId); });
+}
+
+void ChallengeSlots::Tick() {
+    FreeWhere([this](const Challenge& challenge) { return challenge.endsAt <= m_Context.now; });
+}
+
+bool ChallengeSlots::AreFree(const Rt::PlayerIdList& participantIds) const {
+    return std::ranges::all_of(participantIds, [this](const Rt::FixedString32Bytes& playerId) {
+        const auto hasPlayer = [&](const Challenge& running) { return running.participantIds.Contains(playerId); };
+        return m_Players.Find(playerId.View()) && std::ranges::none_of(m_Challenges, hasPlayer);
+    });
+}
+
+std::optional<uint8_t> ChallengeSlots::FreeSlot(const Rt::FixedList32Bytes& candidates) const {
+    const Rt::FixedList32Bytes taken = Allocated().allocatedSlots;
+    if (taken.IsFull()) return std::nullopt;
+    // Without candidates, any number will do.
+    const int count = candidates.IsEmpty() ? Rt::FixedList32Bytes::Capacity : candidates.Count();
+    for (int index = 0; index < count; ++index) {
+        const uint8_t slotId = candidates.IsEmpty() ? index : candidates[index];
+        if (!taken.Contains(slotId)) return slotId;
+    }
+    return std::nullopt;
+}
+
+Rt::UpdateAllocatedSlotsRpc ChallengeSlots::Allocated() const {
+    Rt::UpdateAllocatedSlotsRpc slots;
+    for (const Challenge& challenge : m_Challenges) slots.allocatedSlots.Add(challenge.slotId);
+    return slots;
+}
+
+}  // namespace NORV::LocalServices

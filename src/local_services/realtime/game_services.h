@@ -1,0 +1,110 @@
+#pragma once
+
+// The small services of a game server. Each takes its own records, and forgets a player who leaves.
+
+#include <map>
+
+#include "local_services/realtime/connection.h"
+#include "realtime/data/service_records.h"
+
+namespace NORV::LocalServices {
+
+/// A cell is taken or freed by its prisoner or by the police. Only the requester is answered.
+class Prisons {
+public:
+    Prisons(const Roster& players, std::vector<PrisonPlan> plans) : m_Players(players), m_Plans(std::move(plans)) {}
+
+    bool Receive(Connection& from, const Rt::Frame& frame);
+    void OnLeft(const Connection& player) { Release(player.actorId); }
+
+private:
+    /// Prison id, cell id.
+    using Cell = std::pair<uint8_t, uint8_t>;
+
+    void OnOccupy(Connection& from, const Rt::OccupyPrisonCellRequest& request);
+    void OnFree(Connection& from, const Rt::FreePrisonCellRequest& request);
+    void OnStatus(Connection& from, const Rt::RequestPrisonOccupyStatus& request);
+    bool Exists(Cell cell) const;
+    void Release(uint8_t prisonerId);
+
+    const Roster& m_Players;
+    std::vector<PrisonPlan> m_Plans;
+    std::map<Cell, uint8_t> m_Prisoners;
+};
+
+/// A timer ends when it runs out, and when its starter or an observer stops it or leaves.
+class ServerTimers {
+public:
+    ServerTimers(const ServerContext& context, const Roster& players) : m_Context(context), m_Players(players) {}
+
+    bool Receive(Connection& from, const Rt::Frame& frame);
+    void OnLeft(const Connection& player);
+    void Tick();
+
+private:
+    struct Timer {
+        bool Concerns(uint8_t actorId) const { return starter == actorId || notice.observerActorIds.Contains(actorId); }
+
+        Rt::OnTimerStartedResponseRpc notice;
+        uint8_t starter = 0;
+        DateTime endsAt;
+    };
+
+    void OnStart(Connection& from, const Rt::StartTimerRequestRpc& request);
+    void OnStop(Connection& from, const Rt::StopTimerRequestRpc& request);
+    void StopWhere(const auto& isOver, uint8_t byActorId, uint8_t reason);
+    void TellObservers(const auto& notice) const;
+
+    const ServerContext& m_Context;
+    const Roster& m_Players;
+    std::vector<Timer> m_Timers;
+    uint16_t m_LastId = 0;
+};
+
+class SpeedCameras {
+public:
+    SpeedCameras(const Roster& players, const std::vector<SpeedCameraSite>& sites);
+
+    void OnJoined(const Connection& player) const { player.Send(Rt::PackSpeedCameras(m_Cameras)); }
+    bool Receive(Connection& from, const Rt::Frame& frame);
+
+private:
+    void OnDamage(Connection& from, const Rt::DamageCameraRpc& report);
+    void OnRepair(Connection& from, const Rt::RepairCameraRpc& report);
+    void ChangeHealth(uint8_t cameraIndex, int change);
+
+    const Roster& m_Players;
+    std::vector<Rt::SpeedCameraBufferElement> m_Cameras;
+};
+
+/// A player is in one challenge at a time, and only a participant can start or complete one.
+class ChallengeSlots {
+public:
+    ChallengeSlots(const ServerContext& context, const Roster& players) : m_Context(context), m_Players(players) {}
+
+    void OnJoined(const Connection& player) const;
+    bool Receive(Connection& from, const Rt::Frame& frame);
+    void OnLeft(const Connection& player);
+    void Tick();
+
+private:
+    struct Challenge {
+        uint8_t slotId = 0;
+        Rt::PlayerIdList participantIds;
+        DateTime endsAt;
+    };
+
+    void OnRequest(Connection& from, const Rt::ChallengeModeRequestRpc& request);
+    void OnApproval(Connection& from, const Rt::ChallengeApprovalRpc& approval);
+    void OnComplete(Connection& from, const Rt::CompleteChallengeRpc& result);
+    bool AreFree(const Rt::PlayerIdList& participantIds) const;
+    std::optional<uint8_t> FreeSlot(const Rt::FixedList32Bytes& candidates) const;
+    Rt::UpdateAllocatedSlotsRpc Allocated() const;
+    void FreeWhere(const auto& isOver);
+
+    const ServerContext& m_Context;
+    const Roster& m_Players;
+    std::vector<Challenge> m_Challenges;
+};
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,102 @@
+#include "local_services/realtime/game_store.h"
+
+#include "local_services/storage/database.h"
+#include "platform/base/text.h"
+#include "realtime/data/server_codes.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+constexpr const char* Schema = R"(
+    CREATE TABLE IF NOT EXISTS games (
+        id TEXT PRIMARY KEY, owner TEXT NOT NULL, name TEXT NOT NULL, mode TEXT NOT NULL,
+        environment TEXT NOT NULL, room_type TEXT NOT NULL, password_digest TEXT NOT NULL,
+        max_players INTEGER NOT NULL, expiry INTEGER NOT NULL);
+    CREATE TABLE IF NOT EXISTS game_properties (
+        game TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY (game, key));
+    CREATE TABLE IF NOT EXISTS game_bans (
+        game TEXT NOT NULL, player TEXT NOT NULL, expiry INTEGER NOT NULL, PRIMARY KEY (game, player));
+)";
+
+void LoadDetails(Database& database, Game& game) {
+    for (Rows row = database.Query("SELECT key, value FROM game_properties WHERE game = ? ORDER BY rowid", game.id);
+         row.Next();) {
+        game.properties.Add(row.Text(0), row.Text(1));
+    }
+    for (Rows row = database.Query("SELECT player, expiry FROM game_bans WHERE game = ?", game.id); row.Next();) {
+        game.bans[row.Text(0)] = DateTime(row.Integer(1));
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> Game::Leaders() const {
+    RealtimeMultiplayer::FixedString128Bytes text;
+    properties.TryGetValue(RealtimeMultiplayer::LeadersProperty, text);
+    std::vector<std::string> leaders;
+    for (const std::string& piece : Split(text.View(), ',')) {
+        if (!IsBlank(piece)) leaders.push_back(Trim(piece));
+    }
+    return leaders;
+}
+
+bool Game::IsLeader(std::string_view playerId) const {
+    return std::ranges::count(Leaders(), playerId) > 0;
+}
+
+bool Game::IsBanned(const std::string& playerId, DateTime now) const {
+    const auto ban = bans.find(playerId);
+    return ban != bans.end() && now < ban->second;
+}
+
+GameStore::GameStore(Database* database) : m_Database(database) {
+    if (database) database->Transact([&] { database->RunScript(Schema); });
+}
+
+std::vector<Game> GameStore::LoadAll() const {
+    std::vector<Game> games;
+    if (!m_Database) return games;
+    m_Database->Transact([&] {
+        for (Rows row = m_Database->Query("SELECT id, owner, name, mode, environment, room_type, password_digest, "
+                                          "max_players, expiry FROM games ORDER BY rowid");
+             row.Next();) {
+            games.push_back({row.Text(0), row.Text(1), row.Text(2), row.Text(3), row.Text(4), row.Text(5), row.Text(6),
+                             row.Int(7), DateTime(row.Integer(8))});
+            LoadDetails(*m_Database, games.back());
+        }
+    });
+    return games;
+}
+
+void GameStore::Save(const Game& game) {
+    if (!m_Database || game.ownerId.empty()) return;
+    m_Database->Transact([&] {
+        m_Database->Run(
+            "INSERT INTO games VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
+            "ON CONFLICT (id) DO UPDATE SET name = ?3, room_type = ?6, password_digest = ?7, expiry = ?9",
+            game.id, game.ownerId, game.name, game.mode, game.environment, game.roomType, game.passwordDigest,
+            game.maxPlayers, game.expiry.Ticks());
+        RemoveDetails(game);
+        for (const auto& [key, value] : game.properties) {
+            m_Database->Run("INSERT INTO game_properties VALUES (?, ?, ?)", game.id, key.View(), value.View());
+        }
+        for (const auto& [playerId, expiry] : game.bans) {
+            m_Database->Run("INSERT INTO game_bans VALUES (?, ?, ?)", game.id, playerId, expiry.Ticks());
+        }
+    });
+}
+
+void GameStore::Remove(const Game& game) {
+    if (!m_Database || game.ownerId.empty()) return;
+    m_Database->Transact([&] {
+        m_Database->Run("DELETE FROM games WHERE id = ?", game.id);
+        RemoveDetails(game);
+    });
+}
+
+void GameStore::RemoveDetails(const Game& game) {
+    m_Database->Run("DELETE FROM game_properties WHERE game = ?", game.id);
+    m_Database->Run("DELETE FROM game_bans WHERE game = ?", game.id);
+}
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+
+#include "platform/base/date_time.h"
+#include "realtime/data/fixed_containers.h"
+
+namespace NORV::LocalServices {
+
+class Database;
+
+/// What there is to know of a game while nobody plays it.
+struct Game {
+    std::vector<std::string> Leaders() const;
+    bool IsOwner(std::string_view playerId) const { return !ownerId.empty() && ownerId == playerId; }
+    bool IsLeader(std::string_view playerId) const;
+    bool MayManage(std::string_view playerId) const { return IsOwner(playerId) || IsLeader(playerId); }
+    bool IsBanned(const std::string& playerId, DateTime now) const;
+    bool HasPassword() const { return !passwordDigest.empty(); }
+
+    std::string id;
+    /// Empty for a game of quick play, which ends with its last player.
+    std::string ownerId;
+    std::string name;
+    std::string mode;
+    std::string environment;
+    std::string roomType;
+    std::string passwordDigest;
+    int maxPlayers = 0;
+    DateTime expiry = DateTime::MaxValue();
+    RealtimeMultiplayer::PropertyDictionary properties;
+    /// When each ban ends, by player id.
+    std::map<std::string, DateTime> bans;
+};
+
+/// Keeps the owned games across a restart.
+class GameStore {
+public:
+    /// Without a database it keeps nothing.
+    explicit GameStore(Database* database);
+
+    /// In the order in which they were made.
+    std::vector<Game> LoadAll() const;
+    void Save(const Game& game);
+    void Remove(const Game& game);
+
+private:
+    void RemoveDetails(const Game& game);
+
+    Database* m_Database;
+};
+
+}  // namespace NORV::LocalServices

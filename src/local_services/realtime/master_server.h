@@ -1,0 +1,66 @@
+#pragma once
+
+#include "local_services/realtime/game_server.h"
+#include "local_services/realtime/hand_offs.h"
+
+namespace NORV::LocalServices {
+
+struct MasterSettings {
+    /// Where the game servers are. Without an address, clients look where they found the master server.
+    std::string gameAddress;
+    uint16_t gamePort = 0;
+    std::string passwordKey;
+};
+
+/// The lobby: it keeps the games, and hands players on to them. It answers every request once.
+class MasterServer {
+public:
+    MasterServer(const ServerContext& context, HandOffs& handOffs, MasterSettings settings, Database* database);
+
+    bool Receive(Connection& from, const Rt::Frame& frame);
+    /// Runs the games, and ends those whose time is up.
+    void Tick(double seconds);
+    void ShutDown();
+
+    /// Null for a game that does not exist or has expired.
+    GameServer* FindGame(std::string_view gameId) const;
+
+private:
+    void OnList(Connection& from, const Rt::ListGamesRpc& request);
+    void OnCreate(Connection& from, const Rt::CreateGameRpc& request);
+    void OnJoin(Connection& from, const Rt::JoinGameRpc& request);
+    void OnStart(Connection& from, const Rt::StartGameRpc& request);
+    void OnGet(Connection& from, const Rt::GetGameRpc& request);
+    void OnEdit(Connection& from, const Rt::EditGameRpc& request);
+    void OnDelete(Connection& from, const Rt::DeleteGameRpc& request);
+    void OnUpdateExpiry(Connection& from, const Rt::UpdateGameExpiryRpc& request);
+    void OnGetProperties(Connection& from, const Rt::GetGamePropertiesRpc& request);
+    void OnUpdateProperties(Connection& from, const Rt::UpdateGamePropertiesRpc& request);
+    void OnListPlayers(Connection& from, const Rt::ListGamePlayersRpc& request);
+    void OnKick(Connection& from, const Rt::KickPlayerFromGameRpc& request);
+    void OnBan(Connection& from, const Rt::BanPlayerInGameRpc& request);
+    void OnUnBan(Connection& from, const Rt::UnBanPlayerInGameRpc& request);
+
+    GameServer* FirstGame(const std::function<bool(const GameServer&)>& matches) const;
+    GameServer& AddGame(Game game);
+    bool IsOver(const GameServer& server) const;
+    bool HasPlaceFor(const GameServer& server, const Connection& player) const;
+    const char* CheckEntry(const GameServer* server, const Connection& player, std::string_view password) const;
+    const char* EditGame(const Connection& from, const Rt::EditGameRpc& request);
+    const char* SetExpiry(const Connection& from, std::string_view gameId, DateTime expiry);
+    Rt::CreateOrJoinGameResponseRpc HandOn(const Connection& player, const Game& game, bool isCreateGame);
+    void SetAccess(Game& game, std::string_view roomType, std::string_view password) const;
+    std::string DigestOf(const Game& game, std::string_view password) const;
+    DateTime ExpiryAfter(uint32_t seconds) const;
+    void SendListing(const Connection& to, const auto& listing);
+
+    const ServerContext& m_Context;
+    HandOffs& m_HandOffs;
+    MasterSettings m_Settings;
+    GameStore m_Store;
+    /// Oldest first. An expired game stays until its players are gone.
+    std::vector<std::unique_ptr<GameServer>> m_Games;
+    uint32_t m_LastListingId = 0;
+};
+
+}  // namespace NORV::LocalServices

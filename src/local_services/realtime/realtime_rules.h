@@ -1,0 +1,84 @@
+#pragma once
+
+// What the master and game servers go by: assets/tuning/game_server.json. Distances are in metres.
+
+#include "platform/base/json.h"
+
+namespace NORV::LocalServices {
+
+class TitleContent;
+
+struct InterestRules {
+    /// The side of a cell. The receiver's own gets High, and each further ring one precision less.
+    float cellSize = 0;
+    int maxViewsPerPlayer = 0;
+    /// Of one sender. Beyond it, its oldest go.
+    int maxBufferedCalls = 0;
+};
+DECLARE_JSON(InterestRules);
+
+struct WantedRules {
+    /// The hit points at which each star is reached. They come from the title data, which the game shows.
+    std::vector<int> starThresholds;
+    /// To freeze a drifter takes baseHits, and hitsPerStar for each star.
+    int baseHits = 0;
+    int hitsPerStar = 0;
+    int maxChasers = 0;
+    int arrestWindowSeconds = 0;
+    double alertRepeatSeconds = 0;
+    /// Outside a hideout, the decay starts this long after the last gain or hit.
+    double calmSeconds = 0;
+    double secondsPerStar = 0;
+    float hideoutDecayMultiplier = 0;
+    /// Once in a chase, an advert holds everything for at most this long.
+    double advertSeconds = 0;
+};
+DECLARE_JSON(WantedRules);
+
+struct SpeedCameraSite {
+    Vector3 position;
+    float heading = 0;
+};
+DECLARE_JSON(SpeedCameraSite);
+
+struct PrisonPlan {
+    int id = 0;
+    std::vector<int> cells;
+};
+DECLARE_JSON(PrisonPlan);
+
+struct MapRules {
+    std::vector<SpeedCameraSite> speedCameras;
+    std::vector<PrisonPlan> prisons;
+};
+DECLARE_JSON(MapRules);
+
+struct RealtimeRules {
+    static RealtimeRules Load(const TitleContent& title);
+    /// A map that is not listed has no cameras and no prison.
+    MapRules MapOf(const std::string& environment) const { return maps.ValueOr(environment, {}); }
+
+    int snapshotsPerSecond = 0;
+    int maxConnections = 0;
+    // These three are real seconds.
+    double timeoutSeconds = 0;
+    double approvalSeconds = 0;
+    /// For how long a player who was handed on is expected.
+    double handOffSeconds = 0;
+
+    int maxPlayersPerGame = 0;
+    /// Of quick play, and of a game that names no limit.
+    int defaultPlayersPerGame = 0;
+    /// The longest, and the default.
+    int gameLifetimeDays = 0;
+    int expiryWarningSeconds = 0;
+    int defaultChallengeSeconds = 0;
+
+    InterestRules interest;
+    WantedRules wanted;
+    /// By environment.
+    OrderedMap<std::string, MapRules> maps;
+};
+DECLARE_JSON(RealtimeRules);
+
+}  // namespace NORV::LocalServices

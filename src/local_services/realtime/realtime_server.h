@@ -1,0 +1,66 @@
+#pragma once
+
+#include "local_services/realtime/master_server.h"
+#include "local_services/realtime/room_service.h"
+#include "realtime/rpc/connection_request.h"
+
+namespace NORV::LocalServices {
+
+struct RealtimeSettings {
+    RealtimeRules rules;
+    /// What requests to the master server are shuffled with.
+    std::string secretKey;
+    MasterSettings master;
+    /// The player id that a session ticket proves, or nothing.
+    std::function<std::optional<std::string>(const std::string& ticket)> checkTicket;
+    /// For the owned games; may be null.
+    Database* database = nullptr;
+};
+
+/// The master server and all game servers behind one port: the key that a request is shuffled with says which of
+/// them the client wants. It knows no socket and no thread; RealtimeHost gives it both.
+class RealtimeServer {
+public:
+    RealtimeServer(Link& link, RealtimeSettings settings);
+
+    void OnConnected(PeerId peer, std::string address);
+    void OnMessage(PeerId peer, std::string_view bytes);
+    void OnDisconnected(PeerId peer);
+    /// Call it often; it keeps the snapshot rate by itself.
+    void Update();
+    /// Tells the players, and closes every connection.
+    void ShutDown();
+
+    bool HasClients() const { return !m_Clients.empty(); }
+
+private:
+    struct Client {
+        Client(const ServerContext& context, PeerId peer, std::string address)
+            : connection(context, peer, std::move(address)),
+              approvalEndsAt(RealTimeAfter(context.rules.approvalSeconds)) {}
+
+        Connection connection;
+        RealTime approvalEndsAt;
+        /// Null on the master server.
+        GameServer* game = nullptr;
+    };
+
+    void Dispatch(Client& client, std::string_view bytes);
+    void OnApproval(Client& client, const Rt::ConnectionApprovalRpc& approval);
+    std::optional<Rt::ConnectionRequest> ReadRequest(const Connection& from, std::string_view shuffled) const;
+    bool IsGenuine(const Connection& from, const Rt::ConnectionRequest& request, const std::string& gameId) const;
+    void CloseOtherConnectionOf(const Client& client);
+    void OnNetworkState(Connection& from, const Rt::GetNetworkStateRequestRpc&);
+    void Tick(double seconds);
+    void RemoveClosedClients();
+
+    RealtimeSettings m_Settings;
+    ServerContext m_Context;
+    HandOffs m_HandOffs;
+    MasterServer m_Master;
+    RoomService m_Rooms;
+    std::map<PeerId, Client> m_Clients;
+    DateTime m_LastTick;
+};
+
+}  // namespace NORV::LocalServices

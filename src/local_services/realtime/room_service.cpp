@@ -1,0 +1,222 @@
+#include "local_services/realtime/room_service.h"
+
+#include "platform/base/crypto.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+using CreateCode = Rt::RoomCreateFailedResponseCode;
+using JoinCode = Rt::RoomJoinResponseCode;
+
+/// The answer to a join holds every player, and must fit one payload.
+constexpr uint8_t MaxRoomPlayers = 20;
+/// Rooms can outlive their players, so connections alone do not bound them.
+constexpr size_t MaxRooms = 1024;
+
+}  // namespace
+
+RoomService::Room::Room(const ServerContext& context, Rt::RoomComponent settings)
+    : settings(std::move(settings)), players(context), views(players, context.rules.interest, ViewRelay::Place::Room) {}
+
+Rt::RoomComponent RoomService::Room::Describe() const {
+    Rt::RoomComponent room = settings;
+    room.currentPlayerCount = players.Count();
+    if (const Connection* master = players.Master()) room.masterPlayerId = master->player.playerId;
+    return room;
+}
+
+Rt::RoomPlayerData RoomService::Room::PlayerData() const {
+    Rt::RoomPlayerData data;
+    for (const Connection* player : players) data[player->actorId] = player->player;
+    return data;
+}
+
+RoomService::Room* RoomService::FindRoom(const auto& matches) {
+    const auto found = std::ranges::find_if(m_Rooms, [&](const Room& room) { return !IsOver(room) && matches(room); });
+    return found == m_Rooms.end() ? nullptr : &*found;
+}
+
+RoomService::Room* RoomService::RoomNamed(const Rt::FixedString64Bytes& name) {
+    return FindRoom([&](const Room& room) { return room.settings.roomName == name; });
+}
+
+RoomService::Room* RoomService::RoomOf(const Connection& player) {
+    return FindRoom([&](const Room& room) { return room.players.Find(player.actorId) == &player; });
+}
+
+RoomService::Room* RoomService::RandomRoom(const Rt::PropertyDictionary& expected, uint8_t expectedMaxPlayers) {
+    return FindRoom([&](const Room& room) {
+        const Rt::RoomOptions& options = room.settings.roomOptions;
+        const auto isMet = [&](const auto& pair) {
+            return std::ranges::count(room.settings.roomProperty.customRoomProperty, pair) > 0;
+        };
+        return options.isVisible && options.isOpen && room.players.Count() < options.maxPlayers &&
+               (expectedMaxPlayers == 0 || expectedMaxPlayers == options.maxPlayers) &&
+               std::ranges::all_of(expected, isMet);
+    });
+}
+
+int RoomService::PlayerCount() const {
+    int count = 0;
+    for (const Room& room : m_Rooms) count += room.players.Count();
+    return count;
+}
+
+bool RoomService::Receive(Connection& from, const Rt::Frame& frame) {
+    using Self = RoomService;
+    if (Room* room = RoomOf(from); room && room->views.Receive(from, frame)) return true;
+    return Route(*this, from, frame, &Self::OnCreate, &Self::OnJoin, &Self::OnJoinRandom, &Self::OnJoinOrCreate,
+                 &Self::OnLeave, &Self::OnSearch, &Self::OnPlayerList, &Self::OnProperties, &Self::OnVisibility,
+                 &Self::OnOpenStatus, &Self::OnPlayerProperties);
+}
+
+void RoomService::Tick() {
+    m_Rooms.remove_if([this](const Room& room) { return IsOver(room); });
+    for (Room& room : m_Rooms) {
+        std::erase_if(room.awaited, [this](const auto& entry) { return entry.second <= m_Context.now; });
+        room.views.SendSnapshots();
+    }
+}
+
+void RoomService::SendPayload(const Connection& to, const Rt::TypedPayload& payload) {
+    for (const Rt::RpcMessage& message :
+         Rt::SplitRpcMessage(++m_LastMessageId, Rt::DataSerializer::Serialize(payload))) {
+        to.Send(message);
+    }
+}
+
+// Coming and going
+
+void RoomService::OnCreate(Connection& from, const Rt::RoomCreateRequestRpc& request) {
+    if (RoomOf(from)) return from.Send(Rt::RoomCreateResponseRpc{CreateCode::AlreadyInRoom});
+    if (RoomNamed(request.roomName)) return from.Send(Rt::RoomCreateResponseRpc{CreateCode::SameNameRoomAlreadyExist});
+    if (m_Rooms.size() >= MaxRooms) return from.Send(Rt::RoomCreateResponseRpc{CreateCode::FailedToAddPlayer});
+
+    Rt::RoomComponent settings{
+        .roomName = request.roomName, .roomOptions = request.roomOptions, .roomProperty = request.roomProperty};
+    if (settings.roomName.IsEmpty()) settings.roomName = Crypto::NewGuid();
+    uint8_t& maxPlayers = settings.roomOptions.maxPlayers;
+    if (maxPlayers == 0 || maxPlayers > MaxRoomPlayers) maxPlayers = MaxRoomPlayers;
+    Enter(from, m_Rooms.emplace_back(m_Context, settings), true, false);
+}
+
+void RoomService::OnJoin(Connection& from, const Rt::RoomJoinRequestRpc& request) {
+    Join(from, RoomNamed(request.roomName), false);
+}
+
+void RoomService::OnJoinRandom(Connection& from, const Rt::RandomRoomJoinRequestRpc& request) {
+    Join(from, RandomRoom(request.expectedRoomProperty, request.expectedMaxPlayers), true);
+}
+
+void RoomService::OnJoinOrCreate(Connection& from, const Rt::RoomJoinOrCreateRequestRpc& request) {
+    using enum Rt::RoomOperationType;
+    const Rt::RoomOperationType operation = request.roomOperationType;
+    const bool isRandom = operation == JoinRandomOrCreateRoom || operation == JoinRandomRoom;
+    Room* room = isRandom ? RandomRoom(request.roomProperty.customRoomProperty, 0) : RoomNamed(request.roomName);
+    const bool mayCreate = operation == CreateOrJoinRoom || operation == JoinRandomOrCreateRoom;
+    if (operation == CreateRoom || (!room && mayCreate)) {
+        return OnCreate(from, {request.roomName, request.roomProperty, request.roomOptions});
+    }
+    Join(from, room, isRandom);
+}
+
+void RoomService::Join(Connection& player, Room* room, bool isRandom) {
+    const auto refuse = [&](JoinCode code) { player.Send(Rt::RoomJoinFailedResponseRpc{isRandom, code}); };
+    if (RoomOf(player)) return refuse(JoinCode::AlreadyInRoom);
+    if (!room) return refuse(JoinCode::RoomNotFound);
+    if (room->Describe().IsRoomFull()) return refuse(JoinCode::RoomFull);
+    const bool isResumed = room->awaited.erase(player.player.playerId.ToString()) > 0;
+    if (!isResumed && !room->settings.roomOptions.isOpen) return refuse(JoinCode::RoomNotOpen);
+    Enter(player, *room, false, isResumed);
+}
+
+void RoomService::Enter(Connection& player, Room& room, bool isCreated, bool isResumed) {
+    room.players.Add(player);
+    room.views.OnJoined(player);
+    SendPayload(player, Rt::RoomJoinSuccessRpc{isCreated, room.Describe(), isResumed, room.PlayerData()});
+    for (const Connection* other : room.players) {
+        if (other != &player) other->Send(Rt::OnOtherPlayerJoinRoomRpc{player.actorId, player.player});
+    }
+}
+
+void RoomService::OnLeave(Connection& from, const Rt::LeaveRoomRequestRpc& request) {
+    using enum Rt::RoomLeaveResponseCode;
+    Room* room = RoomNamed(request.roomId);
+    const Rt::RoomLeaveResponseCode code = !room ? RoomNotFound : room == RoomOf(from) ? Success : NotInRoom;
+    if (code == Success) Leave(from, *room);
+    from.Send(Rt::RoomLeaveResponseRpc{request.roomId, code});
+}
+
+void RoomService::OnConnectionLost(const Connection& player) {
+    Room* room = RoomOf(player);
+    if (!room) return;
+    Leave(player, *room);
+    const uint16_t seconds = room->settings.roomOptions.playerTtl;
+    if (seconds == 0) return;
+    const DateTime until = room->awaited[player.player.playerId.ToString()] = m_Context.now.AddSeconds(seconds);
+    room->keptUntil = std::max(room->keptUntil, until);
+}
+
+void RoomService::Leave(const Connection& player, Room& room) {
+    Rt::OnOtherPlayerLeaveRoomRpc notice{player.player.playerId, room.players.Master() == &player};
+    room.players.Remove(player);
+    room.views.OnLeft(player);
+    if (notice.isMasterSwitched) notice.newMasterId = room.Describe().masterPlayerId;
+    room.players.Broadcast(notice);
+    room.keptUntil = std::max(room.keptUntil, m_Context.now.AddSeconds(room.settings.roomOptions.emptyRoomTtl));
+}
+
+// Reading
+
+void RoomService::OnSearch(Connection& from, const Rt::GetCustomRoomListRequestRpc& request) {
+    Rt::RoomSearchResultRpc result;
+    size_t bytes = Rt::DataSerializer::Serialize(result).size();
+    for (const Room& room : m_Rooms) {
+        const Rt::RoomComponent described = room.Describe();
+        if (IsOver(room) || !described.roomOptions.isVisible) continue;
+        if (!Rt::RoomSearchUtility::MatchRoom(request.searchQuery, described)) continue;
+        // The full form is never shorter than the one that is sent.
+        bytes += Rt::Encode(described).size();
+        if (bytes > Rt::DataSerializer::MaxFragmentedPackedDataSize) break;
+        result.roomComponents.push_back(described);
+    }
+    SendPayload(from, result);
+}
+
+void RoomService::OnPlayerList(Connection& from, const Rt::GetRoomPlayerListRequestRpc& request) {
+    const Room* room = RoomNamed(request.roomName);
+    SendPayload(from, Rt::RoomPlayerListRpc{request.roomName, room ? room->PlayerData() : Rt::RoomPlayerData()});
+}
+
+// Changing
+
+void RoomService::OnProperties(Connection& from, const Rt::UpdateRoomCustomPropertiesRpc& request) {
+    Room* room = RoomOf(from);
+    if (!room) return;
+    for (const auto& [key, value] : request.customRoomPropertiesData)
+        room->settings.roomProperty.customRoomProperty.TrySet(key, value);
+    room->players.Broadcast(request);
+}
+
+void RoomService::OnVisibility(Connection& from, const Rt::SetRoomVisibilityRpc& request) {
+    Room* room = RoomOf(from);
+    if (!room) return;
+    room->settings.roomOptions.isVisible = request.isVisible;
+    room->players.Broadcast(request);
+}
+
+void RoomService::OnOpenStatus(Connection& from, const Rt::SetRoomOpenStatusRpc& request) {
+    Room* room = RoomOf(from);
+    if (!room) return;
+    room->settings.roomOptions.isOpen = request.isOpen;
+    room->players.Broadcast(request);
+}
+
+void RoomService::OnPlayerProperties(Connection& from, const Rt::UpdatePlayerCustomPropertiesRpc& request) {
+    from.SetProperties(request.customPlayerPropertiesData);
+    const Rt::UpdatePlayerCustomPropertiesRpc notice{from.player.playerId, from.player.extraData};
+    const Room* room = RoomOf(from);
+    room ? room->players.Broadcast(notice) : from.Send(notice);
+}
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <list>
+
+#include "local_services/realtime/view_relay.h"
+#include "realtime/rpc/payloads.h"
+
+namespace NORV::LocalServices {
+
+/// The rooms of the master server: groups that share views without leaving it. They are not stored. The player who
+/// has been in a room longest is its master; any of its players may change it.
+class RoomService {
+public:
+    explicit RoomService(const ServerContext& context) : m_Context(context) {}
+
+    bool Receive(Connection& from, const Rt::Frame& frame);
+    /// Within the room's `playerTtl`, that player may come back even if the room has been closed.
+    void OnConnectionLost(const Connection& player);
+    void Tick();
+
+    bool IsInRoom(const Connection& player) { return RoomOf(player) != nullptr; }
+    int RoomCount() const { return m_Rooms.size(); }
+    int PlayerCount() const;
+
+private:
+    struct Room {
+        Room(const ServerContext& context, Rt::RoomComponent settings);
+        Rt::RoomComponent Describe() const;
+        Rt::RoomPlayerData PlayerData() const;
+
+        Rt::RoomComponent settings;
+        Roster players;
+        ViewRelay views;
+        /// Until when each lost player may come back.
+        std::map<std::string, DateTime> awaited;
+        /// Until when it stays although it is empty.
+        DateTime keptUntil;
+    };
+
+    void OnCreate(Connection& from, const Rt::RoomCreateRequestRpc& request);
+    void OnJoin(Connection& from, const Rt::RoomJoinRequestRpc& request);
+    void OnJoinRandom(Connection& from, const Rt::RandomRoomJoinRequestRpc& request);
+    void OnJoinOrCreate(Connection& from, const Rt::RoomJoinOrCreateRequestRpc& request);
+    void OnLeave(Connection& from, const Rt::LeaveRoomRequestRpc& request);
+    void OnSearch(Connection& from, const Rt::GetCustomRoomListRequestRpc& request);
+    void OnPlayerList(Connection& from, const Rt::GetRoomPlayerListRequestRpc& request);
+    void OnProperties(Connection& from, const Rt::UpdateRoomCustomPropertiesRpc& request);
+    void OnVisibility(Connection& from, const Rt::SetRoomVisibilityRpc& request);
+    void OnOpenStatus(Connection& from, const Rt::SetRoomOpenStatusRpc& request);
+    void OnPlayerProperties(Connection& from, const Rt::UpdatePlayerCustomPropertiesRpc& request);
+
+    Room* FindRoom(const auto& matches);
+    Room* RoomNamed(const Rt::FixedString64Bytes& name);
+    Room* RoomOf(const Connection& player);
+    Room* RandomRoom(const Rt::PropertyDictionary& expected, uint8_t expectedMaxPlayers);
+    void Join(Connection& player, Room* room, bool isRandom);
+    void Enter(Connection& player, Room& room, bool isCreated, bool isResumed);
+    void Leave(const Connection& player, Room& room);
+    bool IsOver(const Room& room) const { return room.players.Count() == 0 && room.keptUntil <= m_Context.now; }
+    void SendPayload(const Connection& to, const Rt::TypedPayload& payload);
+
+    const ServerContext& m_Context;
+    std::list<Room> m_Rooms;
+    uint16_t m_LastMessageId = 0;
+};
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,247 @@
+#include "local_services/realtime/view_relay.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+using Rt::RpcTarget;
+
+/// The farthest views are left out of a snapshot that would be longer.
+constexpr size_t MaxViewBytes = 32 << 10;
+constexpr Vector3 ShortLimit{INT16_MAX};
+
+Rt::ShortVector ToShort(Vector3 vector) {
+    const Vector3Int whole = glm::round(glm::clamp(vector, -ShortLimit, ShortLimit));
+    return {static_cast<int16_t>(whole.x), static_cast<int16_t>(whole.y), static_cast<int16_t>(whole.z)};
+}
+
+void MoveCamera(Vector3& camera, Vector3 reported) {
+    if (IsFinite(reported)) camera = glm::clamp(reported, -ShortLimit, ShortLimit);
+}
+
+bool IsBuffered(RpcTarget target) {
+    return target == RpcTarget::AllBuffered || target == RpcTarget::OthersBuffered ||
+           target == RpcTarget::AllBufferedViaServer;
+}
+
+bool IsEchoed(RpcTarget target) {
+    return target == RpcTarget::AllViaServer || target == RpcTarget::AllBufferedViaServer;
+}
+
+}  // namespace
+
+void ViewRelay::DropBufferedCalls(const auto& isDropped) {
+    m_BufferedCalls.remove_if([&](const Rt::CustomNetworkObjectRpc& call) {
+        if (!isDropped(call)) return false;
+        --m_Actors[call.targetPlayerId].bufferedCalls;
+        return true;
+    });
+}
+
+void ViewRelay::OnJoined(const Connection& player) {
+    m_Actors[player.actorId] = {.isStreaming = m_Place == Place::Room};
+}
+
+void ViewRelay::OnLeft(const Connection& player) {
+    const uint8_t leaver = player.actorId;
+    DropBufferedCalls([&](const auto& call) { return call.actorId == leaver || call.targetPlayerId == leaver; });
+    m_Actors.erase(leaver);
+    for (auto& [actorId, actor] : m_Actors) {
+        for (auto& [viewId, view] : actor.views) view.holders.reset(leaver);
+    }
+}
+
+bool ViewRelay::Receive(Connection& from, const Rt::Frame& frame) {
+    if (frame.kind == Rt::FrameKind::Stream) {
+        OnCommand(from, frame.body);
+        return true;
+    }
+    return Route(*this, from, frame, &ViewRelay::OnCall, &ViewRelay::OnBufferRequest, &ViewRelay::OnReady,
+                 &ViewRelay::OnMiniMap, &ViewRelay::OnInstantiate, &ViewRelay::OnRoomInstantiate);
+}
+
+// Views
+
+void ViewRelay::OnReady(Connection& from, const Rt::MakeClientReadyForStreamingRpc& request) {
+    Actor& actor = m_Actors[from.actorId];
+    actor.isStreaming = request.isReady;
+    MoveCamera(actor.position, request.worldPosition);
+}
+
+void ViewRelay::OnMiniMap(Connection& from, const Rt::MiniMapRequestRpc& request) {
+    m_Actors[from.actorId].wantsMiniMap = request.startMiniMapSync;
+}
+
+void ViewRelay::OnInstantiate(Connection& from, const Rt::GameObjectInstantiateRpc& notice) {
+    AddView(from.actorId, notice.localAssignedViewId, notice.networkObjectId);
+}
+
+void ViewRelay::OnRoomInstantiate(Connection& from, const Rt::RoomObjectInstantiateRpc& request) {
+    if (m_Place != Place::Room) return;
+    if (request.actorId != 0) return AddView(from.actorId, request.localAssignedViewId, request.roomObjectId);
+    // From the top, since a scene numbers its own views from 0.
+    AddView(0, UINT8_MAX - m_Actors[0].views.size(), request.roomObjectId);
+}
+
+void ViewRelay::AddView(uint8_t actorId, uint16_t viewId, uint8_t templateId) {
+    auto& views = m_Actors[actorId].views;
+    if (templateId == 0 || (!views.contains(viewId) && std::ssize(views) >= m_Rules.maxViewsPerPlayer)) return;
+    // Whoever held an earlier view of this id takes the new one for it.
+    View& view = views[viewId];
+    view = {.templateId = templateId, .holders = view.holders};
+    DropBufferedCalls([&](const auto& call) { return call.actorId == actorId && call.viewId == viewId; });
+}
+
+ViewRelay::View* ViewRelay::FindView(uint8_t actorId, uint16_t viewId) {
+    const auto actor = m_Actors.find(actorId);
+    if (actor == m_Actors.end()) return nullptr;
+    const auto view = actor->second.views.find(viewId);
+    return view == actor->second.views.end() ? nullptr : &view->second;
+}
+
+void ViewRelay::OnCommand(const Connection& from, std::string_view command) {
+    const std::optional<Rt::ClientUpdate> update = Rt::ClientUpdate::Parse(command);
+    if (!update) throw ProtocolViolation();
+    Actor& actor = m_Actors[from.actorId];
+    MoveCamera(actor.position, update->cameraPosition);
+    for (auto& [viewId, view] : actor.views) view.isReported = false;
+    for (const Rt::ReportedView& reported : update->views) {
+        View* view = FindView(from.actorId, reported.viewId);
+        if (!view || !IsFinite(reported.position)) continue;
+        view->isReported = true;
+        view->position = reported.position;
+        std::ranges::copy(reported.blocks, view->blocks.begin());
+    }
+}
+
+// Calls
+
+void ViewRelay::OnCall(Connection& from, const Rt::CustomNetworkObjectRpc& sent) {
+    if (sent.rpcTarget > RpcTarget::Player) throw ProtocolViolation();
+    const View* view = FindView(sent.actorId, sent.viewId);
+    if (!view && sent.actorId != 0) return;
+    Rt::CustomNetworkObjectRpc call = sent;
+    call.targetPlayerId = from.actorId;
+
+    if (sent.rpcTarget == RpcTarget::Player || sent.rpcTarget == RpcTarget::MasterClient) {
+        const bool isNamed = sent.rpcTarget == RpcTarget::Player;
+        if (const Connection* to = isNamed ? m_Players.Find(sent.targetPlayerId) : m_Players.Master())
+            Deliver(*to, call);
+        return;
+    }
+    for (const Connection* to : m_Players) {
+        const bool holdsView = sent.actorId == 0 || sent.actorId == to->actorId || view->holders[to->actorId];
+        if (to == &from ? IsEchoed(sent.rpcTarget) : holdsView) Deliver(*to, call);
+    }
+    if (IsBuffered(sent.rpcTarget)) Buffer(call);
+}
+
+void ViewRelay::Deliver(const Connection& to, Rt::CustomNetworkObjectRpc call) const {
+    call.rpcTarget = RpcTarget::Player;
+    if (m_Place == Place::Game) return to.Send(call);
+    if (call.viewId > UINT8_MAX) return;
+    to.Send(Rt::CustomRoomRpc{call.rpcTarget, call.targetPlayerId, call.actorId, static_cast<uint8_t>(call.viewId),
+                              call.methodId, call.rpcData});
+}
+
+void ViewRelay::Buffer(const Rt::CustomNetworkObjectRpc& call) {
+    m_BufferedCalls.push_back(call);
+    int& count = m_Actors[call.targetPlayerId].bufferedCalls;
+    if (++count <= m_Rules.maxBufferedCalls) return;
+    // The oldest call of this method is most likely outdated, while the sender's very first may say what the view is.
+    m_BufferedCalls.erase(std::ranges::find_if(m_BufferedCalls, [&](const auto& kept) {
+        return kept.targetPlayerId == call.targetPlayerId && kept.methodId == call.methodId;
+    }));
+    --count;
+}
+
+void ViewRelay::OnBufferRequest(Connection& from, const Rt::RequestForBufferRpcUpdate& request) {
+    for (const Rt::CustomNetworkObjectRpc& call : m_BufferedCalls) {
+        if (call.actorId != request.actorId || call.viewId != request.viewId) continue;
+        if (call.rpcTarget != RpcTarget::OthersBuffered || call.targetPlayerId != from.actorId) Deliver(from, call);
+    }
+}
+
+// Snapshots
+
+void ViewRelay::SendSnapshots() {
+    ++m_SnapshotNumber;
+    for (const Connection* player : m_Players) {
+        const Actor& receiver = m_Actors[player->actorId];
+        if (!receiver.isStreaming) {
+            player->SendFrame(Rt::FrameKind::Clock);
+            continue;
+        }
+        m_Snapshot.Clear();
+        m_Snapshot.Write(m_SnapshotNumber);
+        WriteMiniMap(receiver);
+        WriteViews(player->actorId, receiver);
+        player->SendFrame(Rt::FrameKind::Stream, m_Snapshot.Bytes());
+    }
+}
+
+void ViewRelay::WriteMiniMap(const Actor& receiver) {
+    if (!receiver.wantsMiniMap) return m_Snapshot.Write<uint8_t>(0);
+    m_Snapshot.Write<uint8_t>(
+        std::ranges::count_if(m_Actors, [](const auto& entry) { return entry.second.isStreaming; }));
+    for (const auto& [actorId, actor] : m_Actors) {
+        if (!actor.isStreaming) continue;
+        const auto [x, y, z] = ToShort(actor.position);
+        m_Snapshot.Write(actorId);
+        m_Snapshot.Write(x);
+        m_Snapshot.Write(z);
+    }
+}
+
+void ViewRelay::WriteViews(uint8_t receiverId, const Actor& receiver) {
+    const Rt::ShortVector origin = ToShort(receiver.position);
+    CollectSightings(receiverId, receiver.position, Rt::ToVector(origin));
+    std::ranges::sort(m_Sightings, {},
+                      [](const Sighting& seen) { return std::pair(seen.entry.cell, seen.squaredDistance); });
+
+    size_t count = 0;
+    for (size_t bytes = 0; count < m_Sightings.size() && bytes < MaxViewBytes; ++count) {
+        bytes += Rt::SnapshotEntry::HeadBytes + m_Sightings[count].entry.data.size();
+    }
+    Rt::WriteShortVector(m_Snapshot, origin);
+    m_Snapshot.Write<uint16_t>(count);
+
+    int ring = 0;
+    int rank = 0;
+    for (Sighting& seen : std::span(m_Sightings).first(count)) {
+        if (std::exchange(ring, seen.entry.cell) != seen.entry.cell) rank = 0;
+        if (seen.squaredDistance >= 0) seen.entry.rank = std::min<int>(rank++, UINT8_MAX);
+        seen.entry.Write(m_Snapshot);
+        seen.view->holders.set(receiverId);
+    }
+}
+
+void ViewRelay::CollectSightings(uint8_t receiverId, Vector3 centre, Vector3 origin) {
+    m_Sightings.clear();
+    for (auto& [actorId, actor] : m_Actors) {
+        for (auto& [viewId, view] : actor.views) {
+            Rt::SnapshotEntry entry{actorId, view.templateId, viewId};
+            // The receiver's own views and the room's are always in range, without data and without a rank.
+            if (actorId == receiverId || actorId == 0) {
+                m_Sightings.push_back({entry, -1, &view});
+                continue;
+            }
+            const Vector3 delta = (view.position - origin) * Rt::DeltaPosScale;
+            const bool isInReach = glm::all(glm::lessThanEqual(glm::abs(delta), ShortLimit));
+            if (!actor.isStreaming || !view.isReported || !isInReach) continue;
+
+            entry.cell = RingOf(view.position, centre);
+            entry.delta = ToShort(delta);
+            const int level = std::min<int>(entry.cell, Rt::NetworkPrecisionCount - 1);
+            entry.precision = static_cast<Rt::NetworkPrecision>(level);
+            entry.data = view.blocks[level];
+            m_Sightings.push_back({entry, SquaredLength(view.position - centre), &view});
+        }
+    }
+}
+
+int ViewRelay::RingOf(Vector3 position, Vector3 centre) const {
+    const Vector3 cells = glm::abs(glm::floor(position / m_Rules.cellSize) - glm::floor(centre / m_Rules.cellSize));
+    return std::max(cells.x, cells.z);
+}
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <bitset>
+#include <list>
+#include <map>
+
+#include "local_services/realtime/connection.h"
+#include "realtime/data/room_records.h"
+#include "realtime/rpc/stream_forms.h"
+
+namespace NORV::LocalServices {
+
+/// The views of one game or room: it takes each player's commands, sends each a snapshot of what is near, and routes
+/// the calls. It never reads what the observers wrote.
+class ViewRelay {
+public:
+    /// A room delivers its calls in a record of its own, and streams from the moment a player joins.
+    enum class Place { Game, Room };
+
+    ViewRelay(const Roster& players, const InterestRules& rules, Place place)
+        : m_Players(players), m_Rules(rules), m_Place(place) {}
+
+    void OnJoined(const Connection& player);
+    void OnLeft(const Connection& player);
+    bool Receive(Connection& from, const Rt::Frame& frame);
+    void SendSnapshots();
+
+private:
+    struct View {
+        uint8_t templateId = 0;
+        /// Its owner's last command had it.
+        bool isReported = false;
+        Vector3 position;
+        std::array<std::string, Rt::NetworkPrecisionCount> blocks;
+        /// The actors that have ever been sent it. Out of range, they still hold it.
+        std::bitset<256> holders;
+    };
+
+    struct Actor {
+        bool isStreaming = false;
+        bool wantsMiniMap = false;
+        /// Of its camera.
+        Vector3 position;
+        std::map<uint16_t, View> views;
+        int bufferedCalls = 0;
+    };
+
+    /// A view that one receiver can see.
+    struct Sighting {
+        Rt::SnapshotEntry entry;
+        float squaredDistance = 0;
+        View* view = nullptr;
+    };
+
+    void OnReady(Connection& from, const Rt::MakeClientReadyForStreamingRpc& request);
+    void OnMiniMap(Connection& from, const Rt::MiniMapRequestRpc& request);
+    void OnInstantiate(Connection& from, const Rt::GameObjectInstantiateRpc& notice);
+    void OnRoomInstantiate(Connection& from, const Rt::RoomObjectInstantiateRpc& request);
+    void OnCall(Connection& from, const Rt::CustomNetworkObjectRpc& call);
+    void OnBufferRequest(Connection& from, const Rt::RequestForBufferRpcUpdate& request);
+    void OnCommand(const Connection& from, std::string_view command);
+
+    void AddView(uint8_t actorId, uint16_t viewId, uint8_t templateId);
+    View* FindView(uint8_t actorId, uint16_t viewId);
+    /// A call's `targetPlayerId` is its sender from here on.
+    void Deliver(const Connection& to, Rt::CustomNetworkObjectRpc call) const;
+    void Buffer(const Rt::CustomNetworkObjectRpc& call);
+    void DropBufferedCalls(const auto& isDropped);
+
+    void WriteMiniMap(const Actor& receiver);
+    void WriteViews(uint8_t receiverId, const Actor& receiver);
+    void CollectSightings(uint8_t receiverId, Vector3 centre, Vector3 origin);
+    int RingOf(Vector3 position, Vector3 centre) const;
+
+    const Roster& m_Players;
+    const InterestRules& m_Rules;
+    Place m_Place;
+    /// Actor 0 holds the objects that the server was asked to make.
+    std::map<uint8_t, Actor> m_Actors;
+    std::list<Rt::CustomNetworkObjectRpc> m_BufferedCalls;
+
+    uint32_t m_SnapshotNumber = 0;
+    Rt::DataStreamWriter m_Snapshot{Rt::MaxFrameBytes};
+    std::vector<Sighting> m_Sightings;
+};
+
+}  // namespace NORV::LocalServices

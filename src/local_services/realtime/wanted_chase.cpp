@@ -1,0 +1,231 @@
+#include "local_services/realtime/wanted_chase.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+/// A client handles one tick's records by type, the end of a chase before a freeze, so the two are kept apart.
+constexpr double ShortestFreezeSeconds = 0.5;
+/// The game reports each gain as one byte.
+constexpr int MaxGain = UINT8_MAX;
+
+}  // namespace
+
+bool WantedChase::Receive(Connection& from, const Rt::Frame& frame) {
+    return Route(*this, from, frame, &WantedChase::OnHitPoints, &WantedChase::OnHiding, &WantedChase::OnListRequest,
+                 &WantedChase::OnAccept, &WantedChase::OnPoliceHit, &WantedChase::OnArrest);
+}
+
+void WantedChase::OnLeft(const Connection& player) {
+    if (Drifter& leaver = DrifterOf(player); leaver.IsWanted()) Complete(leaver, Rt::ChaseEnd::Disconnected);
+    m_Drifters.erase(player.actorId);
+    if (Drifter* quarry = QuarryOf(player.actorId)) {
+        std::erase_if(quarry->chasers, [&](const Chaser& chaser) { return chaser.actorId == player.actorId; });
+        AnnounceStatus(*quarry);
+    }
+}
+
+void WantedChase::Tick(double seconds) {
+    for (auto& [actorId, drifter] : m_Drifters) {
+        if (drifter.frozenAt) {
+            AwaitArrest(drifter);
+        } else if (drifter.IsWanted()) {
+            Alert(drifter);
+            Decay(drifter, seconds);
+        }
+    }
+}
+
+WantedChase::Drifter& WantedChase::DrifterOf(const Connection& player) {
+    return m_Drifters.try_emplace(player.actorId, Drifter{player.actorId}).first->second;
+}
+
+WantedChase::Drifter* WantedChase::QuarryOf(uint8_t policeId) {
+    for (auto& [actorId, drifter] : m_Drifters) {
+        if (std::ranges::count(drifter.chasers, policeId, &Chaser::actorId) > 0) return &drifter;
+    }
+    return nullptr;
+}
+
+bool WantedChase::IsWatchingAdvert(const Drifter& drifter) const {
+    return drifter.advertEndsAt && m_Context.now < *drifter.advertEndsAt;
+}
+
+uint8_t WantedChase::RequiredHits(const Drifter& drifter) const {
+    return m_Rules.baseHits + m_Rules.hitsPerStar * drifter.level.stars;
+}
+
+bool WantedChase::HasRoomForChaser(const Drifter& drifter) const {
+    return drifter.CanBeChased() && std::ssize(drifter.chasers) < m_Rules.maxChasers;
+}
+
+// The drifter's side
+
+void WantedChase::OnHitPoints(Connection& from, const Rt::DrifterHitPointRequest& request) {
+    Drifter& drifter = DrifterOf(from);
+    if (request.hitPoints == Rt::AdvertMarker) return ToggleAdvert(drifter);
+
+    const uint8_t starsBefore = drifter.level.stars;
+    if (!from.IsPolice() && !drifter.frozenAt) Gain(drifter, std::min<int>(request.hitPoints, MaxGain));
+    from.Send(Rt::DrifterHitPointResponse{drifter.level});
+    if (drifter.level.stars == starsBefore) return;
+    drifter.nextAlertAt = m_Context.now;
+    AnnounceLevel(drifter);
+}
+
+void WantedChase::Gain(Drifter& drifter, int hitPoints) {
+    const std::vector<int>& thresholds = m_Rules.starThresholds;
+    if (hitPoints == 0 || thresholds.empty()) return;
+    Rt::HitPointData& level = drifter.level;
+    level.totalHitPoints = std::min(level.totalHitPoints + hitPoints, thresholds.back());
+    level.stars = std::ranges::upper_bound(thresholds, level.totalHitPoints) - thresholds.begin();
+    NoteTrouble(drifter);
+}
+
+void WantedChase::ToggleAdvert(Drifter& drifter) {
+    if (!drifter.IsWanted()) return;
+    drifter.advertEndsAt = m_Context.now.AddSeconds(drifter.advertEndsAt ? 0 : m_Rules.advertSeconds);
+}
+
+void WantedChase::NoteTrouble(Drifter& drifter) {
+    drifter.troubleAt = m_Context.now;
+    drifter.decayProgress = 0;
+    if (std::exchange(drifter.decayRate, 0) > 0) AnnounceDecay(drifter);
+}
+
+void WantedChase::OnHiding(Connection& from, const Rt::UpdateWantedPlayerHidingState& request) {
+    if (request.wantedPlayerActorId == from.actorId) DrifterOf(from).isHidden = request.isHidden;
+}
+
+void WantedChase::Decay(Drifter& drifter, double seconds) {
+    const bool isCalm = m_Context.now >= drifter.troubleAt.AddSeconds(m_Rules.calmSeconds);
+    float rate = drifter.isHidden ? m_Rules.hideoutDecayMultiplier : isCalm ? 1 : 0;
+    if (IsWatchingAdvert(drifter)) rate = 0;
+    if (std::exchange(drifter.decayRate, rate) != rate) return AnnounceDecay(drifter);
+
+    drifter.decayProgress += seconds * rate;
+    if (drifter.decayProgress < m_Rules.secondsPerStar) return;
+    if (drifter.level.stars == 1) return Complete(drifter, Rt::ChaseEnd::Escaped);
+    drifter.decayProgress = 0;
+    --drifter.level.stars;
+    drifter.level.totalHitPoints = m_Rules.starThresholds[drifter.level.stars - 1];
+    AnnounceLevel(drifter);
+    AnnounceDecay(drifter);
+}
+
+void WantedChase::OnListRequest(Connection& from, const Rt::AllWantedPlayerDataRequest&) {
+    Rt::AllWantedPlayerDataResponse answer;
+    for (const auto& [actorId, drifter] : m_Drifters) {
+        if (drifter.IsWanted() && answer.allWantedPlayerActorIds.Add(actorId))
+            answer.allWantedPlayerData.Add(drifter.level);
+    }
+    from.Send(answer);
+}
+
+// The police's side
+
+void WantedChase::Alert(Drifter& drifter) {
+    if (m_Context.now < drifter.nextAlertAt || !HasRoomForChaser(drifter)) return;
+    drifter.nextAlertAt = m_Context.now.AddSeconds(m_Rules.alertRepeatSeconds);
+    const Rt::RequestForChaseWantedPlayer alert{.wantedPlayerActorId = drifter.actorId,
+                                                .hitPointData = drifter.level,
+                                                .maxPoliceChaseCount = static_cast<uint8_t>(m_Rules.maxChasers),
+                                                .chasingRealPoliceCount = static_cast<uint8_t>(drifter.chasers.size())};
+    for (const Connection* player : m_Players) {
+        if (player->IsPolice() && !QuarryOf(player->actorId)) player->Send(alert);
+    }
+}
+
+void WantedChase::OnAccept(Connection& from, const Rt::PoliceAcceptToChasePlayerRequest& request) {
+    const uint8_t wantedId = request.wantedPlayerActorId;
+    const auto found = m_Drifters.find(wantedId);
+    const bool isAccepted = from.IsPolice() && wantedId != from.actorId && !QuarryOf(from.actorId) &&
+                            found != m_Drifters.end() && HasRoomForChaser(found->second);
+    from.Send(Rt::PoliceAcceptedToChasePlayerResponse{isAccepted, wantedId});
+    if (!isAccepted) return;
+    found->second.chasers.push_back({from.actorId});
+    AnnounceStatus(found->second);
+}
+
+void WantedChase::OnPoliceHit(Connection& from, const Rt::AddPoliceHitPointsRequest& request) {
+    Drifter* drifter = QuarryOf(from.actorId);
+    if (!drifter || drifter->actorId != request.wantedPlayerActorId || request.policeHitPointsToAdd < 1) return;
+    if (!drifter->CanBeChased() || IsWatchingAdvert(*drifter)) return;
+
+    // One report is one impact, whatever it claims.
+    ++std::ranges::find(drifter->chasers, from.actorId, &Chaser::actorId)->hits;
+    ++drifter->totalHits;
+    drifter->lastHitActorId = from.actorId;
+    NoteTrouble(*drifter);
+    AnnounceStatus(*drifter);
+    if (drifter->totalHits >= RequiredHits(*drifter)) Freeze(*drifter);
+}
+
+void WantedChase::Freeze(Drifter& drifter) {
+    drifter.frozenAt = m_Context.now;
+    m_Players.SendTo(drifter.actorId, Rt::FreezeWantedPlayerRequest{});
+    const Rt::RequestArrestFrozenWantedPlayer window{drifter.actorId,
+                                                     static_cast<uint8_t>(m_Rules.arrestWindowSeconds)};
+    for (const Chaser& chaser : drifter.chasers) m_Players.SendTo(chaser.actorId, window);
+}
+
+void WantedChase::OnArrest(Connection& from, const Rt::ArrestFrozenWantedPlayerRequest& request) {
+    Drifter* drifter = QuarryOf(from.actorId);
+    if (!drifter || drifter->actorId != request.wantedPlayerActorId || !drifter->frozenAt) return;
+    if (drifter->arrestingPoliceId == 0) drifter->arrestingPoliceId = from.actorId;
+}
+
+void WantedChase::AwaitArrest(Drifter& drifter) {
+    const double frozenFor = (m_Context.now - *drifter.frozenAt).TotalSeconds();
+    if (drifter.arrestingPoliceId != 0 && frozenFor >= ShortestFreezeSeconds) {
+        Complete(drifter, Rt::ChaseEnd::Arrested);
+    } else if (frozenFor >= m_Rules.arrestWindowSeconds) {
+        Complete(drifter, Rt::ChaseEnd::Freeze);
+    }
+}
+
+// What the players hear
+
+void WantedChase::Complete(Drifter& drifter, uint8_t reason) {
+    if (std::exchange(drifter.decayRate, 0) > 0) AnnounceDecay(drifter);
+    Rt::OnWantedCompleted result{.wantedPlayerActorId = drifter.actorId,
+                                 .reason = reason,
+                                 .lastHitActorId = drifter.lastHitActorId,
+                                 .arrestingPoliceId = drifter.arrestingPoliceId,
+                                 .starsAtTimeOfCompletion = drifter.level.stars};
+    for (const Chaser& chaser : drifter.chasers) {
+        result.realPoliceActorIds.Add(chaser.actorId);
+        result.realPoliceHits.Add(chaser.hits);
+    }
+    m_Players.Broadcast(result);
+    drifter = {drifter.actorId, drifter.isHidden};
+}
+
+void WantedChase::AnnounceLevel(const Drifter& drifter) const {
+    m_Players.Broadcast(Rt::OnDrifterWantedLevelChanged{drifter.level, static_cast<uint8_t>(drifter.chasers.size()),
+                                                        static_cast<uint8_t>(m_Rules.maxChasers), drifter.actorId});
+    // The hits that it takes have changed with the stars.
+    if (!drifter.chasers.empty()) AnnounceStatus(drifter);
+}
+
+void WantedChase::AnnounceStatus(const Drifter& drifter) const {
+    const Rt::WantedChaseStatusUpdate status{.wantedPlayerActorId = drifter.actorId,
+                                             .requiredTotalPoliceHits = RequiredHits(drifter),
+                                             .currentTotalPoliceHits = drifter.totalHits,
+                                             .maxPoliceChaseCount = static_cast<uint8_t>(m_Rules.maxChasers),
+                                             .chasingRealPoliceCount = static_cast<uint8_t>(drifter.chasers.size())};
+    m_Players.SendTo(drifter.actorId, status);
+    for (const Chaser& chaser : drifter.chasers) m_Players.SendTo(chaser.actorId, status);
+}
+
+void WantedChase::AnnounceDecay(const Drifter& drifter) const {
+    const float rate = std::max(drifter.decayRate, 1.0f);
+    m_Players.SendTo(drifter.actorId,
+                     Rt::UpdateDecayStateRequest{.wantedPlayerActorId = drifter.actorId,
+                                                 .isDecaying = drifter.decayRate > 0,
+                                                 .decayDuration = static_cast<uint16_t>(m_Rules.secondsPerStar / rate),
+                                                 .decayAmount = static_cast<uint16_t>(drifter.decayProgress / rate),
+                                                 .currentStar = drifter.level.stars,
+                                                 .hideoutDecayMultiplier = rate});
+}
+
+}  // namespace NORV::LocalServices

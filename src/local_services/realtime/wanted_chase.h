@@ -1,0 +1,84 @@
+#pragma once
+
+#include <map>
+
+#include "local_services/realtime/connection.h"
+#include "realtime/data/wanted_records.h"
+
+namespace NORV::LocalServices {
+
+/// Turns drifters' hit points into stars, sets the police on them, and decides how each chase ends.
+class WantedChase {
+public:
+    WantedChase(const ServerContext& context, const Roster& players)
+        : m_Context(context), m_Rules(context.rules.wanted), m_Players(players) {}
+
+    bool Receive(Connection& from, const Rt::Frame& frame);
+    void OnLeft(const Connection& player);
+    void Tick(double seconds);
+
+private:
+    struct Chaser {
+        uint8_t actorId = 0;
+        uint8_t hits = 0;
+    };
+
+    struct Drifter {
+        bool IsWanted() const { return level.stars > 0; }
+        bool CanBeChased() const { return IsWanted() && !frozenAt; }
+
+        uint8_t actorId = 0;
+        bool isHidden = false;
+        Rt::HitPointData level;
+        /// The last gain or hit.
+        DateTime troubleAt;
+        DateTime nextAlertAt;
+        /// Set by the one advert of this chase.
+        std::optional<DateTime> advertEndsAt;
+
+        /// As last announced: 0, 1, or the hideout's multiplier.
+        float decayRate = 0;
+        /// Seconds towards the loss of a star.
+        double decayProgress = 0;
+
+        std::vector<Chaser> chasers;
+        uint8_t totalHits = 0;
+        uint8_t lastHitActorId = 0;
+        std::optional<DateTime> frozenAt;
+        uint8_t arrestingPoliceId = 0;
+    };
+
+    void OnHitPoints(Connection& from, const Rt::DrifterHitPointRequest& request);
+    void OnHiding(Connection& from, const Rt::UpdateWantedPlayerHidingState& request);
+    void OnListRequest(Connection& from, const Rt::AllWantedPlayerDataRequest&);
+    void OnAccept(Connection& from, const Rt::PoliceAcceptToChasePlayerRequest& request);
+    void OnPoliceHit(Connection& from, const Rt::AddPoliceHitPointsRequest& request);
+    void OnArrest(Connection& from, const Rt::ArrestFrozenWantedPlayerRequest& request);
+
+    Drifter& DrifterOf(const Connection& player);
+    /// Whom that officer chases, or null.
+    Drifter* QuarryOf(uint8_t policeId);
+    bool IsWatchingAdvert(const Drifter& drifter) const;
+    uint8_t RequiredHits(const Drifter& drifter) const;
+    bool HasRoomForChaser(const Drifter& drifter) const;
+
+    void Gain(Drifter& drifter, int hitPoints);
+    void ToggleAdvert(Drifter& drifter);
+    void NoteTrouble(Drifter& drifter);
+    void Freeze(Drifter& drifter);
+    void AwaitArrest(Drifter& drifter);
+    void Alert(Drifter& drifter);
+    void Decay(Drifter& drifter, double seconds);
+    void Complete(Drifter& drifter, uint8_t reason);
+
+    void AnnounceLevel(const Drifter& drifter) const;
+    void AnnounceStatus(const Drifter& drifter) const;
+    void AnnounceDecay(const Drifter& drifter) const;
+
+    const ServerContext& m_Context;
+    const WantedRules& m_Rules;
+    const Roster& m_Players;
+    std::map<uint8_t, Drifter> m_Drifters;
+};
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/base/manager.h"
+#include "core/data/game_state.h"
+#include "online/data/online_player_data.h"
+
+namespace NORV::RealtimeMultiplayer {
+class NetworkPlayer;
+}
+
+namespace NORV::Velkor {
+
+/// A player of a game server, as lists and tags show it.
+OnlineUserModel CreateOnlineUserModel(const RealtimeMultiplayer::NetworkPlayer& player);
+
+/// Keeps GamePlayNetworkPlayerData in step with the players of the online game.
+class NetworkPlayerManager : public VelkorManager {
+protected:
+    void AddListeners() override;
+    void RemoveListeners() override;
+    void Initialize() override;
+
+private:
+    void OnGameServerPlayerJoined(const RealtimeMultiplayer::NetworkPlayer& player);
+    void OnGameServerPlayerLeft(const RealtimeMultiplayer::NetworkPlayer& player);
+    void OnGameStateChanged(GameState state);
+
+    Asset<GameStateScriptableEvent> m_GameStateChange;
+    Asset<GamePlayNetworkPlayerData> m_Players;
+    bool m_IsInitializeGarage = false;
+};
+
+}  // namespace NORV::Velkor

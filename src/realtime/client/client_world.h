@@ -1,0 +1,116 @@
+#pragma once
+
+// The client's one connection, and the mailbox of what it has received in this tick. A tick is Receive, then Take for
+// each type of record, then EndTick, which discards whatever nobody took.
+
+#include <chrono>
+#include <memory>
+
+#include "platform/base/delegate.h"
+#include "platform/base/json.h"
+#include "platform/base/log.h"
+#include "platform/net/datagram_host.h"
+#include "realtime/data/client_state.h"
+#include "realtime/rpc/frame.h"
+
+namespace NORV::RealtimeMultiplayer {
+
+struct NetworkSettings {
+    /// Commands a second.
+    int networkTickRate = 20;
+    /// Real seconds for which a server may stay silent, or take over its approval.
+    double timeoutSeconds = 10;
+    /// Real seconds to wait for the server to confirm a close.
+    double closeSeconds = 2;
+};
+DECLARE_JSON(NetworkSettings);
+
+struct ConnectionEvent {
+    ConnectionState state = ConnectionState::Unknown;
+    /// Of a disconnection.
+    DisconnectReason reason = DisconnectReason::ClosedLocally;
+};
+
+class ClientWorld : public Owner {
+public:
+    bool HasConnection() const { return m_State != ConnectionState::Disconnected; }
+    ConnectionState State() const { return m_State; }
+    /// Ends in a Connected or a Disconnected event. There must be no connection.
+    void Connect(const std::string& address, uint16_t port);
+    /// An attempt that fails in the next tick.
+    void FailAttempt();
+    /// What was sent still arrives. The Disconnected event follows in a later tick.
+    void RequestDisconnect();
+
+    /// Waits for the approval if need be; without a connection it is dropped.
+    template <class Record>
+    void Send(const Record& record) {
+        SendFrame(FrameOf(record));
+    }
+    void SendApproval(const FixedList4096Bytes& approvalData);
+    void SendCommand(std::string_view command);
+    void Flush();
+
+    void Receive();
+    /// Takes one message of the server. The transport calls it, and so can a stand-in for the server.
+    void Accept(std::string_view bytes);
+
+    /// Calls `handle` for each record of the type, in arrival order. An exception is logged and ends only that call.
+    template <class Record>
+    void Take(const std::type_identity_t<std::function<void(const Record&)>>& handle) {
+        const RecordType& type = TypeOfRecord<Record>();
+        for (const std::string& bytes : TakeBytes(type.id)) {
+            const std::optional<Record> record = Decode<Record>(bytes);
+            if (!record) Log::Warning("A malformed {0} was dropped", type.name);
+            if (record) Log::Guarded(type.name, [&] { handle(*record); });
+        }
+    }
+    /// A disconnection comes in a tick without records, and when the connection is already gone.
+    std::vector<ConnectionEvent> TakeEvents() { return std::exchange(m_Events, {}); }
+    /// The newest, without its leading 32 bits.
+    std::optional<std::string> TakeSnapshot() { return std::exchange(m_Snapshot, std::nullopt); }
+    void EndTick();
+
+    /// Whether the streams and the view calls flow. A new connection starts without.
+    bool IsInGame() const { return m_IsInGame; }
+    void SetInGame(bool isInGame) { m_IsInGame = isInGame; }
+
+    /// Nothing until the server has spoken.
+    std::optional<uint32_t> ServerTime() const { return m_ServerTime; }
+    int RoundTripMilliseconds() const { return m_Host ? m_Host->RoundTripMilliseconds(m_Server) : 0; }
+
+    NetworkSettings settings;
+
+private:
+    void Enter(ConnectionState state);
+    void Handle(const DatagramEvent& event);
+    void AcceptHello(std::string_view body);
+    void Approve();
+    void SendFrame(std::string frame);
+    std::vector<std::string> TakeBytes(RecordId id);
+    /// Unless something else happens first, the connection ends then, for that reason.
+    void SetDeadline(double seconds, DisconnectReason reason);
+    void End();
+
+    struct Deadline {
+        std::chrono::steady_clock::time_point at;
+        DisconnectReason reason;
+    };
+
+    std::unique_ptr<DatagramHost> m_Host;
+    PeerId m_Server = 0;
+    ConnectionState m_State = ConnectionState::Disconnected;
+    std::optional<Deadline> m_Deadline;
+    /// Once it is known why the connection ends.
+    std::optional<DisconnectReason> m_EndReason;
+    bool m_IsClosing = false;
+    bool m_IsInGame = false;
+    std::optional<uint32_t> m_ServerTime;
+
+    std::vector<std::string> m_AwaitingApproval;
+    std::vector<std::pair<RecordId, std::string>> m_Inbox;
+    std::vector<ConnectionEvent> m_Events;
+    std::optional<std::string> m_Snapshot;
+};
+
+}  // namespace NORV::RealtimeMultiplayer

@@ -1,0 +1,141 @@
+// The goals: a game of 64 moving clients at 20 snapshots a second takes under 30 % of one core on the server, and a
+// client applies a snapshot of 64 views in under 0.1 ms.
+
+#include <benchmark/benchmark.h>
+
+#include "local_services/realtime/realtime_host.h"
+#include "platform/scene/application.h"
+#include "platform/scene/catalogue.h"
+#include "realtime/client/match_making_calls.h"
+
+namespace NORV::RealtimeMultiplayer {
+namespace {
+
+using namespace std::chrono;
+
+constexpr int Players = 64;
+constexpr double FrameSeconds = 1.0 / 60;
+
+/// Streams about as much as a car does: a rotation, two velocities and its controls.
+class Car : public NorvNetworkViewObserver {
+public:
+    void SerializeView(DataStreamWriter& writer, NetworkPrecision level) override {
+        DataStreamUtility::WriteQuaternion(writer, Object().Rotation(), level);
+        for (const Vector3 vector : m_Motion) DataStreamUtility::WriteVector(writer, vector, level);
+    }
+    void DeSerializeView(DataStreamReader& reader, NetworkPrecision level) override {
+        m_Rotation = DataStreamUtility::ReadQuaternion(reader, level);
+        for (Vector3& vector : m_Motion) vector = DataStreamUtility::ReadVector(reader, level);
+        ++reads;
+    }
+
+    static inline int64_t reads = 0;
+
+private:
+    Quaternion m_Rotation;
+    std::array<Vector3, 5> m_Motion;
+};
+
+Ref<NetworkClientController> NewClient() {
+    Log::SetConsoleEnabled(false);
+    if (!Catalogue::HasTemplate("Car")) {
+        Catalogue::RegisterTemplate("Car", [](SceneObject& car) {
+            const auto view = car.AddComponent<NorvNetworkView>();
+            view->observers = {car.AddComponent<Car>()};
+            view->canReadFromStream = view->canWriteToStream = true;
+        });
+    }
+    const auto client = SceneObject::Create("Client")->AddComponent<NetworkClientController>();
+    client->roomObjectPrefab.prefabNames = {"Scene", "Car"};
+    return client;
+}
+
+/// In real time. False when the time ran out first.
+bool Play(seconds longest, const std::function<bool()>& isDone) {
+    const auto end = steady_clock::now() + longest;
+    for (auto frame = steady_clock::now(); !isDone(); std::this_thread::sleep_until(frame += 16667us)) {
+        if (steady_clock::now() >= end) return false;
+        Application::RunFrame(FrameSeconds);
+    }
+    return true;
+}
+
+LocalServices::RealtimeSettings ServerSettings() {
+    auto rules = LoadTuning<LocalServices::RealtimeRules>("tuning/game_server.json");
+    rules.defaultPlayersPerGame = Players;
+    return {rules, "key", {}, [](const std::string& ticket) { return ticket; }};
+}
+
+void GameOf64MovingClients(benchmark::State& state) {
+    LocalServices::RealtimeHost server("127.0.0.1", 0, ServerSettings());
+    std::vector<Ref<NetworkClientController>> clients;
+    for (int number = 0; number < Players; ++number) {
+        NetworkPlayer player;
+        player.playerId = std::to_string(number);
+        clients.push_back(NewClient());
+        clients.back()->masterServerConnectionConfig.serverPort = server.Port();
+        clients.back()->masterServerConnectionConfig.connectionRequest.secretKey = "key";
+        clients.back()->Connect(player, player.playerId, ServerConnection::MasterServer);
+    }
+    const auto allReach = [&](ClientState goal) {
+        return Play(20s, [&] {
+            return std::ranges::all_of(clients, [&](auto client) { return client->GetClientState() == goal; });
+        });
+    };
+    if (!allReach(ClientState::ConnectedToMasterServer)) return state.SkipWithError("Not all reached the lobby");
+    for (const auto& client : clients) client->StartGame();
+    if (!allReach(ClientState::ConnectedToGameServer)) return state.SkipWithError("Not all reached the game");
+
+    std::vector<Ref<SceneObject>> cars;
+    for (const auto& client : clients) {
+        client->StartServerStreaming(true, {});
+        client->RequestForMiniMapSync(true);
+        cars.push_back(client->InstantiateNetworkLocal("Car", {}, {}));
+    }
+    // The worst case: all circle within one cell, so that each sees every other at the highest precision.
+    const auto drive = [&] {
+        for (int number = 0; number < Players; ++number) {
+            const Quaternion heading = Euler(0, Time::Now() * 40 + number * 5, 0);
+            cars[number]->SetPose(Vector3(40, 0, 40) + heading * Vector3(30, 0, 0), heading);
+            clients[number]->GetNetworkDataHelper().playerViewCameraPosition = cars[number]->Position();
+        }
+        return false;
+    };
+    Play(2s, drive);
+
+    for (auto _ : state) {
+        const double cpuBefore = server.CpuSeconds();
+        const auto start = steady_clock::now();
+        Car::reads = 0;
+        Play(10s, drive);
+        const double elapsed = duration<double>(steady_clock::now() - start).count();
+        state.counters["server_core_percent"] = 100 * (server.CpuSeconds() - cpuBefore) / elapsed;
+        state.counters["snapshots_per_second"] = Car::reads / elapsed / (Players * (Players - 1));
+    }
+    Application::Shutdown();
+}
+BENCHMARK(GameOf64MovingClients)->Iterations(1)->Unit(benchmark::kSecond);
+
+void ApplySnapshotOf64Views(benchmark::State& state) {
+    const Ref<NetworkClientController> client = NewClient();
+    const std::string block(76, '\1');
+    DataStreamWriter snapshot(MaxFrameBytes);
+    snapshot.Write<uint8_t>(Players);
+    for (uint8_t actorId = 1; actorId <= Players; ++actorId) {
+        snapshot.Write(actorId);
+        snapshot.Write<uint32_t>(0);
+    }
+    WriteShortVector(snapshot, {});
+    snapshot.Write<uint16_t>(Players);
+    for (uint8_t actorId = 1; actorId <= Players; ++actorId)
+        SnapshotEntry{.actorId = actorId, .templateId = 1, .data = block}.Write(snapshot);
+    client->ApplySnapshot(snapshot.Bytes());
+
+    for (auto _ : state) client->ApplySnapshot(snapshot.Bytes());
+    state.counters["views"] = client->GetPlayerViews().size();
+    Application::Shutdown();
+}
+BENCHMARK(ApplySnapshotOf64Views)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace NORV::RealtimeMultiplayer

@@ -1,0 +1,233 @@
+#include "realtime/online_fixture.h"
+
+#include <future>
+
+#include "local_services/realtime/realtime_host.h"
+
+namespace NORV::RealtimeMultiplayer {
+namespace {
+
+using namespace testing;
+using enum ClientState;
+using enum DisconnectReason;
+
+class ConnectionTest : public OnlineTest {
+protected:
+    /// What the client is told when it is turned away.
+    static std::string Refusal(OnlinePlayer& player) {
+        Await([&] { return !player.disconnections.empty(); });
+        EXPECT_EQ(player.disconnections[0].first, ClosedByRemote);
+        return player.disconnections[0].second;
+    }
+
+    /// A port at which nobody answers.
+    DatagramHost m_Silent{{.address = "127.0.0.1"}};
+};
+
+TEST_F(ConnectionTest, GoesToTheLobbyIntoAGameAndBack) {
+    OnlinePlayer& player = InLobby("صقر", "Police");
+    EXPECT_THAT(player.states, ElementsAre(1, 3));
+    EXPECT_EQ(services.Backend().Title().Data("GameServerConnectionConfig")["1.0"]["port"], port);
+
+    const CreateOrJoinGameResponseRpc answer = player.Create({.gameMode = "Drifters"});
+    EXPECT_EQ(answer.serverPort, port);
+    player.Enter(answer);
+    EXPECT_THAT(player.states, ElementsAre(1, 3, 2, 5, 7));
+    EXPECT_THAT(player.disconnections, IsEmpty());
+    EXPECT_EQ(answer.gameId, player->connectionConfig.connectionRequest.secretKey);
+    EXPECT_EQ(player->initialConnectionData.gameMode, "Drifters");
+    const NetworkPlayer& known = player.Registry().networkPlayers.at(player.ActorId());
+    EXPECT_EQ(known.playerId, player.Id());
+    EXPECT_EQ(known.nickName, "صقر");
+    EXPECT_EQ(known.customProperties, player.identity.customProperties);
+    EXPECT_FALSE(player->isMessageQueueRunning);
+
+    player.states.clear();
+    player.StartConnecting();
+    EXPECT_FALSE(player.Lobby().GetGame(player.Id()));
+    EXPECT_TRUE(
+        log.Contains("Cannot send RPC Norv.RealtimeMultiplayer.Common.GetGameRpc when client state is "
+                     "ConnectedToGameServer, expected ConnectedToMasterServer"));
+    player->LeaveGame();
+    Await([&] { return player.IsIn(ConnectedToMasterServer); });
+    EXPECT_THAT(player.states, ElementsAre(6, 1, 4, 3));
+    EXPECT_THAT(player.disconnections, ElementsAre(Pair(ClosedLocally, "")));
+    EXPECT_THAT(player.Registry().networkPlayers, IsEmpty());
+    EXPECT_TRUE(player->isMessageQueueRunning);
+}
+
+TEST_F(ConnectionTest, ComesBackFromAGameServerThatDoesNotAnswer) {
+    OnlinePlayer& player = InLobby();
+    CreateOrJoinGameResponseRpc answer = player.Create();
+    answer.serverPort = m_Silent.Port() + 0x10000;
+    player->World().settings.timeoutSeconds = 1;
+    player->OnCreateOrJoinGameResponse(answer);
+    Await([&] { return player.IsIn(ConnectingToGameServer); });
+    player->World().settings.timeoutSeconds = 10;
+    Await([&] { return player.IsIn(ConnectedToMasterServer); });
+    EXPECT_THAT(player.states, ElementsAre(1, 3, 2, 5, 1, 4, 3));
+    EXPECT_THAT(player.disconnections, ElementsAre(Pair(TooManyAttempts, "")));
+}
+
+TEST_F(ConnectionTest, NoStateIsADeadEnd) {
+    OnlinePlayer& player = NewPlayer();
+    player->masterServerConnectionConfig.serverIp = "example.invalid";
+    player.StartConnecting();
+    Await([&] { return player.IsIn(DisConnected); });
+    EXPECT_THAT(player.disconnections, SizeIs(1));
+
+    // An answer that is passed on when the lobby is already gone.
+    player->masterServerConnectionConfig.serverIp = "127.0.0.1";
+    player.ConnectToLobby();
+    const CreateOrJoinGameResponseRpc answer = player.Create();
+    player->DisConnect();
+    Await([&] { return player.IsIn(DisConnected); });
+    player.Enter(answer);
+}
+
+TEST_F(ConnectionTest, RefusesWhoeverCannotProveItsId) {
+    OnlinePlayer& victim = InGame();
+    const std::pair<std::function<void(OnlinePlayer&)>, const char*> attempts[] = {
+        {[&](OnlinePlayer& cheat) { cheat.identity.playerId = victim.Id(); }, "INVALID_TICKET"},
+        {[&](OnlinePlayer& cheat) { cheat.identity.playerId = victim.Id(), cheat.ticket = ""; }, "INVALID_TICKET"},
+        {[](OnlinePlayer& cheat) { cheat.ticket = ""; }, "INVALID_TICKET"},
+        {[](OnlinePlayer& cheat) { cheat.ticket += "\xff"; }, "INVALID_TICKET"},
+        {[](OnlinePlayer& cheat) { cheat->masterServerConnectionConfig.connectionRequest.secretKey = "guess"; },
+         "INVALID_REQUEST"},
+        {[](OnlinePlayer& cheat) { cheat->masterServerConnectionConfig.connectionRequest.serverVersion = "0.9"; },
+         "INVALID_VERSION"},
+        // Straight to the game with a good ticket, past the lobby, while somebody else is expected there.
+        {[&](OnlinePlayer& cheat) {
+             OnlinePlayer& guest = InLobby();
+             guest.Lobby().JoinGame(gameId.View(), "");
+             guest.lobby.Next<CreateOrJoinGameResponseRpc>();
+             cheat->masterServerConnectionConfig.connectionRequest.secretKey = gameId.View();
+         },
+         "INVALID_TICKET"},
+    };
+    for (const auto& [prepare, cause] : attempts) {
+        OnlinePlayer& cheat = NewPlayer();
+        prepare(cheat);
+        cheat.StartConnecting();
+        EXPECT_EQ(Refusal(cheat), cause);
+    }
+    victim.Settle();
+    EXPECT_THAT(victim.Registry().networkPlayers, SizeIs(1));
+    EXPECT_THAT(victim.disconnections, IsEmpty());
+}
+
+TEST(HandOffs, HoldForOneAddressOneGameAndAShortWhile) {
+    struct : LocalServices::Link {
+        void Send(PeerId, std::string_view, Delivery) override {}
+        void Close(PeerId, DisconnectReason) override {}
+    } link;
+    const LocalServices::ServerContext context{link};
+    LocalServices::Connection player(context, 1, "10.0.0.1");
+    player.player.playerId = "A";
+    LocalServices::HandOffs handOffs(60), overdue(0);
+    handOffs.Expect(player, "game");
+    overdue.Expect(player, "game");
+
+    EXPECT_TRUE(handOffs.IsExpected("A", "10.0.0.1", "game"));
+    EXPECT_FALSE(handOffs.IsExpected("A", "10.0.0.2", "game"));
+    EXPECT_FALSE(handOffs.IsExpected("A", "10.0.0.1", "other"));
+    EXPECT_FALSE(overdue.IsExpected("A", "10.0.0.1", "game"));
+}
+
+TEST_F(ConnectionTest, ANewConnectionOfAPlayerReplacesItsOldOne) {
+    OnlinePlayer& first = InGame();
+    OnlinePlayer& second = NewPlayer();
+    second.identity = first.identity;
+    second.ticket = first.ticket;
+    second.ConnectToLobby();
+    EXPECT_EQ(Refusal(first), "CONNECTED_ELSEWHERE");
+}
+
+TEST_F(ConnectionTest, GarbageEndsOnlyItsSender) {
+    OnlinePlayer& bystander = InGame();
+    for (const std::string& garbage :
+         {std::string("\xff\1\2\3"), FrameOf(ListGamesRpc{}), FrameOf(ConnectionApprovalRpc{{1, 2}})}) {
+        DatagramHost stranger({});
+        const PeerId server = *stranger.Connect("127.0.0.1", port);
+        Await([&] {
+            const std::optional<DatagramEvent> event = stranger.Poll();
+            if (event && event->kind == DatagramEvent::Kind::Connected) stranger.Send(server, garbage);
+            return event && event->kind == DatagramEvent::Kind::Disconnected && event->closeCode != 0;
+        });
+    }
+    bystander.Settle();
+    EXPECT_THAT(bystander.Registry().networkPlayers, SizeIs(1));
+
+    OnlinePlayer& vandal = InGame();
+    Await([&] {
+        vandal->World().SendCommand("garbage");
+        return !vandal.disconnections.empty();
+    });
+    EXPECT_EQ(vandal.disconnections[0].first, InvalidRpc);
+    bystander.Settle();
+    EXPECT_THAT(bystander.disconnections, IsEmpty());
+
+    // Such a drop keeps the old game's players only until the next game.
+    EXPECT_THAT(vandal.Registry().networkPlayers, SizeIs(2));
+    vandal.ConnectToLobby();
+    vandal.Enter(vandal.Create());
+    EXPECT_THAT(vandal.Registry().networkPlayers, SizeIs(1));
+}
+
+TEST_F(ConnectionTest, PlayersSeeEachOtherComeAndGo) {
+    OnlinePlayer& first = InGame("First");
+    OnlinePlayer& second = InGame("Second");
+    const uint8_t secondId = second.ActorId();
+    Await([&] { return first.Registry().GetPlayerName(secondId) == "Second"; });
+    EXPECT_EQ(second.Registry().GetActorIdFromBackendId(first.Id()), first.ActorId());
+
+    first.Stream();
+    second.Stream();
+    const Ref<Puppet> copy = first.CopyOf(second.Spawn());
+    EXPECT_EQ(copy->View().GetOwner().nickName, "Second");
+    second->LeaveGame();
+    Await([&] { return !copy; });
+    EXPECT_TRUE(log.Contains(fmt::format("Player disconnected: {}", secondId)));
+    EXPECT_EQ(first.Registry().GetPlayerName(secondId), "NA");
+    EXPECT_NE(InGame().ActorId(), secondId);
+}
+
+TEST_F(ConnectionTest, ANewcomerLearnsOfMorePlayersThanOneRecordHolds) {
+    InGame();
+    OnlinePlayer* last = nullptr;
+    for (int count = 0; count < 5; ++count) last = &InGame("Long", std::string(250, 'x'));
+    EXPECT_THAT(last->Registry().networkPlayers, SizeIs(6));
+    EXPECT_EQ(log.Count("Processed ReadAndUpdateNetworkPlayers"), 8);
+}
+
+TEST_F(ConnectionTest, ClientsShareTheServersClock) {
+    OnlinePlayer& first = InGame();
+    OnlinePlayer& second = InGame();
+    first.Stream();
+    const double start = second->Time();
+    int frames = 0;
+    int framesApart = 0;
+    Await([&] {
+        ++frames;
+        framesApart += std::abs(first->Time() - second->Time()) * 1000 > first->RTT() + 50;
+        return second->Time() > start + 1;
+    });
+    // A stalled machine can skip a tick between the two.
+    EXPECT_LE(framesApart, frames / 10);
+    EXPECT_GT(first->RTT(), 0);
+}
+
+TEST_F(ConnectionTest, AStoppingServerSaysSoFirst) {
+    OnlinePlayer* players[] = {&InGame(), &InGame()};
+    const auto stopping = std::async(std::launch::async, [this] { services.StopRealtime(); });
+    Await([&] {
+        for (OnlinePlayer* player : players) {
+            EXPECT_GE(player->game.Count<ServerShutdownNotificationRpc>(), player->disconnections.size());
+        }
+        return players[0]->IsIn(DisConnected) && players[1]->IsIn(DisConnected);
+    });
+    EXPECT_EQ(log.Count("Server shutting down in 0s. Message: The server is stopping."), 2);
+}
+
+}  // namespace
+}  // namespace NORV::RealtimeMultiplayer

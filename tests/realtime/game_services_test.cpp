@@ -1,0 +1,219 @@
+#include "realtime/online_fixture.h"
+
+namespace NORV::RealtimeMultiplayer {
+namespace {
+
+using namespace testing;
+using GameServicesTest = OnlineTest;
+
+class WantedTest : public OnlineTest {
+protected:
+    /// Two stars, and the officer on the drifter's tail.
+    void StartChase() {
+        drifter.Wanted().SendDrifterHitPoints(50);
+        const auto alert = officer.game.Next<RequestForChaseWantedPlayer>();
+        EXPECT_THAT(alert, FieldsAre(drifter.ActorId(), HitPointData{50, 2}, 3, 0, 0));
+        officer.Wanted().SendPoliceAcceptToChasePlayer(alert.wantedPlayerActorId);
+        EXPECT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+    }
+
+    void Hit(OnlinePlayer& by, int times) {
+        for (int count = 0; count < times; ++count) by.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
+        by.Settle();
+    }
+
+    OnlinePlayer& drifter = InGame();
+    OnlinePlayer& officer = InGame("Officer", "Police");
+};
+
+TEST_F(WantedTest, AChaseEndsInAnArrest) {
+    OnlinePlayer& passer = InGame();
+    StartChase();
+    EXPECT_EQ(drifter.game.Next<DrifterHitPointResponse>().hitPointData, (HitPointData{50, 2}));
+    EXPECT_EQ(passer.game.Next<OnDrifterWantedLevelChanged>().hitPointData.stars, 2);
+    passer.Wanted().SendAllWantedPlayerDataRequest();
+    EXPECT_THAT(passer.game.Next<AllWantedPlayerDataResponse>().allWantedPlayerActorIds,
+                ElementsAre(drifter.ActorId()));
+
+    // Only the police chase, a report is one hit, and nobody is arrested before the freeze.
+    passer.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+    EXPECT_FALSE(passer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+    Hit(passer, 9);
+    officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1000);
+    officer.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
+    Hit(officer, 3);
+    for (int hits = 0; hits <= 4; ++hits) {
+        EXPECT_THAT(drifter.game.Next<WantedChaseStatusUpdate>(), FieldsAre(drifter.ActorId(), 5, hits, 3, 0, 1));
+    }
+    EXPECT_EQ(officer.game.Count<RequestArrestFrozenWantedPlayer>(), 0);
+
+    Hit(officer, 1);
+    drifter.game.Next<FreezeWantedPlayerRequest>();
+    EXPECT_EQ(officer.game.Next<RequestArrestFrozenWantedPlayer>().arrestWindowSeconds, 15);
+    officer.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
+    const uint8_t officerId = officer.ActorId();
+    for (OnlinePlayer* player : {&drifter, &officer, &passer}) {
+        EXPECT_THAT(player->game.Next<OnWantedCompleted>(), FieldsAre(drifter.ActorId(), 3, ElementsAre(officerId), _,
+                                                                      ElementsAre(5), _, officerId, officerId, 2));
+    }
+    EXPECT_EQ(passer.game.Count<RequestForChaseWantedPlayer>(), 0);
+}
+
+TEST_F(WantedTest, AChaseAlsoEndsWithoutAnArrest) {
+    StartChase();
+    Hit(officer, 5);
+    Skip(15);
+    EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Freeze);
+
+    StartChase();
+    drifter->LeaveGame();
+    EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Disconnected);
+}
+
+TEST_F(WantedTest, AHiddenDrifterLosesItsStarsAndEscapes) {
+    StartChase();
+    drifter.game.Next<OnDrifterWantedLevelChanged>();
+    drifter.Wanted().UpdatePlayerHiddenState(drifter.ActorId(), true);
+    EXPECT_THAT(drifter.game.Next<UpdateDecayStateRequest>(), FieldsAre(drifter.ActorId(), true, 10, 0, 2, 3));
+    Skip(10);
+    EXPECT_EQ(drifter.game.Next<OnDrifterWantedLevelChanged>().hitPointData, (HitPointData{20, 1}));
+    Skip(10);
+    EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Escaped);
+}
+
+TEST_F(WantedTest, OneAdvertInAChaseHoldsOffThePolice) {
+    StartChase();
+    drifter.Wanted().SendWatchAdStatus(true);
+    drifter.Settle();
+    Hit(officer, 5);
+    EXPECT_EQ(officer.game.Count<RequestArrestFrozenWantedPlayer>(), 0);
+    drifter.Wanted().SendWatchAdStatus(false);
+    drifter.Wanted().SendWatchAdStatus(true);
+    drifter.Settle();
+    Hit(officer, 5);
+    EXPECT_EQ(officer.game.Count<RequestArrestFrozenWantedPlayer>(), 1);
+}
+
+TEST_F(GameServicesTest, TimersRunOutOrAreStoppedByAnObserver) {
+    OnlinePlayer& first = InGame();
+    OnlinePlayer& second = InGame();
+    OnlinePlayer& stranger = InGame();
+    const auto start = [&](uint16_t seconds) {
+        first.Timers().StartServerTimer(seconds, 4, {first.ActorId(), second.ActorId()});
+        const uint16_t timerId = first.game.Next<OnTimerStartedResponseRpc>().timerId;
+        EXPECT_THAT(second.game.Next<OnTimerStartedResponseRpc>(),
+                    FieldsAre(timerId, 4, seconds, ElementsAre(first.ActorId(), second.ActorId())));
+        return timerId;
+    };
+    const auto expectStop = [&](uint16_t timerId, uint8_t by, uint8_t reason) {
+        for (OnlinePlayer* observer : {&first, &second}) {
+            EXPECT_THAT(observer->game.Next<OnTimerStoppedResponseRpc>(), FieldsAre(timerId, 4, by, reason, _));
+        }
+    };
+
+    const DateTime before = Clock::UtcNow();
+    const uint16_t ranOut = start(5);
+    stranger.Timers().StopServerTimer(ranOut);
+    stranger.Settle();
+    Skip(4.5);
+    expectStop(ranOut, 0, 2);
+    EXPECT_GE((Clock::UtcNow() - before).TotalSeconds(), 5);
+    expectStop(start(0), 0, 2);
+
+    const uint16_t stopped = start(600);
+    second.Timers().StopServerTimer(stopped);
+    expectStop(stopped, second.ActorId(), 1);
+    EXPECT_EQ(stranger.game.Count<OnTimerStartedResponseRpc>(), 0);
+
+    // Another game uses the first id again.
+    second->LeaveGame();
+    Await([&] { return second.IsIn(ClientState::ConnectedToMasterServer); });
+    second.Enter(second.Create());
+    second.Timers().StartTimerTest(5, 1, {second.ActorId()});
+    EXPECT_EQ(second.game.Next<OnTimerStartedResponseRpc>().timerId, ranOut);
+}
+
+TEST_F(GameServicesTest, ACellHoldsOnePrisoner) {
+    OnlinePlayer& officer = InGame("Officer", "Police");
+    OnlinePlayer& prisoner = InGame();
+    OnlinePlayer& other = InGame();
+    const auto occupy = [](OnlinePlayer& by, uint8_t cell, OnlinePlayer& whom) {
+        by.Prison().OccupyPrisonCell(0, cell, whom.ActorId());
+        return by.game.Next<OccupyPrisonCellResponse>().occupiedCellId;
+    };
+    const auto free = [](OnlinePlayer& by, uint8_t cell) {
+        by.Prison().FreePrisonCell(0, cell);
+        return by.game.Next<FreePrisonCellResponse>().freedCellId;
+    };
+    const auto taken = [&] {
+        officer.Prison().GetPrisonStatus(0);
+        return officer.game.Next<PrisonOccupyStatusResponse>().occupiedCells;
+    };
+
+    EXPECT_EQ(occupy(officer, 2, prisoner), 2);
+    EXPECT_EQ(occupy(other, 2, other), 255);
+    EXPECT_EQ(occupy(other, 99, other), 255);
+    EXPECT_EQ(occupy(other, 3, officer), 255);
+    EXPECT_EQ(occupy(other, 3, other), 3);
+    EXPECT_EQ(free(other, 2), 255);
+    EXPECT_THAT(taken(), ElementsAre(2, 3));
+    EXPECT_EQ(free(prisoner, 2), 2);
+    EXPECT_THAT(taken(), ElementsAre(3));
+    EXPECT_EQ(prisoner.game.Count<OccupyPrisonCellResponse>(), 0);
+    other->DisConnect();
+    Await([&] { return taken().IsEmpty(); });
+}
+
+TEST_F(GameServicesTest, EverybodySeesACameraBreakAndBeRepaired) {
+    OnlinePlayer& drifter = InGame();
+    OnlinePlayer& officer = InGame("Officer", "Police");
+    drifter.Cameras().DamageCamera(200, 1);
+    drifter.Cameras().DamageCamera(1, 100);
+    AwaitLog("Camera 1 health updated to 0", 2);
+    drifter.Cameras().DamageCamera(1, 50);
+    AwaitLog("Camera 1 health updated to 0", 4);
+
+    OnlinePlayer& latecomer = InGame();
+    latecomer.Settle();
+    const auto& cameras = latecomer.Cameras().SpeedCameraBufferElements().value();
+    EXPECT_EQ(cameras.at(0).health, 100);
+    EXPECT_EQ(cameras.at(1).health, 0);
+    officer.Cameras().RepairCamera(1);
+    AwaitLog("Camera 1 health updated to 100", 3);
+}
+
+TEST_F(GameServicesTest, AChallengeHoldsItsSlotUntilItEnds) {
+    OnlinePlayer& watcher = InGame();
+    OnlinePlayer& first = InGame();
+    OnlinePlayer& second = InGame();
+    OnlinePlayer& third = InGame();
+    const auto slots = [&] { return watcher.game.Next<UpdateAllocatedSlotsRpc>().allocatedSlots; };
+
+    // Nobody starts one for others.
+    third.Game().ChallengeModeApproval({first.Id(), second.Id()}, 1, {9}, 60);
+    third.Settle();
+    second.Game().ChallengeModeApproval({first.Id(), second.Id()}, 1, {4, 5}, 60);
+    const auto start = watcher.game.Next<ChallengeStartNotificationRpc>();
+    EXPECT_THAT(start,
+                FieldsAre(4, ElementsAre(4),
+                          FieldsAre(1, ElementsAre(first.Id(), second.Id()), DoubleNear(watcher->Time(), 5), 60, _)));
+    EXPECT_EQ(first.game.Next<ChallengeStartNotificationRpc>().challengeData.networkSeed,
+              start.challengeData.networkSeed);
+    EXPECT_THAT(slots(), ElementsAre(4));
+
+    third.Game().CompleteChallenge(4, {});
+    third.Game().ChallengeModeApproval({third.Id(), watcher.Id()}, 1, {4, 5}, 60);
+    EXPECT_THAT(slots(), ElementsAre(4, 5));
+    first.Game().CompleteChallenge(4, {first.Id()});
+    EXPECT_THAT(slots(), ElementsAre(5));
+    Skip(60);
+    EXPECT_THAT(slots(), ElementsAre());
+
+    first->GetNetworkCalls<ChallengeModeCalls>()->ChallengePlayer(second.Id(), 1, true);
+    EXPECT_THAT(slots(), ElementsAre(_));
+    second->DisConnect();
+    EXPECT_THAT(slots(), ElementsAre());
+}
+
+}  // namespace
+}  // namespace NORV::RealtimeMultiplayer

@@ -1,0 +1,201 @@
+#include "realtime/online_fixture.h"
+
+#include "local_services/realtime/realtime_host.h"
+#include "platform/base/files.h"
+
+namespace NORV::RealtimeMultiplayer {
+namespace {
+
+using namespace testing;
+using enum ClientState;
+using LobbyTest = OnlineTest;
+
+TEST_F(LobbyTest, ListsGamesByTheFilters) {
+    OnlinePlayer& reader = InLobby();
+    OnlinePlayer& owner = InLobby();
+    owner.Enter(owner.Create({.ownerId = reader.Id(),
+                              .gameMode = "Drifters",
+                              .gameName = "Dunes",
+                              .maxPlayers = 1,
+                              .customRoomProperty = PropertyDictionary::From({{"Leaders", "x, " + reader.Id()}})}));
+    InLobby().Create({.gameMode = "DriftersAndPolice", .gamePassword = "sand", .gameName = "Locked"});
+
+    const std::vector<GameRoomBasicData> games = reader.List();
+    ASSERT_THAT(games, SizeIs(2));
+    EXPECT_THAT(games[0], FieldsAre(_, "Dunes", 1, 1, "Drifters", "HighwayDefault", "Public", owner.Id(), true));
+    EXPECT_THAT(games[1], FieldsAre(_, "Locked", 0, 32, "DriftersAndPolice", _, "Private", _, false));
+    EXPECT_TRUE(log.Contains("OnListGameRoomsResponse: RoomsCount =2"));
+    EXPECT_EQ(reader.JoinFailure(games[0].gameId), "GAME_FULL");
+    EXPECT_EQ(reader.JoinFailure("none"), "GAME_NOT_FOUND");
+
+    const std::pair<ListGamesRpc, std::vector<std::string>> filters[] = {
+        {{0, "Drifters", "Any", "Any", true, true}, {"Dunes"}},
+        {{0, "Any", "CityMap", "Any", true, true}, {}},
+        {{0, "Any", "Any", "Private", true, true}, {"Locked"}},
+        {{0, "Any", "Any", "Any", false, true}, {"Dunes"}},
+        {{0, "Any", "Any", "Any", true, false}, {"Locked"}}};
+    for (const auto& [request, expected] : filters) {
+        reader.Lobby().ListGames(request);
+        std::vector<std::string> names;
+        for (const auto& game : reader.lobby.Next<ListGameRoomsResponse>().games)
+            names.push_back(game.gameName.ToString());
+        EXPECT_EQ(names, expected);
+    }
+
+    reader.Lobby().ListGamePlayers(games[0].gameId.View());
+    EXPECT_THAT(
+        reader.lobby.Next<ListGamePlayersAdvancedResponse>(),
+        FieldsAre("SUCCESS", owner.Id(), ElementsAre("x", reader.Id()), ElementsAre(owner.Id()), ElementsAre("Nick")));
+}
+
+TEST_F(LobbyTest, ALongListArrivesWholeAndInOrder) {
+    const auto nameOf = [](int number) { return std::to_string(number) + std::string(58, '-'); };
+    for (int number = 0; number < 18; ++number) InLobby().Create({.gameName = nameOf(number)});
+    const std::vector<GameRoomBasicData> games = InLobby().List();
+    ASSERT_THAT(games, SizeIs(18));
+    EXPECT_GT(Encode(ListGameRoomsResponse{games}).size(), 2 * 1150);
+    for (int number = 0; number < 18; ++number) EXPECT_EQ(games[number].gameName, nameOf(number));
+}
+
+TEST_F(LobbyTest, QuickPlayBringsTheSameWishesTogether) {
+    OnlinePlayer* players[] = {&InLobby(), &InLobby(), &InLobby()};
+    for (OnlinePlayer* player : players)
+        player->Lobby().StartGame("Drifters", player == players[2] ? "CityMap" : "HighwayLite");
+    std::vector<FixedString64Bytes> gameIds;
+    for (OnlinePlayer* player : players) {
+        gameIds.push_back(player->lobby.Next<StartGameResponseRpc>().gameId);
+        Await([&] { return player->IsIn(ConnectedToGameServer); });
+    }
+    EXPECT_THAT(gameIds, ElementsAre(_, gameIds[0], Ne(gameIds[0])));
+    Await([&] { return players[0]->Registry().networkPlayers.size() == 2; });
+
+    // Nobody can make itself a leader of such a game, and it ends with its last player.
+    players[2]->Game().UpdateGameProperties({{"Leaders", players[2]->Id()}});
+    EXPECT_EQ(players[2]->game.Next<CurrentGamePropertiesResponseRpc>().statusCode, "NOT_ALLOWED");
+    (*players[2])->LeaveGame();
+    Await([&] { return players[2]->IsIn(ConnectedToMasterServer); });
+    Await([&] {
+        players[2]->Lobby().GetGameProperties(gameIds[2].View());
+        return players[2]->lobby.Next<GamePropertiesResponseRpc>().errorCode == "GAME_NOT_FOUND";
+    });
+}
+
+TEST_F(LobbyTest, OnlyTheOwnerEditsAndDeletes) {
+    OnlinePlayer& owner = InLobby();
+    OnlinePlayer& guest = InLobby();
+    gameId =
+        owner.Create({.gamePassword = "sand", .customRoomProperty = PropertyDictionary::From({{"old", "1"}})}).gameId;
+    owner->CreateNewGame("Drifters", "CityMap", "");
+    EXPECT_EQ(owner.lobby.Next<CreateGameFailedResponseRpc>().errorCode, "ALREADY_OWNS_GAME");
+
+    guest.Lobby().EditGame(owner.Id(), gameId.View(), "Mine", "", "Public", 0, {}, {});
+    guest.Lobby().DeleteGame(owner.Id(), gameId.View(), 0);
+    guest.Lobby().UpdateGameExpiry(owner.Id(), gameId.View(), 1);
+    EXPECT_FALSE(guest.lobby.Next<EditGameResponseRpc>().success);
+    EXPECT_FALSE(guest.lobby.Next<DeleteGameRpcResponse>().success);
+    EXPECT_FALSE(guest.lobby.Next<UpdateGameExpiryResponseRpc>().success);
+
+    owner.Lobby().EditGame(owner.Id(), gameId.View(), "Renamed", "", "Private", 0, {{"new", "2"}}, {"old"});
+    AwaitLog("OnEditGameResponseRpc: Success");
+    owner.Lobby().GetGame(owner.Id());
+    const auto edited = owner.lobby.Next<GetGameResponseRpc>();
+    EXPECT_EQ(edited.gameName, "Renamed");
+    EXPECT_THAT(edited.customRoomProperty, ElementsAre(Pair("new", "2")));
+    EXPECT_EQ(guest.JoinFailure(gameId, "wrong"), "INVALID_PASSWORD");
+    guest.Join(gameId, "sand");
+
+    owner.Lobby().DeleteGame(owner.Id(), gameId.View(), 600);
+    AwaitLog("OnDeleteGameResponse: Success");
+    AwaitLog("Server shutting down in 600s. Message: ");
+    EXPECT_THAT(owner.List(), SizeIs(1));
+    Skip(600);
+    Await([&] { return guest.IsIn(DisConnected); });
+    EXPECT_THAT(owner.List(), IsEmpty());
+}
+
+TEST_F(LobbyTest, OwnedGamesOutliveARestartUntilTheyExpire) {
+    OnlinePlayer& owner = InLobby();
+    OnlinePlayer& banned = NewPlayer();
+    gameId = owner
+                 .Create({.gamePassword = "sesame-seed",
+                          .customRoomProperty = PropertyDictionary::From({{"z", "1"}, {"a", "2"}}),
+                          .expiresAfterSeconds = 3600})
+                 .gameId;
+    owner.Lobby().BanPlayer(banned.Id(), gameId.View(), 60);
+    owner.lobby.Next<BanPlayerInGameResponseRpc>();
+    owner->DisConnect();
+    Await([&] { return owner.IsIn(DisConnected); });
+
+    services.StopRealtime();
+    port = banned->masterServerConnectionConfig.serverPort = services.StartRealtime().Port();
+    for (const char* file : {"backend.db", "backend.db-wal"}) {
+        EXPECT_THAT(Files::Read(services.Path() / file).value_or(""), Not(HasSubstr("sesame-seed")));
+    }
+    banned.ConnectToLobby();
+    banned.Lobby().GetGame(owner.Id());
+    EXPECT_THAT(banned.lobby.Next<GetGameResponseRpc>().customRoomProperty,
+                ElementsAre(Pair("z", "1"), Pair("a", "2")));
+    EXPECT_EQ(banned.JoinFailure(gameId, "sesame-seed"), "PLAYER_BANNED");
+    Skip(61);
+    EXPECT_EQ(banned.JoinFailure(gameId, ""), "INVALID_PASSWORD");
+    Skip(3600);
+    EXPECT_EQ(banned.JoinFailure(gameId, "sesame-seed"), "GAME_NOT_FOUND");
+}
+
+TEST_F(LobbyTest, OwnerAndLeadersKickAndBan) {
+    OnlinePlayer& owner = InLobby();
+    gameId = owner.Create().gameId;
+    OnlinePlayer& leader = InGame();
+    OnlinePlayer& guest = InGame();
+    const auto kickInPlay = [](OnlinePlayer& by, OnlinePlayer& whom) {
+        by.Game().KickPlayer(whom.Id());
+        return by.game.Next<KickPlayerFromGameResponseRpc>().responseCode;
+    };
+    const auto awaitRemoval = [&](const char* cause) {
+        Await([&] { return guest.IsIn(DisConnected); });
+        EXPECT_THAT(std::exchange(guest.disconnections, {}),
+                    ElementsAre(Pair(DisconnectReason::ClosedByRemote, cause)));
+        guest.ConnectToLobby();
+    };
+    EXPECT_EQ(kickInPlay(leader, guest), "NOT_ALLOWED");
+
+    owner.Lobby().KickPlayer(guest.Id(), gameId.View());
+    EXPECT_EQ(owner.lobby.Next<KickPlayerFromGameResponseRpc>().responseCode, "SUCCESS");
+    awaitRemoval("PLAYER_KICKED");
+
+    owner.Lobby().EditGame("", gameId.View(), "", "", "", 0, {{"Leaders", leader.Id()}}, {});
+    leader.game.Next<GamePropertiesChangedBroadcastRpc>();
+    guest.Join(gameId);
+    EXPECT_EQ(kickInPlay(leader, owner), "NOT_ALLOWED");
+    EXPECT_EQ(kickInPlay(leader, guest), "SUCCESS");
+    awaitRemoval("PLAYER_KICKED");
+    EXPECT_EQ(leader.lobby.Count<KickPlayerFromGameResponseRpc>() + owner.game.Count<KickPlayerFromGameResponseRpc>(),
+              0);
+
+    guest.Join(gameId);
+    leader.Game().BanPlayer(guest.Id(), 3600);
+    EXPECT_EQ(leader.game.Next<BanPlayerInGameResponseRpc>().responseCode, "SUCCESS");
+    awaitRemoval("PLAYER_BANNED");
+    guest.Lobby().UnBanPlayer(guest.Id(), gameId.View());
+    EXPECT_EQ(guest.lobby.Next<UnBanPlayerInGameResponseRpc>().responseCode, "NOT_ALLOWED");
+    EXPECT_EQ(guest.JoinFailure(gameId), "PLAYER_BANNED");
+    owner.Lobby().UnBanPlayer(guest.Id(), gameId.View());
+    owner.lobby.Next<UnBanPlayerInGameResponseRpc>();
+    guest.Join(gameId);
+}
+
+TEST_F(LobbyTest, APropertyChangedInPlayReachesEveryPlayer) {
+    OnlinePlayer& owner = InGame();
+    OnlinePlayer& guest = InGame();
+    guest.Game().UpdateGameProperties({{"IsChallenge", "False"}});
+    EXPECT_EQ(guest.game.Next<CurrentGamePropertiesResponseRpc>().statusCode, "NOT_ALLOWED");
+
+    owner.Game().UpdateGameProperties({{"IsChallenge", "True"}});
+    EXPECT_THAT(owner.game.Next<CurrentGamePropertiesResponseRpc>(),
+                FieldsAre(owner.Id(), ElementsAre(Pair("IsChallenge", "True")), "SUCCESS"));
+    EXPECT_EQ(guest.game.Next<GamePropertiesChangedBroadcastRpc>().changedProperties["IsChallenge"], "True");
+    AwaitLog("Game properties changed broadcast received. Changed1 properties, Removed 0 keys.", 2);
+}
+
+}  // namespace
+}  // namespace NORV::RealtimeMultiplayer

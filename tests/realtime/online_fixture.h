@@ -1,0 +1,56 @@
+#pragma once
+
+// Headless clients against the real services, over UDP on loopback.
+
+#include "realtime/test_client.h"
+#include "support/test_services.h"
+
+namespace NORV::RealtimeMultiplayer {
+
+/// A client with an account of its own.
+class OnlinePlayer : public TestClient {
+public:
+    OnlinePlayer(Testing::TestServices& services, std::string nickName, std::string career);
+
+    const std::string& Id() const { return identity.playerId; }
+    void StartConnecting();
+    void ConnectToLobby();
+    /// Makes a game on the highway, and stays in the lobby.
+    CreateOrJoinGameResponseRpc Create(CreateGameRpc request = {});
+    /// Goes to the game, through the port by which it reached the lobby.
+    void Enter(CreateOrJoinGameResponseRpc answer);
+    void Join(const FixedString64Bytes& gameId, std::string_view password = "");
+    std::string JoinFailure(const FixedString64Bytes& gameId, std::string_view password = "");
+    std::vector<GameRoomBasicData> List();
+    void Stream() { (*this)->StartServerStreaming(true, {}); }
+    /// Waits until the game server has handled everything that this client sent, and this client its answers.
+    void Settle();
+
+    NetworkPlayer identity;
+    std::string ticket;
+};
+
+class OnlineTest : public testing::Test {
+protected:
+    OnlineTest();
+    ~OnlineTest() override;
+
+    /// Not connected yet.
+    OnlinePlayer& NewPlayer(std::string nickName = "Nick", std::string career = "Drifter");
+    OnlinePlayer& InLobby(std::string nickName = "Nick", std::string career = "Drifter");
+    /// The first makes the game, and the others join it.
+    OnlinePlayer& InGame(std::string nickName = "Nick", std::string career = "Drifter");
+    void AwaitLog(std::string_view text, int count = 1, std::source_location caller = std::source_location::current());
+    /// Moves the servers' clock on.
+    static void Skip(double seconds) { Clock::Advance(TimeSpan::FromSeconds(seconds)); }
+
+    Testing::LogCapture log;
+    Testing::TestServices services;
+    uint16_t port;
+    FixedString64Bytes gameId;
+
+private:
+    std::deque<OnlinePlayer> m_Players;
+};
+
+}  // namespace NORV::RealtimeMultiplayer

@@ -1,0 +1,128 @@
+#include "realtime/online_fixture.h"
+
+#include "platform/scene/catalogue.h"
+#include "realtime/rooms/developer_components.h"
+
+namespace NORV::RealtimeMultiplayer {
+namespace {
+
+using namespace testing;
+
+class ViewsTest : public OnlineTest {
+protected:
+    OnlinePlayer& Streaming() {
+        OnlinePlayer& player = InGame();
+        player.Stream();
+        return player;
+    }
+};
+
+TEST_F(ViewsTest, AnObjectFollowsItsOwnerAtThePrecisionOfItsDistance) {
+    OnlinePlayer& owner = Streaming();
+    OnlinePlayer& watcher = Streaming();
+    const Vector3 camera{1000.4f, 3, -1999.7f};
+    watcher.Registry().playerViewCameraPosition = camera;
+    const Ref<Puppet> car = owner.Spawn(camera);
+    car->GetComponent<NorvNetworkViewTestObserver>()->data = "second observer";
+    const Ref<Puppet> copy = watcher.CopyOf(car);
+    EXPECT_TRUE(car->View().IsMine());
+    EXPECT_FALSE(copy->View().IsMine());
+
+    for (int ring = 0; ring < 5; ++ring) {
+        car->Object().SetPosition(camera + Vector3(80 * ring + 1.2345f, -0.777f, 5.5551f));
+        if (ring == 4) car->Object().SetPosition(camera + Vector3(327, 0, 0));
+        Await([&] { return Distance(copy->Object().Position(), car->Object().Position()) < 0.01f; });
+        EXPECT_EQ(copy->View().currentCell, ring);
+        EXPECT_EQ(static_cast<int>(copy->precision), std::min(ring, 3));
+    }
+    EXPECT_EQ(copy->GetComponent<NorvNetworkViewTestObserver>()->data, "second observer");
+    EXPECT_TRUE(car->View().IsViewEnabledOnNetwork());
+    EXPECT_THAT(car->xs, IsEmpty());
+
+    const Ref<Puppet> nearer = watcher.CopyOf(owner.Spawn(camera + Vector3(300, 0, 0)));
+    EXPECT_EQ(nearer->View().rankInCurrentCell, 0);
+    EXPECT_EQ(copy->View().rankInCurrentCell, 1);
+    EXPECT_THAT(watcher->GetNetworkViewHelper().GetNearestNetworkViews("Puppet", 4), SizeIs(2));
+
+    car->Object().SetPosition(camera + Vector3(0, 0, 329));
+    Await([&] { return !copy->View().IsViewEnabledOnNetwork(); });
+    const size_t snapshots = nearer->xs.size();
+    Await([&] { return nearer->xs.size() > snapshots + 3; });
+    car->Object().SetPosition(camera);
+    Await([&] { return copy->View().IsViewEnabledOnNetwork(); });
+    EXPECT_EQ(copy->timesDisabled, 1);
+    EXPECT_EQ(copy->timesEnabled, 1);
+}
+
+TEST_F(ViewsTest, TheMiniMapShowsEverybodyWhileItIsAskedFor) {
+    OnlinePlayer& far = Streaming();
+    OnlinePlayer& watcher = Streaming();
+    far.Registry().playerViewCameraPosition = {1500.2f, 9, -700};
+    watcher->RequestForMiniMapSync(true);
+    const auto& positions = watcher.Registry().networkPositions;
+    Await([&] { return positions.size() == 2 && positions.at(far.ActorId()) == Vector2(1500, -700); });
+    EXPECT_THAT(far.Registry().networkPositions, IsEmpty());
+    watcher->RequestForMiniMapSync(false);
+    Await([&] { return positions.empty(); });
+}
+
+TEST_F(ViewsTest, EachTargetReachesItsClientsOnce) {
+    OnlinePlayer& master = Streaming();
+    OnlinePlayer& sender = Streaming();
+    OnlinePlayer& third = Streaming();
+    const Ref<Puppet> own = sender.Spawn();
+    const Ref<Puppet> mastersCopy = master.CopyOf(own), thirdsCopy = third.CopyOf(own);
+    // The copies have now asked for the buffer, which is still empty.
+    master.Settle();
+    third.Settle();
+
+    using enum RpcTarget;
+    for (const RpcTarget target :
+         {All, Others, MasterClient, AllBuffered, OthersBuffered, AllViaServer, AllBufferedViaServer}) {
+        own->View().RPC("Say", target, std::to_string(static_cast<int>(target)));
+    }
+    own->View().RPC("Say", third.ActorId(), "7");
+    for (OnlinePlayer* player : {&sender, &master, &third}) player->Settle();
+
+    const auto fromSender = [&](std::string_view targets) {
+        std::vector<std::string> calls;
+        for (const char target : targets) calls.push_back(fmt::format("{} from {}", target, sender.ActorId()));
+        return calls;
+    };
+    EXPECT_EQ(own->heard, fromSender("0356"));
+    EXPECT_EQ(mastersCopy->heard, fromSender("0123456"));
+    EXPECT_EQ(thirdsCopy->heard, fromSender("0134567"));
+
+    OnlinePlayer& latecomer = Streaming();
+    const Ref<Puppet> lateCopy = latecomer.CopyOf(own);
+    latecomer.Settle();
+    EXPECT_EQ(lateCopy->heard, fromSender("346"));
+
+    own->GetComponent<NorvNetworkViewTestObserver>()->SendTest();
+    AwaitLog("Hello from inside :  : a test", 4);
+}
+
+TEST_F(ViewsTest, CallsOnASceneViewReachEverybody) {
+    OnlinePlayer* players[] = {&Streaming(), &Streaming()};
+    std::vector<Ref<Puppet>> boards;
+    for (OnlinePlayer* player : players) {
+        const Ref<SceneObject> board = InstantiateInactive("Puppet");
+        const auto view = board->GetComponent<NorvNetworkView>();
+        view->SetViewData(0, 5, 0, player->operator->());
+        // One of each kind.
+        view->isRoomView = boards.empty();
+        if (!view->isRoomView) (*player)->GetNetworkViewHelper().AddBakedView(*view);
+        board->SetActive(true);
+        boards.push_back(board->GetComponent<Puppet>());
+        player->Settle();
+    }
+    boards[0]->View().RPC("Note", RpcTarget::All, "news");
+    for (const Ref<Puppet>& board : boards) Await([&] { return board->heard == std::vector<std::string>{"news"}; });
+
+    (*players[0])->LeaveGame();
+    Await([&] { return players[0]->IsIn(ClientState::ConnectedToMasterServer); });
+    EXPECT_TRUE((*players[0])->GetView(0, 5));
+}
+
+}  // namespace
+}  // namespace NORV::RealtimeMultiplayer

@@ -1,0 +1,40 @@
+#include "backend/data/backend_player.h"
+#include "core/data/game_state.h"
+#include "online/data/online_player_data.h"
+#include "realtime/test_client.h"
+#include "support/game_fixture.h"
+
+namespace NORV::RealtimeMultiplayer {
+namespace {
+
+using namespace Velkor;
+using RealtimeInGameTest = Testing::GameTest;
+
+TEST_F(RealtimeInGameTest, TheGamesOwnClientFindsItsServersByTheTitleData) {
+    Play("include steps/sign_in.scenario");
+    const Ref<NetworkClientController> client = NetworkClientController::Instance();
+    EXPECT_EQ(client->GetClientState(), ClientState::None);
+    EXPECT_TRUE(client->GetView(0, 0));
+
+    const LoginResult& login = Asset<BackendPlayerScriptableData>()->Value().loginResult;
+    const Json servers = Json::parse(login.TitleData.at(MasterServerTitleKey));
+    client->masterServerConnectionConfig.serverIp = servers[ServerVersion]["ip"];
+    client->masterServerConnectionConfig.serverPort = servers[ServerVersion]["port"];
+    NetworkPlayer player;
+    player.playerId = login.PlayerId;
+    player.customProperties = {{"avatar", "falcon"}, {"playerTagData", "{broken"}};
+    client->Connect(player, login.SessionTicket, ServerConnection::MasterServer);
+    Await([&] { return client->IsConnected(); });
+
+    client->GetNetworkCalls<MatchMakingCalls>()->StartGame("Drifters", "CityMap");
+    const Asset<GamePlayNetworkPlayerData> players;
+    Await([&] { return !players->Value().empty(); });
+    EXPECT_EQ(players->Value().at(login.PlayerId).extraPayload.avatarUrl, "falcon");
+
+    // The first garage is that of the start-up, which may not have come yet.
+    for (int visit = 0; visit < 2; ++visit) Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
+    EXPECT_TRUE(players->Value().empty());
+}
+
+}  // namespace
+}  // namespace NORV::RealtimeMultiplayer
