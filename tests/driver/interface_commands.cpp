@@ -6,7 +6,9 @@
 #include "driver/interface_inspector.h"
 #include "platform/canvas/controls.h"
 #include "platform/input/input.h"
+#include "platform/phone/system_sheet.h"
 #include "platform/render/window.h"
+#include "platform/scene/scene.h"
 #include "probes/probes.h"
 
 namespace NORV::Testing {
@@ -137,7 +139,9 @@ public:
     Monkey(Driver& driver, Hand& hand, unsigned seed) : m_Driver(driver), m_Hand(hand), m_Random(seed) {}
 
     void Act() {
-        m_Driver.WaitUntil([] { return !Interface::ShowsSpinner(); }, "a spinner to go");
+        // A spinner behind one of the phone's own sheets, such as an ad, is waiting for the player.
+        m_Driver.WaitUntil([] { return !Interface::ShowsSpinner() || Scenes::FindFirst<SystemSheet>(); },
+                           "a spinner to go");
         std::vector<Ref<Selectable>> controls;
         m_Driver.WaitUntil([&] { return !(controls = Interface::TouchableControls()).empty(); },
                            "input to be unblocked");

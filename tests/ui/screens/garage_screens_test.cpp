@@ -166,6 +166,50 @@ TEST_F(GarageScreensTest, ARentedCarShowsItsWholeHoursAndIsThenSoldAtTheShownDis
     ExpectInStepWithServer();
 }
 
+TEST_F(GarageScreensTest, APlateStaysOnlyOnceTheServerHasFittedIt) {
+    Enter();
+    const auto openPlates = [&] {
+        Play(R"(wait view CarVisualCustomizationView
+                tap "License Plate")");
+    };
+    Play("tap Customise\ntap \"Hub Parts\"");
+    openPlates();
+    Play(R"(tap "Button - plate-sa-arabic"
+            wait probe garage.plates == 2
+            server down
+            tap BuyWithCoin)");
+    ExpectRefusalMessage();
+    Play(R"(expect garage.plates == 0
+            expect coins == 2000
+            tap "Button - plate-sa-free"
+            tap Back)");
+    ExpectRefusalMessage();
+    Play("expect garage.plates == 0\nserver up");
+
+    openPlates();
+    Play(R"(tap "Button - plate-sa-free"
+            tap Back
+            wait probe garage.plate == plate-sa-free)");
+    openPlates();
+    Play(R"(tap "Button - Remove Plate"
+            tap Back
+            wait probe garage.plate == none)");
+    openPlates();
+    Play(R"(tap "Button - plate-sa-saqr"
+            tap BuyWithCoin
+            wait text "Oops"
+            wait gone LicensePlateView
+            expect garage.plates == 0)");
+    ExpectInStepWithServer();
+}
+
+TEST_F(GarageScreensTest, PlatesThatCannotBeListedLeadBackWithTheInputFree) {
+    Enter({}, {{"LicensePlates", {{"availablePlates", Json::array()}}}});
+    Play("tap Customise\ntap \"Hub Parts\"\ntap \"License Plate\"");
+    ExpectRefusalMessage();
+    Play("wait gone LicensePlateView\ntap Back\nwait view CarUpgradeView");
+}
+
 TEST_F(GarageScreensTest, TheMysteryCarIsGrantedOnceAndPresented) {
     const std::string type = "FirstCareerOnBoardingAction, MainGame";
     const Json path = {{"randomRewards", {{{"Id", "car-nasma"}, {"Amount", 1}}, {{"Id", "car-rimal"}, {"Amount", 1}}}},

@@ -7,7 +7,7 @@ namespace NORV::Velkor {
 void RemotePicture::Load(const std::string& contentId, const std::string& address, Action<bool> done) {
     Release();
     m_ContentId = contentId;
-    const Ref<Image> image = GetComponent<Image>();
+    const Ref<Image> image = Object().GetComponents<Image>().back();
     const auto show = [image](const SpritePtr& sprite) { image->SetSprite(sprite); };
     const auto receive = [=, this, self = Ref(this)](bool success, const std::string&, RemoteContentPtr content) {
         if (!self) return;

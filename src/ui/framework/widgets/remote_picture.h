@@ -5,7 +5,7 @@
 
 namespace NORV::Velkor {
 
-/// Shows a downloaded picture on the Image of its object, and hands it back when it is replaced or destroyed.
+/// Shows a downloaded picture on its object's topmost Image, and hands it back when it is replaced or destroyed.
 class RemotePicture final : public Component {
 public:
     /// `done` is told whether the picture came.

@@ -8,6 +8,9 @@ namespace {
 
 using namespace Kit;
 
+constexpr float PosterWidth = 1160;
+/// Any taller, and the car's nose would be cut off.
+constexpr float PosterMaxHeight = 720;
 constexpr float StageWidth = 304;
 constexpr float TrackHeight = 316;
 constexpr float TrackLineHeight = 8;
@@ -51,13 +54,14 @@ void BuildCarRentView(CarRentView& view, Screen screen) {
     screen.Backdrop();
     AddTopBar(view, screen.TitleBar("Garage Daily Rental", {&view, &CarRentView::OnBack}));
 
-    const Box body = screen.Body();
-    const auto picture = body.Child("Poster").Grow().Banner();
+    const Box body = screen.Centre().Row(Space::Roomy).Grow().MaxHeight(PosterMaxHeight);
+    body.AlignSelf(Align::Stretch).AlignItems(Align::Stretch);
+    const auto picture = body.Child("Poster").Width(PosterWidth).MinWidth(PosterWidth).Banner();
     picture.Rectangle().Stretch();
     view.backgroundImage = picture.Add<RemotePicture>();
     view.loader = picture.Spinner();
 
-    const auto offer = body.Panel().Width(Measure::Panel);
+    const auto offer = body.Panel().Grow();
     offer.Section("Garage Todays Car");
     view.carText = offer.Title();
     view.rentMessageText = offer.Paragraph();

@@ -56,7 +56,7 @@ void BuildCarCell(SceneObject& object) {
 }
 
 void BuildBrandButton(Box button) {
-    CarBrandItem& item = *button.Add<CarBrandItem>();
+    CarBrandItem& item = *button.AsRow().Add<CarBrandItem>();
     const auto tab = button.Tab({}, {&item, &CarBrandItem::OnBrandClick}).Pad(4, Space::Tight).Spacing(0).Grow();
     tab->GetComponent<LinearLayout>()->SetDirection(LinearLayout::Direction::Column);
     item.carBrandImage = tab.Centred().Picture(Size::Tiny);

@@ -7,15 +7,10 @@
 #include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/screens/garage/car_details.h"
 #include "ui/screens/garage/car_upgrade_icon_animation.h"
+#include "ui/screens/workshop/workshop_views.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
-
-class CarPaintView;
-class CarTuningView;
-class CarVisualCustomizationView;
-class CarsRimsView;
-class EngineUpgradeView;
 
 namespace {
 

@@ -6,11 +6,10 @@
 #include "ui/screens/garage/car_selection_purchase_button.h"
 #include "ui/screens/garage/license_plate_list.h"
 #include "ui/screens/store/store_views.h"
+#include "ui/screens/workshop/workshop_views.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
-
-class CarVisualCustomizationView;
 
 namespace {
 
@@ -36,6 +35,8 @@ void LicensePlateView::Show() {
     m_IsInputBlocked = true;
     VelkorBaseView::Show();
     licensePlateHandler->ShowLoading();
+    // A change of language builds the screen anew, in the middle of a preview too.
+    m_LicensePlateContainer->generateAppliedLicensePlateToCar.Invoke();
     Asset(Events::Processing)->Raise(true);
     m_LicensePlateContainer->fetchLicensePlates.Invoke({this, &LicensePlateView::PlatesResponse});
 }
