@@ -4,6 +4,7 @@
 #include "core/data/player_config.h"
 #include "core/data/scene_flow.h"
 #include "core/data/title_configs.h"
+#include "ui/framework/views/view_container.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/store/store_views.h"
 #include "ui/shell/shell_views.h"
@@ -73,6 +74,11 @@ void MainUIManager::ShowNextPopup() {
         return;
     }
     const LevelUpdateArg& update = m_LevelUpdates.front();
+    // Without its screen the level-up counts as seen at once, so that its own step and the queue behind it go on.
+    if (!GetViewContainer().HasView(TypeId::Of<LevelUpView>())) {
+        Log::Error("{} not found", TypeId::Of<LevelUpView>().FullName());
+        return OnLevelViewClosed();
+    }
     ShowView<LevelUpView>({}, {this, &MainUIManager::OnLevelViewClosed},
                           LevelUpViewData{.oldLevel = update.oldLevel,
                                           .newLevel = update.nextLevel,

@@ -5,6 +5,7 @@
 #include "platform/scene/scene.h"
 #include "support/frames.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
+#include "ui/framework/views/view_container.h"
 #include "ui/framework/views/view_registry.h"
 #include "ui/framework/widgets/animation_widgets.h"
 #include "ui/framework/widgets/layout_utilities.h"
@@ -82,6 +83,33 @@ TEST_F(ViewManagerTest, AChangeOfDirectionRebuildsViewsAsTheyStood) {
     EXPECT_EQ(manager->GetView<PageView>()->ViewData()->number, 7);
     EXPECT_FALSE(manager->IsShowing<MenuView>());
     EXPECT_EQ(Asset<ViewNavigation>()->stackableViews.size(), 1);
+}
+
+TEST_F(ViewManagerTest, AViewWithoutARightToLeftTemplateServesBothDirections) {
+    ViewContainer& container = manager->GetViewContainer();
+    for (ViewContainer::ViewItem& item : container.views) {
+        if (item.viewType == TypeId::Of<MenuView>()) item.rtlAssetReference = {};
+    }
+    manager->ShowView<MenuView>();
+    manager->ShowView<PageView>(PageData{.number = 7});
+    RunSeconds(0.5);
+    const Ref<MenuView> menu = manager->GetView<MenuView>();
+    const Ref<PageView> page = manager->GetView<PageView>();
+    Localization::SetLanguage(Localization::Arabic);
+    RunSeconds(0.5);
+    EXPECT_EQ(manager->GetView<MenuView>(), menu);
+    EXPECT_TRUE(menu->IsOpen());
+    EXPECT_FALSE(page);
+    EXPECT_TRUE(log.Contains("MenuView no rtl view found."));
+
+    menu->Object().Destroy();
+    RunFrames(1);
+    manager->ShowView<MenuView>();
+    RunSeconds(0.5);
+    EXPECT_TRUE(manager->IsShowing<MenuView>());
+    EXPECT_TRUE(log.Contains("MenuView -> Null View's RTL Assets"));
+    EXPECT_FALSE(container.HasRtlView(TypeId::Of<UnregisteredView>()));
+    EXPECT_TRUE(log.Contains("Type didn't get in container."));
 }
 
 TEST_F(ViewManagerTest, NoOrderOfShowingHidingAndDestroyingLeavesInputBlocked) {

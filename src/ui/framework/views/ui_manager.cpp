@@ -77,7 +77,8 @@ bool UIManager::IsShowing(TypeId type) const {
 
 void UIManager::PlaceView(TypeId type) {
     const ViewContainer::ViewItem* item = viewContainer->TryGetViewItem(type);
-    const Ref<SceneObject> object = item ? InstantiateInactive(item->assetReference, viewParent) : nullptr;
+    const Ref<SceneObject> object =
+        item ? InstantiateInactive(viewContainer->ChooseTemplate(*item), viewParent) : nullptr;
     const Ref<BaseView> view = object ? object->GetComponent<BaseView>() : nullptr;
     if (PrepareView(type, view)) CreateHidden(*view);
 }
@@ -116,12 +117,18 @@ bool UIManager::IsRightToLeftLanguage(std::string_view localeCode) {
 }
 
 void UIManager::OnLanguageChange() {
-    LoadViews(IsRightToLeftLanguage(Localization::LanguageCode()));
+    const std::string& code = Localization::LanguageCode();
+    if (code.empty()) return Log::Warning("No active locale found.");
+    LoadViews(IsRightToLeftLanguage(code));
 }
 
 void UIManager::LoadViews(bool isRtl) {
     if (std::exchange(viewContainer->isRtlViews, isRtl) == isRtl) return;
     for (const TypeId type : views.Keys()) {
+        if (!viewContainer->HasRtlView(type)) {
+            Log::Error("{0} no rtl view found.", type.FullName());
+            continue;
+        }
         viewContainer->GenerateView(type, *this, {this, [this, type](Ref<BaseView> view) { ReplaceView(type, view); }});
     }
 }

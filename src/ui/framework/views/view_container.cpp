@@ -10,12 +10,26 @@ const ViewContainer::ViewItem* ViewContainer::TryGetViewItem(TypeId viewType) co
     return found == views.end() ? nullptr : &*found;
 }
 
-void ViewContainer::GenerateView(TypeId viewType, UIManager& manager, Action<Ref<BaseView>> result) const {
+bool ViewContainer::HasRtlView(TypeId viewType) const {
     const ViewItem* item = TryGetViewItem(viewType);
     if (!item) {
-        Log::Error("The view {} has no template.", viewType.Name());
-        return result(nullptr);
+        Log::Error("Type didn't get in container.");
+        return false;
     }
+    return item->rtlAssetReference.IsSet();
+}
+
+AssetReference ViewContainer::ChooseTemplate(const ViewItem& item) const {
+    if (!isRtlViews) return item.assetReference;
+    if (item.rtlAssetReference.IsSet()) return item.rtlAssetReference;
+    Log::Error("{0} -> Null View's RTL Assets", item.viewType.FullName());
+    return item.assetReference;
+}
+
+void ViewContainer::GenerateView(TypeId viewType, UIManager& manager, Action<Ref<BaseView>> result) const {
+    const ViewItem* item = TryGetViewItem(viewType);
+    // The manager reports it.
+    if (!item) return result(nullptr);
     const auto build = [&manager, result](const TemplateHandle& load) {
         Ref<BaseView> view;
         if (load.Succeeded()) {
@@ -24,7 +38,7 @@ void ViewContainer::GenerateView(TypeId viewType, UIManager& manager, Action<Ref
         }
         result(view);
     };
-    Catalogue::LoadAsync<ObjectTemplate>(&manager, item->assetReference).OnCompleted({&manager, build});
+    Catalogue::LoadAsync<ObjectTemplate>(&manager, ChooseTemplate(*item)).OnCompleted({&manager, build});
 }
 
 void ViewContainer::DestroyView(BaseView& view) const {

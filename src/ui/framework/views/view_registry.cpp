@@ -62,7 +62,9 @@ Ref<UITweenPreset> AddSlidingPanel(SceneObject& panel) {
 void RegisterViewTemplate(TypeId type, std::initializer_list<ViewLayer> layers, ViewMotion motion,
                           ObjectBuilder build) {
     const std::string key = "Views/" + type.Name();
-    Catalogue::RegisterTemplate(key, [build, motion](SceneObject& root) {
+    // The right-to-left template is the same builder: the canvas mirrors it, and its texts are made anew.
+    const std::string rtlKey = "Views/RTL/" + type.Name();
+    const ObjectBuilder buildView = [build, motion](SceneObject& root) {
         build(root);
         BaseView& view = *root.GetComponent<BaseView>();
         if (!view.viewAnimationAddOn && motion == ViewMotion::SlideAndFade) AddDefaultMotion(view);
@@ -70,8 +72,10 @@ void RegisterViewTemplate(TypeId type, std::initializer_list<ViewLayer> layers, 
         for (const Ref<Button>& button : root.GetComponentsInChildren<Button>(Search::IncludeInactive)) {
             button->Object().AddComponent<ButtonAnalyticsEventEmitter>()->parentView = &view;
         }
-    });
-    for (const ViewLayer layer : layers) Asset(ContainerOf(layer))->views.push_back({type, key});
+    };
+    Catalogue::RegisterTemplate(key, buildView);
+    Catalogue::RegisterTemplate(rtlKey, buildView);
+    for (const ViewLayer layer : layers) Asset(ContainerOf(layer))->views.push_back({type, key, rtlKey});
 }
 
 }  // namespace NORV::Velkor

@@ -1,0 +1,78 @@
+#include "backend/data/account_events.h"
+#include "core/data/scene_flow.h"
+#include "core/data/title_configs.h"
+#include "economy/data/economy_events.h"
+#include "platform/localization/localization.h"
+#include "platform/scene/scene.h"
+#include "support/game_fixture.h"
+#include "ui/data/social_media_data.h"
+#include "ui/framework/views/base_view.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/home/home_views.h"
+#include "ui/shell/shell_views.h"
+#include "ui/shell/social_media_utils.h"
+#include "ui/shell/startup_views.h"
+
+namespace NORV::Velkor {
+namespace {
+
+class ShellFlowsTest : public Testing::GameTest {
+protected:
+    void SetUp() override { Play("include steps/sign_in.scenario\nwait view HomeView\nwait gone SceneLoaderView"); }
+
+    Testing::LogCapture log;
+};
+
+TEST_F(ShellFlowsTest, LevelUpsThatComeTogetherAreEachSeenInTurn) {
+    std::vector<std::string> seen;
+    for (const char* level : {"3", "4"}) {
+        Asset<LevelUpdateScriptableEvent>()->Raise(
+            {.oldLevel = "2", .nextLevel = level, .OnLevelViewHide = {ApplicationOwner(), [&seen, level] {
+                                                                          seen.emplace_back(level);
+                                                                      }}});
+    }
+    Play("wait 1\nexpect ui.blocked == false");
+    EXPECT_EQ(seen, (std::vector<std::string>{"3", "4"}));
+}
+
+TEST_F(ShellFlowsTest, LinkingAnAccountBringsNoLoadingScreen) {
+    Asset<LoginProfileRequestEvent>()->Raise({.profileType = ProfileType::None, .isLinkingAccount = true});
+    Play("wait 1\nexpect ui.blocked == false");
+    EXPECT_FALSE(ViewManagerOf(ViewLayer::Global)->IsShowing<SceneLoaderView>());
+    EXPECT_TRUE(ViewManagerOf(ViewLayer::Main)->IsShowing<HomeView>());
+}
+
+TEST_F(ShellFlowsTest, ATagLineWithoutTheLanguageGivesWayToTheGamesOwn) {
+    Asset<LoadingTagLineData>()->Value() = {LanguageTexts{{"en", "Drive safely"}}};
+    const auto showLoading = [this] {
+        Asset(Events::SceneLoadingStart)->Raise();
+        Play("wait view SceneLoaderView\nwait 1");
+        const std::string line = Scenes::FindFirst<SceneLoaderView>()->loadingTagLine->GetText();
+        Asset(Events::SceneLoadingComplete)->Raise();
+        Play("wait gone SceneLoaderView");
+        return line;
+    };
+    EXPECT_EQ(showLoading(), "Drive safely");
+    Localization::SetLanguage(Localization::Arabic);
+    // The rebuilt screen picks a line once it has its own background, from its second showing on.
+    showLoading();
+    EXPECT_EQ(showLoading(), Localized("Velkor is for enhance drifters skills"));
+}
+
+TEST_F(ShellFlowsTest, ASocialLinkWithoutItsAccountOpensNothing) {
+    const Ref<SceneObject> holder =
+        ViewManagerOf(ViewLayer::Main)->GetView(TypeId::Of<HomeView>())->Object().CreateChild("Links", false);
+    AddSocialLinks(Kit::Box(*holder));
+    const Ref<SocialMediaUtils> links = holder->GetComponentInChildren<SocialMediaUtils>(Search::IncludeInactive);
+    Asset<SocialMediaData>()->Value() = {{SocialMediaPlatforms::youtubeUserName, "velkor"}};
+
+    links->OpenInstagramApp();
+    EXPECT_TRUE(log.Contains("names no instaGramUserName"));
+    EXPECT_FALSE(log.Contains("[Device] Opening"));
+    links->OpenYoutubeApp();
+    EXPECT_TRUE(log.Contains("velkor"));
+    EXPECT_EQ(log.Count("[Device] Opening"), 1);
+}
+
+}  // namespace
+}  // namespace NORV::Velkor
