@@ -21,7 +21,7 @@ class Car : public NorvNetworkViewObserver {
 public:
     void SerializeView(DataStreamWriter& writer, NetworkPrecision level) override {
         DataStreamUtility::WriteQuaternion(writer, Object().Rotation(), level);
-        for (const Vector3 vector : m_Motion) DataStreamUtility::WriteVector(writer, vector, level);
+        for (const Vector3& vector : m_Motion) DataStreamUtility::WriteVector(writer, vector, level);
     }
     void DeSerializeView(DataStreamReader& reader, NetworkPrecision level) override {
         m_Rotation = DataStreamUtility::ReadQuaternion(reader, level);

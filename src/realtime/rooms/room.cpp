@@ -19,11 +19,19 @@ NetworkPlayer* Room::FindPlayer(std::string_view playerId) {
 }
 
 void Room::SetIsVisible(bool isVisible) {
-    if (std::exchange(options.isVisible, isVisible) != isVisible) m_ClientWorld->Send(SetRoomVisibilityRpc{isVisible});
+    if (std::exchange(options.isVisible, isVisible) != isVisible) SetRoomVisibility(isVisible);
 }
 
 void Room::SetIsOpen(bool isOpen) {
-    if (std::exchange(options.isOpen, isOpen) != isOpen) m_ClientWorld->Send(SetRoomOpenStatusRpc{isOpen});
+    if (std::exchange(options.isOpen, isOpen) != isOpen) SetRoomOpenStatus(isOpen);
+}
+
+void Room::SetRoomVisibility(bool isVisible) {
+    m_ClientWorld->Send(SetRoomVisibilityRpc{isVisible});
+}
+
+void Room::SetRoomOpenStatus(bool isOpen) {
+    m_ClientWorld->Send(SetRoomOpenStatusRpc{isOpen});
 }
 
 void Room::SetCustomRoomProperties(const PropertyDictionary& properties) {

@@ -31,6 +31,10 @@ public:
     /// These two tell the server when the value is new.
     void SetIsVisible(bool isVisible);
     void SetIsOpen(bool isOpen);
+    /// These two tell the server in any case; the room's own flags change with the server's broadcast.
+    void SetRoomVisibility(bool isVisible);
+    void SetRoomOpenStatus(bool isOpen);
+    void UpdateRoomOptions(const RoomOptions& roomOptions) { options = roomOptions; }
     /// The room's own copy changes when the server's broadcast comes.
     void SetCustomRoomProperties(const PropertyDictionary& properties);
     void SetCustomProps(const TextMap& properties) { SetCustomRoomProperties(PropertyDictionary::From(properties)); }
