@@ -37,6 +37,9 @@ private:
 /// Runs the link's action once, on arriving in the garage, in place of the home view.
 class VelkorRemoteRedirectActionManager : public RemoteRedirectActionManager {
 public:
+    VelkorRemoteRedirectActionManager();
+
+    /// By the link's first segment.
     OrderedMap<std::string, std::shared_ptr<IRemoteRedirectionAction>> actions;
 
 protected:
