@@ -1,8 +1,11 @@
 #include "car/car_properties.h"
 #include "core/data/player_actor_data.h"
 #include "driver/driver.h"
+#include "online/data/selected_map_type_data.h"
 #include "platform/particles/particle_system.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "probes/probes.h"
 #include "world/data/nav_path_data.h"
 #include "world/pools/pool_system_manager.h"
@@ -37,6 +40,29 @@ std::string ShowingEffects() {
 void AddWorldProbes(Driver& driver) {
     driver.AddCommand("world drop",
                       [](const Words&) { Car().Body()->SetPosition(Car().Body()->Position() + Axis::Down * 10.f); });
+    // X Z HEADING [KM/H]: anywhere on the map. The car waits high above until the ground there has loaded.
+    driver.AddCommand("world go", [&driver](const Words& words) {
+        const Vector3 above(words.Number(0), 300, words.Number(1));
+        const Quaternion heading = Euler(0, words.Number(2), 0);
+        RigidBody& body = Car().carController->Body();
+        std::optional<RayHit> ground;
+        driver.WaitUntil(
+            [&] {
+                body.SetPose(above, heading);
+                body.SetVelocity({});
+                body.SetAngularVelocity({});
+                ground = Physics::Raycast(above, Axis::Down, 400, {Layers::Mask({"Ground"})});
+                return ground.has_value();
+            },
+            "the ground there");
+        body.SetPose(ground->point, heading);
+        body.SetVelocity(heading * Axis::Forward * float(words.Count() > 3 ? words.Number(3) / 3.6 : 0));
+        driver.Step(2);
+    });
+    // The map that the next start plays.
+    driver.AddCommand("world map", [](const Words& words) {
+        Asset<SelectedMapTypeData>()->SetSelectedMap(ParseEnum<GameplayMapType>(words.Text(0)).value());
+    });
     driver.AddCommand("world route", [](const Words& words) {
         Asset<NavPathData>()->RequestPlaceTargetMarker({words.Number(0), 0, words.Number(1)});
         Asset<NavPathData>()->StartTrackingMarker();

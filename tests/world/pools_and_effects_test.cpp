@@ -1,7 +1,11 @@
+#include "car/garage/data/visual_parts.h"
 #include "content/world/car_effects.h"
+#include "platform/particles/particle_system.h"
 #include "platform/render/texture.h"
 #include "support/frames.h"
+#include "support/plain_played_car.h"
 #include "world/data/effect_pools.h"
+#include "world/effects/car_vfx_controller.h"
 #include "world/effects/particles_group.h"
 #include "world/effects/ui_shine_scroller.h"
 #include "world/effects/vfx_modules.h"
@@ -79,6 +83,42 @@ TEST(ExhaustPoolTest, EffectsThatDiedWithTheirCarAreNotHandedOutAgain) {
     car->DestroyNow();
     pool->ReturnToPool(pipe);
     EXPECT_TRUE(pool->GetFromPool()->burbleParticle);
+}
+
+TEST(NitroEffectsTest, AFlameStandsAtEveryExhaustAndATrailAtEveryBrakeLightAfterEachNewModel) {
+    CarConfiguration configuration;
+    const Ref<CarProperties> hub = Testing::AddPlainPlayedCar(configuration, CareerType::Drifter, CarControl::Mine);
+    const auto locators = [&](std::string_view name, std::vector<float> sides) {
+        std::vector<Ref<SceneObject>> points;
+        for (const float x : sides) {
+            points.push_back(hub->Object().CreateChild(std::string(name)));
+            points.back()->SetLocalPosition({x, 0.4f, -2.3f});
+        }
+        return points;
+    };
+    hub->carLightLocators[CarLightType::Brake] = locators("Brake Light", {-0.7f, 0.7f});
+    RunFrames(2);
+    const auto placesOf = [&](std::string_view part) {
+        std::vector<Vector3> places;
+        for (const Ref<ParticleSystem>& effect : hub->GetComponentsInChildren<ParticleSystem>()) {
+            if (effect->Object().Name().find(part) != std::string::npos) places.push_back(effect->Object().Position());
+        }
+        return places;
+    };
+
+    // A model with two pipes, and then one with three: the flames of the first must not stay behind.
+    CarVFXController& nitro = *hub->Part<CarVFXController>();
+    nitro.AdjustNosExhaustPoints(locators("Pipe", {-0.4f, 0.4f}));
+    const std::vector<Ref<SceneObject>> pipes = locators("Pipe", {-0.5f, 0, 0.5f});
+    nitro.AdjustNosExhaustPoints(pipes);
+    RunFrames(1);
+    const std::vector<Vector3> flames = placesOf("Ex");
+    ASSERT_EQ(flames.size(), pipes.size());
+    for (const Ref<SceneObject>& pipe : pipes) {
+        EXPECT_EQ(
+            std::ranges::count_if(flames, [&](Vector3 flame) { return Distance(flame, pipe->Position()) < 1e-3f; }), 1);
+    }
+    EXPECT_EQ(placesOf("Lights").size(), 2);
 }
 
 TEST(EffectModuleTest, EmissionFollowsTheIntensityWithinItsRange) {
