@@ -46,6 +46,9 @@ void DriftingFrame(benchmark::State& state) {
     g_Allocations = 0;
     for (auto _ : state) Application::RunFrame(FrameLength);
     state.counters["allocations"] = benchmark::Counter(g_Allocations, benchmark::Counter::kAvgIterations);
+    // So that a car which has spun out and stopped is not taken for a steady drift.
+    state.counters["km/h"] = hub->carController->Speed();
+    state.counters["drifting"] = hub->IsDrifting();
     Application::Shutdown();
 }
 BENCHMARK(DriftingFrame)->Unit(benchmark::kMillisecond)->Iterations(3000);

@@ -8,6 +8,7 @@
 #include "car/garage/data/car_engine.h"
 #include "core/data/scene_flow.h"
 #include "gameplay/career/data/career_data.h"
+#include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/vehicle/vehicle_scene.h"
@@ -60,6 +61,13 @@ protected:
         request.responseAction = {ApplicationOwner(), [this](bool ok, std::string text) { answer = {ok, text}; }};
         Asset<RecallPlayerCarEvent>()->Raise(request);
     }
+
+    static Color LoaderColour() {
+        for (const Ref<MeshRenderer>& shape : Scenes::FindAll<MeshRenderer>()) {
+            if (shape->mesh->name == "Car Loader") return shape->materials.at(0)->GetColor("_Color");
+        }
+        throw std::runtime_error("No car shape is shown.");
+    }
 };
 
 TEST_F(SoloPlayTest, EveryCarHoldsADriftOnKeys) {
@@ -104,11 +112,14 @@ TEST_F(SoloPlayTest, TheCarIsRecalledOnlyFromAfarAndToAFreePlace) {
     Play("wait 1");
     Recall({});
     EXPECT_TRUE(answer.value().isSuccess);
+    EXPECT_EQ(LoaderColour().ToHex(), "E5484D") << "the crate is in the way";
     Recall({.isPlaceCar = true});
     EXPECT_EQ(answer.value().message, "Can't place car at that point.");
 
     crate->Object().DestroyNow();
     Recall({});
+    RunFrames();  // the shape shown before goes at the end of the frame
+    EXPECT_EQ(LoaderColour().ToHex(), "35C27A");
     std::optional<bool> isPlaced;
     Asset<RecallPlayerCarEvent>()->Raise(
         {true, false, {ApplicationOwner(), [&](bool ok, std::string) { isPlaced = ok; }}});
