@@ -8,6 +8,7 @@
 #include "platform/input/clipboard.h"
 #include "platform/localization/localization.h"
 #include "platform/phone/device.h"
+#include "social/data/profile_events.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -27,8 +28,10 @@ void BannedView::OnCreate() {
     const auto reasonParts = Split(ban.reason, ':');
     if (reasonParts.size() > 1) m_PlayerId = Trim(reasonParts[1]);
 
-    nameText->SetPlainText(PlayerConfig::PlayerName());
-    nameText->Object().SetActive(!IsBlank(PlayerConfig::PlayerName()));
+    // A player who never chose a name has only the prompt to choose one, which has no place here.
+    const std::string name = PlayerConfig::PlayerName();
+    nameText->SetPlainText(name);
+    nameText->Object().SetActive(!IsBlank(name) && name != Constant::UnnamedPlayer);
     idText->SetPlainText("#" + m_PlayerId);
     reasonText->SetPlainText(reasonParts[0]);
     timeLeftText->SetText(TimeLeftOf(ban));
