@@ -151,7 +151,8 @@ TEST_F(CarFunctions, ARentalEndsInADiscount) {
         FromJson<PlayerCarRentalProgress>(player.login.ReadOnlyData.at(Constant::ReadOnlyCarRentalProgress).Value);
     EXPECT_TRUE(progress.postRentalExpiryTicks.contains(rented.Id));
     EXPECT_FALSE(RentalEndOf(Buy(rented.Id, CurrencyType::Key, 25).inventoryItem));
-    EXPECT_EQ(Spent(CurrencyType::Key), 525);
+    // A quarter off the catalogue's 750 keys, rounded in the house's favour.
+    EXPECT_EQ(Spent(CurrencyType::Key), 563);
 }
 
 TEST_F(CarFunctions, APlateIsPaidForOnceAndTakesTheOtherOff) {
