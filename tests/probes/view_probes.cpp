@@ -17,13 +17,16 @@ Ref<BaseView> FindActiveView(const std::string& className) {
     return {};
 }
 
-/// For a screen that no button leads to.
-void OpenGarageView(const std::string& className) {
-    UIManager& garage = *Velkor::ViewManagerOf(Velkor::ViewLayer::Main);
-    for (const ViewContainer::ViewItem& item : garage.GetViewContainer().views) {
-        if (item.viewType.Name() == className) return garage.ShowView(item.viewType);
+/// For a screen that no button leads to: one of the garage's, or else one of the layer above.
+void OpenView(const std::string& className) {
+    for (const Velkor::ViewLayer layer : {Velkor::ViewLayer::Main, Velkor::ViewLayer::Global}) {
+        const Ref<UIManager> manager = Velkor::ViewManagerOf(layer);
+        if (!manager) continue;
+        for (const ViewContainer::ViewItem& item : manager->GetViewContainer().views) {
+            if (item.viewType.Name() == className) return manager->ShowView(item.viewType);
+        }
     }
-    throw ScenarioFailure("the garage has no " + className);
+    throw ScenarioFailure("no layer has " + className);
 }
 
 bool IsInputBlocked() {
@@ -45,7 +48,7 @@ void AddViewProbes(Driver& driver) {
         driver.WaitUntil([&] { return !FindActiveView(words.Text(0)); }, "that view to go");
     });
 
-    driver.AddCommand("open view", [](const Words& words) { OpenGarageView(words.Text(0)); });
+    driver.AddCommand("open view", [](const Words& words) { OpenView(words.Text(0)); });
 
     driver.AddProbe("views", [] {
         Driver::Value names = Driver::Value::array();
