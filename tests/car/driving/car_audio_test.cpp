@@ -80,6 +80,26 @@ TEST_F(CarAudioTest, TheEngineNoteFollowsTheRevsAndDropsAtAShift) {
     EXPECT_LT(expectNote(), high * 0.9f);
 }
 
+TEST_F(CarAudioTest, EachKindOfBackfireIsHeardOverTheEngine) {
+    SpawnWithEngine("V8");
+    const GamePlayCarController& controller = *hub->Part<GamePlayCarController>();
+    const auto expectHeard = [&](void (GamePlayCarController::*fire)() const) {
+        const float engine = Peak(Hear());
+        (controller.*fire)();
+        const float bang = Peak(Audio::Listen(0.2f));
+        EXPECT_GT(bang, engine * 1.25f);
+        EXPECT_LT(bang, 1);
+    };
+    // On the limiter with the throttle down, and the other two once it is lifted.
+    Press(Key::Up);
+    RunSeconds(1.5);
+    expectHeard(&GamePlayCarController::InvokeLimiterBackFireAction);
+    Press(Key::Up, false);
+    RunSeconds(0.3);
+    expectHeard(&GamePlayCarController::InvokeBackFireBurbleAction);
+    expectHeard(&GamePlayCarController::InvokeBackFireXBangAction);
+}
+
 TEST_F(CarAudioTest, TyresSquealOnAsphaltOnlyAndNothingClips) {
     SpawnWithEngine("V8");
     ASSERT_TRUE(driver->AccelerateTo(80));
