@@ -16,12 +16,15 @@
 #include "platform/canvas/text.h"
 #include "platform/input/input.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "realtime/client/network_client_controller.h"
+#include "realtime/client/network_data_helper.h"
 #include "support/game_fixture.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/hud/common_game_play_group.h"
 #include "ui/screens/hud/controls/character_controls.h"
 #include "ui/screens/hud/game_play_view.h"
+#include "ui/screens/hud/minimap/mini_map_controller.h"
 #include "ui/screens/hud/minimap/mini_map_ui_handler.h"
 #include "ui/screens/hud/navigation_arrow_view.h"
 #include "ui/screens/hud/speed_meters.h"
@@ -109,6 +112,62 @@ TEST_F(HudTest, TheMinimapTurnsHeadingUpHoldsFarIconsOnItsRimAndDropsRemovedOnes
     Play("wait 0.5");
     EXPECT_FALSE(map.Object().FindDescendant("Far"));
     EXPECT_FALSE(map.Object().FindDescendant("Fleeting"));
+}
+
+TEST(MiniMapPlayers, TheFullMapShowsOtherPlayersWhoseCareerCanBeRead) {
+    using RealtimeMultiplayer::NetworkPlayer;
+    RealtimeMultiplayer::NetworkDataHelper players;
+    const auto add = [&](uint8_t actorId, std::string playerId, std::optional<std::string> career) {
+        NetworkPlayer& player = players.networkPlayers[actorId];
+        player.actorId = actorId;
+        player.playerId = playerId;
+        if (career) player.customProperties["careerType"] = *career;
+        players.networkPositions[actorId] = {actorId * 10.0f, -5};
+    };
+    add(1, "me", "Drifter");
+    add(2, "a", "Drifter");
+    add(3, "b", "Police");
+    add(4, "c", "None");
+    add(5, "d", "2");
+    add(6, "e", "Wizard");
+    add(7, "f", std::nullopt);
+    players.networkPositions[8] = {};
+
+    std::vector<std::string> shown;
+    for (const auto& item : MiniMapController::OtherPlayerPositions(players, "me")) {
+        shown.push_back(fmt::format("{} {} {}", item->itemId, EnumName(item->itemType), item->GetPosition().x));
+        EXPECT_EQ(item->GetPosition().z, -5);
+    }
+    EXPECT_THAT(shown, testing::ElementsAre("Character_2 Drifter 20", "Character_3 Police 30", "Character_4 Police 40",
+                                            "Character_5 Drifter 50"));
+}
+
+TEST_F(HudTest, APlayerWhoLeavesGoesFromBothMapsEvenWhileTheFullMapIsOpen) {
+    StartPlaying();
+    const auto player = std::make_shared<MiniMapItemPosition>();
+    player->itemId = MiniMapController::PlayerItemId(9);
+    player->itemType = MiniMapItemType::Police;
+    player->Set(Car().Object().Position() + Car().Object().Forward() * 40.0f);
+    Asset<MiniMapEventCollection>()->addMiniMapItem.Raise(player);
+    Play("tap MiniMap\nwait view MiniMapView\nwait 0.5");
+    const auto icons = [] {
+        return std::ranges::count_if(Scenes::FindAll<MiniMapUiHandler>(Search::IncludeInactive), [](const auto& map) {
+            return map->Object().FindDescendant("Character_9") != nullptr;
+        });
+    };
+    EXPECT_EQ(icons(), 2);
+
+    // Out of range only: it stays on the open map.
+    Asset<MiniMapEventCollection>()->removeMiniMapItem.Raise({.itemId = player->itemId});
+    Play("wait 0.2");
+    EXPECT_EQ(icons(), 2);
+    RealtimeMultiplayer::NetworkPlayer leaver;
+    leaver.actorId = 9;
+    RealtimeMultiplayer::NetworkClientController::Instance()->GetNetworkDataHelper().onPlayerLeft(leaver);
+    Play("wait 0.2");
+    EXPECT_EQ(icons(), 0);
+    Play("tap Back\nwait gone MiniMapView\nwait 0.2");
+    EXPECT_EQ(icons(), 0);
 }
 
 TEST_F(HudTest, OnFootTheStickLocksIntoARunAndAPlacedCarLocksTheRecall) {
