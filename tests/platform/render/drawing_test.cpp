@@ -96,6 +96,53 @@ TEST_F(DrawingTest, AShadowFallsAwayFromTheSunAtEveryQuality) {
     EXPECT_NEAR(Brightness(PixelAt({-3, 0, 0})), Brightness(PixelAt({3, 0, 0})), 3);
 }
 
+/// How far apart two colours are, summed over the channels.
+int Distance(Color32 a, Color32 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+TEST_F(DrawingTest, AGlossyThingOnSandShowsItsShadowTheSkyTheHazeAndItsLamp) {
+    const Ref<SceneLighting> lighting = SceneObject::Create("Light")->AddComponent<SceneLighting>();
+    lighting->settings.sunElevation = 45;
+    lighting->settings.sunHeading = 90;
+    camera->clear = CameraClear::Sky;
+    camera->postProcessing = true;
+    camera->Object().SetPose({0, 3, -10}, Euler(10, 0, 0));
+    const TexturePtr sand = TexturePainter(128, 128, {0.76f, 0.62f, 0.44f, 1})
+                                .SetWrapping(true)
+                                .Noise({0.55f, 0.42f, 0.28f, 1}, 8)
+                                .ToTexture(TextureSettings::Tiling());
+    const Ref<MeshRenderer> ground = Place(Mesh::Quad(), Materials::Lit({.texture = sand}), {}, Vector3(4000));
+    ground->Object().SetEulerAngles({90, 0, 0});
+    const Ref<MeshRenderer> ball =
+        Place(Mesh::Sphere(), Materials::CarPaint({0.7f, 0.05f, 0.04f, 1}), {0, 1, 0}, Vector3(2));
+    Place(Mesh::Cube(), Materials::Lit({.color = Colors::Black, .emission = {4, 3, 1.5f}}), {-4, 1, 1}, Vector3(0.6f));
+
+    const Vector3 shaded{-1.6f, 0, 0}, lit{2.5f, 0, 0}, near{2.5f, 0, -4}, far{0, 0, 1500};
+    const Vector3 ballTop{0, 1.75f, -0.65f}, beyondLamp{-4.45f, 1, 1};
+    for (const RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) {
+        GraphicsSettings() = RenderSettings::For(quality);
+        SCOPED_TRACE(static_cast<int>(quality));
+        EXPECT_LT(Brightness(PixelAt(shaded)), Brightness(PixelAt(lit)) - 30);
+        // Haze veils the distance and leaves what is near.
+        const Color32 hazyFar = PixelAt(far), hazyNear = PixelAt(near);
+        lighting->settings.hazeDensity = 0;
+        EXPECT_GT(Distance(hazyFar, PixelAt(far)), 15);
+        EXPECT_LT(Distance(hazyNear, PixelAt(near)), 10);
+        lighting->settings.hazeDensity = LightingSettings().hazeDensity;
+
+        // The clear coat mirrors the sky, so the top of the ball is bluer than the paint.
+        const Color32 glossy = PixelAt(ballTop);
+        ball->SetMaterial(Materials::Lit({.color = {0.7f, 0.05f, 0.04f, 1}}));
+        EXPECT_GT(glossy.b, PixelAt(ballTop).b + 20);
+        ball->SetMaterial(Materials::CarPaint({0.7f, 0.05f, 0.04f, 1}));
+    }
+    // At the highest level the lamp glows past its edges.
+    const int glow = Brightness(PixelAt(beyondLamp));
+    GraphicsSettings().bloom = false;
+    EXPECT_GT(glow, Brightness(PixelAt(beyondLamp)) + 6);
+}
+
 TEST_F(DrawingTest, EqualThingsShareACallUntilOneHasItsOwnValues) {
     Graphics::DrawFrame();
     const int emptyFrame = Graphics::Statistics().drawCalls;
