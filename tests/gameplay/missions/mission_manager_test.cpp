@@ -194,6 +194,24 @@ TEST_F(MissionTest, TheReturnToTheGaragePaysForTheDriftsOnce) {
     Play("expect player.xp == 251\nexpect coins == 2050");
 }
 
+// A steady drifter scores some 700 points a minute, so a quarter of an hour with the starting coins buys the second
+// car, and ten minutes do not.
+TEST_F(MissionTest, AQuarterOfAnHourOfDriftingBuysTheSecondCar) {
+    StartAs(CareerType::Drifter);
+    const auto driftAndReturn = [this](int drifts) {
+        for (int drift = 0; drift < drifts; ++drift) Drift(150);
+        ReturnToGarage();
+    };
+    driftAndReturn(47);
+    Play("expect coins < 10000");
+    driftAndReturn(23);
+    Play("expect coins >= 10000");
+
+    Asset<RequestPurchaseCarScriptableEvent>()->Raise({CurrencyType::Coin, "car-turath"});
+    Settle();
+    Play("expect garage.owned contains car-turath");
+}
+
 TEST_F(MissionTest, ARefusedClaimKeepsTheDriftsAndAPlayerWithoutACareerIsPaidToo) {
     SignIn(SmallCatalogue);
     Drift(500);
