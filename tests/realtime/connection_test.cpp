@@ -79,6 +79,12 @@ TEST_F(ConnectionTest, NoStateIsADeadEnd) {
     // An answer that is passed on when the lobby is already gone.
     player->masterServerConnectionConfig.serverIp = "127.0.0.1";
     player.ConnectToLobby();
+    // Once more on the open connection, and to a game server from the lobby: nothing changes.
+    player.StartConnecting();
+    player->Connect(player.identity, player.ticket, ServerConnection::GameServer);
+    Testing::RunFrames(3);
+    EXPECT_TRUE(player.IsIn(ConnectedToMasterServer));
+    EXPECT_THAT(player.disconnections, SizeIs(1));
     const CreateOrJoinGameResponseRpc answer = player.Create();
     player->DisConnect();
     Await([&] { return player.IsIn(DisConnected); });
