@@ -15,6 +15,7 @@
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/lobby/lobby_views.h"
 #include "ui/screens/settings/settings_views.h"
+#include "ui/screens/store/store_views.h"
 #include "ui/shell/global_ui_manager.h"
 #include "ui/shell/main_ui_manager.h"
 #include "ui/shell/shell_views.h"
@@ -74,6 +75,7 @@ void RegisterShellContent() {
     RegisterCareerViews();
     RegisterLobbyViews();
     RegisterSettingsViews();
+    RegisterStoreViews();
     RegisterLoadingBackgrounds();
     RegisterCurrencyIcon(CurrencyType::Key, "key.png");
     RegisterCurrencyIcon(CurrencyType::Coin, "coin.png");

@@ -42,4 +42,6 @@ struct LevelUpViewData : ViewDataContext {
     bool isLevelUpdateFromTutorial = false;
 };
 
+void RegisterStoreViews();
+
 }  // namespace NORV::Velkor

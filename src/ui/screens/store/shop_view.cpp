@@ -1,0 +1,122 @@
+#include "ui/screens/store/shop_view.h"
+
+#include "car/data/nitro_data.h"
+#include "economy/data/game_inventory_data.h"
+#include "economy/data/store_data.h"
+#include "platform/base/text.h"
+#include "platform/canvas/controls.h"
+#include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
+#include "platform/tween/transform_tweens.h"
+#include "services/data/analytics_log_event.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/framework/widgets/tab_group_handler.h"
+#include "ui/screens/home/home_views.h"
+#include "ui/shell/global_ui_manager.h"
+
+namespace NORV::Velkor {
+
+std::string FormatAdWait(TimeSpan wait) {
+    return fmt::format("{}H:{}M:{}S ", wait.Hours(), wait.Minutes(), wait.Seconds());
+}
+
+void ShopView::OnCreate() {
+    VelkorDataView::OnCreate();
+    m_StoreTypesIndexMap = {{0, "Keys Store"}, {1, "Decal Token Store"}, {3, "Spin Wheel Store"}};
+    tabGroupHandler->onTabSelect.Add(this, &ShopView::OnTabSelect);
+}
+
+void ShopView::OnDestroy() {
+    if (tabGroupHandler) tabGroupHandler->onTabSelect.RemoveAll(this);
+}
+
+void ShopView::OnEnable() {
+    const auto& stores = m_StoreData->Value().store;
+    nitroBoostButton->SetActive(m_NitroData->Value().enableNitroSystem && stores.contains(StoreType::Nitro));
+}
+
+void ShopView::ShowStoreButtons() {
+    const auto* tokens = m_StoreData->Value().store.Find(StoreType::EngineToken);
+    decalTokenButton->SetActive(tokens && !tokens->empty());
+}
+
+void ShopView::Show() {
+    VelkorDataView::Show();
+    ShowStoreButtons();
+    tabGroupHandler->OnSelectTab(ShopTab::Keys);
+}
+
+void ShopView::Show(const ShopViewData& record) {
+    VelkorDataView::Show(record);
+    const ShopViewData* data = ViewData();
+    if (!data) return;
+    ShowStoreButtons();
+    if (!decalTokenButton->IsActive() && data->tabIndex == ShopTab::EngineTokens) {
+        GlobalUI()->ShowComingSoonToast();
+        return OnBack();
+    }
+    tabGroupHandler->OnSelectTab(data->tabIndex);
+    if (data->stackBaseView == TypeId::Of<ShopView>()) return;
+
+    if (data->views) {
+        for (const auto& [type, button] : buttonDictionary) {
+            button->SetActive(std::ranges::find(*data->views, type) != data->views->end());
+        }
+        if (data->hideSettingsButton) settingsButton->SetActive(false);
+    }
+    LogStoreVisit(*data);
+}
+
+void ShopView::LogStoreVisit(const ShopViewData& data) const {
+    const std::string* storeType = m_StoreTypesIndexMap.Find(data.tabIndex);
+    if (!storeType || !data.fromBaseView) return;
+    Asset<AnalyticsLogEvent>()->Log("store_visit",
+                                    {{"store_type", *storeType}, {"from_screen_name", data.fromBaseView.Name()}});
+}
+
+void ShopView::OnTabSelect(int tabIndex) {
+    if (tabIndex == ShopTab::Cars) return;
+    if (ShopViewData* data = ViewData()) data->tabIndex = tabIndex;
+    if (tabIndex < 0 || tabIndex >= std::ssize(selectedTabTransforms) || !selectedTabTransforms[tabIndex]) return;
+    const Ref<SceneObject> marker = selectedTabTransforms[tabIndex];
+    marker->SetLocalScale(Vector3(1));
+    Tweens::Scale(marker, 1.2f, 0.25f).SetLoops(4, LoopType::Yoyo).SetEase(Ease::InOutSine);
+}
+
+void ShopView::OnBack() {
+    Hide(false, true);
+}
+
+void ShopView::IntractableBackButton(bool isIntractable) {
+    viewBackButton->SetInteractable(isIntractable);
+    buttonBlocker->SetActive(!isIntractable);
+    headerBlocker->SetActive(!isIntractable);
+}
+
+void ShopView::OnFreeCoins() {
+    if (!m_AdRewardsData->requestRewardAd) return;
+    m_AdRewardsData->requestRewardAd.Invoke(Constant::FreeCoinInStore, true, {this, &ShopView::OnFreeCoinsAnswer});
+}
+
+void ShopView::OnFreeCoinsAnswer(const RewardAdResponse& response) {
+    // A reward is announced by the reward popup.
+    if (response.isSuccess) return;
+    const std::string text = response.errorMessage == "Wait Message"
+                                 ? LocalizedDynamic("Wait Message", FormatAdWait(response.dateTime))
+                                 : Localized(response.errorMessage);
+    GlobalUI()->ShowToastMessageView(text, MessageType::Error);
+}
+
+void ShopBoostsView::UpdateBoostInView() {
+    const Inventory* nitro = m_GameInventoryData->GetPlayerInventory<SimpleNitro>();
+    numberOfBoostsText->SetText(std::to_string(nitro ? nitro->count : 0));
+}
+
+void ShopCarView::Show() {
+    VelkorBaseView::Show();
+    const Ref<UIManager> manager = ViewManagerOf(ViewLayer::Main);
+    manager->HideView<ShopView>(true, false);
+    manager->ShowView<CarSelectionView>();
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,87 @@
+#pragma once
+
+// The store: one screen with a tab for each kind of goods. Other screens open it through their view manager with a
+// ShopViewData that names the tab (store_views.h).
+
+#include "economy/data/ad_reward_data.h"
+#include "platform/base/date_time.h"
+#include "ui/framework/views/velkor_base_view.h"
+#include "ui/screens/store/store_views.h"
+
+namespace NORV {
+class Button;
+class Text;
+}  // namespace NORV
+
+namespace NORV::Velkor {
+
+class GameInventoryData;
+class NitroData;
+class StoreData;
+class TabGroupHandler;
+
+namespace ShopTab {
+inline constexpr int Nitro = 2;
+/// It hands over to the car list at once, so it is the one tab that the store does not remember.
+inline constexpr int Cars = 7;
+}  // namespace ShopTab
+
+class ShopView final : public VelkorDataView<ShopViewData> {
+public:
+    Ref<Button> viewBackButton;
+    Ref<TabGroupHandler> tabGroupHandler;
+    /// Shown while the back button is disabled.
+    Ref<SceneObject> buttonBlocker, headerBlocker;
+    Ref<SceneObject> decalTokenButton, nitroBoostButton, settingsButton;
+    OrderedMap<TypeId, Ref<SceneObject>> buttonDictionary;
+    /// By tab index: the marker that pulses when its tab is chosen.
+    std::vector<Ref<SceneObject>> selectedTabTransforms;
+
+    void Show() override;
+    void Show(const ShopViewData& data) override;
+    void OnBack();
+    /// The spin wheel turns it off while it turns.
+    void IntractableBackButton(bool isIntractable);
+    void OnFreeCoins();
+    void OnTabSelect(int tabIndex);
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    void ShowStoreButtons();
+    void LogStoreVisit(const ShopViewData& data) const;
+    void OnFreeCoinsAnswer(const RewardAdResponse& response);
+
+    Asset<StoreData> m_StoreData;
+    Asset<NitroData> m_NitroData;
+    Asset<AdsRewardsData> m_AdRewardsData;
+    OrderedMap<int, std::string> m_StoreTypesIndexMap;
+};
+
+/// The nitro tab: the player's nitro above the packs.
+class ShopBoostsView final : public VelkorBaseView {
+public:
+    Ref<Text> numberOfBoostsText;
+
+    void UpdateBoostInView();
+
+protected:
+    void OnEnable() override { UpdateBoostInView(); }
+
+private:
+    Asset<GameInventoryData> m_GameInventoryData;
+};
+
+/// Hands over to the car list, with the store kept on the back stack.
+class ShopCarView final : public VelkorBaseView {
+public:
+    void Show() override;
+};
+
+/// "{0}H:{1}M:{2}S ", as the free rewards say how long to wait.
+std::string FormatAdWait(TimeSpan wait);
+
+}  // namespace NORV::Velkor
