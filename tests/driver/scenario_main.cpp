@@ -62,7 +62,11 @@ Outcome RunGame(RunOptions& options) {
     script.Seek(options.resumeAt);
     if (options.resumeTicks != 0) {
         Clock::Advance(DateTime(options.resumeTicks) - Clock::UtcNow());
-        if (script.IsInteractive()) fmt::print("ok\n");
+        // The answer to the restart line, which the one who types is waiting for.
+        if (script.IsInteractive()) {
+            fmt::print("ok\n");
+            std::fflush(stdout);
+        }
     }
     Random::InitState(options.seed + options.resumeAt);
 
