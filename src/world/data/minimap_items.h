@@ -51,6 +51,13 @@ public:
     void Set(Vector3 position) { itemData = position; }
 };
 
+/// A speed camera of the game server, whose id is "SpeedCamera_" and its index in the server's list.
+class MiniMapSpeedCameraItem : public MiniMapItemPosition {
+public:
+    /// The side of the square that a broken camera no longer watches, in map units.
+    int rectSize = 0;
+};
+
 class MiniMapTransformItem : public MiniMapItems<Ref<SceneObject>> {
 public:
     Vector3 GetPosition() const override { return itemData ? itemData->Position() : Vector3(0); }

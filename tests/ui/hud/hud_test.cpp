@@ -1,5 +1,6 @@
 // The HUD's rules that hud.scenario cannot reach by touch alone.
 
+#include "backend/data/backend_player.h"
 #include "backend/data/remote_settings.h"
 #include "camera_character/data/camera_data.h"
 #include "camera_character/data/character_mobile_input.h"
@@ -16,8 +17,10 @@
 #include "platform/canvas/text.h"
 #include "platform/input/input.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "realtime/client/match_making_calls.h"
 #include "realtime/client/network_client_controller.h"
 #include "realtime/client/network_data_helper.h"
+#include "realtime/client/service_calls.h"
 #include "support/game_fixture.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
 #include "ui/framework/views/velkor_ui_manager.h"
@@ -168,6 +171,53 @@ TEST_F(HudTest, APlayerWhoLeavesGoesFromBothMapsEvenWhileTheFullMapIsOpen) {
     EXPECT_EQ(icons(), 0);
     Play("tap Back\nwait gone MiniMapView\nwait 0.2");
     EXPECT_EQ(icons(), 0);
+}
+
+TEST_F(HudTest, ASpeedCameraShowsWhatTheGameServerSaysOfIt) {
+    using namespace RealtimeMultiplayer;
+    StartPlaying();
+    const Ref<NetworkClientController> client = NetworkClientController::Instance();
+    const LoginResult& login = Asset<BackendPlayerScriptableData>()->Value().loginResult;
+    const Json servers = Json::parse(login.TitleData.at(MasterServerTitleKey));
+    client->masterServerConnectionConfig.serverIp = servers[ServerVersion]["ip"];
+    client->masterServerConnectionConfig.serverPort = servers[ServerVersion]["port"];
+    NetworkPlayer player;
+    player.playerId = login.PlayerId;
+    client->Connect(player, login.SessionTicket, ServerConnection::MasterServer);
+    WaitUntil([&] { return client->IsConnected(); });
+    client->GetNetworkCalls<MatchMakingCalls>()->StartGame("Drifters", "HighwayDefault");
+    SpeedCameraNetworkControllerData& cameras = *client->GetSpeedCameraNetworkControllerData();
+    WaitUntil([&] { return cameras.SpeedCameraBufferElements().has_value(); });
+
+    // The second names a camera that this server does not have.
+    for (const char* id : {"SpeedCamera_0", "SpeedCamera_99"}) {
+        const auto camera = std::make_shared<MiniMapSpeedCameraItem>();
+        camera->itemId = id;
+        camera->itemType = MiniMapItemType::SpeedCamera;
+        camera->rectSize = 120;
+        camera->Set(Car().Object().Position() + Car().Object().Forward() * 30.0f);
+        Asset<MiniMapEventCollection>()->addMiniMapItem.Raise(camera);
+    }
+    Play("wait 0.5");
+    cameras.DamageCamera(0, SpeedCameraBufferElement::Intact);
+    WaitUntil([&] { return cameras.SpeedCameraBufferElements()->front().health == 0; });
+    for (const char* id : {"SpeedCamera_0", "SpeedCamera_99"})
+        Asset<MiniMapEventCollection>()->updateSpeedCameraMiniMapItem.Raise(id);
+    Play("wait 0.2");
+
+    const SceneObject& map = Part<MiniMapGameplayUiHandler>().Object();
+    const SpeedCameraMiniMapUiItem& broken =
+        *map.FindDescendant("SpeedCamera_0")->GetComponent<SpeedCameraMiniMapUiItem>();
+    EXPECT_TRUE(broken.brokenCameraIcon->IsActive());
+    EXPECT_FALSE(broken.cameraIcon->IsActive());
+    EXPECT_TRUE(broken.drifterRangeImage->Object().IsActive());
+    EXPECT_EQ(broken.drifterRangeImage->Size(), Vector2(120));
+    EXPECT_EQ(broken.Object().Parent()->Name(), "Low_Layer") << "under the players' icons";
+    const SpeedCameraMiniMapUiItem& unknown =
+        *map.FindDescendant("SpeedCamera_99")->GetComponent<SpeedCameraMiniMapUiItem>();
+    EXPECT_TRUE(unknown.cameraIcon->IsActive());
+    EXPECT_FALSE(unknown.drifterRangeImage->Object().IsActive());
+    EXPECT_EQ(SpeedCameraMiniMapUiItem::IndexOf("SpeedCamera_x1"), std::nullopt);
 }
 
 TEST_F(HudTest, OnFootTheStickLocksIntoARunAndAPlacedCarLocksTheRecall) {

@@ -37,6 +37,23 @@ ObjectBuilder IconBuilder(std::string icon, Color color) {
     };
 }
 
+/// Whole or broken, over the square that a broken camera leaves unwatched.
+void BuildSpeedCameraIcon(SceneObject& object) {
+    const Kit::Box root = Kit::Box(object).Sized(Kit::TouchTarget, Kit::TouchTarget);
+    const Ref<MiniMapUiItem> item = root.Add<MiniMapUiItem>();
+    const Ref<SpeedCameraMiniMapUiItem> camera = root.Add<SpeedCameraMiniMapUiItem>();
+    const auto range = [&](std::string_view name, Color color) {
+        const auto square = Hud::Shape(root.Child(name).Hidden(), color.WithAlpha(0.28f), 0);
+        square->SetBorder(2, color.WithAlpha(0.8f));
+        return square;
+    };
+    camera->drifterRangeImage = range("DrifterRange", Palette::Drifter);
+    camera->policeRangeImage = range("PoliceRange", Palette::Police);
+    camera->cameraIcon = item->selectAnimationRect = AddBadge(root, "photo_camera", Palette::Raised);
+    camera->brokenCameraIcon = AddBadge(root, "no_photography", Palette::Bad).Hidden();
+    root.TouchArea({item, &MiniMapUiItem::OnSelectItem});
+}
+
 /// `origin` has no size; its place is the world's origin while the picture lies at rest.
 void AddMapContent(MiniMapUiHandler& handler, Kit::Box origin, float routeThickness) {
     const auto picture = Hud::Shape(origin.Child("Picture"), Colors::White, 0);
@@ -72,15 +89,20 @@ void AddZoom(MiniMapView& view, Kit::Box corner) {
 void RegisterMiniMapIcons() {
     using enum MiniMapItemType;
     static const std::tuple<MiniMapItemType, const char*, Color> Looks[] = {
-        {Drifter, "sports_motorsports", Palette::Drifter}, {Police, "local_police", Palette::Police},
-        {OtherPlayer, "person", Palette::Raised},          {StaticMapLocation, "place", Palette::Drifter},
-        {SpeedCamera, "photo_camera", Palette::Raised},    {WantedPlayer, "star", Palette::Bad},
+        {Drifter, "sports_motorsports", Palette::Drifter},
+        {Police, "local_police", Palette::Police},
+        {OtherPlayer, "person", Palette::Raised},
+        {StaticMapLocation, "place", Palette::Drifter},
+        {WantedPlayer, "star", Palette::Bad},
     };
     for (const auto& [type, icon, color] : Looks) {
         const std::string key = "Minimap/Icon/" + EnumName(type);
         Catalogue::RegisterTemplate(key, IconBuilder(icon, color));
         Asset<MiniMapItemData>()->miniMapItem[type] = key;
     }
+    const std::string cameraKey = "Minimap/Icon/" + EnumName(SpeedCamera);
+    Catalogue::RegisterTemplate(cameraKey, BuildSpeedCameraIcon);
+    Asset<MiniMapItemData>()->miniMapItem[SpeedCamera] = cameraKey;
     Catalogue::RegisterPreparedTemplate(
         PlaceIconKey("*"),
         [](const std::string& key) { return IconBuilder(key.substr(PlaceIconKey("").size()), Palette::Raised); },

@@ -4,10 +4,13 @@
 #include "camera_character/abilities/vehicle_drive.h"
 #include "car/car_properties.h"
 #include "core/data/player_actor_data.h"
+#include "gameplay/career/data/career_data.h"
 #include "platform/base/json_record.h"
 #include "platform/canvas/image.h"
 #include "platform/render/texture.h"
 #include "platform/tween/transform_tweens.h"
+#include "realtime/client/network_client_controller.h"
+#include "realtime/client/service_calls.h"
 #include "social/data/party_service.h"
 #include "ui/framework/kit/style.h"
 #include "world/data/map_keys.h"
@@ -41,6 +44,70 @@ void MiniMapUiItem::OnSelectItem() {
     path->SetTarget(Actor().gameplayCharacter->ObjectRef(), miniMapItem, false);
     Tweens::KillAll(selectAnimationRect);
     Tweens::Scale(selectAnimationRect, 1.1f, 1).From(Vector3(1)).SetLoops(4, LoopType::Yoyo).SetEase(Ease::InOutSine);
+}
+
+std::optional<int> SpeedCameraMiniMapUiItem::IndexOf(std::string_view itemId) {
+    constexpr std::string_view Prefix = "SpeedCamera_";
+    if (!itemId.starts_with(Prefix)) return std::nullopt;
+    const std::string_view digits = itemId.substr(Prefix.size());
+    int index = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (error != std::errc() || end != digits.data() + digits.size() || index < 0) return std::nullopt;
+    return index;
+}
+
+void SpeedCameraMiniMapUiItem::OnCreate() {
+    Asset<MiniMapEventCollection>()->updateSpeedCameraMiniMapItem.AddListener(this,
+                                                                              &SpeedCameraMiniMapUiItem::OnUpdate);
+}
+
+void SpeedCameraMiniMapUiItem::SetUiItemData(MiniMapUiHandler& handler, std::shared_ptr<MiniMapSpeedCameraItem> item) {
+    m_MiniMapUiHandler = &handler;
+    m_ItemIndex = IndexOf(item->itemId);
+    m_MiniMapSpeedCameraItem = std::move(item);
+    Refresh();
+}
+
+void SpeedCameraMiniMapUiItem::OnUpdate(const std::string& itemId) {
+    if (m_MiniMapSpeedCameraItem && itemId == m_MiniMapSpeedCameraItem->itemId) Refresh();
+}
+
+void SpeedCameraMiniMapUiItem::Refresh() {
+    using RealtimeMultiplayer::NetworkClientController;
+    const Ref<NetworkClientController> client = NetworkClientController::Instance();
+    const auto* cameras = client ? client->GetSpeedCameraNetworkControllerData() : nullptr;
+    if (!cameras || !cameras->SpeedCameraBufferElements() || !m_ItemIndex || !m_MiniMapUiHandler) return;
+    const auto& list = *cameras->SpeedCameraBufferElements();
+    // The server's list may be shorter than the map's, or from another map.
+    if (*m_ItemIndex >= static_cast<int>(list.size())) return;
+
+    const bool isBroken = list[static_cast<size_t>(*m_ItemIndex)].health == 0;
+    const auto showRange = [this](RectTransform& range) {
+        range.SetSize(Vector2(static_cast<float>(m_MiniMapSpeedCameraItem->rectSize)));
+        range.Object().SetActive(true);
+    };
+    const auto moveTo = [this](MiniMapLayerType layer) {
+        Object().SetParent(&m_MiniMapUiHandler->GetLayerParent(layer), Keep::World);
+    };
+    switch (Asset<CareerData>()->GetActiveCareerType()) {
+        case CareerType::Police:
+            if (isBroken) {
+                moveTo(MiniMapLayerType::High);
+                showRange(*policeRangeImage);
+            } else {
+                policeRangeImage->Object().SetActive(false);
+            }
+            break;
+        case CareerType::Drifter:
+            moveTo(isBroken ? MiniMapLayerType::Low : MiniMapLayerType::High);
+            if (isBroken) showRange(*drifterRangeImage);
+            drifterRangeImage->Object().SetActive(isBroken);
+            break;
+        default:
+            break;
+    }
+    cameraIcon->SetActive(!isBroken);
+    brokenCameraIcon->SetActive(isBroken);
 }
 
 void MiniMapUiHandler::OnCreate() {
@@ -112,6 +179,10 @@ void MiniMapUiHandler::CreateIcon(const MiniMapItemPtr& item) {
         rectangle.SetAnchoredPosition(PlaceOf(*item));
         Arrange(rectangle);
         if (IsInParty(item->itemId)) icon->GetComponentInChildren<Image>()->SetColor(PartyPlayerColor);
+        if (auto camera = std::dynamic_pointer_cast<MiniMapSpeedCameraItem>(item)) {
+            if (const Ref<SpeedCameraMiniMapUiItem> display = icon->GetComponent<SpeedCameraMiniMapUiItem>())
+                display->SetUiItemData(*this, std::move(camera));
+        }
     };
     InstanceHandle& load = m_MapItems[item->itemId].load;
     load = Catalogue::InstantiateAsync(this, item->itemPrefab, &GetLayerParent(item->layerType));

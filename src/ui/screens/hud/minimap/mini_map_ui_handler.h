@@ -36,6 +36,29 @@ public:
     void OnSelectItem();
 };
 
+class MiniMapUiHandler;
+
+/// On a speed camera's icon: whole or broken, and to police and drifters the square that a broken one leaves
+/// unwatched. Its health is the game server's.
+class SpeedCameraMiniMapUiItem final : public Component {
+public:
+    Ref<SceneObject> cameraIcon, brokenCameraIcon;
+    Ref<RectTransform> drifterRangeImage, policeRangeImage;
+
+    void SetUiItemData(MiniMapUiHandler& handler, std::shared_ptr<MiniMapSpeedCameraItem> item);
+    /// The camera's index in the server's list; none for an id that names no index.
+    static std::optional<int> IndexOf(std::string_view itemId);
+
+private:
+    void OnCreate() override;
+    void OnUpdate(const std::string& itemId);
+    void Refresh();
+
+    Ref<MiniMapUiHandler> m_MiniMapUiHandler;
+    std::shared_ptr<MiniMapSpeedCameraItem> m_MiniMapSpeedCameraItem;
+    std::optional<int> m_ItemIndex;
+};
+
 class MiniMapUiHandler : public Component {
 public:
     Ref<Image> miniMapImage;
@@ -53,6 +76,8 @@ public:
     const MinimapConfig& Config() const { return m_Config; }
     /// Where an icon at `point` is drawn, on a round map of that radius.
     static Vector2 ClampToRim(Vector2 point, float radius, float boundOffset);
+    /// Later layers draw on top.
+    SceneObject& GetLayerParent(MiniMapLayerType layer);
 
 protected:
     void OnCreate() override;
@@ -79,7 +104,6 @@ private:
     void UpdateCarArrow();
     void CreateIcon(const MiniMapItemPtr& item);
     Vector2 PlaceOf(const MiniMapItem& item) const;
-    SceneObject& GetLayerParent(MiniMapLayerType layer);
 
     Asset<MiniMapItemData> m_Items;
     MinimapConfig m_Config;
