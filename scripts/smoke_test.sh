@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# smoke_test.sh BIN: each program answers --help, starts without a display, and stops cleanly on SIGTERM.
+# smoke_test.sh BIN: each program answers --help; the game and its servers start without a display and stop cleanly
+# on SIGTERM. The picture makers only answer --help, since they write into the checkout's assets.
 set -euo pipefail
 bin=$1
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
 for program in "$bin"/velkor*; do
-    name=$(basename "$program")
     "$program" --help > /dev/null
-    [[ $name == velkor-scenario ]] && continue
-    SDL_VIDEODRIVER=offscreen "$program" --data "$data/$name" > "$data/$name.log" 2>&1 &
+done
+
+for name in velkor velkor-services velkor-chat-server; do
+    SDL_VIDEODRIVER=offscreen "$bin/$name" --data "$data/$name" > "$data/$name.log" 2>&1 &
     sleep 4
     if ! kill -TERM $! || ! wait $!; then
         cat "$data/$name.log"
