@@ -6,11 +6,14 @@
 #include "car/garage/data/car_configuration.h"
 #include "car/garage/data/car_data_assets.h"
 #include "car/garage/data/car_engine.h"
+#include "car/garage/presentation/car_light_controller.h"
+#include "core/data/player_actor_data.h"
 #include "core/data/scene_flow.h"
 #include "gameplay/career/data/career_data.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "support/game_fixture.h"
@@ -96,6 +99,18 @@ TEST_F(SoloPlayTest, ACarThatCannotBeSpawnedLeadsBackToTheGarage) {
     Catalogue::RegisterTemplate("Not A Car", [](SceneObject&) {});
     Asset<CarConfigurationData>()->Value()->gameCarAssetReferenceRef = "Not A Car";
     Play("play start\nwait gone SceneLoaderView\nexpect game.state == Garage");
+}
+
+TEST_F(SoloPlayTest, TheBrakeLampsLightFromATenthOfThePedal) {
+    Play("include steps/play.scenario");
+    const CarProperties& hub = *Asset<PlayerActorData>()->Value().gameplayCar;
+    VehicleController& car = *hub.carController;
+    car.isExternallyControlled = true;
+    for (const float pedal : {0.09f, 0.1f, 0.0f, 0.5f}) {
+        car.inputs.brake = pedal;
+        RunFrames();
+        EXPECT_EQ(hub.Part<CarLightController>()->BrakeLightOn(), pedal >= 0.1f) << pedal;
+    }
 }
 
 TEST_F(SoloPlayTest, TheCarIsRecalledOnlyFromAfarAndToAFreePlace) {
