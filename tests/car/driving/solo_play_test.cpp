@@ -1,5 +1,6 @@
 #include "camera_character/abilities/character_locomotion_controller.h"
 #include "camera_character/abilities/vehicle_drive.h"
+#include "camera_character/data/character_events.h"
 #include "car/car_properties.h"
 #include "car/data/drift_data.h"
 #include "car/driving/common_gameplay_manager.h"
@@ -92,6 +93,16 @@ TEST_F(SoloPlayTest, EveryCarCornersWithGripForThePolice) {
         EXPECT_GT(std::abs(car.Body().AngularVelocity().y) * car.Speed() / 3.6f, 7.5f);
         EXPECT_GT(car.Object().Up().y, 0.99f);
     });
+}
+
+TEST_F(SoloPlayTest, TheLoadingScreenLeavesASecondAfterTheDriverIsSeated) {
+    Play("include steps/sign_in.scenario\nwait gone SceneLoaderView\nplay career Drifter");
+    std::optional<double> seated, loaded;
+    Asset(Events::CharacterSpawnComplete)->AddListener(ApplicationOwner(), [&] { seated = Time::UnscaledNow(); });
+    Asset(Events::SceneLoadingComplete)->AddListener(ApplicationOwner(), [&] { loaded = Time::UnscaledNow(); });
+    Play("play start\nexpect car.driven\nexpect car.grounded");
+    ASSERT_TRUE(seated && loaded);
+    EXPECT_NEAR(*loaded - *seated, 1, 0.1);
 }
 
 TEST_F(SoloPlayTest, ACarThatCannotBeSpawnedLeadsBackToTheGarage) {
