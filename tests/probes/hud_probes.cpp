@@ -21,6 +21,10 @@ void AddHudProbes(Driver& driver) {
                     [hud] { return hud()->gamePlayCarItemGroup->IsRepairButtonAnimationPlaying(); });
     driver.AddProbe("hud.canRecall",
                     [hud] { return hud()->gamePlayCharacterItemGroup->recallCarButton->IsInteractable(); });
+    driver.AddProbe("hud.resetShown", [hud] {
+        return std::ranges::any_of(hud()->gamePlayCarItemGroup->carResetButtons,
+                                   [](const Ref<SceneObject>& button) { return button->IsActive(); });
+    });
     driver.AddProbe("hud.routePoints", [] { return Asset<NavPathData>()->Value().uiPath.size(); });
 }
 

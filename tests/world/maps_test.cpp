@@ -2,6 +2,7 @@
 
 #include "content/world/map_plan.h"
 #include "content/world/world_content.h"
+#include "gameplay/career/data/career_data.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -80,6 +81,34 @@ TEST_P(MapTest, SpawnPointsAndPlacesLieOnOneNetworkOfRoads) {
         EXPECT_TRUE(!path.empty() && Distance(OnGround(path.back()), goal) < 3) << goal.x << ", " << goal.y;
     }
     EXPECT_GE(Catalogue::Load<Sprite>(MinimapKey(GetParam()))->Size().x, 2 * plan->design.halfSize);
+}
+
+TEST(SpawnTest, PlayStartsAtARandomSpawnPointAndAnOfficerAtAPoliceOne) {
+    RegisterWorldContent();
+    const MapDesign& design = MapPlan::Of(GameplayMapType::HighwayLite)->design;
+    const auto startsAmong = [](const std::vector<Vector3>& spawns) {
+        const Vector3 start = Asset<GamePlayCarSpawnTargetData>()->playerSpawnTarget->Position();
+        const auto at = std::ranges::find_if(
+            spawns, [&](Vector3 spawn) { return Distance(Vector2(spawn), OnGround(start)) < 0.01f; });
+        return at == spawns.end() ? -1 : static_cast<int>(at - spawns.begin());
+    };
+    std::set<int> starts;
+    for (int play = 0; play < 12; ++play) {
+        CareerProgressionPtr& career = Asset<CareerData>()->Value().playerCareerConfig.playerCareerProgression;
+        if (play % 3) {
+            career = std::make_shared<DrifterCareerProgression>();
+        } else {
+            career = std::make_shared<PoliceCareerProgression>();
+        }
+        Catalogue::LoadScene(EnumName(GameplayMapType::HighwayLite), LoadSceneMode::Single);
+        if (play % 3) {
+            starts.insert(startsAmong(design.spawns));
+        } else {
+            EXPECT_GE(startsAmong(design.policeSpawns), 0);
+        }
+    }
+    EXPECT_FALSE(starts.contains(-1));
+    EXPECT_GE(starts.size(), 2) << "the same spawn point every time";
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, MapTest,

@@ -6,6 +6,7 @@
 #include "camera_character/data/character_mobile_input.h"
 #include "car/car_properties.h"
 #include "car/damage/car_damage_controller.h"
+#include "car/data/drift_data.h"
 #include "core/data/game_settings.h"
 #include "core/data/player_actor_data.h"
 #include "core/data/scriptable_timer.h"
@@ -26,6 +27,7 @@
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/hud/common_game_play_group.h"
 #include "ui/screens/hud/controls/character_controls.h"
+#include "ui/screens/hud/drift_point_collection_popup.h"
 #include "ui/screens/hud/game_play_view.h"
 #include "ui/screens/hud/minimap/mini_map_controller.h"
 #include "ui/screens/hud/minimap/mini_map_ui_handler.h"
@@ -90,6 +92,21 @@ TEST_F(HudTest, TheRepairButtonPulsesFromTheDamageToTheRepairEvenAcrossAPause) {
     Play("expect hud.repairPulses == false");
     Car().Part<CarDamageController>()->carDamagedAction();
     Play("tap Pause\ntap Resume\nexpect hud.repairPulses\ntap Repair\nexpect hud.repairPulses == false");
+}
+
+TEST_F(HudTest, ADriftShowsItsPointsMultiplierAndHoldBarUntilItIsLost) {
+    StartPlaying();
+    DriftData& drift = Asset<DriftDataVariable>()->Value();
+    Asset(Events::DriftStart)->Raise();
+    drift.driftSessionPoints = 1234;
+    drift.multiplier = 2.5f;
+    drift.holdTimeProgress = 0.4f;
+    Play("wait shown DriftPopup\nwait text \"1234\"");
+    const DriftPointCollectionPopup& popup = Part<DriftPointCollectionPopup>();
+    EXPECT_EQ(popup.multiplierText->GetText(), "<sub>X</sub>2.5");
+    EXPECT_FLOAT_EQ(popup.driftSlider->FillAmount(), 0.4f);
+    Asset(Events::DriftLost)->Raise();
+    Play("wait hidden DriftPopup");
 }
 
 TEST_F(HudTest, TheMinimapTurnsHeadingUpHoldsFarIconsOnItsRimAndDropsRemovedOnes) {
