@@ -101,6 +101,11 @@ TEST_F(CarPresentation, LampsSwitchAndKeepBlinkingAcrossAChangeOfModel) {
     Settle();
     EXPECT_TRUE(IsLit("EMIS_Brakelight"));
     EXPECT_FALSE(IsLit("EMIS_Mainlight") || IsLit("EMIS_Reverselight"));
+    lights.SetBrakeLightOn(false);
+    lights.SetMainLightOn(true);
+    lights.SetReverseLightOn(true);
+    EXPECT_TRUE(IsLit("EMIS_Mainlight") && IsLit("EMIS_Reverselight"));
+    EXPECT_FALSE(IsLit("EMIS_Brakelight"));
 
     const auto nextFlash = [&] {
         WaitUntil([] { return !IsLit("EMIS_Leftindicatorlight"); });
