@@ -33,6 +33,7 @@
 #include "ui/screens/hud/minimap/mini_map_ui_handler.h"
 #include "ui/screens/hud/navigation_arrow_view.h"
 #include "ui/screens/hud/speed_meters.h"
+#include "world/data/drone_data.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -286,6 +287,18 @@ TEST_F(HudTest, ADriftersWantedLevelShowsItsStarsAndBarsAndGroundsTheDrone) {
     wanted->OnDrifterWantedLevelChanged.Raise({});
     Play("wait shown Drone");
     EXPECT_FALSE(group.wantedMiniMapEffectImage->Object().IsActive());
+}
+
+TEST_F(HudTest, EveryPlayHasOneWarningOfTheDronesRange) {
+    const auto flyAndCount = [this] {
+        Play("tap Drone\nwait view DroneControlView\ntap Back\nwait gone DroneControlView");
+        return Asset<DroneData>()->droneNearToBoundRange.Count();
+    };
+    StartPlaying();
+    const size_t listeners = flyAndCount();
+    EXPECT_GT(listeners, 0);
+    Play("play leave\nwait probe game.state == Garage\nplay start\nwait view GamePlayView\nwait probe car.driven");
+    EXPECT_EQ(flyAndCount(), listeners);
 }
 
 TEST_F(HudTest, TheArrowLeadsFromWaypointToWaypoint) {
