@@ -6,6 +6,7 @@
 #include "car/data/drift_data.h"
 #include "car/data/nitro_data.h"
 #include "car/garage/presentation/car_light_controller.h"
+#include "car/garage/presentation/car_lod_instruments.h"
 #include "core/data/player_actor_data.h"
 #include "core/data/scene_flow.h"
 #include "driver/driver.h"
@@ -91,6 +92,11 @@ void AddCarProbes(Driver& driver) {
     });
     driver.AddProbe("car.brake_lamps", [] { return Car().Part<CarLightController>()->BrakeLightOn(); });
     driver.AddProbe("car.reverse_lamps", [] { return Car().Part<CarLightController>()->ReverseLightOn(); });
+    // Degrees by which the rev counter's needle stands off its rest.
+    driver.AddProbe("car.rpm_needle", [] {
+        const DashboardDial& dial = Car().GetComponentInChildren<CarLodDashboardController>()->rpmDashboardDial;
+        return Angle(dial.originalRotation, dial.needleTransform->LocalRotation());
+    });
     driver.AddProbe("car.marks", [] { return Asset<VehicleScene>()->skidMarks->MarkCount(); });
     driver.AddProbe("car.dents", [] {
         return Car().Part<CarDamageController>()->GetCarDamage<CarBodyDamage>()->AppliedDamageMeshRequests().size();
