@@ -88,6 +88,19 @@ TEST_F(HudTest, TheWheelPedalsAndMeterFollowTheSettings) {
     Play("wait 0.3\nexpect hud.throttle == 0");
 }
 
+TEST_F(HudTest, EveryControlHeldAsTheHudHidesIsLetGo) {
+    StartPlaying();
+    Play("hold Gas\nhold Brake\nhold Left\nhold Handbrake\nhold Nitro\nwait 0.5");
+    const VehicleInputs& held = Car().carController->inputs;
+    EXPECT_GT(held.throttle, 0);
+    EXPECT_GT(held.brake, 0);
+    EXPECT_LT(held.steer, 0);
+    EXPECT_GT(held.handbrake, 0);
+    Play("tap Drone\nwait view DroneControlView\nwait 0.2");
+    for (const float value : {held.throttle, held.brake, held.steer, held.handbrake, held.boost})
+        EXPECT_NEAR(value, 0, 1e-3f);
+}
+
 TEST_F(HudTest, TheRepairButtonPulsesFromTheDamageToTheRepairEvenAcrossAPause) {
     StartPlaying();
     Play("expect hud.repairPulses == false");
