@@ -42,5 +42,20 @@ TEST_F(DeepLinkTest, AStoreLinkOpensItsTabInPlaceOfTheHomeViewOnce) {
     EXPECT_FALSE(IsOpen<ShopView>());
 }
 
+TEST_F(DeepLinkTest, ATabThatTheStoreDoesNotHaveOpensItsFirstTab) {
+    const Testing::LogCapture log;
+    options.link = "velkor://open?ShopRemoteRedirectAction/99";
+    Play("include steps/sign_in.scenario\nwait view ShopView");
+    EXPECT_EQ(ViewManagerOf(ViewLayer::Main)->GetView<ShopView>()->tabGroupHandler->SelectedIndex(), ShopTab::Keys);
+
+    // The next start signs in by itself.
+    options.link = "velkor://open?ShopRemoteRedirectAction/x";
+    Restart();
+    Play("wait view ShopView");
+    EXPECT_EQ(ViewManagerOf(ViewLayer::Main)->GetView<ShopView>()->tabGroupHandler->SelectedIndex(), ShopTab::Keys);
+    EXPECT_TRUE(log.Contains("The store has no tab \"99\""));
+    EXPECT_TRUE(log.Contains("The store has no tab \"x\""));
+}
+
 }  // namespace
 }  // namespace NORV::Velkor
