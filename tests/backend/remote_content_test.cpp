@@ -157,9 +157,9 @@ TEST_F(RemoteContentTest, ACataloguePictureCannotChooseWhereItIsStored) {
 TEST(ExtensionFinderTest, TellsTypesByTheirFirstBytes) {
     const auto xml = [](size_t tagOffset) { return "<?xml" + std::string(tagOffset - 5, ' ') + "<svg>"; };
     const std::pair<std::string, const char*> cases[] = {
-        {"", ""},           {"\xFF", ""},      {"\xFF\xD8", "jpg"}, {"\x89PNG", ""},
-        {Png(1), "png"},    {"II*\0"s, "tif"}, {"MM\0*"s, "tif"},   {"\x78\x9C", "svga"},
-        {xml(1023), "svg"}, {xml(1024), ""},   {"RIFF", ""},
+        {"", ""},          {"\xFF", ""},      {"\xFF\xD8", "jpg"},  {"\x89PNG", ""},    {Png(1), "png"},
+        {"II*\0"s, "tif"}, {"MM\0*"s, "tif"}, {"\x78\x9C", "svga"}, {xml(1023), "svg"}, {xml(1024), ""},
+        {"RIFF", ""},      {"<SVG>", "svg"},  {"BM", "bmp"},        {"GIF89a", "gif"},
     };
     for (const auto& [bytes, type] : cases) EXPECT_EQ(ExtensionFinder::TryGetExtension(bytes).value_or(""), type);
 }

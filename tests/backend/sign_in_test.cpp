@@ -152,6 +152,20 @@ TEST_F(SignInTest, AnEmailAccountIsFoundOnASecondDeviceUntilItsTokenExpires) {
     EXPECT_EQ(Preferences::GetInt("SelectedPlayerProfile"), 0);
 }
 
+TEST_F(SignInTest, TheTokenIsKeptWhereOnlyThePlayerCanReadIt) {
+    using enum std::filesystem::perms;
+    Preferences::Open(Files::DataFolder() / "preferences.db");
+    Launch();
+    Register();
+    RequestLogin(ProfileType::Email);
+    Preferences::Save();
+    ASSERT_FALSE(Preferences::GetString("NorvOpenIdToken").empty());
+    for (const char* file : {"preferences.db", "preferences.db-wal"}) {
+        EXPECT_EQ(std::filesystem::status(Files::DataFolder() / file).permissions() & all, owner_read | owner_write)
+            << file;
+    }
+}
+
 TEST_F(SignInTest, LinkingAndSigningOut) {
     const Asset<LinkedBackendAccountListData> linked;
     SignIn();

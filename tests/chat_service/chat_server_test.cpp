@@ -143,7 +143,7 @@ TEST_F(ChatServerTest, APartyFillsUpAndOutlivesItsLeader) {
     }
     EXPECT_TRUE(leader.Hears("party " + leader.Id() + " 4"));
     fifth.party->RespondInvitation(partyId, "", 0);
-    HeardSoFar(fifth);
+    EXPECT_TRUE(fifth.Hears("join failed PartyFull"));
     EXPECT_TRUE(log.Contains(" : PartyFull"));
 
     HeardSoFar(third);
@@ -170,6 +170,7 @@ TEST_F(ChatServerTest, AKickedMemberCanNeitherListenNorReturn) {
     int overheard = 0;
     member.client->Network().RegisterNamedMessageHandler(partyId, {&member, [&] { ++overheard; }});
     member.party->RespondInvitation(partyId, "", 0);
+    EXPECT_TRUE(member.Hears("join failed PartyNoMoreExist"));
     member.client->SubscribeChannel({ChannelType::Public, {partyId}});
     EXPECT_TRUE(member.Hears("subscribed " + partyId + " Channel Not Found"));
     EXPECT_TRUE(log.Contains(" : PartyNoMoreExist"));

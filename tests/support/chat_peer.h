@@ -27,7 +27,8 @@ public:
     Ref<Chat::ChatClient> client;
     Ref<Chat::ChatParty> party;
     /// "connected", "disconnected REASON", "subscribed NAME RESULT", "NAME: TEXT", "private TEXT",
-    /// "status ID CODE TEXT", "invited PARTY", "joined", "left", "party LEADER COUNT", "party: TEXT".
+    /// "status ID CODE TEXT", "invited PARTY", "join failed CODE", "joined", "left", "party LEADER COUNT", "party:
+    /// TEXT".
     std::deque<std::string> heard;
 
 private:
@@ -40,6 +41,9 @@ private:
     void OnFriendStatusUpdate(const std::string& id, uint8_t code, const std::string& text) override;
     void OnPrivateMessage(const Chat::OnPrivateTextMessage& message) override;
     void OnChannelTextMessage(const std::string& channel, const Chat::OnChannelTextMessage& message) override;
+    void OnPartyJoinFailed(const std::string&, Chat::JoinPartyResponseCode code) override {
+        heard.push_back("join failed " + EnumName(code));
+    }
     void OnPartyJoin(const std::string&) override { heard.push_back("joined"); }
     void OnPartyLeft(const std::string&) override { heard.push_back("left"); }
     void OnPartyUpdate() override;

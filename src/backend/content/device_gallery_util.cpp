@@ -19,9 +19,7 @@ std::string ExtensionOf(const std::string& path) {
     return extension.empty() ? extension : extension.substr(1);
 }
 
-void PrepareUpload(const std::string& path, PermissionCallbackType permission, PickAction<std::string> action) {
-    Log::Info("File path: " + path);
-    if (path.empty()) return action(false, permission, UnknownImageExtensions, "");
+void LoadForUpload(const std::string& path, PermissionCallbackType permission, const PickAction<std::string>& action) {
     const std::string extension = ExtensionOf(path);
     Log::Info(extension);
     if (extension == "gif") {
@@ -40,6 +38,17 @@ void PrepareUpload(const std::string& path, PermissionCallbackType permission, P
         action(true, permission, isPng ? "png" : "jpg", std::string(bytes.begin(), bytes.end()));
     };
     Gallery::CropSquare(std::move(*picture), CroppedSide, {ApplicationOwner(), encode});
+}
+
+void PrepareUpload(const std::string& path, PermissionCallbackType permission, PickAction<std::string> action) {
+    Log::Info("File path: " + path);
+    if (path.empty()) return action(false, permission, UnknownImageExtensions, "");
+    try {
+        LoadForUpload(path, permission, action);
+    } catch (const std::exception& fault) {
+        Log::Exception(fault, "preparing a picture for upload");
+        action(false, permission, "", "");
+    }
 }
 
 void LoadTexture(const std::string& path, PickAction<TexturePtr> action) {

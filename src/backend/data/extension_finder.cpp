@@ -5,6 +5,20 @@ namespace {
 
 using namespace std::string_view_literals;
 
+// The signatures, under the names that the format table goes by.
+constexpr std::string_view jpg = "\xFF\xD8"sv;
+constexpr std::string_view bmp = "BM"sv;
+constexpr std::string_view gif = "GIF"sv;
+constexpr std::string_view png = "\x89PNG\r\n\x1A\n"sv;
+constexpr std::string_view svg_small = "<svg"sv;
+constexpr std::string_view svg_capital = "<SVG"sv;
+constexpr std::string_view intel_tiff = "II\x2A\0"sv;
+constexpr std::string_view motorola_tiff = "MM\0\x2A"sv;
+constexpr std::string_view svg_xml_small = "<?xml"sv;
+constexpr std::string_view svg_xml_capital = "<?XML"sv;
+/// The header of a zlib stream at the default level.
+constexpr std::string_view svga = "\x78\x9C"sv;
+
 struct ImageFormat {
     std::string_view signature;
     const char* type;
@@ -12,16 +26,25 @@ struct ImageFormat {
     bool needsSvgTag = false;
 };
 
-constexpr ImageFormat ImageFormats[] = {
-    {"\xFF\xD8"sv, "jpg"},    {"BM"sv, "bmp"},          {"GIF"sv, "gif"},       {"\x89PNG\r\n\x1A\n"sv, "png"},
-    {"<svg"sv, "svg"},        {"<SVG"sv, "svg"},        {"II\x2A\0"sv, "tif"},  {"MM\0\x2A"sv, "tif"},
-    {"<?xml"sv, "svg", true}, {"<?XML"sv, "svg", true}, {"\x78\x9C"sv, "svga"},
+/// Tried in this order; the first that matches decides.
+constexpr ImageFormat imageFormats[] = {
+    {jpg, "jpg"},
+    {bmp, "bmp"},
+    {gif, "gif"},
+    {png, "png"},
+    {svg_small, "svg"},
+    {svg_capital, "svg"},
+    {intel_tiff, "tif"},
+    {motorola_tiff, "tif"},
+    {svg_xml_small, "svg", true},
+    {svg_xml_capital, "svg", true},
+    {svga, "svga"},
 };
 
 bool HasSvgTag(std::string_view bytes, size_t from) {
     constexpr size_t SearchLimit = 1024;
     for (size_t offset = from; offset < SearchLimit && offset < bytes.size(); ++offset) {
-        if (IsImage(bytes, "<svg", offset) || IsImage(bytes, "<SVG", offset)) return true;
+        if (IsImage(bytes, svg_small, offset) || IsImage(bytes, svg_capital, offset)) return true;
     }
     return false;
 }
@@ -29,7 +52,7 @@ bool HasSvgTag(std::string_view bytes, size_t from) {
 }  // namespace
 
 std::optional<std::string> TryGetExtension(std::string_view bytes) {
-    for (const ImageFormat& format : ImageFormats) {
+    for (const ImageFormat& format : imageFormats) {
         if (!IsImage(bytes, format.signature)) continue;
         if (format.needsSvgTag && !HasSvgTag(bytes, format.signature.size())) break;
         return format.type;

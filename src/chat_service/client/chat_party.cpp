@@ -81,7 +81,10 @@ void ChatParty::OnPartyInvitationReceived(const JoinPartyInvitationMessage& invi
 
 void ChatParty::OnPartyJoinResponse(const JoinPartyResponse& response) {
     Log::Error("Party {} : {}", response.partyId, response.joinPartyResponseCode);
-    if (response.joinPartyResponseCode != JoinPartyResponseCode::Success) return;
+    if (response.joinPartyResponseCode != JoinPartyResponseCode::Success) {
+        if (partyCallbacks) partyCallbacks->OnPartyJoinFailed(response.partyId, response.joinPartyResponseCode);
+        return;
+    }
     if (!m_TeamParty || m_TeamParty->Name() != response.partyId)
         m_TeamParty = std::make_unique<TeamParty>(*this, response.partyId);
     if (partyCallbacks) partyCallbacks->OnPartyJoin(response.partyId);

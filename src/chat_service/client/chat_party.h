@@ -12,6 +12,8 @@ class ChatParty;
 
 class IParty {
 public:
+    /// The server refused to let the player in.
+    virtual void OnPartyJoinFailed(const std::string& partyId, JoinPartyResponseCode responseCode) {}
     virtual void OnPartyJoin(const std::string& partyId) {}
     virtual void OnPartyLeft(const std::string& partyId) {}
     /// New party data, or a member's new properties.

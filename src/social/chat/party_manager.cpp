@@ -71,6 +71,10 @@ void NorvPartyService::UpdateUserCustomProperties(const std::string& properties)
     if (Team()) Team()->UpdateUserCustomProperties(properties);
 }
 
+void NorvPartyService::OnPartyJoinFailed(const std::string&, Chat::JoinPartyResponseCode responseCode) {
+    Log::Error("Party Join failed : {}", responseCode);
+}
+
 void NorvPartyService::OnPartyJoin(const std::string& partyId) {
     partyChatMessages.clear();
     partyJoinAction.Invoke(partyId);

@@ -29,6 +29,7 @@ public:
     void UpdateUserCustomProperties(const std::string& properties) override;
 
 private:
+    void OnPartyJoinFailed(const std::string& partyId, Chat::JoinPartyResponseCode responseCode) override;
     void OnPartyJoin(const std::string& partyId) override;
     void OnPartyLeft(const std::string& partyId) override;
     void OnPartyUpdate() override;
