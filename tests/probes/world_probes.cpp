@@ -22,11 +22,13 @@ CarProperties& Car() {
     return *Asset<PlayerActorData>()->Value().gameplayCar;
 }
 
-/// The tyre and nitro effects of the player's car that have particles, in alphabetical order.
-std::string ShowingEffects() {
+/// The tyre and nitro effects of the player's car that have particles, or that are making them, in alphabetical
+/// order.
+std::string ShowingEffects(bool emittingOnly) {
     std::set<std::string> names;
     for (const Ref<ParticleSystem>& system : Car().GetComponentsInChildren<ParticleSystem>()) {
-        if (system->ParticleCount() == 0) continue;
+        const bool isEmitting = system->IsPlaying() && system->settings.emissionEnabled;
+        if (emittingOnly ? !isEmitting : system->ParticleCount() == 0) continue;
         const Ref<PooledObjectTracker> pooled = system->GetComponentInParent<PooledObjectTracker>();
         const std::string name =
             pooled ? pooled->GetPoolName().substr(pooled->GetPoolName().find('/') + 1) : system->Object().Name();
@@ -77,7 +79,14 @@ void AddWorldProbes(Driver& driver) {
         const Ref<VehicleGhostRig> ghost = Scenes::FindFirst<VehicleGhostRig>(Search::IncludeInactive);
         return ghost ? ghost->Object().Position().x : 0;
     });
-    driver.AddProbe("effects.showing", ShowingEffects);
+    driver.AddProbe("effects.showing", [] { return ShowingEffects(false); });
+    driver.AddProbe("effects.emitting", [] { return ShowingEffects(true); });
+    // METRES: the car goes up that far and falls from there.
+    driver.AddCommand("world lift", [&driver](const Words& words) {
+        RigidBody& body = Car().carController->Body();
+        body.SetPosition(body.Position() + Axis::Up * float(words.Number(0)));
+        driver.Step();
+    });
 }
 
 }  // namespace NORV::Testing
