@@ -20,9 +20,25 @@ TEST(ChatMessages, ASenderCannotChooseWhoItIsOrMakeUpAKind) {
     const auto& text = dynamic_cast<const PrivateTextMessage&>(*message);
     EXPECT_EQ(text.message, "hi");
     EXPECT_TRUE(!text.isMineMessage && text.senderId.empty() && text.receiverId.empty());
-    for (const char* json : {R"({"messageType":7})", R"({"messageType":"Manager"})", "{}", "[]", "{"}) {
-        EXPECT_THROW(ChatMessageJsonConverter::DeSerializeMessage(json), JsonError) << json;
+    EXPECT_TRUE(dynamic_cast<const ChannelTextMessage*>(
+        ChatMessageJsonConverter::DeSerializeMessage(R"({"messageType":"1"})").get()));
+    EXPECT_EQ(ChatMessageJsonConverter::DeSerializeMessage("null"), nullptr);
+    const std::pair<const char*, const char*> unreadable[] = {
+        {R"({"messageType":7})", "Unknown value type '7' error message : "},
+        {R"({"messageType":"Manager"})", "Unable to parse value object"},
+        {"{}", "Unable to parse value object"},
+        {"[]", "Unable to parse value object"},
+        {"{", ""},
+    };
+    for (const auto& [json, reason] : unreadable) {
+        try {
+            ChatMessageJsonConverter::DeSerializeMessage(json);
+            ADD_FAILURE() << json;
+        } catch (const JsonError& error) {
+            EXPECT_THAT(error.what(), testing::StartsWith(reason)) << json;
+        }
     }
+    EXPECT_THROW(PartyChatMessageJsonConverter::DeSerializeMessage(R"({"messageType":"Lobby"})"), JsonError);
 }
 
 TEST(ChatMessages, AnAnnouncementCarriesItsConfig) {

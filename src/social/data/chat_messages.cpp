@@ -2,11 +2,12 @@
 
 #include "platform/base/json_record.h"
 #include "platform/base/log.h"
+#include "social/data/typed_message_reader.h"
 
 namespace NORV::Velkor {
 
 DEFINE_JSON(ChatMessage, (), (messageId, messageType, senderName, msgTime, playerTagData),
-            .TypeKey("messageType", "Unknown value type ")
+            .TypeKey("messageType", "No such kind of message: ")
                 .Subtype<ChatMessage>(ChatMessageType::ChatMessage)
                 .Subtype<ChannelTextMessage>(ChatMessageType::ChannelTextMessage)
                 .Subtype<PrivateTextMessage>(ChatMessageType::PrivateTextMessage)
@@ -51,7 +52,7 @@ std::optional<ChannelAnnouncementConfig> ChannelAnnouncementMessage::GetAnnounce
 }
 
 ChatMessagePtr ChatMessageJsonConverter::DeSerializeMessage(std::string_view json) {
-    return FromJson<ChatMessagePtr>(json);
+    return ReadTypedMessage<ChatMessage, ChatMessageType>(json);
 }
 
 }  // namespace NORV::Velkor

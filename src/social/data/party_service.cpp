@@ -3,11 +3,12 @@
 #include "online/data/selected_map_type_data.h"
 #include "platform/base/json_record.h"
 #include "platform/scene/routine.h"
+#include "social/data/typed_message_reader.h"
 
 namespace NORV::Velkor {
 
 DEFINE_JSON(PartyChatMessage, (), (messageType),
-            .TypeKey("messageType", "Unknown value type ")
+            .TypeKey("messageType", "No such kind of message: ")
                 .Subtype<PartyTextMessage>(PartyChatMessageType::PartyTextMessage)
                 .Subtype<PartyGameMatchingMessage>(PartyChatMessageType::PartyGameMatchingMessage)
                 .Subtype<PartyMemberDecalUpdatedMessage>(PartyChatMessageType::PartyMemberDecalUpdatedMessage)
@@ -18,7 +19,7 @@ DEFINE_JSON(PartyMemberDecalUpdatedMessage, (PartyChatMessage), (url, windowUrl)
 DEFINE_JSON(PartyGameServerMatchingMessage, (PartyChatMessage), (gameId, selectedMap));
 
 PartyChatMessagePtr PartyChatMessageJsonConverter::DeSerializeMessage(std::string_view json) {
-    return FromJson<PartyChatMessagePtr>(json);
+    return ReadTypedMessage<PartyChatMessage, PartyChatMessageType>(json);
 }
 
 void PartyServiceData::WaitForInviteTrigger(const std::string& playerId) {
