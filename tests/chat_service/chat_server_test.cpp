@@ -5,6 +5,7 @@
 #include <future>
 
 #include "chat_service/client/client_add_ons.h"
+#include "chat_service/server/chat_server.h"
 #include "local_services/chat_server_process.h"
 #include "local_services/secrets.h"
 #include "platform/base/files.h"
@@ -15,6 +16,15 @@ namespace NORV::Chat {
 namespace {
 
 using namespace Testing;
+
+TEST(ChatServerHost, ListensOnThePortOfItsArgumentOrOnTheDefault) {
+    const std::pair<const char*, std::optional<uint16_t>> cases[] = {
+        {"server_host_port=4000", 4000},   {"-server_host_port= 4001", 4001}, {"server_host_port=0", 7777},
+        {"server_host_port=port", 7777},   {"server_host_port=70000", 7777},  {"server_host_port", std::nullopt},
+        {"other_port=4000", std::nullopt},
+    };
+    for (const auto& [argument, port] : cases) EXPECT_EQ(Server::ReadServerHostPort(argument), port) << argument;
+}
 
 class ChatServerTest : public testing::Test {
 protected:

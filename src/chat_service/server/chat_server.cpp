@@ -34,6 +34,13 @@ void BuildChatServer(SceneObject& object, const ChatServerSettings& settings) {
     object.AddComponent<ChatServer>(settings);
 }
 
+std::optional<uint16_t> ReadServerHostPort(std::string_view argument) {
+    const std::vector<std::string> parts = Split(argument, '=');
+    if (parts.size() < 2 || Trim(ReplaceAll(parts[0], "-", "")) != "server_host_port") return std::nullopt;
+    const int port = ParseInt(Trim(parts[1])).value_or(0);
+    return port > 0 && port <= 0xFFFF ? port : ChatServer::DefaultPort;
+}
+
 void ChatServer::OnCreate() {
     Application::SetTargetFrameRate(targetFrameRate);
     connectionAddressData = {m_Settings.listenAddress, DefaultPort, m_Settings.listenAddress};
@@ -44,12 +51,8 @@ void ChatServer::ReadServerConfigFromArgs() {
     Log::Info("{}", Application::CommandLine().size());
     for (const std::string& argument : Application::CommandLine()) {
         Log::Info(argument);
-        const std::vector<std::string> parts = Split(argument, '=');
-        if (parts.size() < 2) continue;
-        if (Trim(ReplaceAll(parts[0], "-", "")) == "server_host_port") {
-            const int port = ParseInt(Trim(parts[1])).value_or(0);
-            connectionAddressData.Port = port > 0 && port <= 0xFFFF ? port : DefaultPort;
-        }
+        if (Split(argument, '=').size() < 2) continue;
+        if (const std::optional<uint16_t> port = ReadServerHostPort(argument)) connectionAddressData.Port = *port;
         Log::Info(JsonText({{"Address", connectionAddressData.Address},
                             {"Port", connectionAddressData.Port},
                             {"ServerListenAddress", connectionAddressData.ServerListenAddress}}));

@@ -9,6 +9,10 @@ namespace NORV::Chat::Server {
 
 void BuildChatServer(SceneObject& object, const ChatServerSettings& settings);
 
+/// The port that an argument "server_host_port=N" asks for: the default for 0 or a number that is no port; nothing for
+/// any other argument.
+std::optional<uint16_t> ReadServerHostPort(std::string_view argument);
+
 /// Reads the command line, starts the network and judges who may connect.
 class ChatServer final : public ChatBase {
 public:
