@@ -29,6 +29,7 @@
 #include "ui/screens/hud/controls/character_controls.h"
 #include "ui/screens/hud/drift_point_collection_popup.h"
 #include "ui/screens/hud/game_play_view.h"
+#include "ui/screens/hud/menus/game_play_result_view.h"
 #include "ui/screens/hud/minimap/mini_map_controller.h"
 #include "ui/screens/hud/minimap/mini_map_ui_handler.h"
 #include "ui/screens/hud/navigation_arrow_view.h"
@@ -121,6 +122,31 @@ TEST_F(HudTest, ADriftShowsItsPointsMultiplierAndHoldBarUntilItIsLost) {
     EXPECT_FLOAT_EQ(popup.driftSlider->FillAmount(), 0.4f);
     Asset(Events::DriftLost)->Raise();
     Play("wait hidden DriftPopup");
+}
+
+TEST_F(HudTest, TheResultShowsThePlayTimeAndPaysTheCoinsDoubled) {
+    StartPlaying();
+    Play(R"(hold Gas
+            wait probe car.speed > 70
+            hold Right
+            hold Handbrake
+            wait 1
+            release Handbrake
+            wait 3
+            release Right
+            release Gas
+            wait 12
+            key Escape
+            tap Quit
+            wait view GamePlayResultView
+            wait 1)");
+    const GamePlayResultView& result = *ViewManagerOf(ViewLayer::Gameplay)->GetView<GamePlayResultView>();
+    EXPECT_THAT(result.yourGamePlayTime->GetText(), testing::MatchesRegex("00:00:[0-5][0-9]"));
+    const int coins = std::stoi(result.coinCredits->GetText());
+    EXPECT_GT(coins, 0);
+    EXPECT_EQ(std::stoi(result.coinDoubleCredits->GetText()), 2 * coins);
+    const int balance = GetDriver().ReadProbe("coins");
+    Play(fmt::format("tap BackToGarage\nwait probe game.state == Garage\nwait probe coins == {}", balance + 2 * coins));
 }
 
 TEST_F(HudTest, TheMinimapTurnsHeadingUpHoldsFarIconsOnItsRimAndDropsRemovedOnes) {
