@@ -10,6 +10,7 @@
 #include "content/world/world_content.h"
 #include "platform/scene/application.h"
 #include "platform/scene/catalogue.h"
+#include "platform/scene/scene.h"
 #include "world/data/car_spawn_target_data.h"
 #include "world/data/map_keys.h"
 
@@ -63,6 +64,10 @@ void CrossingCellsAt250(benchmark::State& state) {
     for (int frame = 0; frame < 120; ++frame) Application::RunFrame(FrameSeconds);
     Application::WaitForPendingWork();
 
+    const Owner counter;
+    int cellChanges = 0;
+    Scenes::Loaded().Add(&counter, [&] { ++cellChanges; });
+    Scenes::Unloaded().Add(&counter, [&] { ++cellChanges; });
     std::vector<double> frames;
     double idle = 1e9, at2Km = 0, at20Km = 0;
     for (int frame = 0; frame < 60; ++frame) {
@@ -86,6 +91,7 @@ void CrossingCellsAt250(benchmark::State& state) {
         at20Km = ResidentMegabytes();
     }
     std::ranges::sort(frames);
+    state.counters["cells_loaded_or_unloaded"] = cellChanges;
     state.counters["idle_frame_ms"] = idle;
     state.counters["frame_ms_p50"] = frames[frames.size() / 2];
     state.counters["frame_ms_p99"] = frames[frames.size() * 99 / 100];

@@ -172,6 +172,14 @@ TEST_F(HudTest, TheMinimapTurnsHeadingUpHoldsFarIconsOnItsRimAndDropsRemovedOnes
     Play("wait 0.5");
     EXPECT_FALSE(map.Object().FindDescendant("Far"));
     EXPECT_FALSE(map.Object().FindDescendant("Fleeting"));
+
+    // A missing item is refused, and one put straight into the list is passed over.
+    Asset<MiniMapEventCollection>()->addMiniMapItem.Raise(nullptr);
+    Asset<MiniMapItemData>()->Value()["Broken"] = nullptr;
+    AddPlace("Near", position);
+    Play("wait 0.5");
+    EXPECT_TRUE(map.Object().FindDescendant("Near"));
+    EXPECT_FALSE(map.Object().FindDescendant("Broken"));
 }
 
 TEST(MiniMapPlayers, TheFullMapShowsOtherPlayersWhoseCareerCanBeRead) {

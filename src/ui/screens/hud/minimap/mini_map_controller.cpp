@@ -69,6 +69,7 @@ void MiniMapController::RelayStaticItems() {
 }
 
 void MiniMapController::OnAddMiniMapItem(const MiniMapItemPtr& item) {
+    if (!item) return Log::Warning("A missing minimap item was not added.");
     if (!item->itemPrefab.IsSet()) item->itemPrefab = m_Items->miniMapItem.ValueOr(item->itemType, {});
     if (!item->itemPrefab.IsSet())
         return Log::Error("[MiniMapItemData] MiniMap icon not found for type: {0}", item->itemType);

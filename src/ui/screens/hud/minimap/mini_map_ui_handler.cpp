@@ -158,6 +158,10 @@ void MiniMapUiHandler::UpdateOtherPlayerArrows() {
         return isGone;
     });
     for (const auto& [id, item] : m_Items->Value()) {
+        if (!item) {
+            Log::Warning("MiniMap item '{}' is null.", id);
+            continue;
+        }
         const auto icon = m_MapItems.find(id);
         if (icon == m_MapItems.end()) {
             CreateIcon(item);
