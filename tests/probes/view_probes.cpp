@@ -1,4 +1,5 @@
 #include "driver/driver.h"
+#include "platform/canvas/canvas.h"
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
 #include "ui/framework/views/base_view.h"
@@ -38,9 +39,12 @@ bool IsInputBlocked() {
 
 void AddViewProbes(Driver& driver) {
     driver.AddCommand("wait view", [&](const Words& words) {
+        // A view that fades in reports no animation, so its group's alpha tells when it is all there.
         const auto standsStill = [&] {
             const Ref<BaseView> view = FindActiveView(words.Text(0));
-            return view && view->IsOpen() && !view->IsAnimationPlaying();
+            if (!view || !view->IsOpen() || view->IsAnimationPlaying()) return false;
+            const Ref<CanvasGroup> group = view->Object().GetComponent<CanvasGroup>();
+            return !group || group->Alpha() >= 1;
         };
         driver.WaitUntil(standsStill, "that view");
     });
