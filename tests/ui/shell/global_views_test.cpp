@@ -7,6 +7,7 @@
 #include "ui/shell/global_ui_manager.h"
 #include "ui/shell/info_views.h"
 #include "ui/shell/message_views.h"
+#include "ui/shell/shell_views.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -97,7 +98,7 @@ struct Display {
 
 class InfoViewsTest : public Testing::GameTest, public testing::WithParamInterface<Display> {};
 
-TEST_P(InfoViewsTest, ShowTheTitleDataAndFit) {
+TEST_P(InfoViewsTest, TheBookTheNewsTheSpinnerAndTheFrameRateFit) {
     options.language = GetParam().language;
     options.width = GetParam().width;
     options.height = GetParam().height;
@@ -111,6 +112,12 @@ TEST_P(InfoViewsTest, ShowTheTitleDataAndFit) {
     Asset<WhatsNewConfigData>()->Value().items = {{.descriptionText = {{"en", "New dunes"}, {"ar", "كثبان جديدة"}}}};
     GlobalUI()->ShowView<WhatsNewView>();
     Play("wait view WhatsNewView\nexpect fits\ntap \"Okay\"\nwait gone WhatsNewView");
+
+    GlobalUI()->ShowView<GameAnalyticsView>(GameAnalyticsViewData{.isFps = true});
+    Asset(Events::Processing)->Raise(true);
+    Play("wait view ProcessingView\nwait text \"FPS : 60\"\nexpect fits");
+    Asset(Events::Processing)->Raise(false);
+    Play("wait gone ProcessingView");
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, InfoViewsTest,
