@@ -325,7 +325,8 @@ Ref<FreeLookCamera> AddShowroomOrbit(SceneObject& parent, std::string name, floa
 
 void AddGarageCamera(Scene& scene) {
     SceneObject& root = *scene.CreateObject("Garage Cameras");
-    AddMainCamera(root);
+    // The showroom's shots are framed for 16:9; a squarer screen sees the same width with more floor and ceiling.
+    AddMainCamera(root)->GetComponent<CameraBrain>()->narrowestAspect = 16.f / 9;
     // Any other view that is switched on leads over it.
     AddShowroomOrbit(root, "Home Orbit")->priority -= 1;
 }

@@ -124,8 +124,14 @@ void CameraBrain::Show(Ref<VirtualCameraBase> leader) {
     const Ref<Camera> camera = OutputCamera();
     if (!camera) return;
     camera->orthographic = false;
-    camera->fieldOfView = state.lens.fieldOfView;
+    camera->fieldOfView = FieldOfViewKeepingWidth(state.lens.fieldOfView, camera->Aspect(), narrowestAspect);
     camera->nearPlane = state.lens.nearPlane;
+}
+
+float FieldOfViewKeepingWidth(float fieldOfView, float aspect, float narrowestAspect) {
+    if (aspect <= 0 || aspect >= narrowestAspect) return fieldOfView;
+    const float halfHeight = std::tan(fieldOfView / 2 * DegToRad) * narrowestAspect / aspect;
+    return 2 * std::atan(halfHeight) * RadToDeg;
 }
 
 void ImpulseDefinition::Emit(Vector3 position, Vector3 velocity) const {

@@ -9,6 +9,9 @@ namespace NORV {
 class CameraBrain : public Component {
 public:
     float defaultBlendSeconds = 0.6f;
+    /// Width ÷ height. A screen narrower than this sees more above and below rather than less at the sides, so that
+    /// a composed shot keeps its width; 0 keeps the vertical field of view on every screen.
+    float narrowestAspect = 0;
 
     /// The camera on its object.
     Ref<class Camera> OutputCamera() const;
@@ -55,6 +58,10 @@ struct ImpulseDefinition {
 
     void Emit(Vector3 position, Vector3 velocity) const;
 };
+
+/// The vertical field of view, in degrees, that shows on a screen of `aspect` the width that `fieldOfView` shows on
+/// one of `narrowestAspect`; wider screens keep `fieldOfView`.
+float FieldOfViewKeepingWidth(float fieldOfView, float aspect, float narrowestAspect);
 
 /// The rigs' own bookkeeping.
 namespace CameraRigs {

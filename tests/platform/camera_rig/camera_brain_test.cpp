@@ -67,5 +67,19 @@ TEST_F(CameraBrainTest, AnImpulseShakesThePictureAndLeavesNoTrace) {
     EXPECT_NEAR(screen->Position().y, 0, 1e-5f);
 }
 
+TEST(FieldOfViewKeepingWidth, ANarrowScreenWidensToTheWidthOfTheNarrowestShapeAndOthersKeepTheirs) {
+    constexpr float Wide = 16.f / 9;
+    const auto halfWidth = [](float fieldOfView, float aspect) {
+        return std::tan(fieldOfView / 2 * DegToRad) * aspect;
+    };
+    const float narrow = FieldOfViewKeepingWidth(30, 4.f / 3, Wide);
+    EXPECT_GT(narrow, 30);
+    EXPECT_NEAR(halfWidth(narrow, 4.f / 3), halfWidth(30, Wide), 1e-5f);
+    EXPECT_NEAR(halfWidth(FieldOfViewKeepingWidth(90, 1, Wide), 1), halfWidth(90, Wide), 1e-5f);
+    for (const auto& [aspect, narrowest] : {std::pair{Wide, Wide}, {21.f / 9, Wide}, {4.f / 3, 0.f}, {0.f, Wide}}) {
+        EXPECT_EQ(FieldOfViewKeepingWidth(30, aspect, narrowest), 30) << aspect << " " << narrowest;
+    }
+}
+
 }  // namespace
 }  // namespace NORV
