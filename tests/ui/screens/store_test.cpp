@@ -1,8 +1,18 @@
+#include <gmock/gmock.h>
+
+#include "economy/data/economy_events.h"
+#include "gameplay/career/data/career_data.h"
+#include "platform/canvas/text.h"
 #include "support/progression_fixture.h"
+#include "ui/data/garage_events.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/framework/widgets/currency_binder.h"
 #include "ui/framework/widgets/tab_group_handler.h"
+#include "ui/screens/store/celebration_views.h"
+#include "ui/screens/store/reward_view.h"
 #include "ui/screens/store/shop_packs.h"
 #include "ui/screens/store/shop_view.h"
+#include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Testing {
 namespace {
@@ -69,6 +79,71 @@ TEST_F(StoreTest, APackCostsKeysAndAShortBalanceOrAFailureBuysNothing) {
             wait text "Purchased"
             expect keys == 50
             expect engine_tokens == 15)");
+}
+
+TEST(CelebrationTest, ALevelsRewardsAreAddedUpAndItsCarsNamed) {
+    const auto reward = [](std::string id, int count, std::string type = "Currency") {
+        Inventory item;
+        item.itemId = std::move(id);
+        item.count = count;
+        item.contentType = std::move(type);
+        return item;
+    };
+    const auto merged = MergeRewards({reward("coin", 100), reward("key", 2), reward("coin", 50)});
+    ASSERT_EQ(merged.size(), 2u);
+    EXPECT_EQ(merged[0].first.itemId, "coin");
+    EXPECT_EQ(merged[0].second, 150);
+    EXPECT_EQ(merged[1].second, 2);
+
+    Inventory named = reward("car-a", 1, "Car"), unnamed = reward("car-b", 1, "Car");
+    named.title.insert_or_assign("NEUTRAL", "Saham");
+    EXPECT_THAT(LevelUpTitle({named, unnamed}).value_or(""),
+                testing::EndsWith("\n <color=yellow><b> Saham </b></color>"));
+    EXPECT_EQ(LevelUpTitle({unnamed}), std::nullopt) << "the title keeps its text";
+    EXPECT_TRUE(LevelUpTitle({reward("coin", 1)}).has_value());
+}
+
+TEST_F(StoreTest, BoughtTokensLandAsACardThatShakesAndCountsUp) {
+    Heard<UiCameraCameraRigImpulseData> shakes(*Asset<UiCameraRigCameraImpulseEvent>());
+    Play("tap EngineTokenCounter\nwait view ShopView\ntap engine-tokens-5\nwait view RewardView\nwait 0.95");
+    EXPECT_EQ(shakes.size(), 1u);
+    EXPECT_TRUE(ViewManagerOf(ViewLayer::Main)->IsShowing<RewardVFXView>()) << "the tokens fly to their counter";
+
+    RewardView& popup = *ViewManagerOf(ViewLayer::Main)->GetView<RewardView>();
+    const Text& counter = *popup.currencyBinders.at(CurrencyType::EngineToken)->currencyCount;
+    Play("wait 1.4");
+    const int halfway = std::stoi(counter.GetText());
+    EXPECT_GT(halfway, 10);
+    EXPECT_LT(halfway, 15);
+    Play("wait 1\ntap Continue\nwait gone RewardView\nwait gone RewardVFXView\nexpect ui.blocked == false");
+    EXPECT_EQ(counter.GetText(), "15");
+}
+
+TEST_F(StoreTest, ALevelUpShowsItsRewardsUntilTappedAway) {
+    bool isClosed = false;
+    const Owner owner;
+    LevelUpdateArg update{.oldLevel = "1", .nextLevel = "2"};
+    update.rewards = {Currency(CurrencyType::Coin, 500), Currency(CurrencyType::Key, 5)};
+    update.OnLevelViewHide = {&owner, [&] { isClosed = true; }};
+    Asset<LevelUpdateScriptableEvent>()->Raise(update);
+    Play("wait view LevelUpView\nwait text \"X 500\"\nwait shown Continue");
+    EXPECT_EQ(ViewManagerOf(ViewLayer::Main)->GetView<LevelUpView>()->Items().size(), 2u);
+    Play("tap Continue\nwait gone LevelUpView\nexpect ui.blocked == false");
+    EXPECT_TRUE(isClosed);
+}
+
+TEST_F(StoreTest, ARankUpShowsTheBadgesAroundTheNewRank) {
+    Play("include steps/choose_drifter.scenario");
+    Asset<CareerData>()->Progression().currentRank = 1;
+    GlobalUI()->ShowView<RankUpView>();
+    Play("wait view RankUpView\nwait shown Continue");
+    const RankUpView& view = *GlobalUI()->GetView<RankUpView>();
+    EXPECT_EQ(view.oldRankText->GetText(), "0");
+    EXPECT_EQ(view.newRankText->GetText(), "1");
+    EXPECT_FALSE(view.priorPreviousRankImage->Object().IsActive());
+    EXPECT_TRUE(view.previousRankImage->Object().IsActive());
+    EXPECT_TRUE(view.nextRankImage->Object().IsActive());
+    Play("tap Continue\nwait gone RankUpView");
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ Ref<CanvasGroup> Group(Box box) {
     return box.Object().GetOrAddComponent<CanvasGroup>();
 }
 
+}  // namespace
+
 void BuildRewardCard(Box cell) {
     cell.Sized(CardSize.x, CardSize.y);
     RewardItem& item = *cell.Add<RewardItem>();
@@ -56,8 +58,6 @@ void BuildRewardCard(Box cell) {
     dim->SetCornerRadius(CornerRadius);
     item.disableItemBackgroundCanvasGroup = Group(cover);
 }
-
-}  // namespace
 
 void BuildRewardView(RewardView& view, Screen screen) {
     screen.Scrim();

@@ -8,6 +8,7 @@
 #include "platform/render/render_types.h"
 #include "platform/tween/tween.h"
 #include "ui/data/interface_sounds.h"
+#include "ui/framework/kit/kit.h"
 #include "ui/framework/views/velkor_base_view.h"
 #include "ui/screens/store/store_views.h"
 
@@ -21,10 +22,6 @@ class UITweenPreset;
 }  // namespace NORV
 
 namespace NORV::Velkor {
-
-namespace Kit {
-class Screen;
-}
 
 class CurrencyBinder;
 
@@ -133,6 +130,8 @@ private:
     InventoryInformationPtr m_InventoryInformation;
 };
 
+/// A card of the reward popup, which the level-up popup shows too.
+void BuildRewardCard(Kit::Box cell);
 void BuildRewardView(RewardView& view, Kit::Screen screen);
 void BuildRewardVFXView(RewardVFXView& view, Kit::Screen screen);
 

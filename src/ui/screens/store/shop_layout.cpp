@@ -2,6 +2,7 @@
 #include "ui/framework/widgets/currency_icons.h"
 #include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/framework/widgets/top_bar_view.h"
+#include "ui/screens/store/celebration_views.h"
 #include "ui/screens/store/reward_view.h"
 #include "ui/screens/store/shop_packs.h"
 #include "ui/screens/store/shop_view.h"
@@ -211,6 +212,9 @@ void RegisterStoreViews() {
     RegisterView({ViewLayer::Main}, BuildShopView);
     RegisterView({ViewLayer::Main}, BuildRewardView);
     RegisterView({ViewLayer::Main}, BuildRewardVFXView, ViewMotion::None);
+    RegisterView({ViewLayer::Main}, BuildGiftFeedbackView);
+    RegisterView({ViewLayer::Main}, BuildLevelUpView);
+    RegisterView({ViewLayer::Global}, BuildRankUpView);
 }
 
 }  // namespace NORV::Velkor

@@ -1,0 +1,110 @@
+#include "platform/canvas/canvas.h"
+#include "ui/framework/tweens/ui_tween_preset.h"
+#include "ui/framework/views/view_registry.h"
+#include "ui/framework/widgets/top_bar_view.h"
+#include "ui/screens/store/celebration_views.h"
+#include "ui/screens/store/reward_view.h"
+
+namespace NORV::Velkor {
+namespace {
+
+using namespace Kit;
+
+constexpr float CardRowHeight = 340 + Space::Edge * 2;
+constexpr float BoxSide = 220;
+constexpr float GiftRowWidth = 520;
+
+Ref<CanvasGroup> Group(Box box) {
+    return box.Object().GetOrAddComponent<CanvasGroup>();
+}
+
+Ref<UITweenPreset> AddTapToContinue(Screen screen, Action<> onTap) {
+    const auto tap = screen.Footer().Justify(Align::Centre);
+    return AddSlidingPanel(tap.TextButton("Reward Tap To Continue", std::move(onTap)).Named("Continue").Object());
+}
+
+void BuildGiftRow(Box cell) {
+    GiftFeedbackItem& item = *cell.Add<GiftFeedbackItem>();
+    cell.Width(GiftRowWidth);
+    const Box turn = cell.Overlay().Named("Turn");
+    item.tweenRectParentTransform = &turn.Rectangle();
+    const Box fall = turn.Overlay().Named("Fall");
+    item.tweenRectTransform = &fall.Rectangle();
+    item.tweenCanvasGroup = Group(fall);
+    const auto card = fall.Card().AsRow(Space::Normal);
+    card.Rectangle().Stretch();
+    item.rewardIcon = card.Picture(Size::Small);
+    item.rewardName = card.Strong().Grow();
+    item.rewardCount = card.Heading().Tinted(Palette::Accent);
+    // The card floats over its cell, which keeps its height in the list.
+    cell.Child("Height").Height(TouchTarget + Space::Normal);
+}
+
+}  // namespace
+
+void BuildGiftFeedbackView(GiftFeedbackView& view, Screen screen) {
+    view.destroyOnHide = true;
+    screen.Scrim();
+    view.boxEndPointTargetRect = &screen.Child("BoxTarget").Pinned(Anchor::TopEnd).Sized(1, 1).Rectangle();
+    const Box middle = screen.Centre().Spacing(Space::Roomy);
+    middle.Title("Gift Sent").Centred().Shadowed();
+    const Box box = middle.Column(Space::None).Centred().Named("GiftBox");
+    view.giftBoxAnimationRect = &box.Rectangle();
+    view.giftBoxCanvasGroup = Group(box);
+    const auto lid = box.Icon("redeem", Size::Huge).Tinted(Palette::Accent).Named("Lid");
+    view.giftCapRect = &lid.Rectangle();
+    box.Emblem("card_giftcard", Palette::Drifter, Size::Huge).Sized(BoxSide, BoxSide);
+    const Box rows = middle.Column(Space::Tight).Centred().Named("Gifts");
+    view.itemParent = rows;
+    view.giftItem = &rows.Template("Gift", BuildGiftRow).Object();
+}
+
+void BuildLevelUpView(LevelUpView& view, Screen screen) {
+    screen.Scrim();
+    AddTopBar(view, screen.Row().Justify(Align::End), {CurrencyType::Coin, CurrencyType::Key});
+    const Box middle = screen.Centre().Spacing(Space::Roomy);
+    middle.Title("Level Up").Centred().Shadowed();
+    const Box levels = middle.Row(Space::Wide).Centred().Unmirrored();
+    view.oldLevelText = levels.Display().Tinted(Palette::Muted).Named("OldLevel");
+    levels.Icon("arrow_forward", Size::Large).Tinted(Palette::Accent);
+    view.newLevelText = levels.Display().Tinted(Palette::Accent).Named("NewLevel");
+    view.rewardTitleText = middle.Paragraph().Centred().Named("RewardTitle");
+    const auto row = middle.ScrollAcross(Space::Roomy)
+                         .Height(CardRowHeight)
+                         .MaxWidth(Measure::Wide)
+                         .Grow(0)
+                         .AlignSelf(Align::Centre);
+    view.itemScrollRect = row;
+    view.levelRewardParent = &row.Content();
+    const Box content(row.Content());
+    content.Pad(Space::Edge, Space::Edge);
+    view.levelRewardItem = &content.Template("Reward", BuildRewardCard).Object();
+    view.tapButton = AddTapToContinue(screen, {&view, &LevelUpView::OnBack});
+}
+
+void BuildRankUpView(RankUpView& view, Screen screen) {
+    screen.Scrim();
+    const Box middle = screen.Centre().Spacing(Space::Roomy);
+    middle.Title("Rank Up").Centred().Shadowed();
+    const Box badges = middle.Row(Space::Wide).Centred().Unmirrored();
+    view.priorPreviousRankImage = badges.Picture(Size::Small).Tinted(Palette::Muted);
+    view.previousRankImage = badges.Picture(Size::Medium).Tinted(Palette::Muted);
+    const Box stage = badges.Child("Stage").Sized(BoxSide, BoxSide);
+    const auto glow = stage.Emblem("star", Palette::Accent, Size::Huge).Pinned(Anchor::Centre).Sized(BoxSide, BoxSide);
+    view.rankUpVfxObject = glow;
+    view.rankUpBackUpObject = stage.Icon("military_tech", Size::Huge).Pinned(Anchor::Centre).Hidden();
+    view.currentRankImage = stage.Picture(Size::Huge).Pinned(Anchor::Centre);
+    view.loadingEngineAnimationObject = stage.Spinner().Pinned(Anchor::Centre);
+    view.nextRankImage = badges.Picture(Size::Medium).Tinted(Palette::Muted);
+
+    const Box ranks = middle.Row(Space::Normal).Centred().Unmirrored();
+    ranks.Caption("Rank Up Rank");
+    view.oldRankText = ranks.Heading().Tinted(Palette::Muted).Named("OldRank");
+    ranks.Icon("arrow_forward").Tinted(Palette::Accent);
+    view.newRankText = ranks.Heading().Tinted(Palette::Accent).Named("NewRank");
+    const auto tap = screen.Footer().Justify(Align::Centre);
+    view.tapToContinueBtn =
+        tap.TextButton("Reward Tap To Continue", {&view, &RankUpView::OnTapButton}).Named("Continue");
+}
+
+}  // namespace NORV::Velkor
