@@ -2,8 +2,11 @@
 #include "driver/driver.h"
 #include "economy/data/currency_data.h"
 #include "gameplay/career/data/career_data.h"
+#include "platform/scene/scene.h"
 #include "probes/probes.h"
 #include "services/data/notification_badge_data.h"
+#include "ui/framework/widgets/tab_group_handler.h"
+#include "ui/screens/store/shop_view.h"
 
 namespace NORV::Testing {
 
@@ -22,6 +25,11 @@ void AddEconomyProbes(Driver& driver) {
     driver.AddProbe("career.rank", [] { return Asset<CareerData>()->Progression().currentRank; });
     driver.AddProbe("career.xp", [] { return Asset<CareerData>()->Progression().rankXp; });
     driver.AddProbe("badges", [] { return Asset<NotificationBadgeData>()->Value().Keys(); });
+    // The store's chosen tab; -1 while the store is closed.
+    driver.AddProbe("store.tab", [] {
+        const Ref<ShopView> shop = Scenes::FindFirst<ShopView>();
+        return shop && shop->IsOpen() ? shop->tabGroupHandler->SelectedIndex() : -1;
+    });
 }
 
 }  // namespace NORV::Testing

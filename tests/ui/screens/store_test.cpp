@@ -3,6 +3,7 @@
 #include "economy/data/economy_events.h"
 #include "gameplay/career/data/career_data.h"
 #include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
 #include "support/progression_fixture.h"
 #include "ui/data/garage_events.h"
 #include "ui/framework/views/velkor_ui_manager.h"
@@ -117,6 +118,24 @@ TEST_F(StoreTest, BoughtTokensLandAsACardThatShakesAndCountsUp) {
     EXPECT_LT(halfway, 15);
     Play("wait 1\ntap Continue\nwait gone RewardView\nwait gone RewardVFXView\nexpect ui.blocked == false");
     EXPECT_EQ(counter.GetText(), "15");
+}
+
+TEST_F(StoreTest, RewardCardsLandHalfASecondApart) {
+    Heard<UiCameraCameraRigImpulseData> shakes(*Asset<UiCameraRigCameraImpulseEvent>());
+    Inventory nitro;
+    nitro.itemId = "nitro";
+    nitro.count = 5;
+    Asset<RewardClaimedScriptableEvent>()->Raise(
+        {.rewards = {Currency(CurrencyType::Coin, 250), Currency(CurrencyType::Key, 3), nitro}});
+    // The cards start once the popup has slid in; the first lands half a second later.
+    Play("wait view RewardView\nwait 0.6");
+    EXPECT_EQ(shakes.size(), 1u);
+    Play("wait 0.5");
+    EXPECT_EQ(shakes.size(), 2u);
+    Play("wait 0.5");
+    EXPECT_EQ(shakes.size(), 3u);
+    EXPECT_EQ(ViewManagerOf(ViewLayer::Main)->GetView<RewardView>()->title->GetText(), Localized("Game Reward"));
+    Play("wait text \"X 250\"\nwait text \"X 5\"\ntap Continue\nwait gone RewardView\nexpect ui.blocked == false");
 }
 
 TEST_F(StoreTest, ALevelUpShowsItsRewardsUntilTappedAway) {

@@ -31,7 +31,9 @@ TEST_F(ShellFlowsTest, LevelUpsThatComeTogetherAreEachSeenInTurn) {
                                                                           seen.emplace_back(level);
                                                                       }}});
     }
-    Play("wait 1\nexpect ui.blocked == false");
+    Play("wait view LevelUpView\nwait text 3\ntap Continue\nwait 1");
+    EXPECT_EQ(seen, (std::vector<std::string>{"3"}));
+    Play("wait view LevelUpView\nwait text 4\ntap Continue\nwait 1\nexpect ui.blocked == false");
     EXPECT_EQ(seen, (std::vector<std::string>{"3", "4"}));
 }
 

@@ -13,6 +13,12 @@ using namespace Kit;
 constexpr float CardRowHeight = 340 + Space::Edge * 2;
 constexpr float BoxSide = 220;
 constexpr float GiftRowWidth = 520;
+constexpr float SmallBadge = 96, MediumBadge = 144;
+
+/// A badge keeps its place in the row while it is hidden, so that the middle one stays in the middle.
+Ref<Image> AddBadgeSlot(Box row, Size size, float side) {
+    return row.Child("Slot").Sized(side, side).Picture(size).Pinned(Anchor::Centre);
+}
 
 Ref<CanvasGroup> Group(Box box) {
     return box.Object().GetOrAddComponent<CanvasGroup>();
@@ -86,16 +92,19 @@ void BuildRankUpView(RankUpView& view, Screen screen) {
     screen.Scrim();
     const Box middle = screen.Centre().Spacing(Space::Roomy);
     middle.Title("Rank Up").Centred().Shadowed();
+    // The rank list's index `currentRank` is the rank to reach next, so the one just reached stands in the middle.
     const Box badges = middle.Row(Space::Wide).Centred().Unmirrored();
-    view.priorPreviousRankImage = badges.Picture(Size::Small).Tinted(Palette::Muted);
-    view.previousRankImage = badges.Picture(Size::Medium).Tinted(Palette::Muted);
+    // Balances the two badges that follow the middle one.
+    badges.Child("Balance").Sized(MediumBadge, MediumBadge);
+    view.priorPreviousRankImage = AddBadgeSlot(badges, Size::Small, SmallBadge);
     const Box stage = badges.Child("Stage").Sized(BoxSide, BoxSide);
     const auto glow = stage.Emblem("star", Palette::Accent, Size::Huge).Pinned(Anchor::Centre).Sized(BoxSide, BoxSide);
     view.rankUpVfxObject = glow;
     view.rankUpBackUpObject = stage.Icon("military_tech", Size::Huge).Pinned(Anchor::Centre).Hidden();
-    view.currentRankImage = stage.Picture(Size::Huge).Pinned(Anchor::Centre);
+    view.previousRankImage = stage.Picture(Size::Huge).Pinned(Anchor::Centre);
     view.loadingEngineAnimationObject = stage.Spinner().Pinned(Anchor::Centre);
-    view.nextRankImage = badges.Picture(Size::Medium).Tinted(Palette::Muted);
+    view.currentRankImage = AddBadgeSlot(badges, Size::Medium, MediumBadge);
+    view.nextRankImage = AddBadgeSlot(badges, Size::Small, SmallBadge);
 
     const Box ranks = middle.Row(Space::Normal).Centred().Unmirrored();
     ranks.Caption("Rank Up Rank");

@@ -251,7 +251,7 @@ void RankUpView::ShowView() {
 
 void RankUpView::PlayTimeline() {
     KillAll(m_Timeline);
-    const Ref<SceneObject> badge = &currentRankImage->Object();
+    const Ref<SceneObject> badge = &previousRankImage->Object();
     badge->SetLocalScale(Vector3(0.4f));
     m_Timeline.push_back(Tweens::Scale(badge, 1.0f, 0.6f).SetDelay(0.3f).SetEase(Ease::OutBack));
     m_Timeline.push_back(Tweens::DelayedCall(0.3f, {this, [] { SoundEvent(InterfaceSounds::LevelUp).PlayOneShot(); }}));

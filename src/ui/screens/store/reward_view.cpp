@@ -104,14 +104,13 @@ void RewardItem::Land() {
     const CurrencyType type = currency->currencyType;
     const auto& targets = Asset<UIRewardAnimationData>()->Value().currencyTargetTransformData;
     const auto target = targets.find(type);
-    if (target != targets.end() && target->second) {
-        ViewManagerOf(ViewLayer::Main)
-            ->ShowView<RewardVFXView>(
-                RewardVFXViewData{.itemId = m_RewardInventoryItem.itemId,
-                                  .itemIconSprite = rewardIcon->GetSprite(),
-                                  .startPointRectTransform = &RectTransform::Of(rewardIcon->Object()),
-                                  .endPointRectTransform = target->second,
-                                  .audioEvent = InterfaceSounds::Coin});
+    if (target != targets.end() && target->second && vfxManager) {
+        vfxManager->ShowView<RewardVFXView>(
+            RewardVFXViewData{.itemId = m_RewardInventoryItem.itemId,
+                              .itemIconSprite = rewardIcon->GetSprite(),
+                              .startPointRectTransform = &RectTransform::Of(rewardIcon->Object()),
+                              .endPointRectTransform = target->second,
+                              .audioEvent = InterfaceSounds::Coin});
     }
     if (const auto binder = currencyBinders.find(type); binder != currencyBinders.end()) {
         binder->second->UpdateCurrencyValue(type, CounterSeconds, CounterDelay);
@@ -157,6 +156,7 @@ void RewardView::CreateAndUpdateItems(const RewardViewData& data) {
         card->SetName("Reward" + std::to_string(m_RewardItems.size()));
         m_RewardItems.push_back(card->GetComponent<RewardItem>());
         m_RewardItems.back()->currencyBinders = currencyBinders;
+        m_RewardItems.back()->vfxManager = ContextUIManager();
     }
     while (m_RewardItems.size() > rewards.size()) {
         m_RewardItems.back()->Object().Destroy();

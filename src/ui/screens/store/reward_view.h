@@ -42,6 +42,8 @@ public:
     Ref<CanvasGroup> tweenCanvasGroup, disableItemBackgroundCanvasGroup, glowImageCanvasGroup;
     /// The popup's own counters, which count up as the icons arrive.
     std::map<CurrencyType, Ref<CurrencyBinder>> currencyBinders;
+    /// Shows the flying icons: the manager of the popup's own layer.
+    Ref<UIManager> vfxManager;
 
     void Initialize(const Inventory& item, int count);
     void ShowItem(int index);

@@ -110,7 +110,7 @@ void BuildKeys(ShopKeyView& view, Box page) {
     view.freeShopKeyItem = slots.Template("Slot", BuildFreeKeySlot).Object().GetComponent<FreeShopKeyItem>();
     view.instantiatedItems = {view.freeShopKeyItem,
                               slots.Template("LastSlot", BuildFreeKeySlot).Object().GetComponent<FreeShopKeyItem>()};
-    free.Spacer();
+    free.Centre().Emblem("ondemand_video", Palette::Accent, Size::Huge);
     const Box available = free.Column(Space::Tight);
     view.freeKeysButton =
         available.PrimaryButton("Store Watch For Keys", {&view, &ShopKeyView::OnFreeKeys}, "smart_display")
@@ -123,7 +123,8 @@ void BuildKeys(ShopKeyView& view, Box page) {
 }
 
 Ref<RecyclingList> AddPackList(Box page, ObjectBuilder build) {
-    const auto list = page.ListAcross({}, "Store No Packs").Grow(0).Height(PackSize.y * 2 + Space::Normal);
+    // Tall screens leave room above and below the two rows.
+    const auto list = page.Centre().ListAcross({}, "Store No Packs").Grow(0).Height(PackSize.y * 2 + Space::Normal);
     list->cellsPerLine = 1;
     return list;
 }
@@ -161,7 +162,8 @@ struct Tabs {
         tabs->selectedView.push_back(panel);
         const auto tab = strip.Tab(key, {tabs, [tabs = tabs, index] { tabs->OnSelectTab(index); }}, icon);
         tabs->selectedButtons.push_back(tab->marker);
-        view.selectedTabTransforms.push_back(tab->marker);
+        // Its icon pulses when it is chosen.
+        view.selectedTabTransforms.push_back(&tab.Object().template GetComponentInChildren<NORV::Icon>()->Object());
         view.buttonDictionary.insert_or_assign(TypeId::Of<Page>(), &tab.Object());
         return &tab.Object();
     }
@@ -198,7 +200,7 @@ void BuildShopView(ShopView& view, Screen screen) {
                     strip.Child("Unused").Hidden()};
     view.tabGroupHandler = tabs.tabs;
     tabs.tabs->parentView = &view;
-    // The store picks its tab itself, from the record it is shown with.
+    // The store picks its tab itself, from the record it is shown with, which a default choice would overwrite.
     tabs.tabs->selectDefaultOnEnable = false;
     tabs.Add(ShopTab::Keys, "Store Keys", "vpn_key", BuildKeys);
     view.decalTokenButton = tabs.Add(ShopTab::EngineTokens, "Store Engine Tokens", "settings", BuildEngineTokens);
@@ -210,8 +212,8 @@ void BuildShopView(ShopView& view, Screen screen) {
 
 void RegisterStoreViews() {
     RegisterView({ViewLayer::Main}, BuildShopView);
-    RegisterView({ViewLayer::Main}, BuildRewardView);
-    RegisterView({ViewLayer::Main}, BuildRewardVFXView, ViewMotion::None);
+    RegisterView({ViewLayer::Main, ViewLayer::Gameplay}, BuildRewardView);
+    RegisterView({ViewLayer::Main, ViewLayer::Gameplay}, BuildRewardVFXView, ViewMotion::None);
     RegisterView({ViewLayer::Main}, BuildGiftFeedbackView);
     RegisterView({ViewLayer::Main}, BuildLevelUpView);
     RegisterView({ViewLayer::Global}, BuildRankUpView);

@@ -35,6 +35,13 @@ void ShopView::OnEnable() {
     nitroBoostButton->SetActive(m_NitroData->Value().enableNitroSystem && stores.contains(StoreType::Nitro));
 }
 
+void ShopView::OnDisable() {
+    // The tab bar forgets its choice while the store is away; the page it leaves must not stay under the next one.
+    for (const Ref<BaseView>& page : tabGroupHandler->selectedView) {
+        if (page) page->Object().SetActive(false);
+    }
+}
+
 void ShopView::ShowStoreButtons() {
     const auto* tokens = m_StoreData->Value().store.Find(StoreType::EngineToken);
     decalTokenButton->SetActive(tokens && !tokens->empty());
