@@ -55,6 +55,12 @@ TEST_F(HomeTest, SeasonProgressIsMeasuredInItsOwnTier) {
     }
 }
 
+TEST_F(HomeTest, WithoutACareerTheRankBarIsEmpty) {
+    const HomeCareerPanel& panel = Refreshed<HomeCareerPanel>();
+    EXPECT_EQ(panel.careerProgressSlider->FillAmount(), 0);
+    EXPECT_TRUE(panel.invitation->IsActive());
+}
+
 TEST_F(HomeTest, TheMysteryBoxCountsDownInWholeHours) {
     Asset<MysteryBoxData>()->Initialize(
         {.showMysteryBox = true,

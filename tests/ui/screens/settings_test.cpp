@@ -73,6 +73,17 @@ TEST_F(SettingsTest, AnAccountIsDeletedOnlyAfterTheWaitingPeriod) {
     Play("wait view LoginView");
 }
 
+TEST_F(SettingsTest, ADeletionRequestThatNobodyAnswersEndsInAMessage) {
+    Asset<RequestToDeletePlayerAccountEvent>()->RemoveListeners();
+    Play(R"(tap AccountTab
+            tap RequestDeletion
+            tap "Yes"
+            wait view ToastMessageView
+            wait gone ProcessingView
+            expect ui.blocked == false
+            wait shown RequestDeletion)");
+}
+
 TEST_F(SettingsTest, HasNoAccountTabInPlay) {
     Play(R"(tap Back
             play start

@@ -120,6 +120,24 @@ TEST_F(StoreTest, BoughtTokensLandAsACardThatShakesAndCountsUp) {
     EXPECT_EQ(counter.GetText(), "15");
 }
 
+TEST_F(StoreTest, FreeKeysFillTheRowThenWaitForTheWindowToEnd) {
+    Play("tap KeyCounter\nwait view ShopView");
+    for (const int keys : {61, 62, 64, 66, 70}) {
+        Play("tap FreeKeysButton\nwait probe keys == " + std::to_string(keys) +
+             "\nwait view RewardView\ntap Continue\nwait gone RewardView");
+    }
+    ShopKeyView& tab = *Shop().GetComponentInChildren<ShopKeyView>();
+    EXPECT_FALSE(tab.freeKeysButton->IsInteractable());
+    EXPECT_TRUE(tab.cooldownPanel->IsActive());
+    EXPECT_TRUE(tab.instantiatedItems.at(3)->claimedLook->IsActive());
+    EXPECT_EQ(tab.instantiatedItems.size(), 5u) << "one slot more than the watches of a window";
+
+    Play("clock +8h\nwait 1.5");
+    EXPECT_TRUE(tab.freeKeysButton->IsInteractable());
+    EXPECT_FALSE(tab.cooldownPanel->IsActive());
+    EXPECT_FALSE(tab.instantiatedItems.at(0)->claimedLook->IsActive());
+}
+
 TEST_F(StoreTest, RewardCardsLandHalfASecondApart) {
     Heard<UiCameraCameraRigImpulseData> shakes(*Asset<UiCameraRigCameraImpulseEvent>());
     Inventory nitro;
