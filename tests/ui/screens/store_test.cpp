@@ -169,6 +169,13 @@ TEST_F(StoreTest, ALevelUpShowsItsRewardsUntilTappedAway) {
     EXPECT_TRUE(isClosed);
 }
 
+TEST_F(StoreTest, AGiftPopupClosesByItselfOnceItsRewardsHaveDropped) {
+    Asset(Events::GiftSentReward)->Raise({.rewards = {Currency(CurrencyType::Coin, 100)}});
+    // One reward: it drops at 1.5 s, the lid closes at 3.5 s less a second, and the box flies off at 3.5 s.
+    Play("wait view GiftFeedbackView\nwait 2.6\nexpect views contains GiftFeedbackView\nwait text \"X 100\"");
+    Play("wait 1\nwait gone GiftFeedbackView\nexpect ui.blocked == false");
+}
+
 TEST_F(StoreTest, ARankUpShowsTheBadgesAroundTheNewRank) {
     Play("include steps/choose_drifter.scenario");
     Asset<CareerData>()->Progression().currentRank = 1;
