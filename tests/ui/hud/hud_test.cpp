@@ -7,6 +7,7 @@
 #include "car/car_properties.h"
 #include "car/damage/car_damage_controller.h"
 #include "car/data/drift_data.h"
+#include "car/data/driving_events.h"
 #include "core/data/game_settings.h"
 #include "core/data/player_actor_data.h"
 #include "core/data/scriptable_timer.h"
@@ -87,6 +88,23 @@ TEST_F(HudTest, TheWheelPedalsAndMeterFollowTheSettings) {
 
     Input::Inject::Focus(false);
     Play("wait 0.3\nexpect hud.throttle == 0");
+}
+
+TEST_F(HudTest, EachMeterMarksTheRedZoneOfTheCarThatArrives) {
+    StartPlaying();
+    VehicleController& car = *Car().carController;
+    const Image& analog = *Part<AnalogMeterController>().rpmSliderRedZone;
+    EXPECT_NEAR(analog.FillAmount(), 1.1f - car.engine.maxRpm / 10000, 1e-4f);
+
+    // The meter shown with the HUD hears of a car as it arrives, before drawing a frame of it.
+    car.engine.maxRpm = 8000;
+    Asset(Events::CarSpawnComplete)->Raise(car.ObjectRef());
+    EXPECT_NEAR(analog.FillAmount(), 0.3f, 1e-4f);
+
+    // One first shown later from the settings takes the car already on the road.
+    Settings().gamePlayConfig.meterType = GameMeterType::DigitalMeter;
+    Asset(Events::GamePlayChanges)->Raise();
+    EXPECT_NEAR(Part<DigitalMeterController>().rpmSliderRedZone->FillAmount(), 0.2f, 1e-4f);
 }
 
 TEST_F(HudTest, EveryControlHeldAsTheHudHidesIsLetGo) {

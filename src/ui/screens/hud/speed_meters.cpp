@@ -1,5 +1,6 @@
 #include "ui/screens/hud/speed_meters.h"
 
+#include "car/data/driving_events.h"
 #include "car/data/nitro_data.h"
 #include "car/driving/game_play_car_controller.h"
 #include "core/data/game_settings.h"
@@ -22,6 +23,14 @@ constexpr float EmptyNitroShare = 0.3f;
 void SpeedMeter::OnCreate() {
     Asset(Events::GamePlayChanges)->AddListener(this, &SpeedMeter::ApplyGamePlaySettings);
     ApplyGamePlaySettings();
+    // A meter is made when it is first shown: with the HUD, before the car arrives, or later from the settings.
+    if (const Ref<VehicleController> car = m_Vehicles->PlayerVehicle()) return SetUpForCar(*car);
+    Asset(Events::CarSpawnComplete)->AddListener(this, &SpeedMeter::OnCarSpawnComplete);
+}
+
+void SpeedMeter::OnCarSpawnComplete(Ref<SceneObject> car) {
+    if (const Ref<VehicleController> vehicle = car ? car->GetComponent<VehicleController>() : nullptr)
+        SetUpForCar(*vehicle);
 }
 
 void SpeedMeter::ApplyGamePlaySettings() {
@@ -49,19 +58,26 @@ float SpeedMeter::RedZoneShare(const VehicleController& car) const {
     return 1 - InverseLerp(0, maxEngineRpm, car.engine.maxRpm);
 }
 
+void AnalogMeterController::SetUpForCar(const VehicleController& car) {
+    rpmSliderRedZone->SetFillAmount(RedZoneShare(car) + RedZoneLead);
+}
+
 void AnalogMeterController::ShowCar(const VehicleController& car) {
     if (!m_CarController || &m_CarController->Object() != &car.Object())
         m_CarController = car.GetComponent<GamePlayCarController>();
     needle->SetRotation(
         Lerp(minAngle, maxAngle, ShowRpm(m_CarController ? m_CarController->EngineRpm() : car.engine.rpm)));
-    rpmSliderRedZone->SetFillAmount(RedZoneShare(car) + RedZoneLead);
     carNitro->SetFillAmount(Clamp(car.nitrous.tank / Nitrous::FullTank - EmptyNitroShare, 0, FullNitroFill));
+}
+
+void DigitalMeterController::SetUpForCar(const VehicleController& car) {
+    rpmSliderRedZone->SetFillAmount(RedZoneShare(car));
+    m_NitroScale = car.nitrous.tank;
 }
 
 void DigitalMeterController::ShowCar(const VehicleController& car) {
     ShowRpm(car.engine.rpm);
-    rpmSliderRedZone->SetFillAmount(RedZoneShare(car));
-    nitroSlider->SetFillAmount(car.nitrous.tank / Nitrous::FullTank);
+    nitroSlider->SetFillAmount(m_NitroScale > 0 ? car.nitrous.tank / m_NitroScale : 0);
     nitroCount->SetText(std::to_string(Asset<NitroData>()->Value().availableNitroCount));
 }
 

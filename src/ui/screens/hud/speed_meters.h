@@ -8,6 +8,7 @@
 namespace NORV {
 class Image;
 class RectTransform;
+class SceneObject;
 class Text;
 class VehicleController;
 class VehicleScene;
@@ -26,6 +27,8 @@ public:
     float maxEngineRpm = 10000;
 
 protected:
+    /// The marks that stay while one car is driven: its red zone, and the scale of the nitro bar.
+    virtual void SetUpForCar(const VehicleController& car) = 0;
     virtual void ShowCar(const VehicleController& car) = 0;
     /// Returns the share of the scale.
     float ShowRpm(float rpm);
@@ -35,6 +38,7 @@ private:
     void OnCreate() override;
     void OnLateFrame() override;
     void ApplyGamePlaySettings();
+    void OnCarSpawnComplete(Ref<SceneObject> car);
 
     Asset<VehicleScene> m_Vehicles;
     Asset<VehicleSettings> m_Settings;
@@ -54,6 +58,7 @@ public:
     static constexpr float FullNitroFill = 0.65f;
 
 private:
+    void SetUpForCar(const VehicleController& car) override;
     void ShowCar(const VehicleController& car) override;
 
     Ref<GamePlayCarController> m_CarController;
@@ -65,7 +70,11 @@ public:
     Ref<Image> nitroSlider;
 
 private:
+    void SetUpForCar(const VehicleController& car) override;
     void ShowCar(const VehicleController& car) override;
+
+    /// The tank as the car arrived fills the nitro bar.
+    float m_NitroScale = 0;
 };
 
 }  // namespace NORV::Velkor
