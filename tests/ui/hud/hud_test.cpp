@@ -321,6 +321,30 @@ TEST_F(HudTest, OnFootTheStickLocksIntoARunAndAPlacedCarLocksTheRecall) {
     EXPECT_FALSE(Asset<ScriptableTimerManager>()->HasTimer("RecallCarTimer"));
 }
 
+TEST_F(HudTest, TheStickComesToTheThumbAndGoesBackOnRelease) {
+    StartPlaying();
+    Play("tap EnterExit\nwait shown Stick\nwait 0.5");
+    RectTransform& stick = Part<CharacterOnScreenStick>().Rectangle();
+    const auto centre = [](RectTransform& rectangle) {
+        return rectangle.LocalToWorld().Point(rectangle.LocalRect().Center());
+    };
+    const Vector2 rest = centre(stick);
+    const Vector2 up = Normalized(centre(RectTransform::Of(*stick.Object().FindDescendant("AutoRun"))) - rest);
+    // Beside the stick, outside it but within reach of it.
+    const Vector2 press = rest + Vector2(up.y, -up.x) * 180.0f * Canvas::ScaleFactor();
+    Input::Inject::PointerDown(7, press);
+    GetDriver().Step(2);
+    EXPECT_LT(Distance(centre(stick), press), 2);
+    Input::Inject::PointerMove(7, press + up * 70.0f * Canvas::ScaleFactor());
+    Play("wait 0.3");
+    EXPECT_GE(Asset<CharacterMobileInput>()->axis["Vertical"], 0.5f);
+    EXPECT_NEAR(Asset<CharacterMobileInput>()->axis["Horizontal"], 0, 0.05f);
+    Input::Inject::PointerUp(7, press);
+    Play("wait 0.3");
+    EXPECT_LT(Distance(centre(stick), rest), 0.5f);
+    EXPECT_EQ(Asset<CharacterMobileInput>()->axis["Vertical"], 0);
+}
+
 TEST(CharacterStick, MediumTiltsCountAsHalf) {
     for (const auto& [tilt, value] : {std::pair{0.08f, 0.08f}, {0.3f, 0.5f}, {-0.3f, -0.5f}, {0.6f, 0.6f}}) {
         EXPECT_EQ(CharacterOnScreenStick::Step(tilt), value);

@@ -16,6 +16,8 @@ namespace Palette = Kit::Palette;
 constexpr int EmoteSlots = 8;
 constexpr float MainLength = 168;
 constexpr float SideLength = 124;
+/// Half the side of the square about the stick in which a press brings the stick to the thumb.
+constexpr float StickReach = 220;
 /// Round the main button, in the bottom right corner.
 constexpr Vector2 MainPlace{Hud::Edge, Hud::Edge};
 constexpr Vector2 BesideMain{Hud::Edge + MainLength + Kit::Space::Roomy, Hud::Edge};
@@ -38,7 +40,9 @@ Ref<CharacterOnScreenStick> AddStick(Kit::Box parent) {
 
     const Ref<CharacterOnScreenStick> stick = base.Add<CharacterOnScreenStick>();
     stick->controlPath = "<Gamepad>/leftStick";
-    stick->behaviour = CharacterOnScreenStick::Behaviour::ExactPositionWithStaticOrigin;
+    // The thumb seldom lands on the middle: the stick comes to it.
+    stick->behaviour = CharacterOnScreenStick::Behaviour::ExactPositionWithDynamicOrigin;
+    stick->SetDynamicOriginRange(StickReach);
     stick->movementRange = 96;
     stick->joystickHandleRect = knob;
     stick->joyStickLock = knob.Icon("lock", Kit::Size::Medium).Named("AutoRunLock").Tinted(Palette::Ink).Hidden();

@@ -1,5 +1,6 @@
 #include "ui/screens/hud/controls/character_controls.h"
 
+#include "platform/canvas/image.h"
 #include "platform/character/character_input.h"
 
 namespace NORV::Velkor {
@@ -9,6 +10,7 @@ constexpr float SmallTilt = 0.1f;
 constexpr float HalfTilt = 0.5f;
 /// The view turns less up and down than sideways.
 constexpr float VerticalLookShare = 0.5f;
+constexpr char DynamicOriginClickable[] = "DynamicOriginClickable";
 
 }  // namespace
 
@@ -54,11 +56,38 @@ float CharacterOnScreenStick::Step(float tilt) {
     return std::abs(tilt) > SmallTilt && std::abs(tilt) <= HalfTilt ? std::copysign(HalfTilt, tilt) : tilt;
 }
 
+void CharacterOnScreenStick::OnCreate() {
+    OnScreenControl::OnCreate();
+    m_StartPos = Rectangle().AnchoredPosition();
+    if (behaviour != Behaviour::ExactPositionWithDynamicOrigin) return;
+    // A clear square under the stick that takes the presses around it.
+    const Ref<SceneObject> area = Object().CreateChild(DynamicOriginClickable);
+    area->SetSiblingIndex(0);
+    m_DynamicOriginArea = area->AddComponent<RectTransform>();
+    area->AddComponent<Image>()->SetColor(Colors::Clear);
+    area->GetComponent<Image>()->SetRaycastTarget(true);
+    SetDynamicOriginRange(m_DynamicOriginRange);
+}
+
+void CharacterOnScreenStick::SetDynamicOriginRange(float range) {
+    m_DynamicOriginRange = range;
+    if (m_DynamicOriginArea) m_DynamicOriginArea->SetSize(Vector2(2 * range));
+}
+
 void CharacterOnScreenStick::OnPointerDown(const PointerEvent& event) {
     StopRunConstantly();
-    const bool isExact = behaviour == Behaviour::ExactPositionWithStaticOrigin;
+    if (behaviour == Behaviour::ExactPositionWithDynamicOrigin) {
+        RectTransform& stick = Rectangle();
+        const Vector2 centre = stick.LocalToWorld().Point(stick.LocalRect().Center());
+        stick.SetWorldPosition(stick.WorldPosition() + event.position - centre);
+    }
+    const bool isExact = behaviour != Behaviour::RelativePositionWithStaticOrigin;
     m_PointerDownPos = isExact ? Rectangle().LocalRect().Center() : Rectangle().ScreenToLocal(event.position);
     OnDrag(event);
+}
+
+void CharacterOnScreenStick::ReturnToStart() {
+    if (behaviour == Behaviour::ExactPositionWithDynamicOrigin) Rectangle().SetAnchoredPosition(m_StartPos);
 }
 
 void CharacterOnScreenStick::OnDrag(const PointerEvent& event) {
@@ -69,8 +98,10 @@ void CharacterOnScreenStick::OnDrag(const PointerEvent& event) {
 }
 
 void CharacterOnScreenStick::OnPointerUp(const PointerEvent& event) {
-    if (runConstantlyRect->Object().IsActive() && runConstantlyRect->ContainsScreenPoint(event.position))
-        return OnRunConstantly();
+    const bool isOnTarget =
+        runConstantlyRect->Object().IsActive() && runConstantlyRect->ContainsScreenPoint(event.position);
+    ReturnToStart();
+    if (isOnTarget) return OnRunConstantly();
     StopRunConstantly();
 }
 
@@ -92,6 +123,7 @@ void CharacterOnScreenStick::StopRunConstantly() {
 }
 
 void CharacterOnScreenStick::OnDisable() {
+    ReturnToStart();
     StopRunConstantly();
     Send();
 }

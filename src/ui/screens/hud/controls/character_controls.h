@@ -71,7 +71,12 @@ private:
 /// The walking stick. Letting go over the run target, which a forward drag reveals, locks it into a run.
 class CharacterOnScreenStick final : public OnScreenControl, public PressHandler, public DragHandler {
 public:
-    enum class Behaviour { RelativePositionWithStaticOrigin, ExactPositionWithStaticOrigin };
+    /// With a dynamic origin the stick comes to the thumb, anywhere in a square about its place.
+    enum class Behaviour {
+        RelativePositionWithStaticOrigin,
+        ExactPositionWithStaticOrigin,
+        ExactPositionWithDynamicOrigin
+    };
 
     /// Medium tilts count as half.
     static float Step(float tilt);
@@ -83,6 +88,10 @@ public:
     float movementRange = 50;
     Behaviour behaviour = Behaviour::RelativePositionWithStaticOrigin;
 
+    /// Half the side of the square in which a press brings the stick, in canvas units.
+    float DynamicOriginRange() const { return m_DynamicOriginRange; }
+    void SetDynamicOriginRange(float range);
+
     void OnRunConstantly();
     void StopRunConstantly();
     bool IsRunningConstantly() const { return m_IsRunConstantly; }
@@ -93,12 +102,18 @@ public:
     void OnDrag(const PointerEvent& event) override;
 
 private:
+    void OnCreate() override;
     void OnDisable() override;
     void OnFrame() override;
+    void ReturnToStart();
     int ExecutionOrder() const override { return -30; }
     void Send();
 
     Asset<CharacterMobileInput> m_Input;
+    float m_DynamicOriginRange = 100;
+    /// Where the stick rests, as its anchored position.
+    Vector2 m_StartPos;
+    Ref<RectTransform> m_DynamicOriginArea;
     Vector2 m_PointerDownPos;
     /// The handle's offset as a share of the range; zero at rest.
     Vector2 m_HandleNewPosition;
