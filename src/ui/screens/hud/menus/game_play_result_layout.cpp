@@ -66,7 +66,8 @@ void AddFalcon(GamePlayResultView& view, Kit::Box column) {
 void BuildGamePlayResultView(GamePlayResultView& view, Kit::Screen screen) {
     screen.Scrim();
     screen.TitleBar("Hud Results");
-    const auto body = screen.Body();
+    // On a squarer screen the panels keep their own height rather than stretching the figures into towers.
+    const auto body = screen.Body().AlignItems(Align::Centre);
 
     const auto summary = body.Panel().Grow(5).Spacing(Kit::Space::Roomy);
     AddLevel(view, summary);

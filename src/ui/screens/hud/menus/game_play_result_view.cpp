@@ -48,7 +48,7 @@ void GamePlayResultView::ShowLevel() {
     const int required = levels.ValueOr(player.currentLevel + 1, levels.ValueOr(player.currentLevel, {})).xp;
     currentLevel->SetText(std::to_string(player.currentLevel));
     xpSlider->SetFillAmount(InverseLerp(0, required, player.currentXp));
-    xp->SetText(FormatText("{0} / {1} XP", player.currentXp, required));
+    xp->SetText(Localized("Hud Xp Progress", player.currentXp, required));
 }
 
 void GamePlayResultView::ShowPlayFigures() {
