@@ -1,5 +1,6 @@
 // Three colours blended by view angle under a clear coat. The livery uses the first coordinate set, decals the
-// second, the damage map the third. The vertex colour darkens creases and shut lines.
+// second, the damage map the third. The vertex colour darkens creases; its alpha falls from 1 to 0 across the strip
+// on either side of a shut line, and is 0 on the line itself.
 #define GLOSSY
 #define CLEAR_COAT
 #include "surface.glsl"
@@ -19,6 +20,19 @@ uniform sampler2D _DirtMap;
 uniform sampler2D _DirtBumpMap;
 uniform sampler2D _OcclusionMap;
 uniform sampler2D uNoise;
+
+// How much of the pixel a shut line covers. A line narrower than a pixel is drawn a pixel wide and as much fainter,
+// so that it never breaks up into dots; once its whole strip is narrower than a pixel it is left out.
+float ShutLine() {
+    const float Share = 0.16; // of the strip's half width that the groove takes
+    float fromLine = vColor.a;
+    float pixel = max(fwidth(fromLine), 1e-4);
+    float halfWidth = max(Share, pixel * 0.5);
+    float line = Share / halfWidth * (1.0 - smoothstep(halfWidth - pixel * 0.5, halfWidth + pixel * 0.5, fromLine));
+    // The panels' edges roll into the groove.
+    float shoulder = 0.35 * (1.0 - smoothstep(0.0, 0.55, fromLine));
+    return max(line, shoulder) * (1.0 - smoothstep(1.0, 2.0, pixel));
+}
 
 void Describe(inout Surface surface) {
     float away = 1.0 - clamp(dot(surface.normal, surface.view), 0.0, 1.0);
@@ -56,6 +70,10 @@ void Describe(inout Surface surface) {
 #ifdef HAS_OcclusionMap
     surface.occlusion *= texture(_OcclusionMap, vUv).r;
 #endif
+    float groove = ShutLine();
+    paint *= 1.0 - 0.6 * groove;
+    surface.occlusion *= 1.0 - 0.75 * groove;
+    surface.clearCoat *= 1.0 - groove;
     surface.albedo *= ToLinear(paint);
 }
 #endif

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "content/car/car_roster.h"
 #include "content/car/generator/wheel_generator.h"
 #include "platform/base/files.h"
@@ -36,6 +38,76 @@ TEST(Panel, ACutTakesOutExactlyItsOutline) {
     EXPECT_NEAR(Area(patch), 6, 1e-3);
     EXPECT_NEAR(Area(panel), 49 - 6, 1e-3);
     EXPECT_NEAR(Area(PatchWalls(patch, region, AlongNormal(-2))), 2 * (3 + 4 + 5), 1e-3);
+}
+
+/// A flat panel of 0.1 m squares, facing -z.
+Panel FlatPanel(int cells) {
+    PointGrid grid(cells + 1, cells + 1);
+    for (int row = 0; row <= cells; ++row) {
+        for (int column = 0; column <= cells; ++column) {
+            grid.At(row, column).SetPosition(Vector3{column, row, 0} * 0.1f);
+            grid.At(row, column).normal = Axis::Back;
+        }
+    }
+    return grid.Skin();
+}
+
+/// The groove at a point of a flat panel, from the corners of the facet round it.
+float GrooveAt(const Panel& panel, Vector2 at) {
+    constexpr float Reach = 2e-4f;
+    const Panel patch = CopyPatch(
+        panel,
+        PanelRegion{}.Between(Measure::X, at.x - Reach, at.x + Reach).Between(Measure::Y, at.y - Reach, at.y + Reach));
+    if (patch.empty()) return -1;
+    float sum = 0;
+    for (const SurfacePoint& point : patch.front()) sum += point.groove;
+    return sum / static_cast<float>(patch.front().size());
+}
+
+TEST(Panel, AShutLineIsANarrowGrooveInThePanelItself) {
+    constexpr float Half = ShutLineReach / 2;
+    Panel outlined = FlatPanel(8);
+    const float area = Area(outlined);
+    ScoreOutline(outlined, PanelRegion{}.Between(Measure::X, 0.2f, 0.5f).Between(Measure::Y, 0.2f, 0.6f));
+    EXPECT_NEAR(Area(outlined), area, 1e-5);
+    // Round a corner the groove is as narrow as along an edge, on both sides of the line.
+    for (const auto& [at, groove] : {std::pair{Vector2{0.35f, 0.2f}, 1.f},
+                                     {{0.35f, 0.2f + Half}, 0.5f},
+                                     {{0.35f, 0.2f - Half}, 0.5f},
+                                     {{0.2f + Half, 0.2f + Half}, 0.5f},
+                                     {{0.2f + Half / 2, 0.2f + 3 * Half / 2}, 0.75f},
+                                     {{0.2f - Half, 0.2f - Half}, 0.5f},
+                                     {{0.2f + Half, 0.4f}, 0.5f},
+                                     {{0.35f, 0.4f}, 0.f},
+                                     {{0.1f, 0.4f}, 0.f}})
+        EXPECT_NEAR(GrooveAt(outlined, at), groove, 0.01) << at.x << " " << at.y;
+
+    Panel drawn = FlatPanel(8);
+    ScorePath(drawn, {Measure::X, Measure::Y}, {{0.2f, 0.1f}, {0.2f, 0.4f}, {0.5f, 0.45f}});
+    EXPECT_NEAR(Area(drawn), area, 1e-5);
+    for (const auto& [at, groove] : {std::pair{Vector2{0.2f, 0.25f}, 1.f},
+                                     {{0.2f + Half, 0.25f}, 0.5f},
+                                     {{0.2f - Half, 0.25f}, 0.5f},
+                                     {{0.35f, 0.425f}, 1.f},
+                                     {{0.6f, 0.25f}, 0.f}})
+        EXPECT_NEAR(GrooveAt(drawn, at), groove, 0.01) << at.x << " " << at.y;
+}
+
+TEST(PieceMesher, OnlyPaintCarriesItsShutLinesToTheShader) {
+    Panel panel = FlatPanel(2);
+    for (Facet& facet : panel) {
+        for (SurfacePoint& point : facet) point.groove = point[Measure::X] > 0.15f ? 1 : 0.5f;
+    }
+    const auto alphas = [&](CarSurface surface) {
+        PieceMesher mesher;
+        mesher.Add(panel, {.surface = surface});
+        std::set<int> found;
+        const CarPieceModel model = mesher.Build();
+        for (const Color32& color : model.meshes.at(0).mesh->colors) found.insert(color.a);
+        return found;
+    };
+    EXPECT_EQ(alphas(CarSurface::Paint), (std::set{0, 128}));
+    EXPECT_EQ(alphas(CarSurface::Matte), (std::set{255}));
 }
 
 /// The sizes of the stock car, and of the one with the most detailed part in every place.

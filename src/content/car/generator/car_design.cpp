@@ -7,8 +7,8 @@ namespace NORV::Velkor {
 
 DEFINE_JSON(CarFinish, (), (surface, color));
 DEFINE_JSON(SurfaceFeature, (),
-            (chart, outline, rect, circle, path, width, rounding, height, heightAtEnd, heightAtSide, push, count, step,
-             finish, edgeFinish, lamp, coarsestLevel, details));
+            (chart, outline, rect, circle, path, shutLine, width, rounding, height, heightAtEnd, heightAtSide, push,
+             count, step, finish, edgeFinish, lamp, coarsestLevel, details));
 DEFINE_JSON(CarSolid, (),
             (anchor, position, rotation, size, profile, path, radius, roundness, taper, count, step, fine, mirrored,
              finish, group, pivotRotation, exhaust, coarsestLevel));

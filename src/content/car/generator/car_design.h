@@ -43,7 +43,8 @@ struct SurfaceFeature {
     std::vector<Vector2> outline;    ///< a convex polygon, or
     std::optional<Vector4> rect;     ///< least and greatest corner, or
     std::optional<Vector3> circle;   ///< centre and radius, or
-    std::vector<Vector2> path;       ///< a line of the given width
+    std::vector<Vector2> path;       ///< a line of the given width, or
+    bool shutLine = false;           ///< with a path: the line where two panels meet, scored into the host's paint
     float width = 0.01f;
     float rounding = 0;
     float height = 0.002f;              ///< negative sinks the patch

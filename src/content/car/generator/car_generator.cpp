@@ -6,8 +6,6 @@ namespace {
 constexpr MeasurePair SideView{Measure::Z, Measure::Y};
 constexpr MeasurePair TopView{Measure::X, Measure::Z};
 constexpr int CoarsestLevel = static_cast<int>(CarLodLevel::Level3);
-/// Width of the shut line between two panels.
-constexpr float PanelGap = 0.006f;
 /// The wheel wells reach in to this distance from the centre line.
 constexpr float ChassisHalfWidth = 0.44f;
 constexpr float SeatOffset = 0.37f;
@@ -26,13 +24,7 @@ std::vector<Vector2> ArchOutline(Vector2 hub, float radius, float squareness, in
 }
 
 SurfaceFeature ShutLine(BodyChart chart, std::vector<Vector2> path, float rounding = 0) {
-    return {.chart = chart,
-            .path = std::move(path),
-            .width = PanelGap,
-            .rounding = rounding,
-            .height = 0.001f,
-            .finish = "seam",
-            .coarsestLevel = 0};
+    return {.chart = chart, .path = std::move(path), .shutLine = true, .rounding = rounding, .coarsestLevel = 0};
 }
 
 /// It holds the dealer's card, a chevron between two rules, which a licence plate covers.
@@ -245,12 +237,10 @@ void CarGenerator::CutBumpers(PieceStylist& stylist, Panel& wall) {
             return PanelRegion{}.Facing(SideView, {sign * (m_Surface.FrontAxle() + distance), 0}, {sign, 0});
         };
         const PanelRegion region = beyondAxle(0).Below(Measure::Rise, m_Design.hull.bumperHeight);
+        // Its other edge lies in the wheel's arch, where the wall has been cut away.
+        if (m_Density.level == 0) ScoreOutline(wall, region);
         m_Blanks[type] = CutPatch(wall, region);
         if (m_Density.level == CoarsestLevel) continue;
-        if (m_Density.level == 0)
-            stylist.Add(
-                CutPatch(m_Blanks[type], PanelRegion{}.Above(Measure::Rise, m_Design.hull.bumperHeight - PanelGap / 2)),
-                "seam");
 
         // What shows once the bumper has been knocked or taken off.
         Panel beam = CopyPatch(
@@ -268,7 +258,9 @@ void CarGenerator::CutBonnet(PieceStylist& stylist, Panel& deck) {
         bonnet = CutPatch(deck, PanelRegion{}.Above(Measure::Z, m_Design.cabin.cowl + 0.03f));
         return;
     }
-    bonnet = CopyPatch(deck, opening.Shrunk(PanelGap));
+    // The bonnet fills its opening; the paint draws the gap, which stays one fine line from near and far.
+    if (m_Density.level == 0) ScoreOutline(deck, opening);
+    bonnet = CopyPatch(deck, opening);
     // The bay is deep only between the wheels.
     Panel bay = stylist.Sink(deck, opening, Axis::Down * 0.05f, "well");
     const PanelRegion pit = PanelRegion{opening.Shrunk(0.08f)}.Below(Measure::X, ChassisHalfWidth);
@@ -303,10 +295,7 @@ void CarGenerator::CutBoot(PieceStylist& stylist, Panel& deck) const {
                       bed, BodyChart::Bonnet);
         stylist.Add(bed, "trim");
     } else if (m_Density.level == 0) {
-        Panel seam = CopyPatch(deck, lid);
-        CutPatch(seam, lid.Shrunk(PanelGap));
-        Displace(seam, AlongNormal(0.001f));
-        stylist.Add(seam, "seam");
+        ScoreOutline(deck, lid);
     }
 }
 

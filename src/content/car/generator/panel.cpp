@@ -25,6 +25,7 @@ SurfacePoint Blend(const SurfacePoint& from, const SurfacePoint& to, float t) {
         point.coordinates[i] = glm::mix(from.coordinates[i], to.coordinates[i], t);
     }
     point.normal = glm::mix(from.normal, to.normal, t);
+    point.groove = glm::mix(from.groove, to.groove, t);
     return point;
 }
 
@@ -136,8 +137,17 @@ PanelRegion& PanelRegion::Below(Measure measure, float limit) {
 
 PanelRegion& PanelRegion::Facing(MeasurePair axes, Vector2 through, Vector2 inward) {
     inward = glm::normalize(inward);
-    m_Bounds.push_back({axes, inward, -glm::dot(inward, through)});
+    Bound& bound = m_Bounds.emplace_back();
+    bound.weights[static_cast<size_t>(axes.first)] += inward.x;
+    bound.weights[static_cast<size_t>(axes.second)] += inward.y;
+    bound.offset = -glm::dot(inward, through);
     return *this;
+}
+
+PanelRegion::Bound PanelRegion::Bound::Beyond(const Bound& other) const {
+    Bound beyond{.offset = offset - other.offset};
+    for (size_t i = 0; i < weights.size(); ++i) beyond.weights[i] = weights[i] - other.weights[i];
+    return beyond;
 }
 
 PanelRegion PanelRegion::Shrunk(float margin) const {
@@ -202,6 +212,73 @@ std::optional<SurfacePoint> Probe(const Panel& panel, MeasurePair axes, Vector2 
         PanelRegion{}.Between(axes.first, at.x - Reach, at.x + Reach).Between(axes.second, at.y - Reach, at.y + Reach));
     if (patch.empty()) return std::nullopt;
     return patch.front().front();
+}
+
+void ScoreOutline(Panel& panel, const PanelRegion& region) {
+    const std::vector<PanelRegion::Bound>& bounds = region.Bounds();
+    Panel inner = CutPatch(panel, region);
+    Panel middle = CutPatch(inner, region.Shrunk(ShutLineReach));
+    Panel outer = CutPatch(panel, region.Shrunk(-ShutLineReach));
+    // Each side of the outline in turn, over the part of the bands nearest to it, so that the groove is exact
+    // within every facet and stays as narrow round a corner as along an edge.
+    for (const PanelRegion::Bound& side : bounds) {
+        PanelRegion nearest;
+        for (const PanelRegion::Bound& other : bounds) {
+            if (&other != &side) nearest.Add(other.Beyond(side));
+        }
+        for (Panel* band : {&inner, &outer}) {
+            Panel piece = CutPatch(*band, nearest);
+            for (Facet& facet : piece) {
+                for (SurfacePoint& point : facet) {
+                    const float distance = std::abs(side.Distance(point));
+                    point.groove = std::max(point.groove, 1 - std::min(distance / ShutLineReach, 1.f));
+                }
+            }
+            Append(panel, piece);
+        }
+    }
+    Append(panel, inner);
+    Append(panel, outer);
+    Append(panel, middle);
+}
+
+void ScorePath(Panel& panel, MeasurePair axes, const std::vector<Vector2>& path) {
+    const std::vector<std::vector<Vector2>> quads = Stroke(path, 2 * ShutLineReach);
+    for (size_t i = 0; i < quads.size(); ++i) {
+        const Vector2 from = path[i];
+        const Vector2 to = path[i + 1];
+        const Vector2 across = Normalized(Vector2{from.y - to.y, to.x - from.x});
+        if (across == Vector2{0}) continue;
+        // Each half on its own, so that the line itself runs along facet edges.
+        const std::vector<Vector2>& quad = quads[i];
+        for (const auto& half : {std::array{from, to, quad[1], quad[0]}, std::array{from, to, quad[2], quad[3]}}) {
+            Panel strip = CutPatch(panel, PanelRegion::Polygon(axes, half));
+            for (Facet& facet : strip) {
+                for (SurfacePoint& point : facet) {
+                    const float distance =
+                        std::abs(glm::dot(Vector2{point[axes.first], point[axes.second]} - from, across));
+                    point.groove = std::max(point.groove, 1 - std::min(distance / ShutLineReach, 1.f));
+                }
+            }
+            Append(panel, strip);
+        }
+    }
+}
+
+std::vector<std::vector<Vector2>> Stroke(const std::vector<Vector2>& path, float width) {
+    const auto across = [&](size_t i) {
+        const Vector2 before = Normalized(path[i] - path[std::max<size_t>(i, 1) - 1]);
+        const Vector2 after = Normalized(path[std::min(i + 1, path.size() - 1)] - path[i]);
+        const Vector2 along = Normalized(before + after);
+        const float mitre = std::max({Dot(along, before), Dot(along, after), 0.5f});
+        return Vector2{-along.y, along.x} * width / (2 * mitre);
+    };
+    std::vector<std::vector<Vector2>> quads;
+    for (size_t i = 1; i < path.size(); ++i) {
+        quads.push_back(
+            {path[i - 1] + across(i - 1), path[i] + across(i), path[i] - across(i), path[i - 1] - across(i - 1)});
+    }
+    return quads;
 }
 
 Panel Flipped(Panel panel) {

@@ -21,6 +21,8 @@ enum class Measure { X, Y, Z, FromNose, FromTail, Drop, Rise };
 struct SurfacePoint {
     std::array<float, 7> coordinates{};
     Vector3 normal{0};
+    /// 1 on a shut line, falling to 0 at `ShutLineReach` from it: the paint darkens a fine groove there.
+    float groove = 0;
 
     float& operator[](Measure measure) { return coordinates[static_cast<size_t>(measure)]; }
     float operator[](Measure measure) const { return coordinates[static_cast<size_t>(measure)]; }
@@ -41,14 +43,18 @@ struct MeasurePair {
 /// A convex set of surface points: those inside every bound.
 class PanelRegion {
 public:
+    /// A half-space of the surface points' coordinates.
     struct Bound {
-        MeasurePair axes;
-        Vector2 inward;
-        float offset;
+        std::array<float, 7> weights{};
+        float offset = 0;
 
         float Distance(const SurfacePoint& point) const {
-            return inward.x * point[axes.first] + inward.y * point[axes.second] + offset;
+            float distance = offset;
+            for (size_t i = 0; i < weights.size(); ++i) distance += weights[i] * point.coordinates[i];
+            return distance;
         }
+        /// Where this bound lies no nearer than `other`.
+        Bound Beyond(const Bound& other) const;
     };
 
     /// The inside of a convex polygon of either winding.
@@ -59,6 +65,10 @@ public:
     PanelRegion& Between(Measure measure, float low, float high) { return Above(measure, low).Below(measure, high); }
     PanelRegion& Facing(MeasurePair axes, Vector2 through, Vector2 inward);
     PanelRegion Shrunk(float margin) const;
+    PanelRegion& Add(const Bound& bound) {
+        m_Bounds.push_back(bound);
+        return *this;
+    }
 
     const std::vector<Bound>& Bounds() const { return m_Bounds; }
 
@@ -76,6 +86,18 @@ Displacement AlongNormal(float distance);
 /// The walls that join a patch's outline to where the displacement takes it.
 Panel PatchWalls(const Panel& patch, const PanelRegion& region, const Displacement& displacement);
 void Displace(Panel& patch, const Displacement& displacement);
+
+/// How far to either side of a shut line the paint knows of it, in metres. The groove that shows is a fraction of
+/// this wide, however near the car is seen, so that it stays one unbroken line.
+inline constexpr float ShutLineReach = 0.016f;
+
+/// Scores a shut line into the panel along the outline of the region, on both sides of it.
+void ScoreOutline(Panel& panel, const PanelRegion& region);
+/// Scores a shut line along an open path.
+void ScorePath(Panel& panel, MeasurePair axes, const std::vector<Vector2>& path);
+
+/// One mitred quadrilateral for each segment of an open path, which they cover to `width` / 2 on either side.
+std::vector<std::vector<Vector2>> Stroke(const std::vector<Vector2>& path, float width);
 
 /// The point of the panel that has these two coordinates.
 std::optional<SurfacePoint> Probe(const Panel& panel, MeasurePair axes, Vector2 at);

@@ -7,13 +7,13 @@ namespace {
 
 /// A corner, rounded so that the copies which neighbouring facets hold of it compare equal.
 struct CornerKey {
-    std::array<int32_t, 8> values;
+    std::array<int32_t, 9> values;
 
-    CornerKey(Vector3 position, Vector3 normal, Vector2 uv) {
+    CornerKey(Vector3 position, Vector3 normal, Vector2 uv, uint8_t shade) {
         const Vector3Int place{position * 20000.f};
         const Vector3Int facing{normal * 100.f};
         const Vector2Int texel{uv * 512.f};
-        values = {place.x, place.y, place.z, facing.x, facing.y, facing.z, texel.x, texel.y};
+        values = {place.x, place.y, place.z, facing.x, facing.y, facing.z, texel.x, texel.y, shade};
     }
     bool operator==(const CornerKey&) const = default;
 };
@@ -88,6 +88,11 @@ void PieceMesher::Add(const Panel& panel, const CarFinish& finish, const std::st
     std::vector<uint32_t>& indices = group.indices[static_cast<size_t>(finish.surface)];
     const Vector3 mirror{sideSign, 1, 1};
     const Color32 color = ToColor32(finish.color);
+    // The paint finds its shut lines in the colour's alpha: 255 away from them, 0 on them.
+    const auto alphaAt = [&](const SurfacePoint& point) {
+        if (finish.surface != CarSurface::Paint) return color.a;
+        return static_cast<uint8_t>(std::lround(color.a * (1 - Clamp01(point.groove))));
+    };
     std::unordered_map<CornerKey, uint32_t, CornerHash> corners;
     corners.reserve(panel.size());
 
@@ -103,11 +108,12 @@ void PieceMesher::Add(const Panel& panel, const CarFinish& finish, const std::st
             const Vector3 position = facet[i].Position() * mirror;
             const Vector3 normal = Normalized(facet[i].normal) * mirror;
             const Vector2 uv = isOnBonnet ? BonnetPoint(position) : CanvasPoint(position, facing);
-            const auto [corner, isNew] = corners.try_emplace({position, normal, uv}, data.positions.size());
+            const uint8_t alpha = alphaAt(facet[i]);
+            const auto [corner, isNew] = corners.try_emplace({position, normal, uv, alpha}, data.positions.size());
             if (isNew) {
                 data.positions.push_back(position);
                 data.normals.push_back(normal);
-                data.colors.push_back(color);
+                data.colors.push_back({color.r, color.g, color.b, alpha});
                 data.uv.push_back(uv);
             }
             indices.push_back(corner->second);

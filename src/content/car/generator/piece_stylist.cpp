@@ -22,23 +22,6 @@ const Value& FindNamed(const std::map<std::string, Value>& entries, const std::s
     return entry->second;
 }
 
-/// One mitred quadrilateral for each segment of the path.
-std::vector<std::vector<Vector2>> Stroke(const std::vector<Vector2>& path, float width) {
-    const auto across = [&](size_t i) {
-        const Vector2 before = Normalized(path[i] - path[std::max<size_t>(i, 1) - 1]);
-        const Vector2 after = Normalized(path[std::min(i + 1, path.size() - 1)] - path[i]);
-        const Vector2 along = Normalized(before + after);
-        const float mitre = std::max({Dot(along, before), Dot(along, after), 0.5f});
-        return Vector2{-along.y, along.x} * width / (2 * mitre);
-    };
-    std::vector<std::vector<Vector2>> quads;
-    for (size_t i = 1; i < path.size(); ++i) {
-        quads.push_back(
-            {path[i - 1] + across(i - 1), path[i] + across(i), path[i] - across(i), path[i - 1] - across(i - 1)});
-    }
-    return quads;
-}
-
 Vector2 Least(const std::vector<Vector2>& shape, float sign) {
     Vector2 least{Infinity};
     for (const Vector2& corner : shape) least = glm::min(least, corner * sign);
@@ -156,6 +139,14 @@ void PieceStylist::Press(const SurfaceFeature& feature, Panel& host, BodyChart e
     if (m_Density.level > feature.coarsestLevel) return;
 
     const BodyChart chart = feature.chart.value_or(enclosingChart);
+    if (feature.shutLine) {
+        for (int copy = 0; copy < feature.count; ++copy) {
+            std::vector<Vector2> path = RoundCorners(feature.path, feature.rounding, m_Density.cornerSegments, false);
+            for (Vector2& point : path) point += feature.step * static_cast<float>(copy);
+            ScorePath(host, ChartMeasures(chart), path);
+        }
+        return;
+    }
     Panel face;
     for (const std::vector<Vector2>& shape : Shapes(feature)) Append(face, PressShape(feature, shape, chart, host));
     for (const SurfaceFeature& detail : feature.details) Press(detail, face, chart);
