@@ -137,7 +137,8 @@ void BuildEngineTokens(ShopEngineTokenView&, Box page) {
 }
 
 void BuildNitro(ShopBoostsView& view, Box page) {
-    const Box header = page.Row(Space::Tight);
+    const auto header = page.Pill().Spacing(Space::Tight).AlignSelf(Align::Start);
+    header.Icon("local_fire_department").Tinted(Palette::Accent);
     header.Caption("Store Your Nitro");
     view.numberOfBoostsText = header.Strong().Named("NitroCount");
     const Ref<RecyclingList> list = AddPackList(page, {});
