@@ -16,6 +16,8 @@ constexpr Vector2 PackSize{260, 300};
 constexpr float PackPicture = 112;
 constexpr float SlotWidth = 72;
 constexpr int KeyColumns = 4;
+/// The catalogue sells six packs of engine tokens and six of nitro, two to a column; more would scroll.
+constexpr int PackColumns = 3;
 
 /// A pack's picture, its quantity and a row beneath for the price or the bonus.
 struct PackCard {
@@ -123,8 +125,9 @@ void BuildKeys(ShopKeyView& view, Box page) {
 }
 
 Ref<RecyclingList> AddPackList(Box page, ObjectBuilder build) {
-    // Tall screens leave room above and below the two rows.
+    // Tall screens leave room above and below the two rows, and wide ones beside the columns.
     const auto list = page.Centre().ListAcross({}, "Store No Packs").Grow(0).Height(PackSize.y * 2 + Space::Normal);
+    list.MaxWidth(PackColumns * PackSize.x + (PackColumns - 1) * list->spacing);
     list->cellsPerLine = 1;
     return list;
 }
