@@ -21,6 +21,26 @@ uniform sampler2D _DirtBumpMap;
 uniform sampler2D _OcclusionMap;
 uniform sampler2D uNoise;
 
+// A picture on the paint, sharp however slanted the panel is seen: taps along the pixel's longer footprint, each as
+// sharp as its shorter one, do the work of anisotropic filtering, which not every device has.
+vec4 Slanted(sampler2D map, vec2 uv) {
+#if QUALITY >= 2
+    const int Taps = 4;
+#else
+    const int Taps = 2;
+#endif
+    vec2 across = dFdx(uv);
+    vec2 down = dFdy(uv);
+    bool isAcrossLonger = dot(across, across) > dot(down, down);
+    vec2 step = (isAcrossLonger ? across : down) / float(Taps);
+    vec2 shorter = isAcrossLonger ? down : across;
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < Taps; ++i) {
+        sum += textureGrad(map, uv + step * (float(i) - 0.5 * float(Taps - 1)), step, shorter);
+    }
+    return sum / float(Taps);
+}
+
 // How much of the pixel a shut line covers. A line narrower than a pixel is drawn a pixel wide and as much fainter,
 // so that it never breaks up into dots; once its whole strip is narrower than a pixel it is left out.
 float ShutLine() {
@@ -44,12 +64,12 @@ void Describe(inout Surface surface) {
     surface.metallic = _Metallic;
     surface.clearCoat = smoothstep(0.2, 0.8, _Smoothness);
 #ifdef HAS_BaseMap
-    vec4 livery = texture(_BaseMap, vUv);
+    vec4 livery = Slanted(_BaseMap, vUv);
     paint = mix(paint, livery.rgb, livery.a);
     surface.metallic *= 1.0 - livery.a;
 #endif
 #if defined(HAS_DecalMap) && defined(HAS_DecalMapEnable)
-    vec4 decal = texture(_DecalMap, vUv2);
+    vec4 decal = Slanted(_DecalMap, vUv2);
     paint = mix(paint, decal.rgb, decal.a);
     surface.metallic *= 1.0 - decal.a;
 #endif

@@ -62,8 +62,11 @@ TexturePtr PaintPoliceLivery(const std::string&) {
         livery.StampFitted(english, area(side, {along(0.33f), 0.26f}, {along(0.52f), 0.54f}));
         livery.StampFitted(arabic, area(side, {along(0.54f), 0.24f}, {along(0.69f), 0.58f}));
     }
+    // The bonnet is mostly seen at a slant, from behind the wheel or in a mirror: its letters are drawn tall, to the
+    // box's full height, and from a large raster, so that they stay crisp once foreshortened.
     const Rect bonnet = area(DecalCameraMode::Hood, {0.26f, 0.56f}, {0.74f, 0.97f});
-    livery.Box(bonnet, PoliceBlue, 8).StampFitted(english, {bonnet.x + 16, bonnet.y, bonnet.width - 32, bonnet.height});
+    livery.Box(bonnet, PoliceBlue, 8)
+        .Stamp(Lettering("POLICE", 160), {bonnet.x + 14, bonnet.y - 4, bonnet.width - 28, bonnet.height + 8});
     livery.Box(area(DecalCameraMode::Back, {0, 0.27f}, {1, 0.35f}), PoliceBlue);
     return livery.ToTexture(TextureSettings::Mipmapped());
 }
