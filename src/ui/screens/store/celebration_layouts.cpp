@@ -70,7 +70,8 @@ void BuildLevelUpView(LevelUpView& view, Screen screen) {
     AddTopBar(view, screen.Row().Justify(Align::End), {CurrencyType::Coin, CurrencyType::Key});
     const Box middle = screen.Centre().Spacing(Space::Roomy);
     middle.Title("Level Up").Centred().Shadowed();
-    const Box levels = middle.Row(Space::Wide).Centred().Unmirrored();
+    // Old to new reads the way the language does, as on the rank ladder and the session results.
+    const Box levels = middle.Row(Space::Wide).Centred();
     view.oldLevelText = levels.Display().Tinted(Palette::Muted).Named("OldLevel");
     levels.Icon("arrow_forward", Size::Large).Tinted(Palette::Accent);
     view.newLevelText = levels.Display().Tinted(Palette::Accent).Named("NewLevel");
@@ -93,7 +94,7 @@ void BuildRankUpView(RankUpView& view, Screen screen) {
     const Box middle = screen.Centre().Spacing(Space::Roomy);
     middle.Title("Rank Up").Centred().Shadowed();
     // The rank list's index `currentRank` is the rank to reach next, so the one just reached stands in the middle.
-    const Box badges = middle.Row(Space::Wide).Centred().Unmirrored();
+    const Box badges = middle.Row(Space::Wide).Centred();
     // Balances the two badges that follow the middle one.
     badges.Child("Balance").Sized(MediumBadge, MediumBadge);
     view.priorPreviousRankImage = AddBadgeSlot(badges, Size::Small, SmallBadge);
@@ -106,7 +107,7 @@ void BuildRankUpView(RankUpView& view, Screen screen) {
     view.currentRankImage = AddBadgeSlot(badges, Size::Medium, MediumBadge);
     view.nextRankImage = AddBadgeSlot(badges, Size::Small, SmallBadge);
 
-    const Box ranks = middle.Row(Space::Normal).Centred().Unmirrored();
+    const Box ranks = middle.Row(Space::Normal).Centred();
     ranks.Caption("Rank Up Rank");
     view.oldRankText = ranks.Heading().Tinted(Palette::Muted).Named("OldRank");
     ranks.Icon("arrow_forward").Tinted(Palette::Accent);
