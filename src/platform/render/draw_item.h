@@ -31,6 +31,8 @@ struct DrawItem {
     uint8_t passes = 0;
     bool receivesShadows = false;
     bool hasPointLights = false;
+    /// Sub-meshes from `subMesh` on that go out in one call. Only a shadow pass joins them, since it draws depth alone.
+    int subMeshCount = 1;
 };
 
 }  // namespace NORV

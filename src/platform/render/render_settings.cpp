@@ -15,6 +15,10 @@ float RenderSettings::DetailScale() const {
     return quality == RenderQuality::Low ? 0.6f : quality == RenderQuality::Medium ? 0.8f : 1;
 }
 
+int RenderSettings::FinestModelLevel() const {
+    return quality == RenderQuality::Low ? 1 : 0;
+}
+
 RenderSettings& GraphicsSettings() {
     static RenderSettings settings;
     return settings;

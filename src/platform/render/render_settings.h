@@ -14,6 +14,9 @@ struct RenderSettings {
 
     /// The factor on the distances up to which details are drawn.
     float DetailScale() const;
+    /// Generated models are built no finer than this level of detail, 0 being the finest. A model keeps the parts of
+    /// its own level; only its surfaces are coarser. Models already built keep theirs until they are built again.
+    int FinestModelLevel() const;
 
     /// Chooses shader detail, edge smoothing, texture filtering and how far shadows reach.
     RenderQuality quality = RenderQuality::High;

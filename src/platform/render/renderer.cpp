@@ -1,5 +1,7 @@
 #include "platform/render/renderer.h"
 
+#include <mutex>
+
 #include "platform/render/camera.h"
 #include "platform/render/draw_item.h"
 #include "platform/render/mesh.h"
@@ -16,6 +18,50 @@ std::vector<Renderer*> enabledRenderers;
 
 void AddScaled(std::vector<Vector3>& values, const std::vector<Vector3>& offsets, float share) {
     for (size_t i = 0; i < std::min(values.size(), offsets.size()); ++i) values[i] += offsets[i] * share;
+}
+
+MeshPtr Shape(const Mesh& mesh, const std::vector<float>& weights) {
+    MeshPtr shaped = mesh.Copy();
+    shaped->blendShapes.clear();
+    for (size_t i = 0; i < std::min(weights.size(), mesh.blendShapes.size()); ++i) {
+        const float share = weights[i] / WholeShapeWeight;
+        AddScaled(shaped->positions, mesh.blendShapes[i].offsets, share);
+        AddScaled(shaped->normals, mesh.blendShapes[i].normalOffsets, share);
+    }
+    shaped->RecalculateBounds();
+    return shaped;
+}
+
+/// Renderers that bend one mesh by the same weights, such as a car's four tyres, share the bent copy, so that they
+/// can be drawn in one call. A copy lasts while some renderer holds it.
+class ShapedMeshes {
+public:
+    MeshPtr Find(const MeshPtr& mesh, const std::vector<float>& weights) {
+        const std::scoped_lock lock(m_Mutex);
+        std::erase_if(m_Shapes, [](const Entry& entry) { return entry.shaped.expired(); });
+        for (const Entry& entry : m_Shapes) {
+            if (entry.from.lock() != mesh || entry.version != mesh->Version() || entry.weights != weights) continue;
+            if (MeshPtr shaped = entry.shaped.lock()) return shaped;
+        }
+        MeshPtr shaped = Shape(*mesh, weights);
+        m_Shapes.push_back({mesh, mesh->Version(), weights, std::weak_ptr<Mesh>(shaped)});
+        return shaped;
+    }
+
+private:
+    struct Entry {
+        std::weak_ptr<Mesh> from;
+        uint32_t version;
+        std::vector<float> weights;
+        std::weak_ptr<Mesh> shaped;
+    };
+    std::mutex m_Mutex;
+    std::vector<Entry> m_Shapes;
+};
+
+ShapedMeshes& SharedShapes() {
+    static ShapedMeshes shapes;
+    return shapes;
 }
 
 }  // namespace
@@ -44,7 +90,7 @@ bool Renderer::IsInRange(const Camera& camera, float distance) const {
 }
 
 bool Renderer::IsVisible() const {
-    if (!IsActiveAndEnabled()) return false;
+    if (!IsActiveAndEnabled() || shadowsOnly) return false;
     const Bounds bounds = WorldBounds();
     return std::ranges::any_of(Camera::All(), [&](const Camera* camera) {
         const Vector3 eye = camera->Object().Position();
@@ -99,14 +145,9 @@ const MeshPtr& MeshRenderer::ShapedMesh() {
     if (m_ShapedVersion == mesh->Version() && m_ShapedFrom.lock() == mesh) return m_Shaped;
     m_ShapedFrom = mesh;
     m_ShapedVersion = mesh->Version();
-    m_Shaped = mesh->Copy();
-    m_Shaped->blendShapes.clear();
-    for (int i = 0; i < BlendShapeCount(); ++i) {
-        const float share = BlendShapeWeight(i) / WholeShapeWeight;
-        AddScaled(m_Shaped->positions, mesh->blendShapes[i].offsets, share);
-        AddScaled(m_Shaped->normals, mesh->blendShapes[i].normalOffsets, share);
-    }
-    m_Shaped->RecalculateBounds();
+    std::vector<float> weights(BlendShapeCount());
+    for (int i = 0; i < BlendShapeCount(); ++i) weights[i] = BlendShapeWeight(i);
+    m_Shaped = SharedShapes().Find(mesh, weights);
     return m_Shaped;
 }
 

@@ -38,6 +38,8 @@ public:
     std::vector<MaterialPtr> materials;
     bool castShadows = true;
     bool receiveShadows = true;
+    /// Unseen; it only casts its sun shadow. For a coarse stand-in that casts for finer meshes which cast none.
+    bool shadowsOnly = false;
     /// Drawn only while its bounds are at least this near, and at least this far: for levels of detail. 0 is no limit.
     /// Both shrink with the quality level.
     float maxDistance = 0;

@@ -7,6 +7,7 @@
 #include "platform/render/mesh_builder.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/texture.h"
 #include "platform/render/texture_painter.h"
 #include "platform/render/window.h"
 #include "platform/scene/layers.h"
@@ -157,6 +158,65 @@ TEST_F(DrawingTest, EqualThingsShareACallUntilOneHasItsOwnValues) {
     last->Properties().SetColor("_BaseColor", Colors::Blue);
     EXPECT_GT(PixelAt({6, 0, 0}).b, 240);
     EXPECT_EQ(Graphics::Statistics().drawCalls, emptyFrame + 2);
+}
+
+TEST_F(DrawingTest, TwinsBentAlikeShareACall) {
+    Graphics::DrawFrame();
+    const int emptyFrame = Graphics::Statistics().drawCalls;
+    const MeshPtr bar = MeshBuilder().Box({}, Vector3(1)).Build();
+    bar->blendShapes = {{"Lift", std::vector(bar->positions.size(), Vector3(0, 2, 0))}};
+    std::vector<Ref<MeshRenderer>> bars;
+    for (int i = 0; i < 3; ++i) {
+        bars.push_back(Place(bar, red, {i * 2.f - 2, 0, 0}));
+        bars.back()->castShadows = bars.back()->receiveShadows = false;
+        bars.back()->SetBlendShapeWeight(0, 50);
+    }
+    Graphics::DrawFrame();
+    EXPECT_EQ(Graphics::Statistics().drawCalls, emptyFrame + 1);
+    EXPECT_EQ(PixelAt({2, 1, 0}), Red);
+
+    bars[2]->SetBlendShapeWeight(0, 0);
+    Graphics::DrawFrame();
+    EXPECT_EQ(Graphics::Statistics().drawCalls, emptyFrame + 2);
+    EXPECT_EQ(PixelAt({2, 1, 0}), Black);
+    EXPECT_EQ(PixelAt({-2, 1, 0}), Red);
+}
+
+TEST_F(DrawingTest, AShadowCastsInOneCallUnlessACutOutNeedsItsOwn) {
+    SceneObject::Create("Light")->AddComponent<SceneLighting>()->settings.sunElevation = 60;
+    GraphicsSettings() = RenderSettings::For(RenderQuality::Low);
+    camera->Object().SetPose({0, 8, -8}, Euler(45, 0, 0));
+    Place(Mesh::Cube(), Materials::Lit({.color = Colors::Grey}), {0, -0.5f, 0}, {30, 1, 30})->castShadows = false;
+    MeshBuilder pieces;
+    for (int slot = 0; slot < 3; ++slot) pieces.SetSlot(slot).Box({slot - 1.f, 2, 0}, Vector3(0.8f));
+    const Ref<MeshRenderer> thing = Place(pieces.Build(), Materials::Lit());
+    thing->materials = {Materials::Lit(), Materials::Lit({.color = Colors::Red}), Materials::Lit()};
+    const auto shadowCalls = [&] {
+        thing->castShadows = false;
+        Graphics::DrawFrame();
+        Graphics::DrawFrame();
+        const int unshadowed = Graphics::Statistics().drawCalls;
+        thing->castShadows = true;
+        Graphics::DrawFrame();
+        return Graphics::Statistics().drawCalls - unshadowed;
+    };
+    EXPECT_EQ(shadowCalls(), 1);
+    thing->materials[1] = Materials::Lit({.texture = Texture::White(), .cutoff = 0.5f});
+    EXPECT_EQ(shadowCalls(), 3);
+}
+
+TEST_F(DrawingTest, AStandInCastsAShadowUnseen) {
+    SceneObject::Create("Light")->AddComponent<SceneLighting>()->settings.sunElevation = 90;
+    camera->Object().SetPose({0, 8, -8}, Euler(45, 0, 0));
+    Place(Mesh::Cube(), Materials::Lit({.color = Colors::Grey}), {0, -0.5f, 0}, {30, 1, 30})->castShadows = false;
+    const Ref<MeshRenderer> standIn = Place(Mesh::Cube(), red, {0, 3, 0}, Vector3(2));
+    const Color32 shaded = PixelAt({0, 0, 0});
+    EXPECT_EQ(PixelAt({0, 3, 0}), Red);
+    standIn->shadowsOnly = true;
+    EXPECT_NE(PixelAt({0, 3, 0}), Red);
+    EXPECT_FALSE(standIn->IsVisible());
+    EXPECT_NEAR(Brightness(PixelAt({0, 0, 0})), Brightness(shaded), 3);
+    EXPECT_LT(Brightness(PixelAt({0, 0, 0})), Brightness(PixelAt({4, 0, 0})) - 30);
 }
 
 TEST_F(DrawingTest, BonesBlendShapesAndEditsMoveVertices) {

@@ -86,8 +86,10 @@ private:
     float DistanceTo(const Bounds& bounds) const { return Distance(bounds.ClosestPoint(m_Position), m_Position); }
 
     uint8_t PassesFor(const Renderer& renderer, const Bounds& bounds) const {
+        const uint8_t shadows = renderer.castShadows ? m_Shadows.PassesFor(bounds) : 0;
+        if (renderer.shadowsOnly) return shadows;
         return (m_Frustum.Intersects(bounds) ? ViewPass : 0) | (ShowsInMirror(renderer, bounds) ? MirrorPass : 0) |
-               (renderer.castShadows ? m_Shadows.PassesFor(bounds) : 0);
+               shadows;
     }
 
     void GatherItems() {

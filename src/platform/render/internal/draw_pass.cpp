@@ -27,8 +27,43 @@ bool IsMirrorImage(const DrawItem& item) {
 
 /// Equal for items that can share a call.
 auto BatchKey(const DrawItem& item) {
-    return std::tuple(item.material, item.mesh, item.subMesh, item.properties, item.boneRows.data(),
+    return std::tuple(item.material, item.mesh, item.subMesh, item.subMeshCount, item.properties, item.boneRows.data(),
                       item.hasPointLights, item.sortingLayer);
+}
+
+/// A cut-out needs its material's picture to cast the right shadow; any other surface casts by its depth alone.
+bool HasCutOut(const DrawItem& item) {
+    static const PropertyId Cutoff("_Cutoff");
+    const PropertyBlock::Value* value = item.properties ? item.properties->Find(Cutoff) : nullptr;
+    if (!value) value = item.material->Find(Cutoff);
+    if (!value) value = ShaderGlobals().Find(Cutoff);
+    return value && !value->IsZero();
+}
+
+bool CastsAlike(const Material& a, const Material& b) {
+    return a.twoSided == b.twoSided && a.depthTest == b.depthTest;
+}
+
+/// Whether `next` continues the sub-meshes of `run`, on the same place and bones.
+bool Continues(const DrawItem& run, const DrawItem& next) {
+    return next.mesh == run.mesh && next.subMesh == run.subMesh + run.subMeshCount && next.toWorld == run.toWorld &&
+           next.boneRows.data() == run.boneRows.data() && CastsAlike(*run.material, *next.material) &&
+           !HasCutOut(run) && !HasCutOut(next);
+}
+
+/// The opaque items of a shadow pass, with the sub-meshes of one renderer that lie one after the other in its index
+/// buffer joined into one item.
+std::vector<DrawItem> JoinedCasters(std::span<const DrawItem> items, PassBit pass) {
+    std::vector<DrawItem> casters;
+    for (const DrawItem& item : items) {
+        if (!(item.passes & pass) || item.material->blend != BlendMode::Opaque) continue;
+        if (!casters.empty() && Continues(casters.back(), item)) {
+            ++casters.back().subMeshCount;
+        } else {
+            casters.push_back(item);
+        }
+    }
+    return casters;
 }
 
 void SortForBatching(ItemList& items) {
@@ -85,7 +120,7 @@ private:
     void Draw(const Batch& batch) {
         const DrawItem& item = *batch.item;
         const GpuMesh& mesh = item.mesh->Gpu();
-        if (item.subMesh >= mesh.subMeshes.size()) return;
+        if (item.subMesh + item.subMeshCount > mesh.subMeshes.size()) return;
         if (!UseMaterial(*item.material, item.properties, VariantOf(item), item.boneRows)) return;
         SetSurfaceState(item);
         SetMaskState(item);
@@ -97,7 +132,8 @@ private:
             glVertexAttribPointer(FirstRowInput + row, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceRows),
                                   reinterpret_cast<void*>(offset));
         }
-        const GpuMesh::Range range = mesh.subMeshes[item.subMesh];
+        GpuMesh::Range range = mesh.subMeshes[item.subMesh];
+        for (int i = 1; i < item.subMeshCount; ++i) range.indexCount += mesh.subMeshes[item.subMesh + i].indexCount;
         glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(range.firstByte), batch.count);
         Graphics::CountDrawCall(range.indexCount / 3 * batch.count);
@@ -144,7 +180,10 @@ private:
 
 void DrawPass(std::span<const DrawItem> items, PassBit pass, int shadowCascades, const std::function<void()>& drawSky) {
     ItemList opaque, blended;
-    for (const DrawItem& item : items) {
+    const bool isShadowPass = pass >= NearShadowPass;
+    const std::vector<DrawItem> casters = isShadowPass ? JoinedCasters(items, pass) : std::vector<DrawItem>();
+    for (const DrawItem& item : casters) opaque.push_back(&item);
+    for (const DrawItem& item : isShadowPass ? std::span<const DrawItem>() : items) {
         if (item.passes & pass) (item.material->blend == BlendMode::Opaque ? opaque : blended).push_back(&item);
     }
     SortForBatching(opaque);
