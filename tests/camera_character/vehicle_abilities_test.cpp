@@ -8,6 +8,8 @@
 #include "online/data/user_custom_properties.h"
 #include "platform/localization/localization.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -88,6 +90,25 @@ TEST_F(VehicleAbilityTest, TheDriverLeavesOnTheFirstFreeSideAndStaysInWhenThereI
     Tap(Key::E);
     EXPECT_TRUE(drive->IsActive());
     EXPECT_TRUE(car->carController->canControl);
+}
+
+TEST_F(VehicleAbilityTest, AtLowQualityTheSeatedDriverCastsNoShadow) {
+    const RenderSettings before = GraphicsSettings();
+    GraphicsSettings() = RenderSettings::For(RenderQuality::Low);
+    const auto casters = [&] {
+        return std::ranges::count_if(player->Object().GetComponentsInChildren<SkinnedMeshRenderer>(),
+                                     [](const auto& mesh) { return mesh->castShadows; });
+    };
+    StartOnFoot();
+    const auto standing = casters();
+    EXPECT_GT(standing, 0);
+    Tap(Key::E);
+    ASSERT_TRUE(drive->IsActive());
+    EXPECT_EQ(casters(), 0);
+    Tap(Key::E);
+    ASSERT_FALSE(drive->IsActive());
+    EXPECT_EQ(casters(), standing);
+    GraphicsSettings() = before;
 }
 
 TEST_F(VehicleAbilityTest, ALeftCarBrakesAndIsEnteredOnlyFromNearby) {

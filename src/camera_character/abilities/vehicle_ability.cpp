@@ -9,6 +9,7 @@
 #include "platform/character/character_input.h"
 #include "platform/character/stock_abilities.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 
 namespace NORV::Velkor {
@@ -177,6 +178,13 @@ void VehicleAbility::SettleInVehicle() {
     m_StartInterpolation = std::exchange(Locomotion().interpolate, Car().Body()->interpolate);
     if (disableMeshRenderers) m_HiddenMeshes = Object().GetComponentsInChildren<SkinnedMeshRenderer>();
     for (const auto& mesh : m_HiddenMeshes) mesh->SetEnabled(false);
+    // At the lowest quality a seated person casts no sun shadow: the roof's shadow covers it.
+    if (GraphicsSettings().quality != RenderQuality::Low) return;
+    for (const auto& mesh : Object().GetComponentsInChildren<SkinnedMeshRenderer>()) {
+        if (!mesh->castShadows) continue;
+        mesh->castShadows = false;
+        m_ShadowlessMeshes.push_back(mesh);
+    }
 }
 
 std::optional<Vector3> VehicleAbility::FindExitPoint() const {
@@ -225,6 +233,9 @@ void VehicleAbility::LeaveVehicle() {
     Locomotion().interpolate = m_StartInterpolation;
     for (const auto& mesh : std::exchange(m_HiddenMeshes, {})) {
         if (mesh) mesh->SetEnabled(true);
+    }
+    for (const auto& mesh : std::exchange(m_ShadowlessMeshes, {})) {
+        if (mesh) mesh->castShadows = true;
     }
     Character().Detach();
     Locomotion().SetPositionAndRotation(outside.position, outside.rotation);

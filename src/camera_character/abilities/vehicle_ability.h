@@ -74,6 +74,7 @@ private:
     Ref<SceneObject> m_AttachTransform;
     std::optional<Vector3> m_ExitPoint;
     std::vector<Ref<SkinnedMeshRenderer>> m_HiddenMeshes;
+    std::vector<Ref<SkinnedMeshRenderer>> m_ShadowlessMeshes;
     bool m_StartInterpolation = true;
     bool m_IsTransitionToState = false;
     RoutineHandle m_TransitionRoutine;

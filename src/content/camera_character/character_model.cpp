@@ -4,6 +4,7 @@
 #include "content/camera_character/figure_parts.h"
 #include "content/career/career_badges.h"
 #include "platform/animation/animator.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture_painter.h"
 
@@ -46,7 +47,9 @@ TexturePtr PaintChestBadge(int rank) {
 }
 
 CharacterModel MakeCharacterModel(const Outfit& outfit, LodLevel level) {
-    const float detail = DetailByLevel.at(static_cast<size_t>(level));
+    // The level's own parts, on surfaces no finer than the graphics quality allows.
+    const int meshedLevel = std::max(static_cast<int>(level), GraphicsSettings().FinestModelLevel());
+    const float detail = DetailByLevel.at(static_cast<size_t>(meshedLevel));
     // Two-sided, since sleeves and hems are open.
     const MaterialPtr plain = Materials::Lit({.twoSided = true});
     FigureMesher figure(detail);

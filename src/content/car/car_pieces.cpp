@@ -9,35 +9,50 @@
 #include "car/garage/presentation/car_lod_parts.h"
 #include "car/garage/upgrades/visual_part_components.h"
 #include "content/car/car_materials.h"
+#include "content/car/generator/car_generator.h"
 #include "content/car/generator/wheel_generator.h"
 #include "core/utility/transform_helpers.h"
 #include "platform/render/material.h"
+#include "platform/render/render_settings.h"
 
 namespace NORV::Velkor {
 namespace {
+
+constexpr CarLodLevel ShadowHullLevel = CarLodLevel::Level3;
+
+/// The level whose surfaces a piece of that level is built with, at the present graphics quality.
+CarLodLevel MeshedLevel(CarLodLevel level) {
+    return std::max(level, static_cast<CarLodLevel>(GraphicsSettings().FinestModelLevel()));
+}
 
 /// The pieces of one car and level are loaded side by side, and share one generator while any of them is in use.
 class SharedGenerator {
 public:
     static std::shared_ptr<SharedGenerator> For(const std::string& carId, CarLodLevel level) {
         static std::mutex mutex;
-        static std::map<std::pair<std::string, CarLodLevel>, std::weak_ptr<SharedGenerator>> inUse;
+        static std::map<std::tuple<std::string, CarLodLevel, CarLodLevel>, std::weak_ptr<SharedGenerator>> inUse;
+        const CarLodLevel meshedLevel = MeshedLevel(level);
         const std::scoped_lock lock(mutex);
-        std::weak_ptr<SharedGenerator>& slot = inUse[{carId, level}];
+        std::weak_ptr<SharedGenerator>& slot = inUse[{carId, level, meshedLevel}];
         std::shared_ptr<SharedGenerator> shared = slot.lock();
-        if (!shared) slot = shared = std::make_shared<SharedGenerator>(CarRoster::Get().Find(carId).design, level);
+        if (!shared) {
+            slot = shared = std::make_shared<SharedGenerator>(CarRoster::Get().Find(carId).design, level, meshedLevel);
+        }
         return shared;
     }
 
-    SharedGenerator(const CarDesign& design, CarLodLevel level) : design(design), level(level) {}
+    SharedGenerator(const CarDesign& design, CarLodLevel level, CarLodLevel meshedLevel)
+        : design(design), level(level), meshedLevel(meshedLevel) {}
 
     const CarGenerator& Get() {
-        std::call_once(m_Once, [this] { m_Generator.emplace(design, CarRoster::Get().styles, level); });
+        std::call_once(m_Once, [this] { m_Generator.emplace(design, CarRoster::Get().styles, meshedLevel); });
         return *m_Generator;
     }
 
     const CarDesign& design;
+    /// The level that the car's controllers see; the surfaces may be those of a coarser one.
     const CarLodLevel level;
+    const CarLodLevel meshedLevel;
 
 private:
     std::once_flag m_Once;
@@ -45,8 +60,12 @@ private:
 };
 
 /// Adds the meshes, and the controllers that every kind of model needs for them.
-CarPartLodInitializer& AddModel(SceneObject& root, const CarPieceModel& model, CarLodLevel level) {
-    for (const CarMesh& part : model.meshes) AddCarMesh(root, part, level >= CarLodLevel::Level2);
+CarPartLodInitializer& AddModel(SceneObject& root, const CarPieceModel& model, CarLodLevel level,
+                                bool castsShadows = true) {
+    for (const CarMesh& part : model.meshes) {
+        const Ref<MeshRenderer> renderer = AddCarMesh(root, part, level >= CarLodLevel::Level2);
+        if (!castsShadows) renderer->castShadows = false;
+    }
     for (const Vector3& position : model.exhausts)
         root.CreateChild("Exhaust_Locator")->SetLocalPose(position, Euler(0, 180, 0));
 
@@ -106,8 +125,12 @@ void AddDashboard(CarPartLodInitializer& controllers) {
     dashboard.speedDigitalDashboardDial = addArc(dashboard.speedDashboardDial, Color::Hex(0x8CD8FF), 0);
 }
 
-void BuildBody(SceneObject& root, SharedGenerator& generator) {
-    CarPartLodInitializer& controllers = AddModel(root, generator.Get().Body(), generator.level);
+void BuildBody(SceneObject& root, SharedGenerator& generator, const MeshPtr& shadowHull) {
+    CarPartLodInitializer& controllers = AddModel(root, generator.Get().Body(), generator.level, !shadowHull);
+    if (shadowHull) {
+        const Ref<SceneObject> hull = root.CreateChild("ShadowHull");
+        AddMesh(*hull, shadowHull, CarMaterials::Get().matte)->shadowsOnly = true;
+    }
     CarLodMaterialController& materials = *root.GetComponent<CarLodMaterialController>();
     materials.enableMaterialMapping = true;
     materials.bodyMaterial = CarMaterials::Get().body;
@@ -136,24 +159,29 @@ ObjectBuilder PreparePiece(const std::string& key) {
     const std::vector<std::string> words = CarKeys::Arguments(key);
     const CarVisualPartType type = ParseEnum<CarVisualPartType>(words.at(1)).value();
     const auto generator = SharedGenerator::For(words.at(0), ParseEnum<CarLodLevel>(words.at(3)).value());
+    // A car whose surfaces are coarsened for the graphics quality casts its shadow from its bare hull, which a small
+    // shadow map cannot tell from the whole car, and its pieces cast none.
+    const bool castsShadows = generator->meshedLevel == generator->level;
     if (type == CarVisualPartType::MainBody) {
         generator->Get();
-        return [generator](SceneObject& root) { BuildBody(root, *generator); };
+        const MeshPtr hull = castsShadows ? nullptr : GenerateCarHull(generator->design, ShadowHullLevel);
+        return [generator, hull](SceneObject& root) { BuildBody(root, *generator, hull); };
     }
-    return [model = generator->Get().Piece(type, words.at(2)), level = generator->level](SceneObject& root) {
-        AddEngineMotion(AddModel(root, model, level));
-    };
+    return [model = generator->Get().Piece(type, words.at(2)), level = generator->level,
+            castsShadows](SceneObject& root) { AddEngineMotion(AddModel(root, model, level, castsShadows)); };
 }
 
 ObjectBuilder PrepareWheel(const std::string& key) {
     const std::vector<std::string> words = CarKeys::Arguments(key);
     const CarStyleBook& styles = CarRoster::Get().styles;
-    const WheelModel wheel =
-        GenerateWheel(styles.rims.at(words.at(0)), styles, ParseEnum<CarLodLevel>(words.at(1)).value());
-    return [wheel](SceneObject& root) {
+    const CarLodLevel level = ParseEnum<CarLodLevel>(words.at(1)).value();
+    const WheelModel wheel = GenerateWheel(styles.rims.at(words.at(0)), styles, MeshedLevel(level));
+    // Where the body casts from its hull, the wheels under it cast nothing either.
+    return [wheel, castsShadows = MeshedLevel(level) == level](SceneObject& root) {
         auto& controller = root.AddComponent<CarPartLodInitializer>()->Add<CarLodWheelController>();
         controller.tireRenderer = AddCarMesh(root, wheel.tire);
         controller.rimRenderer = AddCarMesh(root, wheel.rim);
+        if (!castsShadows) controller.tireRenderer->castShadows = controller.rimRenderer->castShadows = false;
     };
 }
 
@@ -198,7 +226,7 @@ Vector3 PiecePivot(const CarDesign& design, CarVisualPartType type) {
 CarPieceModel GenerateFitting(const std::string& style) {
     const CarStyleBook& styles = CarRoster::Get().styles;
     const CarAnchors anchors{{"origin", {}}};
-    PieceStylist stylist(styles, CarMeshDensity::ForLevel(0), anchors, {});
+    PieceStylist stylist(styles, CarMeshDensity::ForLevel(GraphicsSettings().FinestModelLevel()), anchors, {});
     Panel none;
     stylist.Apply(FindStyle(styles, style), none, none);
     return stylist.Build();

@@ -10,6 +10,8 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -142,6 +144,36 @@ TEST_F(CarPresentation, ASwitchCompletesWithoutAMissingPieceAndThenCoolsDown) {
     Play("wait 10");
     load(CarLodLevel::Main, CarLodLevel::Main);
     EXPECT_EQ(completed, (std::vector{CarLodLevel::Level3, CarLodLevel::Level1, CarLodLevel::Main}));
+}
+
+TEST_F(CarPresentation, AtLowQualityTheCarKeepsItsLevelOnCoarserSurfacesAndCastsFromItsHull) {
+    const auto trianglesOf = [](const CarProperties& car) {
+        int triangles = 0;
+        for (const auto& renderer : car.Object().GetComponentsInChildren<MeshRenderer>())
+            triangles += renderer->mesh->TriangleCount();
+        return triangles;
+    };
+    Enter();
+    const int fine = trianglesOf(Shown());
+    for (const auto& renderer : Shown().Object().GetComponentsInChildren<MeshRenderer>())
+        EXPECT_FALSE(renderer->shadowsOnly) << renderer->Object().Name();
+
+    const RenderSettings before = GraphicsSettings();
+    GraphicsSettings() = RenderSettings::For(RenderQuality::Low);
+    Asset(Events::CarSelectionRequest)->Raise("car-kathib");
+    AwaitCar();
+    Asset(Events::CarSelectionRequest)->Raise("car-nasma");
+    AwaitCar();
+    EXPECT_EQ(Shown().Part<CarLodController>()->CurrentLod(), CarLodLevel::Main);
+    EXPECT_LT(trianglesOf(Shown()), fine * 3 / 4);
+    std::vector<std::string> casters;
+    for (const auto& renderer : Shown().Object().GetComponentsInChildren<MeshRenderer>()) {
+        const bool isOpaque = renderer->GetMaterial()->blend == BlendMode::Opaque;
+        if (renderer->castShadows && isOpaque)
+            casters.push_back(renderer->Object().Name() + (renderer->shadowsOnly ? "*" : ""));
+    }
+    EXPECT_EQ(casters, std::vector<std::string>{"ShadowHull*"});
+    GraphicsSettings() = before;
 }
 
 TEST_F(CarPresentation, ThePoliceDriveMarkedOrInSecret) {
