@@ -150,7 +150,10 @@ void Remove(VirtualCameraBase* camera) {
 }
 
 float Aspect() {
-    return ScreenSize().x / ScreenSize().y;
+    // A brain that keeps its width on a squarer screen shows the picture of a wider one, and shots aim for that.
+    float aspect = ScreenSize().x / ScreenSize().y;
+    for (const CameraBrain* brain : System().brains) aspect = std::max(aspect, brain->narrowestAspect);
+    return aspect;
 }
 
 float ScreenHeight() {

@@ -68,6 +68,7 @@ namespace CameraRigs {
 
 void Add(VirtualCameraBase* camera);
 void Remove(VirtualCameraBase* camera);
+/// Width ÷ height of the picture that shots are composed for: the screen's, or no narrower than a brain keeps.
 float Aspect();
 float ScreenHeight();
 

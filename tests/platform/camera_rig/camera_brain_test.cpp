@@ -67,6 +67,15 @@ TEST_F(CameraBrainTest, AnImpulseShakesThePictureAndLeavesNoTrace) {
     EXPECT_NEAR(screen->Position().y, 0, 1e-5f);
 }
 
+TEST_F(CameraBrainTest, ShotsAreComposedForThePictureThatABrainKeepsOnASquarerScreen) {
+    RunFrames();
+    const float screen = CameraRigs::Aspect();
+    brain->narrowestAspect = screen + 1;
+    EXPECT_FLOAT_EQ(CameraRigs::Aspect(), screen + 1);
+    brain->narrowestAspect = screen - 1;
+    EXPECT_FLOAT_EQ(CameraRigs::Aspect(), screen);
+}
+
 TEST(FieldOfViewKeepingWidth, ANarrowScreenWidensToTheWidthOfTheNarrowestShapeAndOthersKeepTheirs) {
     constexpr float Wide = 16.f / 9;
     const auto halfWidth = [](float fieldOfView, float aspect) {
