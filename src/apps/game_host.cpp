@@ -1,5 +1,7 @@
 #include "apps/game_host.h"
 
+#include <malloc.h>
+
 #include "apps/register_game.h"
 #include "core/data/game_settings.h"
 #include "core/data/scene_flow.h"
@@ -25,6 +27,14 @@ std::filesystem::path ChooseDataFolder(const std::filesystem::path& wanted) {
     return Files::DataFolder();
 }
 
+/// Gives each large block (a picture, a mesh, a sound) pages of its own, which go back to the system when it is freed.
+/// Left to itself the allocator raises this bound as soon as one such block is freed, and from then on keeps the
+/// memory of every load in its heap: each trip between the garage and play would leave the game larger.
+void KeepLargeBlocksApart() {
+    constexpr int LargeBlockBytes = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
+}
+
 void DescribeDevice(const GameOptions& options) {
     if (!options.language.empty()) Device::SetLocale(options.language);
     Device::Info().launchLink = options.link;
@@ -36,6 +46,7 @@ void DescribeDevice(const GameOptions& options) {
 
 GameHost::GameHost(GameOptions options)
     : m_Options(std::move(options)), m_Lock(ChooseDataFolder(m_Options.dataFolder)) {
+    KeepLargeBlocksApart();
     OpenWindow();
     Log::OpenFile(Files::DataFolder() / "velkor.log");
     Preferences::Open(Files::DataFolder() / "preferences.db");
