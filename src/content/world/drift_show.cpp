@@ -27,6 +27,9 @@ constexpr Vector3 RingCenter{80, 0, -448};
 constexpr float RingRadius = 4.5f;
 constexpr double CutAt = 3.4;
 constexpr double Moment = 0.05;
+/// Seconds after the start at which the letterbox bars slide in, and before the end at which they slide away.
+constexpr double BarsEnter = 0.3;
+constexpr double BarsLeave = 0.6;
 
 /// Holds the player's car while the player cannot see it.
 class HoldCarAction : public SequenceActionBase, public Owner {
@@ -136,9 +139,13 @@ ObjectBuilder PrepareDriftShow(const std::string&) {
         AddCameras(director, ghost->ObjectRef(), length);
 
         auto& messages = director.AddTrack<CustomEventTrack>();
-        for (const char* first : {CutSequenceMessages::SequenceStarted, CutSequenceMessages::CameraStarted})
+        using namespace CutSequenceMessages;
+        for (const char* first : {SequenceStarted, CameraStarted, ShowCinematicUiView})
             messages.Add({0, Moment}, {first});
-        for (const char* last : {CutSequenceMessages::CameraEnded, CutSequenceMessages::SequenceEnded})
+        // Once the overlay is there.
+        messages.Add({BarsEnter, Moment}, {CinematicBarStarted});
+        messages.Add({length - BarsLeave, Moment}, {CinematicBarEnded});
+        for (const char* last : {CameraEnded, HideCinematicUiView, SequenceEnded})
             messages.Add({length - Moment, Moment}, {last});
 
         const Ref<CutSequenceController> controller = root.AddComponent<CutSequenceController>();

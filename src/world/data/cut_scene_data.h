@@ -38,6 +38,11 @@ inline constexpr char SequenceEnded[] = "SequenceEnded";
 inline constexpr char StreamingDistanceChanged[] = "CutSceneStreamingDistanceChanged";
 inline constexpr char StartRecording[] = "StartRecording";
 inline constexpr char StopRecording[] = "StopRecording";
+/// The letterbox overlay opens and closes with the first two; its bars slide in and out with the others.
+inline constexpr char ShowCinematicUiView[] = "ShowCinematicUiView";
+inline constexpr char HideCinematicUiView[] = "HideCinematicUiView";
+inline constexpr char CinematicBarStarted[] = "CinematicBarStarted";
+inline constexpr char CinematicBarEnded[] = "CinematicBarEnded";
 }  // namespace CutSequenceMessages
 
 }  // namespace NORV::Velkor

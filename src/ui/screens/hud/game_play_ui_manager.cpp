@@ -10,6 +10,7 @@
 #include "ui/screens/hud/hud_views.h"
 #include "ui/screens/store/store_views.h"
 #include "ui/shell/global_ui_manager.h"
+#include "world/data/cut_scene_data.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -51,8 +52,8 @@ void GamePlayUiManager::OnRewardClaimed(const RewardClaimedArg& reward) {
 }
 
 void GamePlayUiManager::OnCutSequenceMessageEvent(const std::string& message) {
-    if (message == "ShowCinematicUiView") ShowView<CutSceneCinematicView>();
-    if (message == "HideCinematicUiView") HideView<CutSceneCinematicView>();
+    if (message == CutSequenceMessages::ShowCinematicUiView) ShowView<CutSceneCinematicView>();
+    if (message == CutSequenceMessages::HideCinematicUiView) HideView<CutSceneCinematicView>();
 }
 
 void GamePlayUiManager::OnShowHideOutMessage() {

@@ -5,6 +5,7 @@
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/hud/hud_views.h"
+#include "world/data/cut_scene_data.h"
 
 namespace NORV::Velkor {
 
@@ -40,8 +41,8 @@ void CutSceneCinematicView::HideView() {
 }
 
 void CutSceneCinematicView::OnCutSequenceMessage(const std::string& message) {
-    if (message == "CinematicBarStarted") cutSequenceBarTween->PlayTweenIn();
-    if (message == "CinematicBarEnded") cutSequenceBarTween->PlayTweenOut();
+    if (message == CutSequenceMessages::CinematicBarStarted) cutSequenceBarTween->PlayTweenIn();
+    if (message == CutSequenceMessages::CinematicBarEnded) cutSequenceBarTween->PlayTweenOut();
     if (message == "BlackFadingStarted") blackFadeTween->PlayTweenIn();
     if (message == "BlackFadingEnded") blackFadeTween->PlayTweenOut();
 }
