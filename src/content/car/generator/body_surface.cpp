@@ -101,8 +101,11 @@ void BodySurface::LayOutStations() {
     for (int i = 0; i <= m_Density.planCorner; ++i) {
         addCorner(Fraction(i, m_Density.planCorner), m_Hull.noseSquareness, m_Hull.frontOverhang, 1);
     }
+    // The flank between the wheels is nearly flat; its strips crowd towards the arches, whose flares need them.
+    constexpr float Crowding = 0.5f;
     for (int i = 1; i < m_Density.planSide; ++i) {
-        const float z = FrontAxle() - m_Hull.wheelbase * Fraction(i, m_Density.planSide);
+        const float u = Fraction(i, m_Density.planSide);
+        const float z = FrontAxle() - m_Hull.wheelbase * (u - Crowding * std::sin(2 * Pi * u) / (2 * Pi));
         m_Stations.push_back({{halfWidth - Waist * m_Hull.sculpt * Bump(z, FrontAxle()), z}, {1, 0}, 0});
     }
     for (int i = m_Density.planCorner; i >= 0; --i) {

@@ -327,9 +327,13 @@ Panel PointGrid::Skin() const {
                 Direction(glm::cross(cell[2].Position() - cell[0].Position(), cell[3].Position() - cell[1].Position()));
             if (std::abs(glm::dot(facing, cell[1].Position() - cell[0].Position())) < FlatEnough) {
                 panel.push_back(cell);
-            } else {
+            } else if (glm::dot(cell[0].normal, cell[2].normal) >= glm::dot(cell[1].normal, cell[3].normal)) {
+                // Across the corners that face most alike, so that a highlight runs smoothly along the fold.
                 panel.push_back({cell[0], cell[1], cell[2]});
                 panel.push_back({cell[0], cell[2], cell[3]});
+            } else {
+                panel.push_back({cell[1], cell[2], cell[3]});
+                panel.push_back({cell[1], cell[3], cell[0]});
             }
         }
     }
