@@ -105,6 +105,13 @@ TEST(Json, ReadingIsLenientAboutCaseNullsAndUnknownMembers) {
     EXPECT_EQ(offer.cached, 7);
 }
 
+TEST(Json, ALaterDuplicateWinsAndIndentingKeepsTheOrder) {
+    const auto offer = FromJson<Offer>(R"({"price":1,"stock":{"Blue":1,"Red":3,"Blue":2},"price":2})");
+    EXPECT_EQ(offer.price, 2);
+    EXPECT_EQ(ToJson(offer.stock), R"({"Blue":2,"Red":3})");
+    EXPECT_EQ(ToJson(Item{"a"}, {.indented = true}), "{\n  \"ID\": \"a\"\n}");
+}
+
 TEST(Json, ErrorsNameThePlace) {
     EXPECT_EQ(ErrorOf<Offer>(R"({"items":[{},{"ID":[]}]})"), "items[1].ID: Expected text, found StartArray.");
     EXPECT_EQ(ErrorOf<Offer>(R"({"limit":3000000000})"), "limit: The number is out of range.");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "platform/base/crypto.h"
 #include "platform/base/text_format.h"
 #include "platform/base/url.h"
@@ -60,6 +62,49 @@ TEST(DateTime, ReadsAndWritesTheFormsInUse) {
     }
     EXPECT_EQ(TimeSpan::Parse("-1.02:03:04.5")->ToString(), "-1.02:03:04.5000000");
     EXPECT_EQ(leapDay.AddDays(1e300), DateTime::MaxValue());
+}
+
+TEST(DateTime, PatternsReadBackWhatTheyWrite) {
+    const DateTime moment = DateTime(2031, 7, 4, 9, 8, 7).AddTicks(1'234'567);
+    const std::pair<const char*, const char*> cases[] = {
+        {"dd MMMM yyyy", "04 July 2031"},
+        {"yyyyMMdd_HHmmss", "20310704_090807"},
+        {"MM/dd/yyyy HH:mm:ss", "07/04/2031 09:08:07"},
+        {"yyyy-MM-ddTHH:mm:ss.fffffffZ", "2031-07-04T09:08:07.1234567Z"},
+        {"dd-MM-yyyy", "04-07-2031"},
+        {"dd/MM", "04/07"},
+        {"ddd, dd MMM yy", "Fri, 04 Jul 31"},
+    };
+    for (const auto& [pattern, text] : cases) {
+        EXPECT_EQ(moment.ToString(pattern), text) << pattern;
+        const auto read = DateTime::ParseExact(text, pattern);
+        ASSERT_TRUE(read) << pattern;
+        EXPECT_EQ(read->ToString(pattern), text) << pattern;
+    }
+    EXPECT_EQ(DateTime::ParseExact("2031-07-04T09:08:07.1234567Z", "yyyy-MM-ddTHH:mm:ss.fffffffZ"), moment);
+    EXPECT_EQ(DateTime::Parse(moment.ToString("o")), moment);
+    EXPECT_EQ(moment.ToString(), "07/04/2031 09:08:07");
+    EXPECT_FALSE(DateTime::ParseExact("07/04/2031 09:08", "MM/dd/yyyy HH:mm:ss"));
+    EXPECT_FALSE(DateTime::ParseExact("13/04/2031 09:08:07", "MM/dd/yyyy HH:mm:ss"));
+}
+
+TEST(DateTime, LocalDaysFollowTheInjectedZone) {
+    Clock::SetTimeZone(TimeSpan::FromHours(3));
+    Clock::Hold(DateTime(2031, 12, 31, 22, 30, 0));
+    const DateTime local = DateTime::Now();
+    EXPECT_EQ(local, DateTime(2032, 1, 1, 1, 30, 0));
+    EXPECT_EQ(local.ToUniversalTime(), DateTime::UtcNow());
+    EXPECT_EQ(local.Date(), DateTime(2032, 1, 1));
+    EXPECT_EQ(local.GetDayOfWeek(), DayOfWeek::Thursday);
+    Clock::Advance(TimeSpan::FromHours(25));
+    EXPECT_EQ(DateTime::UtcNow(), DateTime(2032, 1, 1, 23, 30, 0));
+    Clock::Reset();
+    EXPECT_NEAR(static_cast<double>(DateTime::UtcNow().ToUnixSeconds()), static_cast<double>(std::time(nullptr)), 5);
+
+    EXPECT_EQ(DateTime::FromUnixSeconds(1'700'000'000).ToIso8601(), "2023-11-14T22:13:20Z");
+    const TimeSpan span = TimeSpan::FromHours(-49.5) - TimeSpan::FromSeconds(3);
+    EXPECT_EQ(std::tuple(span.Days(), span.Hours(), span.Minutes(), span.Seconds()), std::tuple(-2, -1, -30, -3));
+    EXPECT_DOUBLE_EQ(span.TotalMinutes(), -2970.05);
 }
 
 TEST(Crypto, MatchesPublishedValuesAndRefusesBadInput) {

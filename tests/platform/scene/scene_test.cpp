@@ -202,6 +202,86 @@ TEST_F(SceneTest, DeactivationEndsRoutinesButNotTasks) {
     EXPECT_THAT(calls, ElementsAre("task"));
 }
 
+TEST_F(SceneTest, RoutinesStopByNameOrAllAtOnce) {
+    const auto host = NewHost();
+    const auto ticking = [&](std::string name) -> Routine {
+        for (;;) {
+            co_await NextFrame();
+            calls.push_back(name);
+        }
+    };
+    host->StartRoutine(ticking("a"), "a");
+    host->StartRoutine(ticking("b"), "b");
+    RunFrames();
+    host->StopRoutine("a");
+    host->StopRoutine("");
+    RunFrames();
+    EXPECT_THAT(TakeCalls(), ElementsAre("a", "b", "b"));
+    host->StopAllRoutines();
+    RunFrames();
+    host->StartRoutine(ticking("c"), "c");
+    RunFrames();
+    EXPECT_THAT(TakeCalls(), ElementsAre("c"));
+}
+
+/// Notes the frame time that its physics step sees.
+class StepTimer : public Component {
+public:
+    std::vector<float> deltas;
+
+private:
+    void OnPhysicsStep() override { deltas.push_back(Time::Delta()); }
+};
+
+TEST_F(SceneTest, EachWaitEndsOnItsOwnClock) {
+    const auto host = NewHost();
+    const Ref<StepTimer> timer = host->Object().AddComponent<StepTimer>();
+    const auto note = [&](std::string name, Wait wait) -> Routine {
+        co_await std::move(wait);
+        calls.push_back(name);
+    };
+    bool isOpen = false;
+    host->StartRoutine(note("at once", Milliseconds(0)));
+    host->StartRoutine(note("already", Until([] { return true; })));
+    EXPECT_THAT(TakeCalls(), ElementsAre("at once", "already"));
+
+    Time::SetScale(0);
+    host->StartRoutine(note("game", Seconds(0.5)));
+    host->StartRoutine(note("real", RealSeconds(0.5)));
+    host->StartRoutine(note("step", PhysicsStep()));
+    host->StartRoutine(note("open", Until([&] { return isOpen; })));
+    RunSeconds(0.55);
+    EXPECT_THAT(TakeCalls(), ElementsAre("real"));
+    EXPECT_THAT(timer->deltas, IsEmpty());
+    Time::SetScale(0.5f);
+    isOpen = true;
+    RunSeconds(1.2);
+    EXPECT_THAT(TakeCalls(), ElementsAre("open", "step", "game"));
+    ASSERT_FALSE(timer->deltas.empty());
+    for (const float delta : timer->deltas) EXPECT_FLOAT_EQ(delta, Time::PhysicsStepLength);
+}
+
+TEST_F(SceneTest, AnHoursLongDelayOutlivesTheSceneAndCanBeCalledOff) {
+    Catalogue::RegisterScene("Level", [](Scene& scene) { scene.CreateObject("Ground"); });
+    Catalogue::LoadScene("Level");
+    const auto remind = [&](std::string name) -> Routine {
+        co_await Milliseconds(3 * 3'600'000.0);
+        calls.push_back(name);
+    };
+    StartTask(ApplicationOwner(), remind("kept"));
+    const RoutineHandle cancelled = StartTask(ApplicationOwner(), remind("cancelled"));
+    const SceneHandle load = Catalogue::LoadSceneAsync(ApplicationOwner(), "Level", LoadSceneMode::Single);
+    RunFrames();
+    Application::SkipRealTime(3 * 3600 - 1);
+    RunSeconds(0.9);
+    cancelled.Stop();
+    EXPECT_THAT(calls, IsEmpty());
+    RunSeconds(0.2);
+    EXPECT_THAT(calls, ElementsAre("kept"));
+    EXPECT_FALSE(cancelled.IsRunning());
+    EXPECT_THAT(log.Exceptions(), IsEmpty());
+}
+
 TEST_F(SceneTest, NothingPendingReachesADestroyedOwner) {
     Catalogue::RegisterPreparedTemplate("Prop", [](const std::string&) { return [](SceneObject&) {}; });
     const auto host = NewHost();
