@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 #include "backend/data/inventory_transfer.h"
 #include "backend/data/leaderboard.h"
+#include "car/garage/data/car_engine.h"
 #include "platform/base/files.h"
 #include "support/test_services.h"
 
@@ -55,6 +57,40 @@ TEST_F(BackendServerTest, GrantsTheDefaultInventoryOnce) {
 
     EXPECT_EQ(player.Plain("Grant Default Inventories Dev").errorCode, FunctionCode::DuplicateApiRequest);
     EXPECT_EQ(player.Amount(Constant::KeyItemId), 15);
+}
+
+TEST_F(BackendServerTest, ASignInAnswersOnlyWhatWasAskedAndLeavesNoListOut) {
+    const auto signIn = [&](const std::string& device, std::vector<std::string> titleKeys = {},
+                            std::vector<std::string> readOnlyKeys = {}) {
+        const SignInRequest request{.Identity = {CredentialKind::AndroidDevice, device},
+                                    .TitleDataKeys = std::move(titleKeys),
+                                    .ReadOnlyDataKeys = std::move(readOnlyKeys)};
+        const HttpAnswer answer = services.Backend().Handle({"SignIn", ToJson(request), "", services.Url()});
+        EXPECT_EQ(answer.status, 200) << answer.body;
+        return ParseJson(answer.body);
+    };
+
+    const Json newcomer = signIn("a new phone");
+    EXPECT_TRUE(newcomer.at("NewlyCreated"));
+    for (const char* member : {"Statistics", "TitleData", "UserData", "ReadOnlyData", "Characters", "Currencies"})
+        EXPECT_TRUE(newcomer.at(member).empty()) << member;
+    for (const char* member : {"Tags", "Statistics"}) EXPECT_TRUE(newcomer.at("Profile").at(member).empty()) << member;
+
+    TestPlayer returning(services, "a known phone");
+    returning.Arrange([](Player& account) { account.SetData(DataKind::ReadOnly, "CarTuningCounter", "{}"); });
+    const Json login = signIn("a known phone", {"PlayerDefaultCar", "NoSuchKey"}, {"DefaultInventoryGranted"});
+    EXPECT_FALSE(login.at("NewlyCreated"));
+    EXPECT_EQ(login.at("TitleData").dump(), R"({"PlayerDefaultCar":"{\"Item\":{\"Id\":\"car-a\"}}"})");
+    EXPECT_EQ(login.at("ReadOnlyData").dump(), R"({"DefaultInventoryGranted":{"Value":"true","Permission":0}})");
+
+    // What other players see of the account.
+    std::vector<std::string> statistics;
+    for (const Json& statistic : login.at("Profile").at("Statistics")) statistics.push_back(statistic.at("Name"));
+    std::ranges::sort(statistics);
+    EXPECT_EQ(statistics, std::vector<std::string>({"Level", "XP"}));
+    EXPECT_EQ(std::ranges::count_if(login.at("Profile").at("Tags"),
+                                    [](const Json& tag) { return tag.get<std::string>().starts_with("ProfileData="); }),
+              1);
 }
 
 TEST_F(BackendServerTest, RefusesMissingForgedAndExpiredTickets) {
@@ -124,6 +160,7 @@ TEST_F(BackendServerTest, BadCallsGetAnErrorAndChangeNothing) {
          Code::NotAuthorized},
         {"UpdateAvatarUrl", R"({"AvatarUrl": "file:///etc/passwd"})", Code::InvalidParams},
         {"GetInventory", R"({"ContinuationToken": "1; DROP TABLE items"})", Code::InvalidParams},
+        {"GetInventory", R"({"Count": 51})", Code::InvalidParams},
         {"ExecuteFunction", R"({"FunctionName": "Give Me Keys"})", Code::FunctionNotFound},
         {"../secrets.json", "{}", Code::UnknownOperation},
     };
@@ -286,6 +323,66 @@ TEST(TitleContentTest, NamesWhatIsWrongWithAFile) {
         } catch (const std::runtime_error& error) {
             EXPECT_NE(std::string(error.what()).find(complaint), std::string::npos) << error.what();
         }
+    }
+}
+
+TEST(TitleContentTest, TheGamesTitleHoldsWhatEveryStartNeeds) {
+    const TitleContent title(Files::AssetsFolder() / "backend", DateTime());
+    const Json& settings = title.Data("RemoteSettings");
+    EXPECT_GT(settings.at("gameSettings").value("batchSizeForInventoryTransfer", 0), 0);
+    EXPECT_GT(settings.at("apiSettings").value("inventoryImageRequestBatch", 0), 0);
+    const CatalogItem* defaultCar = title.FindItem(title.Data("PlayerDefaultCar").at("Item").at("Id"));
+    ASSERT_TRUE(defaultCar);
+    EXPECT_EQ(defaultCar->ContentType, "Car");
+    EXPECT_EQ(std::ranges::count(title.NewPlayer().items, defaultCar->Id, &StartingItem::Id), 1);
+    EXPECT_EQ(ToJson(title.NewPlayer().statistics), R"({"Level":1,"XP":0})");
+    const Json& gameSettings = title.Data("DefaultGameSettings");
+    EXPECT_GE(gameSettings.value("version", 0), 1);
+    EXPECT_EQ(gameSettings.at("defaultGraphicPresets").size(), 4u);
+
+    for (const CurrencyType type : EnumValues<CurrencyType>()) {
+        const CatalogItem* currency = title.FindItem(CurrencyItemId(type));
+        ASSERT_TRUE(currency) << EnumName(type);
+        std::string name = currency->Name();
+        std::erase(name, ' ');
+        EXPECT_EQ(name + currency->ContentType + currency->Type, EnumName(type) + "Currencycurrency");
+    }
+    const auto count = [&](const char* contentType) {
+        return std::ranges::count(title.Catalog(), contentType, &CatalogItem::ContentType);
+    };
+    EXPECT_EQ(count("Currency"), 4);
+    EXPECT_EQ(count("SimpleNitro"), 1);
+    EXPECT_EQ(count("EngineFailedStack"), 1);
+    EXPECT_EQ(title.FindItem("engine-failed-stack")->Name(), "Engine Failed Stack");
+
+    std::set<std::pair<std::string, int>> engineLevels;
+    for (const CatalogItem& item : title.Catalog()) {
+        ASSERT_FALSE(item.AlternateIds.empty()) << item.Id;
+        EXPECT_EQ(item.AlternateIds.front().Type, "FriendlyId") << item.Id;
+        if (item.ContentType != CarEngineContentType) continue;
+        const std::string name = item.Name();
+        const auto digits = std::ranges::find_if(name, [](char letter) { return std::isdigit(letter); });
+        const int level = std::atoi(&*digits);
+        const std::string segment = item.DisplayProperties.value("segmentType", "");
+        EXPECT_TRUE(segment == CarSegments::Suv.name || segment == CarSegments::Sedan.name) << item.Id;
+        EXPECT_TRUE(level <= MaxEngineLevel && engineLevels.emplace(segment, level).second) << item.Id;
+        for (const CatalogPrice& price : item.PriceOptions) {
+            for (const PriceAmount& amount : price.Amounts)
+                EXPECT_EQ(amount.ItemId, Constant::EngineTokenId) << item.Id;
+        }
+    }
+    EXPECT_EQ(engineLevels.size(), 2u * (MaxEngineLevel + 1));
+
+    using enum StatisticRule::Keep;
+    using enum StatisticRule::Reset;
+    const std::tuple<const char*, StatisticRule::Keep, StatisticRule::Reset> statistics[] = {
+        {"Total Drift Points", Last, Never},           {"Highest Drift Point", Max, Never},
+        {"Highest Drift Point Daily", Max, Daily},     {"Highest Drift Point Weekly", Max, Weekly},
+        {"Highest Drift Point Monthly", Max, Monthly},
+    };
+    for (const auto& [name, keep, reset] : statistics) {
+        const StatisticRule rule = title.Rule(name);
+        EXPECT_TRUE(rule.keep == keep && rule.reset == reset && rule.reportedByPlayers) << name;
     }
 }
 
