@@ -40,6 +40,26 @@ TEST_F(PreferencesTest, WhatWasWrittenSurvivesAKill) {
     EXPECT_EQ(Preferences::GetInt(hostileKey, -1), -1) << "it is text";
 }
 
+TEST_F(PreferencesTest, EachKindReadsBackOnlyWhatFitsAndDeleteAllLasts) {
+    Preferences::Open(file);
+    Preferences::SetUInt("seed", UINT32_MAX);
+    Preferences::SetInt("debt", -1);
+    Preferences::SetBool("sound", true);
+    EXPECT_EQ(Preferences::GetUInt("seed"), UINT32_MAX);
+    EXPECT_EQ(Preferences::GetInt("seed", 5), 5);
+    EXPECT_EQ(Preferences::GetUInt("debt", 5), 5);
+    EXPECT_EQ(Preferences::GetInt64("debt"), -1);
+    EXPECT_TRUE(Preferences::GetBool("sound"));
+    EXPECT_EQ(Preferences::GetInt("absent"), 0);
+    Preferences::DeleteAll();
+    Preferences::SetString("after", "kept");
+    Preferences::Save();
+    Preferences::Close();
+    Preferences::Open(file);
+    EXPECT_FALSE(Preferences::HasKey("seed") || Preferences::HasKey("debt") || Preferences::HasKey("sound"));
+    EXPECT_EQ(Preferences::GetString("after"), "kept");
+}
+
 TEST_F(PreferencesTest, ADamagedStoreIsSetAsideAndNeverOverwritten) {
     const Testing::LogCapture log;
     for (const char filler : {'1', '2'}) {

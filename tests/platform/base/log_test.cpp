@@ -1,0 +1,50 @@
+#include "platform/base/log.h"
+
+#include <gmock/gmock.h>
+
+#include <boost/describe/enum.hpp>
+
+namespace NORV {
+namespace {
+
+using testing::ElementsAre;
+
+BOOST_DEFINE_ENUM_CLASS(Gear, Neutral, First)
+
+std::vector<std::string> Heard(std::vector<LogLine>& lines) {
+    std::vector<std::string> described;
+    for (const LogLine& line : std::exchange(lines, {})) described.push_back(Log::Describe(line));
+    return described;
+}
+
+TEST(Log, PrintsTheGameWayAndSurvivesBadPatternsAndSinks) {
+    std::vector<LogLine> lines;
+    const Log::Sink sink([&](const LogLine& line) { lines.push_back(line); });
+    const Log::Sink throwing([](const LogLine& line) {
+        Log::Info("never heard by itself");
+        if (line.type == LogType::Error) throw std::runtime_error("sink broke");
+    });
+    Log::Info("{0} {1} {2} {3}", true, false, Gear::First, static_cast<Gear>(7));
+    Log::Error("{0} {", 1);
+    Log::Error("plain {0}");
+    EXPECT_THAT(Heard(lines), ElementsAre("True False First 7", "never heard by itself",
+                                          testing::EndsWith("(in {0} {)"), "never heard by itself", "error: plain {0}",
+                                          "never heard by itself", "exception: sink broke (in a log sink)"));
+}
+
+TEST(Log, TheFilterStopsOnlyTheSinksThatAskForIt) {
+    std::vector<LogLine> all, filtered;
+    const Log::Sink everything([&](const LogLine& line) { all.push_back(line); });
+    const Log::Sink shown([&](const LogLine& line) { filtered.push_back(line); }, Log::Sink::Sees::Filtered);
+    Log::SetConsoleEnabled(false);
+    Log::SetFilter(Log::Filter::ExceptionsOnly);
+    Log::Warning("quiet");
+    Log::Exception(std::runtime_error("loud"), "a hook");
+    Log::SetFilter(Log::Filter::All);
+    Log::SetConsoleEnabled(true);
+    EXPECT_THAT(Heard(all), ElementsAre("warning: quiet", "exception: loud (in a hook)"));
+    EXPECT_THAT(Heard(filtered), ElementsAre("exception: loud (in a hook)"));
+}
+
+}  // namespace
+}  // namespace NORV
