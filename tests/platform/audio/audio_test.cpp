@@ -36,7 +36,7 @@ EventInstance Play(const char* path) {
     return instance;
 }
 
-struct AudioTest : testing::Test {
+struct AudioTest : testing::Test, Owner {
     AudioTest() {
         Audio::RegisterBank({
             .name = "Test",
@@ -58,6 +58,11 @@ struct AudioTest : testing::Test {
                      .layers = {{.clips = {Tone(200)}, .loops = true, .conditions = {{"Mood", 0, 0}}},
                                 {.clips = {Tone(600)}, .loops = true, .conditions = {{"Mood", 1, 1}}}}},
                     {.path = "duck", .snapshot = {{"bus:/Car", 0.25f}}},
+                    {.path = "engine",
+                     .parameters = {{.name = "Rev", .seekSpeed = 1}},
+                     .layers = {{.clips = {Tone(400)},
+                                 .loops = true,
+                                 .controls = {{"Rev", SoundProperty::Pitch, {{0, 1}, {1, 2}}}}}}},
                 },
         });
         Audio::LoadBank("Test");
@@ -113,6 +118,40 @@ TEST_F(AudioTest, ParametersChooseTheSampleAndMuffle) {
     EXPECT_LT(Measure().left, open / 5);
 }
 
+TEST_F(AudioTest, AParameterApproachesItsValueAtItsSeekSpeedUnlessToldOtherwise) {
+    const EventInstance engine = Play("engine");
+    engine.SetParameter("Rev", 1);
+    EXPECT_EQ(engine.GetParameter("Rev"), 1);
+    // Measured while the parameter climbs from 0.3 to 0.5.
+    EXPECT_NEAR(Measure().hertz, 560, 30);
+    Audio::Listen(0.5f);
+    EXPECT_NEAR(Measure().hertz, 800, 10);
+    engine.SetParameter("Rev", 0, true);
+    EXPECT_NEAR(Measure().hertz, 400, 10);
+    EXPECT_FALSE(engine.SetParameter("Gear", 1));
+}
+
+TEST_F(AudioTest, AFadingSoundEndsAndASuspendedMixerHoldsTime) {
+    const EventInstance hum = Play("hum");
+    Measure();
+    hum.Stop(StopMode::AllowFadeOut);
+    const std::vector<float> tail = Audio::Listen(0.03f);
+    EXPECT_GT(*std::ranges::max_element(tail), 0.05f) << "it fades rather than cuts off";
+    Audio::Listen(0.2f);
+    EXPECT_EQ(hum.GetPlaybackState(), PlaybackState::Stopped);
+
+    const EventInstance beep = Play("beep");
+    beep.Release();
+    Audio::Listen(0.5f);
+    Audio::SetMixerSuspended(true);
+    EXPECT_LT(Measure().left, 1e-4f);
+    Audio::Listen(2);
+    Audio::SetMixerSuspended(false);
+    EXPECT_GT(Measure().left, 0.1f) << "the beep goes on where it was held";
+    Audio::Listen(0.2f);
+    EXPECT_FALSE(beep.IsValid());
+}
+
 TEST_F(AudioTest, AReleasedSoundPlaysToItsEndWithOrWithoutADevice) {
     for (const AudioOutput output : {AudioOutput::Loopback, AudioOutput::None}) {
         Audio::Open(output);
@@ -138,6 +177,15 @@ TEST_F(AudioTest, BanksAreCountedAndUnknownSoundsAreReported) {
     EXPECT_EQ(log.Count(Log::MissingPrefix), 0);
     Audio::PlayOneShot("nothing");
     EXPECT_EQ(log.Count(Log::MissingPrefix), 1);
+
+    std::vector<bool> answers;
+    Audio::LoadBankAsync("Test", false, {this, [&](bool isLoaded) { answers.push_back(isLoaded); }});
+    Audio::LoadBankAsync("Nowhere", false, {this, [&](bool isLoaded) { answers.push_back(isLoaded); }});
+    EXPECT_TRUE(answers.empty()) << "the answer comes in a later frame";
+    Testing::RunFrames();
+    EXPECT_EQ(answers, (std::vector{true, false}));
+    EXPECT_TRUE(Audio::IsBankLoaded("Test"));
+    EXPECT_TRUE(EventDescription(EventReference("hum").id).CreateInstance().IsValid()) << "found by its id alone";
 }
 
 TEST_F(AudioTest, APlainSourceFollowsItsGroupAndPlaysOutWhenItStopsLooping) {
