@@ -7,6 +7,7 @@
 #include "platform/canvas/layout.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
+#include "platform/input/clipboard.h"
 #include "platform/input/input.h"
 #include "platform/localization/localization.h"
 #include "platform/render/graphics.h"
@@ -87,6 +88,27 @@ TEST_F(CanvasTest, ARowSharesItsRoomAndIsMirroredForArabic) {
     fixed.SetAnchoredPosition({});
     RectTransform::Of(row).SetFlow(Flow::LeftToRight);
     EXPECT_EQ(fixed.WorldRect().x, 950);
+}
+
+TEST_F(CanvasTest, AGridFillsRowByRowAndARingSharesItsArc) {
+    SceneObject& grid = AddBox(*root, {0, 0, 400, 400});
+    const auto cells = grid.AddComponent<GridLayout>();
+    cells->SetCellSize({100, 50});
+    cells->SetSpacing({10, 20});
+    cells->SetConstraint(GridLayout::Constraint::FixedColumnCount, 3);
+    for (int cell = 0; cell < 5; ++cell) RectTransform::Of(*grid.CreateChild("Cell"));
+    const auto cellRect = [&](int index) { return RectTransform::Of(*grid.Child(index)).WorldRect(); };
+    EXPECT_EQ(cellRect(0), (Rect{0, 350, 100, 50}));
+    EXPECT_EQ(cellRect(2), (Rect{220, 350, 100, 50}));
+    EXPECT_EQ(cellRect(3), (Rect{0, 280, 100, 50}));
+
+    SceneObject& ring = AddBox(*root, {1000, 500, 200, 200});
+    ring.AddComponent<RadialLayout>()->SetSettings({.distance = 100, .minAngle = 0, .maxAngle = 360});
+    for (int spoke = 0; spoke < 4; ++spoke) AddBox(ring, {0, 0, 10, 10});
+    const auto spokeAt = [&](int index) { return RectTransform::Of(*ring.Child(index)).WorldRect().Center(); };
+    EXPECT_NEAR(Distance(spokeAt(0), {1200, 600}), 0, 0.01f);
+    EXPECT_NEAR(Distance(spokeAt(1), {1100, 700}), 0, 0.01f) << "counter-clockwise from the right";
+    EXPECT_NEAR(Distance(spokeAt(2), {1000, 600}), 0, 0.01f);
 }
 
 TEST_F(CanvasTest, ATextShrinksBeforeItOverflows) {
@@ -209,6 +231,108 @@ TEST_F(CanvasTest, AFieldEditsWholeCharactersWithinItsLimit) {
     RunFrames();
     EXPECT_EQ(submitted, "سهم");
     EXPECT_FALSE(Input::IsTextEntryActive());
+}
+
+TEST_F(CanvasTest, CodeThatSetsAFieldIsHeardAndAPasswordNeverShowsOrCopies) {
+    SceneObject& box = AddBox(*root, {0, 0, 400, 80});
+    const Ref<InputField> field = box.AddComponent<InputField>();
+    field->display = box.CreateChild("Text")->AddComponent<Text>();
+    field->characterLimit = 4;
+    std::vector<std::string> changes;
+    field->onValueChanged.Add(this, [&](const std::string& text) { changes.push_back(text); });
+
+    field->SetText("hello");
+    EXPECT_EQ(changes, std::vector<std::string>{"hell"}) << "at once, and cut to the limit";
+    field->SetText("hell");
+    field->SetTextWithoutNotify("help");
+    EXPECT_EQ(changes.size(), 1);
+
+    field->SetContent(InputField::Content::Password);
+    EXPECT_EQ(field->display->GetText(), "••••");
+    Clipboard::Write("before");
+    Swipe({50, 40}, {50, 40});
+    Input::Inject::KeyChange(Key::LeftControl, true);
+    Press(Key::A);
+    Press(Key::C);
+    Press(Key::X);
+    Input::Inject::KeyChange(Key::LeftControl, false);
+    RunFrames();
+    EXPECT_EQ(Clipboard::Read(), "before");
+    EXPECT_EQ(field->GetText(), "help");
+
+    field->SetContent(InputField::Content::Digits);
+    field->SetText("");
+    Input::Inject::Text("٤a2");
+    RunFrames();
+    EXPECT_EQ(field->GetText(), "42");
+}
+
+TEST_F(CanvasTest, ALinkIsFoundUnderThePointThatShowsIt) {
+    Localization::SetLanguage("ar");
+    const Ref<Text> text = AddBox(*root, {100, 100, 800, 60}).AddComponent<Text>();
+    text->SetText("اقرأ <link=terms>الشروط</link> ثم 12");
+    const auto screenPointOf = [&](size_t character) {
+        return text->Rectangle().LocalToWorld().Point(text->RangeRects(character, character + 1).front().Center());
+    };
+    EXPECT_EQ(text->LinkAt(screenPointOf(6)), "terms");
+    EXPECT_EQ(text->LinkAt(screenPointOf(1)), "");
+    EXPECT_EQ(text->LinkAt({5, 5}), "");
+}
+
+TEST_F(CanvasTest, PagesAreCountedAndChosenFromCode) {
+    const auto pages = AddScrolling<PagedScrollView>();
+    pages->content->Object().AddComponent<LinearLayout>(LinearLayout::Direction::Row);
+    for (int page = 0; page < 3; ++page) pages->AddPage(*SceneObject::Create("Page"));
+    std::string notes;
+    pages->onPageChanged.Add(this, [&](int page) { notes += fmt::format("c{} ", page); });
+    pages->onPageChangeEnded.Add(this, [&](int page) { notes += fmt::format("e{} ", page); });
+    RunFrames();
+    EXPECT_EQ(pages->PageCount(), 3);
+
+    pages->GoToPage(2);
+    pages->GoToPage(7);
+    RunSeconds(1);
+    EXPECT_EQ(pages->CurrentPage(), 2);
+    EXPECT_EQ(notes, "c2 e2 ");
+    pages->RemoveAllPages();
+    EXPECT_EQ(pages->PageCount(), 0);
+}
+
+TEST_F(CanvasTest, AListCanTakeItsCellsFromItsOwner) {
+    const auto list = AddScrolling<RecyclingList>();
+    const Ref<SceneObject> header = SceneObject::Create("Header");
+    std::vector<Ref<SceneObject>> spare;
+    int made = 0, returned = 0;
+    list->takeCell = {this, [&](int index) -> Ref<SceneObject> {
+                          if (index == 0) return header;
+                          if (!spare.empty()) {
+                              const Ref<SceneObject> cell = spare.back();
+                              spare.pop_back();
+                              cell->SetActive(true);
+                              return cell;
+                          }
+                          ++made;
+                          return SceneObject::Create("Row");
+                      }};
+    list->returnCell = {this, [&](SceneObject& cell) {
+                            ++returned;
+                            if (&cell == header.Get()) return;
+                            cell.SetActive(false);
+                            spare.push_back(&cell);
+                        }};
+    list->fillCell = {this, [](SceneObject& cell, int index) { RectTransform::Of(cell).SetHeight(100); }};
+    list->SetTotalCount(100);
+    list->RefillCells();
+    EXPECT_EQ(list->CellAt(0).Get(), header.Get());
+    const int shown = list->LiveCellCount();
+    EXPECT_LE(shown, 6);
+
+    list->ScrollToCell(60);
+    RunFrames();
+    EXPECT_EQ(list->FirstVisibleIndex(), 60);
+    EXPECT_EQ(returned, shown);
+    EXPECT_LE(made, 9) << "rows that left the view are used again";
+    EXPECT_TRUE(header->IsActiveSelf()) << "the owner decides what happens to a cell that leaves";
 }
 
 TEST_F(CanvasTest, AMaskClipsThePictureAndTheTouches) {
