@@ -47,6 +47,30 @@ TEST(Text, SurvivesMalformedUnicodeAndNeverSplitsACharacter) {
     EXPECT_FALSE(ParseInt("12x") || ParseInt("") || ParseInt("3000000000"));
 }
 
+TEST(Text, MalformedTextFromPeersBecomesReplacementCharacters) {
+    const std::pair<std::u16string, std::string> fromUtf16[] = {
+        {{0xDC00, u'x'}, "\uFFFDx"},
+        {{u'x', 0xD800}, "x\uFFFD"},
+        {{0xD800, 0xD800, 0xDC00}, "\uFFFD\U00010000"},
+    };
+    for (const auto& [text, expected] : fromUtf16) EXPECT_EQ(ToUtf8(text), expected);
+    // A surrogate written as UTF-8, an overlong form, a cut-off character and one past U+10FFFF.
+    for (const std::string text : {"\xED\xA0\xBD\x61", "\xC0\xAF", "a\xE2\x82", "\xF4\x90\x80\x80"}) {
+        const std::u16string converted = ToUtf16(text);
+        EXPECT_NE(converted.find(u'\uFFFD'), std::u16string::npos) << text;
+        EXPECT_TRUE(std::ranges::none_of(converted, [](char16_t unit) { return unit >= 0xD800 && unit < 0xE000; }))
+            << text;
+        EXPECT_EQ(ToUtf16(ToUtf8(converted)), converted) << text;
+        EXPECT_EQ(Utf16Length(text), static_cast<int>(converted.size())) << text;
+    }
+    EXPECT_EQ(ToLower("ÉCOLE Dubai"), "école dubai");
+    EXPECT_TRUE(EqualsIgnoreCase("Top", "tOP"));
+    const std::string guid = Crypto::NewGuid();
+    EXPECT_EQ(guid.size(), 36);
+    EXPECT_EQ(std::count(guid.begin(), guid.end(), '-'), 4);
+    EXPECT_NE(guid, Crypto::NewGuid());
+}
+
 TEST(DateTime, ReadsAndWritesTheFormsInUse) {
     const DateTime leapDay(2028, 2, 29, 15, 4, 5);
     EXPECT_EQ(DateTime(1970, 1, 1).Ticks(), DateTime::UnixEpochTicks);
