@@ -193,6 +193,13 @@ TEST_F(BackendServerTest, BadFunctionArgumentsGetAnErrorCodeAndChangeNothing) {
     EXPECT_EQ(Holdings(player), before);
 }
 
+TEST_F(BackendServerTest, TheDeveloperSuffixGivesNoRightsOfItsOwn) {
+    EXPECT_EQ(player.Plain("Reset Career Tutorial Dev").errorCode, FunctionCode::NotValidArgumentParameter);
+    services.Backend().PatchTitleData("RemoteSettings", {{"gameSettings", {{"DeveloperBackendIDList", {player.Id()}}}}},
+                                      false);
+    EXPECT_EQ(player.Plain("Reset Career Tutorial").errorCode, FunctionCode::Success);
+}
+
 TEST_F(BackendServerTest, AGrantThatWouldOverflowUndoesTheCharge) {
     player.Arrange([](Player& account) { account.Grant(Constant::CoinItemId, std::numeric_limits<int>::max() - 550); });
     const std::string before = Holdings(player);

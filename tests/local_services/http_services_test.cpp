@@ -109,6 +109,31 @@ TEST_F(HttpServicesTest, AnUploadNeverReplacesAnother) {
     EXPECT_EQ(httplib::Client(services.Url()).Get(first.substr(services.Url().size()))->body, gif);
 }
 
+TEST(PictureServiceTest, TellsAndServesTheCataloguesPictures) {
+    const TestServices services;
+    const std::string coin = Velkor::Constant::CoinItemId;
+    const Reply reply = Post(services.Url(), "/image-data", services.Secrets().imageDataToken,
+                             Json{{"ids", {coin, "no-such-item"}}}.dump());
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body.at("status"), "success");
+    ASSERT_EQ(reply.body.at("data").size(), 1u);
+    const auto images = FromJsonTree<std::vector<CatalogImage>>(reply.body.at("data").at(coin));
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].Tag + " " + images[0].Type, "Required Thumbnail");
+
+    httplib::Client web(services.Url());
+    const auto picture = [&](const std::string& path) { return web.Get(path); };
+    const httplib::Result listed = picture(images[0].Url.substr(services.Url().size()));
+    const httplib::Result byId = picture("/item-pictures/Thumbnail/" + coin + ".png");
+    ASSERT_TRUE(listed && byId);
+    EXPECT_EQ(byId->status, 200);
+    EXPECT_EQ(byId->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(byId->body, listed->body);
+    for (const std::string& path :
+         {"/item-pictures/Screenshot/" + coin + ".png", std::string("/item-pictures/Thumbnail/no-such-item.png")})
+        EXPECT_EQ(picture(path)->status, 404) << path;
+}
+
 TEST_F(HttpServicesTest, RefusesWrongTokensAndOversizedBodies) {
     for (const char* path : {"/account/login", "/upload-file", "/upload-image", "/image-data"}) {
         EXPECT_EQ(Post(services.Url(), path, "wrong", "{}").status, 401) << path;
