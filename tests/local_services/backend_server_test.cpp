@@ -109,15 +109,38 @@ TEST_F(BackendServerTest, RefusesMissingForgedAndExpiredTickets) {
     EXPECT_EQ(player.Amount("nitro") + other.Amount("nitro"), 10);
 }
 
+TEST_F(BackendServerTest, AnIdentityTokenCountsOnlyFromTheAccountServiceUnderItsConnection) {
+    const std::string& key = services.Secrets().accountTokenKey;
+    const DateTime now = Clock::UtcNow();
+    const auto signIn = [&](const std::string& token, const char* connection) {
+        return player.ErrorOf(SignInRequest{.Identity = {CredentialKind::OpenId, token, connection}});
+    };
+    EXPECT_EQ(signIn(SignedToken{"sara", now.AddDays(1)}.Write("a guessed key"), "NorvUsers"), Code::InvalidCredential);
+    EXPECT_EQ(signIn(SignedToken{"sara", now}.Write(key), "NorvUsers"), Code::InvalidCredential);
+    EXPECT_EQ(signIn(SignedToken{"sara", now.AddDays(1)}.Write(key), "AnotherProvider"), Code::InvalidCredential);
+    EXPECT_EQ(signIn(SignedToken{"sara", now.AddDays(1)}.Write(key), "NorvUsers"), std::nullopt);
+}
+
 TEST_F(BackendServerTest, OnlyServersCheckTickets) {
     const AuthenticateTicketRequest check{other.login.SessionTicket};
     EXPECT_EQ(player.ErrorOf(check), Code::NotAuthorized);
+    EXPECT_EQ(player.ErrorOf(WriteTitleEventRequest{"ChatServerLog", {{"Body", "forged"}}}), Code::NotAuthorized);
 
     player.login.SessionTicket = services.Secrets().serverSecret;
     EXPECT_EQ(player.Send(check).Account.PlayerId, other.Id());
     EXPECT_EQ(player.ErrorOf(AuthenticateTicketRequest{"forged"}), Code::InvalidTicket);
     Clock::Advance(TimeSpan::FromDays(15));
     EXPECT_TRUE(player.Send(check).IsExpired);
+}
+
+TEST_F(BackendServerTest, TelemetryNeedsASignInOrTheClientsKey) {
+    const std::vector<TelemetryEvent> batch = {{"game", "start", {{"seconds", 3}}}};
+    player.login.SessionTicket.clear();
+    EXPECT_EQ(player.ErrorOf(WriteTelemetryRequest{batch, "a guess"}), Code::NotSignedIn);
+    EXPECT_EQ(player.ErrorOf(WriteTelemetryRequest{batch, services.Secrets().client.TelemetryKey}), std::nullopt);
+    const std::vector<TelemetryEvent> flood(201, batch.front());
+    EXPECT_EQ(player.ErrorOf(WriteTelemetryRequest{flood, services.Secrets().client.TelemetryKey}),
+              Code::InvalidParams);
 }
 
 TEST_F(BackendServerTest, KeepsOtherPlayersDataPrivate) {
