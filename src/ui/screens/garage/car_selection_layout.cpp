@@ -88,7 +88,8 @@ std::vector<Ref<SceneObject>> AddFilterTabs(Box parent, std::initializer_list<Ta
 
 void AddFilterPanel(CarSelectionHandler& list, Box body) {
     using List = CarSelectionHandler;
-    const auto panel = body.Panel().Named("Filters").Width(FilterWidth).Pad(Space::Roomy).Pinned(Anchor::BottomStart);
+    // Over the car's facts, which it hides whole however tall the screen is.
+    const auto panel = body.Panel().Named("Filters").Width(FilterWidth).Pad(Space::Roomy).Pinned(Anchor::TopStart);
     panel.Tinted(Palette::Panel.WithAlpha(1)).Spacing(Space::Roomy);
 
     const Box first = AddFilterRow(panel, "Filter Show").AsRow();
