@@ -4,6 +4,7 @@
 #include "platform/render/graphics.h"
 #include "platform/render/lighting.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sprite_renderer.h"
@@ -322,6 +323,62 @@ TEST_F(DrawingTest, EveryFeatureOfTheCarShadersCompiles) {
         Place(Mesh::Sphere(), material, {0, 0, 2});
     }
     EXPECT_NE(PixelAt({}), Black);
+}
+
+TEST_F(DrawingTest, TheGamesOwnShadersCompileAtEveryQuality) {
+    const char* shaders[] = {"license_plate", "hologram", "dial", "world_backdrop", "world_structure", "world_foliage"};
+    for (const RenderQuality quality :
+         {RenderQuality::Low, RenderQuality::Medium, RenderQuality::High, RenderQuality::Ultra}) {
+        GraphicsSettings().quality = quality;
+        for (const char* shader : shaders) Place(Mesh::Sphere(), Material::Create(shader), {0, 0, 2});
+        Graphics::DrawFrame();
+        for (const Ref<Renderer> renderer : Renderer::All()) renderer->Object().DestroyNow();
+    }
+    EXPECT_THAT(log.Exceptions(), testing::IsEmpty());
+}
+
+TEST_F(DrawingTest, AValueComesFromTheRendererThenTheMaterialThenTheGlobals) {
+    const MaterialPtr plain = Material::Create("unlit");
+    const Ref<MeshRenderer> quad = Place(Mesh::Quad(), plain);
+    EXPECT_EQ(PixelAt({}), (Color32{255, 255, 255, 255})) << "the shader's own default";
+    ShaderGlobals().SetColor("_BaseColor", Colors::Green);
+    EXPECT_EQ(PixelAt({}), (Color32{0, 255, 0, 255}));
+    plain->SetColor("_BaseColor", Colors::Red);
+    EXPECT_EQ(PixelAt({}), Red);
+    quad->Properties().SetColor("_BaseColor", Colors::Blue);
+    EXPECT_EQ(PixelAt({}), (Color32{0, 0, 255, 255}));
+    ShaderGlobals().Clear();
+}
+
+TEST_F(DrawingTest, AFloatArrayChoosesThePlatesGlyphs) {
+    // An atlas of ten by ten glyphs in which only glyph 3 has ink.
+    Bitmap atlas(10, 10, {0, 0, 0, 0});
+    atlas.At(3, 0) = {0, 0, 0, 255};
+    const MaterialPtr plate = Material::Create("license_plate");
+    plate->SetTexture("_GlyphAtlas", Texture::Create(atlas, {.filter = TextureFilter::Nearest}));
+    plate->SetFloat("_CharacterCount", 1);
+    const Ref<MeshRenderer> quad = Place(Mesh::Quad(), plate, {}, Vector3(4));
+    // The one character stands in the middle of the field beside the band.
+    const Vector3 middle{4 * (0.56f - 0.5f), 0, 0};
+    const float inked[] = {3, 0, 0, 0, 0, 0, 0, 0}, blank[] = {5, 0, 0, 0, 0, 0, 0, 0};
+    quad->Properties().SetFloatArray("_CustomFloatArray", inked);
+    const int withInk = Brightness(PixelAt(middle));
+    quad->Properties().SetFloatArray("_CustomFloatArray", blank);
+    EXPECT_GT(Brightness(PixelAt(middle)), withInk + 40);
+}
+
+TEST_F(DrawingTest, AFullScreenPassSeesTheBlendedSurfacesAndCanRepaintThePicture) {
+    Place(Mesh::Quad(), Materials::Unlit(Colors::Red, {}, BlendMode::Alpha), {}, Vector3(4));
+    const TexturePtr green = TexturePainter(4, 4, Colors::Green).ToTexture();
+    Owner pass;
+    std::vector<Color32> seen;
+    Camera::AfterTransparents().Add(&pass, [&](const CameraPicture& picture) {
+        const Bitmap before = picture.color->ReadPixels();
+        seen.push_back(before.At(before.width / 2, before.height / 2));
+        Graphics::Blit(green, picture.color);
+    });
+    EXPECT_EQ(PixelAt({}), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(seen, std::vector{Red});
 }
 
 TEST_F(DrawingTest, AReleasedTextureIsSafeToDraw) {
