@@ -133,5 +133,65 @@ TEST(PhysicsTest, ABodyMovesEvenlyBetweenStepsAndSleepsOnTheGround) {
     EXPECT_NEAR(crate->Position().y, 0.5f, 0.03f);
 }
 
+/// Turns its body about its own x axis at a steady rate of change.
+class Spinner : public Component {
+public:
+    ForceMode mode = ForceMode::Acceleration;
+
+private:
+    void OnPhysicsStep() override { GetComponent<RigidBody>()->AddRelativeTorque({5, 0, 0}, mode); }
+};
+
+TEST(PhysicsTest, ABodyTurnsStopsAndShowsItsPoseAsAsked) {
+    const Ref<RigidBody> spun = AddCrate({}, {});
+    spun->Object().SetRotation(Euler(0, 90, 0));
+    spun->Object().AddComponent<Spinner>();
+    const Ref<RigidBody> pushed = AddCrate({5, 0, 0}, {});
+    pushed->Object().AddComponent<Spinner>()->mode = ForceMode::Force;
+    RunSeconds(1);
+    EXPECT_NEAR(spun->AngularVelocity().z, -5, 0.3f) << "an acceleration ignores mass and turns with the body";
+    EXPECT_LT(Length(pushed->AngularVelocity()), 1);
+    RunSeconds(2);
+    EXPECT_NEAR(Length(spun->AngularVelocity()), spun->maxAngularVelocity, 0.1f);
+
+    const Ref<RigidBody> frozen = AddCrate({10, 0, 0}, {0, 0, 5});
+    frozen->useGravity = true;
+    frozen->SetFrozen(true);
+    const Ref<RigidBody> sharp = AddCrate({15, 0, 0}, {0, 0, 5});
+    sharp->interpolate = false;
+    for (int frame = 0; frame < 10; ++frame) {
+        RunFrames();
+        EXPECT_EQ(sharp->Object().Position(), sharp->Position());
+    }
+    EXPECT_EQ(frozen->Object().Position(), Vector3(10, 0, 0));
+}
+
+TEST(PhysicsTest, BouncinessAndIgnoredPairsCanBeChangedPerCollider) {
+    const Ref<BoxCollider> floor = AddBlock({0, -0.5f, 0}, {20, 1, 20});
+    const auto drop = [](float x, float bounciness) {
+        const Ref<SceneObject> ball = SceneObject::Create("Ball");
+        ball->SetPosition({x, 2, 0});
+        ball->AddComponent<SphereCollider>(0.25f)->material =
+            std::make_shared<PhysicsMaterial>(PhysicsMaterial{.bounciness = bounciness});
+        return ball->AddComponent<RigidBody>(1);
+    };
+    const Ref<RigidBody> dead = drop(0, 0), lively = drop(2, 0.8f), ghost = drop(4, 0.8f);
+    Physics::IgnoreCollision(*floor, *ghost->GetComponent<Collider>());
+    Physics::IgnoreCollision(*floor, *ghost->GetComponent<Collider>(), false);
+    EXPECT_FALSE(Physics::IsCollisionIgnored(*floor, *ghost->GetComponent<Collider>()));
+    float deadHighest = 0, livelyHighest = 0;
+    RunSeconds(0.7);
+    for (int frame = 0; frame < 40; ++frame) {
+        RunFrames();
+        deadHighest = std::max(deadHighest, dead->Position().y);
+        livelyHighest = std::max(livelyHighest, lively->Position().y);
+    }
+    EXPECT_LT(deadHighest, 0.3f);
+    EXPECT_GT(livelyHighest, 0.8f);
+    EXPECT_GT(ghost->Position().y, 0) << "a restored pair collides again";
+    EXPECT_EQ(PhysicsMaterial::Named("Sand"), PhysicsMaterial::Named("Sand"));
+    EXPECT_NE(PhysicsMaterial::Named("Sand"), PhysicsMaterial::Named("Ice"));
+}
+
 }  // namespace
 }  // namespace NORV
