@@ -53,5 +53,40 @@ TEST(ParticleSystemTest, PlayReachesChildrenAndASingleRunEndsAfterItsDelayAndDur
     EXPECT_FALSE(burst->HasLife());
 }
 
+TEST(ParticleSystemTest, ChangesWhileRunningReachOnlyTheParticlesBornAfterThem) {
+    const Ref<ParticleSystem> sparks =
+        MakeSystem({.simulationSpeed = 2, .lifetime = 10, .speed = 0, .rateOverTime = 10});
+    Testing::RunSeconds(1);
+    EXPECT_NEAR(sparks->ParticleCount(), 20, 1) << "at twice the speed";
+    sparks->settings.color = Colors::Red;
+    sparks->settings.sizeMultiplier = 3;
+    sparks->settings.simulationSpeed = 1;
+    Testing::RunSeconds(0.5);
+    const std::vector<ParticleLook> looks = sparks->Particles();
+    ASSERT_NEAR(looks.size(), 25, 1);
+    EXPECT_EQ(looks.front().color.g, 1);
+    EXPECT_EQ(looks.back().color.g, 0);
+    EXPECT_GT(looks.back().size, looks.front().size * 2.5f);
+}
+
+TEST(ParticleSystemTest, EmittedParticlesStartAtTheirPointAndPageThroughTheSheetAtItsRate) {
+    const Ref<ParticleSystem> confetti =
+        MakeSystem({.playOnEnable = false, .lifetime = 5, .speed = 0, .sheetTiles = {2, 1}, .sheetFramesPerSecond = 2});
+    confetti->Emit(3, {4, 5, 6});
+    ASSERT_EQ(confetti->ParticleCount(), 3);
+    EXPECT_EQ(confetti->Particles().front().position, Vector3(4, 5, 6));
+    const auto frameShown = [&] { return confetti->Particles().front().uv.x; };
+    confetti->Simulate(0.25f);
+    EXPECT_EQ(frameShown(), 0);
+    confetti->Simulate(0.5f);
+    EXPECT_EQ(frameShown(), 0.5f);
+    confetti->Simulate(0.5f);
+    EXPECT_EQ(frameShown(), 0);
+
+    const Ref<ParticleSystem> pulse = MakeSystem({.duration = 0.5f, .rateOverTime = 0, .bursts = {{0, 4}}});
+    Testing::RunSeconds(1.2);
+    EXPECT_EQ(pulse->ParticleCount(), 8) << "one burst in each of three runs, the first of which has ended";
+}
+
 }  // namespace
 }  // namespace NORV
