@@ -255,9 +255,10 @@ void Icon::SetIcon(std::string_view name) {
 }
 
 bool Icon::FlipsWhenMirrored() const {
-    static constexpr std::array<std::string_view, 12> Directional = {
-        "arrow_back", "arrow_forward", "chevron_", "navigate_",  "keyboard_double_arrow_", "send", "logout", "login",
-        "reply",      "undo",          "redo",     "exit_to_app"};
+    static constexpr std::array<std::string_view, 13> Directional = {
+        "arrow_back",   "arrow_forward", "chevron_",   "navigate_", "keyboard_double_arrow_",
+        "double_arrow", "send",          "logout",     "login",     "reply",
+        "undo",         "redo",          "exit_to_app"};
     return std::ranges::any_of(Directional, [this](std::string_view start) { return Name().starts_with(start); });
 }
 
