@@ -295,5 +295,94 @@ TEST_F(VehicleTest, APartSwingsFallsOffAndIsPutBack) {
     EXPECT_EQ(part->strength, 100);
 }
 
+/// Holds the car from outside, as a cut-scene does, whatever the player presses.
+class Holder : public Component {
+public:
+    Ref<VehicleController> car;
+
+private:
+    void OnFrame() override {
+        car->applied.brake = 1;
+        car->clutchInput = 1;
+    }
+};
+
+TEST_F(VehicleTest, WhatTheGameWritesInAFrameWinsOverThePlayer) {
+    Start("Arcade");
+    const Ref<Holder> holder = SceneObject::Create("Holder")->AddComponent<Holder>();
+    holder->car = car;
+    Press(Key::Up);
+    RunSeconds(3);
+    EXPECT_LT(car->Speed(), 1);
+    EXPECT_GT(car->inputs.throttle, 0.9f);
+    holder->SetEnabled(false);
+    RunSeconds(3);
+    EXPECT_GT(car->Speed(), 20);
+}
+
+TEST_F(VehicleTest, APresetReachesTheCarsOnlyWhenSelected) {
+    Start("Drift");
+    RunSeconds(0.1);
+    const Asset<VehicleSettings> settings;
+    HandlingPreset& drift = *settings->FindPreset("Drift");
+    car->wheels[0]->keepsOwnFriction = true;
+    car->wheels[0]->collider->sidewaysFriction.extremumValue = 0.5f;
+    car->Body().linearDamping = 0.3f;
+    car->Body().SetCenterOfMass({0, 0.3f, 0.2f});
+    drift.sidewaysFriction.extremumValue = 1.7f;
+    drift.angularDrag = 0.9f;
+    drift.counterSteer = {0.1f, 0.2f};
+    RunSeconds(0.5);
+    EXPECT_NE(car->Body().angularDamping, 0.9f);
+    EXPECT_NE(car->wheels[1]->collider->sidewaysFriction.extremumValue, 1.7f);
+
+    settings->SelectPreset(settings->PresetIndex("Drift"));
+    RunSeconds(0.5);
+    EXPECT_EQ(car->Body().angularDamping, 0.9f);
+    EXPECT_EQ(car->wheels[0]->collider->sidewaysFriction.extremumValue, 0.5f);
+    EXPECT_EQ(car->wheels[1]->collider->sidewaysFriction.extremumValue, 1.7f);
+    EXPECT_EQ(car->Handling().counterSteer, 0.2f);
+    EXPECT_EQ(car->Body().linearDamping, 0.3f) << "the body's own settings are never overwritten";
+    EXPECT_EQ(car->Body().CenterOfMass(), Vector3(0, 0.3f, 0.2f));
+}
+
+TEST(Nitrous, DrainsWhileBoostingStopsNearEmptyAndRefillsAfterARest) {
+    Nitrous nitrous;
+    nitrous.isEnabled = true;
+    nitrous.Step(true, 1);
+    EXPECT_TRUE(nitrous.isBoosting);
+    EXPECT_FLOAT_EQ(nitrous.tank, 75);
+    for (int step = 0; step < 150; ++step) nitrous.Step(true, 0.02f);
+    EXPECT_FALSE(nitrous.isBoosting);
+    EXPECT_NEAR(nitrous.tank, Nitrous::EmptyTank, 0.01f);
+    const float empty = nitrous.tank;
+    nitrous.Step(false, 0.7f);
+    EXPECT_EQ(nitrous.tank, empty) << "no refill within a second of the last boost";
+    for (int step = 0; step < 100; ++step) nitrous.Step(false, 0.02f);
+    EXPECT_NEAR(nitrous.tank, empty + 1.9f * nitrous.refillPerSecond, 0.5f);
+    nitrous.isEnabled = false;
+    nitrous.Step(true, 1);
+    EXPECT_FALSE(nitrous.isBoosting);
+}
+
+TEST_F(VehicleTest, ItsWheelsAlignAndCarryItWithTheControllerOff) {
+    Start("Arcade");
+    car->SetEnabled(false);
+    RunSeconds(3);
+    for (const Ref<VehicleWheel>& wheel : car->wheels) {
+        EXPECT_TRUE(wheel->IsAligned());
+        EXPECT_TRUE(wheel->IsGrounded());
+    }
+    EXPECT_NEAR(car->Object().Position().y, 0, 0.05f);
+    EXPECT_GT(car->Object().Up().y, 0.99f);
+
+    SkidMarks& marks = SkidMarks::Get();
+    const int first = marks.AddMark({0, 0, 0}, Axis::Up, 1, 0.2f, -1, 0);
+    const int next = marks.AddMark({0, 0, 0.5f}, Axis::Up, 1, 0.2f, first, 0);
+    EXPECT_NE(first, next);
+    EXPECT_EQ(marks.MarkCount(), 2);
+    EXPECT_NE(marks.AddMark({0, 0, 50}, Axis::Up, 1, 0.2f, next, 0), next) << "a far point starts a new strip";
+}
+
 }  // namespace
 }  // namespace NORV
