@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/canvas/controls.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/input_field.h"
 #include "platform/canvas/layout.h"
@@ -111,6 +112,35 @@ TEST_F(CanvasTest, AGridFillsRowByRowAndARingSharesItsArc) {
     EXPECT_NEAR(Distance(spokeAt(2), {1000, 600}), 0, 0.01f);
 }
 
+TEST_F(CanvasTest, ATurnedRectangleMapsPointsBothWaysAlsoWhenMirrored) {
+    RectTransform& dial = RectTransform::Of(AddBox(*root, {800, 400, 200, 100}));
+    dial.SetPivot({0.5f, 0.5f});
+    RectTransform& needle = RectTransform::Of(AddBox(dial.Object(), {0, 0, 100, 10}));
+    needle.SetRotation(-30);
+    EXPECT_NEAR(needle.Rotation(), 330, 1e-3f);
+    needle.SetRotation(90 + 720);
+    EXPECT_NEAR(needle.Rotation(), 90, 1e-3f);
+
+    dial.SetRotation(90);
+    dial.SetScale(2);
+    // Local x runs up the screen, at twice the size.
+    const Vector2 upwards = dial.WorldPosition() + Vector2(0, 20);
+    EXPECT_NEAR(Distance(dial.LocalToWorld().Point({10, 0}), upwards), 0, 1e-3f);
+    EXPECT_NEAR(Distance(dial.ScreenToLocal(upwards), {10, 0}), 0, 1e-3f);
+    const Vector2 inDial = dial.ScreenToLocal(needle.WorldPosition());
+    EXPECT_NEAR(Distance(dial.LocalToWorld().Point(inDial), needle.WorldPosition()), 0, 1e-3f);
+
+    Localization::SetLanguage("ar");
+    EXPECT_NEAR(Distance(dial.LocalToWorld().Point({10, 0}), dial.WorldPosition() + Vector2(0, 20)), 0, 1e-3f)
+        << "turned the same way";
+
+    RectTransform& band = RectTransform::Of(*root->CreateChild("Band"));
+    band.SetAnchors({0, 0}, {1, 1});
+    band.SetHeight(100);
+    EXPECT_EQ(band.Height(), 100);
+    EXPECT_EQ(band.Width(), 1920);
+}
+
 TEST_F(CanvasTest, ATextShrinksBeforeItOverflows) {
     const Ref<Text> text = root->CreateChild("Label")->AddComponent<Text>();
     text->SetText("Championship");
@@ -140,6 +170,54 @@ TEST_F(CanvasTest, TwoButtonsAreHeldAtOnceAndAHiddenOneIsReleased) {
     RunFrames();
     EXPECT_FALSE(left->IsPressed());
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(CanvasTest, ControlsKeepTheirValuesInRangeAndNotifyOnlyOfChanges) {
+    const Ref<Slider> slider = AddBox(*root, {0, 0, 400, 40}).AddComponent<Slider>();
+    slider->SetRange(0, 10);
+    std::vector<float> heard;
+    slider->onValueChanged.Add(this, [&](float value) { heard.push_back(value); });
+    const struct {
+        float set;
+        bool wholeNumbers;
+        float kept;
+    } values[] = {{4.5f, false, 4.5f}, {15, false, 10}, {-3, false, 0}, {NAN, false, 0}, {6.6f, true, 7}};
+    for (const auto& [set, wholeNumbers, kept] : values) {
+        slider->wholeNumbers = wholeNumbers;
+        slider->SetValue(set);
+        EXPECT_EQ(slider->Value(), kept) << set;
+    }
+    EXPECT_EQ(heard, (std::vector<float>{4.5f, 10, 0, 7})) << "not-a-number changed nothing after 0";
+    slider->SetValueWithoutNotify(2);
+    EXPECT_EQ(heard.size(), 4);
+    const Ref<Image> bar = AddBox(*root, {0, 100, 400, 40}).GetComponent<Image>();
+    bar->SetFillAmount(NAN);
+    EXPECT_EQ(bar->FillAmount(), 0);
+
+    const Ref<ToggleGroup> group = root->AddComponent<ToggleGroup>();
+    std::vector<Ref<Toggle>> tabs;
+    for (int tab = 0; tab < 3; ++tab) {
+        tabs.push_back(AddBox(*root, {tab * 100.f, 200, 100, 100}).AddComponent<Toggle>());
+        tabs.back()->SetGroup(group);
+    }
+    tabs[0]->SetIsOn(true);
+    Swipe({150, 250}, {150, 250});
+    EXPECT_EQ(group->ActiveToggle().Get(), tabs[1].Get());
+    EXPECT_FALSE(tabs[0]->IsOn());
+    Swipe({150, 250}, {150, 250});
+    EXPECT_TRUE(tabs[1]->IsOn()) << "the chosen tab stays on";
+
+    const Ref<Button> button = AddBox(*root, {0, 400, 100, 100}).AddComponent<Button>();
+    std::string clicks;
+    const Owner first, second;
+    button->onClick.Add(&first, [&] { clicks += '1'; });
+    button->onClick.Add(&second, [&] { clicks += '2'; });
+    button->Click();
+    button->onClick.RemoveAll(&first);
+    button->Click();
+    root->AddComponent<CanvasGroup>()->SetInteractable(false);
+    button->Click();
+    EXPECT_EQ(clicks, "122");
 }
 
 TEST_F(CanvasTest, ALiftedControlIsHitThroughTheOverlayAboveIt) {
