@@ -299,6 +299,19 @@ TEST_F(BackendServerTest, LeaderboardsKeepTheBestOfTheirPeriod) {
     EXPECT_EQ(page[0].backendID, player.Id());
 }
 
+TEST_F(BackendServerTest, AScoreCardShowsAnyPlayersCardStatisticsAndNothingElse) {
+    other.Arrange([](Player& account) {
+        account.SetStatistic("StreetRace", 7);
+        account.SetStatistic("Donation", 900);
+    });
+    const auto card = [&](const std::string& id) {
+        return player.Plain<GetStatisticsV2Result>("Get Statistics V2", GetStatisticsV2Request{.backendId = id});
+    };
+    EXPECT_EQ(ToJson(card(other.Id()).statistics), R"([{"name":"StreetRace","scores":["7"]}])");
+    EXPECT_EQ(card("").errorCode, FunctionCode::RequireArgumentBackendId);
+    EXPECT_EQ(card("nobody").errorCode, FunctionCode::BackendError);
+}
+
 TEST_F(BackendServerTest, ABanHoldsEveryCallUntilItEnds) {
     player.Arrange([](Player& account) { account.Ban("Cheating", Clock::UtcNow().AddDays(1)); });
     EXPECT_EQ(player.ErrorOf(BuyPack), Code::AccountBanned);
