@@ -133,6 +133,49 @@ TEST_F(TweenTest, RotationsTakeTheShortWayUnlessToldAndShakesEndWhereTheyBegan) 
     EXPECT_EQ(near->LocalScale(), Vector3(1));
 }
 
+TEST_F(TweenTest, AnInstantTweenWaitsForItsDelayAndWholeUnitsAreSnapped) {
+    const Tween instant = LinearTo(7, 0).SetDelay(0.5f).OnComplete(Note('c'));
+    RunSeconds(0.4);
+    EXPECT_EQ(value, 0);
+    RunSeconds(0.2);
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(notes, "c");
+
+    int count = 0;
+    Tweens::Value(this, 0, 10, 1, [&](int next) { count = next; }).SetEase(Ease::Linear);
+    RunSeconds(0.46);
+    EXPECT_EQ(count, 5) << "rounded, not cut";
+    Vector2 place{0.3f, 0};
+    Tweens::To(
+        this, [&] { return place; }, [&](Vector2 next) { place = next; }, Vector2(10, 4), 1)
+        .SetSnapping()
+        .SetRelative();
+    RunSeconds(0.5);
+    EXPECT_EQ(place, glm::round(place));
+    RunSeconds(0.6);
+    EXPECT_EQ(place, Vector2(10, 4)) << "an offset from 0.3, snapped";
+}
+
+TEST_F(TweenTest, APausedTweenHoldsAndKillingCanCompleteIt) {
+    const Tween tween = LinearTo(10, 1).OnComplete(Note('c')).OnKill(Note('k'));
+    RunSeconds(0.5);
+    tween.Pause();
+    RunSeconds(1);
+    EXPECT_NEAR(value, 5, 0.01f);
+    EXPECT_FALSE(tween.IsPlaying());
+    EXPECT_TRUE(tween.IsActive());
+    EXPECT_NEAR(tween.Elapsed(), 0.5f, 0.02f);
+    tween.Kill(true);
+    EXPECT_EQ(value, 10);
+    EXPECT_EQ(notes, "ck");
+    EXPECT_FALSE(tween.IsActive());
+
+    const Tween endless = LinearTo(0, 1).SetLoops(EndlessLoops, LoopType::Yoyo);
+    EXPECT_FLOAT_EQ(endless.Duration(), 1);
+    endless.Complete();
+    EXPECT_TRUE(endless.IsActive()) << "an endless tween can't complete";
+}
+
 TEST_F(TweenTest, AnAuthoredTweenWaitsToBePlayedAndRewinds) {
     const Ref<SceneObject> star = SceneObject::Create("Star");
     const auto animation =
