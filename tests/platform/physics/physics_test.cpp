@@ -133,6 +133,29 @@ TEST(PhysicsTest, ABodyMovesEvenlyBetweenStepsAndSleepsOnTheGround) {
     EXPECT_NEAR(crate->Position().y, 0.5f, 0.03f);
 }
 
+/// Places its object a little further along z in each physics step, as a network update does.
+class Pusher : public Component {
+private:
+    void OnPhysicsStep() override { Object().SetPosition(Object().Position() + Vector3(0, 0, 0.05f)); }
+};
+
+TEST(PhysicsTest, BodiesPlacedEveryStepStillCollide) {
+    AddBlock({0, 0, 3}, {10, 10, 0.1f});
+    const Ref<RigidBody> placed = AddCrate({}, {});
+    placed->Object().AddComponent<Pusher>();
+    const Ref<RigidBody> remote = AddCrate({20, 0, 0}, {});
+    remote->SetKinematic(true);
+    remote->Object().AddComponent<Pusher>();
+    const Ref<RigidBody> local = AddCrate({20, 0, 3}, {});
+    RunSeconds(1.5);
+    EXPECT_EQ(placed->GetComponent<Witness>()->events.at(0), "begin Block");
+    const Ref<Witness> witness = local->GetComponent<Witness>();
+    ASSERT_FALSE(witness->events.empty());
+    EXPECT_EQ(witness->events.at(0), "begin Shape");
+    EXPECT_EQ(witness->first.body, remote);
+    EXPECT_GT(local->Position().z, 3.5f);
+}
+
 /// Turns its body about its own x axis at a steady rate of change.
 class Spinner : public Component {
 public:

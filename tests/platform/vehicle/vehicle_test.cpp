@@ -369,10 +369,16 @@ TEST_F(VehicleTest, ItsWheelsAlignAndCarryItWithTheControllerOff) {
     Start("Arcade");
     car->SetEnabled(false);
     RunSeconds(3);
+    float load = 0;
     for (const Ref<VehicleWheel>& wheel : car->wheels) {
         EXPECT_TRUE(wheel->IsAligned());
-        EXPECT_TRUE(wheel->IsGrounded());
+        ASSERT_TRUE(wheel->IsGrounded());
+        const WheelHit& hit = *wheel->collider->GroundHit();
+        EXPECT_EQ(hit.collider, ground);
+        EXPECT_NEAR(hit.point.y, 0, 0.01f);
+        load += hit.force;
     }
+    EXPECT_NEAR(load, car->Body().Mass() * -Physics::Gravity.y, 300) << "wheel forces are in newtons";
     EXPECT_NEAR(car->Object().Position().y, 0, 0.05f);
     EXPECT_GT(car->Object().Up().y, 0.99f);
 
