@@ -128,7 +128,7 @@ void AddDashboard(CarPartLodInitializer& controllers) {
 void BuildBody(SceneObject& root, SharedGenerator& generator, const MeshPtr& shadowHull) {
     CarPartLodInitializer& controllers = AddModel(root, generator.Get().Body(), generator.level, !shadowHull);
     if (shadowHull) {
-        const Ref<SceneObject> hull = root.CreateChild("ShadowHull");
+        const Ref<SceneObject> hull = root.CreateChild("HullCaster");
         AddMesh(*hull, shadowHull, CarMaterials::Get().matte)->shadowsOnly = true;
     }
     CarLodMaterialController& materials = *root.GetComponent<CarLodMaterialController>();

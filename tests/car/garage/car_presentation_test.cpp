@@ -161,9 +161,10 @@ TEST_F(CarPresentation, AtLowQualityTheCarKeepsItsLevelOnCoarserSurfacesAndCasts
     const RenderSettings before = GraphicsSettings();
     GraphicsSettings() = RenderSettings::For(RenderQuality::Low);
     Asset(Events::CarSelectionRequest)->Raise("car-kathib");
-    AwaitCar();
+    Play("wait probe garage.car == car-kathib");
     Asset(Events::CarSelectionRequest)->Raise("car-nasma");
-    AwaitCar();
+    Play("wait probe garage.car == car-nasma");
+    Settle();
     EXPECT_EQ(Shown().Part<CarLodController>()->CurrentLod(), CarLodLevel::Main);
     EXPECT_LT(trianglesOf(Shown()), fine * 3 / 4);
     std::vector<std::string> casters;
@@ -172,7 +173,7 @@ TEST_F(CarPresentation, AtLowQualityTheCarKeepsItsLevelOnCoarserSurfacesAndCasts
         if (renderer->castShadows && isOpaque)
             casters.push_back(renderer->Object().Name() + (renderer->shadowsOnly ? "*" : ""));
     }
-    EXPECT_EQ(casters, std::vector<std::string>{"ShadowHull*"});
+    EXPECT_EQ(casters, std::vector<std::string>{"HullCaster*"});
     GraphicsSettings() = before;
 }
 
