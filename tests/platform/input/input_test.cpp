@@ -23,6 +23,34 @@ TEST_F(InputTest, APressIsSeenInOneFrameEvenWhenTheKeyRepeats) {
     EXPECT_TRUE(Input::IsDown(Key::B));
 }
 
+TEST_F(InputTest, ATapWithinOneFrameIsStillSeen) {
+    Input::Inject::KeyChange(Key::N, true);
+    Input::Inject::KeyChange(Key::N, false);
+    Input::Inject::PointerDown(4, {10, 20});
+    Input::Inject::PointerUp(4, {10, 20});
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::WasPressed(Key::N));
+    EXPECT_TRUE(Input::WasReleased(Key::N));
+    EXPECT_FALSE(Input::IsDown(Key::N));
+    EXPECT_TRUE(Input::WasPointerPressed());
+    ASSERT_EQ(Input::TouchEvents().size(), 2);
+    EXPECT_EQ(Input::TouchEvents()[1].phase, TouchPhase::Ended);
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::WasPressed(Key::N));
+    EXPECT_TRUE(Input::Touches().empty());
+}
+
+TEST_F(InputTest, TheAccelerometerReadsOnlyWhileSwitchedOnAndWhenThereIsOne) {
+    Input::SetAccelerometerEnabled(true);
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::Acceleration()) << "no sensor has spoken";
+    Input::Inject::Acceleration({0, -1, 0});
+    Input::BeginFrame();
+    EXPECT_EQ(Input::Acceleration(), Vector3(0, -1, 0));
+    Input::SetAccelerometerEnabled(false);
+    EXPECT_FALSE(Input::Acceleration());
+}
+
 TEST_F(InputTest, TypingDoesNotReachTheGame) {
     Input::Inject::KeyChange(Key::W, true);
     Input::BeginFrame();
