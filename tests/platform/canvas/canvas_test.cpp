@@ -12,6 +12,7 @@
 #include "platform/input/input.h"
 #include "platform/localization/localization.h"
 #include "platform/render/graphics.h"
+#include "platform/render/texture.h"
 #include "platform/render/window.h"
 #include "support/frames.h"
 
@@ -20,6 +21,25 @@ namespace {
 
 using Testing::RunFrames;
 using Testing::RunSeconds;
+
+/// Writes down the pointer events it gets, and marks the first frame that follows a press.
+class TouchRecorder : public Component, public PressHandler, public DragHandler {
+public:
+    void OnPointerDown(const PointerEvent& event) override { notes += fmt::format("down{} ", event.pointerId); }
+    void OnPointerUp(const PointerEvent&) override { notes += "up "; }
+    void OnPointerClick(const PointerEvent&) override { notes += "click "; }
+    void OnBeginDrag(const PointerEvent&) override { notes += "begin "; }
+    void OnDrag(const PointerEvent& event) override { dragged += event.delta; }
+    void OnEndDrag(const PointerEvent&) override { notes += "end "; }
+
+    std::string notes;
+    Vector2 dragged;
+
+protected:
+    void OnFrame() override {
+        if (notes.ends_with("down3 ")) notes += "frame ";
+    }
+};
 
 /// On a screen on which a canvas unit is a pixel.
 class CanvasTest : public testing::Test, public Owner {
@@ -218,6 +238,35 @@ TEST_F(CanvasTest, ControlsKeepTheirValuesInRangeAndNotifyOnlyOfChanges) {
     root->AddComponent<CanvasGroup>()->SetInteractable(false);
     button->Click();
     EXPECT_EQ(clicks, "122");
+}
+
+TEST_F(CanvasTest, ATouchStaysWithWhatItPressedAndArrivesBeforeTheFrame) {
+    const Ref<TouchRecorder> pressed = AddBox(*root, {0, 0, 100, 100}).AddComponent<TouchRecorder>();
+    const Ref<TouchRecorder> other = AddBox(*root, {300, 0, 100, 100}).AddComponent<TouchRecorder>();
+    Input::Inject::PointerDown(3, {50, 50});
+    RunFrames();
+    EXPECT_EQ(pressed->notes, "down3 frame ") << "the frame already knows of the press";
+    for (int step = 1; step <= 5; ++step) {
+        Input::Inject::PointerMove(3, {50 + step * 60.f, 50});
+        RunFrames();
+    }
+    Input::Inject::PointerUp(3, {350, 50});
+    RunFrames();
+    EXPECT_EQ(pressed->notes, "down3 frame begin up end ") << "no click, since it ended elsewhere";
+    EXPECT_EQ(pressed->dragged, Vector2(300, 0));
+    EXPECT_EQ(other->notes, "");
+
+    const std::vector<Ref<SceneObject>> hits = Pointers::HitAll({50, 50});
+    SceneObject& cover = AddBox(*root, {0, 0, 200, 200});
+    ASSERT_EQ(Pointers::HitAll({50, 50}).size(), hits.size() + 1);
+    EXPECT_EQ(Pointers::HitAll({50, 50}).front().Get(), &cover);
+    // A picture whose left half is see-through lets touches through there.
+    Bitmap halves(2, 1, {255, 255, 255, 255});
+    halves.At(0, 0).a = 0;
+    cover.GetComponent<Image>()->SetSprite(Sprite::Create(Texture::Create(halves)));
+    cover.GetComponent<Image>()->SetAlphaHitThreshold(0.5f);
+    EXPECT_EQ(Pointers::Hit({50, 50}).Get(), &pressed->Object());
+    EXPECT_EQ(Pointers::Hit({150, 50}).Get(), &cover);
 }
 
 TEST_F(CanvasTest, ALiftedControlIsHitThroughTheOverlayAboveIt) {
