@@ -396,7 +396,8 @@ TEST(TitleContentTest, TheGamesTitleHoldsWhatEveryStartNeeds) {
     EXPECT_EQ(count("Currency"), 4);
     EXPECT_EQ(count("SimpleNitro"), 1);
     EXPECT_EQ(count("EngineFailedStack"), 1);
-    EXPECT_EQ(title.FindItem("engine-failed-stack")->Name(), "Engine Failed Stack");
+    const auto failedStack = std::ranges::find(title.Catalog(), "EngineFailedStack", &CatalogItem::ContentType);
+    EXPECT_TRUE(failedStack != title.Catalog().end() && failedStack->Name() == "Engine Failed Stack");
 
     std::set<std::pair<std::string, int>> engineLevels;
     for (const CatalogItem& item : title.Catalog()) {
@@ -405,6 +406,7 @@ TEST(TitleContentTest, TheGamesTitleHoldsWhatEveryStartNeeds) {
         if (item.ContentType != CarEngineContentType) continue;
         const std::string name = item.Name();
         const auto digits = std::ranges::find_if(name, [](char letter) { return std::isdigit(letter); });
+        ASSERT_NE(digits, name.end()) << item.Id;
         const int level = std::atoi(&*digits);
         const std::string segment = item.DisplayProperties.value("segmentType", "");
         EXPECT_TRUE(segment == CarSegments::Suv.name || segment == CarSegments::Sedan.name) << item.Id;
