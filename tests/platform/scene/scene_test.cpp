@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include "platform/base/jobs.h"
+#include "platform/base/main_thread.h"
 #include "platform/scene/application.h"
 #include "platform/scene/catalogue.h"
 #include "platform/scene/data_asset.h"
@@ -145,6 +148,87 @@ TEST_F(SceneTest, PlacementFollowsTheTree) {
     EXPECT_LT(Angle(LookRotation(child->Forward(), child->Up()), child->Rotation()), 1e-2f);
 }
 
+/// Writes down the notices that come from outside the frame.
+class Notices : public Component {
+public:
+    explicit Notices(Calls& calls) : m_Calls(calls) {}
+
+private:
+    void OnParentChanged() override {
+        m_Calls.push_back("parent " + (Object().Parent() ? Object().Parent()->Name() : ""));
+    }
+    void OnApplicationPause(bool paused) override { m_Calls.push_back(paused ? "paused" : "resumed"); }
+
+    Calls& m_Calls;
+};
+
+std::string Names(const SceneObject& parent) {
+    std::string names;
+    for (const Ref<SceneObject>& child : parent.Children()) names += child->Name();
+    return names;
+}
+
+TEST_F(SceneTest, TheTreeKeepsOrderPlacementAndActivityApart) {
+    const auto left = SceneObject::Create("Left"), right = SceneObject::Create("Right");
+    left->SetPosition({10, 0, 0});
+    right->SetPosition({0, 5, 0});
+    for (const char* name : {"a", "b", "c"}) left->CreateChild(name);
+    left->Child(2)->SetAsFirstSibling();
+    left->Child(1)->SetAsLastSibling();
+    EXPECT_EQ(Names(*left), "cba");
+    left->Child(0)->SetSiblingIndex(1);
+    EXPECT_EQ(Names(*left), "bca");
+
+    const Ref<SceneObject> moved = left->Child(0), kept = left->Child(1);
+    moved->SetLocalPosition({1, 0, 0});
+    kept->SetLocalPosition({1, 0, 0});
+    moved->AddComponent<Notices>(calls);
+    moved->SetParent(right, Keep::Local);
+    kept->SetParent(right, Keep::World);
+    EXPECT_EQ(moved->Position(), Vector3(1, 5, 0));
+    EXPECT_EQ(kept->Position(), Vector3(11, 0, 0));
+    EXPECT_THAT(TakeCalls(), ElementsAre("parent Right"));
+
+    kept->AddComponent<Recorder>(calls, "");
+    right->SetActive(false);
+    EXPECT_TRUE(kept->IsActiveSelf() && !kept->IsActive());
+    right->SetActive(true);
+    kept->SetActive(false);
+    EXPECT_FALSE(right->GetComponentInChildren<Recorder>());
+    EXPECT_TRUE(right->GetComponentInChildren<Recorder>(Search::IncludeInactive));
+    EXPECT_FALSE(kept->GetComponentInParent<Notices>()) << "a sibling is no parent";
+    EXPECT_EQ(moved->CreateChild("d")->GetComponentInParent<Notices>(), moved->GetComponent<Notices>());
+    EXPECT_NE(left->InstanceId(), right->InstanceId());
+
+    TakeCalls();
+    Application::SetPaused(true);
+    Application::SetPaused(true);
+    Application::SetPaused(false);
+    EXPECT_THAT(TakeCalls(), ElementsAre("paused", "resumed"));
+}
+
+TEST_F(SceneTest, DestructionWaitsForTheFrameOrTheClockItIsGiven) {
+    Scenes::Unloaded().Add(ApplicationOwner(), [this](std::string name) { calls.push_back("unloaded " + name); });
+    const auto now = SceneObject::Create("Now"), game = SceneObject::Create("Game"), real = SceneObject::Create("Real");
+    const int destroyedId = now->InstanceId();
+    now->Destroy();
+    EXPECT_TRUE(now);
+    RunFrames();
+    EXPECT_FALSE(now);
+    Time::SetScale(0);
+    game->DestroyAfter(0.5);
+    real->DestroyAfter(0.5, TimeKind::Real);
+    RunSeconds(0.6);
+    EXPECT_TRUE(game && !real);
+    Time::SetScale(1);
+    RunSeconds(0.6);
+    EXPECT_FALSE(game);
+
+    EXPECT_NE(SceneObject::Create("Next")->InstanceId(), destroyedId);
+    Scenes::Unload(Scenes::Build("Level", [](Scene& level) { level.CreateObject("Ground"); }));
+    EXPECT_THAT(calls, ElementsAre("unloaded Level"));
+}
+
 TEST_F(SceneTest, ListenersRunASnapshotAndDieWithTheirOwners) {
     Multicast<int> changed;
     const auto first = NewHost(), second = NewHost(), third = NewHost();
@@ -280,6 +364,36 @@ TEST_F(SceneTest, AnHoursLongDelayOutlivesTheSceneAndCanBeCalledOff) {
     EXPECT_THAT(calls, ElementsAre("kept"));
     EXPECT_FALSE(cancelled.IsRunning());
     EXPECT_THAT(log.Exceptions(), IsEmpty());
+}
+
+TEST_F(SceneTest, PostedWorkRunsInALaterFrameInPostingOrder) {
+    const auto host = NewHost();
+    const auto note = [&](std::string name) { return Action<>{host, [&, name] { calls.push_back(name); }}; };
+    MainThread::Post({host, [&] {
+                          calls.push_back("first");
+                          MainThread::Post(note("posted while draining"));
+                      }});
+    std::thread([&] { MainThread::Post(note("from a worker")); }).join();
+    MainThread::Post(note("last"));
+    EXPECT_THAT(calls, IsEmpty());
+    RunFrames();
+    EXPECT_THAT(TakeCalls(), ElementsAre("first", "from a worker", "last"));
+    RunFrames();
+    EXPECT_THAT(TakeCalls(), ElementsAre("posted while draining"));
+
+    std::vector<std::atomic<int>> visits(1000);
+    const Job job = Jobs::ParallelFor(
+        visits.size(), 64,
+        [&](size_t first, size_t end) {
+            for (size_t index = first; index < end; ++index) ++visits[index];
+        },
+        note("all done"));
+    job.Wait();
+    EXPECT_TRUE(job.IsDone() && Job().IsDone());
+    EXPECT_TRUE(std::ranges::all_of(visits, [](const std::atomic<int>& count) { return count == 1; }));
+    EXPECT_THAT(calls, IsEmpty());
+    RunFrames();
+    EXPECT_THAT(TakeCalls(), ElementsAre("all done"));
 }
 
 TEST_F(SceneTest, NothingPendingReachesADestroyedOwner) {
