@@ -96,8 +96,10 @@ const std::string& LanguageCode() {
 }
 
 void SetLanguage(std::string_view code) {
-    if (code == LanguageCode() || (code != English && code != Arabic)) return;
-    Selected().code = code;
+    // Stored settings name the languages in capitals.
+    const std::string lower = ToLower(code);
+    if (lower == LanguageCode() || (lower != English && lower != Arabic)) return;
+    Selected().code = lower;
     Selected().changed.Invoke();
 }
 

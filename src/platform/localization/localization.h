@@ -37,7 +37,7 @@ inline constexpr char Arabic[] = "ar";
 
 /// "en" or "ar".
 const std::string& LanguageCode();
-/// Any other code changes nothing.
+/// In any case: "AR" selects Arabic. Any other code changes nothing.
 void SetLanguage(std::string_view code);
 bool IsRightToLeft();
 /// Invoked after the language has changed.

@@ -22,6 +22,19 @@ TEST(Localization, FollowsTheLanguageAndShowsAnUnknownKeyAsItself) {
     EXPECT_EQ(Localized("Phone Gallery Empty", "x"), "لا توجد صور في x");
     EXPECT_EQ(Localized("No Such Key"), "No Such Key");
     EXPECT_TRUE(log.Contains(Log::MissingPrefix));
+
+    Localization::SetLanguage("EN");
+    EXPECT_EQ(Localization::LanguageCode(), "en");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(Localization, ATextIsFoundInAnyTableAndItsArgumentsKeepTheirFormats) {
+    Localization::SetLanguage("en");
+    EXPECT_TRUE(Localization::Find("Unlock Time Left", StringTable::Dynamic));
+    EXPECT_TRUE(Localization::Find("Unlock Time Left", StringTable::Ui)) << "looked for in the other tables";
+    EXPECT_FALSE(Localization::Find("No Such Key"));
+    const LocalizedString unlock{"Unlock Time Left", StringTable::Dynamic};
+    EXPECT_EQ(unlock.Resolve(3, 7, 0), "Time : 03 <size=70%>H</size> : 07 <size=70%>M</size> : 00 <size=70%>S</size>");
 }
 
 }  // namespace
