@@ -162,23 +162,27 @@ TEST_F(DrawingTest, EqualThingsShareACallUntilOneHasItsOwnValues) {
 }
 
 TEST_F(DrawingTest, TwinsBentAlikeShareACall) {
-    Graphics::DrawFrame();
-    const int emptyFrame = Graphics::Statistics().drawCalls;
     const MeshPtr bar = MeshBuilder().Box({}, Vector3(1)).Build();
     bar->blendShapes = {{"Lift", std::vector(bar->positions.size(), Vector3(0, 2, 0))}};
     std::vector<Ref<MeshRenderer>> bars;
-    for (int i = 0; i < 3; ++i) {
-        bars.push_back(Place(bar, red, {i * 2.f - 2, 0, 0}));
+    const auto addBar = [&](float x) {
+        bars.push_back(Place(bar, red, {x, 0, 0}));
         bars.back()->castShadows = bars.back()->receiveShadows = false;
         bars.back()->SetBlendShapeWeight(0, 50);
-    }
+    };
+    // Measured against a frame with one bar, since the picture's own passes also count as calls.
+    addBar(-2);
     Graphics::DrawFrame();
-    EXPECT_EQ(Graphics::Statistics().drawCalls, emptyFrame + 1);
+    const int oneBar = Graphics::Statistics().drawCalls;
+    addBar(0);
+    addBar(2);
+    Graphics::DrawFrame();
+    EXPECT_EQ(Graphics::Statistics().drawCalls, oneBar);
     EXPECT_EQ(PixelAt({2, 1, 0}), Red);
 
     bars[2]->SetBlendShapeWeight(0, 0);
     Graphics::DrawFrame();
-    EXPECT_EQ(Graphics::Statistics().drawCalls, emptyFrame + 2);
+    EXPECT_EQ(Graphics::Statistics().drawCalls, oneBar + 1);
     EXPECT_EQ(PixelAt({2, 1, 0}), Black);
     EXPECT_EQ(PixelAt({-2, 1, 0}), Red);
 }
