@@ -440,6 +440,49 @@ TEST_F(SceneTest, TemplatesLoadLaterAndCanBeCopied) {
     EXPECT_TRUE(copy->GetComponent<Recorder>());
 }
 
+TEST_F(SceneTest, LoadsTellEveryListenerLaterAndCanBeCalledOffWhileLoading) {
+    int made = 0;
+    Catalogue::RegisterAsset<std::string>(
+        "Greeting",
+        [&](const std::string&) {
+            ++made;
+            return std::make_shared<std::string>("hello");
+        },
+        Catalogue::Thread::Worker);
+    Catalogue::RegisterAsset<std::string>("Broken", [](const std::string&) { return nullptr; });
+    Catalogue::RegisterScene("Level", [](Scene& scene) { scene.CreateObject("Ground"); });
+    const auto host = NewHost();
+    using Handle = AssetHandle<std::string>;
+    const Handle load = Catalogue::LoadAsync<std::string>(host.Get(), "Greeting");
+    load.OnCompleted({host, [&](const Handle& done) { calls.push_back("first " + *done.Result()); }});
+    load.OnCompleted({host, [&](const Handle&) { calls.push_back("second"); }});
+    EXPECT_THAT(calls, IsEmpty());
+    RunFrames();
+    EXPECT_THAT(TakeCalls(), ElementsAre("first hello", "second"));
+    load.OnCompleted({host, [&](const Handle&) { calls.push_back("late"); }});
+    EXPECT_THAT(calls, IsEmpty());
+    RunFrames();
+    EXPECT_THAT(TakeCalls(), ElementsAre("late"));
+
+    EXPECT_EQ(Catalogue::Load<std::string>("Greeting"), load.Result());
+    load.Release();
+    Catalogue::UnloadUnused();
+    EXPECT_TRUE(Catalogue::Load<std::string>("Greeting"));
+    EXPECT_EQ(made, 2);
+
+    StartTask(host.Get(), [&]() -> Routine {
+        try {
+            co_await Catalogue::LoadAsync<std::string>(host.Get(), "Broken");
+        } catch (const std::exception&) {
+            calls.push_back("failed");
+        }
+    });
+    Catalogue::LoadSceneAsync(host.Get(), "Level").Release();
+    RunFrames(2);
+    EXPECT_THAT(TakeCalls(), ElementsAre("failed"));
+    EXPECT_FALSE(Scenes::IsLoaded("Level"));
+}
+
 TEST_F(SceneTest, ASingleLoadReplacesAllButKeptObjects) {
     Catalogue::RegisterScene("Level", [](Scene& scene) { scene.CreateObject("Ground"); });
     const Ref<Scene> first = Catalogue::LoadScene("Level");
