@@ -96,5 +96,34 @@ TEST(PicturesTest, AVideoPlaysToItsEnd) {
     EXPECT_FALSE(player->IsPlaying());
 }
 
+TEST(PicturesTest, ABrokenVideoFailsAndALoopEndsEachPassOnUnscaledTime) {
+    const Ref<VideoPlayer> broken = SceneObject::Create("Broken")->AddComponent<VideoPlayer>();
+    broken->SetSource(EncodePng(Flag()));
+    std::string notes;
+    broken->prepared.Add(broken, [&] { notes += 'p'; });
+    broken->failed.Add(broken, [&] { notes += 'f'; });
+    broken->Play();
+    Testing::RunFrames(2);
+    EXPECT_EQ(notes, "f");
+    EXPECT_FALSE(broken->IsPlaying());
+
+    const Ref<VideoPlayer> loop = SceneObject::Create("Loop")->AddComponent<VideoPlayer>();
+    loop->SetSource(EncodeVideo(5, 10, [](int) { return Flag(); }));
+    loop->loop = true;
+    int endings = 0;
+    loop->ended.Add(loop, [&] { ++endings; });
+    Time::SetScale(0);
+    loop->Play();
+    Testing::RunSeconds(1.2);
+    Time::SetScale(1);
+    EXPECT_EQ(endings, 2);
+    EXPECT_TRUE(loop->IsPlaying());
+    EXPECT_GT(loop->Position(), 0.05);
+    loop->Stop();
+    EXPECT_EQ(loop->Position(), 0);
+    Testing::RunSeconds(0.2);
+    EXPECT_EQ(endings, 2);
+}
+
 }  // namespace
 }  // namespace NORV
