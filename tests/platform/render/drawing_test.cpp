@@ -68,6 +68,26 @@ TEST_F(DrawingTest, ThingsShowWhereTheCameraSaysAndOnlyFromTheirFront) {
     EXPECT_EQ(PixelAt({3, 2, 0}), Black);
 }
 
+TEST_F(DrawingTest, ScreenPointsRaysAndTheOrthographicViewAgree) {
+    // The window is 320 by 180; the camera stands at z = -10 and looks along z.
+    const Ray middle = camera->ScreenPointToRay({160, 90});
+    EXPECT_NEAR(Distance(middle.origin, {0, 0, -10 + camera->nearPlane}), 0, 1e-4f);
+    EXPECT_NEAR(Distance(middle.direction, Axis::Forward), 0, 1e-4f);
+    const Ray corner = camera->ScreenPointToRay({320, 180});
+    const float beyondNear = (10 - camera->nearPlane) / corner.direction.z;
+    EXPECT_NEAR(Distance(corner.PointAt(beyondNear), camera->ScreenToWorldPoint({320, 180, 10})), 0, 1e-3f);
+    EXPECT_NEAR(camera->ScreenToWorldPoint({160, 180, 10}).y, 10 * std::tan(30 * DegToRad), 1e-3f);
+
+    camera->orthographic = true;
+    camera->orthographicSize = 4;
+    for (const float distance : {1.f, 50.f}) {
+        EXPECT_NEAR(camera->WorldToScreenPoint({0, 4, distance - 10}).y, 180, 1e-3f) << distance;
+    }
+    EXPECT_NEAR(Distance(camera->ScreenPointToRay({320, 90}).direction, Axis::Forward), 0, 1e-4f);
+    Place(Mesh::Quad(), red, {6, 3, 20});
+    EXPECT_EQ(PixelAt({6, 3, 20}), Red);
+}
+
 TEST_F(DrawingTest, LayersAndDistancesHideThings) {
     const Ref<MeshRenderer> cube = Place(Mesh::Cube(), red);
     auto shows = [&] {
