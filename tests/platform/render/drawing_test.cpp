@@ -190,8 +190,10 @@ TEST_F(DrawingTest, TwinsBentAlikeShareACall) {
         bars.back()->castShadows = bars.back()->receiveShadows = false;
         bars.back()->SetBlendShapeWeight(0, 50);
     };
-    // Measured against a frame with one bar, since the picture's own passes also count as calls.
+    // Measured against a frame with one bar, since the picture's own passes also count as calls. The first frame
+    // after the fixture's change of settings also makes what those passes need, so it is not the one counted.
     addBar(-2);
+    Graphics::DrawFrame();
     Graphics::DrawFrame();
     const int oneBar = Graphics::Statistics().drawCalls;
     addBar(0);
