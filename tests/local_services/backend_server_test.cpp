@@ -143,6 +143,24 @@ TEST_F(BackendServerTest, TelemetryNeedsASignInOrTheClientsKey) {
               Code::InvalidParams);
 }
 
+TEST_F(BackendServerTest, TheGamesReadOnlyKeysKeepTheirOwnVisibility) {
+    using enum DataPermission;
+    const std::pair<const char*, DataPermission> keys[] = {
+        {"MysteriousFalconData", Public},     {"MysteryBoxData", Public},    {"PlayerBadgeData", Public},
+        {"SocialMediaLinks", Public},         {"CurrentAdminBans", Private}, {"SmartOfferTriggerCounter", Private},
+        {"AvailableSmartOffers", Private},    {"CarTuningCounter", Private}, {"EngineLevelCounters", Private},
+        {"PlayerCarRentalProgress", Private},
+    };
+    for (const auto& [key, permission] : keys) {
+        const UpdateUserReadOnlyDataRequest write{
+            .key = key, .value = "{}", .userDataPermission = permission == Public ? Private : Public};
+        EXPECT_EQ(player.Wrapped("Update User Read Only Data", write).errorCode, FunctionCode::Success) << key;
+        player.Arrange([&](Player& account) {
+            EXPECT_EQ(account.AllData(DataKind::ReadOnly).at(key).Permission, permission) << key;
+        });
+    }
+}
+
 TEST_F(BackendServerTest, KeepsOtherPlayersDataPrivate) {
     for (const char* key : {"PlayerBadgeData", "CarTuningCounter"}) {
         const UpdateUserReadOnlyDataRequest write{
