@@ -296,6 +296,44 @@ TEST_F(CanvasTest, ASwipeScrollsOnWithoutClickingTheRowUnderIt) {
     EXPECT_TRUE(wasClicked);
 }
 
+TEST_F(CanvasTest, AScrolledPositionReadsFromTheTopAndTheReadingStartAlsoWhenScaled) {
+    const auto view = AddScrolling<ScrollView>();
+    view->content->SetHeight(1200);
+    std::vector<Vector2> heard;
+    view->onValueChanged.Add(this, [&](Vector2 position) { heard.push_back(position); });
+    EXPECT_EQ(view->NormalizedPosition().y, 1);
+    view->SetVerticalNormalizedPosition(0.25f);
+    EXPECT_NEAR(view->Offset().y, 525, 0.01f);
+    RunFrames();
+    EXPECT_FALSE(heard.empty());
+
+    // A map: dragged freely both ways, at twice its size.
+    view->horizontal = true;
+    view->content->SetAnchors({0, 1}, {0, 1});
+    view->content->SetSize({300, 200});
+    view->content->SetScale(2);
+    RunFrames();
+    EXPECT_EQ(view->MaxOffset(), Vector2(200, 0));
+    view->SetNormalizedPosition({0, 1});
+    // Held still before letting go, so that it does not glide on.
+    Input::Inject::PointerDown(0, {300, 300});
+    for (int step = 1; step <= 5; ++step) {
+        Input::Inject::PointerMove(0, Lerp(Vector2(300, 300), Vector2(200, 340), step / 5.0f));
+        RunFrames();
+    }
+    RunSeconds(0.5);
+    Input::Inject::PointerUp(0, {200, 340});
+    RunSeconds(2);
+    EXPECT_NEAR(view->Offset().x, 100, 0.5f);
+    EXPECT_NEAR(view->NormalizedPosition().x, 0.5f, 0.01f);
+
+    Localization::SetLanguage("ar");
+    view->SetHorizontalNormalizedPosition(0);
+    RunFrames();
+    const Rect seen = RectTransform::Of(view->Object()).WorldRect();
+    EXPECT_NEAR(view->content->WorldRect().Max().x, seen.Max().x, 0.5f) << "Arabic reading starts on the right";
+}
+
 TEST_F(CanvasTest, PagesTurnInTheReadingDirection) {
     Localization::SetLanguage("ar");
     const auto pages = AddScrolling<PagedScrollView>();
