@@ -166,10 +166,21 @@ void CarGenerator::CutWheelArches(PieceStylist& stylist, Panel& wall, Panel& flo
         const PanelRegion opening = arch(hull.archRadius);
         if (IsDetailed() || (hull.archFinish != "paint" && m_Density.level < CoarsestLevel)) {
             const PanelRegion edge = arch(hull.archRadius + hull.archTrimWidth);
-            const Displacement outward = [&](const SurfacePoint&) { return Axis::Right * hull.archTrimHeight; };
+            // Cladding stands proud of the wing. A painted lip rolls out of it instead: the few millimetres of a
+            // step would only catch the light in broken glints.
+            const bool isRolled = hull.archFinish == "paint";
+            const Displacement outward = [&](const SurfacePoint& point) {
+                if (!isRolled) return Axis::Right * hull.archTrimHeight;
+                const Vector2 fromHub = glm::abs(
+                    Vector2{point[Measure::Z] - axle, std::max(point[Measure::Y] - m_Design.wheelRadius, 0.f)});
+                const Vector2 power = glm::pow(fromHub, Vector2{hull.archSquareness});
+                const float reach = std::pow(power.x + power.y, 1 / hull.archSquareness);
+                const float rise = Clamp01((hull.archRadius + hull.archTrimWidth - reach) / hull.archTrimWidth);
+                return Axis::Right * hull.archTrimHeight * glm::smoothstep(0.f, 1.f, rise);
+            };
             Panel trim = CutPatch(wall, edge);
             Panel lip = CopyPatch(trim, opening);
-            stylist.Add(PatchWalls(trim, edge, outward), hull.archFinish);
+            if (!isRolled) stylist.Add(PatchWalls(trim, edge, outward), hull.archFinish);
             stylist.Add(Flipped(PatchWalls(lip, opening, outward)), hull.archFinish);
             Append(wall, CutPatch(trim, opening));
             Displace(trim, outward);
