@@ -77,6 +77,26 @@ TEST(Text, MarkupStylesWhatItEnclosesAndPlayersCannotUseIt) {
     EXPECT_EQ(ShapedText("<b>" + EscapeMarkup(name) + "</b>", {}).Characters(), ToUtf32(name));
 }
 
+TEST(Text, NamedColoursLoweredIndicesLineFeedsAndEmojiInNames) {
+    const ShapedText rich("H<sub>2</sub>O <color=yellow>x</color>\nnext", {});
+    EXPECT_LT(rich.SpanAt(1).rise, 0);
+    EXPECT_LT(rich.SpanAt(1).scale, 1);
+    EXPECT_EQ(rich.SpanAt(4).color, Colors::Yellow);
+    const TextLines lines = rich.Wrap(ShapedText::Unlimited);
+    ASSERT_EQ(lines.lines.size(), 2);
+    EXPECT_EQ(AsSeen("H<sub>2</sub>O <color=yellow>x</color>\nnext")[1], "next");
+
+    // Each emoji is one glyph of a font that has it, never an empty box.
+    const ShapedText name("Saad 😎🔥", {.richText = false});
+    const TextLines laidOut = name.Wrap(ShapedText::Unlimited);
+    const std::vector<PlacedGlyph>& glyphs = laidOut.lines.front().glyphs;
+    ASSERT_EQ(glyphs.size(), 7);
+    for (const PlacedGlyph& glyph : std::span(glyphs).last(2)) {
+        EXPECT_NE(glyph.glyph, 0);
+        EXPECT_GT(glyph.advance, 0.5f);
+    }
+}
+
 TEST(Text, BrokenInputStillLaysOut) {
     for (const std::string text : {"\xFF\xC0 \xE0\x80", "\U0010FFFD\u202E\u0651", "<", "<color=", "<size=-1>",
                                    "<noparse>", "<size=\">", "\n\n", "<icon=>"}) {
