@@ -161,6 +161,30 @@ TEST_F(CanvasTest, ATurnedRectangleMapsPointsBothWaysAlsoWhenMirrored) {
     EXPECT_EQ(band.Width(), 1920);
 }
 
+TEST_F(CanvasTest, AColumnKnowsItsHeightAsSoonAsItsTextIsSet) {
+    SceneObject& column = *root->CreateChild("Column");
+    RectTransform::Of(column).Pin({0, 1});
+    RectTransform::Of(column).SetWidth(400);
+    const auto layout = column.AddComponent<LinearLayout>(LinearLayout::Direction::Column);
+    layout->SetSpacing(10);
+    layout->SetPadding({.top = 20, .bottom = 5});
+    RectTransform::Of(*column.CreateChild("Short")).SetHeight(75);
+    RectTransform::Of(*column.CreateChild("Tall")).SetHeight(125);
+    const Ref<Text> text = column.CreateChild("Text")->AddComponent<Text>();
+    text->SetText("One line");
+    const float oneLine = RectTransform::Of(column).Height();
+    EXPECT_NEAR(oneLine, 20 + 75 + 10 + 125 + 10 + text->PreferredHeight(400) + 5, 0.01f);
+    text->SetText("A text long enough to take a second line, and a third one, at this width of the column");
+    EXPECT_GT(RectTransform::Of(column).Height(), oneLine + text->FontSize());
+
+    SceneObject& row = AddBox(*root, {0, 0, 1000, 100});
+    row.AddComponent<LinearLayout>(LinearLayout::Direction::Row)->SetForceExpand(true);
+    RectTransform& narrow = RectTransform::Of(AddBox(row, {0, 0, 100, 50}));
+    RectTransform& wide = RectTransform::Of(AddBox(row, {0, 0, 200, 50}));
+    EXPECT_NEAR(narrow.Width() + wide.Width(), 1000, 0.01f);
+    EXPECT_NEAR(narrow.Width(), wide.Width(), 0.01f);
+}
+
 TEST_F(CanvasTest, ATextShrinksBeforeItOverflows) {
     const Ref<Text> text = root->CreateChild("Label")->AddComponent<Text>();
     text->SetText("Championship");
