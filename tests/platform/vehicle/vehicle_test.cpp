@@ -6,7 +6,9 @@
 #include "platform/vehicle/detachable_part.h"
 #include "platform/vehicle/skid_marks.h"
 #include "platform/vehicle/vehicle_ai_driver.h"
+#include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_recorder.h"
+#include "platform/vehicle/vehicle_scene.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "support/frames.h"
 #include "support/proving_ground.h"
@@ -388,6 +390,31 @@ TEST_F(VehicleTest, ItsWheelsAlignAndCarryItWithTheControllerOff) {
     EXPECT_NE(first, next);
     EXPECT_EQ(marks.MarkCount(), 2);
     EXPECT_NE(marks.AddMark({0, 0, 50}, Axis::Up, 1, 0.2f, next, 0), next) << "a far point starts a new strip";
+}
+
+TEST_F(VehicleTest, TheCarCameraSwingsInBehindWhicheverSignItsDampingHas) {
+    for (const float damping : {3.0f, -4.0f}) {
+        Start("Arcade", {}, Euler(0, 90, 0));
+        const Ref<VehicleCamera> camera = SceneObject::Create("Car camera")->AddComponent<VehicleCamera>();
+        camera->rotationDamping = damping;
+        RunFrames();
+        const Vector3 behind = car->Object().Position() - car->Object().Forward() * camera->distance;
+        EXPECT_LT(Distance(camera->Object().Position() * Vector3(1, 0, 1), behind * Vector3(1, 0, 1)), 0.5f);
+
+        car->Body().SetRotation(Euler(0, 180, 0));
+        RunSeconds(3);
+        const Vector3 toCar =
+            Normalized(ProjectOnPlane(car->Object().Position() - camera->Object().Position(), Axis::Up));
+        EXPECT_GT(Dot(toCar, car->Object().Forward()), 0.95f) << damping;
+        EXPECT_TRUE(IsFinite(camera->Object().Position()));
+    }
+    const Ref<VehicleCamera> camera = Asset<VehicleScene>()->playerCamera;
+    camera->allowTop = false;
+    camera->ChangeCamera();
+    EXPECT_EQ(camera->mode, VehicleCameraMode::ThirdPerson) << "nothing else is available";
+    camera->allowTop = true;
+    camera->ChangeCamera();
+    EXPECT_EQ(camera->mode, VehicleCameraMode::Top);
 }
 
 }  // namespace
