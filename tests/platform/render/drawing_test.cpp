@@ -290,6 +290,41 @@ TEST_F(DrawingTest, AMaskClipsItsLayerAndTheTargetKeepsAlpha) {
     EXPECT_EQ(PixelAt({3, 0, 0}), Red);
 }
 
+TEST_F(DrawingTest, SpritesFlipTileAndStackByLayerThenOrder) {
+    camera->orthographic = true;
+    // Red on the left half, blue on the right.
+    const TexturePtr halves =
+        TexturePainter(2, 1, Colors::Red).Box({1, 0, 1, 1}, Colors::Blue).ToTexture({.filter = TextureFilter::Nearest});
+    const auto place = [&](Vector3 position, Vector2 scale) {
+        const Ref<SpriteRenderer> renderer = SceneObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+        renderer->sprite = Sprite::Create(halves, {0.5f, 0.5f}, 2);
+        renderer->Object().SetPosition(position);
+        renderer->Object().SetLocalScale({scale, 1});
+        return renderer;
+    };
+    const Ref<SpriteRenderer> flag = place({-5, 2, 0}, {2, 2});
+    EXPECT_EQ(PixelAt({-5.5f, 2, 0}), Red);
+    flag->flipX = true;
+    EXPECT_EQ(PixelAt({-5.5f, 2, 0}).b, 255);
+
+    const Ref<SpriteRenderer> strip = place({0, -2, 0}, {1, 1});
+    strip->drawMode = SpriteDrawMode::Tiled;
+    strip->size = {4, 1};
+    for (const float x : {-1.75f, -0.75f, 0.25f, 1.25f}) EXPECT_EQ(PixelAt({x, -2, 0}), Red) << x;
+    for (const float x : {-1.25f, -0.25f, 0.75f, 1.75f}) EXPECT_EQ(PixelAt({x, -2, 0}).b, 255) << x;
+
+    // The nearer one is drawn first; layer and order still put the farther one on top.
+    const Ref<SpriteRenderer> near = place({4, 2, -1}, {2, 2}), far = place({4, 2, 1}, {2, 2});
+    for (const Ref<SpriteRenderer>& sprite : {near, far})
+        sprite->sprite = Sprite::Create(Texture::White(), {0.5f, 0.5f}, 1);
+    near->color = Colors::Green;
+    far->color = Colors::Red;
+    far->sortingOrder = 999;
+    EXPECT_EQ(PixelAt({3.5f, 2, 0}), Red);
+    near->sortingLayer = 1;
+    EXPECT_EQ(PixelAt({3.5f, 2, 0}).g, 255);
+}
+
 TEST_F(DrawingTest, AnOverlayCameraDrawsOverItsBase) {
     const int layer = Layers::Named("Overlay");
     Place(Mesh::Cube(), Materials::Unlit(), {0, 0, -5});
