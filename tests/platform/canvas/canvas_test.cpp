@@ -524,6 +524,42 @@ TEST_F(CanvasTest, AListCanTakeItsCellsFromItsOwner) {
     EXPECT_TRUE(header->IsActiveSelf()) << "the owner decides what happens to a cell that leaves";
 }
 
+TEST_F(CanvasTest, AGradientRunsInTheReadingDirectionAndALineGoesThroughItsPoints) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const Window window({.width = 192, .height = 108, .offscreen = true});
+    const Ref<Image> band = AddBox(*root, {0, 540, 1920, 540}).GetComponent<Image>();
+    band->SetGradient(LinearGradient::Across(Colors::Red, Colors::Blue));
+    SceneObject& lineBox = AddBox(*root, {0, 0, 1920, 540});
+    lineBox.GetComponent<Image>()->SetEnabled(false);
+    const Ref<PolyLine> line = lineBox.AddComponent<PolyLine>();
+    line->SetColor(Colors::Green);
+    line->SetThickness(60);
+    line->SetPoints({{200, 100}, {1700, 100}, {1700, 400}});
+    const auto look = [] {
+        const Bitmap picture = Graphics::Screenshot();
+        return std::array{picture.At(10, 80), picture.At(180, 80), picture.At(100, 10), picture.At(170, 30),
+                          picture.At(100, 40)};
+    };
+
+    auto seen = look();
+    EXPECT_GT(seen[0].r, 200);
+    EXPECT_GT(seen[1].b, 200);
+    EXPECT_GT(seen[2].g, 200) << "along the line";
+    EXPECT_GT(seen[3].g, 200) << "up its second stroke";
+    EXPECT_LT(seen[4].g, 50) << "inside the bend";
+
+    band->SetGradient({{{0, Colors::Red}, {0.5f, Colors::Blue}}, 0, 0.5f});
+    EXPECT_GT(look()[0].r, 200) << "shifted along, so red reaches further";
+    EXPECT_GT(look()[1].b, 200);
+    EXPECT_LT(Graphics::Screenshot().At(120, 80).b, 128);
+
+    band->SetGradient(LinearGradient::Across(Colors::Red, Colors::Blue));
+    Localization::SetLanguage("ar");
+    seen = look();
+    EXPECT_GT(seen[0].b, 200);
+    EXPECT_GT(seen[1].r, 200);
+}
+
 TEST_F(CanvasTest, AMaskClipsThePictureAndTheTouches) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const Window window({.width = 192, .height = 108, .offscreen = true});
