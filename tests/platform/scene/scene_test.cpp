@@ -345,6 +345,37 @@ TEST_F(SceneTest, EachWaitEndsOnItsOwnClock) {
     for (const float delta : timer->deltas) EXPECT_FLOAT_EQ(delta, Time::PhysicsStepLength);
 }
 
+TEST_F(SceneTest, TasksResumeInStartOrderAndAWaitForAllRethrowsAfterAllHaveEnded) {
+    const auto host = NewHost();
+    const auto after = [&](std::string name, double seconds, bool fails) -> Routine {
+        co_await Seconds(seconds);
+        calls.push_back(name);
+        if (fails) throw std::runtime_error(name + " failed");
+    };
+    Completion<int> answer;
+    const RoutineHandle late = StartTask(host.Get(), after("late", 0.5, false));
+    const RoutineHandle failing = StartTask(host.Get(), after("failing", 0.1, true));
+    const RoutineHandle early = StartTask(host.Get(), after("early", 0.1, false));
+    const RoutineHandle stopped = StartTask(host.Get(), after("stopped", 0.1, true));
+    stopped.Stop();
+    StartTask(host.Get(), [&]() -> Routine {
+        co_await stopped;
+        calls.push_back("stopped one awaited");
+        calls.push_back("answer " + std::to_string(co_await answer));
+        try {
+            co_await WhenAll({late, failing, early});
+        } catch (const std::exception& error) {
+            calls.push_back(error.what());
+        }
+    });
+    answer.Set(42);
+    answer.Set(7);
+    RunSeconds(1);
+    EXPECT_THAT(TakeCalls(),
+                ElementsAre("stopped one awaited", "answer 42", "failing", "early", "late", "failing failed"));
+    EXPECT_THAT(log.Exceptions(), ElementsAre(testing::HasSubstr("failing failed")));
+}
+
 TEST_F(SceneTest, AnHoursLongDelayOutlivesTheSceneAndCanBeCalledOff) {
     Catalogue::RegisterScene("Level", [](Scene& scene) { scene.CreateObject("Ground"); });
     Catalogue::LoadScene("Level");
