@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/physics/joint.h"
 #include "platform/scene/application.h"
 #include "support/frames.h"
 #include "support/proving_ground.h"
@@ -17,12 +18,14 @@ public:
         first = contact;
         Note("begin", *contact.collider);
     }
+    void OnContactStay(const Contact& contact) override { ++stays; }
     void OnContactEnd(const Contact& contact) override { Note("end", *contact.collider); }
     void OnTriggerEnter(Collider& other) override { Note("enter", other); }
     void OnTriggerExit(Collider& other) override { Note("exit", other); }
 
     Contact first;
     std::vector<std::string> events;
+    int stays = 0;
 
 private:
     void Note(const std::string& what, Collider& other) { events.push_back(what + " " + other.Object().Name()); }
@@ -154,6 +157,54 @@ TEST(PhysicsTest, BodiesPlacedEveryStepStillCollide) {
     EXPECT_EQ(witness->events.at(0), "begin Shape");
     EXPECT_EQ(witness->first.body, remote);
     EXPECT_GT(local->Position().z, 3.5f);
+}
+
+TEST(PhysicsTest, AnUnlockedHingeSwingsAboutItsAnchorWithinItsLimits) {
+    const Ref<RigidBody> car = AddCrate({}, {});
+    const Ref<SceneObject> door = car->Object().CreateChild("Door");
+    door->SetLocalPosition({1, 0, 0});
+    const Ref<Joint> hinge = door->AddComponent<Joint>();
+    hinge->connectedBody = car;
+    hinge->anchor = {0, 0, 0.5f};
+    hinge->axis = Axis::Up;
+    hinge->centerOfMass = {0, 0, -0.4f};
+    hinge->lowLimit = -60;
+    hinge->highLimit = 5;
+    const Vector3 pivot = door->TransformPoint(hinge->anchor);
+    hinge->SetLocked(false);
+    float least = 0, most = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        car->SetVelocity({0, 0, frame % 60 < 30 ? 12.0f : -12.0f});
+        RunFrames();
+        least = std::min(least, hinge->Angle()), most = std::max(most, hinge->Angle());
+        EXPECT_LT(Distance(door->TransformPoint(hinge->anchor), car->Object().TransformPoint(pivot)), 1e-3f);
+    }
+    EXPECT_GE(least, hinge->lowLimit);
+    EXPECT_LE(most, hinge->highLimit);
+    EXPECT_LT(least, -20) << "the jolts swing it open";
+    hinge->SetLocked(true);
+    RunFrames();
+    EXPECT_EQ(door->LocalPosition(), Vector3(1, 0, 0));
+}
+
+TEST(PhysicsTest, AHullMadeAtRunTimeRestsOnTheGroundAndStaysInTouch) {
+    AddBlock({0, -0.5f, 0}, {20, 1, 20});
+    const Ref<SceneObject> rock = SceneObject::Create("Rock");
+    rock->SetPosition({0, 2, 0});
+    std::vector<Vector3> points{{0, 0, 0}, {0.1f, 0.2f, -0.1f}};
+    for (const float x : {-0.5f, 0.5f}) {
+        for (const float y : {-0.25f, 0.25f}) {
+            for (const float z : {-0.5f, 0.5f}) points.emplace_back(x, y, z);
+        }
+    }
+    rock->AddComponent<MeshCollider>()->SetHull(points);
+    const Ref<Witness> witness = rock->AddComponent<Witness>();
+    const Ref<RigidBody> body = rock->AddComponent<RigidBody>(20);
+    EXPECT_TRUE(RunUntil([&] { return body->IsSleeping(); }, 10));
+    EXPECT_NEAR(body->Position().y, 0.25f, 0.03f);
+    EXPECT_EQ(witness->events, Events{"begin Block"});
+    EXPECT_GT(witness->stays, 10);
+    EXPECT_LT(Distance(rock->GetComponent<Collider>()->ClosestPointOnBounds({3, 0, 0}), {0.5f, 0, 0}), 0.03f);
 }
 
 /// Turns its body about its own x axis at a steady rate of change.
