@@ -153,7 +153,7 @@ void EmailLoginView::SetWaitingForCode(bool isWaiting) {
 Routine EmailLoginView::OtpTimerIsStillRunning(Ref<ScriptableTimer> timer) {
     SetWaitingForCode(true);
     while (timer->GetTimeSpan() > TimeSpan::Zero()) {
-        waitTimeSentOtp->SetText(FormatText("{0}s", static_cast<int>(timer->GetTimeSpan().TotalSeconds())));
+        waitTimeSentOtp->SetText(Localized("Otp Wait Seconds", static_cast<int>(timer->GetTimeSpan().TotalSeconds())));
         co_await Seconds(1);
     }
     SetWaitingForCode(false);
