@@ -88,6 +88,19 @@ protected:
     Ref<SceneObject> root = SceneObject::Create("Canvas");
 };
 
+TEST_F(CanvasTest, TheScreenMeasuresAtLeastTheReferenceSize) {
+    const struct {
+        int width, height;
+        Vector2 units;
+    } screens[] = {
+        {1920, 1080, {1920, 1080}}, {2400, 1080, {2400, 1080}}, {1024, 768, {1920, 1440}}, {960, 540, {1920, 1080}}};
+    for (const auto& [width, height, units] : screens) {
+        Screen::SetSize(width, height);
+        EXPECT_NEAR(Distance(Canvas::ScreenSize(), units), 0, 0.01f) << width << "x" << height;
+        EXPECT_EQ(RectTransform::Of(*root).WorldRect(), (Rect{0, 0, float(width), float(height)}));
+    }
+}
+
 TEST_F(CanvasTest, ARowSharesItsRoomAndIsMirroredForArabic) {
     SceneObject& row = AddBox(*root, {0, 0, 1000, 100});
     const auto layout = row.AddComponent<LinearLayout>(LinearLayout::Direction::Row);
