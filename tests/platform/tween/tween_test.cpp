@@ -176,6 +176,35 @@ TEST_F(TweenTest, APausedTweenHoldsAndKillingCanCompleteIt) {
     EXPECT_TRUE(endless.IsActive()) << "an endless tween can't complete";
 }
 
+TEST_F(TweenTest, APunchSwingsBackOnlyWithElasticityAndAStraightShakeKeepsToItsLine) {
+    for (const float elasticity : {0.f, 1.f}) {
+        const Ref<SceneObject> badge = SceneObject::Create("Badge");
+        Tweens::PunchScale(badge, Vector3(0.5f), 1, 10, elasticity);
+        float least = 1, most = 1;
+        for (int frame = 0; frame < 70; ++frame) {
+            RunFrames();
+            least = std::min(least, badge->LocalScale().x);
+            most = std::max(most, badge->LocalScale().x);
+        }
+        EXPECT_GT(most, 1.3f) << elasticity;
+        if (elasticity == 0) EXPECT_GE(least, 1 - 1e-4f);
+        if (elasticity == 1) EXPECT_LT(least, 0.9f);
+        EXPECT_EQ(badge->LocalScale(), Vector3(1)) << elasticity;
+    }
+
+    const Ref<SceneObject> sign = SceneObject::Create("Sign");
+    Tweens::ShakePosition(sign, 1, {.strength = {1, 1, 0}, .randomness = 0});
+    float early = 0, late = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        RunFrames();
+        const Vector3 offset = sign->Position();
+        EXPECT_LT(std::abs(offset.x - offset.y), 1e-3f) << "on one line";
+        if (frame < 15) early = std::max(early, Length(offset));
+        if (frame >= 45) late = std::max(late, Length(offset));
+    }
+    EXPECT_LT(late, early / 2) << "it fades out";
+}
+
 TEST_F(TweenTest, AnAuthoredTweenWaitsToBePlayedAndRewinds) {
     const Ref<SceneObject> star = SceneObject::Create("Star");
     const auto animation =
