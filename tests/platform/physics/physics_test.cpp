@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/joint.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/scene/application.h"
 #include "support/frames.h"
 #include "support/proving_ground.h"
@@ -118,6 +119,11 @@ TEST(PhysicsTest, QueriesFindWhatTheFilterAllows) {
     EXPECT_EQ(Physics::SphereCastAll({0, 1, 0}, 3, Axis::Up, 0, hits), 2);
     EXPECT_EQ(Physics::OverlapBox({0, 1.5f, 0}, Vector3(0.9f), {}).size(), 0);
     EXPECT_EQ(Physics::OverlapBox({0, 1.5f, 0}, Vector3(0.9f), Euler(0, 0, 45)).size(), 1);
+    EXPECT_EQ(Physics::OverlapSphere({0, 6, 0}, 0.5f).size(), 0);
+    EXPECT_EQ(Physics::OverlapSphere({0, 6, 0}, 0.5f, {.hitTriggers = true}).size(), 1);
+    const Capsule upright{{0, 2, 0}, {0, 7, 0}, 0.4f};
+    EXPECT_EQ(Physics::OverlapCapsule(upright).at(0), crate->GetComponentInChildren<Collider>());
+    EXPECT_EQ(Physics::OverlapCapsule(upright, {.hitTriggers = true}).size(), 2);
     const auto sunk = Physics::DeepestPenetration({{5, 0.3f, 0}, {5, 1.5f, 0}, 0.5f});
     EXPECT_NEAR(sunk->depth * sunk->direction.y, 0.2f, 0.01f);
 }
@@ -205,6 +211,46 @@ TEST(PhysicsTest, AHullMadeAtRunTimeRestsOnTheGroundAndStaysInTouch) {
     EXPECT_EQ(witness->events, Events{"begin Block"});
     EXPECT_GT(witness->stays, 10);
     EXPECT_LT(Distance(rock->GetComponent<Collider>()->ClosestPointOnBounds({3, 0, 0}), {0.5f, 0, 0}), 0.03f);
+}
+
+/// A 1,200 kg cart on four bare wheels, with nothing to drive it but the test.
+std::vector<Ref<WheelCollider>> AddCart(Vector3 position) {
+    const Ref<SceneObject> cart = SceneObject::Create("Cart");
+    cart->SetPosition(position);
+    cart->AddComponent<BoxCollider>(Vector3(1.6f, 0.6f, 4), Vector3(0, 0.8f, 0));
+    cart->AddComponent<RigidBody>(1200);
+    std::vector<Ref<WheelCollider>> wheels;
+    for (const float z : {1.3f, -1.3f}) {
+        for (const float x : {-0.75f, 0.75f}) {
+            const Ref<SceneObject> wheel = cart->CreateChild("Wheel");
+            wheel->SetLocalPosition({x, 0.45f, z});
+            wheels.push_back(wheel->AddComponent<WheelCollider>());
+        }
+    }
+    return wheels;
+}
+
+TEST(PhysicsTest, BareWheelsCarryDriveAndHoldABody) {
+    AddFlatGround();
+    const std::vector<Ref<WheelCollider>> wheels = AddCart({});
+    RigidBody& body = *wheels[0]->Object().Parent()->GetComponent<RigidBody>();
+    RunSeconds(2);
+    for (const Ref<WheelCollider>& wheel : wheels) {
+        ASSERT_TRUE(wheel->IsGrounded());
+        EXPECT_NEAR(wheel->WorldPose().position.y, wheel->radius, 0.01f);
+        EXPECT_GT(wheel->Compression(), 0);
+    }
+    const float height = body.Position().y;
+    EXPECT_GT(height, -0.2f);
+
+    for (const int rear : {2, 3}) wheels[rear]->motorTorque = 400;
+    RunSeconds(3);
+    EXPECT_GT(body.Velocity().z, 3);
+    EXPECT_NEAR(wheels[0]->Rpm(), body.Velocity().z / wheels[0]->radius * 60 / (2 * Pi), 5);
+    for (const Ref<WheelCollider>& wheel : wheels) wheel->motorTorque = 0, wheel->brakeTorque = 3000;
+    RunSeconds(3);
+    EXPECT_LT(Length(body.Velocity()), 0.05f);
+    EXPECT_NEAR(body.Position().y, height, 0.02f);
 }
 
 /// Turns its body about its own x axis at a steady rate of change.
