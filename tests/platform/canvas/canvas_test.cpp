@@ -11,6 +11,7 @@
 #include "platform/input/clipboard.h"
 #include "platform/input/input.h"
 #include "platform/localization/localization.h"
+#include "platform/render/camera.h"
 #include "platform/render/graphics.h"
 #include "platform/render/texture.h"
 #include "platform/render/window.h"
@@ -571,6 +572,28 @@ TEST_F(CanvasTest, AGradientRunsInTheReadingDirectionAndALineGoesThroughItsPoint
     seen = look();
     EXPECT_GT(seen[0].b, 200);
     EXPECT_GT(seen[1].r, 200);
+}
+
+TEST_F(CanvasTest, ABlurredPanelKeepsTheLastPictureWhileNoSourceIsOn) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const Window window({.width = 192, .height = 108, .offscreen = true});
+    const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    camera->clear = CameraClear::SolidColor;
+    camera->postProcessing = false;
+    camera->backgroundColor = Colors::Red;
+    const Ref<Image> panel = AddBox(*root, {0, 0, 960, 1080}).GetComponent<Image>();
+    panel->SetBlurred(true);
+    const Ref<BlurImageSource> source = root->AddComponent<BlurImageSource>();
+
+    Bitmap picture = Graphics::Screenshot();
+    EXPECT_GT(picture.At(40, 50).r, 200);
+    source->SetEnabled(false);
+    camera->backgroundColor = Colors::Blue;
+    picture = Graphics::Screenshot();
+    EXPECT_GT(picture.At(40, 50).r, 200) << "the panel still shows the red it saw";
+    EXPECT_GT(picture.At(150, 50).b, 200) << "beside it, the new picture";
+    source->SetEnabled(true);
+    EXPECT_GT(Graphics::Screenshot().At(40, 50).b, 200);
 }
 
 TEST_F(CanvasTest, AMaskClipsThePictureAndTheTouches) {
