@@ -450,6 +450,17 @@ TEST_F(DrawingTest, AReleasedTextureIsSafeToDraw) {
     EXPECT_EQ(PixelAt({}), Black);
 }
 
+TEST_F(DrawingTest, TheSceneBlurSoftensEdgesOnlyWhileOn) {
+    camera->postProcessing = true;
+    Place(Mesh::Quad(), Materials::Unlit(Colors::White), {-10, 0, 0}, Vector3(20));
+    const auto nearTheEdge = [&] { return Graphics::Screenshot().At(164, 90).r; };
+    const int sharp = nearTheEdge();
+    GraphicsSettings().sceneBlur = true;
+    EXPECT_GT(nearTheEdge(), sharp + 30);
+    GraphicsSettings().sceneBlur = false;
+    EXPECT_EQ(nearTheEdge(), sharp);
+}
+
 TEST_F(DrawingTest, TheBackdropIsABlurredCopyOfTheScreen) {
     Place(Mesh::Quad(), red, {-10, 0, 0}, Vector3(20));
     BlurSource blur;
