@@ -182,7 +182,8 @@ float BodySurface::BottomHeight(float z) const {
 }
 
 float BodySurface::WallInset(const Station& station, float t, float y) const {
-    constexpr float FlareReach = 0.22f;
+    // A fuller flare is spread wider, so that the flank's strips follow its curve.
+    const float flareReach = 0.22f + 8 * std::max(m_Hull.archFlare - 0.012f, 0.f);
     const float plainFlank = 0.03f * std::pow(2 * t - 1.1f, 2.f);
     const float flank = glm::mix(plainFlank, SplinePoint(FlankProfile, t).y, m_Hull.sculpt);
     const float inset = ByFacing(station.outward, flank, SplinePoint(NoseProfile, t).y * m_Hull.noseRake,
@@ -190,7 +191,7 @@ float BodySurface::WallInset(const Station& station, float t, float y) const {
 
     // Round each wheel the flank swells into a smooth flare that swallows its creases.
     const Vector2 fromHub{std::abs(station.plan.y) - FrontAxle(), std::max(y - m_WheelRadius, 0.f)};
-    const float flare = Bump(std::max(glm::length(fromHub) - m_Hull.archRadius, 0.f), FlareReach);
+    const float flare = Bump(std::max(glm::length(fromHub) - m_Hull.archRadius, 0.f), flareReach);
     return glm::mix(inset, -m_Hull.archFlare, flare * (1 - glm::smoothstep(0.75f, 1.15f, t)));
 }
 
