@@ -213,6 +213,22 @@ TEST(PhysicsTest, AHullMadeAtRunTimeRestsOnTheGroundAndStaysInTouch) {
     EXPECT_LT(Distance(rock->GetComponent<Collider>()->ClosestPointOnBounds({3, 0, 0}), {0.5f, 0, 0}), 0.03f);
 }
 
+TEST(PhysicsTest, ABodysCollidersAreSwitchedOneByOne) {
+    const Ref<RigidBody> crate = AddCrate({}, {});
+    crate->GetComponentInChildren<Collider>()->Object().SetLocalPosition({0, 0, 1});
+    const Ref<SceneObject> back = crate->Object().CreateChild("Back");
+    back->SetTag("Bumper");
+    back->SetLocalPosition({0, 0, -1});
+    back->AddComponent<BoxCollider>();
+    const auto hit = [] { return Physics::Raycast({0, 0, 10}, Axis::Back, 20)->collider; };
+    EXPECT_EQ(hit()->Object().Name(), "Shape");
+    crate->GetComponentInChildren<Collider>()->SetEnabled(false);
+    EXPECT_EQ(hit()->Tag(), "Bumper");
+    EXPECT_EQ(hit()->Body(), crate);
+    crate->GetComponentInChildren<Collider>(Search::IncludeInactive)->SetEnabled(true);
+    EXPECT_EQ(hit()->Object().Name(), "Shape");
+}
+
 /// A 1,200 kg cart on four bare wheels, with nothing to drive it but the test.
 std::vector<Ref<WheelCollider>> AddCart(Vector3 position) {
     const Ref<SceneObject> cart = SceneObject::Create("Cart");

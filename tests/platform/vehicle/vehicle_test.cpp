@@ -280,6 +280,8 @@ TEST_F(VehicleTest, APartSwingsFallsOffAndIsPutBack) {
     const auto part = door->AddComponent<DetachablePart>();
     part->joint->connectedBody = &car->Body();
 
+    std::vector<DetachablePartState> states;
+    part->stateChanged.Add(part, [&](DetachablePartState state) { states.push_back(state); });
     part->TakeImpulse(8);
     RunSeconds(1);
     EXPECT_EQ(part->State(), DetachablePartState::Moving);
@@ -295,6 +297,9 @@ TEST_F(VehicleTest, APartSwingsFallsOffAndIsPutBack) {
     EXPECT_TRUE(door->IsActive());
     EXPECT_EQ(door->LocalPosition(), Vector3(1, 1, 0));
     EXPECT_EQ(part->strength, 100);
+    EXPECT_EQ(states,
+              (std::vector{DetachablePartState::Moving, DetachablePartState::Broken, DetachablePartState::Locked}));
+    EXPECT_EQ(static_cast<int>(DetachablePartState::Broken), 2);
 }
 
 /// Holds the car from outside, as a cut-scene does, whatever the player presses.
@@ -346,6 +351,17 @@ TEST_F(VehicleTest, APresetReachesTheCarsOnlyWhenSelected) {
     EXPECT_EQ(car->Handling().counterSteer, 0.2f);
     EXPECT_EQ(car->Body().linearDamping, 0.3f) << "the body's own settings are never overwritten";
     EXPECT_EQ(car->Body().CenterOfMass(), Vector3(0, 0.3f, 0.2f));
+}
+
+TEST_F(VehicleTest, SkidMarksCanBeSwitchedOff) {
+    for (const bool useSkidMarks : {true, false}) {
+        Start("Drift");
+        Asset<VehicleSettings>()->useSkidMarks = useSkidMarks;
+        SecondsTo(70);
+        Drive({.steer = 1, .handbrake = 1});
+        RunSeconds(1.5);
+        EXPECT_EQ(SkidMarks::Get().MarkCount() > 20, useSkidMarks);
+    }
 }
 
 TEST(Nitrous, DrainsWhileBoostingStopsNearEmptyAndRefillsAfterARest) {
