@@ -353,6 +353,20 @@ TEST_F(VehicleTest, APresetReachesTheCarsOnlyWhenSelected) {
     EXPECT_EQ(car->Body().CenterOfMass(), Vector3(0, 0.3f, 0.2f));
 }
 
+TEST_F(VehicleTest, OnScreenControlsCountOnlyWhileSwitchedOnAndHeld) {
+    Start("Arcade");
+    const Asset<VehicleSettings> settings;
+    for (const bool useMobileControls : {false, true}) {
+        settings->useMobileControls = useMobileControls;
+        settings->mobileInputs = {.throttle = 0.5f, .steer = -3};
+        RunFrames();
+        EXPECT_EQ(car->inputs.throttle, useMobileControls ? 0.5f : 0);
+        EXPECT_EQ(car->inputs.steer, useMobileControls ? -1 : 0) << "steering arrives unclamped";
+    }
+    RunFrames();
+    EXPECT_EQ(car->inputs.throttle, 0) << "a control that vanished while held lets go";
+}
+
 TEST_F(VehicleTest, SkidMarksCanBeSwitchedOff) {
     for (const bool useSkidMarks : {true, false}) {
         Start("Drift");
