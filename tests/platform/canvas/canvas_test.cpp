@@ -470,6 +470,27 @@ TEST_F(CanvasTest, CodeThatSetsAFieldIsHeardAndAPasswordNeverShowsOrCopies) {
     EXPECT_EQ(field->GetText(), "42");
 }
 
+TEST_F(CanvasTest, EnterStartsALineInALongFieldAndEscapeCancelsWithoutSending) {
+    SceneObject& box = AddBox(*root, {0, 0, 400, 200});
+    const Ref<InputField> field = box.AddComponent<InputField>();
+    field->display = box.CreateChild("Text")->AddComponent<Text>();
+    field->multiLine = true;
+    std::string notes;
+    field->onEndEdit.Add(this, [&](const std::string& text) { notes += "end:" + text + " "; });
+    field->onSubmit.Add(this, [&](const std::string&) { notes += "submit "; });
+    Swipe({50, 40}, {50, 40});
+    EXPECT_TRUE(field->IsFocused());
+    Input::Inject::Text("hi");
+    Press(Key::Enter);
+    Input::Inject::Text("there");
+    Press(Key::Escape);
+    RunFrames();
+    EXPECT_EQ(field->GetText(), "hi\nthere");
+    EXPECT_EQ(field->GetStatus(), InputField::Status::Canceled);
+    EXPECT_EQ(notes, "end:hi\nthere ");
+    EXPECT_FALSE(Input::IsTextEntryActive());
+}
+
 TEST_F(CanvasTest, ALinkIsFoundUnderThePointThatShowsIt) {
     Localization::SetLanguage("ar");
     const Ref<Text> text = AddBox(*root, {100, 100, 800, 60}).AddComponent<Text>();
