@@ -1,6 +1,7 @@
 // Goal: while crossing cells at 250 km/h, streaming takes at most 2 ms of any frame on the main thread, and memory
 // after 20 km is within 5 % of that after 2 km.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <fstream>
@@ -33,6 +34,12 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+/// What the heap holds for live objects, apart from the room that it keeps from what was freed.
+double HeapInUseMegabytes() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+}
+
 /// A point that goes round a square of that half side, at that distance from its start.
 Vector3 AroundTheSquare(float halfSide, float distance) {
     const float side = 2 * halfSide;
@@ -51,14 +58,16 @@ Vector3 AroundTheSquare(float halfSide, float distance) {
     }
 }
 
-/// The streamer's target goes round the highway map at 250 km/h in frames of real time. The world has no car, so
-/// whatever a frame costs the main thread beyond an idle one is the streaming's: cells' loads that complete,
-/// their builders, their colliders and their unloading.
+/// The streamer's target goes round the map at 250 km/h in frames of real time. The world has no car, so whatever a
+/// frame costs the main thread beyond an idle one is the streaming's: cells' loads that complete, their builders,
+/// their colliders and their unloading. The argument is the map.
 void CrossingCellsAt250(benchmark::State& state) {
+    const auto map = static_cast<GameplayMapType>(state.range(0));
+    state.SetLabel(std::string(EnumName(map)));
     RegisterWorldContent();
-    Catalogue::LoadScene(EnumName(GameplayMapType::HighwayDefault));
+    Catalogue::LoadScene(EnumName(map));
     const Ref<SceneObject> target = Asset<GamePlayCarSpawnTargetData>()->playerSpawnTarget;
-    const float halfSide = MapPlan::Of(GameplayMapType::HighwayDefault)->design.halfSize * 0.8f;
+    const float halfSide = MapPlan::Of(map)->design.halfSize * 0.8f;
     target->SetPosition(AroundTheSquare(halfSide, 0));
     Application::WaitForPendingWork();
     for (int frame = 0; frame < 120; ++frame) Application::RunFrame(FrameSeconds);
@@ -69,7 +78,7 @@ void CrossingCellsAt250(benchmark::State& state) {
     Scenes::Loaded().Add(&counter, [&] { ++cellChanges; });
     Scenes::Unloaded().Add(&counter, [&] { ++cellChanges; });
     std::vector<double> frames;
-    double idle = 1e9, at2Km = 0, at20Km = 0;
+    double idle = 1e9, at2Km = 0, at20Km = 0, heapAt2Km = 0, heapAt20Km = 0;
     for (int frame = 0; frame < 60; ++frame) {
         const double start = ThreadMilliseconds();
         Application::RunFrame(FrameSeconds);
@@ -85,10 +94,14 @@ void CrossingCellsAt250(benchmark::State& state) {
             const double start = ThreadMilliseconds();
             Application::RunFrame(FrameSeconds);
             frames.push_back(ThreadMilliseconds() - start);
-            if (at2Km == 0 && travelled >= 2'000) at2Km = ResidentMegabytes();
+            if (at2Km == 0 && travelled >= 2'000) {
+                at2Km = ResidentMegabytes();
+                heapAt2Km = HeapInUseMegabytes();
+            }
             std::this_thread::sleep_until(next);
         }
         at20Km = ResidentMegabytes();
+        heapAt20Km = HeapInUseMegabytes();
     }
     std::ranges::sort(frames);
     state.counters["cells_loaded_or_unloaded"] = cellChanges;
@@ -100,9 +113,15 @@ void CrossingCellsAt250(benchmark::State& state) {
     state.counters["rss_mb_2km"] = at2Km;
     state.counters["rss_mb_20km"] = at20Km;
     state.counters["rss_growth_pct"] = (at20Km - at2Km) / at2Km * 100;
+    state.counters["heap_in_use_mb_2km"] = heapAt2Km;
+    state.counters["heap_in_use_mb_20km"] = heapAt20Km;
     Application::Shutdown();
 }
-BENCHMARK(CrossingCellsAt250)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(CrossingCellsAt250)
+    ->ArgName("map")
+    ->DenseRange(0, static_cast<int>(GameplayMapType::CityMap))
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace NORV::Velkor

@@ -37,6 +37,25 @@ std::string ShowingEffects(bool emittingOnly) {
     return fmt::format("{}", fmt::join(names, ", "));
 }
 
+/// Where a point that goes round a square of that half side, anticlockwise from its south-west corner, is after
+/// that distance, and its heading.
+std::pair<Vector2, float> AroundTheSquare(float halfSide, double distance) {
+    const double side = 2.0 * halfSide;
+    const double along = std::fmod(distance, 4 * side);
+    const int leg = static_cast<int>(along / side);
+    const auto t = static_cast<float>(along - leg * side) - halfSide;
+    switch (leg) {
+        case 0:
+            return {{t, -halfSide}, 90};
+        case 1:
+            return {{halfSide, t}, 0};
+        case 2:
+            return {{-t, halfSide}, 270};
+        default:
+            return {{-halfSide, -t}, 180};
+    }
+}
+
 }  // namespace
 
 void AddWorldProbes(Driver& driver) {
@@ -60,6 +79,28 @@ void AddWorldProbes(Driver& driver) {
         body.SetPose(ground->point, heading);
         body.SetVelocity(heading * Axis::Forward * float(words.Count() > 3 ? words.Number(3) / 3.6 : 0));
         driver.Step(2);
+    });
+    // HALF_SIDE KM/H METRES: the car is carried over the ground round a square about the map's middle, so that the
+    // world streams as on a long fast drive. Every fourth frame is drawn, which uploads whatever comes into sight.
+    // A further line goes on from where the last one ended.
+    driver.AddCommand("world cruise", [&driver, travelled = 0.0](const Words& words) mutable {
+        const auto halfSide = static_cast<float>(words.Number(0));
+        const double speed = words.Number(1) / 3.6;
+        const double end = travelled + words.Number(2);
+        RigidBody& body = Car().carController->Body();
+        float height = body.Position().y;
+        for (int frame = 0; travelled < end; ++frame) {
+            travelled += speed / 60;
+            const auto [point, heading] = AroundTheSquare(halfSide, travelled);
+            const Vector3 above(point.x, 300, point.y);
+            if (const auto ground = Physics::Raycast(above, Axis::Down, 400, {Layers::Mask({"Ground"})}))
+                height = ground->point.y;
+            const Quaternion rotation = Euler(0, heading, 0);
+            body.SetPose({point.x, height + 0.5f, point.y}, rotation);
+            body.SetVelocity(rotation * Axis::Forward * static_cast<float>(speed));
+            body.SetAngularVelocity({});
+            driver.Step(1, frame % 4 == 0);
+        }
     });
     // The map that the next start plays.
     driver.AddCommand("world map", [](const Words& words) {

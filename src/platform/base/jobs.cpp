@@ -6,6 +6,10 @@
 #include <optional>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
 
@@ -35,7 +39,18 @@ public:
 
 private:
     WorkerPool() : m_Size(std::clamp(std::thread::hardware_concurrency() / 2, 2u, 4u)) {
+        ShareOneHeap();
         for (size_t i = 0; i < m_Size; ++i) std::thread([this] { Serve(); }).detach();
+    }
+
+    /// What a worker makes, such as a streamed piece of the world, is mostly freed later on the main thread. With a
+    /// heap of its own per thread, each keeps the room of everything its thread once built, scattered between what
+    /// still lives, and a long drive grows the game by several megabytes that it never uses again. Threads started
+    /// from now on share the first heap, whose freed room the next piece takes up.
+    static void ShareOneHeap() {
+#ifdef __GLIBC__
+        mallopt(M_ARENA_MAX, 1);
+#endif
     }
 
     void Serve() {
