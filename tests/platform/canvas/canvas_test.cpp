@@ -307,6 +307,36 @@ TEST_F(CanvasTest, ATouchStaysWithWhatItPressedAndArrivesBeforeTheFrame) {
     EXPECT_EQ(Pointers::Hit({150, 50}).Get(), &cover);
 }
 
+TEST_F(CanvasTest, ADropDownShowsItsChoiceAndTakesAnotherFromItsList) {
+    SceneObject& box = AddBox(*root, {100, 800, 300, 60});
+    const Ref<Dropdown> choice = box.AddComponent<Dropdown>();
+    choice->caption = box.CreateChild("Caption")->AddComponent<Text>();
+    choice->popup = box.CreateChild("Popup", false);
+    RectTransform::Of(*choice->popup).SetHeight(300);
+    choice->popup->AddComponent<LinearLayout>(LinearLayout::Direction::Column);
+    choice->optionParent = choice->popup;
+    choice->buildOption = [](SceneObject& option) {
+        RectTransform::Of(option).SetHeight(100);
+        option.AddComponent<Image>()->SetRaycastTarget(true);
+        option.AddComponent<Toggle>()->label = option.CreateChild("Label")->AddComponent<Text>();
+    };
+    std::vector<int> heard;
+    choice->onValueChanged.Add(this, [&](int value) { heard.push_back(value); });
+    choice->SetOptions({"Low", "Medium", "High"});
+    choice->SetValue(7);
+    EXPECT_EQ(choice->Value(), 2);
+    EXPECT_EQ(choice->caption->GetText(), "High");
+
+    Swipe({250, 830}, {250, 830});
+    ASSERT_TRUE(choice->popup->IsActiveSelf());
+    const Rect second = RectTransform::Of(*choice->optionParent->Child(1)).WorldRect();
+    EXPECT_LT(second.Max().y, 800.5f) << "the list opens below";
+    Swipe(second.Center(), second.Center());
+    EXPECT_FALSE(choice->popup->IsActiveSelf());
+    EXPECT_EQ(choice->caption->GetText(), "Medium");
+    EXPECT_EQ(heard, (std::vector{2, 1}));
+}
+
 TEST_F(CanvasTest, ALiftedControlIsHitThroughTheOverlayAboveIt) {
     SceneObject& control = AddBox(*root, {0, 0, 100, 100});
     SceneObject& overlay = AddBox(*root, {0, 0, 1920, 1080});
