@@ -552,6 +552,42 @@ TEST_F(CanvasTest, PagesAreCountedAndChosenFromCode) {
     EXPECT_EQ(pages->PageCount(), 0);
 }
 
+TEST_F(CanvasTest, AGridListFillsItsLanesAndASidewaysOneStartsWhereReadingDoes) {
+    const auto grid = AddScrolling<RecyclingList>();
+    grid->cellsPerLine = 2;
+    grid->spacing = 20;
+    grid->buildCell = [](SceneObject& cell) { RectTransform::Of(cell).SetHeight(100); };
+    grid->emptyState = root->CreateChild("Empty");
+    grid->SetTotalCount(0);
+    EXPECT_TRUE(grid->emptyState->IsActiveSelf());
+    grid->SetTotalCount(7);
+    grid->RefillCells();
+    EXPECT_FALSE(grid->emptyState->IsActiveSelf());
+    const auto rectOf = [](const Ref<RecyclingList>& list, int index) {
+        return RectTransform::Of(*list->CellAt(index)).WorldRect();
+    };
+    EXPECT_EQ(rectOf(grid, 0), (Rect{0, 400, 190, 100}));
+    EXPECT_EQ(rectOf(grid, 1), (Rect{210, 400, 190, 100}));
+    EXPECT_EQ(rectOf(grid, 2), (Rect{0, 280, 190, 100}));
+    grid->ScrollToCell(7);
+    grid->ScrollToCell(-1);
+    EXPECT_EQ(grid->FirstVisibleIndex(), 0) << "out of range is ignored";
+
+    Localization::SetLanguage("ar");
+    const auto strip = AddScrolling<RecyclingList>();
+    strip->horizontal = true;
+    strip->vertical = false;
+    strip->content->SetAnchors({0, 0}, {0, 1});
+    strip->buildCell = [](SceneObject& cell) { RectTransform::Of(cell).SetWidth(150); };
+    strip->SetTotalCount(20);
+    strip->RefillCells();
+    RunFrames();
+    const Rect seen = RectTransform::Of(strip->Object()).WorldRect();
+    EXPECT_NEAR(rectOf(strip, 0).Max().x, seen.Max().x, 0.5f);
+    EXPECT_NEAR(rectOf(strip, 1).Max().x, seen.Max().x - 150, 0.5f);
+    EXPECT_LE(strip->LiveCellCount(), 4);
+}
+
 TEST_F(CanvasTest, AListCanTakeItsCellsFromItsOwner) {
     const auto list = AddScrolling<RecyclingList>();
     const Ref<SceneObject> header = SceneObject::Create("Header");
