@@ -176,5 +176,19 @@ TEST(OrderedMap, KeepsTheOrderOfFirstAddingThroughRemovalsAndCopies) {
     EXPECT_EQ(copy.at("b"), 4);
 }
 
+TEST(OrderedMap, KeysWithoutAHashWorkTheSameWay) {
+    using Cell = std::pair<int, int>;
+    OrderedMap<Cell, std::string> cells;
+    cells[{2, 0}] = "b";
+    cells.Add({-1, 3}, "a");
+    cells[{2, 0}] = "c";
+    EXPECT_THROW(cells.Add({-1, 3}, "x"), std::invalid_argument);
+    EXPECT_THAT(cells.Keys(), ElementsAre(Cell{2, 0}, Cell{-1, 3}));
+    EXPECT_EQ(cells.at({2, 0}), "c");
+    cells.erase({2, 0});
+    EXPECT_EQ(cells.find({2, 0}), cells.end());
+    EXPECT_EQ(cells.size(), 1);
+}
+
 }  // namespace
 }  // namespace NORV
