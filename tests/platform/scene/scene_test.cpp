@@ -376,6 +376,25 @@ TEST_F(SceneTest, TasksResumeInStartOrderAndAWaitForAllRethrowsAfterAllHaveEnded
     EXPECT_THAT(log.Exceptions(), ElementsAre(testing::HasSubstr("failing failed")));
 }
 
+TEST_F(SceneTest, DelayedAndRepeatingCallsKeepTheirClockAndStopWhenTold) {
+    const auto host = NewHost();
+    int repeats = 0;
+    Time::SetScale(0);
+    CallAfter(0.5, {host, [&] { calls.push_back("real"); }}, TimeKind::Real);
+    CallAfter(0.5, {host, [&] { calls.push_back("game"); }});
+    const RoutineHandle cancelled = CallAfter(0.5, {host, [&] { calls.push_back("cancelled"); }}, TimeKind::Real);
+    const RoutineHandle ticking = CallRepeating(0, 0.25, {host, [&] { ++repeats; }}, TimeKind::Real);
+    cancelled.Stop();
+    RunSeconds(1.01);
+    EXPECT_THAT(TakeCalls(), ElementsAre("real"));
+    EXPECT_EQ(repeats, 5);
+    ticking.Stop();
+    Time::SetScale(1);
+    RunSeconds(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("game"));
+    EXPECT_EQ(repeats, 5);
+}
+
 TEST_F(SceneTest, AnHoursLongDelayOutlivesTheSceneAndCanBeCalledOff) {
     Catalogue::RegisterScene("Level", [](Scene& scene) { scene.CreateObject("Ground"); });
     Catalogue::LoadScene("Level");
