@@ -87,6 +87,11 @@ TEST(Random, RangesLeaveOutTheUpperEndAndRepeatForASeed) {
         again.Value(), again.InsideUnitSphere(), again.OnUnitSphere();
     }
     EXPECT_EQ(drawn, (std::set<int>{-2, -1, 0, 1, 2}));
+    Random::InitState(12'135);
+    const int first = Random::Range(0, 1000);
+    Random::InitState(12'135);
+    EXPECT_EQ(Random::Range(0, 1000), first);
+    EXPECT_EQ(first, 339) << "every client must draw the same for a seed";
     EXPECT_EQ(generator.Range(5, 5), 5);
     EXPECT_EQ(generator.Range(INT_MIN, INT_MIN + 1), INT_MIN);
 }
