@@ -202,6 +202,43 @@ TEST_F(AudioTest, APlainSourceFollowsItsGroupAndPlaysOutWhenItStopsLooping) {
     EXPECT_FALSE(source->IsPlaying());
 }
 
+TEST_F(AudioTest, AnApproachingSourceSoundsHigherAndALinearOneFadesEvenly) {
+    const Ref<SceneObject> ears = SceneObject::Create("Ears"), horn = SceneObject::Create("Horn");
+    ears->AddComponent<AudioListener>();
+    const auto source = horn->AddComponent<AudioSource>();
+    source->clip = Tone(400);
+    source->loop = true;
+    source->minDistance = 50;
+    source->maxDistance = 100;
+    horn->SetPosition({0, 0, 45});
+    source->Play();
+    // A tenth of the speed of sound, towards the ears.
+    std::vector<float> mix;
+    for (int step = 0; step < 80; ++step) {
+        horn->SetPosition(horn->Position() - Vector3(0, 0, 0.34f));
+        const std::vector<float> block = Audio::Listen(0.01f);
+        if (step >= 60) mix.insert(mix.end(), block.begin(), block.end());
+    }
+    float hertz = 0;
+    for (std::size_t index = 2; index < mix.size(); index += 2) hertz += mix[index - 2] < 0 && mix[index] >= 0 ? 5 : 0;
+    EXPECT_NEAR(hertz, 400 / 0.9f, 15);
+
+    source->dopplerLevel = 0;
+    source->rolloffMode = AudioRolloffMode::Linear;
+    source->minDistance = 1;
+    source->maxDistance = 21;
+    horn->SetPosition({0, 0, 1});
+    const float near = Measure().left;
+    horn->SetPosition({0, 0, 11});
+    EXPECT_NEAR(Measure().left, near / 2, 0.02f);
+    source->rolloffMode = AudioRolloffMode::Logarithmic;
+    EXPECT_NEAR(Measure().left, near / 11, 0.02f);
+    source->spatialBlend = 0;
+    const float unplaced = Measure().left;
+    horn->SetPosition({0, 0, 80});
+    EXPECT_NEAR(Measure().left, unplaced, 0.01f) << "heard the same everywhere";
+}
+
 TEST(Synth, AFilteredLoopHasNoSeam) {
     Wave engine = Synth::Pulses({.cyclesPerSecond = 31, .strengths = {1, 0.6f, 0.8f}}, 0.5f);
     const std::span<const float> samples = engine.BandPass(110, 8).Echo(0.004f, 0.6f, 0.5f).Normalize().Samples();
