@@ -239,6 +239,25 @@ TEST_F(AudioTest, AnApproachingSourceSoundsHigherAndALinearOneFadesEvenly) {
     EXPECT_NEAR(Measure().left, unplaced, 0.01f) << "heard the same everywhere";
 }
 
+TEST_F(AudioTest, AReverbZoneLeavesAnEchoOnlyWhileTheListenerIsInIt) {
+    const Ref<SceneObject> ears = SceneObject::Create("Ears");
+    ears->AddComponent<AudioListener>();
+    const Ref<ReverbZone> tunnel = SceneObject::Create("Tunnel")->AddComponent<ReverbZone>();
+    tunnel->preset = ReverbPreset::Tunnel;
+    const auto source = SceneObject::Create("Clap")->AddComponent<AudioSource>();
+    const auto tail = [&] {
+        source->PlayOneShot(Tone(400, 0.1f));
+        Audio::Listen(0.15f);
+        const std::vector<float> after = Audio::Listen(0.2f);
+        return *std::ranges::max_element(after);
+    };
+    EXPECT_GT(tail(), 0.01f);
+    ears->SetPosition({0, 0, 40});
+    source->Object().SetPosition({0, 0, 40});
+    Audio::Listen(0.5f);
+    EXPECT_LT(tail(), 1e-3f);
+}
+
 TEST(Synth, AFilteredLoopHasNoSeam) {
     Wave engine = Synth::Pulses({.cyclesPerSecond = 31, .strengths = {1, 0.6f, 0.8f}}, 0.5f);
     const std::span<const float> samples = engine.BandPass(110, 8).Echo(0.004f, 0.6f, 0.5f).Normalize().Samples();
