@@ -45,8 +45,8 @@ private:
 
     /// What a worker makes, such as a streamed piece of the world, is mostly freed later on the main thread. With a
     /// heap of its own per thread, each keeps the room of everything its thread once built, scattered between what
-    /// still lives, and a long drive grows the game by several megabytes that it never uses again. Threads started
-    /// from now on share the first heap, whose freed room the next piece takes up.
+    /// still lives, and a long drive grows the game by several megabytes that it never uses again. From here on no
+    /// thread gets a heap of its own, so the room that one piece leaves is taken up by the next.
     static void ShareOneHeap() {
 #ifdef __GLIBC__
         mallopt(M_ARENA_MAX, 1);
