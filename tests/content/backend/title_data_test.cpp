@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "gameplay/missions/data/mission_actions.h"
+#include "gameplay/missions/data/mission_data.h"
+#include "gameplay/missions/data/missions.h"
+#include "local_services/backend/title_content.h"
+#include "platform/base/files.h"
+#include "support/frames.h"
+
+namespace NORV::Velkor {
+namespace {
+
+using LocalServices::TitleContent;
+
+TitleContent GamesTitle() {
+    return TitleContent(Files::AssetsFolder() / "backend", DateTime());
+}
+
+/// Every object that speaks one of the two languages speaks both, in words.
+void ExpectBothLanguages(const Json& tree, const std::string& path) {
+    if (tree.is_array()) {
+        for (size_t index = 0; index < tree.size(); ++index) {
+            ExpectBothLanguages(tree[index], fmt::format("{}/{}", path, index));
+        }
+    }
+    if (!tree.is_object()) return;
+    if (tree.contains("en") || tree.contains("ar")) {
+        for (const char* language : {"en", "ar"}) {
+            const bool spoken =
+                tree.contains(language) && tree[language].is_string() && !tree[language].get<std::string>().empty();
+            EXPECT_TRUE(spoken) << path << " lacks " << language;
+        }
+    }
+    for (const auto& [key, value] : tree.items()) ExpectBothLanguages(value, path + "/" + key);
+}
+
+TEST(TitleData, EveryTextAndEveryItemIsInBothLanguages) {
+    const TitleContent title = GamesTitle();
+    const Json asked = LoadTuning<Json>("tuning/login.json").at("titleDataKeys");
+    for (const Json& key : asked) ExpectBothLanguages(title.Data(key), key);
+    for (const char* key : {"LoadingTagLines", "GameBookConfig", "VelkorMissionsV2"}) {
+        EXPECT_FALSE(title.Data(key).empty()) << key;
+    }
+    // The career book's tab i opens its sub-tab i, so a tab without sub-tabs opens nothing.
+    for (const Json& tab : title.Data("GameBookConfig")) EXPECT_FALSE(tab.at("subTabs").empty());
+
+    for (const CatalogItem& item : title.Catalog()) {
+        for (const char* language : {"NEUTRAL", "en-US", "ar-SA"}) {
+            const std::string* text = item.Title.Find(language);
+            EXPECT_TRUE(text && !text->empty()) << item.Id << " lacks a title in " << language;
+        }
+    }
+}
+
+TEST(TitleData, CarTablesCoverEveryLevelAndPlate) {
+    const TitleContent title = GamesTitle();
+    // Engine levels 1 to 10 can fail.
+    const Json& failedStacks = title.Data("FailedStackData");
+    for (int level = 1; level <= 10; ++level) {
+        const std::string key = std::to_string(level);
+        ASSERT_TRUE(failedStacks.contains(key)) << level;
+        EXPECT_TRUE(failedStacks[key].contains("visibleFailedStackRatio")) << level;
+    }
+    // Bars are shares of these peaks.
+    for (const auto& [name, peak] : title.Data("CarPeakPerformanceData").items()) {
+        EXPECT_GT(peak.get<float>(), 0) << name;
+    }
+    std::set<std::string> plates;
+    for (const Json& plate : title.Data("LicensePlates").at("availablePlates")) {
+        EXPECT_TRUE(plates.insert(plate).second) << plate;
+        EXPECT_TRUE(title.FindItem(plate)) << plate;
+    }
+    EXPECT_EQ(title.Data("CarJobSyncParameters").size(), 12u);
+    EXPECT_EQ(title.Data("SocialMediaConfig").size(), 6u);
+
+    // Levels follow each other from 1 with rising experience.
+    const Json& levels = title.Data("LevelData");
+    int expected = 1;
+    int lastXp = -1;
+    for (const auto& [level, data] : levels.items()) {
+        EXPECT_EQ(level, std::to_string(expected++));
+        EXPECT_GT(data.at("xp").get<int>(), lastXp) << level;
+        lastXp = data.at("xp").get<int>();
+    }
+    EXPECT_GE(expected, 3);
+}
+
+TEST(TitleData, EveryMissionIsOneThatTheGameKnows) {
+    const TitleContent title = GamesTitle();
+    const Json& given = title.Data(Constant::TitleDataMissionKey);
+    const Testing::LogCapture log;
+    const MissionCatalogue missions = Mission::DeserializeMission(JsonText(given));
+    EXPECT_TRUE(log.Exceptions().empty());
+    EXPECT_FALSE(log.Contains("Unknown value type"));
+    for (const char* category : {MissionScriptableData::DailyMission, MissionScriptableData::CareerMission,
+                                 MissionScriptableData::XpRewardMission}) {
+        const MissionList* list = missions.Find(category);
+        ASSERT_TRUE(list) << category;
+        EXPECT_EQ(list->size(), given.at(category).size()) << category;
+    }
+
+    const MissionList& daily = *missions.Find(MissionScriptableData::DailyMission);
+    EXPECT_EQ(
+        std::ranges::count_if(
+            daily, [](const MissionPtr& mission) { return dynamic_cast<LastDailyMission*>(mission.get()) != nullptr; }),
+        1);
+    std::set<std::string> careerIds;
+    for (const MissionPtr& mission : *missions.Find(MissionScriptableData::CareerMission)) {
+        const std::string id = mission->GetMissionState().UniqueId();
+        EXPECT_TRUE(!id.empty() && careerIds.insert(id).second) << mission->Type() << " " << id;
+    }
+    const MissionList& xp = *missions.Find(MissionScriptableData::XpRewardMission);
+    ASSERT_EQ(xp.size(), 1u);
+    EXPECT_TRUE(dynamic_cast<XpRewardMission*>(xp.front().get()));
+    EXPECT_TRUE(xp.front()->GetMissionAction<SpendTimeXpRewardMissionAction>());
+    EXPECT_TRUE(xp.front()->GetMissionAction<DriftExpRewardMissionAction>());
+}
+
+}  // namespace
+}  // namespace NORV::Velkor
