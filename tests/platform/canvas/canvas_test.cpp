@@ -24,8 +24,10 @@ using Testing::RunFrames;
 using Testing::RunSeconds;
 
 /// Writes down the pointer events it gets, and marks the first frame that follows a press.
-class TouchRecorder : public Component, public PressHandler, public DragHandler {
+class TouchRecorder : public Component, public PressHandler, public DragHandler, public HoverHandler {
 public:
+    void OnPointerEnter(const PointerEvent&) override { notes += "enter "; }
+    void OnPointerExit(const PointerEvent&) override { notes += "exit "; }
     void OnPointerDown(const PointerEvent& event) override { notes += fmt::format("down{} ", event.pointerId); }
     void OnPointerUp(const PointerEvent&) override { notes += "up "; }
     void OnPointerClick(const PointerEvent&) override { notes += "click "; }
@@ -335,6 +337,16 @@ TEST_F(CanvasTest, ADropDownShowsItsChoiceAndTakesAnotherFromItsList) {
     EXPECT_FALSE(choice->popup->IsActiveSelf());
     EXPECT_EQ(choice->caption->GetText(), "Medium");
     EXPECT_EQ(heard, (std::vector{2, 1}));
+}
+
+TEST_F(CanvasTest, AHoveringMouseEntersAndLeaves) {
+    const Ref<TouchRecorder> box = AddBox(*root, {0, 0, 100, 100}).AddComponent<TouchRecorder>();
+    for (const Vector2& point : {Vector2(300, 300), Vector2(50, 50), Vector2(60, 50), Vector2(300, 50)}) {
+        Input::Inject::PointerMove(Input::MouseTouchId, point);
+        RunFrames();
+    }
+    EXPECT_EQ(box->notes, "enter exit ");
+    EXPECT_FALSE(Pointers::IsOverInterface());
 }
 
 TEST_F(CanvasTest, ALiftedControlIsHitThroughTheOverlayAboveIt) {
