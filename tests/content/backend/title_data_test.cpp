@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "economy/data/inventory.h"
 #include "gameplay/missions/data/mission_actions.h"
 #include "gameplay/missions/data/mission_data.h"
 #include "gameplay/missions/data/missions.h"
@@ -85,6 +86,52 @@ TEST(TitleData, CarTablesCoverEveryLevelAndPlate) {
         lastXp = data.at("xp").get<int>();
     }
     EXPECT_GE(expected, 3);
+}
+
+/// Calls `visit` with every text of the tree.
+void ForEachText(const Json& tree, const std::function<void(const std::string&)>& visit) {
+    if (tree.is_string()) return visit(tree.get<std::string>());
+    if (!tree.is_structured()) return;
+    for (const auto& [key, value] : tree.items()) ForEachText(value, visit);
+}
+
+TEST(TitleData, EveryPictureItNamesIsServedAndEveryRarityIsKnown) {
+    const TitleContent title = GamesTitle();
+    const Json asked = LoadTuning<Json>("tuning/login.json").at("titleDataKeys");
+    const std::string pictures = std::string(LocalServices::OwnAddress) + "pictures/";
+    int named = 0;
+    for (const Json& key : asked) {
+        ForEachText(title.Data(key), [&](const std::string& text) {
+            if (!text.starts_with(pictures)) return;
+            ++named;
+            const auto file = Files::AssetsFolder() / "backend" / text.substr(LocalServices::OwnAddress.size());
+            EXPECT_TRUE(std::filesystem::exists(file)) << key << ": " << text;
+        });
+    }
+    EXPECT_GT(named, 0);
+
+    // A rental car for each day of the week, Sunday first.
+    const Json& pool = title.Data("CarRentalConfig").at("carRotation").at("pool");
+    EXPECT_EQ(pool.size(), 7u);
+    for (const auto& [carId, urls] : pool.items()) {
+        const CatalogItem* car = title.FindItem(carId);
+        EXPECT_TRUE(car && car->ContentType == "Car") << carId;
+    }
+
+    // Characters read their rarity from the last tag, cars from any.
+    for (const CatalogItem& item : title.Catalog()) {
+        if (item.ContentType == "Character") {
+            ASSERT_FALSE(item.Tags.empty()) << item.Id;
+            EXPECT_TRUE(ParseEnum<ItemRarity>(item.Tags.back()).has_value()) << item.Id;
+        }
+        if (item.ContentType == "Car") {
+            EXPECT_EQ(std::ranges::count_if(
+                          item.Tags, [](const std::string& tag) { return ParseEnum<ItemRarity>(tag).has_value(); }),
+                      1)
+                << item.Id;
+        }
+    }
+    EXPECT_TRUE(title.FindItem("default-character"));
 }
 
 TEST(TitleData, EveryMissionIsOneThatTheGameKnows) {
