@@ -695,6 +695,34 @@ TEST_F(CanvasTest, ABlurredPanelKeepsTheLastPictureWhileNoSourceIsOn) {
     EXPECT_GT(Graphics::Screenshot().At(40, 50).b, 200);
 }
 
+TEST_F(CanvasTest, TypedOutArabicKeepsTheShapesOfTheWholeWord) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const Window window({.width = 384, .height = 216, .offscreen = true});
+    const Ref<Text> word = AddBox(*root, {0, 0, 1920, 1080}).AddComponent<Text>();
+    word->GetComponent<Image>()->SetEnabled(false);
+    word->SetFontSize(400);
+    word->SetAlignment(Align::Centre);
+    word->SetText("سلام");
+    const auto inked = [] {
+        const Bitmap picture = Graphics::Screenshot();
+        std::vector<bool> ink;
+        for (const Color32 pixel : picture.pixels) ink.push_back(pixel.r > 128);
+        return ink;
+    };
+    const std::vector<bool> whole = inked();
+    word->SetMaxVisibleCharacters(2);
+    const std::vector<bool> half = inked();
+    int shown = 0, strays = 0, all = 0;
+    for (size_t index = 0; index < whole.size(); ++index) {
+        all += whole[index];
+        shown += half[index];
+        strays += half[index] && !whole[index];
+    }
+    EXPECT_GT(shown, all / 5);
+    EXPECT_LT(shown, all * 4 / 5);
+    EXPECT_LT(strays, shown / 50) << "the letters shown are those of the whole word, in its places";
+}
+
 TEST_F(CanvasTest, AMaskClipsThePictureAndTheTouches) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const Window window({.width = 192, .height = 108, .offscreen = true});
