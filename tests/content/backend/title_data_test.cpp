@@ -2,12 +2,14 @@
 
 #include <set>
 
+#include "backend/data/open_id_error_code.h"
 #include "economy/data/inventory.h"
 #include "gameplay/missions/data/mission_actions.h"
 #include "gameplay/missions/data/mission_data.h"
 #include "gameplay/missions/data/missions.h"
 #include "local_services/backend/title_content.h"
 #include "platform/base/files.h"
+#include "platform/localization/localization.h"
 #include "support/frames.h"
 
 namespace NORV::Velkor {
@@ -163,6 +165,14 @@ TEST(TitleData, EveryMissionIsOneThatTheGameKnows) {
     EXPECT_TRUE(dynamic_cast<XpRewardMission*>(xp.front().get()));
     EXPECT_TRUE(xp.front()->GetMissionAction<SpendTimeXpRewardMissionAction>());
     EXPECT_TRUE(xp.front()->GetMissionAction<DriftExpRewardMissionAction>());
+}
+
+TEST(TitleData, EveryCodeOfTheAccountServiceHasAMessage) {
+    // The sign-in shows a code's message by the code's name; a new code without one would show its bare name.
+    for (const OpenIDErrorCode code : EnumValues<OpenIDErrorCode>()) {
+        EXPECT_TRUE(Localization::Find(EnumName(code), StringTable::ErrorCodes)) << EnumName(code);
+    }
+    EXPECT_TRUE(Localization::Find("NO_CONNECTION_ERROR", StringTable::ErrorCodes));
 }
 
 }  // namespace
