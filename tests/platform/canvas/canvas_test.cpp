@@ -723,6 +723,31 @@ TEST_F(CanvasTest, TypedOutArabicKeepsTheShapesOfTheWholeWord) {
     EXPECT_LT(strays, shown / 50) << "the letters shown are those of the whole word, in its places";
 }
 
+TEST_F(CanvasTest, LaterSiblingsDrawOnTopAndAGroupFadesItsWholeSubtree) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const Window window({.width = 192, .height = 108, .offscreen = true});
+    SceneObject& panel = AddBox(*root, {0, 0, 1000, 1000});
+    panel.GetComponent<Image>()->SetColor(Colors::Red);
+    SceneObject& child = AddBox(panel, {500, 0, 500, 1000});
+    child.GetComponent<Image>()->SetColor(Colors::Blue);
+    SceneObject& sibling = AddBox(*root, {800, 0, 400, 1000});
+    sibling.GetComponent<Image>()->SetColor(Colors::Green);
+
+    Bitmap picture = Graphics::Screenshot();
+    EXPECT_EQ(picture.At(20, 50), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(picture.At(60, 50), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(picture.At(90, 50), (Color32{0, 255, 0, 255}));
+
+    panel.AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    picture = Graphics::Screenshot();
+    EXPECT_NEAR(picture.At(20, 50).r, 128, 20);
+    EXPECT_NEAR(picture.At(60, 50).b, 128, 20) << "the child fades with its parent";
+    EXPECT_EQ(picture.At(90, 50).g, 255);
+
+    sibling.SetSiblingIndex(0);
+    EXPECT_NEAR(Graphics::Screenshot().At(90, 50).b, 128, 20) << "now drawn first, under the panel";
+}
+
 TEST_F(CanvasTest, AMaskClipsThePictureAndTheTouches) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const Window window({.width = 192, .height = 108, .offscreen = true});
