@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/canvas/canvas_particles.h"
 #include "platform/canvas/controls.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/input_field.h"
@@ -347,6 +348,31 @@ TEST_F(CanvasTest, AHoveringMouseEntersAndLeaves) {
     }
     EXPECT_EQ(box->notes, "enter exit ");
     EXPECT_FALSE(Pointers::IsOverInterface());
+}
+
+TEST_F(CanvasTest, CanvasSparksBurstAfterTheirDelayFlowForTheirDurationAndOutliveIt) {
+    const Ref<CanvasParticles> sparks = AddBox(*root, {0, 0, 200, 200}).AddComponent<CanvasParticles>();
+    sparks->settings.lifetime = {1, 1};
+    sparks->settings.burst = 5;
+    sparks->settings.rate = 10;
+    sparks->settings.duration = 1;
+    sparks->settings.startDelay = 0.5f;
+    Time::SetScale(0);
+    sparks->Play();
+    RunSeconds(0.45);
+    EXPECT_EQ(sparks->ParticleCount(), 0);
+    RunSeconds(0.55);
+    EXPECT_NEAR(sparks->ParticleCount(), 10, 1) << "on unscaled time";
+    RunSeconds(0.6);
+    EXPECT_NEAR(sparks->ParticleCount(), 10, 1) << "the burst has died, the flow goes on";
+    RunSeconds(1.1);
+    EXPECT_EQ(sparks->ParticleCount(), 0);
+    EXPECT_FALSE(sparks->IsPlaying());
+
+    sparks->Emit(3, {40, 60});
+    EXPECT_EQ(sparks->ParticleCount(), 3);
+    EXPECT_TRUE(sparks->IsPlaying());
+    Time::SetScale(1);
 }
 
 TEST_F(CanvasTest, ALiftedControlIsHitThroughTheOverlayAboveIt) {
