@@ -88,6 +88,17 @@ TEST_F(DrawingTest, ScreenPointsRaysAndTheOrthographicViewAgree) {
     EXPECT_EQ(PixelAt({6, 3, 20}), Red);
 }
 
+TEST_F(DrawingTest, ATurnedThingWhoseMiddleIsOffScreenStillShowsItsEdge) {
+    const Ref<MeshRenderer> beam = Place(Mesh::Cube(), red, {12, 0, 0}, {16, 1, 1});
+    beam->Object().SetEulerAngles({0, 0, 30});
+    const Bounds around = beam->WorldBounds();
+    const Vector3 tip = beam->Object().TransformPoint({-0.5f, 0, 0});
+    EXPECT_LE(around.center.x - around.extents.x, tip.x + 1e-3f);
+    EXPECT_GT(camera->WorldToViewportPoint(beam->Object().Position()).x, 1) << "the middle is off the screen";
+    EXPECT_EQ(PixelAt(beam->Object().TransformPoint({-0.45f, 0, 0})), Red);
+    EXPECT_TRUE(beam->IsVisible());
+}
+
 TEST_F(DrawingTest, LayersAndDistancesHideThings) {
     const Ref<MeshRenderer> cube = Place(Mesh::Cube(), red);
     auto shows = [&] {
