@@ -106,7 +106,7 @@ void AddDashboard(CarPartLodInitializer& controllers) {
     constexpr float DialDiameter = 0.1f;
     SceneObject& root = controllers.Object();
     auto& dashboard = controllers.Add<CarLodDashboardController>();
-    dashboard.steeringFollowRotation = root.Find("SteeringWheel")->AddComponent<FollowRotation>();
+    dashboard.steeringFollowRotation = root.Find("INT_SteeringWheel")->AddComponent<FollowRotation>();
     if (!root.Find("RpmNeedle")) return;
 
     dashboard.rpmDashboardDial = {.needleTransform = root.Find("RpmNeedle"), .needleMaxAngle = NeedleSweep};
