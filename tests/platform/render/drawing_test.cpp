@@ -422,6 +422,24 @@ TEST_F(DrawingTest, AValueComesFromTheRendererThenTheMaterialThenTheGlobals) {
     ShaderGlobals().Clear();
 }
 
+TEST_F(DrawingTest, EachMaterialSlotDrawsItsOwnPartWithItsOwnValues) {
+    // Two squares side by side, each a part of its own, seen from -z.
+    MeshData halves;
+    for (const float left : {-2.f, 0.f}) {
+        const auto first = static_cast<uint32_t>(halves.positions.size());
+        for (const Vector2& corner : {Vector2(0, -1), Vector2(0, 1), Vector2(2, 1), Vector2(2, -1)})
+            halves.positions.emplace_back(left + corner.x, corner.y, 0);
+        halves.subMeshes.push_back({first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    const Ref<MeshRenderer> sign = Place(Mesh::Create(std::move(halves)), red);
+    sign->materials = {red, Materials::Unlit(Colors::Blue)};
+    EXPECT_EQ(PixelAt({-1, 0, 0}), Red);
+    EXPECT_EQ(PixelAt({1, 0, 0}).b, 255);
+    sign->Properties(1).SetColor("_BaseColor", Colors::Green);
+    EXPECT_EQ(PixelAt({-1, 0, 0}), Red) << "the other slot keeps its values";
+    EXPECT_EQ(PixelAt({1, 0, 0}).g, 255);
+}
+
 TEST_F(DrawingTest, AFloatArrayChoosesThePlatesGlyphs) {
     // An atlas of ten by ten glyphs in which only glyph 3 has ink.
     Bitmap atlas(10, 10, {0, 0, 0, 0});
