@@ -7,20 +7,38 @@
 #include <vector>
 
 namespace NORV::Log {
+
+struct Sink::Entry {
+    std::function<void(const LogLine&)> receive;
+    Sees sees;
+    bool isReceiving = false;
+    bool hasEnded = false;
+};
+
 namespace {
+
+using SinkList = std::vector<std::shared_ptr<Sink::Entry>>;
 
 struct State {
     std::recursive_mutex mutex;
     std::atomic<Filter> filter = Filter::All;
     bool console = true;
     std::ofstream file;
-    std::vector<Sink*> sinks;
+    /// Shared with the lines being handed out, and copied only when a sink comes or goes during one.
+    std::shared_ptr<SinkList> sinks = std::make_shared<SinkList>();
     std::function<void(std::string_view)> unheard;
 };
 
 State& TheLog() {
     static auto* state = new State;
     return *state;
+}
+
+/// The sinks to change; called with the mutex held.
+SinkList& EditSinks() {
+    State& log = TheLog();
+    if (log.sinks.use_count() > 1) log.sinks = std::make_shared<SinkList>(*log.sinks);
+    return *log.sinks;
 }
 
 bool Passes(Filter filter, LogType type) {
@@ -36,12 +54,12 @@ void Write(LogType type, std::string_view text, std::string_view stackTrace) {
     const bool passes = Passes(log.filter, type);
     if (log.file.is_open()) log.file << Describe(line) << std::endl;
     if (log.console && passes) std::fprintf(stderr, "%s\n", Describe(line).c_str());
-    for (size_t i = 0; i < log.sinks.size(); ++i) {
-        Sink& sink = *log.sinks[i];
-        if (sink.m_IsReceiving || (sink.m_Sees == Sink::Sees::Filtered && !passes)) continue;
-        sink.m_IsReceiving = true;
-        Guarded("a log sink", [&] { sink.m_Receive(line); });
-        sink.m_IsReceiving = false;
+    const std::shared_ptr<const SinkList> sinks = log.sinks;
+    for (const std::shared_ptr<Sink::Entry>& sink : *sinks) {
+        if (sink->hasEnded || sink->isReceiving || (sink->sees == Sink::Sees::Filtered && !passes)) continue;
+        sink->isReceiving = true;
+        Guarded("a log sink", [&] { sink->receive(line); });
+        sink->isReceiving = false;
     }
 }
 
@@ -78,14 +96,16 @@ void OpenFile(const std::filesystem::path& path) {
     TheLog().file = std::ofstream(path);
 }
 
-Sink::Sink(std::function<void(const LogLine&)> receive, Sees sees) : m_Receive(std::move(receive)), m_Sees(sees) {
+Sink::Sink(std::function<void(const LogLine&)> receive, Sees sees)
+    : m_Entry(std::make_shared<Entry>(std::move(receive), sees)) {
     std::lock_guard lock(TheLog().mutex);
-    TheLog().sinks.push_back(this);
+    EditSinks().push_back(m_Entry);
 }
 
 Sink::~Sink() {
     std::lock_guard lock(TheLog().mutex);
-    std::erase(TheLog().sinks, this);
+    m_Entry->hasEnded = true;
+    std::erase(EditSinks(), m_Entry);
 }
 
 std::string Describe(const LogLine& line) {

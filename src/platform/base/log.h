@@ -12,6 +12,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -103,6 +104,7 @@ void SetConsoleEnabled(bool enabled);
 void OpenFile(const std::filesystem::path& path);
 
 /// Hears the log while it lives, on the thread that writes. Lines that it writes itself are not handed back to it.
+/// It may be destroyed, or make and destroy other sinks, while it hears a line; one made then hears the next line.
 class Sink {
 public:
     enum class Sees { Everything, Filtered };
@@ -112,12 +114,12 @@ public:
     Sink& operator=(const Sink&) = delete;
     ~Sink();
 
-private:
-    friend void Write(LogType, std::string_view, std::string_view);
+    /// What the log keeps of a sink.
+    struct Entry;
 
-    std::function<void(const LogLine&)> m_Receive;
-    Sees m_Sees;
-    bool m_IsReceiving = false;
+private:
+    /// Shared with the log, so that a line being handed out keeps the callback alive.
+    std::shared_ptr<Entry> m_Entry;
 };
 
 /// "error: text"

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <boost/describe/enum.hpp>
+#include <memory>
 
 namespace NORV {
 namespace {
@@ -44,6 +45,30 @@ TEST(Log, TheFilterStopsOnlyTheSinksThatAskForIt) {
     Log::SetConsoleEnabled(true);
     EXPECT_THAT(Heard(all), ElementsAre("warning: quiet", "exception: loud (in a hook)"));
     EXPECT_THAT(Heard(filtered), ElementsAre("exception: loud (in a hook)"));
+}
+
+// A sink may end itself or another sink while it hears a line; a sink added meanwhile hears the next line only.
+TEST(Log, ASinkMayEndItselfOrOthersWhileHearing) {
+    std::vector<std::string> heard;
+    std::unique_ptr<Log::Sink> self;
+    self = std::make_unique<Log::Sink>([&](const LogLine& line) {
+        heard.push_back("self " + line.text);
+        self.reset();
+    });
+    std::unique_ptr<Log::Sink> later, added;
+    const Log::Sink first([&](const LogLine& line) {
+        heard.push_back("first " + line.text);
+        later.reset();
+        if (!added)
+            added = std::make_unique<Log::Sink>([&](const LogLine& line) { heard.push_back("added " + line.text); });
+    });
+    later = std::make_unique<Log::Sink>([&](const LogLine& line) { heard.push_back("later " + line.text); });
+    Log::SetConsoleEnabled(false);
+    Log::Info("one");
+    Log::Info("two");
+    Log::SetConsoleEnabled(true);
+    EXPECT_EQ(self, nullptr);
+    EXPECT_THAT(heard, ElementsAre("self one", "first one", "first two", "added two"));
 }
 
 }  // namespace
