@@ -440,6 +440,21 @@ TEST_F(DrawingTest, EachMaterialSlotDrawsItsOwnPartWithItsOwnValues) {
     EXPECT_EQ(PixelAt({1, 0, 0}).g, 255);
 }
 
+TEST_F(DrawingTest, ATextureOffsetAndScaleMoveThePicture) {
+    const TexturePtr halves = TexturePainter(2, 1, Colors::Red)
+                                  .Box({1, 0, 1, 1}, Colors::Blue)
+                                  .ToTexture({.wrap = TextureWrap::Repeat, .filter = TextureFilter::Nearest});
+    const Ref<MeshRenderer> belt = Place(Mesh::Quad(), Materials::Unlit(Colors::White, halves), {}, Vector3(4));
+    const Vector3 left{-1.5f, 0, 0}, right{1.5f, 0, 0};
+    EXPECT_EQ(PixelAt(left), Red);
+    belt->Properties().SetTextureOffset("_BaseMap", {0.5f, 0});
+    EXPECT_EQ(PixelAt(left).b, 255);
+    EXPECT_EQ(PixelAt(right), Red);
+    belt->Properties().SetTextureScale("_BaseMap", {2, 1});
+    EXPECT_EQ(belt->Properties().GetTextureOffset("_BaseMap"), Vector2(0.5f, 0)) << "each keeps the other";
+    EXPECT_EQ(PixelAt({-0.5f, 0, 0}), Red);
+}
+
 TEST_F(DrawingTest, AFloatArrayChoosesThePlatesGlyphs) {
     // An atlas of ten by ten glyphs in which only glyph 3 has ink.
     Bitmap atlas(10, 10, {0, 0, 0, 0});
