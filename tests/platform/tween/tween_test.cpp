@@ -205,6 +205,29 @@ TEST_F(TweenTest, APunchSwingsBackOnlyWithElasticityAndAStraightShakeKeepsToItsL
     EXPECT_LT(late, early / 2) << "it fades out";
 }
 
+TEST_F(TweenTest, ARestartCanWaitANewDelayAndKillingAllOfAnObjectLeavesOthers) {
+    const Tween tween = LinearTo(10, 1).SetAutoKill(false);
+    RunSeconds(1.1);
+    tween.Restart(true, 0.5f);
+    EXPECT_EQ(value, 0);
+    RunSeconds(0.45);
+    EXPECT_EQ(value, 0);
+    RunSeconds(0.55);
+    EXPECT_NEAR(value, 5, 0.2f);
+    EXPECT_FLOAT_EQ(tween.Delay(), 0.5f);
+
+    const Ref<SceneObject> a = SceneObject::Create("A"), b = SceneObject::Create("B");
+    Tweens::Scale(a, 2, 1);
+    Tweens::LocalMove(a, {1, 0, 0}, 1);
+    Tweens::Scale(b, 2, 1);
+    Tweens::KillAll(a);
+    EXPECT_FALSE(Tweens::IsTweening(a));
+    EXPECT_TRUE(Tweens::IsTweening(b));
+    RunSeconds(1.1);
+    EXPECT_EQ(a->LocalScale(), Vector3(1));
+    EXPECT_EQ(b->LocalScale(), Vector3(2));
+}
+
 TEST_F(TweenTest, AnAuthoredTweenWaitsToBePlayedAndRewinds) {
     const Ref<SceneObject> star = SceneObject::Create("Star");
     const auto animation =
