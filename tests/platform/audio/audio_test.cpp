@@ -58,6 +58,7 @@ struct AudioTest : testing::Test, Owner {
                      .layers = {{.clips = {Tone(200)}, .loops = true, .conditions = {{"Mood", 0, 0}}},
                                 {.clips = {Tone(600)}, .loops = true, .conditions = {{"Mood", 1, 1}}}}},
                     {.path = "duck", .snapshot = {{"bus:/Car", 0.25f}}},
+                    {.path = "underwater", .snapshot = {{.bus = "bus:/", .lowPass = 0.1f}}},
                     {.path = "engine",
                      .parameters = {{.name = "Rev", .seekSpeed = 1}},
                      .layers = {{.clips = {Tone(400)},
@@ -116,6 +117,15 @@ TEST_F(AudioTest, ParametersChooseTheSampleAndMuffle) {
     const float open = Measure().left;
     Audio::SetGlobalParameter(Audio::FindGlobalParameter("Openness").value(), 0.25f);
     EXPECT_LT(Measure().left, open / 5);
+}
+
+TEST_F(AudioTest, AMufflingSnapshotDullsHighSoundsUntilItStops) {
+    Play("whine");
+    const float open = Measure().left;
+    const EventInstance muffle = Play("underwater");
+    EXPECT_LT(Measure().left, open / 3);
+    muffle.Stop(StopMode::AllowFadeOut);
+    EXPECT_NEAR(Measure().left, open, open / 10);
 }
 
 TEST_F(AudioTest, AParameterApproachesItsValueAtItsSeekSpeedUnlessToldOtherwise) {
