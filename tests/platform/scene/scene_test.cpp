@@ -465,6 +465,61 @@ TEST_F(SceneTest, NothingPendingReachesADestroyedOwner) {
     EXPECT_FALSE(Scenes::FindObject("Prop"));
 }
 
+// Two callbacks of one kind wait on two hosts; the one that runs first ends both hosts, or their whole scene.
+TEST_F(SceneTest, AWaitingCallbackMayEndItsOwnerAndTheOthersWaitingWithIt) {
+    Catalogue::RegisterAsset<std::string>("Note", [](const std::string&) { return std::make_shared<std::string>(); });
+    using Body = std::function<void()>;
+    using Kind = std::function<void(Ref<Component>, Body)>;
+    const std::pair<const char*, Kind> kinds[] = {
+        {"delayed call", [](Ref<Component> host, Body body) { CallAfter(0.1, {host, body}); }},
+        {"repeating call", [](Ref<Component> host, Body body) { CallRepeating(0.1, 0.1, {host, body}); }},
+        {"routine",
+         [](Ref<Component> host, Body body) {
+             host->StartRoutine([body]() -> Routine {
+                 co_await NextFrame();
+                 body();
+                 co_await NextFrame();
+             });
+         }},
+        {"task",
+         [](Ref<Component> host, Body body) {
+             StartTask(host.Get(), [body]() -> Routine {
+                 co_await Seconds(0.1);
+                 body();
+             });
+         }},
+        {"posted call", [](Ref<Component> host, Body body) { MainThread::Post({host, body}); }},
+        {"frame work",
+         [](Ref<Component> host, Body body) { Application::AddSystem(FramePhase::Animate, {host, body}); }},
+        {"worker's answer", [](Ref<Component> host, Body body) { Jobs::Run([] {}, {host, body}); }},
+        {"load", [](Ref<Component> host,
+                    Body body) { Catalogue::LoadAsync<std::string>(host.Get(), "Note").OnCompleted({host, body}); }},
+    };
+    for (const bool unloads : {false, true}) {
+        for (const auto& [name, wait] : kinds) {
+            Ref<Component> first, second;
+            const Ref<Scene> scene = Scenes::Build("Level", [&](Scene& level) {
+                first = level.CreateObject("First")->AddComponent<Component>();
+                second = level.CreateObject("Second")->AddComponent<Component>();
+            });
+            int calls = 0;
+            const Body body = [&] {
+                ++calls;
+                if (unloads) return Scenes::Unload(scene);
+                first->Object().DestroyNow();
+                second->Object().DestroyNow();
+            };
+            wait(first, body);
+            wait(second, body);
+            RunSeconds(0.5);
+            EXPECT_EQ(calls, 1) << name << (unloads ? ", unloading" : "");
+            EXPECT_FALSE(first || second) << name;
+            if (scene) Scenes::Unload(scene);
+        }
+    }
+    EXPECT_THAT(log.Exceptions(), IsEmpty());
+}
+
 TEST_F(SceneTest, TemplatesLoadLaterAndCanBeCopied) {
     Catalogue::RegisterTemplate("Props/*", [&](SceneObject& prop) { prop.AddComponent<Recorder>(calls, ""); });
     const TemplatePtr cone = Catalogue::Load<ObjectTemplate>("Props/Cone");
