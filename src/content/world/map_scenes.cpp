@@ -233,7 +233,6 @@ void AddNavigation(Scene& scene, const MeshPtr& paving) {
     Jobs::Run([=] { *baked = NavMesh::Build(paving->positions, paving->AllIndices(), RoadNavigation); },
               {surface, [=] { surface->mesh = *baked; }});
     scene.Add<NavPathHelper>()->markerObject = WorldKeys::RouteMarker;
-    scene.Add<DefaultAddressableLoader>()->assetReferences = {WorldKeys::RouteBeam};
 }
 
 SceneBuilder PrepareMap(GameplayMapType map) {

@@ -1,5 +1,6 @@
 #include "content/world/world_content.h"
 
+#include "car/driving/velkor_vehicle_camera.h"
 #include "content/world/car_effects.h"
 #include "content/world/drift_show.h"
 #include "content/world/flying_things.h"
@@ -7,27 +8,31 @@
 #include "content/world/map_scenes.h"
 #include "content/world/world_keys.h"
 #include "platform/particles/particle_system.h"
-#include "platform/render/mesh_builder.h"
+#include "platform/render/line_renderer.h"
 #include "world/data/drone_data.h"
 #include "world/minimap/minimap_static_item.h"
 
 namespace NORV::Velkor {
 namespace {
 
-/// A column of light that fades upwards, seen from far off.
-ObjectBuilder PrepareRouteBeam(const std::string&) {
-    constexpr float Height = 90;
-    MeshBuilder beam;
-    MeshData& data = beam.Lathe(std::array<Vector2, 2>{{{2.5f, 0}, {1.5f, Height}}}, 16).Data();
-    for (size_t i = 0; i < data.positions.size(); ++i)
-        data.colors[i] = ToColor32(Color::Hex(0xFFB020, data.positions[i].y > 0 ? 0 : 0.45f));
-    return [mesh = beam.Build("RouteBeam"), material = Materials::Flat()](SceneObject& object) {
-        AddMesh(object, mesh, material);
-    };
-}
-
+/// A column of light over the destination that fades upwards, and grows taller and wider with distance so that
+/// it can be read from anywhere on the map.
 void BuildRouteMarker(SceneObject& object) {
-    Instantiate(WorldKeys::RouteBeam, &object);
+    constexpr float FootHeight = 2;
+    const Ref<SceneObject> beam = object.CreateChild("Beam");
+    const Ref<LineRenderer> line = beam->AddComponent<LineRenderer>();
+    line->useWorldSpace = false;
+    line->points = {Vector3(0), Axis::Up * FootHeight, Axis::Up * 5.0f, Axis::Up * 6.0f};
+    line->startColor = Color::Hex(0xFFB020, 0.45f);
+    line->endColor = Color::Hex(0xFFB020, 0);
+    line->SetMaterial(Materials::Flat());
+    const Ref<TargetPointVerticalShaft> shaft = beam->AddComponent<TargetPointVerticalShaft>();
+    shaft->lineRenderer = line;
+    shaft->heightTarget = beam->CreateChild("Beam Top");
+    shaft->maxHeight = 120;
+    shaft->minMaxDistance = {20, 600};
+    shaft->minMaxWidth = {1.5f, 14};
+
     const Ref<MiniMapStaticItem> marker = object.AddComponent<MiniMapStaticItem>();
     marker->raiseOnGameStateChanged = false;
     marker->miniMapItemData->itemType = MiniMapItemType::StaticMapLocation;
@@ -64,7 +69,6 @@ void RegisterWorldContent() {
     Catalogue::RegisterPreparedTemplate(WorldKeys::DriftShow, PrepareDriftShow);
     Catalogue::RegisterTemplate(WorldKeys::OrangeFlag, PrepareFlag(Color::Hex(0xFF5A36)));
     Catalogue::RegisterTemplate(WorldKeys::YellowFlag, PrepareFlag(Color::Hex(0xFFB020)));
-    Catalogue::RegisterPreparedTemplate(WorldKeys::RouteBeam, PrepareRouteBeam);
     Catalogue::RegisterTemplate(WorldKeys::RouteMarker, BuildRouteMarker);
     Catalogue::RegisterTemplate(WorldKeys::BlownSand, BuildBlownSand);
 }

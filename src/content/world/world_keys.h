@@ -5,7 +5,6 @@
 namespace NORV::Velkor::WorldKeys {
 
 inline constexpr char RouteMarker[] = "World/RouteMarker";
-inline constexpr char RouteBeam[] = "World/RouteBeam";
 inline constexpr char BlownSand[] = "World/BlownSand";
 inline constexpr char OrangeFlag[] = "World/OrangeFlag";
 inline constexpr char YellowFlag[] = "World/YellowFlag";
