@@ -72,6 +72,38 @@ TEST_F(TweenTest, AKilledTweenAndOneWhoseObjectIsGoneNeverComplete) {
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+// The first of two tweens on one object acts once from one of its callbacks; the second must not outlive what it did.
+TEST_F(TweenTest, ACallbackMayEndItsObjectOrTheOtherTweens) {
+    enum class In { Update, Completion };
+    using Act = std::function<void(const Ref<SceneObject>&, const Tween& other)>;
+    const std::tuple<const char*, In, Act, std::string> cases[] = {
+        {"destroys the object", In::Update, [](auto& box, auto&) { box->DestroyNow(); }, "a"},
+        {"kills the other", In::Update, [](auto&, auto& other) { other.Kill(); }, "ac"},
+        {"completes them all", In::Completion, [](auto& box, auto&) { Tweens::KillAll(box, true); }, "ab"},
+        {"destroys the object at its end", In::Completion, [](auto& box, auto&) { box->DestroyNow(); }, "a"},
+    };
+    for (const auto& [name, in, act, heard] : cases) {
+        notes.clear();
+        const Ref<SceneObject> box = SceneObject::Create("Box");
+        const Tween first = Tweens::Scale(box, 2, 1);
+        const Tween second = Tweens::Scale(box, 3, 2).OnComplete(Note('b'));
+        const auto acting = [&, act] {
+            if (!notes.empty()) return;
+            notes += 'a';
+            act(box, second);
+        };
+        if (in == In::Update) {
+            first.OnUpdate(this, acting).OnComplete(Note('c'));
+        } else {
+            first.OnComplete(this, acting);
+        }
+        RunSeconds(3);
+        EXPECT_EQ(notes, heard) << name;
+        if (box) box->DestroyNow();
+    }
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
 TEST_F(TweenTest, ASequenceAddsEachTweensDelayAndRewindsToTheFirstValue) {
     const Sequence sequence(this);
     sequence.Append(LinearTo(10, 1)).AppendCallback(Note('m')).Insert(1, LinearTo(30, 1).SetDelay(1));

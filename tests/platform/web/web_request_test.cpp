@@ -130,5 +130,28 @@ TEST(WebRequest, EndsUnansweredWhenAbortedOrItsOwnerDies) {
     EXPECT_FALSE(PendingWork::Any());
 }
 
+TEST(WebRequest, AnAnswerMayEndItsOwnerAbortTheOthersAndSendAgain) {
+    const Ref<SceneObject> first = SceneObject::Create("First"), second = SceneObject::Create("Second");
+    std::vector<std::string> heard;
+    WebCall other, again;
+    std::function<std::function<void(const WebResponse&)>(std::string)> answer;
+    answer = [&](std::string name) {
+        return [&, name](const WebResponse& response) {
+            heard.push_back(name + ": " + response.error);
+            if (name != "first") return;
+            first->DestroyNow();
+            other.Abort();
+            second->DestroyNow();
+            again = WebRequest::Get("file:///again").Send({ApplicationOwner(), answer("again")});
+        };
+    };
+    WebRequest::Get("file:///first").Send({first, answer("first")});
+    other = WebRequest::Get("file:///second").Send({second, answer("second")});
+    Testing::RunFrames(3);
+    EXPECT_THAT(heard,
+                testing::ElementsAre("first: Not an http or https address", "again: Not an http or https address"));
+    EXPECT_FALSE(again.IsPending() || PendingWork::Any());
+}
+
 }  // namespace
 }  // namespace NORV
