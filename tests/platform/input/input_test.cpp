@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/input/input_action.h"
 
 namespace NORV {
@@ -115,6 +117,27 @@ TEST_F(InputTest, AnActionTakesItsStrongestBindingAndReportsEachPhase) {
 
     move.Disable();
     EXPECT_EQ(phases, "started performed performed canceled");
+}
+
+TEST_F(InputTest, AnActionMayEndItselfAndTheOthersFromItsListener) {
+    auto first =
+        std::make_unique<InputAction>("First", std::vector<InputBinding>{InputBinding::Keys("w", "s", "a", "d")});
+    auto second =
+        std::make_unique<InputAction>("Second", std::vector<InputBinding>{InputBinding::Keys("w", "s", "a", "d")});
+    std::string heard;
+    first->started.Add(this, [&] {
+        heard += "first ";
+        first.reset();
+        second.reset();
+    });
+    first->performed.Add(this, [&] { heard += "performed "; });
+    second->started.Add(this, [&] { heard += "second "; });
+    first->Enable();
+    second->Enable();
+    Input::Inject::KeyChange(Key::W, true);
+    Input::BeginFrame();
+    Input::BeginFrame();
+    EXPECT_EQ(heard, "first ");
 }
 
 }  // namespace
