@@ -32,6 +32,19 @@ private:
     void Note(const std::string& what, Collider& other) { events.push_back(what + " " + other.Object().Name()); }
 };
 
+/// Destroys what it meets, and itself.
+class Ender : public Component, public ContactListener {
+public:
+    void OnContactBegin(const Contact& contact) override { End(*contact.collider); }
+    void OnTriggerEnter(Collider& other) override { End(other); }
+
+private:
+    void End(Collider& other) {
+        other.Object().Root()->DestroyNow();
+        Object().DestroyNow();
+    }
+};
+
 /// A weightless 100 kg crate whose collider is on a child.
 Ref<RigidBody> AddCrate(Vector3 position, Vector3 velocity) {
     const Ref<SceneObject> crate = SceneObject::Create("Crate");
@@ -101,6 +114,21 @@ TEST(PhysicsTest, BothSidesHearATriggerAlsoWhenTheBodyIsKinematic) {
     crate->Object().DestroyNow();
     RunSeconds(0.1);
     EXPECT_EQ(atGate->events.size(), 3);
+}
+
+TEST(PhysicsTest, AListenerMayDestroyBothSidesOfAContact) {
+    for (const bool isTrigger : {true, false}) {
+        const Ref<BoxCollider> gate = AddBlock({0, 0, 5}, Vector3(4));
+        gate->SetTrigger(isTrigger);
+        gate->Object().AddComponent<Ender>();
+        const Ref<Witness> atGate = gate->Object().AddComponent<Witness>();
+        const Ref<RigidBody> crate = AddCrate({}, {0, 0, 10});
+        const Ref<Witness> onCrate = crate->GetComponent<Witness>();
+        LogCapture log;
+        RunSeconds(1);
+        EXPECT_FALSE(gate || crate || atGate || onCrate) << isTrigger;
+        EXPECT_TRUE(log.Exceptions().empty()) << isTrigger;
+    }
 }
 
 TEST(PhysicsTest, QueriesFindWhatTheFilterAllows) {

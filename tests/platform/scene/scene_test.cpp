@@ -94,7 +94,9 @@ TEST_F(SceneTest, AnythingCanBeDestroyedFromInsideAnyHook) {
         [](Ref<Recorder> self) { self->Object().DestroyNow(); },
         [](Ref<Recorder> self) { self->Object().Root()->DestroyNow(); },
         [](Ref<Recorder> self) { Scenes::Unload(self->Object().GetScene()); },
+        [](Ref<Recorder>) { Catalogue::LoadScene("Elsewhere", LoadSceneMode::Single); },
     };
+    Catalogue::RegisterScene("Elsewhere", [](Scene& scene) { scene.CreateObject("Ground"); });
     for (const Destruction& destroy : destructions) {
         for (const char* hook : {"create", "enable", "start", "step", "frame", "late", "disable", "destroy"}) {
             Ref<Recorder> recorder;
