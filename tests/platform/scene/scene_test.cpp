@@ -470,6 +470,7 @@ TEST_F(SceneTest, NothingPendingReachesADestroyedOwner) {
 // Two callbacks of one kind wait on two hosts; the one that runs first ends both hosts, or their whole scene.
 TEST_F(SceneTest, AWaitingCallbackMayEndItsOwnerAndTheOthersWaitingWithIt) {
     Catalogue::RegisterAsset<std::string>("Note", [](const std::string&) { return std::make_shared<std::string>(); });
+    Catalogue::RegisterTemplate("Prop", [](SceneObject&) {});
     using Body = std::function<void()>;
     using Kind = std::function<void(Ref<Component>, Body)>;
     const std::pair<const char*, Kind> kinds[] = {
@@ -496,6 +497,10 @@ TEST_F(SceneTest, AWaitingCallbackMayEndItsOwnerAndTheOthersWaitingWithIt) {
         {"worker's answer", [](Ref<Component> host, Body body) { Jobs::Run([] {}, {host, body}); }},
         {"load", [](Ref<Component> host,
                     Body body) { Catalogue::LoadAsync<std::string>(host.Get(), "Note").OnCompleted({host, body}); }},
+        {"instance",
+         [](Ref<Component> host, Body body) {
+             Catalogue::InstantiateAsync(host.Get(), "Prop", host->ObjectRef()).OnCompleted({host, body});
+         }},
     };
     for (const bool unloads : {false, true}) {
         for (const auto& [name, wait] : kinds) {
