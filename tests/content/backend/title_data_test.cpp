@@ -1,9 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include "backend/data/open_id_error_code.h"
+#include "backend/data/remote_settings.h"
+#include "car/data/car_basics.h"
+#include "car/garage/data/car_data_assets.h"
+#include "car/garage/data/car_rental.h"
+#include "car/garage/data/license_plates.h"
+#include "core/data/game_settings.h"
+#include "economy/data/ad_reward_data.h"
+#include "economy/data/daily_login_data.h"
 #include "economy/data/inventory.h"
+#include "gameplay/career/data/career_config.h"
+#include "gameplay/career/data/game_levels_data.h"
+#include "gameplay/career/data/wanted_system_data.h"
 #include "gameplay/missions/data/mission_actions.h"
 #include "gameplay/missions/data/mission_data.h"
 #include "gameplay/missions/data/missions.h"
@@ -173,6 +186,144 @@ TEST(TitleData, EveryCodeOfTheAccountServiceHasAMessage) {
         EXPECT_TRUE(Localization::Find(EnumName(code), StringTable::ErrorCodes)) << EnumName(code);
     }
     EXPECT_TRUE(Localization::Find("NO_CONNECTION_ERROR", StringTable::ErrorCodes));
+}
+
+/// Reads a value as the game does, but refuses members that its record lacks: a misspelt member reads as its default.
+template <class T>
+std::function<void(const Json&)> Strictly() {
+    return [](const Json& value) { FromJsonTree<T>(value, {.rejectUnknownKeys = true}); };
+}
+
+TEST(TitleData, EveryKeyTheGameReadsIsAuthoredInTheShapeItReads) {
+    const TitleContent title = GamesTitle();
+    const std::pair<const char*, std::function<void(const Json&)>> readers[] = {
+        {"RemoteSettings", Strictly<RemoteSettings>()},
+        {"DefaultGameSettings", Strictly<DefaultGameSettings>()},
+        {"GameCareerConfig_Dev", Strictly<GameCareerConfig>()},
+        {"WantedSystem", Strictly<WantedSystemConfig>()},
+        {"LevelData", Strictly<GameLevels>()},
+        {"CarRentalConfig", Strictly<CarRentingSystem>()},
+        {"LicensePlates", Strictly<LicensePlateTitleConfig>()},
+        {"NewCarData", Strictly<NewCarData>()},
+        {"CarPeakPerformanceData", Strictly<CarPeakPerformance>()},
+        {"CarJobSyncParameters", Strictly<CarPhysicsSyncParameters>()},
+        {"DailyRewardCalender", Strictly<DailyRewardCalender>()},
+        {"OnBoardingConfig", Strictly<std::vector<OnBoardingCachedRewardItem>>()},
+        {"AdRewards", Strictly<OrderedMap<std::string, AdReward>>()},
+    };
+    for (const auto& [key, read] : readers) {
+        const Json& value = title.Data(key);
+        ASSERT_FALSE(value.is_null()) << key;
+        EXPECT_NO_THROW(read(value)) << key;
+    }
+}
+
+TEST(TitleData, BothCareersHaveTenRisingRanksOverFiftyLevelsOfKnownRewards) {
+    const TitleContent title = GamesTitle();
+    const auto levels = FromJsonTree<GameLevels>(title.Data("LevelData"));
+    EXPECT_EQ(levels.size(), 50u);
+    EXPECT_EQ(levels.ValueOr(1, {}).xp, 0);
+    for (const auto& [level, data] : levels) {
+        for (const Inventory& reward : data.rewards) EXPECT_TRUE(title.FindItem(reward.itemId)) << level;
+    }
+
+    const auto config = FromJsonTree<GameCareerConfig>(title.Data("GameCareerConfig_Dev"));
+    std::set<std::string> abilities;
+    for (const CareerType type : {CareerType::Police, CareerType::Drifter}) {
+        SCOPED_TRACE(EnumName(type));
+        const Career* career = config.Find(type);
+        ASSERT_TRUE(career && title.FindItem(career->itemId));
+        EXPECT_EQ(config.CareerOfItem(career->itemId), type);
+        ASSERT_EQ(career->ranks.size(), 10u);
+        EXPECT_FALSE(career->ranks.front().rankAbilities.empty()) << "the chase needs its abilities from rank 1";
+        for (size_t rank = 1; rank < career->ranks.size(); ++rank)
+            EXPECT_GT(career->ranks[rank].requiredRankXp, career->ranks[rank - 1].requiredRankXp) << rank;
+        for (const CareerRank& rank : career->ranks) {
+            for (const InventoryItem& ability : rank.rankAbilities) {
+                EXPECT_TRUE(title.FindItem(ability.Id)) << ability.Id;
+                abilities.insert(ability.Id);
+            }
+        }
+    }
+    EXPECT_EQ(abilities, (std::set<std::string>{"ability-bust", "ability-fake-id", "ability-stop"}));
+}
+
+TEST(TitleData, EitherCareerCanDrawTheMissionsOfEachRarityAndEveryRewardExists) {
+    const TitleContent title = GamesTitle();
+    const MissionCatalogue missions = Mission::DeserializeMission(JsonText(title.Data(Constant::TitleDataMissionKey)));
+    for (const auto& [category, list] : missions) {
+        for (const MissionPtr& mission : list) {
+            for (const Inventory& reward : static_cast<const VelkorMission&>(*mission).Rewards())
+                EXPECT_TRUE(title.FindItem(reward.itemId)) << category << " " << mission->ClassName();
+        }
+    }
+
+    const auto rarities = FromJsonTree<RemoteSettings>(title.Data("RemoteSettings")).gameSettings.missionRarityMapping;
+    EXPECT_FALSE(rarities.empty());
+    OrderedMap<CareerType, OrderedMap<ItemRarity, int>> drawable;
+    for (const MissionPtr& mission : missions.ValueOr(MissionScriptableData::CareerMission, {})) {
+        const auto& career = static_cast<const VelkorCareerMission&>(*mission);
+        for (const CareerType type : {CareerType::Police, CareerType::Drifter})
+            if (career.IsOpenTo(type)) ++drawable[type][career.MissionRarity()];
+    }
+    for (const auto& [rarity, wanted] : rarities) {
+        for (const CareerType type : {CareerType::Police, CareerType::Drifter})
+            EXPECT_GE(drawable[type].ValueOr(rarity, 0), wanted) << EnumName(type) << " " << EnumName(rarity);
+    }
+}
+
+TEST(TitleData, CarsNameTheirMakerAndPriceAsTheirScreensShowThem) {
+    const TitleContent title = GamesTitle();
+    std::set<std::string> fullNames;
+    for (const CatalogItem& item : title.Catalog()) {
+        if (item.ContentType != "Car") continue;
+        SCOPED_TRACE(item.Id);
+        EXPECT_EQ(std::ranges::count(item.Images, std::string("Thumbnail"), &CatalogImage::Type), 1);
+        const std::string name = item.DisplayProperties.value("fakeFullName", "");
+        const size_t dash = name.find(" - ");
+        EXPECT_TRUE(dash != std::string::npos && dash > 0 && dash + 3 < name.size()) << name;
+        fullNames.insert(name);
+        EXPECT_FALSE(item.DisplayProperties.value("partCollectionId", "").empty());
+
+        std::set<std::string> currencies;
+        int keys = 0;
+        for (const CatalogPrice& price : item.PriceOptions) {
+            EXPECT_TRUE(currencies.insert(price.Amounts.front().ItemId).second);
+            if (price.Amounts.front().ItemId == Constant::KeyItemId) keys = price.Amounts.front().Amount;
+        }
+        // The discount shown is the share of the base price that the key price leaves out.
+        const int basePrice = item.DisplayProperties.value("basePrice", 0);
+        if (!item.PriceOptions.empty()) EXPECT_TRUE(keys > 0 && basePrice >= keys) << basePrice << " " << keys;
+    }
+    const auto newCars = FromJsonTree<NewCarData>(title.Data("NewCarData"));
+    for (const auto& names : {newCars.newCarNames, newCars.trendingCarNames}) {
+        for (const std::string& name : names) EXPECT_TRUE(fullNames.contains(name)) << name;
+    }
+    const std::string defaultCar = title.Data("PlayerDefaultCar").at("Item").at("Id");
+    EXPECT_FALSE(title.Data("CarRentalConfig").at("carRotation").at("pool").contains(defaultCar));
+}
+
+TEST(TitleData, EveryStoreSellsPacksOfGoodsAtAKeyPriceOrInTheShop) {
+    const TitleContent title = GamesTitle();
+    const auto stores = FromJsonTree<TextMap>(title.Data("Stores"));
+    ASSERT_EQ(stores.size(), 3u);
+    for (const auto& [category, storeId] : stores) {
+        SCOPED_TRACE(category);
+        const CatalogItem* store = title.FindItem(storeId);
+        ASSERT_TRUE(store && store->ContentType == "Store");
+        ASSERT_FALSE(store->ItemReferences.empty());
+        for (const ItemReference& reference : store->ItemReferences) {
+            const CatalogItem* pack = title.FindItem(reference.Id);
+            ASSERT_TRUE(pack && pack->IsBundle()) << reference.Id;
+            EXPECT_FALSE(pack->ItemReferences.empty()) << reference.Id;
+            for (const ItemReference& good : pack->ItemReferences) EXPECT_GT(good.Amount.value_or(0), 0) << good.Id;
+            // Key packs are bought with money; every other pack with keys.
+            const bool sellsKeys = pack->ItemReferences.front().Id == Constant::KeyItemId;
+            EXPECT_EQ(pack->PriceOptions.empty(), sellsKeys) << reference.Id;
+            for (const CatalogPrice& price : pack->PriceOptions)
+                EXPECT_EQ(price.Amounts.front().ItemId, Constant::KeyItemId) << reference.Id;
+        }
+    }
 }
 
 }  // namespace
