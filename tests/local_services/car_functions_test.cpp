@@ -102,6 +102,31 @@ TEST_F(CarFunctions, PartsAreSoldOnlyAtTheirPriceAndIntoTheirCollection) {
     EXPECT_EQ(Spent(CurrencyType::Coin), 500);
 }
 
+TEST_F(CarFunctions, AnOwnedCarGetsOneCharacterNamedAfterItHoweverOftenItIsAsked) {
+    const auto grant = [&](const char* carId) {
+        return player.Wrapped<GrantCarCharacterResult>(Constant::FunctionGrantCarCharacter,
+                                                       GrantCarCharacterRequest{.carInventoryId = carId});
+    };
+    EXPECT_EQ(grant("car-turath").errorCode, NotValidArgumentParameter) << "not owned";
+    EXPECT_EQ(grant("rim-star").errorCode, NotValidArgumentParameter) << "no car";
+
+    const auto first = grant("car-nasma");
+    ASSERT_EQ(first.errorCode, Success);
+    EXPECT_NE(first.carInventoryItem.StackId, CarWithoutCharacter);
+    EXPECT_EQ(grant("car-nasma").carInventoryItem.StackId, first.carInventoryItem.StackId);
+
+    player.SignInAgain();
+    const auto named = std::ranges::count(player.login.Characters, std::string("nasma"), &CharacterInfo::Name);
+    EXPECT_EQ(named, 1);
+    const auto character = std::ranges::find(player.login.Characters, std::string("nasma"), &CharacterInfo::Name);
+    ASSERT_NE(character, player.login.Characters.end());
+    EXPECT_EQ(character->Id, first.carInventoryItem.StackId);
+    player.Arrange([&](Player& account) {
+        const auto stacks = account.Stacks("car-nasma");
+        EXPECT_TRUE(stacks.size() == 1 && stacks.front().StackId == character->Id);
+    });
+}
+
 TEST_F(CarFunctions, AnEngineRisesOneLevelAtTheServersPrice) {
     EXPECT_EQ(Upgrade(0, 10, {.isDebugging = true}).errorCode, NotValidArgumentParameter);
     EXPECT_EQ(Upgrade(5, 6).errorCode, NotValidArgumentParameter);
