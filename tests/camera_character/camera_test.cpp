@@ -12,6 +12,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/renderer.h"
+#include "platform/render/window.h"
 #include "platform/scene/application.h"
 
 namespace NORV::Velkor {
@@ -209,6 +210,32 @@ TEST_F(CameraTest, TheInspectViewBorrowsTheControls) {
     EXPECT_FALSE(car->carController->canControl);
     cameras->editorInspectCamera.cameraEntity->ToggleCamera(false);
     EXPECT_TRUE(car->carController->canControl);
+}
+
+TEST_F(CameraTest, EveryViewOfPlayKeepsTheWidthOfSixteenByNineOnASquarerScreen) {
+    const auto halfWidth = [](Vector2 screen) {
+        Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        RunFrames(2);
+        return std::tan(Camera::Main()->fieldOfView / 2 * DegToRad) * screen.x / screen.y;
+    };
+    const auto halfHeight = [] { return std::tan(Camera::Main()->fieldOfView / 2 * DegToRad); };
+    const std::pair<const char*, std::function<void()>> views[] = {
+        {"chase", [] {}},
+        {"third person", [&] { cameras->ChangeCamera(0); }},
+        {"on foot", [&] { Tap(Key::E); }},
+        {"drone", [] { Asset(Events::DroneStatusChanged)->Raise(true); }},
+    };
+    StartPlay();
+    for (const auto& [name, show] : views) {
+        show();
+        RunSeconds(1.5);
+        const float wide = halfWidth({1280, 720}), shown = halfHeight();
+        EXPECT_NEAR(halfWidth({1024, 768}), wide, 1e-3f) << name;
+        EXPECT_GT(halfHeight(), shown + 0.05f) << name;
+        halfWidth({2400, 1080});
+        EXPECT_NEAR(halfHeight(), shown, 1e-4f) << name;
+    }
+    Screen::SetSize(1280, 720);
 }
 
 TEST_F(CameraTest, TheGarageLensMovesToTheSegmentOfTheCarOnShowInASecond) {

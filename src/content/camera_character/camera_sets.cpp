@@ -52,6 +52,8 @@ DEFINE_JSON(CameraTuning, (),
 namespace {
 
 constexpr int MiddleRig = 1;
+/// Every shot is composed for 16:9; a squarer screen sees the same width, with more above and below.
+constexpr float ComposedAspect = 16.f / 9;
 
 const CameraTuning& Tuning() {
     static const auto tuning = LoadTuning<CameraTuning>("tuning/cameras.json");
@@ -69,7 +71,9 @@ Ref<Camera> AddMainCamera(SceneObject& parent) {
     camera->isMain = true;
     object.AddComponent<AudioListener>();
     object.AddComponent<CameraStackingHelper>();
-    Asset<PlayerActorData>()->Value().cameraRigBrain = object.AddComponent<CameraBrain>();
+    const Ref<CameraBrain> brain = object.AddComponent<CameraBrain>();
+    brain->narrowestAspect = ComposedAspect;
+    Asset<PlayerActorData>()->Value().cameraRigBrain = brain;
     return camera;
 }
 
@@ -157,9 +161,11 @@ GameplayCameraBuilder::GameplayCameraBuilder(SceneObject& root)
     root.CreateChild("Fixed Camera")->AddComponent<VehicleFixedCamera>();
     root.CreateChild("Cinematic Camera")->AddComponent<VehicleCinematicCamera>();
     m_Controller.mainCamera = AddMainCamera(vehicleCamera->Object());
+    vehicleCamera->narrowestAspect = ComposedAspect;
 
     SceneObject& main = m_Controller.mainCamera->Object();
     const auto onFoot = main.AddComponent<CharacterCameraController>();
+    onFoot->narrowestAspect = ComposedAspect;
     onFoot->obstacleLayers = CameraObstacles();
     onFoot->SetEnabled(false);
     const auto culling = main.AddComponent<CameraLayerCullingController>();
@@ -325,8 +331,7 @@ Ref<FreeLookCamera> AddShowroomOrbit(SceneObject& parent, std::string name, floa
 
 void AddGarageCamera(Scene& scene) {
     SceneObject& root = *scene.CreateObject("Garage Cameras");
-    // The showroom's shots are framed for 16:9; a squarer screen sees the same width with more floor and ceiling.
-    AddMainCamera(root)->GetComponent<CameraBrain>()->narrowestAspect = 16.f / 9;
+    AddMainCamera(root);
     // Any other view that is switched on leads over it.
     AddShowroomOrbit(root, "Home Orbit")->priority -= 1;
 }

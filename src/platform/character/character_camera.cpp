@@ -1,5 +1,6 @@
 #include "platform/character/character_camera.h"
 
+#include "platform/camera_rig/camera_brain.h"
 #include "platform/camera_rig/camera_obstacles.h"
 #include "platform/camera_rig/virtual_camera.h"
 #include "platform/character/character_input.h"
@@ -39,7 +40,8 @@ void CharacterCameraController::OnLateFrame() {
     const Vector3 wanted = m_Anchor + Euler(m_Pitch, m_Yaw, 0) * Axis::Back * distance;
     Object().SetPosition(KeepCameraClear(m_Anchor, wanted, obstacleLayers, m_FreeShare, Time::Delta()));
     Object().LookAt(m_Anchor);
-    if (const Ref<Camera> camera = GetComponent<Camera>()) camera->fieldOfView = fieldOfView;
+    if (const Ref<Camera> camera = GetComponent<Camera>())
+        camera->fieldOfView = FieldOfViewKeepingWidth(fieldOfView, camera->Aspect(), narrowestAspect);
 }
 
 }  // namespace NORV

@@ -11,7 +11,11 @@ public:
     /// From the feet to the point that is looked at.
     Vector3 anchorOffset{0, 1.45f, 0};
     float distance = 3.6f;
+    /// Vertical, degrees.
     float fieldOfView = 55;
+    /// Width ÷ height. A screen narrower than this sees more above and below rather than less at the sides; 0 keeps
+    /// `fieldOfView` on every screen.
+    float narrowestAspect = 0;
     float startPitch = 10;
     Vector2 pitchLimits{-25, 65};
     float degreesPerUnit = 3.5f;

@@ -1,6 +1,7 @@
 #include "platform/vehicle/vehicle_camera.h"
 
 #include "platform/base/random.h"
+#include "platform/camera_rig/camera_brain.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -125,7 +126,8 @@ void VehicleCamera::OnLateFrame() {
         mount = mode == VehicleCameraMode::Hood ? car->hoodCamera : car->wheelCamera;
     }
     if (mount) Object().SetPose(mount->Position(), mount->Rotation());
-    if (actualCamera) actualCamera->fieldOfView = fieldOfView;
+    if (actualCamera)
+        actualCamera->fieldOfView = FieldOfViewKeepingWidth(fieldOfView, actualCamera->Aspect(), narrowestAspect);
 }
 
 void VehicleCamera::SwingBehind(VehicleController& car) {

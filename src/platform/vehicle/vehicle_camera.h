@@ -63,6 +63,9 @@ public:
     float fullFieldOfViewSpeed = 200;
     /// How quickly the view swings in behind the car; the sign does not matter.
     float rotationDamping = 3;
+    /// Width ÷ height. A screen narrower than this sees more above and below rather than less at the sides; 0 keeps
+    /// the vertical field of view on every screen.
+    float narrowestAspect = 0;
 
     bool IsAvailable(VehicleCameraMode view) const;
     /// Goes on to the next available view.
