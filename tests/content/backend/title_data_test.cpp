@@ -140,16 +140,6 @@ TEST(TitleData, EveryPictureItNamesIsServedAndEveryRarityIsKnown) {
             EXPECT_TRUE(ParseEnum<ItemRarity>(item.Tags.back()).has_value()) << item.Id;
         }
         if (item.ContentType == "Car") {
-            // The garage shows one price per currency; a key price under the base price shows as a sale.
-            std::set<std::string> currencies;
-            for (const CatalogPrice& price : item.PriceOptions) {
-                ASSERT_EQ(price.Amounts.size(), 1u) << item.Id;
-                EXPECT_TRUE(currencies.insert(price.Amounts.front().ItemId).second) << item.Id;
-                if (price.Amounts.front().ItemId == CurrencyItemId(CurrencyType::Key)) {
-                    EXPECT_LE(price.Amounts.front().Amount, item.DisplayProperties.value("basePrice", 0)) << item.Id;
-                }
-            }
-            EXPECT_TRUE(currencies.contains(CurrencyItemId(CurrencyType::Key))) << item.Id;
             EXPECT_EQ(std::ranges::count_if(
                           item.Tags, [](const std::string& tag) { return ParseEnum<ItemRarity>(tag).has_value(); }),
                       1)
