@@ -13,6 +13,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/base/log.h"
 
@@ -171,11 +172,16 @@ Voice::Voice(AudioClip clip, bool loops) : m_Clip(std::move(clip)), m_Loops(loop
 }
 
 Voice::~Voice() {
-    if (m_Source == 0 || !g_Device || m_DeviceSession != g_Session) return;
-    alSourceStop(m_Source);
-    alSourcei(m_Source, AL_BUFFER, 0);
+    ReleaseSource();
+}
+
+void Voice::ReleaseSource() {
+    const unsigned source = std::exchange(m_Source, 0);
+    if (source == 0 || !g_Device || m_DeviceSession != g_Session) return;
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);
     // The mixer fades a stopped source out over a few samples, so the oldest free one is reused first.
-    g_Device->sources.insert(g_Device->sources.begin(), m_Source);
+    g_Device->sources.insert(g_Device->sources.begin(), source);
 }
 
 void Voice::Update(const Settings& settings, float deltaSeconds) {
@@ -184,6 +190,12 @@ void Voice::Update(const Settings& settings, float deltaSeconds) {
     if (g_Device && !g_Device->isLoopback && !m_Clip.m_Data->isReady) return;
 
     const bool wantsSource = !settings.isPaused && settings.mix.volume > InaudibleVolume;
+    // A loop that has gone silent, such as the engine of a car far away, lends its source to other sounds and takes
+    // up again where it was. Sounds that end by themselves keep theirs.
+    if (m_Source != 0 && m_Loops && !settings.isPaused && !wantsSource) {
+        alGetSourcef(m_Source, AL_SEC_OFFSET, &m_Seconds);
+        ReleaseSource();
+    }
     if (m_Source != 0 || (wantsSource && AcquireSource())) {
         Drive(settings);
     } else if (!settings.isPaused && !m_Loops) {

@@ -47,6 +47,7 @@ public:
 
 private:
     bool AcquireSource();
+    void ReleaseSource();
     void Drive(const Settings& settings);
 
     AudioClip m_Clip;

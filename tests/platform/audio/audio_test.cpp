@@ -162,6 +162,20 @@ TEST_F(AudioTest, AFadingSoundEndsAndASuspendedMixerHoldsTime) {
     EXPECT_FALSE(beep.IsValid());
 }
 
+TEST_F(AudioTest, SilentLoopsGiveUpTheirVoicesSoThatNewSoundsAreStillHeard) {
+    // More loops than the device has voices, as in a full room of cars, all of which have been heard once.
+    std::vector<EventInstance> engines;
+    for (int engine = 0; engine < 200; ++engine) engines.push_back(Play("hum"));
+    Audio::Listen(0.05f);
+    for (const EventInstance& engine : engines) engine.SetVolume(0);
+    Audio::Listen(0.05f);
+
+    Play("beep");
+    EXPECT_GT(Measure().left, 0.1f);
+    engines.front().SetVolume(1);
+    EXPECT_NEAR(Measure().hertz, 400, 10) << "a loop that comes back is heard again";
+}
+
 TEST_F(AudioTest, AReleasedSoundPlaysToItsEndWithOrWithoutADevice) {
     for (const AudioOutput output : {AudioOutput::Loopback, AudioOutput::None}) {
         Audio::Open(output);
