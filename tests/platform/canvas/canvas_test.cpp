@@ -15,6 +15,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/graphics.h"
 #include "platform/render/texture.h"
+#include "platform/render/texture_painter.h"
 #include "platform/render/window.h"
 #include "support/frames.h"
 
@@ -772,6 +773,30 @@ TEST_F(CanvasTest, LaterSiblingsDrawOnTopAndAGroupFadesItsWholeSubtree) {
 
     sibling.SetSiblingIndex(0);
     EXPECT_NEAR(Graphics::Screenshot().At(90, 50).b, 128, 20) << "now drawn first, under the panel";
+}
+
+TEST_F(CanvasTest, APictureFitsItsBoxInProportionOrFillsIt) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const Window window({.width = 192, .height = 108, .offscreen = true});
+    // Twice as wide as high: red on the left, blue on the right, in a square box.
+    const Ref<Image> picture = AddBox(*root, {0, 0, 1000, 1000}).GetComponent<Image>();
+    picture->SetSprite(Sprite::Create(TexturePainter(4, 2, Colors::Red)
+                                          .Box({2, 0, 2, 2}, Colors::Blue)
+                                          .ToTexture({.filter = TextureFilter::Nearest})));
+    const auto look = [] {
+        const Bitmap shot = Graphics::Screenshot();
+        return std::array{shot.At(2, 50), shot.At(97, 50), shot.At(50, 95), shot.At(50, 50)};
+    };
+    picture->SetFit(ImageFit::Contain);
+    auto seen = look();
+    EXPECT_GT(seen[0].r, 200);
+    EXPECT_GT(seen[1].b, 200);
+    EXPECT_LT(seen[2].r + seen[2].b, 20) << "nothing above a picture that is shown whole";
+    picture->SetFit(ImageFit::Cover);
+    seen = look();
+    EXPECT_GT(seen[2].r + seen[2].b, 200) << "the box is filled";
+    EXPECT_GT(seen[0].r, 200);
+    EXPECT_GT(seen[1].b, 200) << "cut off equally at both sides";
 }
 
 TEST_F(CanvasTest, AMaskClipsThePictureAndTheTouches) {
