@@ -71,13 +71,16 @@ TEST_F(AccountSettingsTest, ADeletionIsReportedAsDoneOnlyWhenItWas) {
     Asset<RequestToDeletePlayerAccountEvent>()->Raise({note});
     Play("wait 0.5");
     EXPECT_TRUE(Asset<BackendPlayerScriptableData>()->UserData().contains(Constant::PlayerRequestToDelete));
+    // The server keeps the account through the waiting period, whatever the game asks.
+    Asset<DeletePlayerAccountEvent>()->Raise(note);
+    Play("wait 0.5\nclock +169h");
 
     for (const char* server : {"server down", "server up"}) {
         Play(server);
         Asset<DeletePlayerAccountEvent>()->Raise(note);
         Play("wait 0.5");
     }
-    EXPECT_EQ(answers, (std::vector{true, false, true}));
+    EXPECT_EQ(answers, (std::vector{true, false, false, true}));
 }
 
 }  // namespace

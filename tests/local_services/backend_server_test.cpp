@@ -6,6 +6,7 @@
 #include "backend/data/inventory_transfer.h"
 #include "backend/data/leaderboard.h"
 #include "car/garage/data/car_engine.h"
+#include "core/data/game_settings.h"
 #include "platform/base/files.h"
 #include "support/test_services.h"
 
@@ -338,9 +339,23 @@ TEST_F(BackendServerTest, ABanHoldsEveryCallUntilItEnds) {
     EXPECT_EQ(player.ErrorOf(BuyPack), std::nullopt);
 }
 
-TEST_F(BackendServerTest, DeletingAnAccountRemovesOnlyTheCallers) {
+TEST_F(BackendServerTest, DeletingAnAccountRemovesOnlyTheCallersOnceItsWaitingPeriodIsOver) {
     Relate(player, "sendFriendRequest", player, other);
-    player.Send(ExecuteScriptRequest{"deletePlayer", {{"authCode", ""}, {"backendId", other.Id()}}, true});
+    const auto deleteAccount = [&] {
+        return player.Send(ExecuteScriptRequest{"deletePlayer", {{"authCode", ""}, {"backendId", other.Id()}}, true});
+    };
+    EXPECT_TRUE(deleteAccount().Error) << "not asked for";
+    services.Backend().PatchTitleData("RemoteSettings", {{"gameSettings", {{"daysToDeleteAccount", 7}}}}, false);
+    const std::string asked = ToJson(AccountDeletionRequestData{Clock::UtcNow().Ticks()});
+    player.Send(UpdateUserDataRequest{.Data = {{Constant::PlayerRequestToDelete, asked}}});
+    Clock::Advance(TimeSpan::FromDays(6));
+    player.SignInAgain();
+    EXPECT_TRUE(deleteAccount().Error) << "too early";
+    EXPECT_FALSE(player.ErrorOf(GetFriendsRequest()));
+
+    Clock::Advance(TimeSpan::FromDays(1));
+    player.SignInAgain();
+    EXPECT_FALSE(deleteAccount().Error);
     EXPECT_EQ(player.ErrorOf(GetFriendsRequest()), Code::InvalidTicket);
     EXPECT_EQ(FriendTag(other), "");
     player.SignInAgain();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backend/data/player_tag_data.h"
+#include "core/data/game_settings.h"
 #include "local_services/functions/register_functions.h"
 
 namespace NORV::LocalServices {
@@ -68,8 +69,15 @@ Json CheckForBan(FunctionCall& call) {
     return result;
 }
 
-/// Every copy of the game can read the "authCode" that comes with this, so it counts for nothing.
+/// Every copy of the game can read the "authCode" that comes with this, so it counts for nothing. An account goes
+/// only once the waiting period since the player asked for it has passed.
 Json DeletePlayer(FunctionCall& call, const Json&) {
+    const std::optional<std::string> asked = call.player.Data(DataKind::User, Constant::PlayerRequestToDelete);
+    const auto request = asked ? TryFromJson<AccountDeletionRequestData>(*asked) : std::nullopt;
+    Require(request.has_value(), "The player has not asked for the account to be deleted");
+    const Json& setting = call.title.GameSetting("daysToDeleteAccount");
+    const double waitingDays = setting.is_number() ? setting.get<double>() : 0;
+    Require(DateTime(request->requestTime).AddDays(waitingDays) <= call.now, "The waiting period has not passed");
     call.player.Delete();
     return {{"deleted", true}};
 }
