@@ -218,14 +218,11 @@ TEST(TitleData, EveryKeyTheGameReadsIsAuthoredInTheShapeItReads) {
     }
 }
 
-TEST(TitleData, BothCareersHaveTenRisingRanksOverFiftyLevelsOfKnownRewards) {
+TEST(TitleData, BothCareersHaveTenRisingRanksOverFiftyLevels) {
     const TitleContent title = GamesTitle();
     const auto levels = FromJsonTree<GameLevels>(title.Data("LevelData"));
     EXPECT_EQ(levels.size(), 50u);
     EXPECT_EQ(levels.ValueOr(1, {}).xp, 0);
-    for (const auto& [level, data] : levels) {
-        for (const Inventory& reward : data.rewards) EXPECT_TRUE(title.FindItem(reward.itemId)) << level;
-    }
 
     const auto config = FromJsonTree<GameCareerConfig>(title.Data("GameCareerConfig_Dev"));
     std::set<std::string> abilities;
@@ -248,16 +245,9 @@ TEST(TitleData, BothCareersHaveTenRisingRanksOverFiftyLevelsOfKnownRewards) {
     EXPECT_EQ(abilities, (std::set<std::string>{"ability-bust", "ability-fake-id", "ability-stop"}));
 }
 
-TEST(TitleData, EitherCareerCanDrawTheMissionsOfEachRarityAndEveryRewardExists) {
+TEST(TitleData, EitherCareerCanDrawTheMissionsOfEachRarity) {
     const TitleContent title = GamesTitle();
     const MissionCatalogue missions = Mission::DeserializeMission(JsonText(title.Data(Constant::TitleDataMissionKey)));
-    for (const auto& [category, list] : missions) {
-        for (const MissionPtr& mission : list) {
-            for (const Inventory& reward : static_cast<const VelkorMission&>(*mission).Rewards())
-                EXPECT_TRUE(title.FindItem(reward.itemId)) << category << " " << mission->ClassName();
-        }
-    }
-
     const auto rarities = FromJsonTree<RemoteSettings>(title.Data("RemoteSettings")).gameSettings.missionRarityMapping;
     EXPECT_FALSE(rarities.empty());
     OrderedMap<CareerType, OrderedMap<ItemRarity, int>> drawable;
@@ -324,6 +314,31 @@ TEST(TitleData, EveryStoreSellsPacksOfGoodsAtAKeyPriceOrInTheShop) {
                 EXPECT_EQ(price.Amounts.front().ItemId, Constant::KeyItemId) << reference.Id;
         }
     }
+}
+
+/// Calls `visit` with every text held by a member named `name`, however deep.
+void ForEachMember(const Json& tree, const std::string& name, const std::function<void(const std::string&)>& visit) {
+    if (!tree.is_structured()) return;
+    for (const auto& [key, value] : tree.items()) {
+        if (tree.is_object() && key == name && value.is_string()) visit(value.get<std::string>());
+        ForEachMember(value, name, visit);
+    }
+}
+
+TEST(TitleData, EveryItemThatTheTitlePaysOrChargesIsInTheCatalogue) {
+    // The server grants and charges by these ids, so an unknown one fails the claim or purchase outright.
+    const TitleContent title = GamesTitle();
+    const Json asked = LoadTuning<Json>("tuning/login.json").at("titleDataKeys");
+    int named = 0;
+    for (const Json& key : asked) {
+        for (const char* member : {"itemId", "currencyId"}) {
+            ForEachMember(title.Data(key), member, [&](const std::string& id) {
+                ++named;
+                EXPECT_TRUE(title.FindItem(id)) << key << ": " << member << " " << id;
+            });
+        }
+    }
+    EXPECT_GT(named, 0);
 }
 
 }  // namespace
