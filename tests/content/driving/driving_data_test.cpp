@@ -16,7 +16,9 @@
 #include "content/world/car_effects.h"
 #include "local_services/backend/title_content.h"
 #include "platform/base/files.h"
+#include "platform/scene/scene.h"
 #include "platform/vehicle/vehicle_settings.h"
+#include "world/pools/pool_system_manager.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -44,8 +46,14 @@ TEST(DrivingData, TheGroundTableHoldsEverySurfaceInItsOrder) {
     // Drift scoring and the car's own checks find asphalt and sand by these names.
     EXPECT_EQ(table[static_cast<int>(SurfaceType::Asphalt)].name, "AsphaltPhysics");
     EXPECT_EQ(table[static_cast<int>(SurfaceType::Sand)].name, "DesertPhysics");
+    // A wheel throws up its ground's effect from the pool named like the effect's template.
+    std::set<std::string> pooled;
+    Scenes::Build("Effects", [](Scene& scene) { AddEffectPools(scene); });
+    for (const PoolItem& pool : Scenes::FindFirst<PoolSystemManager>(Search::IncludeInactive)->poolItems)
+        pooled.insert(pool.poolName);
     std::set<std::string> names;
     for (const GroundMaterial& ground : table) {
+        EXPECT_TRUE(pooled.contains(ground.particleTemplate)) << ground.name;
         EXPECT_TRUE(names.insert(ground.name).second) << ground.name;
         EXPECT_TRUE(ground.name.ends_with("Physics")) << ground.name;
         EXPECT_TRUE(Catalogue::HasTemplate(ground.particleTemplate)) << ground.name;
