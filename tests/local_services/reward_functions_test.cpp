@@ -110,7 +110,7 @@ TEST_F(RewardFunctions, ClaimsThatNoPlayerCouldMakeAreRefused) {
              Completed("DrifterCareerMission", "RepairCarMission", "repair-car"),
              Completed("PoliceCareerMission", "RepairCarMission"),
              Completed("PoliceCareerMission", "SpendTimeInCityMapMission", "drifter-city"),
-             Completed("PoliceCareerMission", "ReachDriftPointMission", "police-training"),
+             Completed("PoliceCareerMission", "SpendTimeInDesertMapMission", "police-long-patrol"),
          }) {
         EXPECT_EQ(Claim(request), Code::NotValidArgumentParameter) << ToJson(request);
     }

@@ -2,8 +2,10 @@
 
 #include "backend/data/backend_player.h"
 #include "gameplay/missions/data/mission_actions.h"
+#include "gameplay/missions/data/mission_data.h"
 #include "gameplay/missions/data/missions.h"
 #include "gameplay/missions/mission_selection.h"
+#include "platform/base/files.h"
 #include "support/frames.h"
 
 namespace NORV::Testing {
@@ -122,6 +124,34 @@ TEST(MissionSelection, DrawsByRarityFromWhatIsOpenToThePlayer) {
     EXPECT_EQ(ids[0], "police");
     EXPECT_EQ(ids[1], "members");
     EXPECT_TRUE(ids[2].starts_with("rare") && ids[3].starts_with("rare") && ids[2] != ids[3]);
+}
+
+TEST(MissionSelection, NeitherCareerIsGivenTheOtherCareersWork) {
+    // Scoring drifts, escaping and faking an identity are a drifter's; stopping, questioning and jailing one are the
+    // police's.
+    const std::pair<CareerType, std::vector<std::string>> work[] = {
+        {CareerType::Drifter,
+         {"ReachDriftPointMissionAction", "DriftMissionAction", "RunFromPoliceMissionAction",
+          "ShowFakeIdMissionAction"}},
+        {CareerType::Police,
+         {"AskDrifterForIdMissionAction", "FreezeDrifterCarMissionAction", "SendDrifterToJailMissionAction",
+          "SendDrifterToJailRepeatMissionAction"}},
+    };
+    const Json title = ParseJson(Files::Read(Files::AssetsFolder() / "backend" / "missions.json").value());
+    const MissionCatalogue catalogue =
+        Mission::DeserializeMission(JsonText(title.at("titleData").at(Constant::TitleDataMissionKey)));
+    const MissionList& pool = catalogue.at(MissionScriptableData::CareerMission);
+    ASSERT_FALSE(pool.empty());
+    for (const MissionPtr& mission : pool) {
+        const auto& career = dynamic_cast<const VelkorCareerMission&>(*mission);
+        for (const auto& [owner, actions] : work) {
+            if (career.GetCareerType() == owner) continue;
+            for (const MissionActionPtr& action : mission->MissionActions()) {
+                EXPECT_EQ(std::ranges::count(actions, action->ClassName()), 0)
+                    << career.UniqueId() << " gives " << EnumName(owner) << " work to another career";
+            }
+        }
+    }
 }
 
 }  // namespace
