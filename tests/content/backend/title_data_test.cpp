@@ -8,6 +8,7 @@
 #include "backend/data/remote_settings.h"
 #include "car/data/car_basics.h"
 #include "car/garage/data/car_data_assets.h"
+#include "car/garage/data/car_engine.h"
 #include "car/garage/data/car_rental.h"
 #include "car/garage/data/license_plates.h"
 #include "core/data/game_settings.h"
@@ -274,6 +275,9 @@ TEST(TitleData, CarsNameTheirMakerAndPriceAsTheirScreensShowThem) {
         EXPECT_TRUE(dash != std::string::npos && dash > 0 && dash + 3 < name.size()) << name;
         fullNames.insert(name);
         EXPECT_FALSE(item.DisplayProperties.value("partCollectionId", "").empty());
+        // Engines, orbit cameras and upgrades are found by the car's segment.
+        const std::string segment = item.DisplayProperties.value("segmentType", "");
+        EXPECT_TRUE(segment == CarSegments::Suv.name || segment == CarSegments::Sedan.name) << segment;
 
         std::set<std::string> currencies;
         int keys = 0;
