@@ -316,6 +316,11 @@ TEST(TitleData, EveryStoreSellsPacksOfGoodsAtAKeyPriceOrInTheShop) {
             EXPECT_EQ(pack->PriceOptions.empty(), sellsKeys) << reference.Id;
             for (const CatalogPrice& price : pack->PriceOptions)
                 EXPECT_EQ(price.Amounts.front().ItemId, Constant::KeyItemId) << reference.Id;
+            // The pack shows what it holds beyond its base value as a bonus, and its discount as a share.
+            const int baseValue = pack->DisplayProperties.value("baseValue", 0);
+            const int discount = pack->DisplayProperties.value("discountPercentage", 0);
+            EXPECT_TRUE(baseValue >= 0 && baseValue <= pack->ItemReferences.front().Amount.value_or(0)) << baseValue;
+            EXPECT_TRUE(discount >= 0 && discount < 100) << discount;
         }
     }
 }
