@@ -100,6 +100,13 @@ TEST_F(CarFunctions, PartsAreSoldOnlyAtTheirPriceAndIntoTheirCollection) {
     EXPECT_EQ(buy("part-hood-vented", "parts-nasma", Constant::CoinItemId, 500), Success);
     EXPECT_EQ(buy("part-hood-vented", "parts-nasma", Constant::CoinItemId, 500), DuplicateApiRequest);
     EXPECT_EQ(Spent(CurrencyType::Coin), 500);
+
+    // The part screens leave the balance to the server.
+    player.Arrange(
+        [](Player& account) { account.Take(Constant::CoinItemId, account.Amount(Constant::CoinItemId) - 1399); });
+    EXPECT_EQ(buy("part-hood-scoop", "parts-nasma", Constant::CoinItemId, 1400), NotEnoughCurrency);
+    EXPECT_EQ(player.Amount("part-hood-scoop", "parts-nasma"), 0);
+    EXPECT_EQ(player.Amount(Constant::CoinItemId), 1399);
 }
 
 TEST_F(CarFunctions, AnOwnedCarGetsOneCharacterNamedAfterItHoweverOftenItIsAsked) {
