@@ -79,10 +79,6 @@ Vector2 Canvas::ScreenSize() {
     return ScreenRect().Size() / ScaleFactor();
 }
 
-Rect Canvas::SafeArea() {
-    return ScreenRect();
-}
-
 bool Canvas::IsRightToLeft() {
     return Localization::IsRightToLeft();
 }

@@ -24,8 +24,6 @@ public:
     static float ScaleFactor();
     /// The screen in canvas units.
     static Vector2 ScreenSize();
-    /// The part of the screen that no notch hides, in pixels.
-    static Rect SafeArea();
 
     /// The direction of the language, which Flow::Language and every root canvas follow.
     static bool IsRightToLeft();

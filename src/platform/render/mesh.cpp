@@ -50,19 +50,6 @@ void Mesh::RecalculateBounds() {
     bounds = Bounds::FromCorners(min, max);
 }
 
-void Mesh::RecalculateNormals() {
-    normals.assign(positions.size(), Vector3(0));
-    for (const auto& indices : subMeshes) {
-        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-            const Vector3 corner = positions[indices[i]];
-            const Vector3 weighted = glm::cross(positions[indices[i + 1]] - corner, positions[indices[i + 2]] - corner);
-            for (size_t k = i; k < i + 3; ++k) normals[indices[k]] += weighted;
-        }
-    }
-    for (Vector3& normal : normals) normal = normal == Vector3(0) ? Vector3(0, 1, 0) : glm::normalize(normal);
-    MarkChanged();
-}
-
 size_t Mesh::TriangleCount() const {
     size_t count = 0;
     for (const auto& indices : subMeshes) count += indices.size() / 3;
@@ -73,11 +60,6 @@ std::vector<uint32_t> Mesh::AllIndices() const {
     std::vector<uint32_t> all;
     for (const auto& indices : subMeshes) all.insert(all.end(), indices.begin(), indices.end());
     return all;
-}
-
-int Mesh::BlendShapeIndex(std::string_view shapeName) const {
-    const auto found = std::ranges::find(blendShapes, shapeName, &BlendShape::name);
-    return found == blendShapes.end() ? -1 : static_cast<int>(found - blendShapes.begin());
 }
 
 GpuMesh& Mesh::Gpu() {

@@ -74,14 +74,10 @@ public:
     void Replace(MeshData data);
     uint32_t Version() const { return m_Version; }
     void RecalculateBounds();
-    /// From the triangles around each vertex; vertices that were split for a hard edge stay apart.
-    void RecalculateNormals();
 
     size_t TriangleCount() const;
     /// The indices of all sub-meshes in one list, as a collider wants them.
     std::vector<uint32_t> AllIndices() const;
-    /// -1 when there is none of that name.
-    int BlendShapeIndex(std::string_view shapeName) const;
 
     /// For code inside the renderer: the buffers, brought up to date.
     GpuMesh& Gpu();

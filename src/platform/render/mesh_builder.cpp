@@ -480,19 +480,6 @@ MeshBuilder& MeshBuilder::SmoothNormals(float creaseAngle) {
     return *this;
 }
 
-MeshBuilder& MeshBuilder::ProjectUv(float scale, uint32_t first) {
-    for (uint32_t i = first; i < VertexCount(); ++i) {
-        const Vector3 facing = glm::abs(m_Data.normals[i]);
-        const Vector3 at = m_Data.positions[i] * scale;
-        if (facing.y >= std::max(facing.x, facing.z)) {
-            m_Data.uv[i] = {at.x, at.z};
-        } else {
-            m_Data.uv[i] = {facing.x > facing.z ? at.z : at.x, at.y};
-        }
-    }
-    return *this;
-}
-
 MeshPtr MeshBuilder::Build(std::string name) {
     auto pad = [&](auto& list) {
         if (!list.empty()) list.resize(VertexCount());

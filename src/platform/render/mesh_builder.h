@@ -68,9 +68,6 @@ public:
     MeshBuilder& MirrorX();
     /// Works out all normals anew, across vertices that share a position; sharper edges than this stay hard.
     MeshBuilder& SmoothNormals(float creaseAngle = 180);
-    /// Gives the vertices from `first` on coordinates in metres times `scale`, projected along their normals' main
-    /// axis.
-    MeshBuilder& ProjectUv(float scale, uint32_t first = 0);
 
     uint32_t VertexCount() const { return static_cast<uint32_t>(m_Data.positions.size()); }
     bool IsEmpty() const { return m_Data.positions.empty(); }

@@ -34,11 +34,6 @@ VelkorUIManager::VelkorUIManager(ViewLayer layer) : m_Layer(layer) {
     viewContainer = ContainerOf(layer);
 }
 
-Ref<UIManager> VelkorUIManager::OfCurrentGameState() {
-    const bool isPlaying = Asset<GameStateScriptableData>()->Value().gameState == GameState::Gameplay;
-    return ViewManagerOf(isPlaying ? ViewLayer::Gameplay : ViewLayer::Main);
-}
-
 void VelkorUIManager::OnCreate() {
     Object().AddComponent<Canvas>()->SetSortingOrder(Layers[static_cast<int>(m_Layer)].sortingOrder);
     viewParent = Object().CreateChild("Views");

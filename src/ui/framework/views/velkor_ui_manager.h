@@ -32,9 +32,6 @@ public:
     /// Whether the garage camera follows the views that this manager shows.
     bool hasCameraControlOnView = false;
 
-    /// The manager of the garage or of play, whichever the player is in; may be empty.
-    static Ref<UIManager> OfCurrentGameState();
-
     void RaiseBlurUiEvent() const { m_BlurUiEvent->Raise(); }
     /// Does nothing for a view that this layer does not hold.
     void ShowViewByType(TypeId type);

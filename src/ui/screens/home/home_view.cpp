@@ -8,6 +8,7 @@
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/data/game_levels_data.h"
 #include "platform/localization/localization.h"
+#include "social/data/chat_messages.h"
 #include "social/data/in_app_chat_service.h"
 #include "social/data/profile_events.h"
 #include "ui/framework/themes/career_theme_handler.h"
@@ -25,8 +26,6 @@ namespace NORV::Velkor {
 class EngineUpgradeView;
 
 namespace {
-
-constexpr char MiniChannel[] = "MiniGlobal";
 
 InAppChatService& Chat() {
     return Asset<InAppChatServiceData>()->Service();
@@ -86,7 +85,7 @@ void HomeView::Show() {
 
 void HomeView::Hide(bool addInStack, bool executeStack) {
     VelkorBaseView::Hide(addInStack, executeStack);
-    Chat().LeaveChannel(MiniChannel);
+    Chat().LeaveChannel(Constant::MiniGlobalChannel);
     Asset(Events::HomeViewStateChanged)->Raise(false);
 }
 
@@ -103,7 +102,7 @@ void HomeView::OnShowAnimationOver() {
 }
 
 void HomeView::JoinMiniChannel() {
-    if (IsOpen() && Chat().IsConnected()) Chat().JoinChannel(MiniChannel, {.isMini = true});
+    if (IsOpen() && Chat().IsConnected()) Chat().JoinChannel(Constant::MiniGlobalChannel, {.isMini = true});
 }
 
 void HomeView::OnUpdatePlayerXp(int updatedXp) {
