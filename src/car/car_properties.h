@@ -116,7 +116,6 @@ public:
 
     Ref<RigidBody> Body() const { return m_Body; }
     bool IsMine() const { return carControl == CarControl::Mine; }
-    bool IsInGarage() const { return !carController; }
     bool IsInDesert() const;
     /// A drift is being scored.
     bool IsDrifting() const;

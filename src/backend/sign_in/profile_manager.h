@@ -26,8 +26,6 @@ public:
 
     /// Null for a kind that is not offered.
     Profile* GetProfile(ProfileType type) const;
-    /// Null while the login screen is waited for.
-    Profile* CurrentProfile() const { return m_CurrentProfile; }
     ProfileType SelectedProfileType() const { return static_cast<ProfileType>(m_SelectedProfileType->Value()); }
 
     /// Signs in with the stored kind, or asks for a choice.

@@ -22,7 +22,6 @@ public:
     /// It then moves with the point, and is not simulated.
     void Attach(Ref<SceneObject> attachPoint);
     void Detach();
-    bool IsAttached() const { return bool(m_AttachedTransform); }
     /// It stays still there until the camera is near and there is ground under it.
     void Teleport(Vector3 position, Quaternion rotation);
     void EnableCharacter();

@@ -50,7 +50,6 @@ public:
                                     Action<> onComplete = {});
     void SwitchLOD(LodLevel level, Action<> onComplete = {});
     void UnloadLOD() { UnloadCharacterVisuals(LodLevel::Main); }
-    LodLevel CurrentLodLevel() const { return m_CurrentLodLevel; }
 
     /// For the meshes whose names contain that text, now and at later levels. Ignored until the shell is dressed.
     void SetMaterialTexture(std::string matchingMeshName, std::string texturePropertyName, TexturePtr texture);

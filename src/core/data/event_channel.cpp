@@ -64,12 +64,6 @@ void BaseEvent::RaiseAll(const Call& call) {
     if (!isHeard) Log::NoteUnheard(m_Description);
 }
 
-void BaseEvent::RaiseAt(const Call& call, int listenerIndex) {
-    for (const DelegateBase& listener : m_Listeners) {
-        if (listener && listenerIndex-- == 0) return RaiseListener(listener, call);
-    }
-}
-
 void BaseEvent::RaiseListener(const DelegateBase& listener, const Call& call) {
     if (m_IsDebug && call.payload) {
         Log::Info("{0}: raise listener {1} with value {2}", m_Description, listener.OwnerName(),

@@ -57,7 +57,6 @@ protected:
     void Add(const DelegateBase& listener);
     void Remove(const DelegateBase& listener);
     void RaiseAll(const Call& call);
-    void RaiseAt(const Call& call, int listenerIndex);
 
 private:
     void RaiseListener(const DelegateBase& listener, const Call& call);
@@ -112,8 +111,6 @@ public:
     }
 
     void Raise(const Payload&... payload) { RaiseAll(MakeCall(payload...)); }
-    /// Calls only that listener.
-    void RaiseOne(const Payload&... payload, int listenerIndex) { RaiseAt(MakeCall(payload...), listenerIndex); }
 
 private:
     static void Invoke(const DelegateBase& listener, [[maybe_unused]] const void* payload) {

@@ -14,7 +14,6 @@
 ///
 /// They behave like the channels of event_channel.h, except that a listener's exception reaches the raiser.
 
-#include <cstdint>
 #include <string>
 
 #include "core/data/event_channel.h"
@@ -36,14 +35,7 @@ protected:
 class SimpleScriptableEvent : public ScriptableEvent<> {};
 class BoolScriptableEvent : public ScriptableEvent<bool> {};
 class IntScriptableEvent : public ScriptableEvent<int> {};
-class LongScriptableEvent : public ScriptableEvent<int64_t> {};
-class FloatScriptableEvent : public ScriptableEvent<float> {};
-class DoubleScriptableEvent : public ScriptableEvent<double> {};
 class StringScriptableEvent : public ScriptableEvent<std::string> {};
-class ColorScriptableEvent : public ScriptableEvent<Color> {};
-class Vector2ScriptableEvent : public ScriptableEvent<Vector2> {};
-class Vector3ScriptableEvent : public ScriptableEvent<Vector3> {};
-class QuaternionScriptableEvent : public ScriptableEvent<Quaternion> {};
 /// For a transform, or the object of a collider, too.
 class ObjectScriptableEvent : public ScriptableEvent<Ref<SceneObject>> {};
 

@@ -436,10 +436,6 @@ void Open(AudioOutput output) {
     SoundDevice::SetSuspended(System().isSuspended);
 }
 
-bool HasDevice() {
-    return SoundDevice::IsOpen();
-}
-
 void RegisterBank(SoundBankDefinition definition) {
     SoundSystem& system = System();
     Bank& bank = system.banks[definition.name];
@@ -523,11 +519,6 @@ std::optional<GlobalParameterId> FindGlobalParameter(std::string_view name) {
 void SetGlobalParameter(GlobalParameterId id, float value, bool ignoreSeekSpeed) {
     auto& parameters = System().globalParameters;
     if (id >= 0 && id < std::ssize(parameters)) parameters[id].Set(value, ignoreSeekSpeed);
-}
-
-float GetGlobalParameter(GlobalParameterId id) {
-    const auto& parameters = System().globalParameters;
-    return id >= 0 && id < std::ssize(parameters) ? parameters[id].target : 0;
 }
 
 void PauseAllEvents(bool paused) {

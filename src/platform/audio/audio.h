@@ -109,7 +109,6 @@ namespace Audio {
 
 /// Until this is called the game is silent. The device closes with the application.
 void Open(AudioOutput output);
-bool HasDevice();
 
 /// Makes a bank known. Banks of one name are merged, so several features may add to it.
 void RegisterBank(SoundBankDefinition bank);
@@ -133,7 +132,6 @@ inline AudioBus GetBus(std::string_view path) {
 using GlobalParameterId = int;
 std::optional<GlobalParameterId> FindGlobalParameter(std::string_view name);
 void SetGlobalParameter(GlobalParameterId id, float value, bool ignoreSeekSpeed = false);
-float GetGlobalParameter(GlobalParameterId id);
 
 void PauseAllEvents(bool paused);
 void SetMixerSuspended(bool suspended);

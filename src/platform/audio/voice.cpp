@@ -289,10 +289,6 @@ void Close() {
     g_Device.reset();
 }
 
-bool IsOpen() {
-    return g_Device != nullptr;
-}
-
 void SetSuspended(bool suspended) {
     if (!g_Device || g_Device->isSuspended == suspended) return;
     g_Device->isSuspended = suspended;

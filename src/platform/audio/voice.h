@@ -62,7 +62,6 @@ namespace SoundDevice {
 
 void Open(AudioOutput output);
 void Close();
-bool IsOpen();
 void SetSuspended(bool suspended);
 void SetReverb(ReverbPreset preset, float strength);
 std::vector<float> Render(float seconds);

@@ -37,7 +37,6 @@ public:
     float Evaluate(float time) const;
     const std::vector<Keyframe>& Keys() const { return m_Keys; }
     bool IsEmpty() const { return m_Keys.empty(); }
-    float EndTime() const { return IsEmpty() ? 0 : m_Keys.back().time; }
 
 private:
     std::vector<Keyframe> m_Keys;

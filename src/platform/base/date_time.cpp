@@ -195,10 +195,6 @@ DateTime DateTime::FromUnixSeconds(int64_t seconds) {
     return DateTime(UnixEpochTicks + std::clamp(seconds, -Limit, Limit) * TimeSpan::TicksPerSecond);
 }
 
-DateTime DateTime::FromUnixMilliseconds(int64_t milliseconds) {
-    return FromUnixSeconds(milliseconds / 1000).AddTicks(milliseconds % 1000 * TimeSpan::TicksPerMillisecond);
-}
-
 DateTime DateTime::UtcNow() {
     return Clock::UtcNow();
 }
@@ -239,9 +235,6 @@ std::optional<DateTime> DateTime::ParseExact(std::string_view text, std::string_
 int64_t DateTime::ToUnixSeconds() const {
     return (m_Ticks - UnixEpochTicks) / TimeSpan::TicksPerSecond;
 }
-int64_t DateTime::ToUnixMilliseconds() const {
-    return (m_Ticks - UnixEpochTicks) / TimeSpan::TicksPerMillisecond;
-}
 int DateTime::Year() const {
     return static_cast<int>(CalendarDate(*this).year());
 }
@@ -251,10 +244,6 @@ int DateTime::Month() const {
 int DateTime::Day() const {
     return static_cast<int>(static_cast<unsigned>(CalendarDate(*this).day()));
 }
-int DateTime::DayOfYear() const {
-    return (*this - DateTime(Year(), 1, 1)).Days() + 1;
-}
-
 DayOfWeek DateTime::GetDayOfWeek() const {
     return static_cast<DayOfWeek>((m_Ticks / TimeSpan::TicksPerDay + 1) % 7);  // The year 1 began on a Monday.
 }

@@ -80,7 +80,6 @@ public:
     static constexpr DateTime MinValue() { return {}; }
     static constexpr DateTime MaxValue() { return DateTime(MaxTicks); }
     static DateTime FromUnixSeconds(int64_t seconds);
-    static DateTime FromUnixMilliseconds(int64_t milliseconds);
 
     /// The device's clock; see `Clock`.
     static DateTime UtcNow();
@@ -92,11 +91,9 @@ public:
 
     constexpr int64_t Ticks() const { return m_Ticks; }
     int64_t ToUnixSeconds() const;
-    int64_t ToUnixMilliseconds() const;
     int Year() const;
     int Month() const;
     int Day() const;
-    int DayOfYear() const;
     DayOfWeek GetDayOfWeek() const;
     constexpr int Hour() const { return TimeOfDay().Hours(); }
     constexpr int Minute() const { return TimeOfDay().Minutes(); }

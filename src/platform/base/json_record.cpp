@@ -125,7 +125,7 @@ const JsonSchema::Subtype* ChooseSubtype(const JsonSchema& schema, const JsonRea
     if (schema.typeKey.empty()) return nullptr;
     const auto label = in.Find(schema.typeKey);
     const auto* subtype = label ? FindSubtype(schema, *label) : nullptr;
-    if (subtype || schema.fallsBackToBase) return subtype;
+    if (subtype) return subtype;
     in.Fail(label ? std::string(schema.unknownTypeMessage) + label->AsText() : "Missing type discriminator.");
 }
 

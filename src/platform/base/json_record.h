@@ -76,7 +76,6 @@ public:
     std::vector<AfterLoadStep> afterLoad;
     std::string_view typeKey;
     std::string_view unknownTypeMessage = "Unknown type: ";
-    bool fallsBackToBase = false;
 };
 
 namespace Detail {
@@ -140,10 +139,8 @@ public:
     JsonSchemaBuilder& NeverWritten(auto... members) { return Flag(JsonSchema::NeverWritten, members...); }
     JsonSchemaBuilder& NeverRead(auto... members) { return Flag(JsonSchema::NeverRead, members...); }
 
-    /// The same, for every member of the record.
+    /// `OmitNull` for every member of the record.
     JsonSchemaBuilder& OmitNulls() { return FlagAll(JsonSchema::OmitNull); }
-    JsonSchemaBuilder& OmitDefaults() { return FlagAll(JsonSchema::OmitDefault); }
-    JsonSchemaBuilder& EnumsByName() { return FlagAll(JsonSchema::ByName); }
 
     /// Gives one member its own form: `Read(const JsonReader&, M&)` and `Write(const JsonWriter&, const M&)`.
     template <auto Read, auto Write, class M, class C>
@@ -166,11 +163,6 @@ public:
     JsonSchemaBuilder& TypeKey(std::string_view key, std::string_view unknownTypeMessage = "Unknown type: ") {
         m_Schema.typeKey = key;
         m_Schema.unknownTypeMessage = unknownTypeMessage;
-        return *this;
-    }
-    /// A missing or unknown type reads as the base class, where it would otherwise be an error.
-    JsonSchemaBuilder& FallBackToBase() {
-        m_Schema.fallsBackToBase = true;
         return *this;
     }
     /// Without a label the class is written with all its members, but never chosen.

@@ -68,11 +68,6 @@ float LerpAngle(float from, float to, float t) {
     return from + DeltaAngle(from, to) * Clamp01(t);
 }
 
-float MoveTowardsAngle(float current, float target, float maxStep) {
-    const float turn = DeltaAngle(current, target);
-    return std::abs(turn) <= maxStep ? target : current + Sign(turn) * maxStep;
-}
-
 bool Approximately(float a, float b) {
     return std::abs(a - b) <= 1e-6f * std::max(std::abs(a), std::abs(b));
 }
@@ -101,10 +96,6 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     if ((target - current > 0) != (next > target)) return next;
     velocity = 0;
     return target;
-}
-
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime) {
-    return SmoothDamp(current, current + DeltaAngle(current, target), velocity, smoothTime, deltaTime);
 }
 
 float SquaredLength(Vector2 v) {

@@ -73,7 +73,6 @@ float PingPong(float value, float length);
 /// The shortest turn from one angle to another, -180..180.
 float DeltaAngle(float from, float to);
 float LerpAngle(float from, float to, float t);
-float MoveTowardsAngle(float current, float target, float maxStep);
 bool Approximately(float a, float b);
 /// Halves go to the even neighbour; values beyond an int stop at its ends.
 int RoundToInt(double value);
@@ -82,7 +81,6 @@ int CeilToInt(double value);
 /// Critically damped approach that never overshoots; `velocity` carries its state between calls.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed = Infinity);
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime);
 
 // Vectors
 

@@ -1,7 +1,6 @@
 #include "platform/base/text.h"
 
 #include <unicode/uchar.h>
-#include <unicode/uscript.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -116,9 +115,6 @@ std::optional<int> ParseInt(std::string_view text) {
 std::optional<int64_t> ParseInt64(std::string_view text) {
     return ParseNumber<int64_t>(text);
 }
-std::optional<float> ParseFloat(std::string_view text) {
-    return ParseNumber<float>(text);
-}
 std::optional<double> ParseDouble(std::string_view text) {
     return ParseNumber<double>(text);
 }
@@ -175,12 +171,6 @@ std::string TruncateUtf16(std::string_view text, int maxLength) {
         if (maxLength < 0) break;
     }
     return std::string(text.substr(0, end));
-}
-
-bool ContainsArabic(std::string_view text) {
-    return std::ranges::any_of(ToUtf32(text), [](char32_t character) {
-        return uscript_hasScript(static_cast<UChar32>(character), USCRIPT_ARABIC) != 0;
-    });
 }
 
 }  // namespace NORV

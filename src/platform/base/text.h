@@ -30,7 +30,6 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 /// The whole text must be the value; white space around it is allowed.
 std::optional<int> ParseInt(std::string_view text);
 std::optional<int64_t> ParseInt64(std::string_view text);
-std::optional<float> ParseFloat(std::string_view text);
 std::optional<double> ParseDouble(std::string_view text);
 /// "true" or "false", in any letter case.
 std::optional<bool> ParseBool(std::string_view text);
@@ -45,6 +44,5 @@ std::string ToUtf8(std::u32string_view text);
 int Utf16Length(std::string_view text);
 /// The longest start of at most `maxLength` UTF-16 code units that splits no character.
 std::string TruncateUtf16(std::string_view text, int maxLength);
-bool ContainsArabic(std::string_view text);
 
 }  // namespace NORV

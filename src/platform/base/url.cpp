@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 #include "platform/base/text.h"
 
@@ -59,18 +58,6 @@ std::string Url::Escape(std::string_view text) {
         escaped += IsAlphanumericOr(c, "-._~") ? std::string(1, c) : fmt::format("%{:02X}", static_cast<uint8_t>(c));
     }
     return escaped;
-}
-
-std::string Url::Unescape(std::string_view text) {
-    std::string plain;
-    while (!text.empty()) {
-        uint8_t byte = 0;
-        const bool isEscape = text[0] == '%' && text.size() >= 3 &&
-                              std::from_chars(text.data() + 1, text.data() + 3, byte, 16).ptr == text.data() + 3;
-        plain += isEscape ? static_cast<char>(byte) : text[0];
-        text.remove_prefix(isEscape ? 3 : 1);
-    }
-    return plain;
 }
 
 }  // namespace NORV

@@ -13,7 +13,6 @@ struct Url {
     static std::optional<Url> Parse(std::string_view text);
     /// Percent-encodes all but letters, digits and "-._~".
     static std::string Escape(std::string_view text);
-    static std::string Unescape(std::string_view text);
 
     bool IsWeb() const { return scheme == "http" || scheme == "https"; }
 

@@ -52,15 +52,6 @@ void CharacterLocomotion::Adopt(std::unique_ptr<MovementType> type) {
     if (m_HasBeenCreated) added.OnCreate();
 }
 
-void CharacterLocomotion::RemoveAbility(Ref<Ability> ability) {
-    if (!ability || ability->m_Locomotion != this) return;
-    TryStopAbility(*ability, true);
-    ability->OnDestroy();
-    const auto place = std::ranges::find(m_Abilities, ability.Get(), &std::unique_ptr<Ability>::get);
-    m_RemovedAbilities.emplace_back(std::move(*place))->EndLifetime();
-    m_Abilities.erase(place);
-}
-
 std::vector<Ref<Ability>> CharacterLocomotion::Abilities() const {
     std::vector<Ref<Ability>> abilities;
     abilities.reserve(m_Abilities.size());
@@ -227,7 +218,6 @@ void CharacterLocomotion::UpdateAutomaticAbilities() {
 }
 
 void CharacterLocomotion::OnFrame() {
-    m_RemovedAbilities.clear();
     UpdateAutomaticAbilities();
     inputVector = m_MovementType ? m_MovementType->GetInputVector(rawInput) : rawInput;
     ForEachActive(&Ability::Update);

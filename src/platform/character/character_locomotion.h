@@ -59,8 +59,6 @@ public:
         Adopt(std::move(ability));
         return added;
     }
-    /// Stops it by force and destroys it at the end of the frame.
-    void RemoveAbility(Ref<Ability> ability);
     /// The first of that class.
     template <class T>
     Ref<T> GetAbility() const {
@@ -160,7 +158,6 @@ private:
     Capsule UpperCapsule(Vector3 position) const;
 
     std::vector<std::unique_ptr<Ability>> m_Abilities;
-    std::vector<std::unique_ptr<Ability>> m_RemovedAbilities;
     std::vector<std::unique_ptr<MovementType>> m_MovementTypes;
     MovementType* m_MovementType = nullptr;
     std::vector<Ref<Collider>> m_Colliders;

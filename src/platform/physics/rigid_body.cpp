@@ -280,11 +280,6 @@ void RigidBody::AddForce(Vector3 force, ForceMode mode) {
     if (force != Vector3()) SetVelocity(Velocity() + force);
 }
 
-void RigidBody::AddImpulseAt(Vector3 impulse, Vector3 worldPoint) {
-    AddForce(impulse, ForceMode::Impulse);
-    AddTorque(Cross(worldPoint - WorldCenterOfMass(), impulse), ForceMode::Impulse);
-}
-
 void RigidBody::AddTorque(Vector3 torque, ForceMode mode) {
     if (mode == ForceMode::Force || mode == ForceMode::Acceleration) torque *= Time::PhysicsStepLength;
     if (mode == ForceMode::Force || mode == ForceMode::Impulse) {

@@ -52,7 +52,6 @@ public:
 
     /// Forces and accelerations act for one physics step. All are in world space, except the relative torque.
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
-    void AddImpulseAt(Vector3 impulse, Vector3 worldPoint);
     void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
     void AddRelativeTorque(Vector3 torque, ForceMode mode = ForceMode::Force) { AddTorque(Rotation() * torque, mode); }
 

@@ -418,14 +418,6 @@ Sequence Sequence::Join(const Tween& tween) const {
     return IsActive() ? Insert(Lock()->lastAppendSeconds, tween) : *this;
 }
 
-Sequence Sequence::AppendInterval(float seconds) const {
-    if (const StatePtr state = Lock()) {
-        state->lastAppendSeconds = state->duration;
-        state->duration += std::max(0.0f, seconds);
-    }
-    return *this;
-}
-
 Sequence Sequence::AppendCallback(Action<> callback) const {
     return InsertCallback(Duration(false), std::move(callback));
 }

@@ -169,7 +169,6 @@ public:
     /// Together with the last one appended.
     Sequence Join(const Tween& tween) const;
     Sequence Insert(float atSeconds, const Tween& tween) const;
-    Sequence AppendInterval(float seconds) const;
     Sequence AppendCallback(Action<> callback) const;
     Sequence InsertCallback(float atSeconds, Action<> callback) const;
 };

@@ -68,10 +68,6 @@ void NetworkViewHelper::RegisterRoomView(NorvNetworkView& view) {
     if (!GetView(0, view.ViewId())) m_NetworkViewMap[{0, view.ViewId()}] = {&view};
 }
 
-void NetworkViewHelper::RemoveBakedView(NorvNetworkView& view) {
-    std::erase_if(m_BakedServerViews, [&](const auto& entry) { return entry.second.Get() == &view; });
-}
-
 void NetworkViewHelper::RemoveNetworkView(NorvNetworkView& view) {
     const auto found = m_NetworkViewMap.find({view.ActorId(), view.ViewId()});
     if (found == m_NetworkViewMap.end()) return;

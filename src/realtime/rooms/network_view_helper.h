@@ -37,7 +37,6 @@ public:
     void RegisterRoomView(NorvNetworkView& view);
     /// A baked view takes the calls for its id under actor 0, ahead of a room view.
     void AddBakedView(NorvNetworkView& view) { m_BakedServerViews[view.ViewId()] = &view; }
-    void RemoveBakedView(NorvNetworkView& view);
     void RemoveNetworkView(NorvNetworkView& view);
     /// Destroys the actor's objects and drops the calls that wait for them.
     void RemoveViewAssociatedWithPlayer(uint8_t actorId);

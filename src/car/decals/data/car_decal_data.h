@@ -13,7 +13,6 @@ enum class ScaleMode { Uniform = 0, Horizontal = 1, Vertical = 2 };
 struct DecalConfig {
     /// Takes everything but the picture from the title data's entry of the same id.
     void SetDecalData(const DecalConfig& other, const std::string& categoryId);
-    Vector2 DecalScale() const { return {scaleX, scaleY}; }
 
     /// Unique within its category.
     std::string decalId;

@@ -83,32 +83,6 @@ void EngineUpgradeManager::OnUpgradeRequest(const EngineUpgradeRequestEventArg& 
           .isExecutedByDebugger = isDebugging});
 }
 
-void EngineUpgradeManager::UpdateSuvEngine(int level, Action<> onDone) {
-    SetEngineLevel(CarSegments::SuvId, "Suv", level, std::move(onDone));
-}
-
-void EngineUpgradeManager::UpdateSedanEngine(int level, Action<> onDone) {
-    SetEngineLevel(CarSegments::SedanId, "Sedan", level, std::move(onDone));
-}
-
-void EngineUpgradeManager::SetEngineLevel(int segmentId, const char* segmentLabel, int level, Action<> onDone) {
-    Log::Info("{} Engine Level ->> {}]", segmentLabel, level);
-    for (const auto& [segment, current] : m_UserEngines->Value().currentEngines) {
-        if (segment->id != segmentId) continue;
-        if (current->engineLevel == level) {
-            Log::Info("{} Engine Already Assigned!!", segmentLabel);
-            break;
-        }
-        return Send({.choice = {.carSegment = segment},
-                     .previousEngine = m_Engines->GetEngine(segment, std::max(level - 1, 0)),
-                     .currentEngine = current,
-                     .nextEngine = m_Engines->GetEngine(segment, level),
-                     .isExecutedByDebugger = true},
-                    onDone);
-    }
-    onDone();
-}
-
 void EngineUpgradeManager::Send(const Attempt& attempt, Action<> onDone) {
     UpgradeCarEngineRequest request{.isInsurance = attempt.choice.isInsured,
                                     .previousEngineItemId = attempt.previousEngine->itemId,

@@ -12,10 +12,6 @@ namespace NORV::Velkor {
 /// applies what comes back.
 class EngineUpgradeManager : public VelkorManager {
 public:
-    /// For developers: sets a segment's engine to a level.
-    void UpdateSuvEngine(int level, Action<> onDone);
-    void UpdateSedanEngine(int level, Action<> onDone);
-
     /// Every upgrade then succeeds for a developer, and is neither reported nor announced.
     bool isDebugging = false;
 
@@ -38,7 +34,6 @@ private:
     bool UpdateLevelCounters();
 
     void OnUpgradeRequest(const EngineUpgradeRequestEventArg& choice);
-    void SetEngineLevel(int segmentId, const char* segmentLabel, int level, Action<> onDone);
     void Send(const Attempt& attempt, Action<> onDone = {});
     void OnAnswer(const Attempt& attempt, const FunctionAnswer<UpgradeCarEngineFunctionResult>& answer);
     void Refuse(const std::string& message);
