@@ -39,6 +39,10 @@ Tween MoveAnchors(Ref<RectTransform> rectangle, Vector2 endMin, Vector2 endMax, 
         Vector4(endMin, endMax), seconds);
 }
 
+Tween Rotate(Ref<RectTransform> rectangle, float degrees, float seconds) {
+    return OfProperty(rectangle, &RectTransform::Rotation, &RectTransform::SetRotation, degrees, seconds);
+}
+
 Tween ShakeAnchoredPosition(Ref<RectTransform> rectangle, float seconds, const ShakeSettings& settings) {
     return Shake(
         rectangle->ObjectRef(), [=] { return Vector3(rectangle->AnchoredPosition(), 0); },

@@ -1,7 +1,7 @@
 #pragma once
 
 // Tweens of interface objects. Each belongs to the component's object, so Tweens::KillAll(object) ends them.
-// Scale and rotation are the object's own: see transform_tweens.h.
+// Scale and the object's own rotation are in transform_tweens.h.
 
 #include "platform/tween/transform_tweens.h"
 
@@ -21,6 +21,8 @@ Tween WorldMove(Ref<RectTransform> rectangle, Vector2 end, float seconds);
 /// To that size delta.
 Tween Resize(Ref<RectTransform> rectangle, Vector2 end, float seconds);
 Tween MoveAnchors(Ref<RectTransform> rectangle, Vector2 endMin, Vector2 endMax, float seconds);
+/// To that turn in the screen's plane, in degrees, from wherever it stands when the tween begins.
+Tween Rotate(Ref<RectTransform> rectangle, float degrees, float seconds);
 Tween ShakeAnchoredPosition(Ref<RectTransform> rectangle, float seconds, const ShakeSettings& settings);
 
 Tween Fade(Ref<CanvasGroup> group, float end, float seconds);

@@ -23,11 +23,6 @@ constexpr float GiftDropAt = 1.5f;
 constexpr float GiftInterval = 0.25f;
 constexpr float SnapshotTail = 0.5f;
 
-Tween RotateTo(Ref<RectTransform> rectangle, float degrees, float seconds) {
-    return Tweens::Value(rectangle, rectangle->Rotation(), degrees, seconds,
-                         [rectangle](float angle) { rectangle->SetRotation(angle); });
-}
-
 void KillAll(std::vector<Tween>& tweens) {
     for (const Tween& tween : std::exchange(tweens, {})) tween.Kill();
 }
@@ -67,7 +62,7 @@ void GiftFeedbackItem::ShowItem(float delay) {
             {this, [this, pitch] { SoundEvent(InterfaceSounds::Slam).PlayOneShot(Object().Position(), 1, pitch); }}),
         Tweens::Fade(tweenCanvasGroup, 1, 0.5f).SetDelay(delay).SetEase(Ease::OutSine),
         Tweens::AnchoredMove(tweenRectTransform, {}, 0.5f).SetDelay(delay).SetEase(Ease::OutSine),
-        RotateTo(tweenRectParentTransform, 0, 0.5f).SetDelay(delay).SetEase(Ease::OutQuad),
+        Tweens::Rotate(tweenRectParentTransform, 0, 0.5f).SetDelay(delay).SetEase(Ease::OutQuad),
     };
 }
 
@@ -98,20 +93,21 @@ void GiftFeedbackView::Show(const GiftFeedbackViewData& data) {
 void GiftFeedbackView::ShowItems() {
     KillAll(m_GiftItemTweens);
     for (size_t i = 0; i < m_GiftItems.size(); ++i) m_GiftItems[i]->ShowItem(GiftDropAt + GiftInterval * i);
-    m_GiftItemTweens.push_back(RotateTo(giftCapRect, 53, 0.5f).SetDelay(GiftDropAt).SetEase(Ease::OutBack));
+    m_GiftItemTweens.push_back(Tweens::Rotate(giftCapRect, 53, 0.5f).SetDelay(GiftDropAt).SetEase(Ease::OutBack));
 
     const float closeAt = (m_GiftItems.size() + 1) * GiftInterval + 0.5f + GiftDropAt;
     const Ref<RectTransform> rows = &RectTransform::Of(*itemParent);
     m_GiftItemTweens.push_back(Tweens::AnchoredMove(rows, rows->AnchoredPosition() + Vector2(0, -100), 0.3f)
                                    .SetDelay(closeAt)
                                    .SetEase(Ease::OutSine));
-    m_GiftItemTweens.push_back(RotateTo(giftCapRect, 0, 0.5f).SetDelay(closeAt).SetEase(Ease::OutExpo));
+    m_GiftItemTweens.push_back(Tweens::Rotate(giftCapRect, 0, 0.5f).SetDelay(closeAt).SetEase(Ease::OutExpo));
 
     const float leaveAt = closeAt + 1;
     const Vector2 target = boxEndPointTargetRect->WorldPosition();
     m_GiftItemTweens.push_back(
         Tweens::WorldMove(giftBoxAnimationRect, target, 0.35f).SetDelay(leaveAt).SetEase(Ease::InSine));
-    m_GiftItemTweens.push_back(RotateTo(giftBoxAnimationRect, -360, 0.35f).SetDelay(leaveAt).SetEase(Ease::InSine));
+    m_GiftItemTweens.push_back(
+        Tweens::Rotate(giftBoxAnimationRect, -360, 0.35f).SetDelay(leaveAt).SetEase(Ease::InSine));
     m_GiftItemTweens.push_back(
         Tweens::Scale(&giftBoxAnimationRect->Object(), 0.2f, 0.5f).SetDelay(leaveAt).SetEase(Ease::OutSine));
     m_GiftItemTweens.push_back(Tweens::Fade(giftBoxCanvasGroup, 0, 0.5f).SetDelay(leaveAt).SetEase(Ease::OutSine));

@@ -25,11 +25,6 @@ constexpr float ScrollBackAt = 2;
 constexpr float CounterDelay = 1.2f;
 constexpr float CounterSeconds = 1;
 
-Tween RotateTo(Ref<RectTransform> rectangle, float degrees, float seconds) {
-    return Tweens::Value(rectangle, rectangle->Rotation(), degrees, seconds,
-                         [rectangle](float angle) { rectangle->SetRotation(angle); });
-}
-
 }  // namespace
 
 void RewardItem::Initialize(const Inventory& item, int count) {
@@ -85,7 +80,7 @@ void RewardItem::ShowItem(int index) {
     const Ref<RectTransform> card = tweenRectTransform;
     m_RewardItemTweens.push_back(
         Tweens::AnchoredMove(card, {}, CardFlight).SetDelay(delay).SetEase(Ease::OutBack).SetSnapping());
-    m_RewardItemTweens.push_back(RotateTo(card, 0, CardFlight).SetDelay(delay).SetEase(Ease::InQuad));
+    m_RewardItemTweens.push_back(Tweens::Rotate(card, 0, CardFlight).SetDelay(delay).SetEase(Ease::InQuad));
     m_RewardItemTweens.push_back(
         Tweens::Scale(&card->Object(), 1.0f, CardFlight).SetDelay(delay).SetEase(Ease::InCirc));
     m_RewardItemTweens.push_back(Tweens::Fade(tweenCanvasGroup, 1, 0.7f).SetDelay(delay).SetEase(Ease::InSine));
@@ -122,7 +117,7 @@ void RewardItem::HideItem(float delayFactor) {
     const Ref<RectTransform> card = tweenRectTransform;
     m_RewardItemTweens.push_back(
         Tweens::AnchoredMove(card, endOffset, ExitSeconds).SetDelay(delay).SetEase(Ease::InSine).SetSnapping());
-    m_RewardItemTweens.push_back(RotateTo(card, endRotation, ExitSeconds).SetDelay(delay).SetEase(Ease::OutSine));
+    m_RewardItemTweens.push_back(Tweens::Rotate(card, endRotation, ExitSeconds).SetDelay(delay).SetEase(Ease::OutSine));
     m_RewardItemTweens.push_back(
         Tweens::Scale(&card->Object(), 0.35f, ExitSeconds).SetDelay(delay).SetEase(Ease::OutCirc));
     m_RewardItemTweens.push_back(Tweens::Fade(tweenCanvasGroup, 0, ExitSeconds).SetDelay(delay).SetEase(Ease::InSine));
