@@ -69,6 +69,10 @@ float SmoothStep(float from, float to, float t);
 float MoveTowards(float current, float target, float maxStep);
 /// Wraps into 0..length.
 float Repeat(float value, float length);
+/// Wraps into 0..length-1, as cells of a repeating grid do; a length below 1 leaves the value as it is.
+constexpr int Wrap(int value, int length) {
+    return length > 0 ? (value % length + length) % length : value;
+}
 float PingPong(float value, float length);
 /// The shortest turn from one angle to another, -180..180.
 float DeltaAngle(float from, float to);

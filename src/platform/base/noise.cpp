@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include "platform/base/math.h"
+
 namespace NORV {
 namespace {
 
@@ -13,10 +15,6 @@ uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
     hash = (hash ^ (hash >> 16)) * 0x7FEB352Du;
     hash = (hash ^ (hash >> 15)) * 0x846CA68Bu;
     return hash ^ (hash >> 16);
-}
-
-int Wrap(int cell, int period) {
-    return period > 0 ? (cell % period + period) % period : cell;
 }
 
 float Fade(float t) {

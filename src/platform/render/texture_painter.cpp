@@ -5,10 +5,6 @@
 namespace NORV {
 namespace {
 
-int Wrap(int value, int period) {
-    return ((value % period) + period) % period;
-}
-
 Rect Around(std::span<const Vector2> points, float margin) {
     Vector2 min = points.front(), max = min;
     for (const Vector2& point : points) {
