@@ -17,13 +17,9 @@ TEST_F(RealtimeInGameTest, TheGamesOwnClientFindsItsServersByTheTitleData) {
     EXPECT_TRUE(client->GetView(0, 0));
 
     const LoginResult& login = Asset<BackendPlayerScriptableData>()->Value().loginResult;
-    const Json servers = Json::parse(login.TitleData.at(MasterServerTitleKey));
-    client->masterServerConnectionConfig.serverIp = servers[ServerVersion]["ip"];
-    client->masterServerConnectionConfig.serverPort = servers[ServerVersion]["port"];
     NetworkPlayer player;
-    player.playerId = login.PlayerId;
     player.customProperties = {{"avatar", "falcon"}, {"playerTagData", "{broken"}};
-    client->Connect(player, login.SessionTicket, ServerConnection::MasterServer);
+    ConnectToTheMasterServer(player);
     Await([&] { return client->IsConnected(); });
 
     client->GetNetworkCalls<MatchMakingCalls>()->StartGame("Drifters", "CityMap");

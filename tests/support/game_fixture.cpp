@@ -1,9 +1,11 @@
 #include "support/game_fixture.h"
 
+#include "backend/data/backend_player.h"
 #include "driver/script.h"
 #include "platform/base/date_time.h"
 #include "platform/base/files.h"
 #include "platform/base/random.h"
+#include "realtime/client/network_client_controller.h"
 
 namespace NORV::Testing {
 
@@ -33,6 +35,17 @@ void GameTest::Play(const std::string& lines) {
             throw ScenarioFailure(fmt::format("{}: {}: {}", line->place, line->text, failure.what()));
         }
     }
+}
+
+void GameTest::ConnectToTheMasterServer(RealtimeMultiplayer::NetworkPlayer player) {
+    using namespace RealtimeMultiplayer;
+    const Ref<NetworkClientController> client = NetworkClientController::Instance();
+    const LoginResult& login = Asset<Velkor::BackendPlayerScriptableData>()->Value().loginResult;
+    const Json servers = Json::parse(login.TitleData.at(MasterServerTitleKey));
+    client->masterServerConnectionConfig.serverIp = servers[ServerVersion]["ip"];
+    client->masterServerConnectionConfig.serverPort = servers[ServerVersion]["port"];
+    player.playerId = login.PlayerId;
+    client->Connect(player, login.SessionTicket, ServerConnection::MasterServer);
 }
 
 void GameTest::Restart() {

@@ -14,6 +14,10 @@
 #include "driver/driver.h"
 #include "support/frames.h"
 
+namespace NORV::RealtimeMultiplayer {
+class NetworkPlayer;
+}  // namespace NORV::RealtimeMultiplayer
+
 namespace NORV::Testing {
 
 class GameTest : public testing::Test {
@@ -29,6 +33,9 @@ protected:
     /// Fails after 30 game seconds.
     void WaitUntil(const std::function<bool()>& condition) { GetDriver().WaitUntil(condition, "a condition"); }
     Driver& GetDriver();
+    /// Sends the game's own realtime client to the master server that the title data names, as the signed-in player
+    /// with `player`'s other fields. Returns at once; wait for the client to report the connection.
+    static void ConnectToTheMasterServer(RealtimeMultiplayer::NetworkPlayer player);
 
     /// Read at each start.
     Velkor::GameOptions options;

@@ -125,4 +125,9 @@ void GameInventoryData::ProcessImageForInventory(const Inventory& entry, ImageTy
                                                                  {this, onLoaded});
 }
 
+void LetGoOfPicture(InventoryInformationPtr& handle) {
+    if (handle) handle->ReleaseInventoryImage();
+    handle.reset();
+}
+
 }  // namespace NORV::Velkor

@@ -37,4 +37,7 @@ private:
     Multicast<std::shared_ptr<Sprite>> m_ImageCallbacks;
 };
 
+/// For a cell or popup that goes out of sight: releases the picture of `handle`, if any, and lets go of the handle.
+void LetGoOfPicture(InventoryInformationPtr& handle);
+
 }  // namespace NORV::Velkor

@@ -260,13 +260,7 @@ TEST_F(HudTest, ASpeedCameraShowsWhatTheGameServerSaysOfIt) {
     using namespace RealtimeMultiplayer;
     StartPlaying();
     const Ref<NetworkClientController> client = NetworkClientController::Instance();
-    const LoginResult& login = Asset<BackendPlayerScriptableData>()->Value().loginResult;
-    const Json servers = Json::parse(login.TitleData.at(MasterServerTitleKey));
-    client->masterServerConnectionConfig.serverIp = servers[ServerVersion]["ip"];
-    client->masterServerConnectionConfig.serverPort = servers[ServerVersion]["port"];
-    NetworkPlayer player;
-    player.playerId = login.PlayerId;
-    client->Connect(player, login.SessionTicket, ServerConnection::MasterServer);
+    ConnectToTheMasterServer({});
     WaitUntil([&] { return client->IsConnected(); });
     client->GetNetworkCalls<MatchMakingCalls>()->StartGame("Drifters", "HighwayDefault");
     SpeedCameraNetworkControllerData& cameras = *client->GetSpeedCameraNetworkControllerData();

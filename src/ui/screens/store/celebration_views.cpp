@@ -68,14 +68,12 @@ void GiftFeedbackItem::ShowItem(float delay) {
 
 void GiftFeedbackItem::OnDisable() {
     KillTweens();
-    if (m_InventoryInformation) m_InventoryInformation->ReleaseInventoryImage();
-    m_InventoryInformation.reset();
+    LetGoOfPicture(m_InventoryInformation);
 }
 
 void GiftFeedbackView::Show() {
     VelkorDataView::Show();
-    Log::Error("Rewards not found or args is empty");
-    Hide(false, false);
+    RefuseWithoutRewards(*this);
 }
 
 void GiftFeedbackView::Show(const GiftFeedbackViewData& data) {

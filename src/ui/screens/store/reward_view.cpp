@@ -27,6 +27,11 @@ constexpr float CounterSeconds = 1;
 
 }  // namespace
 
+void RefuseWithoutRewards(BaseView& popup) {
+    Log::Error("Rewards not found or args is empty");
+    popup.Hide(false, false);
+}
+
 void RewardItem::Initialize(const Inventory& item, int count) {
     if (m_InventoryInformation) m_InventoryInformation->ReleaseInventoryImage();
     m_RewardInventoryItem = item;
@@ -124,14 +129,12 @@ void RewardItem::HideItem(float delayFactor) {
 }
 
 void RewardItem::OnDisable() {
-    if (m_InventoryInformation) m_InventoryInformation->ReleaseInventoryImage();
-    m_InventoryInformation.reset();
+    LetGoOfPicture(m_InventoryInformation);
 }
 
 void RewardView::Show() {
     VelkorDataView::Show();
-    Log::Error("Rewards not found or args is empty");
-    Hide(false, false);
+    RefuseWithoutRewards(*this);
 }
 
 void RewardView::Show(const RewardViewData& data) {
@@ -252,8 +255,7 @@ void RewardVFXView::Show(const RewardVFXViewData& data) {
 }
 
 void RewardVFXView::OnDisable() {
-    if (m_InventoryInformation) m_InventoryInformation->ReleaseInventoryImage();
-    m_InventoryInformation.reset();
+    LetGoOfPicture(m_InventoryInformation);
 }
 
 }  // namespace NORV::Velkor

@@ -25,6 +25,9 @@ namespace NORV::Velkor {
 
 class CurrencyBinder;
 
+/// Shown without rewards, a popup has nothing to celebrate: it says so and goes again.
+void RefuseWithoutRewards(BaseView& popup);
+
 /// When the cards of a popup land: one every half second.
 inline constexpr float RewardCardInterval = 0.5f;
 

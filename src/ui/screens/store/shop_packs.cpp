@@ -167,8 +167,7 @@ void ShopKeyItem::SetItemDetails(const CatalogItem& item) {
 }
 
 void ShopKeyItem::OnDisable() {
-    if (m_InventoryInformation) m_InventoryInformation->ReleaseInventoryImage();
-    m_InventoryInformation.reset();
+    LetGoOfPicture(m_InventoryInformation);
 }
 
 void ShopKeyColumn::InitializingItem(std::span<const CatalogItem> keys) {
@@ -201,8 +200,7 @@ void ShopPackItem::SetItemDetails(const CatalogItem& item) {
 }
 
 void ShopPackItem::OnDisable() {
-    if (m_InventoryInformation) m_InventoryInformation->ReleaseInventoryImage();
-    m_InventoryInformation.reset();
+    LetGoOfPicture(m_InventoryInformation);
 }
 
 void ShopPackItem::OnPurchaseKeys() {
