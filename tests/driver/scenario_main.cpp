@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -5,6 +6,7 @@
 #include "apps/game_command_line.h"
 #include "driver/driver.h"
 #include "driver/script.h"
+#include "driver/several_games.h"
 #include "platform/base/date_time.h"
 #include "platform/base/random.h"
 #include "platform/scene/application.h"
@@ -20,6 +22,8 @@ struct RunOptions {
     bool window = false;
     bool listUnheard = false;
     bool verbose = false;
+    /// Between lines read from standard input, the game goes on in real time, as a conducted game must.
+    bool keepPlaying = false;
     uint64_t seed = 1;
 
     // Handed from one process to the next by a restart.
@@ -37,11 +41,31 @@ void ReportFailure(Driver& driver, const ScriptLine& line, const char* reason) {
     fmt::print(stderr, "FAILED {}: {}\n       {}\n", line.place, line.text, reason);
 }
 
-Outcome Play(Driver& driver, Script& script) {
+bool IsInputWaiting() {
+    pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
+    return poll(&input, 1, 0) != 0;
+}
+
+/// Plays frames until the next line comes; what fails meanwhile is the answer to that line.
+std::string PlayUntilInput(Driver& driver) {
+    while (!IsInputWaiting()) {
+        try {
+            driver.Step();
+        } catch (const std::exception& failure) {
+            return std::string("between lines: ") + failure.what();
+        }
+    }
+    return {};
+}
+
+Outcome Play(Driver& driver, Script& script, bool keepPlaying) {
     Outcome outcome = Outcome::Passed;
-    while (const std::optional<ScriptLine> line = script.Next()) {
+    std::string failedMeanwhile = keepPlaying ? PlayUntilInput(driver) : "";
+    for (std::optional<ScriptLine> line; (line = script.Next());
+         failedMeanwhile = keepPlaying ? PlayUntilInput(driver) : "") {
         if (Words(line->text).Text(0) == "restart") return Outcome::Restart;
         try {
+            if (!failedMeanwhile.empty()) throw ScenarioFailure(failedMeanwhile);
             driver.Run(line->text);
             if (script.IsInteractive()) fmt::print("ok\n");
         } catch (const std::exception& failure) {
@@ -75,7 +99,7 @@ Outcome RunGame(RunOptions& options) {
     {
         Velkor::GameHost game(options.game);
         driver.Attach(game, !options.game.isClockHeld);
-        outcome = Play(driver, script);
+        outcome = Play(driver, script, options.keepPlaying && script.IsInteractive());
     }
     if (options.listUnheard) {
         for (const std::string& name : driver.UnheardEvents()) fmt::print("unheard: {}\n", name);
@@ -105,6 +129,17 @@ void UseTemporaryDataFolder(RunOptions& options) {
     options.ownsDataFolder = true;
 }
 
+/// The options that every conducted game shares: those of this run that describe a game.
+ConductorOptions ConductorArguments(const RunOptions& options, int argc, char** argv) {
+    ConductorOptions conducted{.verbose = options.verbose};
+    const std::set<std::string_view> shared = {"--size", "--language", "--quality", "--seed"};
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (shared.contains(argv[i]))
+            conducted.gameArguments.insert(conducted.gameArguments.end(), {argv[i], argv[i + 1]});
+    }
+    return conducted;
+}
+
 }  // namespace
 }  // namespace NORV::Testing
 
@@ -127,6 +162,7 @@ int main(int argc, char** argv) {
     app.add_option("--resume-at", options.resumeAt)->group("");
     app.add_option("--resume-ticks", options.resumeTicks)->group("");
     app.add_flag("--owns-data", options.ownsDataFolder)->group("");
+    app.add_flag("--keep-playing", options.keepPlaying)->group("");
     CLI11_PARSE(app, argc, argv);
 
     options.game.display = options.window ? Display::Window : Display::Offscreen;
@@ -140,6 +176,9 @@ int main(int argc, char** argv) {
 
     Outcome outcome = Outcome::Failed;
     try {
+        if (Script script(options.file); IsConducted(script)) {
+            return Conduct(script, ConductorArguments(options, argc, argv)) ? EXIT_SUCCESS : EXIT_FAILURE;
+        }
         if (options.game.dataFolder.empty()) UseTemporaryDataFolder(options);
         outcome = RunGame(options);
         if (outcome == Outcome::Restart) Restart(options, {argv, argv + argc});

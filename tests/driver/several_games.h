@@ -1,0 +1,37 @@
+#pragma once
+
+// Plays a scenario with several games at once. A script whose first line is `game NAME` is conducted: this process
+// starts one `velkor-services` on free loopback ports and, for each game that the script names, one more
+// velkor-scenario with a data folder of its own, against those services. Each game reads its lines from this process
+// and goes on playing in real time between them, so that the others see it move while one of them waits.
+//
+//     game A                     starts A, and sends it the lines that follow
+//     game B --language ar       starts B, with options of its own; `game A` again sends the next lines to A
+//     on B tap "Quick Join"      one line for B alone
+//     on A,B wait view HomeView  the same line for both, at once; it holds when both have answered
+//     stop B                     B's player closes the game
+//     services down              stops the shared services; `services up` starts them on the same ports
+//
+// See docs/scenarios.md.
+
+#include <string>
+#include <vector>
+
+namespace NORV::Testing {
+
+class Script;
+
+struct ConductorOptions {
+    /// Given to every game: its size, language and quality.
+    std::vector<std::string> gameArguments;
+    /// Prints the log of every game and of the services at the end.
+    bool verbose = false;
+};
+
+/// Whether the script starts with a `game` line.
+bool IsConducted(Script& script);
+
+/// Plays the script to its end or its first failure, then stops every game and the services. True when it passed.
+bool Conduct(Script& script, const ConductorOptions& options);
+
+}  // namespace NORV::Testing
