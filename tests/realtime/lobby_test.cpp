@@ -68,6 +68,10 @@ TEST_F(LobbyTest, QuickPlayBringsTheSameWishesTogether) {
     }
     EXPECT_THAT(gameIds, ElementsAre(_, gameIds[0], Ne(gameIds[0])));
     Await([&] { return players[0]->Registry().networkPlayers.size() == 2; });
+    // They are listed, as games without an owner.
+    EXPECT_THAT(InLobby().List(),
+                UnorderedElementsAre(FieldsAre(gameIds[0], "", 2, 32, "Drifters", "HighwayLite", "Public", "", false),
+                                     FieldsAre(gameIds[2], "", 1, _, _, "CityMap", _, "", false)));
 
     // Nobody can make itself a leader of such a game, and it ends with its last player.
     players[2]->Game().UpdateGameProperties({{"Leaders", players[2]->Id()}});
@@ -182,6 +186,26 @@ TEST_F(LobbyTest, OwnerAndLeadersKickAndBan) {
     owner.Lobby().UnBanPlayer(guest.Id(), gameId.View());
     owner.lobby.Next<UnBanPlayerInGameResponseRpc>();
     guest.Join(gameId);
+}
+
+TEST_F(LobbyTest, ALeaderRemovesOnlyPlainPlayers) {
+    OnlinePlayer& owner = InLobby();
+    gameId = owner.Create().gameId;
+    OnlinePlayer& leader = InGame();
+    OnlinePlayer& other = InGame();
+    owner.Lobby().EditGame("", gameId.View(), "", "", "", 0, {{"Leaders", leader.Id() + "," + other.Id()}}, {});
+    EXPECT_TRUE(owner.lobby.Next<EditGameResponseRpc>().success);
+    leader.Game().KickPlayer(other.Id());
+    EXPECT_EQ(leader.game.Next<KickPlayerFromGameResponseRpc>().responseCode, "NOT_ALLOWED");
+    leader.Game().BanPlayer(other.Id(), 60);
+    EXPECT_EQ(leader.game.Next<BanPlayerInGameResponseRpc>().responseCode, "NOT_ALLOWED");
+    other.Game().KickPlayer(leader.Id());
+    EXPECT_EQ(other.game.Next<KickPlayerFromGameResponseRpc>().responseCode, "NOT_ALLOWED");
+    EXPECT_TRUE(other.IsIn(ConnectedToGameServer));
+
+    owner.Lobby().KickPlayer(other.Id(), gameId.View());
+    EXPECT_EQ(owner.lobby.Next<KickPlayerFromGameResponseRpc>().responseCode, "SUCCESS");
+    Await([&] { return other.IsIn(DisConnected); });
 }
 
 TEST_F(LobbyTest, APropertyChangedInPlayReachesEveryPlayer) {

@@ -140,8 +140,10 @@ const char* GameServer::ChangeProperties(std::string_view by, const Rt::Property
 
 // Kicks and bans
 
+/// The owner removes anyone else; a leader only those who are neither the owner nor leaders.
 bool GameServer::MayRemove(std::string_view by, std::string_view playerId) const {
-    return m_Game.MayManage(by) && playerId != by && !m_Game.IsOwner(playerId);
+    if (playerId == by || m_Game.IsOwner(playerId)) return false;
+    return m_Game.IsOwner(by) || (m_Game.IsLeader(by) && !m_Game.IsLeader(playerId));
 }
 
 void GameServer::OnKick(Connection& from, const Rt::KickPlayerFromGameRpc& request) {

@@ -15,10 +15,10 @@ bool Passes(const Rt::FixedString32Bytes& filter, const std::string& value) {
 }
 
 bool IsListed(const GameServer& server, const Rt::ListGamesRpc& request) {
+    // Games of quick play are listed too, with no owner, so that friends can find one another's.
     const Game& game = server.Settings();
-    return !game.ownerId.empty() && Passes(request.gameMode, game.mode) &&
-           Passes(request.environment, game.environment) && Passes(request.gameRoomType, game.roomType) &&
-           (request.includePasswordProtected || !game.HasPassword()) &&
+    return Passes(request.gameMode, game.mode) && Passes(request.environment, game.environment) &&
+           Passes(request.gameRoomType, game.roomType) && (request.includePasswordProtected || !game.HasPassword()) &&
            (request.includeFullGames || server.Players().Count() < game.maxPlayers);
 }
 
