@@ -4,6 +4,7 @@
 #include "content/car/car_content.h"
 #include "content/career/career_badges.h"
 #include "content/driving/driving_content.h"
+#include "content/online/network_car_content.h"
 #include "content/scenes/game_scenes.h"
 #include "content/social/profile_pictures.h"
 #include "content/ui/interface_sound_bank.h"
@@ -21,6 +22,7 @@ void RegisterGame() {
     RegisterWorldContent();
     RegisterCarContent();
     RegisterDrivingContent();
+    RegisterNetworkCarContent();
     RegisterCareerBadges();
     RegisterCharacterContent();
     RegisterShellContent();

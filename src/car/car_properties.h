@@ -12,6 +12,7 @@
 #include "camera_character/data/camera_data.h"
 #include "camera_character/data/seat_rigs.h"
 #include "car/data/car_basics.h"
+#include "online/data/network_view_details.h"
 #include "platform/base/curve.h"
 #include "platform/scene/component.h"
 
@@ -56,6 +57,8 @@ public:
     CarControl carControl = CarControl::Mine;
     /// What the owner of an `Other` car has published about it. Set it before the car starts.
     std::shared_ptr<const UserCustomProperties> userCustomProperties;
+    /// Which network object owns the car; empty in solo play.
+    Ref<INetworkViewDetails> networkViewDetails;
 
     // Set by the car's template
 

@@ -1,5 +1,7 @@
 #include "content/online/realtime_content.h"
 
+#include "online/car/game_server_broadcaster.h"
+#include "online/car/game_server_network_car.h"
 #include "platform/base/json_record.h"
 #include "platform/scene/scene.h"
 #include "realtime/client/network_client_controller.h"
@@ -21,6 +23,10 @@ namespace {
 /// A method's place is its id on the wire, so new ones go at the end.
 void AddViewMethods(NorvRpcMapping& mapping) {
     NorvNetworkViewTestObserver::AddMethods(mapping);
+    mapping.Add("GenerateGameServerPlayerCarRpc", &GameServerNetworkCar::GenerateGameServerPlayerCarRpc);
+    mapping.Add("CarBodyDecalURLUploaded", &GameServerNetworkCar::CarBodyDecalURLUploaded);
+    mapping.Add("WindowDecalURLUploaded", &GameServerNetworkCar::WindowDecalURLUploaded);
+    mapping.Add("GamePlayActivity", &GameServerBroadcaster::GamePlayActivity);
 }
 
 }  // namespace
@@ -34,7 +40,11 @@ void AddRealtimeClient(Scene& scene) {
     // Wherever the back-end is; the title data names the port.
     client->masterServerConnectionConfig.serverIp.clear();
 
-    client->Object().CreateChild("GameServerView")->AddComponent<NorvNetworkView>()->isRoomView = true;
+    const Ref<SceneObject> serverView = client->Object().CreateChild("GameServerView", false);
+    const Ref<NorvNetworkView> view = serverView->AddComponent<NorvNetworkView>();
+    view->isRoomView = true;
+    view->observers = {serverView->AddComponent<GameServerBroadcaster>()};
+    serverView->SetActive(true);
 }
 
 }  // namespace NORV::Velkor

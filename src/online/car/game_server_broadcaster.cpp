@@ -1,0 +1,24 @@
+#include "online/car/game_server_broadcaster.h"
+
+namespace NORV::Velkor {
+
+void GameServerBroadcaster::OnCreate() {
+    OnSendRpcGamePlayActivity = {this, &GameServerBroadcaster::Send};
+}
+
+void GameServerBroadcaster::OnDestroy() {
+    OnSendRpcGamePlayActivity = {};
+}
+
+void GameServerBroadcaster::Send(std::string activityJson) {
+    Log::Error("Activity Json ::- {0}", activityJson);
+    const auto view = GetNorvNetworkView();
+    if (!view) return;
+    view->RPC("GamePlayActivity", RealtimeMultiplayer::RpcTarget::All, activityJson);
+}
+
+void GameServerBroadcaster::GamePlayActivity(std::string activityText) {
+    if (OnReceiveGamePlayRpcActivity) OnReceiveGamePlayRpcActivity(activityText);
+}
+
+}  // namespace NORV::Velkor
