@@ -5,6 +5,7 @@
 #include "content/career/career_badges.h"
 #include "content/driving/driving_content.h"
 #include "content/online/network_car_content.h"
+#include "content/online/network_character_template.h"
 #include "content/scenes/game_scenes.h"
 #include "content/social/profile_pictures.h"
 #include "content/ui/interface_sound_bank.h"
@@ -25,6 +26,7 @@ void RegisterGame() {
     RegisterNetworkCarContent();
     RegisterCareerBadges();
     RegisterCharacterContent();
+    RegisterNetworkCharacterTemplate();
     RegisterShellContent();
     RegisterWorkshopContent();
     RegisterGarageViews();

@@ -15,11 +15,13 @@
 #include "camera_character/data/character_configuration.h"
 #include "camera_character/data/character_parameters.h"
 #include "car/data/car_layers.h"
+#include "content/camera_character/character_clips.h"
 #include "content/camera_character/character_controllers.h"
 #include "content/camera_character/character_model.h"
 #include "content/camera_character/character_rig_builder.h"
 #include "content/camera_character/character_sounds.h"
 #include "content/camera_character/human_body.h"
+#include "online/character/npc_character_controller.h"
 #include "platform/character/stock_abilities.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/physics/rigid_body.h"
@@ -51,6 +53,23 @@ void BuildGarageShell(SceneObject& shell) {
     visuals.animator->Object().AddComponent<AnimatorForwarder>()->targetReceiverComponent = controller;
 }
 
+/// Where the hips are in the first frame of each seated clip.
+std::map<CharacterRigType, RootToHipData> SeatedHipOffsets() {
+    const CharacterClips& clips = CharacterClips::Get();
+    const std::pair<CharacterRigType, const AnimationClipPtr&> seated[] = {
+        {CharacterRigType::Driving, clips.drive},
+        {CharacterRigType::HangoutIdle, clips.ride},
+        {CharacterRigType::HangoutOnWindow, clips.onWindow},
+        {CharacterRigType::HangoutOutOfWindow, clips.outOfWindow}};
+    std::map<CharacterRigType, RootToHipData> offsets;
+    for (const auto& [type, clip] : seated) {
+        const HumanPose pose = clip->Sample(0);
+        offsets[type] = {pose.hipsPosition, pose.rotations[HumanBone::Hips]};
+    }
+    return offsets;
+}
+
+/// Another player's character, moved and animated by the network; it raises clip events to nobody.
 void BuildNpcShell(SceneObject& shell) {
     const CharacterVisualController& visuals = BuildShell(shell, GameplayAnimatorController());
     const auto limbs = shell.AddComponent<CharacterIKController>();
@@ -58,6 +77,24 @@ void BuildNpcShell(SceneObject& shell) {
     const auto emotes = shell.AddComponent<CharacterEmoteController>();
     emotes->characterAnimator = visuals.animator;
     emotes->characterIKController = limbs;
+    visuals.animator->Object().AddComponent<NpcAnimatorMonitor>();
+
+    const CharacterRigComponentData& rigs = *visuals.characterRigComponentData;
+    NpcCharacterController& puppet = *shell.AddComponent<NpcCharacterController>();
+    puppet.characterAnimator = visuals.animator->ObjectRef();
+    puppet.driverRigController = rigs.Find(CharacterRigType::Driving).As<CharacterDrivingRigController>();
+    if (puppet.driverRigController) {
+        for (const auto& [hand, target] :
+             {std::pair{puppet.driverRigController->leftHandConstraint, &puppet.driverLeftHandTarget},
+              std::pair{puppet.driverRigController->rightHandConstraint, &puppet.driverRightHandTarget}}) {
+            if (hand) *target = hand->target;
+        }
+    }
+    puppet.characterIKController = limbs;
+    puppet.hangoutRigControllers = {{HangoutState::Hangout, rigs.Find(CharacterRigType::HangoutIdle)},
+                                    {HangoutState::OnWindow, rigs.Find(CharacterRigType::HangoutOnWindow)},
+                                    {HangoutState::OutOfWindow, rigs.Find(CharacterRigType::HangoutOutOfWindow)}};
+    puppet.rigsRootToHipData = SeatedHipOffsets();
 }
 
 LayerMask MovingThings() {

@@ -2,6 +2,7 @@
 
 #include "online/car/game_server_broadcaster.h"
 #include "online/car/game_server_network_car.h"
+#include "online/character/game_server_network_character.h"
 #include "platform/base/json_record.h"
 #include "platform/scene/scene.h"
 #include "realtime/client/network_client_controller.h"
@@ -27,6 +28,7 @@ void AddViewMethods(NorvRpcMapping& mapping) {
     mapping.Add("CarBodyDecalURLUploaded", &GameServerNetworkCar::CarBodyDecalURLUploaded);
     mapping.Add("WindowDecalURLUploaded", &GameServerNetworkCar::WindowDecalURLUploaded);
     mapping.Add("GamePlayActivity", &GameServerBroadcaster::GamePlayActivity);
+    GameServerNetworkCharacter::AddMethods(mapping);
 }
 
 }  // namespace
