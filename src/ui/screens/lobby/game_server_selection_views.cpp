@@ -6,6 +6,7 @@
 #include "platform/localization/localization.h"
 #include "services/data/ad_events.h"
 #include "ui/screens/home/home_views.h"
+#include "ui/screens/lobby/lobby_views.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
@@ -28,6 +29,21 @@ void GameServerModeSelectionView::OnSoloModeSelected() {
     Hide(false, false);
     ContextUIManager()->ShowView<GameServerMapSelectionView>(
         GameServerMapSelectionViewData{.isSoloModeSelected = true});
+}
+
+void GameServerModeSelectionView::OnQuickMultiPlayerModeSelected() {
+    Hide(false, false);
+    ContextUIManager()->ShowView<GameServerMapSelectionView>();
+}
+
+void GameServerModeSelectionView::OnCreateJoinSelected() {
+    Log::Error("OnCreateJoinSelected");
+    Asset<ShowInterstitialAdsEvent>()->Raise({.adResponse = {this,
+                                                             [this](bool, bool, const std::string&) {
+                                                                 Hide(false, false);
+                                                                 ContextUIManager()->ShowView<GameServerRoomListView>();
+                                                             }},
+                                              .placement = "multiplayer_game_play"});
 }
 
 void GameServerModeSelectionView::OnBack() {

@@ -11,6 +11,8 @@ namespace NORV::Velkor {
 class GameServerModeSelectionView final : public VelkorBaseView {
 public:
     void OnSoloModeSelected();
+    void OnQuickMultiPlayerModeSelected();
+    void OnCreateJoinSelected();
     void OnBack();
 
 private:

@@ -1,5 +1,8 @@
+#include "ui/screens/lobby/lobby_layouts.h"
 #include "ui/framework/views/view_registry.h"
 #include "ui/framework/widgets/postcard.h"
+#include "ui/screens/lobby/game_server_room_join_view.h"
+#include "ui/screens/lobby/game_server_room_list_view.h"
 #include "ui/screens/lobby/game_server_selection_views.h"
 
 namespace NORV::Velkor {
@@ -8,8 +11,13 @@ namespace {
 void BuildModeSelectionView(GameServerModeSelectionView& view, Kit::Screen screen) {
     screen.Backdrop();
     screen.TitleBar("Choose A Mode", {&view, &GameServerModeSelectionView::OnBack});
-    AddPostcard(AddPostcardRow(screen), Postcards::HighwayAtNoon, {"Solo", "Solo Description"},
+    const Kit::Box cards = AddPostcardRow(screen);
+    AddPostcard(cards, Postcards::HighwayAtNoon, {"Solo", "Solo Description"},
                 {&view, &GameServerModeSelectionView::OnSoloModeSelected});
+    AddPostcard(cards, Postcards::HighwayAtDusk, {"Quick Multiplayer", "Quick Multiplayer Description"},
+                {&view, &GameServerModeSelectionView::OnQuickMultiPlayerModeSelected});
+    AddPostcard(cards, Postcards::CityAtNight, {"Create Or Join", "Create Or Join Description"},
+                {&view, &GameServerModeSelectionView::OnCreateJoinSelected});
 }
 
 void BuildMapSelectionView(GameServerMapSelectionView& view, Kit::Screen screen) {
@@ -31,6 +39,8 @@ void BuildMapSelectionView(GameServerMapSelectionView& view, Kit::Screen screen)
 void RegisterLobbyViews() {
     RegisterView({ViewLayer::Main}, BuildModeSelectionView);
     RegisterView({ViewLayer::Main}, BuildMapSelectionView);
+    RegisterView({ViewLayer::Main}, BuildRoomListView);
+    RegisterView({ViewLayer::Main}, BuildRoomJoinView);
 }
 
 }  // namespace NORV::Velkor

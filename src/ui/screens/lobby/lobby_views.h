@@ -2,16 +2,36 @@
 
 // The screens that lead into play, for those who only show or hide them.
 
+#include <optional>
+#include <vector>
+
+#include "backend/data/friends.h"
+#include "realtime/data/lobby_records.h"
 #include "ui/data/view_data.h"
 
 namespace NORV::Velkor {
 
+class AddLeadersView;
 class GameServerMapSelectionView;
 class GameServerModeSelectionView;
+class GameServerRoomJoinView;
+class GameServerRoomListView;
+class GameServerRoomSetupView;
 
 /// Without this record the map is chosen for online play.
 struct GameServerMapSelectionViewData : ViewDataContext {
     bool isSoloModeSelected = false;
+};
+
+/// The listed password room to join.
+struct GameServerRoomJoinViewData : ViewDataContext {
+    RealtimeMultiplayer::GameRoomBasicData gameRoomBasicData;
+};
+
+struct AddLeadersData : ViewDataContext {
+    /// Players not to offer: those already chosen.
+    std::optional<std::vector<FriendProfile>> ignoreLeaders;
+    Action<const FriendProfile&> onLeaderAssigned;
 };
 
 void RegisterLobbyViews();

@@ -1,0 +1,13 @@
+#pragma once
+
+// The templates of the lobby's screens, which RegisterLobbyViews makes known.
+
+#include "ui/framework/kit/kit.h"
+#include "ui/screens/lobby/lobby_views.h"
+
+namespace NORV::Velkor {
+
+void BuildRoomListView(GameServerRoomListView& view, Kit::Screen screen);
+void BuildRoomJoinView(GameServerRoomJoinView& view, Kit::Screen screen);
+
+}  // namespace NORV::Velkor

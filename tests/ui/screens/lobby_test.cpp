@@ -1,0 +1,178 @@
+#include "core/data/player_config.h"
+#include "online/data/game_server_events.h"
+#include "online/data/game_server_rooms.h"
+#include "platform/canvas/input_field.h"
+#include "platform/canvas/scroll_view.h"
+#include "support/game_fixture.h"
+#include "ui/screens/lobby/game_server_room_join_view.h"
+#include "ui/screens/lobby/game_server_room_list_view.h"
+#include "ui/shell/global_ui_manager.h"
+#include "ui/shell/main_ui_manager.h"
+
+namespace NORV::Velkor {
+namespace {
+
+using RealtimeMultiplayer::GameRoomBasicData;
+
+GameRoomBasicData Room(std::string id, std::string name, std::string owner = "", bool isLeader = false,
+                       uint8_t players = 1, uint8_t limit = 8) {
+    GameRoomBasicData room;
+    room.gameId = id;
+    room.gameName = name;
+    room.ownerPlayerId = owner;
+    room.isImLeader = isLeader;
+    room.playerCount = players;
+    room.maxPlayers = limit;
+    room.gameMode = "DriftersAndPolice";
+    room.environment = "HighwayDefault";
+    room.gameRoomType = "Public";
+    return room;
+}
+
+/// Stands in for the session: keeps each request so that a test answers it when it likes.
+class LobbyTest : public Testing::GameTest {
+protected:
+    void SetUp() override {
+        Play("include steps/sign_in.scenario\nwait view HomeView\nwait gone SceneLoaderView");
+        Asset<GameServerEventCollection> events;
+        // As the session does, each answer is raised on a kept copy of the request.
+        events->ConnectToMasterServer.AddListener(&m_Owner, [](ConnectToMasterServerEventArg request) {
+            request.OnConnectToMasterServerResponse->Raise(true);
+        });
+        events->GetOwnRoom.AddListener(&m_Owner, [this](const GetOwnRoomEventArg& request) { ownRoom = request; });
+        events->GetRoomList.AddListener(&m_Owner, [this](const GetRoomListEventArg& request) {
+            ++roomListRequests;
+            roomList = request;
+        });
+        events->GetGamePlayers.AddListener(
+            &m_Owner, [this](const GetGamePlayersEventArg& request) { players.push_back(request); });
+        events->JoinRoom.AddListener(&m_Owner, [this](const JoinRoomEventArg& request) { join = request; });
+    }
+
+    void AnswerOwnRoom(std::optional<std::string> gameId) {
+        PlayerConfig& player = Asset<PlayerConfigScriptableData>()->Value();
+        if (gameId) {
+            player.ownGameServerRoom = std::make_shared<OwnGameServerRoom>();
+            player.ownGameServerRoom->gameServerRoom.gameId = *gameId;
+        } else {
+            player.ownGameServerRoom.reset();
+        }
+        std::exchange(ownRoom, {})
+            ->OnGetOwnRoomResponse->Raise(
+                {.isSuccess = gameId.has_value(), .ownGameServerRoom = player.ownGameServerRoom});
+    }
+    void AnswerRooms(std::vector<GameRoomBasicData> rooms) {
+        std::exchange(roomList, {})
+            ->OnGetRoomListResponse->Raise(
+                {.isGotRoomList = true,
+                 .listGamesResponseRpc = std::make_shared<const std::vector<GameRoomBasicData>>(std::move(rooms))});
+    }
+    static GameServerRoomListView& List() { return *MainUI()->GetView<GameServerRoomListView>(); }
+    static std::vector<std::string> ShownIds() {
+        std::vector<std::string> ids;
+        for (const GameRoomBasicData& room : List().gameServerRoomListHandler->ShownRooms())
+            ids.push_back(room.gameId.ToString());
+        return ids;
+    }
+    void OpenList() {
+        MainUI()->ShowView<GameServerRoomListView>();
+        Play("wait 0.5");
+    }
+
+    std::optional<GetOwnRoomEventArg> ownRoom;
+    std::optional<GetRoomListEventArg> roomList;
+    std::vector<GetGamePlayersEventArg> players;
+    std::optional<JoinRoomEventArg> join;
+    int roomListRequests = 0;
+
+private:
+    Owner m_Owner;
+};
+
+TEST_F(LobbyTest, RoomsAreListedLeadersFirstThenOwnedOnceEachAndTheOwnRoomApart) {
+    OpenList();
+    ASSERT_TRUE(ownRoom && roomList);
+    EXPECT_EQ(GlobalUI()->ProcessingCount(), 1);
+    AnswerRooms({Room("a", "Open Road"), Room("b", "Falcons", "owner1"), Room("", "Nameless"),
+                 Room("c", "Leaders Club", "owner2", true), Room("b", "Falcons again", "owner1"),
+                 Room("mine", "Mine", "me")});
+    EXPECT_EQ(GlobalUI()->ProcessingCount(), 1) << "the list waits for the own room";
+    AnswerOwnRoom("mine");
+    Play("wait 0.2");
+    EXPECT_EQ(GlobalUI()->ProcessingCount(), 0);
+    EXPECT_EQ(ShownIds(), (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_TRUE(List().ownGameServerRoomItem->Object().IsActive());
+    EXPECT_EQ(List().createOrEditRoomImage->Name(), "edit");
+    Play("wait text \"Edit\"\nexpect fits\nshot /tmp/lobby/rooms.png");
+
+    List().gameServerRoomListHandler->roomSearchInput->SetText("FAL");
+    EXPECT_EQ(ShownIds(), (std::vector<std::string>{"b"}));
+    List().gameServerRoomListHandler->roomSearchInput->SetText("");
+
+    // The own room has run out since: the next listing without it gives the create button back.
+    Play("wait 10.5");
+    ASSERT_EQ(roomListRequests, 2);
+    AnswerRooms({Room("a", "Open Road")});
+    EXPECT_FALSE(List().ownGameServerRoomItem->Object().IsActive());
+    EXPECT_EQ(List().createOrEditRoomImage->Name(), "add");
+}
+
+TEST_F(LobbyTest, ALostAnswerEndsTheWaitAndTheNextListingAsksAgain) {
+    OpenList();
+    Play("wait 16");
+    EXPECT_EQ(GlobalUI()->ProcessingCount(), 0) << "the spinner does not wait for ever";
+    const int asked = roomListRequests;
+    Play("wait 10.5");
+    EXPECT_EQ(roomListRequests, asked + 1) << "the refresh is not held back by the lost answer";
+    MainUI()->GetView<GameServerRoomListView>()->Hide(false, false);
+    OpenList();
+    EXPECT_EQ(roomListRequests, asked + 2) << "a new showing asks at once";
+}
+
+TEST_F(LobbyTest, PlayersOfOneRoomAreFetchedAtATimeAndTheSelectedRoomFollows) {
+    OpenList();
+    AnswerOwnRoom(std::nullopt);
+    AnswerRooms({Room("a", "Alpha"), Room("b", "Beta")});
+    const auto select = [&](int index) {
+        List().gameServerRoomListHandler->SetRoomDetails(List().gameServerRoomListHandler->ShownRooms()[index]);
+    };
+    select(0);
+    select(1);
+    ASSERT_EQ(players.size(), 1u) << "Beta waits for Alpha's answer";
+    players[0].OnGetGamePlayersResponse->Raise({.isGotGamePlayers = true, .playersInRoom = {{"p1", "Alpha One"}}});
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(players[1].gameId, "b");
+    EXPECT_TRUE(List().PlayerItems().empty()) << "Alpha's players are not shown as Beta's";
+    players[1].OnGetGamePlayersResponse->Raise(
+        {.isGotGamePlayers = true, .playersInRoom = {{"p2", "Beta One"}, {"p3", "Beta Two"}}});
+    EXPECT_EQ(List().PlayerItems().size(), 2u);
+
+    select(0);
+    EXPECT_EQ(players.size(), 2u) << "Alpha's answer is still fresh";
+    EXPECT_EQ(List().PlayerItems().size(), 1u);
+}
+
+TEST_F(LobbyTest, APasswordRoomAsksForThePasswordAndNamesTheRefusal) {
+    OpenList();
+    AnswerOwnRoom(std::nullopt);
+    GameRoomBasicData secret = Room("s", "Secret Garden", "owner1");
+    secret.gameRoomType = "Private";
+    AnswerRooms({secret, Room("open", "Open Road", "", false, 8, 8)});
+    Play("wait 0.2\nexpect fits");
+    EXPECT_FALSE(List().gameServerRoomListHandler->ShownRooms().empty());
+
+    Play(
+        "tap Join\nwait view GameServerRoomJoinView\nwait text \"Secret Garden\"\ntap JoinRoom\n"
+        "wait text \"Enter Password message\"\ntap \"Okay\"");
+    EXPECT_FALSE(join) << "a blank password is refused here";
+    Play("tap RoomPassword\ntype \"  sesame \"\ntap JoinRoom\nexpect fits");
+    ASSERT_TRUE(join);
+    EXPECT_EQ(join->password, "sesame");
+    EXPECT_EQ(join->gameId, "s");
+    std::exchange(join, {})->OnJoinRoomResponse->Raise({.errorCode = "INVALID_PASSWORD"});
+    Play("wait text \"Wrong Password\"\nwait text \"Oops\"\ntap \"Okay\"\nwait shown JoinRoom");
+    EXPECT_EQ(GlobalUI()->ProcessingCount(), 0);
+}
+
+}  // namespace
+}  // namespace NORV::Velkor
