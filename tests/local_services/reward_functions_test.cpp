@@ -20,6 +20,7 @@ protected:
         player.Wrapped(Constant::FunctionPlayerLogin, PlayerLoginRequest());
         player.Wrapped(Constant::FunctionCareerPathSelection,
                        CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
+        Clock::Advance(TimeSpan::FromSeconds(10));
     }
 
     static ClaimMissionRequest Completed(const char* category, const char* mission, const char* uniqueId = nullptr) {
@@ -41,6 +42,8 @@ protected:
     }
     int CoinsEarned() { return player.Amount(Constant::CoinItemId) - m_StartingCoins; }
 
+    // Play rewards are bounded by the play time since sign-in, on the server's clock.
+    bool m_IsClockHeld = (Clock::Hold(Clock::UtcNow()), true);
     TestServices services;
     TestPlayer player{services};
 
@@ -90,10 +93,61 @@ TEST_F(RewardFunctions, EachClaimPaysItsOwnPriceOnceHoweverConcurrentlyItIsSent)
 
 TEST_F(RewardFunctions, ARoundWhoseAnswerWasLostIsPaidOnlyForWhatCameAfter) {
     Claim(Drifted(300, "first"));
+    Clock::Advance(TimeSpan::FromMinutes(1));
     EXPECT_EQ(Claim(Drifted(450, "first")), Code::Success);
     EXPECT_EQ(CoinsEarned(), 300);
+    Clock::Advance(TimeSpan::FromMinutes(1));
     EXPECT_EQ(Claim(Drifted(450, "second")), Code::Success);
     EXPECT_EQ(CoinsEarned(), 600);
+}
+
+TEST_F(RewardFunctions, PlayRewardsGrowNoFasterThanTheServersClockAndItsOwnTalliesAllow) {
+    // Ten seconds of play at the highest angle factor: 15 points a second, times 5.
+    const int mostPoints = 10 * 75;
+    for (const double points : {1e6, 1e9, 2147483648.0}) {
+        ClaimMissionRequest request = Drifted(static_cast<float>(points), Crypto::NewGuid().c_str());
+        request.missionStat.actions.push_back({.value = 2147483648.0f, .actionName = "SpendTimeXpRewardMissionAction"});
+        request.missionStat.actions.push_back({.value = 1e9f, .actionName = "SpendCoinXpRewardMissionAction"});
+        request.missionStat.actions.push_back({.value = 1e6f, .actionName = "EngineUpgradeMissionAction"});
+        Claim(request);
+    }
+    // Coins: two for each three points; the first claim took all ten seconds.
+    EXPECT_EQ(CoinsEarned(), mostPoints / 3 * 2);
+    int xp = 0;
+    player.Arrange([&](LocalServices::Player& account) { xp = account.Statistic("XP"); });
+    // One experience point for each ten points, ten for each five minutes (the minute under way counts), and none for
+    // coins that were never spent or upgrades that were never tried.
+    EXPECT_EQ(xp, mostPoints / 10);
+
+    // With nothing played since, a claim is refused with an answer.
+    EXPECT_EQ(Claim(Drifted(1e9f, "later")), Code::NotValidArgumentParameter);
+    EXPECT_EQ(CoinsEarned(), mostPoints / 3 * 2);
+
+    // What the server saw spent bounds the spending actions.
+    player.Arrange([](LocalServices::Player& account) { account.Take(Constant::CoinItemId, 1000); });
+    ClaimMissionRequest spent = Completed("XpRewaredMissions", "XpRewardMission", "spent");
+    spent.missionStat.actions = {{.value = 1e9f, .actionName = "SpendCoinXpRewardMissionAction"}};
+    EXPECT_EQ(Claim(spent), Code::Success);
+    player.Arrange([&](LocalServices::Player& account) { EXPECT_EQ(account.Statistic("XP") - xp, 5); });
+}
+
+TEST_F(RewardFunctions, ReportedDriftPointsGrowNoFasterThanTheHighestRate) {
+    const UpdateStatisticsRequest claimed{
+        .Statistics = {{"Total Drift Points", 2'000'000'000}, {"Highest Drift Point Daily", 2'000'000'000}}};
+    player.Wrapped(Constant::FunctionUpdateStatistics, claimed);
+    Clock::Advance(TimeSpan::FromSeconds(10));
+    player.Wrapped(Constant::FunctionUpdateStatistics, claimed);
+    player.Arrange([](LocalServices::Player& account) {
+        EXPECT_EQ(account.Statistic("Total Drift Points"), 20 * 75);
+        // No drift since the last report can have been longer than the time since it.
+        EXPECT_EQ(account.Statistic("Highest Drift Point Daily"), 10 * 75);
+    });
+    // Honest reports pass whole.
+    Clock::Advance(TimeSpan::FromSeconds(10));
+    player.Wrapped(Constant::FunctionUpdateStatistics,
+                   UpdateStatisticsRequest{.Statistics = {{"Total Drift Points", 20 * 75 + 600}}});
+    player.Arrange(
+        [](LocalServices::Player& account) { EXPECT_EQ(account.Statistic("Total Drift Points"), 20 * 75 + 600); });
 }
 
 TEST_F(RewardFunctions, ClaimsThatNoPlayerCouldMakeAreRefused) {

@@ -1,8 +1,10 @@
 #include "local_services/backend/player.h"
 
 #include "backend/data/player_tag_data.h"
+#include "local_services/backend/play_bounds.h"
 #include "local_services/secrets.h"
 #include "local_services/storage/database.h"
+#include "platform/base/log.h"
 #include "platform/base/text.h"
 
 #include <algorithm>
@@ -19,6 +21,7 @@ constexpr std::size_t MaxAddressBytes = 1024;
 constexpr std::size_t MaxKeyBytes = 128;
 constexpr std::size_t MaxValueBytes = 300'000;
 constexpr int MaxKeysPerOwner = 256;
+constexpr char TalliesKey[] = "Tallies";
 
 void CheckEntry(const std::string& key, const std::string& value, std::int64_t otherKeys) {
     Require(!key.empty() && key.size() <= MaxKeyBytes, "A data key is empty or too long");
@@ -274,6 +277,17 @@ void Player::Take(const std::string& itemId, int amount, const std::string& coll
         throw Refusal(BackendErrorCode::InsufficientFunds, "Not enough " + m_Realm.title.Item(itemId).Name());
     *stack->Amount -= amount;
     PutItem(std::move(*stack), collection);
+    Tally("Spent " + itemId, amount);
+}
+
+void Player::Tally(const std::string& name, std::int64_t amount) {
+    auto tallies = Read<OrderedMap<std::string, std::int64_t>>(DataKind::Server, TalliesKey);
+    tallies[name] += amount;
+    Write(DataKind::Server, TalliesKey, tallies);
+}
+
+std::int64_t Player::Tallied(const std::string& name) const {
+    return Read<OrderedMap<std::string, std::int64_t>>(DataKind::Server, TalliesKey).ValueOr(name, 0);
 }
 
 InventoryItem Player::PutItem(InventoryItem item, const std::string& collection) {
@@ -406,11 +420,27 @@ void Player::ReportStatistic(const std::string& name, int value) {
     const StatisticRule rule = m_Realm.title.Rule(name);
     if (!rule.reportedByPlayers) throw Refusal(BackendErrorCode::NotAuthorized, "Players do not report that statistic");
     Require(value >= 0, "A statistic cannot be negative");
+    const int present = Statistic(name);
+    if (rule.driftPoints) {
+        // What was earned since the last report, at most; in a new period or at the first report, since the account
+        // was made.
+        const auto reached =
+            m_Realm.database.Integer("SELECT reached FROM statistics WHERE player = ? AND name = ?", m_Id, name);
+        const DateTime since = reached ? DateTime(*reached) : Account().Created;
+        const double earned = PlayBounds::Game().DriftPoints(m_Realm.now - since);
+        const double most = rule.keep == StatisticRule::Keep::Max   ? std::max<double>(present, earned)
+                            : rule.keep == StatisticRule::Keep::Sum ? earned
+                                                                    : present + earned;
+        if (value > most) {
+            Log::Warning("Player {} reported {} {}, more than the server's clock allows", m_Id, value, name);
+            value = static_cast<int>(std::min<double>(most, MaxAmount));
+        }
+    }
     switch (rule.keep) {
         case StatisticRule::Keep::Last:
             return SetStatistic(name, value);
         case StatisticRule::Keep::Max:
-            return SetStatistic(name, std::max(value, Statistic(name)));
+            return SetStatistic(name, std::max(value, present));
         case StatisticRule::Keep::Sum:
             AddStatistic(name, value);
     }

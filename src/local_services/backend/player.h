@@ -32,6 +32,8 @@ enum class DataKind {
 
 /// The stack of a car that has no character yet.
 inline constexpr const char* NewCarStack = "Car";
+/// The tally of engine upgrades tried.
+inline constexpr const char* EngineUpgradeTally = "EngineUpgrades";
 
 class Player {
 public:
@@ -85,6 +87,12 @@ public:
     /// Writes one stack as given, replacing the one with its item and stack ids. Returns it as stored.
     InventoryItem PutItem(InventoryItem item, const std::string& collection = DefaultCollection);
     void RemoveItem(const InventoryItem& item, const std::string& collection = DefaultCollection);
+
+    // Tallies: what the server itself has seen the player do, to bound what the game reports. `Take` tallies
+    // "Spent <item id>".
+
+    void Tally(const std::string& name, std::int64_t amount = 1);
+    std::int64_t Tallied(const std::string& name) const;
 
     // Cars' characters.
 

@@ -10,7 +10,7 @@
 
 namespace NORV::LocalServices {
 
-DEFINE_JSON(StatisticRule, (), (keep, reset, reportedByPlayers, onScoreCard));
+DEFINE_JSON(StatisticRule, (), (keep, reset, reportedByPlayers, onScoreCard, driftPoints));
 DEFINE_JSON(SegmentRule, (), (id, name, minLevel, maxLevel, maxAccountAgeDays));
 DEFINE_JSON(StartingItem, (), (Id, Amount, Collection));
 DEFINE_JSON(NewPlayerContent, (), (items, statistics, userData, readOnlyData));

@@ -43,6 +43,9 @@ struct StatisticRule {
     bool reportedByPlayers = false;
     /// Part of the score card that "Get Statistics V2" gives of any player.
     bool onScoreCard = false;
+    /// Drift points that the game reports: none can have been earned faster than the drift scoring's highest rate
+    /// since the last report.
+    bool driftPoints = false;
 
     /// The period that `time` falls into; weeks start on Monday, and all of them in UTC.
     int Period(DateTime time) const;

@@ -180,6 +180,7 @@ UpgradeCarEngineFunctionResult UpgradeCarEngine(FunctionCall& call, const Upgrad
             "That is not the next engine");
 
     UpgradeCarEngineFunctionResult result;
+    call.player.Tally(EngineUpgradeTally);
     result.isUpgradeSuccess = isForced || RollUpgrade(call, request, next, result.failedStackCount);
     const bool losesLevel = !request.isInsurance && LevelOf(current) >= FirstLevelAtRisk;
     const int level = result.isUpgradeSuccess ? LevelOf(next) : LevelOf(current) - (losesLevel ? 1 : 0);

@@ -9,9 +9,11 @@
 #include "gameplay/missions/data/mission_actions.h"
 #include "gameplay/missions/data/mission_data.h"
 #include "gameplay/missions/data/missions.h"
+#include "local_services/backend/play_bounds.h"
 #include "local_services/functions/register_functions.h"
 #include "platform/base/crypto.h"
 #include "platform/base/json_record.h"
+#include "platform/base/log.h"
 #include "social/data/profile_events.h"
 
 namespace NORV::LocalServices {
@@ -24,6 +26,7 @@ constexpr const char* LevelStatistic = "Level";
 constexpr const char* XpStatistic = "XP";
 constexpr const char* ClaimLedgerKey = "ClaimedMissions";
 constexpr const char* RoundLedgerKey = "PaidPlayRounds";
+constexpr const char* AllowanceKey = "PlayAllowance";
 constexpr size_t RememberedRounds = 64;
 
 /// What the player has claimed on their present login day. The saved progress cannot tell: the game writes it.
@@ -36,6 +39,13 @@ DEFINE_JSON(ClaimLedger, (), (loginDay, claimed));
 
 /// By round of play, and within it by action, the total that has been paid for. Oldest round first.
 using RoundLedger = OrderedMap<std::string, OrderedMap<std::string, int>>;
+
+/// Where the last claim of play rewards left the server's clock and tallies, from which the next claim's bounds grow.
+struct PlayAllowance {
+    int64_t claimedAt = 0;
+    OrderedMap<std::string, int64_t> tallies;
+};
+DEFINE_JSON(PlayAllowance, (), (claimedAt, tallies));
 
 /// Amounts by item id.
 using Payout = OrderedMap<std::string, int>;
@@ -83,7 +93,49 @@ void PayExperience(FunctionCall& call, int xp, ClaimMissionResult& result) {
     call.player.SetTagData(tag);
 }
 
-/// The game reports how far each action got; the rates are ours. A round that comes again is paid only for what is new.
+/// How far each reported action may have grown since the last claim: drifting and time by the time on the
+/// server's clock, spending and upgrades by what the server itself saw. An action that nothing bounds earns nothing.
+class GrowthBounds {
+public:
+    explicit GrowthBounds(FunctionCall& call) : m_Call(call) {
+        m_Allowance = call.player.Read<PlayAllowance>(DataKind::Server, AllowanceKey);
+        // A round's progress is saved, and can be claimed after a restart, so the play time is not only this session's.
+        const DateTime since = std::max(DateTime(m_Allowance.claimedAt), call.player.Account().Created);
+        m_Played = call.now - since;
+    }
+
+    double Of(const std::string& action) {
+        const PlayBounds& bounds = PlayBounds::Game();
+        if (action == "DriftExpRewardMissionAction") return bounds.DriftPoints(m_Played);
+        if (action == "SpendTimeXpRewardMissionAction") return bounds.Minutes(m_Played);
+        if (action == "SpendCoinXpRewardMissionAction") return Since("Spent " + std::string(Constant::CoinItemId));
+        if (action == "SpendKeyXpRewardMissionAction") return Since("Spent " + std::string(Constant::KeyItemId));
+        if (action == "EngineUpgradeMissionAction") return Since(EngineUpgradeTally);
+        return 0;
+    }
+
+    /// The next claim's bounds start here.
+    void Spend() {
+        PlayAllowance next{.claimedAt = m_Call.now.Ticks()};
+        for (const auto& [name, value] : m_Allowance.tallies) next.tallies[name] = m_Call.player.Tallied(name);
+        for (const auto& name : m_Read) next.tallies[name] = m_Call.player.Tallied(name);
+        m_Call.player.Write(DataKind::Server, AllowanceKey, next);
+    }
+
+private:
+    double Since(const std::string& tally) {
+        m_Read.push_back(tally);
+        return static_cast<double>(m_Call.player.Tallied(tally) - m_Allowance.tallies.ValueOr(tally, 0));
+    }
+
+    FunctionCall& m_Call;
+    PlayAllowance m_Allowance;
+    TimeSpan m_Played;
+    std::vector<std::string> m_Read;
+};
+
+/// The game reports how far each action got; the rates are ours. A round that comes again is paid only for what is new,
+/// and no claim for more than its bounds allow: the rest is refused for good.
 void ClaimPlayRewards(FunctionCall& call, const MissionState& state, ClaimMissionResult& result) {
     const MissionList missions = AuthoredMissions(call, Categories::XpRewardMission);
     const auto mission = std::ranges::find(missions, state.missionName, &Mission::ClassName);
@@ -91,7 +143,9 @@ void ClaimPlayRewards(FunctionCall& call, const MissionState& state, ClaimMissio
 
     auto ledger = call.player.Read<RoundLedger>(DataKind::Server, RoundLedgerKey);
     auto& paidTotals = ledger[Crypto::ToHex(Crypto::Sha1(state.UniqueId().empty() ? ToJson(state) : state.UniqueId()))];
+    GrowthBounds bounds(call);
     bool hasNewProgress = false;
+    bool isCut = false;
     int64_t xp = 0;
     Payout payout;
     for (const MissionActionPtr& held : (*mission)->MissionActions()) {
@@ -107,13 +161,21 @@ void ClaimPlayRewards(FunctionCall& call, const MissionState& state, ClaimMissio
         };
         int& paidTotal = paidTotals[action->ClassName()];
         if (reported->value < paidTotal + 1.0) continue;
+        const double bounded = std::min<double>(reported->value, paidTotal + bounds.Of(action->ClassName()));
+        isCut = isCut || bounded < reported->value;
+        hasNewProgress = hasNewProgress || bounded >= paidTotal + 1.0;
         account(paidTotal, -1);
-        account(reported->value, 1);
+        account(bounded, 1);
+        action->SetIncreaseValue(reported->value);
         paidTotal = action->Total();
-        hasNewProgress = true;
     }
 
-    if (!hasNewProgress) result.errorCode = NorvFunctionErrorCode::DuplicateApiRequest;
+    if (!hasNewProgress) {
+        result.errorCode =
+            isCut ? NorvFunctionErrorCode::NotValidArgumentParameter : NorvFunctionErrorCode::DuplicateApiRequest;
+    }
+    if (isCut) Log::Warning("Player {} reported more play than the server's clock allows", call.player.Id());
+    bounds.Spend();
     if (ledger.size() > RememberedRounds) ledger.erase(ledger.begin());
     call.player.Write(DataKind::Server, RoundLedgerKey, ledger);
     PayExperience(call, static_cast<int>(std::min<int64_t>(xp, std::numeric_limits<int>::max())), result);

@@ -47,7 +47,9 @@ protected:
 
     static float Progress(const Mission& mission) { return mission.MissionActions()[0]->CurrentValue(); }
 
+    /// Takes as long as the drift would at the highest rate, since the server pays no more than that.
     static void Drift(float points) {
+        Clock::Advance(TimeSpan::FromSeconds(points / 75 + 1));
         Asset<DriftDataVariable>()->Value().driftSessionPoints = points;
         Asset(Events::DriftLost)->Raise();
     }

@@ -1,0 +1,24 @@
+#pragma once
+/// The most that honest play can earn in a stretch of time, by the game's own tuning. A game reports its totals
+/// (drift points, minutes played), which the server cannot watch; it can bound them by its own clock, and pays
+/// nothing beyond the bound.
+///
+///     const double most = PlayBounds::Game().DriftPoints(now - since);
+
+#include "platform/base/date_time.h"
+
+namespace NORV::LocalServices {
+
+struct PlayBounds {
+    /// Drift points in a second at the highest angle factor of `assets/tuning/drift_scoring.json`.
+    double driftPointsPerSecond = 0;
+
+    /// Read once from the game's tuning.
+    static const PlayBounds& Game();
+
+    double DriftPoints(TimeSpan played) const;
+    /// Whole minutes, and the one under way: the game reports time in steps that end on a minute.
+    double Minutes(TimeSpan played) const;
+};
+
+}  // namespace NORV::LocalServices
