@@ -1,5 +1,6 @@
 #include "online/network_player_manager.h"
 
+#include "online/game_server/game_server_util.h"
 #include "realtime/client/network_client_controller.h"
 
 namespace NORV::Velkor {
@@ -7,15 +8,6 @@ namespace NORV::Velkor {
 using RealtimeMultiplayer::NetworkClientController;
 using RealtimeMultiplayer::NetworkDataHelper;
 using RealtimeMultiplayer::NetworkPlayer;
-
-OnlineUserModel CreateOnlineUserModel(const NetworkPlayer& player) {
-    const std::optional<PlayerTagData> tag =
-        TryFromJson<PlayerTagData>(player.customProperties.ValueOr("playerTagData", "{}"));
-    if (!tag) Log::Warning("[NetworkPlayerManager] The tag of {} cannot be read", player.playerId);
-    return {player.playerId,
-            player.nickName,
-            {player.customProperties.ValueOr("avatar", ""), tag.value_or(PlayerTagData())}};
-}
 
 void NetworkPlayerManager::AddListeners() {
     VelkorManager::AddListeners();
@@ -40,7 +32,7 @@ void NetworkPlayerManager::Initialize() {
 }
 
 void NetworkPlayerManager::OnGameServerPlayerJoined(const NetworkPlayer& player) {
-    m_Players->AddOnlineUserModel(CreateOnlineUserModel(player));
+    m_Players->AddOnlineUserModel(GameServerUtil::CreateOnlineUserModel(player));
     m_Players->onDictionaryUpdate();
 }
 

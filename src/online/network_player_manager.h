@@ -10,9 +10,6 @@ class NetworkPlayer;
 
 namespace NORV::Velkor {
 
-/// A player of a game server, as lists and tags show it.
-OnlineUserModel CreateOnlineUserModel(const RealtimeMultiplayer::NetworkPlayer& player);
-
 /// Keeps GamePlayNetworkPlayerData in step with the players of the online game.
 class NetworkPlayerManager : public VelkorManager {
 protected:
