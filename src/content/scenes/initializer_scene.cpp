@@ -16,6 +16,7 @@
 #include "core/startup/date_time_manager.h"
 #include "core/startup/game_manager.h"
 #include "core/startup/remote_redirect_action_manager.h"
+#include "online/game_server/game_server_network_manager.h"
 #include "online/network_player_manager.h"
 #include "platform/scene/scene.h"
 #include "social/chat/in_app_chat_manager.h"
@@ -53,6 +54,7 @@ void BuildInitializerScene(Scene& scene) {
     // Online play and chat
     AddRealtimeClient(scene);
     scene.Add<NetworkPlayerManager>();
+    scene.Add<GameServerNetworkManager>();
     SceneObject& chat = Chat::AddChatClient(*scene.CreateObject("Chat"))->Object();
     chat.AddComponent<InAppChatManager>();
     chat.AddComponent<PartyManager>();

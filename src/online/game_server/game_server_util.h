@@ -27,7 +27,7 @@ std::string ConvertLeaderListToString(const std::vector<std::string>& ids, std::
 /// The ids of a leader text, trimmed, without blanks, the first of twins that differ only in letter case.
 std::vector<std::string> ConvertLeaderStringToList(std::string_view text);
 
-template <int Size, int Count>
+template <size_t Size, int Count>
 std::vector<std::string> ConvertToStringList(
     const RealtimeMultiplayer::FixedList<RealtimeMultiplayer::FixedString<Size>, Count>& list) {
     std::vector<std::string> texts;

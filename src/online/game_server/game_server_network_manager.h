@@ -1,0 +1,196 @@
+#pragma once
+
+// The game's side of online play on our own servers: the master server, which lists, makes and starts games, and the
+// game servers that run them. It lives in the initializer scene for the whole run and drives the one realtime client.
+//
+// Screens ask through GameServerEventCollection. Each request kind has one slot: a request waits there until its answer
+// comes, and a newer request of the same kind takes over the slot. Every request is answered once: a request that
+// cannot be sent in the client's state, and every request still waiting when the connection drops, is answered as
+// failed.
+//
+//     QuickJoinRoomEventArg request{.environment = "HighwayDefault"};
+//     request.OnQuickJoinRoomResponse->AddListener(this, &ModeView::OnJoined);      // true once on the game server
+//     m_GameServer->QuickJoinRoom.Raise(request);
+//
+// On a start, create or join answer the client moves to the game server; once connected there, the manager asks for the
+// game's properties and loads the game-server scenes, where GameServerGamePlayManager takes over.
+
+#include <optional>
+
+#include "core/base/manager.h"
+#include "core/data/game_state.h"
+#include "online/data/game_server_events.h"
+#include "platform/backend_client/records.h"
+#include "platform/base/json.h"
+#include "platform/scene/routine.h"
+#include "realtime/data/callbacks.h"
+
+namespace NORV::RealtimeMultiplayer {
+class NetworkClientController;
+}
+
+namespace NORV {
+class DateTimeVariable;
+}
+
+namespace NORV::Velkor {
+
+class AnalyticsLogEvent;
+class BackendLoginScriptableEvent;
+class BackendPlayerScriptableData;
+class CareerData;
+class GetOtherBackendPlayersEvent;
+class PartyServiceData;
+class PlayerConfigScriptableData;
+class RemoteSettingsData;
+class SelectedMapTypeData;
+class ShowDisconnectedFromGameMessageEvent;
+struct JoinedGameServerRoom;
+
+/// Where the master server of one server version is.
+struct GameServerConnectionConfig {
+    std::string ip;
+    uint16_t port = 0;
+};
+DECLARE_JSON(GameServerConnectionConfig);
+
+/// The connection identity's custom properties, which the other players read.
+namespace GameServerIdentityKeys {
+inline constexpr char Avatar[] = "avatar";
+inline constexpr char TitleId[] = "titleId";
+inline constexpr char PlayerTagData[] = "playerTagData";
+inline constexpr char CareerType[] = "careerType";
+inline constexpr char CareerRank[] = "careerRank";
+}  // namespace GameServerIdentityKeys
+
+/// "True" and "False", read in any letter case; nothing for another text.
+std::optional<bool> ReadGamePropertyBool(const OrderedMap<std::string, std::string>& properties, std::string_view key);
+
+class GameServerNetworkManager : public VelkorManager,
+                                 public RealtimeMultiplayer::IConnectionCallbacks,
+                                 public RealtimeMultiplayer::IMatchingCallbacks,
+                                 public RealtimeMultiplayer::IInGameCallBacks {
+public:
+    /// The longest life of a room the player makes, in days.
+    int maxRoomDays = 30;
+
+    /// The identity of the next connection, from the signed-in player, the player record and the career.
+    RealtimeMultiplayer::NetworkPlayer GetConnectNetworkPlayer() const;
+
+    // Connection
+    void OnConnected() override;
+    void OnDisconnected(RealtimeMultiplayer::DisconnectReason cause) override;
+    void OnConnectionStateChanged(RealtimeMultiplayer::ConnectionState state) override;
+
+    // Lobby answers
+    void OnListGameRoomsResponse(const RealtimeMultiplayer::ListGameRoomsResponse& response) override;
+    void OnListGamesFailedResponse(const RealtimeMultiplayer::ListGamesFailedResponseRpc& response) override;
+    void OnCreateOrJoinGameResponse(const RealtimeMultiplayer::CreateOrJoinGameResponseRpc& response) override;
+    void OnCreateGameFailedResponse(const RealtimeMultiplayer::CreateGameFailedResponseRpc& response) override;
+    void OnEditGameResponseRpc(const RealtimeMultiplayer::EditGameResponseRpc& response) override;
+    void OnEditGameFailedResponseRpc(const RealtimeMultiplayer::EditGameFailedResponseRpc& response) override;
+    void OnDeleteGameResponse(const RealtimeMultiplayer::DeleteGameRpcResponse& response) override;
+    void OnGetGameResponseRpc(const RealtimeMultiplayer::GetGameResponseRpc& response) override;
+    void OnGetGameResponseFailedRpc(const RealtimeMultiplayer::GetGameResponseFailedRpc& response) override;
+    void OnJoinGameFailedResponse(const RealtimeMultiplayer::JoinGameFailedResponseRpc& response) override;
+    void OnStartGameResponse(const RealtimeMultiplayer::StartGameResponseRpc& response) override;
+    void OnStartGameFailedResponse(const RealtimeMultiplayer::StartGameFailedResponseRpc& response) override;
+    void OnListGamePlayersAdvancedResponse(
+        const RealtimeMultiplayer::ListGamePlayersAdvancedResponse& response) override;
+    // These two come from the master server and from a game server alike.
+    void OnKickPlayerFromGameResponse(const RealtimeMultiplayer::KickPlayerFromGameResponseRpc& response) override;
+    void OnBanPlayerInGameResponseRpc(const RealtimeMultiplayer::BanPlayerInGameResponseRpc& response) override;
+
+    // In the game
+    void OnGamePropertiesResponse(const RealtimeMultiplayer::CurrentGamePropertiesResponseRpc& response) override;
+    void OnGamePropertiesChanged(const RealtimeMultiplayer::GamePropertiesChangedBroadcastRpc& changes) override;
+    void OnServerShutdownNotificationResponse(
+        const RealtimeMultiplayer::ServerShutdownNotificationRpc& notice) override;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void AddListeners() override;
+    void RemoveListeners() override;
+
+private:
+    using ClientState = RealtimeMultiplayer::ClientState;
+
+    Ref<RealtimeMultiplayer::NetworkClientController> Client() const;
+    ClientState State() const;
+    /// Logs and says no when the client is not in that state.
+    bool IsIn(ClientState state, std::string_view request) const;
+    JoinedGameServerRoom& JoinedRoom();
+    std::string BackendId() const;
+
+    void OnBackendLogin(const LoginResult& login);
+    void OnStateChanged(ClientState last, ClientState current);
+    void OnGameStateChanged(GameState state);
+
+    // Requests
+    void OnConnectToMasterServer(const ConnectToMasterServerEventArg& request);
+    void OnGetRoomList(const GetRoomListEventArg& request);
+    void OnCreateRoom(const CreateRoomEventArg& request);
+    void OnUpdateRoom(const UpdateRoomEventArg& request);
+    void OnDeleteRoom(const DeleteRoomEventArg& request);
+    void OnJoinRoom(const JoinRoomEventArg& request);
+    void OnQuickJoinRoom(const QuickJoinRoomEventArg& request);
+    void OnGetGamePlayers(const GetGamePlayersEventArg& request);
+    void OnGetOwnRoom(const GetOwnRoomEventArg& request);
+    void OnKickPlayer(const KickPlayerEventArg& request);
+    void OnBanPlayer(const BanPlayerEventArg& request);
+    void OnUpdateGameProperties(const UpdateGamePropertiesEventArg& request);
+
+    /// Fills the joined room from a start, create or join answer, and selects its map.
+    void RecordJoinedGame(const auto& answer);
+    void SelectMap(std::string_view environment);
+    void FetchLeaderProfiles(std::shared_ptr<OwnGameServerRoom> room, std::vector<std::string> leaderIds, int attempt);
+    Routine RetryGameProperties();
+    uint32_t BanDurationSeconds() const;
+
+    /// Hides the spinner, if it is shown.
+    void HideProcessing();
+    /// Answers a waiting join and quick join.
+    void AnswerJoins(bool hasJoined, const std::string& errorCode);
+    /// Every request still waiting fails: the connection it needed has gone.
+    void FailPendingRequests(const std::string& errorCode);
+    void ShowDisconnectPopup(std::string message, Action<> okAction);
+
+    Asset<GameServerEventCollection> m_Requests;
+    Asset<BackendLoginScriptableEvent> m_BackendLogin;
+    Asset<GameStateScriptableEvent> m_GameStateChange;
+    Asset<GameStateScriptableData> m_GameState;
+    Asset<PlayerConfigScriptableData> m_PlayerConfig;
+    Asset<BackendPlayerScriptableData> m_BackendPlayer;
+    Asset<CareerData> m_Career;
+    Asset<RemoteSettingsData> m_RemoteSettings;
+    Asset<DateTimeVariable> m_Now;
+    Asset<SelectedMapTypeData> m_SelectedMap;
+    Asset<PartyServiceData> m_Party;
+    Asset<AnalyticsLogEvent> m_Analytics;
+    Asset<GetOtherBackendPlayersEvent> m_GetOtherBackendPlayers;
+    Asset<ShowDisconnectedFromGameMessageEvent> m_ShowDisconnectedFromGameMessage;
+
+    Ref<RealtimeMultiplayer::NetworkClientController> m_NetworkClientController;
+
+    std::optional<GetRoomListEventArg> m_GetRoomListEventArg;
+    std::optional<CreateRoomEventArg> m_CreateRoomEventArg;
+    std::optional<JoinRoomEventArg> m_JoinRoomEventArg;
+    std::optional<GetGamePlayersEventArg> m_GetGamePlayersEventArg;
+    std::optional<UpdateRoomEventArg> m_UpdateRoomEventArg;
+    std::optional<DeleteRoomEventArg> m_DeleteRoomEventArg;
+    std::optional<GetOwnRoomEventArg> m_GetOwnRoomEventArg;
+    std::optional<KickPlayerEventArg> m_KickPlayerEventArg;
+    std::optional<BanPlayerEventArg> m_BanPlayerEventArg;
+    std::optional<QuickJoinRoomEventArg> m_QuickJoinRoomEventArg;
+    std::optional<UpdateGamePropertiesEventArg> m_UpdateGamePropertiesEventArg;
+    std::optional<ConnectToMasterServerEventArg> m_ConnectToMasterServerEventArg;
+
+    bool m_IsProcessingViewShown = false;
+    bool m_ShouldIgnoreDisconnectPopup = false;
+    std::string m_DisconnectMessage;
+    /// The properties' answer of the game server failed; one more request is under way.
+    bool m_IsRetryingGameProperties = false;
+};
+
+}  // namespace NORV::Velkor
