@@ -4,6 +4,7 @@
 #include "content/scenes/game_scenes.h"
 #include "content/world/car_effects.h"
 #include "core/utility/allow_multi_touch.h"
+#include "online/game_server/game_server_gameplay_manager.h"
 #include "platform/scene/scene.h"
 #include "ui/screens/hud/hud_views.h"
 
@@ -36,6 +37,7 @@ void BuildMultiplayerGameplayControllerScene(Scene& scene) {
 
 void BuildCommonGameServerControllerScene(Scene& scene) {
     // Play on a game server
+    scene.Add<GameServerGamePlayManager>();
 }
 
 }  // namespace NORV::Velkor

@@ -1,0 +1,219 @@
+#include "online/game_server/game_server_gameplay_manager.h"
+
+#include "camera_character/abilities/character_locomotion_controller.h"
+#include "camera_character/abilities/vehicle_drive.h"
+#include "camera_character/character/car_character_drive_source.h"
+#include "camera_character/data/character_events.h"
+#include "car/car_properties.h"
+#include "car/data/car_layers.h"
+#include "car/decals/data/car_decal_data.h"
+#include "car/decals/data/car_decal_events.h"
+#include "car/garage/data/car_configuration.h"
+#include "car/garage/data/car_data_assets.h"
+#include "core/data/player_actor_data.h"
+#include "core/data/scene_flow.h"
+#include "core/scenes/game_scene_manager.h"
+#include "gameplay/career/data/career_data.h"
+#include "online/car/game_server_broadcaster.h"
+#include "online/data/game_server_gameplay_events.h"
+#include "platform/base/random.h"
+#include "platform/canvas/text.h"
+#include "platform/character/stock_abilities.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/scene/scene.h"
+#include "realtime/client/network_client_controller.h"
+#include "world/data/car_spawn_target_data.h"
+#include "world/data/minimap_items.h"
+
+namespace NORV::Velkor {
+
+namespace Rt = RealtimeMultiplayer;
+
+namespace {
+
+/// The network objects are made here and place themselves.
+constexpr Vector3 NetworkObjectsStart{-1, 0, 0};
+constexpr float GroundProbeHeight = 5;
+/// The character is lifted out of the way while the car is made, so that nothing collides.
+constexpr float CharacterLift = 50;
+constexpr double SceneReadyDelay = 1;
+
+Ref<Rt::NetworkClientController> Client() {
+    return Rt::NetworkClientController::Instance();
+}
+
+bool IsSet(const AssetReference& reference) {
+    return reference.IsSet();
+}
+
+}  // namespace
+
+std::string GameServerGamePlayManager::PingText(int roundTripMs) {
+    return "Ping: " + std::to_string(roundTripMs) + " ms";
+}
+
+void GameServerGamePlayManager::OnCreate() {
+    VelkorManager::OnCreate();
+    if (const Ref<Rt::NetworkClientController> client = Client()) {
+        if (const Ref<SceneObject> view = client->Object().Find("GameServerView")) {
+            m_GameServerBroadcaster = view->GetComponent<GameServerBroadcaster>();
+        }
+    }
+    if (!m_GameServerBroadcaster) Log::Error("[GameServerGamePlayManager] The game server's view has no broadcaster.");
+}
+
+void GameServerGamePlayManager::AddListeners() {
+    VelkorManager::AddListeners();
+    Asset<GameStateScriptableEvent>()->AddListener(this, &GameServerGamePlayManager::OnGameStateChanged);
+    Asset(Events::ReturnToGarage)->AddListener(this, &GameServerGamePlayManager::OnReturnToGarageEvent);
+}
+
+void GameServerGamePlayManager::RemoveListeners() {
+    Asset<GameStateScriptableEvent>()->RemoveListeners(this);
+    Asset(Events::ReturnToGarage)->RemoveListeners(this);
+    CarDecalData& decals = *Asset<CarDecalData>();
+    decals.uploadedTextureLink.clear();
+    decals.uploadedWindowTextureLink.clear();
+}
+
+// Entering play
+
+void GameServerGamePlayManager::OnGameStateChanged(GameState state) {
+    if (state != GameState::Gameplay) return;
+    UploadDecals();
+    Asset(Events::ShowMultiplayerView)->Raise();
+
+    const Ref<Rt::NetworkClientController> client = Client();
+    GamePlayCarSpawnTargetData& spawn = *Asset<GamePlayCarSpawnTargetData>();
+    if (Asset<CareerData>()->GetActiveCareerType() == CareerType::Police && !spawn.policeCarTransforms.empty()) {
+        client->StartServerStreaming(true, spawn.policeCarTransforms.front()->Position());
+        m_Linking = StartRoutine(WaitForNetworkUpdateBeforeGeneratingObjects());
+        return;
+    }
+    GenerateNetworkObjects();
+    client->StartServerStreaming(true, spawn.playerSpawnTarget ? spawn.playerSpawnTarget->Position() : Vector3(0));
+}
+
+void GameServerGamePlayManager::UploadDecals() {
+    CarDecalData& decals = *Asset<CarDecalData>();
+    decals.uploadedTextureLink.clear();
+    decals.uploadedWindowTextureLink.clear();
+    const Ref<CarConfiguration> car =
+        Asset<CarContainer>()->GetCarByIndex(Asset(CarPreferences::SelectedCarIndex)->Value());
+    CarDecalEventCollection& events = *Asset<CarDecalEventCollection>();
+    if (decals.IsAnyDecalApplied() || (car && IsSet(car->carStripeTexture))) {
+        Log::Info("Uploading Car Body Decal Texture");
+        events.UploadDecalTexture.Raise(false);
+    } else {
+        Log::Info("No Decal Applied so not uploading texture");
+    }
+    if (decals.IsAnyWindowDecalApplied()) {
+        Log::Info("Uploading Window Texture");
+        events.UploadWindowDecalTexture.Raise(false);
+    } else {
+        Log::Info("No Window Decal Applied so not uploading window texture");
+    }
+}
+
+Routine GameServerGamePlayManager::WaitForNetworkUpdateBeforeGeneratingObjects() {
+    co_await Seconds(1);
+    GamePlayCarSpawnTargetData& spawn = *Asset<GamePlayCarSpawnTargetData>();
+    // The police spawn is held back until the streamed world has ground under the first police point.
+    const QueryFilter ground{.layers = Layers::Mask({CarLayers::Ground})};
+    while (!Physics::Raycast(spawn.policeCarTransforms.front()->Position() + Axis::Up * GroundProbeHeight, Axis::Down,
+                             Infinity, ground)) {
+        Log::Info("Hit waiting for ground to be detected at police spawn point");
+        co_await NextFrame();
+    }
+    spawn.playerSpawnTarget = GetRandomPoliceTargetPoint();
+    GenerateNetworkObjects();
+}
+
+Ref<SceneObject> GameServerGamePlayManager::GetRandomPoliceTargetPoint() const {
+    const std::vector<Ref<SceneObject>>& points = Asset<GamePlayCarSpawnTargetData>()->policeCarTransforms;
+    if (points.empty()) return {};
+    return points[Random::Range(0, static_cast<int>(points.size()))];
+}
+
+void GameServerGamePlayManager::GenerateNetworkObjects() {
+    const Ref<Rt::NetworkClientController> client = Client();
+    client->InstantiateNetworkLocal("GameServerNetworkCharacter", NetworkObjectsStart, Quaternion());
+    client->InstantiateNetworkLocal("GameServerNetworkCar", NetworkObjectsStart, Quaternion());
+    m_Linking = StartRoutine(LinkCarWithPlayer());
+}
+
+Routine GameServerGamePlayManager::LinkCarWithPlayer() {
+    ActorData& actors = Asset<PlayerActorData>()->Value();
+    co_await Until([&actors] { return actors.gameplayCharacter && actors.gameplayCar; });
+
+    const Ref<CharacterLocomotionController> character = actors.gameplayCharacter.As<CharacterLocomotionController>();
+    if (!character) throw std::runtime_error("the networked character has no locomotion controller");
+    character->SetEnabled(false);
+    character->Object().SetPosition(character->Object().Position() + Axis::Up * CharacterLift);
+    co_await NextFrame();
+
+    character->SetEnabled(true);
+    const Ref<CarProperties> car = actors.gameplayCar;
+    const Ref<VehicleDrive> drive = character->GetAbility<VehicleDrive>();
+    drive->teleportEnterExit = true;
+    drive->SetDriveSource(car->GetComponent<IVehicleSource>(), true);
+    character->GetAbility<Fall>()->SetEnabled(true);
+    Asset(Events::CharacterSpawnComplete)->Raise(character->ObjectRef());
+
+    co_await RealSeconds(SceneReadyDelay);
+    Asset(Events::SceneLoadingComplete)->Raise();
+}
+
+// Every frame
+
+void GameServerGamePlayManager::OnFrame() {
+    const Ref<Rt::NetworkClientController> client = Client();
+    if (!client) return;
+    if (!m_CameraTransform) {
+        if (const Ref<Camera> camera = Camera::Main()) m_CameraTransform = camera->ObjectRef();
+    }
+    if (m_CameraTransform) {
+        Rt::NetworkDataHelper& registry = client->GetNetworkDataHelper();
+        registry.playerViewCameraPosition = m_CameraTransform->Position();
+        const float heading = std::fmod(ToEuler(m_CameraTransform->Rotation()).y + 360.0f, 360.0f);
+        registry.lookAngleY = heading;
+    }
+    if (pingText) pingText->SetText(PingText(client->RTT()));
+}
+
+// For the networked characters
+
+void GameServerGamePlayManager::UpdateCharacterUiBasedOnVisibility(Ref<SceneObject> characterTransform,
+                                                                   const std::string& playerId, CareerType careerType) {
+    Asset<UpdateNetworkPlayerUiItemEvent>()->Raise(
+        {playerId, true, {std::move(characterTransform), CharacterUiItemData().characterHeight}, careerType});
+}
+
+void GameServerGamePlayManager::RemoveNetworkCharacter(const std::string& playerId) {
+    Asset<UpdateNetworkPlayerUiItemEvent>()->Raise({.playerId = playerId, .addItem = false});
+}
+
+void GameServerGamePlayManager::RemoveFromMiniMap(const std::string& itemSuffix) {
+    Asset<MiniMapEventCollection>()->removeMiniMapItem.Raise({"Character_" + itemSuffix, false});
+}
+
+// Leaving
+
+void GameServerGamePlayManager::OnReturnToGarageEvent() {
+    if (std::exchange(m_IsLeaving, true)) return;
+    m_Linking.Stop();
+    if (const Ref<Rt::NetworkClientController> client = Client()) client->DisConnect();
+    StartTask(this, LoadGarageOnceDisconnected());
+}
+
+Routine GameServerGamePlayManager::LoadGarageOnceDisconnected() {
+    co_await Until([] {
+        const Ref<Rt::NetworkClientController> client = Client();
+        const Rt::ClientState state = client ? client->GetClientState() : Rt::ClientState::None;
+        return state == Rt::ClientState::DisConnected || state == Rt::ClientState::None;
+    });
+    if (const Ref<GameSceneManager> scenes = GetManager<GameSceneManager>()) scenes->LoadBackToGarage();
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,62 @@
+#pragma once
+
+// The local side of a game on a game server. It sits in the game-server controller scene, which the session manager
+// loads once the client is on the game server. As play begins it has the car's decals uploaded, shows the multiplayer
+// screen, asks the server to stream around the spawn point, makes the player's networked character and car and seats
+// the character at the wheel; one second later the loading screen goes. Every frame it tells the server where the
+// camera is, so that the server knows what this player sees. The return-to-garage event disconnects and goes home.
+//
+// The networked cars and characters find it with GetManager<GameServerGamePlayManager>().
+
+#include "core/base/manager.h"
+#include "core/data/game_state.h"
+#include "gameplay/career/data/career_type.h"
+
+namespace NORV {
+class Text;
+}
+
+namespace NORV::Velkor {
+
+class GameServerBroadcaster;
+
+class GameServerGamePlayManager : public VelkorManager {
+public:
+    /// Optional: shows the round trip to the game server.
+    Ref<Text> pingText;
+
+    /// Gives a remote player's character its tag and list entry.
+    void UpdateCharacterUiBasedOnVisibility(Ref<SceneObject> characterTransform, const std::string& playerId,
+                                            CareerType careerType);
+    void RemoveNetworkCharacter(const std::string& playerId);
+    /// The minimap item of a remote character, "Character_" + its actor id.
+    void RemoveFromMiniMap(const std::string& itemSuffix);
+    /// One of the police spawn points, each as likely; null when the map has none.
+    Ref<SceneObject> GetRandomPoliceTargetPoint() const;
+    Ref<GameServerBroadcaster> Broadcaster() const { return m_GameServerBroadcaster; }
+
+    /// "Ping: 42 ms"
+    static std::string PingText(int roundTripMs);
+
+protected:
+    void OnCreate() override;
+    void AddListeners() override;
+    void RemoveListeners() override;
+    void OnFrame() override;
+
+private:
+    void OnGameStateChanged(GameState state);
+    void UploadDecals();
+    Routine WaitForNetworkUpdateBeforeGeneratingObjects();
+    void GenerateNetworkObjects();
+    Routine LinkCarWithPlayer();
+    void OnReturnToGarageEvent();
+    Routine LoadGarageOnceDisconnected();
+
+    Ref<SceneObject> m_CameraTransform;
+    Ref<GameServerBroadcaster> m_GameServerBroadcaster;
+    RoutineHandle m_Linking;
+    bool m_IsLeaving = false;
+};
+
+}  // namespace NORV::Velkor
