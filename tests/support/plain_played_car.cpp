@@ -18,9 +18,12 @@ namespace NORV::Testing {
 using namespace Velkor;
 
 Ref<CarProperties> AddPlainPlayedCar(CarConfiguration& configuration, CareerType career, CarControl control) {
-    RegisterGameSounds();
-    RegisterCarEffects();
-    Scenes::Persistent()->Add<CarBehaviourManager>();
+    // Once for all the cars of one test.
+    if (!GetManager<CarBehaviourManager>()) {
+        RegisterGameSounds();
+        RegisterCarEffects();
+        Scenes::Persistent()->Add<CarBehaviourManager>();
+    }
     Asset<CareerData>()->onPlayerCareerInitialized(career);
     for (int speed = 10; speed < 300; speed += 5) {
         configuration.increasingSpeedBlendFactors[speed] = std::min(speed * 4 - 20, 100);

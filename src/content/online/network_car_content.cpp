@@ -1,7 +1,11 @@
 #include "content/online/network_car_content.h"
 
 #include "car/data/car_layers.h"
+#include "online/car/game_server_career_network_sync.h"
 #include "online/car/game_server_network_car.h"
+#include "online/car/game_server_network_car_damage_sync.h"
+#include "online/car/game_server_network_car_vfx_sync.h"
+#include "online/car/network_lod_controller.h"
 #include "platform/scene/catalogue.h"
 #include "platform/scene/layers.h"
 
@@ -23,7 +27,15 @@ void BuildGameServerNetworkCar(SceneObject& root) {
     //   GameServerNetworkCar, GameServerNetworkCarSync, GameServerNetworkCarDamageSync,
     //   GameServerNetworkCarVFXSync, GameServerCareerNetworkSync.
     // The car finds its observers in component order, so they are added in the same order.
-    view->observers = {car};
+    const auto damage = root.AddComponent<GameServerNetworkCarDamageSync>();
+    const auto effects = root.AddComponent<GameServerNetworkCarVFXSync>();
+    const auto career = root.AddComponent<GameServerCareerNetworkSync>();
+    view->observers = {car, damage, effects, career};
+
+    car->networkLodController = root.AddComponent<NetworkLodController>();
+    car->networkLodController->norvNetworkView = view;
+    car->networkCarAudioLodController = root.AddComponent<NetworkCarAudioLodController>();
+    car->networkCarAudioLodController->norvNetworkView = view;
 }
 
 }  // namespace

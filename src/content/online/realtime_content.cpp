@@ -1,7 +1,10 @@
 #include "content/online/realtime_content.h"
 
 #include "online/car/game_server_broadcaster.h"
+#include "online/car/game_server_career_network_sync.h"
 #include "online/car/game_server_network_car.h"
+#include "online/car/game_server_network_car_damage_sync.h"
+#include "online/car/game_server_network_car_vfx_sync.h"
 #include "online/character/game_server_network_character.h"
 #include "platform/base/json_record.h"
 #include "platform/scene/scene.h"
@@ -29,6 +32,9 @@ void AddViewMethods(NorvRpcMapping& mapping) {
     mapping.Add("WindowDecalURLUploaded", &GameServerNetworkCar::WindowDecalURLUploaded);
     mapping.Add("GamePlayActivity", &GameServerBroadcaster::GamePlayActivity);
     GameServerNetworkCharacter::AddMethods(mapping);
+    GameServerNetworkCarDamageSync::AddMethods(mapping);
+    GameServerNetworkCarVFXSync::AddMethods(mapping);
+    GameServerCareerNetworkSync::AddMethods(mapping);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "online/car/game_server_network_car.h"
 
+#include "car/audio/car_audio_controller.h"
 #include "car/audio/police_siren.h"
 #include "car/car_properties.h"
 #include "car/car_utility.h"
@@ -12,6 +13,7 @@
 #include "car/garage/presentation/police_car_controller.h"
 #include "core/data/player_actor_data.h"
 #include "gameplay/career/data/career_data.h"
+#include "online/car/network_lod_controller.h"
 #include "online/data/user_custom_properties.h"
 #include "platform/base/text.h"
 #include "platform/physics/physics.h"
@@ -115,6 +117,13 @@ void GameServerNetworkCar::GenerateCar(const ObjectTemplate& carTemplate) {
     if (!isMine) {
         if (const auto damage = m_CarProperties->Part<CarDamageController>()) {
             if (const auto body = damage->GetCarDamage<CarBodyDamage>()) body->enableBodyDent = false;
+        }
+        if (networkLodController) {
+            networkLodController->lodControllers =
+                m_CarProperties->Object().GetComponentsInChildren<ILodController>(Search::IncludeInactive);
+        }
+        if (networkCarAudioLodController) {
+            networkCarAudioLodController->carAudioController = m_CarProperties->Part<CarAudioController>();
         }
     } else {
         Asset<PlayerActorData>()->Value().gameplayCar = m_CarProperties;

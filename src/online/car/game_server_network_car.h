@@ -23,12 +23,17 @@ struct RpcSenderInfo;
 namespace NORV::Velkor {
 
 class CarProperties;
+class NetworkCarAudioLodController;
+class NetworkLodController;
 struct UserCustomProperties;
 
 class GameServerNetworkCar : public NetworkViewDetailsObserver {
 public:
     /// The ground under challenge spawns and for `IsGroundLoaded`. Set by the template.
     uint32_t groundMask = 0;
+    /// Set by the template; they thin out another player's car with distance, and are given its parts when it spawns.
+    Ref<NetworkLodController> networkLodController;
+    Ref<NetworkCarAudioLodController> networkCarAudioLodController;
 
     Ref<VehicleController> GeneratedCar() const { return m_GeneratedCar; }
     Ref<CarProperties> GetCarProperties() const { return m_CarProperties; }

@@ -1,0 +1,280 @@
+#include "car/damage/car_body_damage.h"
+#include "car/damage/velkor_detachable_part.h"
+#include "car/driving/game_play_car_controller.h"
+#include "car/garage/data/car_configuration.h"
+#include "car/garage/presentation/car_light_controller.h"
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/career_network_events.h"
+#include "online/car/game_server_career_network_sync.h"
+#include "online/car/game_server_network_car_damage_sync.h"
+#include "online/car/game_server_network_car_vfx_sync.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/catalogue.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "realtime/online_fixture.h"
+#include "support/plain_played_car.h"
+#include "support/proving_ground.h"
+#include "world/effects/car_vfx_controller.h"
+
+namespace NORV::RealtimeMultiplayer {
+namespace {
+
+using namespace Velkor;
+using namespace testing;
+
+constexpr char Template[] = "SyncedCar";
+
+void BuildSyncedCar(SceneObject& object) {
+    const auto view = object.AddComponent<CarNetworkView>();
+    view->hasBufferRpc = true;
+    view->observers = {object.AddComponent<GameServerNetworkCarDamageSync>(),
+                       object.AddComponent<GameServerNetworkCarVFXSync>(),
+                       object.AddComponent<GameServerCareerNetworkSync>()};
+}
+
+/// One player's car view with the car's observers, and a plain car of its own on each client that holds the view.
+struct SyncedCar {
+    Ref<SceneObject> view;
+    Ref<CarProperties> car;
+    CarConfiguration configuration;
+
+    CarNetworkView& View() const { return *view->GetComponent<CarNetworkView>(); }
+    GameServerNetworkCarDamageSync& Damage() const { return *view->GetComponent<GameServerNetworkCarDamageSync>(); }
+    CarBodyDamage& Body() const { return *car->Part<CarDamageController>()->GetCarDamage<CarBodyDamage>(); }
+    VelkorDetachablePart& Bumper() const { return *car->detachableParts.front(); }
+    CarLightController& Lights() const { return *car->Part<CarLightController>(); }
+    /// The furthest that a vertex of the shell stands from where it was built.
+    float DentDepth() const {
+        const Ref<MeshRenderer> shell = car->Object().Find("Shell")->GetComponent<MeshRenderer>();
+        return DentDepthOf(*shell->mesh);
+    }
+    float DentDepthOf(const Mesh& mesh) const {
+        float depth = 0;
+        for (size_t index = 0; index < mesh.positions.size(); ++index) {
+            depth = std::max(depth, Distance(mesh.positions[index], whole->positions[index]));
+        }
+        return depth;
+    }
+    MeshPtr whole;
+};
+
+class CarSyncTest : public OnlineTest {
+protected:
+    CarSyncTest() {
+        if (!Catalogue::HasTemplate(Template)) Catalogue::RegisterTemplate(Template, BuildSyncedCar);
+        Testing::AddFlatGround();
+    }
+
+    OnlinePlayer& Player(std::string career = "Drifter") {
+        OnlinePlayer& player = InGame("Nick", std::move(career));
+        player->roomObjectPrefab.prefabNames.push_back(Template);
+        GameServerNetworkCarDamageSync::AddMethods(player->norvRpcMapping);
+        GameServerNetworkCarVFXSync::AddMethods(player->norvRpcMapping);
+        GameServerCareerNetworkSync::AddMethods(player->norvRpcMapping);
+        player.Stream();
+        return player;
+    }
+
+    /// The car of `player`'s own view, far from everything else.
+    SyncedCar& Own(OnlinePlayer& player) {
+        SyncedCar& own = m_Cars.emplace_back();
+        own.view = player->InstantiateNetworkLocal(Template, {}, {});
+        return Drive(own, CarControl::Mine);
+    }
+
+    /// `player`'s copy of that view, with a car of its own.
+    SyncedCar& CopyOf(OnlinePlayer& player, const SyncedCar& original) {
+        SyncedCar& copy = m_Cars.emplace_back();
+        const auto find = [&] { return player->GetView(original.View().ActorId(), original.View().ViewId()); };
+        Await([&] { return static_cast<bool>(find()); });
+        copy.view = find()->ObjectRef();
+        return Drive(copy, CarControl::Other);
+    }
+
+    SyncedCar& Drive(SyncedCar& synced, CarControl control) {
+        synced.car = Testing::AddPlainPlayedCar(synced.configuration, CareerType::Drifter, control);
+        synced.car->Object().SetPosition({10.0f * m_Cars.size(), 0, 0});
+        // Lamps and flames, which the models bring in the game. The car's own nitro logic is off on every networked
+        // car, whose effects the stream drives.
+        synced.car->RegisterPart(*synced.car->Object().AddComponent<CarLightController>());
+        if (!synced.car->Part<CarVFXController>()) {
+            synced.car->RegisterPart(*synced.car->Object().AddComponent<CarVFXController>());
+        }
+        synced.car->Part<CarVFXController>()->SetEnabled(false);
+        synced.whole = synced.car->Object().Find("Shell")->GetComponent<MeshRenderer>()->mesh;
+        synced.view->GetComponent<GameServerNetworkCarDamageSync>()->AssignCar(*synced.car);
+        synced.view->GetComponent<GameServerNetworkCarVFXSync>()->AssignCar(*synced.car);
+        synced.View().canWriteToStream = control == CarControl::Mine;
+        synced.View().canReadFromStream = control == CarControl::Other;
+        return synced;
+    }
+
+    void Hit(SyncedCar& own, float impulse, Vector3 localPoint) {
+        own.Body().Damage(impulse, own.car->Object().TransformPoint(localPoint));
+    }
+
+    std::deque<SyncedCar> m_Cars;
+};
+
+TEST_F(CarSyncTest, HardHitsDentTheCopyAndALaterLookShowsTheLastTenOnce) {
+    OnlinePlayer& owner = Player();
+    OnlinePlayer& watcher = Player();
+    SyncedCar& own = Own(owner);
+    SyncedCar& copy = CopyOf(watcher, own);
+    Await([&] { return !copy.Damage().IsWaitingForCellIndex(); });
+    watcher.Settle();
+
+    Hit(own, 4.9f, {0.9f, 0.8f, 1});
+    Hit(own, 7, {0.9f, 0.8f, 0});
+    Await([&] { return copy.Damage().ReceivedDamage().size() == 1; });
+    EXPECT_EQ(copy.Damage().ReceivedDamage().front().Impulse, 7);
+    Testing::RunSeconds(1);
+    EXPECT_GT(copy.DentDepth(), 0.01f);
+
+    own.car->Part<CarDamageController>()->Repair();
+    Await([&] { return copy.Body().AppliedDamageMeshRequests().empty(); });
+    Testing::RunSeconds(1);
+    EXPECT_EQ(copy.DentDepth(), 0);
+
+    for (int hit = 0; hit < 12; ++hit) Hit(own, 5, {0.9f, 0.8f, -2.0f + 0.3f * hit});
+    Await([&] { return copy.Damage().ReceivedDamage().size() == 10; });
+    Testing::RunSeconds(2);
+    const float depth = copy.DentDepth();
+    EXPECT_GT(depth, 0.01f);
+
+    // Out of range and back: the owner's history takes the place of what the copy shows, and adds nothing to it.
+    copy.View().SetIsViewEnabledOnNetwork(false);
+    copy.View().SetIsViewEnabledOnNetwork(true);
+    Await([&] { return !copy.Damage().IsWaitingForCellIndex(); });
+    owner.Settle();
+    watcher.Settle();
+    Testing::RunSeconds(2);
+    EXPECT_EQ(copy.Body().AppliedDamageMeshRequests().size(), 10);
+    EXPECT_NEAR(copy.DentDepth(), depth, 1e-4f);
+    EXPECT_FLOAT_EQ(copy.Body().AppliedDamageMeshRequests().front().LocalContactPoint.z, -2.0f + 0.3f * 2);
+}
+
+TEST_F(CarSyncTest, AnEmptyHistoryLeavesACopyClean) {
+    OnlinePlayer& owner = Player();
+    OnlinePlayer& watcher = Player();
+    SyncedCar& own = Own(owner);
+    SyncedCar& copy = CopyOf(watcher, own);
+    owner.Settle();
+    watcher.Settle();
+
+    copy.Body().AddAppliedMeshDamageRequest(DamageMeshRequest{8, {0.9f, 0.8f, 0}});
+    Testing::RunSeconds(1);
+    ASSERT_GT(copy.DentDepth(), 0.01f);
+    copy.View().SetIsViewEnabledOnNetwork(false);
+    copy.View().SetIsViewEnabledOnNetwork(true);
+    Await([&] { return !copy.Damage().IsWaitingForCellIndex(); });
+    owner.Settle();
+    watcher.Settle();
+    Testing::RunSeconds(1);
+    EXPECT_EQ(copy.DentDepth(), 0);
+    EXPECT_THAT(copy.Body().AppliedDamageMeshRequests(), IsEmpty());
+}
+
+TEST_F(CarSyncTest, OnlyTheOwnerDentsRepairsOrLoosensACarAndOnlyWithinRange) {
+    OnlinePlayer& owner = Player();
+    OnlinePlayer& watcher = Player();
+    OnlinePlayer& forger = Player();
+    SyncedCar& own = Own(owner);
+    SyncedCar& copy = CopyOf(watcher, own);
+    SyncedCar& forged = CopyOf(forger, own);
+    owner.Settle();
+    watcher.Settle();
+
+    // A third player speaks on the owner's view.
+    forged.View().RPC("NetworkCarDamageRpc", RpcTarget::Others, uint8_t{10}, Vector3(0.9f, 0.8f, 0));
+    forged.View().RPC("NetworkDetachablePartStateRpc", RpcTarget::OthersBuffered, uint8_t{0},
+                      DetachablePartState::Broken, Vector3(), uint8_t{1});
+    forged.View().RPC("CarAllDamageDataRpc", watcher.ActorId(), std::vector<uint8_t>{9}, std::vector<Vector3>{{}});
+    // The owner, out of range: an index past its parts, arrays of two lengths, an impossible state.
+    own.View().RPC("NetworkDetachablePartStateRpc", RpcTarget::OthersBuffered, uint8_t{7}, DetachablePartState::Broken,
+                   Vector3(), uint8_t{1});
+    own.View().RPC("NetworkDetachablePartStateRpc", RpcTarget::OthersBuffered, uint8_t{0},
+                   static_cast<DetachablePartState>(9), Vector3(), uint8_t{1});
+    own.View().RPC("CarAllDamageDataRpc", watcher.ActorId(), std::vector<uint8_t>{6, 6, 6},
+                   std::vector<Vector3>{{0.9f, 0.8f, 0}});
+    forger.Settle();
+    owner.Settle();
+    watcher.Settle();
+    Testing::RunSeconds(1);
+
+    EXPECT_GE(log.Count("who does not own it"), 3);
+    EXPECT_TRUE(log.Contains("has no loose part 7"));
+    EXPECT_EQ(copy.Damage().ReceivedDamage().size(), 1);
+    EXPECT_EQ(copy.Body().AppliedDamageMeshRequests().size(), 1);
+    EXPECT_EQ(copy.Bumper().Object().Parent(), copy.car->ObjectRef()) << "the bumper was never sent a state";
+    EXPECT_TRUE(copy.Bumper().Object().IsActive());
+    EXPECT_TRUE(log.Exceptions().empty());
+}
+
+TEST_F(CarSyncTest, LoosePartsFollowTheOwnerAndOneThatIsPutBackStays) {
+    OnlinePlayer& owner = Player();
+    OnlinePlayer& watcher = Player();
+    SyncedCar& own = Own(owner);
+    SyncedCar& copy = CopyOf(watcher, own);
+    owner.Settle();
+    watcher.Settle();
+
+    own.Bumper().SetState(DetachablePartState::Moving);
+    Await([&] { return copy.Damage().PartStates().front()->partState == DetachablePartState::Moving; });
+    EXPECT_EQ(copy.Bumper().Object().Parent()->Name(), "Bumper_Anchor");
+    EXPECT_FALSE(copy.Bumper().joint) << "a copy's part is moved by the stream alone";
+
+    own.Bumper().SetState(DetachablePartState::Broken);
+    Await([&] { return copy.Damage().PartStates().front()->partState == DetachablePartState::Broken; });
+    EXPECT_FALSE(copy.Bumper().Object().Parent());
+    EXPECT_TRUE(copy.Bumper().GetComponent<RigidBody>());
+
+    // Put back before the broken part would have gone: it must not vanish later.
+    own.Bumper().OnRepair();
+    Await([&] { return copy.Damage().PartStates().front()->partState == DetachablePartState::Locked; });
+    Testing::RunSeconds(copy.Bumper().hideAfterSeconds + 1);
+    EXPECT_TRUE(copy.Bumper().Object().IsActive());
+    EXPECT_EQ(copy.Bumper().Object().Parent()->Name(), "Bumper_Anchor");
+    EXPECT_FALSE(copy.Bumper().GetComponent<RigidBody>());
+
+    // A player who meets the car later gets the transitions in their order, and ends with the bumper off.
+    own.Bumper().SetState(DetachablePartState::Broken);
+    OnlinePlayer& latecomer = Player();
+    SyncedCar& late = CopyOf(latecomer, own);
+    Await([&] { return late.Damage().PartStates().front()->partState == DetachablePartState::Broken; });
+    latecomer.Settle();
+    EXPECT_EQ(late.Damage().PartStates().front()->partState, DetachablePartState::Broken);
+    Testing::RunSeconds(late.Bumper().hideAfterSeconds + 1);
+    EXPECT_FALSE(late.Bumper().Object().IsActive());
+}
+
+TEST_F(CarSyncTest, LampsNitroAndBackfiresReachTheCopy) {
+    OnlinePlayer& owner = Player();
+    OnlinePlayer& watcher = Player();
+    SyncedCar& own = Own(owner);
+    SyncedCar& copy = CopyOf(watcher, own);
+    int backfires = 0;
+    copy.car->Part<GamePlayCarController>()->onBackFireXBangAction.Add(ApplicationOwner(), [&] { ++backfires; });
+
+    own.Lights().SetBrakeLightOn(true);
+    own.Lights().SetMainLightOn(true);
+    own.Lights().SetLeftIndicatorOn(true);
+    own.car->Part<CarVFXController>()->SetNosActive(true);
+    own.car->Part<GamePlayCarController>()->InvokeBackFireXBangAction();
+    Await([&] { return copy.Lights().BrakeLightOn() && backfires == 1; });
+    EXPECT_TRUE(copy.Lights().MainLightOn());
+    EXPECT_TRUE(copy.Lights().LeftIndicatorOn());
+    EXPECT_TRUE(copy.car->Part<CarVFXController>()->NosActive());
+
+    own.Lights().SetHazardIndicatorOn(true);
+    own.Lights().SetRightIndicatorOn(true);
+    own.Lights().SetBrakeLightOn(false);
+    Await([&] { return !copy.Lights().BrakeLightOn(); });
+    EXPECT_TRUE(copy.Lights().HazardIndicatorOn());
+    EXPECT_FALSE(copy.Lights().RightIndicatorOn()) << "hazard lights win";
+}
+
+}  // namespace
+}  // namespace NORV::RealtimeMultiplayer
