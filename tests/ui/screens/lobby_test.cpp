@@ -35,7 +35,12 @@ protected:
     void SetUp() override {
         Play("include steps/sign_in.scenario\nwait view HomeView\nwait gone SceneLoaderView");
         Asset<GameServerEventCollection> events;
-        // As the session does, each answer is raised on a kept copy of the request.
+        // These stand in for the session manager's answers.
+        for (BaseEvent* request : std::initializer_list<BaseEvent*>{
+                 &events->ConnectToMasterServer, &events->GetOwnRoom, &events->GetRoomList, &events->GetGamePlayers,
+                 &events->JoinRoom, &events->CreateRoom, &events->UpdateRoom, &events->DeleteRoom}) {
+            request->RemoveListeners();
+        }
         events->ConnectToMasterServer.AddListener(&m_Owner, [](ConnectToMasterServerEventArg request) {
             request.OnConnectToMasterServerResponse->Raise(true);
         });

@@ -32,7 +32,7 @@ void GameServerRoomJoinView::OnJoinRoom() {
     if (m_JoinRoomEventArg) m_JoinRoomEventArg->OnJoinRoomResponse->RemoveListeners(this);
     m_JoinRoomEventArg = JoinRoomEventArg{.gameId = m_GameRoomBasicData.gameId.ToString(), .password = password};
     m_JoinRoomEventArg->OnJoinRoomResponse->AddListener(this, &GameServerRoomJoinView::OnRoomJoinedResponse);
-    Asset<GameServerEventCollection>()->JoinRoom.Raise(*m_JoinRoomEventArg);
+    Asset<GameServerEventCollection>()->JoinRoom.Raise(Sent(*m_JoinRoomEventArg));
 }
 
 void GameServerRoomJoinView::OnRoomJoinedResponse(const JoinRoomEventResponse& response) {

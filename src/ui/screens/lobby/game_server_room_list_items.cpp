@@ -126,7 +126,7 @@ void GameServerRoomListItem::JoinRoom() {
     StopWaitingForJoin();
     m_JoinRoomEventArg = JoinRoomEventArg{.gameId = room.gameId.ToString()};
     m_JoinRoomEventArg->OnJoinRoomResponse->AddListener(this, &GameServerRoomListItem::OnJoinRoomResponse);
-    Asset<GameServerEventCollection>()->JoinRoom.Raise(*m_JoinRoomEventArg);
+    Asset<GameServerEventCollection>()->JoinRoom.Raise(Sent(*m_JoinRoomEventArg));
 }
 
 void GameServerRoomListItem::OnJoinRoomResponse(const JoinRoomEventResponse& response) {

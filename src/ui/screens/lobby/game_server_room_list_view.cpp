@@ -36,7 +36,7 @@ void GameServerRoomListView::Show() {
         gameServerRoomListHandler->GetComponent<RecyclingList>()->SetLoading(true);
     }
     m_TimeOut = StartRoutine(TimeOutAnswers());
-    m_Events->ConnectToMasterServer.Raise(*m_ConnectToMasterServerEventArg);
+    m_Events->ConnectToMasterServer.Raise(Sent(*m_ConnectToMasterServerEventArg));
 }
 
 void GameServerRoomListView::OnConnectedToMasterServer(bool) {
@@ -44,7 +44,7 @@ void GameServerRoomListView::OnConnectedToMasterServer(bool) {
     m_GetOwnRoomEventArg.emplace();
     m_GetOwnRoomEventArg->OnGetOwnRoomResponse->AddListener(this, &GameServerRoomListView::OnGetOwnRoomResponse);
     shouldWaitForOwnRoom = true;
-    m_Events->GetOwnRoom.Raise(*m_GetOwnRoomEventArg);
+    m_Events->GetOwnRoom.Raise(Sent(*m_GetOwnRoomEventArg));
 
     if (m_GetRoomListEventArg) m_GetRoomListEventArg->OnGetRoomListResponse->RemoveListeners(this);
     m_GetRoomListEventArg.emplace();
@@ -62,7 +62,7 @@ void GameServerRoomListView::OnConnectedToMasterServer(bool) {
 void GameServerRoomListView::RequestRoomList() {
     if (m_AlreadyRequestedForRoomList || !m_GetRoomListEventArg) return;
     m_AlreadyRequestedForRoomList = true;
-    m_Events->GetRoomList.Raise(*m_GetRoomListEventArg);
+    m_Events->GetRoomList.Raise(Sent(*m_GetRoomListEventArg));
 }
 
 void GameServerRoomListView::OnGetOwnRoomResponse(const GetOwnRoomEventResponse&) {
@@ -209,7 +209,7 @@ void GameServerRoomListView::GetCurrentRoomPlayers(const std::string& gameId) {
     m_GetGamePlayersEventArg = GetGamePlayersEventArg{.gameId = gameId};
     m_GetGamePlayersEventArg->OnGetGamePlayersResponse->AddListener(
         this, [this, gameId](const GetGamePlayersResponse& response) { OnGetGamePlayersResponse(gameId, response); });
-    m_Events->GetGamePlayers.Raise(*m_GetGamePlayersEventArg);
+    m_Events->GetGamePlayers.Raise(Sent(*m_GetGamePlayersEventArg));
 }
 
 void GameServerRoomListView::OnGetGamePlayersResponse(const std::string& gameId,
@@ -291,7 +291,7 @@ void GameServerRoomListView::KickPlayer(const std::string& playerId, Action<bool
                                          .playerId = playerId, .gameId = m_SelectedGameRoomBasicData.gameId.ToString()};
                                      m_KickPlayerEventArg->OnKickPlayerResponse->AddListener(
                                          this, &GameServerRoomListView::OnKickPlayerResponse);
-                                     m_Events->KickPlayer.Raise(*m_KickPlayerEventArg);
+                                     m_Events->KickPlayer.Raise(Sent(*m_KickPlayerEventArg));
                                      LogKickPlayer(playerId, "requested");
                                  }});
 }
@@ -320,7 +320,7 @@ void GameServerRoomListView::BanPlayer(const std::string& playerId, Action<bool>
              m_BanPlayerEventArg =
                  BanPlayerEventArg{.playerId = playerId, .gameId = m_SelectedGameRoomBasicData.gameId.ToString()};
              m_BanPlayerEventArg->OnBanPlayerResponse->AddListener(this, &GameServerRoomListView::OnBanPlayerResponse);
-             m_Events->BanPlayer.Raise(*m_BanPlayerEventArg);
+             m_Events->BanPlayer.Raise(Sent(*m_BanPlayerEventArg));
          }});
 }
 

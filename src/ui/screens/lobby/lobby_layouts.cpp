@@ -1,8 +1,10 @@
 #include "ui/screens/lobby/lobby_layouts.h"
 #include "ui/framework/views/view_registry.h"
 #include "ui/framework/widgets/postcard.h"
+#include "ui/screens/lobby/add_leaders_view.h"
 #include "ui/screens/lobby/game_server_room_join_view.h"
 #include "ui/screens/lobby/game_server_room_list_view.h"
+#include "ui/screens/lobby/game_server_room_setup_view.h"
 #include "ui/screens/lobby/game_server_selection_views.h"
 
 namespace NORV::Velkor {
@@ -41,6 +43,8 @@ void RegisterLobbyViews() {
     RegisterView({ViewLayer::Main}, BuildMapSelectionView);
     RegisterView({ViewLayer::Main}, BuildRoomListView);
     RegisterView({ViewLayer::Main}, BuildRoomJoinView);
+    RegisterView({ViewLayer::Main}, BuildAddLeadersView);
+    RegisterView({ViewLayer::Main}, BuildRoomSetupView);
 }
 
 }  // namespace NORV::Velkor

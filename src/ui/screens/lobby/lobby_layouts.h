@@ -9,5 +9,7 @@ namespace NORV::Velkor {
 
 void BuildRoomListView(GameServerRoomListView& view, Kit::Screen screen);
 void BuildRoomJoinView(GameServerRoomJoinView& view, Kit::Screen screen);
+void BuildAddLeadersView(AddLeadersView& view, Kit::Screen screen);
+void BuildRoomSetupView(GameServerRoomSetupView& view, Kit::Screen screen);
 
 }  // namespace NORV::Velkor
