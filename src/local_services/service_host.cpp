@@ -1,7 +1,10 @@
 #include "local_services/service_host.h"
 
+#include "backend/data/player_tag_data.h"
+#include "gameplay/career/data/career_type.h"
 #include "local_services/accounts/account_service.h"
 #include "local_services/backend/backend_server.h"
+#include "local_services/backend/player.h"
 #include "local_services/chat_server_process.h"
 #include "local_services/realtime/realtime_host.h"
 #include "local_services/storage/database.h"
@@ -23,6 +26,23 @@ std::optional<std::string> PlayerOfTicket(BackendServer& backend, const std::str
     if (answer.status != 200) return std::nullopt;
     const auto result = FromJson<TicketResult>(answer.body);
     return result.IsExpired ? std::nullopt : std::optional(result.Account.PlayerId);
+}
+
+std::optional<PlayerRecord> RecordOfPlayer(Database& database, const TitleContent& title, const std::string& id) {
+    std::optional<PlayerRecord> record;
+    database.Transact([&] {
+        const std::optional<Player> player = Player::Find(Realm{database, title, Clock::UtcNow()}, id);
+        if (!player) return;
+        const Velkor::PlayerTagData tag = player->TagData();
+        const auto career = static_cast<Velkor::CareerType>(tag.careerType);
+        record = {.playerId = id,
+                  .displayName = player->Account().DisplayName,
+                  .careerType = EnumName(career),
+                  .careerRank = career == Velkor::CareerType::Police    ? tag.policeRank
+                                : career == Velkor::CareerType::Drifter ? tag.drifterRank
+                                                                        : 0};
+    });
+    return record;
 }
 
 }  // namespace
@@ -95,12 +115,16 @@ RealtimeHost& ServiceHost::StartRealtime() {
     const auto checkTicket = [&parts = *m_Parts](const std::string& ticket) {
         return PlayerOfTicket(parts.backend, parts.secrets.serverSecret, ticket);
     };
+    const auto findPlayer = [&parts = *m_Parts](const std::string& playerId) {
+        return RecordOfPlayer(parts.database, parts.backend.Title(), playerId);
+    };
     RealtimeHost& realtime =
         m_Parts->realtime.emplace(m_Options.address, m_RealtimePort,
                                   RealtimeSettings{.rules = RealtimeRules::Load(Backend().Title()),
                                                    .secretKey = Secrets().client.RealtimeSecret,
                                                    .master = {.passwordKey = Secrets().gamePasswordKey},
                                                    .checkTicket = checkTicket,
+                                                   .findPlayer = findPlayer,
                                                    .database = &m_Parts->database});
     Backend().PatchTitleData(Rt::MasterServerTitleKey, {{Rt::ServerVersion, {{"ip", ""}, {"port", realtime.Port()}}}},
                              false);

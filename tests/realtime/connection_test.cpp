@@ -180,6 +180,26 @@ TEST_F(ConnectionTest, GarbageEndsOnlyItsSender) {
     EXPECT_THAT(vandal.Registry().networkPlayers, SizeIs(1));
 }
 
+TEST_F(ConnectionTest, NameCareerAndRankComeFromTheBackEndWhateverTheClientClaims) {
+    OnlinePlayer& bob = InGame("Bob");
+    for (const std::string& claimed : {std::string("Bob"), std::string(300, 'n')}) {
+        OnlinePlayer& alice = NewPlayer(claimed == "Bob" ? "Alice" : "Alicia");
+        alice.identity.nickName = claimed;
+        alice.identity.customProperties = {{"careerType", "Police"}, {"careerRank", "9"}, {"hat", "red"}};
+        alice.ConnectToLobby();
+        alice.Join(gameId);
+        const uint8_t aliceId = alice.ActorId();
+        Await([&] { return bob.Registry().networkPlayers.contains(aliceId); });
+        const NetworkPlayer& seen = bob.Registry().networkPlayers.at(aliceId);
+        EXPECT_EQ(seen.nickName, claimed == "Bob" ? "Alice" : "Alicia");
+        EXPECT_EQ(seen.customProperties, (TextMap{{"careerType", "Drifter"}, {"careerRank", "0"}, {"hat", "red"}}));
+
+        // Nor has it an officer's rights: only an officer puts another player in a cell.
+        alice.Prison().OccupyPrisonCell(0, 1, bob.ActorId());
+        EXPECT_EQ(alice.game.Next<OccupyPrisonCellResponse>().occupiedCellId, 255);
+    }
+}
+
 TEST_F(ConnectionTest, PlayersSeeEachOtherComeAndGo) {
     OnlinePlayer& first = InGame("First");
     OnlinePlayer& second = InGame("Second");
@@ -201,7 +221,12 @@ TEST_F(ConnectionTest, PlayersSeeEachOtherComeAndGo) {
 TEST_F(ConnectionTest, ANewcomerLearnsOfMorePlayersThanOneRecordHolds) {
     InGame();
     OnlinePlayer* last = nullptr;
-    for (int count = 0; count < 5; ++count) last = &InGame("Long", std::string(250, 'x'));
+    for (int count = 0; count < 5; ++count) {
+        last = &NewPlayer("Long");
+        last->identity.customProperties["hat"] = std::string(250, 'x');
+        last->ConnectToLobby();
+        last->Join(gameId);
+    }
     EXPECT_THAT(last->Registry().networkPlayers, SizeIs(6));
     EXPECT_EQ(log.Count("Processed ReadAndUpdateNetworkPlayers"), 8);
 }

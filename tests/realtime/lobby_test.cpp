@@ -11,7 +11,7 @@ using enum ClientState;
 using LobbyTest = OnlineTest;
 
 TEST_F(LobbyTest, ListsGamesByTheFilters) {
-    OnlinePlayer& reader = InLobby();
+    OnlinePlayer& reader = InLobby("Reader");
     OnlinePlayer& owner = InLobby();
     owner.Enter(owner.Create({.ownerId = reader.Id(),
                               .gameMode = "Drifters",

@@ -1,14 +1,28 @@
 #include "realtime/online_fixture.h"
 
+#include "backend/data/player_tag_data.h"
+#include "gameplay/career/data/career_type.h"
+#include "local_services/backend/player.h"
 #include "local_services/realtime/realtime_host.h"
 
 namespace NORV::RealtimeMultiplayer {
 
 OnlinePlayer::OnlinePlayer(Testing::TestServices& services, std::string nickName, std::string career) {
-    const Testing::TestPlayer account(services);
+    Testing::TestPlayer account(services);
+    // The servers take name and career from the back-end, whatever the client says.
+    account.Arrange([&](LocalServices::Player& player) {
+        try {
+            player.SetDisplayName(nickName);
+        } catch (const LocalServices::Refusal&) {
+            // Another player of the test has it.
+        }
+        Velkor::PlayerTagData tag = player.TagData();
+        tag.careerType = static_cast<int>(ParseEnum<Velkor::CareerType>(career).value_or(Velkor::CareerType::None));
+        player.SetTagData(tag);
+    });
     identity.playerId = account.Id();
     identity.nickName = std::move(nickName);
-    identity.customProperties = {{"careerType", std::move(career)}};
+    identity.customProperties = {{"careerType", std::move(career)}, {"careerRank", "0"}};
     ticket = account.login.SessionTicket;
     (*this)->masterServerConnectionConfig.connectionRequest.secretKey = services.Secrets().client.RealtimeSecret;
 }

@@ -31,9 +31,16 @@ void Connection::Close(Rt::DisconnectReason reason) {
     if (!std::exchange(m_IsClosed, true)) m_Context.link.Close(m_Peer, reason);
 }
 
+void Connection::Admit(PlayerRecord record) {
+    m_Record = std::move(record);
+    player = {m_Record.playerId, m_Record.displayName};
+}
+
 void Connection::SetProperties(const Rt::FixedList512Bytes& packed) {
-    player.extraData = packed;
-    m_IsPolice = Rt::FixedListSerializer::Deserialize(packed.Bytes()).ValueOr("careerType", "") == "Police";
+    // First, so that nothing the client packs can push them out.
+    Rt::TextMap properties{{"careerType", m_Record.careerType}, {"careerRank", std::to_string(m_Record.careerRank)}};
+    for (auto& [key, value] : Rt::FixedListSerializer::Deserialize(packed.Bytes())) properties.try_emplace(key, value);
+    player.extraData = Rt::FixedListSerializer::Serialize<Rt::FixedList512Bytes>(properties);
 }
 
 void Roster::Add(Connection& connection) {

@@ -46,6 +46,16 @@ public:
     ProtocolViolation() : std::runtime_error("A malformed message") {}
 };
 
+/// A player as the back-end knows them: what a client may not claim for itself.
+struct PlayerRecord {
+    std::string playerId;
+    std::string displayName;
+    /// A name of `CareerType`: "None", "Police" or "Drifter".
+    std::string careerType = "None";
+    /// In that career.
+    int careerRank = 0;
+};
+
 class Connection {
 public:
     Connection(const ServerContext& context, PeerId peer, std::string address)
@@ -70,9 +80,12 @@ public:
 
     /// Verified, once it is approved.
     std::string_view PlayerId() const { return player.playerId.View(); }
+    /// Takes id, name, career and rank from the back-end's record, whatever the client claims.
+    void Admit(PlayerRecord record);
+    /// Keeps the client's properties, but for the career and rank of its record.
     void SetProperties(const Rt::FixedList512Bytes& packed);
-    /// By the career that it names in its properties.
-    bool IsPolice() const { return m_IsPolice; }
+    /// By the back-end's record.
+    bool IsPolice() const { return m_Record.careerType == "Police"; }
 
     const std::string address;
     Rt::NetworkPlayerData player;
@@ -84,7 +97,7 @@ private:
     PeerId m_Peer;
     bool m_IsApproved = false;
     bool m_IsClosed = false;
-    bool m_IsPolice = false;
+    PlayerRecord m_Record;
 };
 
 /// The players of one game or room, in the order in which they came.

@@ -96,7 +96,12 @@ void RealtimeServer::OnApproval(Client& client, const Rt::ConnectionApprovalRpc&
     const std::string gameId = request->secretKey == m_Settings.secretKey ? "" : request->secretKey;
     if (!IsGenuine(connection, *request, gameId)) return connection.Refuse(ServerCode::InvalidTicket);
 
-    connection.player = {request->user.playerId, request->user.nickName};
+    // Whatever the request says of name, career and rank, the back-end's record holds.
+    const std::string& playerId = request->user.playerId;
+    std::optional<PlayerRecord> record =
+        m_Settings.findPlayer ? m_Settings.findPlayer(playerId) : PlayerRecord{.playerId = playerId};
+    if (!record) return connection.Refuse(ServerCode::InvalidTicket);
+    connection.Admit(std::move(*record));
     connection.SetProperties(request->user.customPropertiesData);
     CloseOtherConnectionOf(client);
     if (gameId.empty()) {

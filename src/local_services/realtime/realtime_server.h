@@ -13,6 +13,8 @@ struct RealtimeSettings {
     MasterSettings master;
     /// The player id that a session ticket proves, or nothing.
     std::function<std::optional<std::string>(const std::string& ticket)> checkTicket;
+    /// The back-end's record of a player, or nothing. Without it, a player has no name and no career.
+    std::function<std::optional<PlayerRecord>(const std::string& playerId)> findPlayer;
     /// For the owned games; may be null.
     Database* database = nullptr;
 };
