@@ -1,11 +1,15 @@
+#include "backend/data/remote_settings.h"
 #include "core/data/player_config.h"
 #include "online/data/game_server_events.h"
 #include "online/data/game_server_rooms.h"
 #include "platform/canvas/input_field.h"
 #include "platform/canvas/scroll_view.h"
 #include "support/game_fixture.h"
+#include "ui/framework/widgets/tab_group_handler.h"
+#include "ui/screens/lobby/add_leaders_view.h"
 #include "ui/screens/lobby/game_server_room_join_view.h"
 #include "ui/screens/lobby/game_server_room_list_view.h"
+#include "ui/screens/lobby/game_server_room_setup_view.h"
 #include "ui/shell/global_ui_manager.h"
 #include "ui/shell/main_ui_manager.h"
 
@@ -52,6 +56,8 @@ protected:
         events->GetGamePlayers.AddListener(
             &m_Owner, [this](const GetGamePlayersEventArg& request) { players.push_back(request); });
         events->JoinRoom.AddListener(&m_Owner, [this](const JoinRoomEventArg& request) { join = request; });
+        events->CreateRoom.AddListener(&m_Owner, [this](const CreateRoomEventArg& request) { create = request; });
+        events->UpdateRoom.AddListener(&m_Owner, [this](const UpdateRoomEventArg& request) { update = request; });
     }
 
     void AnswerOwnRoom(std::optional<std::string> gameId) {
@@ -88,7 +94,11 @@ protected:
     std::optional<GetRoomListEventArg> roomList;
     std::vector<GetGamePlayersEventArg> players;
     std::optional<JoinRoomEventArg> join;
+    std::optional<CreateRoomEventArg> create;
+    std::optional<UpdateRoomEventArg> update;
     int roomListRequests = 0;
+
+    Owner m_Chooser;
 
 private:
     Owner m_Owner;
@@ -177,6 +187,94 @@ TEST_F(LobbyTest, APasswordRoomAsksForThePasswordAndNamesTheRefusal) {
     std::exchange(join, {})->OnJoinRoomResponse->Raise({.errorCode = "INVALID_PASSWORD"});
     Play("wait text \"Wrong Password\"\nwait text \"Oops\"\ntap \"Okay\"\nwait shown JoinRoom");
     EXPECT_EQ(GlobalUI()->ProcessingCount(), 0);
+}
+
+class RoomSetupTest : public LobbyTest {
+protected:
+    static GameServerRoomSetupView& Screen() { return *MainUI()->GetView<GameServerRoomSetupView>(); }
+    void OpenScreen() {
+        MainUI()->ShowView<GameServerRoomSetupView>();
+        Play("wait 0.5");
+        ASSERT_TRUE(ownRoom);
+    }
+};
+
+TEST_F(RoomSetupTest, ARefusedRoomSaysSoAndTheTypedPasswordIsSentTrimmed) {
+    OpenScreen();
+    AnswerOwnRoom(std::nullopt);
+    EXPECT_EQ(GlobalUI()->ProcessingCount(), 0);
+    Play("tap MakeRoom\nwait text \"Please enter room name\"");
+    Screen().roomNameInputField->SetText("<b>Sand</b>    Kings");
+    Screen().roomType->OnSelectTab(1);
+    Play("tap MakeRoom\nwait text \"Enter Password message\"");
+    EXPECT_FALSE(create);
+    Screen().roomPasswordInputField->SetText("  open sesame ");
+    Play("expect fits\ntap MakeRoom");
+    ASSERT_TRUE(create);
+    EXPECT_EQ(create->roomName, "Sand  Kings");
+    EXPECT_EQ(create->roomPassword, "open sesame");
+    EXPECT_EQ(create->environment, "CityMap");
+    std::exchange(create, {})->OnCreateRoomResponse->Raise({.isCreatedRoom = false});
+    Play("wait text \"Room Creation Failed\"\ntap \"Okay\"\nwait shown MakeRoom");
+}
+
+TEST_F(RoomSetupTest, AnEditKeepsLeadersWhoseProfilesDidNotArriveAndCleansTheName) {
+    Asset<RemoteSettingsData>()->remoteSettings.gameSettings.maxRoomLeaders = 3;
+    OpenScreen();
+    PlayerConfig& player = Asset<PlayerConfigScriptableData>()->Value();
+    player.ownGameServerRoom = std::make_shared<OwnGameServerRoom>();
+    OwnGameServerRoom& own = *player.ownGameServerRoom;
+    own.gameServerRoom.gameId = "mine";
+    own.gameServerRoom.gameName = "Old Name";
+    own.gameServerRoom.gameMode = "DriftersAndPolice";
+    own.gameServerRoom.environment = "HighwayDefault";
+    own.gameServerRoom.customRoomProperty.Add(LeadersPropertyKey, "L1,L2");
+    own.isChallengeEnable = true;
+    own.assignedLeaderProfiles = {{.friendBackendId = "L1", .friendName = "Leila"}};
+    std::exchange(ownRoom, {})
+        ->OnGetOwnRoomResponse->Raise({.isSuccess = true, .ownGameServerRoom = player.ownGameServerRoom});
+    EXPECT_EQ(GlobalUI()->ProcessingCount(), 1) << "the leaders' profiles are still coming";
+    own.onLeaderProfilesFetched(false, {});
+    EXPECT_EQ(GlobalUI()->ProcessingCount(), 0);
+
+    ASSERT_TRUE(Screen().IsEditMode());
+    ASSERT_EQ(Screen().LeaderSlots().size(), 2u);
+    EXPECT_FALSE(Screen().updateRoomButton->IsInteractable()) << "nothing differs yet";
+    Screen().roomNameInputField->SetText("<i>New</i>   Name");
+    EXPECT_TRUE(Screen().updateRoomButton->IsInteractable());
+    Play("expect fits\ntap UpdateRoom");
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->roomName, "New  Name");
+    std::vector<std::string> ids;
+    for (const FriendProfile& leader : update->assignedLeaderProfiles) ids.push_back(leader.friendBackendId);
+    EXPECT_EQ(ids, (std::vector<std::string>{"L1", "L2"}));
+}
+
+TEST_F(RoomSetupTest, TheLeadersPickerLeavesOutTheChosenAndASearchFindsOtherEntries) {
+    Asset<FriendsData>()->Value() = {
+        {.friendBackendId = "F1",
+         .friendName = "Faris",
+         .friendType = FriendType::Friend,
+         .friendPresenceType = PlayerStatus::Offline},
+        {.friendBackendId = "F2",
+         .friendName = "Fahad",
+         .friendType = FriendType::Friend,
+         .friendPresenceType = PlayerStatus::Online},
+        {.friendBackendId = "F3", .friendName = "Noura", .friendType = FriendType::Pending}};
+    std::vector<FriendProfile> chosen;
+    MainUI()->ShowView<AddLeadersView>(AddLeadersData{
+        .ignoreLeaders = std::vector<FriendProfile>{{.friendBackendId = "F1"}},
+        .onLeaderAssigned = {&m_Chooser, [&](const FriendProfile& profile) { chosen.push_back(profile); }}});
+    Play("wait 0.5\nexpect fits");
+    AddLeadersContentHandler& picker = *MainUI()->GetView<AddLeadersView>()->addLeadersContentHandler;
+    ASSERT_EQ(picker.CurrentItems().size(), 1u);
+    EXPECT_EQ(picker.CurrentItems()[0].friendBackendId, "F2");
+
+    picker.OnSearch("nou");
+    ASSERT_EQ(picker.CurrentItems().size(), 1u) << "a pending friend is found by a search";
+    Play("tap SelectLeader\nwait text \"Select Leader\"\ntap Candidate\ntap SelectLeader\nwait hidden SelectLeader");
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0].friendBackendId, "F3");
 }
 
 }  // namespace
