@@ -276,5 +276,76 @@ TEST_F(CarSyncTest, LampsNitroAndBackfiresReachTheCopy) {
     EXPECT_FALSE(copy.Lights().RightIndicatorOn()) << "hazard lights win";
 }
 
+TEST_F(CarSyncTest, OnlyAPolicePlayerSendsItsSirenAndACopyKeepsItUntilItCanSoundIt) {
+    OnlinePlayer& owner = Player("Police");
+    OnlinePlayer& watcher = Player();
+    CareerData& career = *Asset<CareerData>();
+    career.Value().playerCareerConfig.playerCareerProgression = std::make_shared<PoliceCareerProgression>();
+    SyncedCar& own = Own(owner);
+    SyncedCar& copy = CopyOf(watcher, own);
+    const auto& effects = *copy.view->GetComponent<GameServerNetworkCarVFXSync>();
+
+    career.Value().playerCareerConfig.playerCareerProgression = std::make_shared<DrifterCareerProgression>();
+    own.car->onPoliceSirenToggled(true);
+    owner.Settle();
+    watcher.Settle();
+    EXPECT_EQ(effects.PendingSirenState(), std::nullopt) << "the player has become a drifter";
+
+    career.Value().playerCareerConfig.playerCareerProgression = std::make_shared<PoliceCareerProgression>();
+    own.car->onPoliceSirenToggled(true);
+    own.car->onPoliceSirenToggled(false);
+    Await([&] { return effects.PendingSirenState() == false; });
+}
+
+TEST_F(CarSyncTest, ChaseMessagesReachTheirAddresseeFromTheCarsDriverOnly) {
+    OnlinePlayer& police = Player("Police");
+    OnlinePlayer& drifter = Player();
+    OnlinePlayer& third = Player();
+    std::vector<Ref<GameServerCareerNetworkSync>> announced;
+    Asset<CareerData>()->cacheGameServerCareerNetworkSync.Add(ApplicationOwner(),
+                                                              [&](auto sync) { announced.push_back(sync); });
+    SyncedCar& patrol = Own(police);
+    SyncedCar& escape = Own(drifter);
+    CopyOf(drifter, patrol);
+    CopyOf(police, escape);
+    SyncedCar& forged = CopyOf(third, patrol);
+    ASSERT_THAT(announced, SizeIs(2)) << "copies do not announce themselves";
+
+    CareerNetworkEventCollection& messages = *Asset<CareerNetworkEventCollection>();
+    std::vector<uint8_t> askers;
+    messages.askForId.AddListener(ApplicationOwner(), [&](const auto& ask) { askers.push_back(ask.senderActorId); });
+    std::vector<ShowIdMessage> licences;
+    messages.showIdToPolice.AddListener(ApplicationOwner(), [&](const auto& shown) { licences.push_back(shown); });
+    std::vector<EscortDrifterToJailMessage> escorts;
+    messages.onEscortDrifterToJail.AddListener(ApplicationOwner(),
+                                               [&](const auto& escort) { escorts.push_back(escort); });
+
+    const auto patrolSync = patrol.view->GetComponent<GameServerCareerNetworkSync>();
+    const auto escapeSync = escape.view->GetComponent<GameServerCareerNetworkSync>();
+    patrolSync->SendAskForId(drifter.ActorId());
+    forged.View().RPC(GameServerCareerNetworkSync::AskForIdConst, drifter.ActorId());
+    escape.View().RPC(GameServerCareerNetworkSync::ShowIDToPoliceConst, police.ActorId(),
+                      std::string("{\"playerName\":"));
+    escapeSync->SendShowIdToPolice(police.ActorId(), {.playerName = "Saeed", .isPlayerRisky = true});
+    patrolSync->SendEscortDrifterToJail(drifter.ActorId(), true, DrifterArrestRecord{"police-1", 42}, 120, 3, 7);
+    patrol.View().RPC(GameServerCareerNetworkSync::OnEscortDrifterToJailConst, drifter.ActorId(), true,
+                      std::string("not a record"), int32_t{5}, int32_t{2}, uint8_t{1});
+    for (OnlinePlayer* player : {&third, &police, &drifter, &police}) player->Settle();
+
+    EXPECT_THAT(askers, ElementsAre(police.ActorId()));
+    ASSERT_THAT(licences, SizeIs(1));
+    EXPECT_EQ(licences[0].licenseId.playerName, "Saeed");
+    EXPECT_TRUE(licences[0].licenseId.isPlayerRisky);
+    EXPECT_EQ(licences[0].senderActorId, drifter.ActorId());
+    ASSERT_THAT(escorts, SizeIs(2));
+    EXPECT_EQ(escorts[0].arrestRecord->releaseAtTicks, 42);
+    EXPECT_EQ(escorts[0].drifterXp, 120);
+    EXPECT_EQ(escorts[0].drifterRank, 3);
+    EXPECT_EQ(escorts[0].cellSlot, 7);
+    EXPECT_EQ(escorts[1].arrestRecord, std::nullopt) << "an unreadable record counts as none";
+    EXPECT_EQ(escorts[1].cellSlot, 1);
+    EXPECT_TRUE(log.Contains("showed a licence that cannot be read"));
+}
+
 }  // namespace
 }  // namespace NORV::RealtimeMultiplayer

@@ -45,6 +45,8 @@ public:
     void DeSerializeView(RealtimeMultiplayer::DataStreamReader& reader,
                          RealtimeMultiplayer::NetworkPrecision level) override;
     void OnViewEnabledOnNetwork() override;
+    /// A siren toggle that came before the car could sound it.
+    std::optional<bool> PendingSirenState() const { return m_PendingSirenState; }
 
     // Calls from the network.
 
