@@ -13,6 +13,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddPictureCommands(driver);
     AddKitGallery(driver);
     AddHudProbes(driver);
+    AddMissionProbes(driver);
     AddCharacterProbes(driver);
     AddCoreProbes(driver);
     AddChatProbes(driver);

@@ -17,6 +17,7 @@ void AddInterfaceCommands(Driver& driver);
 void AddPictureCommands(Driver& driver);
 void AddKitGallery(Driver& driver);
 void AddHudProbes(Driver& driver);
+void AddMissionProbes(Driver& driver);
 void AddCharacterProbes(Driver& driver);
 void AddCoreProbes(Driver& driver);
 void AddChatProbes(Driver& driver);

@@ -46,6 +46,9 @@ inline constexpr AssetKey<SimpleScriptableEvent> DriftStart{"DriftStart"};
 inline constexpr AssetKey<SimpleScriptableEvent> DriftLost{"DriftLost"};
 /// Its points were taken back. Every collision raises this, also outside a drift.
 inline constexpr AssetKey<SimpleScriptableEvent> DriftCanceled{"DriftCanceled"};
+/// Play is being left: the drift under way ends with its points, and no other starts, so that what the result screen
+/// shows and what the return pays are the same.
+inline constexpr AssetKey<SimpleScriptableEvent> EndDriftScoring{"EndDriftScoring"};
 }  // namespace Events
 
 }  // namespace NORV::Velkor

@@ -55,6 +55,13 @@ void CarDriftCalculationController::OnStart() {
                   TimeKind::Real);
     Hub().Part<GamePlayCarController>()->onVehicleEnableDisable.Add(
         this, &CarDriftCalculationController::OnVehicleEnableDisable);
+    Asset(Events::EndDriftScoring)->AddListener(this, &CarDriftCalculationController::EndScoring);
+}
+
+void CarDriftCalculationController::EndScoring() {
+    if (m_IsDrifting) LostDrift();
+    m_IsScoringEnded = true;
+    SetEnabled(false);
 }
 
 void CarDriftCalculationController::OnEnable() {
@@ -99,7 +106,12 @@ void CarDriftCalculationController::CalculateDriftPoints() {
     const DriftCalculationConfiguration& rules = *m_Configuration;
     const float angle = std::abs(vehicle.DriftAngle()) * 100;
     CheckForDriftLost(angle);
-    if (Hub().currentSurfaceType != SurfaceType::Asphalt || vehicle.Speed() < rules.minRequiredCarSpeed) CancelDrift();
+    if (m_IsDrifting &&
+        (Hub().currentSurfaceType != SurfaceType::Asphalt || vehicle.Speed() < rules.minRequiredCarSpeed))
+        CancelDrift();
+    // A drift that ended in this frame scores no more: its points were kept or taken back as they stood, and the
+    // next drift starts from nothing.
+    if (!m_IsDrifting) return;
 
     DriftData& data = m_DriftData->Value();
     data.multiplier = GetAngleFactor(angle);
@@ -202,7 +214,7 @@ void CarDriftCalculationController::OnPlayerCollision(VehicleController& vehicle
 
 void CarDriftCalculationController::OnVehicleEnableDisable(bool isEnabled) {
     if (!isEnabled && m_IsDrifting) CancelDrift();
-    SetEnabled(isEnabled);
+    SetEnabled(isEnabled && !m_IsScoringEnded);
 }
 
 }  // namespace NORV::Velkor

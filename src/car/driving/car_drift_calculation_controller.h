@@ -71,10 +71,13 @@ private:
     void UpdateDriftStatistics();
     void OnPlayerCollision(VehicleController& vehicle, const Contact& contact);
     void OnVehicleEnableDisable(bool isEnabled);
+    void EndScoring();
 
     Asset<DriftCalculationConfiguration> m_Configuration;
     Asset<DriftDataVariable> m_DriftData;
     bool m_IsDrifting = false;
+    /// Play is being left.
+    bool m_IsScoringEnded = false;
     /// When the angle fell too low, while it stays so.
     std::optional<double> m_LastDriftLostTime;
     double m_HourlyDriftStartTime = 0;

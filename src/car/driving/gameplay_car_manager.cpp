@@ -9,6 +9,7 @@
 #include "camera_character/data/character_events.h"
 #include "car/car_utility.h"
 #include "car/damage/car_damage_controller.h"
+#include "car/data/drift_data.h"
 #include "car/data/driving_events.h"
 #include "car/garage/data/car_configuration.h"
 #include "car/garage/data/car_data_assets.h"
@@ -81,7 +82,10 @@ void GameplayCarManager::OnDestroy() {
 }
 
 void GameplayCarManager::OnFrame() {
-    if (Input::WasPressed(Key::B) && m_CurrentCarProperties) OnReturnToGarage();
+    if (!Input::WasPressed(Key::B) || !m_CurrentCarProperties) return;
+    // The same way back as the result screen's, so that the drive is paid.
+    Asset(Events::EndDriftScoring)->Raise();
+    Asset(Events::ReturnToGarage)->Raise();
 }
 
 void GameplayCarManager::OnGameStateChanged(GameState state) {

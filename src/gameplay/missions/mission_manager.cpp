@@ -1,6 +1,7 @@
 #include "gameplay/missions/mission_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "backend/data/backend_events.h"
 #include "backend/data/backend_player.h"
@@ -58,7 +59,6 @@ void MissionManager::SetListening(Listening listening) {
     };
     set(Asset(Events::DayComplete), &MissionManager::OnDayComplete);
     set(Asset(Events::DriftLost), &MissionManager::OnDriftEnd);
-    set(Asset(Events::DriftCanceled), &MissionManager::OnDriftCancel);
     set(Asset(Events::ClaimMission), &MissionManager::ClaimDailyMission);
     set(Asset(Events::ReturnToGarage), &MissionManager::ReturnToGarage);
     set(Asset<GameStateScriptableEvent>(), &MissionManager::OnGameStateChanged);
@@ -231,13 +231,11 @@ void MissionManager::LoadXpRewardMissionData() {
         m_GameTimeRoutine = StartRoutine(OnGameXpRewardMission(timeAction->ThresholdValue()));
 }
 
+/// A kept drift counts its whole points, as the HUD shows them, towards every mission and the play's reward alike. A
+/// cancelled drift's points were taken back, so it counts towards nothing.
 void MissionManager::OnDriftEnd() {
-    const float points = Asset<DriftDataVariable>()->Value().driftSessionPoints;
+    const float points = std::floor(Asset<DriftDataVariable>()->Value().driftSessionPoints);
     ReportMissionActions<DriftMissionAction, ReachDriftPointMissionAction, DriftExpRewardMissionAction>(points);
-}
-
-void MissionManager::OnDriftCancel() {
-    ReportMissionActions<DriftExpRewardMissionAction>(Asset<DriftDataVariable>()->Value().driftSessionPoints);
 }
 
 void MissionManager::EngineUpgraded(const EngineUpgradedEventEventArg& upgrade) {

@@ -51,7 +51,6 @@ private:
 
     // What only this manager observes.
     void OnDriftEnd();
-    void OnDriftCancel();
     void EngineUpgraded(const EngineUpgradedEventEventArg& upgrade);
     void OnGameStateChanged(GameState state);
     void ReturnToGarage() { m_IsReturnedToGarage = true; }

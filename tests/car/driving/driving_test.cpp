@@ -56,7 +56,9 @@ TEST_F(DrivingTest, SandACrashOrSlowingDownTakeTheDriftBack) {
         ASSERT_GT(Drift().driftPoints, 30);
         mishap();
         ASSERT_TRUE(RunUntil([&] { return !hub->IsDrifting(); }, 0.5));
-        EXPECT_NEAR(Drift().driftPoints, 0, 2);
+        // The frame that ended it scores nothing either.
+        EXPECT_EQ(Drift().driftPoints, 0);
+        EXPECT_EQ(Drift().driftSessionPoints, 0);
         ground->material = PhysicsMaterial::Named("AsphaltPhysics");
         EXPECT_FALSE(RunUntil([&] { return hub->IsDrifting(); }, 1.9));
         driver->LetGo();

@@ -94,14 +94,26 @@ TEST_F(MissionTest, ProgressIsSavedWithinFortySecondsAndSurvivesAFailedSave) {
     Drift(1234.5f);
     Play("wait 40.5");
     Reopen();
-    EXPECT_EQ(Progress(Find<CarDriftMission>()), 1234.5f);
+    // A drift counts its whole points, as the HUD shows them.
+    EXPECT_EQ(Progress(Find<CarDriftMission>()), 1234);
     EXPECT_TRUE(HasBadge("MIS_REWARDDAILYMISSION_DailyLoginMission"));
 
     Play("server down");
     Drift(100);
     Play("wait 41\nserver up\nwait 41");
     Reopen();
-    EXPECT_EQ(Progress(Find<CarDriftMission>()), 1334.5f);
+    EXPECT_EQ(Progress(Find<CarDriftMission>()), 1334);
+}
+
+TEST_F(MissionTest, AKeptDriftCountsItsWholePointsEverywhereAndACancelledOneNowhere) {
+    StartAs(CareerType::Drifter);
+    const auto* reward = Asset<MissionScriptableData>()->GetMissionAction<DriftExpRewardMissionAction>();
+    ASSERT_NE(reward, nullptr);
+    Drift(120.9f);
+    Asset<DriftDataVariable>()->Value().driftSessionPoints = 75;
+    Asset(Events::DriftCanceled)->Raise();
+    EXPECT_EQ(Progress(Find<CarDriftMission>()), 120);
+    EXPECT_EQ(reward->Total(), 120);
 }
 
 TEST_F(MissionTest, TheLastDailyMissionCompletesAfterAllTheOthersAndPaysALevel) {

@@ -33,10 +33,13 @@ private:
     int m_LastShakeIntensity = 0;
 };
 
-/// The points, the multiplier and the hold bar of the drift under way.
+/// The points, the multiplier and the hold bar of the drift under way. When the drift ends it says for a moment
+/// whether its points were kept or taken back, so that what the HUD shows is what the missions and the reward count.
 class DriftPointCollectionPopup final : public VelkorBaseView {
 public:
     Ref<Text> pointText, multiplierText;
+    /// Hidden during a drift; "Drift Kept" or "Drift Cancelled" after it.
+    Ref<Text> outcomeText;
     Ref<Image> driftSlider;
     Ref<DriftPointsUiVfxController> vfxController;
 
@@ -45,12 +48,15 @@ private:
     void OnDisable() override;
     void OnFrame() override;
     void OnDriftStart();
-    void OnDriftEnd();
+    void OnDriftLost();
+    void OnDriftCanceled();
+    void EndDrift(bool isKept);
     void SetData();
 
     Asset<DriftDataVariable> m_DriftData;
     Asset<CarTelemetryData> m_Telemetry;
     bool m_IsDrifting = false;
+    Tween m_HideTween;
 };
 
 }  // namespace NORV::Velkor

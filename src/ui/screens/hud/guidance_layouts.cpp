@@ -73,6 +73,8 @@ void AddDriftPopup(Kit::Box hud) {
     view.multiplierText = multiplier;
     view.driftSlider = block.ProgressBar().Width(HoldBarWidth);
     view.driftSlider->SetShadow({});
+    view.outcomeText = block.Heading().Named("DriftOutcome").Shadowed();
+    view.outcomeText->Object().SetActive(false);
 
     view.vfxController = popup.Add<DriftPointsUiVfxController>();
     view.vfxController->shakeRect = block;

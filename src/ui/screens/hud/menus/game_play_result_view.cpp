@@ -27,8 +27,9 @@ constexpr float FalconDelay = 0.5f;
 constexpr float FalconFillSeconds = 2;
 constexpr float FalconPulseDelay = FalconDelay + 0.7f;
 
+/// The points of the drifts that were kept: a cancelled drift pays nothing.
 float PlayDriftPoints() {
-    return Asset<DriftDataVariable>()->Value().persistenceDriftPoint;
+    return Asset<DriftDataVariable>()->Value().driftPoints;
 }
 
 }  // namespace

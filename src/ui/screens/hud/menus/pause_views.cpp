@@ -1,6 +1,7 @@
 #include "ui/screens/hud/menus/pause_views.h"
 
 #include "camera_character/data/camera_data.h"
+#include "car/data/drift_data.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/home/home_views.h"
@@ -20,6 +21,7 @@ void PauseMenuView::OnSettings() {
 }
 
 void PauseMenuView::OnQuitRace() {
+    Asset(Events::EndDriftScoring)->Raise();
     Hide(false, false);
     ContextUIManager()->ShowView<GamePlayResultView>();
 }

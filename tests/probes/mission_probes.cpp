@@ -1,0 +1,106 @@
+// Whether everything that counts drift points counts the same drifts: the HUD, the result screen, the coins and the
+// missions.
+
+#include <cmath>
+
+#include "car/data/drift_data.h"
+#include "core/data/game_state.h"
+#include "core/data/scene_flow.h"
+#include "driver/driver.h"
+#include "economy/data/currency_data.h"
+#include "gameplay/missions/data/mission_actions.h"
+#include "gameplay/missions/data/mission_data.h"
+#include "platform/canvas/text.h"
+#include "platform/scene/scene.h"
+#include "probes/probes.h"
+#include "ui/screens/hud/drift_point_collection_popup.h"
+#include "ui/screens/hud/menus/game_play_result_view.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+
+/// The daily mission's count of drift points; -1 without one.
+float DailyDriftPoints() {
+    for (const MissionPtr& mission : Asset<MissionScriptableData>()->Missions(MissionScriptableData::DailyMission)) {
+        if (const auto* action = mission->GetMissionAction<DriftMissionAction>()) return action->CurrentValue();
+    }
+    return -1;
+}
+
+/// What the play's reward counts; 0 once it has been claimed.
+int RewardDriftPoints() {
+    const auto* action = Asset<MissionScriptableData>()->GetMissionAction<DriftExpRewardMissionAction>();
+    return action ? action->Total() : 0;
+}
+
+double ShownNumber(const Ref<Text>& text) {
+    return text ? std::atof(text->GetText().c_str()) : std::nan("");
+}
+
+/// What the HUD showed at the end of each drift of this play, and where the others stood when it began.
+struct Tally : Owner {
+    double kept = 0;
+    int cancelled = 0;
+    float dailyAtStart = 0;
+    int rewardAtStart = 0;
+    int coinsAtStart = 0;
+
+    void OnPlay() {
+        kept = 0;
+        cancelled = 0;
+        dailyAtStart = DailyDriftPoints();
+        rewardAtStart = RewardDriftPoints();
+        coinsAtStart = Asset<CurrencyScriptableData>()->Balance(CurrencyType::Coin);
+    }
+
+    /// The HUD heard the drift's end before us, and shows the points as they stood.
+    void OnEnd(bool isKept) {
+        // Every collision cancels, also outside a drift and outside play.
+        const Ref<DriftPointCollectionPopup> popup =
+            Scenes::FindFirst<DriftPointCollectionPopup>(Search::IncludeInactive);
+        if (!popup) return;
+        const double shown = ShownNumber(popup->pointText);
+        if (isKept)
+            kept += shown;
+        else if (shown > 0)
+            ++cancelled;
+    }
+
+    /// Each figure that does not count what the HUD kept.
+    Driver::Value Disagreements() const {
+        Driver::Value found = Driver::Value::array();
+        const auto check = [&](const char* what, double figure, double expected) {
+            if (std::abs(figure - expected) > 0.01) found.push_back(fmt::format("{} {} != {}", what, figure, expected));
+        };
+        const int coins = static_cast<int>(kept) / 3;
+        if (const Ref<GamePlayResultView> result = Scenes::FindFirst<GamePlayResultView>()) {
+            check("result points", ShownNumber(result->numberOfDriftPoints), kept);
+            check("result coins", ShownNumber(result->coinCredits), coins);
+        }
+        if (DailyDriftPoints() >= 0) check("daily mission", std::floor(DailyDriftPoints() - dailyAtStart), kept);
+        if (Asset<GameStateScriptableData>()->Value().gameState == GameState::Garage) {
+            // Paid, and the bonus doubles it.
+            check("coins paid", Asset<CurrencyScriptableData>()->Balance(CurrencyType::Coin) - coinsAtStart, 2 * coins);
+        } else {
+            check("reward", RewardDriftPoints() - rewardAtStart, kept);
+        }
+        return found;
+    }
+};
+
+}  // namespace
+
+void AddMissionProbes(Driver& driver) {
+    static Tally tally;
+    Asset(Events::PlayGame)->AddListener(&tally, [] { tally.OnPlay(); });
+    Asset(Events::DriftLost)->AddListener(&tally, [] { tally.OnEnd(true); });
+    Asset(Events::DriftCanceled)->AddListener(&tally, [] { tally.OnEnd(false); });
+    driver.AddProbe("drift.kept", [] { return tally.kept; });
+    driver.AddProbe("drift.cancelled", [] { return tally.cancelled; });
+    driver.AddProbe("drift.disagreements", [] { return tally.Disagreements(); });
+    driver.AddProbe("missions.drift_points", [] { return DailyDriftPoints(); });
+}
+
+}  // namespace NORV::Testing
