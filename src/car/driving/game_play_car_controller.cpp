@@ -79,6 +79,7 @@ RealisticCarRpmSimulator& GamePlayCarController::SetRealisticRpmSimulator() {
 }
 
 void GamePlayCarController::OnFrame() {
+    if (m_IsEngineSimulationOnly) return carRpmSimulator->FrameStep();
     CarProperties& hub = Hub();
     hub.normalizedBoost = Lerp(hub.normalizedBoost, GetNitroState() ? 1 : 0, BoostEaseRate * Time::Delta());
     hub.carFaceAgainstVelocity = Dot(Normalized(hub.Body()->Velocity()), Object().Forward());
@@ -90,6 +91,7 @@ void GamePlayCarController::OnFrame() {
 
 void GamePlayCarController::OnPhysicsStep() {
     carRpmSimulator->PhysicsStep();
+    if (m_IsEngineSimulationOnly) return;
     const VehicleController& vehicle = Vehicle();
     if (Hub().IsMine() && vehicle.canControl && !vehicle.isExternallyControlled) SetCarTelemetryData();
     m_WheelUpdateId = (m_WheelUpdateId + 1) % vehicle.wheels.size();

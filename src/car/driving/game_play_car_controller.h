@@ -48,6 +48,9 @@ public:
     void DisableVehicle();
     void ResetBreaking();
     RealisticCarRpmSimulator& SetRealisticRpmSimulator();
+    /// On another player's car, whose state comes from the network: only the engine simulator goes on running, and
+    /// the backfire events stay for the effects to raise.
+    void KeepOnlyEngineSimulation() { m_IsEngineSimulationOnly = true; }
 
     void InvokeBackFireBurbleAction() const { onBackFireBurbleAction(); }
     void InvokeBackFireXBangAction() const { onBackFireXBangAction(); }
@@ -86,6 +89,7 @@ private:
     bool m_IsBrakeLightOn = false;
     bool m_IsFreeze = false;
     bool m_StartUnfreeze = false;
+    bool m_IsEngineSimulationOnly = false;
     int m_HighestSpeed = 0;
     float m_SmoothedAcceleration = 0;
     float m_SmoothVelocity = 0;

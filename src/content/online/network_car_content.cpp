@@ -4,6 +4,7 @@
 #include "online/car/game_server_career_network_sync.h"
 #include "online/car/game_server_network_car.h"
 #include "online/car/game_server_network_car_damage_sync.h"
+#include "online/car/game_server_network_car_sync.h"
 #include "online/car/game_server_network_car_vfx_sync.h"
 #include "online/car/network_lod_controller.h"
 #include "platform/scene/catalogue.h"
@@ -27,10 +28,12 @@ void BuildGameServerNetworkCar(SceneObject& root) {
     //   GameServerNetworkCar, GameServerNetworkCarSync, GameServerNetworkCarDamageSync,
     //   GameServerNetworkCarVFXSync, GameServerCareerNetworkSync.
     // The car finds its observers in component order, so they are added in the same order.
+    const Ref<GameServerNetworkCarSync> sync = root.AddComponent<GameServerNetworkCarSync>();
+    sync->carSyncLevels = MakeCarSyncLevels();
     const auto damage = root.AddComponent<GameServerNetworkCarDamageSync>();
     const auto effects = root.AddComponent<GameServerNetworkCarVFXSync>();
     const auto career = root.AddComponent<GameServerCareerNetworkSync>();
-    view->observers = {car, damage, effects, career};
+    view->observers = {car, sync, damage, effects, career};
 
     car->networkLodController = root.AddComponent<NetworkLodController>();
     car->networkLodController->norvNetworkView = view;

@@ -23,6 +23,10 @@ void CarNetworkObserver::Initialize(GameServerNetworkCar& car) {
     gameServerNetworkCar = &car;
 }
 
+Ref<CarProperties> CarNetworkObserver::GetCarProperties() const {
+    return gameServerNetworkCar ? gameServerNetworkCar->GetCarProperties() : nullptr;
+}
+
 bool NetworkViewDetailsObserver::IsFromOwner(uint8_t senderActorId, std::string_view method) const {
     if (senderActorId == OwnerId()) return true;
     Log::Warning("{0} of view {1}/{2} came from actor {3}, who does not own it, and is ignored", method, OwnerId(),

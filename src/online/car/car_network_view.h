@@ -14,6 +14,7 @@
 
 namespace NORV::Velkor {
 
+class CarProperties;
 class GameServerNetworkCar;
 
 /// Leads from a player's view to that player's car.
@@ -43,6 +44,9 @@ public:
     virtual void Initialize(GameServerNetworkCar& car);
 
     Ref<GameServerNetworkCar> gameServerNetworkCar;
+
+    /// The car's hub, once the car has been spawned.
+    Ref<CarProperties> GetCarProperties() const;
 };
 
 }  // namespace NORV::Velkor

@@ -13,7 +13,9 @@
 #include "car/garage/presentation/police_car_controller.h"
 #include "core/data/player_actor_data.h"
 #include "gameplay/career/data/career_data.h"
+#include "online/car/game_server_network_car_sync.h"
 #include "online/car/network_lod_controller.h"
+#include "online/car/npc_car_controller.h"
 #include "online/data/user_custom_properties.h"
 #include "platform/base/text.h"
 #include "platform/physics/physics.h"
@@ -89,30 +91,29 @@ Routine GameServerNetworkCar::LoadAndGenerateCar(AssetReference carTemplate) {
 
 void GameServerNetworkCar::GenerateCar(const ObjectTemplate& carTemplate) {
     const bool isMine = IsMine();
-    if (const auto lod = carTemplate.Prototype().GetComponent<CarLodController>()) {
-        lod->defaultLodToLoad = isMine ? CarLodLevel::Main : CarLodLevel::Level3;
-    }
     Pose pose;
     if (isMine) pose = Asset<GamePlayCarSpawnTargetData>()->playerSpawnTarget->WorldPose();
-    const VehicleSpawnOptions options{.isPlayer = isMine, .canControl = isMine, .isEngineRunning = true};
-    // The hub must know whose car it is before the car's components are created.
-    const Ref<CarProperties> prototype = carTemplate.Prototype().GetComponent<CarProperties>();
-    const CarControl previousControl = prototype ? prototype->carControl : CarControl::Mine;
-    if (prototype) {
-        prototype->carControl = isMine ? CarControl::Mine : CarControl::Other;
-        prototype->userCustomProperties = m_UserCustomProperties;
-    }
-    m_GeneratedCar = Asset<VehicleScene>()->Spawn(carTemplate, pose, options);
-    if (prototype) {
-        prototype->carControl = previousControl;
-        prototype->userCustomProperties.reset();
-    }
-    if (!m_GeneratedCar) {
+    const Ref<SceneObject> car = carTemplate.Build({pose.position, pose.rotation});
+    if (const Ref<Scene> scene = Object().GetScene()) car->MoveToScene(scene);
+    m_GeneratedCar = car->GetComponent<VehicleController>();
+    m_CarProperties = car->GetComponent<CarProperties>();
+    if (!m_GeneratedCar || !m_CarProperties) {
         Log::Error("The car template {0} has no vehicle", carTemplate.Name());
+        car->DestroyNow();
         return;
     }
-    m_CarProperties = m_GeneratedCar->GetComponent<CarProperties>();
+    // Whose car it is, before any of its components is created.
+    m_CarProperties->carControl = isMine ? CarControl::Mine : CarControl::Other;
+    m_CarProperties->userCustomProperties = m_UserCustomProperties;
     m_CarProperties->networkViewDetails = Ref<INetworkViewDetails>(this, GetLifetime());
+    if (const auto lod = car->GetComponent<CarLodController>()) {
+        lod->defaultLodToLoad = isMine ? CarLodLevel::Main : CarLodLevel::Level3;
+    }
+    if (!isMine) car->AddComponent<NpcCarController>();
+    m_GeneratedCar->canControl = isMine;
+    m_GeneratedCar->engine.isRunning = true;
+    car->SetActive(true);
+    if (isMine) Asset<VehicleScene>()->SetPlayerVehicle(m_GeneratedCar);
 
     if (!isMine) {
         if (const auto damage = m_CarProperties->Part<CarDamageController>()) {
@@ -141,7 +142,11 @@ void GameServerNetworkCar::AssignToCarNetworkObserver() {
         Log::Guarded("a car observer", [&] { observer->Initialize(*this); });
     }
     // Until the car state stream says its wheels are ready, nothing is streamed either way.
-    OnCarDataInitialized();
+    if (const Ref<GameServerNetworkCarSync> sync = GetCarObserver<GameServerNetworkCarSync>()) {
+        sync->InitializeCarData({this, &GameServerNetworkCar::OnCarDataInitialized});
+    } else {
+        OnCarDataInitialized();
+    }
 }
 
 void GameServerNetworkCar::OnCarDataInitialized() {
