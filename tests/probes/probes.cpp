@@ -19,6 +19,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddChatProbes(driver);
     AddViewProbes(driver);
     AddWorldProbes(driver);
+    AddOnlineCarProbes(driver);
     AddServerCommands(driver);
 }
 

@@ -23,6 +23,7 @@ void AddCoreProbes(Driver& driver);
 void AddChatProbes(Driver& driver);
 void AddViewProbes(Driver& driver);
 void AddWorldProbes(Driver& driver);
+void AddOnlineCarProbes(Driver& driver);
 void AddServerCommands(Driver& driver);
 
 }  // namespace NORV::Testing
