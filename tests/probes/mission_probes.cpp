@@ -8,6 +8,7 @@
 #include "core/data/scene_flow.h"
 #include "driver/driver.h"
 #include "economy/data/currency_data.h"
+#include "economy/data/economy_events.h"
 #include "gameplay/missions/data/mission_actions.h"
 #include "gameplay/missions/data/mission_data.h"
 #include "platform/canvas/text.h"
@@ -43,6 +44,8 @@ double ShownNumber(const Ref<Text>& text) {
 struct Tally : Owner {
     double kept = 0;
     int cancelled = 0;
+    /// Reward popups raised since the play began.
+    int rewardPopups = 0;
     float dailyAtStart = 0;
     int rewardAtStart = 0;
     int coinsAtStart = 0;
@@ -50,6 +53,7 @@ struct Tally : Owner {
     void OnPlay() {
         kept = 0;
         cancelled = 0;
+        rewardPopups = 0;
         dailyAtStart = DailyDriftPoints();
         rewardAtStart = RewardDriftPoints();
         coinsAtStart = Asset<CurrencyScriptableData>()->Balance(CurrencyType::Coin);
@@ -97,7 +101,9 @@ void AddMissionProbes(Driver& driver) {
     Asset(Events::PlayGame)->AddListener(&tally, [] { tally.OnPlay(); });
     Asset(Events::DriftLost)->AddListener(&tally, [] { tally.OnEnd(true); });
     Asset(Events::DriftCanceled)->AddListener(&tally, [] { tally.OnEnd(false); });
+    Asset<RewardClaimedScriptableEvent>()->AddListener(&tally, [](const RewardClaimedArg&) { ++tally.rewardPopups; });
     driver.AddProbe("drift.kept", [] { return tally.kept; });
+    driver.AddProbe("reward.popups", [] { return tally.rewardPopups; });
     driver.AddProbe("drift.cancelled", [] { return tally.cancelled; });
     driver.AddProbe("drift.disagreements", [] { return tally.Disagreements(); });
     driver.AddProbe("missions.drift_points", [] { return DailyDriftPoints(); });

@@ -103,13 +103,15 @@ bool MissionManager::ClaimXpRewardMission() {
                                       .missionStat = mission->GetMissionState(),
                                       .claimRewardedXpActions = actions};
     Log::Info("Claim Mission Request: {}", ToJson(request));
-    const auto onAnswer = [this, claimed = mission->shared_from_this(),
+    // The result screen's Collect showed the play's reward, and used up the bonus for this return.
+    const bool isRewardShown = !Asset<PlayerAdsData>()->CanPlayerWatchAd();
+    const auto onAnswer = [this, isRewardShown, claimed = mission->shared_from_this(),
                            round = request.missionStat](const FunctionAnswer<ClaimMissionResult>& answer) {
         if (IsSettled(answer) && claimed->Matches(round)) {
             claimed->ResetMission();
             InitializeMissions({claimed});
         }
-        ClaimMissionResponse(answer);
+        ApplyClaim(answer, isRewardShown);
     };
     SendClaim(request, {this, onAnswer});
     return true;
@@ -121,6 +123,10 @@ void MissionManager::SendClaim(const ClaimMissionRequest& request, FunctionActio
 }
 
 void MissionManager::ClaimMissionResponse(const FunctionAnswer<ClaimMissionResult>& answer) {
+    ApplyClaim(answer, false);
+}
+
+void MissionManager::ApplyClaim(const FunctionAnswer<ClaimMissionResult>& answer, bool isRewardShown) {
     Asset(Events::Processing)->Raise(false);
     if (answer.error) return;
     if (!IsSettled(answer)) return Log::Error("Error on update xp function :: {}", answer.Message());
@@ -141,8 +147,8 @@ void MissionManager::ClaimMissionResponse(const FunctionAnswer<ClaimMissionResul
     LogSourceXpAnalyticsEvent(gain);
 
     if (!result.missionRewards) return;
-    const auto show = [](const std::vector<Inventory>& rewards) {
-        Asset<RewardClaimedScriptableEvent>()->Raise({.rewards = rewards});
+    const auto show = [isRewardShown](const std::vector<Inventory>& rewards) {
+        if (!isRewardShown) Asset<RewardClaimedScriptableEvent>()->Raise({.rewards = rewards});
     };
     inventory->Add(*result.missionRewards, Location, {this, show});
 }

@@ -76,6 +76,8 @@ private:
     bool ClaimXpRewardMission();
     void SendClaim(const ClaimMissionRequest& request, FunctionAction<ClaimMissionResult> onAnswer);
     void ClaimMissionResponse(const FunctionAnswer<ClaimMissionResult>& answer);
+    /// `isRewardShown`: the result screen has already shown what the claim pays, so it is only added.
+    void ApplyClaim(const FunctionAnswer<ClaimMissionResult>& answer, bool isRewardShown);
     int ApplyExperience(const ClaimMissionResult& result);
     void ApplyLevelUp(const ClaimMissionResult& result);
     void LogSourceXpAnalyticsEvent(int gain) const;
