@@ -137,6 +137,11 @@ void HomeView::OnStartButton() {
     if (Asset<RemoteSettingsData>()->remoteSettings.maintenanceSettings.isGameplayUnderMaintenance) {
         return GlobalUI()->ShowToastMessageView("Game play is under maintenance!", MessageType::Error);
     }
+    // Play without a career would grip and never drift, while the missions ask for drift points.
+    if (Asset<CareerData>()->GetActiveCareerType() == CareerType::None) {
+        GlobalUI()->ShowToastMessageView("Select Career Message", MessageType::Error);
+        return OnCareerClick();
+    }
     if (Party().HasCompany()) {
         if (!Party().IsImLeader()) return;
         ContextUIManager()->ShowView<GameServerMapSelectionView>();
