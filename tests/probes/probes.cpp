@@ -20,6 +20,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddViewProbes(driver);
     AddWorldProbes(driver);
     AddOnlineCarProbes(driver);
+    AddOnlineCarEffectsProbes(driver);
     AddServerCommands(driver);
 }
 

@@ -24,6 +24,7 @@ void AddChatProbes(Driver& driver);
 void AddViewProbes(Driver& driver);
 void AddWorldProbes(Driver& driver);
 void AddOnlineCarProbes(Driver& driver);
+void AddOnlineCarEffectsProbes(Driver& driver);
 void AddServerCommands(Driver& driver);
 
 }  // namespace NORV::Testing
