@@ -2,6 +2,7 @@
 
 #include "car/damage/velkor_detachable_part.h"
 #include "online/car/game_server_network_car.h"
+#include "online/car/game_server_network_car_sync.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "realtime/rooms/norv_rpc_mapping.h"
@@ -14,8 +15,8 @@ namespace {
 
 /// Per second: the share of the way that a copy's loose part swings towards the received angle.
 constexpr float SwingFollowRate = 5;
-/// Loose parts swing on copies within this many rings of cells, which the two finest sync levels move.
-constexpr uint8_t FarthestSwingingCell = 1;
+/// Loose parts swing on copies that the two finest sync levels move; farther ones keep their last angle.
+constexpr uint8_t FarthestSwingingSyncLevel = 1;
 
 bool IsStreamedAt(NetworkPrecision level) {
     return level == NetworkPrecision::High || level == NetworkPrecision::Medium;
@@ -138,6 +139,10 @@ void GameServerNetworkCarDamageSync::AddMethods(NorvRpcMapping& mapping) {
     mapping.Add("CarAllDamageDataRpc", &Sync::CarAllDamageDataRpc);
 }
 
+void GameServerNetworkCarDamageSync::OnCreate() {
+    m_GameServerNetworkCarSync = GetComponent<GameServerNetworkCarSync>();
+}
+
 bool GameServerNetworkCarDamageSync::IsMine() const {
     const Ref<NorvNetworkView> view = GetNorvNetworkView();
     return view && view->IsMine();
@@ -235,7 +240,8 @@ void GameServerNetworkCarDamageSync::DeSerializeView(DataStreamReader& reader, N
 
 void GameServerNetworkCarDamageSync::OnFrame() {
     const Ref<NorvNetworkView> view = GetNorvNetworkView();
-    if (!view || view->IsMine() || !view->canReadFromStream || view->currentCell > FarthestSwingingCell) return;
+    if (!view || view->IsMine() || !view->canReadFromStream || !m_GameServerNetworkCarSync) return;
+    if (m_GameServerNetworkCarSync->CurrentCarSyncLevelIndex() > FarthestSwingingSyncLevel) return;
     const float share = Clamp01(Time::Delta() * SwingFollowRate);
     for (const auto& state : m_NetworkDetachablePartStates) state->ApplySmoothAngle(share);
 }

@@ -26,6 +26,7 @@ class NorvRpcMapping;
 namespace NORV::Velkor {
 
 class GameServerNetworkCarDamageSync;
+class GameServerNetworkCarSync;
 class VelkorDetachablePart;
 
 /// How many wheels the stream has room for.
@@ -111,6 +112,7 @@ public:
     static constexpr size_t MaxReceivedDamage = CarBodyDamage::HistoryLength;
 
 protected:
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -140,6 +142,8 @@ private:
     Ref<CarProperties> m_CarProperties;
     std::array<bool, MaxNetworkWheels> m_NetworkData{};
     std::vector<Ref<VelkorDetachablePart>> m_DetachableParts;
+    /// Its level says how much of the copy is worth moving.
+    Ref<GameServerNetworkCarSync> m_GameServerNetworkCarSync;
     std::vector<std::unique_ptr<NetworkDetachablePartState>> m_NetworkDetachablePartStates;
     std::deque<DamageMeshRequest> m_DamageDamageMeshRequests;
     Ref<CarBodyDamage> m_CarBodyDamage;
