@@ -22,6 +22,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddOnlineCarProbes(driver);
     AddOnlineCarEffectsProbes(driver);
     AddServerCommands(driver);
+    AddNetworkCharacterProbes(driver);
 }
 
 }  // namespace NORV::Testing

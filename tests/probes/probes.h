@@ -26,5 +26,6 @@ void AddWorldProbes(Driver& driver);
 void AddOnlineCarProbes(Driver& driver);
 void AddOnlineCarEffectsProbes(Driver& driver);
 void AddServerCommands(Driver& driver);
+void AddNetworkCharacterProbes(Driver& driver);
 
 }  // namespace NORV::Testing

@@ -135,15 +135,15 @@ void GameServerNetworkCharacter::Spawn(const TemplatePtr& character, Ref<Charact
                                             {this, &GameServerNetworkCharacter::OnConfigurationLoaded});
     }
     m_CharacterTransform = m_GeneratedCharacter;
+    m_NetworkCharacterObservers = Object().GetComponents<CharacterNetworkObserver>();
+    m_ObserversKnown = true;
+    // The puppet takes the sync, so the observers are known first.
     if (!isMine) {
         if (const auto puppet = m_GeneratedCharacter->GetComponent<NpcCharacterController>()) {
             puppet->SetTargetNetworkCharacter(this);
         }
         if (networkCharacterLodController) networkCharacterLodController->characterVisualController = visuals;
     }
-
-    m_NetworkCharacterObservers = Object().GetComponents<CharacterNetworkObserver>();
-    m_ObserversKnown = true;
     for (const Ref<CharacterNetworkObserver>& observer : m_NetworkCharacterObservers) observer->Initialize(this);
 
     NorvNetworkView& view = *GetNorvNetworkView();
@@ -257,6 +257,10 @@ void GameServerNetworkCharacter::SyncRecallPosition(float x, float y, float z, R
 
 void GameServerNetworkCharacter::OnDestroy() {
     Asset<MiniMapEventCollection>()->removeMiniMapItem.Raise({.itemId = MiniMapItemId(), .forceFullyRemove = false});
+    // A player who leaves takes his tag along; it would otherwise stay where his character was last seen.
+    if (!IsMine() && !m_OtherPlayerBackendId.empty()) {
+        Asset<UpdateNetworkPlayerUiItemEvent>()->Raise({.playerId = m_OtherPlayerBackendId, .addItem = false});
+    }
     if (m_GeneratedCharacter) {
         if (const auto sync = GetCharacterObserver<GameServerCharacterSync>()) {
             sync->FreeFromHangoutBeforeGetsDestroyed();

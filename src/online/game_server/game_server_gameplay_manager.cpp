@@ -187,7 +187,9 @@ void GameServerGamePlayManager::OnFrame() {
 void GameServerGamePlayManager::UpdateCharacterUiBasedOnVisibility(Ref<SceneObject> characterTransform,
                                                                    const std::string& playerId, CareerType careerType) {
     Asset<UpdateNetworkPlayerUiItemEvent>()->Raise(
-        {playerId, true, {std::move(characterTransform), CharacterUiItemData().characterHeight}, careerType});
+        {.playerId = playerId,
+         .characterUiItemData = CharacterUiItemData{.characterTransform = std::move(characterTransform)},
+         .careerType = careerType});
 }
 
 void GameServerGamePlayManager::RemoveNetworkCharacter(const std::string& playerId) {

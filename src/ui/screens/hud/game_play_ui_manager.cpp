@@ -6,8 +6,10 @@
 #include "economy/data/economy_events.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/missions/data/challenge_events.h"
+#include "online/data/game_server_gameplay_events.h"
 #include "online/data/wanted_system_events.h"
 #include "ui/screens/hud/hud_views.h"
+#include "ui/screens/hud/multiplayer/multiplayer_views.h"
 #include "ui/screens/store/store_views.h"
 #include "ui/shell/global_ui_manager.h"
 #include "world/data/cut_scene_data.h"
@@ -37,6 +39,7 @@ void GamePlayUiManager::OnCreate() {
 void GamePlayUiManager::AddListeners() {
     VelkorUIManager::AddListeners();
     Asset(Events::CutSequenceMessage)->AddListener(this, &GamePlayUiManager::OnCutSequenceMessageEvent);
+    Asset(Events::ShowMultiplayerView)->AddListener(this, [this] { ShowView<MultiplayerGamePlayView>(); });
 }
 
 void GamePlayUiManager::AddWantedListeners() {

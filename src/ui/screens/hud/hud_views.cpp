@@ -10,6 +10,7 @@
 #include "ui/screens/hud/menus/pause_views.h"
 #include "ui/screens/hud/minimap/mini_map_controller.h"
 #include "ui/screens/hud/minimap/mini_map_view.h"
+#include "ui/screens/hud/multiplayer/multiplayer_views.h"
 
 namespace NORV::Velkor {
 
@@ -22,6 +23,7 @@ void RegisterHudViews() {
     RegisterView<DroneControlView>({ViewLayer::Gameplay}, BuildDroneControlView);
     RegisterView<MiniMapView>({ViewLayer::Gameplay}, BuildMiniMapView);
     RegisterMiniMapIcons();
+    RegisterMultiplayerViews();
 }
 
 void AddGameplayInterface(Scene& scene) {

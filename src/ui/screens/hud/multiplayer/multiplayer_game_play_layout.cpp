@@ -1,0 +1,60 @@
+#include "platform/canvas/canvas.h"
+#include "ui/screens/hud/hud_parts.h"
+#include "ui/screens/hud/multiplayer/multiplayer_game_play_view.h"
+#include "ui/screens/hud/multiplayer/multiplayer_views.h"
+#include "ui/screens/hud/multiplayer/network_player_info_ui_item.h"
+
+namespace NORV::Velkor {
+namespace {
+
+using Kit::Anchor;
+
+constexpr float TagBarWidth = 150;
+constexpr float TagIconLength = 40;
+
+/// A bar with its count beside it, hidden until there is something to count.
+Ref<SceneObject> AddCounter(Kit::Box tag, std::string name, Color color, Ref<Image>& bar, Ref<Text>& count) {
+    const Kit::Box row = tag.Row(Kit::Space::Tight).Named(std::move(name)).Hidden();
+    bar = row.ProgressBar(color);
+    RectTransform::Of(*bar->Object().Parent()).SetWidth(TagBarWidth);
+    count = row.Caption().Shadowed();
+    return &row.Object();
+}
+
+void BuildPlayerTag(Kit::Box tag) {
+    NetworkPlayerInfoUiItem& item = *tag.Add<NetworkPlayerInfoUiItem>();
+    tag.Rectangle().Pin({0.5f, 0.5f});
+    tag.Rectangle().SetPivot({0.5f, 0});
+    tag.Centred().Spacing(Kit::Space::Tight);
+    item.canvasGroup = tag;
+    item.canvasGroup->SetAlpha(0);
+    item.nameTagParent = &tag.Child("NameTagDecoration").Object();
+
+    const Kit::Box heading = tag.Row(Kit::Space::Tight).Named("Heading");
+    item.icon = Hud::Shape(heading.Child("CareerIcon"), Colors::White, 0).Sized(TagIconLength, TagIconLength).Hidden();
+    item.playerNameText = heading.PlayerName().Shadowed().Named("PlayerName");
+    item.mostWantedIcon =
+        &heading.Icon("local_fire_department").Tinted(Kit::Palette::Drifter).Named("MostWanted").Hidden().Object();
+    item.damageRectParent = AddCounter(tag, "PoliceHits", Kit::Palette::Police, item.damageSlider, item.damageText);
+    item.wantedHealthRectParent =
+        AddCounter(tag, "WantedHealth", Kit::Palette::Drifter, item.wantedSlider, item.wantedHealthText);
+}
+
+}  // namespace
+
+void BuildMultiplayerGamePlayView(MultiplayerGamePlayView& view, Kit::Screen screen) {
+    const Kit::Box layer = Hud::Layer(screen, "MultiplayerOverlay");
+    view.damageEffectImage = Hud::Shape(Hud::Layer(layer, "DamageEffect"), Colors::Clear, 0);
+    view.damageEffectImage->SetRaycastTarget(false);
+
+    // Tags sit where the scene puts them, so this layer keeps its sides in Arabic.
+    const Kit::Box tags = Hud::Layer(layer, "PlayerTags").Unmirrored();
+    view.playerUiItemParent = &tags.Object();
+    view.playerInfoUiItem = &tags.Template("PlayerInfoUiItem", BuildPlayerTag).Object();
+
+    const auto ping = layer.At(Anchor::Top, Hud::Edge).Pill().Named("Ping").Pad(Kit::Space::Normal, Kit::Space::Tight);
+    ping.Icon("network_check");
+    view.pingText = ping.Caption().Named("PingText");
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "gameplay/career/data/career_type.h"
+#include "online/data/network_player_ui_events.h"
+#include "platform/base/ordered_map.h"
+#include "platform/scene/catalogue.h"
+#include "platform/tween/tween.h"
+#include "ui/framework/views/velkor_base_view.h"
+
+namespace NORV {
+class Image;
+class Sprite;
+class Text;
+}  // namespace NORV
+
+namespace NORV::Velkor {
+
+class NetworkPlayerInfoUiItem;
+
+/// What online play lays over the HUD: the round trip to the game server, the name tags over the other players, and
+/// the flash of a police hit.
+class MultiplayerGamePlayView final : public VelkorBaseView {
+public:
+    /// Hidden; each tag is a copy of it under `playerUiItemParent`.
+    Ref<SceneObject> playerInfoUiItem;
+    Ref<SceneObject> playerUiItemParent;
+    Ref<Image> damageEffectImage;
+    Color drifterDamageColor = Colors::Red;
+    Color policeDamageColor = Colors::Blue;
+    Ref<Text> pingText;
+
+    /// Gives each caller of one career the same loaded icon; a career without one gets no call.
+    void GetCareerIcons(CareerType career, Action<std::shared_ptr<Sprite>> callback);
+    /// Empty when the player has no tag.
+    Ref<NetworkPlayerInfoUiItem> FindPlayerTag(const std::string& playerId) const;
+    size_t PlayerTagCount() const { return m_PlayerInfoUiItems.size(); }
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnFrame() override;
+
+    void UpdateNetworkPlayerUiItemEvent(const UpdateNetworkPlayerUiItemEventArg& record);
+    void HitDataUpdatedAction();
+    void RemoveFromHitDataAction(uint8_t actorId);
+    void DisableDamageCounterUI();
+    void OnShowPoliceHitToDrifterEffect();
+    void PlayDamageEffect();
+    void ShowPing();
+
+    OrderedMap<std::string, Ref<NetworkPlayerInfoUiItem>> m_PlayerInfoUiItems;
+    std::map<CareerType, AssetHandle<Sprite>> m_CareerIconSprites;
+    CareerType m_CareerAtCreation = CareerType::None;
+    Tween m_DamageEffect;
+    int m_ShownPing = -1;
+};
+
+}  // namespace NORV::Velkor
