@@ -25,6 +25,9 @@ struct ServiceSecrets {
 };
 
 /// A subject and an expiry that only the holder of the key can have put together.
+/// How long the account service's tokens last: a little more than the 165 hours for which the game keeps one.
+inline constexpr int AccountTokenLifetimeDays = 7;
+
 struct SignedToken {
     std::string subject;
     DateTime expiry;

@@ -57,6 +57,7 @@ struct ServiceHost::Parts {
         http.Post("/api/", [this](const HttpCall& call) { return backend.Handle(call); });
         http.Post("/account/", [this](const HttpCall& call) { return accounts.Handle(call); });
         pictures.AddRoutes(http);
+        accounts.onPasswordReset = [this](const std::string& accountId) { backend.RevokeAccount(accountId); };
     }
 
     ServiceSecrets secrets;

@@ -69,6 +69,37 @@ TEST_F(HttpServicesTest, AnAccountNeedsTheMailedCodeAndKeepsOnlyAHashOfItsPasswo
     EXPECT_FALSE(Contains(stored, "Oasis2031"));
 }
 
+TEST_F(HttpServicesTest, APasswordResetEndsTheOldTokenAndSessionTicket) {
+    const auto token = [&](const std::string& endpoint, Json body) {
+        body["email"] = email;
+        const Reply reply =
+            Post(services.Url(), "/account/" + endpoint, services.Secrets().client.AccountApiToken, body.dump());
+        return reply.body["data"].value("token", "");
+    };
+    const auto signIn = [&](const std::string& accountToken) {
+        const Json identity = {{"Kind", "OpenId"}, {"Value", accountToken}, {"Connection", "NorvUsers"}};
+        return Post(services.Url(), "/api/SignIn", "", Json{{"Identity", identity}}.dump());
+    };
+    const auto inventory = [&](const std::string& ticket) {
+        return Post(services.Url(), "/api/GetInventory", ticket, "{}").status;
+    };
+    Account("send-code", {});
+    const std::string oldToken = token("register", {{"password", "Dunes2030"}, {"verification_code", MailedCode()}});
+    const Reply first = signIn(oldToken);
+    const std::string oldTicket = first.body.value("SessionTicket", "");
+    ASSERT_EQ(inventory(oldTicket), 200);
+
+    Clock::Advance(TimeSpan::FromSeconds(1));
+    Account("forgot-password", {});
+    ASSERT_EQ(Account("reset-password", {{"new_password", "Oasis2031"}, {"verification_code", MailedCode()}}), 200);
+    EXPECT_EQ(signIn(oldToken).body.value("CodeName", ""), "InvalidCredential");
+    EXPECT_EQ(inventory(oldTicket), 401);
+
+    const Reply fresh = signIn(token("login", {{"password", "Oasis2031"}}));
+    EXPECT_EQ(fresh.body.value("PlayerId", ""), first.body.value("PlayerId", "x"));
+    EXPECT_EQ(inventory(fresh.body.value("SessionTicket", "")), 200);
+}
+
 TEST_F(HttpServicesTest, ACodeExpiresAndAllowsFewTriesEvenWhenSentAgain) {
     Account("send-code", {});
     Clock::Advance(TimeSpan::FromMinutes(10));

@@ -16,8 +16,6 @@ using Velkor::OpenIDErrorCode;
 constexpr int CodeLifetimeMinutes = 10;
 constexpr int TriesPerCode = 5;
 constexpr int CodeRange = 1'000'000;
-/// A little more than the 165 hours for which the game keeps a token.
-constexpr int TokenLifetimeDays = 7;
 constexpr size_t MaxBodyBytes = 8192;
 constexpr size_t MaxEmailBytes = 200;
 constexpr size_t MinMobileDigits = 7;
@@ -162,6 +160,8 @@ Json AccountService::ResetPassword(const std::string& contact, const Json& body)
         if (m_Database.Run("UPDATE accounts SET password_hash = ? WHERE contact = ?", hash, contact) == 0) {
             throw AccountRefusal{OpenIDErrorCode::USER_NOT_FOUND, "There is no such account"};
         }
+        const std::optional<std::string> id = m_Database.Text("SELECT id FROM accounts WHERE contact = ?", contact);
+        if (onPasswordReset && id) onPasswordReset(*id);
     });
     return Outcome(OpenIDErrorCode::SUCCESS, "The password has been changed");
 }
@@ -220,7 +220,7 @@ void AccountService::SpendCode(const std::string& contact, const std::function<v
 }
 
 Json AccountService::TokenAnswer(const std::string& accountId) const {
-    const SignedToken token{accountId, Clock::UtcNow().AddDays(TokenLifetimeDays)};
+    const SignedToken token{accountId, Clock::UtcNow().AddDays(AccountTokenLifetimeDays)};
     Json answer = Outcome(OpenIDErrorCode::SUCCESS, "Signed in");
     answer["data"]["token"] = token.Write(m_Secrets.accountTokenKey);
     return answer;

@@ -16,6 +16,10 @@ public:
     /// `call.rest` names the endpoint.
     HttpAnswer Handle(const HttpCall& call);
 
+    /// Called inside the transaction that resets an account's password, with the account's id, to end what the old
+    /// password opened.
+    std::function<void(const std::string& accountId)> onPasswordReset;
+
 private:
     struct Account {
         std::string id;

@@ -51,6 +51,16 @@ HttpAnswer ErrorAnswer(const BackendError& error) {
     return {status, ToJson(error)};
 }
 
+/// Whether a token or ticket of the subject that was issued at `issued` has been revoked since.
+bool IsRevoked(Database& database, const std::string& subject, DateTime issued) {
+    const auto before = database.Integer("SELECT before FROM revocations WHERE subject = ?", subject);
+    return before && issued.Ticks() < *before;
+}
+
+std::string CredentialSubjectDigest(CredentialKind kind, const std::string& subject) {
+    return Digest(std::to_string(static_cast<int>(kind)) + ":" + subject);
+}
+
 void RefuseIfBanned(const Realm& realm, const std::string& playerId) {
     Rows row = realm.database.Query("SELECT ban_reason, ban_end FROM players WHERE id = ?", playerId);
     if (!row.Next() || row.IsNull(0) || (!row.IsNull(1) && row.Integer(1) <= realm.now.Ticks())) return;
@@ -122,6 +132,8 @@ struct BackendServer::Call {
         if (!player) throw Refusal(BackendErrorCode::InvalidTicket, "The session ticket is not valid");
         if (ticket->expiry <= realm.now)
             throw Refusal(BackendErrorCode::ExpiredTicket, "The session ticket has expired");
+        if (IsRevoked(realm.database, "player " + player->Id(), ticket->expiry.AddDays(-TicketLifetimeDays)))
+            throw Refusal(BackendErrorCode::InvalidTicket, "The session ticket has been revoked");
         RefuseIfBanned(realm, player->Id());
         return *player;
     }
@@ -211,11 +223,23 @@ std::string BackendServer::CredentialDigest(const Credential& credential, DateTi
     std::string subject = credential.Value;
     if (credential.Kind == CredentialKind::OpenId) {
         const std::optional<SignedToken> token = SignedToken::Read(credential.Value, m_Secrets.accountTokenKey);
-        if (credential.Connection != AccountConnection || !token || token->expiry <= now)
+        if (credential.Connection != AccountConnection || !token || token->expiry <= now ||
+            IsRevoked(m_Database, "account " + token->subject, token->expiry.AddDays(-AccountTokenLifetimeDays)))
             throw Refusal(BackendErrorCode::InvalidCredential, "The identity token is not valid");
         subject = token->subject;
     }
-    return Digest(std::to_string(static_cast<int>(credential.Kind)) + ":" + subject);
+    return CredentialSubjectDigest(credential.Kind, subject);
+}
+
+void BackendServer::RevokeAccount(const std::string& accountId) {
+    m_Database.Transact([&] {
+        const int64_t now = Clock::UtcNow().Ticks();
+        m_Database.Run("INSERT OR REPLACE INTO revocations VALUES (?, ?)", "account " + accountId, now);
+        const std::optional<std::string> playerId =
+            m_Database.Text("SELECT player FROM credentials WHERE digest = ?",
+                            CredentialSubjectDigest(CredentialKind::OpenId, accountId));
+        if (playerId) m_Database.Run("INSERT OR REPLACE INTO revocations VALUES (?, ?)", "player " + *playerId, now);
+    });
 }
 
 LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& request) const {

@@ -22,6 +22,9 @@ public:
     void PatchTitleData(const std::string& key, const Json& patch, bool isKept);
     /// The player who signed in last; empty when nobody has.
     std::string LatestPlayerId();
+    /// Voids the account's tokens and the session tickets of its player, as they stand now. Inside the caller's
+    /// transaction, if there is one.
+    void RevokeAccount(const std::string& accountId);
 
     /// Hears the name and parameter of every function call, as sent, on the server's thread. Set it before the
     /// first call, or inside `Arrange`.

@@ -63,6 +63,8 @@ void CreateBackendSchema(Database& database) {
         CREATE TABLE IF NOT EXISTS credentials (
             digest TEXT PRIMARY KEY, player TEXT NOT NULL REFERENCES players ON DELETE CASCADE) WITHOUT ROWID;
         CREATE INDEX IF NOT EXISTS credentials_by_player ON credentials (player);
+        -- "account <id>" or "player <id>": tokens and tickets issued before the time are void.
+        CREATE TABLE IF NOT EXISTS revocations (subject TEXT PRIMARY KEY, before INTEGER NOT NULL) WITHOUT ROWID;
         CREATE TABLE IF NOT EXISTS player_data (
             player TEXT NOT NULL REFERENCES players ON DELETE CASCADE, kind INTEGER NOT NULL, key TEXT NOT NULL,
             value TEXT NOT NULL, permission INTEGER NOT NULL, PRIMARY KEY (player, kind, key));
