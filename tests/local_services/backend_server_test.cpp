@@ -147,10 +147,9 @@ TEST_F(BackendServerTest, TelemetryNeedsASignInOrTheClientsKey) {
 TEST_F(BackendServerTest, TheGamesReadOnlyKeysKeepTheirOwnVisibility) {
     using enum DataPermission;
     const std::pair<const char*, DataPermission> keys[] = {
-        {"MysteriousFalconData", Public},     {"MysteryBoxData", Public},    {"PlayerBadgeData", Public},
-        {"SocialMediaLinks", Public},         {"CurrentAdminBans", Private}, {"SmartOfferTriggerCounter", Private},
-        {"AvailableSmartOffers", Private},    {"CarTuningCounter", Private}, {"EngineLevelCounters", Private},
-        {"PlayerCarRentalProgress", Private},
+        {"MysteriousFalconData", Public},  {"MysteryBoxData", Public},    {"PlayerBadgeData", Public},
+        {"SocialMediaLinks", Public},      {"CurrentAdminBans", Private}, {"SmartOfferTriggerCounter", Private},
+        {"AvailableSmartOffers", Private}, {"CarTuningCounter", Private}, {"EngineLevelCounters", Private},
     };
     for (const auto& [key, permission] : keys) {
         const UpdateUserReadOnlyDataRequest write{

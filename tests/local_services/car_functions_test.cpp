@@ -53,13 +53,22 @@ protected:
         }
     }
 
-    GrantCarRentRewardsResult ClaimRentalStage(int stage, int daysAhead = 0) {
-        player.Arrange([&](Player& account) {
-            account.Write(DataKind::ReadOnly, Constant::ReadOnlyCarRentalProgress, PlayerCarRentalProgress{stage});
-        });
+    /// Claims the present stage, which the server keeps, whatever the request says.
+    GrantCarRentRewardsResult ClaimRentalStage(int daysAhead = 0) {
         return player.Wrapped<GrantCarRentRewardsResult>(
             Constant::FunctionGrantCarRentRewards,
-            GrantCarRentRewardsRequest{.localDate = DateTime::UtcNow().AddDays(daysAhead)});
+            GrantCarRentRewardsRequest{.playerCarRentalProgress = {.currentStage = 3},
+                                       .localDate = DateTime::UtcNow().AddDays(daysAhead)});
+    }
+    NorvFunctionErrorCode WatchRentalAd(int stage) {
+        return player
+            .Wrapped<CompleteCarRentalAdStageResult>(Constant::FunctionCompleteCarRentalAdStage,
+                                                     CompleteCarRentalAdStageRequest{.stage = stage})
+            .errorCode;
+    }
+    /// Through the stages, with their ads, up to the one given.
+    void ReachRentalStage(int stage) {
+        for (int next = 0; next < stage; ++next) next % 2 == 0 ? void(WatchRentalAd(next)) : void(ClaimRentalStage());
     }
 
     TestServices services;
@@ -160,20 +169,42 @@ TEST_F(CarFunctions, AFailureCostsALevelUnlessInsuredAndEarnsAStack) {
     EXPECT_EQ(player.Amount("engine-failed-stack"), 0);
 }
 
-TEST_F(CarFunctions, EachRentalStagePaysOnceADay) {
-    EXPECT_EQ(ClaimRentalStage(0).errorCode, NotValidArgumentParameter) << "an ad";
-    EXPECT_EQ(ClaimRentalStage(99).errorCode, NotValidArgumentParameter);
-    EXPECT_EQ(ClaimRentalStage(1, 3).errorCode, NotValidArgumentParameter) << "another day";
-    EXPECT_EQ(ClaimRentalStage(1).playerCarRentalProgress->currentStage, 2);
-    EXPECT_EQ(ClaimRentalStage(1).errorCode, DuplicateApiRequest);
+TEST_F(CarFunctions, EachRentalStagePaysOnceInADayOfTheServersClock) {
+    EXPECT_EQ(ClaimRentalStage().errorCode, NotValidArgumentParameter) << "an ad";
+    EXPECT_EQ(WatchRentalAd(1), NotValidArgumentParameter) << "not the next stage";
+    EXPECT_EQ(WatchRentalAd(0), Success);
+    EXPECT_EQ(WatchRentalAd(0), DuplicateApiRequest);
+    EXPECT_EQ(ClaimRentalStage(3).errorCode, NotValidArgumentParameter) << "another day";
+    const auto paid = ClaimRentalStage();
+    EXPECT_EQ(paid.playerCarRentalProgress->currentStage, 2);
+    const int coins = player.Amount(Constant::CoinItemId);
 
-    Clock::Advance(TimeSpan::FromDays(1));
+    // Neither another local date nor a written stage brings the paid stage back.
+    player.Arrange([](Player& account) {
+        account.Write(DataKind::ReadOnly, Constant::ReadOnlyCarRentalProgress, PlayerCarRentalProgress{1});
+    });
+    UpdateUserReadOnlyDataRequest written{.key = Constant::ReadOnlyCarRentalProgress,
+                                          .value = R"({"currentStage": 1})"};
+    EXPECT_EQ(player.Wrapped(Constant::FunctionUpdateUserReadOnlyData, written).errorCode, NotValidArgumentParameter);
+    EXPECT_EQ(ClaimRentalStage(-1).errorCode, NotValidArgumentParameter);
+    Clock::Advance(TimeSpan::FromHours(23));
+    EXPECT_EQ(WatchRentalAd(0), DuplicateApiRequest);
+    EXPECT_EQ(player.Amount(Constant::CoinItemId), coins);
+
+    Clock::Advance(TimeSpan::FromHours(1));
     player.SignInAgain();
-    EXPECT_EQ(ClaimRentalStage(1).errorCode, Success);
+    // The game starts the stages again by itself once the round has ended.
+    EXPECT_LE(FromJson<PlayerCarRentalProgress>(player.login.ReadOnlyData.at(Constant::ReadOnlyCarRentalProgress).Value)
+                  .roundEndTicks,
+              Clock::UtcNow().Ticks());
+    EXPECT_EQ(WatchRentalAd(0), Success);
+    EXPECT_EQ(ClaimRentalStage().errorCode, Success);
+    EXPECT_EQ(player.Amount(Constant::CoinItemId), coins + 500);
 }
 
 TEST_F(CarFunctions, ARentalEndsInADiscount) {
-    const InventoryItem rented = ClaimRentalStage(5).grantedRewards.at(0);
+    ReachRentalStage(5);
+    const InventoryItem rented = ClaimRentalStage().grantedRewards.at(0);
     EXPECT_EQ(rented.Id, "car-saham");
     EXPECT_EQ(Buy(rented.Id, CurrencyType::Key, 25).errorCode, NotValidArgumentParameter);
 

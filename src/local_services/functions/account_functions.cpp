@@ -20,7 +20,7 @@ const std::map<std::string, DataPermission> WritableKeys = {
     {"PlayerBadgeData", DataPermission::Public},       {"SocialMediaLinks", DataPermission::Public},
     {"CurrentAdminBans", DataPermission::Private},     {"SmartOfferTriggerCounter", DataPermission::Private},
     {"AvailableSmartOffers", DataPermission::Private}, {"CarTuningCounter", DataPermission::Private},
-    {"EngineLevelCounters", DataPermission::Private},  {"PlayerCarRentalProgress", DataPermission::Private},
+    {"EngineLevelCounters", DataPermission::Private},
 };
 
 std::string AsStoredText(const Json& value) {

@@ -3,6 +3,7 @@
 #include "car/garage/data/license_plates.h"
 #include "car/garage/data/visual_parts.h"
 #include "local_services/functions/register_functions.h"
+#include "platform/base/json_record.h"
 
 namespace NORV::LocalServices {
 namespace {
@@ -10,10 +11,10 @@ namespace {
 using namespace Velkor;
 
 constexpr char FailStackItemId[] = "engine-failed-stack";
-/// Server data: the highest engine level by segment, the day on which each rental stage was last paid, and the end of
-/// the last rental of each car that has had its offer.
+/// Server data: the highest engine level by segment, the present round of rental stages, and the end of the last
+/// rental of each car that has had its offer.
 constexpr char HighestEngineLevelsKey[] = "HighestEngineLevels";
-constexpr char RentalClaimsKey[] = "CarRentalClaims";
+constexpr char RentalRoundKey[] = "CarRentalRound";
 constexpr char RentalOffersKey[] = "CarRentalOffers";
 /// A failed, uninsured upgrade from this level on takes a level away.
 constexpr int FirstLevelAtRisk = 4;
@@ -26,6 +27,11 @@ using TicksByName = std::map<std::string, int64_t>;
 template <class T>
 T Property(const CatalogItem& item, const char* key) {
     return item.DisplayProperties.is_object() ? item.DisplayProperties.value(key, T{}) : T{};
+}
+
+PlayerCarRentalProgress StoredRentalProgress(const Player& player) {
+    const std::string stored = player.Data(DataKind::ReadOnly, Constant::ReadOnlyCarRentalProgress).value_or("{}");
+    return TryFromJson<PlayerCarRentalProgress>(stored).value_or(PlayerCarRentalProgress{});
 }
 
 const CatalogItem& ItemOfType(const FunctionCall& call, const std::string& itemId, const char* contentType) {
@@ -95,6 +101,9 @@ PurchaseCarFunctionResult PurchaseCar(FunctionCall& call, const PurchaseCarV2Req
                 call.now.AddSeconds(Property<int>(car, "unlockTime")).Ticks();
         }
         result.inventoryItem = call.player.PutItem(stack);
+        PlayerCarRentalProgress progress = StoredRentalProgress(call.player);
+        if (progress.postRentalExpiryTicks.erase(car.Id) > 0)
+            call.player.Write(DataKind::ReadOnly, Constant::ReadOnlyCarRentalProgress, progress);
     }
     result.updatedCurrency = call.Balances();
     return result;
@@ -200,16 +209,38 @@ UpgradeCarEngineFunctionResult UpgradeCarEngine(FunctionCall& call, const Upgrad
 
 // Rentals
 
-/// The game itself writes the progress, for its ad stages and at the change of day, so it cannot guard the rewards.
-void ClaimStageOnce(FunctionCall& call, int stage, DateTime day) {
-    Require(
-        day >= call.now.AddHours(-WidestTimeZoneHours).Date() && day <= call.now.AddHours(WidestTimeZoneHours).Date(),
-        "It is not that day anywhere");
-    auto claims = call.player.Read<TicksByName>(DataKind::Server, RentalClaimsKey);
-    if (std::exchange(claims[std::to_string(stage)], day.Ticks()) >= day.Ticks()) {
-        Fail(NorvFunctionErrorCode::DuplicateApiRequest, "The stage has been claimed today");
-    }
-    call.player.Write(DataKind::Server, RentalClaimsKey, claims);
+/// The stages reached in the present round, which begins with its first stage and lasts a day of the server's clock,
+/// so that no stage pays twice within 24 hours.
+struct RentalRound {
+    int stage = 0;
+    int64_t startedAt = 0;
+};
+DEFINE_JSON(RentalRound, (), (stage, startedAt));
+
+RentalRound PresentRound(const FunctionCall& call) {
+    const auto round = call.player.Read<RentalRound>(DataKind::Server, RentalRoundKey);
+    return round.stage > 0 && call.now < DateTime(round.startedAt).AddDays(1) ? round : RentalRound();
+}
+
+/// Moves the round on by one stage, and shows the game where it stands.
+PlayerCarRentalProgress AdvanceRound(FunctionCall& call, RentalRound round) {
+    if (round.stage++ == 0) round.startedAt = call.now.Ticks();
+    call.player.Write(DataKind::Server, RentalRoundKey, round);
+    PlayerCarRentalProgress progress = StoredRentalProgress(call.player);
+    progress.currentStage = round.stage;
+    progress.roundEndTicks = DateTime(round.startedAt).AddDays(1).Ticks();
+    call.player.Write(DataKind::ReadOnly, Constant::ReadOnlyCarRentalProgress, progress);
+    return progress;
+}
+
+/// The present stage, which must be of the kind asked for.
+const CarRentStage& NextStage(const FunctionCall& call, const CarRentingSystem& rentals, const RentalRound& round,
+                              bool isAd) {
+    const std::vector<CarRentStage>& stages = rentals.rentalProgression.stages;
+    Require(round.stage < std::ssize(stages), "There is no stage left today");
+    const CarRentStage& stage = stages[round.stage];
+    Require(stage.requiresAd == isAd, isAd ? "This stage pays a reward" : "This stage is an ad");
+    return stage;
 }
 
 std::optional<InventoryItem> RentCar(FunctionCall& call, const CarRentingSystem& rentals, DateTime day) {
@@ -226,12 +257,12 @@ std::optional<InventoryItem> RentCar(FunctionCall& call, const CarRentingSystem&
 
 GrantCarRentRewardsResult GrantCarRentRewards(FunctionCall& call, const GrantCarRentRewardsRequest& request) {
     const auto rentals = call.title.Read<CarRentingSystem>(Constant::TitleDataCarRentalConfig);
-    auto progress = call.player.Read<PlayerCarRentalProgress>(DataKind::ReadOnly, Constant::ReadOnlyCarRentalProgress);
-    const std::vector<CarRentStage>& stages = rentals.rentalProgression.stages;
-    Require(progress.currentStage >= 0 && progress.currentStage < std::ssize(stages), "There is no stage left today");
-    const CarRentStage& stage = stages[progress.currentStage];
-    Require(!stage.requiresAd, "This stage is an ad");
-    ClaimStageOnce(call, progress.currentStage, request.localDate.Date());
+    const RentalRound round = PresentRound(call);
+    const CarRentStage& stage = NextStage(call, rentals, round, false);
+    const DateTime day = request.localDate.Date();
+    Require(
+        day >= call.now.AddHours(-WidestTimeZoneHours).Date() && day <= call.now.AddHours(WidestTimeZoneHours).Date(),
+        "It is not that day anywhere");
 
     GrantCarRentRewardsResult result;
     for (const Inventory& reward : stage.rewards) {
@@ -240,10 +271,18 @@ GrantCarRentRewardsResult GrantCarRentRewards(FunctionCall& call, const GrantCar
     if (const auto car = stage.unlock ? RentCar(call, rentals, request.localDate) : std::nullopt)
         result.grantedRewards.push_back(*car);
 
-    ++progress.currentStage;
-    call.player.Write(DataKind::ReadOnly, Constant::ReadOnlyCarRentalProgress, progress);
-    result.playerCarRentalProgress = progress;
+    result.playerCarRentalProgress = AdvanceRound(call, round);
     return result;
+}
+
+CompleteCarRentalAdStageResult CompleteCarRentalAdStage(FunctionCall& call,
+                                                        const CompleteCarRentalAdStageRequest& request) {
+    const auto rentals = call.title.Read<CarRentingSystem>(Constant::TitleDataCarRentalConfig);
+    const RentalRound round = PresentRound(call);
+    if (request.stage < round.stage) Fail(NorvFunctionErrorCode::DuplicateApiRequest, "The stage has been passed");
+    Require(request.stage == round.stage, "That is not the next stage");
+    NextStage(call, rentals, round, true);
+    return {.playerCarRentalProgress = AdvanceRound(call, round)};
 }
 
 // Plates
@@ -285,6 +324,15 @@ ApplyLicensePlateResult ApplyLicensePlate(FunctionCall& call, const ApplyLicense
 }  // namespace
 
 void OfferReturnedRentalCars(const Realm& realm, Player player) {
+    if (player.Data(DataKind::ReadOnly, Constant::ReadOnlyCarRentalProgress)) {
+        PlayerCarRentalProgress progress = StoredRentalProgress(player);
+        auto& offers = progress.postRentalExpiryTicks;
+        const size_t count = offers.size();
+        for (const std::string& carId : offers.Keys()) {
+            if (offers.at(carId).expiryTicks < realm.now.Ticks()) offers.erase(carId);
+        }
+        if (offers.size() != count) player.Write(DataKind::ReadOnly, Constant::ReadOnlyCarRentalProgress, progress);
+    }
     for (const InventoryItem& stack : player.Items()) {
         const std::optional<DateTime> end = RentalEndOf(stack);
         if (!end || *end > realm.now) continue;
@@ -295,8 +343,7 @@ void OfferReturnedRentalCars(const Realm& realm, Player player) {
         const auto rentals = realm.title.Read<CarRentingSystem>(Constant::TitleDataCarRentalConfig);
         const RentalRenderUrls* pictures = rentals.carRotation.pool.Find(stack.Id);
         if (!pictures) continue;
-        const std::string stored = player.Data(DataKind::ReadOnly, Constant::ReadOnlyCarRentalProgress).value_or("{}");
-        auto progress = TryFromJson<PlayerCarRentalProgress>(stored).value_or(PlayerCarRentalProgress{});
+        PlayerCarRentalProgress progress = StoredRentalProgress(player);
         progress.postRentalExpiryTicks[stack.Id] = {end->AddDays(rentals.postRental.validDays).Ticks(),
                                                     pictures->offerCarouselUrl, pictures->offerEnglishUrl,
                                                     pictures->offerArabicUrl};
@@ -310,6 +357,7 @@ void RegisterCarFunctions(CloudFunctions& functions) {
     functions.AddWrapped(Constant::FunctionPurchaseInventoryItems, PurchaseInventoryItems);
     functions.AddWrapped(Constant::FunctionUpgradeCarEngine, UpgradeCarEngine);
     functions.AddWrapped(Constant::FunctionGrantCarRentRewards, GrantCarRentRewards);
+    functions.AddWrapped(Constant::FunctionCompleteCarRentalAdStage, CompleteCarRentalAdStage);
     functions.AddPlain(Constant::FunctionApplyLicensePlate, ApplyLicensePlate);
 }
 

@@ -33,6 +33,8 @@ DEFINE_JSON(UpgradeCarEngineFunctionResult, (UpdatedCurrencyResult),
             (currentEngine, previousEngine, failedStackCount, isUpgradeSuccess));
 DEFINE_JSON(GrantCarRentRewardsRequest, (), (playerCarRentalProgress, localDate));
 DEFINE_JSON(GrantCarRentRewardsResult, (BackendCommonFunctionResult), (grantedRewards, playerCarRentalProgress));
+DEFINE_JSON(CompleteCarRentalAdStageRequest, (), (stage));
+DEFINE_JSON(CompleteCarRentalAdStageResult, (BackendCommonFunctionResult), (playerCarRentalProgress));
 DEFINE_JSON(ApplyLicensePlateRequest, (), (plateId, carFriendlyId, currencyType, removePlate, affectedPlates),
             .OmitNull(&R::affectedPlates));
 DEFINE_JSON(ApplyLicensePlateResult, (UpdatedCurrencyResult), (plateItem, affectedPlateItems));

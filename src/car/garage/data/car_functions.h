@@ -21,6 +21,7 @@ inline constexpr char FunctionGrantCarCharacter[] = "Grant Car Character";
 inline constexpr char FunctionPurchaseInventoryItems[] = "Purchase Inventory Items";
 inline constexpr char FunctionUpgradeCarEngine[] = "Upgrade Car Engine";
 inline constexpr char FunctionGrantCarRentRewards[] = "Grant Car Rent Rewards";
+inline constexpr char FunctionCompleteCarRentalAdStage[] = "Complete Car Rental Ad Stage";
 inline constexpr char FunctionApplyLicensePlate[] = "Apply License Plate";
 inline constexpr char TitleDataPlayerDefaultCar[] = "PlayerDefaultCar";
 inline constexpr char TitleDataCarRentalConfig[] = "CarRentalConfig";
@@ -116,6 +117,7 @@ struct UpgradeCarEngineFunctionResult : UpdatedCurrencyResult {
 DECLARE_JSON(UpgradeCarEngineFunctionResult);
 
 struct GrantCarRentRewardsRequest : BackendCommonFunctionRequest {
+    /// Ignored: the server keeps the stage.
     PlayerCarRentalProgress playerCarRentalProgress;
     /// The date on the player's calendar, which decides the car. The server accepts what some time zone has now.
     DateTime localDate;
@@ -127,6 +129,18 @@ struct GrantCarRentRewardsResult : BackendCommonFunctionResult {
     std::optional<PlayerCarRentalProgress> playerCarRentalProgress;
 };
 DECLARE_JSON(GrantCarRentRewardsResult);
+
+/// After the ad of a stage has been watched, moves on past it.
+struct CompleteCarRentalAdStageRequest : BackendCommonFunctionRequest {
+    /// The stage whose ad was watched, which must be the present one.
+    int stage = 0;
+};
+DECLARE_JSON(CompleteCarRentalAdStageRequest);
+
+struct CompleteCarRentalAdStageResult : BackendCommonFunctionResult {
+    std::optional<PlayerCarRentalProgress> playerCarRentalProgress;
+};
+DECLARE_JSON(CompleteCarRentalAdStageResult);
 
 struct ApplyLicensePlateRequest : BackendCommonFunctionRequest {
     std::string plateId;

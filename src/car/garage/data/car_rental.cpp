@@ -11,7 +11,7 @@ DEFINE_JSON(RentalRenderUrls, (), (mainScreenUrl, offerCarouselUrl, offerEnglish
 DEFINE_JSON(CarRotation, (), (pool));
 DEFINE_JSON(CarRentingSystem, (), (rentalDurationHours, gameEnvironment, rentalProgression, postRental, carRotation));
 DEFINE_JSON(PlayerCarRentalData, (), (expiryTicks, offerCarouselUrl, offerEnglishUrl, offerArabicUrl));
-DEFINE_JSON(PlayerCarRentalProgress, (), (currentStage, postRentalExpiryTicks));
+DEFINE_JSON(PlayerCarRentalProgress, (), (currentStage, roundEndTicks, postRentalExpiryTicks));
 
 const CarRotation::Pool::value_type* CarRotation::EntryFor(DateTime localTime) const {
     const auto day = static_cast<size_t>(localTime.GetDayOfWeek());

@@ -57,9 +57,12 @@ struct PlayerCarRentalData {
     std::string offerArabicUrl;
 };
 
+/// Kept by the server, which alone writes it.
 struct PlayerCarRentalProgress {
-    /// The stages completed today.
+    /// The stages completed in the present round.
     int currentStage = 0;
+    /// When the present round ends and the stages start again, in ticks; 0 before the first stage.
+    int64_t roundEndTicks = 0;
     /// By car id.
     OrderedMap<std::string, PlayerCarRentalData> postRentalExpiryTicks;
 };

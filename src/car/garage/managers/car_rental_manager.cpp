@@ -53,18 +53,10 @@ void CarRentalManager::RemoveListeners() {
     Asset<StoreData>()->Value().storeDataInitializedAction.RemoveAll(this);
 }
 
-void CarRentalManager::WriteProgress(const PlayerCarRentalProgress& progress, Action<bool> onWritten) {
-    const auto onAnswer = [=, this](const FunctionAnswer<UpdateUserReadOnlyDataResult>& answer) {
-        if (answer.Succeeded()) {
-            Log::Error("Updated Data For Player Car Rental");
-            m_Rentals->Value().playerCarRentalProgress = progress;
-        } else {
-            Log::Error("Error in adding key for Player Car Rental : {}", answer.Message());
-        }
-        onWritten(answer.Succeeded());
-    };
-    UpdateUserReadOnlyData(Constant::ReadOnlyCarRentalProgress, ToJson(progress), DataPermission::Private,
-                           {this, onAnswer});
+void CarRentalManager::Tidy() {
+    PlayerCarRentalProgress& progress = m_Rentals->Value().playerCarRentalProgress;
+    progress = WithoutExpiredOffers(progress, m_Now->Value());
+    if (progress.roundEndTicks <= m_Now->Value().Ticks()) progress.currentStage = 0;
 }
 
 void CarRentalManager::OnBackendLogin(const LoginResult& login) {
@@ -75,26 +67,13 @@ void CarRentalManager::OnBackendLogin(const LoginResult& login) {
     if (const DataRecord* progress = login.ReadOnlyData.Find(Constant::ReadOnlyCarRentalProgress)) {
         rentals.playerCarRentalProgress =
             TryFromJson<PlayerCarRentalProgress>(progress->Value).value_or(PlayerCarRentalProgress{});
-        PurgePostRentals();
+        Tidy();
     }
-}
-
-void CarRentalManager::PurgePostRentals() {
-    const PlayerCarRentalProgress progress = WithoutExpiredOffers(Progress(), m_Now->Value());
-    if (progress.postRentalExpiryTicks.size() == Progress().postRentalExpiryTicks.size()) {
-        return Log::Error("No changes needed for post rental expiry ticks.");
-    }
-    Log::Error("Updating post rental expiry ticks.");
-    WriteProgress(progress);
 }
 
 void CarRentalManager::OnDayComplete() {
     // It may be raised by another listener of the sign-in, before the stored progress has been read here.
-    CallAfter(0, {this, [this] {
-                      PlayerCarRentalProgress progress = WithoutExpiredOffers(Progress(), m_Now->Value());
-                      progress.currentStage = 0;
-                      WriteProgress(progress);
-                  }});
+    CallAfter(0, {this, [this] { Tidy(); }});
 }
 
 void CarRentalManager::OnCarPurchased(const CarPurchaseResponse& purchase) {
@@ -102,12 +81,12 @@ void CarRentalManager::OnCarPurchased(const CarPurchaseResponse& purchase) {
 }
 
 void CarRentalManager::DropPostRentals(const std::vector<std::string>& carIds) {
-    PlayerCarRentalProgress progress = Progress();
-    for (const std::string& carId : carIds) progress.postRentalExpiryTicks.erase(carId);
-    if (progress.postRentalExpiryTicks.size() != Progress().postRentalExpiryTicks.size()) WriteProgress(progress);
+    for (const std::string& carId : carIds)
+        m_Rentals->Value().playerCarRentalProgress.postRentalExpiryTicks.erase(carId);
 }
 
 void CarRentalManager::OnStageRequest(int index, const Action<bool>& respond) {
+    Tidy();
     if (index < Progress().currentStage) {
         Log::Error(
             "Current stage is less than player's current progress stage. Current Stage: {}, Player Progress Stage: {}",
@@ -120,15 +99,20 @@ void CarRentalManager::OnStageRequest(int index, const Action<bool>& respond) {
 }
 
 void CarRentalManager::CompleteAdStage(int index, Action<bool> respond) {
-    const auto onWritten = [=, this](bool isWritten) {
-        if (isWritten) LogStage(index + 1, {});
-        respond(isWritten);
+    const auto onAnswer = [=, this](const FunctionAnswer<CompleteCarRentalAdStageResult>& answer) {
+        if (!answer.Succeeded()) {
+            Log::Error("Error in completing the car rental ad stage: {}", answer.Message());
+            return respond(false);
+        }
+        if (answer.result.playerCarRentalProgress)
+            m_Rentals->Value().playerCarRentalProgress = *answer.result.playerCarRentalProgress;
+        LogStage(index + 1, {});
+        respond(true);
     };
     const auto onAdEnded = [=, this](bool isShown, bool isRewarded, const std::string&) {
         if (!isShown || !isRewarded) return respond(false);
-        PlayerCarRentalProgress progress = Progress();
-        progress.currentStage = index + 1;
-        WriteProgress(progress, {this, onWritten});
+        CallWrapped<CompleteCarRentalAdStageResult>(Constant::FunctionCompleteCarRentalAdStage,
+                                                    CompleteCarRentalAdStageRequest{.stage = index}, {this, onAnswer});
     };
     Asset<ShowRewardedAdsEvent>()->Raise({.adResponse = {this, onAdEnded},
                                           .placement = "car_rental_stage_" + std::to_string(index),

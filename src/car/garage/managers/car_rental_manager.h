@@ -11,7 +11,8 @@ namespace NORV::Velkor {
 
 /// Leads the player up the day's rental ladder, takes rented cars back, and tidies the offers that follow a rental.
 ///
-/// The stored progress is never edited in place: a copy is sent, and kept once the back-end has confirmed it.
+/// The back-end keeps the progress: the stage moves on only by its answers. Here the progress is only tidied for the
+/// screens, when a round or an offer runs out, as the back-end does by itself.
 class CarRentalManager : public VelkorManager {
 protected:
     void AddListeners() override;
@@ -19,10 +20,10 @@ protected:
 
 private:
     const PlayerCarRentalProgress& Progress() const { return m_Rentals->Value().playerCarRentalProgress; }
-    void WriteProgress(const PlayerCarRentalProgress& progress, Action<bool> onWritten = {});
+    /// Starts the stages again once the round is over, and drops the offers that have run out.
+    void Tidy();
 
     void OnBackendLogin(const LoginResult& login);
-    void PurgePostRentals();
     void OnDayComplete();
     void OnCarPurchased(const CarPurchaseResponse& purchase);
     void DropPostRentals(const std::vector<std::string>& carIds);
