@@ -70,11 +70,13 @@ void AddOnlineCarEffectsProbes(Driver& driver) {
         });
     });
 
-    // IMPULSE: a blow to the front of the player's own car, as a crash would deal it, to the body and its parts.
+    // IMPULSE [rear]: a blow to the front (or the back) of the player's own car, as a crash would deal it, to the body
+    // and its parts.
     driver.AddCommand("car hit", [&driver](const Words& words) {
         CarProperties& car = *Asset<PlayerActorData>()->Value().gameplayCar;
         const CarDamageController& damage = *car.Part<CarDamageController>();
-        const Vector3 front = car.Object().TransformPoint({0.3f, 0.6f, car.cameraProperties.carDimensions.z * 0.5f});
+        const float end = (words.Count() > 1 && words.Text(1) == "rear" ? -0.5f : 0.5f);
+        const Vector3 front = car.Object().TransformPoint({0.3f, 0.6f, car.cameraProperties.carDimensions.z * end});
         const float impulse = words.Number(0);
         if (const auto body = damage.GetCarDamage<CarBodyDamage>()) body->Damage(impulse, front);
         if (const auto parts = damage.GetCarDamage<CarPartDamage>()) parts->Damage(impulse, front);
