@@ -207,7 +207,7 @@ void GameServerCharacterSync::DeSerializeView(DataStreamReader& reader, NetworkP
 void GameServerCharacterSync::ReceiveDriving(uint8_t owner, uint16_t viewId) {
     if (m_CurrentCharacterState == NetworkCharacterState::Driving) return;
     if (!m_TargetCharacter) return;
-    const Ref<CarProperties> car = FindCarOfView(owner, viewId);
+    const Ref<CarProperties> car = findCar ? findCar(owner, viewId) : nullptr;
     if (!car) return;
     LeaveCar();
     if (m_NpcCharacterController) m_NpcCharacterController->DisableAllRigController();
@@ -221,7 +221,7 @@ void GameServerCharacterSync::ReceiveDriving(uint8_t owner, uint16_t viewId) {
 void GameServerCharacterSync::ReceiveHangout(uint8_t owner, uint16_t viewId, uint8_t seat) {
     if (!m_TargetCharacter) return;
     if (m_CurrentCharacterState != NetworkCharacterState::Hangout) {
-        const Ref<CarProperties> car = FindCarOfView(owner, viewId);
+        const Ref<CarProperties> car = findCar ? findCar(owner, viewId) : nullptr;
         if (!car || !car->carConfiguration || !car->characterCarRigTransforms) return;
         const auto& seats = car->carConfiguration->characterCarRigData.seatRigsData;
         if (seat >= seats.size()) {

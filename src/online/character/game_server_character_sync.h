@@ -14,6 +14,7 @@
 
 #include "camera_character/data/character_events.h"
 #include "online/character/game_server_network_character.h"
+#include "online/character/network_car_lookup.h"
 #include "online/data/network_character_state.h"
 #include "realtime/data/data_stream_utility.h"
 
@@ -40,6 +41,9 @@ inline constexpr size_t MaxEmoteIdBytes = 29;
 
 class GameServerCharacterSync : public CharacterNetworkObserver {
 public:
+    /// How the car that an owner names is found: empty for an unknown view or a car that has not spawned.
+    std::function<Ref<CarProperties>(uint8_t ownerId, uint16_t viewId)> findCar = FindCarOfView;
+
     void Initialize(Ref<GameServerNetworkCharacter> hub) override;
 
     Ref<SceneObject> TargetCharacter() const { return m_TargetCharacter; }
