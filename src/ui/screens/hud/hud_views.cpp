@@ -11,6 +11,7 @@
 #include "ui/screens/hud/minimap/mini_map_controller.h"
 #include "ui/screens/hud/minimap/mini_map_view.h"
 #include "ui/screens/hud/multiplayer/multiplayer_views.h"
+#include "ui/screens/hud/players/players_views.h"
 
 namespace NORV::Velkor {
 
@@ -24,6 +25,7 @@ void RegisterHudViews() {
     RegisterView<MiniMapView>({ViewLayer::Gameplay}, BuildMiniMapView);
     RegisterMiniMapIcons();
     RegisterMultiplayerViews();
+    RegisterHudPlayersViews();
 }
 
 void AddGameplayInterface(Scene& scene) {

@@ -13,6 +13,14 @@ constexpr float DetailWidth = 560;
 constexpr float SearchWidth = 420;
 constexpr float ProfileCardWidth = 440;
 
+/// A hidden frame in that colour around the card, to mark what kind of room or player it holds.
+Piece<Image> Frame(Box card, Color color, std::string name) {
+    const auto frame = card.SelectionMark().Named(std::move(name));
+    frame->SetColor(color.WithAlpha(0.08f));
+    frame->SetBorder(3, color);
+    return frame;
+}
+
 /// A room's row; the own room's row is the same, outside the list.
 void BuildRoomRow(SceneObject& holder, bool isOwnRoom) {
     holder.AddComponent<StackLayout>();
@@ -33,8 +41,8 @@ void BuildRoomRow(SceneObject& holder, bool isOwnRoom) {
                           .Pad(Space::Roomy, Space::Tight)
                           .Grow();
     row.backgroundImage = card;
-    row.leaderBackgroundImage = card.SelectionMark().Tinted(Palette::Police).Named("LeaderFrame");
-    row.vipBackgroundImage = card.SelectionMark().Tinted(Palette::Accent.WithAlpha(0.5f)).Named("OwnedFrame");
+    row.leaderBackgroundImage = Frame(card, Palette::Police, "LeaderFrame");
+    row.vipBackgroundImage = Frame(card, Palette::Accent.WithAlpha(0.45f), "OwnedFrame");
     row.selectedBackgroundImage = card.SelectionMark().Named("Selected");
 
     row.gameModeImage = card.Icon(row.drifterAndPoliceSprite, Size::Medium).Tinted(Palette::Muted);
@@ -53,7 +61,6 @@ void BuildRoomRow(SceneObject& holder, bool isOwnRoom) {
     row.roomFullGameObject = card.Chip("Room Full Chip", Palette::Bad).Named("RoomFull").Hidden();
     const auto join = card.Button("Join", {&row, &GameServerRoomListItem::JoinRoom}, "login").Named("Join");
     row.joinRoomButton = join;
-    row.vipButtonBackgroundImage = join.SelectionMark().Tinted(Palette::Accent.WithAlpha(0.5f));
 }
 
 void BuildPlayerRow(Box cell) {
@@ -64,8 +71,8 @@ void BuildPlayerRow(Box cell) {
                           .Pad(Space::Normal, Space::Tight);
     row.itemRect = card;
     row.normalBackgroundImage = card;
-    row.ownerBackgroundImage = card.SelectionMark().Tinted(Palette::Accent).Named("OwnerFrame");
-    row.leaderBackgroundImage = card.SelectionMark().Tinted(Palette::Police).Named("LeaderFrame");
+    row.ownerBackgroundImage = Frame(card, Palette::Accent, "OwnerFrame");
+    row.leaderBackgroundImage = Frame(card, Palette::Police, "LeaderFrame");
     const auto words = card.Column(Space::None).Grow();
     row.playerNameText = words.PlayerName();
     row.ownerPlayerNameText = words.Caption("Room Owner").Tinted(Palette::Accent);

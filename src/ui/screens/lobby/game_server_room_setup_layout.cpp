@@ -59,6 +59,7 @@ void BuildRoomOptions(GameServerRoomSetupView& view, Box panel) {
     view.passwordFieldRect = password;
     view.roomPasswordInputField = password.TextField("Room Password Hint").Named("Password").Grow();
     view.roomPasswordInputField->characterLimit = 20;
+    view.roomPasswordInputField->SetContent(InputField::Content::Password);
     view.roomPasswordInputField->onValueChanged.Add(&view, &GameServerRoomSetupView::OnPasswordChange);
 
     const auto mapRow = panel.SettingRow("Room Map", "map");

@@ -1,0 +1,72 @@
+#include "platform/canvas/scroll_view.h"
+#include "ui/framework/tweens/ui_tween_preset.h"
+#include "ui/framework/views/view_registry.h"
+#include "ui/screens/hud/players/game_server_in_game_player_view.h"
+#include "ui/screens/hud/players/players_layouts.h"
+#include "ui/screens/profile/profile_models.h"
+
+namespace NORV::Velkor {
+namespace {
+
+using namespace Kit;
+
+constexpr float ListHeight = 560;
+constexpr float PopupWidth = 360;
+
+void BuildPlayerRow(SceneObject& cell) {
+    cell.AddComponent<StackLayout>();
+    GameServerInGamePlayersItem& row = *cell.AddComponent<GameServerInGamePlayersItem>();
+    const auto card = Box(cell).Card().Named("InGamePlayer").AsRow(Space::Normal).Pad(Space::Normal, Space::Tight);
+    row.itemRect = card;
+    row.profileModel = AddProfileCard(card);
+    const auto words = card.Column(Space::None).Grow();
+    row.playerName = words.PlayerName();
+    const auto marks = words.Row(Space::Tight).Named("Marks");
+    row.playerInfoParent = marks;
+    row.playerOwnerObject = marks.Chip("Room Owner");
+    row.playerLeaderObject = marks.Chip("Room Leader", Palette::Police);
+    row.playerInChallengeObject = marks.Chip("In Challenge", Palette::Drifter);
+    row.careerBadgeUiItem = AddCareerBadge(card, Size::Medium);
+    row.actionButton =
+        card.IconButton("more_vert", {&row, &GameServerInGamePlayersItem::OnActionButton}).Named("PlayerActions");
+}
+
+void BuildActionPopup(GameServerInGamePlayerView& view, Box dialog) {
+    view.clampPointTop = dialog.Child("PopupTop").Pinned(Anchor::Top, {0, Space::Edge * 2});
+    view.clampPointBottom = dialog.Child("PopupBottom").Pinned(Anchor::Bottom, {0, Space::Edge * 2});
+    const auto popup = dialog.Child("ActionPopup").Pinned(Anchor::End, {-PopupWidth - Space::Roomy, 0});
+    view.actionPopupRect = popup;
+    view.actionPopupTween = AddSlidingPanel(popup.Object());
+    view.actionPopupTween->inTween.onCompleteEvent.Add(&view, &GameServerInGamePlayerView::SetupArrowPosition);
+    const auto panel = popup.Panel().Width(PopupWidth).Spacing(Space::Tight);
+    const auto head = panel.Row();
+    head.Label("Player Actions").Grow().Tinted(Palette::Muted);
+    head.IconButton("close", {&view, &GameServerInGamePlayerView::OnCloseActionPopup}).Named("ClosePlayerActions");
+    panel.MenuRow("person_remove", "Kick Player", {&view, &GameServerInGamePlayerView::OnKickPlayerBtnClick})
+        .Named("KickPlayer");
+    panel.MenuRow("block", "Ban Player", {&view, &GameServerInGamePlayerView::OnBanPlayerBtnClick}).Named("BanPlayer");
+    view.makeLeaderBtn =
+        panel.MenuRow("star", "Assign Leader", {&view, &GameServerInGamePlayerView::OnMakeLeaderBtnClick})
+            .Named("MakeLeader");
+    view.removeLeaderBtn =
+        panel.MenuRow("star_border", "Remove Leader", {&view, &GameServerInGamePlayerView::OnRemoveLeaderBtnClick})
+            .Named("RemoveLeader");
+    view.arrow = dialog.Icon("arrow_left", Size::Medium)
+                     .Tinted(Palette::Accent)
+                     .Pinned(Anchor::End, {-Space::Roomy, 0})
+                     .Named("PopupArrow")
+                     .Hidden();
+}
+
+}  // namespace
+
+void BuildGameServerInGamePlayerView(GameServerInGamePlayerView& view, Screen screen) {
+    const auto dialog = screen.Dialog("In Game Players", {&view, &GameServerInGamePlayerView::OnBack}, Measure::Panel);
+    const auto list = dialog.List({}, "No Player Found").Named("InGamePlayers").Height(ListHeight);
+    view.gamePlayersHandler = list.Add<GameServerInGamePlayersHandler>();
+    view.gamePlayersHandler->item = BuildPlayerRow;
+    view.gamePlayersHandler->playersNotFound = list->emptyState->GetComponentInChildren<Text>();
+    BuildActionPopup(view, dialog);
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,45 @@
+#include "platform/canvas/scroll_view.h"
+#include "ui/framework/views/view_registry.h"
+#include "ui/screens/hud/players/game_server_in_game_player_view.h"
+#include "ui/screens/hud/players/in_game_players_view.h"
+#include "ui/screens/hud/players/players_layouts.h"
+#include "ui/screens/profile/profile_models.h"
+
+namespace NORV::Velkor {
+namespace {
+
+using namespace Kit;
+
+constexpr float ListHeight = 600;
+
+void BuildPlayerRow(SceneObject& cell) {
+    cell.AddComponent<StackLayout>();
+    RectTransform::Of(cell).SetHeight(InGamePlayersItem::PlainRowHeight);
+    InGamePlayersItem& row = *cell.AddComponent<InGamePlayersItem>();
+    const auto column = Box(cell).Column(Space::Tight);
+    const auto label = column.Row(Space::Tight).Named("SectionLabel").Hidden();
+    row.itemLabel = label;
+    row.tabTitle = label.Section().Grow();
+    const auto card = column.Card().Named("Player").AsRow(Space::Normal).Pad(Space::Normal, Space::Tight).Grow();
+    row.profileModel = AddProfileCard(card);
+    const auto words = card.Column(Space::None).Grow();
+    row.playerName = words.PlayerName();
+    row.playerId = words.Caption();
+}
+
+}  // namespace
+
+void BuildInGamePlayersView(InGamePlayersView& view, Screen screen) {
+    const auto dialog = screen.Dialog("In Game Players", {&view, &InGamePlayersView::OnBack}, Measure::Panel);
+    const auto list = dialog.List({}, "No Player Found").Named("Players").Height(ListHeight);
+    view.gamePlayersHandler = list.Add<InGamePlayersHandler>();
+    view.gamePlayersHandler->item = BuildPlayerRow;
+    view.gamePlayersHandler->playersNotFound = list->emptyState->GetComponentInChildren<Text>();
+}
+
+void RegisterHudPlayersViews() {
+    RegisterView({ViewLayer::Gameplay}, BuildGameServerInGamePlayerView);
+    RegisterView({ViewLayer::Gameplay}, BuildInGamePlayersView);
+}
+
+}  // namespace NORV::Velkor
