@@ -108,6 +108,8 @@ protected:
         synced.view->GetComponent<GameServerNetworkCarVFXSync>()->AssignCar(*synced.car);
         synced.View().canWriteToStream = control == CarControl::Mine;
         synced.View().canReadFromStream = control == CarControl::Other;
+        // The car's components start.
+        Testing::RunFrames();
         return synced;
     }
 
@@ -154,6 +156,24 @@ TEST_F(CarSyncTest, HardHitsDentTheCopyAndALaterLookShowsTheLastTenOnce) {
     EXPECT_EQ(copy.Body().AppliedDamageMeshRequests().size(), 10);
     EXPECT_NEAR(copy.DentDepth(), depth, 1e-4f);
     EXPECT_FLOAT_EQ(copy.Body().AppliedDamageMeshRequests().front().LocalContactPoint.z, -2.0f + 0.3f * 2);
+}
+
+TEST_F(CarSyncTest, AFarCopyAsksForTheDentsOnceItIsWithinTwoCells) {
+    OnlinePlayer& owner = Player();
+    OnlinePlayer& watcher = Player();
+    SyncedCar& own = Own(owner);
+    own.view->SetPosition({250, 0, 0});
+    for (int hit = 0; hit < 3; ++hit) Hit(own, 6, {0.9f, 0.8f, -1.0f + hit});
+    SyncedCar& copy = CopyOf(watcher, own);
+    Await([&] { return copy.View().currentCell == 3; });
+    Testing::RunSeconds(2.5);
+    EXPECT_TRUE(copy.Damage().IsWaitingForCellIndex());
+    EXPECT_THAT(copy.Body().AppliedDamageMeshRequests(), IsEmpty());
+
+    own.view->SetPosition({170, 0, 0});
+    Await([&] { return copy.Body().AppliedDamageMeshRequests().size() == 3; });
+    EXPECT_FALSE(copy.Damage().IsWaitingForCellIndex());
+    EXPECT_EQ(copy.View().currentCell, 2);
 }
 
 TEST_F(CarSyncTest, AnEmptyHistoryLeavesACopyClean) {
