@@ -11,6 +11,7 @@
 #include "gameplay/career/data/career_data.h"
 #include "platform/camera_rig/free_look_camera.h"
 #include "platform/character/character_locomotion.h"
+#include "platform/render/camera.h"
 #include "probes/probes.h"
 
 namespace NORV::Testing {
@@ -61,6 +62,12 @@ void AddCharacterProbes(Driver& driver) {
     driver.AddProbe("camera.system", [] { return EnumName(Cameras().ActiveCameraSystem()); });
     driver.AddProbe("camera.index", [] { return Cameras().ActiveCameraIndex(); });
     driver.AddProbe("camera.orbit", [] { return ChaseRig().horizontal.value; });
+    // Degrees between the way the main camera looks and the way the player's car faces, seen from above: 0 behind it.
+    driver.AddProbe("camera.off_behind", [] {
+        const auto flat = [](Vector3 forward) { return std::atan2(forward.x, forward.z) * RadToDeg; };
+        return std::abs(
+            DeltaAngle(flat(Camera::Main()->Object().Forward()), flat(Player().gameplayCar->Object().Forward())));
+    });
     driver.AddProbe("character.speed", [] { return Length(Character().Velocity()); });
     driver.AddProbe("character.grounded", [] { return Character().IsGrounded(); });
     driver.AddProbe("character.emote", [] { return Character().GetAbility<Emote>()->EmoteId(); });

@@ -11,12 +11,14 @@
 #include "core/data/scene_flow.h"
 #include "driver/driver.h"
 #include "gameplay/career/data/career_data.h"
+#include "platform/base/plane_geometry.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/vehicle/skid_marks.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene.h"
 #include "probes/probes.h"
+#include "world/data/road_finder_data.h"
 
 namespace NORV::Testing {
 namespace {
@@ -108,6 +110,20 @@ void AddCarProbes(Driver& driver) {
     driver.AddProbe("nitro.boosting", [] { return Vehicle().nitrous.isBoosting; });
     driver.AddProbe("nitro.cooling", [] { return Asset<NitroData>()->Value().isNitroCooldown; });
     driver.AddProbe("nitro.items", [] { return Asset<NitroData>()->Value().availableNitroCount; });
+    // Metres to the middle of the nearest lane, and degrees between the car's heading and the lane's way.
+    const auto nearestLane = [] {
+        const Asset<RoadFinderData> roads;
+        const Vector3 position = Car().Object().Position();
+        return roads->nearestLane ? roads->nearestLane(position, Car().Object().EulerAngles().y) : std::nullopt;
+    };
+    driver.AddProbe("car.lane_distance", [nearestLane] {
+        const auto lane = nearestLane();
+        return lane ? glm::distance(OnGround(lane->position), OnGround(Car().Object().Position())) : -1.f;
+    });
+    driver.AddProbe("car.lane_angle", [nearestLane] {
+        const auto lane = nearestLane();
+        return lane ? std::abs(DeltaAngle(Car().Object().EulerAngles().y, lane->heading)) : -1.f;
+    });
     driver.AddProbe("drift.active", [] { return Car().IsDrifting(); });
     driver.AddProbe("drift.points", [] { return Asset<DriftDataVariable>()->Value().driftPoints; });
 }

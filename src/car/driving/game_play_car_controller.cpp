@@ -11,6 +11,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene.h"
 #include "platform/vehicle/vehicle_settings.h"
+#include "world/data/road_finder_data.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -21,6 +22,8 @@ constexpr float BoostEaseRate = 5;
 constexpr float BrakeLightInput = 0.1f;
 constexpr float FreezeDistance = 198;
 constexpr float GroundRayLength = 50;
+/// Metres above the ground at which a reset car is let go.
+constexpr float ResetDropHeight = 2;
 constexpr float MilesPerKilometre = 0.62f;
 constexpr float DefaultYawDamping = 5;
 
@@ -187,14 +190,24 @@ bool GamePlayCarController::IsGrounded(bool useRay) const {
     return Physics::Raycast(origin, -Object().Up(), length, {m_GroundLayerMask}).has_value();
 }
 
+/// A car that is asked to reset is stuck: against a wall, among palms, upside down. It goes back on the nearest road,
+/// in the lane that runs the way it was facing; on a map without roads it is lifted where it stands.
 void GamePlayCarController::OnResetCarEvent() {
     const Vector3 position = Object().Position();
-    const Vector3 above = position - Normalized(position) * 2.0f + Axis::Up * 10.0f;
+    float heading = Object().EulerAngles().y;
+    Vector3 target = position - Normalized(position) * 2.0f;
+    const Asset<RoadFinderData> roads;
+    if (const auto lane = roads->nearestLane ? roads->nearestLane(position, heading) : std::nullopt) {
+        target = lane->position;
+        heading = lane->heading;
+    }
+    const Vector3 above = target + Axis::Up * 10.0f;
     const auto ground = Physics::Raycast(above, Axis::Down, GroundRayLength, {m_GroundLayerMask});
     RigidBody& body = *Hub().Body();
     body.SetAngularVelocity({});
     body.SetVelocity({});
-    body.SetPose(ground ? ground->point + Axis::Up * 2.0f : above, Euler(0, Object().EulerAngles().y, 0));
+    body.SetPose(ground ? ground->point + Axis::Up * ResetDropHeight : above, Euler(0, heading, 0));
+    Log::Info("The car was put back at ({:.1f}, {:.1f}) facing {:.0f}", target.x, target.z, heading);
 }
 
 void GamePlayCarController::EnableVehicle() {

@@ -13,6 +13,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 #include "world/data/map_keys.h"
+#include "world/data/road_finder_data.h"
 #include "world/map/gameplay_map_helper.h"
 #include "world/map/shadow_settings_helper.h"
 #include "world/minimap/minimap_static_item.h"
@@ -224,6 +225,13 @@ void AddMapHelper(Scene& scene, const MapPlan& plan) {
     helper->cameraFollowTarget->followConfigs = {
         {Instantiate(WorldKeys::BlownSand, helper->ObjectRef()), Vector3(1), {0, 1, 0}}};
     helper->runTimeDynamicsPrefabPath = DynamicsKey(plan.type);
+
+    const auto nearestLane = [plan = MapPlan::Of(plan.type)](Vector3 near, float heading) {
+        const Vector2 facing(std::sin(heading * DegToRad), std::cos(heading * DegToRad));
+        const std::optional<RoadPoint> lane = plan->roads.NearestLane(OnGround(near), facing);
+        return lane ? std::optional<RoadPlacement>({AtHeight(lane->position), lane->Heading()}) : std::nullopt;
+    };
+    Asset<RoadFinderData>()->nearestLane = {helper, nearestLane};
 }
 
 /// The navigation mesh takes a moment to bake, which the start of play need not wait for.

@@ -163,6 +163,29 @@ float RoadNetwork::Clearance(Vector2 point, const Road* ignored) const {
     return nearest;
 }
 
+std::optional<RoadPoint> RoadNetwork::NearestLane(Vector2 point, Vector2 facing) const {
+    std::optional<RoadPoint> nearest;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (const Road& road : m_Roads) {
+        const std::vector<Vector2>& line = road.Line();
+        for (size_t i = 1; i < line.size(); ++i) {
+            const Vector2 along = line[i] - line[i - 1];
+            const float length = Length(along);
+            if (length < 1e-3f) continue;
+            const Vector2 direction = along / length;
+            const Vector2 closest =
+                line[i - 1] + direction * Clamp(glm::dot(point - line[i - 1], direction), 0, length);
+            const float distance = glm::distance(point, closest);
+            if (distance >= nearestDistance) continue;
+            nearestDistance = distance;
+            nearest = RoadPoint{closest, glm::dot(direction, facing) < 0 ? -direction : direction};
+        }
+    }
+    // Keep to the right, in the first lane of that way.
+    if (nearest) nearest->position = nearest->Beside(LaneWidth / 2);
+    return nearest;
+}
+
 MeshPtr RoadNetwork::BuildMesh() const {
     MeshBuilder mesh;
     for (const Road& road : m_Roads) AddRoad(mesh, road, *this);

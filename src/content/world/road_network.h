@@ -2,6 +2,7 @@
 
 /// Everything paved on a map. All of it lies at height 0, so roads and squares meet without a step.
 
+#include <optional>
 #include <unordered_map>
 
 #include "content/world/map_design.h"
@@ -50,6 +51,8 @@ public:
     const std::vector<PlaceDesign>& Squares() const { return m_Squares; }
     /// Metres to the nearest paving, negative on it.
     float Clearance(Vector2 point, const Road* ignored = nullptr) const;
+    /// The middle of the nearest lane, running the way of the two that is nearer to `facing`; nothing without roads.
+    std::optional<RoadPoint> NearestLane(Vector2 point, Vector2 facing) const;
 
     /// For world_asphalt.glsl, and for driving on.
     MeshPtr BuildMesh() const;

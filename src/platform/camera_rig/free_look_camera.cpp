@@ -102,8 +102,12 @@ float FreeLookCamera::WantedHeading() const {
     // The forward axis counts as a pull of so many m/s. It outweighs any reversing speed, and fades as the target gets
     // fast, so that a spinning car does not whirl the view.
     constexpr float SlowPull = 14, FastPull = 2, SlowSpeed = 9, FastSpeed = 17;
-    const float pull = Lerp(SlowPull, FastPull, InverseLerp(SlowSpeed, FastSpeed, Length(m_Velocity)));
-    return HeadingOf(m_Velocity + forward * pull);
+    // Travel against the forward axis is reversing, or a slide that has turned the car round: either way the view
+    // stays behind the car rather than swinging round to its nose.
+    const Vector3 direction = Normalized(forward);
+    const Vector3 travel = m_Velocity - direction * std::min(glm::dot(m_Velocity, direction), 0.f);
+    const float pull = Lerp(SlowPull, FastPull, InverseLerp(SlowSpeed, FastSpeed, Length(travel)));
+    return HeadingOf(travel + forward * pull);
 }
 
 }  // namespace NORV

@@ -25,7 +25,8 @@ constexpr float TabletInches = 7;
 constexpr float AssumedDpi = 160;
 /// The reset buttons appear after the car has been below this speed, in km/h, for so long.
 constexpr float SlowSpeed = 5;
-constexpr float SlowSeconds = 5;
+// Soon enough that a stuck player is back on the road within 5 s.
+constexpr float SlowSeconds = 3;
 
 void SetAllActive(const std::vector<Ref<SceneObject>>& objects, bool active) {
     for (const Ref<SceneObject>& object : objects) object->SetActive(active);
