@@ -170,7 +170,10 @@ int main(int argc, char** argv) {
     if (!options.window) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Log::SetConsoleEnabled(false);
     const Log::Sink printer([&](const LogLine& line) {
-        if (options.verbose) fmt::print(stderr, "{}\n", Log::Describe(line));
+        if (!options.verbose) return;
+        fmt::print(stderr, "{}\n", Log::Describe(line));
+        // A conductor reads it while the game runs.
+        std::fflush(stderr);
     });
     Application::QuitOnSignals();
 

@@ -23,6 +23,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddOnlineCarEffectsProbes(driver);
     AddServerCommands(driver);
     AddNetworkCharacterProbes(driver);
+    AddOnlineProbes(driver);
 }
 
 }  // namespace NORV::Testing

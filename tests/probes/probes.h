@@ -27,5 +27,6 @@ void AddOnlineCarProbes(Driver& driver);
 void AddOnlineCarEffectsProbes(Driver& driver);
 void AddServerCommands(Driver& driver);
 void AddNetworkCharacterProbes(Driver& driver);
+void AddOnlineProbes(Driver& driver);
 
 }  // namespace NORV::Testing

@@ -24,7 +24,6 @@
 #include "platform/scene/scene.h"
 #include "realtime/client/network_client_controller.h"
 #include "world/data/car_spawn_target_data.h"
-#include "world/data/minimap_items.h"
 
 namespace NORV::Velkor {
 
@@ -180,24 +179,6 @@ void GameServerGamePlayManager::OnFrame() {
         registry.lookAngleY = heading;
     }
     if (pingText) pingText->SetText(PingText(client->RTT()));
-}
-
-// For the networked characters
-
-void GameServerGamePlayManager::UpdateCharacterUiBasedOnVisibility(Ref<SceneObject> characterTransform,
-                                                                   const std::string& playerId, CareerType careerType) {
-    Asset<UpdateNetworkPlayerUiItemEvent>()->Raise(
-        {.playerId = playerId,
-         .characterUiItemData = CharacterUiItemData{.characterTransform = std::move(characterTransform)},
-         .careerType = careerType});
-}
-
-void GameServerGamePlayManager::RemoveNetworkCharacter(const std::string& playerId) {
-    Asset<UpdateNetworkPlayerUiItemEvent>()->Raise({.playerId = playerId, .addItem = false});
-}
-
-void GameServerGamePlayManager::RemoveFromMiniMap(const std::string& itemSuffix) {
-    Asset<MiniMapEventCollection>()->removeMiniMapItem.Raise({"Character_" + itemSuffix, false});
 }
 
 // Leaving

@@ -10,7 +10,6 @@
 
 #include "core/base/manager.h"
 #include "core/data/game_state.h"
-#include "gameplay/career/data/career_type.h"
 
 namespace NORV {
 class Text;
@@ -25,12 +24,6 @@ public:
     /// Optional: shows the round trip to the game server.
     Ref<Text> pingText;
 
-    /// Gives a remote player's character its tag and list entry.
-    void UpdateCharacterUiBasedOnVisibility(Ref<SceneObject> characterTransform, const std::string& playerId,
-                                            CareerType careerType);
-    void RemoveNetworkCharacter(const std::string& playerId);
-    /// The minimap item of a remote character, "Character_" + its actor id.
-    void RemoveFromMiniMap(const std::string& itemSuffix);
     /// One of the police spawn points, each as likely; null when the map has none.
     Ref<SceneObject> GetRandomPoliceTargetPoint() const;
     Ref<GameServerBroadcaster> Broadcaster() const { return m_GameServerBroadcaster; }

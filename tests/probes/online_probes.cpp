@@ -1,0 +1,109 @@
+// Online play on the game servers. The lines raise the session's requests as the room screens do, for the steps
+// that have no screen of their own yet, and wait for the answer.
+#include "core/data/player_config.h"
+#include "driver/driver.h"
+#include "online/car/game_server_network_car.h"
+#include "online/data/game_server_events.h"
+#include "online/data/game_server_rooms.h"
+#include "online/game_server/game_server_gameplay_manager.h"
+#include "platform/canvas/text.h"
+#include "platform/scene/scene.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "probes/probes.h"
+#include "realtime/client/network_client_controller.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+namespace Rt = RealtimeMultiplayer;
+
+Rt::NetworkClientController& Client() {
+    const Ref<Rt::NetworkClientController> client = Rt::NetworkClientController::Instance();
+    if (!client) throw ScenarioFailure("there is no realtime client");
+    return *client;
+}
+
+GameServerEventCollection& Requests() {
+    return *Asset<GameServerEventCollection>();
+}
+
+/// Raises the request and waits for its answer.
+template <class Request, class Answer>
+Answer Ask(Driver& driver, Event<Request>& event, Request request, SharedResponse<Answer> Request::* response) {
+    Owner listener;
+    std::optional<Answer> answer;
+    (request.*response)->AddListener(&listener, [&answer](const Answer& value) { answer = value; });
+    event.Raise(request);
+    driver.WaitUntil([&] { return answer.has_value(); }, "the session's answer");
+    return *answer;
+}
+
+/// "other" stands for the first player in the game who is not this one.
+std::string PlayerIdNamed(const std::string& name) {
+    const std::string& self = Asset<PlayerConfigScriptableData>()->Value().playerBackendId;
+    for (const auto& [actor, player] : Client().GetNetworkDataHelper().networkPlayers) {
+        if (name == "other" ? player.playerId != self : player.nickName == name) return player.playerId;
+    }
+    throw ScenarioFailure("nobody in the game is called " + name);
+}
+
+/// "NAME [PASSWORD]": makes the player's own room on the highway, as the room setup does, and goes into it.
+void CreateRoom(Driver& driver, const Words& words) {
+    CreateRoomEventArg request{.roomName = words.Text(0),
+                               .roomPassword = words.Count() > 1 ? words.Text(1) : "",
+                               .environment = "HighwayDefault",
+                               .isWantedSystemEnable = true};
+    if (!Ask(driver, Requests().CreateRoom, request, &CreateRoomEventArg::OnCreateRoomResponse).isCreatedRoom) {
+        throw ScenarioFailure("the room was not made");
+    }
+}
+
+/// "NAME" or "other": as the in-game players screen does.
+void KickPlayer(Driver& driver, const Words& words) {
+    const KickPlayerEventArg request{.playerId = PlayerIdNamed(words.Text(0))};
+    if (!Ask(driver, Requests().KickPlayer, request, &KickPlayerEventArg::OnKickPlayerResponse).isPlayerKicked) {
+        throw ScenarioFailure("the kick was refused");
+    }
+}
+
+}  // namespace
+
+void AddOnlineProbes(Driver& driver) {
+    driver.AddCommand("online create", [&driver](const Words& words) { CreateRoom(driver, words); });
+    driver.AddCommand("online kick", [&driver](const Words& words) { KickPlayer(driver, words); });
+
+    driver.AddProbe("online.state", [] { return EnumName(Client().GetClientState()); });
+    driver.AddProbe("online.players",
+                    [] { return static_cast<int>(Client().GetNetworkDataHelper().networkPlayers.size()); });
+    driver.AddProbe("online.names", [] {
+        Driver::Value names = Driver::Value::array();
+        for (const auto& [actor, player] : Client().GetNetworkDataHelper().networkPlayers) {
+            names.push_back(player.nickName);
+        }
+        return names;
+    });
+    // The cars of the game on this screen, the player's own included, and how many are in view of the server.
+    driver.AddProbe("online.cars", [] {
+        int count = 0;
+        for (const Ref<GameServerNetworkCar>& car : Scenes::FindAll<GameServerNetworkCar>(Search::IncludeInactive)) {
+            const Ref<VehicleController> vehicle = car->GeneratedCar();
+            count += vehicle && vehicle->Object().IsActive();
+        }
+        return count;
+    });
+    driver.AddProbe("online.game", [] {
+        const auto& room = Asset<PlayerConfigScriptableData>()->Value().joinedGameServerRoom;
+        return room ? Driver::Value(room->gameId) : Driver::Value();
+    });
+    driver.AddProbe("online.own_room", [] {
+        const auto& room = Asset<PlayerConfigScriptableData>()->Value().ownGameServerRoom;
+        return room ? Driver::Value(room->gameServerRoom.gameName.ToString()) : Driver::Value();
+    });
+    driver.AddProbe("online.ping", [] {
+        const Ref<GameServerGamePlayManager> play = GetManager<GameServerGamePlayManager>();
+        return play && play->pingText ? Driver::Value(play->pingText->GetText()) : Driver::Value();
+    });
+}
+
+}  // namespace NORV::Testing
