@@ -266,8 +266,9 @@ private:
             fs::create_directories(folder);
             std::vector<std::string> arguments = m_Options.gameArguments;
             for (size_t i = 0; i < options.Count(); ++i) arguments.push_back(options.Text(i));
-            arguments.insert(arguments.end(), {"--services", m_Url, "--data", folder.string(), "--keep-playing", "-"});
-            if (m_Options.verbose) arguments.push_back("--verbose");
+            // Its whole log goes to the file of its errors, for the report of a failure.
+            arguments.insert(arguments.end(),
+                             {"--services", m_Url, "--data", folder.string(), "--keep-playing", "--verbose", "-"});
             m_Games.emplace(name, std::make_unique<Child>(ProgramFolder() / "velkor-scenario", arguments,
                                                           m_Root / (name + ".err")));
         }

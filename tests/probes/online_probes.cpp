@@ -3,6 +3,8 @@
 #include "core/data/player_config.h"
 #include "driver/driver.h"
 #include "online/car/game_server_network_car.h"
+#include "online/character/game_server_character_sync.h"
+#include "online/character/game_server_network_character.h"
 #include "online/data/game_server_events.h"
 #include "online/data/game_server_rooms.h"
 #include "online/game_server/game_server_gameplay_manager.h"
@@ -11,6 +13,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "probes/probes.h"
 #include "realtime/client/network_client_controller.h"
+#include "ui/data/ui_events.h"
 
 namespace NORV::Testing {
 namespace {
@@ -70,6 +73,14 @@ void KickPlayer(Driver& driver, const Words& words) {
 }  // namespace
 
 void AddOnlineProbes(Driver& driver) {
+    // The popups that say why the player was sent home, counted from the start.
+    static Owner popupCounter;
+    static int popups = 0;
+    popups = 0;
+    Asset<ShowDisconnectedFromGameMessageEvent>()->RemoveListeners(&popupCounter);
+    Asset<ShowDisconnectedFromGameMessageEvent>()->AddListener(&popupCounter, [] { ++popups; });
+    driver.AddProbe("online.disconnect_popups", [] { return popups; });
+
     driver.AddCommand("online create", [&driver](const Words& words) { CreateRoom(driver, words); });
     driver.AddCommand("online kick", [&driver](const Words& words) { KickPlayer(driver, words); });
 
@@ -89,6 +100,33 @@ void AddOnlineProbes(Driver& driver) {
         for (const Ref<GameServerNetworkCar>& car : Scenes::FindAll<GameServerNetworkCar>(Search::IncludeInactive)) {
             const Ref<VehicleController> vehicle = car->GeneratedCar();
             count += vehicle && vehicle->Object().IsActive();
+        }
+        return count;
+    });
+    // How far the nearest other player's car stands from this player's own, in metres.
+    driver.AddProbe("online.nearest_other_car", [] {
+        Driver::Value nearest;
+        std::optional<Vector3> own;
+        std::vector<Vector3> others;
+        for (const Ref<GameServerNetworkCar>& car : Scenes::FindAll<GameServerNetworkCar>()) {
+            const Ref<VehicleController> vehicle = car->GeneratedCar();
+            if (!vehicle || !vehicle->Object().IsActive()) continue;
+            const Vector3 at = vehicle->Object().Position();
+            car->GetNorvNetworkView()->IsMine() ? void(own = at) : others.push_back(at);
+        }
+        for (const Vector3& other : others) {
+            if (own && (nearest.is_null() || Distance(*own, other) < nearest.get<float>()))
+                nearest = Distance(*own, other);
+        }
+        return nearest;
+    });
+    // Other players' characters that this game shows walking.
+    driver.AddProbe("online.others_on_foot", [] {
+        int count = 0;
+        for (const Ref<GameServerNetworkCharacter>& character : Scenes::FindAll<GameServerNetworkCharacter>()) {
+            if (character->IsMine() || !character->IsCharacterInitialized()) continue;
+            const Ref<GameServerCharacterSync> sync = character->GetCharacterObserver<GameServerCharacterSync>();
+            count += sync && sync->CurrentCharacterState() == NetworkCharacterState::Roaming;
         }
         return count;
     });

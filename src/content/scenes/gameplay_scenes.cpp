@@ -45,7 +45,7 @@ void BuildCommonGameServerControllerScene(Scene& scene) {
     const Ref<SceneObject> overlay = scene.CreateObject("PingOverlay");
     overlay->AddComponent<Canvas>()->SetSortingOrder(PingSortingOrder);
     const Kit::Screen screen(*overlay);
-    play->pingText = screen.At(Kit::Anchor::Top).Caption().Named("Ping");
+    play->pingText = screen.At(Kit::Anchor::Top).Chip({}, Kit::Palette::Panel).Named("Ping");
 }
 
 }  // namespace NORV::Velkor
