@@ -7,13 +7,13 @@
 #include "online/character/game_server_network_character.h"
 #include "online/data/game_server_events.h"
 #include "online/data/game_server_rooms.h"
-#include "online/game_server/game_server_gameplay_manager.h"
 #include "platform/canvas/text.h"
 #include "platform/scene/scene.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "probes/probes.h"
 #include "realtime/client/network_client_controller.h"
 #include "ui/data/ui_events.h"
+#include "ui/screens/hud/multiplayer/multiplayer_game_play_view.h"
 
 namespace NORV::Testing {
 namespace {
@@ -138,9 +138,10 @@ void AddOnlineProbes(Driver& driver) {
         const auto& room = Asset<PlayerConfigScriptableData>()->Value().ownGameServerRoom;
         return room ? Driver::Value(room->gameServerRoom.gameName.ToString()) : Driver::Value();
     });
+    driver.AddProbe("online.ping_ms", [] { return Client().RTT(); });
     driver.AddProbe("online.ping", [] {
-        const Ref<GameServerGamePlayManager> play = GetManager<GameServerGamePlayManager>();
-        return play && play->pingText ? Driver::Value(play->pingText->GetText()) : Driver::Value();
+        const Ref<MultiplayerGamePlayView> view = Scenes::FindFirst<MultiplayerGamePlayView>();
+        return view && view->pingText ? Driver::Value(view->pingText->GetText()) : Driver::Value();
     });
 }
 

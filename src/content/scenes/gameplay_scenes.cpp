@@ -6,7 +6,6 @@
 #include "core/utility/allow_multi_touch.h"
 #include "online/game_server/game_server_gameplay_manager.h"
 #include "platform/scene/scene.h"
-#include "ui/framework/kit/kit.h"
 #include "ui/screens/hud/hud_views.h"
 
 namespace NORV::Velkor {
@@ -38,14 +37,7 @@ void BuildMultiplayerGameplayControllerScene(Scene& scene) {
 
 void BuildCommonGameServerControllerScene(Scene& scene) {
     // Play on a game server
-    const Ref<GameServerGamePlayManager> play = scene.Add<GameServerGamePlayManager>();
-
-    // The round trip to the game server, at the top of the screen, under the screens of play.
-    constexpr int PingSortingOrder = 9;
-    const Ref<SceneObject> overlay = scene.CreateObject("PingOverlay");
-    overlay->AddComponent<Canvas>()->SetSortingOrder(PingSortingOrder);
-    const Kit::Screen screen(*overlay);
-    play->pingText = screen.At(Kit::Anchor::Top).Chip({}, Kit::Palette::Panel).Named("Ping");
+    scene.Add<GameServerGamePlayManager>();
 }
 
 }  // namespace NORV::Velkor

@@ -17,7 +17,6 @@
 #include "online/car/game_server_broadcaster.h"
 #include "online/data/game_server_gameplay_events.h"
 #include "platform/base/random.h"
-#include "platform/canvas/text.h"
 #include "platform/character/stock_abilities.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -47,10 +46,6 @@ bool IsSet(const AssetReference& reference) {
 }
 
 }  // namespace
-
-std::string GameServerGamePlayManager::PingText(int roundTripMs) {
-    return "Ping: " + std::to_string(roundTripMs) + " ms";
-}
 
 void GameServerGamePlayManager::OnCreate() {
     VelkorManager::OnCreate();
@@ -178,7 +173,6 @@ void GameServerGamePlayManager::OnFrame() {
         const float heading = std::fmod(ToEuler(m_CameraTransform->Rotation()).y + 360.0f, 360.0f);
         registry.lookAngleY = heading;
     }
-    if (pingText) pingText->SetText(PingText(client->RTT()));
 }
 
 // Leaving

@@ -11,25 +11,15 @@
 #include "core/base/manager.h"
 #include "core/data/game_state.h"
 
-namespace NORV {
-class Text;
-}
-
 namespace NORV::Velkor {
 
 class GameServerBroadcaster;
 
 class GameServerGamePlayManager : public VelkorManager {
 public:
-    /// Optional: shows the round trip to the game server.
-    Ref<Text> pingText;
-
     /// One of the police spawn points, each as likely; null when the map has none.
     Ref<SceneObject> GetRandomPoliceTargetPoint() const;
     Ref<GameServerBroadcaster> Broadcaster() const { return m_GameServerBroadcaster; }
-
-    /// "Ping: 42 ms"
-    static std::string PingText(int roundTripMs);
 
 protected:
     void OnCreate() override;
