@@ -1,3 +1,4 @@
+#include "core/data/game_settings.h"
 #include "core/data/game_state.h"
 #include "driver/driver.h"
 #include "platform/base/enum_names.h"
@@ -10,6 +11,9 @@ namespace NORV::Testing {
 void AddCoreProbes(Driver& driver) {
     driver.AddProbe("game.state", [] { return EnumName(Asset<GameStateScriptableData>()->Value().gameState); });
     driver.AddProbe("game.language", [] { return Localization::LanguageCode(); });
+    driver.AddProbe("settings.show_fps", [] {
+        return Asset<Velkor::GameSettingScriptableData>()->Value().graphicsConfig.activeGraphicPreset.isFps;
+    });
     driver.AddProbe("splash.skip", [] { return bool(Scenes::FindObject("SkipSplash")); });
     driver.AddProbe("splash.loading", [] { return bool(Scenes::FindObject("GameLoadingScreen")); });
     driver.AddProbe("scenes", [] {

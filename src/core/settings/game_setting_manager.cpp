@@ -140,9 +140,12 @@ void GameSettingManager::ApplyGameGraphics() {
 void GameSettingManager::ApplyGraphicQuality(GraphicQuality quality) {
     Log::Info(":: Applying graphics by enum in settings ::");
     if (m_LastSettings && m_LastSettings->graphicsConfig.activeGraphicQuality == quality) return;
-    Settings().graphicsConfig = {quality, PresetOf(quality)};
+    // Whether the frame rate shows is the player's choice, not part of a quality.
+    GraphicPreset preset = PresetOf(quality);
+    preset.isFps = Settings().graphicsConfig.activeGraphicPreset.isFps;
+    Settings().graphicsConfig = {quality, preset};
     SetQualityLevel(quality);
-    ApplyGraphicPreset(PresetOf(quality));
+    ApplyGraphicPreset(preset);
     // The snapshot keeps its old preset, so that the choice is saved when the screen closes.
     if (m_LastSettings) m_LastSettings->graphicsConfig.activeGraphicQuality = quality;
     Asset(Events::UpdatedGameGraphics)->Raise();
