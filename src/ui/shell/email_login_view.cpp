@@ -128,6 +128,12 @@ void EmailLoginView::SendRegisterEmailOtp() {
 
 void EmailLoginView::SendEmailOtpResponse(bool success, const std::string& message) {
     confirmRegisterOtp->SetInteractable(success);
+    // No code went out, so there is nothing to wait for before the address is mended and sent again.
+    if (!success) {
+        m_Countdown.Stop();
+        if (m_TimerManager->HasTimer(TimerId())) m_TimerManager->DisposeTimer(TimerId());
+        SetWaitingForCode(false);
+    }
     Log::Info("Result --> {0} :: msg {1}", success, message);
     success ? ShowToast(Localized("Otp Send Successfully"), MessageType::Information) : ShowServiceMessage(message);
 }
