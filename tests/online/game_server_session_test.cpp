@@ -1,0 +1,157 @@
+#include <gmock/gmock.h>
+
+#include "core/data/player_config.h"
+#include "online/data/game_server_events.h"
+#include "online/data/game_server_rooms.h"
+#include "online/game_server/game_server_network_manager.h"
+#include "realtime/client/network_client_controller.h"
+#include "support/game_fixture.h"
+#include "ui/data/ui_events.h"
+
+namespace NORV::Velkor {
+namespace {
+
+using namespace testing;
+namespace Rt = RealtimeMultiplayer;
+using enum Rt::ClientState;
+
+class GameServerSessionTest : public Testing::GameTest {
+protected:
+    void SetUp() override {
+        Play("include steps/sign_in.scenario");
+        Asset(Events::Processing)->AddListener(&m_Listener, [this](bool shown) { isSpinnerShown = shown; });
+    }
+
+    static GameServerEventCollection& Requests() { return *Asset<GameServerEventCollection>(); }
+    static Ref<GameServerNetworkManager> Manager() { return GetManager<GameServerNetworkManager>(); }
+    static Rt::NetworkClientController& Client() { return *Rt::NetworkClientController::Instance(); }
+
+    /// Raises the request, and returns its answer, or nothing if none has come after a few frames.
+    template <class Request, class Answer>
+    std::optional<Answer> Ask(Event<Request>& event, Request request, SharedResponse<Answer> Request::* response,
+                              int frames = 10) {
+        std::optional<Answer> answer;
+        (request.*response)->AddListener(&m_Listener, [&answer](const Answer& value) { answer = value; });
+        event.Raise(request);
+        for (int frame = 0; frame < frames && !answer; ++frame) Play("wait 0.02");
+        return answer;
+    }
+
+    void ConnectToMaster() {
+        const auto connected = Ask(Requests().ConnectToMasterServer, ConnectToMasterServerEventArg{},
+                                   &ConnectToMasterServerEventArg::OnConnectToMasterServerResponse, 600);
+        ASSERT_THAT(connected, Optional(true));
+        ASSERT_EQ(Client().GetClientState(), ConnectedToMasterServer);
+    }
+
+    /// A pending quick join, whose answer goes to `joined`.
+    void StartQuickJoin(std::optional<bool>& joined) {
+        QuickJoinRoomEventArg request{.environment = "HighwayDefault"};
+        request.OnQuickJoinRoomResponse->AddListener(&m_Listener, [&joined](bool value) { joined = value; });
+        Requests().QuickJoinRoom.Raise(request);
+    }
+
+    std::optional<bool> isSpinnerShown;
+
+private:
+    Owner m_Listener;
+};
+
+TEST_F(GameServerSessionTest, ARequestThatCannotBeSentIsAnsweredAsFailed) {
+    ASSERT_EQ(Client().GetClientState(), None);
+    GameServerEventCollection& requests = Requests();
+    EXPECT_THAT(Ask(requests.GetRoomList, {}, &GetRoomListEventArg::OnGetRoomListResponse),
+                Optional(Field(&GetRoomListEventResponse::isGotRoomList, false)));
+    EXPECT_THAT(
+        Ask(requests.QuickJoinRoom, {.environment = "HighwayDefault"}, &QuickJoinRoomEventArg::OnQuickJoinRoomResponse),
+        Optional(false));
+    EXPECT_THAT(Ask(requests.JoinRoom, {.gameId = "g"}, &JoinRoomEventArg::OnJoinRoomResponse),
+                Optional(Field(&JoinRoomEventResponse::isJoinedRoom, false)));
+    EXPECT_THAT(Ask(requests.GetOwnRoom, {}, &GetOwnRoomEventArg::OnGetOwnRoomResponse),
+                Optional(Field(&GetOwnRoomEventResponse::isSuccess, false)));
+    EXPECT_THAT(Ask(requests.GetGamePlayers, {.gameId = "g"}, &GetGamePlayersEventArg::OnGetGamePlayersResponse),
+                Optional(Field(&GetGamePlayersResponse::isGotGamePlayers, false)));
+    EXPECT_THAT(Ask(requests.KickPlayer, {.playerId = "p"}, &KickPlayerEventArg::OnKickPlayerResponse),
+                Optional(Field(&KickPlayerEventResponse::isPlayerKicked, false)));
+    EXPECT_THAT(Ask(requests.BanPlayer, {.playerId = "p"}, &BanPlayerEventArg::OnBanPlayerResponse),
+                Optional(Field(&BanPlayerEventResponse::isPlayerBanned, false)));
+    EXPECT_THAT(Ask(requests.UpdateGameProperties, {}, &UpdateGamePropertiesEventArg::OnUpdateGamePropertiesResponse),
+                Optional(Field(&UpdateGamePropertiesEventResponse::isPropertiesUpdated, false)));
+    // Without a room of his own there is nothing to edit or delete.
+    EXPECT_THAT(Ask(requests.UpdateRoom, {.roomName = "Dunes"}, &UpdateRoomEventArg::OnUpdateRoomResponse),
+                Optional(Field(&UpdateRoomEventResponse::isRoomUpdated, false)));
+    EXPECT_THAT(Ask(requests.DeleteRoom, {}, &DeleteRoomEventArg::OnDeleteRoomResponse), Optional(false));
+}
+
+TEST_F(GameServerSessionTest, AMasterServerThatRefusesHidesTheSpinnerAndAnswersTheConnect) {
+    Client().masterServerConnectionConfig.connectionRequest.serverVersion = "0.1";
+    const auto connected = Ask(Requests().ConnectToMasterServer, ConnectToMasterServerEventArg{},
+                               &ConnectToMasterServerEventArg::OnConnectToMasterServerResponse, 600);
+    EXPECT_THAT(connected, Optional(false));
+    EXPECT_THAT(isSpinnerShown, Optional(false));
+    EXPECT_EQ(Client().GetClientState(), DisConnected);
+}
+
+TEST_F(GameServerSessionTest, AJoinIsAnsweredTrueOnlyOnTheGameServer) {
+    ConnectToMaster();
+    // A connect while connected is answered at once.
+    EXPECT_THAT(Ask(Requests().ConnectToMasterServer, ConnectToMasterServerEventArg{},
+                    &ConnectToMasterServerEventArg::OnConnectToMasterServerResponse, 1),
+                Optional(true));
+
+    // The game server could not be reached, and the client came back to the master server.
+    std::optional<bool> joined;
+    StartQuickJoin(joined);
+    Client().OnClientStateChanged(DisconnectingFromMasterServer, ConnectingToGameServer);
+    EXPECT_THAT(isSpinnerShown, Optional(true));
+    Client().OnClientStateChanged(ConnectingToGameServer, ConnectingToMasterServer);
+    Client().OnClientStateChanged(ConnectingToMasterServer, ConnectedToMasterServer);
+    EXPECT_THAT(joined, Optional(false));
+    EXPECT_THAT(isSpinnerShown, Optional(false));
+
+    // And when it goes wrong on the way, the drop itself answers.
+    joined.reset();
+    StartQuickJoin(joined);
+    Client().OnClientStateChanged(DisconnectingFromMasterServer, ConnectingToGameServer);
+    Manager()->OnDisconnected(Rt::DisconnectReason::Timeout);
+    EXPECT_THAT(joined, Optional(false));
+    EXPECT_THAT(isSpinnerShown, Optional(false));
+
+    // The real quick join ends on the game server.
+    joined.reset();
+    StartQuickJoin(joined);
+    Play("wait probe online.state == ConnectedToGameServer");
+    EXPECT_THAT(joined, Optional(true));
+}
+
+TEST_F(GameServerSessionTest, AnEditIsReportedAsTheServerAnswersIt) {
+    ConnectToMaster();
+    // A room that the master server does not know: its answer is a refusal, and so is ours.
+    auto room = std::make_shared<OwnGameServerRoom>();
+    room->gameServerRoom.gameId = "no-such-game";
+    Asset<PlayerConfigScriptableData>()->Value().ownGameServerRoom = room;
+    const auto edited =
+        Ask(Requests().UpdateRoom, {.roomName = "Dunes"}, &UpdateRoomEventArg::OnUpdateRoomResponse, 300);
+    EXPECT_THAT(edited, Optional(Field(&UpdateRoomEventResponse::isRoomUpdated, false)));
+}
+
+TEST_F(GameServerSessionTest, APoliceJoinOfAGameForDriftersIsRefused) {
+    Play("play career Police");
+    ConnectToMaster();
+    std::optional<JoinRoomEventResponse> answer;
+    JoinRoomEventArg request{.gameId = "g"};
+    Owner listener;
+    request.OnJoinRoomResponse->AddListener(&listener,
+                                            [&answer](const JoinRoomEventResponse& value) { answer = value; });
+    Requests().JoinRoom.Raise(request);
+    Manager()->OnCreateOrJoinGameResponse(
+        {.gameId = "g", .serverIp = "127.0.0.1", .serverPort = 1, .gameMode = "Drifters"});
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->isJoinedRoom);
+    EXPECT_FALSE(answer->errorCode.empty());
+    Play("wait 0.5");
+    EXPECT_EQ(Client().GetClientState(), ConnectedToMasterServer);
+}
+
+}  // namespace
+}  // namespace NORV::Velkor
