@@ -9,7 +9,9 @@
 #include "driver/driver.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/material.h"
+#include "platform/scene/scene.h"
 #include "probes/probes.h"
+#include "ui/screens/workshop/paint/sample_tabs.h"
 
 namespace NORV::Testing {
 namespace {
@@ -40,6 +42,13 @@ void AddWorkshopProbes(Driver& driver) {
     for (const CarVisualPartType type : EnumValues<CarVisualPartType>()) {
         driver.AddProbe("garage.part." + EnumName(type), [type] { return ShownPart(type); });
     }
+    // The paint sample that is marked as the car's, or "" when none is.
+    driver.AddProbe("paint.marked", [] {
+        for (const Ref<PaintTabItem>& item : Scenes::FindAll<PaintTabItem>()) {
+            if (item->selectedRect->IsActive()) return item->Object().Name();
+        }
+        return std::string();
+    });
     driver.AddProbe("garage.finish", [] { return EnumName(Car().bodyPaint.materialType); });
     driver.AddProbe("garage.gloss", [] { return Car().bodyPaint.paintMaterial.glossiness; });
     driver.AddProbe("garage.hue", [] {

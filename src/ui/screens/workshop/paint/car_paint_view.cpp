@@ -25,10 +25,18 @@ void CarPaintView::OnTabChange(int tabIndex) {
     if (tabIndex >= 0 && tabIndex < std::ssize(TabTitles)) tabTitle->SetText(Localized(TabTitles[tabIndex]));
 }
 
-int CarPaintView::GetPaintPresetIndex(const std::string& paintName) const {
+/// A car's own paint ("Factory") is no preset, but it may have a preset's colour.
+int CarPaintView::GetPaintPresetIndex(const CarPaintPreset& paint) const {
     const std::vector<CarPaintPreset>& presets = CarPaintPresets();
-    const auto preset = std::ranges::find(presets, paintName, &CarPaintPreset::presetName);
-    return preset == presets.end() ? 0 : static_cast<int>(preset - presets.begin());
+    auto preset = std::ranges::find(presets, paint.presetName, &CarPaintPreset::presetName);
+    if (preset == presets.end()) {
+        constexpr float SameColour = 1.5f / 255;
+        preset = std::ranges::find_if(presets, [&](const CarPaintPreset& candidate) {
+            const Color a = candidate.mainPaintColor, b = paint.mainPaintColor;
+            return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) < SameColour;
+        });
+    }
+    return preset == presets.end() ? -1 : static_cast<int>(preset - presets.begin());
 }
 
 void CarPaintView::UpdateBodyPaint(const CarPaintPreset& preset) {

@@ -27,7 +27,8 @@ public:
     const std::vector<CarPaintPreset>& CarPaintPresets() const { return Paints().carPaintPresets; }
     const std::vector<PaintMaterialPreview>& CarPaintMaterials() const { return Paints().carPaintMaterialTypesPreview; }
     /// 0 for an unknown name.
-    int GetPaintPresetIndex(const std::string& paintName) const;
+    /// -1 when no preset has its name or its colour.
+    int GetPaintPresetIndex(const CarPaintPreset& paint) const;
 
     void UpdateBodyPaint(const CarPaintPreset& preset);
     void UpdateBodyPaint(int presetIndex) { UpdateBodyPaint(CarPaintPresets().at(presetIndex)); }

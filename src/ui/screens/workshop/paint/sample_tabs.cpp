@@ -42,8 +42,7 @@ void PaintTabRow::InitializeItems(const std::vector<CarPaintPreset>& presets, Pa
 void PaintTabView::Show() {
     VelkorBaseView::Show();
     CreateAndUpdatePaintItems();
-    const std::string& name = carPaintView->BodyPaint().presetName;
-    SelectPaintWithoutNotify(name.empty() ? -1 : carPaintView->GetPaintPresetIndex(name));
+    SelectPaintWithoutNotify(carPaintView->GetPaintPresetIndex(carPaintView->BodyPaint()));
 }
 
 void PaintTabView::CreateAndUpdatePaintItems() {
