@@ -5,6 +5,7 @@
 #include "core/data/player_config.h"
 #include "economy/data/currency_data.h"
 #include "platform/base/preferences.h"
+#include "ui/framework/widgets/control_swap.h"
 #include "ui/framework/widgets/currency_icons.h"
 #include "ui/screens/store/store_views.h"
 #include "ui/screens/workshop/engine/engine_level_card.h"
@@ -100,8 +101,14 @@ void EngineUpgradeView::ResetToDefault() {
     insuranceToggle->SetIsOnWithoutNotify(false);
     failStackToggle->SetIsOnWithoutNotify(false);
     rayBlockerObject->SetActive(false);
-    cancelUpgradeButton->SetActive(false);
-    upgradeButton->SetActive(!IsAtTopLevel());
+    if (IsAtTopLevel()) {
+        cancelUpgradeButton->SetActive(false);
+        upgradeButton->SetActive(false);
+    } else if (cancelUpgradeButton->IsActiveSelf()) {
+        ReplaceControl(*cancelUpgradeButton, *upgradeButton);
+    } else {
+        upgradeButton->SetActive(true);
+    }
     engineParticleEffect->SetActive(true);
     ShowLabels();
     ShowSuccessRatio();
@@ -189,8 +196,7 @@ void EngineUpgradeView::OnEngineLevelUpgrade() {
 
     HideUpgradeResultPopup();
     m_UpgradeStartAudioEvent.Play();
-    upgradeButton->SetActive(false);
-    cancelUpgradeButton->SetActive(true);
+    ReplaceControl(*upgradeButton, *cancelUpgradeButton);
     rayBlockerObject->SetActive(true);
     engineUpgradeAnimator->StartUpgradeProgress(m_IsWithFailStack, {this, &EngineUpgradeView::RequestUpgrade},
                                                 {this, &EngineUpgradeView::OnAnimationFinished});
