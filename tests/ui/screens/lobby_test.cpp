@@ -187,6 +187,16 @@ TEST_F(LobbyTest, APasswordRoomAsksForThePasswordAndNamesTheRefusal) {
     std::exchange(join, {})->OnJoinRoomResponse->Raise({.errorCode = "INVALID_PASSWORD"});
     Play("wait text \"Wrong Password\"\nwait text \"Oops\"\ntap \"Okay\"\nwait shown JoinRoom");
     EXPECT_EQ(GlobalUI()->ProcessingCount(), 0);
+
+    // An open room is joined from its row; one that filled up meanwhile says so.
+    Play("tap Close\nwait gone GameServerRoomJoinView\nwait 10.5");
+    AnswerRooms({Room("open", "Open Road", "", false, 3, 8)});
+    Play("wait 0.2\ntap Join");
+    ASSERT_TRUE(join);
+    EXPECT_EQ(join->password, "");
+    std::exchange(join, {})->OnJoinRoomResponse->Raise({.errorCode = "GAME_FULL"});
+    Play("wait text \"Room Full\"");
+    EXPECT_EQ(GlobalUI()->ProcessingCount(), 0);
 }
 
 class RoomSetupTest : public LobbyTest {

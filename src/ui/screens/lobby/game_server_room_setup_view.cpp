@@ -144,6 +144,11 @@ void GameServerRoomSetupView::SetEditRoomMode() {
         locked->SetAlpha(0.6f);
     }
     roomNameInputField->SetTextWithoutNotify(own.gameServerRoom.gameName.View());
+    // The size cannot be changed, but it is shown as it is.
+    const std::vector<int>& sizes = Asset<RemoteSettingsData>()->remoteSettings.gameSettings.gameServerRoomSize;
+    if (const auto size = std::ranges::find(sizes, own.gameServerRoom.maxPlayers); size != sizes.end()) {
+        numberMaxOfPlayers->HighlightSelectedTab(static_cast<int>(size - sizes.begin()));
+    }
     if (const auto map = ParseEnum<GameplayMapType>(own.gameServerRoom.environment.View())) {
         mapEnvironmentType->OnSelectTab(static_cast<int>(*map));
     }

@@ -52,9 +52,11 @@ void BuildMultiplayerGamePlayView(MultiplayerGamePlayView& view, Kit::Screen scr
     view.playerUiItemParent = &tags.Object();
     view.playerInfoUiItem = &tags.Template("PlayerInfoUiItem", BuildPlayerTag).Object();
 
-    const auto ping = layer.At(Anchor::Top, Hud::Edge).Pill().Named("Ping").Pad(Kit::Space::Normal, Kit::Space::Tight);
+    const auto top = layer.At(Anchor::Top, Hud::Edge).AsRow(Kit::Space::Normal);
+    const auto ping = top.Pill().Named("Ping").Pad(Kit::Space::Normal, Kit::Space::Tight);
     ping.Icon("network_check");
     view.pingText = ping.Caption().Named("PingText");
+    top.IconButton("groups", {&view, &MultiplayerGamePlayView::OnInGamePlayers}).Named("InGamePlayers");
 }
 
 }  // namespace NORV::Velkor

@@ -7,7 +7,9 @@
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "realtime/client/network_client_controller.h"
+#include "ui/framework/views/ui_manager.h"
 #include "ui/screens/hud/multiplayer/network_player_info_ui_item.h"
+#include "ui/screens/hud/players/players_views.h"
 
 namespace NORV::Velkor {
 
@@ -76,6 +78,11 @@ void MultiplayerGamePlayView::ShowPing() {
     if (ping == m_ShownPing) return;
     m_ShownPing = ping;
     pingText->SetText(LocalizedDynamic("Multiplayer Ping", ping));
+}
+
+void MultiplayerGamePlayView::OnInGamePlayers() {
+    if (IsCareerMode()) return ContextUIManager()->ShowView<GameServerInGamePlayerView>();
+    ContextUIManager()->ShowView<InGamePlayersView>();
 }
 
 Ref<NetworkPlayerInfoUiItem> MultiplayerGamePlayView::FindPlayerTag(const std::string& playerId) const {

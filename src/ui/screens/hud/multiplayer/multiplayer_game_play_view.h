@@ -31,6 +31,8 @@ public:
 
     /// Gives each caller of one career the same loaded icon; a career without one gets no call.
     void GetCareerIcons(CareerType career, Action<std::shared_ptr<Sprite>> callback);
+    /// The list of the game's players: with the room's controls on the game servers.
+    void OnInGamePlayers();
     /// Empty when the player has no tag.
     Ref<NetworkPlayerInfoUiItem> FindPlayerTag(const std::string& playerId) const;
     size_t PlayerTagCount() const { return m_PlayerInfoUiItems.size(); }
