@@ -188,6 +188,15 @@ TEST_F(LobbyTest, OwnerAndLeadersKickAndBan) {
     guest.Join(gameId);
 }
 
+TEST_F(LobbyTest, APoliceOfficerCannotEnterAGameForDriftersOnly) {
+    gameId = InLobby().Create({.gameMode = "Drifters"}).gameId;
+    OnlinePlayer& police = InLobby("Officer", "Police");
+    EXPECT_EQ(police.JoinFailure(gameId), "NOT_ALLOWED");
+    police.Lobby().StartGame("Drifters", "HighwayLite");
+    EXPECT_EQ(police.lobby.Next<StartGameFailedResponseRpc>().errorCode, "NOT_ALLOWED");
+    police.Join(InLobby().Create({.gameMode = "DriftersAndPolice"}).gameId);
+}
+
 TEST_F(LobbyTest, ALeaderRemovesOnlyPlainPlayers) {
     OnlinePlayer& owner = InLobby();
     gameId = owner.Create().gameId;

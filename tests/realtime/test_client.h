@@ -84,6 +84,7 @@ class LobbyListener : public Heard, public IMatchingCallbacks {
     KEEP(OnListGamePlayersAdvancedResponse, ListGamePlayersAdvancedResponse)
     KEEP(OnListGameRoomsResponse, ListGameRoomsResponse)
     KEEP(OnStartGameResponse, StartGameResponseRpc)
+    KEEP(OnStartGameFailedResponse, StartGameFailedResponseRpc)
     void OnListGamePlayersResponse(const std::string&, const ListedPlayers& players) override { Keep(players); }
 };
 

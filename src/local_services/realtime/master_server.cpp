@@ -35,6 +35,11 @@ Rt::GameRoomBasicData Describe(const GameServer& server, std::string_view reader
             .isImLeader = game.IsLeader(readerId)};
 }
 
+/// A police player has no place in a game for drifters only, whatever his client lets him ask.
+bool IsForDriftersOnly(std::string_view mode) {
+    return mode == "Drifters";
+}
+
 const char* CheckOwner(const GameServer* server, const Connection& player) {
     if (!server) return ServerCode::GameNotFound;
     return server->Settings().IsOwner(player.PlayerId()) ? ServerCode::Success : ServerCode::NotAllowed;
@@ -146,6 +151,7 @@ const char* MasterServer::CheckEntry(const GameServer* server, const Connection&
     if (!server) return ServerCode::GameNotFound;
     const Game& game = server->Settings();
     if (game.IsBanned(player.player.playerId.ToString(), m_Context.now)) return ServerCode::PlayerBanned;
+    if (IsForDriftersOnly(game.mode) && player.IsPolice()) return ServerCode::NotAllowed;
     const bool needsPassword = game.HasPassword() && !game.IsOwner(player.PlayerId());
     if (needsPassword && !Crypto::SecretsEqual(DigestOf(game, password), game.passwordDigest))
         return ServerCode::InvalidPassword;
@@ -160,6 +166,9 @@ void MasterServer::OnJoin(Connection& from, const Rt::JoinGameRpc& request) {
 }
 
 void MasterServer::OnStart(Connection& from, const Rt::StartGameRpc& request) {
+    if (IsForDriftersOnly(request.gameMode.View()) && from.IsPolice()) {
+        return from.Send(Rt::StartGameFailedResponseRpc{ServerCode::NotAllowed});
+    }
     GameServer* server = FirstGame([&](const GameServer& candidate) {
         const Game& game = candidate.Settings();
         return game.ownerId.empty() && request.gameMode == game.mode && request.environment == game.environment &&
