@@ -102,6 +102,28 @@ TEST_F(ViewsTest, EachTargetReachesItsClientsOnce) {
     AwaitLog("Hello from inside :  : a test", 4);
 }
 
+TEST_F(ViewsTest, OnlyTheOwnerLeavesBufferedCallsOnAView) {
+    OnlinePlayer& owner = Streaming();
+    OnlinePlayer& forger = Streaming();
+    OnlinePlayer& watcher = Streaming();
+    const Ref<Puppet> own = owner.Spawn();
+    const Ref<Puppet> forgersCopy = forger.CopyOf(own), watchersCopy = watcher.CopyOf(own);
+    watcher.Settle();
+
+    forgersCopy->View().RPC("Say", RpcTarget::OthersBuffered, "forged");
+    forgersCopy->View().RPC("Say", RpcTarget::Others, "asked");
+    own->View().RPC("Say", RpcTarget::OthersBuffered, "real");
+    for (OnlinePlayer* player : {&owner, &forger, &watcher}) player->Settle();
+    // A plain call still reaches the others, with its true sender, for them to judge.
+    EXPECT_THAT(watchersCopy->heard, UnorderedElementsAre(fmt::format("asked from {}", forger.ActorId()),
+                                                          fmt::format("real from {}", owner.ActorId())));
+
+    OnlinePlayer& latecomer = Streaming();
+    const Ref<Puppet> lateCopy = latecomer.CopyOf(own);
+    latecomer.Settle();
+    EXPECT_THAT(lateCopy->heard, ElementsAre(fmt::format("real from {}", owner.ActorId())));
+}
+
 TEST_F(ViewsTest, CallsOnASceneViewReachEverybody) {
     OnlinePlayer* players[] = {&Streaming(), &Streaming()};
     std::vector<Ref<Puppet>> boards;

@@ -119,6 +119,8 @@ void ViewRelay::OnCall(Connection& from, const Rt::CustomNetworkObjectRpc& sent)
     if (sent.rpcTarget > RpcTarget::Player) throw ProtocolViolation();
     const View* view = FindView(sent.actorId, sent.viewId);
     if (!view && sent.actorId != 0) return;
+    // A buffered call tells whoever comes later what a player's view is, so only its owner may leave one.
+    if (IsBuffered(sent.rpcTarget) && sent.actorId != 0 && sent.actorId != from.actorId) return;
     Rt::CustomNetworkObjectRpc call = sent;
     call.targetPlayerId = from.actorId;
 
