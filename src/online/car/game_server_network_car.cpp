@@ -1,5 +1,7 @@
 #include "online/car/game_server_network_car.h"
 
+#include "camera_character/abilities/character_locomotion_controller.h"
+#include "camera_character/abilities/vehicle_hangout.h"
 #include "car/audio/car_audio_controller.h"
 #include "car/audio/police_siren.h"
 #include "car/car_properties.h"
@@ -16,7 +18,9 @@
 #include "online/car/game_server_network_car_sync.h"
 #include "online/car/network_lod_controller.h"
 #include "online/car/npc_car_controller.h"
+#include "online/character/npc_character_controller.h"
 #include "online/data/user_custom_properties.h"
+#include "platform/backend_client/backend_client.h"
 #include "platform/base/text.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
@@ -25,6 +29,7 @@
 #include "realtime/client/network_client_controller.h"
 #include "realtime/rooms/norv_rpc_mapping.h"
 #include "world/data/car_spawn_target_data.h"
+#include "world/pools/pool_system_manager.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -32,6 +37,18 @@ namespace {
 using namespace RealtimeMultiplayer;
 
 constexpr float GroundRayLength = 100;
+/// Where the upload service keeps players' files.
+constexpr std::string_view UploadedFiles = "/files/";
+
+/// A decal comes only from the upload service, as one plain file name.
+bool IsUploadedFile(std::string_view url) {
+    const std::string prefix = BackendClient::Instance().Address() + std::string(UploadedFiles);
+    if (BackendClient::Instance().Address().empty() || !url.starts_with(prefix)) return false;
+    const std::string_view name = url.substr(prefix.size());
+    return !name.empty() && name.find("..") == std::string_view::npos && std::ranges::all_of(name, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
+    });
+}
 constexpr float ChallengeDropHeight = 2;
 
 }  // namespace
@@ -244,6 +261,8 @@ void GameServerNetworkCar::WindowDecalURLUploaded(std::string url, RpcSenderInfo
 void GameServerNetworkCar::OnDecalReceived(DecalSurface surface, std::string url, uint8_t senderActorId) {
     if (!IsFromOwner(senderActorId, "A decal address")) return;
     if (IsMine()) return;
+    if (!IsUploadedFile(url))
+        return Log::Warning("A decal address of actor {0} is not of the upload service", OwnerId());
     (surface == DecalSurface::Body ? m_BodyDecalUrl : m_WindowDecalUrl) = std::move(url);
     if (!Object().IsActive()) {
         Log::Info("Car is not active, caching decal URL for later assignment.");
@@ -289,7 +308,21 @@ void GameServerNetworkCar::OnDestroy() {
 
 void GameServerNetworkCar::FreeCar() {
     if (!m_CarProperties) return;
-    m_CarProperties->Object().Destroy();
+    SceneObject& car = m_CarProperties->Object();
+    // Passengers sitting in the car outlive it.
+    for (const Ref<NpcCharacterController>& passenger :
+         car.GetComponentsInChildren<NpcCharacterController>(Search::IncludeInactive)) {
+        passenger->Object().SetParent({});
+    }
+    for (const Ref<CharacterLocomotionController>& character :
+         car.GetComponentsInChildren<CharacterLocomotionController>(Search::IncludeInactive)) {
+        if (const Ref<VehicleHangout> hangout = character->GetAbility<VehicleHangout>()) hangout->StopAbility(true);
+    }
+    for (const Ref<PooledObjectTracker>& pooled :
+         car.GetComponentsInChildren<PooledObjectTracker>(Search::IncludeInactive)) {
+        pooled->ReturnToPool();
+    }
+    car.Destroy();
 }
 
 }  // namespace NORV::Velkor

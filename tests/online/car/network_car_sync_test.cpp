@@ -134,6 +134,9 @@ TEST_F(NetworkCarReceiptTest, ACarIsDescribedOnlyByTheOwnerOfItsView) {
     EXPECT_TRUE(log.Contains("came from actor 7, who does not own it"));
     car->CarBodyDecalURLUploaded("http://elsewhere/files/a.png", {.senderActorId = 7});
     EXPECT_EQ(log.Count("who does not own it"), 2);
+    // From the owner, but not of the upload service.
+    car->CarBodyDecalURLUploaded("http://elsewhere/files/a.png", {.senderActorId = 0});
+    EXPECT_TRUE(log.Contains("is not of the upload service"));
 }
 
 // The levels' arithmetic
