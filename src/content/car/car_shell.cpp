@@ -109,8 +109,35 @@ CarProperties& CarShell::Build(SceneObject& root, Use use) const {
     AddPieces(hub);
     AddLocators(hub);
     AddWheels(hub, use);
+    if (use == Use::Play) AddInnerColliders(hub);
     AddContactShadow(root);
     return hub;
+}
+
+/// Boxes well inside the outer collider, so that they change neither how the car drives nor what it meets: the
+/// chassis, the doors and the loose parts, which the car's components switch and tag one by one. A remote car keeps
+/// only the outer one.
+void CarShell::AddInnerColliders(CarProperties& hub) const {
+    SceneObject& root = hub.Object();
+    const Bounds& body = m_Layout.bounds;
+    const auto box = [&](std::string name, Vector3 center, Vector3 size) {
+        const Ref<SceneObject> object = AddChild(root, std::move(name), center);
+        object->SetLayer(Layers::Named(CarLayers::Vehicle));
+        return object->AddComponent<BoxCollider>(size);
+    };
+    const Vector3 size = body.Size();
+    hub.chassisCollider = box("Chassis", body.center, size * Vector3(0.6f, 0.3f, 0.65f));
+    for (const float side : {-1.f, 1.f}) {
+        const Vector3 door = body.center + Axis::Right * (side * size.x * 0.3f);
+        hub.doorColliders.push_back(
+            box(side < 0 ? "Door_Left" : "Door_Right", door, size * Vector3(0.05f, 0.25f, 0.3f)));
+    }
+    for (const CarVisualPartType type : {CarVisualPartType::Hood, CarVisualPartType::FrontBumper,
+                                         CarVisualPartType::RearBumper, CarVisualPartType::BackPart}) {
+        // Half way from the middle of the body to the part.
+        const Vector3 place = Lerp(body.center, PiecePivot(Design(), type), 0.5f);
+        hub.partsColliders.push_back(box(std::string(EnumName(type)) + "_Collider", place, Vector3(0.2f)));
+    }
 }
 
 void CarShell::AddPieces(CarProperties& hub) const {

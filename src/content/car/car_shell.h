@@ -37,6 +37,7 @@ private:
     void AddPieces(CarProperties& hub) const;
     void AddLocators(CarProperties& hub) const;
     void AddWheels(CarProperties& hub, Use use) const;
+    void AddInnerColliders(CarProperties& hub) const;
     void AddContactShadow(SceneObject& root) const;
 
     const CarRosterEntry* m_Entry;

@@ -45,8 +45,17 @@ void CarPhysicsSyncJob::Execute() {
     const double age = currentTime - networkUpdateTime;
 
     Vector3 predicted = networkPosition;
-    if (std::hypot(networkLinearVelocity.x, networkLinearVelocity.z) >= PredictionSpeed) {
+    const float speed = std::hypot(networkLinearVelocity.x, networkLinearVelocity.z);
+    outTarget.reset();
+    if (speed >= PredictionSpeed) {
         predicted += networkLinearVelocity * static_cast<float>(age * parameters.timeMultiplier);
+        // A datagram that came late or after a lost one must not pull the car back along its way.
+        if (previousTarget) {
+            const Vector3 heading = Vector3(networkLinearVelocity.x, 0, networkLinearVelocity.z) / speed;
+            const float behind = Dot(*previousTarget + networkLinearVelocity * deltaTime - predicted, heading);
+            if (behind > 0 && behind < speed * LateStateSeconds) predicted += heading * behind;
+        }
+        outTarget = predicted;
     }
     if (age > parameters.networkTimeout) {
         outPosition = currentPosition;
@@ -120,6 +129,7 @@ void CarSyncLevel::PhysicsSync() {
     m_Job.networkLinearVelocity = networkCarData->GetLinearVelocity();
     m_Job.networkAngularVelocity = networkCarData->GetAngularVelocity();
     m_Job.parameters = m_CarSyncParameterConfig->carPhysicsSyncParameters;
+    m_Job.previousTarget = m_Job.outTarget;
     m_Job.Execute();
     body.SetPose(m_Job.outPosition, m_Job.outRotation);
     body.SetVelocity(m_Job.outLinearVelocity);

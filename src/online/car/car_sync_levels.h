@@ -87,14 +87,21 @@ struct CarPhysicsSyncJob {
     Vector3 networkLinearVelocity;
     Vector3 networkAngularVelocity;
     CarPhysicsSyncParameters parameters;
+    /// Where the last step aimed, if it predicted. A state that arrives late would aim behind it.
+    std::optional<Vector3> previousTarget;
 
     Vector3 outPosition;
     Quaternion outRotation;
     Vector3 outLinearVelocity;
     Vector3 outAngularVelocity;
+    /// Empty when the state was not extrapolated.
+    std::optional<Vector3> outTarget;
 
     /// Below this horizontal speed, in m/s, the received position is not extrapolated.
     static constexpr float PredictionSpeed = 0.25f;
+    /// A late state may put the aim back by up to this many seconds of travel, which is then kept ahead; more than that
+    /// is a true correction.
+    static constexpr float LateStateSeconds = 1;
 
     void Execute();
 };

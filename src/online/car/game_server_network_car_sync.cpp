@@ -40,7 +40,7 @@ void NetworkCarPrecisionStreamer::Init(NorvNetworkViewObserver& observer) {
 
 void NetworkCarHighPrecisionStreamer::SerializeView(DataStreamWriter& writer) {
     GameServerNetworkCarSync& sync = *m_GameServerNetworkCarSync;
-    DataStreamUtility::WriteQuaternion(writer, sync.GetCarProperties()->Object().Rotation(), NetworkPrecision::High);
+    DataStreamUtility::WriteQuaternion(writer, sync.Car()->Object().Rotation(), NetworkPrecision::High);
     DataStreamUtility::WriteVector(writer, sync.Rigidbody()->Velocity());
     DataStreamUtility::WriteVector(writer, sync.Rigidbody()->AngularVelocity());
     sync.WriteWheels(writer, true);
@@ -57,7 +57,7 @@ void NetworkCarHighPrecisionStreamer::DeSerializeView(DataStreamReader& reader) 
 
 void NetworkCarLowPrecisionStreamer::SerializeView(DataStreamWriter& writer) {
     GameServerNetworkCarSync& sync = *m_GameServerNetworkCarSync;
-    DataStreamUtility::WriteQuaternion(writer, sync.GetCarProperties()->Object().Rotation(), NetworkPrecision::Low);
+    DataStreamUtility::WriteQuaternion(writer, sync.Car()->Object().Rotation(), NetworkPrecision::Low);
     sync.WriteWheels(writer, false);
 }
 
@@ -69,7 +69,7 @@ void NetworkCarLowPrecisionStreamer::DeSerializeView(DataStreamReader& reader) {
 
 void NetworkCarUltraLowPrecisionStreamer::SerializeView(DataStreamWriter& writer) {
     const GameServerNetworkCarSync& sync = *m_GameServerNetworkCarSync;
-    DataStreamUtility::WriteQuaternion(writer, sync.GetCarProperties()->Object().Rotation(), NetworkPrecision::Low);
+    DataStreamUtility::WriteQuaternion(writer, sync.Car()->Object().Rotation(), NetworkPrecision::Low);
 }
 
 void NetworkCarUltraLowPrecisionStreamer::DeSerializeView(DataStreamReader& reader) {
@@ -95,13 +95,21 @@ void GameServerNetworkCarSync::OnDestroy() {
     if (networkCarSyncData) networkCarSyncData->Dispose();
 }
 
+void GameServerNetworkCarSync::AssignCar(CarProperties& car) {
+    m_AssignedCar = &car;
+}
+
+Ref<CarProperties> GameServerNetworkCarSync::Car() const {
+    return m_AssignedCar ? m_AssignedCar : GetCarProperties();
+}
+
 Ref<RigidBody> GameServerNetworkCarSync::Rigidbody() const {
-    const Ref<CarProperties> hub = gameServerNetworkCar ? gameServerNetworkCar->GetCarProperties() : nullptr;
+    const Ref<CarProperties> hub = Car();
     return hub ? hub->Body() : nullptr;
 }
 
 Ref<VehicleController> GameServerNetworkCarSync::CarController() const {
-    const Ref<CarProperties> hub = gameServerNetworkCar ? gameServerNetworkCar->GetCarProperties() : nullptr;
+    const Ref<CarProperties> hub = Car();
     return hub ? hub->carController : nullptr;
 }
 
@@ -154,7 +162,7 @@ void GameServerNetworkCarSync::WriteWheels(DataStreamWriter& writer, bool isFull
 }
 
 void GameServerNetworkCarSync::WriteEngine(DataStreamWriter& writer) const {
-    const Ref<GamePlayCarController> controller = GetCarProperties()->Part<GamePlayCarController>();
+    const Ref<GamePlayCarController> controller = Car()->Part<GamePlayCarController>();
     const float maxRpm = CarController()->engine.maxRpm;
     const ICarRpmSimulator* simulator = controller ? controller->carRpmSimulator.get() : nullptr;
     writer.Write(simulator && maxRpm > 0 ? ToByte(simulator->engineRpm / maxRpm) : uint8_t(0));
@@ -217,7 +225,7 @@ void GameServerNetworkCarSync::CommitReceipt(DataStreamReader& reader) {
 }
 
 void GameServerNetworkCarSync::ApplyEngine() {
-    const Ref<CarProperties> hub = GetCarProperties();
+    const Ref<CarProperties> hub = Car();
     const Ref<GamePlayCarController> controller = hub ? hub->Part<GamePlayCarController>() : nullptr;
     if (!controller || !controller->carRpmSimulator) return;
     ICarRpmSimulator& simulator = *controller->carRpmSimulator;
@@ -260,7 +268,7 @@ void GameServerNetworkCarSync::InitializeCarData(Action<> onComplete) {
 
 Routine GameServerNetworkCarSync::InitializeCarDataRoutine(Action<> onComplete) {
     co_await NextFrame();
-    const Ref<CarProperties> hub = GetCarProperties();
+    const Ref<CarProperties> hub = Car();
     if (!hub) co_return;
     m_CarLightController = hub->Part<CarLightController>();
     m_CarVfxController = hub->Part<CarVFXController>();
@@ -289,7 +297,7 @@ Routine GameServerNetworkCarSync::InitializeCarDataRoutine(Action<> onComplete) 
 
 bool GameServerNetworkCarSync::IsRemoteAndReady() const {
     const auto view = GetNorvNetworkView();
-    return view && !view->IsMine() && networkCarSyncData && GetCarProperties() && !carSyncLevels.empty();
+    return view && !view->IsMine() && networkCarSyncData && Car() && !carSyncLevels.empty();
 }
 
 CarSyncLevel* GameServerNetworkCarSync::ChooseLevel() {

@@ -108,6 +108,10 @@ public:
     /// A different index activates its level.
     void SetCurrentCarSyncLevelIndex(uint8_t index);
 
+    /// The car that this sync writes or moves, when it is not the networked car's own, as in tests.
+    void AssignCar(CarProperties& car);
+    Ref<CarProperties> Car() const;
+
     /// Called by the car once it has been spawned. Nothing is streamed until `onComplete` runs, once every wheel has
     /// aligned its model.
     void InitializeCarData(Action<> onComplete);
@@ -167,6 +171,7 @@ private:
     uint8_t m_CurrentCarSyncLevelIndex = NoSyncLevel;
     std::map<RealtimeMultiplayer::NetworkPrecision, std::unique_ptr<NetworkPrecisionStreamer>> m_PrecisionStreamers;
     NetworkCarSyncData m_Staged;
+    Ref<CarProperties> m_AssignedCar;
     std::vector<NetworkCarWheelValue> m_NoWheels;
 };
 

@@ -1,0 +1,124 @@
+#include <thread>
+
+#include "car/garage/data/car_configuration.h"
+#include "online/car/game_server_network_car_sync.h"
+#include "online/car/npc_car_controller.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/catalogue.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_scene.h"
+#include "realtime/lossy_relay.h"
+#include "realtime/online_fixture.h"
+#include "support/plain_played_car.h"
+#include "support/proving_ground.h"
+
+namespace NORV::RealtimeMultiplayer {
+namespace {
+
+using namespace Velkor;
+
+constexpr char Template[] = "StreamedCar";
+
+void BuildStreamedCar(SceneObject& object) {
+    const auto view = object.AddComponent<CarNetworkView>();
+    const auto sync = object.AddComponent<GameServerNetworkCarSync>();
+    sync->carSyncLevels = MakeCarSyncLevels();
+    view->observers = {sync};
+}
+
+class RemoteCarMotionTest : public OnlineTest {
+protected:
+    RemoteCarMotionTest() {
+        if (!Catalogue::HasTemplate(Template)) Catalogue::RegisterTemplate(Template, BuildStreamedCar);
+        Testing::AddFlatGround();
+        // As the title data has them.
+        Asset<CarSyncParameterConfig>()->carPhysicsSyncParameters = {.maxSnapDistance = 25,
+                                                                     .networkTimeout = 2,
+                                                                     .positionLerpSpeed = 8,
+                                                                     .rotationLerpSpeed = 10,
+                                                                     .timeMultiplier = 1,
+                                                                     .duplicateDataThreshold = 25,
+                                                                     .duplicateMagnitudeCheckAmount = 0.0001f};
+    }
+
+    OnlinePlayer& Player(const Testing::LossyRelay& relay) {
+        port = relay.Port();
+        OnlinePlayer& player = InGame();
+        player->roomObjectPrefab.prefabNames.push_back(Template);
+        player.Stream();
+        return player;
+    }
+
+    /// Gives the view a car, and opens its stream once the car's wheels are ready.
+    Ref<CarProperties> Drive(const Ref<SceneObject>& view, CarConfiguration& configuration, CarControl control) {
+        const Ref<CarProperties> car = Testing::AddPlainPlayedCar(configuration, CareerType::Drifter, control);
+        if (control == CarControl::Other) car->Object().AddComponent<NpcCarController>();
+        const auto sync = view->GetComponent<GameServerNetworkCarSync>();
+        const auto network = view->GetComponent<CarNetworkView>();
+        sync->AssignCar(*car);
+        sync->InitializeCarData({sync, [network, control] {
+                                     network->canWriteToStream = control == CarControl::Mine;
+                                     network->canReadFromStream = control == CarControl::Other;
+                                 }});
+        return car;
+    }
+
+    CarConfiguration ownersCar, copysCar;
+};
+
+TEST_F(RemoteCarMotionTest, ACopyDrivesOnSmoothlyThroughLossAndJitter) {
+    Testing::LossyRelay ownersRelay(port), watchersRelay(port);
+    OnlinePlayer& owner = Player(ownersRelay);
+    OnlinePlayer& watcher = Player(watchersRelay);
+    const Ref<SceneObject> ownView = owner->InstantiateNetworkLocal(Template, {}, {});
+    Await([&] { return static_cast<bool>(watcher->GetView(owner.ActorId(), 0)); });
+    const Ref<SceneObject> copyView = watcher->GetView(owner.ActorId(), 0)->ObjectRef();
+
+    const Ref<CarProperties> copy = Drive(copyView, copysCar, CarControl::Other);
+    copy->Object().SetPosition({0, 0, -30});
+    const Ref<CarProperties> own = Drive(ownView, ownersCar, CarControl::Mine);
+    Asset<VehicleScene>()->SetPlayerVehicle(own->carController);
+    const auto sync = copyView->GetComponent<GameServerNetworkCarSync>();
+    const auto follow = [&] { ownView->SetPose(own->Object().Position(), own->Object().Rotation()); };
+
+    // The owner drives off in a wide curve, and the copy takes up the chase.
+    VehicleController& driver = *own->carController;
+    driver.isExternallyControlled = true;
+    const auto drive = [&](double seconds, const std::function<void(Vector3 ownStep, Vector3 copyStep)>& check) {
+        Vector3 ownWas = own->Object().Position(), copyWas = copy->Object().Position();
+        // In real time, which the network keeps.
+        auto next = std::chrono::steady_clock::now();
+        for (double left = seconds; left > 0; left -= Testing::FrameLength) {
+            next += std::chrono::microseconds(static_cast<int>(Testing::FrameLength * 1e6));
+            std::this_thread::sleep_until(next);
+            driver.inputs.throttle = driver.Speed() < 60 ? 1 : 0;
+            driver.inputs.steer = 0.15f;
+            follow();
+            Testing::RunFrames(1);
+            check(own->Object().Position() - ownWas, copy->Object().Position() - copyWas);
+            ownWas = own->Object().Position();
+            copyWas = copy->Object().Position();
+        }
+    };
+    drive(6, [](Vector3, Vector3) {});
+    ASSERT_TRUE(sync->networkCarSyncData);
+    EXPECT_EQ(sync->CurrentCarSyncLevelIndex(), 0);
+
+    float largestGap = 0, largestStepRatio = 0;
+    int backwardSteps = 0;
+    drive(6, [&](Vector3 ownStep, Vector3 copyStep) {
+        largestGap = std::max(largestGap, Distance(own->Object().Position(), copy->Object().Position()));
+        if (Length(ownStep) < 0.05f) return;
+        // More than a centimetre back along the owner's way.
+        if (Dot(copyStep, Normalized(ownStep)) < -0.01f) ++backwardSteps;
+        largestStepRatio = std::max(largestStepRatio, Length(copyStep) / Length(ownStep));
+    });
+    EXPECT_GT(driver.Speed(), 40);
+    EXPECT_EQ(backwardSteps, 0);
+    EXPECT_LT(largestStepRatio, 2.2f);
+    EXPECT_LT(largestGap, 4);
+    EXPECT_GT(std::min(ownersRelay.Dropped(), watchersRelay.Dropped()), 5);
+}
+
+}  // namespace
+}  // namespace NORV::RealtimeMultiplayer
