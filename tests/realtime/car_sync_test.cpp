@@ -224,7 +224,8 @@ TEST_F(CarSyncTest, OnlyTheOwnerDentsRepairsOrLoosensACarAndOnlyWithinRange) {
     watcher.Settle();
     Testing::RunSeconds(1);
 
-    EXPECT_GE(log.Count("who does not own it"), 3);
+    // The buffered one the server keeps from everybody; the other two the watcher refuses.
+    EXPECT_GE(log.Count("who does not own it"), 2);
     EXPECT_TRUE(log.Contains("has no loose part 7"));
     EXPECT_EQ(copy.Damage().ReceivedDamage().size(), 1);
     EXPECT_EQ(copy.Body().AppliedDamageMeshRequests().size(), 1);
