@@ -29,6 +29,13 @@ private:
     std::shared_ptr<Event<Payload>> m_Event = std::make_shared<Event<Payload>>();
 };
 
+/// What a screen raises in place of the request it keeps. The session may answer at once, inside the raise, and the
+/// screen then lets go of its own record: this copy keeps the response event alive until the raise is over.
+template <class Request>
+Request Sent(const Request& request) {
+    return request;
+}
+
 enum class GameServerPlayerRole { Owner = 0, Leader = 1, Player = 2 };
 
 struct GameServerPlayerInfo {

@@ -3,6 +3,7 @@
 #include "platform/base/text_format.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/controls.h"
+#include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
 
 namespace NORV {
@@ -86,6 +87,20 @@ void SetValueText::OnCreate() {
 
 void SetValueText::Set(float value) {
     GetComponent<Text>()->SetText(FormatNumber(value, format));
+}
+
+void PlaceBetween(RectTransform& moved, float height, RectTransform& bottom, RectTransform& top) {
+    const float low = bottom.WorldPosition().y, high = top.WorldPosition().y;
+    const Vector2 position = moved.WorldPosition();
+    moved.SetWorldPosition({position.x, std::clamp(height, std::min(low, high), std::max(low, high))});
+}
+
+Ref<Text> EmptyStateText(const RecyclingList& list) {
+    if (!list.emptyState) return {};
+    for (const Ref<Text>& text : list.emptyState->GetComponentsInChildren<Text>(Search::IncludeInactive)) {
+        if (!dynamic_cast<const Icon*>(text.Get())) return text;
+    }
+    return {};
 }
 
 }  // namespace NORV

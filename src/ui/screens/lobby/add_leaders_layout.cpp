@@ -1,4 +1,6 @@
 #include "platform/canvas/input_field.h"
+#include "platform/canvas/scroll_view.h"
+#include "ui/framework/widgets/layout_utilities.h"
 #include "ui/screens/lobby/add_leaders_view.h"
 #include "ui/screens/lobby/lobby_layouts.h"
 #include "ui/screens/profile/profile_models.h"
@@ -35,14 +37,15 @@ void BuildAddLeadersView(AddLeadersView& view, Screen screen) {
     const auto dialog = screen.Dialog("Add Leader", {&view, &AddLeadersView::OnBack});
     dialog.Caption("Add Leader Hint").Lines(2);
     const auto search = dialog.Row(Space::Tight);
-    const Ref<InputField> field = search.TextField("Search Player", "search").Named("SearchLeader").Grow();
+    const Ref<InputField> field = search.TextField("Search Player", "person_search").Named("SearchLeader").Grow();
     const auto list = dialog.List({}, "No Friends To Lead").Named("Candidates").Height(ListHeight);
     const Ref<AddLeadersContentHandler> handler = list.Add<AddLeadersContentHandler>();
     handler->item = BuildCandidateRow;
     handler->searchInputField = field;
     search.IconButton("search", {&*handler, &AddLeadersContentHandler::OnSearchBtnClick}).Named("Search");
     field->onSubmit.Add(&*handler, &AddLeadersContentHandler::OnSearch);
-    handler->noPlayerFound = dialog.Caption().Centred().Named("NoPlayerFound").Hidden();
+    handler->noPlayerFound = EmptyStateText(*list);
+    handler->noPlayerFound->Object().SetName("NoPlayerFound");
     view.addLeadersContentHandler = handler;
     dialog.PrimaryButton("Select Leader Button", {&view, &AddLeadersView::Select}, "check").Named("SelectLeader");
 }

@@ -63,7 +63,7 @@ void AddLeadersContentHandler::ShowContent(std::vector<FriendProfile> ignoreLead
 }
 
 void AddLeadersContentHandler::SetData() {
-    noPlayerFound->Object().SetActive(false);
+    noPlayerFound->SetText(Localized(noFriendsMessage));
     searchInputField->SetTextWithoutNotify("");
     // A choice from an earlier opening may be among the leaders by now.
     m_SelectedPlayer.reset();
@@ -137,10 +137,10 @@ void AddLeadersContentHandler::OnSearch(const std::string& text) {
 void AddLeadersContentHandler::ProcessSearchResults(std::vector<FriendProfile> results, const std::string& searchText) {
     m_CurrentItems = std::move(results);
     IgnoreFriendProfile();
-    if (m_CurrentItems.empty()) {
+    if (m_CurrentItems.empty() && !IsBlank(searchText)) {
         HandleNoSearchResults(searchText);
     } else {
-        noPlayerFound->Object().SetActive(false);
+        noPlayerFound->SetText(Localized(noFriendsMessage));
     }
     InitializeItems();
 }

@@ -39,7 +39,9 @@ private:
 /// The player's friends, or whom a search finds among them and then on the back-end, less those already chosen.
 class AddLeadersContentHandler final : public RecyclingListHelper {
 public:
+    /// The list's empty state: a hint over the friends, the message once a search finds nobody.
     Ref<Text> noPlayerFound;
+    std::string noFriendsMessage = "No Friends To Lead";
     Ref<InputField> searchInputField;
     /// With the search text as its one argument.
     std::string noPlayerFoundMessage = "No Leader Found Message";

@@ -10,6 +10,7 @@
 #include "platform/canvas/input_field.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/localization/localization.h"
+#include "ui/framework/widgets/layout_utilities.h"
 #include "ui/screens/lobby/game_server_room_list_view.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
@@ -274,12 +275,6 @@ void GameServerPlayerInRoomItem::OnPlayerProfileClick() {
 }
 
 // The profile card
-
-void PlaceBetween(RectTransform& moved, float height, RectTransform& bottom, RectTransform& top) {
-    const float low = bottom.WorldPosition().y, high = top.WorldPosition().y;
-    const Vector2 position = moved.WorldPosition();
-    moved.SetWorldPosition({position.x, std::clamp(height, std::min(low, high), std::max(low, high))});
-}
 
 void GameServerPlayerProfile::InitializeItem(const FriendProfile& profile, float itemPosition, float itemHeight) {
     m_ItemPosition = itemPosition;

@@ -27,13 +27,6 @@ using RealtimeMultiplayer::GameRoomBasicData;
 inline constexpr float RoomRowHeight = 112;
 inline constexpr float RoomRowWithTabHeight = 160;
 
-/// What a screen raises in place of its kept request. The session may answer at once, inside the raise, and the screen
-/// then lets go of its own record: this copy keeps the response event alive until the raise is over.
-template <class Request>
-Request Sent(const Request& request) {
-    return request;
-}
-
 /// "Full Map", "Lite  Map" or "City Map", in the player's language.
 std::string MapLabel(std::string_view environment);
 /// The text of a join refusal's code.
@@ -144,8 +137,5 @@ private:
     float m_ItemPosition = 0;
     float m_ItemHeight = 0;
 };
-
-/// Puts `moved` at that height on the screen, kept between the two marks; its other coordinate stays.
-void PlaceBetween(RectTransform& moved, float height, RectTransform& bottom, RectTransform& top);
 
 }  // namespace NORV::Velkor

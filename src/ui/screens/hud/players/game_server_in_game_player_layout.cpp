@@ -1,6 +1,7 @@
 #include "platform/canvas/scroll_view.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
 #include "ui/framework/views/view_registry.h"
+#include "ui/framework/widgets/layout_utilities.h"
 #include "ui/screens/hud/players/game_server_in_game_player_view.h"
 #include "ui/screens/hud/players/players_layouts.h"
 #include "ui/screens/profile/profile_models.h"
@@ -65,7 +66,7 @@ void BuildGameServerInGamePlayerView(GameServerInGamePlayerView& view, Screen sc
     const auto list = dialog.List({}, "No Player Found").Named("InGamePlayers").Height(ListHeight);
     view.gamePlayersHandler = list.Add<GameServerInGamePlayersHandler>();
     view.gamePlayersHandler->item = BuildPlayerRow;
-    view.gamePlayersHandler->playersNotFound = list->emptyState->GetComponentInChildren<Text>();
+    view.gamePlayersHandler->playersNotFound = EmptyStateText(*list);
     BuildActionPopup(view, dialog);
 }
 

@@ -12,7 +12,7 @@
 #include "realtime/client/network_client_controller.h"
 #include "services/data/analytics_log_event.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
-#include "ui/screens/lobby/game_server_room_list_items.h"
+#include "ui/framework/widgets/layout_utilities.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
 

@@ -1,5 +1,6 @@
 #include "platform/canvas/scroll_view.h"
 #include "ui/framework/views/view_registry.h"
+#include "ui/framework/widgets/layout_utilities.h"
 #include "ui/screens/hud/players/game_server_in_game_player_view.h"
 #include "ui/screens/hud/players/in_game_players_view.h"
 #include "ui/screens/hud/players/players_layouts.h"
@@ -34,7 +35,7 @@ void BuildInGamePlayersView(InGamePlayersView& view, Screen screen) {
     const auto list = dialog.List({}, "No Player Found").Named("Players").Height(ListHeight);
     view.gamePlayersHandler = list.Add<InGamePlayersHandler>();
     view.gamePlayersHandler->item = BuildPlayerRow;
-    view.gamePlayersHandler->playersNotFound = list->emptyState->GetComponentInChildren<Text>();
+    view.gamePlayersHandler->playersNotFound = EmptyStateText(*list);
 }
 
 void RegisterHudPlayersViews() {
