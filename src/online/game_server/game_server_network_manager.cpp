@@ -317,6 +317,8 @@ void GameServerNetworkManager::OnServerShutdownNotificationResponse(const Rt::Se
 void GameServerNetworkManager::OnGameStateChanged(GameState state) {
     if (state != GameState::Garage) return;
     m_PlayerConfig->Value().joinedGameServerRoom.reset();
+    // However the player came home, the next game's popups are shown again.
+    m_ShouldIgnoreDisconnectPopup = false;
     // A player sent home by a popup may still be in the game that is closing; the lobby needs the master server.
     if (State() == ConnectedToGameServer) m_NetworkClientController->DisConnect();
 }
