@@ -8,8 +8,10 @@
 #include "platform/base/preferences.h"
 #include "platform/base/text.h"
 #include "platform/phone/device.h"
+#include "ui/framework/views/velkor_base_view.h"
 #include "ui/screens/career/career_views.h"
 #include "ui/screens/home/home_views.h"
+#include "ui/screens/lobby/lobby_views.h"
 #include "ui/screens/store/store_views.h"
 #include "ui/shell/shell_views.h"
 
@@ -88,6 +90,25 @@ void GlobalUIManager::ShowNotEnoughCurrencyPopup(std::string_view title, std::st
                      .titleText = GetLocalizationValue(title),
                      .descriptionText = GetLocalizationValue(description),
                      .neutralAction = {this, openStore}});
+}
+
+void GlobalUIManager::ShowNotEnoughCoinsPopup(Ref<VelkorBaseView> from) {
+    const auto drive = [from] {
+        const Ref<UIManager> garage = ViewManagerOf(ViewLayer::Main);
+        if (!garage) return;
+        if (from) from->Hide(false, false);
+        if (Asset<CareerData>()->GetActiveCareerType() == CareerType::None) {
+            return garage->ShowView<CareerSelectionView>();
+        }
+        garage->ShowView<GameServerModeSelectionView>();
+    };
+    ShowMessageView({.promptType = PromptType::ConfirmationPrompt,
+                     .messageType = MessageType::Warning,
+                     .titleText = GetLocalizationValue("Oops"),
+                     .descriptionText = GetLocalizationValue("Not Enough Coins Message"),
+                     .positiveAction = {this, drive},
+                     .yesButtonText = GetLocalizationValue("Drive Now"),
+                     .noButtonText = GetLocalizationValue("Not Now")});
 }
 
 void GlobalUIManager::OnProfileNotFound() {

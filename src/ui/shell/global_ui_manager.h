@@ -15,6 +15,7 @@ struct BackendError;
 namespace NORV::Velkor {
 
 struct ShowMaintenanceMessageArgs;
+class VelkorBaseView;
 
 class GlobalUIManager final : public VelkorUIManager {
 public:
@@ -34,6 +35,9 @@ public:
     /// Its button opens the store on that tab, as coming from that view.
     void ShowNotEnoughCurrencyPopup(std::string_view title, std::string_view description, TypeId viewType,
                                     int tabIndex);
+    /// Coins are earned by drifting, not sold: this says so, and its button leaves `from` for play (or, for a player
+    /// without a career, for the careers).
+    void ShowNotEnoughCoinsPopup(Ref<VelkorBaseView> from);
 
     /// The spinner requests that have not been released.
     int ProcessingCount() const { return m_ShowProcessingCount; }

@@ -126,7 +126,7 @@ void AddActions(CarSelectionView& view, Box column) {
     view.invalidCarCareerText = career;
     const auto delivery = AddNotice(column, "UnlockTimer", "local_shipping", Palette::Accent);
     view.unlockTimerObject = delivery;
-    view.unlockTimerText = delivery.Lines(1);
+    view.unlockTimerText = delivery.Lines(2);
     const auto rental = AddNotice(column, "RentalTimer", "schedule", Palette::Accent);
     view.expireTimerObject = rental;
     view.expireTimerText = rental;

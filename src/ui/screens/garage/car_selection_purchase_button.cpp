@@ -6,6 +6,7 @@
 #include "platform/base/enum_names.h"
 #include "platform/base/text_format.h"
 #include "ui/data/garage_events.h"
+#include "ui/framework/views/velkor_base_view.h"
 #include "ui/framework/widgets/currency_icons.h"
 #include "ui/screens/garage/garage_views.h"
 #include "ui/screens/store/store_views.h"
@@ -54,6 +55,9 @@ void CarSelectionPurchaseButton::OnBuyItem() {
     if (Asset<CurrencyScriptableData>()->Balance(GetCurrencyType()) >= m_Amount)
         return Asset<RequestPurchaseCarScriptableEvent>()->Raise({GetCurrencyType(), carId});
 
+    if (GetCurrencyType() == CurrencyType::Coin) {
+        return GlobalUI()->ShowNotEnoughCoinsPopup(Object().GetComponentInParent<VelkorBaseView>());
+    }
     GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Currency To Buy Car", TypeId::Of<CarSelectionView>(),
                                            ShopTab::Keys);
     Asset<SmartOfferConfigData>()->NotEnoughCurrencyTriggered.Invoke(carId);

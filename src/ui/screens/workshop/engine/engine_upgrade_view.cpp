@@ -183,6 +183,7 @@ void EngineUpgradeView::OnToggleFailStack(bool isOn) {
 }
 
 void EngineUpgradeView::LeaveForStore() {
+    if (PriceCurrency() == CurrencyType::Coin) return GlobalUI()->ShowNotEnoughCoinsPopup(Ref<VelkorBaseView>(this));
     GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Currency Message", GetType(), ShopTab::EngineTokens);
     Hide(false, false);
 }
