@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "core/data/game_state.h"
 #include "core/data/player_config.h"
 #include "online/data/game_server_events.h"
 #include "online/data/game_server_rooms.h"
 #include "online/game_server/game_server_network_manager.h"
+#include "platform/localization/localization.h"
 #include "realtime/client/network_client_controller.h"
 #include "support/game_fixture.h"
 #include "ui/data/ui_events.h"
@@ -122,6 +124,13 @@ TEST_F(GameServerSessionTest, AJoinIsAnsweredTrueOnlyOnTheGameServer) {
     StartQuickJoin(joined);
     Play("wait probe online.state == ConnectedToGameServer");
     EXPECT_THAT(joined, Optional(true));
+
+    // On the game server, the lobby's requests fail at once.
+    EXPECT_THAT(Ask(Requests().ConnectToMasterServer, ConnectToMasterServerEventArg{},
+                    &ConnectToMasterServerEventArg::OnConnectToMasterServerResponse, 1),
+                Optional(false));
+    EXPECT_THAT(Ask(Requests().GetRoomList, {}, &GetRoomListEventArg::OnGetRoomListResponse, 1),
+                Optional(Field(&GetRoomListEventResponse::isGotRoomList, false)));
 }
 
 TEST_F(GameServerSessionTest, AnEditIsReportedAsTheServerAnswersIt) {
@@ -151,6 +160,30 @@ TEST_F(GameServerSessionTest, APoliceJoinOfAGameForDriftersIsRefused) {
     EXPECT_FALSE(answer->errorCode.empty());
     Play("wait 0.5");
     EXPECT_EQ(Client().GetClientState(), ConnectedToMasterServer);
+}
+
+TEST_F(GameServerSessionTest, ARemoteCloseInPlaySaysWhyOnce) {
+    std::vector<std::string> popups;
+    Owner listener;
+    Asset<ShowDisconnectedFromGameMessageEvent>()->AddListener(
+        &listener, [&popups](const ShowDisconnectedFromGameMessageArgs& args) { popups.push_back(args.message); });
+    Asset<GameStateScriptableData>()->SetGameState(GameState::Gameplay);
+
+    // A kick is said once: the cause is used up.
+    Client().LastReceivedDisconnectionCause = "PLAYER_KICKED";
+    Manager()->OnDisconnected(Rt::DisconnectReason::ClosedByRemote);
+    Manager()->OnDisconnected(Rt::DisconnectReason::ClosedByRemote);
+    EXPECT_THAT(popups, ElementsAre(Localized("You Have Been Kicked"), ""));
+    EXPECT_EQ(Client().LastReceivedDisconnectionCause, "");
+
+    // A room that closes warns ahead, then as it closes, and then drops the player: one popup.
+    popups.clear();
+    Manager()->OnServerShutdownNotificationResponse({});
+    Manager()->OnServerShutdownNotificationResponse({});
+    Client().LastReceivedDisconnectionCause = "GAME_CLOSED";
+    Manager()->OnDisconnected(Rt::DisconnectReason::ClosedByRemote);
+    EXPECT_THAT(popups, ElementsAre(Localized("Room Closed")));
+    Asset<GameStateScriptableData>()->SetGameState(GameState::Garage);
 }
 
 }  // namespace
