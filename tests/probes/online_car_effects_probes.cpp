@@ -5,6 +5,7 @@
 #include "car/damage/car_body_damage.h"
 #include "car/damage/velkor_detachable_part.h"
 #include "car/garage/presentation/car_light_controller.h"
+#include "car/garage/presentation/car_lod.h"
 #include "core/data/player_actor_data.h"
 #include "driver/driver.h"
 #include "online/car/game_server_network_car.h"
@@ -56,6 +57,16 @@ void AddOnlineCarEffectsProbes(Driver& driver) {
             return std::ranges::count_if(
                 parts, [](const auto& part) { return part->partState != DetachablePartState::Locked; });
         });
+    });
+    // The finest level of detail that another car shows: 0 the full model, 3 the plainest.
+    driver.AddProbe("remote.lod", [] {
+        int finest = static_cast<int>(CarLodLevel::Level3);
+        for (const Ref<GameServerNetworkCar>& car : SpawnedRemoteCars()) {
+            if (const auto lod = car->GetCarProperties()->Part<CarLodController>()) {
+                finest = std::min(finest, static_cast<int>(lod->CurrentLod()));
+            }
+        }
+        return finest;
     });
     driver.AddProbe("remote.head_lamps", [] {
         return AnyLit([](CarProperties& car) { return car.Part<CarLightController>()->MainLightOn(); });
