@@ -246,6 +246,11 @@ TEST_F(CarSyncTest, LoosePartsFollowTheOwnerAndOneThatIsPutBackStays) {
     Await([&] { return copy.Damage().PartStates().front()->partState == DetachablePartState::Moving; });
     EXPECT_EQ(copy.Bumper().Object().Parent()->Name(), "Bumper_Anchor");
     EXPECT_FALSE(copy.Bumper().joint) << "a copy's part is moved by the stream alone";
+    // It swings as far as the owner's does, about the same hinge.
+    const auto swing = [](const SyncedCar& car) {
+        return Inverse(car.car->Object().Rotation()) * car.Bumper().Object().Rotation();
+    };
+    Await([&] { return std::abs(own.Bumper().joint->Angle()) > 2 && Angle(swing(own), swing(copy)) < 1.5f; });
 
     own.Bumper().SetState(DetachablePartState::Broken);
     Await([&] { return copy.Damage().PartStates().front()->partState == DetachablePartState::Broken; });

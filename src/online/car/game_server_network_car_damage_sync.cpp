@@ -240,8 +240,11 @@ void GameServerNetworkCarDamageSync::DeSerializeView(DataStreamReader& reader, N
 
 void GameServerNetworkCarDamageSync::OnFrame() {
     const Ref<NorvNetworkView> view = GetNorvNetworkView();
-    if (!view || view->IsMine() || !view->canReadFromStream || !m_GameServerNetworkCarSync) return;
-    if (m_GameServerNetworkCarSync->CurrentCarSyncLevelIndex() > FarthestSwingingSyncLevel) return;
+    if (!view || view->IsMine() || !view->canReadFromStream) return;
+    // Without a state stream, the two finest levels are those of the nearest two rings of cells.
+    const uint8_t level =
+        m_GameServerNetworkCarSync ? m_GameServerNetworkCarSync->CurrentCarSyncLevelIndex() : view->currentCell;
+    if (level > FarthestSwingingSyncLevel) return;
     const float share = Clamp01(Time::Delta() * SwingFollowRate);
     for (const auto& state : m_NetworkDetachablePartStates) state->ApplySmoothAngle(share);
 }
