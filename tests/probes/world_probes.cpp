@@ -8,6 +8,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "probes/probes.h"
 #include "world/data/nav_path_data.h"
+#include "world/drone/drone_flight_controller.h"
 #include "world/pools/pool_system_manager.h"
 #include "world/props/physical_prop.h"
 #include "world/recording/rigs.h"
@@ -109,6 +110,13 @@ void AddWorldProbes(Driver& driver) {
     driver.AddCommand("world route", [](const Words& words) {
         Asset<NavPathData>()->RequestPlaceTargetMarker({words.Number(0), 0, words.Number(1)});
         Asset<NavPathData>()->StartTrackingMarker();
+    });
+    // Metres that the drone stands ahead of the player's car; 0 without a drone in the air.
+    driver.AddProbe("drone.ahead", [] {
+        const Ref<DroneFlightController> drone = Scenes::FindFirst<DroneFlightController>();
+        if (!drone) return 0.f;
+        const SceneObject& car = Car().Object();
+        return glm::dot(drone->Object().Position() - car.Position(), car.Forward());
     });
     driver.AddProbe("world.cells", [] { return Scenes::FindAll<TerrainMaterialHelper>().size(); });
     driver.AddProbe("world.route_points", [] { return Asset<NavPathData>()->Value().rawPath.size(); });

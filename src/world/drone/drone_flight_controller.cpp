@@ -1,6 +1,7 @@
 #include "world/drone/drone_flight_controller.h"
 
 #include "platform/camera_rig/virtual_camera.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "world/data/drone_data.h"
 
@@ -35,7 +36,27 @@ void DroneFlightController::OnEnable() {
     m_IsAlreadyShown = false;
 }
 
+/// Keys fly it as they drive the car: W or Up ahead, S or Down back, A, D and the side arrows across, with Space to
+/// climb and Shift to sink. They add to the stick and the climb buttons.
+void DroneFlightController::ReadKeys() {
+    const Vector2 keys(Input::KeyAxis(Key::Left, Key::Right) + Input::KeyAxis(Key::A, Key::D),
+                       Input::KeyAxis(Key::Down, Key::Up) + Input::KeyAxis(Key::S, Key::W));
+    const float climb = Input::KeyAxis(Key::LeftShift, Key::Space);
+    const bool wereKeysUsed = std::exchange(m_AreKeysFlying, keys != Vector2(0) || climb != 0);
+    if (!m_AreKeysFlying) {
+        // Letting go of the keys stops what they asked for, and leaves the stick alone.
+        if (wereKeysUsed) {
+            m_MoveInput = {};
+            m_ThrottleInput = 0;
+        }
+        return;
+    }
+    m_MoveInput = Vector2(Clamp(keys.x, -1, 1), Clamp(keys.y, -1, 1));
+    m_ThrottleInput = climb;
+}
+
 void DroneFlightController::OnFrame() {
+    ReadKeys();
     StopBeforeObstacles();
     TiltBody();
     Move();

@@ -56,6 +56,7 @@ protected:
 private:
     void OnFrame() override;
     void OnLateFrame() override;
+    void ReadKeys();
     void StopBeforeObstacles();
     void TiltBody();
     void Move();
@@ -66,6 +67,7 @@ private:
     Asset<DroneData> m_DroneData;
     float m_ThrottleInput = 0;
     Vector2 m_MoveInput;
+    bool m_AreKeysFlying = false;
     float m_YawInput = 0;
     float m_RollInput = 0;
     float m_CurrentThrust = 0;
