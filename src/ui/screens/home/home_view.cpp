@@ -11,6 +11,7 @@
 #include "social/data/chat_messages.h"
 #include "social/data/in_app_chat_service.h"
 #include "social/data/profile_events.h"
+#include "ui/framework/kit/style.h"
 #include "ui/framework/themes/career_theme_handler.h"
 #include "ui/screens/career/career_views.h"
 #include "ui/screens/garage/garage_views.h"
@@ -76,7 +77,10 @@ void HomeView::Show() {
     OnUpdatePlayerXp(Player().currentXp);
     playerProfileModel->SetProfile(Player().playerBackendId, &Player().playerTagData, Player().profileAvatarUrl);
     const std::string& name = Player().playerName;
-    playerName->SetText(name == Constant::UnnamedPlayer ? Localized(name) : name);
+    // Until profiles come, nothing on the home screen asks for a name: a player without one is a guest driver.
+    const bool isUnnamed = name == Constant::UnnamedPlayer;
+    playerName->SetText(isUnnamed ? Localized("Guest Driver") : name);
+    playerName->SetColor(isUnnamed ? Kit::Palette::Muted : Kit::Palette::Text);
     Asset(Events::HomeViewStateChanged)->Raise(true);
     Asset(Events::ChangeGameMusic)->Raise(GameMusicType::Home);
     for (const Ref<HomePanel>& panel : panels) panel->Refresh();
