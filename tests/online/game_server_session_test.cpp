@@ -4,6 +4,7 @@
 #include "core/data/player_config.h"
 #include "online/data/game_server_events.h"
 #include "online/data/game_server_rooms.h"
+#include "online/data/selected_map_type_data.h"
 #include "online/game_server/game_server_network_manager.h"
 #include "platform/localization/localization.h"
 #include "realtime/client/network_client_controller.h"
@@ -160,6 +161,15 @@ TEST_F(GameServerSessionTest, APoliceJoinOfAGameForDriftersIsRefused) {
     EXPECT_FALSE(answer->errorCode.empty());
     Play("wait 0.5");
     EXPECT_EQ(Client().GetClientState(), ConnectedToMasterServer);
+}
+
+TEST_F(GameServerSessionTest, AMapThatIsNotOursLeavesTheSelectionAsItWas) {
+    Asset<SelectedMapTypeData>()->SetSelectedMap(GameplayMapType::CityMap);
+    Manager()->OnStartGameResponse({.gameId = "g1", .environment = "Moon"});
+    EXPECT_EQ(Asset<SelectedMapTypeData>()->SelectedMap(), GameplayMapType::CityMap);
+    Manager()->OnStartGameResponse({.gameId = "g2", .environment = "HighwayLite"});
+    EXPECT_EQ(Asset<SelectedMapTypeData>()->SelectedMap(), GameplayMapType::HighwayLite);
+    EXPECT_EQ(Asset<PlayerConfigScriptableData>()->Value().joinedGameServerRoom->gameId, "g2");
 }
 
 TEST_F(GameServerSessionTest, ARemoteCloseInPlaySaysWhyOnce) {
