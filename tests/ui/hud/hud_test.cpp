@@ -14,6 +14,7 @@
 #include "driver/interface_inspector.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/missions/data/challenge_events.h"
+#include "online/game_server/game_server_network_manager.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/text.h"
@@ -260,6 +261,8 @@ TEST_F(HudTest, ASpeedCameraShowsWhatTheGameServerSaysOfIt) {
     using namespace RealtimeMultiplayer;
     StartPlaying();
     const Ref<NetworkClientController> client = NetworkClientController::Instance();
+    // The test speaks to the game server itself: the session must not take the player into the game's own scenes.
+    client->RemoveCallbacks(GetManager<Velkor::GameServerNetworkManager>());
     ConnectToTheMasterServer({});
     WaitUntil([&] { return client->IsConnected(); });
     client->GetNetworkCalls<MatchMakingCalls>()->StartGame("Drifters", "HighwayDefault");
