@@ -84,11 +84,11 @@ protected:
         return Drive(own, CarControl::Mine);
     }
 
-    /// `player`'s copy of that view, with a car of its own.
-    SyncedCar& CopyOf(OnlinePlayer& player, const SyncedCar& original) {
+    /// `player`'s copy of that view, with a car of its own, spawned once the copy is `cell` rings of cells away.
+    SyncedCar& CopyOf(OnlinePlayer& player, const SyncedCar& original, uint8_t cell = 0) {
         SyncedCar& copy = m_Cars.emplace_back();
         const auto find = [&] { return player->GetView(original.View().ActorId(), original.View().ViewId()); };
-        Await([&] { return static_cast<bool>(find()); });
+        Await([&] { return find() && find()->currentCell == cell; });
         copy.view = find()->ObjectRef();
         return Drive(copy, CarControl::Other);
     }
@@ -164,8 +164,7 @@ TEST_F(CarSyncTest, AFarCopyAsksForTheDentsOnceItIsWithinTwoCells) {
     SyncedCar& own = Own(owner);
     own.view->SetPosition({250, 0, 0});
     for (int hit = 0; hit < 3; ++hit) Hit(own, 6, {0.9f, 0.8f, -1.0f + hit});
-    SyncedCar& copy = CopyOf(watcher, own);
-    Await([&] { return copy.View().currentCell == 3; });
+    SyncedCar& copy = CopyOf(watcher, own, 3);
     Testing::RunSeconds(2.5);
     EXPECT_TRUE(copy.Damage().IsWaitingForCellIndex());
     EXPECT_THAT(copy.Body().AppliedDamageMeshRequests(), IsEmpty());
@@ -274,6 +273,30 @@ TEST_F(CarSyncTest, LoosePartsFollowTheOwnerAndOneThatIsPutBackStays) {
     EXPECT_EQ(late.Damage().PartStates().front()->partState, DetachablePartState::Broken);
     Testing::RunSeconds(late.Bumper().hideAfterSeconds + 1);
     EXPECT_FALSE(late.Bumper().Object().IsActive());
+}
+
+TEST_F(CarSyncTest, ACarThatComesBackIntoRangeDoesNotLoseItsPartsAgain) {
+    OnlinePlayer& owner = Player();
+    OnlinePlayer& watcher = Player();
+    SyncedCar& own = Own(owner);
+    SyncedCar& copy = CopyOf(watcher, own);
+    owner.Settle();
+    watcher.Settle();
+    using enum DetachablePartState;
+    for (const DetachablePartState state : {Moving, Broken, Locked, Moving, Broken}) own.Bumper().SetState(state);
+    Await([&] { return copy.Damage().PartStates().front()->partState == Broken; });
+    Testing::RunSeconds(copy.Bumper().hideAfterSeconds + 1);
+    ASSERT_FALSE(copy.Bumper().Object().IsActive());
+
+    copy.View().SetIsViewEnabledOnNetwork(false);
+    copy.View().SetIsViewEnabledOnNetwork(true);
+    owner.Settle();
+    watcher.Settle();
+    for (int frame = 0; frame < 5; ++frame) {
+        Testing::RunFrames();
+        EXPECT_FALSE(copy.Bumper().Object().IsActive()) << "the bumper came back to fall off again";
+    }
+    EXPECT_EQ(copy.Damage().PartStates().front()->partState, Broken);
 }
 
 TEST_F(CarSyncTest, LampsNitroAndBackfiresReachTheCopy) {

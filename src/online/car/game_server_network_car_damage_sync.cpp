@@ -333,21 +333,26 @@ void GameServerNetworkCarDamageSync::NetworkDetachablePartStateRpc(uint8_t index
         return Log::Warning("A loose part of view {0}/{1} was sent in an impossible state, and is left as it is",
                             OwnerId(), ViewID());
     }
-    const PendingPartState update{index, state, anchorPosition, snapAxis};
-    const Ref<NorvNetworkView> view = GetNorvNetworkView();
-    if (view && view->canReadFromStream) return UpdatePart(update);
-    // Until the car is ready to be read, which is when its parts exist.
+    // Out of range it is dropped: the buffered calls come again when the car is back.
     if (!Object().IsActive()) return;
-    m_PendingPartStates.push_back(update);
+    m_PendingPartStates.push_back({index, state, anchorPosition, snapAxis});
     if (!m_UpdatingParts.IsRunning()) m_UpdatingParts = StartRoutine(UpdatePartsWhenReadable());
 }
 
 Routine GameServerNetworkCarDamageSync::UpdatePartsWhenReadable() {
+    // Until the car is ready to be read, which is when its parts exist.
     co_await Until([this] {
         const Ref<NorvNetworkView> view = GetNorvNetworkView();
         return view && view->canReadFromStream;
     });
-    for (const PendingPartState& update : std::exchange(m_PendingPartStates, {})) UpdatePart(update);
+    // A car that comes into range brings the whole story of its parts at once, and only its end is shown: a bumper
+    // that came off after a repair does not come back and fall off again.
+    co_await NextFrame();
+    const std::vector<PendingPartState> updates = std::exchange(m_PendingPartStates, {});
+    for (auto update = updates.begin(); update != updates.end(); ++update) {
+        const auto isLater = [&](const PendingPartState& later) { return later.index == update->index; };
+        if (std::ranges::none_of(update + 1, updates.end(), isLater)) UpdatePart(*update);
+    }
 }
 
 void GameServerNetworkCarDamageSync::UpdatePart(const PendingPartState& update) {
@@ -356,9 +361,11 @@ void GameServerNetworkCarDamageSync::UpdatePart(const PendingPartState& update) 
                             update.index);
     }
     NetworkDetachablePartState& part = *m_NetworkDetachablePartStates[update.index];
+    const bool isUnchanged = part.parent && part.partState == update.state;
     part.anchorPosition = update.anchorPosition;
     part.partState = update.state;
     part.snapAxis = update.snapAxis;
+    if (isUnchanged) return;
     part.networkAngle = 0;
     part.OnUpdate();
 }
