@@ -1,5 +1,9 @@
 // Real clients against the real server program.
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <future>
@@ -142,6 +146,29 @@ TEST_F(ChatServerTest, KeptPrivateMessagesSurviveAKillAndArriveOnce) {
     EXPECT_THAT(HeardSoFar(receiver), testing::IsEmpty());
 }
 
+TEST_F(ChatServerTest, PrivateMessagesAreKeptOnlyForRealPlayersWithinEachSendersAllowanceAndWhole) {
+    ChatPeer &sender = Connected(), &receiver = peers.emplace_back(services);
+    sender.client->SendPrivateMessage(receiver.Id(), std::string(600, 'a'), true);
+    EXPECT_TRUE(sender.Hears("refused The message is too long"));
+
+    // The back-end is asked about a receiver first, so the answers come later than the echoes.
+    const auto heardCount = [&](std::string_view text, long count) {
+        return AwaitInRealTime([&] { return std::ranges::count(sender.heard, text) >= count; });
+    };
+    for (int i = 0; i < 20; ++i) sender.client->SendPrivateMessage("made-up-" + std::to_string(i), "hello", true);
+    EXPECT_TRUE(heardCount("refused There is no such player", 20));
+    // The made-up ones took from the day's allowance of 100 too.
+    for (int i = 0; i < 81; ++i) sender.client->SendPrivateMessage(receiver.Id(), "hi", true);
+    EXPECT_TRUE(heardCount("private hi", 80));
+    const std::vector<std::string> heard = HeardSoFar(sender);
+    EXPECT_EQ(std::ranges::count(heard, "private hi"), 80);
+    EXPECT_EQ(std::ranges::count(heard, "refused Too many messages are waiting for absent players"), 1);
+    for (const auto& entry : std::filesystem::directory_iterator(server.Folder())) {
+        if (entry.path().extension() == ".log") continue;
+        EXPECT_FALSE(Contains(Files::Read(entry.path()).value_or(""), "made-up-")) << entry.path();
+    }
+}
+
 TEST_F(ChatServerTest, APartyFillsUpAndOutlivesItsLeader) {
     ChatPeer &leader = Connected(), &second = Connected(), &third = Connected(), &fourth = Connected(),
              &fifth = Connected();
@@ -237,6 +264,15 @@ TEST_F(ChatServerTest, GarbageAndSilenceHarmNobodyElse) {
 
 TEST_F(ChatServerTest, AMonitoringToolGetsTheCounts) {
     Connected();
+    // Silent connections, opened first, do not keep the tool out.
+    std::vector<int> silent;
+    for (int i = 0; i < 12; ++i) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(server.Port())};
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+        silent.push_back(socket);
+    }
     const auto tool = Files::AssetsFolder().parent_path() / "tests/chat_service/monitoring_tool.py";
     setenv("MONITORING_SECRET", services.Secrets().chatMonitoringSecret.c_str(), 1);
     auto run = std::async(
@@ -244,6 +280,7 @@ TEST_F(ChatServerTest, AMonitoringToolGetsTheCounts) {
     ASSERT_TRUE(
         AwaitInRealTime([&] { return run.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 120));
     EXPECT_EQ(run.get(), 0);
+    for (const int socket : silent) ::close(socket);
 }
 
 }  // namespace

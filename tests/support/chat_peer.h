@@ -40,6 +40,9 @@ private:
     }
     void OnFriendStatusUpdate(const std::string& id, uint8_t code, const std::string& text) override;
     void OnPrivateMessage(const Chat::OnPrivateTextMessage& message) override;
+    void OnPrivateMessageRefused(const Chat::PrivateMessageRefused& refusal) override {
+        heard.push_back("refused " + refusal.reason);
+    }
     void OnChannelTextMessage(const std::string& channel, const Chat::OnChannelTextMessage& message) override;
     void OnPartyJoinFailed(const std::string&, Chat::JoinPartyResponseCode code) override {
         heard.push_back("join failed " + EnumName(code));

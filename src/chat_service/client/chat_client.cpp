@@ -249,6 +249,12 @@ void ChatClient::OnUnnamedMessage(ClientId, BufferReader& reader) {
         case OnPrivateTextMessage::Type:
             if (m_ChatListener) m_ChatListener->OnPrivateMessage(Decode<OnPrivateTextMessage>(reader));
             return;
+        case PrivateMessageRefused::Type: {
+            const auto refusal = Decode<PrivateMessageRefused>(reader);
+            Log::Warning("A private message to {} was refused: {}", refusal.receiverUserId, refusal.reason);
+            if (m_ChatListener) m_ChatListener->OnPrivateMessageRefused(refusal);
+            return;
+        }
         case ChannelSubscribersCountResponse::Type:
             return OnChannelSubscribersCount(Decode<ChannelSubscribersCountResponse>(reader));
         case InviteToPartyFromServerResponse::Type:

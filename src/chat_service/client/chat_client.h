@@ -23,6 +23,7 @@ public:
     virtual void OnChannelUnSubscribed(const UnSubscribeChannelMessageResponse& response) {}
     virtual void OnFriendStatusUpdate(const std::string& friendId, uint8_t statusCode, const std::string& statusText) {}
     virtual void OnPrivateMessage(const OnPrivateTextMessage& message) {}
+    virtual void OnPrivateMessageRefused(const PrivateMessageRefused& refusal) {}
     virtual void OnChannelTextMessage(const std::string& channel, const Chat::OnChannelTextMessage& message) {}
     virtual void OnChannelMiniTextMessage(const std::string& channel, const Chat::OnChannelMiniTextMessage& message) {}
     virtual void OnChannelSubscribersCount(const std::string& channel, int count) {}

@@ -206,6 +206,14 @@ struct OnPrivateTextMessage {
 };
 DECLARE_JSON(OnPrivateTextMessage);
 
+/// Answers a private message that the server will neither deliver nor keep.
+struct PrivateMessageRefused {
+    static constexpr uint8_t Type = 12;
+    std::string receiverUserId;
+    std::string reason;
+    void Transfer(Wire& wire) { wire(receiverUserId, reason); }
+};
+
 struct ChannelSubscribersCountResponse {
     static constexpr uint8_t Type = 8;
     std::string channelName;

@@ -158,6 +158,15 @@ void BackendServerManager::VerifySessionTicket(const std::string& ticket, Action
     BackendClient::Instance().Send(AuthenticateTicketRequest{ticket}, {this, onResult}, {this, onError});
 }
 
+void BackendServerManager::FindPlayer(const std::string& playerId, Action<bool> answer) {
+    const auto onError = [answer](const BackendError& error) {
+        if (error.Code != BackendErrorCode::AccountNotFound) Log::Error(error.Message);
+        answer(false);
+    };
+    BackendClient::Instance().Send(GetProfileRequest{playerId},
+                                   {this, [answer](const PlayerProfile&) { answer(true); }}, {this, onError});
+}
+
 void AverageFps::OnFrame() {
     ++m_FrameCount;
     m_ElapsedTime += Time::UnscaledDelta();

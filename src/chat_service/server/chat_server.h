@@ -50,6 +50,8 @@ public:
 
     /// Answers with null for a ticket that is not valid, and when the back-end cannot be asked.
     void VerifySessionTicket(const std::string& ticket, Action<const ChatUser*> answer);
+    /// Whether the back-end has a player of that id; false when it cannot be asked.
+    void FindPlayer(const std::string& playerId, Action<bool> answer);
 
 private:
     void OnCreate() override;

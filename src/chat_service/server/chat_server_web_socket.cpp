@@ -12,8 +12,10 @@ DEFINE_JSON(ClientSetting, (), (sendLogs, sendOnlineCounts, sendChannelDetails))
 
 namespace {
 
-constexpr double AcceptCoolDownSeconds = 5;
 constexpr double SecretTimeoutSeconds = 10;
+/// Connections that have not given the secret yet; a newcomer beyond them pushes out the oldest, so that silent
+/// connections cannot keep a tool out.
+constexpr size_t MaxWaitingClients = 16;
 constexpr double CountsIntervalSeconds = 5;
 constexpr int ListenBacklog = 10;
 constexpr size_t LongestPiece = 1022;
@@ -133,7 +135,6 @@ void ChatServerWebSocket::OnServerStarted() {
         return Log::Error("Failed to create WebSocket server: {}", error.what());
     }
     Log::Info("WebSocket server started.");
-    m_NextAcceptTime = Time::UnscaledNow() + AcceptCoolDownSeconds;
     m_LogListener.emplace([this](const LogLine& line) {
         std::lock_guard lock(m_LogMutex);
         m_LogLines.push_back(line);
@@ -144,7 +145,7 @@ void ChatServerWebSocket::OnServerStarted() {
 
 void ChatServerWebSocket::OnFrame() {
     if (!m_ServerSocket) return;
-    if (Time::UnscaledNow() >= m_NextAcceptTime) AcceptClient();
+    AcceptClients();
     for (SocketClient& client : m_ClientSockets) Serve(client);
     ForwardLog();
     m_ClientSockets.remove_if([](const SocketClient& client) {
@@ -153,12 +154,19 @@ void ChatServerWebSocket::OnFrame() {
     });
 }
 
-void ChatServerWebSocket::AcceptClient() {
-    std::unique_ptr<TcpConnection> socket = m_ServerSocket->Accept();
-    if (!socket) return;
-    Log::Info("Client connected: " + socket->RemoteAddress());
-    m_ClientSockets.push_back({std::move(socket), MonitoringSession(m_ServerSecret), Time::UnscaledNow()});
-    m_NextAcceptTime = Time::UnscaledNow() + AcceptCoolDownSeconds;
+void ChatServerWebSocket::AcceptClients() {
+    using enum MonitoringSession::ClientState;
+    while (std::unique_ptr<TcpConnection> socket = m_ServerSocket->Accept()) {
+        Log::Info("Client connected: " + socket->RemoteAddress());
+        const auto isWaiting = [](const SocketClient& client) {
+            return client.clientSocket->IsOpen() && client.session.State() != Verified;
+        };
+        if (std::ranges::count_if(m_ClientSockets, isWaiting) >= MaxWaitingClients) {
+            Log::Warning("Too many monitoring connections wait for their secret; the oldest is closed");
+            std::ranges::find_if(m_ClientSockets, isWaiting)->clientSocket->Close();
+        }
+        m_ClientSockets.push_back({std::move(socket), MonitoringSession(m_ServerSecret), Time::UnscaledNow()});
+    }
 }
 
 void ChatServerWebSocket::Serve(SocketClient& client) {

@@ -62,7 +62,7 @@ private:
     void OnCreate() override;
     void OnFrame() override;
     void OnServerStarted();
-    void AcceptClient();
+    void AcceptClients();
     void Serve(SocketClient& client);
     void ForwardLog();
     void SendCounts();
@@ -70,7 +70,6 @@ private:
 
     std::string m_ServerSecret;
     std::optional<TcpListener> m_ServerSocket;
-    double m_NextAcceptTime = 0;
     std::list<SocketClient> m_ClientSockets;
 
     /// Lines wait here for the next frame, so that sending never runs inside the log.

@@ -1,5 +1,6 @@
 #include "chat_service/server/private_message_manager.h"
 
+#include "chat_service/server/chat_server.h"
 #include "platform/base/crypto.h"
 #include "platform/base/preferences.h"
 
@@ -16,19 +17,72 @@ History GetPrivateHistoryMessages(const std::string& userId) {
     return TryFromJson<History>(Preferences::GetString(GetPrivateHistoryKey(userId), "[]")).value_or(History());
 }
 
+/// Whether the message, as its receiver would get it, fits into one answer.
+bool Fits(const OnPrivateTextMessage& message) {
+    try {
+        Encode(message, NetworkUtility::RequestBufferSize);
+        return true;
+    } catch (const BufferError&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 void PrivateMessageManager::SendPrivateMessage(const NetworkUser& sender, const SendPrivateMessageRequest& request) {
     const OnPrivateTextMessage message{Crypto::NewGuid(),  sender.userId,   request.receiverUserId, sender.userName,
                                        DateTime::UtcNow(), request.message, sender.extraPayload};
+    if (!Fits(message)) return Refuse(sender.clientId, request.receiverUserId, "The message is too long");
     if (const auto receiver = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(request.receiverUserId)) {
         return SendUnnamedMessage(std::vector{sender.clientId, receiver->clientId}, message);
     }
-    // The echo leaves at the end of the frame, by when the message has been stored.
-    SendUnnamedMessage(sender.clientId, message);
-    if (!request.addToHistory) return;
-    Log::Info("Receiver Not online so add msg to history");
-    AddPrivateMessageToHistory(message);
+    if (!request.addToHistory) return SendUnnamedMessage(sender.clientId, message);
+    if (!TakeAllowance(sender.userId)) {
+        return Refuse(sender.clientId, request.receiverUserId, "Too many messages are waiting for absent players");
+    }
+    if (m_KnownReceivers.contains(request.receiverUserId)) {
+        AddPrivateMessageToHistory(message);
+        // The echo leaves at the end of the frame, by when the message has been stored.
+        return SendUnnamedMessage(sender.clientId, message);
+    }
+    std::vector<Waiting>& waiting = m_Waiting[request.receiverUserId];
+    waiting.push_back({sender.clientId, message});
+    if (waiting.size() > 1) return;
+    Sibling<BackendServerManager>().FindPlayer(
+        request.receiverUserId,
+        {this, [this, receiverId = request.receiverUserId](bool exists) { OnReceiverLookedUp(receiverId, exists); }});
+}
+
+void PrivateMessageManager::Refuse(ClientId sender, const std::string& receiverId, std::string reason) const {
+    Log::Info("A private message to {} is refused: {}", receiverId, reason);
+    SendUnnamedMessage(sender, PrivateMessageRefused{receiverId, std::move(reason)});
+}
+
+bool PrivateMessageManager::TakeAllowance(const std::string& senderId) {
+    const DateTime now = DateTime::UtcNow();
+    Allowance& allowance = m_Allowances[senderId];
+    if (now - allowance.since >= TimeSpan::FromDays(1)) allowance = {now};
+    if (allowance.kept >= keptPerSenderPerDay) return false;
+    ++allowance.kept;
+    return true;
+}
+
+void PrivateMessageManager::OnReceiverLookedUp(const std::string& receiverId, bool exists) {
+    const std::vector<Waiting> waiting = std::move(m_Waiting[receiverId]);
+    m_Waiting.erase(receiverId);
+    if (exists) m_KnownReceivers.insert(receiverId);
+    for (const Waiting& entry : waiting) {
+        Log::Guarded("a private message for an absent player", [&] {
+            if (!exists) return Refuse(entry.sender, receiverId, "There is no such player");
+            // It may have come meanwhile.
+            if (const auto receiver = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(receiverId)) {
+                return SendUnnamedMessage(std::vector{entry.sender, receiver->clientId}, entry.message);
+            }
+            Log::Info("Receiver Not online so add msg to history");
+            AddPrivateMessageToHistory(entry.message);
+            SendUnnamedMessage(entry.sender, entry.message);
+        });
+    }
 }
 
 void PrivateMessageManager::AddPrivateMessageToHistory(const OnPrivateTextMessage& message) const {
@@ -39,6 +93,7 @@ void PrivateMessageManager::AddPrivateMessageToHistory(const OnPrivateTextMessag
 }
 
 void PrivateMessageManager::CheckUserHistoryMessages(const NetworkUser& user) {
+    m_KnownReceivers.insert(user.userId);
     for (const OnPrivateTextMessage& message : GetPrivateHistoryMessages(user.userId)) {
         Log::Guarded("a kept private message", [&] { SendUnnamedMessage(user.clientId, message); });
     }

@@ -51,6 +51,9 @@ HttpAnswer ErrorAnswer(const BackendError& error) {
     return {status, ToJson(error)};
 }
 
+/// What a game sends must have the types that the protocol gives.
+const JsonReadOptions StrictReading{.strictTypes = true};
+
 /// Whether a token or ticket of the subject that was issued at `issued` has been revoked since.
 bool IsRevoked(Database& database, const std::string& subject, DateTime issued) {
     const auto before = database.Integer("SELECT before FROM revocations WHERE subject = ?", subject);
@@ -138,6 +141,8 @@ struct BackendServer::Call {
         return *player;
     }
 
+    bool IsServer() const { return Crypto::SecretsEqual(bearer, secrets.serverSecret); }
+
     void RequireServer() const {
         if (!Crypto::SecretsEqual(bearer, secrets.serverSecret))
             throw Refusal(BackendErrorCode::NotAuthorized, "The call needs the server secret");
@@ -209,10 +214,10 @@ template <class Request, class Handler>
 void BackendServer::Add(Handler handler) {
     m_Operations[Request::Operation] = [handler](Call& call, const Json& body) {
         if constexpr (std::is_same_v<typename Request::Result, EmptyResult>) {
-            handler(call, FromJsonTree<Request>(body));
+            handler(call, FromJsonTree<Request>(body, StrictReading));
             return Json::object();
         } else {
-            return ToJsonTree(typename Request::Result{handler(call, FromJsonTree<Request>(body))});
+            return ToJsonTree(typename Request::Result{handler(call, FromJsonTree<Request>(body, StrictReading))});
         }
     };
 }
@@ -374,7 +379,8 @@ void BackendServer::AddSocialOperations() {
         return friends;
     });
     Add<GetProfileRequest>([](Call& call, const GetProfileRequest& request) {
-        call.Caller();
+        // The chat server asks whether a receiver exists.
+        if (!call.IsServer()) call.Caller();
         return Player::Get(call.realm, request.PlayerId).Profile();
     });
     Add<FindPlayerRequest>([](Call& call, const FindPlayerRequest& request) {

@@ -123,6 +123,7 @@ std::string_view JsonReader::KindName() const {
 
 bool JsonReader::AsBool() const {
     if (m_Value->is_boolean()) return m_Value->get<bool>();
+    if (m_Options->strictTypes) FailExpecting(*this, "true or false");
     if (m_Value->is_number_integer()) return m_Value->get<int64_t>() != 0;
     if (const auto value = IsText() ? ParseBool(TextOf(*m_Value)) : std::nullopt) return *value;
     FailExpecting(*this, "true or false");
@@ -137,7 +138,7 @@ int64_t JsonReader::AsInt64(int64_t min, int64_t max) const {
     } else if (m_Value->is_number_float()) {
         const double number = m_Value->get<double>();
         if (number == std::trunc(number) && std::abs(number) < 0x1p63) value = static_cast<int64_t>(number);
-    } else if (IsText()) {
+    } else if (IsText() && !m_Options->strictTypes) {
         value = ParseInt64(TextOf(*m_Value));
     }
     if (!value) FailExpecting(*this, "a whole number");
@@ -151,14 +152,15 @@ uint64_t JsonReader::AsUInt64() const {
 
 double JsonReader::AsDouble() const {
     if (m_Value->is_number()) return m_Value->get<double>();
-    if (const auto value = IsText() ? ParseDouble(TextOf(*m_Value)) : std::nullopt) return *value;
+    if (const auto value = IsText() && !m_Options->strictTypes ? ParseDouble(TextOf(*m_Value)) : std::nullopt)
+        return *value;
     FailExpecting(*this, "a number");
 }
 
 std::string JsonReader::AsText() const {
     if (IsText()) return TextOf(*m_Value);
     if (IsNull()) return {};
-    if (m_Value->is_structured()) FailExpecting(*this, "text");
+    if (m_Value->is_structured() || m_Options->strictTypes) FailExpecting(*this, "text");
     return JsonText(*m_Value);
 }
 

@@ -68,6 +68,9 @@ struct JsonReadOptions {
     bool safeEnums = false;
     /// Map entries whose key is no member of the key's enumeration are dropped; anything but an object is empty.
     bool safeEnumKeys = false;
+    /// For what strangers send: a text must be a JSON string, a number a JSON number and a flag true or false,
+    /// rather than whatever can be read as one.
+    bool strictTypes = false;
 };
 
 struct JsonWriteOptions {
