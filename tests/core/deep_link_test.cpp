@@ -27,6 +27,7 @@ TEST_F(DeepLinkTest, AStoreLinkOpensItsTabInPlaceOfTheHomeViewOnce) {
     // A link that comes while the garage is shown waits for a manager of its own, so play and back open no store.
     Device::LinkActivated().Invoke("velkor://open?ShopRemoteRedirectAction/1");
     Play(R"(tap Back
+            play career Drifter
             include steps/start_solo.scenario
             tap HighwayDefault
             wait view GamePlayView

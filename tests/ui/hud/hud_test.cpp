@@ -145,16 +145,21 @@ TEST_F(HudTest, ADriftShowsItsPointsMultiplierAndHoldBarUntilItIsLost) {
 
 TEST_F(HudTest, TheResultShowsThePlayTimeAndPaysTheCoinsDoubled) {
     StartPlaying();
-    Play(R"(hold Gas
-            wait probe car.speed > 70
+    // A drift on the straight that runs out at speed, so that it is kept: braking below the drift speed would take it
+    // back.
+    Play(R"(car place 0 -900 0
+            hold Gas
+            wait probe car.speed > 90
             hold Right
-            hold Handbrake
-            wait 1
-            release Handbrake
-            wait 3
+            wait 0.3
             release Right
+            hold Left
+            wait 1.3
+            expect drift.active
+            release Left
             release Gas
-            wait 12
+            wait log "Drift Lost"
+            wait 3
             key Escape
             tap Quit
             wait view GamePlayResultView
