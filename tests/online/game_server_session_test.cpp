@@ -60,6 +60,26 @@ private:
     Owner m_Listener;
 };
 
+TEST(GameServerAddress, ComesFromTheTitleDataOfTheClientsServerVersion) {
+    class SignIn : public Testing::GameTest {
+    public:
+        void TestBody() override {}
+        uint16_t PortAfterSignIn(const std::string& version) {
+            WaitUntil([] { return bool(Rt::NetworkClientController::Instance()); });
+            Rt::NorvRealtimeConnectionConfig& master =
+                Rt::NetworkClientController::Instance()->masterServerConnectionConfig;
+            master.connectionRequest.serverVersion = version;
+            master.serverPort = 4242;
+            Play("include steps/sign_in.scenario");
+            return master.serverPort;
+        }
+    };
+    Testing::LogCapture log;
+    EXPECT_EQ(SignIn().PortAfterSignIn("9.9"), 4242);
+    EXPECT_TRUE(log.Contains("Game server connection config for version 9.9 was not found in the title data."));
+    EXPECT_NE(SignIn().PortAfterSignIn(Rt::ServerVersion), 4242);
+}
+
 TEST_F(GameServerSessionTest, ARequestThatCannotBeSentIsAnsweredAsFailed) {
     ASSERT_EQ(Client().GetClientState(), None);
     GameServerEventCollection& requests = Requests();
