@@ -299,7 +299,7 @@ TEST_F(CarSyncTest, ACarThatComesBackIntoRangeDoesNotLoseItsPartsAgain) {
     EXPECT_EQ(copy.Damage().PartStates().front()->partState, Broken);
 }
 
-TEST_F(CarSyncTest, LampsNitroAndBackfiresReachTheCopy) {
+TEST_F(CarSyncTest, LampsNitroLostWheelsAndBackfiresReachTheCopy) {
     OnlinePlayer& owner = Player();
     OnlinePlayer& watcher = Player();
     SyncedCar& own = Own(owner);
@@ -323,6 +323,15 @@ TEST_F(CarSyncTest, LampsNitroAndBackfiresReachTheCopy) {
     Await([&] { return !copy.Lights().BrakeLightOn(); });
     EXPECT_TRUE(copy.Lights().HazardIndicatorOn());
     EXPECT_FALSE(copy.Lights().RightIndicatorOn()) << "hazard lights win";
+
+    const auto wheel = [](const SyncedCar& car, int index) -> SceneObject& {
+        return car.car->carController->wheels[index]->collider->Object();
+    };
+    wheel(own, 1).SetActive(false);
+    Await([&] { return !wheel(copy, 1).IsActiveSelf(); });
+    EXPECT_TRUE(wheel(copy, 0).IsActiveSelf());
+    wheel(own, 1).SetActive(true);
+    Await([&] { return wheel(copy, 1).IsActiveSelf(); });
 }
 
 TEST_F(CarSyncTest, OnlyAPolicePlayerSendsItsSirenAndACopyKeepsItUntilItCanSoundIt) {
