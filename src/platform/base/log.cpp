@@ -1,5 +1,6 @@
 #include "platform/base/log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -45,10 +46,40 @@ bool Passes(Filter filter, LogType type) {
     return filter == Filter::All || (filter == Filter::ExceptionsOnly && type == LogType::Exception);
 }
 
+/// The length of the rich-text tag that starts at `at` ("<b>", "</color>", "<size=70%>"), or 0.
+size_t TagLength(std::string_view text, size_t at) {
+    static constexpr std::string_view Names[] = {"b", "i", "u", "s", "color", "size", "sub", "sup", "mark"};
+    const size_t end = text.find('>', at);
+    if (end == std::string_view::npos) return 0;
+    std::string_view tag = text.substr(at + 1, end - at - 1);
+    if (tag.starts_with('/')) tag.remove_prefix(1);
+    const std::string_view name = tag.substr(0, tag.find('='));
+    return std::ranges::find(Names, name) == std::end(Names) ? 0 : end - at + 1;
+}
+
+/// Lines are plain text: the colour and weight tags that some writers add are for a console that draws them.
+std::string WithoutMarkup(std::string_view text) {
+    if (text.find('<') == std::string_view::npos) return std::string(text);
+    std::string plain;
+    bool hadTags = false;
+    for (size_t at = 0; at < text.size();) {
+        const size_t tag = text[at] == '<' ? TagLength(text, at) : 0;
+        if (tag > 0) {
+            at += tag;
+            hadTags = true;
+        } else {
+            plain += text[at++];
+        }
+    }
+    if (!hadTags) return plain;
+    const size_t first = plain.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : plain.substr(first, plain.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
 
 void Write(LogType type, std::string_view text, std::string_view stackTrace) {
-    const LogLine line{type, std::string(text), std::string(stackTrace)};
+    const LogLine line{type, WithoutMarkup(text), std::string(stackTrace)};
     State& log = TheLog();
     std::lock_guard lock(log.mutex);
     const bool passes = Passes(log.filter, type);

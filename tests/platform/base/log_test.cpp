@@ -33,6 +33,14 @@ TEST(Log, PrintsTheGameWayAndSurvivesBadPatternsAndSinks) {
                                           "never heard by itself", "exception: sink broke (in a log sink)"));
 }
 
+TEST(Log, LinesCarryNoMarkup) {
+    std::vector<LogLine> lines;
+    const Log::Sink sink([&](const LogLine& line) { lines.push_back(line); });
+    Log::Info("<b><color=green> Drift Started </color></b>");
+    Log::Info("<color=red>Gameplay</color> <size=70%>H</size> and a < b > c, <br>");
+    EXPECT_THAT(Heard(lines), ElementsAre("Drift Started", "Gameplay H and a < b > c, <br>"));
+}
+
 TEST(Log, TheFilterStopsOnlyTheSinksThatAskForIt) {
     std::vector<LogLine> all, filtered;
     const Log::Sink everything([&](const LogLine& line) { all.push_back(line); });
