@@ -7,6 +7,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "probes/probes.h"
+#include "world/data/minimap_items.h"
 #include "world/data/nav_path_data.h"
 #include "world/drone/drone_flight_controller.h"
 #include "world/pools/pool_system_manager.h"
@@ -110,6 +111,12 @@ void AddWorldProbes(Driver& driver) {
     driver.AddCommand("world route", [](const Words& words) {
         Asset<NavPathData>()->RequestPlaceTargetMarker({words.Number(0), 0, words.Number(1)});
         Asset<NavPathData>()->StartTrackingMarker();
+    });
+    // The ids of what the maps show.
+    driver.AddProbe("map.items", [] {
+        std::vector<std::string> ids;
+        for (const auto& [id, item] : Asset<MiniMapItemData>()->Value()) ids.push_back(id);
+        return ids;
     });
     // Metres that the drone stands ahead of the player's car; 0 without a drone in the air.
     driver.AddProbe("drone.ahead", [] {

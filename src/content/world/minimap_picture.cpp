@@ -45,7 +45,7 @@ Bitmap Relief(const Landscape& landscape, int side, float reach) {
             return Lerp(Desert, SunlitDune, 0.3f + rise * 0.16f);
         })
         .Finish()
-        .Resized(side, side);
+        .Smoothed(side, side);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "platform/render/image.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <gif_lib.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -48,6 +51,32 @@ Bitmap Bitmap::Resized(int newWidth, int newHeight) const {
         for (int x = 0; x < newWidth; ++x) resized.At(x, y) = At(x * width / newWidth, y * height / newHeight);
     }
     return resized;
+}
+
+Bitmap Bitmap::Smoothed(int newWidth, int newHeight) const {
+    Bitmap smoothed(newWidth, newHeight);
+    if (IsEmpty()) return smoothed;
+    // Pixel centres line up, as a texture's linear filter would have them.
+    const auto sourceOf = [](int target, int from, int to) {
+        return std::clamp((target + 0.5f) * from / to - 0.5f, 0.f, static_cast<float>(from - 1));
+    };
+    for (int y = 0; y < newHeight; ++y) {
+        const float sy = sourceOf(y, height, newHeight);
+        const int y0 = static_cast<int>(sy), y1 = std::min(y0 + 1, height - 1);
+        const float ty = sy - y0;
+        for (int x = 0; x < newWidth; ++x) {
+            const float sx = sourceOf(x, width, newWidth);
+            const int x0 = static_cast<int>(sx), x1 = std::min(x0 + 1, width - 1);
+            const float tx = sx - x0;
+            const auto blend = [&](uint8_t Color32::* channel) {
+                const float top = At(x0, y0).*channel * (1 - tx) + At(x1, y0).*channel * tx;
+                const float bottom = At(x0, y1).*channel * (1 - tx) + At(x1, y1).*channel * tx;
+                return static_cast<uint8_t>(std::lround(top * (1 - ty) + bottom * ty));
+            };
+            smoothed.At(x, y) = {blend(&Color32::r), blend(&Color32::g), blend(&Color32::b), blend(&Color32::a)};
+        }
+    }
+    return smoothed;
 }
 
 Bitmap Bitmap::Halved() const {

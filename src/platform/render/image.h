@@ -41,6 +41,8 @@ struct Bitmap {
 
     /// Nearest-neighbour scaling.
     Bitmap Resized(int newWidth, int newHeight) const;
+    /// Bilinear scaling, for enlarging a picture without showing its pixels.
+    Bitmap Smoothed(int newWidth, int newHeight) const;
     /// Half the size, each pixel the average of four.
     Bitmap Halved() const;
     void FlipRows();

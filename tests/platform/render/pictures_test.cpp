@@ -44,6 +44,19 @@ TEST(PicturesTest, FilesKeepThePictureTheRightWayUp) {
     EXPECT_EQ(Flag().Resized(1, 2).pixels, (std::vector{ToColor32(Colors::Blue), ToColor32(Colors::Red)}));
 }
 
+TEST(PicturesTest, ASmoothedEnlargementBlendsNeighboursAndKeepsTheEnds) {
+    Bitmap two(2, 1);
+    two.At(0, 0) = {0, 0, 0, 255};
+    two.At(1, 0) = {200, 100, 40, 255};
+    const Bitmap wide = two.Smoothed(8, 1);
+    EXPECT_EQ(wide.At(0, 0).r, 0);
+    EXPECT_EQ(wide.At(7, 0).r, 200);
+    // Between the two, and rising step by step rather than in one jump as Resized would.
+    for (int x = 1; x < 8; ++x) EXPECT_GE(wide.At(x, 0).r, wide.At(x - 1, 0).r);
+    EXPECT_GT(wide.At(3, 0).r, 0);
+    EXPECT_LT(wide.At(3, 0).r, 200);
+}
+
 TEST(PicturesTest, BrokenFilesAreRefused) {
     std::vector<uint8_t> png = EncodePng(Flag());
     EXPECT_FALSE(DecodeImage({}));
