@@ -7,6 +7,7 @@
 #include "platform/base/text_format.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -35,7 +36,7 @@ void SpeedMeter::OnCarSpawnComplete(Ref<SceneObject> car) {
 
 void SpeedMeter::ApplyGamePlaySettings() {
     const SpeedUnit unit = Asset<GameSettingScriptableData>()->Value().gamePlayConfig.speedUnit;
-    labelSpeedUnit->SetText(unit == SpeedUnit::KMPH ? "KM/H" : "M/H");
+    labelSpeedUnit->SetText(Localized(unit == SpeedUnit::KMPH ? "Hud Kmh" : "Hud Mph"));
 }
 
 void SpeedMeter::OnLateFrame() {
@@ -49,7 +50,7 @@ void SpeedMeter::OnLateFrame() {
 }
 
 float SpeedMeter::ShowRpm(float rpm) {
-    gamePlayRpm->SetText("RPM " + FormatNumber(rpm, "0"));
+    gamePlayRpm->SetText(Localized("Hud Rpm", FormatNumber(rpm, "0")));
     rpmSlider->SetFillAmount(InverseLerp(0, maxEngineRpm, rpm));
     return rpmSlider->FillAmount();
 }

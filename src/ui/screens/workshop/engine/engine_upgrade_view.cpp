@@ -143,11 +143,11 @@ void EngineUpgradeView::ShowLabels() {
 
 void EngineUpgradeView::ShowStats(const EngineStats& stats, const CarEngine& engine) const {
     stats.level->SetText(ToText(engine.engineLevel));
-    stats.speed->SetText(FormatText("+{0} KM/H", engine.upgradeSpeedKmh));
-    stats.torque->SetText(FormatText("+{0} NM", engine.upgradeTorqueNm));
-    stats.breaking->SetText(FormatText("+{0} NM", engine.upgradeBreakingTorqueNm));
+    stats.speed->SetText(Localized("Engine Speed Gain", engine.upgradeSpeedKmh));
+    stats.torque->SetText(Localized("Engine Torque Gain", engine.upgradeTorqueNm));
+    stats.breaking->SetText(Localized("Engine Torque Gain", engine.upgradeBreakingTorqueNm));
     const float power = (Car().defaultEngineTorque + engine.upgradeTorqueNm) * HorsepowerPerNewtonMetre;
-    stats.power->SetText(FormatText("{0} HP", std::ceil(power)));
+    stats.power->SetText(Localized("Engine Power Figure", std::ceil(power)));
     stats.powerFill->SetFillAmount(power / Asset<CarPeakPerformanceData>()->Value().maxEnginePowerHp);
 }
 
