@@ -131,7 +131,8 @@ void UseTemporaryDataFolder(RunOptions& options) {
 
 /// The options that every conducted game shares: those of this run that describe a game.
 ConductorOptions ConductorArguments(const RunOptions& options, int argc, char** argv) {
-    ConductorOptions conducted{.verbose = options.verbose};
+    ConductorOptions conducted{.verbose = options.verbose,
+                               .scriptFolder = std::filesystem::path(options.file).parent_path()};
     const std::set<std::string_view> shared = {"--size", "--language", "--quality", "--seed"};
     for (int i = 1; i + 1 < argc; ++i) {
         if (shared.contains(argv[i]))

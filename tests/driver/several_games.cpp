@@ -192,6 +192,9 @@ public:
         const Words words(line);
         const std::string& command = words.Text(0);
         if (command == "game") return Choose(words.Text(1), words.Skip(2));
+        if (command == "on" && words.Count() > 3 && words.Text(2) == "include") {
+            return RunEachOn(Split(words.Text(1), ','), m_Options.scriptFolder / words.Text(3));
+        }
         if (command == "on") return RunOn(Split(words.Text(1), ','), words.Rest(2));
         if (command == "stop") return Stop(words.Text(1));
         if (command == "services" && words.Text(1) == "down") return StopServices();
@@ -295,6 +298,18 @@ private:
             failures += (failures.empty() ? "" : "; ") + name + ": " + answer;
         }
         if (!failures.empty()) throw ScenarioFailure(failures);
+    }
+
+    /// The games go through the script together, a line at a time.
+    void RunEachOn(const std::vector<std::string>& names, const fs::path& file) {
+        Script script(file);
+        while (const std::optional<ScriptLine> line = script.Next()) {
+            try {
+                RunOn(names, line->text);
+            } catch (const ScenarioFailure& failure) {
+                throw ScenarioFailure(line->place + ": " + failure.what());
+            }
+        }
     }
 
     /// Empty when the game answered "ok"; else why not.

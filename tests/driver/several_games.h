@@ -9,11 +9,13 @@
 //     game B --language ar       starts B, with options of its own; `game A` again sends the next lines to A
 //     on B tap "Quick Join"      one line for B alone
 //     on A,B wait view HomeView  the same line for both, at once; it holds when both have answered
+//     on A,B include steps/x     each line of that script in turn, for both at once
 //     stop B                     B's player closes the game
 //     services down              stops the shared services; `services up` starts them on the same ports
 //
 // See docs/scenarios.md.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ struct ConductorOptions {
     std::vector<std::string> gameArguments;
     /// Prints the log of every game and of the services at the end.
     bool verbose = false;
+    /// Where `on A,B include FILE` finds its file: beside the script.
+    std::filesystem::path scriptFolder;
 };
 
 /// Whether the script starts with a `game` line.
