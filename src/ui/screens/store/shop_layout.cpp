@@ -141,7 +141,7 @@ void BuildEngineTokens(ShopEngineTokenView&, Box page) {
 
 void BuildNitro(ShopBoostsView& view, Box page) {
     const auto header = page.Pill().Spacing(Space::Tight).AlignSelf(Align::Start);
-    header.Icon("local_fire_department").Tinted(Palette::Accent);
+    header.Icon("bolt").Tinted(Palette::Accent);
     header.Caption("Store Your Nitro");
     view.numberOfBoostsText = header.Strong().Named("NitroCount");
     const Ref<RecyclingList> list = AddPackList(page, {});
@@ -208,7 +208,7 @@ void BuildShopView(ShopView& view, Screen screen) {
     tabs.tabs->selectDefaultOnEnable = false;
     tabs.Add(ShopTab::Keys, "Store Keys", "vpn_key", BuildKeys);
     view.decalTokenButton = tabs.Add(ShopTab::EngineTokens, "Store Engine Tokens", "settings", BuildEngineTokens);
-    view.nitroBoostButton = tabs.Add(ShopTab::Nitro, "Store Nitro", "local_fire_department", BuildNitro);
+    view.nitroBoostButton = tabs.Add(ShopTab::Nitro, "Store Nitro", "bolt", BuildNitro);
     tabs.Add(ShopTab::Cars, "Store Cars", "directions_car", BuildCars);
 }
 
