@@ -1,21 +1,115 @@
 #include "local_services/http_host.h"
 
+#include <fcntl.h>
 #include <httplib.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <list>
 
 #include "platform/backend_client/records.h"
 #include "platform/base/log.h"
+#include "platform/base/text.h"
 
 namespace NORV::LocalServices {
 namespace {
 
 constexpr size_t WorkerCount = 8;
 constexpr int ListenBacklog = 512;
+/// A request must have come whole within this time of its connection, or it is dropped unanswered.
+constexpr auto RequestDeadline = std::chrono::seconds(10);
+/// Beyond these, the oldest connection that is still sending is dropped.
+constexpr size_t MaxPendingConnections = 1024;
+constexpr size_t MaxPendingBytes = 256 << 20;
+constexpr size_t MaxHeadBytes = 64 << 10;
+/// Once a request has been handed to a worker, the little that is still to be read or written must move on.
+constexpr int StreamTimeoutMs = 2000;
+constexpr int PollIntervalMs = 20;
 
-/// The library's backlog is five connections, beyond which a busy moment costs callers a whole second.
+/// A connection whose whole request has been read, to the worker that answers it: the request from memory, then the
+/// socket.
+class BufferedStream final : public httplib::Stream {
+public:
+    BufferedStream(int socket, std::string bytes) : m_Socket(socket), m_Bytes(std::move(bytes)) {}
+
+    bool is_readable() const override { return m_Read < m_Bytes.size() || Wait(POLLIN); }
+    bool is_writable() const override { return Wait(POLLOUT); }
+
+    ssize_t read(char* ptr, size_t size) override {
+        if (m_Read < m_Bytes.size()) {
+            const size_t count = m_Bytes.copy(ptr, size, m_Read);
+            m_Read += count;
+            return static_cast<ssize_t>(count);
+        }
+        return Wait(POLLIN) ? ::recv(m_Socket, ptr, size, 0) : -1;
+    }
+    ssize_t write(const char* ptr, size_t size) override {
+        return Wait(POLLOUT) ? ::send(m_Socket, ptr, size, MSG_NOSIGNAL) : -1;
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { AddressOf(&getpeername, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { AddressOf(&getsockname, ip, port); }
+    socket_t socket() const override { return m_Socket; }
+
+private:
+    bool Wait(short events) const {
+        pollfd entry{.fd = m_Socket, .events = events};
+        return ::poll(&entry, 1, StreamTimeoutMs) > 0 && (entry.revents & events);
+    }
+    void AddressOf(int (*name)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const {
+        sockaddr_storage address{};
+        socklen_t size = sizeof(address);
+        if (name(m_Socket, reinterpret_cast<sockaddr*>(&address), &size) != 0) return;
+        char host[NI_MAXHOST] = {};
+        char service[NI_MAXSERV] = {};
+        if (getnameinfo(reinterpret_cast<sockaddr*>(&address), size, host, sizeof(host), service, sizeof(service),
+                        NI_NUMERICHOST | NI_NUMERICSERV) != 0)
+            return;
+        ip = host;
+        port = std::atoi(service);
+    }
+
+    int m_Socket;
+    std::string m_Bytes;
+    size_t m_Read = 0;
+};
+
+/// The library bounds only the bodies that state their length and are not compressed.
 class Server : public httplib::Server {
 public:
+    /// The library's backlog is five connections, beyond which a busy moment costs callers a whole second.
     void WidenBacklog() { ::listen(svr_sock_, ListenBacklog); }
+    int ListeningSocket() const { return svr_sock_; }
+
+    /// Answers one whole request, and closes the connection.
+    void Answer(int socket, std::string request) {
+        BufferedStream stream(socket, std::move(request));
+        bool isClosed = false;
+        process_request(stream, true, isClosed, [&](httplib::Request& call) {
+            stream.get_remote_ip_and_port(call.remote_addr, call.remote_port);
+        });
+        ::shutdown(socket, SHUT_WR);
+        ::close(socket);
+    }
 };
+
+/// How long the whole request is, once its head has come. A body of unknown or excessive length is left to the
+/// library, which refuses it.
+std::optional<size_t> RequestLength(std::string_view bytes) {
+    const size_t headEnd = bytes.find("\r\n\r\n");
+    if (headEnd == std::string_view::npos) return std::nullopt;
+    const std::string head = ToLower(std::string(bytes.substr(0, headEnd)));
+    constexpr std::string_view LengthHeader = "\r\ncontent-length:";
+    const size_t at = head.find(LengthHeader);
+    if (at == std::string::npos || head.find("\r\ntransfer-encoding:") != std::string::npos) return headEnd + 4;
+    const size_t valueStart = at + LengthHeader.size();
+    const size_t valueEnd = std::min(head.find("\r\n", valueStart), head.size());
+    const std::optional<int64_t> length =
+        ParseInt64(Trim(std::string_view(head).substr(valueStart, valueEnd - valueStart)));
+    if (!length || *length < 0 || static_cast<size_t>(*length) > HttpHost::MaxBodyBytes) return headEnd + 4;
+    return headEnd + 4 + static_cast<size_t>(*length);
+}
 
 std::string ErrorBody(BackendErrorCode code, const char* message) {
     return ToJson(BackendError::Make(code, message));
@@ -31,6 +125,70 @@ HttpCall ReadCall(const httplib::Request& request, size_t prefixLength) {
             .body = request.body,
             .bearer = authorization.starts_with(Scheme) ? authorization.substr(Scheme.size()) : "",
             .baseUrl = "http://" + host};
+}
+
+/// Reads requests on one thread, without blocking, and hands each whole one to a worker: a slow or silent caller
+/// holds no worker, and is dropped once its time is up.
+void ReadRequests(Server& server, httplib::TaskQueue& workers, const std::atomic<bool>& isStopping) {
+    struct Pending {
+        int socket;
+        std::chrono::steady_clock::time_point deadline;
+        std::string bytes;
+    };
+    std::list<Pending> pending;
+    size_t pendingBytes = 0;
+    const auto drop = [&](std::list<Pending>::iterator entry) {
+        pendingBytes -= entry->bytes.size();
+        ::close(entry->socket);
+        return pending.erase(entry);
+    };
+    std::vector<pollfd> polled;
+    std::array<char, 64 << 10> chunk;
+    while (!isStopping) {
+        polled.assign(1, {.fd = server.ListeningSocket(), .events = POLLIN});
+        for (const Pending& entry : pending) polled.push_back({.fd = entry.socket, .events = POLLIN});
+        if (::poll(polled.data(), polled.size(), PollIntervalMs) < 0 && errno != EINTR) break;
+        const auto now = std::chrono::steady_clock::now();
+
+        auto entry = pending.begin();
+        for (size_t index = 1; index < polled.size(); ++index) {
+            if (polled[index].revents) {
+                const ssize_t count = ::recv(entry->socket, chunk.data(), chunk.size(), 0);
+                if (count <= 0 && !(count < 0 && (errno == EAGAIN || errno == EINTR))) {
+                    entry = drop(entry);
+                    continue;
+                }
+                if (count > 0) {
+                    entry->bytes.append(chunk.data(), count);
+                    pendingBytes += count;
+                }
+            }
+            const std::optional<size_t> length = RequestLength(entry->bytes);
+            if (length && entry->bytes.size() >= *length) {
+                pendingBytes -= entry->bytes.size();
+                workers.enqueue([&server, socket = entry->socket, bytes = std::move(entry->bytes)]() mutable {
+                    server.Answer(socket, std::move(bytes));
+                });
+                entry = pending.erase(entry);
+            } else if (now >= entry->deadline || (!length && entry->bytes.size() > MaxHeadBytes)) {
+                entry = drop(entry);
+            } else {
+                ++entry;
+            }
+        }
+        while (!pending.empty() && (pending.size() > MaxPendingConnections || pendingBytes > MaxPendingBytes)) {
+            drop(pending.begin());
+        }
+
+        if (!(polled[0].revents & POLLIN)) continue;
+        for (int socket;
+             (socket = ::accept4(server.ListeningSocket(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;) {
+            const int yes = 1;
+            setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+            pending.push_back({socket, now + RequestDeadline, {}});
+        }
+    }
+    for (auto entry = pending.begin(); entry != pending.end();) entry = drop(entry);
 }
 
 }  // namespace
@@ -51,10 +209,6 @@ void HttpHost::Get(std::string prefix, Handler handler) {
 
 int HttpHost::Start(const std::string& address, int port) {
     auto server = std::make_unique<Server>();
-    server->new_task_queue = [] { return new httplib::ThreadPool(WorkerCount); };
-    server->set_tcp_nodelay(true);
-    // A kept connection would hold a worker, and delay the stop by seconds.
-    server->set_keep_alive_max_count(1);
     server->set_payload_max_length(MaxBodyBytes);
     // The default also lets a second server share the port, and take half of the calls.
     server->set_socket_options([](socket_t socket) {
@@ -101,18 +255,24 @@ int HttpHost::Start(const std::string& address, int port) {
                                                                 : -1;
     if (boundPort < 0) throw std::runtime_error(fmt::format("Cannot listen on {}:{}", address, port));
     server->WidenBacklog();
+    // The reader takes what the socket has without waiting.
+    ::fcntl(server->ListeningSocket(), F_SETFL, ::fcntl(server->ListeningSocket(), F_GETFL) | O_NONBLOCK);
 
-    m_Thread = std::thread([listener = server.get()] { listener->listen_after_bind(); });
-    // Until it runs, the server would ignore a request to stop.
-    while (!server->is_running()) std::this_thread::yield();
+    m_Workers = std::make_unique<httplib::ThreadPool>(WorkerCount);
+    m_IsStopping = false;
+    m_Thread = std::thread([this, listener = server.get()] { ReadRequests(*listener, *m_Workers, m_IsStopping); });
     m_Server = std::move(server);
     return boundPort;
 }
 
 void HttpHost::Stop() {
     if (!m_Server) return;
-    m_Server->stop();
+    m_IsStopping = true;
     m_Thread.join();
+    // Finishes the calls under way.
+    m_Workers->shutdown();
+    m_Workers.reset();
+    ::close(static_cast<Server&>(*m_Server).ListeningSocket());
     m_Server.reset();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 /// The HTTP server that the back-end, account and upload services share. Handlers run on its worker threads.
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -11,7 +12,8 @@
 
 namespace httplib {
 class Server;
-}
+class TaskQueue;
+}  // namespace httplib
 
 namespace NORV::LocalServices {
 
@@ -60,6 +62,9 @@ private:
 
     std::vector<Route> m_Routes;
     std::unique_ptr<httplib::Server> m_Server;
+    std::unique_ptr<httplib::TaskQueue> m_Workers;
+    std::atomic<bool> m_IsStopping = false;
+    /// Reads the requests.
     std::thread m_Thread;
 };
 

@@ -1,8 +1,16 @@
 // The services as a stranger's client meets them: over real sockets.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <iostream>
+#include <thread>
 
 #include <random>
 
@@ -98,6 +106,56 @@ TEST_F(HttpServicesTest, APasswordResetEndsTheOldTokenAndSessionTicket) {
     const Reply fresh = signIn(token("login", {{"password", "Oasis2031"}}));
     EXPECT_EQ(fresh.body.value("PlayerId", ""), first.body.value("PlayerId", "x"));
     EXPECT_EQ(inventory(fresh.body.value("SessionTicket", "")), 200);
+}
+
+TEST_F(HttpServicesTest, SlowAndSilentConnectionsDelayNobodyElse) {
+    const auto port = static_cast<uint16_t>(std::stoi(Split(services.Url(), ':').back()));
+    const auto open = [&] {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port)};
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+        return socket;
+    };
+    const auto latency = [&] {
+        std::vector<double> milliseconds;
+        for (int call = 0; call < 7; ++call) {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(Post(services.Url(), "/api/GetClientSettings", "", "{}").status, 200);
+            milliseconds.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::ranges::sort(milliseconds);
+        return milliseconds[milliseconds.size() / 2];
+    };
+    const double alone = latency();
+
+    // A third say nothing, a third dribble their headers and a third their body, for as long as the test lasts.
+    std::vector<int> idle, heads, bodies;
+    for (int i = 0; i < 200; ++i) (i % 3 == 0 ? idle : i % 3 == 1 ? heads : bodies).push_back(open());
+    constexpr std::string_view StartOfHead = "POST /api/SignIn HTTP/1.1\r\nHost: x\r\n";
+    for (const int socket : heads) ::send(socket, StartOfHead.data(), StartOfHead.size(), MSG_NOSIGNAL);
+    for (const int socket : bodies) {
+        constexpr std::string_view Head = "POST /api/SignIn HTTP/1.1\r\nHost: x\r\nContent-Length: 9000\r\n\r\n{";
+        ::send(socket, Head.data(), Head.size(), MSG_NOSIGNAL);
+    }
+    std::atomic<bool> isDone = false;
+    std::jthread dribbler([&] {
+        while (!isDone) {
+            for (const int socket : heads) ::send(socket, "X", 1, MSG_NOSIGNAL);
+            for (const int socket : bodies) ::send(socket, " ", 1, MSG_NOSIGNAL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double besieged = latency();
+    isDone = true;
+    for (const auto* sockets : {&idle, &heads, &bodies}) {
+        for (const int socket : *sockets) ::close(socket);
+    }
+    std::cout << fmt::format("A call takes {:.1f} ms alone and {:.1f} ms beside 200 slow connections\n", alone,
+                             besieged);
+    EXPECT_LT(besieged, alone + 100);
 }
 
 TEST_F(HttpServicesTest, ACodeExpiresAndAllowsFewTriesEvenWhenSentAgain) {
