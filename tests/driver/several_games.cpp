@@ -19,6 +19,7 @@
 #include "driver/driver.h"
 #include "driver/script.h"
 #include "platform/base/text.h"
+#include "platform/scene/application.h"
 
 extern char** environ;
 
@@ -33,6 +34,7 @@ constexpr auto LineLimit = std::chrono::seconds(180);
 constexpr auto StartLimit = std::chrono::seconds(60);
 constexpr auto StopLimit = std::chrono::seconds(30);
 constexpr size_t LogTailLength = 40;
+constexpr int64_t PollSliceMs = 100;
 
 fs::path ProgramFolder() {
     return fs::read_symlink("/proc/self/exe").parent_path();
@@ -116,8 +118,10 @@ public:
             if (m_Output < 0) return std::nullopt;
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Steady::now()).count();
             if (left <= 0) return std::nullopt;
+            // A signal to this process ends the run, so that no game or server is left behind.
+            if (Application::IsQuitRequested()) throw ScenarioFailure("the run was stopped by a signal");
             pollfd ready{.fd = m_Output, .events = POLLIN, .revents = 0};
-            if (poll(&ready, 1, static_cast<int>(left)) <= 0) continue;
+            if (poll(&ready, 1, static_cast<int>(std::min<int64_t>(left, PollSliceMs))) <= 0) continue;
             char chunk[4096];
             const ssize_t count = read(m_Output, chunk, sizeof(chunk));
             if (count <= 0) {
