@@ -132,9 +132,7 @@ void GameServerNetworkCarVFXSync::OnPhysicsStep() {
         car->useCollisionParticles = GetNorvNetworkView()->currentCell <= FarthestSparkingCell;
     }
     // The siren arrives with the car's lamps, which may come well after the toggle did.
-    if ((m_PendingSirenState || m_PendingFlasherState || m_PendingHornState) && CanRunPoliceActions()) {
-        OnViewEnabledOnNetwork();
-    }
+    if (m_PendingSirenState || m_PendingFlasherState || m_PendingHornState) RunPendingPoliceActions();
 }
 
 // Calls
@@ -224,6 +222,10 @@ void GameServerNetworkCarVFXSync::RunPoliceAction(PoliceAction action, bool stat
 }
 
 void GameServerNetworkCarVFXSync::OnViewEnabledOnNetwork() {
+    RunPendingPoliceActions();
+}
+
+void GameServerNetworkCarVFXSync::RunPendingPoliceActions() {
     if (!CanRunPoliceActions()) return;
     for (const PoliceAction action : {PoliceAction::Siren, PoliceAction::Flasher, PoliceAction::Horn}) {
         if (const std::optional<bool> status = std::exchange(Pending(action), std::nullopt)) {

@@ -76,6 +76,8 @@ private:
     bool CanRunPoliceActions() const;
     void ReceivePoliceToggle(PoliceAction action, bool status);
     void RunPoliceAction(PoliceAction action, bool status);
+    /// In the order siren, flasher, horn.
+    void RunPendingPoliceActions();
     std::optional<bool>& Pending(PoliceAction action);
 
     Ref<CarProperties> Car() const { return m_CarProperties; }
