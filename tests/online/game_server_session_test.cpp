@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "car/car_properties.h"
 #include "core/data/game_state.h"
+#include "core/data/player_actor_data.h"
 #include "core/data/player_config.h"
 #include "online/data/game_server_events.h"
 #include "online/data/game_server_rooms.h"
@@ -10,6 +12,7 @@
 #include "realtime/client/network_client_controller.h"
 #include "support/game_fixture.h"
 #include "ui/data/ui_events.h"
+#include "world/data/car_spawn_target_data.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -152,6 +155,21 @@ TEST_F(GameServerSessionTest, AJoinIsAnsweredTrueOnlyOnTheGameServer) {
                 Optional(false));
     EXPECT_THAT(Ask(Requests().GetRoomList, {}, &GetRoomListEventArg::OnGetRoomListResponse, 1),
                 Optional(Field(&GetRoomListEventResponse::isGotRoomList, false)));
+}
+
+TEST_F(GameServerSessionTest, APoliceOfficerStartsAtAPoliceSpawnAtTheWheel) {
+    Play("play career Police");
+    ConnectToMaster();
+    std::optional<bool> joined;
+    StartQuickJoin(joined);
+    Play("wait probe online.state == ConnectedToGameServer\nwait gone SceneLoaderView\nwait probe car.driven");
+    EXPECT_THAT(joined, Optional(true));
+    const Vector3 car = Asset<PlayerActorData>()->Value().gameplayCar->Object().Position();
+    float nearest = Infinity;
+    for (const Ref<SceneObject>& point : Asset<GamePlayCarSpawnTargetData>()->policeCarTransforms) {
+        nearest = std::min(nearest, Distance(car, point->Position()));
+    }
+    EXPECT_LT(nearest, 10);
 }
 
 TEST_F(GameServerSessionTest, AnEditIsReportedAsTheServerAnswersIt) {
