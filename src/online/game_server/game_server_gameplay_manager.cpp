@@ -32,17 +32,15 @@ namespace {
 
 /// The network objects are made here and place themselves.
 constexpr Vector3 NetworkObjectsStart{-1, 0, 0};
+/// Metres above the first police spawn point from which the ground is looked for.
 constexpr float GroundProbeHeight = 5;
-/// The character is lifted out of the way while the car is made, so that nothing collides.
+/// Metres the character is lifted out of the way for a frame before it takes the wheel, so that nothing collides.
 constexpr float CharacterLift = 50;
+/// Seconds between the character taking the wheel and the loading screen going.
 constexpr double SceneReadyDelay = 1;
 
 Ref<Rt::NetworkClientController> Client() {
     return Rt::NetworkClientController::Instance();
-}
-
-bool IsSet(const AssetReference& reference) {
-    return reference.IsSet();
 }
 
 }  // namespace
@@ -96,7 +94,7 @@ void GameServerGamePlayManager::UploadDecals() {
     const Ref<CarConfiguration> car =
         Asset<CarContainer>()->GetCarByIndex(Asset(CarPreferences::SelectedCarIndex)->Value());
     CarDecalEventCollection& events = *Asset<CarDecalEventCollection>();
-    if (decals.IsAnyDecalApplied() || (car && IsSet(car->carStripeTexture))) {
+    if (decals.IsAnyDecalApplied() || (car && car->carStripeTexture.IsSet())) {
         Log::Info("Uploading Car Body Decal Texture");
         events.UploadDecalTexture.Raise(false);
     } else {
