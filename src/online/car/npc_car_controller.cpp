@@ -34,6 +34,8 @@ void NpcCarController::OnCreate() {
     DestroyPart<CarDriftCalculationController>(*m_CarProperties);
     DestroyPart<CarMissionController>(*m_CarProperties);
     if (const auto controller = m_CarProperties->Part<GamePlayCarController>()) controller->KeepOnlyEngineSimulation();
+    // Its owner's game decides what a knock does to it.
+    if (const Ref<VehicleController> vehicle = CarController()) vehicle->useOwnDamage = false;
 }
 
 void NpcCarController::OnStart() {

@@ -81,6 +81,7 @@ void ClientWorld::Handle(const DatagramEvent& event) {
 }
 
 void ClientWorld::Accept(std::string_view bytes) {
+    m_ReceivedBytes += bytes.size();
     const std::optional<Frame> frame = Frame::Parse(bytes);
     if (!frame) return Log::Warning("A malformed message of the server was dropped");
     // A record that was sent again carries an old time. The difference stays right when the clock wraps.

@@ -77,6 +77,8 @@ public:
 
     /// Nothing until the server has spoken.
     std::optional<uint32_t> ServerTime() const { return m_ServerTime; }
+    /// Every message of the server that has arrived, as the transport handed it over.
+    uint64_t ReceivedBytes() const { return m_ReceivedBytes; }
     int RoundTripMilliseconds() const { return m_Host ? m_Host->RoundTripMilliseconds(m_Server) : 0; }
 
     NetworkSettings settings;
@@ -106,6 +108,7 @@ private:
     bool m_IsClosing = false;
     bool m_IsInGame = false;
     std::optional<uint32_t> m_ServerTime;
+    uint64_t m_ReceivedBytes = 0;
 
     std::vector<std::string> m_AwaitingApproval;
     std::vector<std::pair<RecordId, std::string>> m_Inbox;

@@ -43,7 +43,7 @@ NetworkClientController::NetworkClientController() {
 NetworkClientController::~NetworkClientController() = default;
 
 void NetworkClientController::OnCreate() {
-    LastCreated() = this;
+    if (isGameClient) LastCreated() = this;
     Object().KeepAcrossScenes();
     Application::AddSystem(FramePhase::Input, {this, &NetworkClientController::Receive});
     Application::AddSystem(FramePhase::AfterLateFrame, {this, &NetworkClientController::Send});

@@ -33,11 +33,15 @@ struct NorvRealtimeConnectionConfig {
 
 class NetworkClientController final : public NetworkRealtimeClient {
 public:
-    /// The one created last.
+    /// The one created last, of those that are a game's own.
     static Ref<NetworkClientController> Instance();
 
     /// With the call objects of the lobby and of every service, and the speed cameras.
     NetworkClientController();
+
+    /// False for a further client in the same process, such as a test's bot, which Instance() then leaves out. Set it
+    /// before the component is created.
+    bool isGameClient = true;
     ~NetworkClientController() override;
 
     void AddCallbacks(const Ref<INetworkListener>& target) override;
