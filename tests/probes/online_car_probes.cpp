@@ -267,9 +267,7 @@ void AddOnlineCarProbes(Driver& driver) {
         ClientWorld& world = NetworkClientController::Instance()->World();
         const uint64_t before = world.ReceivedBytes();
         const auto start = std::chrono::steady_clock::now();
-        driver.WaitUntil(
-            [&] { return std::chrono::steady_clock::now() - start > std::chrono::duration<double>(seconds); },
-            "the count");
+        while (std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds)) driver.Step();
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         fmt::print("{}\n",
                    Driver::Value{{"received_bytes_per_second", (world.ReceivedBytes() - before) / elapsed}}.dump());
