@@ -15,7 +15,7 @@ endfunction()
 
 set(VELKOR_COMMON_LIBRARIES fmt)
 
-velkor_folder_uses(platform_base MODULES sqlite3 libcrypto icu-uc icu-i18n zlib)
+velkor_folder_uses(platform_base MODULES sqlite3 libcrypto icu-uc icu-i18n zlib stb)
 velkor_folder_uses(platform_web MODULES libcurl)
 velkor_folder_uses(platform_net MODULES libenet)
 velkor_folder_uses(platform_render MODULES sdl2 glesv2 stb libgif theoradec theoraenc ogg)

@@ -11,7 +11,9 @@ CORE_BASES = "core/base/"
 
 LIBRARY_HOMES = {
     r"SDL2?[/._]": ("platform/render/", "platform/input/", "platform/phone/"),
-    r"GLES|EGL/|stb[/_]|gif_lib|theora/|ogg/": ("platform/render/",),
+    r"GLES|EGL/|stb[/_](?!image\.h)|gif_lib|theora/|ogg/": ("platform/render/",),
+    # The base checks uploaded pictures by decoding them.
+    r"stb_image\.h": ("platform/render/", "platform/base/"),
     r"raqm|ft2build|freetype/|hb[.-]|fribidi": ("platform/canvas/", "platform/render/"),
     r"unicode/": ("platform/base/", "platform/canvas/"),
     r"bt[A-Z]|Bullet|LinearMath/": ("platform/physics/",),

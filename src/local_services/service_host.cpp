@@ -58,6 +58,9 @@ struct ServiceHost::Parts {
         http.Post("/account/", [this](const HttpCall& call) { return accounts.Handle(call); });
         pictures.AddRoutes(http);
         accounts.onPasswordReset = [this](const std::string& accountId) { backend.RevokeAccount(accountId); };
+        pictures.playerOfTicket = [this](const std::string& ticket) {
+            return PlayerOfTicket(backend, secrets.serverSecret, ticket);
+        };
     }
 
     ServiceSecrets secrets;

@@ -48,14 +48,24 @@ protected:
         return Split(Split(*Files::Read(services.MailboxFolder() / (email + ".txt")), '\n').front(), ' ').back();
     }
 
-    Reply Upload(const std::string& id, const std::string& path, const std::string& bytes) {
-        const Json body = {{"fileId", id}, {"extension", "png"}, {"path", path}, {"fileData", Crypto::ToBase64(bytes)}};
+    Reply Upload(const std::string& id, const std::string& path, const std::string& bytes,
+                 std::optional<std::string> ticket = std::nullopt) {
+        const Json body = {{"fileId", id},
+                           {"extension", "png"},
+                           {"path", path},
+                           {"fileData", Crypto::ToBase64(bytes)},
+                           {"sessionTicket", ticket.value_or(uploader.login.SessionTicket)}};
         return Post(services.Url(), "/upload-file", services.Secrets().client.UploadToken, body.dump());
     }
 
     TestServices services{SmallTitle()};
     const std::string email = "sara@example.com";
-    const std::string gif = "GIF89a and so on";
+    TestPlayer uploader{services};
+    /// One white pixel.
+    const std::string gif{
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
+        "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+        43};
 };
 
 TEST_F(HttpServicesTest, AnAccountNeedsTheMailedCodeAndKeepsOnlyAHashOfItsPassword) {
@@ -190,6 +200,22 @@ TEST_F(HttpServicesTest, NoPathLeadsOutOfItsFolder) {
                                     (services.Path() / "private.gif").string(), std::string("a")}) {
         EXPECT_EQ(httplib::Client(services.Url()).Get("/files/" + path)->status, 404) << path;
     }
+}
+
+TEST_F(HttpServicesTest, AnUploadNeedsATicketARealPictureAndRoomInItsPlayersShare) {
+    EXPECT_EQ(Upload("me", "Avatars", gif, "").status, 401);
+    EXPECT_EQ(Upload("me", "Avatars", gif, "forged").status, 401);
+    const std::string zeros = "\x89PNG\r\n\x1a\n" + std::string(1 << 20, '\0');
+    EXPECT_EQ(Upload("me", "Avatars", zeros).status, 400);
+    EXPECT_EQ(Upload("me", "Avatars", "GIF89a and so on").status, 400);
+
+    // A picture with six megabytes after its end is still a picture, but three are more than a player's share.
+    const std::string padded = gif + std::string(6 << 20, '\0');
+    EXPECT_EQ(Upload("me", "Avatars", padded).status, 200);
+    EXPECT_EQ(Upload("me", "Avatars", padded).status, 200);
+    EXPECT_EQ(Upload("me", "Avatars", padded).status, 413);
+    const TestPlayer other(services);
+    EXPECT_EQ(Upload("me", "Avatars", padded, other.login.SessionTicket).status, 200);
 }
 
 TEST_F(HttpServicesTest, AnUploadNeverReplacesAnother) {

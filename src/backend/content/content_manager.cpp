@@ -243,12 +243,14 @@ void ContentManager::OnUploadFile(const UploadRemoteContentFileArgs& file) {
     Upload("/upload-file", body, file.responseAction);
 }
 
-void ContentManager::Upload(const std::string& endpoint, const Json& body, UploadAction action) {
+void ContentManager::Upload(const std::string& endpoint, Json body, UploadAction action) {
     // The rest of a body is the picture itself, and would fill the log with megabytes.
     constexpr size_t LoggedLength = 200;
     const BackendClient& client = BackendClient::Instance();
+    // Logged without the ticket.
+    Log::Info(JsonText(body).substr(0, LoggedLength));
+    body["sessionTicket"] = client.SessionTicket();
     const WebRequest request = AuthorizedPost(client.Address() + endpoint, body, client.Settings().UploadToken);
-    Log::Info(request.body.substr(0, LoggedLength));
     request.Send({this, [action](const WebResponse& response) { ReadUploadAnswer(response, action); }});
 }
 

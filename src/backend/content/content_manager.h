@@ -59,7 +59,7 @@ private:
     RoutineOf<bool> MigrateImagesDataFromBackendToNorvServer();
     void ApplyImageData(const OrderedMap<std::string, std::vector<CatalogImage>>& imagesByItem);
     void ForceFullyReleasePersistent();
-    void Upload(const std::string& endpoint, const Json& body, UploadAction action);
+    void Upload(const std::string& endpoint, Json body, UploadAction action);
 
     Asset<RemoteContentConfigData> m_Content;
     Asset<BackendCatalogItemsData> m_Catalog;

@@ -7,6 +7,7 @@
 #include "local_services/backend/title_content.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
+#include "platform/base/picture_check.h"
 #include "platform/base/text.h"
 
 namespace NORV::LocalServices {
@@ -27,6 +28,16 @@ bool IsPlainPath(const std::string& path) {
     };
     return !path.empty() && path.size() <= MaxPathBytes && std::ranges::all_of(path, isAllowed) &&
            path.front() != '/' && path.find("..") == std::string::npos;
+}
+
+/// What the files under the folder take up.
+std::uintmax_t FolderBytes(const std::filesystem::path& folder) {
+    std::uintmax_t total = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+        if (entry.is_regular_file(error)) total += entry.file_size(error);
+    }
+    return total;
 }
 
 /// "png", "jpg" or "gif"; empty for anything else.
@@ -63,25 +74,34 @@ void PictureService::AddRoutes(HttpHost& host) const {
 HttpAnswer PictureService::Upload(const HttpCall& call, bool isImageForm) const {
     if (!Crypto::SecretsEqual(call.bearer, m_Secrets.client.UploadToken))
         return Failure(401, "The upload token is wrong");
-    std::string id, path, encoded;
+    std::string id, path, encoded, ticket;
     try {
         const Json body = ParseJson(call.body);
         id = body.at(isImageForm ? "imageid" : "fileId");
         path = body.at("path");
         encoded = body.at(isImageForm ? "profileAvatar" : "fileData");
+        ticket = body.value("sessionTicket", "");
     } catch (const std::exception&) {
         return Failure(400, "The request lacks a member or is not JSON");
     }
+    const std::optional<std::string> playerId = playerOfTicket ? playerOfTicket(ticket) : std::nullopt;
+    if (!playerId || !IsPlainPath(*playerId) || playerId->find('/') != std::string::npos)
+        return Failure(401, "The upload needs a valid session ticket");
     if (!IsPlainPath(id) || id.find('/') != std::string::npos) return Failure(400, "The id is not a plain name");
+    if (!IsPlainPath(path)) return Failure(400, "The path is not a plain relative one");
     if (isImageForm) encoded.erase(0, encoded.find(',') + 1);
 
     const std::optional<std::string> bytes = Crypto::FromBase64(encoded);
-    const std::string extension = bytes ? PictureExtension(*bytes) : "";
+    const std::string extension = bytes ? DecodablePictureExtension(*bytes).value_or("") : "";
     if (extension.empty()) return Failure(400, "The data is not a PNG, JPEG or GIF picture");
 
-    // The token is the same for all players, so no upload may replace another: each gets a name of its own.
-    const std::string name = fmt::format("{}/{}-{}.{}", path, id, RandomHex(NameSuffixBytes), extension);
+    // The token is the same for all players, so no upload may replace another: each gets a name of its own, under
+    // its player's folder.
+    const std::string name = fmt::format("{}/{}/{}-{}.{}", *playerId, path, id, RandomHex(NameSuffixBytes), extension);
     if (!IsPlainPath(name)) return Failure(400, "The path is not a plain relative one");
+    const std::lock_guard lock(m_UploadMutex);
+    if (FolderBytes(m_UploadFolder / *playerId) + bytes->size() > QuotaBytes)
+        return Failure(413, "The player's uploads would take up more than their share");
     Files::WriteAtomically(m_UploadFolder / name, *bytes);
     return {.body = Json{{"filename", call.baseUrl + "/files/" + name}}.dump()};
 }

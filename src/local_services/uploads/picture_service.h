@@ -4,6 +4,8 @@
 #include "local_services/http_host.h"
 #include "local_services/secrets.h"
 
+#include <mutex>
+
 namespace NORV::LocalServices {
 
 class TitleContent;
@@ -15,6 +17,11 @@ public:
 
     void AddRoutes(HttpHost& host) const;
 
+    /// The player whom a session ticket proves, or nothing. Set before the first upload.
+    std::function<std::optional<std::string>(const std::string& ticket)> playerOfTicket;
+    /// What one player's uploads may take up together.
+    static constexpr std::uintmax_t QuotaBytes = 16 << 20;
+
 private:
     HttpAnswer Upload(const HttpCall& call, bool isImageForm) const;
     HttpAnswer ListImages(const HttpCall& call) const;
@@ -25,6 +32,8 @@ private:
     const ServiceSecrets& m_Secrets;
     std::filesystem::path m_UploadFolder;
     std::filesystem::path m_PictureFolder;
+    /// Each player's uploads are counted and written one at a time.
+    mutable std::mutex m_UploadMutex;
 };
 
 }  // namespace NORV::LocalServices

@@ -62,6 +62,8 @@ public:
     void WithSettings(Action<const BackendError*> action);
 
     bool IsSignedIn() const { return !m_SessionTicket.empty(); }
+    /// Empty before the sign-in. For the picture service, which asks for it in the body.
+    const std::string& SessionTicket() const { return m_SessionTicket; }
     /// Later calls fail until the next sign-in.
     void ForgetCredentials() { m_SessionTicket.clear(); }
 
