@@ -21,7 +21,7 @@ GroundMaterial* FindGroundMaterial(std::string_view name) {
 void CarProperties::OnCreate() {
     m_Body = GetComponent<RigidBody>();
     for (Component* part : Object().ComponentList()) RegisterPart(*part);
-    isPolice = carConfiguration->carCareerType == CareerType::Police || carConfiguration->secretPoliceEnable;
+    state.isPolice = carConfiguration->carCareerType == CareerType::Police || carConfiguration->secretPoliceEnable;
 }
 
 void CarProperties::RegisterPart(Component& part) {
@@ -37,7 +37,7 @@ Component* CarProperties::FindPart(TypeId type) const {
 }
 
 bool CarProperties::IsInDesert() const {
-    return currentSurfaceType == SurfaceType::Sand || currentSurfaceType == SurfaceType::SandHard;
+    return state.currentSurfaceType == SurfaceType::Sand || state.currentSurfaceType == SurfaceType::SandHard;
 }
 
 bool CarProperties::IsDrifting() const {
@@ -59,14 +59,14 @@ GroundMaterial* CarProperties::DesertMaterial() const {
 }
 
 void CarProperties::ConfigureCameraProperties() {
-    const Vector3 size = cameraProperties.carDimensions;
+    const Vector3 size = m_Settings.cameraProperties.carDimensions;
     const float boxiness = Clamp01((size.y / size.z - 0.2f) * 2);
     const float tallness = Clamp01((size.y - 1) * 0.5f);
-    cameraProperties.cameraOffsetConfig = {size.x, size.y + 0.25f * (1 - tallness) + 0.25f * (1 - boxiness),
-                                           size.z + 1.5f * (1 - tallness) + 2 * boxiness};
-    VehicleTpsCameraConfig& thirdPerson = cameraProperties.vehicleTpsCameraConfig;
+    m_Settings.cameraProperties.cameraOffsetConfig = {size.x, size.y + 0.25f * (1 - tallness) + 0.25f * (1 - boxiness),
+                                                      size.z + 1.5f * (1 - tallness) + 2 * boxiness};
+    VehicleTpsCameraConfig& thirdPerson = m_Settings.cameraProperties.vehicleTpsCameraConfig;
     thirdPerson.cameraDistance =
-        cameraProperties.cameraOffsetConfig.z - cameraProperties.cameraTarget->LocalPosition().z;
+        m_Settings.cameraProperties.cameraOffsetConfig.z - m_Settings.cameraProperties.cameraTarget->LocalPosition().z;
     thirdPerson.cameraHeight = size.y;
 }
 

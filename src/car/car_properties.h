@@ -1,10 +1,17 @@
 #pragma once
 
-// The hub on the root of every car, through which the car's components find each other.
+// The hub on the root of every car, through which the car's components find each other. It holds three records:
+// the parts that the template fills in (`CarParts`, read as the hub's own fields), the settings fixed by whoever makes
+// the car (`Settings()`), and the state that changes while it lives (`state`), each field of which names its writer.
 //
 //     class CarHorn : public Component, public CarComponent {
-//         void OnStart() override { Hub().Part<CarLightController>()->Flash(); }
+//         void OnStart() override {
+//             if (Hub().Settings().carControl == CarControl::Mine && !Hub().state.isPolice)
+//                 Hub().Part<CarLightController>()->Flash();
+//         }
 //     };
+//
+// A new field goes where its writer is: the builder (parts), the maker (settings) or one named component (state).
 
 #include <map>
 #include <vector>
@@ -52,20 +59,13 @@ private:
     friend class CarProperties;
 };
 
-class CarProperties : public Component {
-public:
-    CarControl carControl = CarControl::Mine;
-    /// What the owner of an `Other` car has published about it. Set it before the car starts.
-    std::shared_ptr<const UserCustomProperties> userCustomProperties;
-    /// Which network object owns the car; empty in solo play.
-    Ref<INetworkViewDetails> networkViewDetails;
-
-    // Set by the car's template
-
+/// The pieces of a car, which its template finds or makes while it builds the car (`content/car/`,
+/// `content/driving/`, `content/camera_character/car_mounts.cpp`). Nothing assigns them once the car is created; what
+/// they point at is the parts' own business.
+struct CarParts {
     Ref<CarConfiguration> carConfiguration;
     /// Empty on a car in the garage.
     Ref<VehicleController> carController;
-    CarCameraProperties cameraProperties;
     Ref<SceneObject> steeringWheelLocator;
     std::map<CarLightType, std::vector<Ref<SceneObject>>> carLightLocators;
     std::map<CarVisualPartType, Ref<VisualPartUpgradeComponent>> visualPartUpgradeComponents;
@@ -80,31 +80,63 @@ public:
     Ref<SceneObject> policeSecretLightLocator;
     /// Front left, front right, rear left, rear right.
     std::vector<Ref<WheelCollider>> wheelColliders;
-    AnimationCurve gearRatioCurve;
-    std::map<int, bool> seatOccupancyStatus;
     Ref<CharacterCarRigTransforms> characterCarRigTransforms;
+};
+
+/// What a car is, fixed by whoever makes it: its template, and the manager or fixture that spawns it, through
+/// `CarProperties::SettingsToFill`. Car components only read it, through `CarProperties::Settings`.
+struct CarSettings {
+    CarControl carControl = CarControl::Mine;
+    /// What the owner of an `Other` car has published about it. Set before the car starts; whoever sets it again
+    /// raises `carDataUpdatedAction`.
+    std::shared_ptr<const UserCustomProperties> userCustomProperties;
+    /// Which network object owns the car; empty in solo play.
+    Ref<INetworkViewDetails> networkViewDetails;
+    CarCameraProperties cameraProperties;
+    /// From the position of a gear among the forward gears (0 to 1) to its place between the first and last ratio.
+    AnimationCurve gearRatioCurve;
     CarDriverRigData carDriverRigData;
-    std::vector<CarHangoutRigData> carHangoutRigsData;
+};
 
-    // Shared while the car lives
-
+/// What changes while the car lives. Each field has the writer named beside it; everyone else reads.
+struct CarLiveState {
+    /// The hub, from the configuration at creation; then `PoliceCarController` as it comes and goes.
     bool isPolice = false;
+    /// `PoliceCarController`: the player's decals show, rather than a marked livery.
     bool decalAndPaintEnabled = false;
-    /// 1 while it travels where its nose points, -1 the other way.
+    /// `GamePlayCarController`. 1 while it travels where its nose points, -1 the other way.
     float carFaceAgainstVelocity = 0;
+    /// `GamePlayCarController`: 0 to 1, eased towards 1 while the nitro burns.
     float normalizedBoost = 0;
+    /// `GamePlayCarController`, from the ground under the wheels.
     SurfaceType currentSurfaceType = SurfaceType::Asphalt;
-    /// Sums over the wheels.
+    /// `CarTireAudio`: sums over the wheels, of the combined and of the forward slip.
     float totalSlip = 0;
     float totalForwardSlip = 0;
+    /// `VehicleHangout`, and `GameServerCharacterSync` for another player: by seat index, whether someone sits there.
+    std::map<int, bool> seatOccupancyStatus;
+    /// `CarCharacterDriveSource` marks a rig taken.
+    std::vector<CarHangoutRigData> carHangoutRigsData;
+};
 
-    /// What its owner has published about the car has changed.
+/// The hub on a car's root: its parts (filled by the template), its settings (read-only to car components) and its
+/// state (each field written by one named component), and the events that its components raise for each other.
+class CarProperties : public Component, public CarParts {
+public:
+    const CarSettings& Settings() const { return m_Settings; }
+    /// For the template and whoever spawns the car, before it starts; never for a car component.
+    CarSettings& SettingsToFill() { return m_Settings; }
+
+    CarLiveState state;
+
+    /// Raised by whoever sets the published properties of an `Other` car anew.
     Multicast<> carDataUpdatedAction;
-    /// On the player's own car only; the other three are raised on every car.
+    /// Raised by `CarDamageController`. On the player's own car only; the other three are raised on every car.
     Multicast<const Contact&> onContactBegin;
     Multicast<const Contact&> onContactEnd;
     Multicast<Collider&> onTriggerEnter;
     Multicast<Collider&> onTriggerExit;
+    /// Raised by the HUD's police buttons (`GamePlayCarGroup`).
     Multicast<bool> onPoliceFlasherToggled;
     Multicast<bool> onPoliceSirenToggled;
     Multicast<bool> onPoliceHornToggled;
@@ -118,7 +150,7 @@ public:
     void RegisterPart(Component& part);
 
     Ref<RigidBody> Body() const { return m_Body; }
-    bool IsMine() const { return carControl == CarControl::Mine; }
+    bool IsMine() const { return m_Settings.carControl == CarControl::Mine; }
     bool IsInDesert() const;
     /// A drift is being scored.
     bool IsDrifting() const;
@@ -128,7 +160,7 @@ public:
     GroundMaterial* AsphaltMaterial() const;
     GroundMaterial* DesertMaterial() const;
 
-    /// For the template's builder: places the cameras by the car's dimensions and its camera target.
+    /// For the template's builder: places the cameras by the car's dimensions and its camera target, in the settings.
     void ConfigureCameraProperties();
 
 protected:
@@ -138,6 +170,7 @@ protected:
 private:
     Component* FindPart(TypeId type) const;
 
+    CarSettings m_Settings;
     Ref<RigidBody> m_Body;
     std::vector<std::pair<TypeId, Ref<Component>>> m_Parts;
 };

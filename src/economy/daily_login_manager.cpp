@@ -96,7 +96,7 @@ void DailyLoginManager::OnPlayerLoginResponse(const FunctionAnswer<PlayerLoginRe
     }
 
     if (const auto& week = answer.result.weeklyRewardsResult) {
-        m_Data->Value().dailyRewardCalender.isNewWeek = week->isNewWeek;
+        m_Data->Value().calendarWeek.isNewWeek = week->isNewWeek;
         if (week->isNewWeek) StartNewWeek();
         SetDailyRewardData(week->dailyRewardCalender);
     }
@@ -112,13 +112,14 @@ void DailyLoginManager::StartNewWeek() {
 }
 
 void DailyLoginManager::SetDailyRewardData(const std::optional<PlayerDailyRewardCalender>& playerCalendar) {
-    DailyRewardCalender& calendar = m_Data->Value().dailyRewardCalender;
-    if (!playerCalendar || calendar.weeks.empty()) {
+    DailyLoginConfig& login = m_Data->Value();
+    RewardCalenderWeek& calendar = login.calendarWeek;
+    if (!playerCalendar || login.dailyRewardCalender.weeks.empty()) {
         return Log::Error("Returning from SetDailyRewardData due to null inputs or invalid configurations.");
     }
     calendar.weekExpireTime = LastSecondOf(DateTime(playerCalendar->resetTime).ToLocalTime());
     calendar.currentActiveWeek = playerCalendar->LatestWeek();
-    WeeklyRewardConfig* week = calendar.ActiveWeek();
+    WeeklyRewardConfig* week = login.ActiveWeek();
     if (!week) return;
 
     const std::vector<int>& codes = playerCalendar->collectedDays.at(calendar.currentActiveWeek);
@@ -134,7 +135,7 @@ void DailyLoginManager::SetDailyRewardData(const std::optional<PlayerDailyReward
 }
 
 void DailyLoginManager::SetCalendarBadges() {
-    const WeeklyRewardConfig* week = m_Data->Value().dailyRewardCalender.ActiveWeek();
+    const WeeklyRewardConfig* week = m_Data->Value().ActiveWeek();
     if (!week) return;
     for (const RewardCalenderCacheItem& item : week->weeklyRewards) {
         if (item.IsClaimable()) SetBadge(item.day);
@@ -275,7 +276,7 @@ void DailyLoginManager::ClaimOnBoardingDay(int day) {
 }
 
 void DailyLoginManager::ClaimDailyRewardCalendarDay(int day) {
-    const int week = m_Data->Value().dailyRewardCalender.currentActiveWeek;
+    const int week = m_Data->Value().calendarWeek.currentActiveWeek;
     const auto onApplied = [this, day, week](const std::vector<Inventory>& rewards) {
         for (const Inventory& reward : rewards) {
             m_Analytics->Log("daily_login",

@@ -161,7 +161,7 @@ TEST_F(InventoryTest, TwoCarsSelectedInARowEachGetTheirOwnData) {
 
 TEST_F(InventoryTest, NitroUsesCountAtOnceAndAreSettledInBatches) {
     SignIn();
-    const NitroDataConfig& nitro = Asset<NitroData>()->Value();
+    const NitroState& nitro = Asset<NitroData>()->Value();
     for (const int count : {1, 1, 1, 3}) {
         Asset(Events::ConsumeNitro)->Raise(count);
         RunSeconds(1);

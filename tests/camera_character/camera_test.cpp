@@ -40,7 +40,7 @@ TEST_F(CameraTest, PlayStartsOnTheChaseCameraHeldBehindTheStandingCar) {
     StartPlay();
     EXPECT_EQ(cameras->ActiveCameraIndex(), CarCameraIndex::Chase);
     EXPECT_NEAR(View().Position().x, 0, 0.01f);
-    EXPECT_NEAR(View().Position().z, -car->cameraProperties.cameraOffsetConfig.z, 0.2f);
+    EXPECT_NEAR(View().Position().z, -car->Settings().cameraProperties.cameraOffsetConfig.z, 0.2f);
 
     Chase().horizontal.value = 90;
     RunFrames();

@@ -131,7 +131,7 @@ TEST_F(CharacterTest, TheGarageCharacterWalksRoundAnObstacleSitsAndComesBack) {
     walker->ToggleDrivingRig(true, car);
     RunFrames(3);
     EXPECT_LT(Distance(visuals->animator->GetBoneTransform(HumanBone::Hips)->Position(),
-                       car->carDriverRigData.seatingTransform->Position()),
+                       car->Settings().carDriverRigData.seatingTransform->Position()),
               0.01f);
     walker->ToggleDrivingRig(false);
     RunFrames(3);

@@ -38,7 +38,7 @@ Ref<CarProperties> PlayerTest::AddCar(Vector3 position, CarControl control) {
     SceneObject& root = BuildSedan(position)->Object();
     root.GetComponent<BoxCollider>()->DestroyNow();
     const auto hub = root.AddComponent<CarProperties>();
-    hub->carControl = control;
+    hub->SettingsToFill().carControl = control;
     hub->carConfiguration = &model;
     hub->carController = root.GetComponent<VehicleController>();
     hub->carController->canControl = false;
@@ -46,8 +46,8 @@ Ref<CarProperties> PlayerTest::AddCar(Vector3 position, CarControl control) {
     hub->mainCollider = root.CreateChild("EXT_Collider")->AddComponent<BoxCollider>(size, Vector3(0, 0.8f, 0));
     hub->mainCollider->Object().SetLayer(Layers::Named(CarLayers::Vehicle));
     hub->carController->hoodCamera = root.CreateChild("Interior Camera");
-    hub->cameraProperties = {.carDimensions = size, .cameraTarget = root.CreateChild("Camera Target")};
-    hub->cameraProperties.cameraTarget->SetLocalPosition({0, 0.8f, 0});
+    hub->SettingsToFill().cameraProperties = {.carDimensions = size, .cameraTarget = root.CreateChild("Camera Target")};
+    hub->Settings().cameraProperties.cameraTarget->SetLocalPosition({0, 0.8f, 0});
     hub->ConfigureCameraProperties();
     root.AddComponent<GamePlayCarController>()->carRpmSimulator = std::make_unique<RealisticCarRpmSimulator>();
     AddCharacterMounts(root, Cabin);

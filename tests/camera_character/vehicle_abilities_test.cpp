@@ -25,7 +25,7 @@ struct VehicleAbilityTest : PlayerTest {
 
     Ref<CarProperties> AddOthersCar(Vector3 position, CareerType career) {
         const Ref<CarProperties> other = AddCar(position, CarControl::Other);
-        other->userCustomProperties =
+        other->SettingsToFill().userCustomProperties =
             std::make_shared<UserCustomProperties>(UserCustomProperties{.careerType = career});
         RunSeconds(0.3);
         return other;
@@ -186,13 +186,13 @@ TEST_F(VehicleAbilityTest, APassengerCyclesThroughThePosesAndTheOtherCareerRefus
     EXPECT_LT(Distance(View().Position(), PlaceOf(HumanBone::Head)), 0.3f);
     Tap(Key::E);
     EXPECT_EQ(cameras->ActiveCameraSystem(), CameraSystemType::Character);
-    EXPECT_FALSE(friends->seatOccupancyStatus[1]);
+    EXPECT_FALSE(friends->state.seatOccupancyStatus[1]);
 }
 
 TEST_F(VehicleAbilityTest, SeatsAreTakenCarByCarAndThePolicesLastIsForThePrisoner) {
     StartPlay();
     const Ref<CarProperties> police = AddOthersCar({10, 0, 0}, CareerType::Police);
-    police->isPolice = true;
+    police->state.isPolice = true;
     const auto board = [&](Ref<CarProperties> vehicle, bool isArrested) {
         const Ref<VehicleHangout> hangout = AddCharacter({5, 0, 0}, false)->GetAbility<VehicleHangout>();
         hangout->StartVehicleHangout(SourceOf(vehicle), isArrested);

@@ -86,7 +86,7 @@ TEST_F(EconomyTest, LoginDaysOpenTheirRewardsAndMissedOnesStayShut) {
         EXPECT_TRUE(onBoarding.onBoardingItems[2].IsClaimable());
         EXPECT_EQ(onBoarding.onBoardingExpireTime, DateTime(2030, 3, 17, 23, 59, 59));
         EXPECT_TRUE(rewards->IsLastDay(2));
-        EXPECT_EQ(rewards->Value().dailyRewardCalender.weekExpireTime, DateTime(2030, 3, 16, 23, 59, 59));
+        EXPECT_EQ(rewards->Value().calendarWeek.weekExpireTime, DateTime(2030, 3, 16, 23, 59, 59));
         EXPECT_TRUE(rewards->Value().oldLoginRewards.at(3).rewardDayInfo.IsClaimable());
 
         std::vector<bool> answers;
@@ -102,7 +102,7 @@ TEST_F(EconomyTest, LoginDaysOpenTheirRewardsAndMissedOnesStayShut) {
     Reopen();
     const DailyLoginConfig& config = Asset<DailyLoginRewardScriptableData>()->Value();
     EXPECT_FALSE(config.onBoardingConfig.isOnBoardingStarting);
-    EXPECT_EQ(config.dailyRewardCalender.currentActiveWeek, 2);
+    EXPECT_EQ(config.calendarWeek.currentActiveWeek, 2);
     EXPECT_TRUE(HasBadge("MIS_DAILYCALENDARDAY_1"));
     EXPECT_FALSE(HasBadge("MIS_DAILYCALENDARDAY_2"));
 }

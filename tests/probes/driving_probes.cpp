@@ -85,7 +85,7 @@ void AddCarProbes(Driver& driver) {
     driver.AddProbe("car.z", [] { return Car().Object().Position().z; });
     driver.AddProbe("car.heading", [] { return DeltaAngle(0, Car().Object().EulerAngles().y); });
     driver.AddProbe("car.grounded", [] { return Vehicle().IsGrounded(); });
-    driver.AddProbe("car.surface", [] { return EnumName(Car().currentSurfaceType); });
+    driver.AddProbe("car.surface", [] { return EnumName(Car().state.currentSurfaceType); });
     driver.AddProbe("car.driven", [] {
         return Asset<PlayerActorData>()
             ->Value()

@@ -44,7 +44,7 @@ void LookAtCar(float yaw, float pitch) {
     Camera& camera = *object->GetOrAddComponent<Camera>();
     camera.fieldOfView = 26;
     camera.depth = 100;
-    const Vector3 size = ShownCar().cameraProperties.carDimensions;
+    const Vector3 size = ShownCar().Settings().cameraProperties.carDimensions;
     const Vector3 target = ShownCar().Object().Position() + Axis::Up * size.y * 0.45f;
     object->SetPosition(target + Euler(-pitch, yaw, 0) * Axis::Forward * (size.z + 1.9f * size.y));
     object->LookAt(target);
@@ -113,7 +113,7 @@ void AddGarageProbes(Driver& driver) {
     driver.AddProbe("garage.paint",
                     [] { return ShownCar().Part<CarMaterialController>()->BodyMaterial()->MainColor().ToHex(); });
     driver.AddProbe("garage.steer", [] { return ShownCar().wheelColliders.front()->steerAngle; });
-    driver.AddProbe("garage.police", [] { return ShownCar().isPolice; });
+    driver.AddProbe("garage.police", [] { return ShownCar().state.isPolice; });
     driver.AddProbe("garage.plates",
                     [] { return ShownCar().GetComponentsInChildren<LicensePlateVisualController>().size(); });
 }

@@ -113,14 +113,14 @@ void AddNetworkCharacterProbes(Driver& driver) {
         const Ref<VehicleHangout> ride = player ? player->GetAbility<VehicleHangout>() : nullptr;
         const Ref<IVehicleSource> source = ride && ride->IsActive() ? ride->VehicleSource() : nullptr;
         const Ref<CarProperties> car = source ? source->GetCarProperties() : nullptr;
-        return car && car->networkViewDetails ? car->networkViewDetails->OwnerId() : -1;
+        return car && car->Settings().networkViewDetails ? car->Settings().networkViewDetails->OwnerId() : -1;
     });
     driver.AddProbe("local.actor",
                     [] { return RealtimeMultiplayer::NetworkClientController::Instance()->LocalPlayer().actorId; });
     driver.AddProbe("puppet.car_owner", [] {
         const auto sync = RemoteSync();
         const Ref<CarProperties> car = sync ? sync->AttachedCarProperties() : nullptr;
-        return car && car->networkViewDetails ? car->networkViewDetails->OwnerId() : -1;
+        return car && car->Settings().networkViewDetails ? car->Settings().networkViewDetails->OwnerId() : -1;
     });
     // The round trip that the multiplayer view shows, in milliseconds; -1 without the view.
     driver.AddProbe("multiplayer.ping", [] {

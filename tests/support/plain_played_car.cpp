@@ -35,9 +35,9 @@ Ref<CarProperties> AddPlainPlayedCar(CarConfiguration& configuration, CareerType
     root->AddComponent<RigidBody>(1500);
     root->AddComponent<BoxCollider>(size, Vector3(0, 0.8f, 0));
     const Ref<CarProperties> hub = root->AddComponent<CarProperties>();
-    hub->carControl = control;
+    hub->SettingsToFill().carControl = control;
     hub->carConfiguration = &configuration;
-    hub->cameraProperties.carDimensions = size;
+    hub->SettingsToFill().cameraProperties.carDimensions = size;
     std::vector<Ref<SceneObject>> models;
     for (const Vector2& place : {Vector2(-1, 1), Vector2(1, 1), Vector2(-1, -1), Vector2(1, -1)}) {
         const Ref<SceneObject> wheel = root->CreateChild("Wheel");

@@ -61,7 +61,7 @@ bool VehicleHangout::CanStartAbility() {
 
 bool VehicleHangout::MayRideInThisCar() const {
     if (Car().IsMine()) return false;
-    const auto& owner = Car().userCustomProperties;
+    const auto& owner = Car().Settings().userCustomProperties;
     if (!owner || owner->careerType == Asset<CareerData>()->GetActiveCareerType()) return true;
     m_OnHangoutNotAllowedEvent->Raise(Localized("Player Hang Out Massage"));
     return false;
@@ -78,7 +78,7 @@ bool VehicleHangout::ShouldStopActiveAbility(const Ability& active) const {
 
 void VehicleHangout::SetSeatOccupied(bool isOccupied) {
     const Ref<CarProperties> car = m_VehicleSource ? m_VehicleSource->GetCarProperties() : nullptr;
-    if (car) car->seatOccupancyStatus[m_Seat.index] = isOccupied;
+    if (car) car->state.seatOccupancyStatus[m_Seat.index] = isOccupied;
 }
 
 void VehicleHangout::AbilityStarted() {

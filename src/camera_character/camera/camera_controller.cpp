@@ -23,7 +23,8 @@ constexpr int HangoutOutsideView = 0;
 constexpr int HangoutSeatView = 1;
 
 const CarCameraProperties& PublishCameraProperties(SceneObject& car) {
-    return Asset<CarTelemetryData>()->Value().carCameraSettings = car.GetComponent<CarProperties>()->cameraProperties;
+    return Asset<CarTelemetryData>()->Value().carCameraSettings =
+               car.GetComponent<CarProperties>()->Settings().cameraProperties;
 }
 
 }  // namespace
@@ -166,7 +167,7 @@ void CameraController::OnHangoutStatusChanged(const CharacterHangoutStatusChange
 }
 
 void CameraController::OnCarHangoutChanged(const ChangeHangoutCarEventEventArgs& change) {
-    InitializeSystem(CameraSystemType::CharacterHangout, &change.carProperties->cameraProperties);
+    InitializeSystem(CameraSystemType::CharacterHangout, &change.carProperties->Settings().cameraProperties);
 }
 
 void CameraController::OnPlayCharacterEmoteEvent(const std::string& emoteId) {

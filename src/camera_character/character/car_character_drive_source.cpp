@@ -14,7 +14,7 @@ Ref<CarProperties> CarCharacterDriveSource::GetCarProperties() const {
 }
 
 Ref<SceneObject> CarCharacterDriveSource::DriverLocation() const {
-    return GetCarProperties()->carDriverRigData.seatingTransform;
+    return GetCarProperties()->Settings().carDriverRigData.seatingTransform;
 }
 
 void CarCharacterDriveSource::OnStart() {
@@ -75,7 +75,7 @@ void CarCharacterDriveSource::OnFrame() {
 }
 
 CarHangoutRigData* CarCharacterDriveSource::ValidateHangoutSeating() {
-    std::vector<CarHangoutRigData>& rigs = GetCarProperties()->carHangoutRigsData;
+    std::vector<CarHangoutRigData>& rigs = GetCarProperties()->state.carHangoutRigsData;
     const auto free = std::ranges::find(rigs, false, &CarHangoutRigData::isOccupied);
     return free == rigs.end() ? nullptr : &*free;
 }
@@ -90,9 +90,9 @@ std::optional<HangoutSeat> CarCharacterDriveSource::ValidateHangoutSeating(bool 
         return HangoutSeat{&seats[last], last};
     }
     for (int index = 0; index <= last; ++index) {
-        if (hub.isPolice && index == last) {
+        if (hub.state.isPolice && index == last) {
             Log::Error("{0} seat skipped (Last seat reserved)", index);
-        } else if (seats[index].Find(CharacterRigType::Driving) || hub.seatOccupancyStatus[index]) {
+        } else if (seats[index].Find(CharacterRigType::Driving) || hub.state.seatOccupancyStatus[index]) {
             Log::Error("{0} seat skipped (Driving or Occupied)", index);
         } else {
             return HangoutSeat{&seats[index], index};

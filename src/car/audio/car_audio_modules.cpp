@@ -64,7 +64,7 @@ void CarTireAudio::OnHubEnabled() {
 }
 
 void CarTireAudio::OnHubDisabled() {
-    Hub().totalSlip = 0;
+    Hub().state.totalSlip = 0;
     m_Loop.SetParameter("Volume", 0);
     CarLoopAudio::OnHubDisabled();
     if (SoundEvent* skid = Skid()) {
@@ -74,7 +74,7 @@ void CarTireAudio::OnHubDisabled() {
 }
 
 void CarTireAudio::FrameUpdate() {
-    SetSurfaceType(HeardSurface(Hub().currentSurfaceType));
+    SetSurfaceType(HeardSurface(Hub().state.currentSurfaceType));
     ProcessTireNoise();
     ProcessSkid();
 }
@@ -105,8 +105,8 @@ void CarTireAudio::ProcessSkid() {
         slip += wheel->TotalSlip();
         forwardSlip += wheel->ForwardSlip();
     }
-    Hub().totalSlip = slip;
-    Hub().totalForwardSlip = std::abs(forwardSlip);
+    Hub().state.totalSlip = slip;
+    Hub().state.totalForwardSlip = std::abs(forwardSlip);
     skid->SetParameter("Skid", slip / Vehicle().wheels.size());
     skid->SetParameter("Speed", GamePlay().NormalizedSpeed());
 }

@@ -6,7 +6,7 @@
 
 namespace NORV::Velkor {
 
-DEFINE_JSON(NitroDataConfig, (), (nitroUseSpeed, increaseSpeedRatio, returnToMainSpeedTime, coolDownTime));
+DEFINE_JSON(NitroTuning, (), (nitroUseSpeed, increaseSpeedRatio, returnToMainSpeedTime, coolDownTime));
 DEFINE_JSON(DefaultArabDriftSettings, (), (horizontalComMultiplier, verticalComMultiplier));
 
 float DriftDataVariable::DriftPointsPref() {
@@ -18,7 +18,7 @@ void DriftDataVariable::SetDriftPointsPref(float points) {
 }
 
 void NitroData::OnLoad() {
-    LoadTuning("tuning/nitro.json", Value());
+    LoadTuning("tuning/nitro.json", m_Tuning);
 }
 
 }  // namespace NORV::Velkor

@@ -6,34 +6,41 @@
 
 namespace NORV::Velkor {
 
-struct NitroDataConfig {
-    // From assets/tuning/nitro.json
+/// The rules of a boost, read from assets/tuning/nitro.json. Nothing writes them at run time.
+struct NitroTuning {
     int nitroUseSpeed = 0;          ///< km/h that the car must exceed.
     int increaseSpeedRatio = 0;     ///< Percent added to the top speed.
     int returnToMainSpeedTime = 0;  ///< Seconds.
     int coolDownTime = 0;           ///< Seconds.
+};
+DECLARE_JSON(NitroTuning);
 
-    // Written by the nitro manager
+/// Where the player's nitro stands. Never in JSON.
+struct NitroState {
+    // Written by NitroManager, from the remote settings and the inventory
     bool enableNitroSystem = false;
     int availableNitroCount = 0;
     bool isOutOfNitro = false;
 
-    // Written by the player's car
+    // Written by the player's car (NitroController)
     bool canUseNitro = false;
     bool isNitroCooldown = false;
-    /// The tank during a boost, then the cool-down.
+    /// The tank during a boost, then the cool-down, from 0 to 1.
     float nitroCooldownProgress = 0;
 };
-DECLARE_JSON(NitroDataConfig);
 
-class NitroData : public BaseScriptableData<NitroDataConfig> {
+class NitroData : public BaseScriptableData<NitroState> {
 public:
+    const NitroTuning& Tuning() const { return m_Tuning; }
+
     Multicast<> updateNitroData;
     /// With the number of items left.
     Multicast<int> onConsumedNitro;
 
 private:
     void OnLoad() override;
+
+    NitroTuning m_Tuning;
 };
 
 namespace Events {

@@ -32,7 +32,7 @@ void CarBehaviourModeBlender::Initialize(CarProperties& hub, std::string_view fr
 
 void CarBehaviourModeBlender::Update() {
     const float speed = m_CarProperties->carController->Speed();
-    if (m_CarProperties->carFaceAgainstVelocity <= 0 || speed <= MinSpeed) return;
+    if (m_CarProperties->state.carFaceAgainstVelocity <= 0 || speed <= MinSpeed) return;
     CalculateBlend(speed);
     const int segment = m_Blend / m_BlendDivisor;
     if (std::exchange(m_LastBlendSegment, segment) != segment) ApplyBlend(Clamp01(segment * m_BlendDivisor / 100.0f));
@@ -50,7 +50,7 @@ void CarBehaviourModeBlender::CalculateBlend(float speed) {
         m_Blend = static_cast<int>(m_Blend01 * 100);
         return;
     }
-    const bool isPolice = m_CarProperties->isPolice;
+    const bool isPolice = m_CarProperties->state.isPolice;
     const SpeedBlendFactors& rising =
         isPolice ? car.increasingSpeedBlendFactorsPolice : car.increasingSpeedBlendFactors;
     const SpeedBlendFactors& falling = isPolice ? car.reducingSpeedBlendFactorsPolice : car.reducingSpeedBlendFactors;

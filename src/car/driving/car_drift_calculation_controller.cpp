@@ -87,8 +87,8 @@ void CarDriftCalculationController::OnFrame() {
 bool CarDriftCalculationController::CanStartDriftCalculation() const {
     const CarProperties& hub = Hub();
     return !m_CoolDownTween.IsActive() && !m_IsDrifting && hub.carController->IsDrifting() &&
-           hub.currentSurfaceType == SurfaceType::Asphalt &&
-           hub.carController->Speed() > m_Configuration->minRequiredCarSpeed && hub.carFaceAgainstVelocity > 0;
+           hub.state.currentSurfaceType == SurfaceType::Asphalt &&
+           hub.carController->Speed() > m_Configuration->minRequiredCarSpeed && hub.state.carFaceAgainstVelocity > 0;
 }
 
 void CarDriftCalculationController::StartDrift() {
@@ -107,7 +107,7 @@ void CarDriftCalculationController::CalculateDriftPoints() {
     const float angle = std::abs(vehicle.DriftAngle()) * 100;
     CheckForDriftLost(angle);
     if (m_IsDrifting &&
-        (Hub().currentSurfaceType != SurfaceType::Asphalt || vehicle.Speed() < rules.minRequiredCarSpeed))
+        (Hub().state.currentSurfaceType != SurfaceType::Asphalt || vehicle.Speed() < rules.minRequiredCarSpeed))
         CancelDrift();
     // A drift that ended in this frame scores no more: its points were kept or taken back as they stood, and the
     // next drift starts from nothing.
@@ -130,7 +130,7 @@ void CarDriftCalculationController::CalculateDriftPoints() {
 
 float CarDriftCalculationController::GetAngleFactor(float angle) const {
     const std::vector<DriftAngleFactor>& factors = m_Configuration->driftAngleFactors;
-    if (Hub().carFaceAgainstVelocity < 0 && !factors.empty()) {
+    if (Hub().state.carFaceAgainstVelocity < 0 && !factors.empty()) {
         return std::ranges::max(factors, {}, &DriftAngleFactor::multiplier).multiplier;
     }
     const auto found = std::ranges::find_if(factors, [angle](const auto& factor) { return factor.IsInRange(angle); });

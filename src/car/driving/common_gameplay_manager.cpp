@@ -115,7 +115,7 @@ void CommonGameplayManager::RemoveCarLoader() {
 }
 
 bool CommonGameplayManager::CanPlaceCar(Vector3 position, Quaternion rotation) const {
-    const Vector3 half = m_Actor->Value().gameplayCar->cameraProperties.carDimensions / 2.0f;
+    const Vector3 half = m_Actor->Value().gameplayCar->Settings().cameraProperties.carDimensions / 2.0f;
     return Physics::OverlapBox(position + Axis::Up * half.y, half, rotation, {recallLayerMask}).empty();
 }
 

@@ -43,7 +43,8 @@ HandlingPreset& DefaultArabDrift::Preset() const {
 }
 
 bool DefaultArabDrift::IsSlidingBackwards() const {
-    return Hub().carFaceAgainstVelocity < 0 && Vehicle().Speed() > BurnoutSpeed && Vehicle().gearbox.direction > 0;
+    return Hub().state.carFaceAgainstVelocity < 0 && Vehicle().Speed() > BurnoutSpeed &&
+           Vehicle().gearbox.direction > 0;
 }
 
 void DefaultArabDrift::Initialize(CarBehaviourController& controller, CarBehaviourType& type) {
@@ -118,7 +119,7 @@ void DefaultArabDrift::ApplyBurnout() {
         m_Burnout = Tweens::Value(this, 0.0f, 1.0f, m_Shared->timeToActivateBurnout, [this](float amount) {
                         SetBurnout(amount);
                     }).SetEase([curve = m_Shared->burnoutActivateCurve](float time) { return curve.Evaluate(time); });
-    } else if (m_IsBurnout && Hub().carFaceAgainstVelocity > 0) {
+    } else if (m_IsBurnout && Hub().state.carFaceAgainstVelocity > 0) {
         m_IsBurnout = false;
         m_Burnout.Kill();
         SetBurnout(0);

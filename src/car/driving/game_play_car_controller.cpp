@@ -84,8 +84,8 @@ RealisticCarRpmSimulator& GamePlayCarController::SetRealisticRpmSimulator() {
 void GamePlayCarController::OnFrame() {
     if (m_IsEngineSimulationOnly) return carRpmSimulator->FrameStep();
     CarProperties& hub = Hub();
-    hub.normalizedBoost = Lerp(hub.normalizedBoost, GetNitroState() ? 1 : 0, BoostEaseRate * Time::Delta());
-    hub.carFaceAgainstVelocity = Dot(Normalized(hub.Body()->Velocity()), Object().Forward());
+    hub.state.normalizedBoost = Lerp(hub.state.normalizedBoost, GetNitroState() ? 1 : 0, BoostEaseRate * Time::Delta());
+    hub.state.carFaceAgainstVelocity = Dot(Normalized(hub.Body()->Velocity()), Object().Forward());
     ManageCarLightEvents();
     carRpmSimulator->FrameStep();
     CheckForFreezeAndUnFreezeCar();
@@ -139,8 +139,8 @@ void GamePlayCarController::SetCarTelemetryData() {
     CarState& state = m_Telemetry->Value();
     state.carSpeed = vehicle.Speed();
     state.driftAngle = vehicle.DriftAngle();
-    state.totalSleep = Hub().totalSlip / vehicle.wheels.size();
-    state.carBoost = Hub().normalizedBoost;
+    state.totalSleep = Hub().state.totalSlip / vehicle.wheels.size();
+    state.carBoost = Hub().state.normalizedBoost;
     state.isGrounded = vehicle.IsGrounded();
     state.angularVelocity = Length(vehicle.Body().AngularVelocity());
     state.acceleration = GetAcceleration();
@@ -174,7 +174,7 @@ void GamePlayCarController::CheckCarSurfaceType() {
     for (int surface = 0; surface < SurfaceTypeCount; ++surface) {
         const auto isOnIt = [surface](const Ref<VehicleWheel>& wheel) { return wheel->groundIndex == surface; };
         if (std::ranges::count_if(wheels, isOnIt) < WheelsThatDecideTheSurface) continue;
-        Hub().currentSurfaceType = static_cast<SurfaceType>(surface);
+        Hub().state.currentSurfaceType = static_cast<SurfaceType>(surface);
         return;
     }
 }

@@ -29,7 +29,7 @@ private:
 };
 
 void CarPassByController::OnStart() {
-    const Vector3 size = Hub().cameraProperties.carDimensions;
+    const Vector3 size = Hub().Settings().cameraProperties.carDimensions;
     const Ref<SceneObject> zone = Object().CreateChild("Pass By Collider");
     zone->SetLayer(Layers::Named(CarLayers::Vehicle));
     zone->AddComponent<Sensor>(*this);

@@ -12,7 +12,7 @@ constexpr float ReadyTank = 90;
 }  // namespace
 
 void NitroController::OnCreate() {
-    const NitroDataConfig& nitro = m_NitroData->Value();
+    const NitroState& nitro = m_NitroData->Value();
     Hub().carController->nitrous.isEnabled = nitro.enableNitroSystem && nitro.availableNitroCount > 0;
 }
 
@@ -28,7 +28,7 @@ void NitroController::OnDestroy() {
 void NitroController::OnFrame() {
     VehicleController& vehicle = *Hub().carController;
     // A key, unlike the HUD's button, can be pressed at any time.
-    const NitroDataConfig& nitro = m_NitroData->Value();
+    const NitroState& nitro = m_NitroData->Value();
     const bool isOffered = vehicle.nitrous.isEnabled && m_CanUseNitro && !nitro.isNitroCooldown && !nitro.isOutOfNitro;
     if (!m_IsNitroUseTriggered && !isOffered) vehicle.inputs.boost = vehicle.applied.boost = 0;
     if (m_IsNitroUseTriggered && !m_IsStartedUseNitro) vehicle.applied.boost = 0;
@@ -42,9 +42,10 @@ void NitroController::ControlOneShotNitro(VehicleController& vehicle) {
 }
 
 void NitroController::ManageNitro(VehicleController& vehicle) {
-    NitroDataConfig& nitro = m_NitroData->Value();
+    NitroState& nitro = m_NitroData->Value();
+    const NitroTuning& tuning = m_NitroData->Tuning();
     const bool isPressed = vehicle.inputs.boost > 0;
-    m_CanUseNitro = vehicle.gearbox.direction > 0 && vehicle.Speed() > nitro.nitroUseSpeed;
+    m_CanUseNitro = vehicle.gearbox.direction > 0 && vehicle.Speed() > tuning.nitroUseSpeed;
     nitro.canUseNitro = m_CanUseNitro && vehicle.nitrous.tank >= ReadyTank;
     if (isPressed) nitro.nitroCooldownProgress = vehicle.nitrous.tank / Nitrous::FullTank;
     if (!m_CanUseNitro || nitro.isNitroCooldown || isPressed == m_IsNitroUseTriggered) return;
@@ -53,17 +54,17 @@ void NitroController::ManageNitro(VehicleController& vehicle) {
     if (isPressed) {
         m_IsStartedUseNitro = true;
         if (!m_OriginalMaxSpeed) m_OriginalMaxSpeed = vehicle.maxSpeed;
-        vehicle.maxSpeed *= 1 + nitro.increaseSpeedRatio / 100.0f;
+        vehicle.maxSpeed *= 1 + tuning.increaseSpeedRatio / 100.0f;
         Asset(Events::ConsumeNitro)->Raise(1);
     } else {
         StartNitroCooldown();
-        Tweens::DelayedCall(nitro.returnToMainSpeedTime, {this, &NitroController::DecreaseSpeedToOriginal});
+        Tweens::DelayedCall(tuning.returnToMainSpeedTime, {this, &NitroController::DecreaseSpeedToOriginal});
     }
 }
 
 void NitroController::StartNitroCooldown() {
     m_NitroData->Value().isNitroCooldown = true;
-    Tweens::Value(this, 0.0f, 1.0f, m_NitroData->Value().coolDownTime, [this](float progress) {
+    Tweens::Value(this, 0.0f, 1.0f, m_NitroData->Tuning().coolDownTime, [this](float progress) {
         m_NitroData->Value().nitroCooldownProgress = progress;
     }).OnComplete(this, [this] { m_NitroData->Value().isNitroCooldown = false; });
 }

@@ -159,7 +159,7 @@ void AddCharacterMounts(SceneObject& car, const CabinLayout& cabin) {
 
     const std::shared_ptr<CharacterRigData> driver = DrivingPoseOf(cabin);
     hub.characterCarRigTransforms->SetRigTransforms(*driver);
-    hub.carDriverRigData = {
+    hub.SettingsToFill().carDriverRigData = {
         .steeringTransform = hub.steeringWheelLocator,
         .steeringRadius = cabin.wheelRadius,
         .seatingTransform = AddMarker(*targets, "Driver Seat", driver->seat.localPosition, driver->seat.localRotation),
@@ -173,7 +173,7 @@ void AddCharacterMounts(SceneObject& car, const CabinLayout& cabin) {
 void AddDisplayDriver(SceneObject& car) {
     const auto controller = car.AddComponent<CarDriverController>();
     controller->driverAssetReference = CharacterTemplates::DisplayDriver;
-    controller->carDriverRigData = car.GetComponent<CarProperties>()->carDriverRigData;
+    controller->carDriverRigData = car.GetComponent<CarProperties>()->Settings().carDriverRigData;
 }
 
 }  // namespace NORV::Velkor

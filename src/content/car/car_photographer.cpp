@@ -55,7 +55,7 @@ public:
         const Ref<CarConfiguration> car = Asset<CarContainer>()->GetCar(item.at("Id"));
         car->SetCarConfiguration({.DisplayProperties = item.at("DisplayProperties"), .Tags = item.at("Tags")}, {}, 0);
         const Ref<SceneObject> shown = Show(*car);
-        const Vector3 size = shown->GetComponent<CarProperties>()->cameraProperties.carDimensions;
+        const Vector3 size = shown->GetComponent<CarProperties>()->Settings().cameraProperties.carDimensions;
         const Vector3 middle{0, size.y * 0.42f, 0.3f};
         Save("cars/" + car->carId + ".png",
              EncodePng(CutOut(*shown, {middle, -42, 9, 0.44f * size.z + 0.42f * size.y}, CarSize)));

@@ -97,7 +97,7 @@ CarShell::CarShell(const std::string& carId)
 CarProperties& CarShell::Build(SceneObject& root, Use use) const {
     CarProperties& hub = *root.AddComponent<CarProperties>();
     hub.carConfiguration = Asset<CarContainer>()->GetCar(m_Entry->id);
-    hub.gearRatioCurve = AnimationCurve::Smooth({{0, 0}, {0.2f, 0.42f}, {0.5f, 0.78f}, {1, 1}});
+    hub.SettingsToFill().gearRatioCurve = AnimationCurve::Smooth({{0, 0}, {0.2f, 0.42f}, {0.5f, 0.78f}, {1, 1}});
     root.AddComponent<RigidBody>(m_Entry->weight);
     AddControllers(root);
 
@@ -167,9 +167,10 @@ void CarShell::AddLocators(CarProperties& hub) const {
             root, "Brakelight_Locator", {x, Design().hull.tailHeight - 0.1f, bounds.Min().z + 0.08f}, {0, 180, 0}));
     }
 
-    hub.cameraProperties.carDimensions = bounds.Size();
-    hub.cameraProperties.cameraTarget = AddChild(root, "CameraTarget", bounds.center);
-    hub.cameraProperties.interiorCameraPoint = AddChild(root, "InteriorCamera", DriverEyePoint(CabinOf(Design())));
+    hub.SettingsToFill().cameraProperties.carDimensions = bounds.Size();
+    hub.SettingsToFill().cameraProperties.cameraTarget = AddChild(root, "CameraTarget", bounds.center);
+    hub.SettingsToFill().cameraProperties.interiorCameraPoint =
+        AddChild(root, "InteriorCamera", DriverEyePoint(CabinOf(Design())));
     hub.ConfigureCameraProperties();
 }
 

@@ -60,7 +60,7 @@ void AddVehicle(CarProperties& hub, const std::vector<Ref<SceneObject>>& wheelMo
     const Ref<VehicleController> vehicle = hub.carController = root.AddComponent<VehicleController>();
     vehicle->maxSpeed = car.defaultSpeed;
     vehicle->engine.maxTorque = car.defaultEngineTorque;
-    vehicle->hoodCamera = hub.cameraProperties.interiorCameraPoint;
+    vehicle->hoodCamera = hub.Settings().cameraProperties.interiorCameraPoint;
 
     Vector3 middle;
     for (size_t index = 0; index < hub.wheelColliders.size(); ++index) {
@@ -76,7 +76,7 @@ void AddVehicle(CarProperties& hub, const std::vector<Ref<SceneObject>>& wheelMo
     vehicle->centerOfMass->SetLocalPosition(middle +
                                             Vector3(0, Tuning().centerOfMassHeight, Tuning().centerOfMassLead));
 
-    const Vector3 size = hub.cameraProperties.carDimensions;
+    const Vector3 size = hub.Settings().cameraProperties.carDimensions;
     vehicle->wheelCamera = root.CreateChild("Wheel Camera");
     vehicle->wheelCamera->SetLocalPose({-size.x / 2 - 0.35f, middle.y + 0.25f, middle.z - 0.4f}, Euler(2, 4, 0));
 }

@@ -15,7 +15,7 @@ bool PlayerActorData::CanAcceptOrRequestChallenge(std::string& failureReason) co
         failureReason = "Challenge failed Drive ability inactive";
     } else if (!player.gameplayCar) {
         failureReason = "Challenge failed No gameplay car assigned";
-    } else if (std::ranges::any_of(player.gameplayCar->seatOccupancyStatus,
+    } else if (std::ranges::any_of(player.gameplayCar->state.seatOccupancyStatus,
                                    [](const auto& seat) { return seat.second; })) {
         failureReason = "Challenge failed Other players in the car";
     }

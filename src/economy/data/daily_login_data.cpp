@@ -1,6 +1,7 @@
 #include "economy/data/daily_login_data.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/base/json_record.h"
 #include "platform/base/log.h"
@@ -25,8 +26,16 @@ DEFINE_JSON(ClaimDailyLoginCalendarResult, (BackendCommonFunctionResult), (claim
 DEFINE_JSON(ClaimDailyLoginRewardRequest, (), (rewardDayIndex, dayTesting));
 DEFINE_JSON(DailyLoginRewardResult, (BackendCommonFunctionResult), (rewardDay, rewards));
 
-WeeklyRewardConfig* DailyRewardCalender::ActiveWeek() {
-    return currentActiveWeek >= 1 && currentActiveWeek <= std::ssize(weeks) ? &weeks[currentActiveWeek - 1] : nullptr;
+WeeklyRewardConfig* DailyLoginConfig::ActiveWeek() {
+    return const_cast<WeeklyRewardConfig*>(std::as_const(*this).ActiveWeek());
+}
+
+const WeeklyRewardConfig* DailyLoginConfig::ActiveWeek() const {
+    return dailyRewardCalender.Week(calendarWeek.currentActiveWeek);
+}
+
+const WeeklyRewardConfig* DailyRewardCalender::Week(int number) const {
+    return number >= 1 && number <= std::ssize(weeks) ? &weeks[number - 1] : nullptr;
 }
 
 int PlayerDailyRewardCalender::LatestWeek() const {
@@ -42,7 +51,7 @@ bool DailyLoginRewardScriptableData::IsAnyRewardAvailable() const {
 }
 
 bool DailyLoginRewardScriptableData::IsLastDay(int day) {
-    const WeeklyRewardConfig* week = Value().dailyRewardCalender.ActiveWeek();
+    const WeeklyRewardConfig* week = Value().ActiveWeek();
     if (!week) return false;
     const auto last =
         std::ranges::find_if(week->weeklyRewards.rbegin(), week->weeklyRewards.rend(), &LoginDayState::IsClaimable);

@@ -31,7 +31,7 @@ inline constexpr int LoggedIn = 0;
 inline constexpr int Claimed = 1;
 }  // namespace DayCode
 
-/// What the player has done on one day. Never in JSON.
+/// What the player has done on one day, written by `DailyLoginManager` from the server's codes. Never in JSON.
 struct LoginDayState {
     bool isClaimed = false;
     bool isDayLoggedIn = false;
@@ -54,21 +54,25 @@ struct WeeklyRewardConfig {
 };
 DECLARE_JSON(WeeklyRewardConfig);
 
+/// The weekly calendar as the title data holds it. The days' states in it are the player's, written by
+/// `DailyLoginManager`.
 struct DailyRewardCalender {
     int weekExpireDays = 0;
     std::vector<WeeklyRewardConfig> weeks;
 
-    // Not in JSON.
+    /// Week `number`, from 1; null when there is none.
+    const WeeklyRewardConfig* Week(int number) const;
+};
+DECLARE_JSON(DailyRewardCalender);
+
+/// Where the player stands in the weekly calendar. Written by `DailyLoginManager` after each login; never in JSON.
+struct RewardCalenderWeek {
     /// From 1; 0 when no week is active.
     int currentActiveWeek = 0;
     /// In local time.
     DateTime weekExpireTime;
     bool isNewWeek = false;
-
-    /// Null when no week is active.
-    WeeklyRewardConfig* ActiveWeek();
 };
-DECLARE_JSON(DailyRewardCalender);
 
 struct PlayerDailyRewardCalender {
     int64_t resetTime = 0;
@@ -97,6 +101,7 @@ struct OnBoardingCachedRewardItem : LoginDayState {
 };
 DECLARE_JSON(OnBoardingCachedRewardItem);
 
+/// Written by `DailyLoginManager`; never in JSON.
 struct OnBoardingConfig {
     std::vector<OnBoardingCachedRewardItem> onBoardingItems;
     /// The onboarding is running.
@@ -115,10 +120,16 @@ struct DailyLoginRewards {
     std::vector<Inventory> items;
 };
 
+/// The three schemes as the player stands in them. Written by `DailyLoginManager` only; screens read it.
 struct DailyLoginConfig {
     OrderedMap<int, DailyLoginRewards> oldLoginRewards;
     DailyRewardCalender dailyRewardCalender;
+    RewardCalenderWeek calendarWeek;
     OnBoardingConfig onBoardingConfig;
+
+    /// Null when no week is active.
+    WeeklyRewardConfig* ActiveWeek();
+    const WeeklyRewardConfig* ActiveWeek() const;
 };
 
 class DailyLoginRewardScriptableData : public BaseScriptableData<DailyLoginConfig> {

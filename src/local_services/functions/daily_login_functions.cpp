@@ -130,12 +130,12 @@ ClaimOnBoardingRewardResult ClaimOnBoardingReward(FunctionCall& call, const Clai
 }
 
 ClaimDailyLoginCalendarResult ClaimCalendarDay(FunctionCall& call, const ClaimDailyLoginCalendarRequest& request) {
-    auto config = ReadAuthored<DailyRewardCalender>(call, Constant::TitleDailyRewardCalender);
+    const auto config = ReadAuthored<DailyRewardCalender>(call, Constant::TitleDailyRewardCalender);
     auto calendar =
         call.player.Read<PlayerDailyRewardCalender>(DataKind::ReadOnly, Constant::UserDataDailyRewardCalender);
-    config.currentActiveWeek = calendar.LatestWeek();
-    const WeeklyRewardConfig* week = config.ActiveWeek();
-    Require(week && request.currentWeek == config.currentActiveWeek, "That week is not the active one");
+    const int activeWeek = calendar.LatestWeek();
+    const WeeklyRewardConfig* week = config.Week(activeWeek);
+    Require(week && request.currentWeek == activeWeek, "That week is not the active one");
 
     MarkClaimed(calendar.collectedDays[request.currentWeek], request.claimDay);
     Require(request.claimDay <= std::ssize(week->weeklyRewards), "That day has no reward");

@@ -120,9 +120,9 @@ void GameServerNetworkCar::GenerateCar(const ObjectTemplate& carTemplate) {
         return;
     }
     // Whose car it is, before any of its components is created.
-    m_CarProperties->carControl = isMine ? CarControl::Mine : CarControl::Other;
-    m_CarProperties->userCustomProperties = m_UserCustomProperties;
-    m_CarProperties->networkViewDetails = Ref<INetworkViewDetails>(this, GetLifetime());
+    m_CarProperties->SettingsToFill().carControl = isMine ? CarControl::Mine : CarControl::Other;
+    m_CarProperties->SettingsToFill().userCustomProperties = m_UserCustomProperties;
+    m_CarProperties->SettingsToFill().networkViewDetails = Ref<INetworkViewDetails>(this, GetLifetime());
     if (const auto lod = car->GetComponent<CarLodController>()) {
         lod->defaultLodToLoad = isMine ? CarLodLevel::Main : CarLodLevel::Level3;
     }
@@ -289,7 +289,7 @@ bool GameServerNetworkCar::IsGroundLoaded() const {
 
 void GameServerNetworkCar::MoveCarToTarget(const SceneObject& spawnPoint) {
     if (!m_CarProperties) return;
-    const float length = m_CarProperties->cameraProperties.carDimensions.z;
+    const float length = m_CarProperties->Settings().cameraProperties.carDimensions.z;
     const Vector3 origin = spawnPoint.Position() - spawnPoint.Forward() * (0.5f * length);
     Vector3 target = origin;
     if (const auto ground = Physics::Raycast(origin, Axis::Down, GroundRayLength, {groundMask})) {

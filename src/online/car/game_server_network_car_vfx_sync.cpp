@@ -216,7 +216,7 @@ void GameServerNetworkCarVFXSync::RunPoliceAction(PoliceAction action, bool stat
             break;
     }
     // An undercover officer gives himself away by his siren, and the players list shows it.
-    if (hub->userCustomProperties && hub->userCustomProperties->secretPoliceEnabled) {
+    if (hub->Settings().userCustomProperties && hub->Settings().userCustomProperties->secretPoliceEnabled) {
         m_CareerData->onIdentityRevealed(status);
     }
 }

@@ -232,7 +232,7 @@ void GameServerCharacterSync::ReceiveHangout(uint8_t owner, uint16_t viewId, uin
         LeaveCar();
         m_CharacterCarRigTransforms = car->characterCarRigTransforms;
         m_CurrentSeatIndex = seat;
-        car->seatOccupancyStatus[seat] = true;
+        car->state.seatOccupancyStatus[seat] = true;
         m_TargetCharacter->SetParent(car->ObjectRef(), Keep::Local);
         m_TargetCharacter->SetLocalPose(Vector3(0), Quaternion());
         m_AttachedCarProperties = car;
@@ -308,7 +308,7 @@ void GameServerCharacterSync::ReceiveEmote(bool isActive, std::string emoteId) {
 
 void GameServerCharacterSync::FreeSeat() {
     if (m_AttachedCarProperties && m_CurrentSeatIndex >= 0) {
-        m_AttachedCarProperties->seatOccupancyStatus[m_CurrentSeatIndex] = false;
+        m_AttachedCarProperties->state.seatOccupancyStatus[m_CurrentSeatIndex] = false;
     }
     m_CurrentSeatIndex = -1;
 }

@@ -20,9 +20,9 @@ Ref<CarProperties> CarOf(const NorvNetworkView* view) {
 }  // namespace
 
 NetworkViewAddress ViewOfCar(const CarProperties& car) {
-    if (!car.networkViewDetails) return {};
-    return {static_cast<uint8_t>(car.networkViewDetails->OwnerId()),
-            static_cast<uint16_t>(car.networkViewDetails->ViewID())};
+    if (!car.Settings().networkViewDetails) return {};
+    return {static_cast<uint8_t>(car.Settings().networkViewDetails->OwnerId()),
+            static_cast<uint16_t>(car.Settings().networkViewDetails->ViewID())};
 }
 
 Ref<CarProperties> FindCarOfView(uint8_t ownerId, uint16_t viewId) {

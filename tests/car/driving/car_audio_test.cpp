@@ -104,7 +104,7 @@ TEST_F(CarAudioTest, TyresSquealOnAsphaltOnlyAndNothingClips) {
     StartDrift(1.5f);
     const float sliding = BandLevel(Hear(), 700, 900);
     EXPECT_GT(sliding, rolling * 1.5f);
-    EXPECT_GT(hub->totalSlip, 1.5f);
+    EXPECT_GT(hub->state.totalSlip, 1.5f);
     ground->material = PhysicsMaterial::Named("DesertPhysics");
     driver->Hold(1, 0.6f);
     EXPECT_LT(BandLevel(Hear(), 700, 900), sliding * 0.75f);

@@ -22,7 +22,7 @@ protected:
     DrivingTest() { Preferences::DeleteAll(); }
 
     DriftData& Drift() { return Asset<DriftDataVariable>()->Value(); }
-    NitroDataConfig& Nitro() { return Asset<NitroData>()->Value(); }
+    NitroState& Nitro() { return Asset<NitroData>()->Value(); }
 };
 
 TEST_F(DrivingTest, ADriftScoresByItsAngleAndIsKeptAfterTwoStraightSeconds) {
@@ -98,11 +98,11 @@ TEST_F(DrivingTest, AFullSpinDoublesTheEngineOnlyWhileTailFirst) {
     ASSERT_TRUE(driver->AccelerateTo(110));
     Press(Key::Right);
     Press(Key::Space);
-    ASSERT_TRUE(RunUntil([&] { return hub->carFaceAgainstVelocity < -0.5f; }, 2));
+    ASSERT_TRUE(RunUntil([&] { return hub->state.carFaceAgainstVelocity < -0.5f; }, 2));
     Press(Key::Space, false);
     EXPECT_TRUE(RunUntil([&] { return car->engine.maxTorque > 600; }, 1));
     EXPECT_EQ(Drift().multiplier, 5);
-    ASSERT_TRUE(RunUntil([&] { return hub->carFaceAgainstVelocity > 0.9f; }, 2));
+    ASSERT_TRUE(RunUntil([&] { return hub->state.carFaceAgainstVelocity > 0.9f; }, 2));
     EXPECT_EQ(car->engine.maxTorque, 400);
     EXPECT_TRUE(hub->IsDrifting());
 }
@@ -291,7 +291,7 @@ TEST_F(DrivingTest, UnnamedGroundIsLookedUpInTheTiledGrid) {
     Spawn();
     ground->material = nullptr;
     RunSeconds(0.5);
-    EXPECT_EQ(hub->currentSurfaceType, SurfaceType::SandHard);
+    EXPECT_EQ(hub->state.currentSurfaceType, SurfaceType::SandHard);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST(DrivingData, EveryDriveModeFindsItsPresetsAndScoringCoversEveryAngle) {
     ExpectSeamless(scoring->driftPointsColors, &DriftPointUiConfig::driftPointRange, 0, "point colours");
     EXPECT_GT(scoring->driftPointsColors.back().driftPointRange.y, 1e6f);
 
-    const NitroDataConfig nitro = LoadTuning<NitroDataConfig>("tuning/nitro.json");
+    const NitroTuning nitro = LoadTuning<NitroTuning>("tuning/nitro.json");
     EXPECT_GT(nitro.nitroUseSpeed, 0);
     EXPECT_GT(nitro.increaseSpeedRatio, 0);
     EXPECT_GT(nitro.returnToMainSpeedTime, 0);

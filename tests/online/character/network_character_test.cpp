@@ -136,8 +136,8 @@ protected:
     uint8_t AnimatorByte(const std::string& name) const { return name == "Height" ? 2 : 0; }
     int Height() const { return animator->GetAnimator()->GetInteger("Height"); }
     bool IsSeatTaken(int seat) const {
-        const auto found = car->seatOccupancyStatus.find(seat);
-        return found != car->seatOccupancyStatus.end() && found->second;
+        const auto found = car->state.seatOccupancyStatus.find(seat);
+        return found != car->state.seatOccupancyStatus.end() && found->second;
     }
     std::string Emote() const { return hub->GeneratedCharacter()->GetComponent<CharacterEmoteController>()->EmoteId(); }
 

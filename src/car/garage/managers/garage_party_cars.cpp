@@ -87,7 +87,7 @@ void GaragePartyMemberCarController::Build(bool isNewlyUpdated) {
     const Ref<SceneObject> car = m_CarAddressableHandle.Result()->Build({pose.position, pose.rotation});
     car->MoveToScene(m_TargetPlaceInGarage->GetScene());
     m_CarProperties = car->GetComponent<CarProperties>();
-    m_CarProperties->carControl = m_CarControl;
+    m_CarProperties->SettingsToFill().carControl = m_CarControl;
     StartTask(this, Dress(false));
     car->SetActive(true);
     Asset<PartyGarageCarGeneratedEvent>()->Raise({m_UserId, m_CarProperties, isNewlyUpdated});
@@ -95,7 +95,7 @@ void GaragePartyMemberCarController::Build(bool isNewlyUpdated) {
 
 Routine GaragePartyMemberCarController::Dress(bool isRefresh) {
     const Ref<CarProperties> car = m_CarProperties;
-    car->userCustomProperties = m_UserCustomProperties;
+    car->SettingsToFill().userCustomProperties = m_UserCustomProperties;
     co_await NextFrame();
     if (!car || car != m_CarProperties) co_return;
 

@@ -7,7 +7,9 @@ namespace NORV::Velkor {
 
 CarLook::CarLook(const CarProperties& car) : m_Configuration(*car.carConfiguration) {
     static const UserCustomProperties NothingPublished;
-    if (!car.IsMine()) m_Published = car.userCustomProperties ? car.userCustomProperties.get() : &NothingPublished;
+    if (!car.IsMine())
+        m_Published =
+            car.Settings().userCustomProperties ? car.Settings().userCustomProperties.get() : &NothingPublished;
 }
 
 CarPaintPreset CarLook::BodyPaint() const {

@@ -25,7 +25,7 @@ void PoliceCarController::OnStart() {
     if (!car) return SetEnabled(false);
 
     car->RegisterPart(*this);
-    car->isPolice = true;
+    car->state.isPolice = true;
     ApplyLook(!IsSecretPoliceEnabled());
     ApplyWindshield(!IsSecretPoliceEnabled());
     LoadLightSet();
@@ -40,7 +40,7 @@ void PoliceCarController::OnDestroy() {
     // The whole car may be going.
     if (!m_CarProperties || !Hub().Part<CarMaterialController>() || !Hub().carConfiguration) return;
 
-    Hub().isPolice = false;
+    Hub().state.isPolice = false;
     ReleaseLightSet();
     ApplyLook(false);
     ApplyWindshield(false);
@@ -70,7 +70,7 @@ void PoliceCarController::ApplyWindshield(bool isMarked) {
 }
 
 void PoliceCarController::ShowDecals(bool areShown) {
-    Hub().decalAndPaintEnabled = areShown;
+    Hub().state.decalAndPaintEnabled = areShown;
     CarMaterialController& materials = *Hub().Part<CarMaterialController>();
     if (materials.DecalTexture()) m_HiddenBodyDecals = materials.DecalTexture();
     if (materials.WindowDecalTexture()) m_HiddenWindowDecals = materials.WindowDecalTexture();

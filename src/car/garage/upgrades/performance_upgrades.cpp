@@ -83,7 +83,9 @@ void GearPerformanceUpgrade::FindGears() {
         const float position = static_cast<float>(i) / count;
         const bool isLast = i == count - 1;
         Gear& gear = gearbox.gears[i];
-        gear.ratio = isLast ? last : i == 0 ? first : Lerp(first, last, Hub().gearRatioCurve.Evaluate(position));
+        gear.ratio = isLast   ? last
+                     : i == 0 ? first
+                              : Lerp(first, last, Hub().Settings().gearRatioCurve.Evaluate(position));
         gear.maxSpeed = CeilToInt(2 * Pi * radius * rpmLimit / (gearbox.finalDrive * gear.ratio * 60) * 3.6f);
         if (!isLast) gear.maxSpeed = CeilToInt((0.5f + 0.5f * position) * gear.maxSpeed);
         gear.shiftUpSpeed = CeilToInt(gearbox.shiftThreshold * gear.maxSpeed);

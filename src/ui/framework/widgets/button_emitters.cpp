@@ -64,7 +64,7 @@ void CameraTouchToggleHelper::OnPointerClick(const PointerEvent& event) {
     if (!hit) return;
     Log::Error("Tapped on: {}", hit->collider->Object().Name());
     const Ref<CarProperties> car = hit->collider->GetComponentInParent<CarProperties>();
-    if (car && car->carControl == CarControl::Mine) Asset(Events::ClickOnCar)->Raise();
+    if (car && car->Settings().carControl == CarControl::Mine) Asset(Events::ClickOnCar)->Raise();
 }
 
 void UiClickFX::OnCreate() {

@@ -69,7 +69,7 @@ void CarUpgradeView::OnEngineUpgradeButtonClick() {
 }
 
 void CarUpgradeView::OnPaintButtonClick() {
-    if (GarageCar().isPolice && TabOfGarageCar() == MarkedTab)
+    if (GarageCar().state.isPolice && TabOfGarageCar() == MarkedTab)
         return GlobalUI()->ShowToastMessageView("Secret Police Member", MessageType::Error);
     Open(*paint, TypeId::Of<CarPaintView>());
 }

@@ -68,7 +68,7 @@ void GamePlayCarGroup::OnEnable() {
 
 void GamePlayCarGroup::OnFrame() {
     if (!m_CarProperties) return FindCar();
-    if (m_CarProperties->carControl == CarControl::Other) return;
+    if (m_CarProperties->Settings().carControl == CarControl::Other) return;
     m_SecondsSlow = m_CarProperties->carController->Speed() < SlowSpeed ? m_SecondsSlow + Time::Delta() : 0;
     SetAllActive(carResetButtons, m_SecondsSlow > SlowSeconds);
 }

@@ -116,7 +116,7 @@ void MobileUIInputController::OnFrame() {
 }
 
 void MobileUIInputController::ShowNitroState(const VehicleController& vehicle) {
-    const NitroDataConfig& nitro = Asset<NitroData>()->Value();
+    const NitroState& nitro = Asset<NitroData>()->Value();
     const bool isUsable =
         vehicle.nitrous.isEnabled && nitro.canUseNitro && !nitro.isOutOfNitro && !nitro.isNitroCooldown;
     nosButton->SetInteractable(isUsable);

@@ -200,7 +200,7 @@ Routine NetworkPlayerInfoUiItem::WaitForNetworkCarReady(uint8_t actorId) {
         });
         if (!kept) continue;
         const Ref<CarProperties> properties = car->GetGameServerNetworkCar()->GetCarProperties();
-        m_IsUndercover = properties->userCustomProperties && properties->userCustomProperties->secretPoliceEnabled;
+        m_IsUndercover = properties->Settings().userCustomProperties && properties->Settings().userCustomProperties->secretPoliceEnabled;
         if (m_IsUndercover) {
             LoadCareerInfo(CareerType::Drifter);
             Asset<CareerData>()->onIdentityRevealed.Add(this, &NetworkPlayerInfoUiItem::OnIdentityRevealed);
@@ -244,8 +244,8 @@ void NetworkPlayerInfoUiItem::OnLateFrame() {
     if (m_IsCarUiItem) {
         if (!m_NetworkCarVisibilityData || !m_CarUiItemData || !m_CarUiItemData->carProperties) return;
         const CarProperties& car = *m_CarUiItemData->carProperties;
-        const Ref<SceneObject> target = car.cameraProperties.cameraTarget;
-        Follow(target ? target->Position() : car.Object().Position(), car.cameraProperties.carDimensions.y,
+        const Ref<SceneObject> target = car.Settings().cameraProperties.cameraTarget;
+        Follow(target ? target->Position() : car.Object().Position(), car.Settings().cameraProperties.carDimensions.y,
                m_NetworkCarVisibilityData->isInVisibility, m_NetworkCarVisibilityData->currentDistanceFromCamera);
         if (m_NameTagVFX) {
             const float alpha = canvasGroup->Alpha();
