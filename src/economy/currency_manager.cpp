@@ -7,12 +7,7 @@
 namespace NORV::Velkor {
 
 void CurrencyManager::AddListeners() {
-    VelkorManager::AddListeners();
     m_InventoryChanged->AddListener(this, &CurrencyManager::OnInventoryUpdate);
-}
-
-void CurrencyManager::RemoveListeners() {
-    m_InventoryChanged->RemoveListener(this, &CurrencyManager::OnInventoryUpdate);
 }
 
 void CurrencyManager::InitializeCurrency(bool isInitialPass) {

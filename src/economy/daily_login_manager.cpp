@@ -36,18 +36,10 @@ void RemoveLoginBadges() {
 }  // namespace
 
 void DailyLoginManager::AddListeners() {
-    VelkorManager::AddListeners();
     m_Login->AddListener(this, &DailyLoginManager::OnBackendLogin);
     m_ClaimDailyReward->AddListener(this, &DailyLoginManager::ClaimDailyReward);
     m_Data->claimOnBoardingDay.Add(this, &DailyLoginManager::ClaimOnBoardingDay);
     m_Data->claimDailyRewardCalendarDay.Add(this, &DailyLoginManager::ClaimDailyRewardCalendarDay);
-}
-
-void DailyLoginManager::RemoveListeners() {
-    m_Login->RemoveListener(this, &DailyLoginManager::OnBackendLogin);
-    m_ClaimDailyReward->RemoveListener(this, &DailyLoginManager::ClaimDailyReward);
-    m_Data->claimOnBoardingDay.RemoveAll(this);
-    m_Data->claimDailyRewardCalendarDay.RemoveAll(this);
 }
 
 void DailyLoginManager::Initialize() {

@@ -23,7 +23,6 @@ public:
 
 protected:
     void AddListeners() override;
-    void RemoveListeners() override;
     void Initialize() override;
 
 private:

@@ -17,16 +17,9 @@ constexpr const char* Location = "StoreManager";
 }  // namespace
 
 void StoreManager::AddListeners() {
-    VelkorManager::AddListeners();
     m_Login->AddListener(this, &StoreManager::OnBackendLogin);
     m_DataPreInitialize->AddListener(this, &StoreManager::OnGameDataPreInitialize);
     m_PurchaseRequest->AddListener(this, &StoreManager::OnPurchaseRequest);
-}
-
-void StoreManager::RemoveListeners() {
-    m_Login->RemoveListener(this, &StoreManager::OnBackendLogin);
-    m_DataPreInitialize->RemoveListener(this, &StoreManager::OnGameDataPreInitialize);
-    m_PurchaseRequest->RemoveListener(this, &StoreManager::OnPurchaseRequest);
 }
 
 void StoreManager::OnBackendLogin(const LoginResult& login) {

@@ -15,7 +15,6 @@ class RewardClaimedScriptableEvent;
 class StoreManager : public VelkorManager {
 protected:
     void AddListeners() override;
-    void RemoveListeners() override;
 
 private:
     void OnBackendLogin(const LoginResult& login);

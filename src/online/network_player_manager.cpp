@@ -10,7 +10,6 @@ using RealtimeMultiplayer::NetworkDataHelper;
 using RealtimeMultiplayer::NetworkPlayer;
 
 void NetworkPlayerManager::AddListeners() {
-    VelkorManager::AddListeners();
     m_GameStateChange->AddListener(this, &NetworkPlayerManager::OnGameStateChanged);
 }
 

@@ -54,20 +54,11 @@ void ContentManager::OnCreate() {
 }
 
 void ContentManager::AddListeners() {
-    VelkorManager::AddListeners();
     m_Content->downloadRemoteContentEvent.Add(this, &ContentManager::GetRemoteContent);
     m_Content->updateRemoteContentEvent.Add(this, &ContentManager::UpdateRemoteContent);
     m_UploadEvent->AddListener(this, &ContentManager::OnUploadFile);
     m_DataInitializeEvent->AddListener(this, &ContentManager::OnDataInitialize);
     m_GameStateEvent->AddListener(this, &ContentManager::OnGameStateChanged);
-}
-
-void ContentManager::RemoveListeners() {
-    m_Content->downloadRemoteContentEvent.RemoveAll(this);
-    m_Content->updateRemoteContentEvent.RemoveAll(this);
-    m_UploadEvent->RemoveListeners(this);
-    m_DataInitializeEvent->RemoveListeners(this);
-    m_GameStateEvent->RemoveListeners(this);
 }
 
 void ContentManager::OnDataInitialize(DataInitializeState state) {

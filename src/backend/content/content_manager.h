@@ -44,7 +44,6 @@ public:
 protected:
     void OnCreate() override;
     void AddListeners() override;
-    void RemoveListeners() override;
 
 private:
     void OnDataInitialize(DataInitializeState state);

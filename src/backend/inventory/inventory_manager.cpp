@@ -35,7 +35,6 @@ std::vector<CatalogImage> ServiceImages(const std::string& endpoint, const std::
 }  // namespace
 
 void InventoryManager::AddListeners() {
-    VelkorManager::AddListeners();
     Asset(Events::GameDataPreInitialize)->AddListener(this, &InventoryManager::OnGameDataPreInitialize);
     m_OperationEvent->AddListener(this, &InventoryManager::ExecuteGameInventoryOperations);
     m_ClaimEvent->AddListener(this, &InventoryManager::ClaimInventory);

@@ -8,14 +8,8 @@
 namespace NORV::Velkor {
 
 void NitroManager::AddListeners() {
-    VelkorManager::AddListeners();
     Asset(Events::ConsumeNitro)->AddListener(this, &NitroManager::OnConsumeNitro);
     m_Nitro->updateNitroData.Add(this, &NitroManager::OnNitroDataChange);
-}
-
-void NitroManager::RemoveListeners() {
-    Asset(Events::ConsumeNitro)->RemoveListeners(this);
-    m_Nitro->updateNitroData.RemoveAll(this);
 }
 
 void NitroManager::SetData() {

@@ -14,7 +14,6 @@ class NitroManager : public VelkorManager {
 protected:
     void Initialize() override { SetData(); }
     void AddListeners() override;
-    void RemoveListeners() override;
 
 private:
     /// Publishes the remote switch, and the stock less what is still to be settled.

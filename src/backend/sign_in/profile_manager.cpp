@@ -16,20 +16,11 @@ void ProfileManager::OnStart() {
 }
 
 void ProfileManager::AddListeners() {
-    VelkorManager::AddListeners();
     m_LoginRequestEvent->AddListener(this, &ProfileManager::OnLoginRequest);
     m_LogoutRequestEvent->AddListener(this, &ProfileManager::OnLogOutRequest);
     m_BackendLoginEvent->AddListener(this, &ProfileManager::OnPlayerBackendLogin);
     m_BackendLoginErrorEvent->AddListener(this, &ProfileManager::OnPlayerBackendLoginFailed);
     m_PlayerCreatedEvent->AddListener(this, &ProfileManager::CheckProfile);
-}
-
-void ProfileManager::RemoveListeners() {
-    m_LoginRequestEvent->RemoveListeners(this);
-    m_LogoutRequestEvent->RemoveListeners(this);
-    m_BackendLoginEvent->RemoveListeners(this);
-    m_BackendLoginErrorEvent->RemoveListeners(this);
-    m_PlayerCreatedEvent->RemoveListeners(this);
 }
 
 Profile* ProfileManager::GetProfile(ProfileType type) const {

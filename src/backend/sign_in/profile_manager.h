@@ -34,7 +34,6 @@ public:
 protected:
     void OnStart() override;
     void AddListeners() override;
-    void RemoveListeners() override;
 
 private:
     void SetProfile(ProfileType type);

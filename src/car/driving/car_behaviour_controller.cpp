@@ -81,12 +81,7 @@ Ref<CarBehaviourType> CarBehaviourManager::SelectedCarBehaviour() const {
 }
 
 void CarBehaviourManager::AddListeners() {
-    VelkorManager::AddListeners();
     Asset<CareerData>()->onPlayerCareerInitialized.Add(this, &CarBehaviourManager::OnCareerInitialized);
-}
-
-void CarBehaviourManager::RemoveListeners() {
-    Asset<CareerData>()->onPlayerCareerInitialized.RemoveAll(this);
 }
 
 void CarBehaviourManager::OnCareerInitialized(CareerType career) {

@@ -62,7 +62,6 @@ public:
 
 protected:
     void AddListeners() override;
-    void RemoveListeners() override;
 
 private:
     void OnCareerInitialized(CareerType career);

@@ -57,14 +57,8 @@ Pose GetPlayerCarPosition(const ObjectTemplate& car) {
 }  // namespace
 
 void GameplayCarManager::AddListeners() {
-    VelkorManager::AddListeners();
     Asset<GameStateScriptableEvent>()->AddListener(this, &GameplayCarManager::OnGameStateChanged);
     Asset(Events::ReturnToGarage)->AddListener(this, &GameplayCarManager::OnReturnToGarage);
-}
-
-void GameplayCarManager::RemoveListeners() {
-    Asset<GameStateScriptableEvent>()->RemoveListener(this, &GameplayCarManager::OnGameStateChanged);
-    Asset(Events::ReturnToGarage)->RemoveListener(this, &GameplayCarManager::OnReturnToGarage);
 }
 
 void GameplayCarManager::OnStart() {

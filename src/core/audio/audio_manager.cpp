@@ -5,20 +5,11 @@
 namespace NORV::Velkor {
 
 void AudioManager::AddListeners() {
-    VelkorManager::AddListeners();
     Asset(Events::ToggleAudioSystem)->AddListener(this, &AudioManager::OnToggleAudioSystemEvent);
     Asset<GameStateScriptableEvent>()->AddListener(this, &AudioManager::OnGameStateChanged);
     Asset<UIAudioPlayEvent>()->AddListener(this, &AudioManager::OnButtonTap);
     Asset<UIAudioStopEvent>()->AddListener(this, &AudioManager::OnUiAudioStop);
     Asset(Events::ChangeGameMusic)->AddListener(this, &AudioManager::OnGameMusicChange);
-}
-
-void AudioManager::RemoveListeners() {
-    Asset(Events::ToggleAudioSystem)->RemoveListener(this, &AudioManager::OnToggleAudioSystemEvent);
-    Asset<GameStateScriptableEvent>()->RemoveListener(this, &AudioManager::OnGameStateChanged);
-    Asset<UIAudioPlayEvent>()->RemoveListener(this, &AudioManager::OnButtonTap);
-    Asset<UIAudioStopEvent>()->RemoveListener(this, &AudioManager::OnUiAudioStop);
-    Asset(Events::ChangeGameMusic)->RemoveListener(this, &AudioManager::OnGameMusicChange);
 }
 
 void AudioManager::OnToggleAudioSystemEvent(bool isEnabled) {

@@ -14,7 +14,6 @@ public:
 
 protected:
     void AddListeners() override;
-    void RemoveListeners() override;
     void Initialize() override { gameMusicEvent.Play(); }
 
 private:

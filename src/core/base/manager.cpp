@@ -1,6 +1,7 @@
 #include "core/base/manager.h"
 
 #include <unordered_map>
+#include <utility>
 
 namespace NORV {
 namespace {
@@ -44,18 +45,30 @@ void VelkorManager::SetGameInitialized(bool isInitialized) {
 
 void VelkorManager::OnCreate() {
     Manager::OnCreate();
-    if (IsGameInitialized()) Initialize();
+    CreateHooks(*this);
 }
 
-void VelkorManager::AddListeners() {
-    if (IsGameInitialized() || std::exchange(m_IsWaitingForGame, true)) return;
-    Asset(Velkor::Events::GameInitialized)->AddListener(this, &VelkorManager::OnGameInitialize);
+void ManagerHooks::CreateHooks(Owner& owner) {
+    if (VelkorManager::IsGameInitialized()) return Initialize();
+    m_IsWaitingForGame = true;
+    Asset(Velkor::Events::GameInitialized)->AddListener(&owner, [this] { OnGameInitialize(); });
 }
 
-void VelkorManager::OnGameInitialize() {
-    SetGameInitialized(true);
-    Asset(Velkor::Events::GameInitialized)->RemoveListener(this, &VelkorManager::OnGameInitialize);
+void ManagerHooks::OnGameInitialize() {
+    if (!std::exchange(m_IsWaitingForGame, false)) return;
+    VelkorManager::SetGameInitialized(true);
     Initialize();
+}
+
+void ManagerHooks::EnableHooks() {
+    if (std::exchange(m_IsListening, true)) return;
+    AddListeners();
+}
+
+void ManagerHooks::DisableHooks() {
+    m_KeepsListeners = false;
+    RemoveListeners();
+    m_IsListening = m_KeepsListeners;
 }
 
 }  // namespace NORV

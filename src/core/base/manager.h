@@ -4,13 +4,13 @@
 ///
 ///     class CarManager : public VelkorManager {
 ///     protected:
-///         void AddListeners() override;      // first calls VelkorManager::AddListeners()
-///         void RemoveListeners() override;
+///         void AddListeners() override;      // when it is enabled
 ///         void Initialize() override;        // once the game is initialised
 ///     };
 ///     if (const auto cars = GetManager<CarManager>()) cars->Select(id);
 ///
-/// An override of OnCreate, OnEnable, OnDisable or OnDestroy must call its base.
+/// An override of OnCreate or OnDestroy must call its base, since that is where the manager is registered. The
+/// hooks of `ManagerHooks` never call a base.
 
 #include "core/data/scriptable_event.h"
 #include "platform/scene/component.h"
@@ -42,26 +42,47 @@ namespace Velkor::Events {
 inline constexpr AssetKey<SimpleScriptableEvent> GameInitialized{"GameInitialized"};
 }
 
-/// A manager whose feature starts when the game is initialised. Those present at that moment start in the reverse of
-/// the order in which they were enabled; one created later starts inside its OnCreate.
-class VelkorManager : public Manager {
+/// The hooks that VelkorManager and VelkorUIManager share, so that they mean the same in both. None of them calls a
+/// base:
+///
+///   Initialize()       once the game is initialised; inside OnCreate for a manager made after that. Those present at
+///                      that moment start in the reverse of the order in which they were created.
+///   AddListeners()     when the manager is enabled, after Initialize for one made late. Listeners are bound to the
+///                      manager, so they end with it.
+///   RemoveListeners()  when it is disabled. Override it only for what must stop while the manager is disabled; then
+///                      AddListeners runs again at its next enable. Without an override, listeners added once stay,
+///                      and AddListeners is not repeated.
+class ManagerHooks {
+protected:
+    virtual ~ManagerHooks() = default;
+
+    virtual void AddListeners() {}
+    virtual void RemoveListeners() { m_KeepsListeners = true; }
+    virtual void Initialize() {}
+
+    // For the two bases.
+    void CreateHooks(Owner& owner);
+    void EnableHooks();
+    void DisableHooks();
+
+private:
+    void OnGameInitialize();
+
+    bool m_IsWaitingForGame = false;
+    bool m_IsListening = false;
+    bool m_KeepsListeners = false;
+};
+
+/// A manager whose feature starts when the game is initialised; see `ManagerHooks`.
+class VelkorManager : public Manager, protected ManagerHooks {
 public:
     static bool IsGameInitialized();
     static void SetGameInitialized(bool isInitialized);
 
 protected:
     void OnCreate() override;
-    void OnEnable() override { AddListeners(); }
-    void OnDisable() override { RemoveListeners(); }
-
-    virtual void AddListeners();
-    virtual void RemoveListeners() {}
-    virtual void Initialize() {}
-
-private:
-    void OnGameInitialize();
-
-    bool m_IsWaitingForGame = false;
+    void OnEnable() final { EnableHooks(); }
+    void OnDisable() final { DisableHooks(); }
 };
 
 }  // namespace NORV

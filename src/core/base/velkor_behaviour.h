@@ -4,11 +4,12 @@
 
 namespace NORV {
 
-/// A component that listens to events while it is enabled. An override of OnEnable or OnDisable must call its base.
+/// A component that listens to events while it is enabled: AddListeners on every enable, RemoveListeners on every
+/// disable, which takes away all that AddListeners added. Neither calls a base.
 class VelkorBehaviour : public Component {
 protected:
-    void OnEnable() override { AddListeners(); }
-    void OnDisable() override { RemoveListeners(); }
+    void OnEnable() final { AddListeners(); }
+    void OnDisable() final { RemoveListeners(); }
 
     virtual void AddListeners() {}
     virtual void RemoveListeners() {}

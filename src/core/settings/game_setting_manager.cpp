@@ -38,7 +38,6 @@ void ReadGameBook(const LoginResult& login) {
 }  // namespace
 
 void GameSettingManager::AddListeners() {
-    VelkorManager::AddListeners();
     Asset<BackendLoginScriptableEvent>()->AddListener(this, &GameSettingManager::OnBackendLogin);
     Asset(Events::GameDataPreInitialize)->AddListener(this, &GameSettingManager::ImplementGameSettings);
     Asset(Events::GamePlayChanges)->AddListener(this, &GameSettingManager::ApplyGamePlaySettings);
@@ -50,19 +49,6 @@ void GameSettingManager::AddListeners() {
     Asset<GameStateScriptableEvent>()->AddListener(this, &GameSettingManager::OnGameStateChangeEvent);
     Asset<RequestToDeletePlayerAccountEvent>()->AddListener(this, &GameSettingManager::RequestToDeletePlayerAccount);
     Asset<DeletePlayerAccountEvent>()->AddListener(this, &GameSettingManager::DeletePlayerAccount);
-}
-
-void GameSettingManager::RemoveListeners() {
-    for (const auto& signal : {Events::GameDataPreInitialize, Events::GamePlayChanges, Events::GameControlChanges,
-                               Events::GameGraphicsChanges, Events::GameSoundChanges}) {
-        Asset(signal)->RemoveListeners(this);
-    }
-    Asset<BackendLoginScriptableEvent>()->RemoveListeners(this);
-    Asset<UpdateGraphicsScriptableEvent>()->RemoveListeners(this);
-    Asset<ChangeGameLanguageEvent>()->RemoveListeners(this);
-    Asset<GameStateScriptableEvent>()->RemoveListeners(this);
-    Asset<RequestToDeletePlayerAccountEvent>()->RemoveListeners(this);
-    Asset<DeletePlayerAccountEvent>()->RemoveListeners(this);
 }
 
 void GameSettingManager::OnBackendLogin(const LoginResult& login) {

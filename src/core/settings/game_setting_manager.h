@@ -19,7 +19,6 @@ public:
 
 protected:
     void AddListeners() override;
-    void RemoveListeners() override;
 
 private:
     GameSettingConfig& Settings() const { return m_Settings->Value(); }

@@ -27,12 +27,7 @@ void MarkPurchasedCars() {
 }  // namespace
 
 void DataManager::AddListeners() {
-    VelkorManager::AddListeners();
     Asset<DataInitializeStateScriptableEvent>()->AddListener(this, &DataManager::UpdateDataInitializeState);
-}
-
-void DataManager::RemoveListeners() {
-    Asset<DataInitializeStateScriptableEvent>()->RemoveListener(this, &DataManager::UpdateDataInitializeState);
 }
 
 void DataManager::UpdateDataInitializeState(DataInitializeState state) {

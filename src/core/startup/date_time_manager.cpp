@@ -27,12 +27,7 @@ void DateTimeManager::OnCreate() {
 }
 
 void DateTimeManager::AddListeners() {
-    VelkorManager::AddListeners();
     Asset<BackendLoginScriptableEvent>()->AddListener(this, &DateTimeManager::OnBackendLogin);
-}
-
-void DateTimeManager::RemoveListeners() {
-    Asset<BackendLoginScriptableEvent>()->RemoveListener(this, &DateTimeManager::OnBackendLogin);
 }
 
 void DateTimeManager::StartTick() {

@@ -18,7 +18,6 @@ public:
 protected:
     void OnCreate() override;
     void AddListeners() override;
-    void RemoveListeners() override;
 
 private:
     void OnBackendLogin();

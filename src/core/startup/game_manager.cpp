@@ -50,16 +50,9 @@ void GameManager::OnStart() {
 }
 
 void GameManager::AddListeners() {
-    VelkorManager::AddListeners();
     Asset(Events::GameDataInitialized)->AddListener(this, &GameManager::OnGameDataInitialize);
     Asset(Events::PlayGame)->AddListener(this, &GameManager::OnPlayGame);
     Asset<GameStateScriptableEvent>()->AddListener(this, &GameManager::OnGameStateChanged);
-}
-
-void GameManager::RemoveListeners() {
-    Asset(Events::GameDataInitialized)->RemoveListener(this, &GameManager::OnGameDataInitialize);
-    Asset(Events::PlayGame)->RemoveListener(this, &GameManager::OnPlayGame);
-    Asset<GameStateScriptableEvent>()->RemoveListener(this, &GameManager::OnGameStateChanged);
 }
 
 void GameManager::OnGameDataInitialize() {

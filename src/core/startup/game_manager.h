@@ -12,7 +12,6 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void AddListeners() override;
-    void RemoveListeners() override;
 
 private:
     void OnGameDataInitialize();

@@ -48,18 +48,10 @@ CareerProgressionPtr TryReadProgression(CareerType career, const InventoryItem& 
 }  // namespace
 
 void CareerManager::AddListeners() {
-    VelkorManager::AddListeners();
     m_Login->AddListener(this, &CareerManager::OnBackendLogin);
     m_DataState->AddListener(this, &CareerManager::OnDataInitializationState);
     m_Career->onCareerSelection.Add(this, &CareerManager::OnCareerSelection);
     m_OnBoardingEvents->onCareerOnBoardingActionClaimed.AddListener(this, &CareerManager::OnCareerOnBoardingClaim);
-}
-
-void CareerManager::RemoveListeners() {
-    m_Login->RemoveListener(this, &CareerManager::OnBackendLogin);
-    m_DataState->RemoveListener(this, &CareerManager::OnDataInitializationState);
-    m_Career->onCareerSelection.RemoveAll(this);
-    m_OnBoardingEvents->onCareerOnBoardingActionClaimed.RemoveListener(this, &CareerManager::OnCareerOnBoardingClaim);
 }
 
 void CareerManager::OnBackendLogin(const LoginResult& login) {

@@ -23,7 +23,6 @@ public:
 
 protected:
     void AddListeners() override;
-    void RemoveListeners() override;
 
 private:
     struct CareerStatistics {

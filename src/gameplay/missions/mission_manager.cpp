@@ -36,7 +36,6 @@ std::vector<MissionState> SavedStates(const LoginResult& login, const std::strin
 }  // namespace
 
 void MissionManager::AddListeners() {
-    VelkorManager::AddListeners();
     SetListening(Listening::Start);
     m_Career->onPlayerCareerInitialized.Add(this, &MissionManager::OnPlayerCareerInitialized);
     Asset<TutorialEvents>()->AllTutorialCompleted.Add(this, &MissionManager::AllTutorialCompleted);

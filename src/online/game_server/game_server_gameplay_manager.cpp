@@ -56,7 +56,6 @@ void GameServerGamePlayManager::OnCreate() {
 }
 
 void GameServerGamePlayManager::AddListeners() {
-    VelkorManager::AddListeners();
     Asset<GameStateScriptableEvent>()->AddListener(this, &GameServerGamePlayManager::OnGameStateChanged);
     Asset(Events::ReturnToGarage)->AddListener(this, &GameServerGamePlayManager::OnReturnToGarageEvent);
 }

@@ -68,7 +68,6 @@ void GameServerNetworkManager::OnDestroy() {
 }
 
 void GameServerNetworkManager::AddListeners() {
-    VelkorManager::AddListeners();
     m_BackendLogin->AddListener(this, &GameServerNetworkManager::OnBackendLogin);
     m_GameStateChange->AddListener(this, &GameServerNetworkManager::OnGameStateChanged);
     GameServerEventCollection& requests = *m_Requests;

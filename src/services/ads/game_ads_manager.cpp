@@ -29,20 +29,11 @@ void GameAdsManager::OnDestroy() {
 }
 
 void GameAdsManager::AddListeners() {
-    VelkorManager::AddListeners();
     m_ShowRewarded->AddListener(this, &GameAdsManager::ShowRewardedAds);
     m_ShowInterstitial->AddListener(this, &GameAdsManager::ShowInterstitialAds);
     m_ShowBanner->AddListener(this, &GameAdsManager::ShowBannerAds);
     m_HideBanner->AddListener(this, &GameAdsManager::HideBannerAds);
     m_GameStateChange->AddListener(this, &GameAdsManager::OnGameStateChange);
-}
-
-void GameAdsManager::RemoveListeners() {
-    m_ShowRewarded->RemoveListener(this, &GameAdsManager::ShowRewardedAds);
-    m_ShowInterstitial->RemoveListener(this, &GameAdsManager::ShowInterstitialAds);
-    m_ShowBanner->RemoveListener(this, &GameAdsManager::ShowBannerAds);
-    m_HideBanner->RemoveListener(this, &GameAdsManager::HideBannerAds);
-    m_GameStateChange->RemoveListener(this, &GameAdsManager::OnGameStateChange);
 }
 
 void GameAdsManager::ShowRewardedAds(const ShowRewardedAdsArgs& request) {

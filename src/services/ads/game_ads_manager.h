@@ -38,7 +38,6 @@ protected:
     void OnCreate() override;
     void OnDestroy() override;
     void AddListeners() override;
-    void RemoveListeners() override;
 
 private:
     void ShowRewardedAds(const ShowRewardedAdsArgs& request);

@@ -13,12 +13,7 @@ void AnalyticsManager::OnDestroy() {
 }
 
 void AnalyticsManager::AddListeners() {
-    VelkorManager::AddListeners();
     m_AnalyticsLogEvent->AddListener(this, &AnalyticsManager::LogEvent);
-}
-
-void AnalyticsManager::RemoveListeners() {
-    m_AnalyticsLogEvent->RemoveListener(this, &AnalyticsManager::LogEvent);
 }
 
 void AnalyticsManager::LogEvent(const AnalyticsLogEventArgs& event) {

@@ -24,7 +24,6 @@ protected:
     void OnCreate() override;
     void OnDestroy() override;
     void AddListeners() override;
-    void RemoveListeners() override;
 
 private:
     void LogEvent(const AnalyticsLogEventArgs& event);

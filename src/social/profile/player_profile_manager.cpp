@@ -23,18 +23,10 @@ constexpr size_t ValidGifSize = 3 * 1024 * 1024;
 }  // namespace
 
 void PlayerProfileManager::AddListeners() {
-    VelkorManager::AddListeners();
     m_Login->AddListener(this, &PlayerProfileManager::OnBackendLogin);
     m_GameStateChange->AddListener(this, &PlayerProfileManager::OnGameStateChanged);
     m_RenameRequest->AddListener(this, &PlayerProfileManager::UpdatePlayerName);
     m_UploadRequest->AddListener(this, &PlayerProfileManager::OnUploadPlayerProfile);
-}
-
-void PlayerProfileManager::RemoveListeners() {
-    m_Login->RemoveListener(this, &PlayerProfileManager::OnBackendLogin);
-    m_GameStateChange->RemoveListener(this, &PlayerProfileManager::OnGameStateChanged);
-    m_RenameRequest->RemoveListener(this, &PlayerProfileManager::UpdatePlayerName);
-    m_UploadRequest->RemoveListener(this, &PlayerProfileManager::OnUploadPlayerProfile);
 }
 
 void PlayerProfileManager::Initialize() {

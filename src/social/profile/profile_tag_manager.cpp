@@ -21,14 +21,8 @@ void Note(std::string_view text) {
 }  // namespace
 
 void ProfileTagManager::AddListeners() {
-    VelkorManager::AddListeners();
     m_UpdateChatBubble->AddListener(this, &ProfileTagManager::UpdateChatBubbleData);
     m_UpdateAvatarId->AddListener(this, &ProfileTagManager::UpdateProfileAvatarData);
-}
-
-void ProfileTagManager::RemoveListeners() {
-    m_UpdateChatBubble->RemoveListener(this, &ProfileTagManager::UpdateChatBubbleData);
-    m_UpdateAvatarId->RemoveListener(this, &ProfileTagManager::UpdateProfileAvatarData);
 }
 
 void ProfileTagManager::Initialize() {

@@ -21,7 +21,6 @@ public:
 
 protected:
     void AddListeners() override;
-    void RemoveListeners() override;
     void Initialize() override;
 
 private:

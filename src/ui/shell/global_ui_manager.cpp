@@ -38,7 +38,6 @@ void GlobalUIManager::OnCreate() {
 }
 
 void GlobalUIManager::AddListeners() {
-    VelkorUIManager::AddListeners();
     Asset(Events::ProfileNotFound)->AddListener(this, &GlobalUIManager::OnProfileNotFound);
     Asset<BackendErrorScriptableEvent>()->AddListener(this, &GlobalUIManager::OnBackendLoginError);
     Asset(Events::Processing)->AddListener(this, &GlobalUIManager::OnProcessing);

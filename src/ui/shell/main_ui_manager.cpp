@@ -21,7 +21,6 @@ MainUIManager::MainUIManager() : VelkorUIManager(ViewLayer::Main) {
 }
 
 void MainUIManager::AddListeners() {
-    VelkorUIManager::AddListeners();
     Asset<RewardClaimedScriptableEvent>()->AddListener(this, &MainUIManager::OnRewardClaimed);
     Asset<LevelUpdateScriptableEvent>()->AddListener(this, &MainUIManager::OnLevelUpdate);
     Asset<PurchaseCarResponseScriptableEvent>()->AddListener(this, &MainUIManager::OnPurchaseCarResponseEvent);

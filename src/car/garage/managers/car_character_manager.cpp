@@ -26,7 +26,6 @@ constexpr char TuningApplied[] = "TUNING APPLIED SUCCESSFULLY!";
 }  // namespace
 
 void CarCharacterManager::AddListeners() {
-    VelkorManager::AddListeners();
     Asset<PaintUpdatedEvent>()->AddListener(this, &CarCharacterManager::OnPaintUpdated);
     Asset(Events::CharacterDataUpdated)->AddListener(this, &CarCharacterManager::ApplyCharacterData);
     Asset(Events::GrantCarCharacterIfRequired)->AddListener(this, &CarCharacterManager::GrantMissingCharacters);
@@ -36,19 +35,6 @@ void CarCharacterManager::AddListeners() {
     m_Characters->carTuneSettingsUpdated.Add(this, &CarCharacterManager::OnTuneSettingsUpdated);
     m_Characters->resetCarTuningCounters.Add(this, &CarCharacterManager::OnResetTuningCounter);
     m_Career->onPlayerCareerPostInitialized.Add(this, &CarCharacterManager::OnCareerPostInitialized);
-}
-
-void CarCharacterManager::RemoveListeners() {
-    VelkorManager::RemoveListeners();
-    Asset<PaintUpdatedEvent>()->RemoveListener(this, &CarCharacterManager::OnPaintUpdated);
-    Asset(Events::CharacterDataUpdated)->RemoveListener(this, &CarCharacterManager::ApplyCharacterData);
-    Asset(Events::GrantCarCharacterIfRequired)->RemoveListener(this, &CarCharacterManager::GrantMissingCharacters);
-    Asset<BackendLoginScriptableEvent>()->RemoveListener(this, &CarCharacterManager::OnBackendLogin);
-    Asset<ToggleSecretPoliceEvent>()->RemoveListener(this, &CarCharacterManager::OnToggleSecretPolice);
-    Asset<UpdateDriftTuningSettingsEvent>()->RemoveListener(this, &CarCharacterManager::OnUpdateDriftTuning);
-    m_Characters->carTuneSettingsUpdated.RemoveAll(this);
-    m_Characters->resetCarTuningCounters.RemoveAll(this);
-    m_Career->onPlayerCareerPostInitialized.RemoveAll(this);
 }
 
 void CarCharacterManager::Initialize() {

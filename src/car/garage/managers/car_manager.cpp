@@ -52,13 +52,7 @@ void CarManager::OnCreate() {
     if (m_SelectedCarId->HasKey()) SetUpSelectedCar();
 }
 
-void CarManager::OnDisable() {
-    VelkorManager::OnDisable();
-    if (const Ref<CarConfiguration> car = m_SelectedCar->Value()) car->isVisualPartDataLoaded = false;
-}
-
 void CarManager::AddListeners() {
-    VelkorManager::AddListeners();
     Asset(Events::GameDataPreInitialize)->AddListener(this, &CarManager::SelectDefaultCar);
     Asset<BackendLoginScriptableEvent>()->AddListener(this, &CarManager::OnBackendLogin);
     Asset<RequestPurchaseCarScriptableEvent>()->AddListener(this, &CarManager::OnPurchaseCarRequest);
@@ -70,7 +64,6 @@ void CarManager::AddListeners() {
 }
 
 void CarManager::RemoveListeners() {
-    VelkorManager::RemoveListeners();
     Asset(Events::GameDataPreInitialize)->RemoveListener(this, &CarManager::SelectDefaultCar);
     Asset<BackendLoginScriptableEvent>()->RemoveListener(this, &CarManager::OnBackendLogin);
     Asset<RequestPurchaseCarScriptableEvent>()->RemoveListener(this, &CarManager::OnPurchaseCarRequest);
@@ -79,6 +72,7 @@ void CarManager::RemoveListeners() {
     Asset<LevelUpdateScriptableEvent>()->RemoveListener(this, &CarManager::OnLevelUpdate);
     Asset<UnlockCarsScriptableEvent>()->RemoveListener(this, &CarManager::OnUnlockCars);
     Asset<RuntimeOfferData>()->requestToPurchaseRuntimeOffer.RemoveAll(this);
+    if (const Ref<CarConfiguration> car = m_SelectedCar->Value()) car->isVisualPartDataLoaded = false;
 }
 
 void CarManager::Initialize() {

@@ -14,7 +14,6 @@ namespace NORV::Velkor {
 class CarManager : public VelkorManager {
 protected:
     void OnCreate() override;
-    void OnDisable() override;
     void AddListeners() override;
     void RemoveListeners() override;
     void Initialize() override;

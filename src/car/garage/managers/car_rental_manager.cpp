@@ -32,7 +32,6 @@ PlayerCarRentalProgress WithoutExpiredOffers(PlayerCarRentalProgress progress, D
 }  // namespace
 
 void CarRentalManager::AddListeners() {
-    VelkorManager::AddListeners();
     Asset<BackendLoginScriptableEvent>()->AddListener(this, &CarRentalManager::OnBackendLogin);
     Asset(Events::DayComplete)->AddListener(this, &CarRentalManager::OnDayComplete);
     Asset<PurchaseCarResponseScriptableEvent>()->AddListener(this, &CarRentalManager::OnCarPurchased);
@@ -40,17 +39,6 @@ void CarRentalManager::AddListeners() {
     Asset<UnlockCarsScriptableEvent>()->AddListener(this, &CarRentalManager::DropPostRentals);
     m_Rentals->requestToUpdateStage.Add(this, &CarRentalManager::OnStageRequest);
     Asset<StoreData>()->Value().storeDataInitializedAction.Add(this, &CarRentalManager::SettleRentedCars);
-}
-
-void CarRentalManager::RemoveListeners() {
-    VelkorManager::RemoveListeners();
-    Asset<BackendLoginScriptableEvent>()->RemoveListener(this, &CarRentalManager::OnBackendLogin);
-    Asset(Events::DayComplete)->RemoveListener(this, &CarRentalManager::OnDayComplete);
-    Asset<PurchaseCarResponseScriptableEvent>()->RemoveListener(this, &CarRentalManager::OnCarPurchased);
-    Asset<GameStateScriptableEvent>()->RemoveListener(this, &CarRentalManager::OnGameStateChange);
-    Asset<UnlockCarsScriptableEvent>()->RemoveListener(this, &CarRentalManager::DropPostRentals);
-    m_Rentals->requestToUpdateStage.RemoveAll(this);
-    Asset<StoreData>()->Value().storeDataInitializedAction.RemoveAll(this);
 }
 
 void CarRentalManager::Tidy() {

@@ -16,7 +16,6 @@ namespace NORV::Velkor {
 class CarRentalManager : public VelkorManager {
 protected:
     void AddListeners() override;
-    void RemoveListeners() override;
 
 private:
     const PlayerCarRentalProgress& Progress() const { return m_Rentals->Value().playerCarRentalProgress; }

@@ -19,7 +19,6 @@ constexpr char RetiredCharacterId[] = "2e4e3a96-c56a-4196-9a20-15b7ac2f3ff7";
 }  // namespace
 
 void CharacterManager::AddListeners() {
-    VelkorManager::AddListeners();
     Asset<CharacterPurchaseRequestEvent>()->AddListener(this, &CharacterManager::OnPurchaseRequest);
     Asset(Events::EquippedCharacterRequest)->AddListener(this, &CharacterManager::OnEquipRequest);
     Asset(Events::PoliceCharacterEquipRequest)->AddListener(this, &CharacterManager::OnPoliceEquipRequest);
@@ -29,19 +28,6 @@ void CharacterManager::AddListeners() {
     m_Career->onCareerRankChange.Add(this, &CharacterManager::OnCareerRankChange);
     Asset<InventoryTransferConfigData>()->transferredItemsResponse.Add(this, &CharacterManager::OnItemsTransferred);
     Asset<RuntimeOfferData>()->requestToPurchaseRuntimeOffer.Add(this, &CharacterManager::OnPurchaseRuntimeOffer);
-}
-
-void CharacterManager::RemoveListeners() {
-    VelkorManager::RemoveListeners();
-    Asset<CharacterPurchaseRequestEvent>()->RemoveListener(this, &CharacterManager::OnPurchaseRequest);
-    Asset(Events::EquippedCharacterRequest)->RemoveListener(this, &CharacterManager::OnEquipRequest);
-    Asset(Events::PoliceCharacterEquipRequest)->RemoveListener(this, &CharacterManager::OnPoliceEquipRequest);
-    Asset<BackendLoginScriptableEvent>()->RemoveListener(this, &CharacterManager::OnBackendLogin);
-    Asset<DataInitializeStateScriptableEvent>()->RemoveListener(this, &CharacterManager::OnDataInitialized);
-    m_Career->onPlayerCareerInitialized.RemoveAll(this);
-    m_Career->onCareerRankChange.RemoveAll(this);
-    Asset<InventoryTransferConfigData>()->transferredItemsResponse.RemoveAll(this);
-    Asset<RuntimeOfferData>()->requestToPurchaseRuntimeOffer.RemoveAll(this);
 }
 
 void CharacterManager::Initialize() {

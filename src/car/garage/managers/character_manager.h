@@ -16,7 +16,6 @@ namespace NORV::Velkor {
 class CharacterManager : public VelkorManager {
 protected:
     void AddListeners() override;
-    void RemoveListeners() override;
     void Initialize() override;
 
 private:

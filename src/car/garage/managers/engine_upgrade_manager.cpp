@@ -23,15 +23,8 @@ const char* TrueOrFalse(bool value) {
 }  // namespace
 
 void EngineUpgradeManager::AddListeners() {
-    VelkorManager::AddListeners();
     Asset(Events::GameDataPreInitialize)->AddListener(this, &EngineUpgradeManager::SetUpCurrentEngines);
     Asset<EngineUpgradeRequestScriptableEvent>()->AddListener(this, &EngineUpgradeManager::OnUpgradeRequest);
-}
-
-void EngineUpgradeManager::RemoveListeners() {
-    VelkorManager::RemoveListeners();
-    Asset(Events::GameDataPreInitialize)->RemoveListener(this, &EngineUpgradeManager::SetUpCurrentEngines);
-    Asset<EngineUpgradeRequestScriptableEvent>()->RemoveListener(this, &EngineUpgradeManager::OnUpgradeRequest);
 }
 
 void EngineUpgradeManager::SetUpCurrentEngines() {

@@ -73,10 +73,6 @@ void GarageCarManager::RemoveListeners() {
     Asset<PurchaseCarResponseScriptableEvent>()->RemoveListener(this, &GarageCarManager::OnPurchaseCarResponse);
     Asset(Events::CheckForCarDrag)->RemoveListener(this, &GarageCarManager::CheckForCarDragInCarSelectionView);
     m_Career->onPlayerCareerInitialized.RemoveAll(this);
-}
-
-void GarageCarManager::OnDisable() {
-    VelkorManager::OnDisable();
     OnPostFxBlurIntensity(false);
     BlockInput(false);
 }

@@ -33,7 +33,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDisable() override;
     void OnDestroy() override;
     void Initialize() override;
     void RemoveListeners() override;

@@ -45,21 +45,6 @@ Routine GarageCharacterManager::SpawnFirstCharacter() {
     }
 }
 
-void GarageCharacterManager::RemoveListeners() {
-    Asset(Events::CharacterSelectionRequest)
-        ->RemoveListener(this, &GarageCharacterManager::OnCharacterSelectionRequest);
-    Asset(Events::PoliceCharacterSelectionRequest)
-        ->RemoveListener(this, &GarageCharacterManager::OnPoliceCharacterSelectionRequest);
-    Asset(Events::ReleaseCharacter)->RemoveListener(this, &GarageCharacterManager::OnReleaseCharacter);
-    Asset(Events::ToggleCharacterVisual)->RemoveListener(this, &GarageCharacterManager::OnToggleCharacterVisual);
-    Asset<UIViewShownEvent>()->RemoveListener(this, &GarageCharacterManager::OnViewShown);
-    Asset<CareerData>()->onPlayerCareerInitialized.RemoveAll(this);
-    if (const auto& party = Asset<PartyServiceData>()->Value()) {
-        party->partyJoinAction.RemoveAll(this);
-        party->partyLeftAction.RemoveAll(this);
-    }
-}
-
 void GarageCharacterManager::OnDestroy() {
     ReleaseInstance();
     VelkorManager::OnDestroy();

@@ -18,7 +18,6 @@ public:
 
 protected:
     void Initialize() override;
-    void RemoveListeners() override;
     void OnDestroy() override;
 
 private:

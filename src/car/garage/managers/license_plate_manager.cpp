@@ -27,21 +27,11 @@ CarPlatePtr ReadPlate(const Inventory& item) {
 }  // namespace
 
 void LicensePlateManager::AddListeners() {
-    VelkorManager::AddListeners();
     Asset<BackendLoginScriptableEvent>()->AddListener(this, &LicensePlateManager::OnBackendLogin);
     Asset<DataInitializeStateScriptableEvent>()->AddListener(this, &LicensePlateManager::OnDataInitialized);
     m_Plates->fetchLicensePlates.Add(this, &LicensePlateManager::FetchLicensePlates);
     m_Plates->purchaseOrApplyLicensePlate.Add(this, &LicensePlateManager::PurchaseOrApplyLicensePlate);
     m_Plates->generateAppliedLicensePlateToCar.Add(this, &LicensePlateManager::ShowAppliedPlate);
-}
-
-void LicensePlateManager::RemoveListeners() {
-    VelkorManager::RemoveListeners();
-    Asset<BackendLoginScriptableEvent>()->RemoveListener(this, &LicensePlateManager::OnBackendLogin);
-    Asset<DataInitializeStateScriptableEvent>()->RemoveListener(this, &LicensePlateManager::OnDataInitialized);
-    m_Plates->fetchLicensePlates.RemoveAll(this);
-    m_Plates->purchaseOrApplyLicensePlate.RemoveAll(this);
-    m_Plates->generateAppliedLicensePlateToCar.RemoveAll(this);
 }
 
 void LicensePlateManager::OnBackendLogin(const LoginResult& login) {

@@ -14,7 +14,6 @@ struct CatalogLookUp;
 class LicensePlateManager : public VelkorManager {
 protected:
     void AddListeners() override;
-    void RemoveListeners() override;
 
 private:
     void OnBackendLogin(const LoginResult& login);

@@ -42,20 +42,8 @@ void VelkorUIManager::OnCreate() {
     Asset<LayerManagers>()->managers[m_Layer] = this;
 
     UIManager::OnCreate();
-    AddListeners();
-    if (VelkorManager::IsGameInitialized()) Initialize();
-}
-
-void VelkorUIManager::AddListeners() {
-    if (!VelkorManager::IsGameInitialized()) {
-        Asset(Events::GameInitialized)->AddListener(this, &VelkorUIManager::OnGameInitialize);
-    }
     Asset(Events::GoToMission)->AddListener(this, &VelkorUIManager::OnGoMissionListener);
-}
-
-void VelkorUIManager::OnGameInitialize() {
-    Initialize();
-    Asset(Events::GameInitialized)->RemoveListener(this, &VelkorUIManager::OnGameInitialize);
+    CreateHooks(*this);
 }
 
 void VelkorUIManager::Request(TypeId type, ShowRequest request) {

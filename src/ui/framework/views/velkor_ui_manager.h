@@ -24,8 +24,8 @@ Ref<UIManager> ViewManagerOf(ViewLayer layer);
 Ref<GlobalUIManager> GlobalUI();
 Ref<MainUIManager> MainUI();
 
-/// It makes its own object the layer's canvas.
-class VelkorUIManager : public UIManager {
+/// It makes its own object the layer's canvas. Its hooks are those of every manager (`ManagerHooks`).
+class VelkorUIManager : public UIManager, protected ManagerHooks {
 public:
     explicit VelkorUIManager(ViewLayer layer);
 
@@ -38,15 +38,11 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnEnable() final { EnableHooks(); }
+    void OnDisable() final { DisableHooks(); }
     void Request(TypeId type, ShowRequest request) override;
 
-    /// Called once, at creation. Listeners end with the manager, so there is nothing to remove.
-    virtual void AddListeners();
-    /// Once the game is initialised.
-    virtual void Initialize() {}
-
 private:
-    void OnGameInitialize();
     void OnGoMissionListener(const MissionScriptableEventArgs& args);
 
     ViewLayer m_Layer;

@@ -18,30 +18,30 @@ void CurrencyBinder::OnCreate() {
     m_DefaultTextColor = currencyCount->GetColor();
 }
 
-void CurrencyBinder::OnEnable() {
-    VelkorBehaviour::OnEnable();
+void CurrencyBinder::AddListeners() {
+    Listen();
     if (const Currency* balance = Balance()) {
         UpdateCurrencyText(balance->count - (initializeDeltaAmount ? balance->LastDeltaAmount : 0));
     }
     Asset<UIRewardAnimationData>()->Value().currencyTargetTransformData[currencyType] = currencyImageRectTransform;
 }
 
-void CurrencyBinder::OnDisable() {
-    VelkorBehaviour::OnDisable();
+void CurrencyBinder::RemoveListeners() {
+    StopListening();
     StopAnimation();
 }
 
-void CurrencyBinder::AddListeners() {
+void CurrencyBinder::Listen() {
     m_CurrencyUpdateEvent->AddListener(this, &CurrencyBinder::OnCurrencyUpdateEvent);
 }
 
-void CurrencyBinder::RemoveListeners() {
+void CurrencyBinder::StopListening() {
     m_CurrencyUpdateEvent->RemoveListener(this, &CurrencyBinder::OnCurrencyUpdateEvent);
 }
 
 void CurrencyBinder::OnResume() {
-    RemoveListeners();
-    if (IsActiveAndEnabled()) AddListeners();
+    StopListening();
+    if (IsActiveAndEnabled()) Listen();
 }
 
 void CurrencyBinder::OnRefresh() {

@@ -30,18 +30,18 @@ public:
 
     /// Counts through the last change, if it is this counter's currency. The times hold for later changes too.
     void UpdateCurrencyValue(CurrencyType type, float duration, float delay);
-    void OnPause() { RemoveListeners(); }
+    void OnPause() { StopListening(); }
     void OnResume();
     void OnRefresh();
 
 protected:
     void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void AddListeners() override;
     void RemoveListeners() override;
 
 private:
+    void Listen();
+    void StopListening();
     void OnCurrencyUpdateEvent(const CurrencyUpdate& update);
     void UpdateCurrencyText(int amount);
     void DoCurrencyUpdateAnimation(int amount, int delta);

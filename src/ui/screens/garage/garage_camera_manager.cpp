@@ -67,7 +67,6 @@ void GarageCameraManager::OnCreate() {
 }
 
 void GarageCameraManager::AddListeners() {
-    VelkorManager::AddListeners();
     Asset<SetViewVirtualCameraEvent>()->AddListener(this, &GarageCameraManager::SetViewCamera);
     Asset<SetDecalCameraEvent>()->AddListener(this, &GarageCameraManager::SetDecalCamera);
     Asset(Events::SetViewDefaultCamera)->AddListener(this, &GarageCameraManager::SetDefaultCamera);
@@ -75,7 +74,6 @@ void GarageCameraManager::AddListeners() {
 }
 
 void GarageCameraManager::RemoveListeners() {
-    VelkorManager::RemoveListeners();
     Asset<SetViewVirtualCameraEvent>()->RemoveListener(this, &GarageCameraManager::SetViewCamera);
     Asset<SetDecalCameraEvent>()->RemoveListener(this, &GarageCameraManager::SetDecalCamera);
     Asset(Events::SetViewDefaultCamera)->RemoveListener(this, &GarageCameraManager::SetDefaultCamera);

@@ -37,7 +37,6 @@ void GamePlayUiManager::OnCreate() {
 }
 
 void GamePlayUiManager::AddListeners() {
-    VelkorUIManager::AddListeners();
     Asset(Events::CutSequenceMessage)->AddListener(this, &GamePlayUiManager::OnCutSequenceMessageEvent);
     Asset(Events::ShowMultiplayerView)->AddListener(this, [this] { ShowView<MultiplayerGamePlayView>(); });
 }
