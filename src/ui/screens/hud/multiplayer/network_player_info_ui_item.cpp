@@ -170,7 +170,8 @@ void NetworkPlayerInfoUiItem::Init(const std::string& playerId, const UpdateNetw
 }
 
 void NetworkPlayerInfoUiItem::SetName(const std::string& name, const PlayerTagData* tagData) {
-    playerNameText->SetText(name);
+    // A player who has not chosen a name yet still gets a tag that says something.
+    playerNameText->SetText(name.empty() ? Localized("UnKnown") : name);
     LoadNameTag(tagData);
 }
 
