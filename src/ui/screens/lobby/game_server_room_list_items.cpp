@@ -236,7 +236,8 @@ void GameServerPlayerInRoomItem::InitData(const GameServerPlayerInfo& player, Ga
     banPlayerButton->Object().SetActive(false);
     m_GameServerRoomListView = view;
     m_BackendIdOfPlayer = player.PlayerId;
-    if (!IsBlank(player.PlayerName)) playerNameText->SetText(player.PlayerName);
+    // A player who has not chosen a name yet goes by their id.
+    playerNameText->SetText(IsBlank(player.PlayerName) ? "#" + player.PlayerId : player.PlayerName);
 
     bool canRemove = false;
     switch (player.Role) {
@@ -254,6 +255,8 @@ void GameServerPlayerInRoomItem::InitData(const GameServerPlayerInfo& player, Ga
     }
     kickPlayerButton->Object().SetActive(canRemove);
     banPlayerButton->Object().SetActive(canRemove);
+    if (ownerMark) ownerMark->SetActive(ownerBackgroundImage->IsActiveSelf());
+    if (leaderMark) leaderMark->SetActive(leaderBackgroundImage->IsActiveSelf());
     Object().SetActive(true);
 }
 
@@ -284,13 +287,20 @@ void GameServerPlayerProfile::InitializeItem(const FriendProfile& profile, float
     backgroundProfileModel->SetProfile(profile.friendBackendId, &profile.playerTagData, profile.avatarUrl);
     careerBadgeUiItem->Object().SetActive(false);
     careerBadgeUiItem->SetBadgeItem(profile.playerTagData);
+    // The card's far side meets the marks' edge, whichever way the screen reads.
+    const bool isMirrored = content->IsMirrored();
+    content->SetPivot({isMirrored ? 0.0f : 1.0f, 0.5f});
+    content->SetWorldPosition({EdgeX() + (isMirrored ? Gap : -Gap), itemPosition});
     PlaceBetween(*content, itemPosition, *clampPointBottom, *clampPointTop);
     arrow->Object().SetActive(false);
 }
 
+float GameServerPlayerProfile::EdgeX() const {
+    return clampPointTop->WorldPosition().x;
+}
+
 void GameServerPlayerProfile::SetupArrowPosition() {
-    const Vector2 position = arrow->WorldPosition();
-    arrow->SetWorldPosition({position.x, m_ItemPosition});
+    arrow->SetWorldPosition({EdgeX() + (content->IsMirrored() ? Gap : -Gap) / 2, m_ItemPosition});
     arrow->Object().SetActive(true);
 }
 

@@ -104,6 +104,8 @@ class GameServerPlayerInRoomItem final : public Component {
 public:
     Ref<Text> playerNameText, ownerPlayerNameText;
     Ref<SceneObject> ownerBackgroundImage, leaderBackgroundImage, normalBackgroundImage;
+    /// Words beside the name, shown with the owner's and the leaders' backgrounds.
+    Ref<SceneObject> ownerMark, leaderMark;
     Ref<Button> banPlayerButton, kickPlayerButton;
     Ref<RectTransform> itemRect;
 
@@ -134,6 +136,11 @@ public:
     void SetupArrowPosition();
 
 private:
+    /// Between the card and the row, in canvas units.
+    static constexpr float Gap = 40;
+
+    float EdgeX() const;
+
     float m_ItemPosition = 0;
     float m_ItemHeight = 0;
 };

@@ -12,6 +12,8 @@ using namespace Kit;
 constexpr float DetailWidth = 560;
 constexpr float SearchWidth = 420;
 constexpr float ProfileCardWidth = 440;
+/// How far from the detail panel's top and bottom the profile card may go.
+constexpr float ProfileClampInset = 120;
 
 /// A hidden frame in that colour around the card, to mark what kind of room or player it holds.
 Piece<Image> Frame(Box card, Color color, std::string name) {
@@ -75,7 +77,8 @@ void BuildPlayerRow(Box cell) {
     row.leaderBackgroundImage = Frame(card, Palette::Police, "LeaderFrame");
     const auto words = card.Column(Space::None).Grow();
     row.playerNameText = words.PlayerName();
-    row.ownerPlayerNameText = words.Caption("Room Owner").Tinted(Palette::Accent);
+    row.ownerMark = words.Caption("Room Owner").Tinted(Palette::Accent).Hidden();
+    row.leaderMark = words.Caption("Room Leader").Tinted(Palette::Police).Hidden();
     row.kickPlayerButton =
         card.IconButton("person_remove", {&row, &GameServerPlayerInRoomItem::KickPlayer}).Named("Kick").Hidden();
     row.banPlayerButton =
@@ -109,24 +112,31 @@ void BuildDetail(GameServerRoomListView& view, Box panel) {
     view.gameServerPlayerItemPrefab = players.Template("PlayerRow", BuildPlayerRow);
 }
 
-void BuildProfileCard(GameServerRoomListView& view, Screen screen) {
+/// Beside the players of the detail panel, over the room list; its marks stand on the panel's starting edge.
+void BuildProfileCard(GameServerRoomListView& view, Screen screen, Box detail) {
     const auto layer = screen.Overlay().Named("PlayerProfile");
     GameServerPlayerProfile& card = *layer.Add<GameServerPlayerProfile>();
     view.gameServerPlayerProfile = &card;
     view.gameServerPlayerProfileTween = AddSlidingPanel(layer.Object());
+    // The card is placed beside its row as it comes, so it only fades.
+    for (UITweenDataPreset* direction :
+         {&view.gameServerPlayerProfileTween->inTween, &view.gameServerPlayerProfileTween->outTween}) {
+        std::erase_if(direction->uiTweeners,
+                      [](const UITweenerPreset& tweener) { return tweener.tweenType == UITweenTypePreset::Position; });
+    }
     layer.TouchArea({&view, &GameServerRoomListView::OnCloseFriendProfile}).Named("CloseProfile");
-    card.clampPointTop = layer.Child("Top").Pinned(Anchor::TopEnd, {DetailWidth, 2 * Space::Edge + 160});
-    card.clampPointBottom = layer.Child("Bottom").Pinned(Anchor::BottomEnd, {DetailWidth, Space::Edge + 160});
+    card.clampPointTop = detail.Child("ProfileTop").Pinned(Anchor::TopStart, {0, ProfileClampInset});
+    card.clampPointBottom = detail.Child("ProfileBottom").Pinned(Anchor::BottomStart, {0, ProfileClampInset});
 
-    const auto content = layer.Child("Content").Pinned(Anchor::End, {DetailWidth + Space::Normal, 0});
+    const auto content = layer.Child("ProfilePlace");
     card.content = content;
-    const auto panel = content.Card().Width(ProfileCardWidth).AsRow(Space::Normal);
+    const auto panel = content.Card().Named("ProfileCard").Width(ProfileCardWidth).AsRow(Space::Normal);
     card.backgroundProfileModel = AddProfileCard(panel, Size::Medium);
     const auto words = panel.Column(Space::Tight).Grow();
     card.playerNameText = words.PlayerName();
     card.playerIdText = words.Caption();
     card.careerBadgeUiItem = AddCareerBadge(panel, Size::Medium);
-    card.arrow = layer.Icon("arrow_right", Size::Medium).Pinned(Anchor::End, {DetailWidth - Space::Normal, 0}).Hidden();
+    card.arrow = layer.Icon("arrow_right", Size::Medium).Tinted(Palette::Accent).Named("ProfileArrow").Hidden();
     view.gameServerPlayerProfileTween->inTween.onCompleteEvent.Add(&card, &GameServerPlayerProfile::SetupArrowPosition);
 }
 
@@ -149,11 +159,14 @@ void BuildRoomListView(GameServerRoomListView& view, Screen screen) {
 
     const auto list = rooms.List({}, "No Rooms Found").Named("Rooms");
     view.gameServerRoomListHandler = list.Add<GameServerRoomListHandler>();
+    // Three listings go by before a selected room's players are asked for again.
+    view.roomPlayersDataFetchCooldown = 30;
     view.gameServerRoomListHandler->roomSearchInput = search;
     view.gameServerRoomListHandler->item = [](SceneObject& cell) { BuildRoomRow(cell, false); };
 
-    BuildDetail(view, body.Panel().Width(DetailWidth));
-    BuildProfileCard(view, screen);
+    const auto detail = body.Panel().Width(DetailWidth);
+    BuildDetail(view, detail);
+    BuildProfileCard(view, screen, detail);
 }
 
 }  // namespace NORV::Velkor

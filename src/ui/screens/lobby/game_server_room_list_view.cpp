@@ -194,6 +194,9 @@ void GameServerRoomListView::GetCurrentRoomPlayers(const std::string& gameId) {
         const GameServerCachedRoomPlayers& entry = cached->second;
         if (entry.lastUpdatedTime + TimeSpan::FromSeconds(roomPlayersDataFetchCooldown) > m_Now->Value()) {
             Log::Error("Cached data for game {0} is valid. Using cached data.", gameId);
+            // Every listing selects the room again: rows that already show this answer stay, and a tap on one holds.
+            if (m_ShownPlayersGameId == gameId && m_ShownPlayersTime == entry.lastUpdatedTime) return;
+            m_ShownPlayersTime = entry.lastUpdatedTime;
             return ShowPlayers(entry.ownerId, entry.playersInRoom);
         }
     }
@@ -205,7 +208,8 @@ void GameServerRoomListView::GetCurrentRoomPlayers(const std::string& gameId) {
     if (m_GetGamePlayersEventArg) return;
     m_RequestedGameIds.push_back(gameId);
     Log::Error("Fetching fresh data from server for game {}", gameId);
-    RemovePlayerRows();
+    // Rows of this very room stay until the fresh answer, so that the list does not blink at each listing.
+    if (m_ShownPlayersGameId != gameId) RemovePlayerRows();
     m_GetGamePlayersEventArg = GetGamePlayersEventArg{.gameId = gameId};
     m_GetGamePlayersEventArg->OnGetGamePlayersResponse->AddListener(
         this, [this, gameId](const GetGamePlayersResponse& response) { OnGetGamePlayersResponse(gameId, response); });
@@ -224,7 +228,10 @@ void GameServerRoomListView::OnGetGamePlayersResponse(const std::string& gameId,
     }
     const std::string selected = m_SelectedGameRoomBasicData.gameId.ToString();
     if (selected != gameId) return GetCurrentRoomPlayers(selected);
-    if (response.isGotGamePlayers) return ShowPlayers(response.ownerPlayerId, response.playersInRoom);
+    if (response.isGotGamePlayers) {
+        m_ShownPlayersTime = m_CachedRoomPlayersData[gameId].lastUpdatedTime;
+        return ShowPlayers(response.ownerPlayerId, response.playersInRoom);
+    }
     RemovePlayerRows();
     HideRoomDetails();
 }
@@ -238,6 +245,7 @@ void GameServerRoomListView::HideRoomDetails() {
 
 void GameServerRoomListView::ShowPlayers(const std::string& ownerId, const std::vector<GameServerPlayerInfo>& players) {
     RemovePlayerRows();
+    m_ShownPlayersGameId = m_SelectedGameRoomBasicData.gameId.ToString();
     const auto& own = m_PlayerConfig->Value().ownGameServerRoom;
     const GameServerPlayerRole viewerRole = own && own->gameServerRoom.gameId == m_SelectedGameRoomBasicData.gameId
                                                 ? GameServerPlayerRole::Owner
@@ -258,7 +266,9 @@ void GameServerRoomListView::ShowPlayers(const std::string& ownerId, const std::
     Asset<GetOtherBackendPlayersEvent>()->Raise(
         {.backendIds = {ownerId},
          .singleResponseAction = {this, [this, selected](bool isFound, const std::string&, const FriendProfile* owner) {
-                                      if (!isFound || !owner || m_SelectedGameRoomBasicData.gameId != selected) return;
+                                      if (!isFound || !owner) return;
+                                      m_KnownProfiles[owner->friendBackendId] = *owner;
+                                      if (m_SelectedGameRoomBasicData.gameId != selected) return;
                                       ownerBackgroundProfileModel->SetProfile(owner->friendBackendId,
                                                                               &owner->playerTagData, owner->avatarUrl);
                                       careerBadgeUiItem->Object().SetActive(false);
@@ -271,6 +281,7 @@ void GameServerRoomListView::ShowPlayers(const std::string& ownerId, const std::
 }
 
 void GameServerRoomListView::RemovePlayerRows() {
+    m_ShownPlayersGameId.clear();
     for (const Ref<GameServerPlayerInRoomItem>& row : std::exchange(m_PlayerItemList, {})) {
         if (row) row->Object().DestroyNow();
     }
@@ -352,15 +363,24 @@ void GameServerRoomListView::LogKickPlayer(const std::string& kickedId, std::str
 
 void GameServerRoomListView::OnPlayerProfileClick(const std::string& playerId, float itemPosition, float itemHeight) {
     Log::Error("OnPlayerProfileClick : {}", playerId);
+    // The owner's card has just been fetched: no need to ask again.
+    if (const auto known = m_KnownProfiles.find(playerId); known != m_KnownProfiles.end()) {
+        return ShowPlayerProfile(known->second, itemPosition, itemHeight);
+    }
     Asset<GetOtherBackendPlayersEvent>()->Raise(
         {.backendIds = {playerId},
          .singleResponseAction = {
              this, [this, itemPosition, itemHeight](bool isFound, const std::string&, const FriendProfile* profile) {
                  if (!isFound || !profile) return;
-                 gameServerPlayerProfile->Object().SetActive(true);
-                 gameServerPlayerProfileTween->PlayTweenIn();
-                 gameServerPlayerProfile->InitializeItem(*profile, itemPosition, itemHeight);
+                 m_KnownProfiles[profile->friendBackendId] = *profile;
+                 ShowPlayerProfile(*profile, itemPosition, itemHeight);
              }}});
+}
+
+void GameServerRoomListView::ShowPlayerProfile(const FriendProfile& profile, float itemPosition, float itemHeight) {
+    gameServerPlayerProfile->Object().SetActive(true);
+    gameServerPlayerProfileTween->PlayTweenIn();
+    gameServerPlayerProfile->InitializeItem(profile, itemPosition, itemHeight);
 }
 
 void GameServerRoomListView::OnCloseFriendProfile() {

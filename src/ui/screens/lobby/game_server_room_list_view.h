@@ -82,6 +82,7 @@ private:
     void OnGetGamePlayersResponse(const std::string& gameId, const GetGamePlayersResponse& response);
     void ShowPlayers(const std::string& ownerId, const std::vector<GameServerPlayerInfo>& players);
     void RemovePlayerRows();
+    void ShowPlayerProfile(const FriendProfile& profile, float itemPosition, float itemHeight);
     void HideRoomDetails();
 
     void OnKickPlayerResponse(const KickPlayerEventResponse& response);
@@ -107,6 +108,11 @@ private:
     std::map<std::string, GameServerCachedRoomPlayers> m_CachedRoomPlayersData;
     Action<bool> m_ResponseOfKickPlayer, m_ResponseOfBanPlayer;
     std::vector<std::string> m_RequestedGameIds;
+    /// The room and the answer that the player rows show now.
+    std::string m_ShownPlayersGameId;
+    /// Profiles fetched while the view lives, by back-end id.
+    std::map<std::string, FriendProfile> m_KnownProfiles;
+    DateTime m_ShownPlayersTime;
     bool m_AlreadyRequestedForRoomList = false;
     bool m_IsSpinnerShown = false;
 };
