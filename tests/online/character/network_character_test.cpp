@@ -227,5 +227,23 @@ TEST_F(RemoteCharacterTest, OnlyTheOwnerChoosesTheCharacterAndItIsMadeOnce) {
     EXPECT_EQ(other->GetCareerType(), CareerType::None);
 }
 
+TEST_F(RemoteCharacterTest, ACharacterOutOfRangeHidesAndOneThatLeftWhileLoadingComesHidden) {
+    const Ref<SceneObject> character = hub->GeneratedCharacter();
+    view->SetIsViewEnabledOnNetwork(false);
+    EXPECT_FALSE(character->IsActiveSelf());
+    EXPECT_FALSE(view->Object().IsActiveSelf());
+    view->SetIsViewEnabledOnNetwork(true);
+    EXPECT_TRUE(character->IsActiveSelf());
+    EXPECT_TRUE(view->Object().IsActiveSelf());
+
+    const Ref<CharacterNetworkView> late =
+        Instantiate("GameServerNetworkCharacter")->GetComponent<CharacterNetworkView>();
+    const Ref<GameServerNetworkCharacter> lateHub = late->GetGameServerNetworkCharacter();
+    lateHub->GeneratePlayerCharacterRpc(DefaultCharacterId, "Drifter", {late->ActorId()});
+    late->SetIsViewEnabledOnNetwork(false);
+    EXPECT_TRUE(RunUntil([lateHub] { return lateHub->IsCharacterInitialized(); }, 5));
+    EXPECT_FALSE(lateHub->GeneratedCharacter()->IsActiveSelf());
+}
+
 }  // namespace
 }  // namespace NORV::Velkor
