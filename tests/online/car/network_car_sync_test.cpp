@@ -1,8 +1,14 @@
 #include <gmock/gmock.h>
 
+#include "car/garage/data/car_paint.h"
+#include "car/garage/data/car_tuning.h"
+#include "car/garage/data/license_plates.h"
 #include "online/car/car_sync_levels.h"
 #include "online/car/game_server_network_car.h"
 #include "online/car/game_server_network_car_sync.h"
+#include "online/data/user_custom_properties.h"
+#include "platform/base/json_record.h"
+#include "platform/base/text.h"
 #include "realtime/rooms/norv_rpc_mapping.h"
 #include "support/frames.h"
 
@@ -137,6 +143,24 @@ TEST_F(NetworkCarReceiptTest, ACarIsDescribedOnlyByTheOwnerOfItsView) {
     // From the owner, but not of the upload service.
     car->CarBodyDecalURLUploaded("http://elsewhere/files/a.png", {.senderActorId = 0});
     EXPECT_TRUE(log.Contains("is not of the upload service"));
+}
+
+TEST(NetworkCarStreamTest, AFullyDressedCarIsDescribedInOneCall) {
+    UserCustomProperties car{.carId = "car-nasma",
+                             .careerType = CareerType::Police,
+                             .careerRank = 12,
+                             .bodyPaint = CarPaintPreset{},
+                             .windShieldPaint = WindShieldPaintData{},
+                             .customizedCarTuneSettings = CarTuneSettings{},
+                             .customizedCarTireSettings = CarTireSettings{},
+                             .engineLevel = 5};
+    for (const CarVisualPartType type : EnumValues<CarVisualPartType>()) {
+        car.selectedVisualPartItems[type] = "part-" + ToLower(EnumName(type)) + "-widebody-99";
+    }
+    car.licensePlateInfo = std::make_shared<CarPlateConfig>(
+        CarPlateConfig{.countryCode = "AE", .plateChars = {"D", "1", "2", "3", "4", "5", "6", "7"}});
+    const std::string json = ToJson(car);
+    EXPECT_NO_THROW(RpcSerializerUtility::SerializeParameters(json)) << json.size() << " bytes: " << json;
 }
 
 // The levels' arithmetic
