@@ -72,13 +72,10 @@ float SunVisibility() {
         at = vec4(vShadow[0].xy, 0.0, vShadow[0].z);
     }
 #endif
-#if QUALITY >= 2
+    // Four taps at every quality: with one, the smaller maps of the lower qualities show their texels as steps.
     vec4 reach = vec4(0.9, 0.4, -0.9, 0.0) * uShadow.z;
     float lit = 0.25 * (texture(uShadowMap, at + reach.xyww) + texture(uShadowMap, at - reach.xyww) +
                         texture(uShadowMap, at + reach.yzww) + texture(uShadowMap, at - reach.yzww));
-#else
-    float lit = texture(uShadowMap, at);
-#endif
     return mix(1.0, lit, strength);
 }
 #else
