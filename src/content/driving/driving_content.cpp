@@ -4,6 +4,8 @@
 #include "car/driving/common_gameplay_manager.h"
 #include "car/garage/data/car_engine.h"
 #include "content/audio/game_sounds.h"
+#include "content/car/car_roster.h"
+#include "content/car/generator/car_generator.h"
 #include "gameplay/audio/gameplay_audio_manager.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/renderer.h"
@@ -14,35 +16,37 @@ namespace {
 constexpr char SedanLoader[] = "Cars/Loader/Sedan";
 constexpr char SuvLoader[] = "Cars/Loader/SUV";
 
-/// A see-through car of that size. `cabinEnd` is where the roof ends, as a share of the length behind the middle.
-void BuildCarLoader(SceneObject& object, Vector3 size, float cabinEnd) {
-    const auto at = [size](float along, float up) { return Vector2(along * size.z, up * size.y); };
-    const Vector2 body[] = {at(-0.5f, 0.15f), at(0.5f, 0.15f), at(0.49f, 0.5f), at(0.24f, 0.63f), at(-0.49f, 0.65f)};
-    const Vector2 cabin[] = {at(-cabinEnd - 0.1f, 0.65f), at(0.24f, 0.63f), at(0.08f, 1), at(-cabinEnd, 0.98f)};
+/// A see-through car of the segment, in the shape of its first car on the roster: the body, and wheels in its
+/// arches. `size` is the segment's width, height and length.
+ObjectBuilder PrepareCarLoader(std::string_view segment, Vector3 size) {
+    const std::vector<CarRosterEntry>& cars = CarRoster::Get().cars;
+    const auto car = std::ranges::find(cars, segment, &CarRosterEntry::segment);
     MeshBuilder shape;
-    shape.At({}, {0, -90, 0}).Extrude(body, size.x, 0.08f).Extrude(cabin, size.x * 0.8f, 0.08f).At();
+    if (car != cars.end()) shape.Merge(*GenerateCarHull(car->design, CarLodLevel::Level2));
     for (const float z : {-0.3f, 0.31f}) {
         for (const float side : {-1.0f, 1.0f}) {
             const Vector3 hub(side * size.x / 2, 0.34f, z * size.z);
             shape.Cylinder(hub - Axis::Right * (side * 0.2f), hub + Axis::Right * (side * 0.04f), 0.34f, 0.34f, 20);
         }
     }
-    const MaterialPtr material = Material::Create("hologram", "Car Loader");
-    material->blend = BlendMode::Alpha;
-    const Ref<SceneObject> model = object.CreateChild("Shape");
-    // The loader itself hovers, so that the ground is not in its way.
-    model->SetLocalPosition({0, -0.45f, 0});
-    AddMesh(*model, shape.Build("Car Loader"), material)->castShadows = false;
+    return [mesh = shape.Build("Car Loader")](SceneObject& object) {
+        const MaterialPtr material = Material::Create("hologram", "Car Loader");
+        material->blend = BlendMode::Alpha;
+        const Ref<SceneObject> model = object.CreateChild("Shape");
+        // The loader itself hovers, so that the ground is not in its way.
+        model->SetLocalPosition({0, -0.45f, 0});
+        AddMesh(*model, mesh, material)->castShadows = false;
+    };
 }
 
 }  // namespace
 
 void RegisterDrivingContent() {
     RegisterGameSounds();
-    Catalogue::RegisterTemplate(SedanLoader,
-                                [](SceneObject& root) { BuildCarLoader(root, {1.8f, 1.42f, 4.6f}, 0.2f); });
-    Catalogue::RegisterTemplate(SuvLoader,
-                                [](SceneObject& root) { BuildCarLoader(root, {1.95f, 1.85f, 4.9f}, 0.39f); });
+    Catalogue::RegisterPreparedTemplate(
+        SedanLoader, [](const std::string&) { return PrepareCarLoader("Sedan", {1.8f, 1.42f, 4.6f}); });
+    Catalogue::RegisterPreparedTemplate(
+        SuvLoader, [](const std::string&) { return PrepareCarLoader("SUV", {1.95f, 1.85f, 4.9f}); });
 }
 
 void AddDrivingManagers(Scene& scene) {
