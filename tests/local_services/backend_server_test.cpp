@@ -216,6 +216,25 @@ TEST_F(BackendServerTest, BadCallsGetAnErrorAndChangeNothing) {
     EXPECT_EQ(Holdings(player), before);
 }
 
+TEST_F(BackendServerTest, ANameThatHidesCharactersOrPassesForAnotherIsRefused) {
+    ASSERT_EQ(other.ErrorOf(UpdateDisplayNameRequest{"Alice_chat"}), std::nullopt);
+    const std::pair<const char*, Code> cases[] = {
+        {"Alice\u200B_chat", Code::InvalidParams},  {" Alice_chat", Code::InvalidParams},
+        {"Alice_chat ", Code::InvalidParams},        {"\u202EAlice_chat", Code::InvalidParams},
+        {"Alice\u2066_chat", Code::InvalidParams},  {"Alice\n_chat", Code::InvalidParams},
+        {"\u0410lice_chat", Code::NameNotAvailable}, {"ALICE_CHAT", Code::NameNotAvailable},
+        {"A1ice_chat", Code::NameNotAvailable},
+    };
+    for (const auto& [name, error] : cases) EXPECT_EQ(player.ErrorOf(UpdateDisplayNameRequest{name}), error) << name;
+
+    // One look has one spelling: the decomposed form of a taken name is taken.
+    ASSERT_EQ(other.ErrorOf(UpdateDisplayNameRequest{"ignored"}), Code::NotAuthorized);
+    TestPlayer jose(services);
+    ASSERT_EQ(jose.ErrorOf(UpdateDisplayNameRequest{"Jos\u00E9"}), std::nullopt);
+    EXPECT_EQ(player.ErrorOf(UpdateDisplayNameRequest{"Jose\u0301"}), Code::NameNotAvailable);
+    EXPECT_EQ(player.Send(UpdateDisplayNameRequest{"\u0635\u0642\u0631_chat"}).DisplayName, "\u0635\u0642\u0631_chat");
+}
+
 TEST_F(BackendServerTest, BadFunctionArgumentsGetAnErrorCodeAndChangeNothing) {
     const std::string before = Holdings(player);
     const auto wrapped = [&](const char* text) { return ToJsonTree(player.Wrap(text)); };

@@ -299,8 +299,7 @@ void BackendServer::AddAccountOperations() {
         // Later changes have a price, which "Update Player Name" charges.
         if (!player.Account().DisplayName.empty())
             throw Refusal(BackendErrorCode::NotAuthorized, "The account already has a name");
-        player.SetDisplayName(request.DisplayName);
-        return request.DisplayName;
+        return player.SetDisplayName(request.DisplayName);
     });
     Add<UpdateAvatarUrlRequest>(
         [](Call& call, const UpdateAvatarUrlRequest& request) { call.Caller().SetAvatarUrl(request.AvatarUrl); });

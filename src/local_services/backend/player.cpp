@@ -4,6 +4,7 @@
 #include "local_services/backend/play_bounds.h"
 #include "local_services/secrets.h"
 #include "local_services/storage/database.h"
+#include "platform/base/confusables.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
 
@@ -136,14 +137,24 @@ PlayerProfile Player::Profile() const {
             .Created = DateTime(row.Integer(3))};
 }
 
-void Player::SetDisplayName(const std::string& name) {
+std::string Player::SetDisplayName(const std::string& requested) {
+    const std::string name = NormalizedText(requested);
     const int length = Utf16Length(name);
     Require(length >= MinNameCharacters && length <= MaxNameCharacters, "The name is too short or too long");
-    Require(std::ranges::none_of(name, [](unsigned char byte) { return byte < ' '; }),
-            "The name holds a control character");
+    Require(!HasHiddenCharacters(name), "The name holds an invisible or direction-control character");
+    Require(!HasSpaceAtAnEnd(name), "The name starts or ends with a space");
     if (const auto holder = FindByName(m_Realm, name); holder && holder->Id() != m_Id)
         throw Refusal(BackendErrorCode::NameNotAvailable, "Name not available");
+    // Nor may it pass for another player's: every name is looked at, as the names that were taken before any rule
+    // have no stored skeleton.
+    const std::string skeleton = ConfusableSkeleton(name);
+    for (Rows rows = m_Realm.database.Query("SELECT name FROM players WHERE name IS NOT NULL AND id != ?", m_Id);
+         rows.Next();) {
+        if (ConfusableSkeleton(rows.Text(0)) == skeleton)
+            throw Refusal(BackendErrorCode::NameNotAvailable, "Name not available: it looks like another's");
+    }
     m_Realm.database.Run("UPDATE players SET name = ? WHERE id = ?", name, m_Id);
+    return name;
 }
 
 void Player::SetAvatarUrl(const std::string& address) {

@@ -22,11 +22,11 @@ int RenamePrice(const FunctionCall& call, int renamesSoFar) {
 
 /// Asking for the name that the player already has costs nothing, so a repeated request is charged once.
 UpdatePlayerNameResult UpdatePlayerName(FunctionCall& call, const UpdatePlayerNameRequest& request) {
-    UpdatePlayerNameResult result{
-        .updatedDisplayName = Trim(request.updatedDisplayName),
-        .numberOfTimeNameChanged = call.player.Read<int>(DataKind::Server, Constant::PlayerNameChangedCount)};
-    const bool isNewName = result.updatedDisplayName != call.player.Account().DisplayName;
-    call.player.SetDisplayName(result.updatedDisplayName);
+    UpdatePlayerNameResult result{.numberOfTimeNameChanged =
+                                      call.player.Read<int>(DataKind::Server, Constant::PlayerNameChangedCount)};
+    const std::string formerName = call.player.Account().DisplayName;
+    result.updatedDisplayName = call.player.SetDisplayName(Trim(request.updatedDisplayName));
+    const bool isNewName = result.updatedDisplayName != formerName;
     if (isNewName) {
         if (const int price = RenamePrice(call, result.numberOfTimeNameChanged); price > 0)
             call.player.Take(Constant::KeyItemId, price);
