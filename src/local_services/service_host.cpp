@@ -6,6 +6,7 @@
 #include "local_services/backend/backend_server.h"
 #include "local_services/backend/player.h"
 #include "local_services/chat_server_process.h"
+#include "local_services/functions/wanted_functions.h"
 #include "local_services/realtime/realtime_host.h"
 #include "local_services/storage/database.h"
 #include "local_services/uploads/picture_service.h"
@@ -122,6 +123,9 @@ RealtimeHost& ServiceHost::StartRealtime() {
     const auto findPlayer = [&parts = *m_Parts](const std::string& playerId) {
         return RecordOfPlayer(parts.database, parts.backend.Title(), playerId);
     };
+    const auto recordChase = [&parts = *m_Parts](const ChaseOutcome& outcome) {
+        SettleChase(parts.database, parts.backend.Title(), outcome);
+    };
     RealtimeHost& realtime =
         m_Parts->realtime.emplace(m_Options.address, m_RealtimePort,
                                   RealtimeSettings{.rules = RealtimeRules::Load(Backend().Title()),
@@ -129,7 +133,8 @@ RealtimeHost& ServiceHost::StartRealtime() {
                                                    .master = {.passwordKey = Secrets().gamePasswordKey},
                                                    .checkTicket = checkTicket,
                                                    .findPlayer = findPlayer,
-                                                   .database = &m_Parts->database});
+                                                   .database = &m_Parts->database,
+                                                   .recordChase = recordChase});
     Backend().PatchTitleData(Rt::MasterServerTitleKey, {{Rt::ServerVersion, {{"ip", ""}, {"port", realtime.Port()}}}},
                              false);
     return realtime;

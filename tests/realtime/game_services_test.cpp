@@ -1,17 +1,34 @@
 #include "realtime/online_fixture.h"
 
+#include "local_services/backend/player.h"
+#include "online/data/wanted_functions.h"
+
 namespace NORV::RealtimeMultiplayer {
 namespace {
 
 using namespace testing;
 using GameServicesTest = OnlineTest;
 
+/// The currency of the busted reward in the title data.
+constexpr const char* BustedRewardId = "238e01f4-93ac-4250-9f95-9012047fad7b";
+
 class WantedTest : public OnlineTest {
 protected:
+    /// In claims of 20 points, the most that a source earns, one a claim's interval apart.
+    void Earn(int points) {
+        for (; points > 0; points -= 20) {
+            drifter.Wanted().SendDrifterHitPoints(std::min(points, 20));
+            drifter.Settle();
+            Skip(0.8);
+        }
+    }
+
     /// Two stars, and the officer on the drifter's tail.
     void StartChase() {
-        drifter.Wanted().SendDrifterHitPoints(50);
-        const auto alert = officer.game.Next<RequestForChaseWantedPlayer>();
+        Earn(50);
+        auto alert = officer.game.Next<RequestForChaseWantedPlayer>();
+        // An alert goes out with each new star.
+        while (alert.hitPointData.stars < 2) alert = officer.game.Next<RequestForChaseWantedPlayer>();
         EXPECT_THAT(alert, FieldsAre(drifter.ActorId(), HitPointData{50, 2}, 3, 0, 0));
         officer.Wanted().SendPoliceAcceptToChasePlayer(alert.wantedPlayerActorId);
         EXPECT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
@@ -29,7 +46,9 @@ protected:
 TEST_F(WantedTest, AChaseEndsInAnArrest) {
     OnlinePlayer& passer = InGame();
     StartChase();
-    EXPECT_EQ(drifter.game.Next<DrifterHitPointResponse>().hitPointData, (HitPointData{50, 2}));
+    for (const HitPointData level : {HitPointData{20, 1}, HitPointData{40, 1}, HitPointData{50, 2}})
+        EXPECT_EQ(drifter.game.Next<DrifterHitPointResponse>().hitPointData, level);
+    EXPECT_EQ(passer.game.Next<OnDrifterWantedLevelChanged>().hitPointData.stars, 1);
     EXPECT_EQ(passer.game.Next<OnDrifterWantedLevelChanged>().hitPointData.stars, 2);
     passer.Wanted().SendAllWantedPlayerDataRequest();
     EXPECT_THAT(passer.game.Next<AllWantedPlayerDataResponse>().allWantedPlayerActorIds,
@@ -59,20 +78,82 @@ TEST_F(WantedTest, AChaseEndsInAnArrest) {
     EXPECT_EQ(passer.game.Count<RequestForChaseWantedPlayer>(), 0);
 }
 
+TEST_F(WantedTest, AClaimEarnsAtMostTheLargestGainAndNoSoonerThanTheLastOneAllows) {
+    // The new stars reach the drifter before the totals, from which its game could not tell that they changed.
+    drifter.Wanted().SendDrifterHitPoints(255);
+    EXPECT_EQ(drifter.game.Next<DrifterHitPointResponse>().hitPointData, (HitPointData{20, 1}));
+    EXPECT_TRUE((drifter.game.HeardBefore<OnDrifterWantedLevelChanged, DrifterHitPointResponse>()));
+    EXPECT_EQ(drifter.game.Next<OnDrifterWantedLevelChanged>().hitPointData, (HitPointData{20, 1}));
+
+    Skip(0.7);
+    drifter.Wanted().SendDrifterHitPoints(20);
+    EXPECT_EQ(drifter.game.Next<DrifterHitPointResponse>().hitPointData, (HitPointData{20, 1}));
+    Skip(0.1);
+    drifter.Wanted().SendDrifterHitPoints(5);
+    EXPECT_EQ(drifter.game.Next<DrifterHitPointResponse>().hitPointData, (HitPointData{25, 1}));
+    // Only a change of stars is told to everybody.
+    officer.Settle();
+    EXPECT_EQ(officer.game.Count<OnDrifterWantedLevelChanged>(), 1);
+}
+
 TEST_F(WantedTest, AChaseAlsoEndsWithoutAnArrest) {
     StartChase();
     Hit(officer, 5);
     Skip(15);
+    // Nobody made the arrest: the stars are cleared first, and nothing about them follows the end.
     EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Freeze);
+    EXPECT_TRUE((officer.game.HeardBefore<OnDrifterWantedLevelChanged, OnWantedCompleted>()));
+    OnDrifterWantedLevelChanged last;
+    while (officer.game.Count<OnDrifterWantedLevelChanged>() > 0)
+        last = officer.game.Next<OnDrifterWantedLevelChanged>();
+    EXPECT_EQ(last.hitPointData, (HitPointData{0, 0}));
 
     StartChase();
     drifter->LeaveGame();
     EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Disconnected);
 }
 
+TEST_F(WantedTest, TheBackEndKeepsWhatAChaseLeaves) {
+    const auto isPaid = [](OnlinePlayer& player) {
+        return player.account
+                   .Plain<Velkor::ClaimBustedRewardsResult>(Velkor::Constant::FunctionClaimDrifterBustedReward,
+                                                            Velkor::ClaimBustedRewardsRequest{})
+                   .errorCode == Velkor::NorvFunctionErrorCode::Success;
+    };
+    const auto hasPenalty = [](OnlinePlayer& player) {
+        bool found = false;
+        player.account.Arrange([&](LocalServices::Player& account) {
+            found = account.Data(LocalServices::DataKind::ReadOnly, Velkor::Constant::DrifterPenaltyKey).has_value();
+        });
+        return found;
+    };
+    OnlinePlayer& bystander = InGame("Bystander", "Police");
+    EXPECT_FALSE(isPaid(officer));
+
+    // Each officer of a chase that ends in an arrest is paid once; one who was not in it, never.
+    StartChase();
+    Hit(officer, 5);
+    officer.game.Next<RequestArrestFrozenWantedPlayer>();
+    officer.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
+    officer.game.Next<OnWantedCompleted>();
+    const int before = officer.account.Amount(BustedRewardId);
+    EXPECT_TRUE(isPaid(officer));
+    EXPECT_EQ(officer.account.Amount(BustedRewardId), before + 750);
+    EXPECT_FALSE(isPaid(officer));
+    EXPECT_FALSE(isPaid(bystander));
+    EXPECT_FALSE(hasPenalty(drifter));
+
+    // A drifter who leaves while wanted finds the penalty waiting.
+    Earn(20);
+    drifter->LeaveGame();
+    officer.game.Next<OnWantedCompleted>();
+    EXPECT_TRUE(hasPenalty(drifter));
+}
+
 TEST_F(WantedTest, AHiddenDrifterLosesItsStarsAndEscapes) {
     StartChase();
-    drifter.game.Next<OnDrifterWantedLevelChanged>();
+    for (const uint8_t stars : {1, 2})
+        EXPECT_EQ(drifter.game.Next<OnDrifterWantedLevelChanged>().hitPointData.stars, stars);
     drifter.Wanted().UpdatePlayerHiddenState(drifter.ActorId(), true);
     EXPECT_THAT(drifter.game.Next<UpdateDecayStateRequest>(), FieldsAre(drifter.ActorId(), true, 10, 0, 2, 3));
     Skip(10);
@@ -92,6 +173,16 @@ TEST_F(WantedTest, OneAdvertInAChaseHoldsOffThePolice) {
     drifter.Settle();
     Hit(officer, 5);
     EXPECT_EQ(officer.game.Count<RequestArrestFrozenWantedPlayer>(), 1);
+}
+
+TEST_F(GameServicesTest, WithNoPoliceAboutTheStarsFadeAndTheChaseEnds) {
+    OnlinePlayer& drifter = InGame();
+    drifter.Wanted().SendDrifterHitPoints(20);
+    EXPECT_EQ(drifter.game.Next<DrifterHitPointResponse>().hitPointData.stars, 1);
+    Skip(20);
+    EXPECT_TRUE(drifter.game.Next<UpdateDecayStateRequest>().isDecaying);
+    Skip(30);
+    EXPECT_EQ(drifter.game.Next<OnWantedCompleted>().reason, ChaseEnd::Escaped);
 }
 
 TEST_F(GameServicesTest, TimersRunOutOrAreStoppedByAnObserver) {

@@ -7,8 +7,8 @@
 
 namespace NORV::RealtimeMultiplayer {
 
-OnlinePlayer::OnlinePlayer(Testing::TestServices& services, std::string nickName, std::string career) {
-    Testing::TestPlayer account(services);
+OnlinePlayer::OnlinePlayer(Testing::TestServices& services, std::string nickName, std::string career)
+    : account(services) {
     // The servers take name and career from the back-end, whatever the client says.
     account.Arrange([&](LocalServices::Player& player) {
         try {

@@ -26,6 +26,8 @@ public:
     /// Waits until the game server has handled everything that this client sent, and this client its answers.
     void Settle();
 
+    /// Its calls to the back-end.
+    Testing::TestPlayer account;
     NetworkPlayer identity;
     std::string ticket;
 };

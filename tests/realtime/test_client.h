@@ -6,8 +6,10 @@
 
 #include <any>
 #include <deque>
+#include <ranges>
 #include <source_location>
 #include <typeindex>
+#include <vector>
 
 #include "realtime/client/in_game_calls.h"
 #include "realtime/client/match_making_calls.h"
@@ -55,12 +57,24 @@ public:
     size_t Count() {
         return m_Records[typeid(Record)].size();
     }
+    /// Whether the last `Earlier` came before the last `Later`, both of them heard.
+    template <class Earlier, class Later>
+    bool HeardBefore() const {
+        const auto last = [&](std::type_index type) { return std::ranges::find(m_Order | std::views::reverse, type); };
+        const auto earlier = last(typeid(Earlier)), later = last(typeid(Later));
+        return earlier != m_Order.rend() && later != m_Order.rend() && later < earlier;
+    }
 
 protected:
-    void Keep(std::any record) { m_Records[record.type()].push_back(std::move(record)); }
+    void Keep(std::any record) {
+        m_Order.push_back(record.type());
+        m_Records[record.type()].push_back(std::move(record));
+    }
 
 private:
     std::map<std::type_index, std::deque<std::any>> m_Records;
+    /// Of everything heard.
+    std::vector<std::type_index> m_Order;
 };
 
 #define KEEP(Method, Record)                                          \

@@ -13,6 +13,7 @@ void RegisterFunctions(CloudFunctions& functions) {
     RegisterMissionFunctions(functions);
     RegisterProfileFunctions(functions);
     RegisterStatisticsFunctions(functions);
+    RegisterWantedFunctions(functions);
 }
 
 }  // namespace NORV::LocalServices

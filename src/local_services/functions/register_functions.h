@@ -15,5 +15,6 @@ void RegisterInventoryFunctions(CloudFunctions& functions);
 void RegisterMissionFunctions(CloudFunctions& functions);
 void RegisterProfileFunctions(CloudFunctions& functions);
 void RegisterStatisticsFunctions(CloudFunctions& functions);
+void RegisterWantedFunctions(CloudFunctions& functions);
 
 }  // namespace NORV::LocalServices

@@ -3,6 +3,7 @@
 // What the master server, the game servers and the rooms share: a client's connection, and a group of them.
 
 #include <chrono>
+#include <functional>
 
 #include "local_services/realtime/realtime_rules.h"
 #include "platform/net/datagram_host.h"
@@ -28,6 +29,16 @@ public:
     virtual void Close(PeerId peer, Rt::DisconnectReason reason) = 0;
 };
 
+/// How a chase ended, for the back-end to settle: the player ids are the back-end's.
+struct ChaseOutcome {
+    std::string drifterId;
+    /// A `ChaseEnd`.
+    uint8_t reason = 0;
+    uint8_t stars = 0;
+    /// The officers who earned the busted reward, each once.
+    std::vector<std::string> rewardedPoliceIds;
+};
+
 struct ServerContext {
     /// Seconds since the start; clients see it as the server's clock.
     double Seconds() const { return (now - started).TotalSeconds(); }
@@ -38,6 +49,8 @@ struct ServerContext {
     DateTime started = Clock::UtcNow();
     /// Constant while one message or tick is handled.
     DateTime now = started;
+    /// Called as each chase ends; may be empty.
+    std::function<void(const ChaseOutcome&)> recordChase;
 };
 
 /// A client has sent what no client of ours would. It ends that connection and nothing else.

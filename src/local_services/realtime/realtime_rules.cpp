@@ -25,6 +25,10 @@ RealtimeRules RealtimeRules::Load(const TitleContent& title) {
         rules.wanted.starThresholds.push_back(level.at("maxHitPoints").get<int>());
     }
     std::ranges::sort(rules.wanted.starThresholds);
+    if (!wanted.contains("drifterConfig") || !wanted.at("drifterConfig").contains("gainHitPoints")) return rules;
+    for (const auto& [source, gain] : wanted.at("drifterConfig").at("gainHitPoints").items()) {
+        rules.wanted.largestGain = std::max(rules.wanted.largestGain, gain.value("gainHitPoint", 0));
+    }
     return rules;
 }
 

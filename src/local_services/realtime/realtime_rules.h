@@ -20,6 +20,8 @@ DECLARE_JSON(InterestRules);
 struct WantedRules {
     /// The hit points at which each star is reached. They come from the title data, which the game shows.
     std::vector<int> starThresholds;
+    /// The most that one claim earns: the largest gain of any source in the title data.
+    int largestGain = 0;
     /// To freeze a drifter takes baseHits, and hitsPerStar for each star.
     int baseHits = 0;
     int hitsPerStar = 0;

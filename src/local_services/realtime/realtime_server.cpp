@@ -17,7 +17,9 @@ RealtimeServer::RealtimeServer(Link& link, RealtimeSettings settings)
       m_HandOffs(m_Context.rules.handOffSeconds),
       m_Master(m_Context, m_HandOffs, m_Settings.master, m_Settings.database),
       m_Rooms(m_Context),
-      m_LastTick(m_Context.now) {}
+      m_LastTick(m_Context.now) {
+    m_Context.recordChase = m_Settings.recordChase;
+}
 
 void RealtimeServer::OnConnected(PeerId peer, std::string address) {
     const Client& client = m_Clients.try_emplace(peer, m_Context, peer, std::move(address)).first->second;

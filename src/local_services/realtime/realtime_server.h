@@ -17,6 +17,8 @@ struct RealtimeSettings {
     std::function<std::optional<PlayerRecord>(const std::string& playerId)> findPlayer;
     /// For the owned games; may be null.
     Database* database = nullptr;
+    /// Settles each chase on the back-end; may be empty.
+    std::function<void(const ChaseOutcome&)> recordChase;
 };
 
 /// The master server and all game servers behind one port: the key that a request is shuffled with says which of

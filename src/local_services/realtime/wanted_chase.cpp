@@ -5,8 +5,8 @@ namespace {
 
 /// A client handles one tick's records by type, the end of a chase before a freeze, so the two are kept apart.
 constexpr double ShortestFreezeSeconds = 0.5;
-/// The game reports each gain as one byte.
-constexpr int MaxGain = UINT8_MAX;
+/// A phone claims points at most this often; claims in between earn nothing.
+constexpr double ShortestGainSeconds = 0.8;
 
 }  // namespace
 
@@ -36,7 +36,8 @@ void WantedChase::Tick(double seconds) {
 }
 
 WantedChase::Drifter& WantedChase::DrifterOf(const Connection& player) {
-    return m_Drifters.try_emplace(player.actorId, Drifter{player.actorId}).first->second;
+    return m_Drifters.try_emplace(player.actorId, Drifter{player.actorId, std::string(player.PlayerId())})
+        .first->second;
 }
 
 WantedChase::Drifter* WantedChase::QuarryOf(uint8_t policeId) {
@@ -65,11 +66,18 @@ void WantedChase::OnHitPoints(Connection& from, const Rt::DrifterHitPointRequest
     if (request.hitPoints == Rt::AdvertMarker) return ToggleAdvert(drifter);
 
     const uint8_t starsBefore = drifter.level.stars;
-    if (!from.IsPolice() && !drifter.frozenAt) Gain(drifter, std::min<int>(request.hitPoints, MaxGain));
+    const bool isTooSoon = drifter.gainedAt && m_Context.now < drifter.gainedAt->AddSeconds(ShortestGainSeconds);
+    if (!from.IsPolice() && !drifter.frozenAt && !isTooSoon && request.hitPoints > 0) {
+        // No source in the title data is worth more than its largest gain.
+        Gain(drifter, std::min<int>(request.hitPoints, m_Rules.largestGain));
+        drifter.gainedAt = m_Context.now;
+    }
+    // The level goes first: the drifter's game takes the new stars from it and only the totals from the answer.
+    if (drifter.level.stars != starsBefore) {
+        drifter.nextAlertAt = m_Context.now;
+        AnnounceLevel(drifter);
+    }
     from.Send(Rt::DrifterHitPointResponse{drifter.level});
-    if (drifter.level.stars == starsBefore) return;
-    drifter.nextAlertAt = m_Context.now;
-    AnnounceLevel(drifter);
 }
 
 void WantedChase::Gain(Drifter& drifter, int hitPoints) {
@@ -187,17 +195,38 @@ void WantedChase::AwaitArrest(Drifter& drifter) {
 
 void WantedChase::Complete(Drifter& drifter, uint8_t reason) {
     if (std::exchange(drifter.decayRate, 0) > 0) AnnounceDecay(drifter);
+    const uint8_t stars = drifter.level.stars;
     Rt::OnWantedCompleted result{.wantedPlayerActorId = drifter.actorId,
                                  .reason = reason,
                                  .lastHitActorId = drifter.lastHitActorId,
                                  .arrestingPoliceId = drifter.arrestingPoliceId,
-                                 .starsAtTimeOfCompletion = drifter.level.stars};
+                                 .starsAtTimeOfCompletion = stars};
     for (const Chaser& chaser : drifter.chasers) {
         result.realPoliceActorIds.Add(chaser.actorId);
         result.realPoliceHits.Add(chaser.hits);
     }
+    // Nobody arrested the frozen drifter: the games clear its stars from this level, since the end itself does not.
+    if (reason == Rt::ChaseEnd::Freeze) {
+        drifter.level = {};
+        AnnounceLevel(drifter);
+    }
+    // Settled before anybody hears of it, so that a reward can be claimed as soon as the end is known.
+    Settle(drifter, reason, stars);
     m_Players.Broadcast(result);
-    drifter = {drifter.actorId, drifter.isHidden};
+    drifter = {drifter.actorId, drifter.playerId, drifter.isHidden};
+}
+
+void WantedChase::Settle(const Drifter& drifter, uint8_t reason, uint8_t stars) const {
+    if (!m_Context.recordChase) return;
+    ChaseOutcome outcome{.drifterId = drifter.playerId, .reason = reason, .stars = stars};
+    // Whoever chased a drifter to its end, but for an escape, earned the reward; the arresting officer is one of them.
+    if (reason != Rt::ChaseEnd::Escaped) {
+        for (const Chaser& chaser : drifter.chasers) {
+            if (const Connection* officer = m_Players.Find(chaser.actorId))
+                outcome.rewardedPoliceIds.emplace_back(officer->PlayerId());
+        }
+    }
+    m_Context.recordChase(outcome);
 }
 
 void WantedChase::AnnounceLevel(const Drifter& drifter) const {

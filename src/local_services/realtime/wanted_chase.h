@@ -28,8 +28,11 @@ private:
         bool CanBeChased() const { return IsWanted() && !frozenAt; }
 
         uint8_t actorId = 0;
+        std::string playerId;
         bool isHidden = false;
         Rt::HitPointData level;
+        /// The last claim that earned points.
+        std::optional<DateTime> gainedAt;
         /// The last gain or hit.
         DateTime troubleAt;
         DateTime nextAlertAt;
@@ -71,6 +74,7 @@ private:
     void Decay(Drifter& drifter, double seconds);
     void Complete(Drifter& drifter, uint8_t reason);
 
+    void Settle(const Drifter& drifter, uint8_t reason, uint8_t stars) const;
     void AnnounceLevel(const Drifter& drifter) const;
     void AnnounceStatus(const Drifter& drifter) const;
     void AnnounceDecay(const Drifter& drifter) const;
