@@ -91,12 +91,19 @@ class Game:
 
 
 def check_after_kill(binary, data, confirmed, log):
-    """Starts the game again on the data and checks the confirmed facts; returns a list of faults."""
-    lines = ["wait view HomeView", "wait gone SceneLoaderView"] if "signed in" in confirmed else ["wait view LoginView"]
-    lines += [check for name, check in confirmed.items() if check]
+    """Starts the game again on the data and checks the confirmed facts; returns a list of faults.
+
+    A game may keep more than was confirmed: a kill can land after a sign-in has completed but before its line was
+    answered. Such a game starts in the home view, which is as good as the sign-in view."""
     game = Game(binary, data, log)
     faults = []
-    for line in lines:
+    if "signed in" not in confirmed:
+        answer = game.play("wait view LoginView", timeout=120)
+        if answer != "ok" and game.play("wait view HomeView", timeout=120) != "ok":
+            faults.append(f"wait view LoginView: {answer or 'no answer'}")
+    lines = ["wait view HomeView", "wait gone SceneLoaderView"] if "signed in" in confirmed else []
+    lines += [check for name, check in confirmed.items() if check]
+    for line in lines if not faults else []:
         answer = game.play(line, timeout=120)
         if answer != "ok":
             faults.append(f"{line}: {answer or 'no answer'}")
