@@ -287,9 +287,9 @@ void GameServerPlayerProfile::InitializeItem(const FriendProfile& profile, float
     backgroundProfileModel->SetProfile(profile.friendBackendId, &profile.playerTagData, profile.avatarUrl);
     careerBadgeUiItem->Object().SetActive(false);
     careerBadgeUiItem->SetBadgeItem(profile.playerTagData);
-    // The card's far side meets the marks' edge, whichever way the screen reads.
+    // The card's end side faces the marks' edge; a mirrored card turns its pivot round by itself.
     const bool isMirrored = content->IsMirrored();
-    content->SetPivot({isMirrored ? 0.0f : 1.0f, 0.5f});
+    content->SetPivot({1, 0.5f});
     content->SetWorldPosition({EdgeX() + (isMirrored ? Gap : -Gap), itemPosition});
     PlaceBetween(*content, itemPosition, *clampPointBottom, *clampPointTop);
     arrow->Object().SetActive(false);

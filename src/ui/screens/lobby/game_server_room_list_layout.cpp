@@ -128,9 +128,9 @@ void BuildProfileCard(GameServerRoomListView& view, Screen screen, Box detail) {
     card.clampPointTop = detail.Child("ProfileTop").Pinned(Anchor::TopStart, {0, ProfileClampInset});
     card.clampPointBottom = detail.Child("ProfileBottom").Pinned(Anchor::BottomStart, {0, ProfileClampInset});
 
-    const auto content = layer.Child("ProfilePlace");
-    card.content = content;
-    const auto panel = content.Card().Named("ProfileCard").Width(ProfileCardWidth).AsRow(Space::Normal);
+    const auto panel =
+        layer.Child("ProfilePlace").Card().Named("ProfileCard").Width(ProfileCardWidth).AsRow(Space::Normal);
+    card.content = panel;
     card.backgroundProfileModel = AddProfileCard(panel, Size::Medium);
     const auto words = panel.Column(Space::Tight).Grow();
     card.playerNameText = words.PlayerName();
