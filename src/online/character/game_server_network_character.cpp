@@ -250,6 +250,8 @@ void GameServerNetworkCharacter::SyncPlayerPositionOnRecall(Vector3 position) {
 }
 
 void GameServerNetworkCharacter::SyncRecallPosition(float x, float y, float z, RpcSenderInfo sender) {
+    // Only the rider's own copy follows the car it sits in.
+    if (!IsMine()) return;
     // Any player may move the car that he drives, and only that one.
     const Ref<CarProperties> car = FindCarOfActor(sender.senderActorId);
     if (car) car->Object().SetPosition({x, y, z});
