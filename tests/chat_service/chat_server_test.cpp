@@ -95,6 +95,26 @@ TEST_F(ChatServerTest, AdmitsOnlyTheRightSecretAndTicketUnderTheAccountsOwnId) {
     EXPECT_FALSE(ServerHasLogged(secret) || ServerHasLogged(peer.player.login.SessionTicket));
 }
 
+TEST_F(ChatServerTest, AUsersNameIsTheBackEndsWhateverTheClientSays) {
+    ChatPeer& peer = peers.emplace_back(services);
+    peer.player.Arrange([](LocalServices::Player& account) { account.SetDisplayName("Sara_chat"); });
+    Reconnect(peer);
+    const auto nameSeen = [&](const std::string& name) {
+        return AwaitInRealTime([&] {
+            HeardSoFar(peer);
+            return peer.lastSenderName == name;
+        });
+    };
+    peer.client->UpdateUserName("Alice_chat");
+    std::ignore = AwaitInRealTime([] { return false; }, 1);
+    EXPECT_TRUE(nameSeen("Sara_chat"));
+
+    // After a rename at the back-end, the game asks for its new name, and gets the back-end's.
+    peer.player.Arrange([](LocalServices::Player& account) { account.SetDisplayName("Sara_two"); });
+    peer.client->UpdateUserName("Alice_chat");
+    EXPECT_TRUE(nameSeen("Sara_two"));
+}
+
 TEST_F(ChatServerTest, ASecondConnectionOfAnAccountReplacesTheFirst) {
     ChatPeer &first = Connected("phone"), &watcher = Connected();
     watcher.client->AddFriends({first.Id()});

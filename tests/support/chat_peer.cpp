@@ -48,6 +48,7 @@ void ChatPeer::OnFriendStatusUpdate(const std::string& id, uint8_t code, const s
 
 void ChatPeer::OnPrivateMessage(const Chat::OnPrivateTextMessage& message) {
     heard.push_back("private " + message.messageContent);
+    lastSenderName = message.senderName;
 }
 
 void ChatPeer::OnChannelTextMessage(const std::string& channel, const Chat::OnChannelTextMessage& message) {

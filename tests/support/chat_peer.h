@@ -30,6 +30,8 @@ public:
     /// "status ID CODE TEXT", "invited PARTY", "join failed CODE", "joined", "left", "party LEADER COUNT", "party:
     /// TEXT".
     std::deque<std::string> heard;
+    /// Of the last private message heard.
+    std::string lastSenderName;
 
 private:
     void OnConnected() override { heard.push_back("connected"); }

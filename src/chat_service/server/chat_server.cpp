@@ -167,6 +167,16 @@ void BackendServerManager::FindPlayer(const std::string& playerId, Action<bool> 
                                    {this, [answer](const PlayerProfile&) { answer(true); }}, {this, onError});
 }
 
+void BackendServerManager::FindDisplayName(const std::string& playerId, Action<const std::string*> answer) {
+    const auto onError = [answer](const BackendError& error) {
+        Log::Error(error.Message);
+        answer(nullptr);
+    };
+    BackendClient::Instance().Send(GetProfileRequest{playerId},
+                                   {this, [answer](const PlayerProfile& profile) { answer(&profile.DisplayName); }},
+                                   {this, onError});
+}
+
 void AverageFps::OnFrame() {
     ++m_FrameCount;
     m_ElapsedTime += Time::UnscaledDelta();

@@ -52,6 +52,8 @@ public:
     void VerifySessionTicket(const std::string& ticket, Action<const ChatUser*> answer);
     /// Whether the back-end has a player of that id; false when it cannot be asked.
     void FindPlayer(const std::string& playerId, Action<bool> answer);
+    /// The player's display name by the back-end; null when it cannot be had.
+    void FindDisplayName(const std::string& playerId, Action<const std::string*> answer);
 
 private:
     void OnCreate() override;

@@ -1,6 +1,7 @@
 #include "chat_service/server/network_user_manager.h"
 
 #include "chat_service/server/chat_channel_manager.h"
+#include "chat_service/server/chat_server.h"
 #include "chat_service/server/party_manager.h"
 #include "chat_service/server/private_message_manager.h"
 #include "chat_service/server/server_add_ons.h"
@@ -84,12 +85,20 @@ void NetworkUserManager::UpdateUserStatus(NetworkUser& user, ChatUserStatus stat
 
 void NetworkUserManager::UpdateUserData(NetworkUser& user, const UpdateUserDataRequest& request) {
     if (request.updateUserDataRequestType == UpdateUserDataRequestType::UpdateUserName) {
-        user.userName = request.userName;
-    } else if (request.updateUserDataRequestType == UpdateUserDataRequestType::UpdateExtraPayload) {
-        user.extraPayload = request.extraPayload;
-    } else {
-        return;
+        // A name is the back-end's, whatever the request says: it asks after a rename there.
+        const auto onName = [this, user = Ref<NetworkUser>(&user)](const std::string* name) {
+            if (!user || !name || *name == user->userName) return;
+            user->userName = *name;
+            AnnounceUserData(*user);
+        };
+        return Sibling<BackendServerManager>().FindDisplayName(user.userId, {this, onName});
     }
+    if (request.updateUserDataRequestType != UpdateUserDataRequestType::UpdateExtraPayload) return;
+    user.extraPayload = request.extraPayload;
+    AnnounceUserData(user);
+}
+
+void NetworkUserManager::AnnounceUserData(NetworkUser& user) {
     if (user.teamParty) user.teamParty->UpdatePartyToMembers();
     for (const Ref<ServerChannel>& channel : user.subscribedChannel) {
         if (const auto users = channel->AddOn<ChatUserPayload>()) users->UpdateChatUserData(user);

@@ -34,9 +34,11 @@ public:
     void AddOrUpdateUser(ClientId client, const ConnectionRequest& request);
     void OnClientDisconnect(ClientId client);
     void UpdateUserStatus(NetworkUser& user, ChatUserStatus status);
+    /// The payload as sent; the name as the back-end has it.
     void UpdateUserData(NetworkUser& user, const UpdateUserDataRequest& request);
 
 private:
+    void AnnounceUserData(NetworkUser& user);
     void OnCreate() override;
 
     std::unordered_map<ClientId, Ref<NetworkUser>> m_Clients;
