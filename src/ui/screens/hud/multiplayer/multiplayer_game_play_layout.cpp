@@ -25,6 +25,8 @@ void BuildPlayerTag(Kit::Box tag) {
     NetworkPlayerInfoUiItem& item = *tag.Add<NetworkPlayerInfoUiItem>();
     tag.Rectangle().Pin({0.5f, 0.5f});
     tag.Rectangle().SetPivot({0.5f, 0});
+    // It stands where the scene puts it, but reads the player's way inside.
+    tag.Rectangle().SetFlow(Flow::Language);
     tag.Centred().Spacing(Kit::Space::Tight);
     item.canvasGroup = tag;
     item.canvasGroup->SetAlpha(0);
