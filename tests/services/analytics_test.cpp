@@ -26,7 +26,7 @@ TEST(Analytics, ALaterServiceSeesWhatAnEarlierOneAddedUntilTheNextEvent) {
     EXPECT_EQ(seen[0].GetIntParameterValue("value"), 3);
     EXPECT_EQ(seen[0].GetFloatParameterValue("value"), -1);
     EXPECT_EQ(seen[1].analyticsParameters.size(), 15u);
-    EXPECT_TRUE(log.Contains("career_rank : <color=orange><b>1</b></color>"));
+    EXPECT_TRUE(log.Contains("career_rank : 1"));
 }
 
 TEST(Analytics, SnakeCase) {

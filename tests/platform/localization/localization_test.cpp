@@ -34,7 +34,9 @@ TEST(Localization, ATextIsFoundInAnyTableAndItsArgumentsKeepTheirFormats) {
     EXPECT_TRUE(Localization::Find("Unlock Time Left", StringTable::Ui)) << "looked for in the other tables";
     EXPECT_FALSE(Localization::Find("No Such Key"));
     const LocalizedString unlock{"Unlock Time Left", StringTable::Dynamic};
-    EXPECT_EQ(unlock.Resolve(3, 7, 0), "Time : 03 <size=70%>H</size> : 07 <size=70%>M</size> : 00 <size=70%>S</size>");
+    EXPECT_EQ(unlock.Resolve(3, 7, 0),
+              "On its way to your garage. It arrives in 03 <size=70%>H</size> : 07 <size=70%>M</size> : "
+              "00 <size=70%>S</size>");
 }
 
 }  // namespace

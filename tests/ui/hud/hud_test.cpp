@@ -80,7 +80,7 @@ TEST_F(HudTest, TheWheelPedalsAndMeterFollowTheSettings) {
             drag SteeringWheel -300 0
             hold Gas
             wait probe car.speed > 100
-            wait text "M/H")");
+            wait text "Hud Mph")");
 
     AnalogMeterController& meter = Part<AnalogMeterController>();
     EXPECT_EQ(meter.currentSpeed->GetText(), "62");

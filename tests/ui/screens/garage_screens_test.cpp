@@ -197,7 +197,8 @@ TEST_F(GarageScreensTest, APlateStaysOnlyOnceTheServerHasFittedIt) {
     openPlates();
     Play(R"(tap "Button - plate-sa-saqr"
             tap BuyWithCoin
-            wait text "Oops"
+            wait text "Not Enough Coins Message"
+            tap "Drive Now"
             wait gone LicensePlateView
             expect garage.plates == 0)");
     ExpectInStepWithServer();

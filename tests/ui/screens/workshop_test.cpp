@@ -57,14 +57,15 @@ TEST_F(WorkshopTest, LeavingPutsTheSavedPartBackWhateverWasTriedOn) {
     Open("Back", "CarVisualCustomizationView");
     Play(R"(expect garage.part.Hood == "none")");
 
-    // Enough keys do not make up for too few coins.
+    // Enough keys do not make up for too few coins, which are earned by driving.
     Open("Spoiler", "CarVisualPartView");
     Open("part-spoiler-wing", "CarVisualPartView");
     Play(R"(tap BuyWithCoins
+            wait text "Not Enough Coins Message"
+            expect coins == 2000
+            tap "Drive Now"
             wait gone CarVisualPartView
-            expect garage.part.Spoiler != "part-spoiler-wing"
-            expect coins == 2000)");
-    Dismiss("Not Enough Currency To Buy Car");
+            expect garage.part.Spoiler != "part-spoiler-wing")");
     ExpectInputFree();
 }
 
