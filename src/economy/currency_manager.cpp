@@ -8,6 +8,7 @@ namespace NORV::Velkor {
 
 void CurrencyManager::AddListeners() {
     m_InventoryChanged->AddListener(this, &CurrencyManager::OnInventoryUpdate);
+    Asset(Events::InitializeCurrencies)->AddListener(this, [this] { InitializeCurrency(true); });
 }
 
 void CurrencyManager::InitializeCurrency(bool isInitialPass) {

@@ -9,7 +9,6 @@
 #include "economy/data/game_inventory_data.h"
 #include "services/data/analytics_log_event.h"
 #include "services/data/notification_badge_data.h"
-#include "services/notifications/notification_badge_manager.h"
 #include "ui/data/ui_events.h"
 
 namespace NORV::Velkor {
@@ -30,7 +29,7 @@ std::string BadgeKey(int day) {
 }
 
 void RemoveLoginBadges() {
-    if (const auto badges = GetManager<NotificationBadgeManager>()) badges->RemoveLoginNotifications();
+    Asset<NotificationBadgeData>()->removeLoginNotifications.Invoke();
 }
 
 }  // namespace

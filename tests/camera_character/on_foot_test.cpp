@@ -1,10 +1,10 @@
 #include "camera_character/abilities/arrest_abilities.h"
 #include "camera_character/abilities/emote.h"
 #include "camera_character/abilities/on_foot_abilities.h"
+#include "camera_character/data/remote_character.h"
 #include "camera_character/player_fixture.h"
 #include "content/camera_character/character_shells.h"
 #include "gameplay/career/data/wanted_system_data.h"
-#include "online/character/npc_character_controller.h"
 #include "platform/audio/audio.h"
 #include "platform/camera_rig/virtual_camera.h"
 #include "platform/character/stock_abilities.h"
@@ -44,7 +44,10 @@ struct OnFootTest : PlayerTest {
     Ref<Peer> AddPeer(const std::string& id, Vector3 offset) {
         const Ref<SceneObject> puppet = Instantiate(CharacterTemplates::Npc, {Position() + offset, {}});
         // The stand-in answers for the other player in place of the puppet's own network link.
-        puppet->GetComponent<NpcCharacterController>()->DestroyNow();
+        const std::vector<Component*> parts = puppet->ComponentList();
+        for (Component* part : parts) {
+            if (dynamic_cast<IRemoteCharacter*>(part)) part->DestroyNow();
+        }
         const Ref<Peer> peer = puppet->AddComponent<Peer>();
         peer->status = {.playerId = id, .backendId = id, .career = CareerType::Drifter, .isInitialized = true};
         peer->pose = peer->Object().WorldPose();

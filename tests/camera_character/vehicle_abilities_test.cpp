@@ -199,13 +199,13 @@ TEST_F(VehicleAbilityTest, SeatsAreTakenCarByCarAndThePolicesLastIsForThePrisone
         return hangout->IsActive() ? hangout->SeatIndex() : -1;
     };
     std::string reason;
-    EXPECT_TRUE(Asset<PlayerActorData>()->CanAcceptOrRequestChallenge(reason));
+    EXPECT_TRUE(CanAcceptOrRequestChallenge(Asset<PlayerActorData>()->Value(), reason));
     EXPECT_EQ(board(police, false), 1);
     EXPECT_EQ(board(police, false), 2);
     EXPECT_EQ(board(police, false), -1);
     EXPECT_EQ(board(police, true), 3);
     EXPECT_EQ(board(car, false), 1);
-    EXPECT_FALSE(Asset<PlayerActorData>()->CanAcceptOrRequestChallenge(reason));
+    EXPECT_FALSE(CanAcceptOrRequestChallenge(Asset<PlayerActorData>()->Value(), reason));
     EXPECT_EQ(cameras->ActiveCameraSystem(), CameraSystemType::Car);
 }
 

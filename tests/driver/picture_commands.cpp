@@ -8,6 +8,11 @@
 namespace NORV::Testing {
 namespace {
 
+std::filesystem::path& ShotFolder() {
+    static std::filesystem::path folder = ".";
+    return folder;
+}
+
 double MillisecondsOn(clockid_t clock) {
     timespec now{};
     clock_gettime(clock, &now);
@@ -53,10 +58,18 @@ void Measure(Driver& driver, double seconds) {
 
 }  // namespace
 
+void SetShotFolder(std::filesystem::path folder) {
+    ShotFolder() = std::move(folder);
+}
+
 void AddPictureCommands(Driver& driver) {
     // Without a display there is no picture to save, which is no fault of the script.
-    const auto shoot = [](const std::string& file) {
-        if (Graphics::IsAvailable() && !Graphics::SaveScreenshot(file)) throw ScenarioFailure("cannot write " + file);
+    const auto shoot = [](const std::string& name) {
+        if (!Graphics::IsAvailable()) return;
+        const std::filesystem::path file = ShotFolder() / name;
+        std::error_code ignored;
+        std::filesystem::create_directories(file.parent_path(), ignored);
+        if (!Graphics::SaveScreenshot(file.string())) throw ScenarioFailure("cannot write " + file.string());
     };
     driver.AddCommand("shot", [shoot](const Words& words) { shoot(words.Text(0)); });
     driver.AddFailureHook([shoot] { shoot("failure.png"); });

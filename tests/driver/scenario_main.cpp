@@ -10,6 +10,7 @@
 #include "platform/base/date_time.h"
 #include "platform/base/random.h"
 #include "platform/scene/application.h"
+#include "probes/probes.h"
 
 namespace NORV::Testing {
 namespace {
@@ -25,6 +26,8 @@ struct RunOptions {
     /// Between lines read from standard input, the game goes on in real time, as a conducted game must.
     bool keepPlaying = false;
     uint64_t seed = 1;
+    /// Blank for "shots" in the data folder, or in the system's temporary folder when the data folder is a new one.
+    std::string shots;
 
     // Handed from one process to the next by a restart.
     size_t resumeAt = 0;
@@ -133,7 +136,7 @@ void UseTemporaryDataFolder(RunOptions& options) {
 ConductorOptions ConductorArguments(const RunOptions& options, int argc, char** argv) {
     ConductorOptions conducted{.verbose = options.verbose,
                                .scriptFolder = std::filesystem::path(options.file).parent_path()};
-    const std::set<std::string_view> shared = {"--size", "--language", "--quality", "--seed"};
+    const std::set<std::string_view> shared = {"--size", "--language", "--quality", "--seed", "--shots"};
     for (int i = 1; i + 1 < argc; ++i) {
         if (shared.contains(argv[i]))
             conducted.gameArguments.insert(conducted.gameArguments.end(), {argv[i], argv[i + 1]});
@@ -160,6 +163,7 @@ int main(int argc, char** argv) {
     app.add_flag("--unheard", options.listUnheard, "List the events that were raised to no listener");
     app.add_flag("--verbose", options.verbose, "Print the game's log");
     app.add_option("--seed", options.seed, "The seed of the game's random numbers");
+    app.add_option("--shots", options.shots, "Where pictures go (default: shots in the data folder)");
     app.add_option("--resume-at", options.resumeAt)->group("");
     app.add_option("--resume-ticks", options.resumeTicks)->group("");
     app.add_flag("--owns-data", options.ownsDataFolder)->group("");
@@ -184,6 +188,9 @@ int main(int argc, char** argv) {
             return Conduct(script, ConductorArguments(options, argc, argv)) ? EXIT_SUCCESS : EXIT_FAILURE;
         }
         if (options.game.dataFolder.empty()) UseTemporaryDataFolder(options);
+        const std::filesystem::path home = options.ownsDataFolder ? std::filesystem::temp_directory_path() / "velkor"
+                                                                  : std::filesystem::path(options.game.dataFolder);
+        SetShotFolder(options.shots.empty() ? home / "shots" : std::filesystem::path(options.shots));
         outcome = RunGame(options);
         if (outcome == Outcome::Restart) Restart(options, {argv, argv + argc});
     } catch (const std::exception& error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 namespace NORV::Testing {
 
 class Driver;
@@ -15,6 +17,8 @@ void AddWorkshopProbes(Driver& driver);
 void AddDrivingProbes(Driver& driver);
 void AddInterfaceCommands(Driver& driver);
 void AddPictureCommands(Driver& driver);
+/// Where "shot" and a failure write their pictures, unless a line names an absolute path.
+void SetShotFolder(std::filesystem::path folder);
 void AddKitGallery(Driver& driver);
 void AddHudProbes(Driver& driver);
 void AddMissionProbes(Driver& driver);

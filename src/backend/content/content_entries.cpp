@@ -100,7 +100,8 @@ void DownloadingContentConfig::DownloadContent(std::string url, PendingAction ac
     remoteUrl = std::move(url);
     AddPendingAction(std::move(action));
     m_DownloadingRoutine.Stop();
-    m_DownloadingRoutine = StartTask(m_ContentManager.Get(), Download(shared_from_this()));
+    m_DownloadingRoutine =
+        StartTask(m_ContentManager ? &m_ContentManager->Host() : nullptr, Download(shared_from_this()));
 }
 
 Routine DownloadingContentConfig::Download([[maybe_unused]] RemoteContentPtr self) {

@@ -19,19 +19,21 @@ class StoredImageIndex;
 
 /// Where the game's remote pictures live: it keeps the registry that screens share, keeps the catalogue's required
 /// pictures on the phone, and uploads the player's files. Screens reach it through `RemoteContentConfigData`.
-class ContentManager : public VelkorManager {
+class ContentManager : public VelkorManager, public RemoteContentRegistry {
 public:
     /// Null for a type that the game cannot show.
     static std::shared_ptr<DecodedContentConfig> GetRemoteContentFromExtension(std::string_view extension);
 
     void GetRemoteContent(const std::string& contentId, const std::string& url, const RemoteContentAction& action);
     void UpdateRemoteContent(const std::string& contentId, const std::string& url, const RemoteContentAction& action);
-    void ReleaseContent(const std::string& contentId, const ContentPlayerPtr& player);
+    void ReleaseContent(const std::string& contentId, const ContentPlayerPtr& player) override;
 
-    RemoteContentPtr FindContent(const std::string& contentId) const;
-    bool CheckBeforeRelease(const std::string& contentId) const;
-    void AddContent(const std::string& contentId, RemoteContentPtr entry);
-    void RemoveContent(const std::string& contentId);
+    bool KeepsContentAWhile() const override { return IsActiveAndEnabled(); }
+    RemoteContentPtr FindContent(const std::string& contentId) const override;
+    bool CheckBeforeRelease(const std::string& contentId) const override;
+    void AddContent(const std::string& contentId, RemoteContentPtr entry) override;
+    void RemoveContent(const std::string& contentId) override;
+    const Owner& Host() const override { return *this; }
 
     void AddAndUpdateRequiredCatalogImageData(const std::vector<CatalogItem>& items);
     /// As PNG when the extension says so, and as JPEG otherwise.

@@ -1,11 +1,11 @@
 #include "backend/data/remote_content.h"
 
-#include "backend/content/content_manager.h"
+#include "platform/base/log.h"
 #include "platform/base/text.h"
 
 namespace NORV::Velkor {
 
-void RemoteContentConfig::SetRemoteConfigItem(std::string contentId, Ref<ContentManager> manager) {
+void RemoteContentConfig::SetRemoteConfigItem(std::string contentId, Ref<RemoteContentRegistry> manager) {
     m_ContentId = std::move(contentId);
     m_ContentManager = manager;
 }
@@ -29,7 +29,7 @@ void RemoteContentConfig::ReleaseContentConfig(const ContentPlayerPtr& player) {
 void RemoteContentConfig::ReleaseContent() {
     if (!DropReference()) return;
     m_CoolDownRoutine.Stop();
-    if (!m_ContentManager->IsActiveAndEnabled()) return CleanUp();
+    if (!m_ContentManager->KeepsContentAWhile()) return CleanUp();
     m_CoolDownRoutine = CallAfter(CoolDownTime, {this, [this] {
                                                      Log::Info("Cleaning Thru Couroutine " + m_ContentId);
                                                      CleanUp();
@@ -54,7 +54,7 @@ void RemoteContentConfig::CleanUp() {
     CleanContent();
 }
 
-void RemoteContentConfigData::Initialize(Ref<ContentManager> manager) {
+void RemoteContentConfigData::Initialize(Ref<RemoteContentRegistry> manager) {
     m_ContentManager = manager;
     Value().contentConfigs.clear();
 }

@@ -23,7 +23,27 @@ class Sprite;
 
 namespace NORV::Velkor {
 
-class ContentManager;
+class ContentPlayer;
+class RemoteContentConfig;
+using ContentPlayerPtr = std::shared_ptr<ContentPlayer>;
+using RemoteContentPtr = std::shared_ptr<RemoteContentConfig>;
+
+/// Where the entries are registered: the content manager, which these records reach only through this.
+class RemoteContentRegistry {
+public:
+    /// Whether an entry that nobody uses may wait out its cool-down before it is cleaned.
+    virtual bool KeepsContentAWhile() const = 0;
+    virtual void ReleaseContent(const std::string& contentId, const ContentPlayerPtr& player) = 0;
+    virtual RemoteContentPtr FindContent(const std::string& contentId) const = 0;
+    virtual bool CheckBeforeRelease(const std::string& contentId) const = 0;
+    virtual void AddContent(const std::string& contentId, RemoteContentPtr entry) = 0;
+    virtual void RemoveContent(const std::string& contentId) = 0;
+    /// What downloads run on, and end with.
+    virtual const Owner& Host() const = 0;
+
+protected:
+    ~RemoteContentRegistry() = default;
+};
 
 /// Hands an entry's sprites to a screen: once for a still picture, once a frame of an animation.
 class ContentPlayer : public Owner {
@@ -35,8 +55,6 @@ public:
     /// Drops the sprites and stops any playback.
     virtual void ClearContent() = 0;
 };
-
-using ContentPlayerPtr = std::shared_ptr<ContentPlayer>;
 
 /// One remote picture, with the count of its users. The last release frees it after a cool-down.
 class RemoteContentConfig : public Owner, public std::enable_shared_from_this<RemoteContentConfig> {
@@ -50,7 +68,7 @@ public:
     void ReleaseContentConfig(const ContentPlayerPtr& player);
 
     // For the content manager.
-    void SetRemoteConfigItem(std::string contentId, Ref<ContentManager> manager);
+    void SetRemoteConfigItem(std::string contentId, Ref<RemoteContentRegistry> manager);
     /// Also calls off a pending clean-up.
     void UpdateReferenceCount(int change);
     virtual void CleanContent() {}
@@ -67,7 +85,7 @@ protected:
     /// A persistent entry stays registered after its clean-up.
     bool m_IsPersistance = false;
     std::string m_ContentId;
-    Ref<ContentManager> m_ContentManager;
+    Ref<RemoteContentRegistry> m_ContentManager;
 
 private:
     void CleanUp();
@@ -75,7 +93,6 @@ private:
     RoutineHandle m_CoolDownRoutine;
 };
 
-using RemoteContentPtr = std::shared_ptr<RemoteContentConfig>;
 /// Success, the content id, and the ready entry or null.
 using RemoteContentAction = Action<bool, const std::string&, RemoteContentPtr>;
 
@@ -86,7 +103,7 @@ struct ContentConfig {
 class RemoteContentConfigData : public BaseScriptableData<ContentConfig> {
 public:
     /// Binds the manager and empties the registry.
-    void Initialize(Ref<ContentManager> manager);
+    void Initialize(Ref<RemoteContentRegistry> manager);
     void ReleaseContent(const std::string& contentId, const ContentPlayerPtr& player);
 
     /// Content id, address, callback. A known id gives its registered content, whatever the address.
@@ -95,7 +112,7 @@ public:
     Multicast<const std::string&, const std::string&, const RemoteContentAction&> updateRemoteContentEvent;
 
 private:
-    Ref<ContentManager> m_ContentManager;
+    Ref<RemoteContentRegistry> m_ContentManager;
 };
 
 /// Success, and the address of the stored file.

@@ -5,8 +5,8 @@
 #include "car/garage/data/car_configuration.h"
 #include "core/data/player_config.h"
 #include "core/data/scene_flow.h"
-#include "economy/currency_manager.h"
 #include "economy/data/currency_data.h"
+#include "economy/data/economy_events.h"
 #include "economy/data/game_inventory_data.h"
 #include "economy/data/gift_data.h"
 #include "platform/base/text.h"
@@ -57,7 +57,7 @@ void InventoryManager::OnGameDataPreInitialize() {
 }
 
 void InventoryManager::InitializeInventory() {
-    if (const auto currencies = GetManager<CurrencyManager>()) currencies->InitializeCurrency(true);
+    Asset(Events::InitializeCurrencies)->Raise();
 
     m_GameInventory->Initialize({});
     for (const auto& [id, item] : m_Catalog->Value()) {

@@ -10,6 +10,7 @@
 #include "car/car_properties.h"
 #include "car/driving/game_play_car_controller.h"
 #include "car/garage/data/car_configuration.h"
+#include "core/data/player_actor_data.h"
 #include "platform/character/stock_abilities.h"
 
 namespace NORV::Velkor {
@@ -151,6 +152,21 @@ void VehicleDrive::OnCameraChanged(const ChangeGameplayCameraEventArgs& camera) 
     if (camera.cameraSystemType != CameraSystemType::Car) return;
     m_IsInteriorView = camera.IsInteriorView();
     ShowBody(!m_IsInteriorView);
+}
+
+bool CanAcceptOrRequestChallenge(const ActorData& player, std::string& failureReason) {
+    failureReason.clear();
+    if (!player.gameplayCharacter) {
+        failureReason = "Challenge failed Character not assigned";
+    } else if (!player.gameplayCharacter->IsAbilityActive<VehicleDrive>()) {
+        failureReason = "Challenge failed Drive ability inactive";
+    } else if (!player.gameplayCar) {
+        failureReason = "Challenge failed No gameplay car assigned";
+    } else if (std::ranges::any_of(player.gameplayCar->state.seatOccupancyStatus,
+                                   [](const auto& seat) { return seat.second; })) {
+        failureReason = "Challenge failed Other players in the car";
+    }
+    return failureReason.empty();
 }
 
 }  // namespace NORV::Velkor

@@ -7,6 +7,8 @@
 
 namespace NORV::Velkor {
 
+struct ActorData;
+
 class CharacterDrivingRigController;
 
 enum class DriveState { Enter = 0, Drive = 1, Exit = 2, ExitComplete = 3 };
@@ -53,5 +55,9 @@ private:
     bool m_IsInteriorView = false;
     RoutineHandle m_Gripping;
 };
+
+/// Only a player who is at the wheel, alone in his car, can accept or ask for a challenge. `failureReason` is the key
+/// of the text that says why not.
+bool CanAcceptOrRequestChallenge(const ActorData& player, std::string& failureReason);
 
 }  // namespace NORV::Velkor

@@ -116,4 +116,9 @@ void CarDriverController::OnFrame() {
     if (m_Driver) m_Driver->SetSteerAngle(m_SmoothSteerAngle);
 }
 
+void CarLodDriverController::Initialize(CarProperties& car) {
+    CarPartLodControllerBase::Initialize(car);
+    if (const auto driver = car.Part<CarDriverController>()) driver->ToggleDriver(enableDriver);
+}
+
 }  // namespace NORV::Velkor

@@ -3,6 +3,7 @@
 #include "camera_character/character/character_rigs.h"
 #include "camera_character/character/driving_pose.h"
 #include "camera_character/data/camera_data.h"
+#include "car/garage/presentation/car_lod.h"
 #include "platform/scene/catalogue.h"
 
 namespace NORV::Velkor {
@@ -65,5 +66,13 @@ private:
 
 /// The next angle of a steering wheel that eases after the car's steering.
 float FollowSteering(float angle, const CarProperties& car, float maxSteeringAngle, float smoothingFactor);
+
+/// Shows or hides the driver with a level of detail of the car.
+class CarLodDriverController : public CarPartLodControllerBase {
+public:
+    void Initialize(CarProperties& car) override;
+
+    bool enableDriver = true;
+};
 
 }  // namespace NORV::Velkor

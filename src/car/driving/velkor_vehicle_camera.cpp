@@ -4,7 +4,6 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
-#include "world/map/gameplay_map_helper.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -88,14 +87,6 @@ void TargetPointVerticalShaft::OnFrame() {
 void FollowWheelColliderTransform::OnFrame() {
     const Pose pose = wheelCollider->WorldPose();
     target->SetPose(pose.position, pose.rotation);
-}
-
-void FollowVEHICLECar::OnCreate() {
-    Asset<GameStateScriptableEvent>()->AddListener(this, &FollowVEHICLECar::OnGameStateChanged);
-}
-
-void FollowVEHICLECar::OnGameStateChanged(GameState state) {
-    if (state == GameState::Gameplay && Camera::Main()) followConfigs->SetTarget(Camera::Main()->ObjectRef());
 }
 
 }  // namespace NORV::Velkor

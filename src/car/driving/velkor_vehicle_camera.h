@@ -13,8 +13,6 @@ class WheelCollider;
 
 namespace NORV::Velkor {
 
-class FollowTarget;
-
 /// The vehicle camera, with its view chosen by the game's camera system.
 class VelkorVehicleCamera : public VehicleCamera {
 public:
@@ -70,16 +68,6 @@ public:
 
 private:
     void OnFrame() override;
-};
-
-/// Points a follower at the main camera when play starts.
-class FollowVEHICLECar : public Component {
-public:
-    Ref<FollowTarget> followConfigs;
-
-private:
-    void OnCreate() override;
-    void OnGameStateChanged(GameState state);
 };
 
 }  // namespace NORV::Velkor

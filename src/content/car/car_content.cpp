@@ -1,6 +1,7 @@
 #include "content/car/car_content.h"
 
 #include "camera_character/character/garage_character.h"
+#include "camera_character/garage/garage_character_manager.h"
 #include "car/data/car_layers.h"
 #include "car/garage/managers/car_character_manager.h"
 #include "car/garage/managers/car_manager.h"
@@ -8,7 +9,6 @@
 #include "car/garage/managers/character_manager.h"
 #include "car/garage/managers/engine_upgrade_manager.h"
 #include "car/garage/managers/garage_car_manager.h"
-#include "car/garage/managers/garage_character_manager.h"
 #include "car/garage/managers/license_plate_manager.h"
 #include "car/garage/presentation/car_lod.h"
 #include "car/garage/presentation/garage_wheels.h"

@@ -3,6 +3,7 @@
 #include <mutex>
 #include "car/audio/police_siren.h"
 
+#include "camera_character/character/driving_rig.h"
 #include "car/damage/velkor_detachable_part.h"
 #include "car/garage/presentation/car_lod_driving_parts.h"
 #include "car/garage/presentation/car_lod_instruments.h"
@@ -14,6 +15,7 @@
 #include "core/utility/transform_helpers.h"
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
+#include "world/effects/car_vfx_controller.h"
 
 namespace NORV::Velkor {
 namespace {

@@ -1,12 +1,12 @@
 #include "content/driving/driving_content.h"
 
 #include "car/data/car_layers.h"
-#include "car/driving/common_gameplay_manager.h"
 #include "car/garage/data/car_engine.h"
 #include "content/audio/game_sounds.h"
 #include "content/car/car_roster.h"
 #include "content/car/generator/car_generator.h"
 #include "gameplay/audio/gameplay_audio_manager.h"
+#include "gameplay/driving/common_gameplay_manager.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/renderer.h"
 

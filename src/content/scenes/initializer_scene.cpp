@@ -21,6 +21,7 @@
 #include "platform/scene/scene.h"
 #include "social/chat/in_app_chat_manager.h"
 #include "social/chat/party_manager.h"
+#include "ui/screens/store/shop_remote_redirect_action.h"
 
 namespace NORV::Velkor {
 
@@ -35,7 +36,8 @@ void BuildInitializerScene(Scene& scene) {
     scene.Add<DataManager>();
     scene.Add<AddressableAssetManager>();
     scene.Add<AddressableQueueManager>();
-    scene.Add<VelkorRemoteRedirectActionManager>();
+    scene.Add<VelkorRemoteRedirectActionManager>()->actions["ShopRemoteRedirectAction"] =
+        std::make_shared<ShopRemoteRedirectAction>();
 
     // Screens and sound
     AddGlobalInterface(scene);

@@ -24,11 +24,6 @@ struct ActorData {
     Ref<SceneObject> gameplayCharacterCamera;
 };
 
-class PlayerActorData : public BaseScriptableData<ActorData> {
-public:
-    /// Only a player who is at the wheel, alone in his car, can. `failureReason` is the key of the text that says why
-    /// not.
-    bool CanAcceptOrRequestChallenge(std::string& failureReason) const;
-};
+class PlayerActorData : public BaseScriptableData<ActorData> {};
 
 }  // namespace NORV::Velkor

@@ -3,7 +3,6 @@
 #include "core/data/scene_flow.h"
 #include "platform/base/text.h"
 #include "platform/phone/device.h"
-#include "ui/screens/store/shop_remote_redirect_action.h"
 
 namespace NORV::Velkor {
 
@@ -17,10 +16,6 @@ void RemoteRedirectActionManager::ProcessDeepLink(const std::string& link) {
     const auto parts = Split(link, '?');
     if (parts.size() < 2) return Log::Warning("[DeepLink] The link carries no action.");
     m_RemoteActions = Split(parts[1], '/');
-}
-
-VelkorRemoteRedirectActionManager::VelkorRemoteRedirectActionManager() {
-    actions["ShopRemoteRedirectAction"] = std::make_shared<ShopRemoteRedirectAction>();
 }
 
 void VelkorRemoteRedirectActionManager::OnCreate() {

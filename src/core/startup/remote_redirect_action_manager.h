@@ -37,9 +37,7 @@ private:
 /// Runs the link's action once, on arriving in the garage, in place of the home view.
 class VelkorRemoteRedirectActionManager : public RemoteRedirectActionManager {
 public:
-    VelkorRemoteRedirectActionManager();
-
-    /// By the link's first segment.
+    /// By the link's first segment; whoever adds the manager fills it.
     OrderedMap<std::string, std::shared_ptr<IRemoteRedirectionAction>> actions;
 
 protected:

@@ -99,6 +99,8 @@ inline constexpr AssetKey<RewardClaimedScriptableEvent> GiftSentReward{"GiftSent
 inline constexpr AssetKey<IntScriptableEvent> UpdatePlayerXp{"UpdatePlayerXp"};
 /// Asks for the saved-data record of every owned car that has none yet.
 inline constexpr AssetKey<SimpleScriptableEvent> GrantCarCharacterIfRequired{"GrantCarCharacterIfRequired"};
+/// The inventory has been loaded afresh: `CurrencyManager` announces every balance as it first stands.
+inline constexpr AssetKey<SimpleScriptableEvent> InitializeCurrencies{"InitializeCurrencies"};
 }  // namespace Events
 
 }  // namespace NORV::Velkor

@@ -14,7 +14,7 @@
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/preferences.h"
 #include "services/data/analytics_log_event.h"
-#include "social/profile/profile_tag_manager.h"
+#include "social/data/profile_events.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -198,8 +198,7 @@ void CareerManager::ApplyStatistics(const CareerStatistics& statistics) {
 }
 
 void CareerManager::UpdateTagRankIfDifferent(CareerType career, int rank) {
-    const Ref<ProfileTagManager> tags = GetManager<ProfileTagManager>();
-    if (!tags || *TagRankOf(m_Player->Value().playerTagData, career) == rank) return;
+    if (*TagRankOf(m_Player->Value().playerTagData, career) == rank) return;
 
     const auto onAnswer = [this, career](const FunctionAnswer<UpdatePlayerTagDataCareerRankResult>& answer) {
         if (answer.error)
@@ -211,10 +210,8 @@ void CareerManager::UpdateTagRankIfDifferent(CareerType career, int rank) {
         Log::Info("Player Tag Data Updated Successfully For {0} Rank :: {1}", career,
                   ToJson(answer.result.updatedTagData));
     };
-    tags->RequestToUpdatePlayerTagData(
-        MakeFunctionRequest<UpdatePlayerTagDataCareerRankResult>(Constant::FunctionUpdatePlayerTagDataCareerRank,
-                                                                 Json::object(), {this, onAnswer}),
-        false);
+    Asset<RequestToUpdatePlayerTagDataEvent>()->Raise({MakeFunctionRequest<UpdatePlayerTagDataCareerRankResult>(
+        Constant::FunctionUpdatePlayerTagDataCareerRank, Json::object(), {this, onAnswer})});
 }
 
 void CareerManager::OnCareerSelection(CareerType career, const CareerData::Response& respond) {

@@ -42,6 +42,8 @@ public:
     Multicast<const std::string&, const NotificationConfig&> setNotificationData;
     Multicast<const std::string&, bool> requestToVisitNotificationBadge;
     Multicast<> removeFriendRequestNotifications;
+    /// Those of the weekly calendar's days.
+    Multicast<> removeLoginNotifications;
 
     // Notices from the manager.
     Multicast<const std::string&> notificationReceived;

@@ -11,6 +11,7 @@ void NotificationBadgeManager::OnCreate() {
                                                   &NotificationBadgeManager::OnRequestToVisitNotificationBadgeEvent);
     m_Badges->setNotificationData.Add(this, &NotificationBadgeManager::SetNotificationData);
     m_Badges->removeFriendRequestNotifications.Add(this, &NotificationBadgeManager::RemoveFriendRequestNotifications);
+    m_Badges->removeLoginNotifications.Add(this, &NotificationBadgeManager::RemoveLoginNotifications);
     RemoveOldDailyMissionNotifications();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 /// How the profile screens change the player's name, picture and public tag, and the functions behind that.
 
+#include "backend/data/cloud_function.h"
 #include "backend/data/function_records.h"
 #include "backend/data/remote_content.h"
 #include "core/data/preference_data.h"
@@ -41,6 +42,14 @@ struct PlayerProfileUpdatedArgs {
 
 /// After every attempt to upload a picture.
 class PlayerProfileUpdatedEvent : public ScriptableEvent<PlayerProfileUpdatedArgs> {};
+
+/// A call that changes the player's tag data, for `ProfileTagManager` to queue. Unless it is to run at once, it waits a
+/// little for others to go with it.
+struct PlayerTagDataRequest {
+    CloudFunctionRequest request;
+    bool executeInstantly = false;
+};
+class RequestToUpdatePlayerTagDataEvent : public ScriptableEvent<PlayerTagDataRequest> {};
 
 namespace Events {
 inline constexpr AssetKey<StringScriptableEvent> RequestToUpdatePlayerName{"RequestToUpdatePlayerName"};

@@ -7,6 +7,7 @@
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/text.h"
 #include "social/data/chat_cosmetics.h"
+#include "social/data/profile_events.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -23,6 +24,9 @@ void Note(std::string_view text) {
 void ProfileTagManager::AddListeners() {
     m_UpdateChatBubble->AddListener(this, &ProfileTagManager::UpdateChatBubbleData);
     m_UpdateAvatarId->AddListener(this, &ProfileTagManager::UpdateProfileAvatarData);
+    Asset<RequestToUpdatePlayerTagDataEvent>()->AddListener(this, [this](const PlayerTagDataRequest& call) {
+        RequestToUpdatePlayerTagData(call.request, call.executeInstantly);
+    });
 }
 
 void ProfileTagManager::Initialize() {

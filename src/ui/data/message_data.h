@@ -2,6 +2,7 @@
 
 // What the message box, the toast and the spinner show. Texts are shown as they stand: localise them first.
 
+#include "core/data/scriptable_event.h"
 #include "platform/base/delegate.h"
 #include "ui/data/view_data.h"
 
@@ -44,6 +45,14 @@ struct ToastMessageViewData : ViewDataContext {
     /// Canvas units above its usual place.
     int offset = 0;
 };
+
+/// A toast asked for by a feature that does not see the interface: the key of its text, and its kind.
+struct ToastRequest {
+    std::string messageKey;
+    MessageType messageType = MessageType::Information;
+};
+/// Shown by `GlobalUIManager`.
+class ShowToastMessageEvent : public ScriptableEvent<ToastRequest> {};
 
 struct ProcessingViewData : ViewDataContext {
     std::string message;

@@ -49,6 +49,8 @@ void GlobalUIManager::AddListeners() {
     Asset<ShowDisconnectedFromGameMessageEvent>()->AddListener(this, &GlobalUIManager::OnDisconnectedFromGame);
     Asset<ShowRateUsReviewEvent>()->AddListener(this, &GlobalUIManager::OnShowRateUs);
     Asset(Events::HangoutNotAllowed)->AddListener(this, &GlobalUIManager::OnHangoutNotAllowed);
+    Asset<ShowToastMessageEvent>()->AddListener(
+        this, [this](const ToastRequest& toast) { ShowToastMessageView(toast.messageKey, toast.messageType); });
     Asset<CareerData>()->onCareerRankChange.Add(this, &GlobalUIManager::OnRankChanged);
 }
 

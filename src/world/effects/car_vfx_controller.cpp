@@ -89,4 +89,36 @@ void CarVFXController::OnVehicleEnableDisable(bool isEnabled) {
     if (m_NosActive) SetNosActive(false);
 }
 
+void CarLodVFXController::Initialize(CarProperties& car) {
+    CarPartLodControllerBase::Initialize(car);
+    const Ref<CarVFXController> effects = car.Part<CarVFXController>();
+    if (!effects) return;
+
+    const auto play = [this](Ref<ParticleSystem> ExhaustParticlesData::* effect) {
+        return Action<>{this, [this, effect] {
+                            for (const ExhaustParticlesPtr& pipe : m_ExhaustPoolItems) {
+                                if (const Ref<ParticleSystem>& particles = (*pipe).*effect) particles->Play();
+                            }
+                        }};
+    };
+    GamePlayCarController& driving = *car.Part<GamePlayCarController>();
+    driving.onLimiterBackFireAction.Add(play(&ExhaustParticlesData::limiterParticle));
+    driving.onBackFireBurbleAction.Add(play(&ExhaustParticlesData::burbleParticle));
+    driving.onBackFireXBangAction.Add(play(&ExhaustParticlesData::backFireParticle));
+
+    for (const Ref<SceneObject>& point : carExhaustPoints) {
+        const ExhaustParticlesPtr pipe = Asset<ExhaustParticleSystemPoolData>()->GetFromPool();
+        if (!pipe) break;
+        pipe->SetParent(point, true);
+        m_ExhaustPoolItems.push_back(pipe);
+    }
+    effects->AdjustNosExhaustPoints(carExhaustPoints);
+}
+
+void CarLodVFXController::Release() {
+    for (const ExhaustParticlesPtr& pipe : std::exchange(m_ExhaustPoolItems, {})) {
+        Asset<ExhaustParticleSystemPoolData>()->ReturnToPool(pipe);
+    }
+}
+
 }  // namespace NORV::Velkor

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "car/car_properties.h"
+#include "car/garage/presentation/car_lod.h"
 
 namespace NORV {
 class ParticleSystem;
 }
 
 namespace NORV::Velkor {
+
+struct ExhaustParticlesData;
 
 /// A car's nitro effects: a flame at every exhaust and a trail at every brake light.
 class CarVFXController : public Component, public CarComponent {
@@ -33,6 +36,18 @@ private:
     std::vector<Ref<SceneObject>> m_ExhaustPoints;
     std::vector<Ref<SceneObject>> m_ClonedFlames;
     bool m_NosActive = false;
+};
+
+/// Borrows a set of backfire effects for each exhaust pipe.
+class CarLodVFXController : public CarPartLodControllerBase {
+public:
+    void Initialize(CarProperties& car) override;
+    void Release() override;
+
+    std::vector<Ref<SceneObject>> carExhaustPoints;
+
+private:
+    std::vector<std::shared_ptr<ExhaustParticlesData>> m_ExhaustPoolItems;
 };
 
 }  // namespace NORV::Velkor

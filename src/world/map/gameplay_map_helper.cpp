@@ -7,6 +7,7 @@
 #include "platform/base/random.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/camera.h"
 #include "platform/scene/catalogue.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -73,6 +74,14 @@ Routine GameplayMapHelper::SnapToGroundAsync(Ref<RigidBody> body, Vector3 startP
     if (!body) co_return;
     body->SetKinematic(false);
     Log::Info("Car Freefall detected and car repositioned on surface.");
+}
+
+void FollowVEHICLECar::OnCreate() {
+    Asset<GameStateScriptableEvent>()->AddListener(this, &FollowVEHICLECar::OnGameStateChanged);
+}
+
+void FollowVEHICLECar::OnGameStateChanged(GameState state) {
+    if (state == GameState::Gameplay && Camera::Main()) followConfigs->SetTarget(Camera::Main()->ObjectRef());
 }
 
 }  // namespace NORV::Velkor

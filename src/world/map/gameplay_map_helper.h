@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/game_state.h"
 #include "world/map/world_focus.h"
 
 namespace NORV {
@@ -29,6 +30,16 @@ private:
     void OnLateFrame() override;
 
     Ref<SceneObject> m_Target;
+};
+
+/// Points a follower at the main camera when play starts.
+class FollowVEHICLECar : public Component {
+public:
+    Ref<FollowTarget> followConfigs;
+
+private:
+    void OnCreate() override;
+    void OnGameStateChanged(GameState state);
 };
 
 /// Picks the spawn point of a map, starts its moving things, and catches a car that falls through it.

@@ -15,7 +15,8 @@
 #include "platform/base/text.h"
 #include "platform/base/text_format.h"
 #include "services/data/analytics_log_event.h"
-#include "ui/shell/global_ui_manager.h"
+#include "ui/data/message_data.h"
+#include "ui/data/ui_events.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -124,7 +125,7 @@ void CarCharacterManager::OnPaintUpdated(const PaintUpdatedEventArgs& change) {
                             windshield = record.windshieldPaint](const BackendError* error) {
         if (!error) return ReportMissionActions<ChangeColorOfCarMissionAction>();
         Log::Error("The car's paint was not saved: {}", error->Message);
-        GlobalUI()->ShowToastMessageView("Car Change Not Saved", MessageType::Error);
+        Asset<ShowToastMessageEvent>()->Raise({"Car Change Not Saved", MessageType::Error});
         if (change.bodyPaintUpdated) LocalRecord(*car).bodyPaint = body;
         if (change.windshieldPaintUpdated) LocalRecord(*car).windshieldPaint = windshield;
     };

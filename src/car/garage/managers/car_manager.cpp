@@ -9,7 +9,8 @@
 #include "economy/data/game_inventory_data.h"
 #include "gameplay/missions/data/mission_actions.h"
 #include "platform/base/text.h"
-#include "ui/shell/global_ui_manager.h"
+#include "ui/data/message_data.h"
+#include "ui/data/ui_events.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -134,7 +135,7 @@ void CarManager::OnCarPurchaseAnswer(Ref<CarConfiguration> car,
     if (!answer.Succeeded()) Log::Error(answer.Message());
     if (!answer.Succeeded() && !answer.Is(NorvFunctionErrorCode::DuplicateApiRequest)) {
         std::erase(m_Rentals->Value().carsTriedToPurchaseInRental, car->carId);
-        return GlobalUI()->ShowToastMessageView("Something went wrong", MessageType::Error);
+        return Asset<ShowToastMessageEvent>()->Raise({"Something went wrong", MessageType::Error});
     }
 
     const InventoryItem& stack = answer.result.inventoryItem;

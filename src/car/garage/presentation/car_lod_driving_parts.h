@@ -8,7 +8,6 @@ namespace NORV::Velkor {
 
 class CarBodyDamage;
 class DetachablePartProxy;
-struct ExhaustParticlesData;
 
 class CarLodDamageController : public CarPartLodControllerBase {
 public:
@@ -26,25 +25,6 @@ public:
     void Initialize(CarProperties& car) override;
 
     std::vector<Ref<DetachablePartProxy>> detachablePartProxies;
-};
-
-class CarLodDriverController : public CarPartLodControllerBase {
-public:
-    void Initialize(CarProperties& car) override;
-
-    bool enableDriver = true;
-};
-
-/// Borrows a set of backfire effects for each exhaust pipe.
-class CarLodVFXController : public CarPartLodControllerBase {
-public:
-    void Initialize(CarProperties& car) override;
-    void Release() override;
-
-    std::vector<Ref<SceneObject>> carExhaustPoints;
-
-private:
-    std::vector<std::shared_ptr<ExhaustParticlesData>> m_ExhaustPoolItems;
 };
 
 }  // namespace NORV::Velkor

@@ -3,7 +3,8 @@
 #include "car/garage/managers/car_character_manager.h"
 #include "car/garage/presentation/car_lod.h"
 #include "car/garage/presentation/car_look.h"
-#include "ui/shell/global_ui_manager.h"
+#include "ui/data/message_data.h"
+#include "ui/data/ui_events.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -129,7 +130,7 @@ void VisualPartUpgrade::SaveIfChanged(CarVisualPartType type) {
     if (EntryOf(fitted, type) == EntryOf(*m_LastSelectedVisualPart, type)) return;
 
     const auto onSaved = [this, fitted](bool isSaved) {
-        if (!isSaved) return GlobalUI()->ShowToastMessageView("Car Change Not Saved", MessageType::Error);
+        if (!isSaved) return Asset<ShowToastMessageEvent>()->Raise({"Car Change Not Saved", MessageType::Error});
         m_LastSelectedVisualPart = fitted;
     };
     GetManager<CarCharacterManager>()->UpdateVisualPartCharacterData(fitted, {this, onSaved});

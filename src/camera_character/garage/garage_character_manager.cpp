@@ -1,4 +1,4 @@
-#include "car/garage/managers/garage_character_manager.h"
+#include "camera_character/garage/garage_character_manager.h"
 
 #include "camera_character/character/character_visual_controller.h"
 #include "camera_character/character/garage_character.h"

@@ -1,4 +1,4 @@
-#include "car/driving/common_gameplay_manager.h"
+#include "gameplay/driving/common_gameplay_manager.h"
 
 #include "backend/data/remote_settings.h"
 #include "camera_character/abilities/arrest_abilities.h"

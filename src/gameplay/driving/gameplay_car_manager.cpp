@@ -1,4 +1,4 @@
-#include "car/driving/gameplay_car_manager.h"
+#include "gameplay/driving/gameplay_car_manager.h"
 
 #include "backend/data/remote_settings.h"
 #include "camera_character/abilities/character_locomotion_controller.h"
