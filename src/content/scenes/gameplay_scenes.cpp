@@ -5,6 +5,7 @@
 #include "core/utility/allow_multi_touch.h"
 #include "gameplay/driving/gameplay_car_manager.h"
 #include "online/game_server/game_server_gameplay_manager.h"
+#include "online/wanted/game_server_wanted_system_manager.h"
 #include "platform/scene/scene.h"
 #include "ui/screens/hud/hud_views.h"
 
@@ -38,6 +39,7 @@ void BuildMultiplayerGameplayControllerScene(Scene& scene) {
 void BuildCommonGameServerControllerScene(Scene& scene) {
     // Play on a game server
     scene.Add<GameServerGamePlayManager>();
+    scene.Add<GameServerWantedSystemManager>();
 }
 
 }  // namespace NORV::Velkor

@@ -4,6 +4,10 @@
 
 namespace NORV::Velkor {
 
+DEFINE_JSON(WantedArrestRequest, (), (skipXpProcessing, removePenalty));
+DEFINE_JSON(ArrestDrifterRequest, (),
+            (hasToPay, drifterTitleId, drifterBackendId, policeBackendId, wantedArrestRequest));
+DEFINE_JSON(ArrestDrifterResult, (UpdatedCurrencyResult), (arrestRecord, policeRank, policeXp, drifterRank, drifterXp));
 DEFINE_JSON(ClaimBustedRewardsRequest, (), (isPlayerBusted));
 DEFINE_JSON(ClaimBustedRewardsResult, (BackendCommonFunctionResult), (claimedItems, updatedXp));
 DEFINE_JSON(WantedDisconnectedState, (), (stars, at));

@@ -2,6 +2,7 @@
 /// The records of the cloud functions that settle the end of a wanted chase.
 
 #include "backend/data/function_records.h"
+#include "gameplay/career/data/career_progression.h"
 
 namespace NORV::Velkor {
 
@@ -12,6 +13,32 @@ inline constexpr const char* DrifterPenaltyKey = "WantedDisconnectedState";
 /// Server data: the busted rewards that the game server has granted an officer and that are not claimed yet.
 inline constexpr const char* ServerDataBustedRewardsOwed = "BustedRewardsOwed";
 }  // namespace Constant
+
+struct WantedArrestRequest {
+    bool skipXpProcessing = false;
+    /// Settles the penalty of a drifter who left a game wanted.
+    bool removePenalty = false;
+};
+DECLARE_JSON(WantedArrestRequest);
+
+struct ArrestDrifterRequest : BackendCommonFunctionRequest {
+    bool hasToPay = false;
+    std::string drifterTitleId;
+    std::string drifterBackendId;
+    /// Empty when the officer is not known.
+    std::string policeBackendId;
+    WantedArrestRequest wantedArrestRequest;
+};
+DECLARE_JSON(ArrestDrifterRequest);
+
+struct ArrestDrifterResult : UpdatedCurrencyResult {
+    DrifterArrestRecord arrestRecord;
+    int policeRank = 0;
+    int policeXp = 0;
+    int drifterRank = 0;
+    int drifterXp = 0;
+};
+DECLARE_JSON(ArrestDrifterResult);
 
 struct ClaimBustedRewardsRequest : BackendCommonFunctionRequest {
     bool isPlayerBusted = true;

@@ -1,0 +1,876 @@
+#include "online/wanted/game_server_wanted_system_manager.h"
+
+#include "backend/data/backend_player.h"
+#include "backend/data/cloud_function.h"
+#include "car/car_properties.h"
+#include "car/data/car_layers.h"
+#include "core/data/player_actor_data.h"
+#include "core/data/player_config.h"
+#include "core/data/variables.h"
+#include "camera_character/data/remote_character.h"
+#include "economy/data/economy_events.h"
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/wanted_system_data.h"
+#include "gameplay/missions/data/challenge_mode_data.h"
+#include "online/car/car_network_view.h"
+#include "online/car/game_server_network_car.h"
+#include "online/data/game_server_events.h"
+#include "online/data/game_server_rooms.h"
+#include "online/data/online_player_data.h"
+#include "online/data/user_custom_properties.h"
+#include "online/data/wanted_functions.h"
+#include "platform/base/random.h"
+#include "platform/character/character_locomotion.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/contact.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/layers.h"
+#include "platform/scene/scene.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "realtime/client/network_client_controller.h"
+#include "realtime/client/service_calls.h"
+#include "services/ads/game_ads_manager.h"
+#include "world/data/minimap_items.h"
+#include "world/props/physical_prop.h"
+
+namespace NORV::Velkor {
+
+namespace Rt = RealtimeMultiplayer;
+
+namespace {
+
+constexpr const char* Tag = "[WantedSystemManager] ";
+constexpr const char* PropsLayerName = "Props";
+/// Hideout volumes carry this tag.
+constexpr const char* HideOutTag = "Esquina";
+constexpr const char* HideOutMiniMapItemId = "HideOutDrifter";
+constexpr const char* WantedMiniMapPrefix = "Wanted_";
+constexpr const char* PropertyWantedSystem = "IsWantedSystem";
+constexpr const char* DriftersOnlyGameMode = "Drifters";
+constexpr const char* HitPoliceCar = "PoliceCar";
+constexpr const char* HitDrifterCar = "DrifterCar";
+constexpr const char* FunctionArrestDrifter = "Arrest Drifter";
+/// Seconds during which one counted collision blocks the next.
+constexpr double CollisionCoolDownSeconds = 0.8;
+/// Seconds between the arrest and the move to a cell, which are numbered 1 to 13; 0 is where the route ends.
+constexpr double RelocationDelaySeconds = 0.3;
+constexpr int FirstJailCell = 1;
+constexpr int LastJailCell = 13;
+constexpr double DecaySoundSeconds = 5;
+
+constexpr std::string_view PropsTypeNames[] = {"None",        "Barrier",        "FoodTruck",     "IceCreamTruck",
+                                               "Tent",        "ParkingMachine", "PropCars",      "JunkCars",
+                                               "ElectricBox", "OtherProps",     "PropPoliceCars"};
+
+const char* ReasonName(uint8_t reason) {
+    switch (reason) {
+        case Rt::ChaseEnd::Escaped:
+            return "Escaped";
+        case Rt::ChaseEnd::Disconnected:
+            return "Disconnected";
+        case Rt::ChaseEnd::Freeze:
+            return "Freeze";
+        case Rt::ChaseEnd::Arrested:
+            return "Arrested";
+        default:
+            return "Unknown";
+    }
+}
+
+Ref<Rt::NetworkClientController> Client() {
+    return Rt::NetworkClientController::Instance();
+}
+
+WantedSystemConfig& Config() {
+    return Asset<WantedSystemData>()->Value();
+}
+
+WantedSystemEventCollection& Wanted() {
+    return *Asset<WantedSystemEventCollection>();
+}
+
+std::shared_ptr<JoinedGameServerRoom> JoinedRoom() {
+    return Asset<PlayerConfigScriptableData>()->Value().joinedGameServerRoom;
+}
+
+std::optional<bool> ParseBool(std::string_view text) {
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower == "true") return true;
+    if (lower == "false") return false;
+    return std::nullopt;
+}
+
+/// Keeps the player at the wheel while the manager says so.
+class WantedCarExitGuard : public Component, public ICarExitGuard {
+public:
+    bool CanWantedDrifterExitCar() override { return !manager || manager->CanWantedDrifterExitCar(); }
+
+    Ref<GameServerWantedSystemManager> manager;
+};
+
+}  // namespace
+
+int GameServerWantedSystemManager::MaxHitPointsFor(const std::vector<WantedSystemPoint>& points, int stars) {
+    const auto next = std::ranges::find(points, stars + 1, &WantedSystemPoint::starCount);
+    if (next != points.end()) return next->maxHitPoints;
+    if (!points.empty() && std::ssize(points) == stars) return points.back().maxHitPoints;
+    return 0;
+}
+
+// Switching on and off
+
+bool GameServerWantedSystemManager::IsSystemAvailable(bool shouldLog) const {
+    const auto room = JoinedRoom();
+    if (!room) {
+        if (shouldLog) Log::Error("Joined game server room data is null,So wanted system is turned off.");
+        return false;
+    }
+    if (room->gameMode == DriftersOnlyGameMode) {
+        if (shouldLog) Log::Info("Wanted system is turned off for drifters only game mode.");
+        return false;
+    }
+    return true;
+}
+
+void GameServerWantedSystemManager::OnCreate() {
+    VelkorManager::OnCreate();
+    const auto room = JoinedRoom();
+    if (!room) return Log::Error("Joined game server room data is null in awake,So wanted system is turned off.");
+    if (room->gameMode == DriftersOnlyGameMode) {
+        m_IsWantedSystemOn = false;
+        return Log::Info("Wanted system is turned off for drifters only game mode in awake.");
+    }
+    if (const Ref<Rt::NetworkClientController> client = Client())
+        m_WantedSystemCalls = client->GetNetworkCalls<Rt::WantedSystemCalls>();
+    m_VehicleLayer = Layers::Named(CarLayers::Vehicle);
+    m_PropsLayer = Layers::Named(PropsLayerName);
+    if (IsPolice()) {
+        const float range = Config().policeConfig.policeBustRange;
+        m_PoliceBustDistanceSqr = range * range;
+    }
+    ReadSystemState();
+}
+
+void GameServerWantedSystemManager::ReadSystemState() {
+    const auto room = JoinedRoom();
+    if (!room) return;
+    const std::string* value = room->customProperties.Find(PropertyWantedSystem);
+    if (!value) {
+        m_IsWantedSystemOn = true;
+        return Log::Info("Wanted System property not found in room properties, default to on.");
+    }
+    if (const std::optional<bool> isOn = ParseBool(*value)) m_IsWantedSystemOn = *isOn;
+}
+
+void GameServerWantedSystemManager::AddListeners() {
+    if (!IsSystemAvailable(true)) return;
+    if (const Ref<Rt::NetworkClientController> client = Client()) {
+        client->AddCallbacks(Ref<Rt::INetworkListener>(this));
+        if (!m_WantedSystemCalls) m_WantedSystemCalls = client->GetNetworkCalls<Rt::WantedSystemCalls>();
+    }
+    Asset<CareerData>()->cacheCarProperties.Add(this, &GameServerWantedSystemManager::CacheCarProperties);
+    Wanted().OnGetWantedPlayerDataRequest.AddListener(this,
+                                                      &GameServerWantedSystemManager::OnGetWantedPlayerDataRequest);
+    Asset<GameServerEventCollection>()->OnGamePropertiesUpdated.AddListener(this, [this] { ReadSystemState(); });
+    if (IsPolice()) {
+        Wanted().OnPoliceAcceptToChaseDrifter.AddListener(this,
+                                                          &GameServerWantedSystemManager::OnPoliceAcceptToChaseDrifter);
+        Wanted().OnAcceptBustDrifterByPolice.AddListener(this,
+                                                         &GameServerWantedSystemManager::OnAcceptBustDrifterByPolice);
+    }
+    if (IsDrifter()) {
+        if (const Ref<GameAdsManager> ads = GetManager<GameAdsManager>())
+            ads->onShowingRewardedAd.Add(this, &GameServerWantedSystemManager::OnShowingRewardedAd);
+    }
+    // A car made before this manager was listening.
+    if (const Ref<CarProperties> car = Asset<PlayerActorData>()->Value().gameplayCar; car && car->IsMine())
+        CacheCarProperties(car);
+}
+
+void GameServerWantedSystemManager::RemoveListeners() {
+    if (!IsSystemAvailable(false)) return;
+    if (const Ref<Rt::NetworkClientController> client = Client())
+        client->RemoveCallbacks(Ref<Rt::INetworkListener>(this));
+    Asset<CareerData>()->cacheCarProperties.RemoveAll(this);
+    Wanted().OnGetWantedPlayerDataRequest.RemoveListeners(this);
+    Wanted().OnPoliceAcceptToChaseDrifter.RemoveListeners(this);
+    Wanted().OnAcceptBustDrifterByPolice.RemoveListeners(this);
+    Asset<GameServerEventCollection>()->OnGamePropertiesUpdated.RemoveListeners(this);
+    if (const Ref<GameAdsManager> ads = GetManager<GameAdsManager>()) ads->onShowingRewardedAd.RemoveAll(this);
+    ForgetCar();
+    if (Config().policeConfig.isPoliceAlreadyChasing) ClearChase();
+    m_DrifterIsWanted = false;
+    Config().wantedPlayers.clear();
+}
+
+// Who is who
+
+bool GameServerWantedSystemManager::IsDrifter() const {
+    return Asset<CareerData>()->GetActiveCareerType() == CareerType::Drifter;
+}
+
+bool GameServerWantedSystemManager::IsPolice() const {
+    return Asset<CareerData>()->GetActiveCareerType() == CareerType::Police;
+}
+
+uint8_t GameServerWantedSystemManager::LocalActorId() const {
+    const Ref<Rt::NetworkClientController> client = Client();
+    return client ? client->GetNetworkDataHelper().GetActorIdFromBackendId(
+                        Asset<BackendPlayerScriptableData>()->BackendId())
+                  : 0;
+}
+
+std::string GameServerWantedSystemManager::BackendIdOf(uint8_t actorId) const {
+    const Ref<Rt::NetworkClientController> client = Client();
+    return client ? client->GetNetworkDataHelper().GetBackendIdFromActorId(actorId) : std::string();
+}
+
+std::optional<OnlineUserModel> GameServerWantedSystemManager::PlayerOf(const std::string& backendId) const {
+    const OnlineUserModel* player = Asset<GamePlayNetworkPlayerData>()->Value().Find(backendId);
+    return player ? std::optional(*player) : std::nullopt;
+}
+
+bool GameServerWantedSystemManager::IsWantedSystemRunning() const {
+    if (!m_DrifterIsWanted && !m_IsWantedSystemOn) {
+        Log::Info("Wanted system is not running, cannot perform wanted system related things.");
+        return false;
+    }
+    if (!Asset<ChallengeModeData>()->CanChallengeOtherPlayer(Asset<BackendPlayerScriptableData>()->BackendId())) {
+        Log::Info("Player is in challenge, cannot gain wanted hit point.");
+        return false;
+    }
+    return true;
+}
+
+// The car
+
+void GameServerWantedSystemManager::CacheCarProperties(Ref<CarProperties> car) {
+    if (!car || car == m_MyCarProperties) return;
+    ForgetCar();
+    m_MyCarProperties = car;
+    car->onContactBegin.Add(this, &GameServerWantedSystemManager::OnCarCollisionEnter);
+    if (IsDrifter()) {
+        car->onTriggerEnter.Add(this, &GameServerWantedSystemManager::OnCarTriggerEnter);
+        car->onTriggerExit.Add(this, &GameServerWantedSystemManager::OnCarTriggerExit);
+    }
+    const Ref<WantedCarExitGuard> guard = car->Object().AddComponent<WantedCarExitGuard>();
+    guard->manager = this;
+    m_ExitGuard = guard;
+}
+
+void GameServerWantedSystemManager::ForgetCar() {
+    if (m_MyCarProperties) {
+        m_MyCarProperties->onContactBegin.RemoveAll(this);
+        m_MyCarProperties->onTriggerEnter.RemoveAll(this);
+        m_MyCarProperties->onTriggerExit.RemoveAll(this);
+    }
+    if (m_ExitGuard) m_ExitGuard->Destroy();
+    m_ExitGuard = nullptr;
+    m_MyCarProperties = nullptr;
+}
+
+bool GameServerWantedSystemManager::CanWantedDrifterExitCar() {
+    if (!IsDrifter()) {
+        Log::Info("Only drifter can check wanted status.");
+        return true;
+    }
+    if (!m_DrifterIsWanted) return true;
+    Wanted().OnShowCannotExitCarNotification.Raise();
+    return false;
+}
+
+// Collisions and hit points
+
+void GameServerWantedSystemManager::OnCarCollisionEnter(const Contact& contact) {
+    if (m_IsCollisionCoolDown) return Log::Info("Wanted System Collision is in cooldown.");
+    if (IsDrifter()) return HandleDrifterCollisionEnter(contact);
+    if (IsPolice()) HandlePoliceCollisionEnter(contact);
+}
+
+void GameServerWantedSystemManager::HandleDrifterCollisionEnter(const Contact& contact) {
+    if (!IsWantedSystemRunning()) return;
+    if (const auto* drifter = Asset<CareerData>()->GetPlayerProgression<DrifterCareerProgression>();
+        drifter && drifter->isInJail)
+        return;
+    if (!contact.collider) return;
+    const WantedSystemDrifterConfig& config = Config().drifterConfig;
+    const float impact = glm::length(contact.relativeVelocity);
+    const int layer = contact.object ? contact.object->Layer() : contact.collider->Layer();
+
+    std::string type;
+    if (layer == m_VehicleLayer) {
+        if (impact < config.drifterImpact)
+            return Log::Info("Low impact collision with player car, ignoring. Impact force: {}", impact);
+        if (config.accurateCollision && !DidICauseCollision(contact))
+            return Log::Info("Collision detected but it seems I did not cause it, ignoring.");
+        const Ref<CarProperties> other = contact.object ? contact.object->GetComponent<CarProperties>() : nullptr;
+        if (!other || other->Settings().carControl != CarControl::Other || !other->Settings().userCustomProperties)
+            return;
+        const CareerType career = other->Settings().userCustomProperties->careerType;
+        if (career == CareerType::Drifter) {
+            type = HitDrifterCar;
+        } else if (career == CareerType::Police) {
+            type = HitPoliceCar;
+        } else {
+            return;
+        }
+    } else if (layer == m_PropsLayer) {
+        if (impact < config.drifterImpact)
+            return Log::Info("Low impact collision with prop, ignoring. Impact force: {}", impact);
+        Ref<PhysicalProp> prop = contact.collider->Object().GetComponent<PhysicalProp>();
+        if (!prop && contact.object) prop = contact.object->GetComponent<PhysicalProp>();
+        if (!prop) return;
+        type = PropsTypeNames[static_cast<int>(prop->propsType)];
+    } else {
+        return;
+    }
+    if (OnGainDrifterHitPoints(type)) StartRoutine(CollisionCoolDown());
+}
+
+bool GameServerWantedSystemManager::DidICauseCollision(const Contact& contact) const {
+    if (contact.points.empty() || !contact.body || !m_MyCarProperties || !m_MyCarProperties->Body()) return false;
+    const RigidBody& mine = *m_MyCarProperties->Body();
+    Vector3 direction = contact.points.front().position - mine.WorldCenterOfMass();
+    direction = glm::length(direction) > 0.00001f ? glm::normalize(direction) : Vector3(0);
+    const float frontImpact = glm::dot(direction, m_MyCarProperties->Object().Forward());
+    if (frontImpact < 0.5f) return false;
+    const float mySpeed = glm::length(mine.Velocity());
+    if (mySpeed < 3) return false;
+    const float otherSpeed = glm::length(contact.body->Velocity());
+    const float speedOffset = mySpeed > 10 ? std::clamp(mySpeed * 0.1f, 0.2f, 3.0f) : 0.0f;
+    if (otherSpeed >= mySpeed + speedOffset) return false;
+    Log::Info("All Data for Collision :: mySpeed: {} :: otherSpeed: {} :: speedOffset: {} :: frontImpact: {}", mySpeed,
+              otherSpeed, speedOffset, frontImpact);
+    return true;
+}
+
+Routine GameServerWantedSystemManager::CollisionCoolDown() {
+    m_IsCollisionCoolDown = true;
+    co_await Seconds(CollisionCoolDownSeconds);
+    m_IsCollisionCoolDown = false;
+}
+
+bool GameServerWantedSystemManager::OnGainDrifterHitPoints(const std::string& gainPointType) {
+    if (!IsWantedSystemRunning() || !m_WantedSystemCalls) return false;
+    WantedSystemDrifterConfig& config = Config().drifterConfig;
+    const GainHitPointConfig* gain = config.gainHitPoints.Find(gainPointType);
+    if (!gain) {
+        Log::Error("{}No hit point config found for hit point type: {}", Tag, gainPointType);
+        return false;
+    }
+    if (config.currentHitPoint.stars > gain->maxHitForStar) {
+        Log::Info("{}can not gain hit point because current point is high : {} :: {}", Tag,
+                  config.currentHitPoint.stars, gain->maxHitForStar);
+        return false;
+    }
+    const DateTime now = Clock::UtcNow();
+    if (const auto last = m_ExecutedHitPointCoolDown.find(gainPointType);
+        gain->hitCoolDownInSec > 0 && last != m_ExecutedHitPointCoolDown.end() &&
+        (now - last->second).TotalSeconds() < gain->hitCoolDownInSec) {
+        Log::Info("{}Hit point gain is in cooldown for hit point type: {}", Tag, gainPointType);
+        return false;
+    }
+    m_ExecutedHitPointCoolDown[gainPointType] = now;
+    m_WantedSystemCalls->SendDrifterHitPoints(gain->gainHitPoint);
+    Wanted().OnShowWrecking.Raise(gain->gainHitPoint);
+    return true;
+}
+
+void GameServerWantedSystemManager::TestGainWantedHitPoint(uint8_t gainPoints) {
+    if (IsPolice()) return Log::Error("Police cannot gain wanted hit points.");
+    if (m_WantedSystemCalls) m_WantedSystemCalls->SendDrifterHitPoints(gainPoints);
+}
+
+// Totals and levels
+
+void GameServerWantedSystemManager::OnDrifterHitPointResponse(const Rt::DrifterHitPointResponse& response) {
+    WantedSystemConfig& config = Config();
+    const HitPointData& next = response.hitPointData;
+    const HitPointData old = config.drifterConfig.currentHitPoint;
+    if (next.stars == old.stars && next.totalHitPoints != old.totalHitPoints) {
+        Wanted().OnDrifterWantedLevelChanged.Raise(
+            {next.stars, next.stars, next.totalHitPoints, MaxHitPointsFor(config.wantedSystemPoints, next.stars)});
+    }
+    config.drifterConfig.currentHitPoint = next;
+    ShowHideOutMiniMapItem(next.stars != 0);
+}
+
+void GameServerWantedSystemManager::OnDrifterWantedLevelChanged(const Rt::OnDrifterWantedLevelChanged& change) {
+    WantedSystemConfig& config = Config();
+    const HitPointData& level = change.hitPointData;
+    const std::string backendId = BackendIdOf(change.wantedPlayerActorId);
+    if (change.wantedPlayerActorId == LocalActorId()) {
+        const HitPointData old = config.drifterConfig.currentHitPoint;
+        if (level.stars != old.stars) {
+            Wanted().OnDrifterWantedLevelChanged.Raise({old.stars, level.stars, level.totalHitPoints,
+                                                        MaxHitPointsFor(config.wantedSystemPoints, level.stars)});
+        }
+        m_DrifterIsWanted = level.stars != 0;
+        config.drifterConfig.currentHitPoint = level;
+        ShowHideOutMiniMapItem(m_DrifterIsWanted);
+    } else {
+        uint8_t& highest = m_CatchPlayerForBustedView[backendId];
+        highest = std::max(highest, level.stars);
+        const bool isChasingIt =
+            config.policeConfig.isPoliceAlreadyChasing && change.wantedPlayerActorId == m_PoliceChasingDrifterActorId;
+        if (config.policeConfig.isPoliceAlreadyChasing && m_WantedHealthStatusUpdateArgs &&
+            m_WantedHealthStatusUpdateArgs->drifterActorId == change.wantedPlayerActorId &&
+            m_WantedHealthStatusUpdateArgs->drifterWantedStars != level.stars) {
+            m_WantedHealthStatusUpdateArgs->drifterWantedStars = level.stars;
+            Wanted().OnWantedHealthStatusUpdate.Raise(*m_WantedHealthStatusUpdateArgs);
+        }
+        if (!isChasingIt && level.stars >= config.drifterConfig.wantedAlertStar) {
+            if (const auto player = PlayerOf(backendId)) {
+                Wanted().OnMostGlobalWantedNotification.Raise({player->playerName, level.stars});
+            } else {
+                Log::Error("{}Didn't find player for ActorId for global wanted notification -- {}", Tag,
+                           change.wantedPlayerActorId);
+            }
+        }
+    }
+    config.wantedPlayers.insert_or_assign(backendId, level);
+    Wanted().OnWantedPlayersUpdated.Raise();
+}
+
+void GameServerWantedSystemManager::ResetWantedLevelDisplay() {
+    const auto& points = Config().wantedSystemPoints;
+    Wanted().OnDrifterWantedLevelChanged.Raise({0, 0, 0, points.empty() ? 0 : points.front().maxHitPoints});
+}
+
+// Hideouts, decay, freezing
+
+void GameServerWantedSystemManager::ShowHideOutMiniMapItem(bool isShown) {
+    if (m_IsDrifterHideOutMiniMapShown == isShown) return;
+    m_IsDrifterHideOutMiniMapShown = isShown;
+    Asset<MiniMapEventCollection>()->OnHideMiniMapItem.Raise({HideOutMiniMapItemId, !isShown});
+}
+
+void GameServerWantedSystemManager::OnCarTriggerEnter(Collider& other) {
+    if (other.Tag() != HideOutTag || !m_DrifterIsWanted || m_IsDrifterInHideOut || !m_WantedSystemCalls) return;
+    m_IsDrifterInHideOut = true;
+    m_WantedSystemCalls->UpdatePlayerHiddenState(LocalActorId(), true);
+    Wanted().ShowHideOutMessage.Raise();
+}
+
+void GameServerWantedSystemManager::OnCarTriggerExit(Collider& other) {
+    if (other.Tag() != HideOutTag || !m_IsDrifterInHideOut) return;
+    m_IsDrifterInHideOut = false;
+    if (m_WantedSystemCalls) m_WantedSystemCalls->UpdatePlayerHiddenState(LocalActorId(), false);
+}
+
+void GameServerWantedSystemManager::OnUpdateDecayStateResponse(const Rt::UpdateDecayStateRequest& decay) {
+    Wanted().OnDrifterDecayStateChange.Raise({decay.isDecaying, decay.hideoutDecayMultiplier > 1.0f,
+                                              decay.decayDuration, decay.decayAmount, decay.currentStar});
+}
+
+void GameServerWantedSystemManager::HideChaseStatusAbout(uint8_t actorId) {
+    if (!m_WantedHealthStatusUpdateArgs || m_WantedHealthStatusUpdateArgs->drifterActorId != actorId) return;
+    m_WantedHealthStatusUpdateArgs->isHideView = true;
+    Wanted().OnWantedHealthStatusUpdate.Raise(*m_WantedHealthStatusUpdateArgs);
+    m_WantedHealthStatusUpdateArgs.reset();
+}
+
+void GameServerWantedSystemManager::OnFreezeWantedPlayerRequest(const Rt::FreezeWantedPlayerRequest&) {
+    if (m_MyCarProperties && m_MyCarProperties->carController) m_MyCarProperties->carController->canControl = false;
+    HideChaseStatusAbout(LocalActorId());
+    Wanted().OnWantedDrifterBusted.Raise();
+    ShowHideOutMiniMapItem(false);
+}
+
+void GameServerWantedSystemManager::OnWantedChaseStatusUpdate(const Rt::WantedChaseStatusUpdate& status) {
+    const OnWantedPlayerChasingArgs chasing{status.wantedPlayerActorId, status.chasingAgentCount,
+                                            status.chasingRealPoliceCount};
+    if (IsPolice()) {
+        if (!m_WantedHealthStatusUpdateArgs)
+            return Log::Error("{}Received WantedChaseStatusUpdate but m_ShowPoliceChasingDrifterViewArgs is null.",
+                              Tag);
+        if (status.wantedPlayerActorId != m_WantedHealthStatusUpdateArgs->drifterActorId) return;
+        Wanted().OnWantedPlayerChasing.Raise(chasing);
+        if (const auto player = PlayerOf(status.wantedPlayerActorId)) {
+            m_WantedHealthStatusUpdateArgs->drifterProfile = *player;
+        } else {
+            Log::Error("{}Didn't find player for ActorId: {}", Tag, status.wantedPlayerActorId);
+        }
+        m_WantedHealthStatusUpdateArgs->requiredTotalPoliceHits = status.requiredTotalPoliceHits;
+        m_WantedHealthStatusUpdateArgs->currentTotalPoliceHits = status.currentTotalPoliceHits;
+        return Wanted().OnWantedHealthStatusUpdate.Raise(*m_WantedHealthStatusUpdateArgs);
+    }
+    Wanted().OnWantedPlayerChasing.Raise(chasing);
+    if (status.wantedPlayerActorId != LocalActorId() || !m_DrifterIsWanted) return;
+    if (!m_WantedHealthStatusUpdateArgs) {
+        m_WantedHealthStatusUpdateArgs.emplace().drifterActorId = status.wantedPlayerActorId;
+        if (const auto player = PlayerOf(status.wantedPlayerActorId)) {
+            m_WantedHealthStatusUpdateArgs->drifterProfile = *player;
+        } else {
+            Log::Error("{}Didn't find player for drifter ActorId: {}", Tag, status.wantedPlayerActorId);
+        }
+    }
+    m_WantedHealthStatusUpdateArgs->drifterWantedStars = Config().drifterConfig.currentHitPoint.stars;
+    m_WantedHealthStatusUpdateArgs->requiredTotalPoliceHits = status.requiredTotalPoliceHits;
+    m_WantedHealthStatusUpdateArgs->currentTotalPoliceHits = status.currentTotalPoliceHits;
+    Wanted().OnWantedHealthStatusUpdate.Raise(*m_WantedHealthStatusUpdateArgs);
+}
+
+void GameServerWantedSystemManager::OnShowingRewardedAd(bool isShowing) {
+    if (m_DrifterIsWanted && m_WantedSystemCalls) m_WantedSystemCalls->SendWatchAdStatus(isShowing);
+}
+
+// The wanted players' list
+
+void GameServerWantedSystemManager::OnGetWantedPlayerDataRequest(const GetWantedPlayerDataEventArgs& request) {
+    m_GetWantedPlayerEventArgs = request;
+    if (m_WantedSystemCalls) m_WantedSystemCalls->SendAllWantedPlayerDataRequest();
+}
+
+void GameServerWantedSystemManager::OnAllWantedPlayerDataResponse(const Rt::AllWantedPlayerDataResponse& response) {
+    if (!m_GetWantedPlayerEventArgs) return Log::Error("{}No GetWantedPlayerDataRequest found for the response.", Tag);
+    const auto& actorIds = response.allWantedPlayerActorIds;
+    const auto& levels = response.allWantedPlayerData;
+    const auto answer = m_GetWantedPlayerEventArgs->responseCallback;
+    if (actorIds.Count() != levels.Count()) {
+        Log::Error("{}Mismatch in lengths of allWantedPlayerActorIds and allWantedPlayerData.", Tag);
+        return answer(nullptr);
+    }
+    if (actorIds.Count() == 0) {
+        Log::Error("{}No wanted player data received.", Tag);
+        return answer(nullptr);
+    }
+    std::vector<WantedPlayer> players;
+    for (int index = 0; index < actorIds.Count(); ++index) {
+        const uint8_t actorId = actorIds[index];
+        if (const auto player = PlayerOf(actorId)) {
+            players.push_back({actorId, *player, levels[index]});
+        } else {
+            Log::Error("{}Didn't find player to show wanted list ActorId: {}", Tag, actorId);
+        }
+    }
+    answer(&players);
+}
+
+// The police's side
+
+void GameServerWantedSystemManager::OnRequestForChaseWantedPlayer(const Rt::RequestForChaseWantedPlayer& alert) {
+    if (!IsPolice() || Config().policeConfig.isPoliceAlreadyChasing) return;
+    const std::string backendId = BackendIdOf(alert.wantedPlayerActorId);
+    const DateTime now = Clock::UtcNow();
+    if (const auto last = m_LastPoliceAlertRequestTime.find(backendId);
+        last != m_LastPoliceAlertRequestTime.end() &&
+        (now - last->second).TotalMinutes() < Config().policeConfig.nextPoliceAlertRequestMin)
+        return;
+    m_LastPoliceAlertRequestTime[backendId] = now;
+    const auto player = PlayerOf(backendId);
+    if (!player)
+        return Log::Error("{}Didn't find player to show police alert view ActorId: {}", Tag, alert.wantedPlayerActorId);
+    Wanted().OnPoliceAlertTriggered.Raise({*player, alert.wantedPlayerActorId, alert.hitPointData,
+                                           alert.chasingRealPoliceCount, alert.maxPoliceChaseCount});
+}
+
+void GameServerWantedSystemManager::OnPoliceAcceptToChaseDrifter(const PoliceAcceptToChaseDrifterEventArgs& request) {
+    m_PoliceAcceptToChaseDrifterArgs = request;
+    if (m_WantedSystemCalls) m_WantedSystemCalls->SendPoliceAcceptToChasePlayer(request.drifterActorId);
+}
+
+void GameServerWantedSystemManager::OnPoliceAcceptedToChasePlayerResponse(
+    const Rt::PoliceAcceptedToChasePlayerResponse& response) {
+    Log::Info("Accepted Request : {}", response.isAccepted);
+    if (!m_PoliceAcceptToChaseDrifterArgs) return Log::Error("{}Didn't have accept to chase request.", Tag);
+    const PoliceAcceptToChaseDrifterEventArgs request = *std::exchange(m_PoliceAcceptToChaseDrifterArgs, std::nullopt);
+    if (response.wantedPlayerActorId != request.drifterActorId) {
+        return Log::Error("{}Received PoliceAcceptedToChasePlayerResponse for ActorId: {}, but expected ActorId: {}",
+                          Tag, response.wantedPlayerActorId, request.drifterActorId);
+    }
+    if (request.responseCallback) request.responseCallback(response.isAccepted);
+    if (!response.isAccepted) return ClearChase();
+    m_PoliceChasingDrifterActorId = request.drifterActorId;
+    m_WantedHealthStatusUpdateArgs = WantedHealthStatusUpdateArgs{.drifterActorId = request.drifterActorId,
+                                                                  .drifterWantedStars = request.drifterWantedStars};
+    Config().policeConfig.isPoliceAlreadyChasing = true;
+    Wanted().OnStartPoliceChaseSound.Raise();
+    m_Tracking.Stop();
+    m_Tracking = StartRoutine(TrackChasedDrifter());
+}
+
+Ref<CarProperties> GameServerWantedSystemManager::ChasedCar() const {
+    if (!m_PoliceChasingDrifterCarNetworkView) return nullptr;
+    const Ref<GameServerNetworkCar> car = m_PoliceChasingDrifterCarNetworkView->GetGameServerNetworkCar();
+    return car ? car->GetCarProperties() : nullptr;
+}
+
+Routine GameServerWantedSystemManager::TrackChasedDrifter() {
+    const uint8_t chased = m_PoliceChasingDrifterActorId;
+    while (!m_PoliceChasingDrifterCarNetworkView) {
+        if (const Ref<Rt::NetworkClientController> client = Client()) {
+            for (const Ref<Rt::NorvNetworkView>& view : client->GetViewsByActorId(chased)) {
+                if (const auto car = Ref<CarNetworkView>(dynamic_cast<CarNetworkView*>(view.Get()))) {
+                    m_PoliceChasingDrifterCarNetworkView = car;
+                    break;
+                }
+            }
+        }
+        if (m_PoliceChasingDrifterCarNetworkView) break;
+        co_await NextFrame();
+    }
+    CareerData& career = *Asset<CareerData>();
+    const ActorData& actors = Asset<PlayerActorData>()->Value();
+    if (career.updateNavigationArrow && actors.gameplayCharacter) {
+        career.updateNavigationArrow.Invoke(Ref<SceneObject>(&actors.gameplayCharacter->Object()),
+                                            {Ref<SceneObject>(&m_PoliceChasingDrifterCarNetworkView->Object())}, false);
+    }
+    m_DecaySound.Stop();
+    m_DecaySound = StartRoutine(PlayDecaySound());
+    while (m_PoliceChasingDrifterCarNetworkView && !ChasedCar())
+        co_await NextFrame();
+    if (!m_PoliceChasingDrifterCarNetworkView) co_return;
+    auto marker = std::make_shared<MiniMapTransformItem>();
+    marker->itemType = MiniMapItemType::WantedPlayer;
+    marker->canClamp = true;
+    marker->itemId = WantedMiniMapPrefix + std::to_string(chased);
+    marker->layerType = MiniMapLayerType::Medium;
+    marker->autoSetNavigationPath = true;
+    marker->InitializeData(Ref<SceneObject>(&ChasedCar()->Object()));
+    Asset<MiniMapEventCollection>()->addMiniMapItem.Raise(marker);
+}
+
+Routine GameServerWantedSystemManager::PlayDecaySound() {
+    while (m_PoliceChasingDrifterCarNetworkView) {
+        co_await Seconds(DecaySoundSeconds);
+        if (!m_MyCarProperties || !m_PoliceChasingDrifterCarNetworkView) continue;
+        const Vector3 offset =
+            m_MyCarProperties->Object().Position() - m_PoliceChasingDrifterCarNetworkView->Object().Position();
+        if (glm::dot(offset, offset) < m_DecayDistanceForPolice) Wanted().OnStartSoundDecayingSoundForPolice.Raise();
+    }
+}
+
+void GameServerWantedSystemManager::HandlePoliceCollisionEnter(const Contact& contact) {
+    if (!Config().policeConfig.isPoliceAlreadyChasing) return;
+    if (m_PoliceChasingDrifterActorId == 0)
+        return Log::Error("{}Police is chasing but m_PoliceChasingDrifterActorId is 0.", Tag);
+    const int layer = contact.object ? contact.object->Layer() : contact.collider ? contact.collider->Layer() : -1;
+    if (layer != m_VehicleLayer || !m_PoliceChasingDrifterCarNetworkView) return;
+    const Ref<CarProperties> chased = ChasedCar();
+    if (!chased || !chased->mainCollider || contact.collider != chased->mainCollider) return;
+    const float impact = glm::length(contact.relativeVelocity);
+    if (impact <= Config().policeConfig.policeImpact || !m_WantedSystemCalls) return;
+    Log::Info("HIT WANTED DRIFTER WITH IMPACT: {}", impact);
+    m_WantedSystemCalls->SendPoliceHitPointRequest(m_PoliceChasingDrifterActorId, 1);
+    Wanted().OnShowPoliceHitToDrifterEffect.Raise();
+    StartRoutine(CollisionCoolDown());
+}
+
+void GameServerWantedSystemManager::OnRequestArrestFrozenWantedPlayer(
+    const Rt::RequestArrestFrozenWantedPlayer& window) {
+    if (window.wantedPlayerActorId != m_PoliceChasingDrifterActorId) {
+        return Log::Error(
+            "{}Received arrest frozen wanted player request for ActorId: {}, but current chasing "
+            "ActorId is: {}",
+            Tag, window.wantedPlayerActorId, m_PoliceChasingDrifterActorId);
+    }
+    const Ref<CarProperties> mine = Asset<PlayerActorData>()->Value().gameplayCar;
+    if (mine && m_PoliceChasingDrifterCarNetworkView) {
+        const Vector3 offset = mine->Object().Position() - m_PoliceChasingDrifterCarNetworkView->Object().Position();
+        if (glm::dot(offset, offset) <= m_PoliceBustDistanceSqr) {
+            if (const auto player = PlayerOf(window.wantedPlayerActorId)) {
+                Wanted().OnDrifterCapturedByPolice.Raise(
+                    {*player, window.wantedPlayerActorId, window.arrestWindowSeconds});
+            } else {
+                Log::Error("{}Didn't find online user mode for ActorId: {}", Tag, window.wantedPlayerActorId);
+            }
+        }
+    }
+    HideChaseStatusAbout(window.wantedPlayerActorId);
+}
+
+void GameServerWantedSystemManager::OnAcceptBustDrifterByPolice(const AcceptBustDrifterByPoliceArgs& request) {
+    // A refusal must reach the screen: an answer that never comes would leave it waiting. The server's end of the
+    // chase is the acceptance; sending it is all that is asked here.
+    m_AcceptBustDrifterByPoliceArgs = request;
+    if (!m_WantedSystemCalls || request.drifterActorId != m_PoliceChasingDrifterActorId) {
+        m_AcceptBustDrifterByPoliceArgs.reset();
+        if (request.responseCallback) request.responseCallback(false);
+        return;
+    }
+    m_WantedSystemCalls->ArrestFrozenWantedPlayerRequest(request.drifterActorId);
+    if (request.responseCallback) request.responseCallback(true);
+}
+
+void GameServerWantedSystemManager::ClearChase() {
+    Config().policeConfig.isPoliceAlreadyChasing = false;
+    m_PoliceChasingDrifterActorId = 0;
+    m_PoliceChasingDrifterCarNetworkView = nullptr;
+    m_WantedHealthStatusUpdateArgs.reset();
+    m_Tracking.Stop();
+    m_DecaySound.Stop();
+}
+
+// The end of a chase
+
+void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedCompleted& result) {
+    const uint8_t drifterId = result.wantedPlayerActorId;
+    const uint8_t localId = LocalActorId();
+    const std::string drifterBackendId = BackendIdOf(drifterId);
+    WantedSystemConfig& config = Config();
+    Log::Info("{}Wanted session completed for ActorId: {} with reason: {}Police arrest id {} Last hit id : {}", Tag,
+              drifterId, ReasonName(result.reason), result.arrestingPoliceId, result.lastHitActorId);
+
+    if (result.reason == Rt::ChaseEnd::Escaped) {
+        if (drifterId == localId) {
+            if (const auto player = PlayerOf(drifterBackendId)) {
+                Wanted().OnDrifterEscapeFromPolice.Raise({player->playerName});
+            } else {
+                Log::Error("{}Didn't find player to show escape view ActorId: {}", Tag, drifterId);
+            }
+            ResetWantedLevelDisplay();
+            config.drifterConfig.currentHitPoint = {};
+        } else if (const auto seen = m_CatchPlayerForBustedView.find(drifterBackendId);
+                   seen != m_CatchPlayerForBustedView.end() && seen->second >= config.drifterConfig.wantedAlertStar) {
+            if (const auto player = PlayerOf(drifterBackendId)) {
+                Wanted().OnDrifterEscapeFromPolice.Raise({player->playerName});
+            } else {
+                Log::Error("{}Didn't find player to show escape view ActorId: {}", Tag, drifterId);
+            }
+            m_CatchPlayerForBustedView.erase(seen);
+        }
+    }
+
+    if (drifterId == localId) {
+        Log::Info("Busted reason: {}", ReasonName(result.reason));
+        m_DrifterIsWanted = false;
+        if (result.reason == Rt::ChaseEnd::Arrested) ArrestLocalDrifter(result);
+        ShowHideOutMiniMapItem(false);
+        HideChaseStatusAbout(localId);
+    } else {
+        Log::Info("Arrested reason: {}", ReasonName(result.reason));
+        bool isInvolved = false;
+        if (config.policeConfig.isPoliceAlreadyChasing && m_PoliceChasingDrifterActorId == drifterId) {
+            RemoveMiniMapItemArgs marker{WantedMiniMapPrefix + std::to_string(drifterId), true, true};
+            Asset<MiniMapEventCollection>()->removeMiniMapItem.Raise(marker);
+            const auto status = m_WantedHealthStatusUpdateArgs;
+            ClearChase();
+            if (status) {
+                m_WantedHealthStatusUpdateArgs = status;
+                HideChaseStatusAbout(status->drifterActorId);
+            }
+            Wanted().OnStopPoliceChaseSound.Raise();
+            if (result.reason != Rt::ChaseEnd::Escaped) {
+                const auto& officers = result.realPoliceActorIds;
+                isInvolved = localId == result.arrestingPoliceId ||
+                             std::ranges::count(officers.begin(), officers.end(), localId) > 0;
+                if (isInvolved) {
+                    const std::string policeId = Asset<BackendPlayerScriptableData>()->BackendId();
+                    auto police = PlayerOf(policeId);
+                    auto drifter = PlayerOf(drifterBackendId);
+                    if (!police) Log::Error("{}Didn't find police player for BackendId: {}", Tag, policeId);
+                    if (!drifter) Log::Error("{}Didn't find drifter player for BackendId: {}", Tag, drifterBackendId);
+                    ExecuteClaimBustedDrifterReward(police, drifter, result.starsAtTimeOfCompletion);
+                }
+                // What the bust costs is the police career's own business; the acceptance ends here.
+                if (localId == result.arrestingPoliceId) m_AcceptBustDrifterByPoliceArgs.reset();
+            }
+            Wanted().InvolvedDrifterArrestedOrEscapedByPolice.Raise();
+            if (CareerData& career = *Asset<CareerData>(); career.stopNavigationArrow)
+                career.stopNavigationArrow.Invoke();
+        }
+        if (IsPolice()) Wanted().OnRemoveDrifterAlertFromPolice.Raise(drifterId);
+        if (result.reason == Rt::ChaseEnd::Arrested && !isInvolved &&
+            result.starsAtTimeOfCompletion >= config.drifterConfig.wantedAlertStar) {
+            if (const auto player = PlayerOf(drifterBackendId)) {
+                Wanted().OnShowDrifterBustedNotification.Raise({player->playerName, result.starsAtTimeOfCompletion});
+            } else {
+                Log::Error("{}Didn't find player to show drifter busted view ActorId: {}", Tag, drifterId);
+            }
+        }
+    }
+
+    if (config.wantedPlayers.erase(drifterBackendId) > 0) Wanted().OnWantedPlayersUpdated.Raise();
+}
+
+void GameServerWantedSystemManager::ArrestLocalDrifter(const Rt::OnWantedCompleted& result) {
+    BackendPlayerScriptableData& me = *Asset<BackendPlayerScriptableData>();
+    const std::string policeBackendId = BackendIdOf(result.arrestingPoliceId);
+    const ArrestDrifterRequest request{.hasToPay = false,
+                                       .drifterTitleId = me.EntityId(),
+                                       .drifterBackendId = me.BackendId(),
+                                       .policeBackendId = policeBackendId,
+                                       .wantedArrestRequest = {.skipXpProcessing = true, .removePenalty = false}};
+    CallWrapped<ArrestDrifterResult>(
+        FunctionArrestDrifter, request,
+        {this, [](const FunctionAnswer<ArrestDrifterResult>& answer) {
+             if (answer.error)
+                 return Log::Error("{}Failed to call arrest drifter function. Backend error: {}", Tag,
+                                   answer.Message());
+             if (!answer.Succeeded()) {
+                 return Log::Error("{}Failed to arrest drifter. Error code: {}, message: {}", Tag,
+                                   EnumName(answer.result.errorCode), answer.result.errorMessage);
+             }
+             if (auto* drifter = Asset<CareerData>()->GetPlayerProgression<DrifterCareerProgression>())
+                 drifter->arrestRecord = answer.result.arrestRecord;
+             Asset<BackendPlayerScriptableData>()->ReadOnlyData().erase(Constant::DrifterPenaltyKey);
+             Log::Info("{}Successfully sent arrest drifter request and got success response from function.", Tag);
+         }});
+
+    WantedSystemConfig& config = Config();
+    const HitPointData atArrest = config.drifterConfig.currentHitPoint;
+    config.drifterConfig.currentHitPoint = {};
+    const auto police = PlayerOf(policeBackendId);
+    const auto drifter = PlayerOf(me.BackendId());
+    if (police && drifter) {
+        Wanted().OnShowDrifterBustedView.Raise({*police, *drifter, atArrest});
+    } else {
+        if (!police) Log::Error("{}Didn't find police player for BackendId: {}", Tag, policeBackendId);
+        if (!drifter) Log::Error("{}Didn't find drifter player for BackendId: {}", Tag, me.BackendId());
+        Log::Error(
+            "{}Cannot show Police Caught Drifter view due to missing player data. Police BackendId: {}, Drifter "
+            "BackendId: {}",
+            Tag, policeBackendId, me.BackendId());
+    }
+    ResetWantedLevelDisplay();
+    StartRoutine(WaitAndRelocatePlayerToJail(policeBackendId));
+}
+
+Routine GameServerWantedSystemManager::WaitAndRelocatePlayerToJail(std::string policeBackendId) {
+    co_await Seconds(RelocationDelaySeconds);
+    // The release is counted on the server's clock, which the jail compares it with; the phone's may be wrong.
+    const double minutes = Asset<CareerData>()->Value().gameCareerConfig.policeCareer.jailTimeMinutes;
+    const DateTime releaseAt = Asset<DateTimeVariable>()->Value().AddMinutes(minutes);
+    const DrifterArrestRecord record{.policeBackendId = std::move(policeBackendId),
+                                     .releaseAtTicks = releaseAt.Ticks()};
+    const int cell = Random::Range(FirstJailCell, LastJailCell + 1);
+    if (auto* drifter = Asset<CareerData>()->GetPlayerProgression<DrifterCareerProgression>())
+        drifter->onPlayerArreseted.Invoke(record, cell);
+}
+
+void GameServerWantedSystemManager::ExecuteClaimBustedDrifterReward(std::optional<OnlineUserModel> police,
+                                                                    std::optional<OnlineUserModel> drifter,
+                                                                    uint8_t stars) {
+    const auto onAnswer = [police, drifter, stars](const FunctionAnswer<ClaimBustedRewardsResult>& answer) {
+        if (answer.error) return Log::Error("{}{}", Tag, answer.Message());
+        if (!answer.Succeeded()) {
+            return Log::Error("Failed to claim busted reward. Error code: {}, message: {}",
+                              EnumName(answer.result.errorCode), answer.result.errorMessage);
+        }
+        const ClaimBustedRewardsResult& result = answer.result;
+        Log::Info("Successfully claimed busted reward. Reward items count: {}", result.claimedItems.size());
+        Asset<ExecuteGameInventoryOperationEvent>()->Add(result.claimedItems, "GameServerWantedSystemManager");
+        int gained = 0;
+        if (result.updatedXp >= 1) {
+            CareerData& career = *Asset<CareerData>();
+            gained = result.updatedXp - career.Progression().rankXp;
+            // As the career manager sets it: the new total, told to whoever shows it, without the progress bar.
+            career.Progression().rankXp = result.updatedXp;
+            career.onCareerXpChange(result.updatedXp, false);
+        }
+        if (!police || !drifter) {
+            return Log::Error(
+                "{}Cannot show Police Caught Drifter view due to missing player data. Police: {}, "
+                "Drifter: {}",
+                Tag, police ? police->playerName : "", drifter ? drifter->playerName : "");
+        }
+        Wanted().OnShowPoliceCaughtDrifterView.Raise(
+            {*police, *drifter, stars, Config().policeConfig.bustedRewards, gained});
+    };
+    CallPlain<ClaimBustedRewardsResult>(Constant::FunctionClaimDrifterBustedReward, ClaimBustedRewardsRequest{},
+                                        {this, onAnswer});
+}
+
+}  // namespace NORV::Velkor

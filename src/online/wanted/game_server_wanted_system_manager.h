@@ -1,0 +1,138 @@
+#pragma once
+
+// The phone's side of the wanted chase on a game server. The game server keeps the rules: it adds up a drifter's hit
+// points, turns them into stars, sets the police on wanted drifters, freezes a drifter whom they ram enough and says
+// how each chase ends. This manager reports what happens here (collisions that earn points, hideouts, adverts, an
+// officer's decisions and hits), mirrors the levels into WantedSystemData, tells screens and audio through
+// WantedSystemEventCollection, and does the back-end's part when a chase ends: the arrest and the move to jail for the
+// drifter, the busted reward for the officers who took part.
+//
+// It lives in the game-server controller scene. The speed cameras call OnGainDrifterHitPoints("SpeedCamera"); the
+// vehicle-exit ability asks CanWantedDrifterExitCar through the guard that it puts on the player's car.
+
+#include <map>
+#include <optional>
+
+#include "core/base/manager.h"
+#include "online/data/wanted_system_events.h"
+#include "realtime/data/callbacks.h"
+
+namespace NORV {
+struct Contact;
+class Collider;
+}  // namespace NORV
+
+namespace NORV::RealtimeMultiplayer {
+class WantedSystemCalls;
+}
+
+namespace NORV::Velkor {
+
+class CarProperties;
+class CarNetworkView;
+struct WantedSystemPoint;
+
+class GameServerWantedSystemManager : public VelkorManager, public RealtimeMultiplayer::IWantedSystemCalls {
+public:
+    /// Whether the points were sent. `gainPointType` is a key of the drifter's `gainHitPoints`.
+    bool OnGainDrifterHitPoints(const std::string& gainPointType);
+    /// A wanted drifter stays at the wheel.
+    bool CanWantedDrifterExitCar();
+    /// For the debug page: sends the points as they are.
+    void TestGainWantedHitPoint(uint8_t gainPoints);
+
+    /// The ceiling of the level above `stars`: the `maxHitPoints` of the entry for stars + 1, that of the last entry
+    /// at the top, and 0 otherwise.
+    static int MaxHitPointsFor(const std::vector<WantedSystemPoint>& points, int stars);
+
+    // What the game server reports.
+    void OnPoliceAcceptedToChasePlayerResponse(
+        const RealtimeMultiplayer::PoliceAcceptedToChasePlayerResponse& response) override;
+    void OnDrifterWantedLevelChanged(const RealtimeMultiplayer::OnDrifterWantedLevelChanged& change) override;
+    void OnDrifterHitPointResponse(const RealtimeMultiplayer::DrifterHitPointResponse& response) override;
+    void OnAllWantedPlayerDataResponse(const RealtimeMultiplayer::AllWantedPlayerDataResponse& response) override;
+    void OnWantedCompleted(const RealtimeMultiplayer::OnWantedCompleted& result) override;
+    void OnRequestForChaseWantedPlayer(const RealtimeMultiplayer::RequestForChaseWantedPlayer& alert) override;
+    void OnUpdateDecayStateResponse(const RealtimeMultiplayer::UpdateDecayStateRequest& decay) override;
+    void OnRequestArrestFrozenWantedPlayer(const RealtimeMultiplayer::RequestArrestFrozenWantedPlayer& window) override;
+    void OnFreezeWantedPlayerRequest(const RealtimeMultiplayer::FreezeWantedPlayerRequest& request) override;
+    void OnWantedChaseStatusUpdate(const RealtimeMultiplayer::WantedChaseStatusUpdate& status) override;
+
+protected:
+    void OnCreate() override;
+    void AddListeners() override;
+    void RemoveListeners() override;
+
+private:
+    bool IsSystemAvailable(bool shouldLog) const;
+    void ReadSystemState();
+    bool IsWantedSystemRunning() const;
+    bool IsDrifter() const;
+    bool IsPolice() const;
+    uint8_t LocalActorId() const;
+    std::string BackendIdOf(uint8_t actorId) const;
+    std::optional<OnlineUserModel> PlayerOf(const std::string& backendId) const;
+    std::optional<OnlineUserModel> PlayerOf(uint8_t actorId) const { return PlayerOf(BackendIdOf(actorId)); }
+
+    // The drifter's side.
+    void CacheCarProperties(Ref<CarProperties> car);
+    void ForgetCar();
+    void OnCarCollisionEnter(const Contact& contact);
+    void HandleDrifterCollisionEnter(const Contact& contact);
+    bool DidICauseCollision(const Contact& contact) const;
+    Routine CollisionCoolDown();
+    void OnCarTriggerEnter(Collider& other);
+    void OnCarTriggerExit(Collider& other);
+    void ShowHideOutMiniMapItem(bool isShown);
+    void HideChaseStatusAbout(uint8_t actorId);
+    void ResetWantedLevelDisplay();
+    void OnShowingRewardedAd(bool isShowing);
+    void OnGetWantedPlayerDataRequest(const GetWantedPlayerDataEventArgs& request);
+
+    // The police's side.
+    void OnPoliceAcceptToChaseDrifter(const PoliceAcceptToChaseDrifterEventArgs& request);
+    void OnAcceptBustDrifterByPolice(const AcceptBustDrifterByPoliceArgs& request);
+    Routine TrackChasedDrifter();
+    Routine PlayDecaySound();
+    void HandlePoliceCollisionEnter(const Contact& contact);
+    void ClearChase();
+    /// The chased drifter's car, once it is spawned.
+    Ref<CarProperties> ChasedCar() const;
+
+    // The end of a chase.
+    void ArrestLocalDrifter(const RealtimeMultiplayer::OnWantedCompleted& result);
+    Routine WaitAndRelocatePlayerToJail(std::string policeBackendId);
+    void ExecuteClaimBustedDrifterReward(std::optional<OnlineUserModel> police, std::optional<OnlineUserModel> drifter,
+                                         uint8_t stars);
+
+    RealtimeMultiplayer::WantedSystemCalls* m_WantedSystemCalls = nullptr;
+    Ref<CarProperties> m_MyCarProperties;
+    Ref<Component> m_ExitGuard;
+    int m_VehicleLayer = 0;
+    int m_PropsLayer = 0;
+    float m_PoliceBustDistanceSqr = 0;
+    /// A squared distance: the decay sound plays within 100 m of the chased car.
+    float m_DecayDistanceForPolice = 10000;
+
+    bool m_IsWantedSystemOn = false;
+    bool m_DrifterIsWanted = false;
+    bool m_IsCollisionCoolDown = false;
+    bool m_IsDrifterInHideOut = false;
+    bool m_IsDrifterHideOutMiniMapShown = false;
+    std::map<std::string, DateTime> m_ExecutedHitPointCoolDown;
+
+    std::optional<PoliceAcceptToChaseDrifterEventArgs> m_PoliceAcceptToChaseDrifterArgs;
+    std::optional<AcceptBustDrifterByPoliceArgs> m_AcceptBustDrifterByPoliceArgs;
+    std::optional<GetWantedPlayerDataEventArgs> m_GetWantedPlayerEventArgs;
+    uint8_t m_PoliceChasingDrifterActorId = 0;
+    Ref<CarNetworkView> m_PoliceChasingDrifterCarNetworkView;
+    /// Kept while a chase involves the local player, and raised again after each change.
+    std::optional<WantedHealthStatusUpdateArgs> m_WantedHealthStatusUpdateArgs;
+    std::map<std::string, DateTime> m_LastPoliceAlertRequestTime;
+    /// The most stars seen of each other drifter in this game.
+    std::map<std::string, uint8_t> m_CatchPlayerForBustedView;
+    RoutineHandle m_Tracking;
+    RoutineHandle m_DecaySound;
+};
+
+}  // namespace NORV::Velkor
