@@ -32,5 +32,6 @@ void AddOnlineCarEffectsProbes(Driver& driver);
 void AddServerCommands(Driver& driver);
 void AddNetworkCharacterProbes(Driver& driver);
 void AddOnlineProbes(Driver& driver);
+void AddWantedProbes(Driver& driver);
 
 }  // namespace NORV::Testing

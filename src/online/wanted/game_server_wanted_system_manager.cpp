@@ -2,12 +2,12 @@
 
 #include "backend/data/backend_player.h"
 #include "backend/data/cloud_function.h"
+#include "camera_character/data/remote_character.h"
 #include "car/car_properties.h"
 #include "car/data/car_layers.h"
 #include "core/data/player_actor_data.h"
 #include "core/data/player_config.h"
 #include "core/data/variables.h"
-#include "camera_character/data/remote_character.h"
 #include "economy/data/economy_events.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/data/wanted_system_data.h"
@@ -335,9 +335,11 @@ bool GameServerWantedSystemManager::DidICauseCollision(const Contact& contact) c
     direction = glm::length(direction) > 0.00001f ? glm::normalize(direction) : Vector3(0);
     const float frontImpact = glm::dot(direction, m_MyCarProperties->Object().Forward());
     if (frontImpact < 0.5f) return false;
-    const float mySpeed = glm::length(mine.Velocity());
+    // The speeds as they met: by the time this is heard the blow has already pushed the other car on.
+    const Vector3 myVelocity = mine.Mass() > 0 ? mine.Velocity() - contact.impulse / mine.Mass() : mine.Velocity();
+    const float mySpeed = glm::length(myVelocity);
     if (mySpeed < 3) return false;
-    const float otherSpeed = glm::length(contact.body->Velocity());
+    const float otherSpeed = glm::length(myVelocity + contact.relativeVelocity);
     const float speedOffset = mySpeed > 10 ? std::clamp(mySpeed * 0.1f, 0.2f, 3.0f) : 0.0f;
     if (otherSpeed >= mySpeed + speedOffset) return false;
     Log::Info("All Data for Collision :: mySpeed: {} :: otherSpeed: {} :: speedOffset: {} :: frontImpact: {}", mySpeed,
@@ -619,8 +621,7 @@ Routine GameServerWantedSystemManager::TrackChasedDrifter() {
     }
     m_DecaySound.Stop();
     m_DecaySound = StartRoutine(PlayDecaySound());
-    while (m_PoliceChasingDrifterCarNetworkView && !ChasedCar())
-        co_await NextFrame();
+    while (m_PoliceChasingDrifterCarNetworkView && !ChasedCar()) co_await NextFrame();
     if (!m_PoliceChasingDrifterCarNetworkView) co_return;
     auto marker = std::make_shared<MiniMapTransformItem>();
     marker->itemType = MiniMapItemType::WantedPlayer;

@@ -1,0 +1,117 @@
+// The wanted chase. The lines stand in for the alert, capture and busted screens, which raise the same requests.
+#include <optional>
+
+#include "driver/driver.h"
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/wanted_system_data.h"
+#include "online/data/wanted_system_events.h"
+#include "online/wanted/game_server_wanted_system_manager.h"
+#include "probes/probes.h"
+#include "world/data/minimap_items.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+
+/// What the chase has shown this player so far.
+struct Seen : Owner {
+    std::optional<PoliceAlertTriggeredEventArgs> alert;
+    std::optional<DrifterCapturedByPoliceArgs> capture;
+    std::optional<ShowPoliceCaughtDrifterArgs> reward;
+    std::optional<bool> chaseAnswer, bustAnswer;
+    bool isHideOutShown = false;
+    bool isFrozen = false;
+    int jailCell = 0;
+    int64_t releaseAtTicks = 0;
+    int cannotExit = 0;
+};
+
+Seen& Shown() {
+    static Seen seen;
+    return seen;
+}
+
+GameServerWantedSystemManager& Manager() {
+    const Ref<GameServerWantedSystemManager> manager = GetManager<GameServerWantedSystemManager>();
+    if (!manager) throw ScenarioFailure("there is no wanted system in this scene");
+    return *manager;
+}
+
+void Listen() {
+    Seen& seen = Shown();
+    seen = {};
+    WantedSystemEventCollection& events = *Asset<WantedSystemEventCollection>();
+    events.OnPoliceAlertTriggered.AddListener(
+        &seen, [&seen](const PoliceAlertTriggeredEventArgs& alert) { seen.alert = alert; });
+    events.OnDrifterCapturedByPolice.AddListener(
+        &seen, [&seen](const DrifterCapturedByPoliceArgs& capture) { seen.capture = capture; });
+    events.OnShowPoliceCaughtDrifterView.AddListener(
+        &seen, [&seen](const ShowPoliceCaughtDrifterArgs& reward) { seen.reward = reward; });
+    events.OnWantedDrifterBusted.AddListener(&seen, [&seen] { seen.isFrozen = true; });
+    events.OnShowCannotExitCarNotification.AddListener(&seen, [&seen] { ++seen.cannotExit; });
+    Asset<MiniMapEventCollection>()->OnHideMiniMapItem.AddListener(&seen,
+                                                                   [&seen](const HideMiniMapStaticItemArgs& args) {
+                                                                       if (args.miniMapItemId == "HideOutDrifter")
+                                                                           seen.isHideOutShown = !args.isHideItem;
+                                                                   });
+}
+
+/// Hooks the jail hand-off of the drifter's career, which the prison takes when it is there.
+void ListenToJail() {
+    Seen& seen = Shown();
+    if (auto* drifter = Asset<CareerData>()->GetPlayerProgression<DrifterCareerProgression>()) {
+        drifter->onPlayerArreseted.RemoveAll(&seen);
+        drifter->onPlayerArreseted.Add(&seen, [&seen](const DrifterArrestRecord& record, int cell) {
+            seen.jailCell = cell;
+            seen.releaseAtTicks = record.releaseAtTicks;
+        });
+    }
+}
+
+}  // namespace
+
+void AddWantedProbes(Driver& driver) {
+    Listen();
+    const Asset<WantedSystemData> wanted;
+    driver.AddProbe("wanted.stars", [wanted] { return wanted->Value().drifterConfig.currentHitPoint.stars; });
+    driver.AddProbe("wanted.points", [wanted] { return wanted->Value().drifterConfig.currentHitPoint.totalHitPoints; });
+    driver.AddProbe("wanted.players", [wanted] { return wanted->Value().wantedPlayers.size(); });
+    driver.AddProbe("wanted.chasing", [wanted] { return wanted->Value().policeConfig.isPoliceAlreadyChasing; });
+    driver.AddProbe("wanted.hideouts", [] { return Shown().isHideOutShown; });
+    driver.AddProbe("wanted.can_exit", [] { return Manager().CanWantedDrifterExitCar(); });
+    driver.AddProbe("wanted.alert", [] { return Shown().alert ? Shown().alert->drifterHitPointData.stars : 0; });
+    driver.AddProbe("wanted.chase_answer", [] { return Shown().chaseAnswer.value_or(false); });
+    driver.AddProbe("wanted.capture", [] { return Shown().capture.has_value(); });
+    driver.AddProbe("wanted.bust_answer", [] { return Shown().bustAnswer.value_or(false); });
+    driver.AddProbe("wanted.frozen", [] { return Shown().isFrozen; });
+    driver.AddProbe("wanted.jail_cell", [] { return Shown().jailCell; });
+    driver.AddProbe("wanted.reward", [] { return Shown().reward ? Shown().reward->gainedRewards.size() : 0; });
+
+    // "TYPE": points from that source, as a collision with it claims them.
+    driver.AddCommand("wanted gain", [&driver](const Words& words) {
+        ListenToJail();
+        if (!Manager().OnGainDrifterHitPoints(words.Text(0))) throw ScenarioFailure("no points were claimed");
+        driver.Step();
+    });
+    // Accepts the last alert, as the alert screen does.
+    driver.AddCommand("wanted accept", [&driver](const Words&) {
+        const auto& alert = Shown().alert;
+        if (!alert) throw ScenarioFailure("no alert has come");
+        Asset<WantedSystemEventCollection>()->OnPoliceAcceptToChaseDrifter.Raise(
+            {alert->drifterActorId, alert->drifterHitPointData.stars, {&Shown(), [](bool isAccepted) {
+                                                                           Shown().chaseAnswer = isAccepted;
+                                                                       }}});
+        driver.Step();
+    });
+    // Accepts the arrest of the captured drifter, as the capture screen does.
+    driver.AddCommand("wanted bust", [&driver](const Words&) {
+        const auto& capture = Shown().capture;
+        if (!capture) throw ScenarioFailure("no drifter has been captured");
+        Asset<WantedSystemEventCollection>()->OnAcceptBustDrifterByPolice.Raise(
+            {capture->wantedActorId, false, {&Shown(), [](bool isAccepted) { Shown().bustAnswer = isAccepted; }}});
+        driver.Step();
+    });
+}
+
+}  // namespace NORV::Testing
