@@ -219,9 +219,9 @@ TEST_F(BackendServerTest, BadCallsGetAnErrorAndChangeNothing) {
 TEST_F(BackendServerTest, ANameThatHidesCharactersOrPassesForAnotherIsRefused) {
     ASSERT_EQ(other.ErrorOf(UpdateDisplayNameRequest{"Alice_chat"}), std::nullopt);
     const std::pair<const char*, Code> cases[] = {
-        {"Alice\u200B_chat", Code::InvalidParams},  {" Alice_chat", Code::InvalidParams},
+        {"Alice\u200B_chat", Code::InvalidParams},   {" Alice_chat", Code::InvalidParams},
         {"Alice_chat ", Code::InvalidParams},        {"\u202EAlice_chat", Code::InvalidParams},
-        {"Alice\u2066_chat", Code::InvalidParams},  {"Alice\n_chat", Code::InvalidParams},
+        {"Alice\u2066_chat", Code::InvalidParams},   {"Alice\n_chat", Code::InvalidParams},
         {"\u0410lice_chat", Code::NameNotAvailable}, {"ALICE_CHAT", Code::NameNotAvailable},
         {"A1ice_chat", Code::NameNotAvailable},
     };

@@ -87,7 +87,8 @@ void AddOnlineCarEffectsProbes(Driver& driver) {
         CarProperties& car = *Asset<PlayerActorData>()->Value().gameplayCar;
         const CarDamageController& damage = *car.Part<CarDamageController>();
         const float end = (words.Count() > 1 && words.Text(1) == "rear" ? -0.5f : 0.5f);
-        const Vector3 front = car.Object().TransformPoint({0.3f, 0.6f, car.Settings().cameraProperties.carDimensions.z * end});
+        const Vector3 front =
+            car.Object().TransformPoint({0.3f, 0.6f, car.Settings().cameraProperties.carDimensions.z * end});
         const float impulse = words.Number(0);
         if (const auto body = damage.GetCarDamage<CarBodyDamage>()) body->Damage(impulse, front);
         if (const auto parts = damage.GetCarDamage<CarPartDamage>()) parts->Damage(impulse, front);

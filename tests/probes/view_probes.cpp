@@ -20,7 +20,8 @@ Ref<BaseView> FindActiveView(const std::string& className) {
 
 /// For a screen that no button leads to: one of the garage's or of play's, or else one of the layer above.
 void OpenView(const std::string& className) {
-    for (const Velkor::ViewLayer layer : {Velkor::ViewLayer::Main, Velkor::ViewLayer::Gameplay, Velkor::ViewLayer::Global}) {
+    for (const Velkor::ViewLayer layer :
+         {Velkor::ViewLayer::Main, Velkor::ViewLayer::Gameplay, Velkor::ViewLayer::Global}) {
         const Ref<UIManager> manager = Velkor::ViewManagerOf(layer);
         if (!manager) continue;
         for (const ViewContainer::ViewItem& item : manager->GetViewContainer().views) {

@@ -201,7 +201,8 @@ Routine NetworkPlayerInfoUiItem::WaitForNetworkCarReady(uint8_t actorId) {
         });
         if (!kept) continue;
         const Ref<CarProperties> properties = car->GetGameServerNetworkCar()->GetCarProperties();
-        m_IsUndercover = properties->Settings().userCustomProperties && properties->Settings().userCustomProperties->secretPoliceEnabled;
+        m_IsUndercover = properties->Settings().userCustomProperties &&
+                         properties->Settings().userCustomProperties->secretPoliceEnabled;
         if (m_IsUndercover) {
             LoadCareerInfo(CareerType::Drifter);
             Asset<CareerData>()->onIdentityRevealed.Add(this, &NetworkPlayerInfoUiItem::OnIdentityRevealed);
