@@ -5,12 +5,15 @@
 #include "backend/data/backend_player.h"
 #include "backend/data/login_payload.h"
 #include "car/garage/data/car_functions.h"
+#include "car/garage/managers/garage_requests.h"
 #include "core/base/localization_util.h"
 #include "core/data/player_config.h"
 #include "core/data/variables.h"
 #include "economy/data/economy_events.h"
 #include "economy/data/game_inventory_data.h"
 #include "gameplay/career/data/wanted_system_data.h"
+#include "gameplay/missions/data/mission.h"
+#include "gameplay/missions/data/mission_actions.h"
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/preferences.h"
 #include "services/data/analytics_log_event.h"
@@ -21,6 +24,7 @@ namespace {
 
 constexpr const char* TitleWantedSystem = "WantedSystem";
 constexpr const char* Location = "CareerManager";
+constexpr const char* PromotionTimerId = "CareerPromotionTimerId";
 
 DateTime ServerNow() {
     return Asset<DateTimeVariable>()->Value();
@@ -52,6 +56,12 @@ void CareerManager::AddListeners() {
     m_DataState->AddListener(this, &CareerManager::OnDataInitializationState);
     m_Career->onCareerSelection.Add(this, &CareerManager::OnCareerSelection);
     m_OnBoardingEvents->onCareerOnBoardingActionClaimed.AddListener(this, &CareerManager::OnCareerOnBoardingClaim);
+    m_Career->requestForPromotion.Add(this, &CareerManager::RequestToPromoteCareerRank);
+    m_Career->reduceTimeOrCompletePromotion.Add(this, &CareerManager::PromotionUpgradeOrTimeReduce);
+}
+
+CareerManager::~CareerManager() {
+    if (m_Timers->HasTimer(PromotionTimerId)) m_Timers->DisposeTimer(PromotionTimerId);
 }
 
 void CareerManager::OnBackendLogin(const LoginResult& login) {
@@ -155,8 +165,10 @@ void CareerManager::CheckAndUpdateCareer(CareerType career, const InventoryItem&
         progression->rankUpdatedTime = DateTime::FromUnixSeconds(*seconds);
     }
     m_Career->Value().playerCareerConfig.playerCareerProgression = progression;
+    m_IsStatisticsApplied = false;
     m_Career->onPlayerCareerInitialized(career);
     Log::Info("[Career] :: -> {0} Found ||| {1}", career, careerItem.Id);
+    CheckForPromotionRequestAndCompletion();
     GetAndSetPlayerCareerStats(career);
 }
 
@@ -194,7 +206,128 @@ void CareerManager::ApplyStatistics(const CareerStatistics& statistics) {
     if (auto* drifter = m_Career->GetPlayerProgression<DrifterCareerProgression>()) {
         drifter->numberOfTimesStopped = statistics.numberOfTimesStopped.value_or(0);
     }
+    m_IsStatisticsApplied = true;
     m_Career->onPlayerCareerPostInitialized(statistics.career);
+    if (std::exchange(m_IsCompletionPending, false)) RequestPromotionCompletion(true);
+}
+
+void CareerManager::RequestToPromoteCareerRank(const CareerData::Response& respond) {
+    const RequestToCareerRankUpRequest request{.selectedCareer = m_Career->GetActiveCareerType(),
+                                               .currentRank = m_Career->Progression().currentRank};
+    const auto onAnswer = [this, respond](const FunctionAnswer<RequestToCareerRankUpResult>& answer) {
+        if (!answer.Succeeded()) {
+            Log::Error("Error in Request To Career Rank Up : {}", answer.Message());
+            return respond(false, answer.Message());
+        }
+        m_Career->Progression().promotionCompleteTicks = answer.result.promotionCompleteTicks;
+        CheckForPromotionRequestAndCompletion();
+        respond(true, "Success");
+        ReportMissionActions<RequestRankUpMissionAction>();
+    };
+    CallWrapped<RequestToCareerRankUpResult>(Constant::FunctionRequestToCareerRankUp, request, {this, onAnswer});
+}
+
+void CareerManager::CheckForPromotionRequestAndCompletion() {
+    PlayerCareerConfig& player = m_Career->Value().playerCareerConfig;
+    const int64_t ticks = m_Career->Progression().promotionCompleteTicks;
+    if (ticks < 1) {
+        Log::Info("Not Requested for Promotion Rank Up.");
+        player.isRequestedForPromotion = false;
+        if (m_Timers->HasTimer(PromotionTimerId)) m_Timers->DisposeTimer(PromotionTimerId);
+        return;
+    }
+    Log::Info("Request Found for Promotion Rank Up.");
+    const DateTime end(ticks);
+    if (ServerNow() >= end) {
+        if (m_IsStatisticsApplied) return RequestPromotionCompletion(true);
+        m_IsCompletionPending = true;
+        return;
+    }
+    player.isRequestedForPromotion = true;
+    StartPromotionTimer(end, m_Timers->HasTimer(PromotionTimerId));
+}
+
+void CareerManager::StartPromotionTimer(DateTime end, bool afterDisposing) {
+    if (!afterDisposing) {
+        Log::Info("Starting Promotion Timer for Rank Up.");
+        m_Timers->StartTimer(PromotionTimerId, ServerNow(), end)
+            .TimerCompleteEvent()
+            .Add(this, &CareerManager::OnPromotionCompleted);
+        return;
+    }
+    m_Timers->GetTimer(PromotionTimerId).Dispose({this, [this, end](std::string) {
+                                                      Log::Info(
+                                                          "Starting Promotion Timer for Rank Up After Disposing.");
+                                                      ScriptableTimer& timer = m_Timers->GetTimer(PromotionTimerId);
+                                                      timer.StartTimer(PromotionTimerId, ServerNow(), end);
+                                                      timer.TimerCompleteEvent().Add(
+                                                          this, &CareerManager::OnPromotionCompleted);
+                                                  }});
+}
+
+void CareerManager::OnPromotionCompleted(std::string timerId, ScriptableTimer& timer) {
+    if (timerId != PromotionTimerId) return Log::Error("Error in OnPromotionCompleted : {}", timerId);
+    timer.TimerCompleteEvent().Remove(this, &CareerManager::OnPromotionCompleted);
+    m_Timers->DisposeTimer(PromotionTimerId);
+    RequestPromotionCompletion(false);
+}
+
+void CareerManager::RequestPromotionCompletion(bool disposeTimer) {
+    PromotionUpgradeOrTimeReduce(
+        {.isPromotionComplete = true, .responseAction = {this, [this, disposeTimer](const auto* result) {
+                                                             if (result && disposeTimer &&
+                                                                 m_Timers->HasTimer(PromotionTimerId))
+                                                                 m_Timers->DisposeTimer(PromotionTimerId);
+                                                         }}});
+}
+
+void CareerManager::PromotionUpgradeOrTimeReduce(const ReduceTimeOrPromoteCompleteArgs& args) {
+    UpgradePromotionOrReduceTimeRequest request{.selectedCareer = m_Career->GetActiveCareerType(),
+                                                .currentRank = m_Career->Progression().currentRank};
+    if (args.isPromotionComplete) {
+        if (ServerNow() < DateTime(m_Career->Progression().promotionCompleteTicks)) {
+            Log::Info("Promotion Time Is Not Completed Yet.");
+            if (args.responseAction) args.responseAction(nullptr);
+            return;
+        }
+        request.isPromotion = true;
+    } else {
+        request.isTimeReduce = args.isTimeReduce;
+    }
+    const auto onAnswer = [this, args](const FunctionAnswer<UpgradePromotionOrReduceTimeResult>& answer) {
+        OnPromotionAnswer(args, answer);
+    };
+    CallWrapped<UpgradePromotionOrReduceTimeResult>(Constant::FunctionUpgradePromotionOrReduceTime, request,
+                                                    {this, onAnswer});
+}
+
+void CareerManager::OnPromotionAnswer(const ReduceTimeOrPromoteCompleteArgs& args,
+                                      const FunctionAnswer<UpgradePromotionOrReduceTimeResult>& answer) {
+    // A failed call is answered too, so that a waiting screen is released.
+    if (!answer.Succeeded()) {
+        Log::Error("Error in Promotion Upgrade Or Time Reduce : {}", answer.Message());
+        if (args.responseAction) args.responseAction(nullptr);
+        return;
+    }
+    const UpgradePromotionOrReduceTimeResult& result = answer.result;
+    PlayerCareerProgression& progression = m_Career->Progression();
+    if (result.isRankedUp) {
+        progression.promotionCompleteTicks = result.updatedTicks;
+        m_Career->Value().playerCareerConfig.isRequestedForPromotion = false;
+        if (m_Timers->HasTimer(PromotionTimerId)) m_Timers->DisposeTimer(PromotionTimerId);
+        SetPlayerXp(result.currentXp, true, true);
+        SetPlayerRank(result.currentRank, true, true);
+    } else if (result.updatedTicks > 0) {
+        progression.promotionCompleteTicks = result.updatedTicks;
+        CheckForPromotionRequestAndCompletion();
+    }
+    if (!result.abilities.empty()) {
+        const CareerType career = progression.GetCareerType();
+        Asset<ExecuteGameInventoryOperationEvent>()->Overwrite(result.abilities, Location, {},
+                                                               Config().Find(career)->collectionId);
+    }
+    if (!result.updatedCurrency.empty()) ApplyBalances(result.updatedCurrency, Location);
+    if (args.responseAction) args.responseAction(&result);
 }
 
 void CareerManager::UpdateTagRankIfDifferent(CareerType career, int rank) {

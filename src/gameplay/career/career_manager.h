@@ -4,6 +4,7 @@
 #include "backend/data/cloud_function.h"
 #include "core/base/manager.h"
 #include "core/data/game_state.h"
+#include "core/data/scriptable_timer.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/data/career_functions.h"
 #include "gameplay/career/data/career_on_boarding_data.h"
@@ -20,6 +21,15 @@ public:
     void GetAndSetPlayerCareerStats(CareerType career);
     /// Makes it the player's career, if the item says that it is active.
     void CheckAndUpdateCareer(CareerType career, const InventoryItem& careerItem);
+
+    /// Asks the back-end to start the wait for the next rank.
+    void RequestToPromoteCareerRank(const CareerData::Response& respond);
+    /// Pays to shorten the wait, or completes a wait that has ended.
+    void PromotionUpgradeOrTimeReduce(const ReduceTimeOrPromoteCompleteArgs& args);
+    /// Brings the promotion timer in line with the stored end of the wait.
+    void CheckForPromotionRequestAndCompletion();
+
+    ~CareerManager() override;
 
 protected:
     void AddListeners() override;
@@ -49,6 +59,13 @@ private:
     /// Returns the id of the first car among them, if any.
     std::string TakeOnBoardingRewards(const UpdateCareerOnBoardingRewardResult& result);
 
+    void OnPromotionCompleted(std::string timerId, ScriptableTimer& timer);
+    void StartPromotionTimer(DateTime end, bool afterDisposing);
+    /// Completes the promotion; a result disposes the timer that was running when it was asked for.
+    void RequestPromotionCompletion(bool disposeTimer);
+    void OnPromotionAnswer(const ReduceTimeOrPromoteCompleteArgs& args,
+                           const FunctionAnswer<UpgradePromotionOrReduceTimeResult>& answer);
+
     const GameCareerConfig& Config() const { return m_Career->Value().gameCareerConfig; }
 
     Asset<CareerData> m_Career;
@@ -59,6 +76,10 @@ private:
 
     /// Those that arrived ahead of their career.
     std::optional<CareerStatistics> m_CachedStatistics;
+    Asset<ScriptableTimerManager> m_Timers;
+    bool m_IsStatisticsApplied = false;
+    /// A wait found over before the rank was known.
+    bool m_IsCompletionPending = false;
 };
 
 }  // namespace NORV::Velkor

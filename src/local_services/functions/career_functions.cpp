@@ -1,5 +1,7 @@
 #include "gameplay/career/data/career_functions.h"
 
+#include <cmath>
+
 #include "gameplay/career/data/career_ability.h"
 #include "gameplay/career/data/career_config.h"
 #include "gameplay/career/data/career_on_boarding_data.h"
@@ -180,9 +182,108 @@ UpdateCareerOnBoardingRewardResult UpdateOnBoardingReward(FunctionCall& call,
     return result;
 }
 
+/// The active career that the caller names, at the rank it names; a stale rank is refused rather than promoted twice.
+struct PromotionContext {
+    const Career& career;
+    const CareerKeys& keys;
+    CareerProgressionPtr progression;
+    int rank = 1;
+};
+
+PromotionContext ContextOf(FunctionCall& call, const GameCareerConfig& config, CareerType named, int namedRank) {
+    Require(named != CareerType::None && ActiveCareer(call.player, config) == named, "That is not the active career");
+    const CareerKeys& keys = *CareerUtil::KeysOf(named);
+    // A career begun before ranks were counted is at the first.
+    const int rank = std::max(call.player.Statistic(keys.rankStatistic), 1);
+    Require(namedRank == rank, "The rank has changed");
+    return {*config.Find(named), keys, ProgressionOf(call.player, config, named), rank};
+}
+
+void StoreProgression(FunctionCall& call, const PromotionContext& context) {
+    PutWithProperties(call, context.career.itemId, WriteCareerProgression(context.progression));
+}
+
+/// Asking again while the wait runs answers with the same end.
+RequestToCareerRankUpResult RequestCareerRankUp(FunctionCall& call, const RequestToCareerRankUpRequest& request) {
+    const GameCareerConfig config = ConfigOf(call);
+    PromotionContext context = ContextOf(call, config, request.selectedCareer, request.currentRank);
+    if (context.progression->promotionCompleteTicks > 0)
+        return {.promotionCompleteTicks = context.progression->promotionCompleteTicks};
+
+    const CareerRank* next = context.career.Rank(context.rank + 1);
+    Require(next != nullptr, "The career has no higher rank");
+    Require(call.player.Statistic(context.keys.xpStatistic) >= next->requiredRankXp,
+            "Not enough experience for promotion");
+    context.progression->promotionCompleteTicks = call.now.AddMinutes(std::max(next->rankUpTimeInMinute, 0.0f)).Ticks();
+    StoreProgression(call, context);
+    return {.promotionCompleteTicks = context.progression->promotionCompleteTicks};
+}
+
+/// The experience beyond the requirement is kept in the new rank.
+void RankUp(FunctionCall& call, PromotionContext& context, UpgradePromotionOrReduceTimeResult& result) {
+    const CareerRank& next = *context.career.Rank(context.rank + 1);
+    const int xp = std::max(call.player.Statistic(context.keys.xpStatistic) - next.requiredRankXp, 0);
+    call.player.SetStatistic(context.keys.rankStatistic, next.rankLevel);
+    call.player.SetStatistic(context.keys.xpStatistic, xp);
+    call.player.Write(DataKind::ReadOnly, context.keys.rankUpdatedAt, call.now.ToUnixSeconds());
+    context.progression->promotionCompleteTicks = 0;
+    StoreProgression(call, context);
+    result.abilities = GrantAbilities(call, context.career, next.rankLevel);
+    CopyCareerToTag(call.player, context.progression->GetCareerType());
+    result.isRankedUp = true;
+    result.currentRank = next.rankLevel;
+    result.currentXp = xp;
+    result.updatedTicks = 0;
+}
+
+/// The price of a cut: the share of the minutes left that it removes, at the career's rate, rounded up. The rates are
+/// single precision, so a whole price must not round up to the next for their last digit.
+int TimeCutPrice(const PromotionTimeReduceCurrency& pricing, TimeSpan left) {
+    const double share = std::clamp<double>(pricing.reduceTimeInPercentage, 0, 100);
+    const double exact = share * left.TotalMinutes() / 100 * std::max<double>(pricing.ratePerMinute, 0);
+    const double price = std::ceil(exact - 1e-6);
+    return static_cast<int>(std::min<double>(price, std::numeric_limits<int>::max()));
+}
+
+UpgradePromotionOrReduceTimeResult UpgradePromotionOrReduceTime(FunctionCall& call,
+                                                                const UpgradePromotionOrReduceTimeRequest& request) {
+    Require(request.isTimeReduce != request.isPromotion, "Ask for either a time cut or the promotion");
+    const GameCareerConfig config = ConfigOf(call);
+    PromotionContext context = ContextOf(call, config, request.selectedCareer, request.currentRank);
+    Require(context.progression->promotionCompleteTicks > 0, "No promotion has been requested");
+    Require(context.career.Rank(context.rank + 1) != nullptr, "The career has no higher rank");
+
+    UpgradePromotionOrReduceTimeResult result{.currentRank = context.rank,
+                                              .currentXp = call.player.Statistic(context.keys.xpStatistic)};
+    const DateTime end(context.progression->promotionCompleteTicks);
+    if (request.isPromotion) {
+        Require(call.now >= end, "The promotion time is not over yet");
+        RankUp(call, context, result);
+    } else {
+        const TimeSpan left = end - call.now;
+        Require(left >= TimeSpan::FromMinutes(1), "Too little time is left to cut");
+        const PromotionTimeReduceCurrency& pricing = context.career.reduceTimeCurrency;
+        Require(!pricing.currencyId.empty(), "The wait cannot be cut in this career");
+        call.player.Take(pricing.currencyId, TimeCutPrice(pricing, left));
+        const double kept = 1 - std::clamp<double>(pricing.reduceTimeInPercentage, 0, 100) / 100;
+        const DateTime newEnd = call.now + TimeSpan::FromSeconds(left.TotalSeconds() * kept);
+        if (newEnd <= call.now) {
+            RankUp(call, context, result);
+        } else {
+            context.progression->promotionCompleteTicks = newEnd.Ticks();
+            StoreProgression(call, context);
+            result.updatedTicks = newEnd.Ticks();
+        }
+    }
+    result.updatedCurrency = call.Balances();
+    return result;
+}
+
 }  // namespace
 
 void RegisterCareerFunctions(CloudFunctions& functions) {
+    functions.AddWrapped(Constant::FunctionRequestToCareerRankUp, RequestCareerRankUp);
+    functions.AddWrapped(Constant::FunctionUpgradePromotionOrReduceTime, UpgradePromotionOrReduceTime);
     functions.AddWrapped(Constant::FunctionCareerPathSelection, SelectCareerPath);
     functions.AddPlain(Constant::FunctionUpdatePlayerTagDataCareerRank, UpdatePlayerTagDataCareer);
     functions.AddWrapped(Constant::FunctionUpdateCareerOnBoardingReward, UpdateOnBoardingReward);

@@ -1,4 +1,5 @@
 #include "core/data/player_config.h"
+#include "core/data/scriptable_timer.h"
 #include "core/data/variables.h"
 #include "gameplay/career/data/career_ability.h"
 #include "gameplay/career/data/career_badge_data.h"
@@ -38,6 +39,38 @@ TEST_F(CareerTest, TheChoiceSurvivesARestartAndCanBeSwitchedOnlyAfterTheCooldown
     Reopen();
     EXPECT_TRUE(ChooseCareer(CareerType::Drifter).isSuccess);
     Play("expect career == Drifter\nexpect career.rank == 1\nexpect career.xp == 0");
+}
+
+TEST_F(CareerTest, APromotionWaitSurvivesARestartAndEndsInTheNextRankOnce) {
+    SignIn();
+    ChooseCareer(CareerType::Police);
+    OnServer([](LocalServices::Player& player) { player.SetStatistic("PoliceXp", 260); });
+    Reopen();
+
+    std::optional<bool> requested;
+    Owner asker;
+    Asset<CareerData>()->requestForPromotion(
+        {&asker, [&](bool isSuccess, const std::string&) { requested = isSuccess; }});
+    WaitUntil([&] { return requested.has_value(); });
+    ASSERT_TRUE(*requested);
+    EXPECT_TRUE(Asset<ScriptableTimerManager>()->HasTimer("CareerPromotionTimerId"));
+
+    Reopen();
+    EXPECT_TRUE(Asset<ScriptableTimerManager>()->HasTimer("CareerPromotionTimerId"));
+    EXPECT_TRUE(Asset<CareerData>()->Value().playerCareerConfig.isRequestedForPromotion);
+
+    // The wait ends while the game is closed: the rank must be known before the promotion is completed.
+    Play("clock +3m");
+    Reopen();
+    Settle();
+    Play("expect career.rank == 2\nexpect career.xp == 60");
+    EXPECT_FALSE(Asset<ScriptableTimerManager>()->HasTimer("CareerPromotionTimerId"));
+    OnServer([](LocalServices::Player& player) {
+        EXPECT_EQ(player.Statistic("PoliceRank"), 2);
+        EXPECT_EQ(player.TagData().policeRank, 2);
+    });
+    Reopen();
+    Play("expect career.rank == 2");
 }
 
 TEST_F(CareerTest, ACareerRememberedByThePhoneDoesNotLendItsRankToAnother) {

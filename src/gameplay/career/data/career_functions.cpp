@@ -10,6 +10,9 @@ DEFINE_JSON(UpdatePlayerTagDataCareerRankResult, (BackendCommonFunctionResult), 
 DEFINE_JSON(UpdateCareerOnBoardingRewardRequest, (), (claimNoRandomReward, isClaimAction, progressActionType));
 DEFINE_JSON(UpdateCareerOnBoardingRewardResult, (BackendCommonFunctionResult), (type, claimedRewards));
 DEFINE_JSON(ResetCareerResult, (BackendCommonFunctionResult), ());
+DEFINE_JSON(RequestToCareerRankUpRequest, (), (selectedCareer, currentRank));
+DEFINE_JSON(RequestToCareerRankUpResult, (BackendCommonFunctionResult), (promotionCompleteTicks));
+DEFINE_JSON(UpgradePromotionOrReduceTimeRequest, (), (selectedCareer, isTimeReduce, isPromotion, currentRank));
 DEFINE_JSON(UpgradePromotionOrReduceTimeResult, (UpdatedCurrencyResult),
             (isRankedUp, currentRank, currentXp, updatedTicks, abilities));
 DEFINE_JSON(UpdatedCareerData, (), (updatedXp, updatedLevel));

@@ -13,6 +13,8 @@ inline constexpr const char* FunctionUpdatePlayerTagDataCareerRank = "Update Pla
 inline constexpr const char* FunctionResetCareer = "Reset Career";
 inline constexpr const char* FunctionResetCareerTutorial = "Reset Career Tutorial";
 inline constexpr const char* FunctionUpdateCareerOnBoardingReward = "Update Career OnBoarding Reward";
+inline constexpr const char* FunctionRequestToCareerRankUp = "Request To Career Rank Up";
+inline constexpr const char* FunctionUpgradePromotionOrReduceTime = "Upgrade Promotion Or ReduceTime";
 inline constexpr const char* TitleCareerOnBoardingActions = "CareerOnBoardingActions";
 inline constexpr const char* UserDataCareerOnBoardingProgress = "CareerOnBoardingProgress";
 }  // namespace Constant
@@ -52,6 +54,27 @@ struct UpdateCareerOnBoardingRewardResult : BackendCommonFunctionResult {
     std::vector<InventoryItem> claimedRewards;
 };
 DECLARE_JSON(UpdateCareerOnBoardingRewardResult);
+
+struct RequestToCareerRankUpRequest : BackendCommonFunctionRequest {
+    CareerType selectedCareer = CareerType::None;
+    int currentRank = 0;
+};
+DECLARE_JSON(RequestToCareerRankUpRequest);
+
+struct RequestToCareerRankUpResult : BackendCommonFunctionResult {
+    /// Clock ticks at which the wait ends.
+    int64_t promotionCompleteTicks = 0;
+};
+DECLARE_JSON(RequestToCareerRankUpResult);
+
+/// Either flag: pay to shorten the wait, or complete a wait that has ended.
+struct UpgradePromotionOrReduceTimeRequest : BackendCommonFunctionRequest {
+    CareerType selectedCareer = CareerType::None;
+    bool isTimeReduce = false;
+    bool isPromotion = false;
+    int currentRank = 0;
+};
+DECLARE_JSON(UpgradePromotionOrReduceTimeRequest);
 
 struct UpgradePromotionOrReduceTimeResult : UpdatedCurrencyResult {
     bool isRankedUp = false;
