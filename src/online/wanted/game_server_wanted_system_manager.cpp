@@ -39,7 +39,6 @@ namespace Rt = RealtimeMultiplayer;
 
 namespace {
 
-constexpr const char* Tag = "[WantedSystemManager] ";
 constexpr const char* PropsLayerName = "Props";
 /// Hideout volumes carry this tag.
 constexpr const char* HideOutTag = "Esquina";
@@ -358,11 +357,11 @@ bool GameServerWantedSystemManager::OnGainDrifterHitPoints(const std::string& ga
     WantedSystemDrifterConfig& config = Config().drifterConfig;
     const GainHitPointConfig* gain = config.gainHitPoints.Find(gainPointType);
     if (!gain) {
-        Log::Error("{}No hit point config found for hit point type: {}", Tag, gainPointType);
+        Log::Error("[WantedSystemManager] No hit point config found for hit point type: {}", gainPointType);
         return false;
     }
     if (config.currentHitPoint.stars > gain->maxHitForStar) {
-        Log::Info("{}can not gain hit point because current point is high : {} :: {}", Tag,
+        Log::Info("[WantedSystemManager] can not gain hit point because current point is high : {} :: {}",
                   config.currentHitPoint.stars, gain->maxHitForStar);
         return false;
     }
@@ -370,7 +369,7 @@ bool GameServerWantedSystemManager::OnGainDrifterHitPoints(const std::string& ga
     if (const auto last = m_ExecutedHitPointCoolDown.find(gainPointType);
         gain->hitCoolDownInSec > 0 && last != m_ExecutedHitPointCoolDown.end() &&
         (now - last->second).TotalSeconds() < gain->hitCoolDownInSec) {
-        Log::Info("{}Hit point gain is in cooldown for hit point type: {}", Tag, gainPointType);
+        Log::Info("[WantedSystemManager] Hit point gain is in cooldown for hit point type: {}", gainPointType);
         return false;
     }
     m_ExecutedHitPointCoolDown[gainPointType] = now;
@@ -426,7 +425,7 @@ void GameServerWantedSystemManager::OnDrifterWantedLevelChanged(const Rt::OnDrif
             if (const auto player = PlayerOf(backendId)) {
                 Wanted().OnMostGlobalWantedNotification.Raise({player->playerName, level.stars});
             } else {
-                Log::Error("{}Didn't find player for ActorId for global wanted notification -- {}", Tag,
+                Log::Error("[WantedSystemManager] Didn't find player for ActorId for global wanted notification -- {}",
                            change.wantedPlayerActorId);
             }
         }
@@ -485,14 +484,15 @@ void GameServerWantedSystemManager::OnWantedChaseStatusUpdate(const Rt::WantedCh
                                             status.chasingRealPoliceCount};
     if (IsPolice()) {
         if (!m_WantedHealthStatusUpdateArgs)
-            return Log::Error("{}Received WantedChaseStatusUpdate but m_ShowPoliceChasingDrifterViewArgs is null.",
-                              Tag);
+            return Log::Error(
+                "[WantedSystemManager] Received WantedChaseStatusUpdate but m_ShowPoliceChasingDrifterViewArgs is "
+                "null.");
         if (status.wantedPlayerActorId != m_WantedHealthStatusUpdateArgs->drifterActorId) return;
         Wanted().OnWantedPlayerChasing.Raise(chasing);
         if (const auto player = PlayerOf(status.wantedPlayerActorId)) {
             m_WantedHealthStatusUpdateArgs->drifterProfile = *player;
         } else {
-            Log::Error("{}Didn't find player for ActorId: {}", Tag, status.wantedPlayerActorId);
+            Log::Error("[WantedSystemManager] Didn't find player for ActorId: {}", status.wantedPlayerActorId);
         }
         m_WantedHealthStatusUpdateArgs->requiredTotalPoliceHits = status.requiredTotalPoliceHits;
         m_WantedHealthStatusUpdateArgs->currentTotalPoliceHits = status.currentTotalPoliceHits;
@@ -505,7 +505,7 @@ void GameServerWantedSystemManager::OnWantedChaseStatusUpdate(const Rt::WantedCh
         if (const auto player = PlayerOf(status.wantedPlayerActorId)) {
             m_WantedHealthStatusUpdateArgs->drifterProfile = *player;
         } else {
-            Log::Error("{}Didn't find player for drifter ActorId: {}", Tag, status.wantedPlayerActorId);
+            Log::Error("[WantedSystemManager] Didn't find player for drifter ActorId: {}", status.wantedPlayerActorId);
         }
     }
     m_WantedHealthStatusUpdateArgs->drifterWantedStars = Config().drifterConfig.currentHitPoint.stars;
@@ -526,16 +526,17 @@ void GameServerWantedSystemManager::OnGetWantedPlayerDataRequest(const GetWanted
 }
 
 void GameServerWantedSystemManager::OnAllWantedPlayerDataResponse(const Rt::AllWantedPlayerDataResponse& response) {
-    if (!m_GetWantedPlayerEventArgs) return Log::Error("{}No GetWantedPlayerDataRequest found for the response.", Tag);
+    if (!m_GetWantedPlayerEventArgs)
+        return Log::Error("[WantedSystemManager] No GetWantedPlayerDataRequest found for the response.");
     const auto& actorIds = response.allWantedPlayerActorIds;
     const auto& levels = response.allWantedPlayerData;
     const auto answer = m_GetWantedPlayerEventArgs->responseCallback;
     if (actorIds.Count() != levels.Count()) {
-        Log::Error("{}Mismatch in lengths of allWantedPlayerActorIds and allWantedPlayerData.", Tag);
+        Log::Error("[WantedSystemManager] Mismatch in lengths of allWantedPlayerActorIds and allWantedPlayerData.");
         return answer(nullptr);
     }
     if (actorIds.Count() == 0) {
-        Log::Error("{}No wanted player data received.", Tag);
+        Log::Error("[WantedSystemManager] No wanted player data received.");
         return answer(nullptr);
     }
     std::vector<WantedPlayer> players;
@@ -544,7 +545,7 @@ void GameServerWantedSystemManager::OnAllWantedPlayerDataResponse(const Rt::AllW
         if (const auto player = PlayerOf(actorId)) {
             players.push_back({actorId, *player, levels[index]});
         } else {
-            Log::Error("{}Didn't find player to show wanted list ActorId: {}", Tag, actorId);
+            Log::Error("[WantedSystemManager] Didn't find player to show wanted list ActorId: {}", actorId);
         }
     }
     answer(&players);
@@ -563,7 +564,8 @@ void GameServerWantedSystemManager::OnRequestForChaseWantedPlayer(const Rt::Requ
     m_LastPoliceAlertRequestTime[backendId] = now;
     const auto player = PlayerOf(backendId);
     if (!player)
-        return Log::Error("{}Didn't find player to show police alert view ActorId: {}", Tag, alert.wantedPlayerActorId);
+        return Log::Error("[WantedSystemManager] Didn't find player to show police alert view ActorId: {}",
+                          alert.wantedPlayerActorId);
     Wanted().OnPoliceAlertTriggered.Raise({*player, alert.wantedPlayerActorId, alert.hitPointData,
                                            alert.chasingRealPoliceCount, alert.maxPoliceChaseCount});
 }
@@ -576,11 +578,14 @@ void GameServerWantedSystemManager::OnPoliceAcceptToChaseDrifter(const PoliceAcc
 void GameServerWantedSystemManager::OnPoliceAcceptedToChasePlayerResponse(
     const Rt::PoliceAcceptedToChasePlayerResponse& response) {
     Log::Info("Accepted Request : {}", response.isAccepted);
-    if (!m_PoliceAcceptToChaseDrifterArgs) return Log::Error("{}Didn't have accept to chase request.", Tag);
+    if (!m_PoliceAcceptToChaseDrifterArgs)
+        return Log::Error("[WantedSystemManager] Didn't have accept to chase request.");
     const PoliceAcceptToChaseDrifterEventArgs request = *std::exchange(m_PoliceAcceptToChaseDrifterArgs, std::nullopt);
     if (response.wantedPlayerActorId != request.drifterActorId) {
-        return Log::Error("{}Received PoliceAcceptedToChasePlayerResponse for ActorId: {}, but expected ActorId: {}",
-                          Tag, response.wantedPlayerActorId, request.drifterActorId);
+        return Log::Error(
+            "[WantedSystemManager] Received PoliceAcceptedToChasePlayerResponse for ActorId: {}, but expected ActorId: "
+            "{}",
+            response.wantedPlayerActorId, request.drifterActorId);
     }
     if (request.responseCallback) request.responseCallback(response.isAccepted);
     if (!response.isAccepted) return ClearChase();
@@ -646,7 +651,7 @@ Routine GameServerWantedSystemManager::PlayDecaySound() {
 void GameServerWantedSystemManager::HandlePoliceCollisionEnter(const Contact& contact) {
     if (!Config().policeConfig.isPoliceAlreadyChasing) return;
     if (m_PoliceChasingDrifterActorId == 0)
-        return Log::Error("{}Police is chasing but m_PoliceChasingDrifterActorId is 0.", Tag);
+        return Log::Error("[WantedSystemManager] Police is chasing but m_PoliceChasingDrifterActorId is 0.");
     const int layer = contact.object ? contact.object->Layer() : contact.collider ? contact.collider->Layer() : -1;
     if (layer != m_VehicleLayer || !m_PoliceChasingDrifterCarNetworkView) return;
     const Ref<CarProperties> chased = ChasedCar();
@@ -663,9 +668,9 @@ void GameServerWantedSystemManager::OnRequestArrestFrozenWantedPlayer(
     const Rt::RequestArrestFrozenWantedPlayer& window) {
     if (window.wantedPlayerActorId != m_PoliceChasingDrifterActorId) {
         return Log::Error(
-            "{}Received arrest frozen wanted player request for ActorId: {}, but current chasing "
+            "[WantedSystemManager] Received arrest frozen wanted player request for ActorId: {}, but current chasing "
             "ActorId is: {}",
-            Tag, window.wantedPlayerActorId, m_PoliceChasingDrifterActorId);
+            window.wantedPlayerActorId, m_PoliceChasingDrifterActorId);
     }
     const Ref<CarProperties> mine = Asset<PlayerActorData>()->Value().gameplayCar;
     if (mine && m_PoliceChasingDrifterCarNetworkView) {
@@ -675,7 +680,8 @@ void GameServerWantedSystemManager::OnRequestArrestFrozenWantedPlayer(
                 Wanted().OnDrifterCapturedByPolice.Raise(
                     {*player, window.wantedPlayerActorId, window.arrestWindowSeconds});
             } else {
-                Log::Error("{}Didn't find online user mode for ActorId: {}", Tag, window.wantedPlayerActorId);
+                Log::Error("[WantedSystemManager] Didn't find online user mode for ActorId: {}",
+                           window.wantedPlayerActorId);
             }
         }
     }
@@ -711,15 +717,17 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
     const uint8_t localId = LocalActorId();
     const std::string drifterBackendId = BackendIdOf(drifterId);
     WantedSystemConfig& config = Config();
-    Log::Info("{}Wanted session completed for ActorId: {} with reason: {}Police arrest id {} Last hit id : {}", Tag,
-              drifterId, ReasonName(result.reason), result.arrestingPoliceId, result.lastHitActorId);
+    Log::Info(
+        "[WantedSystemManager] Wanted session completed for ActorId: {} with reason: {}Police arrest id {} Last hit id "
+        ": {}",
+        drifterId, ReasonName(result.reason), result.arrestingPoliceId, result.lastHitActorId);
 
     if (result.reason == Rt::ChaseEnd::Escaped) {
         if (drifterId == localId) {
             if (const auto player = PlayerOf(drifterBackendId)) {
                 Wanted().OnDrifterEscapeFromPolice.Raise({player->playerName});
             } else {
-                Log::Error("{}Didn't find player to show escape view ActorId: {}", Tag, drifterId);
+                Log::Error("[WantedSystemManager] Didn't find player to show escape view ActorId: {}", drifterId);
             }
             ResetWantedLevelDisplay();
             config.drifterConfig.currentHitPoint = {};
@@ -728,7 +736,7 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
             if (const auto player = PlayerOf(drifterBackendId)) {
                 Wanted().OnDrifterEscapeFromPolice.Raise({player->playerName});
             } else {
-                Log::Error("{}Didn't find player to show escape view ActorId: {}", Tag, drifterId);
+                Log::Error("[WantedSystemManager] Didn't find player to show escape view ActorId: {}", drifterId);
             }
             m_CatchPlayerForBustedView.erase(seen);
         }
@@ -761,8 +769,11 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
                     const std::string policeId = Asset<BackendPlayerScriptableData>()->BackendId();
                     auto police = PlayerOf(policeId);
                     auto drifter = PlayerOf(drifterBackendId);
-                    if (!police) Log::Error("{}Didn't find police player for BackendId: {}", Tag, policeId);
-                    if (!drifter) Log::Error("{}Didn't find drifter player for BackendId: {}", Tag, drifterBackendId);
+                    if (!police)
+                        Log::Error("[WantedSystemManager] Didn't find police player for BackendId: {}", policeId);
+                    if (!drifter)
+                        Log::Error("[WantedSystemManager] Didn't find drifter player for BackendId: {}",
+                                   drifterBackendId);
                     ExecuteClaimBustedDrifterReward(police, drifter, result.starsAtTimeOfCompletion);
                 }
                 // What the bust costs is the police career's own business; the acceptance ends here.
@@ -778,7 +789,8 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
             if (const auto player = PlayerOf(drifterBackendId)) {
                 Wanted().OnShowDrifterBustedNotification.Raise({player->playerName, result.starsAtTimeOfCompletion});
             } else {
-                Log::Error("{}Didn't find player to show drifter busted view ActorId: {}", Tag, drifterId);
+                Log::Error("[WantedSystemManager] Didn't find player to show drifter busted view ActorId: {}",
+                           drifterId);
             }
         }
     }
@@ -798,16 +810,18 @@ void GameServerWantedSystemManager::ArrestLocalDrifter(const Rt::OnWantedComplet
         FunctionArrestDrifter, request,
         {this, [](const FunctionAnswer<ArrestDrifterResult>& answer) {
              if (answer.error)
-                 return Log::Error("{}Failed to call arrest drifter function. Backend error: {}", Tag,
+                 return Log::Error("[WantedSystemManager] Failed to call arrest drifter function. Backend error: {}",
                                    answer.Message());
              if (!answer.Succeeded()) {
-                 return Log::Error("{}Failed to arrest drifter. Error code: {}, message: {}", Tag,
+                 return Log::Error("[WantedSystemManager] Failed to arrest drifter. Error code: {}, message: {}",
                                    EnumName(answer.result.errorCode), answer.result.errorMessage);
              }
              if (auto* drifter = Asset<CareerData>()->GetPlayerProgression<DrifterCareerProgression>())
                  drifter->arrestRecord = answer.result.arrestRecord;
              Asset<BackendPlayerScriptableData>()->ReadOnlyData().erase(Constant::DrifterPenaltyKey);
-             Log::Info("{}Successfully sent arrest drifter request and got success response from function.", Tag);
+             Log::Info(
+                 "[WantedSystemManager] Successfully sent arrest drifter request and got success response from "
+                 "function.");
          }});
 
     WantedSystemConfig& config = Config();
@@ -818,12 +832,13 @@ void GameServerWantedSystemManager::ArrestLocalDrifter(const Rt::OnWantedComplet
     if (police && drifter) {
         Wanted().OnShowDrifterBustedView.Raise({*police, *drifter, atArrest});
     } else {
-        if (!police) Log::Error("{}Didn't find police player for BackendId: {}", Tag, policeBackendId);
-        if (!drifter) Log::Error("{}Didn't find drifter player for BackendId: {}", Tag, me.BackendId());
+        if (!police) Log::Error("[WantedSystemManager] Didn't find police player for BackendId: {}", policeBackendId);
+        if (!drifter) Log::Error("[WantedSystemManager] Didn't find drifter player for BackendId: {}", me.BackendId());
         Log::Error(
-            "{}Cannot show Police Caught Drifter view due to missing player data. Police BackendId: {}, Drifter "
-            "BackendId: {}",
-            Tag, policeBackendId, me.BackendId());
+            "[WantedSystemManager] Cannot show Police Caught Drifter view due to missing player data. Police "
+            "BackendId: "
+            "{}, Drifter BackendId: {}",
+            policeBackendId, me.BackendId());
     }
     ResetWantedLevelDisplay();
     StartRoutine(WaitAndRelocatePlayerToJail(policeBackendId));
@@ -845,7 +860,7 @@ void GameServerWantedSystemManager::ExecuteClaimBustedDrifterReward(std::optiona
                                                                     std::optional<OnlineUserModel> drifter,
                                                                     uint8_t stars) {
     const auto onAnswer = [police, drifter, stars](const FunctionAnswer<ClaimBustedRewardsResult>& answer) {
-        if (answer.error) return Log::Error("{}{}", Tag, answer.Message());
+        if (answer.error) return Log::Error("[WantedSystemManager] {}", answer.Message());
         if (!answer.Succeeded()) {
             return Log::Error("Failed to claim busted reward. Error code: {}, message: {}",
                               EnumName(answer.result.errorCode), answer.result.errorMessage);
@@ -863,9 +878,9 @@ void GameServerWantedSystemManager::ExecuteClaimBustedDrifterReward(std::optiona
         }
         if (!police || !drifter) {
             return Log::Error(
-                "{}Cannot show Police Caught Drifter view due to missing player data. Police: {}, "
+                "[WantedSystemManager] Cannot show Police Caught Drifter view due to missing player data. Police: {}, "
                 "Drifter: {}",
-                Tag, police ? police->playerName : "", drifter ? drifter->playerName : "");
+                police ? police->playerName : "", drifter ? drifter->playerName : "");
         }
         Wanted().OnShowPoliceCaughtDrifterView.Raise(
             {*police, *drifter, stars, Config().policeConfig.bustedRewards, gained});
