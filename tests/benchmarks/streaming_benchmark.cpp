@@ -9,6 +9,7 @@
 
 #include "content/world/map_plan.h"
 #include "content/world/world_content.h"
+#include "platform/base/speed.h"
 #include "platform/scene/application.h"
 #include "platform/scene/catalogue.h"
 #include "platform/scene/scene.h"
@@ -19,7 +20,7 @@ namespace NORV::Velkor {
 namespace {
 
 constexpr double FrameSeconds = 1.0 / 60;
-constexpr float Speed = 250 / 3.6f;
+constexpr float Speed = KmhToMetresPerSecond(250);
 
 double ThreadMilliseconds() {
     timespec now{};

@@ -12,6 +12,7 @@
 #include "driver/driver.h"
 #include "gameplay/career/data/career_data.h"
 #include "platform/base/plane_geometry.h"
+#include "platform/base/speed.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/vehicle/skid_marks.h"
@@ -59,7 +60,8 @@ void AddDrivingCommands(Driver& driver) {
         if (!ground) throw ScenarioFailure("there is no ground there");
         RigidBody& body = Vehicle().Body();
         body.SetPose(ground->point, Euler(0, words.Number(2), 0));
-        body.SetVelocity(Car().Object().Forward() * float(words.Count() > 3 ? words.Number(3) / 3.6 : 0));
+        body.SetVelocity(Car().Object().Forward() *
+                         (words.Count() > 3 ? KmhToMetresPerSecond(float(words.Number(3))) : 0));
         body.SetAngularVelocity({});
         driver.Step(2);
     });

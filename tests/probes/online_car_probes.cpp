@@ -9,6 +9,7 @@
 #include "online/car/game_server_network_car_sync.h"
 #include "online/data/game_server_rooms.h"
 #include "online/data/user_custom_properties.h"
+#include "platform/base/speed.h"
 #include "platform/scene/catalogue.h"
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
@@ -78,7 +79,7 @@ public:
             for (int wheel = 0; wheel < BotWheels; ++wheel) {
                 writer.Write(GameServerNetworkCarSync::SteerByte(wheel < 2 ? steer : 0));
                 if (isFine) writer.Write(GameServerNetworkCarSync::RpmWord(Length(velocity) / 0.33f * 9.55f));
-                writer.Write(GameServerNetworkCarSync::SlipByte(0.2f, Length(velocity) * 3.6f));
+                writer.Write(GameServerNetworkCarSync::SlipByte(0.2f, MetresPerSecondToKmh(Length(velocity))));
                 writer.Write<uint8_t>(0);
             }
         }

@@ -2,6 +2,7 @@
 #include "core/data/player_actor_data.h"
 #include "driver/driver.h"
 #include "online/data/selected_map_type_data.h"
+#include "platform/base/speed.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
@@ -79,7 +80,8 @@ void AddWorldProbes(Driver& driver) {
             },
             "the ground there");
         body.SetPose(ground->point, heading);
-        body.SetVelocity(heading * Axis::Forward * float(words.Count() > 3 ? words.Number(3) / 3.6 : 0));
+        body.SetVelocity(heading * Axis::Forward *
+                         (words.Count() > 3 ? KmhToMetresPerSecond(float(words.Number(3))) : 0));
         driver.Step(2);
     });
     // HALF_SIDE KM/H METRES: the car is carried over the ground round a square about the map's middle, so that the
@@ -87,7 +89,7 @@ void AddWorldProbes(Driver& driver) {
     // A further line goes on from where the last one ended.
     driver.AddCommand("world cruise", [&driver, travelled = 0.0](const Words& words) mutable {
         const auto halfSide = static_cast<float>(words.Number(0));
-        const double speed = words.Number(1) / 3.6;
+        const double speed = KmhToMetresPerSecond(float(words.Number(1)));
         const double end = travelled + words.Number(2);
         RigidBody& body = Car().carController->Body();
         float height = body.Position().y;

@@ -3,6 +3,7 @@
 #include "content/world/map_plan.h"
 #include "content/world/world_content.h"
 #include "gameplay/career/data/career_data.h"
+#include "platform/base/speed.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -50,7 +51,7 @@ protected:
 };
 
 TEST_P(MapTest, EveryRoadIsLevelClearAndLoadedAt200KmH) {
-    constexpr float Stride = 200 / 3.6f * 0.4f;
+    constexpr float Stride = KmhToMetresPerSecond(200) * 0.4f;
     for (const Road& road : plan->roads.Roads()) {
         traveller->SetPosition(AtHeight(road.At(0).position));
         Testing::RunSeconds(0.6);

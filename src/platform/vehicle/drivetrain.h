@@ -34,9 +34,9 @@ private:
 };
 
 struct Gear {
-    float ratio = 1;   ///< Multiplies the torque.
-    int maxSpeed = 0;  ///< The engine is at its maximum rpm here.
-    int shiftUpSpeed = 0;
+    float ratio = 1;       ///< Multiplies the torque.
+    int maxSpeed = 0;      ///< km/h, at which the engine is at its maximum rpm.
+    int shiftUpSpeed = 0;  ///< km/h.
 };
 
 struct Gearbox {
@@ -55,7 +55,7 @@ struct Gearbox {
     int GearCount() const { return static_cast<int>(gears.size()); }
     const Gear& Current() const;
     bool IsChangingGear() const { return m_ShiftTimeLeft > 0; }
-    /// The speed at maximum rpm in the current gear. The last gear always reaches the car's top speed.
+    /// The speed at maximum rpm in the current gear, in km/h like `topSpeed`. The last gear always reaches it.
     float SpeedAtMaxRpm(float topSpeed) const;
 
     /// Does nothing beyond the first or the last gear, or in reverse.

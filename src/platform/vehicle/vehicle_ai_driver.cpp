@@ -1,5 +1,6 @@
 #include "platform/vehicle/vehicle_ai_driver.h"
 
+#include "platform/base/speed.h"
 #include "platform/physics/physics.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -42,7 +43,7 @@ Ref<SceneObject> VehicleAiDriver::NearestTarget() const {
 
 /// Positive when something is in the way on the left.
 float VehicleAiDriver::Avoidance() const {
-    const float length = obstacleRayLength + m_Vehicle->Speed() / 3.6f * FeelerSeconds;
+    const float length = obstacleRayLength + KmhToMetresPerSecond(m_Vehicle->Speed()) * FeelerSeconds;
     float steer = 0;
     for (const float side : {-1.0f, 1.0f}) {
         const Vector3 direction = AngleAxis(side * FeelerAngle, Object().Up()) * Object().Forward();
@@ -65,7 +66,8 @@ void VehicleAiDriver::OnFrame() {
         return;
     }
 
-    const float approachSpeed = std::sqrt(2 * PlannedBraking * std::max(Length(way) - stopDistance, 0.0f)) * 3.6f;
+    const float approachSpeed =
+        MetresPerSecondToKmh(std::sqrt(2 * PlannedBraking * std::max(Length(way) - stopDistance, 0.0f)));
     const float wanted = std::min(approachSpeed, Lerp(vehicle.maxSpeed, TurningSpeed, std::abs(steer)));
     const float shortfall = (wanted - vehicle.Speed()) / 5;
     // Short of full, which would select reverse.

@@ -1,5 +1,6 @@
 #include "platform/vehicle/vehicle_controller.h"
 
+#include "platform/base/speed.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/physics.h"
 #include "platform/vehicle/detachable_part.h"
@@ -186,7 +187,8 @@ void VehicleController::RunEngine(float stepTime) {
     float wheelSpeed = 0;
     for (size_t index = 0; index < wheels.size(); ++index) {
         const WheelCollider& wheel = *wheels[index]->collider;
-        if (IsDriven(index)) wheelSpeed = std::max(wheelSpeed, wheel.Spin() * gearbox.direction * wheel.radius * 3.6f);
+        if (IsDriven(index))
+            wheelSpeed = std::max(wheelSpeed, MetresPerSecondToKmh(wheel.Spin() * gearbox.direction * wheel.radius));
     }
     const float throttle = gearbox.IsChangingGear() ? 0 : Clamp01(applied.throttle);
     const float openClutch = Clamp01(std::max(clutchInput, applied.handbrake));
@@ -223,7 +225,7 @@ void VehicleController::DriveWheels() {
             aidActivity.tractionControl = true;
         }
         wheel.motorTorque = share * gearbox.direction;
-        wheel.motorSpinLimit = gearbox.SpeedAtMaxRpm(maxSpeed) * Engine::Overrev / 3.6f / wheel.radius;
+        wheel.motorSpinLimit = KmhToMetresPerSecond(gearbox.SpeedAtMaxRpm(maxSpeed) * Engine::Overrev) / wheel.radius;
         wheel.inertia += engine.inertia * ratio * 2 / drivenCount;
     }
 }

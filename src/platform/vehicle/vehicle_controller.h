@@ -6,6 +6,7 @@
 // `applied` ones. Game code may overwrite either in its own OnFrame; the next physics step drives with what is then
 // in `applied`. Settings may be written at any time. Speeds are in km/h, angles in degrees, positive to the right.
 
+#include "platform/base/speed.h"
 #include "platform/physics/contact.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/layers.h"
@@ -47,7 +48,7 @@ public:
     DriveLayout driveLayout = DriveLayout::RearWheel;
     /// The car's own; see Handling().
     HandlingSettings ownHandling;
-    float maxSpeed = 220;
+    float maxSpeed = 220;      ///< km/h.
     float brakeTorque = 2000;  ///< N·m for each wheel.
     float steerAngle = 40;     ///< The full lock.
     float downForce = 25;      ///< N for each m/s.
@@ -73,7 +74,8 @@ public:
 
     RigidBody& Body() const { return *m_Body; }
     /// Never negative.
-    float Speed() const { return m_Motion.speed * 3.6f; }
+    /// km/h, whichever way it travels. The body's velocities are in m/s.
+    float Speed() const { return MetresPerSecondToKmh(m_Motion.speed); }
     /// The angle by which the car travels to the right of its nose, as a share of 90 degrees: -1..1.
     float DriftAngle() const;
     bool IsDrifting() const;

@@ -23,8 +23,8 @@ constexpr float FullSlideAngle = 13 * DegToRad;
 constexpr float HighwaySlideGrip = 0.45f;
 /// Swinging to the other side bites harder, which brings the car back to its course like a pendulum.
 constexpr float RecoveringSlideGrip = 1.3f;
-constexpr float CorneringSpeed = 45;
-constexpr float HighwaySpeed = 100;
+constexpr float CorneringSpeed = 45;  // km/h
+constexpr float HighwaySpeed = 100;   // km/h
 /// Above this speed (m/s) the linear helper pulls no harder.
 constexpr float FullBendSpeed = 14;
 /// A stronger car's tyres pull harder, or every engine above the ordinary would only spin them, and be no quicker.
@@ -38,11 +38,11 @@ constexpr float SlideMomentum = 0.55f;
 constexpr float BaseSlideAngle = 21;
 constexpr float SlideAnglePerLock = 0.36f;
 
-constexpr float SteerHelperRate = 8;    // 1/s at full strength
-constexpr float StraighteningRate = 2;  // 1/s
-constexpr float SteeringTorque = 0.5f;  // rad/s²
-constexpr float HelperMinSpeed = 3;     // m/s
-constexpr float FullAngularDragSpeed = 200;
+constexpr float SteerHelperRate = 8;         // 1/s at full strength
+constexpr float StraighteningRate = 2;       // 1/s
+constexpr float SteeringTorque = 0.5f;       // rad/s²
+constexpr float HelperMinSpeed = 3;          // m/s
+constexpr float FullAngularDragSpeed = 200;  // km/h
 
 float GripAcceleration(const WheelCollider& wheel) {
     return wheel.sidewaysFriction.extremumValue * -Physics::Gravity.y;
@@ -136,7 +136,7 @@ void VehicleController::AssistSteering(float stepTime) {
 
 /// Holds the rate of turn to what the steering asks for and the tyres can give.
 float VehicleController::GripYawAcceleration() const {
-    const float forwardSpeed = m_Motion.localVelocity.z;
+    const float forwardSpeed = m_Motion.localVelocity.z;  // m/s
     if (forwardSpeed < HelperMinSpeed) return 0;
     const float turnIn = m_Handling.slide.steeringTorque ? m_Steer * Clamp01(applied.throttle) * SteeringTorque : 0;
     if (!m_Handling.aids.steeringHelper || applied.handbrake > 0.5f) return turnIn;

@@ -9,6 +9,7 @@
 #include "car/driving/played_car_fixture.h"
 #include "car/driving/terrain_material_manager.h"
 #include "platform/base/preferences.h"
+#include "platform/base/speed.h"
 #include "platform/render/camera.h"
 #include "platform/vehicle/vehicle_settings.h"
 
@@ -82,7 +83,7 @@ TEST_F(DrivingTest, ThePoliceModeGripsUntilTheHandbrakeIsPulled) {
     Spawn(CareerType::Police);
     ASSERT_TRUE(driver->AccelerateTo(100));
     EXPECT_LT(driver->Hold(1, 3).most, 8);
-    EXPECT_GT(car->Body().AngularVelocity().y * car->Speed() / 3.6f, 8);
+    EXPECT_GT(car->Body().AngularVelocity().y * KmhToMetresPerSecond(car->Speed()), 8);
     EXPECT_LT(driver->Hold(-1, 3).most, 8);
 
     driver->TapHandbrake(1);
@@ -119,7 +120,7 @@ TEST_F(DrivingTest, TheBlendFollowsItsTablesInSteps) {
     } steps[] = {{38, 0, false},   {43, 0.55f, false}, {50, 0.55f, false}, {63, 1, true},
                  {43, 0.8f, true}, {23, 0, false},     {43, 0.55f, false}};
     for (const auto& step : steps) {
-        car->Body().SetVelocity(Axis::Forward * (step.speed / 3.6f));
+        car->Body().SetVelocity(Axis::Forward * KmhToMetresPerSecond(step.speed));
         RunFrames(3);
         blender.Update();
         EXPECT_FLOAT_EQ(blender.Blend01(), step.blend) << step.speed;

@@ -1,5 +1,6 @@
 #include "car/driving/played_car_fixture.h"
 
+#include "platform/base/speed.h"
 #include "platform/render/renderer.h"
 #include "support/plain_played_car.h"
 
@@ -25,7 +26,7 @@ void PlayedCarTest::StartDrift(float holdSeconds) {
 void PlayedCarTest::Crash(float speed) {
     const Ref<BoxCollider> wall = AddBlock({0, 2, 5}, {30, 4, 1}, Euler(0, 6, 0));
     car->Body().SetPose({}, {});
-    car->Body().SetVelocity(Axis::Forward * (speed / 3.6f));
+    car->Body().SetVelocity(Axis::Forward * KmhToMetresPerSecond(speed));
     RunSeconds(1.5);
     wall->Object().DestroyNow();
 }

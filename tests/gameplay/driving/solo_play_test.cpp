@@ -11,6 +11,7 @@
 #include "core/data/scene_flow.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/driving/common_gameplay_manager.h"
+#include "platform/base/speed.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
@@ -90,7 +91,7 @@ TEST_F(SoloPlayTest, EveryCarCornersWithGripForThePolice) {
     DriveEveryCar("Police", [](VehicleController& car, KeyDriver& driver) {
         ASSERT_TRUE(driver.AccelerateTo(100));
         for (const int side : {1, -1}) EXPECT_LT(driver.Hold(side, 2).most, 10);
-        EXPECT_GT(std::abs(car.Body().AngularVelocity().y) * car.Speed() / 3.6f, 7.5f);
+        EXPECT_GT(std::abs(car.Body().AngularVelocity().y) * KmhToMetresPerSecond(car.Speed()), 7.5f);
         EXPECT_GT(car.Object().Up().y, 0.99f);
     });
 }

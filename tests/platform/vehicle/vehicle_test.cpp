@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/random.h"
+#include "platform/base/speed.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/application.h"
 #include "platform/vehicle/detachable_part.h"
@@ -48,7 +49,7 @@ protected:
             Drive({.throttle = Clamp01((speed - car->Speed()) / 4), .steer = 1});
             RunFrames();
             EXPECT_GT(car->Object().Up().y, 0.97f);
-            if (frame >= 0) total += car->Body().AngularVelocity().y * car->Speed() / 3.6f;
+            if (frame >= 0) total += car->Body().AngularVelocity().y * KmhToMetresPerSecond(car->Speed());
         }
         return total / Frames / -Physics::Gravity.y;
     }
@@ -239,7 +240,7 @@ TEST_F(VehicleTest, AThinRailStopsACarAt300) {
         const std::vector<Vector3> rail{{-900, 0.3f, 12}, {900, 0.3f, 12}, {-900, 0.9f, 12}, {900, 0.9f, 12}};
         const std::vector<uint32_t> indices{0, 1, 2, 2, 1, 3};
         SceneObject::Create("Rail")->AddComponent<MeshCollider>(CollisionMesh::Create(rail, indices));
-        car->Body().SetVelocity(car->Object().Forward() * (300 / 3.6f));
+        car->Body().SetVelocity(car->Object().Forward() * KmhToMetresPerSecond(300));
         EXPECT_FALSE(RunUntil([&] { return car->Object().Position().z > 12; }, 3)) << heading;
         if (heading == 80) EXPECT_GT(car->Speed(), 150) << "a glancing blow must not stop the car";
     }

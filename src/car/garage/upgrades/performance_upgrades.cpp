@@ -2,6 +2,7 @@
 
 #include "car/garage/data/car_data_assets.h"
 #include "car/garage/data/car_events.h"
+#include "platform/base/speed.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -86,7 +87,8 @@ void GearPerformanceUpgrade::FindGears() {
         gear.ratio = isLast   ? last
                      : i == 0 ? first
                               : Lerp(first, last, Hub().Settings().gearRatioCurve.Evaluate(position));
-        gear.maxSpeed = CeilToInt(2 * Pi * radius * rpmLimit / (gearbox.finalDrive * gear.ratio * 60) * 3.6f);
+        gear.maxSpeed =
+            CeilToInt(MetresPerSecondToKmh(2 * Pi * radius * rpmLimit / (gearbox.finalDrive * gear.ratio * 60)));
         if (!isLast) gear.maxSpeed = CeilToInt((0.5f + 0.5f * position) * gear.maxSpeed);
         gear.shiftUpSpeed = CeilToInt(gearbox.shiftThreshold * gear.maxSpeed);
     }
