@@ -6,20 +6,16 @@
 
 namespace NORV::Velkor {
 
-void RemoteRedirectActionManager::OnCreate() {
-    Manager::OnCreate();
-    Device::LinkActivated().Add(this, &RemoteRedirectActionManager::ProcessDeepLink);
-    if (!Device::Info().launchLink.empty()) ProcessDeepLink(Device::Info().launchLink);
-}
-
-void RemoteRedirectActionManager::ProcessDeepLink(const std::string& link) {
+void VelkorRemoteRedirectActionManager::ProcessDeepLink(const std::string& link) {
     const auto parts = Split(link, '?');
     if (parts.size() < 2) return Log::Warning("[DeepLink] The link carries no action.");
     m_RemoteActions = Split(parts[1], '/');
 }
 
 void VelkorRemoteRedirectActionManager::OnCreate() {
-    RemoteRedirectActionManager::OnCreate();
+    Manager::OnCreate();
+    Device::LinkActivated().Add(this, &VelkorRemoteRedirectActionManager::ProcessDeepLink);
+    if (!Device::Info().launchLink.empty()) ProcessDeepLink(Device::Info().launchLink);
     Asset<GameStateScriptableEvent>()->AddListener(this, &VelkorRemoteRedirectActionManager::OnGameStateChangedEvent);
 }
 

@@ -21,22 +21,13 @@ public:
     virtual void ProcessAction(std::span<const std::string> segments) = 0;
 };
 
-/// Keeps the segments of the most recent link.
-class RemoteRedirectActionManager : public Manager {
+/// Keeps the segments of the most recent link, and runs its action once, on arriving in the garage, in place of the
+/// home view.
+class VelkorRemoteRedirectActionManager : public Manager {
 public:
     void ProcessDeepLink(const std::string& link);
     const std::vector<std::string>& RemoteActions() const { return m_RemoteActions; }
 
-protected:
-    void OnCreate() override;
-
-private:
-    std::vector<std::string> m_RemoteActions;
-};
-
-/// Runs the link's action once, on arriving in the garage, in place of the home view.
-class VelkorRemoteRedirectActionManager : public RemoteRedirectActionManager {
-public:
     /// By the link's first segment; whoever adds the manager fills it.
     OrderedMap<std::string, std::shared_ptr<IRemoteRedirectionAction>> actions;
 
@@ -47,7 +38,11 @@ private:
     void OnGameStateChangedEvent(GameState state);
     Routine ExecuteLinkAction(std::vector<std::string> segments);
 
+    std::vector<std::string> m_RemoteActions;
     bool m_ReadyToProcess = false;
 };
+
+/// The same manager under its shorter name.
+using RemoteRedirectActionManager = VelkorRemoteRedirectActionManager;
 
 }  // namespace NORV::Velkor
