@@ -9,6 +9,7 @@ void RegisterGameSounds() {
     RegisterEngineSounds();
     RegisterCarSounds();
     RegisterMusicAndAmbience();
+    RegisterDoorSounds();
 }
 
 void AddCarAudio(CarProperties& hub) {

@@ -17,6 +17,8 @@ void AddCarAudio(CarProperties& hub);
 void RegisterEngineSounds();
 void RegisterCarSounds();
 void RegisterMusicAndAmbience();
+/// The sliding gates of the police station and its cells.
+void RegisterDoorSounds();
 
 /// Scaled so that it sounds about as loud as others of that level, without passing full scale.
 Wave AtLoudness(Wave wave, float rms);

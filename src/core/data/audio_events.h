@@ -25,6 +25,8 @@ inline constexpr char ChaseMusic[] = "event:/Music/Chase";
 inline constexpr char Ambience[] = "event:/Ambience/Desert";
 inline constexpr char MetroTrain[] = "event:/Ambience/Metro Train";
 inline constexpr char IndoorSnapshot[] = "snapshot:/Indoor";
+/// Its "Enum Value" is 0 for opening and 1 for closing.
+inline constexpr char JailSlideGate[] = "event:/World/Jail Slide Gate";
 inline constexpr char GameplayBank[] = "Gameplay";
 }  // namespace GameSounds
 
