@@ -1,6 +1,7 @@
 #include "car/car_properties.h"
 #include "core/data/player_actor_data.h"
 #include "driver/driver.h"
+#include "gameplay/doors/door.h"
 #include "online/data/selected_map_type_data.h"
 #include "platform/base/speed.h"
 #include "platform/particles/particle_system.h"
@@ -126,6 +127,14 @@ void AddWorldProbes(Driver& driver) {
         if (!drone) return 0.f;
         const SceneObject& car = Car().Object();
         return glm::dot(drone->Object().Position() - car.Position(), car.Forward());
+    });
+    // The names of the doors that stand open, in the order of the scene.
+    driver.AddProbe("doors.open", [] {
+        std::string open;
+        for (const Ref<Door>& door : Scenes::FindAll<Door>()) {
+            if (door->IsDoorOpen()) open += (open.empty() ? "" : ", ") + door->Object().Name();
+        }
+        return open;
     });
     driver.AddProbe("world.cells", [] { return Scenes::FindAll<TerrainMaterialHelper>().size(); });
     driver.AddProbe("world.route_points", [] { return Asset<NavPathData>()->Value().rawPath.size(); });
