@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "car/driving/common_gameplay_manager.h"
 #include "core/base/manager.h"
+#include "gameplay/driving/common_gameplay_manager.h"
 #include "platform/base/log.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/time.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "car/driving/common_gameplay_manager.h"
 #include "gameplay/doors/door.h"
+#include "gameplay/driving/common_gameplay_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 #include "support/frames.h"
@@ -20,7 +20,7 @@ struct DoorSettings {
 };
 
 /// A door with a sliding and a swinging leaf, in a world with the gameplay manager.
-class DoorTest : public testing::Test {
+class WorldDoorTest : public testing::Test {
 protected:
     void SetUp() override {
         m_Manager = Scenes::Persistent()->Add<CommonGameplayManager>();
@@ -77,7 +77,7 @@ private:
     Ref<SceneObject> m_Root;
 };
 
-TEST_F(DoorTest, EnteringOnlyReportsAndTheLastToLeaveClosesItASecondLater) {
+TEST_F(WorldDoorTest, EnteringOnlyReportsAndTheLastToLeaveClosesItASecondLater) {
     MakeDoor()->doorType = DoorType::DrifterOnly;  // which the manager opens for nobody
     Collider& first = Visitor("Car");
     Collider& second = Visitor("Car");
@@ -108,7 +108,7 @@ TEST_F(DoorTest, EnteringOnlyReportsAndTheLastToLeaveClosesItASecondLater) {
     EXPECT_TRUE(door->IsDoorOpen());
 }
 
-TEST_F(DoorTest, WhoCountsAndWhenItClosesFollowItsSettings) {
+TEST_F(WorldDoorTest, WhoCountsAndWhenItClosesFollowItsSettings) {
     struct Row {
         const char* what;
         DoorSettings settings;
@@ -142,7 +142,7 @@ TEST_F(DoorTest, WhoCountsAndWhenItClosesFollowItsSettings) {
     }
 }
 
-TEST_F(DoorTest, OrdersMoveTheLeavesInAQuarterSecondAndSwitchTheBlockers) {
+TEST_F(WorldDoorTest, OrdersMoveTheLeavesInAQuarterSecondAndSwitchTheBlockers) {
     MakeDoor();
     Order(5, true, true, true);
     RunSeconds(0.5);
