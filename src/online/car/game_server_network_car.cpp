@@ -139,6 +139,7 @@ void GameServerNetworkCar::GenerateCar(const ObjectTemplate& carTemplate) {
         if (networkLodController) {
             networkLodController->lodControllers =
                 m_CarProperties->Object().GetComponentsInChildren<ILodController>(Search::IncludeInactive);
+            networkLodController->car = m_CarProperties->ObjectRef();
         }
         if (networkCarAudioLodController) {
             networkCarAudioLodController->carAudioController = m_CarProperties->Part<CarAudioController>();

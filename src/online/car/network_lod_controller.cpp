@@ -2,6 +2,7 @@
 
 #include "car/audio/car_audio_controller.h"
 #include "car/garage/presentation/car_lod.h"
+#include "platform/render/renderer.h"
 #include "realtime/rooms/norv_network_view.h"
 
 namespace NORV::Velkor {
@@ -22,6 +23,10 @@ LodLevel NetworkCarAudioLodFor(uint8_t cell, uint8_t rank) {
     return Level3;
 }
 
+bool NetworkCarCastsShadowsFor(uint8_t cell, uint8_t rank) {
+    return cell == 0 && rank <= 3;
+}
+
 void NetworkLodController::OnCreate() {
     if (!norvNetworkView) norvNetworkView = GetComponent<NorvNetworkView>();
 }
@@ -31,6 +36,25 @@ void NetworkLodController::OnPhysicsStep() {
     const auto [level, wheelLevel] = NetworkCarLodFor(norvNetworkView->currentCell, norvNetworkView->rankInCurrentCell);
     for (const Ref<ILodController>& controller : lodControllers) {
         if (controller) controller->SwitchLod(level, wheelLevel);
+    }
+    CastShadows(NetworkCarCastsShadowsFor(norvNetworkView->currentCell, norvNetworkView->rankInCurrentCell));
+}
+
+void NetworkLodController::CastShadows(bool isCasting) {
+    // A model loaded since the last look casts until the next one, half a second later at most.
+    constexpr int StepsBetweenChecks = 25;
+    if (!car || (isCasting == m_IsCastingShadows && (isCasting || --m_StepsToShadowCheck > 0))) return;
+    m_IsCastingShadows = isCasting;
+    m_StepsToShadowCheck = StepsBetweenChecks;
+    std::erase(m_ShadowsTakenFrom, nullptr);
+    if (isCasting) {
+        for (const Ref<Renderer>& renderer : std::exchange(m_ShadowsTakenFrom, {})) renderer->castShadows = true;
+        return;
+    }
+    for (const Ref<Renderer>& renderer : car->GetComponentsInChildren<Renderer>(Search::IncludeInactive)) {
+        if (!renderer->castShadows) continue;
+        renderer->castShadows = false;
+        m_ShadowsTakenFrom.push_back(renderer);
     }
 }
 

@@ -12,6 +12,11 @@
 #include "car/garage/data/visual_parts.h"
 #include "platform/scene/component.h"
 
+namespace NORV {
+class Renderer;
+class SceneObject;
+}  // namespace NORV
+
 namespace NORV::RealtimeMultiplayer {
 class NorvNetworkView;
 }
@@ -32,6 +37,8 @@ struct CarLodChoice {
 CarLodChoice NetworkCarLodFor(uint8_t cell, uint8_t rank);
 /// Its sound.
 LodLevel NetworkCarAudioLodFor(uint8_t cell, uint8_t rank);
+/// Whether it casts a shadow of its own: only the nearest few do, the others are grounded by their contact shadow.
+bool NetworkCarCastsShadowsFor(uint8_t cell, uint8_t rank);
 
 class NetworkLodController : public Component {
 public:
@@ -39,12 +46,20 @@ public:
     Ref<RealtimeMultiplayer::NorvNetworkView> norvNetworkView;
     /// Filled by the networked car with every level-of-detail controller of the spawned car.
     std::vector<Ref<ILodController>> lodControllers;
+    /// The spawned car, whose models stop casting shadows while it is not among the nearest.
+    Ref<SceneObject> car;
 
 protected:
     void OnCreate() override;
 
 private:
     void OnPhysicsStep() override;
+    void CastShadows(bool isCasting);
+
+    /// The renderers whose shadow this component switched off, to be given back.
+    std::vector<Ref<Renderer>> m_ShadowsTakenFrom;
+    bool m_IsCastingShadows = true;
+    int m_StepsToShadowCheck = 0;
 };
 
 class NetworkCarAudioLodController : public Component {

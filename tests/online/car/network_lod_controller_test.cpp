@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/renderer.h"
+#include "realtime/rooms/norv_network_view.h"
+#include "support/frames.h"
+
 namespace NORV::Velkor {
 namespace {
 
@@ -24,6 +28,37 @@ TEST(NetworkLodTest, NearerAndEarlierInItsRingLooksAndSoundsFiner) {
         EXPECT_EQ(NetworkCarLodFor(row.cell, row.rank), row.models);
         EXPECT_EQ(NetworkCarAudioLodFor(row.cell, row.rank), row.sound);
     }
+}
+
+TEST(NetworkLodTest, OnlyTheNearestFewCastShadowsAndAFarCarGetsBackOnlyThoseItTook) {
+    const Ref<SceneObject> view = SceneObject::Create("NetworkCar");
+    const auto network = view->AddComponent<RealtimeMultiplayer::NorvNetworkView>();
+    const auto lod = view->AddComponent<NetworkLodController>();
+    lod->car = SceneObject::Create("Car");
+    const auto body = lod->car->CreateChild("Body")->AddComponent<MeshRenderer>();
+    const auto glass = lod->car->CreateChild("Glass")->AddComponent<MeshRenderer>();
+    glass->castShadows = false;
+
+    struct Row {
+        uint8_t cell, rank;
+        bool casts;
+    };
+    for (const Row row : {Row{0, 3, true}, Row{0, 4, false}, Row{0, 0, true}, Row{1, 0, false}, Row{0, 2, true}}) {
+        SCOPED_TRACE(testing::Message() << "cell " << int(row.cell) << ", rank " << int(row.rank));
+        EXPECT_EQ(NetworkCarCastsShadowsFor(row.cell, row.rank), row.casts);
+        network->currentCell = row.cell;
+        network->rankInCurrentCell = row.rank;
+        Testing::RunSeconds(0.1);
+        EXPECT_EQ(body->castShadows, row.casts);
+        EXPECT_FALSE(glass->castShadows);
+    }
+
+    // A model that arrives while the car is far away is dimmed too.
+    network->currentCell = 2;
+    Testing::RunSeconds(0.1);
+    const auto spoiler = lod->car->CreateChild("Spoiler")->AddComponent<MeshRenderer>();
+    Testing::RunSeconds(1);
+    EXPECT_FALSE(spoiler->castShadows);
 }
 
 }  // namespace
