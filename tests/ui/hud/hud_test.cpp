@@ -36,6 +36,7 @@
 #include "ui/screens/hud/minimap/mini_map_ui_handler.h"
 #include "ui/screens/hud/navigation_arrow_view.h"
 #include "ui/screens/hud/speed_meters.h"
+#include "ui/screens/hud/xp_progress_handler.h"
 #include "world/data/drone_data.h"
 
 namespace NORV::Velkor {
@@ -141,6 +142,32 @@ TEST_F(HudTest, ADriftShowsItsPointsMultiplierAndHoldBarUntilItIsLost) {
     EXPECT_FLOAT_EQ(popup.driftSlider->FillAmount(), 0.4f);
     Asset(Events::DriftLost)->Raise();
     Play("wait hidden DriftPopup");
+}
+
+TEST_F(HudTest, CareerExperienceWonInPlayFillsTheRankBarAndAtTheTopRankFillsItWhole) {
+    StartPlaying();
+    const Asset<CareerData> career;
+    std::vector<ActivitySoundType> sounds;
+    Owner listener;
+    career->playActivitySound.Add(&listener, [&](ActivitySoundType sound) { sounds.push_back(sound); });
+    const GameplayXPProgressHandler& bar = Part<GameplayXPProgressHandler>();
+
+    // The next rank needs 200.
+    career->Progression().rankXp = 120;
+    career->onCareerXpChange(120, true);
+    Play("wait shown XpProgress\nwait text \"+120\"\nwait 1.2");
+    EXPECT_FLOAT_EQ(bar.increasedXPFill->FillAmount(), 0.6f);
+    EXPECT_EQ(sounds, std::vector{ActivitySoundType::Player_Gain_XP});
+    Play("wait hidden XpProgress");
+
+    // The top rank has no next entry: its own requirement is the end of the bar.
+    career->Progression().currentRank = 10;
+    career->Progression().rankXp = 0;
+    career->onCareerXpChange(0, false);
+    career->Progression().rankXp = 9000;
+    career->onCareerXpChange(9000, true);
+    Play("wait shown XpProgress\nwait text \"+9000\"");
+    EXPECT_FLOAT_EQ(bar.increasedXPFill->FillAmount(), 1.0f);
 }
 
 TEST_F(HudTest, TheResultShowsThePlayTimeAndPaysTheCoinsDoubled) {

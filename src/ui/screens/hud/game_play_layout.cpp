@@ -100,6 +100,7 @@ Ref<CommonGamePlayGroup> AddCommonGroup(Kit::Box hud, GamePlayView& view) {
 void BuildGamePlayView(GamePlayView& view, Kit::Screen screen) {
     const Kit::Box hud = Hud::Layer(screen, "Hud").Unmirrored();
     AddNavigationArrow(hud);
+    AddXpProgress(hud);
     view.gamePlayCarItemGroup = AddCarGroup(hud, view);
     view.gamePlayCharacterItemGroup = AddCharacterGroup(hud, view);
     view.commonGamePlayGroup = AddCommonGroup(hud, view);

@@ -9,6 +9,7 @@
 #include "ui/screens/hud/hud_layouts.h"
 #include "ui/screens/hud/hud_parts.h"
 #include "ui/screens/hud/navigation_arrow_view.h"
+#include "ui/screens/hud/xp_progress_handler.h"
 #include "world/effects/vfx_modules.h"
 
 namespace NORV::Velkor {
@@ -79,6 +80,18 @@ void AddDriftPopup(Kit::Box hud) {
     view.vfxController = popup.Add<DriftPointsUiVfxController>();
     view.vfxController->shakeRect = block;
     view.vfxController->vfxGroup = glow;
+}
+
+void AddXpProgress(Kit::Box hud) {
+    const Kit::Box panel = hud.Column().Named("XpProgress").Pinned(Kit::Anchor::Top, {0, PopupTop + 230});
+    GameplayXPProgressHandler& handler = *panel.Add<GameplayXPProgressHandler>();
+    handler.xpProgressParent = panel;
+    handler.uiTweenPreset = AddPopIn(panel);
+    handler.xpProgressText = panel.Heading().Named("XpChange").Shadowed();
+    handler.increasedXPFill = panel.ProgressBar().Width(HoldBarWidth).Tinted(Palette::Good);
+    handler.decreasedXPFill = panel.ProgressBar().Width(HoldBarWidth).Tinted(Palette::Bad);
+    handler.increasedXPFill->Object().SetActive(false);
+    handler.decreasedXPFill->Object().SetActive(false);
 }
 
 void AddNavigationArrow(Kit::Box hud) {

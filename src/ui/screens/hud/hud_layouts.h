@@ -26,6 +26,8 @@ Kit::Box AddAnalogMeter(Kit::Box group);
 Kit::Box AddDigitalMeter(Kit::Box group);
 void AddDriftPopup(Kit::Box hud);
 void AddNavigationArrow(Kit::Box hud);
+/// The panel that shows career experience won or lost during play.
+void AddXpProgress(Kit::Box hud);
 /// Fills a square with the round, turning map.
 void AddRoundMap(Kit::Box frame);
 void RegisterMiniMapIcons();
