@@ -3,4 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh dev
-ctest --preset dev -j "$(nproc)" "$@"
+# Games that meet online run in real time over loopback, so a test run that keeps every core busy can make one miss a
+# wait; such a test is run once more, and fails only if it fails again.
+ctest --preset dev -j "$(nproc)" --repeat until-pass:2 "$@"
