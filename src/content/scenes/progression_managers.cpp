@@ -4,6 +4,8 @@
 #include "economy/daily_login_manager.h"
 #include "economy/store_manager.h"
 #include "gameplay/career/career_manager.h"
+#include "gameplay/career/drifter_ability_controller.h"
+#include "gameplay/career/police_ability_controller.h"
 #include "gameplay/missions/mission_manager.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
 #include "platform/scene/scene.h"
@@ -28,7 +30,9 @@ void AddProgressionManagers(Scene& scene) {
     scene.Add<CurrencyManager>();
     scene.Add<StoreManager>();
     scene.Add<DailyLoginManager>();
-    scene.Add<CareerManager>();
+    const Ref<CareerManager> career = scene.Add<CareerManager>();
+    career->policeAbilityController = scene.CreateObject("PoliceAbilityController", false)->AddComponent<PoliceAbilityController>();
+    career->drifterAbilityController = scene.CreateObject("DrifterAbilityController", false)->AddComponent<DrifterAbilityController>();
     scene.Add<MissionManager>();
     scene.Add<VelkorTutorialManager>();
     scene.Add<ProfileTagManager>();

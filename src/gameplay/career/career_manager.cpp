@@ -12,6 +12,8 @@
 #include "economy/data/economy_events.h"
 #include "economy/data/game_inventory_data.h"
 #include "gameplay/career/data/wanted_system_data.h"
+#include "gameplay/career/drifter_ability_controller.h"
+#include "gameplay/career/police_ability_controller.h"
 #include "gameplay/missions/data/mission.h"
 #include "gameplay/missions/data/mission_actions.h"
 #include "platform/backend_client/backend_client.h"
@@ -208,6 +210,7 @@ void CareerManager::ApplyStatistics(const CareerStatistics& statistics) {
     }
     m_IsStatisticsApplied = true;
     m_Career->onPlayerCareerPostInitialized(statistics.career);
+    InitializeRoleController(statistics.career);
     if (std::exchange(m_IsCompletionPending, false)) RequestPromotionCompletion(true);
 }
 
@@ -328,6 +331,16 @@ void CareerManager::OnPromotionAnswer(const ReduceTimeOrPromoteCompleteArgs& arg
     }
     if (!result.updatedCurrency.empty()) ApplyBalances(result.updatedCurrency, Location);
     if (args.responseAction) args.responseAction(&result);
+}
+
+void CareerManager::InitializeRoleController(CareerType career) {
+    if (policeAbilityController && career != CareerType::Police && policeAbilityController->Object().IsActiveSelf())
+        policeAbilityController->DeactivateCareer();
+    if (drifterAbilityController && career != CareerType::Drifter && drifterAbilityController->Object().IsActiveSelf())
+        drifterAbilityController->DeactivateCareer();
+    if (career == CareerType::Police && policeAbilityController) policeAbilityController->InitializeController(*this);
+    if (career == CareerType::Drifter && drifterAbilityController)
+        drifterAbilityController->InitializeController(*this);
 }
 
 void CareerManager::UpdateTagRankIfDifferent(CareerType career, int rank) {

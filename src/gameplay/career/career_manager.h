@@ -11,11 +11,17 @@
 
 namespace NORV::Velkor {
 
+class DrifterAbilityController;
 class PlayerConfigScriptableData;
+class PoliceAbilityController;
 
 /// Learns the player's career at sign-in, chooses or switches it through the back-end, and keeps rank and experience.
 class CareerManager : public VelkorManager {
 public:
+    /// Set by the scene; each stays inactive until its career is the player's.
+    Ref<PoliceAbilityController> policeAbilityController;
+    Ref<DrifterAbilityController> drifterAbilityController;
+
     void SetPlayerRank(int rank, bool shouldNotify, bool shouldLogAnalytics);
     void SetPlayerXp(int xp, bool shouldNotify, bool showProgress);
     void GetAndSetPlayerCareerStats(CareerType career);
@@ -49,6 +55,8 @@ private:
 
     void OnStatistics(CareerType career, const StatisticsResult& result);
     void ApplyStatistics(const CareerStatistics& statistics);
+    /// Starts the role controller of the player's career, once its rank is known, and stops the other one.
+    void InitializeRoleController(CareerType career);
     void UpdateTagRankIfDifferent(CareerType career, int rank);
 
     void OnCareerSelection(CareerType career, const CareerData::Response& respond);

@@ -12,6 +12,7 @@ void RegisterFunctions(CloudFunctions& functions) {
     RegisterInventoryFunctions(functions);
     RegisterMissionFunctions(functions);
     RegisterProfileFunctions(functions);
+    RegisterRoleFunctions(functions);
     RegisterStatisticsFunctions(functions);
     RegisterWantedFunctions(functions);
 }

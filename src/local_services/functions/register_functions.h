@@ -14,6 +14,7 @@ void RegisterFriendScripts(CloudFunctions& functions);
 void RegisterInventoryFunctions(CloudFunctions& functions);
 void RegisterMissionFunctions(CloudFunctions& functions);
 void RegisterProfileFunctions(CloudFunctions& functions);
+void RegisterRoleFunctions(CloudFunctions& functions);
 void RegisterStatisticsFunctions(CloudFunctions& functions);
 void RegisterWantedFunctions(CloudFunctions& functions);
 

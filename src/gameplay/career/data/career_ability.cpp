@@ -55,4 +55,21 @@ std::shared_ptr<PlayerAbilityData> ReadPlayerAbilityData(const std::string& clas
     return record;
 }
 
+ChargeRule RuleOf(const GameCareerAbilityData& game) {
+    if (const auto* stop = dynamic_cast<const GameStopAbilityData*>(&game))
+        return {stop->maxSubStackOfStop, stop->subStopsToGive, stop->waitTimeInHour};
+    if (const auto* fakeId = dynamic_cast<const DrifterGameFakeIdData*>(&game))
+        return {fakeId->maxSubStackOfFakeIds, fakeId->subFakeIdsToGive, fakeId->waitTimeInHour};
+    if (const auto* bust = dynamic_cast<const PoliceWantedBustAbilityData*>(&game))
+        return {bust->maxSubStackOfBusts, bust->subBustsToGive, bust->waitTimeInHour};
+    return {0, 0, game.waitTimeInHour};
+}
+
+int* ChargesOf(PlayerAbilityData& player) {
+    if (auto* stop = dynamic_cast<PlayerStopAbilityData*>(&player)) return &stop->allowedStops;
+    if (auto* fakeId = dynamic_cast<DrifterPlayerFakeIdData*>(&player)) return &fakeId->allowedFakeId;
+    if (auto* bust = dynamic_cast<PlayerPoliceWantedBustAbilityData*>(&player)) return &bust->allowedBusts;
+    return nullptr;
+}
+
 }  // namespace NORV::Velkor

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "gameplay/career/data/charge_stack.h"
 #include "platform/base/date_time.h"
 #include "platform/base/delegate.h"
 #include "platform/base/json.h"
@@ -49,7 +50,7 @@ struct GameCareerAbilityData {
     std::string currencyId;
     int currencyAmount = 0;
     /// Between two refills.
-    float waitTimeInHour = 0;
+    float waitTimeInHour = 1;
     /// Not in JSON.
     std::string catalogItemId;
 };
@@ -66,8 +67,8 @@ DECLARE_JSON(DrifterGameFakeIdData);
 struct GameStopAbilityData : GameCareerAbilityData {
     std::shared_ptr<PlayerAbilityData> FullyCharged(DateTime now) const override;
 
-    int maxSubStackOfStop = 0;
-    int subStopsToGive = 0;
+    int maxSubStackOfStop = 20;
+    int subStopsToGive = 5;
 };
 DECLARE_JSON(GameStopAbilityData);
 
@@ -83,6 +84,11 @@ DECLARE_JSON(PoliceWantedBustAbilityData);
 std::shared_ptr<GameCareerAbilityData> ReadGameAbilityData(const Json& displayProperties);
 /// Null JSON gives a record without charges. An unknown class is logged and gives null.
 std::shared_ptr<PlayerAbilityData> ReadPlayerAbilityData(const std::string& className, const Json& displayProperties);
+
+/// The refill of that ability's charges; all zero for an unknown record.
+ChargeRule RuleOf(const GameCareerAbilityData& gameAbilityData);
+/// The charges that the record holds; null for an unknown record.
+int* ChargesOf(PlayerAbilityData& playerAbilityData);
 
 /// One live ability of the active career.
 class CareerAbility : public Owner {

@@ -13,6 +13,9 @@
 namespace NORV {
 class SceneObject;
 }
+namespace NORV::RealtimeMultiplayer {
+class NetworkPlayer;
+}
 
 namespace NORV::Velkor {
 
@@ -93,6 +96,8 @@ struct DrifterCareerProgression : PlayerCareerProgression {
     bool isDrifterArrestedInCurrentSession = false;
     uint8_t currentlyUnderInvestigationActorId = 0;
     std::string currentlyInvestigatingPoliceBackendId;
+    /// The police's registry entry as it was when it asked for the ID; readable after it has left.
+    std::shared_ptr<const RealtimeMultiplayer::NetworkPlayer> currentlyInvestigatingPoliceNetworkPlayer;
     uint16_t currentInteractionTimerId = 0;
     InteractionTimerType currentInteractionTimerType = InteractionTimerType::None;
 
@@ -120,6 +125,8 @@ struct PoliceCareerProgression : PlayerCareerProgression {
     bool isTutorialRunning = false;
     uint8_t currentlyInvestigatingDrifterActorId = 0;
     std::string currentlyInvestigatingDrifterBackendId;
+    /// The drifter's registry entry as it was when it was chosen; readable after it has left.
+    std::shared_ptr<const RealtimeMultiplayer::NetworkPlayer> currentlyInvestigatingDrifterNetworkPlayer;
     bool disableAskForId = false;
     bool shouldAddCooldownOnDrifter = false;
     bool isPaymentRequiredForEscort = false;

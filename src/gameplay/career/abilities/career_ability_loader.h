@@ -1,0 +1,32 @@
+#pragma once
+/// What both role controllers do to get their career's abilities: make sure the player's ability items of the career's
+/// collection are held locally, then build one ability for each item of the ranks reached so far.
+
+#include <functional>
+#include <memory>
+
+#include "gameplay/career/data/career_data.h"
+#include "platform/base/delegate.h"
+
+namespace NORV::Velkor {
+
+struct GameCareerAbilityData;
+struct PlayerAbilityData;
+
+namespace CareerAbilityLoader {
+
+/// Null for an ability class outside the controller's table; the player record may be null.
+using Factory = std::function<std::shared_ptr<CareerAbility>(
+    const std::string& abilityType, std::shared_ptr<GameCareerAbilityData>, std::shared_ptr<PlayerAbilityData>)>;
+
+/// Calls `then` once the collection's items are held: at once when they already are, or when the back-end holds none,
+/// else after the pages have been taken over. A failed page is logged and ends the load. `location` names the caller.
+void FetchCollection(const Owner* owner, const std::string& collectionId, const char* location, Action<> then);
+
+/// Adds to the career data's list the abilities of ranks 1 to `rank` that it does not hold yet. `careerName` is
+/// "police" or "drifter", for log lines. A rank beyond the ladder loads nothing.
+void CreateRankAbilities(CareerData& careerData, const Career& career, int rank, const char* careerName,
+                         const Factory& make);
+
+}  // namespace CareerAbilityLoader
+}  // namespace NORV::Velkor

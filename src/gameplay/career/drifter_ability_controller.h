@@ -1,0 +1,97 @@
+#pragma once
+/// The drifter's side of a career chase. It counts the hits that police cars land on the drifter's car and tells an
+/// officer when it may stop the drifter, freezes the car when a stop begins, answers a request for identity with the
+/// real licence or a fake one, lets the drifter bribe the police, and frees the drifter when the investigation ends.
+/// Screens reach it only through the hooks of `DrifterCareerProgression`.
+///
+/// It sits inactive beside the career manager, which calls `InitializeController` when the drifter career becomes
+/// active and `DeactivateCareer` when it stops being so. Each message from a police player is judged by whether its
+/// sender is the officer of the running investigation.
+
+#include <memory>
+
+#include "core/base/velkor_behaviour.h"
+#include "core/data/game_state.h"
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/career_network_events.h"
+#include "platform/backend_client/items.h"
+#include "platform/scene/data_asset.h"
+#include "realtime/data/callbacks.h"
+
+namespace NORV::RealtimeMultiplayer {
+class InGameServerTimerCalls;
+class NetworkPlayer;
+}  // namespace NORV::RealtimeMultiplayer
+
+namespace NORV::Velkor {
+
+class CareerManager;
+class GameServerCareerNetworkSync;
+class PlayerActorData;
+
+class DrifterAbilityController : public VelkorBehaviour, public RealtimeMultiplayer::ITimerCallbacks {
+public:
+    void InitializeController(CareerManager& careerManager);
+    void DeactivateCareer();
+    void LoadAbilities();
+
+    /// Stores an ability's player record through "Update Career Ability"; answers with it once stored, else null.
+    void UpdatePoliceAbilityData(const std::string& itemId, std::shared_ptr<PlayerAbilityData> data,
+                                 Action<std::shared_ptr<PlayerAbilityData>> onStored);
+
+    void IncreaseDamageCounterForDrifter(const CareerMessageSender& message);
+    void AskForId(const CareerMessageSender& message);
+    void OnServerTimerStarted(const RealtimeMultiplayer::OnTimerStartedResponseRpc& timer) override;
+    void OnServerTimerStopped(const RealtimeMultiplayer::OnTimerStoppedResponseRpc& timer) override;
+
+    void ResetInvestigationStateForDrifter();
+    /// Builds the licence to show: the real one, or a fake with no drift points and an inflated stop count.
+    static LicenseIdData MakeLicense(LicenseIdData real, bool isReal, int randomFrom3To5TimesStops);
+
+    Ref<CareerManager> GetCareerManager() const { return m_CareerManager; }
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    using Player = RealtimeMultiplayer::NetworkPlayer;
+
+    void SubscribeAll();
+    void UnsubscribeAll();
+    void CacheGameServerCareerNetworkSync(Ref<GameServerCareerNetworkSync> sync);
+    void OnGameStateChangeEvent(GameState state);
+    void OnPlayerLeftRoom(const Player& player);
+
+    void OnDrifterStopped(uint8_t policeActorId);
+    void UpdateDrifterStoppedCount();
+    void OnLicenceChosen(bool isRealIdSelected);
+    void OnFakeIdAbilityUsed(const Action<bool>& response);
+    void OnForceShowFakeID(const Action<bool>& response);
+    void OnPayMoneyToGetReleased(const Action<bool>& response);
+    void StopShowIdTimer();
+    void SendLicenseDataToPolice(bool isRealId);
+    void UnfreezeDrifter();
+    void SetCarControl(bool canControl);
+    void RecordPolice(uint8_t actorId, bool keepEntry);
+
+    uint8_t OwnActorId() const;
+    bool IsInRoom(uint8_t actorId) const;
+    bool IsInvestigatingPolice(uint8_t actorId) const;
+    DrifterCareerProgression& Progress() const { return *m_DrifterCareerProgression; }
+    const DrifterCareer& Config() const;
+
+    Asset<CareerData> m_CareerData;
+    Asset<CareerNetworkEventCollection> m_Messages;
+    Asset<PlayerActorData> m_PlayerActors;
+
+    Ref<CareerManager> m_CareerManager;
+    DrifterCareerProgression* m_DrifterCareerProgression = nullptr;
+    CareerProgressionPtr m_ProgressionHold;
+    Ref<GameServerCareerNetworkSync> m_CareerNetworkSync;
+    RealtimeMultiplayer::InGameServerTimerCalls* m_GameServerTimerCalls = nullptr;
+    bool m_IsSubscribed = false;
+    RoutineHandle m_DamageResetRoutine;
+};
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,135 @@
+#pragma once
+/// The police player's side of a career chase. It loads the police abilities, counts the hits that the local police
+/// car lands on drifters, keeps the drifters that it may not approach for a while, and takes one drifter at a time
+/// through the interaction: can stop, stopped, ID shown, deciding, arrested, escorted, and back to idle. Each phase is
+/// a timer that the game server runs with both players as observers; screens reach the controller only through the
+/// hooks of `PoliceCareerProgression`.
+///
+/// It sits inactive beside the career manager, which calls `InitializeController` when the police career becomes
+/// active and `DeactivateCareer` when it stops being so.
+
+#include <memory>
+
+#include "core/base/velkor_behaviour.h"
+#include "core/data/game_state.h"
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/career_network_events.h"
+#include "platform/backend_client/items.h"
+#include "platform/scene/data_asset.h"
+#include "realtime/data/callbacks.h"
+
+namespace NORV {
+struct Contact;
+}
+namespace NORV::RealtimeMultiplayer {
+class InGameServerTimerCalls;
+class NetworkPlayer;
+}  // namespace NORV::RealtimeMultiplayer
+
+namespace NORV::Velkor {
+
+class CareerManager;
+class CarProperties;
+class GameServerCareerNetworkSync;
+class PlayerActorData;
+class WantedSystemData;
+
+class PoliceAbilityController : public VelkorBehaviour, public RealtimeMultiplayer::ITimerCallbacks {
+public:
+    static constexpr char CooldownPreference[] = "DriftersInCooldown";
+    /// How long past the drifter's time to show an ID the police waits for it, in seconds.
+    static constexpr int LicenceGraceSeconds = 5;
+    /// The relative speed that counts as a full blow, in m/s.
+    static constexpr float FullImpactSpeed = 20;
+
+    float detectPlayerAbilityRange = 4;
+    float detectPlayerAbilityInterval = 1;
+
+    void InitializeController(CareerManager& careerManager);
+    void DeactivateCareer();
+
+    /// Stores an ability's player record through "Update Career Ability"; answers with it once stored, else null.
+    void UpdatePoliceAbilityData(const std::string& itemId, std::shared_ptr<PlayerAbilityData> data,
+                                 Action<std::shared_ptr<PlayerAbilityData>> onStored);
+
+    void OnServerTimerStarted(const RealtimeMultiplayer::OnTimerStartedResponseRpc& timer) override;
+    void OnServerTimerStopped(const RealtimeMultiplayer::OnTimerStoppedResponseRpc& timer) override;
+
+    /// A drifter's counter of this officer's hits is full.
+    void NotifyPoliceAboutCanStopDrifter(const CanStopDrifterMessage& message);
+    /// Counts one hit on that drifter, whose car has this engine level, and tells the drifter.
+    void IncreaseDamageCounter(uint8_t drifterActorId, int engineLevel);
+
+    bool IsDrifterInCooldown(const std::string& drifterBackendId);
+    /// Keeps an earlier end.
+    void AddDrifterInCooldown(const std::string& drifterBackendId, DateTime until);
+    void RemoveDrifterFromCooldown(const std::string& drifterBackendId);
+
+    void ResetInvestigationStateForPolice();
+
+    Ref<CareerManager> GetCareerManager() const { return m_CareerManager; }
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void AddListeners() override;
+    void RemoveListeners() override;
+
+private:
+    using Player = RealtimeMultiplayer::NetworkPlayer;
+
+    void SubscribeAll();
+    void UnsubscribeAll();
+    void LoadInventoryThenAbilities(std::string continuationToken);
+    void LoadAbilities();
+    void CreateAbility(const CatalogItem& catalogItem, const InventoryItem& playerItem);
+
+    void CacheGameServerCareerNetworkSync(Ref<GameServerCareerNetworkSync> sync);
+    void CacheCarProperties(Ref<CarProperties> car);
+    void OnGameStateChangeEvent(GameState state);
+    void OnPlayerLeft(const Player& player);
+    void OnContactBegin(const Contact& contact);
+    void OnContactEnd(const Contact& contact);
+
+    void OnStopDrifter(bool isForceStopping, const Action<bool, uint16_t>& response);
+    void OnStopSucceeded();
+    void OnAskForId(const std::vector<std::string>& nearbyPlayers, const Action<bool>& response);
+    void OnBribeSuccess(const CareerMessageSender& message);
+    void ShowIDToPolice(const ShowIdMessage& message);
+    /// After an ask for the ID without a chase, nothing on the police side ends the wait but the licence, and a drifter
+    /// that refuses the ask sends none.
+    Routine AwaitLicence(uint8_t drifterActorId, int seconds);
+
+    void ChooseDrifter(uint8_t actorId);
+    bool IsInvestigatedDrifter(uint8_t actorId) const;
+    uint8_t OwnActorId() const;
+    void StartPhaseTimer(InteractionTimerType type, int seconds);
+    void StopPhaseTimer();
+    void ResetWithCooldown();
+    void StoreCooldowns() const;
+    bool IsInRoom(uint8_t actorId) const;
+    PoliceCareerProgression& Progress() const { return *m_PoliceCareerProgress; }
+    const PoliceCareer& Config() const;
+
+    Asset<CareerData> m_CareerData;
+    Asset<CareerNetworkEventCollection> m_Messages;
+    Asset<PlayerActorData> m_PlayerActors;
+    Asset<WantedSystemData> m_WantedSystem;
+
+    Ref<CareerManager> m_CareerManager;
+    PoliceCareerProgression* m_PoliceCareerProgress = nullptr;
+    /// Keeps the record alive while the career config could replace it.
+    CareerProgressionPtr m_ProgressionHold;
+    Ref<GameServerCareerNetworkSync> m_CareerNetworkSync;
+    RealtimeMultiplayer::InGameServerTimerCalls* m_GameServerTimerCalls = nullptr;
+    Ref<CarProperties> m_CarProperties;
+    bool m_HasCollided = false;
+    bool m_IsSubscribed = false;
+    RoutineHandle m_DamageResetRoutine;
+    /// By the drifter's back-end id: the server time before which this officer may not approach them.
+    OrderedMap<std::string, DateTime> m_CooldownDrifterActorIds;
+    std::vector<InventoryItem> m_UserInventoryItems;
+    Action<bool, uint16_t> m_ResponseActionOfStopDrifter;
+};
+
+}  // namespace NORV::Velkor

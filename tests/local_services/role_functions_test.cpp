@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "economy/data/inventory.h"
+#include "gameplay/career/data/career_ability.h"
+#include "gameplay/career/data/career_functions.h"
+#include "gameplay/career/data/role_functions.h"
+#include "support/test_services.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+using Code = NorvFunctionErrorCode;
+
+// The catalogue's stop ability: 20 at most, 5 an hour, 300 coins for a paid stop.
+constexpr const char* StopItem = "ability-stop";
+constexpr const char* FakeIdItem = "ability-fake-id";
+
+class RoleFunctions : public testing::Test {
+protected:
+    void Choose(CareerType career) {
+        player.Wrapped(Constant::FunctionCareerPathSelection, CareerPathSelectionRequest{.selectedCareer = career});
+    }
+
+    Code StoreStops(int allowedStops, DateTime updatedTime) {
+        PlayerStopAbilityData data;
+        data.allowedStops = allowedStops;
+        data.updatedTime = updatedTime.Ticks();
+        const UpdateCareerAbilityDataRequest request{
+            .selectedCareer = CareerType::Police, .itemId = StopItem, .udpatedData = ToJson(data)};
+        return player.Wrapped<UpdatedCurrencyResult>(Constant::FunctionUpdateCareerAbility, request).errorCode;
+    }
+
+    int HeldStops() {
+        int stops = -1;
+        player.Arrange([&](LocalServices::Player& account) {
+            const auto item = account.FindItem(StopItem, "police");
+            if (item) stops = item->DisplayProperties.value("allowedStops", -1);
+        });
+        return stops;
+    }
+
+    bool m_IsClockHeld = (Clock::Hold(Clock::UtcNow()), true);
+    TestServices services;
+    TestPlayer player{services};
+};
+
+TEST_F(RoleFunctions, AbilityChargesStayWithinTheCapAndRiseOnlyByOneRefillOnceItsWaitHasPassed) {
+    Choose(CareerType::Police);
+    const DateTime now = Clock::UtcNow();
+    ASSERT_EQ(HeldStops(), 20);  // granted full with the career
+
+    EXPECT_EQ(StoreStops(19, now), Code::Success);
+    EXPECT_EQ(HeldStops(), 19);
+    EXPECT_NE(StoreStops(21, now), Code::Success) << "above the cap";
+    EXPECT_NE(StoreStops(-1, now), Code::Success);
+    EXPECT_NE(StoreStops(20, now), Code::Success) << "the hour has not passed";
+    EXPECT_EQ(StoreStops(19, DateTime()), Code::Success);
+    EXPECT_NE(StoreStops(20, now), Code::Success) << "stamping the period back to 0 does not restart it";
+
+    Clock::Advance(TimeSpan::FromHours(1));
+    EXPECT_EQ(StoreStops(20, Clock::UtcNow()), Code::Success);
+    EXPECT_EQ(HeldStops(), 20);
+}
+
+TEST_F(RoleFunctions, AnotherCareersAbilityOrAStrangeItemIsRefused) {
+    Choose(CareerType::Drifter);
+    EXPECT_NE(StoreStops(1, Clock::UtcNow()), Code::Success);
+
+    const UpdateCareerAbilityDataRequest unknown{
+        .selectedCareer = CareerType::Drifter, .itemId = StopItem, .udpatedData = R"({"allowedFakeId": 1})"};
+    EXPECT_NE(player.Wrapped(Constant::FunctionUpdateCareerAbility, unknown).errorCode, Code::Success);
+    const UpdateCareerAbilityDataRequest garbled{
+        .selectedCareer = CareerType::Drifter, .itemId = FakeIdItem, .udpatedData = "{not json"};
+    EXPECT_NE(player.Wrapped(Constant::FunctionUpdateCareerAbility, garbled).errorCode, Code::Success);
+}
+
+TEST_F(RoleFunctions, PaidStopsFakeIdsAndBribesCostTheServersOwnPrices) {
+    player.Arrange([](LocalServices::Player& account) { account.Grant(Constant::CoinItemId, 5000); });
+    const int coins = player.Amount(Constant::CoinItemId);
+
+    Choose(CareerType::Police);
+    const auto pay = [&](const char* placement, int amount) {
+        return player.Wrapped<UpdatedCurrencyResult>(
+            Constant::FunctionSubtractCurrency,
+            SubtractCurrentRequest{.itemId = Constant::CoinItemId, .amount = amount, .placement = placement});
+    };
+    EXPECT_NE(pay(Constant::PlacementStopDrifter, 1).errorCode, Code::Success) << "a price of the game's choosing";
+    EXPECT_NE(pay(Constant::PlacementForceShowFakeId, 300).errorCode, Code::Success) << "a drifter's purchase";
+    const UpdatedCurrencyResult stop = pay(Constant::PlacementStopDrifter, 300);
+    EXPECT_EQ(stop.errorCode, Code::Success);
+    EXPECT_FALSE(stop.updatedCurrency.empty());
+    EXPECT_EQ(player.Amount(Constant::CoinItemId), coins - 300);
+
+    const auto bribe = [&](int amount) {
+        return player.Wrapped<BribePoliceResult>(Constant::FunctionBribePolice,
+                                                 BribePoliceRequest{.itemId = Constant::CoinItemId, .amount = amount});
+    };
+    EXPECT_NE(bribe(800).errorCode, Code::Success) << "the police cannot bribe";
+
+    Clock::Advance(TimeSpan::FromHours(25));  // past the switch cooldown
+    player.SignInAgain();
+    Choose(CareerType::Drifter);
+    EXPECT_NE(bribe(1).errorCode, Code::Success);
+    const BribePoliceResult paid = bribe(800);
+    EXPECT_EQ(paid.errorCode, Code::Success);
+    EXPECT_FALSE(paid.updatedCurrency.empty());
+    EXPECT_EQ(paid.drifterXp, -1);
+    EXPECT_EQ(pay(Constant::PlacementForceShowFakeId, 300).errorCode, Code::Success);
+    EXPECT_EQ(player.Amount(Constant::CoinItemId), coins - 300 - 800 - 300);
+
+    player.Arrange([](LocalServices::Player& account) { account.Take(Constant::CoinItemId, account.Amount(Constant::CoinItemId)); });
+    EXPECT_NE(bribe(800).errorCode, Code::Success) << "an unpaid bribe frees no one";
+}
+
+}  // namespace
+}  // namespace NORV::Testing
