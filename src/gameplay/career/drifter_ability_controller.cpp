@@ -15,7 +15,6 @@
 #include "gameplay/career/career_manager.h"
 #include "gameplay/career/data/role_functions.h"
 #include "gameplay/missions/data/mission_actions.h"
-#include "online/car/game_server_career_network_sync.h"
 #include "online/data/user_custom_properties.h"
 #include "platform/base/random.h"
 #include "platform/character/character_locomotion.h"
@@ -74,8 +73,7 @@ void DrifterAbilityController::SubscribeAll() {
     if (m_IsSubscribed) return;
     m_IsSubscribed = true;
     if (const auto client = NetworkClientController::Instance()) client->AddCallbacks(this);
-    m_CareerData->cacheGameServerCareerNetworkSync.Add(this,
-                                                       &DrifterAbilityController::CacheGameServerCareerNetworkSync);
+    m_CareerData->cacheCareerMessageSender.Add(this, &DrifterAbilityController::CacheGameServerCareerNetworkSync);
     Asset<GameStateScriptableEvent>()->AddListener(this, &DrifterAbilityController::OnGameStateChangeEvent);
     Progress().onPayMoneyToGetReleased.Add(this, &DrifterAbilityController::OnPayMoneyToGetReleased);
     Progress().onFakeIdAbilityUsed.Add(this, &DrifterAbilityController::OnFakeIdAbilityUsed);
@@ -89,7 +87,7 @@ void DrifterAbilityController::SubscribeAll() {
 void DrifterAbilityController::UnsubscribeAll() {
     if (!std::exchange(m_IsSubscribed, false)) return;
     if (const auto client = NetworkClientController::Instance()) client->RemoveCallbacks(this);
-    m_CareerData->cacheGameServerCareerNetworkSync.RemoveAll(this);
+    m_CareerData->cacheCareerMessageSender.RemoveAll(this);
     Asset<GameStateScriptableEvent>()->RemoveListeners(this);
     if (m_DrifterCareerProgression) {
         Progress().onPayMoneyToGetReleased.RemoveAll(this);
@@ -150,7 +148,7 @@ void DrifterAbilityController::UpdatePoliceAbilityData(const std::string& itemId
     CallWrapped<UpdatedCurrencyResult>(Constant::FunctionUpdateCareerAbility, request, {this, onAnswer});
 }
 
-void DrifterAbilityController::CacheGameServerCareerNetworkSync(Ref<GameServerCareerNetworkSync> sync) {
+void DrifterAbilityController::CacheGameServerCareerNetworkSync(Ref<ICareerMessageSender> sync) {
     m_CareerNetworkSync = sync;
     Log::Info("cached career network sync {0}", OwnActorId());
 }

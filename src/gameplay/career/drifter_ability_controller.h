@@ -26,7 +26,6 @@ class NetworkPlayer;
 namespace NORV::Velkor {
 
 class CareerManager;
-class GameServerCareerNetworkSync;
 class PlayerActorData;
 
 class DrifterAbilityController : public VelkorBehaviour, public RealtimeMultiplayer::ITimerCallbacks {
@@ -59,7 +58,7 @@ private:
 
     void SubscribeAll();
     void UnsubscribeAll();
-    void CacheGameServerCareerNetworkSync(Ref<GameServerCareerNetworkSync> sync);
+    void CacheGameServerCareerNetworkSync(Ref<ICareerMessageSender> sync);
     void OnGameStateChangeEvent(GameState state);
     void OnPlayerLeftRoom(const Player& player);
 
@@ -88,7 +87,7 @@ private:
     Ref<CareerManager> m_CareerManager;
     DrifterCareerProgression* m_DrifterCareerProgression = nullptr;
     CareerProgressionPtr m_ProgressionHold;
-    Ref<GameServerCareerNetworkSync> m_CareerNetworkSync;
+    Ref<ICareerMessageSender> m_CareerNetworkSync;
     RealtimeMultiplayer::InGameServerTimerCalls* m_GameServerTimerCalls = nullptr;
     bool m_IsSubscribed = false;
     RoutineHandle m_DamageResetRoutine;

@@ -12,7 +12,6 @@
 #include "gameplay/career/data/role_functions.h"
 #include "gameplay/career/data/wanted_system_data.h"
 #include "gameplay/missions/data/mission_actions.h"
-#include "online/car/game_server_career_network_sync.h"
 #include "online/data/network_view_details.h"
 #include "online/data/user_custom_properties.h"
 #include "platform/base/preferences.h"
@@ -89,8 +88,7 @@ void PoliceAbilityController::SubscribeAll() {
     if (m_IsSubscribed) return;
     m_IsSubscribed = true;
     if (const auto client = NetworkClientController::Instance()) client->AddCallbacks(this);
-    m_CareerData->cacheGameServerCareerNetworkSync.Add(this,
-                                                       &PoliceAbilityController::CacheGameServerCareerNetworkSync);
+    m_CareerData->cacheCareerMessageSender.Add(this, &PoliceAbilityController::CacheGameServerCareerNetworkSync);
     m_CareerData->cacheCarProperties.Add(this, &PoliceAbilityController::CacheCarProperties);
     Asset<GameStateScriptableEvent>()->AddListener(this, &PoliceAbilityController::OnGameStateChangeEvent);
     Progress().onStopDrifter.Add(this, &PoliceAbilityController::OnStopDrifter);
@@ -105,7 +103,7 @@ void PoliceAbilityController::SubscribeAll() {
 void PoliceAbilityController::UnsubscribeAll() {
     if (!std::exchange(m_IsSubscribed, false)) return;
     if (const auto client = NetworkClientController::Instance()) client->RemoveCallbacks(this);
-    m_CareerData->cacheGameServerCareerNetworkSync.RemoveAll(this);
+    m_CareerData->cacheCareerMessageSender.RemoveAll(this);
     m_CareerData->cacheCarProperties.RemoveAll(this);
     Asset<GameStateScriptableEvent>()->RemoveListeners(this);
     if (m_PoliceCareerProgress) {
@@ -172,7 +170,7 @@ void PoliceAbilityController::UpdatePoliceAbilityData(const std::string& itemId,
 
 // Announcements
 
-void PoliceAbilityController::CacheGameServerCareerNetworkSync(Ref<GameServerCareerNetworkSync> sync) {
+void PoliceAbilityController::CacheGameServerCareerNetworkSync(Ref<ICareerMessageSender> sync) {
     m_CareerNetworkSync = sync;
 }
 

@@ -30,7 +30,6 @@ namespace NORV::Velkor {
 
 class CareerManager;
 class CarProperties;
-class GameServerCareerNetworkSync;
 class PlayerActorData;
 class WantedSystemData;
 
@@ -84,7 +83,7 @@ private:
     void LoadAbilities();
     void CreateAbility(const CatalogItem& catalogItem, const InventoryItem& playerItem);
 
-    void CacheGameServerCareerNetworkSync(Ref<GameServerCareerNetworkSync> sync);
+    void CacheGameServerCareerNetworkSync(Ref<ICareerMessageSender> sync);
     void CacheCarProperties(Ref<CarProperties> car);
     void OnGameStateChangeEvent(GameState state);
     void OnPlayerLeft(const Player& player);
@@ -120,7 +119,7 @@ private:
     PoliceCareerProgression* m_PoliceCareerProgress = nullptr;
     /// Keeps the record alive while the career config could replace it.
     CareerProgressionPtr m_ProgressionHold;
-    Ref<GameServerCareerNetworkSync> m_CareerNetworkSync;
+    Ref<ICareerMessageSender> m_CareerNetworkSync;
     RealtimeMultiplayer::InGameServerTimerCalls* m_GameServerTimerCalls = nullptr;
     Ref<CarProperties> m_CarProperties;
     bool m_HasCollided = false;

@@ -22,7 +22,10 @@ void GameServerCareerNetworkSync::AddMethods(NorvRpcMapping& mapping) {
 void GameServerCareerNetworkSync::OnCreate() {
     // The view is asked directly: its own creation may come after this one.
     const Ref<NorvNetworkView> view = GetComponent<NorvNetworkView>();
-    if (view && view->IsMine()) m_CareerData->cacheGameServerCareerNetworkSync(Ref<GameServerCareerNetworkSync>(this));
+    if (view && view->IsMine()) {
+        m_CareerData->cacheGameServerCareerNetworkSync(Ref<GameServerCareerNetworkSync>(this));
+        m_CareerData->cacheCareerMessageSender(Ref<ICareerMessageSender>(this, GetLifetime()));
+    }
 }
 
 void GameServerCareerNetworkSync::Send(std::string_view method, uint8_t targetActorId, const auto&... arguments) {

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+#include "gameplay/career/data/career_network_events.h"
 #include "online/car/car_network_view.h"
 #include "platform/scene/data_asset.h"
 
@@ -27,7 +28,7 @@ class CareerNetworkEventCollection;
 struct DrifterArrestRecord;
 struct LicenseIdData;
 
-class GameServerCareerNetworkSync : public CarNetworkObserver {
+class GameServerCareerNetworkSync : public CarNetworkObserver, public ICareerMessageSender {
 public:
     static constexpr char IncreaseDamageCounterForDrifterConst[] = "IncreaseDamageCounterForDrifterRPC";
     static constexpr char NotifyPoliceAboutCanStopDrifterConst[] = "NotifyPoliceAboutCanStopDrifterRPC";
@@ -41,18 +42,18 @@ public:
 
     // From the police
 
-    void SendIncreaseDamageCounterForDrifter(uint8_t drifterActorId);
-    void SendAskForId(uint8_t drifterActorId);
-    void SendActionTakenOnDrifter(uint8_t drifterActorId, bool isDrifterArrested);
+    void SendIncreaseDamageCounterForDrifter(uint8_t drifterActorId) override;
+    void SendAskForId(uint8_t drifterActorId) override;
+    void SendActionTakenOnDrifter(uint8_t drifterActorId, bool isDrifterArrested) override;
     void SendEscortDrifterToJail(uint8_t drifterActorId, bool isEscorted,
                                  const std::optional<DrifterArrestRecord>& arrestRecord, int drifterXp, int drifterRank,
-                                 uint8_t cellSlot);
+                                 uint8_t cellSlot) override;
 
     // From the drifter
 
-    void SendNotifyPoliceAboutCanStopDrifter(uint8_t policeActorId, const std::string& playerName);
-    void SendShowIdToPolice(uint8_t policeActorId, const LicenseIdData& licenseId);
-    void SendSuccessfulBribe(uint8_t policeActorId);
+    void SendNotifyPoliceAboutCanStopDrifter(uint8_t policeActorId, const std::string& playerName) override;
+    void SendShowIdToPolice(uint8_t policeActorId, const LicenseIdData& licenseId) override;
+    void SendSuccessfulBribe(uint8_t policeActorId) override;
 
     // Calls from the network.
 

@@ -11,6 +11,7 @@ namespace NORV::Velkor {
 class CareerAbility;
 class CarProperties;
 class GameServerCareerNetworkSync;
+class ICareerMessageSender;
 struct PlayerAbilityData;
 struct UpgradePromotionOrReduceTimeResult;
 
@@ -108,6 +109,8 @@ public:
     /// The experience, and whether to show the progress.
     Multicast<int, bool> onCareerXpChange;
     Multicast<Ref<GameServerCareerNetworkSync>> cacheGameServerCareerNetworkSync;
+    /// The same sync, as what the role controllers send through.
+    Multicast<Ref<ICareerMessageSender>> cacheCareerMessageSender;
     Multicast<Ref<CarProperties>> cacheCarProperties;
     Multicast<const std::vector<NearbyPlayerData>&> nearbyDetectedPlayers;
     Multicast<bool> onIdentityRevealed;

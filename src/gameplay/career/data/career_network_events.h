@@ -43,6 +43,27 @@ struct EscortDrifterToJailMessage {
     uint8_t senderActorId = 0;
 };
 
+/// The other way: what a role controller sends to one player. The career sync on the player's own car view carries it,
+/// and announces itself through `CareerData::cacheCareerMessageSender`.
+class ICareerMessageSender {
+public:
+    // From the police
+    virtual void SendIncreaseDamageCounterForDrifter(uint8_t drifterActorId) = 0;
+    virtual void SendAskForId(uint8_t drifterActorId) = 0;
+    virtual void SendActionTakenOnDrifter(uint8_t drifterActorId, bool isDrifterArrested) = 0;
+    virtual void SendEscortDrifterToJail(uint8_t drifterActorId, bool isEscorted,
+                                         const std::optional<DrifterArrestRecord>& arrestRecord, int drifterXp,
+                                         int drifterRank, uint8_t cellSlot) = 0;
+
+    // From the drifter
+    virtual void SendNotifyPoliceAboutCanStopDrifter(uint8_t policeActorId, const std::string& playerName) = 0;
+    virtual void SendShowIdToPolice(uint8_t policeActorId, const LicenseIdData& licenseId) = 0;
+    virtual void SendSuccessfulBribe(uint8_t policeActorId) = 0;
+
+protected:
+    ~ICareerMessageSender() = default;
+};
+
 class CareerNetworkEventCollection : public ScriptableEventCollection {
 public:
     // To the drifter
