@@ -73,11 +73,8 @@ void LicensePlateView::Purchase(CurrencyType currency) {
     const std::optional<int> price = PriceIn(licensePlateHandler->SelectedCarPlateConfig()->purchasePrices, currency);
     if (!price) return Log::Error("Purchase price is not set for this item in catalog config.");
     if (Asset<CurrencyScriptableData>()->Balance(currency) < *price) {
-        if (currency == CurrencyType::Coin) {
-            GlobalUI()->ShowNotEnoughCoinsPopup({});
-        } else {
-            GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Currency To Buy Car", GetType(), ShopTab::Keys);
-        }
+        if (currency == CurrencyType::Coin) return GlobalUI()->ShowNotEnoughCoinsPopup(Ref<VelkorBaseView>(this));
+        GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Currency To Buy Car", GetType(), ShopTab::Keys);
         return Hide(false, false);
     }
     Log::Info("Purchase visual part item.");

@@ -64,11 +64,8 @@ void PartListView::ResponseResult(bool success, CurrencyType currency) {
     if (isOwned || CanAfford(*part, currency)) {
         return GlobalUI()->ShowToastMessageView("Common Error Message", MessageType::Warning);
     }
-    if (currency == CurrencyType::Coin) {
-        GlobalUI()->ShowNotEnoughCoinsPopup({});
-    } else {
-        GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Currency To Buy Car", GetType(), ShopTab::Keys);
-    }
+    if (currency == CurrencyType::Coin) return GlobalUI()->ShowNotEnoughCoinsPopup(Ref<VelkorBaseView>(this));
+    GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Currency To Buy Car", GetType(), ShopTab::Keys);
     Hide(false, false);
 }
 
