@@ -109,7 +109,9 @@ TEST_F(RoleFunctions, PaidStopsFakeIdsAndBribesCostTheServersOwnPrices) {
     EXPECT_EQ(pay(Constant::PlacementForceShowFakeId, 300).errorCode, Code::Success);
     EXPECT_EQ(player.Amount(Constant::CoinItemId), coins - 300 - 800 - 300);
 
-    player.Arrange([](LocalServices::Player& account) { account.Take(Constant::CoinItemId, account.Amount(Constant::CoinItemId)); });
+    player.Arrange([](LocalServices::Player& account) {
+        account.Take(Constant::CoinItemId, account.Amount(Constant::CoinItemId));
+    });
     EXPECT_NE(bribe(800).errorCode, Code::Success) << "an unpaid bribe frees no one";
 }
 

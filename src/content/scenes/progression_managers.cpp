@@ -31,8 +31,10 @@ void AddProgressionManagers(Scene& scene) {
     scene.Add<StoreManager>();
     scene.Add<DailyLoginManager>();
     const Ref<CareerManager> career = scene.Add<CareerManager>();
-    career->policeAbilityController = scene.CreateObject("PoliceAbilityController", false)->AddComponent<PoliceAbilityController>();
-    career->drifterAbilityController = scene.CreateObject("DrifterAbilityController", false)->AddComponent<DrifterAbilityController>();
+    career->policeAbilityController =
+        scene.CreateObject("PoliceAbilityController", false)->AddComponent<PoliceAbilityController>();
+    career->drifterAbilityController =
+        scene.CreateObject("DrifterAbilityController", false)->AddComponent<DrifterAbilityController>();
     scene.Add<MissionManager>();
     scene.Add<VelkorTutorialManager>();
     scene.Add<ProfileTagManager>();
