@@ -110,24 +110,12 @@ void DrifterAbilityController::LoadAbilities() {
                                                       std::dynamic_pointer_cast<DrifterPlayerFakeIdData>(player));
     };
     CareerAbilityLoader::CreateRankAbilities(*m_CareerData, Config(), Progress().currentRank, "drifter", make);
-    for (const auto& ability : m_CareerData->Value().abilities) {
-        if (auto* drifter = dynamic_cast<RoleCareerAbility<DrifterAbilityController>*>(ability.get()))
-            drifter->InitializeAbility(*this);
-    }
+    CareerAbilityLoader::InitializeRoleAbilities(*m_CareerData, *this);
 }
 
 void DrifterAbilityController::DeactivateCareer() {
     UnsubscribeAll();
-    auto& abilities = m_CareerData->Value().abilities;
-    for (auto it = abilities.rbegin(); it != abilities.rend();) {
-        if (auto* drifter = dynamic_cast<RoleCareerAbility<DrifterAbilityController>*>(it->get())) {
-            drifter->DeActiveAbility();
-            it = decltype(it)(abilities.erase(std::next(it).base()));
-        } else {
-            ++it;
-        }
-    }
-    m_CareerData->Value().playerCareerConfig.playerAbilityProgresses.clear();
+    CareerAbilityLoader::RemoveRoleAbilities<DrifterAbilityController>(*m_CareerData);
     m_DrifterCareerProgression = nullptr;
     m_ProgressionHold.reset();
     Object().SetActive(false);
@@ -136,16 +124,10 @@ void DrifterAbilityController::DeactivateCareer() {
 void DrifterAbilityController::UpdatePoliceAbilityData(const std::string& itemId,
                                                        std::shared_ptr<PlayerAbilityData> data,
                                                        Action<std::shared_ptr<PlayerAbilityData>> onStored) {
-    const UpdateCareerAbilityDataRequest request{
-        .selectedCareer = CareerType::Drifter, .itemId = itemId, .udpatedData = ToJson(data)};
-    const auto onAnswer = [data, onStored](const FunctionAnswer<UpdatedCurrencyResult>& answer) {
-        if (answer.Succeeded()) return onStored(data);
-        Log::Error(answer.error ? "Got Error On Backend For Update Drifter Ability Data {}"
-                                : "Got Error On Update Drifter Ability Data : {}",
-                   answer.Message());
-        onStored(nullptr);
-    };
-    CallWrapped<UpdatedCurrencyResult>(Constant::FunctionUpdateCareerAbility, request, {this, onAnswer});
+    CareerAbilityLoader::StoreAbilityData(
+        this, CareerType::Drifter, itemId, std::move(data),
+        {"Got Error On Backend For Update Drifter Ability Data {}", "Got Error On Update Drifter Ability Data : {}"},
+        std::move(onStored));
 }
 
 void DrifterAbilityController::CacheGameServerCareerNetworkSync(Ref<ICareerMessageSender> sync) {

@@ -130,24 +130,12 @@ void PoliceAbilityController::LoadAbilities() {
         return std::make_shared<PoliceStopAbility>(stopGame, std::dynamic_pointer_cast<PlayerStopAbilityData>(player));
     };
     CareerAbilityLoader::CreateRankAbilities(*m_CareerData, Config(), Progress().currentRank, "police", make);
-    for (const auto& ability : m_CareerData->Value().abilities) {
-        if (auto* police = dynamic_cast<RoleCareerAbility<PoliceAbilityController>*>(ability.get()))
-            police->InitializeAbility(*this);
-    }
+    CareerAbilityLoader::InitializeRoleAbilities(*m_CareerData, *this);
 }
 
 void PoliceAbilityController::DeactivateCareer() {
     UnsubscribeAll();
-    auto& abilities = m_CareerData->Value().abilities;
-    for (auto it = abilities.rbegin(); it != abilities.rend();) {
-        if (auto* police = dynamic_cast<RoleCareerAbility<PoliceAbilityController>*>(it->get())) {
-            police->DeActiveAbility();
-            it = decltype(it)(abilities.erase(std::next(it).base()));
-        } else {
-            ++it;
-        }
-    }
-    m_CareerData->Value().playerCareerConfig.playerAbilityProgresses.clear();
+    CareerAbilityLoader::RemoveRoleAbilities<PoliceAbilityController>(*m_CareerData);
     m_PoliceCareerProgress = nullptr;
     m_ProgressionHold.reset();
     Object().SetActive(false);
@@ -156,16 +144,10 @@ void PoliceAbilityController::DeactivateCareer() {
 void PoliceAbilityController::UpdatePoliceAbilityData(const std::string& itemId,
                                                       std::shared_ptr<PlayerAbilityData> data,
                                                       Action<std::shared_ptr<PlayerAbilityData>> onStored) {
-    const UpdateCareerAbilityDataRequest request{
-        .selectedCareer = CareerType::Police, .itemId = itemId, .udpatedData = ToJson(data)};
-    const auto onAnswer = [data, onStored](const FunctionAnswer<UpdatedCurrencyResult>& answer) {
-        if (answer.Succeeded()) return onStored(data);
-        Log::Error(answer.error ? "Got Error On Backend For Update Police Ability Data {}"
-                                : "Got Error On Update Police Ability Data : {}",
-                   answer.Message());
-        onStored(nullptr);
-    };
-    CallWrapped<UpdatedCurrencyResult>(Constant::FunctionUpdateCareerAbility, request, {this, onAnswer});
+    CareerAbilityLoader::StoreAbilityData(
+        this, CareerType::Police, itemId, std::move(data),
+        {"Got Error On Backend For Update Police Ability Data {}", "Got Error On Update Police Ability Data : {}"},
+        std::move(onStored));
 }
 
 // Announcements

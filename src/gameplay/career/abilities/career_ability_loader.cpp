@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "backend/data/cloud_function.h"
 #include "economy/data/game_inventory_data.h"
 #include "gameplay/career/data/career_ability.h"
+#include "gameplay/career/data/role_functions.h"
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/log.h"
 #include "platform/base/type_id.h"
@@ -86,6 +88,19 @@ void CreateRankAbilities(CareerData& careerData, const Career& career, int rank,
             }
         }
     }
+}
+
+void StoreAbilityData(const Owner* owner, CareerType career, const std::string& itemId,
+                      std::shared_ptr<PlayerAbilityData> data, StoreFailureTexts texts,
+                      Action<std::shared_ptr<PlayerAbilityData>> onStored) {
+    const UpdateCareerAbilityDataRequest request{
+        .selectedCareer = career, .itemId = itemId, .udpatedData = ToJson(data)};
+    const auto onAnswer = [data, texts, onStored](const FunctionAnswer<UpdatedCurrencyResult>& answer) {
+        if (answer.Succeeded()) return onStored(data);
+        Log::Error(answer.error ? texts.backendError : texts.refusal, answer.Message());
+        onStored(nullptr);
+    };
+    CallWrapped<UpdatedCurrencyResult>(Constant::FunctionUpdateCareerAbility, request, {owner, onAnswer});
 }
 
 }  // namespace NORV::Velkor::CareerAbilityLoader

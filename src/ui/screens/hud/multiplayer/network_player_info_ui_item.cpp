@@ -107,10 +107,7 @@ void NetworkPlayerInfoUiItem::OnDestroy() {
     m_GetCareerIcon = nullptr;
 }
 
-void NetworkPlayerInfoUiItem::Init(const std::string& playerId, const CarUiItemData& car) {
-    m_IsCarUiItem = true;
-    if (!m_NetworkCarVisibilityData) m_NetworkCarVisibilityData = car.visibilityData;
-    m_CarUiItemData = car;
+void NetworkPlayerInfoUiItem::NameAndShow(const std::string& playerId) {
     const OnlineUsers& players = Asset<GamePlayNetworkPlayerData>()->Value();
     const auto member = players.find(playerId);
     if (member != players.end()) {
@@ -121,17 +118,17 @@ void NetworkPlayerInfoUiItem::Init(const std::string& playerId, const CarUiItemD
     ShowTag();
 }
 
+void NetworkPlayerInfoUiItem::Init(const std::string& playerId, const CarUiItemData& car) {
+    m_IsCarUiItem = true;
+    if (!m_NetworkCarVisibilityData) m_NetworkCarVisibilityData = car.visibilityData;
+    m_CarUiItemData = car;
+    NameAndShow(playerId);
+}
+
 void NetworkPlayerInfoUiItem::Init(const std::string& playerId, const CharacterUiItemData& character) {
     m_CharacterUiItemData = character;
     m_IsCarUiItem = false;
-    const OnlineUsers& players = Asset<GamePlayNetworkPlayerData>()->Value();
-    const auto member = players.find(playerId);
-    if (member != players.end()) {
-        SetName(member->second.playerName, &member->second.extraPayload.playerTagData);
-    } else {
-        SetName(Localized("UnKnown"), nullptr);
-    }
-    ShowTag();
+    NameAndShow(playerId);
 }
 
 void NetworkPlayerInfoUiItem::Init(const std::string& playerId, const UpdateNetworkPlayerUiItemEventArg& record,

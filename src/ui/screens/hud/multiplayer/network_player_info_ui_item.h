@@ -115,6 +115,8 @@ private:
     void SwapIcon(std::shared_ptr<Sprite> sprite);
     void OnWantedPlayersUpdated();
     void SetWantedHealthInfoItem(const WantedHealthStatusUpdateArgs& health);
+    /// Names the tag after the player of the room, or as unknown, and shows it.
+    void NameAndShow(const std::string& playerId);
     void ShowTag();
 
     Ref<RectTransform> m_RectTransform;
