@@ -125,6 +125,11 @@ Routine Door::CloseAfter(float seconds) {
 
 void Door::OnOpenOrCloseDoor(const OnDoorToggleArg& order) {
     if (order.doorId != doorId) return;
+    if (!order.isOpenDoorRenderer && order.afterDelay && autoCloseDelay > 0) {
+        m_AutoClose.Stop();
+        m_AutoClose = StartRoutine(CloseAfter(autoCloseDelay));
+        return;
+    }
     Toggle(order.isOpenDoorRenderer);
     if (!order.canPerformColliders) return;
     for (const Ref<Collider>& collider : doorColliders) {

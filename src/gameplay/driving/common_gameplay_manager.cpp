@@ -10,7 +10,9 @@
 #include "car/data/car_layers.h"
 #include "car/garage/data/car_configuration.h"
 #include "gameplay/career/data/career_data.h"
+#include "platform/character/character_locomotion.h"
 #include "platform/localization/localization.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -165,8 +167,16 @@ bool CommonGameplayManager::MayOpen(DoorType type) const {
     return false;
 }
 
+bool CommonGameplayManager::IsLocalPlayer(const Collider& collider) const {
+    const ActorData& actors = m_Actor->Value();
+    const Ref<SceneObject> object = &collider.Object();
+    return (actors.gameplayCar && object->IsChildOf(&actors.gameplayCar->Object())) ||
+           (actors.gameplayCharacter && object->IsChildOf(&actors.gameplayCharacter->Object()));
+}
+
 void CommonGameplayManager::OnLocalDoorTrigger(const OnTriggerDoorArg& trigger) {
-    if (trigger.itemCollider && trigger.itemCollider->Tag() == CarTags::NpcCar) return;
+    // Other players' cars and characters pass through the trigger here too; their own games tell of them.
+    if (!trigger.itemCollider || !IsLocalPlayer(*trigger.itemCollider)) return;
     if (!MayOpen(trigger.targetedDoor.doorType)) return;
     const int id = trigger.targetedDoor.doorId;
     if (trigger.isTriggerExit) {
@@ -192,12 +202,14 @@ bool CommonGameplayManager::IsEscortedBy(int actorId) const {
 void CommonGameplayManager::OnRpcDoorTrigger(int doorId, bool isExit, int senderActorId) {
     isExit ? RemoveRpcDoorId(doorId) : m_RpcDoorIds.push_back(doorId);
     if (m_CachedLocalPlayerDoor == doorId) return;
-    if (!IsEscortedBy(senderActorId)) return m_Doors->OpenOrCloseDoor.Raise({doorId, !isExit});
+    // The door stays open while anyone else still stands in it, and then closes after its own delay.
+    if (isExit && std::ranges::count(m_RpcDoorIds, doorId) > 0) return;
+    if (!IsEscortedBy(senderActorId)) return m_Doors->OpenOrCloseDoor.Raise({doorId, !isExit, false, false, isExit});
 
     // An arrested drifter passes the police's own doors with his escort.
     const auto open = [this, isExit](DoorIdentity door) {
         const bool isPoliceOnly = door.doorType == DoorType::PoliceOnly;
-        m_Doors->OpenOrCloseDoor.Raise({door.doorId, !isExit, isPoliceOnly && !isExit, isPoliceOnly});
+        m_Doors->OpenOrCloseDoor.Raise({door.doorId, !isExit, isPoliceOnly && !isExit, isPoliceOnly, isExit});
     };
     m_Doors->OnGetDoorByDoorId.Raise({doorId, {this, open}});
 }

@@ -58,6 +58,8 @@ private:
     void OnLocalDoorTrigger(const OnTriggerDoorArg& trigger);
     void OnDrifterOpenCellDoor(const OpenDrifterCellDoorArg& cell);
     bool IsEscortedBy(int actorId) const;
+    /// Part of the local player's own car or character.
+    bool IsLocalPlayer(const Collider& collider) const;
 
     Asset<PlayerActorData> m_Actor;
     Asset<CareerData> m_Career;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/data/player_actor_data.h"
 #include "gameplay/doors/door.h"
 #include "gameplay/driving/common_gameplay_manager.h"
+#include "platform/character/character_locomotion.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 #include "support/frames.h"
@@ -72,6 +74,7 @@ protected:
     std::vector<bool> interactions;
 
 private:
+protected:
     Ref<CommonGameplayManager> m_Manager;
     Asset<GamePlayDoorEventCollection> m_Events;
     Ref<SceneObject> m_Root;
@@ -174,6 +177,45 @@ TEST_F(WorldDoorTest, OrdersMoveTheLeavesInAQuarterSecondAndSwitchTheBlockers) {
         events->OnGetDoorByDoorId.Raise({id, {door, [&](DoorIdentity found) { answers.push_back(found.doorId); }}});
     }
     EXPECT_EQ(answers, std::vector<int>{4});
+}
+
+TEST_F(WorldDoorTest, OnlyTheLocalPlayerTellsOthersAndRemoteLeaversCloseItASecondAfterTheLast) {
+    MakeDoor();
+    std::vector<std::pair<int, bool>> sent;
+    m_Manager->syncDoorInNetwork.Add(m_Manager, [&](int id, bool isExit) { sent.emplace_back(id, isExit); });
+    const Ref<SceneObject> player = Scenes::Persistent()->CreateObject("Player");
+    player->SetActive(false);  // only its place in the tree matters here
+    Asset<PlayerActorData>()->Value().gameplayCharacter = player->AddComponent<CharacterLocomotion>();
+    Collider& own = *player->CreateChild("Body")->AddComponent<BoxCollider>();
+
+    // Another player's car passes through the trigger on this screen: its own game tells of it, not this one.
+    Collider& remoteCar = Visitor("Car");
+    door->OnTriggerEnter(remoteCar);
+    door->OnTriggerExit(remoteCar);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(door->IsDoorOpen());
+
+    door->OnTriggerEnter(own);
+    EXPECT_TRUE(door->IsDoorOpen());
+    door->OnTriggerExit(own);
+    EXPECT_EQ(sent, (std::vector<std::pair<int, bool>>{{4, false}, {4, true}}));
+    RunSeconds(1.1);
+    EXPECT_FALSE(door->IsDoorOpen());
+
+    // Two other players come in; the first to leave leaves it open, the last closes it a second later.
+    m_Manager->OnRpcDoorTrigger(4, false, 7);
+    m_Manager->OnRpcDoorTrigger(4, false, 8);
+    RunSeconds(0.3);
+    EXPECT_TRUE(door->IsDoorOpen());
+    m_Manager->OnRpcDoorTrigger(4, true, 7);
+    RunSeconds(1.5);
+    EXPECT_TRUE(door->IsDoorOpen());
+    m_Manager->OnRpcDoorTrigger(4, true, 8);
+    RunSeconds(0.5);
+    EXPECT_TRUE(door->IsDoorOpen());
+    RunSeconds(0.6);
+    EXPECT_FALSE(door->IsDoorOpen());
+    player->DestroyNow();
 }
 
 }  // namespace

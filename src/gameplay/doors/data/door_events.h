@@ -30,6 +30,8 @@ struct OnDoorToggleArg {
     /// Its blocking colliders, which change only with `canPerformColliders`.
     bool isOpenColliders = false;
     bool canPerformColliders = false;
+    /// A close waits for the door's own closing delay, and an open order meanwhile cancels it.
+    bool afterDelay = false;
 };
 
 struct OnTriggerDoorArg {
