@@ -94,6 +94,7 @@ void GameHost::ConnectToServices() {
             LocalServices::ServiceOptions{.dataFolder = Files::DataFolder() / LocalServices::ServicesFolderName});
         m_Services->StartChat();
         m_Services->StartRealtime();
+        m_Services->StartRooms();
     }
     BackendClient::Instance().SetAddress(m_Services ? m_Services->Url() : m_Options.servicesUrl);
 }

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
         LocalServices::ServiceHost services(options);
         services.StartChat();
         services.StartRealtime();
+        services.StartRooms();
         fmt::print("Listening on {}\n", services.Url());
         std::fflush(stdout);
         int received = 0;

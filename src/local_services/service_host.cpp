@@ -8,6 +8,7 @@
 #include "local_services/chat_server_process.h"
 #include "local_services/functions/wanted_functions.h"
 #include "local_services/realtime/realtime_host.h"
+#include "local_services/rooms/room_host.h"
 #include "local_services/storage/database.h"
 #include "local_services/uploads/picture_service.h"
 #include "platform/base/files.h"
@@ -72,6 +73,7 @@ struct ServiceHost::Parts {
     /// After the services, so that it stops before they go.
     HttpHost http;
     std::optional<RealtimeHost> realtime;
+    std::optional<RoomHost> rooms;
     /// It tells the back-end that it stops, so it goes first of all.
     std::optional<ChatServerProcess> chat;
 };
@@ -142,6 +144,17 @@ RealtimeHost& ServiceHost::StartRealtime() {
 
 void ServiceHost::StopRealtime() {
     m_Parts->realtime.reset();
+}
+
+RoomHost& ServiceHost::StartRooms() {
+    if (m_Parts->rooms) return *m_Parts->rooms;
+    const auto checkTicket = [&parts = *m_Parts](const std::string& ticket) {
+        return PlayerOfTicket(parts.backend, parts.secrets.serverSecret, ticket);
+    };
+    RoomHost& rooms = m_Parts->rooms.emplace(m_Options.address, 0, RoomServiceSettings{.checkTicket = checkTicket});
+    // Without an address, games look for it where they have found the back-end.
+    Backend().PatchTitleData("RoomServiceConfig", {{"address", ""}, {"port", rooms.Port()}}, false);
+    return rooms;
 }
 
 void ServiceHost::Stop() {

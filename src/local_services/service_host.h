@@ -11,6 +11,7 @@ namespace NORV::LocalServices {
 class BackendServer;
 class ChatServerProcess;
 class RealtimeHost;
+class RoomHost;
 struct ServiceSecrets;
 
 /// Where in a data folder the services keep theirs.
@@ -42,6 +43,8 @@ public:
     /// The same for the master and game servers. Their UDP port has the number of the HTTP port, if one was asked for.
     RealtimeHost& StartRealtime();
     void StopRealtime();
+    /// The same for the room service, on a free UDP port, named in the title data as "RoomServiceConfig".
+    RoomHost& StartRooms();
 
     /// Stops listening, and comes back on the same port.
     void Stop();

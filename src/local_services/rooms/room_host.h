@@ -1,0 +1,39 @@
+#pragma once
+
+#include <atomic>
+#include <set>
+#include <thread>
+
+#include "local_services/rooms/room_server.h"
+
+namespace NORV::LocalServices {
+
+/// Runs the room service on a UDP port and a thread of its own.
+class RoomHost : private RoomLink {
+public:
+    /// Port 0 takes a free one. Throws when the port cannot be used.
+    RoomHost(const std::string& address, uint16_t port, RoomServiceSettings settings);
+    ~RoomHost() override;
+
+    uint16_t Port() const { return m_Port; }
+    /// The processor time that its thread has used.
+    double CpuSeconds();
+    /// Bytes sent to clients since the start.
+    uint64_t SentBytes() const { return m_SentBytes; }
+
+private:
+    void Send(PeerId peer, std::string_view bytes, Delivery delivery) override;
+    void Send(std::span<const PeerId> peers, std::string_view bytes, Delivery delivery) override;
+    void Close(PeerId peer, uint32_t code) override;
+    void Run(std::stop_token stop);
+    void Receive(int waitMilliseconds);
+
+    DatagramHost m_Socket;
+    uint16_t m_Port;
+    RoomServer m_Server;
+    std::atomic<uint64_t> m_SentBytes = 0;
+    /// Last, so that it ends first.
+    std::jthread m_Thread;
+};
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,628 @@
+#include "local_services/rooms/room_server.h"
+
+#include <algorithm>
+
+#include "online/data/room_service_wire.h"
+#include "platform/base/crypto.h"
+#include "platform/base/log.h"
+#include "platform/net/buffer.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+namespace Code = RoomWire::Code;
+
+constexpr size_t MostNameBytes = 64;
+constexpr size_t MostPropertyBytes = 4096;
+constexpr size_t MostMethodBytes = 64;
+constexpr size_t MostFriends = 256;
+
+std::string TextOf(const Json& request, const char* key) {
+    const auto found = request.find(key);
+    if (found == request.end() || !found->is_string()) return {};
+    return found->get<std::string>();
+}
+
+int IntOf(const Json& request, const char* key, int fallback = 0) {
+    const auto found = request.find(key);
+    if (found == request.end() || !found->is_number_integer()) return fallback;
+    return found->get<int>();
+}
+
+bool BoolOf(const Json& request, const char* key, bool fallback) {
+    const auto found = request.find(key);
+    if (found == request.end() || !found->is_boolean()) return fallback;
+    return found->get<bool>();
+}
+
+/// Only text values are properties; anything else in the table is dropped.
+Json TextTable(const Json& request, const char* key) {
+    Json table = Json::object();
+    const auto found = request.find(key);
+    if (found == request.end() || !found->is_object()) return table;
+    for (const auto& [name, value] : found->items()) {
+        if (value.is_string() && !name.empty() && name.size() <= MostNameBytes) table[name] = value;
+    }
+    if (table.dump().size() > MostPropertyBytes) throw std::invalid_argument("properties too large");
+    return table;
+}
+
+}  // namespace
+
+RoomServer::RoomServer(RoomLink& link, RoomServiceSettings settings) : m_Link(link), m_Settings(std::move(settings)) {
+    if (m_Settings.regions.empty()) m_Settings.regions.push_back("asia");
+}
+
+int RoomServer::PlayersOnline() const {
+    return static_cast<int>(
+        std::count_if(m_Clients.begin(), m_Clients.end(), [](const auto& entry) { return entry.second.connected; }));
+}
+
+void RoomServer::OnConnected(PeerId peer) {
+    m_Clients[peer].peer = peer;
+}
+
+void RoomServer::OnDisconnected(PeerId peer) {
+    Client* client = ClientOf(peer);
+    if (!client) return;
+    if (Room* room = RoomOf(*client)) {
+        if (Member* member = MemberOf(*room, client->actor)) SetAway(*room, *member);
+    }
+    m_Clients.erase(peer);
+}
+
+void RoomServer::OnMessage(PeerId peer, std::string_view bytes) {
+    Client* client = ClientOf(peer);
+    if (!client || bytes.empty()) return;
+    try {
+        if (static_cast<RoomWire::Kind>(bytes[0]) == RoomWire::Kind::Stream) {
+            if (client->connected) OnStream(*client, bytes.substr(1));
+            return;
+        }
+        Handle(*client, RoomWire::Decode(RoomWire::Kind::Request, bytes));
+    } catch (const std::exception& error) {
+        Log::Warning("Room service: dropping client {0} for a malformed message: {1}", peer, error.what());
+        OnDisconnected(peer);
+        m_Link.Close(peer, static_cast<uint32_t>(RoomWire::CloseCode::Malformed));
+    }
+}
+
+void RoomServer::Update(double nowSeconds) {
+    m_Now = nowSeconds;
+    for (auto room = m_Rooms.begin(); room != m_Rooms.end();) {
+        std::vector<int> expired;
+        for (const Member& member : room->second.members) {
+            if (member.peer == 0 && member.awayUntil <= m_Now) expired.push_back(member.actor);
+        }
+        for (const int actor : expired) Remove(room->second, actor, "TimedOut");
+        room = room->second.members.empty() ? m_Rooms.erase(room) : std::next(room);
+    }
+}
+
+void RoomServer::Handle(Client& client, const Json& request) {
+    const std::string op = request["op"];
+    if (op == "Connect") return OnConnect(client, request);
+    if (!client.connected) return Fail(client, op + "Failed", Code::NotConnected, "Connect first");
+    if (op == "Ping") {
+        return Send(client.peer,
+                    {{"op", "Pong"}, {"clientTime", request.value("clientTime", 0.0)}, {"serverTime", ServerTime()}});
+    }
+    if (op == "JoinLobby") {
+        client.lobby = TextOf(request, "lobby");
+        return Send(client.peer, {{"op", "JoinedLobby"}, {"lobby", client.lobby}});
+    }
+    if (op == "LeaveLobby") {
+        client.lobby.clear();
+        return Send(client.peer, {{"op", "LeftLobby"}});
+    }
+    if (op == "GetRoomList") return OnRoomList(client, request);
+    if (op == "Stats") {
+        return Send(client.peer, {{"op", "Stats"}, {"playersOnline", PlayersOnline()}, {"rooms", RoomCount()}});
+    }
+    if (op == "FindFriends") return OnFindFriends(client, request);
+    if (op == "SetPlayerProperties") return OnPlayerProperties(client, request);
+    if (op == "CreateRoom" || op == "JoinRoom" || op == "JoinRandomRoom" || op == "JoinOrCreateRoom" ||
+        op == "Rejoin") {
+        if (RoomOf(client))
+            return Fail(client, op == "CreateRoom" ? "CreateRoomFailed" : "JoinRoomFailed", Code::AlreadyInRoom,
+                        "Already in a room");
+        if (op == "CreateRoom") {
+            if (Room* room = Create(client, request, "CreateRoomFailed")) Enter(client, *room);
+            return;
+        }
+        if (op == "JoinRoom") return OnJoin(client, request);
+        if (op == "JoinRandomRoom") return OnJoinRandom(client, request);
+        if (op == "JoinOrCreateRoom") return OnJoinOrCreate(client, request);
+        return OnRejoin(client, request);
+    }
+    Room* room = RoomOf(client);
+    if (!room) return Fail(client, op + "Failed", Code::NotAllowed, "Not in a room");
+    if (op == "LeaveRoom") {
+        Room& left = *room;
+        const int actor = client.actor;
+        client.room.clear();
+        client.actor = 0;
+        Send(client.peer, {{"op", "LeftRoom"}, {"cause", "Left"}});
+        Remove(left, actor, "Left");
+        if (left.members.empty()) m_Rooms.erase(left.key);
+        return;
+    }
+    if (op == "SetRoomProperties") return OnRoomProperties(client, request);
+    if (op == "Kick") return OnKick(client, request);
+    if (op == "Invite") return OnInvite(client, request);
+    if (op == "Instantiate") return OnInstantiate(client, request);
+    if (op == "Destroy") return OnDestroy(client, request);
+    if (op == "Rpc") return OnCall(client, request);
+    throw std::invalid_argument("unknown op " + op);
+}
+
+void RoomServer::OnConnect(Client& client, const Json& request) {
+    if (client.connected) return;
+    if (request.value("version", 0) != RoomWire::ProtocolVersion) {
+        Send(client.peer, {{"op", "ConnectFailed"}, {"code", Code::NotAllowed}, {"message", "Unknown version"}});
+        m_Link.Close(client.peer, static_cast<uint32_t>(RoomWire::CloseCode::Ordinary));
+        return;
+    }
+    std::string nickname = TextOf(request, "nickname");
+    if (m_Settings.checkTicket) {
+        const std::optional<std::string> proven = m_Settings.checkTicket(TextOf(request, "ticket"));
+        if (!proven || *proven != nickname) {
+            Send(client.peer, {{"op", "ConnectFailed"}, {"code", Code::NotAllowed}, {"message", "Invalid ticket"}});
+            m_Link.Close(client.peer, static_cast<uint32_t>(RoomWire::CloseCode::Ordinary));
+            return;
+        }
+    }
+    if (nickname.empty() || nickname.size() > MostNameBytes) throw std::invalid_argument("bad nickname");
+    std::string region = TextOf(request, "region");
+    if (std::find(m_Settings.regions.begin(), m_Settings.regions.end(), region) == m_Settings.regions.end()) {
+        region = m_Settings.regions.front();
+    }
+    // One connection for each player: a newer one ends the older, whose room place waits for a rejoin.
+    for (auto& [peer, other] : m_Clients) {
+        if (peer != client.peer && other.connected && other.nickname == nickname) {
+            const PeerId old = peer;
+            OnDisconnected(old);
+            m_Link.Close(old, static_cast<uint32_t>(RoomWire::CloseCode::Replaced));
+            break;
+        }
+    }
+    client.connected = true;
+    client.nickname = std::move(nickname);
+    client.region = region;
+    client.properties = TextTable(request, "properties");
+    Send(client.peer,
+         {{"op", "Connected"}, {"region", region}, {"regions", m_Settings.regions}, {"serverTime", ServerTime()}});
+}
+
+void RoomServer::OnRoomList(Client& client, const Json& request) {
+    RoomFilter filter;
+    try {
+        filter = RoomFilter::Parse(TextOf(request, "filter"));
+    } catch (const std::invalid_argument& error) {
+        return Fail(client, "RoomListFailed", Code::BadFilter, error.what());
+    }
+    const std::string lobby = TextOf(request, "lobby");
+    Json rooms = Json::array();
+    for (const auto& [key, room] : m_Rooms) {
+        if (room.region != client.region || room.lobby != lobby || !room.isVisible) continue;
+        Json listing = Listing(room);
+        if (filter.Matches(listing["properties"])) rooms.push_back(std::move(listing));
+    }
+    Send(client.peer, {{"op", "RoomList"}, {"lobby", lobby}, {"rooms", std::move(rooms)}});
+}
+
+RoomServer::Room* RoomServer::Create(Client& client, const Json& request, std::string_view failedOp) {
+    std::string name = TextOf(request, "name");
+    if (name.size() > MostNameBytes) {
+        Fail(client, failedOp, Code::NotAllowed, "Name too long");
+        return nullptr;
+    }
+    if (name.empty()) name = Crypto::ToHex(Crypto::RandomBytes(8));
+    const std::string key = client.region + "/" + name;
+    if (m_Rooms.contains(key)) {
+        Fail(client, failedOp, Code::RoomExists, "A room of that name exists");
+        return nullptr;
+    }
+    const Json options = request.value("options", Json::object());
+    Room room;
+    room.key = key;
+    room.name = name;
+    room.region = client.region;
+    room.lobby = TextOf(request, "lobby");
+    const int asked = IntOf(options, "maxPlayers", m_Settings.mostPlayersPerRoom);
+    room.maxPlayers = asked <= 0 ? m_Settings.mostPlayersPerRoom : std::min(asked, m_Settings.mostPlayersPerRoom);
+    room.isOpen = BoolOf(options, "isOpen", true);
+    room.isVisible = BoolOf(options, "isVisible", true);
+    room.properties = TextTable(options, "properties");
+    // The password stays here; what everyone sees is only whether there is one.
+    if (room.properties.contains(RoomWire::PasswordKey)) {
+        room.password = room.properties[RoomWire::PasswordKey].get<std::string>();
+        room.properties[RoomWire::PasswordKey] = room.password.empty() ? "" : std::string(RoomWire::PasswordMark);
+    }
+    if (const auto keys = options.find("lobbyKeys"); keys != options.end() && keys->is_array()) {
+        for (const Json& lobbyKey : *keys) {
+            if (lobbyKey.is_string()) room.lobbyKeys.push_back(lobbyKey.get<std::string>());
+        }
+    }
+    Room& made = m_Rooms.emplace(key, std::move(room)).first->second;
+    Send(client.peer, {{"op", "CreatedRoom"}, {"name", made.name}});
+    return &made;
+}
+
+void RoomServer::OnJoin(Client& client, const Json& request) {
+    const auto found = m_Rooms.find(client.region + "/" + TextOf(request, "name"));
+    if (found == m_Rooms.end()) return Fail(client, "JoinRoomFailed", Code::RoomNotFound, "No such room");
+    Room& room = found->second;
+    if (!room.isOpen) return Fail(client, "JoinRoomFailed", Code::RoomClosed, "The room is closed");
+    if (static_cast<int>(room.members.size()) >= room.maxPlayers) {
+        return Fail(client, "JoinRoomFailed", Code::RoomFull, "The room is full");
+    }
+    const bool invited = room.invited.erase(client.nickname) > 0;
+    if (!room.password.empty() && !invited && !Crypto::SecretsEqual(TextOf(request, "password"), room.password)) {
+        return Fail(client, "JoinRoomFailed", Code::WrongPassword, "Wrong password");
+    }
+    Enter(client, room);
+}
+
+void RoomServer::OnJoinRandom(Client& client, const Json& request) {
+    RoomFilter filter;
+    try {
+        filter = RoomFilter::Parse(TextOf(request, "filter"));
+    } catch (const std::invalid_argument& error) {
+        return Fail(client, "JoinRandomFailed", Code::BadFilter, error.what());
+    }
+    const Json expected = TextTable(request, "expected");
+    const int expectedMax = IntOf(request, "maxPlayers");
+    const std::string lobby = TextOf(request, "lobby");
+    for (auto& [key, room] : m_Rooms) {
+        if (room.region != client.region || room.lobby != lobby || !room.isOpen || !room.isVisible) continue;
+        if (!room.password.empty() || static_cast<int>(room.members.size()) >= room.maxPlayers) continue;
+        if (expectedMax > 0 && room.maxPlayers != expectedMax) continue;
+        const Json listing = Listing(room);
+        bool matches = filter.Matches(listing["properties"]);
+        for (const auto& [name, value] : expected.items()) {
+            matches = matches && room.properties.value(name, Json()) == value;
+        }
+        if (matches) return Enter(client, room);
+    }
+    if (request.contains("create")) {
+        if (Room* room = Create(client, request["create"], "CreateRoomFailed")) Enter(client, *room);
+        return;
+    }
+    Fail(client, "JoinRandomFailed", Code::NoMatch, "No match found");
+}
+
+void RoomServer::OnJoinOrCreate(Client& client, const Json& request) {
+    const auto found = m_Rooms.find(client.region + "/" + TextOf(request, "name"));
+    if (found == m_Rooms.end()) {
+        if (Room* room = Create(client, request, "CreateRoomFailed")) Enter(client, *room);
+        return;
+    }
+    OnJoin(client, request);
+}
+
+void RoomServer::OnRejoin(Client& client, const Json& request) {
+    const auto found = m_Rooms.find(client.region + "/" + TextOf(request, "name"));
+    if (found == m_Rooms.end()) return Fail(client, "JoinRoomFailed", Code::RoomNotFound, "No such room");
+    Room& room = found->second;
+    const std::string token = TextOf(request, "token");
+    for (Member& member : room.members) {
+        if (member.peer != 0 || member.nickname != client.nickname || !Crypto::SecretsEqual(member.token, token))
+            continue;
+        member.peer = client.peer;
+        client.room = room.key;
+        client.actor = member.actor;
+        if (room.master == 0) room.master = member.actor;
+        SendToRoom(room, {{"op", "PlayerBack"}, {"actor", member.actor}}, member.actor);
+        Enter(client, room);
+        return;
+    }
+    Fail(client, "JoinRoomFailed", Code::NotAllowed, "No place to return to");
+}
+
+void RoomServer::Enter(Client& client, Room& room) {
+    Member* member = client.room == room.key ? MemberOf(room, client.actor) : nullptr;
+    if (!member) {
+        Member joined{.actor = room.nextActor++,
+                      .nickname = client.nickname,
+                      .properties = client.properties,
+                      .peer = client.peer,
+                      .token = Crypto::ToHex(Crypto::RandomBytes(16))};
+        room.members.push_back(std::move(joined));
+        member = &room.members.back();
+        client.room = room.key;
+        client.actor = member->actor;
+        if (room.master == 0) room.master = member->actor;
+        SendToRoom(room, {{"op", "PlayerJoined"}, {"player", Describe(*member)}}, member->actor);
+    }
+    Json players = Json::array();
+    for (const Member& each : room.members) players.push_back(Describe(each));
+    Send(client.peer, {{"op", "JoinedRoom"},
+                       {"name", room.name},
+                       {"actor", member->actor},
+                       {"master", room.master},
+                       {"token", member->token},
+                       {"maxPlayers", room.maxPlayers},
+                       {"isOpen", room.isOpen},
+                       {"isVisible", room.isVisible},
+                       {"properties", room.properties},
+                       {"players", std::move(players)},
+                       {"serverTime", ServerTime()}});
+    // What the room kept, in the order it happened.
+    for (const KeptObject& object : room.objects) Send(client.peer, object.event);
+    for (const KeptCall& call : room.calls) {
+        if (call.event["target"] == static_cast<int>(RoomWire::Target::OthersBuffered) &&
+            call.sender == member->actor) {
+            continue;
+        }
+        Send(client.peer, call.event);
+    }
+}
+
+void RoomServer::SetAway(Room& room, Member& member) {
+    member.peer = 0;
+    member.awayUntil = m_Now + m_Settings.playerTtlSeconds;
+    SendToRoom(room, {{"op", "PlayerAway"}, {"actor", member.actor}}, member.actor);
+    if (room.master == member.actor) ChooseMaster(room);
+}
+
+void RoomServer::Remove(Room& room, int actor, std::string_view cause) {
+    std::erase_if(room.members, [actor](const Member& member) { return member.actor == actor; });
+    Json destroyed = Json::array();
+    for (const KeptObject& object : room.objects) {
+        if (RoomWire::OwnerOfView(object.viewId) == actor) destroyed.push_back(object.viewId);
+    }
+    std::erase_if(room.objects, [actor](const KeptObject& o) { return RoomWire::OwnerOfView(o.viewId) == actor; });
+    std::erase_if(room.calls, [actor](const KeptCall& call) {
+        return call.sender == actor || RoomWire::OwnerOfView(call.viewId) == actor;
+    });
+    if (!destroyed.empty()) SendToRoom(room, {{"op", "Destroyed"}, {"viewIds", destroyed}});
+    SendToRoom(room, {{"op", "PlayerLeft"}, {"actor", actor}, {"cause", cause}});
+    if (room.master == actor) ChooseMaster(room);
+}
+
+void RoomServer::ChooseMaster(Room& room) {
+    // The member who has been present longest, among those who are connected.
+    int chosen = 0;
+    for (const Member& member : room.members) {
+        if (member.peer != 0) {
+            chosen = member.actor;
+            break;
+        }
+    }
+    if (chosen == room.master) return;
+    room.master = chosen;
+    if (chosen != 0) SendToRoom(room, {{"op", "MasterChanged"}, {"actor", chosen}});
+}
+
+void RoomServer::OnRoomProperties(Client& client, const Json& request) {
+    Room& room = *RoomOf(client);
+    if (room.master != client.actor) {
+        return Fail(client, "SetRoomPropertiesFailed", Code::NotAllowed, "Only the master client changes the room");
+    }
+    Json changed = TextTable(request, "properties");
+    // The password is set when the room is made; what a client sends back under its key is at most the mark.
+    changed.erase(std::string(RoomWire::PasswordKey));
+    Json changes = Json::object();
+    for (const auto& [key, value] : changed.items()) {
+        if (room.properties.value(key, Json()) == value) continue;
+        room.properties[key] = value;
+        changes[key] = value;
+    }
+    if (room.properties.dump().size() > MostPropertyBytes) throw std::invalid_argument("room properties too large");
+    SendToRoom(room, {{"op", "RoomProperties"}, {"changed", changes}, {"by", client.actor}});
+}
+
+void RoomServer::OnPlayerProperties(Client& client, const Json& request) {
+    const Json changed = TextTable(request, "properties");
+    for (const auto& [key, value] : changed.items()) client.properties[key] = value;
+    Room* room = RoomOf(client);
+    if (!room) return;
+    Member& member = *MemberOf(*room, client.actor);
+    member.properties = client.properties;
+    SendToRoom(*room, {{"op", "PlayerProperties"}, {"actor", client.actor}, {"changed", changed}});
+}
+
+void RoomServer::OnKick(Client& client, const Json& request) {
+    Room& room = *RoomOf(client);
+    const int actor = IntOf(request, "actor");
+    if (room.master != client.actor || actor == client.actor) {
+        return Fail(client, "KickFailed", Code::NotAllowed, "Only the master client removes others");
+    }
+    Member* member = MemberOf(room, actor);
+    if (!member) return Fail(client, "KickFailed", Code::NotAllowed, "No such player");
+    if (Client* kicked = ClientOf(member->peer)) {
+        kicked->room.clear();
+        kicked->actor = 0;
+        Send(kicked->peer, {{"op", "LeftRoom"}, {"cause", "Kicked"}});
+    }
+    Remove(room, actor, "Kicked");
+}
+
+void RoomServer::OnInvite(Client& client, const Json& request) {
+    Room& room = *RoomOf(client);
+    const std::string invitee = TextOf(request, "userId");
+    if (invitee.empty() || invitee.size() > MostNameBytes) return;
+    room.invited.insert(invitee);
+    for (auto& [peer, other] : m_Clients) {
+        if (other.connected && other.nickname == invitee) {
+            Send(peer, {{"op", "Invited"},
+                        {"room", room.name},
+                        {"from", client.nickname},
+                        {"map", room.properties.value("C2", "")}});
+        }
+    }
+}
+
+void RoomServer::OnInstantiate(Client& client, const Json& request) {
+    Room& room = *RoomOf(client);
+    const int viewId = IntOf(request, "viewId");
+    const std::string templateName = TextOf(request, "template");
+    const bool taken = std::any_of(room.objects.begin(), room.objects.end(),
+                                   [viewId](const KeptObject& object) { return object.viewId == viewId; });
+    if (RoomWire::OwnerOfView(viewId) != client.actor || viewId % RoomWire::ViewIdsPerActor == 0 || taken ||
+        templateName.empty() || templateName.size() > MostNameBytes) {
+        return Fail(client, "InstantiateFailed", Code::NotAllowed, "Not a view id of this player");
+    }
+    Json event{{"op", "Instantiated"},
+               {"viewId", viewId},
+               {"owner", client.actor},
+               {"template", templateName},
+               {"position", request.value("position", Json::array({0, 0, 0}))},
+               {"rotation", request.value("rotation", Json::array({0, 0, 0, 1}))},
+               {"serverTime", ServerTime()}};
+    room.objects.push_back({viewId, event});
+    SendToRoom(room, event, client.actor);
+}
+
+void RoomServer::OnDestroy(Client& client, const Json& request) {
+    Room& room = *RoomOf(client);
+    const int viewId = IntOf(request, "viewId");
+    if (RoomWire::OwnerOfView(viewId) != client.actor) return;
+    const size_t before = room.objects.size();
+    std::erase_if(room.objects, [viewId](const KeptObject& object) { return object.viewId == viewId; });
+    if (room.objects.size() == before) return;
+    std::erase_if(room.calls, [viewId](const KeptCall& call) { return call.viewId == viewId; });
+    SendToRoom(room, {{"op", "Destroyed"}, {"viewIds", {viewId}}}, client.actor);
+}
+
+void RoomServer::OnCall(Client& client, const Json& request) {
+    Room& room = *RoomOf(client);
+    const int viewId = IntOf(request, "viewId");
+    const std::string method = TextOf(request, "method");
+    const int targetNumber = IntOf(request, "target", -1);
+    const auto target = static_cast<RoomWire::Target>(targetNumber);
+    const bool known = std::any_of(room.objects.begin(), room.objects.end(),
+                                   [viewId](const KeptObject& object) { return object.viewId == viewId; });
+    if (!known || method.empty() || method.size() > MostMethodBytes || targetNumber < 0 || targetNumber > 7 ||
+        targetNumber == 5 || targetNumber == 6) {
+        return Fail(client, "RpcFailed", Code::NotAllowed, "Unknown view or target");
+    }
+    Json event{{"op", "Rpc"},
+               {"viewId", viewId},
+               {"method", method},
+               {"sender", client.actor},
+               {"target", targetNumber},
+               {"args", request.value("args", Json::array())},
+               {"serverTime", ServerTime()}};
+    if (RoomWire::IsBuffered(target)) {
+        // Only the view's owner, or the master client who runs the room, leaves calls for those who come later.
+        if (RoomWire::OwnerOfView(viewId) != client.actor && room.master != client.actor) {
+            return Fail(client, "RpcFailed", Code::NotAllowed, "Only the owner keeps calls on a view");
+        }
+        if (room.calls.size() >= m_Settings.mostKeptCalls) {
+            return Fail(client, "RpcFailed", Code::NotAllowed, "The room keeps no more calls");
+        }
+        room.calls.push_back({viewId, client.actor, event});
+    }
+    switch (target) {
+        case RoomWire::Target::All:
+        case RoomWire::Target::AllBuffered:
+            return SendToRoom(room, event);
+        case RoomWire::Target::Others:
+        case RoomWire::Target::OthersBuffered:
+            return SendToRoom(room, event, client.actor);
+        case RoomWire::Target::MasterClient:
+            if (Member* master = MemberOf(room, room.master); master && master->peer) Send(master->peer, event);
+            return;
+        case RoomWire::Target::Player:
+            if (Member* to = MemberOf(room, IntOf(request, "actor")); to && to->peer) Send(to->peer, event);
+            return;
+    }
+}
+
+void RoomServer::OnFindFriends(Client& client, const Json& request) {
+    Json friends = Json::array();
+    const Json ids = request.value("userIds", Json::array());
+    if (!ids.is_array() || ids.size() > MostFriends) throw std::invalid_argument("bad friend list");
+    for (const Json& id : ids) {
+        if (!id.is_string()) continue;
+        Json entry{{"userId", id}, {"isOnline", false}, {"room", ""}};
+        for (const auto& [peer, other] : m_Clients) {
+            if (!other.connected || other.nickname != id.get_ref<const std::string&>()) continue;
+            entry["isOnline"] = true;
+            if (const auto room = m_Rooms.find(other.room); room != m_Rooms.end() && room->second.isVisible) {
+                entry["room"] = room->second.name;
+            }
+        }
+        friends.push_back(std::move(entry));
+    }
+    Send(client.peer, {{"op", "FriendList"}, {"friends", std::move(friends)}});
+}
+
+void RoomServer::OnStream(Client& client, std::string_view bytes) {
+    Room* room = RoomOf(client);
+    if (!room) return;
+    // Each update is checked whole: a view of another player, or a count that runs past the end, drops it all.
+    BufferReader reader(bytes);
+    const uint8_t count = reader.Read<uint8_t>();
+    for (uint8_t i = 0; i < count; ++i) {
+        if (RoomWire::OwnerOfView(reader.Read<int32_t>()) != client.actor) return;
+        reader.ReadBytes(reader.Read<uint16_t>());
+    }
+    if (!reader.Rest().empty()) return;
+    std::string forwarded(1, static_cast<char>(RoomWire::Kind::Stream));
+    const int32_t actor = client.actor;
+    forwarded.append(reinterpret_cast<const char*>(&actor), sizeof(actor));
+    forwarded += bytes;
+    std::vector<PeerId> peers;
+    for (const Member& member : room->members) {
+        if (member.peer != 0 && member.actor != client.actor) peers.push_back(member.peer);
+    }
+    m_Link.Send(peers, forwarded, Delivery::Latest);
+}
+
+void RoomServer::Fail(const Client& client, std::string_view op, int code, std::string_view message) {
+    Send(client.peer, {{"op", op}, {"code", code}, {"message", message}});
+}
+
+RoomServer::Room* RoomServer::RoomOf(const Client& client) {
+    const auto found = m_Rooms.find(client.room);
+    return found == m_Rooms.end() || client.room.empty() ? nullptr : &found->second;
+}
+
+RoomServer::Member* RoomServer::MemberOf(Room& room, int actor) {
+    for (Member& member : room.members) {
+        if (member.actor == actor) return &member;
+    }
+    return nullptr;
+}
+
+RoomServer::Client* RoomServer::ClientOf(PeerId peer) {
+    const auto found = m_Clients.find(peer);
+    return found == m_Clients.end() ? nullptr : &found->second;
+}
+
+Json RoomServer::Describe(const Member& member) const {
+    return {{"actor", member.actor},
+            {"nickname", member.nickname},
+            {"properties", member.properties},
+            {"isActive", member.peer != 0}};
+}
+
+Json RoomServer::Listing(const Room& room) const {
+    Json shown = Json::object();
+    for (const std::string& key : room.lobbyKeys) {
+        if (room.properties.contains(key)) shown[key] = room.properties[key];
+    }
+    return {{"name", room.name},
+            {"isOpen", room.isOpen},
+            {"isVisible", room.isVisible},
+            {"removed", false},
+            {"maxPlayers", room.maxPlayers},
+            {"playerCount", static_cast<int>(room.members.size())},
+            {"properties", std::move(shown)}};
+}
+
+void RoomServer::Send(PeerId peer, const Json& event) {
+    m_Link.Send(peer, RoomWire::Encode(RoomWire::Kind::Event, event), Delivery::Reliable);
+}
+
+void RoomServer::SendToRoom(const Room& room, const Json& event, int exceptActor) {
+    const std::string bytes = RoomWire::Encode(RoomWire::Kind::Event, event);
+    for (const Member& member : room.members) {
+        if (member.peer != 0 && member.actor != exceptActor) m_Link.Send(member.peer, bytes, Delivery::Reliable);
+    }
+}
+
+}  // namespace NORV::LocalServices

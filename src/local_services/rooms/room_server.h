@@ -1,0 +1,156 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "local_services/rooms/room_filter.h"
+#include "platform/base/json.h"
+#include "platform/net/datagram_host.h"
+
+namespace NORV::LocalServices {
+
+/// How the room service reaches its peers; RoomHost gives it a socket.
+class RoomLink {
+public:
+    virtual ~RoomLink() = default;
+    virtual void Send(PeerId peer, std::string_view bytes, Delivery delivery) = 0;
+    virtual void Send(std::span<const PeerId> peers, std::string_view bytes, Delivery delivery) {
+        for (const PeerId peer : peers) Send(peer, bytes, delivery);
+    }
+    virtual void Close(PeerId peer, uint32_t code) = 0;
+};
+
+struct RoomServiceSettings {
+    /// The regions that a client may name; the first is where a client that names none goes.
+    std::vector<std::string> regions{"asia", "eu", "us"};
+    /// The most players a room may hold, whatever its creator asks.
+    int mostPlayersPerRoom = 20;
+    /// How long a member who dropped keeps its place, its views and its kept calls.
+    double playerTtlSeconds = 20;
+    /// Kept calls of one room beyond this are refused, oldest kept.
+    size_t mostKeptCalls = 4096;
+    /// The player id that a ticket proves, or nothing. When empty, any nickname is taken as it is given.
+    std::function<std::optional<std::string>(const std::string& ticket)> checkTicket;
+};
+
+/// Regions, lobbies and rooms. It decides everything a client asks: who may join (the password is its own and is
+/// shown to nobody), who is master, who may start, kick, keep calls or stream a view. It knows no socket and no
+/// thread; call it from one thread only.
+class RoomServer {
+public:
+    RoomServer(RoomLink& link, RoomServiceSettings settings);
+
+    void OnConnected(PeerId peer);
+    void OnMessage(PeerId peer, std::string_view bytes);
+    void OnDisconnected(PeerId peer);
+    /// The shared clock, in seconds. Expires the places of dropped members.
+    void Update(double nowSeconds);
+
+    bool HasClients() const { return !m_Clients.empty(); }
+    int RoomCount() const { return static_cast<int>(m_Rooms.size()); }
+    int PlayersOnline() const;
+
+private:
+    struct Client {
+        PeerId peer = 0;
+        bool connected = false;
+        std::string nickname;
+        std::string region;
+        Json properties = Json::object();
+        std::string lobby;
+        /// The room's key in m_Rooms, or empty.
+        std::string room;
+        int actor = 0;
+    };
+    struct Member {
+        int actor = 0;
+        std::string nickname;
+        Json properties = Json::object();
+        /// 0 while it is away.
+        PeerId peer = 0;
+        double awayUntil = 0;
+        /// Proves a rejoin after a drop.
+        std::string token;
+    };
+    struct KeptObject {
+        int viewId = 0;
+        Json event;
+    };
+    struct KeptCall {
+        int viewId = 0;
+        int sender = 0;
+        Json event;
+    };
+    struct Room {
+        std::string key;
+        std::string name;
+        std::string region;
+        std::string lobby;
+        int maxPlayers = 0;
+        bool isOpen = true;
+        bool isVisible = true;
+        /// As published: "C0" holds the mark, never the password.
+        Json properties = Json::object();
+        std::vector<std::string> lobbyKeys;
+        std::string password;
+        std::vector<Member> members;
+        int nextActor = 1;
+        int master = 0;
+        std::vector<KeptObject> objects;
+        std::vector<KeptCall> calls;
+        /// Nicknames that a member invited; they join without the password.
+        std::set<std::string> invited;
+    };
+
+    void Handle(Client& client, const Json& request);
+    void OnConnect(Client& client, const Json& request);
+    void OnRoomList(Client& client, const Json& request);
+    void OnCreate(Client& client, const Json& request);
+    void OnJoin(Client& client, const Json& request);
+    void OnJoinRandom(Client& client, const Json& request);
+    void OnJoinOrCreate(Client& client, const Json& request);
+    void OnRejoin(Client& client, const Json& request);
+    void OnRoomProperties(Client& client, const Json& request);
+    void OnPlayerProperties(Client& client, const Json& request);
+    void OnKick(Client& client, const Json& request);
+    void OnInvite(Client& client, const Json& request);
+    void OnInstantiate(Client& client, const Json& request);
+    void OnDestroy(Client& client, const Json& request);
+    void OnCall(Client& client, const Json& request);
+    void OnFindFriends(Client& client, const Json& request);
+    void OnStream(Client& client, std::string_view bytes);
+
+    /// Makes the room, or answers the failure under `failedOp`.
+    Room* Create(Client& client, const Json& request, std::string_view failedOp);
+    void Enter(Client& client, Room& room);
+    /// Removes the member for good: its views and kept calls go with it.
+    void Remove(Room& room, int actor, std::string_view cause);
+    void SetAway(Room& room, Member& member);
+    void ChooseMaster(Room& room);
+    void Fail(const Client& client, std::string_view op, int code, std::string_view message);
+
+    Room* RoomOf(const Client& client);
+    Member* MemberOf(Room& room, int actor);
+    Client* ClientOf(PeerId peer);
+    Json Describe(const Member& member) const;
+    Json Listing(const Room& room) const;
+    void Send(PeerId peer, const Json& event);
+    void SendToRoom(const Room& room, const Json& event, int exceptActor = 0);
+    double ServerTime() const { return m_Now; }
+
+    RoomLink& m_Link;
+    RoomServiceSettings m_Settings;
+    std::map<PeerId, Client> m_Clients;
+    /// By region and name.
+    std::map<std::string, Room> m_Rooms;
+    double m_Now = 0;
+    uint64_t m_RoomSerial = 0;
+};
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <thread>
+
+#include "local_services/rooms/room_filter.h"
+#include "local_services/rooms/room_host.h"
+#include "local_services/rooms/room_server.h"
+#include "online/data/room_service_wire.h"
+#include "platform/net/buffer.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+namespace Code = RoomWire::Code;
+
+TEST(RoomFilter, MatchesComparisonsAndRefusesWhatIsNotAFilter) {
+    const Json room{{"C0", ""}, {"C1", "1"}, {"C2", "CityMap"}, {"C5", "12"}};
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"", true},
+        {"C0='' AND C1='1' AND C2='CityMap'", true},
+        {"C0='' AND C1='1' AND C2='HighwayLite'", false},
+        {"C1 != ''", true},
+        {"C3 != ''", false},  // not shown: unknown, never true
+        {"NOT C3 = 'x'", true},
+        {"C2 = 'CityMap' or C2 = 'x'", true},
+        {"c2 = 'CityMap'", false},  // names keep their case
+        {"(C2='x' OR C1='1') AND C0=''", true},
+        {"C5 > 9", true},  // as numbers, not as texts
+        {"C5 <= '11'", false},
+        {"C2 = 'It''s'", false},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(RoomFilter::Parse(text).Matches(room), expected) << text;
+    }
+    for (const std::string& bad :
+         std::vector<std::string>{"C0=''; DROP TABLE rooms", "C0", "C0 = ", "C0='open", "(C0=''", "= 'x'",
+                                  std::string(40, '(') + "C0=''" + std::string(40, ')')}) {
+        EXPECT_THROW(RoomFilter::Parse(bad), std::invalid_argument) << bad;
+    }
+}
+
+class FakeLink : public RoomLink {
+public:
+    void Send(PeerId peer, std::string_view bytes, Delivery) override {
+        if (static_cast<RoomWire::Kind>(bytes[0]) == RoomWire::Kind::Stream) {
+            streams[peer].emplace_back(bytes);
+        } else {
+            events[peer].push_back(RoomWire::Decode(RoomWire::Kind::Event, bytes));
+        }
+    }
+    void Close(PeerId peer, uint32_t code) override { closed[peer] = code; }
+
+    std::map<PeerId, std::vector<Json>> events;
+    std::map<PeerId, std::vector<std::string>> streams;
+    std::map<PeerId, uint32_t> closed;
+};
+
+class RoomServerTest : public testing::Test {
+protected:
+    RoomServerTest() : server(link, {.playerTtlSeconds = 20}) {}
+
+    void Connect(PeerId peer, const std::string& nickname, const std::string& region = "eu") {
+        server.OnConnected(peer);
+        Request(peer, {{"op", "Connect"},
+                       {"version", RoomWire::ProtocolVersion},
+                       {"nickname", nickname},
+                       {"region", region},
+                       {"properties", {{"onlineUserModel", "{\"playerName\":\"" + nickname + "\"}"}}}});
+    }
+    void Request(PeerId peer, const Json& request) {
+        server.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, request));
+    }
+    std::vector<Json> Take(PeerId peer, const std::string& op) {
+        std::vector<Json> found;
+        for (const Json& event : link.events[peer]) {
+            if (event["op"] == op) found.push_back(event);
+        }
+        return found;
+    }
+    Json Last(PeerId peer, const std::string& op) {
+        const auto found = Take(peer, op);
+        return found.empty() ? Json() : found.back();
+    }
+    static Json CreateRequest(const std::string& name, const std::string& password, int maxPlayers = 8,
+                              const std::string& started = "1") {
+        return {{"op", "CreateRoom"},
+                {"name", name},
+                {"lobby", "Velkor"},
+                {"options",
+                 {{"maxPlayers", maxPlayers},
+                  {"properties", {{"C0", password}, {"C1", started}, {"C2", "CityMap"}}},
+                  {"lobbyKeys", {"C1", "C0", "C2", "PlayerList"}}}}};
+    }
+    void Instantiate(PeerId peer, int viewId) {
+        Request(peer, {{"op", "Instantiate"}, {"viewId", viewId}, {"template", "GamePlayNetworkPlayer"}});
+    }
+    void Call(PeerId peer, int viewId, const std::string& method, RoomWire::Target target) {
+        Request(peer, {{"op", "Rpc"},
+                       {"viewId", viewId},
+                       {"method", method},
+                       {"target", static_cast<int>(target)},
+                       {"args", Json::array({{{"t", "str"}, {"v", method}}})}});
+    }
+
+    FakeLink link;
+    RoomServer server;
+};
+
+TEST_F(RoomServerTest, KeepsThePasswordAndShowsOnlyAMark) {
+    Connect(1, "owner");
+    Connect(2, "guest");
+    Connect(3, "friend");
+    Request(1, CreateRequest("Secret", "hunter2"));
+    ASSERT_FALSE(Last(1, "JoinedRoom").is_null());
+    EXPECT_EQ(Last(1, "JoinedRoom")["properties"]["C0"], "*");
+
+    Request(2, {{"op", "GetRoomList"}, {"lobby", "Velkor"}, {"filter", "C1 != ''"}});
+    const Json listed = Last(2, "RoomList")["rooms"];
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["properties"]["C0"], "*");
+    EXPECT_EQ(listed[0]["properties"]["C2"], "CityMap");
+    EXPECT_EQ(listed[0]["playerCount"], 1);
+    EXPECT_EQ(Json(link.events).dump().find("hunter2"), std::string::npos);
+
+    Request(2, {{"op", "JoinRoom"}, {"name", "Secret"}, {"password", "*"}});
+    EXPECT_EQ(Last(2, "JoinRoomFailed")["code"], Code::WrongPassword);
+    Request(2, {{"op", "JoinRoom"}, {"name", "Secret"}, {"password", "hunter2"}});
+    EXPECT_EQ(Last(2, "JoinedRoom")["actor"], 2);
+
+    // The master sends the whole table back when it starts; the mark does not become the password.
+    Request(1, {{"op", "SetRoomProperties"}, {"properties", {{"C0", "*"}, {"C1", "1"}}}});
+    Request(1, {{"op", "Invite"}, {"userId", "friend"}});
+    EXPECT_EQ(Last(3, "Invited")["room"], "Secret");
+    Request(3, {{"op", "JoinRoom"}, {"name", "Secret"}, {"password", ""}});
+    EXPECT_EQ(Last(3, "JoinedRoom")["actor"], 3);
+}
+
+TEST_F(RoomServerTest, RandomMatchFindsOnlyOpenPublicRoomsOfTheExactSize) {
+    Connect(1, "a");
+    Connect(2, "b");
+    Connect(3, "c", "asia");
+    Connect(4, "d");
+    Request(1, CreateRequest("Private", "pw"));
+    Request(2, CreateRequest("Sixteen", "", 16));
+    Request(3, CreateRequest("Elsewhere", ""));
+    const Json quick{{"op", "JoinRandomRoom"},
+                     {"lobby", "Velkor"},
+                     {"filter", "C0='' AND C1='1' AND C2='CityMap'"},
+                     {"maxPlayers", 8}};
+    Request(4, quick);
+    EXPECT_EQ(Last(4, "JoinRandomFailed")["code"], Code::NoMatch);
+
+    Request(4, CreateRequest("Eight", ""));
+    Connect(5, "e");
+    Request(5, quick);
+    EXPECT_EQ(Last(5, "JoinedRoom")["name"], "Eight");
+    Connect(6, "f");
+    Json malformed = quick;
+    malformed["filter"] = "C0='' OR 1=1 --";
+    Request(6, malformed);
+    EXPECT_EQ(Last(6, "JoinRandomFailed")["code"], Code::BadFilter);
+}
+
+TEST_F(RoomServerTest, OnlyTheMasterStartsAndKicksAndTheRoomGoesOnWhenItLeaves) {
+    Connect(1, "owner");
+    Connect(2, "second");
+    Connect(3, "third");
+    Request(1, CreateRequest("Room", "", 8, "0"));
+    Request(2, {{"op", "JoinRoom"}, {"name", "Room"}});
+    Request(3, {{"op", "JoinRoom"}, {"name", "Room"}});
+    EXPECT_EQ(Last(3, "JoinedRoom")["master"], 1);
+
+    Request(2, {{"op", "SetRoomProperties"}, {"properties", {{"C1", "1"}}}});
+    EXPECT_EQ(Last(2, "SetRoomPropertiesFailed")["code"], Code::NotAllowed);
+    Request(2, {{"op", "Kick"}, {"actor", 3}});
+    EXPECT_EQ(Last(2, "KickFailed")["code"], Code::NotAllowed);
+    EXPECT_TRUE(Take(3, "LeftRoom").empty());
+
+    Request(1, {{"op", "LeaveRoom"}});
+    EXPECT_EQ(Last(2, "MasterChanged")["actor"], 2);
+    EXPECT_EQ(Last(3, "PlayerLeft")["actor"], 1);
+    Request(2, {{"op", "SetRoomProperties"}, {"properties", {{"C1", "1"}}}});
+    EXPECT_EQ(Last(3, "RoomProperties")["changed"]["C1"], "1");
+    EXPECT_EQ(Last(2, "RoomProperties")["changed"]["C1"], "1");  // the writer hears it too
+
+    Request(2, {{"op", "Kick"}, {"actor", 3}});
+    EXPECT_EQ(Last(3, "LeftRoom")["cause"], "Kicked");
+    EXPECT_EQ(Last(2, "PlayerLeft")["cause"], "Kicked");
+}
+
+TEST_F(RoomServerTest, ALateJoinerGetsKeptObjectsAndCallsInOrderUntilTheirOwnerLeaves) {
+    Connect(1, "first");
+    Connect(2, "second");
+    Request(1, CreateRequest("Room", ""));
+    Request(2, {{"op", "JoinRoom"}, {"name", "Room"}});
+    Instantiate(1, 1001);
+    Instantiate(2, 2001);
+    Instantiate(2, 1002);  // not its own id
+    EXPECT_EQ(Last(2, "InstantiateFailed")["code"], Code::NotAllowed);
+    Call(1, 1001, "GeneratePlayerCarRpc", RoomWire::Target::AllBuffered);
+    Call(2, 2001, "GeneratePlayerCarRpc", RoomWire::Target::AllBuffered);
+    Call(1, 1001, "DecalURLUploaded", RoomWire::Target::OthersBuffered);
+    Call(2, 1001, "Forged", RoomWire::Target::AllBuffered);  // not the owner, not the master
+    EXPECT_EQ(Last(2, "RpcFailed")["code"], Code::NotAllowed);
+    Call(1, 2001, "StartChallenge", RoomWire::Target::AllBuffered);  // the master may
+    Call(1, 1001, "Unkept", RoomWire::Target::Others);
+    EXPECT_EQ(Take(1, "Rpc").at(0)["method"], "GeneratePlayerCarRpc");  // all includes the sender
+
+    Connect(3, "late");
+    Request(3, {{"op", "JoinRoom"}, {"name", "Room"}});
+    std::vector<std::string> seen;
+    for (const Json& event : link.events[3]) {
+        if (event["op"] == "Instantiated") seen.push_back("new " + std::to_string(event["viewId"].get<int>()));
+        if (event["op"] == "Rpc")
+            seen.push_back(event["method"].get<std::string>() + " from " + std::to_string(event["sender"].get<int>()));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"new 1001", "new 2001", "GeneratePlayerCarRpc from 1",
+                                              "GeneratePlayerCarRpc from 2", "DecalURLUploaded from 1",
+                                              "StartChallenge from 1"}));
+
+    Request(2, {{"op", "LeaveRoom"}});
+    EXPECT_EQ(Last(3, "Destroyed")["viewIds"], Json::array({2001}));
+    Connect(4, "later");
+    Request(4, {{"op", "JoinRoom"}, {"name", "Room"}});
+    EXPECT_EQ(Take(4, "Instantiated").size(), 1u);
+    EXPECT_EQ(Take(4, "Rpc").size(), 2u);  // the first player's car and decal
+}
+
+TEST_F(RoomServerTest, ADroppedMemberKeepsItsPlaceUntilTheTimeOut) {
+    Connect(1, "stays");
+    Connect(2, "drops");
+    Request(1, CreateRequest("Room", ""));
+    Request(2, {{"op", "JoinRoom"}, {"name", "Room"}});
+    const std::string token = Last(2, "JoinedRoom")["token"];
+    Instantiate(2, 2001);
+    server.Update(5);
+    server.OnDisconnected(2);
+    EXPECT_EQ(Last(1, "PlayerAway")["actor"], 2);
+
+    Connect(3, "drops");
+    Request(3, {{"op", "Rejoin"}, {"name", "Room"}, {"token", "guess"}});
+    EXPECT_EQ(Last(3, "JoinRoomFailed")["code"], Code::NotAllowed);
+    server.Update(20);
+    Request(3, {{"op", "Rejoin"}, {"name", "Room"}, {"token", token}});
+    EXPECT_EQ(Last(3, "JoinedRoom")["actor"], 2);
+    EXPECT_EQ(Last(3, "Instantiated")["viewId"], 2001);
+    EXPECT_EQ(Last(1, "PlayerBack")["actor"], 2);
+
+    server.OnDisconnected(3);
+    server.Update(39);
+    EXPECT_TRUE(Take(1, "PlayerLeft").empty());
+    server.Update(41);
+    EXPECT_EQ(Last(1, "PlayerLeft")["cause"], "TimedOut");
+    EXPECT_EQ(Last(1, "Destroyed")["viewIds"], Json::array({2001}));
+    Connect(4, "newcomer");
+    Request(4, {{"op", "JoinRoom"}, {"name", "Room"}});
+    const Json players = Last(4, "JoinedRoom")["players"];
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(players[0]["nickname"], "stays");
+    EXPECT_EQ(players[1]["nickname"], "newcomer");
+}
+
+TEST_F(RoomServerTest, StreamsGoToTheOthersOnlyForTheSendersOwnViewsAndTheClockAnswers) {
+    Connect(1, "a");
+    Connect(2, "b");
+    Request(1, CreateRequest("Room", ""));
+    Request(2, {{"op", "JoinRoom"}, {"name", "Room"}});
+    const auto stream = [](int32_t viewId, std::string_view bytes) {
+        BufferWriter writer(256);
+        writer.Write(static_cast<uint8_t>(RoomWire::Kind::Stream));
+        writer.Write<uint8_t>(1);
+        writer.Write(viewId);
+        writer.Write(static_cast<uint16_t>(bytes.size()));
+        writer.WriteBytes(bytes);
+        return writer.Bytes();
+    };
+    server.OnMessage(1, stream(1001, "abc"));
+    server.OnMessage(1, stream(2001, "forged"));
+    ASSERT_EQ(link.streams[2].size(), 1u);
+    EXPECT_TRUE(link.streams[1].empty());
+    BufferReader reader(link.streams[2][0]);
+    reader.Read<uint8_t>();
+    EXPECT_EQ(reader.Read<int32_t>(), 1);
+
+    server.Update(12.5);
+    Request(2, {{"op", "Ping"}, {"clientTime", 3.0}});
+    EXPECT_EQ(Last(2, "Pong")["serverTime"], 12.5);
+    EXPECT_EQ(Last(2, "Pong")["clientTime"], 3.0);
+
+    server.OnMessage(2, std::string(1, static_cast<char>(RoomWire::Kind::Request)) + "{not json");
+    EXPECT_EQ(link.closed[2], static_cast<uint32_t>(RoomWire::CloseCode::Malformed));
+    EXPECT_EQ(Last(1, "PlayerAway")["actor"], 2);
+}
+
+TEST(RoomHost, ServesClientsOverTheNetwork) {
+    RoomHost host("127.0.0.1", 0, {});
+    DatagramHost client({.maxPeers = 1});
+    const PeerId peer = *client.Connect("127.0.0.1", host.Port());
+    std::vector<Json> events;
+    bool connected = false;
+    for (int i = 0; i < 500 && events.empty(); ++i) {
+        while (const auto event = client.Poll(10)) {
+            if (event->kind == DatagramEvent::Kind::Connected) {
+                connected = true;
+                client.Send(peer, RoomWire::Encode(RoomWire::Kind::Request, {{"op", "Connect"},
+                                                                             {"version", RoomWire::ProtocolVersion},
+                                                                             {"nickname", "solo"},
+                                                                             {"region", "nowhere"}}));
+            }
+            if (event->kind == DatagramEvent::Kind::Message) {
+                events.push_back(RoomWire::Decode(RoomWire::Kind::Event, event->bytes));
+            }
+        }
+    }
+    ASSERT_TRUE(connected);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["op"], "Connected");
+    EXPECT_EQ(events[0]["region"], "asia");  // an unknown region falls back to the first
+}
+
+}  // namespace
+}  // namespace NORV::LocalServices
