@@ -6,6 +6,7 @@
 #include "local_services/backend/backend_server.h"
 #include "local_services/backend/player.h"
 #include "local_services/chat_server_process.h"
+#include "local_services/functions/jail_functions.h"
 #include "local_services/functions/wanted_functions.h"
 #include "local_services/realtime/realtime_host.h"
 #include "local_services/rooms/room_host.h"
@@ -128,6 +129,9 @@ RealtimeHost& ServiceHost::StartRealtime() {
     const auto recordChase = [&parts = *m_Parts](const ChaseOutcome& outcome) {
         SettleChase(parts.database, parts.backend.Title(), outcome);
     };
+    const auto recordJailing = [&parts = *m_Parts](const std::string& policeId, const std::string& drifterId) {
+        RecordJailing(parts.database, parts.backend.Title(), policeId, drifterId);
+    };
     RealtimeHost& realtime =
         m_Parts->realtime.emplace(m_Options.address, m_RealtimePort,
                                   RealtimeSettings{.rules = RealtimeRules::Load(Backend().Title()),
@@ -136,7 +140,8 @@ RealtimeHost& ServiceHost::StartRealtime() {
                                                    .checkTicket = checkTicket,
                                                    .findPlayer = findPlayer,
                                                    .database = &m_Parts->database,
-                                                   .recordChase = recordChase});
+                                                   .recordChase = recordChase,
+                                                   .recordJailing = recordJailing});
     Backend().PatchTitleData(Rt::MasterServerTitleKey, {{Rt::ServerVersion, {{"ip", ""}, {"port", realtime.Port()}}}},
                              false);
     return realtime;

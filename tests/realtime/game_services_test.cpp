@@ -1,5 +1,6 @@
 #include "realtime/online_fixture.h"
 
+#include "gameplay/career/data/jail_functions.h"
 #include "local_services/backend/player.h"
 #include "online/data/wanted_functions.h"
 
@@ -253,6 +254,31 @@ TEST_F(GameServicesTest, ACellHoldsOnePrisoner) {
     EXPECT_EQ(prisoner.game.Count<OccupyPrisonCellResponse>(), 0);
     other->DisConnect();
     Await([&] { return taken().IsEmpty(); });
+}
+
+TEST_F(GameServicesTest, AnOfficerMayRecordAnArrestOnlyForADrifterHeLockedInWhileEscortingIt) {
+    OnlinePlayer& officer = InGame("Officer", "Police");
+    OnlinePlayer& drifter = InGame();
+    const auto owed = [&] {
+        Velkor::JailingsOwed jailings;
+        officer.account.Arrange([&](LocalServices::Player& account) {
+            jailings = account.Read<Velkor::JailingsOwed>(LocalServices::DataKind::Server,
+                                                          Velkor::Constant::ServerDataJailingsOwed);
+        });
+        return jailings.drifterIds;
+    };
+    const auto occupy = [&](uint8_t cell) {
+        officer.Prison().OccupyPrisonCell(0, cell, drifter.ActorId());
+        return officer.game.Next<OccupyPrisonCellResponse>().occupiedCellId;
+    };
+
+    EXPECT_EQ(occupy(1), 1);
+    EXPECT_THAT(owed(), IsEmpty()) << "no escort was running";
+
+    officer.Timers().StartServerTimer(60, 6, {officer.ActorId(), drifter.ActorId()});
+    officer.game.Next<OnTimerStartedResponseRpc>();
+    EXPECT_EQ(occupy(2), 2);
+    EXPECT_THAT(owed(), ElementsAre(drifter.account.Id()));
 }
 
 TEST_F(GameServicesTest, EverybodySeesACameraBreakAndBeRepaired) {

@@ -10,6 +10,7 @@ void RegisterFunctions(CloudFunctions& functions) {
     RegisterDailyLoginFunctions(functions);
     RegisterFriendScripts(functions);
     RegisterInventoryFunctions(functions);
+    RegisterJailFunctions(functions);
     RegisterMissionFunctions(functions);
     RegisterProfileFunctions(functions);
     RegisterRoleFunctions(functions);

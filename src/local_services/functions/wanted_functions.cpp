@@ -1,5 +1,6 @@
 #include "local_services/functions/wanted_functions.h"
 
+#include "gameplay/career/data/jail_functions.h"
 #include "gameplay/career/data/wanted_system_data.h"
 #include "local_services/backend/player.h"
 #include "local_services/functions/register_functions.h"
@@ -43,6 +44,14 @@ void SettleChase(Database& database, const TitleContent& title, const ChaseOutco
             if (std::optional<Player> drifter = Player::Find(realm, outcome.drifterId)) {
                 drifter->Write(DataKind::ReadOnly, Constant::DrifterPenaltyKey,
                                WantedDisconnectedState{outcome.stars, realm.now.ToUnixSeconds()});
+            }
+        }
+        if (outcome.reason == RealtimeMultiplayer::ChaseEnd::Arrested) {
+            if (std::optional<Player> drifter = Player::Find(realm, outcome.drifterId)) {
+                auto owed = drifter->Read<WantedArrestsOwed>(DataKind::Server, Constant::ServerDataWantedArrestsOwed);
+                ++owed.count;
+                owed.policeIds = outcome.rewardedPoliceIds;
+                drifter->Write(DataKind::Server, Constant::ServerDataWantedArrestsOwed, owed);
             }
         }
         for (const std::string& officerId : outcome.rewardedPoliceIds) {

@@ -51,6 +51,8 @@ struct ServerContext {
     DateTime now = started;
     /// Called as each chase ends; may be empty.
     std::function<void(const ChaseOutcome&)> recordChase;
+    /// Called when an officer locks a drifter in a cell, with their back-end ids; may be empty.
+    std::function<void(const std::string& policeId, const std::string& drifterId)> recordJailing;
 };
 
 /// A client has sent what no client of ours would. It ends that connection and nothing else.

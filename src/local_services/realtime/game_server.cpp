@@ -10,7 +10,7 @@ constexpr size_t MaxBans = 1000;
 GameServer::Session::Session(const ServerContext& context, const Roster& players, const MapRules& map)
     : views(players, context.rules.interest, ViewRelay::Place::Game),
       wanted(context, players),
-      prisons(players, map.prisons),
+      prisons(context, players, timers, map.prisons),
       timers(context, players),
       cameras(players, map.speedCameras),
       challenges(context, players) {}

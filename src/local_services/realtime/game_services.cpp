@@ -6,6 +6,8 @@ namespace NORV::LocalServices {
 namespace {
 
 constexpr int MaxTimersPerPlayer = 64;
+/// The timer of the police's escort to the jail, which the officer starts and the drifter observes.
+constexpr uint8_t EscortTimerType = 6;
 
 int32_t RandomSeed() {
     const std::string bytes = Crypto::RandomBytes(sizeof(int32_t));
@@ -39,6 +41,12 @@ void Prisons::OnOccupy(Connection& from, const Rt::OccupyPrisonCellRequest& requ
     Release(prisonerId);
     m_Prisoners[cell] = prisonerId;
     from.Send(Rt::OccupyPrisonCellResponse{request.prisonId, request.cellToOccupy});
+    // The officer's arrest may now be recorded on the back-end, once.
+    if (prisonerId != from.actorId && m_Context.recordJailing &&
+        m_Timers.Runs(EscortTimerType, from.actorId, prisonerId)) {
+        if (const Connection* prisoner = m_Players.Find(prisonerId))
+            m_Context.recordJailing(std::string(from.PlayerId()), std::string(prisoner->PlayerId()));
+    }
 }
 
 void Prisons::OnFree(Connection& from, const Rt::FreePrisonCellRequest& request) {
@@ -99,6 +107,13 @@ void ServerTimers::OnStop(Connection& from, const Rt::StopTimerRequestRpc& reque
 void ServerTimers::OnLeft(const Connection& player) {
     StopWhere([&](const Timer& timer) { return timer.Concerns(player.actorId); }, player.actorId,
               Rt::TimerEnd::Stopped);
+}
+
+bool ServerTimers::Runs(uint8_t timerType, uint8_t starterId, uint8_t observerId) const {
+    return std::ranges::any_of(m_Timers, [&](const Timer& timer) {
+        return timer.notice.timerType == timerType && timer.starter == starterId &&
+               timer.notice.observerActorIds.Contains(observerId);
+    });
 }
 
 void ServerTimers::Tick() {

@@ -9,29 +9,6 @@
 
 namespace NORV::LocalServices {
 
-/// A cell is taken or freed by its prisoner or by the police. Only the requester is answered.
-class Prisons {
-public:
-    Prisons(const Roster& players, std::vector<PrisonPlan> plans) : m_Players(players), m_Plans(std::move(plans)) {}
-
-    bool Receive(Connection& from, const Rt::Frame& frame);
-    void OnLeft(const Connection& player) { Release(player.actorId); }
-
-private:
-    /// Prison id, cell id.
-    using Cell = std::pair<uint8_t, uint8_t>;
-
-    void OnOccupy(Connection& from, const Rt::OccupyPrisonCellRequest& request);
-    void OnFree(Connection& from, const Rt::FreePrisonCellRequest& request);
-    void OnStatus(Connection& from, const Rt::RequestPrisonOccupyStatus& request);
-    bool Exists(Cell cell) const;
-    void Release(uint8_t prisonerId);
-
-    const Roster& m_Players;
-    std::vector<PrisonPlan> m_Plans;
-    std::map<Cell, uint8_t> m_Prisoners;
-};
-
 /// A timer ends when it runs out, and when its starter or an observer stops it or leaves.
 class ServerTimers {
 public:
@@ -40,6 +17,8 @@ public:
     bool Receive(Connection& from, const Rt::Frame& frame);
     void OnLeft(const Connection& player);
     void Tick();
+    /// Whether a timer of that type runs that the one player started and the other observes.
+    bool Runs(uint8_t timerType, uint8_t starterId, uint8_t observerId) const;
 
 private:
     struct Timer {
@@ -59,6 +38,34 @@ private:
     const Roster& m_Players;
     std::vector<Timer> m_Timers;
     uint16_t m_LastId = 0;
+};
+
+/// A cell is taken or freed by its prisoner or by the police. Only the requester is answered. An officer who locks a
+/// drifter in while escorting it may record the arrest on the back-end.
+class Prisons {
+public:
+    Prisons(const ServerContext& context, const Roster& players, const ServerTimers& timers,
+            std::vector<PrisonPlan> plans)
+        : m_Context(context), m_Players(players), m_Timers(timers), m_Plans(std::move(plans)) {}
+
+    bool Receive(Connection& from, const Rt::Frame& frame);
+    void OnLeft(const Connection& player) { Release(player.actorId); }
+
+private:
+    /// Prison id, cell id.
+    using Cell = std::pair<uint8_t, uint8_t>;
+
+    void OnOccupy(Connection& from, const Rt::OccupyPrisonCellRequest& request);
+    void OnFree(Connection& from, const Rt::FreePrisonCellRequest& request);
+    void OnStatus(Connection& from, const Rt::RequestPrisonOccupyStatus& request);
+    bool Exists(Cell cell) const;
+    void Release(uint8_t prisonerId);
+
+    const ServerContext& m_Context;
+    const Roster& m_Players;
+    const ServerTimers& m_Timers;
+    std::vector<PrisonPlan> m_Plans;
+    std::map<Cell, uint8_t> m_Prisoners;
 };
 
 class SpeedCameras {

@@ -19,6 +19,7 @@ RealtimeServer::RealtimeServer(Link& link, RealtimeSettings settings)
       m_Rooms(m_Context),
       m_LastTick(m_Context.now) {
     m_Context.recordChase = m_Settings.recordChase;
+    m_Context.recordJailing = m_Settings.recordJailing;
 }
 
 void RealtimeServer::OnConnected(PeerId peer, std::string address) {

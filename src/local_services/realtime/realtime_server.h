@@ -19,6 +19,8 @@ struct RealtimeSettings {
     Database* database = nullptr;
     /// Settles each chase on the back-end; may be empty.
     std::function<void(const ChaseOutcome&)> recordChase;
+    /// Records each drifter locked in a cell by an officer; may be empty.
+    std::function<void(const std::string& policeId, const std::string& drifterId)> recordJailing;
 };
 
 /// The master server and all game servers behind one port: the key that a request is shuffled with says which of

@@ -1,0 +1,13 @@
+#include "gameplay/career/data/jail_functions.h"
+
+#include "platform/base/json_record.h"
+
+namespace NORV::Velkor {
+
+DEFINE_JSON(DrifterMiniGameCompletedRequest, (BackendCommonFunctionRequest), (functionName));
+DEFINE_JSON(DrifterMiniGameCompletedResult, (BackendCommonFunctionResult), (drifterXp));
+DEFINE_JSON(JailingsOwed, (), (drifterIds));
+DEFINE_JSON(WantedArrestsOwed, (), (count, policeIds));
+DEFINE_JSON(MiniGameTries, (), (releaseAtTicks, paid));
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,58 @@
+#pragma once
+/// The records of the cloud functions that put a drifter in jail and let it out early, and the server's own notes that
+/// prove an arrest happened before it may be recorded.
+
+#include "backend/data/function_records.h"
+
+namespace NORV::Velkor {
+
+namespace Constant {
+inline constexpr const char* FunctionArrestDrifter = "Arrest Drifter";
+inline constexpr const char* FunctionDrifterMiniGameCompleted = "Drifter MiniGame Completed";
+/// What the jail mini game's try is paid for with "Subtract Currency".
+inline constexpr const char* PlacementPlayMiniGame = "PlayMiniGame";
+/// The officer's name in a penalty arrest, which no officer made.
+inline constexpr const char* PenaltyPoliceBackendId = "policeBackendId";
+/// Title data: the jail mini game's price and wheel.
+inline constexpr const char* TitleMiniGameConfig = "MiniGameConfig";
+/// Server data of an officer: the drifters whom a game server saw him lock in a cell, not yet recorded.
+inline constexpr const char* ServerDataJailingsOwed = "JailingsOwed";
+/// Server data of a drifter: wanted chases that ended in its arrest, not yet recorded.
+inline constexpr const char* ServerDataWantedArrestsOwed = "WantedArrestsOwed";
+/// Server data of a drifter: the mini-game tries paid for during one sentence.
+inline constexpr const char* ServerDataMiniGameTries = "MiniGameTries";
+}  // namespace Constant
+
+/// Sent as it stands; the server knows the caller and its sentence.
+struct DrifterMiniGameCompletedRequest : BackendCommonFunctionRequest {
+    std::string functionName = Constant::FunctionDrifterMiniGameCompleted;
+};
+DECLARE_JSON(DrifterMiniGameCompletedRequest);
+
+struct DrifterMiniGameCompletedResult : BackendCommonFunctionResult {
+    /// The drifter's experience after the escape.
+    int drifterXp = 0;
+};
+DECLARE_JSON(DrifterMiniGameCompletedResult);
+
+struct JailingsOwed {
+    /// Back-end ids, one entry for each cell locked.
+    std::vector<std::string> drifterIds;
+};
+DECLARE_JSON(JailingsOwed);
+
+struct WantedArrestsOwed {
+    int count = 0;
+    /// Back-end ids of the officers who chased it to the last arrest.
+    std::vector<std::string> policeIds;
+};
+DECLARE_JSON(WantedArrestsOwed);
+
+struct MiniGameTries {
+    /// The sentence that they were paid in, by its release time.
+    int64_t releaseAtTicks = 0;
+    int paid = 0;
+};
+DECLARE_JSON(MiniGameTries);
+
+}  // namespace NORV::Velkor

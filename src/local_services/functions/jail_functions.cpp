@@ -1,0 +1,224 @@
+#include "local_services/functions/jail_functions.h"
+
+#include "gameplay/career/data/career_config.h"
+#include "gameplay/career/data/career_progression.h"
+#include "gameplay/career/data/jail_functions.h"
+#include "gameplay/career/data/jail_mini_game.h"
+#include "gameplay/career/data/role_functions.h"
+#include "local_services/backend/player.h"
+#include "local_services/functions/register_functions.h"
+#include "local_services/storage/database.h"
+#include "online/data/wanted_functions.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+using namespace Velkor;
+
+GameCareerConfig ConfigOf(const FunctionCall& call) {
+    return FromJsonTree<GameCareerConfig>(call.title.Data(Constant::GameCareerConfig),
+                                          {.onError = [](const JsonError&) {}});
+}
+
+/// The player's progression in that career, which must be the active one.
+std::shared_ptr<DrifterCareerProgression> RequireDrifter(const Player& player, const GameCareerConfig& config,
+                                                         InventoryItem& item) {
+    const Career* career = config.Find(CareerType::Drifter);
+    Require(career != nullptr, "There is no drifter career");
+    const std::optional<InventoryItem> held = player.FindItem(career->itemId);
+    Require(held.has_value(), "The player is no drifter");
+    item = *held;
+    auto progression = std::dynamic_pointer_cast<DrifterCareerProgression>(
+        ReadCareerProgression(CareerType::Drifter, held->DisplayProperties));
+    Require(progression && progression->isActive, "The player is no drifter");
+    return progression;
+}
+
+void RequirePolice(const Player& player, const GameCareerConfig& config) {
+    const Career* career = config.Find(CareerType::Police);
+    Require(career != nullptr, "There is no police career");
+    const std::optional<InventoryItem> held = player.FindItem(career->itemId);
+    Require(held && ReadCareerProgression(CareerType::Police, held->DisplayProperties)->isActive,
+            "The player is no officer");
+}
+
+void Store(Player& player, InventoryItem item, const std::shared_ptr<DrifterCareerProgression>& progression) {
+    item.DisplayProperties = WriteCareerProgression(progression);
+    player.PutItem(item);
+}
+
+/// The new total, never below 0.
+int AddXp(Player& player, CareerType career, int amount) {
+    const char* statistic = CareerUtil::KeysOf(career)->xpStatistic;
+    const int total = std::max(player.Statistic(statistic) + amount, 0);
+    player.SetStatistic(statistic, total);
+    return total;
+}
+
+int RankOf(const Player& player, CareerType career) {
+    return std::max(player.Statistic(CareerUtil::KeysOf(career)->rankStatistic), 1);
+}
+
+template <class Map, class Key>
+int XpOf(const Map& mapping, Key activity) {
+    const int* amount = mapping.Find(activity);
+    return amount ? *amount : 0;
+}
+
+bool IsJailed(const DrifterCareerProgression& drifter, DateTime now) {
+    return drifter.arrestRecord && drifter.arrestRecord->releaseAtTicks > now.Ticks();
+}
+
+/// A jailing is counted on the server's clock, from the moment it is recorded.
+DrifterArrestRecord Sentence(const FunctionCall& call, const GameCareerConfig& config, std::string policeId) {
+    const double minutes = std::max(config.policeCareer.jailTimeMinutes, 0.0f);
+    return {.policeBackendId = std::move(policeId), .releaseAtTicks = call.now.AddMinutes(minutes).Ticks()};
+}
+
+/// The drifter's own call: the penalty of a game left while wanted, or the arrest that ended a wanted chase.
+ArrestDrifterResult ArrestSelf(FunctionCall& call, const GameCareerConfig& config,
+                               const ArrestDrifterRequest& request) {
+    InventoryItem item;
+    const auto drifter = RequireDrifter(call.player, config, item);
+    std::string policeId = Constant::PenaltyPoliceBackendId;
+    if (request.wantedArrestRequest.removePenalty) {
+        Require(call.player.Data(DataKind::ReadOnly, Constant::DrifterPenaltyKey).has_value(),
+                "The player owes no penalty");
+        call.player.RemoveData(DataKind::ReadOnly, Constant::DrifterPenaltyKey);
+    } else {
+        auto owed = call.player.Read<WantedArrestsOwed>(DataKind::Server, Constant::ServerDataWantedArrestsOwed);
+        Require(owed.count > 0, "No chase of the player's ended in an arrest");
+        if (--owed.count == 0) {
+            call.player.RemoveData(DataKind::Server, Constant::ServerDataWantedArrestsOwed);
+        } else {
+            call.player.Write(DataKind::Server, Constant::ServerDataWantedArrestsOwed, owed);
+        }
+        // Only an officer of that chase is named; the jail needs none.
+        const bool isChaser = std::ranges::find(owed.policeIds, request.policeBackendId) != owed.policeIds.end();
+        policeId = isChaser ? request.policeBackendId : std::string();
+    }
+    ArrestDrifterResult result;
+    // A sentence that is still running is kept: the same arrest is never served twice, nor cut short.
+    if (!IsJailed(*drifter, call.now)) {
+        drifter->arrestRecord = Sentence(call, config, std::move(policeId));
+        Store(call.player, item, drifter);
+    }
+    result.arrestRecord = *drifter->arrestRecord;
+    result.policeRank = result.policeXp = -1;
+    if (request.wantedArrestRequest.skipXpProcessing) {
+        result.drifterRank = result.drifterXp = -1;
+    } else {
+        result.drifterRank = RankOf(call.player, CareerType::Drifter);
+        result.drifterXp = AddXp(call.player, CareerType::Drifter,
+                                 XpOf(config.drifterCareer.xpMapping, DrifterXpActivityType::LosePlayerSentToJail));
+    }
+    result.updatedCurrency = call.Balances();
+    return result;
+}
+
+/// The officer's call, once a game server has seen him lock that drifter in a cell.
+ArrestDrifterResult ArrestByPolice(FunctionCall& call, const GameCareerConfig& config,
+                                   const ArrestDrifterRequest& request) {
+    Require(request.policeBackendId == call.player.Id(), "An officer records only his own arrests");
+    RequirePolice(call.player, config);
+    auto owed = call.player.Read<JailingsOwed>(DataKind::Server, Constant::ServerDataJailingsOwed);
+    const auto jailing = std::ranges::find(owed.drifterIds, request.drifterBackendId);
+    Require(jailing != owed.drifterIds.end(), "The officer has locked no such drifter in a cell");
+    owed.drifterIds.erase(jailing);
+    if (owed.drifterIds.empty()) {
+        call.player.RemoveData(DataKind::Server, Constant::ServerDataJailingsOwed);
+    } else {
+        call.player.Write(DataKind::Server, Constant::ServerDataJailingsOwed, owed);
+    }
+
+    std::optional<Player> drifterPlayer = Player::Find(call.realm, request.drifterBackendId);
+    Require(drifterPlayer.has_value(), "There is no such drifter");
+    Require(request.drifterTitleId.empty() || request.drifterTitleId == drifterPlayer->EntityId(),
+            "The title id is not the drifter's");
+    InventoryItem item;
+    const auto drifter = RequireDrifter(*drifterPlayer, config, item);
+
+    ArrestDrifterResult result;
+    if (!IsJailed(*drifter, call.now)) {
+        drifter->arrestRecord = Sentence(call, config, call.player.Id());
+        Store(*drifterPlayer, item, drifter);
+        result.drifterXp = AddXp(*drifterPlayer, CareerType::Drifter,
+                                 XpOf(config.drifterCareer.xpMapping, DrifterXpActivityType::LosePlayerSentToJail));
+        result.policeXp = AddXp(call.player, CareerType::Police,
+                                XpOf(config.policeCareer.xpMapping, PoliceXpActivityType::GainSendToJail));
+    } else {
+        result.drifterXp = drifterPlayer->Statistic(CareerUtil::KeysOf(CareerType::Drifter)->xpStatistic);
+        result.policeXp = -1;
+    }
+    result.arrestRecord = *drifter->arrestRecord;
+    result.drifterRank = RankOf(*drifterPlayer, CareerType::Drifter);
+    result.policeRank = -1;
+    result.updatedCurrency = call.Balances();
+    return result;
+}
+
+ArrestDrifterResult ArrestDrifter(FunctionCall& call, const ArrestDrifterRequest& request) {
+    const GameCareerConfig config = ConfigOf(call);
+    if (request.drifterBackendId == call.player.Id()) return ArrestSelf(call, config, request);
+    return ArrestByPolice(call, config, request);
+}
+
+/// The tries paid during the running sentence; those of an earlier one no longer count.
+MiniGameTries TriesOf(const Player& player, const DrifterArrestRecord& sentence) {
+    auto tries = player.Read<MiniGameTries>(DataKind::Server, Constant::ServerDataMiniGameTries);
+    if (tries.releaseAtTicks != sentence.releaseAtTicks) tries = {.releaseAtTicks = sentence.releaseAtTicks};
+    return tries;
+}
+
+/// Only after a paid try, while the sentence runs. The escape ends the sentence and the count of tries.
+DrifterMiniGameCompletedResult CompleteMiniGame(FunctionCall& call, const DrifterMiniGameCompletedRequest&) {
+    const GameCareerConfig config = ConfigOf(call);
+    InventoryItem item;
+    const auto drifter = RequireDrifter(call.player, config, item);
+    Require(IsJailed(*drifter, call.now), "The player is not in jail");
+    Require(TriesOf(call.player, *drifter->arrestRecord).paid > 0, "No try was paid for");
+    call.player.RemoveData(DataKind::Server, Constant::ServerDataMiniGameTries);
+    drifter->arrestRecord.reset();
+    Store(call.player, item, drifter);
+    return {.drifterXp = AddXp(call.player, CareerType::Drifter,
+                               XpOf(config.drifterCareer.xpMapping, DrifterXpActivityType::GainOpenJailDoor))};
+}
+
+}  // namespace
+
+UpdatedCurrencyResult PayMiniGameTry(FunctionCall& call, const SubtractCurrentRequest& request) {
+    const GameCareerConfig config = ConfigOf(call);
+    InventoryItem item;
+    const auto drifter = RequireDrifter(call.player, config, item);
+    Require(IsJailed(*drifter, call.now), "The player is not in jail");
+    const auto game = FromJsonTree<MiniGamesRoot>(call.title.Data(Constant::TitleMiniGameConfig),
+                                                  {.onError = [](const JsonError&) {}});
+    const int base = game.currencyItem.Amount.value_or(0);
+    Require(!game.currencyItem.Id.empty() && base > 0, "The mini game is not sold");
+    MiniGameTries tries = TriesOf(call.player, *drifter->arrestRecord);
+    const int price = MiniGameTryPrice(base, game.failureCostPercentage, tries.paid);
+    Require(request.itemId == game.currencyItem.Id && request.amount == price, "The price is not the try's");
+    call.player.Take(game.currencyItem.Id, price);
+    ++tries.paid;
+    call.player.Write(DataKind::Server, Constant::ServerDataMiniGameTries, tries);
+    return {{}, call.Balances()};
+}
+
+void RecordJailing(Database& database, const TitleContent& title, const std::string& policeId,
+                   const std::string& drifterId) {
+    database.Transact([&] {
+        const Realm realm{database, title, Clock::UtcNow()};
+        std::optional<Player> officer = Player::Find(realm, policeId);
+        if (!officer) return;
+        auto owed = officer->Read<JailingsOwed>(DataKind::Server, Constant::ServerDataJailingsOwed);
+        owed.drifterIds.push_back(drifterId);
+        officer->Write(DataKind::Server, Constant::ServerDataJailingsOwed, owed);
+    });
+}
+
+void RegisterJailFunctions(CloudFunctions& functions) {
+    functions.AddWrapped(Constant::FunctionArrestDrifter, ArrestDrifter);
+    functions.AddPlain(Constant::FunctionDrifterMiniGameCompleted, CompleteMiniGame);
+}
+
+}  // namespace NORV::LocalServices

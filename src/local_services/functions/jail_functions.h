@@ -1,0 +1,25 @@
+#pragma once
+/// What the back-end keeps of a jailing that a game server saw: an officer who locked a drifter in a cell may record
+/// that arrest once. The arrest and the early release themselves are cloud functions of this folder.
+
+#include <string>
+
+namespace NORV::Velkor {
+struct SubtractCurrentRequest;
+struct UpdatedCurrencyResult;
+}  // namespace NORV::Velkor
+
+namespace NORV::LocalServices {
+
+class Database;
+class TitleContent;
+struct FunctionCall;
+
+/// In a transaction of its own. An unknown officer is skipped.
+void RecordJailing(Database& database, const TitleContent& title, const std::string& policeId,
+                   const std::string& drifterId);
+
+/// "Subtract Currency" for a try of the jail mini game: only a jailed drifter pays, at the server's own price.
+Velkor::UpdatedCurrencyResult PayMiniGameTry(FunctionCall& call, const Velkor::SubtractCurrentRequest& request);
+
+}  // namespace NORV::LocalServices

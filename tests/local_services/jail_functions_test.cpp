@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "economy/data/inventory.h"
+#include "gameplay/career/data/career_functions.h"
+#include "gameplay/career/data/career_progression.h"
+#include "gameplay/career/data/jail_functions.h"
+#include "gameplay/career/data/role_functions.h"
+#include "local_services/backend/player.h"
+#include "online/data/wanted_functions.h"
+#include "support/test_services.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+using Code = NorvFunctionErrorCode;
+using LocalServices::DataKind;
+
+/// An officer and a drifter of the game's own title: four minutes in jail, 100 coins a try and 10 % more each time.
+class JailFunctions : public testing::Test {
+protected:
+    void SetUp() override {
+        police.Wrapped(Constant::FunctionCareerPathSelection,
+                       CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
+        drifter.Wrapped(Constant::FunctionCareerPathSelection,
+                        CareerPathSelectionRequest{.selectedCareer = CareerType::Drifter});
+        drifter.Arrange([](LocalServices::Player& account) { account.Grant(Constant::CoinItemId, 1000); });
+    }
+
+    ArrestDrifterResult ArrestByPolice() {
+        return police.Wrapped<ArrestDrifterResult>(
+            Constant::FunctionArrestDrifter,
+            ArrestDrifterRequest{.drifterBackendId = drifter.Id(), .policeBackendId = police.Id()});
+    }
+    ArrestDrifterResult ArrestSelf(bool removePenalty) {
+        return drifter.Wrapped<ArrestDrifterResult>(
+            Constant::FunctionArrestDrifter,
+            ArrestDrifterRequest{.drifterBackendId = drifter.Id(),
+                                 .policeBackendId = removePenalty ? Constant::PenaltyPoliceBackendId : police.Id(),
+                                 .wantedArrestRequest = {.skipXpProcessing = true, .removePenalty = removePenalty}});
+    }
+    void OweJailing() {
+        police.Arrange([&](LocalServices::Player& account) {
+            account.Write(DataKind::Server, Constant::ServerDataJailingsOwed, JailingsOwed{{drifter.Id()}});
+        });
+    }
+    std::optional<DrifterArrestRecord> StoredRecord() {
+        std::optional<DrifterArrestRecord> record;
+        drifter.Arrange([&](LocalServices::Player& account) {
+            const auto item = account.FindItem("career-drifter");
+            const auto progression = std::dynamic_pointer_cast<DrifterCareerProgression>(
+                ReadCareerProgression(CareerType::Drifter, item->DisplayProperties));
+            record = progression->arrestRecord;
+        });
+        return record;
+    }
+    Code PayTry(int amount) {
+        return drifter
+            .Wrapped<UpdatedCurrencyResult>(
+                Constant::FunctionSubtractCurrency,
+                SubtractCurrentRequest{.itemId = Constant::CoinItemId, .amount = amount, .placement = "PlayMiniGame"})
+            .errorCode;
+    }
+    DrifterMiniGameCompletedResult Escape() {
+        return drifter.Plain<DrifterMiniGameCompletedResult>(Constant::FunctionDrifterMiniGameCompleted,
+                                                             DrifterMiniGameCompletedRequest{});
+    }
+
+    bool m_IsClockHeld = (Clock::Hold(Clock::UtcNow()), true);
+    TestServices services;
+    TestPlayer police{services};
+    TestPlayer drifter{services};
+};
+
+TEST_F(JailFunctions, AnOfficerRecordsOnlyAnArrestThatTheGameServerSawAndOnlyOnce) {
+    EXPECT_NE(ArrestByPolice().errorCode, Code::Success) << "no cell was locked";
+    EXPECT_FALSE(StoredRecord());
+
+    OweJailing();
+    const ArrestDrifterResult arrest = ArrestByPolice();
+    ASSERT_EQ(arrest.errorCode, Code::Success) << arrest.errorMessage;
+    const DateTime release = Clock::UtcNow().AddMinutes(4);
+    EXPECT_EQ(arrest.arrestRecord.releaseAtTicks, release.Ticks()) << "the server's clock and jail time";
+    EXPECT_EQ(arrest.arrestRecord.policeBackendId, police.Id());
+    ASSERT_TRUE(StoredRecord());
+    EXPECT_EQ(StoredRecord()->releaseAtTicks, release.Ticks());
+    EXPECT_EQ(arrest.policeXp, 50);
+    EXPECT_EQ(arrest.policeRank, -1);
+    EXPECT_GE(arrest.drifterXp, 0);
+    EXPECT_EQ(arrest.drifterRank, 1);
+    EXPECT_NE(ArrestByPolice().errorCode, Code::Success) << "the same jailing is recorded once";
+
+    // A second jailing while the sentence runs neither lengthens it nor pays again.
+    Clock::Advance(TimeSpan::FromMinutes(1));
+    OweJailing();
+    const ArrestDrifterResult again = ArrestByPolice();
+    EXPECT_EQ(again.errorCode, Code::Success);
+    EXPECT_EQ(again.arrestRecord.releaseAtTicks, release.Ticks());
+    EXPECT_EQ(again.policeXp, -1);
+
+    // Nobody records an arrest in another officer's name, nor a drifter one for another.
+    OweJailing();
+    EXPECT_NE(drifter
+                  .Wrapped<ArrestDrifterResult>(
+                      Constant::FunctionArrestDrifter,
+                      ArrestDrifterRequest{.drifterBackendId = police.Id(), .policeBackendId = police.Id()})
+                  .errorCode,
+              Code::Success);
+}
+
+TEST_F(JailFunctions, ADrifterJailsItselfOnlyForAPenaltyOrAChaseThatEndedInItsArrest) {
+    EXPECT_NE(ArrestSelf(true).errorCode, Code::Success) << "no penalty is owed";
+    EXPECT_NE(ArrestSelf(false).errorCode, Code::Success) << "no chase ended in an arrest";
+
+    drifter.Arrange([](LocalServices::Player& account) {
+        account.Write(DataKind::ReadOnly, Constant::DrifterPenaltyKey, WantedDisconnectedState{2, 0});
+    });
+    const ArrestDrifterResult penalty = ArrestSelf(true);
+    ASSERT_EQ(penalty.errorCode, Code::Success) << penalty.errorMessage;
+    EXPECT_EQ(penalty.arrestRecord.policeBackendId, Constant::PenaltyPoliceBackendId);
+    EXPECT_EQ(penalty.arrestRecord.releaseAtTicks, Clock::UtcNow().AddMinutes(4).Ticks());
+    drifter.Arrange([](LocalServices::Player& account) {
+        EXPECT_FALSE(account.Data(DataKind::ReadOnly, Constant::DrifterPenaltyKey)) << "the penalty is settled";
+    });
+    EXPECT_NE(ArrestSelf(true).errorCode, Code::Success) << "and settled once";
+
+    Clock::Advance(TimeSpan::FromMinutes(5));
+    drifter.Arrange([&](LocalServices::Player& account) {
+        account.Write(DataKind::Server, Constant::ServerDataWantedArrestsOwed, WantedArrestsOwed{1, {police.Id()}});
+    });
+    const ArrestDrifterResult caught = ArrestSelf(false);
+    ASSERT_EQ(caught.errorCode, Code::Success) << caught.errorMessage;
+    EXPECT_EQ(caught.arrestRecord.policeBackendId, police.Id());
+    EXPECT_EQ(caught.arrestRecord.releaseAtTicks, Clock::UtcNow().AddMinutes(4).Ticks());
+    EXPECT_NE(ArrestSelf(false).errorCode, Code::Success);
+}
+
+TEST_F(JailFunctions, MiniGameTriesCostMoreEachTimeAndAWinEndsTheSentenceOnce) {
+    EXPECT_NE(PayTry(100), Code::Success) << "only a jailed drifter plays";
+    EXPECT_NE(Escape().errorCode, Code::Success);
+
+    OweJailing();
+    ASSERT_EQ(ArrestByPolice().errorCode, Code::Success);
+    const int coins = drifter.Amount(Constant::CoinItemId);
+    EXPECT_NE(Escape().errorCode, Code::Success) << "no try was paid for";
+    EXPECT_NE(PayTry(90), Code::Success) << "a price of the game's choosing";
+    EXPECT_EQ(PayTry(100), Code::Success);
+    EXPECT_NE(PayTry(100), Code::Success) << "the second try costs more";
+    EXPECT_EQ(PayTry(110), Code::Success);
+    EXPECT_EQ(PayTry(121), Code::Success);
+    EXPECT_EQ(drifter.Amount(Constant::CoinItemId), coins - 331);
+
+    const DrifterMiniGameCompletedResult escape = Escape();
+    ASSERT_EQ(escape.errorCode, Code::Success) << escape.errorMessage;
+    EXPECT_GE(escape.drifterXp, 0) << "the real experience, never -1";
+    EXPECT_FALSE(StoredRecord()) << "the escape ends the sentence";
+    EXPECT_NE(Escape().errorCode, Code::Success) << "and is paid once";
+
+    // A new sentence starts again at the base price.
+    OweJailing();
+    ASSERT_EQ(ArrestByPolice().errorCode, Code::Success);
+    EXPECT_EQ(PayTry(100), Code::Success);
+
+    // Once the time is served the try is no longer sold.
+    Clock::Advance(TimeSpan::FromMinutes(4));
+    EXPECT_NE(PayTry(110), Code::Success);
+}
+
+}  // namespace
+}  // namespace NORV::Testing
