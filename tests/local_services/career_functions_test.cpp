@@ -102,5 +102,115 @@ TEST_F(Promotion, ACutThatThePlayerCannotPayForChangesNothing) {
     EXPECT_EQ(Request().promotionCompleteTicks, end);
 }
 
+class CareerActivity : public Promotion {
+protected:
+    ExecuteCareerActivityXpResult Report(const std::string& activity, TestPlayer& subject) {
+        std::string entity;
+        subject.Arrange([&](LocalServices::Player& account) { entity = account.EntityId(); });
+        return player.Wrapped<ExecuteCareerActivityXpResult>(
+            Constant::FunctionExecuteCareerActivityXp, ExecuteCareerActivityXpRequest{.titleId = entity,
+                                                                                      .backendId = subject.Id(),
+                                                                                      .careerType = CareerType::Police,
+                                                                                      .activityType = activity});
+    }
+    UpdateSpeedCameraXpResult Camera() {
+        return player.Wrapped<UpdateSpeedCameraXpResult>(Constant::FunctionUpdateSpeedCameraXp,
+                                                         UpdateSpeedCameraXpRequest{.careerType = CareerType::Police});
+    }
+};
+
+TEST_F(CareerActivity, TheServerTableDecidesTheExperienceWhichNeverFallsBelowNothing) {
+    SetXp(5);
+    const ExecuteCareerActivityXpResult jailed = Report("GainSendToJail", player);
+    ASSERT_EQ(jailed.errorCode, Code::Success);
+    ASSERT_TRUE(jailed.updatedData.has_value());
+    EXPECT_EQ(jailed.updatedData->updatedXp, 55);
+    EXPECT_EQ(jailed.updatedData->updatedLevel, 0);
+    EXPECT_EQ(jailed.resolvedActivity, "GainSendToJail");
+
+    EXPECT_EQ(Report("LosePlayerLeftTheGame", player).updatedData->updatedXp, 35);
+    EXPECT_EQ(Report("LoseDrifterRunFromPoliceCar", player).updatedData->updatedXp, 20);
+    EXPECT_EQ(Report("LoseDrifterRunFromPoliceCar", player).updatedData->updatedXp, 5);
+    EXPECT_EQ(Report("LoseDrifterRunFromPoliceCar", player).updatedData->updatedXp, 0);
+    EXPECT_NE(Report("GainBreakCamera", player).errorCode, Code::Success) << "a drifter's activity for the police";
+    EXPECT_EQ(Statistic("PoliceXp"), 0);
+}
+
+TEST_F(CareerActivity, AnotherPlayerIsChargedOnlyForLeavingAndOnlyWhenNamedRightly) {
+    TestPlayer other{services};
+    other.Wrapped(Constant::FunctionCareerPathSelection,
+                  CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
+    other.Arrange([](LocalServices::Player& account) { account.SetStatistic("PoliceXp", 100); });
+
+    EXPECT_NE(Report("GainSendToJail", other).errorCode, Code::Success);
+    EXPECT_EQ(Report("LosePlayerLeftTheGame", other).updatedData->updatedXp, 80);
+    std::string entity;
+    other.Arrange([&](LocalServices::Player& account) { entity = account.EntityId(); });
+    const auto misnamed = player.Wrapped<ExecuteCareerActivityXpResult>(
+        Constant::FunctionExecuteCareerActivityXp,
+        ExecuteCareerActivityXpRequest{.titleId = "someone-else",
+                                       .backendId = other.Id(),
+                                       .careerType = CareerType::Police,
+                                       .activityType = "LosePlayerLeftTheGame"});
+    EXPECT_NE(misnamed.errorCode, Code::Success);
+    other.Arrange([](LocalServices::Player& account) { EXPECT_EQ(account.Statistic("PoliceXp"), 80); });
+}
+
+TEST_F(CareerActivity, ACameraPaysOncePerCooldownOfItsOwnCareer) {
+    // Only the drifter has been rewarded before: the police's first repair pays.
+    player.Arrange([](LocalServices::Player& account) {
+        account.Write(LocalServices::DataKind::ReadOnly, Constant::ReadOnlySpeedCameraCooldown,
+                      SpeedCameraCooldowns{{CareerType::Drifter, Clock::UtcNow().Ticks()}});
+    });
+    const UpdateSpeedCameraXpResult first = Camera();
+    ASSERT_EQ(first.errorCode, Code::Success);
+    EXPECT_EQ(first.updatedXp, 10);
+    EXPECT_EQ(first.speedCameraCooldown.ValueOr(CareerType::Police, 0), Clock::UtcNow().Ticks());
+    EXPECT_EQ(first.speedCameraCooldown.size(), 2u);
+
+    Clock::Advance(TimeSpan::FromMinutes(5));
+    EXPECT_NE(Camera().errorCode, Code::Success) << "the police's cooldown is five minutes";
+    Clock::Advance(TimeSpan::FromSeconds(1));
+    EXPECT_EQ(Camera().updatedXp, 20);
+}
+
+UpdateCareerOnBoardingRewardResult OnBoarding(TestPlayer& player, const char* step, bool claim) {
+    return player.Wrapped<UpdateCareerOnBoardingRewardResult>(
+        Constant::FunctionUpdateCareerOnBoardingReward,
+        UpdateCareerOnBoardingRewardRequest{.isClaimAction = claim,
+                                            .progressActionType = std::string(step) + ", MainGame"});
+}
+
+TEST(CareerOnBoardingPath, EachStepOpensInTurnAndPaysOnce) {
+    TestServices services;
+    TestPlayer player{services};
+    const std::string coins = Constant::CoinItemId;
+    const int startingCoins = player.Amount(coins);
+
+    EXPECT_NE(OnBoarding(player, "FirstCareerOnBoardingAction", true).errorCode, Code::Success) << "claimed unopened";
+    ASSERT_EQ(OnBoarding(player, "FirstCareerOnBoardingAction", false).errorCode, Code::Success);
+    const UpdateCareerOnBoardingRewardResult welcome = OnBoarding(player, "FirstCareerOnBoardingAction", true);
+    ASSERT_EQ(welcome.errorCode, Code::Success);
+    EXPECT_EQ(welcome.type, "FirstCareerOnBoardingAction, MainGame");
+    EXPECT_NE(OnBoarding(player, "FirstCareerOnBoardingAction", true).errorCode, Code::Success) << "paid twice";
+    EXPECT_EQ(player.Amount(coins), startingCoins + 1000);
+
+    EXPECT_NE(OnBoarding(player, "SecondCareerOnBoardingAction", false).errorCode, Code::Success) << "no career yet";
+    EXPECT_NE(OnBoarding(player, "ThirdCareerOnBoardingAction", false).errorCode, Code::Success)
+        << "the car before the career has been claimed";
+    player.Wrapped(Constant::FunctionCareerPathSelection,
+                   CareerPathSelectionRequest{.selectedCareer = CareerType::Drifter});
+    ASSERT_EQ(OnBoarding(player, "SecondCareerOnBoardingAction", false).errorCode, Code::Success);
+    ASSERT_EQ(OnBoarding(player, "SecondCareerOnBoardingAction", true).errorCode, Code::Success);
+    ASSERT_EQ(OnBoarding(player, "ThirdCareerOnBoardingAction", false).errorCode, Code::Success);
+    const UpdateCareerOnBoardingRewardResult car = OnBoarding(player, "ThirdCareerOnBoardingAction", true);
+    ASSERT_EQ(car.claimedRewards.size(), 1u);
+    EXPECT_EQ(car.claimedRewards[0].StackId, "Car");
+
+    EXPECT_NE(OnBoarding(player, "FourthCareerOnBoardingAction", false).errorCode, Code::Success) << "still rank 1";
+    player.Arrange([](LocalServices::Player& account) { account.SetStatistic("DrifterRank", 2); });
+    EXPECT_EQ(OnBoarding(player, "FourthCareerOnBoardingAction", false).errorCode, Code::Success);
+}
+
 }  // namespace
 }  // namespace NORV::Testing

@@ -10,6 +10,7 @@ void RegisterGameSounds() {
     RegisterCarSounds();
     RegisterMusicAndAmbience();
     RegisterDoorSounds();
+    RegisterCareerActivitySounds();
 }
 
 void AddCarAudio(CarProperties& hub) {

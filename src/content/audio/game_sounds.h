@@ -19,6 +19,8 @@ void RegisterCarSounds();
 void RegisterMusicAndAmbience();
 /// The sliding gates of the police station and its cells.
 void RegisterDoorSounds();
+/// What the player hears when the career rewards, penalises or arrests.
+void RegisterCareerActivitySounds();
 
 /// Scaled so that it sounds about as loud as others of that level, without passing full scale.
 Wave AtLoudness(Wave wave, float rms);

@@ -60,6 +60,11 @@ void CareerManager::AddListeners() {
     m_OnBoardingEvents->onCareerOnBoardingActionClaimed.AddListener(this, &CareerManager::OnCareerOnBoardingClaim);
     m_Career->requestForPromotion.Add(this, &CareerManager::RequestToPromoteCareerRank);
     m_Career->reduceTimeOrCompletePromotion.Add(this, &CareerManager::PromotionUpgradeOrTimeReduce);
+    m_Career->handleSpeedCamActivity.Add(this, &CareerManager::HandleSpeedCamActivity);
+    m_Career->playActivitySound.Add(this, &CareerManager::PlayActivitySound);
+    m_Career->onCareerRankChange.Add(this, [this](int rank, bool) { CheckAndUpdateOnBoardingRank(rank); });
+    m_OnBoardingEvents->onCareerOnBoardingActionCompleted.AddListener(this,
+                                                                      &CareerManager::OnCareerOnBoardingCompleted);
 }
 
 CareerManager::~CareerManager() {
@@ -88,6 +93,63 @@ void CareerManager::ReadOnBoarding(const LoginResult& login) {
         ReadPlayerData<PlayerCareerOnBoardingData>(login.ReadOnlyData, Constant::UserDataCareerOnBoardingProgress)
             .value_or(PlayerCareerOnBoardingData());
     onBoarding.ApplyPlayerProgress();
+    // The welcome step is open from the start.
+    const auto& steps = onBoarding.gameOnBoardingConfig.onBoardingActions;
+    if (!steps.empty() && !steps.front()->isCompleted) CompleteOnBoardingStep(steps.front());
+}
+
+void CareerManager::OnCareerOnBoardingCompleted(const CareerOnBoardingCompleteArgs& completion) {
+    Log::Info(" {0} completed successfully.....",
+              completion.onBoardingAction ? completion.onBoardingAction->ActionType() : std::string());
+    if (!completion.onBoardingAction ||
+        !Asset<CareerOnBoardingRewardScriptableData>()->Value().CanCompleteAction(*completion.onBoardingAction))
+        return;
+
+    const auto onAnswer = [completion](const FunctionAnswer<UpdateCareerOnBoardingRewardResult>& answer) {
+        if (!answer.Succeeded()) {
+            return Log::Error(
+                answer.error ? "Error in Career Selection : {}" : "Error in Career Path Selection Data : {}",
+                answer.Message());
+        }
+        for (const CareerOnBoardingStep& step :
+             Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions) {
+            if (step->type != answer.result.type) continue;
+            step->isCompleted = true;
+            break;
+        }
+        if (completion.responseAction) completion.responseAction();
+    };
+    CallWrapped<UpdateCareerOnBoardingRewardResult>(
+        Constant::FunctionUpdateCareerOnBoardingReward,
+        UpdateCareerOnBoardingRewardRequest{.progressActionType = completion.onBoardingAction->ActionType()},
+        {this, onAnswer});
+}
+
+void CareerManager::CompleteOnBoardingStep(const CareerOnBoardingStep& step) {
+    OnCareerOnBoardingCompleted({.onBoardingAction = step});
+}
+
+void CareerManager::CompleteNextOnBoardingStep(const std::string& claimedType) {
+    const auto& steps = Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions;
+    const auto claimed = std::ranges::find(steps, claimedType, &CareerOnBoardingRewardAction::type);
+    if (claimed == steps.end() || std::next(claimed) == steps.end()) return;
+    const CareerOnBoardingStep& next = *std::next(claimed);
+    // The career choice and the level steps open by themselves.
+    if (next->isCompleted || dynamic_cast<const LevelCareerOnBoardingRewardAction*>(next.get()) ||
+        dynamic_cast<const SecondCareerOnBoardingAction*>(next.get()))
+        return;
+    CompleteOnBoardingStep(next);
+}
+
+void CareerManager::CheckAndUpdateOnBoardingRank(int rank) {
+    for (const CareerOnBoardingStep& step :
+         Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions) {
+        auto* levelStep = dynamic_cast<LevelCareerOnBoardingRewardAction*>(step.get());
+        if (!levelStep || levelStep->isCompleted) continue;
+        levelStep->currentRank = rank;
+        CompleteOnBoardingStep(step);
+        return;
+    }
 }
 
 void CareerManager::OnCareerOnBoardingClaim(const OnClaimCareerOnBoardingActionEventArgs& claim) {
@@ -96,8 +158,12 @@ void CareerManager::OnCareerOnBoardingClaim(const OnClaimCareerOnBoardingActionE
         return claim.responseAction(false, Localized("Something went wrong"));
 
     const auto onAnswer = [this, claim](const FunctionAnswer<UpdateCareerOnBoardingRewardResult>& answer) {
-        if (answer.Succeeded()) return claim.responseAction(true, TakeOnBoardingRewards(answer.result));
-        Log::Error("Error in Claim Career Onboarding Item : {}", answer.Message());
+        if (answer.Succeeded()) {
+            claim.responseAction(true, TakeOnBoardingRewards(answer.result));
+            return CompleteNextOnBoardingStep(answer.result.type);
+        }
+        Log::Error(answer.error ? "Error in Career Selection : {}" : "Error in Claim Career Onboarding Item : {}",
+                   answer.Message());
         claim.responseAction(false, Localized("Something went wrong"));
     };
     const UpdateCareerOnBoardingRewardRequest request{.claimNoRandomReward = claim.claimWithoutRandomReward,
@@ -333,6 +399,107 @@ void CareerManager::OnPromotionAnswer(const ReduceTimeOrPromoteCompleteArgs& arg
     if (args.responseAction) args.responseAction(&result);
 }
 
+void CareerManager::ExecuteCareerActivity(const std::string& activity, Action<bool> callback) {
+    m_PendingActivityCallback = std::move(callback);
+    const Asset<BackendPlayerScriptableData> player;
+    const ExecuteCareerActivityXpRequest request{.titleId = player->EntityId(),
+                                                 .backendId = player->BackendId(),
+                                                 .careerType = m_Career->GetActiveCareerType(),
+                                                 .activityType = activity};
+    CallWrapped<ExecuteCareerActivityXpResult>(Constant::FunctionExecuteCareerActivityXp, request,
+                                               {this, &CareerManager::OnActivityAnswer});
+}
+
+void CareerManager::OnActivityAnswer(const FunctionAnswer<ExecuteCareerActivityXpResult>& answer) {
+    bool outcome = false;
+    if (!answer.Succeeded()) {
+        const std::string code = answer.error ? answer.error->CodeName : EnumName(answer.result.errorCode);
+        Log::Error("Error in Execute Career Activity Xp : {}", code);
+        Log::Error("Error in Execute Career Activity Xp : {}", answer.Message());
+    } else if (const std::optional<UpdatedCareerData>& updated = answer.result.updatedData) {
+        if (updated->updatedLevel != 0) SetPlayerRank(updated->updatedLevel, true, true);
+        // Asking for an ID is heard at once, and counted without the bar.
+        const auto activity =
+            CareerUtil::TryParseResolvedActivity(answer.result.resolvedCareer, answer.result.resolvedActivity);
+        const bool isQuiet =
+            activity && (*activity == CareerUtil::Activity(PoliceXpActivityType::GainAskIdOnRiskDrifter) ||
+                         *activity == CareerUtil::Activity(PoliceXpActivityType::LoseAskIdOnNonRiskDrifter));
+        SetPlayerXp(updated->updatedXp, true, !isQuiet);
+        outcome = true;
+    }
+    // An answer without new experience changed nothing; the caller still hears of it, so that nothing waits for ever.
+    if (auto callback = std::exchange(m_PendingActivityCallback, {})) callback(outcome);
+}
+
+void CareerManager::ExecuteCareerActivityForOtherPlayer(CareerType career, const std::string& activity,
+                                                        const std::string& titleId, const std::string& backendId) {
+    CallWrapped<ExecuteCareerActivityXpResult>(
+        Constant::FunctionExecuteCareerActivityXp,
+        ExecuteCareerActivityXpRequest{
+            .titleId = titleId, .backendId = backendId, .careerType = career, .activityType = activity});
+}
+
+void CareerManager::HandleSpeedCamActivity() {
+    const CareerType career = m_Career->GetActiveCareerType();
+    PlayActivitySound(career == CareerType::Police ? ActivitySoundType::Cam_Fixed : ActivitySoundType::Cam_Broke);
+    const bool isRewarded = CanUpdateCareerXp();
+    if (isRewarded) {
+        CallWrapped<UpdateSpeedCameraXpResult>(Constant::FunctionUpdateSpeedCameraXp,
+                                               UpdateSpeedCameraXpRequest{.careerType = career},
+                                               {this, &CareerManager::OnSpeedCameraAnswer});
+    }
+    if (career == CareerType::Police) {
+        LogAnalyticsCareerActivityEvent(
+            EnumName(PoliceXpActivityType::GainFixCamera),
+            isRewarded ? Config().policeCareer.xpMapping.ValueOr(PoliceXpActivityType::GainFixCamera, 0) : 0);
+    } else if (career == CareerType::Drifter) {
+        LogAnalyticsCareerActivityEvent(
+            EnumName(DrifterXpActivityType::GainBreakCamera),
+            Config().drifterCareer.xpMapping.ValueOr(DrifterXpActivityType::GainBreakCamera, 0));
+    }
+}
+
+void CareerManager::OnSpeedCameraAnswer(const FunctionAnswer<UpdateSpeedCameraXpResult>& answer) {
+    if (!answer.Succeeded()) return Log::Error("Error in Update Speed Camera Xp: {}", answer.Message());
+    Asset<BackendPlayerScriptableData>()->ReadOnlyData()[Constant::ReadOnlySpeedCameraCooldown].Value =
+        ToJson(answer.result.speedCameraCooldown);
+    SetPlayerXp(answer.result.updatedXp, true, true);
+    Log::Info("Speed Camera Xp Updated Successfully. {0}", answer.result.updatedXp);
+}
+
+float CareerManager::SpeedCameraCooldownMinutes(CareerType career) const {
+    if (career == CareerType::Drifter) return Config().drifterCareer.breakSpeedCamCooldownMins;
+    return career == CareerType::Police ? Config().policeCareer.healSpeedCamCooldownMins : 0;
+}
+
+bool CareerManager::CanUpdateCareerXp() const {
+    const DataRecord* record =
+        Asset<BackendPlayerScriptableData>()->ReadOnlyData().Find(Constant::ReadOnlySpeedCameraCooldown);
+    if (!record) return true;
+    SpeedCameraCooldowns cooldowns;
+    try {
+        cooldowns = FromJson<SpeedCameraCooldowns>(record->Value);
+    } catch (const JsonError& error) {
+        Log::Error("[Career] :: The speed camera cooldown cannot be read: {}", error.what());
+        return false;
+    }
+    const CareerType career = m_Career->GetActiveCareerType();
+    // A career that has never been rewarded for a camera has nothing to wait for.
+    const int64_t* last = cooldowns.Find(career);
+    if (!last) return true;
+    return ServerNow() > DateTime(*last).AddMinutes(SpeedCameraCooldownMinutes(career));
+}
+
+void CareerManager::PlayActivitySound(ActivitySoundType sound) {
+    m_ActivitySound.PlayOneShotWithParameter(Object().Position(), {{"Enum Value", static_cast<float>(sound)}});
+}
+
+void CareerManager::LogAnalyticsCareerActivityEvent(const std::string& activity, int xp) {
+    std::vector<AnalyticsParameter> parameters{{"activity_type", activity}};
+    if (xp != 0) parameters.push_back({"activity_xp", xp});
+    Asset<AnalyticsLogEvent>()->Log("career_activity", parameters);
+}
+
 void CareerManager::InitializeRoleController(CareerType career) {
     if (policeAbilityController && career != CareerType::Police && policeAbilityController->Object().IsActiveSelf())
         policeAbilityController->DeactivateCareer();
@@ -402,6 +569,11 @@ void CareerManager::OnCareerSelected(CareerType career, const FunctionAnswer<Car
 
     if (oldCareer != CareerType::None) m_Career->onCareerSwitched(career);
     respond(true, {});
+    for (const CareerOnBoardingStep& step :
+         Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions) {
+        if (dynamic_cast<const SecondCareerOnBoardingAction*>(step.get()) && !step->isCompleted)
+            CompleteOnBoardingStep(step);
+    }
     const int duration = oldActivation > 0 ? WholeSecondsSince(DateTime(oldActivation)) : 0;
     Asset<AnalyticsLogEvent>()->Log("career_select",
                                     {{"previous_career", EnumName(oldCareer)}, {"career_duration", duration}});

@@ -5,6 +5,7 @@
 #include "core/base/manager.h"
 #include "core/data/game_state.h"
 #include "core/data/scriptable_timer.h"
+#include "core/data/sound_assets.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/data/career_functions.h"
 #include "gameplay/career/data/career_on_boarding_data.h"
@@ -35,6 +36,22 @@ public:
     /// Brings the promotion timer in line with the stored end of the wait.
     void CheckForPromotionRequestAndCompletion();
 
+    /// Reports something that the player did which the career rewards or penalises; the back-end applies the
+    /// experience of its own tables. A newer report takes over the callback, which hears whether it counted.
+    void ExecuteCareerActivity(const std::string& activity, Action<bool> callback = {});
+    /// On behalf of the other side of an investigation, who has left; nothing is awaited.
+    void ExecuteCareerActivityForOtherPlayer(CareerType career, const std::string& activity, const std::string& titleId,
+                                             const std::string& backendId);
+    /// The player broke (drifter) or mended (police) a speed camera.
+    void HandleSpeedCamActivity();
+    /// Whether the active career's speed-camera cooldown has passed.
+    bool CanUpdateCareerXp() const;
+    void PlayActivitySound(ActivitySoundType sound);
+    /// The amount is left out when it is 0.
+    void LogAnalyticsCareerActivityEvent(const std::string& activity, int xp);
+    /// Completes the first level step of the path that is still open, if the rank has passed its level.
+    void CheckAndUpdateOnBoardingRank(int rank);
+
     ~CareerManager() override;
 
 protected:
@@ -63,7 +80,16 @@ private:
     void OnCareerSelected(CareerType career, const FunctionAnswer<CareerPathSelectionResult>& answer,
                           const CareerData::Response& respond);
 
+    void OnActivityAnswer(const FunctionAnswer<ExecuteCareerActivityXpResult>& answer);
+    void OnSpeedCameraAnswer(const FunctionAnswer<UpdateSpeedCameraXpResult>& answer);
+    float SpeedCameraCooldownMinutes(CareerType career) const;
+
+    void OnCareerOnBoardingCompleted(const CareerOnBoardingCompleteArgs& completion);
     void OnCareerOnBoardingClaim(const OnClaimCareerOnBoardingActionEventArgs& claim);
+    /// Completes a step that the player has reached, such as the first at sign-in or the next after a claim.
+    void CompleteOnBoardingStep(const CareerOnBoardingStep& step);
+    /// The plain step that follows one just claimed, once the back-end has opened it.
+    void CompleteNextOnBoardingStep(const std::string& claimedType);
     /// Returns the id of the first car among them, if any.
     std::string TakeOnBoardingRewards(const UpdateCareerOnBoardingRewardResult& result);
 
@@ -85,6 +111,9 @@ private:
     /// Those that arrived ahead of their career.
     std::optional<CareerStatistics> m_CachedStatistics;
     Asset<ScriptableTimerManager> m_Timers;
+    SoundEvent m_ActivitySound{CareerSounds::Activity};
+    /// Only the latest report's callback is kept.
+    Action<bool> m_PendingActivityCallback;
     bool m_IsStatisticsApplied = false;
     /// A wait found over before the rank was known.
     bool m_IsCompletionPending = false;

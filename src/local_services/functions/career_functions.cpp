@@ -173,6 +173,16 @@ UpdateCareerOnBoardingRewardResult UpdateOnBoardingReward(FunctionCall& call,
     } else {
         const auto* levelStep = dynamic_cast<const LevelCareerOnBoardingRewardAction*>(step->get());
         Require(!levelStep || HasPassedRank(call, levelStep->requiredLevel), "That step needs a higher rank");
+        Require(!dynamic_cast<const SecondCareerOnBoardingAction*>(step->get()) ||
+                    ActiveCareer(call.player, ConfigOf(call)) != CareerType::None,
+                "The player has no career yet");
+        // Any other step opens once the one before it has been claimed.
+        if (!levelStep && !dynamic_cast<const SecondCareerOnBoardingAction*>(step->get()) &&
+            step != path.onBoardingActions.begin()) {
+            const std::string& before = (*std::prev(step))->type;
+            const auto earlier = std::ranges::find(saved.playerProgress, before, &PlayerCareerOnBoardingAction::type);
+            Require(earlier != saved.playerProgress.end() && earlier->isClaimed, "The step before is not claimed yet");
+        }
         progress->isCompleted = true;
     }
     saved.isOnBoardingCompleted =
@@ -279,6 +289,67 @@ UpgradePromotionOrReduceTimeResult UpgradePromotionOrReduceTime(FunctionCall& ca
     return result;
 }
 
+/// The experience that the career's table gives for the activity; refuses an activity that the career does not know.
+int ActivityXp(const GameCareerConfig& config, CareerType career, std::string_view activity) {
+    const std::optional<CareerUtil::Activity> known = CareerUtil::TryParseResolvedActivity(career, activity);
+    Require(known.has_value(), "The career has no such activity");
+    if (const auto* police = std::get_if<PoliceXpActivityType>(&*known))
+        return config.policeCareer.xpMapping.ValueOr(*police, 0);
+    return config.drifterCareer.xpMapping.ValueOr(std::get<DrifterXpActivityType>(*known), 0);
+}
+
+/// Experience is never taken below nothing.
+int AddCareerXp(Player& player, CareerType career, int amount) {
+    const std::string& statistic = CareerUtil::KeysOf(career)->xpStatistic;
+    const int xp = std::max(player.Statistic(statistic) + amount, 0);
+    player.SetStatistic(statistic, xp);
+    return xp;
+}
+
+/// Experience moves within a rank; only a promotion changes the rank, so the level is always 0 (unchanged).
+/// Another player may be named only to charge them for leaving an investigation, in the career they play.
+ExecuteCareerActivityXpResult ExecuteCareerActivityXp(FunctionCall& call,
+                                                      const ExecuteCareerActivityXpRequest& request) {
+    const GameCareerConfig config = ConfigOf(call);
+    const bool forOther = !request.backendId.empty() && request.backendId != call.player.Id();
+    if (forOther) {
+        Require(request.activityType == EnumName(PoliceXpActivityType::LosePlayerLeftTheGame),
+                "Only leaving the game is reported for another player");
+    }
+    std::optional<Player> other = forOther ? Player::Find(call.realm, request.backendId) : std::nullopt;
+    Require(!forOther || (other.has_value() && other->EntityId() == request.titleId), "There is no such player");
+    Player& player = forOther ? *other : call.player;
+    Require(request.careerType != CareerType::None && ActiveCareer(player, config) == request.careerType,
+            "That is not the player's career");
+    const int xp =
+        AddCareerXp(player, request.careerType, ActivityXp(config, request.careerType, request.activityType));
+    return {.resolvedCareer = request.careerType,
+            .resolvedActivity = request.activityType,
+            .updatedData = UpdatedCareerData{.updatedXp = xp, .updatedLevel = 0}};
+}
+
+/// Breaking a camera (drifter) or mending it (police) pays once per the career's cooldown.
+UpdateSpeedCameraXpResult UpdateSpeedCameraXp(FunctionCall& call, const UpdateSpeedCameraXpRequest& request) {
+    const GameCareerConfig config = ConfigOf(call);
+    const CareerType career = request.careerType;
+    Require(career != CareerType::None && ActiveCareer(call.player, config) == career, "That is not the active career");
+    const bool isPolice = career == CareerType::Police;
+    const float cooldownMinutes =
+        isPolice ? config.policeCareer.healSpeedCamCooldownMins : config.drifterCareer.breakSpeedCamCooldownMins;
+
+    auto cooldowns = call.player.Read<SpeedCameraCooldowns>(DataKind::ReadOnly, Constant::ReadOnlySpeedCameraCooldown);
+    if (const int64_t* last = cooldowns.Find(career)) {
+        Require(call.now > DateTime(*last).AddMinutes(cooldownMinutes), "The camera pays again later");
+    }
+    const int xp = AddCareerXp(call.player, career,
+                               ActivityXp(config, career,
+                                          isPolice ? EnumName(PoliceXpActivityType::GainFixCamera)
+                                                   : EnumName(DrifterXpActivityType::GainBreakCamera)));
+    cooldowns[career] = call.now.Ticks();
+    call.player.Write(DataKind::ReadOnly, Constant::ReadOnlySpeedCameraCooldown, cooldowns);
+    return {.updatedXp = xp, .speedCameraCooldown = cooldowns};
+}
+
 }  // namespace
 
 void RegisterCareerFunctions(CloudFunctions& functions) {
@@ -289,6 +360,8 @@ void RegisterCareerFunctions(CloudFunctions& functions) {
     functions.AddWrapped(Constant::FunctionUpdateCareerOnBoardingReward, UpdateOnBoardingReward);
     functions.AddPlain(Constant::FunctionResetCareer, ResetCareer);
     functions.AddPlain(Constant::FunctionResetCareerTutorial, ResetCareerTutorial);
+    functions.AddWrapped(Constant::FunctionExecuteCareerActivityXp, ExecuteCareerActivityXp);
+    functions.AddWrapped(Constant::FunctionUpdateSpeedCameraXp, UpdateSpeedCameraXp);
 }
 
 }  // namespace NORV::LocalServices

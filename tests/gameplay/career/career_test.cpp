@@ -1,9 +1,11 @@
 #include "core/data/player_config.h"
 #include "core/data/scriptable_timer.h"
 #include "core/data/variables.h"
+#include "gameplay/career/career_manager.h"
 #include "gameplay/career/data/career_ability.h"
 #include "gameplay/career/data/career_badge_data.h"
 #include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/career_functions.h"
 #include "gameplay/career/data/wanted_system_data.h"
 #include "local_services/backend/player.h"
 #include "platform/base/preferences.h"
@@ -71,6 +73,39 @@ TEST_F(CareerTest, APromotionWaitSurvivesARestartAndEndsInTheNextRankOnce) {
     });
     Reopen();
     Play("expect career.rank == 2");
+}
+
+TEST_F(CareerTest, ActivitiesAndCamerasPayWhatTheServerSaysAndAnswerTheLatestCaller) {
+    SignIn();
+    ChooseCareer(CareerType::Drifter);
+    // A police repair earlier must not hold back the drifter's first broken camera.
+    OnServer([](LocalServices::Player& player) {
+        player.Write(LocalServices::DataKind::ReadOnly, Constant::ReadOnlySpeedCameraCooldown,
+                     SpeedCameraCooldowns{{CareerType::Police, Clock::UtcNow().Ticks()}});
+    });
+    Reopen();
+    CareerManager& manager = *GetManager<CareerManager>();
+    EXPECT_TRUE(manager.CanUpdateCareerXp());
+    Asset<CareerData>()->handleSpeedCamActivity();
+    Settle();
+    Play("expect career.xp == 10");
+    EXPECT_FALSE(manager.CanUpdateCareerXp()) << "the drifter's own cooldown now runs";
+    Asset<CareerData>()->handleSpeedCamActivity();
+    Settle();
+    Play("expect career.xp == 10");
+
+    Owner caller;
+    std::vector<std::string> heard;
+    manager.ExecuteCareerActivity("GainEscapeFromPoliceCar", {&caller, [&](bool isSuccess) {
+                                                                  heard.push_back(fmt::format("first {}", isSuccess));
+                                                              }});
+    manager.ExecuteCareerActivity("GainOpenJailDoor");
+    manager.ExecuteCareerActivity(
+        "NoSuchActivity", {&caller, [&](bool isSuccess) { heard.push_back(fmt::format("third {}", isSuccess)); }});
+    Settle();
+    // One callback is kept: the latest caller hears the first answer to arrive, and nobody hears twice.
+    EXPECT_EQ(heard, std::vector<std::string>{"third true"});
+    Play("expect career.xp == 75");
 }
 
 TEST_F(CareerTest, ACareerRememberedByThePhoneDoesNotLendItsRankToAnother) {

@@ -29,6 +29,12 @@ enum class ActivitySoundType {
     Cam_Fixed = 10
 };
 
+namespace CareerSounds {
+/// One event for every `ActivitySoundType`, chosen by its parameter "Enum Value".
+inline constexpr char Activity[] = "event:/Career/Activity";
+inline constexpr char Bank[] = "Career";
+}  // namespace CareerSounds
+
 struct PlayerCareerConfig {
     CareerType GetCareerType() const { return playerCareerProgression->GetCareerType(); }
 

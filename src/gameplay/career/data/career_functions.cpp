@@ -16,6 +16,11 @@ DEFINE_JSON(UpgradePromotionOrReduceTimeRequest, (), (selectedCareer, isTimeRedu
 DEFINE_JSON(UpgradePromotionOrReduceTimeResult, (UpdatedCurrencyResult),
             (isRankedUp, currentRank, currentXp, updatedTicks, abilities));
 DEFINE_JSON(UpdatedCareerData, (), (updatedXp, updatedLevel));
+DEFINE_JSON(ExecuteCareerActivityXpRequest, (), (titleId, backendId, careerType, activityType));
+DEFINE_JSON(ExecuteCareerActivityXpResult, (BackendCommonFunctionResult),
+            (resolvedCareer, resolvedActivity, updatedData));
+DEFINE_JSON(UpdateSpeedCameraXpRequest, (), (careerType));
+DEFINE_JSON(UpdateSpeedCameraXpResult, (BackendCommonFunctionResult), (updatedXp, speedCameraCooldown));
 
 int* TagRankOf(PlayerTagData& tag, CareerType career) {
     if (career == CareerType::Police) return &tag.policeRank;

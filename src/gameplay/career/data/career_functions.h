@@ -17,6 +17,10 @@ inline constexpr const char* FunctionRequestToCareerRankUp = "Request To Career 
 inline constexpr const char* FunctionUpgradePromotionOrReduceTime = "Upgrade Promotion Or ReduceTime";
 inline constexpr const char* TitleCareerOnBoardingActions = "CareerOnBoardingActions";
 inline constexpr const char* UserDataCareerOnBoardingProgress = "CareerOnBoardingProgress";
+inline constexpr const char* FunctionExecuteCareerActivityXp = "Execute Career Activity Xp";
+inline constexpr const char* FunctionUpdateSpeedCameraXp = "Update Speed Camera Xp";
+/// Read-only data: by career name, the clock ticks of its last rewarded speed camera.
+inline constexpr const char* ReadOnlySpeedCameraCooldown = "SpeedCameraCooldown";
 }  // namespace Constant
 
 struct CareerPathSelectionRequest : BackendCommonFunctionRequest {
@@ -91,6 +95,37 @@ struct UpdatedCareerData {
     int updatedLevel = 0;
 };
 DECLARE_JSON(UpdatedCareerData);
+
+/// Something the career rewards or penalises. The server applies the experience of its own tables.
+struct ExecuteCareerActivityXpRequest : BackendCommonFunctionRequest {
+    /// The title account of the player whose experience changes.
+    std::string titleId;
+    std::string backendId;
+    CareerType careerType = CareerType::None;
+    /// The activity's name in that career's `xpMapping`.
+    std::string activityType;
+};
+DECLARE_JSON(ExecuteCareerActivityXpRequest);
+
+struct ExecuteCareerActivityXpResult : BackendCommonFunctionResult {
+    CareerType resolvedCareer = CareerType::None;
+    std::string resolvedActivity;
+    std::optional<UpdatedCareerData> updatedData;
+};
+DECLARE_JSON(ExecuteCareerActivityXpResult);
+
+using SpeedCameraCooldowns = OrderedMap<CareerType, int64_t>;
+
+struct UpdateSpeedCameraXpRequest : BackendCommonFunctionRequest {
+    CareerType careerType = CareerType::None;
+};
+DECLARE_JSON(UpdateSpeedCameraXpRequest);
+
+struct UpdateSpeedCameraXpResult : BackendCommonFunctionResult {
+    int updatedXp = 0;
+    SpeedCameraCooldowns speedCameraCooldown;
+};
+DECLARE_JSON(UpdateSpeedCameraXpResult);
 
 /// The tag's rank in that career; null for `None`.
 int* TagRankOf(PlayerTagData& tag, CareerType career);
