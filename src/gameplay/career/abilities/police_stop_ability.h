@@ -11,9 +11,9 @@ class PoliceStopAbility final : public StackedAbility<PoliceAbilityController, G
 public:
     using StackedAbility::StackedAbility;
 
+    int GetMaxAllowedStops() const { return GameAbilityData().maxSubStackOfStop; }
     ChargeRule Rule() const override {
-        return {GameAbilityData().maxSubStackOfStop, GameAbilityData().subStopsToGive,
-                GameAbilityData().waitTimeInHour};
+        return {GetMaxAllowedStops(), GameAbilityData().subStopsToGive, GameAbilityData().waitTimeInHour};
     }
 
 protected:

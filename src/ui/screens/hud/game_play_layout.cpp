@@ -5,6 +5,7 @@
 #include "platform/character/character_input.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
 #include "ui/framework/widgets/button_emitters.h"
+#include "ui/screens/hud/career/career_layouts.h"
 #include "ui/screens/hud/common_game_play_group.h"
 #include "ui/screens/hud/controls/character_controls.h"
 #include "ui/screens/hud/game_play_view.h"
@@ -104,6 +105,7 @@ void BuildGamePlayView(GamePlayView& view, Kit::Screen screen) {
     view.gamePlayCarItemGroup = AddCarGroup(hud, view);
     view.gamePlayCharacterItemGroup = AddCharacterGroup(hud, view);
     view.commonGamePlayGroup = AddCommonGroup(hud, view);
+    view.gamePlayCareerGroup = AddCareerGroup(hud, view);
     AddDriftPopup(hud);
 }
 

@@ -6,11 +6,13 @@
 #include "camera_character/data/camera_data.h"
 #include "camera_character/data/character_events.h"
 #include "car/data/driving_events.h"
+#include "core/data/game_state.h"
 #include "core/data/player_actor_data.h"
 #include "core/data/player_config.h"
 #include "gameplay/career/data/career_data.h"
 #include "services/data/ad_events.h"
 #include "ui/framework/views/ui_manager.h"
+#include "ui/screens/hud/career/game_play_career_group.h"
 #include "ui/screens/hud/common_game_play_group.h"
 #include "ui/screens/hud/game_play_car_group.h"
 #include "ui/screens/hud/game_play_character_group.h"
@@ -30,6 +32,8 @@ void HideGameplayBanner() {
 void GamePlayView::OnCreate() {
     BaseView::OnCreate();
     gamePlayCharacterItemGroup->Object().SetActive(false);
+    gamePlayCareerGroup->Object().SetActive(Asset<GameStateScriptableData>()->Value().gamePlayMode ==
+                                            GamePlayMode::CareerMode);
     Asset(Events::GamePlayChanges)->AddListener(this, &GamePlayView::ApplyGamePlaySettings);
     Asset(Events::CutSequenceMessage)->AddListener(this, &GamePlayView::OnCutSequenceMessage);
     Asset(Events::CharacterSpawnComplete)->AddListener(this, &GamePlayView::SetAbilityOfPlayer);

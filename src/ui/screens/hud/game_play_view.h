@@ -9,6 +9,7 @@ namespace NORV::Velkor {
 
 class CommonGamePlayGroup;
 class GamePlayCarGroup;
+class GamePlayCareerGroup;
 class GamePlayCharacterGroup;
 class VehicleDrive;
 class VehicleHangout;
@@ -23,6 +24,8 @@ public:
     Ref<CommonGamePlayGroup> commonGamePlayGroup;
     Ref<GamePlayCarGroup> gamePlayCarItemGroup;
     Ref<GamePlayCharacterGroup> gamePlayCharacterItemGroup;
+    /// Shown in career play only.
+    Ref<GamePlayCareerGroup> gamePlayCareerGroup;
     Ref<SceneObject> miniMap;
     /// Of the button that gets in and out: the first shows while driving, the second on foot.
     Ref<SceneObject> carInIcon, carOutIcon;

@@ -1,0 +1,119 @@
+// The career group of the HUD: the countdown of a chase's steps at the top, the police's buttons and the drifter's
+// bribe at the far side, the jail time, and the marker over the player to be asked for the ID.
+
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/controls.h"
+#include "platform/canvas/image.h"
+#include "ui/framework/tweens/ui_tween_preset.h"
+#include "ui/framework/widgets/currency_icons.h"
+#include "ui/screens/hud/career/ask_for_id_camera_ui_item.h"
+#include "ui/screens/hud/career/career_layouts.h"
+#include "ui/screens/hud/career/game_play_career_group.h"
+#include "ui/screens/hud/game_play_view.h"
+#include "ui/screens/hud/hud_parts.h"
+
+namespace NORV::Velkor {
+namespace {
+
+using Kit::Anchor;
+using Group = GamePlayCareerGroup;
+namespace Palette = Kit::Palette;
+
+constexpr float PanelTop = 112;
+constexpr float PanelWidth = 560;
+constexpr float ActionLength = 132;
+
+Ref<UITweenPreset> AddPopIn(Kit::Box box) {
+    const Ref<UITweenPreset> preset = box.Add<UITweenPreset>();
+    preset->inTween.uiTweeners = {UITweenerPreset::Fade(1, 0.15f), UITweenerPreset::Scale(1, 0.25f, Ease::OutBack)};
+    preset->outTween.uiTweeners = {UITweenerPreset::Fade(0, 0.25f), UITweenerPreset::Scale(0.9f, 0.25f)};
+    preset->SetStateOut();
+    return preset;
+}
+
+/// Texts of the panels read the player's way, though the HUD keeps its sides.
+Kit::Box InLanguage(Kit::Box box) {
+    box.Rectangle().SetFlow(Flow::Language);
+    return box;
+}
+
+void AddTimerPanel(Group& group, Kit::Box layer) {
+    const Kit::Box holder = InLanguage(layer.Column(0).Named("CareerTimer").Pinned(Anchor::Top, {0, PanelTop}));
+    group.timerCanvasGroup = holder;
+    const auto panel = holder.Panel().Named("TimerPanel").Width(PanelWidth).Spacing(Kit::Space::Tight).Hidden();
+    group.timerParent = panel;
+    group.timerUITweenPreset = AddPopIn(panel);
+    const Kit::Box row = panel.Row(Kit::Space::Normal);
+    row.Icon("timer", Kit::Size::Medium).Tinted(Palette::Accent);
+    group.timerMessage = row.Strong().Named("TimerMessage").Grow().Lines(2);
+    group.timerText = row.Heading().Named("TimerSeconds").Tinted(Palette::Accent);
+    group.timerSlider = panel.ProgressBar(Palette::Police);
+}
+
+void AddPoliceButtons(Group& group, Kit::Box layer) {
+    const Kit::Box side = layer.Column(Kit::Space::Tight).Centred().Pinned(Anchor::End, {Hud::Edge, 40});
+
+    const auto stop =
+        Hud::RoundButton(side, "CareerInteraction", {}, {&group, &Group::OnCareerInteractionBtnClick}, ActionLength);
+    Hud::Highlight(stop, Palette::Police).Object().SetActive(true);
+    group.careerInteractionButton = stop;
+    group.careerInteractionHighlightedImage = stop.Picture(Kit::Size::Small).Sized(64, 64);
+    group.stopDrifterSprite = Kit::IconSprite("front_hand");
+    group.careerInteractionHighlightedImage->SetSprite(group.stopDrifterSprite);
+    group.abilityCounterText = stop.Strong().Named("AbilityCounter").Shadowed().Pinned(Anchor::Bottom, {0, -40});
+    stop.Object().SetActive(false);
+
+    const auto seat = Hud::RoundButton(side, "MakeDrifterSitInCar", "airline_seat_recline_normal",
+                                       {&group, &Group::MakeDrifterSitInCar}, ActionLength);
+    Hud::Highlight(seat, Palette::Police).Object().SetActive(true);
+    group.makeDrifterSitInCarObject = seat.Hidden();
+}
+
+void AddAskForIdMarker(Group& group, Kit::Box layer) {
+    const Kit::Box area = Hud::Layer(layer, "AskForId").Hidden();
+    group.askForIdObject = area;
+    const Kit::Box marker = area.Column(0).Named("AskForIdMarker");
+    marker.Rectangle().Pin({0.5f, 0.5f});
+    const Ref<AskForIdCameraUiItem> item = marker.Add<AskForIdCameraUiItem>();
+    item->canvasGroup = marker;
+    item->rectTransform = marker;
+    group.askForIdCameraUiItem = item;
+    InLanguage(marker).PrimaryButton("Ask For ID", {&group, &Group::OnAskForId}, "badge").Named("AskForId");
+}
+
+void AddDrifterParts(Group& group, Kit::Box layer) {
+    const auto jail = InLanguage(layer.Pill().Named("JailTimer").Pinned(Anchor::Top, {0, PanelTop}))
+                          .AsRow(Kit::Space::Normal)
+                          .Pad(Kit::Space::Roomy, Kit::Space::Normal)
+                          .Hidden();
+    group.jailTimerParent = jail;
+    jail.Icon("lock_clock", Kit::Size::Medium).Tinted(Palette::Drifter);
+    jail.Strong("Jail Time Left");
+    group.jailTimerText = jail.Heading().Named("JailTime");
+
+    const auto bribe = InLanguage(layer.Column(0).Pinned(Anchor::End, {Hud::Edge, 40}))
+                           .PrimaryButton("Bribe Police", {&group, &Group::OnBribe}, "payments")
+                           .Named("Bribe");
+    const auto price = bribe.Row(Kit::Space::Tight);
+    group.bribeCurrencyImage = price.Picture(Kit::Size::Tiny).Sized(36, 36);
+    group.bribeAmount = price.Strong().Named("BribeAmount");
+    group.bribeButton = &bribe.Object();
+    bribe.Object().SetActive(false);
+}
+
+}  // namespace
+
+Ref<GamePlayCareerGroup> AddCareerGroup(Kit::Box hud, GamePlayView& view) {
+    const Kit::Box layer = Hud::Layer(hud, "CareerGroup");
+    Group& group = *layer.Add<Group>();
+    group.gamePlayView = &view;
+    for (const CurrencyType currency : {CurrencyType::Key, CurrencyType::Coin})
+        group.currencyIcons[currency] = CurrencyIcon(currency);
+    AddAskForIdMarker(group, layer);
+    AddTimerPanel(group, layer);
+    AddPoliceButtons(group, layer);
+    AddDrifterParts(group, layer);
+    return &group;
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,157 @@
+// The drifter side of the career group: being stopped, busted, seated and escorted, the bribe, and the jail time.
+
+#include "economy/data/currency_data.h"
+#include "online/data/wanted_system_events.h"
+#include "platform/canvas/image.h"
+#include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/hud/career/game_play_career_group.h"
+#include "ui/screens/hud/common_game_play_group.h"
+#include "ui/screens/hud/game_play_character_group.h"
+#include "ui/screens/hud/game_play_view.h"
+#include "ui/shell/global_ui_manager.h"
+
+namespace NORV::Velkor {
+namespace {
+
+/// The bribe and the mini game are paid in Keys for the Key's id, and in coins for any other.
+CurrencyType PaidIn(const std::string& currencyId) {
+    return currencyId == Constant::KeyItemId ? CurrencyType::Key : CurrencyType::Coin;
+}
+
+}  // namespace
+
+std::string JailClock(TimeSpan left) {
+    return fmt::format("{0:02} <size=70%>H</size> : {1:02} <size=70%>M</size> : {2:02} <size=70%>S</size>",
+                       left.Hours(), left.Minutes(), left.Seconds());
+}
+
+void GamePlayCareerGroup::AddDrifterHooks() {
+    DrifterCareerProgression* drifter = Drifter();
+    if (!drifter) return;
+    drifter->onUnfreezeDrifter.Add(this, &GamePlayCareerGroup::OnUnfreezeDrifter);
+    drifter->drifterSitInCar.Add(this, &GamePlayCareerGroup::DrifterSitInCar);
+    drifter->onReleaseFromJail.Add(this, &GamePlayCareerGroup::OnReleaseFromJail);
+    drifter->onEscortDrifterToJail.Add(
+        this, [this](bool isEscorted, const DrifterArrestRecord&) { OnEscortDrifterToJail(isEscorted); });
+    drifter->onPlayerArreseted.Add(this, [this](const DrifterArrestRecord&, int) { SetPlayerInJail(); });
+    drifter->onDrifterStopped.Add(this, &GamePlayCareerGroup::OnDrifterStopped);
+    drifter->onDisableDrifterControls.Add(this, [this] { gamePlayView->DisableAllControls(); });
+    m_Wanted->OnWantedDrifterBusted.AddListener(this, &GamePlayCareerGroup::OnWantedDrifterBusted);
+    if (drifter->isInJail) SetPlayerInJail();
+}
+
+void GamePlayCareerGroup::RemoveDrifterHooks() {
+    DrifterCareerProgression* drifter = Drifter();
+    if (!drifter) return;
+    drifter->onUnfreezeDrifter.RemoveAll(this);
+    drifter->drifterSitInCar.RemoveAll(this);
+    drifter->onReleaseFromJail.RemoveAll(this);
+    drifter->onEscortDrifterToJail.RemoveAll(this);
+    drifter->onPlayerArreseted.RemoveAll(this);
+    drifter->onDrifterStopped.RemoveAll(this);
+    drifter->onDisableDrifterControls.RemoveAll(this);
+    m_Wanted->OnWantedDrifterBusted.RemoveListeners(this);
+}
+
+// Reactions
+
+void GamePlayCareerGroup::OnDrifterStopped() {
+    GlobalUI()->ShowToastMessageView("Stopped by police Message", MessageType::Error);
+    gamePlayView->DisableAllControls();
+}
+
+void GamePlayCareerGroup::OnWantedDrifterBusted() {
+    GlobalUI()->ShowToastMessageView("You Are Busted By Police", MessageType::Error);
+    gamePlayView->DisableAllControls();
+}
+
+void GamePlayCareerGroup::OnUnfreezeDrifter() {
+    GlobalUI()->ShowToastMessageView("Drifter Free Message", MessageType::Information);
+    gamePlayView->OnEnterOrExitFromCar();
+    gamePlayView->commonGamePlayGroup->ManageEnterOrExitButton(true);
+    bribeButton->SetActive(false);
+}
+
+void GamePlayCareerGroup::OnEscortDrifterToJail(bool isEscorted) {
+    bribeButton->SetActive(false);
+    if (isEscorted) return GlobalUI()->ShowToastMessageView("Arrested by police Message", MessageType::Error);
+    gamePlayView->OnEnterOrExitFromCar();
+}
+
+// The bribe
+
+void GamePlayCareerGroup::DrifterSitInCar() {
+    const BribeConfig& bribe = m_CareerData->Value().gameCareerConfig.drifterCareer.bribeConfig;
+    bribeCurrencyImage->SetSprite(currencyIcons[PaidIn(bribe.currencyId)]);
+    bribeAmount->SetText(std::to_string(bribe.amount));
+    bribeButton->SetActive(true);
+}
+
+void GamePlayCareerGroup::OnBribe() {
+    const BribeConfig& bribe = m_CareerData->Value().gameCareerConfig.drifterCareer.bribeConfig;
+    if (!m_Currencies->HasEnoughCurrency(PaidIn(bribe.currencyId), bribe.amount))
+        return GlobalUI()->ShowToastMessageView("Not enough currency to pay bribe Message", MessageType::Error);
+    GlobalUI()->ShowMessageView({.promptType = PromptType::ConfirmationPrompt,
+                                 .messageType = MessageType::Notification,
+                                 .titleText = Localized("Bribe Confirmation Message Title"),
+                                 .descriptionText = Localized("Bribe Confirmation Message Description"),
+                                 .positiveAction = {this, &GamePlayCareerGroup::PayBribe}});
+}
+
+void GamePlayCareerGroup::PayBribe() {
+    m_BribeSpinner.Hold();
+    DrifterCareerProgression* drifter = Drifter();
+    const auto onAnswer = [this](bool isPaid) {
+        m_BribeSpinner.Release();
+        if (isPaid) return;  // The release comes as the unfreeze.
+        GlobalUI()->ShowToastMessageView("Payment Fail Message", MessageType::Error);
+        bribeButton->SetActive(true);
+    };
+    // With nobody to pay, the answer never comes: that is a failed payment.
+    if (!drifter || !drifter->onPayMoneyToGetReleased) return onAnswer(false);
+    drifter->onPayMoneyToGetReleased({this, onAnswer});
+}
+
+// Jail
+
+void GamePlayCareerGroup::SetPlayerInJail() {
+    if (!m_JailTimer) {
+        m_JailTimer = &m_Timers->GetTimer(JailTimerId);
+        m_JailTimer->TimerCompleteEvent().Add(this, &GamePlayCareerGroup::OnJailTimerComplete);
+    }
+    gamePlayView->ManageControlGroups(true);
+    gamePlayView->commonGamePlayGroup->ManageEnterOrExitButton(false);
+    gamePlayView->gamePlayCharacterItemGroup->SetPlayerArrestedUI(true);
+    if (!m_JailTimer->IsRunning()) return;
+    jailTimerParent->SetActive(true);
+    m_JailReleaseTimerRoutine.Stop();
+    m_JailReleaseTimerRoutine = StartRoutine(JailCountdown());
+}
+
+Routine GamePlayCareerGroup::JailCountdown() {
+    while (m_JailTimer) {
+        const TimeSpan left = m_JailTimer->GetTimeSpan();
+        jailTimerText->SetText(JailClock(left));
+        if (left <= TimeSpan::Zero()) break;
+        co_await Seconds(1);
+    }
+}
+
+void GamePlayCareerGroup::OnJailTimerComplete() {
+    jailTimerParent->SetActive(false);
+    if (m_JailTimer) m_JailTimer->TimerCompleteEvent().RemoveAll(this);
+    m_JailTimer = nullptr;
+}
+
+void GamePlayCareerGroup::OnReleaseFromJail() {
+    m_JailReleaseTimerRoutine.Stop();
+    jailTimerParent->SetActive(false);
+    if (m_JailTimer) m_JailTimer->TimerCompleteEvent().RemoveAll(this);
+    m_JailTimer = nullptr;
+    gamePlayView->ManageControlGroups(true);
+    gamePlayView->gamePlayCharacterItemGroup->SetPlayerArrestedUI(false);
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,184 @@
+// The career group of the HUD: the police's stop and its countdown, and what is left behind when play ends.
+
+#include "core/data/game_state.h"
+#include "core/data/scriptable_timer.h"
+#include "gameplay/career/abilities/police_stop_ability.h"
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/career/police_ability_controller.h"
+#include "platform/canvas/controls.h"
+#include "platform/canvas/image.h"
+#include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
+#include "support/game_fixture.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/hud/career/ask_for_id_camera_ui_item.h"
+#include "ui/screens/hud/career/game_play_career_group.h"
+#include "ui/screens/hud/game_play_view.h"
+#include "ui/shell/global_ui_manager.h"
+
+namespace NORV::Velkor {
+namespace {
+
+constexpr char TimerId[] = "CareerInteractionTimer";
+
+class CareerGroupTest : public Testing::GameTest {
+protected:
+    /// Solo play as a police officer, with the career group shown as in career play, and `stops` of 3 left.
+    GamePlayCareerGroup& PlayAsPolice(int stops) {
+        Play(R"(include steps/sign_in.scenario
+                wait gone SceneLoaderView
+                play career Police
+                play start
+                wait gone SceneLoaderView
+                wait view GamePlayView)");
+        auto game = std::make_shared<GameStopAbilityData>();
+        game->maxSubStackOfStop = 3;
+        game->currencyId = Constant::CoinItemId;
+        game->currencyAmount = 50;
+        auto own = std::make_shared<PlayerStopAbilityData>();
+        own->allowedStops = stops;
+        // In place of those that the career started with.
+        Asset<CareerData>()->Value().abilities.clear();
+        Asset<CareerData>()->Value().abilities.push_back(std::make_shared<PoliceStopAbility>(game, own));
+        Police().currentInteractionTimerType = InteractionTimerType::StopDrifterTimer;
+        Asset<GameStateScriptableData>()->SetGamePlayMode(GamePlayMode::CareerMode);
+        GamePlayView& hud = *ViewManagerOf(ViewLayer::Gameplay)->GetView<GamePlayView>();
+        hud.gamePlayCareerGroup->Object().SetActive(true);
+        return *hud.gamePlayCareerGroup;
+    }
+
+    static PoliceCareerProgression& Police() {
+        return *Asset<CareerData>()->GetPlayerProgression<PoliceCareerProgression>();
+    }
+    static int Spinners() { return GlobalUI()->ProcessingCount(); }
+};
+
+TEST_F(CareerGroupTest, AStopOfferCountsTheAllowanceAndDrainsItsBarWithTheSeconds) {
+    GamePlayCareerGroup& group = PlayAsPolice(2);
+    Police().onNotifyPoliceAboutCanStopDrifter("Rashid", 15);
+    Play("wait 0.1");
+    EXPECT_EQ(group.abilityCounterText->GetText(), "2/3");
+    EXPECT_TRUE(group.careerInteractionButton->IsInteractable());
+    EXPECT_EQ(group.timerMessage->GetText(), Localized("Stop Drifter Message"));
+    EXPECT_EQ(group.timerText->GetText(), "14S");
+    EXPECT_GT(group.timerSlider->FillAmount(), 0.95f);
+
+    Play("wait 7.4");
+    EXPECT_EQ(group.timerText->GetText(), "7S");
+    EXPECT_NEAR(group.timerSlider->FillAmount(), 0.5f, 0.03f);
+    Play("wait 7.6");
+    EXPECT_FALSE(group.timerParent->IsActive());
+}
+
+TEST_F(CareerGroupTest, AStopThatNobodyAnswersIsRefusedInsteadOfSpinningForEver) {
+    GamePlayCareerGroup& group = PlayAsPolice(1);
+    // As when the police controller is not there to take the request.
+    Police().onStopDrifter.Clear();
+    Police().onNotifyPoliceAboutCanStopDrifter("Rashid", 15);
+    Play("wait 0.1\ntap CareerInteraction");
+    EXPECT_EQ(Spinners(), 0);
+    EXPECT_FALSE(group.timerParent->IsActive());
+    Play("wait text \"That didn't work. Please try again.\"");
+}
+
+TEST_F(CareerGroupTest, AStopAnswerLostOnTheWayHidesTheSpinnerAfterAWhile) {
+    GamePlayCareerGroup& group = PlayAsPolice(1);
+    Owner server;
+    Action<bool, uint16_t> held;
+    Police().onStopDrifter.Clear();
+    Police().onStopDrifter.Add(&server, [&](bool, const Action<bool, uint16_t>& answer) { held = answer; });
+    Police().onNotifyPoliceAboutCanStopDrifter("Rashid", 30);
+    Play("wait 0.1\ntap CareerInteraction\nwait 1");
+    EXPECT_TRUE(held);
+    EXPECT_EQ(Spinners(), 1);
+    Play("wait 12");
+    EXPECT_EQ(Spinners(), 0);
+    // An answer that comes after all still moves on to the next step, and leaves the count alone.
+    held(true, 20);
+    Play("wait 1.5");
+    EXPECT_EQ(Spinners(), 0);
+    EXPECT_EQ(group.timerMessage->GetText(), Localized("Ask for ID Message"));
+}
+
+TEST_F(CareerGroupTest, TheAnswerToAStopReplacesTheRunningCountdownWithTheAskForId) {
+    GamePlayCareerGroup& group = PlayAsPolice(1);
+    Owner server;
+    Police().onStopDrifter.Clear();
+    Police().onStopDrifter.Add(&server, [](bool forced, const Action<bool, uint16_t>& answer) {
+        EXPECT_FALSE(forced);
+        answer(true, 20);
+    });
+    Police().onNotifyPoliceAboutCanStopDrifter("Rashid", 15);
+    Play("wait 2\ntap CareerInteraction");
+    EXPECT_EQ(Spinners(), 0);
+    // The old countdown goes first, at its next second, and only then does the new one start.
+    Play("wait 1.2");
+    ASSERT_TRUE(group.IsInteractionTimerRunning());
+    EXPECT_EQ(group.timerMessage->GetText(), Localized("Ask for ID Message"));
+    EXPECT_NEAR(Asset<ScriptableTimerManager>()->GetTimer(TimerId).GetTimeSpan().TotalSeconds(), 20, 1.01);
+    EXPECT_TRUE(group.IsTimerPanelCounting());
+}
+
+TEST_F(CareerGroupTest, AForcedStopShowsThePriceInItsCurrency) {
+    GamePlayCareerGroup& group = PlayAsPolice(0);
+    Police().onNotifyPoliceAboutCanStopDrifter("Rashid", 15);
+    Play("wait 0.1");
+    EXPECT_EQ(group.abilityCounterText->GetText(), "50 " + Localized("Coin"));
+    EXPECT_EQ(group.careerInteractionHighlightedImage->GetSprite(), group.currencyIcons[CurrencyType::Coin]);
+}
+
+TEST_F(CareerGroupTest, LeavingPlayMidCountdownFreesTheTimerForTheNextGame) {
+    PlayAsPolice(1);
+    Police().onNotifyPoliceAboutCanStopDrifter("Rashid", 30);
+    Play("wait 1");
+    ASSERT_TRUE(Asset<ScriptableTimerManager>()->HasTimer(TimerId));
+    Play("play leave\nwait 1.5");
+    EXPECT_FALSE(Asset<ScriptableTimerManager>()->HasTimer(TimerId));
+    const DateTime now = DateTime::UtcNow();
+    EXPECT_TRUE(Asset<ScriptableTimerManager>()->StartTimer(TimerId, now, now.AddSeconds(5)).IsRunning());
+}
+
+TEST(CareerGroupRules, TheOfferedStopFollowsTheAllowanceAndThePrice) {
+    const struct {
+        int allowed;
+        std::string currencyId;
+        StopOffer::Kind kind;
+        bool forced, pressable;
+    } cases[] = {
+        {2, Constant::CoinItemId, StopOffer::Kind::Free, false, true},
+        {0, "", StopOffer::Kind::Unpriced, false, false},
+        {0, Constant::KeyItemId, StopOffer::Kind::Priced, true, true},
+        {0, Constant::CoinItemId, StopOffer::Kind::Priced, true, true},
+        {0, "not-a-currency", StopOffer::Kind::OtherCurrency, true, true},
+    };
+    for (const auto& each : cases) {
+        const StopOffer offer = OfferStop(each.allowed, each.currencyId, 50);
+        EXPECT_EQ(offer.kind, each.kind) << each.currencyId;
+        EXPECT_EQ(offer.IsForced(), each.forced) << each.currencyId;
+        EXPECT_EQ(offer.IsPressable(), each.pressable) << each.currencyId;
+    }
+    EXPECT_EQ(OfferStop(0, Constant::KeyItemId, 50).currency, CurrencyType::Key);
+}
+
+TEST(CareerGroupRules, TheAskForIdMarkerKeepsToTheMiddleOfAShortSide) {
+    EXPECT_EQ(AskForIdMarkerAxis(100, 1920), 500);
+    EXPECT_EQ(AskForIdMarkerAxis(1800, 1920), 1420);
+    EXPECT_EQ(AskForIdMarkerAxis(900, 1920), 900);
+    // Below twice the margin the two bounds cross.
+    EXPECT_EQ(AskForIdMarkerAxis(100, 720), 360);
+    EXPECT_EQ(AskForIdMarkerAxis(700, 720), 360);
+
+    EXPECT_EQ(AskForIdMarkerAlpha(3, 4, 10), 1);
+    EXPECT_FLOAT_EQ(AskForIdMarkerAlpha(7, 4, 10), 0.5f);
+    EXPECT_EQ(AskForIdMarkerAlpha(12, 4, 10), 0);
+    EXPECT_EQ(AskForIdMarkerAlpha(5, 4, 4), 0);
+}
+
+TEST(CareerGroupRules, TheJailClockShowsTheHoursOfTheDay) {
+    const TimeSpan left = TimeSpan::FromHours(1) + TimeSpan::FromMinutes(5) + TimeSpan::FromSeconds(9);
+    EXPECT_EQ(JailClock(left), "01 <size=70%>H</size> : 05 <size=70%>M</size> : 09 <size=70%>S</size>");
+    EXPECT_EQ(JailClock(TimeSpan::FromHours(25)).substr(0, 2), "01");
+}
+
+}  // namespace
+}  // namespace NORV::Velkor
