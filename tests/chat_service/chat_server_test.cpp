@@ -148,6 +148,15 @@ TEST_F(ChatServerTest, AChannelKeepsThirtyTextsUntilItHasStoodEmpty) {
     EXPECT_THAT(HeardSoFar(reader), testing::IsEmpty());
 }
 
+TEST_F(ChatServerTest, ALineSaidAsSoonAsTheJoinIsAnsweredArrivesOnce) {
+    ChatPeer& writer = Connected();
+    Subscribe(writer, "Global");
+    // The history that a join brings is sent a moment later, and must not bring this line again.
+    writer.client->SendMessageInChannel("Global", "hi");
+    ASSERT_TRUE(writer.Hears("Global: hi"));
+    EXPECT_THAT(HeardSoFar(writer), testing::IsEmpty());
+}
+
 TEST_F(ChatServerTest, KeptPrivateMessagesSurviveAKillAndArriveOnce) {
     ChatPeer &sender = Connected(), &receiver = peers.emplace_back(services);
     std::vector<std::string> expected;

@@ -31,16 +31,23 @@ std::string ServerChannel::Subscribe(NetworkUser& user, size_t historyCount) {
     if (!m_Subscribers.try_emplace(user.userId, &user).second) return Refuse(user, "Already Subscribed");
     user.subscribedChannel.emplace_back(this);
     m_TimeToLeaveRoutine.Stop();
-    if (IsPublic()) CallAfter(0, {this, [=, this, newcomer = Ref(&user)] { Welcome(newcomer, historyCount); }});
+    if (IsPublic()) {
+        CallAfter(0, {this, [=, this, newcomer = Ref(&user), heardBefore = m_MessagesKept] {
+                          Welcome(newcomer, historyCount, heardBefore);
+                      }});
+    }
     return SubscriptionSuccess;
 }
 
-void ServerChannel::Welcome(Ref<NetworkUser> user, size_t historyCount) {
+void ServerChannel::Welcome(Ref<NetworkUser> user, size_t historyCount, uint64_t heardBefore) {
     if (!user || !m_Subscribers.contains(user->userId)) return;
     for (const auto& [type, addOn] : channelAddOns) {
         Log::Guarded("an add-on's welcome", [&] { addOn->OnUserSubscribedChannel(user->userId); });
     }
-    for (auto text = m_Messages.end() - std::min(historyCount, m_Messages.size()); text != m_Messages.end(); ++text) {
+    const size_t said = static_cast<size_t>(std::min<uint64_t>(m_MessagesKept - heardBefore, m_Messages.size()));
+    const auto end = m_Messages.end() - static_cast<std::ptrdiff_t>(said);
+    const size_t older = static_cast<size_t>(end - m_Messages.begin());
+    for (auto text = end - static_cast<std::ptrdiff_t>(std::min(historyCount, older)); text != end; ++text) {
         Send(user->clientId, *text);
     }
 }
@@ -71,6 +78,7 @@ void ServerChannel::OnSendTextMessageInChannel(const NetworkUser& sender, const 
                                        DateTime::UtcNow(), text,          sender.extraPayload};
     Send(ClientsOf(m_Subscribers), message);
     m_Messages.push_back(message);
+    ++m_MessagesKept;
     if (m_Messages.size() > messageHistoryCapacity) m_Messages.pop_front();
 }
 

@@ -32,13 +32,16 @@ public:
 private:
     void OnChannelMessage(ClientId sender, ChannelMessageType type, BufferReader& reader) override;
     void OnSendTextMessageInChannel(const NetworkUser& sender, const std::string& text);
-    void Welcome(Ref<NetworkUser> user, size_t historyCount);
+    /// Sends the history as it stood at subscribing: a line said since then has reached the newcomer already.
+    void Welcome(Ref<NetworkUser> user, size_t historyCount, uint64_t heardBefore);
     bool IsPublic() const { return GetChannelType() == ChannelType::Public; }
 
     ChatChannelManager& m_Manager;
     UserList m_Subscribers;
     /// Oldest first.
     std::deque<OnChannelTextMessage> m_Messages;
+    /// Every line ever kept, the dropped ones included.
+    uint64_t m_MessagesKept = 0;
     RoutineHandle m_TimeToLeaveRoutine;
 };
 

@@ -12,6 +12,7 @@
 #include "ui/framework/widgets/currency_icons.h"
 #include "ui/framework/widgets/ui_input_blocker.h"
 #include "ui/screens/career/career_views.h"
+#include "ui/screens/chat/chat_views.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/lobby/lobby_views.h"
 #include "ui/screens/settings/settings_views.h"
@@ -74,6 +75,7 @@ void RegisterShellContent() {
     RegisterHomeView();
     RegisterCareerViews();
     RegisterLobbyViews();
+    RegisterChatViews();
     RegisterSettingsViews();
     RegisterStoreViews();
     RegisterLoadingBackgrounds();

@@ -1,3 +1,4 @@
+#include "platform/localization/localization.h"
 #include "ui/framework/themes/career_theme_handler.h"
 #include "ui/framework/views/view_registry.h"
 #include "ui/framework/widgets/button_emitters.h"
@@ -6,6 +7,7 @@
 #include "ui/screens/home/home_event_panels.h"
 #include "ui/screens/home/home_view.h"
 #include "ui/screens/home/home_views.h"
+#include "ui/screens/home/mini_chat_view.h"
 #include "ui/screens/profile/profile_models.h"
 
 namespace NORV::Velkor {
@@ -90,6 +92,16 @@ void AddRental(HomeView& view, Kit::Box column) {
     words.Caption("Home Rent Hint");
 }
 
+/// The newest chat line; pressing it opens the chat.
+void AddChatTicker(HomeView& view, Kit::Box column) {
+    const Ref<MiniChatView> ticker = view.Object().AddComponent<MiniChatView>();
+    const auto card = column.CardButton({&*ticker, &MiniChatView::OnMessages}).Named("ChatTicker").AsRow(Space::Normal);
+    card.Icon("chat", Kit::Size::Medium).Tinted(Palette::Accent);
+    ticker->lastGlobalChat = card.PlayerMessage().Grow();
+    ticker->lastGlobalChat->SetText(Localized("Chat Ticker Hint"));
+    ticker->lastGlobalChat->SetColor(Palette::Muted);
+}
+
 void AddNavigation(HomeView& view, Kit::Box row) {
     const Kit::Box tiles = row.Row();
     view.garageButtons = tiles;
@@ -117,6 +129,7 @@ void BuildHomeView(HomeView& view, Kit::Screen screen) {
     const Kit::Box progress = body.Column().Width(Kit::Measure::Narrow + 2 * Space::Wide);
     AddCareer(view, progress);
     AddSeasonPass(view, progress);
+    AddChatTicker(view, progress);
     body.Spacer();
     const Kit::Box events = body.Column().Width(Kit::Measure::Narrow);
     AddRental(view, events);
