@@ -215,12 +215,37 @@ def draw_ranks_page(name, paint):
     picture.save(f"book/{name}")
 
 
+TICKET_SHAPE = box(0, 0, 0.86, 0.5, 0.1) - disc(-0.86, 0, 0.16) - disc(0.86, 0, 0.16)
+SPOKES = box(0, 0, 0.03, 0.26) | box(0, 0, 0.03, 0.26).placed(degrees=60) | box(0, 0, 0.03, 0.26).placed(degrees=120)
+SPIN_TICKET = [(TICKET_SHAPE.grown(0.04), *tones("8A3A12", "5C2408")), (TICKET_SHAPE, *DRIFTER),
+               (box(0.38, 0, 0.012, 0.4), colour("FFFFFF", 0.5)), (disc(-0.18, 0, 0.3), *GOLD),
+               (disc(-0.18, 0, 0.3).outline(0.04), *BRONZE), (SPOKES.placed(-0.18, 0), *BRONZE), (disc(-0.18, 0, 0.07), *WHITE),
+               (star(5, 0.17, 0.07).placed(0.62, 0), *WHITE)]
+PASS_SHIELD = polygon([(0, -0.9), (0.72, -0.62), (0.66, 0.3), (0, 0.9), (-0.66, 0.3), (-0.72, -0.62)])
+SEASON_PASS = [(PASS_SHIELD.grown(0.06), *BRONZE), (PASS_SHIELD, *GOLD), (PASS_SHIELD.grown(-0.12), *tones("FF8A5C", "B8300F")),
+               (star(5, 0.42, 0.18).placed(0, -0.04), *GOLD), (box(0, 0.5, 0.36, 0.05, 0.03), *WHITE)]
+
+
+def draw_season_pass_banner():
+    picture = Picture(800, 450)
+    picture.fill(box(0, 0, 2, 1.1), *tones("FF9E4A", "7A2E1C"))
+    picture.fill(disc(0.9, -0.35, 0.36), colour("FFE7B0", 0.9), softness=0.2)
+    for x, radius, shade in ((-1.2, 1.1, "C77A3C"), (0.5, 1.4, "A85F2E"), (1.6, 1.0, "8F4C24")):
+        picture.fill(disc(x, 1.0 + radius * 0.78, radius), *tones(shade, "5C2E16"))
+    picture.stamp(car(DRIFTER, False), -0.7, 0.55, 0.34, -8)
+    picture.stamp(SEASON_PASS, 0.2, -0.05, 0.62)
+    picture.save("items/season_pass_banner")
+
+
 def main():
     draw_item("coin", COIN, 0, False)
     draw_item("decal_token", DECAL_TOKEN, 0, False)
     draw_item("key", KEY, 35, True)
     draw_item("engine_token", ENGINE_TOKEN, 0, True)
     draw_item("nitro", NITRO, 12, True)
+    draw_item("spin_ticket", SPIN_TICKET, -8, False)
+    draw_item("season_pass", SEASON_PASS, 0, False)
+    draw_season_pass_banner()
     draw_road_page("drifter_road", False)
     draw_road_page("police_road", True)
     draw_ranks_page("drifter_ranks", DRIFTER)

@@ -64,6 +64,13 @@ DECLARE_JSON(SeasonGameConfig);
 /// Reward indices by tier index.
 using TierRewardIndices = OrderedMap<int, std::vector<int>>;
 
+/// The points at which the tier of that index is unlocked: the sum of its own and every earlier tier's span.
+int CumulativeTierPoints(const SeasonPassConfig& pass, int tierIndex);
+/// The sum of all tiers' spans, at least 0.
+int MaxSeasonPoints(const SeasonPassConfig& pass);
+/// Numbers the tiers and their rewards, and unlocks each tier that `points` reach.
+void UnlockTiers(SeasonPassConfig& pass, int points);
+
 struct SeasonPlayerConfig {
     int currentSeasonPoints = 0;
     /// By season version.

@@ -256,6 +256,7 @@ LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& reque
     if (!knownId) database.Run("INSERT INTO credentials VALUES (?, ?)", digest, player.Id());
     RefuseIfBanned(realm, player.Id());
     OfferReturnedRentalCars(realm, player);
+    StartSeasonPoints(realm, player);
 
     LoginResult result;
     result.PlayerId = player.Id();

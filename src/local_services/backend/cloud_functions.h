@@ -97,6 +97,8 @@ private:
 
 /// At sign-in: gives each rented car that has gone back since the last one its post-rental offer.
 void OfferReturnedRentalCars(const Realm& realm, Player player);
+/// At sign-in: puts the season points back to 0 when a new season has begun since the last sign-in.
+void StartSeasonPoints(const Realm& realm, Player player);
 
 /// Adds the functions and scripts of every feature.
 void RegisterFunctions(CloudFunctions& functions);

@@ -14,6 +14,8 @@ void RegisterFunctions(CloudFunctions& functions) {
     RegisterMissionFunctions(functions);
     RegisterProfileFunctions(functions);
     RegisterRoleFunctions(functions);
+    RegisterSeasonPassFunctions(functions);
+    RegisterSpinWheelFunctions(functions);
     RegisterStatisticsFunctions(functions);
     RegisterWantedFunctions(functions);
 }

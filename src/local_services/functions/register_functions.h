@@ -16,6 +16,8 @@ void RegisterJailFunctions(CloudFunctions& functions);
 void RegisterMissionFunctions(CloudFunctions& functions);
 void RegisterProfileFunctions(CloudFunctions& functions);
 void RegisterRoleFunctions(CloudFunctions& functions);
+void RegisterSeasonPassFunctions(CloudFunctions& functions);
+void RegisterSpinWheelFunctions(CloudFunctions& functions);
 void RegisterStatisticsFunctions(CloudFunctions& functions);
 void RegisterWantedFunctions(CloudFunctions& functions);
 

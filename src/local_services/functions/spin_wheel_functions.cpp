@@ -1,0 +1,93 @@
+// The daily prize wheel: a ticket pays for a spin, else the day's ladder of prices does, up to the day's maximum.
+// Days are UTC days. The day's tally is the server's own; the game reads a copy in its user data.
+
+#include <algorithm>
+
+#include "economy/data/reward_event_data.h"
+#include "economy/data/spin_wheel_functions.h"
+#include "local_services/functions/register_functions.h"
+#include "platform/base/json_record.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+using namespace Velkor;
+
+constexpr const char* TicketContentType = "SpinWheel";
+
+/// Beside the wheel's title data, the odds of its segments: one weight for each of `items`. Without them, or with a
+/// count that does not match, every segment is as likely as the next.
+struct SpinWheelOdds {
+    std::vector<double> weights;
+};
+DEFINE_JSON(SpinWheelOdds, (), (weights));
+
+std::optional<InventoryItem> HeldTicket(const FunctionCall& call) {
+    for (const InventoryItem& stack : call.player.Items()) {
+        const CatalogItem* item = call.title.FindItem(stack.Id);
+        if (item && item->ContentType == TicketContentType && stack.Amount.value_or(0) > 0) return stack;
+    }
+    return std::nullopt;
+}
+
+int DrawSegment(const FunctionCall& call, const std::vector<std::string>& items) {
+    const auto odds = TryFromJson<SpinWheelOdds>(JsonText(call.title.Data(Constant::TitleSpinWheelData)));
+    std::vector<double> weights = odds ? odds->weights : std::vector<double>();
+    if (weights.size() != items.size() || std::ranges::any_of(weights, [](double w) { return w < 0; }))
+        weights.assign(items.size(), 1);
+    double total = 0;
+    for (const double weight : weights) total += weight;
+    if (total <= 0) return call.RandomRange(0, static_cast<int>(items.size()));
+
+    double roll = call.RandomFraction() * total;
+    for (int index = 0; index < std::ssize(weights); ++index) {
+        if (roll < weights[index]) return index;
+        roll -= weights[index];
+    }
+    return static_cast<int>(items.size()) - 1;
+}
+
+/// Charges the ladder's price of the day's next spin and counts it, or refuses past the day's maximum.
+void PayFromLadder(FunctionCall& call, const SpinWheelTitleData& wheel) {
+    const std::string today = call.now.ToString(Constant::SpinWheelDatePattern);
+    auto tally = call.player.Read<SpinWheelDayTally>(DataKind::Server, Constant::UserDataSpinWheel);
+    if (tally.Date != today) tally = {.Spin = 0, .Date = today};
+    if (tally.Spin >= wheel.maxSpinPerDay)
+        Fail(NorvFunctionErrorCode::NotValidArgumentParameter, "Your Daily Max Spin Reached");
+
+    // A spin beyond the ladder's end costs nothing, as the game counts it.
+    if (tally.Spin < std::ssize(wheel.spins) && wheel.spins[tally.Spin].currencyValue >= 1) {
+        const SpinPrice& price = wheel.spins[tally.Spin];
+        const CatalogItem* currency = call.title.FindItemOrCurrency(price.currencyItemId);
+        Require(currency && currency->ContentType == Constant::CurrencyContentType, "The wheel's price is no currency");
+        call.player.Take(currency->Id, price.currencyValue);
+    }
+    ++tally.Spin;
+    call.player.Write(DataKind::Server, Constant::UserDataSpinWheel, tally);
+    call.player.Write(DataKind::User, Constant::UserDataSpinWheel, tally);
+}
+
+SpinWheelResult SpinWheel(FunctionCall& call) {
+    const auto wheel = call.title.Read<SpinWheelTitleData>(Constant::TitleSpinWheelData);
+    Require(!wheel.items.empty(), "The wheel has no segments");
+
+    if (const std::optional<InventoryItem> ticket = HeldTicket(call)) {
+        call.player.Take(ticket->Id, 1);
+    } else {
+        PayFromLadder(call, wheel);
+    }
+
+    SpinWheelResult result;
+    result.RewardItemId = wheel.items[DrawSegment(call, wheel.items)];
+    call.player.Grant(result.RewardItemId);
+    result.updatedCurrency = call.Balances();
+    return result;
+}
+
+}  // namespace
+
+void RegisterSpinWheelFunctions(CloudFunctions& functions) {
+    functions.AddPlain(Constant::FunctionSpinWheel, SpinWheel);
+}
+
+}  // namespace NORV::LocalServices

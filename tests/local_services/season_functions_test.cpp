@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "economy/data/reward_event_data.h"
+#include "economy/data/season_pass_functions.h"
+#include "economy/data/spin_wheel_functions.h"
+#include "support/test_services.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+using Code = NorvFunctionErrorCode;
+
+/// Runs `call` from eight threads at once and returns their codes.
+std::vector<Code> AllAtOnce(const std::function<Code()>& call) {
+    std::vector<Code> codes(8);
+    {
+        std::vector<std::jthread> senders;
+        for (Code& code : codes) senders.emplace_back([&] { code = call(); });
+    }
+    return codes;
+}
+
+class SeasonFunctions : public testing::Test {
+protected:
+    int Held(const std::string& itemId) { return player.Amount(itemId); }
+    int64_t Spent(const std::string& itemId) {
+        int64_t spent = 0;
+        player.Arrange([&](LocalServices::Player& account) { spent = account.Tallied("Spent " + itemId); });
+        return spent;
+    }
+    void SetPoints(int points) {
+        player.Arrange(
+            [&](LocalServices::Player& account) { account.SetStatistic(Constant::StatisticSeasonPoints, points); });
+    }
+    int Points() {
+        int points = 0;
+        player.Arrange(
+            [&](LocalServices::Player& account) { points = account.Statistic(Constant::StatisticSeasonPoints); });
+        return points;
+    }
+
+    SpinWheelResult Spin() { return player.Plain<SpinWheelResult>(Constant::FunctionSpinWheel); }
+    ClaimSeasonPassTierResult Claim(TierRewardIndices tiers) {
+        return player.Wrapped<ClaimSeasonPassTierResult>(
+            Constant::FunctionClaimTierRewards, ClaimSeasonPassTierRequest{.tierIndexs = tiers, .seasonVersion = 1});
+    }
+    Code BuyPass() {
+        return player
+            .Wrapped<PurchaseSeasonPassResult>(
+                Constant::FunctionPurchaseSeasonPass,
+                PurchaseSeasonPassRequest{.seasonPassItemId = "season-pass-1", .seasonVersion = 1})
+            .errorCode;
+    }
+
+    bool m_IsClockHeld = (Clock::Hold(Clock::UtcNow()), true);
+    TestServices services;
+    TestPlayer player{services};
+};
+
+TEST_F(SeasonFunctions, TheLadderPricesTheDaysSpinsAndATicketPaysBeyondTheMaximum) {
+    // The authored ladder: free, 50 coins, 100 coins, with three spins a day.
+    std::vector<std::string> prizes;
+    for (const int price : {0, 50, 100}) {
+        const int64_t before = Spent(Constant::CoinItemId);
+        const SpinWheelResult spin = Spin();
+        ASSERT_EQ(spin.errorCode, Code::Success) << price;
+        EXPECT_EQ(Spent(Constant::CoinItemId) - before, price);
+        EXPECT_FALSE(spin.RewardItemId.empty());
+        // The balances are whole ones, after the prize.
+        EXPECT_EQ(spin.updatedCurrency.at(static_cast<int>(CurrencyType::Coin)).count, Held(Constant::CoinItemId));
+    }
+
+    const int coins = Held(Constant::CoinItemId);
+    EXPECT_EQ(Spin().errorCode, Code::NotValidArgumentParameter);
+    EXPECT_EQ(Held(Constant::CoinItemId), coins);
+
+    player.Arrange([](LocalServices::Player& account) { account.Grant("spin-ticket", 1); });
+    EXPECT_EQ(Spin().errorCode, Code::Success);
+    EXPECT_EQ(Held("spin-ticket"), 0);
+    EXPECT_EQ(Spin().errorCode, Code::NotValidArgumentParameter);
+
+    // The next UTC day starts the ladder again, and the game can read the day's tally.
+    Clock::Advance(TimeSpan::FromDays(1));
+    const int64_t before = Spent(Constant::CoinItemId);
+    EXPECT_EQ(Spin().errorCode, Code::Success);
+    EXPECT_EQ(Spent(Constant::CoinItemId), before);
+    player.SignInAgain();
+    const auto tally = FromJson<SpinWheelDayTally>(player.login.UserData.Find(Constant::UserDataSpinWheel)->Value);
+    EXPECT_EQ(tally.Spin, 1);
+    EXPECT_EQ(tally.Date, Clock::UtcNow().ToString(Constant::SpinWheelDatePattern));
+}
+
+TEST_F(SeasonFunctions, ConcurrentSpinsEachPayOnceAndStopAtTheDaysMaximum) {
+    const std::vector<Code> codes = AllAtOnce([&] { return Spin().errorCode; });
+    EXPECT_EQ(std::ranges::count(codes, Code::Success), 3);
+    EXPECT_EQ(Spent(Constant::CoinItemId), 150);
+}
+
+TEST_F(SeasonFunctions, ASpinThatCannotBePaidChangesNothing) {
+    Spin();
+    player.Arrange([](LocalServices::Player& account) {
+        account.Take(Constant::CoinItemId, account.Amount(Constant::CoinItemId) - 10);
+    });
+    std::vector<InventoryItem> before;
+    player.Arrange([&](LocalServices::Player& account) { before = account.Items(); });
+    EXPECT_EQ(Spin().errorCode, Code::NotEnoughCurrency);
+    player.Arrange([&](LocalServices::Player& account) { EXPECT_EQ(ToJson(account.Items()), ToJson(before)); });
+}
+
+TEST_F(SeasonFunctions, TiersUnlockByPointsAndPremiumRewardsNeedThePass) {
+    // Tiers of 100, 100 and 200 points: 250 unlock the first two.
+    SetPoints(250);
+    EXPECT_NE(Claim({{2, {0}}}).errorCode, Code::Success);
+    const int coins = Held(Constant::CoinItemId);
+    const ClaimSeasonPassTierResult free = Claim({{0, {0}}, {1, {0}}});
+    ASSERT_EQ(free.errorCode, Code::Success);
+    EXPECT_EQ(Held(Constant::CoinItemId), coins + 200);
+    EXPECT_EQ(ToJson(free.claimedData.at("1")), ToJson(TierRewardIndices{{0, {0}}, {1, {0}}}));
+
+    // Tier 0's second reward is premium.
+    EXPECT_NE(Claim({{0, {1}}}).errorCode, Code::Success);
+    const int keys = Held(Constant::KeyItemId);
+    EXPECT_EQ(BuyPass(), Code::NotEnoughCurrency);
+    player.Arrange([](LocalServices::Player& account) { account.Grant(Constant::KeyItemId, 500); });
+    EXPECT_EQ(BuyPass(), Code::Success);
+    EXPECT_EQ(BuyPass(), Code::DuplicateApiRequest);
+    EXPECT_EQ(Held(Constant::KeyItemId), keys + 500 - 250);
+    EXPECT_EQ(Claim({{0, {1}}}).errorCode, Code::Success);
+    EXPECT_EQ(Held(Constant::KeyItemId), keys + 500 - 250 + 5);
+}
+
+TEST_F(SeasonFunctions, EachRewardIsGrantedOnceHoweverConcurrentlyItIsClaimed) {
+    SetPoints(100);
+    const int coins = Held(Constant::CoinItemId);
+    const std::vector<Code> codes = AllAtOnce([&] { return Claim({{0, {0}}}).errorCode; });
+    EXPECT_EQ(std::ranges::count(codes, Code::Success), 8);
+    EXPECT_EQ(Held(Constant::CoinItemId), coins + 100);
+}
+
+TEST_F(SeasonFunctions, BoughtTiersAreChargedOnceAndReachTheEndOfTheChosenTier) {
+    SetPoints(150);
+    player.Arrange([](LocalServices::Player& account) { account.Grant(Constant::KeyItemId, 100); });
+    const int keys = Held(Constant::KeyItemId);
+    const auto buy = [&] {
+        return player.Wrapped<PurchaseSeasonPassTierResult>(
+            Constant::FunctionPurchaseSeasonPassTier,
+            PurchaseSeasonPassTierRequest{.lastSelectedIndex = 2, .seasonVersion = 1});
+    };
+    const std::vector<Code> codes = AllAtOnce([&] { return buy().errorCode; });
+    EXPECT_EQ(std::ranges::count(codes, Code::Success), 1);
+    // Tier 0 was unlocked already; tiers 1 and 2 cost 15 keys each.
+    EXPECT_EQ(Held(Constant::KeyItemId), keys - 30);
+    EXPECT_EQ(Points(), 400);
+}
+
+TEST_F(SeasonFunctions, DriftPointsBecomeSeasonPointsNoFasterThanPlayAllows) {
+    const auto report = [&](float points, int version = 1) {
+        return player.Wrapped<UpdateSeasonPassPointResult>(
+            Constant::FunctionUpdateSeasonPassPoint,
+            UpdateSeasonPassPointRequest{.earnedPoints = points, .seasonVersion = version});
+    };
+    Clock::Advance(TimeSpan::FromMinutes(10));
+    EXPECT_EQ(report(2000).totalSeasonPoints, 100);
+    EXPECT_NE(report(2000, 2).errorCode, Code::Success);
+    EXPECT_NE(report(-5).errorCode, Code::Success);
+    // Ten seconds at 75 points a second, at a twentieth.
+    Clock::Advance(TimeSpan::FromSeconds(10));
+    EXPECT_EQ(report(1e9f).totalSeasonPoints, 100 + 37);
+    EXPECT_EQ(Points(), 137);
+}
+
+TEST_F(SeasonFunctions, NothingIsSoldOrClaimedOutsideTheSeason) {
+    SetPoints(500);
+    player.Arrange([](LocalServices::Player& account) { account.Grant(Constant::KeyItemId, 500); });
+    EXPECT_EQ(BuyPass(), Code::Success);
+    const auto reset = [&] {
+        return player.Wrapped<ResetSeasonPassItemResult>(Constant::FunctionResetSeasonPassItem,
+                                                         ResetSeasonPassItemRequest{.itemId = "season-pass-1"});
+    };
+    EXPECT_NE(reset().errorCode, Code::Success);
+
+    Clock::Advance(TimeSpan::FromDays(40));
+    player.SignInAgain();
+    EXPECT_NE(Claim({{0, {0}}}).errorCode, Code::Success);
+    EXPECT_EQ(reset().errorCode, Code::Success);
+    EXPECT_EQ(Held("season-pass-1"), 0);
+    EXPECT_NE(reset().errorCode, Code::Success);
+}
+
+}  // namespace
+}  // namespace NORV::Testing
