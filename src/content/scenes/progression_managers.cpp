@@ -2,6 +2,8 @@
 
 #include "economy/currency_manager.h"
 #include "economy/daily_login_manager.h"
+#include "economy/season_pass/season_pass_manager.h"
+#include "economy/spin_wheel/spin_wheel_manager.h"
 #include "economy/store_manager.h"
 #include "gameplay/career/career_manager.h"
 #include "gameplay/career/drifter_ability_controller.h"
@@ -30,6 +32,8 @@ void AddProgressionManagers(Scene& scene) {
     scene.Add<CurrencyManager>();
     scene.Add<StoreManager>();
     scene.Add<DailyLoginManager>();
+    scene.Add<SpinWheelManager>();
+    scene.Add<SeasonPassManager>();
     const Ref<CareerManager> career = scene.Add<CareerManager>();
     career->policeAbilityController =
         scene.CreateObject("PoliceAbilityController", false)->AddComponent<PoliceAbilityController>();
