@@ -162,6 +162,10 @@ RoomHost& ServiceHost::StartRooms() {
     return rooms;
 }
 
+void ServiceHost::StopRooms() {
+    m_Parts->rooms.reset();
+}
+
 void ServiceHost::Stop() {
     m_Parts->http.Stop();
 }

@@ -45,6 +45,7 @@ public:
     void StopRealtime();
     /// The same for the room service, on a free UDP port, named in the title data as "RoomServiceConfig".
     RoomHost& StartRooms();
+    void StopRooms();
 
     /// Stops listening, and comes back on the same port.
     void Stop();

@@ -18,6 +18,7 @@
 #include "core/startup/remote_redirect_action_manager.h"
 #include "online/game_server/game_server_network_manager.h"
 #include "online/network_player_manager.h"
+#include "online/room_service/relay_network_manager.h"
 #include "platform/scene/scene.h"
 #include "social/chat/in_app_chat_manager.h"
 #include "social/chat/party_manager.h"
@@ -57,6 +58,7 @@ void BuildInitializerScene(Scene& scene) {
     AddRealtimeClient(scene);
     scene.Add<NetworkPlayerManager>();
     scene.Add<GameServerNetworkManager>();
+    scene.Add<RelayNetworkManager>();
     SceneObject& chat = Chat::AddChatClient(*scene.CreateObject("Chat"))->Object();
     chat.AddComponent<InAppChatManager>();
     chat.AddComponent<PartyManager>();
