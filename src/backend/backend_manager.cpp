@@ -9,13 +9,11 @@ void BackendService::Initialize(BackendManager& manager) {
     AddListeners();
 }
 
-void BackendManager::OnCreate() {
-    VelkorManager::OnCreate();
+void BackendManager::OnManagerCreate() {
     for (const auto& service : m_Services) service->Initialize(*this);
 }
 
-void BackendManager::OnDestroy() {
-    VelkorManager::OnDestroy();
+void BackendManager::OnManagerDestroy() {
     for (const auto& service : m_Services) service->DestroyService();
 }
 

@@ -46,8 +46,8 @@ public:
     void LogOutFromBackend();
 
 protected:
-    void OnCreate() override;
-    void OnDestroy() override;
+    void OnManagerCreate() override;
+    void OnManagerDestroy() override;
 
 private:
     BackendService* FindService(TypeId type) const;

@@ -47,8 +47,7 @@ void ReadUploadAnswer(const WebResponse& response, const UploadAction& action) {
 
 }  // namespace
 
-void ContentManager::OnCreate() {
-    VelkorManager::OnCreate();
+void ContentManager::OnManagerCreate() {
     m_Content->Initialize(this);
     m_StoredImages = std::make_shared<StoredImageIndex>();
 }

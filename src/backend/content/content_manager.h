@@ -44,7 +44,7 @@ public:
     std::vector<std::string> lifetimeImageItemIds;
 
 protected:
-    void OnCreate() override;
+    void OnManagerCreate() override;
     void AddListeners() override;
 
 private:

@@ -6,8 +6,7 @@
 
 namespace NORV::Velkor {
 
-void TransferInventoryManager::OnCreate() {
-    VelkorManager::OnCreate();
+void TransferInventoryManager::OnManagerCreate() {
     m_Transfers->itemsToCheck.Add(this, &TransferInventoryManager::CheckForItemsInDefaultCollection);
 }
 

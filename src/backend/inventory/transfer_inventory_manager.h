@@ -10,7 +10,7 @@ namespace NORV::Velkor {
 /// dropped; the next start finds its items again.
 class TransferInventoryManager : public VelkorManager {
 protected:
-    void OnCreate() override;
+    void OnManagerCreate() override;
 
 private:
     void CheckForItemsInDefaultCollection(const std::string& collectionId, const std::vector<std::string>& itemsToCheck,

@@ -45,9 +45,8 @@ Routine GarageCharacterManager::SpawnFirstCharacter() {
     }
 }
 
-void GarageCharacterManager::OnDestroy() {
+void GarageCharacterManager::OnManagerDestroy() {
     ReleaseInstance();
-    VelkorManager::OnDestroy();
 }
 
 void GarageCharacterManager::SpawnSelectedCharacter() {

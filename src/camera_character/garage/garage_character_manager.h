@@ -18,7 +18,7 @@ public:
 
 protected:
     void Initialize() override;
-    void OnDestroy() override;
+    void OnManagerDestroy() override;
 
 private:
     Routine SpawnFirstCharacter();

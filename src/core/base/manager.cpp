@@ -26,12 +26,16 @@ Manager* Manager::Find(TypeId type) {
 void Manager::OnCreate() {
     if (!Find(GetType())) {
         Registry().managers[GetType()] = this;
-        return;
+    } else {
+        Log::Error("Duplicate Managers Found{0}. Make sure to not duplicate two managers", GetType().FullName());
     }
-    Log::Error("Duplicate Managers Found{0}. Make sure to not duplicate two managers", GetType().FullName());
+    BeforeManagerCreate();
+    OnManagerCreate();
+    AfterManagerCreate();
 }
 
 void Manager::OnDestroy() {
+    OnManagerDestroy();
     if (Find(GetType()) == this) Registry().managers.erase(GetType());
 }
 
@@ -41,11 +45,6 @@ bool VelkorManager::IsGameInitialized() {
 
 void VelkorManager::SetGameInitialized(bool isInitialized) {
     Registry().isGameInitialized = isInitialized;
-}
-
-void VelkorManager::OnCreate() {
-    Manager::OnCreate();
-    CreateHooks(*this);
 }
 
 void ManagerHooks::CreateHooks(Owner& owner) {

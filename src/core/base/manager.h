@@ -9,8 +9,8 @@
 ///     };
 ///     if (const auto cars = GetManager<CarManager>()) cars->Select(id);
 ///
-/// An override of OnCreate or OnDestroy must call its base, since that is where the manager is registered. The
-/// hooks of `ManagerHooks` never call a base.
+/// A manager does its own making and going in OnManagerCreate and OnManagerDestroy; the registration and the steps
+/// of its base run around them. None of a manager's hooks calls a base.
 
 #include "core/data/scriptable_event.h"
 #include "platform/scene/component.h"
@@ -26,8 +26,17 @@ public:
     }
 
 protected:
-    void OnCreate() override;
-    void OnDestroy() override;
+    /// Registers the manager, then runs the base's steps and OnManagerCreate.
+    void OnCreate() final;
+    /// Runs OnManagerDestroy, then drops the registration.
+    void OnDestroy() final;
+
+    virtual void OnManagerCreate() {}
+    virtual void OnManagerDestroy() {}
+
+    /// For the bases of managers only: their own steps before and after OnManagerCreate.
+    virtual void BeforeManagerCreate() {}
+    virtual void AfterManagerCreate() {}
 
 private:
     static Manager* Find(TypeId type);
@@ -45,7 +54,8 @@ inline constexpr AssetKey<SimpleScriptableEvent> GameInitialized{"GameInitialize
 /// The hooks that VelkorManager and VelkorUIManager share, so that they mean the same in both. None of them calls a
 /// base:
 ///
-///   Initialize()       once the game is initialised; inside OnCreate for a manager made after that. Those present at
+///   Initialize()       once the game is initialised; right after OnManagerCreate for a manager made after that. Those
+///   present at
 ///                      that moment start in the reverse of the order in which they were created.
 ///   AddListeners()     when the manager is enabled, after Initialize for one made late. Listeners are bound to the
 ///                      manager, so they end with it.
@@ -80,7 +90,7 @@ public:
     static void SetGameInitialized(bool isInitialized);
 
 protected:
-    void OnCreate() override;
+    void AfterManagerCreate() final { CreateHooks(*this); }
     void OnEnable() final { EnableHooks(); }
     void OnDisable() final { DisableHooks(); }
 };

@@ -40,8 +40,7 @@ void AddressableQueueLoader::CancelOrUnloadAll() {
     for (const LoadHandle& load : std::exchange(m_LoadingHandles, {})) load.Release();
 }
 
-void AddressableQueueManager::OnCreate() {
-    VelkorManager::OnCreate();
+void AddressableQueueManager::OnManagerCreate() {
     Asset(Events::SceneLoadingComplete)->AddListener(this, [this] { m_HasFirstSceneLoaded = true; });
 }
 

@@ -58,7 +58,7 @@ public:
     }
 
 protected:
-    void OnCreate() override;
+    void OnManagerCreate() override;
 
 private:
     QueueLoaderPtr LoadAssetsQueue(std::vector<AssetReference> assets, AddressableQueueLoader::BeginLoad beginLoad,

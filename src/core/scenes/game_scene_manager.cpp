@@ -25,8 +25,7 @@ RoutineOf<bool> Succeeds(Routine steps) {
 
 }  // namespace
 
-void GameSceneManager::OnCreate() {
-    VelkorManager::OnCreate();
+void GameSceneManager::OnManagerCreate() {
     Asset(Events::BackendAccountBanned)->AddListener(this, [this] { StartTask(this, EnterBanScene()); });
 }
 

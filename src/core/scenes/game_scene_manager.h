@@ -33,7 +33,7 @@ public:
     void SetInterruptSceneAtEmpty(bool interrupt) { m_InterruptSceneAtEmpty = interrupt; }
 
 protected:
-    void OnCreate() override;
+    void OnManagerCreate() override;
 
 private:
     using SceneGroup = std::vector<AssetReference>;

@@ -19,8 +19,7 @@ DEFINE_JSON(LastLogin, (), (loginDate));
 
 }  // namespace
 
-void DateTimeManager::OnCreate() {
-    VelkorManager::OnCreate();
+void DateTimeManager::OnManagerCreate() {
     m_DateTime = DateTime::Now();
     BackendClient::Instance().serverTimeReported.Add(this, &DateTimeManager::OnDateTimeUpdate);
     StartTick();

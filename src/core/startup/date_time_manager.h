@@ -16,7 +16,7 @@ public:
     bool isTestingDay = false;
 
 protected:
-    void OnCreate() override;
+    void OnManagerCreate() override;
     void AddListeners() override;
 
 private:

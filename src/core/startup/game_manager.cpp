@@ -39,10 +39,9 @@ void ReportStartOfPlay() {
 
 }  // namespace
 
-void GameManager::OnCreate() {
+void GameManager::OnManagerCreate() {
     Application::SetTargetFrameRate(StartFrameRate);
     Device::SetScreenNeverSleeps(true);
-    VelkorManager::OnCreate();
 }
 
 void GameManager::OnStart() {

@@ -9,7 +9,7 @@ namespace NORV::Velkor {
 /// and starts solo play on request.
 class GameManager : public VelkorManager {
 protected:
-    void OnCreate() override;
+    void OnManagerCreate() override;
     void OnStart() override;
     void AddListeners() override;
 

@@ -12,8 +12,7 @@ void VelkorRemoteRedirectActionManager::ProcessDeepLink(const std::string& link)
     m_RemoteActions = Split(parts[1], '/');
 }
 
-void VelkorRemoteRedirectActionManager::OnCreate() {
-    Manager::OnCreate();
+void VelkorRemoteRedirectActionManager::OnManagerCreate() {
     Device::LinkActivated().Add(this, &VelkorRemoteRedirectActionManager::ProcessDeepLink);
     if (!Device::Info().launchLink.empty()) ProcessDeepLink(Device::Info().launchLink);
     Asset<GameStateScriptableEvent>()->AddListener(this, &VelkorRemoteRedirectActionManager::OnGameStateChangedEvent);

@@ -32,7 +32,7 @@ public:
     OrderedMap<std::string, std::shared_ptr<IRemoteRedirectionAction>> actions;
 
 protected:
-    void OnCreate() override;
+    void OnManagerCreate() override;
 
 private:
     void OnGameStateChangedEvent(GameState state);

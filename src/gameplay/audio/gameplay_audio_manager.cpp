@@ -21,8 +21,7 @@ constexpr int ChaseStars = 3;
 
 }  // namespace
 
-void GameplayAudioManager::OnCreate() {
-    VelkorManager::OnCreate();
+void GameplayAudioManager::OnManagerCreate() {
     for (const SoundBank& bank : gameplayBanksToPreload) bank.Load();
     gameplayAmbianceEvent.Play();
     CallRepeating(1, 1, {this, &GameplayAudioManager::UpdateTrafficTarget});
@@ -32,8 +31,7 @@ void GameplayAudioManager::OnCreate() {
     if (career == CareerType::Police) ListenAsPolice();
 }
 
-void GameplayAudioManager::OnDestroy() {
-    VelkorManager::OnDestroy();
+void GameplayAudioManager::OnManagerDestroy() {
     for (SoundEvent* sound : {&gameplayAmbianceEvent, &indoorSnapshotEvent, &wantedChaseMusicEvent}) sound->Stop(true);
     for (const SoundBank& bank : gameplayBanksToPreload) {
         if (bank.HasBankLoaded()) bank.Unload();

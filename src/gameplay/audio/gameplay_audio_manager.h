@@ -20,8 +20,8 @@ public:
     void StopPoliceChaseSound() { wantedChaseMusicEvent.Stop(); }
 
 protected:
-    void OnCreate() override;
-    void OnDestroy() override;
+    void OnManagerCreate() override;
+    void OnManagerDestroy() override;
 
 private:
     void OnFrame() override;

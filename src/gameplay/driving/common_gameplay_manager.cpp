@@ -32,8 +32,7 @@ std::string Describe(Vector3 position) {
 
 }  // namespace
 
-void CommonGameplayManager::OnCreate() {
-    VelkorManager::OnCreate();
+void CommonGameplayManager::OnManagerCreate() {
     LoadTuning(vehicleGroundMaterial, Asset<GroundMaterials>()->entries);
     Asset<VehicleSettings>()->useMobileControls = true;
     Asset(Events::GameplayPauseView)->AddListener(this, &CommonGameplayManager::OnGameplayPauseView);
@@ -44,8 +43,7 @@ void CommonGameplayManager::OnCreate() {
     }
 }
 
-void CommonGameplayManager::OnDestroy() {
-    VelkorManager::OnDestroy();
+void CommonGameplayManager::OnManagerDestroy() {
     Asset<GroundMaterials>()->entries.clear();
 }
 

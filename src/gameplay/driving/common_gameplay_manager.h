@@ -38,8 +38,8 @@ public:
     void RemoveRpcDoorId(int doorId);
 
 protected:
-    void OnCreate() override;
-    void OnDestroy() override;
+    void OnManagerCreate() override;
+    void OnManagerDestroy() override;
     /// The ground must be known before any car is created.
     int ExecutionOrder() const override { return -100; }
 

@@ -67,8 +67,7 @@ void GameplayCarManager::OnStart() {
     total->SetValue(total->Value() + 1);
 }
 
-void GameplayCarManager::OnDestroy() {
-    VelkorManager::OnDestroy();
+void GameplayCarManager::OnManagerDestroy() {
     const Ref<CarConfiguration> car = SelectedCar();
     if (!car) return;
     const int seconds = Asset<PlayerConfigScriptableData>()->Value().timeSpendInGamePlay;

@@ -18,7 +18,7 @@ public:
 protected:
     void AddListeners() override;
     void OnStart() override;
-    void OnDestroy() override;
+    void OnManagerDestroy() override;
 
 private:
     void OnFrame() override;

@@ -64,8 +64,7 @@ void MissionManager::SetListening(Listening listening) {
     set(Asset<EngineUpgradedScriptableEvent>(), &MissionManager::EngineUpgraded);
 }
 
-void MissionManager::OnDestroy() {
-    VelkorManager::OnDestroy();
+void MissionManager::OnManagerDestroy() {
     m_Missions->ResetData();
 }
 

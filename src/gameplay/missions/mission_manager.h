@@ -28,7 +28,7 @@ public:
 protected:
     void AddListeners() override;
     void RemoveListeners() override;
-    void OnDestroy() override;
+    void OnManagerDestroy() override;
 
 private:
     enum class Listening { Start, Stop };

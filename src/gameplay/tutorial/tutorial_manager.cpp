@@ -85,8 +85,7 @@ void TutorialManager::ExecuteAllTutorialCompletedAction() {
     if (m_IsAllTutorialsCompleted) m_Events->AllTutorialCompleted();
 }
 
-void TutorialManager::OnDestroy() {
-    Manager::OnDestroy();
+void TutorialManager::OnManagerDestroy() {
     for (const auto& tutorial : m_Tutorials) tutorial->OnDestroy();
 }
 

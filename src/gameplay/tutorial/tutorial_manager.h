@@ -48,7 +48,7 @@ public:
     virtual void ExecuteAllTutorialCompletedAction();
 
 protected:
-    void OnDestroy() override;
+    void OnManagerDestroy() override;
     Tutorial* FindTutorial(const std::function<bool(const Tutorial&)>& matches) const;
     Tutorial* FirstUnfinished(bool startManually) const;
 

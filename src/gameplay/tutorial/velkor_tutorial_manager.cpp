@@ -26,8 +26,7 @@ void LogTutorialCompleted() {
 
 }  // namespace
 
-void VelkorTutorialManager::OnCreate() {
-    TutorialManager::OnCreate();
+void VelkorTutorialManager::OnManagerCreate() {
     if (disableTutorials) return;
 
     Asset<BackendLoginScriptableEvent>()->AddListener(this, &VelkorTutorialManager::OnBackendLogin);

@@ -30,7 +30,7 @@ public:
     Action<> resetCareerTutorial;
 
 protected:
-    void OnCreate() override;
+    void OnManagerCreate() override;
 
 private:
     struct FadedBus {

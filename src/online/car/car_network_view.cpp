@@ -21,6 +21,7 @@ std::string NetworkViewDetailsObserver::OwnerName() const {
 
 void CarNetworkObserver::Initialize(GameServerNetworkCar& car) {
     gameServerNetworkCar = &car;
+    OnCarSpawned();
 }
 
 Ref<CarProperties> CarNetworkObserver::GetCarProperties() const {

@@ -3,7 +3,7 @@
 // The view of a player's car on the game server, and the base of the components that stream the car.
 //
 //     class CarHornSync : public CarNetworkObserver {
-//         void Initialize(GameServerNetworkCar& car) override { CarNetworkObserver::Initialize(car); ... }
+//         void OnCarSpawned() override { ... }
 //     };
 //
 // Every client holds the same observers in the same order (see the "GameServerNetworkCar" template), since the owner
@@ -40,13 +40,17 @@ protected:
 
 class CarNetworkObserver : public NetworkViewDetailsObserver {
 public:
-    /// Called by the car, in observer order, once the car has been spawned. Overrides call the base first.
-    virtual void Initialize(GameServerNetworkCar& car);
+    /// Called by the car, in observer order, once the car has been spawned: keeps the car, then runs OnCarSpawned.
+    void Initialize(GameServerNetworkCar& car);
 
     Ref<GameServerNetworkCar> gameServerNetworkCar;
 
     /// The car's hub, once the car has been spawned.
     Ref<CarProperties> GetCarProperties() const;
+
+protected:
+    /// The observer's own start, with `gameServerNetworkCar` set.
+    virtual void OnCarSpawned() {}
 };
 
 }  // namespace NORV::Velkor

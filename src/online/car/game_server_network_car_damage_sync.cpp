@@ -152,9 +152,8 @@ bool GameServerNetworkCarDamageSync::CarIsActive() const {
     return m_CarProperties && m_CarProperties->Object().IsActive();
 }
 
-void GameServerNetworkCarDamageSync::Initialize(GameServerNetworkCar& car) {
-    CarNetworkObserver::Initialize(car);
-    if (const Ref<CarProperties> hub = car.GetCarProperties()) AssignCar(*hub);
+void GameServerNetworkCarDamageSync::OnCarSpawned() {
+    if (const Ref<CarProperties> hub = GetCarProperties()) AssignCar(*hub);
 }
 
 void GameServerNetworkCarDamageSync::AssignCar(CarProperties& hub) {

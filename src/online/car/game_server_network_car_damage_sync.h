@@ -79,7 +79,7 @@ public:
 
     static void AddMethods(RealtimeMultiplayer::NorvRpcMapping& mapping);
 
-    void Initialize(GameServerNetworkCar& car) override;
+    void OnCarSpawned() override;
     /// What `Initialize` does with the spawned car.
     void AssignCar(CarProperties& hub);
     Ref<CarProperties> Car() const { return m_CarProperties; }

@@ -77,9 +77,8 @@ bool GameServerNetworkCarVFXSync::IsPolicePlayer() const {
     return m_CareerData->GetActiveCareerType() == CareerType::Police;
 }
 
-void GameServerNetworkCarVFXSync::Initialize(GameServerNetworkCar& car) {
-    CarNetworkObserver::Initialize(car);
-    if (const Ref<CarProperties> hub = car.GetCarProperties()) AssignCar(*hub);
+void GameServerNetworkCarVFXSync::OnCarSpawned() {
+    if (const Ref<CarProperties> hub = GetCarProperties()) AssignCar(*hub);
 }
 
 void GameServerNetworkCarVFXSync::AssignCar(CarProperties& hub) {

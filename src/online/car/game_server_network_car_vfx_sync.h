@@ -37,7 +37,7 @@ class GameServerNetworkCarVFXSync : public CarNetworkObserver {
 public:
     static void AddMethods(RealtimeMultiplayer::NorvRpcMapping& mapping);
 
-    void Initialize(GameServerNetworkCar& car) override;
+    void OnCarSpawned() override;
     /// What `Initialize` does with the spawned car.
     void AssignCar(CarProperties& hub);
     void SerializeView(RealtimeMultiplayer::DataStreamWriter& writer,

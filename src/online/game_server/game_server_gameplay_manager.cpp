@@ -45,8 +45,7 @@ Ref<Rt::NetworkClientController> Client() {
 
 }  // namespace
 
-void GameServerGamePlayManager::OnCreate() {
-    VelkorManager::OnCreate();
+void GameServerGamePlayManager::OnManagerCreate() {
     if (const Ref<Rt::NetworkClientController> client = Client()) {
         if (const Ref<SceneObject> view = client->Object().Find("GameServerView")) {
             m_GameServerBroadcaster = view->GetComponent<GameServerBroadcaster>();

@@ -22,7 +22,7 @@ public:
     Ref<GameServerBroadcaster> Broadcaster() const { return m_GameServerBroadcaster; }
 
 protected:
-    void OnCreate() override;
+    void OnManagerCreate() override;
     void AddListeners() override;
     void RemoveListeners() override;
     void OnFrame() override;

@@ -55,16 +55,14 @@ std::optional<bool> ReadGamePropertyBool(const OrderedMap<std::string, std::stri
 
 // Life and listeners
 
-void GameServerNetworkManager::OnCreate() {
-    VelkorManager::OnCreate();
+void GameServerNetworkManager::OnManagerCreate() {
     m_NetworkClientController = Rt::NetworkClientController::Instance();
     if (!m_NetworkClientController) return Log::Error("[GameServerNetworkManager] There is no realtime client.");
     m_NetworkClientController->AddCallbacks(this);
 }
 
-void GameServerNetworkManager::OnDestroy() {
+void GameServerNetworkManager::OnManagerDestroy() {
     if (m_NetworkClientController) m_NetworkClientController->RemoveCallbacks(this);
-    VelkorManager::OnDestroy();
 }
 
 void GameServerNetworkManager::AddListeners() {

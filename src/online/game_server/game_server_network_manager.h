@@ -108,8 +108,8 @@ public:
         const RealtimeMultiplayer::ServerShutdownNotificationRpc& notice) override;
 
 protected:
-    void OnCreate() override;
-    void OnDestroy() override;
+    void OnManagerCreate() override;
+    void OnManagerDestroy() override;
     void AddListeners() override;
     void RemoveListeners() override;
 

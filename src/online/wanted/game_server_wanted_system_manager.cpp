@@ -132,8 +132,7 @@ bool GameServerWantedSystemManager::IsSystemAvailable(bool shouldLog) const {
     return true;
 }
 
-void GameServerWantedSystemManager::OnCreate() {
-    VelkorManager::OnCreate();
+void GameServerWantedSystemManager::OnManagerCreate() {
     const auto room = JoinedRoom();
     if (!room) return Log::Error("Joined game server room data is null in awake,So wanted system is turned off.");
     if (room->gameMode == DriftersOnlyGameMode) {

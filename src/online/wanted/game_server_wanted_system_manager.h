@@ -59,7 +59,7 @@ public:
     void OnWantedChaseStatusUpdate(const RealtimeMultiplayer::WantedChaseStatusUpdate& status) override;
 
 protected:
-    void OnCreate() override;
+    void OnManagerCreate() override;
     void AddListeners() override;
     void RemoveListeners() override;
 

@@ -15,8 +15,7 @@ RewardAdResponse Failure() {
 
 }  // namespace
 
-void AdRewardManager::OnCreate() {
-    VelkorManager::OnCreate();
+void AdRewardManager::OnManagerCreate() {
     Asset<BackendLoginScriptableEvent>()->AddListener(this, &AdRewardManager::OnBackendLogin);
     m_AdRewards->requestRewardAd.Add(this, &AdRewardManager::RewardAdRequest);
 }

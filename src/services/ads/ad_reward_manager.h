@@ -11,7 +11,7 @@ namespace NORV::Velkor {
 /// the back-end grant the reward. A watch counts only once it is granted.
 class AdRewardManager : public VelkorManager {
 protected:
-    void OnCreate() override;
+    void OnManagerCreate() override;
 
 private:
     using Answer = Action<const RewardAdResponse&>;

@@ -15,15 +15,13 @@ void PhoneAdService::RequestToShowRewardedAd(const std::string&, Action<bool, bo
     VideoAd::ShowRewarded({ApplicationOwner(), [answer](bool wasWatched) { answer(true, wasWatched); }});
 }
 
-void GameAdsManager::OnCreate() {
-    VelkorManager::OnCreate();
+void GameAdsManager::OnManagerCreate() {
     Log::Info("Ads Manager - Initializing Ads");
     Log::Info("Ads Manager - Initializing Ads Services");
     for (const auto& [type, service] : adService) service->Initialize();
 }
 
-void GameAdsManager::OnDestroy() {
-    VelkorManager::OnDestroy();
+void GameAdsManager::OnManagerDestroy() {
     Log::Info("Ads Manager - Destroying Ads Services");
     for (const auto& [type, service] : adService) service->Destroy();
 }

@@ -35,8 +35,8 @@ public:
     Multicast<bool> onShowingRewardedAd;
 
 protected:
-    void OnCreate() override;
-    void OnDestroy() override;
+    void OnManagerCreate() override;
+    void OnManagerDestroy() override;
     void AddListeners() override;
 
 private:

@@ -2,13 +2,11 @@
 
 namespace NORV::Velkor {
 
-void AnalyticsManager::OnCreate() {
-    VelkorManager::OnCreate();
+void AnalyticsManager::OnManagerCreate() {
     for (const auto& service : analyticsServices) service->InitializeService();
 }
 
-void AnalyticsManager::OnDestroy() {
-    VelkorManager::OnDestroy();
+void AnalyticsManager::OnManagerDestroy() {
     for (const auto& service : analyticsServices) service->DestroyService();
 }
 

@@ -21,8 +21,8 @@ public:
     std::vector<std::unique_ptr<IAnalyticsService>> analyticsServices;
 
 protected:
-    void OnCreate() override;
-    void OnDestroy() override;
+    void OnManagerCreate() override;
+    void OnManagerDestroy() override;
     void AddListeners() override;
 
 private:

@@ -4,8 +4,7 @@
 
 namespace NORV::Velkor {
 
-void NotificationBadgeManager::OnCreate() {
-    VelkorManager::OnCreate();
+void NotificationBadgeManager::OnManagerCreate() {
     m_Badges->Initialize();
     m_Badges->requestToVisitNotificationBadge.Add(this,
                                                   &NotificationBadgeManager::OnRequestToVisitNotificationBadgeEvent);

@@ -16,7 +16,7 @@ public:
     void RemoveLoginNotifications();
 
 protected:
-    void OnCreate() override;
+    void OnManagerCreate() override;
 
 private:
     /// The mission manager rebuilds these from the player's data at each start.

@@ -8,16 +8,14 @@
 
 namespace NORV::Velkor {
 
-void InAppChatManager::OnCreate() {
+void InAppChatManager::OnManagerCreate() {
     m_ChatService = std::make_unique<NorvInAppChat>(GetComponent<Chat::ChatClient>());
     m_InAppChatServiceData->SetValue(m_ChatService.get());
     ListenToGame();
     ListenToService();
-    VelkorManager::OnCreate();
 }
 
-void InAppChatManager::OnDestroy() {
-    VelkorManager::OnDestroy();
+void InAppChatManager::OnManagerDestroy() {
     m_InAppChatServiceData->SaveMessageHistory();
 }
 

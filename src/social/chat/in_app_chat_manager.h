@@ -20,8 +20,8 @@ public:
     std::string GetExtraPayload() const;
 
 protected:
-    void OnCreate() override;
-    void OnDestroy() override;
+    void OnManagerCreate() override;
+    void OnManagerDestroy() override;
     void OnApplicationPause(bool paused) override;
     void Initialize() override { ConnectUserToChat(); }
 

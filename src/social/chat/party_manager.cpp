@@ -113,13 +113,11 @@ void NorvPartyService::OnPartyInvitationReceived(const Chat::JoinPartyInvitation
     partyInvitationReceivedAction.Invoke(invitation.partyId, ModelOf(invitation.inviter));
 }
 
-void PartyManager::OnCreate() {
+void PartyManager::OnManagerCreate() {
     Asset<PartyServiceData>()->SetValue(std::make_shared<NorvPartyService>(GetComponent<Chat::ChatParty>()));
-    VelkorManager::OnCreate();
 }
 
-void PartyManager::OnDestroy() {
-    VelkorManager::OnDestroy();
+void PartyManager::OnManagerDestroy() {
     Asset<PartyServiceData>()->SetValue(nullptr);
 }
 

@@ -43,8 +43,8 @@ private:
 /// Starts the party service, which ends with it. It shares its object with the chat client.
 class PartyManager final : public VelkorManager {
 protected:
-    void OnCreate() override;
-    void OnDestroy() override;
+    void OnManagerCreate() override;
+    void OnManagerDestroy() override;
 };
 
 }  // namespace NORV::Velkor

@@ -32,8 +32,7 @@ Ref<GlobalUIManager> GlobalUI() {
     return GetManager<GlobalUIManager>();
 }
 
-void GlobalUIManager::OnCreate() {
-    VelkorUIManager::OnCreate();
+void GlobalUIManager::OnManagerCreate() {
     PlaceView(TypeId::Of<SceneLoaderView>());
 }
 

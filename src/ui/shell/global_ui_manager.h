@@ -43,7 +43,7 @@ public:
     int ProcessingCount() const { return m_ShowProcessingCount; }
 
 protected:
-    void OnCreate() override;
+    void OnManagerCreate() override;
     void AddListeners() override;
     void Initialize() override;
 

@@ -28,14 +28,13 @@ void FollowTarget::OnLateFrame() {
     }
 }
 
-void GameplayMapHelper::OnCreate() {
+void GameplayMapHelper::OnFollowerCreate() {
     m_SpawnTargetData->policeCarTransforms = carSpawnPointController->policeCarTransforms;
     if (Asset<CareerData>()->GetActiveCareerType() == CareerType::Police) {
         m_SpawnTargetData->playerSpawnTarget = Random::Shared().Pick(m_SpawnTargetData->policeCarTransforms);
     } else {
         SetRandomSpawnTarget();
     }
-    WorldFocusFollower::OnCreate();
     if (cameraFollowTarget) cameraFollowTarget->SetTarget(m_Target);
 }
 

@@ -58,7 +58,7 @@ public:
     std::string runTimeDynamicsPrefabPath;
 
 protected:
-    void OnCreate() override;
+    void OnFollowerCreate() override;
     void OnPlayStarted() override;
 
 private:

@@ -7,6 +7,7 @@ namespace NORV::Velkor {
 void WorldFocusFollower::OnCreate() {
     m_Target = m_SpawnTargetData->playerSpawnTarget;
     Asset<GameStateScriptableEvent>()->AddListener(this, &WorldFocusFollower::OnGameStateChanged);
+    OnFollowerCreate();
 }
 
 void WorldFocusFollower::OnGameStateChanged(GameState state) {

@@ -7,10 +7,12 @@
 namespace NORV::Velkor {
 
 /// A component of a map that works around the player: around the spawn point while the map loads, and around the
-/// main camera once play has begun. An override of OnCreate must call its base.
+/// main camera once play has begun.
 class WorldFocusFollower : public Component {
 protected:
-    void OnCreate() override;
+    void OnCreate() final;
+    /// The follower's own start, after the target has been taken.
+    virtual void OnFollowerCreate() {}
     /// After the camera has become the target.
     virtual void OnPlayStarted() {}
 

@@ -4,8 +4,7 @@
 
 namespace NORV::Velkor {
 
-void GridStreamingHelper::OnCreate() {
-    WorldFocusFollower::OnCreate();
+void GridStreamingHelper::OnFollowerCreate() {
     Asset(Events::StreamingSystemToggled)->AddListener(this, &GridStreamingHelper::OnStreamingToggled);
 }
 

@@ -15,7 +15,7 @@ public:
     Asset<StreamingConfigScriptableData> streamingConfigData;
 
 protected:
-    void OnCreate() override;
+    void OnFollowerCreate() override;
     void OnEnable() override { Initialize(); }
     void OnDisable() override;
     void OnApplicationQuit() override { m_IsApplicationQuitting = true; }

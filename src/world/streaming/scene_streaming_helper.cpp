@@ -28,8 +28,7 @@ Routine VegetationScenesConfig::WarmUp() {
     for (const auto& [id, object] : scenesConfig) object->SetActive(Holds(activeCells, id));
 }
 
-void SceneStreamingHelper::OnCreate() {
-    WorldFocusFollower::OnCreate();
+void SceneStreamingHelper::OnFollowerCreate() {
     Asset(Events::CutSequenceMessage)->AddListener(this, &SceneStreamingHelper::OnCutSequenceMessage);
 }
 

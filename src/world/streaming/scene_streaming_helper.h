@@ -43,7 +43,7 @@ public:
     OrderedMap<CellId, std::unique_ptr<SceneStreamController>> currentScenes;
 
 protected:
-    void OnCreate() override;
+    void OnFollowerCreate() override;
     void OnDestroy() override;
 
 private:

@@ -47,8 +47,7 @@ std::vector<std::string> OfferedPartIds(const CarConfiguration& car, bool areRim
 
 }  // namespace
 
-void CarManager::OnCreate() {
-    VelkorManager::OnCreate();
+void CarManager::OnManagerCreate() {
     m_CarContainer->Initialize();
     if (m_SelectedCarId->HasKey()) SetUpSelectedCar();
 }

@@ -13,7 +13,7 @@ namespace NORV::Velkor {
 /// Keeps the selected car and the cars' title data, and makes every purchase of a car, a part or a rim.
 class CarManager : public VelkorManager {
 protected:
-    void OnCreate() override;
+    void OnManagerCreate() override;
     void AddListeners() override;
     void RemoveListeners() override;
     void Initialize() override;

@@ -49,13 +49,12 @@ bool IsOnItsWay(const CarConfiguration& car) {
 GarageCarManager::GarageCarManager() = default;
 GarageCarManager::~GarageCarManager() = default;
 
-void GarageCarManager::OnCreate() {
+void GarageCarManager::OnManagerCreate() {
     m_PartyCars = std::make_unique<GaragePartyCars>(partyCameraRigCameras);
     Asset<StoreData>()->Value().storeDataInitializedAction.Add(this, &GarageCarManager::SelectDefaultCarIfUnowned);
     m_Career->onPlayerCareerInitialized.Add(this, &GarageCarManager::OnPlayerCareerInitialized);
     for (const auto& [segment, loader] : carLoaders)
         m_CarLoaderHandles[segment] = Catalogue::LoadAsync<ObjectTemplate>(this, loader);
-    VelkorManager::OnCreate();
 }
 
 void GarageCarManager::Initialize() {
@@ -77,11 +76,10 @@ void GarageCarManager::RemoveListeners() {
     BlockInput(false);
 }
 
-void GarageCarManager::OnDestroy() {
+void GarageCarManager::OnManagerDestroy() {
     if (m_CurrentCar) m_CurrentCar->Object().Destroy();
     if (m_CarLoader) m_CarLoader->Destroy();
     m_PartyCars.reset();
-    VelkorManager::OnDestroy();
 }
 
 Routine GarageCarManager::SpawnFirstCar() {

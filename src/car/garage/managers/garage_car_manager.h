@@ -32,8 +32,8 @@ public:
     OrderedMap<Ref<CarSegment>, AssetReference> carLoaders;
 
 protected:
-    void OnCreate() override;
-    void OnDestroy() override;
+    void OnManagerCreate() override;
+    void OnManagerDestroy() override;
     void Initialize() override;
     void RemoveListeners() override;
 

@@ -32,8 +32,7 @@ const BaseUIThemeComponent* UIThemeData::GetGraphicComponentOfType(UIElementCate
     return found == themeData.end() ? nullptr : found->second.get();
 }
 
-void UIThemeManager::OnCreate() {
-    Manager::OnCreate();
+void UIThemeManager::OnManagerCreate() {
     SetActiveTheme(0);
 }
 

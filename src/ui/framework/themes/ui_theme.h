@@ -93,7 +93,7 @@ public:
     const UITheme* GetActiveTheme() const { return m_ActiveThemeData->Value().activeTheme; }
 
 private:
-    void OnCreate() override;
+    void OnManagerCreate() override;
 
     Asset<UIThemeDatabase> m_ThemeDatabase;
     Asset<ActiveUIThemeDataVariable> m_ActiveThemeData;

@@ -20,8 +20,7 @@ ViewContainer& UIManager::GetViewContainer() const {
     return *viewContainer;
 }
 
-void UIManager::OnCreate() {
-    Manager::OnCreate();
+void UIManager::BeforeManagerCreate() {
     Localization::LanguageChanged().Add(this, &UIManager::OnLanguageChange);
     OnLanguageChange();
 }

@@ -98,7 +98,7 @@ public:
     static bool IsRightToLeftLanguage(std::string_view localeCode);
 
 protected:
-    void OnCreate() override;
+    void BeforeManagerCreate() override;
     virtual void Request(TypeId type, ShowRequest request);
 
     OrderedMap<TypeId, Ref<BaseView>> views;

@@ -34,16 +34,15 @@ VelkorUIManager::VelkorUIManager(ViewLayer layer) : m_Layer(layer) {
     viewContainer = ContainerOf(layer);
 }
 
-void VelkorUIManager::OnCreate() {
+void VelkorUIManager::BeforeManagerCreate() {
     Object().AddComponent<Canvas>()->SetSortingOrder(Layers[static_cast<int>(m_Layer)].sortingOrder);
     viewParent = Object().CreateChild("Views");
     viewParent->SetAsFirstSibling();
     RectTransform::Of(*viewParent).Stretch();
     Asset<LayerManagers>()->managers[m_Layer] = this;
 
-    UIManager::OnCreate();
+    UIManager::BeforeManagerCreate();
     Asset(Events::GoToMission)->AddListener(this, &VelkorUIManager::OnGoMissionListener);
-    CreateHooks(*this);
 }
 
 void VelkorUIManager::Request(TypeId type, ShowRequest request) {

@@ -37,7 +37,8 @@ public:
     void ShowViewByType(TypeId type);
 
 protected:
-    void OnCreate() override;
+    void BeforeManagerCreate() final;
+    void AfterManagerCreate() final { CreateHooks(*this); }
     void OnEnable() final { EnableHooks(); }
     void OnDisable() final { DisableHooks(); }
     void Request(TypeId type, ShowRequest request) override;

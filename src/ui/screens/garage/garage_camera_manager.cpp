@@ -59,8 +59,7 @@ void ViewBasedCameraConfig::ToggleCamera(bool state, bool isRtlView) const {
     if (rtlCamera) rtlCamera->SetActive(state && isMirrored);
 }
 
-void GarageCameraManager::OnCreate() {
-    VelkorManager::OnCreate();
+void GarageCameraManager::OnManagerCreate() {
     OnSelectedLocaleChanged();
     // The cameras start out active, so that they hear of every car that comes into the showroom.
     SetViewCamera({});

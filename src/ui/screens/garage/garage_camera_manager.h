@@ -55,7 +55,7 @@ public:
     Ref<UiCarPartCameraLocatorHelper> CarPartCameraLocatorHelper() const { return carPartCameraLocatorHelper; }
 
 protected:
-    void OnCreate() override;
+    void OnManagerCreate() override;
     void AddListeners() override;
     void RemoveListeners() override;
 

@@ -27,8 +27,7 @@ GamePlayUiManager::GamePlayUiManager() : VelkorUIManager(ViewLayer::Gameplay) {
                                  TypeId::Of<CountDownTimerView>()};
 }
 
-void GamePlayUiManager::OnCreate() {
-    VelkorUIManager::OnCreate();
+void GamePlayUiManager::OnManagerCreate() {
     ShowView<GamePlayView>();
     Asset<RewardClaimedScriptableEvent>()->AddListener(this, &GamePlayUiManager::OnRewardClaimed);
     Asset<GamePlayChallengeStartEvent>()->AddListener(this, &GamePlayUiManager::OnGameChallengeStart);

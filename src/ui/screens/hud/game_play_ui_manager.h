@@ -16,7 +16,7 @@ public:
     std::vector<TypeId> viewsToHideOnChallengeEnd;
 
 protected:
-    void OnCreate() override;
+    void OnManagerCreate() override;
     void AddListeners() override;
 
 private:
