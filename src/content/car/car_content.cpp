@@ -16,6 +16,7 @@
 #include "content/car/car_pictures.h"
 #include "content/car/car_pieces.h"
 #include "content/car/car_shell.h"
+#include "content/car/decal_content.h"
 #include "content/car/showroom.h"
 #include "content/driving/played_car.h"
 #include "core/data/car_spawn_point_controller.h"
@@ -151,6 +152,7 @@ void RegisterCarContent() {
     RegisterCarPieces();
     RegisterCarPictures();
     RegisterLicensePlates();
+    RegisterDecalContent();
     Catalogue::RegisterPreparedTemplate(std::string(CarKeys::Garage) + "*", PrepareGarageCar);
     Catalogue::RegisterPreparedTemplate(std::string(CarKeys::Play) + "*", PreparePlayCar);
     Catalogue::RegisterPreparedTemplate(std::string(CarKeys::Placeholder) + "*", PreparePlaceholder);
@@ -162,6 +164,7 @@ void AddCarManagers(Scene& scene) {
     scene.Add<EngineUpgradeManager>();
     scene.Add<CarRentalManager>();
     scene.Add<LicensePlateManager>();
+    AddDecalManager(scene);
     scene.Add<CharacterManager>();
 }
 

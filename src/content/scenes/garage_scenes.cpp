@@ -1,5 +1,6 @@
 #include "content/camera_character/camera_sets.h"
 #include "content/car/car_content.h"
+#include "content/car/decal_content.h"
 #include "content/scenes/game_scenes.h"
 #include "content/ui/car_showcase.h"
 #include "content/ui/garage_cameras.h"
@@ -10,6 +11,7 @@ namespace NORV::Velkor {
 
 void BuildGarageScene(Scene& scene) {
     AddShowroom(scene);
+    AddDecalPaintSystem(scene);
 }
 
 void BuildGarageControllerScene(Scene& scene) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/base/json_record.h"
-#include "platform/render/graphics.h"
 #include "platform/render/texture.h"
 
 namespace NORV::Velkor {
@@ -84,21 +83,21 @@ void CarDecalData::GetCarWindowRenderTexture(RenderTextureAction callback) {
     GetRenderTexture(m_WindowLoad, carWindowRenderTexture, callback);
 }
 
-void CarDecalData::GetRenderTexture(AssetHandle<RenderTexture>& load, const AssetReference& reference,
+void CarDecalData::GetRenderTexture(AssetHandle<Texture>& load, const AssetReference& reference,
                                     RenderTextureAction callback) {
-    if (!load.IsValid()) load = Catalogue::LoadAsync<RenderTexture>(this, reference);
+    if (!load.IsValid()) load = Catalogue::LoadAsync<Texture>(this, reference);
     if (load.IsDone()) return callback(load.Result());
 
-    load.OnCompleted({this, [callback](const AssetHandle<RenderTexture>& done) {
+    load.OnCompleted({this, [callback](const AssetHandle<Texture>& done) {
                           if (!done.Result()) Log::Error("RenderTexture is null. Please check the texture reference.");
                           callback(done.Result());
                       }});
 }
 
-TexturePtr CarDecalData::ToResizedTexture2D(const RenderTexturePtr& source, int size) {
-    const RenderTexturePtr resized = RenderTexture::Create(size, size);
-    Graphics::Blit(source, resized);
-    return Texture::Create(resized->ReadPixels());
+TexturePtr CarDecalData::ToResizedTexture2D(const TexturePtr& source, int size) {
+    Bitmap pixels = source->ReadPixels();
+    if (pixels.width != size || pixels.height != size) pixels = pixels.Smoothed(size, size);
+    return Texture::Create(std::move(pixels));
 }
 
 }  // namespace NORV::Velkor

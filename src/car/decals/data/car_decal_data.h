@@ -58,7 +58,7 @@ DECLARE_JSON(CarDecalConfig);
 class CarDecalData : public BaseScriptableData<CarDecalConfig> {
 public:
     /// Null when the load gave nothing.
-    using RenderTextureAction = Action<RenderTexturePtr>;
+    using RenderTextureAction = Action<TexturePtr>;
 
     /// The design of the surface being edited.
     DecalDesign& GetCurrentSystemDecalLayerList();
@@ -72,13 +72,13 @@ public:
     /// Logs the catalogue, for authoring the title data.
     void GetJsonData() const;
 
-    /// These load on first use.
+    /// The live textures that the paint canvas draws into. These load on first use.
     void GetCarBodyRenderTexture(RenderTextureAction callback);
     void GetCarWindowRenderTexture(RenderTextureAction callback);
     void ReleaseCarBodyRenderTexture() { m_BodyLoad.Release(); }
     void ReleaseCarWindowRenderTexture() { m_WindowLoad.Release(); }
     /// A square copy whose pixels stay in memory.
-    static TexturePtr ToResizedTexture2D(const RenderTexturePtr& source, int size);
+    static TexturePtr ToResizedTexture2D(const TexturePtr& source, int size);
 
     AssetReference carBodyRenderTexture;
     AssetReference carWindowRenderTexture;
@@ -95,11 +95,10 @@ public:
     DecalDesign windowLayers;
 
 private:
-    void GetRenderTexture(AssetHandle<RenderTexture>& load, const AssetReference& reference,
-                          RenderTextureAction callback);
+    void GetRenderTexture(AssetHandle<Texture>& load, const AssetReference& reference, RenderTextureAction callback);
 
-    AssetHandle<RenderTexture> m_BodyLoad;
-    AssetHandle<RenderTexture> m_WindowLoad;
+    AssetHandle<Texture> m_BodyLoad;
+    AssetHandle<Texture> m_WindowLoad;
 };
 
 }  // namespace NORV::Velkor

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "car/decals/data/decal_canvas.h"
+
 namespace NORV::Velkor {
 namespace {
 
@@ -50,19 +52,7 @@ size_t CarPieceModel::TriangleCount() const {
 }
 
 Rect CarCanvasRegion(DecalCameraMode side) {
-    switch (side) {
-        case DecalCameraMode::Left:
-            return {0, 0, 1, 0.25f};
-        case DecalCameraMode::Right:
-            return {0, 0.25f, 1, 0.25f};
-        case DecalCameraMode::Top:
-            return {0, 0.5f, 1, 0.25f};
-        case DecalCameraMode::Hood:
-            return {0, 0.75f, 0.5f, 0.25f};
-        case DecalCameraMode::Back:
-            break;
-    }
-    return {0.5f, 0.75f, 0.5f, 0.25f};
+    return DecalCanvas::TextureRegion(side);
 }
 
 Vector2 PieceMesher::CanvasPoint(Vector3 position, Vector3 facing) const {

@@ -1,0 +1,168 @@
+#include "car/decals/paint_canvas.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "car/decals/data/decal_canvas.h"
+#include "platform/canvas/text/text_raster.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/sprite_raster.h"
+
+namespace NORV::Velkor {
+namespace {
+
+/// The pixel size at which text is drawn; its sprite is scaled to `DecalTextRenderer::LineHeight`.
+constexpr float TextPixels = 96;
+
+constexpr DecalCameraMode Sides[] = {DecalCameraMode::Left, DecalCameraMode::Right, DecalCameraMode::Top,
+                                     DecalCameraMode::Hood, DecalCameraMode::Back};
+
+/// From a side's canvas to the pixels of a target of that size.
+glm::mat3 CanvasToPixels(DecalCameraMode side, float size) {
+    const glm::mat2 turn = DecalCanvas::CanvasToTextureTurn(side) * (size / DecalCanvas::UnitsAcross);
+    const Vector2 centre = DecalCanvas::CanvasCentre(side);
+    const Vector2 origin = DecalCanvas::TextureRegion(side).Center() * size - turn * centre;
+    return {Vector3(turn[0], 0), Vector3(turn[1], 0), Vector3(origin, 1)};
+}
+
+/// The sprite's plane to the canvas: its object's placement in x and y, its mirrors and its pivot.
+glm::mat3 PlaneToCanvas(const SpriteRenderer& renderer, Vector2 area, const Matrix4& worldToCanvas) {
+    const Matrix4 world = worldToCanvas * renderer.Object().LocalToWorld();
+    const Vector2 flip(renderer.flipX ? -1 : 1, renderer.flipY ? -1 : 1);
+    const Vector2 pivotShift = (Vector2(0.5f) - renderer.sprite->pivot) * area;
+    const glm::mat3 place{Vector3(world[0].x, world[0].y, 0), Vector3(world[1].x, world[1].y, 0),
+                          Vector3(world[3].x, world[3].y, 1)};
+    const glm::mat3 mirror{Vector3(flip.x, 0, 0), Vector3(0, flip.y, 0), Vector3(pivotShift * flip, 1)};
+    return place * mirror;
+}
+
+}  // namespace
+
+// Text
+
+void DecalTextRenderer::SetText(std::string text) {
+    if (text == m_Text && sprite) return;
+    m_Text = std::move(text);
+    Rebuild();
+}
+
+void DecalTextRenderer::SetStyle(bool bold, bool italic, bool underline) {
+    m_Bold = bold;
+    m_Italic = italic;
+    m_Underline = underline;
+    Rebuild();
+}
+
+void DecalTextRenderer::SetSpacing(float lineSpacing, float characterSpacing) {
+    m_LineSpacing = lineSpacing;
+    m_CharacterSpacing = characterSpacing;
+    Rebuild();
+}
+
+void DecalTextRenderer::SetHeadingFace(bool isHeading) {
+    m_IsHeading = isHeading;
+    Rebuild();
+}
+
+void DecalTextRenderer::Rebuild() {
+    if (m_Text.empty()) {
+        sprite = nullptr;
+        return;
+    }
+    // Spacing counts from the face's own: 0 is the usual line and letter spacing.
+    const TextStyle style{.family = m_IsHeading ? FontFamily::Heading : FontFamily::Body,
+                          .size = TextPixels,
+                          .bold = m_Bold,
+                          .italic = m_Italic,
+                          .underline = m_Underline,
+                          .richText = false,
+                          .lineSpacing = 1 + m_LineSpacing,
+                          .characterSpacing = m_CharacterSpacing / 10};
+    const TextBitmap text = RasterizeText(m_Text, style);
+    if (text.width == 0 || text.height == 0) {
+        sprite = nullptr;
+        return;
+    }
+    Bitmap picture(text.width, text.height);
+    for (size_t i = 0; i < text.coverage.size(); ++i) picture.pixels[i] = {255, 255, 255, text.coverage[i]};
+    sprite = Sprite::Create(Texture::Create(std::move(picture)), {0.5f, 0.5f}, TextPixels / LineHeight);
+}
+
+// Camera
+
+int DecalTextureSize() {
+    return GraphicsSettings().quality == RenderQuality::Low ? 512 : 1024;
+}
+
+Vector2 DecalCanvasCamera::ToCanvas(const SceneObject& object) const {
+    return scene ? Vector2(scene->InverseTransformPoint(object.Position())) : Vector2(object.Position());
+}
+
+Vector3 DecalCanvasCamera::FromCanvas(Vector2 point) const {
+    return scene ? scene->TransformPoint({point, 0}) : Vector3(point, 0);
+}
+
+void DecalCanvasCamera::OnLateFrame() {
+    Render();
+}
+
+void DecalCanvasCamera::ClearTarget() {
+    if (!targetTexture) return;
+    targetTexture->SetPixels(Bitmap(targetTexture->Width(), targetTexture->Height()));
+}
+
+void DecalCanvasCamera::Render() {
+    if (!targetTexture) return;
+    ++m_RenderCount;
+    const int size = targetTexture->Width();
+    Bitmap canvas(size, size);
+
+    std::unordered_map<const Texture*, Bitmap> pictures;
+    const auto pictureOf = [&](const TexturePtr& texture) -> const Bitmap& {
+        auto [entry, isNew] = pictures.try_emplace(texture.get());
+        if (isNew) entry->second = texture->ReadPixels();
+        return entry->second;
+    };
+
+    if (stripe && stripe->texture && stripe->Object().IsActive()) {
+        const Bitmap& picture = pictureOf(stripe->texture);
+        DrawSpriteInto(canvas,
+                       {.picture = &picture,
+                        .toTarget = {Vector3(size, 0, 0), Vector3(0, size, 0), Vector3(size / 2.f, size / 2.f, 1)},
+                        .area = {1, 1},
+                        .tile = {1, 1}});
+    }
+    if (!scene) return targetTexture->SetPixels(std::move(canvas));
+
+    std::vector<Ref<SpriteRenderer>> renderers = scene->GetComponentsInChildren<SpriteRenderer>();
+    std::erase_if(renderers, [](const Ref<SpriteRenderer>& renderer) {
+        return !renderer->IsEnabled() || !renderer->sprite || !renderer->sprite->texture ||
+               dynamic_cast<SpriteMask*>(renderer.Get());
+    });
+    std::ranges::stable_sort(renderers, [](const Ref<SpriteRenderer>& a, const Ref<SpriteRenderer>& b) {
+        return std::pair(a->sortingLayer, a->sortingOrder) < std::pair(b->sortingLayer, b->sortingOrder);
+    });
+
+    const Matrix4 toCanvas = scene->WorldToLocal();
+    for (const DecalCameraMode side : Sides) {
+        const int layer = DecalCanvas::SortingLayerOf(side);
+        const glm::mat3 toPixels = CanvasToPixels(side, static_cast<float>(size));
+        const Rect region = DecalCanvas::TextureRegion(side);
+        const Rect clip{region.x * size, region.y * size, region.width * size, region.height * size};
+        for (const Ref<SpriteRenderer>& renderer : renderers) {
+            if (renderer->sortingLayer != layer) continue;
+            const Sprite& sprite = *renderer->sprite;
+            const bool isTiled = renderer->drawMode == SpriteDrawMode::Tiled;
+            const Vector2 area = isTiled ? glm::abs(renderer->size) : sprite.Size();
+            DrawSpriteInto(canvas, {.picture = &pictureOf(sprite.texture),
+                                    .toTarget = toPixels * PlaneToCanvas(*renderer, area, toCanvas),
+                                    .area = area,
+                                    .tile = sprite.Size(),
+                                    .tint = renderer->color,
+                                    .clip = clip});
+        }
+    }
+    targetTexture->SetPixels(std::move(canvas));
+}
+
+}  // namespace NORV::Velkor
