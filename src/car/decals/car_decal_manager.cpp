@@ -6,10 +6,10 @@
 #include "car/decals/data/decal_canvas.h"
 #include "car/decals/decal_objects.h"
 #include "car/decals/paint_canvas.h"
-#include "platform/scene/layers.h"
 #include "car/garage/data/car_data_assets.h"
 #include "car/garage/data/car_events.h"
 #include "car/garage/data/car_saved_data.h"
+#include "platform/scene/layers.h"
 
 namespace NORV::Velkor {
 namespace {

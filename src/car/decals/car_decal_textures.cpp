@@ -185,12 +185,15 @@ void CarDecalManager::RefreshAllRenderTextures() {
         if (m_Data->decalSystemType != system) {
             return SwitchDecalSystem({.systemType = system, .shouldUpdateRT = true, .callback = then});
         }
+        const bool isWindow = system == DecalSystemType::Window;
+        if (m_Paint.windowDecalLayer) m_Paint.windowDecalLayer->SetActive(isWindow);
+        if (m_Paint.carDecalLayer) m_Paint.carDecalLayer->SetActive(!isWindow);
         const auto target = [this, then](const TexturePtr& texture) {
             if (!texture) return;
             if (m_Paint.canvasCamera) m_Paint.canvasCamera->targetTexture = texture;
             then();
         };
-        if (system == DecalSystemType::Window) {
+        if (isWindow) {
             m_Data->GetCarWindowRenderTexture({this, target});
         } else {
             m_Data->GetCarBodyRenderTexture({this, target});

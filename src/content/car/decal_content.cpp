@@ -220,11 +220,14 @@ void RegisterDecalContent() {
 }
 
 void AddDecalManager(Scene& scene) {
+    SetUpDecalManager(*scene.Add<CarDecalManager>());
+}
+
+void SetUpDecalManager(CarDecalManager& manager) {
     CarDecalData& data = *Asset<CarDecalData>();
     data.Value() = GameCatalogue();
     data.carBodyRenderTexture = BodyCanvasKey;
     data.carWindowRenderTexture = WindowCanvasKey;
-    CarDecalManager& manager = *scene.Add<CarDecalManager>();
     for (const DecalCameraMode side : {DecalCameraMode::Left, DecalCameraMode::Right, DecalCameraMode::Top,
                                        DecalCameraMode::Hood, DecalCameraMode::Back}) {
         manager.paintCarInitPositionList[side] = Vector3(DecalCanvas::CanvasCentre(side), 0);
@@ -233,13 +236,18 @@ void AddDecalManager(Scene& scene) {
 }
 
 void AddDecalPaintSystem(Scene& scene) {
-    const int paintLayer = Layers::Named(DecalCanvas::PaintSystemLayer);
-    const Ref<SceneObject> root = scene.CreateObject("PaintSystem");
+    const Ref<SceneObject> root = scene.CreateObject("PaintSystem", false);
     // Far below the showroom, where no garage camera looks.
     root->SetPosition({0, -5000, 0});
-    root->SetLayer(paintLayer);
+    BuildDecalPaintSystem(*root);
+    root->SetActive(true);
+}
+
+void BuildDecalPaintSystem(SceneObject& root) {
+    const int paintLayer = Layers::Named(DecalCanvas::PaintSystemLayer);
+    root.SetLayer(paintLayer);
     const auto child = [&](const char* name, bool active) {
-        const Ref<SceneObject> object = root->CreateChild(name, active);
+        const Ref<SceneObject> object = root.CreateChild(name, active);
         object->SetLayer(paintLayer);
         return object;
     };
@@ -262,11 +270,11 @@ void AddDecalPaintSystem(Scene& scene) {
 
     const Ref<SceneObject> cameraObject = child("CanvasCamera", true);
     const Ref<DecalCanvasCamera> camera = cameraObject->AddComponent<DecalCanvasCamera>();
-    camera->scene = root;
+    camera->scene = &root;
     camera->stripe = stripes->AddComponent<PaintStripeImage>();
     camera->SetEnabled(false);
 
-    const Ref<PaintSystemController> controller = root->AddComponent<PaintSystemController>();
+    const Ref<PaintSystemController> controller = root.AddComponent<PaintSystemController>();
     controller->references = {.windowDecalLayer = window,
                               .carDecalLayer = body,
                               .canvasCamera = camera,

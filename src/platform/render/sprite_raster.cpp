@@ -29,7 +29,7 @@ Sample Fetch(const Bitmap& picture, float u, float v) {
     const auto channel = [&](auto member) {
         return (w00 * (c00.*member) + w10 * (c10.*member) + w01 * (c01.*member) + w11 * (c11.*member)) / (alpha * 255);
     };
-    return {channel(&Color32::r), channel(&Color32::g), channel(&Color32::b), alpha / (255 * 255)};
+    return {channel(&Color32::r), channel(&Color32::g), channel(&Color32::b), alpha / 255};
 }
 
 float RepeatUnits(float value, float length) {
