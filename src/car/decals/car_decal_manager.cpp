@@ -82,8 +82,7 @@ void CarDecalManager::AddListeners() {
     events.UploadWindowDecalTexture.AddListener(this, &CarDecalManager::UploadWindowDecalTexture);
 }
 
-void CarDecalManager::OnDestroy() {
-    VelkorManager::OnDestroy();
+void CarDecalManager::OnManagerDestroy() {
     m_Data->ResetToDefault();
     if (m_CarStripeHandle.IsValid()) m_CarStripeHandle.Release();
 }

@@ -47,7 +47,7 @@ public:
     void InitializeAppliedDecals();
 
 protected:
-    void OnDestroy() override;
+    void OnManagerDestroy() override;
     void AddListeners() override;
 
 private:
