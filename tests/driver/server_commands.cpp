@@ -39,6 +39,13 @@ void Grant(const Driver& driver, const Words& words) {
     });
 }
 
+/// "NAME N": sets one of the player's statistics, such as a career's experience.
+void SetStatistic(const Driver& driver, const Words& words) {
+    ArrangePlayer(driver, [&](Player& player, const TitleContent&) {
+        player.SetStatistic(words.Text(0), static_cast<int>(words.Number(1)));
+    });
+}
+
 /// "REASON [DAYS]"
 void Ban(const Driver& driver, const Words& words) {
     const auto end = words.Count() > 1 ? std::optional(Clock::UtcNow().AddDays(words.Number(1))) : std::nullopt;
@@ -63,6 +70,7 @@ void TypeCode(Driver& driver, const Words& words) {
 
 void AddServerCommands(Driver& driver) {
     driver.AddCommand("server grant", [&driver](const Words& words) { Grant(driver, words); });
+    driver.AddCommand("server statistic", [&driver](const Words& words) { SetStatistic(driver, words); });
     driver.AddCommand("server ban", [&driver](const Words& words) { Ban(driver, words); });
     driver.AddCommand("server title", [&driver](const Words& words) { PatchTitle(driver, words); });
     driver.AddCommand("server down", [&driver](const Words&) { Services(driver).Stop(); });

@@ -2,7 +2,9 @@
 #include "ui/framework/themes/career_theme_handler.h"
 #include "ui/framework/views/view_registry.h"
 #include "ui/framework/widgets/postcard.h"
+#include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/framework/widgets/top_bar_view.h"
+#include "ui/screens/career/career_missions.h"
 #include "ui/screens/career/career_screens.h"
 
 namespace NORV::Velkor {
@@ -118,6 +120,44 @@ void BuildCareerDisplayView(CareerDisplayView& view, Kit::Screen screen) {
     view.careerDisplayHandler = AddLadder<CareerDisplayHandler>(screen.Panel().Grow(), BuildDisplayItem);
 }
 
+/// A page of the progress screen, which fades in when its tab is chosen.
+Kit::Box AddPage(CareerProgressView& view, Kit::Box pages, std::string_view name) {
+    const Kit::Box page = pages.Column(Kit::Space::Normal).Named(std::string(name)).Grow();
+    page.AlignItems(Align::Stretch);
+    const Ref<UITweenPreset> tween = page.Add<UITweenPreset>();
+    tween->inTween.uiTweeners = {UITweenerPreset::Fade(1, ViewMotionSeconds)};
+    tween->outTween.uiTweeners = {UITweenerPreset::Fade(0, 0)};
+    view.tabPages.push_back(page);
+    view.tabTweens.push_back(tween);
+    return page;
+}
+
+void AddTab(CareerProgressView& view, Kit::Box bar, Kit::Key key, Kit::IconName icon) {
+    const int index = std::ssize(view.tabButtons);
+    const Ref<TabGroupHandler> tabs = view.tabGroupHandler;
+    const auto tab = bar.Tab(key, {tabs, [tabs, index] { tabs->OnSelectTab(index); }}, icon);
+    tabs->selectedButtons.push_back(tab->marker);
+    view.tabButtons.push_back(Ref<Kit::TabButton>(tab));
+}
+
+void AddPromotion(CareerProgressView& view, Kit::Box page) {
+    const Kit::Box strip = page.Row(Kit::Space::Roomy).Justify(Align::Centre);
+    view.promotionButton =
+        strip.PrimaryButton("Request Promotion", {&view, &CareerProgressView::OnRequestForPromotion}, "military_tech")
+            .Named("Promote");
+    const auto detail = strip.Card().AsRow(Kit::Space::Roomy).Pad(Kit::Space::Roomy, Kit::Space::Normal).Hidden();
+    view.promotionDetailParent = detail;
+    const Kit::Box wait = detail.Column(Kit::Space::Tight);
+    wait.Caption("Promotion In Progress").Tinted(Kit::Palette::Muted);
+    view.timerText = wait.Heading().Unmirrored().Named("PromotionTimer");
+    view.payAmountToReduceTimeText = detail.Paragraph().MaxWidth(Kit::Measure::Narrow);
+    const auto cut = detail.Button("Reduce Time", {&view, &CareerProgressView::ReduceTimer}, "bolt").Named("Cut");
+    view.reduceTimerButton = cut;
+    const Kit::Box price = cut.Row(Kit::Space::Tight);
+    view.currencyIconInReduceTimeButton = price.Picture(Kit::Size::Tiny);
+    view.amountTextOfReduceTimeButton = price.Strong().Unmirrored().Named("CutPrice");
+}
+
 void BuildCareerProgressView(CareerProgressView& view, Kit::Screen screen) {
     screen.Backdrop();
     const auto title = screen.TitleBar("Career Progress", {&view, &CareerProgressView::OnBack});
@@ -131,7 +171,25 @@ void BuildCareerProgressView(CareerProgressView& view, Kit::Screen screen) {
         header.Button("Switch Career", {&view, &CareerProgressView::ShowCareerSelectionView}, "swap_horiz")
             .Named("Switch");
     TintByCareer(view, view.titleText);
-    view.careerProgressHandler = AddLadder<CareerProgressHandler>(panel, BuildProgressItem);
+
+    const Kit::Box bar = panel.TabBar().Named("CareerTabs");
+    view.tabGroupHandler = bar.Add<TabGroupHandler>();
+    view.tabGroupHandler->selectDefaultOnEnable = false;
+    AddTab(view, bar, "Career Missions", "flag");
+    AddTab(view, bar, "Career Ranks", "military_tech");
+
+    const Kit::Box pages = panel.Stack().Grow();
+    const Kit::Box missions = AddPage(view, pages, "MissionsPage");
+    const Kit::Box reset = missions.Row(Kit::Space::Tight);
+    reset.Icon("schedule").Tinted(Kit::Palette::Muted);
+    reset.Caption("Missions Reset In").Tinted(Kit::Palette::Muted);
+    view.resetMissionTimerText = reset.Caption().Bold().Unmirrored().Named("MissionReset");
+    view.careerMissionHandler = AddCareerMissionList(missions.Column().Grow());
+
+    const Kit::Box ranks = AddPage(view, pages, "RanksPage");
+    view.careerProgressHandler = AddLadder<CareerProgressHandler>(ranks, BuildProgressItem);
+    view.careerMissionHandler->careerProgressHandler = view.careerProgressHandler;
+    AddPromotion(view, ranks);
 }
 
 void BuildCareerOnBoardingView(CareerOnBoardingView&, Kit::Screen screen) {

@@ -1,15 +1,35 @@
 #include "ui/screens/career/career_screens.h"
 
+#include <cmath>
+
+#include "core/base/localization_util.h"
 #include "core/data/audio_events.h"
+#include "core/data/variables.h"
+#include "economy/data/currency_data.h"
+#include "economy/data/inventory.h"
 #include "gameplay/tutorial/data/tutorial.h"
 #include "platform/localization/localization.h"
 #include "platform/scene/catalogue.h"
 #include "ui/framework/themes/career_theme_handler.h"
+#include "ui/framework/widgets/currency_icons.h"
+#include "ui/framework/widgets/tab_group_handler.h"
+#include "ui/screens/career/career_missions.h"
 #include "ui/screens/home/home_views.h"
+#include "ui/screens/store/store_views.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
 namespace {
+
+constexpr const char* PromotionTimerId = "CareerPromotionTimerId";
+
+DateTime ServerNow() {
+    return Asset<DateTimeVariable>()->Value();
+}
+
+CurrencyType TimeCutCurrency(const std::string& currencyId) {
+    return currencyId == Constant::KeyItemId ? CurrencyType::Key : CurrencyType::Coin;
+}
 
 /// What the display and the progress screen have in common.
 void PresentCareer(CareerType career, const VelkorBaseView& view, Image& icon, Text& rankingTitle) {
@@ -80,22 +100,180 @@ void CareerDisplayView::OnBack() {
 
 void CareerProgressView::OnCreate() {
     VelkorDataView::OnCreate();
-    m_CareerData->onCareerRankChange.Add(this, [this](int rank, bool) {
-        if (IsOpen()) careerProgressHandler->ReInitItemsAfterPromotion(rank);
-    });
+    m_CareerData->onCareerRankChange.Add(this, &CareerProgressView::OnCareerRankUp);
     m_CareerData->onCareerXpChange.Add(this, [this](int, bool) {
         if (IsOpen()) careerProgressHandler->OnCareerMissionClaimed();
     });
+    tabGroupHandler->onTabSelect.Add(this, &CareerProgressView::OnTabChange);
+    for (const Ref<UITweenPreset>& tween : tabTweens) {
+        tween->inTween.onCompleteEvent.Add(this, &CareerProgressView::OnTabAnimationComplete);
+    }
 }
 
 void CareerProgressView::Show(const CareerProgressViewData& data) {
     VelkorDataView::Show(data);
     Asset(Events::ChangeGameMusic)->Raise(GameMusicType::CareerProgress);
+    m_CareerType = data.careerType;
     viewTitleText->SetText(Localized(CareerProgressKey(data.careerType)));
     PresentCareer(data.careerType, *this, *iconImage, *titleText);
     careerProgressHandler->InitData(data.careerType);
-    switchButton->SetActive(data.careerType != CareerType::None &&
-                            data.careerType == m_CareerData->GetActiveCareerType());
+
+    if (const Career* career = m_CareerData->Value().gameCareerConfig.Find(m_CareerType)) {
+        m_CurrentCurrencyId = career->reduceTimeCurrency.currencyId;
+        m_CurrentReduceTimeInPercentage = career->reduceTimeCurrency.reduceTimeInPercentage;
+        m_CurrentRatePerMinute = career->reduceTimeCurrency.ratePerMinute;
+    }
+    if (m_CurrentCurrencyId.empty()) {
+        Log::Error("Currency Id is null or empty for reduce timer module");
+    } else {
+        currencyIconInReduceTimeButton->SetSprite(CurrencyIcon(TimeCutCurrency(m_CurrentCurrencyId)));
+    }
+
+    const CareerType own = m_CareerData->GetActiveCareerType();
+    const bool isOwn = own != CareerType::None && own == m_CareerType;
+    promotionButton->SetActive(true);
+    if (isOwn) {
+        ManagePromotionElements();
+    } else {
+        promotionButton->SetActive(false);
+        reduceTimerButton->SetActive(false);
+        promotionDetailParent->SetActive(false);
+    }
+    switchButton->SetActive(isOwn);
+    payAmountToReduceTimeText->SetText(LocalizationUtil::GetLocalizationValue(
+        reduceTimeText, StringTable::Ui, {FormatText("{0}", m_CurrentReduceTimeInPercentage)}));
+
+    // The missions are drawn anew at the end of the phone's day.
+    m_DayCountdown.Stop();
+    const DateTime today = ServerNow().ToLocalTime().Date();
+    m_DayCountdown = StartRoutine(CountDownToDayEnd(today.AddSeconds(24 * 60 * 60 - 1)));
+    tabGroupHandler->OnSelectTab(HasEnoughXPForPromotion() ? RanksTab : MissionsTab);
+}
+
+void CareerProgressView::HideView() {
+    VelkorDataView::HideView();
+    m_PromotionCountdown.Stop();
+    m_DayCountdown.Stop();
+}
+
+bool CareerProgressView::HasEnoughXPForPromotion() const {
+    const Career* career = m_CareerData->ActiveCareer();
+    if (!career) return false;
+    const PlayerCareerProgression& progression = m_CareerData->Progression();
+    // The next rank is the entry at the current rank's index; past the top there is none to reach.
+    const CareerRank* next = career->Rank(progression.currentRank + 1);
+    return next && progression.rankXp >= next->requiredRankXp;
+}
+
+void CareerProgressView::ManagePromotionElements() {
+    const ScriptableTimer& timer = m_Timers->GetTimer(PromotionTimerId);
+    if (timer.IsRunning()) {
+        promotionDetailParent->SetActive(true);
+        const bool canCut = timer.GetTimeSpan() >= TimeSpan::FromMinutes(1);
+        reduceTimerButton->SetActive(canCut);
+        payAmountToReduceTimeText->Object().SetActive(canCut);
+        promotionButton->SetActive(false);
+        m_PromotionCountdown.Stop();
+        m_PromotionCountdown = StartRoutine(StartPromotionTimer());
+        return;
+    }
+    promotionDetailParent->SetActive(false);
+    reduceTimerButton->SetActive(false);
+    const Career* career = m_CareerData->ActiveCareer();
+    promotionButton->SetActive(career && m_CareerData->Progression().currentRank < std::ssize(career->ranks));
+}
+
+Routine CareerProgressView::StartPromotionTimer() {
+    // Read by its id each second: a cut starts the same timer again with its new end.
+    for (;;) {
+        const ScriptableTimer& timer = m_Timers->GetTimer(PromotionTimerId);
+        const TimeSpan left = timer.GetTimeSpan();
+        if (!timer.IsRunning() || left <= TimeSpan::Zero()) co_return;
+        timerText->SetText(
+            FormatText(" {0:00} <size=70%>H</size> : {1:00} <size=70%>M</size> : {2:00} <size=70%>S</size>",
+                       left.Hours(), left.Minutes(), left.Seconds()));
+        timerText->Object().SetActive(true);
+        m_CurrentAmountToReduceTime = GetAmount(timer);
+        amountTextOfReduceTimeButton->SetText(FormatText("{0}", m_CurrentAmountToReduceTime));
+        if (left < TimeSpan::FromMinutes(1)) {
+            payAmountToReduceTimeText->Object().SetActive(false);
+            reduceTimerButton->SetActive(false);
+        }
+        co_await Seconds(1);
+    }
+}
+
+double CareerProgressView::GetAmount(const ScriptableTimer& timer) const {
+    const double share = std::clamp<double>(m_CurrentReduceTimeInPercentage, 0, 100);
+    return std::ceil(share * timer.GetTimeSpan().TotalMinutes() / 100 * m_CurrentRatePerMinute);
+}
+
+Routine CareerProgressView::CountDownToDayEnd(DateTime expiry) {
+    for (;;) {
+        const TimeSpan left = expiry - ServerNow().ToLocalTime();
+        if (left < TimeSpan::Zero()) {
+            resetMissionTimerText->SetText("00:00:00");
+            co_return;
+        }
+        resetMissionTimerText->SetText(
+            FormatText("{0:D2} : {1:D2} : {2:D2}", left.Hours(), left.Minutes(), left.Seconds()));
+        co_await Seconds(1);
+    }
+}
+
+void CareerProgressView::OnRequestForPromotion() {
+    if (!HasEnoughXPForPromotion())
+        return GlobalUI()->ShowToastMessageView("Not enough XP Message", MessageType::Error);
+    if (!m_CareerData->requestForPromotion) return;
+    Asset(Events::Processing)->Raise(true);
+    m_CareerData->requestForPromotion.Invoke({this, [this](bool isSuccess, const std::string& message) {
+                                                  Asset(Events::Processing)->Raise(false);
+                                                  if (!isSuccess)
+                                                      return GlobalUI()->ShowToastMessageView(message,
+                                                                                              MessageType::Error);
+                                                  ManagePromotionElements();
+                                              }});
+}
+
+void CareerProgressView::ReduceTimer() {
+    const CurrencyType currency = TimeCutCurrency(m_CurrentCurrencyId);
+    const int amount = static_cast<int>(std::ceil(m_CurrentAmountToReduceTime));
+    if (!Asset<CurrencyScriptableData>()->HasEnoughCurrency(currency, amount)) {
+        GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Currency To Reduce Timer",
+                                               TypeId::Of<CareerProgressView>(), ShopTab::Keys);
+        return Hide(false, false);
+    }
+    if (!m_CareerData->reduceTimeOrCompletePromotion) return;
+    Asset(Events::Processing)->Raise(true);
+    m_CareerData->reduceTimeOrCompletePromotion.Invoke(
+        {.isTimeReduce = true, .responseAction = {this, [](const UpgradePromotionOrReduceTimeResult*) {
+                                                      Asset(Events::Processing)->Raise(false);
+                                                  }}});
+}
+
+void CareerProgressView::OnCareerRankUp(int currentLevelOfPlayer, bool) {
+    if (!IsOpen()) return;
+    careerProgressHandler->ReInitItemsAfterPromotion(currentLevelOfPlayer);
+    m_PromotionCountdown.Stop();
+    reduceTimerButton->SetActive(false);
+    promotionDetailParent->SetActive(false);
+    const Career* career = m_CareerData->ActiveCareer();
+    promotionButton->SetActive(career && currentLevelOfPlayer < std::ssize(career->ranks));
+}
+
+void CareerProgressView::OnTabChange(int index) {
+    for (const Ref<Button>& button : tabButtons) button->SetInteractable(false);
+    for (int page = 0; page < std::ssize(tabPages); ++page) tabPages[page]->SetActive(page == index);
+    if (index >= 0 && index < std::ssize(tabTweens)) {
+        tabTweens[index]->SetStateOut();
+        tabTweens[index]->PlayTweenIn();
+    } else {
+        OnTabAnimationComplete();
+    }
+}
+
+void CareerProgressView::OnTabAnimationComplete() {
+    for (const Ref<Button>& button : tabButtons) button->SetInteractable(true);
 }
 
 void CareerProgressView::ShowCareerSelectionView() {
