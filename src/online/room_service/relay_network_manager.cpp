@@ -11,8 +11,7 @@ namespace NORV::Velkor {
 
 DEFINE_JSON(RoomServiceTuning, (), (maxPlayersInRoomCreation));
 
-void RelayNetworkManager::OnCreate() {
-    VelkorManager::OnCreate();
+void RelayNetworkManager::OnManagerCreate() {
     m_Tuning = LoadTuning<RoomServiceTuning>("tuning/room_service.json");
     m_RelayNetworkData->SetUp();
     m_StoreDataInitialized->AddListener(this, &RelayNetworkManager::OnStoreDataInitialized);
@@ -20,8 +19,7 @@ void RelayNetworkManager::OnCreate() {
     m_UpdatePlayerName->AddListener(this, &RelayNetworkManager::UpdatePlayerNameResponse);
 }
 
-void RelayNetworkManager::OnDestroy() {
-    VelkorManager::OnDestroy();
+void RelayNetworkManager::OnManagerDestroy() {
     m_RelayNetworkData->TearDown();
     m_StoreDataInitialized->RemoveListeners(this);
     m_SetRoomPlayerMaxLimit->RemoveListeners(this);

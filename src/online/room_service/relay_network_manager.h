@@ -29,8 +29,8 @@ public:
     const RoomServiceTuning& Tuning() const { return m_Tuning; }
 
 protected:
-    void OnCreate() override;
-    void OnDestroy() override;
+    void OnManagerCreate() override;
+    void OnManagerDestroy() override;
     void Initialize() override;
     void OnFrame() override;
 
