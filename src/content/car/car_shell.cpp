@@ -1,6 +1,7 @@
 #include "content/car/car_shell.h"
 
 #include "car/data/car_layers.h"
+#include "car/decals/decal_upgrade.h"
 #include "car/garage/presentation/car_contact_shadow.h"
 #include "car/garage/presentation/car_light_controller.h"
 #include "car/garage/presentation/car_lod.h"
@@ -45,6 +46,7 @@ void AddControllers(SceneObject& root) {
     VisualUpgradeController& looks = *root.AddComponent<VisualUpgradeController>();
     looks.Add<BodyPaintUpgrade>();
     looks.Add<WindshieldPaintUpgrade>();
+    looks.Add<DecalUpgrade>();
     looks.Add<VisualPartUpgrade>();
     looks.Add<CarTuningUpgrade>();
     PerformanceUpgradeController& performance = *root.AddComponent<PerformanceUpgradeController>();

@@ -9,6 +9,7 @@
 #include "car/damage/car_body_damage.h"
 #include "car/damage/car_damage_controller.h"
 #include "car/decals/data/car_decal_data.h"
+#include "car/decals/decal_upgrade.h"
 #include "car/garage/data/car_configuration.h"
 #include "car/garage/data/car_data_assets.h"
 #include "car/garage/presentation/car_lod.h"
@@ -277,6 +278,10 @@ Routine GameServerNetworkCar::ApplyDecal(DecalSurface surface) {
     co_await Until([this] { return static_cast<bool>(m_CarProperties); });
     Log::Info("Car Properties Assigned");
     std::string& cached = surface == DecalSurface::Body ? m_BodyDecalUrl : m_WindowDecalUrl;
+    const auto* looks = m_CarProperties->Object().GetComponent<VisualUpgradeController>().Get();
+    if (DecalUpgrade* decals = looks ? looks->GetVisualComponent<DecalUpgrade>() : nullptr) {
+        surface == DecalSurface::Body ? decals->SetUrl(cached) : decals->SetWindowUrl(cached);
+    }
     cached.clear();
 }
 
