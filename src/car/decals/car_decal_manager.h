@@ -111,8 +111,9 @@ private:
     void OnPurchaseDecals(const Action<bool, const std::string&>& respond);
     void UpdateDecalsData();
     void PurchaseDecals(const DecalDesign& body, const DecalDesign& window);
-    /// Into the car of that character, whichever car is shown now.
-    void SaveDesign(const std::string& characterId, const DecalDesign& body, const DecalDesign& window);
+    /// Into the car that the design was sent for, whichever car is shown now.
+    void SaveDesign(const Ref<CarConfiguration>& car, const std::string& characterId, const DecalDesign& body,
+                    const DecalDesign& window);
 
     // Upload and sharing
     bool IsInParty() const;

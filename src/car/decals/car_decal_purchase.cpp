@@ -88,7 +88,7 @@ void CarDecalManager::UpdateDecalsData() {
 void CarDecalManager::PurchaseDecals(const DecalDesign& body, const DecalDesign& window) {
     // The answer goes to this request's own checkout, once.
     const Action<bool, const std::string&> respond = std::exchange(m_PurchaseCompletionCallback, {});
-    const CarConfiguration* car = ShownCar();
+    const Ref<CarConfiguration> car = Asset<CarConfigurationData>()->Value();
     if (!car) {
         Log::Error("Error in purchasing decals : there is no shown car");
         if (respond) respond(false, "Something went wrong");
@@ -98,7 +98,8 @@ void CarDecalManager::PurchaseDecals(const DecalDesign& body, const DecalDesign&
         .characterId = car->characterId, .decalLayers = StoredText(body), .windowDecalLayers = StoredText(window)};
     ++m_PendingPurchases;
     // The sent designs share their layers with the editor's, so the answer marks what was sent, and no more.
-    const auto onAnswer = [this, request, body, window, respond](const FunctionAnswer<PurchaseDecalResult>& answer) {
+    const auto onAnswer = [this, car, request, body, window,
+                           respond](const FunctionAnswer<PurchaseDecalResult>& answer) {
         --m_PendingPurchases;
         if (!answer.Succeeded()) {
             Log::Error("Error in purchasing decals : {}", answer.Message());
@@ -110,7 +111,7 @@ void CarDecalManager::PurchaseDecals(const DecalDesign& body, const DecalDesign&
         DecalDesign paidBody = body, paidWindow = window;
         MarkDecalsAsApplied(paidBody);
         MarkDecalsAsApplied(paidWindow);
-        SaveDesign(request.characterId, paidBody, paidWindow);
+        SaveDesign(car, request.characterId, paidBody, paidWindow);
         if (ShownCar() && ShownCar()->characterId == request.characterId) CacheTextureFromRenderTexture();
         if (IsInParty()) {
             UploadDecalTexture(false);
@@ -122,19 +123,14 @@ void CarDecalManager::PurchaseDecals(const DecalDesign& body, const DecalDesign&
     CallWrapped<PurchaseDecalResult>(Constant::FunctionPurchaseDecal, request, {this, onAnswer});
 }
 
-void CarDecalManager::SaveDesign(const std::string& characterId, const DecalDesign& body, const DecalDesign& window) {
-    Ref<CarConfiguration> car;
-    for (const Ref<CarConfiguration>& owned : Asset<CarContainer>()->CarConfigurations()) {
-        if (owned && owned->characterId == characterId) car = owned;
-    }
-    const Ref<CarConfiguration> shown = Asset<CarConfigurationData>()->Value();
-    if (!car && shown && shown->characterId == characterId) car = shown;
-    if (!car) return Log::Error("No car has the character {} to keep its decals", characterId);
-    car->selectedDecals = body.DeepCopy();
-    car->selectedWindowDecals = window.DeepCopy();
+void CarDecalManager::SaveDesign(const Ref<CarConfiguration>& car, const std::string& characterId,
+                                 const DecalDesign& body, const DecalDesign& window) {
     CarSavedData& saved = Asset<BackendCharacterData>()->Value()[characterId];
     saved.decalLayers = body.DeepCopy();
     saved.windowDecalLayers = window.DeepCopy();
+    if (!car || car->characterId != characterId) return Log::Error("The car of {} is gone", characterId);
+    car->selectedDecals = body.DeepCopy();
+    car->selectedWindowDecals = window.DeepCopy();
 }
 
 // Upload

@@ -8,6 +8,7 @@ void RegisterFunctions(CloudFunctions& functions) {
     RegisterCarFunctions(functions);
     RegisterCareerFunctions(functions);
     RegisterDailyLoginFunctions(functions);
+    RegisterDecalFunctions(functions);
     RegisterFriendScripts(functions);
     RegisterInventoryFunctions(functions);
     RegisterJailFunctions(functions);

@@ -10,6 +10,7 @@ void RegisterAdFunctions(CloudFunctions& functions);
 void RegisterCarFunctions(CloudFunctions& functions);
 void RegisterCareerFunctions(CloudFunctions& functions);
 void RegisterDailyLoginFunctions(CloudFunctions& functions);
+void RegisterDecalFunctions(CloudFunctions& functions);
 void RegisterFriendScripts(CloudFunctions& functions);
 void RegisterInventoryFunctions(CloudFunctions& functions);
 void RegisterJailFunctions(CloudFunctions& functions);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "backend/data/cloud_function.h"
 #include "car/decals/car_decal_manager.h"
 #include "car/decals/data/decal_canvas.h"
 #include "car/decals/decal_objects.h"
@@ -230,6 +231,55 @@ TEST_F(DecalManagerTest, ASecondRebuildLetsTheFirstOnesLoadsGoUncounted) {
         EXPECT_TRUE(placed->renderer->sprite) << layer->decalId;
     }
     EXPECT_EQ(log.Count("Everything completed"), 1);
+}
+
+/// Catches the cloud-function calls, to answer them by hand.
+struct FunctionCatcher {
+    FunctionCatcher() {
+        Asset<BackendExecuteFunctionScriptableEvent>()->AddListener(
+            &owner, [this](const CloudFunctionRequest& request) { calls.push_back(request); });
+    }
+    void Answer(size_t call, const PurchaseDecalResult& result) {
+        const ExecuteFunctionResult outcome{.FunctionName = calls.at(call).FunctionName,
+                                            .FunctionResult = ToJsonTree(result)};
+        calls.at(call).responseAction(&outcome, nullptr);
+    }
+    Owner owner;
+    std::vector<CloudFunctionRequest> calls;
+};
+
+TEST_F(DecalManagerTest, APurchasePaysForWhatWasSentOnTheCarItWasSentForAndAnswersItsCheckoutOnce) {
+    FunctionCatcher backend;
+    car.characterId = "first";
+    const DecalLayerPtr sent = Saved("Bolt", DecalCameraMode::Right, 1);
+    sent->isApplied = false;
+    manager->Data().decalLayers = {{DecalCameraMode::Right, {sent}}};
+    int answers = 0;
+    auto& events = *Asset<CarDecalEventCollection>();
+    events.OnPurchaseDecals.Raise({&backend.owner, [&](bool succeeded, const std::string&) { answers += succeeded; }});
+    ASSERT_EQ(backend.calls.size(), 1u);
+
+    // Before the answer the player adds a layer and another car is shown.
+    CarConfiguration other;
+    other.characterId = "second";
+    Asset<CarConfigurationData>()->Value() = &other;
+    const DecalLayerPtr later = Saved("Star", DecalCameraMode::Right, 2);
+    later->isApplied = false;
+    manager->Data().decalLayers[DecalCameraMode::Right].push_back(later);
+    backend.Answer(0, {});
+
+    EXPECT_TRUE(sent->isApplied);
+    EXPECT_FALSE(later->isApplied);
+    EXPECT_EQ(car.selectedDecals.at(DecalCameraMode::Right).size(), 1u);
+    EXPECT_FALSE(other.selectedDecals.HasAnyLayer());
+    EXPECT_EQ(answers, 1);
+
+    // Leaving saves the changed design; the checkout that has had its answer hears nothing more.
+    events.UpdateDecalsData.Raise();
+    ASSERT_EQ(backend.calls.size(), 2u);
+    backend.Answer(1, {});
+    EXPECT_EQ(answers, 1);
+    Asset<CarConfigurationData>()->Value() = &car;
 }
 
 }  // namespace
