@@ -6,6 +6,7 @@
 #include "content/driving/driving_content.h"
 #include "content/online/network_car_content.h"
 #include "content/online/network_character_template.h"
+#include "content/online/room_service_content.h"
 #include "content/scenes/game_scenes.h"
 #include "content/social/profile_pictures.h"
 #include "content/ui/interface_sound_bank.h"
@@ -24,6 +25,7 @@ void RegisterGame() {
     RegisterCarContent();
     RegisterDrivingContent();
     RegisterNetworkCarContent();
+    RegisterRoomServiceContent();
     RegisterCareerBadges();
     RegisterCharacterContent();
     RegisterNetworkCharacterTemplate();

@@ -5,6 +5,7 @@
 #include "core/utility/allow_multi_touch.h"
 #include "gameplay/driving/gameplay_car_manager.h"
 #include "online/game_server/game_server_gameplay_manager.h"
+#include "online/room_service/multiplayer_game_manager.h"
 #include "online/wanted/game_server_wanted_system_manager.h"
 #include "platform/scene/scene.h"
 #include "ui/screens/hud/hud_views.h"
@@ -34,6 +35,7 @@ void BuildGameplayControllerScene(Scene& scene) {
 
 void BuildMultiplayerGameplayControllerScene(Scene& scene) {
     // Play in a room
+    scene.Add<MultiplayerGameManager>();
 }
 
 void BuildCommonGameServerControllerScene(Scene& scene) {

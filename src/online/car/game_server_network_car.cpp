@@ -19,6 +19,7 @@
 #include "online/car/game_server_network_car_sync.h"
 #include "online/car/network_lod_controller.h"
 #include "online/car/npc_car_controller.h"
+#include "online/car/uploaded_file.h"
 #include "online/character/npc_character_controller.h"
 #include "online/data/user_custom_properties.h"
 #include "platform/backend_client/backend_client.h"
@@ -38,18 +39,6 @@ namespace {
 using namespace RealtimeMultiplayer;
 
 constexpr float GroundRayLength = 100;
-/// Where the upload service keeps players' files.
-constexpr std::string_view UploadedFiles = "/files/";
-
-/// A decal comes only from the upload service, as one plain file name.
-bool IsUploadedFile(std::string_view url) {
-    const std::string prefix = BackendClient::Instance().Address() + std::string(UploadedFiles);
-    if (BackendClient::Instance().Address().empty() || !url.starts_with(prefix)) return false;
-    const std::string_view name = url.substr(prefix.size());
-    return !name.empty() && name.find("..") == std::string_view::npos && std::ranges::all_of(name, [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
-    });
-}
 constexpr float ChallengeDropHeight = 2;
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "online/data/room_service_events.h"
 #include "online/room_service/relay_network_service.h"
 #include "platform/base/json_record.h"
+#include "platform/scene/time.h"
 #include "social/data/profile_events.h"
 
 namespace NORV::Velkor {
@@ -34,6 +35,7 @@ void RelayNetworkManager::Initialize() {
 
 void RelayNetworkManager::OnFrame() {
     m_RelayNetworkData->Client().Service();
+    m_RelayNetworkData->Views().Update(Time::UnscaledNow());
 }
 
 void RelayNetworkManager::OnStoreDataInitialized() {

@@ -23,6 +23,7 @@
 #include "gameplay/missions/data/challenge_data.h"
 #include "online/data/selected_map_type_data.h"
 #include "online/room_service/relay_service.h"
+#include "online/room_service/room_network_view.h"
 #include "platform/backend_client/records.h"
 #include "platform/scene/data_asset.h"
 #include "platform/scene/routine.h"
@@ -97,6 +98,7 @@ public:
     void Initialize(RelayNetworkManager& manager, bool canUseRelay);
 
     RoomServiceClient& Client() { return m_Client; }
+    RoomViews& Views() { return m_Views; }
 
     // Connection
     void Connect();
@@ -173,6 +175,7 @@ private:
     void InvokeCreateFail();
 
     RoomServiceClient m_Client;
+    RoomViews m_Views{m_Client};
     uint8_t m_NetworkMaxPlayer = 20;
     Asset<BackendPlayerScriptableData> m_BackendPlayerData;
     Asset<PartyServiceData> m_PartyServiceData;

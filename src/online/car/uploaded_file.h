@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace NORV::Velkor {
+
+/// Whether an address that another player sent names one plain file of our upload service, such as a decal's
+/// texture. Nothing else is ever downloaded on a player's word.
+bool IsUploadedFile(std::string_view url);
+
+}  // namespace NORV::Velkor

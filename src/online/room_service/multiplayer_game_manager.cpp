@@ -1,0 +1,176 @@
+#include "online/room_service/multiplayer_game_manager.h"
+
+#include "car/car_properties.h"
+#include "car/decals/data/car_decal_data.h"
+#include "car/decals/data/car_decal_events.h"
+#include "car/garage/data/car_configuration.h"
+#include "car/garage/data/car_data_assets.h"
+#include "core/data/scene_flow.h"
+#include "online/data/game_server_gameplay_events.h"
+#include "online/data/network_player_ui_events.h"
+#include "online/room_service/game_play_network_player.h"
+#include "online/room_service/relay_network_service.h"
+#include "online/room_service/relay_room_service.h"
+#include "platform/input/input.h"
+#include "platform/scene/time.h"
+#include "world/data/minimap_items.h"
+
+namespace NORV::Velkor {
+namespace {
+
+/// The networked player is made here, and places its car itself.
+constexpr Vector3 NetworkPlayerStart{-1, 0, 0};
+constexpr double SceneReadyDelay = 1;
+
+}  // namespace
+
+void MultiplayerGameManager::AddListeners() {
+    Asset<GameStateScriptableEvent>()->AddListener(this, &MultiplayerGameManager::OnGameStateChanged);
+    Asset(Events::ReturnToGarage)->AddListener(this, &MultiplayerGameManager::OnReturnToGarageEvent);
+}
+
+void MultiplayerGameManager::RemoveListeners() {
+    Asset<GameStateScriptableEvent>()->RemoveListeners(this);
+    Asset(Events::ReturnToGarage)->RemoveListeners(this);
+    CarDecalData& decals = *Asset<CarDecalData>();
+    decals.uploadedTextureLink.clear();
+    decals.uploadedWindowTextureLink.clear();
+}
+
+void MultiplayerGameManager::OnGameStateChanged(GameState state) {
+    if (state != GameState::Gameplay) return;
+    CarDecalData& decals = *Asset<CarDecalData>();
+    decals.uploadedTextureLink.clear();
+    decals.uploadedWindowTextureLink.clear();
+    const Ref<CarConfiguration> car =
+        Asset<CarContainer>()->GetCarByIndex(Asset(CarPreferences::SelectedCarIndex)->Value());
+    CarDecalEventCollection& events = *Asset<CarDecalEventCollection>();
+    if (decals.IsAnyDecalApplied() || (car && car->carStripeTexture.IsSet())) {
+        Log::Info("Uploading Car Body Decal Texture");
+        events.UploadDecalTexture.Raise(false);
+    } else {
+        Log::Info("No Decal Applied so not uploading texture");
+    }
+    if (decals.IsAnyWindowDecalApplied()) {
+        Log::Info("Uploading Window Texture");
+        events.UploadWindowDecalTexture.Raise(false);
+    } else {
+        Log::Info("No Window Decal Applied so not uploading window texture");
+    }
+    // What the room sent during the load is handled from here on, in its order.
+    Asset<RelayNetworkService>()->Client().SetMessageQueueRunning(true);
+    GenerateNetworkPlayer();
+    Asset(Events::ShowMultiplayerView)->Raise();
+}
+
+void MultiplayerGameManager::GenerateNetworkPlayer() {
+    const Ref<SceneObject> object =
+        Asset<RelayNetworkService>()->Views().Instantiate("GamePlayNetworkPlayer", NetworkPlayerStart, Quaternion());
+    if (!object) return Log::Error("The networked player could not be made: not in a room");
+    const Ref<GamePlayNetworkPlayer> player = object->GetComponent<GamePlayNetworkPlayer>();
+    StartRoutine(WaitForSpawnPlayerCar(player), "WaitForSpawnPlayerCar");
+}
+
+bool MultiplayerGameManager::IsChallengeRoom() const {
+    const CurrentRoom* room = Asset<RelayNetworkService>()->Client().Room();
+    return room && room->customProperties.contains(RelayNetworkService::ChallengeModeTypeKey);
+}
+
+Routine MultiplayerGameManager::WaitForSpawnPlayerCar(Ref<GamePlayNetworkPlayer> player) {
+    m_CurrentNetworkPlayer = player;
+    co_await Until([player] { return !player || player->GeneratedCar(); });
+    if (!player) co_return;
+    if (IsChallengeRoom()) {
+        player->IncreaseSpawnCounter();
+        if (player->IsChallengeStartedRPCReceived()) {
+            Log::Info("Else Called Because Challenge Started RPC is Received so not starting explicit disconnect.");
+        } else {
+            Log::Info("Starting To Wait For Explicit Disconnect.");
+            StartRoutine(WaitBeforeExplicitDisconnect(), "WaitBeforeExplicitDisconnect");
+        }
+        co_return;
+    }
+    co_await RealSeconds(SceneReadyDelay);
+    Asset(Events::SceneLoadingComplete)->Raise();
+}
+
+Routine MultiplayerGameManager::WaitBeforeExplicitDisconnect() {
+    double elapsed = 0;
+    while (elapsed < ChallengeWaitSeconds) {
+        co_await NextFrame();
+        elapsed += Time::Delta();
+    }
+    Log::Info("30 Seconds have passed since the player joined the game so disconnecting the player.");
+    if (m_CurrentNetworkPlayer && m_CurrentNetworkPlayer->IsChallengeStartedRPCReceived()) {
+        Log::Info("Not returning to garage because challenge is already started.");
+        co_return;
+    }
+    Asset(Events::ReturnToGarage)->Raise();
+}
+
+void MultiplayerGameManager::StopCheckingForDisconnect() {
+    Log::Info("Stopped Checking For Explicit Disconnect.");
+    StopRoutine("WaitBeforeExplicitDisconnect");
+}
+
+void MultiplayerGameManager::OnReturnToGarageEvent() {
+    Asset<RelayNetworkService>()->LeaveRoom();
+}
+
+void MultiplayerGameManager::CheckForChallengeRoomCompletion() {
+    if (IsChallengeRoom()) {
+        Asset(Events::ReturnToGarage)->Raise();
+    } else {
+        Log::Info("Current room is not a challenge room.");
+    }
+}
+
+void MultiplayerGameManager::AddNetworkCar(const Ref<CarProperties>& car, const std::string& playerId,
+                                           const Ref<VehicleNetworkCarSync>& sync) {
+    if (!car || car->Settings().carControl != CarControl::Other) return;
+    Asset<UpdateNetworkPlayerUiItemEvent>()->Raise(
+        {.playerId = playerId, .carUiItemData = CarUiItemData{.carProperties = car}});
+}
+
+void MultiplayerGameManager::RemoveNetworkCar(const Ref<CarProperties>& car, const std::string& playerId) {
+    if (!car || car->Settings().carControl != CarControl::Other) return;
+    Asset<MiniMapEventCollection>()->removeMiniMapItem.Raise({.itemId = playerId, .forceFullyRemove = true});
+    Asset<UpdateNetworkPlayerUiItemEvent>()->Raise({.playerId = playerId, .addItem = false});
+}
+
+void MultiplayerGameManager::SetMinimapItemData(const std::string& playerId, std::shared_ptr<MiniMapItem> item) {
+    Asset<MiniMapEventCollection>()->addMiniMapItem.Raise(std::move(item));
+}
+
+void MultiplayerGameManager::StartChallenge() {
+    Log::Info("Raising Scene Loading Complete Event");
+    RelayNetworkService& relay = *Asset<RelayNetworkService>();
+    if (!relay.IsMasterPlayer()) return;
+    std::string opponent;
+    if (const auto* rooms = relay.GetRelayService<RelayRoomService>()) {
+        for (const OnlineUserModel& member : rooms->RoomMembers()) {
+            if (member.userId != relay.Client().NickName()) {
+                opponent = member.userId;
+                break;
+            }
+        }
+    }
+    const CurrentRoom* room = relay.Client().Room();
+    if (!room) return;
+    const auto kind = room->customProperties.find(RelayNetworkService::ChallengeModeTypeKey);
+    if (kind == room->customProperties.end()) return;
+    if (!ParseEnum<ChallengeModeType>(kind->second)) {
+        return Log::Error("The challenge {0} is not known; none starts", kind->second);
+    }
+    // The challenge modes are not part of this game yet: the opponent is known, and nothing more is started.
+    Log::Info("Challenge {0} against {1}", kind->second, opponent);
+}
+
+void MultiplayerGameManager::OnFrame() {
+#ifndef NDEBUG
+    // A developer's shortcut: another networked player.
+    if (Input::IsDown(Key::LeftControl) && Input::WasPressed(Key::L)) GenerateNetworkPlayer();
+#endif
+}
+
+}  // namespace NORV::Velkor

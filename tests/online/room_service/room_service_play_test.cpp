@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "car/car_properties.h"
+#include "core/data/player_actor_data.h"
+#include "core/data/scene_flow.h"
+#include "online/room_service/game_play_network_player.h"
+#include "online/room_service/multiplayer_game_manager.h"
+#include "online/room_service/relay_network_service.h"
+#include "online/room_service/room_network_view.h"
+#include "support/game_fixture.h"
+
+namespace NORV::Velkor {
+namespace {
+
+class RoomServicePlayTest : public Testing::GameTest {
+protected:
+    void SetUp() override {
+        Play("include steps/sign_in.scenario");
+        Play("wait gone SceneLoaderView");
+        relay->Connect();
+        WaitUntil([this] { return relay->Client().IsConnectedAndReady(); });
+    }
+
+    Asset<RelayNetworkService> relay;
+};
+
+TEST_F(RoomServicePlayTest, AQuickJoinThatFindsNoRoomPlaysInANewStartedRoom) {
+    relay->JoinRandomRoom();
+    Play("wait probe car.driven");
+    const Ref<MultiplayerGameManager> manager = GetManager<MultiplayerGameManager>();
+    ASSERT_TRUE(manager);
+    const Ref<GamePlayNetworkPlayer> player = manager->CurrentNetworkPlayer();
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(player->IsMine());
+    EXPECT_EQ(player->OwnerName(), relay->Client().NickName());
+    EXPECT_EQ(Asset<PlayerActorData>()->Value().gameplayCar, player->GetCarProperties());
+    EXPECT_TRUE(relay->Client().IsMessageQueueRunning());
+    EXPECT_EQ(relay->Client().Room()->customProperties.at("C1"), "1");
+
+    // Leaving the room goes back to the garage.
+    Asset(Events::ReturnToGarage)->Raise();
+    Play("wait probe scenes contains GarageController");
+    EXPECT_FALSE(relay->Client().InRoom());
+}
+
+}  // namespace
+}  // namespace NORV::Velkor
