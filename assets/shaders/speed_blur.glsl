@@ -17,12 +17,20 @@ void main() {
     float depth = uClip.x * uClip.y / mix(uClip.y, uClip.x, texture(_DepthTexture, vUv).r);
     vec2 fromCar = (vUv - _SpeedBlurCarPos.xy) * vec2(_MainTex_TexelSize.z / _MainTex_TexelSize.w, 1.0);
     float blur = _Amount * _BlurStrength * smoothstep(_InnerRadius, _OuterRadius, length(fromCar)) * max(1.0 - depth / _MaxDepth, 0.0);
-    vec2 stride = (clamp(_SpeedBlurVanishingPoint.xy, 0.0, 1.0) - vUv) * blur / float(_Samples);
+    vec2 streak = (clamp(_SpeedBlurVanishingPoint.xy, 0.0, 1.0) - vUv) * blur;
+    // A streak shorter than a pixel would only sample this pixel again, and one of n pixels needs no more than n taps.
+    float pixels = length(streak * _MainTex_TexelSize.zw);
+    if (pixels < 0.5) {
+        oColor = textureLod(_MainTex, vUv, 0.0);
+        return;
+    }
+    int samples = min(_Samples, int(ceil(pixels)));
+    vec2 stride = streak / float(samples);
     vec2 at = vUv + stride * fract(dot(gl_FragCoord.xy, vec2(0.7548777, 0.5698403)));
     vec4 sum = vec4(0.0);
-    for (int i = 0; i < _Samples; ++i) {
+    for (int i = 0; i < samples; ++i) {
         sum += textureLod(_MainTex, at + stride * float(i), 0.0);
     }
-    oColor = sum / float(_Samples);
+    oColor = sum / float(samples);
 }
 #endif

@@ -150,8 +150,10 @@ TEST_F(DrawingTest, AGlossyThingOnSandShowsItsShadowTheSkyTheHazeAndItsLamp) {
     const Ref<MeshRenderer> ball =
         Place(Mesh::Sphere(), Materials::CarPaint({0.7f, 0.05f, 0.04f, 1}), {0, 1, 0}, Vector3(2));
     Place(Mesh::Cube(), Materials::Lit({.color = Colors::Black, .emission = {4, 3, 1.5f}}), {-4, 1, 1}, Vector3(0.6f));
+    // Far off, and well inside its outline: the line where the sand meets the sky is smoothed at some qualities.
+    Place(Mesh::Cube(), Materials::Lit({.color = Colors::Grey}), {0, 100, 1500}, {600, 200, 10});
 
-    const Vector3 shaded{-1.6f, 0, 0}, lit{2.5f, 0, 0}, near{2.5f, 0, -4}, far{0, 0, 1500};
+    const Vector3 shaded{-1.6f, 0, 0}, lit{2.5f, 0, 0}, near{2.5f, 0, -4}, far{0, 60, 1494};
     const Vector3 ballTop{0, 1.75f, -0.65f}, beyondLamp{-4.45f, 1, 1};
     for (const RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) {
         GraphicsSettings() = RenderSettings::For(quality);

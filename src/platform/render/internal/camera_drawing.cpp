@@ -204,7 +204,8 @@ const LightingSettings& LightingOf(const Camera& camera) {
 
 int SampleCount() {
     constexpr int Samples = 4;  // every OpenGL ES 3 driver has these
-    return GraphicsSettings().quality >= RenderQuality::High || !Graphics::IsSoftware() ? Samples : 1;
+    // A renderer on the processor pays for every sample and for the resolve; the smoothing pass costs a tenth of that.
+    return Graphics::IsSoftware() ? 1 : Samples;
 }
 
 }  // namespace NORV
