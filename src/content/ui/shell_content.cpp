@@ -13,6 +13,7 @@
 #include "ui/framework/widgets/ui_input_blocker.h"
 #include "ui/screens/career/career_views.h"
 #include "ui/screens/chat/chat_views.h"
+#include "ui/screens/friends/friends_views.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/lobby/lobby_views.h"
 #include "ui/screens/settings/settings_views.h"
@@ -76,6 +77,7 @@ void RegisterShellContent() {
     RegisterCareerViews();
     RegisterLobbyViews();
     RegisterChatViews();
+    RegisterFriendsViews();
     RegisterSettingsViews();
     RegisterStoreViews();
     RegisterLoadingBackgrounds();

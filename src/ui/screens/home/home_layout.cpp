@@ -1,4 +1,5 @@
 #include "platform/localization/localization.h"
+#include "services/notifications/notification_badge_handler.h"
 #include "ui/framework/themes/career_theme_handler.h"
 #include "ui/framework/views/view_registry.h"
 #include "ui/framework/widgets/button_emitters.h"
@@ -109,6 +110,8 @@ void AddNavigation(HomeView& view, Kit::Box row) {
     tiles.NavButton("format_paint", "Home Customise", {&view, &HomeView::OnUpgradeCar}).Named("Customise");
     tiles.NavButton("flash_on", "Home Engine", {&view, &HomeView::OnEngineUpgrade}).Named("Engine");
     tiles.NavButton("shopping_cart", "Home Store", {&view, &HomeView::OnStore}).Named("Store");
+    const auto friends = tiles.NavButton("group", "Home Friends", {&view, &HomeView::OnFriends}).Named("Friends");
+    NotificationBadgeHandler::AddTo(friends.Object(), friends.Badge(), Constant::FriendNotification);
     row.Spacer();
     const Action<> leaveParty{&view, [] { Asset(Events::BackFromParty)->Raise(); }};
     view.leavePartyButton = row.IconButton("arrow_back", leaveParty).Named("LeaveParty").Hidden();

@@ -14,6 +14,7 @@
 #include "ui/framework/kit/style.h"
 #include "ui/framework/themes/career_theme_handler.h"
 #include "ui/screens/career/career_views.h"
+#include "ui/screens/friends/friends_views.h"
 #include "ui/screens/garage/garage_views.h"
 #include "ui/screens/home/home_event_panels.h"
 #include "ui/screens/home/home_views.h"
@@ -191,6 +192,11 @@ void HomeView::OnEngineUpgrade() {
     Asset(Events::ToggleUiInputBlocker)->Raise(true);
     Hide(true, false);
     ContextUIManager()->ShowView<EngineUpgradeView>();
+}
+
+void HomeView::OnFriends() {
+    Hide(true, false);
+    ContextUIManager()->ShowView<FriendsView>();
 }
 
 }  // namespace NORV::Velkor

@@ -33,6 +33,7 @@ public:
     void OnUpgradeCar();
     void OnStore();
     void OnEngineUpgrade();
+    void OnFriends();
 
 private:
     void OnCreate() override;

@@ -1,0 +1,259 @@
+#include "ui/screens/friends/friend_player_profile.h"
+
+#include <cmath>
+
+#include "backend/data/backend_player.h"
+#include "core/data/variables.h"
+#include "gameplay/career/data/career_data.h"
+#include "online/data/user_custom_properties.h"
+#include "platform/backend_client/backend_client.h"
+#include "platform/base/text.h"
+#include "platform/canvas/controls.h"
+#include "platform/canvas/input_field.h"
+#include "platform/canvas/text.h"
+#include "platform/input/clipboard.h"
+#include "services/notifications/notification_badge_handler.h"
+#include "social/data/chat_events.h"
+#include "social/data/party_service.h"
+#include "ui/framework/widgets/layout_utilities.h"
+#include "ui/screens/profile/profile_models.h"
+#include "ui/shell/global_ui_manager.h"
+
+namespace NORV::Velkor {
+namespace {
+
+InAppChatServiceData& ChatData() {
+    return *Asset<InAppChatServiceData>();
+}
+
+const std::string& OwnId() {
+    return Asset<BackendPlayerScriptableData>()->BackendId();
+}
+
+}  // namespace
+
+// A line
+
+std::string FillFriendsChatItem::GetMessageDuration(DateTime sentAt) const {
+    const TimeSpan span = Asset<DateTimeVariable>()->Value() - sentAt;
+    if (span.TotalMinutes() > 1) return minAgoMessage.Resolve(static_cast<int64_t>(std::lround(span.TotalMinutes())));
+    return secAgoMessage.Resolve(static_cast<int64_t>(std::floor(std::max(0.0, span.TotalSeconds()))));
+}
+
+void FillFriendsChatItem::InitializeItem(const std::string& message, DateTime sentAt) {
+    playerMessage->SetText(message);
+    messageTime->SetText(GetMessageDuration(sentAt));
+    Object().SetActive(true);
+}
+
+void FriendChatItem::Fill(bool isMine, const std::string& message, DateTime sentAt) {
+    Object().SetActive(true);
+    (isMine ? receiverChatItem : senderChatItem)->Object().SetActive(false);
+    (isMine ? senderChatItem : receiverChatItem)->InitializeItem(message, sentAt);
+}
+
+void FriendChatItem::InitializingItem(const PrivateMessageCache& message) {
+    Fill(message.isMine, message.message, DateTime(message.ticks));
+}
+
+void FriendChatItem::InitializingItem(const PrivateTextMessage& message) {
+    Fill(message.isMineMessage, message.message, message.msgTime);
+}
+
+// The conversation
+
+void FriendChatTabView::InitializeItem(const FriendProfile& profile) {
+    ClearRows();
+    m_FriendProfile = profile;
+}
+
+void FriendChatTabView::OnEnable() {
+    VelkorBaseView::OnEnable();
+    Asset<PrivateMessageEvent>()->AddListener(this, &FriendChatTabView::OnMessageReceived);
+    SetHistoryMessages();
+    Asset<NotificationBadgeData>()->requestToVisitNotificationBadge.Invoke(BadgeKey(), true);
+    Object().SetAsLastSibling();
+}
+
+void FriendChatTabView::OnDisable() {
+    Asset<NotificationBadgeData>()->requestToVisitNotificationBadge.Invoke(BadgeKey(), false);
+    ClearRows();
+    Asset<PrivateMessageEvent>()->RemoveListener(this, &FriendChatTabView::OnMessageReceived);
+    VelkorBaseView::OnDisable();
+}
+
+void FriendChatTabView::OnDestroy() {
+    const Asset<NotificationBadgeData> badges;
+    if (badges->Value().Find(BadgeKey())) {
+        auto badgeMap = badges->Value();
+        badgeMap.erase(BadgeKey());
+        badges->SetValue(badgeMap);
+    }
+    VelkorBaseView::OnDestroy();
+}
+
+Ref<FriendChatItem> FriendChatTabView::AddRow() {
+    const Ref<SceneObject> row = Copy(*friendChatItem, Placement(&contentParent->Object()));
+    m_FriendChatItems.push_back(row->GetComponent<FriendChatItem>());
+    return m_FriendChatItems.back();
+}
+
+void FriendChatTabView::ClearRows() {
+    for (const Ref<FriendChatItem>& row : m_FriendChatItems) {
+        if (row) row->Object().Destroy();
+    }
+    m_FriendChatItems.clear();
+}
+
+void FriendChatTabView::SetHistoryMessages() {
+    const std::string& friendId = m_FriendProfile.friendBackendId;
+    if (friendId.empty()) return;
+    std::vector<PrivateMessageCache> stored = InAppChatServiceData::GetHistoryMessages(friendId);
+    for (const PrivateMessageCache& line : InAppChatServiceData::GetHistoryMessages(OwnId())) {
+        if (line.receiverId == friendId) stored.push_back(line);
+    }
+    std::ranges::stable_sort(stored, {}, &PrivateMessageCache::ticks);
+    for (const PrivateMessageCache& line : stored) AddRow()->InitializingItem(line);
+    contentParent->SetAnchoredPosition({0, 0});
+
+    std::vector<PrivateMessageCache> live;
+    const auto* mine = ChatData().privateTextMessages.Find(OwnId());
+    if (mine) {
+        for (const PrivateMessageCache& line : *mine) {
+            if (line.isMine && line.receiverId == friendId) live.push_back(line);
+        }
+    }
+    if (const auto* theirs = ChatData().privateTextMessages.Find(friendId)) {
+        live.insert(live.end(), theirs->begin(), theirs->end());
+    }
+    std::ranges::stable_sort(live, {}, &PrivateMessageCache::ticks);
+    for (const PrivateMessageCache& line : live) AddRow()->InitializingItem(line);
+}
+
+void FriendChatTabView::OnMessageReceived(const ChatMessagePtr& message) {
+    const auto* text = dynamic_cast<const PrivateTextMessage*>(message.get());
+    const std::string& friendId = m_FriendProfile.friendBackendId;
+    if (!text || (text->senderId != friendId && text->receiverId != friendId)) return;
+    AddRow()->InitializingItem(*text);
+    if (text->isMineMessage) contentParent->SetAnchoredPosition({0, 0});
+}
+
+void FriendChatTabView::OnSendChatMessage() {
+    const std::string text = inputField->GetText();
+    if (IsBlank(text)) return;
+    const std::string& friendId = m_FriendProfile.friendBackendId;
+    Log::Info("Sending Message ::: " + text + " To " + friendId);
+    const auto message = std::make_shared<PrivateTextMessage>();
+    message->message = text;
+    // A refused line, or one too long to go, stays in the field to be sent again.
+    if (!ChatData().Service().SendPrivateMessage(friendId, message, true)) {
+        return GlobalUI()->ShowToastMessageView("Something went wrong", MessageType::Error);
+    }
+    inputField->SetText("");
+}
+
+// The card
+
+void FriendPlayerProfile::InitializeItem(const FriendProfile& profile, Vector2 rowPosition, float rowHeight) {
+    Object().SetActive(true);
+    m_Profile = profile;
+    GetUserReadOnlyData();
+    const int career = static_cast<int>(Asset<CareerData>()->GetActiveCareerType());
+    inviteButton->Object().SetActive(profile.playerTagData.careerType == career);
+    inviteButton->SetInteractable(true);
+    playerName->SetText(profile.friendName);
+    messageBadge->SetItemKey(Constant::FriendPrivateMsgNotification + profile.friendBackendId);
+    playerId->SetText("#" + profile.friendBackendId);
+    backgroundProfileModel->SetProfile(profile.friendBackendId, &profile.playerTagData, profile.avatarUrl);
+    m_RowPosition = rowPosition;
+    m_RowHeight = rowHeight;
+    ToggleChat(false);
+    chatView->InitializeItem(profile);
+
+    const bool isFriend = profile.friendType == FriendType::Friend;
+    offlineLabel->SetActive(isFriend && profile.friendPresenceType == PlayerStatus::Offline);
+    onlineLabel->SetActive(isFriend && profile.friendPresenceType == PlayerStatus::Online);
+    inGameLabel->SetActive(isFriend && profile.friendPresenceType == PlayerStatus::InGame);
+    careerBadgeUiItem->Object().SetActive(false);
+    if (profile.playerTagData.careerType != 0) {
+        careerBadgeUiItem->SetBadgeItem(profile.playerTagData);
+        careerBadgeUiItem->Object().SetActive(true);
+    }
+    messageButton->Object().SetActive(isFriend);
+}
+
+void FriendPlayerProfile::GetUserReadOnlyData() {
+    const std::string id = m_Profile.friendBackendId;
+    if (id == m_LastFetchedFriendBackendId) return Log::Error("Returning as same profile is clicked");
+    ClearPlayerBadges(badgeMapping);
+    Log::Info("Getting Data For " + m_Profile.friendName);
+    BackendClient::Instance().Send(
+        GetReadOnlyDataRequest{.PlayerId = id, .Keys = {PlayerBadgeDataKey, SocialMediaLinksKey}},
+        {this,
+         [this, id](const DataResult& result) {
+             if (m_Profile.friendBackendId != id) return;
+             m_LastFetchedFriendBackendId = id;
+             ShowPlayerBadges(badgeMapping, result.Data);
+         }},
+        {this, [](const BackendError&) { Log::Error("Error in fetching badge data for player."); }});
+}
+
+void FriendPlayerProfile::PlaceArrow() {
+    const Vector2 at = arrow->WorldPosition();
+    arrow->SetWorldPosition({at.x, m_RowPosition.y - m_RowHeight / 2});
+    arrow->Object().SetActive(true);
+}
+
+void FriendPlayerProfile::ToggleChat(bool isOpen) {
+    chatPart->SetActive(isOpen);
+    footer->SetActive(!isOpen);
+    m_Move.Kill();
+    m_Resize.Kill();
+    const float bottom = clampPointBottom->WorldPosition().y, top = clampPointTop->WorldPosition().y;
+    const Vector2 at = content->WorldPosition();
+    if (!isOpen) {
+        content->SetSize(CardSize);
+        PlaceBetween(*content, m_RowPosition.y, *clampPointBottom, *clampPointTop);
+        return PlaceArrow();
+    }
+    const float target = std::clamp(chatTargetPoint->WorldPosition().y, std::min(bottom, top), std::max(bottom, top));
+    m_Move = Tweens::Value(this, at.y, target, ResizeSeconds, [this](float height) {
+                 const Vector2 now = content->WorldPosition();
+                 content->SetWorldPosition({now.x, height});
+             }).SetEase(Ease::OutExpo);
+    m_Resize = Tweens::Value(this, content->Size(), ChatSize, ResizeSeconds, [this](Vector2 size) {
+                   content->SetSize(size);
+                   PlaceArrow();
+               }).SetEase(Ease::OutExpo);
+}
+
+void FriendPlayerProfile::OnBack() {
+    chatPart->SetActive(false);
+    m_Move.Kill();
+    m_Resize.Kill();
+    m_LastFetchedFriendBackendId.clear();
+    Object().SetActive(false);
+}
+
+void FriendPlayerProfile::OnInvite() {
+    Log::Info("Invite Here");
+    const std::string id = m_Profile.friendBackendId;
+    Asset<PartyServiceData>()->Service().InviteUser(
+        id, Asset<UserCustomPropertyData>()->GetUserCustomPropertiesData(PlayerStatus::Online),
+        {this, [this, id](bool isSent, std::string message) {
+             if (!isSent) return GlobalUI()->ShowToastMessageView(message, MessageType::Information);
+             inviteButton->SetInteractable(false);
+             Asset<PartyServiceData>()->WaitForInviteTrigger(id);
+         }});
+}
+
+void FriendPlayerProfile::CopyBackendId() {
+    Clipboard::Write(m_Profile.friendBackendId);
+    GlobalUI()->ShowToastMessageView("Friend Id Copied", MessageType::Information);
+}
+
+void FriendPlayerProfile::OnFriendProfileComingSoon() {
+    GlobalUI()->ShowComingSoonToast();
+}
+
+}  // namespace NORV::Velkor

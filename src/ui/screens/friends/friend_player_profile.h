@@ -1,0 +1,115 @@
+#pragma once
+
+// The card of one contact beside the friends list, and the private conversation that opens inside it.
+
+#include "backend/data/friends.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/localization/localization.h"
+#include "platform/tween/tween.h"
+#include "services/data/notification_badge_data.h"
+#include "social/data/chat_messages.h"
+#include "social/data/in_app_chat_service.h"
+#include "ui/framework/views/velkor_base_view.h"
+#include "ui/screens/profile/friend_badge_item.h"
+
+namespace NORV {
+class Button;
+class InputField;
+class Text;
+}  // namespace NORV
+
+namespace NORV::Velkor {
+
+class BackgroundProfileModel;
+class CareerBadgeUiItem;
+class NotificationBadgeHandler;
+
+/// One side of a private line.
+class FillFriendsChatItem final : public Component {
+public:
+    Ref<Text> playerMessage, messageTime;
+    LocalizedString minAgoMessage{"Minutes Ago", StringTable::Dynamic};
+    LocalizedString secAgoMessage{"Seconds Ago", StringTable::Dynamic};
+
+    void InitializeItem(const std::string& message, DateTime sentAt);
+    /// Whole minutes from beyond one minute on, else whole seconds; on the server's clock.
+    std::string GetMessageDuration(DateTime sentAt) const;
+};
+
+class FriendChatItem final : public Component {
+public:
+    Ref<FillFriendsChatItem> senderChatItem, receiverChatItem;
+
+    void InitializingItem(const PrivateMessageCache& message);
+    void InitializingItem(const PrivateTextMessage& message);
+
+private:
+    void Fill(bool isMine, const std::string& message, DateTime sentAt);
+};
+
+/// The conversation with one friend: what this phone has kept, then what came since, then each new line.
+class FriendChatTabView final : public VelkorBaseView {
+public:
+    Ref<SceneObject> friendChatItem;
+    Ref<RectTransform> contentParent;
+    Ref<InputField> inputField;
+
+    void InitializeItem(const FriendProfile& profile);
+    void OnSendChatMessage();
+    void OnMessageReceived(const ChatMessagePtr& message);
+    size_t RowCount() const { return m_FriendChatItems.size(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void SetHistoryMessages();
+    Ref<FriendChatItem> AddRow();
+    void ClearRows();
+    std::string BadgeKey() const { return Constant::FriendPrivateMsgNotification + m_FriendProfile.friendBackendId; }
+
+    FriendProfile m_FriendProfile;
+    std::vector<Ref<FriendChatItem>> m_FriendChatItems;
+};
+
+/// The card: who the contact is, their badges, a party invitation, and for a friend the conversation, which widens it.
+class FriendPlayerProfile final : public Component {
+public:
+    static constexpr Vector2 CardSize{400, 550};
+    static constexpr Vector2 ChatSize{700, 1000};
+    static constexpr float ResizeSeconds = 0.25f;
+
+    Ref<RectTransform> content, arrow, clampPointTop, clampPointBottom, chatTargetPoint;
+    Ref<SceneObject> footer, chatPart;
+    Ref<FriendChatTabView> chatView;
+    Ref<NotificationBadgeHandler> messageBadge;
+    Ref<Button> inviteButton, messageButton;
+    Ref<SceneObject> offlineLabel, onlineLabel, inGameLabel;
+    Ref<Text> playerName, playerId;
+    Ref<BackgroundProfileModel> backgroundProfileModel;
+    Ref<CareerBadgeUiItem> careerBadgeUiItem;
+    BadgeSlots badgeMapping;
+
+    void InitializeItem(const FriendProfile& profile, Vector2 rowPosition, float rowHeight);
+    void OnBack();
+    void OnFriendsMessage() { ToggleChat(true); }
+    void OnInvite();
+    void CopyBackendId();
+    void OnFriendProfileComingSoon();
+    bool IsChatOpen() const { return chatPart->IsActive(); }
+
+private:
+    void GetUserReadOnlyData();
+    void ToggleChat(bool isOpen);
+    void PlaceArrow();
+
+    FriendProfile m_Profile;
+    std::string m_LastFetchedFriendBackendId;
+    Vector2 m_RowPosition;
+    float m_RowHeight = 0;
+    Tween m_Move, m_Resize;
+};
+
+}  // namespace NORV::Velkor

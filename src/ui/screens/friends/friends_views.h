@@ -1,0 +1,11 @@
+#pragma once
+
+// The friends screens, for those who only show or hide them.
+
+namespace NORV::Velkor {
+
+class FriendsView;
+
+void RegisterFriendsViews();
+
+}  // namespace NORV::Velkor
