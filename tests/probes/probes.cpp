@@ -25,6 +25,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddNetworkCharacterProbes(driver);
     AddOnlineProbes(driver);
     AddWantedProbes(driver);
+    AddPrisonProbes(driver);
 }
 
 }  // namespace NORV::Testing

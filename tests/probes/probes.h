@@ -33,5 +33,6 @@ void AddServerCommands(Driver& driver);
 void AddNetworkCharacterProbes(Driver& driver);
 void AddOnlineProbes(Driver& driver);
 void AddWantedProbes(Driver& driver);
+void AddPrisonProbes(Driver& driver);
 
 }  // namespace NORV::Testing

@@ -5,6 +5,7 @@
 #include "content/world/map_pieces.h"
 #include "content/world/minimap_picture.h"
 #include "content/world/station_doors.h"
+#include "content/world/station_prison.h"
 #include "content/world/world_keys.h"
 #include "content/world/world_textures.h"
 #include "core/data/car_spawn_point_controller.h"
@@ -197,7 +198,10 @@ void AddPlaces(Scene& scene, const MapPlan& plan) {
             object->SetTag("Tunnel");
             object->AddComponent<BoxCollider>(Vector3(2 * Road::HalfWidthOf(3), 16, place.size.y))->SetTrigger(true);
         }
-        if (place.id == PoliceStationPlaceId) AddStationDoors(*object, place.size, plan.art);
+        if (place.id == PoliceStationPlaceId) {
+            AddStationDoors(*object, place.size, plan.art);
+            AddStationPrison(*object, place.size, plan.art);
+        }
         if (place.kind == PlaceKind::Site && place.id != DrifterHideoutItemId) continue;
         MiniMapItem& item = *object->AddComponent<MiniMapStaticItem>()->miniMapItemData;
         item.itemType = MiniMapItemType::StaticMapLocation;

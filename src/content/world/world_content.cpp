@@ -6,6 +6,7 @@
 #include "content/world/flying_things.h"
 #include "content/world/map_dynamics.h"
 #include "content/world/map_scenes.h"
+#include "content/world/station_prison.h"
 #include "content/world/world_keys.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/line_renderer.h"
@@ -71,6 +72,7 @@ void RegisterWorldContent() {
     Catalogue::RegisterTemplate(WorldKeys::YellowFlag, PrepareFlag(Color::Hex(0xFFB020)));
     Catalogue::RegisterTemplate(WorldKeys::RouteMarker, BuildRouteMarker);
     Catalogue::RegisterTemplate(WorldKeys::BlownSand, BuildBlownSand);
+    Catalogue::RegisterTemplate(JailEnterPointKey, BuildJailEnterPoint);
 }
 
 }  // namespace NORV::Velkor

@@ -14,8 +14,11 @@
 #include "gameplay/career/abilities/drifter_fake_id_ability.h"
 #include "gameplay/career/career_manager.h"
 #include "gameplay/career/data/role_functions.h"
+#include "gameplay/career/data/wanted_system_data.h"
+#include "online/data/wanted_functions.h"
 #include "gameplay/missions/data/mission_actions.h"
 #include "online/data/user_custom_properties.h"
+#include "platform/base/preferences.h"
 #include "platform/base/random.h"
 #include "platform/character/character_locomotion.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -50,6 +53,9 @@ void DrifterAbilityController::OnCreate() {
 }
 
 void DrifterAbilityController::OnDestroy() {
+    // Quitting in the middle of a sentence of this run costs the jail's experience at the next start.
+    if (m_DrifterCareerProgression && Progress().isDrifterArrestedInCurrentSession && Progress().isInJail)
+        Preferences::SetBool(DeductPrisonXpPreference, true);
     UnsubscribeAll();
 }
 
@@ -63,6 +69,9 @@ void DrifterAbilityController::InitializeController(CareerManager& careerManager
     }
     if (!m_GameServerTimerCalls) OnCreate();
     SubscribeAll();
+    DeductPrisonXpIfOwed();
+    if (Asset<BackendPlayerScriptableData>()->ReadOnlyData().contains(Constant::DrifterPenaltyKey))
+        ArrestAndRemoveWantedPenalty();
     Log::Info("Fetching drifter abilities from inventory.");
     CareerAbilityLoader::FetchCollection(this, Config().collectionId, Location,
                                          {this, &DrifterAbilityController::LoadAbilities});
@@ -78,6 +87,11 @@ void DrifterAbilityController::SubscribeAll() {
     Progress().onPayMoneyToGetReleased.Add(this, &DrifterAbilityController::OnPayMoneyToGetReleased);
     Progress().onFakeIdAbilityUsed.Add(this, &DrifterAbilityController::OnFakeIdAbilityUsed);
     Progress().onForceFakeIdUsed.Add(this, &DrifterAbilityController::OnForceShowFakeID);
+    Progress().checkAndUpdatePlayerInJail.Add(this, &DrifterAbilityController::CheckAndUpdatePlayerInJail);
+    Progress().onWantedPlayerCaught.Add(this, &DrifterAbilityController::OnWantedPlayerCaught);
+    Progress().onMiniGameWon.Add(this, &DrifterAbilityController::OnMiniGameWon);
+    m_Messages->onActionTakenOnDrifter.AddListener(this, &DrifterAbilityController::OnActionTakenOnDrifter);
+    m_Messages->onEscortDrifterToJail.AddListener(this, &DrifterAbilityController::OnEscortDrifterToJail);
     m_Messages->increaseDamageCounterForDrifter.AddListener(this,
                                                             &DrifterAbilityController::IncreaseDamageCounterForDrifter);
     m_Messages->askForId.AddListener(this, &DrifterAbilityController::AskForId);
@@ -93,7 +107,12 @@ void DrifterAbilityController::UnsubscribeAll() {
         Progress().onPayMoneyToGetReleased.RemoveAll(this);
         Progress().onFakeIdAbilityUsed.RemoveAll(this);
         Progress().onForceFakeIdUsed.RemoveAll(this);
+        Progress().checkAndUpdatePlayerInJail.RemoveAll(this);
+        Progress().onWantedPlayerCaught.RemoveAll(this);
+        Progress().onMiniGameWon.RemoveAll(this);
     }
+    m_Messages->onActionTakenOnDrifter.RemoveListeners(this);
+    m_Messages->onEscortDrifterToJail.RemoveListeners(this);
     m_Messages->increaseDamageCounterForDrifter.RemoveListeners(this);
     m_Messages->askForId.RemoveListeners(this);
     if (auto* registry = Registry()) registry->onPlayerLeft.RemoveAll(this);
@@ -410,7 +429,18 @@ void DrifterAbilityController::OnServerTimerStarted(const OnTimerStartedResponse
             Progress().currentInteractionTimerType = type;
             break;
         case InteractionTimerType::MakeDrifterSitInCarTimer:
+            if (!IsInvestigatingPolice(first)) return;
+            Progress().currentInteractionTimerId = timer.timerId;
+            Progress().currentInteractionTimerType = type;
+            ArrestDrifter();
+            break;
         case InteractionTimerType::EscortToJailTimer:
+            if (!IsInvestigatingPolice(first)) return;
+            Progress().currentInteractionTimerId = timer.timerId;
+            Progress().currentInteractionTimerType = type;
+            MakeDrifterSitInCar();
+            break;
+        case InteractionTimerType::PostJailCooldown:
             break;
         default:
             Log::Info("Unknown timer type started on server: {0}", timer.timerType);
@@ -444,6 +474,15 @@ void DrifterAbilityController::OnServerTimerStopped(const OnTimerStoppedResponse
             if (!ranOut || !IsInvestigatingPolice(first)) return;
             Log::Info("Arrest or release drifter timer expired, resetting investigation state.");
             ResetInvestigationStateForDrifter();
+            break;
+        case InteractionTimerType::MakeDrifterSitInCarTimer:
+        case InteractionTimerType::EscortToJailTimer:
+            // The police gave up, or its time ran out; a drifter already jailed stays so.
+            if (!ranOut || !IsInvestigatingPolice(first) || Progress().isInJail) return;
+            StopHangout();
+            ResetInvestigationStateForDrifter();
+            break;
+        case InteractionTimerType::PostJailCooldown:
             break;
         default:
             Log::Info("Unknown timer type stopped on server: {0}", timer.timerType);
@@ -498,6 +537,7 @@ void DrifterAbilityController::UnfreezeDrifter() {
 void DrifterAbilityController::OnGameStateChangeEvent(GameState state) {
     if (state != GameState::Garage || !m_DrifterCareerProgression) return;
     Log::Info("Destroying car properties");
+    if (Asset<WantedSystemData>()->Value().drifterConfig.IsPlayerIsWanted()) ArrestAndRemoveWantedPenalty();
     if (m_CareerData->IsInvestigationOngoing()) UnfreezeDrifter();
     m_DamageResetRoutine.Stop();
     m_DamageResetRoutine = {};

@@ -12,6 +12,7 @@
 
 #include "core/base/velkor_behaviour.h"
 #include "core/data/game_state.h"
+#include "core/data/scriptable_timer.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/data/career_network_events.h"
 #include "platform/backend_client/items.h"
@@ -49,6 +50,22 @@ public:
 
     Ref<CareerManager> GetCareerManager() const { return m_CareerManager; }
 
+    /// The stored preference that a player who quit while jailed owes the jail's experience.
+    static constexpr char DeductPrisonXpPreference[] = "ShouldDeductPrisonXp";
+    static constexpr char InJailTimerId[] = "DrifterInJailTimerId";
+
+    // Arrest, escort and jail
+    void OnActionTakenOnDrifter(const ActionTakenOnDrifterMessage& message);
+    void OnEscortDrifterToJail(const EscortDrifterToJailMessage& message);
+    void OnWantedPlayerCaught(const DrifterArrestRecord& record, uint8_t cellSlot);
+    /// Jails the drifter until the record's release, on the server's clock; a passed release jails nobody.
+    void CheckAndUpdatePlayerInJail(const DrifterArrestRecord& record, int cellSlot);
+    void OnMiniGameWon(const Action<bool>& response);
+    /// The arrest owed for a game left while wanted.
+    void ArrestAndRemoveWantedPenalty();
+    /// The latest release that an officer's game may name: the server's now and the jail time.
+    DateTime LatestRelease() const;
+
 protected:
     void OnCreate() override;
     void OnDestroy() override;
@@ -74,6 +91,16 @@ private:
     void SetCarControl(bool canControl);
     void RecordPolice(uint8_t actorId, bool keepEntry);
 
+    void ArrestDrifter();
+    void MakeDrifterSitInCar();
+    void EnterJail(const DrifterArrestRecord& record, uint8_t cellSlot);
+    void ReleaseDrifterFromJail(std::string timerId, ScriptableTimer& timer);
+    void StartPostJailCooldown();
+    void OpenJailDoor();
+    void RaiseActivity(const char* localizedTextKey);
+    void DeductPrisonXpIfOwed();
+    void StopHangout();
+
     uint8_t OwnActorId() const;
     bool IsInRoom(uint8_t actorId) const;
     bool IsInvestigatingPolice(uint8_t actorId) const;
@@ -91,6 +118,9 @@ private:
     RealtimeMultiplayer::InGameServerTimerCalls* m_GameServerTimerCalls = nullptr;
     bool m_IsSubscribed = false;
     RoutineHandle m_DamageResetRoutine;
+    Asset<ScriptableTimerManager> m_Timers;
+    /// The jail countdown while it runs.
+    ScriptableTimer* m_InJailTimer = nullptr;
 };
 
 }  // namespace NORV::Velkor

@@ -93,6 +93,8 @@ void PoliceAbilityController::SubscribeAll() {
     Asset<GameStateScriptableEvent>()->AddListener(this, &PoliceAbilityController::OnGameStateChangeEvent);
     Progress().onStopDrifter.Add(this, &PoliceAbilityController::OnStopDrifter);
     Progress().onAskForId.Add(this, &PoliceAbilityController::OnAskForId);
+    Progress().onMakeDrifterSitInCar.Add(this, &PoliceAbilityController::OnMakeDrifterSitInCar);
+    Progress().OnSetPoliceJailPoint.Add(this, &PoliceAbilityController::OnSetPoliceJailPoint);
     m_Messages->notifyPoliceAboutCanStopDrifter.AddListener(this,
                                                             &PoliceAbilityController::NotifyPoliceAboutCanStopDrifter);
     m_Messages->onBribeSuccess.AddListener(this, &PoliceAbilityController::OnBribeSuccess);
@@ -109,6 +111,8 @@ void PoliceAbilityController::UnsubscribeAll() {
     if (m_PoliceCareerProgress) {
         Progress().onStopDrifter.RemoveAll(this);
         Progress().onAskForId.RemoveAll(this);
+        Progress().onMakeDrifterSitInCar.RemoveAll(this);
+        Progress().OnSetPoliceJailPoint.RemoveAll(this);
     }
     m_Messages->notifyPoliceAboutCanStopDrifter.RemoveListeners(this);
     m_Messages->onBribeSuccess.RemoveListeners(this);
@@ -507,9 +511,24 @@ void PoliceAbilityController::OnServerTimerStarted(const OnTimerStartedResponseR
             if (auto respond = std::exchange(m_ResponseActionOfStopDrifter, {})) respond(true, timer.durationInSeconds);
             break;
         case InteractionTimerType::ArrestOrReleaseDrifterTimer:
+            store();
+            if (Progress().currentLicenseIdData) {
+                Progress().checkIdPopupAction(
+                    *Progress().currentLicenseIdData,
+                    Action<bool, bool>(this, &PoliceAbilityController::HandleInvestigationOutcome), Action<>());
+            }
+            break;
         case InteractionTimerType::MakeDrifterSitInCarTimer:
+            store();
+            if (m_CarProperties && m_PlayerActors->Value().gameplayCharacter) {
+                m_CareerData->updateNavigationArrow.Invoke(m_PlayerActors->Value().gameplayCharacter->ObjectRef(),
+                                                           {m_CarProperties->ObjectRef()}, false);
+            }
+            Progress().onDrifterArrested();
+            break;
         case InteractionTimerType::EscortToJailTimer:
             store();
+            OnEscortStarted(timer.durationInSeconds);
             break;
         case InteractionTimerType::PostJailCooldown:
             if (!timer.observerActorIds.IsEmpty() && Registry()) {
@@ -551,9 +570,18 @@ void PoliceAbilityController::OnServerTimerStopped(const OnTimerStoppedResponseR
             }
             break;
         case InteractionTimerType::MakeDrifterSitInCarTimer:
+            if (ranOut) {
+                m_IsSeatingDrifter = false;
+                DismissDrifter();
+                Progress().onInteractionTimerExpire(type);
+            } else if (std::exchange(m_IsSeatingDrifter, false)) {
+                StartEscortTimer();
+            }
+            break;
         case InteractionTimerType::EscortToJailTimer:
             if (ranOut) {
-                ResetWithCooldown();
+                TakeFinalAction(false);
+                FreeTakenCell();
                 Progress().onInteractionTimerExpire(type);
             }
             break;

@@ -66,6 +66,13 @@ public:
 
     void ResetInvestigationStateForPolice();
 
+    /// The check screen's verdict on the ID.
+    void HandleInvestigationOutcome(bool isDrifterArrested, bool isPaymentRequired);
+    /// The escort's time: the distance to the jail at that rate, cut to whole seconds.
+    static int EscortSeconds(float metres, float secondsPerMetre);
+    /// The prison whose cells the escort takes.
+    static constexpr uint8_t PrisonId = 0;
+
     Ref<CareerManager> GetCareerManager() const { return m_CareerManager; }
 
 protected:
@@ -99,6 +106,23 @@ private:
     /// that refuses the ask sends none.
     Routine AwaitLicence(uint8_t drifterActorId, int seconds);
 
+    // Arrest and escort
+    void DismissDrifter();
+    void ArrestDrifter(bool isPaymentRequired);
+    void OnMakeDrifterSitInCar(const Action<bool, int>& response);
+    void OnSetPoliceJailPoint(Ref<SceneObject> jailPoint);
+    void StartEscortTimer();
+    void OnEscortStarted(uint16_t seconds);
+    void OnReachedPoliceStation();
+    void OnDrifterReachedJailCell(uint8_t jailSlotKey);
+    void TakeFinalAction(bool isEscorted);
+    void RecordArrest();
+    /// Tells the drifter that the arrest failed, frees the cell taken for it, and ends the interaction.
+    void FailArrest();
+    void FreeTakenCell();
+    void HoldDrifter();
+    Ref<SceneObject> DrifterCharacter() const;
+
     void ChooseDrifter(uint8_t actorId);
     bool IsInvestigatedDrifter(uint8_t actorId) const;
     uint8_t OwnActorId() const;
@@ -129,6 +153,12 @@ private:
     OrderedMap<std::string, DateTime> m_CooldownDrifterActorIds;
     std::vector<InventoryItem> m_UserInventoryItems;
     Action<bool, uint16_t> m_ResponseActionOfStopDrifter;
+    Action<bool, int> m_PendingSitInCar;
+    /// The drifter is being put into the car: the stop of the arrest's timer starts the escort.
+    bool m_IsSeatingDrifter = false;
+    Ref<SceneObject> m_PoliceJailPoint;
+    /// The cell taken for the escorted drifter.
+    std::optional<uint8_t> m_JailSlotKey;
 };
 
 }  // namespace NORV::Velkor

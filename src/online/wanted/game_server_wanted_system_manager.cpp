@@ -10,6 +10,7 @@
 #include "core/data/variables.h"
 #include "economy/data/economy_events.h"
 #include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/jail_functions.h"
 #include "gameplay/career/data/wanted_system_data.h"
 #include "gameplay/missions/data/challenge_mode_data.h"
 #include "online/car/car_network_view.h"
@@ -48,7 +49,6 @@ constexpr const char* PropertyWantedSystem = "IsWantedSystem";
 constexpr const char* DriftersOnlyGameMode = "Drifters";
 constexpr const char* HitPoliceCar = "PoliceCar";
 constexpr const char* HitDrifterCar = "DrifterCar";
-constexpr const char* FunctionArrestDrifter = "Arrest Drifter";
 /// Seconds during which one counted collision blocks the next.
 constexpr double CollisionCoolDownSeconds = 0.8;
 /// Seconds between the arrest and the move to a cell, which are numbered 1 to 13; 0 is where the route ends.
@@ -806,7 +806,7 @@ void GameServerWantedSystemManager::ArrestLocalDrifter(const Rt::OnWantedComplet
                                        .policeBackendId = policeBackendId,
                                        .wantedArrestRequest = {.skipXpProcessing = true, .removePenalty = false}};
     CallWrapped<ArrestDrifterResult>(
-        FunctionArrestDrifter, request,
+        Constant::FunctionArrestDrifter, request,
         {this, [](const FunctionAnswer<ArrestDrifterResult>& answer) {
              if (answer.error)
                  return Log::Error("[WantedSystemManager] Failed to call arrest drifter function. Backend error: {}",
@@ -845,14 +845,20 @@ void GameServerWantedSystemManager::ArrestLocalDrifter(const Rt::OnWantedComplet
 
 Routine GameServerWantedSystemManager::WaitAndRelocatePlayerToJail(std::string policeBackendId) {
     co_await Seconds(RelocationDelaySeconds);
-    // The release is counted on the server's clock, which the jail compares it with; the phone's may be wrong.
-    const double minutes = Asset<CareerData>()->Value().gameCareerConfig.policeCareer.jailTimeMinutes;
-    const DateTime releaseAt = Asset<DateTimeVariable>()->Value().AddMinutes(minutes);
-    const DrifterArrestRecord record{.policeBackendId = std::move(policeBackendId),
-                                     .releaseAtTicks = releaseAt.Ticks()};
+    auto* drifter = Asset<CareerData>()->GetPlayerProgression<DrifterCareerProgression>();
+    if (!drifter) co_return;
+    // The back-end's record, once it has answered, names the sentence; until then it is counted on the server's
+    // clock, which the jail compares it with, since the phone's may be wrong.
+    DrifterArrestRecord record;
+    if (drifter->arrestRecord && drifter->arrestRecord->releaseAtTicks > 0) {
+        record = *drifter->arrestRecord;
+    } else {
+        const double minutes = Asset<CareerData>()->Value().gameCareerConfig.policeCareer.jailTimeMinutes;
+        record = {.policeBackendId = std::move(policeBackendId),
+                  .releaseAtTicks = Asset<DateTimeVariable>()->Value().AddMinutes(minutes).Ticks()};
+    }
     const int cell = Random::Range(FirstJailCell, LastJailCell + 1);
-    if (auto* drifter = Asset<CareerData>()->GetPlayerProgression<DrifterCareerProgression>())
-        drifter->onPlayerArreseted.Invoke(record, cell);
+    drifter->onWantedPlayerCaught.Invoke(record, static_cast<uint8_t>(cell));
 }
 
 void GameServerWantedSystemManager::ExecuteClaimBustedDrifterReward(std::optional<OnlineUserModel> police,

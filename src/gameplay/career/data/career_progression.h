@@ -112,6 +112,8 @@ struct DrifterCareerProgression : PlayerCareerProgression {
     Multicast<> onDrifterArrested;
     Multicast<const DrifterArrestRecord&, int> onPlayerArreseted;
     Multicast<const DrifterArrestRecord&, int> checkAndUpdatePlayerInJail;
+    /// The wanted chase has caught the drifter: its record, and the cell it goes to.
+    Multicast<const DrifterArrestRecord&, uint8_t> onWantedPlayerCaught;
     Multicast<const Action<bool>&> onMiniGameWon;
     Multicast<> drifterSitInCar;
     Multicast<const Action<bool>&> onPayMoneyToGetReleased;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/data/scriptable_data.h"
+#include "core/data/scriptable_event.h"
 #include "platform/backend_client/items.h"
 #include "platform/base/delegate.h"
 #include "platform/base/json.h"
@@ -70,5 +71,8 @@ public:
     /// The outcome of a try: won or not.
     Multicast<bool> onMiniGameUiResult;
 };
+
+/// Asks where the lock game is played; the prison answers with its place.
+class GetMiniGameTransform : public ActionEvent<Ref<SceneObject>> {};
 
 }  // namespace NORV::Velkor

@@ -1,0 +1,251 @@
+// The drifter's side of an arrest: the verdict, the handcuffs, the seat in the police car, the jail time counted on the
+// server's clock, and the release, by time or by the lock game.
+
+#include "backend/data/backend_player.h"
+#include "backend/data/cloud_function.h"
+#include "camera_character/abilities/arrest_abilities.h"
+#include "camera_character/abilities/vehicle_hangout.h"
+#include "camera_character/character/car_character_drive_source.h"
+#include "car/car_properties.h"
+#include "car/data/drift_data.h"
+#include "core/data/player_actor_data.h"
+#include "core/data/variables.h"
+#include "gameplay/career/career_manager.h"
+#include "gameplay/career/data/jail_functions.h"
+#include "gameplay/career/drifter_ability_controller.h"
+#include "gameplay/doors/data/door_events.h"
+#include "online/data/network_view_details.h"
+#include "online/data/wanted_functions.h"
+#include "platform/base/preferences.h"
+#include "platform/character/character_locomotion.h"
+#include "platform/scene/scene.h"
+#include "realtime/client/network_client_controller.h"
+#include "realtime/client/service_calls.h"
+
+namespace NORV::Velkor {
+namespace {
+
+using RealtimeMultiplayer::NetworkClientController;
+
+/// The door of the station's jail.
+constexpr int JailDoorId = 0;
+/// How far an officer's game may be ahead of this one in naming a release, in seconds.
+constexpr double ReleaseSlackSeconds = 30;
+
+DateTime ServerNow() {
+    return Asset<DateTimeVariable>()->Value();
+}
+
+DateTime ReleaseOf(const DrifterArrestRecord& record) {
+    return DateTime(record.releaseAtTicks);
+}
+
+}  // namespace
+
+DateTime DrifterAbilityController::LatestRelease() const {
+    const double minutes = m_CareerData->Value().gameCareerConfig.policeCareer.jailTimeMinutes;
+    return ServerNow().AddMinutes(minutes).AddSeconds(ReleaseSlackSeconds);
+}
+
+// The verdict
+
+void DrifterAbilityController::OnActionTakenOnDrifter(const ActionTakenOnDrifterMessage& message) {
+    if (!m_DrifterCareerProgression || !IsInvestigatingPolice(message.senderActorId)) {
+        return Log::Warning("A verdict from {0}, who is not investigating this drifter, is ignored.",
+                            message.senderActorId);
+    }
+    Log::Info("You are {} by police ", message.isDrifterArrested ? "arrested" : "dismissed");
+    if (!message.isDrifterArrested) UnfreezeDrifter();
+}
+
+void DrifterAbilityController::ArrestDrifter() {
+    if (Progress().drifterIgnoredFakeId)
+        Log::Info("The drifter showed the real licence while risky and is arrested for it.");
+    m_CareerData->playActivitySound.Invoke(ActivitySoundType::Arrest_Handcuff);
+    Progress().onDrifterArrested();
+}
+
+void DrifterAbilityController::MakeDrifterSitInCar() {
+    const uint8_t police = Progress().currentlyUnderInvestigationActorId;
+    if (!IsInRoom(police)) return Log::Info("Target police not found to make drifter sit in car.");
+    const Ref<CharacterLocomotion> character = m_PlayerActors->Value().gameplayCharacter;
+    const Ref<VehicleHangout> hangout = character ? character->GetAbility<VehicleHangout>() : nullptr;
+    if (!hangout) return Log::Warning("The drifter's character cannot ride in the police car.");
+    for (const Ref<CarCharacterDriveSource>& source : Scenes::FindAll<CarCharacterDriveSource>()) {
+        const Ref<CarProperties> car = source->GetCarProperties();
+        const Ref<INetworkViewDetails> view = car ? car->Settings().networkViewDetails : nullptr;
+        if (!view || view->OwnerId() != police) continue;
+        hangout->StartVehicleHangout(Ref<IVehicleSource>(source), true);
+        m_CareerData->playActivitySound.Invoke(ActivitySoundType::Drifter_entering_cop_car);
+        Progress().drifterSitInCar();
+        return;
+    }
+    Log::Info("Target police not found to make drifter sit in car.");
+}
+
+void DrifterAbilityController::StopHangout() {
+    const Ref<CharacterLocomotion> character = m_PlayerActors->Value().gameplayCharacter;
+    const Ref<VehicleHangout> hangout = character ? character->GetAbility<VehicleHangout>() : nullptr;
+    if (hangout && hangout->IsActive()) hangout->StopVehicleHangout();
+}
+
+// Into jail
+
+void DrifterAbilityController::OnEscortDrifterToJail(const EscortDrifterToJailMessage& message) {
+    if (!m_DrifterCareerProgression || !IsInvestigatingPolice(message.senderActorId)) {
+        return Log::Warning("An escort from {0}, who is not investigating this drifter, is ignored.",
+                            message.senderActorId);
+    }
+    Log::Info("Your current XP is {0} and your current rank is {1}", message.drifterXp, message.drifterRank);
+    if (m_CareerManager) {
+        if (message.drifterRank != -1) m_CareerManager->SetPlayerRank(message.drifterRank, true, true);
+        if (message.drifterXp != -1) m_CareerManager->SetPlayerXp(message.drifterXp, true, true);
+    }
+    const DrifterArrestRecord record = message.arrestRecord.value_or(DrifterArrestRecord{});
+    // A record that is missing or already over jails nobody, and must not leave the car frozen either.
+    const bool isSentenced = message.isEscorted && message.arrestRecord && ServerNow() < ReleaseOf(record);
+    if (isSentenced) {
+        EnterJail(record, message.cellSlot);
+    } else {
+        StopHangout();
+        UnfreezeDrifter();
+    }
+    if (DrifterCareerProgression* progress = m_CareerData->GetPlayerProgression<DrifterCareerProgression>())
+        progress->onEscortDrifterToJail(isSentenced, record);
+}
+
+void DrifterAbilityController::OnWantedPlayerCaught(const DrifterArrestRecord& record, uint8_t cellSlot) {
+    if (!m_DrifterCareerProgression) return;
+    if (ServerNow() >= ReleaseOf(record)) {
+        Log::Warning("The wanted chase's arrest has no running sentence; the drifter goes free.");
+        return UnfreezeDrifter();
+    }
+    EnterJail(record, cellSlot);
+    Progress().onEscortDrifterToJail(true, record);
+}
+
+void DrifterAbilityController::EnterJail(const DrifterArrestRecord& record, uint8_t cellSlot) {
+    if (const Ref<CharacterLocomotion> character = m_PlayerActors->Value().gameplayCharacter) {
+        if (const Ref<DrifterArrested> arrested = character->GetAbility<DrifterArrested>()) arrested->Release();
+    }
+    Progress().isDrifterArrestedInCurrentSession = true;
+    // The server's record names the sentence; an officer's game may not make it longer than the jail time.
+    DrifterArrestRecord served = record;
+    served.releaseAtTicks = std::min(served.releaseAtTicks, LatestRelease().Ticks());
+    CheckAndUpdatePlayerInJail(served, cellSlot);
+    m_CareerData->playActivitySound.Invoke(ActivitySoundType::Jail_Gate_Close);
+}
+
+void DrifterAbilityController::CheckAndUpdatePlayerInJail(const DrifterArrestRecord& record, int cellSlot) {
+    if (!m_DrifterCareerProgression || record.releaseAtTicks <= 0) return;
+    const DateTime release = ReleaseOf(record);
+    const DateTime now = ServerNow();
+    if (now >= release) return;
+    Log::Info("Drifter is in jail until {0} UTC.", release.ToString("yyyy-MM-dd HH:mm:ss"));
+    Progress().arrestRecord = record;
+    Progress().isInJail = true;
+    m_CareerData->SetInvestigationState(true);
+    SetCarControl(false);
+
+    if (m_Timers->HasTimer(InJailTimerId)) m_Timers->DisposeTimer(InJailTimerId);
+    m_InJailTimer = &m_Timers->StartTimer(InJailTimerId, now, release);
+    m_InJailTimer->TimerCompleteEvent().Add(this, &DrifterAbilityController::ReleaseDrifterFromJail);
+    Progress().onPlayerArreseted(record, cellSlot);
+}
+
+// Out of jail
+
+void DrifterAbilityController::ReleaseDrifterFromJail(std::string, ScriptableTimer&) {
+    if (!m_DrifterCareerProgression) return;
+    Log::Info("Drifter released from jail.");
+    Progress().isInJail = false;
+    Asset<DriftDataVariable>()->Value().driftPointsForRisk = 0;
+    Progress().isDrifterArrestedInCurrentSession = false;
+    if (m_InJailTimer) m_Timers->DisposeTimer(InJailTimerId);
+    StartPostJailCooldown();
+    UnfreezeDrifter();
+    RaiseActivity("ATV_Drifter_Free");
+    Progress().onReleaseFromJail();
+    OpenJailDoor();
+    m_InJailTimer = nullptr;
+}
+
+void DrifterAbilityController::StartPostJailCooldown() {
+    const std::string& policeId = Progress().currentlyInvestigatingPoliceBackendId;
+    if (policeId.empty()) return Log::Info("Police backend id is empty can't start post jail cooldown.");
+    const auto client = NetworkClientController::Instance();
+    const uint8_t police = client ? client->GetNetworkDataHelper().GetActorIdFromBackendId(policeId) : 0;
+    if (!IsInRoom(police)) return Log::Info("Target police not found to start post jail cooldown.");
+    if (!m_GameServerTimerCalls) return;
+    const int seconds = m_CareerData->Value().gameCareerConfig.policeCareer.interactionCooldownDuration;
+    m_GameServerTimerCalls->StartServerTimer(static_cast<uint16_t>(std::clamp(seconds, 0, 0xFFFF)),
+                                             static_cast<uint8_t>(InteractionTimerType::PostJailCooldown),
+                                             {OwnActorId(), police});
+}
+
+void DrifterAbilityController::OpenJailDoor() {
+    Asset<GamePlayDoorEventCollection>()->OpenOrCloseDoor.Raise({JailDoorId, true, true, true});
+}
+
+void DrifterAbilityController::RaiseActivity(const char* localizedTextKey) {
+    Log::Info("Activity: {0}", localizedTextKey);
+}
+
+void DrifterAbilityController::OnMiniGameWon(const Action<bool>& response) {
+    const auto onAnswer = [this, response](const FunctionAnswer<DrifterMiniGameCompletedResult>& answer) {
+        if (answer.error) {
+            Log::Error("Error in Mini Game Won : {0}", answer.Message());
+            return response(false);
+        }
+        if (!answer.Succeeded() || !m_DrifterCareerProgression) return response(false);
+        StartPostJailCooldown();
+        UnfreezeDrifter();
+        Progress().isInJail = false;
+        Asset<DriftDataVariable>()->Value().driftPointsForRisk = 0;
+        Progress().arrestRecord.reset();
+        Progress().isDrifterArrestedInCurrentSession = false;
+        RaiseActivity("ATV_Drifter_Escape");
+        Progress().onReleaseFromJail();
+        OpenJailDoor();
+        if (m_InJailTimer && m_InJailTimer->IsRunning())
+            m_Timers->DisposeTimer(InJailTimerId, {this, [this](std::string) { m_InJailTimer = nullptr; }});
+        if (m_CareerManager) m_CareerManager->SetPlayerXp(answer.result.drifterXp, true, true);
+        response(true);
+    };
+    CallPlain<DrifterMiniGameCompletedResult>(Constant::FunctionDrifterMiniGameCompleted,
+                                              DrifterMiniGameCompletedRequest{}, {this, onAnswer});
+}
+
+// Left-overs of an earlier game
+
+void DrifterAbilityController::DeductPrisonXpIfOwed() {
+    if (!Preferences::HasKey(DeductPrisonXpPreference) || !Preferences::GetBool(DeductPrisonXpPreference)) return;
+    // Kept until a career activity can book the loss, so that it is deducted once, at a later start.
+    Log::Info("The drifter quit while jailed; the loss of experience waits for the career's activities.");
+}
+
+void DrifterAbilityController::ArrestAndRemoveWantedPenalty() {
+    BackendPlayerScriptableData& me = *Asset<BackendPlayerScriptableData>();
+    const ArrestDrifterRequest request{.hasToPay = false,
+                                       .drifterTitleId = me.EntityId(),
+                                       .drifterBackendId = me.BackendId(),
+                                       .policeBackendId = Constant::PenaltyPoliceBackendId,
+                                       .wantedArrestRequest = {.skipXpProcessing = true, .removePenalty = true}};
+    const auto onAnswer = [this](const FunctionAnswer<ArrestDrifterResult>& answer) {
+        if (answer.error) {
+            return Log::Error("[WantedSystemManager] Failed to call arrest drifter function. Backend error: {0}",
+                              answer.Message());
+        }
+        if (!answer.Succeeded()) {
+            return Log::Error("[WantedSystemManager] Failed to arrest drifter. Error code: {0}, message: {1}",
+                              EnumName(answer.result.errorCode), answer.result.errorMessage);
+        }
+        if (m_DrifterCareerProgression) Progress().arrestRecord = answer.result.arrestRecord;
+        Asset<BackendPlayerScriptableData>()->ReadOnlyData().erase(Constant::DrifterPenaltyKey);
+        Log::Info(
+            "[WantedSystemManager] Successfully sent arrest drifter request and got success response from function.");
+    };
+    CallWrapped<ArrestDrifterResult>(Constant::FunctionArrestDrifter, request, {this, onAnswer});
+}
+
+}  // namespace NORV::Velkor

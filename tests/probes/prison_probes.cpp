@@ -1,0 +1,87 @@
+// The jail: where the drifter sits, how long it has left, and the lines that stand in for the check screen's verdict
+// and the police car's button.
+#include "core/data/player_actor_data.h"
+#include "core/data/scriptable_timer.h"
+#include "core/data/variables.h"
+#include "driver/driver.h"
+#include "gameplay/career/career_manager.h"
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/career/drifter_ability_controller.h"
+#include "gameplay/career/game_play_prison_controller.h"
+#include "gameplay/career/police_ability_controller.h"
+#include "platform/character/character_locomotion.h"
+#include "platform/scene/scene.h"
+#include "probes/probes.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+
+DrifterCareerProgression* Drifter() {
+    return Asset<CareerData>()->GetPlayerProgression<DrifterCareerProgression>();
+}
+
+PoliceCareerProgression& Police() {
+    auto* police = Asset<CareerData>()->GetPlayerProgression<PoliceCareerProgression>();
+    if (!police) throw ScenarioFailure("the player is no officer");
+    return *police;
+}
+
+Ref<GamePlayPrisonController> Prison() {
+    return Scenes::FindFirst<GamePlayPrisonController>(Search::IncludeInactive);
+}
+
+/// The cell whose floor the drifter's character stands on, or -1.
+int CellOfCharacter() {
+    const Ref<GamePlayPrisonController> prison = Prison();
+    const Ref<CharacterLocomotion> character = Asset<PlayerActorData>()->Value().gameplayCharacter;
+    if (!prison || !character) return -1;
+    for (const auto& [key, slot] : prison->prisonCellPoints) {
+        if (Distance(character->Object().Position(), slot.playerPosition) < 1.2f) return key;
+    }
+    return -1;
+}
+
+struct Verdicts : Owner {};
+
+Verdicts& Owners() {
+    static Verdicts owners;
+    return owners;
+}
+
+}  // namespace
+
+void AddPrisonProbes(Driver& driver) {
+    driver.AddProbe("prison.in_jail", [] { return Drifter() && Drifter()->isInJail; });
+    driver.AddProbe("prison.cell", [] { return CellOfCharacter(); });
+    driver.AddProbe("prison.seconds_left", [] {
+        const Asset<ScriptableTimerManager> timers;
+        if (!timers->HasTimer(DrifterAbilityController::InJailTimerId)) return 0.0;
+        return timers->GetTimer(DrifterAbilityController::InJailTimerId).GetTimeSpan().TotalSeconds();
+    });
+    driver.AddProbe("prison.record", [] { return Drifter() && Drifter()->arrestRecord.has_value(); });
+    driver.AddProbe("prison.free_cells", [] {
+        const Ref<GamePlayPrisonController> prison = Prison();
+        int free = 0;
+        if (prison) {
+            for (const auto& [key, slot] : prison->prisonCellPoints) free += slot.isOccupied ? 0 : 1;
+        }
+        return free;
+    });
+    // The check screen's verdict: "arrest" or "dismiss".
+    driver.AddCommand("career verdict", [&driver](const Words& words) {
+        if (!Police().currentLicenseIdData) throw ScenarioFailure("no licence has been shown");
+        const Ref<CareerManager> careers = GetManager<CareerManager>();
+        if (!careers || !careers->policeAbilityController) throw ScenarioFailure("there is no police controller");
+        careers->policeAbilityController->HandleInvestigationOutcome(words.Text(0) == "arrest", false);
+        driver.Step();
+    });
+    // The police car's button that seats the handcuffed drifter.
+    driver.AddCommand("career seat", [&driver](const Words&) {
+        Police().onMakeDrifterSitInCar.Invoke(Action<bool, int>(&Owners(), [](bool, int) {}));
+        driver.Step();
+    });
+}
+
+}  // namespace NORV::Testing
