@@ -12,6 +12,8 @@
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/driving/common_gameplay_manager.h"
 #include "platform/base/speed.h"
+#include "platform/character/character_locomotion.h"
+#include "platform/physics/collider.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
@@ -162,9 +164,13 @@ TEST(DoorTest, ADoorStaysOpenExactlyWhileSomeoneStandsInIt) {
     const Asset<GamePlayDoorEventCollection> doors;
     std::vector<OnDoorToggleArg> toggles;
     doors->OpenOrCloseDoor.AddListener(manager, [&](const OnDoorToggleArg& toggle) { toggles.push_back(toggle); });
+    // Only the player's own character or car counts; its place in the tree is all that matters here.
+    const Ref<SceneObject> player = Scenes::Persistent()->CreateObject("Player", false);
+    Asset<PlayerActorData>()->Value().gameplayCharacter = player->AddComponent<CharacterLocomotion>();
+    const Ref<Collider> body = player->CreateChild("Body")->AddComponent<BoxCollider>();
     const auto local = [&](bool isExit, DoorType type = DoorType::PoliceAndDrifter) {
         toggles.clear();
-        doors->OnDoorInteraction.Raise({{3, type}, isExit});
+        doors->OnDoorInteraction.Raise({{3, type}, isExit, body});
         return toggles;
     };
     using Toggles = std::vector<OnDoorToggleArg>;
@@ -180,6 +186,7 @@ TEST(DoorTest, ADoorStaysOpenExactlyWhileSomeoneStandsInIt) {
     manager->OnRpcDoorTrigger(3, true, 7);
     EXPECT_EQ(toggles, Toggles());
     EXPECT_EQ(local(true), Toggles()) << "the other player left while we stood there";
+    player->DestroyNow();
 }
 
 }  // namespace
