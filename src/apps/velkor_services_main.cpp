@@ -2,6 +2,7 @@
 #include <csignal>
 
 #include "apps/folder_lock.h"
+#include "local_services/backend/backend_server.h"
 #include "local_services/service_host.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
     app.add_option("--content", options.contentFolder, "Another catalogue and title data")->type_name("DIR");
+    std::vector<std::string> titlePatches;
+    app.add_option("--title", titlePatches, "Changes a title-data key for this run, as a JSON merge patch")
+        ->type_name("KEY=JSON");
     CLI11_PARSE(app, argc, argv);
 
     // Blocked before any thread starts, so that only the wait below receives them.
@@ -37,6 +41,11 @@ int main(int argc, char** argv) {
         Log::OpenFile(options.dataFolder / "services.log");
 
         LocalServices::ServiceHost services(options);
+        for (const std::string& patch : titlePatches) {
+            const size_t equals = patch.find('=');
+            if (equals == std::string::npos) throw std::invalid_argument("--title takes KEY=JSON, not " + patch);
+            services.Backend().PatchTitleData(patch.substr(0, equals), Json::parse(patch.substr(equals + 1)), false);
+        }
         services.StartChat();
         services.StartRealtime();
         services.StartRooms();

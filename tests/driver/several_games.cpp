@@ -179,7 +179,6 @@ public:
         if (!mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), pattern);
         m_Root = pattern;
         m_Port = FreePort();
-        StartServices();
     }
 
     ~Conductor() {
@@ -203,6 +202,10 @@ public:
         if (command == "stop") return Stop(words.Text(1));
         if (command == "services" && words.Text(1) == "down") return StopServices();
         if (command == "services" && words.Text(1) == "up") return StartServices();
+        if (command == "services" && words.Text(1) == "title") {
+            if (!m_Games.empty()) throw ScenarioFailure("\"services title\" comes before the first game");
+            return m_TitlePatches.push_back(words.Text(2) + "=" + words.Rest(3));
+        }
         if (m_Current.empty()) throw ScenarioFailure("no game has been started: begin with a \"game NAME\" line");
         RunOn({m_Current}, line);
     }
@@ -241,14 +244,21 @@ private:
         }
     }
 
+    std::vector<std::string> ServicesArguments(const fs::path& folder) const {
+        std::vector<std::string> arguments{"--data", folder.string(), "--port", std::to_string(m_Port)};
+        for (const std::string& patch : m_TitlePatches) {
+            arguments.push_back("--title");
+            arguments.push_back(patch);
+        }
+        return arguments;
+    }
+
     void StartServices() {
         if (m_Services) return;
         const fs::path folder = m_Root / "services";
         fs::create_directories(folder);
-        m_Services = std::make_unique<Child>(
-            ProgramFolder() / "velkor-services",
-            std::vector<std::string>{"--data", folder.string(), "--port", std::to_string(m_Port)},
-            m_Root / "services.err");
+        m_Services = std::make_unique<Child>(ProgramFolder() / "velkor-services", ServicesArguments(folder),
+                                             m_Root / "services.err");
         const std::optional<std::string> line = m_Services->ReadLine(Steady::now() + StartLimit);
         if (!line || !line->starts_with("Listening on ")) {
             for (const std::string& text : TailOf(m_Root / "services.err", LogTailLength)) {
@@ -269,6 +279,8 @@ private:
     void Choose(const std::string& name, const Words& options) {
         if (name.empty() || name.find(',') != std::string::npos) throw ScenarioFailure("name a game with one word");
         if (!m_Games.contains(name)) {
+            // The services start with the first game, after the lines that arrange them.
+            if (m_Games.empty()) StartServices();
             const fs::path folder = m_Root / name;
             fs::create_directories(folder);
             std::vector<std::string> arguments = m_Options.gameArguments;
@@ -350,6 +362,8 @@ private:
     int m_Port = 0;
     std::string m_Url;
     std::unique_ptr<Child> m_Services;
+    /// KEY=JSON, for the services' --title.
+    std::vector<std::string> m_TitlePatches;
     std::map<std::string, std::unique_ptr<Child>> m_Games;
     std::string m_Current;
     std::string m_FailedOn;
@@ -361,7 +375,7 @@ bool IsConducted(Script& script) {
     if (script.IsInteractive()) return false;
     const std::optional<ScriptLine> first = script.Next();
     script.Seek(0);
-    return first && Words(first->text).Text(0) == "game";
+    return first && (Words(first->text).Text(0) == "game" || Words(first->text).Text(0) == "services");
 }
 
 bool Conduct(Script& script, const ConductorOptions& options) {

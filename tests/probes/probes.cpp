@@ -24,6 +24,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddServerCommands(driver);
     AddNetworkCharacterProbes(driver);
     AddOnlineProbes(driver);
+    AddRoomServiceProbes(driver);
     AddWantedProbes(driver);
     AddPrisonProbes(driver);
 }

@@ -32,6 +32,7 @@ void AddOnlineCarEffectsProbes(Driver& driver);
 void AddServerCommands(Driver& driver);
 void AddNetworkCharacterProbes(Driver& driver);
 void AddOnlineProbes(Driver& driver);
+void AddRoomServiceProbes(Driver& driver);
 void AddWantedProbes(Driver& driver);
 void AddPrisonProbes(Driver& driver);
 

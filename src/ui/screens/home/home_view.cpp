@@ -147,11 +147,21 @@ void HomeView::OnStartButton() {
         GlobalUI()->ShowToastMessageView("Select Career Message", MessageType::Error);
         return OnCareerClick();
     }
+    // The remote setting says which of the two stacks plays online.
+    const bool isRoomService = Asset<RemoteSettingsData>()->remoteSettings.gameSettings.canUseRelay;
     if (Party().HasCompany()) {
         if (!Party().IsImLeader()) return;
-        ContextUIManager()->ShowView<GameServerMapSelectionView>();
+        if (isRoomService) {
+            ContextUIManager()->ShowView<MapSelectionView>();
+        } else {
+            ContextUIManager()->ShowView<GameServerMapSelectionView>();
+        }
     } else if (m_IsInParty) {
-        ContextUIManager()->ShowView<GameServerModeSelectionView>();
+        if (isRoomService) {
+            ContextUIManager()->ShowView<GameModeSelectionView>();
+        } else {
+            ContextUIManager()->ShowView<GameServerModeSelectionView>();
+        }
     } else {
         SetStartButtonState(true);
         return Asset(Events::InviteToParty)->Raise();

@@ -6,25 +6,38 @@
 #include "ui/screens/lobby/game_server_room_list_view.h"
 #include "ui/screens/lobby/game_server_room_setup_view.h"
 #include "ui/screens/lobby/game_server_selection_views.h"
+#include "ui/screens/lobby/room_service_selection_views.h"
 
 namespace NORV::Velkor {
 namespace {
 
-void BuildModeSelectionView(GameServerModeSelectionView& view, Kit::Screen screen) {
+// The game server's screens and their room-service twins share these templates.
+
+template <class View>
+Kit::Box BuildModeCards(View& view, Kit::Screen screen) {
     screen.Backdrop();
-    screen.TitleBar("Choose A Mode", {&view, &GameServerModeSelectionView::OnBack});
+    screen.TitleBar("Choose A Mode", {&view, &View::OnBack});
     const Kit::Box cards = AddPostcardRow(screen);
-    AddPostcard(cards, Postcards::HighwayAtNoon, {"Solo", "Solo Description"},
-                {&view, &GameServerModeSelectionView::OnSoloModeSelected});
+    AddPostcard(cards, Postcards::HighwayAtNoon, {"Solo", "Solo Description"}, {&view, &View::OnSoloModeSelected});
     AddPostcard(cards, Postcards::HighwayAtDusk, {"Quick Multiplayer", "Quick Multiplayer Description"},
-                {&view, &GameServerModeSelectionView::OnQuickMultiPlayerModeSelected});
+                {&view, &View::OnQuickMultiPlayerModeSelected});
+    return cards;
+}
+
+void BuildModeSelectionView(GameServerModeSelectionView& view, Kit::Screen screen) {
+    const Kit::Box cards = BuildModeCards(view, screen);
     AddPostcard(cards, Postcards::CityAtNight, {"Create Or Join", "Create Or Join Description"},
                 {&view, &GameServerModeSelectionView::OnCreateJoinSelected});
 }
 
-void BuildMapSelectionView(GameServerMapSelectionView& view, Kit::Screen screen) {
+void BuildRoomServiceModeSelectionView(GameModeSelectionView& view, Kit::Screen screen) {
+    BuildModeCards(view, screen);
+}
+
+template <class View>
+void BuildMapCards(View& view, Kit::Screen screen) {
     screen.Backdrop();
-    screen.TitleBar("Choose A Map", {&view, &GameServerMapSelectionView::OnBack});
+    screen.TitleBar("Choose A Map", {&view, &View::OnBack});
     const Kit::Box cards = AddPostcardRow(screen);
     const auto addMap = [&](GameplayMapType map, const char* picture, PostcardText text) {
         const Action<> select{&view, [&view, map] { view.OnMapSelected(map); }};
@@ -36,11 +49,21 @@ void BuildMapSelectionView(GameServerMapSelectionView& view, Kit::Screen screen)
     addMap(GameplayMapType::CityMap, Postcards::CityAtDawn, {"City Map", "City Map Description"});
 }
 
+void BuildMapSelectionView(GameServerMapSelectionView& view, Kit::Screen screen) {
+    BuildMapCards(view, screen);
+}
+
+void BuildRoomServiceMapSelectionView(MapSelectionView& view, Kit::Screen screen) {
+    BuildMapCards(view, screen);
+}
+
 }  // namespace
 
 void RegisterLobbyViews() {
     RegisterView({ViewLayer::Main}, BuildModeSelectionView);
     RegisterView({ViewLayer::Main}, BuildMapSelectionView);
+    RegisterView({ViewLayer::Main}, BuildRoomServiceModeSelectionView);
+    RegisterView({ViewLayer::Main}, BuildRoomServiceMapSelectionView);
     RegisterView({ViewLayer::Main}, BuildRoomListView);
     RegisterView({ViewLayer::Main}, BuildRoomJoinView);
     RegisterView({ViewLayer::Main}, BuildAddLeadersView);

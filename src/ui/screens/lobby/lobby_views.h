@@ -17,9 +17,16 @@ class GameServerModeSelectionView;
 class GameServerRoomJoinView;
 class GameServerRoomListView;
 class GameServerRoomSetupView;
+class GameModeSelectionView;
+class MapSelectionView;
 
 /// Without this record the map is chosen for online play.
 struct GameServerMapSelectionViewData : ViewDataContext {
+    bool isSoloModeSelected = false;
+};
+
+/// The room service's twin: without this record the map is chosen for online play.
+struct MapSelectionViewData : ViewDataContext {
     bool isSoloModeSelected = false;
 };
 
