@@ -1,11 +1,15 @@
 #include "economy/store_manager.h"
 
 #include "backend/data/backend_player.h"
+#include "backend/data/cloud_function.h"
 #include "backend/data/login_payload.h"
 #include "economy/data/economy_events.h"
 #include "economy/data/game_inventory_data.h"
 #include "platform/backend_client/backend_client.h"
+#include "platform/base/preferences.h"
 #include "platform/base/text.h"
+#include "platform/localization/localization.h"
+#include "platform/phone/store_account.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -13,6 +17,22 @@ namespace {
 constexpr const char* TitleDataStores = "Stores";
 constexpr const char* UserPurchasedOfferKey = "PurchasedOfferIds";
 constexpr const char* Location = "StoreManager";
+/// Receipts of the phone's store that the back-end has not answered yet.
+constexpr const char* PendingReceiptsKey = "PendingStoreReceipts";
+
+std::vector<RedeemStorePurchaseRequest> PendingReceipts() {
+    return TryFromJson<std::vector<RedeemStorePurchaseRequest>>(Preferences::GetString(PendingReceiptsKey, "[]"))
+        .value_or(std::vector<RedeemStorePurchaseRequest>());
+}
+
+void KeepPendingReceipts(const std::vector<RedeemStorePurchaseRequest>& receipts) {
+    Preferences::SetString(PendingReceiptsKey, ToJson(receipts));
+}
+
+std::string TitleOf(const CatalogItem& item) {
+    const std::string title = CatalogTitle(item.Title, Localization::LanguageCode());
+    return title.empty() ? item.Id : title;
+}
 
 }  // namespace
 
@@ -26,6 +46,7 @@ void StoreManager::OnBackendLogin(const LoginResult& login) {
     if (auto bought = ReadPlayerData<std::vector<std::string>>(login.ReadOnlyData, UserPurchasedOfferKey)) {
         m_Store->Value().purchasedOffer = std::move(*bought);
     }
+    for (const RedeemStorePurchaseRequest& receipt : PendingReceipts()) RedeemReceipt(receipt, false);
 }
 
 void StoreManager::OnGameDataPreInitialize() {
@@ -74,6 +95,7 @@ void StoreManager::PurchaseItem(const std::string& itemId) {
     const CatalogItem* item = m_Store->GetItemFromStore(itemId);
     if (!item) return Log::Error("Character Not Found");
 
+    if (const std::optional<double> price = StorePriceOf(*item)) return BuyFromPhoneStore(*item, *price);
     const std::optional<int> keys = KeyPriceOf(*item);
     if (keys && *keys >= 0) PurchaseItemRequest(*item, {Constant::KeyItemId, *keys});
 }
@@ -95,6 +117,48 @@ void StoreManager::HandleInventoryOperation(const CatalogItem& item, const Price
     m_InventoryOperation->Add({{.Id = price.ItemId, .Amount = -price.Amount}}, Location);
     m_InventoryOperation->Add(ContentsOf(item), Location, {this, showGoods});
     m_PurchaseSuccess->Raise({item.Id});
+}
+
+void StoreManager::BuyFromPhoneStore(const CatalogItem& item, double price) {
+    const auto onConfirmed = [this](const std::optional<StoreAccount::Receipt>& receipt) {
+        if (!receipt) return m_PurchaseFailed->Raise("Store Purchase Cancelled");
+        const RedeemStorePurchaseRequest request{
+            .store = receipt->store, .productId = receipt->productId, .transactionId = receipt->transactionId};
+        std::vector<RedeemStorePurchaseRequest> pending = PendingReceipts();
+        pending.push_back(request);
+        KeepPendingReceipts(pending);
+        RedeemReceipt(request, true);
+    };
+    StoreAccount::Purchase({.id = item.Id, .title = TitleOf(item), .price = price}, {this, onConfirmed});
+}
+
+void StoreManager::RedeemReceipt(const RedeemStorePurchaseRequest& receipt, bool isAnnounced) {
+    const auto onAnswer = [this, receipt, isAnnounced](const FunctionAnswer<RedeemStorePurchaseResult>& answer) {
+        // Without an answer the purchase may or may not have arrived: the receipt goes again at the next sign-in.
+        if (answer.error) {
+            Log::Warning("The store purchase {} waits for the back-end: {}", receipt.transactionId, answer.Message());
+            if (isAnnounced) m_PurchaseFailed->Raise("Store Purchase Pending");
+            return;
+        }
+        ForgetReceipt(receipt.transactionId);
+        if (!answer.Succeeded()) {
+            Log::Error("The store purchase {} was refused: {}", receipt.transactionId, answer.Message());
+            if (isAnnounced) m_PurchaseFailed->Raise(answer.Message());
+            return;
+        }
+        const auto showGoods = [this](const std::vector<Inventory>& goods) {
+            m_RewardClaimed->Raise({.rewards = goods, .isPurchased = true});
+        };
+        m_InventoryOperation->Add(answer.result.grantedItems, Location, {this, showGoods});
+        if (isAnnounced) m_PurchaseSuccess->Raise({receipt.productId});
+    };
+    CallWrapped<RedeemStorePurchaseResult>(Constant::FunctionRedeemStorePurchase, receipt, {this, onAnswer});
+}
+
+void StoreManager::ForgetReceipt(const std::string& transactionId) {
+    std::vector<RedeemStorePurchaseRequest> pending = PendingReceipts();
+    std::erase_if(pending, [&](const auto& receipt) { return receipt.transactionId == transactionId; });
+    KeepPendingReceipts(pending);
 }
 
 std::vector<InventoryItem> StoreManager::ContentsOf(const CatalogItem& item) const {

@@ -11,7 +11,7 @@ class BackendCatalogItemsData;
 class ExecuteGameInventoryOperationEvent;
 class RewardClaimedScriptableEvent;
 
-/// Builds the stores from the title data, and buys their goods for keys.
+/// Builds the stores from the title data, and buys their goods: for keys, or the key packs through the phone's store.
 class StoreManager : public VelkorManager {
 protected:
     void AddListeners() override;
@@ -28,6 +28,12 @@ private:
     void PurchaseItemRequest(const CatalogItem& item, const PriceAmount& price);
     void HandleInventoryOperation(const CatalogItem& item, const PriceAmount& price);
     std::vector<InventoryItem> ContentsOf(const CatalogItem& item) const;
+
+    void BuyFromPhoneStore(const CatalogItem& item, double price);
+    /// Hands a receipt to the back-end. It is kept until the back-end has answered, and sent again at the next sign-in
+    /// when no answer came.
+    void RedeemReceipt(const RedeemStorePurchaseRequest& receipt, bool isAnnounced);
+    void ForgetReceipt(const std::string& transactionId);
 
     Asset<BackendCatalogItemsData> m_Catalog;
     Asset<StoreData> m_Store;

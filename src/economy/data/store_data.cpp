@@ -1,6 +1,11 @@
 #include "economy/data/store_data.h"
 
+#include "platform/base/json_record.h"
+
 namespace NORV::Velkor {
+
+DEFINE_JSON(RedeemStorePurchaseRequest, (), (store, productId, transactionId));
+DEFINE_JSON(RedeemStorePurchaseResult, (BackendCommonFunctionResult), (grantedItems));
 
 const CatalogItem* StoreData::GetItemFromStore(const std::string& itemId) const {
     for (const auto& [type, goods] : Value().store) {
@@ -21,6 +26,14 @@ std::optional<int> KeyPriceOf(const CatalogItem& item) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<double> StorePriceOf(const CatalogItem& item) {
+    const Json& properties = item.DisplayProperties;
+    if (!properties.is_object() || !properties.contains("storePrice")) return std::nullopt;
+    const Json& price = properties.at("storePrice");
+    if (!price.is_number() || !(price.get<double>() > 0)) return std::nullopt;
+    return price.get<double>();
 }
 
 }  // namespace NORV::Velkor

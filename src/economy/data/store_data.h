@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/data/function_records.h"
 #include "core/data/scriptable_data.h"
 #include "core/data/scriptable_event.h"
 #include "economy/data/inventory.h"
@@ -32,6 +33,26 @@ public:
 
 /// The key amount of the first price that has one.
 std::optional<int> KeyPriceOf(const CatalogItem& item);
+/// What the phone's store charges for a pack of the key store, in US dollars, from "storePrice" of its display
+/// properties. Nothing for a good that is not sold for money.
+std::optional<double> StorePriceOf(const CatalogItem& item);
+
+namespace Constant {
+inline constexpr const char* FunctionRedeemStorePurchase = "Redeem Store Purchase";
+}
+
+/// A purchase that the phone's store confirmed. The server grants the product's goods once for each transaction.
+struct RedeemStorePurchaseRequest : BackendCommonFunctionRequest {
+    std::string store;
+    std::string productId;
+    std::string transactionId;
+};
+DECLARE_JSON(RedeemStorePurchaseRequest);
+
+struct RedeemStorePurchaseResult : BackendCommonFunctionResult {
+    std::vector<InventoryItem> grantedItems;
+};
+DECLARE_JSON(RedeemStorePurchaseResult);
 
 /// The catalogue ids that were bought.
 class InventoryPurchaseSuccessEvent : public ScriptableEvent<std::vector<std::string>> {};

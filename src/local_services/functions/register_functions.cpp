@@ -18,6 +18,7 @@ void RegisterFunctions(CloudFunctions& functions) {
     RegisterSeasonPassFunctions(functions);
     RegisterSpinWheelFunctions(functions);
     RegisterStatisticsFunctions(functions);
+    RegisterStoreFunctions(functions);
     RegisterWantedFunctions(functions);
 }
 

@@ -20,6 +20,7 @@ void RegisterRoleFunctions(CloudFunctions& functions);
 void RegisterSeasonPassFunctions(CloudFunctions& functions);
 void RegisterSpinWheelFunctions(CloudFunctions& functions);
 void RegisterStatisticsFunctions(CloudFunctions& functions);
+void RegisterStoreFunctions(CloudFunctions& functions);
 void RegisterWantedFunctions(CloudFunctions& functions);
 
 }  // namespace NORV::LocalServices

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int MinPassPhraseLength = 8;
 constexpr int KeyIterations = 100'000;
+constexpr size_t TransactionIdBytes = 16;
 
 struct Account : DataAsset {
     std::string userName;
@@ -57,6 +58,29 @@ std::string UserName() {
 
 std::string UserId() {
     return IsAuthenticated() ? Crypto::ToHex(Crypto::Sha256(ServerCode())) : "";
+}
+
+std::string PriceText(double price) {
+    return Localized("Phone Store Price", FormatNumber(price, "F2"));
+}
+
+void Purchase(const Product& product, Action<std::optional<Receipt>> onDone) {
+    if (!IsAuthenticated()) {
+        // The answer still counts only while whoever asked is alive.
+        return Authenticate({ApplicationOwner(), [product, onDone](bool isSignedIn) {
+                                 if (!isSignedIn) return onDone(std::nullopt);
+                                 Purchase(product, onDone);
+                             }});
+    }
+    const Ref<SystemSheet> sheet = SystemSheet::Open("StorePurchaseSheet", "Phone Store Purchase");
+    sheet->AddMessage(Localized("Phone Store Purchase Item", product.title, PriceText(product.price), UserName()));
+    sheet->AddMessage(Localized("Phone Store No Charge"));
+    sheet->AddButton("Phone Cancel", [onDone] { onDone(std::nullopt); });
+    sheet->AddButton("Phone Buy", [product, onDone] {
+        onDone(Receipt{.store = DesktopStore,
+                       .productId = product.id,
+                       .transactionId = Crypto::ToHex(Crypto::RandomBytes(TransactionIdBytes))});
+    });
 }
 
 }  // namespace NORV::StoreAccount

@@ -3,6 +3,7 @@
 /// The account of the phone's store. On a desktop the player makes one up: a name and a pass phrase, which lead to the
 /// same account on any computer. The pass phrase is neither stored nor sent.
 
+#include <optional>
 #include <string>
 
 #include "platform/base/delegate.h"
@@ -17,5 +18,29 @@ bool IsAuthenticated();
 std::string ServerCode();
 std::string UserId();
 std::string UserName();
+
+/// Something that the store sells for money. `price` is in US dollars.
+struct Product {
+    std::string id;
+    std::string title;
+    double price = 0;
+};
+
+/// The store's proof of a purchase, which the game hands to its back-end. The transaction id is new for each purchase.
+struct Receipt {
+    std::string store;
+    std::string productId;
+    std::string transactionId;
+};
+
+/// The name of the store on a desktop, as it stands in its receipts.
+inline constexpr const char* DesktopStore = "desktop";
+
+/// The price as the store shows it, in the player's language.
+std::string PriceText(double price);
+
+/// Asks the player to confirm the purchase, signing in to the store account first when needed. On a desktop nothing is
+/// charged, and the sheet says so. Nothing when they cancel.
+void Purchase(const Product& product, Action<std::optional<Receipt>> onDone);
 
 }  // namespace NORV::StoreAccount

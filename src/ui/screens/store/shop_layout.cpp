@@ -66,12 +66,13 @@ ObjectBuilder PackColumnBuilder(Ref<ShopBoostsView> boosts = {}) {
 
 void BuildKeyPack(Box column, Ref<ShopKeyItem>& slot) {
     const Ref<ShopKeyItem> item = slot = column.Add<ShopKeyItem>();
-    const auto card = column.Card().Sized(PackSize.x, PackSize.y);
+    const auto card = column.CardButton({item, &ShopKeyItem::OnPurchase}).Sized(PackSize.x, PackSize.y);
     const PackCard parts = FillPackCard(card);
+    item->itemPrice = parts.footer.Pill().Strong();
     item->itemIcon = parts.picture;
     item->loadingEngineAnimation = parts.spinner;
     item->numberOfKeys = parts.quantity;
-    const auto bonus = parts.footer.Chip({}, Palette::Good);
+    const auto bonus = card.Chip({}, Palette::Good).Pinned(Anchor::TopStart, Vector2(Space::Tight));
     item->bonusKeys = bonus;
     item->freeKeys = bonus;
     const auto discount = card.Chip({}, Palette::Drifter).Pinned(Anchor::TopEnd, Vector2(Space::Tight));

@@ -8,6 +8,7 @@
 #include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
+#include "platform/phone/store_account.h"
 #include "platform/scene/catalogue.h"
 #include "ui/data/ui_events.h"
 #include "ui/screens/store/shop_view.h"
@@ -163,7 +164,18 @@ void ShopKeyItem::SetItemDetails(const CatalogItem& item) {
     const int discount = JsonInt(item.DisplayProperties, "discountPercentage");
     discountBox->SetActive(discount >= 1);
     if (discount >= 1) discountPercentage->SetText(FormatText("{0}%", discount));
+    const std::optional<double> price = StorePriceOf(item);
+    itemPrice->SetText(price ? StoreAccount::PriceText(*price) : "");
     Object().SetActive(true);
+}
+
+void ShopKeyItem::OnPurchase() {
+    if (!StorePriceOf(m_CatalogItem)) return;
+    const Asset<StringScriptableEvent> request{Events::ProductPurchaseRequest};
+    // Nobody would answer, and the spinner would stay.
+    if (request->ListenerCount() == 0) return GlobalUI()->ShowToastMessageView("Common Error Message");
+    Asset(Events::Processing)->Raise(true);
+    request->Raise(m_CatalogItem.Id);
 }
 
 void ShopKeyItem::OnDisable() {
@@ -188,6 +200,22 @@ void ShopKeyHandler::OnEnable() {
                                                      : std::span<const CatalogItem>());
     }
     if (packs.size() > shopKeyColumns.size() * 2) Log::Error("The key tab has too few columns for its packs");
+    m_InventoryPurchaseSuccessEvent->AddListener(this, &ShopKeyHandler::OnPurchaseSuccess);
+    m_InventoryPurchaseFailedEvent->AddListener(this, &ShopKeyHandler::OnPurchaseFail);
+}
+
+void ShopKeyHandler::OnDisable() {
+    m_InventoryPurchaseSuccessEvent->RemoveListeners(this);
+    m_InventoryPurchaseFailedEvent->RemoveListeners(this);
+}
+
+void ShopKeyHandler::OnPurchaseSuccess(const std::vector<std::string>&) {
+    Asset(Events::Processing)->Raise(false);
+}
+
+void ShopKeyHandler::OnPurchaseFail(const std::string& message) {
+    Asset(Events::Processing)->Raise(false);
+    GlobalUI()->ShowToastMessageView(message, MessageType::Warning);
 }
 
 void ShopPackItem::SetItemDetails(const CatalogItem& item) {

@@ -65,14 +65,15 @@ private:
     RoutineHandle m_Timer;
 };
 
-/// One key pack.
+/// One key pack, bought through the phone's store.
 class ShopKeyItem final : public Component {
 public:
-    Ref<Text> numberOfKeys, bonusKeys, discountPercentage;
+    Ref<Text> numberOfKeys, bonusKeys, discountPercentage, itemPrice;
     Ref<Image> itemIcon;
     Ref<SceneObject> loadingEngineAnimation, freeKeys, discountBox;
 
     void SetItemDetails(const CatalogItem& item);
+    void OnPurchase();
 
 protected:
     void OnDisable() override;
@@ -96,9 +97,15 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    void OnPurchaseSuccess(const std::vector<std::string>& itemIds);
+    void OnPurchaseFail(const std::string& message);
+
     Asset<StoreData> m_StoreData;
+    Asset<InventoryPurchaseSuccessEvent> m_InventoryPurchaseSuccessEvent;
+    Asset<StringScriptableEvent> m_InventoryPurchaseFailedEvent{Events::InventoryPurchaseFailed};
     std::vector<CatalogItem> m_CatalogItems;
 };
 

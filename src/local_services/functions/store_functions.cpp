@@ -1,0 +1,52 @@
+#include "economy/data/store_data.h"
+#include "local_services/functions/register_functions.h"
+
+#include <algorithm>
+
+namespace NORV::LocalServices {
+namespace {
+
+using namespace Velkor;
+
+/// The only store whose receipts this back-end knows: the one of a computer, which charges nothing.
+constexpr const char* ComputerStore = "desktop";
+constexpr size_t TransactionIdLength = 32;
+/// The transactions that have paid, so that a receipt sent again pays nothing.
+constexpr const char* RedeemedReceipts = "RedeemedStoreReceipts";
+
+bool IsTransactionId(const std::string& id) {
+    return id.size() == TransactionIdLength &&
+           std::ranges::all_of(id, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+/// Whether the key store of the title data lists the product.
+bool IsSoldForMoney(const TitleContent& title, const std::string& productId) {
+    const Json& stores = title.Data("Stores");
+    if (!stores.is_object() || !stores.contains("Key") || !stores.at("Key").is_string()) return false;
+    const CatalogItem* store = title.FindItem(stores.at("Key").get<std::string>());
+    const CatalogItem* product = title.FindItem(productId);
+    if (!store || !product || !StorePriceOf(*product)) return false;
+    return std::ranges::any_of(store->ItemReferences,
+                               [&](const ItemReference& reference) { return reference.Id == productId; });
+}
+
+RedeemStorePurchaseResult RedeemStorePurchase(FunctionCall& call, const RedeemStorePurchaseRequest& request) {
+    Require(request.store == ComputerStore, "That store is not known here");
+    Require(IsTransactionId(request.transactionId), "That receipt is not one of the store's");
+    Require(IsSoldForMoney(call.title, request.productId), "That product is not sold in the store");
+
+    auto redeemed = call.player.Read<std::vector<std::string>>(DataKind::Server, RedeemedReceipts);
+    if (std::ranges::count(redeemed, request.transactionId) > 0)
+        Fail(NorvFunctionErrorCode::DuplicateApiRequest, "That purchase has been received already");
+    redeemed.push_back(request.transactionId);
+    call.player.Write(DataKind::Server, RedeemedReceipts, redeemed);
+    return {.grantedItems = call.player.Grant(request.productId)};
+}
+
+}  // namespace
+
+void RegisterStoreFunctions(CloudFunctions& functions) {
+    functions.AddWrapped(Constant::FunctionRedeemStorePurchase, RedeemStorePurchase);
+}
+
+}  // namespace NORV::LocalServices
