@@ -8,6 +8,7 @@
 #include "gameplay/missions/data/challenge_events.h"
 #include "online/data/game_server_gameplay_events.h"
 #include "online/data/wanted_system_events.h"
+#include "ui/screens/hud/chase/chase_views.h"
 #include "ui/screens/hud/hud_views.h"
 #include "ui/screens/hud/multiplayer/multiplayer_views.h"
 #include "ui/screens/store/store_views.h"
@@ -41,6 +42,7 @@ void GamePlayUiManager::AddListeners() {
 }
 
 void GamePlayUiManager::AddWantedListeners() {
+    ListenForChaseScreens(*this);
     if (Asset<CareerData>()->GetActiveCareerType() != CareerType::Drifter) return;
     const Asset<WantedSystemEventCollection> wanted;
     wanted->ShowHideOutMessage.AddListener(this, &GamePlayUiManager::OnShowHideOutMessage);

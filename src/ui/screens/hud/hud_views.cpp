@@ -2,6 +2,7 @@
 
 #include "platform/scene/scene.h"
 #include "ui/framework/views/view_registry.h"
+#include "ui/screens/hud/chase/chase_views.h"
 #include "ui/screens/hud/game_play_ui_manager.h"
 #include "ui/screens/hud/game_play_view.h"
 #include "ui/screens/hud/hud_layouts.h"
@@ -26,6 +27,7 @@ void RegisterHudViews() {
     RegisterMiniMapIcons();
     RegisterMultiplayerViews();
     RegisterHudPlayersViews();
+    RegisterChaseViews();
 }
 
 void AddGameplayInterface(Scene& scene) {
