@@ -19,7 +19,7 @@ using Kit::Anchor;
 using Group = GamePlayCareerGroup;
 namespace Palette = Kit::Palette;
 
-constexpr float PanelTop = 112;
+constexpr float PanelTop = 184;
 constexpr float PanelWidth = 560;
 constexpr float ActionLength = 132;
 

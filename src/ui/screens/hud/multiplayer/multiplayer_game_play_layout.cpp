@@ -1,4 +1,7 @@
+#include "core/data/game_state.h"
 #include "platform/canvas/canvas.h"
+#include "ui/framework/views/ui_manager.h"
+#include "ui/screens/hud/chase/chase_views.h"
 #include "ui/screens/hud/hud_parts.h"
 #include "ui/screens/hud/multiplayer/multiplayer_game_play_view.h"
 #include "ui/screens/hud/multiplayer/multiplayer_views.h"
@@ -59,6 +62,12 @@ void BuildMultiplayerGamePlayView(MultiplayerGamePlayView& view, Kit::Screen scr
     ping.Icon("network_check");
     view.pingText = ping.Caption().Named("PingText");
     top.IconButton("groups", {&view, &MultiplayerGamePlayView::OnInGamePlayers}).Named("InGamePlayers");
+    // The wanted chase, and so its list, is only in career play.
+    top.IconButton("local_fire_department",
+                   {&view, [&view] { view.ContextUIManager()->ShowView<MostWantedPlayersView>(); }})
+        .Named("MostWanted")
+        .Object()
+        .SetActive(Asset<GameStateScriptableData>()->Value().gamePlayMode == GamePlayMode::CareerMode);
 }
 
 }  // namespace NORV::Velkor

@@ -1,0 +1,125 @@
+#include "ui/screens/hud/chase/drifter_chase_views.h"
+
+#include "camera_character/abilities/character_locomotion_controller.h"
+#include "core/data/player_actor_data.h"
+#include "online/data/wanted_system_events.h"
+#include "platform/audio/audio.h"
+#include "platform/canvas/controls.h"
+#include "platform/canvas/image.h"
+#include "platform/canvas/text.h"
+#include "platform/canvas/text/markup.h"
+#include "platform/character/character_events.h"
+#include "platform/localization/localization.h"
+#include "ui/data/interface_sounds.h"
+#include "ui/framework/kit/widgets.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/hud/chase/police_chase_views.h"
+#include "ui/screens/profile/profile_models.h"
+
+namespace NORV::Velkor {
+
+Routine AutoHideView(VelkorBaseView& view, int seconds, Action<> afterHide) {
+    co_await Seconds(seconds);
+    view.Hide(false, false);
+    if (afterHide) afterHide();
+}
+
+void RunFromPoliceView::Show() {
+    VelkorBaseView::Show();
+    Audio::PlayOneShot(InterfaceSounds::Error);
+    m_AutoHide.Stop();
+    m_AutoHide = StartRoutine(AutoHideView(*this, autoHideTimeInSec, {}));
+}
+
+// The bar of police hits
+
+void DrifterHitDataView::Show(const DrifterHitDataViewData& data) {
+    VelkorDataView::Show(data);
+    Fill(data.currentHitPoints, data.totalHitPoints);
+    Asset<WantedSystemEventCollection>()->OnWantedHealthStatusUpdate.RemoveListeners(this);
+    Asset<WantedSystemEventCollection>()->OnWantedHealthStatusUpdate.AddListener(
+        this, &DrifterHitDataView::OnWantedHealthStatusUpdate);
+}
+
+void DrifterHitDataView::Fill(int current, int total) {
+    hitPointsSlider->SetFillAmount(total > 0 ? float(current) / float(total) : 0);
+    hitPointsText->SetText(fmt::format("{0} / {1}", current, total));
+}
+
+void DrifterHitDataView::OnWantedHealthStatusUpdate(const WantedHealthStatusUpdateArgs& update) {
+    Fill(update.currentTotalPoliceHits, update.requiredTotalPoliceHits);
+}
+
+void DrifterHitDataView::OnDestroy() {
+    Asset<WantedSystemEventCollection>()->OnWantedHealthStatusUpdate.RemoveListeners(this);
+}
+
+// Busted
+
+void DrifterBustedView::Show(const DrifterBustedViewData& data) {
+    VelkorDataView::Show(data);
+    Audio::PlayOneShot(InterfaceSounds::Lose);
+    policeName->SetPlainText(data.policeProfile.playerName);
+    drifterName->SetPlainText(data.drifterProfile.playerName);
+    policeBaseProfileModel->SetProfile(data.policeProfile.userId, &data.policeProfile.extraPayload.playerTagData, {});
+    drifterBaseProfileModel->SetProfile(data.drifterProfile.userId, &data.drifterProfile.extraPayload.playerTagData,
+                                        {});
+    policeCareerBadge->SetBadgeItem(data.policeProfile.extraPayload.playerTagData);
+    drifterCareerBadge->SetBadgeItem(data.drifterProfile.extraPayload.playerTagData);
+    ShowStars(*selectedStars, data.drifterHitPointData.stars);
+
+    const Ref<CharacterLocomotion> character = Asset<PlayerActorData>()->Value().gameplayCharacter;
+    if (!character || character->IsGrounded()) {
+        Log::Info("Player already grounded.");
+        return EnableContinue();
+    }
+    Log::Info("Waiting for ground.");
+    if (!std::exchange(m_IsWaitingForGround, true))
+        CharacterEvents::Of(character->Object()).Register(CharacterEvent::Grounded, {this, [this](const auto& event) {
+                                                                                         OnGrounded(event.state);
+                                                                                     }});
+}
+
+void DrifterBustedView::EnableContinue() {
+    tabToContinueTxt->SetActive(true);
+    tabToContinueBtn->SetInteractable(true);
+}
+
+void DrifterBustedView::OnGrounded(bool isGrounded) {
+    if (!m_IsWaitingForGround) return;
+    Log::Info("Player grounded: {0}", isGrounded);
+    EnableContinue();
+    m_IsWaitingForGround = false;
+    // Its owner is this view: dropping the wait is enough, and the registry lets go with the view.
+}
+
+void DrifterBustedView::OnDisable() {
+    m_IsWaitingForGround = false;
+}
+
+void DrifterBustedView::HideView() {
+    if (const Ref<UIManager> manager = ContextUIManager(); manager && manager->IsShowing<DrifterHitDataView>())
+        manager->HideView<DrifterHitDataView>();
+    VelkorDataView::HideView();
+}
+
+// The notices
+
+void BustedNotificationView::Show(const BustedNotificationViewData& data) {
+    VelkorDataView::Show(data);
+    Audio::PlayOneShot(InterfaceSounds::Notification);
+    wantedPlayerNameText->SetText(LocalizedDynamic("Busted Notification Player Name", int(data.starsAtTimeOfBusted),
+                                                   EscapeMarkup(data.bustedPlayerName)));
+    ShowStars(*selectedStars, data.starsAtTimeOfBusted);
+    m_AutoHide.Stop();
+    m_AutoHide = StartRoutine(AutoHideView(*this, autoHideTimeInSec, data.onHideView));
+}
+
+void DrifterEscapeNotificationView::Show(const DrifterEscapeNotificationViewData& data) {
+    VelkorDataView::Show(data);
+    wantedPlayerNameText->SetText(LocalizedDynamic("Drifter Escape Name", EscapeMarkup(data.bustedPlayerName)));
+    m_AutoHide.Stop();
+    m_AutoHide = StartRoutine(AutoHideView(*this, autoHideTimeInSec, data.onHideView));
+}
+
+}  // namespace NORV::Velkor

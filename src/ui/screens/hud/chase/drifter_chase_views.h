@@ -1,0 +1,103 @@
+#pragma once
+
+/// What a drifter sees of a chase, and the two notices that everybody sees: the warning that police are on the
+/// player's tail, the bar of police hits that will stop the car, the arrest and busted screens, and the notices that a
+/// wanted drifter was busted or got away.
+
+#include "ui/framework/views/velkor_base_view.h"
+#include "ui/screens/hud/chase/chase_views.h"
+
+namespace NORV {
+class Button;
+class Image;
+class Text;
+}  // namespace NORV
+
+namespace NORV::Velkor::Kit {
+class StarRow;
+}  // namespace NORV::Velkor::Kit
+
+namespace NORV::Velkor {
+
+using Kit::StarRow;
+
+class BaseProfileModel;
+class CareerBadgeUiItem;
+struct WantedHealthStatusUpdateArgs;
+
+/// Hides its view after `autoHideTimeInSec`, then calls what the view was handed for its end.
+Routine AutoHideView(VelkorBaseView& view, int seconds, Action<> afterHide);
+
+class RunFromPoliceView final : public VelkorBaseView {
+public:
+    int autoHideTimeInSec = 5;
+
+    void Show() override;
+
+private:
+    RoutineHandle m_AutoHide;
+};
+
+class DrifterHitDataView final : public VelkorDataView<DrifterHitDataViewData> {
+public:
+    Ref<Image> hitPointsSlider;
+    Ref<Text> hitPointsText;
+
+    void Show(const DrifterHitDataViewData& data) override;
+
+private:
+    void OnDestroy() override;
+    void Fill(int current, int total);
+    void OnWantedHealthStatusUpdate(const WantedHealthStatusUpdateArgs& update);
+};
+
+class PoliceArrestView final : public VelkorBaseView {
+public:
+    void CloseView() { Hide(false, false); }
+};
+
+class DrifterBustedView final : public VelkorDataView<DrifterBustedViewData> {
+public:
+    Ref<BaseProfileModel> policeBaseProfileModel, drifterBaseProfileModel;
+    Ref<Text> policeName, drifterName;
+    Ref<CareerBadgeUiItem> policeCareerBadge, drifterCareerBadge;
+    Ref<StarRow> selectedStars;
+    Ref<Button> tabToContinueBtn;
+    Ref<SceneObject> tabToContinueTxt;
+
+    void Show(const DrifterBustedViewData& data) override;
+    void CloseView() { Hide(false, false); }
+
+private:
+    void OnDisable() override;
+    void HideView() override;
+    void EnableContinue();
+    void OnGrounded(bool isGrounded);
+
+    bool m_IsWaitingForGround = false;
+};
+
+class BustedNotificationView final : public VelkorDataView<BustedNotificationViewData> {
+public:
+    int autoHideTimeInSec = 5;
+    Ref<Text> wantedPlayerNameText;
+    Ref<StarRow> selectedStars;
+
+    void Show(const BustedNotificationViewData& data) override;
+
+private:
+    RoutineHandle m_AutoHide;
+};
+
+class DrifterEscapeNotificationView final : public VelkorDataView<DrifterEscapeNotificationViewData> {
+public:
+    int autoHideTimeInSec = 5;
+    Ref<Text> wantedPlayerNameText;
+
+    void Show(const DrifterEscapeNotificationViewData& data) override;
+
+private:
+    RoutineHandle m_AutoHide;
+};
+
+}  // namespace NORV::Velkor

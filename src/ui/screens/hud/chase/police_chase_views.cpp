@@ -1,0 +1,253 @@
+#include "ui/screens/hud/chase/police_chase_views.h"
+
+#include "economy/data/currency_data.h"
+#include "economy/data/game_inventory_data.h"
+#include "gameplay/career/data/career_data.h"
+#include "online/data/wanted_system_events.h"
+#include "platform/audio/audio.h"
+#include "platform/canvas/image.h"
+#include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
+#include "platform/scene/catalogue.h"
+#include "ui/data/interface_sounds.h"
+#include "ui/framework/kit/widgets.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/framework/widgets/currency_icons.h"
+#include "ui/screens/profile/profile_models.h"
+#include "ui/shell/global_ui_manager.h"
+
+namespace NORV::Velkor {
+namespace {
+
+void SetProfile(BaseProfileModel& picture, const OnlineUserModel& player) {
+    picture.SetProfile(player.userId, &player.extraPayload.playerTagData, {});
+}
+
+}  // namespace
+
+void ShowStars(StarRow& row, int count) {
+    if (count > std::ssize(row.stars)) return;
+    row.SetLit(count);
+}
+
+// The alert
+
+void PoliceWantedAlertView::Show(const PoliceWantedAlertViewData& data) {
+    VelkorDataView::Show(data);
+    Audio::PlayOneShot(InterfaceSounds::Notification);
+    drifterName->SetPlainText(data.drifterProfile.playerName);
+    SetProfile(*drifterProfile, data.drifterProfile);
+    ShowStars(*selectedStars, data.drifterHitPointData.stars);
+    chasingPlayer->SetText(fmt::format("{0} / {1}", data.realChasingPlayer, data.maxRealChasingPlayer));
+    m_WaitTime = 0;
+    m_AutoHide.Stop();
+    m_AutoHide = StartRoutine(AutoHide());
+}
+
+Routine PoliceWantedAlertView::AutoHide() {
+    while (autoHideTimeInSec >= m_WaitTime) {
+        co_await Seconds(1);
+        ++m_WaitTime;
+    }
+    ReportPursuit(false, autoHideTimeInSec, "time_out");
+    const Action<> next = ViewData() ? ViewData()->executeNextRequest : Action<>();
+    Hide(false, false);
+    if (next) next();
+}
+
+void PoliceWantedAlertView::ReportPursuit(bool isAccepted, int responseTime, std::string rejectReason) {
+    const PoliceWantedAlertViewData* data = ViewData();
+    Asset<WantedSystemEventCollection>()->OnUpdatePursuitAnalytics.Raise(
+        {.responseTime = responseTime,
+         .targetStar = data ? data->drifterHitPointData.stars : 0,
+         .activeCops = data ? data->realChasingPlayer : 0,
+         .rejectReason = std::move(rejectReason),
+         .isAccepted = isAccepted});
+}
+
+void PoliceWantedAlertView::AcceptAlert() {
+    const PoliceWantedAlertViewData* data = ViewData();
+    if (!data) return;
+    m_AutoHide.Stop();
+    ReportPursuit(true, m_WaitTime, {});
+    // The alert stays until the server answers; an answer that never comes must not leave the spinner up.
+    m_Spinner.Hold();
+    Asset<WantedSystemEventCollection>()->OnPoliceAcceptToChaseDrifter.Raise(
+        {.drifterActorId = data->drifterActorId,
+         .drifterWantedStars = data->drifterHitPointData.stars,
+         .responseCallback = {this, &PoliceWantedAlertView::OnChaseAnswer}});
+}
+
+void PoliceWantedAlertView::OnChaseAnswer(bool isAccepted) {
+    m_Spinner.Release();
+    const Action<> next = ViewData() ? ViewData()->executeNextRequest : Action<>();
+    if (IsOpen()) Hide(false, false);
+    if (isAccepted) return GlobalUI()->ShowToastMessageView("Chase Request Accepted");
+    GlobalUI()->ShowToastMessageView("Max Police Joined", MessageType::Error);
+    if (next) next();
+}
+
+void PoliceWantedAlertView::RejectAlert() {
+    m_AutoHide.Stop();
+    ReportPursuit(false, m_WaitTime, "manual_reject");
+    const Action<> next = ViewData() ? ViewData()->executeNextRequest : Action<>();
+    Hide(false, false);
+    if (next) next();
+}
+
+void PoliceWantedAlertView::HideView() {
+    m_AutoHide.Stop();
+    m_WaitTime = 0;
+    m_Spinner.Release();
+    VelkorDataView::HideView();
+}
+
+// The chase panel
+
+void DrifterChaseView::Show(const DrifterChaseViewData& data) {
+    VelkorDataView::Show(data);
+    m_Data = data;
+    wantedPlayerNameText->SetPlainText(data.wantedPlayerName);
+    if (!m_IsInitialized) {
+        SetProfile(*drifterProfile, data.drifterProfile);
+        Asset<WantedSystemEventCollection>()->OnWantedHealthStatusUpdate.AddListener(
+            this, &DrifterChaseView::OnWantedHealthStatusUpdate);
+    }
+    Fill();
+    m_IsInitialized = true;
+}
+
+void DrifterChaseView::Fill() {
+    ShowStars(*selectedStars, m_Data.wantedStars);
+    const int required = m_Data.requiredTotalPoliceHits;
+    wantedSlider->SetFillAmount(required > 0 ? float(m_Data.currentTotalPoliceHits) / float(required) : 0);
+    starsCountText->SetText(fmt::format("{0} / {1}", m_Data.currentTotalPoliceHits, required));
+}
+
+void DrifterChaseView::OnWantedHealthStatusUpdate(const WantedHealthStatusUpdateArgs& update) {
+    if (update.isHideView) return;
+    m_Data.drifterProfile = update.drifterProfile;
+    m_Data.wantedStars = update.drifterWantedStars;
+    m_Data.wantedPlayerName = update.drifterProfile.playerName;
+    m_Data.currentTotalPoliceHits = update.currentTotalPoliceHits;
+    m_Data.requiredTotalPoliceHits = update.requiredTotalPoliceHits;
+    Fill();
+}
+
+void DrifterChaseView::HideView() {
+    if (std::exchange(m_IsInitialized, false))
+        Asset<WantedSystemEventCollection>()->OnWantedHealthStatusUpdate.RemoveListeners(this);
+    VelkorDataView::HideView();
+}
+
+// The window to claim a frozen drifter
+
+void DrifterCapturedView::Show(const DrifterCapturedViewData& data) {
+    VelkorDataView::Show(data);
+    const Asset<CareerData> career;
+    if (career->GetActiveCareerType() != CareerType::Police) return Hide(false, false);
+
+    drifterName->SetPlainText(data.drifterProfile.playerName);
+    SetProfile(*drifterProfile, data.drifterProfile);
+    m_ArrestWindowSeconds = data.arrestWindowSeconds;
+    timerSlider->SetFillAmount(0);
+    timerText->SetText(LocalizedDynamic("Drifter Captured Time", int(m_ArrestWindowSeconds)));
+    m_WaitedTime = 0;
+    m_DrifterActorId = data.wantedActorId;
+    m_IsThruCurrency = false;
+
+    // The count of free busts and their price belong to the bust allowance, which the career does not load yet:
+    // until it does, the claim shows neither, and the server alone says whether it stands.
+    abilityCount->Object().SetActive(false);
+    priceToPay->SetActive(false);
+    m_Window.Stop();
+    if (m_ArrestWindowSeconds == 0) return Hide(false, false);
+    m_Window = StartRoutine(ArrestWindow());
+}
+
+Routine DrifterCapturedView::ArrestWindow() {
+    while (m_WaitedTime < m_ArrestWindowSeconds) {
+        co_await Seconds(1);
+        m_WaitedTime += 1;
+        timerText->SetText(LocalizedDynamic("Drifter Captured Time", int(m_ArrestWindowSeconds - m_WaitedTime)));
+        timerSlider->SetFillAmount(m_WaitedTime / m_ArrestWindowSeconds);
+    }
+    Hide(false, false);
+}
+
+void DrifterCapturedView::OnAcceptBusted() {
+    m_Window.Stop();
+    Asset<WantedSystemEventCollection>()->OnAcceptBustDrifterByPolice.Raise(
+        {.drifterActorId = m_DrifterActorId,
+         .deductCurrency = m_IsThruCurrency,
+         .responseCallback = {GlobalUI(), [](bool isAccepted) {
+                                  if (!isAccepted)
+                                      GlobalUI()->ShowToastMessageView(
+                                          "Someone already accepted the drifter bust request.");
+                              }}});
+    Hide(false, false);
+}
+
+void DrifterCapturedView::OnRejectBusted() {
+    m_Window.Stop();
+    Hide(false, false);
+}
+
+void DrifterCapturedView::HideView() {
+    m_Window.Stop();
+    VelkorDataView::HideView();
+}
+
+// The summary of a catch
+
+void PoliceCaughtDrifterRewardItem::InitializeItem(const InventoryItem& item, bool isXp, int xpAmount) {
+    if (isXp) {
+        rewardAmount->SetText(fmt::format("X {0}", xpAmount));
+        rewardNameText->SetText("XP");
+        rewardIcon->SetSprite(xpSprite);
+    } else {
+        rewardAmount->SetText(item.Amount ? fmt::format("X {0}", *item.Amount) : std::string("X "));
+        const std::optional<CurrencyType> currency = CurrencyTypeOf(item.Id);
+        const CatalogItem& entry = Asset<BackendCatalogItemsData>()->GetCatalogItemById(item.Id);
+        std::string title = CatalogTitle(entry.Title, Localization::LanguageCode());
+        if (title.empty() && !entry.AlternateIds.empty()) title = entry.AlternateIds.front().Value;
+        rewardNameText->SetText(title);
+        rewardIcon->SetSprite(currency ? CurrencyIcon(*currency) : Kit::IconSprite("inventory_2"));
+    }
+    rewardIcon->Object().SetActive(true);
+    Object().SetActive(true);
+}
+
+void PoliceCaughtDrifterView::Show(const PoliceCaughtDrifterViewData& data) {
+    VelkorDataView::Show(data);
+    Audio::PlayOneShot(InterfaceSounds::Success);
+    policeName->SetPlainText(data.policeProfile.playerName);
+    drifterName->SetPlainText(data.drifterProfile.playerName);
+    SetProfile(*policeBaseProfileModel, data.policeProfile);
+    SetProfile(*drifterBaseProfileModel, data.drifterProfile);
+    policeCareerBadge->SetBadgeItem(data.policeProfile.extraPayload.playerTagData);
+    drifterCareerBadge->SetBadgeItem(data.drifterProfile.extraPayload.playerTagData);
+    ShowStars(*selectedStars, data.starsAtTimeOfCompletion);
+
+    const size_t rows = data.gainedRewards.size() + (data.updatedXp >= 1 ? 1 : 0);
+    while (m_RewardItems.size() < rows) m_RewardItems.push_back(Copy(*rewardItem, Placement(rewardItem->Parent())));
+    for (size_t index = 0; index < m_RewardItems.size(); ++index) {
+        SceneObject& row = *m_RewardItems[index];
+        if (index >= rows) {
+            row.SetActive(false);
+            continue;
+        }
+        auto& item = *row.GetComponent<PoliceCaughtDrifterRewardItem>();
+        if (index < data.gainedRewards.size()) {
+            item.InitializeItem(data.gainedRewards[index], false, 0);
+        } else {
+            item.InitializeItem({}, true, data.updatedXp);
+        }
+    }
+}
+
+void PoliceCaughtDrifterView::OnBack() {
+    Hide(false, false);
+}
+
+}  // namespace NORV::Velkor

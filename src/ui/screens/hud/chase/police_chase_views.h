@@ -1,0 +1,130 @@
+#pragma once
+
+/// What an officer sees of a wanted chase: the alert that a drifter may be chased, the panel of the chased drifter's
+/// stars and hits, the short window in which a frozen drifter may be claimed, and the summary of a catch. They decide
+/// nothing: each choice goes back through the wanted system's events.
+
+#include <map>
+
+#include "economy/data/inventory.h"
+#include "platform/render/texture.h"
+#include "ui/framework/views/velkor_base_view.h"
+#include "ui/screens/hud/career/processing_hold.h"
+#include "ui/screens/hud/chase/chase_views.h"
+
+namespace NORV {
+class Image;
+class Text;
+}  // namespace NORV
+
+namespace NORV::Velkor::Kit {
+class StarRow;
+}  // namespace NORV::Velkor::Kit
+
+namespace NORV::Velkor {
+
+using Kit::StarRow;
+
+class BaseProfileModel;
+class CareerBadgeUiItem;
+class WantedSystemEventCollection;
+struct WantedHealthStatusUpdateArgs;
+
+/// Lights `count` stars, or leaves the row as it is when it has fewer.
+void ShowStars(StarRow& row, int count);
+
+class PoliceWantedAlertView final : public VelkorDataView<PoliceWantedAlertViewData> {
+public:
+    int autoHideTimeInSec = 5;
+    Ref<BaseProfileModel> drifterProfile;
+    Ref<Text> drifterName, chasingPlayer;
+    Ref<StarRow> selectedStars;
+
+    void Show(const PoliceWantedAlertViewData& data) override;
+    void AcceptAlert();
+    void RejectAlert();
+
+    /// Seconds that it has stood.
+    int WaitTime() const { return m_WaitTime; }
+
+private:
+    void HideView() override;
+    Routine AutoHide();
+    void ReportPursuit(bool isAccepted, int responseTime, std::string rejectReason);
+    void OnChaseAnswer(bool isAccepted);
+
+    int m_WaitTime = 0;
+    RoutineHandle m_AutoHide;
+    ProcessingHold m_Spinner;
+};
+
+class DrifterChaseView final : public VelkorDataView<DrifterChaseViewData> {
+public:
+    Ref<BaseProfileModel> drifterProfile;
+    Ref<Text> wantedPlayerNameText, starsCountText;
+    Ref<Image> wantedSlider;
+    Ref<StarRow> selectedStars;
+
+    void Show(const DrifterChaseViewData& data) override;
+
+private:
+    void HideView() override;
+    void Fill();
+    void OnWantedHealthStatusUpdate(const WantedHealthStatusUpdateArgs& update);
+
+    bool m_IsInitialized = false;
+    DrifterChaseViewData m_Data;
+};
+
+class DrifterCapturedView final : public VelkorDataView<DrifterCapturedViewData> {
+public:
+    Ref<BaseProfileModel> drifterProfile;
+    Ref<Text> drifterName, timerText, abilityCount, priceText;
+    Ref<Image> timerSlider, priceIcon;
+    Ref<SceneObject> priceToPay;
+    std::map<CurrencyType, SpritePtr> currencyIcons;
+
+    void Show(const DrifterCapturedViewData& data) override;
+    void OnAcceptBusted();
+    void OnRejectBusted();
+
+private:
+    void HideView() override;
+    Routine ArrestWindow();
+
+    float m_WaitedTime = 0;
+    uint8_t m_ArrestWindowSeconds = 0;
+    uint8_t m_DrifterActorId = 0;
+    bool m_IsThruCurrency = false;
+    RoutineHandle m_Window;
+};
+
+class PoliceCaughtDrifterView final : public VelkorDataView<PoliceCaughtDrifterViewData> {
+public:
+    Ref<BaseProfileModel> policeBaseProfileModel, drifterBaseProfileModel;
+    Ref<Text> policeName, drifterName;
+    Ref<CareerBadgeUiItem> policeCareerBadge, drifterCareerBadge;
+    Ref<StarRow> selectedStars;
+    /// The hidden row that each reward copies.
+    Ref<SceneObject> rewardItem;
+
+    void Show(const PoliceCaughtDrifterViewData& data) override;
+    void OnBack();
+
+    size_t RewardRowCount() const { return m_RewardItems.size(); }
+
+private:
+    std::vector<Ref<SceneObject>> m_RewardItems;
+};
+
+/// One row of the catch's rewards: a currency or item with its amount, or the experience.
+class PoliceCaughtDrifterRewardItem final : public Component {
+public:
+    Ref<Text> rewardNameText, rewardAmount;
+    Ref<Image> rewardIcon;
+    SpritePtr xpSprite;
+
+    void InitializeItem(const InventoryItem& item, bool isXp, int xpAmount);
+};
+
+}  // namespace NORV::Velkor
