@@ -10,6 +10,7 @@
 #include "core/data/player_actor_data.h"
 #include "core/data/player_config.h"
 #include "core/data/variables.h"
+#include "gameplay/activity/data/game_play_activity.h"
 #include "gameplay/career/abilities/career_ability_loader.h"
 #include "gameplay/career/abilities/drifter_fake_id_ability.h"
 #include "gameplay/career/career_manager.h"
@@ -398,6 +399,9 @@ void DrifterAbilityController::OnPayMoneyToGetReleased(const Action<bool>& respo
         const uint8_t police = m_DrifterCareerProgression ? Progress().currentlyUnderInvestigationActorId : 0;
         if (IsInRoom(police) && m_CareerNetworkSync) {
             m_CareerNetworkSync->SendSuccessfulBribe(police);
+            Asset<GamePlayActivityEventCollection>()->OnSendActivityRpc.Raise(
+                MakeDuoIconActivity(OwnActorId(), CareerType::Drifter, police, CareerType::Police,
+                                    IconCollectionType::ActivityIconStopped));
         } else {
             Log::Warning("Target police not found to notify about successful bribe.");
         }

@@ -6,6 +6,7 @@
 #include "car/garage/managers/garage_requests.h"
 #include "core/data/player_actor_data.h"
 #include "core/data/variables.h"
+#include "gameplay/activity/data/game_play_activity.h"
 #include "gameplay/career/abilities/career_ability_loader.h"
 #include "gameplay/career/abilities/police_stop_ability.h"
 #include "gameplay/career/career_manager.h"
@@ -419,6 +420,8 @@ void PoliceAbilityController::OnStopSucceeded() {
     Progress().onInteractionTimerExpire(InteractionTimerType::StopDrifterTimer);
     StartPhaseTimer(InteractionTimerType::AskForIdTimer, Config().askForIdTimer);
     ReportMissionActions<FreezeDrifterCarMissionAction>();
+    Asset<GamePlayActivityEventCollection>()->OnSendActivityRpc.Raise(MakeDuoIconActivity(
+        OwnActorId(), CareerType::Police, drifter, CareerType::Drifter, IconCollectionType::ActivityIconStopped));
 }
 
 void PoliceAbilityController::OnAskForId(const std::vector<std::string>& nearbyPlayers, const Action<bool>& response) {

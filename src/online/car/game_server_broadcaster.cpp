@@ -1,5 +1,7 @@
 #include "online/car/game_server_broadcaster.h"
 
+#include "realtime/rooms/norv_rpc_mapping.h"
+
 namespace NORV::Velkor {
 
 void GameServerBroadcaster::OnCreate() {
@@ -17,8 +19,8 @@ void GameServerBroadcaster::Send(std::string activityJson) {
     view->RPC("GamePlayActivity", RealtimeMultiplayer::RpcTarget::All, activityJson);
 }
 
-void GameServerBroadcaster::GamePlayActivity(std::string activityText) {
-    if (OnReceiveGamePlayRpcActivity) OnReceiveGamePlayRpcActivity(activityText);
+void GameServerBroadcaster::GamePlayActivity(std::string activityText, RealtimeMultiplayer::RpcSenderInfo sender) {
+    if (OnReceiveGamePlayRpcActivity) OnReceiveGamePlayRpcActivity(activityText, sender.senderActorId);
 }
 
 }  // namespace NORV::Velkor

@@ -14,10 +14,10 @@ class GameServerBroadcaster : public NetworkViewDetailsObserver {
 public:
     /// Set to this broadcaster's send while it lives.
     Action<std::string> OnSendRpcGamePlayActivity;
-    /// Set by whoever shows the activities.
-    Action<std::string> OnReceiveGamePlayRpcActivity;
+    /// Set by whoever shows the activities; with the actor id of the game that sent it.
+    Action<std::string, uint8_t> OnReceiveGamePlayRpcActivity;
 
-    void GamePlayActivity(std::string activityText);
+    void GamePlayActivity(std::string activityText, RealtimeMultiplayer::RpcSenderInfo sender);
 
 protected:
     void OnCreate() override;

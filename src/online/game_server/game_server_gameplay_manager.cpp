@@ -13,6 +13,7 @@
 #include "core/data/player_actor_data.h"
 #include "core/data/scene_flow.h"
 #include "core/scenes/game_scene_manager.h"
+#include "gameplay/activity/data/game_play_activity.h"
 #include "gameplay/career/data/career_data.h"
 #include "online/car/game_server_broadcaster.h"
 #include "online/data/game_server_gameplay_events.h"
@@ -57,14 +58,46 @@ void GameServerGamePlayManager::OnManagerCreate() {
 void GameServerGamePlayManager::AddListeners() {
     Asset<GameStateScriptableEvent>()->AddListener(this, &GameServerGamePlayManager::OnGameStateChanged);
     Asset(Events::ReturnToGarage)->AddListener(this, &GameServerGamePlayManager::OnReturnToGarageEvent);
+    Asset<GamePlayActivityEventCollection>()->OnSendActivityRpc.AddListener(
+        this, &GameServerGamePlayManager::SendGamePlayActivity);
+    if (m_GameServerBroadcaster)
+        m_GameServerBroadcaster->OnReceiveGamePlayRpcActivity = {this,
+                                                                 &GameServerGamePlayManager::OnReceiveGamePlayActivity};
 }
 
 void GameServerGamePlayManager::RemoveListeners() {
     Asset<GameStateScriptableEvent>()->RemoveListeners(this);
     Asset(Events::ReturnToGarage)->RemoveListeners(this);
+    Asset<GamePlayActivityEventCollection>()->OnSendActivityRpc.RemoveListeners(this);
+    if (m_GameServerBroadcaster) m_GameServerBroadcaster->OnReceiveGamePlayRpcActivity = {};
     CarDecalData& decals = *Asset<CarDecalData>();
     decals.uploadedTextureLink.clear();
     decals.uploadedWindowTextureLink.clear();
+}
+
+// The activity feed
+
+void GameServerGamePlayManager::SendGamePlayActivity(const std::shared_ptr<const GamePlayActivityBase>& activity) {
+    if (!activity || !m_GameServerBroadcaster || !m_GameServerBroadcaster->OnSendRpcGamePlayActivity) return;
+    m_GameServerBroadcaster->OnSendRpcGamePlayActivity(WriteGamePlayActivity(*activity));
+}
+
+void GameServerGamePlayManager::OnReceiveGamePlayActivity(const std::string& json, uint8_t senderActorId) {
+    Log::Info("Received Json In GamePlay Manager ::- {0}", json);
+    std::shared_ptr<const GamePlayActivityBase> activity;
+    try {
+        activity = ReadGamePlayActivity(json);
+    } catch (const JsonError& error) {
+        return Log::Warning("[GameServerGamePlayManager] An activity that cannot be read is dropped: {0}",
+                            error.what());
+    }
+    if (!activity) return;
+    // A game tells only of what its own player did.
+    if (ActingActorOf(*activity) != senderActorId) {
+        return Log::Warning("[GameServerGamePlayManager] An activity of {0} sent by {1} is dropped.",
+                            ActingActorOf(*activity), senderActorId);
+    }
+    Asset<GamePlayActivityEventCollection>()->OnReceiveActivityRpc.Raise(activity);
 }
 
 // Entering play

@@ -8,12 +8,15 @@
 //
 // The networked cars and characters find it with GetManager<GameServerGamePlayManager>().
 
+#include <memory>
+
 #include "core/base/manager.h"
 #include "core/data/game_state.h"
 
 namespace NORV::Velkor {
 
 class GameServerBroadcaster;
+struct GamePlayActivityBase;
 
 class GameServerGamePlayManager : public VelkorManager {
 public:
@@ -34,6 +37,8 @@ private:
     void GenerateNetworkObjects();
     Routine LinkCarWithPlayer();
     void OnReturnToGarageEvent();
+    void SendGamePlayActivity(const std::shared_ptr<const GamePlayActivityBase>& activity);
+    void OnReceiveGamePlayActivity(const std::string& json, uint8_t senderActorId);
     Routine LoadGarageOnceDisconnected();
 
     Ref<SceneObject> m_CameraTransform;

@@ -9,6 +9,7 @@
 #include "ui/screens/hud/career/ask_for_id_camera_ui_item.h"
 #include "ui/screens/hud/career/career_layouts.h"
 #include "ui/screens/hud/career/game_play_career_group.h"
+#include "ui/screens/hud/chase/chase_layouts.h"
 #include "ui/screens/hud/game_play_view.h"
 #include "ui/screens/hud/hud_parts.h"
 
@@ -29,12 +30,6 @@ Ref<UITweenPreset> AddPopIn(Kit::Box box) {
     preset->outTween.uiTweeners = {UITweenerPreset::Fade(0, 0.25f), UITweenerPreset::Scale(0.9f, 0.25f)};
     preset->SetStateOut();
     return preset;
-}
-
-/// Texts of the panels read the player's way, though the HUD keeps its sides.
-Kit::Box InLanguage(Kit::Box box) {
-    box.Rectangle().SetFlow(Flow::Language);
-    return box;
 }
 
 void AddTimerPanel(Group& group, Kit::Box layer) {

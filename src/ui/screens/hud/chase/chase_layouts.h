@@ -7,6 +7,8 @@
 
 namespace NORV::Velkor {
 
+class GamePlayUiActivityController;
+
 void BuildPoliceWantedAlertView(PoliceWantedAlertView& view, Kit::Screen screen);
 void BuildDrifterChaseView(DrifterChaseView& view, Kit::Screen screen);
 void BuildDrifterCapturedView(DrifterCapturedView& view, Kit::Screen screen);
@@ -20,6 +22,11 @@ void BuildPoliceArrestView(PoliceArrestView& view, Kit::Screen screen);
 void BuildDrifterBustedView(DrifterBustedView& view, Kit::Screen screen);
 void BuildBustedNotificationView(BustedNotificationView& view, Kit::Screen screen);
 void BuildDrifterEscapeNotificationView(DrifterEscapeNotificationView& view, Kit::Screen screen);
+
+/// Texts inside read the player's way, though the layer keeps its sides.
+Kit::Box InLanguage(Kit::Box box);
+/// The feed of what players do to each other, for the overlay of online play.
+Ref<GamePlayUiActivityController> AddActivityFeed(Kit::Box layer);
 
 void BuildMostWantedPlayersView(MostWantedPlayersView& view, Kit::Screen screen);
 void BuildMostWantedNotificationView(MostWantedNotificationView& view, Kit::Screen screen);

@@ -1,6 +1,7 @@
 #include "core/data/game_state.h"
 #include "platform/canvas/canvas.h"
 #include "ui/framework/views/ui_manager.h"
+#include "ui/screens/hud/chase/chase_layouts.h"
 #include "ui/screens/hud/chase/chase_views.h"
 #include "ui/screens/hud/hud_parts.h"
 #include "ui/screens/hud/multiplayer/multiplayer_game_play_view.h"
@@ -51,6 +52,8 @@ void BuildMultiplayerGamePlayView(MultiplayerGamePlayView& view, Kit::Screen scr
     const Kit::Box layer = Hud::Layer(screen, "MultiplayerOverlay");
     view.damageEffectImage = Hud::Shape(Hud::Layer(layer, "DamageEffect"), Colors::Clear, 0);
     view.damageEffectImage->SetRaycastTarget(false);
+
+    AddActivityFeed(layer);
 
     // Tags sit where the scene puts them, so this layer keeps its sides in Arabic.
     const Kit::Box tags = Hud::Layer(layer, "PlayerTags").Unmirrored();
