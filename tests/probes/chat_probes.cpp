@@ -1,9 +1,13 @@
-// The chat has no screens yet, so these lines call its services as the screens will.
+// Lines that call the chat's services as its screens do, and what the chat ticker of the home screen shows.
 #include "driver/driver.h"
+#include "platform/canvas/text.h"
 #include "probes/probes.h"
 #include "social/data/chat_events.h"
 #include "social/data/in_app_chat_service.h"
 #include "social/data/party_service.h"
+#include "ui/screens/home/home_view.h"
+#include "ui/screens/home/mini_chat_view.h"
+#include "ui/shell/main_ui_manager.h"
 
 namespace NORV::Testing {
 namespace {
@@ -38,6 +42,14 @@ Driver::Value TextsOf(const ChatMessageLists& lists) {
     return texts;
 }
 
+/// Null until the home screen has been made.
+const Text* Ticker() {
+    const Ref<MainUIManager> main = MainUI();
+    const Ref<HomeView> home = main ? main->GetView<HomeView>() : nullptr;
+    const Ref<MiniChatView> ticker = home ? home->GetComponent<MiniChatView>() : nullptr;
+    return ticker ? ticker->lastGlobalChat.Get() : nullptr;
+}
+
 }  // namespace
 
 void AddChatProbes(Driver& driver) {
@@ -59,11 +71,21 @@ void AddChatProbes(Driver& driver) {
         });
     });
     driver.AddCommand("party invite", [](const Words& words) { Party().InviteUser(words.Text(0), "{}"); });
+    // Nothing on screen answers an invitation yet, so a player says yes to the next one this way.
+    driver.AddCommand("party accept", [](const Words&) {
+        static const Owner acceptor;
+        Party().partyInvitationReceivedAction.Add(&acceptor, [](const std::string& partyId, const OnlineUserModel&) {
+            Party().partyInvitationReceivedAction.RemoveAll(&acceptor);
+            Party().RespondInvitation(partyId, "{}", PartyService::AcceptInvitation);
+        });
+    });
 
     driver.AddProbe("chat.connected", [] { return Chat().IsConnected(); });
     driver.AddProbe("chat.channelTexts", [] { return TextsOf<ChannelTextMessage>(Asset(ChannelChatData)->Value()); });
     driver.AddProbe("chat.privateTexts", [] { return TextsOf<PrivateTextMessage>(Asset(PrivateChatData)->Value()); });
     driver.AddProbe("party.members", [] { return Asset<PartyServiceData>()->Value() ? Party().members.size() : 0; });
+    driver.AddProbe("chat.ticker", [] { return Ticker() ? Ticker()->GetText() : ""; });
+    driver.AddProbe("chat.tickerColor", [] { return Ticker() ? Ticker()->GetColor().ToHex() : ""; });
     driver.AddProbe("party.leads", [] { return Asset<PartyServiceData>()->Value() && Party().IsImLeader(); });
 }
 

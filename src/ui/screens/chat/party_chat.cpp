@@ -48,7 +48,8 @@ void PartyChatTabView::OnSendChatMessage() {
 void FillPartyChatItem::InitializeItem(const std::shared_ptr<const PartyTextMessage>& message) {
     m_PartyTextMessage = message;
     playerMessage->SetText(message->message);
-    playerName->SetText(message->sender.playerName);
+    const std::string& name = message->sender.playerName;
+    playerName->SetText(IsBlank(name) ? Localized("Guest Driver") : name);
     messageTime->SetText(GetMessageDuration(message->dateTime));
     Object().SetActive(true);
     baseProfileModel->SetProfile(message->sender.userId, &message->sender.extraPayload.playerTagData,

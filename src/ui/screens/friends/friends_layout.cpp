@@ -107,12 +107,13 @@ void AddBadgeSlots(Box parent, BadgeSlots& slots) {
     }
 }
 
-Ref<FriendPlayerProfile> BuildProfileCard(Box body, Box listPanel) {
+Ref<FriendPlayerProfile> BuildProfileCard(Screen screen, Box body, Box listPanel) {
     const auto layer = body.Overlay().Named("FriendProfile").Hidden();
     FriendPlayerProfile& card = *layer.Add<FriendPlayerProfile>();
     card.clampPointTop = listPanel.Child("ProfileTop").Pinned(Anchor::TopEnd, {0, ClampInset});
     card.clampPointBottom = listPanel.Child("ProfileBottom").Pinned(Anchor::BottomEnd, {0, ClampInset});
-    card.chatTargetPoint = layer.Child("ChatPlace").Pinned(Anchor::Centre);
+    // The open conversation is nearly as tall as the screen, so it stands at the screen's middle.
+    card.chatTargetPoint = screen.Child("ChatPlace").Pinned(Anchor::Centre);
 
     const auto panel = layer.Child("ProfilePlace")
                            .Pinned(Anchor::End, {FriendPlayerProfile::ChatSize.x / 2 + Space::Normal, 0})
@@ -177,7 +178,7 @@ void BuildFriendsView(FriendsView& view, Screen screen) {
     count.Icon("circle", Size::Tiny).Tinted(Palette::Good);
     handler->onlineFriendsCount = count.Caption().Unmirrored();
     view.friendsContentHandler = handler;
-    handler->playerProfile = BuildProfileCard(body, panel);
+    handler->playerProfile = BuildProfileCard(screen, body, panel);
     list->onValueChanged.Add(&*handler, [handler](Vector2) { handler->OnScrollFriendList(); });
 }
 
