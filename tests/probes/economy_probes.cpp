@@ -1,6 +1,7 @@
 #include "core/data/player_config.h"
 #include "driver/driver.h"
 #include "economy/data/currency_data.h"
+#include "economy/data/daily_login_data.h"
 #include "gameplay/career/data/career_data.h"
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
@@ -24,6 +25,17 @@ void AddEconomyProbes(Driver& driver) {
     driver.AddProbe("career", [] { return EnumName(Asset<CareerData>()->GetActiveCareerType()); });
     driver.AddProbe("career.rank", [] { return Asset<CareerData>()->Progression().currentRank; });
     driver.AddProbe("career.xp", [] { return Asset<CareerData>()->Progression().rankXp; });
+    // Days claimed in the calendar that shows: the first days while they run, else the week.
+    driver.AddProbe("calendar.claimed", [] {
+        const DailyLoginConfig& config = Asset<DailyLoginRewardScriptableData>()->Value();
+        if (config.onBoardingConfig.isOnBoardingStarting)
+            return static_cast<int>(std::ranges::count(config.onBoardingConfig.onBoardingItems, true,
+                                                       &OnBoardingCachedRewardItem::isClaimed));
+        const WeeklyRewardConfig* week = config.ActiveWeek();
+        return week ? static_cast<int>(
+                          std::ranges::count(week->weeklyRewards, true, &RewardCalenderCacheItem::isClaimed))
+                    : 0;
+    });
     driver.AddProbe("badges", [] { return Asset<NotificationBadgeData>()->Value().Keys(); });
     // The store's chosen tab; -1 while the store is closed.
     driver.AddProbe("store.tab", [] {

@@ -16,6 +16,7 @@
 #include "ui/screens/friends/friends_views.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/lobby/lobby_views.h"
+#include "ui/screens/progression/progression_views.h"
 #include "ui/screens/settings/settings_views.h"
 #include "ui/screens/store/store_views.h"
 #include "ui/shell/global_ui_manager.h"
@@ -75,6 +76,7 @@ void RegisterShellContent() {
     RegisterShellViews();
     RegisterHomeView();
     RegisterCareerViews();
+    RegisterProgressionViews();
     RegisterLobbyViews();
     RegisterChatViews();
     RegisterFriendsViews();

@@ -70,6 +70,13 @@ void AddSeasonPass(HomeView& view, Kit::Box column) {
     panel.seasonPassClaimIndicator = card.Badge().Named("SeasonPassClaim");
 }
 
+/// The day's missions and login rewards.
+void AddProgression(HomeView& view, Kit::Box column) {
+    const Kit::Box tiles = column.Row().Named("Progression");
+    tiles.NavButton("flag", "Home Missions", {&view, &HomeView::OnMissionsClick}).Named("Missions");
+    tiles.NavButton("event_available", "Home Daily Login", {&view, &HomeView::OnDailyLoginClick}).Named("DailyLogin");
+}
+
 void AddRewardEvents(HomeView& view, Kit::Box column) {
     const auto box = column.Card().Named("MysteryBox");
     auto& boxPanel = AddPanel<HomeMysteryBoxPanel>(view, box);
@@ -132,6 +139,7 @@ void BuildHomeView(HomeView& view, Kit::Screen screen) {
     const Kit::Box progress = body.Column().Width(Kit::Measure::Narrow + 2 * Space::Wide);
     AddCareer(view, progress);
     AddSeasonPass(view, progress);
+    AddProgression(view, progress);
     AddChatTicker(view, progress);
     body.Spacer();
     const Kit::Box events = body.Column().Width(Kit::Measure::Narrow);

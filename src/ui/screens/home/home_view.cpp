@@ -20,6 +20,7 @@
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/lobby/lobby_views.h"
 #include "ui/screens/profile/profile_models.h"
+#include "ui/screens/progression/progression_views.h"
 #include "ui/screens/store/store_views.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -195,6 +196,16 @@ void HomeView::OnStore() {
     Hide(true, false);
     ContextUIManager()->ShowView<ShopView>(
         ShopViewData{.tabIndex = ShopTab::Keys, .stackBaseView = GetType(), .fromBaseView = GetType()});
+}
+
+void HomeView::OnMissionsClick() {
+    Hide(false, false);
+    ContextUIManager()->ShowView<MissionView>();
+}
+
+void HomeView::OnDailyLoginClick() {
+    Hide(false, false);
+    ContextUIManager()->ShowView<NewDailyLoginView>();
 }
 
 void HomeView::OnEngineUpgrade() {

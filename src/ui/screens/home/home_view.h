@@ -34,6 +34,8 @@ public:
     void OnStore();
     void OnEngineUpgrade();
     void OnFriends();
+    void OnMissionsClick();
+    void OnDailyLoginClick();
 
 private:
     void OnCreate() override;

@@ -1,0 +1,245 @@
+#include "ui/framework/kit/widgets.h"
+#include "ui/framework/views/view_registry.h"
+#include "ui/framework/widgets/tab_group_handler.h"
+#include "ui/framework/widgets/top_bar_view.h"
+#include "ui/screens/progression/daily_login_panel.h"
+#include "ui/screens/progression/daily_missions.h"
+#include "ui/screens/progression/mission_reward_cell.h"
+#include "ui/screens/progression/progression_screens.h"
+
+namespace NORV::Velkor {
+namespace {
+
+namespace Palette = Kit::Palette;
+namespace Space = Kit::Space;
+
+constexpr float DayWidth = 188;
+constexpr float MissionRowHeight = 128;
+
+Ref<UITweenPreset> AddPopIn(Kit::Box box) {
+    const Ref<UITweenPreset> tween = box.Add<UITweenPreset>();
+    tween->inTween.uiTweeners = {UITweenerPreset::Fade(1, ViewMotionSeconds),
+                                 UITweenerPreset::Scale(1, ViewMotionSeconds, Ease::OutBack)};
+    tween->outTween.uiTweeners = {UITweenerPreset::Fade(0, 0), UITweenerPreset::Scale(0.9f, 0)};
+    return tween;
+}
+
+/// One look of a day, stacked with the others in its card's place; only one shows at a time.
+Ref<LoginStateItem> AddDayState(Kit::Box stack, std::string_view name, Color tint, Kit::IconName mark) {
+    const auto card =
+        stack.Card().Named(std::string(name)).Centred().Spacing(Space::Tight).AlignSelf(Align::End).MinWidth(DayWidth);
+    const Ref<LoginStateItem> state = card.Add<LoginStateItem>();
+    state->stateRectTransform = &card.Rectangle();
+    state->dayText = card.Strong().Tinted(tint);
+    const Kit::Box picture = card.Stack();
+    state->rewardIcon = picture.Picture(Kit::Size::Small);
+    state->engineProcessing = picture.Spinner();
+    state->numberOfItem = card.Strong().Unmirrored();
+    state->progressBar = card.ProgressBar(tint).Width(DayWidth - 2 * Space::Roomy);
+    if (!mark.empty()) card.At(Kit::Anchor::TopEnd, Space::Tight).Icon(mark).Tinted(tint);
+    return state;
+}
+
+void BuildWeekDay(Kit::Box cell) {
+    cell.Width(DayWidth).AlignItems(Align::Stretch).Justify(Align::End);
+    DailyLoginItem& item = *cell.Add<DailyLoginItem>();
+    const Kit::Box stack = cell.Stack().Grow();
+    const auto tap = stack.TouchArea({&item, &DailyLoginItem::OnClaimReward});
+    item.claimed = AddDayState(stack, "Claimed", Palette::Good, "check_circle");
+    item.currentState = AddDayState(stack, "Today", Palette::Accent, "redeem");
+    item.currentState->Object().GetComponent<Image>()->SetColor(Palette::Accent.WithAlpha(0.25f));
+    item.lockedState = AddDayState(stack, "Locked", Palette::Muted, "lock");
+    tap.Object().SetAsLastSibling();
+    item.itemTween = AddPopIn(cell);
+}
+
+void BuildOnBoardingDay(Kit::Box cell) {
+    cell.Width(DayWidth).AlignItems(Align::Stretch).Justify(Align::End);
+    OnBoardingItem& item = *cell.Add<OnBoardingItem>();
+    const Kit::Box stack = cell.Stack().Grow();
+    const auto tap = stack.TouchArea({&item, &OnBoardingItem::OnBoardingClaim});
+    item.claimed = AddDayState(stack, "Claimed", Palette::Good, "check_circle");
+    item.currentState = AddDayState(stack, "Today", Palette::Accent, "redeem");
+    item.currentState->Object().GetComponent<Image>()->SetColor(Palette::Accent.WithAlpha(0.25f));
+    item.lockedState = AddDayState(stack, "Locked", Palette::Muted, "lock");
+    item.missedState = AddDayState(stack, "Missed", Palette::Bad, "block");
+    tap.Object().SetAsLastSibling();
+    item.itemTween = AddPopIn(cell);
+}
+
+/// The calendar panel: the title and day counter, the days, the countdown and the claim button.
+Ref<DailyLoginContentHandler> AddCalendar(Kit::Box parent) {
+    const Kit::Box panel = parent.Column(Space::Roomy).Grow().AlignItems(Align::Stretch);
+    const Ref<DailyLoginContentHandler> handler = panel.Add<DailyLoginContentHandler>();
+    const Kit::Box header = panel.Row(Space::Roomy);
+    handler->weekName = header.Heading("Weekly");
+    handler->dayIndicator = header.Chip().Unmirrored().Named("DayIndicator");
+    header.Spacer();
+    header.IconButton("help_outline", {handler, &DailyLoginContentHandler::OnHelpButtonClicked}).Named("CalendarHelp");
+
+    const Kit::Box days = panel.Stack().Grow();
+    const Kit::Box week = days.Row(Space::Normal).Named("Week").Justify(Align::Centre).AlignItems(Align::End);
+    handler->dailyRewardContent = week;
+    handler->dailyLoginItemContainer = week;
+    handler->loginItemPrefab = week.Template("Day", BuildWeekDay);
+
+    const Kit::Box first = days.Row(Space::Normal).Named("FirstDays").Justify(Align::Centre).AlignItems(Align::End);
+    handler->onBoardingContent = first;
+    handler->onBoardingContentParent = first;
+    handler->onBoardingItemPrefab = first.Template("Day", BuildOnBoardingDay);
+    handler->firstOnBoardingStaticItem = first.Child("Start");
+
+    const Kit::Box footer = panel.Row(Space::Roomy);
+    handler->onBoardingFooter = footer;
+    const Kit::Box clock = footer.Column(Space::Tight).Grow();
+    const Kit::Box ends = clock.Row(Space::Tight);
+    ends.Icon("schedule").Tinted(Palette::Muted);
+    ends.Caption("Calendar Ends In").Tinted(Palette::Muted);
+    handler->resetTime = ends.Caption().Bold().Unmirrored().Named("CalendarCountdown");
+    handler->remainingTimerSlider = clock.ProgressBar();
+    const Kit::Box claims = footer.Stack();
+    handler->claimRewardButton =
+        claims.PrimaryButton("Claim", {handler, &DailyLoginContentHandler::OnClaimLoginReward}, "redeem")
+            .Named("ClaimDay")
+            .Hidden();
+    handler->claimOnBoardingRewardButton =
+        claims.PrimaryButton("Claim", {handler, &DailyLoginContentHandler::OnClaimOnBoardingReward}, "redeem")
+            .Named("ClaimFirstDay")
+            .Hidden();
+    return handler;
+}
+
+void BuildNewDailyLoginView(NewDailyLoginView& view, Kit::Screen screen) {
+    screen.Backdrop();
+    AddTopBar(view, screen.TitleBar("Daily Login", {&view, &NewDailyLoginView::OnBack}));
+    view.dailyLoginHandler = AddCalendar(screen.Panel().Grow());
+}
+
+void BuildMarker(Kit::Box cell) {
+    const auto pill = cell.Pill().Sized(40, 40).Pad(0).Centred();
+    const Ref<BonusRewardProgressItem> marker = cell.Add<BonusRewardProgressItem>();
+    marker->lit = pill.Icon("check", Kit::Size::Tiny).Tinted(Palette::Good).Hidden();
+}
+
+Ref<BonusRewardProgressItem> AddMarker(Kit::Box row, std::string_view name) {
+    return row.Template(name, BuildMarker).Object().GetComponent<BonusRewardProgressItem>();
+}
+
+/// The bonus mission: its title, a marker for each daily mission and the reward that all of them earn.
+void BuildBonusCell(Kit::Box cell) {
+    BonusDailyMissionItem& bonus = *cell.Add<BonusDailyMissionItem>();
+    const auto card = cell.Card().AsRow(Space::Roomy).Pad(Space::Roomy, Space::Normal).MinHeight(150);
+    bonus.bonusItemTransform = card;
+    card.SelectionMark().Tinted(Palette::Accent);
+    const Kit::Box words = card.Column(Space::Normal).Grow();
+    bonus.missionTitleText = words.Strong().Lines(2);
+    const Kit::Box markers = words.Row(Space::Tight).Named("Markers");
+    bonus.parent = markers;
+    bonus.firstProgressItem = AddMarker(markers, "First");
+    bonus.freeShopKeyItem = AddMarker(markers, "Between");
+    bonus.lastProgressItem = AddMarker(markers, "Last");
+
+    const Kit::Box reward = card.Stack().Width(220).Centred();
+    bonus.claimReward = reward.Picture(Kit::Size::Large);
+    bonus.gearProcessing = reward.Spinner();
+    const Kit::Box ready = reward.Column(Space::Tight).Centred().Hidden();
+    bonus.claimedYourReward = ready;
+    bonus.claimedYourRewardImage = ready.Picture(Kit::Size::Medium);
+    bonus.claimButton =
+        ready.PrimaryButton("Claim", {&bonus, &BonusDailyMissionItem::ClaimMission}, "redeem").Named("ClaimBonus");
+    bonus.claimRewardDone = reward.At(Kit::Anchor::TopEnd, 0).Chip("Claimed", Palette::Good);
+    cell.Object().SetActive(false);
+}
+
+void BuildMissionRow(SceneObject& cell) {
+    cell.AddComponent<StackLayout>();
+    DailyMissionContentItem& row = *cell.AddComponent<DailyMissionContentItem>();
+    const Kit::Box root(cell);
+    const auto card = root.Card().AsRow(Space::Roomy).Pad(Space::Roomy, Space::Normal).MinHeight(MissionRowHeight);
+    row.claimedBg = card.Overlay().Add<Image>()->ObjectRef();
+    row.claimedBg->GetComponent<Image>()->SetColor(Palette::Ink.WithAlpha(0.35f));
+    row.claimedBg->GetComponent<Image>()->SetCornerRadius(Kit::CornerRadius);
+    const Ref<Image> available = card.Overlay().Add<Image>();
+    available->SetColor(Palette::Good.WithAlpha(0.16f));
+    available->SetCornerRadius(Kit::CornerRadius);
+    row.availableBg = available->ObjectRef();
+    row.remainingBg = card.Overlay().Child("Open");
+
+    const Kit::Box words = card.Column(Space::Tight).Grow();
+    row.missionTitle = words.Label().Lines(2);
+    const Kit::Box details = words.Row(Space::Normal);
+    row.missionProcess = details.Caption().Bold().Unmirrored();
+    const Kit::Box rewards = details.Row(Space::Tight);
+    row.rewardsParent = rewards;
+    row.m_DailyMissionRewardItem = AddMissionRewardCell(rewards);
+
+    const Kit::Box actions = card.Stack().Width(220);
+    row.availableBtn =
+        actions.PrimaryButton("Claim", {&row, &DailyMissionContentItem::ClaimMission}, "redeem").Named("Claim");
+    row.remainingBtn =
+        actions.Button("Mission Go", {&row, &DailyMissionContentItem::OnGoMission}, "near_me").Named("Go");
+    row.claimedBtn = actions.Button("Claimed", {}, "check").Named("Done");
+    row.claimedBtn->SetInteractable(false);
+
+    row.animationTween = cell.AddComponent<UITweenPreset>();
+    row.animationTween->inTween.uiTweeners = {UITweenerPreset::Fade(1, ViewMotionSeconds)};
+    row.animationTween->outTween.uiTweeners = {UITweenerPreset::Fade(0, 0)};
+}
+
+Ref<DailyMissionContentHandler> AddDailyMissions(Kit::Box page) {
+    const Kit::Box header = page.Row(Space::Tight);
+    header.Icon("schedule").Tinted(Palette::Muted);
+    header.Caption("Missions Reset In").Tinted(Palette::Muted);
+    const auto countdown = header.Caption().Bold().Unmirrored().Named("MissionsCountdown");
+    header.Spacer();
+    const auto list = page.List({}, "Hud No Missions").Named("DailyMissions").Grow();
+    const Ref<DailyMissionContentHandler> handler = list.Add<DailyMissionContentHandler>();
+    handler->item = BuildMissionRow;
+    handler->resetTime = countdown;
+    header.IconButton("help_outline", {handler, &DailyMissionContentHandler::OnHelpButtonClicked})
+        .Named("MissionsHelp");
+    const Kit::Box bonus = list.Child("Bonus");
+    bonus.Object().AddComponent<StackLayout>();
+    BuildBonusCell(bonus);
+    handler->bonusDailyMissionItem = bonus.Object().GetComponent<BonusDailyMissionItem>();
+    handler->SetBonusCell(bonus);
+    return handler;
+}
+
+void BuildMissionView(MissionView& view, Kit::Screen screen) {
+    screen.Backdrop();
+    const auto title = screen.TitleBar("Daily Missions", {&view, &MissionView::OnBack});
+    view.viewTitle = title;
+    AddTopBar(view, title);
+    const auto panel = screen.Panel().Grow();
+    const Kit::Box bar = panel.TabBar().Named("MissionTabs");
+    view.tabGroupHandler = bar.Add<TabGroupHandler>();
+    view.tabGroupHandler->selectDefaultOnEnable = false;
+    const Ref<TabGroupHandler> tabs = view.tabGroupHandler;
+    const auto addTab = [&](Kit::Key key, Kit::IconName icon) {
+        const int index = std::ssize(tabs->selectedButtons);
+        const auto tab = bar.Tab(key, {tabs, [tabs, index] { tabs->OnSelectTab(index); }}, icon);
+        tabs->selectedButtons.push_back(tab->marker);
+        view.selectedTabTransforms.push_back(tab->marker);
+        view.contentTitle.emplace_back(key);
+        return tab;
+    };
+    view.dailyMissionsBtn = addTab("Daily Missions", "flag");
+    addTab("Daily Login", "event_available");
+
+    const Kit::Box pages = panel.Stack().Grow();
+    const Kit::Box missions = pages.Column(Space::Normal).Named("MissionsPage").AlignItems(Align::Stretch);
+    view.dailyMissionHandler = AddDailyMissions(missions);
+    const Kit::Box calendar = pages.Column().Named("CalendarPage").AlignItems(Align::Stretch);
+    view.dailyLoginHandler = AddCalendar(calendar);
+    view.tabPages = {missions, calendar};
+}
+
+}  // namespace
+
+void RegisterProgressionViews() {
+    RegisterView({ViewLayer::Main}, BuildNewDailyLoginView);
+    RegisterView({ViewLayer::Main}, BuildMissionView);
+}
+
+}  // namespace NORV::Velkor
