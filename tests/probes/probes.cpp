@@ -7,6 +7,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddEconomyProbes(driver);
     AddGarageProbes(driver);
     AddWorkshopProbes(driver);
+    AddDecalProbes(driver);
     AddDrivingProbes(driver);
     AddBasicCommands(driver);
     AddInterfaceCommands(driver);

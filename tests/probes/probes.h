@@ -14,6 +14,7 @@ void AddBasicCommands(Driver& driver);
 void AddEconomyProbes(Driver& driver);
 void AddGarageProbes(Driver& driver);
 void AddWorkshopProbes(Driver& driver);
+void AddDecalProbes(Driver& driver);
 void AddDrivingProbes(Driver& driver);
 void AddInterfaceCommands(Driver& driver);
 void AddPictureCommands(Driver& driver);

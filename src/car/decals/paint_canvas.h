@@ -28,7 +28,7 @@ public:
     void SetHeadingFace(bool isHeading);
 
     /// Text height in canvas units at a scale of 1.
-    static constexpr float LineHeight = 3;
+    static constexpr float LineHeight = 2;
 
 private:
     void Rebuild();

@@ -6,6 +6,7 @@
 #include "platform/render/texture_painter.h"
 #include "platform/scene/catalogue.h"
 #include "ui/framework/kit/kit.h"
+#include "ui/screens/decals/decal_views.h"
 #include "ui/screens/workshop/workshop_assets.h"
 #include "ui/screens/workshop/workshop_views.h"
 
@@ -155,6 +156,7 @@ void RegisterWorkshopContent() {
     Catalogue::RegisterTemplate(WorkshopAssets::EngineEffect, BuildEngineEffect);
     RegisterSounds();
     RegisterWorkshopViews();
+    RegisterDecalViews();
 }
 
 }  // namespace NORV::Velkor

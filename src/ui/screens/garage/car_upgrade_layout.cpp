@@ -42,6 +42,7 @@ void BuildCarUpgradeView(CarUpgradeView& view, Kit::Screen screen) {
     const Kit::Box tiles = screen.Footer().Justify(Align::Centre);
     view.engine = AddAnimatedTile(tiles, "bolt", "Hub Engine", {&view, &CarUpgradeView::OnEngineUpgradeButtonClick});
     view.paint = AddAnimatedTile(tiles, "format_paint", "Hub Paint", {&view, &CarUpgradeView::OnPaintButtonClick});
+    view.decal = AddAnimatedTile(tiles, "brush", "Car Decal", {&view, &CarUpgradeView::OnDecalButtonClick});
     view.rims = AddAnimatedTile(tiles, "album", "Hub Rims", {&view, &CarUpgradeView::OnRimsButtonClick});
     view.parts = AddAnimatedTile(tiles, "build", "Hub Parts", {&view, &CarUpgradeView::OnPartsButtonClick});
     view.carTuning = AddAnimatedTile(tiles, "tune", "Hub Tuning", {&view, &CarUpgradeView::OnTuneButtonClick});

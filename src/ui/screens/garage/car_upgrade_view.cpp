@@ -5,6 +5,7 @@
 #include "gameplay/career/data/career_data.h"
 #include "ui/data/garage_events.h"
 #include "ui/framework/widgets/tab_group_handler.h"
+#include "ui/screens/decals/decal_views.h"
 #include "ui/screens/garage/car_details.h"
 #include "ui/screens/garage/car_upgrade_icon_animation.h"
 #include "ui/screens/workshop/workshop_views.h"
@@ -72,6 +73,12 @@ void CarUpgradeView::OnPaintButtonClick() {
     if (GarageCar().state.isPolice && TabOfGarageCar() == MarkedTab)
         return GlobalUI()->ShowToastMessageView("Secret Police Member", MessageType::Error);
     Open(*paint, TypeId::Of<CarPaintView>());
+}
+
+void CarUpgradeView::OnDecalButtonClick() {
+    if (GarageCar().state.isPolice && TabOfGarageCar() == MarkedTab)
+        return GlobalUI()->ShowToastMessageView("Secret Police Member", MessageType::Error);
+    Open(*decal, TypeId::Of<CarDecalView>());
 }
 
 void CarUpgradeView::OnRimsButtonClick() {

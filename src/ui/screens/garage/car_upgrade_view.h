@@ -18,7 +18,7 @@ public:
     Ref<SceneObject> secretPolicePanel;
     /// Tab 0 is the marked car, tab 1 the unmarked one.
     Ref<TabGroupHandler> secretPoliceTabGroupHandler;
-    Ref<CarUpgradeIconAnimation> paint, engine, parts, rims, carTuning;
+    Ref<CarUpgradeIconAnimation> paint, decal, engine, parts, rims, carTuning;
 
     void Show() override;
     void Show(const CarUpgradeViewData& data) override;
@@ -26,6 +26,7 @@ public:
 
     void OnEngineUpgradeButtonClick();
     void OnPaintButtonClick();
+    void OnDecalButtonClick();
     void OnRimsButtonClick();
     void OnTuneButtonClick();
     void OnPartsButtonClick();
