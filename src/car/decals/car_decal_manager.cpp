@@ -80,6 +80,7 @@ void CarDecalManager::AddListeners() {
     events.ClearAllDecals.AddListener(this, &CarDecalManager::ClearAllDecals);
     events.UploadDecalTexture.AddListener(this, &CarDecalManager::UploadDecalTexture);
     events.UploadWindowDecalTexture.AddListener(this, &CarDecalManager::UploadWindowDecalTexture);
+    AddSharingListeners();
 }
 
 void CarDecalManager::OnManagerDestroy() {

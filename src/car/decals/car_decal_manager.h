@@ -20,6 +20,9 @@ class CarConfigurationData;
 class BackendCharacterData;
 class SpriteDecalObject;
 class RemoteSettingsData;
+struct ChatMessage;
+struct PartyGarageCarGeneratedEventArgs;
+using ChatMessagePtr = std::shared_ptr<ChatMessage>;
 
 class CarDecalManager : public VelkorManager {
 public:
@@ -117,6 +120,16 @@ private:
 
     // Upload and sharing
     bool IsInParty() const;
+
+    // Sharing with the party
+    void AddSharingListeners();
+    void CheckForDecalUpdateInParty(const std::vector<std::string>& playerIds);
+    void SendPrivateMessageOfDecal(DecalSystemType system, const std::vector<std::string>& playerIds,
+                                   const std::string& address);
+    Routine CooldownForUploadingDecalsInParty(std::vector<std::string> playerIds);
+    void StartPartyCooldown();
+    void OnPrivateMessageReceived(const ChatMessagePtr& message);
+    void OnPartyGarageCarGeneratedEvent(const PartyGarageCarGeneratedEventArgs& args);
     void UploadDecalTexture(bool sendPrivateMessage);
     void UploadWindowDecalTexture(bool sendPrivateMessage);
     Routine UploadBodyDecalTextureApi(TexturePtr texture, DecalSystemType system, bool sendPrivateMessage);
@@ -140,6 +153,12 @@ private:
     bool m_IsUploadingWindow = false;
     RoutineHandle m_BodyUpload;
     RoutineHandle m_WindowUpload;
+    RoutineHandle m_PartyCooldown;
+    std::vector<std::string> m_PendingPartyDecalRecipients;
+    std::vector<std::string> m_PendingPartyWindowDecalRecipients;
+    /// Addresses from members whose garage car was not there yet, by player id.
+    std::map<std::string, std::string> m_CachedBodyDecalPartyUrls;
+    std::map<std::string, std::string> m_CachedWindowDecalPartyUrls;
 };
 
 }  // namespace NORV::Velkor

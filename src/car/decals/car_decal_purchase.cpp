@@ -175,8 +175,12 @@ Routine CarDecalManager::UploadBodyDecalTextureApi(TexturePtr texture, DecalSyst
     if (!answer->succeeded) co_return Log::Error("Failed");
 
     (isWindow ? m_Data->uploadedWindowTextureLink : m_Data->uploadedTextureLink) = answer->address;
-    if (!sendPrivateMessage && IsInParty() &&
-        Asset<GameStateScriptableData>()->Value().gameState == GameState::Garage) {
+    if (sendPrivateMessage) {
+        std::vector<std::string>& pending =
+            isWindow ? m_PendingPartyWindowDecalRecipients : m_PendingPartyDecalRecipients;
+        SendPrivateMessageOfDecal(system, pending, answer->address);
+        pending.clear();
+    } else if (IsInParty() && Asset<GameStateScriptableData>()->Value().gameState == GameState::Garage) {
         Asset<PartyServiceData>()->Service().SendPartyMessage(PartyServiceData::GetPartyMemberDecalUpdatedMessage(
             isWindow ? "" : answer->address, isWindow ? answer->address : ""));
     }

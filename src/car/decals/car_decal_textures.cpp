@@ -199,15 +199,18 @@ void CarDecalManager::RefreshAllRenderTextures() {
             m_Data->GetCarBodyRenderTexture({this, target});
         }
     };
-    drawInto(DecalSystemType::Window,
-             {this, [this, drawInto] {
-                  StartRefresh({this, [this, drawInto] {
-                                    drawInto(DecalSystemType::CarBody,
-                                             {this, [this] {
-                                                  StartRefresh({this, [this] { CacheTextureFromRenderTexture(); }});
-                                              }});
-                                }});
-              }});
+    drawInto(DecalSystemType::Window, {this, [this, drawInto] {
+                                           StartRefresh({this, [this, drawInto] {
+                                                             drawInto(
+                                                                 DecalSystemType::CarBody,
+                                                                 {this, [this] {
+                                                                      StartRefresh({this, [this] {
+                                                                                        CacheTextureFromRenderTexture();
+                                                                                        StartPartyCooldown();
+                                                                                    }});
+                                                                  }});
+                                                         }});
+                                       }});
 }
 
 void CarDecalManager::CacheTextureFromRenderTexture() {
@@ -249,6 +252,10 @@ void CarDecalManager::CarSelectedEvent(const std::string&) {
         Log::Error("Stopping the running window decal upload");
         m_WindowUpload.Stop();
         m_IsUploadingWindow = false;
+    }
+    if (m_PartyCooldown.IsRunning()) {
+        Log::Error("Stopping the party's decal cooldown");
+        m_PartyCooldown.Stop();
     }
     InitializeAppliedDecals();
 }

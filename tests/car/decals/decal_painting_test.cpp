@@ -4,11 +4,13 @@
 #include "car/decals/car_decal_manager.h"
 #include "car/decals/data/decal_canvas.h"
 #include "car/decals/decal_objects.h"
+#include "car/decals/decal_upgrade.h"
 #include "car/decals/paint_canvas.h"
 #include "car/decals/paint_system_controller.h"
 #include "car/garage/data/car_configuration.h"
 #include "car/garage/data/car_data_assets.h"
 #include "content/car/decal_content.h"
+#include "platform/backend_client/backend_client.h"
 #include "support/frames.h"
 
 namespace NORV::Testing {
@@ -231,6 +233,25 @@ TEST_F(DecalManagerTest, ASecondRebuildLetsTheFirstOnesLoadsGoUncounted) {
         EXPECT_TRUE(placed->renderer->sprite) << layer->decalId;
     }
     EXPECT_EQ(log.Count("Everything completed"), 1);
+}
+
+TEST(DecalUpgrade, OtherPlayersPicturesComeOnlyFromTheUploadService) {
+    BackendClient& client = BackendClient::Instance();
+    const std::string before = client.Address();
+    client.SetAddress("http://127.0.0.1:4100");
+    const std::pair<const char*, bool> addresses[] = {
+        {"http://127.0.0.1:4100/files/player/Velkor/Users/Decals/id-0a1b.png", true},
+        {"http://127.0.0.1:4100/pictures/items/key.png", false},
+        {"http://127.0.0.1:4100/files/../secrets.json", false},
+        {"http://127.0.0.1:41000/files/a.png", false},
+        {"http://127.0.0.1:4100.evil.example/files/a.png", false},
+        {"file:///etc/passwd", false},
+        {"http://127.0.0.1:4100/files/a.png?x=1", false},
+        {"", false},
+    };
+    for (const auto& [address, isAccepted] : addresses)
+        EXPECT_EQ(DecalUpgrade::IsAcceptedAddress(address), isAccepted) << address;
+    client.SetAddress(before);
 }
 
 /// Catches the cloud-function calls, to answer them by hand.
