@@ -22,6 +22,7 @@
 #include "platform/scene/scene.h"
 #include "social/chat/in_app_chat_manager.h"
 #include "social/chat/party_manager.h"
+#include "social/moderation/security_manager.h"
 #include "ui/screens/store/shop_remote_redirect_action.h"
 
 namespace NORV::Velkor {
@@ -62,6 +63,7 @@ void BuildInitializerScene(Scene& scene) {
     SceneObject& chat = Chat::AddChatClient(*scene.CreateObject("Chat"))->Object();
     chat.AddComponent<InAppChatManager>();
     chat.AddComponent<PartyManager>();
+    chat.AddComponent<SecurityManager>();
 
     // Back-end and accounts
     AddBackendManagers(scene);

@@ -16,6 +16,7 @@
 #include "ui/screens/friends/friends_views.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/lobby/lobby_views.h"
+#include "ui/screens/moderation/moderation_views.h"
 #include "ui/screens/progression/progression_views.h"
 #include "ui/screens/settings/settings_views.h"
 #include "ui/screens/store/store_views.h"
@@ -80,6 +81,7 @@ void RegisterShellContent() {
     RegisterLobbyViews();
     RegisterChatViews();
     RegisterFriendsViews();
+    RegisterModerationViews();
     RegisterSettingsViews();
     RegisterStoreViews();
     RegisterLoadingBackgrounds();

@@ -13,6 +13,7 @@ void RegisterFunctions(CloudFunctions& functions) {
     RegisterInventoryFunctions(functions);
     RegisterJailFunctions(functions);
     RegisterMissionFunctions(functions);
+    RegisterModerationFunctions(functions);
     RegisterProfileFunctions(functions);
     RegisterRoleFunctions(functions);
     RegisterSeasonPassFunctions(functions);

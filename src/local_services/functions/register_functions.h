@@ -15,6 +15,7 @@ void RegisterFriendScripts(CloudFunctions& functions);
 void RegisterInventoryFunctions(CloudFunctions& functions);
 void RegisterJailFunctions(CloudFunctions& functions);
 void RegisterMissionFunctions(CloudFunctions& functions);
+void RegisterModerationFunctions(CloudFunctions& functions);
 void RegisterProfileFunctions(CloudFunctions& functions);
 void RegisterRoleFunctions(CloudFunctions& functions);
 void RegisterSeasonPassFunctions(CloudFunctions& functions);

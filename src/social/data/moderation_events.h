@@ -32,5 +32,7 @@ struct UnBanUser {
 
 class BanUserScriptableEvent : public ScriptableEvent<BanUser> {};
 class UnBanUserScriptableEvent : public ScriptableEvent<UnBanUser> {};
+/// Asks for the moderator's ban list again; the callback hears whether `BannedUsersData` was refreshed.
+class GetBannedUsersListEvent : public ActionEvent<bool> {};
 
 }  // namespace NORV::Velkor

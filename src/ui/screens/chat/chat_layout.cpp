@@ -46,6 +46,7 @@ void BuildPlayerLine(Box cell, bool isMine) {
     header.Spacer();
     item.messageTime = header.Caption().Unmirrored();
     header.IconButton("content_copy", {&item, &FillGlobalChatItem::OnCopyPlayerId}).Named("CopyPlayerId");
+    header.IconButton("gavel", {&item, &FillGlobalChatItem::OnBan}).Named("BanSender");
 
     const auto bubble = words.Card().Named("Bubble");
     if (isMine) bubble.Tinted(OwnBubble);

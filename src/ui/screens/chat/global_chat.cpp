@@ -21,8 +21,10 @@
 #include "social/data/chat_events.h"
 #include "social/data/in_app_chat_service.h"
 #include "ui/framework/kit/kit.h"
+#include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/chat/chat_player_card.h"
 #include "ui/screens/chat/message_age.h"
+#include "ui/screens/moderation/moderation_views.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -225,6 +227,12 @@ void FillGlobalChatItem::OnCopyPlayerId() {
     if (!m_ChatMessage) return;
     Clipboard::Write(m_ChatMessage->senderId);
     GlobalUI()->ShowToastMessageView("Player Id Copied", MessageType::Information);
+}
+
+void FillGlobalChatItem::OnBan() {
+    if (!m_ChatMessage) return;
+    ViewManagerOf(ViewLayer::Global)
+        ->ShowView<BanView>(BanViewData{.banViewType = BanViewType::BanPopup, .chatMessage = m_ChatMessage});
 }
 
 // An announcement

@@ -75,6 +75,7 @@ public:
     void OnPlayerProfile();
     void OnSelectItem();
     void OnCopyPlayerId();
+    /// The server decides whether the player may ban at all.
     void OnBan();
 
 protected:

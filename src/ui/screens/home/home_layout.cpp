@@ -119,6 +119,8 @@ void AddNavigation(HomeView& view, Kit::Box row) {
     tiles.NavButton("shopping_cart", "Home Store", {&view, &HomeView::OnStore}).Named("Store");
     const auto friends = tiles.NavButton("group", "Home Friends", {&view, &HomeView::OnFriends}).Named("Friends");
     NotificationBadgeHandler::AddTo(friends.Object(), friends.Badge(), Constant::FriendNotification);
+    view.banListButton =
+        tiles.NavButton("gavel", "Home Ban List", {&view, &HomeView::OnBanList}).Named("BanList").Hidden();
     row.Spacer();
     const Action<> leaveParty{&view, [] { Asset(Events::BackFromParty)->Raise(); }};
     view.leavePartyButton = row.IconButton("arrow_back", leaveParty).Named("LeaveParty").Hidden();

@@ -19,6 +19,7 @@
 #include "ui/screens/home/home_event_panels.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/lobby/lobby_views.h"
+#include "ui/screens/moderation/moderation_views.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/screens/progression/progression_views.h"
 #include "ui/screens/store/store_views.h"
@@ -87,6 +88,8 @@ void HomeView::Show() {
     Asset(Events::ChangeGameMusic)->Raise(GameMusicType::Home);
     for (const Ref<HomePanel>& panel : panels) panel->Refresh();
     PartyUpdateAction();
+    const auto& moderators = Asset<RemoteSettingsData>()->remoteSettings.gameSettings.LiveOpsAdminBackendIDList;
+    banListButton->SetActive(std::ranges::find(moderators, Player().playerBackendId) != moderators.end());
 }
 
 void HomeView::Hide(bool addInStack, bool executeStack) {
@@ -213,6 +216,10 @@ void HomeView::OnEngineUpgrade() {
     Asset(Events::ToggleUiInputBlocker)->Raise(true);
     Hide(true, false);
     ContextUIManager()->ShowView<EngineUpgradeView>();
+}
+
+void HomeView::OnBanList() {
+    ViewManagerOf(ViewLayer::Global)->ShowView<BanView>(BanViewData{.banViewType = BanViewType::BanDetails});
 }
 
 void HomeView::OnFriends() {

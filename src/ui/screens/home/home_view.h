@@ -19,6 +19,8 @@ public:
     Ref<Button> playButton;
     /// The first takes the place of the second in the party stage.
     Ref<SceneObject> leavePartyButton, garageButtons;
+    /// Only for the live-operations team.
+    Ref<SceneObject> banListButton;
     std::vector<Ref<HomePanel>> panels;
 
     void Show() override;
@@ -36,6 +38,7 @@ public:
     void OnFriends();
     void OnMissionsClick();
     void OnDailyLoginClick();
+    void OnBanList();
 
 private:
     void OnCreate() override;
