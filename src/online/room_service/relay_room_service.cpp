@@ -113,6 +113,7 @@ void RelayRoomService::OnCreateRoomFailed(int16_t code, const std::string& messa
 }
 
 void RelayRoomService::OnJoinRoomFailed(int16_t code, const std::string& message) {
+    lastJoinFailCode = code;
     if (onRoomJoinFail) onRoomJoinFail();
 }
 

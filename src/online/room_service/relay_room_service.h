@@ -42,6 +42,8 @@ public:
     Action<> onRoomJoinFail;
     Action<> onLeftRoom;
     Action<> onRoomMasterClientSwitch;
+    /// The code of the last refused join, for the screen that answers it.
+    int16_t lastJoinFailCode = 0;
 
     void Init(RelayNetworkService& relayNetworkService) override;
 

@@ -161,6 +161,7 @@ void RoomServiceClient::DropConnection(RoomDisconnectCause cause) {
     m_LocalActor = 0;
     m_Held.clear();
     if (wasInRoom) {
+        m_LastLeftCause = "Dropped";
         // The room goes first; the connection is reported gone on the next frame.
         Raise([](IRoomMatchmakingCallbacks& target) { target.OnLeftRoom(); }, m_Matchmaking);
         m_PendingDisconnect = cause;
@@ -320,7 +321,8 @@ void RoomServiceClient::OnEvent(const Json& event) {
     } else if (op == "JoinedRoom") {
         EnterRoom(event);
     } else if (op == "LeftRoom") {
-        if (event.value("cause", "") == "Kicked") Log::Warning("Room service: removed from the room by its master");
+        m_LastLeftCause = event.value("cause", "Left");
+        if (m_LastLeftCause == "Kicked") Log::Warning("Room service: removed from the room by its master");
         m_Room.reset();
         m_LocalActor = 0;
         m_State = State::ConnectedToMaster;

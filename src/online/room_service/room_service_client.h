@@ -228,6 +228,8 @@ public:
     const CurrentRoom* Room() const { return m_Room ? &*m_Room : nullptr; }
     const RoomPlayer* LocalPlayer() const;
     int LocalActor() const { return m_LocalActor; }
+    /// Why the last room was left: "Left", "Kicked", or "Dropped" when the connection went.
+    const std::string& LastLeftCause() const { return m_LastLeftCause; }
     bool IsMasterClient() const { return m_Room && m_Room->masterClientId == m_LocalActor; }
     /// Seconds on the service's clock, from the last answer and half the round trip.
     double ServerTime() const;
@@ -299,6 +301,7 @@ private:
     int m_LocalActor = 0;
     int m_NextViewId = 0;
     std::string m_RejoinToken;
+    std::string m_LastLeftCause;
     /// The service's clock minus ours, in seconds.
     double m_ClockOffset = 0;
     double m_LastPing = -100;

@@ -31,7 +31,9 @@ void BuildModeSelectionView(GameServerModeSelectionView& view, Kit::Screen scree
 }
 
 void BuildRoomServiceModeSelectionView(GameModeSelectionView& view, Kit::Screen screen) {
-    BuildModeCards(view, screen);
+    const Kit::Box cards = BuildModeCards(view, screen);
+    AddPostcard(cards, Postcards::CityAtNight, {"Create Or Join", "Create Or Join Description"},
+                {&view, &GameModeSelectionView::OnCreateJoinSelected});
 }
 
 template <class View>
@@ -68,6 +70,7 @@ void RegisterLobbyViews() {
     RegisterView({ViewLayer::Main}, BuildRoomJoinView);
     RegisterView({ViewLayer::Main}, BuildAddLeadersView);
     RegisterView({ViewLayer::Main}, BuildRoomSetupView);
+    RegisterRoomServiceRoomViews();
 }
 
 }  // namespace NORV::Velkor

@@ -11,5 +11,7 @@ void BuildRoomListView(GameServerRoomListView& view, Kit::Screen screen);
 void BuildRoomJoinView(GameServerRoomJoinView& view, Kit::Screen screen);
 void BuildAddLeadersView(AddLeadersView& view, Kit::Screen screen);
 void BuildRoomSetupView(GameServerRoomSetupView& view, Kit::Screen screen);
+/// The room service's room list, password prompt, room creation and waiting room.
+void RegisterRoomServiceRoomViews();
 
 }  // namespace NORV::Velkor

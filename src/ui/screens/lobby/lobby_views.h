@@ -2,6 +2,7 @@
 
 // The screens that lead into play, for those who only show or hide them.
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,11 @@ class GameServerRoomListView;
 class GameServerRoomSetupView;
 class GameModeSelectionView;
 class MapSelectionView;
+class PlayersInRoomView;
+class RoomCreateView;
+class RoomJoinView;
+class RoomListView;
+struct RoomDetail;
 
 /// Without this record the map is chosen for online play.
 struct GameServerMapSelectionViewData : ViewDataContext {
@@ -28,6 +34,11 @@ struct GameServerMapSelectionViewData : ViewDataContext {
 /// The room service's twin: without this record the map is chosen for online play.
 struct MapSelectionViewData : ViewDataContext {
     bool isSoloModeSelected = false;
+};
+
+/// The listed private room of the room service to join.
+struct RoomJoinViewData : ViewDataContext {
+    std::shared_ptr<const RoomDetail> roomDetail;
 };
 
 /// The listed password room to join.

@@ -28,11 +28,6 @@ void ShowRoomFailure() {
 void GameModeSelectionView::OnEnable() {
     m_PartyService = &Asset<PartyServiceData>()->Service();
     m_PartyService->partyUpdateAction.Add(this, &GameModeSelectionView::OnPartyUpdated);
-    if (RelayRoomService* rooms = Rooms()) {
-        rooms->onRandomRoomJoinFail = {this, &GameModeSelectionView::OnRoomJoinFail};
-        rooms->onRoomCreateFail = {this, &GameModeSelectionView::OnRoomJoinFail};
-        rooms->onRoomJoined = {this, &GameModeSelectionView::OnRoomJoined};
-    }
 }
 
 void GameModeSelectionView::OnDisable() {
@@ -41,14 +36,6 @@ void GameModeSelectionView::OnDisable() {
 
 void GameModeSelectionView::OnPartyUpdated() {
     if (IsOpen()) OnBack();
-}
-
-void GameModeSelectionView::OnRoomJoinFail() {
-    if (IsOpen()) ShowRoomFailure();
-}
-
-void GameModeSelectionView::OnRoomJoined(bool isStarted) {
-    Asset(Events::Processing)->Raise(false);
 }
 
 void GameModeSelectionView::OnSoloModeSelected() {
@@ -61,6 +48,15 @@ void GameModeSelectionView::OnQuickMultiPlayerModeSelected() {
     ContextUIManager()->ShowView<MapSelectionView>();
 }
 
+void GameModeSelectionView::OnCreateJoinSelected() {
+    Asset<ShowInterstitialAdsEvent>()->Raise({.adResponse = {this,
+                                                             [this](bool, bool, const std::string&) {
+                                                                 Hide(false, false);
+                                                                 ContextUIManager()->ShowView<RoomListView>();
+                                                             }},
+                                              .placement = "multiplayer_game_play"});
+}
+
 void GameModeSelectionView::OnBack() {
     Hide(false, false);
     ContextUIManager()->ShowView<HomeView>();
@@ -68,13 +64,7 @@ void GameModeSelectionView::OnBack() {
 
 // Map
 
-void MapSelectionView::OnEnable() {
-    if (RelayRoomService* rooms = Rooms()) {
-        rooms->onRandomRoomJoinFail = {this, &MapSelectionView::OnRoomJoinFail};
-        rooms->onRoomCreateFail = {this, &MapSelectionView::OnRoomJoinFail};
-        rooms->onRoomJoined = {this, &MapSelectionView::OnRoomJoined};
-    }
-}
+void MapSelectionView::OnEnable() {}
 
 void MapSelectionView::OnDisable() {
     m_IsJoining = false;
@@ -110,6 +100,13 @@ void MapSelectionView::OnMapSelected(GameplayMapType map) {
                             }
                             Asset(Events::Processing)->Raise(true);
                             m_IsJoining = true;
+                            // This screen asked, so it alone answers.
+                            if (RelayRoomService* rooms = Rooms()) {
+                                rooms->onRandomRoomJoinFail = {this, &MapSelectionView::OnRoomJoinFail};
+                                rooms->onRoomCreateFail = {this, &MapSelectionView::OnRoomJoinFail};
+                                rooms->onRoomJoinFail = {this, &MapSelectionView::OnRoomJoinFail};
+                                rooms->onRoomJoined = {this, &MapSelectionView::OnRoomJoined};
+                            }
                             Asset<RelayNetworkService>()->JoinRandomRoom();
                         }},
          .placement = m_IsSoloModeSelected ? "solo_game_play" : "multiplayer_game_play"});

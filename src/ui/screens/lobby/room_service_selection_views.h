@@ -16,14 +16,13 @@ class GameModeSelectionView final : public VelkorBaseView {
 public:
     void OnSoloModeSelected();
     void OnQuickMultiPlayerModeSelected();
+    void OnCreateJoinSelected();
     void OnBack();
 
 private:
     void OnEnable() override;
     void OnDisable() override;
     void OnPartyUpdated();
-    void OnRoomJoinFail();
-    void OnRoomJoined(bool isStarted);
 
     Ref<PartyService> m_PartyService;
 };

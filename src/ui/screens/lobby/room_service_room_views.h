@@ -1,0 +1,211 @@
+#pragma once
+
+// The rooms of the room service: the list of the lobby's rooms with a search and the chosen room's players, the
+// password prompt of a private room, the creation of a room, and the waiting room where the members gather until the
+// room's master starts the game. The room service decides who gets in, who is master and who may start or remove
+// others; these screens only ask and show. Only the screen that sent a request answers its failure.
+
+#include "online/data/selected_map_type_data.h"
+#include "online/room_service/relay_room_service.h"
+#include "ui/framework/views/velkor_base_view.h"
+#include "ui/framework/widgets/recycling_list_helper.h"
+#include "ui/screens/lobby/lobby_views.h"
+
+namespace NORV {
+class InputField;
+class Text;
+}  // namespace NORV
+
+namespace NORV::Velkor {
+
+class BackgroundProfileModel;
+class PartyService;
+class RoomListItemHandler;
+class TabGroupHandler;
+
+/// "Full Map", "Lite  Map" or "City Map", in the player's language.
+std::string RoomMapLabel(GameplayMapType map);
+/// A listed room is private when its "C0" mark is not empty.
+bool IsPrivateRoom(const RoomDetail& room);
+
+/// One player's line: in the waiting room, or in the room list's details.
+class PlayersInRoomItem final : public Component {
+public:
+    Ref<BackgroundProfileModel> profileModel;
+    Ref<Text> playerNameText, levelText;
+    Ref<SceneObject> oddBackgroundImage, evenBackgroundImage, kickButton;
+
+    void InitData(int itemIndex, const OnlineUserModel& playerData, bool isLocalPlayer, bool isMasterPlayer,
+                  Action<const std::string&> onKick);
+    void InitData(int itemIndex, const std::string& playerName, const ExtraPayload& extraPayload);
+    void SetKickButton(bool isMasterPlayer);
+    void OnKickPlayerButton();
+
+private:
+    void SetBackground(int itemIndex);
+
+    std::string m_UserId;
+    Action<const std::string&> m_OnKickClick;
+    bool m_IsLocalPlayer = false;
+};
+
+class RoomListItem final : public Component {
+public:
+    Ref<Text> indexText, roomNameText, playerCountText, statusText, mapText;
+    Ref<SceneObject> selectedImage, lockIcon;
+
+    void SetData(const RoomDetail& room, int index, RoomListItemHandler& handler, bool isSelected);
+    void SetHighlight(bool isOn);
+    void OnRoomItemClick();
+    void OnJoinClick();
+
+    std::string currentRoomName;
+
+private:
+    RoomDetail m_RoomDetail;
+    Ref<RoomListItemHandler> m_RoomListItemHandler;
+};
+
+class RoomListItemHandler final : public RecyclingListHelper {
+public:
+    Ref<InputField> roomSearchInput;
+    Ref<Text> mapText;
+    Ref<RoomListView> roomListView;
+
+    void ProvideData(SceneObject& cell, int index) override;
+    void UpdateRoomList();
+    void SetRoomDetails(const std::string& roomName);
+    void OnSearchRoom() { UpdateRoomList(); }
+    void OnSearchChanged(const std::string& text) { UpdateRoomList(); }
+    /// The list's text and a room's words, lower-cased; a search that starts with a blank finds nothing.
+    static std::vector<RoomDetail> Filter(const OrderedMap<std::string, RoomDetail>& rooms, std::string search);
+
+protected:
+    void Init() override {}
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnRoomJoined(bool isStarted);
+    void OnRoomJoinFail();
+    Routine RefreshEveryTenSeconds();
+
+    std::vector<RoomDetail> m_FilterRoomList;
+    std::map<const SceneObject*, Ref<RoomListItem>> m_CachedItems;
+    std::string m_LastSelectedRoomName;
+    RoutineHandle m_Refresh;
+    bool m_IsJoining = false;
+
+    friend class RoomListItem;
+};
+
+class RoomListView final : public VelkorBaseView {
+public:
+    Ref<SceneObject> roomDetailParent;
+    Ref<Text> roomNameText, roomCurrentPlayer, roomMaxPlayer;
+    /// A hidden line to copy, and where the copies go.
+    Ref<SceneObject> playerItem, playerItemParent;
+    Ref<RoomListItemHandler> roomListItemHandler;
+
+    void Show() override;
+    void OnCreateRoom();
+    void OnBack();
+    void SetSelectedRoomDetails(const RoomDetail& room);
+    void ResetSelectedRoomDetails();
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void OnPartyUpdated();
+
+    RoomDetail m_SelectedRoomDetails;
+    std::vector<Ref<SceneObject>> m_PlayerItemList;
+    Ref<PartyService> m_PartyService;
+};
+
+class RoomJoinView final : public VelkorDataView<RoomJoinViewData> {
+public:
+    Ref<Text> roomNameText;
+    Ref<InputField> roomPassword;
+
+    void Show(const RoomJoinViewData& data) override;
+    void OnJoinRoom();
+    void OnBack();
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void OnRoomJoined(bool isStarted);
+    void OnRoomJoinFail();
+    void OnPartyUpdated();
+
+    RoomDetail m_RoomDetails;
+    Ref<PartyService> m_PartyService;
+    bool m_IsJoining = false;
+};
+
+class RoomCreateView final : public VelkorBaseView {
+public:
+    Ref<SceneObject> passwordParent;
+    Ref<InputField> roomName, roomPassword;
+    Ref<TabGroupHandler> roomTypeGroupHandler, numberOfPlayersGroupHandler, mapTypeGroupHandler;
+
+    void Show() override;
+    void OnRoomTypeSelect(int index);
+    void OnNumberOfPlayerSelect(int index);
+    void OnSelectMap(int index);
+    void OnEndEditRoomName();
+    void OnCreateRoom();
+    void OnBack();
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void OnRoomCreateFail();
+    void OnRoomJoined(bool isStarted);
+    void OnPartyUpdated();
+    int RoomSizeOfTab(int index) const;
+
+    Asset<SelectedMapTypeData> m_SelectedMapTypeData;
+    Ref<PartyService> m_PartyService;
+    bool m_IsPublicRoom = true;
+    int m_LastSelectedIndexRoomType = 0;
+    int m_LastSelectedIndexNumberOfPlayer = 0;
+    bool m_IsCreating = false;
+};
+
+class PlayersInRoomView final : public VelkorBaseView {
+public:
+    Ref<Text> roomNameText;
+    Ref<SceneObject> createButton;
+    /// A hidden line to copy, and where the copies go.
+    Ref<SceneObject> playerItem, playerItemParent;
+
+    void Show() override;
+    void RefreshAllPlayerItems();
+    void OnMasterPlayerSwitched();
+    void OnStartGame();
+    void OnLeaveRoom();
+    void KickPlayerFromRoom(const std::string& userId);
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void OnLeftRoom();
+    void OnPartyUpdated();
+
+    std::vector<Ref<PlayersInRoomItem>> m_PlayerItemList;
+    std::string m_RoomName;
+    Ref<PartyService> m_PartyService;
+    bool m_IsLeaving = false;
+};
+
+}  // namespace NORV::Velkor
