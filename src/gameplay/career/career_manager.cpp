@@ -117,6 +117,7 @@ void CareerManager::OnCareerOnBoardingCompleted(const CareerOnBoardingCompleteAr
             step->isCompleted = true;
             break;
         }
+        Asset<CareerOnBoardingRewardScriptableData>()->onStepsChanged();
         if (completion.responseAction) completion.responseAction();
     };
     CallWrapped<UpdateCareerOnBoardingRewardResult>(
@@ -178,6 +179,7 @@ std::string CareerManager::TakeOnBoardingRewards(const UpdateCareerOnBoardingRew
          Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions) {
         step->isClaimed |= step->type == result.type;
     }
+    Asset<CareerOnBoardingRewardScriptableData>()->onStepsChanged();
     if (result.claimedRewards.empty()) {
         Log::Info("No Reward Items Found In Claimed Rewards.");
         return {};

@@ -88,7 +88,11 @@ struct CareerOnBoardingRewardData {
     PlayerCareerOnBoardingData playerOnBoardingConfig;
 };
 
-class CareerOnBoardingRewardScriptableData : public BaseScriptableData<CareerOnBoardingRewardData> {};
+class CareerOnBoardingRewardScriptableData : public BaseScriptableData<CareerOnBoardingRewardData> {
+public:
+    /// A step was completed or claimed.
+    Multicast<> onStepsChanged;
+};
 
 struct CareerOnBoardingData {
     int currentProgressPathIndex = 0;

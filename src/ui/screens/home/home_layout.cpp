@@ -75,6 +75,7 @@ void AddProgression(HomeView& view, Kit::Box column) {
     const Kit::Box tiles = column.Row().Named("Progression");
     tiles.NavButton("flag", "Home Missions", {&view, &HomeView::OnMissionsClick}).Named("Missions");
     tiles.NavButton("event_available", "Home Daily Login", {&view, &HomeView::OnDailyLoginClick}).Named("DailyLogin");
+    tiles.NavButton("route", "Home Career Path", {&view, &HomeView::OnCareerPathClick}).Named("CareerPath");
 }
 
 void AddRewardEvents(HomeView& view, Kit::Box column) {

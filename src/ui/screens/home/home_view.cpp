@@ -211,6 +211,11 @@ void HomeView::OnDailyLoginClick() {
     ContextUIManager()->ShowView<NewDailyLoginView>();
 }
 
+void HomeView::OnCareerPathClick() {
+    Hide(false, false);
+    ContextUIManager()->ShowView<ProgressPathView>();
+}
+
 void HomeView::OnEngineUpgrade() {
     // The engine screen lifts this once it has come in.
     Asset(Events::ToggleUiInputBlocker)->Raise(true);

@@ -39,6 +39,7 @@ public:
     void OnMissionsClick();
     void OnDailyLoginClick();
     void OnBanList();
+    void OnCareerPathClick();
 
 private:
     void OnCreate() override;

@@ -2,6 +2,7 @@
 #include "ui/framework/views/view_registry.h"
 #include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/framework/widgets/top_bar_view.h"
+#include "ui/screens/progression/career_path.h"
 #include "ui/screens/progression/daily_login_panel.h"
 #include "ui/screens/progression/daily_missions.h"
 #include "ui/screens/progression/mission_reward_cell.h"
@@ -235,11 +236,81 @@ void BuildMissionView(MissionView& view, Kit::Screen screen) {
     view.tabPages = {missions, calendar};
 }
 
+struct PathStep {
+    CareerOnBoardingStep prototype;
+    Kit::IconName icon;
+};
+
+Ref<CareerPopupInfo> AddPathInfo(Kit::Screen screen, Kit::Box path) {
+    const auto popup = screen.Overlay().Named("StepInfo");
+    const Ref<CareerPopupInfo> info = popup.Add<CareerPopupInfo>();
+    info->popupRect = popup;
+    info->clampPointBottom = path.At(Kit::Anchor::BottomStart, 0).Child("ClampStart");
+    info->clampPointTop = path.At(Kit::Anchor::BottomEnd, 0).Child("ClampEnd");
+    const auto card = popup.At(Kit::Anchor::Top, Space::Edge * 3).Card().Width(Kit::Measure::Panel).Named("StepCard");
+    info->content = card;
+    info->titleText = card.Heading();
+    info->descriptionText = card.Paragraph().Lines(3);
+    card.TextButton("Close", {info, &CareerPopupInfo::OnBack}).Named("CloseInfo");
+    info->arrow = popup.Child("Arrow");
+    info->uiTweenPreset = popup.Add<UITweenPreset>();
+    info->uiTweenPreset->inTween.uiTweeners = {UITweenerPreset::Fade(1, ViewMotionSeconds)};
+    info->uiTweenPreset->outTween.uiTweeners = {UITweenerPreset::Fade(0, ViewMotionSeconds)};
+    popup.Object().SetActive(false);
+    return info;
+}
+
+Ref<CareerProgressPath> AddPathNode(Kit::Box row, const PathStep& step, int number, const Ref<CareerPopupInfo>& info) {
+    const Kit::Box node = row.Column(Space::Normal).Named("Step" + std::to_string(number)).Width(236).Centred();
+    const Ref<CareerProgressPath> path = node.Add<CareerProgressPath>();
+    path->onBoardingAction = step.prototype;
+    path->careerPopupInfo = info;
+    const auto stand = node.Card().Centred().MinWidth(200).MinHeight(200).Named("Podium");
+    path->podiumImage = stand;
+    const Ref<Image> glow = stand.Overlay().Add<Image>();
+    glow->SetColor(Palette::Accent.WithAlpha(0.22f));
+    glow->SetCornerRadius(Kit::CornerRadius);
+    path->claimedBG = glow->ObjectRef();
+    const Kit::Box middle = stand.Stack();
+    path->stepIcon = middle.Icon(step.icon, Kit::Size::Large).Tinted(Palette::Accent);
+    path->rewardImage = middle.Picture(Kit::Size::Medium).Hidden();
+    path->claimedReward = stand.At(Kit::Anchor::TopEnd, Space::Tight).Icon("check_circle").Tinted(Palette::Good);
+    const auto infoButton = stand.At(Kit::Anchor::TopStart, Space::Tight).IconButton("info_outline");
+    infoButton->onClick.Add(path, &CareerProgressPath::SetInfoPopup);
+    path->infoButton = infoButton;
+    path->stepTitle = node.Label().Lines(2).Centred();
+    const auto bar = node.ProgressBar(Palette::Good).Width(200);
+    bar->SetFillAmount(1);
+    path->claimedProgress = bar.Add<UITweenPreset>();
+    path->claimedProgress->inTween.uiTweeners = {UITweenerPreset::Fill(1, 0.6f, Ease::OutCubic)};
+    path->claimedProgress->outTween.uiTweeners = {UITweenerPreset::Fill(0, 0)};
+    path->claimButton = node.PrimaryButton("Claim", {path, &CareerProgressPath::OnRewardButtonClicked}, "redeem")
+                            .Named("ClaimStep" + std::to_string(number));
+    return path;
+}
+
+void BuildProgressPathView(ProgressPathView& view, Kit::Screen screen) {
+    screen.Backdrop();
+    AddTopBar(view, screen.TitleBar("Career Path", {&view, &ProgressPathView::OnBack}));
+    const auto panel = screen.Panel().Grow().Centred();
+    panel.Paragraph("Career Path Hint").Tinted(Palette::Muted);
+    const Kit::Box row = panel.Row(Space::Normal).Named("Path").Justify(Align::Centre);
+    const Ref<CareerPopupInfo> info = AddPathInfo(screen, row);
+    const PathStep steps[] = {{std::make_shared<FirstCareerOnBoardingAction>(), "waving_hand"},
+                              {std::make_shared<SecondCareerOnBoardingAction>(), "alt_route"},
+                              {std::make_shared<ThirdCareerOnBoardingAction>(), "directions_car"},
+                              {std::make_shared<FourthCareerOnBoardingAction>(), "military_tech"},
+                              {std::make_shared<FifthCareerOnBoardingAction>(), "workspace_premium"}};
+    int number = 0;
+    for (const PathStep& step : steps) view.nodes.push_back(AddPathNode(row, step, ++number, info));
+}
+
 }  // namespace
 
 void RegisterProgressionViews() {
     RegisterView({ViewLayer::Main}, BuildNewDailyLoginView);
     RegisterView({ViewLayer::Main}, BuildMissionView);
+    RegisterView({ViewLayer::Main}, BuildProgressPathView);
 }
 
 }  // namespace NORV::Velkor
