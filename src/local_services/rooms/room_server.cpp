@@ -16,6 +16,12 @@ constexpr size_t MostNameBytes = 64;
 constexpr size_t MostPropertyBytes = 4096;
 constexpr size_t MostMethodBytes = 64;
 constexpr size_t MostFriends = 256;
+constexpr size_t MostChannels = 32;
+constexpr size_t MostChatBytes = 3000;
+constexpr size_t MostHistory = 100;
+constexpr size_t MostKeptChannels = 4096;
+/// The connections whose presence friends follow.
+constexpr std::string_view ChatPurpose = "chat";
 
 std::string TextOf(const Json& request, const char* key) {
     const auto found = request.find(key);
@@ -54,8 +60,11 @@ RoomServer::RoomServer(RoomLink& link, RoomServiceSettings settings) : m_Link(li
 }
 
 int RoomServer::PlayersOnline() const {
-    return static_cast<int>(
-        std::count_if(m_Clients.begin(), m_Clients.end(), [](const auto& entry) { return entry.second.connected; }));
+    std::set<std::string> players;
+    for (const auto& [peer, client] : m_Clients) {
+        if (client.connected) players.insert(client.nickname);
+    }
+    return static_cast<int>(players.size());
 }
 
 void RoomServer::OnConnected(PeerId peer) {
@@ -65,10 +74,14 @@ void RoomServer::OnConnected(PeerId peer) {
 void RoomServer::OnDisconnected(PeerId peer) {
     Client* client = ClientOf(peer);
     if (!client) return;
+    if (client->connected && client->purpose == ChatPurpose) AnnounceStatus(*client, true);
+    const std::set<std::string> channels = std::move(client->channels);
+    client->channels.clear();
     if (Room* room = RoomOf(*client)) {
         if (Member* member = MemberOf(*room, client->actor)) SetAway(*room, *member);
     }
     m_Clients.erase(peer);
+    for (const std::string& channel : channels) SendSubscriberCount(channel);
 }
 
 void RoomServer::OnMessage(PeerId peer, std::string_view bytes) {
@@ -120,6 +133,12 @@ void RoomServer::Handle(Client& client, const Json& request) {
         return Send(client.peer, {{"op", "Stats"}, {"playersOnline", PlayersOnline()}, {"rooms", RoomCount()}});
     }
     if (op == "FindFriends") return OnFindFriends(client, request);
+    if (op == "Subscribe") return OnSubscribe(client, request);
+    if (op == "Unsubscribe") return OnUnsubscribe(client, request);
+    if (op == "Publish") return OnPublish(client, request);
+    if (op == "PrivateMessage") return OnPrivateMessage(client, request);
+    if (op == "SetStatus") return OnSetStatus(client, request);
+    if (op == "AddFriends") return OnAddFriends(client, request);
     if (op == "SetPlayerProperties") return OnPlayerProperties(client, request);
     if (op == "CreateRoom" || op == "JoinRoom" || op == "JoinRandomRoom" || op == "JoinOrCreateRoom" ||
         op == "Rejoin") {
@@ -177,9 +196,10 @@ void RoomServer::OnConnect(Client& client, const Json& request) {
     if (std::find(m_Settings.regions.begin(), m_Settings.regions.end(), region) == m_Settings.regions.end()) {
         region = m_Settings.regions.front();
     }
-    // One connection for each player: a newer one ends the older, whose room place waits for a rejoin.
+    // One connection for each player and purpose: a newer one ends the older, whose room place waits for a rejoin.
+    const std::string purpose = TextOf(request, "purpose").substr(0, MostNameBytes);
     for (auto& [peer, other] : m_Clients) {
-        if (peer != client.peer && other.connected && other.nickname == nickname) {
+        if (peer != client.peer && other.connected && other.nickname == nickname && other.purpose == purpose) {
             const PeerId old = peer;
             OnDisconnected(old);
             m_Link.Close(old, static_cast<uint32_t>(RoomWire::CloseCode::Replaced));
@@ -187,6 +207,7 @@ void RoomServer::OnConnect(Client& client, const Json& request) {
         }
     }
     client.connected = true;
+    client.purpose = purpose;
     client.nickname = std::move(nickname);
     client.region = region;
     client.properties = TextTable(request, "properties");
@@ -570,6 +591,132 @@ void RoomServer::OnStream(Client& client, std::string_view bytes) {
         if (member.peer != 0 && member.actor != client.actor) peers.push_back(member.peer);
     }
     m_Link.Send(peers, forwarded, Delivery::Latest);
+}
+
+// Chat
+
+void RoomServer::OnSubscribe(Client& client, const Json& request) {
+    const Json channels = request.value("channels", Json::array());
+    const int history = std::clamp(IntOf(request, "history"), 0, static_cast<int>(MostHistory));
+    Json names = Json::array(), results = Json::array();
+    for (const Json& channel : channels) {
+        if (!channel.is_string()) continue;
+        const std::string name = channel.get<std::string>();
+        const bool isTaken = !name.empty() && name.size() <= MostNameBytes &&
+                             (client.channels.size() < MostChannels || client.channels.contains(name));
+        names.push_back(name);
+        results.push_back(isTaken);
+        if (isTaken) client.channels.insert(name);
+    }
+    Send(client.peer, {{"op", "Subscribed"}, {"channels", names}, {"results", results}});
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (!results[i].get<bool>()) continue;
+        const std::string& name = names[i].get_ref<const std::string&>();
+        const auto& kept = m_ChannelHistory[name];
+        Json senders = Json::array(), messages = Json::array();
+        for (size_t at = kept.size() - std::min<size_t>(kept.size(), history); at < kept.size(); ++at) {
+            senders.push_back(kept[at].first);
+            messages.push_back(kept[at].second);
+        }
+        if (!messages.empty()) {
+            Send(client.peer,
+                 {{"op", "ChannelMessages"}, {"channel", name}, {"senders", senders}, {"messages", messages}});
+        }
+        SendSubscriberCount(name);
+    }
+}
+
+void RoomServer::OnUnsubscribe(Client& client, const Json& request) {
+    Json names = Json::array();
+    for (const Json& channel : request.value("channels", Json::array())) {
+        if (!channel.is_string() || !client.channels.erase(channel.get<std::string>())) continue;
+        names.push_back(channel);
+        SendSubscriberCount(channel.get<std::string>());
+    }
+    Send(client.peer, {{"op", "Unsubscribed"}, {"channels", names}});
+}
+
+void RoomServer::OnPublish(Client& client, const Json& request) {
+    const std::string channel = TextOf(request, "channel");
+    const std::string message = TextOf(request, "message");
+    if (channel.empty() || channel.size() > MostNameBytes || message.size() > MostChatBytes) {
+        return Fail(client, "PublishFailed", Code::NotAllowed, "Not a channel message");
+    }
+    if (!m_ChannelHistory.contains(channel) && m_ChannelHistory.size() >= MostKeptChannels) {
+        return Fail(client, "PublishFailed", Code::NotAllowed, "Too many channels");
+    }
+    // The sender is the connection's player, whatever the message says of itself.
+    auto& kept = m_ChannelHistory[channel];
+    kept.emplace_back(client.nickname, message);
+    if (kept.size() > MostHistory) kept.pop_front();
+    const Json event{{"op", "ChannelMessages"},
+                     {"channel", channel},
+                     {"senders", Json::array({client.nickname})},
+                     {"messages", Json::array({message})}};
+    for (const auto& [peer, other] : m_Clients) {
+        if (other.connected && other.channels.contains(channel)) Send(peer, event);
+    }
+}
+
+void RoomServer::OnPrivateMessage(Client& client, const Json& request) {
+    const std::string to = TextOf(request, "to");
+    const std::string message = TextOf(request, "message");
+    if (to.empty() || message.size() > MostChatBytes) {
+        return Fail(client, "PrivateMessageFailed", Code::NotAllowed, "Not a private message");
+    }
+    for (const auto& [peer, other] : m_Clients) {
+        if (other.connected && other.nickname == to) {
+            Send(peer, {{"op", "PrivateMessage"}, {"from", client.nickname}, {"message", message}});
+        }
+    }
+}
+
+void RoomServer::OnSetStatus(Client& client, const Json& request) {
+    client.status = std::clamp(IntOf(request, "status"), 0, 255);
+    client.hasStatusMessage = request.contains("message") && request["message"].is_string();
+    client.statusMessage = client.hasStatusMessage ? request["message"].get<std::string>() : "";
+    if (client.statusMessage.size() > MostChatBytes) throw std::invalid_argument("status message too large");
+    AnnounceStatus(client, false);
+}
+
+void RoomServer::OnAddFriends(Client& client, const Json& request) {
+    const Json ids = request.value("userIds", Json::array());
+    if (!ids.is_array() || client.friends.size() + ids.size() > MostFriends) {
+        return Fail(client, "AddFriendsFailed", Code::NotAllowed, "Too many friends");
+    }
+    for (const Json& id : ids) {
+        if (!id.is_string()) continue;
+        const std::string& friendId = id.get_ref<const std::string&>();
+        client.friends.insert(friendId);
+        Json update{{"op", "StatusUpdate"}, {"user", friendId}, {"status", 0}, {"hasMessage", false}, {"message", ""}};
+        for (const auto& [peer, other] : m_Clients) {
+            if (!other.connected || other.nickname != friendId || other.purpose != ChatPurpose) continue;
+            update["status"] = other.status;
+            update["hasMessage"] = other.hasStatusMessage;
+            update["message"] = other.statusMessage;
+        }
+        Send(client.peer, update);
+    }
+}
+
+void RoomServer::AnnounceStatus(const Client& client, bool isGone) {
+    const Json update{{"op", "StatusUpdate"},
+                      {"user", client.nickname},
+                      {"status", isGone ? 0 : client.status},
+                      {"hasMessage", !isGone && client.hasStatusMessage},
+                      {"message", isGone ? "" : client.statusMessage}};
+    for (const auto& [peer, other] : m_Clients) {
+        if (peer != client.peer && other.connected && other.friends.contains(client.nickname)) Send(peer, update);
+    }
+}
+
+void RoomServer::SendSubscriberCount(const std::string& channel) {
+    int count = 0;
+    for (const auto& [peer, other] : m_Clients) count += other.connected && other.channels.contains(channel);
+    const Json event{{"op", "Subscribers"}, {"channel", channel}, {"count", count}};
+    for (const auto& [peer, other] : m_Clients) {
+        if (other.connected && other.channels.contains(channel)) Send(peer, event);
+    }
 }
 
 void RoomServer::Fail(const Client& client, std::string_view op, int code, std::string_view message) {

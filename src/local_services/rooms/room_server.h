@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -62,8 +63,16 @@ private:
         bool connected = false;
         std::string nickname;
         std::string region;
+        /// A player holds one connection of each purpose.
+        std::string purpose;
         Json properties = Json::object();
         std::string lobby;
+        // Chat: the channels it hears, its presence, and the players whose presence it follows.
+        std::set<std::string> channels;
+        int status = 0;
+        std::string statusMessage;
+        bool hasStatusMessage = false;
+        std::set<std::string> friends;
         /// The room's key in m_Rooms, or empty.
         std::string room;
         int actor = 0;
@@ -125,6 +134,15 @@ private:
     void OnCall(Client& client, const Json& request);
     void OnFindFriends(Client& client, const Json& request);
     void OnStream(Client& client, std::string_view bytes);
+    void OnSubscribe(Client& client, const Json& request);
+    void OnUnsubscribe(Client& client, const Json& request);
+    void OnPublish(Client& client, const Json& request);
+    void OnPrivateMessage(Client& client, const Json& request);
+    void OnSetStatus(Client& client, const Json& request);
+    void OnAddFriends(Client& client, const Json& request);
+    /// Tells those who follow the player of its presence.
+    void AnnounceStatus(const Client& client, bool isGone);
+    void SendSubscriberCount(const std::string& channel);
 
     /// Makes the room, or answers the failure under `failedOp`.
     Room* Create(Client& client, const Json& request, std::string_view failedOp);
@@ -149,6 +167,8 @@ private:
     std::map<PeerId, Client> m_Clients;
     /// By region and name.
     std::map<std::string, Room> m_Rooms;
+    /// The last messages of each chat channel, oldest first: sender and text.
+    std::map<std::string, std::deque<std::pair<std::string, std::string>>> m_ChannelHistory;
     double m_Now = 0;
     uint64_t m_RoomSerial = 0;
 };

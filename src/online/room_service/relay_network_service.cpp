@@ -83,15 +83,20 @@ void RelayNetworkService::Connect() {
     Connect(m_BackendPlayerData->BackendId(), m_CurrentRegionToJoin, PlayerProperties());
 }
 
+std::pair<std::string, uint16_t> RelayNetworkService::ServiceAddress() const {
+    const std::string host = m_ServiceConfig.address.empty()
+                                 ? Url::Parse(BackendClient::Instance().Address()).value_or(Url()).host
+                                 : m_ServiceConfig.address;
+    return {host, m_ServiceConfig.port};
+}
+
 void RelayNetworkService::Connect(const std::string& userId, const std::string& regionToConnect,
                                   const RoomProperties& playerCustomProperty) {
     Log::Error("CONNECTING TO RELAY WITH REGION : {0}", regionToConnect);
     if (m_Client.IsConnected()) return;
     try {
-        const std::string host = m_ServiceConfig.address.empty()
-                                     ? Url::Parse(BackendClient::Instance().Address()).value_or(Url()).host
-                                     : m_ServiceConfig.address;
-        if (host.empty() || m_ServiceConfig.port == 0) throw std::runtime_error("the room service is not known yet");
+        const auto [host, port] = ServiceAddress();
+        if (host.empty() || port == 0) throw std::runtime_error("the room service is not known yet");
         const bool started = m_Client.Connect({.address = host,
                                                .port = m_ServiceConfig.port,
                                                .nickname = userId,

@@ -146,6 +146,8 @@ public:
     uint8_t NetworkMaxPlayer() const { return m_NetworkMaxPlayer; }
     void SetRoomPlayersMaxLimit(uint8_t limit) { m_NetworkMaxPlayer = limit; }
     bool CanUseRelay() const { return m_CanUseRelay; }
+    /// Where the room service listens, as the last sign-in's title data says; an empty host before it.
+    std::pair<std::string, uint16_t> ServiceAddress() const;
 
     template <class T>
     T* GetRelayService() const {

@@ -13,6 +13,11 @@ namespace {
 constexpr double ConnectTimeoutSeconds = 10;
 constexpr double PingIntervalSeconds = 5;
 
+bool IsChatEvent(std::string_view op) {
+    return op == "ChannelMessages" || op == "PrivateMessage" || op == "Subscribed" || op == "Unsubscribed" ||
+           op == "StatusUpdate" || op == "Subscribers";
+}
+
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -205,6 +210,7 @@ void RoomServiceClient::Receive() {
                          {"nickname", m_Settings.nickname},
                          {"ticket", m_Settings.ticket},
                          {"region", m_Settings.region},
+                         {"purpose", m_Settings.purpose},
                          {"properties", AsTree(m_Settings.properties)}});
                 break;
             case DatagramEvent::Kind::Disconnected: {
@@ -226,7 +232,7 @@ void RoomServiceClient::Receive() {
                     Json body = RoomWire::Decode(RoomWire::Kind::Event, event->bytes);
                     // The clock and the answers that are no room events are not held.
                     const std::string& op = body["op"].get_ref<const std::string&>();
-                    if (op == "Pong" || op == "Connected" || op == "ConnectFailed") {
+                    if (op == "Pong" || op == "Connected" || op == "ConnectFailed" || IsChatEvent(op)) {
                         OnEvent(body);
                     } else {
                         m_Held.push_back({.event = std::move(body)});
@@ -274,6 +280,27 @@ void RoomServiceClient::OnEvent(const Json& event) {
     } else if (op == "Pong") {
         const double sent = event.value("clientTime", 0.0);
         m_ClockOffset = event.value("serverTime", 0.0) + (Now() - sent) / 2 - Now();
+    } else if (op == "ChannelMessages") {
+        if (onChannelMessages) {
+            onChannelMessages(event.value("channel", ""), event.value("senders", std::vector<std::string>{}),
+                              event.value("messages", std::vector<std::string>{}));
+        }
+    } else if (op == "PrivateMessage") {
+        if (onPrivateMessage) onPrivateMessage(event.value("from", ""), event.value("message", ""));
+    } else if (op == "Subscribed") {
+        if (onSubscribed) {
+            onSubscribed(event.value("channels", std::vector<std::string>{}),
+                         event.value("results", std::vector<bool>{}));
+        }
+    } else if (op == "Unsubscribed") {
+        if (onUnsubscribed) onUnsubscribed(event.value("channels", std::vector<std::string>{}));
+    } else if (op == "StatusUpdate") {
+        if (onStatusUpdate) {
+            onStatusUpdate(event.value("user", ""), event.value("status", 0), event.value("hasMessage", false),
+                           event.value("message", ""));
+        }
+    } else if (op == "Subscribers") {
+        if (onSubscriberCount) onSubscriberCount(event.value("channel", ""), event.value("count", 0));
     } else if (op == "JoinedLobby") {
         m_InLobby = true;
         Raise([](IRoomLobbyCallbacks& target) { target.OnJoinedLobby(); }, m_Lobby);
@@ -553,6 +580,32 @@ bool RoomServiceClient::SendStream(std::string_view update) {
     bytes += update;
     m_Host->Send(m_Peer, bytes, Delivery::Latest);
     return true;
+}
+
+bool RoomServiceClient::Subscribe(const std::vector<std::string>& channels, int history) {
+    return IsConnectedAndReady() && Request({{"op", "Subscribe"}, {"channels", channels}, {"history", history}});
+}
+
+bool RoomServiceClient::Unsubscribe(const std::vector<std::string>& channels) {
+    return IsConnectedAndReady() && Request({{"op", "Unsubscribe"}, {"channels", channels}});
+}
+
+bool RoomServiceClient::Publish(const std::string& channel, const std::string& message) {
+    return IsConnectedAndReady() && Request({{"op", "Publish"}, {"channel", channel}, {"message", message}});
+}
+
+bool RoomServiceClient::SendPrivateMessage(const std::string& userId, const std::string& message) {
+    return IsConnectedAndReady() && Request({{"op", "PrivateMessage"}, {"to", userId}, {"message", message}});
+}
+
+bool RoomServiceClient::SetStatus(int status, const std::optional<std::string>& message) {
+    Json request{{"op", "SetStatus"}, {"status", status}};
+    if (message) request["message"] = *message;
+    return IsConnectedAndReady() && Request(std::move(request));
+}
+
+bool RoomServiceClient::AddFriends(const std::vector<std::string>& userIds) {
+    return IsConnectedAndReady() && Request({{"op", "AddFriends"}, {"userIds", userIds}});
 }
 
 }  // namespace NORV::Velkor

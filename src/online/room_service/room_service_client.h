@@ -186,6 +186,8 @@ struct RoomConnectSettings {
     std::string ticket;
     std::string region;
     RoomProperties properties;
+    /// A player holds one connection of each purpose: a newer one ends the older.
+    std::string purpose = "rooms";
 };
 
 class RoomServiceClient {
@@ -273,6 +275,25 @@ public:
     /// The sender's actor and its update, as SendStream wrote it.
     std::function<void(int, std::string_view)> onStream;
     std::function<void(const std::string& room, const std::string& from, const std::string& map)> onInvited;
+
+    // Chat, beside the rooms: channels with their history, private messages and presence. Never held back.
+    bool Subscribe(const std::vector<std::string>& channels, int history);
+    bool Unsubscribe(const std::vector<std::string>& channels);
+    bool Publish(const std::string& channel, const std::string& message);
+    bool SendPrivateMessage(const std::string& userId, const std::string& message);
+    /// Tells the players who follow this one; without a message when it is empty.
+    bool SetStatus(int status, const std::optional<std::string>& message);
+    bool AddFriends(const std::vector<std::string>& userIds);
+
+    std::function<void(const std::string& channel, const std::vector<std::string>& senders,
+                       const std::vector<std::string>& messages)>
+        onChannelMessages;
+    std::function<void(const std::string& from, const std::string& message)> onPrivateMessage;
+    std::function<void(const std::vector<std::string>& channels, const std::vector<bool>& results)> onSubscribed;
+    std::function<void(const std::vector<std::string>& channels)> onUnsubscribed;
+    std::function<void(const std::string& user, int status, bool hasMessage, const std::string& message)>
+        onStatusUpdate;
+    std::function<void(const std::string& channel, int count)> onSubscriberCount;
 
 private:
     struct Held {

@@ -6,6 +6,7 @@
 #include "local_services/rooms/room_host.h"
 #include "online/data/room_service_wire.h"
 #include "online/data/selected_map_type_data.h"
+#include "online/room_service/relay_in_app_chat.h"
 #include "online/room_service/relay_network_service.h"
 #include "online/room_service/relay_room_service.h"
 #include "platform/backend_client/backend_client.h"
@@ -229,6 +230,65 @@ TEST(RelayRoomList, SkipsADuplicateNameAndAnUnknownMap) {
     EXPECT_EQ(rooms->RoomsDetail().at("A").gameplayMapType, GameplayMapType::CityMap);
     EXPECT_EQ(rooms->RoomsDetail().at("D").currentPlayer, 3);
     relay.TearDown();
+}
+
+}  // namespace
+}  // namespace NORV::Velkor
+
+namespace NORV::Velkor {
+namespace {
+
+class RelayInAppChatTest : public RoomServiceClientTest {
+protected:
+    void SetUp() override {
+        BackendClient::Instance().SetAddress(services.Url());
+        Asset<RelayNetworkService>()->OnBackendLogin(owner.account.login);
+        for (const auto [chat, player] : {std::pair{&first, &owner}, std::pair{&second, &guest}}) {
+            chat->defaultChannelsToJoin = {"Global"};
+            chat->Connect(player->account.login.SessionTicket, player->account.Id(), "", "");
+        }
+        PumpChats([this] { return first.IsConnected() && second.IsConnected(); });
+    }
+    void PumpChats(const std::function<bool()>& condition) {
+        Pump([&] {
+            first.Tick();
+            second.Tick();
+            return condition();
+        });
+    }
+
+    RelayInAppChat first, second;
+};
+
+TEST_F(RelayInAppChatTest, RoomChatReachesEveryMemberWithTheSendersNameAndDropsWhatCannotBeRead) {
+    std::vector<ChatMessagePtr> heard;
+    second.onChannelMessage.Add(&second, [&heard](const std::string& channel, const ChatMessagePtr& message) {
+        if (channel == "Dunes") heard.push_back(message);
+    });
+    ASSERT_TRUE(first.JoinChannel("Dunes", {}));
+    ASSERT_TRUE(second.JoinChannel("Dunes", {}));
+    PumpChats([&] { return first.GetSubscribers("Dunes") == 2; });
+
+    // A third player publishes something that is no chat message; it goes no further than the log.
+    Connect(owner);
+    owner.client.Publish("Dunes", "{\"messageType\": \"Nonsense\"");
+    auto line = std::make_shared<ChannelTextMessage>();
+    line->senderName = "Alia";
+    line->senderId = "someone else";
+    line->message = "Meet at the fuel station";
+    ASSERT_TRUE(first.SendChannelMessage("Dunes", line));
+    PumpChats([&] { return !heard.empty(); });
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0]->senderName, "Alia");
+    EXPECT_EQ(heard[0]->senderId, owner.account.Id());  // the service's word, not the message's
+    EXPECT_EQ(std::static_pointer_cast<ChannelTextMessage>(heard[0])->message, "Meet at the fuel station");
+
+    // Presence: joining a room's channel is "in a game" for friends.
+    second.AddFriends({owner.account.Id()});
+    PumpChats([&] {
+        const FriendStatus* status = second.GetFriendStatus(owner.account.Id());
+        return status && status->statusCode == PlayerStatus::InGame;
+    });
 }
 
 }  // namespace
