@@ -1,0 +1,58 @@
+// The room service through a relay that drops a tenth of the datagrams and delays the rest by up to 150 ms.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "local_services/rooms/room_host.h"
+#include "online/room_service/room_service_client.h"
+#include "realtime/lossy_relay.h"
+
+namespace NORV::Velkor {
+namespace {
+
+using namespace std::chrono;
+
+bool PumpUntil(std::vector<RoomServiceClient*> clients, const std::function<bool()>& condition) {
+    for (const auto end = steady_clock::now() + 30s; steady_clock::now() < end;) {
+        for (RoomServiceClient* client : clients) client->Service();
+        if (condition()) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+TEST(RoomServiceLossyNetwork, KeptCallsReachALateJoinerOnceAndInOrder) {
+    LocalServices::RoomHost host("127.0.0.1", 0, {});
+    Testing::LossyRelay ownersRelay(host.Port()), lateRelay(host.Port());
+    RoomServiceClient owner, late;
+    ASSERT_TRUE(owner.Connect({.address = "127.0.0.1", .port = ownersRelay.Port(), .nickname = "owner"}));
+    ASSERT_TRUE(PumpUntil({&owner}, [&] { return owner.IsConnectedAndReady(); }));
+    owner.CreateRoom("Dunes", {.maxPlayers = 4}, "Velkor");
+    ASSERT_TRUE(PumpUntil({&owner}, [&] { return owner.InRoom(); }));
+    const int viewId = owner.AllocateViewId();
+    owner.SendInstantiate(viewId, "GamePlayNetworkPlayer", {}, Quaternion());
+    std::vector<std::string> sent;
+    for (int i = 0; i < 200; ++i) {
+        sent.push_back(std::to_string(i) + std::string(i % 10 == 0 ? 1200 : 0, 'x'));
+        owner.SendRpc(viewId, "Note", RoomRpcTarget::AllBuffered, 0, {sent.back()});
+        if (i % 20 == 0) owner.Service();
+    }
+    ASSERT_TRUE(PumpUntil({&owner}, [&] { return owner.Room() != nullptr; }));
+
+    std::vector<std::string> heard;
+    int made = 0;
+    late.onInstantiated = [&made](const RoomInstantiateEvent&) { ++made; };
+    late.onRpc = [&heard](const RoomRpcEvent& call) {
+        if (const auto* text = std::get_if<std::string>(&call.args.at(0))) heard.push_back(*text);
+    };
+    ASSERT_TRUE(late.Connect({.address = "127.0.0.1", .port = lateRelay.Port(), .nickname = "late"}));
+    ASSERT_TRUE(PumpUntil({&owner, &late}, [&] { return late.IsConnectedAndReady(); }));
+    late.JoinRoom("Dunes", "");
+    ASSERT_TRUE(PumpUntil({&owner, &late}, [&] { return heard.size() >= sent.size(); }));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(heard, sent);
+    EXPECT_GT(ownersRelay.Dropped() + lateRelay.Dropped(), 0);
+}
+
+}  // namespace
+}  // namespace NORV::Velkor
