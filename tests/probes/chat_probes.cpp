@@ -1,4 +1,5 @@
 // Lines that call the chat's services as its screens do, and what the chat ticker of the home screen shows.
+#include "core/data/user_ban_data.h"
 #include "driver/driver.h"
 #include "platform/canvas/text.h"
 #include "probes/probes.h"
@@ -84,6 +85,13 @@ void AddChatProbes(Driver& driver) {
     driver.AddProbe("chat.channelTexts", [] { return TextsOf<ChannelTextMessage>(Asset(ChannelChatData)->Value()); });
     driver.AddProbe("chat.privateTexts", [] { return TextsOf<PrivateTextMessage>(Asset(PrivateChatData)->Value()); });
     driver.AddProbe("party.members", [] { return Asset<PartyServiceData>()->Value() ? Party().members.size() : 0; });
+    driver.AddProbe("chat.bans", [] {
+        Driver::Value bans = Driver::Value::array();
+        for (const ModuleBanStatus& ban : Asset<UserBanScriptableData>()->Value().moduleBanStatusList) {
+            bans.push_back(ban.moduleBanType);
+        }
+        return bans;
+    });
     driver.AddProbe("chat.ticker", [] { return Ticker() ? Ticker()->GetText() : ""; });
     driver.AddProbe("chat.tickerColor", [] { return Ticker() ? Ticker()->GetColor().ToHex() : ""; });
     driver.AddProbe("party.leads", [] { return Asset<PartyServiceData>()->Value() && Party().IsImLeader(); });

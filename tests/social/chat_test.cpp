@@ -4,7 +4,10 @@
 #include "core/data/game_state.h"
 #include "local_services/chat_server_process.h"
 #include "platform/base/files.h"
+#include "social/data/banned_users_data.h"
 #include "social/data/in_app_chat_service.h"
+#include "social/data/moderation_events.h"
+#include "social/data/moderation_records.h"
 #include "social/data/party_service.h"
 #include "support/chat_peer.h"
 #include "support/game_fixture.h"
@@ -115,6 +118,73 @@ TEST_F(SharedChatTest, TwoGamesTalkFormAPartyAndComeBackAfterARestart) {
 
     Restart();
     EXPECT_EQ(InAppChatServiceData::GetHistoryMessages(otherId).size(), 3);
+}
+
+TEST_F(SharedChatTest, AModeratorsBanReachesTheBannedGameAtOnceAndIsAnnounced) {
+    Play(
+        "include steps/sign_in.scenario\nwait probe chat.connected\nchat join Global\n"
+        "wait log \"Channel Joined : Global\"");
+    services.Backend().PatchTitleData(
+        "RemoteSettings",
+        ParseJson(fmt::format(R"({{"gameSettings":{{"LiveOpsAdminBackendIDList":["{}"]}}}})", PlayerId())), true);
+    const auto script = services.Path() / "banned.scenario";
+    Files::WriteAtomically(script, fmt::format(R"(
+        include {0}/tests/scenarios/steps/sign_in.scenario
+        wait view HomeView
+        wait gone SceneLoaderView
+        wait probe chat.connected
+        tap ChatTicker
+        wait view ChatView
+        wait log "Channel Joined : Global"
+        tap GlobalMessage
+        type "spam spam"
+        tap GlobalMessageSend
+        wait probe chat.bans contains ChatBan
+        tap GlobalMessage
+        type "more spam"
+        tap GlobalMessageSend
+        wait text "You have been banned from using chat!"
+    )",
+                                               Files::AssetsFolder().parent_path().string()));
+    auto other = std::async([&] {
+        return std::system(fmt::format("'{}/velkor-scenario' --services {} '{}'", Files::ExecutableFolder().string(),
+                                       services.Url(), script.string())
+                               .c_str());
+    });
+
+    // The other game's line, once it has come.
+    ChatMessagePtr line;
+    ASSERT_TRUE(AwaitInRealTime(
+        [&] {
+            Play("wait 0.1");
+            const auto* global = Asset(ChannelChatData)->GetChatMessageByKey(Constant::GlobalChannel);
+            for (const ChatMessagePtr& message : global ? *global : std::vector<ChatMessagePtr>()) {
+                if (!message->isMineMessage && dynamic_cast<const ChannelTextMessage*>(message.get())) line = message;
+            }
+            return line != nullptr;
+        },
+        180));
+    std::optional<bool> banned;
+    const Owner listener;
+    Asset<BanUserScriptableEvent>()->Raise(
+        {.backendID = line->senderId,
+         .playerName = line->senderName,
+         .reason = Constant::LiveOpsBanReason,
+         .moduleBanType = ModuleBanType::ChatBan,
+         .banDurationHours = 4,
+         .response = {&listener, [&](bool isSuccess, const std::string&) { banned = isSuccess; }}});
+    Play("wait 3");
+    ASSERT_EQ(banned, true);
+    const auto* global = Asset(ChannelChatData)->GetChatMessageByKey(Constant::GlobalChannel);
+    ASSERT_TRUE(global);
+    EXPECT_TRUE(std::ranges::any_of(*global, [](const ChatMessagePtr& message) {
+        const auto* notice = dynamic_cast<const ChannelAnnouncementMessage*>(message.get());
+        return notice && notice->announcementType == ChannelAnnouncementType::UserBanned;
+    }));
+    EXPECT_EQ(Asset<BannedUsersData>()->Value().size(), 1);
+    EXPECT_TRUE(
+        AwaitInRealTime([&] { return other.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 120));
+    EXPECT_EQ(other.get(), 0);
 }
 
 TEST_F(SharedChatTest, UnreadableMessagesAreDroppedAndADisconnectIsFinal) {
