@@ -11,9 +11,9 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-constexpr int ClientCount = 1000;
-constexpr int TextsPerSecond = 50;
-constexpr int TextCount = 10 * TextsPerSecond;
+/// Deliveries a second that the server is to keep up, shared out among the texts that one sender says.
+constexpr int DeliveriesPerSecond = 50'000;
+constexpr int Seconds = 10;
 
 class TimingPeer : public ChatPeer {
 public:
@@ -28,16 +28,21 @@ private:
     std::vector<double>& m_Delays;
 };
 
-double PeakMegabytes(pid_t process) {
+/// "VmHWM:" for the peak, "VmRSS:" for now.
+double Megabytes(pid_t process, std::string_view field = "VmHWM:") {
     std::ifstream status(fmt::format("/proc/{}/status", process));
     for (std::string word; status >> word;) {
-        if (word == "VmHWM:" && status >> word) return std::stod(word) / 1024;
+        if (word == field && status >> word) return std::stod(word) / 1024;
     }
     return 0;
 }
 
-/// All clients share this one process, whose own turn-round is part of each delay.
-void ThousandClientsInOneChannel(benchmark::State& state) {
+/// All clients share this one process, whose own turn-round is part of each delay. One client speaks, as fast as
+/// the deliveries a second allow, and every client hears it.
+void ClientsInOneChannel(benchmark::State& state) {
+    const int ClientCount = static_cast<int>(state.range(0));
+    const int TextsPerSecond = std::max(1, DeliveriesPerSecond / ClientCount);
+    const int TextCount = Seconds * TextsPerSecond;
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = files.rlim_max;
@@ -45,6 +50,8 @@ void ThousandClientsInOneChannel(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
 
     TestServices services;
+    const pid_t server = services.StartChat().ProcessId();
+    const double emptyMegabytes = Megabytes(server, "VmRSS:");
     std::vector<double> delays;
     std::list<TimingPeer> peers;
     for (int i = 0; i < ClientCount; ++i) peers.emplace_back(services, delays);
@@ -57,7 +64,8 @@ void ThousandClientsInOneChannel(benchmark::State& state) {
     const auto haveAllJoined = [&] {
         return std::ranges::all_of(peers, [](auto& peer) { return bool(peer.client->FindChannel("Global")); });
     };
-    if (!AwaitInRealTime(haveAllJoined)) return state.SkipWithError("Not all clients could join");
+    if (!AwaitInRealTime(haveAllJoined, 180)) return state.SkipWithError("Not all clients could join");
+    state.counters["idle_kb_per_client"] = (Megabytes(server, "VmRSS:") - emptyMegabytes) * 1024 / ClientCount;
 
     for (auto _ : state) {
         const Steady::time_point start = Steady::now();
@@ -68,16 +76,16 @@ void ThousandClientsInOneChannel(benchmark::State& state) {
             peers.front().client->Network().Flush();
             ++sent;
         }
-        std::ignore = AwaitInRealTime([&] { return delays.size() == ClientCount * TextCount; }, 10);
+        std::ignore = AwaitInRealTime([&] { return std::ssize(delays) == int64_t{ClientCount} * TextCount; }, 10);
     }
     std::ranges::sort(delays);
     state.counters["deliveries"] = benchmark::Counter(delays.size(), benchmark::Counter::kIsRate);
-    state.counters["lost"] = ClientCount * TextCount - delays.size();
+    state.counters["lost"] = static_cast<double>(int64_t{ClientCount} * TextCount - std::ssize(delays));
     state.counters["p99_ms"] = delays.empty() ? 0 : delays[delays.size() * 99 / 100];
-    state.counters["server_mb"] = PeakMegabytes(services.StartChat().ProcessId());
+    state.counters["server_mb"] = Megabytes(server);
     Application::Shutdown();
 }
-BENCHMARK(ThousandClientsInOneChannel)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(ClientsInOneChannel)->Arg(4000)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace NORV::Testing

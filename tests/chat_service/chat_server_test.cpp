@@ -157,6 +157,16 @@ TEST_F(ChatServerTest, ALineSaidAsSoonAsTheJoinIsAnsweredArrivesOnce) {
     EXPECT_THAT(HeardSoFar(writer), testing::IsEmpty());
 }
 
+TEST_F(ChatServerTest, ListedWordsAreMaskedInPublicLinesHoweverTheyAreSpaced) {
+    ChatPeer &writer = Connected(), &reader = Connected();
+    Subscribe(writer, "Global");
+    Subscribe(reader, "Global");
+    writer.client->SendMessageInChannel("Global", R"({"messageType":1,"message":"you B i t C h, hi"})");
+    writer.client->SendMessageInChannel("Global", "so BITCHY");
+    EXPECT_TRUE(reader.Hears(R"(Global: {"messageType":1,"message":"you * * * * *, hi"})"));
+    EXPECT_TRUE(reader.Hears("Global: so *****Y"));
+}
+
 TEST_F(ChatServerTest, KeptPrivateMessagesSurviveAKillAndArriveOnce) {
     ChatPeer &sender = Connected(), &receiver = peers.emplace_back(services);
     std::vector<std::string> expected;

@@ -1,5 +1,6 @@
 #include "chat_service/server/chat_channel_manager.h"
 
+#include "chat_service/server/chat_server.h"
 #include "chat_service/server/party_manager.h"
 #include "chat_service/server/server_add_ons.h"
 #include "platform/base/crypto.h"
@@ -72,7 +73,8 @@ void ServerChannel::OnChannelMessage(ClientId sender, ChannelMessageType type, B
         OnSendTextMessageInChannel(*user, Decode<SendTextMessageInChannel>(reader).message);
 }
 
-void ServerChannel::OnSendTextMessageInChannel(const NetworkUser& sender, const std::string& text) {
+void ServerChannel::OnSendTextMessageInChannel(const NetworkUser& sender, const std::string& said) {
+    const std::string text = m_Manager.Sibling<BackendServerManager>().FilterPublicText(said);
     if (!IsPublic()) return Send(ClientsOf(m_Subscribers), OnChannelMiniTextMessage{sender.userName, text});
     const OnChannelTextMessage message{Crypto::NewGuid(),  sender.userId, sender.userName,
                                        DateTime::UtcNow(), text,          sender.extraPayload};

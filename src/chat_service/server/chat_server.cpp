@@ -1,5 +1,7 @@
 #include "chat_service/server/chat_server.h"
 
+#include "platform/base/word_mask.h"
+
 #include "chat_service/server/chat_channel_manager.h"
 #include "chat_service/server/chat_server_web_socket.h"
 #include "chat_service/server/network_user_manager.h"
@@ -10,6 +12,7 @@
 #include "platform/base/crypto.h"
 #include "platform/base/main_thread.h"
 #include "platform/base/text.h"
+#include "platform/base/word_mask.h"
 #include "platform/scene/application.h"
 
 namespace NORV::Chat::Server {
@@ -124,6 +127,42 @@ void BackendServerManager::OnCreate() {
 
 void BackendServerManager::OnStart() {
     WriteTitleEvent({{"Type", "ServerStarted"}});
+    ReadBadWords();
+}
+
+void BackendServerManager::ReadBadWords() {
+    BackendClient::Instance().Send(
+        GetTitleDataRequest{{"BadWordsData"}},
+        {this,
+         [this](const TitleDataResult& result) {
+             const std::string* config = result.Data.Find("BadWordsData");
+             if (!config) return Log::Info("BadWordsData key was not found in the title data.");
+             Log::Guarded("BadWordsData", [&] { SetBadWords(ParseJson(*config)); });
+         }},
+        {this, [](const BackendError& error) { Log::Error("The listed words cannot be read: " + error.Message); }});
+}
+
+void BackendServerManager::SetBadWords(const Json& config) {
+    m_BadWords.clear();
+    for (const char* list : {"englishBadWord", "arabicBadWord", "badEmojis"}) {
+        m_BadWords.push_back(config.value(list, std::vector<std::string>()));
+    }
+}
+
+std::string BackendServerManager::FilterPublicText(std::string_view text) const {
+    if (m_BadWords.empty()) return std::string(text);
+    std::vector<const std::vector<std::string>*> lists;
+    for (const auto& list : m_BadWords) lists.push_back(&list);
+    try {
+        Json line = ParseJson(text);
+        if (line.is_object() && line.contains("message") && line.at("message").is_string()) {
+            line["message"] = MaskWords(line.at("message").get<std::string>(), lists);
+            return line.dump();
+        }
+    } catch (const JsonError&) {
+        // A plain text, as the home screen's channel carries.
+    }
+    return MaskWords(text, lists);
 }
 
 void BackendServerManager::OnDestroy() {

@@ -55,6 +55,11 @@ public:
     /// The player's display name by the back-end; null when it cannot be had.
     void FindDisplayName(const std::string& playerId, Action<const std::string*> answer);
 
+    /// A text for the public channels with the title's listed words masked. A line whose JSON holds a "message" has
+    /// only that masked; any other is masked whole. The lists are the title data "BadWordsData", read at start.
+    std::string FilterPublicText(std::string_view text) const;
+    void SetBadWords(const Json& config);
+
 private:
     void OnCreate() override;
     void OnStart() override;
@@ -62,8 +67,12 @@ private:
     void OnException(const LogLine& line);
     void WriteTitleEvent(Json body);
 
+    void ReadBadWords();
+
     ChatServerSettings m_Settings;
     std::optional<Log::Sink> m_LogListener;
+    /// The English, the Arabic, then the emoji list.
+    std::vector<std::vector<std::string>> m_BadWords;
     double m_LastEventTime = -Infinity;
 };
 

@@ -420,6 +420,15 @@ void BackendServer::AddServerOperations() {
         call.RequireServer();
         RecordEvent(call.realm, std::nullopt, request.Name, request.Body);
     });
+    Add<GetTitleDataRequest>([this](Call& call, const GetTitleDataRequest& request) {
+        call.RequireServer();
+        TitleDataResult result;
+        for (const std::string& key : request.Keys) {
+            if (const Json& value = m_Title.Data(key); !value.is_null())
+                result.Data[key] = value.is_string() ? value.get<std::string>() : value.dump();
+        }
+        return result;
+    });
 }
 
 }  // namespace NORV::LocalServices

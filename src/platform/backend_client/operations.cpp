@@ -50,5 +50,7 @@ DEFINE_JSON(RegisterPushTokenRequest, (), (Token));
 DEFINE_JSON(TicketResult, (), (IsExpired, Account));
 DEFINE_JSON(AuthenticateTicketRequest, (), (SessionTicket));
 DEFINE_JSON(WriteTitleEventRequest, (), (Name, Body));
+DEFINE_JSON(TitleDataResult, (), (Data));
+DEFINE_JSON(GetTitleDataRequest, (), (Keys));
 
 }  // namespace NORV

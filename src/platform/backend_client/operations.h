@@ -340,4 +340,18 @@ struct WriteTitleEventRequest {
 };
 DECLARE_JSON(WriteTitleEventRequest);
 
+struct TitleDataResult {
+    /// Only the keys that exist.
+    TextMap Data;
+};
+DECLARE_JSON(TitleDataResult);
+
+/// For servers only: it needs the server secret.
+struct GetTitleDataRequest {
+    static constexpr const char* Operation = "GetTitleData";
+    using Result = TitleDataResult;
+    std::vector<std::string> Keys;
+};
+DECLARE_JSON(GetTitleDataRequest);
+
 }  // namespace NORV
