@@ -223,15 +223,10 @@ TEST_F(GarageScreensTest, TheMysteryCarIsGrantedOnceAndPresented) {
             ->ShowView<ChooseCarView>(ChooseCarViewData{.onBoardingRewardAction = steps.onBoardingActions.at(0)});
         Play("wait view ChooseCarView\nwait hidden Confirm\ntap HiddenCar2\nexpect fits\ntap Confirm");
     };
-    pickACar();
-    ExpectRefusalMessage();
-
-    CallWrapped<UpdateCareerOnBoardingRewardResult>(Constant::FunctionUpdateCareerOnBoardingReward,
-                                                    UpdateCareerOnBoardingRewardRequest{.progressActionType = type},
-                                                    {});
-    Play("wait 0.5\nrestart\nwait view HomeView\nwait gone SceneLoaderView");
+    // The welcome step is open from the start, so its car can be picked at once, and only once.
     pickACar();
     Play("wait view CarShowcaseView\nexpect garage.selected == car-rimal\nwait view HomeView");
+    Play("restart\nwait view HomeView\nwait gone SceneLoaderView");
 
     pickACar();
     ExpectRefusalMessage();

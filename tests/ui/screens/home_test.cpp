@@ -40,6 +40,8 @@ TEST_F(HomeTest, ShowsExperienceTowardsTheNextLevelOrTheLast) {
 TEST_F(HomeTest, SeasonProgressIsMeasuredInItsOwnTier) {
     SeasonConfiguration& season = Asset<SeasonPassData>()->Value();
     season.seasonGameConfig.isSeasonStarted = true;
+    // The authored season may already be loaded, and it runs in production.
+    season.seasonGameConfig.gameEnvironment = GameEnvironment::sandbox;
     season.seasonGameConfig.seasonPassConfig.tierConfigs = {{.maxTierPoints = 200, .tierRewards = {{}}},
                                                             {.maxTierPoints = 100, .tierRewards = {{}}}};
     EXPECT_FALSE(Refreshed<HomeSeasonPassPanel>().panel->Object().IsActive()) << "it is still in the sandbox";
