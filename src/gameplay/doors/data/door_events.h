@@ -12,8 +12,6 @@ class Collider;
 
 namespace NORV::Velkor {
 
-struct GamePlayActivityBase;
-
 enum class DoorType { PoliceAndDrifter = 0, PoliceOnly = 1, DrifterOnly = 2, PoliceCareer = 3, DrifterCareer = 4 };
 
 struct DoorIdentity {
@@ -58,13 +56,6 @@ public:
     Event<OnTriggerDoorArg> OnDoorInteraction;
     Event<OpenDrifterCellDoorArg> OpenDrifterCellDoor;
     Event<OnGetDoorByDoorIdArg> OnGetDoorByDoorId;
-};
-
-/// Entries of the activity feed on their way to and from the other players.
-class GamePlayActivityEventCollection : public DataAsset {
-public:
-    Event<std::shared_ptr<GamePlayActivityBase>> OnSendActivityRpc;
-    Event<std::shared_ptr<GamePlayActivityBase>> OnReceiveActivityRpc;
 };
 
 }  // namespace NORV::Velkor
