@@ -2,17 +2,23 @@
 
 #include "core/data/game_state.h"
 #include "core/data/scriptable_timer.h"
+#include "core/data/variables.h"
+#include "economy/data/inventory.h"
 #include "gameplay/career/abilities/police_stop_ability.h"
 #include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/jail_mini_game.h"
 #include "gameplay/career/police_ability_controller.h"
+#include "gameplay/doors/data/door_events.h"
 #include "platform/canvas/controls.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
+#include "services/data/ad_events.h"
 #include "support/game_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/hud/career/ask_for_id_camera_ui_item.h"
 #include "ui/screens/hud/career/game_play_career_group.h"
+#include "ui/screens/hud/career/three_d_button_animator.h"
 #include "ui/screens/hud/game_play_view.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -178,6 +184,84 @@ TEST(CareerGroupRules, TheJailClockShowsTheHoursOfTheDay) {
     const TimeSpan left = TimeSpan::FromHours(1) + TimeSpan::FromMinutes(5) + TimeSpan::FromSeconds(9);
     EXPECT_EQ(JailClock(left), "01 <size=70%>H</size> : 05 <size=70%>M</size> : 09 <size=70%>S</size>");
     EXPECT_EQ(JailClock(TimeSpan::FromHours(25)).substr(0, 2), "01");
+}
+
+}  // namespace
+}  // namespace NORV::Velkor
+
+namespace NORV::Velkor {
+namespace {
+
+class DrifterGroupTest : public Testing::GameTest {
+protected:
+    GamePlayCareerGroup& PlayAsDrifter() {
+        Play(R"(include steps/sign_in.scenario
+                wait gone SceneLoaderView
+                play career Drifter
+                play start
+                wait gone SceneLoaderView
+                wait view GamePlayView)");
+        Asset<GameStateScriptableData>()->SetGamePlayMode(GamePlayMode::CareerMode);
+        GamePlayView& hud = *ViewManagerOf(ViewLayer::Gameplay)->GetView<GamePlayView>();
+        hud.gamePlayCareerGroup->Object().SetActive(true);
+        return *hud.gamePlayCareerGroup;
+    }
+    static DrifterCareerProgression& Drifter() {
+        return *Asset<CareerData>()->GetPlayerProgression<DrifterCareerProgression>();
+    }
+};
+
+TEST_F(DrifterGroupTest, AJailedDrifterCountsDownTheSentenceAndMayLeaveOnlyByTheDoorHeStandsAt) {
+    GamePlayCareerGroup& group = PlayAsDrifter();
+    const DateTime now = Asset<DateTimeVariable>()->Value();
+    const TimeSpan sentence = TimeSpan::FromHours(1) + TimeSpan::FromMinutes(5) + TimeSpan::FromSeconds(9);
+    ScriptableTimerManager& timers = *Asset<ScriptableTimerManager>();
+    if (timers.HasTimer(GamePlayCareerGroup::JailTimerId)) timers.DisposeTimer(GamePlayCareerGroup::JailTimerId);
+    timers.StartTimer(GamePlayCareerGroup::JailTimerId, now, now + sentence);
+    Drifter().onPlayerArreseted(DrifterArrestRecord{}, 3);
+    Play("wait 0.1");
+    EXPECT_TRUE(group.jailTimerParent->IsActive());
+    EXPECT_EQ(group.jailTimerText->GetText(), JailClock(sentence));
+    Play("wait 2");
+    EXPECT_EQ(group.jailTimerText->GetText(), JailClock(sentence - TimeSpan::FromSeconds(2)));
+
+    std::vector<OpenDrifterCellDoorArg> orders;
+    Owner doors;
+    GamePlayDoorEventCollection& events = *Asset<GamePlayDoorEventCollection>();
+    events.OpenDrifterCellDoor.AddListener(&doors,
+                                           [&](const OpenDrifterCellDoorArg& order) { orders.push_back(order); });
+    events.OnDoorInteraction.Raise({.targetedDoor = {5, DoorType::DrifterOnly}});
+    EXPECT_TRUE(group.prisonCellWatchAdAnimator->Object().IsActiveSelf());
+    events.OnDoorInteraction.Raise({.targetedDoor = {6, DoorType::DrifterOnly}, .isTriggerExit = true});
+    EXPECT_TRUE(orders.empty());
+    // A reward while he stands at the door opens it; one that comes after he has left opens nothing.
+    Action<bool, bool, const std::string&> answer;
+    Asset<ShowRewardedAdsEvent>()->AddListener(&doors, [&](const ShowRewardedAdsArgs& ad) { answer = ad.adResponse; });
+    group.OpenCellDoor();
+    ASSERT_TRUE(answer);
+    answer(true, true, {});
+    ASSERT_FALSE(orders.empty());
+    EXPECT_FALSE(orders.back().isDoorClosed);
+    EXPECT_EQ(orders.back().doorId, 5);
+    const size_t opened = orders.size();
+    events.OnDoorInteraction.Raise({.targetedDoor = {5, DoorType::DrifterOnly}, .isTriggerExit = true});
+    ASSERT_EQ(orders.size(), opened + 1);
+    EXPECT_TRUE(orders.back().isDoorClosed);
+    answer(true, true, {});
+    EXPECT_EQ(orders.size(), opened + 1);
+}
+
+TEST_F(DrifterGroupTest, ALockGameThatNobodyChargesForIsRefusedAndTheSpinnerGoes) {
+    GamePlayCareerGroup& group = PlayAsDrifter();
+    MiniGameConfigData& config = *Asset<MiniGameConfigData>();
+    Owner prison;
+    config.getCurrencyPrice = {&prison, [](const Action<const InventoryItem&>& answer) {
+                                   answer(InventoryItem{.Id = Constant::CoinItemId, .Amount = 10});
+                               }};
+    config.deductCurrencyAction = {};
+    group.PlayMiniGame();
+    EXPECT_EQ(GlobalUI()->ProcessingCount(), 0);
+    Play("wait text \"Something went wrong. Please try again.\"");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ui/screens/hud/career/ask_for_id_camera_ui_item.h"
 #include "ui/screens/hud/career/career_layouts.h"
 #include "ui/screens/hud/career/game_play_career_group.h"
+#include "ui/screens/hud/career/three_d_button_animator.h"
 #include "ui/screens/hud/chase/chase_layouts.h"
 #include "ui/screens/hud/game_play_view.h"
 #include "ui/screens/hud/hud_parts.h"
@@ -23,6 +24,7 @@ namespace Palette = Kit::Palette;
 constexpr float PanelTop = 184;
 constexpr float PanelWidth = 560;
 constexpr float ActionLength = 132;
+constexpr float SideMargin = 380;
 
 Ref<UITweenPreset> AddPopIn(Kit::Box box) {
     const Ref<UITweenPreset> preset = box.Add<UITweenPreset>();
@@ -46,7 +48,8 @@ void AddTimerPanel(Group& group, Kit::Box layer) {
 }
 
 void AddPoliceButtons(Group& group, Kit::Box layer) {
-    const Kit::Box side = layer.Column(Kit::Space::Tight).Centred().Pinned(Anchor::End, {Hud::Edge, 40});
+    // Beside the column of driving buttons at the far side, clear of the handbrake and the nitro.
+    const Kit::Box side = layer.Column(Kit::Space::Tight).Centred().Pinned(Anchor::End, {SideMargin, -40});
 
     const auto stop =
         Hud::RoundButton(side, "CareerInteraction", {}, {&group, &Group::OnCareerInteractionBtnClick}, ActionLength);
@@ -86,7 +89,7 @@ void AddDrifterParts(Group& group, Kit::Box layer) {
     jail.Strong("Jail Time Left");
     group.jailTimerText = jail.Heading().Named("JailTime");
 
-    const auto bribe = InLanguage(layer.Column(0).Pinned(Anchor::End, {Hud::Edge, 40}))
+    const auto bribe = InLanguage(layer.Column(0).Pinned(Anchor::End, {SideMargin, -40}))
                            .PrimaryButton("Bribe Police", {&group, &Group::OnBribe}, "payments")
                            .Named("Bribe");
     const auto price = bribe.Row(Kit::Space::Tight);
@@ -94,6 +97,33 @@ void AddDrifterParts(Group& group, Kit::Box layer) {
     group.bribeAmount = price.Strong().Named("BribeAmount");
     group.bribeButton = &bribe.Object();
     bribe.Object().SetActive(false);
+}
+
+Ref<ThreeDButtonAnimator> AddPinnedButton(Kit::Box layer, std::string name, Kit::Piece<Button> button) {
+    const Kit::Box holder = InLanguage(Kit::Box(*button.Object().Parent()));
+    holder.Rectangle().Pin({0.5f, 0.5f});
+    const Ref<ThreeDButtonAnimator> pinned = holder.Add<ThreeDButtonAnimator>();
+    pinned->canvasGroup = holder;
+    pinned->rectTransform = holder;
+    pinned->selectedPlayButton = button;
+    holder.Object().SetName(std::move(name));
+    holder.Object().SetActive(false);
+    return pinned;
+}
+
+void AddJailButtons(Group& group, Kit::Box layer) {
+    const Kit::Box area = Hud::Layer(layer, "JailButtons");
+    const auto play = area.Column(0)
+                          .PrimaryButton("Play Lock Game", {&group, &Group::PlayMiniGame}, "lock_open")
+                          .Named("PlayMiniGame");
+    const Kit::Box price = play.Row(Kit::Space::Tight);
+    group.currencyIconImage = price.Picture(Kit::Size::Tiny).Sized(36, 36);
+    group.playMiniGameText = price.Strong().Named("MiniGamePrice");
+    group.playMiniGameAnimator = AddPinnedButton(area, "MiniGameButton", play);
+
+    const auto door =
+        area.Column(0).Button("Open Cell Door", {&group, &Group::OpenCellDoor}, "ondemand_video").Named("OpenCellDoor");
+    group.prisonCellWatchAdAnimator = AddPinnedButton(area, "CellDoorButton", door);
 }
 
 }  // namespace
@@ -108,6 +138,7 @@ Ref<GamePlayCareerGroup> AddCareerGroup(Kit::Box hud, GamePlayView& view) {
     AddTimerPanel(group, layer);
     AddPoliceButtons(group, layer);
     AddDrifterParts(group, layer);
+    AddJailButtons(group, layer);
     return &group;
 }
 

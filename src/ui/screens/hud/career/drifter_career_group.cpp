@@ -1,18 +1,27 @@
 // The drifter side of the career group: being stopped, busted, seated and escorted, the bribe, and the jail time.
 
 #include "economy/data/currency_data.h"
+#include "gameplay/career/data/jail_mini_game.h"
+#include "gameplay/missions/data/mission.h"
+#include "gameplay/missions/data/mission_actions.h"
 #include "online/data/wanted_system_events.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
+#include "platform/physics/collider.h"
+#include "services/data/ad_events.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/hud/career/game_play_career_group.h"
+#include "ui/screens/hud/career/three_d_button_animator.h"
 #include "ui/screens/hud/common_game_play_group.h"
 #include "ui/screens/hud/game_play_character_group.h"
 #include "ui/screens/hud/game_play_view.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
+
+class MiniGameView;
+
 namespace {
 
 /// The bribe and the mini game are paid in Keys for the Key's id, and in coins for any other.
@@ -39,6 +48,7 @@ void GamePlayCareerGroup::AddDrifterHooks() {
     drifter->onDrifterStopped.Add(this, &GamePlayCareerGroup::OnDrifterStopped);
     drifter->onDisableDrifterControls.Add(this, [this] { gamePlayView->DisableAllControls(); });
     m_Wanted->OnWantedDrifterBusted.AddListener(this, &GamePlayCareerGroup::OnWantedDrifterBusted);
+    Asset<MiniGameConfigData>()->onMiniGameUiResult.Add(this, &GamePlayCareerGroup::OnMiniGameUiResult);
     if (drifter->isInJail) SetPlayerInJail();
 }
 
@@ -53,6 +63,9 @@ void GamePlayCareerGroup::RemoveDrifterHooks() {
     drifter->onDrifterStopped.RemoveAll(this);
     drifter->onDisableDrifterControls.RemoveAll(this);
     m_Wanted->OnWantedDrifterBusted.RemoveListeners(this);
+    Asset<MiniGameConfigData>()->onMiniGameUiResult.RemoveAll(this);
+    if (std::exchange(m_AlreadySetTriggerDoorEvent, false))
+        Asset<GamePlayDoorEventCollection>()->OnDoorInteraction.RemoveListeners(this);
 }
 
 // Reactions
@@ -117,10 +130,14 @@ void GamePlayCareerGroup::PayBribe() {
 // Jail
 
 void GamePlayCareerGroup::SetPlayerInJail() {
+    if (!std::exchange(m_AlreadySetTriggerDoorEvent, true))
+        Asset<GamePlayDoorEventCollection>()->OnDoorInteraction.AddListener(this,
+                                                                            &GamePlayCareerGroup::OnDoorInteraction);
     if (!m_JailTimer) {
         m_JailTimer = &m_Timers->GetTimer(JailTimerId);
         m_JailTimer->TimerCompleteEvent().Add(this, &GamePlayCareerGroup::OnJailTimerComplete);
     }
+    PrepareMiniGameButton();
     gamePlayView->ManageControlGroups(true);
     gamePlayView->commonGamePlayGroup->ManageEnterOrExitButton(false);
     gamePlayView->gamePlayCharacterItemGroup->SetPlayerArrestedUI(true);
@@ -146,12 +163,107 @@ void GamePlayCareerGroup::OnJailTimerComplete() {
 }
 
 void GamePlayCareerGroup::OnReleaseFromJail() {
+    if (std::exchange(m_AlreadySetTriggerDoorEvent, false))
+        Asset<GamePlayDoorEventCollection>()->OnDoorInteraction.RemoveListeners(this);
     m_JailReleaseTimerRoutine.Stop();
     jailTimerParent->SetActive(false);
+    playMiniGameAnimator->Object().SetActive(false);
+    prisonCellWatchAdAnimator->Object().SetActive(false);
     if (m_JailTimer) m_JailTimer->TimerCompleteEvent().RemoveAll(this);
     m_JailTimer = nullptr;
     gamePlayView->ManageControlGroups(true);
     gamePlayView->gamePlayCharacterItemGroup->SetPlayerArrestedUI(false);
+}
+
+// The cell door
+
+void GamePlayCareerGroup::OnDoorInteraction(const OnTriggerDoorArg& door) {
+    if (!door.isTriggerExit) {
+        if (door.targetedDoor.doorType != DoorType::DrifterOnly || !prisonCellWatchAdAnimator) return;
+        if (!m_CachedDoor) m_CachedDoor = door.targetedDoor;
+        // The button stands over whoever came to the door, which is where the player looks.
+        if (door.itemCollider) prisonCellWatchAdAnimator->SetTransform(&door.itemCollider->Object());
+        prisonCellWatchAdAnimator->Object().SetActive(true);
+        return;
+    }
+    if (m_CachedDoor && m_CachedDoor->doorId == door.targetedDoor.doorId) {
+        Asset<GamePlayDoorEventCollection>()->OpenDrifterCellDoor.Raise(
+            {.doorId = m_CachedDoor->doorId, .isDoorClosed = true});
+        m_CachedDoor.reset();
+    }
+}
+
+void GamePlayCareerGroup::OpenCellDoor() {
+    prisonCellWatchAdAnimator->Object().SetActive(false);
+    Asset<ShowRewardedAdsEvent>()->Raise(
+        {.adServiceType = AdServiceType::AdNetwork,
+         .adResponse = {this, [this](bool isShown, bool isRewarded,
+                                     const std::string&) { OnCellDoorAd(isShown, isRewarded); }},
+         .placement = "open_cell_door"});
+}
+
+void GamePlayCareerGroup::OnCellDoorAd(bool, bool isRewarded) {
+    // The player may have left the door meanwhile: then nothing opens.
+    if (!isRewarded || !m_CachedDoor) return;
+    m_CareerData->playActivitySound(ActivitySoundType::Jail_Gate_Open);
+    Asset<GamePlayDoorEventCollection>()->OpenDrifterCellDoor.Raise(
+        {.doorId = m_CachedDoor->doorId, .isDoorClosed = false});
+    ReportMissionActions<OpenJailDoorMissionAction>();
+}
+
+// The lock game
+
+void GamePlayCareerGroup::PrepareMiniGameButton() {
+    if (!m_PlayMiniGameTransform) {
+        Asset<GetMiniGameTransform>()->Raise({this, [this](Ref<SceneObject> place) {
+                                                  m_PlayMiniGameTransform = place;
+                                                  playMiniGameAnimator->SetTransform(place);
+                                              }});
+    } else {
+        playMiniGameAnimator->SetTransform(m_PlayMiniGameTransform);
+    }
+    const MiniGameConfigData& config = *Asset<MiniGameConfigData>();
+    if (!config.getCurrencyPrice) return;
+    config.getCurrencyPrice({this, [this](const InventoryItem& price) {
+                                 ShowMiniGamePrice(price);
+                                 playMiniGameAnimator->Object().SetActive(true);
+                             }});
+}
+
+void GamePlayCareerGroup::ShowMiniGamePrice(const InventoryItem& price) {
+    playMiniGameText->SetText(std::to_string(price.Amount.value_or(0)));
+    const std::optional<CurrencyType> currency = CurrencyTypeOf(price.Id);
+    if (const auto icon = currency ? currencyIcons.find(*currency) : currencyIcons.end(); icon != currencyIcons.end())
+        currencyIconImage->SetSprite(icon->second);
+}
+
+void GamePlayCareerGroup::PlayMiniGame() {
+    const MiniGameConfigData& config = *Asset<MiniGameConfigData>();
+    if (!config.getCurrencyPrice) return;
+    config.getCurrencyPrice({this, [this](const InventoryItem& price) {
+                                 if (!m_Currencies->HasEnoughCurrency(PaidIn(price.Id), price.Amount.value_or(0)))
+                                     return GlobalUI()->ShowToastMessageView("Not Enough Currency", MessageType::Error);
+                                 m_MiniGameSpinner.Hold();
+                                 const auto onPaid = [this](bool isPaid) {
+                                     m_MiniGameSpinner.Release();
+                                     if (!isPaid)
+                                         return GlobalUI()->ShowToastMessageView("Something went wrong",
+                                                                                 MessageType::Error);
+                                     GlobalUI()->ShowView<MiniGameView>();
+                                 };
+                                 // Nobody to take the payment is a failed one; the spinner must not wait for it.
+                                 const MiniGameConfigData& data = *Asset<MiniGameConfigData>();
+                                 if (!data.deductCurrencyAction) return onPaid(false);
+                                 data.deductCurrencyAction({this, onPaid});
+                             }});
+}
+
+void GamePlayCareerGroup::OnMiniGameUiResult(bool isWon) {
+    // The price rises with each lost try; a won one ends the sentence, which the release tells.
+    if (isWon) return;
+    const MiniGameConfigData& config = *Asset<MiniGameConfigData>();
+    if (config.getCurrencyPrice)
+        config.getCurrencyPrice({this, [this](const InventoryItem& price) { ShowMiniGamePrice(price); }});
 }
 
 }  // namespace NORV::Velkor

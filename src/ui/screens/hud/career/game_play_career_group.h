@@ -19,6 +19,8 @@
 #include "core/data/scriptable_timer.h"
 #include "economy/data/inventory.h"
 #include "gameplay/career/data/career_data.h"
+#include "gameplay/doors/data/door_events.h"
+#include "platform/backend_client/items.h"
 #include "platform/render/texture.h"
 #include "platform/scene/component.h"
 #include "platform/scene/data_asset.h"
@@ -35,6 +37,7 @@ class UITweenPreset;
 namespace NORV::Velkor {
 
 class AskForIdCameraUiItem;
+class ThreeDButtonAnimator;
 class CurrencyScriptableData;
 class GamePlayView;
 class WantedSystemEventCollection;
@@ -94,12 +97,18 @@ public:
     Ref<SceneObject> bribeButton;
     Ref<Image> bribeCurrencyImage;
     Ref<Text> bribeAmount;
+    /// Pinned to the lock game in the jail, and to the door of the cell.
+    Ref<ThreeDButtonAnimator> playMiniGameAnimator, prisonCellWatchAdAnimator;
+    Ref<Text> playMiniGameText;
+    Ref<Image> currencyIconImage;
 
     // Buttons.
     void OnCareerInteractionBtnClick();
     void OnAskForId();
     void MakeDrifterSitInCar();
     void OnBribe();
+    void OpenCellDoor();
+    void PlayMiniGame();
 
     void InvokeDrifterSitInCarAction();
     void StartInteractionTimer(float durationSeconds, std::string message);
@@ -154,6 +163,11 @@ private:
     Routine JailCountdown();
     void OnJailTimerComplete();
     void OnReleaseFromJail();
+    void OnDoorInteraction(const OnTriggerDoorArg& door);
+    void OnCellDoorAd(bool isShown, bool isRewarded);
+    void PrepareMiniGameButton();
+    void ShowMiniGamePrice(const InventoryItem& price);
+    void OnMiniGameUiResult(bool isWon);
 
     PoliceCareerProgression* Police() const;
     DrifterCareerProgression* Drifter() const;
@@ -178,6 +192,11 @@ private:
 
     ScriptableTimer* m_JailTimer = nullptr;
     RoutineHandle m_JailReleaseTimerRoutine;
+    bool m_AlreadySetTriggerDoorEvent = false;
+    /// The drifter-only door whose trigger the player stands in.
+    std::optional<DoorIdentity> m_CachedDoor;
+    Ref<SceneObject> m_PlayMiniGameTransform;
+    ProcessingHold m_MiniGameSpinner;
 };
 
 /// The time left in jail as the panel writes it: hours (of the day), minutes and seconds.

@@ -12,7 +12,7 @@ namespace {
 using Kit::Anchor;
 namespace Palette = Kit::Palette;
 
-constexpr float FeedTop = 500;
+constexpr float FeedTop = 560;
 constexpr float CardWidth = 420;
 constexpr float IconLength = 32;
 
@@ -66,8 +66,10 @@ Kit::Box InLanguage(Kit::Box box) {
 }
 
 Ref<GamePlayUiActivityController> AddActivityFeed(Kit::Box layer) {
-    const Kit::Box feed = InLanguage(
-        layer.Column(Kit::Space::Tight).Named("ActivityFeed").Pinned(Anchor::TopStart, {Hud::Edge, FeedTop}));
+    const Kit::Box feed = InLanguage(layer.Column(Kit::Space::Tight)
+                                         .Named("ActivityFeed")
+                                         .Width(CardWidth)
+                                         .Pinned(Anchor::TopStart, {Hud::Edge, FeedTop}));
     const Ref<GamePlayUiActivityController> controller = feed.Add<GamePlayUiActivityController>();
     controller->activityBinder = feed.Template("ActivityBinder", BuildSlot);
     return controller;
