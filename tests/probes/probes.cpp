@@ -28,6 +28,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddRoomServiceProbes(driver);
     AddWantedProbes(driver);
     AddPrisonProbes(driver);
+    AddChaseProbes(driver);
 }
 
 }  // namespace NORV::Testing

@@ -36,5 +36,6 @@ void AddOnlineProbes(Driver& driver);
 void AddRoomServiceProbes(Driver& driver);
 void AddWantedProbes(Driver& driver);
 void AddPrisonProbes(Driver& driver);
+void AddChaseProbes(Driver& driver);
 
 }  // namespace NORV::Testing

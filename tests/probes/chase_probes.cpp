@@ -1,0 +1,43 @@
+// The screens of the chase: the career group's counter and countdowns, and the activity feed.
+
+#include "driver/driver.h"
+#include "gameplay/career/data/career_data.h"
+#include "platform/canvas/text.h"
+#include "platform/scene/scene.h"
+#include "probes/probes.h"
+#include "ui/screens/hud/career/game_play_career_group.h"
+#include "ui/screens/hud/chase/activity_feed.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+
+GamePlayCareerGroup& Group() {
+    const Ref<GamePlayCareerGroup> group = Scenes::FindFirst<GamePlayCareerGroup>();
+    if (!group) throw ScenarioFailure("there is no career group on the HUD");
+    return *group;
+}
+
+/// The text, or nothing while it is hidden.
+std::string Shown(const Ref<Text>& text) {
+    return text && text->Object().IsActive() ? text->GetText() : std::string();
+}
+
+}  // namespace
+
+void AddChaseProbes(Driver& driver) {
+    driver.AddProbe("career.investigation", [] { return Asset<CareerData>()->IsInvestigationOngoing(); });
+    driver.AddProbe("career.stops", [] { return Shown(Group().abilityCounterText); });
+    driver.AddProbe("career.countdown", [] { return Shown(Group().timerText); });
+    driver.AddProbe("career.message", [] { return Shown(Group().timerMessage); });
+    driver.AddProbe("career.jail", [] { return Shown(Group().jailTimerText); });
+    driver.AddProbe("feed.cards", [] {
+        int shown = 0;
+        for (const Ref<GamePlayActivityUiItem>& card : Scenes::FindAll<GamePlayActivityUiItem>())
+            shown += card->Object().IsActive();
+        return shown;
+    });
+}
+
+}  // namespace NORV::Testing

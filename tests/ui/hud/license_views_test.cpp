@@ -1,0 +1,104 @@
+// The licence of a traffic stop, as the drifter shows it and as the officer reads it.
+
+#include "ui/screens/hud/chase/license_views.h"
+#include "car/data/drift_data.h"
+#include "gameplay/career/abilities/drifter_fake_id_ability.h"
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/career/drifter_ability_controller.h"
+#include "platform/canvas/controls.h"
+#include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
+#include "support/game_fixture.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/shell/global_ui_manager.h"
+
+namespace NORV::Velkor {
+namespace {
+
+class LicenseViewsTest : public Testing::GameTest {
+protected:
+    void PlayAs(const char* career) {
+        Play(fmt::format(R"(include steps/sign_in.scenario
+                            wait gone SceneLoaderView
+                            play career {0}
+                            play start
+                            wait gone SceneLoaderView
+                            wait view GamePlayView)",
+                         career));
+    }
+    static Ref<UIManager> Gameplay() { return ViewManagerOf(ViewLayer::Gameplay); }
+    static int Spinners() { return GlobalUI()->ProcessingCount(); }
+};
+
+LicenseIdData Licence(bool isReal, bool isRisky) {
+    return {.playerName = "Rashid",
+            .accountCreated = "01 March 2026",
+            .numberOfTimesStopped = 4,
+            .driftPoints = 1200,
+            .highestSpeed = 212,
+            .isPlayerRisky = isRisky,
+            .isRealIdShown = isReal,
+            .drifterBackendId = "drifter-1"};
+}
+
+TEST_F(LicenseViewsTest, TheOfficerArrestsARiskyRealLicenceForNothingAndPaysForAnyOther) {
+    PlayAs("Police");
+    std::optional<std::pair<bool, bool>> answer;
+    Owner caller;
+    const Action<bool, bool> respond{&caller, [&](bool arrest, bool paid) { answer = {arrest, paid}; }};
+
+    Gameplay()->ShowView<PoliceLicenseView>(
+        PoliceLicenseViewData{.licenseIdData = Licence(true, true), .onCheckIDResponse = respond});
+    Play("wait view PoliceLicenseView");
+    PoliceLicenseView& view = *Gameplay()->GetView<PoliceLicenseView>();
+    EXPECT_EQ(view.card.riskStatus->GetText(), Localized("RISKY"));
+    EXPECT_EQ(view.card.riskStatus->GetColor(), view.card.riskyColor);
+    EXPECT_FALSE(view.currencyRect->IsActiveSelf());
+    EXPECT_EQ(view.card.maxSpeed->GetText(), "212");
+    Play("tap ArrestDrifter\nwait gone PoliceLicenseView");
+    EXPECT_EQ(answer, std::make_pair(true, false));
+
+    Gameplay()->ShowView<PoliceLicenseView>(
+        PoliceLicenseViewData{.licenseIdData = Licence(false, false), .onCheckIDResponse = respond});
+    Play("wait view PoliceLicenseView");
+    EXPECT_EQ(view.card.riskStatus->GetText(), Localized("NORMAL"));
+    EXPECT_TRUE(view.IsPaymentRequiredForArrest());
+    Play("tap DismissDrifter\nwait gone PoliceLicenseView");
+    EXPECT_EQ(answer, std::make_pair(false, false));
+}
+
+TEST_F(LicenseViewsTest, ADrifterWithNothingToHideMayShowOnlyTheRealLicence) {
+    PlayAs("Drifter");
+    Asset<DriftDataVariable>()->Value().driftPointsForRisk = 10;
+    std::optional<bool> shownReal;
+    Owner caller;
+    Gameplay()->ShowView<DrifterLicenseView>(
+        DrifterLicenseViewData{.onShowIDResponse = {&caller, [&](bool isReal) { shownReal = isReal; }}});
+    Play("wait view DrifterLicenseView");
+    DrifterLicenseView& view = *Gameplay()->GetView<DrifterLicenseView>();
+    EXPECT_EQ(view.card.riskStatus->GetText(), Localized("NORMAL"));
+    EXPECT_FALSE(view.fakeButton->IsInteractable());
+    EXPECT_FALSE(view.forceFakeButton->Object().IsActiveSelf());
+    Play("tap ShowRealId\nwait gone DrifterLicenseView");
+    EXPECT_EQ(shownReal, true);
+}
+
+TEST_F(LicenseViewsTest, AFakeLicenceThatNobodyHandsOverIsRefusedAndTheSpinnerGoes) {
+    PlayAs("Drifter");
+    Asset<DriftDataVariable>()->Value().driftPointsForRisk = 5000;
+    auto* drifter = Asset<CareerData>()->GetPlayerProgression<DrifterCareerProgression>();
+    ASSERT_TRUE(drifter);
+    drifter->onFakeIdAbilityUsed.Clear();
+    Gameplay()->ShowView<DrifterLicenseView>(DrifterLicenseViewData{});
+    Play("wait view DrifterLicenseView");
+    DrifterLicenseView& view = *Gameplay()->GetView<DrifterLicenseView>();
+    EXPECT_EQ(view.card.riskStatus->GetText(), Localized("RISKY"));
+    ASSERT_TRUE(view.fakeButton->Object().IsActive() && view.fakeButton->IsInteractable())
+        << "a new drifter starts with fake licences";
+    Play("tap ShowFakeId\nwait gone DrifterLicenseView");
+    EXPECT_EQ(Spinners(), 0);
+    Play("wait text \"That didn't work. Your real licence was shown.\"");
+}
+
+}  // namespace
+}  // namespace NORV::Velkor
