@@ -78,6 +78,15 @@ void AddDecalProbes(Driver& driver) {
     driver.AddProbe("decal.garage_glass_cover",
                     [] { return Coverage(Asset<PlayerActorData>()->Value().garageCar, true); });
     driver.AddProbe("decal.car_cover", [] { return Coverage(Asset<PlayerActorData>()->Value().gameplayCar, false); });
+    // The most covered body of another player's car in sight.
+    driver.AddProbe("decal.remote_cover", [] {
+        int most = -1;
+        for (const Ref<CarProperties>& car : Scenes::FindAll<CarProperties>()) {
+            if (car->Settings().carControl == CarControl::Other && car->Object().IsActive())
+                most = std::max(most, Coverage(car, false));
+        }
+        return most;
+    });
 }
 
 }  // namespace NORV::Testing

@@ -4,7 +4,7 @@
 
 namespace NORV::Velkor {
 
-/// Whether an address that another player sent names one plain file of our upload service, such as a decal's
+/// Whether an address that another player sent names one file of our upload service, in its folders, such as a decal's
 /// texture. Nothing else is ever downloaded on a player's word.
 bool IsUploadedFile(std::string_view url);
 
