@@ -1,5 +1,5 @@
-// Goal: a design of 40 layers, spread over the five sides, is drawn into the body texture in under 50 ms at the
-// lowest quality.
+// Goals: a design of 40 layers, spread over the five sides, is drawn into the body texture in under 50 ms at the
+// lowest quality; while the player moves a decal over it, a frame's drawing takes a few milliseconds.
 #include <benchmark/benchmark.h>
 
 #include "car/decals/data/decal_canvas.h"
@@ -16,9 +16,9 @@ constexpr DecalCameraMode Sides[] = {DecalCameraMode::Left, DecalCameraMode::Rig
 constexpr const char* Pictures[] = {"Decals/Shapes/Star", "Decals/Flames/Flame", "Decals/Stripes/Checker",
                                     "Decals/Numbers/Number77"};
 
-void BM_FortyLayerDesign(benchmark::State& state) {
-    GraphicsSettings().quality = RenderQuality::Low;
-    RegisterDecalContent();
+Ref<SceneObject> FortyLayerCanvas() {
+    static const bool isRegistered = (RegisterDecalContent(), true);
+    (void)isRegistered;
     const Ref<SceneObject> root = SceneObject::Create("Canvas");
     const Ref<DecalCanvasCamera> camera = root->AddComponent<DecalCanvasCamera>();
     camera->scene = root;
@@ -39,10 +39,41 @@ void BM_FortyLayerDesign(benchmark::State& state) {
             renderer->size = {3.5f, 1.5f};
         }
     }
-    for (auto _ : state) camera->Render();
+    return root;
+}
+
+void BM_FortyLayerDesign(benchmark::State& state) {
+    GraphicsSettings().quality = RenderQuality::Low;
+    const Ref<SceneObject> root = FortyLayerCanvas();
+    DecalCanvasCamera& camera = *root->GetComponent<DecalCanvasCamera>();
+    Ref<SceneObject> first = root->Child(0);
+    float nudge = 0;
+    for (auto _ : state) {
+        // A change of any placed decal draws them all again.
+        first->SetLocalPosition(first->LocalPosition() + Vector3(nudge += 0.001f, 0, 0));
+        camera.Render();
+    }
     root->DestroyNow();
 }
 BENCHMARK(BM_FortyLayerDesign)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_MovingACursorOverFortyLayers(benchmark::State& state) {
+    GraphicsSettings().quality = RenderQuality::High;
+    const Ref<SceneObject> root = FortyLayerCanvas();
+    DecalCanvasCamera& camera = *root->GetComponent<DecalCanvasCamera>();
+    const Ref<SceneObject> cursor = root->CreateChild("Cursor");
+    const Ref<SpriteRenderer> brush = cursor->AddComponent<SpriteRenderer>();
+    brush->sprite = Catalogue::Load<Sprite>("Decals/Shapes/Bolt");
+    brush->sortingLayer = DecalCanvas::SortingLayerOf(DecalCameraMode::Right);
+    brush->sortingOrder = DecalCanvas::CursorOrder;
+    float x = 0;
+    for (auto _ : state) {
+        cursor->SetLocalPosition({DecalCanvas::CanvasCentre(DecalCameraMode::Right) + Vector2(x += 0.01f, 0), 0});
+        camera.Render();
+    }
+    root->DestroyNow();
+}
+BENCHMARK(BM_MovingACursorOverFortyLayers)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace
 }  // namespace NORV::Velkor

@@ -115,26 +115,9 @@ void DecalCanvasCamera::Render() {
     if (!targetTexture) return;
     ++m_RenderCount;
     const int size = targetTexture->Width();
-    Bitmap canvas(size, size);
 
-    std::unordered_map<const Texture*, Bitmap> pictures;
-    const auto pictureOf = [&](const TexturePtr& texture) -> const Bitmap& {
-        auto [entry, isNew] = pictures.try_emplace(texture.get());
-        if (isNew) entry->second = texture->ReadPixels();
-        return entry->second;
-    };
-
-    if (stripe && stripe->texture && stripe->Object().IsActive()) {
-        const Bitmap& picture = pictureOf(stripe->texture);
-        DrawSpriteInto(canvas,
-                       {.picture = &picture,
-                        .toTarget = {Vector3(size, 0, 0), Vector3(0, size, 0), Vector3(size / 2.f, size / 2.f, 1)},
-                        .area = {1, 1},
-                        .tile = {1, 1}});
-    }
-    if (!scene) return targetTexture->SetPixels(std::move(canvas));
-
-    std::vector<Ref<SpriteRenderer>> renderers = scene->GetComponentsInChildren<SpriteRenderer>();
+    std::vector<Ref<SpriteRenderer>> renderers;
+    if (scene) renderers = scene->GetComponentsInChildren<SpriteRenderer>();
     std::erase_if(renderers, [](const Ref<SpriteRenderer>& renderer) {
         return !renderer->IsEnabled() || !renderer->sprite || !renderer->sprite->texture ||
                dynamic_cast<SpriteMask*>(renderer.Get());
@@ -142,26 +125,67 @@ void DecalCanvasCamera::Render() {
     std::ranges::stable_sort(renderers, [](const Ref<SpriteRenderer>& a, const Ref<SpriteRenderer>& b) {
         return std::pair(a->sortingLayer, a->sortingOrder) < std::pair(b->sortingLayer, b->sortingOrder);
     });
+    // While a cursor moves, the placed decals under it stay as they are: they are drawn again only when one of them,
+    // or the stripes, has changed since.
+    const auto isCursor = [](const Ref<SpriteRenderer>& renderer) {
+        return renderer->sortingOrder >= DecalCanvas::CursorOrder;
+    };
+    std::vector<Ref<SpriteRenderer>> placed, cursors;
+    for (const Ref<SpriteRenderer>& renderer : renderers) (isCursor(renderer) ? cursors : placed).push_back(renderer);
 
-    const Matrix4 toCanvas = scene->WorldToLocal();
-    for (const DecalCameraMode side : Sides) {
-        const int layer = DecalCanvas::SortingLayerOf(side);
-        const glm::mat3 toPixels = CanvasToPixels(side, static_cast<float>(size));
-        const Rect region = DecalCanvas::TextureRegion(side);
-        const Rect clip{region.x * size, region.y * size, region.width * size, region.height * size};
-        for (const Ref<SpriteRenderer>& renderer : renderers) {
-            if (renderer->sortingLayer != layer) continue;
-            const Sprite& sprite = *renderer->sprite;
-            const bool isTiled = renderer->drawMode == SpriteDrawMode::Tiled;
-            const Vector2 area = isTiled ? glm::abs(renderer->size) : sprite.Size();
-            DrawSpriteInto(canvas, {.picture = &pictureOf(sprite.texture),
-                                    .toTarget = toPixels * PlaneToCanvas(*renderer, area, toCanvas),
-                                    .area = area,
-                                    .tile = sprite.Size(),
-                                    .tint = renderer->color,
-                                    .clip = clip});
-        }
+    const bool showsStripe = stripe && stripe->texture && stripe->Object().IsActive();
+    std::vector<uintptr_t> look{static_cast<uintptr_t>(size),
+                                showsStripe ? reinterpret_cast<uintptr_t>(stripe->texture.get()) : 0};
+    for (const Ref<SpriteRenderer>& renderer : placed) {
+        const SpriteRenderer& r = *renderer;
+        look.insert(look.end(),
+                    {reinterpret_cast<uintptr_t>(&r), r.Object().PlacementVersion(),
+                     reinterpret_cast<uintptr_t>(r.sprite.get()), std::hash<std::string>()(r.color.ToHex(true)),
+                     static_cast<uintptr_t>(r.flipX + 2 * r.flipY + 4 * int(r.drawMode)),
+                     static_cast<uintptr_t>(r.sortingLayer * 1000 + r.sortingOrder),
+                     std::hash<float>()(r.size.x) ^ std::hash<float>()(r.size.y) << 1});
     }
+
+    std::unordered_map<const Texture*, Bitmap> pictures;
+    const auto pictureOf = [&](const TexturePtr& texture) -> const Bitmap& {
+        auto [entry, isNew] = pictures.try_emplace(texture.get());
+        if (isNew) entry->second = texture->ReadPixels();
+        return entry->second;
+    };
+    const Matrix4 toCanvas = scene ? scene->WorldToLocal() : Matrix4(1);
+    const auto draw = [&](Bitmap& canvas, const std::vector<Ref<SpriteRenderer>>& list) {
+        for (const DecalCameraMode side : Sides) {
+            const int layer = DecalCanvas::SortingLayerOf(side);
+            const glm::mat3 toPixels = CanvasToPixels(side, static_cast<float>(size));
+            const Rect region = DecalCanvas::TextureRegion(side);
+            const Rect clip{region.x * size, region.y * size, region.width * size, region.height * size};
+            for (const Ref<SpriteRenderer>& renderer : list) {
+                if (renderer->sortingLayer != layer) continue;
+                const Sprite& sprite = *renderer->sprite;
+                const bool isTiled = renderer->drawMode == SpriteDrawMode::Tiled;
+                const Vector2 area = isTiled ? glm::abs(renderer->size) : sprite.Size();
+                DrawSpriteInto(canvas, {.picture = &pictureOf(sprite.texture),
+                                        .toTarget = toPixels * PlaneToCanvas(*renderer, area, toCanvas),
+                                        .area = area,
+                                        .tile = sprite.Size(),
+                                        .tint = renderer->color,
+                                        .clip = clip});
+            }
+        }
+    };
+
+    if (look != m_PlacedLook || m_Placed.width != size) {
+        m_Placed = Bitmap(size, size);
+        if (showsStripe) {
+            DrawSpriteInto(
+                m_Placed, {.picture = &pictureOf(stripe->texture),
+                           .toTarget = {Vector3(size, 0, 0), Vector3(0, size, 0), Vector3(size / 2.f, size / 2.f, 1)}});
+        }
+        draw(m_Placed, placed);
+        m_PlacedLook = std::move(look);
+    }
+    Bitmap canvas = m_Placed;
+    draw(canvas, cursors);
     targetTexture->SetPixels(std::move(canvas));
 }
 

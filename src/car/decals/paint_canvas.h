@@ -67,6 +67,9 @@ protected:
 
 private:
     int m_RenderCount = 0;
+    /// The placed decals as last drawn, and what they looked like then.
+    Bitmap m_Placed;
+    std::vector<uintptr_t> m_PlacedLook;
 };
 
 /// The side length of the decal textures at the present quality: finer above `Low`.
