@@ -1,5 +1,9 @@
 #include "ui/shell/main_ui_manager.h"
 
+#include "social/data/chat_events.h"
+#include "social/data/chat_messages.h"
+#include "ui/screens/lobby/lobby_views.h"
+
 #include "car/garage/data/car_events.h"
 #include "core/data/player_config.h"
 #include "core/data/scene_flow.h"
@@ -27,6 +31,7 @@ void MainUIManager::AddListeners() {
     Asset(Events::CanShowHomeView)->AddListener(this, &MainUIManager::OnCanShowHomeViewEvent);
     Asset(Events::GiftSentReward)->AddListener(this, &MainUIManager::OnShowGiftSentRewardEvent);
     Asset(Events::ClickOnCar)->AddListener(this, &MainUIManager::OnClickOnCarEvent);
+    Asset<PrivateMessageEvent>()->AddListener(this, &MainUIManager::OnPrivateMessage);
 }
 
 void MainUIManager::Initialize() {
@@ -37,6 +42,12 @@ void MainUIManager::Initialize() {
         Log::Error("Showing what's new");
         ViewManagerOf(ViewLayer::Global)->ShowView<WhatsNewView>();
     }
+}
+
+void MainUIManager::OnPrivateMessage(const ChatMessagePtr& message) {
+    const auto invitation = std::dynamic_pointer_cast<const PrivateRoomInviteMessage>(message);
+    if (!invitation || message->isMineMessage) return;
+    ShowView<RoomInviteView>(RoomInviteViewData{.inviteMessage = invitation});
 }
 
 void MainUIManager::OnClickOnCarEvent() {

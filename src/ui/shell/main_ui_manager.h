@@ -7,6 +7,8 @@
 
 namespace NORV::Velkor {
 
+struct ChatMessage;
+
 struct CarPurchaseResponse;
 
 /// The garage's layer. It opens the home screen, and the popups that the menu's events call for.
@@ -30,6 +32,8 @@ private:
     void OnLevelViewClosed();
     void ShowNextPopup();
     void OnPurchaseCarResponseEvent(const CarPurchaseResponse& response);
+    /// A friend's invitation into its room on the room service.
+    void OnPrivateMessage(const std::shared_ptr<ChatMessage>& message);
 
     /// The first is on the screen.
     std::deque<LevelUpdateArg> m_LevelUpdates;

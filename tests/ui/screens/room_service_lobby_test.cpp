@@ -28,3 +28,16 @@ TEST(RoomServiceRoomList, APrivateRoomIsOneWhoseMarkIsNotEmpty) {
 
 }  // namespace
 }  // namespace NORV::Velkor
+
+namespace NORV::Velkor {
+namespace {
+
+TEST(RoomServiceInvitation, CountsDownInWholeSecondsWithTwoDigits) {
+    EXPECT_EQ(RoomInviteView::TimerText(10), "10s");
+    EXPECT_EQ(RoomInviteView::TimerText(9.4), "09s");
+    EXPECT_EQ(RoomInviteView::TimerText(0.2), "00s");
+    EXPECT_EQ(RoomInviteView::TimerText(-1), "00s");
+}
+
+}  // namespace
+}  // namespace NORV::Velkor

@@ -22,6 +22,8 @@ class GameModeSelectionView;
 class MapSelectionView;
 class PlayersInRoomView;
 class RoomCreateView;
+class RoomInviteView;
+struct PrivateRoomInviteMessage;
 class RoomJoinView;
 class RoomListView;
 struct RoomDetail;
@@ -39,6 +41,11 @@ struct MapSelectionViewData : ViewDataContext {
 /// The listed private room of the room service to join.
 struct RoomJoinViewData : ViewDataContext {
     std::shared_ptr<const RoomDetail> roomDetail;
+};
+
+/// A friend's invitation into its room.
+struct RoomInviteViewData : ViewDataContext {
+    std::shared_ptr<const PrivateRoomInviteMessage> inviteMessage;
 };
 
 /// The listed password room to join.

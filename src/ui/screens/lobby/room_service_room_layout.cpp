@@ -15,6 +15,8 @@ constexpr float SearchWidth = 420;
 constexpr float RowHeight = 112;
 constexpr float MembersWidth = 900;
 constexpr float CreateDialogWidth = 1120;
+constexpr float FriendsWidth = 560;
+constexpr float FriendRowHeight = 104;
 
 /// A tab strip whose tabs call the group, which tells its listeners.
 Ref<TabGroupHandler> AddTabs(Box row, std::string_view name, std::initializer_list<Key> keys) {
@@ -124,11 +126,28 @@ void BuildRoomServiceRoomCreateView(RoomCreateView& view, Screen screen) {
     dialog.PrimaryButton("Create Room", {&view, &RoomCreateView::OnCreateRoom}, "add").Named("MakeRoom");
 }
 
+void BuildFriendRow(SceneObject& holder) {
+    holder.AddComponent<StackLayout>();
+    RectTransform::Of(holder).SetHeight(FriendRowHeight);
+    OnlineFriendsContentItem& row = *holder.AddComponent<OnlineFriendsContentItem>();
+    const auto card = Box(holder).Well().Named("Friend").AsRow(Space::Normal).Pad(Space::Normal, Space::Tight).Grow();
+    row.profileModel = AddProfileCard(card);
+    row.friendName = card.PlayerName().Grow();
+    row.inviteFriendButton = &card.Button("Invite", {&row, &OnlineFriendsContentItem::InviteFriendInMap}, "person_add")
+                                  .Named("Invite")
+                                  .Object();
+}
+
 void BuildPlayersInRoomView(PlayersInRoomView& view, Screen screen) {
     screen.Backdrop();
     const auto bar = screen.TitleBar("Waiting Room", {&view, &PlayersInRoomView::OnLeaveRoom});
     view.roomNameText = bar.PlayerName().Named("WaitingRoomName");
     const auto body = screen.Body();
+    const auto friends = body.Panel().Width(FriendsWidth).Named("OnlineFriends");
+    friends.Section("Online Friends");
+    const auto list = friends.List({}, "No Friends Online").Grow();
+    view.onlineFriendsContentHandler = list.Add<OnlineFriendsContentHandler>();
+    view.onlineFriendsContentHandler->item = BuildFriendRow;
     const auto panel = body.Panel().Width(MembersWidth).Grow();
     panel.Section("Players In Room");
     const auto members = panel.Scroll(Space::Tight).Named("Members").Grow();
@@ -141,9 +160,21 @@ void BuildPlayersInRoomView(PlayersInRoomView& view, Screen screen) {
                             .Hidden();
 }
 
+void BuildRoomInviteView(RoomInviteView& view, Screen screen) {
+    const auto dialog = screen.Dialog("Room Invitation", {&view, &RoomInviteView::OnNegativeClicked});
+    view.baseProfileModel = AddProfilePicture(dialog, Size::Medium);
+    view.playerNameText = dialog.PlayerName().Centred().Named("Inviter");
+    dialog.Caption("Room Invitation Message").Centred();
+    view.popupTimerText = dialog.Heading().Centred().Named("InviteTimer");
+    const auto buttons = dialog.Row(Space::Normal);
+    buttons.Button("Decline", {&view, &RoomInviteView::OnNegativeClicked}).Named("DeclineInvite").Grow();
+    buttons.PrimaryButton("Accept", {&view, &RoomInviteView::OnAffirmativeClicked}).Named("AcceptInvite").Grow();
+}
+
 }  // namespace
 
 void RegisterRoomServiceRoomViews() {
+    RegisterView({ViewLayer::Main}, BuildRoomInviteView);
     RegisterView({ViewLayer::Main}, BuildRoomServiceRoomListView);
     RegisterView({ViewLayer::Main}, BuildRoomServiceRoomJoinView);
     RegisterView({ViewLayer::Main}, BuildRoomServiceRoomCreateView);

@@ -1,5 +1,6 @@
 #include "ui/screens/lobby/room_service_room_views.h"
 
+#include "backend/data/friends.h"
 #include "backend/data/remote_settings.h"
 #include "core/data/player_config.h"
 #include "online/data/room_service_events.h"
@@ -13,7 +14,10 @@
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "platform/scene/catalogue.h"
+#include "platform/scene/time.h"
 #include "services/data/ad_events.h"
+#include "social/data/chat_messages.h"
+#include "social/data/in_app_chat_service.h"
 #include "social/data/party_service.h"
 #include "ui/framework/views/ui_manager.h"
 #include "ui/framework/views/view_container.h"
@@ -509,6 +513,7 @@ void PlayersInRoomView::Show() {
     Rooms().onRoomMasterClientSwitch = {this, &PlayersInRoomView::OnMasterPlayerSwitched};
     Rooms().onLeftRoom = {this, &PlayersInRoomView::OnLeftRoom};
     m_RoomName = Rooms().RoomName();
+    if (onlineFriendsContentHandler) onlineFriendsContentHandler->SetRoomData(m_RoomName);
     roomNameText->SetText(m_RoomName);
     RefreshAllPlayerItems();
     createButton->SetActive(Relay().IsMasterPlayer());
@@ -567,6 +572,152 @@ void PlayersInRoomView::OnLeaveRoom() {
 
 void PlayersInRoomView::OnPartyUpdated() {
     if (IsOpen()) OnLeaveRoom();
+}
+
+}  // namespace NORV::Velkor
+
+namespace NORV::Velkor {
+
+// Online friends
+
+void OnlineFriendsContentItem::InitializeItem(const FriendProfile& profile, OnlineFriendsContentHandler& handler,
+                                              int index) {
+    m_FriendId = profile.friendBackendId;
+    m_OnlineFriendsContentHandler = &handler;
+    bool isInRoom = false;
+    for (const OnlineUserModel& member : Rooms().RoomMembers()) isInRoom = isInRoom || member.userId == m_FriendId;
+    inviteFriendButton->SetActive(!isInRoom);
+    Object().SetActive(true);
+    if (!IsBlank(profile.friendName)) friendName->SetText(profile.friendName);
+    if (profileModel) profileModel->SetProfile(profile.friendBackendId, &profile.playerTagData, profile.avatarUrl);
+}
+
+void OnlineFriendsContentItem::InviteFriendInMap() {
+    if (m_OnlineFriendsContentHandler) m_OnlineFriendsContentHandler->OnInviteFriendInRoom(m_FriendId);
+}
+
+void OnlineFriendsContentHandler::OnEnable() {
+    Asset<FriendsData>()->friendDataUpdated.Add(this, &OnlineFriendsContentHandler::InitializeItems);
+    InitializeItems();
+}
+
+void OnlineFriendsContentHandler::OnDisable() {
+    Asset<FriendsData>()->friendDataUpdated.Remove(this, &OnlineFriendsContentHandler::InitializeItems);
+}
+
+void OnlineFriendsContentHandler::InitializeItems() {
+    m_OnlineFriends = Asset<FriendsData>()->GetFriendsByStatus(PlayerStatus::Online);
+    if (noPlayerFound) noPlayerFound->SetActive(m_OnlineFriends.empty());
+    List().SetTotalCount(static_cast<int>(m_OnlineFriends.size()));
+    List().RefillCells();
+}
+
+void OnlineFriendsContentHandler::ProvideData(SceneObject& cell, int index) {
+    auto cached = m_CachedItems.find(&cell);
+    if (cached == m_CachedItems.end()) {
+        const Ref<OnlineFriendsContentItem> item = cell.GetComponent<OnlineFriendsContentItem>();
+        if (!item) return;
+        cached = m_CachedItems.emplace(&cell, item).first;
+    }
+    if (index >= 0 && index < std::ssize(m_OnlineFriends))
+        cached->second->InitializeItem(m_OnlineFriends[index], *this, index);
+}
+
+void OnlineFriendsContentHandler::OnInviteFriendInRoom(const std::string& userId) {
+    // The room service admits the friend once, without the password; the message tells the friend.
+    Relay().InvitePlayer(userId);
+    const PlayerConfig& player = Asset<PlayerConfigScriptableData>()->Value();
+    auto message = std::make_shared<PrivateRoomInviteMessage>();
+    message->roomName = m_RoomName;
+    message->map = EnumName(Asset<SelectedMapTypeData>()->SelectedMap());
+    message->playerTagData = ToJson(player.playerTagData);
+    message->avatarUrl = player.profileAvatarUrl;
+    message->senderName = player.playerName;
+    message->senderId = player.playerBackendId;
+    if (const Ref<InAppChatService> chat = Asset<InAppChatServiceData>()->Value()) {
+        chat->SendPrivateMessage(userId, message, true);
+    }
+}
+
+// The invitation
+
+std::string RoomInviteView::TimerText(double secondsLeft) {
+    return fmt::format("{:02}s", static_cast<int>(std::lround(std::max(secondsLeft, 0.0))));
+}
+
+void RoomInviteView::Show(const RoomInviteViewData& data) {
+    VelkorDataView::Show(data);
+    m_ActionTaken = false;
+    m_PrivateRoomInviteMessage = data.inviteMessage;
+    if (!m_PrivateRoomInviteMessage) return Hide(false, false);
+    playerNameText->SetText(m_PrivateRoomInviteMessage->senderName);
+    if (baseProfileModel) {
+        // The inviter's tag may be anything; one that cannot be read shows none.
+        std::optional<PlayerTagData> tag;
+        try {
+            tag = FromJson<PlayerTagData>(m_PrivateRoomInviteMessage->playerTagData);
+        } catch (const std::exception& error) {
+            Log::Error("The tag of {0} cannot be read: {1}", m_PrivateRoomInviteMessage->senderId, error.what());
+        }
+        baseProfileModel->SetProfile(m_PrivateRoomInviteMessage->senderId, tag ? &*tag : nullptr,
+                                     m_PrivateRoomInviteMessage->avatarUrl);
+    }
+    m_CountDown.Stop();
+    m_CountDown = StartRoutine(CountDown());
+}
+
+Routine RoomInviteView::CountDown() {
+    for (double left = InviteSeconds; left > 0; left -= Time::UnscaledDelta()) {
+        popupTimerText->SetText(TimerText(left));
+        co_await NextFrame();
+    }
+    popupTimerText->SetText(TimerText(0));
+    if (!m_ActionTaken) Hide(false, false);
+}
+
+void RoomInviteView::OnDisable() {
+    m_CountDown.Stop();
+}
+
+void RoomInviteView::OnAffirmativeClicked() {
+    if (!m_PrivateRoomInviteMessage) return;
+    m_ActionTaken = true;
+    if (const auto map = ParseEnum<GameplayMapType>(m_PrivateRoomInviteMessage->map)) {
+        Asset<SelectedMapTypeData>()->SetSelectedMap(*map);
+    }
+    Rooms().onRoomJoined = {this, &RoomInviteView::OnRoomJoined};
+    Rooms().onRoomJoinFail = {this, &RoomInviteView::OnRoomJoinFail};
+    Asset(Events::Processing)->Raise(true);
+    const std::string room = m_PrivateRoomInviteMessage->roomName;
+    PartyService& party = Asset<PartyServiceData>()->Service();
+    if (party.IsInParty()) {
+        party.partyLeftAction.Add(this, &RoomInviteView::OnPartyLeft);
+        return party.LeaveParty();
+    }
+    if (IsBlank(Rooms().RoomName())) return Relay().JoinRoom(room, "");
+    Relay().onLobbyJoined = {this, [room] { Relay().JoinRoom(room, ""); }};
+    Relay().LeaveRoom();
+}
+
+void RoomInviteView::OnPartyLeft(const std::string& partyId) {
+    Asset<PartyServiceData>()->Service().partyLeftAction.Remove(this, &RoomInviteView::OnPartyLeft);
+    if (m_PrivateRoomInviteMessage) Relay().JoinRoom(m_PrivateRoomInviteMessage->roomName, "");
+}
+
+void RoomInviteView::OnNegativeClicked() {
+    Hide(false, false);
+}
+
+void RoomInviteView::OnRoomJoined(bool isStarted) {
+    Asset(Events::Processing)->Raise(false);
+    Hide(false, false);
+    if (!isStarted) MainUI()->ShowView<PlayersInRoomView>();
+}
+
+void RoomInviteView::OnRoomJoinFail() {
+    Asset(Events::Processing)->Raise(false);
+    GlobalUI()->ShowToastMessageView("SOMETHING WENT WRONG", MessageType::Information);
+    Hide(false, false);
 }
 
 }  // namespace NORV::Velkor

@@ -19,7 +19,11 @@ class Text;
 namespace NORV::Velkor {
 
 class BackgroundProfileModel;
+class BaseProfileModel;
+class OnlineFriendsContentHandler;
 class PartyService;
+struct FriendProfile;
+struct PrivateRoomInviteMessage;
 class RoomListItemHandler;
 class TabGroupHandler;
 
@@ -180,8 +184,74 @@ private:
     bool m_IsCreating = false;
 };
 
+/// One online friend, with an invitation button while the friend is not in the room.
+class OnlineFriendsContentItem final : public Component {
+public:
+    Ref<Text> friendName;
+    Ref<SceneObject> inviteFriendButton;
+    Ref<BackgroundProfileModel> profileModel;
+
+    void InitializeItem(const FriendProfile& profile, OnlineFriendsContentHandler& handler, int index);
+    void InviteFriendInMap();
+
+private:
+    std::string m_FriendId;
+    Ref<OnlineFriendsContentHandler> m_OnlineFriendsContentHandler;
+};
+
+/// The player's confirmed friends who are online, for invitations into the current room.
+class OnlineFriendsContentHandler final : public RecyclingListHelper {
+public:
+    Ref<SceneObject> noPlayerFound;
+
+    void SetRoomData(const std::string& roomName) { m_RoomName = roomName; }
+    void ProvideData(SceneObject& cell, int index) override;
+    void InitializeItems();
+    /// Lets the friend in without the password, and tells it in a private message.
+    void OnInviteFriendInRoom(const std::string& userId);
+
+protected:
+    void Init() override {}
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::vector<FriendProfile> m_OnlineFriends;
+    std::map<const SceneObject*, Ref<OnlineFriendsContentItem>> m_CachedItems;
+    std::string m_RoomName;
+};
+
+/// An online friend's invitation into its room, for ten seconds.
+class RoomInviteView final : public VelkorDataView<RoomInviteViewData> {
+public:
+    Ref<Text> popupTimerText, playerNameText;
+    Ref<BaseProfileModel> baseProfileModel;
+
+    void Show(const RoomInviteViewData& data) override;
+    void OnAffirmativeClicked();
+    void OnNegativeClicked();
+    /// "10s" down to "00s".
+    static std::string TimerText(double secondsLeft);
+
+    static constexpr double InviteSeconds = 10;
+
+protected:
+    void OnDisable() override;
+
+private:
+    Routine CountDown();
+    void OnPartyLeft(const std::string& partyId);
+    void OnRoomJoined(bool isStarted);
+    void OnRoomJoinFail();
+
+    std::shared_ptr<const PrivateRoomInviteMessage> m_PrivateRoomInviteMessage;
+    RoutineHandle m_CountDown;
+    bool m_ActionTaken = false;
+};
+
 class PlayersInRoomView final : public VelkorBaseView {
 public:
+    Ref<OnlineFriendsContentHandler> onlineFriendsContentHandler;
     Ref<Text> roomNameText;
     Ref<SceneObject> createButton;
     /// A hidden line to copy, and where the copies go.
