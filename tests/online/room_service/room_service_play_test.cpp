@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "backend/data/backend_player.h"
 #include "car/car_properties.h"
 #include "core/data/player_actor_data.h"
 #include "core/data/scene_flow.h"
 #include "online/room_service/game_play_network_player.h"
 #include "online/room_service/multiplayer_game_manager.h"
 #include "online/room_service/relay_network_service.h"
+#include "online/room_service/relay_room_service.h"
 #include "online/room_service/room_network_view.h"
 #include "support/game_fixture.h"
 
@@ -41,6 +43,28 @@ TEST_F(RoomServicePlayTest, AQuickJoinThatFindsNoRoomPlaysInANewStartedRoom) {
     Asset(Events::ReturnToGarage)->Raise();
     Play("wait probe scenes contains GarageController");
     EXPECT_FALSE(relay->Client().InRoom());
+}
+
+}  // namespace
+}  // namespace NORV::Velkor
+
+namespace NORV::Velkor {
+namespace {
+
+TEST_F(RoomServicePlayTest, AJoinThatCannotConnectFailsAfterTheTimeOutInsteadOfWaitingForEver) {
+    relay->Client().Disconnect();
+    // A port where nothing answers: every attempt fails, with a pause between attempts.
+    LoginResult nowhere = Asset<BackendPlayerScriptableData>()->Login();
+    nowhere.TitleData["RoomServiceConfig"] = R"({"address": "127.0.0.1", "port": 9})";
+    relay->OnBackendLogin(nowhere);
+    bool failed = false;
+    Owner listener;
+    relay->GetRelayService<RelayRoomService>()->onRoomJoinFail = {&listener, [&failed] { failed = true; }};
+    const auto start = std::chrono::steady_clock::now();
+    relay->JoinRoom("Dunes", "");
+    while (!failed && std::chrono::steady_clock::now() - start < std::chrono::seconds(40)) Play("wait 0.1");
+    EXPECT_TRUE(failed);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 }  // namespace

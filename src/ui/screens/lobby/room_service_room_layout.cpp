@@ -155,6 +155,10 @@ void BuildPlayersInRoomView(PlayersInRoomView& view, Screen screen) {
     view.playerItem = members.Template("PlayerLine", BuildPlayerLine);
     const auto actions = panel.Row(Space::Normal);
     actions.Button("Leave Room", {&view, &PlayersInRoomView::OnLeaveRoom}, "logout").Named("LeaveRoom");
+    const auto share = actions.Row(Space::Normal).Named("Share").Hidden();
+    view.shareButtonParent = share;
+    share.IconButton("forum", {&view, &PlayersInRoomView::OnGlobalChatShare}).Named("ShareInChat");
+    share.IconButton("share", {&view, &PlayersInRoomView::OnGeneralShare}).Named("ShareOutside");
     view.createButton = actions.PrimaryButton("Start Game", {&view, &PlayersInRoomView::OnStartGame}, "play_arrow")
                             .Named("StartGame")
                             .Hidden();

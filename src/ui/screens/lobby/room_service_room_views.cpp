@@ -8,6 +8,7 @@
 #include "online/room_service/relay_network_manager.h"
 #include "online/room_service/relay_network_service.h"
 #include "platform/base/json_record.h"
+#include "platform/base/random.h"
 #include "platform/base/text.h"
 #include "platform/canvas/input_field.h"
 #include "platform/canvas/scroll_view.h"
@@ -16,6 +17,7 @@
 #include "platform/scene/catalogue.h"
 #include "platform/scene/time.h"
 #include "services/data/ad_events.h"
+#include "social/data/chat_events.h"
 #include "social/data/chat_messages.h"
 #include "social/data/in_app_chat_service.h"
 #include "social/data/party_service.h"
@@ -517,6 +519,28 @@ void PlayersInRoomView::Show() {
     roomNameText->SetText(m_RoomName);
     RefreshAllPlayerItems();
     createButton->SetActive(Relay().IsMasterPlayer());
+    if (shareButtonParent) shareButtonParent->SetActive(Relay().IsMasterPlayer() && !Relay().IsPrivateRoom());
+}
+
+void PlayersInRoomView::OnGlobalChatShare() {
+    if (m_IsRoomInviteShared) return ShowError("Invitation Already Sent");
+    const PlayerConfig& player = Asset<PlayerConfigScriptableData>()->Value();
+    auto message = std::make_shared<ChannelRoomInviteMessage>();
+    message->roomName = Rooms().RoomName();
+    message->senderId = player.playerBackendId;
+    message->senderName = player.playerName;
+    message->msgTime = DateTime::UtcNow();
+    message->inviteMsg = Localized(roomInviteMessages[Random::Range(0, static_cast<int>(roomInviteMessages.size()))]);
+    message->playerTagData = ToJson(player.playerTagData);
+    message->avatarUrl = player.profileAvatarUrl;
+    Asset<SendChannelMessageScriptableEvent>()->Raise(
+        {.channelName = Constant::GlobalChannel, .chatMessage = message, .sendWithoutSubscribe = true});
+    m_IsRoomInviteShared = true;
+    GlobalUI()->ShowMessageView(MessageType::Information, "", Localized("Invite Sent Successfully"));
+}
+
+void PlayersInRoomView::OnGeneralShare() {
+    GlobalUI()->ShowComingSoonToast();
 }
 
 void PlayersInRoomView::RefreshAllPlayerItems() {

@@ -253,7 +253,9 @@ class PlayersInRoomView final : public VelkorBaseView {
 public:
     Ref<OnlineFriendsContentHandler> onlineFriendsContentHandler;
     Ref<Text> roomNameText;
-    Ref<SceneObject> createButton;
+    Ref<SceneObject> createButton, shareButtonParent;
+    /// Keys of the texts of a shared invitation; one is picked at random.
+    std::vector<std::string> roomInviteMessages{"Room Invite Message 1", "Room Invite Message 2"};
     /// A hidden line to copy, and where the copies go.
     Ref<SceneObject> playerItem, playerItemParent;
 
@@ -263,6 +265,9 @@ public:
     void OnStartGame();
     void OnLeaveRoom();
     void KickPlayerFromRoom(const std::string& userId);
+    /// Once for the life of the screen: an invitation into this public room, in the global channel.
+    void OnGlobalChatShare();
+    void OnGeneralShare();
 
 protected:
     void OnCreate() override;
@@ -276,6 +281,7 @@ private:
     std::string m_RoomName;
     Ref<PartyService> m_PartyService;
     bool m_IsLeaving = false;
+    bool m_IsRoomInviteShared = false;
 };
 
 }  // namespace NORV::Velkor
