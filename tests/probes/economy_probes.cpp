@@ -2,14 +2,58 @@
 #include "driver/driver.h"
 #include "economy/data/currency_data.h"
 #include "economy/data/daily_login_data.h"
+#include "economy/data/reward_event_data.h"
+#include "economy/data/season_pass_data.h"
 #include "gameplay/career/data/career_data.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/scroll_view.h"
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
 #include "services/data/notification_badge_data.h"
 #include "ui/framework/widgets/tab_group_handler.h"
+#include "ui/screens/season_pass/season_pass_view.h"
+#include "ui/screens/spin_wheel/spin_wheel_view.h"
 #include "ui/screens/store/shop_view.h"
 
 namespace NORV::Testing {
+
+namespace {
+
+void AddSeasonProbes(Driver& driver) {
+    using namespace Velkor;
+    driver.AddProbe("wheel.available", [] { return Asset<SpinWheelData>()->Value().availableSpinCount; });
+    driver.AddProbe("wheel.spins_today", [] { return Asset<SpinWheelData>()->Value().currentWheelSpinCount; });
+    driver.AddProbe("wheel.max_reached", [] { return Asset<SpinWheelData>()->Value().isMaxSpinReached; });
+    driver.AddProbe("wheel.spinning", [] {
+        const Ref<SpinWheelView> wheel = Scenes::FindFirst<SpinWheelView>();
+        return wheel && wheel->IsSpinning();
+    });
+    // The wheel rests on the entry of the prize that the server drew.
+    driver.AddProbe("wheel.on_prize", [] {
+        const Ref<SpinWheelView> wheel = Scenes::FindFirst<SpinWheelView>();
+        return wheel && wheel->TargetNormalizedPosition() >= 0 &&
+               std::abs(wheel->scrollRect->NormalizedPosition().y - wheel->TargetNormalizedPosition()) < 1e-3f;
+    });
+    driver.AddProbe("season.points",
+                    [] { return Asset<SeasonPassData>()->Value().seasonPlayerConfig.currentSeasonPoints; });
+    driver.AddProbe("season.unlocked_tiers", [] {
+        const auto& tiers = Asset<SeasonPassData>()->GetCurrentSeasonPassConfig().tierConfigs;
+        return static_cast<int>(std::ranges::count_if(tiers, [](const auto& tier) { return tier.isTierUnlocked; }));
+    });
+    driver.AddProbe("season.pass_owned",
+                    [] { return Asset<SeasonPassData>()->GetCurrentSeasonPassConfig().isPassPurchased; });
+    // The group alphas of the reward cells on screen whose rewards are claimed.
+    driver.AddProbe("season.claimed_alphas", [] {
+        std::vector<double> alphas;
+        for (const Ref<SeasonPassReward>& cell : Scenes::FindAll<SeasonPassReward>()) {
+            if (cell->TierReward() && cell->TierReward()->isClaimed)
+                alphas.push_back(std::round(static_cast<double>(cell->disabledCanvasGroup->Alpha()) * 100) / 100.0);
+        }
+        return alphas;
+    });
+}
+
+}  // namespace
 
 void AddEconomyProbes(Driver& driver) {
     using namespace Velkor;
@@ -42,6 +86,7 @@ void AddEconomyProbes(Driver& driver) {
         const Ref<ShopView> shop = Scenes::FindFirst<ShopView>();
         return shop && shop->IsOpen() ? shop->tabGroupHandler->SelectedIndex() : -1;
     });
+    AddSeasonProbes(driver);
 }
 
 }  // namespace NORV::Testing

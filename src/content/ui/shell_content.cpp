@@ -18,7 +18,9 @@
 #include "ui/screens/lobby/lobby_views.h"
 #include "ui/screens/moderation/moderation_views.h"
 #include "ui/screens/progression/progression_views.h"
+#include "ui/screens/season_pass/season_pass_views.h"
 #include "ui/screens/settings/settings_views.h"
+#include "ui/screens/spin_wheel/spin_wheel_views.h"
 #include "ui/screens/store/store_views.h"
 #include "ui/shell/global_ui_manager.h"
 #include "ui/shell/main_ui_manager.h"
@@ -84,6 +86,8 @@ void RegisterShellContent() {
     RegisterModerationViews();
     RegisterSettingsViews();
     RegisterStoreViews();
+    RegisterSpinWheelViews();
+    RegisterSeasonPassViews();
     RegisterLoadingBackgrounds();
     RegisterCurrencyIcon(CurrencyType::Key, "key.png");
     RegisterCurrencyIcon(CurrencyType::Coin, "coin.png");

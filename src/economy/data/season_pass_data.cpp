@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/base/json_record.h"
+#include "platform/base/log.h"
+#include "platform/input/clipboard.h"
 
 namespace NORV::Velkor {
 
@@ -11,6 +13,12 @@ DEFINE_JSON(SeasonPassTierConfig, (), (maxTierPoints, tierRewards, tierPrice, is
 DEFINE_JSON(SeasonPassConfig, (), (seasonPassItemId, tierConfigs));
 DEFINE_JSON(SeasonGameConfig, (),
             (startDate, endDate, gameEnvironment, seasonVersion, seasonPassConfig, pointFactorRate));
+
+void SeasonPassData::SeasonJson() const {
+    const std::string json = ToJson(Value().seasonGameConfig);
+    Clipboard::Write(json);
+    Log::Info("{}", json);
+}
 
 int CumulativeTierPoints(const SeasonPassConfig& pass, int tierIndex) {
     int sum = 0;

@@ -87,6 +87,8 @@ public:
     using Response = Action<bool, const std::string&>;
 
     SeasonPassConfig& GetCurrentSeasonPassConfig() { return Value().seasonGameConfig.seasonPassConfig; }
+    /// For developers: the season as the title data holds it, on the clipboard and in the log.
+    void SeasonJson() const;
 
     Multicast<const TierRewardIndices&, const Response&> claimTierRewards;
     Multicast<const Response&> claimAllTierRewards;

@@ -57,7 +57,7 @@ void AddCareer(HomeView& view, Kit::Box column) {
 }
 
 void AddSeasonPass(HomeView& view, Kit::Box column) {
-    const auto card = column.Card().Named("SeasonPass");
+    const auto card = column.CardButton({&view, &HomeView::OnSeasonPass}).Named("SeasonPass");
     auto& panel = AddPanel<HomeSeasonPassPanel>(view, card);
     panel.seasonPassTier = card.Heading().Tinted(Palette::Accent);
     const Kit::Box words = card.Column(Space::Tight).Grow();
@@ -122,6 +122,7 @@ void AddNavigation(HomeView& view, Kit::Box row) {
     NotificationBadgeHandler::AddTo(friends.Object(), friends.Badge(), Constant::FriendNotification);
     view.banListButton =
         tiles.NavButton("gavel", "Home Ban List", {&view, &HomeView::OnBanList}).Named("BanList").Hidden();
+    tiles.NavButton("autorenew", "Home Spin Wheel", {&view, &HomeView::OnSpinWheel}).Named("SpinWheel");
     row.Spacer();
     const Action<> leaveParty{&view, [] { Asset(Events::BackFromParty)->Raise(); }};
     view.leavePartyButton = row.IconButton("arrow_back", leaveParty).Named("LeaveParty").Hidden();

@@ -22,6 +22,8 @@
 #include "ui/screens/moderation/moderation_views.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/screens/progression/progression_views.h"
+#include "ui/screens/season_pass/season_pass_views.h"
+#include "ui/screens/spin_wheel/spin_wheel_views.h"
 #include "ui/screens/store/store_views.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -214,6 +216,16 @@ void HomeView::OnDailyLoginClick() {
 void HomeView::OnCareerPathClick() {
     Hide(false, false);
     ContextUIManager()->ShowView<ProgressPathView>();
+}
+
+void HomeView::OnSpinWheel() {
+    Hide(false, false);
+    ContextUIManager()->ShowView<SpinWheelView>();
+}
+
+void HomeView::OnSeasonPass() {
+    Hide(false, false);
+    ContextUIManager()->ShowView<SeasonPassView>();
 }
 
 void HomeView::OnEngineUpgrade() {

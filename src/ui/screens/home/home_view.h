@@ -34,6 +34,8 @@ public:
     void OnSelectCar();
     void OnUpgradeCar();
     void OnStore();
+    void OnSpinWheel();
+    void OnSeasonPass();
     void OnEngineUpgrade();
     void OnFriends();
     void OnMissionsClick();

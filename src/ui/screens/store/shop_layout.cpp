@@ -2,6 +2,8 @@
 #include "ui/framework/widgets/currency_icons.h"
 #include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/framework/widgets/top_bar_view.h"
+#include "ui/screens/season_pass/season_pass_views.h"
+#include "ui/screens/spin_wheel/spin_wheel_views.h"
 #include "ui/screens/store/celebration_views.h"
 #include "ui/screens/store/reward_view.h"
 #include "ui/screens/store/shop_packs.h"
@@ -173,6 +175,19 @@ struct Tabs {
         return &tab.Object();
     }
 
+    /// A page that another screen folder builds, which the store knows only by its type.
+    Ref<SceneObject> AddPage(int index, Key key, IconName icon, TypeId type,
+                             const std::function<Ref<VelkorBaseView>(Box)>& build) const {
+        Fill(index);
+        const Box page = stack.Column().Named(std::string(key) + " Page").Hidden();
+        tabs->selectedView.push_back(build(page));
+        const auto tab = strip.Tab(key, {tabs, [tabs = tabs, index] { tabs->OnSelectTab(index); }}, icon);
+        tabs->selectedButtons.push_back(tab->marker);
+        view.selectedTabTransforms.push_back(&tab.Object().template GetComponentInChildren<NORV::Icon>()->Object());
+        view.buttonDictionary.insert_or_assign(type, &tab.Object());
+        return &tab.Object();
+    }
+
     /// Indices that other screens tie to pages which the store does not hold yet stay empty.
     void Fill(int index) const {
         while (std::ssize(tabs->selectedButtons) < index) {
@@ -210,6 +225,10 @@ void BuildShopView(ShopView& view, Screen screen) {
     tabs.Add(ShopTab::Keys, "Store Keys", "vpn_key", BuildKeys);
     view.decalTokenButton = tabs.Add(ShopTab::EngineTokens, "Store Engine Tokens", "settings", BuildEngineTokens);
     view.nitroBoostButton = tabs.Add(ShopTab::Nitro, "Store Nitro", "bolt", BuildNitro);
+    view.seasonPassButton = tabs.AddPage(ShopTab::SeasonPass, "Store Season Pass", "workspace_premium",
+                                         TypeId::Of<SeasonPassShopView>(), AddSeasonPassShopPage);
+    tabs.AddPage(ShopTab::SpinWheel, "Store Spin Wheel", "autorenew", TypeId::Of<SpinWheelView>(),
+                 [&view](Box page) { return AddSpinWheelPage(page, &view); });
     tabs.Add(ShopTab::Cars, "Store Cars", "directions_car", BuildCars);
 }
 

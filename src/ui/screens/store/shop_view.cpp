@@ -2,6 +2,7 @@
 
 #include "car/data/nitro_data.h"
 #include "economy/data/game_inventory_data.h"
+#include "economy/data/season_pass_data.h"
 #include "economy/data/store_data.h"
 #include "platform/base/text.h"
 #include "platform/canvas/controls.h"
@@ -43,6 +44,7 @@ void ShopView::OnDisable() {
 }
 
 void ShopView::ShowStoreButtons() {
+    seasonPassButton->SetActive(Asset<SeasonPassData>()->Value().seasonGameConfig.isSeasonStarted);
     const auto* tokens = m_StoreData->Value().store.Find(StoreType::EngineToken);
     decalTokenButton->SetActive(tokens && !tokens->empty());
 }

@@ -33,6 +33,8 @@ public:
     /// Shown while the back button is disabled.
     Ref<SceneObject> buttonBlocker, headerBlocker;
     Ref<SceneObject> decalTokenButton, nitroBoostButton, settingsButton;
+    /// The tab of the page that sells the season's pass, shown while a season runs.
+    Ref<SceneObject> seasonPassButton;
     OrderedMap<TypeId, Ref<SceneObject>> buttonDictionary;
     /// By tab index: the marker that pulses when its tab is chosen.
     std::vector<Ref<SceneObject>> selectedTabTransforms;

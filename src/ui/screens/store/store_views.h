@@ -16,6 +16,9 @@ class ShopView;
 namespace ShopTab {
 inline constexpr int Keys = 0;
 inline constexpr int EngineTokens = 1;
+/// The page that sells the season's pass.
+inline constexpr int SeasonPass = 3;
+inline constexpr int SpinWheel = 4;
 }  // namespace ShopTab
 
 struct ShopViewData : ViewDataContext {
