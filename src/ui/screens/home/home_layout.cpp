@@ -76,6 +76,7 @@ void AddProgression(HomeView& view, Kit::Box column) {
     tiles.NavButton("flag", "Home Missions", {&view, &HomeView::OnMissionsClick}).Named("Missions");
     tiles.NavButton("event_available", "Home Daily Login", {&view, &HomeView::OnDailyLoginClick}).Named("DailyLogin");
     tiles.NavButton("route", "Home Career Path", {&view, &HomeView::OnCareerPathClick}).Named("CareerPath");
+    tiles.NavButton("leaderboard", "Home Leaderboard", {&view, &HomeView::OnLeaderboardClick}).Named("Leaderboard");
 }
 
 void AddRewardEvents(HomeView& view, Kit::Box column) {

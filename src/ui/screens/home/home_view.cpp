@@ -228,6 +228,11 @@ void HomeView::OnSeasonPass() {
     ContextUIManager()->ShowView<SeasonPassView>();
 }
 
+void HomeView::OnLeaderboardClick() {
+    Hide(false, false);
+    ContextUIManager()->ShowView<LeaderboardView>();
+}
+
 void HomeView::OnEngineUpgrade() {
     // The engine screen lifts this once it has come in.
     Asset(Events::ToggleUiInputBlocker)->Raise(true);

@@ -42,6 +42,7 @@ public:
     void OnDailyLoginClick();
     void OnBanList();
     void OnCareerPathClick();
+    void OnLeaderboardClick();
 
 private:
     void OnCreate() override;

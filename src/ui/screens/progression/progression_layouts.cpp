@@ -2,9 +2,11 @@
 #include "ui/framework/views/view_registry.h"
 #include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/framework/widgets/top_bar_view.h"
+#include "ui/screens/profile/profile_models.h"
 #include "ui/screens/progression/career_path.h"
 #include "ui/screens/progression/daily_login_panel.h"
 #include "ui/screens/progression/daily_missions.h"
+#include "ui/screens/progression/leaderboard.h"
 #include "ui/screens/progression/mission_reward_cell.h"
 #include "ui/screens/progression/progression_screens.h"
 
@@ -305,12 +307,176 @@ void BuildProgressPathView(ProgressPathView& view, Kit::Screen screen) {
     for (const PathStep& step : steps) view.nodes.push_back(AddPathNode(row, step, ++number, info));
 }
 
+/// A player's row: place, picture, name and score, and a friend request.
+void FillLeaderboardRow(LeaderboardContentItem& item, Kit::Box card, LeaderboardView& view) {
+    item.leaderboardView = &view;
+    const Kit::Box details = card.Row(Space::Roomy).Grow();
+    item.playerDetails = details;
+    item.rank = details.Heading().Tinted(Palette::Accent).MinWidth(64).Unmirrored();
+    item.baseProfileModel = AddProfilePicture(details, Kit::Size::Small);
+    item.playerName = details.PlayerName().Grow();
+    item.playerScore = details.Strong().Unmirrored();
+    item.addFriendButton =
+        details.IconButton("person_add", {&item, &LeaderboardContentItem::SendFriendRequest}).Named("AddFriend");
+    item.miniLoader = card.Centre().Spinner().Hidden();
+    item.animationTween = AddPopIn(card);
+}
+
+void BuildLeaderboardRow(SceneObject& cell, LeaderboardView& view) {
+    cell.AddComponent<StackLayout>();
+    LeaderboardContentItem& item = *cell.AddComponent<LeaderboardContentItem>();
+    const auto card = Kit::Box(cell)
+                          .CardButton({&item, &LeaderboardContentItem::OnPlayerProfile})
+                          .AsRow(Space::Roomy)
+                          .Pad(Space::Roomy, Space::Tight)
+                          .MinHeight(Kit::TouchTarget);
+    FillLeaderboardRow(item, card, view);
+}
+
+/// The first three places, side by side, the first in the middle.
+void AddPodium(LeaderboardView& view, LeaderboardContentHandler& list, Kit::Box column) {
+    const Kit::Box podium = column.Row(Space::Normal).Named("Podium").AlignItems(Align::End);
+    const Color colours[] = {Palette::Accent, Palette::Muted, Palette::Drifter};
+    std::array<Ref<LeaderboardContentItem>, 3> places;
+    for (const int place : {1, 0, 2}) {
+        const auto card = podium.CardButton({}).Centred().Named("Place" + std::to_string(place + 1)).Grow();
+        card.MinHeight(place == 0 ? 240 : 200);
+        LeaderboardContentItem& item = *card.Add<LeaderboardContentItem>();
+        card->onClick.Add(&item, &LeaderboardContentItem::OnPlayerProfile);
+        item.leaderboardView = &view;
+        const Kit::Box details = card.Column(Space::Tight).Centred();
+        item.playerDetails = details;
+        details.Icon("emoji_events", Kit::Size::Medium).Tinted(colours[place]);
+        item.rank = details.Strong().Tinted(colours[place]).Hidden();
+        item.baseProfileModel = AddProfilePicture(details, Kit::Size::Small);
+        item.playerName = details.Label().Lines(1);
+        item.playerScore = details.Heading().Unmirrored();
+        item.animationTween = AddPopIn(card);
+        places[place] = &item;
+    }
+    list.topLeaderboardPlayer = {places.begin(), places.end()};
+}
+
+void AddProfileDetails(LeaderboardView& view, Kit::Screen screen) {
+    const auto scrim = screen.Overlay().Named("PlayerDetails");
+    LeaderboardProfileDetails& details = *scrim.Add<LeaderboardProfileDetails>();
+    view.leaderboardProfileDetails = &details;
+    const Ref<Image> shade = scrim.Add<Image>();
+    shade->SetColor(Palette::Ink.WithAlpha(0.6f));
+    scrim.TouchArea({&details, &LeaderboardProfileDetails::OnClose});
+    const auto card = scrim.Centre().Card().Width(Kit::Measure::Panel).Spacing(Space::Normal);
+    const Kit::Box marks = card.Overlay();
+    const Color places[] = {Palette::Accent, Palette::Muted, Palette::Drifter, Palette::Line};
+    for (size_t place = 0; place < details.profileDetailBackgrounds.size(); ++place) {
+        const Kit::Box mark = marks.Overlay().Named("Place" + std::to_string(place + 1));
+        const Ref<Image> tint = mark.Add<Image>();
+        tint->SetColor(places[place].WithAlpha(0.18f));
+        tint->SetCornerRadius(Kit::CornerRadius);
+        details.profileDetailBackgrounds[place] = mark;
+    }
+    const Kit::Box head = card.Row(Space::Roomy);
+    details.playerRankText = head.Display().Tinted(Palette::Accent).Unmirrored().Named("Place");
+    details.baseProfileModel = AddProfilePicture(head, Kit::Size::Medium);
+    const Kit::Box who = head.Column(Space::Tight).Grow();
+    details.playerNameText = who.PlayerName();
+    details.playerBackendId = who.Caption().Tinted(Palette::Muted).Unmirrored();
+    const Kit::Box badge = who.Row(Space::Tight);
+    details.careerBadgeUiItem = AddCareerBadge(badge);
+    details.rankNameText = badge.Caption();
+    head.IconButton("close", {&details, &LeaderboardProfileDetails::OnClose}).Named("CloseDetails");
+    const Kit::Box figures = card.Row(Space::Wide);
+    const Kit::Box score = figures.Column(Space::Tight).Grow();
+    details.leaderBoardTagName = score.Caption().Tinted(Palette::Muted);
+    details.playerScoreText = score.Heading().Unmirrored();
+    const Kit::Box wins = figures.Column(Space::Tight).Grow();
+    wins.Caption("Leaderboard Wins").Tinted(Palette::Muted);
+    const Kit::Box winsValue = wins.Stack();
+    details.challengesWonText = winsValue.Heading().Unmirrored();
+    details.miniLoader = winsValue.Spinner();
+    const Kit::Box actions = card.Row(Space::Normal).Justify(Align::End);
+    actions.Button("Leaderboard Share", {&details, &LeaderboardProfileDetails::OnShareButton}, "share");
+    details.addFriendbutton =
+        actions.PrimaryButton("Add Friend", {&details, &LeaderboardProfileDetails::SendFriendRequest}, "person_add")
+            .Named("AddFriendDetails");
+    scrim.Object().SetActive(false);
+}
+
+void BuildLeaderboardView(LeaderboardView& view, Kit::Screen screen) {
+    screen.Backdrop();
+    AddTopBar(view, screen.TitleBar("Leaderboard", {&view, &LeaderboardView::OnBack}));
+    const LeaderboardTuning& tuning = LeaderboardSettings();
+    view.leaderBoardV2List = tuning.leaderBoardV2List;
+    const Kit::Box body = screen.Body();
+
+    const auto side = body.Panel().Width(400);
+    const Kit::Box mainTabs = side.TabColumn().Named("Kinds");
+    view.mainTabGroupHandler = mainTabs.Add<TabGroupHandler>();
+    view.mainTabGroupHandler->selectDefaultOnEnable = false;
+    view.mainTabGroupHandler->onTabSelect.Add(&view, &LeaderboardView::OnMainTabSelected);
+    for (const LeaderboardTuning::MainTab& tab : tuning.mainTabs) {
+        const Ref<TabGroupHandler> tabs = view.mainTabGroupHandler;
+        const int index = std::ssize(tabs->selectedButtons);
+        const auto button = mainTabs.Tab(tab.key, {tabs, [tabs, index] { tabs->OnSelectTab(index); }}, tab.icon);
+        tabs->selectedButtons.push_back(button->marker);
+        view.selectedTabTransforms.push_back(button->marker);
+        view.leaderBoardNameMapping[index] = tab.kind;
+    }
+
+    const auto main = body.Panel().Grow().AlignItems(Align::Stretch);
+    const Kit::Box challenges = main.TabBar().Named("Challenges");
+    view.challengesTween = challenges.Add<UITweenPreset>();
+    view.challengesTween->inTween.uiTweeners = {UITweenerPreset::Fade(1, ViewMotionSeconds)};
+    view.challengesTween->outTween.uiTweeners = {UITweenerPreset::Fade(0, ViewMotionSeconds)};
+    view.challengesTabGroupHandler = challenges.Add<TabGroupHandler>();
+    view.challengesTabGroupHandler->selectDefaultOnEnable = false;
+    view.challengesTabGroupHandler->onTabSelect.Add(&view, &LeaderboardView::OnChallengeTabSelected);
+    for (const Kit::Key key : {"Street Race", "Climbing Race", "Drift Point", "Random Point"}) {
+        const Ref<TabGroupHandler> tabs = view.challengesTabGroupHandler;
+        const int index = std::ssize(tabs->selectedButtons);
+        const auto button = challenges.Tab(key, {tabs, [tabs, index] { tabs->OnSelectTab(index); }});
+        tabs->selectedButtons.push_back(button->marker);
+        view.challengeTabSelectedTransforms.push_back(button->marker);
+    }
+    challenges.Object().SetActive(false);
+
+    const Kit::Box durations = main.TabBar().Named("Periods");
+    view.durationTab = durations;
+    view.durationTabGroupHandler = durations.Add<TabGroupHandler>();
+    view.durationTabGroupHandler->selectDefaultOnEnable = false;
+    view.durationTabGroupHandler->onTabSelect.Add(&view, &LeaderboardView::OnDurationTabSelected);
+    for (const Kit::Key key :
+         {"Leaderboard Daily", "Leaderboard Weekly", "Leaderboard Monthly", "Leaderboard All Time"}) {
+        const Ref<TabGroupHandler> tabs = view.durationTabGroupHandler;
+        const int index = std::ssize(tabs->selectedButtons);
+        tabs->selectedButtons.push_back(
+            durations.Tab(key, {tabs, [tabs, index] { tabs->OnSelectTab(index); }})->marker);
+    }
+    view.engineTab = main.Child("EngineTabs");
+
+    const Kit::Box content = main.Stack().Grow();
+    view.noDataFound = content.EmptyState("leaderboard", "Leaderboard No Data").Named("NoData");
+    const Kit::Box ranking = content.Row(Space::Roomy).Named("Ranking").AlignItems(Align::Stretch);
+    view.driftPoint = ranking;
+    const Kit::Box podiumColumn = ranking.Column().Width(560).Justify(Align::Centre);
+    const auto list = ranking.Column(Space::Tight).Grow().AlignItems(Align::Stretch);
+    const auto rows = list.List({}, "Leaderboard No More").Named("Ranks").Grow();
+    const Ref<LeaderboardContentHandler> handler = rows.Add<LeaderboardContentHandler>();
+    handler->item = [&view](SceneObject& cell) { BuildLeaderboardRow(cell, view); };
+    handler->noDataFound = view.noDataFound;
+    handler->driftPoint = view.driftPoint;
+    handler->noMoreData = rows->emptyState;
+    view.leaderboardContentHandler = handler;
+    AddPodium(view, *handler, podiumColumn);
+    AddProfileDetails(view, screen);
+}
+
 }  // namespace
 
 void RegisterProgressionViews() {
     RegisterView({ViewLayer::Main}, BuildNewDailyLoginView);
     RegisterView({ViewLayer::Main}, BuildMissionView);
     RegisterView({ViewLayer::Main}, BuildProgressPathView);
+    RegisterView({ViewLayer::Main}, BuildLeaderboardView);
 }
 
 }  // namespace NORV::Velkor
