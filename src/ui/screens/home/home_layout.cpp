@@ -72,7 +72,7 @@ void AddSeasonPass(HomeView& view, Kit::Box column) {
 
 /// The day's missions and login rewards.
 void AddProgression(HomeView& view, Kit::Box column) {
-    const Kit::Box tiles = column.Row(Space::Tight).Named("Progression").Evenly();
+    const Kit::Box tiles = column.Grid(2, Space::Tight / 2).Named("Progression");
     tiles.NavButton("flag", "Home Missions", {&view, &HomeView::OnMissionsClick}).Named("Missions");
     tiles.NavButton("event_available", "Home Daily Login", {&view, &HomeView::OnDailyLoginClick}).Named("DailyLogin");
     tiles.NavButton("route", "Home Career Path", {&view, &HomeView::OnCareerPathClick}).Named("CareerPath");
