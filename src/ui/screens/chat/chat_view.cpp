@@ -29,7 +29,7 @@ PartyService* Party() {
 void ChatView::Show() {
     VelkorBaseView::Show();
     Chat().onChannelSubscribed.Add(this, &ChatView::OnChannelJoin);
-    Chat().onDisConnectedToInAppChat.Add(this, [this](const std::string&) { HideGlobalChat(); });
+    Chat().onDisConnectedToInAppChat.Add(this, &ChatView::OnDisconnectedToChat);
     const bool isJoining =
         Chat().JoinChannel(Constant::GlobalChannel, {.isRoomChannel = false, .historyToRetrieve = retrieveGlobalChat});
     if (!isJoining) HideGlobalChat();

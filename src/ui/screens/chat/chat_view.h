@@ -35,6 +35,8 @@ protected:
 
 private:
     void OnChannelJoin(const std::string& channelName);
+    /// Whatever the reason, the screen cannot go on.
+    void OnDisconnectedToChat(const std::string& reason) { HideGlobalChat(); }
     void OnPartyUpdate();
     void OnPartyLeft(const std::string& partyId);
 };

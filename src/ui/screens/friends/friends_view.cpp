@@ -228,10 +228,12 @@ void FriendContentItem::InviteFriendInParty() {
 // The list
 
 void FriendsContentHandler::Init() {
-    Asset<FriendsData>()->friendDataUpdated.Add(this, [this] {
-        Log::Info("Updating player list for request.");
-        SetDefaultFriendData();
-    });
+    Asset<FriendsData>()->friendDataUpdated.Add(this, &FriendsContentHandler::OnUpdatedFriendAndOtherProfileData);
+}
+
+void FriendsContentHandler::OnUpdatedFriendAndOtherProfileData() {
+    Log::Info("Updating player list for request.");
+    SetDefaultFriendData();
 }
 
 void FriendsContentHandler::OnDestroy() {

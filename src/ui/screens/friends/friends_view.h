@@ -123,6 +123,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void OnUpdatedFriendAndOtherProfileData();
     void SetData();
     std::vector<FriendProfile> GetByPriority() const;
     const std::vector<FriendProfile>* GroupOf(std::string_view key) const;
