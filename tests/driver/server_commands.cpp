@@ -46,6 +46,28 @@ void SetStatistic(const Driver& driver, const Words& words) {
     });
 }
 
+/// "PACK HOURS…": a gift from the game itself, one unit for each number of hours it lasts; 0 never ends.
+void Gift(const Driver& driver, const Words& words) {
+    ArrangePlayer(driver, [&](Player& player, const TitleContent& title) {
+        if (!title.FindItem(words.Text(0))) throw ScenarioFailure("the catalogue has no " + words.Text(0));
+        Json details = {{"senderPlayerId", "system"},
+                        {"senderName", "Velkor"},
+                        {"senderAvatarUrl", ""},
+                        {"sendingTime", Json::array()},
+                        {"expireTime", Json::array()}};
+        const DateTime now = Clock::UtcNow();
+        for (size_t unit = 1; unit < words.Count(); ++unit) {
+            const double hours = words.Number(unit);
+            details["sendingTime"].push_back(now.Ticks() + static_cast<int64_t>(unit));
+            details["expireTime"].push_back(hours == 0 ? -1 : now.AddHours(hours).Ticks());
+        }
+        player.PutItem({.Id = words.Text(0),
+                        .StackId = "gift_donation_system",
+                        .Amount = static_cast<int>(words.Count() - 1),
+                        .DisplayProperties = details});
+    });
+}
+
 /// "REASON [DAYS]"
 void Ban(const Driver& driver, const Words& words) {
     const auto end = words.Count() > 1 ? std::optional(Clock::UtcNow().AddDays(words.Number(1))) : std::nullopt;
@@ -72,6 +94,7 @@ void AddServerCommands(Driver& driver) {
     driver.AddCommand("server grant", [&driver](const Words& words) { Grant(driver, words); });
     driver.AddCommand("server statistic", [&driver](const Words& words) { SetStatistic(driver, words); });
     driver.AddCommand("server ban", [&driver](const Words& words) { Ban(driver, words); });
+    driver.AddCommand("server gift", [&driver](const Words& words) { Gift(driver, words); });
     driver.AddCommand("server title", [&driver](const Words& words) { PatchTitle(driver, words); });
     driver.AddCommand("server down", [&driver](const Words&) { Services(driver).Stop(); });
     driver.AddCommand("server up", [&driver](const Words&) { Services(driver).Start(); });

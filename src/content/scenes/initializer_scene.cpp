@@ -22,6 +22,7 @@
 #include "platform/scene/scene.h"
 #include "social/chat/in_app_chat_manager.h"
 #include "social/chat/party_manager.h"
+#include "social/gifts/gift_manager.h"
 #include "social/moderation/security_manager.h"
 #include "ui/screens/store/shop_remote_redirect_action.h"
 
@@ -64,6 +65,7 @@ void BuildInitializerScene(Scene& scene) {
     chat.AddComponent<InAppChatManager>();
     chat.AddComponent<PartyManager>();
     chat.AddComponent<SecurityManager>();
+    scene.Add<GiftManager>();
 
     // Back-end and accounts
     AddBackendManagers(scene);

@@ -10,6 +10,7 @@ void RegisterFunctions(CloudFunctions& functions) {
     RegisterDailyLoginFunctions(functions);
     RegisterDecalFunctions(functions);
     RegisterFriendScripts(functions);
+    RegisterGiftFunctions(functions);
     RegisterInventoryFunctions(functions);
     RegisterJailFunctions(functions);
     RegisterMissionFunctions(functions);

@@ -12,6 +12,7 @@ void RegisterCareerFunctions(CloudFunctions& functions);
 void RegisterDailyLoginFunctions(CloudFunctions& functions);
 void RegisterDecalFunctions(CloudFunctions& functions);
 void RegisterFriendScripts(CloudFunctions& functions);
+void RegisterGiftFunctions(CloudFunctions& functions);
 void RegisterInventoryFunctions(CloudFunctions& functions);
 void RegisterJailFunctions(CloudFunctions& functions);
 void RegisterMissionFunctions(CloudFunctions& functions);

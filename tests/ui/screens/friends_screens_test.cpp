@@ -3,6 +3,7 @@
 #include "social/data/in_app_chat_service.h"
 #include "support/game_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/friends/claim_donation_view.h"
 #include "ui/screens/friends/friend_player_profile.h"
 #include "ui/screens/friends/friends_view.h"
 #include "ui/shell/main_ui_manager.h"
@@ -43,6 +44,32 @@ TEST_F(FriendsScreenTest, ALineThatCannotGoStaysInTheField) {
     chat.inputField->SetText("hi");
     chat.OnSendChatMessage();
     EXPECT_EQ(chat.inputField->GetText(), "hi");
+}
+
+TEST(ReceivedGifts, EachUnitWithAnExpiryIsARowThatSaysHowLongItHasLeft) {
+    ReceivedDonationItem gift{.catalogId = "pack", .numberOfItem = 3};
+    gift.senderDetails.sendingTime = {1, 2, 3};
+    gift.senderDetails.expireTime = {-1, 7};  // the back-end's count is one ahead of its list
+    const std::vector<ReceivedDonationItem> rows = DonationRows({gift});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].senderDetails.expireTime, std::vector<int64_t>{7});
+
+    const DateTime now(2030, 1, 1);
+    const struct {
+        TimeSpan left;
+        std::string text;
+        bool isExpired;
+    } cases[] = {
+        {TimeSpan::FromHours(36), "2 d", false},      {TimeSpan::FromMinutes(90), "2 h", false},
+        {TimeSpan::FromMinutes(30), "30 min", false}, {TimeSpan::Zero(), "00 s", false},
+        {TimeSpan::FromSeconds(-1), "Expired", true},
+    };
+    for (const auto& [left, text, isExpired] : cases) {
+        const ExpiryLook look = DescribeExpiry((now + left).Ticks(), now);
+        EXPECT_EQ(look.text, text) << left.TotalSeconds();
+        EXPECT_EQ(look.isExpired, isExpired);
+    }
+    EXPECT_EQ(DescribeExpiry(-1, now).text, "Never expires");
 }
 
 }  // namespace

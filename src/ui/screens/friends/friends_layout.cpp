@@ -3,6 +3,7 @@
 #include "services/notifications/notification_badge_handler.h"
 #include "ui/framework/views/view_registry.h"
 #include "ui/framework/widgets/layout_utilities.h"
+#include "ui/screens/friends/claim_donation_view.h"
 #include "ui/screens/friends/friend_player_profile.h"
 #include "ui/screens/friends/friends_view.h"
 #include "ui/screens/friends/friends_views.h"
@@ -182,10 +183,47 @@ void BuildFriendsView(FriendsView& view, Screen screen) {
     list->onValueChanged.Add(&*handler, [handler](Vector2) { handler->OnScrollFriendList(); });
 }
 
+void BuildDonationRow(SceneObject& cell) {
+    cell.AddComponent<StackLayout>();
+    DonationContentItem& item = *cell.AddComponent<DonationContentItem>();
+    const auto card = Box(cell).Card().AsRow(Space::Normal).Named("Gift");
+    item.profilePicture = AddProfilePicture(card, Size::Small);
+    const Box words = card.Column(Space::None).Grow();
+    item.senderName = words.PlayerName().Bold();
+    item.senderId = words.Caption().Unmirrored();
+    item.expiryText = words.Label().Named("GiftTimeLeft");
+    const Box rewards = card.Row(Space::Tight);
+    for (int slot = 0; slot < 3; ++slot) {
+        const Box column = rewards.Column(Space::None).Centred().Hidden();
+        DonationRewardItem& reward = *column.Add<DonationRewardItem>();
+        reward.picture = column.Picture(Size::Small);
+        reward.countText = column.Caption().Unmirrored().Centred();
+        item.rewardSlots.push_back(&reward);
+    }
+    item.claimButton =
+        card.Button("Claim Gift", {&item, &DonationContentItem::OnClaimBtn}, "redeem").Named("ClaimGift");
+    item.removeButton =
+        card.IconButton("delete", {&item, &DonationContentItem::OnRemoveBtn}).Named("RemoveGift").Hidden();
+}
+
+void BuildClaimDonationView(ClaimDonationView& view, Screen screen) {
+    // The rows are made when the list is, so each opening shows the gifts as they are then.
+    view.alwaysGenerateNew = true;
+    view.destroyOnHide = true;
+    screen.Backdrop();
+    screen.TitleBar("Received Gifts", {&view, &ClaimDonationView::OnBack});
+    const auto panel = screen.Body().Panel().Grow();
+    const auto list = panel.List({}, "No Gifts Waiting").Named("Gifts").Grow();
+    const Ref<DonationContentHandler> handler = list.Add<DonationContentHandler>();
+    handler->item = BuildDonationRow;
+    view.donationContentHandler = handler;
+}
+
 }  // namespace
 
 void RegisterFriendsViews() {
     RegisterView({ViewLayer::Main}, BuildFriendsView);
+    RegisterView({ViewLayer::Main}, BuildClaimDonationView);
 }
 
 }  // namespace NORV::Velkor

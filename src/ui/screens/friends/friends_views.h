@@ -4,6 +4,7 @@
 
 namespace NORV::Velkor {
 
+class ClaimDonationView;
 class FriendsView;
 
 void RegisterFriendsViews();

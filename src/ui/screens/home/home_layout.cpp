@@ -121,6 +121,8 @@ void AddNavigation(HomeView& view, Kit::Box row) {
     tiles.NavButton("shopping_cart", "Home Store", {&view, &HomeView::OnStore}).Named("Store");
     const auto friends = tiles.NavButton("group", "Home Friends", {&view, &HomeView::OnFriends}).Named("Friends");
     NotificationBadgeHandler::AddTo(friends.Object(), friends.Badge(), Constant::FriendNotification);
+    const auto gifts = tiles.NavButton("redeem", "Home Gifts", {&view, &HomeView::OnReceivedGifts}).Named("Gifts");
+    NotificationBadgeHandler::AddTo(gifts.Object(), gifts.Badge(), Constant::DonationGiftNotification);
     view.banListButton =
         tiles.NavButton("gavel", "Home Ban List", {&view, &HomeView::OnBanList}).Named("BanList").Hidden();
     tiles.NavButton("autorenew", "Home Spin Wheel", {&view, &HomeView::OnSpinWheel}).Named("SpinWheel");

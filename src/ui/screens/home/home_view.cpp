@@ -244,6 +244,11 @@ void HomeView::OnBanList() {
     ViewManagerOf(ViewLayer::Global)->ShowView<BanView>(BanViewData{.banViewType = BanViewType::BanDetails});
 }
 
+void HomeView::OnReceivedGifts() {
+    Hide(true, false);
+    ContextUIManager()->ShowView<ClaimDonationView>();
+}
+
 void HomeView::OnFriends() {
     Hide(true, false);
     ContextUIManager()->ShowView<FriendsView>();

@@ -41,6 +41,7 @@ public:
     void OnMissionsClick();
     void OnDailyLoginClick();
     void OnBanList();
+    void OnReceivedGifts();
     void OnCareerPathClick();
     void OnLeaderboardClick();
 
