@@ -55,7 +55,7 @@ void LossyRelay::Run(std::stop_token stop, uint16_t serverPort) {
         if (length < 0) continue;
         const bool isFromServer = ntohs(from.sin_port) == serverPort;
         if (!isFromServer) clientPort = ntohs(from.sin_port);
-        if (random.Chance(LossShare)) {
+        if (m_IsCut || random.Chance(LossShare)) {
             ++m_Dropped;
             continue;
         }

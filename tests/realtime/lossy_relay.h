@@ -15,6 +15,8 @@ public:
 
     uint16_t Port() const { return m_Port; }
     int Dropped() const { return m_Dropped; }
+    /// While cut, nothing gets through either way, as when a phone loses its network.
+    void SetCut(bool isCut) { m_IsCut = isCut; }
 
 private:
     void Run(std::stop_token stop, uint16_t serverPort);
@@ -22,6 +24,7 @@ private:
     int m_Socket;
     uint16_t m_Port = 0;
     std::atomic<int> m_Dropped = 0;
+    std::atomic<bool> m_IsCut = false;
     std::jthread m_Thread;
 };
 

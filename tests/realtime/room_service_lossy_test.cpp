@@ -13,7 +13,7 @@ namespace {
 using namespace std::chrono;
 
 bool PumpUntil(std::vector<RoomServiceClient*> clients, const std::function<bool()>& condition) {
-    for (const auto end = steady_clock::now() + 30s; steady_clock::now() < end;) {
+    for (const auto end = steady_clock::now() + 40s; steady_clock::now() < end;) {
         for (RoomServiceClient* client : clients) client->Service();
         if (condition()) return true;
         std::this_thread::sleep_for(5ms);
@@ -52,6 +52,39 @@ TEST(RoomServiceLossyNetwork, KeptCallsReachALateJoinerOnceAndInOrder) {
     EXPECT_EQ(made, 1);
     EXPECT_EQ(heard, sent);
     EXPECT_GT(ownersRelay.Dropped() + lateRelay.Dropped(), 0);
+}
+
+TEST(RoomServiceLossyNetwork, AMemberWhoseNetworkComesBackWithinTheTimeOutIsInTheRoomAgain) {
+    LocalServices::RoomHost host("127.0.0.1", 0, {});
+    Testing::LossyRelay relay(host.Port());
+    RoomServiceClient stays, drops;
+    int left = 0;
+    struct Counter : IRoomMatchmakingCallbacks {
+        int* left;
+        void OnLeftRoom() override { ++*left; }
+    } counter;
+    counter.left = &left;
+    drops.AddCallbackTarget(&counter);
+    ASSERT_TRUE(stays.Connect({.address = "127.0.0.1", .port = host.Port(), .nickname = "stays"}));
+    ASSERT_TRUE(drops.Connect({.address = "127.0.0.1", .port = relay.Port(), .nickname = "drops"}));
+    ASSERT_TRUE(
+        PumpUntil({&stays, &drops}, [&] { return stays.IsConnectedAndReady() && drops.IsConnectedAndReady(); }));
+    stays.CreateRoom("Dunes", {.maxPlayers = 4}, "Velkor");
+    ASSERT_TRUE(PumpUntil({&stays, &drops}, [&] { return stays.InRoom(); }));
+    drops.JoinRoom("Dunes", "");
+    ASSERT_TRUE(PumpUntil({&stays, &drops}, [&] { return drops.InRoom() && stays.Room()->PlayerCount() == 2; }));
+    const int actor = drops.LocalActor();
+
+    relay.SetCut(true);
+    const auto cutAt = steady_clock::now();
+    ASSERT_TRUE(PumpUntil({&stays, &drops}, [&] {
+        if (steady_clock::now() - cutAt > 12s) relay.SetCut(false);
+        const RoomPlayer* player = stays.Room()->GetPlayer(actor);
+        return steady_clock::now() - cutAt > 14s && player && player->isActive && drops.InRoom();
+    }));
+    EXPECT_EQ(drops.LocalActor(), actor);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(stays.Room()->PlayerCount(), 2);
 }
 
 }  // namespace

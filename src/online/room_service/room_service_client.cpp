@@ -156,7 +156,26 @@ void RoomServiceClient::Disconnect() {
     DropConnection(RoomDisconnectCause::DisconnectByClientLogic);
 }
 
+bool RoomServiceClient::TryToRecover() {
+    if (!m_Room || m_RejoinToken.empty()) return false;
+    if (!m_RecoveringUntil) m_RecoveringUntil = Now() + RecoverSeconds;
+    if (Now() > *m_RecoveringUntil) return false;
+    try {
+        m_Host = std::make_unique<DatagramHost>(DatagramSettings{
+            .maxPeers = 1, .maxMessageBytes = RoomWire::MaxMessageBytes, .timeoutSeconds = RecoverAttemptSeconds});
+        const std::optional<PeerId> peer = m_Host->Connect(m_Settings.address, m_Settings.port);
+        if (!peer) return false;
+        m_Peer = *peer;
+    } catch (const std::exception& error) {
+        Log::Error("Room service: cannot connect again: {0}", error.what());
+        return false;
+    }
+    Log::Warning("Room service: the connection fell silent; connecting again to return to room {0}", m_Room->name);
+    return true;
+}
+
 void RoomServiceClient::DropConnection(RoomDisconnectCause cause) {
+    m_RecoveringUntil.reset();
     const bool wasInRoom = m_Room.has_value();
     m_Host.reset();
     m_Peer = 0;
@@ -215,6 +234,8 @@ void RoomServiceClient::Receive() {
                 break;
             case DatagramEvent::Kind::Disconnected: {
                 const auto code = static_cast<RoomWire::CloseCode>(event->closeCode);
+                // A connection that fell silent in a room comes back, if it can, while the room keeps the place.
+                if (event->closeCode == 0 && TryToRecover()) return;
                 DropConnection(m_State == State::Connecting             ? RoomDisconnectCause::ExceptionOnConnect
                                : code == RoomWire::CloseCode::Replaced  ? RoomDisconnectCause::Replaced
                                : code == RoomWire::CloseCode::Malformed ? RoomDisconnectCause::Malformed
@@ -268,7 +289,12 @@ void RoomServiceClient::OnEvent(const Json& event) {
     const auto failure = [&event](const auto& raise) {
         raise(static_cast<int16_t>(event.value("code", 0)), event.value("message", ""));
     };
-    if (op == "Connected") {
+    if (op == "Connected" && m_RecoveringUntil) {
+        // Back on the service: the room is asked for the place it kept.
+        m_Region = event.value("region", "");
+        m_ClockOffset = event.value("serverTime", 0.0) - Now();
+        Request({{"op", "Rejoin"}, {"name", m_Room->name}, {"token", m_RejoinToken}});
+    } else if (op == "Connected") {
         m_State = State::ConnectedToMaster;
         m_Region = event.value("region", "");
         m_ClockOffset = event.value("serverTime", 0.0) - Now();
@@ -335,6 +361,9 @@ void RoomServiceClient::OnEvent(const Json& event) {
         failure([this](int16_t code, const std::string& message) {
             Raise([&](IRoomMatchmakingCallbacks& target) { target.OnCreateRoomFailed(code, message); }, m_Matchmaking);
         });
+    } else if (op == "JoinRoomFailed" && m_RecoveringUntil) {
+        Log::Warning("Room service: the room kept no place: {0}", event.value("message", ""));
+        Disconnect();
     } else if (op == "JoinRoomFailed") {
         m_State = State::ConnectedToMaster;
         failure([this](int16_t code, const std::string& message) {
@@ -345,6 +374,14 @@ void RoomServiceClient::OnEvent(const Json& event) {
         failure([this](int16_t code, const std::string& message) {
             Raise([&](IRoomMatchmakingCallbacks& target) { target.OnJoinRandomFailed(code, message); }, m_Matchmaking);
         });
+    } else if (op == "JoinedRoom" && m_RecoveringUntil && m_Room && event.value("name", "") == m_Room->name) {
+        // The same place, the same actor and views: play goes on.
+        m_RecoveringUntil.reset();
+        m_Room->players.clear();
+        for (const Json& player : event.value("players", Json::array())) m_Room->players.push_back(ReadPlayer(player));
+        m_Room->masterClientId = event.value("master", 0);
+        m_Room->customProperties = PropertiesFrom(event.value("properties", Json::object()));
+        Log::Info("Room service: back in room {0}", m_Room->name);
     } else if (op == "JoinedRoom") {
         EnterRoom(event);
     } else if (op == "LeftRoom") {

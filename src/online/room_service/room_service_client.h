@@ -10,7 +10,9 @@
 //     if (!client.JoinRoom("Dunes", "")) ...      // false: not sent; the outcome comes as OnJoinedRoom or a failure
 //
 // Every request returns whether it was sent. While delivery is paused (IsMessageQueueRunning false), events wait in
-// their order and the connection stays alive; they are handed over once it runs again.
+// their order and the connection stays alive; they are handed over once it runs again. A connection that falls silent
+// in a room connects again by itself and takes back the place that the room keeps for it; only when that fails is the
+// room left (OnLeftRoom) and, one frame later, the connection reported gone (OnDisconnected).
 
 #include <deque>
 #include <functional>
@@ -303,6 +305,8 @@ private:
     };
 
     bool Request(Json request);
+    /// Starts connecting again to return to the room; false when it is not worth trying.
+    bool TryToRecover();
     void Receive();
     void Deliver(const Held& held);
     void OnEvent(const Json& event);
@@ -323,6 +327,11 @@ private:
     int m_NextViewId = 0;
     std::string m_RejoinToken;
     std::string m_LastLeftCause;
+    /// While it connects again to return to its room.
+    std::optional<double> m_RecoveringUntil;
+    /// Less than the service keeps a place for.
+    static constexpr double RecoverSeconds = 15;
+    static constexpr double RecoverAttemptSeconds = 3;
     /// The service's clock minus ours, in seconds.
     double m_ClockOffset = 0;
     double m_LastPing = -100;
