@@ -102,3 +102,39 @@ TEST_F(LicenseViewsTest, AFakeLicenceThatNobodyHandsOverIsRefusedAndTheSpinnerGo
 
 }  // namespace
 }  // namespace NORV::Velkor
+
+namespace NORV::Velkor {
+namespace {
+
+struct Look {
+    int width, height;
+    const char* language;
+};
+
+class LicenseLookTest : public Testing::GameTest, public testing::WithParamInterface<Look> {};
+
+TEST_P(LicenseLookTest, BothLicencesFitTheScreen) {
+    options.width = GetParam().width;
+    options.height = GetParam().height;
+    options.language = GetParam().language;
+    Play(R"(include steps/sign_in.scenario
+            wait gone SceneLoaderView
+            play career Drifter
+            play start
+            wait gone SceneLoaderView
+            wait view GamePlayView)");
+    Asset<DriftDataVariable>()->Value().driftPointsForRisk = 5000;
+    const Ref<UIManager> play = ViewManagerOf(ViewLayer::Gameplay);
+    play->ShowView<DrifterLicenseView>(DrifterLicenseViewData{});
+    Play("wait view DrifterLicenseView\nexpect fits");
+    play->HideView<DrifterLicenseView>();
+    play->ShowView<PoliceLicenseView>(PoliceLicenseViewData{.licenseIdData = Licence(false, true)});
+    Play("wait view PoliceLicenseView\nexpect fits");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LicenseLookTest,
+                         testing::Values(Look{1920, 1080, "en"}, Look{1920, 1080, "ar"}, Look{2400, 1080, "en"},
+                                         Look{2400, 1080, "ar"}, Look{1440, 1080, "en"}, Look{1440, 1080, "ar"}));
+
+}  // namespace
+}  // namespace NORV::Velkor

@@ -365,13 +365,13 @@ Routine GamePlayCareerGroup::TimerPanel(float durationSeconds, std::string messa
 
 void GamePlayCareerGroup::OpenTimerPanel() {
     timerParent->SetActive(true);
-    Asset(Events::CareerTimerOpen)->Raise(true);
+    onCareerTimerOpen->Raise(true);
     timerUITweenPreset->PlayTweenIn();
 }
 
 void GamePlayCareerGroup::CloseTimerPanel() {
     timerParent->SetActive(false);
-    Asset(Events::CareerTimerOpen)->Raise(false);
+    onCareerTimerOpen->Raise(false);
     timerUITweenPreset->PlayTweenOut();
 }
 

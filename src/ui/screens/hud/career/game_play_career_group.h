@@ -24,6 +24,7 @@
 #include "platform/render/texture.h"
 #include "platform/scene/component.h"
 #include "platform/scene/data_asset.h"
+#include "ui/data/career_hud_events.h"
 #include "ui/screens/hud/career/processing_hold.h"
 
 namespace NORV {
@@ -176,6 +177,8 @@ private:
     Asset<CurrencyScriptableData> m_Currencies;
     Asset<ScriptableTimerManager> m_Timers;
     Asset<WantedSystemEventCollection> m_Wanted;
+    /// Raised true when the countdown panel opens and false when it closes.
+    Asset<BoolScriptableEvent> onCareerTimerOpen{Events::CareerTimerOpen};
 
     /// The career the group was made for, and a hold on its progression, which the career data can replace.
     CareerType m_Career = CareerType::None;

@@ -68,6 +68,10 @@ Routine GamePlayActivityUiItem::FillBar() {
         elapsed += Time::Delta();
         backgroundImage->SetFillAmount(Clamp01(elapsed / animationWaitTimeInSeconds));
     }
+    OnItemAnimationComplete();
+}
+
+void GamePlayActivityUiItem::OnItemAnimationComplete() {
     if (onAnimationComplete) onAnimationComplete();
 }
 

@@ -38,6 +38,8 @@ public:
 
 protected:
     virtual bool Fill(const GamePlayActivityBase& activity) = 0;
+    /// The bar is full: the slot may go.
+    virtual void OnItemAnimationComplete();
     /// Shows the icon of a player's career, or hides it for a career that has none.
     void ShowCareerIcon(Image& icon, int careerType) const;
 
