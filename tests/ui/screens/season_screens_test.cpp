@@ -3,9 +3,12 @@
 #include "economy/data/reward_event_data.h"
 #include "economy/data/spin_wheel_functions.h"
 #include "local_services/backend/player.h"
+#include "platform/scene/scene.h"
 #include "support/progression_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/season_pass/old_season_pass_view.h"
 #include "ui/screens/season_pass/season_pass_common.h"
+#include "ui/screens/season_pass/season_pass_views.h"
 #include "ui/screens/spin_wheel/spin_wheel_view.h"
 #include "ui/screens/spin_wheel/spin_wheel_views.h"
 
@@ -57,6 +60,27 @@ TEST_F(SpinWheelScreenTest, ATicketPaysForASpinThatTheCoinsCouldNot) {
     EXPECT_EQ(Asset<SpinWheelData>()->Value().currentWheelSpinCount, 1);
     EXPECT_FALSE(Asset<SpinWheelData>()->Value().isFreeSpin);
     ExpectInStepWithServer();
+}
+
+using SeasonPassScreenTest = ProgressionTest;
+
+/// No screen leads to the single-track layout, so it is opened here, at the three sizes and in both languages.
+TEST_F(SeasonPassScreenTest, TheSingleTrackLayoutFitsAndShowsTheChosenTiersReward) {
+    SignIn();
+    for (const char* language : {"en", "ar"}) {
+        for (const auto [width, height] : {std::pair{1920, 1080}, {2400, 1080}, {1440, 1080}}) {
+            options.language = language;
+            options.width = width;
+            options.height = height;
+            Reopen();
+            Play("wait view HomeView\nwait gone SceneLoaderView");
+            ViewManagerOf(ViewLayer::Main)->ShowView<OldSeasonPassView>();
+            Play("wait view OldSeasonPassView\nwait 0.5\nexpect fits\ntap Tier\nwait 0.3\nexpect fits");
+            const auto* handler = Scenes::FindFirst<OldSeasonPassHandler>().Get();
+            ASSERT_TRUE(handler && handler->SelectedOldPassItem()) << language << " " << width;
+            EXPECT_EQ(handler->SelectedItemIndex(), handler->SelectedOldPassItem()->SeasonPassTierConfig()->tierIndex);
+        }
+    }
 }
 
 }  // namespace

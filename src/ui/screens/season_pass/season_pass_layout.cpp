@@ -21,6 +21,7 @@ constexpr Vector2 TierCellSize{120, 168};
 constexpr Vector2 ShowcaseSize{150, 172};
 constexpr float TierNumberSize = 52;
 constexpr float PointsWidth = 360;
+constexpr float OldTierWidth = 176;
 
 Piece<Image> Shade(Box box, Color color) {
     const Ref<Image> image = box.Object().AddComponent<Image>();
@@ -207,11 +208,11 @@ void BuildDescriptionLine(SceneObject& object) {
 }
 
 void BuildOldTierItem(SceneObject& object) {
-    const Box root = Box(object).Sized(RewardSize.x + 2 * Space::Tight, RewardSize.y + TierNumberSize + Space::Normal);
+    const Box root = Box(object).Sized(OldTierWidth, RewardSize.y + TierNumberSize + Space::Normal);
     const Ref<OldSeasonPassTierItem> item = root.Add<OldSeasonPassTierItem>();
     const Box cell = root.Column(Space::Tight);
     cell.Rectangle().Stretch();
-    const auto card = cell.CardButton({item, &OldSeasonPassTierItem::OnSelect}).Height(RewardSize.y);
+    const auto card = cell.CardButton({item, &OldSeasonPassTierItem::OnSelect}).Height(RewardSize.y).Named("Tier");
     card.Pad(Space::Tight).Spacing(Space::Tight).Centred();
     item->disabledCanvasGroup = card;
     item->reward = card.Picture(Size::Small);
