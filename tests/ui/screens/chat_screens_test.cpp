@@ -2,6 +2,7 @@
 #include "platform/canvas/image.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
+#include "social/data/chat_events.h"
 #include "social/data/profile_badge_data.h"
 #include "support/game_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
@@ -56,7 +57,7 @@ TEST(MiniChat, AnArabicLineTurnsItsBrackets) {
     EXPECT_EQ(MiniChatLine("Sara", "هلا"), "] Sara [ : هلا");
 }
 
-class PlayerBadgesTest : public Testing::GameTest {
+class ChatScreenTest : public Testing::GameTest {
 protected:
     void SetUp() override {
         Play(
@@ -68,7 +69,7 @@ protected:
     BadgeSlots slots;
 };
 
-TEST_F(PlayerBadgesTest, AnotherPlayersListIsCheckedBeforeItChoosesSlotsOrPictures) {
+TEST_F(ChatScreenTest, AnotherPlayersListIsCheckedBeforeItChoosesSlotsOrPictures) {
     const auto shown = [&](int slot) { return slots[slot]->badgeImage->Object().IsActiveSelf(); };
     const auto show = [&](std::string json) {
         ClearPlayerBadges(slots);
@@ -88,6 +89,18 @@ TEST_F(PlayerBadgesTest, AnotherPlayersListIsCheckedBeforeItChoosesSlotsOrPictur
              {"slotNo":2,"badgeName":"Pro Drifter","tierType":"Gold"}])");
     EXPECT_FALSE(shown(0) || shown(1));
     EXPECT_TRUE(shown(2));
+}
+
+TEST_F(ChatScreenTest, ASharedRoomThatCannotBeJoinedSaysSo) {
+    const auto invite = std::make_shared<ChannelRoomInviteMessage>();
+    invite->senderId = "SOMEONE";
+    invite->senderName = "Sara";
+    invite->roomName = "Dunes";
+    invite->inviteMsg = "Join";
+    invite->msgTime = DateTime::UtcNow();
+    Asset<ChannelMessageScriptableEvent>()->Raise({Constant::GlobalChannel, invite});
+    Play(fmt::format("wait text \"{} : Dunes\"\ntap JoinSharedRoom\nwait text \"Join fail. Try Again.\"",
+                     Localized("Room Name")));
 }
 
 }  // namespace

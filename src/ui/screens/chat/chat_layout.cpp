@@ -60,6 +60,7 @@ void BuildPlayerLine(Box cell, bool isMine) {
     item.roomInviteBubbleParent = invite;
     item.roomNameText = invite.Strong();
     item.roomInviteMessageText = invite.Caption().Lines(2);
+    invite.Button("Join", {&item, &FillGlobalChatItem::OnJoinRoomButton}, "login").Named("JoinSharedRoom");
 
     if (isMine) addPicture();
 }

@@ -11,6 +11,8 @@
 #include "economy/data/inventory_information.h"
 #include "gameplay/missions/data/mission.h"
 #include "gameplay/missions/data/mission_actions.h"
+#include "online/room_service/relay_network_service.h"
+#include "online/room_service/relay_room_service.h"
 #include "platform/base/text.h"
 #include "platform/canvas/input_field.h"
 #include "platform/canvas/scroll_view.h"
@@ -20,10 +22,13 @@
 #include "social/data/chat_cosmetics.h"
 #include "social/data/chat_events.h"
 #include "social/data/in_app_chat_service.h"
+#include "social/data/party_service.h"
 #include "ui/framework/kit/kit.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/chat/chat_player_card.h"
+#include "ui/screens/chat/chat_views.h"
 #include "ui/screens/chat/message_age.h"
+#include "ui/screens/lobby/lobby_views.h"
 #include "ui/screens/moderation/moderation_views.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
@@ -118,6 +123,7 @@ void FillGlobalChatItem::InitializeItem(const ChatMessagePtr& message) {
         textMessageRect->SetActive(false);
         roomInviteRect->SetActive(true);
         roomNameText->SetText(Localized("Room Name") + " : " + invite->roomName);
+        m_RoomName = invite->roomName;
         roomInviteMessageText->SetText(LocalizationUtil::GetLocalizationValue(invite->inviteMsg));
     }
 
@@ -233,6 +239,35 @@ void FillGlobalChatItem::OnBan() {
     if (!m_ChatMessage) return;
     ViewManagerOf(ViewLayer::Global)
         ->ShowView<BanView>(BanViewData{.banViewType = BanViewType::BanPopup, .chatMessage = m_ChatMessage});
+}
+
+void FillGlobalChatItem::OnJoinRoomButton() {
+    if (m_RoomName.empty()) return;
+    if (Asset<PartyServiceData>()->Value() && Asset<PartyServiceData>()->Service().IsInParty()) {
+        return GlobalUI()->ShowMessageView(MessageType::Error, Localized("Oops"),
+                                           Localized("Party Restriction for Room Joining"));
+    }
+    RelayRoomService* rooms = Asset<RelayNetworkService>()->GetRelayService<RelayRoomService>();
+    if (!rooms) return OnRoomJoinFail();
+    m_IsJoining = true;
+    rooms->onRoomJoined = {this, &FillGlobalChatItem::OnRoomJoined};
+    rooms->onRoomJoinFail = {this, &FillGlobalChatItem::OnRoomJoinFail};
+    Asset(Events::Processing)->Raise(true);
+    // A shared room is a public one: it has no password.
+    Asset<RelayNetworkService>()->JoinRoom(m_RoomName, "");
+}
+
+void FillGlobalChatItem::OnRoomJoined(bool isStarted) {
+    if (!std::exchange(m_IsJoining, false)) return;
+    ViewManagerOf(ViewLayer::Global)->HideView<ChatView>();
+    if (!isStarted) ViewManagerOf(ViewLayer::Main)->ShowView<PlayersInRoomView>();
+    Asset(Events::Processing)->Raise(false);
+}
+
+void FillGlobalChatItem::OnRoomJoinFail() {
+    m_IsJoining = false;
+    Asset(Events::Processing)->Raise(false);
+    GlobalUI()->ShowMessageView(MessageType::Error, Localized("Oops"), Localized("Join fail. Try Again."));
 }
 
 // An announcement

@@ -77,6 +77,8 @@ public:
     void OnCopyPlayerId();
     /// The server decides whether the player may ban at all.
     void OnBan();
+    /// Joins the room of a shared invitation; not from inside a party.
+    void OnJoinRoomButton();
 
 protected:
     void OnDisable() override;
@@ -84,11 +86,16 @@ protected:
 
 private:
     Routine ShowMessageTimer();
+    void OnRoomJoined(bool isStarted);
+    void OnRoomJoinFail();
     void ReleaseChatBubble();
     const ChatBubbleConfig* FindChatBubbleConfig() const;
     void SetTextColors(const ChatBubbleConfig& config);
 
     ChatMessagePtr m_ChatMessage;
+    /// Of the last invitation shown; empty until one is.
+    std::string m_RoomName;
+    bool m_IsJoining = false;
     PlayerTagData m_PlayerTagData;
     bool m_HasPlayerTagData = false;
     Ref<SceneObject> m_CurrentChatBubble;
