@@ -62,7 +62,7 @@ protected:
     void SetUp() override {
         Play(
             "include steps/sign_in.scenario\nwait view HomeView\nwait gone SceneLoaderView\ntap ChatTicker\n"
-            "wait view ChatView");
+            "wait view ChatView\nwait log \"Channel Joined : Global\"");
         slots = ViewManagerOf(ViewLayer::Global)->GetView<ChatView>()->playerProfile->badgeMapping;
     }
 
