@@ -1,10 +1,16 @@
+#include "apps/game_host.h"
 #include "core/data/variables.h"
+#include "driver/driver.h"
 #include "economy/data/daily_login_data.h"
 #include "gameplay/missions/data/mission_data.h"
 #include "gameplay/missions/data/missions.h"
+#include "local_services/backend/backend_server.h"
+#include "local_services/backend/player.h"
+#include "local_services/service_host.h"
 #include "support/game_fixture.h"
 #include "ui/screens/progression/daily_login_panel.h"
 #include "ui/screens/progression/daily_missions.h"
+#include "ui/screens/progression/leaderboard.h"
 #include "ui/screens/progression/mission_reward_cell.h"
 #include "ui/screens/progression/progression_screens.h"
 #include "ui/shell/main_ui_manager.h"
@@ -86,6 +92,74 @@ TEST_F(ProgressionScreens, ClaimedDailyMissionsGoLastInTheirOrder) {
     EXPECT_EQ(rows.regular.back(), daily[0]);
     EXPECT_EQ(rows.regular.front(), daily[1]);
     EXPECT_EQ(rows.regular.size(), daily.size() - 1);
+}
+
+class LeaderboardScreen : public ProgressionScreens {
+protected:
+    /// Other players, each with this statistic at its place's score.
+    void AddPlayers(const std::string& statistic, int count) {
+        GetDriver().Game().Services()->Backend().Arrange([&](const LocalServices::Realm& realm) {
+            for (int index = 1; index <= count; ++index) {
+                LocalServices::Player player = LocalServices::Player::Create(realm);
+                player.SetDisplayName("Rider" + std::to_string(index));
+                player.SetStatistic(statistic, 1000 + index);
+            }
+        });
+    }
+    LeaderboardView& View() { return *MainUI()->GetView<LeaderboardView>(); }
+    LeaderboardContentHandler& List() { return *View().leaderboardContentHandler; }
+};
+
+TEST_F(LeaderboardScreen, TheTopTwentyFiveStandOnThePodiumAndBelowItAndComeBackFreshOnTheNextVisit) {
+    AddPlayers("Total Drift Points", 30);
+    Play(
+        "tap Leaderboard\nwait view LeaderboardView\nwait gone ProcessingView\n"
+        "tap \"Leaderboard Total Drift\"\nwait gone ProcessingView\nwait 0.5");
+    EXPECT_EQ(View().CurrentLeaderboard(), "Total Drift Points");
+    EXPECT_EQ(List().Rows().size(), 22u) << "25 fetched, three of them on the podium";
+    EXPECT_EQ(List().topLeaderboardPlayer[0]->rank->GetText(), "1");
+    EXPECT_EQ(List().topLeaderboardPlayer[0]->playerName->GetText(), "Rider30");
+    EXPECT_FALSE(List().noMoreData->IsActiveSelf());
+
+    // Another leaderboard refills the rows from the top.
+    Play("tap \"Leaderboard Drifters\"\nwait gone ProcessingView\nwait 0.5");
+    EXPECT_TRUE(List().Rows().empty());
+    Play("tap \"Leaderboard Total Drift\"\nwait gone ProcessingView\nwait 0.5");
+    EXPECT_EQ(List().Rows().front().playerName, "Rider27");
+
+    // Leaving empties the cache; the same leaderboard on the next visit shows what is fetched then.
+    Play(
+        "tap Back\nwait view HomeView\ntap Leaderboard\nwait view LeaderboardView\nwait gone ProcessingView\nwait 0.5");
+    EXPECT_EQ(View().CurrentLeaderboard(), "Total Drift Points");
+    EXPECT_EQ(List().Rows().size(), 22u);
+    EXPECT_EQ(List().topLeaderboardPlayer[2]->playerName->GetText(), "Rider28");
+
+    for (const auto& [rank, text] : {std::pair{1, "1st"}, {2, "2nd"}, {3, "3rd"}, {11, "11"}, {12, "12"}}) {
+        EXPECT_EQ(PlaceText(rank), text);
+    }
+}
+
+TEST_F(LeaderboardScreen, APagedLeaderboardAsksForPagesUpToTwentyFive) {
+    AddPlayers("StreetRace", 30);
+    std::vector<std::pair<uint32_t, uint32_t>> asked;
+    Owner listener;
+    Asset<LeaderboardData>()->getLeaderboardV2RequestAction.Add(&listener, [&](const GetLeaderboardV2Request& request) {
+        asked.emplace_back(request.startingPosition, request.pageSize);
+    });
+    Play(
+        "tap Leaderboard\nwait view LeaderboardView\nwait gone ProcessingView\n"
+        "tap \"Leaderboard Challenges\"\nwait gone ProcessingView\nwait 0.5");
+    ASSERT_TRUE(View().IsPaged());
+    EXPECT_EQ(List().Rows().size(), 7u);
+    EXPECT_TRUE(List().CanFetchMore());
+    for (int page = 0; page < 3 && List().CanFetchMore(); ++page) {
+        List().AddData();
+        Play("wait gone ProcessingView\nwait 0.5");
+    }
+    const std::vector<std::pair<uint32_t, uint32_t>> expected{{1, 10}, {11, 10}, {21, 5}};
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(List().Rows().size(), 22u);
+    EXPECT_FALSE(List().CanFetchMore()) << "no loader cell after 25";
 }
 
 }  // namespace

@@ -300,8 +300,11 @@ void LeaderboardView::Show() {
     const MissionAction* const raised[] = {&viewed};
     Mission::ExecuteMission(raised);
     // The tabs come back as they were left; the first visit opens the first of each.
-    mainTabGroupHandler->OnSelectTab(std::max(mainTabGroupHandler->SelectedIndex(), 0));
-    durationTabGroupHandler->OnSelectTab(std::max(m_Duration, 0));
+    durationTabGroupHandler->HighlightSelectedTab(std::max(m_Duration, 0));
+    m_Duration = std::max(m_Duration, 0);
+    const int challenge = m_ChallengeTab;
+    mainTabGroupHandler->OnSelectTab(m_MainTab);
+    if (m_MainTab == ChallengeTab) challengesTabGroupHandler->OnSelectTab(challenge);
 }
 
 void LeaderboardView::OnShowAnimationOver() {
@@ -350,6 +353,7 @@ void LeaderboardView::OnMainTabSelected(int index) {
     leaderboardProfileDetails->OnClose();
     Pulse(selectedTabTransforms, index, 1.2f, 1.4f);
     m_LeaderboardName = leaderBoardNameMapping.ValueOr(index, {});
+    m_MainTab = index;
     if (index == ChallengeTab) {
         ToggleChallengeRow(true);
         return OnChallengeTabSelected(0);
@@ -361,7 +365,10 @@ void LeaderboardView::OnMainTabSelected(int index) {
 void LeaderboardView::OnChallengeTabSelected(int index) {
     leaderboardProfileDetails->OnClose();
     Pulse(challengeTabSelectedTransforms, index, 1.2f, 1.4f);
-    if (index >= 0 && index < std::ssize(ChallengeKinds)) m_LeaderboardName = ChallengeKinds[index];
+    if (index >= 0 && index < std::ssize(ChallengeKinds)) {
+        m_LeaderboardName = ChallengeKinds[index];
+        m_ChallengeTab = index;
+    }
     Log::Error("Leaderboard name is {0}", m_LeaderboardName);
     challengesTabGroupHandler->HighlightSelectedTab(index);
     SetLeaderboardValue();

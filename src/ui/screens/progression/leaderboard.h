@@ -173,6 +173,8 @@ private:
     uint32_t m_PaginationSize = LeaderboardContentHandler::FirstPageSize;
     bool m_IsLeaderBoardV2 = false;
     bool m_IsChallengeRowOpen = false;
+    int m_MainTab = 0;
+    int m_ChallengeTab = 0;
 };
 
 }  // namespace NORV::Velkor
