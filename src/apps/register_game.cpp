@@ -15,6 +15,7 @@
 #include "content/world/world_content.h"
 #include "ui/screens/garage/garage_views.h"
 #include "ui/screens/hud/hud_views.h"
+#include "ui/screens/hud/jail/jail_views.h"
 
 namespace NORV::Velkor {
 
@@ -33,6 +34,7 @@ void RegisterGame() {
     RegisterWorkshopContent();
     RegisterGarageViews();
     RegisterHudViews();
+    RegisterJailViews();
     RegisterProfilePictures();
 }
 

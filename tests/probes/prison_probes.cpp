@@ -8,10 +8,12 @@
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/drifter_ability_controller.h"
 #include "gameplay/career/game_play_prison_controller.h"
+#include "gameplay/career/mini_game_manager.h"
 #include "gameplay/career/police_ability_controller.h"
 #include "platform/character/character_locomotion.h"
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
+#include "ui/screens/hud/jail/timing_wheel_controller.h"
 
 namespace NORV::Testing {
 namespace {
@@ -43,6 +45,18 @@ int CellOfCharacter() {
     return -1;
 }
 
+TimingWheelController& Wheel() {
+    const Ref<TimingWheelController> wheel = Scenes::FindFirst<TimingWheelController>();
+    if (!wheel) throw ScenarioFailure("the lock game is not shown");
+    return *wheel;
+}
+
+bool InArc(const TimingWheelController& wheel, float margin) {
+    const float distance =
+        std::abs(TimingWheelController::AngularDistance(wheel.PointerAngle(), wheel.TargetCenterAngle()));
+    return distance + margin <= wheel.TargetHalfAngle();
+}
+
 struct Verdicts : Owner {};
 
 Verdicts& Owners() {
@@ -68,6 +82,29 @@ void AddPrisonProbes(Driver& driver) {
             for (const auto& [key, slot] : prison->prisonCellPoints) free += slot.isOccupied ? 0 : 1;
         }
         return free;
+    });
+    driver.AddProbe("jail.price", [] {
+        const Ref<MiniGameManager> games = GetManager<MiniGameManager>();
+        return games ? games->GetMiniGameCurrentPrice().Amount.value_or(0) : 0;
+    });
+    driver.AddProbe("jail.failed_tries", [] {
+        const Ref<MiniGameManager> games = GetManager<MiniGameManager>();
+        return games ? games->NumberOfTimeTried() : -1;
+    });
+    driver.AddProbe("jail.running", [] {
+        const Ref<TimingWheelController> wheel = Scenes::FindFirst<TimingWheelController>();
+        return wheel && wheel->IsRunning();
+    });
+    // A tap on the wheel the moment the pointer is well inside the lit arc, or well outside it.
+    driver.AddCommand("jail hit", [&driver](const Words&) {
+        driver.WaitUntil([] { return InArc(Wheel(), 3); }, "the pointer in the lit arc");
+        Wheel().OnTap();
+        driver.Step();
+    });
+    driver.AddCommand("jail miss", [&driver](const Words&) {
+        driver.WaitUntil([] { return !InArc(Wheel(), -10); }, "the pointer away from the lit arc");
+        Wheel().OnTap();
+        driver.Step();
     });
     // The check screen's verdict: "arrest" or "dismiss".
     driver.AddCommand("career verdict", [&driver](const Words& words) {

@@ -7,6 +7,7 @@
 #include "economy/store_manager.h"
 #include "gameplay/career/career_manager.h"
 #include "gameplay/career/drifter_ability_controller.h"
+#include "gameplay/career/mini_game_manager.h"
 #include "gameplay/career/police_ability_controller.h"
 #include "gameplay/missions/mission_manager.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
@@ -39,6 +40,7 @@ void AddProgressionManagers(Scene& scene) {
         scene.CreateObject("PoliceAbilityController", false)->AddComponent<PoliceAbilityController>();
     career->drifterAbilityController =
         scene.CreateObject("DrifterAbilityController", false)->AddComponent<DrifterAbilityController>();
+    scene.Add<MiniGameManager>();
     scene.Add<MissionManager>();
     scene.Add<VelkorTutorialManager>();
     scene.Add<ProfileTagManager>();

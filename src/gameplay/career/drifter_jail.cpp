@@ -10,6 +10,7 @@
 #include "car/data/drift_data.h"
 #include "core/data/player_actor_data.h"
 #include "core/data/variables.h"
+#include "gameplay/activity/data/game_play_activity.h"
 #include "gameplay/career/career_manager.h"
 #include "gameplay/career/data/jail_functions.h"
 #include "gameplay/career/drifter_ability_controller.h"
@@ -40,6 +41,11 @@ DateTime ReleaseOf(const DrifterArrestRecord& record) {
     return DateTime(record.releaseAtTicks);
 }
 
+int XpOf(const DrifterCareer& career, DrifterXpActivityType activity) {
+    const int* amount = career.xpMapping.Find(activity);
+    return amount ? *amount : 0;
+}
+
 }  // namespace
 
 DateTime DrifterAbilityController::LatestRelease() const {
@@ -55,12 +61,19 @@ void DrifterAbilityController::OnActionTakenOnDrifter(const ActionTakenOnDrifter
                             message.senderActorId);
     }
     Log::Info("You are {} by police ", message.isDrifterArrested ? "arrested" : "dismissed");
-    if (!message.isDrifterArrested) UnfreezeDrifter();
+    if (!message.isDrifterArrested) return UnfreezeDrifter();
+    if (m_CareerManager) {
+        m_CareerManager->LogAnalyticsCareerActivityEvent("LosePlayerSentToJail",
+                                                         XpOf(Config(), DrifterXpActivityType::LosePlayerSentToJail));
+    }
 }
 
 void DrifterAbilityController::ArrestDrifter() {
-    if (Progress().drifterIgnoredFakeId)
-        Log::Info("The drifter showed the real licence while risky and is arrested for it.");
+    if (Progress().drifterIgnoredFakeId && m_CareerManager) {
+        m_CareerManager->ExecuteCareerActivity("LoseFakeIdIgnoredAndArrested");
+        m_CareerManager->LogAnalyticsCareerActivityEvent(
+            "LoseFakeIdIgnoredAndArrested", XpOf(Config(), DrifterXpActivityType::LoseFakeIdIgnoredAndArrested));
+    }
     m_CareerData->playActivitySound.Invoke(ActivitySoundType::Arrest_Handcuff);
     Progress().onDrifterArrested();
 }
@@ -168,6 +181,7 @@ void DrifterAbilityController::ReleaseDrifterFromJail(std::string, ScriptableTim
     Progress().onReleaseFromJail();
     OpenJailDoor();
     m_InJailTimer = nullptr;
+    if (m_CareerManager) m_CareerManager->LogAnalyticsCareerActivityEvent("ReleasedFromPrison", 0);
 }
 
 void DrifterAbilityController::StartPostJailCooldown() {
@@ -188,7 +202,8 @@ void DrifterAbilityController::OpenJailDoor() {
 }
 
 void DrifterAbilityController::RaiseActivity(const char* localizedTextKey) {
-    Log::Info("Activity: {0}", localizedTextKey);
+    Asset<GamePlayActivityEventCollection>()->OnSendActivityRpc.Raise(MakeSinglePlayerActivity(
+        OwnActorId(), CareerType::Drifter, localizedTextKey, IconCollectionType::ActivityIconReleaseFromJail));
 }
 
 void DrifterAbilityController::OnMiniGameWon(const Action<bool>& response) {
@@ -209,7 +224,10 @@ void DrifterAbilityController::OnMiniGameWon(const Action<bool>& response) {
         OpenJailDoor();
         if (m_InJailTimer && m_InJailTimer->IsRunning())
             m_Timers->DisposeTimer(InJailTimerId, {this, [this](std::string) { m_InJailTimer = nullptr; }});
-        if (m_CareerManager) m_CareerManager->SetPlayerXp(answer.result.drifterXp, true, true);
+        if (m_CareerManager) {
+            m_CareerManager->SetPlayerXp(answer.result.drifterXp, true, true);
+            m_CareerManager->LogAnalyticsCareerActivityEvent("ReleasedFromPrison", 0);
+        }
         response(true);
     };
     CallPlain<DrifterMiniGameCompletedResult>(Constant::FunctionDrifterMiniGameCompleted,
@@ -220,8 +238,17 @@ void DrifterAbilityController::OnMiniGameWon(const Action<bool>& response) {
 
 void DrifterAbilityController::DeductPrisonXpIfOwed() {
     if (!Preferences::HasKey(DeductPrisonXpPreference) || !Preferences::GetBool(DeductPrisonXpPreference)) return;
-    // Kept until a career activity can book the loss, so that it is deducted once, at a later start.
-    Log::Info("The drifter quit while jailed; the loss of experience waits for the career's activities.");
+    Log::Info("Player left the game while in jail, deducting prison XP.");
+    if (!m_CareerManager) return;
+    // Kept on failure, so that the loss is booked at a later start.
+    m_CareerManager->ExecuteCareerActivity("LosePlayerLeftTheGame",
+                                           {this, [](bool isBooked) {
+                                                if (!isBooked) return Log::Warning("Failed to deduct prison XP.");
+                                                Preferences::DeleteKey(DeductPrisonXpPreference);
+                                                Log::Info("Prison XP deducted.");
+                                            }});
+    m_CareerManager->LogAnalyticsCareerActivityEvent("LosePlayerLeftTheGame",
+                                                     XpOf(Config(), DrifterXpActivityType::LosePlayerLeftTheGame));
 }
 
 void DrifterAbilityController::ArrestAndRemoveWantedPenalty() {

@@ -160,6 +160,9 @@ void GamePlayPrisonController::PutInCell(uint8_t cell) {
     StopRidingAbilities();
     m_DrifterCurrentPrisonCellSlot = &slot;
     slot.isOccupied = true;
+    // The lock game is offered at the bars of the drifter's own cell.
+    if (playMiniGamePoint)
+        playMiniGamePoint->SetPosition(Lerp(slot.playerPosition, slot.jailEnterPoint, 0.6f) + Axis::Up * 1.4f);
     if (const Ref<CharacterLocomotion> character = m_PlayerActors->Value().gameplayCharacter)
         character->SetPositionAndRotation(slot.playerPosition, slot.playerRotation, true, false);
     StartRoutine(WaitAndRelocateCar(slot));

@@ -11,6 +11,7 @@
 #include "car/car_properties.h"
 #include "car/garage/managers/garage_requests.h"
 #include "core/data/player_actor_data.h"
+#include "gameplay/activity/data/game_play_activity.h"
 #include "gameplay/career/career_manager.h"
 #include "gameplay/career/data/jail_functions.h"
 #include "gameplay/career/police_ability_controller.h"
@@ -84,6 +85,8 @@ void PoliceAbilityController::ArrestDrifter(bool isPaymentRequired) {
         }
     }
     HoldDrifter();
+    Asset<GamePlayActivityEventCollection>()->OnSendActivityRpc.Raise(MakeDuoIconActivity(
+        OwnActorId(), CareerType::Police, drifter, CareerType::Drifter, IconCollectionType::ActivityIconArrest));
     m_CareerData->playActivitySound.Invoke(ActivitySoundType::Arrest_Handcuff);
     StartPhaseTimer(InteractionTimerType::MakeDrifterSitInCarTimer, Config().makeDrifterSitInCarTimer);
 }
@@ -112,6 +115,7 @@ void PoliceAbilityController::StartEscortTimer() {
     const float metres =
         character && m_PoliceJailPoint ? Distance(character->Object().Position(), m_PoliceJailPoint->Position()) : 0.0f;
     StartPhaseTimer(InteractionTimerType::EscortToJailTimer, EscortSeconds(metres, Config().secondsToEscortPerMeter));
+    if (m_CareerManager) m_CareerManager->ExecuteCareerActivity("GainEscortIntoCar");
     m_CareerData->playActivitySound.Invoke(ActivitySoundType::Drifter_entering_cop_car);
 }
 
@@ -227,6 +231,10 @@ void PoliceAbilityController::RecordArrest() {
             if (result.policeXp != -1) m_CareerManager->SetPlayerXp(result.policeXp, true, true);
         }
         ResetInvestigationStateForPolice();
+        if (m_CareerManager) {
+            const int* xp = Config().xpMapping.Find(PoliceXpActivityType::GainSendToJail);
+            m_CareerManager->LogAnalyticsCareerActivityEvent("EscortedDrifterToJail", xp ? *xp : 0);
+        }
     };
     CallWrapped<ArrestDrifterResult>(Constant::FunctionArrestDrifter, request, {this, onAnswer});
 }

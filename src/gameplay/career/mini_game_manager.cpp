@@ -1,0 +1,115 @@
+#include "gameplay/career/mini_game_manager.h"
+
+#include "backend/data/cloud_function.h"
+#include "backend/data/login_payload.h"
+#include "car/garage/managers/garage_requests.h"
+#include "gameplay/career/data/jail_functions.h"
+#include "gameplay/career/data/role_functions.h"
+#include "platform/base/preferences.h"
+
+namespace NORV::Velkor {
+namespace {
+
+constexpr const char* Location = "MiniGameManager";
+
+}  // namespace
+
+void MiniGameManager::OnManagerCreate() {
+    m_Login->AddListener(this, &MiniGameManager::OnBackendLogin);
+    m_Config->deductCurrencyAction = {this, &MiniGameManager::OnDeductCurrency};
+    m_Config->getCurrencyPrice = {this, [this](Action<const InventoryItem&> answer) {
+                                      if (answer) answer(GetMiniGameCurrentPrice());
+                                  }};
+    m_Config->onMiniGameUiResult.Add(this, &MiniGameManager::OnMiniGameUiResult);
+    if (Preferences::HasKey(AttemptsPreference)) m_NumberOfTimeTried = Preferences::GetInt(AttemptsPreference);
+    // The career is known only after sign-in, and may change: the release is followed for whichever drifter it is.
+    m_CareerData->onPlayerCareerInitialized.Add(this, &MiniGameManager::OnCareerInitialized);
+    OnCareerInitialized(m_CareerData->GetActiveCareerType());
+}
+
+void MiniGameManager::OnManagerDestroy() {
+    m_Config->deductCurrencyAction = {};
+    m_Config->getCurrencyPrice = {};
+    m_Config->onMiniGameUiResult.RemoveAll(this);
+    for (MiniGame& game : m_Config->Value().miniGames) game.config.OnGetCircleSpeed = {};
+    if (auto* drifter = dynamic_cast<DrifterCareerProgression*>(m_DrifterHold.get()))
+        drifter->onReleaseFromJail.RemoveAll(this);
+}
+
+void MiniGameManager::OnCareerInitialized(CareerType career) {
+    if (auto* old = dynamic_cast<DrifterCareerProgression*>(m_DrifterHold.get()))
+        old->onReleaseFromJail.RemoveAll(this);
+    m_DrifterHold.reset();
+    if (career != CareerType::Drifter) return;
+    m_DrifterHold = m_CareerData->Value().playerCareerConfig.playerCareerProgression;
+    if (auto* drifter = dynamic_cast<DrifterCareerProgression*>(m_DrifterHold.get()))
+        drifter->onReleaseFromJail.Add(this, &MiniGameManager::OnPlayerReleaseFromJail);
+}
+
+void MiniGameManager::OnBackendLogin(const LoginResult& login) {
+    auto root = ReadTitleData<MiniGamesRoot>(login, Constant::TitleMiniGameConfig);
+    if (!root) return;
+    m_Config->SetValue(std::move(*root));
+    if (!m_Config->Value().miniGames.empty())
+        m_Config->Value().miniGames.front().config.OnGetCircleSpeed = {this, &MiniGameManager::GetCurrentSpeed};
+}
+
+InventoryItem MiniGameManager::GetMiniGameCurrentPrice() const {
+    const MiniGamesRoot& root = m_Config->Value();
+    InventoryItem price = root.currencyItem;
+    price.Amount = MiniGameTryPrice(price.Amount.value_or(0), root.failureCostPercentage, m_NumberOfTimeTried);
+    return price;
+}
+
+void MiniGameManager::OnDeductCurrency(Action<bool> response) {
+    m_PendingDeduction = std::move(response);
+    const auto answer = [this](bool isPaid) {
+        if (auto respond = std::exchange(m_PendingDeduction, {})) respond(isPaid);
+    };
+    const InventoryItem price = GetMiniGameCurrentPrice();
+    const bool isBlank = std::ranges::all_of(price.Id, [](unsigned char c) { return std::isspace(c); });
+    if (isBlank || !m_Config->Value().currencyItem.Amount) {
+        Log::Info("Currency Inventory is invalid.");
+        return answer(false);
+    }
+    const SubtractCurrentRequest request{
+        .itemId = price.Id, .amount = price.Amount.value_or(0), .placement = Constant::PlacementPlayMiniGame};
+    const auto onAnswer = [answer](const FunctionAnswer<UpdatedCurrencyResult>& result) {
+        if (!result.Succeeded()) {
+            Log::Error("Error in Subtract Current Response");
+            Log::Error("Error code : {0}", result.error ? "BackendError" : EnumName(result.result.errorCode));
+            Log::Error("Error message : {0}", result.Message());
+            return answer(false);
+        }
+        // The server charged the try; the balances it sent are mirrored, and its word is enough without them.
+        if (!result.result.updatedCurrency.empty()) ApplyBalances(result.result.updatedCurrency, Location);
+        answer(true);
+    };
+    CallWrapped<UpdatedCurrencyResult>(Constant::FunctionSubtractCurrency, request, {this, onAnswer});
+}
+
+void MiniGameManager::OnMiniGameUiResult(bool won) {
+    if (won) {
+        m_NumberOfTimeTried = 0;
+        Preferences::DeleteKey(AttemptsPreference);
+    } else {
+        ++m_NumberOfTimeTried;
+        Preferences::SetInt(AttemptsPreference, m_NumberOfTimeTried);
+    }
+    Log::Info("Mini game {0}, tries since the last win: {1}", won ? "Win" : "Lose", m_NumberOfTimeTried);
+}
+
+void MiniGameManager::GetCurrentSpeed(Action<float> response) {
+    const std::vector<MiniGame>& games = m_Config->Value().miniGames;
+    if (games.empty() || games.front().config.circleSpeeds.empty() || !response) return;
+    const std::vector<float>& speeds = games.front().config.circleSpeeds;
+    response(speeds[std::min<size_t>(m_NumberOfTimeTried, speeds.size() - 1)]);
+}
+
+void MiniGameManager::OnPlayerReleaseFromJail() {
+    // The count is of tries since the last win or release: the next sentence starts at the base price.
+    m_NumberOfTimeTried = 0;
+    Preferences::DeleteKey(AttemptsPreference);
+}
+
+}  // namespace NORV::Velkor

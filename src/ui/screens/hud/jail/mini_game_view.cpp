@@ -1,0 +1,51 @@
+#include "ui/screens/hud/jail/mini_game_view.h"
+
+#include "ui/data/ui_events.h"
+#include "ui/screens/hud/jail/timing_wheel_controller.h"
+#include "ui/shell/global_ui_manager.h"
+
+namespace NORV::Velkor {
+
+void MiniGameView::OnShowAnimationOver() {
+    VelkorBaseView::OnShowAnimationOver();
+    m_IsConfirming = false;
+    const std::vector<MiniGame>& games = m_MiniGameConfigData->Value().miniGames;
+    if (games.empty()) return Log::Error("TimingWheel config not loaded.");
+    timingWheelController->StartGame(games.front().config);
+}
+
+void MiniGameView::OnTap() {
+    timingWheelController->OnTap();
+}
+
+void MiniGameView::OnBack() {
+    if (timingWheelController->IsRunning() || m_IsConfirming) return;
+    Hide(false, true);
+}
+
+void MiniGameView::OnGameWon() {
+    auto* drifter = m_CareerData->GetPlayerProgression<DrifterCareerProgression>();
+    if (!drifter) return Hide(false, true);
+    m_IsConfirming = true;
+    Asset(Events::Processing)->Raise(true);
+    const auto onAnswer = [this](bool isFree) {
+        Asset(Events::Processing)->Raise(false);
+        m_IsConfirming = false;
+        if (isFree) {
+            m_MiniGameConfigData->onMiniGameUiResult(true);
+        } else {
+            GlobalUI()->ShowToastMessageView("SOMETHING_WENT_WRONG", MessageType::Error);
+        }
+        Hide(false, true);
+    };
+    // With nobody to confirm the win, the answer would never come: that is a failed one.
+    if (!drifter->onMiniGameWon) return onAnswer(false);
+    drifter->onMiniGameWon({this, onAnswer});
+}
+
+void MiniGameView::OnGameLost() {
+    m_MiniGameConfigData->onMiniGameUiResult(false);
+    Hide(false, true);
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/jail_mini_game.h"
+#include "ui/framework/views/velkor_base_view.h"
+
+namespace NORV::Velkor {
+
+class TimingWheelController;
+
+/// The lock game of the jail, opened once the try has been paid for: the wheel runs as soon as the screen is in. A win
+/// is confirmed with the back-end before the drifter goes free; a loss makes the next try dearer and faster.
+class MiniGameView final : public VelkorBaseView {
+public:
+    Ref<TimingWheelController> timingWheelController;
+
+    void OnShowAnimationOver() override;
+    void OnBack();
+    void OnTap();
+    void OnGameWon();
+    void OnGameLost();
+
+private:
+    Asset<MiniGameConfigData> m_MiniGameConfigData;
+    Asset<CareerData> m_CareerData;
+    bool m_IsConfirming = false;
+};
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,95 @@
+#pragma once
+/// The lock game's wheel: a pointer turns clockwise about a dial, and a tap counts when it lies inside the lit arc.
+/// Enough hits before the time runs out win; each miss speeds the pointer up and, while time is left above a floor,
+/// takes some away. The rules are plain functions of the wheel's configuration, which a test can call.
+///
+///     wheel->StartGame(config);          // asks the configuration for the speed of this try, then runs
+///     wheel->OnTap();                    // from the touch area over the dial
+
+#include "gameplay/career/data/jail_mini_game.h"
+#include "platform/base/random.h"
+#include "platform/scene/component.h"
+
+namespace NORV {
+class Image;
+class RectTransform;
+class Text;
+}  // namespace NORV
+
+namespace NORV::Velkor {
+
+class MiniGameView;
+
+/// A row of marks, of which the first few are lit.
+class SegmentedProgressBar : public Component {
+public:
+    Color emptyColor;
+    Color claimedColor;
+
+    /// Builds `amount` marks, all lit when `claimed`.
+    void Init(int amount, bool claimed);
+    /// Lights mark `count`; 0 lights none.
+    void SetClaimedElement(int count);
+    int Count() const { return static_cast<int>(m_SegmentedElements.size()); }
+    int Claimed() const;
+
+protected:
+    void OnDisable() override { Clear(); }
+
+private:
+    void Clear();
+
+    std::vector<Ref<Image>> m_SegmentedElements;
+};
+
+class TimingWheelController : public Component {
+public:
+    Ref<RectTransform> pointer;
+    /// Draws the lit arc.
+    Ref<Image> targetZoneImage;
+    Ref<Text> hitsText;
+    Ref<Text> timerText;
+    Ref<Image> timerProgressBar;
+    Ref<SegmentedProgressBar> claimedProgressBar;
+    Ref<MiniGameView> miniGameView;
+
+    /// Degrees from the arc's centre to the pointer, the short way round, in [-180, 180].
+    static float AngularDistance(float pointerAngle, float centreAngle);
+    static bool IsHit(float pointerAngle, float centreAngle, float halfSize) {
+        return std::abs(AngularDistance(pointerAngle, centreAngle)) <= halfSize;
+    }
+    /// The time left after a miss, in seconds.
+    static float TimeAfterMiss(float remaining, const TimingWheelConfig& config);
+
+    void StartGame(const TimingWheelConfig& config);
+    void OnTap();
+    bool IsRunning() const { return m_IsRunning; }
+    int Hits() const { return m_Hits; }
+    float RemainingTime() const { return m_RemainingTime; }
+    float DegreesPerSecond() const { return m_DegreesPerSecond; }
+    /// Clockwise from the top, in [0, 360).
+    float PointerAngle() const { return m_PointerAngle; }
+    float TargetCenterAngle() const { return m_TargetCenterAngle; }
+    float TargetHalfAngle() const { return m_TargetHalfAngle; }
+
+protected:
+    void OnFrame() override;
+
+private:
+    void OnSpeed(float turnsPerMinute);
+    void NewTarget();
+    void RefreshHits();
+    void RefreshTimer();
+    void End(bool won);
+
+    std::optional<TimingWheelConfig> m_Config;
+    float m_DegreesPerSecond = 0;
+    float m_PointerAngle = 0;
+    float m_TargetCenterAngle = 0;
+    float m_TargetHalfAngle = 0;
+    int m_Hits = 0;
+    float m_RemainingTime = 0;
+    bool m_IsRunning = false;
+};
+
+}  // namespace NORV::Velkor
