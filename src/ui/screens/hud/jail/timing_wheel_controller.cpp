@@ -65,7 +65,7 @@ void TimingWheelController::StartGame(const TimingWheelConfig& config) {
     m_Hits = 0;
     m_RemainingTime = static_cast<float>(config.timeLimitSeconds);
     RefreshTimer();
-    if (!config.OnGetCircleSpeed) return Log::Error("The lock game has no speed for its pointer.");
+    if (!config.OnGetCircleSpeed) return Log::Warning("The lock game has no speed for its pointer.");
     config.OnGetCircleSpeed(Action<float>(this, &TimingWheelController::OnSpeed));
 }
 

@@ -1,0 +1,163 @@
+#include "core/data/scriptable_timer.h"
+#include "core/data/variables.h"
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/career_network_events.h"
+#include "gameplay/career/data/jail_mini_game.h"
+#include "gameplay/career/drifter_ability_controller.h"
+#include "gameplay/career/mini_game_manager.h"
+#include "platform/base/preferences.h"
+#include "support/progression_fixture.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+
+/// A signed-in drifter, jailed by hand as the prison and the wanted chase would.
+class JailTest : public ProgressionTest {
+protected:
+    void SetUp() override {
+        SignIn();
+        ASSERT_TRUE(ChooseCareer(CareerType::Drifter).isSuccess);
+        Settle();
+    }
+
+    DrifterCareerProgression& Drifter() {
+        return *Asset<CareerData>()->GetPlayerProgression<DrifterCareerProgression>();
+    }
+    DateTime Now() const { return Asset<DateTimeVariable>()->Value(); }
+    double SecondsLeft() {
+        const Asset<ScriptableTimerManager> timers;
+        if (!timers->HasTimer(DrifterAbilityController::InJailTimerId)) return 0;
+        return timers->GetTimer(DrifterAbilityController::InJailTimerId).GetTimeSpan().TotalSeconds();
+    }
+    DrifterArrestRecord ReleasedIn(double seconds) {
+        return {.policeBackendId = "officer", .releaseAtTicks = Now().AddSeconds(seconds).Ticks()};
+    }
+};
+
+TEST_F(JailTest, ASentenceRunsOnTheServersClockForTheTimeLeftOnlyAndEndsInARelease) {
+    int released = 0;
+    Drifter().onReleaseFromJail.Add(ApplicationOwner(), [&] { ++released; });
+
+    Drifter().checkAndUpdatePlayerInJail.Invoke(ReleasedIn(-5), -1);
+    EXPECT_FALSE(Drifter().isInJail) << "a sentence already served jails nobody";
+
+    Drifter().checkAndUpdatePlayerInJail.Invoke(ReleasedIn(90), -1);
+    EXPECT_TRUE(Drifter().isInJail);
+    EXPECT_TRUE(Asset<CareerData>()->IsInvestigationOngoing());
+    EXPECT_NEAR(SecondsLeft(), 90, 1.5);
+    Play("wait 60");
+    EXPECT_TRUE(Drifter().isInJail);
+    Play("wait 32");
+    EXPECT_FALSE(Drifter().isInJail);
+    EXPECT_EQ(released, 1);
+    EXPECT_FALSE(Asset<CareerData>()->IsInvestigationOngoing());
+    EXPECT_TRUE(Drifter().arrestRecord) << "the served record is kept; it has expired";
+}
+
+TEST_F(JailTest, OnlyTheInvestigatingOfficerDeliversAndACaughtDrifterWithoutASentenceGoesFree) {
+    Drifter().currentlyUnderInvestigationActorId = 7;
+    Asset<CareerData>()->SetInvestigationState(true);
+    const Asset<CareerNetworkEventCollection> messages;
+
+    // Somebody else's game claims to have jailed it, or to let it go.
+    messages->onEscortDrifterToJail.Raise(
+        {.isEscorted = true, .arrestRecord = ReleasedIn(120), .cellSlot = 3, .senderActorId = 9});
+    messages->onActionTakenOnDrifter.Raise({.isDrifterArrested = false, .senderActorId = 9});
+    EXPECT_FALSE(Drifter().isInJail);
+    EXPECT_TRUE(Asset<CareerData>()->IsInvestigationOngoing());
+
+    // The officer's record is over already: the drifter is let go, not left frozen.
+    messages->onEscortDrifterToJail.Raise({.isEscorted = true,
+                                           .arrestRecord = ReleasedIn(-1),
+                                           .drifterXp = -1,
+                                           .drifterRank = -1,
+                                           .cellSlot = 3,
+                                           .senderActorId = 7});
+    EXPECT_FALSE(Drifter().isInJail);
+    EXPECT_FALSE(Asset<CareerData>()->IsInvestigationOngoing());
+
+    // The officer may not keep it longer than the jail time.
+    Drifter().currentlyUnderInvestigationActorId = 7;
+    Asset<CareerData>()->SetInvestigationState(true);
+    messages->onEscortDrifterToJail.Raise({.isEscorted = true,
+                                           .arrestRecord = ReleasedIn(86400),
+                                           .drifterXp = -1,
+                                           .drifterRank = -1,
+                                           .cellSlot = 3,
+                                           .senderActorId = 7});
+    EXPECT_TRUE(Drifter().isInJail);
+    EXPECT_LE(SecondsLeft(), 4 * 60 + 31);
+
+    Drifter().onWantedPlayerCaught.Invoke(DrifterArrestRecord{}, 2);
+    EXPECT_TRUE(Drifter().isInJail) << "a caught drifter already jailed stays so";
+}
+
+TEST_F(JailTest, QuittingDuringASentenceOfThisRunCostsTheJailsExperienceAtTheNextStart) {
+    Drifter().onWantedPlayerCaught.Invoke(ReleasedIn(200), 4);
+    ASSERT_TRUE(Drifter().isInJail);
+    Reopen();
+    EXPECT_TRUE(Preferences::HasKey(DrifterAbilityController::DeductPrisonXpPreference) == false)
+        << "booked and forgotten at the start after";
+
+    // A sentence restored from an earlier run was not served in this one.
+    Settle();
+    Drifter().checkAndUpdatePlayerInJail.Invoke(ReleasedIn(200), -1);
+    Reopen();
+    EXPECT_FALSE(Preferences::HasKey(DrifterAbilityController::DeductPrisonXpPreference));
+}
+
+TEST(MiniGamePrice, EachFailedTryAddsItsShareOfThePriceBeforeItCutToWholeCoins) {
+    struct Row {
+        int base;
+        float percentage;
+        int tries;
+        int price;
+    };
+    for (const Row& row : {Row{100, 10, 0, 100}, Row{100, 10, 1, 110}, Row{100, 10, 2, 121}, Row{50, 15, 1, 57},
+                           Row{50, 15, 2, 65}, Row{100, 0, 5, 100}}) {
+        EXPECT_EQ(MiniGameTryPrice(row.base, row.percentage, row.tries), row.price)
+            << row.base << " at " << row.percentage << " % after " << row.tries;
+    }
+}
+
+TEST_F(JailTest, FailedTriesRaiseThePriceAndSpeedAcrossARestartUntilAWinOrTheRelease) {
+    // Read anew after each restart, which makes the data assets again.
+    const auto config = [] { return Asset<MiniGameConfigData>(); };
+    const auto price = [&] {
+        int amount = 0;
+        config()->getCurrencyPrice(
+            {ApplicationOwner(), [&](const InventoryItem& item) { amount = item.Amount.value_or(0); }});
+        return amount;
+    };
+    const auto speed = [&] {
+        float turns = 0;
+        config()->Value().miniGames.front().config.OnGetCircleSpeed(
+            {ApplicationOwner(), [&](float value) { turns = value; }});
+        return turns;
+    };
+    ASSERT_FALSE(config()->Value().miniGames.empty()) << "the title's lock game";
+    EXPECT_EQ(price(), 100);
+    config()->onMiniGameUiResult(false);
+    config()->onMiniGameUiResult(false);
+    EXPECT_EQ(price(), 121);
+    EXPECT_EQ(speed(), config()->Value().miniGames.front().config.circleSpeeds[2]);
+
+    Reopen();
+    EXPECT_EQ(price(), 121) << "the count survives a restart";
+    for (int i = 0; i < 6; ++i) config()->onMiniGameUiResult(false);
+    EXPECT_EQ(speed(), config()->Value().miniGames.front().config.circleSpeeds.back()) << "the last speed serves on";
+    config()->onMiniGameUiResult(true);
+    EXPECT_EQ(price(), 100);
+
+    // A release starts the next sentence at the base price, in this run and the next.
+    config()->onMiniGameUiResult(false);
+    Drifter().onReleaseFromJail.Invoke();
+    EXPECT_EQ(price(), 100);
+    Reopen();
+    EXPECT_EQ(price(), 100);
+}
+
+}  // namespace
+}  // namespace NORV::Testing
