@@ -9,6 +9,7 @@
 #include "gameplay/activity/data/game_play_activity.h"
 #include "gameplay/career/abilities/career_ability_loader.h"
 #include "gameplay/career/abilities/police_stop_ability.h"
+#include "gameplay/career/abilities/police_wanted_bust_ability.h"
 #include "gameplay/career/career_manager.h"
 #include "gameplay/career/data/role_functions.h"
 #include "gameplay/career/data/wanted_system_data.h"
@@ -129,6 +130,12 @@ void PoliceAbilityController::LoadAbilities() {
     if (!m_PoliceCareerProgress) return;
     const auto make = [](const std::string& abilityType, std::shared_ptr<GameCareerAbilityData> game,
                          std::shared_ptr<PlayerAbilityData> player) -> std::shared_ptr<CareerAbility> {
+        if (abilityType == "PoliceWantedBustAbility") {
+            auto bustGame = std::dynamic_pointer_cast<PoliceWantedBustAbilityData>(game);
+            if (!bustGame) return nullptr;
+            return std::make_shared<PoliceWantedBustAbility>(
+                bustGame, std::dynamic_pointer_cast<PlayerPoliceWantedBustAbilityData>(player));
+        }
         if (abilityType != "PoliceStopAbility") return nullptr;
         auto stopGame = std::dynamic_pointer_cast<GameStopAbilityData>(game);
         if (!stopGame) return nullptr;

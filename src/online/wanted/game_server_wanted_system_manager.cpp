@@ -5,13 +5,17 @@
 #include "camera_character/data/remote_character.h"
 #include "car/car_properties.h"
 #include "car/data/car_layers.h"
+#include "car/garage/managers/garage_requests.h"
 #include "core/data/player_actor_data.h"
 #include "core/data/player_config.h"
 #include "core/data/variables.h"
 #include "economy/data/economy_events.h"
+#include "gameplay/career/abilities/police_wanted_bust_ability.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/data/jail_functions.h"
+#include "gameplay/career/data/role_functions.h"
 #include "gameplay/career/data/wanted_system_data.h"
+#include "gameplay/career/police_ability_controller.h"
 #include "gameplay/missions/data/challenge_mode_data.h"
 #include "online/car/car_network_view.h"
 #include "online/car/game_server_network_car.h"
@@ -775,8 +779,8 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
                                    drifterBackendId);
                     ExecuteClaimBustedDrifterReward(police, drifter, result.starsAtTimeOfCompletion);
                 }
-                // What the bust costs is the police career's own business; the acceptance ends here.
-                if (localId == result.arrestingPoliceId) m_AcceptBustDrifterByPoliceArgs.reset();
+                if (localId == result.arrestingPoliceId && m_AcceptBustDrifterByPoliceArgs)
+                    UseAbilityOrDeductCurrency(m_AcceptBustDrifterByPoliceArgs->deductCurrency);
             }
             Wanted().InvolvedDrifterArrestedOrEscapedByPolice.Raise();
             if (CareerData& career = *Asset<CareerData>(); career.stopNavigationArrow)
@@ -859,6 +863,27 @@ Routine GameServerWantedSystemManager::WaitAndRelocatePlayerToJail(std::string p
     }
     const int cell = Random::Range(FirstJailCell, LastJailCell + 1);
     drifter->onWantedPlayerCaught.Invoke(record, static_cast<uint8_t>(cell));
+}
+
+void GameServerWantedSystemManager::UseAbilityOrDeductCurrency(bool deductCurrency) {
+    m_AcceptBustDrifterByPoliceArgs.reset();
+    auto* bust = Asset<CareerData>()->GetCareerAbility<PoliceWantedBustAbility>();
+    if (!bust) return Log::Error("[WantedSystemManager] The officer has no bust ability to pay the arrest with.");
+    if (!deductCurrency) {
+        bust->CanPerformAbility({this, [](bool canUse) { Log::Info("Can use bust ability to arrest: {}", canUse); }});
+        return;
+    }
+    const SubtractCurrentRequest request{.itemId = bust->GameAbilityData().currencyId,
+                                         .amount = bust->GameAbilityData().currencyAmount,
+                                         .placement = Constant::PlacementStopDrifter};
+    CallWrapped<UpdatedCurrencyResult>(
+        Constant::FunctionSubtractCurrency, request,
+        {this, [](const FunctionAnswer<UpdatedCurrencyResult>& answer) {
+             if (!answer.Succeeded())
+                 return Log::Error("Error in Subtract Currency for Stop Drifter : {}", answer.Message());
+             if (!answer.result.updatedCurrency.empty())
+                 ApplyBalances(answer.result.updatedCurrency, "GameServerWantedSystemManager");
+         }});
 }
 
 void GameServerWantedSystemManager::ExecuteClaimBustedDrifterReward(std::optional<OnlineUserModel> police,

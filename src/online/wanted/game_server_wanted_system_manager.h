@@ -102,6 +102,8 @@ private:
     // The end of a chase.
     void ArrestLocalDrifter(const RealtimeMultiplayer::OnWantedCompleted& result);
     Routine WaitAndRelocatePlayerToJail(std::string policeBackendId);
+    /// The arresting officer pays for the arrest with one bust of the allowance, or with currency.
+    void UseAbilityOrDeductCurrency(bool deductCurrency);
     void ExecuteClaimBustedDrifterReward(std::optional<OnlineUserModel> police, std::optional<OnlineUserModel> drifter,
                                          uint8_t stars);
 

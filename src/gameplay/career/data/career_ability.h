@@ -75,8 +75,8 @@ DECLARE_JSON(GameStopAbilityData);
 struct PoliceWantedBustAbilityData : GameCareerAbilityData {
     std::shared_ptr<PlayerAbilityData> FullyCharged(DateTime now) const override;
 
-    int maxSubStackOfBusts = 0;
-    int subBustsToGive = 0;
+    int maxSubStackOfBusts = 20;
+    int subBustsToGive = 5;
 };
 DECLARE_JSON(PoliceWantedBustAbilityData);
 
