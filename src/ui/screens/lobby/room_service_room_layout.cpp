@@ -112,6 +112,7 @@ void BuildRoomServiceRoomCreateView(RoomCreateView& view, Screen screen) {
     const auto dialog = screen.Dialog("Create Room", {&view, &RoomCreateView::OnBack}, CreateDialogWidth);
     view.roomName = dialog.SettingRow("Room Name", "edit").TextField("Room Name Hint").Named("RoomName").Grow();
     view.roomName->characterLimit = 30;
+    view.roomName->onEndEdit.Add(&view, [&view](const std::string&) { view.OnEndEditRoomName(); });
     view.roomTypeGroupHandler =
         AddTabs(dialog.SettingRow("Room Type", "lock"), "RoomType", {"Public Room", "Private Room"});
     const auto password = dialog.SettingRow("Room Password", "key");

@@ -3,6 +3,7 @@
 #include "backend/data/friends.h"
 #include "backend/data/remote_settings.h"
 #include "core/data/player_config.h"
+#include "core/utility/user_input_util.h"
 #include "online/data/room_service_events.h"
 #include "online/data/room_service_wire.h"
 #include "online/room_service/relay_network_manager.h"
@@ -17,6 +18,7 @@
 #include "platform/scene/catalogue.h"
 #include "platform/scene/time.h"
 #include "services/data/ad_events.h"
+#include "social/data/bad_word_data.h"
 #include "social/data/chat_events.h"
 #include "social/data/chat_messages.h"
 #include "social/data/in_app_chat_service.h"
@@ -444,14 +446,12 @@ void RoomCreateView::OnSelectMap(int index) {
 }
 
 void RoomCreateView::OnEndEditRoomName() {
-    std::string name = Trim(roomName->GetText());
-    // Runs of blanks become one, so that a name cannot hide in spaces.
-    std::string cleaned;
-    for (const char c : name) {
-        if (std::isspace(static_cast<unsigned char>(c)) && !cleaned.empty() && cleaned.back() == ' ') continue;
-        cleaned += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
-    }
-    roomName->SetText(cleaned);
+    // Runs of blanks shrink and tags go, and the bad-word filter has its say, as for every name the player types.
+    roomName->SetText(GetFilteredRoomName(UserInputUtil::ReCorrectText(roomName->GetText(), 3)));
+}
+
+std::string RoomCreateView::GetFilteredRoomName(std::string_view name) const {
+    return Asset<BadWordData>()->GetBadWordFilteredString(name);
 }
 
 void RoomCreateView::OnCreateRoom() {

@@ -163,6 +163,7 @@ public:
     void OnNumberOfPlayerSelect(int index);
     void OnSelectMap(int index);
     void OnEndEditRoomName();
+    std::string GetFilteredRoomName(std::string_view name) const;
     void OnCreateRoom();
     void OnBack();
 
