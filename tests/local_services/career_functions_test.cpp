@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "economy/data/inventory.h"
 #include "gameplay/career/data/career_functions.h"
 #include "gameplay/career/data/career_progression.h"
@@ -181,7 +184,7 @@ UpdateCareerOnBoardingRewardResult OnBoarding(TestPlayer& player, const char* st
                                             .progressActionType = std::string(step) + ", MainGame"});
 }
 
-TEST(CareerOnBoardingPath, EachStepOpensInTurnAndPaysOnce) {
+TEST(CareerOnBoardingPath, EachStepOpensInTurnAndPaysOnceHoweverConcurrentlyItIsClaimed) {
     TestServices services;
     TestPlayer player{services};
     const std::string coins = Constant::CoinItemId;
@@ -189,10 +192,15 @@ TEST(CareerOnBoardingPath, EachStepOpensInTurnAndPaysOnce) {
 
     EXPECT_NE(OnBoarding(player, "FirstCareerOnBoardingAction", true).errorCode, Code::Success) << "claimed unopened";
     ASSERT_EQ(OnBoarding(player, "FirstCareerOnBoardingAction", false).errorCode, Code::Success);
-    const UpdateCareerOnBoardingRewardResult welcome = OnBoarding(player, "FirstCareerOnBoardingAction", true);
-    ASSERT_EQ(welcome.errorCode, Code::Success);
-    EXPECT_EQ(welcome.type, "FirstCareerOnBoardingAction, MainGame");
-    EXPECT_NE(OnBoarding(player, "FirstCareerOnBoardingAction", true).errorCode, Code::Success) << "paid twice";
+    std::vector<UpdateCareerOnBoardingRewardResult> claims(8);
+    {
+        std::vector<std::jthread> taps;
+        for (auto& claim : claims)
+            taps.emplace_back([&] { claim = OnBoarding(player, "FirstCareerOnBoardingAction", true); });
+    }
+    ASSERT_EQ(std::ranges::count(claims, Code::Success, &UpdateCareerOnBoardingRewardResult::errorCode), 1);
+    EXPECT_EQ(std::ranges::find(claims, Code::Success, &UpdateCareerOnBoardingRewardResult::errorCode)->type,
+              "FirstCareerOnBoardingAction, MainGame");
     EXPECT_EQ(player.Amount(coins), startingCoins + 1000);
 
     EXPECT_NE(OnBoarding(player, "SecondCareerOnBoardingAction", false).errorCode, Code::Success) << "no career yet";
