@@ -1,5 +1,6 @@
 #include "online/game_server/game_server_gameplay_manager.h"
 
+#include "backend/data/backend_player.h"
 #include "camera_character/abilities/character_locomotion_controller.h"
 #include "camera_character/abilities/vehicle_drive.h"
 #include "camera_character/character/car_character_drive_source.h"
@@ -11,12 +12,14 @@
 #include "car/garage/data/car_configuration.h"
 #include "car/garage/data/car_data_assets.h"
 #include "core/data/player_actor_data.h"
+#include "core/data/player_config.h"
 #include "core/data/scene_flow.h"
 #include "core/scenes/game_scene_manager.h"
 #include "gameplay/activity/data/game_play_activity.h"
 #include "gameplay/career/data/career_data.h"
 #include "online/car/game_server_broadcaster.h"
 #include "online/data/game_server_gameplay_events.h"
+#include "online/data/game_server_rooms.h"
 #include "platform/base/random.h"
 #include "platform/character/stock_abilities.h"
 #include "platform/physics/physics.h"
@@ -114,6 +117,8 @@ void GameServerGamePlayManager::OnGameStateChanged(GameState state) {
         m_Linking = StartRoutine(WaitForNetworkUpdateBeforeGeneratingObjects());
         return;
     }
+    // Two cars on one point would be thrown apart as they appear.
+    if (const Ref<SceneObject> point = SpawnPointOf(spawn.carSpawnTransforms)) spawn.playerSpawnTarget = point;
     GenerateNetworkObjects();
     client->StartServerStreaming(true, spawn.playerSpawnTarget ? spawn.playerSpawnTarget->Position() : Vector3(0));
 }
@@ -154,9 +159,22 @@ Routine GameServerGamePlayManager::WaitForNetworkUpdateBeforeGeneratingObjects()
 }
 
 Ref<SceneObject> GameServerGamePlayManager::GetRandomPoliceTargetPoint() const {
-    const std::vector<Ref<SceneObject>>& points = Asset<GamePlayCarSpawnTargetData>()->policeCarTransforms;
+    return SpawnPointOf(Asset<GamePlayCarSpawnTargetData>()->policeCarTransforms);
+}
+
+Ref<SceneObject> GameServerGamePlayManager::SpawnPointOf(const std::vector<Ref<SceneObject>>& points) const {
     if (points.empty()) return {};
-    return points[Random::Range(0, static_cast<int>(points.size()))];
+    const Ref<Rt::NetworkClientController> client = Client();
+    const uint8_t actor =
+        client
+            ? client->GetNetworkDataHelper().GetActorIdFromBackendId(Asset<BackendPlayerScriptableData>()->BackendId())
+            : 0;
+    const std::shared_ptr<JoinedGameServerRoom>& room =
+        Asset<PlayerConfigScriptableData>()->Value().joinedGameServerRoom;
+    if (actor == 0 || !room) return points[Random::Range(0, static_cast<int>(points.size()))];
+    // The same start on every client of the game, and a different one in each game.
+    const size_t start = std::hash<std::string>()(room->gameId);
+    return points[(start + actor) % points.size()];
 }
 
 void GameServerGamePlayManager::GenerateNetworkObjects() {

@@ -22,6 +22,9 @@ class GameServerGamePlayManager : public VelkorManager {
 public:
     /// One of the police spawn points, each as likely; null when the map has none.
     Ref<SceneObject> GetRandomPoliceTargetPoint() const;
+    /// One of `points` for the local player. The players of one game are dealt different points while there are enough,
+    /// in the order of their actor ids from a start that the game picks; null when there are none.
+    Ref<SceneObject> SpawnPointOf(const std::vector<Ref<SceneObject>>& points) const;
     Ref<GameServerBroadcaster> Broadcaster() const { return m_GameServerBroadcaster; }
 
 protected:

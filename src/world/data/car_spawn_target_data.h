@@ -16,6 +16,8 @@ public:
     /// Where the player's car is placed.
     Ref<SceneObject> playerSpawnTarget;
     std::vector<Ref<SceneObject>> policeCarTransforms;
+    /// Every other place where a player's car may start.
+    std::vector<Ref<SceneObject>> carSpawnTransforms;
 };
 
 }  // namespace NORV::Velkor

@@ -30,6 +30,7 @@ void FollowTarget::OnLateFrame() {
 
 void GameplayMapHelper::OnFollowerCreate() {
     m_SpawnTargetData->policeCarTransforms = carSpawnPointController->policeCarTransforms;
+    m_SpawnTargetData->carSpawnTransforms = carSpawnPointController->opponentCarTransforms;
     if (Asset<CareerData>()->GetActiveCareerType() == CareerType::Police) {
         m_SpawnTargetData->playerSpawnTarget = Random::Shared().Pick(m_SpawnTargetData->policeCarTransforms);
     } else {
