@@ -3,25 +3,26 @@
 #include "online/car/uploaded_file.h"
 #include "platform/backend_client/backend_client.h"
 
-namespace NORV::Velkor {
+namespace NORV::Testing {
 namespace {
 
-TEST(UploadedFile, OnlyAFileOfOurUploadServiceIsTakenFromAnotherPlayer) {
-    const std::string before = BackendClient::Instance().Address();
-    BackendClient::Instance().SetAddress("http://127.0.0.1:8640");
-    const std::vector<std::pair<std::string, bool>> cases{
-        {"http://127.0.0.1:8640/files/decal-1a2b.png", true},
-        {"http://evil.example/files/decal.png", false},
-        {"http://127.0.0.1:8640/files/../services/secrets.json", false},
-        {"http://127.0.0.1:8640/files/player/decal.png", true},
-        {"http://127.0.0.1:8640/files//etc/passwd", false},
-        {"http://127.0.0.1:8640/files/a?b=c", false},
-        {"http://127.0.0.1:8640/files/", false},
-        {"http://127.0.0.1:8640/other/decal.png", false},
+TEST(UploadedFile, NamesAFileOfTheServiceInItsFoldersAndNothingElse) {
+    BackendClient& client = BackendClient::Instance();
+    const std::string before = client.Address();
+    client.SetAddress("http://127.0.0.1:4100");
+    const std::pair<const char*, bool> addresses[] = {
+        {"http://127.0.0.1:4100/files/C77F/Velkor/Users/Decals/C77F-1D26.png", true},
+        {"http://127.0.0.1:4100/files/body.png", true},
+        {"http://127.0.0.1:4100/files/C77F/../../secrets", false},
+        {"http://127.0.0.1:4100/files//etc/passwd", false},
+        {"http://127.0.0.1:4100/pictures/items/key.png", false},
+        {"http://127.0.0.1:4100.example/files/a.png", false},
+        {"https://elsewhere.example/files/a.png", false},
     };
-    for (const auto& [url, expected] : cases) EXPECT_EQ(IsUploadedFile(url), expected) << url;
-    BackendClient::Instance().SetAddress(before);
+    for (const auto& [address, isAccepted] : addresses)
+        EXPECT_EQ(Velkor::IsUploadedFile(address), isAccepted) << address;
+    client.SetAddress(before);
 }
 
 }  // namespace
-}  // namespace NORV::Velkor
+}  // namespace NORV::Testing
