@@ -25,6 +25,7 @@ const std::vector<CareerOnBoardingStep>& Steps() {
 
 void CareerPopupInfo::OnCreate() {
     uiTweenPreset->outTween.onCompleteEvent.Add(this, &CareerPopupInfo::OutTweenComplete);
+    uiTweenPreset->inTween.onCompleteEvent.Add(this, &CareerPopupInfo::SetupArrowPosition);
 }
 
 void CareerPopupInfo::InitializeItem(float itemPositionX, float itemHeight,
@@ -103,7 +104,9 @@ void CareerProgressPath::ManageStateOfItem(const CareerOnBoardingStep& rewardAct
 
     const bool isClaimable = rewardAction->isCompleted && !rewardAction->isClaimed;
     const bool isClaimed = rewardAction->isClaimed;
-    for (Graphic* graphic : {static_cast<Graphic*>(&*podiumImage), static_cast<Graphic*>(&*rewardImage), &*stepIcon}) {
+    // The stand keeps its own colour, dimmed with the reward while the step is not ready.
+    podiumImage->SetGreyscale(isClaimed);
+    for (Graphic* graphic : {static_cast<Graphic*>(&*rewardImage), &*stepIcon}) {
         graphic->SetColor(isClaimable ? Colors::White : Dimmed);
         graphic->SetGreyscale(isClaimed);
     }

@@ -243,18 +243,19 @@ struct PathStep {
     Kit::IconName icon;
 };
 
-Ref<CareerPopupInfo> AddPathInfo(Kit::Screen screen, Kit::Box path) {
-    const auto popup = screen.Overlay().Named("StepInfo");
+/// Told under the path, where a node's info button points.
+Ref<CareerPopupInfo> AddPathInfo(Kit::Box panel, Kit::Box path) {
+    const Kit::Box popup = panel.Column(Space::Tight).Named("StepInfo").Centred().MinHeight(200);
     const Ref<CareerPopupInfo> info = popup.Add<CareerPopupInfo>();
     info->popupRect = popup;
     info->clampPointBottom = path.At(Kit::Anchor::BottomStart, 0).Child("ClampStart");
     info->clampPointTop = path.At(Kit::Anchor::BottomEnd, 0).Child("ClampEnd");
-    const auto card = popup.At(Kit::Anchor::Top, Space::Edge * 3).Card().Width(Kit::Measure::Panel).Named("StepCard");
+    info->arrow = popup.Icon("arrow_drop_up", Kit::Size::Medium).Tinted(Palette::Accent).Named("Arrow").Hidden();
+    const auto card = popup.Card().Width(Kit::Measure::Panel).Named("StepCard");
     info->content = card;
     info->titleText = card.Heading();
     info->descriptionText = card.Paragraph().Lines(3);
     card.TextButton("Close", {info, &CareerPopupInfo::OnBack}).Named("CloseInfo");
-    info->arrow = popup.Child("Arrow");
     info->uiTweenPreset = popup.Add<UITweenPreset>();
     info->uiTweenPreset->inTween.uiTweeners = {UITweenerPreset::Fade(1, ViewMotionSeconds)};
     info->uiTweenPreset->outTween.uiTweeners = {UITweenerPreset::Fade(0, ViewMotionSeconds)};
@@ -277,7 +278,9 @@ Ref<CareerProgressPath> AddPathNode(Kit::Box row, const PathStep& step, int numb
     path->stepIcon = middle.Icon(step.icon, Kit::Size::Large).Tinted(Palette::Accent);
     path->rewardImage = middle.Picture(Kit::Size::Medium).Hidden();
     path->claimedReward = stand.At(Kit::Anchor::TopEnd, Space::Tight).Icon("check_circle").Tinted(Palette::Good);
-    const auto infoButton = stand.At(Kit::Anchor::TopStart, Space::Tight).IconButton("info_outline");
+    const auto infoButton = stand.At(Kit::Anchor::TopStart, Space::Tight)
+                                .IconButton("info_outline")
+                                .Named("About" + std::to_string(number));
     infoButton->onClick.Add(path, &CareerProgressPath::SetInfoPopup);
     path->infoButton = infoButton;
     path->stepTitle = node.Label().Lines(2).Centred();
@@ -297,7 +300,7 @@ void BuildProgressPathView(ProgressPathView& view, Kit::Screen screen) {
     const auto panel = screen.Panel().Grow().Centred();
     panel.Paragraph("Career Path Hint").Tinted(Palette::Muted);
     const Kit::Box row = panel.Row(Space::Normal).Named("Path").Justify(Align::Centre);
-    const Ref<CareerPopupInfo> info = AddPathInfo(screen, row);
+    const Ref<CareerPopupInfo> info = AddPathInfo(panel, row);
     const PathStep steps[] = {{std::make_shared<FirstCareerOnBoardingAction>(), "waving_hand"},
                               {std::make_shared<SecondCareerOnBoardingAction>(), "alt_route"},
                               {std::make_shared<ThirdCareerOnBoardingAction>(), "directions_car"},
