@@ -74,6 +74,8 @@ void AddPictureCommands(Driver& driver) {
     driver.AddCommand("shot", [shoot](const Words& words) { shoot(words.Text(0)); });
     driver.AddFailureHook([shoot] { shoot("failure.png"); });
     driver.AddCommand("measure", [&driver](const Words& words) { Measure(driver, words.Number(0)); });
+    // Each program compiled in play held up its frame: all of them belong behind the loading screen.
+    driver.AddProbe("render.programs_in_play", [] { return Graphics::ProgramsCompiledSincePrepared(); });
 }
 
 }  // namespace NORV::Testing

@@ -1,5 +1,8 @@
 #include "platform/render/graphics.h"
 
+#include <chrono>
+
+#include "platform/base/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/internal/camera_drawing.h"
 #include "platform/render/internal/post_effects.h"
@@ -22,6 +25,7 @@ struct PooledTexture {
 };
 
 FrameStatistics statistics;
+int programsWhenPrepared = 0;
 
 std::vector<PooledTexture>& TemporaryPool() {
     static std::vector<PooledTexture> pool;
@@ -104,6 +108,24 @@ void Graphics::DrawFrame() {
     OverlayDrawing().Invoke();
     ResetDrawState();
     glBindVertexArray(0);
+}
+
+void Graphics::PrepareScene() {
+    if (!IsAvailable()) return;
+    const auto start = std::chrono::steady_clock::now();
+    const int programsBefore = ProgramsCompiled();
+    PrepareCameras();
+    // The sky, the effects and the overlay.
+    DrawFrame();
+    Finish();
+    programsWhenPrepared = ProgramsCompiled();
+    Log::Info("Drawing prepared in {:.0f} ms, with {} programs compiled",
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+              programsWhenPrepared - programsBefore);
+}
+
+int Graphics::ProgramsCompiledSincePrepared() {
+    return ProgramsCompiled() - programsWhenPrepared;
 }
 
 const FrameStatistics& Graphics::Statistics() {

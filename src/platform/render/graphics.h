@@ -28,6 +28,12 @@ bool IsSoftware();
 
 /// Draws the cameras that have a target texture, then the screen's cameras with their effects, then the overlay.
 void DrawFrame();
+/// For a loading screen, before it goes: compiles the program of every material in each way that the cameras may
+/// draw it, and uploads the meshes and pictures of what they see, so that play never waits for them.
+void PrepareScene();
+/// Programs compiled since the scene was last prepared: each of them held up a frame of play.
+int ProgramsCompiledSincePrepared();
+
 /// Of the last frame drawn, shadows and overlay included.
 const FrameStatistics& Statistics();
 /// Waits until all drawing is done, for timing it.

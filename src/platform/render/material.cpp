@@ -1,5 +1,7 @@
 #include "platform/render/material.h"
 
+#include <mutex>
+
 #include "platform/render/texture_painter.h"
 
 namespace NORV {
@@ -131,15 +133,57 @@ PropertyBlock& ShaderGlobals() {
     return globals;
 }
 
+namespace {
+
+/// Every material made, so that a loading screen can compile what they need before play asks for it.
+class MaterialRegistry {
+public:
+    MaterialPtr Add(MaterialPtr material) {
+        const std::scoped_lock lock(m_Mutex);
+        // Dropping the dead ones once the list has doubled keeps adding cheap and the list no longer than needed.
+        if (m_Materials.size() >= 2 * m_LiveAfterCleaning) {
+            std::erase_if(m_Materials, [](const std::weak_ptr<Material>& kept) { return kept.expired(); });
+            m_LiveAfterCleaning = std::max<size_t>(m_Materials.size(), 64);
+        }
+        m_Materials.push_back(material);
+        return material;
+    }
+
+    std::vector<MaterialPtr> Alive() {
+        const std::scoped_lock lock(m_Mutex);
+        std::vector<MaterialPtr> alive;
+        for (const std::weak_ptr<Material>& kept : m_Materials) {
+            if (MaterialPtr material = kept.lock()) alive.push_back(std::move(material));
+        }
+        return alive;
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::vector<std::weak_ptr<Material>> m_Materials;
+    size_t m_LiveAfterCleaning = 64;
+};
+
+MaterialRegistry& Registry() {
+    static MaterialRegistry registry;
+    return registry;
+}
+
+}  // namespace
+
 MaterialPtr Material::Create(std::string shaderName, std::string name) {
     auto material = std::make_shared<Material>();
     material->name = name.empty() ? shaderName : std::move(name);
     material->shaderName = std::move(shaderName);
-    return material;
+    return Registry().Add(std::move(material));
 }
 
 MaterialPtr Material::Copy() const {
-    return std::make_shared<Material>(*this);
+    return Registry().Add(std::make_shared<Material>(*this));
+}
+
+std::vector<MaterialPtr> Material::Alive() {
+    return Registry().Alive();
 }
 Color Material::MainColor() const {
     return Has("_BaseColor") ? GetColor("_BaseColor") : Colors::White;

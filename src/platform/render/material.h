@@ -69,6 +69,7 @@ public:
     const Value* Find(PropertyId id) const;
     bool Has(PropertyId id) const { return Find(id) != nullptr; }
     bool IsEmpty() const { return m_Values.empty(); }
+    std::span<const Value> Values() const { return m_Values; }
     void Clear() { m_Values.clear(); }
 
 private:
@@ -88,6 +89,8 @@ public:
     static MaterialPtr Create(std::string shaderName, std::string name = {});
 
     MaterialPtr Copy() const;
+    /// Every material that some handle still holds, from any thread.
+    static std::vector<MaterialPtr> Alive();
 
     /// The property "_BaseColor".
     Color MainColor() const;

@@ -53,6 +53,8 @@ public:
 
     /// For code inside the renderer: the OpenGL name, uploading first if needed. May change the bound texture.
     virtual unsigned GlName();
+    /// For code inside the renderer: whether it has a name already, so that using it costs no upload.
+    bool HasGlName() const { return m_GlName != 0; }
 
     std::string name;
 

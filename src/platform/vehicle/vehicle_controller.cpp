@@ -1,5 +1,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 
+#include "platform/vehicle/skid_marks.h"
+
 #include "platform/base/speed.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/physics.h"
@@ -96,6 +98,11 @@ void VehicleController::OnCreate() {
     for (size_t index = 0; index < 2; ++index) wheels.at(index)->canSteer = true;
     m_WheelBase =
         std::abs(Dot(wheels.front()->Object().Position() - wheels.back()->Object().Position(), Object().Forward()));
+}
+
+void VehicleController::OnStart() {
+    // Made before the first skid rather than at it, so that the loading screen readies their drawing.
+    SkidMarks::Get();
 }
 
 void VehicleController::OnDisable() {

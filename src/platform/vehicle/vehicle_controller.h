@@ -98,6 +98,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnStart() override;
     void OnDisable() override;
     int ExecutionOrder() const override { return -1000; }
 

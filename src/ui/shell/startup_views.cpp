@@ -1,11 +1,13 @@
 #include "ui/shell/startup_views.h"
 
 #include "backend/data/remote_settings.h"
+#include "core/data/game_state.h"
 #include "core/data/scene_flow.h"
 #include "core/data/title_configs.h"
 #include "platform/base/random.h"
 #include "platform/localization/localization.h"
 #include "platform/phone/device.h"
+#include "platform/render/graphics.h"
 #include "platform/scene/application.h"
 #include "ui/data/link_settings.h"
 
@@ -42,6 +44,9 @@ void SceneLoaderView::OnSceneLoadingStart() {
 
 void SceneLoaderView::OnSceneLoadingComplete() {
     if (m_FreezeLoading) return Log::Error("[Scene Loader View] Scene loading view freezed.");
+    // Behind the loading screen, rather than in the first frames of play. The showroom is left to ready itself as it
+    // draws: readying all of it would keep, through every later drive, the programs of what it never shows.
+    if (Asset<GameStateScriptableData>()->Value().gameState == GameState::Gameplay) Graphics::PrepareScene();
     Hide(false, false);
 }
 

@@ -518,5 +518,28 @@ TEST_F(DrawingTest, TheBackdropIsABlurredCopyOfTheScreen) {
     EXPECT_NEAR(picture.At(picture.width / 2, 10).r, 110, 60);
 }
 
+TEST_F(DrawingTest, AReadiedSceneCompilesNothingMoreWhenTheCameraTurnsOrAPassRuns) {
+    const Ref<SceneLighting> lighting = SceneObject::Create("Light")->AddComponent<SceneLighting>();
+    lighting->settings.sunElevation = 45;
+    Place(Mesh::Cube(), Materials::Lit({.color = Colors::Grey}), {0, -1, 0}, {30, 0.2f, 30});
+    Place(Mesh::Cube(), Materials::Lit({.smoothness = 0.3f, .twoSided = true}), {0, 0, 0});
+    // Behind the camera, and a look that nothing else here has.
+    Place(Mesh::Sphere(), Materials::Lit({.emission = {1, 0, 0, 1}, .cutoff = 0.4f, .twoSided = true}), {0, 0, -30});
+    const MaterialPtr pass = Material::Create("blur");
+    pass->SetFloat("_Threshold", 0.7f);
+    pass->SetFloat("_Knee", 0.3f);
+
+    Graphics::PrepareScene();
+    camera->Object().SetPose({0, 0, -10}, Euler(0, 180, 0));
+    Graphics::DrawFrame();
+    Graphics::Blit(Texture::White(), Graphics::Temporary(8, 8), pass);
+    EXPECT_EQ(Graphics::ProgramsCompiledSincePrepared(), 0);
+
+    // What comes after the loading screen is counted.
+    Place(Mesh::Cube(), Materials::Lit({.metallic = 0.7f, .emission = {0, 0, 1, 1}, .cutoff = 0.2f}), {0, 0, -20});
+    Graphics::DrawFrame();
+    EXPECT_GT(Graphics::ProgramsCompiledSincePrepared(), 0);
+}
+
 }  // namespace
 }  // namespace NORV

@@ -11,6 +11,7 @@
 #include "platform/render/lighting.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "platform/render/texture.h"
 
 namespace NORV {
 namespace {
@@ -180,7 +181,125 @@ void DrawCamera(Camera& camera, SceneTarget& target) {
     Graphics::CameraEnded().Invoke(camera);
 }
 
+/// Compiles the programs that an item may need at some other distance, uploading nothing. The variants for lamps
+/// are left to scenes that have lamps.
+void CompileVariants(const DrawItem& item, int cascades, bool hasMirror) {
+    const bool skinned = !item.boneRows.empty();
+    for (const bool withLights : {false, true}) {
+        if (withLights && PointLight::All().empty()) continue;
+        for (const bool withShadows : {false, true}) {
+            if (withShadows && !item.receivesShadows) continue;
+            const uint8_t receives = withShadows ? static_cast<uint8_t>(cascades) : 0;
+            CompileProgram(*item.material, item.properties,
+                           {.shadowCascades = receives, .skinned = skinned, .pointLights = withLights});
+            if (hasMirror) {
+                CompileProgram(
+                    *item.material, item.properties,
+                    {.shadowCascades = receives, .skinned = skinned, .pointLights = withLights, .mirrored = true});
+            }
+        }
+    }
+    if (item.passes & NearShadowPass)
+        CompileProgram(*item.material, item.properties, {.skinned = skinned, .shadowCaster = true});
+}
+
+/// Draws what the camera sees, in each way it may draw it, into a picture too small to cost anything, so that the
+/// programs are compiled and readied by the driver and the meshes and pictures uploaded before play needs them. What
+/// lies out of sight only has its programs compiled: uploading it would hold its memory twice for as long as it
+/// stays out of sight, which for much of a map is for good.
+void PrepareCamera(Camera& camera, std::unordered_set<const Material*>& covered) {
+    const LightingSettings& lighting = LightingOf(camera);
+    const SunShadows shadows(camera, lighting);
+    const int cascades = shadows.CascadeCount();
+    const bool hasMirror = PlanarReflector::Active() != nullptr;
+    const Vector3 position = camera.Object().Position();
+    const Frustum frustum = camera.GetFrustum();
+    std::vector<DrawItem> items, submitted;
+    // One of each look is enough: the copies would only cost their vertices.
+    std::set<std::tuple<const Material*, const PropertyBlock*, const Mesh*, int, bool, uint8_t>> looks;
+    for (Renderer* renderer : Renderer::All()) {
+        if (!camera.Draws(renderer->Object().Layer())) continue;
+        const Bounds bounds = renderer->WorldBounds();
+        const bool isInSight = renderer->IsInRange(camera, Distance(bounds.ClosestPoint(position), position)) &&
+                               (frustum.Intersects(bounds) || shadows.PassesFor(bounds) != 0);
+        submitted.clear();
+        renderer->Submit(camera, submitted);
+        const uint8_t view = renderer->shadowsOnly ? 0 : ViewPass | (hasMirror ? MirrorPass : 0);
+        const uint8_t casts = renderer->castShadows && cascades > 0 ? NearShadowPass : 0;
+        for (DrawItem& item : submitted) {
+            const bool isOpaque = item.material->blend == BlendMode::Opaque;
+            item.passes = view | (isOpaque ? casts : 0);
+            item.sortingLayer = renderer->sortingLayer;
+            item.sortingOrder = renderer->sortingOrder;
+            item.receivesShadows = renderer->receiveShadows && cascades > 0;
+            covered.insert(item.material);
+            if (!isInSight) {
+                CompileVariants(item, cascades, hasMirror);
+                continue;
+            }
+            const auto look =
+                std::tuple(item.material, item.properties, item.mesh, item.subMesh, item.boneRows.empty(), item.passes);
+            if (looks.insert(look).second) items.push_back(item);
+        }
+    }
+    if (items.empty()) return;
+
+    FrameUniforms frame(lighting);
+    BindSurroundings(lighting);
+    if (cascades > 0) shadows.Draw(items, frame);
+    const auto picture = SceneTarget::Acquire({4, 4}, SampleCount());
+    frame.viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+    frame.Upload();
+    const std::vector<DrawItem> received = items;
+    for (const bool withLights : {false, true}) {
+        if (withLights && PointLight::All().empty()) continue;
+        for (const bool withShadows : {false, true}) {
+            if (withShadows && cascades == 0) continue;
+            for (size_t i = 0; i < items.size(); ++i) {
+                items[i].receivesShadows = withShadows && received[i].receivesShadows;
+                items[i].hasPointLights = withLights;
+            }
+            picture->Bind();
+            DrawPass(items, ViewPass, cascades);
+            if (hasMirror) DrawPass(items, MirrorPass, cascades);
+        }
+    }
+    ResetDrawState();
+}
+
+/// Whether drawing the material would upload none of its pictures.
+bool IsUploaded(const Material& material) {
+    return std::ranges::all_of(material.Values(), [](const PropertyBlock::Value& value) {
+        return !value.texture || value.texture->HasGlName();
+    });
+}
+
 }  // namespace
+
+void PrepareCameras() {
+    ResetDrawState();
+    std::unordered_set<const Material*> drawn;
+    int cascades = 0;
+    for (Camera* camera : Camera::All()) {
+        PrepareCamera(*camera, drawn);
+        cascades = std::max(cascades, SunShadows(*camera, LightingOf(*camera)).CascadeCount());
+    }
+    // What no renderer shows yet, such as a full-screen pass or an effect that waits for its moment, is compiled, and
+    // drawn once as a full-screen pass would be where that uploads nothing.
+    const RenderTexturePtr scratch = Graphics::Temporary(4, 4);
+    for (const MaterialPtr& material : Material::Alive()) {
+        if (drawn.contains(material.get())) continue;
+        if (!HasProgram(*material, nullptr, {})) {
+            if (IsUploaded(*material)) {
+                Graphics::Blit({}, scratch, material);
+            } else {
+                CompileProgram(*material, nullptr, {});
+            }
+        }
+        if (cascades > 0) CompileProgram(*material, nullptr, {.shadowCascades = static_cast<uint8_t>(cascades)});
+    }
+    ResetDrawState();
+}
 
 void DrawCameraStack(Camera& camera, SceneTarget& target) {
     DrawCamera(camera, target);

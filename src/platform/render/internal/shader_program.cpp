@@ -88,7 +88,10 @@ Shader& FindShader(const std::string& name) {
     return entry->second;
 }
 
+int programsCompiled = 0;
+
 GLuint Link(const std::string& name, const std::string& defines, const std::string& source) {
+    ++programsCompiled;
     const GLuint program = glCreateProgram();
     std::string problems;
     std::array<char, 2048> text{};
@@ -162,29 +165,50 @@ private:
     std::array<const PropertyBlock*, 4> m_Blocks;
 };
 
-Program& FindProgram(Shader& shader, const Material& material, const ValueSources& values, ShaderVariant variant) {
-    const int quality = static_cast<int>(GraphicsSettings().quality);
-    const std::pair<const char*, bool> switches[] = {{"SKINNED", variant.skinned},
-                                                     {"POINT_LIGHTS", variant.pointLights},
-                                                     {"MIRRORED", variant.mirrored},
-                                                     {"TWO_SIDED", material.twoSided},
-                                                     {"BLENDED", material.blend != BlendMode::Opaque}};
-    auto hasFeature = [&](PropertyId id) {
-        const PropertyBlock::Value* value = values.Find(id);
-        return value && !value->IsZero();
-    };
-    uint64_t key = quality << 2 | variant.shadowCascades;
-    for (const auto& [name, isOn] : switches) key = key << 1 | isOn;
-    for (const PropertyId id : shader.features) key = key << 1 | hasFeature(id);
+/// What decides which of a shader's programs a draw needs.
+struct ProgramChoice {
+    ProgramChoice(const Shader& shader, const Material& material, const ValueSources& values, ShaderVariant variant)
+        : quality(static_cast<int>(GraphicsSettings().quality)),
+          cascades(variant.shadowCascades),
+          switches{{{"SKINNED", variant.skinned},
+                    {"POINT_LIGHTS", variant.pointLights},
+                    {"MIRRORED", variant.mirrored},
+                    {"TWO_SIDED", material.twoSided},
+                    {"BLENDED", material.blend != BlendMode::Opaque}}} {
+        key = quality << 2 | cascades;
+        for (const auto& [name, isOn] : switches) key = key << 1 | isOn;
+        for (const PropertyId id : shader.features) {
+            const PropertyBlock::Value* value = values.Find(id);
+            const bool isOn = value && !value->IsZero();
+            if (isOn) features.push_back(id);
+            key = key << 1 | isOn;
+        }
+    }
 
-    const auto [entry, isNew] = shader.programs.try_emplace(key);
+    std::string Defines() const {
+        std::string defines = fmt::format("#define QUALITY {}\n#define SHADOW_CASCADES {}\n", quality, cascades);
+        for (const auto& [name, isOn] : switches) defines += isOn ? fmt::format("#define {}\n", name) : "";
+        for (const PropertyId id : features) defines += fmt::format("#define HAS{}\n", id.Name());
+        return defines;
+    }
+
+    int quality;
+    int cascades;
+    std::array<std::pair<const char*, bool>, 5> switches;
+    std::vector<PropertyId> features;
+    uint64_t key = 0;
+};
+
+Shader& ShaderFor(const Material& material, ShaderVariant variant) {
+    static const std::string shadowCaster = "shadow_caster";
+    return FindShader(variant.shadowCaster ? shadowCaster : material.shaderName);
+}
+
+Program& FindProgram(Shader& shader, const Material& material, const ValueSources& values, ShaderVariant variant) {
+    const ProgramChoice choice(shader, material, values, variant);
+    const auto [entry, isNew] = shader.programs.try_emplace(choice.key);
     if (!isNew) return entry->second;
-    std::string defines =
-        fmt::format("#define QUALITY {}\n#define SHADOW_CASCADES {}\n", quality, variant.shadowCascades);
-    for (const auto& [name, isOn] : switches) defines += isOn ? fmt::format("#define {}\n", name) : "";
-    for (const PropertyId id : shader.features)
-        defines += hasFeature(id) ? fmt::format("#define HAS{}\n", id.Name()) : "";
-    entry->second.name = Link(material.shaderName, defines, shader.source);
+    entry->second.name = Link(material.shaderName, choice.Defines(), shader.source);
     if (entry->second.name != 0) FindUniforms(entry->second);
     return entry->second;
 }
@@ -245,8 +269,7 @@ GLuint ScreenTriangle() {
 
 bool UseMaterial(const Material& material, const PropertyBlock* overrides, ShaderVariant variant,
                  std::span<const Vector4> boneRows) {
-    static const std::string shadowCaster = "shadow_caster";
-    Shader& shader = FindShader(variant.shadowCaster ? shadowCaster : material.shaderName);
+    Shader& shader = ShaderFor(material, variant);
     const ValueSources values(overrides, material, shader);
     Program& program = FindProgram(shader, material, values, variant);
     if (program.name == 0) return false;
@@ -257,6 +280,22 @@ bool UseMaterial(const Material& material, const PropertyBlock* overrides, Shade
     glBindTexture(GL_TEXTURE_2D, Textures::Noise()->GlName());
     glActiveTexture(GL_TEXTURE0);
     return true;
+}
+
+bool HasProgram(const Material& material, const PropertyBlock* overrides, ShaderVariant variant) {
+    Shader& shader = ShaderFor(material, variant);
+    return shader.programs.contains(
+        ProgramChoice(shader, material, ValueSources(overrides, material, shader), variant).key);
+}
+
+void CompileProgram(const Material& material, const PropertyBlock* overrides, ShaderVariant variant) {
+    Shader& shader = ShaderFor(material, variant);
+    if (variant.shadowCascades > 0 && shader.source.find("SHADOW_CASCADES") == std::string::npos) return;
+    FindProgram(shader, material, ValueSources(overrides, material, shader), variant);
+}
+
+int ProgramsCompiled() {
+    return programsCompiled;
 }
 
 void SetBlending(BlendMode mode) {

@@ -29,6 +29,13 @@ enum SharedTextureUnit : GLuint { ShadowMapUnit = 13, ReflectionUnit, NoiseUnit 
 bool UseMaterial(const Material& material, const PropertyBlock* overrides, ShaderVariant variant,
                  std::span<const Vector4> boneRows = {});
 
+/// Whether the program that UseMaterial would select has been compiled already.
+bool HasProgram(const Material& material, const PropertyBlock* overrides, ShaderVariant variant);
+/// Compiles the program without using it. A variant with shadows is left out for a shader that reads none.
+void CompileProgram(const Material& material, const PropertyBlock* overrides, ShaderVariant variant);
+/// Programs compiled since the start, broken ones included.
+int ProgramsCompiled();
+
 void SetBlending(BlendMode mode);
 
 /// Covers the bound target with a material whose shader reads nothing but the position.
