@@ -262,14 +262,15 @@ void AddOnlineCarProbes(Driver& driver) {
                                          {"read_ms_per_state", milliseconds(reading) / Rounds / cars.size()}}
                                .dump());
     });
-    // Bytes a second that this game's client receives, over the next seconds.
+    // Bytes a second that this game's client receives, over the next seconds. They are the game's seconds, which the
+    // services' snapshots keep to: stepped without drawing, the game runs several times faster than the wall clock.
     driver.AddCommand("online bytes", [&driver](const Words& words) {
         const double seconds = words.Count() > 0 ? words.Number(0) : 5;
         ClientWorld& world = NetworkClientController::Instance()->World();
         const uint64_t before = world.ReceivedBytes();
-        const auto start = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds)) driver.Step();
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const DateTime start = Clock::UtcNow();
+        while ((Clock::UtcNow() - start).TotalSeconds() < seconds) driver.Step();
+        const double elapsed = (Clock::UtcNow() - start).TotalSeconds();
         fmt::print("{}\n",
                    Driver::Value{{"received_bytes_per_second", (world.ReceivedBytes() - before) / elapsed}}.dump());
     });
