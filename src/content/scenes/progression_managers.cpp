@@ -15,6 +15,7 @@
 #include "services/ads/ad_reward_manager.h"
 #include "services/ads/game_ads_manager.h"
 #include "services/analytics/analytics_manager.h"
+#include "services/analytics/backend_analytics_service.h"
 #include "services/notifications/notification_badge_manager.h"
 #include "social/profile/player_profile_manager.h"
 #include "social/profile/profile_tag_manager.h"
@@ -23,9 +24,11 @@ namespace NORV::Velkor {
 
 void AddProgressionManagers(Scene& scene) {
     const Ref<AnalyticsManager> analytics = scene.Add<AnalyticsManager>();
-    // No analytics leave the device. To see the events, start the game with this variable set.
+    // To see the events in the log, start the game with this variable set.
     if (std::getenv("VELKOR_LOG_ANALYTICS"))
         analytics->analyticsServices.push_back(std::make_unique<NullAnalyticsService>());
+    // Last, so that what it sends has the texts that the console shows.
+    analytics->analyticsServices.push_back(std::make_unique<BackendAnalyticsService>());
 
     scene.Add<NotificationBadgeManager>();
     scene.Add<GameAdsManager>()->adService[AdServiceType::AdNetwork] = std::make_unique<PhoneAdService>();
