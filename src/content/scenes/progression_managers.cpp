@@ -16,6 +16,7 @@
 #include "services/ads/game_ads_manager.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/backend_analytics_service.h"
+#include "services/analytics/cloud_analytics_service.h"
 #include "services/notifications/notification_badge_manager.h"
 #include "social/profile/player_profile_manager.h"
 #include "social/profile/profile_tag_manager.h"
@@ -24,6 +25,14 @@ namespace NORV::Velkor {
 
 void AddProgressionManagers(Scene& scene) {
     const Ref<AnalyticsManager> analytics = scene.Add<AnalyticsManager>();
+    auto cloud = std::make_unique<CloudAnalyticsService>();
+    // Every event, "game_start" too, which has no parameters of its own.
+    cloud->advancedSettings = true;
+    cloud->enableExclusiveEventMode = true;
+    cloud->ignoreSnakeCaseConvertParameters = {"device_id",        "player_id",   "session_id", "game_version",
+                                               "event_time_stamp", "create_date", "item_id"};
+    cloud->cloudInitializedEvent = Asset(Events::CloudInitialized);
+    analytics->analyticsServices.push_back(std::move(cloud));
     // To see the events in the log, start the game with this variable set.
     if (std::getenv("VELKOR_LOG_ANALYTICS"))
         analytics->analyticsServices.push_back(std::make_unique<NullAnalyticsService>());

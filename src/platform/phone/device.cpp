@@ -38,6 +38,24 @@ int ReadGraphicsMegabytes() {
     return bytes ? static_cast<int>(*bytes >> 20) : SDL_GetSystemRAM() / 2;
 }
 
+/// The name of the card's kernel driver, which is as near as the system comes to naming the card.
+std::string ReadGraphicsName() {
+    std::ifstream lines("/sys/class/drm/card0/device/uevent");
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("DRIVER=")) return line.substr(7);
+    }
+    return "Software";
+}
+
+int ReadGraphicsId() {
+    const std::string text = ReadSystemValue("/sys/class/drm/card0/device/device");
+    try {
+        return text.empty() ? 0 : std::stoi(text, nullptr, 16);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 std::string SystemLocale() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         if (const char* value = std::getenv(variable); value && *value) return value;
@@ -75,6 +93,8 @@ protected:
                 .processorMegahertz = ReadMegahertz(),
                 .systemMemoryMegabytes = SDL_GetSystemRAM(),
                 .graphicsMemoryMegabytes = ReadGraphicsMegabytes(),
+                .graphicsDeviceId = ReadGraphicsId(),
+                .graphicsDeviceName = ReadGraphicsName(),
                 .cultureName = CultureName(SystemLocale())};
         m_WatchesDrops = HasVisibleWindow();
         if (m_WatchesDrops) SDL_AddEventWatch(&DeviceState::OnEvent, this);

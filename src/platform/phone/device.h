@@ -20,6 +20,15 @@ struct Description {
     int processorMegahertz = 0;
     int systemMemoryMegabytes = 0;
     int graphicsMemoryMegabytes = 0;
+    /// The card's PCI device number, or 0 when it does not tell.
+    int graphicsDeviceId = 0;
+    std::string graphicsDeviceName;
+    /// The renderer's shading level: 35 for the OpenGL ES 3.0 that it asks for.
+    int graphicsShaderLevel = 35;
+    /// A desktop has none of these.
+    bool supportsAccelerometer = false;
+    bool supportsGyroscope = false;
+    bool supportsLocationService = false;
     /// In English, such as "Arabic (SA)".
     std::string cultureName;
     /// The link that started the game, if one did.
