@@ -2,7 +2,9 @@
 
 #include "economy/data/currency_data.h"
 #include "economy/data/game_inventory_data.h"
+#include "gameplay/career/abilities/police_wanted_bust_ability.h"
 #include "gameplay/career/data/career_data.h"
+#include "gameplay/career/police_ability_controller.h"
 #include "online/data/wanted_system_events.h"
 #include "platform/audio/audio.h"
 #include "platform/canvas/image.h"
@@ -156,10 +158,29 @@ void DrifterCapturedView::Show(const DrifterCapturedViewData& data) {
     m_DrifterActorId = data.wantedActorId;
     m_IsThruCurrency = false;
 
-    // The count of free busts and their price belong to the bust allowance, which the career does not load yet:
-    // until it does, the claim shows neither, and the server alone says whether it stands.
+    // The bust allowance says whether this arrest is free or paid for; without one the server alone decides.
     abilityCount->Object().SetActive(false);
     priceToPay->SetActive(false);
+    if (const auto* bust = career->GetCareerAbility<PoliceWantedBustAbility>()) {
+        if (bust->Held() >= 1) {
+            abilityCount->SetText(fmt::format("{0} / {1}", bust->Held(), bust->GetMaxAllowedStops()));
+            abilityCount->Object().SetActive(true);
+        } else {
+            const std::string& currencyId = bust->GameAbilityData().currencyId;
+            const int amount = bust->GameAbilityData().currencyAmount;
+            const CurrencyType paidIn = currencyId == Constant::CoinItemId ? CurrencyType::Coin : CurrencyType::Key;
+            if (currencyId == Constant::KeyItemId || currencyId == Constant::CoinItemId) {
+                priceIcon->SetSprite(currencyIcons[paidIn]);
+                priceText->SetText(std::to_string(amount));
+                m_IsThruCurrency = true;
+            }
+            if (!Asset<CurrencyScriptableData>()->HasEnoughCurrency(paidIn, amount)) {
+                GlobalUI()->ShowToastMessageView("Not Enough Currency Stop Drifter", MessageType::Error);
+                return Hide(false, false);
+            }
+            priceToPay->SetActive(true);
+        }
+    }
     m_Window.Stop();
     if (m_ArrestWindowSeconds == 0) return Hide(false, false);
     m_Window = StartRoutine(ArrestWindow());
