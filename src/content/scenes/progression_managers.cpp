@@ -17,6 +17,7 @@
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/backend_analytics_service.h"
 #include "services/analytics/cloud_analytics_service.h"
+#include "services/notifications/local_notification_manager.h"
 #include "services/notifications/notification_badge_manager.h"
 #include "social/profile/player_profile_manager.h"
 #include "social/profile/profile_tag_manager.h"
@@ -40,6 +41,7 @@ void AddProgressionManagers(Scene& scene) {
     analytics->analyticsServices.push_back(std::make_unique<BackendAnalyticsService>());
 
     scene.Add<NotificationBadgeManager>();
+    scene.Add<LocalNotificationManager>();
     scene.Add<GameAdsManager>()->adService[AdServiceType::AdNetwork] = std::make_unique<PhoneAdService>();
     scene.Add<AdRewardManager>();
     scene.Add<CurrencyManager>();
