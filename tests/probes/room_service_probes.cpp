@@ -61,6 +61,15 @@ void AddRoomServiceProbes(Driver& driver) {
         }
         return Driver::Value();
     });
+    // The motion sync level that this game gives the first other player's car: 0 finest, 3 not shown.
+    driver.AddProbe("rooms.other_sync_level", [] {
+        for (const Ref<GamePlayNetworkPlayer>& player : PlayersWithCars()) {
+            if (player->IsMine()) continue;
+            const Ref<VehicleNetworkCarSync> sync = player->GetComponent<VehicleNetworkCarSync>();
+            return sync ? Driver::Value(int(sync->CurrentCarSyncLevelIndex())) : Driver::Value();
+        }
+        return Driver::Value();
+    });
 }
 
 }  // namespace NORV::Testing

@@ -14,6 +14,7 @@
 #include "car/garage/upgrades/visual_part_upgrade.h"
 #include "content/car/car_materials.h"
 #include "content/car/car_pieces.h"
+#include "online/room_service/network_car_visibility_config.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
@@ -231,6 +232,12 @@ void CarShell::AddContactShadow(SceneObject& root) const {
     shadow->SetLocalScale({size.x * 1.4f, size.z * 1.2f, 1});
     AddMesh(*shadow, Mesh::Quad(), material);
     shadow->AddComponent<CarContactShadow>();
+    // Another player's car far off is too small on screen for its shadow to ground it.
+    constexpr int32_t ShadowVisibleDistance = 150;
+    SceneObjectVisibilityConfig& shadowVisibility =
+        root.AddComponent<NetworkCarVisibilityConfig>()->Add<SceneObjectVisibilityConfig>();
+    shadowVisibility.distanceToCamera = ShadowVisibleDistance;
+    shadowVisibility.targets = {shadow};
 }
 
 }  // namespace NORV::Velkor

@@ -6,6 +6,7 @@
 #include "gameplay/driving/gameplay_car_manager.h"
 #include "online/game_server/game_server_gameplay_manager.h"
 #include "online/room_service/multiplayer_game_manager.h"
+#include "online/room_service/network_car_visibility_controller.h"
 #include "online/wanted/game_server_wanted_system_manager.h"
 #include "platform/scene/scene.h"
 #include "ui/screens/hud/hud_views.h"
@@ -35,7 +36,8 @@ void BuildGameplayControllerScene(Scene& scene) {
 
 void BuildMultiplayerGameplayControllerScene(Scene& scene) {
     // Play in a room
-    scene.Add<MultiplayerGameManager>();
+    const Ref<MultiplayerGameManager> manager = scene.Add<MultiplayerGameManager>();
+    manager->networkCarVisibilityController = scene.Add<NetworkCarVisibilityController>();
 }
 
 void BuildCommonGameServerControllerScene(Scene& scene) {

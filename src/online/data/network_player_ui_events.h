@@ -13,12 +13,25 @@
 
 namespace NORV::Velkor {
 
+class CarLodController;
 class CarProperties;
+class NetworkCarVisibilityConfig;
+class VehicleNetworkCarSync;
 
-/// Kept current by the remote car's visibility controller.
+/// One remote car as NetworkCarVisibilityController sees it, kept current at each of the car's checks.
 struct NetworkCarVisibilityData {
+    Ref<CarLodController> carLodController;
+    Ref<VehicleNetworkCarSync> networkCarSync;
+    Ref<CarProperties> carProperties;
+    /// Game seconds when the car was last switched on; 0 until then.
+    double lastActiveTime = 0;
+    Ref<NetworkCarVisibilityConfig> networkCarVisibilityConfig;
     /// Across the ground (x and z), in metres.
     float currentDistanceFromCamera = 0;
+    /// 1 for the nearest car in view, 2 for the next; -1 out of view.
+    int orderCloseToCamera = -1;
+    /// 0 for the nearest of all the cars.
+    int rankDistanceFromCamera = 0;
     /// Within the controller's angle of view.
     bool isInVisibility = false;
 };

@@ -9,6 +9,7 @@
 #include "online/data/game_server_gameplay_events.h"
 #include "online/data/network_player_ui_events.h"
 #include "online/room_service/game_play_network_player.h"
+#include "online/room_service/network_car_visibility_controller.h"
 #include "online/room_service/relay_network_service.h"
 #include "online/room_service/relay_room_service.h"
 #include "platform/input/input.h"
@@ -128,12 +129,15 @@ void MultiplayerGameManager::CheckForChallengeRoomCompletion() {
 void MultiplayerGameManager::AddNetworkCar(const Ref<CarProperties>& car, const std::string& playerId,
                                            const Ref<VehicleNetworkCarSync>& sync) {
     if (!car || car->Settings().carControl != CarControl::Other) return;
+    std::shared_ptr<NetworkCarVisibilityData> visibility;
+    if (networkCarVisibilityController) visibility = networkCarVisibilityController->AddNetworkCar(car, sync);
     Asset<UpdateNetworkPlayerUiItemEvent>()->Raise(
-        {.playerId = playerId, .carUiItemData = CarUiItemData{.carProperties = car}});
+        {.playerId = playerId, .carUiItemData = CarUiItemData{.carProperties = car, .visibilityData = visibility}});
 }
 
 void MultiplayerGameManager::RemoveNetworkCar(const Ref<CarProperties>& car, const std::string& playerId) {
     if (!car || car->Settings().carControl != CarControl::Other) return;
+    if (networkCarVisibilityController) networkCarVisibilityController->RemoveNetworkCar(car);
     Asset<MiniMapEventCollection>()->removeMiniMapItem.Raise({.itemId = playerId, .forceFullyRemove = true});
     Asset<UpdateNetworkPlayerUiItemEvent>()->Raise({.playerId = playerId, .addItem = false});
 }

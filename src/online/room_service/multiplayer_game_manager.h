@@ -2,7 +2,8 @@
 
 // The play side of a room-service game, in the room-service controller scene. As play begins it lets the room
 // service's held messages through, has the decal textures uploaded, makes the local player's networked player and
-// shows the multiplayer screen. It hands other players' cars to the screens' markers and the minimap, and one second
+// shows the multiplayer screen. It hands other players' cars to the visibility controller, the screens' markers and
+// the minimap, and one second
 // after the local car exists ends the loading screen; in a challenge room it waits for the challenge instead, and goes
 // back to the garage when none has started 30 seconds later. Going back to the garage leaves the room.
 
@@ -14,12 +15,16 @@ namespace NORV::Velkor {
 class CarProperties;
 class GamePlayNetworkPlayer;
 class MiniMapItem;
+class NetworkCarVisibilityController;
 class VehicleNetworkCarSync;
 
 class MultiplayerGameManager : public VelkorManager {
 public:
     /// Seconds a challenge room waits for its challenge to start.
     static constexpr double ChallengeWaitSeconds = 30;
+
+    /// Beside this manager in the scene; decides how much of each other player's car is shown.
+    Ref<NetworkCarVisibilityController> networkCarVisibilityController;
 
     void GenerateNetworkPlayer();
     void AddNetworkCar(const Ref<CarProperties>& car, const std::string& playerId,

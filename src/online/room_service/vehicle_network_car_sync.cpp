@@ -3,7 +3,6 @@
 #include "car/car_properties.h"
 #include "car/driving/game_play_car_controller.h"
 #include "car/garage/presentation/car_light_controller.h"
-#include "core/data/player_actor_data.h"
 #include "online/car/game_server_network_car_sync.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/time.h"
@@ -22,13 +21,6 @@ uint8_t ToByte(float share) {
 }
 
 }  // namespace
-
-uint8_t VehicleNetworkCarSync::SyncLevelForDistance(float metres) {
-    if (metres < HighRange) return static_cast<uint8_t>(CarSyncLevelType::High);
-    if (metres < MidRange) return static_cast<uint8_t>(CarSyncLevelType::Mid);
-    if (metres < LowRange) return static_cast<uint8_t>(CarSyncLevelType::Low);
-    return static_cast<uint8_t>(CarSyncLevelType::Invisible);
-}
 
 void VehicleNetworkCarSync::SetCurrentCarSyncLevelIndex(uint8_t index) {
     if (index >= carSyncLevels.size() || std::exchange(m_CurrentCarSyncLevelIndex, index) == index) return;
@@ -130,10 +122,6 @@ void VehicleNetworkCarSync::ReadFromStream(RoomStream& stream, const RoomMessage
 
 CarSyncLevel* VehicleNetworkCarSync::CurrentLevel() {
     if (!m_IsReady || IsMine() || !carProperties || !HasReceived() || carSyncLevels.empty()) return nullptr;
-    // Near the player's own car the level is finer.
-    if (const Ref<CarProperties> own = Asset<PlayerActorData>()->Value().gameplayCar) {
-        SetCurrentCarSyncLevelIndex(SyncLevelForDistance(Length(own->Object().Position() - m_CorrectPlayerPos)));
-    }
     return carSyncLevels[m_CurrentCarSyncLevelIndex].get();
 }
 

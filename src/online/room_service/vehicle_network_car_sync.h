@@ -2,8 +2,8 @@
 
 // A car's motion between the members of a room: pose, velocity, each wheel's steering, spin, slip and ground, and what
 // the engine sound needs, as typed stream values. The owner writes them; the other copies keep the latest as the
-// car's received state and move the car with the level that its distance calls for. It also opens the stream of every
-// sync component of its object once the car is ready.
+// car's received state and move the car with the level that NetworkCarVisibilityController gives it. It also opens the
+// stream of every sync component of its object once the car is ready.
 //
 //     | order | value                         | type                       |
 //     | 1-3   | position, rotation, velocity  | vector, quaternion, vector |
@@ -22,10 +22,6 @@ class VehicleNetworkCarSync : public NetworkCarSyncBase, public INetworkCarData 
 public:
     /// High, Mid, Low and Invisible at their indices; made when the car is assigned unless the template set them.
     std::vector<std::unique_ptr<CarSyncLevel>> carSyncLevels;
-
-    /// Metres from the player's own car within which each of High, Mid and Low serves; beyond, Invisible.
-    static constexpr float HighRange = 80, MidRange = 160, LowRange = 250;
-    static uint8_t SyncLevelForDistance(float metres);
 
     uint8_t CurrentCarSyncLevelIndex() const { return m_CurrentCarSyncLevelIndex; }
     /// A different index activates its level.
