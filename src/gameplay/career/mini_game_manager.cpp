@@ -6,6 +6,7 @@
 #include "gameplay/career/data/jail_functions.h"
 #include "gameplay/career/data/role_functions.h"
 #include "platform/base/preferences.h"
+#include "services/data/analytics_log_event.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -96,7 +97,15 @@ void MiniGameManager::OnMiniGameUiResult(bool won) {
         ++m_NumberOfTimeTried;
         Preferences::SetInt(AttemptsPreference, m_NumberOfTimeTried);
     }
-    Log::Info("Mini game {0}, tries since the last win: {1}", won ? "Win" : "Lose", m_NumberOfTimeTried);
+    Asset<AnalyticsLogEvent>()->Log("mini_game", {{"mini_game_result", std::string(won ? "Win" : "Lose")},
+                                                  {"mini_game_attempt", m_NumberOfTimeTried}});
+    std::vector<AnalyticsParameter> activity{{"activity_type", std::string("MiniGamePlayed")}};
+    if (won) {
+        const int* xp = m_CareerData->Value().gameCareerConfig.drifterCareer.xpMapping.Find(
+            DrifterXpActivityType::GainOpenJailDoor);
+        activity.push_back({"activity_xp", xp ? *xp : 0});
+    }
+    Asset<AnalyticsLogEvent>()->Log("career_activity", activity);
 }
 
 void MiniGameManager::GetCurrentSpeed(Action<float> response) {
