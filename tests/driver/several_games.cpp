@@ -200,6 +200,7 @@ public:
         }
         if (command == "on") return RunOn(Split(words.Text(1), ','), words.Rest(2));
         if (command == "stop") return Stop(words.Text(1));
+        if (command == "kill") return Kill(words.Text(1));
         if (command == "services" && words.Text(1) == "down") return StopServices();
         if (command == "services" && words.Text(1) == "up") return StartServices();
         if (command == "services" && words.Text(1) == "title") {
@@ -347,6 +348,15 @@ private:
         m_Games.erase(name);
         if (m_Current == name) m_Current.clear();
         if (status != 0) Fail(name, "it failed as it ended");
+    }
+
+    /// As if the phone cut the game off: no step of its own ending runs.
+    void Kill(const std::string& name) {
+        Child& game = GameNamed(name);
+        game.Signal(SIGKILL);
+        game.Wait(StopLimit);
+        m_Games.erase(name);
+        if (m_Current == name) m_Current.clear();
     }
 
     void Fail(const std::string& name, const std::string& why) {

@@ -1,9 +1,11 @@
 // The jail: where the drifter sits, how long it has left, and the lines that stand in for the check screen's verdict
 // and the police car's button.
+#include "car/car_properties.h"
 #include "core/data/player_actor_data.h"
 #include "core/data/scriptable_timer.h"
 #include "core/data/variables.h"
 #include "driver/driver.h"
+#include "gameplay/activity/data/game_play_activity.h"
 #include "gameplay/career/career_manager.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/drifter_ability_controller.h"
@@ -11,6 +13,7 @@
 #include "gameplay/career/mini_game_manager.h"
 #include "gameplay/career/police_ability_controller.h"
 #include "platform/character/character_locomotion.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
 #include "ui/screens/hud/jail/timing_wheel_controller.h"
@@ -57,7 +60,10 @@ bool InArc(const TimingWheelController& wheel, float margin) {
     return distance + margin <= wheel.TargetHalfAngle();
 }
 
-struct Verdicts : Owner {};
+struct Verdicts : Owner {
+    /// The text of the last single-player record that the feed received.
+    std::string lastActivity;
+};
 
 Verdicts& Owners() {
     static Verdicts owners;
@@ -67,6 +73,12 @@ Verdicts& Owners() {
 }  // namespace
 
 void AddPrisonProbes(Driver& driver) {
+    Asset<GamePlayActivityEventCollection>()->OnReceiveActivityRpc.AddListener(
+        &Owners(), [](const GamePlayActivityPtr& activity) {
+            if (const auto* single = dynamic_cast<const GamePlaySinglePlayerActivity*>(activity.get()))
+                Owners().lastActivity = single->localizedTextKey;
+        });
+    driver.AddProbe("prison.last_activity", [] { return Owners().lastActivity; });
     driver.AddProbe("prison.in_jail", [] { return Drifter() && Drifter()->isInJail; });
     driver.AddProbe("prison.cell", [] { return CellOfCharacter(); });
     driver.AddProbe("prison.seconds_left", [] {
@@ -105,6 +117,40 @@ void AddPrisonProbes(Driver& driver) {
         driver.WaitUntil([] { return !InArc(Wheel(), -10); }, "the pointer away from the lit arc");
         Wheel().OnTap();
         driver.Step();
+    });
+    driver.AddProbe("prison.escorting", [] {
+        auto* police = Asset<CareerData>()->GetPlayerProgression<PoliceCareerProgression>();
+        return police && police->currentInteractionTimerType == InteractionTimerType::EscortToJailTimer;
+    });
+    driver.AddProbe("prison.entrances", [] {
+        const Ref<GamePlayPrisonController> prison = Prison();
+        return prison && prison->jailPointParent ? prison->jailPointParent->ChildCount() : 0;
+    });
+    // The officer asks the stopped drifter for its licence, as the marker over the nearest player does.
+    driver.AddCommand("career ask", [&driver](const Words&) {
+        PoliceCareerProgression& police = Police();
+        police.onAskForId.Invoke({police.currentlyInvestigatingDrifterBackendId}, Action<bool>(&Owners(), [](bool) {}));
+        driver.Step();
+    });
+    // The officer drives up to the station's arrest point, as far as the escort's route goes by car.
+    driver.AddCommand("prison arrive", [&driver](const Words&) {
+        const Ref<GamePlayPrisonController> prison = Prison();
+        const Ref<CarProperties> car = Asset<PlayerActorData>()->Value().gameplayCar;
+        if (!prison || !prison->prisonArrestPoint || !car || !car->Body()) throw ScenarioFailure("no prison or car");
+        car->Body()->SetPose(prison->prisonArrestPoint->Position() + Axis::Up * 1.0f,
+                             prison->prisonArrestPoint->Rotation());
+        car->Body()->SetVelocity({});
+        driver.Step(2);
+    });
+    // The officer walks the drifter to the entrance of the first free cell.
+    driver.AddCommand("prison walk", [&driver](const Words&) {
+        const Ref<GamePlayPrisonController> prison = Prison();
+        const Ref<CharacterLocomotion> character = Asset<PlayerActorData>()->Value().gameplayCharacter;
+        if (!prison || !character || !prison->jailPointParent || prison->jailPointParent->ChildCount() == 0)
+            throw ScenarioFailure("no cell entrance is marked");
+        const Vector3 entrance = prison->FreeCellEntrances().begin()->second;
+        character->SetPositionAndRotation(entrance, character->Object().Rotation());
+        driver.Step(2);
     });
     // The check screen's verdict: "arrest" or "dismiss".
     driver.AddCommand("career verdict", [&driver](const Words& words) {
