@@ -19,6 +19,7 @@
 #include "services/analytics/cloud_analytics_service.h"
 #include "services/notifications/local_notification_manager.h"
 #include "services/notifications/notification_badge_manager.h"
+#include "services/notifications/notification_manager.h"
 #include "services/rate_us/in_app_rate_us_manager.h"
 #include "social/profile/player_profile_manager.h"
 #include "social/profile/profile_tag_manager.h"
@@ -43,6 +44,7 @@ void AddProgressionManagers(Scene& scene) {
 
     scene.Add<NotificationBadgeManager>();
     scene.Add<LocalNotificationManager>();
+    scene.Add<NotificationManager>()->notificationService = std::make_unique<CloudNotificationService>();
     scene.Add<InAppRateUsManager>();
     scene.Add<GameAdsManager>()->adService[AdServiceType::AdNetwork] = std::make_unique<PhoneAdService>();
     scene.Add<AdRewardManager>();
