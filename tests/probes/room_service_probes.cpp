@@ -2,6 +2,7 @@
 #include "car/car_properties.h"
 #include "driver/driver.h"
 #include "online/room_service/game_play_network_player.h"
+#include "online/room_service/network_character_sync.h"
 #include "online/room_service/relay_network_service.h"
 #include "online/room_service/vehicle_network_car_sync.h"
 #include "platform/scene/scene.h"
@@ -60,6 +61,17 @@ void AddRoomServiceProbes(Driver& driver) {
             return Driver::Value(sync ? Length(sync->GetLinearVelocity()) : 0.f);
         }
         return Driver::Value();
+    });
+    // Whether the first other player's driver figure sits at the wheel of its car.
+    driver.AddProbe("rooms.other_driver_seated", [] {
+        for (const Ref<GamePlayNetworkPlayer>& player : PlayersWithCars()) {
+            if (player->IsMine()) continue;
+            const Ref<NetworkCharacterSync> sync = player->GetComponent<NetworkCharacterSync>();
+            const Ref<SceneObject> character = player->GeneratedCharacter();
+            return sync && character && sync->CurrentCharacterState() == NetworkCharacterState::Driving &&
+                   character->Parent() == player->GetCarProperties()->ObjectRef() && character->IsActive();
+        }
+        return false;
     });
     // The motion sync level that this game gives the first other player's car: 0 finest, 3 not shown.
     driver.AddProbe("rooms.other_sync_level", [] {

@@ -2,6 +2,7 @@
 
 #include "car/data/car_layers.h"
 #include "online/room_service/game_play_network_player.h"
+#include "online/room_service/network_character_sync.h"
 #include "online/room_service/vehicle_network_car_sync.h"
 #include "platform/scene/catalogue.h"
 #include "platform/scene/layers.h"
@@ -17,7 +18,9 @@ void BuildGamePlayNetworkPlayer(SceneObject& root) {
     player->groundMask = Layers::Mask({CarLayers::Ground});
     // The owner writes the observed components in this order and every other copy reads them back in it.
     const Ref<VehicleNetworkCarSync> motion = root.AddComponent<VehicleNetworkCarSync>();
-    view->observedComponents = {motion};
+    const Ref<NetworkCharacterAnimatorSync> animator = root.AddComponent<NetworkCharacterAnimatorSync>();
+    const Ref<NetworkCharacterSync> character = root.AddComponent<NetworkCharacterSync>();
+    view->observedComponents = {motion, character, animator};
 }
 
 }  // namespace

@@ -96,21 +96,25 @@ void GameServerCharacterAnimatorSync::DeSerializeView(DataStreamReader& reader, 
         } else if (type == AnimatorParameter::Type::Bool) {
             m_Animator->SetBool(id, code != 0);
         } else {
-            ApplyInteger(id, code);
+            ApplyAnimatorInteger(*m_Animator, id, code);
         }
     }
 }
 
-void GameServerCharacterAnimatorSync::ApplyInteger(AnimatorId id, int value) const {
-    if (m_Animator->GetInteger(id) == value) return;
-    m_Animator->SetInteger(id, value);
+void ApplyAnimatorInteger(Animator& animator, AnimatorId id, int value) {
+    if (animator.GetInteger(id) == value) return;
+    animator.SetInteger(id, value);
     for (const IndexParameter& index : IndexParameters) {
-        if (index.index == id) return m_Animator->SetTrigger(index.change);
+        if (index.index == id) return animator.SetTrigger(index.change);
     }
 }
 
 HangoutState GameServerCharacterAnimatorSync::GetHangOutState() const {
-    const int pose = m_Animator ? m_Animator->GetInteger(AbilityIntData) : 0;
+    return HangOutStateOf(m_Animator.Get());
+}
+
+HangoutState HangOutStateOf(const Animator* animator) {
+    const int pose = animator ? animator->GetInteger(AbilityIntData) : 0;
     return pose == static_cast<int>(HangoutState::OnWindow) || pose == static_cast<int>(HangoutState::OutOfWindow)
                ? static_cast<HangoutState>(pose)
                : HangoutState::Hangout;

@@ -14,6 +14,11 @@ class Animator;
 
 namespace NORV::Velkor {
 
+/// Sets an integer parameter as a received one: an index parameter also fires its change trigger when it changed.
+void ApplyAnimatorInteger(Animator& animator, AnimatorId id, int value);
+/// The passenger's pose that the animator shows: on or out of the window, or else seated.
+HangoutState HangOutStateOf(const Animator* animator);
+
 class GameServerCharacterAnimatorSync : public CharacterNetworkObserver {
 public:
     static uint8_t EncodeFloat(float value);
@@ -37,8 +42,6 @@ public:
     std::vector<AnimatorId> parameterHashes;
 
 private:
-    void ApplyInteger(AnimatorId id, int value) const;
-
     Ref<Animator> m_Animator;
     /// Not counting triggers.
     size_t m_SentCount = 0;

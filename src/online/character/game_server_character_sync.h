@@ -15,6 +15,7 @@
 #include "camera_character/data/character_events.h"
 #include "online/character/game_server_network_character.h"
 #include "online/character/network_car_lookup.h"
+#include "online/character/npc_character_controller.h"
 #include "online/data/network_character_state.h"
 #include "realtime/data/data_stream_utility.h"
 
@@ -39,7 +40,7 @@ class VehicleHangout;
 /// An emote id longer than this is not sent.
 inline constexpr size_t MaxEmoteIdBytes = 29;
 
-class GameServerCharacterSync : public CharacterNetworkObserver {
+class GameServerCharacterSync : public CharacterNetworkObserver, public INpcCharacterSync {
 public:
     /// How the car that an owner names is found: empty for an unknown view or a car that has not spawned.
     std::function<Ref<CarProperties>(uint8_t ownerId, uint16_t viewId)> findCar = FindCarOfView;
@@ -57,7 +58,7 @@ public:
                          RealtimeMultiplayer::NetworkPrecision level) override;
 
     /// Keeps the stream from moving the puppet for that long; entering Roaming does not end it.
-    void LockPosition(int seconds);
+    void LockPosition(int seconds) override;
     bool IsPositionLocked() const { return m_PositionLock; }
     /// The hub is going while its puppet sits in a seat.
     void FreeFromHangoutBeforeGetsDestroyed();
@@ -65,11 +66,11 @@ public:
     void OnDrifterArrested();
 
     bool IsInvestigationOnGoing() const { return m_IsInvestigationOnGoing; }
-    Vector3 NetworkCharacterPos() const { return m_NetworkCharacterPos; }
-    Vector3 NetworkCharacterEulerAngle() const { return m_NetworkCharacterEulerAngle; }
-    NetworkCharacterState CurrentCharacterState() const { return m_CurrentCharacterState; }
-    HangoutState CurrentHangOutState() const { return m_CurrentHangOutState; }
-    Ref<CarProperties> AttachedCarProperties() const { return m_AttachedCarProperties; }
+    Vector3 NetworkCharacterPos() const override { return m_NetworkCharacterPos; }
+    Vector3 NetworkCharacterEulerAngle() const override { return m_NetworkCharacterEulerAngle; }
+    NetworkCharacterState CurrentCharacterState() const override { return m_CurrentCharacterState; }
+    HangoutState CurrentHangOutState() const override { return m_CurrentHangOutState; }
+    Ref<CarProperties> AttachedCarProperties() const override { return m_AttachedCarProperties; }
     /// The seat taken in Hangout; -1 otherwise.
     int CurrentSeatIndex() const { return m_CurrentSeatIndex; }
     /// The other actor of an arrest, as last received.

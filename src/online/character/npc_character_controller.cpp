@@ -7,6 +7,7 @@
 #include "car/garage/presentation/car_lod.h"
 #include "online/character/game_server_character_sync.h"
 #include "online/character/game_server_network_character.h"
+#include "online/data/network_view_details.h"
 #include "platform/animation/animator.h"
 
 namespace NORV::Velkor {
@@ -104,6 +105,12 @@ void NpcCharacterController::SetCharacterPositionAndRotation(CharacterRigType ri
 void NpcCharacterController::SetTargetNetworkCharacter(Ref<GameServerNetworkCharacter> hub) {
     m_GameServerNetworkCharacter = hub;
     m_GameServerCharacterSync = hub ? hub->GetCharacterObserver<GameServerCharacterSync>() : nullptr;
+    m_CharacterSync = m_GameServerCharacterSync;
+}
+
+void NpcCharacterController::SetTargetNetworkObject(Ref<INetworkViewDetails> player, Ref<INpcCharacterSync> sync) {
+    m_NetworkObject = player;
+    m_CharacterSync = sync;
 }
 
 bool NpcCharacterController::IsVisible(NetworkCharacterState state, HangoutState pose, bool carShowsCabin) {
@@ -113,8 +120,8 @@ bool NpcCharacterController::IsVisible(NetworkCharacterState state, HangoutState
 }
 
 void NpcCharacterController::OnPhysicsStep() {
-    if (!m_GameServerCharacterSync || !characterAnimator) return;
-    const GameServerCharacterSync& sync = *m_GameServerCharacterSync;
+    if (!m_CharacterSync || !characterAnimator) return;
+    const INpcCharacterSync& sync = *m_CharacterSync;
     const bool visible = IsVisible(sync.CurrentCharacterState(), sync.CurrentHangOutState(),
                                    ShowsCabin(sync.AttachedCarProperties().Get()));
     if (characterAnimator->IsActiveSelf() != visible) characterAnimator->SetActive(visible);
@@ -123,6 +130,12 @@ void NpcCharacterController::OnPhysicsStep() {
 IRemoteCharacter::Status NpcCharacterController::GetStatus() const {
     Status status;
     const GameServerNetworkCharacter* hub = m_GameServerNetworkCharacter.Get();
+    if (const INetworkViewDetails* player = m_NetworkObject.Get(); player && !hub) {
+        status.playerId = status.backendId = player->OwnerName();
+        status.actorId = player->OwnerId();
+        status.isInitialized = true;
+        return status;
+    }
     if (!hub || !hub->GetNorvNetworkView()) return status;
     const auto& view = *hub->GetNorvNetworkView();
     status.playerId = hub->OtherPlayerBackendId();
@@ -135,13 +148,12 @@ IRemoteCharacter::Status NpcCharacterController::GetStatus() const {
 }
 
 Pose NpcCharacterController::NetworkPose() const {
-    if (!m_GameServerCharacterSync) return Object().WorldPose();
-    return {m_GameServerCharacterSync->NetworkCharacterPos(),
-            Euler(m_GameServerCharacterSync->NetworkCharacterEulerAngle())};
+    if (!m_CharacterSync) return Object().WorldPose();
+    return {m_CharacterSync->NetworkCharacterPos(), Euler(m_CharacterSync->NetworkCharacterEulerAngle())};
 }
 
 void NpcCharacterController::LockPosition(float seconds) {
-    if (m_GameServerCharacterSync) m_GameServerCharacterSync->LockPosition(static_cast<int>(std::ceil(seconds)));
+    if (m_CharacterSync) m_CharacterSync->LockPosition(static_cast<int>(std::ceil(seconds)));
 }
 
 void NpcCharacterController::SyncPlayerPositionOnRecall(Vector3 position) {

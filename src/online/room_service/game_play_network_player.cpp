@@ -23,8 +23,10 @@
 #include "online/data/online_player_data.h"
 #include "online/room_service/multiplayer_game_manager.h"
 #include "online/room_service/network_car_sync_base.h"
+#include "online/room_service/network_character_sync.h"
 #include "online/room_service/relay_network_service.h"
 #include "online/room_service/vehicle_network_car_sync.h"
+#include "platform/animation/animator.h"
 #include "platform/base/text.h"
 #include "platform/character/stock_abilities.h"
 #include "platform/physics/physics.h"
@@ -80,6 +82,7 @@ void GamePlayNetworkPlayer::OnCreate() {
 }
 
 void GamePlayNetworkPlayer::OnDestroy() {
+    if (const auto character = GetComponent<NetworkCharacterSync>()) character->FreeFromHangoutBeforeGetsDestroyed();
     if (m_GeneratedCharacter) m_GeneratedCharacter->Destroy();
     if (m_CarProperties) {
         if (m_MultiplayerGameManager) m_MultiplayerGameManager->RemoveNetworkCar(m_CarProperties, m_OwnerName);
@@ -126,19 +129,34 @@ void GamePlayNetworkPlayer::GeneratePlayerCarRpc(const RoomRpcArgs& args, const 
 }
 
 void GamePlayNetworkPlayer::GenerateNetworkCharacter(bool isMine, const std::string& characterId) {
-    // Another player's character rides in its car on the room service as its driver, and is not shown on foot.
-    if (!isMine) return;
     const Asset<CharacterContainer> characters;
     Ref<CharacterConfiguration> configuration = characters->FindCharacterByCharacterId(characterId, CareerType::None);
     if (!configuration) configuration = characters->GetDefaultCharacterConfiguration();
-    m_CharacterAddressableHandle = Catalogue::LoadAsync<ObjectTemplate>(this, characters->gameplayCharacterAssetRef);
+    // Another player's character is a puppet that the character sync moves.
+    const AssetReference shell = isMine ? characters->gameplayCharacterAssetRef : characters->npcCharacterAssetRef;
+    m_CharacterAddressableHandle = Catalogue::LoadAsync<ObjectTemplate>(this, shell);
     m_CharacterAddressableHandle.OnCompleted(
-        {this, [this, configuration](const TemplateHandle& load) {
+        {this, [this, configuration, isMine](const TemplateHandle& load) {
              if (!load.Succeeded() || !ObjectRef()) return;
              m_GeneratedCharacter = load.Result()->Instantiate({Vector3(0), Quaternion()});
              if (const auto visuals = m_GeneratedCharacter->GetComponent<CharacterVisualController>()) {
-                 visuals->LoadCharacterConfiguration(configuration, LodLevel::Main,
-                                                     {this, [visuals] { visuals->ToggleCameraFade(true); }});
+                 if (isMine) {
+                     visuals->LoadCharacterConfiguration(configuration, LodLevel::Main,
+                                                         {this, [visuals] { visuals->ToggleCameraFade(true); }});
+                 } else {
+                     visuals->LoadCharacterConfiguration(configuration, LodLevel::Level1);
+                 }
+             }
+             m_NetworkCharacterSync = GetComponent<NetworkCharacterSync>();
+             if (m_NetworkCharacterSync) m_NetworkCharacterSync->SetTargetCharacter(m_GeneratedCharacter);
+             if (!isMine) {
+                 if (const auto puppet = m_GeneratedCharacter->GetComponent<NpcCharacterController>()) {
+                     puppet->SetTargetNetworkObject(Ref<INetworkViewDetails>(this, GetLifetime()),
+                                                    m_NetworkCharacterSync);
+                 }
+             }
+             if (const auto animatorSync = GetComponent<NetworkCharacterAnimatorSync>()) {
+                 animatorSync->SetAnimator(m_GeneratedCharacter->GetComponentInChildren<Animator>());
              }
              StartRoutine(LinkCarWithPlayer());
          }});

@@ -4,8 +4,9 @@
 // MultiplayerGameManager for the local player and by the room for everyone else. The owner's copy announces its car
 // and character with the kept call "GeneratePlayerCarRpc"; every copy builds the car from it, the owner's at the spawn
 // point and under its control, the others' at the origin, moved only by the car stream. The owner's character takes
-// the wheel. It also shares the addresses of uploaded decal textures and, in a challenge room, counts the spawned cars
-// so that the master client can start the challenge.
+// the wheel; every other copy seats a puppet of it, which the character stream moves. It also shares the addresses of
+// uploaded decal textures and, in a challenge room, counts the spawned cars so that the master client can start the
+// challenge.
 
 #include "car/data/car_basics.h"
 #include "online/data/network_view_details.h"
@@ -17,6 +18,7 @@ namespace NORV::Velkor {
 
 class CarProperties;
 class MultiplayerGameManager;
+class NetworkCharacterSync;
 class VehicleNetworkCarSync;
 
 class GamePlayNetworkPlayer : public Component, public INetworkViewDetails {
@@ -67,6 +69,8 @@ private:
     Ref<RoomNetworkView> m_View;
     Ref<MultiplayerGameManager> m_MultiplayerGameManager;
     Ref<VehicleNetworkCarSync> m_VehicleNetworkCarSync;
+    /// Found once the character is built.
+    Ref<NetworkCharacterSync> m_NetworkCharacterSync;
     AssetHandle<ObjectTemplate> m_CarAddressableHandle;
     AssetHandle<ObjectTemplate> m_CharacterAddressableHandle;
     Ref<SceneObject> m_GeneratedCar;

@@ -142,6 +142,17 @@ void MultiplayerGameManager::RemoveNetworkCar(const Ref<CarProperties>& car, con
     Asset<UpdateNetworkPlayerUiItemEvent>()->Raise({.playerId = playerId, .addItem = false});
 }
 
+void MultiplayerGameManager::UpdateCarUiBasedOnVisibility(const std::string& playerId, const Ref<CarProperties>& car) {
+    Asset<UpdateNetworkPlayerUiItemEvent>()->Raise(
+        {.playerId = playerId, .carUiItemData = CarUiItemData{.carProperties = car}});
+}
+
+void MultiplayerGameManager::UpdateCharacterUiBasedOnVisibility(const Ref<SceneObject>& character,
+                                                                const std::string& playerId) {
+    Asset<UpdateNetworkPlayerUiItemEvent>()->Raise(
+        {.playerId = playerId, .characterUiItemData = CharacterUiItemData{.characterTransform = character}});
+}
+
 void MultiplayerGameManager::SetMinimapItemData(const std::string& playerId, std::shared_ptr<MiniMapItem> item) {
     Asset<MiniMapEventCollection>()->addMiniMapItem.Raise(std::move(item));
 }

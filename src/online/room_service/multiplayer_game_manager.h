@@ -30,6 +30,9 @@ public:
     void AddNetworkCar(const Ref<CarProperties>& car, const std::string& playerId,
                        const Ref<VehicleNetworkCarSync>& sync);
     void RemoveNetworkCar(const Ref<CarProperties>& car, const std::string& playerId);
+    /// Another player's tag follows its car, or its character, as it drives, rides or walks.
+    void UpdateCarUiBasedOnVisibility(const std::string& playerId, const Ref<CarProperties>& car);
+    void UpdateCharacterUiBasedOnVisibility(const Ref<SceneObject>& character, const std::string& playerId);
     void SetMinimapItemData(const std::string& playerId, std::shared_ptr<MiniMapItem> item);
     /// On the master client: the cars spawned in this challenge room so far.
     int IncreaseSpawnedCarCounter() { return ++m_SpawnedCarCounter; }
