@@ -90,8 +90,10 @@ void BuildRoomServiceRoomListView(RoomListView& view, Screen screen) {
     view.roomNameText = detail.Title().Named("SelectedRoom");
     const auto facts = detail.Row(Space::Tight);
     facts.Icon("groups").Tinted(Palette::Muted);
-    view.roomCurrentPlayer = facts.Label().Named("SelectedCount");
-    view.roomMaxPlayer = facts.Label().Tinted(Palette::Muted);
+    // The count reads "1/8" in both languages: its two numbers keep their order when the row is mirrored.
+    const auto count = facts.Row(0).Unmirrored();
+    view.roomCurrentPlayer = count.Label().Named("SelectedCount");
+    view.roomMaxPlayer = count.Label().Tinted(Palette::Muted);
     view.roomListItemHandler->mapText = facts.Caption().Named("SelectedMap");
     const auto players = detail.Scroll(Space::Tight).Named("RoomPlayers").Grow();
     view.playerItemParent = &players.Content();
