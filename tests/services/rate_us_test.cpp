@@ -79,5 +79,19 @@ TEST_F(RateUsTest, ARunThatFinishesTheTutorialNeverAsks) {
     for (int visit = 0; visit < 3; ++visit) EXPECT_FALSE(ReturnToGarage());
 }
 
+TEST_F(RateUsTest, TheReviewSheetFitsEveryScreen) {
+    for (const char* language : {"en", "ar"}) {
+        for (const auto [width, height] : {std::pair{1920, 1080}, {2400, 1080}, {1440, 1080}}) {
+            options.language = language;
+            options.width = width;
+            options.height = height;
+            Restart();
+            Play("wait view LoginView");
+            InAppReview::LaunchReviewFlow({.flowId = 1});
+            Play("wait 0.5\nexpect fits\ntap \"Review Not Now\"");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace NORV::Testing
