@@ -152,13 +152,41 @@ TEST_F(BackendServerTest, TheGamesReadOnlyKeysKeepTheirOwnVisibility) {
         {"AvailableSmartOffers", Private}, {"CarTuningCounter", Private}, {"EngineLevelCounters", Private},
     };
     for (const auto& [key, permission] : keys) {
-        const UpdateUserReadOnlyDataRequest write{
-            .key = key, .value = "{}", .userDataPermission = permission == Public ? Private : Public};
+        const UpdateUserReadOnlyDataRequest write{.key = key,
+                                                  .value = key == std::string("SocialMediaLinks") ? "[]" : "{}",
+                                                  .userDataPermission = permission == Public ? Private : Public};
         EXPECT_EQ(player.Wrapped("Update User Read Only Data", write).errorCode, FunctionCode::Success) << key;
         player.Arrange([&](Player& account) {
             EXPECT_EQ(account.AllData(DataKind::ReadOnly).at(key).Permission, permission) << key;
         });
     }
+}
+
+// Other players open these links from the profile, so the server keeps out what the game's own check would refuse.
+TEST_F(BackendServerTest, ProfileLinksMustBeOnAnAllowedSite) {
+    services.Backend().PatchTitleData(
+        "RemoteSettings", {{"gameSettings", {{"allowedSocialMediaDomains", {"instagram", "youtube"}}}}}, false);
+    const auto write = [&](const std::string& value) {
+        const UpdateUserReadOnlyDataRequest request{
+            .key = "SocialMediaLinks", .value = value, .userDataPermission = DataPermission::Public};
+        return player.Wrapped("Update User Read Only Data", request);
+    };
+    const std::string kept = R"([{"slotNo": 0, "domain": "instagram", "url": "https://www.instagram.com/a"}])";
+    ASSERT_EQ(write(kept).errorCode, FunctionCode::Success);
+    const std::string refused[] = {
+        R"([{"slotNo": 1, "domain": "instagram", "url": "https://instagram.com.evil.example/a"}])",
+        R"([{"slotNo": 1, "domain": "instagram", "url": "javascript:alert(1)//instagram.com"}])",
+        R"([{"slotNo": 1, "domain": "youtube", "url": "file:///etc/passwd"}])",
+        R"({"slotNo": 1})",
+    };
+    for (const std::string& value : refused) {
+        const auto answer = write(value);
+        EXPECT_NE(answer.errorCode, FunctionCode::Success) << value;
+        player.Arrange([&](Player& account) {
+            EXPECT_EQ(account.AllData(DataKind::ReadOnly).at("SocialMediaLinks").Value, kept) << value;
+        });
+    }
+    EXPECT_EQ(write(refused[0]).errorMessage, "Invalid Social Media URL");
 }
 
 TEST_F(BackendServerTest, KeepsOtherPlayersDataPrivate) {

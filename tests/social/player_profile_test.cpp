@@ -4,7 +4,9 @@
 #include "social/data/bad_word_data.h"
 #include "social/profile/player_profile_manager.h"
 #include "social/profile/profile_tag_manager.h"
+#include "social/profile/social_media_link_manager.h"
 #include "support/progression_fixture.h"
+#include "ui/data/ui_events.h"
 
 namespace NORV::Testing {
 namespace {
@@ -73,6 +75,48 @@ TEST_F(PlayerProfileTest, ARefusedChatBubbleIsNotEquippedAndDoubleTagsAreRepaire
     OnServer([](LocalServices::Player& player) {
         EXPECT_EQ(player.Tags(), (std::vector<std::string>{"Tester", Me().playerTagData.ToTag()}));
     });
+}
+
+TEST_F(PlayerProfileTest, ProfileLinksChangeOnlyOnceTheServerHasThem) {
+    SignIn();
+    SocialMediaLinkData& links = *Asset<SocialMediaLinkData>();
+    EXPECT_TRUE(links.Value().empty());
+    std::vector<std::pair<bool, std::string>> answers;
+    const SocialMediaLinkData::Response answer{ApplicationOwner(), [&](bool isSuccess, const std::string& message) {
+                                                   answers.emplace_back(isSuccess, message);
+                                               }};
+    const Heard processing(*Asset(Events::Processing));
+    const auto set = [&](int slotNo, const std::string& url) {
+        links.onSocialMediaLinkUpdateRequest.Invoke(slotNo, "", url, answer);
+        Settle();
+    };
+
+    set(1, "https://instagram.evil.example/a");
+    EXPECT_EQ(answers.back(), std::pair(false, std::string("Invalid Social Media URL")));
+    EXPECT_TRUE(processing.empty());
+
+    set(1, "https://www.instagram.com/a");
+    set(2, "https://youtube.com/b");
+    set(1, "https://tiktok.com/@c");
+    EXPECT_EQ(answers.back(), std::pair(true, std::string("Social Media Links Updated Successfully")));
+    ASSERT_EQ(links.Value().size(), 2u);
+    EXPECT_EQ(links.Value()[0].slotNo, 1);
+    EXPECT_EQ(links.Value()[0].domain, "tiktok");
+    EXPECT_EQ(processing.back(), false);
+
+    Play("server down");
+    set(0, "https://youtube.com/d");
+    EXPECT_FALSE(answers.back().first);
+    EXPECT_EQ(links.Value().size(), 2u);
+    Play("server up");
+
+    links.onSocialMediaLinkRemoveRequest.Invoke(0, answer);
+    links.onSocialMediaLinkRemoveRequest.Invoke(2, answer);
+    Settle();
+    EXPECT_TRUE(answers.back().first);
+    Reopen();
+    ASSERT_EQ(Asset<SocialMediaLinkData>()->Value().size(), 1u);
+    EXPECT_EQ(Asset<SocialMediaLinkData>()->Value()[0].url, "https://tiktok.com/@c");
 }
 
 TEST(ProfileTagManager, EachQueueSendsOneRequestAtATime) {

@@ -23,6 +23,7 @@
 #include "services/rate_us/in_app_rate_us_manager.h"
 #include "social/profile/player_profile_manager.h"
 #include "social/profile/profile_tag_manager.h"
+#include "social/profile/social_media_link_manager.h"
 
 namespace NORV::Velkor {
 
@@ -63,6 +64,7 @@ void AddProgressionManagers(Scene& scene) {
     scene.Add<VelkorTutorialManager>();
     scene.Add<ProfileTagManager>();
     scene.Add<PlayerProfileManager>();
+    scene.Add<SocialMediaLinkManager>();
 }
 
 }  // namespace NORV::Velkor

@@ -5,6 +5,7 @@
 #include "social/data/profile_avatar_data.h"
 #include "social/data/profile_badge_data.h"
 #include "social/data/profile_cosmetics.h"
+#include "social/data/social_media_link_data.h"
 #include "ui/framework/kit/style.h"
 
 namespace NORV::Velkor {
@@ -56,6 +57,15 @@ void PaintMedals(ProfileBadgeData& data) {
     }
 }
 
+void PaintSocialIcons(SocialMediaLinkData& data) {
+    const OrderedMap<std::string, const char*> icons = {{"instagram", "photo_camera"},
+                                                        {"tiktok", "music_note"},
+                                                        {"youtube", "smart_display"},
+                                                        {"twitter", "tag"},
+                                                        {"snapchat", "chat_bubble"}};
+    for (const auto& [domain, icon] : icons) data.spriteMapping[domain] = Kit::IconSprite(icon, Palette::Text);
+}
+
 void PaintIcons(IconCollectionData& icons) {
     using enum IconCollectionType;
     icons.Initialize({{DefaultProfile, Kit::IconSprite("account_circle", Palette::Muted)},
@@ -79,6 +89,7 @@ void RegisterProfilePictures() {
         [](ProfileAvatarData& data) { data.Initialize({{ProfileAvatarData::FirstAvatarId, {FirstAvatar}}}); });
     DataAssets::Define<ProfileBadgeData>(PaintMedals);
     DataAssets::Define<IconCollectionData>(PaintIcons);
+    DataAssets::Define<SocialMediaLinkData>(PaintSocialIcons);
 }
 
 }  // namespace NORV::Velkor

@@ -48,6 +48,7 @@ BackendCommonFunctionResult GrantDefaultInventories(FunctionCall& call) {
 UpdateUserReadOnlyDataResult UpdateReadOnlyData(FunctionCall& call, const UpdateUserReadOnlyDataRequest& request) {
     const auto key = WritableKeys.find(request.key);
     Require(key != WritableKeys.end(), "The game does not write that key");
+    if (request.key == "SocialMediaLinks") RequireValidSocialMediaLinks(call, request.value);
     call.player.SetData(DataKind::ReadOnly, request.key, request.value, key->second);
     return {};
 }

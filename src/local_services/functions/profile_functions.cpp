@@ -5,6 +5,7 @@
 #include "local_services/functions/register_functions.h"
 #include "platform/base/text.h"
 #include "social/data/profile_events.h"
+#include "social/data/social_media_link_data.h"
 
 namespace NORV::LocalServices {
 namespace {
@@ -48,6 +49,19 @@ FixPlayerTagDataResult FixPlayerTagData(FunctionCall& call, const FixPlayerTagDa
 }
 
 }  // namespace
+
+void RequireValidSocialMediaLinks(const FunctionCall& call, const std::string& value) {
+    const auto links = TryFromJson<std::vector<SocialMediaSlot>>(value);
+    Require(links.has_value(), "The social media links cannot be read");
+    const Json& setting = call.title.GameSetting("allowedSocialMediaDomains");
+    const auto allowed =
+        setting.is_array() ? FromJsonTree<std::vector<std::string>>(setting) : std::vector<std::string>();
+    std::string matchedDomain;
+    for (const SocialMediaSlot& link : *links) {
+        Require(SocialMediaLinkData::IsValidSocialMediaURL(link.url, allowed, matchedDomain),
+                "Invalid Social Media URL");
+    }
+}
 
 void RegisterProfileFunctions(CloudFunctions& functions) {
     functions.AddWrapped(Constant::FunctionUpdatePlayerName, UpdatePlayerName);

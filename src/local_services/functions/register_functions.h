@@ -6,6 +6,8 @@
 namespace NORV::LocalServices {
 
 void RegisterAccountFunctions(CloudFunctions& functions);
+/// Refuses a list of profile links with one outside the title's allowed sites, or one that cannot be read.
+void RequireValidSocialMediaLinks(const FunctionCall& call, const std::string& value);
 void RegisterAdFunctions(CloudFunctions& functions);
 void RegisterCarFunctions(CloudFunctions& functions);
 void RegisterCareerFunctions(CloudFunctions& functions);

@@ -17,11 +17,17 @@ bool IsWithin(const std::string& host, const std::string& site) {
 DEFINE_JSON(SocialMediaSlot, (), (slotNo, domain, url));
 
 bool SocialMediaLinkData::IsValidSocialMediaURL(std::string_view address, std::string& matchedDomain) {
+    return IsValidSocialMediaURL(
+        address, Asset<RemoteSettingsData>()->remoteSettings.gameSettings.allowedSocialMediaDomains, matchedDomain);
+}
+
+bool SocialMediaLinkData::IsValidSocialMediaURL(std::string_view address,
+                                                const std::vector<std::string>& allowedDomains,
+                                                std::string& matchedDomain) {
     matchedDomain.clear();
     const auto url = Url::Parse(Trim(address));
     if (!url || !url->IsWeb()) return false;
-    for (const std::string& entry :
-         Asset<RemoteSettingsData>()->remoteSettings.gameSettings.allowedSocialMediaDomains) {
+    for (const std::string& entry : allowedDomains) {
         const std::string site = ToLower(entry);
         if (site.empty() || !(IsWithin(url->host, site) || IsWithin(url->host, site + ".com"))) continue;
         matchedDomain = entry;

@@ -26,6 +26,9 @@ public:
     /// Whether it is a web address on a site of the remote list `allowedSocialMediaDomains`, or on a subdomain of one.
     /// An entry stands for itself and for itself with ".com". Other players open these links, so nothing else passes.
     static bool IsValidSocialMediaURL(std::string_view address, std::string& matchedDomain);
+    /// The same test against a given list of sites; the server checks with its own list.
+    static bool IsValidSocialMediaURL(std::string_view address, const std::vector<std::string>& allowedDomains,
+                                      std::string& matchedDomain);
 
     /// Slot, domain and address.
     Multicast<int, const std::string&, const std::string&, const Response&> onSocialMediaLinkUpdateRequest;

@@ -37,6 +37,8 @@ void AddPlayer(HomeView& view, Kit::Box row) {
     figures.Caption("Level").Shadowed();
     view.currentLevel = figures.Caption().Bold().Tinted(Palette::Accent).Grow().Shadowed();
     view.xp = figures.Caption().Unmirrored().Shadowed();
+    row.Icon("chevron_right").Tinted(Palette::Muted);
+    row.TouchArea({&view, &HomeView::OnProfile}).Named("Profile");
 }
 
 void AddCareer(HomeView& view, Kit::Box column) {

@@ -20,6 +20,7 @@
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/lobby/lobby_views.h"
 #include "ui/screens/moderation/moderation_views.h"
+#include "ui/screens/profile/player_profile_view.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/screens/progression/progression_views.h"
 #include "ui/screens/season_pass/season_pass_views.h"
@@ -247,6 +248,11 @@ void HomeView::OnBanList() {
 void HomeView::OnReceivedGifts() {
     Hide(true, false);
     ContextUIManager()->ShowView<ClaimDonationView>();
+}
+
+void HomeView::OnProfile() {
+    Hide(true, false);
+    ContextUIManager()->ShowView<PlayerProfileView>();
 }
 
 void HomeView::OnFriends() {

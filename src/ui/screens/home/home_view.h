@@ -44,6 +44,7 @@ public:
     void OnReceivedGifts();
     void OnCareerPathClick();
     void OnLeaderboardClick();
+    void OnProfile();
 
 private:
     void OnCreate() override;
