@@ -5,6 +5,7 @@
 #include "backend/data/login_payload.h"
 #include "economy/data/economy_events.h"
 #include "economy/data/game_inventory_data.h"
+#include "economy/data/runtime_offer_data.h"
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/preferences.h"
 #include "platform/base/text.h"
@@ -40,6 +41,7 @@ void StoreManager::AddListeners() {
     m_Login->AddListener(this, &StoreManager::OnBackendLogin);
     m_DataPreInitialize->AddListener(this, &StoreManager::OnGameDataPreInitialize);
     m_PurchaseRequest->AddListener(this, &StoreManager::OnPurchaseRequest);
+    m_OfferPurchaseRequest->AddListener(this, &StoreManager::OnPurchaseOffer);
 }
 
 void StoreManager::OnBackendLogin(const LoginResult& login) {
@@ -159,6 +161,54 @@ void StoreManager::ForgetReceipt(const std::string& transactionId) {
     std::vector<RedeemStorePurchaseRequest> pending = PendingReceipts();
     std::erase_if(pending, [&](const auto& receipt) { return receipt.transactionId == transactionId; });
     KeepPendingReceipts(pending);
+}
+
+void StoreManager::OnPurchaseOffer(const PurchaseRequestV2Args& args) {
+    const RuntimeOfferConfig& offer = args.runtimeOfferConfig;
+    const CatalogItem* item = m_Catalog->Value().Find(offer.offerId);
+    if (!item) {
+        Log::Error("The offer {} is not in the catalogue.", offer.offerId);
+        return args.completeCallback(false, {});
+    }
+    const PurchaseRuntimeOfferRequest request{.guid = offer.guid};
+    const std::optional<double> price = StorePriceOf(*item);
+    if (!price) return SendOfferPurchase(request, args);
+
+    const auto onConfirmed = [this, request, args](const std::optional<StoreAccount::Receipt>& receipt) {
+        if (!receipt) {
+            m_PurchaseFailed->Raise("Store Purchase Cancelled");
+            return args.completeCallback(false, {});
+        }
+        PurchaseRuntimeOfferRequest paid = request;
+        paid.store = receipt->store;
+        paid.transactionId = receipt->transactionId;
+        SendOfferPurchase(paid, args);
+    };
+    StoreAccount::Purchase({.id = item->Id, .title = TitleOf(*item), .price = *price}, {this, onConfirmed});
+}
+
+void StoreManager::SendOfferPurchase(const PurchaseRuntimeOfferRequest& request, const PurchaseRequestV2Args& args) {
+    const auto onAnswer = [this, args](const FunctionAnswer<PurchaseRuntimeOfferResult>& answer) {
+        if (!answer.Succeeded()) {
+            Log::Error("The offer {} was not bought: {}", args.runtimeOfferConfig.guid, answer.Message());
+            m_PurchaseFailed->Raise(answer.Message());
+            return args.completeCallback(false, {});
+        }
+        const PurchaseRuntimeOfferResult& result = answer.result;
+        m_RuntimeOffers->Value().playerRuntimeOfferConfig = result.playerRuntimeOfferConfig;
+        std::vector<InventoryItem> granted;
+        for (const auto& [collection, items] : result.grantedItems)
+            granted.insert(granted.end(), items.begin(), items.end());
+        const auto showGoods = [this](const std::vector<Inventory>& goods) {
+            m_RewardClaimed->Raise({.rewards = goods, .isPurchased = true});
+        };
+        // The grants first, then the balances, which already hold what the offer gave and took.
+        m_InventoryOperation->Add(granted, Location, {this, showGoods});
+        if (!result.updatedCurrency.empty()) m_InventoryOperation->Overwrite(Cast(result.updatedCurrency), Location);
+        m_PurchaseSuccess->Raise({args.runtimeOfferConfig.offerId});
+        args.completeCallback(true, result.grantedItems);
+    };
+    CallWrapped<PurchaseRuntimeOfferResult>(Constant::FunctionPurchaseRuntimeOffer, request, {this, onAnswer});
 }
 
 std::vector<InventoryItem> StoreManager::ContentsOf(const CatalogItem& item) const {

@@ -9,6 +9,10 @@ namespace NORV::Velkor {
 
 class BackendCatalogItemsData;
 class ExecuteGameInventoryOperationEvent;
+class PurchaseRequestV2Event;
+class RuntimeOfferData;
+struct PurchaseRequestV2Args;
+struct PurchaseRuntimeOfferRequest;
 class RewardClaimedScriptableEvent;
 
 /// Builds the stores from the title data, and buys their goods: for keys, or the key packs through the phone's store.
@@ -35,6 +39,10 @@ private:
     void RedeemReceipt(const RedeemStorePurchaseRequest& receipt, bool isAnnounced);
     void ForgetReceipt(const std::string& transactionId);
 
+    /// An offer of the title data: priced in keys, or charged by the phone's store first.
+    void OnPurchaseOffer(const PurchaseRequestV2Args& args);
+    void SendOfferPurchase(const PurchaseRuntimeOfferRequest& request, const PurchaseRequestV2Args& args);
+
     Asset<BackendCatalogItemsData> m_Catalog;
     Asset<StoreData> m_Store;
     Asset<BackendLoginScriptableEvent> m_Login;
@@ -44,6 +52,8 @@ private:
     Asset<StringScriptableEvent> m_PurchaseFailed{Events::InventoryPurchaseFailed};
     Asset<ExecuteGameInventoryOperationEvent> m_InventoryOperation;
     Asset<RewardClaimedScriptableEvent> m_RewardClaimed;
+    Asset<PurchaseRequestV2Event> m_OfferPurchaseRequest;
+    Asset<RuntimeOfferData> m_RuntimeOffers;
 };
 
 }  // namespace NORV::Velkor

@@ -2,6 +2,7 @@
 
 #include "economy/currency_manager.h"
 #include "economy/daily_login_manager.h"
+#include "economy/offers/runtime_offer_manager.h"
 #include "economy/season_pass/season_pass_manager.h"
 #include "economy/spin_wheel/spin_wheel_manager.h"
 #include "economy/store_manager.h"
@@ -51,6 +52,7 @@ void AddProgressionManagers(Scene& scene) {
     scene.Add<AdRewardManager>();
     scene.Add<CurrencyManager>();
     scene.Add<StoreManager>();
+    scene.Add<RuntimeOfferManager>();
     scene.Add<DailyLoginManager>();
     scene.Add<SpinWheelManager>();
     scene.Add<SeasonPassManager>();

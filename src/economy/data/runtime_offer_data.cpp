@@ -41,6 +41,8 @@ DEFINE_JSON(RuntimeOfferConfig, (),
              availableForAndroid, canRePurchasable));
 DEFINE_JSON(GameRuntimeOfferConfig, (), (offerWallDisplayLimit, offerWallDisplayIntervalHours, availableRuntimeOffers));
 DEFINE_JSON(PlayerRuntimeOfferConfig, (), (purchasedRuntimeOfferGuids, tryingToPurchaseRuntimeOfferConfigs));
+DEFINE_JSON(PurchaseRuntimeOfferRequest, (), (guid, store, transactionId));
+DEFINE_JSON(PurchaseRuntimeOfferResult, (UpdatedCurrencyResult), (grantedItems, playerRuntimeOfferConfig));
 
 const RuntimeOfferConfig* RuntimeOfferData::GetRuntimeOfferConfig(const std::string& guid) const {
     const auto found = std::ranges::find(Offers(), guid, &RuntimeOfferConfig::guid);

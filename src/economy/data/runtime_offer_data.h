@@ -1,11 +1,19 @@
 #pragma once
 /// Offers that the title data defines, and the rules for who sees which.
 
+#include "backend/data/function_records.h"
 #include "core/data/scriptable_data.h"
 #include "core/data/scriptable_event.h"
 #include "economy/data/inventory.h"
 
 namespace NORV::Velkor {
+
+namespace Constant {
+inline constexpr const char* FunctionPurchaseRuntimeOffer = "Purchase Runtime Offer";
+inline constexpr const char* TitleRuntimeOfferConfig = "RuntimeOfferConfig";
+/// Read-only data that only the back-end writes: the offers that the player has bought.
+inline constexpr const char* UserDataPlayerRuntimeOfferConfig = "PlayerRuntimeOfferConfig";
+}  // namespace Constant
 
 enum class RuntimeOfferType { CarRuntimeOffer = 0, CharacterRuntimeOffer = 1, NormalOffer = 2 };
 
@@ -80,6 +88,22 @@ private:
         return Value().gameRuntimeOfferConfig.availableRuntimeOffers;
     }
 };
+
+/// An offer priced in keys goes as it is; one that the phone's store charges carries the store's receipt, which pays
+/// for one offer once.
+struct PurchaseRuntimeOfferRequest : BackendCommonFunctionRequest {
+    std::string guid;
+    std::string store;
+    std::string transactionId;
+};
+DECLARE_JSON(PurchaseRuntimeOfferRequest);
+
+struct PurchaseRuntimeOfferResult : UpdatedCurrencyResult {
+    /// What was granted, by inventory collection.
+    OrderedMap<std::string, std::vector<InventoryItem>> grantedItems;
+    PlayerRuntimeOfferConfig playerRuntimeOfferConfig;
+};
+DECLARE_JSON(PurchaseRuntimeOfferResult);
 
 struct PurchaseRequestV2Args {
     RuntimeOfferConfig runtimeOfferConfig;

@@ -15,6 +15,7 @@ void RegisterFunctions(CloudFunctions& functions) {
     RegisterJailFunctions(functions);
     RegisterMissionFunctions(functions);
     RegisterModerationFunctions(functions);
+    RegisterOfferFunctions(functions);
     RegisterProfileFunctions(functions);
     RegisterRoleFunctions(functions);
     RegisterSeasonPassFunctions(functions);

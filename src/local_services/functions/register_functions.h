@@ -19,6 +19,7 @@ void RegisterInventoryFunctions(CloudFunctions& functions);
 void RegisterJailFunctions(CloudFunctions& functions);
 void RegisterMissionFunctions(CloudFunctions& functions);
 void RegisterModerationFunctions(CloudFunctions& functions);
+void RegisterOfferFunctions(CloudFunctions& functions);
 void RegisterProfileFunctions(CloudFunctions& functions);
 void RegisterRoleFunctions(CloudFunctions& functions);
 void RegisterSeasonPassFunctions(CloudFunctions& functions);

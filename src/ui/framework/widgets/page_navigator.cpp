@@ -16,7 +16,8 @@ void PageNavigator::OnDisable() {
 void PageNavigator::GeneratePagination(int pageCount) {
     ReleasePages();
     for (int page = 0; page < pageCount; ++page) {
-        const Ref<Toggle> dot = paginationContainer->CreateChild("Dot", paginationTogglePrefab)->GetComponent<Toggle>();
+        const Ref<Toggle> dot =
+            paginationContainer->CreateChild("Dot", paginationTogglePrefab)->GetComponentInChildren<Toggle>();
         dot->SetGroup(this);
         dot->SetIsOnWithoutNotify(page == 0);
         m_PaginationDots.push_back(dot);

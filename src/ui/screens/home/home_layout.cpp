@@ -9,6 +9,7 @@
 #include "ui/screens/home/home_view.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/home/mini_chat_view.h"
+#include "ui/screens/offers/offer_views.h"
 #include "ui/screens/profile/profile_models.h"
 
 namespace NORV::Velkor {
@@ -152,6 +153,7 @@ void BuildHomeView(HomeView& view, Kit::Screen screen) {
     AddChatTicker(view, progress);
     body.Spacer();
     const Kit::Box events = body.Column().Width(Kit::Measure::Narrow);
+    AddOfferCarousel(events);
     AddRental(view, events);
     AddRewardEvents(view, events);
 

@@ -2,6 +2,7 @@
 #include "ui/framework/widgets/currency_icons.h"
 #include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/framework/widgets/top_bar_view.h"
+#include "ui/screens/offers/offer_views.h"
 #include "ui/screens/season_pass/season_pass_views.h"
 #include "ui/screens/spin_wheel/spin_wheel_views.h"
 #include "ui/screens/store/celebration_views.h"
@@ -229,6 +230,8 @@ void BuildShopView(ShopView& view, Screen screen) {
                                          TypeId::Of<SeasonPassShopView>(), AddSeasonPassShopPage);
     tabs.AddPage(ShopTab::SpinWheel, "Store Spin Wheel", "autorenew", TypeId::Of<SpinWheelView>(),
                  [&view](Box page) { return AddSpinWheelPage(page, &view); });
+    tabs.AddPage(ShopTab::Offers, "Store Offers", "local_offer", TypeId::Of<ShopOffersView>(),
+                 [&view](Box page) { return AddShopOffersPage(page, &view); });
     tabs.Add(ShopTab::Cars, "Store Cars", "directions_car", BuildCars);
 }
 

@@ -23,6 +23,8 @@ inline constexpr int SpinWheel = 4;
 
 struct ShopViewData : ViewDataContext {
     int tabIndex = 0;
+    /// The offer or rented car that the offers tab scrolls to; may be empty.
+    std::string uniqueId;
     /// The view that the caller came from, and the one reported to the analytics.
     TypeId stackBaseView, fromBaseView;
     /// When present, only the tabs of these views are offered.

@@ -1,0 +1,104 @@
+// Offers that the title data defines: the server checks that the player may see the offer now, charges it in keys or
+// takes the phone store's receipt for it, grants its rewards and records it as bought.
+
+#include <algorithm>
+
+#include "economy/data/runtime_offer_data.h"
+#include "economy/data/store_data.h"
+#include "local_services/functions/register_functions.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+using namespace Velkor;
+
+/// The only store whose receipts this back-end knows: the one of a computer, which charges nothing.
+constexpr const char* ComputerStore = "desktop";
+constexpr size_t TransactionIdLength = 32;
+/// The store transactions that have paid for an offer, so that a receipt sent again pays nothing.
+constexpr const char* RedeemedOfferReceipts = "RedeemedOfferReceipts";
+
+bool IsTransactionId(const std::string& id) {
+    return id.size() == TransactionIdLength &&
+           std::ranges::all_of(id, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+bool InSegment(const FunctionCall& call, const std::string& segmentId) {
+    if (segmentId.empty()) return false;
+    return std::ranges::any_of(call.player.Segments(), [&](const PlayerSegment& s) { return s.Id == segmentId; });
+}
+
+bool Lists(const std::vector<std::string>& guids, const std::string& guid) {
+    return std::ranges::find(guids, guid) != guids.end();
+}
+
+/// The same rules as the game's, decided here on the server's clock and inventory.
+void RequireOnSale(const FunctionCall& call, const RuntimeOfferConfig& offer, const PlayerRuntimeOfferConfig& bought) {
+    Require(offer.canShowOffer, "That offer is not on sale");
+    Require(offer.gameEnvironment == GameEnvironment::production || call.IsDeveloper(), "That offer is not on sale");
+    Require(!offer.shouldUseDateTime || (offer.startDateTime < call.now && call.now < offer.expireDateTime),
+            "That offer is not on sale now");
+    Require(InSegment(call, offer.segmentId), "That offer is not for this player");
+    if (!offer.canRePurchasable && Lists(bought.purchasedRuntimeOfferGuids, offer.guid))
+        Fail(NorvFunctionErrorCode::DuplicateApiRequest, "That offer has been bought already");
+    Require(!offer.rewardItems.empty(), "That offer has no rewards");
+    if (offer.rewardItems.size() == 1) {
+        const RuntimeRewardItem& only = offer.rewardItems.front();
+        Require(!only.allowOnlyOneInstance || !call.player.Owns(only.rewardId), "That reward is owned already");
+    }
+}
+
+/// Keys are taken here; a price in money needs a receipt of the store that has not paid for anything yet.
+void Charge(FunctionCall& call, const CatalogItem& item, const PurchaseRuntimeOfferRequest& request) {
+    if (StorePriceOf(item)) {
+        Require(request.store == ComputerStore, "That store is not known here");
+        Require(IsTransactionId(request.transactionId), "That receipt is not one of the store's");
+        auto redeemed = call.player.Read<std::vector<std::string>>(DataKind::Server, RedeemedOfferReceipts);
+        if (Lists(redeemed, request.transactionId))
+            Fail(NorvFunctionErrorCode::DuplicateApiRequest, "That purchase has been received already");
+        redeemed.push_back(request.transactionId);
+        call.player.Write(DataKind::Server, RedeemedOfferReceipts, redeemed);
+        return;
+    }
+    const std::optional<int> keys = KeyPriceOf(item);
+    Require(keys && *keys >= 0, "That offer has no price");
+    if (*keys > 0) call.player.Take(Constant::KeyItemId, *keys);
+}
+
+PurchaseRuntimeOfferResult PurchaseRuntimeOffer(FunctionCall& call, const PurchaseRuntimeOfferRequest& request) {
+    const auto config = call.title.Read<GameRuntimeOfferConfig>(Constant::TitleRuntimeOfferConfig);
+    const auto offer = std::ranges::find(config.availableRuntimeOffers, request.guid, &RuntimeOfferConfig::guid);
+    Require(offer != config.availableRuntimeOffers.end(), "That offer is not known");
+    const CatalogItem* item = call.title.FindItem(offer->offerId);
+    Require(item != nullptr, "That offer is not in the catalogue");
+
+    auto bought =
+        call.player.Read<PlayerRuntimeOfferConfig>(DataKind::ReadOnly, Constant::UserDataPlayerRuntimeOfferConfig);
+    RequireOnSale(call, *offer, bought);
+    Charge(call, *item, request);
+
+    PurchaseRuntimeOfferResult result;
+    for (const RuntimeRewardItem& reward : offer->rewardItems) {
+        // A one-of-a-kind reward that the player holds is not given twice; the game warned before the purchase.
+        if (reward.amount < 1 || (reward.allowOnlyOneInstance && call.player.Owns(reward.rewardId))) continue;
+        const std::string collection =
+            reward.rewardCollectionId.empty() ? DefaultCollection : reward.rewardCollectionId;
+        std::vector<InventoryItem> granted = call.player.Grant(reward.rewardId, reward.amount, collection);
+        std::vector<InventoryItem>& into = result.grantedItems[collection];
+        into.insert(into.end(), granted.begin(), granted.end());
+    }
+    if (!Lists(bought.purchasedRuntimeOfferGuids, offer->guid))
+        bought.purchasedRuntimeOfferGuids.push_back(offer->guid);
+    call.player.Write(DataKind::ReadOnly, Constant::UserDataPlayerRuntimeOfferConfig, bought);
+    result.playerRuntimeOfferConfig = bought;
+    result.updatedCurrency = call.Balances();
+    return result;
+}
+
+}  // namespace
+
+void RegisterOfferFunctions(CloudFunctions& functions) {
+    functions.AddWrapped(Constant::FunctionPurchaseRuntimeOffer, PurchaseRuntimeOffer);
+}
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,35 @@
+#pragma once
+
+// The store's offers page, the home screen's carousel of offers and the popup that promotes offers, for those who
+// only build or show them.
+
+#include "economy/data/runtime_offer_data.h"
+#include "ui/data/view_data.h"
+#include "ui/framework/kit/kit.h"
+
+namespace NORV::Velkor {
+
+class OffersPromoView;
+class ShopOffersView;
+class ShopView;
+class VelkorBaseView;
+
+namespace ShopTab {
+inline constexpr int Offers = 6;
+}  // namespace ShopTab
+
+struct OfferPromoViewData : ViewDataContext {
+    /// The offers to promote, in order, when `isSmartOffer` is false.
+    std::optional<std::vector<RuntimeOfferConfig>> runtimeOfferConfigs;
+    /// Promote the smart offers' popups that wait instead.
+    bool isSmartOffer = false;
+};
+
+/// Builds the offers into a page of the store, which scrolls to the offer that the store was opened for.
+Ref<VelkorBaseView> AddShopOffersPage(Kit::Box page, Ref<ShopView> shop);
+/// The strip of offer pictures on the home screen; it hides itself while there is no offer.
+void AddOfferCarousel(Kit::Box parent);
+
+void RegisterOfferViews();
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "economy/data/runtime_offer_data.h"
+#include "local_services/backend/player.h"
+#include "support/test_services.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+using Code = NorvFunctionErrorCode;
+
+constexpr const char* CoinId = "238e01f4-93ac-4250-9f95-9012047fad7b";
+constexpr const char* Receipt = "0123456789abcdef0123456789abcdef";
+
+class OfferFunctions : public testing::Test {
+protected:
+    PurchaseRuntimeOfferResult Buy(const std::string& guid, std::string transactionId = {}) {
+        PurchaseRuntimeOfferRequest request{.guid = guid, .transactionId = std::move(transactionId)};
+        if (!request.transactionId.empty()) request.store = "desktop";
+        return player.Wrapped<PurchaseRuntimeOfferResult>(Constant::FunctionPurchaseRuntimeOffer, request);
+    }
+    void SetKeys(int keys) {
+        player.Arrange([keys](LocalServices::Player& account) {
+            account.Take(Constant::KeyItemId, account.Amount(Constant::KeyItemId));
+            account.Grant(Constant::KeyItemId, keys);
+        });
+    }
+
+    TestServices services;
+    TestPlayer player{services};
+};
+
+TEST_F(OfferFunctions, AKeyOfferChargesItsPriceAndGrantsItsRewardsEachTime) {
+    SetKeys(130);
+    const int coins = player.Amount(CoinId);
+    const int nitro = player.Amount("nitro");
+    const PurchaseRuntimeOfferResult first = Buy("offer-nitro-crate");
+    ASSERT_EQ(first.errorCode, Code::Success);
+    EXPECT_EQ(player.Amount(Constant::KeyItemId), 70);
+    EXPECT_EQ(player.Amount("nitro"), nitro + 25);
+    EXPECT_EQ(player.Amount(CoinId), coins + 800);
+    EXPECT_EQ(first.playerRuntimeOfferConfig.purchasedRuntimeOfferGuids, std::vector<std::string>{"offer-nitro-crate"});
+    EXPECT_FALSE(first.updatedCurrency.empty());
+
+    // The crate may be bought again; a third is beyond the balance and changes nothing.
+    EXPECT_EQ(Buy("offer-nitro-crate").errorCode, Code::Success);
+    EXPECT_NE(Buy("offer-nitro-crate").errorCode, Code::Success);
+    EXPECT_EQ(player.Amount(Constant::KeyItemId), 10);
+    EXPECT_EQ(player.Amount("nitro"), nitro + 50);
+}
+
+TEST_F(OfferFunctions, AStoreOfferNeedsAFreshReceiptAndSellsOnce) {
+    const int keys = player.Amount(Constant::KeyItemId);
+    EXPECT_NE(Buy("offer-starter").errorCode, Code::Success);
+    EXPECT_NE(Buy("offer-starter", "not a receipt").errorCode, Code::Success);
+    EXPECT_EQ(player.Amount(Constant::KeyItemId), keys);
+
+    ASSERT_EQ(Buy("offer-starter", Receipt).errorCode, Code::Success);
+    EXPECT_EQ(player.Amount(Constant::KeyItemId), keys + 150);
+    std::string another = Receipt;
+    another[0] = 'f';
+    EXPECT_EQ(Buy("offer-starter", another).errorCode, Code::DuplicateApiRequest);
+    EXPECT_EQ(player.Amount(Constant::KeyItemId), keys + 150);
+
+    player.SignInAgain();
+    const auto bought = FromJson<PlayerRuntimeOfferConfig>(
+        player.login.ReadOnlyData.Find(Constant::UserDataPlayerRuntimeOfferConfig)->Value);
+    EXPECT_EQ(bought.purchasedRuntimeOfferGuids, std::vector<std::string>{"offer-starter"});
+}
+
+TEST_F(OfferFunctions, AnUnknownOfferIsRefused) {
+    SetKeys(500);
+    EXPECT_NE(Buy("no-such-offer").errorCode, Code::Success);
+    EXPECT_EQ(player.Amount(Constant::KeyItemId), 500);
+}
+
+}  // namespace
+}  // namespace NORV::Testing
