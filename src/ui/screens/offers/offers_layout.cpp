@@ -52,10 +52,9 @@ void BuildOfferCard(Box cell) {
     item->discountPercentageParentImage = parts.discountBox;
     item->contents = card.Caption().Tinted(Palette::Muted).Lines(2);
     card.Spacer();
-    const Box buy = card.Row(Space::Tight).AlignItems(Align::Centre);
-    item->price = buy.Strong().Grow();
+    item->price = card.Strong().Lines(1);
     item->purchaseButton =
-        buy.PrimaryButton("Offer Buy", {item, &ShopOfferItem::OnPurchase}, "shopping_cart").Named("BuyButton");
+        card.PrimaryButton("Offer Buy", {item, &ShopOfferItem::OnPurchase}, "shopping_cart").Named("BuyButton");
     item->disableImage = parts.disabled;
 }
 
