@@ -3,10 +3,12 @@
 #include "driver/driver.h"
 #include "gameplay/career/data/career_data.h"
 #include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
 #include "ui/screens/hud/career/game_play_career_group.h"
 #include "ui/screens/hud/chase/activity_feed.h"
+#include "ui/screens/hud/chase/license_views.h"
 
 namespace NORV::Testing {
 namespace {
@@ -24,6 +26,21 @@ std::string Shown(const Ref<Text>& text) {
     return text && text->Object().IsActive() ? text->GetText() : std::string();
 }
 
+/// The verdict that the open licence shows, by its key in either language: "RISKY", "NORMAL", or nothing.
+std::string LicenceVerdict(const LicenseCard& card) {
+    const std::string shown = Shown(card.riskStatus);
+    for (const char* key : {"RISKY", "NORMAL"}) {
+        if (!shown.empty() && shown == Localized(key)) return key;
+    }
+    return shown;
+}
+
+template <class View>
+std::string ShownLicence() {
+    const Ref<View> view = Scenes::FindFirst<View>();
+    return view && view->Object().IsActive() ? LicenceVerdict(view->card) : std::string();
+}
+
 }  // namespace
 
 void AddChaseProbes(Driver& driver) {
@@ -31,6 +48,8 @@ void AddChaseProbes(Driver& driver) {
     driver.AddProbe("career.stops", [] { return Shown(Group().abilityCounterText); });
     driver.AddProbe("career.countdown", [] { return Shown(Group().timerText); });
     driver.AddProbe("career.message", [] { return Shown(Group().timerMessage); });
+    driver.AddProbe("licence.police", [] { return ShownLicence<PoliceLicenseView>(); });
+    driver.AddProbe("licence.drifter", [] { return ShownLicence<DrifterLicenseView>(); });
     driver.AddProbe("career.jail", [] { return Shown(Group().jailTimerText); });
     driver.AddProbe("feed.cards", [] {
         int shown = 0;

@@ -2,6 +2,7 @@
 
 #include "backend/data/cloud_function.h"
 #include "camera_character/abilities/arrest_abilities.h"
+#include "camera_character/data/character_events.h"
 #include "car/car_properties.h"
 #include "car/garage/managers/garage_requests.h"
 #include "core/data/player_actor_data.h"
@@ -93,6 +94,7 @@ void PoliceAbilityController::SubscribeAll() {
     m_CareerData->cacheCareerMessageSender.Add(this, &PoliceAbilityController::CacheGameServerCareerNetworkSync);
     m_CareerData->cacheCarProperties.Add(this, &PoliceAbilityController::CacheCarProperties);
     Asset<GameStateScriptableEvent>()->AddListener(this, &PoliceAbilityController::OnGameStateChangeEvent);
+    Asset(Events::CharacterSpawnComplete)->AddListener(this, &PoliceAbilityController::OnCharacterSpawned);
     Progress().onStopDrifter.Add(this, &PoliceAbilityController::OnStopDrifter);
     Progress().onAskForId.Add(this, &PoliceAbilityController::OnAskForId);
     Progress().onMakeDrifterSitInCar.Add(this, &PoliceAbilityController::OnMakeDrifterSitInCar);
@@ -110,6 +112,7 @@ void PoliceAbilityController::UnsubscribeAll() {
     m_CareerData->cacheCareerMessageSender.RemoveAll(this);
     m_CareerData->cacheCarProperties.RemoveAll(this);
     Asset<GameStateScriptableEvent>()->RemoveListeners(this);
+    Asset(Events::CharacterSpawnComplete)->RemoveListeners(this);
     if (m_PoliceCareerProgress) {
         Progress().onStopDrifter.RemoveAll(this);
         Progress().onAskForId.RemoveAll(this);
@@ -177,6 +180,16 @@ void PoliceAbilityController::CacheCarProperties(Ref<CarProperties> car) {
     if (!car) return;
     car->onContactBegin.Add(this, &PoliceAbilityController::OnContactBegin);
     car->onContactEnd.Add(this, &PoliceAbilityController::OnContactEnd);
+}
+
+void PoliceAbilityController::OnCharacterSpawned(Ref<SceneObject> character) {
+    if (m_CareerData->GetActiveCareerType() != CareerType::Police) return;
+    const Ref<CharacterLocomotion> locomotion = character ? character->GetComponent<CharacterLocomotion>() : nullptr;
+    if (!locomotion || locomotion->GetAbility<DetectPlayerAbility>()) return;
+    // The puppets of the other players are the only remote characters in the scene.
+    locomotion->AddAbility<DetectPlayerAbility>(
+        DetectPlayerAbility::NearCharacters(this, [] { return Scenes::FindAll<IRemoteCharacter>(); }),
+        detectPlayerAbilityRange, detectPlayerAbilityInterval);
 }
 
 void PoliceAbilityController::OnGameStateChangeEvent(GameState state) {

@@ -92,6 +92,8 @@ private:
 
     void CacheGameServerCareerNetworkSync(Ref<ICareerMessageSender> sync);
     void CacheCarProperties(Ref<CarProperties> car);
+    /// Gives the police character its detection of the drifters close enough to check.
+    void OnCharacterSpawned(Ref<SceneObject> character);
     void OnGameStateChangeEvent(GameState state);
     void OnPlayerLeft(const Player& player);
     void OnContactBegin(const Contact& contact);

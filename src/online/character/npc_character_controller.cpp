@@ -149,6 +149,9 @@ IRemoteCharacter::Status NpcCharacterController::GetStatus() const {
 
 Pose NpcCharacterController::NetworkPose() const {
     if (!m_CharacterSync) return Object().WorldPose();
+    // A seated character sends no place of its own: it is where its seat is, in the car that the stream moves.
+    const NetworkCharacterState state = m_CharacterSync->CurrentCharacterState();
+    if (state == NetworkCharacterState::Driving || state == NetworkCharacterState::Hangout) return Object().WorldPose();
     return {m_CharacterSync->NetworkCharacterPos(), Euler(m_CharacterSync->NetworkCharacterEulerAngle())};
 }
 
