@@ -41,8 +41,11 @@ double Megabytes(pid_t process, std::string_view field = "VmHWM:") {
 /// the deliveries a second allow, and every client hears it.
 void ClientsInOneChannel(benchmark::State& state) {
     const int ClientCount = static_cast<int>(state.range(0));
-    const int TextsPerSecond = std::max(1, DeliveriesPerSecond / ClientCount);
-    const int TextCount = Seconds * TextsPerSecond;
+    // Paced by the deliveries, so that a count of clients that does not divide them still asks for the full rate.
+    const int TextCount = std::max(1, Seconds * DeliveriesPerSecond / ClientCount);
+    const auto sendTime = [&](int text) {
+        return std::chrono::microseconds(int64_t{text} * Seconds * 1'000'000 / TextCount);
+    };
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = files.rlim_max;
@@ -70,7 +73,7 @@ void ClientsInOneChannel(benchmark::State& state) {
     for (auto _ : state) {
         const Steady::time_point start = Steady::now();
         for (int sent = 0; sent < TextCount; Application::RunFrame(0.001)) {
-            if (Steady::now() < start + std::chrono::milliseconds(sent * 1000 / TextsPerSecond)) continue;
+            if (Steady::now() < start + sendTime(sent)) continue;
             peers.front().client->SendMessageInChannel("Global",
                                                        std::to_string(Steady::now().time_since_epoch().count()));
             peers.front().client->Network().Flush();
@@ -81,6 +84,7 @@ void ClientsInOneChannel(benchmark::State& state) {
     std::ranges::sort(delays);
     state.counters["deliveries"] = benchmark::Counter(delays.size(), benchmark::Counter::kIsRate);
     state.counters["lost"] = static_cast<double>(int64_t{ClientCount} * TextCount - std::ssize(delays));
+    state.counters["p50_ms"] = delays.empty() ? 0 : delays[delays.size() / 2];
     state.counters["p99_ms"] = delays.empty() ? 0 : delays[delays.size() * 99 / 100];
     state.counters["server_mb"] = Megabytes(server);
     Application::Shutdown();
