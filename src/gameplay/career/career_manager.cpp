@@ -19,6 +19,8 @@
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/preferences.h"
 #include "services/data/analytics_log_event.h"
+#include "services/notifications/local_notification_manager.h"
+#include "services/notifications/notification_action.h"
 #include "social/data/profile_events.h"
 
 namespace NORV::Velkor {
@@ -292,6 +294,7 @@ void CareerManager::RequestToPromoteCareerRank(const CareerData::Response& respo
         }
         m_Career->Progression().promotionCompleteTicks = answer.result.promotionCompleteTicks;
         CheckForPromotionRequestAndCompletion();
+        SetLocalNotificationForRankUp();
         respond(true, "Success");
         ReportMissionActions<RequestRankUpMissionAction>();
     };
@@ -334,6 +337,23 @@ void CareerManager::StartPromotionTimer(DateTime end, bool afterDisposing) {
                                                       timer.TimerCompleteEvent().Add(
                                                           this, &CareerManager::OnPromotionCompleted);
                                                   }});
+}
+
+void CareerManager::SetLocalNotificationForRankUp(bool isRemoval) {
+    const Ref<LocalNotificationManager> notifications = GetManager<LocalNotificationManager>();
+    if (!notifications) return;
+    RankUpNotificationAction update;
+    if (isRemoval) {
+        update.removeNotification = true;
+        return notifications->UpdateLocalNotification(update);
+    }
+    if (m_Career->GetActiveCareerType() == CareerType::None) return;
+    const DateTime end(m_Career->Progression().promotionCompleteTicks);
+    const DateTime now = ServerNow();
+    if (now >= end) return;
+    update.rankUpTimeInMinutes = static_cast<int>((end - now).TotalMinutes());
+    // Under a minute the promotion is as good as done, and the phone has nothing to tell.
+    if (update.rankUpTimeInMinutes >= 1) notifications->UpdateLocalNotification(update);
 }
 
 void CareerManager::OnPromotionCompleted(std::string timerId, ScriptableTimer& timer) {
@@ -386,11 +406,14 @@ void CareerManager::OnPromotionAnswer(const ReduceTimeOrPromoteCompleteArgs& arg
         progression.promotionCompleteTicks = result.updatedTicks;
         m_Career->Value().playerCareerConfig.isRequestedForPromotion = false;
         if (m_Timers->HasTimer(PromotionTimerId)) m_Timers->DisposeTimer(PromotionTimerId);
+        SetLocalNotificationForRankUp(true);
         SetPlayerXp(result.currentXp, true, true);
         SetPlayerRank(result.currentRank, true, true);
     } else if (result.updatedTicks > 0) {
         progression.promotionCompleteTicks = result.updatedTicks;
         CheckForPromotionRequestAndCompletion();
+        // The wait is shorter now, and the reminder moves with its end.
+        SetLocalNotificationForRankUp();
     }
     if (!result.abilities.empty()) {
         const CareerType career = progression.GetCareerType();

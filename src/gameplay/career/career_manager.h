@@ -95,6 +95,8 @@ private:
 
     void OnPromotionCompleted(std::string timerId, ScriptableTimer& timer);
     void StartPromotionTimer(DateTime end, bool afterDisposing);
+    /// Schedules the phone's reminder for the end of the promotion's wait, or takes it away.
+    void SetLocalNotificationForRankUp(bool isRemoval = false);
     /// Completes the promotion; a result disposes the timer that was running when it was asked for.
     void RequestPromotionCompletion(bool disposeTimer);
     void OnPromotionAnswer(const ReduceTimeOrPromoteCompleteArgs& args,

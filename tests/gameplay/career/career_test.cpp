@@ -9,6 +9,7 @@
 #include "gameplay/career/data/wanted_system_data.h"
 #include "local_services/backend/player.h"
 #include "platform/base/preferences.h"
+#include "platform/phone/local_notifications.h"
 #include "support/progression_fixture.h"
 
 namespace NORV::Testing {
@@ -56,6 +57,11 @@ TEST_F(CareerTest, APromotionWaitSurvivesARestartAndEndsInTheNextRankOnce) {
     WaitUntil([&] { return requested.has_value(); });
     ASSERT_TRUE(*requested);
     EXPECT_TRUE(Asset<ScriptableTimerManager>()->HasTimer("CareerPromotionTimerId"));
+    // The phone reminds the player when the wait ends.
+    const auto isReminded = [] {
+        return std::ranges::any_of(LocalNotifications::All(), [](const auto& scheduled) { return scheduled.id == 2; });
+    };
+    EXPECT_TRUE(isReminded());
 
     Reopen();
     EXPECT_TRUE(Asset<ScriptableTimerManager>()->HasTimer("CareerPromotionTimerId"));
