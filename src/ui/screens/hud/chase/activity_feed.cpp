@@ -8,6 +8,7 @@
 #include "realtime/client/network_client_controller.h"
 #include "realtime/client/network_data_helper.h"
 #include "ui/framework/kit/style.h"
+#include "ui/framework/widgets/shown_player_name.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -78,8 +79,8 @@ void GamePlayActivityUiItem::OnItemAnimationComplete() {
 bool DuoIconActivityUiItem::Fill(const GamePlayActivityBase& activity) {
     const auto* duo = dynamic_cast<const GamePlayDuoIconActivity*>(&activity);
     if (!duo) return false;
-    sourcePlayerText->SetPlainText(PlayerName(duo->sourcePlayer.actorId));
-    targetPlayerText->SetPlainText(PlayerName(duo->targetPlayer.targetId));
+    sourcePlayerText->SetPlainText(ShownPlayerName(PlayerName(duo->sourcePlayer.actorId)));
+    targetPlayerText->SetPlainText(ShownPlayerName(PlayerName(duo->targetPlayer.targetId)));
     ShowCareerIcon(*sourceIcon, duo->sourcePlayer.careerType);
     ShowCareerIcon(*targetIcon, duo->targetPlayer.careerType);
     const SpritePtr action = ActivityIcon(duo->iconId);
@@ -95,7 +96,8 @@ bool PlayerTextActivityUiItem::Fill(const GamePlayActivityBase& activity) {
     const SpritePtr icon = ActivityIcon(single->iconId);
     activityIcon->SetSprite(icon);
     activityIcon->Object().SetActive(icon != nullptr);
-    playerText->SetText(LocalizedDynamic(single->localizedTextKey, EscapeMarkup(PlayerName(single->actorId))));
+    playerText->SetText(
+        LocalizedDynamic(single->localizedTextKey, EscapeMarkup(ShownPlayerName(PlayerName(single->actorId)))));
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/data/interface_sounds.h"
 #include "ui/framework/kit/widgets.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/hud/chase/police_chase_views.h"
 #include "ui/screens/profile/profile_models.h"
 
@@ -59,8 +60,8 @@ void DrifterHitDataView::OnDestroy() {
 void DrifterBustedView::Show(const DrifterBustedViewData& data) {
     VelkorDataView::Show(data);
     Audio::PlayOneShot(InterfaceSounds::Lose);
-    policeName->SetPlainText(data.policeProfile.playerName);
-    drifterName->SetPlainText(data.drifterProfile.playerName);
+    policeName->SetPlainText(ShownPlayerName(data.policeProfile.playerName));
+    drifterName->SetPlainText(ShownPlayerName(data.drifterProfile.playerName));
     policeBaseProfileModel->SetProfile(data.policeProfile.userId, &data.policeProfile.extraPayload.playerTagData, {});
     drifterBaseProfileModel->SetProfile(data.drifterProfile.userId, &data.drifterProfile.extraPayload.playerTagData,
                                         {});
@@ -109,7 +110,7 @@ void BustedNotificationView::Show(const BustedNotificationViewData& data) {
     VelkorDataView::Show(data);
     Audio::PlayOneShot(InterfaceSounds::Notification);
     wantedPlayerNameText->SetText(LocalizedDynamic("Busted Notification Player Name", int(data.starsAtTimeOfBusted),
-                                                   EscapeMarkup(data.bustedPlayerName)));
+                                                   EscapeMarkup(ShownPlayerName(data.bustedPlayerName))));
     ShowStars(*selectedStars, data.starsAtTimeOfBusted);
     m_AutoHide.Stop();
     m_AutoHide = StartRoutine(AutoHideView(*this, autoHideTimeInSec, data.onHideView));
@@ -117,7 +118,8 @@ void BustedNotificationView::Show(const BustedNotificationViewData& data) {
 
 void DrifterEscapeNotificationView::Show(const DrifterEscapeNotificationViewData& data) {
     VelkorDataView::Show(data);
-    wantedPlayerNameText->SetText(LocalizedDynamic("Drifter Escape Name", EscapeMarkup(data.bustedPlayerName)));
+    wantedPlayerNameText->SetText(
+        LocalizedDynamic("Drifter Escape Name", EscapeMarkup(ShownPlayerName(data.bustedPlayerName))));
     m_AutoHide.Stop();
     m_AutoHide = StartRoutine(AutoHideView(*this, autoHideTimeInSec, data.onHideView));
 }

@@ -15,6 +15,7 @@
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/hud/career/game_play_career_group.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
@@ -94,7 +95,7 @@ void PoliceLicenseView::FillLicense(const LicenseIdData& license) {
     m_ForceArrestAmount = police.forceArrestConfig.forceArrestAmount;
     ReadCurrency(m_ForceArrestCurrencyId, m_CurrencyTypeForArrest);
 
-    card.displayNameText->SetPlainText(license.playerName);
+    card.displayNameText->SetPlainText(ShownPlayerName(license.playerName));
     displayplayerId->SetPlainText(license.drifterBackendId);
     card.accountCreated->SetText(license.accountCreated);
     card.playerProfileModel->SetProfile(license.drifterBackendId, &license.playerTag, license.profileAvatarUrl);
@@ -195,7 +196,7 @@ void DrifterLicenseView::Show(const DrifterLicenseViewData& data) {
 void DrifterLicenseView::FillLicense() {
     const BackendPlayer& backend = Asset<BackendPlayerScriptableData>()->Value();
     const PlayerConfig& player = Asset<PlayerConfigScriptableData>()->Value();
-    card.displayNameText->SetPlainText(backend.DisplayName());
+    card.displayNameText->SetPlainText(ShownPlayerName(backend.DisplayName()));
     card.accountCreated->SetText(backend.loginResult.Account.Created.ToString("dd MMMM yyyy"));
     card.playerProfileModel->SetProfile(player.playerBackendId, &player.playerTagData, player.profileAvatarUrl);
     ShowBadge(*card.careerBadgeUiItem, nullptr);

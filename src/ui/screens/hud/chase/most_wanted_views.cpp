@@ -10,6 +10,7 @@
 #include "ui/data/interface_sounds.h"
 #include "ui/framework/kit/widgets.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/hud/chase/drifter_chase_views.h"
 #include "ui/screens/hud/chase/police_chase_views.h"
 #include "ui/screens/profile/profile_models.h"
@@ -28,7 +29,7 @@ void MostWantedPlayerItem::InitializeItem(const WantedPlayer& player, CareerType
     m_MostWantedPlayersView = std::move(view);
     m_WantedActorId = player.actorId;
     m_WantedStars = player.hitPointData.stars;
-    playerNameText->SetPlainText(player.profile.playerName);
+    playerNameText->SetPlainText(ShownPlayerName(player.profile.playerName));
     const int stars = player.hitPointData.stars;
     if (stars > std::ssize(selectedStars->stars)) {
         Log::Error("Current wanted stars exceed the number of selected stars.");
@@ -106,7 +107,7 @@ void MostWantedPlayersView::HideView() {
 void MostWantedNotificationView::Show(const MostWantedNotificationViewData& data) {
     VelkorDataView::Show(data);
     Audio::PlayOneShot(InterfaceSounds::Notification);
-    wantedPlayerNameText->SetPlainText(data.wantedPlayerName);
+    wantedPlayerNameText->SetPlainText(ShownPlayerName(data.wantedPlayerName));
     ShowStars(*selectedStars, data.wantedStars);
     m_AutoHide.Stop();
     m_AutoHide = StartRoutine(AutoHideView(*this, autoHideTimeInSec, data.executeNextRequest));

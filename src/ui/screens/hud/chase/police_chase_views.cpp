@@ -15,6 +15,7 @@
 #include "ui/framework/kit/widgets.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/framework/widgets/currency_icons.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -37,7 +38,7 @@ void ShowStars(StarRow& row, int count) {
 void PoliceWantedAlertView::Show(const PoliceWantedAlertViewData& data) {
     VelkorDataView::Show(data);
     Audio::PlayOneShot(InterfaceSounds::Notification);
-    drifterName->SetPlainText(data.drifterProfile.playerName);
+    drifterName->SetPlainText(ShownPlayerName(data.drifterProfile.playerName));
     SetProfile(*drifterProfile, data.drifterProfile);
     ShowStars(*selectedStars, data.drifterHitPointData.stars);
     chasingPlayer->SetText(fmt::format("{0} / {1}", data.realChasingPlayer, data.maxRealChasingPlayer));
@@ -109,7 +110,7 @@ void PoliceWantedAlertView::HideView() {
 void DrifterChaseView::Show(const DrifterChaseViewData& data) {
     VelkorDataView::Show(data);
     m_Data = data;
-    wantedPlayerNameText->SetPlainText(data.wantedPlayerName);
+    wantedPlayerNameText->SetPlainText(ShownPlayerName(data.wantedPlayerName));
     if (!m_IsInitialized) {
         SetProfile(*drifterProfile, data.drifterProfile);
         Asset<WantedSystemEventCollection>()->OnWantedHealthStatusUpdate.AddListener(
@@ -149,7 +150,7 @@ void DrifterCapturedView::Show(const DrifterCapturedViewData& data) {
     const Asset<CareerData> career;
     if (career->GetActiveCareerType() != CareerType::Police) return Hide(false, false);
 
-    drifterName->SetPlainText(data.drifterProfile.playerName);
+    drifterName->SetPlainText(ShownPlayerName(data.drifterProfile.playerName));
     SetProfile(*drifterProfile, data.drifterProfile);
     m_ArrestWindowSeconds = data.arrestWindowSeconds;
     timerSlider->SetFillAmount(0);
@@ -242,8 +243,8 @@ void PoliceCaughtDrifterRewardItem::InitializeItem(const InventoryItem& item, bo
 void PoliceCaughtDrifterView::Show(const PoliceCaughtDrifterViewData& data) {
     VelkorDataView::Show(data);
     Audio::PlayOneShot(InterfaceSounds::Success);
-    policeName->SetPlainText(data.policeProfile.playerName);
-    drifterName->SetPlainText(data.drifterProfile.playerName);
+    policeName->SetPlainText(ShownPlayerName(data.policeProfile.playerName));
+    drifterName->SetPlainText(ShownPlayerName(data.drifterProfile.playerName));
     SetProfile(*policeBaseProfileModel, data.policeProfile);
     SetProfile(*drifterBaseProfileModel, data.drifterProfile);
     policeCareerBadge->SetBadgeItem(data.policeProfile.extraPayload.playerTagData);
