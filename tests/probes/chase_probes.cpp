@@ -2,6 +2,7 @@
 
 #include "driver/driver.h"
 #include "gameplay/career/data/career_data.h"
+#include "platform/base/text.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "platform/scene/scene.h"
@@ -9,6 +10,7 @@
 #include "ui/screens/hud/career/game_play_career_group.h"
 #include "ui/screens/hud/chase/activity_feed.h"
 #include "ui/screens/hud/chase/license_views.h"
+#include "ui/screens/hud/chase/police_chase_views.h"
 
 namespace NORV::Testing {
 namespace {
@@ -48,6 +50,11 @@ void AddChaseProbes(Driver& driver) {
     driver.AddProbe("career.stops", [] { return Shown(Group().abilityCounterText); });
     driver.AddProbe("career.countdown", [] { return Shown(Group().timerText); });
     driver.AddProbe("career.message", [] { return Shown(Group().timerMessage); });
+    // Whether the officer's chase panel names the drifter.
+    driver.AddProbe("chase.drifter_named", [] {
+        const Ref<DrifterChaseView> panel = Scenes::FindFirst<DrifterChaseView>();
+        return panel && panel->Object().IsActive() && !IsBlank(Shown(panel->wantedPlayerNameText));
+    });
     driver.AddProbe("licence.police", [] { return ShownLicence<PoliceLicenseView>(); });
     driver.AddProbe("licence.drifter", [] { return ShownLicence<DrifterLicenseView>(); });
     driver.AddProbe("career.jail", [] { return Shown(Group().jailTimerText); });
