@@ -78,6 +78,14 @@ void AddPrisonProbes(Driver& driver) {
             if (const auto* single = dynamic_cast<const GamePlaySinglePlayerActivity*>(activity.get()))
                 Owners().lastActivity = single->localizedTextKey;
         });
+    driver.AddProbe("prison.where", [] {
+        const Ref<CharacterLocomotion> character = Asset<PlayerActorData>()->Value().gameplayCharacter;
+        const Ref<GamePlayPrisonController> prison = Prison();
+        if (!character || !prison) return std::string();
+        const Vector3 at = character->Object().Position();
+        const Vector3 out = prison->drifterReleasePoint;
+        return fmt::format("{:.1f} {:.1f} {:.1f} / {:.1f} {:.1f} {:.1f}", at.x, at.y, at.z, out.x, out.y, out.z);
+    });
     driver.AddProbe("prison.last_activity", [] { return Owners().lastActivity; });
     driver.AddProbe("prison.in_jail", [] { return Drifter() && Drifter()->isInJail; });
     driver.AddProbe("prison.cell", [] { return CellOfCharacter(); });
