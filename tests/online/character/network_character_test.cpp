@@ -246,4 +246,19 @@ TEST_F(RemoteCharacterTest, ACharacterOutOfRangeHidesAndOneThatLeftWhileLoadingC
 }
 
 }  // namespace
+TEST_F(RemoteCharacterTest, ASeatedDriverIsFoundAtItsSeatWhereverTheCarGoes) {
+    AddCar();
+    car->Object().SetPosition({50, 0, 50});
+    Receive(NetworkCharacterState::Driving, [](DataStreamWriter& writer) {
+        writer.Write(CarOwner);
+        writer.Write(CarView);
+    });
+    ASSERT_EQ(sync->CurrentCharacterState(), NetworkCharacterState::Driving);
+    const Ref<IRemoteCharacter> driver = hub->GeneratedCharacter()->GetComponent<IRemoteCharacter>();
+    ASSERT_TRUE(driver);
+    EXPECT_LT(Distance(driver->NetworkPose().position, {50, 0, 50}), 2);
+    car->Object().SetPosition({-30, 0, 10});
+    EXPECT_LT(Distance(driver->NetworkPose().position, {-30, 0, 10}), 2);
+}
+
 }  // namespace NORV::Velkor
