@@ -17,6 +17,7 @@
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/lobby/lobby_views.h"
 #include "ui/screens/moderation/moderation_views.h"
+#include "ui/screens/offers/offer_views.h"
 #include "ui/screens/profile/player_profile_view.h"
 #include "ui/screens/progression/progression_views.h"
 #include "ui/screens/season_pass/season_pass_views.h"
@@ -88,6 +89,7 @@ void RegisterShellContent() {
     RegisterModerationViews();
     RegisterSettingsViews();
     RegisterStoreViews();
+    RegisterOfferViews();
     RegisterSpinWheelViews();
     RegisterSeasonPassViews();
     RegisterLoadingBackgrounds();

@@ -8,8 +8,10 @@
 #include "core/data/player_config.h"
 #include "core/data/scene_flow.h"
 #include "core/data/title_configs.h"
+#include "economy/data/smart_offer_data.h"
 #include "ui/framework/views/view_container.h"
 #include "ui/screens/home/home_views.h"
+#include "ui/screens/offers/offer_views.h"
 #include "ui/screens/store/store_views.h"
 #include "ui/shell/shell_views.h"
 
@@ -32,6 +34,11 @@ void MainUIManager::AddListeners() {
     Asset(Events::GiftSentReward)->AddListener(this, &MainUIManager::OnShowGiftSentRewardEvent);
     Asset(Events::ClickOnCar)->AddListener(this, &MainUIManager::OnClickOnCarEvent);
     Asset<PrivateMessageEvent>()->AddListener(this, &MainUIManager::OnPrivateMessage);
+    Asset<RuntimeOfferData>()->requestToShowOfferWalls.Add(this, [this](const std::vector<RuntimeOfferConfig>& walls) {
+        ShowView<OffersPromoView>(OfferPromoViewData{.runtimeOfferConfigs = walls});
+    });
+    Asset<SmartOfferConfigData>()->ShowSmartOfferPopup.Add(
+        this, [this] { ShowView<OffersPromoView>(OfferPromoViewData{.isSmartOffer = true}); });
 }
 
 void MainUIManager::Initialize() {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "support/progression_fixture.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/offers/offers_promo_view.h"
 #include "ui/screens/offers/shop_offers.h"
 
 namespace NORV::Testing {
@@ -26,6 +29,43 @@ TEST(OfferTimeLeft, ShowsDaysHoursAndMinutesAndStopsAtZero) {
     EXPECT_EQ(FormatOfferTimeLeft(now.AddHours(53.5), now), "2D:5H:30M");
     EXPECT_EQ(FormatOfferTimeLeft(now.AddHours(0.25), now), "0D:0H:15M");
     EXPECT_EQ(FormatOfferTimeLeft(now.AddHours(-3), now), "0D:0H:0M");
+}
+
+class OffersPromoTest : public ProgressionTest {
+protected:
+    void SetUp() override {
+        SignIn();
+        Play("wait view HomeView\nwait gone SceneLoaderView");
+    }
+    static Ref<OffersPromoView> Promo() { return ViewManagerOf(ViewLayer::Main)->GetView<OffersPromoView>(); }
+};
+
+TEST_F(OffersPromoTest, WallsComeOneAfterAnotherAndTheViewClosesAfterTheLast) {
+    std::vector<RuntimeOfferConfig> walls(3);
+    for (int i = 0; i < 3; ++i) walls[i].guid = "wall-" + std::to_string(i);
+    Asset<RuntimeOfferData>()->requestToShowOfferWalls.Invoke(walls);
+    Play("wait view OffersPromoView\nwait 1");
+    ASSERT_TRUE(Promo());
+    EXPECT_EQ(Promo()->PendingCount(), 3);
+    Play("tap Close\nwait 1");
+    EXPECT_EQ(Promo()->PendingCount(), 2);
+    Play("tap Close\nwait 1\ntap Close\nwait gone OffersPromoView");
+    EXPECT_EQ(Promo()->PendingCount(), 0);
+}
+
+TEST_F(OffersPromoTest, APendingPopupIsQueuedOnceHoweverOftenItIsAskedFor) {
+    const Asset<SmartOfferConfigData> smartOffers;
+    smartOffers->AddSmartOfferPopup("bundle", "offer-a", "");
+    smartOffers->ShowSmartOfferPopup.Invoke();
+    smartOffers->ShowSmartOfferPopup.Invoke();
+    Play("wait view OffersPromoView\nwait 1");
+    EXPECT_EQ(Promo()->PendingCount(), 1);
+    Play("tap Close\nwait gone OffersPromoView\nwait 1");
+    EXPECT_TRUE(smartOffers->GetPendingSmartOfferPopups().empty());
+    // With nothing pending the view closes at once.
+    smartOffers->ShowSmartOfferPopup.Invoke();
+    Play("wait 0.5");
+    EXPECT_FALSE(Promo()->IsOpen());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/controls.h"
 #include "platform/canvas/layout.h"
 #include "platform/canvas/scroll_view.h"
@@ -6,6 +7,7 @@
 #include "ui/framework/widgets/remote_picture.h"
 #include "ui/screens/offers/offer_carousel.h"
 #include "ui/screens/offers/offer_views.h"
+#include "ui/screens/offers/offers_promo_view.h"
 #include "ui/screens/offers/shop_offers.h"
 
 namespace NORV::Velkor {
@@ -15,6 +17,7 @@ using namespace Kit;
 
 constexpr float CardWidth = 360;
 constexpr float CarouselHeight = 150;
+constexpr float PromoPictureHeight = 420;
 /// A page fills the carousel's card, inside its padding.
 constexpr float CarouselPageWidth = Measure::Narrow - 2 * Space::Tight;
 
@@ -82,6 +85,22 @@ void BuildCarouselPage(Box cell) {
     cell.TouchArea({item, &OfferCarouselItem::OnOffer});
 }
 
+/// The offer's picture over the menus, bought by a tap on it, with a button that closes it.
+void BuildOffersPromoView(OffersPromoView& view, Screen screen) {
+    screen.Scrim();
+    const auto dialog = screen.Dialog("Offer Promo", {&view, &OffersPromoView::OnPromoClosed}, Measure::Panel);
+    view.canvasGroupOfOfferItem = dialog.Object().AddComponent<CanvasGroup>();
+    const Ref<OfferPromoItem> item = view.offerPromoItem = dialog.Add<OfferPromoItem>();
+    const Box stage = dialog.Stack();
+    item->offer = stage.Banner(Size::Huge)
+                      .Height(PromoPictureHeight)
+                      .Named("PromoPicture")
+                      .Object()
+                      .AddComponent<RemotePicture>();
+    item->loaderObject = stage.Spinner().Pinned(Anchor::Centre).Hidden();
+    dialog.PrimaryButton("Offer Promo Buy", {item, &OfferPromoItem::OnClick}, "shopping_cart").Named("PromoBuy");
+}
+
 void BuildPageDot(SceneObject& dot) {
     const Box box(dot);
     box.Sized(36, 36);
@@ -128,6 +147,8 @@ void AddOfferCarousel(Box parent) {
     handler->pageNavigator = navigator;
 }
 
-void RegisterOfferViews() {}
+void RegisterOfferViews() {
+    RegisterView({ViewLayer::Main}, BuildOffersPromoView);
+}
 
 }  // namespace NORV::Velkor

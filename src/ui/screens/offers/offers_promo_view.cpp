@@ -1,0 +1,148 @@
+#include "ui/screens/offers/offers_promo_view.h"
+
+#include <algorithm>
+
+#include "core/data/game_state.h"
+#include "platform/base/text.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/canvas_tweens.h"
+#include "platform/scene/routine.h"
+#include "ui/data/ui_events.h"
+#include "ui/framework/views/ui_manager.h"
+#include "ui/framework/widgets/remote_picture.h"
+#include "ui/screens/offers/shop_offers.h"
+
+namespace NORV::Velkor {
+
+void OfferPromoItem::Init(const RuntimeOfferConfig& config, Action<> completion) {
+    offer->Release();
+    m_RuntimeOfferConfig = config;
+    m_CompletionAction = std::move(completion);
+    m_IsSmartOffer = false;
+    if (IsBlank(config.popupRenderUrl)) return;
+    m_ContentId = OfferPictureId(config.guid);
+    Load(config.popupRenderUrl);
+}
+
+void OfferPromoItem::InitSmartOffer(const std::string& guid, const std::string& url, Action<> completion) {
+    m_IsSmartOffer = true;
+    m_SmartOfferGuid = guid;
+    m_CompletionAction = std::move(completion);
+    offer->Release();
+    if (IsBlank(url)) return;
+    m_ContentId = "Image_" + guid;
+    Load(url);
+}
+
+void OfferPromoItem::Load(const std::string& url) {
+    offer->Object().SetActive(false);
+    loaderObject->SetActive(true);
+    offer->Load(m_ContentId, url, {this, [this](bool success) {
+                                       if (!success) return;
+                                       loaderObject->SetActive(false);
+                                       offer->Object().SetActive(true);
+                                   }});
+}
+
+void OfferPromoItem::OnClick() {
+    if (m_IsSmartOffer) {
+        const Asset<SmartOfferConfigData> smartOffers;
+        if (!smartOffers->SmartOfferPurchaseRequest) return;
+        Asset(Events::Processing)->Raise(true);
+        smartOffers->SmartOfferPurchaseRequest.Invoke(m_SmartOfferGuid, {this, [this](bool) {
+                                                                             Asset(Events::Processing)->Raise(false);
+                                                                             m_CompletionAction();
+                                                                         }});
+        return;
+    }
+    if (m_RuntimeOfferConfig) BuyRuntimeOffer(*m_RuntimeOfferConfig, this, {this, [this] { m_CompletionAction(); }});
+}
+
+void OffersPromoView::OnCreate() {
+    VelkorDataView::OnCreate();
+    // Screens made after it would cover it: it comes to the front again a frame later.
+    Asset<ViewNavigation>()->onViewGenerationComplete.Add(this,
+                                                          [this](Ref<BaseView>, Ref<UIManager>) { OnViewGenerated(); });
+}
+
+void OffersPromoView::OnViewGenerated() {
+    StartTask(this, [](Ref<OffersPromoView> self) -> Routine {
+        co_await NextFrame();
+        if (self) self->Object().SetAsLastSibling();
+    }(this));
+}
+
+void OffersPromoView::Show(const OfferPromoViewData& data) {
+    VelkorDataView::Show(data);
+    m_IsViewCalledForSmartOffer = data.isSmartOffer;
+    Object().SetAsLastSibling();
+    if (Asset<GameStateScriptableData>()->Value().gameState == GameState::Gameplay) return Hide(false, false);
+
+    const bool wasIdle = PendingCount() == 0;
+    if (!data.isSmartOffer) {
+        if (!data.runtimeOfferConfigs || data.runtimeOfferConfigs->empty()) return;
+        m_PopupQueue.insert(m_PopupQueue.end(), data.runtimeOfferConfigs->begin(), data.runtimeOfferConfigs->end());
+        if (wasIdle) ShowNext();
+        return;
+    }
+    // A popup that is queued or on screen already is not queued a second time.
+    for (const SmartOfferPopupData& popup : Asset<SmartOfferConfigData>()->GetPendingSmartOfferPopups()) {
+        const auto same = [&](const SmartOfferPopupData& other) { return other.cachedGuid == popup.cachedGuid; };
+        const bool isShown = m_CurrentSmartOfferPopup && same(*m_CurrentSmartOfferPopup);
+        if (!isShown && std::ranges::none_of(m_SmartOfferQueue, same)) m_SmartOfferQueue.push_back(popup);
+    }
+    if (PendingCount() == 0) return Hide(false, false);
+    if (wasIdle) ShowNext();
+}
+
+int OffersPromoView::PendingCount() const {
+    return static_cast<int>(m_PopupQueue.size() + m_SmartOfferQueue.size()) + (m_CurrentPromo ? 1 : 0) +
+           (m_CurrentSmartOfferPopup ? 1 : 0);
+}
+
+void OffersPromoView::ShowNext() {
+    const bool isSmart = !m_SmartOfferQueue.empty() && (m_IsViewCalledForSmartOffer || m_PopupQueue.empty());
+    if (isSmart) {
+        m_CurrentSmartOfferPopup = m_SmartOfferQueue.front();
+        m_SmartOfferQueue.pop_front();
+    } else if (!m_PopupQueue.empty()) {
+        m_CurrentPromo = m_PopupQueue.front();
+        m_PopupQueue.pop_front();
+    } else {
+        return Hide(false, false);
+    }
+    Tweens::Fade(canvasGroupOfOfferItem, 1, animationDuration).OnComplete(this, [this] {
+        offerPromoItem->Object().SetActive(true);
+        const Action<> done{this, &OffersPromoView::OnPromoClosed};
+        if (m_CurrentSmartOfferPopup) {
+            offerPromoItem->InitSmartOffer(m_CurrentSmartOfferPopup->cachedGuid,
+                                           m_CurrentSmartOfferPopup->popupRenderUrl, done);
+        } else if (m_CurrentPromo) {
+            offerPromoItem->Init(*m_CurrentPromo, done);
+        }
+    });
+}
+
+void OffersPromoView::OnPromoClosed() {
+    if (m_IsClosing) return;
+    m_IsClosing = true;
+    const auto finish = [this] {
+        m_IsClosing = false;
+        if (m_CurrentSmartOfferPopup) {
+            Asset<SmartOfferConfigData>()->RemoveSmartOfferPopup(m_CurrentSmartOfferPopup->cachedGuid);
+            m_CurrentSmartOfferPopup.reset();
+        }
+        m_CurrentPromo.reset();
+    };
+    // The last promo closes the view at once; a hidden view plays no fade, so it is done with now.
+    if (m_PopupQueue.empty() && m_SmartOfferQueue.empty()) {
+        finish();
+        return Hide(false, false);
+    }
+    Tweens::Fade(canvasGroupOfOfferItem, 0, animationDuration).OnComplete(this, [this, finish] {
+        finish();
+        ShowNext();
+    });
+}
+
+}  // namespace NORV::Velkor

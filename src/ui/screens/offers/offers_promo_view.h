@@ -1,0 +1,65 @@
+#pragma once
+
+// The popup that promotes offers one after another: the offer walls that the home screen picked, or the player's own
+// offers that wait to be shown.
+
+#include <deque>
+
+#include "economy/data/smart_offer_data.h"
+#include "ui/framework/views/velkor_base_view.h"
+#include "ui/screens/offers/offer_views.h"
+
+namespace NORV {
+class CanvasGroup;
+}
+
+namespace NORV::Velkor {
+
+class RemotePicture;
+
+class OfferPromoItem final : public Component {
+public:
+    Ref<RemotePicture> offer;
+    Ref<SceneObject> loaderObject;
+
+    void Init(const RuntimeOfferConfig& config, Action<> completion);
+    void InitSmartOffer(const std::string& guid, const std::string& url, Action<> completion);
+    void OnClick();
+
+private:
+    void Load(const std::string& url);
+
+    std::optional<RuntimeOfferConfig> m_RuntimeOfferConfig;
+    Action<> m_CompletionAction;
+    bool m_IsSmartOffer = false;
+    std::string m_ContentId, m_SmartOfferGuid;
+};
+
+class OffersPromoView final : public VelkorDataView<OfferPromoViewData> {
+public:
+    Ref<OfferPromoItem> offerPromoItem;
+    Ref<CanvasGroup> canvasGroupOfOfferItem;
+    float animationDuration = 0.25f;
+
+    void Show(const OfferPromoViewData& data) override;
+    void OnPromoClosed();
+
+    /// The promos still to come, the one on screen included.
+    int PendingCount() const;
+
+protected:
+    void OnCreate() override;
+
+private:
+    void ShowNext();
+    void OnViewGenerated();
+
+    std::deque<RuntimeOfferConfig> m_PopupQueue;
+    std::deque<SmartOfferPopupData> m_SmartOfferQueue;
+    std::optional<RuntimeOfferConfig> m_CurrentPromo;
+    std::optional<SmartOfferPopupData> m_CurrentSmartOfferPopup;
+    bool m_IsViewCalledForSmartOffer = false;
+    bool m_IsClosing = false;
+};
+
+}  // namespace NORV::Velkor
