@@ -22,7 +22,7 @@ using namespace Testing;
 
 struct CameraTest : PlayerTest {
     static FreeLookCamera& Chase() { return *Scenes::FindObject("Chase Rig")->GetComponent<FreeLookCamera>(); }
-    static void PressCameraButton() { Asset(Events::ChangeGameplayCameraUi)->Raise(); }
+    static void PressCameraButton() { Asset(Events::ChangeGameplayCameraUI)->Raise(); }
 
     void Drag(float pixelsPerFrame) {
         Vector2 finger(500, 500);

@@ -78,7 +78,7 @@ TEST_F(GameSettingsTest, StoredSettingsTakeEffectWithoutBeingSavedAgain) {
     EXPECT_EQ(RoundToInt(1080 * GraphicsSettings().resolutionScale), 918);
     EXPECT_NEAR(GraphicsSettings().renderScale, 0.4706f, 1e-4);
     EXPECT_EQ(Application::TargetFrameRate(), 45);
-    for (const char* bus : {Buses::Master, Buses::Sfx, Buses::UiSfx, Buses::CarSfx, Buses::Engine}) {
+    for (const char* bus : {Buses::Master, Buses::Sfx, Buses::UISfx, Buses::CarSfx, Buses::Engine}) {
         EXPECT_EQ(Audio::GetBus(bus).Volume(), 1) << bus;
     }
     EXPECT_EQ(Audio::GetBus(Buses::Music).Volume(), 0.3f);

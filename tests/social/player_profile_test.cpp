@@ -110,7 +110,10 @@ TEST_F(PlayerProfileTest, ProfileLinksChangeOnlyOnceTheServerHasThem) {
     EXPECT_EQ(links.Value().size(), 2u);
     Play("server up");
 
+    // Each write carries the whole list, so a second change waits for the first one's answer, as the screen's spinner
+    // makes it.
     links.onSocialMediaLinkRemoveRequest.Invoke(0, answer);
+    Settle();
     links.onSocialMediaLinkRemoveRequest.Invoke(2, answer);
     Settle();
     EXPECT_TRUE(answers.back().first);

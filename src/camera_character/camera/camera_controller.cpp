@@ -36,7 +36,7 @@ void CameraController::OnCreate() {
     Asset(Events::DriveStatusChanged)->AddListener(this, &Self::OnDriveStatusChanged);
     Asset(Events::DroneStatusChanged)->AddListener(this, &Self::OnDroneStatusChanged);
     Asset<CharacterHangoutStatusChangedEvent>()->AddListener(this, &Self::OnHangoutStatusChanged);
-    Asset(Events::ChangeGameplayCameraUi)->AddListener(this, &Self::OnChangeCamera);
+    Asset(Events::ChangeGameplayCameraUI)->AddListener(this, &Self::OnChangeCamera);
     Asset<VehicleScene>()->playerVehicleChanged.Add(this, &Self::OnVehicleChanged);
     Asset<ChangeHangoutCarEvent>()->AddListener(this, &Self::OnCarHangoutChanged);
     Asset(Events::PlayCharacterEmote)->AddListener(this, &Self::OnPlayCharacterEmoteEvent);
@@ -45,7 +45,7 @@ void CameraController::OnCreate() {
 
 void CameraController::OnFrame() {
     const bool isAsked = Input::WasPressed(Key::C) || Input::WasPressed(PadButton::RightStickPress);
-    if (isAsked && m_Car && m_DoUpdateCamera) Asset(Events::ChangeGameplayCameraUi)->Raise();
+    if (isAsked && m_Car && m_DoUpdateCamera) Asset(Events::ChangeGameplayCameraUI)->Raise();
 }
 
 void CameraController::OnLateFrame() {

@@ -65,7 +65,7 @@ class RegisterCameraOverlayScriptableEvent : public ScriptableEvent<Ref<Camera>>
 
 namespace Events {
 /// The camera button: asks for the next view of the active system.
-inline constexpr AssetKey<SimpleScriptableEvent> ChangeGameplayCameraUi{"ChangeGameplayCameraUi"};
+inline constexpr AssetKey<SimpleScriptableEvent> ChangeGameplayCameraUI{"ChangeGameplayCameraUI"};
 /// True while the drone is in use.
 inline constexpr AssetKey<BoolScriptableEvent> DroneStatusChanged{"DroneStatusChanged"};
 /// True while a finger is on the screen's camera area.

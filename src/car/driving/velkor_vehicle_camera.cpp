@@ -44,7 +44,7 @@ void VelkorVehicleCamera::SetupVehicleCamera() {
     } else if (IsAvailable(Views[cameraIndex])) {
         mode = Views[cameraIndex];
     } else {
-        Asset(Events::ChangeGameplayCameraUi)->Raise();
+        Asset(Events::ChangeGameplayCameraUI)->Raise();
     }
 }
 

@@ -63,7 +63,7 @@ Wave CountingLoop() {
 
 SoundEventDefinition Sound(const char* path, float volume, std::function<Wave()> recipe, bool loops = false) {
     const AudioClip clip(path, [recipe]() -> Wave { return recipe().Normalize(); });
-    return {.path = path, .bus = Buses::UiSfx, .layers = {{.clips = {clip}, .loops = loops, .volume = volume}}};
+    return {.path = path, .bus = Buses::UISfx, .layers = {{.clips = {clip}, .loops = loops, .volume = volume}}};
 }
 
 }  // namespace

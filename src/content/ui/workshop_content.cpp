@@ -140,7 +140,7 @@ Wave RevUp() {
 void RegisterSounds() {
     const SoundEventDefinition charge{
         .path = WorkshopAssets::EngineCharge,
-        .bus = Buses::UiSfx,
+        .bus = Buses::UISfx,
         .fadeOutSeconds = 0.2f,
         .layers = {{.clips = {AudioClip(WorkshopAssets::EngineCharge, RevUp)}, .volume = 0.25f}}};
     Audio::RegisterBank({.name = "Workshop", .alwaysLoaded = true, .events = {charge}});

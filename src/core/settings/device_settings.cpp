@@ -79,7 +79,7 @@ void ApplyVolumes(const SoundConfig& sound) {
     Audio::GetBus(Buses::Master).SetVolume(Clamp01(sound.master));
     Audio::GetBus(Buses::Music).SetVolume(Clamp01(sound.music));
     Audio::GetBus(Buses::Engine).SetVolume(Clamp01(sound.engine));
-    for (const char* bus : {Buses::CarSfx, Buses::Sfx, Buses::UiSfx}) Audio::GetBus(bus).SetVolume(Clamp01(sound.sfx));
+    for (const char* bus : {Buses::CarSfx, Buses::Sfx, Buses::UISfx}) Audio::GetBus(bus).SetVolume(Clamp01(sound.sfx));
 }
 
 }  // namespace NORV::Velkor

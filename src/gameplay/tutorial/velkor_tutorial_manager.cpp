@@ -197,7 +197,7 @@ void VelkorTutorialManager::LogTutorialAnalyticsEvent(const TutorialStep& step, 
 void VelkorTutorialManager::ManageCutsceneSound(bool isLowered) {
     // The levels to come back to are read only while nothing is faded, and kept until the fade back has ended.
     if (isLowered && m_FadedBuses.empty()) {
-        for (const char* path : {Buses::CarSfx, Buses::Music, Buses::UiSfx, Buses::Engine}) {
+        for (const char* path : {Buses::CarSfx, Buses::Music, Buses::UISfx, Buses::Engine}) {
             m_FadedBuses.push_back({path, Audio::GetBus(path).Volume()});
         }
     }

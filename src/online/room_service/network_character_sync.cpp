@@ -228,7 +228,7 @@ void NetworkCharacterSync::ReceiveHangout(int viewId, uint8_t seat) {
             Log::Warning("{0} asks for seat {1} of a car with {2}", OwnerName(), seat, seats);
         }
         SetState(NetworkCharacterState::Hangout);
-        UpdateCharacterUi();
+        UpdateCharacterUI();
     }
     const HangoutState pose = GetHangOutState();
     if (pose == m_CurrentHangOutState) return;
@@ -249,7 +249,7 @@ void NetworkCharacterSync::ReceiveRoaming() {
     SetState(NetworkCharacterState::Roaming);
     m_TargetCharacter->SetParent(nullptr);
     m_TargetCharacter->SetPose(m_NetworkCharacterPos, Euler(m_NetworkCharacterEulerAngle));
-    UpdateCharacterUi();
+    UpdateCharacterUI();
 }
 
 void NetworkCharacterSync::ReceiveArrest(int drifterViewId) {
@@ -273,7 +273,7 @@ void NetworkCharacterSync::ReceiveArrest(int drifterViewId) {
     drifterCharacter.SetLocalPose(ArrestedDrifterOffset, Quaternion());
     const Vector3 offset = drifterCharacter.LocalPosition();
     Log::Error("Arrest state for {0} : ({1}, {2}, {3})", m_TargetCharacter->Name(), offset.x, offset.y, offset.z);
-    UpdateCharacterUi();
+    UpdateCharacterUI();
 }
 
 void NetworkCharacterSync::ReceiveArrested(int policeViewId) {
@@ -306,7 +306,7 @@ void NetworkCharacterSync::SetState(NetworkCharacterState state) {
     if (m_NpcCharacterController) m_NpcCharacterController->SetCharacterState(state, m_AttachedCarProperties);
 }
 
-void NetworkCharacterSync::UpdateCharacterUi() {
+void NetworkCharacterSync::UpdateCharacterUI() {
     if (IsLocalPlayersView() || !m_MultiplayerGameManager || !m_TargetCharacter) return;
     m_MultiplayerGameManager->UpdateCharacterUiBasedOnVisibility(m_TargetCharacter, OwnerName());
 }

@@ -88,7 +88,7 @@ private:
     /// Leaves the car and its seat, whatever the state was.
     void LeaveCar();
     void SetState(NetworkCharacterState state);
-    void UpdateCharacterUi();
+    void UpdateCharacterUI();
 
     Ref<SceneObject> m_TargetCharacter;
     Ref<VehicleHangout> m_VehicleHangout;

@@ -36,9 +36,9 @@ namespace Events {
 /// True asks for the spinner and false releases it. It stays until every request has been released.
 inline constexpr AssetKey<BoolScriptableEvent> Processing{"Processing"};
 /// True opens a reason to block all touches and false closes one.
-inline constexpr AssetKey<BoolScriptableEvent> ToggleUiInputBlocker{"ToggleUiInputBlocker"};
+inline constexpr AssetKey<BoolScriptableEvent> ToggleUIInputBlocker{"ToggleUIInputBlocker"};
 /// Asks for a fresh blurred picture behind the panels.
-inline constexpr AssetKey<SimpleScriptableEvent> BlurUi{"BlurUi"};
+inline constexpr AssetKey<SimpleScriptableEvent> BlurUI{"BlurUI"};
 /// The home screen has come, or is going.
 inline constexpr AssetKey<BoolScriptableEvent> HomeViewStateChanged{"HomeViewStateChanged"};
 /// The player tapped their car in the garage.

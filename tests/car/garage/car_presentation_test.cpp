@@ -37,7 +37,7 @@ protected:
 
 TEST_F(CarPresentation, AnotherCarComesWholeAfterItsPlaceholderAndThenSteers) {
     Enter();
-    const Heard blocker(*Asset(Events::ToggleUiInputBlocker));
+    const Heard blocker(*Asset(Events::ToggleUIInputBlocker));
     Asset(Events::CarSelectionRequest)->Raise("car-kathib");
     Asset(Events::CarSelectionRequest)->Raise("car-layl");
     const auto placeholder = Scenes::FindObject("SUV");
@@ -68,7 +68,7 @@ TEST_F(CarPresentation, APartThatIsTriedOnIsPaintedButNotKept) {
     EXPECT_EQ(PaintOf(Shown(), MainBody), Colors::Red);
     EXPECT_EQ(Selected().bodyPaint.midPaintColor, (Color{0.6f, 0, 0}));
 
-    const Heard blocker(*Asset(Events::ToggleUiInputBlocker));
+    const Heard blocker(*Asset(Events::ToggleUIInputBlocker));
     Asset<ApplyVisualsOnCarEvent>()->Raise({Rim, Selected().GetVisualPartByItemId("rim-mesh")});
     Asset<ApplyVisualsOnCarEvent>()->Raise({.carVisualPartType = Rim, .isDefaultPart = true});
     Settle();

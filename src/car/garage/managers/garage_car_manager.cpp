@@ -171,7 +171,7 @@ void GarageCarManager::EndSpawn() {
 }
 
 void GarageCarManager::BlockInput(bool isBlocked) {
-    if (std::exchange(m_IsBlockingInput, isBlocked) != isBlocked) Asset(Events::ToggleUiInputBlocker)->Raise(isBlocked);
+    if (std::exchange(m_IsBlockingInput, isBlocked) != isBlocked) Asset(Events::ToggleUIInputBlocker)->Raise(isBlocked);
 }
 
 bool GarageCarManager::SuitsCareer(const CarConfiguration& car) const {

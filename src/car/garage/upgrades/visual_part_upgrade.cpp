@@ -92,14 +92,14 @@ void VisualPartUpgrade::Show(CarVisualPartType type, const LodAssetSet& set) {
 void VisualPartUpgrade::ShowBlockingInput(CarVisualPartType type, const LodAssetSet& set) {
     for (const Ref<CarLodComponent>& piece : Pieces(type)) {
         ++m_BlockingLoads;
-        Asset(Events::ToggleUiInputBlocker)->Raise(true);
+        Asset(Events::ToggleUIInputBlocker)->Raise(true);
         piece->ChangeConfiguration(set, {this, [this] { Unblock(); }});
     }
 }
 
 void VisualPartUpgrade::Unblock() {
     --m_BlockingLoads;
-    Asset(Events::ToggleUiInputBlocker)->Raise(false);
+    Asset(Events::ToggleUIInputBlocker)->Raise(false);
 }
 
 void VisualPartUpgrade::LoadVisualUpgradePart(const ApplyVisualsOnCarArgs& change) {

@@ -32,7 +32,7 @@ public:
     /// Whether the garage camera follows the views that this manager shows.
     bool hasCameraControlOnView = false;
 
-    void RaiseBlurUiEvent() const { m_BlurUiEvent->Raise(); }
+    void RaiseBlurUiEvent() const { m_BlurUIEvent->Raise(); }
     /// Does nothing for a view that this layer does not hold.
     void ShowViewByType(TypeId type);
 
@@ -47,7 +47,7 @@ private:
     void OnGoMissionListener(const MissionScriptableEventArgs& args);
 
     ViewLayer m_Layer;
-    Asset<SimpleScriptableEvent> m_BlurUiEvent{Events::BlurUi};
+    Asset<SimpleScriptableEvent> m_BlurUIEvent{Events::BlurUI};
 };
 
 }  // namespace NORV::Velkor

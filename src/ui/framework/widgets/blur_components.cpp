@@ -12,7 +12,7 @@ constexpr double LiveInterval = 0.06;
 }  // namespace
 
 void Velkor_BlurImageSource::OnCreate() {
-    Asset(Events::BlurUi)->AddListener(this, &Velkor_BlurImageSource::OnBlurUiBackgroundEvent);
+    Asset(Events::BlurUI)->AddListener(this, &Velkor_BlurImageSource::OnBlurUiBackgroundEvent);
     OnBlurUiBackgroundEvent();
 }
 
@@ -28,7 +28,7 @@ void BlurImageHelper::OnEnable() {
 
 Routine BlurImageHelper::BlurWhileOpening() {
     for (double elapsed = 0; elapsed < OpeningSeconds; elapsed += Time::Delta()) {
-        Asset(Events::BlurUi)->Raise();
+        Asset(Events::BlurUI)->Raise();
         co_await NextFrame();
     }
 }
@@ -36,7 +36,7 @@ Routine BlurImageHelper::BlurWhileOpening() {
 Routine BlurImageHelper::BlurForEver() {
     for (;;) {
         co_await Seconds(LiveInterval);
-        Asset(Events::BlurUi)->Raise();
+        Asset(Events::BlurUI)->Raise();
     }
 }
 

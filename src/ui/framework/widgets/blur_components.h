@@ -1,6 +1,6 @@
 #pragma once
 
-// The blurred picture behind panels is costly, so it is renewed only on request (Events::BlurUi).
+// The blurred picture behind panels is costly, so it is renewed only on request (Events::BlurUI).
 
 #include "platform/canvas/canvas.h"
 

@@ -51,7 +51,7 @@ private:
 void UiInputBlocker::OnCreate() {
     Asset<ViewNavigation>()->onViewGenerationComplete.Add(
         this, [this](Ref<BaseView> view, Ref<UIManager>) { OnViewGenerationComplete(view); });
-    Asset(Events::ToggleUiInputBlocker)->AddListener(this, &UiInputBlocker::OnToggleUiBlocker);
+    Asset(Events::ToggleUIInputBlocker)->AddListener(this, &UiInputBlocker::OnToggleUiBlocker);
     SetUiBlocker();
 }
 

@@ -76,7 +76,7 @@ void CarDecalView::Show() {
 
 void CarDecalView::OnShowAnimationOver() {
     VelkorBaseView::OnShowAnimationOver();
-    Asset(Events::ToggleUiInputBlocker)->Raise(false);
+    Asset(Events::ToggleUIInputBlocker)->Raise(false);
 }
 
 void CarDecalView::ShowPanel(Panel panel) {

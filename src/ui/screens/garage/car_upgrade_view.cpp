@@ -98,7 +98,7 @@ void CarUpgradeView::Open(CarUpgradeIconAnimation& icon, TypeId screen, bool add
         // Two fingers may have pressed two tiles.
         if (!IsOpen()) return;
         // The screen frees the input once it has come in.
-        Asset(Events::ToggleUiInputBlocker)->Raise(true);
+        Asset(Events::ToggleUIInputBlocker)->Raise(true);
         ContextUIManager()->ShowView(screen);
         Hide(addInStack, false);
     };
@@ -107,7 +107,7 @@ void CarUpgradeView::Open(CarUpgradeIconAnimation& icon, TypeId screen, bool add
 
 void CarUpgradeView::OnBack() {
     m_IsNeedToHideBlocker = true;
-    Asset(Events::ToggleUiInputBlocker)->Raise(true);
+    Asset(Events::ToggleUIInputBlocker)->Raise(true);
     const bool isFromSelection = ViewData() && ViewData()->typeOfView == TypeId::Of<CarSelectionView>();
     Hide(false, false);
     ContextUIManager()->ShowView(isFromSelection ? TypeId::Of<CarSelectionView>() : TypeId::Of<HomeView>());
@@ -121,7 +121,7 @@ void CarUpgradeView::HideView() {
 void CarUpgradeView::OnHideAnimationOver() {
     VelkorDataView::OnHideAnimationOver();
     Log::Error("Hide OVer");
-    if (std::exchange(m_IsNeedToHideBlocker, false)) Asset(Events::ToggleUiInputBlocker)->Raise(false);
+    if (std::exchange(m_IsNeedToHideBlocker, false)) Asset(Events::ToggleUIInputBlocker)->Raise(false);
 }
 
 }  // namespace NORV::Velkor

@@ -47,7 +47,7 @@ void LicensePlateView::OnShowAnimationOver() {
 }
 
 void LicensePlateView::ReleaseInputBlocker() {
-    if (std::exchange(m_IsInputBlocked, false)) Asset(Events::ToggleUiInputBlocker)->Raise(false);
+    if (std::exchange(m_IsInputBlocked, false)) Asset(Events::ToggleUIInputBlocker)->Raise(false);
 }
 
 void LicensePlateView::PlatesResponse(bool isSuccess) {
@@ -118,7 +118,7 @@ void LicensePlateView::OnBack() {
 
 void LicensePlateView::Leave() {
     Hide(false, false);
-    Asset(Events::ToggleUiInputBlocker)->Raise(true);
+    Asset(Events::ToggleUIInputBlocker)->Raise(true);
     ContextUIManager()->ShowView<CarVisualCustomizationView>();
 }
 

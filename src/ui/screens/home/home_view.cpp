@@ -236,7 +236,7 @@ void HomeView::OnLeaderboardClick() {
 
 void HomeView::OnEngineUpgrade() {
     // The engine screen lifts this once it has come in.
-    Asset(Events::ToggleUiInputBlocker)->Raise(true);
+    Asset(Events::ToggleUIInputBlocker)->Raise(true);
     Hide(true, false);
     ContextUIManager()->ShowView<EngineUpgradeView>();
 }

@@ -90,7 +90,7 @@ Ref<CommonGamePlayGroup> AddCommonGroup(Kit::Box hud, GamePlayView& view) {
     group.enterAndExitButton = door;
     view.carInIcon = door.Icon("directions_walk", Kit::Size::Medium);
     view.carOutIcon = door.Icon("directions_car", Kit::Size::Medium).Hidden();
-    Hud::RoundButton(buttons, "Camera", "videocam", {}).Add<UiButtonClickEventEmmiter>(Events::ChangeGameplayCameraUi);
+    Hud::RoundButton(buttons, "Camera", "videocam", {}).Add<UiButtonClickEventEmmiter>(Events::ChangeGameplayCameraUI);
     Hud::RoundButton(buttons, "Pause", "pause", {&group, &CommonGamePlayGroup::OnPauseGame})
         .Add<ButtonShortcut>(Key::Escape, PadButton::Start);
     return &group;

@@ -331,10 +331,10 @@ void LeaderboardView::Pulse(const std::vector<Ref<SceneObject>>& targets, int in
 void LeaderboardView::ToggleChallengeRow(bool isOpen) {
     if (isOpen == m_IsChallengeRowOpen) return;
     m_IsChallengeRowOpen = isOpen;
-    const Asset<BoolScriptableEvent> blocker{Events::ToggleUiInputBlocker};
+    const Asset<BoolScriptableEvent> blocker{Events::ToggleUIInputBlocker};
     UITweenDataPreset& tween = isOpen ? challengesTween->inTween : challengesTween->outTween;
     tween.onCompleteEvent.Add(this, [this, isOpen] {
-        const Asset<BoolScriptableEvent> blocker{Events::ToggleUiInputBlocker};
+        const Asset<BoolScriptableEvent> blocker{Events::ToggleUIInputBlocker};
         blocker->Raise(false);
         (isOpen ? challengesTween->inTween : challengesTween->outTween).onCompleteEvent.RemoveAll(this);
         if (!isOpen) challengesTween->Object().SetActive(false);

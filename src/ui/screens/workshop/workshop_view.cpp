@@ -6,7 +6,7 @@ namespace NORV::Velkor {
 
 void WorkshopView::OnShowAnimationOver() {
     VelkorBaseView::OnShowAnimationOver();
-    Asset(Events::ToggleUiInputBlocker)->Raise(false);
+    Asset(Events::ToggleUIInputBlocker)->Raise(false);
 }
 
 void WorkshopView::ReturnToUpgradeView() {

@@ -58,7 +58,7 @@ void BuildMultiplayerGamePlayView(MultiplayerGamePlayView& view, Kit::Screen scr
     // Tags sit where the scene puts them, so this layer keeps its sides in Arabic.
     const Kit::Box tags = Hud::Layer(layer, "PlayerTags").Unmirrored();
     view.playerUiItemParent = &tags.Object();
-    view.playerInfoUiItem = &tags.Template("PlayerInfoUiItem", BuildPlayerTag).Object();
+    view.playerInfoUiItem = &tags.Template("PlayerInfoUIItem", BuildPlayerTag).Object();
 
     const auto top = layer.At(Anchor::Top, Hud::Edge).AsRow(Kit::Space::Normal);
     const auto ping = top.Pill().Named("Ping").Pad(Kit::Space::Normal, Kit::Space::Tight);

@@ -69,14 +69,14 @@ bool CarVisualCustomizationView::DoesEngineBlockHood() const {
 void CarVisualCustomizationView::OpenPartList(const PartCategory& category) {
     // Two fingers may have chosen two tiles in one frame.
     if (!IsOpen()) return;
-    Asset(Events::ToggleUiInputBlocker)->Raise(true);
+    Asset(Events::ToggleUIInputBlocker)->Raise(true);
     ContextUIManager()->ShowView<CarVisualPartView>(CarVisualPartViewData{.carVisualPartType = category.type});
     RequestCamera(category.cameraType);
     Hide(false, false);
 }
 
 void CarVisualCustomizationView::OnLicensePlateClick() {
-    Asset(Events::ToggleUiInputBlocker)->Raise(true);
+    Asset(Events::ToggleUIInputBlocker)->Raise(true);
     ContextUIManager()->ShowView<LicensePlateView>();
     Hide(false, false);
 }

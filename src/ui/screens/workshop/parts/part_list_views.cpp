@@ -83,7 +83,7 @@ void PartListView::Hide(bool addInStack, bool executeStack) {
 void PartListView::OnBack() {
     if (m_CarVisualPartType == CarVisualPartType::Rim) return ReturnToUpgradeView();
     Hide(false, false);
-    Asset(Events::ToggleUiInputBlocker)->Raise(true);
+    Asset(Events::ToggleUIInputBlocker)->Raise(true);
     ContextUIManager()->ShowView<CarVisualCustomizationView>();
 }
 
