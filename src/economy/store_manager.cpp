@@ -18,16 +18,32 @@ namespace {
 constexpr const char* TitleDataStores = "Stores";
 constexpr const char* UserPurchasedOfferKey = "PurchasedOfferIds";
 constexpr const char* Location = "StoreManager";
-/// Receipts of the phone's store that the back-end has not answered yet.
+/// Receipts of the phone's store that the back-end has not answered yet: for key packs, and for offers.
 constexpr const char* PendingReceiptsKey = "PendingStoreReceipts";
+constexpr const char* PendingOfferReceiptsKey = "PendingOfferReceipts";
 
-std::vector<RedeemStorePurchaseRequest> PendingReceipts() {
-    return TryFromJson<std::vector<RedeemStorePurchaseRequest>>(Preferences::GetString(PendingReceiptsKey, "[]"))
-        .value_or(std::vector<RedeemStorePurchaseRequest>());
+template <class Receipt>
+std::vector<Receipt> PendingReceipts(const char* key) {
+    return TryFromJson<std::vector<Receipt>>(Preferences::GetString(key, "[]")).value_or(std::vector<Receipt>());
 }
 
-void KeepPendingReceipts(const std::vector<RedeemStorePurchaseRequest>& receipts) {
-    Preferences::SetString(PendingReceiptsKey, ToJson(receipts));
+template <class Receipt>
+void KeepPendingReceipts(const char* key, const std::vector<Receipt>& receipts) {
+    Preferences::SetString(key, ToJson(receipts));
+}
+
+template <class Receipt>
+void AddPendingReceipt(const char* key, const Receipt& receipt) {
+    std::vector<Receipt> pending = PendingReceipts<Receipt>(key);
+    pending.push_back(receipt);
+    KeepPendingReceipts(key, pending);
+}
+
+template <class Receipt>
+void ForgetPendingReceipt(const char* key, const std::string& transactionId) {
+    std::vector<Receipt> pending = PendingReceipts<Receipt>(key);
+    std::erase_if(pending, [&](const Receipt& receipt) { return receipt.transactionId == transactionId; });
+    KeepPendingReceipts(key, pending);
 }
 
 std::string TitleOf(const CatalogItem& item) {
@@ -48,7 +64,10 @@ void StoreManager::OnBackendLogin(const LoginResult& login) {
     if (auto bought = ReadPlayerData<std::vector<std::string>>(login.ReadOnlyData, UserPurchasedOfferKey)) {
         m_Store->Value().purchasedOffer = std::move(*bought);
     }
-    for (const RedeemStorePurchaseRequest& receipt : PendingReceipts()) RedeemReceipt(receipt, false);
+    for (const auto& receipt : PendingReceipts<RedeemStorePurchaseRequest>(PendingReceiptsKey))
+        RedeemReceipt(receipt, false);
+    for (const auto& receipt : PendingReceipts<PurchaseRuntimeOfferRequest>(PendingOfferReceiptsKey))
+        SendOfferPurchase(receipt, std::nullopt);
 }
 
 void StoreManager::OnGameDataPreInitialize() {
@@ -126,9 +145,7 @@ void StoreManager::BuyFromPhoneStore(const CatalogItem& item, double price) {
         if (!receipt) return m_PurchaseFailed->Raise("Store Purchase Cancelled");
         const RedeemStorePurchaseRequest request{
             .store = receipt->store, .productId = receipt->productId, .transactionId = receipt->transactionId};
-        std::vector<RedeemStorePurchaseRequest> pending = PendingReceipts();
-        pending.push_back(request);
-        KeepPendingReceipts(pending);
+        AddPendingReceipt(PendingReceiptsKey, request);
         RedeemReceipt(request, true);
     };
     StoreAccount::Purchase({.id = item.Id, .title = TitleOf(item), .price = price}, {this, onConfirmed});
@@ -142,7 +159,7 @@ void StoreManager::RedeemReceipt(const RedeemStorePurchaseRequest& receipt, bool
             if (isAnnounced) m_PurchaseFailed->Raise("Store Purchase Pending");
             return;
         }
-        ForgetReceipt(receipt.transactionId);
+        ForgetPendingReceipt<RedeemStorePurchaseRequest>(PendingReceiptsKey, receipt.transactionId);
         if (!answer.Succeeded()) {
             Log::Error("The store purchase {} was refused: {}", receipt.transactionId, answer.Message());
             if (isAnnounced) m_PurchaseFailed->Raise(answer.Message());
@@ -155,12 +172,6 @@ void StoreManager::RedeemReceipt(const RedeemStorePurchaseRequest& receipt, bool
         if (isAnnounced) m_PurchaseSuccess->Raise({receipt.productId});
     };
     CallWrapped<RedeemStorePurchaseResult>(Constant::FunctionRedeemStorePurchase, receipt, {this, onAnswer});
-}
-
-void StoreManager::ForgetReceipt(const std::string& transactionId) {
-    std::vector<RedeemStorePurchaseRequest> pending = PendingReceipts();
-    std::erase_if(pending, [&](const auto& receipt) { return receipt.transactionId == transactionId; });
-    KeepPendingReceipts(pending);
 }
 
 void StoreManager::OnPurchaseOffer(const PurchaseRequestV2Args& args) {
@@ -182,17 +193,29 @@ void StoreManager::OnPurchaseOffer(const PurchaseRequestV2Args& args) {
         PurchaseRuntimeOfferRequest paid = request;
         paid.store = receipt->store;
         paid.transactionId = receipt->transactionId;
+        AddPendingReceipt(PendingOfferReceiptsKey, paid);
         SendOfferPurchase(paid, args);
     };
     StoreAccount::Purchase({.id = item->Id, .title = TitleOf(*item), .price = *price}, {this, onConfirmed});
 }
 
-void StoreManager::SendOfferPurchase(const PurchaseRuntimeOfferRequest& request, const PurchaseRequestV2Args& args) {
-    const auto onAnswer = [this, args](const FunctionAnswer<PurchaseRuntimeOfferResult>& answer) {
+void StoreManager::SendOfferPurchase(const PurchaseRuntimeOfferRequest& request,
+                                     const std::optional<PurchaseRequestV2Args>& args) {
+    const auto onAnswer = [this, request, args](const FunctionAnswer<PurchaseRuntimeOfferResult>& answer) {
+        const bool isPaid = !request.transactionId.empty();
+        // A paid offer without an answer may or may not have arrived: its receipt goes again at the next sign-in.
+        if (isPaid && answer.error) {
+            Log::Warning("The offer purchase {} waits for the back-end: {}", request.transactionId, answer.Message());
+            if (!args) return;
+            m_PurchaseFailed->Raise("Store Purchase Pending");
+            return args->completeCallback(false, {});
+        }
+        if (isPaid) ForgetPendingReceipt<PurchaseRuntimeOfferRequest>(PendingOfferReceiptsKey, request.transactionId);
         if (!answer.Succeeded()) {
-            Log::Error("The offer {} was not bought: {}", args.runtimeOfferConfig.guid, answer.Message());
+            Log::Error("The offer {} was not bought: {}", request.guid, answer.Message());
+            if (!args) return;
             m_PurchaseFailed->Raise(answer.Message());
-            return args.completeCallback(false, {});
+            return args->completeCallback(false, {});
         }
         const PurchaseRuntimeOfferResult& result = answer.result;
         m_RuntimeOffers->Value().playerRuntimeOfferConfig = result.playerRuntimeOfferConfig;
@@ -205,8 +228,9 @@ void StoreManager::SendOfferPurchase(const PurchaseRuntimeOfferRequest& request,
         // The grants first, then the balances, which already hold what the offer gave and took.
         m_InventoryOperation->Add(granted, Location, {this, showGoods});
         if (!result.updatedCurrency.empty()) m_InventoryOperation->Overwrite(Cast(result.updatedCurrency), Location);
-        m_PurchaseSuccess->Raise({args.runtimeOfferConfig.offerId});
-        args.completeCallback(true, result.grantedItems);
+        if (!args) return;
+        m_PurchaseSuccess->Raise({args->runtimeOfferConfig.offerId});
+        args->completeCallback(true, result.grantedItems);
     };
     CallWrapped<PurchaseRuntimeOfferResult>(Constant::FunctionPurchaseRuntimeOffer, request, {this, onAnswer});
 }

@@ -37,11 +37,13 @@ private:
     /// Hands a receipt to the back-end. It is kept until the back-end has answered, and sent again at the next sign-in
     /// when no answer came.
     void RedeemReceipt(const RedeemStorePurchaseRequest& receipt, bool isAnnounced);
-    void ForgetReceipt(const std::string& transactionId);
 
     /// An offer of the title data: priced in keys, or charged by the phone's store first.
     void OnPurchaseOffer(const PurchaseRequestV2Args& args);
-    void SendOfferPurchase(const PurchaseRuntimeOfferRequest& request, const PurchaseRequestV2Args& args);
+    /// A paid offer's receipt is kept, as a key pack's is, until the back-end has answered. Without `args` it is a
+    /// receipt sent again at sign-in, which nobody waits for.
+    void SendOfferPurchase(const PurchaseRuntimeOfferRequest& request,
+                           const std::optional<PurchaseRequestV2Args>& args);
 
     Asset<BackendCatalogItemsData> m_Catalog;
     Asset<StoreData> m_Store;

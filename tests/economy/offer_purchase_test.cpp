@@ -1,0 +1,42 @@
+#include "economy/data/currency_data.h"
+#include "economy/data/runtime_offer_data.h"
+#include "support/progression_fixture.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+using OfferPurchaseTest = ProgressionTest;
+
+constexpr const char* PayOnThePhone = R"(wait shown "Phone Name"
+tap "Phone Name"
+type "Sara"
+tap "Phone Pass Phrase"
+type "a long pass phrase"
+tap "Phone Continue"
+wait shown "Phone Buy")";
+
+TEST_F(OfferPurchaseTest, AnOfferPaidWhileTheServerIsAwayArrivesOnceAtTheNextSignIn) {
+    SignIn();
+    const RuntimeOfferConfig* offer = Asset<RuntimeOfferData>()->GetRuntimeOfferConfig("offer-starter");
+    ASSERT_NE(offer, nullptr);
+    std::optional<bool> answer;
+    Owner asker;
+    Asset<RuntimeOfferData>()->requestToPurchaseRuntimeOffer.Invoke(
+        *offer, RuntimeOfferType::NormalOffer, {&asker, [&](bool isBought) { answer = isBought; }});
+    Play(PayOnThePhone);
+    Play("server down\ntap \"Phone Buy\"");
+    WaitUntil([&] { return answer.has_value(); });
+    EXPECT_FALSE(*answer);
+    Play("server up\nwait probe ui.spinner == false\nexpect keys == 60");
+
+    Reopen();
+    Play("wait probe keys == 210");
+    ExpectInStepWithServer();
+    Reopen();
+    Play("wait 1\nexpect keys == 210");
+    ExpectInStepWithServer();
+}
+
+}  // namespace
+}  // namespace NORV::Testing
