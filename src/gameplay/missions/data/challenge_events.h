@@ -1,27 +1,39 @@
 #pragma once
 
-// The start and the end of the local player's one-on-one challenge.
+// The events of one-on-one challenges: what the screens ask of the challenge manager, and what it tells them.
 
 #include "core/data/scriptable_event.h"
+#include "gameplay/missions/data/challenge_mode.h"
 
 namespace NORV::Velkor {
-
-/// What cameras and screens see of a challenge while it runs.
-class ChallengeMode : public Owner {
-public:
-    static constexpr float CountDownSeconds = 4;
-
-    virtual ~ChallengeMode() = default;
-
-    Multicast<> onCountDownStart;
-};
 
 struct GameplayChallengeCompleteArgs {
     bool isWinner = false;
     Ref<ChallengeMode> challengeMode;
 };
 
+/// A random-point target got its marker.
+struct ChallengeVfxTargetCreatedArgs {
+    Ref<ChallengeMode> challengeMode;
+    Ref<SceneObject> targetPoint;
+    /// What the screens point at: the top of the marker's light shaft.
+    Ref<SceneObject> uiTarget;
+};
+
+/// The local player's challenge starts; raised after its participants data is filled.
 class GamePlayChallengeStartEvent : public ScriptableEvent<Ref<ChallengeMode>> {};
+/// The local player's challenge ended.
 class GamePlayChallengeCompleteEvent : public ScriptableEvent<GameplayChallengeCompleteArgs> {};
+/// Two other players started a challenge.
+class OtherPlayerChallengeStartEvent : public ScriptableEvent<ChallengeStartedViewArgs> {};
+/// A challenge waits for the player's answer: raise `AcceptChallengeEvent` or `IgnoreChallengeRequestEvent`.
+class IncomingChallengeEvent : public ScriptableEvent<IncomingChallengeArgs> {};
+/// A screen challenges a player.
+class ChallengePlayerEvent : public ScriptableEvent<ChallengePlayerArgs> {};
+/// The player ignores a challenger, by back-end id: nothing from him for five minutes.
+class IgnoreChallengeRequestEvent : public ScriptableEvent<std::string> {};
+/// The player accepts the pending challenge.
+class AcceptChallengeEvent : public ScriptableEvent<> {};
+class VfxTargetPointCreatedEvent : public ScriptableEvent<ChallengeVfxTargetCreatedArgs> {};
 
 }  // namespace NORV::Velkor

@@ -1,0 +1,228 @@
+#include "online/challenges/challenge_mode_game_manager.h"
+
+#include "backend/data/backend_events.h"
+#include "backend/data/backend_player.h"
+#include "backend/data/cloud_function.h"
+#include "car/garage/data/car_configuration.h"
+#include "car/garage/data/car_data_assets.h"
+#include "car/garage/data/car_engine.h"
+#include "core/data/game_state.h"
+#include "economy/data/economy_events.h"
+#include "online/data/selected_map_type_data.h"
+#include "online/data/user_custom_properties.h"
+#include "platform/base/enum_names.h"
+#include "platform/base/json.h"
+#include "services/data/analytics_log_event.h"
+
+namespace NORV::Velkor {
+
+namespace {
+
+const std::string& OwnId() {
+    return Asset<BackendPlayerScriptableData>()->BackendId();
+}
+
+Ref<CarConfiguration> SelectedCar() {
+    return Asset<CarContainer>()->GetCar(Asset(CarPreferences::SelectedCarId)->Value());
+}
+
+std::string FakeCarName(const Ref<CarConfiguration>& car) {
+    return car ? car->fakeCarName : std::string();
+}
+
+}  // namespace
+
+// Making and going
+
+void ChallengeModeGameManager::OnManagerCreate() {
+    m_IsCreated = true;
+    if (IChallengeModeNetwork* network = ChallengeModeNetwork()) network->Init(this);
+}
+
+void ChallengeModeGameManager::OnManagerDestroy() {
+    if (IChallengeModeNetwork* network = ChallengeModeNetwork()) network->Dispose();
+    Asset<ChallengePlayerEvent>()->RemoveListeners(this);
+    Asset<IgnoreChallengeRequestEvent>()->RemoveListeners(this);
+    Asset<AcceptChallengeEvent>()->RemoveListeners(this);
+    m_ChallengeModeData->CleanAllChallenges();
+    m_ChallengeModeData->challengeDataUpdated();
+    m_CurrentRunningChallenge = {};
+}
+
+void ChallengeModeGameManager::AddListeners() {
+    Asset<ChallengePlayerEvent>()->AddListener(this, &ChallengeModeGameManager::Challenge);
+    Asset<IgnoreChallengeRequestEvent>()->AddListener(this, &ChallengeModeGameManager::OnIgnoreChallengeRequestEvent);
+    Asset<AcceptChallengeEvent>()->AddListener(this, &ChallengeModeGameManager::Accept);
+}
+
+void ChallengeModeGameManager::SetChallengeModeNetwork(Ref<Component> network) {
+    challengeModeNetwork = network;
+    if (IChallengeModeNetwork* started = ChallengeModeNetwork(); started && m_IsCreated) started->Init(this);
+}
+
+IChallengeModeNetwork* ChallengeModeGameManager::ChallengeModeNetwork() const {
+    return challengeModeNetwork ? dynamic_cast<IChallengeModeNetwork*>(challengeModeNetwork.Get()) : nullptr;
+}
+
+// Asking and answering
+
+void ChallengeModeGameManager::Challenge(const ChallengePlayerArgs& args) {
+    if (IChallengeModeNetwork* network = ChallengeModeNetwork()) network->Challenge(args);
+}
+
+void ChallengeModeGameManager::Accept() {
+    if (IChallengeModeNetwork* network = ChallengeModeNetwork()) network->Accept();
+}
+
+void ChallengeModeGameManager::OnIgnoreChallengeRequestEvent(const std::string& userId) {
+    IChallengeModeNetwork* network = ChallengeModeNetwork();
+    if (!network) return;
+    m_ChallengeModeData->ignoreRequests[userId] = network->GetNetworkTime() + IgnoreSeconds;
+}
+
+// Starting
+
+void ChallengeModeGameManager::OnStartChallenge(uint8_t slotId) {
+    const Ref<ChallengeMode> challenge = m_ChallengeModeData->Slot(slotId);
+    if (!challenge) return Log::Warning("No challenge slot {0} here; the start is dropped", slotId);
+    m_CurrentRunningChallenge = challenge;
+    challenge->slotId = slotId;
+    const std::string ownId = OwnId();
+    challenge->PrepareChallenge(ownId);
+    StartRoutine(WaitAndStartChallenge(ownId));
+}
+
+Routine ChallengeModeGameManager::WaitAndStartChallenge(std::string ownId) {
+    // The opponent's car may still be on its way; nothing here gives up on it.
+    while (m_CurrentRunningChallenge &&
+           !ChallengeModeNetwork()->GetNetworkPlayer(m_CurrentRunningChallenge->GetOpponentId(ownId).value_or(""))) {
+        co_await Seconds(1);
+    }
+    const Ref<ChallengeMode> challenge = m_CurrentRunningChallenge;
+    if (!challenge) co_return;
+    FillParticipantsData(*challenge, ownId);
+    Asset<GamePlayChallengeStartEvent>()->Raise(challenge);
+    UpdateUserChallengeData(challenge->GetChallengeModeType());
+    SendStartAnalytics();
+    Log::Info("Start Challenge : {0}", challenge->IsOccupied());
+}
+
+void ChallengeModeGameManager::FillParticipantsData(ChallengeMode& challenge, const std::string& ownId) {
+    IChallengeModeNetwork& network = *ChallengeModeNetwork();
+    ChallengeParticipantsData participants;
+    const std::string opponentId = challenge.GetOpponentId(ownId).value_or("");
+    participants.ownUserModel = network.GetOnlineUserModel(ownId).value_or(OnlineUserModel{.userId = ownId});
+    participants.opponentUserModel =
+        network.GetOnlineUserModel(opponentId).value_or(OnlineUserModel{.userId = opponentId});
+    const std::string opponentCarId =
+        UserCustomProperties::GetCustomProperties(participants.opponentUserModel.userCustomProperties).carId;
+    participants.opponentCarName = FakeCarName(Asset<CarContainer>()->GetCar(opponentCarId));
+    participants.ownCarName = FakeCarName(SelectedCar());
+    participants.challengeModeType = challenge.GetChallengeModeType();
+    participants.isChallengeDataAlreadyAssigned = true;
+    challenge.challengeParticipantsData = std::move(participants);
+}
+
+void ChallengeModeGameManager::SendStartAnalytics() {
+    const Ref<CarConfiguration> car = SelectedCar();
+    const GameStateData& state = Asset<GameStateScriptableData>()->Value();
+    Asset<AnalyticsLogEvent>()->Log(
+        "gameplay_challenge",
+        {StringAnalyticsParameter("gameplay_type", std::string(EnumName(state.gamePlayState))),
+         StringAnalyticsParameter("gameplay_map_type",
+                                  std::string(EnumName(Asset<SelectedMapTypeData>()->SelectedMap()))),
+         StringAnalyticsParameter("car_name", car ? car->realCarName : std::string()),
+         StringAnalyticsParameter("car_segment", car && car->carSegment ? car->carSegment->segmentName : ""),
+         StringAnalyticsParameter("gameplay_challenge_type",
+                                  std::string(EnumName(m_CurrentRunningChallenge->GetChallengeModeType())))});
+}
+
+// Counting
+
+void ChallengeModeGameManager::UpdateUserChallengeData(ChallengeModeType type) {
+    Log::Info("updating challenge data");
+    const Asset<ChallengeCountersData> counters;
+    OrderedMap<ChallengeModeType, int> written;
+    if (!counters->Value().empty()) {
+        int* count = counters->Value().Find(type);
+        if (!count) return;
+        Log::Info("found key and incrementing {0}", EnumName(type));
+        ++*count;
+        written = counters->Value();
+    } else {
+        // The local map stays empty until the write has succeeded.
+        for (const ChallengeModeType each : EnumValues<ChallengeModeType>()) written[each] = 0;
+        written[type] = 1;
+    }
+    Asset<BackendUpdatePlayerDataEvent>()->Raise(
+        {.updateValue = {{Constant::ChallengeCounters, ToJson(written)}},
+         .action = {this, [](const UpdateUserDataResult* result, const BackendError* error) {
+                        if (error) return Log::Error("Error in updating user challenge data : {0}", error->Message);
+                        if (const std::string* stored = result->Data.Find(Constant::ChallengeCounters)) {
+                            Log::Guarded(Constant::ChallengeCounters, [&] {
+                                Asset<ChallengeCountersData>()->SetValue(
+                                    FromJson<OrderedMap<ChallengeModeType, int>>(*stored));
+                            });
+                        }
+                    }}});
+}
+
+// Ending
+
+void ChallengeModeGameManager::OnPlayerReachedTarget(ChallengeMode& challenge, const std::string& playerId) {
+    if (IChallengeModeNetwork* network = ChallengeModeNetwork()) network->OnPlayerReachedTarget(challenge, playerId);
+}
+
+void ChallengeModeGameManager::CompleteChallenge(ChallengeMode& challenge, const std::string& myId,
+                                                 const std::string& winnerId, const std::string& winCause) {
+    Log::Info("Data : {0}", myId);
+    if (!challenge.IsOccupied()) return Log::Info("Invalid Request");
+    if (IChallengeModeNetwork* network = ChallengeModeNetwork())
+        network->CompleteChallenge(challenge, myId, winnerId, winCause);
+}
+
+void ChallengeModeGameManager::OnCompleteChallenge(uint8_t slotId, const std::string& winnerId,
+                                                   const std::string& winCause) {
+    const Ref<ChallengeMode> challenge = m_CurrentRunningChallenge;
+    // Both sides may end it; the second notice finds nothing running.
+    if (!challenge) return;
+    Log::Info("Challenge Complete and winner : {0} : {1}", winnerId, winCause);
+    // The opponent may leave before the start routine has filled the record.
+    if (!challenge->challengeParticipantsData) challenge->challengeParticipantsData.emplace();
+    ChallengeParticipantsData& participants = *challenge->challengeParticipantsData;
+    if (IChallengeModeNetwork* network = ChallengeModeNetwork())
+        participants.challengeCompleteTime = network->GetNetworkTime() - challenge->challengeStartTime;
+    Log::Info("challenge completed in {0}", participants.challengeCompleteTime);
+    const bool isWinner = winnerId == OwnId();
+    Asset<GamePlayChallengeCompleteEvent>()->Raise({.isWinner = isWinner, .challengeMode = challenge});
+    if (isWinner) GrantRewards(challenge->GetChallengeModeType());
+    challenge->CleanChallenge();
+    m_CurrentRunningChallenge = {};
+}
+
+// Paying
+
+void ChallengeModeGameManager::GrantRewards(ChallengeModeType type) {
+    const std::string typeName(EnumName(type));
+    const ChallengeRewards* rewards = Asset<ChallengeRewardsData>()->Value().Find(typeName);
+    if (!rewards) return;
+    const GrantChallengeRewardsRequest request{.challengeType = typeName,
+                                               .statisticName = std::string(ChallengeStatisticName(type)),
+                                               .inventoryItems = rewards->rewards,
+                                               .xp = rewards->xp};
+    CallWrapped<GrantChallengeRewardsResult>(Constant::FunctionGrantChallengeRewards, request,
+                                             {this, &ChallengeModeGameManager::OnChallengeRewardsGranted});
+}
+
+void ChallengeModeGameManager::OnChallengeRewardsGranted(const FunctionAnswer<GrantChallengeRewardsResult>& answer) {
+    if (answer.error) return Log::Error("error in grant challenge rewards response : {0}", answer.error->Message);
+    if (answer.Succeeded()) {
+        for (const InventoryItem& granted : answer.result.InventoryItems) {
+            Asset<ExecuteGameInventoryOperationEvent>()->Add(
+                {{.Id = granted.Id, .StackId = granted.StackId, .Amount = granted.Amount}}, "ChallengeModeGameManager");
+        }
+    }
+    Log::Info("grant challenge rewards response is {0}", answer.result.errorMessage);
+}
+
+}  // namespace NORV::Velkor
