@@ -14,23 +14,42 @@ protected:
 };
 
 TEST_F(PhoneServicesTest, APermissionIsAskedForUntilItIsSettled) {
-    std::vector<PermissionAnswer> answers;
+    const std::string photos = "android.permission.READ_MEDIA_IMAGES";
+    std::vector<std::string> answers;
+    const auto note = [&](std::string outcome) {
+        return Action<const std::string&>{this, [&, outcome](const std::string& name) {
+                                              answers.push_back(outcome + " " + name.substr(name.rfind('.') + 1));
+                                          }};
+    };
     const auto request = [&](const std::string& lines) {
-        Permissions::Request(Permission::Photos, {this, [&](PermissionAnswer answer) { answers.push_back(answer); }});
+        Permissions::Request(
+            photos, {.granted = note("granted"), .denied = note("denied"), .deniedAndDontAskAgain = note("never")});
         Play(lines);
     };
     request("tap \"Phone Deny\"");
     request("tap \"Phone Never\"");
     request("wait 0.1");
     Permissions::OpenAppSettings();
-    Play("tap \"Phone Reset Permissions\"");
+    EXPECT_FALSE(Permissions::HasFocus());
+    Play("expect fits\ntap \"Phone Reset Permissions\"");
+    EXPECT_TRUE(Permissions::HasFocus());
     request("expect fits\ntap \"Phone Allow\"");
 
-    using enum PermissionAnswer;
-    EXPECT_EQ(answers, (std::vector{Denied, DeniedAndDontAskAgain, DeniedAndDontAskAgain, Granted}));
+    EXPECT_EQ(answers, (std::vector<std::string>{"denied READ_MEDIA_IMAGES", "never READ_MEDIA_IMAGES",
+                                                 "never READ_MEDIA_IMAGES", "granted READ_MEDIA_IMAGES"}));
     Restart();
-    EXPECT_TRUE(Permissions::IsGranted(Permission::Photos));
-    EXPECT_FALSE(Permissions::IsGranted(Permission::Microphone));
+    EXPECT_TRUE(Permissions::IsGranted(photos));
+    EXPECT_FALSE(Permissions::IsGranted("android.permission.RECORD_AUDIO"));
+}
+
+TEST_F(PhoneServicesTest, TheSettingsPageFitsInArabicAndGrantsWhatWasAsked) {
+    options.language = "ar";
+    Restart();
+    Permissions::Request("android.permission.READ_EXTERNAL_STORAGE", {});
+    Play("expect fits\ntap \"Phone Never\"");
+    Permissions::OpenAppSettings();
+    Play("expect fits\ntap \"Phone Allow All\"");
+    EXPECT_TRUE(Permissions::IsGranted("android.permission.READ_EXTERNAL_STORAGE"));
 }
 
 TEST_F(PhoneServicesTest, TheSameNameAndPassPhraseGiveTheSameStoreAccount) {

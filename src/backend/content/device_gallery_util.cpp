@@ -1,10 +1,10 @@
 #include "backend/content/device_gallery_util.h"
 
+#include "core/utility/permission_manager.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/phone/gallery.h"
-#include "platform/phone/permissions.h"
 #include "platform/render/texture.h"
 
 namespace NORV::Velkor::DeviceGalleryUtil {
@@ -89,13 +89,7 @@ void LoadImageFromGallery(PickAction<TexturePtr> action) {
 }
 
 void CheckReadPhotosPermission(Action<PermissionCallbackType> action) {
-    if (Permissions::IsGranted(Permission::Photos)) return action(PermissionCallbackType::Granted);
-    const auto report = [action](PermissionAnswer answer) {
-        action(answer == PermissionAnswer::Granted  ? PermissionCallbackType::Granted
-               : answer == PermissionAnswer::Denied ? PermissionCallbackType::Denied
-                                                    : PermissionCallbackType::DeniedAndDontAskAgain);
-    };
-    Permissions::Request(Permission::Photos, {ApplicationOwner(), report});
+    PermissionManager::RequestReadPhotosPermission(std::move(action));
 }
 
 void ResizeTexture(Texture& texture, int size) {

@@ -21,6 +21,7 @@
 #include "services/notifications/local_notification_manager.h"
 #include "services/notifications/notification_badge_manager.h"
 #include "services/notifications/notification_manager.h"
+#include "services/permissions/att_permission_manager.h"
 #include "services/rate_us/in_app_rate_us_manager.h"
 #include "social/profile/player_profile_manager.h"
 #include "social/profile/profile_tag_manager.h"
@@ -48,6 +49,7 @@ void AddProgressionManagers(Scene& scene) {
     scene.Add<LocalNotificationManager>();
     scene.Add<NotificationManager>()->notificationService = std::make_unique<CloudNotificationService>();
     scene.Add<InAppRateUsManager>();
+    scene.Add<ATTPermissionManager>();
     scene.Add<GameAdsManager>()->adService[AdServiceType::AdNetwork] = std::make_unique<PhoneAdService>();
     scene.Add<AdRewardManager>();
     scene.Add<CurrencyManager>();

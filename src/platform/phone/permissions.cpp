@@ -3,16 +3,20 @@
 #include "platform/base/files.h"
 #include "platform/base/json.h"
 #include "platform/base/main_thread.h"
+#include "platform/base/ordered_map.h"
 #include "platform/localization/localization.h"
 #include "platform/phone/system_sheet.h"
 
-namespace NORV {
-
-BOOST_DESCRIBE_ENUM(Permission, Photos, Microphone, MediaAudio)
-
+namespace NORV::Permissions {
 namespace {
 
-using Answers = OrderedMap<Permission, PermissionAnswer>;
+enum class Answer { Denied, Granted, DeniedAndDontAskAgain };
+BOOST_DESCRIBE_ENUM(Answer, Denied, Granted, DeniedAndDontAskAgain)
+
+using Answers = OrderedMap<std::string, Answer>;
+
+int g_ApiLevel = 34;
+bool g_IsSettingsOpen = false;
 
 Files::Path AnswersFile() {
     return Files::DataFolder() / "permissions.json";
@@ -22,36 +26,82 @@ Answers ReadAnswers() {
     return TryFromJson<Answers>(Files::Read(AnswersFile()).value_or("")).value_or(Answers());
 }
 
+void Store(const std::string& permission, Answer answer) {
+    Answers answers = ReadAnswers();
+    answers[permission] = answer;
+    Files::WriteAtomically(AnswersFile(), ToJson(answers));
+}
+
+/// The prompt's question: images and sound files share one permission up to API level 32.
+std::string QuestionKey(std::string_view permission) {
+    if (permission.ends_with("RECORD_AUDIO")) return "Phone Permission Microphone";
+    if (permission.ends_with("READ_MEDIA_AUDIO")) return "Phone Permission MediaAudio";
+    if (permission.ends_with("READ_EXTERNAL_STORAGE")) return "Phone Permission Storage";
+    return "Phone Permission Photos";
+}
+
+void Deliver(const Handlers& handlers, const std::string& permission, Answer answer) {
+    switch (answer) {
+        case Answer::Granted:
+            return handlers.granted(permission);
+        case Answer::Denied:
+            return handlers.denied(permission);
+        case Answer::DeniedAndDontAskAgain:
+            return handlers.deniedAndDontAskAgain(permission);
+    }
+}
+
 }  // namespace
 
-bool Permissions::IsGranted(Permission permission) {
-    return ReadAnswers().ValueOr(permission, PermissionAnswer::Denied) == PermissionAnswer::Granted;
+int ApiLevel() {
+    return g_ApiLevel;
 }
 
-void Permissions::Request(Permission permission, Action<PermissionAnswer> onAnswer) {
-    const PermissionAnswer earlier = ReadAnswers().ValueOr(permission, PermissionAnswer::Denied);
-    if (earlier != PermissionAnswer::Denied) return MainThread::Post({ApplicationOwner(), [=] { onAnswer(earlier); }});
+void SetApiLevel(int level) {
+    g_ApiLevel = level;
+}
+
+bool IsGranted(std::string_view permission) {
+    return ReadAnswers().ValueOr(std::string(permission), Answer::Denied) == Answer::Granted;
+}
+
+void Request(const std::string& permission, Handlers handlers) {
+    const Answer earlier = ReadAnswers().ValueOr(permission, Answer::Denied);
+    if (earlier != Answer::Denied)
+        return MainThread::Post({ApplicationOwner(), [=] { Deliver(handlers, permission, earlier); }});
 
     const Ref<SystemSheet> sheet = SystemSheet::Open("PermissionSheet", "Phone Permission");
-    sheet->AddMessage(Localized("Phone Permission " + EnumName(permission)));
-    const auto offer = [&](std::string_view captionKey, PermissionAnswer answer) {
+    sheet->AddMessage(Localized(QuestionKey(permission)));
+    const auto offer = [&](std::string_view captionKey, Answer answer) {
         sheet->AddButton(captionKey, [=] {
-            Answers answers = ReadAnswers();
-            answers[permission] = answer;
-            Files::WriteAtomically(AnswersFile(), ToJson(answers));
-            onAnswer(answer);
+            Store(permission, answer);
+            Deliver(handlers, permission, answer);
         });
     };
-    offer("Phone Never", PermissionAnswer::DeniedAndDontAskAgain);
-    offer("Phone Deny", PermissionAnswer::Denied);
-    offer("Phone Allow", PermissionAnswer::Granted);
+    offer("Phone Never", Answer::DeniedAndDontAskAgain);
+    offer("Phone Deny", Answer::Denied);
+    offer("Phone Allow", Answer::Granted);
 }
 
-void Permissions::OpenAppSettings() {
+void OpenAppSettings() {
+    g_IsSettingsOpen = true;
     const Ref<SystemSheet> sheet = SystemSheet::Open("AppSettingsSheet", "Phone App Settings");
     sheet->AddMessage(Localized("Phone App Settings Help"));
-    sheet->AddButton("Phone Cancel", [] {});
-    sheet->AddButton("Phone Reset Permissions", [] { std::filesystem::remove(AnswersFile()); });
+    sheet->AddButton("Phone Cancel", [] { g_IsSettingsOpen = false; });
+    sheet->AddButton("Phone Reset Permissions", [] {
+        g_IsSettingsOpen = false;
+        std::filesystem::remove(AnswersFile());
+    });
+    sheet->AddButton("Phone Allow All", [] {
+        g_IsSettingsOpen = false;
+        Answers answers = ReadAnswers();
+        for (auto& [permission, answer] : answers) answer = Answer::Granted;
+        Files::WriteAtomically(AnswersFile(), ToJson(answers));
+    });
 }
 
-}  // namespace NORV
+bool HasFocus() {
+    return !g_IsSettingsOpen;
+}
+
+}  // namespace NORV::Permissions
