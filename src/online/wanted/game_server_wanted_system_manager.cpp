@@ -24,6 +24,7 @@
 #include "online/data/online_player_data.h"
 #include "online/data/user_custom_properties.h"
 #include "online/data/wanted_functions.h"
+#include "online/wanted/wanted_system_analytics.h"
 #include "platform/base/random.h"
 #include "platform/character/character_locomotion.h"
 #include "platform/physics/collider.h"
@@ -35,6 +36,7 @@
 #include "realtime/client/network_client_controller.h"
 #include "realtime/client/service_calls.h"
 #include "services/ads/game_ads_manager.h"
+#include "services/data/analytics_log_event.h"
 #include "world/data/minimap_items.h"
 #include "world/props/physical_prop.h"
 
@@ -136,6 +138,11 @@ bool GameServerWantedSystemManager::IsSystemAvailable(bool shouldLog) const {
     return true;
 }
 
+GameServerWantedSystemManager::GameServerWantedSystemManager()
+    : m_WantedSystemAnalyticsState(std::make_unique<WantedSystemAnalyticsState>(*Asset<AnalyticsLogEvent>())) {}
+
+GameServerWantedSystemManager::~GameServerWantedSystemManager() = default;
+
 void GameServerWantedSystemManager::OnManagerCreate() {
     const auto room = JoinedRoom();
     if (!room) return Log::Error("Joined game server room data is null in awake,So wanted system is turned off.");
@@ -180,6 +187,7 @@ void GameServerWantedSystemManager::AddListeners() {
                                                           &GameServerWantedSystemManager::OnPoliceAcceptToChaseDrifter);
         Wanted().OnAcceptBustDrifterByPolice.AddListener(this,
                                                          &GameServerWantedSystemManager::OnAcceptBustDrifterByPolice);
+        Wanted().OnUpdatePursuitAnalytics.AddListener(this, &GameServerWantedSystemManager::OnUpdatePursuitAnalytics);
     }
     if (IsDrifter()) {
         if (const Ref<GameAdsManager> ads = GetManager<GameAdsManager>())
@@ -198,6 +206,7 @@ void GameServerWantedSystemManager::RemoveListeners() {
     Wanted().OnGetWantedPlayerDataRequest.RemoveListeners(this);
     Wanted().OnPoliceAcceptToChaseDrifter.RemoveListeners(this);
     Wanted().OnAcceptBustDrifterByPolice.RemoveListeners(this);
+    Wanted().OnUpdatePursuitAnalytics.RemoveListeners(this);
     Asset<GameServerEventCollection>()->OnGamePropertiesUpdated.RemoveListeners(this);
     if (const Ref<GameAdsManager> ads = GetManager<GameAdsManager>()) ads->onShowingRewardedAd.RemoveAll(this);
     ForgetCar();
@@ -378,6 +387,8 @@ bool GameServerWantedSystemManager::OnGainDrifterHitPoints(const std::string& ga
     m_ExecutedHitPointCoolDown[gainPointType] = now;
     m_WantedSystemCalls->SendDrifterHitPoints(gain->gainHitPoint);
     Wanted().OnShowWrecking.Raise(gain->gainHitPoint);
+    m_WantedSystemAnalyticsState->OnHitPointsClaimed(
+        gainPointType, gain->gainHitPoint, config.currentHitPoint.totalHitPoints, config.currentHitPoint.stars);
     return true;
 }
 
@@ -398,6 +409,7 @@ void GameServerWantedSystemManager::OnDrifterHitPointResponse(const Rt::DrifterH
     }
     config.drifterConfig.currentHitPoint = next;
     ShowHideOutMiniMapItem(next.stars != 0);
+    m_WantedSystemAnalyticsState->OnLocalTotalsChanged(old.totalHitPoints, next.totalHitPoints);
 }
 
 void GameServerWantedSystemManager::OnDrifterWantedLevelChanged(const Rt::OnDrifterWantedLevelChanged& change) {
@@ -413,6 +425,7 @@ void GameServerWantedSystemManager::OnDrifterWantedLevelChanged(const Rt::OnDrif
         m_DrifterIsWanted = level.stars != 0;
         config.drifterConfig.currentHitPoint = level;
         ShowHideOutMiniMapItem(m_DrifterIsWanted);
+        m_WantedSystemAnalyticsState->OnLocalWantedLevel(old.stars, level.stars);
     } else {
         uint8_t& highest = m_CatchPlayerForBustedView[backendId];
         highest = std::max(highest, level.stars);
@@ -464,6 +477,7 @@ void GameServerWantedSystemManager::OnCarTriggerExit(Collider& other) {
 }
 
 void GameServerWantedSystemManager::OnUpdateDecayStateResponse(const Rt::UpdateDecayStateRequest& decay) {
+    m_WantedSystemAnalyticsState->OnDecayNotice(decay.isDecaying, Config().drifterConfig.currentHitPoint.stars);
     Wanted().OnDrifterDecayStateChange.Raise({decay.isDecaying, decay.hideoutDecayMultiplier > 1.0f,
                                               decay.decayDuration, decay.decayAmount, decay.currentStar});
 }
@@ -502,6 +516,8 @@ void GameServerWantedSystemManager::OnWantedChaseStatusUpdate(const Rt::WantedCh
         return Wanted().OnWantedHealthStatusUpdate.Raise(*m_WantedHealthStatusUpdateArgs);
     }
     Wanted().OnWantedPlayerChasing.Raise(chasing);
+    if (status.wantedPlayerActorId == LocalActorId())
+        m_WantedSystemAnalyticsState->OnLocalChaseStatus(status.chasingRealPoliceCount, status.chasingAgentCount);
     if (status.wantedPlayerActorId != LocalActorId() || !m_DrifterIsWanted) return;
     if (!m_WantedHealthStatusUpdateArgs) {
         m_WantedHealthStatusUpdateArgs.emplace().drifterActorId = status.wantedPlayerActorId;
@@ -590,6 +606,7 @@ void GameServerWantedSystemManager::OnPoliceAcceptedToChasePlayerResponse(
             "{}",
             response.wantedPlayerActorId, request.drifterActorId);
     }
+    m_WantedSystemAnalyticsState->OnChaseAnswer(response.isAccepted);
     if (request.responseCallback) request.responseCallback(response.isAccepted);
     if (!response.isAccepted) return ClearChase();
     m_PoliceChasingDrifterActorId = request.drifterActorId;
@@ -704,6 +721,22 @@ void GameServerWantedSystemManager::OnAcceptBustDrifterByPolice(const AcceptBust
     if (request.responseCallback) request.responseCallback(true);
 }
 
+void GameServerWantedSystemManager::OnUpdatePursuitAnalytics(const UpdatePursuitAnalyticsArgs& args) {
+    m_WantedSystemAnalyticsState->OnUpdatePursuitAnalytics(args);
+}
+
+std::string GameServerWantedSystemManager::CaptureTypeOf(uint8_t actorId) const {
+    const Ref<Rt::NetworkClientController> client = Client();
+    if (!client) return "Agent";
+    for (const Ref<Rt::NorvNetworkView>& view : client->GetViewsByActorId(actorId)) {
+        const auto* car = dynamic_cast<CarNetworkView*>(view.Get());
+        if (!car) continue;
+        const Ref<GameServerNetworkCar> networkCar = car->GetGameServerNetworkCar();
+        return networkCar && !networkCar->IsAgentCar() ? "Player" : "Agent";
+    }
+    return "Agent";
+}
+
 void GameServerWantedSystemManager::ClearChase() {
     Config().policeConfig.isPoliceAlreadyChasing = false;
     m_PoliceChasingDrifterActorId = 0;
@@ -732,6 +765,7 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
             } else {
                 Log::Error("[WantedSystemManager] Didn't find player to show escape view ActorId: {}", drifterId);
             }
+            m_WantedSystemAnalyticsState->OnLocalEscaped(config.drifterConfig.currentHitPoint.stars);
             ResetWantedLevelDisplay();
             config.drifterConfig.currentHitPoint = {};
         } else if (const auto seen = m_CatchPlayerForBustedView.find(drifterBackendId);
@@ -802,6 +836,7 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
 }
 
 void GameServerWantedSystemManager::ArrestLocalDrifter(const Rt::OnWantedCompleted& result) {
+    m_WantedSystemAnalyticsState->OnLocalArrested(CaptureTypeOf(result.arrestingPoliceId));
     BackendPlayerScriptableData& me = *Asset<BackendPlayerScriptableData>();
     const std::string policeBackendId = BackendIdOf(result.arrestingPoliceId);
     const ArrestDrifterRequest request{.hasToPay = false,

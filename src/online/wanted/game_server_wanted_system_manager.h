@@ -11,6 +11,7 @@
 // vehicle-exit ability asks CanWantedDrifterExitCar through the guard that it puts on the player's car.
 
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "core/base/manager.h"
@@ -30,10 +31,14 @@ namespace NORV::Velkor {
 
 class CarProperties;
 class CarNetworkView;
+class WantedSystemAnalyticsState;
 struct WantedSystemPoint;
 
 class GameServerWantedSystemManager : public VelkorManager, public RealtimeMultiplayer::IWantedSystemCalls {
 public:
+    GameServerWantedSystemManager();
+    ~GameServerWantedSystemManager() override;
+
     /// Whether the points were sent. `gainPointType` is a key of the drifter's `gainHitPoints`.
     bool OnGainDrifterHitPoints(const std::string& gainPointType);
     /// A wanted drifter stays at the wheel.
@@ -92,6 +97,9 @@ private:
     // The police's side.
     void OnPoliceAcceptToChaseDrifter(const PoliceAcceptToChaseDrifterEventArgs& request);
     void OnAcceptBustDrifterByPolice(const AcceptBustDrifterByPoliceArgs& request);
+    void OnUpdatePursuitAnalytics(const UpdatePursuitAnalyticsArgs& args);
+    /// "Player" when the actor's car is a player's, "Agent" for a server agent or a car that cannot be found.
+    std::string CaptureTypeOf(uint8_t actorId) const;
     Routine TrackChasedDrifter();
     Routine PlayDecaySound();
     void HandlePoliceCollisionEnter(const Contact& contact);
@@ -135,6 +143,8 @@ private:
     std::map<std::string, uint8_t> m_CatchPlayerForBustedView;
     RoutineHandle m_Tracking;
     RoutineHandle m_DecaySound;
+    /// What analytics hears of the chase; lives as long as the manager.
+    std::unique_ptr<WantedSystemAnalyticsState> m_WantedSystemAnalyticsState;
 };
 
 }  // namespace NORV::Velkor

@@ -187,6 +187,13 @@ void BuildCareerProgressView(CareerProgressView& view, Kit::Screen screen) {
     view.careerMissionHandler = AddCareerMissionList(missions.Column().Grow());
 
     const Kit::Box ranks = AddPage(view, pages, "RanksPage");
+    // Made first, so that it lies behind the ladder.
+    const Ref<Image> drifterGlow = ranks.Overlay().Add<Image>();
+    drifterGlow->SetGradient(
+        LinearGradient::Down(Kit::Palette::Drifter.WithAlpha(0), Kit::Palette::Drifter.WithAlpha(0.16f)));
+    drifterGlow->SetCornerRadius(Kit::CornerRadius);
+    drifterGlow->Object().SetName("DrifterRankBG");
+    view.drifterCareerRankBG = drifterGlow;
     view.careerProgressHandler = AddLadder<CareerProgressHandler>(ranks, BuildProgressItem);
     view.careerMissionHandler->careerProgressHandler = view.careerProgressHandler;
     AddPromotion(view, ranks);

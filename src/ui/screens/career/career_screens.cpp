@@ -100,6 +100,9 @@ void CareerDisplayView::OnBack() {
 
 void CareerProgressView::OnCreate() {
     VelkorDataView::OnCreate();
+    const CareerType career = m_CareerData->GetActiveCareerType();
+    for (const Ref<CareerThemeHandler>& theme : careerThemeHandlers) theme->Init(career);
+    if (drifterCareerRankBG) drifterCareerRankBG->Object().SetActive(career == CareerType::Drifter);
     m_CareerData->onCareerRankChange.Add(this, &CareerProgressView::OnCareerRankUp);
     m_CareerData->onCareerXpChange.Add(this, [this](int, bool) {
         if (IsOpen()) careerProgressHandler->OnCareerMissionClaimed();
@@ -116,6 +119,7 @@ void CareerProgressView::Show(const CareerProgressViewData& data) {
     m_CareerType = data.careerType;
     viewTitleText->SetText(Localized(CareerProgressKey(data.careerType)));
     PresentCareer(data.careerType, *this, *iconImage, *titleText);
+    if (drifterCareerRankBG) drifterCareerRankBG->Object().SetActive(data.careerType == CareerType::Drifter);
     careerProgressHandler->InitData(data.careerType);
 
     if (const Career* career = m_CareerData->Value().gameCareerConfig.Find(m_CareerType)) {

@@ -63,6 +63,8 @@ public:
     Ref<SceneObject> promotionButton, reduceTimerButton, promotionDetailParent;
     Ref<Text> timerText, resetMissionTimerText, payAmountToReduceTimeText, amountTextOfReduceTimeButton;
     Ref<Image> currencyIconInReduceTimeButton;
+    /// Behind the rank ladder, for drifters only.
+    Ref<Image> drifterCareerRankBG;
     /// Takes the share of the wait that a payment removes.
     std::string reduceTimeText = "Reduce Time Offer";
     Ref<TabGroupHandler> tabGroupHandler;
