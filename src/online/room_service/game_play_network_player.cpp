@@ -12,6 +12,7 @@
 #include "car/damage/car_body_damage.h"
 #include "car/damage/car_damage_controller.h"
 #include "car/decals/data/car_decal_data.h"
+#include "car/decals/decal_upgrade.h"
 #include "car/garage/data/car_configuration.h"
 #include "car/garage/data/car_data_assets.h"
 #include "car/garage/presentation/car_lod.h"
@@ -320,10 +321,15 @@ void GamePlayNetworkPlayer::DecalURLUploaded(const RoomRpcArgs& args, const Room
     if (playerId != m_OwnerName) return Log::Warning("A decal address names {0}, not its sender", playerId);
     if (!IsUploadedFile(url)) return Log::Warning("A decal address of {0} is not of the upload service", playerId);
     if (!Asset<NetworkPlayersData>()->Value().contains(playerId)) return;
-    StartTask(this, RoutineFrom([this]() -> Routine {
+    StartTask(this, RoutineFrom([this, url, isWindowDecal]() -> Routine {
                   Log::Info("Waiting for Car Properties");
                   co_await Until([this] { return static_cast<bool>(m_CarProperties); });
                   Log::Info("Car Properties Assigned");
+                  // The painting itself is fetched and laid on the car by its decal upgrade.
+                  const auto* looks = m_CarProperties->Object().GetComponent<VisualUpgradeController>().Get();
+                  DecalUpgrade* decals = looks ? looks->GetVisualComponent<DecalUpgrade>() : nullptr;
+                  if (!decals) co_return Log::Warning("The car of {0} takes no decals", m_OwnerName);
+                  isWindowDecal ? decals->SetWindowUrl(url) : decals->SetUrl(url);
               }));
 }
 
