@@ -1,5 +1,7 @@
 #include "platform/canvas/input_field.h"
+#include "platform/scene/catalogue.h"
 #include "ui/framework/views/view_registry.h"
+#include "ui/framework/widgets/postcard.h"
 #include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/screens/lobby/lobby_layouts.h"
 #include "ui/screens/lobby/room_service_room_views.h"
@@ -88,6 +90,11 @@ void BuildRoomServiceRoomListView(RoomListView& view, Screen screen) {
     view.roomDetailParent = detail;
     detail.Section("Room Details");
     view.roomNameText = detail.Title().Named("SelectedRoom");
+    RoomListItemHandler& rooms = *view.roomListItemHandler;
+    rooms.mapImage = detail.Banner(Kit::Size::Large).Named("SelectedMapPicture");
+    rooms.fullMapSprite = Catalogue::Load<Sprite>(Postcards::HighwayAtDusk);
+    rooms.liteMapSprite = Catalogue::Load<Sprite>(Postcards::HighwayAtNoon);
+    rooms.cityMapSprite = Catalogue::Load<Sprite>(Postcards::CityAtDawn);
     const auto facts = detail.Row(Space::Tight);
     facts.Icon("groups").Tinted(Palette::Muted);
     // The count reads "1/8" in both languages: its two numbers keep their order when the row is mirrored.

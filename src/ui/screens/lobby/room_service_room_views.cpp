@@ -26,6 +26,7 @@
 #include "ui/framework/views/ui_manager.h"
 #include "ui/framework/views/view_container.h"
 #include "ui/framework/widgets/layout_utilities.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/lobby/room_service_selection_views.h"
@@ -95,7 +96,7 @@ void PlayersInRoomItem::InitData(int itemIndex, const OnlineUserModel& playerDat
     m_IsLocalPlayer = isLocalPlayer;
     SetBackground(itemIndex);
     m_UserId = playerData.userId;
-    if (!IsBlank(playerData.playerName)) playerNameText->SetText(playerData.playerName);
+    playerNameText->SetText(ShownPlayerName(playerData.playerName));
     if (levelText)
         levelText->SetText(Localized("Level") + " " + std::to_string(playerData.extraPayload.playerTagData.level));
     Object().SetActive(true);
@@ -104,8 +105,8 @@ void PlayersInRoomItem::InitData(int itemIndex, const OnlineUserModel& playerDat
 
 void PlayersInRoomItem::InitData(int itemIndex, const std::string& playerName, const ExtraPayload& extraPayload) {
     SetBackground(itemIndex);
+    playerNameText->SetText(ShownPlayerName(playerName));
     if (!IsBlank(playerName)) {
-        playerNameText->SetText(playerName);
         if (profileModel) profileModel->SetProfile(playerName, &extraPayload.playerTagData, extraPayload.avatarUrl);
     }
     if (levelText) levelText->SetText(Localized("Level") + " " + std::to_string(extraPayload.playerTagData.level));
@@ -231,6 +232,13 @@ void RoomListItemHandler::SetRoomDetails(const std::string& roomName) {
     if (mapText) {
         mapText->SetText(RoomMapLabel(found->gameplayMapType));
         mapText->Object().SetActive(true);
+    }
+    if (mapImage) {
+        const GameplayMapType map = found->gameplayMapType;
+        mapImage->SetSprite(map == GameplayMapType::CityMap       ? cityMapSprite
+                            : map == GameplayMapType::HighwayLite ? liteMapSprite
+                                                                  : fullMapSprite);
+        mapImage->Object().SetActive(true);
     }
     if (roomName != m_LastSelectedRoomName) {
         for (const auto& [cell, item] : m_CachedItems) {

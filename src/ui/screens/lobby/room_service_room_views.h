@@ -7,11 +7,13 @@
 
 #include "online/data/selected_map_type_data.h"
 #include "online/room_service/relay_room_service.h"
+#include "platform/render/render_types.h"
 #include "ui/framework/views/velkor_base_view.h"
 #include "ui/framework/widgets/recycling_list_helper.h"
 #include "ui/screens/lobby/lobby_views.h"
 
 namespace NORV {
+class Image;
 class InputField;
 class Text;
 }  // namespace NORV
@@ -74,6 +76,9 @@ class RoomListItemHandler final : public RecyclingListHelper {
 public:
     Ref<InputField> roomSearchInput;
     Ref<Text> mapText;
+    /// The selected room's map, with the pictures of the three maps.
+    Ref<Image> mapImage;
+    SpritePtr fullMapSprite, liteMapSprite, cityMapSprite;
     Ref<RoomListView> roomListView;
 
     void ProvideData(SceneObject& cell, int index) override;
