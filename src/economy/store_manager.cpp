@@ -64,15 +64,16 @@ void StoreManager::OnBackendLogin(const LoginResult& login) {
     if (auto bought = ReadPlayerData<std::vector<std::string>>(login.ReadOnlyData, UserPurchasedOfferKey)) {
         m_Store->Value().purchasedOffer = std::move(*bought);
     }
-    for (const auto& receipt : PendingReceipts<RedeemStorePurchaseRequest>(PendingReceiptsKey))
-        RedeemReceipt(receipt, false);
-    for (const auto& receipt : PendingReceipts<PurchaseRuntimeOfferRequest>(PendingOfferReceiptsKey))
-        SendOfferPurchase(receipt, std::nullopt);
 }
 
 void StoreManager::OnGameDataPreInitialize() {
     m_DataPreInitialize->RemoveListener(this, &StoreManager::OnGameDataPreInitialize);
     InitializeStore();
+    // Only once the inventory has been read from the sign-in, or its snapshot would cover what these grant.
+    for (const auto& receipt : PendingReceipts<RedeemStorePurchaseRequest>(PendingReceiptsKey))
+        RedeemReceipt(receipt, false);
+    for (const auto& receipt : PendingReceipts<PurchaseRuntimeOfferRequest>(PendingOfferReceiptsKey))
+        SendOfferPurchase(receipt, std::nullopt);
 }
 
 void StoreManager::InitializeStore() {
@@ -137,6 +138,7 @@ void StoreManager::HandleInventoryOperation(const CatalogItem& item, const Price
     };
     m_InventoryOperation->Add({{.Id = price.ItemId, .Amount = -price.Amount}}, Location);
     m_InventoryOperation->Add(ContentsOf(item), Location, {this, showGoods});
+    RecordOfferBought(item.Id);
     m_PurchaseSuccess->Raise({item.Id});
 }
 
@@ -169,6 +171,7 @@ void StoreManager::RedeemReceipt(const RedeemStorePurchaseRequest& receipt, bool
             m_RewardClaimed->Raise({.rewards = goods, .isPurchased = true});
         };
         m_InventoryOperation->Add(answer.result.grantedItems, Location, {this, showGoods});
+        RecordOfferBought(receipt.productId);
         if (isAnnounced) m_PurchaseSuccess->Raise({receipt.productId});
     };
     CallWrapped<RedeemStorePurchaseResult>(Constant::FunctionRedeemStorePurchase, receipt, {this, onAnswer});
@@ -233,6 +236,15 @@ void StoreManager::SendOfferPurchase(const PurchaseRuntimeOfferRequest& request,
         args->completeCallback(true, result.grantedItems);
     };
     CallWrapped<PurchaseRuntimeOfferResult>(Constant::FunctionPurchaseRuntimeOffer, request, {this, onAnswer});
+}
+
+void StoreManager::RecordOfferBought(const std::string& itemId) {
+    const auto* offers = m_Store->Value().store.Find(StoreType::PromoOffer);
+    const CatalogItem* offer = offers ? offers->Find(itemId) : nullptr;
+    const std::optional<OfferItemDisplayProperties> properties = offer ? OfferPropertiesOf(*offer) : std::nullopt;
+    if (!properties || properties->offerId.empty()) return;
+    std::vector<std::string>& bought = m_Store->Value().purchasedOffer;
+    if (std::ranges::find(bought, properties->offerId) == bought.end()) bought.push_back(properties->offerId);
 }
 
 std::vector<InventoryItem> StoreManager::ContentsOf(const CatalogItem& item) const {

@@ -32,6 +32,8 @@ private:
     void PurchaseItemRequest(const CatalogItem& item, const PriceAmount& price);
     void HandleInventoryOperation(const CatalogItem& item, const PriceAmount& price);
     std::vector<InventoryItem> ContentsOf(const CatalogItem& item) const;
+    /// A promotional offer that was bought is no longer shown unless it may be bought again, as the server records.
+    void RecordOfferBought(const std::string& itemId);
 
     void BuyFromPhoneStore(const CatalogItem& item, double price);
     /// Hands a receipt to the back-end. It is kept until the back-end has answered, and sent again at the next sign-in

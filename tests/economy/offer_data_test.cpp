@@ -4,6 +4,8 @@
 #include "core/data/variables.h"
 #include "economy/data/game_inventory_data.h"
 #include "economy/data/runtime_offer_data.h"
+#include "economy/data/store_data.h"
+#include "platform/base/preferences.h"
 
 namespace NORV::Testing {
 namespace {
@@ -48,6 +50,49 @@ TEST(RuntimeOffers, EachWallIsShownOnceAndOnlyAfterTheInterval) {
         offers->CanShowOfferWalls(walls);
         EXPECT_EQ(walls.size(), expected) << hours;
     }
+}
+
+CatalogItem PromoOffer(std::string id, const char* properties) {
+    CatalogItem item{.Id = std::move(id)};
+    item.DisplayProperties = ParseJson(R"({"offerId": ")" + item.Id + R"(", "segmentId": "everyone",
+        "availableForAndroid": true, "gameEnvironment": 1})");
+    item.DisplayProperties.merge_patch(ParseJson(properties));
+    return item;
+}
+
+TEST(PromotionalOffers, TheWindowAndPurchasesDecideWhatIsListedAndWhatPopsUp) {
+    OpenOffer("");
+    Preferences::DeleteKey(Constant::PreferenceOfferPromoDisplayTime);
+    const Asset<StoreData> store;
+    const char* window = R"({"startDateTime": "2030-03-10T10:00:00Z", "expireDateTime": "2030-03-10T14:00:00Z"})";
+    store->Value().store[StoreType::PromoOffer] = {
+        {"open", PromoOffer("open", R"({"showAsOfferWall": true, "offerWallReappearTimeInHours": 6})")},
+        {"windowed", PromoOffer("windowed", window)},
+        {"bought-again", PromoOffer("bought-again", R"({"showAsOfferWall": true, "canRePurchasable": true})")},
+        {"bought", PromoOffer("bought", "{}")},
+        {"sandbox", PromoOffer("sandbox", R"({"gameEnvironment": 0})")}};
+    store->Value().purchasedOffer = {"bought-again", "bought"};
+    const auto ids = [](const std::vector<CatalogItem>& items) {
+        std::vector<std::string> listed;
+        for (const CatalogItem& item : items) listed.push_back(item.Id);
+        return listed;
+    };
+    using Ids = std::vector<std::string>;
+
+    EXPECT_EQ(ids(store->GetOffers(false)), (Ids{"open", "windowed", "bought-again"}));
+    EXPECT_EQ(ids(store->GetOffers(true)), Ids{"open"});
+    // Both bounds of the window are excluded.
+    for (const int hour : {10, 14}) {
+        Asset<DateTimeVariable>()->SetValue(DateTime(2030, 3, 10, hour));
+        EXPECT_EQ(ids(store->GetOffers(false)), (Ids{"open", "bought-again"})) << hour;
+    }
+    // A wall that was shown waits its hours, the bound included.
+    store->RecordOfferWallDisplay("open", DateTime(2030, 3, 10, 8));
+    for (const auto [hour, expected] : {std::pair{13, 0u}, {14, 1u}}) {
+        Asset<DateTimeVariable>()->SetValue(DateTime(2030, 3, 10, hour));
+        EXPECT_EQ(store->GetOffers(true).size(), expected) << hour;
+    }
+    Preferences::DeleteKey(Constant::PreferenceOfferPromoDisplayTime);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "economy/data/currency_data.h"
 #include "economy/data/runtime_offer_data.h"
+#include "economy/data/store_data.h"
 #include "support/progression_fixture.h"
 
 namespace NORV::Testing {
@@ -36,6 +37,25 @@ TEST_F(OfferPurchaseTest, AnOfferPaidWhileTheServerIsAwayArrivesOnceAtTheNextSig
     Reopen();
     Play("wait 1\nexpect keys == 210");
     ExpectInStepWithServer();
+}
+
+TEST_F(OfferPurchaseTest, APromotionalOfferSellsOnceAndIsRememberedAcrossASignIn) {
+    SignIn();
+    Play("server grant Key 40");
+    Reopen();
+    const Heard refusals(*Asset(Events::InventoryPurchaseFailed));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Asset(Events::ProductPurchaseRequest)->Raise("promo-garage-bundle");
+        Settle();
+    }
+    Play("expect keys == 10\nexpect coins == 5000");
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0], "That offer has been bought already");
+    ExpectInStepWithServer();
+
+    Reopen();
+    EXPECT_TRUE(Asset<StoreData>()->GetOffers(false).size() == 1);
+    EXPECT_EQ(Asset<StoreData>()->Value().purchasedOffer, std::vector<std::string>{"promo-garage-bundle"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "economy/currency_manager.h"
 #include "economy/daily_login_manager.h"
+#include "economy/offers/offers_manager.h"
 #include "economy/offers/runtime_offer_manager.h"
 #include "economy/season_pass/season_pass_manager.h"
 #include "economy/spin_wheel/spin_wheel_manager.h"
@@ -55,6 +56,7 @@ void AddProgressionManagers(Scene& scene) {
     scene.Add<CurrencyManager>();
     scene.Add<StoreManager>();
     scene.Add<RuntimeOfferManager>();
+    scene.Add<OffersManager>();
     scene.Add<DailyLoginManager>();
     scene.Add<SpinWheelManager>();
     scene.Add<SeasonPassManager>();

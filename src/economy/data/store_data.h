@@ -7,6 +7,8 @@
 
 namespace NORV::Velkor {
 
+struct BackendPlayer;
+
 enum class StoreType { Key = 0, PromoOffer = 1, KeysDonation = 2, EngineToken = 3, Nitro = 4 };
 BOOST_DESCRIBE_ENUM(StoreType, Key, PromoOffer, KeysDonation, EngineToken, Nitro)
 
@@ -23,12 +25,58 @@ struct StoreDataWrapper {
     Multicast<> storeDataInitializedAction;
 };
 
+/// The display properties of a good of the promotional-offer store: when, where and to whom it is shown, and whether
+/// it also pops up by itself as an offer wall.
+struct OfferItemDisplayProperties {
+    /// Recorded in the player's bought offers.
+    std::string offerId;
+    bool showAsOfferWall = false;
+    int offerWallReappearTimeInHours = 0;
+    bool canRePurchasable = false;
+    std::string imageUrlEn, imageUrlAr;
+    std::string offerCarouselImage;
+    std::string offerWallImageUrlEn, offerWallImageUrlAr;
+    /// In percent.
+    int discountPercentage = 0;
+    /// Both bounds excluded; an unset expiry means that the offer has no window.
+    DateTime startDateTime, expireDateTime;
+    std::string segmentId;
+    bool availableForiOS = false;
+    bool availableForAndroid = false;
+    GameEnvironment gameEnvironment = GameEnvironment::sandbox;
+    std::optional<InventoryItem> inventoryItem;
+};
+DECLARE_JSON(OfferItemDisplayProperties);
+
+/// Nothing when the good has none, or they cannot be read.
+std::optional<OfferItemDisplayProperties> OfferPropertiesOf(const CatalogItem& item);
+
+/// When each offer wall was last shown on this phone, by catalogue id.
+using OfferWallDisplayTimes = OrderedMap<std::string, DateTime>;
+
+namespace Constant {
+/// A preference: the offer walls' display times.
+inline constexpr const char* PreferenceOfferPromoDisplayTime = "OfferPromoDisplayTime";
+}  // namespace Constant
+
 class StoreData : public BaseScriptableData<StoreDataWrapper> {
 public:
     /// From the first store that sells it; null when none does.
     const CatalogItem* GetItemFromStore(const std::string& itemId) const;
     /// Empty for a store that the title data lacks.
     std::vector<CatalogItem> Goods(StoreType type) const;
+
+    /// The promotional offers that may be shown now, in store order; with `wallsOnly`, those that may pop up now.
+    std::vector<CatalogItem> GetOffers(bool wallsOnly) const;
+    bool CanDisplayOfferWall(const CatalogItem* item, int reappearHours, const OfferWallDisplayTimes& displayTimes,
+                             DateTime now) const;
+    bool HasDisplayOffer(const std::optional<OfferItemDisplayProperties>& properties,
+                         const BackendPlayer& player) const;
+    bool OfferAvailableForThisPlatform(const OfferItemDisplayProperties& properties) const;
+    /// Carousel pictures by catalogue id, of the offers that may be shown now.
+    OrderedMap<std::string, std::string> GetAvailableOfferCarousels() const;
+    /// Remembers on this phone that the wall was shown now, so that it waits its reappear hours.
+    void RecordOfferWallDisplay(const std::string& itemId, DateTime now) const;
 };
 
 /// The key amount of the first price that has one.

@@ -104,7 +104,8 @@ bool IsSoldInAStore(const TitleContent& title, const std::string& itemId) {
     });
 }
 
-PurchaseItemResult Purchase(Player player, const TitleContent& title, const PurchaseItemRequest& request) {
+PurchaseItemResult Purchase(const Realm& realm, Player player, const PurchaseItemRequest& request) {
+    const TitleContent& title = realm.title;
     const CatalogItem& item = title.Item(request.ItemId);
     Require(request.Amount >= 1 && request.Amount <= MaxUnitsPerPurchase, "The amount is out of range");
     // Cars, engines and parts have prices too, but rules of their own, which their cloud functions apply.
@@ -112,6 +113,10 @@ PurchaseItemResult Purchase(Player player, const TitleContent& title, const Purc
     if (std::ranges::none_of(item.PriceOptions,
                              [&](const auto& price) { return IsSamePrice(price, request.PriceAmounts); }))
         throw Refusal(BackendErrorCode::WrongPrice, "That is not the item's price");
+    if (IsPromotionalOffer(title, item.Id)) {
+        Require(request.Amount == 1, "An offer is bought one at a time");
+        SellPromotionalOffer(realm, player, item.Id);
+    }
     for (const PriceAmount& price : request.PriceAmounts) {
         const std::int64_t total = std::int64_t{price.Amount} * request.Amount;
         Require(total <= std::numeric_limits<int>::max(), "The amount is out of range");
@@ -353,7 +358,7 @@ void BackendServer::AddEconomyOperations() {
     Add<GetInventoryRequest>(
         [](Call& call, const GetInventoryRequest& request) { return call.Caller().Page(request); });
     Add<PurchaseItemRequest>(
-        [this](Call& call, const PurchaseItemRequest& request) { return Purchase(call.Caller(), m_Title, request); });
+        [](Call& call, const PurchaseItemRequest& request) { return Purchase(call.realm, call.Caller(), request); });
     Add<ExecuteFunctionRequest>([this](Call& call, const ExecuteFunctionRequest& request) {
         FunctionCall function{call.realm, call.Caller()};
         if (functionObserver) functionObserver(request);

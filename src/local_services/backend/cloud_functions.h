@@ -95,6 +95,12 @@ private:
     std::map<std::string, Body> m_Scripts;
 };
 
+/// Whether the title's store of promotional offers sells the item.
+bool IsPromotionalOffer(const TitleContent& title, const std::string& itemId);
+/// Before a good is sold: when it is a promotional offer, refuses it unless the player may buy it now, and records it
+/// among the player's bought offers.
+void SellPromotionalOffer(const Realm& realm, Player player, const std::string& itemId);
+
 /// At sign-in: gives each rented car that has gone back since the last one its post-rental offer.
 void OfferReturnedRentalCars(const Realm& realm, Player player);
 /// At sign-in: puts the season points back to 0 when a new season has begun since the last sign-in.

@@ -95,7 +95,43 @@ PurchaseRuntimeOfferResult PurchaseRuntimeOffer(FunctionCall& call, const Purcha
     return result;
 }
 
+/// The promotional offers that the player has bought, as the game reads them at sign-in.
+constexpr const char* PurchasedOfferIds = "PurchasedOfferIds";
+
+const CatalogItem* PromotionalOfferStore(const TitleContent& title) {
+    const Json& stores = title.Data("Stores");
+    const std::string name = EnumName(StoreType::PromoOffer);
+    if (!stores.is_object() || !stores.contains(name) || !stores.at(name).is_string()) return nullptr;
+    return title.FindItem(stores.at(name).get<std::string>());
+}
+
 }  // namespace
+
+bool IsPromotionalOffer(const TitleContent& title, const std::string& itemId) {
+    const CatalogItem* store = PromotionalOfferStore(title);
+    return store && std::ranges::count(store->ItemReferences, itemId, &ItemReference::Id) > 0;
+}
+
+void SellPromotionalOffer(const Realm& realm, Player player, const std::string& itemId) {
+    if (!IsPromotionalOffer(realm.title, itemId)) return;
+    const FunctionCall call{.realm = realm, .player = player};
+    const CatalogItem& item = realm.title.Item(itemId);
+    const std::optional<OfferItemDisplayProperties> offer = OfferPropertiesOf(item);
+    Require(offer.has_value() && !offer->offerId.empty(), "That offer is not on sale");
+    // The same rules as the game's, on the server's clock and the player's own segments and purchases.
+    Require(offer->availableForAndroid, "That offer is not on sale");
+    Require(offer->gameEnvironment == GameEnvironment::production || call.IsDeveloper(), "That offer is not on sale");
+    const bool hasWindow = offer->expireDateTime != DateTime();
+    Require(!hasWindow || (offer->startDateTime < call.now && call.now < offer->expireDateTime),
+            "That offer is not on sale now");
+    Require(InSegment(call, offer->segmentId), "That offer is not for this player");
+    auto bought = player.Read<std::vector<std::string>>(DataKind::ReadOnly, PurchasedOfferIds);
+    const bool isBought = Lists(bought, offer->offerId);
+    Require(offer->canRePurchasable || !isBought, "That offer has been bought already");
+    if (isBought) return;
+    bought.push_back(offer->offerId);
+    player.Write(DataKind::ReadOnly, PurchasedOfferIds, bought);
+}
 
 void RegisterOfferFunctions(CloudFunctions& functions) {
     functions.AddWrapped(Constant::FunctionPurchaseRuntimeOffer, PurchaseRuntimeOffer);

@@ -19,13 +19,15 @@ bool IsTransactionId(const std::string& id) {
            std::ranges::all_of(id, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-/// Whether the key store of the title data lists the product.
+/// Whether the key store or the store of promotional offers lists the product, with a price in money.
 bool IsSoldForMoney(const TitleContent& title, const std::string& productId) {
+    const CatalogItem* product = title.FindItem(productId);
+    if (!product || !StorePriceOf(*product)) return false;
+    if (IsPromotionalOffer(title, productId)) return true;
     const Json& stores = title.Data("Stores");
     if (!stores.is_object() || !stores.contains("Key") || !stores.at("Key").is_string()) return false;
     const CatalogItem* store = title.FindItem(stores.at("Key").get<std::string>());
-    const CatalogItem* product = title.FindItem(productId);
-    if (!store || !product || !StorePriceOf(*product)) return false;
+    if (!store) return false;
     return std::ranges::any_of(store->ItemReferences,
                                [&](const ItemReference& reference) { return reference.Id == productId; });
 }
@@ -40,6 +42,7 @@ RedeemStorePurchaseResult RedeemStorePurchase(FunctionCall& call, const RedeemSt
         Fail(NorvFunctionErrorCode::DuplicateApiRequest, "That purchase has been received already");
     redeemed.push_back(request.transactionId);
     call.player.Write(DataKind::Server, RedeemedReceipts, redeemed);
+    SellPromotionalOffer(call.realm, call.player, request.productId);
     return {.grantedItems = call.player.Grant(request.productId)};
 }
 

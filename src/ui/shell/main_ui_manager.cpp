@@ -9,6 +9,7 @@
 #include "core/data/scene_flow.h"
 #include "core/data/title_configs.h"
 #include "economy/data/smart_offer_data.h"
+#include "economy/data/store_data.h"
 #include "ui/framework/views/view_container.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/offers/offer_views.h"
@@ -36,6 +37,12 @@ void MainUIManager::AddListeners() {
     Asset<PrivateMessageEvent>()->AddListener(this, &MainUIManager::OnPrivateMessage);
     Asset<RuntimeOfferData>()->requestToShowOfferWalls.Add(this, [this](const std::vector<RuntimeOfferConfig>& walls) {
         ShowView<OffersPromoView>(OfferPromoViewData{.runtimeOfferConfigs = walls});
+    });
+    // The store's offer walls, once their pictures have arrived; not before the player knows the game.
+    Asset<StoreData>()->Value().offerPrepared.Add(this, [this] {
+        const std::vector<CatalogItem>& walls = Asset<StoreData>()->Value().preparedOffers;
+        if (walls.empty() || !Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted) return;
+        ShowView<OffersPromoView>(OfferPromoViewData{.offerWalls = walls});
     });
     Asset<SmartOfferConfigData>()->ShowSmartOfferPopup.Add(
         this, [this] { ShowView<OffersPromoView>(OfferPromoViewData{.isSmartOffer = true}); });

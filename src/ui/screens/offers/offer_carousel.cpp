@@ -3,6 +3,7 @@
 #include "car/garage/data/car_rental.h"
 #include "economy/data/runtime_offer_data.h"
 #include "economy/data/smart_offer_data.h"
+#include "economy/data/store_data.h"
 #include "platform/base/text.h"
 #include "platform/scene/catalogue.h"
 #include "ui/framework/views/velkor_ui_manager.h"
@@ -18,16 +19,17 @@ namespace {
 using Pictures = OrderedMap<std::string, std::string>;
 
 struct CarouselEntries {
-    Pictures runtime, smart, rentals;
+    Pictures runtime, smart, rentals, promotions;
 
     static CarouselEntries Now() {
         return {Asset<RuntimeOfferData>()->GetRuntimeOfferCarousels(),
                 Asset<SmartOfferConfigData>()->GetAvailableSmartOfferCarousels(),
-                Asset<CarRentalConfigData>()->GetAvailableRentalCarousels()};
+                Asset<CarRentalConfigData>()->GetAvailableRentalCarousels(),
+                Asset<StoreData>()->GetAvailableOfferCarousels()};
     }
     std::vector<std::string> Ids() const {
         std::vector<std::string> ids = runtime.Keys();
-        for (const Pictures* map : {&smart, &rentals}) {
+        for (const Pictures* map : {&smart, &rentals, &promotions}) {
             for (const std::string& id : map->Keys()) ids.push_back(id);
         }
         return ids;
@@ -68,10 +70,10 @@ void OfferCarouselHandler::OnDisable() {
 
 void OfferCarouselHandler::Build() {
     const CarouselEntries entries = CarouselEntries::Now();
-    m_TotalPages = static_cast<int>(entries.runtime.size() + entries.smart.size() + entries.rentals.size());
+    m_TotalPages = static_cast<int>(entries.Ids().size());
     offerCarouselParent->SetActive(m_TotalPages > 0);
     if (m_TotalPages == 0) return;
-    for (const Pictures* map : {&entries.runtime, &entries.smart, &entries.rentals}) {
+    for (const Pictures* map : {&entries.runtime, &entries.smart, &entries.rentals, &entries.promotions}) {
         for (const auto& [id, url] : *map) {
             const Ref<SceneObject> page = Copy(*offerCarouselItems, offerContentParent);
             page->SetActive(true);

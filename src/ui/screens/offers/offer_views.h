@@ -23,6 +23,8 @@ struct OfferPromoViewData : ViewDataContext {
     std::optional<std::vector<RuntimeOfferConfig>> runtimeOfferConfigs;
     /// Promote the smart offers' popups that wait instead.
     bool isSmartOffer = false;
+    /// Promotional offers of the store that pop up as offer walls, their pictures fetched already.
+    std::optional<std::vector<CatalogItem>> offerWalls;
 };
 
 /// Builds the offers into a page of the store, which scrolls to the offer that the store was opened for.

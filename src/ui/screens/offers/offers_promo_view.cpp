@@ -3,18 +3,25 @@
 #include <algorithm>
 
 #include "core/data/game_state.h"
+#include "core/data/variables.h"
+#include "economy/data/store_data.h"
+#include "economy/offers/offers_manager.h"
 #include "platform/base/text.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/canvas_tweens.h"
+#include "platform/localization/localization.h"
 #include "platform/scene/routine.h"
 #include "ui/data/ui_events.h"
 #include "ui/framework/views/ui_manager.h"
 #include "ui/framework/widgets/remote_picture.h"
 #include "ui/screens/offers/shop_offers.h"
+#include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
 
 void OfferPromoItem::Init(const RuntimeOfferConfig& config, Action<> completion) {
+    StopWaitingForWall();
+    m_OfferWall.reset();
     offer->Release();
     m_RuntimeOfferConfig = config;
     m_CompletionAction = std::move(completion);
@@ -24,7 +31,43 @@ void OfferPromoItem::Init(const RuntimeOfferConfig& config, Action<> completion)
     Load(config.popupRenderUrl);
 }
 
+void OfferPromoItem::InitOfferWall(const CatalogItem& item, Action<> completion) {
+    StopWaitingForWall();
+    offer->Release();
+    m_IsSmartOffer = false;
+    m_RuntimeOfferConfig.reset();
+    m_OfferWall = item;
+    m_CompletionAction = std::move(completion);
+    const std::string language = Localization::LanguageCode();
+    const OfferItemDisplayProperties properties = OfferPropertiesOf(item).value_or(OfferItemDisplayProperties());
+    const std::string& url = language == "ar" ? properties.offerWallImageUrlAr : properties.offerWallImageUrlEn;
+    Asset<StoreData>()->RecordOfferWallDisplay(item.Id, Asset<DateTimeVariable>()->Value());
+    if (IsBlank(url)) return;
+    m_ContentId = OffersManager::WallPictureId(item.Id, language);
+    Load(url);
+}
+
+void OfferPromoItem::OnWallBought(const std::vector<std::string>& itemIds) {
+    if (!m_OfferWall || std::ranges::find(itemIds, m_OfferWall->Id) == itemIds.end()) return;
+    StopWaitingForWall();
+    m_CompletionAction();
+}
+
+void OfferPromoItem::OnWallRefused(const std::string& message) {
+    StopWaitingForWall();
+    GlobalUI()->ShowToastMessageView(message, MessageType::Warning);
+}
+
+void OfferPromoItem::StopWaitingForWall() {
+    if (!std::exchange(m_IsWallInPurchase, false)) return;
+    Asset<InventoryPurchaseSuccessEvent>()->RemoveListeners(this);
+    Asset(Events::InventoryPurchaseFailed)->RemoveListeners(this);
+    Asset(Events::Processing)->Raise(false);
+}
+
 void OfferPromoItem::InitSmartOffer(const std::string& guid, const std::string& url, Action<> completion) {
+    StopWaitingForWall();
+    m_OfferWall.reset();
     m_IsSmartOffer = true;
     m_SmartOfferGuid = guid;
     m_CompletionAction = std::move(completion);
@@ -55,6 +98,18 @@ void OfferPromoItem::OnClick() {
                                                                          }});
         return;
     }
+    if (m_OfferWall) {
+        const Asset<StringScriptableEvent> request{Events::ProductPurchaseRequest};
+        if (m_IsWallInPurchase) return;
+        // Nobody would answer, and the spinner would stay.
+        if (request->ListenerCount() == 0) return GlobalUI()->ShowToastMessageView("Common Error Message");
+        m_IsWallInPurchase = true;
+        Asset<InventoryPurchaseSuccessEvent>()->AddListener(this, &OfferPromoItem::OnWallBought);
+        Asset(Events::InventoryPurchaseFailed)->AddListener(this, &OfferPromoItem::OnWallRefused);
+        Asset(Events::Processing)->Raise(true);
+        request->Raise(m_OfferWall->Id);
+        return;
+    }
     if (m_RuntimeOfferConfig) BuyRuntimeOffer(*m_RuntimeOfferConfig, this, {this, [this] { m_CompletionAction(); }});
 }
 
@@ -79,6 +134,16 @@ void OffersPromoView::Show(const OfferPromoViewData& data) {
     if (Asset<GameStateScriptableData>()->Value().gameState == GameState::Gameplay) return Hide(false, false);
 
     const bool wasIdle = PendingCount() == 0;
+    if (data.offerWalls) {
+        for (const CatalogItem& wall : *data.offerWalls) {
+            const auto same = [&](const CatalogItem& other) { return other.Id == wall.Id; };
+            const bool isShown = m_CurrentOfferWall && same(*m_CurrentOfferWall);
+            if (!isShown && std::ranges::none_of(m_OfferWallQueue, same)) m_OfferWallQueue.push_back(wall);
+        }
+        if (PendingCount() == 0) return Hide(false, false);
+        if (wasIdle) ShowNext();
+        return;
+    }
     if (!data.isSmartOffer) {
         if (!data.runtimeOfferConfigs || data.runtimeOfferConfigs->empty()) return;
         m_PopupQueue.insert(m_PopupQueue.end(), data.runtimeOfferConfigs->begin(), data.runtimeOfferConfigs->end());
@@ -96,8 +161,8 @@ void OffersPromoView::Show(const OfferPromoViewData& data) {
 }
 
 int OffersPromoView::PendingCount() const {
-    return static_cast<int>(m_PopupQueue.size() + m_SmartOfferQueue.size()) + (m_CurrentPromo ? 1 : 0) +
-           (m_CurrentSmartOfferPopup ? 1 : 0);
+    return static_cast<int>(m_PopupQueue.size() + m_SmartOfferQueue.size() + m_OfferWallQueue.size()) +
+           (m_CurrentPromo ? 1 : 0) + (m_CurrentSmartOfferPopup ? 1 : 0) + (m_CurrentOfferWall ? 1 : 0);
 }
 
 void OffersPromoView::ShowNext() {
@@ -108,6 +173,9 @@ void OffersPromoView::ShowNext() {
     } else if (!m_PopupQueue.empty()) {
         m_CurrentPromo = m_PopupQueue.front();
         m_PopupQueue.pop_front();
+    } else if (!m_OfferWallQueue.empty()) {
+        m_CurrentOfferWall = m_OfferWallQueue.front();
+        m_OfferWallQueue.pop_front();
     } else {
         return Hide(false, false);
     }
@@ -119,6 +187,8 @@ void OffersPromoView::ShowNext() {
                                            m_CurrentSmartOfferPopup->popupRenderUrl, done);
         } else if (m_CurrentPromo) {
             offerPromoItem->Init(*m_CurrentPromo, done);
+        } else if (m_CurrentOfferWall) {
+            offerPromoItem->InitOfferWall(*m_CurrentOfferWall, done);
         }
     });
 }
@@ -133,9 +203,10 @@ void OffersPromoView::OnPromoClosed() {
             m_CurrentSmartOfferPopup.reset();
         }
         m_CurrentPromo.reset();
+        m_CurrentOfferWall.reset();
     };
     // The last promo closes the view at once; a hidden view plays no fade, so it is done with now.
-    if (m_PopupQueue.empty() && m_SmartOfferQueue.empty()) {
+    if (m_PopupQueue.empty() && m_SmartOfferQueue.empty() && m_OfferWallQueue.empty()) {
         finish();
         return Hide(false, false);
     }

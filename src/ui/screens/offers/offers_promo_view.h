@@ -24,10 +24,18 @@ public:
 
     void Init(const RuntimeOfferConfig& config, Action<> completion);
     void InitSmartOffer(const std::string& guid, const std::string& url, Action<> completion);
+    /// A promotional offer of the store, bought as the store's goods are.
+    void InitOfferWall(const CatalogItem& item, Action<> completion);
     void OnClick();
 
 private:
     void Load(const std::string& url);
+    void OnWallBought(const std::vector<std::string>& itemIds);
+    void OnWallRefused(const std::string& message);
+    void StopWaitingForWall();
+
+    std::optional<CatalogItem> m_OfferWall;
+    bool m_IsWallInPurchase = false;
 
     std::optional<RuntimeOfferConfig> m_RuntimeOfferConfig;
     Action<> m_CompletionAction;
@@ -56,6 +64,8 @@ private:
 
     std::deque<RuntimeOfferConfig> m_PopupQueue;
     std::deque<SmartOfferPopupData> m_SmartOfferQueue;
+    std::deque<CatalogItem> m_OfferWallQueue;
+    std::optional<CatalogItem> m_CurrentOfferWall;
     std::optional<RuntimeOfferConfig> m_CurrentPromo;
     std::optional<SmartOfferPopupData> m_CurrentSmartOfferPopup;
     bool m_IsViewCalledForSmartOffer = false;

@@ -113,6 +113,7 @@ void ShopOfferItem::Init(const RuntimeOfferConfig* runtimeOffer, bool isSmartOff
     purchaseButton->SetInteractable(true);
     m_RuntimeOfferConfig.reset();
     m_PlayerSmartOfferConfig.reset();
+    m_PromoOffer.reset();
 
     Object().SetName("Offer " + (smartOffer ? smartOffer->guid : runtimeOffer ? runtimeOffer->guid : std::string()));
     if (isSmartOffer && smartOffer) {
@@ -134,7 +135,54 @@ void ShopOfferItem::Init(const RuntimeOfferConfig* runtimeOffer, bool isSmartOff
     UpdateTime(Now());
 }
 
+void ShopOfferItem::InitPromoOffer(const CatalogItem& item, int index) {
+    Init(nullptr, false, nullptr, index);
+    m_PromoOffer = item;
+    Object().SetName("Offer " + item.Id);
+    const OfferItemDisplayProperties properties = OfferPropertiesOf(item).value_or(OfferItemDisplayProperties());
+    SetupOfferDisplay(IsArabic() ? properties.imageUrlAr : properties.imageUrlEn, item.Id);
+    title->SetText(OfferTitle(item.Id));
+    std::string text;
+    for (const ItemReference& reference : item.ItemReferences) {
+        if (!text.empty()) text += " · ";
+        text += FormatText("{0} × {1}", reference.Amount.value_or(1), OfferTitle(reference.Id));
+    }
+    contents->SetText(text);
+    price->SetText(OfferPrice(item.Id));
+    const bool hasDiscount = properties.discountPercentage >= 1;
+    discountPercentageParentImage->SetActive(hasDiscount);
+    discountPercentage->Object().SetActive(hasDiscount);
+    if (hasDiscount) discountPercentage->SetText(FormatText("{0}%", properties.discountPercentage));
+    UpdateTime(Now());
+}
+
+void ShopOfferItem::OnPromoBought(const std::vector<std::string>& itemIds) {
+    if (!m_PromoOffer || std::ranges::find(itemIds, m_PromoOffer->Id) == itemIds.end()) return;
+    StopWaitingForPromo();
+    if (OfferPropertiesOf(*m_PromoOffer).value_or(OfferItemDisplayProperties()).canRePurchasable) return;
+    purchaseButton->SetInteractable(false);
+    disableImage->SetActive(true);
+}
+
+void ShopOfferItem::OnPromoRefused(const std::string& message) {
+    StopWaitingForPromo();
+    GlobalUI()->ShowToastMessageView(message, MessageType::Warning);
+}
+
+void ShopOfferItem::StopWaitingForPromo() {
+    if (!std::exchange(m_IsPromoInPurchase, false)) return;
+    Asset<InventoryPurchaseSuccessEvent>()->RemoveListeners(this);
+    Asset(Events::InventoryPurchaseFailed)->RemoveListeners(this);
+    Asset(Events::Processing)->Raise(false);
+}
+
 std::optional<DateTime> ShopOfferItem::End() const {
+    if (m_PromoOffer) {
+        const OfferItemDisplayProperties properties =
+            OfferPropertiesOf(*m_PromoOffer).value_or(OfferItemDisplayProperties());
+        if (properties.expireDateTime == DateTime()) return std::nullopt;
+        return properties.expireDateTime;
+    }
     if (m_PlayerSmartOfferConfig) {
         if (m_PlayerSmartOfferConfig->expireTime == 0) return std::nullopt;
         return DateTime(m_PlayerSmartOfferConfig->expireTime);
@@ -162,6 +210,18 @@ void ShopOfferItem::SetupOfferDisplay(const std::string& url, const std::string&
 }
 
 void ShopOfferItem::OnPurchase() {
+    if (m_PromoOffer) {
+        const Asset<StringScriptableEvent> request{Events::ProductPurchaseRequest};
+        if (m_IsPromoInPurchase) return;
+        // Nobody would answer, and the spinner would stay.
+        if (request->ListenerCount() == 0) return GlobalUI()->ShowToastMessageView("Common Error Message");
+        m_IsPromoInPurchase = true;
+        Asset<InventoryPurchaseSuccessEvent>()->AddListener(this, &ShopOfferItem::OnPromoBought);
+        Asset(Events::InventoryPurchaseFailed)->AddListener(this, &ShopOfferItem::OnPromoRefused);
+        Asset(Events::Processing)->Raise(true);
+        request->Raise(m_PromoOffer->Id);
+        return;
+    }
     if (m_IsSmartOffer && m_PlayerSmartOfferConfig) {
         const Asset<SmartOfferConfigData> smartOffers;
         if (!smartOffers->SmartOfferPurchaseRequest) return;
@@ -261,6 +321,11 @@ void ShopOfferHandler::Rebuild() {
         card->Init(runtime, smart != nullptr, smart, index++);
         m_SmartOfferItems.push_back(card);
     };
+    for (const CatalogItem& offer : Asset<StoreData>()->GetOffers(false)) {
+        const Ref<ShopOfferItem> card = Copy(*offerItem, offerContentParent)->GetComponent<ShopOfferItem>();
+        card->InitPromoOffer(offer, index++);
+        m_SmartOfferItems.push_back(card);
+    }
     for (const RuntimeOfferConfig& offer : runtimeOffers) addCard(&offer, nullptr);
     for (const PlayerSmartOfferConfig& offer : smartOffers) addCard(nullptr, &offer);
     const int discount = rentals->Value().carRentingSystem.postRental.discountPercent;

@@ -44,6 +44,8 @@ public:
 
     void Init(const RuntimeOfferConfig* runtimeOffer, bool isSmartOffer, const PlayerSmartOfferConfig* smartOffer,
               int index);
+    /// A promotional offer of the store, bought as the store's goods are.
+    void InitPromoOffer(const CatalogItem& item, int index);
     void OnPurchase();
     void ProcessRuntimePurchase();
     /// Shows the time left; false once the offer has ended.
@@ -55,7 +57,12 @@ public:
 private:
     void SetupOfferDisplay(const std::string& url, const std::string& contentId);
     std::optional<DateTime> End() const;
+    void OnPromoBought(const std::vector<std::string>& itemIds);
+    void OnPromoRefused(const std::string& message);
+    void StopWaitingForPromo();
 
+    std::optional<CatalogItem> m_PromoOffer;
+    bool m_IsPromoInPurchase = false;
     std::optional<RuntimeOfferConfig> m_RuntimeOfferConfig;
     std::optional<PlayerSmartOfferConfig> m_PlayerSmartOfferConfig;
     std::string m_ContentId;
