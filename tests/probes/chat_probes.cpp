@@ -72,14 +72,6 @@ void AddChatProbes(Driver& driver) {
         });
     });
     driver.AddCommand("party invite", [](const Words& words) { Party().InviteUser(words.Text(0), "{}"); });
-    // Nothing on screen answers an invitation yet, so a player says yes to the next one this way.
-    driver.AddCommand("party accept", [](const Words&) {
-        static const Owner acceptor;
-        Party().partyInvitationReceivedAction.Add(&acceptor, [](const std::string& partyId, const OnlineUserModel&) {
-            Party().partyInvitationReceivedAction.RemoveAll(&acceptor);
-            Party().RespondInvitation(partyId, "{}", PartyService::AcceptInvitation);
-        });
-    });
 
     driver.AddProbe("chat.connected", [] { return Chat().IsConnected(); });
     driver.AddProbe("chat.channelTexts", [] { return TextsOf<ChannelTextMessage>(Asset(ChannelChatData)->Value()); });

@@ -29,6 +29,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddWantedProbes(driver);
     AddPrisonProbes(driver);
     AddChaseProbes(driver);
+    AddPartyProbes(driver);
 }
 
 }  // namespace NORV::Testing

@@ -37,5 +37,6 @@ void AddRoomServiceProbes(Driver& driver);
 void AddWantedProbes(Driver& driver);
 void AddPrisonProbes(Driver& driver);
 void AddChaseProbes(Driver& driver);
+void AddPartyProbes(Driver& driver);
 
 }  // namespace NORV::Testing

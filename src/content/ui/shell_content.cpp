@@ -18,6 +18,7 @@
 #include "ui/screens/lobby/lobby_views.h"
 #include "ui/screens/moderation/moderation_views.h"
 #include "ui/screens/offers/offer_views.h"
+#include "ui/screens/party/party_views.h"
 #include "ui/screens/profile/player_profile_view.h"
 #include "ui/screens/progression/progression_views.h"
 #include "ui/screens/season_pass/season_pass_views.h"
@@ -83,6 +84,7 @@ void RegisterShellContent() {
     RegisterCareerViews();
     RegisterProgressionViews();
     RegisterLobbyViews();
+    RegisterPartyViews();
     RegisterChatViews();
     RegisterFriendsViews();
     RegisterProfileViews();

@@ -4,6 +4,7 @@
 
 #include "backend/data/backend_events.h"
 #include "backend/data/backend_player.h"
+#include "online/data/room_service_events.h"
 #include "online/room_service/relay_network_manager.h"
 #include "online/room_service/relay_room_service.h"
 #include "online/room_service/relay_scene_service.h"
@@ -49,6 +50,9 @@ void RelayNetworkService::SetUp() {
     }
     m_BackendLoginEvent->AddListener(this, &RelayNetworkService::OnBackendLogin);
     m_GameStateChangeEvent->AddListener(this, &RelayNetworkService::GameStateChangeEvent);
+    Asset<JoinOrCreateRoomEvent>()->AddListener(this, [this](const JoinOrCreateRoomEventArgs& room) {
+        JoinOrCreate(room.roomId, room.region, room.selectedMap);
+    });
     if (const auto& party = m_PartyServiceData->Value()) {
         party->partyLeftAction.Add(this, &RelayNetworkService::PartyLeftAction);
         party->partyUpdateAction.Add(this, &RelayNetworkService::PartyUpdateAction);
@@ -59,6 +63,7 @@ void RelayNetworkService::TearDown() {
     m_Client.RemoveCallbackTarget(this);
     m_BackendLoginEvent->RemoveListeners(this);
     m_GameStateChangeEvent->RemoveListeners(this);
+    Asset<JoinOrCreateRoomEvent>()->RemoveListeners(this);
     if (const auto& party = m_PartyServiceData->Value()) {
         party->partyLeftAction.Remove(this, &RelayNetworkService::PartyLeftAction);
         party->partyUpdateAction.Remove(this, &RelayNetworkService::PartyUpdateAction);

@@ -10,9 +10,11 @@
 #include "core/data/title_configs.h"
 #include "economy/data/smart_offer_data.h"
 #include "economy/data/store_data.h"
+#include "social/data/party_service.h"
 #include "ui/framework/views/view_container.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/offers/offer_views.h"
+#include "ui/screens/party/party_views.h"
 #include "ui/screens/store/store_views.h"
 #include "ui/shell/shell_views.h"
 
@@ -27,6 +29,11 @@ MainUIManager::MainUIManager() : VelkorUIManager(ViewLayer::Main) {
     defaultStackView = TypeId::Of<HomeView>();
 }
 
+void MainUIManager::OnManagerCreate() {
+    // The party layer listens from the start, and shows itself with the home screen.
+    PlaceView(TypeId::Of<PartyView>());
+}
+
 void MainUIManager::AddListeners() {
     Asset<RewardClaimedScriptableEvent>()->AddListener(this, &MainUIManager::OnRewardClaimed);
     Asset<LevelUpdateScriptableEvent>()->AddListener(this, &MainUIManager::OnLevelUpdate);
@@ -35,6 +42,12 @@ void MainUIManager::AddListeners() {
     Asset(Events::GiftSentReward)->AddListener(this, &MainUIManager::OnShowGiftSentRewardEvent);
     Asset(Events::ClickOnCar)->AddListener(this, &MainUIManager::OnClickOnCarEvent);
     Asset<PrivateMessageEvent>()->AddListener(this, &MainUIManager::OnPrivateMessage);
+    if (const auto& party = Asset<PartyServiceData>()->Value()) {
+        party->partyInvitationReceivedAction.Add(
+            this, [this](const std::string& partyId, const OnlineUserModel& inviter) {
+                ShowView<PartyInviteView>(PartyInviteViewData{.partyId = partyId, .invitee = inviter});
+            });
+    }
     Asset<RuntimeOfferData>()->requestToShowOfferWalls.Add(this, [this](const std::vector<RuntimeOfferConfig>& walls) {
         ShowView<OffersPromoView>(OfferPromoViewData{.runtimeOfferConfigs = walls});
     });

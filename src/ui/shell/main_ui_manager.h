@@ -20,6 +20,7 @@ public:
     bool canShowHomeView = true;
 
 protected:
+    void OnManagerCreate() override;
     void AddListeners() override;
     void Initialize() override;
 

@@ -130,8 +130,6 @@ void AddNavigation(HomeView& view, Kit::Box row) {
         tiles.NavButton("gavel", "Home Ban List", {&view, &HomeView::OnBanList}).Named("BanList").Hidden();
     tiles.NavButton("autorenew", "Home Spin Wheel", {&view, &HomeView::OnSpinWheel}).Named("SpinWheel");
     row.Spacer();
-    const Action<> leaveParty{&view, [] { Asset(Events::BackFromParty)->Raise(); }};
-    view.leavePartyButton = row.IconButton("arrow_back", leaveParty).Named("LeaveParty").Hidden();
     view.playButton = row.PrimaryButton("Start", {&view, &HomeView::OnStartButton}, "play_arrow")
                           .Sized(StartButtonSize.x, StartButtonSize.y);
     view.playButton->label->SetFontSize(Kit::FontSize::Heading);

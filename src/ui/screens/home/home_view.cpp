@@ -131,7 +131,6 @@ void HomeView::UpdatePlayerName(const UpdatePlayerNameResponseArgs& result) {
 void HomeView::SetStartButtonState(bool isInParty) {
     m_IsInParty = isInParty;
     playButton->label->SetText(Localized(isInParty ? "Play" : "Start"));
-    leavePartyButton->SetActive(isInParty);
     garageButtons->SetActive(!isInParty);
     for (const Ref<HomePanel>& panel : panels) panel->SetMadeWay(isInParty);
 }

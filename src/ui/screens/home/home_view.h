@@ -17,8 +17,8 @@ public:
     Ref<Image> xpSlider;
     Ref<BaseProfileModel> playerProfileModel;
     Ref<Button> playButton;
-    /// The first takes the place of the second in the party stage.
-    Ref<SceneObject> leavePartyButton, garageButtons;
+    /// Made way for the party stage, whose layer brings its own way back.
+    Ref<SceneObject> garageButtons;
     /// Only for the live-operations team.
     Ref<SceneObject> banListButton;
     std::vector<Ref<HomePanel>> panels;

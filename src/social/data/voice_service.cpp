@@ -1,0 +1,133 @@
+#include "social/data/voice_service.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "platform/base/crypto.h"
+#include "platform/base/log.h"
+#include "platform/base/preferences.h"
+#include "platform/phone/permissions.h"
+
+namespace NORV::Velkor {
+
+float VoiceFadeGain(const VoiceChatSettings& settings, float distance) {
+    const auto audible = static_cast<float>(settings.audibleDistance);
+    const auto near = static_cast<float>(settings.conversationalDistance);
+    if (distance > audible) return 0;
+    if (distance <= near || near >= audible) return 1;
+    const float intensity = std::max(settings.audioFadeIntensityByDistanceAudio, 0.0f);
+    const float beyond = distance - near;
+    // Within a metre everyone is close, so that a zero conversational distance still fades gently.
+    const float scale = std::max(near, 1.0f);
+    switch (settings.audioFadeModel) {
+        case 2:
+            return std::clamp(1 - intensity * beyond / (audible - near), 0.0f, 1.0f);
+        case 3:
+            return std::exp(-intensity * beyond / scale);
+        default:
+            return scale / (scale + intensity * beyond);
+    }
+}
+
+PermissionCallbackType VoiceService::MicPermissionTypeInPrefs() {
+    return static_cast<PermissionCallbackType>(Preferences::GetInt(MicPermissionCallbackTypeKey, 0));
+}
+
+void VoiceService::SetMicPermissionTypeInPrefs(PermissionCallbackType type) {
+    Preferences::SetInt(MicPermissionCallbackTypeKey, static_cast<int>(type));
+}
+
+void VoiceService::StartUp() {
+    connectedVoiceRooms.clear();
+}
+
+void VoiceService::ShutDown() {
+    onConnectedToVoice.Clear();
+    onDisConnectedToVoice.Clear();
+}
+
+void VoiceService::JoinVoiceRoom() {
+    Log::Info("joining voice room");
+}
+
+void VoiceService::DisconnectFromRoom() {
+    Log::Info("disconnecting voice room");
+}
+
+void VoiceService::JoinVoiceRoom(const std::string&) {
+    Log::Info("joining voice room");
+}
+
+void VoiceService::DisconnectFromRoom(const std::string&, bool) {
+    Log::Info("disconnecting voice room");
+}
+
+void VoiceService::MutePlayer(const std::string& playerId, bool) {
+    Log::Info("Muting player : " + playerId);
+}
+
+void VoiceService::MuteAll(bool) {
+    Log::Info("Muting all players");
+}
+
+void VoiceService::StartSpeaking() {
+    Log::Info("Started speaking");
+}
+
+void VoiceService::StopSpeaking() {
+    Log::Info("Stop speaking");
+}
+
+void VoiceService::StartMusicPlaying() {
+    Log::Info("StartMusicPlaying");
+}
+
+void VoiceService::StopMusicPlaying() {
+    Log::Info("StopMusicPlaying");
+}
+
+void VoiceService::MuteMicrophone(bool) {
+    Log::Info("Mute microphone");
+}
+
+void VoiceService::SetMaxVoiceChatUsers(int maxUsers) {
+    Log::Info("SetMaxVoiceChatUsers: " + std::to_string(maxUsers));
+}
+
+std::string VoiceService::GenerateAsciiToken(const std::string& input) {
+    std::string token = Crypto::ToBase64(Crypto::Sha256(input));
+    std::erase_if(token, [](unsigned char letter) { return !std::isalnum(letter) || letter > 127; });
+    if (token.size() <= 15) token.resize(16, 'A');
+    return token;
+}
+
+void VoiceService::CheckAndRequestToMicPermission(Action<> onGranted) {
+    if (Permissions::IsGranted(MicrophonePermissionName)) return onGranted();
+    RequestAndroidPermission(MicrophonePermissionName,
+                             {this, [this, onGranted](PermissionCallbackType answer) {
+                                  SetMicPermissionTypeInPrefs(answer);
+                                  if (answer == PermissionCallbackType::Granted) {
+                                      onGranted();
+                                  } else if (answer == PermissionCallbackType::Denied && onMicPermissionDenied) {
+                                      onMicPermissionDenied();
+                                  }
+                              }});
+}
+
+void VoiceService::RequestAndroidPermission(const std::string& permission, Action<PermissionCallbackType> onAnswer) {
+    // The phone names the permission that it answers; an answer for another one is not ours.
+    const auto answerWith = [permission, onAnswer](const char* line, PermissionCallbackType type) {
+        return Action<const std::string&>(ApplicationOwner(), [=](const std::string& answered) {
+            if (answered != permission) return;
+            Log::Info(std::string("PermissionManager :: ") + line + " :: " + permission + " :: " + answered);
+            onAnswer(type);
+        });
+    };
+    Permissions::Request(
+        permission, {.granted = answerWith("PermissionGranted", PermissionCallbackType::Granted),
+                     .denied = answerWith("PermissionDenied", PermissionCallbackType::Denied),
+                     .deniedAndDontAskAgain =
+                         answerWith("PermissionDeniedAndDontAskAgain", PermissionCallbackType::DeniedAndDontAskAgain)});
+}
+
+}  // namespace NORV::Velkor

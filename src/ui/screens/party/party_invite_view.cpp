@@ -1,0 +1,113 @@
+#include "ui/screens/party/party_invite_view.h"
+
+#include <cmath>
+
+#include "platform/base/text.h"
+#include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
+#include "platform/scene/time.h"
+#include "social/data/party_service.h"
+#include "social/data/profile_events.h"
+#include "ui/framework/views/ui_manager.h"
+#include "ui/screens/profile/profile_models.h"
+#include "ui/shell/main_ui_manager.h"
+
+#include "online/data/user_custom_properties.h"
+
+namespace NORV::Velkor {
+
+std::string PartyInviteView::TimerText(double secondsLeft) {
+    return fmt::format("{:02}s", static_cast<int>(std::lround(std::max(secondsLeft, 0.0))));
+}
+
+void PartyInviteView::Show(const PartyInviteViewData& data) {
+    VelkorDataView::Show(data);
+    if (data.partyId.empty()) return Hide(false, false);
+    m_PartyId = data.partyId;
+    m_Invitee = data.invitee;
+    SetInvitationData();
+    m_TimerTween.Stop();
+    m_TimerTween = StartRoutine(AutoDeActivate());
+}
+
+void PartyInviteView::SetInvitationData() {
+    const bool isUnnamed = IsBlank(m_Invitee.playerName) || m_Invitee.playerName == Constant::UnnamedPlayer;
+    playerNameText->SetText(isUnnamed ? Localized("Guest Driver") : m_Invitee.playerName);
+    baseProfileModel->SetProfile(m_Invitee.userId, &m_Invitee.extraPayload.playerTagData,
+                                 m_Invitee.extraPayload.avatarUrl);
+}
+
+Routine PartyInviteView::AutoDeActivate() {
+    for (double left = InviteSeconds; left > 0; left -= Time::UnscaledDelta()) {
+        popupTimerText->SetText(TimerText(left));
+        co_await NextFrame();
+    }
+    popupTimerText->SetText(TimerText(0));
+    OnNegativeClicked();
+}
+
+void PartyInviteView::OnEnable() {
+    VelkorDataView::OnEnable();
+    Asset<ViewNavigation>()->onViewGenerationComplete.Add(this, [this](Ref<BaseView>, Ref<UIManager> manager) {
+        if (manager != MainUI().As<UIManager>()) return;
+        m_StayOnTop.Stop();
+        m_StayOnTop = StartRoutine(StayOnTop());
+    });
+}
+
+Routine PartyInviteView::StayOnTop() {
+    co_await NextFrame();
+    Object().SetAsLastSibling();
+}
+
+void PartyInviteView::OnDisable() {
+    m_StayOnTop.Stop();
+    Asset<ViewNavigation>()->onViewGenerationComplete.RemoveAll(this);
+    m_TimerTween.Stop();
+    VelkorDataView::OnDisable();
+}
+
+void PartyInviteView::OnAffirmativeClicked() {
+    Answer(PartyService::AcceptInvitation);
+}
+
+void PartyInviteView::OnNegativeClicked() {
+    Answer(PartyService::DeclineInvitation);
+}
+
+void PartyInviteView::Answer(uint8_t responseCode) {
+    // One answer for each invitation, whichever comes first: a tap or the end of the count.
+    const std::string partyId = std::exchange(m_PartyId, "");
+    m_TimerTween.Stop();
+    Hide(false, false);
+    if (partyId.empty()) return;
+    const std::string properties =
+        responseCode == PartyService::AcceptInvitation
+            ? Asset<UserCustomPropertyData>()->GetUserCustomPropertiesData(PlayerStatus::Online)
+            : "";
+    Asset<PartyServiceData>()->Service().RespondInvitation(partyId, properties, responseCode);
+}
+
+void PartyMatchingView::Show() {
+    VelkorBaseView::Show();
+    m_TimerTween.Stop();
+    countDownTimerText->SetText(std::to_string(CountFrom));
+    m_TimerTween = StartRoutine(CountDown());
+}
+
+Routine PartyMatchingView::CountDown() {
+    co_await RealSeconds(StartDelaySeconds);
+    for (double elapsed = 0; elapsed < CountFrom; elapsed += Time::UnscaledDelta()) {
+        countDownTimerText->SetText(std::to_string(CountFrom - static_cast<int>(std::floor(elapsed))));
+        co_await NextFrame();
+    }
+    countDownTimerText->SetText("0");
+    Hide(false, false);
+}
+
+void PartyMatchingView::Hide(bool addInStack, bool openLastView) {
+    m_TimerTween.Stop();
+    VelkorBaseView::Hide(addInStack, openLastView);
+}
+
+}  // namespace NORV::Velkor
