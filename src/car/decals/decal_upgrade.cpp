@@ -129,7 +129,7 @@ Routine DecalUpgrade::Download(std::string address, bool isWindow) {
     const std::span bytes(reinterpret_cast<const uint8_t*>(answer.body.data()), answer.body.size());
     std::optional<Bitmap> picture = DecodeImage(bytes, MaxPictureSide);
     if (!picture) co_return Log::Error("Downloaded texture is null");
-    Log::Error("Assigning Downloaded {} Texture to Car", isWindow ? "Window" : "Body");
+    Log::Info("Assigning Downloaded {} Texture to Car", isWindow ? "Window" : "Body");
     surface.texture = Texture::Create(std::move(*picture));
     if (m_IsVisible) Show(isWindow, surface.texture);
 }

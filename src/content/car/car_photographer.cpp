@@ -2,6 +2,8 @@
 
 #include "car/garage/data/car_functions.h"
 #include "car/garage/presentation/car_lod_parts.h"
+#include "car/garage/presentation/car_material_controller.h"
+#include "car/garage/presentation/painted_car_picture.h"
 #include "car/garage/presentation/police_car_controller.h"
 #include "content/car/car_content.h"
 #include "content/car/car_roster.h"
@@ -57,8 +59,10 @@ public:
         const Ref<SceneObject> shown = Show(*car);
         const Vector3 size = shown->GetComponent<CarProperties>()->Settings().cameraProperties.carDimensions;
         const Vector3 middle{0, size.y * 0.42f, 0.3f};
-        Save("cars/" + car->carId + ".png",
-             EncodePng(CutOut(*shown, {middle, -42, 9, 0.44f * size.z + 0.42f * size.y}, CarSize)));
+        const Shot front{middle, -42, 9, 0.44f * size.z + 0.42f * size.y};
+        const Bitmap picture = CutOut(*shown, front, CarSize);
+        Save("cars/" + car->carId + ".png", EncodePng(picture));
+        if (car->carCareerType != CareerType::Police) ShootPaintLayers(*car, *shown, front, picture);
 
         if (car->carCareerType == CareerType::None && car->carId != ModelCarId) {
             Aim({middle + Axis::Down * 0.15f, -38, 7, 2.3f + 0.6f * size.y});
@@ -119,22 +123,57 @@ private:
         m_Camera->Object().LookAt(shot.target);
     }
 
-    /// The subject alone. Its coverage is the difference between a picture against black and one against grey.
-    Bitmap CutOut(SceneObject& subject, const Shot& shot, Vector2Int size) {
+    /// The subject alone, against a plain background.
+    Bitmap Against(SceneObject& subject, const Shot& shot, Vector2Int size, Color background) {
         const int layer = Layers::Named("Subject");
         subject.SetLayerRecursively(layer);
         Aim(shot);
         m_Camera->cullingMask = Layers::Bit(layer);
         m_Camera->targetTexture = RenderTexture::Create(2 * size.x, 2 * size.y);
-        const auto against = [&](Color background) {
-            m_Camera->backgroundColor = background;
-            m_Camera->Render();
-            return m_Camera->targetTexture->ReadPixels().Halved();
-        };
-        Bitmap picture = against(Colors::Black);
-        const Bitmap onGrey = against(Colors::Grey);
+        m_Camera->backgroundColor = background;
+        m_Camera->Render();
+        Bitmap picture = m_Camera->targetTexture->ReadPixels().Halved();
         m_Camera->targetTexture = nullptr;
         m_Camera->cullingMask = Layers::Everything;
+        return picture;
+    }
+
+    /// The car without paint, and what each paint colour adds to it, for painting its picture in the garage.
+    void ShootPaintLayers(const CarConfiguration& car, SceneObject& shown, const Shot& shot, const Bitmap& coverage) {
+        CarMaterialController* looks = shown.GetComponent<CarProperties>()->Part<CarMaterialController>().Get();
+        if (!looks) return;
+        const auto painted = [&](Color main, Color mid, Color end) {
+            CarPaintPreset paint = car.bodyPaint;
+            paint.mainPaintColor = main;
+            paint.midPaintColor = mid;
+            paint.endPaintColor = end;
+            looks->SetMaterialColor(paint);
+            return Against(shown, shot, CarSize, Colors::Black);
+        };
+        const Color off = Colors::Black, on = Colors::White;
+        const Bitmap bare = painted(off, off, off);
+        const Bitmap layers =
+            MakePaintLayers(bare, painted(on, off, off), painted(off, on, off), painted(off, off, on), coverage);
+        looks->SetMaterialColor(car.bodyPaint);
+        Save("cars/" + car.carId + "-bare.png", EncodePng(Unblacked(bare, coverage)));
+        Save("cars/" + car.carId + "-paint.png", EncodePng(layers));
+    }
+
+    /// A picture against black, divided by the coverage of the cut-out and given it as alpha.
+    static Bitmap Unblacked(Bitmap onBlack, const Bitmap& coverage) {
+        for (size_t i = 0; i < onBlack.pixels.size(); ++i) {
+            const float alpha = coverage.pixels[i].a / 255.0f;
+            const float gain = 1 / std::max(alpha, 0.01f);
+            onBlack.pixels[i] =
+                alpha < 0.02f ? Color32{} : ToColor32(ToColor(onBlack.pixels[i]) * Color{gain, gain, gain, alpha});
+        }
+        return onBlack;
+    }
+
+    /// The subject alone. Its coverage is the difference between a picture against black and one against grey.
+    Bitmap CutOut(SceneObject& subject, const Shot& shot, Vector2Int size) {
+        Bitmap picture = Against(subject, shot, size, Colors::Black);
+        const Bitmap onGrey = Against(subject, shot, size, Colors::Grey);
 
         for (size_t i = 0; i < picture.pixels.size(); ++i) {
             const Color onBlack = ToColor(picture.pixels[i]);

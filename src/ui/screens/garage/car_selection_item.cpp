@@ -2,6 +2,8 @@
 
 #include "car/garage/data/car_data_assets.h"
 #include "car/garage/data/car_rental.h"
+#include "car/garage/data/car_saved_data.h"
+#include "car/garage/presentation/painted_car_picture.h"
 #include "economy/data/inventory_information.h"
 #include "platform/audio/audio.h"
 #include "platform/base/text_format.h"
@@ -52,13 +54,39 @@ void CarSelectionItem::SetItem(Ref<CarConfiguration> car, Ref<CarSelectionView> 
     Object().SetName(car->friendlyId);
     SetCarDetails();
 
+    m_IsPaintedShown = false;
     ShowCarPreview(nullptr);
     m_InventoryInformation = Asset<GameInventoryData>()->GetInventoryInformation(car->carId, ImageType::Thumbnail);
-    if (m_InventoryInformation) m_InventoryInformation->GetInventoryImage({this, &CarSelectionItem::ShowCarPreview});
+    if (m_InventoryInformation) {
+        m_InventoryInformation->GetInventoryImage({this, [this](SpritePtr sprite) {
+                                                       if (!m_IsPaintedShown) ShowCarPreview(std::move(sprite));
+                                                   }});
+        m_InventoryInformation->GetInventory({this, &CarSelectionItem::ShowPaintedPreview});
+    }
 
     // A recycled cell must not be seen to fade from the look of its last car.
     ToggleItemSelection(view->SelectedCarId());
     for (const Tween& tween : {m_ScaleTween, m_SelectionFadeTween, m_CarScaleTween}) tween.Complete();
+}
+
+void CarSelectionItem::ShowPaintedPreview(const Inventory& entry) {
+    const CarSavedData* saved = Asset<BackendCharacterData>()->Value().Find(m_CarConfiguration->characterId);
+    if (!saved || !saved->bodyPaint) return;
+    const auto url = [&entry](std::string_view type) {
+        const auto image = std::ranges::find(entry.images, type, &CatalogImage::Type);
+        return image == entry.images.end() ? std::string() : image->Url;
+    };
+    const std::string bare = url(CarPictureTypes::Bare), layers = url(CarPictureTypes::PaintLayers);
+    if (bare.empty() || layers.empty()) return;
+    const std::string carId = m_CarConfiguration->carId;
+    m_PaintedPicture.Stop();
+    m_PaintedPicture = StartTask(this, FetchPaintedCarPicture(bare, layers, m_CarConfiguration->bodyPaint,
+                                                              {this, [this, carId](SpritePtr sprite) {
+                                                                   // A recycled cell may show another car by now.
+                                                                   if (!sprite || CarId() != carId) return;
+                                                                   m_IsPaintedShown = true;
+                                                                   ShowCarPreview(std::move(sprite));
+                                                               }}));
 }
 
 void CarSelectionItem::ShowCarPreview(SpritePtr sprite) {

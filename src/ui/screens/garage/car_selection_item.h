@@ -37,13 +37,21 @@ private:
     void SetRarityDetails();
     void SetDiscountDetails();
     void ShowCarPreview(SpritePtr sprite);
-    void ReleaseInventoryImage() { m_InventoryInformation.reset(); }
+    /// A repainted car's picture, in its own paint, in place of the catalogue's.
+    void ShowPaintedPreview(const Inventory& entry);
+    void ReleaseInventoryImage() {
+        m_InventoryInformation.reset();
+        m_PaintedPicture.Stop();
+    }
     void ResetTween();
 
     Ref<CarSelectionView> m_CarSelectionView;
     Ref<CarConfiguration> m_CarConfiguration;
     Tween m_ScaleTween, m_SelectionFadeTween, m_CarScaleTween;
     InventoryInformationPtr m_InventoryInformation;
+    RoutineHandle m_PaintedPicture;
+    /// Once the painted picture is shown, the catalogue's, which may come later, does not replace it.
+    bool m_IsPaintedShown = false;
 };
 
 }  // namespace NORV::Velkor

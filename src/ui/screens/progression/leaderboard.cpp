@@ -451,7 +451,7 @@ void LeaderboardView::ShowProfileDetails(const LeaderboardPlayerConfig* entry) {
     leaderboardProfileDetails->SetProfileDetails(*entry, m_CurrentLeaderboard, m_IsLeaderBoardV2);
     const std::string id = entry->backendID;
     if (m_Leaderboards->TryAssignCachedStatistics(m_CurrentLeaderboard, id)) {
-        Log::Error("Already Fetched Statistics For {0}", m_CurrentLeaderboard);
+        Log::Info("Already Fetched Statistics For {0}", m_CurrentLeaderboard);
         return leaderboardProfileDetails->SetGamesWonDetails();
     }
     const Ref<LeaderboardProfileDetails> details = leaderboardProfileDetails;
