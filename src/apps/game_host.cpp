@@ -95,6 +95,7 @@ void GameHost::ConnectToServices() {
         m_Services->StartChat();
         m_Services->StartRealtime();
         m_Services->StartRooms();
+        m_Services->StartVoice();
     }
     BackendClient::Instance().SetAddress(m_Services ? m_Services->Url() : m_Options.servicesUrl);
 }

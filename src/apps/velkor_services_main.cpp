@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
         services.StartChat();
         services.StartRealtime();
         services.StartRooms();
+        services.StartVoice();
         fmt::print("Listening on {}\n", services.Url());
         std::fflush(stdout);
         int received = 0;

@@ -12,7 +12,9 @@
 #include "local_services/rooms/room_host.h"
 #include "local_services/storage/database.h"
 #include "local_services/uploads/picture_service.h"
+#include "local_services/voice/voice_host.h"
 #include "platform/base/files.h"
+#include "social/data/voice_wire.h"
 
 namespace NORV::LocalServices {
 
@@ -75,6 +77,7 @@ struct ServiceHost::Parts {
     HttpHost http;
     std::optional<RealtimeHost> realtime;
     std::optional<RoomHost> rooms;
+    std::optional<VoiceHost> voice;
     /// It tells the back-end that it stops, so it goes first of all.
     std::optional<ChatServerProcess> chat;
 };
@@ -164,6 +167,21 @@ RoomHost& ServiceHost::StartRooms() {
 
 void ServiceHost::StopRooms() {
     m_Parts->rooms.reset();
+}
+
+VoiceHost& ServiceHost::StartVoice() {
+    if (m_Parts->voice) return *m_Parts->voice;
+    const auto checkTicket = [&parts = *m_Parts](const std::string& ticket) {
+        return PlayerOfTicket(parts.backend, parts.secrets.serverSecret, ticket);
+    };
+    VoiceHost& voice = m_Parts->voice.emplace(m_Options.address, 0, VoiceRelaySettings{.checkTicket = checkTicket});
+    // Without an address, games look for it where they have found the back-end.
+    Backend().PatchTitleData(Velkor::VoiceWire::TitleKey, {{"address", ""}, {"port", voice.Port()}}, false);
+    return voice;
+}
+
+void ServiceHost::StopVoice() {
+    m_Parts->voice.reset();
 }
 
 void ServiceHost::Stop() {

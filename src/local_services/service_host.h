@@ -12,6 +12,7 @@ class BackendServer;
 class ChatServerProcess;
 class RealtimeHost;
 class RoomHost;
+class VoiceHost;
 struct ServiceSecrets;
 
 /// Where in a data folder the services keep theirs.
@@ -46,6 +47,9 @@ public:
     /// The same for the room service, on a free UDP port, named in the title data as "RoomServiceConfig".
     RoomHost& StartRooms();
     void StopRooms();
+    /// The same for the voice relay, on a free UDP port, named in the title data as "VoiceServiceConfig".
+    VoiceHost& StartVoice();
+    void StopVoice();
 
     /// Stops listening, and comes back on the same port.
     void Stop();

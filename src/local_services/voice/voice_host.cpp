@@ -1,0 +1,85 @@
+#include "local_services/voice/voice_host.h"
+
+#include <pthread.h>
+
+#include <chrono>
+
+#include "platform/base/log.h"
+#include "social/data/voice_wire.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+/// Voice waits for nobody: a frame is handed on as soon as it comes.
+constexpr int BusyWaitMilliseconds = 1;
+constexpr int IdleWaitMilliseconds = 50;
+/// So that a flood from one client cannot hold up the others.
+constexpr int MostEventsPerRound = 1024;
+constexpr size_t MostPeers = 1024;
+constexpr double TimeoutSeconds = 10;
+
+}  // namespace
+
+VoiceHost::VoiceHost(const std::string& address, uint16_t port, VoiceRelaySettings settings)
+    : m_Socket({.address = address,
+                .port = port,
+                .maxPeers = MostPeers,
+                .maxMessageBytes = Velkor::VoiceWire::MaxMessageBytes,
+                .maxQueuedBytes = 4 << 20,
+                .timeoutSeconds = TimeoutSeconds}),
+      m_Port(m_Socket.Port()),
+      m_Relay(*this, std::move(settings)),
+      m_Thread([this](std::stop_token stop) { Run(stop); }) {}
+
+VoiceHost::~VoiceHost() {
+    m_Thread.request_stop();
+    m_Thread.join();
+}
+
+double VoiceHost::CpuSeconds() {
+    clockid_t clock;
+    timespec used{};
+    if (pthread_getcpuclockid(m_Thread.native_handle(), &clock) == 0) clock_gettime(clock, &used);
+    return used.tv_sec + used.tv_nsec * 1e-9;
+}
+
+void VoiceHost::Send(PeerId peer, std::string_view bytes, Delivery delivery) {
+    m_Socket.Send(peer, bytes, delivery);
+}
+
+void VoiceHost::Close(PeerId peer, uint32_t code) {
+    m_Socket.Close(peer, code);
+}
+
+void VoiceHost::Run(std::stop_token stop) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!stop.stop_requested()) {
+        Log::Guarded("the voice relay", [&] {
+            Receive(m_Relay.HasClients() ? BusyWaitMilliseconds : IdleWaitMilliseconds);
+            m_Relay.Update(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            m_Socket.Flush();
+            m_Forwarded = m_Relay.ForwardedFrames();
+        });
+    }
+    m_Socket.Flush();
+}
+
+void VoiceHost::Receive(int waitMilliseconds) {
+    for (int count = 0; count < MostEventsPerRound; ++count) {
+        const std::optional<DatagramEvent> event = m_Socket.Poll(count == 0 ? waitMilliseconds : 0);
+        if (!event) return;
+        switch (event->kind) {
+            case DatagramEvent::Kind::Connected:
+                m_Relay.OnConnected(event->peer);
+                break;
+            case DatagramEvent::Kind::Message:
+                m_Relay.OnMessage(event->peer, event->bytes);
+                break;
+            case DatagramEvent::Kind::Disconnected:
+                m_Relay.OnDisconnected(event->peer);
+                break;
+        }
+    }
+}
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,265 @@
+#include "local_services/voice/voice_relay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/log.h"
+#include "social/data/voice_service.h"
+#include "social/data/voice_wire.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+namespace Wire = Velkor::VoiceWire;
+
+/// A text field, or empty when it is missing or of another kind.
+std::string TextOf(const Json& request, const char* key) {
+    const auto found = request.find(key);
+    return found != request.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+float NumberOf(const Json& request, const char* key, float fallback = 0) {
+    const auto found = request.find(key);
+    if (found == request.end() || !found->is_number()) return fallback;
+    const auto value = found->get<double>();
+    return std::isfinite(value) ? static_cast<float>(value) : fallback;
+}
+
+/// A listener's own hearing, kept within what a phone would be set to.
+Velkor::VoiceChatSettings HearingOf(const Json& request) {
+    Velkor::VoiceChatSettings hearing;
+    hearing.enable3DVoiceChat = request.value("positional", false);
+    hearing.audibleDistance = static_cast<int>(std::clamp(NumberOf(request, "audibleDistance", 25), 0.0f, 10000.0f));
+    hearing.conversationalDistance =
+        static_cast<int>(std::clamp(NumberOf(request, "conversationalDistance", 0), 0.0f, 10000.0f));
+    hearing.audioFadeIntensityByDistanceAudio = std::clamp(NumberOf(request, "fadeIntensity", 1), 0.0f, 100.0f);
+    hearing.audioFadeModel = static_cast<int>(std::clamp(NumberOf(request, "fadeModel", 1), 1.0f, 3.0f));
+    return hearing;
+}
+
+}  // namespace
+
+VoiceRelay::VoiceRelay(VoiceLink& link, VoiceRelaySettings settings) : m_Link(link), m_Settings(std::move(settings)) {}
+
+VoiceRelay::Client* VoiceRelay::ClientOf(PeerId peer) {
+    const auto found = m_Clients.find(peer);
+    return found == m_Clients.end() ? nullptr : &found->second;
+}
+
+VoiceRelay::Member* VoiceRelay::MemberOf(Channel& channel, PeerId peer) {
+    const auto found = std::ranges::find(channel.members, peer, &Member::peer);
+    return found == channel.members.end() ? nullptr : &*found;
+}
+
+void VoiceRelay::OnConnected(PeerId peer) {
+    m_Clients[peer] = Client{.peer = peer};
+}
+
+void VoiceRelay::OnDisconnected(PeerId peer) {
+    if (Client* client = ClientOf(peer)) SignOut(*client);
+    m_Clients.erase(peer);
+}
+
+void VoiceRelay::Update(double nowSeconds) {
+    if (nowSeconds - m_SecondStart < 1) return;
+    m_SecondStart = nowSeconds;
+    for (auto& [peer, client] : m_Clients) client.framesThisSecond = 0;
+}
+
+void VoiceRelay::OnMessage(PeerId peer, std::string_view bytes) {
+    Client* client = ClientOf(peer);
+    if (!client || bytes.empty()) return;
+    if (static_cast<Wire::Kind>(bytes[0]) == Wire::Kind::AudioUp) return Forward(*client, bytes);
+    Json request;
+    try {
+        request = Json::parse(bytes);
+    } catch (const std::exception& error) {
+        request = nullptr;
+    }
+    if (!request.is_object() || !request.contains("op") || !request["op"].is_string()) {
+        Log::Warning("Voice relay: dropping client {0} for a malformed message", peer);
+        OnDisconnected(peer);
+        return m_Link.Close(peer, static_cast<uint32_t>(Wire::CloseCode::Malformed));
+    }
+    Handle(*client, request);
+}
+
+void VoiceRelay::Handle(Client& client, const Json& request) {
+    const std::string op = request["op"];
+    if (op == "SignIn") return SignIn(client, request);
+    if (client.playerId.empty()) return Fail(client.peer, "Sign in first");
+    if (op == "SignOut") {
+        SignOut(client);
+        return SendControl(client.peer, {{"op", "SignedOut"}});
+    }
+    if (op == "Join") return Join(client, request);
+    if (op == "Leave") return Leave(client, TextOf(request, "channel"));
+    if (op == "LeaveAll") {
+        std::vector<std::string> names;
+        for (const auto& [slot, name] : client.slots) names.push_back(name);
+        for (const std::string& name : names) Leave(client, name);
+        return;
+    }
+    if (op == "Speech") return SetSpeaking(client, request.value("speaking", false) == true);
+    if (op == "Position") return Place(client, request);
+    Fail(client.peer, "No such operation: " + op.substr(0, 32));
+}
+
+void VoiceRelay::SignIn(Client& client, const Json& request) {
+    if (!client.playerId.empty()) return SendControl(client.peer, {{"op", "SignedIn"}, {"playerId", client.playerId}});
+    // The player is who the ticket says, whatever the client calls itself.
+    const std::optional<std::string> player =
+        m_Settings.checkTicket ? m_Settings.checkTicket(TextOf(request, "ticket")) : std::nullopt;
+    if (!player) return SendControl(client.peer, {{"op", "SignInFailed"}, {"message", "Invalid ticket"}});
+    for (auto& [peer, other] : m_Clients) {
+        // One voice for each player: a sign-in from another device takes over.
+        if (peer != client.peer && other.playerId == *player) {
+            SignOut(other);
+            SendControl(peer, {{"op", "SignedOut"}});
+        }
+    }
+    client.playerId = *player;
+    client.displayName = TextOf(request, "displayName").substr(0, Wire::MaxDisplayNameLength);
+    if (client.displayName.empty()) client.displayName = client.playerId;
+    client.speaker = m_NextSpeaker++;
+    SendControl(client.peer, {{"op", "SignedIn"}, {"playerId", client.playerId}});
+}
+
+void VoiceRelay::SignOut(Client& client) {
+    std::vector<std::string> names;
+    for (const auto& [slot, name] : client.slots) names.push_back(name);
+    for (const std::string& name : names) Leave(client, name);
+    client.playerId.clear();
+    client.isSpeaking = false;
+}
+
+Json VoiceRelay::ParticipantOf(const Client& client, const std::string& channel) const {
+    return {{"op", "ParticipantAdded"},          {"channel", channel},        {"playerId", client.playerId},
+            {"displayName", client.displayName}, {"speaker", client.speaker}, {"speaking", client.isSpeaking}};
+}
+
+void VoiceRelay::Join(Client& client, const Json& request) {
+    const std::string name = TextOf(request, "channel");
+    if (!Wire::IsChannelName(name)) return Fail(client.peer, "A channel is named by letters and digits");
+    for (const auto& [slot, joined] : client.slots) {
+        if (joined == name) return SendControl(client.peer, {{"op", "Joined"}, {"channel", name}, {"slot", slot}});
+    }
+    if (client.slots.size() >= Wire::MaxChannelsPerPlayer) return Fail(client.peer, "Too many channels");
+    Channel& channel = m_Channels[name];
+    channel.name = name;
+    if (channel.members.size() >= m_Settings.mostPerChannel) {
+        if (channel.members.empty()) m_Channels.erase(name);
+        return SendControl(client.peer, {{"op", "JoinFailed"}, {"channel", name}, {"message", "The channel is full"}});
+    }
+    const uint16_t slot = client.nextSlot++;
+    client.slots[slot] = name;
+    const Velkor::VoiceChatSettings hearing = HearingOf(request);
+    channel.members.push_back(
+        {.peer = client.peer, .slot = slot, .hearing = hearing, .isPositional = hearing.enable3DVoiceChat});
+    // "Joined" first: the client starts its table of participants afresh with it.
+    SendControl(client.peer, {{"op", "Joined"}, {"channel", name}, {"slot", slot}});
+    const Json arrival = ParticipantOf(client, name);
+    for (const Member& member : channel.members) {
+        const Client* other = ClientOf(member.peer);
+        if (!other) continue;
+        SendControl(client.peer, ParticipantOf(*other, name));
+        if (other->peer != client.peer) SendControl(other->peer, arrival);
+    }
+}
+
+void VoiceRelay::Leave(Client& client, const std::string& name) {
+    const auto slot = std::ranges::find_if(client.slots, [&](const auto& entry) { return entry.second == name; });
+    if (slot == client.slots.end()) return SendControl(client.peer, {{"op", "Left"}, {"channel", name}});
+    client.slots.erase(slot);
+    const auto found = m_Channels.find(name);
+    if (found != m_Channels.end()) {
+        Channel& channel = found->second;
+        std::erase_if(channel.members, [&](const Member& member) { return member.peer == client.peer; });
+        const Json departure{{"op", "ParticipantRemoved"}, {"channel", name}, {"playerId", client.playerId}};
+        for (const Member& member : channel.members) SendControl(member.peer, departure);
+        if (channel.members.empty()) m_Channels.erase(found);
+    }
+    SendControl(client.peer, {{"op", "Left"}, {"channel", name}});
+}
+
+std::vector<PeerId> VoiceRelay::Companions(const Client& client) const {
+    std::vector<PeerId> peers{client.peer};
+    for (const auto& [slot, name] : client.slots) {
+        const auto found = m_Channels.find(name);
+        if (found == m_Channels.end()) continue;
+        for (const Member& member : found->second.members) {
+            if (std::ranges::count(peers, member.peer) == 0) peers.push_back(member.peer);
+        }
+    }
+    return peers;
+}
+
+void VoiceRelay::SetSpeaking(Client& client, bool isSpeaking) {
+    if (client.isSpeaking == isSpeaking) return;
+    client.isSpeaking = isSpeaking;
+    // The speaker hears its own mark too, as every member sees it.
+    const Json change{{"op", "SpeechChanged"}, {"playerId", client.playerId}, {"speaking", isSpeaking}};
+    for (const PeerId peer : Companions(client)) SendControl(peer, change);
+}
+
+void VoiceRelay::Place(Client& client, const Json& request) {
+    const std::string name = TextOf(request, "channel");
+    const auto found = m_Channels.find(name);
+    Member* member = found == m_Channels.end() ? nullptr : MemberOf(found->second, client.peer);
+    if (!member) return;
+    member->position = Vector3(NumberOf(request, "x"), NumberOf(request, "y"), NumberOf(request, "z"));
+    const Vector2 forward(NumberOf(request, "fx"), NumberOf(request, "fz", 1));
+    const float length = Length(forward);
+    // The listener's right, in a left-handed world with y up.
+    member->right = length > 1e-4f ? Vector3(forward.y / length, 0, -forward.x / length) : Vector3(1, 0, 0);
+    member->hasPlace = true;
+}
+
+void VoiceRelay::Forward(Client& client, std::string_view bytes) {
+    if (client.playerId.empty()) return;
+    if (++client.framesThisSecond > m_Settings.mostFramesPerSecond) {
+        if (client.framesThisSecond <= 4 * m_Settings.mostFramesPerSecond) return;
+        Log::Warning("Voice relay: cutting off {0}, who floods it", client.playerId);
+        const PeerId peer = client.peer;
+        OnDisconnected(peer);
+        return m_Link.Close(peer, static_cast<uint32_t>(Wire::CloseCode::Flooding));
+    }
+    const std::optional<Wire::AudioUp> frame = Wire::DecodeAudioUp(bytes);
+    if (!frame) return;
+    const auto slot = client.slots.find(frame->slot);
+    if (slot == client.slots.end()) return;
+    const auto found = m_Channels.find(slot->second);
+    if (found == m_Channels.end()) return;
+    Channel& channel = found->second;
+    const Member* speaker = MemberOf(channel, client.peer);
+    if (!speaker) return;
+    Wire::AudioDown down{.speaker = client.speaker, .sequence = frame->sequence, .opus = frame->opus};
+    for (const Member& listener : channel.members) {
+        if (listener.peer == client.peer) continue;
+        float gain = 1;
+        float pan = 0;
+        if (listener.isPositional && listener.hasPlace && speaker->hasPlace) {
+            const Vector3 towards = speaker->position - listener.position;
+            const float distance = Length(towards);
+            gain = Velkor::VoiceFadeGain(listener.hearing, distance);
+            if (distance > 1e-3f) pan = Dot(towards / distance, listener.right);
+        }
+        if (gain <= 0) continue;
+        down.slot = listener.slot;
+        down.gain = static_cast<uint8_t>(std::lround(std::clamp(gain, 0.0f, 1.0f) * 255));
+        if (down.gain == 0) continue;
+        down.pan = static_cast<int8_t>(std::lround(std::clamp(pan, -1.0f, 1.0f) * 127));
+        m_Link.Send(listener.peer, Wire::Encode(down), Delivery::Latest);
+        ++m_Forwarded;
+    }
+}
+
+void VoiceRelay::SendControl(PeerId peer, const Json& message) {
+    m_Link.Send(peer, message.dump(), Delivery::Reliable);
+}
+
+void VoiceRelay::Fail(PeerId peer, std::string_view message) {
+    SendControl(peer, {{"op", "Error"}, {"message", message}});
+}
+
+}  // namespace NORV::LocalServices

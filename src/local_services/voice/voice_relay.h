@@ -1,0 +1,105 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backend/data/remote_settings.h"
+#include "platform/base/json.h"
+#include "platform/base/math.h"
+#include "platform/net/datagram_host.h"
+
+namespace NORV::LocalServices {
+
+/// How the relay reaches its peers; VoiceHost gives it a socket.
+class VoiceLink {
+public:
+    virtual ~VoiceLink() = default;
+    virtual void Send(PeerId peer, std::string_view bytes, Delivery delivery) = 0;
+    virtual void Close(PeerId peer, uint32_t code) = 0;
+};
+
+struct VoiceRelaySettings {
+    /// The player id that a session ticket proves, or nothing.
+    std::function<std::optional<std::string>(const std::string& ticket)> checkTicket;
+    /// Players in one channel at most.
+    size_t mostPerChannel = 64;
+    /// Audio frames that one player may send in a second; a frame is 20 ms, so 50 is one voice. Beyond it the
+    /// frames are dropped, and beyond four times it the player is cut off.
+    int mostFramesPerSecond = 60;
+};
+
+/// Voice channels: signed-in players join them by name and the relay forwards each speaker's frames to the other
+/// members. A positional channel's frames reach only those within hearing, each with the gain and pan of its own
+/// listener's fade settings and places. It knows no socket and no thread; call it from one thread only.
+class VoiceRelay {
+public:
+    VoiceRelay(VoiceLink& link, VoiceRelaySettings settings);
+
+    void OnConnected(PeerId peer);
+    void OnMessage(PeerId peer, std::string_view bytes);
+    void OnDisconnected(PeerId peer);
+    /// Seconds on any steady clock; it resets the frame allowances.
+    void Update(double nowSeconds);
+
+    bool HasClients() const { return !m_Clients.empty(); }
+    size_t ChannelCount() const { return m_Channels.size(); }
+    /// Frames forwarded to listeners since the start.
+    uint64_t ForwardedFrames() const { return m_Forwarded; }
+
+private:
+    struct Member {
+        PeerId peer = 0;
+        /// What the member's client calls the channel in audio frames.
+        uint16_t slot = 0;
+        Velkor::VoiceChatSettings hearing;
+        bool isPositional = false;
+        bool hasPlace = false;
+        Vector3 position{0};
+        Vector3 right{1, 0, 0};
+    };
+    struct Channel {
+        std::string name;
+        std::vector<Member> members;
+    };
+    struct Client {
+        PeerId peer = 0;
+        std::string playerId, displayName;
+        uint32_t speaker = 0;
+        bool isSpeaking = false;
+        int framesThisSecond = 0;
+        /// Channel names by the slot that this client knows them by.
+        std::map<uint16_t, std::string> slots;
+        uint16_t nextSlot = 1;
+    };
+
+    void Handle(Client& client, const Json& request);
+    void SignIn(Client& client, const Json& request);
+    void SignOut(Client& client);
+    void Join(Client& client, const Json& request);
+    void Leave(Client& client, const std::string& channel);
+    void SetSpeaking(Client& client, bool isSpeaking);
+    void Place(Client& client, const Json& request);
+    void Forward(Client& client, std::string_view bytes);
+    void SendControl(PeerId peer, const Json& message);
+    void Fail(PeerId peer, std::string_view message);
+    /// Each other member of each channel that the client is in, once.
+    std::vector<PeerId> Companions(const Client& client) const;
+    Json ParticipantOf(const Client& client, const std::string& channel) const;
+    Client* ClientOf(PeerId peer);
+    Member* MemberOf(Channel& channel, PeerId peer);
+
+    VoiceLink& m_Link;
+    VoiceRelaySettings m_Settings;
+    std::map<PeerId, Client> m_Clients;
+    std::map<std::string, Channel> m_Channels;
+    uint32_t m_NextSpeaker = 1;
+    double m_SecondStart = 0;
+    uint64_t m_Forwarded = 0;
+};
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "local_services/voice/voice_relay.h"
+#include "social/data/voice_service.h"
+#include "social/data/voice_wire.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+namespace Wire = Velkor::VoiceWire;
+
+class FakeLink : public VoiceLink {
+public:
+    void Send(PeerId peer, std::string_view bytes, Delivery) override {
+        if (static_cast<Wire::Kind>(bytes[0]) == Wire::Kind::AudioDown) {
+            frames[peer].emplace_back(bytes);
+        } else {
+            events[peer].push_back(Json::parse(bytes));
+        }
+    }
+    void Close(PeerId peer, uint32_t code) override { closed[peer] = code; }
+
+    /// The ops that the peer has heard, in order.
+    std::vector<std::string> Ops(PeerId peer) const {
+        std::vector<std::string> ops;
+        if (events.contains(peer)) {
+            for (const Json& event : events.at(peer)) ops.push_back(event["op"]);
+        }
+        return ops;
+    }
+    const Json* Last(PeerId peer, std::string_view op) const {
+        if (!events.contains(peer)) return nullptr;
+        const auto& list = events.at(peer);
+        for (auto event = list.rbegin(); event != list.rend(); ++event) {
+            if ((*event)["op"] == op) return &*event;
+        }
+        return nullptr;
+    }
+
+    std::map<PeerId, std::vector<Json>> events;
+    std::map<PeerId, std::vector<std::string>> frames;
+    std::map<PeerId, uint32_t> closed;
+};
+
+/// Tickets are "ticket-" and the player's id.
+VoiceRelaySettings Settings() {
+    return {.checkTicket = [](const std::string& ticket) -> std::optional<std::string> {
+        if (!ticket.starts_with("ticket-")) return std::nullopt;
+        return ticket.substr(7);
+    }};
+}
+
+class VoiceRelayTest : public testing::Test {
+protected:
+    VoiceRelayTest() : relay(link, Settings()) {}
+
+    void Request(PeerId peer, const Json& request) { relay.OnMessage(peer, request.dump()); }
+
+    void SignIn(PeerId peer, const std::string& player) {
+        relay.OnConnected(peer);
+        Request(peer, {{"op", "SignIn"}, {"ticket", "ticket-" + player}, {"displayName", player}});
+    }
+
+    /// The slot that the channel got.
+    uint16_t Join(PeerId peer, const std::string& channel, Json hearing = Json::object()) {
+        hearing["op"] = "Join";
+        hearing["channel"] = channel;
+        Request(peer, hearing);
+        const Json* joined = link.Last(peer, "Joined");
+        return joined ? (*joined)["slot"].get<uint16_t>() : 0;
+    }
+
+    void Place(PeerId peer, const std::string& channel, float x, float z, float fx = 0, float fz = 1) {
+        Request(peer, {{"op", "Position"}, {"channel", channel}, {"x", x}, {"y", 0}, {"z", z}, {"fx", fx}, {"fz", fz}});
+    }
+
+    void Speak(PeerId peer, uint16_t slot, std::string_view opus = "frame") {
+        relay.OnMessage(peer, Wire::Encode(Wire::AudioUp{.slot = slot, .sequence = 7, .opus = opus}));
+    }
+
+    /// The number under which the peer was told of that player.
+    uint32_t SpeakerOf(PeerId peer, const std::string& player) const {
+        for (const Json& event : link.events.at(peer)) {
+            if (event["op"] == "ParticipantAdded" && event["playerId"] == player) return event["speaker"];
+        }
+        return 0;
+    }
+
+    std::optional<Wire::AudioDown> LastFrame(PeerId peer) const {
+        if (!link.frames.contains(peer) || link.frames.at(peer).empty()) return std::nullopt;
+        return Wire::DecodeAudioDown(link.frames.at(peer).back());
+    }
+
+    FakeLink link;
+    VoiceRelay relay;
+};
+
+const Json Positional{{"positional", true},
+                      {"audibleDistance", 40},
+                      {"conversationalDistance", 5},
+                      {"fadeIntensity", 1},
+                      {"fadeModel", 1}};
+
+TEST(VoiceWire, AudioFramesRoundTripAndRefuseWhatIsNotOne) {
+    const std::string up = Wire::Encode(Wire::AudioUp{.slot = 3, .sequence = 65535, .opus = "abc"});
+    const auto decoded = Wire::DecodeAudioUp(up);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->slot, 3);
+    EXPECT_EQ(decoded->sequence, 65535);
+    EXPECT_EQ(decoded->opus, "abc");
+    const std::string down =
+        Wire::Encode(Wire::AudioDown{.slot = 1, .speaker = 9, .gain = 128, .pan = -127, .opus = "x"});
+    const auto heard = Wire::DecodeAudioDown(down);
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->speaker, 9u);
+    EXPECT_EQ(heard->gain, 128);
+    EXPECT_EQ(heard->pan, -127);
+    EXPECT_FALSE(Wire::DecodeAudioUp(up.substr(0, 5)));  // no Opus bytes
+    EXPECT_FALSE(Wire::DecodeAudioUp(down));
+    EXPECT_FALSE(Wire::DecodeAudioUp(up + std::string(Wire::MaxOpusBytes, 'x')));
+    EXPECT_TRUE(Wire::IsChannelName(Velkor::VoiceService::GenerateAsciiToken("party")));
+    for (const std::string& bad :
+         std::vector<std::string>{"", "a/b", "../x", std::string(65, 'a'), std::string("caf\xc3\xa9")}) {
+        EXPECT_FALSE(Wire::IsChannelName(bad)) << bad;
+    }
+}
+
+TEST(VoiceFade, FullNearSilentFarAndFadingByTheModelBetween) {
+    Velkor::VoiceChatSettings settings{.enable3DVoiceChat = true,
+                                       .audibleDistance = 40,
+                                       .conversationalDistance = 5,
+                                       .audioFadeIntensityByDistanceAudio = 1,
+                                       .audioFadeModel = 1};
+    EXPECT_FLOAT_EQ(Velkor::VoiceFadeGain(settings, 3), 1);
+    EXPECT_FLOAT_EQ(Velkor::VoiceFadeGain(settings, 10), 0.5f);
+    EXPECT_FLOAT_EQ(Velkor::VoiceFadeGain(settings, 41), 0);
+    for (const int model : {1, 2, 3}) {
+        settings.audioFadeModel = model;
+        float last = 1;
+        for (const float distance : {6.0f, 12.0f, 24.0f, 39.0f}) {
+            const float gain = Velkor::VoiceFadeGain(settings, distance);
+            EXPECT_LT(gain, last) << "model " << model << " at " << distance;
+            EXPECT_GE(gain, 0);
+            last = gain;
+        }
+    }
+    settings.audioFadeModel = 2;
+    EXPECT_NEAR(Velkor::VoiceFadeGain(settings, 22.5f), 0.5f, 1e-5f);
+    // The service's own defaults hear everyone within the audible distance at full strength.
+    const Velkor::VoiceChatSettings wide{.audibleDistance = 25, .conversationalDistance = 150, .audioFadeModel = 1};
+    EXPECT_FLOAT_EQ(Velkor::VoiceFadeGain(wide, 24), 1);
+    EXPECT_FLOAT_EQ(Velkor::VoiceFadeGain(wide, 26), 0);
+}
+
+TEST_F(VoiceRelayTest, ThePlayerIsWhoTheTicketSaysAndNothingWorksBeforeTheSignIn) {
+    relay.OnConnected(1);
+    Request(1, {{"op", "Join"}, {"channel", "abc"}});
+    EXPECT_EQ(link.Ops(1), std::vector<std::string>{"Error"});
+    Request(1, {{"op", "SignIn"}, {"ticket", "forged"}, {"displayName", "p2"}});
+    EXPECT_EQ(link.Ops(1).back(), "SignInFailed");
+
+    Request(1, {{"op", "SignIn"}, {"ticket", "ticket-p1"}, {"displayName", "p2"}});
+    ASSERT_EQ(link.Ops(1).back(), "SignedIn");
+    EXPECT_EQ((*link.Last(1, "SignedIn"))["playerId"], "p1");
+    SignIn(2, "p2");
+    Join(1, "room");
+    Join(2, "room");
+    // The other members know the speaker by the id that the ticket proved.
+    EXPECT_NE(SpeakerOf(2, "p1"), 0u);
+    EXPECT_EQ(SpeakerOf(2, "p2"), SpeakerOf(1, "p2"));
+}
+
+TEST_F(VoiceRelayTest, JoiningGivesJoinedBeforeTheParticipantsAndEachMemberHearsTheOthers) {
+    SignIn(1, "p1");
+    SignIn(2, "p2");
+    SignIn(3, "p3");
+    const uint16_t slot1 = Join(1, "party");
+    Join(2, "party");
+    EXPECT_EQ(link.Ops(2), (std::vector<std::string>{"SignedIn", "Joined", "ParticipantAdded", "ParticipantAdded"}));
+    EXPECT_EQ(link.Ops(1).back(), "ParticipantAdded");
+    Join(3, "elsewhere");
+
+    Speak(1, slot1);
+    ASSERT_TRUE(LastFrame(2));
+    EXPECT_EQ(LastFrame(2)->opus, "frame");
+    EXPECT_EQ(LastFrame(2)->gain, 255);
+    EXPECT_EQ(LastFrame(2)->speaker, SpeakerOf(2, "p1"));
+    EXPECT_FALSE(link.frames.contains(1)) << "nobody hears their own voice";
+    EXPECT_FALSE(link.frames.contains(3)) << "another channel hears nothing";
+
+    // A frame for a slot that the speaker has not joined goes nowhere.
+    Speak(3, slot1 + 5);
+    EXPECT_FALSE(link.frames.contains(1));
+}
+
+TEST_F(VoiceRelayTest, APositionalChannelFadesWithTheListenersHearingAndPansToTheSpeakersSide) {
+    SignIn(1, "speaker");
+    SignIn(2, "near");
+    SignIn(3, "far");
+    SignIn(4, "group");
+    const uint16_t slot = Join(1, "room", Positional);
+    Join(2, "room", Positional);
+    Join(3, "room", Positional);
+    Join(4, "room");  // hears the whole channel at full strength
+    Place(1, "room", 10, 0);
+    Place(2, "room", 0, 0);    // faces +z: the speaker stands on its right, 10 m off
+    Place(3, "room", -40, 0);  // 50 m off, beyond hearing
+    Place(4, "room", -400, 0);
+    Speak(1, slot);
+    ASSERT_TRUE(LastFrame(2));
+    EXPECT_EQ(LastFrame(2)->gain, 128);  // half, by the inverse model at twice the conversational distance
+    EXPECT_EQ(LastFrame(2)->pan, 127);
+    EXPECT_FALSE(LastFrame(3));
+    ASSERT_TRUE(LastFrame(4));
+    EXPECT_EQ(LastFrame(4)->gain, 255);
+
+    Place(2, "room", 0, 0, 0, -1);  // turned round: the speaker is on its left now
+    Place(3, "room", 12, 0);
+    Speak(1, slot);
+    EXPECT_EQ(LastFrame(2)->pan, -127);
+    ASSERT_TRUE(LastFrame(3));
+    EXPECT_EQ(LastFrame(3)->gain, 255);
+}
+
+TEST_F(VoiceRelayTest, SpeechMarksReachTheSpeakerAndItsCompanionsAndLeavingTellsTheOthers) {
+    SignIn(1, "p1");
+    SignIn(2, "p2");
+    SignIn(3, "p3");
+    Join(1, "party");
+    Join(2, "party");
+    Join(3, "other");
+    Request(1, {{"op", "Speech"}, {"speaking", true}});
+    Request(1, {{"op", "Speech"}, {"speaking", true}});  // no change, no message
+    for (const PeerId peer : {1, 2}) {
+        EXPECT_EQ(std::ranges::count(link.Ops(peer), "SpeechChanged"), 1) << peer;
+        EXPECT_EQ((*link.Last(peer, "SpeechChanged"))["playerId"], "p1");
+    }
+    EXPECT_EQ(std::ranges::count(link.Ops(3), "SpeechChanged"), 0);
+    // A later member learns that p1 is speaking from its participant entry.
+    Join(3, "party");
+    for (const Json& event : link.events[3]) {
+        if (event["op"] == "ParticipantAdded" && event["playerId"] == "p1") EXPECT_TRUE(event["speaking"].get<bool>());
+    }
+
+    Request(1, {{"op", "Leave"}, {"channel", "party"}});
+    EXPECT_EQ(link.Ops(1).back(), "Left");
+    EXPECT_EQ((*link.Last(2, "ParticipantRemoved"))["playerId"], "p1");
+    relay.OnDisconnected(2);
+    EXPECT_EQ((*link.Last(3, "ParticipantRemoved"))["playerId"], "p2");
+    Request(3, {{"op", "LeaveAll"}});
+    EXPECT_EQ(relay.ChannelCount(), 0u);
+}
+
+TEST_F(VoiceRelayTest, ASecondDeviceOfThePlayerTakesOverItsVoice) {
+    SignIn(1, "p1");
+    SignIn(2, "p2");
+    Join(1, "party");
+    Join(2, "party");
+    SignIn(3, "p1");
+    EXPECT_EQ(link.Ops(1).back(), "SignedOut");
+    EXPECT_EQ((*link.Last(2, "ParticipantRemoved"))["playerId"], "p1");
+    Request(1, {{"op", "Join"}, {"channel", "party"}});
+    EXPECT_EQ(link.Ops(1).back(), "Error");
+}
+
+TEST_F(VoiceRelayTest, BadChannelsFloodsAndMalformedMessagesAreRefused) {
+    SignIn(1, "p1");
+    for (const std::string& bad : std::vector<std::string>{"", "../../etc", "a b", std::string(65, 'a')}) {
+        Request(1, {{"op", "Join"}, {"channel", bad}});
+        EXPECT_EQ(link.Ops(1).back(), "Error") << bad;
+    }
+    for (const std::string name : {"a", "b", "c", "d"}) Join(1, name);
+    Request(1, {{"op", "Join"}, {"channel", "e"}});
+    EXPECT_EQ(link.Ops(1).back(), "Error");
+
+    SignIn(2, "p2");
+    const uint16_t slot = Join(2, "a");
+    relay.Update(10);
+    for (int frame = 0; frame < 60; ++frame) Speak(2, slot);
+    EXPECT_EQ(link.frames[1].size(), 60u);
+    for (int frame = 0; frame < 30; ++frame) Speak(2, slot);
+    EXPECT_EQ(link.frames[1].size(), 60u) << "frames beyond the allowance are dropped";
+    relay.Update(11);
+    Speak(2, slot);
+    EXPECT_EQ(link.frames[1].size(), 61u) << "a new second, a new allowance";
+    for (int frame = 0; frame < 300; ++frame) Speak(2, slot);
+    EXPECT_EQ(link.closed[2], static_cast<uint32_t>(Wire::CloseCode::Flooding));
+    EXPECT_EQ((*link.Last(1, "ParticipantRemoved"))["playerId"], "p2");
+
+    relay.OnConnected(5);
+    relay.OnMessage(5, "{not json");
+    EXPECT_EQ(link.closed[5], static_cast<uint32_t>(Wire::CloseCode::Malformed));
+}
+
+}  // namespace
+}  // namespace NORV::LocalServices
