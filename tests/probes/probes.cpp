@@ -30,6 +30,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddPrisonProbes(driver);
     AddChaseProbes(driver);
     AddPartyProbes(driver);
+    AddSpeedCameraProbes(driver);
 }
 
 }  // namespace NORV::Testing

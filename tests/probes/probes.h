@@ -38,5 +38,6 @@ void AddWantedProbes(Driver& driver);
 void AddPrisonProbes(Driver& driver);
 void AddChaseProbes(Driver& driver);
 void AddPartyProbes(Driver& driver);
+void AddSpeedCameraProbes(Driver& driver);
 
 }  // namespace NORV::Testing

@@ -281,22 +281,53 @@ TEST_F(GameServicesTest, AnOfficerMayRecordAnArrestOnlyForADrifterHeLockedInWhil
     EXPECT_THAT(owed(), ElementsAre(drifter.account.Id()));
 }
 
-TEST_F(GameServicesTest, EverybodySeesACameraBreakAndBeRepaired) {
+TEST_F(GameServicesTest, ACameraBreaksOnlyByADrifterBesideItAndIsMendedOnlyByAnOfficerBesideIt) {
     OnlinePlayer& drifter = InGame();
     OnlinePlayer& officer = InGame("Officer", "Police");
-    drifter.Cameras().DamageCamera(200, 1);
+    drifter.Settle();
+    const Vector3 camera = drifter.Cameras().SpeedCameraBufferElements().value().at(1).position;
+    drifter.Stream();
+    officer.Stream();
+    const Ref<Puppet> car = drifter.Spawn(camera + Vector3(0, 0, 60));
+    const Ref<Puppet> patrol = officer.Spawn(camera + Vector3(0, 0, 40));
+    const auto settle = [&] {
+        for (OnlinePlayer* player : {&drifter, &officer}) player->Settle();
+    };
+    const auto heard = [&](std::string_view text) {
+        settle();
+        return log.Count(text);
+    };
+
+    // A blow from afar, one from an officer and one to a camera that the map lacks change nothing, and only their
+    // senders hear so, that their games may report the next blow.
     drifter.Cameras().DamageCamera(1, 100);
-    AwaitLog("Camera 1 health updated to 0", 2);
-    drifter.Cameras().DamageCamera(1, 50);
-    AwaitLog("Camera 1 health updated to 0", 4);
+    officer.Cameras().DamageCamera(1, 100);
+    drifter.Cameras().DamageCamera(200, 1);
+    EXPECT_EQ(heard("Camera 1 health updated to 100"), 2);
+
+    car->Object().SetPosition(camera + Vector3(0, 0, 2));
+    settle();
+    drifter.Cameras().DamageCamera(1, 60);
+    EXPECT_EQ(heard("Camera 1 health updated to 40"), 2);
+    drifter.Cameras().DamageCamera(1, 60);
+    EXPECT_EQ(heard("Camera 1 health updated to 0"), 2);
+    drifter.Cameras().DamageCamera(1, 60);
+    EXPECT_EQ(heard("Camera 1 health updated to 0"), 3);
 
     OnlinePlayer& latecomer = InGame();
     latecomer.Settle();
     const auto& cameras = latecomer.Cameras().SpeedCameraBufferElements().value();
     EXPECT_EQ(cameras.at(0).health, 100);
     EXPECT_EQ(cameras.at(1).health, 0);
+
+    // Only an officer beside the broken camera mends it.
+    drifter.Cameras().RepairCamera(1);
     officer.Cameras().RepairCamera(1);
-    AwaitLog("Camera 1 health updated to 100", 3);
+    EXPECT_EQ(heard("Camera 1 health updated to 0"), 5);
+    patrol->Object().SetPosition(camera + Vector3(4, 0, 4));
+    settle();
+    officer.Cameras().RepairCamera(1);
+    AwaitLog("Camera 1 health updated to 100", 5);
 }
 
 TEST_F(GameServicesTest, AChallengeHoldsItsSlotUntilItEnds) {

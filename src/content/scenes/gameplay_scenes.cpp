@@ -2,8 +2,10 @@
 #include "content/driving/driving_content.h"
 #include "content/scenes/game_scenes.h"
 #include "content/world/car_effects.h"
+#include "content/world/speed_camera.h"
 #include "core/utility/allow_multi_touch.h"
 #include "gameplay/driving/gameplay_car_manager.h"
+#include "gameplay/speed_cameras/speed_game_play_camera_controller.h"
 #include "online/game_server/game_server_gameplay_manager.h"
 #include "online/room_service/multiplayer_game_manager.h"
 #include "online/room_service/network_car_visibility_controller.h"
@@ -44,6 +46,7 @@ void BuildCommonGameServerControllerScene(Scene& scene) {
     // Play on a game server
     scene.Add<GameServerGamePlayManager>();
     scene.Add<GameServerWantedSystemManager>();
+    scene.Add<SpeedGamePlayCameraController>()->cameraObject = SpeedCameraKey;
 }
 
 }  // namespace NORV::Velkor

@@ -6,6 +6,7 @@
 #include "content/world/flying_things.h"
 #include "content/world/map_dynamics.h"
 #include "content/world/map_scenes.h"
+#include "content/world/speed_camera.h"
 #include "content/world/station_prison.h"
 #include "content/world/world_keys.h"
 #include "platform/particles/particle_system.h"
@@ -73,6 +74,7 @@ void RegisterWorldContent() {
     Catalogue::RegisterTemplate(WorldKeys::RouteMarker, BuildRouteMarker);
     Catalogue::RegisterTemplate(WorldKeys::BlownSand, BuildBlownSand);
     Catalogue::RegisterTemplate(JailEnterPointKey, BuildJailEnterPoint);
+    RegisterSpeedCamera();
 }
 
 }  // namespace NORV::Velkor

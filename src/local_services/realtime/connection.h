@@ -101,6 +101,7 @@ public:
     void SetProperties(const Rt::FixedList512Bytes& packed);
     /// By the back-end's record.
     bool IsPolice() const { return m_Record.careerType == "Police"; }
+    bool IsDrifter() const { return m_Record.careerType == "Drifter"; }
 
     const std::string address;
     Rt::NetworkPlayerData player;

@@ -12,7 +12,7 @@ GameServer::Session::Session(const ServerContext& context, const Roster& players
       wanted(context, players),
       prisons(context, players, timers, map.prisons),
       timers(context, players),
-      cameras(players, map.speedCameras),
+      cameras(players, views, map.speedCameras),
       challenges(context, players) {}
 
 GameServer::GameServer(const ServerContext& context, GameStore& store, Game game)

@@ -122,7 +122,8 @@ void ServerTimers::Tick() {
 
 // Speed cameras
 
-SpeedCameras::SpeedCameras(const Roster& players, const std::vector<SpeedCameraSite>& sites) : m_Players(players) {
+SpeedCameras::SpeedCameras(const Roster& players, const ViewRelay& views, const std::vector<SpeedCameraSite>& sites)
+    : m_Players(players), m_Views(views) {
     for (const SpeedCameraSite& site : sites)
         m_Cameras.push_back({.position = site.position, .eulerAngles = {0, site.heading, 0}});
 }
@@ -131,19 +132,32 @@ bool SpeedCameras::Receive(Connection& from, const Rt::Frame& frame) {
     return Route(*this, from, frame, &SpeedCameras::OnDamage, &SpeedCameras::OnRepair);
 }
 
-void SpeedCameras::OnDamage(Connection&, const Rt::DamageCameraRpc& report) {
-    ChangeHealth(report.cameraIndex, -report.damageAmount);
+bool SpeedCameras::IsWithin(const Connection& player, uint8_t cameraIndex, float reach) const {
+    const std::optional<float> distance = m_Views.NearestViewDistance(player.actorId, m_Cameras[cameraIndex].position);
+    return distance && *distance <= reach;
 }
 
-void SpeedCameras::OnRepair(Connection&, const Rt::RepairCameraRpc& report) {
-    ChangeHealth(report.cameraIndex, Rt::SpeedCameraBufferElement::Intact);
+void SpeedCameras::OnDamage(Connection& from, const Rt::DamageCameraRpc& report) {
+    if (report.cameraIndex >= m_Cameras.size()) return;
+    const uint8_t health = m_Cameras[report.cameraIndex].health;
+    const bool counts = from.IsDrifter() && health > 0 && IsWithin(from, report.cameraIndex, DamageReach);
+    SetHealth(from, report.cameraIndex, counts ? health - report.damageAmount : health);
 }
 
-void SpeedCameras::ChangeHealth(uint8_t cameraIndex, int change) {
-    if (cameraIndex >= m_Cameras.size()) return;
-    uint8_t& health = m_Cameras[cameraIndex].health;
-    health = Clamp(health + change, 0, Rt::SpeedCameraBufferElement::Intact);
-    m_Players.Broadcast(Rt::UpdateCameraHealthRpc{cameraIndex, health});
+void SpeedCameras::OnRepair(Connection& from, const Rt::RepairCameraRpc& report) {
+    if (report.cameraIndex >= m_Cameras.size()) return;
+    const uint8_t health = m_Cameras[report.cameraIndex].health;
+    const bool counts = from.IsPolice() && health == 0 && IsWithin(from, report.cameraIndex, RepairReach);
+    SetHealth(from, report.cameraIndex, counts ? Rt::SpeedCameraBufferElement::Intact : health);
+}
+
+void SpeedCameras::SetHealth(const Connection& from, uint8_t cameraIndex, int health) {
+    uint8_t& current = m_Cameras[cameraIndex].health;
+    const uint8_t changed = Clamp(health, 0, Rt::SpeedCameraBufferElement::Intact);
+    const Rt::UpdateCameraHealthRpc notice{cameraIndex, changed};
+    if (changed == current) return from.Send(notice);
+    current = changed;
+    m_Players.Broadcast(notice);
 }
 
 // Challenge slots

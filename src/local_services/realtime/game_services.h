@@ -5,6 +5,7 @@
 #include <map>
 
 #include "local_services/realtime/connection.h"
+#include "local_services/realtime/view_relay.h"
 #include "realtime/data/service_records.h"
 
 namespace NORV::LocalServices {
@@ -68,19 +69,31 @@ private:
     std::map<Cell, uint8_t> m_Prisoners;
 };
 
+/// A drifter breaks a camera by driving into it, and a police player mends a broken one by standing beside it: the
+/// server takes a report only from a player of that career whose car or character it last saw within reach of the
+/// camera. Each change of health goes to everybody; a report that changes nothing is answered to its sender alone, so
+/// that its game may report again.
 class SpeedCameras {
 public:
-    SpeedCameras(const Roster& players, const std::vector<SpeedCameraSite>& sites);
+    /// Metres between a camera and the nearest view of a player who reports a blow to it, allowing for the delay.
+    static constexpr float DamageReach = 25;
+    /// Metres between a broken camera and the nearest view of the officer who mends it: its repair zone, and some.
+    static constexpr float RepairReach = 10;
+
+    SpeedCameras(const Roster& players, const ViewRelay& views, const std::vector<SpeedCameraSite>& sites);
 
     void OnJoined(const Connection& player) const { player.Send(Rt::PackSpeedCameras(m_Cameras)); }
     bool Receive(Connection& from, const Rt::Frame& frame);
+    const std::vector<Rt::SpeedCameraBufferElement>& Cameras() const { return m_Cameras; }
 
 private:
     void OnDamage(Connection& from, const Rt::DamageCameraRpc& report);
     void OnRepair(Connection& from, const Rt::RepairCameraRpc& report);
-    void ChangeHealth(uint8_t cameraIndex, int change);
+    bool IsWithin(const Connection& player, uint8_t cameraIndex, float reach) const;
+    void SetHealth(const Connection& from, uint8_t cameraIndex, int health);
 
     const Roster& m_Players;
+    const ViewRelay& m_Views;
     std::vector<Rt::SpeedCameraBufferElement> m_Cameras;
 };
 

@@ -98,6 +98,18 @@ ViewRelay::View* ViewRelay::FindView(uint8_t actorId, uint16_t viewId) {
     return view == actor->second.views.end() ? nullptr : &view->second;
 }
 
+std::optional<float> ViewRelay::NearestViewDistance(uint8_t actorId, Vector3 point) const {
+    const auto actor = m_Actors.find(actorId);
+    if (actor == m_Actors.end()) return std::nullopt;
+    std::optional<float> nearest;
+    for (const auto& [viewId, view] : actor->second.views) {
+        if (!view.isReported) continue;
+        const float distance = Distance(view.position, point);
+        if (!nearest || distance < *nearest) nearest = distance;
+    }
+    return nearest;
+}
+
 void ViewRelay::OnCommand(const Connection& from, std::string_view command) {
     const std::optional<Rt::ClientUpdate> update = Rt::ClientUpdate::Parse(command);
     if (!update) throw ProtocolViolation();

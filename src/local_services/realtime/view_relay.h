@@ -24,6 +24,8 @@ public:
     void OnLeft(const Connection& player);
     bool Receive(Connection& from, const Rt::Frame& frame);
     void SendSnapshots();
+    /// How far the nearest of the views that the actor's last command placed lies from the point; none without one.
+    std::optional<float> NearestViewDistance(uint8_t actorId, Vector3 point) const;
 
 private:
     struct View {

@@ -130,6 +130,8 @@ public:
     Event<GetWantedPlayerDataEventArgs> OnGetWantedPlayerDataRequest{"OnGetWantedPlayerDataRequest"};
     Event<ShowDrifterBustedArgs> OnShowDrifterBustedView{"OnShowDrifterBustedView"};
     Event<> OnShowPoliceHitToDrifterEffect{"OnShowPoliceHitToDrifterEffect"};
+    /// Asks the wanted chase for the hit points of a `gainHitPoints` key, for what the world itself saw the drifter do.
+    Event<std::string> GainDrifterHitPoints{"GainDrifterHitPoints"};
     Event<> OnShowCannotExitCarNotification{"OnShowCannotExitCarNotification"};
     Event<ShowDrifterBustedNotificationArgs> OnShowDrifterBustedNotification{"OnShowDrifterBustedNotification"};
     /// With the drifter's actor id.

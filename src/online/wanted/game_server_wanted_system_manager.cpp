@@ -190,6 +190,8 @@ void GameServerWantedSystemManager::AddListeners() {
         Wanted().OnUpdatePursuitAnalytics.AddListener(this, &GameServerWantedSystemManager::OnUpdatePursuitAnalytics);
     }
     if (IsDrifter()) {
+        Wanted().GainDrifterHitPoints.AddListener(this,
+                                                  [this](const std::string& type) { OnGainDrifterHitPoints(type); });
         if (const Ref<GameAdsManager> ads = GetManager<GameAdsManager>())
             ads->onShowingRewardedAd.Add(this, &GameServerWantedSystemManager::OnShowingRewardedAd);
     }
@@ -207,6 +209,7 @@ void GameServerWantedSystemManager::RemoveListeners() {
     Wanted().OnPoliceAcceptToChaseDrifter.RemoveListeners(this);
     Wanted().OnAcceptBustDrifterByPolice.RemoveListeners(this);
     Wanted().OnUpdatePursuitAnalytics.RemoveListeners(this);
+    Wanted().GainDrifterHitPoints.RemoveListeners(this);
     Asset<GameServerEventCollection>()->OnGamePropertiesUpdated.RemoveListeners(this);
     if (const Ref<GameAdsManager> ads = GetManager<GameAdsManager>()) ads->onShowingRewardedAd.RemoveAll(this);
     ForgetCar();

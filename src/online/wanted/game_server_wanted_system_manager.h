@@ -7,8 +7,9 @@
 // WantedSystemEventCollection, and does the back-end's part when a chase ends: the arrest and the move to jail for the
 // drifter, the busted reward for the officers who took part.
 //
-// It lives in the game-server controller scene. The speed cameras call OnGainDrifterHitPoints("SpeedCamera"); the
-// vehicle-exit ability asks CanWantedDrifterExitCar through the guard that it puts on the player's car.
+// It lives in the game-server controller scene. The speed cameras ask for OnGainDrifterHitPoints("SpeedCamera") through
+// the GainDrifterHitPoints event; the vehicle-exit ability asks CanWantedDrifterExitCar through the guard that it puts
+// on the player's car.
 
 #include <map>
 #include <memory>

@@ -51,11 +51,22 @@ public:
     void Set(Vector3 position) { itemData = position; }
 };
 
+/// Where a speed camera's marker stands: on the camera object while one shows it, else where the server put it.
+struct SpeedCameraMiniMapArg {
+    Vector3 GetPosition() const { return targetTransform ? targetTransform->Position() : bakedPosition; }
+
+    Vector3 bakedPosition{0};
+    Ref<SceneObject> targetTransform;
+};
+
 /// A speed camera of the game server, whose id is "SpeedCamera_" and its index in the server's list.
-class MiniMapSpeedCameraItem : public MiniMapItemPosition {
+class MiniMapSpeedCameraItem : public MiniMapItems<SpeedCameraMiniMapArg> {
 public:
+    Vector3 GetPosition() const override { return itemData.GetPosition(); }
+    void Set(Vector3 position) { itemData.bakedPosition = position; }
+
     /// The side of the square that a broken camera no longer watches, in map units.
-    int rectSize = 0;
+    int rectSize = 150;
 };
 
 class MiniMapTransformItem : public MiniMapItems<Ref<SceneObject>> {

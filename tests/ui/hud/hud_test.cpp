@@ -292,6 +292,8 @@ TEST_F(HudTest, APlayerWhoLeavesGoesFromBothMapsEvenWhileTheFullMapIsOpen) {
 TEST_F(HudTest, ASpeedCameraShowsWhatTheGameServerSaysOfIt) {
     using namespace RealtimeMultiplayer;
     StartPlaying();
+    // The server takes a blow only from a drifter whose car it saw beside the camera.
+    Play("play career Drifter");
     const Ref<NetworkClientController> client = NetworkClientController::Instance();
     // The test speaks to the game server itself: the session must not take the player into the game's own scenes.
     client->RemoveCallbacks(GetManager<Velkor::GameServerNetworkManager>());
@@ -301,25 +303,34 @@ TEST_F(HudTest, ASpeedCameraShowsWhatTheGameServerSaysOfIt) {
     SpeedCameraNetworkControllerData& cameras = *client->GetSpeedCameraNetworkControllerData();
     WaitUntil([&] { return cameras.SpeedCameraBufferElements().has_value(); });
 
-    // The second names a camera that this server does not have.
-    for (const char* id : {"SpeedCamera_0", "SpeedCamera_99"}) {
+    // The second marker names a camera that this server does not have.
+    const auto& list = *cameras.SpeedCameraBufferElements();
+    const auto nearest = std::ranges::min_element(list, {}, [](const SpeedCameraBufferElement& camera) {
+        return Distance(camera.position, Car().Object().Position());
+    });
+    const int index = int(nearest - list.begin());
+    const std::string id = "SpeedCamera_" + std::to_string(index);
+    for (const std::string& marker : {id, std::string("SpeedCamera_99")}) {
         const auto camera = std::make_shared<MiniMapSpeedCameraItem>();
-        camera->itemId = id;
+        camera->itemId = marker;
         camera->itemType = MiniMapItemType::SpeedCamera;
         camera->rectSize = 120;
         camera->Set(Car().Object().Position() + Car().Object().Forward() * 30.0f);
         Asset<MiniMapEventCollection>()->addMiniMapItem.Raise(camera);
     }
+    client->StartServerStreaming(true, {});
+    client->InstantiateNetworkLocal("GameServerNetworkCar", Car().Object().Position(), Quaternion());
     Play("wait 0.5");
-    cameras.DamageCamera(0, SpeedCameraBufferElement::Intact);
-    WaitUntil([&] { return cameras.SpeedCameraBufferElements()->front().health == 0; });
-    for (const char* id : {"SpeedCamera_0", "SpeedCamera_99"})
-        Asset<MiniMapEventCollection>()->updateSpeedCameraMiniMapItem.Raise(id);
+    // Once its network view follows it, the car stops beside the camera nearest to it.
+    Play(fmt::format("car place {} {} 0\nwait 0.5", nearest->position.x, nearest->position.z - 6));
+    cameras.DamageCamera(uint8_t(index), SpeedCameraBufferElement::Intact);
+    WaitUntil([&] { return cameras.SpeedCameraBufferElements()->at(index).health == 0; });
+    for (const std::string& marker : {id, std::string("SpeedCamera_99")})
+        Asset<MiniMapEventCollection>()->updateSpeedCameraMiniMapItem.Raise(marker);
     Play("wait 0.2");
 
     const SceneObject& map = Part<MiniMapGameplayUiHandler>().Object();
-    const SpeedCameraMiniMapUiItem& broken =
-        *map.FindDescendant("SpeedCamera_0")->GetComponent<SpeedCameraMiniMapUiItem>();
+    const SpeedCameraMiniMapUiItem& broken = *map.FindDescendant(id)->GetComponent<SpeedCameraMiniMapUiItem>();
     EXPECT_TRUE(broken.brokenCameraIcon->IsActive());
     EXPECT_FALSE(broken.cameraIcon->IsActive());
     EXPECT_TRUE(broken.drifterRangeImage->Object().IsActive());

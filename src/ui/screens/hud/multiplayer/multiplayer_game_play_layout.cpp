@@ -4,6 +4,7 @@
 #include "ui/screens/hud/chase/chase_layouts.h"
 #include "ui/screens/hud/chase/chase_views.h"
 #include "ui/screens/hud/hud_parts.h"
+#include "ui/screens/hud/markers/marker_layouts.h"
 #include "ui/screens/hud/multiplayer/multiplayer_game_play_view.h"
 #include "ui/screens/hud/multiplayer/multiplayer_views.h"
 #include "ui/screens/hud/multiplayer/network_player_info_ui_item.h"
@@ -55,7 +56,11 @@ void BuildMultiplayerGamePlayView(MultiplayerGamePlayView& view, Kit::Screen scr
 
     AddActivityFeed(layer);
 
-    // Tags sit where the scene puts them, so this layer keeps its sides in Arabic.
+    // Markers and tags sit where the scene puts them, so their layers keep their sides in Arabic.
+    const Kit::Box cameras = Hud::Layer(layer, "SpeedCameras").Unmirrored();
+    view.speedCamParent = &cameras.Object();
+    view.speedCameraUiItem = &AddSpeedCameraMarkerTemplate(cameras).Object();
+
     const Kit::Box tags = Hud::Layer(layer, "PlayerTags").Unmirrored();
     view.playerUiItemParent = &tags.Object();
     view.playerInfoUiItem = &tags.Template("PlayerInfoUIItem", BuildPlayerTag).Object();

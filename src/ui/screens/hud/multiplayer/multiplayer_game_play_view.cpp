@@ -2,12 +2,15 @@
 
 #include "core/data/game_state.h"
 #include "gameplay/career/data/career_data.h"
+#include "gameplay/speed_cameras/data/speed_camera_events.h"
+#include "gameplay/speed_cameras/speed_game_play_camera_item.h"
 #include "online/data/wanted_system_events.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "realtime/client/network_client_controller.h"
 #include "ui/framework/views/ui_manager.h"
+#include "ui/screens/hud/markers/speed_camera_ui_item.h"
 #include "ui/screens/hud/multiplayer/network_player_info_ui_item.h"
 #include "ui/screens/hud/players/players_views.h"
 
@@ -34,6 +37,7 @@ void MultiplayerGamePlayView::OnCreate() {
     VelkorBaseView::OnCreate();
     Asset<Velkor::UpdateNetworkPlayerUiItemEvent>()->AddListener(
         this, &MultiplayerGamePlayView::UpdateNetworkPlayerUiItemEvent);
+    Asset<OnUpdateSpeedCameraItemEvent>()->AddListener(this, &MultiplayerGamePlayView::OnUpdateSpeedCameraItem);
     PlayerCareerProgression& progression = Progression();
     progression.updateInHitDataAction.Add(this, &MultiplayerGamePlayView::HitDataUpdatedAction);
     progression.removeInHitDataAction.Add(this, &MultiplayerGamePlayView::RemoveFromHitDataAction);
@@ -41,6 +45,7 @@ void MultiplayerGamePlayView::OnCreate() {
 
     m_CareerAtCreation = Asset<CareerData>()->GetActiveCareerType();
     if (m_CareerAtCreation == CareerType::Police) {
+        Asset<StartHealSpeedCameraEvent>()->AddListener(this, &MultiplayerGamePlayView::OnHealSpeedCamera);
         damageEffectImage->SetColor(policeDamageColor.WithAlpha(0));
         Asset<WantedSystemEventCollection>()->OnShowPoliceHitToDrifterEffect.AddListener(
             this, &MultiplayerGamePlayView::OnShowPoliceHitToDrifterEffect);
@@ -53,6 +58,12 @@ void MultiplayerGamePlayView::OnCreate() {
 void MultiplayerGamePlayView::OnDestroy() {
     Asset<Velkor::UpdateNetworkPlayerUiItemEvent>()->RemoveListener(
         this, &MultiplayerGamePlayView::UpdateNetworkPlayerUiItemEvent);
+    Asset<OnUpdateSpeedCameraItemEvent>()->RemoveListener(this, &MultiplayerGamePlayView::OnUpdateSpeedCameraItem);
+    Asset<StartHealSpeedCameraEvent>()->RemoveListener(this, &MultiplayerGamePlayView::OnHealSpeedCamera);
+    for (const Ref<SpeedCameraUiItem>& marker : m_CachedSpeedCameraUiItems) {
+        if (marker) marker->Object().Destroy();
+    }
+    m_CachedSpeedCameraUiItems.clear();
     PlayerCareerProgression& progression = Progression();
     progression.updateInHitDataAction.RemoveAll(this);
     progression.removeInHitDataAction.RemoveAll(this);
@@ -118,6 +129,30 @@ void MultiplayerGamePlayView::UpdateNetworkPlayerUiItemEvent(const UpdateNetwork
               [this](CareerType career, Action<std::shared_ptr<Sprite>> callback) {
                   GetCareerIcons(career, std::move(callback));
               });
+}
+
+void MultiplayerGamePlayView::OnUpdateSpeedCameraItem(const Ref<SpeedGamePlayCameraItem>& camera) {
+    if (!camera) return;
+    for (const Ref<SpeedCameraUiItem>& marker : m_CachedSpeedCameraUiItems) {
+        if (!marker || marker->SpeedGamePlayCameraItem() != camera) continue;
+        marker->SeCameraItem(*camera);
+        marker->Object().SetActive(true);
+        return;
+    }
+    const Ref<SceneObject> copy = Copy(*speedCameraUiItem, Placement(speedCamParent));
+    const Ref<SpeedCameraUiItem> marker = copy ? copy->GetComponent<SpeedCameraUiItem>() : nullptr;
+    if (!marker) return Log::Error("Could not make a speed camera marker");
+    marker->SeCameraItem(*camera);
+    copy->SetActive(true);
+    m_CachedSpeedCameraUiItems.push_back(marker);
+}
+
+void MultiplayerGamePlayView::OnHealSpeedCamera(const StartHealSpeedCameraArgs& request) {
+    for (const Ref<SpeedCameraUiItem>& marker : m_CachedSpeedCameraUiItems) {
+        const Ref<SpeedGamePlayCameraItem> camera = marker ? marker->SpeedGamePlayCameraItem() : nullptr;
+        if (camera && camera->itemIndex == request.itemIndex)
+            return marker->StartCameraHealHealth(request.isCancel, request.onHealSpeedComplete);
+    }
 }
 
 void MultiplayerGamePlayView::HitDataUpdatedAction() {

@@ -16,6 +16,9 @@ class Text;
 namespace NORV::Velkor {
 
 class NetworkPlayerInfoUiItem;
+class SpeedCameraUiItem;
+class SpeedGamePlayCameraItem;
+struct StartHealSpeedCameraArgs;
 
 /// What online play lays over the HUD: the round trip to the game server, the name tags over the other players, and
 /// the flash of a police hit.
@@ -28,6 +31,9 @@ public:
     Color drifterDamageColor = Colors::Red;
     Color policeDamageColor = Colors::Blue;
     Ref<Text> pingText;
+    /// Hidden; each speed camera's marker is a copy of it under `speedCamParent`.
+    Ref<SceneObject> speedCameraUiItem;
+    Ref<SceneObject> speedCamParent;
 
     /// Gives each caller of one career the same loaded icon; a career without one gets no call.
     void GetCareerIcons(CareerType career, Action<std::shared_ptr<Sprite>> callback);
@@ -36,6 +42,8 @@ public:
     /// Empty when the player has no tag.
     Ref<NetworkPlayerInfoUiItem> FindPlayerTag(const std::string& playerId) const;
     size_t PlayerTagCount() const { return m_PlayerInfoUiItems.size(); }
+    /// The speed-camera markers made so far; they go only with the view.
+    const std::vector<Ref<SpeedCameraUiItem>>& SpeedCameraUiItems() const { return m_CachedSpeedCameraUiItems; }
 
 private:
     void OnCreate() override;
@@ -49,8 +57,11 @@ private:
     void OnShowPoliceHitToDrifterEffect();
     void PlayDamageEffect();
     void ShowPing();
+    void OnUpdateSpeedCameraItem(const Ref<SpeedGamePlayCameraItem>& camera);
+    void OnHealSpeedCamera(const StartHealSpeedCameraArgs& request);
 
     OrderedMap<std::string, Ref<NetworkPlayerInfoUiItem>> m_PlayerInfoUiItems;
+    std::vector<Ref<SpeedCameraUiItem>> m_CachedSpeedCameraUiItems;
     std::map<CareerType, AssetHandle<Sprite>> m_CareerIconSprites;
     CareerType m_CareerAtCreation = CareerType::None;
     Tween m_DamageEffect;
