@@ -88,7 +88,7 @@ RoutineOf<bool> RemoteGifConfig::DecodeContent(std::string bytes) {
         Log::Info("On Frame Ready");
         co_await NextFrame();
     }
-    Log::Error("Gif Info : {}", m_GifInfos->size());
+    Log::Info("Gif Info : {}", m_GifInfos->size());
     co_return !decoder.HasFailed() && !m_GifInfos->empty();
 }
 

@@ -66,7 +66,7 @@ void LoadTexture(const std::string& path, PickAction<TexturePtr> action) {
     }
     const TexturePtr texture = Texture::Create(std::move(*picture), TextureSettings::Mipmapped());
     ResizeTexture(*texture, MaxTextureSide);
-    Log::Error("Image Loaded from url:" + path);
+    Log::Info("Image Loaded from url:" + path);
     action(true, Granted, ExtensionOf(path), texture);
 }
 

@@ -25,7 +25,7 @@ void NitroManager::UpdateNitroData(int availableNitroCount) {
 }
 
 void NitroManager::OnNitroDataChange() {
-    Log::Error("Nitrooooo data updated. :::: 1");
+    Log::Info("Nitrooooo data updated. :::: 1");
     SetData();
 }
 

@@ -27,7 +27,7 @@ void TransferInventoryManager::TransferNextBatch() {
     for (auto& [collectionId, queue] : m_Transfers->Value().itemsInQueue) {
         if (queue.empty()) continue;
         const TransferInventoryItemsRequest request{.itemsToTransfer = {{collectionId, TakeBatch(queue, batchSize)}}};
-        Log::Error("ABOUT TO CHANGE " + ToJson(request.itemsToTransfer));
+        Log::Info("ABOUT TO CHANGE " + ToJson(request.itemsToTransfer));
         m_IsTransferInProgress = true;
         return CallPlain<TransferInventoryItemsResult>(Constant::FunctionTransferInventoryItemsToCollection, request,
                                                        {this, &TransferInventoryManager::OnTransferred});
@@ -37,7 +37,7 @@ void TransferInventoryManager::TransferNextBatch() {
 void TransferInventoryManager::OnTransferred(const FunctionAnswer<TransferInventoryItemsResult>& answer) {
     const TransferInventoryItemsResult& result = answer.result;
     if (answer.Succeeded()) {
-        Log::Error("Transfer Items to Collection : <color=white>" + result.collectionId + "</color>");
+        Log::Info("Transfer Items to Collection : <color=white>" + result.collectionId + "</color>");
         for (const InventoryItem& item : result.transferedItems) MirrorMove(item, result.collectionId);
         m_Transfers->transferredItemsResponse(result.collectionId, result.transferedItems);
     } else {

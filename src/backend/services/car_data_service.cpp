@@ -44,7 +44,7 @@ Routine CarDataService::LoadCar(Ref<CarConfiguration> car, Action<> responseActi
 Routine CarDataService::GetCarParts(Ref<CarConfiguration> car) {
     const std::string collectionId = car->partCollectionId;
     if (IsBlank(collectionId) || m_FetchedCollections.contains(collectionId)) co_return;
-    Log::Error("Fetching Collection " + collectionId);
+    Log::Info("Fetching Collection " + collectionId);
     const PagedResult<InventoryItem> parts = co_await ReadCollection(collectionId);
     if (parts.error) co_return Log::Error(parts.error->Message);
     // Another request for the same car may have finished first.

@@ -92,7 +92,7 @@ void CharacterDataService::Fetch(const std::string& characterId, Action<const Ba
 void CharacterDataService::UpdateData(const std::string& characterId, TextMap data,
                                       Action<const BackendError*> action) {
     const auto onResult = [action](const EmptyResult& result) {
-        Log::Error("Res : " + ToJson(result));
+        Log::Info("Res : " + ToJson(result));
         action(nullptr);
     };
     const auto onError = [action](const BackendError& error) {

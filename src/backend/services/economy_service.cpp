@@ -69,7 +69,7 @@ Routine EconomyService::GetCatalogItems(std::vector<std::string> ids, Completion
     if (!catalog.error) {
         for (CatalogItem& item : catalog.items) m_Catalog->Value()[std::string(item.Id)] = std::move(item);
         InitializeCatalogScriptableData();
-        Log::Error("Got All Catalog Items Successfully :: Count -> {}", m_Catalog->Value().size());
+        Log::Info("Got All Catalog Items Successfully :: Count -> {}", m_Catalog->Value().size());
     }
     loaded.Set(catalog.error);
 }

@@ -190,7 +190,7 @@ void FriendsDataService::OnPrivateMessage(const RefreshDataNotice& notice) {
         default:
             Log::Error("Not Get refresh data type.");
     }
-    Log::Error("Msg type :: {0} from {1} ({2}).", notice.type, sender, notice.playerName);
+    Log::Info("Msg type :: {0} from {1} ({2}).", notice.type, sender, notice.playerName);
 }
 
 void FriendsDataService::SearchPlayerByDisplayName(const BackendSearchOtherPlayerArg& search) {

@@ -31,7 +31,7 @@ void ReadAccountBan(const BackendError& error, UserBanConfig& ban) {
         ban.reason = reason;
         ban.banType = end ? BanType::Banned : BanType::Indefinite;
         if (end) ban.bannedUntil = *end;
-        Log::Error("Ban Reason : " + reason);
+        Log::Warning("Ban Reason : " + reason);
     }
 }
 
@@ -40,7 +40,7 @@ void ReadAccountBan(const BackendError& error, UserBanConfig& ban) {
 LoginService::LoginService() : m_Keys(LoadTuning<LoginKeys>("tuning/login.json")) {}
 
 void LoginService::LoginWithCustomId(const std::string& customId) {
-    Log::Error("Login with custom id");
+    Log::Info("Login with custom id");
     Login({CredentialKind::CustomId, customId});
 }
 
@@ -143,7 +143,7 @@ void LoginService::ApplyLaterData(const LoginResult& result) {
     if (const std::string* whatsNew = result.TitleData.Find("WhatsNewConfig")) {
         Log::Guarded("WhatsNewConfig",
                      [&] { Asset<WhatsNewConfigData>()->SetValue(FromJson<WhatsNewData>(*whatsNew)); });
-        Log::Error("Whats new config found");
+        Log::Info("Whats new config found");
     } else {
         Log::Error("Whats new config not found in title data");
     }

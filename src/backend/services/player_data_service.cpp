@@ -67,7 +67,7 @@ void PlayerDataService::GetOtherPlayerName(const std::string& playerId) {
 void PlayerDataService::OnDayCompleteEvent() {
     OrderedMap<ChallengeModeType, int> counters;
     for (const ChallengeModeType mode : EnumValues<ChallengeModeType>()) counters[mode] = 0;
-    Log::Error("Resetting challenge counters on day complete event");
+    Log::Info("Resetting challenge counters on day complete event");
     const auto onAnswer = [counters](const UpdateUserDataResult*, const BackendError* error) {
         if (error) return Log::Error("Error in updating user challenge data : " + error->Message);
         Asset<ChallengeCountersData>()->SetValue(counters);

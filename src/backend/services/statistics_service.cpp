@@ -53,7 +53,7 @@ void StatisticsService::UpdateDriftPointStatistics() {
     const std::string stored = Preferences::GetString(StoredDriftsKey);
     const auto drifts = TryFromJson<std::vector<double>>(stored);
     if (!drifts || drifts->empty()) return;
-    Log::Error("Found Drift Points In Prefs");
+    Log::Info("Found Drift Points In Prefs");
 
     const int best = WholePoints(std::ranges::max(*drifts));
     const double session = std::trunc(Asset<DriftDataVariable>()->Value().driftPoints);
@@ -65,7 +65,7 @@ void StatisticsService::UpdateDriftPointStatistics() {
 
     const auto onAnswer = [this, total, stored](const FunctionAnswer<BackendCommonFunctionResult>& answer) {
         if (!answer.Succeeded() && !answer.Is(NorvFunctionErrorCode::DuplicateApiRequest)) return;
-        Log::Error("Updated drift point statistics and total drift points");
+        Log::Info("Updated drift point statistics and total drift points");
         OwnStatistic(TotalDriftPoints).Value = total;
         Asset(Events::StatisticUpdated)->Raise(TotalDriftPoints);
         // Drifts that were stored meanwhile have not been sent.
@@ -140,7 +140,7 @@ void StatisticsService::OnGetEngineUpgradeStatistics(const GetLeaderboardV2Reque
         if (answer.error) {
             Log::Error("Error in getting leaderboard : " + answer.error->CodeName + "Message is " + answer.Message());
         } else if (answer.Succeeded()) {
-            Log::Error("Fetched engine upgrade leaderboard successfully");
+            Log::Info("Fetched engine upgrade leaderboard successfully");
             std::ranges::copy(answer.result.leaderboardPlayerConfigs,
                               std::back_inserter(m_Leaderboards->Value()[name]));
             MapFriendRelation();
@@ -151,7 +151,7 @@ void StatisticsService::OnGetEngineUpgradeStatistics(const GetLeaderboardV2Reque
 }
 
 void StatisticsService::GetStatisticsV2Action(const std::string& playerId, const Action<>& done) {
-    Log::Error("Getting statistics v2 for " + playerId);
+    Log::Info("Getting statistics v2 for " + playerId);
     const auto onAnswer = [this, playerId, done](const FunctionAnswer<GetStatisticsV2Result>& answer) {
         if (!answer.Succeeded()) {
             const std::string code = answer.error ? answer.error->CodeName : EnumName(answer.result.errorCode);

@@ -46,7 +46,7 @@ Pose DrifterArrested::PolicePose() const {
 }
 
 void DrifterArrested::AbilityStarted() {
-    Log::Error("Arrested Start");
+    Log::Info("Arrested Start");
     m_RemotePolice = m_TargetCharacter->GetComponent<IRemoteCharacter>();
     m_PoliceReferenceTransform = SceneObject::Create("PoliceReference");
     m_PoliceReferenceTransform->SetPose(PolicePose().position, PolicePose().rotation);

@@ -84,9 +84,9 @@ void KinematicFreeze::Update() {
     if (*distance >= CharacterFreezeDistance) {
         if (IsFrozen()) return;
         m_FreezePosition = Object().Position();
-        Log::Error("Freeze at position: {0}", Describe(*m_FreezePosition));
+        Log::Info("Freeze at position: {0}", Describe(*m_FreezePosition));
     } else if (IsFrozen()) {
-        Log::Error("Start Unfreeze at position: {0}", Describe(*m_FreezePosition));
+        Log::Info("Start Unfreeze at position: {0}", Describe(*m_FreezePosition));
         const auto ground = FindGroundBelow(*m_FreezePosition + Axis::Up * ProbeLift);
         if (!ground) return;
         m_FreezePosition.reset();
@@ -127,7 +127,7 @@ void UpdateNavArrow::UpdateNavigationWaypoints(Ref<SceneObject> player, const st
 }
 
 void UpdateNavArrow::StopNavigationArrow() {
-    Log::Error("Stopped Nav Arrow");
+    Log::Info("Stopped Nav Arrow");
     StopAbility();
     m_Waypoints.clear();
     m_Player = {};

@@ -75,7 +75,7 @@ bool VehicleAbility::IsInArrest() const {
 
 bool VehicleAbility::RefusesInTheAir() const {
     if (!Locomotion().IsAbilityActive<Jump>() && !Locomotion().IsAbilityActive<Fall>()) return false;
-    Log::Error("Jump/Fall is active.");
+    Log::Info("Jump/Fall is active.");
     return true;
 }
 

@@ -86,14 +86,14 @@ std::optional<HangoutSeat> CarCharacterDriveSource::ValidateHangoutSeating(bool 
     if (seats.empty()) return {};
     const int last = static_cast<int>(seats.size()) - 1;
     if (isDrifterArrested) {
-        Log::Error("Arrested drifter assigned to last seat index: {0}", last);
+        Log::Info("Arrested drifter assigned to last seat index: {0}", last);
         return HangoutSeat{&seats[last], last};
     }
     for (int index = 0; index <= last; ++index) {
         if (hub.state.isPolice && index == last) {
-            Log::Error("{0} seat skipped (Last seat reserved)", index);
+            Log::Info("{0} seat skipped (Last seat reserved)", index);
         } else if (seats[index].Find(CharacterRigType::Driving) || hub.state.seatOccupancyStatus[index]) {
-            Log::Error("{0} seat skipped (Driving or Occupied)", index);
+            Log::Info("{0} seat skipped (Driving or Occupied)", index);
         } else {
             return HangoutSeat{&seats[index], index};
         }

@@ -123,14 +123,14 @@ void GarageCharacterManager::OnReleaseCharacter() {
 }
 
 void GarageCharacterManager::OnPlayerCareerInitialized(CareerType career) {
-    Log::Error(" OnPlayerCareerInitialized: {0}", career);
+    Log::Info(" OnPlayerCareerInitialized: {0}", career);
     // The character manager has heard first, and has selected the career's character or outfit.
     OnReleaseCharacter();
     WalkToStandingSpotSoon();
 }
 
 void GarageCharacterManager::OnViewShown(const TypeId& view) {
-    Log::Error("View shown: {}", view.Name());
+    Log::Info("View shown: {}", view.Name());
     if (!m_CurrentCharacter || m_IsInDrivingState) return;
 
     const CharacterSpawnPointController& spots = *m_CharacterSpawnPointController;

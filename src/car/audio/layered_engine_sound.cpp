@@ -56,7 +56,7 @@ void LayeredEngineSound::OnDestroy() {
 void LayeredEngineSound::OnFrame() {
     if (!m_IsBankLoaded) return;
     if (Input::WasPressed(Key::U) && Asset<PlayerConfigScriptableData>()->IsDeveloper()) {
-        Log::Error("Bank Unload");
+        Log::Info("Bank Unload");
         m_IsBankRequested = m_IsBankLoaded = false;
         return engineBank->Unload();
     }

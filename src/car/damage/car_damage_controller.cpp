@@ -53,7 +53,7 @@ void CarDamageController::OnStart() {
 
 void CarDamageController::OnFrame() {
     if (!std::exchange(m_CanRepair, false)) return;
-    Log::Error("Repairing car...");
+    Log::Info("Repairing car...");
     Repair();
 }
 

@@ -114,7 +114,7 @@ void CarDecalManager::RemoveAndUnloadDecal(DecalCameraMode side, int index, Deca
     const DecalLayerPtr layer = layers->at(index);
     if (const Ref<DecalObject> placed = layer->decalObject) {
         if (placed->spriteHandle.IsValid()) {
-            Log::Error("releasing handle {}", layer->decalId);
+            Log::Info("releasing handle {}", layer->decalId);
             placed->spriteHandle.Release();
         }
         if (const Ref<SceneObject> shown = placed->GetSceneObject()) shown->Destroy();

@@ -106,7 +106,7 @@ void CarDecalManager::PurchaseDecals(const DecalDesign& body, const DecalDesign&
             if (respond) respond(false, answer.Message());
             return;
         }
-        Log::Error("Updated Decal Data Successfully");
+        Log::Info("Updated Decal Data Successfully");
         if (!answer.result.updatedCurrency.empty()) ApplyBalances(answer.result.updatedCurrency, Location);
         DecalDesign paidBody = body, paidWindow = window;
         MarkDecalsAsApplied(paidBody);

@@ -84,7 +84,7 @@ void CarDecalManager::SendPrivateMessageOfDecal(DecalSystemType system, const st
     const Ref<InAppChatService> chat = Asset<InAppChatServiceData>()->Value();
     const std::string customData = Json{{EnumName(system), address}}.dump();
     for (const std::string& playerId : playerIds) {
-        Log::Error("Sending Private Message to {0} for {1}", playerId, EnumName(system));
+        Log::Info("Sending Private Message to {0} for {1}", playerId, EnumName(system));
         if (!chat) continue;
         auto message = std::make_shared<RefreshDataPrivateMessage>();
         message->refreshDataType = RefreshDataType::DecalTextureUploaded;
@@ -106,7 +106,7 @@ void CarDecalManager::OnPrivateMessageReceived(const ChatMessagePtr& received) {
             Log::Warning("Unknown decal system type: {}", name);
             continue;
         }
-        Log::Error("Received {0} decal URL: {1}", name, address);
+        Log::Info("Received {0} decal URL: {1}", name, address);
         if (!Asset<PartyServiceData>()->memberCarConfigs.Find(message->senderId)) continue;
         const bool isWindow = *system == DecalSystemType::Window;
         if (DecalUpgrade* decals = DecalsOf(MemberCar(message->senderId))) {
@@ -118,8 +118,8 @@ void CarDecalManager::OnPrivateMessageReceived(const ChatMessagePtr& received) {
 }
 
 void CarDecalManager::OnPartyGarageCarGeneratedEvent(const PartyGarageCarGeneratedEventArgs& args) {
-    Log::Error("On Party Member Added {}", args.userId);
-    if (args.userId == OwnId()) return Log::Error("Returning as the car is generated for self.");
+    Log::Info("On Party Member Added {}", args.userId);
+    if (args.userId == OwnId()) return Log::Info("Returning as the car is generated for self.");
     if (args.isNewlyUpdated) {
         CheckForDecalUpdateInParty({args.userId});
     } else {

@@ -12,8 +12,8 @@ namespace NORV::Velkor {
 
 void CarDecalManager::SetEnable(bool isOn) {
     const Ref<DecalCanvasCamera> camera = m_Paint.canvasCamera;
-    Log::Error("<color=green>canvas camera value to set is {0} {1}</color>", isOn,
-               camera && camera->targetTexture ? camera->targetTexture->name : std::string());
+    Log::Info("<color=green>canvas camera value to set is {0} {1}</color>", isOn,
+              camera && camera->targetTexture ? camera->targetTexture->name : std::string());
     if (camera) {
         camera->SetEnabled(isOn);
         if (isOn) {
@@ -37,10 +37,10 @@ Routine CarDecalManager::RefreshCameraRender(Action<> onRendered) {
     SetEnable(false);
     if (const Ref<DecalCanvasCamera> camera = m_Paint.canvasCamera) {
         camera->Render();
-        Log::Error("<color=green>Rendered {0} {1} {2}</color>",
-                   camera->targetTexture ? camera->targetTexture->name : std::string(),
-                   m_Paint.windowDecalLayer && m_Paint.windowDecalLayer->IsActive(),
-                   m_Paint.carDecalLayer && m_Paint.carDecalLayer->IsActive());
+        Log::Info("<color=green>Rendered {0} {1} {2}</color>",
+                  camera->targetTexture ? camera->targetTexture->name : std::string(),
+                  m_Paint.windowDecalLayer && m_Paint.windowDecalLayer->IsActive(),
+                  m_Paint.carDecalLayer && m_Paint.carDecalLayer->IsActive());
     }
     if (onRendered) onRendered();
 }
@@ -109,7 +109,7 @@ void CarDecalManager::RemoveDecalFromMemoryForGameplay(DecalDesign& design) {
 Routine CarDecalManager::RebuildAppliedDecals(int rebuild) {
     const Ref<CarConfiguration> car = Asset<CarConfigurationData>()->Value();
     if (!car) co_return Log::Error("There is no shown car to show decals on");
-    Log::Error("Selected car at time of initializing applied decal is {}", car->fakeCarName);
+    Log::Info("Selected car at time of initializing applied decal is {}", car->fakeCarName);
 
     std::vector<RoutineHandle> tasks{StartTask(this, CheckForStripeDecal(car, false, false))};
     RemoveDecalFromMemoryAndDeleteObject(m_Data->windowLayers);
@@ -131,7 +131,7 @@ Routine CarDecalManager::RebuildAppliedDecals(int rebuild) {
     for (RoutineHandle& task : tasks) co_await task;
 
     if (rebuild != m_Rebuild) co_return;
-    Log::Error("<color=white>Everything completed</color>");
+    Log::Info("<color=white>Everything completed</color>");
     RefreshAllRenderTextures();
 }
 
@@ -244,17 +244,17 @@ void CarDecalManager::CarSelectedEvent(const std::string&) {
     m_Data->uploadedTextureLink.clear();
     m_Data->uploadedWindowTextureLink.clear();
     if (m_BodyUpload.IsRunning()) {
-        Log::Error("Stopping the running body decal upload");
+        Log::Info("Stopping the running body decal upload");
         m_BodyUpload.Stop();
         m_IsUploadingBody = false;
     }
     if (m_WindowUpload.IsRunning()) {
-        Log::Error("Stopping the running window decal upload");
+        Log::Info("Stopping the running window decal upload");
         m_WindowUpload.Stop();
         m_IsUploadingWindow = false;
     }
     if (m_PartyCooldown.IsRunning()) {
-        Log::Error("Stopping the party's decal cooldown");
+        Log::Info("Stopping the party's decal cooldown");
         m_PartyCooldown.Stop();
     }
     InitializeAppliedDecals();

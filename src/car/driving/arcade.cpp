@@ -48,7 +48,7 @@ void Arcade::Initialize(CarBehaviourController& controller, CarBehaviourType& ty
 
 void Arcade::OnFrictionStrengthChanged() {
     const int strength = m_Settings->FrictionStrength();
-    Log::Error("Friction strength changed to {0}", strength);
+    Log::Info("Friction strength changed to {0}", strength);
     if (strength < 0 || strength >= m_Settings->sidewaysFrictions.size()) return;
     for (const Ref<VehicleWheel>& wheel : Vehicle().wheels) {
         Reshape(wheel->collider->forwardFriction, m_ForwardFriction);
@@ -58,7 +58,7 @@ void Arcade::OnFrictionStrengthChanged() {
 
 void Arcade::OnDisabled() {
     m_Settings->onFrictionStrengthChanged.RemoveAll(this);
-    Log::Error("Unreges friction strength changed event. : {0}", !m_Settings->onFrictionStrengthChanged);
+    Log::Info("Unreges friction strength changed event. : {0}", !m_Settings->onFrictionStrengthChanged);
 }
 
 void Arcade::FrameStep() {

@@ -74,7 +74,7 @@ void ArcadeDrift::OnPhysicsStep() {
         help = Clamp(HelpSteerPower * m_VelocityAngle, -car.steerAngle, car.steerAngle);
     } else if (isFast && CarDirection() > 0 && std::abs(m_VelocityAngle) > helpLimit) {
         help = m_VelocityAngle > 0 ? -car.steerAngle : car.steerAngle;
-        Log::Error("Killed Angle : {0}", help);
+        Log::Info("Killed Angle : {0}", help);
     }
     const float lock = car.steerAngle + ExtraLock;
     if (ControlSteerAngle) {

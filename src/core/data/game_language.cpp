@@ -30,7 +30,7 @@ GameLanguageCode StoredLanguage() {
 }
 
 void SetGameLanguage(GameLanguageCode code) {
-    Log::Error("Set Game Language Called{}", code);
+    Log::Info("Set Game Language Called{}", code);
     if (!IsKnown(code)) return Log::Warning("Locale not found: ");
     const std::string locale = ToLower(EnumName(code));
     if (locale == Localization::LanguageCode()) return;

@@ -5,7 +5,7 @@
 namespace NORV {
 
 void GameStateScriptableData::SetGamePlayState(GamePlayState state) {
-    Log::Error("Game Play Mode :: {}", state);
+    Log::Info("Game Play Mode :: {}", state);
     Value().gamePlayState = state;
 }
 

@@ -14,7 +14,7 @@ void ScriptableTimer::StartTimer(std::string id, DateTime start, DateTime end) {
     m_EndDateTime = end;
     m_TimeSpan = end - start;
     m_IsRunning = m_TimeSpan > TimeSpan::Zero();
-    if (!m_IsRunning) return Log::Error("Timer ignored because end date time is less then start date time.");
+    if (!m_IsRunning) return Log::Info("Timer ignored because end date time is less then start date time.");
     m_Countdown = StartTask(this, CountDown());
 }
 
@@ -47,7 +47,7 @@ void ScriptableTimer::FinishCancelling() {
 ScriptableTimer& ScriptableTimerManager::StartTimer(const std::string& id, DateTime start, DateTime end) {
     ScriptableTimer* timer = FindFreeTimer();
     if (!timer) {
-        Log::Error("Max timer allocation limit reached.");
+        Log::Info("Max timer allocation limit reached.");
         return m_DefaultTimer;
     }
     if (!m_RunningTimers.emplace(id, timer).second) {

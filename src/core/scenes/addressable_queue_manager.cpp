@@ -63,10 +63,10 @@ Routine AddressableQueueManager::WorkThroughQueue() {
         const QueueLoaderPtr loader = m_AddressableQueueLoaders.front();
         m_AddressableQueueLoaders.pop_front();
         if (loader->HasCancelLoading()) {
-            Log::Error("Queue Item Canceled before starting so ignored");
+            Log::Info("Queue Item Canceled before starting so ignored");
             continue;
         }
-        Log::Error("Started New Queue Item");
+        Log::Info("Started New Queue Item");
         Log::Guarded("AddressableQueueManager", [&] { loader->StartQueueLoading(); });
         co_await Until([&] { return loader->HasCompletedLoading() || loader->HasCancelLoading(); });
     }

@@ -184,7 +184,7 @@ void GameSettingManager::RequestToDeletePlayerAccount(const RequestToDeletePlaye
     const std::string record = ToJson(AccountDeletionRequestData{Asset<DateTimeVariable>()->Value().Ticks()});
     const auto onAnswer = [record, request](const UpdateUserDataResult*, const BackendError* error) {
         if (error) {
-            Log::Error("Request to delete player account reason -> {}", error->Message);
+            Log::Info("Request to delete player account reason -> {}", error->Message);
         } else {
             Asset<BackendPlayerScriptableData>()->Value().UpdateUserData(Constant::PlayerRequestToDelete, record);
         }
@@ -195,7 +195,7 @@ void GameSettingManager::RequestToDeletePlayerAccount(const RequestToDeletePlaye
 
 void GameSettingManager::DeletePlayerAccount(const Action<bool>& onDone) {
     const auto fail = [onDone](const std::string& reason) {
-        Log::Error("Delete player account reason -> {}", reason);
+        Log::Info("Delete player account reason -> {}", reason);
         onDone(false);
     };
     const auto onResult = [onDone, fail](const ExecuteScriptResult& result) {

@@ -63,7 +63,7 @@ void BootstrapManager::LoadGame() {
     if (std::exchange(m_IsLoading, true)) return;
     const auto onLoaded = [this](const SceneHandle& load) {
         if (!load.Succeeded()) throw std::runtime_error("The game cannot be loaded: " + load.Error());
-        Log::Error("<color=green>unloading bootstrap scene</color>");
+        Log::Info("<color=green>unloading bootstrap scene</color>");
         Scenes::Unload(Object().GetScene());
     };
     Catalogue::LoadSceneAsync(this, initializerScene).OnCompleted({this, onLoaded});

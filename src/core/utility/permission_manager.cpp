@@ -57,7 +57,7 @@ std::string PermissionManager::ReadMediaAudioPermissionName() {
 
 bool PermissionManager::CheckAndroidPermission(const std::string& permission) {
     const bool isGranted = Permissions::IsGranted(permission);
-    Log::Error("PermissionManager :: CheckAndroidPermission :: {0} :: {1}", permission, isGranted);
+    Log::Info("PermissionManager :: CheckAndroidPermission :: {0} :: {1}", permission, isGranted);
     return isGranted;
 }
 
@@ -93,13 +93,13 @@ void PermissionManager::RequestMicPermission(Callback callback) {
 
 void PermissionManager::RequestReadPhotosPermission(Callback callback) {
     const char* preference = HasMediaPermissions() ? ReadPhotosPreference : ReadExternalStoragePreference;
-    Log::Error("PermissionManager :: RequestReadPhotosPermission :: {0}", EnumName(StoredAnswer(preference)));
+    Log::Info("PermissionManager :: RequestReadPhotosPermission :: {0}", EnumName(StoredAnswer(preference)));
     GuardedRequest(ReadPhotosPermissionName(), preference, std::move(callback));
 }
 
 void PermissionManager::RequestReadMediaAudioPermission(Callback callback) {
     const char* preference = HasMediaPermissions() ? ReadMediaAudioPreference : ReadExternalStoragePreference;
-    Log::Error("PermissionManager :: RequestReadMediaAudioPermission :: {0}", EnumName(StoredAnswer(preference)));
+    Log::Info("PermissionManager :: RequestReadMediaAudioPermission :: {0}", EnumName(StoredAnswer(preference)));
     GuardedRequest(ReadMediaAudioPermissionName(), preference, std::move(callback));
 }
 

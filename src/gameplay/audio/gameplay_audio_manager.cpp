@@ -61,7 +61,7 @@ void GameplayAudioManager::ListenAsPolice() {
 }
 
 void GameplayAudioManager::PlayPoliceChaseSound(bool isDecaying) {
-    Log::Error("Playing police chase music. Decay state: {0} : {1}", isDecaying, wantedChaseMusicEvent.IsPlaying());
+    Log::Info("Playing police chase music. Decay state: {0} : {1}", isDecaying, wantedChaseMusicEvent.IsPlaying());
     wantedChaseMusicEvent.Play();
     wantedChaseMusicEvent.SetParameter("Enum Value", isDecaying ? 1 : 0);
 }
@@ -82,7 +82,7 @@ void GameplayAudioManager::OnFrame() {
 }
 
 void GameplayAudioManager::OnCharacterIndoorStateChange(bool isIndoors) {
-    Log::Error("Indoor state changed: {0}", isIndoors);
+    Log::Info("Indoor state changed: {0}", isIndoors);
     isIndoors ? indoorSnapshotEvent.Play() : indoorSnapshotEvent.Stop();
 }
 
@@ -95,7 +95,7 @@ void MetroTrainAudioEventEmmiter::OnTriggerEnter(Collider& other) {
     if (other.Tag() != CarTags::Obstacle) return;
     m_InLoop = !m_InLoop;
     metroTrainAudioEvent.SetParameter("Scale", m_InLoop ? 1 : 0);
-    Log::Error("setting parameter");
+    Log::Info("setting parameter");
 }
 
 }  // namespace NORV::Velkor

@@ -13,7 +13,7 @@ void GameServerBroadcaster::OnDestroy() {
 }
 
 void GameServerBroadcaster::Send(std::string activityJson) {
-    Log::Error("Activity Json ::- {0}", activityJson);
+    Log::Info("Activity Json ::- {0}", activityJson);
     const auto view = GetNorvNetworkView();
     if (!view) return;
     view->RPC("GamePlayActivity", RealtimeMultiplayer::RpcTarget::All, activityJson);

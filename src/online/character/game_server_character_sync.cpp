@@ -266,7 +266,7 @@ void GameServerCharacterSync::ReceiveRoaming(Vector3 angles) {
 void GameServerCharacterSync::ReceiveArrest(uint8_t drifter) {
     m_ArrestedOwnerId = drifter;
     if (m_CurrentCharacterState == NetworkCharacterState::Arrest || !m_TargetCharacter) return;
-    Log::Error("Arrest state for {0}", m_TargetCharacter->Name());
+    Log::Info("Arrest state for {0}", m_TargetCharacter->Name());
     if (m_NpcCharacterController) m_NpcCharacterController->DisableAllRigController();
     LeaveCar();
     SetState(NetworkCharacterState::Arrest);
@@ -287,13 +287,13 @@ void GameServerCharacterSync::ReceiveArrest(uint8_t drifter) {
     drifterCharacter.SetParent(m_TargetCharacter, Keep::Local);
     drifterCharacter.SetLocalPose(ArrestedDrifterOffset, Quaternion());
     const Vector3 offset = drifterCharacter.LocalPosition();
-    Log::Error("Arrest state for {0} : ({1}, {2}, {3})", m_TargetCharacter->Name(), offset.x, offset.y, offset.z);
+    Log::Info("Arrest state for {0} : ({1}, {2}, {3})", m_TargetCharacter->Name(), offset.x, offset.y, offset.z);
 }
 
 void GameServerCharacterSync::ReceiveArrested(uint8_t police) {
     m_ArrestedByOwnerId = police;
     if (m_CurrentCharacterState == NetworkCharacterState::Arrested || !m_TargetCharacter) return;
-    Log::Error("Disabling all rig controllers {0} {1}", m_TargetCharacter->Name(), m_ArrestedOwnerId);
+    Log::Info("Disabling all rig controllers {0} {1}", m_TargetCharacter->Name(), m_ArrestedOwnerId);
     m_CurrentHangOutState = HangoutState::Exit;
     if (m_NpcCharacterController) m_NpcCharacterController->DisableAllRigController();
     LeaveCar();

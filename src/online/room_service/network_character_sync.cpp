@@ -255,7 +255,7 @@ void NetworkCharacterSync::ReceiveRoaming() {
 void NetworkCharacterSync::ReceiveArrest(int drifterViewId) {
     m_ArrestedOwnerId = drifterViewId;
     if (m_CurrentCharacterState == NetworkCharacterState::Arrest) return;
-    Log::Error("Arrest state for {0}", m_TargetCharacter->Name());
+    Log::Info("Arrest state for {0}", m_TargetCharacter->Name());
     if (m_NpcCharacterController) m_NpcCharacterController->DisableAllRigController();
     LeaveCar();
     SetState(NetworkCharacterState::Arrest);
@@ -272,14 +272,14 @@ void NetworkCharacterSync::ReceiveArrest(int drifterViewId) {
     drifterCharacter.SetParent(m_TargetCharacter, Keep::Local);
     drifterCharacter.SetLocalPose(ArrestedDrifterOffset, Quaternion());
     const Vector3 offset = drifterCharacter.LocalPosition();
-    Log::Error("Arrest state for {0} : ({1}, {2}, {3})", m_TargetCharacter->Name(), offset.x, offset.y, offset.z);
+    Log::Info("Arrest state for {0} : ({1}, {2}, {3})", m_TargetCharacter->Name(), offset.x, offset.y, offset.z);
     UpdateCharacterUI();
 }
 
 void NetworkCharacterSync::ReceiveArrested(int policeViewId) {
     m_ArrestedByOwnerId = policeViewId;
     if (m_CurrentCharacterState == NetworkCharacterState::Arrested) return;
-    Log::Error("Arrested state for {0}", m_TargetCharacter->Name());
+    Log::Info("Arrested state for {0}", m_TargetCharacter->Name());
     if (m_NpcCharacterController) m_NpcCharacterController->DisableAllRigController();
     LeaveCar();
     SetState(NetworkCharacterState::Arrested);

@@ -103,7 +103,7 @@ void RelayInAppChat::OnConnected() {
 }
 
 void RelayInAppChat::OnDisconnected(RoomDisconnectCause cause) {
-    Log::Error("On Disconnected");
+    Log::Warning("On Disconnected");
     m_IsConnected = false;
     onDisConnectedToInAppChat.Invoke(EnumName(cause));
     if (!m_WantsConnection) return;

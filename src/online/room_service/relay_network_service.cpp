@@ -97,7 +97,7 @@ std::pair<std::string, uint16_t> RelayNetworkService::ServiceAddress() const {
 
 void RelayNetworkService::Connect(const std::string& userId, const std::string& regionToConnect,
                                   const RoomProperties& playerCustomProperty) {
-    Log::Error("CONNECTING TO RELAY WITH REGION : {0}", regionToConnect);
+    Log::Info("CONNECTING TO RELAY WITH REGION : {0}", regionToConnect);
     if (m_Client.IsConnected()) return;
     try {
         const auto [host, port] = ServiceAddress();
@@ -140,7 +140,7 @@ void RelayNetworkService::OnConnectedToMaster() {
 }
 
 void RelayNetworkService::OnDisconnected(RoomDisconnectCause cause) {
-    Log::Error("OnDisconnected {0}", EnumName(cause));
+    Log::Warning("OnDisconnected {0}", EnumName(cause));
     if (m_RelayNetworkManager && m_CanUseRelay) RetryConnectAfterTime();
 }
 
@@ -286,7 +286,7 @@ void RelayNetworkService::JoinChallengeRoom(ChallengeModeType type) {
         Run([this, type] { return ConnectAndJoinChallengeRoom(type); });
         return;
     }
-    Log::Error("If Condition Called");
+    Log::Info("If Condition Called");
     const std::string typeName = EnumName(type);
     const std::string filter = "C3='" + typeName + "'";
     RoomProperties expected;
@@ -314,14 +314,14 @@ void RelayNetworkService::JoinOrCreate(const std::string& roomId, const std::str
     properties[RoomPassword] = "";
     properties[GameStartedStat] = "1";
     if (!IsBlank(selectedMap)) {
-        Log::Error("Adding selected map to room properties: {0}", selectedMap);
+        Log::Info("Adding selected map to room properties: {0}", selectedMap);
         properties[SelectedMap] = selectedMap;
     }
     const RoomOptions options{
         .maxPlayers = m_NetworkMaxPlayer,
         .customRoomProperties = properties,
         .customRoomPropertiesForLobby = {GameStartedStat, RoomPassword, SelectedMap, RoomPlayerList}};
-    Log::Error("region same {0}", region);
+    Log::Info("region same {0}", region);
     UpdatePlayerCustomProp();
     m_Client.JoinOrCreateRoom(roomId, options, lobbyName);
 }

@@ -129,7 +129,7 @@ void RelayRoomService::OnJoinRandomFailed(int16_t code, const std::string& messa
 }
 
 void RelayRoomService::OnJoinedRoom() {
-    Log::Error("OnJoinedRoom => Connecting to voice room {0}", m_LastJoinedRoomName);
+    Log::Info("OnJoinedRoom => Connecting to voice room {0}", m_LastJoinedRoomName);
     FillRoomMembers();
     m_LastJoinedRoomName = RoomName();
     bool started = false;
@@ -141,7 +141,7 @@ void RelayRoomService::OnJoinedRoom() {
 }
 
 void RelayRoomService::OnLeftRoom() {
-    Log::Error("OnLeftRoom => disconnecting from voice {0}", m_LastJoinedRoomName);
+    Log::Info("OnLeftRoom => disconnecting from voice {0}", m_LastJoinedRoomName);
     m_RoomMembers.clear();
     if (Client().InLobby()) m_RelayNetworkService->LeaveNetworkLobby();
     if (onLeftRoom) onLeftRoom();

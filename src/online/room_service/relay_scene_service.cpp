@@ -18,7 +18,7 @@ void RelaySceneService::LoadMultiPlayerScene() {
 }
 
 void RelaySceneService::OnJoinedRoom() {
-    Log::Error("OnJoinedRoom");
+    Log::Info("OnJoinedRoom");
     const CurrentRoom* room = m_RelayNetworkService->Client().Room();
     if (!room) return;
     if (const auto map = room->customProperties.find(RelayNetworkService::SelectedMap);
@@ -68,7 +68,7 @@ void RelaySceneService::BackToGarage() {
 }
 
 void RelaySceneService::OnCreatedRoom() {
-    Log::Error("OnCreatedRoom");
+    Log::Info("OnCreatedRoom");
 }
 
 void RelaySceneService::OnCreateRoomFailed(int16_t code, const std::string& message) {
@@ -84,7 +84,7 @@ void RelaySceneService::OnJoinRandomFailed(int16_t code, const std::string& mess
 }
 
 void RelaySceneService::OnFriendListUpdate(const std::vector<FriendInfo>& friends) {
-    Log::Error("OnFriendListUpdate");
+    Log::Info("OnFriendListUpdate");
 }
 
 }  // namespace NORV::Velkor

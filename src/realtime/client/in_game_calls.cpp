@@ -44,7 +44,7 @@ void InGameCalls::Receive() {
     Relay(&Listener::OnKickPlayerFromGameResponse, LogKick);
     Relay(&Listener::OnGamePropertiesResponse);
     Relay(&Listener::OnServerShutdownNotificationResponse, [](const auto& notice) {
-        Log::Error("Server shutting down in {0}s. Message: {1}", notice.secondsRemaining, notice.message);
+        Log::Warning("Server shutting down in {0}s. Message: {1}", notice.secondsRemaining, notice.message);
     });
     Relay(&Listener::OnBanPlayerInGameResponseRpc, LogBan);
     Relay(&Listener::OnUnBanPlayerInGameResponseRpc);
@@ -57,7 +57,7 @@ void InGameCalls::Receive() {
                    notice.challengeData.challengeModeType);
     });
     Relay(&Listener::OnUpdateAllocatedSlotsRpc, [](const auto& slots) {
-        Log::Error("Update Allocated Slots RPC received. Allocated Slots Count: {0}", slots.allocatedSlots.Count());
+        Log::Info("Update Allocated Slots RPC received. Allocated Slots Count: {0}", slots.allocatedSlots.Count());
     });
 }
 

@@ -76,7 +76,7 @@ void NetworkClientController::SetLocalPlayer(NetworkPlayer player) {
 
 void NetworkClientController::Connect(NetworkPlayer player, std::string sessionTicket, ServerConnection server) {
     const bool hasConnection = m_World.HasConnection();
-    if (hasConnection) Log::Error("{0}", m_World.State());
+    if (hasConnection) Log::Info("{0}", m_World.State());
     // Only an attempt at the same server can still make good the state that is set here.
     if (hasConnection && (m_World.State() == ConnectionState::Connected || server != m_ServerConnection)) return;
 
@@ -113,7 +113,7 @@ void NetworkClientController::Open() {
 void NetworkClientController::DisConnect() {
     if (!m_World.HasConnection()) return;
     m_World.RequestDisconnect();
-    Log::Error("Trigger Disconnect Request");
+    Log::Info("Trigger Disconnect Request");
 }
 
 void NetworkClientController::DisConnectToReconnect() {
@@ -286,7 +286,7 @@ void NetworkClientController::ReceiveConnectionData() {
     });
     m_World.Take<DisConnectedCauseRpc>([this](const DisConnectedCauseRpc& data) {
         LastReceivedDisconnectionCause = data.disConnectionCause.View();
-        Log::Error("OnDisConnectedCause : {0}", LastReceivedDisconnectionCause);
+        Log::Info("OnDisConnectedCause : {0}", LastReceivedDisconnectionCause);
     });
 }
 

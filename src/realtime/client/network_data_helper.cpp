@@ -45,7 +45,7 @@ void NetworkDataHelper::OnNetworkPlayerConnected(const OnNetworkPlayerConnectedR
 }
 
 void NetworkDataHelper::OnNetworkPlayerDisConnected(uint8_t actorId) {
-    Log::Error("Player disconnected: {0}", actorId);
+    Log::Info("Player disconnected: {0}", actorId);
     if (const auto removed = networkPlayers.extract(actorId)) onPlayerLeft(removed.mapped());
 }
 

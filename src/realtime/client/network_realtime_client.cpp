@@ -20,11 +20,11 @@ NetworkRealtimeClient::NetworkRealtimeClient() {
 }
 
 void NetworkRealtimeClient::OnDisable() {
-    Log::Error("Realtime Client Disabled");
+    Log::Info("Realtime Client Disabled");
 }
 
 void NetworkRealtimeClient::OnDestroy() {
-    Log::Error("Realtime Client Destroyed");
+    Log::Info("Realtime Client Destroyed");
 }
 
 void NetworkRealtimeClient::AddCallbacks(const Ref<INetworkListener>& target) {

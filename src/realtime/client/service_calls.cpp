@@ -88,15 +88,15 @@ void InGamePrisonCalls::GetPrisonStatus(uint8_t prisonId) {
 
 void InGamePrisonCalls::Receive() {
     Relay(&IPrisonCallbacks::OnOccupyPrisonCellResponse, [](const auto& answer) {
-        Log::Error("OnOccupyPrisonCellResponse PrisonId : {0} OccupiedCellId : {1}", answer.prisonId,
-                   answer.occupiedCellId);
+        Log::Info("OnOccupyPrisonCellResponse PrisonId : {0} OccupiedCellId : {1}", answer.prisonId,
+                  answer.occupiedCellId);
     });
     Relay(&IPrisonCallbacks::OnFreePrisonCellResponse, [](const auto& answer) {
-        Log::Error("OnFreePrisonCellResponse PrisonId : {0} FreedCellId : {1}", answer.prisonId, answer.freedCellId);
+        Log::Info("OnFreePrisonCellResponse PrisonId : {0} FreedCellId : {1}", answer.prisonId, answer.freedCellId);
     });
     Relay(&IPrisonCallbacks::OnPrisonOccupyStatusResponse, [](const auto& answer) {
-        Log::Error("OnPrisonOccupyStatusResponse PrisonId : {0} OccupiedCells Count : {1}", answer.prisonId,
-                   answer.occupiedCells.Count());
+        Log::Info("OnPrisonOccupyStatusResponse PrisonId : {0} OccupiedCells Count : {1}", answer.prisonId,
+                  answer.occupiedCells.Count());
     });
 }
 
@@ -121,12 +121,12 @@ void InGameServerTimerCalls::StartTimerTest(uint16_t duration, uint8_t timerType
 void InGameServerTimerCalls::Receive() {
     World().Take<OnTimerStartedResponseRpc>([this](const OnTimerStartedResponseRpc& timer) {
         if (!m_LocalTimers.insert(timer.timerId).second) return;
-        Log::Error("OnServerTimerStarted TimerId : {0}", timer.timerId);
+        Log::Info("OnServerTimerStarted TimerId : {0}", timer.timerId);
         Post(&ITimerCallbacks::OnServerTimerStarted, timer);
     });
     World().Take<OnTimerStoppedResponseRpc>([this](const OnTimerStoppedResponseRpc& timer) {
         if (!m_LocalTimers.contains(timer.timerId)) return;
-        Log::Error("OnServerTimerStopped TimerId : {0}", timer.timerId);
+        Log::Info("OnServerTimerStopped TimerId : {0}", timer.timerId);
         Post(&ITimerCallbacks::OnServerTimerStopped, timer);
     });
 }
@@ -151,7 +151,7 @@ void SpeedCameraNetworkControllerData::Receive() {
     World().Take<SpeedCameraDataRpc>([this](const SpeedCameraDataRpc& record) {
         const std::optional<Cameras> cameras = UnpackSpeedCameras(record);
         if (!cameras) return Log::Warning("A record of {0} speed cameras was dropped", record.cameraCount);
-        Log::Error("$$$ : {0}", cameras->size());
+        Log::Info("$$$ : {0}", cameras->size());
         ExecuteOnThread([this, cameras] { OnSpeedCameraDataReceived(*cameras); });
     });
     World().Take<UpdateCameraHealthRpc>([this](const UpdateCameraHealthRpc& change) {

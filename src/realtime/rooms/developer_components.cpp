@@ -29,14 +29,14 @@ void NorvNetworkViewTestObserver::DeSerializeView(DataStreamReader& reader, Netw
 }
 
 void NorvNetworkViewTestObserver::Test(int, const std::string& text, const std::vector<int>& numbers) {
-    Log::Error("Hello from inside :  : {0}", text);
-    for (const int number : numbers) Log::Error("{0}", number);
+    Log::Info("Hello from inside :  : {0}", text);
+    for (const int number : numbers) Log::Info("{0}", number);
 }
 
 void NorvNetworkViewTestObserver::Test2(const NumberLists& lists) {
     for (const auto& [key, numbers] : lists) {
         Log::Error(key);
-        for (const int number : numbers) Log::Error("{0}", number);
+        for (const int number : numbers) Log::Info("{0}", number);
     }
 }
 
@@ -45,15 +45,15 @@ void CallbackTest::OnStart() {
 }
 
 void CallbackTest::OnRoomReJoined() {
-    Log::Error("OnRoom ReJoined");
+    Log::Info("OnRoom ReJoined");
 }
 
 void CallbackTest::OnRoomList(const std::vector<RoomComponent>& rooms) {
-    Log::Error("OnRoomList : {0}", rooms.size());
+    Log::Info("OnRoomList : {0}", rooms.size());
 }
 
 void CallbackTest::OnRoomPlayerList(const std::string& roomName, const NetworkPlayers& players) {
-    Log::Error("OnRoomPlayerList : {0} : {1}", roomName, players.size());
+    Log::Info("OnRoomPlayerList : {0} : {1}", roomName, players.size());
 }
 
 Routine ObjectSpawner::Spawn() {

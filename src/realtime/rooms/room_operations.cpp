@@ -136,7 +136,7 @@ void NetworkRealtimeClient::OnRemoteRpc(const TypedPayload& payload) {
 
 void NetworkRealtimeClient::OnRoomJoinSuccess(const RoomJoinSuccessRpc& answer) {
     m_World.SetInGame(true);
-    Log::Error("RoomJoinSuccessRpc Response: {0}", answer.isRoomCreated);
+    Log::Info("RoomJoinSuccessRpc Response: {0}", answer.isRoomCreated);
     m_CurrentRoom.emplace(answer, m_World);
     m_LeavingRoom = false;
     if (const NetworkPlayer* self = m_CurrentRoom->FindPlayer(m_LocalPlayer.playerId))
@@ -183,21 +183,21 @@ void NetworkRealtimeClient::OnLeaveResponse(const RoomLeaveResponseRpc& answer) 
 }
 
 void NetworkRealtimeClient::OnRoomLeft(const RoomLeaveResponseRpc& answer) {
-    Log::Error("on Room left : {0}", answer.code);
+    Log::Info("on Room left : {0}", answer.code);
     m_LeavingRoom = false;
     if (!m_CurrentRoom || answer.roomId != m_CurrentRoom->RoomId) return;
     m_World.SetInGame(false);
     m_World.TakeSnapshot();
     m_CurrentRoom.reset();
     m_NetworkViewHelper.Reset();
-    Log::Error("Room Left Success");
+    Log::Info("Room Left Success");
     m_MatchmakingCallbacks.InvokeGuarded(&IMatchmakingCallbacks::OnLeftRoom);
 }
 
 void NetworkRealtimeClient::OnOtherPlayerJoinedRoom(const OnOtherPlayerJoinRoomRpc& notice) {
     Log::Info("Room Player Joined Room : {0}", notice.actorId);
     if (!m_CurrentRoom) return Log::Error("OnOtherPlayerJoinedRoom : Player already left room ");
-    Log::Error("On Player Joined Room : {0}", notice.networkPlayerData.playerId);
+    Log::Info("On Player Joined Room : {0}", notice.networkPlayerData.playerId);
     m_NetworkViewHelper.WelcomePlayer(notice.actorId);
     ExecuteOnThread([this, player = m_CurrentRoom->AddPlayer(notice.actorId, notice.networkPlayerData)] {
         m_InRoomCallbacks.Invoke(&IInRoomCallbacks::OnPlayerEnteredRoom, player);
@@ -207,12 +207,12 @@ void NetworkRealtimeClient::OnOtherPlayerJoinedRoom(const OnOtherPlayerJoinRoomR
 void NetworkRealtimeClient::OnOtherPlayerLeftRoom(const OnOtherPlayerLeaveRoomRpc& notice) {
     Log::Info("Room Player Leaved Room : {0} : {1} : {2}", notice.playerId, notice.isMasterSwitched,
               notice.newMasterId);
-    Log::Error("On Player Leaved Room : {0}", notice.playerId);
+    Log::Info("On Player Leaved Room : {0}", notice.playerId);
     if (!m_CurrentRoom) return Log::Error("Not in room");
 
     if (const std::optional<NetworkPlayer> player = m_CurrentRoom->RemovePlayer(notice.playerId.View())) {
         m_NetworkViewHelper.RemoveViewAssociatedWithPlayer(player->actorId);
-        Log::Error("Succefully Removed Player : {0}", player->nickName);
+        Log::Info("Succefully Removed Player : {0}", player->nickName);
         ExecuteOnThread([this, player] { m_InRoomCallbacks.Invoke(&IInRoomCallbacks::OnPlayerLeftRoom, *player); });
     } else {
         Log::Error("Already Removed Duplicate Or Invalid Request");
@@ -268,7 +268,7 @@ void NetworkRealtimeClient::OnPlayerPropertiesUpdated(const UpdatePlayerCustomPr
 void NetworkRealtimeClient::OnNetworkStateResponse(const GetNetworkStateResponseRpc& counts) {
     Log::Info("On GetNetworkStateResponseRpc Response");
     m_NetworkStateResponseRpc = counts;
-    Log::Error("{0}", counts.onlinePlayerCount);
+    Log::Info("{0}", counts.onlinePlayerCount);
 }
 
 // The room's scene
@@ -282,9 +282,9 @@ void NetworkRealtimeClient::LoadRoomScene() {
     if (!m_FollowRoomScene || !m_CurrentRoom || IsMasterClient()) return;
     FixedString128Bytes sceneName;
     const bool isPublished = m_CurrentRoom->property.customRoomProperty.TryGetValue(CurrentSceneProperty, sceneName);
-    Log::Error("{0}", isPublished);
+    Log::Info("{0}", isPublished);
     if (!isPublished) return;
-    Log::Error("{0} : {1}", sceneName, ActiveSceneName());
+    Log::Info("{0} : {1}", sceneName, ActiveSceneName());
     if (sceneName != ActiveSceneName()) LoadLevel(sceneName.ToString());
 }
 
@@ -309,7 +309,7 @@ void NetworkRealtimeClient::OnSceneLoaded(const std::string& sceneName) {
 }
 
 void NetworkRealtimeClient::PublishRoomScene(const std::string& sceneName) {
-    Log::Error("NORVRealtime : PublishRoomScene {0}", sceneName);
+    Log::Info("NORVRealtime : PublishRoomScene {0}", sceneName);
     if (!m_FollowRoomScene || !IsMasterClient()) return;
     if (sceneName.empty()) return Log::Error("A scene name is required.");
     FixedString128Bytes published;

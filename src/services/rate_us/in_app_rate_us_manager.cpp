@@ -58,7 +58,7 @@ void InAppRateUsManager::OnGameStateChange(GameState state) {
 
 void InAppRateUsManager::OnRateUsAnswer(bool agreed) {
     if (agreed) {
-        Log::Error("Rate Us :: Showing native rate us.");
+        Log::Info("Rate Us :: Showing native rate us.");
         return ShowNativeRateUs();
     }
     Log::Info("Rate Us :: Rejecting native rate us.");
@@ -106,25 +106,25 @@ DateTime InAppRateUsManager::LocalToday() const {
 }
 
 Routine InAppRateUsManager::RequestReview() {
-    Log::Error("Rate Us :: Android Executing 1.");
+    Log::Info("Rate Us :: Android Executing 1.");
     const InAppReview::Operation request = InAppReview::RequestReviewFlow(m_ReviewInfo);
     while (!request.IsDone()) co_await NextFrame();
-    Log::Error("Rate Us :: Android Executing 2.");
+    Log::Info("Rate Us :: Android Executing 2.");
     if (request.Error() != InAppReview::ReviewErrorCode::NoError) {
         Log::Error("Rate Us :: Android Executing failed: {0}", EnumName(request.Error()));
         co_return;
     }
-    Log::Error("Rate Us :: Android Executing 3.");
+    Log::Info("Rate Us :: Android Executing 3.");
     const InAppReview::Operation launch =
         InAppReview::LaunchReviewFlow(m_ReviewInfo.value_or(InAppReview::ReviewInfo{}));
-    Log::Error("Rate Us :: Android Executing 4.");
+    Log::Info("Rate Us :: Android Executing 4.");
     while (!launch.IsDone()) co_await NextFrame();
     m_ReviewInfo.reset();
     if (launch.Error() != InAppReview::ReviewErrorCode::NoError) {
         Log::Error("Rate Us :: Android Executing failed: {0}", EnumName(launch.Error()));
         co_return;
     }
-    Log::Error("Rate Us :: Android Executing 5.");
+    Log::Info("Rate Us :: Android Executing 5.");
 }
 
 }  // namespace NORV::Velkor

@@ -65,7 +65,7 @@ void NorvInAppChat::Disconnect() {
 void NorvInAppChat::OnConnected() {
     // An attempt that was under way when Disconnect was called.
     if (!m_WantsConnection) return Disconnect();
-    Log::Error("Connected To NorvChat");
+    Log::Info("Connected To NorvChat");
     m_ReConnectWaitTime = ReConnectWaitStep;
     m_IsConnected = true;
     std::vector<std::string> channels = defaultChannelsToJoin;

@@ -67,7 +67,7 @@ int ProDrifterBadge::Progress() const {
 
 TierType ProDrifterBadge::CurrentTier() const {
     const TierType tier = Badge::CurrentTier();
-    Log::Error("{} {}", BadgeName(), tier);
+    Log::Info("{} {}", BadgeName(), tier);
     return tier;
 }
 

@@ -219,7 +219,7 @@ void SecurityManager::ResetCurrentAdminBansCount() {
                                 if (!answer.Succeeded()) {
                                     return Log::Info("Error in updating CurrentAdminBans : " + answer.Message());
                                 }
-                                Log::Error("updated CurrentAdminBans");
+                                Log::Info("updated CurrentAdminBans");
                                 Preferences::SetInt(CurrentBansPreference, 0);
                             }});
 }

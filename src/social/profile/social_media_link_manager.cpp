@@ -62,7 +62,7 @@ void SocialMediaLinkManager::UpdateSocialMediaLinks(const std::vector<SocialMedi
         bool isSuccess = answer.Succeeded();
         std::string message = LinksUpdated;
         if (isSuccess) {
-            Log::Error("updated social media links");
+            Log::Info("updated social media links");
             m_Links->SetValue(slots);
         } else {
             message = answer.Message();

@@ -174,7 +174,7 @@ void GlobalUIManager::OnDisconnectedFromGame(const ShowDisconnectedFromGameMessa
 }
 
 void GlobalUIManager::OnShowRateUs(const ShowRateUsReviewArgs& args) {
-    Log::Error("Rate Us :: Showing Popup.");
+    Log::Info("Rate Us :: Showing Popup.");
     const Action<bool> respond = args.rateUsReviewResponse;
     ShowMessageView({.promptType = PromptType::ConfirmationPrompt,
                      .titleText = Localized("Rate Us"),

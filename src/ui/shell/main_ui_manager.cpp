@@ -66,7 +66,7 @@ void MainUIManager::Initialize() {
     ShowView<HomeView>();
     if (Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted &&
         Asset<WhatsNewConfigData>()->ShouldShowWhatsNew()) {
-        Log::Error("Showing what's new");
+        Log::Info("Showing what's new");
         ViewManagerOf(ViewLayer::Global)->ShowView<WhatsNewView>();
     }
 }

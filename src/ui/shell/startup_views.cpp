@@ -38,12 +38,12 @@ void SceneLoaderView::LoadInitialBackgroundFromResources() {
 }
 
 void SceneLoaderView::OnSceneLoadingStart() {
-    if (m_FreezeLoading) return Log::Error("[Scene Loader View]  Scene loading view freezed.");
+    if (m_FreezeLoading) return Log::Info("[Scene Loader View]  Scene loading view freezed.");
     Show();
 }
 
 void SceneLoaderView::OnSceneLoadingComplete() {
-    if (m_FreezeLoading) return Log::Error("[Scene Loader View] Scene loading view freezed.");
+    if (m_FreezeLoading) return Log::Info("[Scene Loader View] Scene loading view freezed.");
     // Behind the loading screen, rather than in the first frames of play. The showroom is left to ready itself as it
     // draws: readying all of it would keep, through every later drive, the programs of what it never shows.
     if (Asset<GameStateScriptableData>()->Value().gameState == GameState::Gameplay) Graphics::PrepareScene();

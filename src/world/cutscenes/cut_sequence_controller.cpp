@@ -70,7 +70,7 @@ void CutSequenceController::DisposeCutScene() {
 
 void EventMessageOnColliderTrigger::OnTriggerEnter(Collider&) {
     if (std::exchange(m_IsTriggered, true) && triggerOneTime) return;
-    Log::Error("Event Message Triggered: {}", triggerMessage);
+    Log::Info("Event Message Triggered: {}", triggerMessage);
     Asset(Events::CutSequenceMessage)->Raise(triggerMessage);
 }
 

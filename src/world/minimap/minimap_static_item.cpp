@@ -28,8 +28,8 @@ void MiniMapStaticItem::OnDisable() {
 
 void MiniMapStaticItem::OnHideRequested(const HideMiniMapStaticItemArgs& request) {
     const bool isMatching = request.miniMapItemId == miniMapItemData->itemId;
-    Log::Error("Show hide out minimap item event: {} is matching :{} isHide: {}", Object().Name(), isMatching,
-               request.isHideItem);
+    Log::Info("Show hide out minimap item event: {} is matching :{} isHide: {}", Object().Name(), isMatching,
+              request.isHideItem);
     if (isMatching) Object().SetActive(!request.isHideItem);
 }
 

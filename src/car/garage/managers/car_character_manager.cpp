@@ -80,7 +80,7 @@ void CarCharacterManager::ApplySavedData(CarConfiguration& car, const CarSavedDa
 void CarCharacterManager::SetSecretPolice(CarConfiguration& car, bool isWanted) {
     const bool state = isWanted && m_Career->GetActiveCareerType() == CareerType::Police;
     const int rank = m_Career->Progression().currentRank;
-    Log::Error("State {0} for {1} for rank {2}", state, car.realCarName, rank);
+    Log::Info("State {0} for {1} for rank {2}", state, car.realCarName, rank);
     const auto* police = state ? static_cast<const PoliceCareer*>(m_Career->ActiveCareer()) : nullptr;
     car.ToggleSecretPoliceState(police && rank >= police->minLevelForSecretPolice);
 }
@@ -163,7 +163,7 @@ void CarCharacterManager::OnUpdateDriftTuning(const UpdateDriftTuningSettingsEve
     const Ref<CarConfiguration> car = m_SelectedCar->Value();
     const auto onWritten = [=, this](const BackendError* error) {
         if (!error) {
-            Log::Error("Drift tuning settings updated");
+            Log::Info("Drift tuning settings updated");
             LocalRecord(*car).driftTuningSettings = change.settingsToUpdate;
             car->SetDriftTuningSettings(change.settingsToUpdate);
         }
@@ -182,7 +182,7 @@ void CarCharacterManager::OnTuneSettingsUpdated(bool isCounted, const Action<boo
         LocalRecord(*car).tuneSettings = tune;
         LocalRecord(*car).wheelSettings = tires;
         if (isCounted) {
-            Log::Error("Updated Car Tuning Settings, Now Updating Counters");
+            Log::Info("Updated Car Tuning Settings, Now Updating Counters");
             WriteTuningCounter(m_TuningCounter->Value() + 1, {this, [respond] { respond(true, TuningApplied); }});
         } else {
             respond(true, TuningApplied);
@@ -207,7 +207,7 @@ void CarCharacterManager::OnResetTuningCounter(const Action<>& onDone) {
 void CarCharacterManager::WriteTuningCounter(int count, Action<> onDone) {
     const auto onAnswer = [=, this](const FunctionAnswer<UpdateUserReadOnlyDataResult>& answer) {
         if (answer.Succeeded()) {
-            Log::Error("Updated Data For Car Tuning Counter");
+            Log::Info("Updated Data For Car Tuning Counter");
             m_TuningCounter->SetValue(count);
         } else {
             Log::Error("Error in adding key for Car Tuning Counter : {}", answer.Message());

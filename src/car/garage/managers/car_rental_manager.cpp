@@ -181,7 +181,7 @@ void CarRentalManager::OnGameStateChange(GameState state) {
     const std::optional<DateTime> end = RentalEnd(carId);
     if (state != GameState::Garage || !end) return;
 
-    Log::Error("found selected rental car {}", carId);
+    Log::Info("found selected rental car {}", carId);
     if (m_Now->Value() < *end) return Log::Info("Player has a rental car that has not expired yet.");
 
     m_CarContainer->GetCar(carId)->SetPurchase("");

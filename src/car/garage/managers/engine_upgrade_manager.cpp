@@ -56,9 +56,9 @@ bool EngineUpgradeManager::UpdateLevelCounters() {
     }
     if (!hasRisen) return false;
 
-    Log::Error("Updating Engine Level Counters");
+    Log::Info("Updating Engine Level Counters");
     const auto onAnswer = [](const FunctionAnswer<UpdateUserReadOnlyDataResult>& answer) {
-        if (answer.Succeeded()) return Log::Error("Updated Engine Level Counters");
+        if (answer.Succeeded()) return Log::Info("Updated Engine Level Counters");
         Log::Error("Error in updating Engine Level Counters : {}", answer.Message());
     };
     UpdateUserReadOnlyData(LevelCountersKey, ToJson(user.maxEngineCounters), DataPermission::Private, {this, onAnswer});

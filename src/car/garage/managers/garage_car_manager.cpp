@@ -195,7 +195,7 @@ void GarageCarManager::OnSelectCarRequest(const std::string& carId) {
 void GarageCarManager::OnCharacterDataResponse() {
     m_PartyCars->RefreshLocalMember();
     SpawnCar(m_SelectedCar->Value());
-    Log::Error("raise car selected event");
+    Log::Info("raise car selected event");
     Asset(Events::CarSelected)->Raise(m_SelectedCar->Value()->carId);
 }
 
@@ -232,7 +232,7 @@ void GarageCarManager::CheckForCarDragInCarSelectionView() {
     const auto offers = Asset<SmartOfferConfigData>()->GetOffersByType(SmartOfferTriggerType::CarInterest);
     const auto offer = std::ranges::find(offers, car.carId, &CarInterestConfig::carId);
     if (std::abs(camera->horizontal.value) < (offer == offers.end() ? 0 : offer->carDragAngleTrigger)) return;
-    Log::Error("<color=white>Triggered Interest for car {}</color>", car.fakeCarName);
+    Log::Info("<color=white>Triggered Interest for car {}</color>", car.fakeCarName);
     Asset(Events::CarInterestTriggeredAfterDrag)->Raise(car.carId);
 }
 

@@ -88,7 +88,7 @@ void LicensePlateManager::FetchLicensePlates(const Action<bool>& respond) {
         return respond(true);
     }
 
-    Log::Error("Need To get available plates :: {0}", available.size());
+    Log::Info("Need To get available plates :: {0}", available.size());
     const auto onLookedUp = [this, respond](const CatalogLookUp& lookUp) {
         for (const Inventory& item : lookUp.items) {
             if (m_Plates->Value().contains(item.itemId)) continue;

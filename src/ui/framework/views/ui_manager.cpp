@@ -106,7 +106,7 @@ void UIManager::ShowStackableView() {
     const StackableViewData top = stack.back();
     stack.pop_back();
     top.viewData ? top.uiManager->ShowView(top.baseType, top.viewData) : top.uiManager->ShowView(top.baseType);
-    Log::Error("Stack View {0} && {1} || {2}", top.uiManager->GetType().Name(), top.baseType.Name(), stack.size());
+    Log::Info("Stack View {0} && {1} || {2}", top.uiManager->GetType().Name(), top.baseType.Name(), stack.size());
 }
 
 bool UIManager::IsRightToLeftLanguage(std::string_view localeCode) {

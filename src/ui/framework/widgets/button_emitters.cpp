@@ -55,14 +55,14 @@ void CameraTouchToggleHelper::OnPointerUp(const PointerEvent& event) {
 
 void CameraTouchToggleHelper::OnPointerClick(const PointerEvent& event) {
     constexpr float Reach = 30;
-    if (!m_IsValidTap) return Log::Error("Ignored click: was a drag or long press.");
+    if (!m_IsValidTap) return Log::Info("Ignored click: was a drag or long press.");
     const Ref<Camera> camera = Camera::Main();
     if (!shouldCheckForTap || !camera) return;
 
     const Ray ray = camera->ScreenPointToRay(event.position);
     const auto hit = Physics::Raycast(ray.origin, ray.direction, Reach);
     if (!hit) return;
-    Log::Error("Tapped on: {}", hit->collider->Object().Name());
+    Log::Info("Tapped on: {}", hit->collider->Object().Name());
     const Ref<CarProperties> car = hit->collider->GetComponentInParent<CarProperties>();
     if (car && car->Settings().carControl == CarControl::Mine) Asset(Events::ClickOnCar)->Raise();
 }

@@ -21,7 +21,7 @@ void TitleTopBar::RemoveListeners() {
 void TitleTopBar::SetOwnedCarDetails() {
     const auto isOwned = [](const Ref<CarConfiguration>& car) { return car->isCarPurchased; };
     ownCarCount->SetText(std::to_string(std::ranges::count_if(Asset<CarContainer>()->CarConfigurations(), isOwned)));
-    Log::Error("Setting Own Cars : " + ownCarCount->GetText());
+    Log::Info("Setting Own Cars : " + ownCarCount->GetText());
 }
 
 }  // namespace NORV::Velkor

@@ -58,7 +58,7 @@ void UiInputBlocker::OnCreate() {
 void UiInputBlocker::OnToggleUiBlocker(bool block) {
     m_ToggleCount = std::max(0, m_ToggleCount + (block ? 1 : -1));
     SetUiBlocker();
-    if (enableDebugLogs) Log::Error("Ui Input Blocker Toggled --> {}", block);
+    if (enableDebugLogs) Log::Info("Ui Input Blocker Toggled --> {}", block);
 }
 
 void UiInputBlocker::OnViewGenerationComplete(Ref<BaseView> view) {
@@ -68,8 +68,8 @@ void UiInputBlocker::OnViewGenerationComplete(Ref<BaseView> view) {
 
 void UiInputBlocker::SetUiBlocker() {
     if (enableDebugLogs) {
-        Log::Error("Ui Blocker Stats --> {0} :::: Generation Count --> {1}", IsBlocking(),
-                   m_ToggleCount + m_ViewGenerationCounter);
+        Log::Info("Ui Blocker Stats --> {0} :::: Generation Count --> {1}", IsBlocking(),
+                  m_ToggleCount + m_ViewGenerationCounter);
     }
     for (const Ref<Component>& behaviour : behavioursToControl) {
         if (behaviour) behaviour->SetEnabled(IsBlocking());

@@ -34,7 +34,7 @@ void UiStepSide::OnFrame() {
     if (!m_IsPointerDown || m_IsMaxedOut) return;
     if (m_ElapsedTime > RepeatInterval) {
         stepSideValueChanged.Invoke();
-        Log::Error("side value changed..");
+        Log::Info("side value changed..");
         m_ElapsedTime = 0;
     }
     m_ElapsedTime += Time::Delta();

@@ -70,9 +70,9 @@ void GlobalChatPlayerProfile::InitializeItem(const ChatMessagePtr& message, Vect
 
 void GlobalChatPlayerProfile::GetUserReadOnlyData() {
     const std::string senderId = m_ChatMessage->senderId;
-    if (senderId == m_LastFetchedFriendBackendId) return Log::Error("Returning as same profile is clicked");
+    if (senderId == m_LastFetchedFriendBackendId) return Log::Info("Returning as same profile is clicked");
     ClearPlayerBadges(badgeMapping);
-    Log::Error("Getting Data For For " + m_ChatMessage->senderName);
+    Log::Info("Getting Data For For " + m_ChatMessage->senderName);
     BackendClient::Instance().Send(
         GetReadOnlyDataRequest{.PlayerId = senderId, .Keys = {PlayerBadgeDataKey, SocialMediaLinksKey}},
         {this,

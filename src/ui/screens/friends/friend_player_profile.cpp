@@ -184,7 +184,7 @@ void FriendPlayerProfile::InitializeItem(const FriendProfile& profile, Vector2 r
 
 void FriendPlayerProfile::GetUserReadOnlyData() {
     const std::string id = m_Profile.friendBackendId;
-    if (id == m_LastFetchedFriendBackendId) return Log::Error("Returning as same profile is clicked");
+    if (id == m_LastFetchedFriendBackendId) return Log::Info("Returning as same profile is clicked");
     ClearPlayerBadges(badgeMapping);
     Log::Info("Getting Data For " + m_Profile.friendName);
     BackendClient::Instance().Send(

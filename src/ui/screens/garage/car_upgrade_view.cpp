@@ -120,7 +120,7 @@ void CarUpgradeView::HideView() {
 
 void CarUpgradeView::OnHideAnimationOver() {
     VelkorDataView::OnHideAnimationOver();
-    Log::Error("Hide OVer");
+    Log::Info("Hide OVer");
     if (std::exchange(m_IsNeedToHideBlocker, false)) Asset(Events::ToggleUIInputBlocker)->Raise(false);
 }
 

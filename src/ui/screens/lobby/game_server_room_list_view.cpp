@@ -193,7 +193,7 @@ void GameServerRoomListView::GetCurrentRoomPlayers(const std::string& gameId) {
     if (const auto cached = m_CachedRoomPlayersData.find(gameId); cached != m_CachedRoomPlayersData.end()) {
         const GameServerCachedRoomPlayers& entry = cached->second;
         if (entry.lastUpdatedTime + TimeSpan::FromSeconds(roomPlayersDataFetchCooldown) > m_Now->Value()) {
-            Log::Error("Cached data for game {0} is valid. Using cached data.", gameId);
+            Log::Info("Cached data for game {0} is valid. Using cached data.", gameId);
             // Every listing selects the room again: rows that already show this answer stay, and a tap on one holds.
             if (m_ShownPlayersGameId == gameId && m_ShownPlayersTime == entry.lastUpdatedTime) return;
             m_ShownPlayersTime = entry.lastUpdatedTime;
@@ -207,7 +207,7 @@ void GameServerRoomListView::GetCurrentRoomPlayers(const std::string& gameId) {
     // The session answers one players request at a time: the room selected when this one ends is fetched then.
     if (m_GetGamePlayersEventArg) return;
     m_RequestedGameIds.push_back(gameId);
-    Log::Error("Fetching fresh data from server for game {}", gameId);
+    Log::Info("Fetching fresh data from server for game {}", gameId);
     // Rows of this very room stay until the fresh answer, so that the list does not blink at each listing.
     if (m_ShownPlayersGameId != gameId) RemovePlayerRows();
     m_GetGamePlayersEventArg = GetGamePlayersEventArg{.gameId = gameId};
@@ -362,7 +362,7 @@ void GameServerRoomListView::LogKickPlayer(const std::string& kickedId, std::str
 // The profile card
 
 void GameServerRoomListView::OnPlayerProfileClick(const std::string& playerId, float itemPosition, float itemHeight) {
-    Log::Error("OnPlayerProfileClick : {}", playerId);
+    Log::Info("OnPlayerProfileClick : {}", playerId);
     // The owner's card has just been fetched: no need to ask again.
     if (const auto known = m_KnownProfiles.find(playerId); known != m_KnownProfiles.end()) {
         return ShowPlayerProfile(known->second, itemPosition, itemHeight);

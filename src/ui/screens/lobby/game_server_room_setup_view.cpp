@@ -98,7 +98,7 @@ void GameServerRoomSetupView::OnGetOwnRoomResponse(const GetOwnRoomEventResponse
     };
     OwnGameServerRoom* own = StoredRoom();
     if (response.isSuccess && own) {
-        Log::Error("Got Room You Can Edit Room.");
+        Log::Info("Got Room You Can Edit Room.");
         SetEditRoomMode();
         if (own->isFetchedAssignedLeaderProfiles) {
             SetLeaderProfiles(true);
@@ -128,7 +128,7 @@ void GameServerRoomSetupView::OnGetOwnRoomResponse(const GetOwnRoomEventResponse
             break;
     }
     hideSpinner();
-    Log::Error("Didnt Get Room You Can Create Room.");
+    Log::Info("Didnt Get Room You Can Create Room.");
     numberMaxOfPlayers->OnSelectTab(numberMaxOfPlayers->SelectedIndex());
     mapEnvironmentType->OnSelectTab(static_cast<int>(GameplayMapType::CityMap));
 }

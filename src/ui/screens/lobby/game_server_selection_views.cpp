@@ -25,7 +25,7 @@ void GameServerModeSelectionView::OnPartyUpdated() {
 }
 
 void GameServerModeSelectionView::OnSoloModeSelected() {
-    Log::Error("OnSoloModeSelected");
+    Log::Info("OnSoloModeSelected");
     Hide(false, false);
     ContextUIManager()->ShowView<GameServerMapSelectionView>(
         GameServerMapSelectionViewData{.isSoloModeSelected = true});
@@ -37,7 +37,7 @@ void GameServerModeSelectionView::OnQuickMultiPlayerModeSelected() {
 }
 
 void GameServerModeSelectionView::OnCreateJoinSelected() {
-    Log::Error("OnCreateJoinSelected");
+    Log::Info("OnCreateJoinSelected");
     Asset<ShowInterstitialAdsEvent>()->Raise({.adResponse = {this,
                                                              [this](bool, bool, const std::string&) {
                                                                  Hide(false, false);
@@ -93,7 +93,7 @@ void GameServerMapSelectionView::StartWithParty() {
             return GlobalUI()->ShowToastMessageView("Not all members are ready in party.", MessageType::Error);
         }
     }
-    Log::Error("Party Leader starting the game.");
+    Log::Info("Party Leader starting the game.");
     QuickJoin();
 }
 

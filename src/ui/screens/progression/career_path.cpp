@@ -169,7 +169,7 @@ void CareerProgressPath::OnClaimed(bool isSuccess, const std::string& carIdOrMes
 }
 
 void CareerProgressPath::OnCarSpawnComplete() {
-    Log::Error("Car Spawn Complete Event Received in Choose Car View.");
+    Log::Info("Car Spawn Complete Event Received in Choose Car View.");
     m_ListenerRegistered = false;
     Asset(Events::GarageCarSpawnComplete)->RemoveListener(this, &CareerProgressPath::OnCarSpawnComplete);
     ShowShowcase();

@@ -369,7 +369,7 @@ void LeaderboardView::OnChallengeTabSelected(int index) {
         m_LeaderboardName = ChallengeKinds[index];
         m_ChallengeTab = index;
     }
-    Log::Error("Leaderboard name is {0}", m_LeaderboardName);
+    Log::Info("Leaderboard name is {0}", m_LeaderboardName);
     challengesTabGroupHandler->HighlightSelectedTab(index);
     SetLeaderboardValue();
 }

@@ -20,8 +20,8 @@ void NewDailyLoginView::Show() {
 void NewDailyLoginView::CalculateHoursRemainingInDay() {
     ScriptableTimer& timer = DailyLoginContentHandler::DayEndTimer();
     dailyLoginHandler->SetResetTime(timer);
-    Log::Error("end time {0}",
-               DailyLoginContentHandler::PeriodEnd(Asset<DailyLoginRewardScriptableData>()->Value()).ToString());
+    Log::Info("end time {0}",
+              DailyLoginContentHandler::PeriodEnd(Asset<DailyLoginRewardScriptableData>()->Value()).ToString());
     StartRoutine(StartTimerUntilDayEnds(), "StartTimerUntilDayEnds");
     timer.TimerCompleteEvent().Add(this, &NewDailyLoginView::OnDayEnds);
 }

@@ -152,7 +152,7 @@ void GamePlayUiActivityController::OnReceiveGamePlayActivity(GamePlayActivityPtr
         if (slot && !slot->ItemInUse()) return slot->SetActivityItem(*activity);
     }
     if (std::ssize(m_ActivityBinders) < maxActivityUiItems) return MakeSlot(*activity);
-    Log::Error("All activity UI items are in use. Adding activity to queue.");
+    Log::Info("All activity UI items are in use. Adding activity to queue.");
     m_ActivityInQueue.push_back(std::move(activity));
     // Records come from other players' games; a burst of them must not grow the queue for ever.
     while (m_ActivityInQueue.size() > maxQueuedActivities) m_ActivityInQueue.pop_front();

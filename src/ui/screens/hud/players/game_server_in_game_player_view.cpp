@@ -125,12 +125,12 @@ void GameServerInGamePlayersHandler::InitializeHandler(Ref<GameServerInGamePlaye
 }
 
 void GameServerInGamePlayersHandler::OnPlayersOrChallengesChanged() {
-    Log::Error("Setting player data as player left/join the game or challenge data updated.");
+    Log::Info("Setting player data as player left/join the game or challenge data updated.");
     SetOnlineUserModelData();
 }
 
 void GameServerInGamePlayersHandler::OnGamePropertiesUpdated() {
-    Log::Error("Game properties updated setting player data.");
+    Log::Info("Game properties updated setting player data.");
     SetOnlineUserModelData();
 }
 
@@ -392,7 +392,7 @@ void GameServerInGamePlayerView::OnRemoveLeader(const std::string& playerId, Act
         Log::Error("No leaders left after removal, removing the key from properties.");
         m_UpdateGamePropertiesEventArg->keysToRemove = {LeadersPropertyKey};
     } else {
-        Log::Error("Leaders left after removal, updating the key in properties.");
+        Log::Info("Leaders left after removal, updating the key in properties.");
         m_UpdateGamePropertiesEventArg->propertiesToUpdate[LeadersPropertyKey] =
             GameServerUtil::ConvertLeaderListToString(ids, "");
     }
