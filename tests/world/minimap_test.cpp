@@ -1,5 +1,7 @@
 #include "platform/navigation/nav_mesh.h"
 #include "platform/render/mesh_builder.h"
+#include "platform/scene/catalogue.h"
+#include "platform/scene/scene.h"
 #include "support/frames.h"
 #include "world/minimap/minimap_static_item.h"
 #include "world/minimap/nav_path_helper.h"
@@ -46,6 +48,24 @@ TEST(RouteTest, FollowsTheRoadIsRenewedSparinglyAndEndsOnArrival) {
     player->SetPosition({100, 0, 126});
     RunFrames(3);
     EXPECT_TRUE(route->Value().uiPath.empty());
+}
+
+TEST(RouteTest, APinPlacedOnTheMapGoesWhenAnotherTargetIsChosen) {
+    Catalogue::RegisterTemplate("Pin", [](SceneObject& pin) { pin.AddComponent<MiniMapStaticItem>(); });
+    SceneObject::Create("Navigation")->AddComponent<NavPathHelper>()->markerObject = "Pin";
+    const Asset<NavPathData> route;
+    const auto pins = [] { return Scenes::FindAll<MiniMapStaticItem>().size(); };
+
+    route->RequestPlaceTargetMarker({10, 0, 10});
+    route->RequestPlaceTargetMarker({20, 0, 20});
+    RunFrames();
+    EXPECT_EQ(pins(), 1u) << "a second tap moves the pin";
+
+    const auto station = std::make_shared<MiniMapItemPosition>();
+    station->Set({40, 0, 40});
+    route->SetTarget(SceneObject::Create("Player"), station, false);
+    RunFrames();
+    EXPECT_EQ(pins(), 0u) << "the pin went with the new target";
 }
 
 TEST(MiniMapStaticItemTest, TheHideoutStartsHiddenAndIsShownOnRequest) {

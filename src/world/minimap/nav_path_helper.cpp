@@ -43,7 +43,7 @@ void ProcessPathJob::Execute() {
 }
 
 void NavPathHelper::OnEnable() {
-    m_PathData->OnSetTarget.Add(this, &NavPathHelper::SetTarget);
+    m_PathData->OnSetTarget.Add(this, &NavPathHelper::OnTargetChosen);
     m_PathData->OnStartTracking.Add(this, &NavPathHelper::StartTracking);
     m_PathData->OnStopTracking.Add(this, &NavPathHelper::StopTracking);
     m_PathData->OnSetTargetPosition.Add(this, &NavPathHelper::SetTargetMarker);
@@ -61,6 +61,15 @@ void NavPathHelper::OnDisable() {
 void NavPathHelper::SetTarget(Ref<SceneObject> player, MiniMapItemPtr target) {
     m_PlayerTransform = player;
     m_TargetItem = std::move(target);
+}
+
+void NavPathHelper::OnTargetChosen(Ref<SceneObject> player, MiniMapItemPtr target) {
+    // A pin placed on the map goes once something else becomes the target.
+    if (m_CurrentMarkerInstance) {
+        const auto* pin = m_CurrentMarkerInstance->GetComponent<MiniMapStaticItem>().Get();
+        if (!pin || pin->miniMapItemData != target) DiscardMarker();
+    }
+    SetTarget(std::move(player), std::move(target));
 }
 
 void NavPathHelper::DiscardMarker() {

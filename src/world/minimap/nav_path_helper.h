@@ -46,6 +46,7 @@ private:
     void StartTracking();
     void StopTracking();
     void OnRemoveRedundantPathPoints();
+    void OnTargetChosen(Ref<SceneObject> player, MiniMapItemPtr target);
     void DiscardMarker();
     void ForceUpdatePath();
     /// The point itself is also stored in `offMesh` when the mesh is not close by.
