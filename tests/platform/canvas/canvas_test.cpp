@@ -700,6 +700,36 @@ TEST_F(CanvasTest, AGradientRunsInTheReadingDirectionAndALineGoesThroughItsPoint
     EXPECT_GT(seen[1].r, 200);
 }
 
+TEST_F(CanvasTest, AnArrowPointsTheWayOfReading) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const Window window({.width = 192, .height = 108, .offscreen = true});
+    SceneObject& box = AddBox(*root, {460, 40, 1000, 1000});
+    box.GetComponent<Image>()->SetEnabled(false);
+    const Ref<Icon> arrow = box.AddComponent<Icon>();
+    arrow->SetFontSize(1000);
+    arrow->SetColor(Colors::White);
+    // Where the ink lies across the middle row, from -1 (left) to 1 (right) of the box's centre.
+    const auto tip = [] {
+        const Bitmap picture = Graphics::Screenshot();
+        double weighted = 0, total = 0;
+        for (int y = 50; y < 58; ++y) {
+            for (int x = 46; x < 146; ++x) {
+                const double ink = picture.At(x, y).g;
+                weighted += ink * (x - 96) / 50.0;
+                total += ink;
+            }
+        }
+        return total > 0 ? weighted / total : 0;
+    };
+    for (const char* name : {"chevron_right", "double_arrow"}) {
+        arrow->SetIcon(name);
+        Localization::SetLanguage("en");
+        EXPECT_GT(tip(), 0.1) << name << " points right in English";
+        Localization::SetLanguage("ar");
+        EXPECT_LT(tip(), -0.1) << name << " points left in Arabic";
+    }
+}
+
 TEST_F(CanvasTest, ABlurredPanelKeepsTheLastPictureWhileNoSourceIsOn) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const Window window({.width = 192, .height = 108, .offscreen = true});
