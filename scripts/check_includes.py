@@ -17,6 +17,8 @@ GAME_RANKS = [
     ("gameplay", "social"),
     ("online",),
     ("ui",),
+    # Development builds only: nothing of the game includes it.
+    ("debug",),
 ]
 RANK = {folder: rank for rank, folders in enumerate(GAME_RANKS) for folder in folders}
 # Below the game: what every game folder may include.

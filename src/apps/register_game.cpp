@@ -17,6 +17,10 @@
 #include "ui/screens/hud/hud_views.h"
 #include "ui/screens/hud/jail/jail_views.h"
 
+#if VELKOR_DEBUG_TOOLS
+#include "debug/register_debug.h"
+#endif
+
 namespace NORV::Velkor {
 
 void RegisterGame() {
@@ -36,6 +40,9 @@ void RegisterGame() {
     RegisterHudViews();
     RegisterJailViews();
     RegisterProfilePictures();
+#if VELKOR_DEBUG_TOOLS
+    RegisterDebug();
+#endif
 }
 
 }  // namespace NORV::Velkor

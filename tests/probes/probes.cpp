@@ -8,6 +8,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddGarageProbes(driver);
     AddWorkshopProbes(driver);
     AddDecalProbes(driver);
+    AddDebugProbes(driver);
     AddDrivingProbes(driver);
     AddBasicCommands(driver);
     AddInterfaceCommands(driver);

@@ -15,6 +15,7 @@ void AddEconomyProbes(Driver& driver);
 void AddGarageProbes(Driver& driver);
 void AddWorkshopProbes(Driver& driver);
 void AddDecalProbes(Driver& driver);
+void AddDebugProbes(Driver& driver);
 void AddDrivingProbes(Driver& driver);
 void AddInterfaceCommands(Driver& driver);
 void AddPictureCommands(Driver& driver);

@@ -24,6 +24,8 @@ void CarEngineLayeredAudio::Initialize() {
     if (engine.IsSet()) {
         m_EngineHandle = Catalogue::InstantiateAsync(this, engine, CarObject());
         m_EngineHandle.OnCompleted({this, &CarEngineLayeredAudio::OnEngineLoaded});
+    } else {
+        m_HasEngineLoadFailed = true;
     }
     Asset<ChangeGameplayCameraEvent>()->AddListener(this, &CarEngineLayeredAudio::OnChangeCamera);
     if (auto* simulator = dynamic_cast<RealisticCarRpmSimulator*>(GamePlay().carRpmSimulator.get())) {
@@ -32,7 +34,11 @@ void CarEngineLayeredAudio::Initialize() {
 }
 
 void CarEngineLayeredAudio::OnEngineLoaded(const InstanceHandle& load) {
-    if (!load.Result()) return;
+    if (!load.Result()) {
+        m_HasEngineLoadFailed = true;
+        return Log::Error("The engine sound \"{}\" could not be loaded.",
+                          Hub().carConfiguration->carAudioCommonSettings.carEngineAudioSettings.engineName);
+    }
     const CarConfiguration& car = *Hub().carConfiguration;
     const CarEngineAudioSettings& settings = car.carAudioCommonSettings.carEngineAudioSettings;
     m_EngineSound = load.Result()->GetComponent<LayeredEngineSound>();

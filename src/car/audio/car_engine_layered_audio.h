@@ -13,6 +13,9 @@ public:
     Ref<LayeredEngineSound> EngineSound() const { return m_EngineSound; }
     Ref<TurboChargerSound> GetTurboChargerSound() const { return m_TurboChargerSound; }
     Ref<SuperChargerSound> GetSuperChargerSound() const { return m_SuperChargerSound; }
+    /// The engine sound has loaded, or will never: its key is unknown or its load failed (which is logged).
+    bool HasEngineLoadEnded() const { return m_EngineSound || m_HasEngineLoadFailed; }
+    bool HasEngineLoadFailed() const { return m_HasEngineLoadFailed; }
 
     void ToggleEngineAudio(bool isOn);
     void InstallTurbo(const CarTurboAudioSettings& settings);
@@ -35,6 +38,7 @@ private:
     /// Both are remembered for an engine that is still loading.
     bool m_IsEngineOn = true;
     bool m_IsMuffled = false;
+    bool m_HasEngineLoadFailed = false;
 };
 
 }  // namespace NORV::Velkor

@@ -3,7 +3,6 @@
 #include "content/scenes/splash_clip.h"
 #include "core/data/scene_flow.h"
 #include "core/scenes/empty_scene_disposer.h"
-#include "core/startup/debug_manager.h"
 #include "platform/scene/catalogue.h"
 
 namespace NORV::Velkor {
@@ -14,7 +13,7 @@ void RegisterGameScenes() {
     Catalogue::RegisterScene(SceneKeys::Boot, BuildBootScene);
     Catalogue::RegisterScene(SceneKeys::Initializer, BuildInitializerScene);
     Catalogue::RegisterScene(SceneKeys::Empty, [](Scene& scene) { scene.Add<EmptySceneDisposer>(); });
-    Catalogue::RegisterScene(SceneKeys::Debug, [](Scene& scene) { scene.Add<DebugManager>(); });
+    Catalogue::RegisterScene(SceneKeys::Debug, BuildDebugScene);
     Catalogue::RegisterScene(SceneKeys::Garage, BuildGarageScene);
     Catalogue::RegisterScene(SceneKeys::GarageController, BuildGarageControllerScene);
     Catalogue::RegisterScene(SceneKeys::GameplayCommon, BuildGameplayCommonScene);

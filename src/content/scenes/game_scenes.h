@@ -17,6 +17,8 @@ void BuildBootScene(Scene& scene);
 void BuildInitializerScene(Scene& scene);
 /// All that a banned player sees.
 void BuildBanScene(Scene& scene);
+/// Only developers get it: their tools, which outlive it, and in development builds the debug menu.
+void BuildDebugScene(Scene& scene);
 
 void BuildGarageScene(Scene& scene);
 void BuildGarageControllerScene(Scene& scene);

@@ -24,6 +24,7 @@
 namespace NORV::Velkor {
 
 DEFINE_JSON(GameServerConnectionConfig, (), (ip, port));
+DEFINE_JSON(TestGameServerSettings, (), (gameId, serverIp, serverPort, gameMode, environment));
 
 namespace Rt = RealtimeMultiplayer;
 using enum Rt::ClientState;
@@ -232,6 +233,26 @@ void GameServerNetworkManager::OnConnectToMasterServer(const ConnectToMasterServ
     }
     Log::Error("Already connected to master server or in connecting state.");
     request.OnConnectToMasterServerResponse->Raise(state == ConnectedToMasterServer);
+}
+
+void GameServerNetworkManager::ConnectTest() {
+    if (!m_NetworkClientController) return Log::Error("[GameServerNetworkManager] There is no realtime client.");
+    m_NetworkClientController->Connect(GetConnectNetworkPlayer(), m_BackendPlayer->Value().SessionTicket(),
+                                       Rt::ServerConnection::MasterServer);
+}
+
+void GameServerNetworkManager::ConnectGameServer() {
+    if (!m_NetworkClientController) return Log::Error("[GameServerNetworkManager] There is no realtime client.");
+    const auto test = LoadTuning<TestGameServerSettings>("tuning/test_game_server.json");
+    Rt::StartGameResponseRpc start;
+    start.gameId = test.gameId;
+    start.serverIp = test.serverIp;
+    start.serverPort = test.serverPort;
+    start.gameMode = test.gameMode;
+    start.environment = test.environment;
+    m_NetworkClientController->SetLocalPlayer(GetConnectNetworkPlayer());
+    OnStartGameResponse(start);
+    m_NetworkClientController->OnStartGameResponse(start);
 }
 
 void GameServerNetworkManager::OnConnected() {

@@ -54,6 +54,16 @@ struct GameServerConnectionConfig {
 };
 DECLARE_JSON(GameServerConnectionConfig);
 
+/// The developer's test game on a local game server. The game id is also the secret of the connection to it.
+struct TestGameServerSettings {
+    std::string gameId;
+    std::string serverIp;
+    int serverPort = 8000;
+    std::string gameMode;
+    std::string environment;
+};
+DECLARE_JSON(TestGameServerSettings);
+
 /// The connection identity's custom properties, which the other players read.
 namespace GameServerIdentityKeys {
 inline constexpr char Avatar[] = "avatar";
@@ -76,6 +86,13 @@ public:
 
     /// The identity of the next connection, from the signed-in player, the player record and the career.
     RealtimeMultiplayer::NetworkPlayer GetConnectNetworkPlayer() const;
+
+    // For developers
+    /// Connects to the master server with the player and the back-end session ticket.
+    void ConnectTest();
+    /// Goes straight to the developer's test game (assets/tuning/test_game_server.json), as if the master server had
+    /// started it.
+    void ConnectGameServer();
 
     // Connection
     void OnConnected() override;

@@ -22,6 +22,29 @@ const char* TrueOrFalse(bool value) {
 
 }  // namespace
 
+void EngineUpgradeManager::OnManagerCreate() {
+    updateSedanEngine = {this,
+                         [this](int level, Action<> onDone) { SetEngineLevel(CarSegments::Sedan, level, onDone); }};
+    updateSuvEngine = {this, [this](int level, Action<> onDone) { SetEngineLevel(CarSegments::Suv, level, onDone); }};
+}
+
+void EngineUpgradeManager::SetEngineLevel(AssetKey<CarSegment> segmentKey, int level, Action<> onDone) {
+    const Ref<CarSegment> segment = Asset(segmentKey).Get();
+    const CarEnginePtr current = m_UserEngines->Value().CurrentEngine(segment);
+    const CarEnginePtr target = m_Engines->GetEngine(segment, level);
+    if (!current || !target || current->engineLevel == level) {
+        if (!current || !target) Log::Error("No {} engine of level {} to set.", segment->segmentName, level);
+        if (onDone) onDone();
+        return;
+    }
+    Send({.choice = {.carSegment = segment},
+          .previousEngine = m_Engines->GetEngine(segment, std::max(current->engineLevel - 1, 0)),
+          .currentEngine = current,
+          .nextEngine = target,
+          .isExecutedByDebugger = true},
+         onDone ? onDone : Action<>{this, [] {}});
+}
+
 void EngineUpgradeManager::AddListeners() {
     Asset(Events::GameDataPreInitialize)->AddListener(this, &EngineUpgradeManager::SetUpCurrentEngines);
     Asset<EngineUpgradeRequestScriptableEvent>()->AddListener(this, &EngineUpgradeManager::OnUpgradeRequest);

@@ -14,8 +14,13 @@ class EngineUpgradeManager : public VelkorManager {
 public:
     /// Every upgrade then succeeds for a developer, and is neither reported nor announced.
     bool isDebugging = false;
+    /// For the debug tools: sets the player's current engine of that segment to the level on the back-end, as a
+    /// developer's request, then calls back. At the current level, or without an engine there, it calls back at once.
+    Action<int, Action<>> updateSedanEngine;
+    Action<int, Action<>> updateSuvEngine;
 
 protected:
+    void OnManagerCreate() override;
     void AddListeners() override;
 
 private:
@@ -33,6 +38,7 @@ private:
     bool UpdateLevelCounters();
 
     void OnUpgradeRequest(const EngineUpgradeRequestEventArg& choice);
+    void SetEngineLevel(AssetKey<CarSegment> segmentKey, int level, Action<> onDone);
     void Send(const Attempt& attempt, Action<> onDone = {});
     void OnAnswer(const Attempt& attempt, const FunctionAnswer<UpgradeCarEngineFunctionResult>& answer);
     void Refuse(const std::string& message);

@@ -1,0 +1,18 @@
+#include "content/scenes/game_scenes.h"
+#include "core/startup/debug_manager.h"
+#include "platform/scene/scene.h"
+
+#if VELKOR_DEBUG_TOOLS
+#include "debug/tools/debug_tools.h"
+#endif
+
+namespace NORV::Velkor {
+
+void BuildDebugScene(Scene& scene) {
+    [[maybe_unused]] const Ref<DebugManager> manager = scene.Add<DebugManager>();
+#if VELKOR_DEBUG_TOOLS
+    manager->debugToolObjects.push_back(scene.Add<DebugTools>()->ObjectRef());
+#endif
+}
+
+}  // namespace NORV::Velkor
