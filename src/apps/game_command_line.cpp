@@ -21,6 +21,11 @@ void AddGameOptions(CLI::App& app, GameOptions& options) {
     app.add_option("--quality", options.quality, "The graphics level of a new player")
         ->check(CLI::IsMember({"low", "med", "high", "ultra"}));
     app.add_option("--link", options.link, "A deep link to open")->type_name("URL");
+#if VELKOR_DEBUG_TOOLS
+    app.add_option("--scene", options.scene,
+                   "Start in this test scene: SandboxTest, RandomDriversTest or CharacterStressTest")
+        ->type_name("NAME");
+#endif
 }
 
 }  // namespace NORV::Velkor

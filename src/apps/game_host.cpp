@@ -56,7 +56,7 @@ GameHost::GameHost(GameOptions options)
     DescribeDevice(m_Options);
     InstallCanvas();
     RegisterGame();
-    Catalogue::LoadScene(SceneKeys::Boot);
+    Catalogue::LoadScene(m_Options.scene.empty() ? AssetReference(SceneKeys::Boot) : AssetReference(m_Options.scene));
 }
 
 GameHost::~GameHost() {

@@ -36,6 +36,8 @@ struct GameOptions {
     std::string link;
     /// The wall clock moves only with StepFrame and SkipTime.
     bool isClockHeld = false;
+    /// A development build's test scene to start in, in place of the boot scene.
+    std::string scene;
 };
 
 class GameHost : public Owner {

@@ -18,6 +18,7 @@
 #include "ui/screens/hud/jail/jail_views.h"
 
 #if VELKOR_DEBUG_TOOLS
+#include "content/scenes/debug_scenes.h"
 #include "debug/register_debug.h"
 #endif
 
@@ -42,6 +43,7 @@ void RegisterGame() {
     RegisterProfilePictures();
 #if VELKOR_DEBUG_TOOLS
     RegisterDebug();
+    RegisterDebugScenes();
 #endif
 }
 

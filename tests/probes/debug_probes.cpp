@@ -1,3 +1,4 @@
+#include "camera_character/character/character_visual_controller.h"
 #include "car/audio/car_audio_controller.h"
 #include "car/audio/car_engine_layered_audio.h"
 #include "car/audio/layered_engine_sound.h"
@@ -9,6 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/application.h"
 #include "platform/scene/layers.h"
+#include "platform/scene/scene.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene.h"
 #include "probes/probes.h"
@@ -34,6 +36,12 @@ void AddDebugProbes(Driver& driver) {
     driver.AddProbe("car.drive_layout", [] {
         const Ref<VehicleController> car = Asset<VehicleScene>()->PlayerVehicle();
         return car ? static_cast<int>(car->driveLayout) : -1;
+    });
+    // The on-foot characters in the scenes, and those of them at main detail.
+    driver.AddProbe("characters.count", [] { return Scenes::FindAll<CharacterVisualController>().size(); });
+    driver.AddProbe("characters.main_detail", [] {
+        return std::ranges::count_if(Scenes::FindAll<CharacterVisualController>(),
+                                     [](const auto& visual) { return visual->Object().Name().ends_with("_Lod0"); });
     });
     driver.AddProbe("clipboard", [] { return Clipboard::Read(); });
     // The player car's engine sound: its object's name and its volume and pitch; empty and 0 without one.

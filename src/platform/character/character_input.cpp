@@ -77,7 +77,7 @@ void LocomotionInputHandler::OnDisable() {
 }
 
 void LocomotionInputHandler::OnFrame() {
-    const Ref<CharacterInput> input = GetComponent<CharacterInput>();
+    const Ref<CharacterInput> input = m_PlayerInput ? m_PlayerInput : GetComponent<CharacterInput>();
     if (!input || !m_IsGameplayInputEnabled) return;
     m_Locomotion->rawInput = {input->GetAxis(CharacterAxis::Horizontal), input->GetAxis(CharacterAxis::Vertical)};
     HandleButtons(*input);

@@ -52,6 +52,8 @@ private:
 class LocomotionInputHandler : public Component {
 public:
     bool IsGameplayInputEnabled() const { return m_IsGameplayInputEnabled; }
+    /// Read in place of the CharacterInput on the object while it is set: a computer player, a replay.
+    void SetPlayerInput(Ref<CharacterInput> input) { m_PlayerInput = std::move(input); }
 
 protected:
     void OnCreate() override;
@@ -63,6 +65,7 @@ private:
     void HandleButtons(CharacterInput& input);
 
     Ref<CharacterLocomotion> m_Locomotion;
+    Ref<CharacterInput> m_PlayerInput;
     bool m_IsGameplayInputEnabled = true;
 };
 

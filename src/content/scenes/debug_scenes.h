@@ -1,0 +1,10 @@
+#pragma once
+
+namespace NORV::Velkor {
+
+/// The developer's test scenes, which a development build starts with `--scene NAME`: "SandboxTest", a car and its
+/// driver on the highway without start-up or sign-in; "CharacterStressTest", a crowd of 50 on foot; and
+/// "RandomDriversTest", the sandbox with the car and the character left to random input.
+void RegisterDebugScenes();
+
+}  // namespace NORV::Velkor

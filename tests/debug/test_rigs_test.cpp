@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "debug/rigs/random_drivers.h"
+#include "debug/rigs/test_rigs.h"
+#include "platform/scene/scene.h"
+#include "support/frames.h"
+
+namespace NORV::Velkor {
+namespace {
+
+using namespace Testing;
+
+class RecorderTest : public testing::Test {
+protected:
+    Ref<RuntimeTransformRecorder> MakeRecorder(float fps) {
+        target = SceneObject::Create("Target");
+        const Ref<SceneObject> object = SceneObject::Create("Recorder", false);
+        const Ref<RuntimeTransformRecorder> recorder = object->AddComponent<RuntimeTransformRecorder>();
+        recorder->targetFps = fps;
+        recorder->objectsToRecord = {target, {}};
+        object->SetActive(true);
+        recorder->StartRecording();
+        return recorder;
+    }
+
+    std::vector<float> Times(const RuntimeTransformRecorder& recorder) {
+        std::vector<float> times;
+        for (const TransformKeyframe& keyframe : recorder.tracks.at(0).keyframes) times.push_back(keyframe.time);
+        return times;
+    }
+
+    Ref<SceneObject> target;
+};
+
+TEST_F(RecorderTest, SamplesAtMostOnceAFrameAndCarriesTheRestOver) {
+    const Ref<RuntimeTransformRecorder> recorder = MakeRecorder(10);
+    ASSERT_EQ(recorder->tracks.size(), 1u);
+    recorder->Advance(0.3f);  // three intervals in one frame
+    EXPECT_EQ(Times(*recorder).size(), 1u);
+    // The two intervals left over give one keyframe in each of the next two frames.
+    recorder->Advance(0.01f);
+    recorder->Advance(0.01f);
+    EXPECT_EQ(Times(*recorder).size(), 3u);
+    recorder->Advance(0.01f);
+    EXPECT_EQ(Times(*recorder).size(), 3u);
+    EXPECT_FLOAT_EQ(Times(*recorder).front(), 0.1f);
+    EXPECT_FLOAT_EQ(Times(*recorder).back(), 0.3f);
+}
+
+TEST_F(RecorderTest, ARateOfNothingSamplesOnceASecondAndPlaybackTakesTheEarlierOfTwo) {
+    const Ref<RuntimeTransformRecorder> recorder = MakeRecorder(0);
+    EXPECT_FLOAT_EQ(recorder->timeBetweenFrames, 1);
+    recorder->Advance(1);
+    target->SetLocalPosition({5, 0, 0});
+    recorder->Advance(1);
+    recorder->StopRecording();
+    recorder->Advance(1);
+    EXPECT_EQ(Times(*recorder), (std::vector<float>{1, 2}));
+
+    recorder->PlayBack(1.5f);
+    EXPECT_EQ(target->LocalPosition(), Vector3(0, 0, 0));
+    recorder->PlayBack(1.6f);
+    EXPECT_EQ(target->LocalPosition(), Vector3(5, 0, 0));
+    // A target that has gone is skipped.
+    target->DestroyNow();
+    recorder->PlayBack(1);
+}
+
+TEST(CharacterStressTestTest, RowsOfFiveCentredOnTheOrigin) {
+    EXPECT_EQ(StressTestPlace(0, 7), Vector3(-6, 0, -1.5f));
+    EXPECT_EQ(StressTestPlace(4, 7), Vector3(6, 0, -1.5f));
+    EXPECT_EQ(StressTestPlace(6, 7), Vector3(-3, 0, 1.5f));
+    EXPECT_EQ(StressTestPlace(49, 50).z, 13.5f);
+    EXPECT_EQ(LodSuffix(0), "_Lod0");
+    EXPECT_EQ(LodSuffix(3), "_Lod3");
+    EXPECT_THROW(LodSuffix(4), std::out_of_range);
+}
+
+TEST(RandomDriverTest, AJumpIsPressedForOneQueryOnly) {
+    const Ref<SceneObject> object = SceneObject::Create("Avatar", false);
+    const Ref<AVATAR_AIRandomDriver> driver = object->AddComponent<AVATAR_AIRandomDriver>();
+    driver->jumpChance = 1;
+    driver->RandomMove(0);
+    CharacterInput& input = *driver;
+    EXPECT_TRUE(input.GetButton("Jump"));
+    EXPECT_TRUE(input.GetButtonDown("Jump"));
+    EXPECT_FALSE(input.GetButtonDown("Jump"));
+    EXPECT_FALSE(input.GetButton("Crouch"));
+    EXPECT_EQ(input.GetAxis("Horizontal"), driver->moveInput.x);
+    EXPECT_EQ(input.GetAxis("Mouse X"), 0);
+    // Until the interval has run out, the input stays.
+    const Vector2 before = driver->moveInput;
+    driver->RandomMove(1);
+    EXPECT_EQ(driver->moveInput, before);
+    driver->RandomMove(1.5f);
+    EXPECT_EQ(driver->moveInput, before);
+    driver->RandomMove(0);
+    EXPECT_NE(driver->moveInput, before);
+}
+
+}  // namespace
+}  // namespace NORV::Velkor
