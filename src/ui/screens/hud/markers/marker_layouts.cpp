@@ -2,6 +2,7 @@
 
 #include "platform/canvas/canvas.h"
 #include "ui/screens/hud/hud_parts.h"
+#include "ui/screens/hud/markers/challenge_target_ui_item.h"
 #include "ui/screens/hud/markers/speed_camera_ui_item.h"
 
 namespace NORV::Velkor {
@@ -33,7 +34,25 @@ void BuildSpeedCameraMarker(Kit::Box marker) {
     item.cameraHealth = Hud::Figure(marker, 30).Shadowed().Named("CameraHealth");
 }
 
+void BuildChallengeTargetMarker(Kit::Box marker) {
+    ChallengeTargetUiItem& item = *marker.Add<ChallengeTargetUiItem>();
+    marker.Rectangle().Pin({0.5f, 0.5f});
+    marker.Centred().Spacing(Kit::Space::Tight);
+    item.targetRect = marker;
+    const Kit::Box dial = marker.Column(0).Named("Pointer").Sized(MarkerLength, MarkerLength).Centred();
+    item.directionalRect = dial;
+    const auto plate = Hud::Shape(dial.Overlay().Named("Plate"), Hud::GlassColor);
+    plate->SetBorder(3, Kit::Palette::Accent);
+    Hud::Symbol(dial, "flag", 48).Tinted(Kit::Palette::Accent);
+    const auto pill = marker.Pill().Named("Distance").Pad(Kit::Space::Normal, Kit::Space::Tight);
+    item.distanceText = Hud::Figure(pill, 30).Named("TargetDistance");
+}
+
 }  // namespace
+
+Kit::Box AddChallengeTargetMarkerTemplate(Kit::Box layer) {
+    return layer.Template("ChallengeTargetUIItem", BuildChallengeTargetMarker);
+}
 
 Kit::Box AddSpeedCameraMarkerTemplate(Kit::Box layer) {
     return layer.Template("SpeedCameraUIItem", BuildSpeedCameraMarker);

@@ -60,6 +60,9 @@ void BuildMultiplayerGamePlayView(MultiplayerGamePlayView& view, Kit::Screen scr
     const Kit::Box cameras = Hud::Layer(layer, "SpeedCameras").Unmirrored();
     view.speedCamParent = &cameras.Object();
     view.speedCameraUiItem = &AddSpeedCameraMarkerTemplate(cameras).Object();
+    const Kit::Box challenge = Hud::Layer(layer, "ChallengeTarget").Unmirrored();
+    view.challengeUiItemParent = &challenge.Object();
+    view.challengeTargetUiItem = &AddChallengeTargetMarkerTemplate(challenge).Object();
 
     const Kit::Box tags = Hud::Layer(layer, "PlayerTags").Unmirrored();
     view.playerUiItemParent = &tags.Object();

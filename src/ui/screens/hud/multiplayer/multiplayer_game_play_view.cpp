@@ -2,6 +2,7 @@
 
 #include "core/data/game_state.h"
 #include "gameplay/career/data/career_data.h"
+#include "gameplay/missions/data/challenge_events.h"
 #include "gameplay/speed_cameras/data/speed_camera_events.h"
 #include "gameplay/speed_cameras/speed_game_play_camera_item.h"
 #include "online/data/wanted_system_events.h"
@@ -10,6 +11,7 @@
 #include "platform/localization/localization.h"
 #include "realtime/client/network_client_controller.h"
 #include "ui/framework/views/ui_manager.h"
+#include "ui/screens/hud/markers/challenge_target_ui_item.h"
 #include "ui/screens/hud/markers/speed_camera_ui_item.h"
 #include "ui/screens/hud/multiplayer/network_player_info_ui_item.h"
 #include "ui/screens/hud/players/players_views.h"
@@ -38,6 +40,8 @@ void MultiplayerGamePlayView::OnCreate() {
     Asset<Velkor::UpdateNetworkPlayerUiItemEvent>()->AddListener(
         this, &MultiplayerGamePlayView::UpdateNetworkPlayerUiItemEvent);
     Asset<OnUpdateSpeedCameraItemEvent>()->AddListener(this, &MultiplayerGamePlayView::OnUpdateSpeedCameraItem);
+    Asset<VfxTargetPointCreatedEvent>()->AddListener(this, &MultiplayerGamePlayView::OnChallengeVfxTargetCreated);
+    Asset<GamePlayChallengeCompleteEvent>()->AddListener(this, &MultiplayerGamePlayView::OnChallengeResult);
     PlayerCareerProgression& progression = Progression();
     progression.updateInHitDataAction.Add(this, &MultiplayerGamePlayView::HitDataUpdatedAction);
     progression.removeInHitDataAction.Add(this, &MultiplayerGamePlayView::RemoveFromHitDataAction);
@@ -60,6 +64,8 @@ void MultiplayerGamePlayView::OnDestroy() {
         this, &MultiplayerGamePlayView::UpdateNetworkPlayerUiItemEvent);
     Asset<OnUpdateSpeedCameraItemEvent>()->RemoveListener(this, &MultiplayerGamePlayView::OnUpdateSpeedCameraItem);
     Asset<StartHealSpeedCameraEvent>()->RemoveListener(this, &MultiplayerGamePlayView::OnHealSpeedCamera);
+    Asset<VfxTargetPointCreatedEvent>()->RemoveListener(this, &MultiplayerGamePlayView::OnChallengeVfxTargetCreated);
+    Asset<GamePlayChallengeCompleteEvent>()->RemoveListener(this, &MultiplayerGamePlayView::OnChallengeResult);
     for (const Ref<SpeedCameraUiItem>& marker : m_CachedSpeedCameraUiItems) {
         if (marker) marker->Object().Destroy();
     }
@@ -153,6 +159,21 @@ void MultiplayerGamePlayView::OnHealSpeedCamera(const StartHealSpeedCameraArgs& 
         if (camera && camera->itemIndex == request.itemIndex)
             return marker->StartCameraHealHealth(request.isCancel, request.onHealSpeedComplete);
     }
+}
+
+void MultiplayerGamePlayView::OnChallengeVfxTargetCreated(const ChallengeVfxTargetCreatedArgs& target) {
+    // One target at a time: a new one replaces a marker that is left over.
+    if (m_ChallengeTargetPoint) m_ChallengeTargetPoint->Object().Destroy();
+    const Ref<SceneObject> copy = Copy(*challengeTargetUiItem, Placement(challengeUiItemParent));
+    m_ChallengeTargetPoint = copy ? copy->GetComponent<ChallengeTargetUiItem>() : nullptr;
+    if (!m_ChallengeTargetPoint) return Log::Error("Could not make the challenge target marker");
+    m_ChallengeTargetPoint->Init(target);
+    copy->SetActive(true);
+}
+
+void MultiplayerGamePlayView::OnChallengeResult(const GameplayChallengeCompleteArgs&) {
+    if (m_ChallengeTargetPoint) m_ChallengeTargetPoint->Object().Destroy();
+    m_ChallengeTargetPoint = nullptr;
 }
 
 void MultiplayerGamePlayView::HitDataUpdatedAction() {

@@ -16,7 +16,10 @@ class Text;
 namespace NORV::Velkor {
 
 class NetworkPlayerInfoUiItem;
+class ChallengeTargetUiItem;
 class SpeedCameraUiItem;
+struct ChallengeVfxTargetCreatedArgs;
+struct GameplayChallengeCompleteArgs;
 class SpeedGamePlayCameraItem;
 struct StartHealSpeedCameraArgs;
 
@@ -34,6 +37,9 @@ public:
     /// Hidden; each speed camera's marker is a copy of it under `speedCamParent`.
     Ref<SceneObject> speedCameraUiItem;
     Ref<SceneObject> speedCamParent;
+    /// Hidden; the marker of a running challenge's target is a copy of it under `challengeUiItemParent`.
+    Ref<SceneObject> challengeTargetUiItem;
+    Ref<SceneObject> challengeUiItemParent;
 
     /// Gives each caller of one career the same loaded icon; a career without one gets no call.
     void GetCareerIcons(CareerType career, Action<std::shared_ptr<Sprite>> callback);
@@ -44,6 +50,8 @@ public:
     size_t PlayerTagCount() const { return m_PlayerInfoUiItems.size(); }
     /// The speed-camera markers made so far; they go only with the view.
     const std::vector<Ref<SpeedCameraUiItem>>& SpeedCameraUiItems() const { return m_CachedSpeedCameraUiItems; }
+    /// Empty while no challenge target is marked.
+    Ref<ChallengeTargetUiItem> ChallengeTargetPoint() const { return m_ChallengeTargetPoint; }
 
 private:
     void OnCreate() override;
@@ -59,9 +67,12 @@ private:
     void ShowPing();
     void OnUpdateSpeedCameraItem(const Ref<SpeedGamePlayCameraItem>& camera);
     void OnHealSpeedCamera(const StartHealSpeedCameraArgs& request);
+    void OnChallengeVfxTargetCreated(const ChallengeVfxTargetCreatedArgs& target);
+    void OnChallengeResult(const GameplayChallengeCompleteArgs& result);
 
     OrderedMap<std::string, Ref<NetworkPlayerInfoUiItem>> m_PlayerInfoUiItems;
     std::vector<Ref<SpeedCameraUiItem>> m_CachedSpeedCameraUiItems;
+    Ref<ChallengeTargetUiItem> m_ChallengeTargetPoint;
     std::map<CareerType, AssetHandle<Sprite>> m_CareerIconSprites;
     CareerType m_CareerAtCreation = CareerType::None;
     Tween m_DamageEffect;

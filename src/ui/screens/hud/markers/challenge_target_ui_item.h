@@ -1,0 +1,62 @@
+#pragma once
+
+/// The HUD's pointer to the target of a running one-on-one challenge: it sits over the target's light shaft while that
+/// is on the screen, and otherwise on the screen's border, inside a margin, on the side where the target lies, also
+/// when it is behind the camera. It shows the distance in whole metres, "07 m".
+///
+/// The multiplayer HUD makes it when the challenge's target is created and destroys it when the challenge ends.
+
+#include "gameplay/missions/data/challenge_events.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/scene/component.h"
+
+namespace NORV {
+class Camera;
+class Text;
+}  // namespace NORV
+
+namespace NORV::Velkor {
+
+/// Where the marker goes this frame: plain data in, a local position out.
+struct SnapItemWithChallengeTargetJob {
+    static constexpr float DimensionUp = 2;
+    static constexpr Vector2 Padding{100, 50};
+
+    void Execute();
+
+    Vector3 targetPosition;
+    /// Metres above the target.
+    float targetDimensionUp = DimensionUp;
+    Matrix4 cameraProjectionMatrix{1};
+    Matrix4 cameraWorldToCameraMatrix{1};
+    /// Pixels.
+    Vector2 screenResolution;
+    /// From screen pixels into the space of the marker's parent.
+    Affine2 parentWorldToLocalMatrix;
+    /// Pixels kept from each side, and from the top and bottom.
+    Vector2 screenPadding = Padding;
+
+    Vector2 resultPosition;
+};
+
+/// "07 m": whole metres, two digits at least.
+std::string ChallengeTargetDistanceText(float metres);
+
+class ChallengeTargetUiItem final : public Component {
+public:
+    Ref<RectTransform> targetRect;
+    /// Left to the layout.
+    Ref<RectTransform> directionalRect;
+    Ref<Text> distanceText;
+
+    void Init(const ChallengeVfxTargetCreatedArgs& args);
+
+private:
+    void OnLateFrame() override;
+
+    Ref<SceneObject> m_TargetPoint;
+    Ref<SceneObject> m_UiTarget;
+    Ref<Camera> m_Camera;
+};
+
+}  // namespace NORV::Velkor
