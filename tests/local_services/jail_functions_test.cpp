@@ -149,6 +149,12 @@ TEST_F(JailFunctions, MiniGameTriesCostMoreEachTimeAndAWinEndsTheSentenceOnce) {
     EXPECT_EQ(PayTry(110), Code::Success);
     EXPECT_EQ(PayTry(121), Code::Success);
     EXPECT_EQ(drifter.Amount(Constant::CoinItemId), coins - 331);
+    // The game reads the count at its next sign-in, so that one closed during a try asks the right price.
+    drifter.Arrange([&](LocalServices::Player& account) {
+        const auto tries = account.Read<MiniGameTries>(DataKind::ReadOnly, Constant::ServerDataMiniGameTries);
+        EXPECT_EQ(tries.paid, 3);
+        EXPECT_EQ(tries.releaseAtTicks, StoredRecord()->releaseAtTicks);
+    });
 
     const DrifterMiniGameCompletedResult escape = Escape();
     ASSERT_EQ(escape.errorCode, Code::Success) << escape.errorMessage;

@@ -1,5 +1,6 @@
 #include "gameplay/career/mini_game_manager.h"
 
+#include "backend/data/backend_player.h"
 #include "backend/data/cloud_function.h"
 #include "backend/data/login_payload.h"
 #include "car/garage/managers/garage_requests.h"
@@ -55,7 +56,21 @@ void MiniGameManager::OnBackendLogin(const LoginResult& login) {
         m_Config->Value().miniGames.front().config.OnGetCircleSpeed = {this, &MiniGameManager::GetCurrentSpeed};
 }
 
-InventoryItem MiniGameManager::GetMiniGameCurrentPrice() const {
+int MiniGameManager::TriesPaidByServer() const {
+    const auto* drifter = m_CareerData->GetPlayerProgression<DrifterCareerProgression>();
+    const DataRecord* stored =
+        Asset<BackendPlayerScriptableData>()->ReadOnlyData().Find(Constant::ServerDataMiniGameTries);
+    if (!drifter || !drifter->arrestRecord || !stored) return 0;
+    const auto tries = FromJson<MiniGameTries>(stored->Value, {.onError = [](const JsonError&) {}});
+    return tries.releaseAtTicks == drifter->arrestRecord->releaseAtTicks ? tries.paid : 0;
+}
+
+InventoryItem MiniGameManager::GetMiniGameCurrentPrice() {
+    // A try that was paid for and never finished, as when the game was closed during it, counts as lost.
+    if (const int paid = TriesPaidByServer(); paid > m_NumberOfTimeTried) {
+        m_NumberOfTimeTried = paid;
+        Preferences::SetInt(AttemptsPreference, m_NumberOfTimeTried);
+    }
     const MiniGamesRoot& root = m_Config->Value();
     InventoryItem price = root.currencyItem;
     price.Amount = MiniGameTryPrice(price.Amount.value_or(0), root.failureCostPercentage, m_NumberOfTimeTried);

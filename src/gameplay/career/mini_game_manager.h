@@ -16,7 +16,8 @@ public:
 
     int NumberOfTimeTried() const { return m_NumberOfTimeTried; }
     /// The base price raised once for each failed try.
-    InventoryItem GetMiniGameCurrentPrice() const;
+    /// Takes up the tries that the server counted in this sentence, when it counted more.
+    InventoryItem GetMiniGameCurrentPrice();
     void OnDeductCurrency(Action<bool> response);
     void OnMiniGameUiResult(bool won);
     void GetCurrentSpeed(Action<float> response);
@@ -28,6 +29,7 @@ protected:
     void OnManagerDestroy() override;
 
 private:
+    int TriesPaidByServer() const;
     void OnBackendLogin(const LoginResult& login);
     void OnCareerInitialized(CareerType career);
 

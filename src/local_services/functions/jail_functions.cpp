@@ -163,9 +163,12 @@ ArrestDrifterResult ArrestDrifter(FunctionCall& call, const ArrestDrifterRequest
     return ArrestByPolice(call, config, request);
 }
 
-/// The tries paid during the running sentence; those of an earlier one no longer count.
+/// The tries paid during the running sentence; those of an earlier one no longer count. They are kept where the game
+/// can read them, so that a game that restarts in the middle of a try asks the price that the server will take.
 MiniGameTries TriesOf(const Player& player, const DrifterArrestRecord& sentence) {
-    auto tries = player.Read<MiniGameTries>(DataKind::Server, Constant::ServerDataMiniGameTries);
+    auto tries = player.Read<MiniGameTries>(DataKind::ReadOnly, Constant::ServerDataMiniGameTries);
+    if (tries.releaseAtTicks != sentence.releaseAtTicks)
+        tries = player.Read<MiniGameTries>(DataKind::Server, Constant::ServerDataMiniGameTries);
     if (tries.releaseAtTicks != sentence.releaseAtTicks) tries = {.releaseAtTicks = sentence.releaseAtTicks};
     return tries;
 }
@@ -178,6 +181,7 @@ DrifterMiniGameCompletedResult CompleteMiniGame(FunctionCall& call, const Drifte
     Require(IsJailed(*drifter, call.now), "The player is not in jail");
     Require(TriesOf(call.player, *drifter->arrestRecord).paid > 0, "No try was paid for");
     call.player.RemoveData(DataKind::Server, Constant::ServerDataMiniGameTries);
+    call.player.RemoveData(DataKind::ReadOnly, Constant::ServerDataMiniGameTries);
     drifter->arrestRecord.reset();
     Store(call.player, item, drifter);
     return {.drifterXp = AddXp(call.player, CareerType::Drifter,
@@ -200,7 +204,7 @@ UpdatedCurrencyResult PayMiniGameTry(FunctionCall& call, const SubtractCurrentRe
     Require(request.itemId == game.currencyItem.Id && request.amount == price, "The price is not the try's");
     call.player.Take(game.currencyItem.Id, price);
     ++tries.paid;
-    call.player.Write(DataKind::Server, Constant::ServerDataMiniGameTries, tries);
+    call.player.Write(DataKind::ReadOnly, Constant::ServerDataMiniGameTries, tries);
     return {{}, call.Balances()};
 }
 

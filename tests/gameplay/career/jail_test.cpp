@@ -1,7 +1,9 @@
+#include "backend/data/backend_player.h"
 #include "core/data/scriptable_timer.h"
 #include "core/data/variables.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/data/career_network_events.h"
+#include "gameplay/career/data/jail_functions.h"
 #include "gameplay/career/data/jail_mini_game.h"
 #include "gameplay/career/drifter_ability_controller.h"
 #include "gameplay/career/mini_game_manager.h"
@@ -157,6 +159,27 @@ TEST_F(JailTest, FailedTriesRaiseThePriceAndSpeedAcrossARestartUntilAWinOrTheRel
     EXPECT_EQ(price(), 100);
     Reopen();
     EXPECT_EQ(price(), 100);
+}
+
+TEST_F(JailTest, ATryThatTheServerChargedCountsEvenIfTheGameClosedDuringIt) {
+    const auto price = [] {
+        int amount = 0;
+        Asset<MiniGameConfigData>()->getCurrencyPrice(
+            {ApplicationOwner(), [&](const InventoryItem& item) { amount = item.Amount.value_or(0); }});
+        return amount;
+    };
+    const DrifterArrestRecord sentence = ReleasedIn(120);
+    Drifter().arrestRecord = sentence;
+    DataRecords& readOnly = Asset<BackendPlayerScriptableData>()->ReadOnlyData();
+
+    // Another sentence's tries do not count.
+    readOnly[Constant::ServerDataMiniGameTries].Value =
+        ToJson(MiniGameTries{.releaseAtTicks = sentence.releaseAtTicks + 1, .paid = 2});
+    EXPECT_EQ(price(), 100);
+    // Two tries paid in this one, the second never finished here: the next is the third.
+    readOnly[Constant::ServerDataMiniGameTries].Value =
+        ToJson(MiniGameTries{.releaseAtTicks = sentence.releaseAtTicks, .paid = 2});
+    EXPECT_EQ(price(), 121);
 }
 
 }  // namespace

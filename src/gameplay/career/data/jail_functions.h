@@ -19,7 +19,7 @@ inline constexpr const char* TitleMiniGameConfig = "MiniGameConfig";
 inline constexpr const char* ServerDataJailingsOwed = "JailingsOwed";
 /// Server data of a drifter: wanted chases that ended in its arrest, not yet recorded.
 inline constexpr const char* ServerDataWantedArrestsOwed = "WantedArrestsOwed";
-/// Server data of a drifter: the mini-game tries paid for during one sentence.
+/// Read-only data of a drifter: the mini-game tries paid for during one sentence.
 inline constexpr const char* ServerDataMiniGameTries = "MiniGameTries";
 }  // namespace Constant
 
