@@ -133,8 +133,10 @@ void StoreManager::PurchaseItemRequest(const CatalogItem& item, const PriceAmoun
 }
 
 void StoreManager::HandleInventoryOperation(const CatalogItem& item, const PriceAmount& price) {
-    const auto showGoods = [this](const std::vector<Inventory>& goods) {
-        m_RewardClaimed->Raise({.rewards = goods, .isPurchased = true});
+    // A personal offer's bundle shows its rewards once the back-end has granted them.
+    const bool isSmartOffer = IsSmartOfferBundle(item.Id);
+    const auto showGoods = [this, isSmartOffer](const std::vector<Inventory>& goods) {
+        if (!isSmartOffer) m_RewardClaimed->Raise({.rewards = goods, .isPurchased = true});
     };
     m_InventoryOperation->Add({{.Id = price.ItemId, .Amount = -price.Amount}}, Location);
     m_InventoryOperation->Add(ContentsOf(item), Location, {this, showGoods});
@@ -247,8 +249,17 @@ void StoreManager::RecordOfferBought(const std::string& itemId) {
     if (std::ranges::find(bought, properties->offerId) == bought.end()) bought.push_back(properties->offerId);
 }
 
+bool StoreManager::IsSmartOfferBundle(const std::string& itemId) const {
+    const auto* bundles = m_Store->Value().store.Find(StoreType::SmartOffer);
+    return bundles && bundles->Find(itemId);
+}
+
 std::vector<InventoryItem> StoreManager::ContentsOf(const CatalogItem& item) const {
     if (!item.IsBundle()) return {{.Id = item.Id, .Type = item.Type, .Amount = 1}};
+    if (IsSmartOfferBundle(item.Id) && !item.ItemReferences.empty()) {
+        const std::string& proof = item.ItemReferences.back().Id;
+        return {{.Id = proof, .Type = m_Catalog->GetCatalogItemById(proof).Type, .Amount = 1}};
+    }
 
     std::vector<InventoryItem> contents;
     for (const ItemReference& reference : item.ItemReferences) {

@@ -31,7 +31,9 @@ private:
     void PurchaseItem(const std::string& itemId);
     void PurchaseItemRequest(const CatalogItem& item, const PriceAmount& price);
     void HandleInventoryOperation(const CatalogItem& item, const PriceAmount& price);
+    /// What a purchase gives: a bundle's contents, or of a personal offer's bundle only the proof of its purchase.
     std::vector<InventoryItem> ContentsOf(const CatalogItem& item) const;
+    bool IsSmartOfferBundle(const std::string& itemId) const;
     /// A promotional offer that was bought is no longer shown unless it may be bought again, as the server records.
     void RecordOfferBought(const std::string& itemId);
 

@@ -4,6 +4,7 @@
 #include "economy/data/daily_login_data.h"
 #include "economy/data/reward_event_data.h"
 #include "economy/data/season_pass_data.h"
+#include "economy/data/smart_offer_data.h"
 #include "gameplay/career/data/career_data.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/scroll_view.h"
@@ -11,6 +12,7 @@
 #include "probes/probes.h"
 #include "services/data/notification_badge_data.h"
 #include "ui/framework/widgets/tab_group_handler.h"
+#include "ui/screens/offers/offer_carousel.h"
 #include "ui/screens/season_pass/season_pass_view.h"
 #include "ui/screens/spin_wheel/spin_wheel_view.h"
 #include "ui/screens/store/shop_view.h"
@@ -53,10 +55,30 @@ void AddSeasonProbes(Driver& driver) {
     });
 }
 
+void AddOfferProbes(Driver& driver) {
+    using namespace Velkor;
+    driver.AddProbe("offers.smart",
+                    [] { return static_cast<int>(Asset<SmartOfferConfigData>()->Value().availableOffers.size()); });
+    driver.AddProbe("offers.smart_popups", [] {
+        return static_cast<int>(Asset<SmartOfferConfigData>()->GetPendingSmartOfferPopups().size());
+    });
+    // The pages of the home screen's carousel that show one of the player's own offers.
+    driver.AddProbe("offers.smart_pages", [] {
+        const auto& offers = Asset<SmartOfferConfigData>()->Value().availableOffers;
+        int pages = 0;
+        for (const Ref<OfferCarouselItem>& page : Scenes::FindAll<OfferCarouselItem>()) {
+            pages += page->IsActiveAndEnabled() &&
+                     std::ranges::find(offers, page->UniqueId(), &PlayerSmartOfferConfig::guid) != offers.end();
+        }
+        return pages;
+    });
+}
+
 }  // namespace
 
 void AddEconomyProbes(Driver& driver) {
     using namespace Velkor;
+    AddOfferProbes(driver);
     const auto addBalance = [&](const char* name, CurrencyType type) {
         driver.AddProbe(name, [type] { return Asset<CurrencyScriptableData>()->Balance(type); });
     };

@@ -4,6 +4,7 @@
 #include "economy/daily_login_manager.h"
 #include "economy/offers/offers_manager.h"
 #include "economy/offers/runtime_offer_manager.h"
+#include "economy/offers/smart_offer_manager.h"
 #include "economy/season_pass/season_pass_manager.h"
 #include "economy/spin_wheel/spin_wheel_manager.h"
 #include "economy/store_manager.h"
@@ -57,6 +58,7 @@ void AddProgressionManagers(Scene& scene) {
     scene.Add<StoreManager>();
     scene.Add<RuntimeOfferManager>();
     scene.Add<OffersManager>();
+    scene.Add<SmartOfferManager>();
     scene.Add<DailyLoginManager>();
     scene.Add<SpinWheelManager>();
     scene.Add<SeasonPassManager>();

@@ -30,6 +30,18 @@ DEFINE_JSON(PlayerSmartOfferConfig, (),
              offerRenderURlAr));
 DEFINE_JSON(PlayerCarInterestConfig, (PlayerSmartOfferConfig), (carId), .AfterLoad<&RequireKnownType>());
 DEFINE_JSON(SmartOfferPopupData, (), (cachedBundleId, cachedGuid, popupRenderUrl));
+DEFINE_JSON(GrantSmartOfferRewardsRequest, (), (guidToGrant, availableOffers));
+DEFINE_JSON(GrantSmartOfferRewardsResult, (BackendCommonFunctionResult), (inventoryItems, updatedOffers));
+
+OrderedMap<SmartOfferTriggerType, std::vector<CarInterestConfig>> ReadSmartOfferRules(const Json& config) {
+    OrderedMap<SmartOfferTriggerType, std::vector<CarInterestConfig>> rules;
+    if (!config.is_object()) return rules;
+    for (const auto& [name, list] : config.items()) {
+        const std::optional<SmartOfferTriggerType> type = ParseEnum<SmartOfferTriggerType>(name);
+        if (type) rules[*type] = FromJsonTree<std::vector<CarInterestConfig>>(list);
+    }
+    return rules;
+}
 
 std::vector<CarInterestConfig> SmartOfferConfigData::GetOffersByType(SmartOfferTriggerType type) const {
     return Value().smartOffers.ValueOr(type, {});

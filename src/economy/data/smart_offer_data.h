@@ -1,6 +1,7 @@
 #pragma once
 /// Personal, time-limited offers that the game makes when a player shows interest in a car.
 
+#include "backend/data/function_records.h"
 #include "core/data/scriptable_data.h"
 #include "economy/data/inventory.h"
 #include "platform/base/delegate.h"
@@ -92,5 +93,28 @@ public:
 private:
     void StorePendingPopups() const;
 };
+
+namespace Constant {
+inline constexpr const char* TitleSmartOffersConfig = "SmartOffersConfig";
+inline constexpr const char* UserDataAvailableSmartOffers = "AvailableSmartOffers";
+inline constexpr const char* UserDataSmartOfferTriggerCounter = "SmartOfferTriggerCounter";
+inline constexpr const char* FunctionGrantSmartOfferRewards = "Grant Smart Offer Rewards";
+}  // namespace Constant
+
+/// The rules of the title data by trigger type; a property that names no trigger type is skipped.
+OrderedMap<SmartOfferTriggerType, std::vector<CarInterestConfig>> ReadSmartOfferRules(const Json& config);
+
+struct GrantSmartOfferRewardsRequest : BackendCommonFunctionRequest {
+    std::string guidToGrant;
+    /// The JSON text of the player's offers as the game holds them.
+    std::string availableOffers;
+};
+DECLARE_JSON(GrantSmartOfferRewardsRequest);
+
+struct GrantSmartOfferRewardsResult : BackendCommonFunctionResult {
+    std::optional<std::vector<InventoryItem>> inventoryItems;
+    std::optional<std::vector<PlayerCarInterestConfig>> updatedOffers;
+};
+DECLARE_JSON(GrantSmartOfferRewardsResult);
 
 }  // namespace NORV::Velkor

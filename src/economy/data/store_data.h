@@ -9,8 +9,10 @@ namespace NORV::Velkor {
 
 struct BackendPlayer;
 
-enum class StoreType { Key = 0, PromoOffer = 1, KeysDonation = 2, EngineToken = 3, Nitro = 4 };
-BOOST_DESCRIBE_ENUM(StoreType, Key, PromoOffer, KeysDonation, EngineToken, Nitro)
+/// `SmartOffer` sells the bundles of the player's own offers: buying one gives its last item, which proves the
+/// purchase, and the back-end then grants the rest.
+enum class StoreType { Key = 0, PromoOffer = 1, KeysDonation = 2, EngineToken = 3, Nitro = 4, SmartOffer = 5 };
+BOOST_DESCRIBE_ENUM(StoreType, Key, PromoOffer, KeysDonation, EngineToken, Nitro, SmartOffer)
 
 struct StoreDataWrapper {
     /// The goods of each store, by catalogue id.

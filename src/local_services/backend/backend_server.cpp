@@ -117,11 +117,18 @@ PurchaseItemResult Purchase(const Realm& realm, Player player, const PurchaseIte
         Require(request.Amount == 1, "An offer is bought one at a time");
         SellPromotionalOffer(realm, player, item.Id);
     }
+    const std::string proof = SmartOfferProof(title, item.Id);
+    if (!proof.empty()) {
+        Require(request.Amount == 1, "An offer is bought one at a time");
+        RequireSmartOfferOnSale(realm, player, item.Id);
+    }
     for (const PriceAmount& price : request.PriceAmounts) {
         const std::int64_t total = std::int64_t{price.Amount} * request.Amount;
         Require(total <= std::numeric_limits<int>::max(), "The amount is out of range");
         player.Take(price.ItemId, static_cast<int>(total));
     }
+    // The rest of a personal offer's bundle is granted by its own function, once the purchase is proven.
+    if (!proof.empty()) return {player.Grant(proof)};
     return {player.Grant(item.Id, request.Amount)};
 }
 

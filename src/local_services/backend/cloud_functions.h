@@ -101,6 +101,13 @@ bool IsPromotionalOffer(const TitleContent& title, const std::string& itemId);
 /// among the player's bought offers.
 void SellPromotionalOffer(const Realm& realm, Player player, const std::string& itemId);
 
+/// The last item of a bundle that the title's store of personal offers sells, which proves its purchase; empty for any
+/// other item.
+std::string SmartOfferProof(const TitleContent& title, const std::string& itemId);
+/// Before a personal offer's bundle is sold: refuses it unless one of the player's running offers names it, for one of
+/// his segments, and it has not been bought yet.
+void RequireSmartOfferOnSale(const Realm& realm, const Player& player, const std::string& itemId);
+
 /// At sign-in: gives each rented car that has gone back since the last one its post-rental offer.
 void OfferReturnedRentalCars(const Realm& realm, Player player);
 /// At sign-in: puts the season points back to 0 when a new season has begun since the last sign-in.

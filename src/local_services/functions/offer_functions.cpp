@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "economy/data/runtime_offer_data.h"
+#include "economy/data/smart_offer_data.h"
 #include "economy/data/store_data.h"
 #include "local_services/functions/register_functions.h"
 
@@ -105,7 +106,80 @@ const CatalogItem* PromotionalOfferStore(const TitleContent& title) {
     return title.FindItem(stores.at(name).get<std::string>());
 }
 
+const CatalogItem* SmartOfferStore(const TitleContent& title) {
+    const Json& stores = title.Data("Stores");
+    const std::string name = EnumName(StoreType::SmartOffer);
+    if (!stores.is_object() || !stores.contains(name) || !stores.at(name).is_string()) return nullptr;
+    return title.FindItem(stores.at(name).get<std::string>());
+}
+
+/// The player's offers as his game stored them; a list that cannot be read holds none.
+std::vector<PlayerCarInterestConfig> StoredSmartOffers(const Player& player) {
+    const std::optional<std::string> text = player.Data(DataKind::ReadOnly, Constant::UserDataAvailableSmartOffers);
+    if (!text) return {};
+    return TryFromJson<std::vector<PlayerCarInterestConfig>>(*text).value_or(std::vector<PlayerCarInterestConfig>());
+}
+
+/// Whether a rule of the title's smart offers gives the bundle to one of the player's segments.
+bool IsBundleForPlayer(const FunctionCall& call, const std::string& bundleId) {
+    const auto rules = ReadSmartOfferRules(call.title.Data(Constant::TitleSmartOffersConfig));
+    for (const auto& [type, list] : rules) {
+        for (const CarInterestConfig& rule : list) {
+            for (const auto& [segment, bundle] : rule.segmentBundleMap) {
+                if (bundle == bundleId && InSegment(call, segment)) return true;
+            }
+        }
+    }
+    return false;
+}
+
+/// Grants a bought personal offer's bundle, once: the proof of its purchase is taken back, the other items are given,
+/// and the offer leaves the player's list.
+GrantSmartOfferRewardsResult GrantSmartOfferRewards(FunctionCall& call, const GrantSmartOfferRewardsRequest& request) {
+    // The list as the server holds it, not as the game sent it.
+    std::vector<PlayerCarInterestConfig> offers = StoredSmartOffers(call.player);
+    const auto offer = std::ranges::find(offers, request.guidToGrant, &PlayerCarInterestConfig::guid);
+    Require(offer != offers.end(), "That offer is not the player's");
+    const std::string proof = SmartOfferProof(call.title, offer->bundleId);
+    Require(!proof.empty(), "That offer holds nothing");
+    if (call.player.Amount(proof) < 1)
+        Fail(NorvFunctionErrorCode::DuplicateApiRequest, "That offer has not been bought");
+    call.player.Take(proof, 1);
+
+    GrantSmartOfferRewardsResult result;
+    std::vector<InventoryItem> granted;
+    const std::vector<ItemReference>& contents = call.title.Item(offer->bundleId).ItemReferences;
+    for (size_t index = 0; index + 1 < contents.size(); ++index) {
+        std::vector<InventoryItem> stacks = call.player.Grant(contents[index].Id, contents[index].Amount.value_or(1));
+        granted.insert(granted.end(), stacks.begin(), stacks.end());
+    }
+    offers.erase(offer);
+    call.player.Write(DataKind::ReadOnly, Constant::UserDataAvailableSmartOffers, offers);
+    result.inventoryItems = granted;
+    result.updatedOffers = offers;
+    result.errorMessage = "Granted the smart offer " + request.guidToGrant;
+    return result;
+}
+
 }  // namespace
+
+std::string SmartOfferProof(const TitleContent& title, const std::string& itemId) {
+    const CatalogItem* store = SmartOfferStore(title);
+    if (!store || std::ranges::count(store->ItemReferences, itemId, &ItemReference::Id) == 0) return {};
+    const CatalogItem* bundle = title.FindItem(itemId);
+    return bundle && !bundle->ItemReferences.empty() ? bundle->ItemReferences.back().Id : std::string();
+}
+
+void RequireSmartOfferOnSale(const Realm& realm, const Player& player, const std::string& itemId) {
+    const FunctionCall call{.realm = realm, .player = player};
+    const std::vector<PlayerCarInterestConfig> offers = StoredSmartOffers(player);
+    const int64_t now = call.now.Ticks();
+    Require(std::ranges::any_of(offers,
+                                [&](const auto& offer) { return offer.bundleId == itemId && offer.expireTime > now; }),
+            "That offer is not the player's, or has ended");
+    Require(IsBundleForPlayer(call, itemId), "That offer is not for this player");
+    Require(player.Amount(SmartOfferProof(realm.title, itemId)) < 1, "That offer has been bought already");
+}
 
 bool IsPromotionalOffer(const TitleContent& title, const std::string& itemId) {
     const CatalogItem* store = PromotionalOfferStore(title);
@@ -135,6 +209,7 @@ void SellPromotionalOffer(const Realm& realm, Player player, const std::string& 
 
 void RegisterOfferFunctions(CloudFunctions& functions) {
     functions.AddWrapped(Constant::FunctionPurchaseRuntimeOffer, PurchaseRuntimeOffer);
+    functions.AddPlain(Constant::FunctionGrantSmartOfferRewards, GrantSmartOfferRewards);
 }
 
 }  // namespace NORV::LocalServices
