@@ -22,7 +22,7 @@ velkor_folder_uses(platform_render MODULES sdl2 glesv2 stb libgif theoradec theo
 velkor_folder_uses(platform_canvas MODULES freetype2 harfbuzz fribidi icu-uc)
 velkor_folder_uses(platform_input MODULES sdl2)
 velkor_folder_uses(platform_phone MODULES sdl2 libnotify)
-velkor_folder_uses(platform_audio MODULES openal)
+velkor_folder_uses(platform_audio MODULES openal opus speexdsp sdl2)
 velkor_folder_uses(platform_physics MODULES bullet)
 velkor_folder_uses(platform_navigation LIBRARIES Recast Detour)
 velkor_folder_uses(local_services MODULES cpp-httplib sqlite3 libcrypto)

@@ -31,14 +31,14 @@ HARNESS = ("support", "driver", "probes", "benchmarks", "fuzz")
 CORE_BASES = "core/base/"
 
 LIBRARY_HOMES = {
-    r"SDL2?[/._]": ("platform/render/", "platform/input/", "platform/phone/"),
+    r"SDL2?[/._]": ("platform/render/", "platform/input/", "platform/phone/", "platform/audio/"),
     r"GLES|stb[/_](?!image\.h)|gif_lib|theora/": ("platform/render/",),
     # The base checks uploaded pictures by decoding them.
     r"stb_image\.h": ("platform/render/", "platform/base/"),
     r"ft2build|hb[.-]|fribidi": ("platform/canvas/", "platform/render/"),
     r"unicode/": ("platform/base/", "platform/canvas/"),
     r"bt[A-Z]": ("platform/physics/",),
-    r"AL/": ("platform/audio/",),
+    r"AL/|opus/|speex/": ("platform/audio/",),
     r"recastnavigation/": ("platform/navigation/",),
     r"enet/": ("platform/net/",),
     r"curl/": ("platform/web/",),

@@ -32,6 +32,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddChaseProbes(driver);
     AddPartyProbes(driver);
     AddSpeedCameraProbes(driver);
+    AddVoiceProbes(driver);
 }
 
 }  // namespace NORV::Testing

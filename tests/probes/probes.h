@@ -40,5 +40,6 @@ void AddPrisonProbes(Driver& driver);
 void AddChaseProbes(Driver& driver);
 void AddPartyProbes(Driver& driver);
 void AddSpeedCameraProbes(Driver& driver);
+void AddVoiceProbes(Driver& driver);
 
 }  // namespace NORV::Testing

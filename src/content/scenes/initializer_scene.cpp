@@ -24,6 +24,8 @@
 #include "social/chat/party_manager.h"
 #include "social/gifts/gift_manager.h"
 #include "social/moderation/security_manager.h"
+#include "social/voice/hosted_voice_chat.h"
+#include "social/voice/voice_chat_manager.h"
 #include "ui/screens/store/shop_remote_redirect_action.h"
 
 namespace NORV::Velkor {
@@ -64,6 +66,9 @@ void BuildInitializerScene(Scene& scene) {
     SceneObject& chat = Chat::AddChatClient(*scene.CreateObject("Chat"))->Object();
     chat.AddComponent<InAppChatManager>();
     chat.AddComponent<PartyManager>();
+    // The one voice service of the game, over the voice relay.
+    if (!Asset<VoiceServiceData>()->Value()) Asset<VoiceServiceData>()->SetValue(std::make_shared<HostedVoiceChat>());
+    chat.AddComponent<VoiceChatManager>();
     chat.AddComponent<SecurityManager>();
     scene.Add<GiftManager>();
 

@@ -122,7 +122,9 @@ void VoiceRelay::SignIn(Client& client, const Json& request) {
     client.displayName = TextOf(request, "displayName").substr(0, Wire::MaxDisplayNameLength);
     if (client.displayName.empty()) client.displayName = client.playerId;
     client.speaker = m_NextSpeaker++;
-    SendControl(client.peer, {{"op", "SignedIn"}, {"playerId", client.playerId}});
+    const auto online =
+        std::ranges::count_if(m_Clients, [](const auto& entry) { return !entry.second.playerId.empty(); });
+    SendControl(client.peer, {{"op", "SignedIn"}, {"playerId", client.playerId}, {"playersOnline", online}});
 }
 
 void VoiceRelay::SignOut(Client& client) {

@@ -19,6 +19,7 @@
 #include "realtime/client/network_client_controller.h"
 #include "services/data/analytics_log_event.h"
 #include "social/data/party_service.h"
+#include "social/data/voice_service.h"
 #include "ui/data/ui_events.h"
 
 namespace NORV::Velkor {
@@ -177,6 +178,13 @@ void GameServerNetworkManager::OnBackendLogin(const LoginResult& login) {
 
 void GameServerNetworkManager::OnStateChanged(ClientState last, ClientState current) {
     Log::Info("Gameserver Last state {0} :: {1}", last, current);
+    // The players of one game talk on the game's own channel.
+    if (current == ConnectedToGameServer && last != ConnectedToGameServer) {
+        m_VoiceChannelGame = JoinedRoom().gameId;
+        VoiceService::JoinGameChannel(m_VoiceChannelGame);
+    } else if (last == ConnectedToGameServer && current != ConnectedToGameServer) {
+        VoiceService::LeaveGameChannel(std::exchange(m_VoiceChannelGame, ""));
+    }
     const bool isConnecting = current == ConnectingToMasterServer || current == ConnectingToGameServer;
     if (!m_IsProcessingViewShown && isConnecting) {
         m_IsProcessingViewShown = true;

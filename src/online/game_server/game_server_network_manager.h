@@ -202,6 +202,8 @@ private:
     std::optional<QuickJoinRoomEventArg> m_QuickJoinRoomEventArg;
     std::optional<UpdateGamePropertiesEventArg> m_UpdateGamePropertiesEventArg;
     std::optional<ConnectToMasterServerEventArg> m_ConnectToMasterServerEventArg;
+    /// The game whose voice channel the player is in.
+    std::string m_VoiceChannelGame;
 
     bool m_IsProcessingViewShown = false;
     bool m_ShouldIgnoreDisconnectPopup = false;

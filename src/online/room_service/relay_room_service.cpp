@@ -4,6 +4,7 @@
 #include "online/room_service/relay_network_service.h"
 #include "platform/base/json_record.h"
 #include "platform/base/log.h"
+#include "social/data/voice_service.h"
 
 namespace NORV::Velkor {
 
@@ -132,6 +133,7 @@ void RelayRoomService::OnJoinedRoom() {
     Log::Info("OnJoinedRoom => Connecting to voice room {0}", m_LastJoinedRoomName);
     FillRoomMembers();
     m_LastJoinedRoomName = RoomName();
+    VoiceService::JoinGameChannel(m_LastJoinedRoomName);
     bool started = false;
     if (const CurrentRoom* room = Client().Room()) {
         const auto found = room->customProperties.find(RelayNetworkService::GameStartedStat);
@@ -142,6 +144,7 @@ void RelayRoomService::OnJoinedRoom() {
 
 void RelayRoomService::OnLeftRoom() {
     Log::Info("OnLeftRoom => disconnecting from voice {0}", m_LastJoinedRoomName);
+    VoiceService::LeaveGameChannel(m_LastJoinedRoomName);
     m_RoomMembers.clear();
     if (Client().InLobby()) m_RelayNetworkService->LeaveNetworkLobby();
     if (onLeftRoom) onLeftRoom();

@@ -314,6 +314,10 @@ void SetReverb(ReverbPreset preset, float strength) {
     if (preset != ReverbPreset::Off) alAuxiliaryEffectSlotf(g_Device->reverbSlot, AL_EFFECTSLOT_GAIN, strength);
 }
 
+int Session() {
+    return g_Device ? g_Session : 0;
+}
+
 std::vector<float> Render(float seconds) {
     const auto frames = static_cast<ALCsizei>(seconds * Wave::SampleRate);
     std::vector<float> stereo(2 * static_cast<std::size_t>(frames));

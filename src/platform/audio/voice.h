@@ -64,6 +64,8 @@ void Open(AudioOutput output);
 void Close();
 void SetSuspended(bool suspended);
 void SetReverb(ReverbPreset preset, float strength);
+/// Counts the openings of a device; 0 while there is none. A source made under another count is gone.
+int Session();
 std::vector<float> Render(float seconds);
 
 }  // namespace SoundDevice

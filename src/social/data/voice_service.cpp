@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "backend/data/backend_player.h"
 #include "platform/base/crypto.h"
 #include "platform/base/log.h"
 #include "platform/base/preferences.h"
@@ -99,6 +100,23 @@ std::string VoiceService::GenerateAsciiToken(const std::string& input) {
     std::erase_if(token, [](unsigned char letter) { return !std::isalnum(letter) || letter > 127; });
     if (token.size() <= 15) token.resize(16, 'A');
     return token;
+}
+
+void VoiceService::JoinGameChannel(const std::string& gameOrRoom) {
+    const std::shared_ptr<VoiceService>& voice = Asset<VoiceServiceData>()->Value();
+    if (!voice || gameOrRoom.empty()) return;
+    const std::string channel = GenerateAsciiToken(gameOrRoom);
+    // The party's channel gives way to the game's; the join that follows keeps the player signed in.
+    for (const std::string& other : std::vector(voice->connectedVoiceRooms)) {
+        if (other != channel) voice->DisconnectFromRoom(other, true);
+    }
+    BackendPlayerScriptableData& player = *Asset<BackendPlayerScriptableData>();
+    voice->JoinVoiceRoom(player.Value().DisplayName(), player.BackendId(), channel);
+}
+
+void VoiceService::LeaveGameChannel(const std::string& gameOrRoom) {
+    const std::shared_ptr<VoiceService>& voice = Asset<VoiceServiceData>()->Value();
+    if (voice && !gameOrRoom.empty()) voice->DisconnectFromRoom(GenerateAsciiToken(gameOrRoom), true);
 }
 
 void VoiceService::CheckAndRequestToMicPermission(Action<> onGranted) {

@@ -76,6 +76,10 @@ public:
 
     /// A channel's name from any text: the same on every device, of letters and digits, usually 40 to 43 long.
     static std::string GenerateAsciiToken(const std::string& input);
+    /// The channel of a game or a room, by its id or name, for the signed-in player; nothing without a service.
+    /// Leaving waits a moment before signing out, in case the next channel follows.
+    static void JoinGameChannel(const std::string& gameOrRoom);
+    static void LeaveGameChannel(const std::string& gameOrRoom);
     /// Calls `onGranted` once the player allows the microphone; a refusal calls `onMicPermissionDenied`, and a
     /// refusal for good nothing.
     void CheckAndRequestToMicPermission(Action<> onGranted);

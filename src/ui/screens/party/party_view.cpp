@@ -383,6 +383,7 @@ void PartyView::OnHomeViewStateChanged(bool isVisible) {
     if (isVisible) {
         // The layer lies over the home screen, and comes and goes with it.
         if (!IsOpen()) Show();
+        Object().SetAsLastSibling();
         m_ShowAfterDelay = StartTask(this, ShowAfterDelay());
     } else {
         inviteAndLeaveButtonsObject->SetActive(false);
