@@ -25,6 +25,9 @@ void AddGameOptions(CLI::App& app, GameOptions& options) {
     app.add_option("--scene", options.scene,
                    "Start in this test scene: SandboxTest, RandomDriversTest or CharacterStressTest")
         ->type_name("NAME");
+    app.add_flag("--test-bot", options.isTestBot,
+                 "Go to the test game server of tuning/test_game_server.json from the home screen, and drive there by "
+                 "itself (Ctrl+I stops it)");
 #endif
 }
 

@@ -1,5 +1,10 @@
 #include "apps/game_host.h"
 
+#if VELKOR_DEBUG_TOOLS
+#include "debug/bot/game_server_network_ai.h"
+#include "online/data/network_client_controller_data.h"
+#endif
+
 #include <malloc.h>
 
 #include "apps/register_game.h"
@@ -54,6 +59,10 @@ GameHost::GameHost(GameOptions options)
     ConnectToServices();
 
     DescribeDevice(m_Options);
+#if VELKOR_DEBUG_TOOLS
+    GameServerNetworkAI::isAiEnabled = m_Options.isTestBot;
+    Asset<NetworkClientControllerData>()->isAiEnabled = m_Options.isTestBot;
+#endif
     InstallCanvas();
     RegisterGame();
     Catalogue::LoadScene(m_Options.scene.empty() ? AssetReference(SceneKeys::Boot) : AssetReference(m_Options.scene));

@@ -38,6 +38,8 @@ struct GameOptions {
     bool isClockHeld = false;
     /// A development build's test scene to start in, in place of the boot scene.
     std::string scene;
+    /// A development build's game-server test bot, with its automatic drivers.
+    bool isTestBot = false;
 };
 
 class GameHost : public Owner {

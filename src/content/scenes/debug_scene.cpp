@@ -3,6 +3,7 @@
 #include "platform/scene/scene.h"
 
 #if VELKOR_DEBUG_TOOLS
+#include "debug/bot/game_server_network_ai.h"
 #include "debug/tools/debug_tools.h"
 #endif
 
@@ -12,6 +13,7 @@ void BuildDebugScene(Scene& scene) {
     [[maybe_unused]] const Ref<DebugManager> manager = scene.Add<DebugManager>();
 #if VELKOR_DEBUG_TOOLS
     manager->debugToolObjects.push_back(scene.Add<DebugTools>()->ObjectRef());
+    scene.Add<GameServerNetworkAI>();
 #endif
 }
 

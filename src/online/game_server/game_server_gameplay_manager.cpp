@@ -20,6 +20,7 @@
 #include "online/car/game_server_broadcaster.h"
 #include "online/data/game_server_gameplay_events.h"
 #include "online/data/game_server_rooms.h"
+#include "online/data/network_client_controller_data.h"
 #include "platform/base/random.h"
 #include "platform/character/stock_abilities.h"
 #include "platform/physics/physics.h"
@@ -201,6 +202,8 @@ Routine GameServerGamePlayManager::LinkCarWithPlayer() {
     drive->SetDriveSource(car->GetComponent<IVehicleSource>(), true);
     character->GetAbility<Fall>()->SetEnabled(true);
     Asset(Events::CharacterSpawnComplete)->Raise(character->ObjectRef());
+    if (NetworkClientControllerData& client = *Asset<NetworkClientControllerData>(); client.isAiEnabled)
+        client.attachAutomaticDrivers.Invoke(car->ObjectRef(), character->ObjectRef());
 
     co_await RealSeconds(SceneReadyDelay);
     Asset(Events::SceneLoadingComplete)->Raise();
