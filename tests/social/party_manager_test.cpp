@@ -1,0 +1,102 @@
+#include "social/chat/party_manager.h"
+#include "core/data/game_state.h"
+#include "local_services/chat_server_process.h"
+#include "online/data/game_server_events.h"
+#include "social/data/party_service.h"
+#include "social/data/voice_service.h"
+#include "social/voice/hosted_voice_chat.h"
+#include "support/chat_peer.h"
+#include "support/game_fixture.h"
+
+namespace NORV::Velkor {
+namespace {
+
+using namespace Testing;
+
+/// The game in a party with a bare chat client, over a chat server of its own.
+class PartyManagerTest : public GameTest {
+protected:
+    PartyManagerTest() {
+        options.servicesUrl = services.Url();
+        options.isClockHeld = false;
+    }
+
+    PartyService& Party() { return Asset<PartyServiceData>()->Service(); }
+
+    /// The game invites the peer, which accepts: the game leads a party of two.
+    void FormParty() {
+        Play("include steps/sign_in.scenario\nwait probe chat.connected");
+        peer.Connect();
+        ASSERT_TRUE(peer.Hears("connected"));
+        Party().InviteUser(peer.Id(), "{}");
+        std::string partyId;
+        ASSERT_TRUE(AwaitInRealTime([&] {
+            for (const std::string& line : peer.heard) {
+                if (line.starts_with("invited ")) partyId = line.substr(8);
+            }
+            return !partyId.empty();
+        }));
+        peer.party->RespondInvitation(partyId, "{}", PartyService::AcceptInvitation);
+        ASSERT_TRUE(AwaitInRealTime([&] { return Party().members.size() == 2; }));
+    }
+
+    /// Sends a party message, as the game or as the peer, and waits until the game has it.
+    void Say(bool fromPeer, const PartyChatMessagePtr& message) {
+        const size_t before = Party().partyChatMessages.size();
+        if (fromPeer) {
+            peer.party->GetTeamParty()->SendMessageInParty(ToJson(message));
+        } else {
+            Party().SendPartyMessage(message);
+        }
+        ASSERT_TRUE(AwaitInRealTime([&] { return Party().partyChatMessages.size() > before; }));
+    }
+
+    static PartyChatMessagePtr GameServerStart(std::string map) {
+        const auto message = std::make_shared<PartyGameServerMatchingMessage>();
+        message->gameId = "4f3c2b1a00000000";
+        message->selectedMap = std::move(map);
+        return message;
+    }
+
+    TestServices services;
+    LocalServices::ChatServerProcess& server = services.StartChat();
+    ChatPeer peer{services};
+};
+
+TEST_F(PartyManagerTest, OnlyTheLeaderTakesThePartyIntoAGameAndOnlyToAMapTheGameHas) {
+    FormParty();
+    const Ref<PartyManager> manager = GetManager<PartyManager>();
+    ASSERT_TRUE(manager);
+    // Growing to two asked the voice service for the party's channel.
+    const auto* voice = dynamic_cast<HostedVoiceChat*>(Asset<VoiceServiceData>()->Value().get());
+    ASSERT_TRUE(voice);
+    EXPECT_EQ(voice->roomId, VoiceService::GenerateAsciiToken(Party().PartyId()));
+
+    int masterServerRequests = 0;
+    const Owner counter;
+    Asset<GameServerEventCollection>()->ConnectToMasterServer.AddListener(
+        &counter, [&](const ConnectToMasterServerEventArg&) { ++masterServerRequests; });
+
+    Say(true, GameServerStart("HighwayDefault"));  // from a member who does not lead
+    EXPECT_FALSE(manager->IsInMatchMaking());
+    Say(false, GameServerStart("Atlantis"));  // no such map
+    EXPECT_FALSE(manager->IsInMatchMaking());
+    EXPECT_EQ(masterServerRequests, 0);
+
+    // The leader's own start only marks the party as on its way: the leader is already going.
+    Say(false, GameServerStart("CityMap"));
+    EXPECT_TRUE(manager->IsInMatchMaking());
+    EXPECT_EQ(masterServerRequests, 0);
+    Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
+    EXPECT_FALSE(manager->IsInMatchMaking());
+
+    // Once the peer leads, its start takes the game along.
+    Party().MakeLeader(peer.Id());
+    ASSERT_TRUE(AwaitInRealTime([&] { return Party().GetLeaderId() == peer.Id(); }));
+    Say(true, GameServerStart("CityMap"));
+    EXPECT_TRUE(manager->IsInMatchMaking());
+    EXPECT_EQ(masterServerRequests, 1);
+}
+
+}  // namespace
+}  // namespace NORV::Velkor
