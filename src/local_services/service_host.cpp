@@ -6,6 +6,7 @@
 #include "local_services/backend/backend_server.h"
 #include "local_services/backend/player.h"
 #include "local_services/chat_server_process.h"
+#include "local_services/functions/challenge_functions.h"
 #include "local_services/functions/jail_functions.h"
 #include "local_services/functions/wanted_functions.h"
 #include "local_services/realtime/realtime_host.h"
@@ -135,6 +136,9 @@ RealtimeHost& ServiceHost::StartRealtime() {
     const auto recordJailing = [&parts = *m_Parts](const std::string& policeId, const std::string& drifterId) {
         RecordJailing(parts.database, parts.backend.Title(), policeId, drifterId);
     };
+    const auto recordChallengeWin = [&parts = *m_Parts](const std::string& winnerId, uint8_t challengeType) {
+        RecordChallengeWin(parts.database, parts.backend.Title(), winnerId, challengeType);
+    };
     RealtimeHost& realtime =
         m_Parts->realtime.emplace(m_Options.address, m_RealtimePort,
                                   RealtimeSettings{.rules = RealtimeRules::Load(Backend().Title()),
@@ -144,7 +148,8 @@ RealtimeHost& ServiceHost::StartRealtime() {
                                                    .findPlayer = findPlayer,
                                                    .database = &m_Parts->database,
                                                    .recordChase = recordChase,
-                                                   .recordJailing = recordJailing});
+                                                   .recordJailing = recordJailing,
+                                                   .recordChallengeWin = recordChallengeWin});
     Backend().PatchTitleData(Rt::MasterServerTitleKey, {{Rt::ServerVersion, {{"ip", ""}, {"port", realtime.Port()}}}},
                              false);
     return realtime;

@@ -33,6 +33,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddPartyProbes(driver);
     AddSpeedCameraProbes(driver);
     AddVoiceProbes(driver);
+    AddChallengeProbes(driver);
 }
 
 }  // namespace NORV::Testing

@@ -41,5 +41,6 @@ void AddChaseProbes(Driver& driver);
 void AddPartyProbes(Driver& driver);
 void AddSpeedCameraProbes(Driver& driver);
 void AddVoiceProbes(Driver& driver);
+void AddChallengeProbes(Driver& driver);
 
 }  // namespace NORV::Testing

@@ -1,6 +1,7 @@
 #include "realtime/online_fixture.h"
 
 #include "gameplay/career/data/jail_functions.h"
+#include "gameplay/missions/data/challenge_data.h"
 #include "local_services/backend/player.h"
 #include "online/data/wanted_functions.h"
 
@@ -354,13 +355,60 @@ TEST_F(GameServicesTest, AChallengeHoldsItsSlotUntilItEnds) {
     EXPECT_THAT(slots(), ElementsAre(4, 5));
     first.Game().CompleteChallenge(4, {first.Id()});
     EXPECT_THAT(slots(), ElementsAre(5));
+    // The clients count down for seven seconds before the time starts; the slot is kept a while beyond it.
     Skip(60);
+    third.Settle();
+    Skip(37);
     EXPECT_THAT(slots(), ElementsAre());
 
     first->GetNetworkCalls<ChallengeModeCalls>()->ChallengePlayer(second.Id(), 1, true);
     EXPECT_THAT(slots(), ElementsAre(_));
     second->DisConnect();
     EXPECT_THAT(slots(), ElementsAre());
+}
+
+TEST_F(GameServicesTest, AChallengeWinIsPaidOnlyWhenTheServerCanVouchForItAndOnlyOnce) {
+    using Velkor::GrantChallengeRewardsResult;
+    OnlinePlayer& first = InGame();
+    OnlinePlayer& second = InGame();
+    OnlinePlayer& third = InGame();
+    const auto start = [&] {
+        second.Game().ChallengeModeApproval({first.Id(), second.Id()}, 0, {4}, 60);
+        first.game.Next<ChallengeStartNotificationRpc>();
+    };
+    const auto claim = [](OnlinePlayer& player) {
+        return player.account
+                   .Wrapped<GrantChallengeRewardsResult>(
+                       Velkor::Constant::FunctionGrantChallengeRewards,
+                       Velkor::GrantChallengeRewardsRequest{.challengeType = "StreetRace"})
+                   .errorCode == Velkor::NorvFunctionErrorCode::Success;
+    };
+
+    // A winner's own word before the time is over pays nothing, nor does an outsider's; the loser's, coming late, does.
+    start();
+    third.Game().CompleteChallenge(4, {first.Id()});
+    first.Game().CompleteChallenge(4, {first.Id()});
+    first.Settle();
+    third.Settle();
+    EXPECT_FALSE(claim(first));
+    second.Game().CompleteChallenge(4, {first.Id()});
+    second.Game().CompleteChallenge(4, {first.Id()});
+    second.Settle();
+    EXPECT_TRUE(claim(first));
+    EXPECT_FALSE(claim(first)) << "paid twice";
+
+    // Once the time is over, the challenger's decision stands.
+    start();
+    Skip(67);
+    first.Game().CompleteChallenge(4, {first.Id()});
+    first.Settle();
+    EXPECT_TRUE(claim(first));
+
+    // The one who stays wins.
+    start();
+    first->DisConnect();
+    Await([&] { return claim(second); });
+    EXPECT_FALSE(claim(second));
 }
 
 }  // namespace

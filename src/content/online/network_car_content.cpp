@@ -7,6 +7,7 @@
 #include "online/car/game_server_network_car_sync.h"
 #include "online/car/game_server_network_car_vfx_sync.h"
 #include "online/car/network_lod_controller.h"
+#include "online/challenges/game_server_challenge_mode_network_data_sync.h"
 #include "platform/scene/catalogue.h"
 #include "platform/scene/layers.h"
 
@@ -33,7 +34,8 @@ void BuildGameServerNetworkCar(SceneObject& root) {
     const auto damage = root.AddComponent<GameServerNetworkCarDamageSync>();
     const auto effects = root.AddComponent<GameServerNetworkCarVFXSync>();
     const auto career = root.AddComponent<GameServerCareerNetworkSync>();
-    view->observers = {car, sync, damage, effects, career};
+    const auto challenge = root.AddComponent<GameServerChallengeModeNetworkDataSync>();
+    view->observers = {car, sync, damage, effects, career, challenge};
 
     car->networkLodController = root.AddComponent<NetworkLodController>();
     car->networkLodController->norvNetworkView = view;

@@ -5,6 +5,7 @@
 #include "online/car/game_server_network_car.h"
 #include "online/car/game_server_network_car_damage_sync.h"
 #include "online/car/game_server_network_car_vfx_sync.h"
+#include "online/challenges/game_server_challenge_mode_network.h"
 #include "online/character/game_server_network_character.h"
 #include "platform/base/json_record.h"
 #include "platform/scene/scene.h"
@@ -35,6 +36,7 @@ void AddViewMethods(NorvRpcMapping& mapping) {
     GameServerNetworkCarDamageSync::AddMethods(mapping);
     GameServerNetworkCarVFXSync::AddMethods(mapping);
     GameServerCareerNetworkSync::AddMethods(mapping);
+    GameServerChallengeModeNetwork::AddMethods(mapping);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "content/camera_character/camera_sets.h"
 #include "content/driving/driving_content.h"
+#include "content/online/challenge_content.h"
 #include "content/scenes/game_scenes.h"
 #include "content/world/car_effects.h"
 #include "content/world/speed_camera.h"
@@ -47,6 +48,7 @@ void BuildCommonGameServerControllerScene(Scene& scene) {
     scene.Add<GameServerGamePlayManager>();
     scene.Add<GameServerWantedSystemManager>();
     scene.Add<SpeedGamePlayCameraController>()->cameraObject = SpeedCameraKey;
+    AddChallengeManager(scene, ChallengeStack::GameServer);
 }
 
 }  // namespace NORV::Velkor

@@ -1,6 +1,7 @@
 #include "content/world/map_dynamics.h"
 
 #include "car/data/car_layers.h"
+#include "content/online/challenge_content.h"
 #include "content/world/flying_things.h"
 #include "content/world/map_plan.h"
 #include "content/world/world_keys.h"
@@ -43,6 +44,7 @@ void BuildMapDynamics(SceneObject& object, GameplayMapType map) {
     const PlaceDesign& square = *std::ranges::find(plan->design.places, PlaceKind::DriftSquare, &PlaceDesign::kind);
     BuildFleet(*object.CreateChild("Fleet"));
     AddFlags(*object.CreateChild("Flags"), square);
+    BuildChallengeSlots(object, map);
     if (map != GameplayMapType::HighwayDefault) return;
 
     const Ref<SceneObject> balloons = object.CreateChild("Balloons");

@@ -7,6 +7,7 @@ void RegisterFunctions(CloudFunctions& functions) {
     RegisterAdFunctions(functions);
     RegisterCarFunctions(functions);
     RegisterCareerFunctions(functions);
+    RegisterChallengeFunctions(functions);
     RegisterDailyLoginFunctions(functions);
     RegisterDecalFunctions(functions);
     RegisterFriendScripts(functions);

@@ -11,6 +11,7 @@ void RequireValidSocialMediaLinks(const FunctionCall& call, const std::string& v
 void RegisterAdFunctions(CloudFunctions& functions);
 void RegisterCarFunctions(CloudFunctions& functions);
 void RegisterCareerFunctions(CloudFunctions& functions);
+void RegisterChallengeFunctions(CloudFunctions& functions);
 void RegisterDailyLoginFunctions(CloudFunctions& functions);
 void RegisterDecalFunctions(CloudFunctions& functions);
 void RegisterFriendScripts(CloudFunctions& functions);

@@ -53,6 +53,8 @@ struct ServerContext {
     std::function<void(const ChaseOutcome&)> recordChase;
     /// Called when an officer locks a drifter in a cell, with their back-end ids; may be empty.
     std::function<void(const std::string& policeId, const std::string& drifterId)> recordJailing;
+    /// Called once for each challenge that ends with a winner whom the server can vouch for; may be empty.
+    std::function<void(const std::string& winnerId, uint8_t challengeType)> recordChallengeWin;
 };
 
 /// A client has sent what no client of ours would. It ends that connection and nothing else.

@@ -63,10 +63,11 @@ void GameServer::OnLeft(const Connection& player) {
     // The services go first, so that the others can still put a name to what they hear of the leaver.
     m_Session->wanted.OnLeft(player);
     m_Session->timers.OnLeft(player);
-    m_Session->challenges.OnLeft(player);
     m_Session->prisons.OnLeft(player);
     m_Session->views.OnLeft(player);
     m_Players.Broadcast(Rt::OnNetworkPlayerDisConnectedRpc{player.actorId});
+    // After the departure, so that the one who stays still holds the slot in which the leaver's absence wins it.
+    m_Session->challenges.OnLeft(player);
 }
 
 void GameServer::Receive(Connection& from, const Rt::Frame& frame) {

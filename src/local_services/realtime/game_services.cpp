@@ -183,13 +183,16 @@ void ChallengeSlots::OnRequest(Connection& from, const Rt::ChallengeModeRequestR
 
 void ChallengeSlots::OnApproval(Connection& from, const Rt::ChallengeApprovalRpc& approval) {
     const Rt::PlayerIdList& participantIds = approval.participantIds;
+    const bool isPair = participantIds.Count() == 2 && participantIds[0] != participantIds[1];
     const std::optional<uint8_t> slotId = FreeSlot(approval.challengeSlots);
-    if (!slotId || !participantIds.Contains(from.player.playerId) || !AreFree(participantIds))
+    if (!isPair || !slotId || !participantIds.Contains(from.player.playerId) || !AreFree(participantIds))
         return from.Send(Allocated());
 
     const uint16_t asked = approval.challengeMaxDurationInSeconds;
     const uint16_t seconds = asked > 0 ? asked : m_Context.rules.defaultChallengeSeconds;
-    m_Challenges.push_back({*slotId, participantIds, m_Context.now.AddSeconds(seconds)});
+    const DateTime timeOverAt = m_Context.now.AddSeconds(StartDelaySeconds + seconds);
+    m_Challenges.push_back(
+        {*slotId, approval.challengeType, participantIds, timeOverAt, timeOverAt.AddSeconds(GraceSeconds)});
     const Rt::UpdateAllocatedSlotsRpc allocated = Allocated();
     m_Players.Broadcast(Rt::ChallengeStartNotificationRpc{
         *slotId,
@@ -198,13 +201,57 @@ void ChallengeSlots::OnApproval(Connection& from, const Rt::ChallengeApprovalRpc
     m_Players.Broadcast(allocated);
 }
 
-void ChallengeSlots::OnComplete(Connection& from, const Rt::CompleteChallengeRpc& result) {
-    FreeWhere([&](const Challenge& challenge) {
-        return challenge.slotId == result.slotId && challenge.participantIds.Contains(from.player.playerId);
+namespace {
+
+bool Lists(const Rt::PlayerIdList& participantIds, std::string_view playerId) {
+    return std::ranges::any_of(participantIds, [&](const Rt::FixedString32Bytes& id) { return id == playerId; });
+}
+
+}  // namespace
+
+void ChallengeSlots::Vouch(Challenge& challenge, std::string_view winnerId) {
+    if (challenge.isPaid || !Lists(challenge.participantIds, winnerId)) return;
+    challenge.isPaid = true;
+    if (m_Context.recordChallengeWin) m_Context.recordChallengeWin(std::string(winnerId), challenge.challengeType);
+}
+
+ChallengeSlots::Challenge* ChallengeSlots::Ended(uint8_t slotId, std::string_view participantId) {
+    std::erase_if(m_Ended, [this](const Challenge& ended) { return ended.endsAt <= m_Context.now; });
+    const auto found = std::ranges::find_if(m_Ended, [&](const Challenge& ended) {
+        return ended.slotId == slotId && Lists(ended.participantIds, participantId);
     });
+    return found == m_Ended.end() ? nullptr : &*found;
+}
+
+void ChallengeSlots::OnComplete(Connection& from, const Rt::CompleteChallengeRpc& result) {
+    const std::string_view senderId = from.player.playerId.View();
+    const std::string_view winnerId = result.winnersIds.Count() == 1 ? result.winnersIds[0].View() : std::string_view();
+    const auto byThisPlayer = [&](const Challenge& challenge) {
+        return challenge.slotId == result.slotId && challenge.participantIds.Contains(from.player.playerId);
+    };
+    const auto running = std::ranges::find_if(m_Challenges, byThisPlayer);
+    Challenge* challenge = running != m_Challenges.end() ? &*running : Ended(result.slotId, senderId);
+    if (!challenge) return;
+    // The other side's word for its own loss, or one's own word once the clock has decided.
+    const bool isConceded = !winnerId.empty() && winnerId != senderId;
+    if (isConceded || (winnerId == senderId && m_Context.now >= challenge->timeOverAt.AddSeconds(-1)))
+        Vouch(*challenge, winnerId);
+    if (running == m_Challenges.end()) return;
+    Challenge ended = *running;
+    ended.endsAt = m_Context.now.AddSeconds(LateConcessionSeconds);
+    m_Ended.push_back(ended);
+    FreeWhere(byThisPlayer);
 }
 
 void ChallengeSlots::OnLeft(const Connection& player) {
+    for (Challenge& challenge : m_Challenges) {
+        if (!challenge.participantIds.Contains(player.player.playerId)) continue;
+        // The one who stays wins.
+        for (const Rt::FixedString32Bytes& participant : challenge.participantIds) {
+            if (participant != player.player.playerId && m_Players.Find(participant.View()))
+                Vouch(challenge, participant.View());
+        }
+    }
     FreeWhere([&](const Challenge& challenge) { return challenge.participantIds.Contains(player.player.playerId); });
 }
 

@@ -97,7 +97,9 @@ private:
     std::vector<Rt::SpeedCameraBufferElement> m_Cameras;
 };
 
-/// A player is in one challenge at a time, and only a participant can start or complete one.
+/// A player is in one challenge at a time, and only a participant can start or complete one. The clients say who won;
+/// the server vouches for a winner whom the other participant names, who stays when the other leaves, or who names
+/// himself once the challenge's time is over, and only once for each challenge.
 class ChallengeSlots {
 public:
     ChallengeSlots(const ServerContext& context, const Roster& players) : m_Context(context), m_Players(players) {}
@@ -108,10 +110,21 @@ public:
     void Tick();
 
 private:
+    /// From a start notice to the countdown, as the clients count it.
+    static constexpr double StartDelaySeconds = 7;
+    /// After a challenge's own time, before its slot is taken back.
+    static constexpr double GraceSeconds = 30;
+    /// How long an ended challenge still takes the loser's word for the winner.
+    static constexpr double LateConcessionSeconds = 15;
+
     struct Challenge {
         uint8_t slotId = 0;
+        uint8_t challengeType = 0;
         Rt::PlayerIdList participantIds;
+        /// When the clients' clocks say time over, and when the server frees the slot regardless.
+        DateTime timeOverAt;
         DateTime endsAt;
+        bool isPaid = false;
     };
 
     void OnRequest(Connection& from, const Rt::ChallengeModeRequestRpc& request);
@@ -121,10 +134,15 @@ private:
     std::optional<uint8_t> FreeSlot(const Rt::FixedList32Bytes& candidates) const;
     Rt::UpdateAllocatedSlotsRpc Allocated() const;
     void FreeWhere(const auto& isOver);
+    /// Pays the winner of that challenge, once.
+    void Vouch(Challenge& challenge, std::string_view winnerId);
+    Challenge* Ended(uint8_t slotId, std::string_view participantId);
 
     const ServerContext& m_Context;
     const Roster& m_Players;
     std::vector<Challenge> m_Challenges;
+    /// Freed a moment ago, for the other participant's word that comes late.
+    std::vector<Challenge> m_Ended;
 };
 
 }  // namespace NORV::LocalServices

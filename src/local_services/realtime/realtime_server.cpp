@@ -20,6 +20,7 @@ RealtimeServer::RealtimeServer(Link& link, RealtimeSettings settings)
       m_LastTick(m_Context.now) {
     m_Context.recordChase = m_Settings.recordChase;
     m_Context.recordJailing = m_Settings.recordJailing;
+    m_Context.recordChallengeWin = m_Settings.recordChallengeWin;
 }
 
 void RealtimeServer::OnConnected(PeerId peer, std::string address) {

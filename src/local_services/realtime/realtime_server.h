@@ -21,6 +21,8 @@ struct RealtimeSettings {
     std::function<void(const ChaseOutcome&)> recordChase;
     /// Records each drifter locked in a cell by an officer; may be empty.
     std::function<void(const std::string& policeId, const std::string& drifterId)> recordJailing;
+    /// Owes each vouched-for challenge winner the rewards of its type; may be empty.
+    std::function<void(const std::string& winnerId, uint8_t challengeType)> recordChallengeWin;
 };
 
 /// The master server and all game servers behind one port: the key that a request is shuffled with says which of

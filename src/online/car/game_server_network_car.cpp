@@ -1,6 +1,7 @@
 #include "online/car/game_server_network_car.h"
 
 #include "camera_character/abilities/character_locomotion_controller.h"
+#include "camera_character/abilities/vehicle_drive.h"
 #include "camera_character/abilities/vehicle_hangout.h"
 #include "car/audio/car_audio_controller.h"
 #include "car/audio/police_siren.h"
@@ -20,6 +21,7 @@
 #include "online/car/network_lod_controller.h"
 #include "online/car/npc_car_controller.h"
 #include "online/car/uploaded_file.h"
+#include "online/challenges/game_server_challenge_mode_network_data_sync.h"
 #include "online/character/npc_character_controller.h"
 #include "online/data/user_custom_properties.h"
 #include "platform/backend_client/backend_client.h"
@@ -292,6 +294,21 @@ void GameServerNetworkCar::MoveCarToTarget(const SceneObject& spawnPoint) {
         target = ground->point + Axis::Up * CarUtility::GetCarYPosition(*m_CarProperties, pitch);
     }
     m_CarProperties->Body()->SetPose(target + Axis::Up * ChallengeDropHeight, spawnPoint.Rotation());
+}
+
+void GameServerNetworkCar::SetCharacterInCar() {
+    if (!IsMine() || !m_CarProperties) return;
+    const Ref<CharacterLocomotionController> character =
+        Asset<PlayerActorData>()->Value().gameplayCharacter.As<CharacterLocomotionController>();
+    const Ref<VehicleDrive> drive = character ? character->GetAbility<VehicleDrive>() : Ref<VehicleDrive>();
+    if (!drive || drive->State() == DriveState::Drive) return;
+    drive->teleportEnterExit = true;
+    drive->SetDriveSource(m_CarProperties->GetComponent<IVehicleSource>(), true);
+}
+
+void GameServerNetworkCar::SetCurrentChallengeMode(Ref<ChallengeMode> challenge) {
+    if (const Ref<GameServerChallengeModeNetworkDataSync> sync = GetComponent<GameServerChallengeModeNetworkDataSync>())
+        sync->currentRunningChallenge = challenge;
 }
 
 // Going

@@ -9,6 +9,7 @@
 // The component streams nothing itself. It keeps the view's object on the car, so that the owner's client update
 // carries the car's pose, and it shows and hides another player's car as the server puts it in and out of range.
 
+#include "gameplay/missions/data/challenge_mode.h"
 #include "online/car/car_network_view.h"
 #include "platform/scene/catalogue.h"
 
@@ -27,7 +28,7 @@ class NetworkCarAudioLodController;
 class NetworkLodController;
 struct UserCustomProperties;
 
-class GameServerNetworkCar : public NetworkViewDetailsObserver {
+class GameServerNetworkCar : public NetworkViewDetailsObserver, public IChallengeModeNetworkPlayer {
 public:
     /// The ground under challenge spawns and for `IsGroundLoaded`. Set by the template.
     uint32_t groundMask = 0;
@@ -37,6 +38,7 @@ public:
 
     Ref<VehicleController> GeneratedCar() const { return m_GeneratedCar; }
     Ref<CarProperties> GetCarProperties() const { return m_CarProperties; }
+    Ref<CarProperties> GetCarProperties() override { return m_CarProperties; }
     /// What the driver published; empty until the generate call has arrived.
     const std::shared_ptr<const UserCustomProperties>& GetUserCustomProperties() const {
         return m_UserCustomProperties;
@@ -59,10 +61,16 @@ public:
         return {};
     }
 
+    // Challenges
+
+    Ref<Component> Behaviour() override { return this; }
     /// Whether a ray 100 m down from the car meets the ground.
-    bool IsGroundLoaded() const;
+    bool IsGroundLoaded() const override;
     /// Places the car on the ground under the point, half a car's length behind it, facing its way.
-    void MoveCarToTarget(const SceneObject& spawnPoint);
+    void MoveCarToTarget(const SceneObject& spawnPoint) override;
+    /// Seats the local player's character at the wheel, if it is not there.
+    void SetCharacterInCar() override;
+    void SetCurrentChallengeMode(Ref<ChallengeMode> challenge) override;
 
     // Calls from the network.
 

@@ -1,0 +1,209 @@
+#include <gmock/gmock.h>
+
+#include "backend/data/backend_events.h"
+#include "backend/data/backend_player.h"
+#include "backend/data/cloud_function.h"
+#include "backend/data/security_utils.h"
+#include "online/challenges/challenge_kinds.h"
+#include "online/challenges/challenge_mode_game_manager.h"
+#include "platform/base/json.h"
+#include "support/frames.h"
+
+namespace NORV::Velkor {
+namespace {
+
+using namespace testing;
+
+/// Hears what the manager asks of the network, on a clock that the test sets.
+class FakeChallengeNetwork : public Component, public IChallengeModeNetwork {
+public:
+    struct Completion {
+        std::string myId, winnerId, winCause;
+    };
+
+    Ref<ChallengeModeGameManager> GetChallengeModeGameManager() const override { return manager; }
+    void SetChallengeModeGameManager(Ref<ChallengeModeGameManager> owner) override { manager = owner; }
+    void Init(Ref<ChallengeModeGameManager> owner) override { manager = owner; }
+    void Dispose() override {}
+    void Challenge(const ChallengePlayerArgs& args) override {}
+    void Accept() override {}
+    void CompleteChallenge(ChallengeMode& challenge, const std::string& myId, const std::string& winnerId,
+                           const std::string& winCause) override {
+        completions.push_back({myId, winnerId, winCause});
+    }
+    void OnPlayerReachedTarget(ChallengeMode& challenge, const std::string& playerId) override {
+        reached.push_back(playerId);
+    }
+    std::optional<OnlineUserModel> GetOnlineUserModel(const std::string& playerId) const override {
+        return std::nullopt;
+    }
+    double GetNetworkTime() const override { return now; }
+    IChallengeModeNetworkPlayer* GetNetworkPlayer(const std::string& playerId) const override { return nullptr; }
+
+    Ref<ChallengeModeGameManager> manager;
+    double now = 1000;
+    std::vector<Completion> completions;
+    std::vector<std::string> reached;
+};
+
+class ChallengeFlowTest : public Test {
+protected:
+    ChallengeFlowTest() {
+        network = root->AddComponent<FakeChallengeNetwork>();
+        manager = root->AddComponent<ChallengeModeGameManager>();
+        manager->SetChallengeModeNetwork(network);
+        Asset<BackendPlayerScriptableData>()->Value().loginResult.PlayerId = "A";
+    }
+    ~ChallengeFlowTest() override {
+        root->DestroyNow();
+        Asset<ChallengeCountersData>()->Value().clear();
+        Asset<ChallengeRewardsData>()->Value().clear();
+    }
+
+    /// A slot of that kind taken by A (the challenger) and B.
+    template <class Kind>
+    Ref<Kind> Slot() {
+        const Ref<Kind> slot = root->CreateChild("Slot")->AddComponent<Kind>();
+        slot->challengeModeNetworkData = ChallengeModeNetworkData{.participantId = {"A", "B"}, .startTime = 1007};
+        slot->SetOccupiedWithoutStateChange(true);
+        return slot;
+    }
+
+    Ref<SceneObject> root = SceneObject::Create("Challenges");
+    Ref<FakeChallengeNetwork> network;
+    Ref<ChallengeModeGameManager> manager;
+};
+
+TEST(ChallengeKinds, ProgressRunsFromTheStartingDistanceToTheReachAndNoFurther) {
+    struct Row {
+        float distance, start, reach, progress;
+    };
+    const Row rows[] = {
+        {310, 310, 10, 0},
+        {160, 310, 10, 0.5f},
+        {10, 310, 10, 1},
+        {2, 310, 10, 1},
+        // Driving away is no progress, and a start within reach has none to make.
+        {400, 310, 10, 0},
+        {10, 10, 10, 0},
+        // The opponent is measured against the own start, so a closer start may pass the own progress.
+        {5, 200, 10, 1},
+    };
+    for (const Row& row : rows) {
+        EXPECT_FLOAT_EQ(ChallengeProgress(row.distance, row.start, row.reach), row.progress)
+            << row.distance << " from " << row.start;
+    }
+}
+
+TEST_F(ChallengeFlowTest, StandingsPutTheBestFirstAndTwinNamesBothShowTheOwnValue) {
+    const Ref<StreetRaceChallenge> race = Slot<StreetRaceChallenge>();
+    race->challengeParticipantsData =
+        ChallengeParticipantsData{.ownUserModel = {.playerName = "Amal"}, .opponentUserModel = {.playerName = "Badr"}};
+    race->challengeStats = {{.playerName = "Amal", .showProgress = true}, {.playerName = "Badr", .showProgress = true}};
+    race->ownDistanceCovered = 0.25f;
+    race->opponentDistanceCovered = 0.75f;
+    race->UpdateData();
+    EXPECT_EQ(race->challengeStats[0].playerName, "Badr");
+    EXPECT_FLOAT_EQ(race->challengeStats[1].distanceCovered, 0.25f);
+
+    race->challengeParticipantsData->opponentUserModel.playerName = "Amal";
+    race->challengeStats = {{.playerName = "Amal", .showProgress = true}, {.playerName = "Amal", .showProgress = true}};
+    race->UpdateData();
+    EXPECT_FLOAT_EQ(race->challengeStats[0].distanceCovered, 0.25f);
+    EXPECT_FLOAT_EQ(race->challengeStats[1].distanceCovered, 0.25f);
+}
+
+TEST_F(ChallengeFlowTest, WhenBothReachTheTargetBothNameTheChallenger) {
+    const Ref<StreetRaceChallenge> race = Slot<StreetRaceChallenge>();
+    race->PrepareChallenge("A");
+    race->OnPlayReachedTarget();
+    race->OnOtherPlayerReachedTarget("B");
+    EXPECT_THAT(network->reached, ElementsAre("A"));
+    ASSERT_THAT(network->completions, SizeIs(1));
+    EXPECT_EQ(network->completions[0].winnerId, "A");
+
+    // One who has not got there takes the other's word.
+    const Ref<StreetRaceChallenge> second = Slot<StreetRaceChallenge>();
+    second->PrepareChallenge("A");
+    second->OnOtherPlayerReachedTarget("B");
+    EXPECT_EQ(network->completions.back().winnerId, "B");
+    second->OnOpponentLeftRoom();
+    EXPECT_EQ(network->completions.back().winCause, Constant::WinCauseOpponentDisconnect);
+}
+
+TEST_F(ChallengeFlowTest, TheClockDecidesOnlyOnTheChallengersSideAndATieIsTheChallengers) {
+    const Ref<DriftPointChallenge> drift = Slot<DriftPointChallenge>();
+    drift->PrepareChallenge("B");
+    drift->OnChallengeTimeOver();
+    EXPECT_THAT(network->completions, IsEmpty());
+
+    drift->PrepareChallenge("A");
+    const struct {
+        int own, opponent;
+        const char* winner;
+    } rows[] = {{40, 40, "A"}, {39, 40, "B"}, {41, 40, "A"}};
+    for (const auto& row : rows) {
+        drift->myDriftPoints = row.own;
+        drift->opponentDriftPoints = row.opponent;
+        drift->OnChallengeTimeOver();
+        EXPECT_EQ(network->completions.back().winnerId, row.winner) << row.own << " to " << row.opponent;
+    }
+}
+
+TEST_F(ChallengeFlowTest, AnIgnoredChallengerIsDroppedForFiveMinutesOfNetworkTime) {
+    manager->OnIgnoreChallengeRequestEvent("B");
+    EXPECT_DOUBLE_EQ(Asset<ChallengeModeData>()->ignoreRequests.at("B"), 1300);
+}
+
+TEST_F(ChallengeFlowTest, PlaysAreCountedOnlyForAKnownTypeOrIntoAFreshMap) {
+    std::vector<std::string> written;
+    Asset<BackendUpdatePlayerDataEvent>()->AddListener(root.Get(), [&](const BackendUpdatePlayerData& update) {
+        written.push_back(update.updateValue.at(Constant::ChallengeCounters));
+    });
+    manager->UpdateUserChallengeData(ChallengeModeType::DriftPoint);
+    EXPECT_THAT(written, ElementsAre(R"({"StreetRace":0,"ClimbingChallenge":0,"DriftPoint":1,"RandomPoint":0})"));
+    EXPECT_THAT(Asset<ChallengeCountersData>()->Value(), IsEmpty()) << "kept only once written";
+
+    Asset<ChallengeCountersData>()->Value() = {{ChallengeModeType::StreetRace, 2}};
+    manager->UpdateUserChallengeData(ChallengeModeType::DriftPoint);
+    EXPECT_THAT(written, SizeIs(1));
+    manager->UpdateUserChallengeData(ChallengeModeType::StreetRace);
+    EXPECT_THAT(written.back(), R"({"StreetRace":3})");
+}
+
+TEST_F(ChallengeFlowTest, OnlyTheWinnerAsksForTheRewardsOfItsTypeUnderTheLeaderboardName) {
+    std::vector<CloudFunctionRequest> calls;
+    Asset<BackendExecuteFunctionScriptableEvent>()->AddListener(
+        root.Get(), [&](const CloudFunctionRequest& request) { calls.push_back(request); });
+    Asset<ChallengeRewardsData>()->Value()["ClimbingChallenge"] = {.xp = 50};
+    Asset<ChallengeModeData>()->SetChallengeModesMap({});
+    manager->OnStartChallenge(0);
+    EXPECT_FALSE(manager->CurrentRunningChallenge()) << "a slot that this world lacks";
+    const auto finish = [&](const std::string& winner) {
+        const Ref<ClimbingChallenge> climb = Slot<ClimbingChallenge>();
+        Asset<ChallengeModeData>()->SetChallengeModesMap({{0, climb}});
+        manager->OnStartChallenge(0);
+        // The opponent left before the start routine could fill the record.
+        ASSERT_FALSE(climb->challengeParticipantsData);
+        manager->OnCompleteChallenge(0, winner, Constant::WinCauseOpponentDisconnect);
+        EXPECT_TRUE(climb->challengeParticipantsData);
+        EXPECT_FALSE(manager->CurrentRunningChallenge());
+    };
+    finish("B");
+    EXPECT_THAT(calls, IsEmpty());
+    finish("A");
+    ASSERT_THAT(calls, SizeIs(1));
+    EXPECT_EQ(calls[0].FunctionName, Constant::FunctionGrantChallengeRewards);
+    const auto request = FromJson<GrantChallengeRewardsRequest>(SecurityUtils::DecryptData(
+        calls[0].parameter.at("argData").get<std::string>(), calls[0].parameter.at("argKey").get<std::string>()));
+    EXPECT_EQ(request.challengeType, "ClimbingChallenge");
+    EXPECT_EQ(request.statisticName, "ClimbingRace");
+    EXPECT_EQ(request.xp, 50);
+    // A notice that comes when nothing runs any more is ignored.
+    manager->OnCompleteChallenge(0, "A", "");
+    EXPECT_THAT(calls, SizeIs(1));
+    Asset<ChallengeModeData>()->SetChallengeModesMap({});
+}
+
+}  // namespace
+}  // namespace NORV::Velkor

@@ -1,0 +1,194 @@
+// One-on-one challenges. The lines stand in for the players list and the invitation popup, which raise the same
+// events.
+#include <optional>
+
+#include "backend/data/backend_player.h"
+#include "car/car_properties.h"
+#include "core/data/player_actor_data.h"
+#include "driver/driver.h"
+#include "gameplay/missions/data/challenge_events.h"
+#include "gameplay/missions/data/challenge_mode_data.h"
+#include "online/challenges/challenge_kinds.h"
+#include "online/challenges/challenge_mode_game_manager.h"
+#include "online/data/online_player_data.h"
+#include "platform/backend_client/backend_client.h"
+#include "platform/base/enum_names.h"
+#include "probes/probes.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+
+/// What the challenges have shown this player so far.
+struct Seen : Owner {
+    std::optional<IncomingChallengeArgs> incoming;
+    int invitations = 0;
+    std::optional<ChallengeStartedViewArgs> others;
+    int starts = 0;
+    bool isCountingDown = false;
+    std::optional<GameplayChallengeCompleteArgs> result;
+    std::string winCause;
+    Ref<ChallengeMode> last;
+};
+
+Seen& Shown() {
+    static Seen seen;
+    return seen;
+}
+
+void Listen() {
+    Seen& seen = Shown();
+    seen = {};
+    Asset<IncomingChallengeEvent>()->AddListener(&seen, [&seen](const IncomingChallengeArgs& args) {
+        seen.incoming = args;
+        ++seen.invitations;
+    });
+    Asset<OtherPlayerChallengeStartEvent>()->AddListener(
+        &seen, [&seen](const ChallengeStartedViewArgs& args) { seen.others = args; });
+    Asset<GamePlayChallengeStartEvent>()->AddListener(&seen, [&seen](Ref<ChallengeMode> challenge) {
+        ++seen.starts;
+        seen.last = challenge;
+        seen.result.reset();
+        seen.isCountingDown = false;
+        challenge->onCountDownStart.Add(&seen, [&seen] { seen.isCountingDown = true; });
+    });
+    Asset<GamePlayChallengeCompleteEvent>()->AddListener(
+        &seen, [&seen](const GameplayChallengeCompleteArgs& args) { seen.result = args; });
+}
+
+/// The first other player of the game or room.
+std::string Other() {
+    const std::string& own = Asset<BackendPlayerScriptableData>()->BackendId();
+    for (const auto& [id, model] : Asset<GamePlayNetworkPlayerData>()->Value()) {
+        if (id != own) return id;
+    }
+    throw ScenarioFailure("there is no other player here");
+}
+
+Ref<ChallengeMode> Running() {
+    const Ref<ChallengeModeGameManager> manager = GetManager<ChallengeModeGameManager>();
+    return manager ? manager->CurrentRunningChallenge() : Ref<ChallengeMode>();
+}
+
+/// The running one, or else the last one that ran.
+Ref<ChallengeMode> Current() {
+    const Ref<ChallengeMode> running = Running();
+    return running ? running : Shown().last;
+}
+
+Driver::Value OwnStats(bool isOwn) {
+    const Ref<ChallengeMode> challenge = Current();
+    if (!challenge || !challenge->challengeParticipantsData) return nullptr;
+    const std::string& name = isOwn ? challenge->challengeParticipantsData->ownUserModel.playerName
+                                    : challenge->challengeParticipantsData->opponentUserModel.playerName;
+    for (const CurrentChallengeStats& entry : challenge->challengeStats) {
+        if (entry.playerName == name)
+            return entry.showProgress ? Driver::Value(entry.distanceCovered) : Driver::Value(entry.driftPoints);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void AddChallengeProbes(Driver& driver) {
+    Listen();
+    driver.AddProbe("challenge.invitations", [] { return Shown().invitations; });
+    driver.AddProbe("challenge.incoming", [] {
+        return Shown().incoming ? Driver::Value(EnumName(Shown().incoming->challengeModeType)) : nullptr;
+    });
+    driver.AddProbe("challenge.starts", [] { return Shown().starts; });
+    driver.AddProbe("challenge.running", [] { return static_cast<bool>(Running()); });
+    driver.AddProbe("challenge.kind", [] {
+        const Ref<ChallengeMode> challenge = Current();
+        return challenge ? Driver::Value(EnumName(challenge->GetChallengeModeType())) : nullptr;
+    });
+    driver.AddProbe("challenge.slot", [] {
+        const Ref<ChallengeMode> challenge = Current();
+        return challenge ? Driver::Value(challenge->slotId) : nullptr;
+    });
+    driver.AddProbe("challenge.counting_down", [] { return Shown().isCountingDown; });
+    driver.AddProbe("challenge.remaining", [] {
+        const Ref<ChallengeMode> challenge = Running();
+        return challenge ? Driver::Value(challenge->remainingTimeInChallenge) : nullptr;
+    });
+    driver.AddProbe("challenge.result", [] {
+        const auto& result = Shown().result;
+        return result ? Driver::Value(result->isWinner ? "won" : "lost") : nullptr;
+    });
+    driver.AddProbe("challenge.time", [] {
+        const Ref<ChallengeMode> challenge = Current();
+        return challenge && challenge->challengeParticipantsData
+                   ? Driver::Value(challenge->challengeParticipantsData->challengeCompleteTime)
+                   : nullptr;
+    });
+    driver.AddProbe("challenge.own", [] { return OwnStats(true); });
+    driver.AddProbe("challenge.opponent", [] { return OwnStats(false); });
+    driver.AddProbe("challenge.names", [] {
+        const Ref<ChallengeMode> challenge = Current();
+        if (!challenge || !challenge->challengeParticipantsData) return Driver::Value(nullptr);
+        return Driver::Value(challenge->challengeParticipantsData->ownUserModel.playerName + "|" +
+                             challenge->challengeParticipantsData->opponentUserModel.playerName);
+    });
+    driver.AddProbe("challenge.leader", [] {
+        const Ref<ChallengeMode> challenge = Current();
+        return challenge && !challenge->challengeStats.empty()
+                   ? Driver::Value(challenge->challengeStats.front().playerName)
+                   : nullptr;
+    });
+    driver.AddProbe("challenge.target_distance", [] {
+        const Ref<TargetChallengeMode> race = Current().As<TargetChallengeMode>();
+        const Ref<CarProperties> car = Asset<PlayerActorData>()->Value().gameplayCar;
+        if (!race || !race->endTarget || !car) return Driver::Value(nullptr);
+        return Driver::Value(Distance(car->Object().Position(), race->endTarget->Position()));
+    });
+    driver.AddProbe("challenge.others", [] {
+        const auto& others = Shown().others;
+        return others ? Driver::Value(others->opponentNameOne + " " + others->opponentNameTwo) : nullptr;
+    });
+    driver.AddProbe("challenge.occupied", [] { return Asset<ChallengeModeData>()->Value().size(); });
+    driver.AddProbe("challenge.slots", [] { return Asset<ChallengeModeData>()->ChallengeModesMap().size(); });
+    driver.AddProbe("challenge.can_challenge_other",
+                    [] { return Asset<ChallengeModeData>()->CanChallengeOtherPlayer(Other()); });
+    // Players here whom nobody can challenge now.
+    driver.AddProbe("challenge.busy", [] {
+        int busy = 0;
+        for (const auto& [id, model] : Asset<GamePlayNetworkPlayerData>()->Value()) {
+            if (!Asset<ChallengeModeData>()->CanChallengeOtherPlayer(id)) ++busy;
+        }
+        return busy;
+    });
+    driver.AddProbe("challenge.played", [] {
+        int played = 0;
+        for (const auto& [type, count] : Asset<ChallengeCountersData>()->Value()) played += count;
+        return played;
+    });
+
+    // "NAME": the player's display name on the back-end, as the profile page sets it; others see it from the next game.
+    driver.AddCommand("challenge name", [&driver](const Words& words) {
+        auto done = std::make_shared<bool>(false);
+        BackendClient::Instance().Send(
+            UpdateDisplayNameRequest{words.Rest(0)}, {&Shown(), [done](const auto&) { *done = true; }},
+            {&Shown(), [](const BackendError& error) { throw ScenarioFailure(error.Message); }});
+        driver.WaitUntil([done] { return *done; }, "the new name");
+    });
+    // "TYPE": challenges the first other player.
+    driver.AddCommand("challenge send", [&driver](const Words& words) {
+        const std::optional<ChallengeModeType> type = ParseEnum<ChallengeModeType>(words.Text(0));
+        if (!type) throw ScenarioFailure("not a challenge type: " + words.Text(0));
+        Asset<ChallengePlayerEvent>()->Raise({.playerId = Other(), .challengeModeType = *type});
+        driver.Step();
+    });
+    driver.AddCommand("challenge accept", [&driver](const Words&) {
+        if (!Shown().incoming) throw ScenarioFailure("no challenge has come");
+        Asset<AcceptChallengeEvent>()->Raise();
+        driver.Step();
+    });
+    driver.AddCommand("challenge ignore", [&driver](const Words&) {
+        if (!Shown().incoming) throw ScenarioFailure("no challenge has come");
+        Asset<IgnoreChallengeRequestEvent>()->Raise(Shown().incoming->onlineUserModel.userId);
+        driver.Step();
+    });
+}
+
+}  // namespace NORV::Testing
