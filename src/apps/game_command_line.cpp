@@ -23,7 +23,8 @@ void AddGameOptions(CLI::App& app, GameOptions& options) {
     app.add_option("--link", options.link, "A deep link to open")->type_name("URL");
 #if VELKOR_DEBUG_TOOLS
     app.add_option("--scene", options.scene,
-                   "Start in this test scene: SandboxTest, RandomDriversTest or CharacterStressTest")
+                   "Start in this test scene: SandboxTest, RandomDriversTest, CharacterStressTest, AssetGridTest or "
+                   "DamageTestLab")
         ->type_name("NAME");
     app.add_flag("--test-bot", options.isTestBot,
                  "Go to the test game server of tuning/test_game_server.json from the home screen, and drive there by "

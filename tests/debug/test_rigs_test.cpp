@@ -100,3 +100,58 @@ TEST(RandomDriverTest, AJumpIsPressedForOneQueryOnly) {
 
 }  // namespace
 }  // namespace NORV::Velkor
+
+#include "debug/rigs/scene_tools.h"
+#include "platform/spline/spline.h"
+
+namespace NORV::Velkor {
+namespace {
+
+TEST(SceneToolsTest, AFollowerThatDoesNotLoopStopsWhereItWasAtTheEnd) {
+    const Ref<SceneObject> track = SceneObject::Create("Track");
+    const Ref<SplineContainer> spline = track->AddComponent<SplineContainer>();
+    spline->SetKnots({{0, 0, 0}, {0, 0, 10}}, false);
+    const Ref<SplineFollower> follower = SceneObject::Create("Follower")->AddComponent<SplineFollower>();
+    follower->spline = spline;
+    follower->splineLength = spline->Length();
+    follower->speed = 4;
+    follower->Follow(2);
+    EXPECT_NEAR(follower->Object().Position().z, 8, 0.05f);
+    follower->Follow(1);
+    EXPECT_NEAR(follower->Object().Position().z, 8, 0.05f);
+    EXPECT_EQ(follower->progress, 1);
+
+    follower->loop = true;
+    follower->progress = 0.9f;
+    follower->Follow(0.5f);
+    EXPECT_NEAR(follower->progress, 0.1f, 1e-4f);
+    EXPECT_NEAR(follower->Object().Position().z, 1, 0.05f);
+
+    LogCapture log;
+    follower->spline = {};
+    follower->Follow(1);
+    EXPECT_TRUE(log.Contains("Spline is not assigned."));
+}
+
+TEST(SceneToolsTest, ScatteringWalksBothWaysAndNothingWithoutALength) {
+    const Ref<SceneObject> parent = SceneObject::Create("Cliffs");
+    const Ref<SceneObject> source = parent->CreateChild("Cliff", ObjectBuilder([](SceneObject&) {}));
+    const Ref<CliffScatterAlong> scatter = parent->AddComponent<CliffScatterAlong>();
+    scatter->objectsToCopy = {source};
+    EXPECT_TRUE(scatter->Scatter().empty());
+    scatter->length = 50;
+    const std::vector<Ref<SceneObject>> placed = scatter->Scatter();
+    ASSERT_GE(placed.size(), 6u);
+    float nearest = 1e9f, farthest = -1e9f;
+    for (const Ref<SceneObject>& copy : placed) {
+        EXPECT_EQ(copy->Parent(), parent);
+        nearest = std::min(nearest, copy->Position().z);
+        farthest = std::max(farthest, copy->Position().z);
+    }
+    EXPECT_LT(nearest, -30);
+    EXPECT_GT(farthest, 30);
+    EXPECT_THROW(TalkCommand().GetValue(), std::logic_error);
+}
+
+}  // namespace
+}  // namespace NORV::Velkor

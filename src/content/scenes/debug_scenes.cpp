@@ -9,6 +9,7 @@
 #include "content/car/car_roster.h"
 #include "content/driving/driving_content.h"
 #include "core/data/player_actor_data.h"
+#include "debug/grid/asset_grid.h"
 #include "debug/rigs/character_test.h"
 #include "debug/rigs/random_drivers.h"
 #include "debug/rigs/scene_tools.h"
@@ -17,9 +18,15 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/controls.h"
 #include "platform/canvas/text.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/catalogue.h"
 #include "platform/scene/scene.h"
+#include "platform/spline/spline.h"
 #include "platform/vehicle/vehicle_scene.h"
 #include "ui/framework/kit/kit.h"
 
@@ -111,9 +118,110 @@ void BuildCharacterStressTestScene(Scene& scene) {
     bar.Button("", {test, &CharacterStressTest::DestroyAll}).Named("DestroyAll")->label->SetPlainText("Destroy All");
 }
 
+constexpr int GridCells = 6;
+constexpr int GridCellSize = 64;  ///< m
+constexpr char GridMeshKeys[] = "Debug/AssetGrid/";
+
+/// A tile of sand: rippled at the detailed level, flat at the other.
+MeshPtr MakeGridTile(const std::string& key) {
+    const bool detailed = key.ends_with("/0");
+    const float size = static_cast<float>(GridCellSize) - 2;
+    return MeshBuilder()
+        .Patch(detailed ? 48 : 2, detailed ? 48 : 2,
+               [size, detailed](float u, float v) {
+                   const float ripple = detailed ? 0.35f * std::sin(u * 40) * std::cos(v * 23) : 0;
+                   return Vector3((u - 0.5f) * size, ripple, (v - 0.5f) * size);
+               })
+        .Build();
+}
+
+/// The streaming prototype over a grid of tiles, with the camera flying a loop above them.
+void BuildAssetGridTestScene(Scene& scene) {
+    scene.Add<LoadSceneOnStart>()->sceneName = SandboxMap;
+    const Vector3 origin = SandboxCarPoint + Vector3(-GridCells * GridCellSize / 2.f, -20, 0);
+    const Ref<AssetGridController> grid = scene.Add<AssetGridController>();
+    grid->gridSize = {GridCells, GridCells};
+    grid->cellSize = GridCellSize;
+    grid->negativePreventionAddition = {-static_cast<int>(origin.x), -static_cast<int>(origin.z)};
+    grid->adjacentCellsToBeShown = 1;
+    const MaterialPtr sand = Materials::Lit({.color = Color::Hex(0xD8B27A)});
+    for (int x = 0; x < GridCells; ++x) {
+        grid->cells.emplace_back();
+        for (int z = 0; z < GridCells; ++z) {
+            const Ref<SceneObject> object = scene.CreateObject(fmt::format("Cell {} {}", x, z));
+            object->SetPosition(origin + Vector3((x + 0.5f) * GridCellSize, 0, (z + 0.5f) * GridCellSize));
+            const Ref<AssetCell> cell = object->AddComponent<AssetCell>();
+            cell->cellCenter = object->Position();
+            for (int level = 0; level < 2; ++level) {
+                const Ref<SceneObject> shown = object->CreateChild(fmt::format("Level {}", level));
+                shown->SetLocalPosition({0, level == 0 ? 0.05f : 0, 0});
+                cell->lodAssetReferences.push_back(
+                    {.lod0MeshAsset = fmt::format("{}{}/{}/{}", GridMeshKeys, x, z, level),
+                     .targetMesh = AddMesh(*shown, {}, sand)});
+            }
+            grid->cells.back().push_back(cell);
+        }
+    }
+    const Ref<SceneObject> route = scene.CreateObject("Camera Route");
+    const Ref<SplineContainer> spline = route->AddComponent<SplineContainer>();
+    const float span = GridCells * GridCellSize;
+    spline->SetKnots({origin + Vector3(span * 0.2f, 30, span * 0.2f), origin + Vector3(span * 0.8f, 30, span * 0.2f),
+                      origin + Vector3(span * 0.8f, 30, span * 0.8f), origin + Vector3(span * 0.2f, 30, span * 0.8f)},
+                     true);
+    const Ref<SceneObject> camera = scene.CreateObject("Main Camera");
+    camera->AddComponent<Camera>();
+    camera->SetRotation(Euler(35, 0, 0));
+    const Ref<SplineFollower> follower = camera->AddComponent<SplineFollower>();
+    follower->spline = spline;
+    follower->speed = 40;
+    follower->loop = true;
+    grid->targetCameraObject = camera;
+}
+
+constexpr char ThrownBall[] = "Debug/ThrownBall";
+
+/// Hands the thrower the main camera once the cameras stand.
+class CameraFinder : public Component {
+public:
+    Ref<ObjectThrower> thrower;
+
+protected:
+    void OnFrame() override {
+        if (thrower && !thrower->camera) thrower->camera = Camera::Main();
+    }
+};
+
+void BuildThrownBall(SceneObject& object) {
+    AddMesh(object, MeshBuilder().Ellipsoid({}, Vector3(0.3f)).Build(),
+            Materials::Lit({.color = Color::Hex(0xFF5A36)}));
+    object.AddComponent<SphereCollider>(0.3f);
+    object.AddComponent<RigidBody>(20);
+}
+
+/// The sandbox with balls to throw at the car: each click throws one from the camera at what it points at.
+void BuildDamageTestLabScene(Scene& scene) {
+    AddSandboxWorld(scene);
+    AddCharacterTest(scene);
+    const Ref<ObjectThrower> thrower = scene.Add<ObjectThrower>();
+    thrower->thrownTemplate = ThrownBall;
+    thrower->Object().AddComponent<CameraFinder>()->thrower = thrower;
+
+    // The hint sits over the car; the thrower reads the pointer itself, so a tap on the hint throws too.
+    const Ref<SceneObject> hint = scene.CreateObject("Throw Hint");
+    hint->AddComponent<Canvas>()->SetSortingOrder(10);
+    const Kit::Screen screen(*hint);
+    const auto pill = screen.Centre().Pill().Named("ThrowHint");
+    pill.Label().Literal("Tap to throw a ball");
+    pill.TouchArea().Named("ThrowArea");
+}
+
 }  // namespace
 
 void RegisterDebugScenes() {
+    Catalogue::RegisterTemplate(ThrownBall, BuildThrownBall);
+    Catalogue::RegisterScene("DamageTestLab", BuildDamageTestLabScene);
+    Catalogue::RegisterAsset<Mesh>(std::string(GridMeshKeys) + "*", MakeGridTile, Catalogue::Thread::Worker);
+    Catalogue::RegisterScene("AssetGridTest", BuildAssetGridTestScene);
     Catalogue::RegisterScene("SandboxTest", BuildSandboxTestScene);
     Catalogue::RegisterScene("RandomDriversTest", BuildRandomDriversTestScene);
     Catalogue::RegisterScene("CharacterStressTest", BuildCharacterStressTestScene);

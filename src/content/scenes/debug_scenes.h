@@ -4,7 +4,9 @@ namespace NORV::Velkor {
 
 /// The developer's test scenes, which a development build starts with `--scene NAME`: "SandboxTest", a car and its
 /// driver on the highway without start-up or sign-in; "CharacterStressTest", a crowd of 50 on foot; and
-/// "RandomDriversTest", the sandbox with the car and the character left to random input.
+/// "RandomDriversTest", the sandbox with the car and the character left to random input; "AssetGridTest", the
+/// streaming prototype over a grid of tiles under a flying camera; "DamageTestLab", the sandbox with balls to throw at
+/// the car.
 void RegisterDebugScenes();
 
 }  // namespace NORV::Velkor

@@ -2,10 +2,18 @@
 
 // Small tools of test and authoring scenes.
 
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/scene/catalogue.h"
 #include "platform/scene/component.h"
+
+namespace NORV {
+class Camera;
+class SplineContainer;
+}  // namespace NORV
 
 namespace NORV::Velkor {
 
@@ -23,6 +31,66 @@ protected:
 private:
     SceneHandle m_Load;
     Ref<Scene> m_Scene;
+};
+
+/// Moves its object along a spline at a steady speed, facing along it and keeping its own roll.
+class SplineFollower : public Component {
+public:
+    Ref<SplineContainer> spline;
+    float speed = 5;  ///< length units a second
+    bool loop = false;
+    float splineLength = 0;
+    float progress = 0;  ///< 0..1
+    float lastProgressStep = 0;
+
+    /// One frame of it.
+    void Follow(float deltaTime);
+
+protected:
+    void OnStart() override;
+    void OnFrame() override { Follow(Time::Delta()); }
+};
+
+/// Scatters copies of two cliff pieces along the z axis, both ways from 0, with random gaps and sideways offsets;
+/// a copy sits at the source's x or 75 m beyond it, turned round.
+class CliffScatterAlong : public Component {
+public:
+    std::vector<Ref<SceneObject>> objectsToCopy;
+    float length = 0;
+    Vector2 randomLengthGap{10, 20};
+    Vector2 randomXGap{-2, 2};
+
+    /// The copies it has placed.
+    std::vector<Ref<SceneObject>> Scatter();
+};
+
+/// Throws a physics object from the camera at what a click hits, harder or softer at random; each lasts 3 s.
+class ObjectThrower : public Component {
+public:
+    Ref<Camera> camera;
+    AssetReference thrownTemplate;
+    Vector2 forceRange{50, 100};
+    std::optional<Vector3> lastHit;
+
+    /// The object thrown, or nothing when the ray hit nothing.
+    Ref<SceneObject> ThrowAt(Vector2 screenPoint);
+
+protected:
+    void OnFrame() override;
+};
+
+/// A command that yields a value.
+template <class T>
+class Command {
+public:
+    virtual ~Command() = default;
+    virtual T GetValue() = 0;
+};
+
+/// Its text is never written: asking for it throws.
+class TalkCommand : public Command<std::string> {
+public:
+    std::string GetValue() override { throw std::logic_error("TalkCommand has no text."); }
 };
 
 }  // namespace NORV::Velkor
