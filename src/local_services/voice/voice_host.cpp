@@ -15,7 +15,8 @@ constexpr int BusyWaitMilliseconds = 1;
 constexpr int IdleWaitMilliseconds = 50;
 /// So that a flood from one client cannot hold up the others.
 constexpr int MostEventsPerRound = 1024;
-constexpr size_t MostPeers = 1024;
+/// The socket visits every place of a peer at each poll, so that places cost even while empty.
+constexpr size_t MostPeers = 256;
 constexpr double TimeoutSeconds = 10;
 
 }  // namespace
@@ -57,7 +58,7 @@ void VoiceHost::Run(std::stop_token stop) {
         Log::Guarded("the voice relay", [&] {
             Receive(m_Relay.HasClients() ? BusyWaitMilliseconds : IdleWaitMilliseconds);
             m_Relay.Update(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            m_Socket.Flush();
+            // The next poll sends what this round forwarded before it waits.
             m_Forwarded = m_Relay.ForwardedFrames();
         });
     }

@@ -235,7 +235,9 @@ void VoiceRelay::Forward(Client& client, std::string_view bytes) {
     Channel& channel = found->second;
     const Member* speaker = MemberOf(channel, client.peer);
     if (!speaker) return;
-    Wire::AudioDown down{.speaker = client.speaker, .sequence = frame->sequence, .opus = frame->opus};
+    // One frame for all listeners, whose slot, gain and pan are written in place for each.
+    std::string down =
+        Wire::Encode(Wire::AudioDown{.speaker = client.speaker, .sequence = frame->sequence, .opus = frame->opus});
     for (const Member& listener : channel.members) {
         if (listener.peer == client.peer) continue;
         float gain = 1;
@@ -247,11 +249,11 @@ void VoiceRelay::Forward(Client& client, std::string_view bytes) {
             if (distance > 1e-3f) pan = Dot(towards / distance, listener.right);
         }
         if (gain <= 0) continue;
-        down.slot = listener.slot;
-        down.gain = static_cast<uint8_t>(std::lround(std::clamp(gain, 0.0f, 1.0f) * 255));
-        if (down.gain == 0) continue;
-        down.pan = static_cast<int8_t>(std::lround(std::clamp(pan, -1.0f, 1.0f) * 127));
-        m_Link.Send(listener.peer, Wire::Encode(down), Delivery::Latest);
+        const auto level = static_cast<uint8_t>(std::lround(std::clamp(gain, 0.0f, 1.0f) * 255));
+        if (level == 0) continue;
+        Wire::SetListener(down, listener.slot, level,
+                          static_cast<int8_t>(std::lround(std::clamp(pan, -1.0f, 1.0f) * 127)));
+        m_Link.Send(listener.peer, down, Delivery::Latest);
         ++m_Forwarded;
     }
 }

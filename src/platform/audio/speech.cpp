@@ -11,6 +11,7 @@
 #include <cmath>
 #include <deque>
 #include <mutex>
+#include <numeric>
 
 #include "platform/audio/voice.h"
 #include "platform/base/log.h"
@@ -172,6 +173,8 @@ SpeechEncoder::SpeechEncoder(int bitsPerSecond) : m_State(std::make_unique<State
         return;
     }
     opus_encoder_ctl(m_State->encoder, OPUS_SET_BITRATE(bitsPerSecond));
+    // A middle complexity, as phones use for talk: little worse to hear, and much cheaper to run.
+    opus_encoder_ctl(m_State->encoder, OPUS_SET_COMPLEXITY(5));
 }
 
 SpeechEncoder::~SpeechEncoder() {
@@ -229,21 +232,29 @@ struct VoiceOutput::State {
     /// Beyond this much queued on the device, the oldest voice is dropped rather than heard late.
     static constexpr int MostQueuedBuffers = 8;
 
+    /// The squares of the last samples of each side, in a ring, and their sums.
+    struct Meter {
+        std::vector<float> squares = std::vector<float>(LevelFrames);
+        size_t next = 0, count = 0;
+        double sum = 0;
+
+        void Keep(float sample) {
+            const float square = sample * sample;
+            sum += square - squares[next];
+            squares[next] = square;
+            next = (next + 1) % LevelFrames;
+            count = std::min(count + 1, LevelFrames);
+            // Sums of floats drift; a fresh one now and then keeps the level true.
+            if (next == 0) sum = std::accumulate(squares.begin(), squares.end(), 0.0);
+        }
+        float Level() const { return count == 0 ? 0 : static_cast<float>(std::sqrt(std::max(sum, 0.0) / count)); }
+    };
+
     bool isMuted = false;
-    std::deque<float> recentLeft, recentRight;
-    double sumLeft = 0, sumRight = 0;
+    Meter left, right;
     ALuint source = 0;
     int session = 0;
     std::vector<ALuint> freeBuffers;
-
-    void Keep(std::deque<float>& recent, double& sum, float sample) {
-        recent.push_back(sample * sample);
-        sum += recent.back();
-        while (recent.size() > LevelFrames) {
-            sum -= recent.front();
-            recent.pop_front();
-        }
-    }
 
     bool EnsureSource() {
         const int current = SoundDevice::Session();
@@ -300,8 +311,8 @@ VoiceOutput::~VoiceOutput() = default;
 void VoiceOutput::Push(std::span<const float> stereo) {
     State& state = *m_State;
     for (size_t index = 0; index + 1 < stereo.size(); index += 2) {
-        state.Keep(state.recentLeft, state.sumLeft, state.isMuted ? 0 : stereo[index]);
-        state.Keep(state.recentRight, state.sumRight, state.isMuted ? 0 : stereo[index + 1]);
+        state.left.Keep(state.isMuted ? 0 : stereo[index]);
+        state.right.Keep(state.isMuted ? 0 : stereo[index + 1]);
     }
     if (!state.isMuted) state.Play(stereo);
 }
@@ -315,17 +326,11 @@ bool VoiceOutput::IsMuted() const {
 }
 
 float VoiceOutput::LevelLeft() const {
-    const State& state = *m_State;
-    return state.recentLeft.empty()
-               ? 0
-               : static_cast<float>(std::sqrt(std::max(state.sumLeft, 0.0) / state.recentLeft.size()));
+    return m_State->left.Level();
 }
 
 float VoiceOutput::LevelRight() const {
-    const State& state = *m_State;
-    return state.recentRight.empty()
-               ? 0
-               : static_cast<float>(std::sqrt(std::max(state.sumRight, 0.0) / state.recentRight.size()));
+    return m_State->right.Level();
 }
 
 float VoiceOutput::Level() const {

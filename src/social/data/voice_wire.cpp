@@ -1,6 +1,7 @@
 #include "social/data/voice_wire.h"
 
 #include <cctype>
+#include <cstring>
 
 #include "platform/net/buffer.h"
 
@@ -25,6 +26,14 @@ std::string Encode(const AudioDown& frame) {
     writer.Write(frame.pan);
     writer.WriteBytes(frame.opus.substr(0, MaxOpusBytes));
     return writer.Bytes();
+}
+
+void SetListener(std::string& encodedDown, uint16_t slot, uint8_t gain, int8_t pan) {
+    // kind u8, slot u16, speaker u32, sequence u16, gain u8, pan i8
+    if (encodedDown.size() < 11) return;
+    std::memcpy(encodedDown.data() + 1, &slot, sizeof(slot));
+    encodedDown[9] = static_cast<char>(gain);
+    encodedDown[10] = static_cast<char>(pan);
 }
 
 std::optional<AudioUp> DecodeAudioUp(std::string_view bytes) {

@@ -53,6 +53,8 @@ struct AudioDown {
 
 std::string Encode(const AudioUp& frame);
 std::string Encode(const AudioDown& frame);
+/// Rewrites an encoded AudioDown for another listener.
+void SetListener(std::string& encodedDown, uint16_t slot, uint8_t gain, int8_t pan);
 /// Nothing for bytes that are not a whole frame of that kind; the view points into `bytes`.
 std::optional<AudioUp> DecodeAudioUp(std::string_view bytes);
 std::optional<AudioDown> DecodeAudioDown(std::string_view bytes);
