@@ -155,3 +155,41 @@ TEST(SceneToolsTest, ScatteringWalksBothWaysAndNothingWithoutALength) {
 
 }  // namespace
 }  // namespace NORV::Velkor
+
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/camera.h"
+#include "platform/render/window.h"
+#include "support/proving_ground.h"
+
+namespace NORV::Velkor {
+namespace {
+
+TEST(DamageTestCannonTest, FiresFromWhatThePointerHitsOrFiveMetresAhead) {
+    Catalogue::RegisterTemplate("Test/Projectile", [](SceneObject& object) {
+        object.AddComponent<SphereCollider>(0.1f);
+        object.AddComponent<RigidBody>(5);
+    });
+    const Ref<DamageTestCannon> cannon = SceneObject::Create("Cannon")->AddComponent<DamageTestCannon>();
+    EXPECT_FALSE(cannon->FireAt({0, 0}));
+    const Ref<SceneObject> eye = SceneObject::Create("Eye");
+    cannon->shootCamera = eye->AddComponent<Camera>();
+    cannon->projectileTemplate = "Test/Projectile";
+    AddBlock({0, 0, 20}, {40, 40, 1});
+    RunFrames(1);
+
+    const Vector2 middle = Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) * 0.5f;
+    const Ref<SceneObject> shot = cannon->FireAt(middle);
+    ASSERT_TRUE(shot);
+    EXPECT_NEAR(cannon->lastSpawnPoint.z, 19.5f - 0.2f, 0.01f);
+    const Ref<RigidBody> body = shot->GetComponent<RigidBody>();
+    EXPECT_EQ(body->Mass(), 1);
+    EXPECT_NEAR(body->Velocity().z, 30, 0.01f);
+
+    eye->SetEulerAngles({0, 180, 0});
+    cannon->FireAt(middle);
+    EXPECT_NEAR(cannon->lastSpawnPoint.z, -5, 0.01f);
+}
+
+}  // namespace
+}  // namespace NORV::Velkor

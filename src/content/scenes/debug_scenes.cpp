@@ -188,7 +188,11 @@ public:
 protected:
     void OnFrame() override {
         if (thrower && !thrower->camera) thrower->camera = Camera::Main();
+        if (cannon && !cannon->shootCamera) cannon->shootCamera = Camera::Main();
     }
+
+public:
+    Ref<DamageTestCannon> cannon;
 };
 
 void BuildThrownBall(SceneObject& object) {
@@ -204,14 +208,18 @@ void BuildDamageTestLabScene(Scene& scene) {
     AddCharacterTest(scene);
     const Ref<ObjectThrower> thrower = scene.Add<ObjectThrower>();
     thrower->thrownTemplate = ThrownBall;
-    thrower->Object().AddComponent<CameraFinder>()->thrower = thrower;
+    const Ref<DamageTestCannon> cannon = thrower->Object().AddComponent<DamageTestCannon>();
+    cannon->projectileTemplate = ThrownBall;
+    const Ref<CameraFinder> finder = thrower->Object().AddComponent<CameraFinder>();
+    finder->thrower = thrower;
+    finder->cannon = cannon;
 
     // The hint sits over the car; the thrower reads the pointer itself, so a tap on the hint throws too.
     const Ref<SceneObject> hint = scene.CreateObject("Throw Hint");
     hint->AddComponent<Canvas>()->SetSortingOrder(10);
     const Kit::Screen screen(*hint);
     const auto pill = screen.Centre().Pill().Named("ThrowHint");
-    pill.Label().Literal("Tap to throw a ball");
+    pill.Label().Literal("Tap to throw a ball, F to fire one where the pointer is");
     pill.TouchArea().Named("ThrowArea");
 }
 

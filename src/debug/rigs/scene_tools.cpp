@@ -1,6 +1,7 @@
 #include "debug/rigs/scene_tools.h"
 
 #include "platform/base/random.h"
+#include "platform/canvas/controls.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
@@ -83,6 +84,31 @@ Ref<SceneObject> ObjectThrower::ThrowAt(Vector2 screenPoint) {
         body->AddForce(thrown->Forward() * Random::Range(forceRange.x, forceRange.y), ForceMode::VelocityChange);
     thrown->DestroyAfter(3, TimeKind::Real);
     return thrown;
+}
+
+void DamageTestCannon::OnFrame() {
+    if (Input::WasPressed(fireKey)) Fire();
+}
+
+Ref<SceneObject> DamageTestCannon::Fire() {
+    return FireAt(Input::PointerPosition());
+}
+
+Ref<SceneObject> DamageTestCannon::FireAt(Vector2 screenPoint) {
+    if (!shootCamera || !projectileTemplate.IsSet()) return {};
+    const Ray ray = shootCamera->ScreenPointToRay(screenPoint);
+    const auto hit = Physics::Raycast(ray.origin, ray.direction, Range, {spawnLayers});
+    const SceneObject& eye = shootCamera->Object();
+    lastSpawnPoint = hit ? hit->point + hit->normal * spawnOffset : eye.Position() + eye.Forward() * 5.f;
+    const Ref<SceneObject> projectile = Instantiate(projectileTemplate, {lastSpawnPoint, Quaternion()});
+    if (!projectile) return {};
+    projectile->SetLocalScale(Vector3(sizeSlider ? sizeSlider->Value() : 1));
+    if (const Ref<RigidBody> body = projectile->GetComponent<RigidBody>()) {
+        body->SetMass(massSlider ? massSlider->Value() : 1);
+        body->SetVelocity(eye.Forward() * (speedSlider ? speedSlider->Value() : 30));
+    }
+    projectile->DestroyAfter(projectileLifeTime);
+    return projectile;
 }
 
 }  // namespace NORV::Velkor

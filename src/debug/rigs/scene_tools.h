@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/keys.h"
 #include "platform/scene/catalogue.h"
 #include "platform/scene/component.h"
+#include "platform/scene/layers.h"
 
 namespace NORV {
 class Camera;
+class Slider;
 class SplineContainer;
 }  // namespace NORV
 
@@ -74,6 +77,28 @@ public:
 
     /// The object thrown, or nothing when the ray hit nothing.
     Ref<SceneObject> ThrowAt(Vector2 screenPoint);
+
+protected:
+    void OnFrame() override;
+};
+
+/// Fires physics projectiles at what the pointer aims at, to test car damage.
+class DamageTestCannon : public Component {
+public:
+    Ref<Camera> shootCamera;
+    AssetReference projectileTemplate;
+    Ref<Slider> speedSlider, sizeSlider, massSlider;
+    Key fireKey = Key::F;
+    float projectileLifeTime = 10;  ///< s
+    float spawnOffset = 0.2f;       ///< m off the surface that was hit
+    LayerMask spawnLayers = Layers::Everything;
+    Vector3 lastSpawnPoint;
+
+    static constexpr float Range = 500;  ///< m
+
+    /// Fires at the pointer's place on the screen. The projectile, or nothing without a camera or template.
+    Ref<SceneObject> Fire();
+    Ref<SceneObject> FireAt(Vector2 screenPoint);
 
 protected:
     void OnFrame() override;
