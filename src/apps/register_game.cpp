@@ -4,6 +4,7 @@
 #include "content/car/car_content.h"
 #include "content/career/career_badges.h"
 #include "content/driving/driving_content.h"
+#include "content/online/challenge_content.h"
 #include "content/online/network_car_content.h"
 #include "content/online/network_character_template.h"
 #include "content/online/room_service_content.h"
@@ -32,6 +33,7 @@ void RegisterGame() {
     RegisterDrivingContent();
     RegisterNetworkCarContent();
     RegisterRoomServiceContent();
+    RegisterChallengeContent();
     RegisterCareerBadges();
     RegisterCharacterContent();
     RegisterNetworkCharacterTemplate();

@@ -142,6 +142,15 @@ void AddChallengeProbes(Driver& driver) {
         if (!race || !race->endTarget || !car) return Driver::Value(nullptr);
         return Driver::Value(Distance(car->Object().Position(), race->endTarget->Position()));
     });
+    // Whether the race's end target carries a marker that shows.
+    driver.AddProbe("challenge.marker", [] {
+        const Ref<TargetChallengeMode> race = Current().As<TargetChallengeMode>();
+        if (!race || !race->endTarget) return false;
+        for (const Ref<SceneObject>& child : race->endTarget->Children()) {
+            if (child->IsActive() && child->Find("Ring")) return true;
+        }
+        return false;
+    });
     driver.AddProbe("challenge.others", [] {
         const auto& others = Shown().others;
         return others ? Driver::Value(others->opponentNameOne + " " + others->opponentNameTwo) : nullptr;

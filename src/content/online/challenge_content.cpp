@@ -1,13 +1,20 @@
 #include "content/online/challenge_content.h"
 
+#include "car/driving/velkor_vehicle_camera.h"
 #include "content/world/map_plan.h"
 #include "online/challenges/challenge_kinds.h"
 #include "online/challenges/challenge_mode_game_manager.h"
 #include "online/challenges/challenge_mode_map_config.h"
+#include "online/challenges/challenge_vfx_controller.h"
 #include "online/challenges/game_server_challenge_mode_network.h"
 #include "platform/base/json_record.h"
 #include "platform/base/plane_geometry.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
+#include "world/data/effect_pools.h"
 
 namespace NORV::Velkor {
 
@@ -29,6 +36,70 @@ DECLARE_JSON(ChallengeSlotDesign);
 DEFINE_JSON(ChallengeSlotDesign, (), (slotId, kind, maxTime, spawns, target, targets, reach));
 
 namespace {
+
+constexpr const char* TargetMarkerKey = "Challenges/TargetMarker";
+constexpr const char* RandomPointMarkerKey = "Challenges/RandomPointMarker";
+constexpr AssetKey<GameObjectPoolData> RandomPointMarkerPool{"ChallengeTargetPool"};
+
+constexpr Color Accent = Color::Hex(0xFFB020);
+constexpr Color Drifter = Color::Hex(0xFF5A36);
+
+/// A ring of light on the ground, as wide as the reach, that the cars race into.
+MeshPtr FinishRingMesh(float radius) {
+    MeshBuilder ring;
+    constexpr int Segments = 48;
+    for (int index = 0; index < Segments; ++index) {
+        const float angle = 360.f * index / Segments;
+        const Vector3 along = Euler({0, angle, 0}) * Axis::Forward;
+        ring.SetColor(index % 2 == 0 ? Accent : Drifter)
+            .At(along * radius + Axis::Up * 0.05f)
+            .Box({}, {0.5f, 0.06f, 2 * radius * 3.1416f / Segments}, 0.02f);
+    }
+    return ring.Build("Challenge Finish Ring");
+}
+
+/// A finish arch across the road: two posts and a chequered banner.
+MeshPtr FinishArchMesh() {
+    MeshBuilder arch;
+    constexpr float Half = 7, Height = 5.5f;
+    arch.SetColor(Color::Hex(0x2E3644));
+    for (const float side : {-Half, Half}) arch.Cylinder({side, 0, 0}, {side, Height, 0}, 0.22f, 0.18f, 12);
+    for (int column = 0; column < 14; ++column) {
+        for (int row = 0; row < 2; ++row) {
+            arch.SetColor((column + row) % 2 == 0 ? Color::Hex(0xF4F1EA) : Color::Hex(0x10131A))
+                .Box({-Half + 0.5f + column, Height - 0.35f - row * 0.7f, 0}, {1, 0.7f, 0.12f});
+        }
+    }
+    return arch.Build("Challenge Finish Arch");
+}
+
+/// A column of light over the target that grows with distance, so that it can be found from afar.
+void AddShaft(SceneObject& object, Color color) {
+    const Ref<SceneObject> beam = object.CreateChild("Beam");
+    const Ref<LineRenderer> line = beam->AddComponent<LineRenderer>();
+    line->useWorldSpace = false;
+    line->points = {Vector3(0), Axis::Up * 2.0f, Axis::Up * 5.0f, Axis::Up * 6.0f};
+    line->startColor = Color(color.r, color.g, color.b, 0.55f);
+    line->endColor = Color(color.r, color.g, color.b, 0);
+    line->SetMaterial(Materials::Flat());
+    const Ref<TargetPointVerticalShaft> shaft = beam->AddComponent<TargetPointVerticalShaft>();
+    shaft->lineRenderer = line;
+    shaft->heightTarget = beam->CreateChild("Beam Top");
+    shaft->maxHeight = 100;
+    shaft->minMaxDistance = {20, 600};
+    shaft->minMaxWidth = {1.5f, 12};
+}
+
+void BuildTargetMarker(SceneObject& object) {
+    AddMesh(*object.CreateChild("Ring"), FinishRingMesh(10), Materials::Flat());
+    AddMesh(*object.CreateChild("Arch"), FinishArchMesh(), Materials::Lit({.smoothness = 0.4f}));
+    AddShaft(object, Accent);
+}
+
+void BuildRandomPointMarker(SceneObject& object) {
+    AddMesh(*object.CreateChild("Ring"), FinishRingMesh(10), Materials::Flat());
+    AddShaft(object, Drifter);
+}
 
 Ref<ChallengeMode> AddKind(SceneObject& slot, const ChallengeSlotDesign& design, const MapPlan& plan) {
     const auto ground = [&plan](Vector2 point) { return AtHeight(point, std::max(0.f, plan.landscape.Height(point))); };
@@ -75,7 +146,22 @@ void BuildChallengeSlots(SceneObject& parent, GameplayMapType map) {
     }
 }
 
+void RegisterChallengeContent() {
+    Catalogue::RegisterTemplate(TargetMarkerKey, BuildTargetMarker);
+    Catalogue::RegisterTemplate(RandomPointMarkerKey, BuildRandomPointMarker);
+}
+
 void AddChallengeManager(Scene& scene, ChallengeStack stack) {
+    // Effects
+    const Asset<GameObjectPoolData> pool{RandomPointMarkerPool};
+    pool->gameObjectPrefab = RandomPointMarkerKey;
+    pool->poolSize = 2;
+    const Ref<GameObjectPoolSystem> pooler = scene.Add<GameObjectPoolSystem>();
+    pooler->poolDataObject = pool.Get();
+    const Ref<ChallengeVfxController> effects = scene.Add<ChallengeVfxController>();
+    effects->challengeTargetPrefab = TargetMarkerKey;
+    effects->challengeTargetPoolData = pool.Get();
+
     const Ref<ChallengeModeGameManager> manager = scene.Add<ChallengeModeGameManager>();
     if (stack == ChallengeStack::GameServer) {
         const Ref<SceneObject> view = manager->Object().CreateChild("ChallengeNetworkView", false);

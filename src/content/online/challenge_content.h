@@ -9,6 +9,9 @@ class SceneObject;
 
 namespace NORV::Velkor {
 
+/// The markers of challenge targets.
+void RegisterChallengeContent();
+
 /// The map's challenge slots, as assets/tuning/challenge_slots.json places them.
 void BuildChallengeSlots(SceneObject& parent, GameplayMapType map);
 
