@@ -3,6 +3,7 @@
 #include "backend/data/player_tag_data.h"
 #include "gameplay/career/data/career_type.h"
 #include "local_services/accounts/account_service.h"
+#include "local_services/ads/house_ad_service.h"
 #include "local_services/backend/backend_server.h"
 #include "local_services/backend/player.h"
 #include "local_services/chat_server_process.h"
@@ -63,6 +64,7 @@ struct ServiceHost::Parts {
         http.Post("/api/", [this](const HttpCall& call) { return backend.Handle(call); });
         http.Post("/account/", [this](const HttpCall& call) { return accounts.Handle(call); });
         pictures.AddRoutes(http);
+        houseAds.AddRoutes(http);
         accounts.onPasswordReset = [this](const std::string& accountId) { backend.RevokeAccount(accountId); };
         pictures.playerOfTicket = [this](const std::string& ticket) {
             return PlayerOfTicket(backend, secrets.serverSecret, ticket);
@@ -74,6 +76,7 @@ struct ServiceHost::Parts {
     BackendServer backend;
     AccountService accounts;
     PictureService pictures;
+    HouseAdService houseAds{Files::AssetsFolder()};
     /// After the services, so that it stops before they go.
     HttpHost http;
     std::optional<RealtimeHost> realtime;
@@ -106,6 +109,10 @@ const ServiceSecrets& ServiceHost::Secrets() const {
 
 BackendServer& ServiceHost::Backend() {
     return m_Parts->backend;
+}
+
+HouseAdService& ServiceHost::HouseAds() {
+    return m_Parts->houseAds;
 }
 
 ChatServerProcess& ServiceHost::StartChat() {

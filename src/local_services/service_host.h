@@ -10,6 +10,7 @@ namespace NORV::LocalServices {
 
 class BackendServer;
 class ChatServerProcess;
+class HouseAdService;
 class RealtimeHost;
 class RoomHost;
 class VoiceHost;
@@ -39,6 +40,7 @@ public:
     std::filesystem::path MailboxFolder() const;
     const ServiceSecrets& Secrets() const;
     BackendServer& Backend();
+    HouseAdService& HouseAds();
     /// Starts the chat server, if it is not running yet, and names it in the title data.
     ChatServerProcess& StartChat();
     /// The same for the master and game servers. Their UDP port has the number of the HTTP port, if one was asked for.

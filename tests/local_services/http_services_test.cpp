@@ -339,3 +339,38 @@ TEST(ServicesProcessTest, AKillLosesNoAcknowledgedPurchaseAndLeavesNoneHalfDone)
 
 }  // namespace
 }  // namespace NORV::Testing
+
+namespace NORV::Testing {
+namespace {
+
+TEST(HouseAdServiceTest, ServesOnlyTheTitlesUnitsAndFilesAndPaysEachImpressionOnce) {
+    const TestServices services;
+    const auto post = [&](const std::string& operation, const Json& body) {
+        return Post(services.Url(), "/ads/" + operation, "", body.dump());
+    };
+    EXPECT_TRUE(post("consent", {{"DeviceId", "d"}, {"Region", "DE"}}).body.at("IsConsentRequired"));
+    EXPECT_FALSE(post("consent", {{"DeviceId", "d"}, {"Region", "SA"}}).body.at("IsConsentRequired"));
+
+    const Json rewarded = {{"UnitId", "velkor-android-rewarded-1"}, {"AdFormat", "Rewarded"}, {"Language", "ar"}};
+    EXPECT_EQ(post("load", {{"UnitId", "someone-elses"}, {"AdFormat", "Rewarded"}}).status, 400);
+    EXPECT_EQ(post("load", {{"UnitId", "velkor-android-rewarded-1"}, {"AdFormat", "Banner"}}).status, 400);
+    const Reply first = post("load", rewarded);
+    const Reply second = post("load", rewarded);
+    ASSERT_EQ(first.status, 200);
+    EXPECT_NE(first.body.at("AdId"), second.body.at("AdId"));
+    EXPECT_EQ(first.body.at("Headline"), "الطريق السريع لك بعد الغروب");
+
+    const Json serving = {{"ResponseId", first.body.at("ResponseId")}};
+    EXPECT_EQ(post("impression", serving).body.at("ValueMicros"), 15000);
+    EXPECT_EQ(post("impression", serving).status, 409);
+    EXPECT_EQ(post("impression", {{"ResponseId", "house-999"}}).status, 404);
+
+    const std::string media = first.body.at("MediaUrl");
+    httplib::Client client(services.Url());
+    EXPECT_EQ(client.Get(media.substr(services.Url().size()))->status, 200);
+    for (const std::string path : {"backend/settings.json", "../ads/house_ads.json", "ads/house_ads.json"})
+        EXPECT_EQ(client.Get("/ads/media/" + path)->status, 404) << path;
+}
+
+}  // namespace
+}  // namespace NORV::Testing

@@ -34,6 +34,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddSpeedCameraProbes(driver);
     AddVoiceProbes(driver);
     AddChallengeProbes(driver);
+    AddAdProbes(driver);
 }
 
 }  // namespace NORV::Testing

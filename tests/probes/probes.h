@@ -26,6 +26,7 @@ void AddHudProbes(Driver& driver);
 void AddMissionProbes(Driver& driver);
 void AddCharacterProbes(Driver& driver);
 void AddCoreProbes(Driver& driver);
+void AddAdProbes(Driver& driver);
 void AddChatProbes(Driver& driver);
 void AddViewProbes(Driver& driver);
 void AddWorldProbes(Driver& driver);

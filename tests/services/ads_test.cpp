@@ -10,13 +10,15 @@ using namespace Velkor;
 class AdsTest : public ProgressionTest {
 protected:
     /// Fails unless it is answered exactly once.
-    RewardAdResponse Request(const std::string& placement, const std::string& buttonOfForcedAd = {}) {
+    /// With `watchingSteps`, a forced ad, played by that script of steps/.
+    RewardAdResponse Request(const std::string& placement, const std::string& watchingSteps = {}) {
         std::vector<RewardAdResponse> answers;
         Owner asker;
+        if (!watchingSteps.empty()) Play("wait probe ads.rewarded_ready == true");
         Asset<AdsRewardsData>()->requestRewardAd(
-            placement, !buttonOfForcedAd.empty(),
+            placement, !watchingSteps.empty(),
             {&asker, [&](const RewardAdResponse& answer) { answers.push_back(answer); }});
-        if (!buttonOfForcedAd.empty()) Play("wait 0.5\ntap \"" + buttonOfForcedAd + "\"");
+        if (!watchingSteps.empty()) Play("include steps/" + watchingSteps + ".scenario");
         Settle();
         EXPECT_EQ(answers.size(), 1u);
         return answers.at(0);
@@ -48,14 +50,14 @@ TEST_F(AdsTest, EveryFailureIsAnsweredAndCountsNoWatch) {
         ParseJson(R"({"AdRewards": {"empty": {"itemId": "nitro", "rewards": []}, "shapeless": {"itemId": "nitro"}}})"));
     for (const char* placement : {"empty", "shapeless", "unlisted"})
         EXPECT_EQ(Request(placement).errorMessage, "Something went wrong");
-    EXPECT_FALSE(Request(Constant::FreeCoinInStore, "Video Ad Skip").isSuccess);
+    EXPECT_FALSE(Request(Constant::FreeCoinInStore, "skip_ad").isSuccess);
     Play("server down");
     EXPECT_FALSE(Request(Constant::FreeCoinInStore).isSuccess);
     Play("server up");
     EXPECT_TRUE(Asset<AdsRewardsData>()->Value().userAdRewardsData.empty());
     EXPECT_EQ(Asset<PlayerAdsData>()->GetMultiplierBasedOnRewardedAdCount(), 0);
 
-    EXPECT_TRUE(Request(Constant::FreeCoinInStore, "Video Ad Finish").isSuccess);
+    EXPECT_TRUE(Request(Constant::FreeCoinInStore, "watch_ad").isSuccess);
     EXPECT_EQ(Asset<PlayerAdsData>()->GetMultiplierBasedOnRewardedAdCount(), 1.5f);
     Play("expect coins == 2250");
     ExpectInStepWithServer();

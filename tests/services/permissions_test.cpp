@@ -1,9 +1,6 @@
 #include "platform/phone/permissions.h"
-#include "core/data/player_config.h"
 #include "core/utility/permission_manager.h"
 #include "platform/base/preferences.h"
-#include "services/data/consent_events.h"
-#include "services/permissions/att_permission_manager.h"
 #include "support/progression_fixture.h"
 
 namespace NORV::Testing {
@@ -77,23 +74,6 @@ TEST_F(PermissionsTest, TheGameWaitsForTheSettingsPageToClose) {
     EXPECT_FALSE(isBack);
     Play("tap \"Phone Cancel\"\nwait 0.1");
     EXPECT_TRUE(isBack);
-}
-
-using TrackingConsentTest = ProgressionTest;
-
-TEST_F(TrackingConsentTest, FollowsTheAdConsentAfterALastLook) {
-    SignIn();
-    PlayerConfig& config = Asset<PlayerConfigScriptableData>()->Value();
-    const Heard<bool> authorized(*Asset(Events::TrackingAuthorized));
-    Play("wait 1");
-    ASSERT_TRUE(GetManager<ATTPermissionManager>());
-    EXPECT_FALSE(config.isATTDone);
-    config.isConsentDone = true;
-    Play("wait 0.09");
-    EXPECT_FALSE(config.isATTDone);
-    Play("wait 0.15");
-    EXPECT_TRUE(config.isATTDone);
-    EXPECT_EQ(authorized, std::vector{true});
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "gameplay/missions/mission_manager.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
 #include "platform/scene/scene.h"
+#include "services/ads/ad_network_service.h"
 #include "services/ads/ad_reward_manager.h"
 #include "services/ads/game_ads_manager.h"
 #include "services/analytics/analytics_manager.h"
@@ -52,7 +53,9 @@ void AddProgressionManagers(Scene& scene) {
     scene.Add<NotificationManager>()->notificationService = std::make_unique<CloudNotificationService>();
     scene.Add<InAppRateUsManager>();
     scene.Add<ATTPermissionManager>();
-    scene.Add<GameAdsManager>()->adService[AdServiceType::AdNetwork] = std::make_unique<PhoneAdService>();
+    auto ads = std::make_unique<AdNetworkService>();
+    ads->adUnits = LoadTuning<AdUnitSettings>("tuning/ads.json");
+    scene.Add<GameAdsManager>()->adService[AdServiceType::AdNetwork] = std::move(ads);
     scene.Add<AdRewardManager>();
     scene.Add<CurrencyManager>();
     scene.Add<StoreManager>();

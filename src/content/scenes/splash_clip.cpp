@@ -66,10 +66,14 @@ Color GroundAt(Vector2 point, float time) {
     return Lerp(ground, Haze, (1 - std::exp(-depth / 40)) * sheen * 0.9f);
 }
 
+}  // namespace
+
 Color LandscapeAt(Vector2 uv, float time) {
     const Vector2 point((uv.x - 0.5f) * Width / Height, uv.y);
     return point.y < Horizon ? GroundAt(point, time) : WithDunes(SkyAt(point, time), point);
 }
+
+namespace {
 
 Bitmap Lettering(std::string_view text, const TextStyle& style) {
     const TextBitmap raster = RasterizeText(text, style);

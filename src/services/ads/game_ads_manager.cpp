@@ -1,7 +1,6 @@
 #include "services/ads/game_ads_manager.h"
 
 #include "economy/data/ad_reward_data.h"
-#include "platform/phone/video_ad.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -10,10 +9,6 @@ constexpr const char* RewardGenerated = "Reward generated successfully.";
 constexpr const char* RewardFailed = "Reward generation failed.";
 
 }  // namespace
-
-void PhoneAdService::RequestToShowRewardedAd(const std::string&, Action<bool, bool> answer) {
-    VideoAd::ShowRewarded({ApplicationOwner(), [answer](bool wasWatched) { answer(true, wasWatched); }});
-}
 
 void GameAdsManager::OnManagerCreate() {
     Log::Info("Ads Manager - Initializing Ads");

@@ -14,14 +14,16 @@ public:
 
     virtual void Initialize() {}
     virtual void Destroy() {}
+    virtual void RequestToShowBannerAd(const std::string& placement) {}
     /// Answers once: whether the ad was shown, and whether the player earned the reward.
     virtual void RequestToShowRewardedAd(const std::string& placement, Action<bool, bool> answer) = 0;
-};
-
-/// Shows the phone's own video ads.
-class PhoneAdService : public IAdService {
-public:
-    void RequestToShowRewardedAd(const std::string& placement, Action<bool, bool> answer) override;
+    /// Answers once: whether the ad was shown, and whether it earned anything.
+    virtual void RequestToShowInterstitialAd(const std::string& placement, Action<bool, bool> answer) {
+        answer(false, false);
+    }
+    virtual void RequestToHideBannerAd() {}
+    /// No banner request may follow.
+    virtual void DestroyBannerAd() {}
 };
 
 /// The ad policy. Players see no interstitial and no banner, and a reward needs no ad unless the caller forces one.

@@ -225,8 +225,9 @@ TEST_F(GarageManagers, TheRentalLadderEndsInTheDaysCarWhichGoesBackInTime) {
     const Asset<CarRentalConfigData> rentals;
     for (int stage = 0; rentals->GetCarRentStage(stage); ++stage) {
         EXPECT_TRUE(Ask([&](Action<bool> done) {
+            if (rentals->GetCarRentStage(stage)->requiresAd) Play("wait probe ads.rewarded_ready == true");
             rentals->requestToUpdateStage(stage, done);
-            if (rentals->GetCarRentStage(stage)->requiresAd) Play("wait 6\ntap \"Video Ad Finish\"");
+            if (rentals->GetCarRentStage(stage)->requiresAd) Play("include steps/watch_ad.scenario");
         })) << stage;
     }
     EXPECT_FALSE(Ask([&](Action<bool> done) { rentals->requestToUpdateStage(1, done); }));

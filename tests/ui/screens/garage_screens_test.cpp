@@ -69,9 +69,9 @@ TEST_F(GarageScreensTest, APurchaseOrClaimThatFailsEndsInAMessage) {
     ExpectRefusalMessage();
     Play("expect keys == 160\nexpect garage.selected == car-nasma");
 
-    Play("tap Rent\ntap Stage1\ntap \"Video Ad Skip\"");
+    Play("tap Rent\nwait probe ads.rewarded_ready == true\ntap Stage1\ninclude steps/skip_ad.scenario");
     ExpectRefusalMessage();
-    Play("server down\ntap Stage1\ntap \"Video Ad Finish\"");
+    Play("wait probe ads.rewarded_ready == true\nserver down\ntap Stage1\ninclude steps/watch_ad.scenario");
     ExpectRefusalMessage();
     Asset<CarRentalConfigData>()->requestToUpdateStage.Clear();
     Play("tap Stage1");
