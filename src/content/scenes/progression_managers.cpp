@@ -52,11 +52,12 @@ void AddProgressionManagers(Scene& scene) {
     scene.Add<LocalNotificationManager>();
     scene.Add<NotificationManager>()->notificationService = std::make_unique<CloudNotificationService>();
     scene.Add<InAppRateUsManager>();
-    scene.Add<ATTPermissionManager>();
     auto ads = std::make_unique<AdNetworkService>();
     ads->adUnits = LoadTuning<AdUnitSettings>("tuning/ads.json");
     scene.Add<GameAdsManager>()->adService[AdServiceType::AdNetwork] = std::move(ads);
     scene.Add<AdRewardManager>();
+    // After the ads, which settle the consent that it waits for.
+    scene.Add<ATTPermissionManager>();
     scene.Add<CurrencyManager>();
     scene.Add<StoreManager>();
     scene.Add<RuntimeOfferManager>();

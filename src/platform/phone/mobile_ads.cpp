@@ -151,13 +151,15 @@ Ref<Image> AddMedia(SceneObject& parent, const LoadedAd& ad) {
 
 // ---- Consent and start-up state.
 
-struct ConsentAnswer {
+/// What the device keeps of the consent: the region's last requirement, and the player's answer.
+struct ConsentRecord {
+    /// Unknown before the ad server was first asked, then Required or NotRequired.
+    ConsentStatus requirement = ConsentStatus::Unknown;
+    bool isAnswered = false;
     bool hasAgreed = false;
 };
-DEFINE_JSON(ConsentAnswer, (), (hasAgreed));
+DEFINE_JSON(ConsentRecord, (), (requirement, isAnswered, hasAgreed), .ByName(&R::requirement));
 
-/// What the ad server said of this device's region: Required, NotRequired, or Unknown before it was asked.
-ConsentStatus g_Requirement = ConsentStatus::Unknown;
 bool g_IsInitialized = false;
 float g_ApplicationVolume = 1;
 std::vector<std::string> g_TestDeviceIds;
@@ -176,8 +178,12 @@ Files::Path ConsentFile() {
     return Files::DataFolder() / "ad_consent.json";
 }
 
-std::optional<ConsentAnswer> StoredConsent() {
-    return TryFromJson<ConsentAnswer>(Files::Read(ConsentFile()).value_or(""));
+ConsentRecord StoredConsent() {
+    return TryFromJson<ConsentRecord>(Files::Read(ConsentFile()).value_or("")).value_or(ConsentRecord());
+}
+
+void StoreConsent(const ConsentRecord& record) {
+    Files::WriteAtomically(ConsentFile(), ToJson(record));
 }
 
 }  // namespace
@@ -193,17 +199,20 @@ void Consent::Update(const ConsentRequestParameters& parameters, Action<const st
              if (!consent)
                  return done("The consent information cannot be updated: " + (error.empty() ? ErrorOf(answer) : error));
              // Under the age of consent nobody is asked, and only ads without personal data are served.
-             g_Requirement = consent->IsConsentRequired && !parameters.tagForUnderAgeOfConsent
-                                 ? ConsentStatus::Required
-                                 : ConsentStatus::NotRequired;
+             ConsentRecord record = StoredConsent();
+             record.requirement = consent->IsConsentRequired && !parameters.tagForUnderAgeOfConsent
+                                      ? ConsentStatus::Required
+                                      : ConsentStatus::NotRequired;
+             StoreConsent(record);
              done("");
          });
 }
 
 ConsentStatus Consent::Status() {
-    if (g_Requirement == ConsentStatus::NotRequired) return g_Requirement;
-    // The phone remembers a settled consent from run to run.
-    return StoredConsent() ? ConsentStatus::Obtained : g_Requirement;
+    // The phone remembers both from run to run.
+    const ConsentRecord record = StoredConsent();
+    if (record.requirement == ConsentStatus::Required && record.isAnswered) return ConsentStatus::Obtained;
+    return record.requirement;
 }
 
 bool Consent::CanRequestAds() {
@@ -212,7 +221,7 @@ bool Consent::CanRequestAds() {
 }
 
 bool Consent::IsFormAvailable() {
-    return g_Requirement == ConsentStatus::Required;
+    return StoredConsent().requirement == ConsentStatus::Required;
 }
 
 void Consent::LoadAndShowFormIfRequired(Action<const std::string&> dismissed) {
@@ -222,7 +231,10 @@ void Consent::LoadAndShowFormIfRequired(Action<const std::string&> dismissed) {
     sheet->AddMessage(Localized("Ad Consent Message"));
     const auto answer = [dismissed](bool hasAgreed) {
         return [dismissed, hasAgreed] {
-            Files::WriteAtomically(ConsentFile(), ToJson(ConsentAnswer{hasAgreed}));
+            ConsentRecord record = StoredConsent();
+            record.isAnswered = true;
+            record.hasAgreed = hasAgreed;
+            StoreConsent(record);
             dismissed("");
         };
     };
@@ -231,12 +243,14 @@ void Consent::LoadAndShowFormIfRequired(Action<const std::string&> dismissed) {
 }
 
 bool Consent::HasAgreed() {
-    const std::optional<ConsentAnswer> stored = StoredConsent();
-    return stored && stored->hasAgreed;
+    const ConsentRecord record = StoredConsent();
+    return record.isAnswered && record.hasAgreed;
 }
 
 void Consent::Reset() {
-    std::filesystem::remove(ConsentFile());
+    ConsentRecord record = StoredConsent();
+    record.isAnswered = record.hasAgreed = false;
+    StoreConsent(record);
 }
 
 // ---- Start-up.

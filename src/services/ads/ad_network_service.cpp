@@ -55,6 +55,9 @@ void AdData::StartAd(std::string adPlacement) {
 // ---- Life.
 
 void AdNetworkService::Initialize() {
+    // Nothing is settled in this run until the player has been asked, or the phone remembers the answer.
+    m_PlayerConfig->Value().isConsentDone = false;
+    m_PlayerConfig->Value().isConsentAllowed = false;
     m_PushTokenReceivedEvent = Asset(Events::PushTokenReceived);
     m_PushTokenReceivedEvent->AddListener(this, &AdNetworkService::OnPushTokenReceived);
     m_BackendLoginEvent->AddListener(this, &AdNetworkService::OnBackendLogin);
