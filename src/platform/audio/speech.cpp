@@ -135,15 +135,19 @@ void Microphone::Read(std::vector<float>& samples) {
 // Speech detection
 
 struct SpeechDetector::State {
+    /// Percent chances of speech that start it, and that keep it going.
+    static constexpr int StartChance = 35;
+    static constexpr int ContinueChance = 20;
+
     SpeexPreprocessState* preprocess = nullptr;
     std::vector<spx_int16_t> shorts = std::vector<spx_int16_t>(Speech::FrameSamples);
+    bool wasSpeech = false;
 };
 
 SpeechDetector::SpeechDetector() : m_State(std::make_unique<State>()) {
     m_State->preprocess = speex_preprocess_state_init(Speech::FrameSamples, Speech::SampleRate);
     int on = 1;
     speex_preprocess_ctl(m_State->preprocess, SPEEX_PREPROCESS_SET_DENOISE, &on);
-    speex_preprocess_ctl(m_State->preprocess, SPEEX_PREPROCESS_SET_VAD, &on);
 }
 
 SpeechDetector::~SpeechDetector() {
@@ -153,9 +157,13 @@ SpeechDetector::~SpeechDetector() {
 bool SpeechDetector::Process(std::span<float> frame) {
     if (frame.size() != static_cast<size_t>(Speech::FrameSamples)) return false;
     std::ranges::transform(frame, m_State->shorts.begin(), ToShort);
-    const bool isSpeech = speex_preprocess_run(m_State->preprocess, m_State->shorts.data()) != 0;
+    speex_preprocess_run(m_State->preprocess, m_State->shorts.data());
     std::ranges::transform(m_State->shorts, frame.begin(), [](spx_int16_t sample) { return sample / 32768.0f; });
-    return isSpeech;
+    // The suppressor's own estimate of speech, with a lower bar to stay in speech than to start it.
+    int chance = 0;
+    speex_preprocess_ctl(m_State->preprocess, SPEEX_PREPROCESS_GET_PROB, &chance);
+    m_State->wasSpeech = chance > (m_State->wasSpeech ? State::ContinueChance : State::StartChance);
+    return m_State->wasSpeech;
 }
 
 // The codec
