@@ -35,6 +35,20 @@ TEST_F(PlayerProfileTest, RenamesAreFreeAtFirstAndThenCostKeys) {
     EXPECT_EQ(Me().numberOfTimeNameChanged, 2);
 }
 
+TEST_F(PlayerProfileTest, TheServerKeepsNamesToTheirLengthAndMasksListedWords) {
+    SignIn();
+    const Heard answers(*Asset<UpdatePlayerNameResponseEvent>());
+    for (const char* name : {"Ab", "Abcdefghijklmnopq", "Fast bitch"}) {
+        Asset(Events::RequestToUpdatePlayerName)->Raise(name);
+        Settle();
+    }
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0].message, "Player name Rules Message");
+    EXPECT_FALSE(answers[1].isSuccess);
+    EXPECT_EQ(answers[2].message, "Fast *****");
+    OnServer([](LocalServices::Player& player) { EXPECT_EQ(player.Account().DisplayName, "Fast *****"); });
+}
+
 TEST_F(PlayerProfileTest, TheAvatarChangesOnlyOnceThePictureIsStored) {
     SignIn();
     const Heard answers(*Asset<PlayerProfileUpdatedEvent>());

@@ -27,6 +27,7 @@
 #include "services/permissions/att_permission_manager.h"
 #include "services/rate_us/in_app_rate_us_manager.h"
 #include "social/profile/player_profile_manager.h"
+#include "social/profile/profile_badge_manager.h"
 #include "social/profile/profile_tag_manager.h"
 #include "social/profile/social_media_link_manager.h"
 
@@ -77,6 +78,7 @@ void AddProgressionManagers(Scene& scene) {
     scene.Add<ProfileTagManager>();
     scene.Add<PlayerProfileManager>();
     scene.Add<SocialMediaLinkManager>();
+    scene.Add<ProfileBadgeManager>();
 }
 
 }  // namespace NORV::Velkor

@@ -4,6 +4,8 @@
 #include "core/data/title_configs.h"
 #include "local_services/functions/register_functions.h"
 #include "platform/base/text.h"
+#include "platform/base/word_mask.h"
+#include "social/data/bad_word_data.h"
 #include "social/data/profile_events.h"
 #include "social/data/social_media_link_data.h"
 
@@ -21,12 +23,27 @@ int RenamePrice(const FunctionCall& call, int renamesSoFar) {
     return prices[std::min<size_t>(renamesSoFar - config.maxNameChanges, prices.size() - 1)];
 }
 
-/// Asking for the name that the player already has costs nothing, so a repeated request is charged once.
+constexpr int ShortestName = 3;
+constexpr int LongestName = 16;
+
+/// The name as others will see it: the listed words are masked, whatever the game sent.
+std::string CleanName(const FunctionCall& call, const std::string& requested) {
+    const std::string name = Trim(requested);
+    const int length = Utf16Length(name);
+    Require(length >= ShortestName && length <= LongestName, "Player name Rules Message");
+    const Json& authored = call.title.Data("BadWordsData");
+    const auto words = authored.is_null() ? BadWordsConfig() : FromJsonTree<BadWordsConfig>(authored);
+    const std::vector<std::string>* lists[] = {&words.englishBadWord, &words.arabicBadWord, &words.badEmojis};
+    return MaskWords(name, lists);
+}
+
+/// Asking for the name that the player already has costs nothing, so a repeated request is charged once. The
+/// tutorial's rename is the player's first, and so among the free ones.
 UpdatePlayerNameResult UpdatePlayerName(FunctionCall& call, const UpdatePlayerNameRequest& request) {
     UpdatePlayerNameResult result{.numberOfTimeNameChanged =
                                       call.player.Read<int>(DataKind::Server, Constant::PlayerNameChangedCount)};
     const std::string formerName = call.player.Account().DisplayName;
-    result.updatedDisplayName = call.player.SetDisplayName(Trim(request.updatedDisplayName));
+    result.updatedDisplayName = call.player.SetDisplayName(CleanName(call, request.updatedDisplayName));
     const bool isNewName = result.updatedDisplayName != formerName;
     if (isNewName) {
         if (const int price = RenamePrice(call, result.numberOfTimeNameChanged); price > 0)

@@ -18,15 +18,13 @@
 #include "ui/framework/views/view_registry.h"
 #include "ui/screens/friends/claim_donation_view.h"
 #include "ui/screens/home/home_view.h"
-#include "ui/screens/profile/friend_badge_item.h"
-#include "ui/screens/profile/profile_models.h"
+#include "ui/screens/profile/profile_stat_view.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
 namespace {
 
 constexpr int SlotCount = 3;
-constexpr int BadgeCount = 3;
 
 SpritePtr DomainSprite(const SocialMediaLinkData& data, const std::string& domain) {
     const SpritePtr* sprite = data.spriteMapping.Find(domain);
@@ -79,23 +77,16 @@ void SocialMediaSlotItem::ReInitialize() {
 void PlayerProfileView::OnCreate() {
     VelkorBaseView::OnCreate();
     socialMediaLinkInputField->onValueChanged.Add(this, &PlayerProfileView::ValidateLink);
+    // The panel goes with the page once the page is out of sight.
+    OnHideAnimationOverAction.Add(this, [this] {
+        if (profileStatView->IsOpen()) profileStatView->Hide(false, false);
+    });
 }
 
 void PlayerProfileView::Show() {
     VelkorBaseView::Show();
-    const PlayerConfig& player = Asset<PlayerConfigScriptableData>()->Value();
-    profilePicture->SetProfile(player.playerBackendId, &player.playerTagData, player.profileAvatarUrl);
-    const bool isUnnamed = player.playerName == Constant::UnnamedPlayer;
-    playerName->SetText(isUnnamed ? Localized("Guest Driver") : player.playerName);
-    ShowBadges();
+    profileStatView->Show();
     InitializeSocialMediaSlots();
-}
-
-void PlayerProfileView::ShowBadges() {
-    BadgeSlots slots;
-    for (int slot = 0; slot < int(badgeItems.size()); ++slot) slots[slot] = badgeItems[slot];
-    ClearPlayerBadges(slots);
-    ShowPlayerBadges(slots, Asset<BackendPlayerScriptableData>()->ReadOnlyData());
 }
 
 void PlayerProfileView::InitializeSocialMediaSlots() {
@@ -211,19 +202,7 @@ void BuildPlayerProfileView(PlayerProfileView& view, Kit::Screen screen) {
     title.IconButton("redeem", {&view, &PlayerProfileView::OnClaimDonation}).Named("Gifts");
     title.IconButton("share", {&view, &PlayerProfileView::OnComingSoonButtonClicked}).Named("Share");
     const auto body = screen.Body().Panel().Grow();
-    const Kit::Box head = body.Row();
-    view.profilePicture = AddProfilePicture(head, Kit::Size::Large);
-    view.playerName = head.PlayerName().Grow();
-
-    body.Section("Profile Badges");
-    const Kit::Box badges = body.Row().Evenly();
-    for (int slot = 0; slot < BadgeCount; ++slot) {
-        const Kit::Box cell = badges.Card().Centred();
-        const Ref<FriendBadgeItem> badge = cell.Add<FriendBadgeItem>();
-        badge->badgeImage = cell.Picture(Kit::Size::Medium);
-        badge->badgeName = cell.Caption().Centred();
-        view.badgeItems.push_back(badge);
-    }
+    view.profileStatView = AddProfileStatView(body);
 
     body.Section("Social Media Links");
     const Kit::Box slots = body.Row().Evenly().Named("Links");

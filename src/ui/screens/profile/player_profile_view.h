@@ -1,6 +1,6 @@
 #pragma once
 
-// The player's own profile: the three achievement badges, the three links to their social pages and the link editor.
+// The player's own profile: the stats panel, the three links to their social pages and the link editor.
 
 #include <optional>
 #include <vector>
@@ -16,8 +16,7 @@ class Text;
 
 namespace NORV::Velkor {
 
-class BaseProfileModel;
-class FriendBadgeItem;
+class ProfileStatView;
 
 /// One link slot of a profile. Other players' cards fill it with that player's links.
 class SocialMediaSlotItem final : public Component {
@@ -49,10 +48,7 @@ class PlayerProfileView final : public VelkorBaseView {
 public:
     /// Index = slot number.
     std::vector<Ref<SocialMediaSlotItem>> socialMediaSlotItems;
-    /// By slot number of the badge.
-    std::vector<Ref<FriendBadgeItem>> badgeItems;
-    Ref<Text> playerName;
-    Ref<BaseProfileModel> profilePicture;
+    Ref<ProfileStatView> profileStatView;
     Ref<InputField> socialMediaLinkInputField;
     Ref<SceneObject> socialMediaLinkPanel, questionMark, removeURLButton;
     Ref<Image> socialMediaIconImage;
@@ -76,7 +72,6 @@ public:
 private:
     void OnCreate() override;
     void ValidateLink(const std::string& text);
-    void ShowBadges();
     void CloseEditor();
 
     Asset<SocialMediaLinkData> m_SocialMediaLinkData;
