@@ -18,6 +18,7 @@
 #include "ui/framework/views/view_registry.h"
 #include "ui/screens/friends/claim_donation_view.h"
 #include "ui/screens/home/home_view.h"
+#include "ui/screens/profile/profile_customization_view.h"
 #include "ui/screens/profile/profile_stat_view.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -166,6 +167,10 @@ void PlayerProfileView::OnSocialMediaBackBtnClick() {
     CloseEditor();
 }
 
+void PlayerProfileView::OnEditProfile() {
+    profileStatView->OnProfileEdit();
+}
+
 void PlayerProfileView::OnBack() {
     Hide(false, false);
     ContextUIManager()->ShowView<HomeView>();
@@ -199,6 +204,7 @@ void AddSlot(PlayerProfileView& view, Kit::Box row, int slotNo) {
 void BuildPlayerProfileView(PlayerProfileView& view, Kit::Screen screen) {
     screen.Backdrop();
     const auto title = screen.TitleBar("Profile", {&view, &PlayerProfileView::OnBack});
+    title.Button("Customise Profile", {&view, &PlayerProfileView::OnEditProfile}, "palette").Named("Customise");
     title.IconButton("redeem", {&view, &PlayerProfileView::OnClaimDonation}).Named("Gifts");
     title.IconButton("share", {&view, &PlayerProfileView::OnComingSoonButtonClicked}).Named("Share");
     const auto body = screen.Body().Panel().Grow();
@@ -232,6 +238,7 @@ void BuildPlayerProfileView(PlayerProfileView& view, Kit::Screen screen) {
 
 void RegisterProfileViews() {
     RegisterView({ViewLayer::Main}, BuildPlayerProfileView);
+    RegisterProfileCustomizationViews();
 }
 
 }  // namespace NORV::Velkor

@@ -62,6 +62,7 @@ public:
     void OnRemoveURLButtonClick();
     void OnSocialMediaBackBtnClick();
     void ManageInputFieldForSocialMediaLink(bool isOpen);
+    void OnEditProfile();
     void OnBack();
     void OnComingSoonButtonClicked();
     void OnClaimDonation();

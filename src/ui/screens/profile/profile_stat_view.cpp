@@ -21,11 +21,15 @@
 #include "ui/data/message_data.h"
 #include "ui/data/ui_events.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/profile/player_profile_view.h"
+#include "ui/screens/profile/profile_customization_view.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
 namespace {
+
+constexpr const char* ProfileCustomizationVisited = "ProfileCustomizationVisited";
 
 /// The name's first two words, which name its text.
 std::string LabelKey(const std::string& name) {
@@ -188,6 +192,13 @@ void ProfileStatView::OnPlayerProfile(const PlayerProfileUpdatedArgs& update) {
 void ProfileStatView::OnCopyPlayerId() {
     Clipboard::Write(Player().playerBackendId);
     GlobalUI()->ShowToastMessageView("Player Id Copied");
+}
+
+void ProfileStatView::OnProfileEdit() {
+    Preferences::SetInt(ProfileCustomizationVisited, 1);
+    const Ref<UIManager> main = ViewManagerOf(ViewLayer::Main);
+    main->HideView<PlayerProfileView>(false, false);
+    main->ShowView<ProfileCustomizationView>();
 }
 
 }  // namespace NORV::Velkor

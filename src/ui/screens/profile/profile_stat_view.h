@@ -58,6 +58,8 @@ public:
     void OnSavePlayerName();
     void OnPlayerNameChanged();
     void OnCopyPlayerId();
+    /// Leaves the page for the customisation screen.
+    void OnProfileEdit();
 
     /// False for an empty name, and for one of exactly the longest length made only of ASCII letters and digits.
     static bool IsValidPlayerName(const std::string& name);
