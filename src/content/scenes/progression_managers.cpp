@@ -26,8 +26,10 @@
 #include "services/notifications/notification_manager.h"
 #include "services/permissions/att_permission_manager.h"
 #include "services/rate_us/in_app_rate_us_manager.h"
+#include "social/profile/chat_cosmetic_manager.h"
 #include "social/profile/player_profile_manager.h"
 #include "social/profile/profile_badge_manager.h"
+#include "social/profile/profile_look_manager.h"
 #include "social/profile/profile_tag_manager.h"
 #include "social/profile/social_media_link_manager.h"
 
@@ -79,6 +81,10 @@ void AddProgressionManagers(Scene& scene) {
     scene.Add<PlayerProfileManager>();
     scene.Add<SocialMediaLinkManager>();
     scene.Add<ProfileBadgeManager>();
+    scene.Add<NameTagManager>();
+    scene.Add<ChatBubbleManager>();
+    scene.Add<ProfileFrameManager>();
+    scene.Add<ProfileBackgroundManager>();
 }
 
 }  // namespace NORV::Velkor

@@ -126,6 +126,7 @@ void RegisterProfilePictures() {
     DataAssets::Define<ProfileBadgeData>(PaintMedals);
     DataAssets::Define<IconCollectionData>(PaintIcons);
     DataAssets::Define<SocialMediaLinkData>(PaintSocialIcons);
+    RegisterCosmeticLooks();
 }
 
 }  // namespace NORV::Velkor

@@ -84,6 +84,12 @@ void PayExperience(FunctionCall& call, int xp, ClaimMissionResult& result) {
     }
     result.isLevelUpdate = result.currentLevel > result.lastLevel;
     if (!result.isLevelUpdate) return;
+    // The name tags and chat bubbles of a level are asked for by the game, which then also wears them.
+    for (auto reward = levelRewards.begin(); reward != levelRewards.end();) {
+        const CatalogItem* item = call.title.FindItem(reward->first);
+        const bool isAskedFor = item && (item->ContentType == "NameTag" || item->ContentType == "ChatBubble");
+        reward = isAskedFor ? levelRewards.erase(reward) : std::next(reward);
+    }
 
     result.levelReward = Grant(call.player, levelRewards);
     call.player.SetStatistic(LevelStatistic, result.currentLevel);

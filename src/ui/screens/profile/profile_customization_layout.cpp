@@ -5,6 +5,7 @@
 #include "platform/localization/localization.h"
 #include "ui/framework/kit/widgets.h"
 #include "ui/framework/views/view_registry.h"
+#include "ui/screens/profile/cosmetic_pickers.h"
 #include "ui/screens/profile/profile_avatar_handler.h"
 #include "ui/screens/profile/profile_customization_view.h"
 #include "ui/screens/profile/profile_models.h"
@@ -63,7 +64,7 @@ Ref<MiniProfileCustomization> AddCard(Box body) {
     const auto plate = panel.Pill().Named("NamePlate").Pad(Space::Roomy, Space::Tight);
     card.nameTagParent = plate;
     card.playerName = plate.PlayerName().Centred();
-    card.playerLevel = panel.Caption().Named("CardLevel");
+    card.playerLevel = panel.Label().Named("CardLevel").Shadowed();
 
     const auto bubble = panel.Card().Named("BubblePreview").Pad(Space::Roomy, Space::Normal);
     card.chatBubbleParent = bubble;
@@ -116,6 +117,10 @@ void BuildProfileCustomizationView(ProfileCustomizationView& view, Kit::Screen s
     const Box tabs = side.TabBar().Named("CustomizationTabs");
     const Box pages = side.Stack().Grow();
     view.pages.push_back(AddAvatarPage(pages, view.miniProfileCustomization));
+    view.pages.push_back(AddFramePage(pages, &view));
+    view.pages.push_back(AddBackgroundPage(pages, &view));
+    view.pages.push_back(AddChatBubblePage(pages, &view));
+    view.pages.push_back(AddNameTagPage(pages, &view));
 
     for (int index = 0; index < int(view.pages.size()); ++index) {
         const TabLook& look = TabLooks[index];

@@ -10,6 +10,7 @@
 #include "social/data/profile_cosmetics.h"
 #include "social/data/profile_events.h"
 #include "ui/data/ui_events.h"
+#include "ui/framework/kit/style.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/profile/player_profile_view.h"
 #include "ui/screens/profile/profile_avatar_handler.h"
@@ -101,9 +102,12 @@ void MiniProfileCustomization::SetChatBubble(const std::string& tagId) {
     if (tagId == m_TagId) return;
     m_TagId = tagId;
     ReleaseChatBubble();
+    // The default bubble has no title and no look of its own: the card's plain sample shows.
+    playerMessage->SetText(Localized("Profile Bubble Sample"));
+    playerMessage->SetColor(Kit::Palette::Text);
     const auto& bubbles = Asset<ChatBubbleData>()->Value();
     const auto bubble = std::ranges::find(bubbles, tagId, &ChatBubbleConfig::tagId);
-    if (bubble == bubbles.end()) return;
+    if (bubble == bubbles.end() || tagId == DefaultTagId) return;
     const ChatBubbleConfig& config = **bubble;
     if (!config.title.empty()) playerMessage->SetText(CatalogTitle(config.title, Localization::LanguageCode()));
     playerMessage->SetColor(config.textColor);
@@ -123,6 +127,7 @@ void MiniProfileCustomization::SetNameTag(const std::string& tagId) {
     if (!m_NameTagId.empty() && m_NameTagId == tagId) return;
     m_NameTagId = tagId;
     ReleaseNameTag();
+    playerName->SetColor(Kit::Palette::Text);
     for (const auto& config : Asset<NameTagData>()->Value()) {
         if (config->tagId != tagId || !config->nameTagPrefab.IsSet()) continue;
         const Color textColor = config->textColor;
@@ -197,6 +202,8 @@ void MiniProfileCustomization::SelectedTab(int index) {
     if (index != int(CustomizationTab::ChatBubble)) SetChatBubble(worn.chatBubble);
     if (index != int(CustomizationTab::NameTag)) SetNameTag(worn.nameTag);
     HideButtons();
+    // The line spoke of the last tab's item; the new tab's picker says its own.
+    SetTagLine("");
     ShowEquip(CustomizationTab::Avatar, index == int(CustomizationTab::Avatar));
 }
 

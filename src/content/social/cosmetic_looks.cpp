@@ -1,0 +1,192 @@
+// The name tags, chat bubbles, frames and backgrounds that the game knows, each linked by its tag id to an item of
+// the catalogue (assets/backend/cosmetics.json), and their looks. Thumbnails of the same colours are drawn by
+// scripts/draw_cosmetic_pictures.py.
+
+#include <numbers>
+
+#include "content/social/profile_pictures.h"
+#include "platform/canvas/image.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/render/texture_painter.h"
+#include "social/data/chat_cosmetics.h"
+#include "social/data/profile_cosmetics.h"
+#include "ui/framework/kit/style.h"
+
+namespace NORV::Velkor {
+namespace {
+
+namespace Palette = Kit::Palette;
+
+/// A look laid under what its parent shows: it fills the parent and stays behind the parent's own content.
+class BehindContent final : public Component {
+protected:
+    void OnEnable() override { Object().SetAsFirstSibling(); }
+};
+
+struct ChatLook {
+    const char* tagId;
+    uint32_t top, bottom;
+    /// 0 for a level item; else the engine level, which the catalogue holds too.
+    int engineLevel;
+};
+
+constexpr ChatLook NameTagLooks[] = {{"101", 0xE8C07A, 0xB98545, 0},
+                                     {"102", 0x35C2B0, 0x14615A, 0},
+                                     {"201", 0xC9D2DE, 0x5D6B80, 2},
+                                     {"202", 0xFF7A3D, 0xC2341A, 4}};
+constexpr ChatLook ChatBubbleLooks[] = {{"101", 0x5ED39A, 0x1F7A55, 0},
+                                        {"102", 0x6FB0FF, 0x1B5BD0, 0},
+                                        {"201", 0x8E99AB, 0x3A4252, 2},
+                                        {"202", 0xFF6B6B, 0xA8202A, 4}};
+
+/// The text that reads best on the look.
+Color TextOn(const ChatLook& look) {
+    const Color top = Color::Hex(look.top);
+    return top.r * 0.3f + top.g * 0.59f + top.b * 0.11f > 0.62f ? Palette::Ink : Palette::Text;
+}
+
+void BuildPlate(SceneObject& root, const ChatLook& look, float cornerRadius, float alpha) {
+    RectTransform& rectangle = RectTransform::Of(root);
+    rectangle.EditHints().ignoreLayout = true;
+    rectangle.Stretch(Padding::All(0));
+    const Ref<Image> plate = root.AddComponent<Image>();
+    plate->SetGradient(
+        {{{0, Color::Hex(look.top).WithAlpha(alpha)}, {1, Color::Hex(look.bottom).WithAlpha(alpha)}}, -90});
+    plate->SetCornerRadius(cornerRadius);
+    plate->SetBorder(3, Color::Hex(look.top).WithAlpha(0.9f));
+    root.AddComponent<BehindContent>();
+}
+
+std::string LookKey(const char* kind, const char* tagId, const char* side = "") {
+    return std::string("Cosmetics/") + kind + "/" + tagId + side;
+}
+
+void DefineNameTags(NameTagData& data) {
+    for (const ChatLook& look : NameTagLooks) {
+        Catalogue::RegisterTemplate(LookKey("NameTag", look.tagId),
+                                    [look](SceneObject& root) { BuildPlate(root, look, Kit::CornerRadius * 2, 1); });
+        std::shared_ptr<NameTagConfig> config;
+        if (look.engineLevel) {
+            auto engine = std::make_shared<UpgradeEngineNameTagConfig>();
+            engine->minEngineLevel = look.engineLevel;
+            config = engine;
+        } else {
+            config = std::make_shared<LevelNameTagConfig>();
+        }
+        config->tagId = look.tagId;
+        config->nameTagPrefab = {LookKey("NameTag", look.tagId)};
+        config->textColor = TextOn(look);
+        data.Value().push_back(config);
+    }
+}
+
+void DefineChatBubbles(ChatBubbleData& data) {
+    for (const ChatLook& look : ChatBubbleLooks) {
+        for (const char* side : {"/Sender", "/Receiver"}) {
+            // The player's own lines are a little fainter, so that others' stand out.
+            const float alpha = std::string_view(side) == "/Sender" ? 0.85f : 1;
+            Catalogue::RegisterTemplate(LookKey("ChatBubble", look.tagId, side), [look, alpha](SceneObject& root) {
+                BuildPlate(root, look, Kit::CornerRadius, alpha);
+            });
+        }
+        std::shared_ptr<ChatBubbleConfig> config;
+        if (look.engineLevel) {
+            auto engine = std::make_shared<UpgradeEngineChatBubbleConfig>();
+            engine->minEngineLevel = look.engineLevel;
+            config = engine;
+        } else {
+            config = std::make_shared<LevelChatBubbleConfig>();
+        }
+        config->tagId = look.tagId;
+        config->senderChatMessage = config->senderRoomInvitation = {LookKey("ChatBubble", look.tagId, "/Sender")};
+        config->receiverChatMessage = config->receiverRoomInvitation = {LookKey("ChatBubble", look.tagId, "/Receiver")};
+        config->textColor = TextOn(look);
+        data.Value().push_back(config);
+    }
+}
+
+/// A ring round the picture, with a band of a second colour, turned by `turn` of a whole circle.
+SpritePtr PaintFrame(Color outer, Color inner, float turn) {
+    TexturePainter painter(192, 192);
+    painter.Ring({96, 96}, 88, 10, outer).Ring({96, 96}, 78, 4, inner);
+    for (int notch = 0; notch < 8; ++notch) {
+        const float angle = (notch / 8.0f + turn) * 2 * std::numbers::pi_v<float>;
+        const Vector2 at = Vector2(96) + 88.0f * Vector2(std::cos(angle), std::sin(angle));
+        painter.Circle(at, 7, inner);
+    }
+    return painter.ToSprite();
+}
+
+SpritePtr PaintBackground(uint32_t top, uint32_t bottom, uint32_t glow) {
+    TexturePainter painter(128, 128);
+    painter.VerticalGradient({0, 0, 128, 128}, Color::Hex(bottom), Color::Hex(top));
+    painter.Circle({92, 40}, 30, Color::Hex(glow).WithAlpha(0.55f), 24);
+    return painter.ToSprite();
+}
+
+void DefineFrames(ProfileFrameData& data) {
+    const auto frame = [&](std::shared_ptr<ProfileFrameConfig> config, const char* tagId, FrameTemplate look) {
+        config->tagId = tagId;
+        config->frameTemplate = std::move(look);
+        data.Value().push_back(std::move(config));
+    };
+    Catalogue::RegisterAsset<Sprite>("Profile/Frame301", [](const std::string&) {
+        return PaintFrame(Color::Hex(0xE8A3A0), Color::Hex(0xFFE3C2), 0);
+    });
+    Catalogue::RegisterAsset<Sprite>("Profile/Frame201", [](const std::string&) {
+        return PaintFrame(Color::Hex(0xC9D2DE), Color::Hex(0x5D6B80), 0);
+    });
+    GifFrameTemplate blaze{.durationFrameTime = 120};
+    for (int step = 0; step < 4; ++step) {
+        const std::string key = "Profile/Frame202/" + std::to_string(step);
+        Catalogue::RegisterAsset<Sprite>(key, [step](const std::string&) {
+            return PaintFrame(Color::Hex(0xFF7A3D), Color::Hex(0xFFD36B), step / 32.0f);
+        });
+        blaze.frameImages.push_back({key});
+    }
+    frame(std::make_shared<ExclusiveProfileFrameConfig>(), "301", SimpleFrameTemplate{{"Profile/Frame301"}});
+    auto chrome = std::make_shared<EngineUpgradeProfileFrameConfig>();
+    chrome->minEngineLevel = 2;
+    frame(chrome, "201", SimpleFrameTemplate{{"Profile/Frame201"}});
+    auto flames = std::make_shared<EngineUpgradeProfileFrameConfig>();
+    flames->minEngineLevel = 4;
+    frame(flames, "202", blaze);
+}
+
+void DefineBackgrounds(ProfileBackgroundData& data) {
+    struct Look {
+        const char* tagId;
+        uint32_t top, bottom, glow;
+        int engineLevel;
+    };
+    constexpr Look looks[] = {{"301", 0x4A3470, 0xFF8A5C, 0xFFD36B, 0},
+                              {"201", 0xE8C07A, 0x8A5A2B, 0xFFF1C9, 2},
+                              {"202", 0x10131A, 0x2F80FF, 0xFFB020, 4}};
+    for (const Look& look : looks) {
+        const std::string key = std::string("Profile/Background") + look.tagId;
+        Catalogue::RegisterAsset<Sprite>(
+            key, [look](const std::string&) { return PaintBackground(look.top, look.bottom, look.glow); });
+        std::shared_ptr<ProfileBackgroundConfig> config;
+        if (look.engineLevel) {
+            auto engine = std::make_shared<EngineUpgradeProfileBackgroundConfig>();
+            engine->minEngineLevel = look.engineLevel;
+            config = engine;
+        } else {
+            config = std::make_shared<ExclusiveProfileBackgroundConfig>();
+        }
+        config->tagId = look.tagId;
+        config->backgroundTemplate = {{key}};
+        data.Value().push_back(config);
+    }
+}
+
+}  // namespace
+
+void RegisterCosmeticLooks() {
+    DataAssets::Define<NameTagData>(DefineNameTags);
+    DataAssets::Define<ChatBubbleData>(DefineChatBubbles);
+    DataAssets::Define<ProfileFrameData>(DefineFrames);
+    DataAssets::Define<ProfileBackgroundData>(DefineBackgrounds);
+}
+
+}  // namespace NORV::Velkor
