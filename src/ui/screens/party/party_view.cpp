@@ -422,7 +422,8 @@ void PartyView::HideInviteButtons() {
 
 void PartyView::OnChannelJoined(const std::string&) {
     if (!m_PartyService || !Party().IsInParty()) return;
-    if (VoiceService* voice = Voice(); voice && !micToggle->isOn) voice->MuteMicrophone(true);
+    // A join closes the microphone; the player's own choice on the toggle opens it again.
+    if (VoiceService* voice = Voice()) voice->MuteMicrophone(!micToggle->isOn || CheckForVoiceChatBan());
     micButton->SetActive(true);
 }
 
