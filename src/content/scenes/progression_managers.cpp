@@ -5,6 +5,7 @@
 #include "economy/offers/offers_manager.h"
 #include "economy/offers/runtime_offer_manager.h"
 #include "economy/offers/smart_offer_manager.h"
+#include "economy/reward_events/mystery_box_manager.h"
 #include "economy/season_pass/season_pass_manager.h"
 #include "economy/spin_wheel/spin_wheel_manager.h"
 #include "economy/store_manager.h"
@@ -66,6 +67,7 @@ void AddProgressionManagers(Scene& scene) {
     scene.Add<RuntimeOfferManager>();
     scene.Add<OffersManager>();
     scene.Add<SmartOfferManager>();
+    scene.Add<MysteryBoxManager>();
     scene.Add<DailyLoginManager>();
     scene.Add<SpinWheelManager>();
     scene.Add<SeasonPassManager>();

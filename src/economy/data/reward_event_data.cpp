@@ -12,6 +12,7 @@ DEFINE_JSON(MysteriousFalconConfig, (),
             (targetPoints, resetIntervalHours, startDate, endDate, rewardList, falconItemId, gameEnvironment));
 DEFINE_JSON(PlayerMysteriousFalconData, (),
             (currentPoints, completedOn, canClaimReward, isRewardClaimed, lostProgess, lastReset));
+DEFINE_JSON(GrantEventRewardsResult, (BackendCommonFunctionResult), (InventoryItems));
 DEFINE_JSON(SpinPrice, (), (currencyItemId, currencyValue));
 DEFINE_JSON(SpinWheelTitleData, (), (maxSpinPerDay, items, spins));
 

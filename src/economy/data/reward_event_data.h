@@ -1,6 +1,7 @@
 #pragma once
 /// The state of the three reward events that the home and result screens show: mystery box, falcon and spin wheel.
 
+#include "backend/data/function_records.h"
 #include "core/data/scriptable_data.h"
 #include "economy/data/inventory.h"
 #include "platform/base/delegate.h"
@@ -42,6 +43,8 @@ public:
     Multicast<> onClaimBtnClick;
     Multicast<> mysteryBoxExpired;
     Multicast<const std::vector<Inventory>&> mysteryBoxRewardsGranted;
+    /// The opening brought nothing: refused or failed (true), or granted nothing (false).
+    Multicast<bool> mysteryBoxGrantFailed;
 };
 
 struct FalconRewardItem {
@@ -89,6 +92,20 @@ public:
     Multicast<> mysteriousFalconPointsUpdated;
     Multicast<const std::vector<Inventory>&> mysteriousFalconRewardGranted;
 };
+
+namespace Constant {
+/// The same key names the title's configuration and the player's record, of each event.
+inline constexpr const char* KeyMysteryBoxData = "MysteryBoxData";
+inline constexpr const char* KeyMysteriousFalconData = "MysteriousFalconData";
+inline constexpr const char* FunctionGrantMysteryBoxRewards = "Grant Mystery Box Rewards";
+inline constexpr const char* FunctionGrantMysteriousFalconRewards = "Grant Mysterious Falcon Rewards";
+}  // namespace Constant
+
+/// What the back-end drew or granted for a reward event.
+struct GrantEventRewardsResult : BackendCommonFunctionResult {
+    std::optional<std::vector<InventoryItem>> InventoryItems;
+};
+DECLARE_JSON(GrantEventRewardsResult);
 
 struct SpinPrice {
     std::string currencyItemId;

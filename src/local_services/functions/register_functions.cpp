@@ -18,6 +18,7 @@ void RegisterFunctions(CloudFunctions& functions) {
     RegisterModerationFunctions(functions);
     RegisterOfferFunctions(functions);
     RegisterProfileFunctions(functions);
+    RegisterRewardEventFunctions(functions);
     RegisterRoleFunctions(functions);
     RegisterSeasonPassFunctions(functions);
     RegisterSpinWheelFunctions(functions);

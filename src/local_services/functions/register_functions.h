@@ -22,6 +22,7 @@ void RegisterMissionFunctions(CloudFunctions& functions);
 void RegisterModerationFunctions(CloudFunctions& functions);
 void RegisterOfferFunctions(CloudFunctions& functions);
 void RegisterProfileFunctions(CloudFunctions& functions);
+void RegisterRewardEventFunctions(CloudFunctions& functions);
 void RegisterRoleFunctions(CloudFunctions& functions);
 void RegisterSeasonPassFunctions(CloudFunctions& functions);
 void RegisterSpinWheelFunctions(CloudFunctions& functions);

@@ -83,7 +83,7 @@ void AddProgression(HomeView& view, Kit::Box column) {
 }
 
 void AddRewardEvents(HomeView& view, Kit::Box column) {
-    const auto box = column.Card().Named("MysteryBox");
+    const auto box = column.CardButton({&view, &HomeView::OnMysteryBoxClick}).Named("MysteryBox");
     auto& boxPanel = AddPanel<HomeMysteryBoxPanel>(view, box);
     box.Icon("redeem", Kit::Size::Medium).Tinted(Palette::Rare);
     const Kit::Box words = box.Column(Space::None).Grow();

@@ -20,6 +20,7 @@
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/lobby/lobby_views.h"
 #include "ui/screens/moderation/moderation_views.h"
+#include "ui/screens/offers/offer_views.h"
 #include "ui/screens/profile/player_profile_view.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/screens/progression/progression_views.h"
@@ -226,6 +227,11 @@ void HomeView::OnSpinWheel() {
 void HomeView::OnSeasonPass() {
     Hide(false, false);
     ContextUIManager()->ShowView<SeasonPassView>();
+}
+
+void HomeView::OnMysteryBoxClick() {
+    Hide(false, false);
+    ContextUIManager()->ShowView<MysteryBoxView>();
 }
 
 void HomeView::OnLeaderboardClick() {

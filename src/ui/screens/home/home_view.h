@@ -36,6 +36,7 @@ public:
     void OnStore();
     void OnSpinWheel();
     void OnSeasonPass();
+    void OnMysteryBoxClick();
     void OnEngineUpgrade();
     void OnFriends();
     void OnMissionsClick();

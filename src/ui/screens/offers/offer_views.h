@@ -9,6 +9,10 @@
 
 namespace NORV::Velkor {
 
+class FalconUnlockedView;
+class MultiRewardInformationView;
+class MysteriousFalconView;
+class MysteryBoxView;
 class OffersPromoView;
 class ShopOffersView;
 class ShopView;
@@ -27,11 +31,18 @@ struct OfferPromoViewData : ViewDataContext {
     std::optional<std::vector<CatalogItem>> offerWalls;
 };
 
+/// The rewards to list, one row each, in order; each row shows the record's own amount.
+struct MultiRewardInformationViewData : ViewDataContext {
+    std::vector<InventoryItem> inventoryItems;
+};
+
 /// Builds the offers into a page of the store, which scrolls to the offer that the store was opened for.
 Ref<VelkorBaseView> AddShopOffersPage(Kit::Box page, Ref<ShopView> shop);
 /// The strip of offer pictures on the home screen; it hides itself while there is no offer.
 void AddOfferCarousel(Kit::Box parent);
 
 void RegisterOfferViews();
+/// The mystery box, the falcon event and the multi-reward popup.
+void RegisterRewardEventViews();
 
 }  // namespace NORV::Velkor

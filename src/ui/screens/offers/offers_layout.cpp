@@ -149,6 +149,7 @@ void AddOfferCarousel(Box parent) {
 
 void RegisterOfferViews() {
     RegisterView({ViewLayer::Main}, BuildOffersPromoView);
+    RegisterRewardEventViews();
 }
 
 }  // namespace NORV::Velkor

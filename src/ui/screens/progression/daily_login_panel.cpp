@@ -4,6 +4,8 @@
 #include "core/data/variables.h"
 #include "platform/scene/catalogue.h"
 #include "ui/data/ui_events.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/offers/offer_views.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
@@ -145,6 +147,17 @@ void OnBoardingItem::OnBoardingClaim() {
     if (!m_DailyLoginContentHandler || !item.isDayLoggedIn || item.isClaimed || IsMissed(item)) return;
     itemTween->SetStateIn();
     m_DailyLoginContentHandler->OnBoardingClaimed(m_Index);
+}
+
+void OnBoardingItem::OnShowMore() {
+    // The day's own rewards and amounts: what the player already holds would say nothing of the day.
+    MultiRewardInformationViewData data;
+    for (const OnBoardingRewardItem& reward : m_OnBoardingCachedRewardItem.rewards) {
+        if (reward.itemId.empty()) continue;
+        data.inventoryItems.push_back({.Id = reward.itemId, .Type = reward.type, .Amount = reward.amount});
+    }
+    if (data.inventoryItems.empty()) return;
+    ViewManagerOf(ViewLayer::Global)->ShowView<MultiRewardInformationView>(std::move(data));
 }
 
 void OnBoardingItem::ClaimDailyRewardResponse(int rewardedDay) {

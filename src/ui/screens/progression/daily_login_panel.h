@@ -78,6 +78,8 @@ public:
     void SetAsRunning() { Show(*currentState); }
     void SetAsInComplete() { Show(*lockedState); }
     void OnBoardingClaim();
+    /// Lists what the day gives, in a popup.
+    void OnShowMore();
     void ClaimDailyRewardResponse(int rewardedDay);
     const OnBoardingCachedRewardItem& CachedRewardItem() const { return m_OnBoardingCachedRewardItem; }
     std::string ContentId() const { return "OnBoarding_Day" + std::to_string(m_Index); }

@@ -67,6 +67,7 @@ void BuildOnBoardingDay(Kit::Box cell) {
     item.lockedState = AddDayState(stack, "Locked", Palette::Muted, "lock");
     item.missedState = AddDayState(stack, "Missed", Palette::Bad, "block");
     tap.Object().SetAsLastSibling();
+    cell.TextButton("Day Show More", {&item, &OnBoardingItem::OnShowMore}).Named("ShowMore");
     item.itemTween = AddPopIn(cell);
 }
 
