@@ -193,3 +193,25 @@ TEST(DamageTestCannonTest, FiresFromWhatThePointerHitsOrFiveMetresAhead) {
 
 }  // namespace
 }  // namespace NORV::Velkor
+
+namespace NORV::Velkor {
+namespace {
+
+TEST(DrivingRigTestTest, TheSliderTurnsTheWheelFromOneLockToTheOtherAndEasesTowardsIt) {
+    for (const auto& [slider, angle] : std::vector<std::pair<float, float>>{{0, 360}, {0.5f, 0}, {1, -360}, {2, -360}})
+        EXPECT_EQ(DrivingRigTest::TargetAngle(slider, 360), angle) << slider;
+    const Ref<SceneObject> object = SceneObject::Create("Rig", false);
+    const Ref<DrivingRigTest> rig = object->AddComponent<DrivingRigTest>();
+    rig->carDriverRigData.steeringTransform = SceneObject::Create("Wheel");
+    rig->carDriverRigData.steeringTransform->SetLocalEulerAngles({10, 20, 0});
+    rig->carDriverRigData.maxSteeringAngle = 90;
+    rig->Steer(0, 0.1f);
+    EXPECT_FLOAT_EQ(rig->m_SmoothSteerAngle, 45);
+    const Vector3 angles = rig->carDriverRigData.steeringTransform->LocalEulerAngles();
+    EXPECT_NEAR(angles.x, 10, 1e-3f);
+    EXPECT_NEAR(angles.y, 20, 1e-3f);
+    EXPECT_NEAR(angles.z, 45, 1e-3f);
+}
+
+}  // namespace
+}  // namespace NORV::Velkor

@@ -3,9 +3,11 @@
 #include "content/scenes/debug_scenes.h"
 
 #include "camera_character/abilities/character_locomotion_controller.h"
+#include "camera_character/character/driving_rig.h"
 #include "camera_character/data/character_configuration.h"
 #include "car/car_properties.h"
 #include "content/camera_character/camera_sets.h"
+#include "content/camera_character/character_shells.h"
 #include "content/car/car_roster.h"
 #include "content/driving/driving_content.h"
 #include "core/data/player_actor_data.h"
@@ -27,6 +29,7 @@
 #include "platform/scene/catalogue.h"
 #include "platform/scene/scene.h"
 #include "platform/spline/spline.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene.h"
 #include "ui/framework/kit/kit.h"
 
@@ -178,6 +181,43 @@ void BuildAssetGridTestScene(Scene& scene) {
     grid->targetCameraObject = camera;
 }
 
+/// Parks the sandbox's car, seats a figure at its wheel, and lets a slider turn the wheel.
+class DrivingRigSetUp : public Component {
+public:
+    Ref<Slider> steeringSlider;
+
+protected:
+    void OnStart() override {
+        StartRoutine([this]() -> Routine {
+            const TemplatePtr car =
+                co_await Catalogue::LoadAsync<ObjectTemplate>(this, std::string(CarKeys::Play) + SandboxCar);
+            const Ref<VehicleController> vehicle = Asset<VehicleScene>()->Spawn(
+                *car, SandboxTest::CharacterTest::CarPose(*car, {SandboxCarPoint, {}}), {.canControl = false});
+            const Ref<CarProperties> hub = vehicle->GetComponent<CarProperties>();
+            Asset<PlayerActorData>()->Value().gameplayCar = hub;
+            const CarDriverRigData& rig = hub->Settings().carDriverRigData;
+            const Ref<SceneObject> driver = Instantiate(CharacterTemplates::DisplayDriver, {hub->ObjectRef()});
+            const Ref<DrivingRigTest> test = Object().AddComponent<DrivingRigTest>();
+            test->characterController = driver->GetComponentInChildren<CharacterController>();
+            test->carDriverRigData = rig;
+            test->steeringSlider = steeringSlider;
+        });
+    }
+};
+
+void BuildDrivingRigTestScene(Scene& scene) {
+    AddSandboxWorld(scene);
+    const Ref<DrivingRigSetUp> setUp = scene.Add<DrivingRigSetUp>();
+    const Ref<SceneObject> controls = scene.CreateObject("Driving Rig Controls");
+    controls->AddComponent<Canvas>()->SetSortingOrder(10);
+    const Kit::Screen screen(*controls);
+    screen.Spacer();
+    const auto bar = screen.Panel().AsRow().Named("DrivingRigBar").Width(900).AlignSelf(Align::Centre);
+    bar.Label().Literal("Steering");
+    setUp->steeringSlider = bar.Slider(0, 1).Named("SteeringSlider").Grow();
+    setUp->steeringSlider->SetValueWithoutNotify(0.5f);
+}
+
 constexpr char ThrownBall[] = "Debug/ThrownBall";
 
 /// Hands the thrower the main camera once the cameras stand.
@@ -228,6 +268,7 @@ void BuildDamageTestLabScene(Scene& scene) {
 void RegisterDebugScenes() {
     Catalogue::RegisterTemplate(ThrownBall, BuildThrownBall);
     Catalogue::RegisterScene("DamageTestLab", BuildDamageTestLabScene);
+    Catalogue::RegisterScene("DrivingRigTest", BuildDrivingRigTestScene);
     Catalogue::RegisterAsset<Mesh>(std::string(GridMeshKeys) + "*", MakeGridTile, Catalogue::Thread::Worker);
     Catalogue::RegisterScene("AssetGridTest", BuildAssetGridTestScene);
     Catalogue::RegisterScene("SandboxTest", BuildSandboxTestScene);

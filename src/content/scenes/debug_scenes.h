@@ -6,7 +6,7 @@ namespace NORV::Velkor {
 /// driver on the highway without start-up or sign-in; "CharacterStressTest", a crowd of 50 on foot; and
 /// "RandomDriversTest", the sandbox with the car and the character left to random input; "AssetGridTest", the
 /// streaming prototype over a grid of tiles under a flying camera; "DamageTestLab", the sandbox with balls to throw at
-/// the car.
+/// the car; "DrivingRigTest", a figure at the parked car's wheel that a slider steers.
 void RegisterDebugScenes();
 
 }  // namespace NORV::Velkor

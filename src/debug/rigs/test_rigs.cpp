@@ -7,6 +7,7 @@
 
 #include "camera_character/character/character_rigs.h"
 #include "camera_character/character/character_visual_controller.h"
+#include "camera_character/character/driving_rig.h"
 #include "camera_character/data/character_configuration.h"
 #include "camera_character/data/lod_level.h"
 #include "platform/animation/animator.h"
@@ -77,6 +78,30 @@ void RuntimeTransformRecorder::PlayBack(float time) {
         }
         track.target->SetLocalPose(nearest->position, nearest->rotation);
         track.target->SetLocalScale(nearest->scale);
+    }
+}
+
+// The driving rig
+
+float DrivingRigTest::TargetAngle(float slider, float maxSteeringAngle) {
+    return maxSteeringAngle * (1 - 2 * Clamp01(slider));
+}
+
+void DrivingRigTest::OnStart() {
+    if (characterController) characterController->SetRig(carDriverRigData);
+}
+
+void DrivingRigTest::OnFrame() {
+    Steer(steeringSlider ? steeringSlider->Value() : 0.5f, Time::Delta());
+}
+
+void DrivingRigTest::Steer(float sliderValue, float deltaTime) {
+    m_TargetSteerAngle = TargetAngle(sliderValue, carDriverRigData.maxSteeringAngle);
+    m_SmoothSteerAngle += (m_TargetSteerAngle - m_SmoothSteerAngle) * Clamp01(deltaTime * steeringSmoothingFactor);
+    if (characterController) characterController->SetSteerAngle(m_SmoothSteerAngle);
+    if (const Ref<SceneObject>& wheel = carDriverRigData.steeringTransform) {
+        const Vector3 angles = wheel->LocalEulerAngles();
+        wheel->SetLocalEulerAngles({angles.x, angles.y, m_SmoothSteerAngle});
     }
 }
 

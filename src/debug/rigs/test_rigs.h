@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "camera_character/data/seat_rigs.h"
 #include "platform/base/math.h"
 #include "platform/scene/catalogue.h"
 #include "platform/scene/component.h"
@@ -19,6 +20,7 @@ class Toggle;
 namespace NORV::Velkor {
 
 class CharacterConfiguration;
+class CharacterController;
 class CharacterVisualController;
 enum class LodLevel;
 
@@ -58,6 +60,24 @@ protected:
 
 private:
     void Sample();
+};
+
+/// Turns a seated figure's wheel from a slider, easing towards it.
+class DrivingRigTest : public Component {
+public:
+    Ref<CharacterController> characterController;
+    CarDriverRigData carDriverRigData;
+    float steeringSmoothingFactor = 5;  ///< per second
+    Ref<Slider> steeringSlider;
+    float m_TargetSteerAngle = 0, m_SmoothSteerAngle = 0;  ///< degrees
+
+    /// The wheel's angle for a slider at 0..1: the full lock one way at 0, straight at 0.5, the other way at 1.
+    static float TargetAngle(float slider, float maxSteeringAngle);
+    void Steer(float sliderValue, float deltaTime);
+
+protected:
+    void OnStart() override;
+    void OnFrame() override;
 };
 
 /// Where the stress test puts its character `index` of `total`: rows of five, 3 m apart, centred on the origin.
