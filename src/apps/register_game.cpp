@@ -12,6 +12,7 @@
 #include "content/social/profile_pictures.h"
 #include "content/ui/interface_sound_bank.h"
 #include "content/ui/shell_content.h"
+#include "content/ui/tutorial_content.h"
 #include "content/ui/workshop_content.h"
 #include "content/world/world_content.h"
 #include "ui/screens/garage/garage_views.h"
@@ -47,6 +48,7 @@ void RegisterGame() {
     RegisterDebug();
     RegisterDebugScenes();
 #endif
+    RegisterTutorialContent();
 }
 
 }  // namespace NORV::Velkor

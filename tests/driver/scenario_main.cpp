@@ -7,6 +7,8 @@
 #include "driver/driver.h"
 #include "driver/script.h"
 #include "driver/several_games.h"
+#include "local_services/backend/backend_server.h"
+#include "local_services/service_host.h"
 #include "platform/base/date_time.h"
 #include "platform/base/random.h"
 #include "platform/scene/application.h"
@@ -26,6 +28,8 @@ struct RunOptions {
     /// Between lines read from standard input, the game goes on in real time, as a conducted game must.
     bool keepPlaying = false;
     uint64_t seed = 1;
+    /// New players meet the tutorial. Without it every player counts as having finished it, as most scripts expect.
+    bool tutorial = false;
     /// Blank for "shots" in the data folder, or in the system's temporary folder when the data folder is a new one.
     std::string shots;
 
@@ -101,6 +105,9 @@ Outcome RunGame(RunOptions& options) {
     Outcome outcome;
     {
         Velkor::GameHost game(options.game);
+        if (!options.tutorial && game.Services()) {
+            game.Services()->Backend().PatchTitleData(TutorialSwitch::Key, ParseJson(TutorialSwitch::Off), false);
+        }
         driver.Attach(game, !options.game.isClockHeld);
         outcome = Play(driver, script, options.keepPlaying && script.IsInteractive());
     }
@@ -135,6 +142,7 @@ void UseTemporaryDataFolder(RunOptions& options) {
 /// The options that every conducted game shares: those of this run that describe a game.
 ConductorOptions ConductorArguments(const RunOptions& options, int argc, char** argv) {
     ConductorOptions conducted{.verbose = options.verbose,
+                               .tutorial = options.tutorial,
                                .scriptFolder = std::filesystem::path(options.file).parent_path()};
     const std::set<std::string_view> shared = {"--size", "--language", "--quality", "--seed", "--shots"};
     for (int i = 1; i + 1 < argc; ++i) {
@@ -163,6 +171,7 @@ int main(int argc, char** argv) {
     app.add_flag("--unheard", options.listUnheard, "List the events that were raised to no listener");
     app.add_flag("--verbose", options.verbose, "Print the game's log");
     app.add_option("--seed", options.seed, "The seed of the game's random numbers");
+    app.add_flag("--tutorial", options.tutorial, "New players meet the tutorial, which is otherwise off");
     app.add_option("--shots", options.shots, "Where pictures go (default: shots in the data folder)");
     app.add_option("--resume-at", options.resumeAt)->group("");
     app.add_option("--resume-ticks", options.resumeTicks)->group("");

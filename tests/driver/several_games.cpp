@@ -247,6 +247,10 @@ private:
 
     std::vector<std::string> ServicesArguments(const fs::path& folder) const {
         std::vector<std::string> arguments{"--data", folder.string(), "--port", std::to_string(m_Port)};
+        if (!m_Options.tutorial) {
+            arguments.push_back("--title");
+            arguments.push_back(std::string(TutorialSwitch::Key) + "=" + TutorialSwitch::Off);
+        }
         for (const std::string& patch : m_TitlePatches) {
             arguments.push_back("--title");
             arguments.push_back(patch);

@@ -28,9 +28,17 @@ struct ConductorOptions {
     std::vector<std::string> gameArguments;
     /// Prints the log of every game and of the services at the end.
     bool verbose = false;
+    /// New players meet the tutorial.
+    bool tutorial = false;
     /// Where `on A,B include FILE` finds its file: beside the script.
     std::filesystem::path scriptFolder;
 };
+
+/// The title-data patch that turns the tutorial off for a run.
+namespace TutorialSwitch {
+inline constexpr const char* Key = "RemoteSettings";
+inline constexpr const char* Off = R"({"gameSettings": {"disableTutorial": true}})";
+}  // namespace TutorialSwitch
 
 /// Whether the script starts with a `game` line.
 bool IsConducted(Script& script);

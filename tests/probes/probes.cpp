@@ -4,6 +4,7 @@ namespace NORV::Testing {
 
 void AddCommandsAndProbes(Driver& driver) {
     AddBackendProbes(driver);
+    AddTutorialProbes(driver);
     AddEconomyProbes(driver);
     AddGarageProbes(driver);
     AddWorkshopProbes(driver);

@@ -43,5 +43,6 @@ void AddPartyProbes(Driver& driver);
 void AddSpeedCameraProbes(Driver& driver);
 void AddVoiceProbes(Driver& driver);
 void AddChallengeProbes(Driver& driver);
+void AddTutorialProbes(Driver& driver);
 
 }  // namespace NORV::Testing

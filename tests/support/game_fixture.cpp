@@ -2,6 +2,9 @@
 
 #include "backend/data/backend_player.h"
 #include "driver/script.h"
+#include "driver/several_games.h"
+#include "local_services/backend/backend_server.h"
+#include "local_services/service_host.h"
 #include "platform/base/date_time.h"
 #include "platform/base/files.h"
 #include "platform/base/random.h"
@@ -53,6 +56,9 @@ void GameTest::Restart() {
     m_Driver.reset();
     m_Driver = std::make_unique<Driver>();
     m_Game = std::make_unique<Velkor::GameHost>(options);
+    if (!meetsTutorial && m_Game->Services()) {
+        m_Game->Services()->Backend().PatchTitleData(TutorialSwitch::Key, ParseJson(TutorialSwitch::Off), false);
+    }
     m_Driver->Attach(*m_Game, !options.isClockHeld);
 }
 

@@ -39,6 +39,8 @@ protected:
 
     /// Read at each start.
     Velkor::GameOptions options;
+    /// New players meet the tutorial; without it they count as having finished it, as most tests expect.
+    bool meetsTutorial = false;
 
 private:
     TemporaryFolder m_Folder;

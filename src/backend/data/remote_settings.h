@@ -56,6 +56,8 @@ struct GameSettings {
     int policeCarBodyExtraStrengthPercentage = 0;
     int policeCarWheelExtraStrengthPercentage = 0;
     bool enableNitroSystem = false;
+    /// Every player counts as having finished the tutorials, and nothing of it is stored.
+    bool disableTutorial = false;
 };
 DECLARE_JSON(GameSettings);
 

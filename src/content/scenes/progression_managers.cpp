@@ -14,6 +14,7 @@
 #include "gameplay/career/mini_game_manager.h"
 #include "gameplay/career/police_ability_controller.h"
 #include "gameplay/missions/mission_manager.h"
+#include "gameplay/tutorial/tutorial_list.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
 #include "platform/scene/scene.h"
 #include "services/ads/ad_network_service.h"
@@ -78,7 +79,7 @@ void AddProgressionManagers(Scene& scene) {
         scene.CreateObject("DrifterAbilityController", false)->AddComponent<DrifterAbilityController>();
     scene.Add<MiniGameManager>();
     scene.Add<MissionManager>();
-    scene.Add<VelkorTutorialManager>();
+    LoadTutorialList(*scene.Add<VelkorTutorialManager>(), LoadTuning<Json>("tuning/tutorials.json"));
     scene.Add<ProfileTagManager>();
     scene.Add<PlayerProfileManager>();
     scene.Add<SocialMediaLinkManager>();

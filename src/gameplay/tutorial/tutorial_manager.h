@@ -19,6 +19,8 @@ public:
         return static_cast<T&>(tutorial);
     }
 
+    Tutorial& AddTutorial(std::unique_ptr<Tutorial> tutorial) { return *m_Tutorials.emplace_back(std::move(tutorial)); }
+
     const std::vector<std::unique_ptr<Tutorial>>& Tutorials() const { return m_Tutorials; }
     bool IsAllTutorialsCompleted() const { return m_IsAllTutorialsCompleted; }
     /// The first of exactly this class.

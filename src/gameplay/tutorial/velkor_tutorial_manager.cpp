@@ -5,6 +5,7 @@
 #include "backend/data/backend_events.h"
 #include "backend/data/cloud_function.h"
 #include "backend/data/login_payload.h"
+#include "backend/data/remote_settings.h"
 #include "core/data/audio_buses.h"
 #include "core/data/game_state.h"
 #include "core/data/player_config.h"
@@ -44,6 +45,14 @@ void VelkorTutorialManager::OnManagerCreate() {
 void VelkorTutorialManager::OnBackendLogin(const LoginResult& login) {
     if (Asset<PlayerConfigScriptableData>()->IsDeveloper())
         resetCareerTutorial = {this, &VelkorTutorialManager::ResetCareerTutorial};
+
+    // Switched off, the tutorials count as done, and a career is never reset for want of saved progress.
+    if (Asset<RemoteSettingsData>()->remoteSettings.gameSettings.disableTutorial) {
+        m_HasCareerTutorialKey = true;
+        m_PlayerTutorialDataInitialized = true;
+        RequestToCompleteAllTutorials();
+        return;
+    }
 
     // Progress that cannot be read restarts the tutorials, but must not cost the player their career.
     m_HasCareerTutorialKey = login.UserData.contains(TutorialProgress::Key);

@@ -13,6 +13,7 @@
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/lobby/lobby_views.h"
 #include "ui/screens/store/store_views.h"
+#include "ui/screens/tutorial/tutorial_views.h"
 #include "ui/shell/shell_views.h"
 
 namespace NORV::Velkor {
@@ -51,6 +52,7 @@ void GlobalUIManager::AddListeners() {
     Asset<ShowToastMessageEvent>()->AddListener(
         this, [this](const ToastRequest& toast) { ShowToastMessageView(toast.messageKey, toast.messageType); });
     Asset<CareerData>()->onCareerRankChange.Add(this, &GlobalUIManager::OnRankChanged);
+    ListenForTutorialViews(*this);
 }
 
 void GlobalUIManager::Initialize() {

@@ -4,6 +4,7 @@
 
 namespace NORV::Velkor {
 
+DEFINE_JSON(DialogueInfo, (), (character, dialogue, dialogueScale, dialogueTime, dialogueEvent, autoDisposeAudio));
 DEFINE_JSON(TutorialProgress, (), (isCompleted, completedIds));
 
 }  // namespace NORV::Velkor

@@ -2,12 +2,15 @@
 /// Step-based tutorials. Everything here is synchronous and nests: completing a step starts the next inside the same
 /// call, and completing the last starts the next tutorial.
 
+#include <boost/describe/enum.hpp>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/data/scriptable_event.h"
 #include "platform/base/json.h"
+#include "ui/data/view_data.h"
 
 namespace NORV::Velkor {
 
@@ -60,7 +63,10 @@ public:
         m_TutorialSteps.push_back(std::make_unique<Step>(std::forward<Args>(arguments)...));
         return static_cast<Step&>(*m_TutorialSteps.back());
     }
+    void AddStep(std::unique_ptr<TutorialStep> step) { m_TutorialSteps.push_back(std::move(step)); }
 
+    /// The tutorial's own settings, from its entry in the tutorial list.
+    virtual void Configure(const Json& settings) { (void)settings; }
     /// `onCompleted` runs when the tutorial finishes, ahead of the manager's own hook.
     virtual void InitializeTutorial(TutorialManager& manager, Action<> onCompleted);
     /// Starts the first unfinished step, or finishes the tutorial when there is none.
@@ -108,6 +114,47 @@ public:
     Multicast<> AllTutorialCompleted;
 };
 
+/// What the overlay is asked to show: the running step, whose class chooses the panel.
+struct TutorialViewData : ViewDataContext {
+    Ref<TutorialStep> tutorialStep;
+    /// For the drift-point step: the hint that pops up over a drift.
+    bool isShowDriftPointPopup = false;
+};
+class ShowTutorialViewEvent : public ScriptableEvent<TutorialViewData> {};
+
+/// What the steps ask of the interface, which fills it in when its managers exist.
+class TutorialScreensState : public DataAsset {
+public:
+    /// Whether the loading screen exists at all, and whether it is up.
+    std::function<bool()> hasLoadingScreen = [] { return false; };
+    std::function<bool()> isLoadingScreenShown = [] { return false; };
+    /// Whether the layer of the current game state holds the overlay.
+    std::function<bool()> hasOverlay = [] { return false; };
+    /// Whether the garage's home screen is open; whether the layer holds one at all.
+    std::function<bool()> isHomeViewShown = [] { return false; };
+    std::function<bool()> hasHomeView = [] { return false; };
+    /// Whether the spinner is up.
+    std::function<bool()> isProcessingShown = [] { return false; };
+};
+
+/// Who speaks a line, and so whose portrait stands beside it.
+BOOST_DEFINE_ENUM_CLASS(DialogueCharacter, Police, Drifter)
+
+/// One line of character dialogue.
+struct DialogueInfo {
+    DialogueCharacter character = DialogueCharacter::Drifter;
+    /// A string key.
+    std::string dialogue;
+    /// The voice's "Scale" parameter; -1 for a line without a voice.
+    float dialogueScale = -1;
+    /// Seconds of the voice line, over which the typing is spread.
+    float dialogueTime = 0;
+    /// The sound event of the voice line; empty for none.
+    std::string dialogueEvent;
+    bool autoDisposeAudio = true;
+};
+DECLARE_JSON(DialogueInfo);
+
 /// The user data "CompletedCareerTutorials".
 struct TutorialProgress {
     static constexpr const char* Key = "CompletedCareerTutorials";
@@ -120,6 +167,8 @@ DECLARE_JSON(TutorialProgress);
 namespace Events {
 /// The player has confirmed that they want to skip the running tutorial.
 inline constexpr AssetKey<SimpleScriptableEvent> SkipTutorial{"SkipTutorial"};
+/// Hides the overlay, whatever it shows.
+inline constexpr AssetKey<SimpleScriptableEvent> HideTutorialView{"HideTutorialView"};
 /// True fades the game's sound out for a cut scene, false fades it back.
 inline constexpr AssetKey<BoolScriptableEvent> ManageBusSound{"ManageBusSound"};
 }  // namespace Events

@@ -11,6 +11,7 @@
 #include "ui/screens/home/mini_chat_view.h"
 #include "ui/screens/offers/offer_views.h"
 #include "ui/screens/profile/profile_models.h"
+#include "ui/screens/tutorial/tutorial_views.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -44,6 +45,7 @@ void AddPlayer(HomeView& view, Kit::Box row) {
 
 void AddCareer(HomeView& view, Kit::Box column) {
     const auto card = column.CardButton({&view, &HomeView::OnCareerClick}).Named("Career");
+    AddTutorialHighlight(card.Object(), {"WaitForSelectCareerStep"}, false);
     auto& panel = AddPanel<HomeCareerPanel>(view, card);
     panel.careerBadge = AddCareerBadge(card, Kit::Size::Medium);
     const Kit::Box words = card.Column(Space::Tight).Grow();
@@ -118,7 +120,8 @@ void AddChatTicker(HomeView& view, Kit::Box column) {
 void AddNavigation(HomeView& view, Kit::Box row) {
     const Kit::Box tiles = row.Row();
     view.garageButtons = tiles;
-    tiles.NavButton("directions_car", "Home Cars", {&view, &HomeView::OnSelectCar}).Named("Cars");
+    const auto cars = tiles.NavButton("directions_car", "Home Cars", {&view, &HomeView::OnSelectCar}).Named("Cars");
+    AddTutorialHighlight(cars.Object(), {"PressCarGalleryStep"});
     tiles.NavButton("format_paint", "Home Customise", {&view, &HomeView::OnUpgradeCar}).Named("Customise");
     tiles.NavButton("flash_on", "Home Engine", {&view, &HomeView::OnEngineUpgrade}).Named("Engine");
     tiles.NavButton("shopping_cart", "Home Store", {&view, &HomeView::OnStore}).Named("Store");
@@ -133,6 +136,7 @@ void AddNavigation(HomeView& view, Kit::Box row) {
     view.playButton = row.PrimaryButton("Start", {&view, &HomeView::OnStartButton}, "play_arrow")
                           .Sized(StartButtonSize.x, StartButtonSize.y);
     view.playButton->label->SetFontSize(Kit::FontSize::Heading);
+    AddTutorialHighlight(view.playButton->Object(), {"CareerPressPlayGameStep", "PressPlayGameStep"});
 }
 
 void BuildHomeView(HomeView& view, Kit::Screen screen) {

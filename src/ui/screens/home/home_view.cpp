@@ -27,6 +27,7 @@
 #include "ui/screens/season_pass/season_pass_views.h"
 #include "ui/screens/spin_wheel/spin_wheel_views.h"
 #include "ui/screens/store/store_views.h"
+#include "ui/screens/tutorial/tutorial_views.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
@@ -146,6 +147,8 @@ void HomeView::PartyUpdateAction() {
 }
 
 void HomeView::OnStartButton() {
+    // The tutorial's first drive starts play itself, from the press that its highlight reports.
+    if (IsTutorialStepActive<CareerPressPlayGameStep>()) return Hide(false, false);
     if (Asset<RemoteSettingsData>()->remoteSettings.maintenanceSettings.isGameplayUnderMaintenance) {
         return GlobalUI()->ShowToastMessageView("Game play is under maintenance!", MessageType::Error);
     }

@@ -1,0 +1,90 @@
+#include "gameplay/tutorial/steps/career_steps.h"
+
+#include "gameplay/career/data/career_data.h"
+#include "ui/data/ui_events.h"
+
+namespace NORV::Velkor {
+namespace {
+
+constexpr double SpinnerCheckSeconds = 0.25;
+
+}  // namespace
+
+void ChooseRandomCarTutorial::Configure(const Json& settings) {
+    ReadSetting(settings, "checkIsCareerSelected", checkIsCareerSelected);
+    ReadSetting(settings, "onBoardingAction", onBoardingActionType);
+}
+
+CareerOnBoardingStep ChooseRandomCarTutorial::OnBoardingAction() const {
+    for (const CareerOnBoardingStep& action :
+         Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions) {
+        if (action && action->type == onBoardingActionType) return action;
+    }
+    return nullptr;
+}
+
+bool ChooseRandomCarTutorial::AlreadyClaimedReward() const {
+    if (checkIsCareerSelected && Asset<CareerData>()->GetActiveCareerType() != CareerType::None) return true;
+    const CareerOnBoardingStep action = OnBoardingAction();
+    return action && action->isClaimed;
+}
+
+void WaitForSelectCareerStep::ExecuteTutorialStep() {
+    m_ChooseRandomCarTutorial = dynamic_cast<ChooseRandomCarTutorial*>(m_Tutorial.Get());
+    if (Asset<CareerData>()->GetActiveCareerType() != CareerType::None) {
+        if (!m_ChooseRandomCarTutorial)
+            return Log::Error("WaitForSelectCareerStep must be used within a ChooseRandomCarTutorial.");
+        const CareerOnBoardingStep action = m_ChooseRandomCarTutorial->OnBoardingAction();
+        if (!action || action->isClaimed) return CompleteTutorialStep();
+        return OnPlayerCareerInitialized(Asset<CareerData>()->GetActiveCareerType());
+    }
+    ShowOverlay();
+    Asset<CareerData>()->onPlayerCareerInitialized.Add(this, &WaitForSelectCareerStep::OnPlayerCareerInitialized);
+}
+
+void WaitForSelectCareerStep::OnPlayerCareerInitialized(CareerType) {
+    StopListening();
+    if (Asset<TutorialScreensState>()->isProcessingShown()) {
+        Run(WatchSpinner());
+    } else {
+        Claim();
+    }
+}
+
+Routine WaitForSelectCareerStep::WatchSpinner() {
+    Log::Error(":: Monitoring Processing View...");
+    const Asset<TutorialScreensState> screens;
+    while (screens->isProcessingShown()) co_await RealSeconds(SpinnerCheckSeconds);
+    Claim();
+}
+
+void WaitForSelectCareerStep::Claim() {
+    const CareerOnBoardingStep action =
+        m_ChooseRandomCarTutorial ? m_ChooseRandomCarTutorial->OnBoardingAction() : nullptr;
+    if (!action) return CompleteTutorialStep();
+    Asset(Events::Processing)->Raise(true);
+    // Whatever the answer, the step ends and the spinner goes: a refused claim must not hold the player here.
+    const auto onAnswer = [this](bool, const std::string&) {
+        CompleteTutorialStep();
+        Asset(Events::Processing)->Raise(false);
+    };
+    Asset<CareerOnBoardingEventCollection>()->onCareerOnBoardingActionClaimed.Raise(
+        {.claimWithoutRandomReward = true, .actionReward = action, .responseAction = {this, onAnswer}});
+}
+
+void WaitForSelectCareerStep::ExecuteSkipStepAction(Action<> skippedResponse) {
+    StopListening();
+    StopRoutines();
+    AnswerSkip(skippedResponse);
+}
+
+void WaitForSelectCareerStep::OnDestroy() {
+    StopListening();
+    VelkorTutorialStep::OnDestroy();
+}
+
+void WaitForSelectCareerStep::StopListening() {
+    Asset<CareerData>()->onPlayerCareerInitialized.Remove(this, &WaitForSelectCareerStep::OnPlayerCareerInitialized);
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,41 @@
+#pragma once
+/// The first career choice, and the onboarding reward that comes with it.
+
+#include "gameplay/career/data/career_on_boarding_data.h"
+#include "gameplay/career/data/career_type.h"
+#include "gameplay/tutorial/tutorial_step_base.h"
+
+namespace NORV::Velkor {
+
+/// A tutorial about one step of the career onboarding path, whose steps end at once when its reward is taken.
+class ChooseRandomCarTutorial : public Tutorial {
+public:
+    /// A chosen career counts as the reward taken.
+    bool checkIsCareerSelected = false;
+    /// The `type` of the onboarding step, as the title data spells it.
+    std::string onBoardingActionType;
+
+    void Configure(const Json& settings) override;
+    /// The configured onboarding step of that type; null when the path has none.
+    CareerOnBoardingStep OnBoardingAction() const;
+    bool AlreadyClaimedReward() const;
+};
+
+/// Waits for the player's first career, then claims the onboarding step that choosing it completes.
+class WaitForSelectCareerStep : public VelkorTutorialStep {
+public:
+    void ExecuteTutorialStep() override;
+    void UpdateTutorialStep(const TutorialStep&) override {}
+    void ExecuteSkipStepAction(Action<> skippedResponse) override;
+    void OnDestroy() override;
+
+private:
+    void OnPlayerCareerInitialized(CareerType career);
+    Routine WatchSpinner();
+    void Claim();
+    void StopListening();
+
+    Ref<ChooseRandomCarTutorial> m_ChooseRandomCarTutorial;
+};
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,142 @@
+#include "gameplay/tutorial/steps/screen_steps.h"
+
+#include "core/data/scene_flow.h"
+#include "online/data/selected_map_type_data.h"
+#include "platform/base/text.h"
+#include "social/data/profile_events.h"
+
+namespace NORV::Velkor {
+
+void EnterYourNameStep::ExecuteTutorialStep() {
+    Log::Info("Executing Step {0}", GetType().Name());
+    ShowOverlay();
+}
+
+void EnterYourNameStep::UpdateTutorialStep(const TutorialStep& progress) {
+    const auto* named = dynamic_cast<const EnterYourNameStep*>(&progress);
+    if (!named || IsBlank(named->playerName) || m_UpdatingPlayerName) return;
+
+    m_PlayerName = named->playerName;
+    m_UpdatingPlayerName = true;
+    // Added for each request and removed at its answer, so that every answer is handled once.
+    Asset<UpdatePlayerNameResponseEvent>()->AddListener(this, &EnterYourNameStep::PlayerNameUpdated);
+    Asset(Events::RequestToUpdatePlayerName)->Raise(m_PlayerName);
+}
+
+void EnterYourNameStep::PlayerNameUpdated(const UpdatePlayerNameResponseArgs& answer) {
+    m_UpdatingPlayerName = false;
+    Asset<UpdatePlayerNameResponseEvent>()->RemoveListener(this, &EnterYourNameStep::PlayerNameUpdated);
+    if (IsStepCompleted()) return;
+    if (!answer.isSuccess) return;  // the overlay shows the reason, and the player may try again
+    // The profile manager has written the name into the login result, and the chat and the room service follow its
+    // answer; the step only ends.
+    HideOverlay();
+    CompleteTutorialStep();
+}
+
+void EnterYourNameStep::OnDestroy() {
+    Asset<UpdatePlayerNameResponseEvent>()->RemoveListener(this, &EnterYourNameStep::PlayerNameUpdated);
+    VelkorTutorialStep::OnDestroy();
+}
+
+void PressCarGalleryStep::Configure(const Json& settings) {
+    ReadSetting(settings, "stepTitle", stepTitle);
+    ReadSetting(settings, "stepMessage", stepMessage);
+}
+
+void PressPlayGameStep::Configure(const Json& settings) {
+    ReadSetting(settings, "stepTitle", stepTitle);
+    ReadSetting(settings, "stepMessage", stepMessage);
+}
+
+void PressPlayGameStep::ExecuteTutorialStep() {
+    ShowOverlay();
+    Asset<GameStateScriptableEvent>()->AddListener(this, &PressPlayGameStep::GameStateChange);
+}
+
+void PressPlayGameStep::GameStateChange(GameState state) {
+    if (state == GameState::Gameplay) UpdateTutorialStep(*this);
+}
+
+void PressPlayGameStep::UpdateTutorialStep(const TutorialStep&) {
+    Asset<GameStateScriptableEvent>()->RemoveListener(this, &PressPlayGameStep::GameStateChange);
+    CompleteTutorialStep();
+}
+
+void PressPlayGameStep::ExecuteSkipStepAction(Action<> skippedResponse) {
+    Asset<GameStateScriptableEvent>()->RemoveListener(this, &PressPlayGameStep::GameStateChange);
+    AnswerSkip(skippedResponse);
+}
+
+void PressPlayGameStep::OnDestroy() {
+    Asset<GameStateScriptableEvent>()->RemoveListener(this, &PressPlayGameStep::GameStateChange);
+    VelkorTutorialStep::OnDestroy();
+}
+
+void CareerPressPlayGameStep::Configure(const Json& settings) {
+    ReadSetting(settings, "stepTitle", stepTitle);
+    ReadSetting(settings, "stepMessage", stepMessage);
+}
+
+void CareerPressPlayGameStep::ExecuteTutorialStep() {
+    Asset<GameStateScriptableEvent>()->AddListener(this, &CareerPressPlayGameStep::GameStateChange);
+    if (Asset<GameStateScriptableData>()->Value().gameState == GameState::Garage) LoadStepViews();
+}
+
+void CareerPressPlayGameStep::GameStateChange(GameState state) {
+    if (state == GameState::Garage) LoadStepViews();
+}
+
+void CareerPressPlayGameStep::LoadStepViews() {
+    ShowOverlay();
+}
+
+void CareerPressPlayGameStep::UpdateTutorialStep(const TutorialStep&) {
+    if (IsStepCompleted()) return;
+    StopListening();
+    Asset<GameStateScriptableData>()->SetGamePlayState(GamePlayState::Solo);
+    Asset(Events::SceneLoadingStart)->Raise();
+    Asset<SelectedMapTypeData>()->SetSelectedMap(GameplayMapType::CityMap);
+    Asset(Events::PlayGame)->Raise();
+    CompleteTutorialStep();
+}
+
+void CareerPressPlayGameStep::ExecuteSkipStepAction(Action<> skippedResponse) {
+    StopListening();
+    AnswerSkip(skippedResponse);
+}
+
+void CareerPressPlayGameStep::OnDestroy() {
+    StopListening();
+    VelkorTutorialStep::OnDestroy();
+}
+
+void CareerPressPlayGameStep::StopListening() {
+    Asset<GameStateScriptableEvent>()->RemoveListener(this, &CareerPressPlayGameStep::GameStateChange);
+}
+
+void ReturnToGarageStep::ExecuteTutorialStep() {
+    Asset(Events::ReturnToGarage)->Raise();
+    Asset<GameStateScriptableEvent>()->AddListener(this, &ReturnToGarageStep::OnGameStateChanged);
+}
+
+void ReturnToGarageStep::OnGameStateChanged(GameState state) {
+    if (state == GameState::Garage) UpdateTutorialStep(*this);
+}
+
+void ReturnToGarageStep::UpdateTutorialStep(const TutorialStep&) {
+    Asset<GameStateScriptableEvent>()->RemoveListener(this, &ReturnToGarageStep::OnGameStateChanged);
+    CompleteTutorialStep();
+}
+
+void ReturnToGarageStep::ExecuteSkipStepAction(Action<> skippedResponse) {
+    Asset<GameStateScriptableEvent>()->RemoveListener(this, &ReturnToGarageStep::OnGameStateChanged);
+    AnswerSkip(skippedResponse);
+}
+
+void ReturnToGarageStep::OnDestroy() {
+    Asset<GameStateScriptableEvent>()->RemoveListener(this, &ReturnToGarageStep::OnGameStateChanged);
+    VelkorTutorialStep::OnDestroy();
+}
+
+}  // namespace NORV::Velkor

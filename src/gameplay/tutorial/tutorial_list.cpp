@@ -1,0 +1,96 @@
+#include "gameplay/tutorial/tutorial_list.h"
+
+#include <functional>
+#include <map>
+
+#include "gameplay/tutorial/steps/career_steps.h"
+#include "gameplay/tutorial/steps/first_drive_steps.h"
+#include "gameplay/tutorial/steps/message_steps.h"
+#include "gameplay/tutorial/steps/screen_steps.h"
+#include "gameplay/tutorial/tutorial_manager.h"
+#include "gameplay/tutorial/tutorials.h"
+
+namespace NORV::Velkor {
+namespace {
+
+template <class T, class Base>
+std::pair<const std::string, std::function<std::unique_ptr<Base>()>> Entry(const char* name) {
+    return {name, [] { return std::make_unique<T>(); }};
+}
+
+const std::map<std::string, std::function<std::unique_ptr<Tutorial>()>, std::less<>>& TutorialClasses() {
+    static const std::map<std::string, std::function<std::unique_ptr<Tutorial>()>, std::less<>> classes = {
+        Entry<WelcomeTutorial, Tutorial>("WelcomeTutorial"),
+        Entry<DrifterCareerTutorial, Tutorial>("DrifterCareerTutorial"),
+        Entry<PurchaseCarTutorial, Tutorial>("PurchaseCarTutorial"),
+        Entry<UpgradeCarEngineTutorial, Tutorial>("UpgradeCarEngineTutorial"),
+        Entry<WaitForEngineUpgradeTutorial, Tutorial>("WaitForEngineUpgradeTutorial"),
+        Entry<FinalGamePlayTutorial, Tutorial>("FinalGamePlayTutorial"),
+        Entry<CarPurchaseConfirmationTutorial, Tutorial>("CarPurchaseConfirmationTutorial"),
+        Entry<GamePlaySessionEndTutorial, Tutorial>("GamePlaySessionEndTutorial"),
+        Entry<UpdatePlayerXpTutorial, Tutorial>("UpdatePlayerXpTutorial"),
+        Entry<PoliceCareerTutorial, Tutorial>("PoliceCareerTutorial"),
+        Entry<ChooseRandomCarTutorial, Tutorial>("ChooseRandomCarTutorial"),
+    };
+    return classes;
+}
+
+const std::map<std::string, std::function<std::unique_ptr<VelkorTutorialStep>()>, std::less<>>& StepClasses() {
+    using Step = VelkorTutorialStep;
+    static const std::map<std::string, std::function<std::unique_ptr<Step>()>, std::less<>> classes = {
+        Entry<WelcomeMessageStep, Step>("WelcomeMessageStep"),
+        Entry<PopupMessageStep, Step>("PopupMessageStep"),
+        Entry<AppreciationMessageStep, Step>("AppreciationMessageStep"),
+        Entry<CharacterDialogueStep, Step>("CharacterDialogueStep"),
+        Entry<HighlightEnterExitButton, Step>("HighlightEnterExitButton"),
+        Entry<PressBackButtonStep, Step>("PressBackButtonStep"),
+        Entry<WaitForGameStateLoadingStep, Step>("WaitForGameStateLoadingStep"),
+        Entry<EnterYourNameStep, Step>("EnterYourNameStep"),
+        Entry<PressCarGalleryStep, Step>("PressCarGalleryStep"),
+        Entry<PressPlayGameStep, Step>("PressPlayGameStep"),
+        Entry<CareerPressPlayGameStep, Step>("CareerPressPlayGameStep"),
+        Entry<ReturnToGarageStep, Step>("ReturnToGarageStep"),
+        Entry<WaitForSelectCareerStep, Step>("WaitForSelectCareerStep"),
+        Entry<GainSpeedStep, Step>("GainSpeedStep"),
+        Entry<PressLeftRightButtonStep, Step>("PressLeftRightButtonStep"),
+        Entry<DriftPointStep, Step>("DriftPointStep"),
+    };
+    return classes;
+}
+
+std::string ClassOf(const Json& entry) {
+    if (!entry.contains("class") || !entry.at("class").is_string())
+        throw JsonError("tutorials", "an entry has no class");
+    return entry.at("class").get<std::string>();
+}
+
+}  // namespace
+
+bool IsKnownTutorialStep(std::string_view className) {
+    return StepClasses().contains(className);
+}
+
+void LoadTutorialList(TutorialManager& manager, const Json& list) {
+    for (const Json& entry : list.value("tutorials", Json::array())) {
+        const std::string tutorialClass = ClassOf(entry);
+        const auto makeTutorial = TutorialClasses().find(tutorialClass);
+        if (makeTutorial == TutorialClasses().end())
+            throw JsonError("tutorials", "no tutorial is called " + tutorialClass);
+
+        Tutorial& tutorial = manager.AddTutorial(makeTutorial->second());
+        tutorial.id = entry.value("id", 0);
+        tutorial.startManually = entry.value("startManually", false);
+        tutorial.Configure(entry);
+        for (const Json& stepEntry : entry.value("steps", Json::array())) {
+            const std::string stepClass = ClassOf(stepEntry);
+            const auto makeStep = StepClasses().find(stepClass);
+            if (makeStep == StepClasses().end())
+                throw JsonError("tutorials", "no tutorial step is called " + stepClass);
+            std::unique_ptr<VelkorTutorialStep> step = makeStep->second();
+            step->Configure(stepEntry);
+            tutorial.AddStep(std::move(step));
+        }
+    }
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gameplay/tutorial/data/tutorial.h"
+#include "platform/scene/component.h"
+#include "platform/tween/tween.h"
+
+namespace NORV {
+class Button;
+class Canvas;
+class CanvasGroup;
+class PointerRaycastTarget;
+}  // namespace NORV
+
+namespace NORV::Velkor {
+
+/// On a real control of another screen. While a step of one of its classes runs, it lifts the control above the
+/// tutorial's overlay, so that it alone can be pressed, makes it blink or pulse, and tells the step of the press.
+class TutorialInteractiveItem : public Component {
+public:
+    Ref<Button> tutorialButton;
+    /// Names of the step classes for which this control is the target.
+    std::vector<std::string> tutorialStepType;
+    /// A press also hands the step its progress, which completes the steps that only point at something.
+    bool completeOnPress = true;
+    bool performBlinking = true;
+    bool performScaling = false;
+
+    virtual void TutorialStepExecuted(TutorialStep* step);
+    virtual void CompletedTutorialStep(TutorialStep& step);
+    virtual void ActivateItem();
+    virtual void DeActivateItem();
+    void OnInteractWithTutorial();
+
+    bool IsActive() const { return static_cast<bool>(m_Canvas); }
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+    bool IsTarget(const TutorialStep& step) const;
+
+    Ref<TutorialStep> m_TutorialStep;
+
+private:
+    Ref<Canvas> m_Canvas;
+    Ref<CanvasGroup> m_CanvasGroup;
+    bool m_CanvasGroupAdded = false;
+    bool m_IsClickHandlerAdded = false;
+    Tween m_FadeTween, m_ScaleTween;
+    Asset<TutorialEvents> m_Events;
+};
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,123 @@
+#include "gameplay/tutorial/steps/career_steps.h"
+#include "gameplay/tutorial/steps/first_drive_steps.h"
+#include "gameplay/tutorial/steps/message_steps.h"
+#include "gameplay/tutorial/steps/screen_steps.h"
+#include "platform/scene/catalogue.h"
+#include "ui/framework/views/view_registry.h"
+#include "ui/screens/tutorial/tutorial_view.h"
+
+namespace NORV::Velkor {
+namespace {
+
+using namespace Kit;
+
+/// Where a panel stands, and whether it darkens the screen and takes its touches.
+enum class PanelKind { Message, Hint, Lesson };
+
+/// Above the views of its layer, beneath the controls that a step lifts.
+constexpr int OverlaySortingOrder = 11;
+constexpr float HintMargin = Space::Edge * 3;
+constexpr float LessonMargin = Space::Edge * 7;
+/// Clear of the counters of the garage and the buttons of play, which both line the top of the screen.
+constexpr Vector2 SkipButtonMargin{Space::Edge, Space::Edge * 6};
+
+template <class Step>
+TutorialPanel& AddPanel(TutorialView& view, Screen screen, PanelKind kind) {
+    TutorialPanel& panel = view.tutorialStepViews[TypeId::Of<Step>()];
+    const std::string name = std::string(TypeId::Of<Step>().Name()) + "Panel";
+    panel.blocksTouches = kind != PanelKind::Lesson;
+    if (kind == PanelKind::Message) {
+        const Box root = screen.At(Anchor::Centre).Named(name);
+        const auto card = root.Card().Width(Measure::Panel).Centred();
+        card.Emblem("sports_motorsports");
+        panel.title = card.Title();
+        panel.message = card.Paragraph().Centred();
+        card.PrimaryButton("Tutorial Continue", {&view, &TutorialView::OnTabContinue}, "arrow_forward")
+            .Named("TutorialContinue");
+        panel.root = root;
+    } else {
+        // In the garage below the top bar; in play below the drift score, so that both stay in view.
+        const Box root = screen.At(Anchor::Top, kind == PanelKind::Hint ? HintMargin : LessonMargin).Named(name);
+        const auto card = root.Panel().Width(kind == PanelKind::Hint ? Measure::Dialog : Measure::Panel).Centred();
+        panel.title = card.Heading().Centred().Shadowed();
+        panel.message = card.Paragraph().Centred();
+        // The screen below stays usable round it.
+        root.Object().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+        panel.root = root;
+    }
+    panel.root->SetActive(false);
+    return panel;
+}
+
+void AddDialoguePanel(TutorialView& view, Screen screen) {
+    TutorialPanel& panel = view.tutorialStepViews[TypeId::Of<CharacterDialogueStep>()];
+    const Box root = screen.At(Anchor::Bottom).Named("CharacterDialoguePanel");
+    const auto card = root.Panel().AsRow(Space::Roomy).Width(Measure::Wide);
+    view.characterDialogueImage = card.Avatar(Size::Large).Named("Portrait");
+    view.characterInfoText = card.Paragraph().Grow().Lines(4).Named("DialogueText");
+    card.TouchArea({&view, &TutorialView::OnSkipDialogue}).Named("DialogueTap");
+    panel.root = root;
+    panel.root->SetActive(false);
+}
+
+void AddNamePanel(TutorialView& view, Screen screen) {
+    TutorialPanel& panel = view.tutorialStepViews[TypeId::Of<EnterYourNameStep>()];
+    const Box root = screen.At(Anchor::Centre).Named("EnterYourNamePanel");
+    const auto card = root.Card().Width(Measure::Panel).Centred();
+    card.Emblem("badge");
+    panel.title = card.Title("Tutorial Enter Name Title");
+    view.enterPlayerName = card.TextField("Enter Your Name", "person").Named("PlayerNameField");
+    view.nameRules = card.Caption().Centred().Lines(2);
+    view.updatePlayerNameButton =
+        card.PrimaryButton("Tutorial Confirm Name", {&view, &TutorialView::OnUpdateName}, "check").Named("ConfirmName");
+    panel.root = root;
+    panel.root->SetActive(false);
+}
+
+void AddDriftPanel(TutorialView& view, Screen screen) {
+    TutorialPanel& panel = AddPanel<DriftPointStep>(view, screen, PanelKind::Lesson);
+    const Box card = Box(*panel.message->Object().Parent());
+    view.driftPointSlider = card.Slider(0, 1).Named("DriftPointSlider");
+    view.driftPointSlider->SetInteractable(false);
+    const auto popup = card.Pill().Named("DriftPopup").Hidden();
+    view.showDriftPopup = popup;
+    view.driftPopupText = popup.Strong().Tinted(Palette::Accent);
+}
+
+}  // namespace
+
+void BuildTutorialView(TutorialView& view, Screen screen) {
+    screen.Add<Canvas>()->SetSortingOrder(OverlaySortingOrder);
+    view.blocker = screen.Scrim().Named("TutorialBlocker");
+    // Only the highlighted career card is to be pressed; the step itself shows nothing.
+    view.tutorialStepViews[TypeId::Of<WaitForSelectCareerStep>()] = {
+        .root = &screen.Child("WaitForSelectCareerStepPanel").Hidden().Object()};
+
+    AddPanel<WelcomeMessageStep>(view, screen, PanelKind::Message);
+    AddPanel<PopupMessageStep>(view, screen, PanelKind::Message);
+    AddPanel<PressBackButtonStep>(view, screen, PanelKind::Hint);
+    AddPanel<PressCarGalleryStep>(view, screen, PanelKind::Hint);
+    AddPanel<PressPlayGameStep>(view, screen, PanelKind::Hint);
+    AddPanel<CareerPressPlayGameStep>(view, screen, PanelKind::Hint);
+    AddPanel<GainSpeedStep>(view, screen, PanelKind::Lesson);
+    AddPanel<PressLeftRightButtonStep>(view, screen, PanelKind::Lesson);
+    AddPanel<HighlightEnterExitButton>(view, screen, PanelKind::Lesson);
+    AddDriftPanel(view, screen);
+    AddDialoguePanel(view, screen);
+    AddNamePanel(view, screen);
+    {
+        TutorialPanel& praise = AddPanel<AppreciationMessageStep>(view, screen, PanelKind::Message);
+        praise.blocksTouches = true;
+    }
+
+    view.dialogueCharacterSprites = {
+        {DialogueCharacter::Drifter, Catalogue::Load<Sprite>("Tutorial/Portrait/Drifter")},
+        {DialogueCharacter::Police, Catalogue::Load<Sprite>("Tutorial/Portrait/Police")},
+    };
+    view.skipButton = screen.At(Anchor::TopEnd)
+                          .Pinned(Anchor::TopEnd, SkipButtonMargin)
+                          .Button("Skip Tutorial", {&view, &TutorialView::OnSkipBtnClick}, "skip_next")
+                          .Named("SkipTutorial");
+}
+
+}  // namespace NORV::Velkor

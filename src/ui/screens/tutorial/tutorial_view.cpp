@@ -1,0 +1,347 @@
+#include "ui/screens/tutorial/tutorial_view.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/data/player_config.h"
+#include "core/utility/user_input_util.h"
+#include "gameplay/tutorial/steps/first_drive_steps.h"
+#include "gameplay/tutorial/steps/message_steps.h"
+#include "gameplay/tutorial/steps/screen_steps.h"
+#include "gameplay/tutorial/tutorial_manager.h"
+#include "gameplay/tutorial/velkor_tutorial_manager.h"
+#include "platform/audio/audio.h"
+#include "platform/base/text.h"
+#include "platform/base/text_format.h"
+#include "platform/localization/localization.h"
+#include "platform/scene/time.h"
+#include "social/data/profile_events.h"
+#include "ui/shell/global_ui_manager.h"
+
+namespace NORV::Velkor {
+namespace {
+
+constexpr double DialogueSecondsPerCharacter = 0.05;
+constexpr double PauseAfterLineSeconds = 0.5;
+constexpr double ContinueAfterSkippedDialogueSeconds = 1;
+constexpr double DriftMonitorSeconds = 0.2;
+constexpr int MinNameLength = 3;
+constexpr int MaxNameLength = 16;
+
+template <class T>
+const T* As(const TutorialStep& step) {
+    return step.GetType() == TypeId::Of<T>() ? static_cast<const T*>(&step) : nullptr;
+}
+
+/// A line without a voice has the scale -1.
+bool HasVoice(const DialogueInfo& line) {
+    const float scale = line.dialogueScale;
+    return !(std::abs(scale + 1) <
+             std::max(0.000001f * std::max(std::abs(scale), 1.0f), std::numeric_limits<float>::min() * 8));
+}
+
+/// One entry for each character, as the typing shows them.
+std::vector<std::string> Characters(std::string_view text) {
+    std::vector<std::string> characters;
+    for (const char32_t character : ToUtf32(text)) characters.push_back(ToUtf8(std::u32string_view(&character, 1)));
+    return characters;
+}
+
+std::string WithPlayerName(const std::string& key) {
+    return Localized(key, Asset<PlayerConfigScriptableData>()->Value().playerName);
+}
+
+}  // namespace
+
+void TutorialView::OnCreate() {
+    VelkorDataView::OnCreate();
+    m_Events->ActionTakenInTutorialStep.Add(this, &TutorialView::OnActionTaken);
+    m_Events->CompletedTutorialStep.Add(this, &TutorialView::OnStepCompleted);
+    m_Events->AllTutorialCompleted.Add(this, &TutorialView::HideOverlay);
+}
+
+void TutorialView::OnDestroy() {
+    StopDialogue();
+    m_DriftMonitor.Stop();
+    VelkorDataView::OnDestroy();
+}
+
+void TutorialView::Show(const TutorialViewData& data) {
+    m_TutorialStep = data.tutorialStep;
+    if (!m_TutorialStep || m_IsConfirmingSkip) return;
+    TutorialStep& step = *m_TutorialStep;
+
+    for (auto& [type, panel] : tutorialStepViews) {
+        if (type != step.GetType() && panel.root) panel.root->SetActive(false);
+    }
+    bool hideSkipButton = false;
+    FillPanel(step, data, hideSkipButton);
+
+    VelkorDataView::Show(data);
+    TutorialPanel* panel = PanelOf(step);
+    if (panel) {
+        panel->root->SetActive(true);
+        if (const Ref<CanvasGroup> group = panel->root->GetComponent<CanvasGroup>()) group->SetAlpha(1);
+    }
+    blocker->SetActive(panel && panel->blocksTouches);
+
+    const std::string name = step.GetType().Name();
+    Log::Error("Showing tutorial view for step: {}, shouldHideSkipButton: {}", name, hideSkipButton);
+    if (As<EnterYourNameStep>(step)) {
+        Log::Error("Hiding skip button for EnterYourNameStep");
+        SetSkipButton(false);
+    } else {
+        Log::Error("Setting skip button active for step: {}", name);
+        SetSkipButton(true);
+    }
+    SetSkipButton(skipButton->Object().IsActive() && !hideSkipButton);
+    Log::Error("Final skip button state for step: {} isActive: {}", name, skipButton->Object().IsActive());
+}
+
+void TutorialView::FillPanel(TutorialStep& step, const TutorialViewData& data, bool& hideSkipButton) {
+    TutorialPanel* panel = PanelOf(step);
+    const auto set = [panel](const std::string& title, const std::string& message) {
+        if (!panel) return;
+        if (panel->title) panel->title->SetText(title);
+        if (panel->message) panel->message->SetText(message);
+    };
+
+    if (const auto* popup = As<PopupMessageStep>(step)) {
+        set(Localized(popup->PopupTitle()), WithPlayerName(popup->PopupMessage()));
+    } else if (const auto* welcome = As<WelcomeMessageStep>(step)) {
+        set(Localized(welcome->PopupTitle()), WithPlayerName(welcome->PopupMessage()));
+    } else if (const auto* praise = As<AppreciationMessageStep>(step)) {
+        set({}, WithPlayerName(praise->Message()));
+        hideSkipButton = praise->ShouldHideSkipButton();
+    } else if (const auto* speed = As<GainSpeedStep>(step)) {
+        set(Localized(speed->GainSpeedTitle()), speed->GainSpeedMessage());
+    } else if (const auto* drift = As<DriftPointStep>(step)) {
+        set(LocalizedDynamic("Earn Drift Point", FormatNumber(drift->MaxDriftPoints(), "N0")),
+            drift->DriftMessageThird());
+        driftPointSlider->SetRange(0, drift->MaxDriftPoints());
+        showDriftPopup->SetActive(data.isShowDriftPointPopup);
+        driftPopupText->SetText(Localized(drift->DriftMessageFirst()));
+        hideSkipButton = !data.isShowDriftPointPopup;
+        if (!m_DriftMonitor.IsRunning()) m_DriftMonitor = StartTask(this, MonitorDriftPoints(&step));
+    } else if (const auto* back = As<PressBackButtonStep>(step)) {
+        set(Localized(back->StepTitle()), Localized(back->StepMessage()));
+    } else if (const auto* steer = As<PressLeftRightButtonStep>(step)) {
+        set(Localized(steer->StepTitle()), Localized(steer->StepMessage()));
+    } else if (const auto* gallery = As<PressCarGalleryStep>(step)) {
+        set(Localized(gallery->StepTitle()), Localized(gallery->StepMessage()));
+    } else if (const auto* play = As<PressPlayGameStep>(step)) {
+        set(Localized(play->StepTitle()), Localized(play->StepMessage()));
+    } else if (const auto* careerPlay = As<CareerPressPlayGameStep>(step)) {
+        set(Localized(careerPlay->StepTitle()), Localized(careerPlay->StepMessage()));
+        hideSkipButton = true;
+    } else if (As<EnterYourNameStep>(step)) {
+        hideSkipButton = true;
+        SetNameControlsInteractable(true);
+        nameRules->SetText(Localized("Player name Rules Message"));
+    } else if (const auto* exit = As<HighlightEnterExitButton>(step)) {
+        set({}, Localized(exit->StepTitle()));
+    } else if (auto* dialogue = const_cast<CharacterDialogueStep*>(As<CharacterDialogueStep>(step))) {
+        if (!dialogue->dialogues.empty()) SetPortrait(dialogue->dialogues.front().character);
+        if (dialogue->shouldPlayDialogue && !m_DialogueCoroutine.IsRunning()) ShowDialogue(dialogue->dialogues);
+        hideSkipButton = !dialogue->shouldShowSkipButton;
+    }
+}
+
+TutorialPanel* TutorialView::PanelOf(const TutorialStep& step) {
+    const auto panel = tutorialStepViews.find(step.GetType());
+    return panel != tutorialStepViews.end() && panel->second.root ? &panel->second : nullptr;
+}
+
+void TutorialView::HidePanelOf(const TutorialStep& step) {
+    if (TutorialPanel* panel = PanelOf(step)) {
+        panel->root->SetActive(false);
+        blocker->SetActive(false);
+    }
+}
+
+void TutorialView::SetSkipButton(bool isActive) {
+    skipButton->Object().SetActive(isActive);
+    if (isActive) skipButton->Object().Parent()->SetAsLastSibling();
+}
+
+void TutorialView::SetPortrait(DialogueCharacter character) {
+    const auto sprite = dialogueCharacterSprites.find(character);
+    characterDialogueImage->SetSprite(sprite != dialogueCharacterSprites.end() ? sprite->second : nullptr);
+}
+
+void TutorialView::ShowDialogue(std::vector<DialogueInfo> dialogues) {
+    m_IsDialogueAudioAvailable = false;
+    m_CurrentDialogue.reset();
+    m_DialogueCoroutine.Stop();
+    m_DialogueCoroutine = StartTask(this, TypeTextAndPlayDialogueCombined(std::move(dialogues)));
+}
+
+Routine TutorialView::TypeTextAndPlayDialogueCombined(std::vector<DialogueInfo> lines) {
+    for (const DialogueInfo& line : lines) {
+        m_IsDialogueAudioAvailable = false;
+        m_CurrentDialogue = line;
+        characterInfoText->SetText("");
+        SetPortrait(line.character);
+
+        const std::string full = Localized(line.dialogue);
+        const std::vector<std::string> characters = Characters(full);
+        const size_t total = std::max<size_t>(characters.size(), 1);
+        double perCharacter = DialogueSecondsPerCharacter;
+        EventInstance voice;
+        if (HasVoice(line) && !line.dialogueEvent.empty()) {
+            perCharacter = line.dialogueTime / static_cast<double>(total);
+            voice = Audio::CreateInstance(EventReference(line.dialogueEvent));
+            voice.SetParameter("Language", Localization::LanguageCode() == Localization::Arabic ? 1 : 0);
+            voice.SetParameter("Scale", line.dialogueScale);
+            voice.Start();
+            m_IsDialogueAudioAvailable = true;
+        }
+
+        // Arabic is typed a line at a time, so that the shaping of each finished line stays put.
+        if (Localization::LanguageCode() == Localization::Arabic) {
+            std::string typed;
+            for (const std::string& part : Split(full, '\n')) {
+                const std::vector<std::string> letters = Characters(part);
+                std::string shown;
+                for (const std::string& letter : letters) {
+                    shown += letter;
+                    characterInfoText->SetText(typed + shown);
+                    co_await RealSeconds(perCharacter);
+                }
+                typed += part + "\n";
+            }
+        } else {
+            std::string shown;
+            for (const std::string& letter : characters) {
+                shown += letter;
+                characterInfoText->SetText(shown);
+                co_await RealSeconds(perCharacter);
+            }
+        }
+        if (m_IsDialogueAudioAvailable) {
+            co_await While([voice] { return voice.GetPlaybackState() != PlaybackState::Stopped; });
+            voice.Stop(StopMode::AllowFadeOut);
+            if (line.autoDisposeAudio) voice.Release();
+        }
+        co_await RealSeconds(PauseAfterLineSeconds);
+    }
+    m_CurrentDialogue.reset();
+    OnTabContinue();
+}
+
+void TutorialView::OnTabContinue() {
+    if (const Ref<VelkorTutorialManager> manager = GetManager<VelkorTutorialManager>(); manager && m_TutorialStep)
+        manager->UpdateTutorialStep(*m_TutorialStep);
+}
+
+void TutorialView::OnSkipDialogue() {
+    if (!m_DialogueCoroutine.IsRunning()) return;
+    m_DialogueCoroutine.Stop();
+    if (m_CurrentDialogue) characterInfoText->SetText(Localized(m_CurrentDialogue->dialogue));
+    m_CurrentDialogue.reset();
+    m_DelayedContinue.Stop();
+    m_DelayedContinue = StartTask(this, RoutineFrom([this]() -> Routine {
+                                      co_await RealSeconds(ContinueAfterSkippedDialogueSeconds);
+                                      OnTabContinue();
+                                  }));
+}
+
+void TutorialView::OnSkipBtnClick() {
+    if (m_TutorialStep) HidePanelOf(*m_TutorialStep);
+    SetSkipButton(false);
+    m_IsConfirmingSkip = true;
+    const auto onDeclined = [this] {
+        m_IsConfirmingSkip = false;
+        if (!m_TutorialStep || m_TutorialStep->IsStepCompleted()) return;
+        if (TutorialPanel* panel = PanelOf(*m_TutorialStep)) {
+            panel->root->SetActive(true);
+            blocker->SetActive(panel->blocksTouches);
+        }
+        SetSkipButton(true);
+    };
+    GlobalUI()->ShowMessageView(PromptType::ConfirmationPrompt, MessageType::Notification, Localized("Skip Tutorial"),
+                                Localized("Are you sure you want to skip tutorial"),
+                                {this, &TutorialView::OnSkipTutorial}, {this, onDeclined});
+}
+
+void TutorialView::OnSkipTutorial() {
+    m_IsConfirmingSkip = false;
+    Asset(Events::SkipTutorial)->Raise();
+    Time::SetScale(1);
+    StopDialogue();
+    HideOverlay();
+}
+
+void TutorialView::StopDialogue() {
+    m_DialogueCoroutine.Stop();
+    m_DelayedContinue.Stop();
+    m_CurrentDialogue.reset();
+}
+
+void TutorialView::HideOverlay() {
+    m_DriftMonitor.Stop();
+    if (IsOpen()) Hide(false, false);
+}
+
+void TutorialView::OnUpdateName() {
+    const std::string name = UserInputUtil::ReCorrectText(enterPlayerName->GetText());
+    const int length = Utf16Length(name);
+    if (IsBlank(name)) {
+        return GlobalUI()->ShowToastMessageView("Please ensure the player's name is not empty or only spaces.",
+                                                MessageType::Warning);
+    }
+    if (length < MinNameLength || length > MaxNameLength) {
+        return GlobalUI()->ShowToastMessageView("Player name Rules Message", MessageType::Warning);
+    }
+    SetNameControlsInteractable(false);
+    if (!std::exchange(m_IsListeningToName, true))
+        Asset<UpdatePlayerNameResponseEvent>()->AddListener(this, &TutorialView::OnPlayerNameUpdated);
+    EnterYourNameStep named;
+    named.playerName = name;
+    if (const Ref<VelkorTutorialManager> manager = GetManager<VelkorTutorialManager>())
+        manager->UpdateTutorialStep(named);
+}
+
+void TutorialView::OnPlayerNameUpdated(const UpdatePlayerNameResponseArgs& answer) {
+    if (answer.isSuccess) {
+        m_IsListeningToName = false;
+        Asset<UpdatePlayerNameResponseEvent>()->RemoveListener(this, &TutorialView::OnPlayerNameUpdated);
+        return;
+    }
+    GlobalUI()->ShowToastMessageView(answer.message, MessageType::Error);
+    SetNameControlsInteractable(true);
+}
+
+void TutorialView::SetNameControlsInteractable(bool isInteractable) {
+    enterPlayerName->SetInteractable(isInteractable);
+    updatePlayerNameButton->SetInteractable(isInteractable);
+}
+
+Routine TutorialView::MonitorDriftPoints(Ref<TutorialStep> step) {
+    while (step && !step->IsStepCompleted()) {
+        co_await RealSeconds(DriftMonitorSeconds);
+        if (!step) co_return;
+        const auto* drift = As<DriftPointStep>(*step);
+        if (!drift) co_return;
+        driftPointSlider->SetValue(drift->CurrentDriftPoints());
+        if (drift->CurrentDriftPoints() >= drift->MaxDriftPoints()) co_return;
+    }
+}
+
+void TutorialView::OnActionTaken(TutorialStep& step) {
+    // The player has done what the panel asked: it fades, and the screens that follow are free to use.
+    if (TutorialPanel* panel = PanelOf(step); panel && panel->root->IsActive()) {
+        if (const Ref<CanvasGroup> group = panel->root->GetComponent<CanvasGroup>()) group->SetAlpha(0);
+        blocker->SetActive(false);
+    }
+    SetSkipButton(false);
+}
+
+void TutorialView::OnStepCompleted(TutorialStep& step) {
+    HidePanelOf(step);
+    if (TutorialPanel* panel = PanelOf(step)) {
+        if (const Ref<CanvasGroup> group = panel->root->GetComponent<CanvasGroup>()) group->SetAlpha(1);
+    }
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <map>
+
+#include "gameplay/tutorial/data/tutorial.h"
+#include "ui/framework/kit/kit.h"
+#include "ui/framework/views/velkor_base_view.h"
+
+namespace NORV::Velkor {
+
+class VelkorTutorialManager;
+
+/// One panel of the overlay; each step class that shows one has its own.
+struct TutorialPanel {
+    Ref<SceneObject> root;
+    Ref<Text> title, message;
+    /// A panel that only points at a control of the screen below lets the rest of that screen be seen; one that
+    /// asks for the player's attention darkens it.
+    bool blocksTouches = true;
+};
+
+/// The layer through which the tutorial speaks: the running step's panel, typed character dialogue, the player's
+/// name, and "skip". The step's class chooses what it shows; only highlighted controls stand above it.
+class TutorialView final : public VelkorDataView<TutorialViewData> {
+public:
+    /// Darkens and stops touches behind a blocking panel.
+    Ref<SceneObject> blocker;
+    Ref<Button> skipButton;
+    std::map<TypeId, TutorialPanel> tutorialStepViews;
+
+    Ref<Image> characterDialogueImage;
+    Ref<Text> characterInfoText;
+    std::map<DialogueCharacter, SpritePtr> dialogueCharacterSprites;
+
+    Ref<InputField> enterPlayerName;
+    Ref<Button> updatePlayerNameButton;
+    Ref<Text> nameRules;
+
+    Ref<NORV::Slider> driftPointSlider;
+    Ref<SceneObject> showDriftPopup;
+    Ref<Text> driftPopupText;
+
+    void Show(const TutorialViewData& data) override;
+    void ShowDialogue(std::vector<DialogueInfo> dialogues);
+
+    void OnTabContinue();
+    void OnSkipDialogue();
+    void OnSkipBtnClick();
+    void OnSkipTutorial();
+    void OnUpdateName();
+
+    const TutorialStep* CurrentStep() const { return m_TutorialStep.Get(); }
+    bool IsTypingDialogue() const { return m_DialogueCoroutine.IsRunning(); }
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    void FillPanel(TutorialStep& step, const TutorialViewData& data, bool& hideSkipButton);
+    TutorialPanel* PanelOf(const TutorialStep& step);
+    void HidePanelOf(const TutorialStep& step);
+    void SetSkipButton(bool isActive);
+    void SetPortrait(DialogueCharacter character);
+    void HideOverlay();
+    Routine TypeTextAndPlayDialogueCombined(std::vector<DialogueInfo> lines);
+    Routine MonitorDriftPoints(Ref<TutorialStep> step);
+    void StopDialogue();
+    void SetNameControlsInteractable(bool isInteractable);
+
+    void OnActionTaken(TutorialStep& step);
+    void OnStepCompleted(TutorialStep& step);
+    void OnPlayerNameUpdated(const struct UpdatePlayerNameResponseArgs& answer);
+
+    Ref<TutorialStep> m_TutorialStep;
+    RoutineHandle m_DialogueCoroutine;
+    RoutineHandle m_DriftMonitor;
+    RoutineHandle m_DelayedContinue;
+    std::optional<DialogueInfo> m_CurrentDialogue;
+    bool m_IsDialogueAudioAvailable = false;
+    bool m_IsListeningToName = false;
+    /// While the player is asked whether to skip, a step that shows itself again stays behind the question.
+    bool m_IsConfirmingSkip = false;
+    Asset<TutorialEvents> m_Events;
+};
+
+void BuildTutorialView(TutorialView& view, Kit::Screen screen);
+
+}  // namespace NORV::Velkor

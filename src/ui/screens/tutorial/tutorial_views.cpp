@@ -1,0 +1,83 @@
+#include "ui/screens/tutorial/tutorial_views.h"
+
+#include "core/data/game_state.h"
+#include "core/data/player_config.h"
+#include "gameplay/tutorial/velkor_tutorial_manager.h"
+#include "ui/framework/views/view_registry.h"
+#include "ui/screens/home/home_views.h"
+#include "ui/screens/tutorial/tutorial_interactive_item.h"
+#include "ui/screens/tutorial/tutorial_view.h"
+#include "ui/shell/global_ui_manager.h"
+#include "ui/shell/shell_views.h"
+
+namespace NORV::Velkor {
+namespace {
+
+ViewLayer LayerOfGameState() {
+    return Asset<GameStateScriptableData>()->Value().gameState == GameState::Gameplay ? ViewLayer::Gameplay
+                                                                                      : ViewLayer::Main;
+}
+
+void ShowTutorialView(const TutorialViewData& data) {
+    if (const Ref<UIManager> manager = ViewManagerOf(LayerOfGameState())) manager->ShowView<TutorialView>(data);
+}
+
+void HideTutorialView() {
+    for (const ViewLayer layer : {ViewLayer::Main, ViewLayer::Gameplay}) {
+        if (const Ref<UIManager> manager = ViewManagerOf(layer); manager && manager->IsShowing<TutorialView>())
+            manager->HideView<TutorialView>();
+    }
+}
+
+Ref<BaseView> LoadingScreen() {
+    const Ref<UIManager> global = ViewManagerOf(ViewLayer::Global);
+    return global ? global->GetView(TypeId::Of<SceneLoaderView>()) : nullptr;
+}
+
+}  // namespace
+
+Ref<TutorialInteractiveItem> AddTutorialHighlight(SceneObject& control, std::vector<std::string> stepClasses,
+                                                  bool completeOnPress) {
+    const Ref<TutorialInteractiveItem> item = control.AddComponent<TutorialInteractiveItem>();
+    item->tutorialStepType = std::move(stepClasses);
+    item->completeOnPress = completeOnPress;
+    return item;
+}
+
+bool IsTutorialStepActive(TypeId stepClass) {
+    if (Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted) return false;
+    const Ref<VelkorTutorialManager> manager = GetManager<VelkorTutorialManager>();
+    const TutorialStep* step = manager ? manager->GetActiveTutorialStep() : nullptr;
+    return step && step->GetType() == stepClass;
+}
+
+void RegisterTutorialViews() {
+    RegisterView({ViewLayer::Main, ViewLayer::Gameplay}, BuildTutorialView, ViewMotion::None);
+}
+
+void ListenForTutorialViews(const Owner& owner) {
+    Asset<ShowTutorialViewEvent>()->AddListener(&owner, ShowTutorialView);
+    Asset(Events::HideTutorialView)->AddListener(&owner, HideTutorialView);
+
+    TutorialScreensState& screens = *Asset<TutorialScreensState>();
+    screens.hasLoadingScreen = [] { return LoadingScreen() != nullptr; };
+    screens.isLoadingScreenShown = [] {
+        const Ref<BaseView> loader = LoadingScreen();
+        return loader && loader->Object().IsActive();
+    };
+    screens.hasOverlay = [] {
+        const Ref<UIManager> manager = ViewManagerOf(LayerOfGameState());
+        return manager && manager->GetView<TutorialView>();
+    };
+    screens.isProcessingShown = [] { return GlobalUI() && GlobalUI()->ProcessingCount() > 0; };
+    screens.hasHomeView = [] {
+        const Ref<UIManager> main = ViewManagerOf(ViewLayer::Main);
+        return main && main->GetView(TypeId::Of<HomeView>());
+    };
+    screens.isHomeViewShown = [] {
+        const Ref<UIManager> main = ViewManagerOf(ViewLayer::Main);
+        return main && main->IsShowing<HomeView>();
+    };
+}
+
+}  // namespace NORV::Velkor

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "backend/data/backend_events.h"
+#include "backend/data/cloud_function.h"
+#include "backend/data/remote_settings.h"
+#include "core/data/player_config.h"
+#include "gameplay/career/data/career_data.h"
+#include "gameplay/tutorial/steps/first_drive_steps.h"
+#include "gameplay/tutorial/steps/message_steps.h"
+#include "gameplay/tutorial/tutorial_list.h"
+#include "gameplay/tutorial/velkor_tutorial_manager.h"
+#include "platform/scene/time.h"
+#include "support/frames.h"
+#include "support/progression_fixture.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+
+struct CountedStep : TutorialStep {
+    void ExecuteTutorialStep() override { ++starts; }
+    void UpdateTutorialStep(const TutorialStep&) override { CompleteTutorialStep(); }
+    void ExecuteSkipStepAction(Action<> skipped) override { skipped(); }
+
+    int starts = 0;
+};
+
+class TutorialStepsTest : public testing::Test {
+protected:
+    TutorialStepsTest() {
+        object = SceneObject::Create("Tutorials", false);
+        manager = object->AddComponent<VelkorTutorialManager>();
+        object->SetActive(true);
+    }
+    ~TutorialStepsTest() override {
+        Time::SetScale(1);
+        Asset<RemoteSettingsData>()->remoteSettings.gameSettings.disableTutorial = false;
+        *Asset<TutorialScreensState>() = TutorialScreensState();
+    }
+
+    /// A tutorial of the step under test, followed by one that counts its starts.
+    template <class Step>
+    Step& Prepare() {
+        Tutorial& tutorial = manager->AddTutorial<Tutorial>(1);
+        Step& step = tutorial.AddStep<Step>();
+        next = &tutorial.AddStep<CountedStep>();
+        return step;
+    }
+
+    Ref<SceneObject> object;
+    Ref<VelkorTutorialManager> manager;
+    CountedStep* next = nullptr;
+    Heard<TutorialViewData> shown{*Asset<ShowTutorialViewEvent>()};
+};
+
+TEST_F(TutorialStepsTest, TheAuthoredListLoadsAndAnUnknownClassIsNamed) {
+    LoadTutorialList(*manager, LoadTuning<Json>("tuning/tutorials.json"));
+    std::set<int> ids;
+    for (const auto& tutorial : manager->Tutorials()) {
+        EXPECT_TRUE(ids.insert(tutorial->id).second) << "tutorial id " << tutorial->id << " is used twice";
+        EXPECT_FALSE(tutorial->TutorialSteps().empty()) << tutorial->GetType().Name();
+    }
+    EXPECT_GE(ids.size(), 3u);
+
+    const Json misspelt = ParseJson(R"({"tutorials": [{"class": "WelcomeTutorial", "steps": [{"class": "Nope"}]}]})");
+    try {
+        LoadTutorialList(*manager, misspelt);
+        ADD_FAILURE() << "an unknown step was accepted";
+    } catch (const JsonError& error) {
+        EXPECT_NE(std::string(error.what()).find("Nope"), std::string::npos);
+    }
+}
+
+TEST_F(TutorialStepsTest, APraiseTappedAwayDuringItsWaitStartsTheNextStepOnce) {
+    auto& praise = Prepare<AppreciationMessageStep>();
+    praise.waitTimeSecond = 0.5f;
+    praise.isUseTimeLine = true;
+    manager->InitializeTutorials();
+    EXPECT_EQ(Time::Scale(), FirstDriveRules::SlowMotionScale);
+
+    manager->UpdateTutorialStep(praise);
+    RunSeconds(1);
+    EXPECT_EQ(next->starts, 1);
+    EXPECT_EQ(Time::Scale(), 1);
+}
+
+TEST_F(TutorialStepsTest, ASkippedDialogueNeverPlaysItsLines) {
+    auto& dialogue = Prepare<CharacterDialogueStep>();
+    manager->InitializeTutorials();
+    manager->SkipCurrentRunningTutorial();
+
+    TutorialScreensState& screens = *Asset<TutorialScreensState>();
+    screens.hasLoadingScreen = screens.hasOverlay = [] { return true; };
+    RunFrames(3);
+    EXPECT_FALSE(dialogue.shouldPlayDialogue);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(next->starts, 0);
+}
+
+TEST_F(TutorialStepsTest, AWaitForAGameStateEndsAtThatStateOnly) {
+    const Asset<GameStateScriptableData> state;
+    state->SetGameState(GameState::Garage);
+    for (const GameState target : {GameState::Garage, GameState::Gameplay}) {
+        SCOPED_TRACE(static_cast<int>(target));
+        manager = object->AddComponent<VelkorTutorialManager>();
+        auto& wait = Prepare<WaitForGameStateLoadingStep>();
+        wait.targetGameState = target;
+        manager->InitializeTutorials();
+        EXPECT_EQ(wait.IsStepCompleted(), target == GameState::Garage);
+
+        Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
+        Asset<GameStateScriptableEvent>()->Raise(target);
+        Asset<GameStateScriptableEvent>()->Raise(target);
+        EXPECT_EQ(next->starts, 1);
+        manager->Destroy();
+    }
+}
+
+TEST_F(TutorialStepsTest, OnlyASteerPastATenthTurnsTheWheel) {
+    for (const auto [steer, isSteering] :
+         {std::pair{0.1f, false}, {-0.1f, false}, {0.0f, false}, {0.11f, true}, {-0.11f, true}}) {
+        EXPECT_EQ(FirstDriveRules::IsSteering(steer), isSteering) << steer;
+    }
+}
+
+TEST_F(TutorialStepsTest, SwitchedOffTheTutorialsAreDoneAndACareerIsNotReset) {
+    Prepare<CountedStep>();
+    Asset<RemoteSettingsData>()->remoteSettings.gameSettings.disableTutorial = true;
+    Heard<CloudFunctionRequest> calls{*Asset<BackendExecuteFunctionScriptableEvent>()};
+    Asset<BackendLoginScriptableEvent>()->Raise({});
+
+    const Asset<CareerData> career;
+    career->Value().playerCareerConfig.playerCareerProgression = std::make_shared<DrifterCareerProgression>();
+    career->onPlayerCareerInitialized(CareerType::Drifter);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted);
+    EXPECT_EQ(next->starts, 0);
+}
+
+}  // namespace
+}  // namespace NORV::Testing
