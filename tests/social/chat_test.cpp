@@ -2,6 +2,7 @@
 #include <future>
 
 #include "core/data/game_state.h"
+#include "driver/several_games.h"
 #include "local_services/chat_server_process.h"
 #include "platform/base/files.h"
 #include "social/data/banned_users_data.h"
@@ -59,6 +60,7 @@ protected:
     SharedChatTest() {
         options.servicesUrl = services.Url();
         options.isClockHeld = false;
+        services.Backend().PatchTitleData(TutorialSwitch::Key, ParseJson(TutorialSwitch::Off), false);
     }
 
     std::string PlayerId() { return GetDriver().ReadProbe("player.id"); }
