@@ -46,13 +46,13 @@ void BuildMemberLabel(Box cell) {
     const Ref<PartyMemberUIItem> label = cell.Add<PartyMemberUIItem>();
     const auto card = cell.CardButton({&*label, &PartyMemberUIItem::OnOptions}).Named("PartyMemberCard");
     const auto row = card.Row(Space::Tight);
-    const auto picture = row.Stack();
-    label->baseProfileModel = AddProfilePicture(picture, Size::Small);
-    label->speakingMark = picture.Icon("graphic_eq", Size::Small).Tinted(Palette::Good).Named("SpeakingMark").Hidden();
+    label->baseProfileModel = AddProfilePicture(row, Size::Small);
     const auto words = row.Column(Space::None);
     const auto nameRow = words.Row(Space::Tight);
     label->leaderIcon = nameRow.Icon("star", Size::Small).Tinted(Palette::Accent).Named("LeaderMark").Hidden();
     label->playerNameText = nameRow.PlayerName().Named("PartyMemberName").MaxWidth(Measure::Narrow / 2);
+    // Beside the name, where it catches the eye while the member talks.
+    label->speakingMark = nameRow.Icon("graphic_eq", Size::Medium).Tinted(Palette::Good).Named("SpeakingMark").Hidden();
     label->nameTagParent = words.Child("NameTag");
     const auto status = words.Row(Space::Tight).Named("InGameStatus");
     label->onlineStatusImage = status.Icon("sports_esports", Size::Small).Tinted(Palette::Drifter).Hidden();
