@@ -215,3 +215,22 @@ TEST(DrivingRigTestTest, TheSliderTurnsTheWheelFromOneLockToTheOtherAndEasesTowa
 
 }  // namespace
 }  // namespace NORV::Velkor
+
+#include "debug/rigs/analytics_event_tester.h"
+#include "services/data/analytics_log_event.h"
+
+namespace NORV::Velkor {
+namespace {
+
+TEST(AnalyticsEventTesterTest, TheFirstFiveCarryTheGroupAndAllAValueOfTwentyEach) {
+    const LogEventRequest grouped = CloudAnalyticsEventTester::TestEvent(2);
+    EXPECT_EQ(grouped.eventName, "debug_test_event_2");
+    EXPECT_EQ(grouped.GetStringParameterValue("Group"), CloudAnalyticsEventTester::GroupName);
+    EXPECT_EQ(grouped.GetIntParameterValue("Value"), 40);
+    const LogEventRequest plain = CloudAnalyticsEventTester::TestEvent(5);
+    ASSERT_EQ(plain.analyticsParameters.size(), 1u);
+    EXPECT_EQ(plain.GetIntParameterValue("Value"), 100);
+}
+
+}  // namespace
+}  // namespace NORV::Velkor

@@ -4,6 +4,7 @@
 
 #if VELKOR_DEBUG_TOOLS
 #include "debug/bot/game_server_network_ai.h"
+#include "debug/rigs/analytics_event_tester.h"
 #include "debug/tools/debug_tools.h"
 #endif
 
@@ -14,6 +15,7 @@ void BuildDebugScene(Scene& scene) {
 #if VELKOR_DEBUG_TOOLS
     manager->debugToolObjects.push_back(scene.Add<DebugTools>()->ObjectRef());
     scene.Add<GameServerNetworkAI>();
+    scene.Add<CloudAnalyticsEventTester>();
 #endif
 }
 
