@@ -1,5 +1,6 @@
 #include "social/chat/party_manager.h"
 #include "core/data/game_state.h"
+#include "driver/several_games.h"
 #include "local_services/chat_server_process.h"
 #include "online/data/game_server_events.h"
 #include "social/data/party_service.h"
@@ -19,6 +20,7 @@ protected:
     PartyManagerTest() {
         options.servicesUrl = services.Url();
         options.isClockHeld = false;
+        services.Backend().PatchTitleData(TutorialSwitch::Key, ParseJson(TutorialSwitch::Off), false);
     }
 
     PartyService& Party() { return Asset<PartyServiceData>()->Service(); }
