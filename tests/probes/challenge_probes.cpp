@@ -11,6 +11,8 @@
 #include "online/challenges/challenge_kinds.h"
 #include "online/challenges/challenge_mode_game_manager.h"
 #include "online/data/online_player_data.h"
+#include "online/room_service/relay_network_service.h"
+#include "online/room_service/relay_room_service.h"
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/enum_names.h"
 #include "probes/probes.h"
@@ -57,13 +59,28 @@ void Listen() {
         &seen, [&seen](const GameplayChallengeCompleteArgs& args) { seen.result = args; });
 }
 
-/// The first other player of the game or room.
-std::string Other() {
+/// The players here but the local one: of the game server's game, or else of the room.
+std::vector<OnlineUserModel> Others() {
     const std::string& own = Asset<BackendPlayerScriptableData>()->BackendId();
+    std::vector<OnlineUserModel> others;
     for (const auto& [id, model] : Asset<GamePlayNetworkPlayerData>()->Value()) {
-        if (id != own) return id;
+        if (id != own) others.push_back(model);
     }
-    throw ScenarioFailure("there is no other player here");
+    if (const auto* rooms = Asset<RelayNetworkService>()->GetRelayService<RelayRoomService>();
+        rooms && others.empty()) {
+        for (const OnlineUserModel& member : rooms->RoomMembers()) {
+            if (member.userId != own) others.push_back(member);
+        }
+    }
+    return others;
+}
+
+/// The other player of that display name, or the first.
+std::string Other(const std::string& name = {}) {
+    for (const OnlineUserModel& other : Others()) {
+        if (name.empty() || other.playerName == name) return other.userId;
+    }
+    throw ScenarioFailure("there is no such other player here");
 }
 
 Ref<ChallengeMode> Running() {
@@ -157,13 +174,11 @@ void AddChallengeProbes(Driver& driver) {
     });
     driver.AddProbe("challenge.occupied", [] { return Asset<ChallengeModeData>()->Value().size(); });
     driver.AddProbe("challenge.slots", [] { return Asset<ChallengeModeData>()->ChallengeModesMap().size(); });
-    driver.AddProbe("challenge.can_challenge_other",
-                    [] { return Asset<ChallengeModeData>()->CanChallengeOtherPlayer(Other()); });
     // Players here whom nobody can challenge now.
     driver.AddProbe("challenge.busy", [] {
         int busy = 0;
-        for (const auto& [id, model] : Asset<GamePlayNetworkPlayerData>()->Value()) {
-            if (!Asset<ChallengeModeData>()->CanChallengeOtherPlayer(id)) ++busy;
+        for (const OnlineUserModel& other : Others()) {
+            if (!Asset<ChallengeModeData>()->CanChallengeOtherPlayer(other.userId)) ++busy;
         }
         return busy;
     });
@@ -181,11 +196,12 @@ void AddChallengeProbes(Driver& driver) {
             {&Shown(), [](const BackendError& error) { throw ScenarioFailure(error.Message); }});
         driver.WaitUntil([done] { return *done; }, "the new name");
     });
-    // "TYPE": challenges the first other player.
+    // "TYPE [NAME]": challenges the other player of that name, or the first.
     driver.AddCommand("challenge send", [&driver](const Words& words) {
         const std::optional<ChallengeModeType> type = ParseEnum<ChallengeModeType>(words.Text(0));
         if (!type) throw ScenarioFailure("not a challenge type: " + words.Text(0));
-        Asset<ChallengePlayerEvent>()->Raise({.playerId = Other(), .challengeModeType = *type});
+        const std::string target = Other(words.Count() > 1 ? words.Rest(1) : "");
+        Asset<ChallengePlayerEvent>()->Raise({.playerId = target, .challengeModeType = *type});
         driver.Step();
     });
     driver.AddCommand("challenge accept", [&driver](const Words&) {

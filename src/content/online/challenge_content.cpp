@@ -7,6 +7,7 @@
 #include "online/challenges/challenge_mode_map_config.h"
 #include "online/challenges/challenge_vfx_controller.h"
 #include "online/challenges/game_server_challenge_mode_network.h"
+#include "online/challenges/relay_challenge_mode_network.h"
 #include "platform/base/json_record.h"
 #include "platform/base/plane_geometry.h"
 #include "platform/render/line_renderer.h"
@@ -172,6 +173,8 @@ void AddChallengeManager(Scene& scene, ChallengeStack stack) {
         network->observers = {observer};
         view->SetActive(true);
         manager->SetChallengeModeNetwork(observer);
+    } else {
+        manager->SetChallengeModeNetwork(manager->Object().AddComponent<RelayChallengeModeNetwork>());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "content/online/room_service_content.h"
 
 #include "car/data/car_layers.h"
+#include "online/challenges/challenge_mode_network_data_sync.h"
 #include "online/room_service/game_play_network_player.h"
 #include "online/room_service/network_character_sync.h"
 #include "online/room_service/vehicle_network_car_sync.h"
@@ -20,7 +21,8 @@ void BuildGamePlayNetworkPlayer(SceneObject& root) {
     const Ref<VehicleNetworkCarSync> motion = root.AddComponent<VehicleNetworkCarSync>();
     const Ref<NetworkCharacterAnimatorSync> animator = root.AddComponent<NetworkCharacterAnimatorSync>();
     const Ref<NetworkCharacterSync> character = root.AddComponent<NetworkCharacterSync>();
-    view->observedComponents = {motion, character, animator};
+    const Ref<ChallengeModeNetworkDataSync> challenge = root.AddComponent<ChallengeModeNetworkDataSync>();
+    view->observedComponents = {motion, character, animator, challenge};
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ void BuildMultiplayerGameplayControllerScene(Scene& scene) {
     // Play in a room
     const Ref<MultiplayerGameManager> manager = scene.Add<MultiplayerGameManager>();
     manager->networkCarVisibilityController = scene.Add<NetworkCarVisibilityController>();
+    AddChallengeManager(scene, ChallengeStack::RoomService);
 }
 
 void BuildCommonGameServerControllerScene(Scene& scene) {

@@ -20,6 +20,9 @@
 #include "gameplay/career/data/career_data.h"
 #include "online/car/npc_car_controller.h"
 #include "online/car/uploaded_file.h"
+#include "online/challenges/challenge_mode_game_manager.h"
+#include "online/challenges/challenge_mode_network_data_sync.h"
+#include "online/challenges/relay_challenge_mode_network.h"
 #include "online/character/npc_character_controller.h"
 #include "online/data/online_player_data.h"
 #include "online/room_service/multiplayer_game_manager.h"
@@ -72,6 +75,15 @@ void GamePlayNetworkPlayer::OnCreate() {
     m_View->AddRpc(this, "DecalURLUploaded", &GamePlayNetworkPlayer::DecalURLUploaded);
     m_View->AddRpc(this, "IncreaseSpawnCounterRPC", &GamePlayNetworkPlayer::IncreaseSpawnCounterRPC);
     m_View->AddRpc(this, "StartChallenge", &GamePlayNetworkPlayer::StartChallenge);
+    // The open world's challenges speak through the players' views; the scene's challenge network answers them.
+    for (const std::string& method : RelayChallengeModeNetwork::MessageNames()) {
+        m_View->AddRpc(this, method, [method](const RoomRpcArgs& args, const RoomMessageInfo& info) {
+            const Ref<ChallengeModeGameManager> manager = GetManager<ChallengeModeGameManager>();
+            if (auto* network =
+                    manager ? dynamic_cast<RelayChallengeModeNetwork*>(manager->ChallengeModeNetwork()) : nullptr)
+                network->OnMessage(method, args, info);
+        });
+    }
     if (IsMine()) {
         const Ref<CharacterConfiguration> character = Asset<SelectedCharacterData>()->Value().characterConfiguration;
         m_View->RPC("GeneratePlayerCarRpc", RoomRpcTarget::AllBuffered,
@@ -354,6 +366,8 @@ void GamePlayNetworkPlayer::IncreaseSpawnCounterRPC(const RoomRpcArgs& args, con
 }
 
 void GamePlayNetworkPlayer::StartChallenge(const RoomRpcArgs& args, const RoomMessageInfo& info) {
+    // A start with a slot is the open world's, which the challenge network takes.
+    if (!args.empty()) return;
     const CurrentRoom* room = Asset<RelayNetworkService>()->Client().Room();
     // Only the room's master client starts a challenge.
     if (!room || info.senderActor != room->masterClientId) {
@@ -371,6 +385,21 @@ bool GamePlayNetworkPlayer::IsGroundLoaded() const {
     if (!m_CarProperties) return false;
     return Physics::Raycast(m_CarProperties->Object().Position(), Axis::Down, GroundRayLength, {groundMask})
         .has_value();
+}
+
+void GamePlayNetworkPlayer::SetCharacterInCar() {
+    if (!IsMine() || !m_CarProperties) return;
+    const Ref<CharacterLocomotionController> character =
+        Asset<PlayerActorData>()->Value().gameplayCharacter.As<CharacterLocomotionController>();
+    const Ref<VehicleDrive> drive = character ? character->GetAbility<VehicleDrive>() : Ref<VehicleDrive>();
+    if (!drive || drive->State() == DriveState::Drive) return;
+    drive->teleportEnterExit = true;
+    drive->SetDriveSource(m_CarProperties->GetComponent<IVehicleSource>(), true);
+}
+
+void GamePlayNetworkPlayer::SetCurrentChallengeMode(Ref<ChallengeMode> challenge) {
+    if (const Ref<ChallengeModeNetworkDataSync> sync = GetComponent<ChallengeModeNetworkDataSync>())
+        sync->currentRunningChallenge = challenge;
 }
 
 void GamePlayNetworkPlayer::MoveCarToTarget(const SceneObject& spawnPoint) {

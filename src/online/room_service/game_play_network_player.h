@@ -9,6 +9,7 @@
 // challenge.
 
 #include "car/data/car_basics.h"
+#include "gameplay/missions/data/challenge_mode.h"
 #include "online/data/network_view_details.h"
 #include "online/data/user_custom_properties.h"
 #include "online/room_service/room_network_view.h"
@@ -21,7 +22,7 @@ class MultiplayerGameManager;
 class NetworkCharacterSync;
 class VehicleNetworkCarSync;
 
-class GamePlayNetworkPlayer : public Component, public INetworkViewDetails {
+class GamePlayNetworkPlayer : public Component, public INetworkViewDetails, public IChallengeModeNetworkPlayer {
 public:
     /// What counts as ground for placing and checking the car. Set by the template.
     uint32_t groundMask = 0;
@@ -30,6 +31,7 @@ public:
     Ref<SceneObject> GeneratedCar() const { return m_GeneratedCar; }
     Ref<SceneObject> GeneratedCharacter() const { return m_GeneratedCharacter; }
     Ref<CarProperties> GetCarProperties() const { return m_CarProperties; }
+    Ref<CarProperties> GetCarProperties() override { return m_CarProperties; }
     bool IsMine() const;
 
     // INetworkViewDetails
@@ -39,9 +41,15 @@ public:
 
     /// Mine only: tells the master client that this car exists.
     void IncreaseSpawnCounter();
+    // Challenges
+
+    Ref<Component> Behaviour() override { return this; }
     /// Whether a ray 100 m down from the car meets the ground.
-    bool IsGroundLoaded() const;
-    void MoveCarToTarget(const SceneObject& spawnPoint);
+    bool IsGroundLoaded() const override;
+    void MoveCarToTarget(const SceneObject& spawnPoint) override;
+    /// Seats the local player's character at the wheel, if it is not there.
+    void SetCharacterInCar() override;
+    void SetCurrentChallengeMode(Ref<ChallengeMode> challenge) override;
 
     static constexpr float GroundRayLength = 100;
 
