@@ -54,6 +54,10 @@ void AddViewProbes(Driver& driver) {
     });
 
     driver.AddCommand("open view", [](const Words& words) { OpenView(words.Text(0)); });
+    // For a popup that may or may not have come up by itself, as a player would close it; nothing when it is not open.
+    driver.AddCommand("close view", [](const Words& words) {
+        if (const Ref<BaseView> view = FindActiveView(words.Text(0)); view && view->IsOpen()) view->Hide(false, true);
+    });
 
     driver.AddProbe("views", [] {
         Driver::Value names = Driver::Value::array();

@@ -221,6 +221,7 @@ Ref<GlobalChatPlayerProfile> BuildPlayerCard(Box listPanel, ChatView& view) {
     card.careerBadgeUiItem = AddCareerBadge(panel, Size::Small);
     panel.Section("Badges");
     AddBadgeSlots(panel, card.badgeMapping);
+    AddLinkSlots(panel, card.socialMediaSlotItems);
     const Box actions = panel.Row(Space::Tight).Centred();
     card.addFriendButton =
         actions.IconButton("person_add", {&card, &GlobalChatPlayerProfile::SendFriendRequest}).Named("AddFriend");

@@ -72,6 +72,7 @@ void GlobalChatPlayerProfile::GetUserReadOnlyData() {
     const std::string senderId = m_ChatMessage->senderId;
     if (senderId == m_LastFetchedFriendBackendId) return Log::Info("Returning as same profile is clicked");
     ClearPlayerBadges(badgeMapping);
+    ClearPlayerLinks(socialMediaSlotItems);
     Log::Info("Getting Data For For " + m_ChatMessage->senderName);
     BackendClient::Instance().Send(
         GetReadOnlyDataRequest{.PlayerId = senderId, .Keys = {PlayerBadgeDataKey, SocialMediaLinksKey}},
@@ -81,6 +82,7 @@ void GlobalChatPlayerProfile::GetUserReadOnlyData() {
              if (!m_ChatMessage || m_ChatMessage->senderId != senderId) return;
              m_LastFetchedFriendBackendId = senderId;
              ShowPlayerBadges(badgeMapping, result.Data);
+             ShowPlayerLinks(socialMediaSlotItems, result.Data);
          }},
         {this, [](const BackendError&) { Log::Error("Error in fetching badge data for player."); }});
 }

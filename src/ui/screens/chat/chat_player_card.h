@@ -6,6 +6,7 @@
 #include "backend/data/player_tag_data.h"
 #include "platform/canvas/rect_transform.h"
 #include "social/data/chat_messages.h"
+#include "ui/screens/chat/player_card_links.h"
 #include "ui/screens/profile/friend_badge_item.h"
 
 namespace NORV {
@@ -32,6 +33,7 @@ public:
     Ref<BackgroundProfileModel> backgroundProfileModel;
     Ref<CareerBadgeUiItem> careerBadgeUiItem;
     BadgeSlots badgeMapping;
+    LinkSlots socialMediaSlotItems;
 
     /// For the message of a list item at that place, of that height.
     void InitializeItem(const ChatMessagePtr& message, Vector2 itemPosition, float itemHeight);

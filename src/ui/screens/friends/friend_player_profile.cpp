@@ -186,6 +186,7 @@ void FriendPlayerProfile::GetUserReadOnlyData() {
     const std::string id = m_Profile.friendBackendId;
     if (id == m_LastFetchedFriendBackendId) return Log::Info("Returning as same profile is clicked");
     ClearPlayerBadges(badgeMapping);
+    ClearPlayerLinks(socialMediaSlotItems);
     Log::Info("Getting Data For " + m_Profile.friendName);
     BackendClient::Instance().Send(
         GetReadOnlyDataRequest{.PlayerId = id, .Keys = {PlayerBadgeDataKey, SocialMediaLinksKey}},
@@ -194,6 +195,7 @@ void FriendPlayerProfile::GetUserReadOnlyData() {
              if (m_Profile.friendBackendId != id) return;
              m_LastFetchedFriendBackendId = id;
              ShowPlayerBadges(badgeMapping, result.Data);
+             ShowPlayerLinks(socialMediaSlotItems, result.Data);
          }},
         {this, [](const BackendError&) { Log::Error("Error in fetching badge data for player."); }});
 }

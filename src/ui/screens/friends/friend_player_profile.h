@@ -10,6 +10,7 @@
 #include "social/data/chat_messages.h"
 #include "social/data/in_app_chat_service.h"
 #include "ui/framework/views/velkor_base_view.h"
+#include "ui/screens/chat/player_card_links.h"
 #include "ui/screens/profile/friend_badge_item.h"
 
 namespace NORV {
@@ -91,6 +92,7 @@ public:
     Ref<BackgroundProfileModel> backgroundProfileModel;
     Ref<CareerBadgeUiItem> careerBadgeUiItem;
     BadgeSlots badgeMapping;
+    LinkSlots socialMediaSlotItems;
 
     void InitializeItem(const FriendProfile& profile, Vector2 rowPosition, float rowHeight);
     void OnBack();

@@ -137,6 +137,7 @@ Ref<FriendPlayerProfile> BuildProfileCard(Screen screen, Box body, Box listPanel
     card.footer = footer;
     footer.Section("Badges");
     AddBadgeSlots(footer, card.badgeMapping);
+    AddLinkSlots(footer, card.socialMediaSlotItems);
     const Box actions = footer.Row(Space::Tight).Centred();
     const auto message =
         actions.IconButton("chat", {&card, &FriendPlayerProfile::OnFriendsMessage}).Named("FriendChatButton");

@@ -396,6 +396,8 @@ void PartyView::OnHomeViewStateChanged(bool isVisible) {
 Routine PartyView::ShowAfterDelay() {
     co_await Seconds(waitTimeBeforeActivating);
     if (!m_IsHomeViewVisible) co_return;
+    // The home screen comes to the front again when it returns from the back stack.
+    Object().SetAsLastSibling();
     inviteAndLeaveButtonsObject->SetActive(true);
     if (m_PartyService && Party().HasCompany()) {
         const size_t count = std::min(Party().members.size(), m_PartyMemberUIItems.size());
