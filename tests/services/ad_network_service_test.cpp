@@ -1,6 +1,7 @@
 #include "services/ads/ad_network_service.h"
 
 #include "core/data/player_config.h"
+#include "platform/phone/attribution.h"
 #include "platform/phone/device.h"
 #include "platform/scene/scene.h"
 #include "services/analytics/analytics_manager.h"
@@ -160,6 +161,12 @@ TEST_F(AdConsentTest, ARefusalSettlesTheConsentForGoodWithoutAllowingIt) {
     Play("wait 0.09\nexpect tracking.done == false\nwait 0.15\nexpect tracking.done == true");
     EXPECT_EQ(tracking, std::vector{true});
     Play("wait log \"AdNetwork : Init Success\"");
+    // Attribution hears that the player was asked, and said no.
+    Play("wait log \"[Attribution] Initialised with eea 1, ad_personalization 0, ad_user_data 0\"");
+    Play("wait log \"[Attribution] Initialized\"");
+    const auto refused = std::ranges::find(Attribution::Sent(), "measurement_consent", &Attribution::Record::kind);
+    ASSERT_NE(refused, Attribution::Sent().end());
+    EXPECT_EQ(refused->body.at("allowed"), false);
     // A later token asks nothing again.
     Asset(Events::PushTokenReceived)->Raise("another token");
     Play("wait 1\nwait hidden AdConsentSheet");

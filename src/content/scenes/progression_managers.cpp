@@ -21,6 +21,7 @@
 #include "services/ads/ad_reward_manager.h"
 #include "services/ads/game_ads_manager.h"
 #include "services/analytics/analytics_manager.h"
+#include "services/analytics/attribution_analytics_service.h"
 #include "services/analytics/backend_analytics_service.h"
 #include "services/analytics/cloud_analytics_service.h"
 #include "services/notifications/local_notification_manager.h"
@@ -39,6 +40,10 @@ namespace NORV::Velkor {
 
 void AddProgressionManagers(Scene& scene) {
     const Ref<AnalyticsManager> analytics = scene.Add<AnalyticsManager>();
+    // First, so that it reads the events' texts as they were raised.
+    auto attribution = std::make_unique<AttributionAnalyticsService>();
+    attribution->settings = LoadTuning<AttributionSettings>("tuning/attribution.json");
+    analytics->analyticsServices.push_back(std::move(attribution));
     auto cloud = std::make_unique<CloudAnalyticsService>();
     // Every event, "game_start" too, which has no parameters of its own.
     cloud->advancedSettings = true;
