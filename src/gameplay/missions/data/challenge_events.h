@@ -35,5 +35,7 @@ class IgnoreChallengeRequestEvent : public ScriptableEvent<std::string> {};
 /// The player accepts the pending challenge.
 class AcceptChallengeEvent : public ScriptableEvent<> {};
 class VfxTargetPointCreatedEvent : public ScriptableEvent<ChallengeVfxTargetCreatedArgs> {};
+/// The result screens have closed: a dedicated challenge room is left for the garage, any other room is kept.
+class CheckForChallengeRoomCompletionEvent : public ScriptableEvent<> {};
 
 }  // namespace NORV::Velkor
