@@ -36,6 +36,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddVoiceProbes(driver);
     AddChallengeProbes(driver);
     AddAdProbes(driver);
+    AddChallengeUiProbes(driver);
 }
 
 }  // namespace NORV::Testing

@@ -44,5 +44,6 @@ void AddSpeedCameraProbes(Driver& driver);
 void AddVoiceProbes(Driver& driver);
 void AddChallengeProbes(Driver& driver);
 void AddTutorialProbes(Driver& driver);
+void AddChallengeUiProbes(Driver& driver);
 
 }  // namespace NORV::Testing

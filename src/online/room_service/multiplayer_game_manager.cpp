@@ -6,6 +6,7 @@
 #include "car/garage/data/car_configuration.h"
 #include "car/garage/data/car_data_assets.h"
 #include "core/data/scene_flow.h"
+#include "gameplay/missions/data/challenge_events.h"
 #include "online/data/game_server_gameplay_events.h"
 #include "online/data/network_player_ui_events.h"
 #include "online/room_service/game_play_network_player.h"
@@ -28,11 +29,14 @@ constexpr double SceneReadyDelay = 1;
 void MultiplayerGameManager::AddListeners() {
     Asset<GameStateScriptableEvent>()->AddListener(this, &MultiplayerGameManager::OnGameStateChanged);
     Asset(Events::ReturnToGarage)->AddListener(this, &MultiplayerGameManager::OnReturnToGarageEvent);
+    Asset<CheckForChallengeRoomCompletionEvent>()->AddListener(
+        this, &MultiplayerGameManager::CheckForChallengeRoomCompletion);
 }
 
 void MultiplayerGameManager::RemoveListeners() {
     Asset<GameStateScriptableEvent>()->RemoveListeners(this);
     Asset(Events::ReturnToGarage)->RemoveListeners(this);
+    Asset<CheckForChallengeRoomCompletionEvent>()->RemoveListeners(this);
     CarDecalData& decals = *Asset<CarDecalData>();
     decals.uploadedTextureLink.clear();
     decals.uploadedWindowTextureLink.clear();

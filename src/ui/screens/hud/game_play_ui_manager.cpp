@@ -5,11 +5,14 @@
 #include "core/data/scene_flow.h"
 #include "economy/data/economy_events.h"
 #include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/wanted_system_data.h"
 #include "gameplay/missions/data/challenge_events.h"
 #include "online/data/game_server_gameplay_events.h"
 #include "online/data/wanted_system_events.h"
+#include "ui/screens/hud/challenge/challenge_views.h"
 #include "ui/screens/hud/chase/chase_views.h"
 #include "ui/screens/hud/hud_views.h"
+#include "ui/screens/hud/menus/game_play_result_view.h"
 #include "ui/screens/hud/multiplayer/multiplayer_views.h"
 #include "ui/screens/store/store_views.h"
 #include "ui/shell/global_ui_manager.h"
@@ -33,6 +36,8 @@ void GamePlayUiManager::OnManagerCreate() {
     Asset<RewardClaimedScriptableEvent>()->AddListener(this, &GamePlayUiManager::OnRewardClaimed);
     Asset<GamePlayChallengeStartEvent>()->AddListener(this, &GamePlayUiManager::OnGameChallengeStart);
     Asset<GamePlayChallengeCompleteEvent>()->AddListener(this, &GamePlayUiManager::OnChallengeWinnerEvent);
+    Asset(Events::ChallengePlayerTypeText)->AddListener(this, &GamePlayUiManager::OnChallengePlayer);
+    Asset<IncomingChallengeEvent>()->AddListener(this, &GamePlayUiManager::OnIncomingChallenge);
     if (Asset<GameStateScriptableData>()->Value().gamePlayMode == GamePlayMode::CareerMode) AddWantedListeners();
 }
 
@@ -79,9 +84,22 @@ Routine GamePlayUiManager::HideViewsOnChallenge() {
     HideViews(viewsToHideOnChallengeStart);
 }
 
-void GamePlayUiManager::OnChallengeWinnerEvent() {
+void GamePlayUiManager::OnChallengeWinnerEvent(const GameplayChallengeCompleteArgs& result) {
     HideViews(viewsToHideOnChallengeEnd);
     ShowView<GamePlayView>();
+    if (IsShowing(TypeId::Of<GamePlayResultView>())) return;
+    if (result.isWinner) return ShowView<ResultWinnerView>(ResultWinnerViewData{.challengeMode = result.challengeMode});
+    ShowView<ResultLoseView>(ResultLoseViewData{.challengeMode = result.challengeMode});
+}
+
+void GamePlayUiManager::OnChallengePlayer(const std::string& userId) {
+    ShowView<SendChallengePopupView>(SendChallengePopupViewData{.userIdToChallenge = userId});
+}
+
+void GamePlayUiManager::OnIncomingChallenge(const IncomingChallengeArgs& challenge) {
+    if (Asset<WantedSystemData>()->Value().drifterConfig.IsPlayerIsWanted())
+        return Log::Info("Player is wanted, not showing incoming challenge popup.");
+    ShowView<IncomingChallengeView>(IncomingChallengeViewData{.incomingChallengeArgs = challenge});
 }
 
 void GamePlayUiManager::HideViews(const std::vector<TypeId>& types) {

@@ -5,6 +5,8 @@
 namespace NORV::Velkor {
 
 class ChallengeMode;
+struct GameplayChallengeCompleteArgs;
+struct IncomingChallengeArgs;
 struct RewardClaimedArg;
 
 /// The view manager of play. It shows the HUD, and answers the events of play with their screens.
@@ -25,7 +27,9 @@ private:
     void OnCutSequenceMessageEvent(const std::string& message);
     void OnShowHideOutMessage();
     void OnGameChallengeStart(Ref<ChallengeMode> challenge);
-    void OnChallengeWinnerEvent();
+    void OnChallengeWinnerEvent(const GameplayChallengeCompleteArgs& result);
+    void OnChallengePlayer(const std::string& userId);
+    void OnIncomingChallenge(const IncomingChallengeArgs& challenge);
     Routine HideViewsOnChallenge();
     void HideViews(const std::vector<TypeId>& types);
 

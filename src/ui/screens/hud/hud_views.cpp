@@ -2,6 +2,7 @@
 
 #include "platform/scene/scene.h"
 #include "ui/framework/views/view_registry.h"
+#include "ui/screens/hud/challenge/challenge_views.h"
 #include "ui/screens/hud/chase/chase_views.h"
 #include "ui/screens/hud/game_play_ui_manager.h"
 #include "ui/screens/hud/game_play_view.h"
@@ -28,6 +29,7 @@ void RegisterHudViews() {
     RegisterMultiplayerViews();
     RegisterHudPlayersViews();
     RegisterChaseViews();
+    RegisterChallengeHudViews();
 }
 
 void AddGameplayInterface(Scene& scene) {

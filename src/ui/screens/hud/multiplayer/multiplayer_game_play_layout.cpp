@@ -1,6 +1,7 @@
 #include "core/data/game_state.h"
 #include "platform/canvas/canvas.h"
 #include "ui/framework/views/ui_manager.h"
+#include "ui/screens/hud/challenge/challenge_views.h"
 #include "ui/screens/hud/chase/chase_layouts.h"
 #include "ui/screens/hud/chase/chase_views.h"
 #include "ui/screens/hud/hud_parts.h"
@@ -55,6 +56,8 @@ void BuildMultiplayerGamePlayView(MultiplayerGamePlayView& view, Kit::Screen scr
     view.damageEffectImage->SetRaycastTarget(false);
 
     AddActivityFeed(layer);
+    // Below the minimap.
+    AddChallengeStandings(layer, Hud::Edge + Hud::MapLength + Kit::Space::Roomy);
 
     // Markers and tags sit where the scene puts them, so their layers keep their sides in Arabic.
     const Kit::Box cameras = Hud::Layer(layer, "SpeedCameras").Unmirrored();

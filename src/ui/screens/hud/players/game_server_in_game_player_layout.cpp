@@ -28,6 +28,9 @@ void BuildPlayerRow(SceneObject& cell) {
     row.playerLeaderObject = marks.Chip("Room Leader", Palette::Police);
     row.playerInChallengeObject = marks.Chip("In Challenge", Palette::Drifter);
     row.careerBadgeUiItem = AddCareerBadge(card, Size::Medium);
+    row.challengeButton = &card.IconButton("sports_score", {&row, &GameServerInGamePlayersItem::OnChallenge})
+                               .Named("ChallengePlayer")
+                               .Object();
     row.actionButton =
         card.IconButton("more_vert", {&row, &GameServerInGamePlayersItem::OnActionButton}).Named("PlayerActions");
 }

@@ -13,6 +13,7 @@
 #include "services/data/analytics_log_event.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
 #include "ui/framework/widgets/layout_utilities.h"
+#include "ui/screens/hud/challenge/challenge_views.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -81,10 +82,15 @@ void GameServerInGamePlayersItem::InitializeItem(const OnlineUserModel& player, 
         playerInfoParent->SetActive(false);
     }
 
+    if (challengeButton) challengeButton->SetActive(!isInChallenge);
     careerBadgeUiItem->Object().SetActive(false);
     careerBadgeUiItem->SetBadgeItem(player.extraPayload.playerTagData);
     Object().SetActive(true);
     profileModel->SetProfile(player.userId, &player.extraPayload.playerTagData, player.extraPayload.avatarUrl);
+}
+
+void GameServerInGamePlayersItem::OnChallenge() {
+    Asset(Events::ChallengePlayerTypeText)->Raise(m_OnlineUserModel.userId);
 }
 
 void GameServerInGamePlayersItem::OnActionButton() {

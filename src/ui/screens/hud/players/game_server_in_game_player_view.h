@@ -31,10 +31,13 @@ public:
     Ref<SceneObject> playerInfoParent, playerOwnerObject, playerLeaderObject, playerInChallengeObject;
     Ref<Button> actionButton;
     Ref<RectTransform> itemRect;
+    /// Offered for a player who is in no challenge.
+    Ref<SceneObject> challengeButton;
 
     void InitializeItem(const OnlineUserModel& player, GameServerPlayerRole role, GameServerPlayerRole ownRole,
                         Ref<GameServerInGamePlayerView> view, bool isInChallenge);
     void OnActionButton();
+    void OnChallenge();
     void SetLeaderObjects(bool isLeader);
     const OnlineUserModel& Player() const { return m_OnlineUserModel; }
 

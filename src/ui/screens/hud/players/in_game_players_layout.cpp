@@ -26,6 +26,8 @@ void BuildPlayerRow(SceneObject& cell) {
     const auto words = card.Column(Space::None).Grow();
     row.playerName = words.PlayerName();
     row.playerId = words.Caption();
+    row.challengeButton =
+        &card.IconButton("sports_score", {&row, &InGamePlayersItem::OnChallenge}).Named("ChallengePlayer").Object();
 }
 
 }  // namespace

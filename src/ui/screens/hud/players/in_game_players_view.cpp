@@ -5,6 +5,7 @@
 #include "online/data/online_player_data.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/localization/localization.h"
+#include "ui/screens/hud/challenge/challenge_views.h"
 #include "ui/screens/profile/profile_models.h"
 
 namespace NORV::Velkor {
@@ -23,6 +24,11 @@ void InGamePlayersItem::InitializeItem(const OnlineUserModel& player, int positi
     Object().GetComponent<RectTransform>()->SetHeight(m_IsHasLabel ? HeaderRowHeight : PlainRowHeight);
     Object().SetActive(true);
     profileModel->SetProfile(player.userId, &player.extraPayload.playerTagData, player.extraPayload.avatarUrl);
+    if (challengeButton) challengeButton->SetActive(key != InChallengeSection);
+}
+
+void InGamePlayersItem::OnChallenge() {
+    Asset(Events::ChallengePlayerTypeText)->Raise(m_OnlineUserModel.userId);
 }
 
 // The list

@@ -26,10 +26,13 @@ public:
     Ref<Text> playerName, playerId, tabTitle;
     Ref<SceneObject> itemLabel;
     Ref<BackgroundProfileModel> profileModel;
+    /// Offered for a player who is in no challenge.
+    Ref<SceneObject> challengeButton;
 
     void InitializeItem(const OnlineUserModel& player, int position, const std::string& title, const std::string& key);
     const std::string& Key() const { return m_ItemKey; }
     bool HasLabel() const { return m_IsHasLabel; }
+    void OnChallenge();
 
 private:
     OnlineUserModel m_OnlineUserModel;

@@ -1,0 +1,173 @@
+#include "platform/base/enum_names.h"
+#include "platform/canvas/canvas.h"
+#include "platform/localization/localization.h"
+#include "ui/framework/views/view_registry.h"
+#include "ui/screens/hud/challenge/challenge_popup_views.h"
+#include "ui/screens/hud/challenge/challenge_result_views.h"
+#include "ui/screens/hud/challenge/challenge_stats.h"
+#include "ui/screens/profile/profile_models.h"
+
+namespace NORV::Velkor {
+namespace {
+
+using namespace Kit;
+
+constexpr float TileWidth = 180;
+
+/// The icon of each type, as the buttons and cards show it.
+IconName ModeIcon(ChallengeModeType type) {
+    switch (type) {
+        case ChallengeModeType::StreetRace:
+            return "sports_score";
+        case ChallengeModeType::ClimbingChallenge:
+            return "landscape";
+        case ChallengeModeType::DriftPoint:
+            return "local_fire_department";
+        case ChallengeModeType::RandomPoint:
+            return "place";
+    }
+    return "flag";
+}
+
+void BuildRewardTile(Box tile) {
+    ChallengeRewardItem& item = *tile.Add<ChallengeRewardItem>();
+    const auto card = tile.Card().Centred().Width(TileWidth);
+    const auto picture = card.Stack().Named("Picture").Sized(72, 72);
+    item.rewardImage = picture.Picture(Size::Small).Named("RewardImage");
+    item.xpIcon = &picture.Icon("military_tech", Size::Medium).Tinted(Palette::Accent).Named("XpIcon").Object();
+    item.rewardItemName = card.Caption().Centred().Named("RewardName");
+    item.rewardCount = card.Strong().Centred().Named("RewardCount");
+}
+
+void BuildSendChallengePopupView(SendChallengePopupView& view, Screen screen) {
+    const auto dialog = screen.Dialog("Send Challenge", {&view, &SendChallengePopupView::OnCloseView}, Measure::Panel);
+    dialog.Caption("Choose Challenge").Centred();
+    const auto modes = dialog.Column(Space::Tight);
+    for (const ChallengeModeType type : EnumValues<ChallengeModeType>()) {
+        const std::string name = EnumName(type);
+        const auto row = modes.Column(Space::Tight).Named(name + "Option");
+        ChallengeButtonItem& item = *row.Add<ChallengeButtonItem>();
+        row.MenuRow(ModeIcon(type), name, {&view, [&view, name] { view.OnChallengeModeSelect(name); }})
+            .Named("Challenge" + name);
+        item.lineImage = row.Divider();
+        view.mappingOfButtons[type] = &item;
+    }
+}
+
+void BuildIncomingChallengeView(IncomingChallengeView& view, Screen screen) {
+    const auto top = screen.At(Anchor::Top, 120).Named("IncomingChallenge");
+    const auto card = top.Panel().Width(Measure::Dialog).Centred().Spacing(Space::Normal);
+    view.tabletItems = card;
+    const auto heading = card.Row(Space::Normal);
+    view.baseProfileModel = AddProfilePicture(heading, Size::Small);
+    const auto words = heading.Column(Space::None).Grow();
+    view.playerNameText = words.PlayerName().Named("Challenger");
+    view.challengeText = words.Label().Named("ChallengeInvite");
+    const auto buttons = card.Row(Space::Normal);
+    const auto ignore = buttons.Button("Ignore Player", {&view, &IncomingChallengeView::IgnoreRequest}, "block")
+                            .Named("IgnoreChallenge")
+                            .Grow();
+    // Ticks the button as the player is ignored.
+    view.ignoreRequestInnerObject = &ignore.Icon("done").Named("Ignored").Hidden().Object();
+    view.ignoreText = card.Caption().Centred().Named("IgnoreHint");
+    buttons.Button("Decline", {&view, &IncomingChallengeView::DeclineChallenge}, "close")
+        .Named("DeclineChallenge")
+        .Grow();
+    buttons.PrimaryButton("Accept", {&view, &IncomingChallengeView::AcceptChallenge}, "check")
+        .Named("AcceptChallenge")
+        .Grow();
+}
+
+/// A banner across the screen's middle, with the type of challenge under it.
+Box ResultBanner(Screen screen, Key title, IconName icon, Color color, Ref<Text>& typeText) {
+    screen.Scrim();
+    const auto middle = screen.Centre().Column(Space::Roomy).Centred();
+    middle.Emblem(icon, color, Size::Huge);
+    middle.Display(title).Tinted(color).Centred().Named("ResultTitle");
+    typeText = middle.Heading().Centred().Named("ChallengeName");
+    return middle;
+}
+
+void BuildResultWinnerView(ResultWinnerView& view, Screen screen) {
+    const auto middle = ResultBanner(screen, "Challenge Won", "emoji_events", Palette::Accent, view.challengeNameText);
+    const auto tiles = middle.Row(Space::Normal).Named("Rewards").Centred();
+    view.challengeRewardItemParent = tiles;
+    view.challengeRewardItem = &tiles.Template("RewardTile", BuildRewardTile).Object();
+}
+
+void BuildResultLoseView(ResultLoseView& view, Screen screen) {
+    const auto middle =
+        ResultBanner(screen, "Challenge Lost", "sentiment_dissatisfied", Palette::Bad, view.challengeNameText);
+    const auto winner = middle.Pill().AsRow(Space::Normal).Pad(Space::Roomy, Space::Normal);
+    winner.Label("Challenge Winner");
+    view.opponentNameText = winner.PlayerName().Named("OpponentName");
+}
+
+void BuildResultDetailsView(ResultDetailsView& view, Screen screen) {
+    screen.Scrim();
+    const auto panel = screen.Centre().Panel().Width(Measure::Dialog).Centred().Spacing(Space::Roomy);
+    panel.Title("Challenge Results").Centred();
+    view.challengeTypeText = panel.Heading().Centred().Named("ChallengeType");
+    const auto time = panel.Row(Space::Normal).Centred();
+    time.Icon("timer", Size::Medium).Tinted(Palette::Police);
+    time.Label("Completed In");
+    view.completedTimeText = time.Heading().Named("CompletedTime");
+    panel.Section("Challenge Rewards");
+    const auto tiles = panel.Row(Space::Normal).Named("Rewards").Centred();
+    view.challengeRewardItemParent = tiles;
+    view.challengeRewardItem = &tiles.Template("RewardTile", BuildRewardTile).Object();
+    view.tapToContinue = &panel.PrimaryButton("Tap To Continue", {&view, &ResultDetailsView::OnTapToContinue})
+                              .Named("TapToContinue")
+                              .Object();
+}
+
+void BuildStandingRow(Box row) {
+    ChallengeStatItem& item = *row.Add<ChallengeStatItem>();
+    const auto line = row.Row(Space::Normal).Named("Standing");
+    item.rankText = line.Strong().Tinted(Palette::Accent).Named("Rank");
+    const auto words = line.Column(Space::None).Grow();
+    item.playerNameText = words.PlayerName().Shadowed().Named("StandingName");
+    const auto progress = words.Row(Space::None).Named("Progress");
+    item.progressChallengeItem = progress;
+    item.progress = progress.ProgressBar(Palette::Accent);
+    const auto drift = words.Row(Space::Tight).Named("DriftPoints");
+    item.driftChallengeItem = drift;
+    drift.Icon("local_fire_department").Tinted(Palette::Drifter);
+    item.driftPoints = drift.Strong().Named("StandingPoints");
+}
+
+}  // namespace
+
+void AddChallengeStandings(Box layer, float top) {
+    const auto panel = layer.Pill()
+                           .Named("ChallengeStandings")
+                           .Pinned(Anchor::TopStart, {Space::Edge, top})
+                           .Width(Measure::Narrow)
+                           .Pad(Space::Normal, Space::Normal)
+                           .Spacing(Space::Tight)
+                           .Hidden();
+    // It stands where the HUD's map is, but reads the player's way.
+    panel.Rectangle().SetFlow(Flow::Language);
+    ChallengeStats& stats = *layer.Add<ChallengeStats>();
+    stats.panel = panel;
+    const auto head = panel.Row(Space::Normal);
+    head.Icon("timer").Tinted(Palette::Accent);
+    stats.timerText = head.Strong().Named("ChallengeTimer");
+    const auto rows = panel.Column(Space::Tight).Named("Standings");
+    stats.playerItemParent = rows;
+    stats.playerItem = &rows.Template("StandingRow", BuildStandingRow).Object();
+}
+
+std::string ChallengeModeTitle(ChallengeModeType type) {
+    return Localized(EnumName(type));
+}
+
+void RegisterChallengeHudViews() {
+    RegisterView({ViewLayer::Gameplay}, BuildSendChallengePopupView);
+    RegisterView({ViewLayer::Gameplay}, BuildIncomingChallengeView);
+    RegisterView({ViewLayer::Gameplay}, BuildResultWinnerView);
+    RegisterView({ViewLayer::Gameplay}, BuildResultLoseView);
+    RegisterView({ViewLayer::Gameplay}, BuildResultDetailsView);
+}
+
+}  // namespace NORV::Velkor

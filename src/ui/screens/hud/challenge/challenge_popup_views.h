@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/tween/tween.h"
+#include "ui/framework/views/velkor_base_view.h"
+#include "ui/screens/hud/challenge/challenge_views.h"
+
+namespace NORV {
+class Text;
+}
+
+namespace NORV::Velkor {
+
+class BaseProfileModel;
+
+/// Whether the player has played that type as often today as its settings allow. A type without a count never has.
+bool HasReachedDailyLimit(ChallengeModeType type);
+/// Whether a screen of that size, in pixels and dots per inch, is a tablet's: 7 inches across or more. A dpi of 0
+/// counts as 160.
+bool IsTabletScreen(float width, float height, float dpi);
+
+/// One type's button in the send popup, with the separator that follows it.
+class ChallengeButtonItem final : public Component {
+public:
+    /// May be empty.
+    Ref<SceneObject> lineImage;
+
+    void InitItem(bool state, bool lineState);
+};
+
+/// Picks the type of challenge to send to another player. The types come from the remote settings, in their order;
+/// the climbing race is not run on the city map.
+class SendChallengePopupView final : public VelkorDataView<SendChallengePopupViewData> {
+public:
+    OrderedMap<ChallengeModeType, Ref<ChallengeButtonItem>> mappingOfButtons;
+
+    void Show(const SendChallengePopupViewData& data) override;
+    /// Bound to each type's button, with the type's name.
+    void OnChallengeModeSelect(const std::string& mode);
+    void OnCloseView();
+
+private:
+    void SetButtons();
+
+    std::string m_UserIdToChallenge;
+};
+
+/// A challenge that another player sent: accept, decline or ignore him for a while. Unanswered, it goes by itself.
+class IncomingChallengeView final : public VelkorDataView<IncomingChallengeViewData> {
+public:
+    /// Seconds after the show animation, in real time.
+    float delayBeforeHide = 8;
+    /// The vertical position of the content on a tablet.
+    static constexpr float TabletContentY = -250;
+
+    Ref<Text> playerNameText, challengeText, ignoreText;
+    Ref<BaseProfileModel> baseProfileModel;
+    Ref<SceneObject> ignoreRequestInnerObject;
+    /// The content, moved on a tablet.
+    Ref<SceneObject> tabletItems;
+
+    void Show(const IncomingChallengeViewData& data) override;
+    void Hide(bool addInStack, bool executeStack) override;
+    void OnShowAnimationOver() override;
+    void AcceptChallenge();
+    void DeclineChallenge();
+    void IgnoreRequest();
+
+private:
+    void HideSelf();
+
+    IncomingChallengeArgs m_IncomingChallengeArgs;
+    Tween m_AutoHide;
+};
+
+}  // namespace NORV::Velkor

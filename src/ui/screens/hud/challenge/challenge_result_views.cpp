@@ -1,0 +1,192 @@
+#include "ui/screens/hud/challenge/challenge_result_views.h"
+
+#include "core/data/sound_assets.h"
+#include "economy/data/game_inventory_data.h"
+#include "economy/data/inventory_information.h"
+#include "gameplay/missions/data/challenge_events.h"
+#include "platform/base/text.h"
+#include "platform/canvas/image.h"
+#include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
+#include "platform/scene/catalogue.h"
+#include "ui/data/interface_sounds.h"
+#include "ui/framework/views/ui_manager.h"
+
+namespace NORV::Velkor {
+namespace {
+
+void PlaySound(const char* path, const Component& at) {
+    SoundEvent{path}.PlayOneShot(at.Object().Position());
+}
+
+void ClearParticipants(const Ref<ChallengeMode>& challenge) {
+    if (challenge) challenge->challengeParticipantsData.reset();
+}
+
+}  // namespace
+
+std::string ChallengeTimeText(double seconds) {
+    const long whole = static_cast<long>(std::max(seconds, 0.0));
+    return fmt::format("{:02}:{:02}", whole / 60, whole % 60);
+}
+
+// Reward tiles
+
+void ChallengeRewardItem::Init(const Inventory* item, bool isXp, int xp) {
+    if (isXp || !item) {
+        Object().SetActive(true);
+        if (rewardItemName) rewardItemName->SetText(Localized("Xp"));
+        rewardCount->SetText(std::to_string(xp));
+        rewardImage->Object().SetActive(false);
+        if (xpIcon) xpIcon->SetActive(true);
+    } else {
+        if (m_InventoryInformation) m_InventoryInformation->ReleaseInventoryImage();
+        Object().SetActive(true);
+        if (xpIcon) xpIcon->SetActive(false);
+        const GameInventoryData& inventory = *Asset<GameInventoryData>();
+        if (const Inventory* entry = inventory.GetInventory(item->itemId, false)) {
+            ShowEntry(*entry);
+        } else {
+            Log::Error("inventory with title was not found");
+        }
+        rewardCount->SetText(std::to_string(item->count));
+        m_ItemRewardId = item->itemId;
+        m_InventoryInformation =
+            Asset<GameInventoryData>()->GetInventoryInformation(item->itemId, ImageType::Thumbnail);
+        m_InventoryInformation->GetInventoryImage({this, [this](SpritePtr sprite) {
+                                                       rewardImage->SetSprite(std::move(sprite));
+                                                       rewardImage->Object().SetActive(true);
+                                                   }});
+    }
+    SoundEvent{InterfaceSounds::Reward}.PlayOneShotWithParameter(Object().Position(), {{"Enum Value", 0}});
+}
+
+void ChallengeRewardItem::ShowEntry(const Inventory& entry) {
+    if (!rewardItemName) return;
+    const std::string name =
+        entry.title.empty() ? entry.itemName : CatalogTitle(entry.title, Localization::LanguageCode());
+    if (!name.empty()) rewardItemName->SetText(name);
+}
+
+void ChallengeRewardItem::OnDestroy() {
+    if (!IsBlank(m_ItemRewardId) && m_InventoryInformation) m_InventoryInformation->ReleaseInventoryImage();
+}
+
+std::vector<Ref<ChallengeRewardItem>> AddChallengeRewardTiles(ChallengeModeType type, const SceneObject& tile,
+                                                              const Ref<SceneObject>& parent) {
+    std::vector<Ref<ChallengeRewardItem>> tiles;
+    const auto& all = Asset<ChallengeRewardsData>()->Value();
+    const auto rewards = all.find(EnumName(type));
+    if (rewards == all.end()) return tiles;
+    const auto add = [&]() -> Ref<ChallengeRewardItem> {
+        const Ref<SceneObject> copy = Copy(tile, Placement(parent));
+        const Ref<ChallengeRewardItem> item = copy ? copy->GetComponent<ChallengeRewardItem>() : nullptr;
+        if (item) tiles.push_back(item);
+        return item;
+    };
+    for (const Inventory& reward : rewards->second.rewards) {
+        if (const Ref<ChallengeRewardItem> item = add()) item->Init(&reward, false, 0);
+    }
+    if (rewards->second.xp > 0) {
+        if (const Ref<ChallengeRewardItem> item = add()) item->Init(nullptr, true, rewards->second.xp);
+    }
+    return tiles;
+}
+
+// The winner
+
+void ResultWinnerView::Show(const ResultWinnerViewData& data) {
+    VelkorDataView::Show(data);
+    PlaySound(InterfaceSounds::Win, *this);
+    m_ChallengeMode = data.challengeMode;
+    if (!m_ChallengeMode) return;
+    challengeNameText->SetText(ChallengeModeTitle(m_ChallengeMode->GetChallengeModeType()));
+    AddChallengeRewardTiles(m_ChallengeMode->GetChallengeModeType(), *challengeRewardItem, challengeRewardItemParent);
+}
+
+void ResultWinnerView::OnShowAnimationOver() {
+    VelkorDataView::OnShowAnimationOver();
+    m_Sequence.Kill();
+    m_Sequence = Tweens::DelayedCall(sequenceSeconds, {this, &ResultWinnerView::OnSequenceComplete}, true);
+}
+
+void ResultWinnerView::OnSequenceComplete() {
+    ContextUIManager()->ShowView<ResultDetailsView>(ResultDetailsViewData{.challengeMode = m_ChallengeMode});
+    Hide(false, false);
+}
+
+void ResultWinnerView::Hide(bool addInStack, bool executeStack) {
+    m_Sequence.Kill();
+    VelkorDataView::Hide(addInStack, executeStack);
+}
+
+// The loser
+
+void ResultLoseView::Show(const ResultLoseViewData& data) {
+    VelkorDataView::Show(data);
+    PlaySound(InterfaceSounds::Lose, *this);
+    if (!data.challengeMode) return;
+    const ChallengeMode& challenge = *data.challengeMode;
+    if (challenge.challengeParticipantsData)
+        opponentNameText->SetText(challenge.challengeParticipantsData->opponentUserModel.playerName);
+    challengeNameText->SetText(ChallengeModeTitle(challenge.GetChallengeModeType()));
+    ClearParticipants(data.challengeMode);
+}
+
+void ResultLoseView::OnShowAnimationOver() {
+    VelkorDataView::OnShowAnimationOver();
+    m_Sequence.Kill();
+    m_Sequence = Tweens::DelayedCall(sequenceSeconds, {this, [this] { Hide(false, false); }}, true);
+}
+
+void ResultLoseView::Hide(bool addInStack, bool executeStack) {
+    m_Sequence.Kill();
+    VelkorDataView::Hide(addInStack, executeStack);
+}
+
+void ResultLoseView::OnHideAnimationOver() {
+    VelkorDataView::OnHideAnimationOver();
+    Asset<CheckForChallengeRoomCompletionEvent>()->Raise();
+}
+
+// The details
+
+void ResultDetailsView::Show(const ResultDetailsViewData& data) {
+    VelkorDataView::Show(data);
+    PlaySound(InterfaceSounds::SlideIn, *this);
+    tapToContinue->SetActive(false);
+    if (!data.challengeMode) return;
+    const ChallengeMode& challenge = *data.challengeMode;
+    if (challenge.challengeParticipantsData)
+        completedTimeText->SetText(ChallengeTimeText(challenge.challengeParticipantsData->challengeCompleteTime));
+    challengeTypeText->SetText(ChallengeModeTitle(challenge.GetChallengeModeType()));
+    AddChallengeRewardTiles(challenge.GetChallengeModeType(), *challengeRewardItem, challengeRewardItemParent);
+    ClearParticipants(data.challengeMode);
+}
+
+void ResultDetailsView::OnShowAnimationOver() {
+    VelkorDataView::OnShowAnimationOver();
+    tapToContinue->SetActive(true);
+    m_AutoHide.Kill();
+    m_AutoHide = Tweens::DelayedCall(delayBeforeHide, {this, [this] { Hide(false, false); }}, true);
+}
+
+void ResultDetailsView::OnTapToContinue() {
+    tapToContinue->SetActive(false);
+    Hide(false, false);
+}
+
+void ResultDetailsView::Hide(bool addInStack, bool executeStack) {
+    // Once hidden by a tap, the delay must not hide it again nor ask for the room twice.
+    if (!IsOpen()) return;
+    m_AutoHide.Kill();
+    VelkorDataView::Hide(addInStack, executeStack);
+    PlaySound(InterfaceSounds::SlideOut, *this);
+}
+
+void ResultDetailsView::OnHideAnimationOver() {
+    VelkorDataView::OnHideAnimationOver();
+    Asset<CheckForChallengeRoomCompletionEvent>()->Raise();
+}
+
+}  // namespace NORV::Velkor

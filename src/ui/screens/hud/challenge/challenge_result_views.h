@@ -1,0 +1,99 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/scene/routine.h"
+#include "platform/tween/tween.h"
+#include "ui/framework/views/velkor_base_view.h"
+#include "ui/screens/hud/challenge/challenge_views.h"
+
+namespace NORV {
+class Image;
+class Text;
+}  // namespace NORV
+
+namespace NORV::Velkor {
+
+class InventoryInformation;
+struct Inventory;
+
+/// "02:05": whole minutes and seconds, two digits each.
+std::string ChallengeTimeText(double seconds);
+
+/// One reward of a challenge: a catalogue item with its count, or the experience.
+class ChallengeRewardItem final : public Component {
+public:
+    /// May be empty.
+    Ref<Text> rewardItemName;
+    Ref<Text> rewardCount;
+    Ref<Image> rewardImage;
+    /// Shown instead of the picture on the experience tile.
+    Ref<SceneObject> xpIcon;
+
+    /// Without an item it is the experience tile, with that amount.
+    void Init(const Inventory* item, bool isXp, int xp);
+
+private:
+    void OnDestroy() override;
+    void ShowEntry(const Inventory& entry);
+
+    std::string m_ItemRewardId;
+    std::shared_ptr<InventoryInformation> m_InventoryInformation;
+};
+
+/// The rewards of a challenge type, as tiles copied from `tile` under `parent`: the items, then the experience.
+/// A type without rewards shows none. Returns the tiles made.
+std::vector<Ref<ChallengeRewardItem>> AddChallengeRewardTiles(ChallengeModeType type, const SceneObject& tile,
+                                                              const Ref<SceneObject>& parent);
+
+class ResultWinnerView final : public VelkorDataView<ResultWinnerViewData> {
+public:
+    Ref<Text> challengeNameText;
+    Ref<SceneObject> challengeRewardItem, challengeRewardItemParent;
+    /// Real seconds before the details come.
+    float sequenceSeconds = 2.5f;
+
+    void Show(const ResultWinnerViewData& data) override;
+    void Hide(bool addInStack, bool executeStack) override;
+    void OnShowAnimationOver() override;
+
+private:
+    void OnSequenceComplete();
+
+    Ref<ChallengeMode> m_ChallengeMode;
+    Tween m_Sequence;
+};
+
+class ResultLoseView final : public VelkorDataView<ResultLoseViewData> {
+public:
+    Ref<Text> opponentNameText, challengeNameText;
+    float sequenceSeconds = 3;
+
+    void Show(const ResultLoseViewData& data) override;
+    void Hide(bool addInStack, bool executeStack) override;
+    void OnShowAnimationOver() override;
+    void OnHideAnimationOver() override;
+
+private:
+    Tween m_Sequence;
+};
+
+class ResultDetailsView final : public VelkorDataView<ResultDetailsViewData> {
+public:
+    Ref<Text> completedTimeText, challengeTypeText;
+    Ref<SceneObject> challengeRewardItem, challengeRewardItemParent;
+    Ref<SceneObject> tapToContinue;
+    /// Real seconds after the show animation.
+    float delayBeforeHide = 6;
+
+    void Show(const ResultDetailsViewData& data) override;
+    void Hide(bool addInStack, bool executeStack) override;
+    void OnShowAnimationOver() override;
+    void OnHideAnimationOver() override;
+    void OnTapToContinue();
+
+private:
+    Tween m_AutoHide;
+};
+
+}  // namespace NORV::Velkor

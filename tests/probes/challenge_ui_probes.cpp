@@ -1,0 +1,67 @@
+// The challenge screens of play, shown as the challenge manager would show them: these lines stand in for a
+// challenge that another game sends or that ends, so that the screens can be looked at on their own.
+#include "driver/driver.h"
+#include "gameplay/missions/data/challenge_events.h"
+#include "platform/base/enum_names.h"
+#include "platform/scene/scene.h"
+#include "probes/probes.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/hud/challenge/challenge_views.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+
+ChallengeModeType ModeOf(const Words& words, size_t index) {
+    const auto type = ParseEnum<ChallengeModeType>(words.Text(index));
+    if (!type) throw ScenarioFailure("no challenge type is called " + words.Text(index));
+    return *type;
+}
+
+/// A challenge of any type, played by nobody.
+class ShownChallenge final : public ChallengeMode {
+public:
+    ChallengeModeType GetChallengeModeType() const override { return type; }
+
+    ChallengeModeType type = ChallengeModeType::StreetRace;
+};
+
+/// A finished challenge of that type, for the result screens: won in 125.7 seconds against "Rashid".
+Ref<ChallengeMode> FinishedChallenge(ChallengeModeType type) {
+    constexpr char Name[] = "FinishedChallenge";
+    if (const Ref<SceneObject> earlier = Scenes::FindObject(Name)) earlier->DestroyNow();
+    const Ref<ShownChallenge> challenge = Scenes::Persistent()->CreateObject(Name)->AddComponent<ShownChallenge>();
+    challenge->type = type;
+    ChallengeParticipantsData participants{.challengeModeType = type, .challengeCompleteTime = 125.7};
+    participants.opponentUserModel.playerName = "Rashid";
+    participants.opponentUserModel.userId = "rashid";
+    challenge->challengeParticipantsData = participants;
+    challenge->challengeModeNetworkData = ChallengeModeNetworkData{.challengeModeType = type};
+    return challenge;
+}
+
+}  // namespace
+
+void AddChallengeUiProbes(Driver& driver) {
+    // TYPE [NAME]: a challenge from that player pops up.
+    driver.AddCommand("challenge incoming", [](const Words& words) {
+        IncomingChallengeArgs args{.challengeModeType = ModeOf(words, 0)};
+        args.onlineUserModel.playerName = words.Count() > 1 ? words.Rest(1) : "Rashid";
+        args.onlineUserModel.userId = "rashid";
+        Asset<IncomingChallengeEvent>()->Raise(args);
+    });
+    // ID: a player row's challenge button for that player.
+    driver.AddCommand("challenge send",
+                      [](const Words& words) { Asset(Events::ChallengePlayerTypeText)->Raise(words.Text(0)); });
+    // won|lost TYPE: the screen that ends a challenge.
+    driver.AddCommand("challenge result", [](const Words& words) {
+        const Ref<ChallengeMode> challenge = FinishedChallenge(ModeOf(words, 1));
+        const Ref<UIManager> play = ViewManagerOf(ViewLayer::Gameplay);
+        if (words.Text(0) == "won")
+            return play->ShowView<ResultWinnerView>(ResultWinnerViewData{.challengeMode = challenge});
+        play->ShowView<ResultLoseView>(ResultLoseViewData{.challengeMode = challenge});
+    });
+}
+
+}  // namespace NORV::Testing
