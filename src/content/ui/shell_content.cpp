@@ -12,6 +12,7 @@
 #include "ui/framework/widgets/currency_icons.h"
 #include "ui/framework/widgets/ui_input_blocker.h"
 #include "ui/screens/career/career_views.h"
+#include "ui/screens/challenge/challenge_selection_views.h"
 #include "ui/screens/chat/chat_views.h"
 #include "ui/screens/friends/friends_views.h"
 #include "ui/screens/home/home_views.h"
@@ -84,6 +85,7 @@ void RegisterShellContent() {
     RegisterCareerViews();
     RegisterProgressionViews();
     RegisterLobbyViews();
+    RegisterChallengeScreens();
     RegisterPartyViews();
     RegisterChatViews();
     RegisterFriendsViews();

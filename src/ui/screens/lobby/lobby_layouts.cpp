@@ -34,6 +34,8 @@ void BuildRoomServiceModeSelectionView(GameModeSelectionView& view, Kit::Screen 
     const Kit::Box cards = BuildModeCards(view, screen);
     AddPostcard(cards, Postcards::CityAtNight, {"Create Or Join", "Create Or Join Description"},
                 {&view, &GameModeSelectionView::OnCreateJoinSelected});
+    AddPostcard(cards, Postcards::CityAtDawn, {"Challenges", "Challenges Description"},
+                {&view, &GameModeSelectionView::OnChallengesSelected});
 }
 
 template <class View>

@@ -6,6 +6,7 @@
 #include "online/room_service/relay_room_service.h"
 #include "platform/localization/localization.h"
 #include "services/data/ad_events.h"
+#include "ui/screens/challenge/challenge_selection_views.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -55,6 +56,11 @@ void GameModeSelectionView::OnCreateJoinSelected() {
                                                                  ContextUIManager()->ShowView<RoomListView>();
                                                              }},
                                               .placement = "multiplayer_game_play"});
+}
+
+void GameModeSelectionView::OnChallengesSelected() {
+    Hide(true, false);
+    ContextUIManager()->ShowView<ChallengeSelectionView>();
 }
 
 void GameModeSelectionView::OnBack() {

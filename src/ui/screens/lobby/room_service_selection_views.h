@@ -17,6 +17,8 @@ public:
     void OnSoloModeSelected();
     void OnQuickMultiPlayerModeSelected();
     void OnCreateJoinSelected();
+    /// One-on-one challenges with a matched opponent.
+    void OnChallengesSelected();
     void OnBack();
 
 private:
