@@ -1,5 +1,6 @@
 // The challenge screens of play, shown as the challenge manager would show them: these lines stand in for a
 // challenge that another game sends or that ends, so that the screens can be looked at on their own.
+#include "backend/data/backend_player.h"
 #include "driver/driver.h"
 #include "gameplay/missions/data/challenge_events.h"
 #include "platform/base/enum_names.h"
@@ -36,6 +37,9 @@ Ref<ChallengeMode> FinishedChallenge(ChallengeModeType type) {
     ChallengeParticipantsData participants{.challengeModeType = type, .challengeCompleteTime = 125.7};
     participants.opponentUserModel.playerName = "Rashid";
     participants.opponentUserModel.userId = "rashid";
+    participants.ownUserModel.playerName = Asset<BackendPlayerScriptableData>()->Value().DisplayName();
+    participants.ownCarName = "Nasma GT";
+    participants.opponentCarName = "Hisn R";
     challenge->challengeParticipantsData = participants;
     challenge->challengeModeNetworkData = ChallengeModeNetworkData{.challengeModeType = type};
     return challenge;
@@ -44,22 +48,30 @@ Ref<ChallengeMode> FinishedChallenge(ChallengeModeType type) {
 }  // namespace
 
 void AddChallengeUiProbes(Driver& driver) {
-    // TYPE [NAME]: a challenge from that player pops up.
-    driver.AddCommand("challenge incoming", [](const Words& words) {
-        IncomingChallengeArgs args{.challengeModeType = ModeOf(words, 0)};
-        args.onlineUserModel.playerName = words.Count() > 1 ? words.Rest(1) : "Rashid";
-        args.onlineUserModel.userId = "rashid";
-        Asset<IncomingChallengeEvent>()->Raise(args);
-    });
-    // ID: a player row's challenge button for that player.
-    driver.AddCommand("challenge send",
-                      [](const Words& words) { Asset(Events::ChallengePlayerTypeText)->Raise(words.Text(0)); });
-    // won|lost TYPE: the screen that ends a challenge.
-    driver.AddCommand("challenge result", [](const Words& words) {
+    // versus TYPE: the card of a challenge that starts. others TYPE: two other players started one.
+    // send ID: a player row's challenge button for that player. incoming TYPE [NAME]: a challenge from that player
+    // pops up. won TYPE, lost TYPE: the screen that ends a challenge.
+    driver.AddCommand("challenge popup", [](const Words& words) {
+        const std::string& what = words.Text(0);
+        if (what == "send") return Asset(Events::ChallengePlayerTypeText)->Raise(words.Text(1));
+        if (what == "incoming") {
+            IncomingChallengeArgs args{.challengeModeType = ModeOf(words, 1)};
+            args.onlineUserModel.playerName = words.Count() > 2 ? words.Rest(2) : "Rashid";
+            args.onlineUserModel.userId = "rashid";
+            return Asset<IncomingChallengeEvent>()->Raise(args);
+        }
+        if (what == "others") {
+            return Asset<OtherPlayerChallengeStartEvent>()->Raise(
+                {.opponentNameOne = "Rashid", .opponentNameTwo = "Salem", .challengeType = ModeOf(words, 1)});
+        }
+        if (what == "versus") {
+            return ViewManagerOf(ViewLayer::Gameplay)
+                ->ShowView<MatchMakingView>(MatchMakingViewData{.challengeMode = FinishedChallenge(ModeOf(words, 1))});
+        }
+        if (what != "won" && what != "lost") throw ScenarioFailure("no challenge popup is called " + what);
         const Ref<ChallengeMode> challenge = FinishedChallenge(ModeOf(words, 1));
         const Ref<UIManager> play = ViewManagerOf(ViewLayer::Gameplay);
-        if (words.Text(0) == "won")
-            return play->ShowView<ResultWinnerView>(ResultWinnerViewData{.challengeMode = challenge});
+        if (what == "won") return play->ShowView<ResultWinnerView>(ResultWinnerViewData{.challengeMode = challenge});
         play->ShowView<ResultLoseView>(ResultLoseViewData{.challengeMode = challenge});
     });
 }

@@ -11,8 +11,6 @@ namespace {
 
 using namespace Kit;
 
-constexpr float ChipWidth = 120;
-
 const char* PictureOf(ChallengeModeType type) {
     switch (type) {
         case ChallengeModeType::StreetRace:
@@ -57,7 +55,7 @@ Key DescriptionOf(ChallengeModeType type) {
 
 void BuildRewardChip(Box chip) {
     ChallengeRewardItem& item = *chip.Add<ChallengeRewardItem>();
-    const auto row = chip.Pill().AsRow(Space::Tight).Pad(Space::Normal, Space::Tight).Width(ChipWidth);
+    const auto row = chip.Pill().AsRow(Space::Tight).Pad(Space::Tight, Space::Tight);
     const auto picture = row.Stack().Named("Picture").Sized(40, 40);
     item.rewardImage = picture.Picture(Size::Tiny).Named("RewardImage");
     item.xpIcon = &picture.Icon("military_tech", Size::Small).Tinted(Palette::Accent).Named("XpIcon").Object();

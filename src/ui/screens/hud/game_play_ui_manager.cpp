@@ -38,6 +38,10 @@ void GamePlayUiManager::OnManagerCreate() {
     Asset<GamePlayChallengeCompleteEvent>()->AddListener(this, &GamePlayUiManager::OnChallengeWinnerEvent);
     Asset(Events::ChallengePlayerTypeText)->AddListener(this, &GamePlayUiManager::OnChallengePlayer);
     Asset<IncomingChallengeEvent>()->AddListener(this, &GamePlayUiManager::OnIncomingChallenge);
+    Asset<OtherPlayerChallengeStartEvent>()->AddListener(this, [this](const ChallengeStartedViewArgs& args) {
+        ShowView<OtherPlayerChallengeStartedView>(
+            OtherPlayerChallengeStartedViewData{.challengeStartedViewArgs = args});
+    });
     if (Asset<GameStateScriptableData>()->Value().gamePlayMode == GamePlayMode::CareerMode) AddWantedListeners();
 }
 
@@ -74,7 +78,11 @@ void GamePlayUiManager::OnGameChallengeStart(Ref<ChallengeMode> challenge) {
     HideViews(viewsToHideOnChallengeStart);
     ShowView<GamePlayView>();
     Asset(Events::SceneLoadingComplete)->Raise();
-    challenge->onCountDownStart.Add(this, [this] { ShowView<CountDownTimerView>(); });
+    ShowView<MatchMakingView>(MatchMakingViewData{.challengeMode = challenge});
+    challenge->onCountDownStart.Add(this, [this] {
+        if (IsShowing(TypeId::Of<MatchMakingView>())) HideView<MatchMakingView>();
+        ShowView<CountDownTimerView>();
+    });
     StartRoutine(HideViewsOnChallenge());
 }
 

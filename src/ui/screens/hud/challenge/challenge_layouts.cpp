@@ -1,7 +1,9 @@
 #include "platform/base/enum_names.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/image.h"
 #include "platform/localization/localization.h"
 #include "ui/framework/views/view_registry.h"
+#include "ui/framework/widgets/postcard.h"
 #include "ui/screens/hud/challenge/challenge_popup_views.h"
 #include "ui/screens/hud/challenge/challenge_result_views.h"
 #include "ui/screens/hud/challenge/challenge_stats.h"
@@ -76,6 +78,44 @@ void BuildIncomingChallengeView(IncomingChallengeView& view, Screen screen) {
     buttons.PrimaryButton("Accept", {&view, &IncomingChallengeView::AcceptChallenge}, "check")
         .Named("AcceptChallenge")
         .Grow();
+}
+
+/// One side of the versus card.
+void AddVersusSide(Box row, Ref<Text>& name, Ref<Text>& car, Ref<LevelProfileModel>& picture, Color color) {
+    const auto side = row.Panel().Centred().Width(Measure::Narrow).Spacing(Space::Normal);
+    picture = AddLevelPicture(side, Size::Large);
+    name = side.PlayerName().Centred().Tinted(color);
+    car = side.Label().Centred();
+}
+
+void BuildMatchMakingView(MatchMakingView& view, Screen screen) {
+    const auto backdrop = screen.Overlay().Named("Backdrop");
+    view.bg = backdrop.Add<Image>();
+    view.bg->SetFit(ImageFit::Cover);
+    view.bg->SetColor(Colors::White.WithAlpha(0.85f));
+    view.mapping = {{ChallengeModeType::StreetRace, Postcards::HighwayAtDusk},
+                    {ChallengeModeType::ClimbingChallenge, Postcards::HighwayAtNoon},
+                    {ChallengeModeType::DriftPoint, Postcards::CityAtNight},
+                    {ChallengeModeType::RandomPoint, Postcards::CityAtDawn}};
+    screen.Scrim();
+    const auto row = screen.Centre().Row(Space::Edge).Centred().Named("Versus");
+    AddVersusSide(row, view.playerOneNameText, view.playerOneCarNameText, view.playerOneBaseProfileModel,
+                  OwnStandingColor);
+    row.Display("Versus").Tinted(Palette::Accent).Named("VersusSign");
+    AddVersusSide(row, view.playerTwoNameText, view.playerTwoCarNameText, view.playerTwoBaseProfileModel,
+                  Colors::White);
+}
+
+void BuildOtherPlayerChallengeStartedView(OtherPlayerChallengeStartedView& view, Screen screen) {
+    const auto banner = screen.At(Anchor::Top, 120).Pill().AsRow(Space::Normal).Pad(Space::Roomy, Space::Normal);
+    banner.Rectangle().SetFlow(Flow::Language);
+    const auto icons = banner.Stack().Named("ChallengeTypeImage").Sized(48, 48);
+    for (const ChallengeModeType type : EnumValues<ChallengeModeType>())
+        view.mapping[type] = &icons.Icon(ModeIcon(type), Size::Medium).Tinted(Palette::Accent).Object();
+    view.opponentNameOne = banner.PlayerName().Named("OpponentOne");
+    banner.Label("Versus Short");
+    view.opponentNameTwo = banner.PlayerName().Named("OpponentTwo");
+    view.challengeTypeText = banner.Strong().Tinted(Palette::Accent).Named("ChallengeTypeText");
 }
 
 /// A banner across the screen's middle, with the type of challenge under it.
@@ -168,6 +208,8 @@ void RegisterChallengeHudViews() {
     RegisterView({ViewLayer::Gameplay}, BuildResultWinnerView);
     RegisterView({ViewLayer::Gameplay}, BuildResultLoseView);
     RegisterView({ViewLayer::Gameplay}, BuildResultDetailsView);
+    RegisterView({ViewLayer::Gameplay}, BuildMatchMakingView);
+    RegisterView({ViewLayer::Gameplay}, BuildOtherPlayerChallengeStartedView);
 }
 
 }  // namespace NORV::Velkor

@@ -10,10 +10,12 @@
 #include "gameplay/missions/data/challenge_events.h"
 #include "online/data/selected_map_type_data.h"
 #include "platform/base/enum_names.h"
+#include "platform/canvas/image.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "platform/render/window.h"
+#include "platform/scene/catalogue.h"
 #include "ui/data/interface_sounds.h"
 #include "ui/framework/views/ui_manager.h"
 #include "ui/screens/hud/players/players_views.h"
@@ -166,6 +168,60 @@ void IncomingChallengeView::IgnoreRequest() {
     if (ignoreRequestInnerObject) ignoreRequestInnerObject->SetActive(true);
     Asset<IgnoreChallengeRequestEvent>()->Raise(challenger.userId);
     HideSelf();
+}
+
+// The versus card
+
+void MatchMakingView::Show(const MatchMakingViewData& data) {
+    VelkorDataView::Show(data);
+    const Ref<ChallengeMode> challenge = data.challengeMode;
+    if (!challenge || !challenge->challengeParticipantsData) return;
+    SoundEvent{InterfaceSounds::Slam}.PlayOneShot(Object().Position());
+    const ChallengeParticipantsData& sides = *challenge->challengeParticipantsData;
+    if (const auto picture = mapping.find(challenge->GetChallengeModeType()); picture != mapping.end()) {
+        Catalogue::LoadAsync<Sprite>(this, picture->second).OnCompleted({this, [this](const AssetHandle<Sprite>& load) {
+                                                                             if (load.Succeeded())
+                                                                                 bg->SetSprite(load.Result());
+                                                                         }});
+    }
+    const auto fill = [](const OnlineUserModel& player, const std::string& car, Text& name, Text& carName,
+                         LevelProfileModel& picture) {
+        name.SetText(player.playerName);
+        carName.SetText(car);
+        picture.SetProfile(player.userId, &player.extraPayload.playerTagData, player.extraPayload.avatarUrl);
+    };
+    fill(sides.ownUserModel, sides.ownCarName, *playerOneNameText, *playerOneCarNameText, *playerOneBaseProfileModel);
+    fill(sides.opponentUserModel, sides.opponentCarName, *playerTwoNameText, *playerTwoCarNameText,
+         *playerTwoBaseProfileModel);
+}
+
+// Other players' challenge
+
+void OtherPlayerChallengeStartedView::Show(const OtherPlayerChallengeStartedViewData& data) {
+    VelkorDataView::Show(data);
+    Asset(Events::OnOtherPlayerChallengeViewOpen)->Raise(true);
+    const ChallengeStartedViewArgs& args = data.challengeStartedViewArgs;
+    opponentNameOne->SetText(args.opponentNameOne);
+    opponentNameTwo->SetText(args.opponentNameTwo);
+    challengeTypeText->SetText(ChallengeModeTitle(args.challengeType));
+    for (const auto& [type, icon] : mapping) icon->SetActive(type == args.challengeType);
+}
+
+void OtherPlayerChallengeStartedView::OnShowAnimationOver() {
+    VelkorDataView::OnShowAnimationOver();
+    m_AutoHide.Kill();
+    m_AutoHide = Tweens::DelayedCall(ShownSeconds,
+                                     {this,
+                                      [this] {
+                                          Hide(false, false);
+                                          Asset(Events::OnOtherPlayerChallengeViewOpen)->Raise(false);
+                                      }},
+                                     true);
+}
+
+void OtherPlayerChallengeStartedView::Hide(bool addInStack, bool executeStack) {
+    m_AutoHide.Kill();
+    VelkorDataView::Hide(addInStack, executeStack);
 }
 
 }  // namespace NORV::Velkor

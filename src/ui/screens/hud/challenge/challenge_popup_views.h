@@ -5,8 +5,9 @@
 #include "ui/screens/hud/challenge/challenge_views.h"
 
 namespace NORV {
+class Image;
 class Text;
-}
+}  // namespace NORV
 
 namespace NORV::Velkor {
 
@@ -69,6 +70,41 @@ private:
     void HideSelf();
 
     IncomingChallengeArgs m_IncomingChallengeArgs;
+    Tween m_AutoHide;
+};
+
+}  // namespace NORV::Velkor
+
+namespace NORV::Velkor {
+
+class LevelProfileModel;
+
+/// The versus card as a challenge starts: each side's name, car and picture over the type's picture.
+class MatchMakingView final : public VelkorDataView<MatchMakingViewData> {
+public:
+    Ref<Image> bg;
+    Ref<Text> playerOneNameText, playerTwoNameText, playerOneCarNameText, playerTwoCarNameText;
+    Ref<LevelProfileModel> playerOneBaseProfileModel, playerTwoBaseProfileModel;
+    /// The catalogue key of each type's picture.
+    OrderedMap<ChallengeModeType, std::string> mapping;
+
+    void Show(const MatchMakingViewData& data) override;
+};
+
+/// Tells of two other players' challenge, and goes two seconds after it has come in.
+class OtherPlayerChallengeStartedView final : public VelkorDataView<OtherPlayerChallengeStartedViewData> {
+public:
+    static constexpr float ShownSeconds = 2;
+
+    Ref<Text> opponentNameOne, opponentNameTwo, challengeTypeText;
+    /// One icon for each type; the one of the challenge shows.
+    OrderedMap<ChallengeModeType, Ref<SceneObject>> mapping;
+
+    void Show(const OtherPlayerChallengeStartedViewData& data) override;
+    void Hide(bool addInStack, bool executeStack) override;
+    void OnShowAnimationOver() override;
+
+private:
     Tween m_AutoHide;
 };
 

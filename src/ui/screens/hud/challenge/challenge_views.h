@@ -14,6 +14,8 @@ namespace NORV::Velkor {
 
 class ChallengeMode;
 class IncomingChallengeView;
+class MatchMakingView;
+class OtherPlayerChallengeStartedView;
 class ResultDetailsView;
 class ResultLoseView;
 class ResultWinnerView;
@@ -40,7 +42,19 @@ struct ResultDetailsViewData : ViewDataContext {
     Ref<ChallengeMode> challengeMode;
 };
 
+/// The versus card of a challenge that starts.
+struct MatchMakingViewData : ViewDataContext {
+    Ref<ChallengeMode> challengeMode;
+};
+
+/// Two other players started a challenge.
+struct OtherPlayerChallengeStartedViewData : ViewDataContext {
+    ChallengeStartedViewArgs challengeStartedViewArgs;
+};
+
 namespace Events {
+/// True while the notice of other players' challenge is on the screen.
+inline constexpr AssetKey<BoolScriptableEvent> OnOtherPlayerChallengeViewOpen{"OnOtherPlayerChallengeViewOpen"};
 /// A player row's challenge button, with the back-end id of that player: opens the popup that sends a challenge.
 inline constexpr AssetKey<StringScriptableEvent> ChallengePlayerTypeText{"ChallengePlayerTypeText"};
 }  // namespace Events
