@@ -12,10 +12,16 @@
 #include "content/driving/driving_content.h"
 #include "core/data/player_actor_data.h"
 #include "debug/grid/asset_grid.h"
+#include "debug/harness/realtime_harness.h"
 #include "debug/rigs/character_test.h"
 #include "debug/rigs/random_drivers.h"
 #include "debug/rigs/scene_tools.h"
 #include "debug/rigs/test_rigs.h"
+#include "online/game_server/game_server_network_manager.h"
+#include "platform/backend_client/backend_client.h"
+#include "platform/backend_client/operations.h"
+#include "platform/base/crypto.h"
+#include "platform/base/json_record.h"
 #include "platform/camera_rig/camera_brain.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/controls.h"
@@ -31,6 +37,8 @@
 #include "platform/spline/spline.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene.h"
+#include "realtime/client/network_client_controller.h"
+#include "realtime/data/server_codes.h"
 #include "ui/framework/kit/kit.h"
 
 namespace NORV::Velkor {
@@ -218,6 +226,57 @@ void BuildDrivingRigTestScene(Scene& scene) {
     setUp->steeringSlider->SetValueWithoutNotify(0.5f);
 }
 
+/// Two harness clients on test accounts, the second a little later, each with a client of its own.
+class HarnessSetUp : public Component {
+public:
+    int clients = 2;
+
+protected:
+    void OnStart() override {
+        StartTask(this, [this]() -> Routine {
+            BackendClient& backend = BackendClient::Instance();
+            for (int index = 0; index < clients; ++index) {
+                const auto login = co_await backend.Ask(SignInRequest{
+                    .Identity = {.Kind = CredentialKind::CustomId, .Value = "harness-" + Crypto::NewGuid()},
+                    .TitleDataKeys = {RealtimeMultiplayer::MasterServerTitleKey}});
+                if (login.error) co_return Log::Error("The harness could not sign in: {}", login.error->Message);
+                const auto masters = TryFromJson<OrderedMap<std::string, GameServerConnectionConfig>>(
+                    login.result.TitleData.ValueOr(RealtimeMultiplayer::MasterServerTitleKey, "{}"));
+                const GameServerConnectionConfig* master =
+                    masters ? masters->Find(RealtimeMultiplayer::ServerVersion) : nullptr;
+                if (!master) co_return Log::Error("The services name no master server.");
+
+                const Ref<SceneObject> object = scene->CreateObject(fmt::format("Harness {}", index), false);
+                const auto client = object->AddComponent<RealtimeMultiplayer::NetworkClientController>();
+                client->isGameClient = false;
+                client->roomObjectPrefab.prefabNames = {"GameServerView", RoomObjectTemplate};
+                AddHarnessMethods(client->norvRpcMapping);
+                client->masterServerConnectionConfig.serverIp = master->ip;
+                client->masterServerConnectionConfig.serverPort = master->port;
+                const Ref<RealtimeNetworkManager> harness = object->AddComponent<RealtimeNetworkManager>();
+                harness->networkClientController = client;
+                harness->networkPlayer.playerId = login.result.PlayerId;
+                harness->networkPlayer.nickName = "Harness";
+                harness->sessionTicket = login.result.SessionTicket;
+                harness->pos = SandboxCarPoint + Vector3(index * 4.f, -56, 12);
+                object->SetActive(true);
+                co_await Seconds(3);
+            }
+        });
+    }
+
+public:
+    Ref<Scene> scene;
+};
+
+void BuildRealtimeHarnessScene(Scene& scene) {
+    scene.Add<LoadSceneOnStart>()->sceneName = SandboxMap;
+    const Ref<SceneObject> camera = scene.CreateObject("Main Camera");
+    camera->AddComponent<Camera>();
+    camera->SetPose(SandboxCarPoint + Vector3(2, -56, -2), Euler(0, 0, 0));
+    scene.Add<HarnessSetUp>()->scene = &scene;
+}
+
 constexpr char ThrownBall[] = "Debug/ThrownBall";
 
 /// Hands the thrower the main camera once the cameras stand.
@@ -269,6 +328,8 @@ void RegisterDebugScenes() {
     Catalogue::RegisterTemplate(ThrownBall, BuildThrownBall);
     Catalogue::RegisterScene("DamageTestLab", BuildDamageTestLabScene);
     Catalogue::RegisterScene("DrivingRigTest", BuildDrivingRigTestScene);
+    Catalogue::RegisterTemplate(RoomObjectTemplate, BuildRoomObject);
+    Catalogue::RegisterScene("RealtimeHarness", BuildRealtimeHarnessScene);
     Catalogue::RegisterAsset<Mesh>(std::string(GridMeshKeys) + "*", MakeGridTile, Catalogue::Thread::Worker);
     Catalogue::RegisterScene("AssetGridTest", BuildAssetGridTestScene);
     Catalogue::RegisterScene("SandboxTest", BuildSandboxTestScene);
