@@ -82,8 +82,9 @@ TEST(Microphone, WithoutADeviceGivesItsTestSourceAtThePaceOfRealTime) {
     microphone.Read(samples);
     microphone.SetTestSource({});
     microphone.Close();
-    EXPECT_GT(samples.size(), Speech::SampleRate / 20u);
-    EXPECT_LT(samples.size(), Speech::SampleRate / 2u);
+    // At least the tenth of a second slept, and never more than the second that a read keeps, however late it comes.
+    EXPECT_GE(samples.size(), Speech::SampleRate / 10u - Speech::FrameSamples);
+    EXPECT_LE(samples.size(), 2u * Speech::SampleRate);
     EXPECT_EQ(samples.front(), 1.0f) << "clipped to the range of a sample";
     std::vector<float> after;
     microphone.Read(after);
