@@ -26,6 +26,7 @@
 #include "ui/screens/settings/settings_views.h"
 #include "ui/screens/spin_wheel/spin_wheel_views.h"
 #include "ui/screens/store/store_views.h"
+#include "ui/screens/wardrobe/wardrobe_views.h"
 #include "ui/shell/global_ui_manager.h"
 #include "ui/shell/main_ui_manager.h"
 #include "ui/shell/shell_views.h"
@@ -90,6 +91,7 @@ void RegisterShellContent() {
     RegisterChatViews();
     RegisterFriendsViews();
     RegisterProfileViews();
+    RegisterWardrobeViews();
     RegisterModerationViews();
     RegisterSettingsViews();
     RegisterStoreViews();

@@ -124,6 +124,7 @@ void AddNavigation(HomeView& view, Kit::Box row) {
     AddTutorialHighlight(cars.Object(), {"PressCarGalleryStep"});
     tiles.NavButton("format_paint", "Home Customise", {&view, &HomeView::OnUpgradeCar}).Named("Customise");
     tiles.NavButton("flash_on", "Home Engine", {&view, &HomeView::OnEngineUpgrade}).Named("Engine");
+    tiles.NavButton("checkroom", "Home Wardrobe", {&view, &HomeView::OnWardrobe}).Named("Wardrobe");
     tiles.NavButton("shopping_cart", "Home Store", {&view, &HomeView::OnStore}).Named("Store");
     const auto friends = tiles.NavButton("group", "Home Friends", {&view, &HomeView::OnFriends}).Named("Friends");
     NotificationBadgeHandler::AddTo(friends.Object(), friends.Badge(), Constant::FriendNotification);

@@ -1,4 +1,5 @@
 #include "ui/screens/home/home_view.h"
+#include "ui/screens/wardrobe/wardrobe_views.h"
 
 #include "backend/data/remote_settings.h"
 #include "core/data/audio_events.h"
@@ -220,6 +221,12 @@ void HomeView::OnDailyLoginClick() {
 void HomeView::OnCareerPathClick() {
     Hide(false, false);
     ContextUIManager()->ShowView<ProgressPathView>();
+}
+
+void HomeView::OnWardrobe() {
+    if (Asset<CareerData>()->GetActiveCareerType() == CareerType::None) return OnCareerClick();
+    Hide(false, false);
+    ContextUIManager()->ShowView<CharacterCustomizationView>();
 }
 
 void HomeView::OnSpinWheel() {

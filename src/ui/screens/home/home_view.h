@@ -35,6 +35,8 @@ public:
     void OnUpgradeCar();
     void OnStore();
     void OnSpinWheel();
+    /// The outfits of the player's career; a player without one chooses a career first.
+    void OnWardrobe();
     void OnSeasonPass();
     void OnMysteryBoxClick();
     void OnEngineUpgrade();
