@@ -85,6 +85,12 @@ TEST_F(RealtimeHarnessTest, ClientsSeeEachOthersObjectTurnAndALateJoinerGetsTheO
     const Ref<RealtimeNetworkManager> second = StartHarness({3, 2, 0});
     ASSERT_TRUE(AwaitLive([&] { return second->roomObject && CopyOf(second, first) && CopyOf(first, second); }));
 
+    // A call sent to one actor by its method's name.
+    LogCapture heard;
+    const uint8_t secondActor = CopyOf(first, second)->GetNorvNetworkView()->ActorId();
+    first->roomObject->GetComponent<RpcTest>()->Test(secondActor);
+    EXPECT_TRUE(AwaitLive([&] { return heard.Contains(RpcTest::FillerText); }, 10));
+
     // The copy turns as its owner does, at 30 degrees a second.
     const Ref<RoomObjectController> seen = CopyOf(second, first);
     ASSERT_TRUE(AwaitLive([&] { return Angle(seen->Object().Rotation(), Quaternion()) > 1; }));

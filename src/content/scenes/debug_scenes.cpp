@@ -259,6 +259,7 @@ protected:
                 harness->networkPlayer.nickName = "Harness";
                 harness->sessionTicket = login.result.SessionTicket;
                 harness->pos = SandboxCarPoint + Vector3(index * 4.f, -56, 12);
+                object->AddComponent<TestCallbacks>()->client = client;
                 object->SetActive(true);
                 co_await Seconds(3);
             }

@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "platform/base/json.h"
 #include "platform/base/random.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/renderer.h"
+#include "realtime/client/match_making_calls.h"
 #include "realtime/client/network_client_controller.h"
 #include "realtime/data/data_stream.h"
 #include "realtime/data/lobby_records.h"
@@ -23,12 +25,13 @@ Ref<RealtimeNetworkManager> s_Instance;
 
 void AddHarnessMethods(Rt::NorvRpcMapping& mapping) {
     mapping.Add("AssignRandomColor", &RoomObjectController::AssignRandomColor);
+    mapping.Add(RpcTest::Method, &RpcTest::RpcTestMessage);
 }
 
 void BuildRoomObject(SceneObject& object) {
     const Ref<Rt::NorvNetworkView> view = object.AddComponent<Rt::NorvNetworkView>();
     const Ref<RoomObjectController> controller = object.AddComponent<RoomObjectController>();
-    view->observers = {controller};
+    view->observers = {controller, object.AddComponent<RpcTest>()};
     view->hasBufferRpc = true;
     const Ref<SceneObject> cube = object.CreateChild("Cube");
     AddMesh(*cube, MeshBuilder().Box({}, Vector3(1), 0.08f).Build(), Materials::Lit({.smoothness = 0.6f}));
@@ -203,6 +206,34 @@ void RoomObjectController::Test() {
 void RoomObjectController::TestToSpeficPlayeer(uint8_t actorId) {
     if (const Ref<Rt::NorvNetworkView> view = GetNorvNetworkView())
         view->RPC("AssignRandomColor", actorId, selectedColor[0], selectedColor[1], selectedColor[2]);
+}
+
+// The test call and the lobby's answers
+
+void RpcTest::RpcTestMessage(const std::string& text) {
+    Log::Error("{}", text);
+}
+
+void RpcTest::Test(uint8_t actorId) {
+    if (const Ref<Rt::NorvNetworkView> view = GetNorvNetworkView()) view->RPC(Method, actorId, std::string(FillerText));
+}
+
+Rt::MatchMakingCalls* TestCallbacks::Calls() const {
+    return client ? client->GetNetworkCalls<Rt::MatchMakingCalls>() : nullptr;
+}
+
+void TestCallbacks::OnStart() {
+    if (Rt::MatchMakingCalls* calls = Calls()) calls->AddCallbacks(this);
+}
+
+void TestCallbacks::OnDestroy() {
+    if (Rt::MatchMakingCalls* calls = Calls()) calls->RemoveCallbacks(this);
+}
+
+void TestCallbacks::OnListGamePlayersResponse(const std::string& errorCode, const Rt::ListedPlayers& players) {
+    Json list = Json::array();
+    for (const auto& [id, name] : players) list.push_back({id, name});
+    Log::Info("OnListGamePlayersResponse: errorCode={}, players={}", errorCode, list.dump());
 }
 
 }  // namespace NORV::Velkor

@@ -12,6 +12,7 @@
 #include "realtime/rooms/norv_network_view.h"
 
 namespace NORV::RealtimeMultiplayer {
+class MatchMakingCalls;
 class NetworkClientController;
 class NorvRpcMapping;
 }  // namespace NORV::RealtimeMultiplayer
@@ -96,6 +97,33 @@ protected:
 
 private:
     bool IsOwned() const;
+};
+
+/// Carries one test call, which only logs its text.
+class RpcTest : public RealtimeMultiplayer::NorvNetworkViewObserver {
+public:
+    static constexpr char Method[] = "RpcTestMessage";
+    static constexpr char FillerText[] = "Hello from the harness";
+
+    void RpcTestMessage(const std::string& text);
+    /// Sends the call, by its name, to that one actor.
+    void Test(uint8_t actorId);
+};
+
+/// Hears the master server's lobby answers; of them it only logs the list of a game's players.
+class TestCallbacks : public Component, public RealtimeMultiplayer::IMatchingCallbacks {
+public:
+    Ref<RealtimeMultiplayer::NetworkClientController> client;
+
+    void OnListGamePlayersResponse(const std::string& errorCode,
+                                   const RealtimeMultiplayer::ListedPlayers& players) override;
+
+protected:
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    RealtimeMultiplayer::MatchMakingCalls* Calls() const;
 };
 
 }  // namespace NORV::Velkor
