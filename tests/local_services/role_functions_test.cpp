@@ -4,6 +4,7 @@
 #include "gameplay/career/data/career_ability.h"
 #include "gameplay/career/data/career_functions.h"
 #include "gameplay/career/data/role_functions.h"
+#include "gameplay/tutorial/data/tutorial.h"
 #include "support/test_services.h"
 
 namespace NORV::Testing {
@@ -113,6 +114,33 @@ TEST_F(RoleFunctions, PaidStopsFakeIdsAndBribesCostTheServersOwnPrices) {
         account.Take(Constant::CoinItemId, account.Amount(Constant::CoinItemId));
     });
     EXPECT_NE(bribe(800).errorCode, Code::Success) << "an unpaid bribe frees no one";
+}
+
+}  // namespace
+}  // namespace NORV::Testing
+
+namespace NORV::Testing {
+namespace {
+
+TEST_F(RoleFunctions, TheEngineLessonsChargeOnlyTheirOwnPriceAndOnlyWhileTheyRun) {
+    // The first two sedan engines cost 2 and 3 tokens.
+    const auto pay = [&](int amount, const char* currency = Constant::EngineTokenId) {
+        const SubtractCurrentRequest request{
+            .itemId = currency, .amount = amount, .placement = Constant::PlacementEngineLessons};
+        return player.Wrapped<UpdatedCurrencyResult>(Constant::FunctionSubtractCurrency, request).errorCode;
+    };
+    const int tokens = player.Amount(Constant::EngineTokenId);
+    for (const int wrong : {0, -5, 4, 1000}) EXPECT_NE(pay(wrong), Code::Success) << wrong;
+    EXPECT_NE(pay(5, Constant::KeyItemId), Code::Success);
+    EXPECT_EQ(player.Amount(Constant::EngineTokenId), tokens);
+
+    EXPECT_EQ(pay(5), Code::Success);
+    EXPECT_EQ(player.Amount(Constant::EngineTokenId), tokens - 5);
+
+    player.Arrange([](LocalServices::Player& account) {
+        account.Write(LocalServices::DataKind::User, TutorialProgress::Key, TutorialProgress{.isCompleted = true});
+    });
+    EXPECT_NE(pay(2), Code::Success) << "the lessons are over";
 }
 
 }  // namespace

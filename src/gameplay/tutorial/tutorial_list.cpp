@@ -4,6 +4,7 @@
 #include <map>
 
 #include "gameplay/tutorial/steps/career_steps.h"
+#include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/steps/first_drive_steps.h"
 #include "gameplay/tutorial/steps/message_steps.h"
 #include "gameplay/tutorial/steps/screen_steps.h"
@@ -51,6 +52,15 @@ const std::map<std::string, std::function<std::unique_ptr<VelkorTutorialStep>()>
         Entry<CareerPressPlayGameStep, Step>("CareerPressPlayGameStep"),
         Entry<ReturnToGarageStep, Step>("ReturnToGarageStep"),
         Entry<WaitForSelectCareerStep, Step>("WaitForSelectCareerStep"),
+        Entry<PressUpgradeEngineButtonStep, Step>("PressUpgradeEngineButtonStep"),
+        Entry<PressEngineSliderLevelStep, Step>("PressEngineSliderLevelStep"),
+        Entry<DetailOfUpgradeEngineStep, Step>("DetailOfUpgradeEngineStep"),
+        Entry<DetailOfUpgradePriceStep, Step>("DetailOfUpgradePriceStep"),
+        Entry<DetailsOfUpgradePercentageStep, Step>("DetailsOfUpgradePercentageStep"),
+        Entry<DetailsOfFailStackStep, Step>("DetailsOfFailStackStep"),
+        Entry<DetailsOfInsuranceStep, Step>("DetailsOfInsuranceStep"),
+        Entry<UpgradeEngineStep, Step>("UpgradeEngineStep"),
+        Entry<WaitTimeToExecuteUpgradeEngine, Step>("WaitTimeToExecuteUpgradeEngine"),
         Entry<GainSpeedStep, Step>("GainSpeedStep"),
         Entry<PressLeftRightButtonStep, Step>("PressLeftRightButtonStep"),
         Entry<DriftPointStep, Step>("DriftPointStep"),

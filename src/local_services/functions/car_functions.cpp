@@ -2,6 +2,9 @@
 
 #include "car/garage/data/license_plates.h"
 #include "car/garage/data/visual_parts.h"
+#include "gameplay/career/data/role_functions.h"
+#include "gameplay/tutorial/data/tutorial.h"
+#include "local_services/functions/engine_lesson_functions.h"
 #include "local_services/functions/register_functions.h"
 #include "platform/base/json_record.h"
 
@@ -169,7 +172,8 @@ bool RollUpgrade(FunctionCall& call, const UpgradeCarEngineRequest& request, con
     auto ratios = call.title.Read<FailedStackRatios>(Constant::TitleDataFailedStack);
     const float chance =
         Property<float>(next, "upgradeSuccessRatio") + spent * ratios[LevelOf(next)]["failedStackRatio"];
-    const bool isForcedToFail = request.isEngineFailure && call.IsDeveloper();
+    // A failure on request costs only the one who asks; the engine lessons show one.
+    const bool isForcedToFail = request.isEngineFailure && (call.IsDeveloper() || IsLearningTheGame(call));
     if (!isForcedToFail && call.RandomFraction() * 100 < chance) return true;
 
     answeredStacks = 1;
@@ -322,6 +326,27 @@ ApplyLicensePlateResult ApplyLicensePlate(FunctionCall& call, const ApplyLicense
 }
 
 }  // namespace
+
+bool IsLearningTheGame(const FunctionCall& call) {
+    const std::optional<std::string> stored = call.player.Data(DataKind::User, TutorialProgress::Key);
+    const auto progress = stored ? TryFromJson<TutorialProgress>(*stored) : std::nullopt;
+    return !progress || !progress->isCompleted;
+}
+
+UpdatedCurrencyResult PayEngineLessonSkip(FunctionCall& call, const SubtractCurrentRequest& request) {
+    Require(IsLearningTheGame(call), "The engine lessons are over");
+    Require(request.itemId == Constant::EngineTokenId && request.amount > 0, "The lessons charge engine tokens");
+    bool isLessonPrice = false;
+    for (const CatalogItem& first : call.title.Catalog()) {
+        if (first.ContentType != CarEngineContentType || LevelOf(first) != 1) continue;
+        const int firstPrice = PriceIn(first, Constant::EngineTokenId);
+        const int secondPrice = PriceIn(EngineAtLevel(call, SegmentOf(first), 2), Constant::EngineTokenId);
+        isLessonPrice |= request.amount == firstPrice || request.amount == firstPrice + secondPrice;
+    }
+    Require(isLessonPrice, "That is not what the lessons cost");
+    call.player.Take(Constant::EngineTokenId, request.amount);
+    return {{}, call.Balances()};
+}
 
 void OfferReturnedRentalCars(const Realm& realm, Player player) {
     if (player.Data(DataKind::ReadOnly, Constant::ReadOnlyCarRentalProgress)) {

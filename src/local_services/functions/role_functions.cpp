@@ -4,6 +4,7 @@
 #include "gameplay/career/data/career_config.h"
 #include "gameplay/career/data/career_progression.h"
 #include "gameplay/career/data/jail_functions.h"
+#include "local_services/functions/engine_lesson_functions.h"
 #include "local_services/functions/jail_functions.h"
 #include "local_services/functions/register_functions.h"
 
@@ -88,6 +89,7 @@ UpdatedCurrencyResult UpdateCareerAbility(FunctionCall& call, const UpdateCareer
 /// The price of what the placement names, from the server's own ability data.
 UpdatedCurrencyResult SubtractCurrency(FunctionCall& call, const SubtractCurrentRequest& request) {
     if (request.placement == Constant::PlacementPlayMiniGame) return PayMiniGameTry(call, request);
+    if (request.placement == Constant::PlacementEngineLessons) return PayEngineLessonSkip(call, request);
     const GameCareerConfig config = ConfigOf(call);
     const bool isStop = request.placement == Constant::PlacementStopDrifter;
     Require(isStop || request.placement == Constant::PlacementForceShowFakeId, "Nothing is sold at that placement");

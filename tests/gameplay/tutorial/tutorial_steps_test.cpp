@@ -5,10 +5,13 @@
 #include "backend/data/remote_settings.h"
 #include "core/data/player_config.h"
 #include "gameplay/career/data/career_data.h"
+#include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/steps/first_drive_steps.h"
 #include "gameplay/tutorial/steps/message_steps.h"
 #include "gameplay/tutorial/tutorial_list.h"
+#include "gameplay/tutorial/tutorials.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
+#include "platform/base/preferences.h"
 #include "platform/scene/time.h"
 #include "support/frames.h"
 #include "support/progression_fixture.h"
@@ -136,6 +139,52 @@ TEST_F(TutorialStepsTest, SwitchedOffTheTutorialsAreDoneAndACareerIsNotReset) {
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted);
     EXPECT_EQ(next->starts, 0);
+}
+
+}  // namespace
+}  // namespace NORV::Testing
+
+namespace NORV::Testing {
+namespace {
+
+TEST(EngineLessonTest, ASkipChargesWhatTheLessonsWouldHaveCost) {
+    constexpr int First = 2, Second = 3;
+    for (const auto [isAtBase, hasFailStack, charge] : {std::tuple{true, false, First + Second},
+                                                        {true, true, 0},
+                                                        {false, false, First + Second},
+                                                        {false, true, First}}) {
+        EXPECT_EQ(UpgradeEngineStep::SkipCharge(isAtBase, hasFailStack, First, Second), charge)
+            << isAtBase << hasFailStack;
+    }
+}
+
+TEST_F(TutorialStepsTest, TheEngineWaitKeepsItsEndAcrossARestartAndOpeningTheScreenSkipsAhead) {
+    Preferences::DeleteKey(WaitTimeToExecuteUpgradeEngine::WaitTimeToExecuteStep);
+    auto& wait = manager->AddTutorial<WaitForEngineUpgradeTutorial>(1).AddStep<WaitTimeToExecuteUpgradeEngine>();
+    UpgradeCarEngineTutorial& lessons = manager->AddTutorial<UpgradeCarEngineTutorial>(2);
+    for (int step = 0; step < 3; ++step) lessons.AddStep<CountedStep>();
+    manager->InitializeTutorials();
+    const DateTime end = wait.TimeToExpire();
+    EXPECT_EQ(Preferences::GetInt64(WaitTimeToExecuteUpgradeEngine::WaitTimeToExecuteStep), end.Ticks());
+    EXPECT_NEAR((end - DateTime::UtcNow()).TotalMinutes(), 10, 0.1);
+
+    // A second start, as after a restart, keeps the stored end.
+    WaitTimeToExecuteUpgradeEngine again;
+    again.ExecuteTutorialStep();
+    EXPECT_EQ(again.TimeToExpire(), end);
+    again.OnDestroy();
+
+    WaitTimeToExecuteUpgradeEngine opened;
+    manager->UpdateTutorialStep(opened);
+    EXPECT_FALSE(wait.IsStepCompleted());
+    opened.isClickedByUser = true;
+    manager->UpdateTutorialStep(opened);
+    EXPECT_TRUE(wait.IsStepCompleted());
+    EXPECT_FALSE(Preferences::HasKey(WaitTimeToExecuteUpgradeEngine::WaitTimeToExecuteStep));
+    const auto& steps = lessons.TutorialSteps();
+    EXPECT_EQ(static_cast<CountedStep&>(*steps[0]).starts, 0);
+    EXPECT_EQ(static_cast<CountedStep&>(*steps[2]).starts, 1);
+    EXPECT_EQ(manager->GetActiveTutorialStep(), steps[2].get());
 }
 
 }  // namespace

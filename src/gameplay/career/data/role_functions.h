@@ -14,6 +14,8 @@ inline constexpr const char* FunctionBribePolice = "Bribe Police";
 inline constexpr const char* FunctionUpdateStatisticsV2 = "Update Statistics V2";
 inline constexpr const char* PlacementStopDrifter = "StopDrifter";
 inline constexpr const char* PlacementForceShowFakeId = "ForceShowFakeID";
+/// A skip of the tutorial's engine lessons pays for the upgrades they would have bought.
+inline constexpr const char* PlacementEngineLessons = "EngineUpgradeStep";
 }  // namespace Constant
 
 /// `udpatedData` is the ability's player record as JSON text; the name is the one the back-end reads.

@@ -123,7 +123,8 @@ void AddNavigation(HomeView& view, Kit::Box row) {
     const auto cars = tiles.NavButton("directions_car", "Home Cars", {&view, &HomeView::OnSelectCar}).Named("Cars");
     AddTutorialHighlight(cars.Object(), {"PressCarGalleryStep"});
     tiles.NavButton("format_paint", "Home Customise", {&view, &HomeView::OnUpgradeCar}).Named("Customise");
-    tiles.NavButton("flash_on", "Home Engine", {&view, &HomeView::OnEngineUpgrade}).Named("Engine");
+    const auto engine = tiles.NavButton("flash_on", "Home Engine", {&view, &HomeView::OnEngineUpgrade}).Named("Engine");
+    AddTutorialHighlight(engine.Object(), {"PressUpgradeEngineButtonStep"});
     tiles.NavButton("checkroom", "Home Wardrobe", {&view, &HomeView::OnWardrobe}).Named("Wardrobe");
     tiles.NavButton("shopping_cart", "Home Store", {&view, &HomeView::OnStore}).Named("Store");
     const auto friends = tiles.NavButton("group", "Home Friends", {&view, &HomeView::OnFriends}).Named("Friends");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/controls.h"
@@ -16,6 +17,10 @@ constexpr float PulseScale = 1.1f;
 constexpr float AnimationSeconds = 0.5f;
 
 }  // namespace
+
+bool TutorialInteractiveItem::IsActive() const {
+    return m_Canvas && m_Canvas->IsEnabled();
+}
 
 void TutorialInteractiveItem::OnCreate() {
     if (!tutorialButton) tutorialButton = Object().GetComponent<Button>();
@@ -62,10 +67,13 @@ void TutorialInteractiveItem::OnInteractWithTutorial() {
 }
 
 void TutorialInteractiveItem::ActivateItem() {
+    // Kept from one activation to the next: a destroyed one would linger to the end of the frame, in which the
+    // following step of the same control may already have begun.
     if (!m_Canvas) {
         m_Canvas = Object().GetOrAddComponent<Canvas>();
         m_Canvas->SetSortingOrder(LiftedSortingOrder);
     }
+    m_Canvas->SetEnabled(true);
     if (performBlinking && !m_FadeTween.IsActive()) {
         m_CanvasGroup = Object().GetComponent<CanvasGroup>();
         m_CanvasGroupAdded = !m_CanvasGroup;
@@ -89,8 +97,7 @@ void TutorialInteractiveItem::ActivateItem() {
 }
 
 void TutorialInteractiveItem::DeActivateItem() {
-    if (m_Canvas) m_Canvas->Destroy();
-    m_Canvas = nullptr;
+    if (m_Canvas) m_Canvas->SetEnabled(false);
     if (m_FadeTween.IsActive()) {
         m_FadeTween.Rewind();
         m_FadeTween.Kill();
@@ -105,6 +112,34 @@ void TutorialInteractiveItem::DeActivateItem() {
     if (tutorialButton && std::exchange(m_IsClickHandlerAdded, false))
         tutorialButton->onClick.Remove(this, &TutorialInteractiveItem::OnInteractWithTutorial);
     m_TutorialStep = nullptr;
+}
+
+void UpgradeEngineDetailsItem::ActivateItem() {
+    TutorialInteractiveItem::ActivateItem();
+    if (tutorialButton) tutorialButton->SetInteractable(false);
+    if (itemToggle) itemToggle->SetInteractable(false);
+}
+
+void UpgradeEngineDetailsItem::DeActivateItem() {
+    TutorialInteractiveItem::DeActivateItem();
+    if (tutorialButton) tutorialButton->SetInteractable(true);
+    if (itemToggle) itemToggle->SetInteractable(true);
+}
+
+void UpgradeEngineInteractiveItem::TutorialStepExecuted(TutorialStep* step) {
+    TutorialInteractiveItem::TutorialStepExecuted(step);
+    const auto* lesson = step && IsTarget(*step) ? dynamic_cast<const UpgradeEngineStep*>(step) : nullptr;
+    if (!lesson) return;
+    if (lesson->IsSuccessEngine()) {
+        if (setEngineSuccess) setEngineSuccess();
+    } else if (lesson->IsFailEngine()) {
+        if (setEngineFailure) setEngineFailure();
+    }
+}
+
+void UpgradeEngineInteractiveItem::CompletedTutorialStep(TutorialStep& step) {
+    TutorialInteractiveItem::CompletedTutorialStep(step);
+    if (dynamic_cast<const UpgradeEngineStep*>(&step) && resetToDefault) resetToDefault();
 }
 
 }  // namespace NORV::Velkor

@@ -9,6 +9,7 @@
 
 namespace NORV {
 class Button;
+class Toggle;
 class Canvas;
 class CanvasGroup;
 class PointerRaycastTarget;
@@ -34,7 +35,7 @@ public:
     virtual void DeActivateItem();
     void OnInteractWithTutorial();
 
-    bool IsActive() const { return static_cast<bool>(m_Canvas); }
+    bool IsActive() const;
 
 protected:
     void OnCreate() override;
@@ -52,6 +53,25 @@ private:
     bool m_IsClickHandlerAdded = false;
     Tween m_FadeTween, m_ScaleTween;
     Asset<TutorialEvents> m_Events;
+};
+
+/// A part of the engine screen that a lesson explains. Its controls wait while it is lit.
+class UpgradeEngineDetailsItem final : public TutorialInteractiveItem {
+public:
+    Ref<Toggle> itemToggle;
+
+    void ActivateItem() override;
+    void DeActivateItem() override;
+};
+
+/// The engine screen's upgrade button: the running lesson forces the outcome of the next attempt, and the screen
+/// returns to rest when the lesson ends.
+class UpgradeEngineInteractiveItem final : public TutorialInteractiveItem {
+public:
+    Action<> setEngineSuccess, setEngineFailure, resetToDefault;
+
+    void TutorialStepExecuted(TutorialStep* step) override;
+    void CompletedTutorialStep(TutorialStep& step) override;
 };
 
 }  // namespace NORV::Velkor

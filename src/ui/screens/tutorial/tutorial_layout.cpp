@@ -1,4 +1,5 @@
 #include "gameplay/tutorial/steps/career_steps.h"
+#include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/steps/first_drive_steps.h"
 #include "gameplay/tutorial/steps/message_steps.h"
 #include "gameplay/tutorial/steps/screen_steps.h"
@@ -12,7 +13,7 @@ namespace {
 using namespace Kit;
 
 /// Where a panel stands, and whether it darkens the screen and takes its touches.
-enum class PanelKind { Message, Hint, Lesson };
+enum class PanelKind { Message, Hint, Note, Lesson };
 
 /// Above the views of its layer, beneath the controls that a step lifts.
 constexpr int OverlaySortingOrder = 11;
@@ -37,12 +38,18 @@ TutorialPanel& AddPanel(TutorialView& view, Screen screen, PanelKind kind) {
         panel.root = root;
     } else {
         // In the garage below the top bar; in play below the drift score, so that both stay in view.
-        const Box root = screen.At(Anchor::Top, kind == PanelKind::Hint ? HintMargin : LessonMargin).Named(name);
-        const auto card = root.Panel().Width(kind == PanelKind::Hint ? Measure::Dialog : Measure::Panel).Centred();
+        const bool isGarage = kind != PanelKind::Lesson;
+        const Box root = screen.At(Anchor::Top, isGarage ? HintMargin : LessonMargin).Named(name);
+        const auto card = root.Panel().Width(isGarage ? Measure::Dialog : Measure::Panel).Centred();
         panel.title = card.Heading().Centred().Shadowed();
         panel.message = card.Paragraph().Centred();
-        // The screen below stays usable round it.
-        root.Object().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+        // A note about a part of the screen, read and tapped away.
+        if (kind == PanelKind::Note) {
+            card.PrimaryButton("Tutorial Continue", {&view, &TutorialView::OnTabContinue}, "arrow_forward")
+                .Named("TutorialContinue");
+        }
+        // The screen below stays usable round it; a note keeps its own button.
+        root.Object().AddComponent<CanvasGroup>()->SetBlocksRaycasts(kind == PanelKind::Note);
         panel.root = root;
     }
     panel.root->SetActive(false);
@@ -99,6 +106,14 @@ void BuildTutorialView(TutorialView& view, Screen screen) {
     AddPanel<PressCarGalleryStep>(view, screen, PanelKind::Hint);
     AddPanel<PressPlayGameStep>(view, screen, PanelKind::Hint);
     AddPanel<CareerPressPlayGameStep>(view, screen, PanelKind::Hint);
+    AddPanel<PressUpgradeEngineButtonStep>(view, screen, PanelKind::Hint);
+    AddPanel<PressEngineSliderLevelStep>(view, screen, PanelKind::Hint);
+    AddPanel<DetailOfUpgradeEngineStep>(view, screen, PanelKind::Note);
+    AddPanel<DetailOfUpgradePriceStep>(view, screen, PanelKind::Note);
+    AddPanel<DetailsOfUpgradePercentageStep>(view, screen, PanelKind::Note);
+    AddPanel<DetailsOfFailStackStep>(view, screen, PanelKind::Note);
+    AddPanel<DetailsOfInsuranceStep>(view, screen, PanelKind::Note);
+    AddPanel<UpgradeEngineStep>(view, screen, PanelKind::Hint);
     AddPanel<GainSpeedStep>(view, screen, PanelKind::Lesson);
     AddPanel<PressLeftRightButtonStep>(view, screen, PanelKind::Lesson);
     AddPanel<HighlightEnterExitButton>(view, screen, PanelKind::Lesson);

@@ -5,6 +5,7 @@
 
 #include "core/data/player_config.h"
 #include "core/utility/user_input_util.h"
+#include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/steps/first_drive_steps.h"
 #include "gameplay/tutorial/steps/message_steps.h"
 #include "gameplay/tutorial/steps/screen_steps.h"
@@ -133,6 +134,15 @@ void TutorialView::FillPanel(TutorialStep& step, const TutorialViewData& data, b
         set(Localized(play->StepTitle()), Localized(play->StepMessage()));
     } else if (const auto* careerPlay = As<CareerPressPlayGameStep>(step)) {
         set(Localized(careerPlay->StepTitle()), Localized(careerPlay->StepMessage()));
+        hideSkipButton = true;
+    } else if (const auto* detail = dynamic_cast<const EngineDetailStep*>(&step);
+               detail && !As<PressEngineSliderLevelStep>(step)) {
+        set(Localized(detail->DetailTitle()), Localized(detail->DetailMessage()));
+    } else if (As<PressEngineSliderLevelStep>(step)) {
+        set(Localized("Press on Level 1 Item"), Localized("Press on Level 1 Item Message"));
+    } else if (const auto* upgrade = As<UpgradeEngineStep>(step)) {
+        set(Localized(upgrade->TutorialTitle()), Localized(upgrade->TutorialMessage()));
+    } else if (As<WaitTimeToExecuteUpgradeEngine>(step)) {
         hideSkipButton = true;
     } else if (As<EnterYourNameStep>(step)) {
         hideSkipButton = true;

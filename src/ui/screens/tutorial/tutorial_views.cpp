@@ -2,6 +2,7 @@
 
 #include "core/data/game_state.h"
 #include "core/data/player_config.h"
+#include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
 #include "ui/framework/views/view_registry.h"
 #include "ui/screens/home/home_views.h"
@@ -42,6 +43,31 @@ Ref<TutorialInteractiveItem> AddTutorialHighlight(SceneObject& control, std::vec
     item->tutorialStepType = std::move(stepClasses);
     item->completeOnPress = completeOnPress;
     return item;
+}
+
+void AddEngineDetailHighlight(SceneObject& part, std::string stepClass, Ref<Toggle> toggle) {
+    const Ref<UpgradeEngineDetailsItem> item = part.AddComponent<UpgradeEngineDetailsItem>();
+    item->tutorialStepType = {std::move(stepClass)};
+    item->completeOnPress = false;
+    item->itemToggle = toggle;
+}
+
+void AddEngineUpgradeHighlight(SceneObject& button, Action<> setEngineSuccess, Action<> setEngineFailure,
+                               Action<> resetToDefault) {
+    const Ref<UpgradeEngineInteractiveItem> item = button.AddComponent<UpgradeEngineInteractiveItem>();
+    item->tutorialStepType = {"UpgradeEngineStep"};
+    item->completeOnPress = false;
+    item->setEngineSuccess = std::move(setEngineSuccess);
+    item->setEngineFailure = std::move(setEngineFailure);
+    item->resetToDefault = std::move(resetToDefault);
+}
+
+void OnEngineScreenOpened() {
+    if (!IsTutorialStepActive<WaitTimeToExecuteUpgradeEngine>()) return;
+    WaitTimeToExecuteUpgradeEngine opened;
+    opened.isClickedByUser = true;
+    if (const Ref<VelkorTutorialManager> manager = GetManager<VelkorTutorialManager>())
+        manager->UpdateTutorialStep(opened);
 }
 
 bool IsTutorialStepActive(TypeId stepClass) {

@@ -7,9 +7,14 @@
 
 #include "gameplay/tutorial/data/tutorial.h"
 
+namespace NORV {
+class Toggle;
+}
+
 namespace NORV::Velkor {
 
 class CareerPressPlayGameStep;
+class WaitTimeToExecuteUpgradeEngine;
 class TutorialInteractiveItem;
 class TutorialView;
 
@@ -17,12 +22,21 @@ class TutorialView;
 Ref<TutorialInteractiveItem> AddTutorialHighlight(SceneObject& control, std::vector<std::string> stepClasses,
                                                   bool completeOnPress = true);
 
+/// A part of the engine screen that a lesson of that class explains; its toggle waits meanwhile.
+void AddEngineDetailHighlight(SceneObject& part, std::string stepClass, Ref<Toggle> toggle = {});
+/// The engine screen's upgrade button, whose lessons force the outcome of the next attempt.
+void AddEngineUpgradeHighlight(SceneObject& button, Action<> setEngineSuccess, Action<> setEngineFailure,
+                               Action<> resetToDefault);
+
 /// Whether the running tutorial step is of exactly that class, for a control that means something else meanwhile.
 bool IsTutorialStepActive(TypeId stepClass);
 template <class Step>
 bool IsTutorialStepActive() {
     return IsTutorialStepActive(TypeId::Of<Step>());
 }
+
+/// For the engine screen: a player who opens it while the tutorial waits to teach it is taught at once.
+void OnEngineScreenOpened();
 
 void RegisterTutorialViews();
 /// Shows and hides the overlay on the layer of the game's state, at the steps' request. For the global layer.

@@ -4,7 +4,6 @@
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/controls.h"
-#include "support/frames.h"
 #include "ui/screens/tutorial/tutorial_interactive_item.h"
 #include "ui/screens/tutorial/tutorial_views.h"
 
@@ -56,8 +55,7 @@ TEST_F(TutorialInteractiveItemTest, APressIsReportedOnceHoweverOftenTheControlWa
     button->Click();
     EXPECT_TRUE(second->IsStepCompleted());
     EXPECT_FALSE(item->IsActive());
-    RunFrames(1);
-    EXPECT_FALSE(control->GetComponent<Canvas>());
+    EXPECT_FALSE(control->GetComponent<Canvas>()->IsEnabled());
 }
 
 TEST_F(TutorialInteractiveItemTest, AnIdleControlPressesOnlyForItself) {

@@ -1,5 +1,6 @@
 #include "platform/render/texture.h"
 #include "ui/framework/widgets/top_bar_view.h"
+#include "ui/screens/tutorial/tutorial_views.h"
 #include "ui/screens/workshop/engine/engine_layouts.h"
 #include "ui/screens/workshop/engine/engine_level_card.h"
 #include "ui/screens/workshop/engine/engine_lines.h"
@@ -117,6 +118,7 @@ void AddEngineStage(EngineUpgradeView& view, Box stage) {
         engine, EngineLength / 3, {.lifetime{0.5f, 1}, .speed{500, 1700}, .size{10, 24}, .burst = 220, .duration = 0});
 
     const auto levels = stage.Pill().Spacing(Space::Normal);
+    AddEngineDetailHighlight(levels.Object(), "DetailOfUpgradeEngineStep");
     levels.Label("Engine Level").Tinted(Palette::Muted);
     view.currentEngineLevel = levels.Heading();
     const Box next = levels.Row();
@@ -125,14 +127,16 @@ void AddEngineStage(EngineUpgradeView& view, Box stage) {
     view.upgradeEngineObjects.push_back(next);
 }
 
-/// The piece is a row for the option's figure.
-Box AddOption(Box column, Kit::Key key, Kit::Key hintKey, Ref<Toggle>& toggle, Action<bool> onChange) {
+/// The piece is a row for the option's figure. The tutorial's lesson of that class explains the option.
+Box AddOption(Box column, Kit::Key key, Kit::Key hintKey, Ref<Toggle>& toggle, Action<bool> onChange,
+              std::string lesson) {
     const auto card = column.Well().AsRow().Pad(Space::Normal, Space::Tight);
     const Box words = card.Column(Space::None).Grow();
     const Box heading = words.Row();
     heading.Strong(key);
     words.Caption(hintKey);
     toggle = card.Switch(std::move(onChange)).Named(std::string(key));
+    AddEngineDetailHighlight(card.Object(), std::move(lesson), toggle);
     return heading;
 }
 
@@ -141,19 +145,21 @@ void AddChancePanel(EngineUpgradeView& view, Box panel) {
     const auto ring = gauge.ProgressRing(Kit::Size::Large, Palette::Good);
     view.successRatioImage = ring;
     view.successRatio = ring.Title().Named("Chance");
+    AddEngineDetailHighlight(gauge.Object(), "DetailsOfUpgradePercentageStep");
     view.upgradeEngineObjects.push_back(gauge.Caption("Chance Of Success").Bold());
     view.maxEngineText = gauge.Strong("Engine Fully Built").Hidden();
 
     const Box options = panel.Column(Space::Tight);
     view.upgradeEngineObjects.push_back(options);
     view.insurancePrice = AddOption(options, "Engine Insurance", "Engine Insurance Hint", view.insuranceToggle,
-                                    {&view, &EngineUpgradeView::OnToggleInsurance})
+                                    {&view, &EngineUpgradeView::OnToggleInsurance}, "DetailsOfInsuranceStep")
                               .Price();
     view.failStackCount = AddOption(options, "Fail Stacks", "Fail Stacks Hint", view.failStackToggle,
-                                    {&view, &EngineUpgradeView::OnToggleFailStack})
+                                    {&view, &EngineUpgradeView::OnToggleFailStack}, "DetailsOfFailStackStep")
                               .Chip();
     const Box cost = options.Row().Pad(Space::Normal, Space::Tight);
     cost.Label("Upgrade Cost").Tinted(Palette::Muted).Grow();
+    AddEngineDetailHighlight(cost.Object(), "DetailOfUpgradePriceStep");
     view.upgradePrice = cost.Price();
 }
 
@@ -177,6 +183,7 @@ void AddLevelBar(EngineUpgradeView& view, Box bar) {
         marker->reachedMark = disc.SelectionMark().Tinted(Palette::Accent.WithAlpha(0.3f));
         disc.Strong().Literal(std::to_string(level));
         view.sliderEngineLevelItems.push_back(marker);
+        if (level == 1) AddTutorialHighlight(disc.Object(), {"PressEngineSliderLevelStep"});
     }
 }
 
@@ -192,6 +199,11 @@ void AddActions(EngineUpgradeView& view, Box footer) {
     upgrade.Spacer();
     view.upgradeButtonPrice = upgrade.Price();
     view.upgradeButton = upgrade.Named("Upgrade");
+    AddEngineUpgradeHighlight(upgrade.Object(), {&view, &EngineUpgradeView::SetEngineSuccess},
+                              {&view, &EngineUpgradeView::SetEngineFailure}, {&view, [&view] {
+                                                                                  view.ResetToDefault();
+                                                                                  view.HideUpgradeResultPopup();
+                                                                              }});
     view.cancelUpgradeButton =
         buttons.DangerButton("Cancel", {&view, &EngineUpgradeView::OnCancelUpgrade}, "close").Hidden();
     view.hideVxEngineButton =

@@ -8,6 +8,7 @@
 #include "ui/framework/widgets/control_swap.h"
 #include "ui/framework/widgets/currency_icons.h"
 #include "ui/screens/store/store_views.h"
+#include "ui/screens/tutorial/tutorial_views.h"
 #include "ui/screens/workshop/engine/engine_level_card.h"
 #include "ui/screens/workshop/engine/engine_popups.h"
 #include "ui/screens/workshop/engine/engine_upgrade_animators.h"
@@ -53,6 +54,7 @@ void EngineUpgradeView::Show() {
     m_SelectedCarEngine = -1;
     SetEngineType(Car().carSegment == Asset<CarSegmentContainer>()->carSegments.front() ? 0 : 1);
     Asset(Events::ChangeGameMusic)->Raise(GameMusicType::EngineUpgrade);
+    OnEngineScreenOpened();
 }
 
 void EngineUpgradeView::Hide(bool addInStack, bool executeStack) {
