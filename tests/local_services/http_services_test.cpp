@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "social/data/profile_events.h"
 
 #include <atomic>
 #include <iostream>
@@ -216,6 +217,13 @@ TEST_F(HttpServicesTest, AnUploadNeedsATicketARealPictureAndRoomInItsPlayersShar
     EXPECT_EQ(Upload("me", "Avatars", padded).status, 413);
     const TestPlayer other(services);
     EXPECT_EQ(Upload("me", "Avatars", padded, other.login.SessionTicket).status, 200);
+}
+
+TEST_F(HttpServicesTest, AnAvatarMustStayBelowItsLimit) {
+    const std::string avatars = Velkor::Constant::ProfileAvatarFilePath;
+    const size_t limit = Velkor::Constant::ProfileAvatarMaxBytes;
+    EXPECT_EQ(Upload("me", avatars, gif + std::string(limit - gif.size(), '\0')).status, 413);
+    EXPECT_EQ(Upload("me", avatars, gif + std::string(limit - gif.size() - 1, '\0')).status, 200);
 }
 
 TEST_F(HttpServicesTest, AnUploadNeverReplacesAnother) {

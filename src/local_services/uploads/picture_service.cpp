@@ -9,6 +9,7 @@
 #include "platform/base/log.h"
 #include "platform/base/picture_check.h"
 #include "platform/base/text.h"
+#include "social/data/profile_events.h"
 
 namespace NORV::LocalServices {
 namespace {
@@ -94,6 +95,10 @@ HttpAnswer PictureService::Upload(const HttpCall& call, bool isImageForm) const 
     const std::optional<std::string> bytes = Crypto::FromBase64(encoded);
     const std::string extension = bytes ? DecodablePictureExtension(*bytes).value_or("") : "";
     if (extension.empty()) return Failure(400, "The data is not a PNG, JPEG or GIF picture");
+
+    // The game sends no larger avatar, and other players' games download it.
+    if (path == Velkor::Constant::ProfileAvatarFilePath && bytes->size() >= Velkor::Constant::ProfileAvatarMaxBytes)
+        return Failure(413, "An avatar must be smaller than 3 MB");
 
     // The token is the same for all players, so no upload may replace another: each gets a name of its own, under
     // its player's folder.

@@ -17,6 +17,9 @@ inline constexpr const char* PlayerNameChangedCount = "PlayerNameChangedCount";
 inline constexpr const char* UnnamedPlayer = "Enter Your Name";
 /// Read-only data, in Unix seconds.
 inline constexpr const char* LevelUpdatedTime = "LevelUpdatedTime";
+/// The upload service's folder of players' own pictures, and the size that such a picture must stay below.
+inline constexpr const char* ProfileAvatarFilePath = "Velkor/Users/ProfileAvatars";
+inline constexpr size_t ProfileAvatarMaxBytes = 3 * 1024 * 1024;
 /// The avatar id of a player who shows an uploaded picture.
 inline constexpr int UploadedAvatarId = -1;
 }  // namespace Constant

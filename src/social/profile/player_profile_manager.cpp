@@ -15,10 +15,8 @@
 namespace NORV::Velkor {
 namespace {
 
-constexpr const char* ProfileAvatarFilePath = "Velkor/Users/ProfileAvatars";
 constexpr const char* UploadFailed = "Failed to Upload image";
 constexpr const char* UploadSucceeded = "Successfully profile uploaded";
-constexpr size_t ValidGifSize = 3 * 1024 * 1024;
 
 }  // namespace
 
@@ -101,11 +99,11 @@ void PlayerProfileManager::UploadFile(bool isLoaded, const std::string& extensio
         return RaiseProfileUpdatedEvent(false,
                                         isUnknownKind ? "Unknown Image Extensions Message" : "Common Error Message");
     }
-    if (extension == "gif" && bytes.size() >= ValidGifSize)
+    if (extension == "gif" && bytes.size() >= Constant::ProfileAvatarMaxBytes)
         return RaiseProfileUpdatedEvent(false, "Image Size is too big");
 
     Asset<UploadRemoteContentFileEvent>()->Raise({m_BackendPlayer->BackendId(),
-                                                  ProfileAvatarFilePath,
+                                                  Constant::ProfileAvatarFilePath,
                                                   extension,
                                                   bytes,
                                                   {this, &PlayerProfileManager::UpdatePlayerAvatarUrl}});
