@@ -234,3 +234,42 @@ TEST(AnalyticsEventTesterTest, TheFirstFiveCarryTheGroupAndAllAValueOfTwentyEach
 
 }  // namespace
 }  // namespace NORV::Velkor
+
+#include "platform/base/files.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_recorder.h"
+
+namespace NORV::Velkor {
+namespace {
+
+TEST(VehicleRecoderHelperTest, PlaysAKeptRunFromItsFirstPoseAndNothingWithoutOne) {
+    TemporaryFolder folder;
+    Files::SetDataFolder(folder.Path());
+    AddFlatGround();
+    const Ref<VehicleController> car = BuildSedan({0, 1, 0}, {});
+    car->Object().SetActive(true);
+    RunFrames(1);
+    const Ref<VehicleDriveRecorder> recorder = car->Object().AddComponent<VehicleDriveRecorder>();
+    recorder->vehicle = car;
+    const Ref<VehicleRecoderHelper> helper = car->Object().AddComponent<VehicleRecoderHelper>();
+    helper->recorder = recorder;
+    helper->clipResource = "runs/none.json";
+    EXPECT_FALSE(helper->LoadAndPlay());
+    EXPECT_EQ(recorder->GetMode(), VehicleDriveRecorder::Mode::Neutral);
+
+    VehicleClip clip{.recordName = "Straight"};
+    for (int step = 0; step < 50; ++step) {
+        clip.inputs.push_back({.throttle = 1});
+        clip.transforms.push_back({{0, 0.6f, 20 + step * 0.2f}, {}});
+        clip.rigids.push_back({{0, 0, 10}, {}});
+    }
+    Files::WriteAtomically(folder.Path() / "runs" / "straight.json", ToJson(clip));
+    helper->clipResource = "runs/straight.json";
+    ASSERT_TRUE(helper->LoadAndPlay());
+    EXPECT_EQ(recorder->GetMode(), VehicleDriveRecorder::Mode::Play);
+    EXPECT_NEAR(car->Body().Position().z, 20, 0.01f);
+    EXPECT_TRUE(car->isExternallyControlled);
+}
+
+}  // namespace
+}  // namespace NORV::Velkor

@@ -21,6 +21,7 @@
 #include "platform/backend_client/backend_client.h"
 #include "platform/backend_client/operations.h"
 #include "platform/base/crypto.h"
+#include "platform/base/files.h"
 #include "platform/base/json_record.h"
 #include "platform/camera_rig/camera_brain.h"
 #include "platform/canvas/canvas.h"
@@ -36,6 +37,7 @@
 #include "platform/scene/scene.h"
 #include "platform/spline/spline.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_recorder.h"
 #include "platform/vehicle/vehicle_scene.h"
 #include "realtime/client/network_client_controller.h"
 #include "realtime/data/server_codes.h"
@@ -278,6 +280,44 @@ void BuildRealtimeHarnessScene(Scene& scene) {
     scene.Add<HarnessSetUp>()->scene = &scene;
 }
 
+constexpr char RecordedRun[] = "recorded_run.json";
+constexpr double RecordSeconds = 6;
+
+/// Records the sandbox car under a random driver, keeps the run in the data folder, and plays it back from its start.
+class RecordedRunSetUp : public Component {
+public:
+    Ref<SandboxTest::CharacterTest> test;
+
+protected:
+    void OnStart() override {
+        StartRoutine([this]() -> Routine {
+            co_await Until([this] { return test && test->SpawnedCar() && test->SpawnedCharacter(); });
+            co_await Seconds(1);
+            const Ref<CarProperties> car = test->SpawnedCar();
+            const Ref<VehicleDriveRecorder> recorder = car->Object().AddComponent<VehicleDriveRecorder>();
+            recorder->vehicle = car->carController;
+            recorder->clip.recordName = "Sandbox run";
+            const Ref<VEHICLE_AIRandomDriver> driver = car->Object().AddComponent<VEHICLE_AIRandomDriver>();
+            driver->maxBrake = 0;
+            recorder->Record();
+            co_await Seconds(RecordSeconds);
+            recorder->Stop();
+            driver->Destroy();
+            Files::WriteAtomically(Files::DataFolder() / RecordedRun, ToJson(recorder->clip));
+            Log::Info("Recorded {} steps of the sandbox car.", recorder->clip.StepCount());
+            const Ref<VehicleRecoderHelper> player = Object().AddComponent<VehicleRecoderHelper>();
+            player->recorder = recorder;
+            player->clipResource = RecordedRun;
+            if (player->LoadAndPlay()) Log::Info("Playing the recorded run.");
+        });
+    }
+};
+
+void BuildRecordedRunTestScene(Scene& scene) {
+    AddSandboxWorld(scene);
+    scene.Add<RecordedRunSetUp>()->test = AddCharacterTest(scene);
+}
+
 constexpr char ThrownBall[] = "Debug/ThrownBall";
 
 /// Hands the thrower the main camera once the cameras stand.
@@ -331,6 +371,7 @@ void RegisterDebugScenes() {
     Catalogue::RegisterScene("DrivingRigTest", BuildDrivingRigTestScene);
     Catalogue::RegisterTemplate(RoomObjectTemplate, BuildRoomObject);
     Catalogue::RegisterScene("RealtimeHarness", BuildRealtimeHarnessScene);
+    Catalogue::RegisterScene("RecordedRunTest", BuildRecordedRunTestScene);
     Catalogue::RegisterAsset<Mesh>(std::string(GridMeshKeys) + "*", MakeGridTile, Catalogue::Thread::Worker);
     Catalogue::RegisterScene("AssetGridTest", BuildAssetGridTestScene);
     Catalogue::RegisterScene("SandboxTest", BuildSandboxTestScene);

@@ -7,7 +7,8 @@ namespace NORV::Velkor {
 /// "RandomDriversTest", the sandbox with the car and the character left to random input; "AssetGridTest", the
 /// streaming prototype over a grid of tiles under a flying camera; "DamageTestLab", the sandbox with balls to throw at
 /// the car; "DrivingRigTest", a figure at the parked car's wheel that a slider steers; "RealtimeHarness", two test
-/// clients of a game server, each with a spinning cube that the other sees.
+/// clients of a game server, each with a spinning cube that the other sees; "RecordedRunTest", the sandbox car's run
+/// recorded and then played back.
 void RegisterDebugScenes();
 
 }  // namespace NORV::Velkor

@@ -1,5 +1,7 @@
 #include "debug/rigs/scene_tools.h"
 
+#include "platform/base/files.h"
+#include "platform/base/json_record.h"
 #include "platform/base/random.h"
 #include "platform/canvas/controls.h"
 #include "platform/input/input.h"
@@ -8,6 +10,8 @@
 #include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "platform/spline/spline.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_recorder.h"
 
 namespace NORV::Velkor {
 
@@ -109,6 +113,26 @@ Ref<SceneObject> DamageTestCannon::FireAt(Vector2 screenPoint) {
     }
     projectile->DestroyAfter(projectileLifeTime);
     return projectile;
+}
+
+bool VehicleRecoderHelper::LoadAndPlay() {
+    if (!recorder || !recorder->vehicle) return false;
+    std::optional<std::string> text = Files::Read(Files::AssetsFolder() / clipResource);
+    if (!text) text = Files::Read(Files::DataFolder() / clipResource);
+    if (!text) return false;
+    std::string error;
+    std::optional<VehicleClip> clip = TryFromJson<VehicleClip>(*text, &error);
+    if (!clip) {
+        Log::Error("{} is not a recorded run: {}", clipResource, error);
+        return false;
+    }
+    recorder->clip = std::move(*clip);
+    if (!recorder->clip.transforms.empty()) {
+        const RecordedPose& first = recorder->clip.transforms.front();
+        recorder->vehicle->Body().SetPose(first.position, first.rotation);
+    }
+    recorder->Play();
+    return true;
 }
 
 }  // namespace NORV::Velkor

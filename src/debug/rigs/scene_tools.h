@@ -13,6 +13,7 @@
 #include "platform/scene/layers.h"
 
 namespace NORV {
+class VehicleDriveRecorder;
 class Camera;
 class Slider;
 class SplineContainer;
@@ -102,6 +103,18 @@ public:
 
 protected:
     void OnFrame() override;
+};
+
+/// Plays a recorded car run, kept as JSON, on the recorder's car: from the game's assets, or else from its data folder,
+/// where a test scene keeps the runs it records.
+class VehicleRecoderHelper : public Component {
+public:
+    Ref<VehicleDriveRecorder> recorder;
+    /// A path below either folder, such as "debug/recorded_run.json".
+    std::string clipResource;
+
+    /// False, and nothing plays, when the resource is missing or holds no clip.
+    bool LoadAndPlay();
 };
 
 /// A command that yields a value.
