@@ -1,8 +1,11 @@
 #include "car/garage/data/car_data_assets.h"
+#include "car/garage/data/car_events.h"
+#include "car/garage/managers/character_manager.h"
 #include "gameplay/career/data/career_data.h"
 #include "support/progression_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/wardrobe/wardrobe_views.h"
+#include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Testing {
 namespace {
@@ -26,6 +29,19 @@ TEST_F(WardrobeTest, EarnedUniformsStayOpenWhileALowerOneIsWornAndTheWornOneOpen
     for (const auto& [rank, isLocked] : {std::pair{1, false}, {4, false}, {7, false}, {10, true}})
         Play(std::string(isLocked ? "wait shown" : "wait hidden") + " Rank" + std::to_string(rank) + "/Lock");
     Play("tap Rank4\nwait shown EquipUniform\ntap Rank10\nwait hidden EquipUniform\nwait shown RankInfo");
+}
+
+TEST_F(WardrobeTest, APurchaseRefusedAtOnceLeavesNoSpinner) {
+    SignIn();
+    ASSERT_TRUE(ChooseCareer(CareerType::Drifter).isSuccess);
+    Play(
+        "wait view HomeView\nwait gone SceneLoaderView\ntap Wardrobe\nwait view CharacterCustomizationView\ntap Ziyad");
+    // A refusal that comes before the request's raise has returned, as the character manager's own checks give.
+    Asset<CharacterPurchaseRequestEvent>()->RemoveListeners(GetManager<CharacterManager>().Get());
+    Asset<CharacterPurchaseRequestEvent>()->AddListener(
+        ApplicationOwner(), [](const CharacterPurchaseArgs& purchase) { purchase.responseResult(false); });
+    Play("tap BuyOutfit\nwait 0.5");
+    EXPECT_EQ(GlobalUI()->ProcessingCount(), 0);
 }
 
 }  // namespace
