@@ -7,6 +7,7 @@
 #include "camera_character/data/character_configuration.h"
 #include "car/car_properties.h"
 #include "content/camera_character/camera_sets.h"
+#include "content/camera_character/character_controllers.h"
 #include "content/camera_character/character_shells.h"
 #include "content/car/car_roster.h"
 #include "content/driving/driving_content.h"
@@ -107,6 +108,7 @@ void BuildCharacterStressTestScene(Scene& scene) {
     const Ref<CharacterStressTest> test = scene.Add<CharacterStressTest>();
     test->characterTemplate = Asset<CharacterContainer>()->npcCharacterAssetRef;
     test->characterConfiguration = Asset<CharacterContainer>()->GetDefaultCharacterConfiguration();
+    test->animatorLod0 = GameplayAnimatorController();
     test->Object().SetPosition(SandboxCarPoint - Vector3(0, 60, 0));
 
     // Its controls, along the bottom of the screen.

@@ -158,6 +158,7 @@ void CharacterStressTest::SetLod(CharacterVisualController& visual, int lodLevel
     object.SetName(object.Name() + LodSuffix(lodLevel));
     visual.LoadCharacterConfiguration(characterConfiguration, static_cast<LodLevel>(lodLevel));
     if (visual.animator) {
+        if (animatorLod0) visual.animator->SetController(animatorLod0);
         visual.animator->SetFloat(ForwardMovement, 1);
         visual.animator->SetBool(Moving, true);
     }

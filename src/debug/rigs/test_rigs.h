@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "camera_character/data/seat_rigs.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/base/math.h"
 #include "platform/scene/catalogue.h"
 #include "platform/scene/component.h"
@@ -92,6 +93,8 @@ public:
     Ref<CharacterConfiguration> characterConfiguration;
     int totalCharacters = 50;
     int mainLodCharacters = 10;
+    /// Given to every spawned character's animator, when set; the second level's is not used.
+    AnimatorControllerPtr animatorLod0, animatorLod1;
     Ref<Slider> totalCharactersStepper, mainLodCharactersStepper;
     Ref<Text> totalCharactersValueText, mainLodCharactersValueText;
     Ref<Toggle> optimizeRigToggle;
