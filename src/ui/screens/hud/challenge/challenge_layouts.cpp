@@ -167,7 +167,7 @@ void BuildStandingRow(Box row) {
     item.rankText = line.Strong().Tinted(Palette::Accent).Named("Rank");
     const auto words = line.Column(Space::None).Grow();
     item.playerNameText = words.PlayerName().Shadowed().Named("StandingName");
-    const auto progress = words.Row(Space::None).Named("Progress");
+    const auto progress = words.Row(Space::None).Named("Progress").AlignSelf(Align::Stretch);
     item.progressChallengeItem = progress;
     item.progress = progress.ProgressBar(Palette::Accent);
     const auto drift = words.Row(Space::Tight).Named("DriftPoints");
