@@ -141,6 +141,11 @@ std::vector<std::string> Driver::LogTail(size_t count) const {
     return {m_Log.end() - std::min(count, m_Log.size()), m_Log.end()};
 }
 
+std::string Driver::FirstErrorLine() const {
+    std::lock_guard lock(m_LogMutex);
+    return m_FirstError;
+}
+
 void Driver::RunFailureHooks() {
     for (const auto& hook : m_FailureHooks) Log::Guarded("reporting a failure", hook);
 }
@@ -155,6 +160,7 @@ void Driver::Hear(const LogLine& line) {
     m_Log.push_back(Log::Describe(line));
     const bool isFault = line.type == LogType::Exception || line.text.starts_with(Log::MissingPrefix);
     if (isFault && m_FirstFault.empty()) m_FirstFault = m_Log.back();
+    if (line.type == LogType::Error && m_FirstError.empty()) m_FirstError = line.text;
 }
 
 }  // namespace NORV::Testing

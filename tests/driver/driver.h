@@ -90,6 +90,8 @@ public:
     /// Whether a line with that text was logged since the last line found in this way.
     bool ConsumeLog(std::string_view text);
     std::vector<std::string> LogTail(size_t count) const;
+    /// The first line logged as an error, or empty.
+    std::string FirstErrorLine() const;
     void RunFailureHooks();
     const std::set<std::string>& UnheardEvents() const { return m_Unheard; }
     void FailOnLoggedFaults();
@@ -109,6 +111,7 @@ private:
     std::vector<std::string> m_Log;
     size_t m_LogConsumed = 0;
     std::string m_FirstFault;
+    std::string m_FirstError;
     Log::Sink m_Sink;
 };
 

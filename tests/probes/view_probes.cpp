@@ -69,6 +69,8 @@ void AddViewProbes(Driver& driver) {
                                      [](const Ref<Button>& button) { return button->IsInteractable(); });
     });
     driver.AddProbe("ui.blocked", IsInputBlocked);
+    // An error line means that something failed: an ordinary start logs none.
+    driver.AddProbe("log.first_error", [&driver] { return driver.FirstErrorLine(); });
     driver.AddProbe("ui.spinner", [] { return bool(FindActiveView("ProcessingView")); });
     driver.AddProbe("ui.backStack", [] { return Asset<ViewNavigation>()->stackableViews.size(); });
 }

@@ -145,7 +145,7 @@ void LoginService::ApplyLaterData(const LoginResult& result) {
                      [&] { Asset<WhatsNewConfigData>()->SetValue(FromJson<WhatsNewData>(*whatsNew)); });
         Log::Info("Whats new config found");
     } else {
-        Log::Error("Whats new config not found in title data");
+        Log::Info("Whats new config not found in title data");
     }
     if (const DataRecord* bans = result.ReadOnlyData.Find("ModuleBanStatus")) RefreshFeatureBans(bans->Value);
 }

@@ -62,7 +62,7 @@ void DateTimeManager::OnBackendLogin() {
 }
 
 void DateTimeManager::CheckForDayComplete() {
-    Log::Error(":::: Checking For Day Complete Or Not :::::");
+    Log::Info(":::: Checking For Day Complete Or Not :::::");
     const DataRecord* stored = Asset<BackendPlayerScriptableData>()->ReadOnlyData().Find(LoginInfoKey);
     if (!stored) return Asset(Events::DayComplete)->Raise();
 

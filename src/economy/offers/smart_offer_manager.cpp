@@ -133,7 +133,7 @@ void SmartOfferManager::UpdateSmartOfferTriggerCounter(int count) {
     const auto onAnswer = [this, count](const FunctionAnswer<UpdateUserReadOnlyDataResult>& answer) {
         int& counter = m_Data->Value().smartOfferTriggerCounter;
         if (answer.Succeeded()) {
-            Log::Error("Updated Available Smart Offer Trigger Counter");
+            Log::Info("Updated Available Smart Offer Trigger Counter");
             counter = count;
             return;
         }

@@ -52,7 +52,7 @@ void MysteryBoxManager::CheckForNewAccountCreated(const LoginResult& login) {
         Log::Error("Account age is not 0 days.");
         return UpdateUserReadOnlyData({.isRewardClaimed = true, .lostChance = false});
     }
-    Log::Error("Updating Mystery Box Data as account age is 0 days.");
+    Log::Info("Updating Mystery Box Data as account age is 0 days.");
     UpdateUserReadOnlyData({.isRewardClaimed = false, .lostChance = false},
                            {this, [this, login] { CheckProgress(login); }});
 }
@@ -115,7 +115,7 @@ void MysteryBoxManager::UpdatePlayerDataAfterRewardGranted() {
 void MysteryBoxManager::UpdateUserReadOnlyData(const PlayerMysteryBoxData& record, Action<> onStored) {
     const auto onAnswer = [this, record, onStored](const FunctionAnswer<UpdateUserReadOnlyDataResult>& answer) {
         if (!answer.Succeeded()) return Log::Error("Error in updating user mystery box data : {}", answer.Message());
-        Log::Error("Updated Mystery Box Data.");
+        Log::Info("Updated Mystery Box Data.");
         m_Data->Value().playerMysteryBoxData = record;
         if (onStored) onStored();
     };

@@ -80,7 +80,7 @@ void TutorialManager::OnCompleteTutorial(Tutorial& tutorial) {
 }
 
 void TutorialManager::ExecuteAllTutorialCompletedAction() {
-    Log::Error("ExecuteAllTutorialCompletedAction called in base class.");
+    Log::Info("ExecuteAllTutorialCompletedAction called in base class.");
     m_IsAllTutorialsCompleted = GetActiveTutorial() == nullptr;
     if (m_IsAllTutorialsCompleted) m_Events->AllTutorialCompleted();
 }

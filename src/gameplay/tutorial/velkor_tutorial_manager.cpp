@@ -70,7 +70,7 @@ void VelkorTutorialManager::OnPlayerCareerInitialized(CareerType career) {
     if (IsAllTutorialsCompleted()) return;
 
     if (career == CareerType::None) {
-        Log::Error("Career type is none, initializing tutorials.");
+        Log::Info("Career type is none, initializing tutorials.");
         StartTutorial();
     } else if (m_HasCareerTutorialKey || m_IsInitializedTutorials) {
         StartTutorial();
@@ -129,7 +129,7 @@ void VelkorTutorialManager::OnCompleteTutorial(Tutorial& tutorial) {
 }
 
 void VelkorTutorialManager::ExecuteAllTutorialCompletedAction() {
-    Log::Error("ExecuteAllTutorialCompletedAction called in override class.");
+    Log::Info("ExecuteAllTutorialCompletedAction called in override class.");
     HasCareerSpecificTutorialCompleted();
 }
 

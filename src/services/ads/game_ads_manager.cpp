@@ -73,7 +73,7 @@ void GameAdsManager::HideBannerAds(const HideBannerAdsArgs&) {
 }
 
 void GameAdsManager::OnGameStateChange(GameState state) {
-    Log::Error("[GameAdsManager] - OnGameStateChange: {0} :: gameplayloaded: {1}", state, m_IsGameInitialize);
+    Log::Info("[GameAdsManager] - OnGameStateChange: {0} :: gameplayloaded: {1}", state, m_IsGameInitialize);
     if (state == GameState::Garage) m_IsGameInitialize = true;
 }
 

@@ -104,7 +104,7 @@ void BackendAnalyticsService::SendTelemetryEvent(const TelemetryEvent& record) {
     } else if (BackendInitialized()) {
         client.Send(WriteTelemetryRequest{.Events = {record}}, {this, onSent}, {this, onError});
     } else {
-        Log::Error("[Backend Analytics] Not initialized, caching event [" + record.Name + "].");
+        Log::Info("[Backend Analytics] Not initialized, caching event [" + record.Name + "].");
         CacheEvent(record);
     }
 }

@@ -230,7 +230,7 @@ void ChatCosmeticManager<Kind>::CheckForEngineUpgrade() {
         }
         if (engine->minEngineLevel <= highest) target = config->CatalogId();
     }
-    if (Kind::LogsEngineSteps) Log::Error("Max Engine Level To Update {0}", highest);
+    if (Kind::LogsEngineSteps) Log::Info("Max Engine Level To Update {0}", highest);
     if (held == target) return;
     Log::Error(":: Need to update engine upgrade {} :: {} :: {} - {}", Kind::Name, held, highest, target);
     UpgradeEngineItem(held, highest);

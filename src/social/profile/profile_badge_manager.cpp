@@ -69,7 +69,7 @@ void ProfileBadgeManager::CheckProgressOfCurrentBadges() {
         if (!badge) continue;
         if (auto entry = EntryOf((*badge)->CheckProgress(), stored.badgeName)) badges.push_back(std::move(*entry));
     }
-    if (!CheckForMismatch(badges)) return Log::Error("Ignoring update in badge data as there is no mismatch.");
+    if (!CheckForMismatch(badges)) return Log::Info("Ignoring update in badge data as there is no mismatch.");
     UpdatePlayerBadgeTitleData(ToJson(badges));
 }
 
@@ -103,7 +103,7 @@ void ProfileBadgeManager::OnStatisticUpdatedEvent(const std::string&) {
 void ProfileBadgeManager::UpdatePlayerBadgeTitleData(const std::string& badges) {
     const auto onAnswer = [this, badges](const FunctionAnswer<UpdateUserReadOnlyDataResult>& answer) {
         if (!answer.Succeeded()) return Log::Error("Error on updating player badge data : {}", answer.Message());
-        Log::Error("Updated player badge data");
+        Log::Info("Updated player badge data");
         m_ProfileBadgeData->Value().playerBadges = ReadBadges(badges).value_or(std::vector<PlayerBadge>());
     };
     UpdateUserReadOnlyData(PlayerBadgeDataKey, badges, DataPermission::Public, {this, onAnswer});

@@ -114,7 +114,7 @@ void GlobalUIManager::ShowNotEnoughCoinsPopup(Ref<VelkorBaseView> from) {
 }
 
 void GlobalUIManager::OnProfileNotFound() {
-    Log::Error("Profile Not Found");
+    Log::Info("Profile Not Found");
     ShowLoginView();
 }
 

@@ -64,7 +64,7 @@ void EngineUpgradeManager::SetUpCurrentEngines() {
     const auto counters = stored ? TryFromJson<EngineCounters>(stored->Value) : std::nullopt;
     user.maxEngineCounters = counters.value_or(EngineCounters{});
     if (counters) return;
-    Log::Error("Engine Level Counters Key not found");
+    Log::Info("Engine Level Counters Key not found");
     UpdateLevelCounters();
 }
 

@@ -56,7 +56,7 @@ void LicensePlateManager::OnDataInitialized(DataInitializeState state) {
 
 void LicensePlateManager::SetUpOwnedPlates() {
     if (!m_FetchedUserPlateItems || !m_IsInventoryEconomyInitialized) {
-        return Log::Error("Not all state completed to add fetched plates to inventory fetched :: {0} || economy :: {1}",
+        return Log::Info("Not all state completed to add fetched plates to inventory fetched :: {0} || economy :: {1}",
                           m_FetchedUserPlateItems.has_value(), m_IsInventoryEconomyInitialized);
     }
     Log::Info("LicensePlateManager ::::: Setting own plates.............");
