@@ -67,10 +67,10 @@ void BuildMemberLabel(Box cell) {
 }
 
 void BuildPartyView(PartyView& view, Screen screen) {
-    view.disablePartyOptionsObject = screen.Overlay(Padding::Sides(0, HomeBands))
-                                         .TouchArea({&view, &PartyView::DisableOptionsMenuButtonClick})
-                                         .Named("ClosePartyOptions")
-                                         .Hidden();
+    const auto closer = screen.Overlay(Padding::Sides(0, HomeBands)).Named("PartyOptionsCloser").Hidden();
+    view.disablePartyOptionsObject = closer;
+    view.closeOptionsArea =
+        closer.TouchArea({&view, &PartyView::DisableOptionsMenuButtonClick}).Named("ClosePartyOptions").Hidden();
 
     const auto labels = screen.Overlay().Named("PartyMembers");
     view.partyMemberLayoutRect = labels;

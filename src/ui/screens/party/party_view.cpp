@@ -223,6 +223,7 @@ void PartyMemberUIItem::OnOptions() {
     Asset(Events::DisableOptionsMenu)->Raise();
     if (m_PartyService && m_FriendsData) {
         partyOptions->ShowOptions(*m_FriendsData, *m_PartyService, m_OnlineUserModel, LocalId());
+        if (onOptionsOpened) onOptionsOpened();
     }
 }
 
@@ -242,6 +243,7 @@ void PartyView::OnCreate() {
     Asset(Events::RemainingPartySlot)->AddListener(this, &PartyView::ManageButtons);
     Asset(Events::InviteToParty)->AddListener(this, &PartyView::OnInviteToPartyBtnClick);
     Asset(Events::HomeViewStateChanged)->AddListener(this, &PartyView::OnHomeViewStateChanged);
+    Asset(Events::DisableOptionsMenu)->AddListener(this, [this] { closeOptionsArea->SetActive(false); });
     if (VoiceService* voice = Voice()) {
         voice->onConnectedToVoice.Add(this, &PartyView::OnChannelJoined);
         voice->onDisConnectedToVoice.Add(this, &PartyView::OnDisconnectRoom);
@@ -308,6 +310,7 @@ void PartyView::OnPartyUpdate() {
         if (index >= m_PartyMemberUIItems.size()) {
             const Ref<SceneObject> copy = Copy(*partyMemberPreset, Placement(partyMemberLayoutRect));
             m_PartyMemberUIItems.push_back(copy->GetComponent<PartyMemberUIItem>());
+            m_PartyMemberUIItems.back()->onOptionsOpened = {this, [this] { closeOptionsArea->SetActive(true); }};
         }
         const Ref<PartyMemberUIItem>& label = m_PartyMemberUIItems[index];
         label->SetMemberData(members[index], Party(), *Asset<FriendsData>());

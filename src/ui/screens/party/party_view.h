@@ -64,6 +64,9 @@ public:
     /// Follows the member's speech, as the voice service reports it.
     void SetSpeaking(bool isSpeaking);
 
+    /// After this label has opened its options.
+    Action<> onOptionsOpened;
+
 protected:
     void OnCreate() override;
     void OnEnable() override;
@@ -92,6 +95,9 @@ public:
     /// Before the invite button and the controls appear.
     float waitTimeBeforeActivating = 1;
     Ref<SceneObject> partySoundControlObject, inviteAndLeaveButtonsObject, disablePartyOptionsObject;
+    /// Inside the last: a tap beside an open options panel closes it. It is there only while one is open, so that it
+    /// never takes a tap from the home screen.
+    Ref<SceneObject> closeOptionsArea;
     Ref<SceneObject> backFromPartyBtn, micButton, partyMemberPreset, partyMemberLayoutRect;
     Ref<CustomToggle> speakerToggle, micToggle;
     /// By the number of places of the party's layout: the invite button at the free place.
