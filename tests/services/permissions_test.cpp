@@ -1,6 +1,9 @@
 #include "platform/phone/permissions.h"
+#include "core/data/player_config.h"
 #include "core/utility/permission_manager.h"
 #include "platform/base/preferences.h"
+#include "services/data/consent_events.h"
+#include "services/permissions/att_permission_manager.h"
 #include "support/progression_fixture.h"
 
 namespace NORV::Testing {
@@ -74,6 +77,26 @@ TEST_F(PermissionsTest, TheGameWaitsForTheSettingsPageToClose) {
     EXPECT_FALSE(isBack);
     Play("tap \"Phone Cancel\"\nwait 0.1");
     EXPECT_TRUE(isBack);
+}
+
+TEST_F(PermissionsTest, ATrackingPromptIsExplainedFirstAndItsAnswerSettlesTrackingConsent) {
+    Play("include steps/sign_in.scenario");
+    PlayerConfig& config = Asset<PlayerConfigScriptableData>()->Value();
+    const Ref<ATTPermissionManager> tracking = GetManager<ATTPermissionManager>();
+    ASSERT_TRUE(tracking);
+    const Heard<bool> authorized(*Asset(Events::TrackingAuthorized));
+    config.isATTDone = false;
+
+    tracking->AppRequestTrackingAuthStatus("true");
+    Play("wait text \"ATT Title\"\nexpect fits");
+    EXPECT_FALSE(ATTPermissionManager::IsTrackingPermissionShown());
+    Play("tap \"Okay\"");
+    EXPECT_TRUE(ATTPermissionManager::IsTrackingPermissionShown());
+    EXPECT_FALSE(config.isATTDone);
+
+    tracking->AppRequestTrackingCallback("false");
+    EXPECT_TRUE(config.isATTDone);
+    EXPECT_EQ(authorized, std::vector{false});
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/phone/system_sheet.h"
 #include "platform/render/texture.h"
 #include "platform/render/video.h"
+#include "platform/scene/data_asset.h"
 #include "platform/web/web_request.h"
 
 namespace NORV::MobileAds {
@@ -160,11 +161,19 @@ struct ConsentRecord {
 };
 DEFINE_JSON(ConsentRecord, (), (requirement, isAnswered, hasAgreed), .ByName(&R::requirement));
 
-bool g_IsInitialized = false;
-float g_ApplicationVolume = 1;
-std::vector<std::string> g_TestDeviceIds;
-/// The one full-screen ad on the screen.
-Ref<SceneObject> g_FullScreen;
+/// What the client keeps for the run.
+class MobileAdsState : public DataAsset {
+public:
+    bool isInitialized = false;
+    float applicationVolume = 1;
+    std::vector<std::string> testDeviceIds;
+    /// The one full-screen ad on the screen.
+    Ref<SceneObject> fullScreen;
+};
+
+MobileAdsState& State() {
+    return DataAssets::Get<MobileAdsState>();
+}
 
 /// "DE" of "German (DE)".
 std::string Region() {
@@ -257,7 +266,7 @@ void Consent::Reset() {
 
 void Initialize(Action<const InitializationStatus&> done) {
     Call("initialize", Json::object(), [done](const WebResponse& answer) {
-        g_IsInitialized = true;
+        State().isInitialized = true;
         InitializationStatus status;
         const std::optional<HouseAds::InitializeAnswer> adapters =
             answer.Succeeded() ? TryFromJson<HouseAds::InitializeAnswer>(answer.body) : std::nullopt;
@@ -272,19 +281,19 @@ void Initialize(Action<const InitializationStatus&> done) {
 }
 
 bool IsInitialized() {
-    return g_IsInitialized;
+    return State().isInitialized;
 }
 
 void SetTestDeviceIds(std::vector<std::string> ids) {
-    g_TestDeviceIds = std::move(ids);
+    State().testDeviceIds = std::move(ids);
 }
 
 void SetApplicationVolume(float volume) {
-    g_ApplicationVolume = Clamp01(volume);
+    State().applicationVolume = Clamp01(volume);
 }
 
 float ApplicationVolume() {
-    return g_ApplicationVolume;
+    return State().applicationVolume;
 }
 
 std::string ResponseInfo::ToString() const {
@@ -367,7 +376,7 @@ void FullScreenAd::Present(bool isRewarded, Action<> onRewardEarned) {
     if (m_IsDestroyed) throw std::logic_error("The ad has been destroyed");
     if (m_IsShown) throw std::logic_error("The ad has been shown already");
     m_IsShown = true;
-    if (g_FullScreen) {
+    if (State().fullScreen) {
         const Ref<FullScreenAd> self = this;
         return MainThread::Post(
             {this, [self] { self->onAdFullScreenContentFailed.Invoke("Another ad is on the screen"); }});
@@ -421,7 +430,7 @@ void FullScreenAd::Present(bool isRewarded, Action<> onRewardEarned) {
     playback->closeButton->Object().SetActive(isRewarded);
 
     m_Screen = root;
-    g_FullScreen = root;
+    State().fullScreen = root;
     root->SetActive(true);
 }
 
