@@ -79,6 +79,7 @@ Routine GameDebugPage::Initialize() {
                }});
     AddPageLink("FPS", DebugIcons::Icon::Load(DebugIcons::AssetKeys::Settings),
                 [] { return std::make_unique<FrameRatePage>(); });
+    AddAttributionTestEvent(*this);
     AddSlider(1, 1, 7, "Total Days To Skip Days", true,
               {this, [this](float days) { m_TotalDaysToSkip = RoundToEven(days); }});
     AddButton("Submit Skip Days", {this, &GameDebugPage::SubmitSkipDays});

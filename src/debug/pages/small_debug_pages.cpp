@@ -6,6 +6,8 @@
 #include "platform/render/camera.h"
 #include "platform/scene/application.h"
 #include "platform/scene/layers.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/attribution_analytics_service.h"
 #include "services/data/ad_events.h"
 
 namespace NORV::Velkor {
@@ -57,6 +59,7 @@ Routine AttributionDebugPage::Initialize() {
     level("Verbose", 1);
     level("Debug", 2);
     level("Suppress", 7);
+    AddAttributionTestEvent(*this);
     AddButton("Copy Device ID to Clipboard", {this, [] {
                                                   const std::string id = DeviceInfo::GetDeviceId();
                                                   Clipboard::Write(id);
@@ -64,6 +67,17 @@ Routine AttributionDebugPage::Initialize() {
                                               }});
     Reload();
     co_return;
+}
+
+void AddAttributionTestEvent(DebugPage& page) {
+    page.AddButton("Attribution Test Event",
+                   {&page, [] {
+                        const Ref<AnalyticsManager> analytics = GetManager<AnalyticsManager>();
+                        auto* attribution =
+                            analytics ? analytics->GetAnalyticsService<AttributionAnalyticsService>() : nullptr;
+                        if (!attribution) return Log::Error("There is no attribution service to send a test event.");
+                        attribution->LogTestEvent();
+                    }});
 }
 
 Routine FrameRatePage::Initialize() {

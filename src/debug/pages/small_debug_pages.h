@@ -53,4 +53,8 @@ protected:
     Routine Initialize() override;
 };
 
+/// "Attribution Test Event": asks the analytics manager for its attribution service and sends that service's test
+/// event.
+void AddAttributionTestEvent(DebugPage& page);
+
 }  // namespace NORV::Velkor
