@@ -1,5 +1,9 @@
+#include "core/data/game_state.h"
+#include "core/data/player_config.h"
+#include "economy/data/economy_events.h"
 #include "economy/data/reward_event_data.h"
 #include "local_services/backend/player.h"
+#include "platform/base/preferences.h"
 #include "support/progression_fixture.h"
 
 namespace NORV::Testing {
@@ -50,6 +54,58 @@ TEST_F(RewardEventTest, TheBoxOpensOnceInsideItsWindowAndEveryOtherTryIsAnswered
     EXPECT_TRUE(box->Value().playerMysteryBoxData.isRewardClaimed);
     EXPECT_FALSE(box->Value().showMysteryBox);
     ExpectInStepWithServer();
+}
+
+class FalconTest : public ProgressionTest {
+protected:
+    /// Drift points that a play left behind, counted on the return to the garage.
+    void ReturnToGarage(int points) {
+        Preferences::SetInt("DriftPoints", points);
+        Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
+        Settle();
+    }
+    const PlayerMysteriousFalconData& Record() const {
+        return Asset<MysteriousFalconData>()->Value().playerMysteriousFalconData;
+    }
+};
+
+TEST_F(FalconTest, TheTargetFreesTheFalconWhoseRewardsArePaidOnceAndTakeNoMorePoints) {
+    SignIn(ParseJson(R"({"MysteriousFalconData": {"targetPoints": 1000}})"));
+    Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted = false;
+    ReturnToGarage(900);
+    EXPECT_EQ(Record().currentPoints, 0);
+    EXPECT_TRUE(Preferences::HasKey("DriftPoints"));
+
+    Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted = true;
+    ReturnToGarage(900);
+    EXPECT_EQ(Record().currentPoints, 900);
+    EXPECT_FALSE(Record().canClaimReward);
+    // Reaching the target exactly frees the falcon, and its rewards come at once.
+    ReturnToGarage(100);
+    Play("wait probe coins == 12000\nexpect keys == 160");
+    EXPECT_EQ(Record().currentPoints, 1000);
+    EXPECT_TRUE(Record().isRewardClaimed);
+    EXPECT_FALSE(Record().canClaimReward);
+
+    // A claimed record takes no more points, so it cannot be claimed again; nor does the server pay twice.
+    ReturnToGarage(10);
+    EXPECT_EQ(Record().currentPoints, 1000);
+    EXPECT_TRUE(Record().isRewardClaimed);
+    Asset(Events::InventoryItemObtained)->Raise("falcon");
+    Settle();
+    Play("expect coins == 12000\nexpect keys == 160");
+    ExpectInStepWithServer();
+}
+
+TEST_F(FalconTest, PointsLeftWhileTheEventIsNotRunningAreDropped) {
+    // Two days ahead of the test's clock, with its end still to come.
+    const Json dates = {{"startDate", DateTime(2030, 3, 12).Ticks()}, {"endDate", DateTime(2030, 3, 20).Ticks()}};
+    SignIn(Json{{"MysteriousFalconData", dates}});
+    Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted = true;
+    EXPECT_FALSE(Asset<MysteriousFalconData>()->Value().isEventRunning);
+    ReturnToGarage(500);
+    EXPECT_FALSE(Preferences::HasKey("DriftPoints"));
+    EXPECT_EQ(Record().currentPoints, 0);
 }
 
 }  // namespace

@@ -62,6 +62,10 @@ void AddOfferProbes(Driver& driver) {
     driver.AddProbe("offers.smart_popups", [] {
         return static_cast<int>(Asset<SmartOfferConfigData>()->GetPendingSmartOfferPopups().size());
     });
+    driver.AddProbe("falcon.points",
+                    [] { return Asset<MysteriousFalconData>()->Value().playerMysteriousFalconData.currentPoints; });
+    driver.AddProbe("falcon.claimed",
+                    [] { return Asset<MysteriousFalconData>()->Value().playerMysteriousFalconData.isRewardClaimed; });
     // The pages of the home screen's carousel that show one of the player's own offers.
     driver.AddProbe("offers.smart_pages", [] {
         const auto& offers = Asset<SmartOfferConfigData>()->Value().availableOffers;

@@ -5,6 +5,7 @@
 #include "economy/offers/offers_manager.h"
 #include "economy/offers/runtime_offer_manager.h"
 #include "economy/offers/smart_offer_manager.h"
+#include "economy/reward_events/mysterious_falcon_manager.h"
 #include "economy/reward_events/mystery_box_manager.h"
 #include "economy/season_pass/season_pass_manager.h"
 #include "economy/spin_wheel/spin_wheel_manager.h"
@@ -74,6 +75,7 @@ void AddProgressionManagers(Scene& scene) {
     scene.Add<OffersManager>();
     scene.Add<SmartOfferManager>();
     scene.Add<MysteryBoxManager>();
+    scene.Add<MysteriousFalconManager>();
     scene.Add<DailyLoginManager>();
     scene.Add<SpinWheelManager>();
     scene.Add<SeasonPassManager>();

@@ -61,6 +61,18 @@ Wave CountingLoop() {
     return loop.Add(Tune(Synth::Mallet, {A6, FSharp6, A6, D6}, Step, 0.12f));
 }
 
+/// Four bars of soft chords under a slow bell, in D.
+Wave CelebrationTune() {
+    constexpr float Bar = 2.4f;
+    Wave loop(4 * Bar);
+    loop.AsLoop();
+    const float chords[][3] = {{D4, FSharp5, A5}, {A4, D5, E5}, {BFlat4, D5, F4}, {A4, D5, FSharp5}};
+    for (int bar = 0; bar < 4; ++bar) {
+        for (const float note : chords[bar]) loop.Add(Synth::Pad(Synth::Note(note), Bar), bar * Bar, 0.3f);
+    }
+    return loop.Add(Tune(Synth::Bell, {A5, FSharp5, D6, A5}, Bar, 1.8f), 0.2f, 0.4f);
+}
+
 SoundEventDefinition Sound(const char* path, float volume, std::function<Wave()> recipe, bool loops = false) {
     const AudioClip clip(path, [recipe]() -> Wave { return recipe().Normalize(); });
     return {.path = path, .bus = Buses::UISfx, .layers = {{.clips = {clip}, .loops = loops, .volume = volume}}};
@@ -103,6 +115,7 @@ void RegisterInterfaceSounds() {
                 Sound(Wrench, 0.3f, Ratchet),
                 Sound(Spray, 0.13f, [] { return Synth::Noise(0.55f).BandPass(5200, 0.9f).Fade(0.04f, 0.25f); }),
                 Sound(Counting, 0.14f, CountingLoop, true),
+                Sound(CelebrationLoop, 0.22f, CelebrationTune, true),
                 {.path = LowPassSnapshot,
                  .fadeInSeconds = 0.25f,
                  .fadeOutSeconds = 0.4f,

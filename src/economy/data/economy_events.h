@@ -99,6 +99,8 @@ inline constexpr AssetKey<RewardClaimedScriptableEvent> GiftSentReward{"GiftSent
 inline constexpr AssetKey<IntScriptableEvent> UpdatePlayerXp{"UpdatePlayerXp"};
 /// Asks for the saved-data record of every owned car that has none yet.
 inline constexpr AssetKey<SimpleScriptableEvent> GrantCarCharacterIfRequired{"GrantCarCharacterIfRequired"};
+/// The player obtained the item with this catalogue id.
+inline constexpr AssetKey<StringScriptableEvent> InventoryItemObtained{"InventoryItemObtained"};
 /// The inventory has been loaded afresh: `CurrencyManager` announces every balance as it first stands.
 inline constexpr AssetKey<SimpleScriptableEvent> InitializeCurrencies{"InitializeCurrencies"};
 }  // namespace Events

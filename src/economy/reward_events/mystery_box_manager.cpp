@@ -20,13 +20,13 @@ bool HasFirstLogin(const LoginResult& login) {
 }  // namespace
 
 void MysteryBoxManager::AddListeners() {
-    Asset<BackendLoginScriptableEvent>()->AddListener(this, &MysteryBoxManager::OnBackendLogin);
+    Asset<BackendLoginScriptableEvent>()->AddListener(this, &MysteryBoxManager::OnBackendLoginEvent);
     Asset(Events::GameDataPreInitialize)->AddListener(this, &MysteryBoxManager::OnGameDataPreInitialize);
     m_Data->onClaimBtnClick.Add(this, &MysteryBoxManager::GrantRewards);
     m_Data->mysteryBoxExpired.Add(this, &MysteryBoxManager::MysteryBoxExpired);
 }
 
-void MysteryBoxManager::OnBackendLogin(const LoginResult& login) {
+void MysteryBoxManager::OnBackendLoginEvent(const LoginResult& login) {
     MysteryBox& box = m_Data->Value();
     if (auto config = ReadTitleData<MysteryBoxConfig>(login, Constant::KeyMysteryBoxData)) {
         box.mysteryBoxConfig = std::move(*config);

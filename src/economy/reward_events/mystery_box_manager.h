@@ -21,7 +21,7 @@ protected:
     void AddListeners() override;
 
 private:
-    void OnBackendLogin(const LoginResult& login);
+    void OnBackendLoginEvent(const LoginResult& login);
     void OnGameDataPreInitialize();
     void OnRewardsGranted(const FunctionAnswer<GrantEventRewardsResult>& answer);
     void UpdatePlayerDataAfterRewardGranted();

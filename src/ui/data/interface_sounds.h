@@ -27,6 +27,8 @@ inline constexpr char Wrench[] = "event:/UI/Wrench";
 inline constexpr char Spray[] = "event:/UI/Spray";
 /// Loops until it is stopped.
 inline constexpr char Counting[] = "event:/UI/Counting";
+/// A calm tune that loops while a celebration is on screen.
+inline constexpr char CelebrationLoop[] = "event:/UI/Celebration Loop";
 /// A snapshot that muffles everything but the interface while a popup has the stage.
 inline constexpr char LowPassSnapshot[] = "snapshot:/UI Lowpass";
 

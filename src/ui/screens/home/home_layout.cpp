@@ -92,7 +92,7 @@ void AddRewardEvents(HomeView& view, Kit::Box column) {
     boxPanel.mysteryBoxTimerTitle = words.Strong("Box unlocks");
     boxPanel.mysteryBoxTimerText = words.Caption();
 
-    const auto falcon = column.Card().Named("Falcon");
+    const auto falcon = column.CardButton({&view, &HomeView::OnFalconClick}).Named("Falcon");
     auto& falconPanel = AddPanel<HomeFalconPanel>(view, falcon);
     falconPanel.falconColouredImage = falcon.ProgressRing(Kit::Size::Small);
     falcon.Strong("Mysterious Falcon").Grow();

@@ -244,6 +244,10 @@ void HomeView::OnMysteryBoxClick() {
     ContextUIManager()->ShowView<MysteryBoxView>();
 }
 
+void HomeView::OnFalconClick() {
+    ContextUIManager()->ShowView<MysteriousFalconView>();
+}
+
 void HomeView::OnLeaderboardClick() {
     Hide(false, false);
     ContextUIManager()->ShowView<LeaderboardView>();

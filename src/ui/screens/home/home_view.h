@@ -39,6 +39,7 @@ public:
     void OnWardrobe();
     void OnSeasonPass();
     void OnMysteryBoxClick();
+    void OnFalconClick();
     void OnEngineUpgrade();
     void OnFriends();
     void OnMissionsClick();

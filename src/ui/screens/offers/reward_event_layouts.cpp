@@ -44,10 +44,43 @@ void BuildMultiRewardInformationView(MultiRewardInformationView& view, Screen sc
     dialog.PrimaryButton("Okay", {&view, &MultiRewardInformationView::OnOkay}).Named("Okay");
 }
 
+/// The hours left, the points toward the target, and the countdown of the event or of the claim.
+void BuildMysteriousFalconView(MysteriousFalconView& view, Screen screen) {
+    screen.Scrim();
+    const auto dialog = screen.Dialog("Mysterious Falcon", {&view, &MysteriousFalconView::OnBackBtn}, Measure::Panel);
+    dialog.Emblem("auto_awesome", Palette::Rare, Size::Huge).Named("FalconPicture");
+    view.remainingHoursText = dialog.Paragraph().Lines(2).Named("FalconHours");
+    const Box timer = dialog.Row(Space::Tight).Centred();
+    view.timerImage = timer.Icon("schedule").Tinted(Palette::Muted);
+    view.timerText = timer.Heading().Unmirrored().Named("FalconTimer");
+    view.expiresInTimerText = dialog.Heading().Unmirrored().Tinted(Palette::Good).Named("FalconClaimTimer");
+    const Box progress = dialog.Column(Space::Tight).AlignSelf(Align::Stretch).Named("FalconProgress");
+    view.progressRow = progress;
+    const Box figures = progress.Row();
+    view.currentDriftPointsText = figures.Strong().Unmirrored().Grow().Named("FalconPoints");
+    figures.Icon("flag").Tinted(Palette::Accent);
+    view.targetDriftPointsText = figures.Strong().Unmirrored();
+    view.progressBar = progress.ProgressBar().AlignSelf(Align::Stretch);
+    dialog.PrimaryButton("Okay", {&view, &MysteriousFalconView::OnBackBtn}).Named("Okay");
+}
+
+/// The falcon, alive, over the result of the play that unlocked it.
+void BuildFalconUnlockedView(FalconUnlockedView& view, Screen screen) {
+    screen.Scrim();
+    const auto dialog = screen.Dialog("Falcon Unlocked", {&view, &FalconUnlockedView::OnBackBtn}, Measure::Panel);
+    const auto falcon = dialog.Emblem("auto_awesome", Palette::Rare, Size::Huge).Named("Falcon");
+    const Ref<UiFalconVfxHandler> handler = falcon.Object().AddComponent<UiFalconVfxHandler>();
+    handler->falconAnimator = falcon.Object().AddComponent<FalconPoser>();
+    dialog.Paragraph("Falcon Unlocked Message").Lines(3);
+    dialog.PrimaryButton("Okay", {&view, &FalconUnlockedView::OnBackBtn}).Named("Okay");
+}
+
 }  // namespace
 
 void RegisterRewardEventViews() {
     RegisterView({ViewLayer::Main}, BuildMysteryBoxView);
+    RegisterView({ViewLayer::Main}, BuildMysteriousFalconView);
+    RegisterView({ViewLayer::Gameplay}, BuildFalconUnlockedView);
     RegisterView({ViewLayer::Global}, BuildMultiRewardInformationView);
 }
 

@@ -6,6 +6,8 @@
 #include "core/data/sound_assets.h"
 #include "economy/data/reward_event_data.h"
 #include "platform/scene/routine.h"
+#include "platform/tween/tween.h"
+#include "ui/data/interface_sounds.h"
 #include "ui/framework/views/velkor_base_view.h"
 #include "ui/screens/offers/offer_views.h"
 
@@ -79,6 +81,72 @@ public:
 
 private:
     std::vector<Ref<MultiRewardInfoItem>> m_MultiRewardItems;
+};
+
+/// The falcon event: the drift points gathered toward its target and the time left of the event, or once the target
+/// is reached, the time left to be granted its rewards.
+class MysteriousFalconView final : public VelkorBaseView {
+public:
+    Ref<SceneObject> progressRow, timerImage;
+    Ref<Text> remainingHoursText, timerText, expiresInTimerText, currentDriftPointsText, targetDriftPointsText;
+    Ref<Image> progressBar;
+
+    void Show() override;
+    void Hide(bool addInStack, bool executeStack) override;
+    void SetMysteriousFalconUI();
+    void OnBackBtn();
+
+private:
+    Routine UpdateTimer(int64_t endTicks);
+
+    TimeSpan m_RemainingTime;
+    RoutineHandle m_Countdown;
+};
+
+/// Celebrates the falcon that the play's drift points unlocked, with a tune that plays while it is open.
+class FalconUnlockedView final : public VelkorBaseView {
+public:
+    SoundEvent startEvent{InterfaceSounds::LevelUp};
+    SoundEvent musicLoopEvent{InterfaceSounds::CelebrationLoop};
+    SoundEvent endEvent{InterfaceSounds::SlideOut};
+
+    void Show() override;
+    void Hide(bool addInStack, bool executeStack) override;
+    void OnBackBtn();
+};
+
+/// The falcon's two poses: a slow sway while it glides, quick beats while it flaps.
+class FalconPoser final : public Component {
+public:
+    void SetTrigger(std::string_view trigger);
+
+    std::string lastTrigger;
+    int triggerCount = 0;
+
+protected:
+    void OnDisable() override;
+
+private:
+    Tween m_Pose;
+};
+
+/// Switches the falcon between gliding and flapping every five to ten seconds, gliding first.
+class UiFalconVfxHandler final : public Component {
+public:
+    static constexpr std::string_view Glide = "Glide";
+    static constexpr std::string_view Flap = "Flap";
+
+    Ref<FalconPoser> falconAnimator;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Routine Animate();
+
+    bool m_IsGliding = false;
+    RoutineHandle m_Routine;
 };
 
 }  // namespace NORV::Velkor

@@ -17,6 +17,8 @@
 #include "platform/localization/localization.h"
 #include "services/data/ad_events.h"
 #include "ui/data/ui_events.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/offers/offer_views.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -40,6 +42,20 @@ void GamePlayResultView::Show() {
     ShowPlayFigures();
     ManageFalcon();
     ShowRewardDetails();
+}
+
+void GamePlayResultView::OnShowAnimationOver() {
+    VelkorBaseView::OnShowAnimationOver();
+    const MysteriousFalcon& falcon = Asset<MysteriousFalconData>()->Value();
+    const MysteriousFalconConfig& config = falcon.mysteriousFalconConfig;
+    const PlayerMysteriousFalconData& progress = falcon.playerMysteriousFalconData;
+    const bool isReached = falcon.isEventRunning && config.targetPoints > 0 &&
+                           PlayDriftPoints() + static_cast<float>(progress.currentPoints) >= config.targetPoints &&
+                           !progress.lostProgess && !progress.isRewardClaimed && progress.completedOn == 0;
+    const bool isHidden =
+        config.gameEnvironment == GameEnvironment::sandbox && !Asset<PlayerConfigScriptableData>()->IsDeveloper();
+    if (!isReached || isHidden) return Log::Error("No need to show falcon unlocked view");
+    ViewManagerOf(ViewLayer::Gameplay)->ShowView<FalconUnlockedView>();
 }
 
 void GamePlayResultView::ShowLevel() {

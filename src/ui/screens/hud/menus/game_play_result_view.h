@@ -25,6 +25,8 @@ public:
     Ref<Image> falconProgressSlider;
 
     void Show() override;
+    /// Shows the falcon's celebration when this play's drift points reach the event's target.
+    void OnShowAnimationOver() override;
     void OnBackToGarage();
     void OnGetRewardButton();
 

@@ -1,0 +1,143 @@
+#include <cmath>
+
+#include "core/data/variables.h"
+#include "platform/base/random.h"
+#include "platform/base/text.h"
+#include "platform/canvas/controls.h"
+#include "platform/canvas/image.h"
+#include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
+#include "platform/scene/routine.h"
+#include "platform/tween/transform_tweens.h"
+#include "ui/data/interface_sounds.h"
+#include "ui/screens/offers/reward_event_views.h"
+
+namespace NORV::Velkor {
+
+std::string FormatFalconTime(TimeSpan left) {
+    // Past the end it rests at zero rather than counting below it.
+    left = std::max(left, TimeSpan());
+    return FormatText("{0:00}D : {1:00}H : {2:00}M : {3:00}", left.Days(), left.Hours(), left.Minutes(),
+                      left.Seconds());
+}
+
+void MysteriousFalconView::Show() {
+    VelkorBaseView::Show();
+    SetMysteriousFalconUI();
+}
+
+void MysteriousFalconView::Hide(bool addInStack, bool executeStack) {
+    m_Countdown.Stop();
+    VelkorBaseView::Hide(addInStack, executeStack);
+}
+
+void MysteriousFalconView::OnBackBtn() {
+    Hide(false, false);
+}
+
+void MysteriousFalconView::SetMysteriousFalconUI() {
+    const MysteriousFalcon& falcon = Asset<MysteriousFalconData>()->Value();
+    const MysteriousFalconConfig& config = falcon.mysteriousFalconConfig;
+    const PlayerMysteriousFalconData& record = falcon.playerMysteriousFalconData;
+    const DateTime now = Asset<DateTimeVariable>()->Value();
+    m_RemainingTime = DateTime(config.endDate) - now;
+    const int hours = static_cast<int>(std::lround(std::max(m_RemainingTime.TotalHours(), 0.0)));
+    remainingHoursText->SetText(LocalizedDynamic("Mysterious Falcon Message", FormatText("{0:00}", hours)));
+    if (record.isRewardClaimed) return;
+
+    m_Countdown.Stop();
+    if (record.canClaimReward) {
+        timerText->Object().SetActive(false);
+        timerImage->SetActive(false);
+        progressRow->SetActive(false);
+        expiresInTimerText->Object().SetActive(true);
+        if (record.currentPoints >= config.targetPoints) {
+            const DateTime end = DateTime(record.completedOn).AddHours(config.resetIntervalHours);
+            m_RemainingTime = end - now;
+            expiresInTimerText->SetText(FormatFalconTime(m_RemainingTime));
+            m_Countdown = StartRoutine(UpdateTimer(end.Ticks()));
+        }
+    } else {
+        timerText->Object().SetActive(true);
+        timerImage->SetActive(true);
+        progressRow->SetActive(true);
+        expiresInTimerText->Object().SetActive(false);
+        timerText->SetText(FormatFalconTime(m_RemainingTime));
+        m_Countdown = StartRoutine(UpdateTimer(config.endDate));
+    }
+    progressBar->SetFillAmount(
+        config.targetPoints > 0
+            ? std::clamp(static_cast<float>(record.currentPoints) / static_cast<float>(config.targetPoints), 0.0f, 1.0f)
+            : 0.0f);
+    targetDriftPointsText->SetText(std::to_string(config.targetPoints));
+    currentDriftPointsText->SetText(FormatText("{0}/{1}", record.currentPoints, config.targetPoints));
+}
+
+Routine MysteriousFalconView::UpdateTimer(int64_t endTicks) {
+    const Asset<DateTimeVariable> now;
+    while (true) {
+        co_await Seconds(1);
+        m_RemainingTime = DateTime(endTicks) - now->Value();
+        const bool isReached = Asset<MysteriousFalconData>()->Value().playerMysteriousFalconData.canClaimReward;
+        (isReached ? expiresInTimerText : timerText)->SetText(FormatFalconTime(m_RemainingTime));
+    }
+}
+
+void FalconUnlockedView::Show() {
+    VelkorBaseView::Show();
+    startEvent.PlayOneShot(Object().Position());
+    musicLoopEvent.Play(&Object());
+}
+
+void FalconUnlockedView::Hide(bool addInStack, bool executeStack) {
+    const bool wasOpen = IsOpen();
+    VelkorBaseView::Hide(addInStack, executeStack);
+    if (!wasOpen) return;
+    endEvent.PlayOneShot(Object().Position());
+    musicLoopEvent.Stop(true);
+}
+
+void FalconUnlockedView::OnBackBtn() {
+    Hide(false, false);
+}
+
+void FalconPoser::SetTrigger(std::string_view trigger) {
+    m_Pose.Kill();
+    Object().SetLocalScale(Vector3(1));
+    Object().SetLocalEulerAngles(Vector3(0));
+    if (trigger == UiFalconVfxHandler::Glide) {
+        // A slow sway on spread wings.
+        m_Pose = Tweens::LocalRotate(&Object(), Vector3(0, 0, 8), 1.6f)
+                     .SetEase(Ease::InOutSine)
+                     .SetLoops(EndlessLoops, LoopType::Yoyo);
+    } else {
+        // Quick beats that lift it a little.
+        m_Pose = Tweens::Scale(&Object(), Vector3(1.08f, 0.86f, 1), 0.18f)
+                     .SetEase(Ease::InOutSine)
+                     .SetLoops(EndlessLoops, LoopType::Yoyo);
+    }
+    lastTrigger = std::string(trigger);
+    ++triggerCount;
+}
+
+void FalconPoser::OnDisable() {
+    m_Pose.Kill();
+}
+
+void UiFalconVfxHandler::OnEnable() {
+    m_Routine = StartRoutine(Animate());
+}
+
+void UiFalconVfxHandler::OnDisable() {
+    m_Routine.Stop();
+}
+
+Routine UiFalconVfxHandler::Animate() {
+    while (true) {
+        co_await Seconds(Random::Range(5.0f, 10.0f));
+        if (falconAnimator) falconAnimator->SetTrigger(m_IsGliding ? Flap : Glide);
+        m_IsGliding = !m_IsGliding;
+    }
+}
+
+}  // namespace NORV::Velkor
