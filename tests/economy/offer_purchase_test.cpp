@@ -41,7 +41,8 @@ TEST_F(OfferPurchaseTest, AnOfferPaidWhileTheServerIsAwayArrivesOnceAtTheNextSig
 
 TEST_F(OfferPurchaseTest, APromotionalOfferSellsOnceAndIsRememberedAcrossASignIn) {
     SignIn();
-    Play("server grant Key 40");
+    // The garage bundle is for players from level 5.
+    Play("server grant Key 40\nserver statistic Level 5");
     Reopen();
     const Heard refusals(*Asset(Events::InventoryPurchaseFailed));
     for (int attempt = 0; attempt < 2; ++attempt) {
