@@ -47,11 +47,11 @@ void MysteriousFalconManager::CheckForEventStatus() {
     PlayerMysteriousFalconData& record = falcon.playerMysteriousFalconData;
     if (falcon.isEventRunning && record.lastReset < start) {
         record.lastReset = now;
-        Log::Error("reseting player mysterious falcon data as event started");
+        Log::Info("reseting player mysterious falcon data as event started");
         ResetPlayerData();
     } else if (!falcon.isEventRunning && record.lastReset < end) {
         record.lastReset = now;
-        Log::Error("reseting player mysterious falcon data as event ended");
+        Log::Info("reseting player mysterious falcon data as event ended");
         ResetPlayerData();
     }
 }
@@ -65,7 +65,7 @@ void MysteriousFalconManager::CheckForRewardClaimStatus() {
         Log::Error("calling reset as time exceeded");
         return UpdatePlayerMysteriousFalconData(0, true);
     }
-    Log::Error("{:.1f} hours left to claim the falcon rewards", (deadline - Now()).TotalHours());
+    Log::Info("{:.1f} hours left to claim the falcon rewards", (deadline - Now()).TotalHours());
     AnnounceFalconIfReached();
 }
 
