@@ -171,7 +171,12 @@ RoomHost& ServiceHost::StartRooms() {
     const auto checkTicket = [&parts = *m_Parts](const std::string& ticket) {
         return PlayerOfTicket(parts.backend, parts.secrets.serverSecret, ticket);
     };
-    RoomHost& rooms = m_Parts->rooms.emplace(m_Options.address, 0, RoomServiceSettings{.checkTicket = checkTicket});
+    const auto recordChallengeWin = [&parts = *m_Parts](const std::string& winnerId, uint8_t challengeType) {
+        RecordChallengeWin(parts.database, parts.backend.Title(), winnerId, challengeType);
+    };
+    RoomHost& rooms = m_Parts->rooms.emplace(
+        m_Options.address, 0,
+        RoomServiceSettings{.checkTicket = checkTicket, .recordChallengeWin = recordChallengeWin});
     // Without an address, games look for it where they have found the back-end.
     Backend().PatchTitleData("RoomServiceConfig", {{"address", ""}, {"port", rooms.Port()}}, false);
     return rooms;

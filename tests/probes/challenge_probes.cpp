@@ -4,18 +4,26 @@
 
 #include "backend/data/backend_player.h"
 #include "car/car_properties.h"
+#include "car/data/car_layers.h"
 #include "core/data/player_actor_data.h"
 #include "driver/driver.h"
+#include "economy/data/economy_events.h"
 #include "gameplay/missions/data/challenge_events.h"
 #include "gameplay/missions/data/challenge_mode_data.h"
 #include "online/challenges/challenge_kinds.h"
 #include "online/challenges/challenge_mode_game_manager.h"
+#include "online/challenges/game_server_challenge_mode_network.h"
+#include "online/challenges/relay_challenge_mode_network.h"
 #include "online/data/online_player_data.h"
+#include "online/room_service/game_play_network_player.h"
 #include "online/room_service/relay_network_service.h"
 #include "online/room_service/relay_room_service.h"
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/enum_names.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
 #include "probes/probes.h"
+#include "realtime/client/network_client_controller.h"
 
 namespace NORV::Testing {
 namespace {
@@ -30,7 +38,8 @@ struct Seen : Owner {
     int starts = 0;
     bool isCountingDown = false;
     std::optional<GameplayChallengeCompleteArgs> result;
-    std::string winCause;
+    /// Items that the rewards of won challenges brought.
+    int rewards = 0;
     Ref<ChallengeMode> last;
 };
 
@@ -57,6 +66,10 @@ void Listen() {
     });
     Asset<GamePlayChallengeCompleteEvent>()->AddListener(
         &seen, [&seen](const GameplayChallengeCompleteArgs& args) { seen.result = args; });
+    Asset<ExecuteGameInventoryOperationEvent>()->AddListener(&seen, [&seen](const GameInventoryOperation& operation) {
+        if (operation.location == "ChallengeModeGameManager" && operation.addOrUpdate)
+            seen.rewards += static_cast<int>(operation.addOrUpdate->inventoryItems.size());
+    });
 }
 
 /// The players here but the local one: of the game server's game, or else of the room.
@@ -182,6 +195,7 @@ void AddChallengeProbes(Driver& driver) {
         }
         return busy;
     });
+    driver.AddProbe("challenge.rewards", [] { return Shown().rewards; });
     driver.AddProbe("challenge.played", [] {
         int played = 0;
         for (const auto& [type, count] : Asset<ChallengeCountersData>()->Value()) played += count;
@@ -202,6 +216,55 @@ void AddChallengeProbes(Driver& driver) {
         if (!type) throw ScenarioFailure("not a challenge type: " + words.Text(0));
         const std::string target = Other(words.Count() > 1 ? words.Rest(1) : "");
         Asset<ChallengePlayerEvent>()->Raise({.playerId = target, .challengeModeType = *type});
+        driver.Step();
+    });
+    // Puts the own car a few metres short of the running race's target, as a drive there would.
+    driver.AddCommand("challenge reach", [&driver](const Words&) {
+        const Ref<TargetChallengeMode> race = Running().As<TargetChallengeMode>();
+        const Ref<CarProperties> car = Asset<PlayerActorData>()->Value().gameplayCar;
+        if (!race || !race->endTarget || !car) throw ScenarioFailure("no race runs");
+        const Vector3 target = race->endTarget->Position();
+        Vector3 from = car->Object().Position() - target;
+        from.y = 0;
+        const Vector3 place = target + Normalized(from) * 5.f;
+        const auto ground =
+            Physics::Raycast(place + Axis::Up * 30.f, Axis::Down, 100, {Layers::Mask({CarLayers::Ground})});
+        if (!ground) throw ScenarioFailure("there is no ground by the target");
+        car->Body()->SetPose(ground->point, LookRotation(-Normalized(from)));
+        car->Body()->SetVelocity({});
+        driver.Step(2);
+    });
+    // From a player outside it: tells each player of the first occupied slot that the other reached the target and
+    // won, as a cheat would. Both must go on playing.
+    driver.AddCommand("challenge forge", [&driver](const Words&) {
+        const auto& slots = Asset<ChallengeModeData>()->Value();
+        if (slots.empty()) throw ScenarioFailure("no slot is occupied");
+        const auto& [slotId, record] = *slots.begin();
+        const Ref<ChallengeModeGameManager> manager = GetManager<ChallengeModeGameManager>();
+        IChallengeModeNetwork* network = manager ? manager->ChallengeModeNetwork() : nullptr;
+        for (size_t index = 0; index < record.participantId.size(); ++index) {
+            const std::string& to = record.participantId[index];
+            const std::string& other = record.participantId[1 - index];
+            const auto slot = static_cast<uint8_t>(slotId);
+            if (auto* server = dynamic_cast<GameServerChallengeModeNetwork*>(network)) {
+                const uint8_t actor = RealtimeMultiplayer::NetworkClientController::Instance()
+                                          ->GetNetworkDataHelper()
+                                          .GetActorIdFromBackendId(to);
+                server->GetNorvNetworkView()->RPC("OnPlayerReachedTargetRpc", actor, other);
+                server->GetNorvNetworkView()->RPC("OnCompleteChallengeRpc", actor, slot, other, std::string());
+            } else if (dynamic_cast<RelayChallengeModeNetwork*>(network)) {
+                const Ref<GamePlayNetworkPlayer>* own =
+                    Asset<NetworkPlayersData>()->Value().Find(Asset<BackendPlayerScriptableData>()->BackendId());
+                const int actor = Asset<RelayNetworkService>()->GetRelayService<RelayRoomService>()->ActorOf(to);
+                if (!own || !*own) throw ScenarioFailure("no own networked player");
+                const Ref<RoomNetworkView> view = (*own)->GetComponent<RoomNetworkView>();
+                view->RPC("OnPlayerReachedTargetRpc", actor, {other});
+                view->RPC("OnCompleteChallengeRpc", actor, {slot, other, std::string()});
+                view->RPC("StartChallenge", actor, {slot});
+            } else {
+                throw ScenarioFailure("no challenge network here");
+            }
+        }
         driver.Step();
     });
     driver.AddCommand("challenge accept", [&driver](const Words&) {

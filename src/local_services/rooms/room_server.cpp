@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gameplay/missions/data/challenge_data.h"
 #include "online/data/room_service_wire.h"
 #include "platform/base/crypto.h"
 #include "platform/base/log.h"
@@ -387,7 +388,63 @@ void RoomServer::SetAway(Room& room, Member& member) {
     if (room.master == member.actor) ChooseMaster(room);
 }
 
+namespace {
+
+/// The room's occupied challenge slots, as its master publishes them.
+OrderedMap<int, Velkor::ChallengeModeNetworkData> ChallengeSlotsOf(const Json& properties) {
+    const auto blob = properties.find(Velkor::Constant::ChallengeModeDataRoomProperty);
+    if (blob == properties.end() || !blob->is_string()) return {};
+    const std::optional<std::string> bytes = Crypto::FromBase64(blob->get<std::string>());
+    if (!bytes) return {};
+    return Velkor::ChallengeModeNetworkData::DeserializeChallengeModeNetworkData(*bytes).value_or(
+        OrderedMap<int, Velkor::ChallengeModeNetworkData>());
+}
+
+bool Lists(const Velkor::ChallengeModeNetworkData& record, std::string_view playerId) {
+    return std::ranges::find(record.participantId, playerId) != record.participantId.end();
+}
+
+/// The shortest challenge's time, after which the challenger's own word decides.
+constexpr double ShortestChallengeSeconds = 120;
+
+}  // namespace
+
+void RoomServer::Vouch(Room& room, int slotId, double startTime, uint8_t type, const std::string& winnerId) {
+    if (!room.paidChallenges.insert({slotId, startTime}).second) return;
+    if (m_Settings.recordChallengeWin) m_Settings.recordChallengeWin(winnerId, type);
+}
+
+void RoomServer::VouchForChallenge(Room& room, const Member& sender, const std::string& method, const Json& args) {
+    if (method != "OnCompleteChallengeRpc" || !args.is_array() || args.size() < 2) return;
+    const Json& slot = args[0];
+    const Json& winner = args[1];
+    if (slot.value("t", "") != "u8" || winner.value("t", "") != "str") return;
+    const int slotId = slot.value("v", -1);
+    const std::string winnerId = winner.value("v", "");
+    const auto slots = ChallengeSlotsOf(room.properties);
+    const Velkor::ChallengeModeNetworkData* record = slots.Find(slotId);
+    if (!record || record->participantId.size() != 2 || !Lists(*record, sender.nickname) || !Lists(*record, winnerId))
+        return;
+    const bool isConceded = winnerId != sender.nickname;
+    const bool isDecidedByTime =
+        winnerId == record->participantId[0] && ServerTime() >= record->startTime + ShortestChallengeSeconds;
+    if (isConceded || isDecidedByTime)
+        Vouch(room, slotId, record->startTime, static_cast<uint8_t>(record->challengeModeType), winnerId);
+}
+
+void RoomServer::VouchForStayers(Room& room, const std::string& leaver) {
+    for (const auto& [slotId, record] : ChallengeSlotsOf(room.properties)) {
+        if (record.participantId.size() != 2 || !Lists(record, leaver)) continue;
+        const std::string& stayer =
+            record.participantId[0] == leaver ? record.participantId[1] : record.participantId[0];
+        const bool isHere =
+            std::ranges::any_of(room.members, [&](const Member& member) { return member.nickname == stayer; });
+        if (isHere) Vouch(room, slotId, record.startTime, static_cast<uint8_t>(record.challengeModeType), stayer);
+    }
+}
+
 void RoomServer::Remove(Room& room, int actor, std::string_view cause) {
+    if (const Member* leaving = MemberOf(room, actor)) VouchForStayers(room, leaving->nickname);
     std::erase_if(room.members, [actor](const Member& member) { return member.actor == actor; });
     Json destroyed = Json::array();
     for (const KeptObject& object : room.objects) {
@@ -519,6 +576,8 @@ void RoomServer::OnCall(Client& client, const Json& request) {
         targetNumber == 5 || targetNumber == 6) {
         return Fail(client, "RpcFailed", Code::NotAllowed, "Unknown view or target");
     }
+    if (const Member* sender = MemberOf(room, client.actor))
+        VouchForChallenge(room, *sender, method, request.value("args", Json::array()));
     Json event{{"op", "Rpc"},
                {"viewId", viewId},
                {"method", method},

@@ -38,6 +38,8 @@ struct RoomServiceSettings {
     size_t mostKeptCalls = 4096;
     /// The player id that a ticket proves, or nothing. When empty, any nickname is taken as it is given.
     std::function<std::optional<std::string>(const std::string& ticket)> checkTicket;
+    /// Owes a challenge's winner its rewards, for a win that the room's own record vouches for; may be empty.
+    std::function<void(const std::string& winnerId, uint8_t challengeType)> recordChallengeWin;
 };
 
 /// Regions, lobbies and rooms. It decides everything a client asks: who may join (the password is its own and is
@@ -115,6 +117,8 @@ private:
         std::vector<KeptCall> calls;
         /// Nicknames that a member invited; they join without the password.
         std::set<std::string> invited;
+        /// The challenges whose winner has been vouched for, by slot and start time.
+        std::set<std::pair<int, double>> paidChallenges;
     };
 
     void Handle(Client& client, const Json& request);
@@ -149,6 +153,11 @@ private:
     void Enter(Client& client, Room& room);
     /// Removes the member for good: its views and kept calls go with it.
     void Remove(Room& room, int actor, std::string_view cause);
+    /// A challenge's loser naming the winner, or the challenger naming itself once the time is over, earns the winner
+    /// its rewards, once; so does staying when the other player leaves.
+    void VouchForChallenge(Room& room, const Member& sender, const std::string& method, const Json& args);
+    void VouchForStayers(Room& room, const std::string& leaver);
+    void Vouch(Room& room, int slotId, double startTime, uint8_t type, const std::string& winnerId);
     void SetAway(Room& room, Member& member);
     void ChooseMaster(Room& room);
     void Fail(const Client& client, std::string_view op, int code, std::string_view message);

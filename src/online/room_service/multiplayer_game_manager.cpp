@@ -7,6 +7,7 @@
 #include "car/garage/data/car_data_assets.h"
 #include "core/data/scene_flow.h"
 #include "gameplay/missions/data/challenge_events.h"
+#include "online/challenges/challenge_mode_game_manager.h"
 #include "online/data/game_server_gameplay_events.h"
 #include "online/data/network_player_ui_events.h"
 #include "online/room_service/game_play_network_player.h"
@@ -178,11 +179,13 @@ void MultiplayerGameManager::StartChallenge() {
     if (!room) return;
     const auto kind = room->customProperties.find(RelayNetworkService::ChallengeModeTypeKey);
     if (kind == room->customProperties.end()) return;
-    if (!ParseEnum<ChallengeModeType>(kind->second)) {
-        return Log::Error("The challenge {0} is not known; none starts", kind->second);
-    }
-    // The challenge modes are not part of this game yet: the opponent is known, and nothing more is started.
+    const std::optional<ChallengeModeType> type = ParseEnum<ChallengeModeType>(kind->second);
+    if (!type) return Log::Error("The challenge {0} is not known; none starts", kind->second);
     Log::Info("Challenge {0} against {1}", kind->second, opponent);
+    // Both came for this challenge, so the other side accepts it without being asked.
+    if (const Ref<ChallengeModeGameManager> challenges = GetManager<ChallengeModeGameManager>();
+        challenges && !opponent.empty())
+        challenges->Challenge({.playerId = opponent, .challengeModeType = *type, .autoStartChallenge = true});
 }
 
 void MultiplayerGameManager::OnFrame() {
