@@ -12,6 +12,7 @@
 #include "gameplay/missions/data/challenge_mode_data.h"
 #include "online/challenges/challenge_kinds.h"
 #include "online/challenges/challenge_mode_game_manager.h"
+#include "online/challenges/challenge_props.h"
 #include "online/challenges/game_server_challenge_mode_network.h"
 #include "online/challenges/relay_challenge_mode_network.h"
 #include "online/data/online_player_data.h"
@@ -22,6 +23,7 @@
 #include "platform/base/enum_names.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/scene/scene.h"
 #include "probes/probes.h"
 #include "realtime/client/network_client_controller.h"
 
@@ -196,6 +198,22 @@ void AddChallengeProbes(Driver& driver) {
         return busy;
     });
     driver.AddProbe("challenge.rewards", [] { return Shown().rewards; });
+    // The slots' own scenes that stand now.
+    driver.AddProbe("challenge.courses", [] {
+        int courses = 0;
+        for (const Ref<Scene>& scene : Scenes::All()) courses += scene->Name().starts_with("ChallengeCourse") ? 1 : 0;
+        return courses;
+    });
+    driver.AddProbe("challenge.confetti", [] {
+        for (const Ref<Scene>& scene : Scenes::All()) {
+            if (!scene->Name().starts_with("ChallengeCourse")) continue;
+            for (const Ref<SceneObject>& root : scene->Roots()) {
+                if (const Ref<ChallengeConfettiProp> confetti = root->GetComponentInChildren<ChallengeConfettiProp>())
+                    return confetti->HasPlayed();
+            }
+        }
+        return false;
+    });
     driver.AddProbe("challenge.played", [] {
         int played = 0;
         for (const auto& [type, count] : Asset<ChallengeCountersData>()->Value()) played += count;
@@ -218,15 +236,15 @@ void AddChallengeProbes(Driver& driver) {
         Asset<ChallengePlayerEvent>()->Raise({.playerId = target, .challengeModeType = *type});
         driver.Step();
     });
-    // Puts the own car a few metres short of the running race's target, as a drive there would.
-    driver.AddCommand("challenge reach", [&driver](const Words&) {
+    // "[METRES]": puts the own car that far short of the running race's target (5 m without), as a drive there would.
+    driver.AddCommand("challenge reach", [&driver](const Words& words) {
         const Ref<TargetChallengeMode> race = Running().As<TargetChallengeMode>();
         const Ref<CarProperties> car = Asset<PlayerActorData>()->Value().gameplayCar;
         if (!race || !race->endTarget || !car) throw ScenarioFailure("no race runs");
         const Vector3 target = race->endTarget->Position();
         Vector3 from = car->Object().Position() - target;
         from.y = 0;
-        const Vector3 place = target + Normalized(from) * 5.f;
+        const Vector3 place = target + Normalized(from) * (words.Count() > 0 ? float(words.Number(0)) : 5.f);
         const auto ground =
             Physics::Raycast(place + Axis::Up * 30.f, Axis::Down, 100, {Layers::Mask({CarLayers::Ground})});
         if (!ground) throw ScenarioFailure("there is no ground by the target");

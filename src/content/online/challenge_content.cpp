@@ -5,11 +5,13 @@
 #include "online/challenges/challenge_kinds.h"
 #include "online/challenges/challenge_mode_game_manager.h"
 #include "online/challenges/challenge_mode_map_config.h"
+#include "online/challenges/challenge_props.h"
 #include "online/challenges/challenge_vfx_controller.h"
 #include "online/challenges/game_server_challenge_mode_network.h"
 #include "online/challenges/relay_challenge_mode_network.h"
 #include "platform/base/json_record.h"
 #include "platform/base/plane_geometry.h"
+#include "platform/particles/particle_system.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_builder.h"
@@ -102,6 +104,79 @@ void BuildRandomPointMarker(SceneObject& object) {
     AddShaft(object, Drifter);
 }
 
+const OrderedMap<std::string, std::vector<ChallengeSlotDesign>>& Designs() {
+    static const auto designs =
+        LoadTuning<OrderedMap<std::string, std::vector<ChallengeSlotDesign>>>("tuning/challenge_slots.json");
+    return designs;
+}
+
+std::string CourseKey(GameplayMapType map, int slotId) {
+    return fmt::format("ChallengeCourse {} {}", EnumName(map), slotId);
+}
+
+MeshPtr ConeMesh() {
+    MeshBuilder cone;
+    cone.SetColor(Drifter).Cylinder({0, 0, 0}, {0, 0.75f, 0}, 0.24f, 0.03f, 14);
+    cone.SetColor(Color::Hex(0xF4F1EA)).Cylinder({0, 0.32f, 0}, {0, 0.44f, 0}, 0.15f, 0.12f, 14);
+    cone.SetColor(Color::Hex(0x10131A)).Box({0, 0.02f, 0}, {0.5f, 0.04f, 0.5f}, 0.01f);
+    return cone.Build("Challenge Cone");
+}
+
+/// Confetti in the game's colours, thrown up over the finish.
+Ref<ParticleSystem> AddConfetti(SceneObject& object) {
+    const Ref<ParticleSystem> confetti = object.AddComponent<ParticleSystem>();
+    confetti->settings = {
+        .duration = 3,
+        .loop = false,
+        .playOnEnable = false,
+        .maxParticles = 400,
+        .lifetime = {2.5f, 4},
+        .speed = {8, 14},
+        .size = {0.12f, 0.22f},
+        .spin = {-360, 360},
+        .palette = {Accent, Drifter, Color::Hex(0x35C27A), Color::Hex(0x2F80FF), Color::Hex(0xF4F1EA)},
+        .rateOverTime = 0,
+        .bursts = {{.time = 0, .count = 180}, {.time = 0.6f, .count = 120}},
+        .coneAngle = 35,
+        .gravity = 0.35f,
+        .drag = 0.6f};
+    object.SetLocalRotation(Euler({-90, 0, 0}));
+    return confetti;
+}
+
+/// What the slot's scene holds while the slot is taken: cones along the start and, for a race, confetti at the finish.
+void BuildCourse(Scene& scene, GameplayMapType map, const ChallengeSlotDesign& design) {
+    const std::shared_ptr<const MapPlan> plan = MapPlan::Of(map);
+    const auto ground = [&plan](Vector2 point) {
+        return AtHeight(point, std::max(0.f, plan->landscape.Height(point)));
+    };
+    const Ref<ChallengePropsController> props = scene.Add<ChallengePropsController>();
+    props->slotId = design.slotId;
+    static const MeshPtr cone = ConeMesh();
+    const MaterialPtr plastic = Materials::Lit({.smoothness = 0.5f});
+    for (const Vector3& spawn : design.spawns) {
+        const Quaternion heading = Euler({0, spawn.z, 0});
+        for (const float side : {-2.4f, 2.4f}) {
+            for (int row = 0; row < 3; ++row) {
+                const Vector3 offset = heading * Vector3(side, 0, 3.f * row - 3);
+                const Ref<SceneObject> marker = props->Object().CreateChild("Cone");
+                marker->SetPosition(ground(Vector2(spawn.x + offset.x, spawn.y + offset.z)));
+                AddMesh(*marker, cone, plastic);
+            }
+        }
+    }
+    if (design.kind == ChallengeModeType::DriftPoint) return;
+    const Ref<SceneObject> finish = props->Object().CreateChild("Confetti");
+    finish->SetPosition(ground(design.target) + Axis::Up * 1.5f);
+    const Ref<ChallengeConfettiProp> confetti = finish->AddComponent<ChallengeConfettiProp>();
+    for (const float side : {-6.f, 6.f}) {
+        const Ref<SceneObject> cannon = finish->CreateChild("Cannon");
+        cannon->SetLocalPosition({side, 0, 0});
+        confetti->m_ConfettiParticles.push_back(AddConfetti(*cannon));
+    }
+    props->m_ChallengeProps = {confetti};
+}
+
 Ref<ChallengeMode> AddKind(SceneObject& slot, const ChallengeSlotDesign& design, const MapPlan& plan) {
     const auto ground = [&plan](Vector2 point) { return AtHeight(point, std::max(0.f, plan.landscape.Height(point))); };
     Ref<ChallengeMode> challenge;
@@ -134,22 +209,30 @@ Ref<ChallengeMode> AddKind(SceneObject& slot, const ChallengeSlotDesign& design,
 }  // namespace
 
 void BuildChallengeSlots(SceneObject& parent, GameplayMapType map) {
-    static const auto designs =
-        LoadTuning<OrderedMap<std::string, std::vector<ChallengeSlotDesign>>>("tuning/challenge_slots.json");
-    const std::vector<ChallengeSlotDesign>* slots = designs.Find(EnumName(map));
+    const std::vector<ChallengeSlotDesign>* slots = Designs().Find(EnumName(map));
     if (!slots) return;
     const std::shared_ptr<const MapPlan> plan = MapPlan::Of(map);
     const Ref<SceneObject> root = parent.CreateChild("ChallengeSlots");
     const Ref<ChallengeModeMapConfig> config = root->AddComponent<ChallengeModeMapConfig>();
     for (const ChallengeSlotDesign& design : *slots) {
         const Ref<SceneObject> slot = root->CreateChild(fmt::format("ChallengeSlot{}", design.slotId));
-        config->challengeModesMap[design.slotId] = AddKind(*slot, design, *plan);
+        const Ref<ChallengeMode> challenge = AddKind(*slot, design, *plan);
+        challenge->sceneRefrence = CourseKey(map, design.slotId);
+        config->challengeModesMap[design.slotId] = challenge;
     }
 }
 
 void RegisterChallengeContent() {
     Catalogue::RegisterTemplate(TargetMarkerKey, BuildTargetMarker);
     Catalogue::RegisterTemplate(RandomPointMarkerKey, BuildRandomPointMarker);
+    for (const GameplayMapType map :
+         {GameplayMapType::HighwayDefault, GameplayMapType::HighwayLite, GameplayMapType::CityMap}) {
+        const std::vector<ChallengeSlotDesign>* slots = Designs().Find(EnumName(map));
+        for (const ChallengeSlotDesign& design : slots ? *slots : std::vector<ChallengeSlotDesign>()) {
+            Catalogue::RegisterScene(CourseKey(map, design.slotId),
+                                     [map, design](Scene& scene) { BuildCourse(scene, map, design); });
+        }
+    }
 }
 
 void AddChallengeManager(Scene& scene, ChallengeStack stack) {
