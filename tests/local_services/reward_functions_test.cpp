@@ -6,6 +6,7 @@
 #include "economy/data/daily_login_data.h"
 #include "gameplay/career/data/career_functions.h"
 #include "gameplay/missions/data/mission_functions.h"
+#include "gameplay/tutorial/data/tutorial.h"
 #include "support/test_services.h"
 
 namespace NORV::Testing {
@@ -174,6 +175,10 @@ TEST_F(RewardFunctions, ClaimsThatNoPlayerCouldMakeAreRefused) {
 TEST_F(RewardFunctions, NeitherTheCooldownNorTheCalendarCanBeSkipped) {
     const CareerPathSelectionRequest switchCareer{.selectedCareer = CareerType::Drifter};
     EXPECT_NE(player.Wrapped(Constant::FunctionCareerPathSelection, switchCareer).errorCode, Code::Success);
+    // A player who has begun the tutorial cannot start his career again by resetting it.
+    player.Arrange([](LocalServices::Player& account) {
+        account.Write(LocalServices::DataKind::User, TutorialProgress::Key, TutorialProgress());
+    });
     EXPECT_NE(player.Plain(Constant::FunctionResetCareer).errorCode, Code::Success);
     EXPECT_NE(player.Plain(Constant::FunctionResetCareerTutorial).errorCode, Code::Success);
     const PlayerLoginRequest skipDays{.dayTesting = true, .testDaysAhead = 3};
