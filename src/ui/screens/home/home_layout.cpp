@@ -131,8 +131,6 @@ void AddNavigation(HomeView& view, Kit::Box row) {
     NotificationBadgeHandler::AddTo(friends.Object(), friends.Badge(), Constant::FriendNotification);
     const auto gifts = tiles.NavButton("redeem", "Home Gifts", {&view, &HomeView::OnReceivedGifts}).Named("Gifts");
     NotificationBadgeHandler::AddTo(gifts.Object(), gifts.Badge(), Constant::DonationGiftNotification);
-    view.banListButton =
-        tiles.NavButton("gavel", "Home Ban List", {&view, &HomeView::OnBanList}).Named("BanList").Hidden();
     tiles.NavButton("autorenew", "Home Spin Wheel", {&view, &HomeView::OnSpinWheel}).Named("SpinWheel");
     row.Spacer();
     view.playButton = row.PrimaryButton("Start", {&view, &HomeView::OnStartButton}, "play_arrow")
@@ -147,6 +145,8 @@ void BuildHomeView(HomeView& view, Kit::Screen screen) {
     screen.EdgeShade();
     const Kit::Box top = screen.Row(Space::Roomy).AlignItems(Align::Start);
     AddPlayer(view, top.Row(Space::Roomy).Grow());
+    // Moderators only: beside the balances, so that the garage's own buttons keep their room.
+    view.banListButton = top.IconButton("gavel", {&view, &HomeView::OnBanList}).Named("BanList").Hidden();
     AddTopBar(view, top);
 
     const Kit::Box body = screen.Body().AlignItems(Align::End);
