@@ -1,5 +1,6 @@
 #include "economy/data/currency_data.h"
 #include "platform/localization/localization.h"
+#include "platform/phone/permissions.h"
 #include "platform/scene/scene.h"
 #include "support/game_fixture.h"
 #include "ui/framework/widgets/currency_binder.h"
@@ -98,7 +99,7 @@ struct Display {
 
 class InfoViewsTest : public Testing::GameTest, public testing::WithParamInterface<Display> {};
 
-TEST_P(InfoViewsTest, TheBookTheNewsTheSpinnerAndTheFrameRateFit) {
+TEST_P(InfoViewsTest, TheBookTheNewsTheSpinnerTheFrameRateAndThePhonesPromptsFit) {
     options.language = GetParam().language;
     options.width = GetParam().width;
     options.height = GetParam().height;
@@ -118,6 +119,12 @@ TEST_P(InfoViewsTest, TheBookTheNewsTheSpinnerAndTheFrameRateFit) {
     Play("wait view ProcessingView\nwait text \"FPS : 60\"\nexpect fits");
     Asset(Events::Processing)->Raise(false);
     Play("wait gone ProcessingView");
+
+    // The phone's own prompt for a permission, and its settings page.
+    Permissions::Request("android.permission.RECORD_AUDIO", {});
+    Play("wait shown PermissionSheet\nexpect fits\ntap \"Phone Deny\"\nwait hidden PermissionSheet");
+    Permissions::OpenAppSettings();
+    Play("wait shown AppSettingsSheet\nexpect fits\ntap \"Phone Cancel\"\nwait hidden AppSettingsSheet");
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, InfoViewsTest,
