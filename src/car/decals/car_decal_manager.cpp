@@ -175,7 +175,7 @@ void CarDecalManager::SwitchDecalSystem(const SwitchDecal& request) {
     const auto onTexture = [this, isWindow, callback = request.callback](const TexturePtr& texture) {
         if (!texture) return;
         Log::Info(isWindow ? "<color=white>Setting canvas camera target texture to car window render texture</color>"
-                            : "<color=white>Setting canvas camera target texture to car body render texture</color>");
+                           : "<color=white>Setting canvas camera target texture to car body render texture</color>");
         if (m_Paint.canvasCamera) m_Paint.canvasCamera->targetTexture = texture;
         if (callback) callback();
     };

@@ -57,7 +57,7 @@ void LicensePlateManager::OnDataInitialized(DataInitializeState state) {
 void LicensePlateManager::SetUpOwnedPlates() {
     if (!m_FetchedUserPlateItems || !m_IsInventoryEconomyInitialized) {
         return Log::Info("Not all state completed to add fetched plates to inventory fetched :: {0} || economy :: {1}",
-                          m_FetchedUserPlateItems.has_value(), m_IsInventoryEconomyInitialized);
+                         m_FetchedUserPlateItems.has_value(), m_IsInventoryEconomyInitialized);
     }
     Log::Info("LicensePlateManager ::::: Setting own plates.............");
     std::vector<std::string> itemIds;
