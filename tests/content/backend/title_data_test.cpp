@@ -300,8 +300,12 @@ TEST(TitleData, CarsNameTheirMakerAndPriceAsTheirScreensShowThem) {
 TEST(TitleData, EveryStoreSellsPacksOfGoodsAtAKeyPriceOrInTheShop) {
     const TitleContent title = GamesTitle();
     const auto stores = FromJsonTree<TextMap>(title.Data("Stores"));
-    ASSERT_EQ(stores.size(), 3u);
+    // The shop's own tabs; the offers' stores sell by their own rules.
+    const std::set<std::string> shopTabs{"Key", "EngineToken", "Nitro"};
+    size_t shops = 0;
     for (const auto& [category, storeId] : stores) {
+        if (!shopTabs.contains(category)) continue;
+        ++shops;
         SCOPED_TRACE(category);
         const CatalogItem* store = title.FindItem(storeId);
         ASSERT_TRUE(store && store->ContentType == "Store");
@@ -323,6 +327,7 @@ TEST(TitleData, EveryStoreSellsPacksOfGoodsAtAKeyPriceOrInTheShop) {
             EXPECT_TRUE(discount >= 0 && discount < 100) << discount;
         }
     }
+    EXPECT_EQ(shops, shopTabs.size());
 }
 
 /// Calls `visit` with every text held by a member named `name`, however deep.
