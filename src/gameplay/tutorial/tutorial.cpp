@@ -27,6 +27,7 @@ void TutorialStep::CompleteWithoutNotify() {
 }
 
 void TutorialStep::SkipTutorialStep(Action<> skipped, bool notify) {
+    StopForSkip();
     if (m_IsStepCompleted) return;
     ExecuteSkipStepAction({this, [this, skipped, notify] {
                                notify ? CompleteTutorialStep() : CompleteWithoutNotify();

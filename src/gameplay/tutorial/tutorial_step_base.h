@@ -3,6 +3,7 @@
 /// settings; it shows itself on the overlay and keeps its own routines and listeners, so that a skip or the end of
 /// the step can stop all of them at once.
 
+#include <functional>
 #include <vector>
 
 #include "gameplay/tutorial/data/tutorial.h"
@@ -16,11 +17,14 @@ public:
     /// The step's settings, from its entry in the tutorial list. A missing key keeps the default.
     virtual void Configure(const Json& settings) { (void)settings; }
 
-    void OnDestroy() override { StopRoutines(); }
+    void OnDestroy() override;
     /// A finished step's routines have nothing left to do.
     void CompleteTutorialStep() override;
 
 protected:
+    /// Ends the step's routines and listeners, and gives up its hold on the loading screen, which then closes.
+    void StopForSkip() override;
+
     /// Shows the overlay for this step; its class chooses the panel.
     void ShowOverlay(bool isShowDriftPointPopup = false);
     void HideOverlay();
@@ -28,8 +32,36 @@ protected:
     void Run(Routine routine);
     void StopRoutines();
 
+    /// Listens until `StopListening(channel)`, a skip or the end of the tutorials. `channel` is an event asset or a
+    /// `Multicast`, and `function` is bound to the step.
+    template <class Channel, class Function>
+    void Listen(Channel& channel, Function function) {
+        if constexpr (requires { channel.RemoveAll(this); }) {
+            channel.Add(this, std::move(function));
+            m_Listening.push_back({&channel, [&channel, this] { channel.RemoveAll(this); }});
+        } else {
+            channel.AddListener(this, std::move(function));
+            m_Listening.push_back({&channel, [&channel, this] { channel.RemoveListeners(this); }});
+        }
+    }
+    void StopListening(const void* channel);
+    void StopListening();
+
+    /// Keeps the loading screen up through scene loads until released; a step holds it at most once.
+    void FreezeLoading();
+    /// Lets the loading screen go, and closes it when `close`.
+    void ReleaseLoading(bool close);
+    bool IsHoldingLoading() const { return m_IsHoldingLoading; }
+
 private:
+    struct Listening {
+        const void* channel;
+        std::function<void()> remove;
+    };
+
     std::vector<RoutineHandle> m_Routines;
+    std::vector<Listening> m_Listening;
+    bool m_IsHoldingLoading = false;
 };
 
 /// The answer of a step that has nothing to undo.

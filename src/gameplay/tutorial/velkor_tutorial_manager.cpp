@@ -35,6 +35,11 @@ void VelkorTutorialManager::OnManagerCreate() {
     Asset(Events::ManageBusSound)->AddListener(this, &VelkorTutorialManager::ManageCutsceneSound);
     m_Career->onPlayerCareerInitialized.Add(this, &VelkorTutorialManager::OnPlayerCareerInitialized);
     m_Events->CompletedTutorialStep.Add(this, [this](TutorialStep& step) { LogTutorialAnalyticsEvent(step, false); });
+    m_Events->ExecutedTutorialStep.Add(this, &VelkorTutorialManager::OnStepExecuted);
+    Asset(Events::SceneLoadingStart)->AddListener(this, [this] { m_IsAwayFromGarage = true; });
+    Asset(Events::PlayGame)->AddListener(this, [this] { m_IsAwayFromGarage = true; });
+    Asset<GameStateScriptableEvent>()->AddListener(
+        this, [this](GameState state) { m_IsAwayFromGarage = state != GameState::Garage; });
     m_Events->AllTutorialCompleted.Add(this,
                                        [] { Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted = true; });
     m_Events->CompletedTutorial.Add(this, [this] {
@@ -59,10 +64,41 @@ void VelkorTutorialManager::OnBackendLogin(const LoginResult& login) {
     const auto progress =
         ReadPlayerData<TutorialProgress>(login.UserData, TutorialProgress::Key).value_or(TutorialProgress());
     m_CompletedTutorials = progress.completedIds;
+    if (!progress.isCompleted) ResumeRunningTutorial(progress);
     if (!progress.isCompleted && progress.completedIds.empty()) return;
 
     progress.isCompleted ? RequestToCompleteAllTutorials() : CompletedTutorials(m_CompletedTutorials);
     m_PlayerTutorialDataInitialized = true;
+}
+
+void VelkorTutorialManager::ResumeRunningTutorial(const TutorialProgress& progress) {
+    const auto running = std::ranges::find(Tutorials(), progress.runningTutorialId, &Tutorial::id);
+    if (progress.runningTutorialId == 0 || running == Tutorials().end() || (*running)->IsTutorialCompleted()) return;
+    if (std::ranges::count(progress.completedIds, progress.runningTutorialId) > 0) return;
+
+    const auto& steps = (*running)->TutorialSteps();
+    const size_t resumeAt = std::min<size_t>(std::max(progress.runningStepIndex, 0), steps.size());
+    Log::Info("Resuming tutorial {0} at step {1}.", progress.runningTutorialId, resumeAt);
+    for (size_t index = 0; index < resumeAt; ++index) steps[index]->CompleteWithoutNotify();
+    m_RunningTutorialId = progress.runningTutorialId;
+    m_RunningStepIndex = static_cast<int>(resumeAt);
+}
+
+void VelkorTutorialManager::OnStepExecuted(TutorialStep& step) {
+    // A restart begins in the garage, so only a step that starts there can be resumed; one that starts in play is
+    // resumed at the garage step that led into it.
+    if (m_IsAwayFromGarage || Asset<GameStateScriptableData>()->Value().gameState != GameState::Garage) return;
+    for (const auto& tutorial : Tutorials()) {
+        const auto& steps = tutorial->TutorialSteps();
+        const auto match = std::ranges::find(steps, &step, &std::unique_ptr<TutorialStep>::get);
+        if (match == steps.end()) continue;
+
+        const int index = static_cast<int>(match - steps.begin());
+        if (tutorial->id == m_RunningTutorialId && index == m_RunningStepIndex) return;
+        m_RunningTutorialId = tutorial->id;
+        m_RunningStepIndex = index;
+        return SaveProgress(false);
+    }
 }
 
 void VelkorTutorialManager::OnPlayerCareerInitialized(CareerType career) {
@@ -170,7 +206,9 @@ void VelkorTutorialManager::OnSkipTutorial() {
 }
 
 void VelkorTutorialManager::SaveProgress(bool isCompleted, Action<> onSaved) {
-    const std::string json = ToJson(TutorialProgress{isCompleted, m_CompletedTutorials});
+    if (std::ranges::count(m_CompletedTutorials, m_RunningTutorialId) > 0) m_RunningTutorialId = m_RunningStepIndex = 0;
+    const std::string json = ToJson(
+        TutorialProgress{isCompleted, m_CompletedTutorials, m_RunningTutorialId, isCompleted ? 0 : m_RunningStepIndex});
     Log::Error("Updating data {}", json);
     const auto onAnswer = [onSaved](const UpdateUserDataResult*, const BackendError* error) {
         if (error) return Log::Error("Error on tutorial data uploading. Msg -> {}", error->Message);

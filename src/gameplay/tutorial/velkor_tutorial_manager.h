@@ -47,12 +47,20 @@ private:
     void HasCareerSpecificTutorialCompleted();
     void OnSkipTutorial();
     void SaveProgress(bool isCompleted, Action<> onSaved = {});
+    /// Marks the steps before the saved one of the tutorial that was running as done.
+    void ResumeRunningTutorial(const TutorialProgress& progress);
+    void OnStepExecuted(TutorialStep& step);
 
     void ManageCutsceneSound(bool isLowered);
     void RestoreSoundAtOnce();
 
     Asset<CareerData> m_Career;
     std::vector<int> m_CompletedTutorials;
+    /// Where a restart would resume, as saved.
+    int m_RunningTutorialId = 0;
+    int m_RunningStepIndex = 0;
+    /// From the start of a scene load out of the garage until the garage stands again.
+    bool m_IsAwayFromGarage = false;
     DateTime m_LastTutorialCompletedTime;
     bool m_HasCareerTutorialKey = false;
     bool m_IsInitializedTutorials = false;

@@ -4,6 +4,7 @@
 #include "backend/data/cloud_function.h"
 #include "backend/data/remote_settings.h"
 #include "core/data/player_config.h"
+#include "core/data/scene_flow.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/steps/first_drive_steps.h"
@@ -56,6 +57,56 @@ protected:
     CountedStep* next = nullptr;
     Heard<TutorialViewData> shown{*Asset<ShowTutorialViewEvent>()};
 };
+
+/// Holds the loading screen, listens and ticks, as the steps that prepare play do.
+struct PreparingStep : VelkorTutorialStep {
+    void ExecuteTutorialStep() override {
+        FreezeLoading();
+        Listen(*Asset<GameStateScriptableEvent>(), [this] { ++heard; });
+        Listen(Asset<TutorialEvents>()->CompletedTutorial, [this] { ++heard; });
+        Run(Tick());
+        if (completeAtOnce) CompleteTutorialStep();
+    }
+    void UpdateTutorialStep(const TutorialStep&) override {}
+    void ExecuteSkipStepAction(Action<> skipped) override { AnswerSkip(skipped); }
+    Routine Tick() {
+        while (true) {
+            ++ticks;
+            co_await NextFrame();
+        }
+    }
+
+    bool completeAtOnce = false;
+    int heard = 0;
+    int ticks = 0;
+};
+
+TEST_F(TutorialStepsTest, ASkipEndsWhatAStepKeepsRunningAndClosesTheLoadingScreenItHeld) {
+    for (const bool completeAtOnce : {false, true}) {
+        SCOPED_TRACE(completeAtOnce);
+        manager = object->AddComponent<VelkorTutorialManager>();
+        auto& step = Prepare<PreparingStep>();
+        step.completeAtOnce = completeAtOnce;
+        Heard<bool> freezes{*Asset(Events::ToggleSceneLoadingFreeze)};
+        int closes = 0;
+        Asset(Events::SceneLoadingComplete)->AddListener(&freezes, [&] { ++closes; });
+        manager->InitializeTutorials();
+        RunFrames(2);
+        manager->SkipCurrentRunningTutorial();
+        EXPECT_EQ(freezes, (std::vector{true, false}));
+        EXPECT_EQ(closes, 1);
+
+        const int ticks = step.ticks;
+        RunFrames(2);
+        Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
+        Asset<TutorialEvents>()->CompletedTutorial(*manager->Tutorials().front());
+        EXPECT_EQ(step.ticks, ticks);
+        EXPECT_EQ(step.heard, 0);
+        manager->SkipCurrentRunningTutorial();
+        EXPECT_EQ(closes, 1);
+        manager->Destroy();
+    }
+}
 
 TEST_F(TutorialStepsTest, TheAuthoredListLoadsAndAnUnknownClassIsNamed) {
     LoadTutorialList(*manager, LoadTuning<Json>("tuning/tutorials.json"));

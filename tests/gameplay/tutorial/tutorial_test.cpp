@@ -2,7 +2,9 @@
 
 #include "backend/data/backend_events.h"
 #include "core/data/audio_buses.h"
+#include "core/data/game_state.h"
 #include "core/data/player_config.h"
+#include "core/data/scene_flow.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
 #include "platform/audio/audio.h"
@@ -69,7 +71,7 @@ TEST_F(TutorialTest, ANewPlayersStepsStartOnceEachAndADrifterNeedsNoPoliceTutori
     first->CompleteTutorialStep();
     manager->UpdateTutorialStep(TapStep());
     EXPECT_EQ((std::vector{first->starts, second->starts, third->starts, police->starts}), (std::vector{1, 1, 1, 0}));
-    EXPECT_EQ(LastSave(), R"({"isCompleted":false,"completedIds":[1]})");
+    EXPECT_EQ(LastSave(), R"({"isCompleted":false,"completedIds":[1],"runningTutorialId":3,"runningStepIndex":0})");
 
     AnnounceCareer<DrifterCareerProgression>();
     EXPECT_FALSE(IsOver());
@@ -88,7 +90,41 @@ TEST_F(TutorialTest, SavedProgressIsKeptAndThePoliceTutorialFollowsASkip) {
 
     police->CompleteTutorialStep();
     EXPECT_TRUE(IsOver());
-    EXPECT_EQ(LastSave(), R"({"isCompleted":true,"completedIds":[3,1,2]})");
+    EXPECT_EQ(LastSave(), R"({"isCompleted":true,"completedIds":[3,1,2],"runningTutorialId":0,"runningStepIndex":0})");
+}
+
+TEST_F(TutorialTest, ARestartResumesAtTheLastStepStartedInTheGarage) {
+    AnnounceCareer<NoneCareerProgression>();
+    first->CompleteTutorialStep();
+    EXPECT_EQ(LastSave(), R"({"isCompleted":false,"completedIds":[],"runningTutorialId":1,"runningStepIndex":1})");
+
+    // A step that starts on the way into play is not where a restart can begin.
+    const size_t savesBefore = saves.size();
+    Asset(Events::PlayGame)->Raise();
+    second->CompleteTutorialStep();
+    Asset<GameStateScriptableEvent>()->Raise(GameState::Gameplay);
+    EXPECT_EQ(saves.size(), savesBefore + 1);
+    EXPECT_EQ(LastSave(), R"({"isCompleted":false,"completedIds":[1],"runningTutorialId":0,"runningStepIndex":0})");
+    Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
+
+    for (const auto& [saved, starts] :
+         {std::pair{R"({"completedIds":[],"runningTutorialId":1,"runningStepIndex":1})", std::vector{0, 1, 0}},
+          {R"({"completedIds":[],"runningTutorialId":1,"runningStepIndex":9})", std::vector{0, 0, 1}},
+          {R"({"completedIds":[1],"runningTutorialId":1,"runningStepIndex":1})", std::vector{0, 0, 1}},
+          {R"({"completedIds":[],"runningTutorialId":7,"runningStepIndex":1})", std::vector{1, 0, 0}}}) {
+        SCOPED_TRACE(saved);
+        const Ref<SceneObject> object = SceneObject::Create("Restarted", false);
+        const Ref<VelkorTutorialManager> restarted = object->AddComponent<VelkorTutorialManager>();
+        Tutorial& basics = restarted->AddTutorial<Tutorial>(1);
+        std::vector<TapStep*> steps{&basics.AddStep<TapStep>(), &basics.AddStep<TapStep>()};
+        steps.push_back(&restarted->AddTutorial<Tutorial>(3).AddStep<TapStep>());
+        manager->Object().Destroy();
+        object->SetActive(true);
+        Asset<BackendLoginScriptableEvent>()->Raise({.UserData = {{TutorialProgress::Key, {saved}}}});
+        AnnounceCareer<NoneCareerProgression>();
+        EXPECT_EQ((std::vector{steps[0]->starts, steps[1]->starts, steps[2]->starts}), starts);
+        manager = restarted;
+    }
 }
 
 TEST_F(TutorialTest, TheSoundComesBackHoweverOftenItWasLowered) {

@@ -44,6 +44,10 @@ public:
     bool IsActiveStep() const { return m_IsActiveStep; }
 
 protected:
+    /// Ahead of every skip, also of a step that has completed but still waits on something: whatever the step keeps
+    /// running must end here, since nothing will complete it any more.
+    virtual void StopForSkip() {}
+
     Ref<TutorialManager> m_TutorialManager;
     Ref<Tutorial> m_Tutorial;
 
@@ -161,6 +165,10 @@ struct TutorialProgress {
 
     bool isCompleted = false;
     std::vector<int> completedIds;
+    /// The unfinished tutorial that a restart resumes, 0 for none, and the step it resumes at: the last one that was
+    /// started in the garage, since a restart always begins there.
+    int runningTutorialId = 0;
+    int runningStepIndex = 0;
 };
 DECLARE_JSON(TutorialProgress);
 
