@@ -41,6 +41,10 @@ public:
     /// Set while a purchase waits for its answer.
     bool IsPurchasing() const { return m_PendingPurchases > 0; }
 
+    /// Lays the car's factory stripes under the decals, or takes them away when it has none. A car that the player
+    /// does not own is checked only when `showExplicit` is set.
+    Routine CheckForStripeDecal(Ref<CarConfiguration> car, bool showExplicit, bool shouldRefresh);
+
     /// `Top`, `Hood` and `Back` stack together; `Left` and `Right` each on their own.
     static int GetLayerOrder(DecalCameraMode side, const DecalDesign& design);
     /// Differs in anything that is stored, paid or not.
@@ -101,7 +105,6 @@ private:
     Routine LoadSpriteFromCatalogue(DecalConfig config, Ref<SpriteDecalObject> placed);
     Routine RebuildAppliedDecals(int rebuild);
     Routine GenerateDecalFromLayers(DecalDesign design, Ref<SceneObject> root);
-    Routine CheckForStripeDecal(Ref<CarConfiguration> car, bool showExplicit, bool shouldRefresh);
     void RemoveDecalFromMemoryAndDeleteObject(DecalDesign& design);
     void RemoveDecalFromMemoryForGameplay(DecalDesign& design);
     void RefreshAllRenderTextures();

@@ -109,6 +109,10 @@ private:
         const Ref<SceneObject> shown = Instantiate(car.garageCarAssetReferenceRef);
         CarProperties& hub = *shown->GetComponent<CarProperties>();
         hub.wheelColliders[0]->steerAngle = hub.wheelColliders[1]->steerAngle = 22;
+        // The showroom lays a car's factory stripes on it, so its picture shows them too.
+        if (car.carStripeTexture.IsSet()) {
+            hub.Part<CarMaterialController>()->SetDecalTexture(Catalogue::Load<Texture>(car.carStripeTexture));
+        }
         for (int frame = 0; frame < FramesToSettle; ++frame) {
             Application::WaitForPendingWork();
             Application::RunFrame(Time::PhysicsStepLength);

@@ -71,6 +71,53 @@ TexturePtr PaintPoliceLivery(const std::string&) {
     return livery.ToTexture(TextureSettings::Mipmapped());
 }
 
+/// Factory stripes, under the player's decals: two bands from the bonnet over the roof to the boot with a pinstripe
+/// along each flank ("Twin"), or a broad band along each flank that fades away along its length ("Side").
+TexturePtr PaintStripes(const std::string& key) {
+    constexpr float Size = 1024;
+    const std::string style = CarKeys::Arguments(key).at(0);
+    constexpr Color Band = Color::Hex(0xF4F1E8);
+    constexpr Color Edge = Color::Hex(0x1B1C20);
+    constexpr Color Ember = Color::Hex(0xC8551B);
+    TexturePainter stripes(Size, Size, Band.WithAlpha(0));
+    const auto area = [](DecalCameraMode side, Vector2 from, Vector2 to) {
+        const Rect region = CarCanvasRegion(side);
+        return Rect::FromCorners((region.Min() + glm::min(from, to) * region.Size()) * Size,
+                                 (region.Min() + glm::max(from, to) * region.Size()) * Size);
+    };
+    // The flanks run from the tail to the nose, whichever way the side is seen.
+    const auto flank = [&](DecalCameraMode side, float from, float to, float low, float high) {
+        const auto along = [&](float share) { return side == DecalCameraMode::Left ? 1 - share : share; };
+        return area(side, {along(from), low}, {along(to), high});
+    };
+    if (style == "Twin") {
+        for (const auto [from, to] : {std::pair{0.39f, 0.47f}, {0.53f, 0.61f}}) {
+            // The roof view has the nose to the right; the bonnet and boot are seen across.
+            stripes.Box(area(DecalCameraMode::Top, {0, from}, {1, to}), Band);
+            stripes.Box(area(DecalCameraMode::Hood, {from, 0}, {to, 1}), Band);
+            stripes.Box(area(DecalCameraMode::Back, {from, 0}, {to, 1}), Band);
+        }
+        for (const DecalCameraMode side : {DecalCameraMode::Left, DecalCameraMode::Right}) {
+            stripes.Box(flank(side, 0.08f, 0.92f, 0.47f, 0.5f), Band);
+            stripes.Box(flank(side, 0.08f, 0.92f, 0.455f, 0.47f), Edge);
+        }
+    } else {
+        for (const DecalCameraMode side : {DecalCameraMode::Left, DecalCameraMode::Right}) {
+            const Rect band = flank(side, 0.06f, 0.94f, 0.3f, 0.42f);
+            const bool noseOnRight = side == DecalCameraMode::Right;
+            stripes.Box(band, Ember).Shade([band, noseOnRight](Vector2 uv, Color present) {
+                const Vector2 pixel = uv * Size;
+                if (!band.Contains(pixel)) return present;
+                const float towardsNose = (pixel.x - band.x) / band.width;
+                const float share = noseOnRight ? towardsNose : 1 - towardsNose;
+                return present.WithAlpha(present.a * std::clamp(share * 1.6f, 0.f, 1.f));
+            });
+            stripes.Box(flank(side, 0.06f, 0.94f, 0.43f, 0.45f), Edge);
+        }
+    }
+    return stripes.ToTexture(TextureSettings::Mipmapped());
+}
+
 SpritePtr LoadCarPreview(const std::string& key) {
     const auto bytes =
         Files::Read(Files::AssetsFolder() / "backend/pictures/cars" / (CarKeys::Arguments(key).at(0) + ".png"));
@@ -188,6 +235,7 @@ ObjectBuilder PreparePlate(const PlateDesign& design, LicensePlateType type) {
 void RegisterCarPictures() {
     const auto family = [](const char* prefix) { return std::string(prefix) + "*"; };
     Catalogue::RegisterAsset<Texture>(CarKeys::PoliceLivery, PaintPoliceLivery);
+    Catalogue::RegisterAsset<Texture>(family(CarKeys::Stripes), PaintStripes);
     Catalogue::RegisterAsset<Sprite>(family(CarKeys::Preview), LoadCarPreview, Catalogue::Thread::Worker);
     Catalogue::RegisterAsset<Sprite>(family(CarKeys::MakerIcon), PaintMakerIcon);
     Catalogue::RegisterAsset<Sprite>(family(CarKeys::PaintSample), PaintSample);

@@ -9,7 +9,7 @@
 
 namespace NORV::Velkor {
 
-DEFINE_JSON(CarRosterEntry, (), (id, segment, maker, stockRim, rimDiameter, tireWidth, weight, brakeTorque));
+DEFINE_JSON(CarRosterEntry, (), (id, segment, maker, stockRim, rimDiameter, tireWidth, weight, brakeTorque, stripes));
 DEFINE_JSON(CarRoster, (),
             (cars, parts, removableParts, rims, stockTune, leastTune, greatestTune, leastRimDiameter, extraTireDiameter,
              tireWidthRange));
@@ -105,6 +105,7 @@ void DefineCars(CarContainer& cars) {
         car.carPreviewAsset = CarKeys::Preview + entry.id;
         car.carManufacturerPreviewSprite = CarKeys::MakerIcon + entry.maker;
         car.policeLiveryTextureAssetRef = CarKeys::PoliceLivery;
+        if (!entry.stripes.empty()) car.carStripeTexture = CarKeys::Stripes + entry.stripes;
         car.policeLightTemplateAssetRef = CarKeys::LightBar;
         car.policeSecretLightTemplateAssetRef = CarKeys::HiddenLights;
         car.carBehaviourSettings[Asset(CarBehaviourTypes::Drift).Get()] = std::make_shared<DefaultArabDriftSettings>();

@@ -15,6 +15,8 @@ struct CarRosterEntry {
     float tireWidth = 9.5f;  ///< inches
     float weight = 1500;     ///< kg
     float brakeTorque = 2200;
+    /// The factory stripes painted under the player's decals: a style of `CarKeys::Stripes`, or none.
+    std::string stripes;
     /// From assets/cars/models/<id>.json.
     CarDesign design;
 };
@@ -55,6 +57,8 @@ inline constexpr char LightBar[] = "Cars/LightBar";
 inline constexpr char HiddenLights[] = "Cars/HiddenLights";
 /// A texture.
 inline constexpr char PoliceLivery[] = "Cars/PoliceLivery";
+/// A texture, followed by a style of factory stripes ("Twin" or "Side").
+inline constexpr char Stripes[] = "Cars/Stripes/";
 /// Families of sprites, followed by a car's id, a maker, a paint's hexadecimal colour and finish, and a rarity.
 inline constexpr char Preview[] = "Cars/Preview/";
 inline constexpr char MakerIcon[] = "Cars/Maker/";

@@ -58,8 +58,7 @@ void GameServerNetworkCar::OnCreate() {
     const Ref<CarConfiguration> selected =
         Asset<CarContainer>()->GetCarByIndex(Asset(CarPreferences::SelectedCarIndex)->Value());
     const Asset<CarDecalData> decals;
-    const bool hasStripe = selected && !selected->carStripeTexture.IsSet();
-    const bool isBodyAwaited = decals->IsAnyDecalApplied() || hasStripe;
+    const bool isBodyAwaited = decals->IsBodyTextureShared(selected.Get());
     const bool isWindowAwaited = decals->IsAnyWindowDecalApplied();
     if (isBodyAwaited || isWindowAwaited) StartTask(this, BroadcastDecals(isBodyAwaited, isWindowAwaited));
 }

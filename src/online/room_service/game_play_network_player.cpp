@@ -298,7 +298,7 @@ void GamePlayNetworkPlayer::BroadcastUploadedDecalUrls() {
     const Asset<CarDecalData> decals;
     const Ref<CarConfiguration> selected =
         Asset<CarContainer>()->GetCarByIndex(Asset(CarPreferences::SelectedCarIndex)->Value());
-    const bool waitBody = decals->IsAnyDecalApplied() || (selected && selected->carStripeTexture.IsSet());
+    const bool waitBody = decals->IsBodyTextureShared(selected.Get());
     const bool waitWindow = decals->IsAnyWindowDecalApplied();
     if (waitBody || waitWindow) StartTask(this, WaitForUploadedDecalUrlsAndBroadcast(waitBody, waitWindow));
 }

@@ -51,7 +51,7 @@ void MultiplayerGameManager::OnGameStateChanged(GameState state) {
     const Ref<CarConfiguration> car =
         Asset<CarContainer>()->GetCarByIndex(Asset(CarPreferences::SelectedCarIndex)->Value());
     CarDecalEventCollection& events = *Asset<CarDecalEventCollection>();
-    if (decals.IsAnyDecalApplied() || (car && car->carStripeTexture.IsSet())) {
+    if (decals.IsBodyTextureShared(car.Get())) {
         Log::Info("Uploading Car Body Decal Texture");
         events.UploadDecalTexture.Raise(false);
     } else {

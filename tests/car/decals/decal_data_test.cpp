@@ -2,6 +2,7 @@
 
 #include "car/decals/data/car_decal_data.h"
 #include "car/decals/data/car_decal_events.h"
+#include "car/garage/data/car_configuration.h"
 
 namespace NORV::Testing {
 namespace {
@@ -49,6 +50,18 @@ TEST(DecalCatalogue, TheTitleDataPricesOnlyWhatTheGameHasAndEveryDecalKnowsItsCa
     EXPECT_EQ(decals->GetDecalByIdAndCategory("race", "Flags")->decalCategoryId, "Flags");
     EXPECT_EQ(decals->GetDecalByIdAndCategory("race", "Flags")->price, 0);
     EXPECT_FALSE(decals->GetDecalByIdAndCategory("race", "Shapes"));
+}
+
+TEST(DecalDesign, TheBodysPictureIsSharedForADesignOrFactoryStripesOnly) {
+    CarDecalData decals;
+    CarConfiguration plain, striped;
+    striped.carStripeTexture = "Cars/Stripes/Twin";
+    EXPECT_FALSE(decals.IsBodyTextureShared(nullptr));
+    EXPECT_FALSE(decals.IsBodyTextureShared(&plain));
+    EXPECT_TRUE(decals.IsBodyTextureShared(&striped));
+    decals.decalLayers[DecalCameraMode::Right].push_back(std::make_shared<SpriteDecalLayer>());
+    EXPECT_TRUE(decals.IsBodyTextureShared(nullptr));
+    EXPECT_TRUE(decals.IsBodyTextureShared(&plain));
 }
 
 }  // namespace

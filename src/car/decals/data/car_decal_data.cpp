@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "car/garage/data/car_configuration.h"
 #include "platform/base/json_record.h"
 #include "platform/render/texture.h"
 
@@ -98,6 +99,10 @@ TexturePtr CarDecalData::ToResizedTexture2D(const TexturePtr& source, int size) 
     Bitmap pixels = source->ReadPixels();
     if (pixels.width != size || pixels.height != size) pixels = pixels.Smoothed(size, size);
     return Texture::Create(std::move(pixels));
+}
+
+bool CarDecalData::IsBodyTextureShared(const CarConfiguration* car) const {
+    return IsAnyDecalApplied() || (car && car->carStripeTexture.IsSet());
 }
 
 }  // namespace NORV::Velkor

@@ -8,6 +8,8 @@
 
 namespace NORV::Velkor {
 
+class CarConfiguration;
+
 enum class ScaleMode { Uniform = 0, Horizontal = 1, Vertical = 2 };
 
 struct DecalConfig {
@@ -67,6 +69,9 @@ public:
     std::optional<DecalConfig> GetDecalByIdAndCategory(const std::string& decalId, const std::string& categoryId) const;
     bool IsAnyDecalApplied() const { return decalLayers.HasAnyLayer(); }
     bool IsAnyWindowDecalApplied() const { return windowLayers.HasAnyLayer(); }
+    /// Whether other players are sent the body's picture in play: it carries a design, or the factory stripes of the
+    /// car (none when the car is null).
+    bool IsBodyTextureShared(const CarConfiguration* car) const;
     /// Keeps the two decal textures.
     void ResetToDefault();
     /// Logs the catalogue, for authoring the title data.

@@ -2,6 +2,7 @@
 
 #include "backend/data/backend_events.h"
 #include "backend/data/backend_player.h"
+#include "car/decals/car_decal_manager.h"
 #include "car/garage/data/car_functions.h"
 #include "car/garage/managers/garage_party_cars.h"
 #include "car/garage/presentation/car_lod.h"
@@ -187,7 +188,13 @@ void GarageCarManager::OnSelectCarRequest(const std::string& carId) {
     BlockInput(true);
     m_IsCarSpawning = true;
 
-    if (!mayDrive) return SpawnCar(car);
+    // A car that is only looked at shows its factory stripes, if it has any.
+    if (!mayDrive) {
+        return SpawnCar(car, {this, [car] {
+                                  const Ref<CarDecalManager> decals = Scenes::FindFirst<CarDecalManager>();
+                                  if (decals) StartTask(decals.Get(), decals->CheckForStripeDecal(car, true, true));
+                              }});
+    }
     SelectCar(carId);
     Asset<GetCarCharacterDataEvent>()->Raise({this, &GarageCarManager::OnCharacterDataResponse});
 }
