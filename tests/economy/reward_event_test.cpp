@@ -1,5 +1,7 @@
+#include "car/data/drift_data.h"
 #include "core/data/game_state.h"
 #include "core/data/player_config.h"
+#include "core/data/scene_flow.h"
 #include "economy/data/economy_events.h"
 #include "economy/data/reward_event_data.h"
 #include "local_services/backend/player.h"
@@ -58,9 +60,16 @@ TEST_F(RewardEventTest, TheBoxOpensOnceInsideItsWindowAndEveryOtherTryIsAnswered
 
 class FalconTest : public ProgressionTest {
 protected:
-    /// Drift points that a play left behind, counted on the return to the garage.
-    void ReturnToGarage(int points) {
-        Preferences::SetInt("DriftPoints", points);
+    /// A play that kept these drift points ends: the falcon's record takes them, and the back-end's report of the
+    /// total drift points, which the back-end counts toward the target, goes with them unless it is left out.
+    void ReturnToGarage(int points, bool isReported = true) {
+        Preferences::SetInt(DriftData::DriftPointsKey, points);
+        if (isReported) {
+            Play("clock +1m");
+            Preferences::SetString(DriftData::SuccessfulDriftPointsKey, ToJson(std::vector<double>{double(points)}));
+            Asset<DriftDataVariable>()->Value().driftPoints = static_cast<float>(points);
+            Asset(Events::ReturnToGarage)->Raise();
+        }
         Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
         Settle();
     }
@@ -72,7 +81,7 @@ protected:
 TEST_F(FalconTest, TheTargetFreesTheFalconWhoseRewardsArePaidOnceAndTakeNoMorePoints) {
     SignIn(ParseJson(R"({"MysteriousFalconData": {"targetPoints": 1000}})"));
     Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted = false;
-    ReturnToGarage(900);
+    ReturnToGarage(900, false);
     EXPECT_EQ(Record().currentPoints, 0);
     EXPECT_TRUE(Preferences::HasKey("DriftPoints"));
 
@@ -95,6 +104,22 @@ TEST_F(FalconTest, TheTargetFreesTheFalconWhoseRewardsArePaidOnceAndTakeNoMorePo
     Settle();
     Play("expect coins == 12000\nexpect keys == 160");
     ExpectInStepWithServer();
+}
+
+TEST_F(FalconTest, OnlyDriftPointsThatTheBackEndKeptFreeTheFalcon) {
+    SignIn(ParseJson(R"({"MysteriousFalconData": {"targetPoints": 1000}})"));
+    Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted = true;
+    // Points that the back-end never saw reach the target in the game's own record, and pay nothing.
+    ReturnToGarage(1000, false);
+    EXPECT_TRUE(Record().canClaimReward);
+    Play("expect coins == 2000");
+    // Once the back-end has kept them from the next report, the falcon's rewards come.
+    Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted = false;
+    ReturnToGarage(1000);
+    Play("wait probe coins == 12000");
+    Reopen();
+    EXPECT_TRUE(Record().isRewardClaimed);
+    EXPECT_EQ(Record().currentPoints, 1000);
 }
 
 TEST_F(FalconTest, PointsLeftWhileTheEventIsNotRunningAreDropped) {

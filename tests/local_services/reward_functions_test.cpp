@@ -4,6 +4,7 @@
 
 #include "economy/data/ad_reward_data.h"
 #include "economy/data/daily_login_data.h"
+#include "economy/data/reward_event_data.h"
 #include "gameplay/career/data/career_functions.h"
 #include "gameplay/missions/data/mission_functions.h"
 #include "gameplay/tutorial/data/tutorial.h"
@@ -149,6 +150,92 @@ TEST_F(RewardFunctions, ReportedDriftPointsGrowNoFasterThanTheHighestRate) {
                    UpdateStatisticsRequest{.Statistics = {{"Total Drift Points", 20 * 75 + 600}}});
     player.Arrange(
         [](LocalServices::Player& account) { EXPECT_EQ(account.Statistic("Total Drift Points"), 20 * 75 + 600); });
+}
+
+class FalconFunctions : public RewardFunctions {
+protected:
+    FalconFunctions() {
+        services.Backend().PatchTitleData(Constant::KeyMysteriousFalconData,
+                                          {{"targetPoints", 1000},
+                                           {"resetIntervalHours", 48},
+                                           {"gameEnvironment", 1},
+                                           {"rewardList", {{{"rewardID", Constant::CoinItemId}, {"amount", 500}}}}},
+                                          false);
+    }
+
+    void ReportTotal(int total) {
+        player.Wrapped(Constant::FunctionUpdateStatistics,
+                       UpdateStatisticsRequest{.Statistics = {{"Total Drift Points", total}}});
+    }
+    /// The game's record as it writes it, and as the server then keeps it.
+    PlayerMysteriousFalconData Write(const PlayerMysteriousFalconData& record) {
+        EXPECT_EQ(player
+                      .Wrapped(Constant::FunctionUpdateUserReadOnlyData,
+                               UpdateUserReadOnlyDataRequest{.key = Constant::KeyMysteriousFalconData,
+                                                             .value = ToJson(record),
+                                                             .userDataPermission = DataPermission::Public})
+                      .errorCode,
+                  Code::Success);
+        return Stored();
+    }
+    PlayerMysteriousFalconData Stored() {
+        PlayerMysteriousFalconData stored;
+        player.Arrange([&](LocalServices::Player& account) {
+            stored = account.Read<PlayerMysteriousFalconData>(LocalServices::DataKind::ReadOnly,
+                                                              Constant::KeyMysteriousFalconData);
+        });
+        return stored;
+    }
+    Code Grant() { return player.Plain(Constant::FunctionGrantMysteriousFalconRewards).errorCode; }
+};
+
+TEST_F(FalconFunctions, OnlyTheDriftPointsThatTheServerKeptReachTheTarget) {
+    const DateTime reset = Clock::UtcNow();
+    // The game's record claims the target; the server keeps its own points in it, and pays nothing for it.
+    const PlayerMysteriousFalconData forged =
+        Write({.currentPoints = 5000, .completedOn = reset.Ticks(), .canClaimReward = true, .lastReset = reset});
+    EXPECT_EQ(forged.currentPoints, 0);
+    EXPECT_FALSE(forged.canClaimReward);
+    EXPECT_EQ(forged.lastReset, reset);
+    EXPECT_EQ(Grant(), Code::NotValidArgumentParameter);
+
+    // Ten seconds of play keep 750 points at most. A total that falls and grows again counts only past its highest.
+    ReportTotal(600);
+    ReportTotal(100);
+    Clock::Advance(TimeSpan::FromSeconds(10));
+    ReportTotal(1'000'000);
+    EXPECT_EQ(Stored().currentPoints, 850);
+    EXPECT_EQ(Grant(), Code::NotValidArgumentParameter);
+    Clock::Advance(TimeSpan::FromSeconds(10));
+    ReportTotal(1'000'000);
+    const PlayerMysteriousFalconData reached = Stored();
+    EXPECT_EQ(reached.currentPoints, 1600);
+    EXPECT_TRUE(reached.canClaimReward);
+    EXPECT_EQ(reached.completedOn, Clock::UtcNow().Ticks());
+
+    const int before = CoinsEarned();
+    EXPECT_EQ(Grant(), Code::Success);
+    EXPECT_EQ(Grant(), Code::DuplicateApiRequest);
+    EXPECT_EQ(CoinsEarned() - before, 500);
+    // Claimed, it stays so however the game writes it.
+    const PlayerMysteriousFalconData claimed = Write({.currentPoints = 1510, .canClaimReward = true});
+    EXPECT_TRUE(claimed.isRewardClaimed);
+    EXPECT_FALSE(claimed.canClaimReward);
+}
+
+TEST_F(FalconFunctions, ATargetReachedButNotClaimedInTimeIsLost) {
+    Write({});
+    Clock::Advance(TimeSpan::FromSeconds(10));
+    ReportTotal(1200);
+    EXPECT_TRUE(Stored().canClaimReward);
+    Clock::Advance(TimeSpan::FromHours(49));
+    EXPECT_EQ(Grant(), Code::NotValidArgumentParameter);
+    const PlayerMysteriousFalconData lost = Write({.currentPoints = 1200, .canClaimReward = true});
+    EXPECT_TRUE(lost.lostProgess);
+    EXPECT_EQ(lost.currentPoints, 0);
+    // Nor do later drift points bring it back.
+    ReportTotal(3000);
+    EXPECT_EQ(Grant(), Code::NotValidArgumentParameter);
 }
 
 TEST_F(RewardFunctions, ClaimsThatNoPlayerCouldMakeAreRefused) {

@@ -13,6 +13,8 @@ namespace NORV::Velkor {
 namespace {
 
 constexpr const char* Location = "MysteriousFalconManager";
+/// The statistic whose reported growth the back-end counts toward the target.
+constexpr std::string_view TotalDriftPoints = "Total Drift Points";
 
 DateTime Now() {
     return Asset<DateTimeVariable>()->Value();
@@ -25,6 +27,7 @@ void MysteriousFalconManager::AddListeners() {
     Asset(Events::GameDataPreInitialize)->AddListener(this, &MysteriousFalconManager::OnGameDataPreInitialize);
     Asset<GameStateScriptableEvent>()->AddListener(this, &MysteriousFalconManager::OnGameState);
     Asset(Events::InventoryItemObtained)->AddListener(this, &MysteriousFalconManager::OnItemObtained);
+    Asset(Events::StatisticUpdated)->AddListener(this, &MysteriousFalconManager::OnStatisticUpdated);
 }
 
 void MysteriousFalconManager::OnBackendLogin(const LoginResult& login) {
@@ -149,6 +152,7 @@ void MysteriousFalconManager::GrantRewards() {
 void MysteriousFalconManager::OnRewardsGranted(const FunctionAnswer<GrantEventRewardsResult>& answer) {
     m_IsGranting = false;
     if (!answer.Succeeded()) {
+        m_IsGrantWaitingForDrift = !answer.error && !answer.Is(NorvFunctionErrorCode::DuplicateApiRequest);
         return Log::Error("Error in granting falcon rewards {} : {}", answer.error ? -1 : int(answer.result.errorCode),
                           answer.Message());
     }
@@ -167,6 +171,11 @@ void MysteriousFalconManager::OnRewardsGranted(const FunctionAnswer<GrantEventRe
     if (cars.empty()) return;
     Asset<UnlockCarsScriptableEvent>()->Raise(cars);
     Asset(Events::GrantCarCharacterIfRequired)->Raise();
+}
+
+void MysteriousFalconManager::OnStatisticUpdated(const std::string& statistic) {
+    if (statistic != TotalDriftPoints || !std::exchange(m_IsGrantWaitingForDrift, false)) return;
+    AnnounceFalconIfReached();
 }
 
 void MysteriousFalconManager::UpdatePlayerDataAfterRewardGranted() {

@@ -9,8 +9,9 @@
 namespace NORV::Velkor {
 
 /// The falcon event: while it runs, the drift points that play leaves behind are added to the player's record in the
-/// back-end's read-only data. Reaching the target obtains the falcon, whose rewards the back-end then grants once;
-/// a target reached but not claimed in time is lost until the event starts or ends again.
+/// back-end's read-only data, for the player to see. Reaching the target obtains the falcon, whose rewards the back-end
+/// then grants once, by the drift points that it counted itself; a target reached but not claimed in time is lost until
+/// the event starts or ends again.
 class MysteriousFalconManager : public VelkorManager {
 public:
     void GrantRewards();
@@ -28,6 +29,7 @@ private:
     void OnGameState(GameState state);
     void OnItemObtained(const std::string& itemId);
     void OnRewardsGranted(const FunctionAnswer<GrantEventRewardsResult>& answer);
+    void OnStatisticUpdated(const std::string& statistic);
     void UpdatePlayerDataAfterRewardGranted();
     /// Writes the record; on success it becomes the asset's, and the drift points that it took are forgotten.
     void Write(const PlayerMysteriousFalconData& record, Action<> onStored = {});
@@ -36,6 +38,9 @@ private:
 
     Asset<MysteriousFalconData> m_Data;
     bool m_IsGranting = false;
+    /// The back-end counts the drift points of the report that goes with the same return to the garage: a grant that
+    /// it refused before that report arrived is asked again once the report is answered.
+    bool m_IsGrantWaitingForDrift = false;
 };
 
 }  // namespace NORV::Velkor

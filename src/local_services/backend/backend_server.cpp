@@ -408,9 +408,7 @@ void BackendServer::AddSocialOperations() {
         return statistics;
     });
     Add<ReportStatisticsRequest>([](Call& call, const ReportStatisticsRequest& request) {
-        Player player = call.Caller();
-        for (const StatisticUpdate& update : request.Statistics)
-            player.ReportStatistic(update.StatisticName, update.Value);
+        ReportStatistics(call.realm, call.Caller(), request.Statistics);
     });
     Add<GetLeaderboardRequest>([](Call& call, const GetLeaderboardRequest& request) {
         call.Caller();

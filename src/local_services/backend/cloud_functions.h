@@ -108,6 +108,16 @@ std::string SmartOfferProof(const TitleContent& title, const std::string& itemId
 /// his segments, and it has not been bought yet.
 void RequireSmartOfferOnSale(const Realm& realm, const Player& player, const std::string& itemId);
 
+/// Takes the game's statistics by their rules. Drift points that the server keeps while the falcon event runs count
+/// toward its target.
+void ReportStatistics(const Realm& realm, Player player, const std::vector<StatisticUpdate>& updates);
+/// Counts the growth of the player's running total of drift points, as the server kept it, toward the falcon event
+/// running now, if any. A total that fell and grew again counts only past its highest.
+void CountFalconDriftPoints(const Realm& realm, Player player, int totalBefore, int totalAfter);
+/// The falcon event's record as the server sees it: its points, target time and claim are the server's own; only the
+/// time of the game's last reset is taken from `written`. Refuses a record that cannot be read.
+std::string ServerFalconRecord(const Realm& realm, const Player& player, const std::string& written);
+
 /// At sign-in: gives each rented car that has gone back since the last one its post-rental offer.
 void OfferReturnedRentalCars(const Realm& realm, Player player);
 /// At sign-in: puts the season points back to 0 when a new season has begun since the last sign-in.

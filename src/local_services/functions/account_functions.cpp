@@ -4,6 +4,7 @@
 
 #include "backend/data/player_tag_data.h"
 #include "core/data/game_settings.h"
+#include "economy/data/reward_event_data.h"
 #include "local_services/functions/register_functions.h"
 
 namespace NORV::LocalServices {
@@ -49,7 +50,11 @@ UpdateUserReadOnlyDataResult UpdateReadOnlyData(FunctionCall& call, const Update
     const auto key = WritableKeys.find(request.key);
     Require(key != WritableKeys.end(), "The game does not write that key");
     if (request.key == "SocialMediaLinks") RequireValidSocialMediaLinks(call, request.value);
-    call.player.SetData(DataKind::ReadOnly, request.key, request.value, key->second);
+    // The game shows the falcon event's record, but the server counts its points.
+    const std::string value = request.key == Constant::KeyMysteriousFalconData
+                                  ? ServerFalconRecord(call.realm, call.player, request.value)
+                                  : request.value;
+    call.player.SetData(DataKind::ReadOnly, request.key, value, key->second);
     return {};
 }
 

@@ -8,8 +8,7 @@ using namespace Velkor;
 
 BackendCommonFunctionResult UpdateStatistics(FunctionCall& call, const UpdateStatisticsRequest& request) {
     if (request.Statistics.empty()) Fail(NorvFunctionErrorCode::RequireDataParameter, "The request holds no statistic");
-    for (const StatisticUpdate& update : request.Statistics)
-        call.player.ReportStatistic(update.StatisticName, update.Value);
+    ReportStatistics(call.realm, call.player, request.Statistics);
     return {};
 }
 
@@ -34,6 +33,18 @@ GetStatisticsV2Result GetStatisticsV2(FunctionCall& call, const GetStatisticsV2R
 }
 
 }  // namespace
+
+void ReportStatistics(const Realm& realm, Player player, const std::vector<StatisticUpdate>& updates) {
+    // The running total of drift points; what the server keeps of its growth is what play earned.
+    constexpr const char* TotalDriftPoints = "Total Drift Points";
+    for (const StatisticUpdate& update : updates) {
+        const int before = player.Statistic(update.StatisticName);
+        player.ReportStatistic(update.StatisticName, update.Value);
+        const int after = player.Statistic(update.StatisticName);
+        if (update.StatisticName == TotalDriftPoints && after > before)
+            CountFalconDriftPoints(realm, player, before, after);
+    }
+}
 
 void RegisterStatisticsFunctions(CloudFunctions& functions) {
     functions.AddWrapped(Constant::FunctionUpdateStatistics, UpdateStatistics);
