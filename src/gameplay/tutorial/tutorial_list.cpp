@@ -7,6 +7,7 @@
 #include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/steps/first_drive_steps.h"
 #include "gameplay/tutorial/steps/message_steps.h"
+#include "gameplay/tutorial/steps/police_start_step.h"
 #include "gameplay/tutorial/steps/screen_steps.h"
 #include "gameplay/tutorial/tutorial_manager.h"
 #include "gameplay/tutorial/tutorials.h"
@@ -64,6 +65,7 @@ const std::map<std::string, std::function<std::unique_ptr<VelkorTutorialStep>()>
         Entry<GainSpeedStep, Step>("GainSpeedStep"),
         Entry<PressLeftRightButtonStep, Step>("PressLeftRightButtonStep"),
         Entry<DriftPointStep, Step>("DriftPointStep"),
+        Entry<PoliceStartGameplayStep, Step>("PoliceStartGameplayStep"),
     };
     return classes;
 }

@@ -14,6 +14,7 @@
 
 namespace NORV::Velkor {
 
+class CharacterLocomotionController;
 class Tutorial;
 class TutorialManager;
 
@@ -104,8 +105,18 @@ private:
     Ref<TutorialManager> m_TutorialManager;
 };
 
-/// Started by hand, for a player who has chosen the police.
-class PoliceCareerTutorial : public Tutorial {};
+/// Started by hand, for a player who has chosen the police. Its first step stages the scene and fills the holders,
+/// which the later police steps read; nothing of them is saved.
+class PoliceCareerTutorial : public Tutorial {
+public:
+    /// The player's police car.
+    Ref<SceneObject> PoliceCar;
+    Ref<CharacterLocomotionController> PoliceCharacter;
+    /// The computer-held drifter whom the player stops and takes to a cell.
+    Ref<CharacterLocomotionController> PrisonerCharacter;
+    /// Marks the prisoner until the player has asked for the ID.
+    Ref<SceneObject> PrisonerTarget;
+};
 
 /// The tutorials' notices, which anybody may listen to whether or not a manager exists yet.
 class TutorialEvents : public DataAsset {
