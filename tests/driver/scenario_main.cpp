@@ -30,6 +30,8 @@ struct RunOptions {
     uint64_t seed = 1;
     /// New players meet the tutorial. Without it every player counts as having finished it, as most scripts expect.
     bool tutorial = false;
+    /// Players meet the daily-login calendar on arrival. Without it the calendar opens only from its button.
+    bool calendar = false;
     /// Blank for "shots" in the data folder, or in the system's temporary folder when the data folder is a new one.
     std::string shots;
 
@@ -108,6 +110,9 @@ Outcome RunGame(RunOptions& options) {
         if (!options.tutorial && game.Services()) {
             game.Services()->Backend().PatchTitleData(TutorialSwitch::Key, ParseJson(TutorialSwitch::Off), false);
         }
+        if (!options.calendar && game.Services()) {
+            game.Services()->Backend().PatchTitleData(CalendarSwitch::Key, ParseJson(CalendarSwitch::Off), false);
+        }
         driver.Attach(game, !options.game.isClockHeld);
         outcome = Play(driver, script, options.keepPlaying && script.IsInteractive());
     }
@@ -143,6 +148,7 @@ void UseTemporaryDataFolder(RunOptions& options) {
 ConductorOptions ConductorArguments(const RunOptions& options, int argc, char** argv) {
     ConductorOptions conducted{.verbose = options.verbose,
                                .tutorial = options.tutorial,
+                               .calendar = options.calendar,
                                .scriptFolder = std::filesystem::path(options.file).parent_path()};
     const std::set<std::string_view> shared = {"--size", "--language", "--quality", "--seed", "--shots"};
     for (int i = 1; i + 1 < argc; ++i) {
@@ -172,6 +178,8 @@ int main(int argc, char** argv) {
     app.add_flag("--verbose", options.verbose, "Print the game's log");
     app.add_option("--seed", options.seed, "The seed of the game's random numbers");
     app.add_flag("--tutorial", options.tutorial, "New players meet the tutorial, which is otherwise off");
+    app.add_flag("--calendar", options.calendar,
+                 "Players meet the daily-login calendar on arrival, which otherwise opens only from its button");
     app.add_option("--shots", options.shots, "Where pictures go (default: shots in the data folder)");
     app.add_option("--resume-at", options.resumeAt)->group("");
     app.add_option("--resume-ticks", options.resumeTicks)->group("");

@@ -251,6 +251,10 @@ private:
             arguments.push_back("--title");
             arguments.push_back(std::string(TutorialSwitch::Key) + "=" + TutorialSwitch::Off);
         }
+        if (!m_Options.calendar) {
+            arguments.push_back("--title");
+            arguments.push_back(std::string(CalendarSwitch::Key) + "=" + CalendarSwitch::Off);
+        }
         for (const std::string& patch : m_TitlePatches) {
             arguments.push_back("--title");
             arguments.push_back(patch);

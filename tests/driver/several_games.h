@@ -30,6 +30,8 @@ struct ConductorOptions {
     bool verbose = false;
     /// New players meet the tutorial.
     bool tutorial = false;
+    /// Players meet the daily-login calendar that opens by itself on arrival.
+    bool calendar = false;
     /// Where `on A,B include FILE` finds its file: beside the script.
     std::filesystem::path scriptFolder;
 };
@@ -39,6 +41,12 @@ namespace TutorialSwitch {
 inline constexpr const char* Key = "RemoteSettings";
 inline constexpr const char* Off = R"({"gameSettings": {"disableTutorial": true}})";
 }  // namespace TutorialSwitch
+
+/// The title-data patch that keeps the daily-login calendar from opening by itself on arrival.
+namespace CalendarSwitch {
+inline constexpr const char* Key = "RemoteSettings";
+inline constexpr const char* Off = R"({"gameSettings": {"disableLoginRewardsOnArrival": true}})";
+}  // namespace CalendarSwitch
 
 /// Whether the script starts with a `game` line.
 bool IsConducted(Script& script);

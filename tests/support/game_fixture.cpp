@@ -59,6 +59,9 @@ void GameTest::Restart() {
     if (!meetsTutorial && m_Game->Services()) {
         m_Game->Services()->Backend().PatchTitleData(TutorialSwitch::Key, ParseJson(TutorialSwitch::Off), false);
     }
+    if (!meetsCalendar && m_Game->Services()) {
+        m_Game->Services()->Backend().PatchTitleData(CalendarSwitch::Key, ParseJson(CalendarSwitch::Off), false);
+    }
     m_Driver->Attach(*m_Game, !options.isClockHeld);
 }
 

@@ -41,6 +41,8 @@ protected:
     Velkor::GameOptions options;
     /// New players meet the tutorial; without it they count as having finished it, as most tests expect.
     bool meetsTutorial = false;
+    /// Players meet the daily-login calendar that opens by itself on arrival; without it only its button opens it.
+    bool meetsCalendar = false;
 
 private:
     TemporaryFolder m_Folder;

@@ -14,7 +14,7 @@ DEFINE_JSON(GameSettings, (),
              gameServerRoomSize, maxRoomLeaders, roomDeletionSec, allowMultilineChat, multiLineMaxLines,
              missionRarityMapping, celebrationEvents, smartOfferTriggerLimit, drifterCarBodyExtraStrengthPercentage,
              drifterCarWheelBodyExtraStrengthPercentage, policeCarBodyExtraStrengthPercentage,
-             policeCarWheelExtraStrengthPercentage, enableNitroSystem, disableTutorial));
+             policeCarWheelExtraStrengthPercentage, enableNitroSystem, disableTutorial, disableLoginRewardsOnArrival));
 DEFINE_JSON(VoiceChatSettings, (),
             (enable3DVoiceChat, audibleDistance, conversationalDistance, audioFadeIntensityByDistanceAudio,
              audioFadeModel));

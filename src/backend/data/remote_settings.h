@@ -58,6 +58,8 @@ struct GameSettings {
     bool enableNitroSystem = false;
     /// Every player counts as having finished the tutorials, and nothing of it is stored.
     bool disableTutorial = false;
+    /// The daily-login calendar no longer opens by itself on arrival; the home screen's button still opens it.
+    bool disableLoginRewardsOnArrival = false;
 };
 DECLARE_JSON(GameSettings);
 

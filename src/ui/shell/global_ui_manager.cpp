@@ -1,9 +1,11 @@
 #include "ui/shell/global_ui_manager.h"
 
 #include "backend/data/backend_events.h"
+#include "backend/data/remote_settings.h"
 #include "camera_character/data/character_events.h"
 #include "core/base/localization_util.h"
 #include "core/data/game_settings.h"
+#include "economy/data/daily_login_data.h"
 #include "gameplay/career/data/career_data.h"
 #include "platform/base/preferences.h"
 #include "platform/base/text.h"
@@ -12,6 +14,7 @@
 #include "ui/screens/career/career_views.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/lobby/lobby_views.h"
+#include "ui/screens/progression/progression_views.h"
 #include "ui/screens/store/store_views.h"
 #include "ui/screens/tutorial/tutorial_views.h"
 #include "ui/shell/shell_views.h"
@@ -25,6 +28,15 @@ constexpr char SelectedProfileKey[] = "SelectedPlayerProfile";
 
 bool ShowsFrameRate() {
     return Asset<GameSettingScriptableData>()->Value().graphicsConfig.activeGraphicPreset.isFps;
+}
+
+/// Whether the calendar that the screen shows has a day to claim: the onboarding days while they run, the week after.
+/// A day of the week that waits behind the onboarding cannot be claimed there, and must not open the screen.
+bool HasRewardToClaimInCalendar(const DailyLoginConfig& config) {
+    if (config.onBoardingConfig.isOnBoardingStarting)
+        return std::ranges::any_of(config.onBoardingConfig.onBoardingItems, &LoginDayState::IsClaimable);
+    const WeeklyRewardConfig* week = config.ActiveWeek();
+    return week && std::ranges::any_of(week->weeklyRewards, &LoginDayState::IsClaimable);
 }
 
 }  // namespace
@@ -111,6 +123,15 @@ void GlobalUIManager::ShowNotEnoughCoinsPopup(Ref<VelkorBaseView> from) {
                      .positiveAction = {this, drive},
                      .yesButtonText = GetLocalizationValue("Drive Now"),
                      .noButtonText = GetLocalizationValue("Not Now")});
+}
+
+void GlobalUIManager::CheckForLoginRewards() {
+    const bool isSwitchedOff = Asset<RemoteSettingsData>()->remoteSettings.gameSettings.disableLoginRewardsOnArrival;
+    if (!isSwitchedOff && HasRewardToClaimInCalendar(Asset<DailyLoginRewardScriptableData>()->Value())) {
+        const Ref<UIManager> garage = ViewManagerOf(ViewLayer::Main);
+        if (garage) garage->ShowView<NewDailyLoginView>();
+    }
+    m_CheckForAvailableLoginRewards = true;
 }
 
 void GlobalUIManager::OnProfileNotFound() {

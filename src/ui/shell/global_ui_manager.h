@@ -39,6 +39,11 @@ public:
     /// without a career, for the careers).
     void ShowNotEnoughCoinsPopup(Ref<VelkorBaseView> from);
 
+    /// Opens the daily-login calendar on the garage's layer when a reward waits to be claimed. Either way the look is
+    /// then made, and `HasCheckedForLoginRewards` answers true until the game ends.
+    void CheckForLoginRewards();
+    bool HasCheckedForLoginRewards() const { return m_CheckForAvailableLoginRewards; }
+
     /// The spinner requests that have not been released.
     int ProcessingCount() const { return m_ShowProcessingCount; }
 
@@ -65,6 +70,7 @@ private:
     /// The login screen is due as soon as the garage's layer exists.
     bool m_EnableLoginView = false;
     int m_ShowProcessingCount = 0;
+    bool m_CheckForAvailableLoginRewards = false;
 };
 
 }  // namespace NORV::Velkor

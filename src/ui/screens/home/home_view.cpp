@@ -106,6 +106,9 @@ void HomeView::Hide(bool addInStack, bool executeStack) {
 
 void HomeView::OnShowAnimationOver() {
     VelkorBaseView::OnShowAnimationOver();
+    const Ref<GlobalUIManager> global = GlobalUI();
+    if (global && !global->HasCheckedForLoginRewards() && Player().isTutorialCompleted) global->CheckForLoginRewards();
+
     const Asset<SmartOfferConfigData> smartOffers;
     if (!smartOffers->GetPendingSmartOfferPopups().empty()) smartOffers->ShowSmartOfferPopup.Invoke();
 
