@@ -37,6 +37,7 @@ constexpr float CharacterSideOffset = 4;
 constexpr float LoadingScreenDelay = 1;
 
 Ref<CarConfiguration> SelectedCar() {
+    if (const Ref<CarConfiguration> lent = Asset<PlayCarOverrideData>()->Value()) return lent;
     return Asset<CarContainer>()->GetCarByIndex(Asset(CarPreferences::SelectedCarIndex)->Value());
 }
 

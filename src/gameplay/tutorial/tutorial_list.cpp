@@ -6,6 +6,7 @@
 #include "gameplay/tutorial/steps/career_steps.h"
 #include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/steps/first_drive_steps.h"
+#include "gameplay/tutorial/steps/gameplay_start_steps.h"
 #include "gameplay/tutorial/steps/message_steps.h"
 #include "gameplay/tutorial/steps/police_start_step.h"
 #include "gameplay/tutorial/steps/screen_steps.h"
@@ -66,6 +67,10 @@ const std::map<std::string, std::function<std::unique_ptr<VelkorTutorialStep>()>
         Entry<PressLeftRightButtonStep, Step>("PressLeftRightButtonStep"),
         Entry<DriftPointStep, Step>("DriftPointStep"),
         Entry<PoliceStartGameplayStep, Step>("PoliceStartGameplayStep"),
+        Entry<StartGamePlayStep, Step>("StartGamePlayStep"),
+        Entry<StartQuickGamePlayStep, Step>("StartQuickGamePlayStep"),
+        Entry<UpdatePlayerXpStep, Step>("UpdatePlayerXpStep"),
+        Entry<CompleteTutorialMissionStep, Step>("CompleteTutorialMissionStep"),
     };
     return classes;
 }

@@ -36,11 +36,12 @@ protected:
     /// `Multicast`, and `function` is bound to the step.
     template <class Channel, class Function>
     void Listen(Channel& channel, Function function) {
+        auto* self = static_cast<typename ClassOf<Function>::type*>(this);
         if constexpr (requires { channel.RemoveAll(this); }) {
-            channel.Add(this, std::move(function));
+            channel.Add(self, std::move(function));
             m_Listening.push_back({&channel, [&channel, this] { channel.RemoveAll(this); }});
         } else {
-            channel.AddListener(this, std::move(function));
+            channel.AddListener(self, std::move(function));
             m_Listening.push_back({&channel, [&channel, this] { channel.RemoveListeners(this); }});
         }
     }
@@ -54,6 +55,16 @@ protected:
     bool IsHoldingLoading() const { return m_IsHoldingLoading; }
 
 private:
+    /// The step's own class, for a listener that is one of its methods.
+    template <class Function>
+    struct ClassOf {
+        using type = VelkorTutorialStep;
+    };
+    template <class Result, class Class, class... Args>
+    struct ClassOf<Result (Class::*)(Args...)> {
+        using type = Class;
+    };
+
     struct Listening {
         const void* channel;
         std::function<void()> remove;

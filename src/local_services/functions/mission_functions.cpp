@@ -10,6 +10,7 @@
 #include "gameplay/missions/data/mission_data.h"
 #include "gameplay/missions/data/missions.h"
 #include "local_services/backend/play_bounds.h"
+#include "local_services/functions/experience.h"
 #include "local_services/functions/register_functions.h"
 #include "platform/base/crypto.h"
 #include "platform/base/json_record.h"
@@ -73,30 +74,12 @@ void PayRewards(FunctionCall& call, const Payout& payout, ClaimMissionResult& re
 }
 
 void PayExperience(FunctionCall& call, int xp, ClaimMissionResult& result) {
-    result.currentXp = call.player.AddStatistic(XpStatistic, std::max(xp, 0));
-    result.lastLevel = result.currentLevel = call.player.Statistic(LevelStatistic);
-
-    const auto levels = FromJsonTree<GameLevels>(call.title.Data("LevelData"), MissionReadOptions());
-    Payout levelRewards;
-    for (const GameLevelData* next; (next = levels.Find(result.currentLevel + 1)) && result.currentXp >= next->xp;) {
-        ++result.currentLevel;
-        AddTo(levelRewards, next->rewards);
-    }
-    result.isLevelUpdate = result.currentLevel > result.lastLevel;
-    if (!result.isLevelUpdate) return;
-    // The name tags and chat bubbles of a level are asked for by the game, which then also wears them.
-    for (auto reward = levelRewards.begin(); reward != levelRewards.end();) {
-        const CatalogItem* item = call.title.FindItem(reward->first);
-        const bool isAskedFor = item && (item->ContentType == "NameTag" || item->ContentType == "ChatBubble");
-        reward = isAskedFor ? levelRewards.erase(reward) : std::next(reward);
-    }
-
-    result.levelReward = Grant(call.player, levelRewards);
-    call.player.SetStatistic(LevelStatistic, result.currentLevel);
-    call.player.Write(DataKind::ReadOnly, Constant::LevelUpdatedTime, call.now.ToUnixSeconds());
-    PlayerTagData tag = call.player.TagData();
-    tag.level = result.currentLevel;
-    call.player.SetTagData(tag);
+    PaidExperience paid = LocalServices::PayExperience(call, xp);
+    result.currentXp = paid.currentXp;
+    result.lastLevel = paid.lastLevel;
+    result.currentLevel = paid.currentLevel;
+    result.isLevelUpdate = paid.isLevelUpdate;
+    result.levelReward = std::move(paid.levelRewards);
 }
 
 /// How far each reported action may have grown since the last claim: drifting and time by the time on the
@@ -275,6 +258,35 @@ ClaimMissionResult ClaimMission(FunctionCall& call, const ClaimMissionRequest& r
 }
 
 }  // namespace
+
+PaidExperience PayExperience(FunctionCall& call, int xp) {
+    PaidExperience result;
+    result.currentXp = call.player.AddStatistic(XpStatistic, std::max(xp, 0));
+    result.lastLevel = result.currentLevel = call.player.Statistic(LevelStatistic);
+
+    const auto levels = FromJsonTree<GameLevels>(call.title.Data("LevelData"), MissionReadOptions());
+    Payout levelRewards;
+    for (const GameLevelData* next; (next = levels.Find(result.currentLevel + 1)) && result.currentXp >= next->xp;) {
+        ++result.currentLevel;
+        AddTo(levelRewards, next->rewards);
+    }
+    result.isLevelUpdate = result.currentLevel > result.lastLevel;
+    if (!result.isLevelUpdate) return result;
+    // The name tags and chat bubbles of a level are asked for by the game, which then also wears them.
+    for (auto reward = levelRewards.begin(); reward != levelRewards.end();) {
+        const CatalogItem* item = call.title.FindItem(reward->first);
+        const bool isAskedFor = item && (item->ContentType == "NameTag" || item->ContentType == "ChatBubble");
+        reward = isAskedFor ? levelRewards.erase(reward) : std::next(reward);
+    }
+
+    result.levelRewards = Grant(call.player, levelRewards);
+    call.player.SetStatistic(LevelStatistic, result.currentLevel);
+    call.player.Write(DataKind::ReadOnly, Constant::LevelUpdatedTime, call.now.ToUnixSeconds());
+    PlayerTagData tag = call.player.TagData();
+    tag.level = result.currentLevel;
+    call.player.SetTagData(tag);
+    return result;
+}
 
 void RegisterMissionFunctions(CloudFunctions& functions) {
     functions.AddWrapped(Constant::FunctionClaimMission, ClaimMission);

@@ -24,6 +24,7 @@ void RegisterFunctions(CloudFunctions& functions) {
     RegisterSpinWheelFunctions(functions);
     RegisterStatisticsFunctions(functions);
     RegisterStoreFunctions(functions);
+    RegisterTutorialFunctions(functions);
     RegisterWantedFunctions(functions);
 }
 

@@ -28,6 +28,7 @@ void RegisterSeasonPassFunctions(CloudFunctions& functions);
 void RegisterSpinWheelFunctions(CloudFunctions& functions);
 void RegisterStatisticsFunctions(CloudFunctions& functions);
 void RegisterStoreFunctions(CloudFunctions& functions);
+void RegisterTutorialFunctions(CloudFunctions& functions);
 void RegisterWantedFunctions(CloudFunctions& functions);
 
 }  // namespace NORV::LocalServices

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/data/scriptable_event.h"
+#include "online/data/selected_map_type_data.h"
 
 namespace NORV::Velkor {
 
@@ -15,6 +16,19 @@ struct JoinOrCreateRoomEventArgs {
     std::string selectedMap;
 };
 class JoinOrCreateRoomEvent : public ScriptableEvent<JoinOrCreateRoomEventArgs> {};
+
+/// Creates a room of the room service, which play follows into once it stands.
+struct CreateRelayRoomEventArgs {
+    /// Empty lets the room service name it.
+    std::string name;
+    /// Empty for a public room.
+    std::string password;
+    bool isGameStarted = false;
+    GameplayMapType gameplayMapType = GameplayMapType::HighwayDefault;
+    /// Told when the room cannot be created; beside the screens' own answer to that.
+    Action<> onCreateFailed;
+};
+class CreateRelayRoomEvent : public ScriptableEvent<CreateRelayRoomEventArgs> {};
 
 }  // namespace NORV::Velkor
 

@@ -53,6 +53,13 @@ void RelayNetworkService::SetUp() {
     Asset<JoinOrCreateRoomEvent>()->AddListener(this, [this](const JoinOrCreateRoomEventArgs& room) {
         JoinOrCreate(room.roomId, room.region, room.selectedMap);
     });
+    Asset<CreateRelayRoomEvent>()->AddListener(this, [this](const CreateRelayRoomEventArgs& room) {
+        m_OnCreateFailed = room.onCreateFailed;
+        CreateRoom({.name = room.name,
+                    .password = room.password,
+                    .isGameStarted = room.isGameStarted,
+                    .gameplayMapType = room.gameplayMapType});
+    });
     if (const auto& party = m_PartyServiceData->Value()) {
         party->partyLeftAction.Add(this, &RelayNetworkService::PartyLeftAction);
         party->partyUpdateAction.Add(this, &RelayNetworkService::PartyUpdateAction);
@@ -64,6 +71,7 @@ void RelayNetworkService::TearDown() {
     m_BackendLoginEvent->RemoveListeners(this);
     m_GameStateChangeEvent->RemoveListeners(this);
     Asset<JoinOrCreateRoomEvent>()->RemoveListeners(this);
+    Asset<CreateRelayRoomEvent>()->RemoveListeners(this);
     if (const auto& party = m_PartyServiceData->Value()) {
         party->partyLeftAction.Remove(this, &RelayNetworkService::PartyLeftAction);
         party->partyUpdateAction.Remove(this, &RelayNetworkService::PartyUpdateAction);
@@ -426,7 +434,12 @@ void RelayNetworkService::InvokeJoinFail() {
     if (auto* rooms = GetRelayService<RelayRoomService>(); rooms && rooms->onRoomJoinFail) rooms->onRoomJoinFail();
 }
 
+void RelayNetworkService::NotifyCreateRoomFailed() {
+    if (const Action<> onFailed = std::exchange(m_OnCreateFailed, {})) onFailed();
+}
+
 void RelayNetworkService::InvokeCreateFail() {
+    NotifyCreateRoomFailed();
     if (auto* rooms = GetRelayService<RelayRoomService>(); rooms && rooms->onRoomCreateFail) rooms->onRoomCreateFail();
 }
 

@@ -123,6 +123,8 @@ public:
 
     // Rooms
     void CreateRoom(const RoomCreateProperty& property);
+    /// Tells whoever asked through CreateRelayRoomEvent that the room was not created.
+    void NotifyCreateRoomFailed();
     bool CreateRoomInNetwork(const RoomCreateProperty& property);
     RoomCreateProperty GetRoomCreateProperty(const std::string& roomName, const std::string& password) const;
     void JoinRoom(const std::string& roomName, const std::string& password);
@@ -190,6 +192,8 @@ private:
     std::string m_CurrentRegionToJoin;
     std::vector<std::unique_ptr<RelayService>> m_RelayServices;
     Ref<RelayNetworkManager> m_RelayNetworkManager;
+    /// Of the room being created through CreateRelayRoomEvent.
+    Action<> m_OnCreateFailed;
     bool m_CanUseRelay = false;
     bool m_ShouldDisconnectAfterGameEnd = false;
     /// A retry is already waiting.

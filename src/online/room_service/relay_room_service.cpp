@@ -110,6 +110,7 @@ void RelayRoomService::OnCreatedRoom() {
 
 void RelayRoomService::OnCreateRoomFailed(int16_t code, const std::string& message) {
     Log::Info("OnCreateRoomFailed");
+    if (m_RelayNetworkService) m_RelayNetworkService->NotifyCreateRoomFailed();
     if (onRoomCreateFail) onRoomCreateFail();
 }
 

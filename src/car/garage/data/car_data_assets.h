@@ -14,6 +14,10 @@ class CharacterConfiguration;
 /// The selected car. A car that is only being looked at is not selected.
 class CarConfigurationData : public BaseScriptableData<Ref<CarConfiguration>> {};
 
+/// A car lent for the next solo play in place of the selection, which it leaves as stored. Kept in memory only, so
+/// that nothing the player chose is lost if play never starts; whoever lends it takes it back.
+class PlayCarOverrideData : public BaseScriptableData<Ref<CarConfiguration>> {};
+
 namespace CarPreferences {
 inline constexpr AssetKey<StringPreferenceData> SelectedCarId{"SelectedCarId"};
 inline constexpr AssetKey<IntPreferenceData> SelectedCarIndex{"SelectedCarIndex"};
