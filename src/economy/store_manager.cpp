@@ -198,6 +198,8 @@ void StoreManager::OnPurchaseOffer(const PurchaseRequestV2Args& args) {
         PurchaseRuntimeOfferRequest paid = request;
         paid.store = receipt->store;
         paid.transactionId = receipt->transactionId;
+        paid.purchaseTime = receipt->purchaseTime;
+        paid.receiptSignature = receipt->signature;
         AddPendingReceipt(PendingOfferReceiptsKey, paid);
         SendOfferPurchase(paid, args);
     };
@@ -218,6 +220,11 @@ void StoreManager::SendOfferPurchase(const PurchaseRuntimeOfferRequest& request,
         if (isPaid) ForgetPendingReceipt<PurchaseRuntimeOfferRequest>(PendingOfferReceiptsKey, request.transactionId);
         if (!answer.Succeeded()) {
             Log::Error("The offer {} was not bought: {}", request.guid, answer.Message());
+            // A receipt sent again at sign-in that the back-end refused: the player paid, and is told.
+            if (!args && isPaid && !answer.Is(NorvFunctionErrorCode::DuplicateApiRequest)) {
+                return m_ShowToast->Raise(
+                    {.messageKey = "Store Offer Receipt Refused", .messageType = MessageType::Warning});
+            }
             if (!args) return;
             m_PurchaseFailed->Raise(answer.Message());
             return args->completeCallback(false, {});

@@ -4,6 +4,7 @@
 #include "core/base/manager.h"
 #include "core/data/scene_flow.h"
 #include "economy/data/store_data.h"
+#include "ui/data/message_data.h"
 
 namespace NORV::Velkor {
 
@@ -60,6 +61,7 @@ private:
     Asset<RewardClaimedScriptableEvent> m_RewardClaimed;
     Asset<PurchaseRequestV2Event> m_OfferPurchaseRequest;
     Asset<RuntimeOfferData> m_RuntimeOffers;
+    Asset<ShowToastMessageEvent> m_ShowToast;
 };
 
 }  // namespace NORV::Velkor

@@ -47,7 +47,7 @@ ServiceSecrets ServiceSecrets::LoadOrCreate(const std::filesystem::path& file) {
     for (std::string* key :
          {&client.AccountApiToken, &client.UploadToken, &client.TelemetryKey, &client.ChatSecret,
           &secrets->chatMonitoringSecret, &secrets->imageDataToken, &secrets->serverSecret, &secrets->ticketKey,
-          &secrets->accountTokenKey, &client.RealtimeSecret, &secrets->gamePasswordKey}) {
+          &secrets->accountTokenKey, &client.RealtimeSecret, &secrets->gamePasswordKey, &client.StoreReceiptKey}) {
         if (key->empty()) *key = RandomHex(KeyBytes);
     }
     if (const std::string complete = ToJson(*secrets, {.indented = true}); complete != stored) {

@@ -39,6 +39,34 @@ TEST_F(OfferPurchaseTest, AnOfferPaidWhileTheServerIsAwayArrivesOnceAtTheNextSig
     ExpectInStepWithServer();
 }
 
+TEST_F(OfferPurchaseTest, AnOfferPaidInItsTimeArrivesAfterItEndsAndOnePaidLaterIsRefusedWithANotice) {
+    SignIn();
+    const RuntimeOfferConfig offer = *Asset<RuntimeOfferData>()->GetRuntimeOfferConfig("offer-starter");
+    Owner asker;
+    const auto payWhileTheServerIsAway = [&] {
+        std::optional<bool> answer;
+        Asset<RuntimeOfferData>()->requestToPurchaseRuntimeOffer.Invoke(
+            offer, RuntimeOfferType::NormalOffer, {&asker, [&](bool isBought) { answer = isBought; }});
+        Play(PayOnThePhone);
+        Play("server down\ntap \"Phone Buy\"");
+        WaitUntil([&] { return answer.has_value(); });
+        Play("server up");
+    };
+    payWhileTheServerIsAway();
+    // The offer ends thirty days after the services were set up; the receipt comes after that, and still counts.
+    Play("clock +31d");
+    Reopen();
+    Play("wait probe keys == 210");
+    ExpectInStepWithServer();
+
+    // One bought after the end is refused at the next sign-in, and the player is told.
+    payWhileTheServerIsAway();
+    Reopen();
+    Play("wait text \"An offer you paid for could not be given: it was no longer on sale when you bought it\"");
+    Play("expect keys == 210");
+    ExpectInStepWithServer();
+}
+
 TEST_F(OfferPurchaseTest, APromotionalOfferSellsOnceAndIsRememberedAcrossASignIn) {
     SignIn();
     // The garage bundle is for players from level 5.

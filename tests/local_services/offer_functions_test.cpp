@@ -69,6 +69,45 @@ TEST_F(OfferFunctions, AStoreOfferNeedsAFreshReceiptAndSellsOnce) {
     EXPECT_EQ(bought.purchasedRuntimeOfferGuids, std::vector<std::string>{"offer-starter"});
 }
 
+TEST_F(OfferFunctions, AReceiptIsHonouredByItsSignedTimeOfPurchaseHoweverLateItArrives) {
+    Clock::Hold(Clock::UtcNow());
+    const DateTime inWindow = Clock::UtcNow();
+    const std::string& key = services.Secrets().client.StoreReceiptKey;
+    const auto send = [&](const std::string& transactionId, DateTime bought, const std::string& signingKey) {
+        const PurchaseRuntimeOfferRequest request{
+            .guid = "offer-starter",
+            .store = "desktop",
+            .transactionId = transactionId,
+            .purchaseTime = bought.Ticks(),
+            .receiptSignature = StoreReceiptSignature(signingKey, "offer-starter", transactionId, bought.Ticks())};
+        return player.Wrapped<PurchaseRuntimeOfferResult>(Constant::FunctionPurchaseRuntimeOffer, request);
+    };
+    const int keys = player.Amount(Constant::KeyItemId);
+    // The offer ends thirty days after the services were set up.
+    Clock::Advance(TimeSpan::FromDays(31));
+    player.SignInAgain();
+    const struct {
+        DateTime bought;
+        std::string key;
+        std::string refusal;
+    } refused[] = {
+        {inWindow, "another key", "That receipt is not one of the store's"},
+        {Clock::UtcNow().AddMinutes(10), key, "That receipt is dated after it arrived"},
+        {Clock::UtcNow().AddHours(-1), key, "That offer was not on sale when it was bought"},
+    };
+    for (const auto& [bought, signingKey, refusal] : refused) {
+        const PurchaseRuntimeOfferResult answer = send(Crypto::ToHex(Crypto::RandomBytes(16)), bought, signingKey);
+        EXPECT_EQ(answer.errorCode, Code::NotValidArgumentParameter) << refusal;
+        EXPECT_EQ(answer.errorMessage, refusal);
+    }
+    EXPECT_EQ(player.Amount(Constant::KeyItemId), keys);
+
+    // Paid inside the window, received after it: the offer is given, once.
+    EXPECT_EQ(send(Receipt, inWindow, key).errorCode, Code::Success);
+    EXPECT_EQ(send(Receipt, inWindow, key).errorCode, Code::DuplicateApiRequest);
+    EXPECT_EQ(player.Amount(Constant::KeyItemId), keys + 150);
+}
+
 TEST_F(OfferFunctions, AnUnknownOfferIsRefused) {
     SetKeys(500);
     EXPECT_NE(Buy("no-such-offer").errorCode, Code::Success);

@@ -41,7 +41,7 @@ DEFINE_JSON(RuntimeOfferConfig, (),
              availableForAndroid, canRePurchasable));
 DEFINE_JSON(GameRuntimeOfferConfig, (), (offerWallDisplayLimit, offerWallDisplayIntervalHours, availableRuntimeOffers));
 DEFINE_JSON(PlayerRuntimeOfferConfig, (), (purchasedRuntimeOfferGuids, tryingToPurchaseRuntimeOfferConfigs));
-DEFINE_JSON(PurchaseRuntimeOfferRequest, (), (guid, store, transactionId));
+DEFINE_JSON(PurchaseRuntimeOfferRequest, (), (guid, store, transactionId, purchaseTime, receiptSignature));
 DEFINE_JSON(PurchaseRuntimeOfferResult, (UpdatedCurrencyResult), (grantedItems, playerRuntimeOfferConfig));
 
 const RuntimeOfferConfig* RuntimeOfferData::GetRuntimeOfferConfig(const std::string& guid) const {

@@ -95,6 +95,10 @@ struct PurchaseRuntimeOfferRequest : BackendCommonFunctionRequest {
     std::string guid;
     std::string store;
     std::string transactionId;
+    /// The receipt's time of purchase and the store's signature of it; an offer paid inside its window is honoured
+    /// when the receipt arrives after it.
+    int64_t purchaseTime = 0;
+    std::string receiptSignature;
 };
 DECLARE_JSON(PurchaseRuntimeOfferRequest);
 

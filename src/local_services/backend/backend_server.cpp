@@ -368,6 +368,7 @@ void BackendServer::AddEconomyOperations() {
         [](Call& call, const PurchaseItemRequest& request) { return Purchase(call.realm, call.Caller(), request); });
     Add<ExecuteFunctionRequest>([this](Call& call, const ExecuteFunctionRequest& request) {
         FunctionCall function{call.realm, call.Caller()};
+        function.storeReceiptKey = m_Secrets.client.StoreReceiptKey;
         if (functionObserver) functionObserver(request);
         return ExecuteFunctionResult{request.FunctionName,
                                      m_Functions.Execute(function, request, m_Secrets.client.SecurityKey)};

@@ -29,6 +29,8 @@ struct FunctionCall {
     Player player;
     const TitleContent& title = realm.title;
     DateTime now = realm.now;
+    /// The key of the desktop store's receipts.
+    std::string storeReceiptKey = {};
 
     /// Whether the title lists the caller as a developer.
     bool IsDeveloper() const;

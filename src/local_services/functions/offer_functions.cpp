@@ -7,6 +7,8 @@
 #include "economy/data/smart_offer_data.h"
 #include "economy/data/store_data.h"
 #include "local_services/functions/register_functions.h"
+#include "platform/backend_client/operations.h"
+#include "platform/base/crypto.h"
 
 namespace NORV::LocalServices {
 namespace {
@@ -18,6 +20,7 @@ constexpr const char* ComputerStore = "desktop";
 constexpr size_t TransactionIdLength = 32;
 /// The store transactions that have paid for an offer, so that a receipt sent again pays nothing.
 constexpr const char* RedeemedOfferReceipts = "RedeemedOfferReceipts";
+constexpr int ReceiptClockSkewMinutes = 5;
 
 bool IsTransactionId(const std::string& id) {
     return id.size() == TransactionIdLength &&
@@ -33,12 +36,31 @@ bool Lists(const std::vector<std::string>& guids, const std::string& guid) {
     return std::ranges::find(guids, guid) != guids.end();
 }
 
-/// The same rules as the game's, decided here on the server's clock and inventory.
-void RequireOnSale(const FunctionCall& call, const RuntimeOfferConfig& offer, const PlayerRuntimeOfferConfig& bought) {
+/// When the offer was bought: for a price in money, the time of the store's signed receipt, which may arrive after the
+/// offer has ended; else now. A receipt without a signature counts from its arrival.
+DateTime PurchaseTime(const FunctionCall& call, const CatalogItem& item, const PurchaseRuntimeOfferRequest& request) {
+    if (!StorePriceOf(item) || request.receiptSignature.empty()) return call.now;
+    Require(!call.storeReceiptKey.empty() &&
+                Crypto::SecretsEqual(
+                    request.receiptSignature,
+                    StoreReceiptSignature(call.storeReceiptKey, item.Id, request.transactionId, request.purchaseTime)),
+            "That receipt is not one of the store's");
+    const DateTime bought(request.purchaseTime);
+    // The store's clock and the server's may differ a little.
+    Require(bought <= call.now.AddMinutes(ReceiptClockSkewMinutes), "That receipt is dated after it arrived");
+    return bought;
+}
+
+/// The same rules as the game's, decided here on the server's clock and inventory, with the window taken at the time
+/// of purchase.
+void RequireOnSale(const FunctionCall& call, const RuntimeOfferConfig& offer, const PlayerRuntimeOfferConfig& bought,
+                   DateTime boughtAt) {
     Require(offer.canShowOffer, "That offer is not on sale");
     Require(offer.gameEnvironment == GameEnvironment::production || call.IsDeveloper(), "That offer is not on sale");
-    Require(!offer.shouldUseDateTime || (offer.startDateTime < call.now && call.now < offer.expireDateTime),
-            "That offer is not on sale now");
+    if (offer.shouldUseDateTime && !(offer.startDateTime < boughtAt && boughtAt < offer.expireDateTime)) {
+        Fail(NorvFunctionErrorCode::NotValidArgumentParameter,
+             boughtAt < call.now ? "That offer was not on sale when it was bought" : "That offer is not on sale now");
+    }
     Require(InSegment(call, offer.segmentId), "That offer is not for this player");
     if (!offer.canRePurchasable && Lists(bought.purchasedRuntimeOfferGuids, offer.guid))
         Fail(NorvFunctionErrorCode::DuplicateApiRequest, "That offer has been bought already");
@@ -75,7 +97,7 @@ PurchaseRuntimeOfferResult PurchaseRuntimeOffer(FunctionCall& call, const Purcha
 
     auto bought =
         call.player.Read<PlayerRuntimeOfferConfig>(DataKind::ReadOnly, Constant::UserDataPlayerRuntimeOfferConfig);
-    RequireOnSale(call, *offer, bought);
+    RequireOnSale(call, *offer, bought, PurchaseTime(call, *item, request));
     Charge(call, *item, request);
 
     PurchaseRuntimeOfferResult result;

@@ -1,11 +1,18 @@
 #include "platform/backend_client/operations.h"
 
+#include "platform/base/crypto.h"
 #include "platform/base/json_record.h"
 
 namespace NORV {
 
 DEFINE_JSON(EmptyResult, (), ());
-DEFINE_JSON(ClientSettings, (), (SecurityKey, AccountApiToken, UploadToken, TelemetryKey, ChatSecret, RealtimeSecret));
+DEFINE_JSON(ClientSettings, (),
+            (SecurityKey, AccountApiToken, UploadToken, TelemetryKey, ChatSecret, RealtimeSecret, StoreReceiptKey));
+
+std::string StoreReceiptSignature(std::string_view key, std::string_view productId, std::string_view transactionId,
+                                  int64_t purchaseTime) {
+    return Crypto::ToHex(Crypto::HmacSha256(key, fmt::format("{}\n{}\n{}", productId, transactionId, purchaseTime)));
+}
 DEFINE_JSON(GetClientSettingsRequest, (), ());
 DEFINE_JSON(Credential, (), (Kind, Value, Connection), .ByName(&R::Kind));
 DEFINE_JSON(SignInRequest, (), (Identity, CreateAccount, TitleDataKeys, ReadOnlyDataKeys));

@@ -20,8 +20,15 @@ struct ClientSettings {
     std::string ChatSecret;
     /// The key with which a request to the master server is shuffled.
     std::string RealtimeSecret;
+    /// The key with which the desktop form of the phone's store signs its receipts.
+    std::string StoreReceiptKey;
 };
 DECLARE_JSON(ClientSettings);
+
+/// The desktop store's signature of a purchase: which product, which transaction, and when it was bought, in ticks of
+/// the store's clock. The back-end checks it with the same key. Hexadecimal text.
+std::string StoreReceiptSignature(std::string_view key, std::string_view productId, std::string_view transactionId,
+                                  int64_t purchaseTime);
 
 struct GetClientSettingsRequest {
     static constexpr const char* Operation = "GetClientSettings";

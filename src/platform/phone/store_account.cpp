@@ -1,5 +1,6 @@
 #include "platform/phone/store_account.h"
 
+#include "platform/backend_client/backend_client.h"
 #include "platform/base/crypto.h"
 #include "platform/base/text.h"
 #include "platform/localization/localization.h"
@@ -77,9 +78,15 @@ void Purchase(const Product& product, Action<std::optional<Receipt>> onDone) {
     sheet->AddMessage(Localized("Phone Store No Charge"));
     sheet->AddButton("Phone Cancel", [onDone] { onDone(std::nullopt); });
     sheet->AddButton("Phone Buy", [product, onDone] {
-        onDone(Receipt{.store = DesktopStore,
-                       .productId = product.id,
-                       .transactionId = Crypto::ToHex(Crypto::RandomBytes(TransactionIdBytes))});
+        Receipt receipt{.store = DesktopStore,
+                        .productId = product.id,
+                        .transactionId = Crypto::ToHex(Crypto::RandomBytes(TransactionIdBytes)),
+                        .purchaseTime = Clock::UtcNow().Ticks()};
+        if (const std::string& key = BackendClient::Instance().Settings().StoreReceiptKey; !key.empty()) {
+            receipt.signature =
+                StoreReceiptSignature(key, receipt.productId, receipt.transactionId, receipt.purchaseTime);
+        }
+        onDone(receipt);
     });
 }
 

@@ -31,6 +31,12 @@ struct Receipt {
     std::string store;
     std::string productId;
     std::string transactionId;
+    /// When the player bought it, in ticks of the store's clock: the back-end honours an offer bought in its time
+    /// however late the receipt arrives.
+    int64_t purchaseTime = 0;
+    /// The store's signature of the product, transaction and time. Empty before the game has first reached its
+    /// back-end, which hands out the store's key.
+    std::string signature;
 };
 
 /// The name of the store on a desktop, as it stands in its receipts.
