@@ -4,10 +4,12 @@
 #include "driver/driver.h"
 #include "gameplay/missions/data/challenge_events.h"
 #include "platform/base/enum_names.h"
+#include "platform/canvas/text.h"
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/hud/challenge/challenge_views.h"
+#include "ui/screens/hud/markers/challenge_target_ui_item.h"
 
 namespace NORV::Testing {
 namespace {
@@ -73,6 +75,12 @@ void AddChallengeUiProbes(Driver& driver) {
         const Ref<UIManager> play = ViewManagerOf(ViewLayer::Gameplay);
         if (what == "won") return play->ShowView<ResultWinnerView>(ResultWinnerViewData{.challengeMode = challenge});
         play->ShowView<ResultLoseView>(ResultLoseViewData{.challengeMode = challenge});
+    });
+    // The distance that the HUD's pointer to the running challenge's target shows, such as "07 m"; null without one.
+    driver.AddProbe("challenge.pointer", [] {
+        const Ref<ChallengeTargetUiItem> pointer = Scenes::FindFirst<ChallengeTargetUiItem>();
+        if (!pointer || !pointer->distanceText) return Driver::Value(nullptr);
+        return Driver::Value(pointer->distanceText->GetText());
     });
 }
 

@@ -28,6 +28,14 @@ void ChallengeVfxController::OnChallengeStartEvent(Ref<ChallengeMode> challenge)
     // A later start of the same slot takes the place of the marker that it had.
     if (marker) marker->Destroy();
     marker = Instantiate(challengeTargetPrefab, Placement(race->endTarget));
+    if (marker) AnnounceTarget(*race, marker);
+}
+
+void ChallengeVfxController::AnnounceTarget(ChallengeMode& challenge, const Ref<SceneObject>& marker) {
+    // The screens point at the top of the marker's light shaft, which rises with the distance.
+    const Ref<TargetPointVerticalShaft> shaft = marker->GetComponentInChildren<TargetPointVerticalShaft>();
+    Asset<VfxTargetPointCreatedEvent>()->Raise(
+        {.challengeMode = &challenge, .targetPoint = marker, .uiTarget = shaft ? shaft->heightTarget : marker});
 }
 
 void ChallengeVfxController::SetTargetPoint(ChallengeMode& challenge, Ref<SceneObject> endTarget) {
@@ -38,9 +46,7 @@ void ChallengeVfxController::SetTargetPoint(ChallengeMode& challenge, Ref<SceneO
     marker->SetLocalPose({}, {});
     marker->SetActive(true);
     m_SlotWiseTargetPointObjects[challenge.slotId] = marker;
-    const Ref<TargetPointVerticalShaft> shaft = marker->GetComponentInChildren<TargetPointVerticalShaft>();
-    Asset<VfxTargetPointCreatedEvent>()->Raise(
-        {.challengeMode = &challenge, .targetPoint = marker, .uiTarget = shaft ? shaft->heightTarget : marker});
+    AnnounceTarget(challenge, marker);
 }
 
 void ChallengeVfxController::OnChallengeResultEvent(const GameplayChallengeCompleteArgs& args) {

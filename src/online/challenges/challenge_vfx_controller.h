@@ -1,8 +1,8 @@
 #pragma once
 
 // Marks the end target of the local player's challenge while it runs. A street or climbing race gets a marker of its
-// own on its target; a random point takes a marker from a pool, with a light shaft whose top the screens point at,
-// and announces it on VfxTargetPointCreatedEvent. A drift-points contest has no target and gets nothing.
+// own on its target; a random point takes a marker from a pool. Either has a light shaft whose top the screens point
+// at, and is announced on VfxTargetPointCreatedEvent. A drift-points contest has no target and gets nothing.
 
 #include <map>
 
@@ -28,6 +28,7 @@ private:
     void OnChallengeStartEvent(Ref<ChallengeMode> challenge);
     void OnOtherPlayerChallengeStartEvent(const ChallengeStartedViewArgs& args) {}
     void OnChallengeResultEvent(const GameplayChallengeCompleteArgs& args);
+    void AnnounceTarget(ChallengeMode& challenge, const Ref<SceneObject>& marker);
 
     /// By slot id.
     std::map<int, Ref<SceneObject>> m_SlotWiseTargetPointObjects;
