@@ -8,9 +8,12 @@
 #include "car/driving/near_miss.h"
 #include "car/driving/played_car_fixture.h"
 #include "car/driving/terrain_material_manager.h"
+#include "car/garage/presentation/car_lod_instruments.h"
 #include "platform/base/preferences.h"
+#include "platform/base/random.h"
 #include "platform/base/speed.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/vehicle/vehicle_settings.h"
 
 namespace NORV::Velkor {
@@ -293,6 +296,28 @@ TEST_F(DrivingTest, UnnamedGroundIsLookedUpInTheTiledGrid) {
     ground->material = nullptr;
     RunSeconds(0.5);
     EXPECT_EQ(hub->state.currentSurfaceType, SurfaceType::SandHard);
+}
+
+// Only the finer models have a shaking engine, and the quality decides which are built: what the game draws from its
+// dice, such as where the car starts, must come out the same with or without one.
+TEST_F(DrivingTest, AShakingEngineLeavesTheGamesDiceAlone) {
+    Spawn();
+    const auto nextDrawAfterASecond = [](const std::function<void()>& start) {
+        Random::InitState(17);
+        start();
+        RunSeconds(1);
+        return Random::Shared().NextBits();
+    };
+    const uint32_t withoutEngine = nextDrawAfterASecond([] {});
+
+    const Ref<SceneObject> model = hub->Object().CreateChild("Engine");
+    const Ref<CarLodEngineVFXController> engine = model->AddComponent<CarLodEngineVFXController>();
+    engine->engineTransform = model->CreateChild("Block");
+    engine->timingBeltMesh = model->CreateChild("Belt")->AddComponent<MeshRenderer>();
+    const uint32_t withEngine = nextDrawAfterASecond([&] { engine->Initialize(*hub); });
+
+    EXPECT_EQ(withEngine, withoutEngine);
+    EXPECT_NE(engine->engineTransform->LocalEulerAngles().z, 0);
 }
 
 }  // namespace

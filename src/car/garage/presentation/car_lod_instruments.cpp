@@ -24,7 +24,11 @@ constexpr float LargestTank = 100;
 
 void CarLodEngineVFXController::Initialize(CarProperties& car) {
     CarPartLodControllerBase::Initialize(car);
-    m_Seed = Random::Range(0.f, 100.f);
+    // Only the finer models have an engine to shake, and how many of them are built depends on the graphics quality:
+    // drawing from the game's generator would let the quality change what play decides, such as where the car starts.
+    static uint64_t enginesShaken = 0;
+    m_Shaking = RandomGenerator(++enginesShaken);
+    m_Seed = m_Shaking.Range(0.f, 100.f);
     m_OriginalAngles = engineTransform->LocalEulerAngles();
 }
 
@@ -53,7 +57,7 @@ void CarLodEngineVFXController::OnFrame() {
 void CarLodEngineVFXController::Shake(float throttle, float revs) {
     const auto now = static_cast<float>(Time::Now());
     const float wobble = amplitude * (2 * PerlinNoise(m_Seed, now * frequency) - 1);
-    const float strength = vibrationIntensity + throttle * Random::Range(-randomnessFactor, randomnessFactor);
+    const float strength = vibrationIntensity + throttle * m_Shaking.Range(-randomnessFactor, randomnessFactor);
     const float vibration = (0.5f + 0.75f * revs) * strength * std::sin(now * vibrationSpeed);
     engineTransform->SetLocalEulerAngles(
         {m_OriginalAngles.x, m_OriginalAngles.y, Lerp(vibration, wobble, 1 - throttle)});

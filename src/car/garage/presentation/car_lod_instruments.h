@@ -2,6 +2,7 @@
 /// The parts of a model that move with the engine: the engine itself and the dashboard.
 
 #include "car/garage/presentation/car_lod.h"
+#include "platform/base/random.h"
 #include "platform/render/render_types.h"
 
 namespace NORV {
@@ -35,6 +36,8 @@ private:
 
     float m_SmoothThrottleInput = 0;
     float m_Seed = 0;
+    /// A generator of its own: the shake is for the eye alone.
+    RandomGenerator m_Shaking{0};
     Vector3 m_OriginalAngles;
 };
 
