@@ -25,10 +25,6 @@ void AddVoiceProbes(Driver& driver) {
         if (words.Text(0) == "off") return Microphone::Instance().SetTestSource({});
         Microphone::Instance().SetTestSource([](double seconds) { return SpeechLikeTone(seconds); });
     });
-    // What the in-play players list would do, which has no voice controls yet.
-    driver.AddCommand("voice mic", [](const Words& words) {
-        if (Voice()) Voice()->MuteMicrophone(words.Text(0) == "off");
-    });
     driver.AddProbe("voice.signedIn", [] { return Voice() && Voice()->IsSignedIn(); });
     driver.AddProbe("voice.channels", [] { return Voice() ? Voice()->connectedVoiceRooms.size() : 0; });
     driver.AddProbe("voice.micOn", [] { return Voice() && !Voice()->Client().IsInputMuted(); });

@@ -6,6 +6,7 @@
 #include "ui/screens/hud/chase/chase_views.h"
 #include "ui/screens/hud/hud_parts.h"
 #include "ui/screens/hud/markers/marker_layouts.h"
+#include "ui/screens/hud/multiplayer/game_play_voice_controls.h"
 #include "ui/screens/hud/multiplayer/multiplayer_game_play_view.h"
 #include "ui/screens/hud/multiplayer/multiplayer_views.h"
 #include "ui/screens/hud/multiplayer/network_player_info_ui_item.h"
@@ -82,6 +83,7 @@ void BuildMultiplayerGamePlayView(MultiplayerGamePlayView& view, Kit::Screen scr
         .Named("MostWanted")
         .Object()
         .SetActive(Asset<GameStateScriptableData>()->Value().gamePlayMode == GamePlayMode::CareerMode);
+    AddGamePlayVoiceControls(layer);
 }
 
 }  // namespace NORV::Velkor
