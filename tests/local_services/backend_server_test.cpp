@@ -152,9 +152,10 @@ TEST_F(BackendServerTest, TheGamesReadOnlyKeysKeepTheirOwnVisibility) {
         {"AvailableSmartOffers", Private}, {"CarTuningCounter", Private}, {"EngineLevelCounters", Private},
     };
     for (const auto& [key, permission] : keys) {
-        const UpdateUserReadOnlyDataRequest write{.key = key,
-                                                  .value = key == std::string("SocialMediaLinks") ? "[]" : "{}",
-                                                  .userDataPermission = permission == Public ? Private : Public};
+        const UpdateUserReadOnlyDataRequest write{
+            .key = key,
+            .value = key == std::string("SocialMediaLinks") || key == std::string("PlayerBadgeData") ? "[]" : "{}",
+            .userDataPermission = permission == Public ? Private : Public};
         EXPECT_EQ(player.Wrapped("Update User Read Only Data", write).errorCode, FunctionCode::Success) << key;
         player.Arrange([&](Player& account) {
             EXPECT_EQ(account.AllData(DataKind::ReadOnly).at(key).Permission, permission) << key;
@@ -192,7 +193,7 @@ TEST_F(BackendServerTest, ProfileLinksMustBeOnAnAllowedSite) {
 TEST_F(BackendServerTest, KeepsOtherPlayersDataPrivate) {
     for (const char* key : {"PlayerBadgeData", "CarTuningCounter"}) {
         const UpdateUserReadOnlyDataRequest write{
-            .key = key, .value = "1", .userDataPermission = DataPermission::Public};
+            .key = key, .value = "[]", .userDataPermission = DataPermission::Public};
         ASSERT_EQ(other.Wrapped("Update User Read Only Data", write).errorCode, FunctionCode::Success);
     }
     const DataRecords seen = player

@@ -48,7 +48,14 @@ TEST_F(ProfileBadgeTest, TheFirstLoginStoresEveryBadgeAndLaterOnlyChangedTiersAr
     Settle();
     EXPECT_TRUE(sent.empty());
 
+    // The game's own count says more than the server has: the server's tier is stored, and the profile shows it.
     Asset<BackendPlayerScriptableData>()->Login().Statistics.push_back({"Total Drift Points", 60000});
+    Asset(Events::StatisticUpdated)->Raise("any");
+    Settle();
+    EXPECT_EQ(TierOf(StoredBadges(), Constant::ProDrifterBadge), TierType::Iron);
+    EXPECT_EQ(TierOf(Asset<ProfileBadgeData>()->Value().playerBadges, Constant::ProDrifterBadge), TierType::Iron);
+
+    OnServer([](LocalServices::Player& player) { player.SetStatistic("Total Drift Points", 60000); });
     Asset(Events::StatisticUpdated)->Raise("any");
     Settle();
     stored = StoredBadges();

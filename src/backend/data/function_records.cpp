@@ -12,6 +12,6 @@ DEFINE_JSON(ConsumeInventoryRequest, (BackendCommonFunctionRequest), (itemId, am
 DEFINE_JSON(ConsumeInventoryResult, (BackendCommonFunctionResult), ());
 DEFINE_JSON(UpdateStatisticsRequest, (BackendCommonFunctionRequest), (Statistics));
 DEFINE_JSON(UpdateUserReadOnlyDataRequest, (BackendCommonFunctionRequest), (key, value, userDataPermission));
-DEFINE_JSON(UpdateUserReadOnlyDataResult, (BackendCommonFunctionResult), ());
+DEFINE_JSON(UpdateUserReadOnlyDataResult, (BackendCommonFunctionResult), (storedValue), .OmitDefault(&R::storedValue));
 
 }  // namespace NORV::Velkor

@@ -69,7 +69,10 @@ struct UpdateUserReadOnlyDataRequest : BackendCommonFunctionRequest {
 };
 DECLARE_JSON(UpdateUserReadOnlyDataRequest);
 
-struct UpdateUserReadOnlyDataResult : BackendCommonFunctionResult {};
+struct UpdateUserReadOnlyDataResult : BackendCommonFunctionResult {
+    /// What the server stored when it differs from what was sent: it works some values out from its own records.
+    std::string storedValue;
+};
 DECLARE_JSON(UpdateUserReadOnlyDataResult);
 
 namespace Constant {

@@ -50,12 +50,15 @@ UpdateUserReadOnlyDataResult UpdateReadOnlyData(FunctionCall& call, const Update
     const auto key = WritableKeys.find(request.key);
     Require(key != WritableKeys.end(), "The game does not write that key");
     if (request.key == "SocialMediaLinks") RequireValidSocialMediaLinks(call, request.value);
-    // The game shows the falcon event's record, but the server counts its points.
-    const std::string value = request.key == Constant::KeyMysteriousFalconData
-                                  ? ServerFalconRecord(call.realm, call.player, request.value)
-                                  : request.value;
+    // The game shows these records, but the server counts what is in them: the game's own count may be behind, or
+    // made up.
+    std::string value = request.value;
+    if (request.key == Constant::KeyMysteriousFalconData) value = ServerFalconRecord(call.realm, call.player, value);
+    if (request.key == "PlayerBadgeData") value = PlayerBadgesByServer(call, value);
     call.player.SetData(DataKind::ReadOnly, request.key, value, key->second);
-    return {};
+    UpdateUserReadOnlyDataResult result;
+    if (value != request.value) result.storedValue = value;
+    return result;
 }
 
 /// Drops the feature bans that have ended. With none left, the answer has no list.

@@ -10,6 +10,7 @@
 #include "social/data/bad_word_data.h"
 #include "social/data/cosmetic_data.h"
 #include "social/data/cosmetic_functions.h"
+#include "social/data/profile_badge_data.h"
 #include "social/data/profile_events.h"
 #include "social/data/social_media_link_data.h"
 
@@ -294,6 +295,33 @@ void RequireValidSocialMediaLinks(const FunctionCall& call, const std::string& v
         Require(SocialMediaLinkData::IsValidSocialMediaURL(link.url, allowed, matchedDomain),
                 "Invalid Social Media URL");
     }
+}
+
+std::string PlayerBadgesByServer(const FunctionCall& call, const std::string& value) {
+    const auto claimed = TryFromJson<std::vector<PlayerBadge>>(value);
+    Require(claimed.has_value(), "The badges cannot be read");
+    const Json& authored = call.title.Data(Constant::TitleProfileBadgeData);
+    const auto rules =
+        authored.is_array() ? FromJsonTree<std::vector<BadgeConfig>>(authored) : std::vector<BadgeConfig>();
+    constexpr int CentsPerUnit = 100;
+    // In the order of their places on the profile.
+    const std::pair<const char*, int> measures[] = {
+        {Constant::PlayerSpenderBadge, call.player.Statistic(Constant::StatisticMoneySpent) / CentsPerUnit},
+        {Constant::EngineMasterBadge, HighestEngineLevel(call)},
+        {Constant::ProDrifterBadge, call.player.Statistic("Total Drift Points")},
+    };
+    std::vector<PlayerBadge> badges;
+    for (const PlayerBadge& badge : *claimed) {
+        const auto measure = std::ranges::find(measures, badge.badgeName, &std::pair<const char*, int>::first);
+        Require(measure != std::end(measures), "That is no profile badge");
+        Require(std::ranges::find(badges, badge.badgeName, &PlayerBadge::badgeName) == badges.end(),
+                "A badge is listed twice");
+        const auto rule = std::ranges::find(rules, badge.badgeName, &BadgeConfig::badge);
+        badges.push_back({.badgeName = badge.badgeName,
+                          .tierType = TierReached(rule == rules.end() ? nullptr : &*rule, measure->second),
+                          .slotNo = static_cast<int>(measure - std::begin(measures))});
+    }
+    return ToJson(badges);
 }
 
 void RegisterProfileFunctions(CloudFunctions& functions) {

@@ -8,6 +8,9 @@ namespace NORV::LocalServices {
 void RegisterAccountFunctions(CloudFunctions& functions);
 /// Refuses a list of profile links with one outside the title's allowed sites, or one that cannot be read.
 void RequireValidSocialMediaLinks(const FunctionCall& call, const std::string& value);
+/// The profile badges that a player sent, each at the tier that the server's own records give it: what the player
+/// has paid in the store, the engines held and the drift points reported. Refuses a list that names another badge.
+std::string PlayerBadgesByServer(const FunctionCall& call, const std::string& value);
 void RegisterAdFunctions(CloudFunctions& functions);
 void RegisterCarFunctions(CloudFunctions& functions);
 void RegisterCareerFunctions(CloudFunctions& functions);

@@ -1,7 +1,9 @@
 #include "economy/data/store_data.h"
 #include "local_services/functions/register_functions.h"
+#include "social/data/profile_badge_data.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace NORV::LocalServices {
 namespace {
@@ -43,6 +45,11 @@ RedeemStorePurchaseResult RedeemStorePurchase(FunctionCall& call, const RedeemSt
     redeemed.push_back(request.transactionId);
     call.player.Write(DataKind::Server, RedeemedReceipts, redeemed);
     SellPromotionalOffer(call.realm, call.player, request.productId);
+    // What the player has paid in all, in cents, for the spender's badge.
+    constexpr double CentsPerDollar = 100;
+    const CatalogItem& product = call.title.Item(request.productId);
+    call.player.AddStatistic(Constant::StatisticMoneySpent,
+                             static_cast<int>(std::lround(StorePriceOf(product).value_or(0) * CentsPerDollar)));
     return {.grantedItems = call.player.Grant(request.productId)};
 }
 

@@ -20,20 +20,19 @@ DEFINE_JSON(Tier, (), (tierType, minThreshold));
 DEFINE_JSON(BadgeConfig, (), (badge, tiers));
 DEFINE_JSON(PlayerBadge, (), (badgeName, tierType, slotNo));
 
-void ProfileBadgeData::OnLoad() {
-    LoadTuning("tuning/profile_badges.json", Value().badges);
+TierType TierReached(const BadgeConfig* config, int progress) {
+    TierType reached = TierType::Iron;
+    if (!config) return reached;
+    for (const Tier& tier : config->tiers) {
+        if (tier.minThreshold <= progress) reached = tier.tierType;
+    }
+    return reached;
 }
 
 TierType Badge::CurrentTier() const {
     const auto& configs = Asset<ProfileBadgeData>()->Value().badges;
     const auto config = std::ranges::find(configs, m_BadgeName, &BadgeConfig::badge);
-    TierType reached = TierType::Iron;
-    if (config == configs.end()) return reached;
-    const int progress = Progress();
-    for (const Tier& tier : config->tiers) {
-        if (tier.minThreshold <= progress) reached = tier.tierType;
-    }
-    return reached;
+    return TierReached(config == configs.end() ? nullptr : &*config, Progress());
 }
 
 std::string Badge::CheckProgress() const {
@@ -50,7 +49,7 @@ std::string Badge::CheckProgress() const {
 
 int PlayerSpenderBadge::Progress() const {
     constexpr int CentsPerUnit = 100;
-    return Statistic("VTD") / CentsPerUnit;
+    return Statistic(Constant::StatisticMoneySpent) / CentsPerUnit;
 }
 
 int EngineMasterBadge::Progress() const {

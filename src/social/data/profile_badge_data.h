@@ -31,21 +31,32 @@ struct PlayerBadge {
     TierType tierType = TierType::Iron;
     /// Its place on the profile.
     int slotNo = 0;
+
+    bool operator==(const PlayerBadge&) const = default;
 };
 DECLARE_JSON(PlayerBadge);
 
 struct ProfileBadgeWrapper {
+    /// From title data at sign-in, the same rules that the server goes by.
     std::vector<BadgeConfig> badges;
     std::vector<PlayerBadge> playerBadges;
 };
+
+/// The last tier of the list whose threshold the value reaches, in the list's order; Iron below all of them, and
+/// for a badge without rules.
+TierType TierReached(const BadgeConfig* config, int progress);
+
+namespace Constant {
+/// The title data that holds the tier rules of every badge.
+inline constexpr char TitleProfileBadgeData[] = "ProfileBadgeData";
+/// What the player has paid in the phone's store, in cents. Only the server counts it.
+inline constexpr char StatisticMoneySpent[] = "VTD";
+}  // namespace Constant
 
 class ProfileBadgeData : public BaseScriptableData<ProfileBadgeWrapper> {
 public:
     /// By badge name.
     OrderedMap<std::string, OrderedMap<TierType, SpritePtr>> spriteMapping;
-
-protected:
-    void OnLoad() override;
 };
 
 class Badge {

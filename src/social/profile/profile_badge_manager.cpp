@@ -49,6 +49,11 @@ void ProfileBadgeManager::Initialize() {
 }
 
 void ProfileBadgeManager::OnBackendLogin(const LoginResult& login) {
+    if (auto rules = ReadTitleData<std::vector<BadgeConfig>>(login, Constant::TitleProfileBadgeData)) {
+        m_ProfileBadgeData->Value().badges = std::move(*rules);
+    } else {
+        Log::Error("The sign-in brought no rules for the profile badges");
+    }
     auto stored = ReadPlayerData<std::vector<PlayerBadge>>(login.ReadOnlyData, PlayerBadgeDataKey);
     if (!stored) return InitializeDefaultBadges();
     m_ProfileBadgeData->Value().playerBadges = std::move(*stored);
@@ -104,7 +109,9 @@ void ProfileBadgeManager::UpdatePlayerBadgeTitleData(const std::string& badges) 
     const auto onAnswer = [this, badges](const FunctionAnswer<UpdateUserReadOnlyDataResult>& answer) {
         if (!answer.Succeeded()) return Log::Error("Error on updating player badge data : {}", answer.Message());
         Log::Info("Updated player badge data");
-        m_ProfileBadgeData->Value().playerBadges = ReadBadges(badges).value_or(std::vector<PlayerBadge>());
+        // The server works the tiers out from its own records: what it stored is what the profile shows.
+        const std::string& stored = answer.result.storedValue.empty() ? badges : answer.result.storedValue;
+        m_ProfileBadgeData->Value().playerBadges = ReadBadges(stored).value_or(std::vector<PlayerBadge>());
     };
     UpdateUserReadOnlyData(PlayerBadgeDataKey, badges, DataPermission::Public, {this, onAnswer});
 }
