@@ -138,7 +138,26 @@ void CanvasPainter::FillSplitByGradient(const BoxPaint& box, const DrawShape& sh
     Fill(box, shape, rest);
 }
 
-void CanvasPainter::Fill(const BoxPaint& box, const DrawShape& shape, std::span<const Vector2> polygon) {
+CanvasPainter::Polygon CanvasPainter::Clipped(std::span<const Vector2> polygon) const {
+    // The clip's edge fades over half a pixel; what lies further out is covered by nothing.
+    constexpr float Margin = 1;
+    const Affine2& toScreen = m_State.toScreen;
+    const Vector2 min = m_State.clip.Min() - Margin, max = m_State.clip.Max() + Margin;
+    Polygon kept(polygon.begin(), polygon.end());
+    for (const auto& [normal, limit] : {std::pair{Vector2(1, 0), min.x}, std::pair{Vector2(-1, 0), -max.x},
+                                        std::pair{Vector2(0, 1), min.y}, std::pair{Vector2(0, -1), -max.y}}) {
+        if (kept.size() < 3) break;
+        // The screen's half-plane, in the graphic's own space.
+        kept = Cut(kept, {glm::dot(normal, toScreen.xAxis), glm::dot(normal, toScreen.yAxis)},
+                   limit - glm::dot(normal, toScreen.origin));
+    }
+    return kept;
+}
+
+void CanvasPainter::Fill(const BoxPaint& box, const DrawShape& shape, std::span<const Vector2> whole) {
+    // The shader gives no colour beyond the clip, but every pixel under the polygon would still be shaded: a map seen
+    // through a small round window would cost the whole map.
+    const Polygon polygon = Clipped(whole);
     if (polygon.size() < 3) return;
     const Color base = shape.kind == DrawKind::Backdrop ? box.color.WithAlpha(1) : box.color;
     const std::span<DrawVertex> vertices = m_List.AddPolygon(polygon.size());

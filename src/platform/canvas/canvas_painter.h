@@ -70,7 +70,9 @@ private:
 
     void Frame(BoxPaint box, float band);
     void FillSplitByGradient(const BoxPaint& box, const DrawShape& shape, const Polygon& polygon);
-    void Fill(const BoxPaint& box, const DrawShape& shape, std::span<const Vector2> polygon);
+    void Fill(const BoxPaint& box, const DrawShape& shape, std::span<const Vector2> whole);
+    /// The part of a polygon in the graphic's space that lies within the clip.
+    Polygon Clipped(std::span<const Vector2> polygon) const;
     Vector2 GradientStep(const LinearGradient& gradient, const Rect& rect) const;
     std::array<uint8_t, 4> Pack(Color color) const;
 

@@ -60,6 +60,16 @@ std::span<DrawVertex> DrawList::AddPolygon(size_t corners) {
     return std::span(m_Vertices).subspan(first);
 }
 
+double DrawList::CoveredPixels() const {
+    double covered = 0;
+    for (size_t index = 0; index + 2 < m_Indices.size(); index += 3) {
+        const Vector2 a = m_Vertices[m_Indices[index]].position, b = m_Vertices[m_Indices[index + 1]].position,
+                      c = m_Vertices[m_Indices[index + 2]].position;
+        covered += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+    return covered;
+}
+
 void DrawList::UploadGlyphs(const uint8_t* pixels, int size, int firstRow, int endRow) {
     m_Glyphs->Write(pixels, size, firstRow, endRow);
 }

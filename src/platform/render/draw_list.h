@@ -57,6 +57,8 @@ public:
     std::span<DrawVertex> AddPolygon(size_t corners);
 
     int DrawCallCount() const { return m_Indices.empty() ? 0 : static_cast<int>(m_Batches.size()); }
+    /// The pixels that drawing shades, overlaps counted each time: what the list costs a slow graphics card.
+    double CoveredPixels() const;
 
     /// Copies changed rows of the square 8-bit picture that Glyph polygons read; all of it the first time.
     void UploadGlyphs(const uint8_t* pixels, int size, int firstRow, int endRow);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/canvas/canvas_batch.h"
 #include "platform/canvas/canvas_particles.h"
 #include "platform/canvas/controls.h"
 #include "platform/canvas/image.h"
@@ -847,6 +848,23 @@ TEST_F(CanvasTest, AMaskClipsThePictureAndTheTouches) {
     EXPECT_LT(picture.At(77, 77).r, 50) << "a corner of the round mask";
     EXPECT_TRUE(Pointers::IsOverInterface({60, 60}));
     EXPECT_FALSE(Pointers::IsOverInterface({77, 77}));
+}
+
+TEST_F(CanvasTest, OnlyWhatAClipLetsThroughIsShaded) {
+    SceneObject& window = AddBox(*root, {200, 200, 300, 300});
+    window.GetComponent<Image>()->SetEnabled(false);
+    window.AddComponent<RectMask>()->cornerRadius = Infinity;
+    SceneObject& map = AddBox(window, {-1500, -1500, 3000, 3000});
+    RectTransform::Of(map).SetRotation(30);
+    CanvasBatch batch;
+    batch.Update();
+    EXPECT_GT(batch.List().CoveredPixels(), 300 * 300);
+    EXPECT_LT(batch.List().CoveredPixels(), 302 * 302);
+
+    // Beyond the screen too.
+    RectTransform::Of(window).SetSize({4000, 4000});
+    batch.Update();
+    EXPECT_LT(batch.List().CoveredPixels(), 1922 * 1082);
 }
 
 }  // namespace
