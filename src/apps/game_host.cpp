@@ -1,6 +1,8 @@
 #include "apps/game_host.h"
 
 #if VELKOR_DEBUG_TOOLS
+#include "core/data/player_config.h"
+#include "core/startup/debug_manager.h"
 #include "debug/bot/game_server_network_ai.h"
 #include "online/data/network_client_controller_data.h"
 #endif
@@ -62,6 +64,12 @@ GameHost::GameHost(GameOptions options)
 #if VELKOR_DEBUG_TOOLS
     GameServerNetworkAI::isAiEnabled = m_Options.isTestBot;
     Asset<NetworkClientControllerData>()->isAiEnabled = m_Options.isTestBot;
+    // The bot is one of the debug tools, which come up only on a developer's device. While the title lists no
+    // developers, that is one that says so; otherwise the bot's account must be listed.
+    if (m_Options.isTestBot) {
+        Preferences::SetBool(PlayerConfigScriptableData::DeveloperPreferenceKey, true);
+        Preferences::SetBool(DebugManager::PreferenceKey, true);
+    }
 #endif
     InstallCanvas();
     RegisterGame();

@@ -1,11 +1,35 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <ranges>
 
 #include "apps/folder_lock.h"
 #include "local_services/backend/backend_server.h"
 #include "local_services/service_host.h"
 #include "platform/base/files.h"
+#include "platform/base/json.h"
 #include "platform/base/log.h"
+#include "platform/base/text.h"
+
+namespace {
+
+/// The bot's own settings file, whose lines may be comments.
+void ReadTestGame(const std::filesystem::path& file, NORV::LocalServices::ServiceOptions& options) {
+    const std::optional<std::string> text = NORV::Files::Read(file);
+    if (!text) throw std::runtime_error("The test game's settings cannot be read");
+    std::string withoutComments;
+    for (const std::string_view line : std::views::split(*text, '\n') | std::views::transform([](auto part) {
+                                           return std::string_view(part.begin(), part.end());
+                                       })) {
+        if (!NORV::Trim(line).starts_with("//")) withoutComments.append(line).push_back('\n');
+    }
+    const NORV::Json settings = NORV::ParseJson(withoutComments);
+    options.testGameId = settings.at("gameId").get<std::string>();
+    options.testGameMode = settings.at("gameMode").get<std::string>();
+    options.testGameEnvironment = settings.at("environment").get<std::string>();
+    if (options.testGameId.size() < 16) throw std::runtime_error("The test game's id must have 16 characters or more");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace NORV;
@@ -21,6 +45,12 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
     app.add_option("--content", options.contentFolder, "Another catalogue and title data")->type_name("DIR");
+    std::string testGameFile;
+    app.add_option("--test-game", testGameFile,
+                   "Host a developer's standing test game, for the test bot: its id, mode and map as in "
+                   "assets/tuning/test_game_server.json")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
     std::vector<std::string> titlePatches;
     app.add_option("--title", titlePatches, "Changes a title-data key for this run, as a JSON merge patch")
         ->type_name("KEY=JSON");
@@ -40,6 +70,7 @@ int main(int argc, char** argv) {
         const FolderLock lock(options.dataFolder);
         Log::OpenFile(options.dataFolder / "services.log");
 
+        if (!testGameFile.empty()) ReadTestGame(testGameFile, options);
         LocalServices::ServiceHost services(options);
         for (const std::string& patch : titlePatches) {
             const size_t equals = patch.find('=');

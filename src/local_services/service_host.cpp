@@ -146,17 +146,20 @@ RealtimeHost& ServiceHost::StartRealtime() {
     const auto recordChallengeWin = [&parts = *m_Parts](const std::string& winnerId, uint8_t challengeType) {
         RecordChallengeWin(parts.database, parts.backend.Title(), winnerId, challengeType);
     };
-    RealtimeHost& realtime =
-        m_Parts->realtime.emplace(m_Options.address, m_RealtimePort,
-                                  RealtimeSettings{.rules = RealtimeRules::Load(Backend().Title()),
-                                                   .secretKey = Secrets().client.RealtimeSecret,
-                                                   .master = {.passwordKey = Secrets().gamePasswordKey},
-                                                   .checkTicket = checkTicket,
-                                                   .findPlayer = findPlayer,
-                                                   .database = &m_Parts->database,
-                                                   .recordChase = recordChase,
-                                                   .recordJailing = recordJailing,
-                                                   .recordChallengeWin = recordChallengeWin});
+    RealtimeHost& realtime = m_Parts->realtime.emplace(
+        m_Options.address, m_RealtimePort,
+        RealtimeSettings{.rules = RealtimeRules::Load(Backend().Title()),
+                         .secretKey = Secrets().client.RealtimeSecret,
+                         .master = {.passwordKey = Secrets().gamePasswordKey,
+                                    .testGame = {.id = m_Options.testGameId,
+                                                 .mode = m_Options.testGameMode,
+                                                 .environment = m_Options.testGameEnvironment}},
+                         .checkTicket = checkTicket,
+                         .findPlayer = findPlayer,
+                         .database = &m_Parts->database,
+                         .recordChase = recordChase,
+                         .recordJailing = recordJailing,
+                         .recordChallengeWin = recordChallengeWin});
     Backend().PatchTitleData(Rt::MasterServerTitleKey, {{Rt::ServerVersion, {{"ip", ""}, {"port", realtime.Port()}}}},
                              false);
     return realtime;

@@ -32,13 +32,12 @@ void PlayerConfig::SetTotalOnlinePlaySinceLastLevelUpdate(uint32_t total) {
 }
 
 bool PlayerConfigScriptableData::IsDeveloper() const {
-    constexpr char DeveloperKey[] = "PlayerIsDeveloper";
     const auto& developers = Asset<RemoteSettingsData>()->remoteSettings.gameSettings.DeveloperBackendIDList;
-    if (developers.empty()) return Preferences::HasKey(DeveloperKey);
+    if (developers.empty()) return Preferences::HasKey(DeveloperPreferenceKey);
 
     const bool isListed =
         std::ranges::find(developers, Asset<BackendPlayerScriptableData>()->BackendId()) != developers.end();
-    isListed ? Preferences::SetBool(DeveloperKey, true) : Preferences::DeleteKey(DeveloperKey);
+    isListed ? Preferences::SetBool(DeveloperPreferenceKey, true) : Preferences::DeleteKey(DeveloperPreferenceKey);
     return isListed;
 }
 

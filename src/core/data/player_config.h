@@ -57,6 +57,9 @@ struct PlayerConfig {
 
 class PlayerConfigScriptableData : public BaseScriptableData<PlayerConfig> {
 public:
+    /// Kept on a developer's device.
+    static constexpr char DeveloperPreferenceKey[] = "PlayerIsDeveloper";
+
     /// By the title's list of developers; while there is no list, by the last answer that one gave.
     bool IsDeveloper() const;
 };

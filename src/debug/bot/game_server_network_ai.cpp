@@ -20,8 +20,7 @@ bool GameServerNetworkAI::isAiEnabled = false;
 void GameServerNetworkAI::OnManagerCreate() {
     StartTask(this, [this]() -> Routine {
         co_await NextFrame();
-        if (const Ref<Rt::NetworkClientController> client = Rt::NetworkClientController::Instance())
-            client->AddCallbacks(this);
+        ListenToClient();
     });
     Asset<UIViewShownEvent>()->AddListener(this, &GameServerNetworkAI::OnShowView);
     m_ClientData->attachAutomaticDrivers.Add(this, [](Ref<SceneObject> car, Ref<SceneObject> character) {
@@ -32,8 +31,15 @@ void GameServerNetworkAI::OnManagerCreate() {
 }
 
 void GameServerNetworkAI::OnManagerDestroy() {
-    if (const Ref<Rt::NetworkClientController> client = Rt::NetworkClientController::Instance())
-        client->RemoveCallbacks(this);
+    if (m_ListenedClient) m_ListenedClient->RemoveCallbacks(this);
+}
+
+void GameServerNetworkAI::ListenToClient() {
+    const Ref<Rt::NetworkClientController> client = Rt::NetworkClientController::Instance();
+    if (!client || client == m_ListenedClient) return;
+    if (m_ListenedClient) m_ListenedClient->RemoveCallbacks(this);
+    client->AddCallbacks(this);
+    m_ListenedClient = client;
 }
 
 void GameServerNetworkAI::OnFrame() {
@@ -51,6 +57,7 @@ void GameServerNetworkAI::OnShowView(TypeId view) {
 Routine GameServerNetworkAI::ConnectLater(TypeId view) {
     co_await Seconds(Random::Range(LeastDelaySeconds, MostDelaySeconds + 1));
     if (!isAiEnabled || view != TypeId::Of<HomeView>()) co_return;
+    ListenToClient();
     if (const Ref<GameServerNetworkManager> network = GetManager<GameServerNetworkManager>()) network->ConnectTest();
 }
 
@@ -67,7 +74,13 @@ Rt::StartGameResponseRpc GameServerNetworkAI::TestGameStart(const TestGameServer
 void GameServerNetworkAI::OnConnected() {
     const Ref<Rt::NetworkClientController> client = Rt::NetworkClientController::Instance();
     if (!isAiEnabled || !client || client->GetClientState() != Rt::ClientState::ConnectedToMasterServer) return;
-    client->OnStartGameResponse(TestGameStart(LoadTuning<TestGameServerSettings>("tuning/test_game_server.json")));
+    TestGameServerSettings settings = LoadTestGameServerSettings();
+    // Without an address of its own, the test game is behind the master server's.
+    if (settings.serverIp.empty()) {
+        settings.serverIp = client->masterServerConnectionConfig.serverIp;
+        settings.serverPort = client->masterServerConnectionConfig.serverPort;
+    }
+    client->OnStartGameResponse(TestGameStart(settings));
 }
 
 }  // namespace NORV::Velkor

@@ -11,7 +11,8 @@
 
 namespace NORV::RealtimeMultiplayer {
 struct StartGameResponseRpc;
-}
+class NetworkClientController;
+}  // namespace NORV::RealtimeMultiplayer
 
 namespace NORV::Velkor {
 
@@ -39,8 +40,11 @@ protected:
 private:
     void OnFrame() override;
     Routine ConnectLater(TypeId view);
+    /// The realtime client comes after the bot, and may be made again: the bot listens to the one there is.
+    void ListenToClient();
 
     Asset<NetworkClientControllerData> m_ClientData;
+    Ref<RealtimeMultiplayer::NetworkClientController> m_ListenedClient;
 };
 
 }  // namespace NORV::Velkor

@@ -51,6 +51,16 @@ MasterServer::MasterServer(const ServerContext& context, HandOffs& handOffs, Mas
                            Database* database)
     : m_Context(context), m_HandOffs(handOffs), m_Settings(std::move(settings)), m_Store(database) {
     for (Game& game : m_Store.LoadAll()) AddGame(std::move(game));
+    const TestGame& test = m_Settings.testGame;
+    if (!test.id.empty()) {
+        // Not kept in the store, and never listed: it lasts as long as the server.
+        AddGame({.id = test.id,
+                 .name = "Test game",
+                 .mode = test.mode,
+                 .environment = test.environment,
+                 .roomType = Rt::GameRoomType::Private,
+                 .maxPlayers = m_Context.rules.maxPlayersPerGame});
+    }
 }
 
 bool MasterServer::Receive(Connection& from, const Rt::Frame& frame) {
@@ -79,7 +89,7 @@ void MasterServer::ShutDown() {
 
 bool MasterServer::IsOver(const GameServer& server) const {
     const Game& game = server.Settings();
-    if (server.Players().Count() > 0) return false;
+    if (server.Players().Count() > 0 || game.id == m_Settings.testGame.id) return false;
     return game.ownerId.empty() ? m_HandOffs.PlacesKept(game.id) == 0 : game.expiry <= m_Context.now;
 }
 
@@ -171,8 +181,8 @@ void MasterServer::OnStart(Connection& from, const Rt::StartGameRpc& request) {
     }
     GameServer* server = FirstGame([&](const GameServer& candidate) {
         const Game& game = candidate.Settings();
-        return game.ownerId.empty() && request.gameMode == game.mode && request.environment == game.environment &&
-               HasPlaceFor(candidate, from);
+        return game.ownerId.empty() && game.id != m_Settings.testGame.id && request.gameMode == game.mode &&
+               request.environment == game.environment && HasPlaceFor(candidate, from);
     });
     if (!server) {
         server = &AddGame({.id = Crypto::NewGuid(),
@@ -195,7 +205,9 @@ void MasterServer::SendListing(const Connection& to, const auto& listing) {
 void MasterServer::OnList(Connection& from, const Rt::ListGamesRpc& request) {
     std::vector<const GameServer*> listed;
     for (const auto& server : m_Games) {
-        if (m_Context.now < server->Settings().expiry && IsListed(*server, request)) listed.push_back(server.get());
+        const bool isTest = server->Settings().id == m_Settings.testGame.id;
+        if (!isTest && m_Context.now < server->Settings().expiry && IsListed(*server, request))
+            listed.push_back(server.get());
     }
     // If not all of them fit, it is the empty ones that are left out.
     std::ranges::stable_sort(listed, std::greater(),

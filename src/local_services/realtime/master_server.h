@@ -5,11 +5,21 @@
 
 namespace NORV::LocalServices {
 
+/// A developer's standing game for the test bot of a development build.
+struct TestGame {
+    /// None without one. Also the secret of a connection to it.
+    std::string id;
+    std::string mode;
+    std::string environment;
+};
+
 struct MasterSettings {
     /// Where the game servers are. Without an address, clients look where they found the master server.
     std::string gameAddress;
     uint16_t gamePort = 0;
     std::string passwordKey;
+    /// Every player signed in at the master server may go on to it, as if it had been started for them.
+    TestGame testGame;
 };
 
 /// The lobby: it keeps the games, and hands players on to them. It answers every request once.
@@ -24,6 +34,8 @@ public:
 
     /// Null for a game that does not exist or has expired.
     GameServer* FindGame(std::string_view gameId) const;
+    /// Empty without a test game.
+    const std::string& TestGameId() const { return m_Settings.testGame.id; }
 
 private:
     void OnList(Connection& from, const Rt::ListGamesRpc& request);

@@ -118,6 +118,9 @@ void RealtimeServer::OnApproval(Client& client, const Rt::ConnectionApprovalRpc&
     }
     // One whom a game refuses goes back to the master server.
     connection.IsApproved() ? m_HandOffs.Forget(request->user.playerId) : m_HandOffs.Expect(connection, "");
+    // A developer's test bot goes on from the master server to the test game by itself.
+    const std::string& testGameId = m_Master.TestGameId();
+    if (gameId.empty() && connection.IsApproved() && !testGameId.empty()) m_HandOffs.Expect(connection, testGameId);
 }
 
 void RealtimeServer::CloseOtherConnectionOf(const Client& client) {

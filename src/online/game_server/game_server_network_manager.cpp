@@ -243,6 +243,23 @@ void GameServerNetworkManager::OnConnectToMasterServer(const ConnectToMasterServ
     request.OnConnectToMasterServerResponse->Raise(state == ConnectedToMasterServer);
 }
 
+namespace {
+std::optional<std::pair<std::string, int>>& TestGameServerAddress() {
+    static std::optional<std::pair<std::string, int>> address;
+    return address;
+}
+}  // namespace
+
+TestGameServerSettings LoadTestGameServerSettings() {
+    auto settings = LoadTuning<TestGameServerSettings>("tuning/test_game_server.json");
+    if (const auto& address = TestGameServerAddress()) std::tie(settings.serverIp, settings.serverPort) = *address;
+    return settings;
+}
+
+void SetTestGameServerAddress(std::string ip, int port) {
+    TestGameServerAddress() = std::pair(std::move(ip), port);
+}
+
 void GameServerNetworkManager::ConnectTest() {
     if (!m_NetworkClientController) return Log::Error("[GameServerNetworkManager] There is no realtime client.");
     m_NetworkClientController->Connect(GetConnectNetworkPlayer(), m_BackendPlayer->Value().SessionTicket(),
@@ -251,7 +268,7 @@ void GameServerNetworkManager::ConnectTest() {
 
 void GameServerNetworkManager::ConnectGameServer() {
     if (!m_NetworkClientController) return Log::Error("[GameServerNetworkManager] There is no realtime client.");
-    const auto test = LoadTuning<TestGameServerSettings>("tuning/test_game_server.json");
+    const TestGameServerSettings test = LoadTestGameServerSettings();
     Rt::StartGameResponseRpc start;
     start.gameId = test.gameId;
     start.serverIp = test.serverIp;

@@ -64,6 +64,11 @@ struct TestGameServerSettings {
 };
 DECLARE_JSON(TestGameServerSettings);
 
+/// Those of assets/tuning/test_game_server.json, at the address that a tool has named in their place, if any.
+TestGameServerSettings LoadTestGameServerSettings();
+/// For a tool that runs bots against services of its choosing.
+void SetTestGameServerAddress(std::string ip, int port);
+
 /// The connection identity's custom properties, which the other players read.
 namespace GameServerIdentityKeys {
 inline constexpr char Avatar[] = "avatar";
