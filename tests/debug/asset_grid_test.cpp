@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "debug/grid/asset_grid.h"
+#include "platform/render/camera.h"
+#include "platform/render/lod_group.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
@@ -81,6 +83,32 @@ TEST_F(AssetGridCellsTest, ACellLetGoWhileLoadingEndsUnloaded) {
     EXPECT_EQ(level.cellState, AssetCellState::Unloaded);
     EXPECT_FALSE(level.m_MeshAsset);
     EXPECT_FALSE(level.targetMesh->mesh);
+}
+
+TEST(AssetGridTest, ACellShowsItsDetailedLevelCloseByThePlainOneFurtherAndNeitherFarOffUntilItsGroupIsOff) {
+    const Ref<SceneObject> camera = SceneObject::Create("Camera");
+    camera->AddComponent<Camera>()->isMain = true;
+    const Ref<SceneObject> object = SceneObject::Create("Cell");
+    const Ref<AssetCell> cell = object->AddComponent<AssetCell>();
+    cell->lodGroup = object->AddComponent<LodGroup>();
+    cell->lodGroup->size = 64;
+    std::vector<Ref<MeshRenderer>> shown;
+    for (const float share : {0.6f, 0.02f}) {
+        shown.push_back(AddMesh(*object->CreateChild("Level"), {}, nullptr));
+        cell->lodGroup->levels.push_back({share, {shown.back()}});
+    }
+    // At 60 degrees, 64 m fill 0.6 of the picture from 92 m away, and 0.02 from 2.8 km.
+    for (const auto& [distance, level] : {std::pair{50.f, 0}, {500.f, 1}, {5000.f, -1}}) {
+        camera->SetPosition({0, 0, distance});
+        RunFrames();
+        EXPECT_EQ(cell->lodGroup->ShownLevel(), level) << distance;
+        EXPECT_EQ(shown[0]->IsEnabled(), level == 0) << distance;
+        EXPECT_EQ(shown[1]->IsEnabled(), level == 1) << distance;
+    }
+    cell->DisableLODGroup();
+    RunFrames();
+    EXPECT_TRUE(shown[0]->IsEnabled());
+    EXPECT_TRUE(shown[1]->IsEnabled());
 }
 
 }  // namespace

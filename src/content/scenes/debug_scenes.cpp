@@ -31,6 +31,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
+#include "platform/render/lod_group.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/renderer.h"
@@ -167,12 +168,16 @@ void BuildAssetGridTestScene(Scene& scene) {
             object->SetPosition(origin + Vector3((x + 0.5f) * GridCellSize, 0, (z + 0.5f) * GridCellSize));
             const Ref<AssetCell> cell = object->AddComponent<AssetCell>();
             cell->cellCenter = object->Position();
+            cell->lodGroup = object->AddComponent<LodGroup>();
+            cell->lodGroup->size = GridCellSize;
             for (int level = 0; level < 2; ++level) {
                 const Ref<SceneObject> shown = object->CreateChild(fmt::format("Level {}", level));
-                shown->SetLocalPosition({0, level == 0 ? 0.05f : 0, 0});
                 cell->lodAssetReferences.push_back(
                     {.lod0MeshAsset = fmt::format("{}{}/{}/{}", GridMeshKeys, x, z, level),
                      .targetMesh = AddMesh(*shown, {}, sand)});
+                // The rippled tile close by, the flat one further off.
+                cell->lodGroup->levels.push_back({.screenRelativeHeight = level == 0 ? 0.6f : 0.02f,
+                                                  .renderers = {cell->lodAssetReferences.back().targetMesh}});
             }
             grid->cells.back().push_back(cell);
         }

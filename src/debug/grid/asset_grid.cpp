@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/physics/collider.h"
+#include "platform/render/lod_group.h"
 #include "platform/render/renderer.h"
 
 namespace NORV::Velkor {
@@ -68,6 +69,10 @@ void AssetCell::LoadCell(bool withMostDetailed) {
     for (size_t level = 0; level < lodAssetReferences.size(); ++level) {
         if (level > 0 || withMostDetailed) lodAssetReferences[level].Load(this);
     }
+}
+
+void AssetCell::DisableLODGroup() {
+    if (lodGroup) lodGroup->SetEnabled(false);
 }
 
 void AssetCell::UnloadCell(bool onlyMostDetailed) {

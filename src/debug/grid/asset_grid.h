@@ -12,6 +12,7 @@
 #include "platform/scene/component.h"
 
 namespace NORV {
+class LodGroup;
 class MeshCollider;
 class MeshRenderer;
 }  // namespace NORV
@@ -49,12 +50,16 @@ struct CellMeshAssetReferences {
 
 class AssetCell : public Component {
 public:
+    /// Which of the levels shows, by the camera's distance.
+    Ref<LodGroup> lodGroup;
     /// The first is the most detailed level.
     std::vector<CellMeshAssetReferences> lodAssetReferences;
     Vector3 cellCenter;
 
     void LoadCell(bool withMostDetailed);
     void UnloadCell(bool onlyMostDetailed);
+    /// Leaves every loaded level showing.
+    void DisableLODGroup();
 };
 
 class AssetGridController : public Component {
