@@ -26,12 +26,38 @@ class MenuView : public VelkorBaseView {};
 class PassingView : public VelkorBaseView {};
 class UnregisteredView;
 
+/// Writes down each hook as it comes, and refuses what its switches say.
+class RecordingView : public VelkorDataView<PageData> {
+public:
+    std::vector<std::string> calls;
+    bool refusesData = false, refusesHide = false, reshows = true;
+
+protected:
+    void OnViewCreate() override { calls.push_back("create"); }
+    void OnViewShowing() override { calls.push_back("showing"); }
+    void OnViewShown() override { calls.push_back(Object().IsActive() ? "shown" : "shown inactive"); }
+    void OnViewShowOver() override { calls.push_back("show over"); }
+    void OnViewHiding() override { calls.push_back("hiding"); }
+    void OnViewHidden() override { calls.push_back("hidden"); }
+    void OnViewHideOver() override { calls.push_back(Object().IsActive() ? "hide over active" : "hide over"); }
+    bool CanHide() const override { return !refusesHide; }
+    bool ReshowsWhileOpen() const override { return reshows; }
+    bool OnDataShowing(const PageData& data) override {
+        calls.push_back("data showing " + std::to_string(data.number));
+        return !refusesData;
+    }
+    void OnDataShown(const PageData& data) override {
+        calls.push_back("data shown " + std::to_string(ViewData() ? ViewData()->number : -1));
+    }
+};
+
 class ViewManagerTest : public testing::Test {
 protected:
     ViewManagerTest() {
         RegisterView<PageView>({ViewLayer::Main}, [](PageView&, Kit::Screen screen) { screen.Label(); });
         RegisterView<MenuView>({ViewLayer::Main}, [](MenuView&, Kit::Screen) {});
         RegisterView<PassingView>({ViewLayer::Main}, [](PassingView& view, Kit::Screen) { view.destroyOnHide = true; });
+        RegisterView<RecordingView>({ViewLayer::Main}, [](RecordingView&, Kit::Screen) {});
         manager = SceneObject::Create("Layer")->AddComponent<VelkorUIManager>(ViewLayer::Main);
         blocker = SceneObject::Create("Blocker")->AddComponent<UiInputBlocker>();
     }
@@ -145,6 +171,39 @@ TEST_F(ViewManagerTest, AViewShownAgainWhileItLeavesStays) {
     manager->ShowView<PassingView>();
     RunSeconds(0.5);
     EXPECT_TRUE(manager->IsShowing<PassingView>());
+}
+
+TEST_F(ViewManagerTest, AViewsHooksComeInTheOrderOfItsShowingAndHiding) {
+    manager->ShowView<RecordingView>(PageData{.number = 4});
+    RunFrames(1);
+    const Ref<RecordingView> view = manager->GetView<RecordingView>();
+    ASSERT_TRUE(view);
+    RunSeconds(0.5);
+    view->Show();
+    RunSeconds(0.5);
+    manager->HideView<RecordingView>();
+    RunSeconds(0.5);
+    // A new view is made when it is first activated, so after the hook before its showing.
+    EXPECT_THAT(view->calls, testing::ElementsAre("data showing 4", "create", "data shown 4", "show over", "showing",
+                                                  "shown", "show over", "hiding", "hidden", "hide over"));
+
+    // Refusals leave the view as it stood.
+    view->calls.clear();
+    view->refusesData = true;
+    manager->ShowView<RecordingView>(PageData{.number = 5});
+    EXPECT_FALSE(view->IsOpen());
+    EXPECT_EQ(view->ViewData()->number, 4);
+    view->refusesData = false;
+    view->reshows = false;
+    view->Show();
+    RunSeconds(0.5);
+    view->Show();
+    view->refusesHide = true;
+    manager->HideView<RecordingView>();
+    RunSeconds(0.5);
+    EXPECT_TRUE(view->IsOpen());
+    EXPECT_THAT(view->calls,
+                testing::ElementsAre("data showing 5", "showing", "shown", "show over", "showing", "shown"));
 }
 
 TEST_F(ViewManagerTest, ATabWithoutAViewCanBeLeftAgain) {

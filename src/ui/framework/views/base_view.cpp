@@ -12,6 +12,7 @@ BaseView::~BaseView() = default;
 
 void BaseView::OnCreate() {
     if (viewAnimationAddOn) viewAnimationAddOn->Init(*this);
+    OnViewCreate();
 }
 
 void BaseView::Initialize(Ref<UIManager> manager) {
@@ -23,11 +24,24 @@ void BaseView::SetCallbacks(Action<> showCallback, Action<> hideCallback) {
     m_HideCallback = std::move(hideCallback);
 }
 
+void BaseView::Show() {
+    OnViewShowing();
+    PlayShow();
+    OnViewShown();
+}
+
+void BaseView::PlayShow() {
+    if (!IsOpen() || ReshowsWhileOpen()) ShowView();
+}
+
 void BaseView::Hide(bool addInStack, bool executeStack) {
+    if (!CanHide()) return;
+    OnViewHiding();
     const Ref<UIManager> manager = m_ContextUIManager;
     m_IsAddInStack = addInStack || alwaysInStack;
     HideView();
     if (executeStack && manager) manager->ShowStackableView();
+    OnViewHidden();
 }
 
 void BaseView::ShowView() {
@@ -35,12 +49,14 @@ void BaseView::ShowView() {
     ShowViewContent();
     OnShowAnimationStart.Invoke();
     // One of the hooks above may have sent the view away again.
-    if (m_IsHiding) return;
-    if (viewAnimationAddOn && Object().IsActive()) {
-        viewAnimationAddOn->StartShowAnimation();
-    } else {
-        OnShowAnimationOver();
+    if (!m_IsHiding) {
+        if (viewAnimationAddOn && Object().IsActive()) {
+            viewAnimationAddOn->StartShowAnimation();
+        } else {
+            OnShowAnimationOver();
+        }
     }
+    AfterShowView();
 }
 
 void BaseView::HideView() {
@@ -55,12 +71,14 @@ void BaseView::HideView() {
 
 void BaseView::OnShowAnimationOver() {
     OnShowAnimationOverAction.Invoke();
+    OnViewShowOver();
 }
 
 void BaseView::OnHideAnimationOver() {
     OnHideAnimationOverAction.Invoke();
     // A listener may have shown the view again.
     if (m_IsHiding) HideViewContent();
+    OnViewHideOver();
 }
 
 void BaseView::HideViewContent() {

@@ -1,6 +1,19 @@
 #pragma once
 
 // A screen or popup, which a UIManager shows and hides. Game screens derive from the classes of velkor_base_view.h.
+//
+// A view does its own work in the protected OnView… hooks; Show, Hide and the creation run the framework's steps around
+// them, so no hook calls a base. In the order they come:
+//
+//   OnViewCreate()    once, when the view is made (hidden or not).
+//   OnViewShowing()   when Show is asked, before the view is activated.
+//   OnViewShown()     once the view is active and its show animation has started.
+//   OnViewShowOver()  when the show animation is over (at once without one).
+//   OnViewHiding()    when Hide is asked, before the hide animation starts.
+//   OnViewHidden()    once Hide has done its part; the hide animation may still be playing.
+//   OnViewHideOver()  when the hide animation is over, after the view has been deactivated.
+//
+// A view shown with a record (DataView) runs OnDataShowing and OnDataShown in place of OnViewShowing and OnViewShown.
 
 #include "platform/scene/component.h"
 #include "ui/data/view_data.h"
@@ -30,7 +43,7 @@ public:
     virtual void Initialize(Ref<UIManager> manager);
     Ref<UIManager> ContextUIManager() const { return m_ContextUIManager; }
 
-    virtual void Show() { ShowView(); }
+    virtual void Show();
     /// `executeStack` brings back the top of the back stack at once, without waiting for the animation.
     virtual void Hide(bool addInStack, bool executeStack);
 
@@ -54,10 +67,29 @@ public:
 protected:
     void OnCreate() override;
 
+    virtual void OnViewCreate() {}
+    virtual void OnViewShowing() {}
+    virtual void OnViewShown() {}
+    virtual void OnViewShowOver() {}
+    virtual void OnViewHiding() {}
+    virtual void OnViewHidden() {}
+    virtual void OnViewHideOver() {}
+
+    /// Asked first by Hide: a view that answers no is left as it is, and none of the hide hooks runs.
+    virtual bool CanHide() const { return true; }
+    /// Asked by Show while the view is open: a view that answers no keeps showing as it is, without a new animation,
+    /// and only its hooks run.
+    virtual bool ReshowsWhileOpen() const { return true; }
+
+    /// For the bases of views only: their own step once the view has been activated.
+    virtual void AfterShowView() {}
+
     virtual void ShowView();
     virtual void HideView();
     void ShowViewContent() { Object().SetActive(true); }
     void HideViewContent();
+    /// The framework's part of a show, without the hooks.
+    void PlayShow();
 
     /// Those of the last request. The base calls neither: a view that is asked for with callbacks does.
     Action<> ShowCallback() const { return m_ShowCallback; }
@@ -75,25 +107,26 @@ private:
     bool m_IsHiding = false;
 };
 
-/// A view that takes a record. Override Show(data), call the base first, then fill the view:
+/// A view that takes a record. It fills itself in OnDataShown, when the record has been stored:
 ///
-///     void ShopView::Show(const ShopViewData& data) {
-///         VelkorDataView::Show(data);
+///     void ShopView::OnDataShown(const ShopViewData& data) {
 ///         tabs->OnSelectTab(data.tabIndex);
 ///     }
 ///
-/// A request without a record calls the plain Show().
+/// A request without a record calls the plain Show(), and with it OnViewShowing and OnViewShown.
 template <class Data, class Base = BaseView>
 class DataView : public Base {
 public:
     using Base::Show;
 
-    /// The record is stored after ShowView has run, so OnEnable still sees the one before.
+    /// The record is stored after the view has been activated, so OnEnable still sees the one before.
     virtual void Show(const Data& data) {
+        if (!OnDataShowing(data)) return;
         const bool isShared = m_Arriving.template As<Data>() == &data;
         const AnyViewData record = isShared ? m_Arriving : AnyViewData(data);
-        Base::Show();
+        this->PlayShow();
         m_ViewData = record;
+        OnDataShown(data);
     }
 
     /// Null until a record has been given.
@@ -113,6 +146,11 @@ public:
         if (!data.template As<Data>()) return this->LogDataMismatch(TypeId::Of<Data>(), data);
         m_ViewData = data;
     }
+
+protected:
+    /// Before a show with a record. Answering false refuses it: nothing is shown and the record is not kept.
+    virtual bool OnDataShowing(const Data& data) { return true; }
+    virtual void OnDataShown(const Data& data) {}
 
 private:
     AnyViewData m_ViewData;

@@ -13,8 +13,7 @@ struct ScreenHistory : DataAsset {
 
 }  // namespace
 
-void VelkorBaseView::ShowView() {
-    BaseView::ShowView();
+void VelkorBaseView::AfterShowView() {
     const Ref<VelkorUIManager> manager = ContextUIManager().As<VelkorUIManager>();
     // A view inside another, such as a tab, keeps its place in that view's layout.
     if (manager) Object().SetAsLastSibling();

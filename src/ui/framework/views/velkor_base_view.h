@@ -1,7 +1,7 @@
 #pragma once
 
 // The bases of the game's screens: VelkorBaseView, or VelkorDataView<Record> for one that is handed a record.
-// An override of OnCreate, Show, ShowView, Hide or HideView calls its base. See view_registry.h for the template.
+// A view does its work in the hooks of base_view.h. See view_registry.h for the template.
 
 #include "ui/framework/views/base_view.h"
 
@@ -21,7 +21,7 @@ public:
     int GetSubThemeIndex() const { return overrideSubThemeIndex; }
 
 protected:
-    void ShowView() override;
+    void AfterShowView() final;
 };
 
 template <class Data>
