@@ -27,13 +27,13 @@ protected:
         return offer;
     }
 
-    /// Stores the list as the game would, and waits for the answer.
-    void Store(const std::vector<PlayerCarInterestConfig>& offers) {
-        std::optional<bool> stored;
-        GetManager<SmartOfferManager>()->UpdatePlayerSmartOfferData(
-            offers, {&m_Asker, [&](bool isStored) { stored = isStored; }});
-        WaitUntil([&] { return stored.has_value(); });
-        ASSERT_TRUE(*stored);
+    /// The player shows interest in the car; the back-end makes the offer, whose guid this returns.
+    std::string MakeOffer(const std::string& carId) {
+        Asset(Events::CarSelectionRequest)->Raise(carId);
+        Asset<SmartOfferConfigData>()->NotEnoughCurrencyTriggered.Invoke(carId);
+        WaitUntil([&] { return std::ranges::count(Offers(), carId, &PlayerCarInterestConfig::carId) > 0; });
+        Settle();
+        return std::ranges::find(Offers(), carId, &PlayerCarInterestConfig::carId)->guid;
     }
 
     std::optional<bool> Buy(const std::string& guid) {
@@ -79,18 +79,19 @@ TEST_F(SmartOfferTest, APurchaseIsAnsweredWhateverBecomesOfItAndGrantsOnce) {
     EXPECT_EQ(Buy("no-such-offer"), false);
 
     // The hammal's bundle costs more keys than the player has: refused, answered, and a purchase may start again.
-    Store({Offer("hammal", "car-hammal", "smart-hammal-coins"), Offer("turath", "car-turath", "smart-turath-coins")});
-    EXPECT_EQ(Buy("hammal"), false);
+    const std::string hammal = MakeOffer("car-hammal");
+    const std::string turath = MakeOffer("car-turath");
+    EXPECT_EQ(Buy(hammal), false);
     EXPECT_FALSE(Offers()[0].tryingToPurchase);
-    EXPECT_EQ(Buy("turath"), true);
+    EXPECT_EQ(Buy(turath), true);
     Play("expect keys == 0\nexpect coins == 10000");
     ASSERT_EQ(Offers().size(), 1u);
-    EXPECT_EQ(Offers()[0].guid, "hammal");
+    EXPECT_EQ(Offers()[0].guid, hammal);
 
     // Asked again, the back-end grants nothing more.
     std::optional<FunctionAnswer<GrantSmartOfferRewardsResult>> again;
     CallPlain<GrantSmartOfferRewardsResult>(
-        Constant::FunctionGrantSmartOfferRewards, GrantSmartOfferRewardsRequest{.guidToGrant = "turath"},
+        Constant::FunctionGrantSmartOfferRewards, GrantSmartOfferRewardsRequest{.guidToGrant = turath},
         {&m_Asker, [&](const FunctionAnswer<GrantSmartOfferRewardsResult>& answer) { again = answer; }});
     WaitUntil([&] { return again.has_value(); });
     EXPECT_FALSE(again->Succeeded());
@@ -101,17 +102,33 @@ TEST_F(SmartOfferTest, APurchaseIsAnsweredWhateverBecomesOfItAndGrantsOnce) {
 
 TEST_F(SmartOfferTest, APurchaseCutShortIsGrantedAtTheNextStart) {
     SignIn();
-    Store({Offer("turath", "car-turath", "smart-turath-coins")});
+    MakeOffer("car-turath");
     // The bundle is bought, but the game ends before the back-end grants it.
-    PlayerCarInterestConfig trying = Offer("turath", "car-turath", "smart-turath-coins");
-    trying.tryingToPurchase = true;
-    Store({trying});
     Asset(Events::ProductPurchaseRequest)->Raise("smart-turath-coins");
     Settle();
     Reopen();
     Play("wait probe coins == 10000\nexpect keys == 0");
     EXPECT_TRUE(Offers().empty());
     ExpectInStepWithServer();
+}
+
+TEST_F(SmartOfferTest, TheGameCannotWriteItselfAnOffer) {
+    SignIn();
+    PlayerCarInterestConfig forged;
+    forged.guid = "forged";
+    forged.bundleId = "smart-turath-coins";
+    forged.carId = "car-turath";
+    forged.type = "CarInterest";
+    forged.expireTime = Asset<DateTimeVariable>()->Value().AddHours(24).Ticks();
+    forged.coolDownTime = forged.expireTime;
+    std::optional<bool> stored;
+    GetManager<SmartOfferManager>()->UpdatePlayerSmartOfferData({forged},
+                                                                {&m_Asker, [&](bool isStored) { stored = isStored; }});
+    WaitUntil([&] { return stored.has_value(); });
+    EXPECT_EQ(Buy("forged"), false);
+    Play("expect coins == 2000\nexpect keys == 60");
+    Reopen();
+    EXPECT_TRUE(Offers().empty());
 }
 
 TEST_F(SmartOfferTest, APlayerInNoSegmentOfTheRuleIsOfferedNothing) {

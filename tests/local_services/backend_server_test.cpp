@@ -152,10 +152,13 @@ TEST_F(BackendServerTest, TheGamesReadOnlyKeysKeepTheirOwnVisibility) {
         {"AvailableSmartOffers", Private}, {"CarTuningCounter", Private}, {"EngineLevelCounters", Private},
     };
     for (const auto& [key, permission] : keys) {
-        const UpdateUserReadOnlyDataRequest write{
-            .key = key,
-            .value = key == std::string("SocialMediaLinks") || key == std::string("PlayerBadgeData") ? "[]" : "{}",
-            .userDataPermission = permission == Public ? Private : Public};
+        const UpdateUserReadOnlyDataRequest write{.key = key,
+                                                  .value = key == std::string("SocialMediaLinks") ||
+                                                                   key == std::string("PlayerBadgeData") ||
+                                                                   key == std::string("AvailableSmartOffers")
+                                                               ? "[]"
+                                                               : "{}",
+                                                  .userDataPermission = permission == Public ? Private : Public};
         EXPECT_EQ(player.Wrapped("Update User Read Only Data", write).errorCode, FunctionCode::Success) << key;
         player.Arrange([&](Player& account) {
             EXPECT_EQ(account.AllData(DataKind::ReadOnly).at(key).Permission, permission) << key;

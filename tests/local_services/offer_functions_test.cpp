@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/data/runtime_offer_data.h"
+#include "economy/data/smart_offer_data.h"
 #include "local_services/backend/player.h"
 #include "support/test_services.h"
 
@@ -106,6 +107,86 @@ TEST_F(OfferFunctions, AReceiptIsHonouredByItsSignedTimeOfPurchaseHoweverLateItA
     EXPECT_EQ(send(Receipt, inWindow, key).errorCode, Code::Success);
     EXPECT_EQ(send(Receipt, inWindow, key).errorCode, Code::DuplicateApiRequest);
     EXPECT_EQ(player.Amount(Constant::KeyItemId), keys + 150);
+}
+
+class SmartOfferFunctions : public OfferFunctions {
+protected:
+    CreateSmartOfferResult Create(const std::string& carId) {
+        return player.Plain<CreateSmartOfferResult>(Constant::FunctionCreateSmartOffer,
+                                                    CreateSmartOfferRequest{.carId = carId});
+    }
+    void Write(const std::string& key, const std::string& value) {
+        const UpdateUserReadOnlyDataRequest request{.key = key, .value = value};
+        ASSERT_EQ(player.Wrapped(Constant::FunctionUpdateUserReadOnlyData, request).errorCode, Code::Success);
+    }
+    std::vector<PlayerCarInterestConfig> Stored() {
+        std::vector<PlayerCarInterestConfig> offers;
+        player.Arrange([&](LocalServices::Player& account) {
+            offers = account.Read<std::vector<PlayerCarInterestConfig>>(LocalServices::DataKind::ReadOnly,
+                                                                        Constant::UserDataAvailableSmartOffers);
+        });
+        return offers;
+    }
+    bool m_IsClockHeld = (Clock::Hold(Clock::UtcNow()), true);
+};
+
+TEST_F(SmartOfferFunctions, TheServerMakesEachOfferFromItsOwnRuleAndClock) {
+    const CreateSmartOfferResult made = Create("car-turath");
+    ASSERT_EQ(made.errorCode, Code::Success) << made.errorMessage;
+    ASSERT_TRUE(made.createdOffer.has_value());
+    const PlayerCarInterestConfig& offer = *made.createdOffer;
+    EXPECT_EQ(offer.guid.size(), 36u);
+    EXPECT_EQ(offer.bundleId, "smart-turath-coins");
+    EXPECT_EQ(offer.expireTime, Clock::UtcNow().AddHours(24).Ticks());
+    EXPECT_EQ(offer.coolDownTime, Clock::UtcNow().AddHours(72).Ticks());
+    EXPECT_EQ(made.smartOfferTriggerCounter, 1);
+    EXPECT_EQ(Stored().size(), 1u);
+
+    player.Arrange([](LocalServices::Player& account) { account.Grant("car-hammal"); });
+    const std::pair<const char*, Code> refused[] = {
+        {"car-turath", Code::DuplicateApiRequest},
+        {"car-hammal", Code::NotValidArgumentParameter},
+        {"no-such-car", Code::NotValidArgumentParameter},
+    };
+    for (const auto& [carId, code] : refused) EXPECT_EQ(Create(carId).errorCode, code) << carId;
+
+    // One offer a day, here.
+    services.Backend().PatchTitleData("RemoteSettings", {{"gameSettings", {{"smartOfferTriggerLimit", 1}}}}, false);
+    player.Arrange([](LocalServices::Player& account) { account.Take("car-hammal", 1); });
+    EXPECT_EQ(Create("car-hammal").errorCode, Code::NotValidArgumentParameter);
+    // Past its cool-down the offer makes way for a new one, on a new day.
+    Clock::Advance(TimeSpan::FromHours(73));
+    player.SignInAgain();
+    EXPECT_EQ(Create("car-turath").errorCode, Code::Success);
+    EXPECT_EQ(Create("car-hammal").errorCode, Code::NotValidArgumentParameter);
+}
+
+TEST_F(SmartOfferFunctions, TheGameMayDropItsOffersButNeitherAddNorChangeThem) {
+    ASSERT_EQ(Create("car-turath").errorCode, Code::Success);
+    PlayerCarInterestConfig kept = Stored().front();
+    PlayerCarInterestConfig forged = kept;
+    forged.guid = "forged";
+    forged.carId = "car-hammal";
+    forged.bundleId = "smart-hammal-coins";
+    kept.expireTime = Clock::UtcNow().AddDays(365).Ticks();
+    Write(Constant::UserDataAvailableSmartOffers, ToJson(std::vector{kept, forged}));
+    const std::vector<PlayerCarInterestConfig> stored = Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].guid, kept.guid);
+    EXPECT_EQ(stored[0].expireTime, Clock::UtcNow().AddHours(24).Ticks());
+    EXPECT_EQ(player
+                  .Plain<GrantSmartOfferRewardsResult>(Constant::FunctionGrantSmartOfferRewards,
+                                                       GrantSmartOfferRewardsRequest{.guidToGrant = "forged"})
+                  .errorCode,
+              Code::NotValidArgumentParameter);
+    // Nor does a written count of 0 give the day's offers again.
+    Write(Constant::UserDataSmartOfferTriggerCounter, "0");
+    player.Arrange([](LocalServices::Player& account) {
+        EXPECT_EQ(account.Data(LocalServices::DataKind::ReadOnly, Constant::UserDataSmartOfferTriggerCounter), "1");
+    });
+
+    Write(Constant::UserDataAvailableSmartOffers, "[]");
+    EXPECT_TRUE(Stored().empty());
 }
 
 TEST_F(OfferFunctions, AnUnknownOfferIsRefused) {

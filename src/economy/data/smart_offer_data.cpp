@@ -30,6 +30,9 @@ DEFINE_JSON(PlayerSmartOfferConfig, (),
              offerRenderURlAr));
 DEFINE_JSON(PlayerCarInterestConfig, (PlayerSmartOfferConfig), (carId), .AfterLoad<&RequireKnownType>());
 DEFINE_JSON(SmartOfferPopupData, (), (cachedBundleId, cachedGuid, popupRenderUrl));
+DEFINE_JSON(CreateSmartOfferRequest, (), (carId, triggerType));
+DEFINE_JSON(CreateSmartOfferResult, (BackendCommonFunctionResult),
+            (createdOffer, availableOffers, smartOfferTriggerCounter));
 DEFINE_JSON(GrantSmartOfferRewardsRequest, (), (guidToGrant, availableOffers));
 DEFINE_JSON(GrantSmartOfferRewardsResult, (BackendCommonFunctionResult), (inventoryItems, updatedOffers));
 

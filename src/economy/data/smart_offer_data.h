@@ -99,10 +99,29 @@ inline constexpr const char* TitleSmartOffersConfig = "SmartOffersConfig";
 inline constexpr const char* UserDataAvailableSmartOffers = "AvailableSmartOffers";
 inline constexpr const char* UserDataSmartOfferTriggerCounter = "SmartOfferTriggerCounter";
 inline constexpr const char* FunctionGrantSmartOfferRewards = "Grant Smart Offer Rewards";
+inline constexpr const char* FunctionCreateSmartOffer = "Create Smart Offer";
 }  // namespace Constant
 
 /// The rules of the title data by trigger type; a property that names no trigger type is skipped.
 OrderedMap<SmartOfferTriggerType, std::vector<CarInterestConfig>> ReadSmartOfferRules(const Json& config);
+
+/// Asks the back-end for an offer on a car that the player showed interest in. The back-end chooses the rule, the
+/// bundle, the guid and the times; the game only names the car.
+struct CreateSmartOfferRequest : BackendCommonFunctionRequest {
+    std::string carId;
+    /// What showed the interest, for the back-end's records.
+    std::string triggerType;
+};
+DECLARE_JSON(CreateSmartOfferRequest);
+
+struct CreateSmartOfferResult : BackendCommonFunctionResult {
+    std::optional<PlayerCarInterestConfig> createdOffer;
+    /// The player's offers with the new one, as the back-end stored them.
+    std::vector<PlayerCarInterestConfig> availableOffers;
+    /// The offers created on the back-end's day so far.
+    int smartOfferTriggerCounter = 0;
+};
+DECLARE_JSON(CreateSmartOfferResult);
 
 struct GrantSmartOfferRewardsRequest : BackendCommonFunctionRequest {
     std::string guidToGrant;

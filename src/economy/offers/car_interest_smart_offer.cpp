@@ -159,16 +159,21 @@ void CarInterestSmartOffer::AddSmartOffer(const std::string& trigger) {
     m_SmartOfferManager->SmartOfferAnalyticLogEvent(false, offer.bundleId, offer.type,
                                                     car ? car->realCarName : std::string(), 1, trigger);
     const std::string popup = rule.offerPopupRenderUrl;
-    const std::string bundleId = m_CachedBundleId, guid = m_CachedGuid;
     Asset<SmartOfferConfigData>()->SmartOfferTriggered.Invoke(
         rule.gameEnvironment, offer,
-        {this, [this, popup, bundleId, guid](bool isStored) {
+        {this, [this, popup, carId = rule.carId](bool isStored) {
              m_IsDataUpdating = false;
              if (!isStored) return;
+             // The back-end chose the offer's guid and bundle.
+             const auto& offers = Asset<SmartOfferConfigData>()->Value().availableOffers;
+             const auto made = std::ranges::find(offers, carId, &PlayerCarInterestConfig::carId);
+             if (made == offers.end()) return;
+             m_CachedGuid = made->guid;
+             m_CachedBundleId = made->bundleId;
              if (IsBlank(popup)) {
                  return Log::Error("Popup Render URL is not set for the last added smart offer");
              }
-             Asset<SmartOfferConfigData>()->AddSmartOfferPopup(bundleId, guid, popup);
+             Asset<SmartOfferConfigData>()->AddSmartOfferPopup(m_CachedBundleId, m_CachedGuid, popup);
          }});
 }
 

@@ -156,14 +156,19 @@ void SmartOfferManager::OnSmartOfferTriggered(GameEnvironment environment, const
         Log::Error("Unhandled smart offer type.");
         return onStored(false);
     }
-    std::vector<PlayerCarInterestConfig> offers = m_Data->Value().availableOffers;
-    offers.push_back(offer);
-    UpdatePlayerSmartOfferData(offers,
-                               {this, [this, onStored](bool isStored) {
-                                    if (isStored)
-                                        UpdateSmartOfferTriggerCounter(++m_Data->Value().smartOfferTriggerCounter);
-                                    onStored(isStored);
-                                }});
+    // The back-end makes the offer from its own rule and clock, and stores and counts it; the game keeps what it made.
+    const CreateSmartOfferRequest request{.carId = offer.carId, .triggerType = offer.type};
+    const auto onAnswer = [this, onStored](const FunctionAnswer<CreateSmartOfferResult>& answer) {
+        if (!answer.Succeeded() || !answer.result.createdOffer) {
+            Log::Error("Error in updating Available Smart Offers Data : {}", answer.Message());
+            return onStored(false);
+        }
+        Log::Error("Updated Available Smart Offers Data");
+        m_Data->Value().availableOffers = answer.result.availableOffers;
+        m_Data->Value().smartOfferTriggerCounter = answer.result.smartOfferTriggerCounter;
+        onStored(true);
+    };
+    CallPlain<CreateSmartOfferResult>(Constant::FunctionCreateSmartOffer, request, {this, onAnswer});
 }
 
 void SmartOfferManager::OnPurchaseRequest(const std::string& guid, const Action<bool>& onAnswer) {

@@ -120,7 +120,7 @@ PurchaseItemResult Purchase(const Realm& realm, Player player, const PurchaseIte
     const std::string proof = SmartOfferProof(title, item.Id);
     if (!proof.empty()) {
         Require(request.Amount == 1, "An offer is bought one at a time");
-        RequireSmartOfferOnSale(realm, player, item.Id);
+        SellSmartOffer(realm, player, item.Id);
     }
     for (const PriceAmount& price : request.PriceAmounts) {
         const std::int64_t total = std::int64_t{price.Amount} * request.Amount;

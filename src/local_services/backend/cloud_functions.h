@@ -107,8 +107,12 @@ void SellPromotionalOffer(const Realm& realm, Player player, const std::string& 
 /// other item.
 std::string SmartOfferProof(const TitleContent& title, const std::string& itemId);
 /// Before a personal offer's bundle is sold: refuses it unless one of the player's running offers names it, for one of
-/// his segments, and it has not been bought yet.
-void RequireSmartOfferOnSale(const Realm& realm, const Player& player, const std::string& itemId);
+/// his segments, and it has not been bought yet; then marks that offer as bought and waiting for its grant.
+void SellSmartOffer(const Realm& realm, Player player, const std::string& itemId);
+/// What the game may write of its personal offers: of its list, only which of the server's offers it keeps, as the
+/// server holds them; of the day's count of offers, nothing but the server's own count.
+std::string ServerSmartOfferData(const Realm& realm, const Player& player, const std::string& key,
+                                 const std::string& written);
 
 /// Takes the game's statistics by their rules. Drift points that the server keeps while the falcon event runs count
 /// toward its target.

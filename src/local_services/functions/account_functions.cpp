@@ -5,6 +5,7 @@
 #include "backend/data/player_tag_data.h"
 #include "core/data/game_settings.h"
 #include "economy/data/reward_event_data.h"
+#include "economy/data/smart_offer_data.h"
 #include "local_services/functions/register_functions.h"
 
 namespace NORV::LocalServices {
@@ -51,10 +52,14 @@ UpdateUserReadOnlyDataResult UpdateReadOnlyData(FunctionCall& call, const Update
     Require(key != WritableKeys.end(), "The game does not write that key");
     if (request.key == "SocialMediaLinks") RequireValidSocialMediaLinks(call, request.value);
     // The game shows these records, but the server counts what is in them: the game's own count may be behind, or
-    // made up.
+    // made up; and the server makes the personal offers.
     std::string value = request.value;
     if (request.key == Constant::KeyMysteriousFalconData) value = ServerFalconRecord(call.realm, call.player, value);
     if (request.key == "PlayerBadgeData") value = PlayerBadgesByServer(call, value);
+    if (request.key == Constant::UserDataAvailableSmartOffers ||
+        request.key == Constant::UserDataSmartOfferTriggerCounter) {
+        value = ServerSmartOfferData(call.realm, call.player, request.key, value);
+    }
     call.player.SetData(DataKind::ReadOnly, request.key, value, key->second);
     UpdateUserReadOnlyDataResult result;
     if (value != request.value) result.storedValue = value;

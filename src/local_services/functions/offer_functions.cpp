@@ -9,6 +9,7 @@
 #include "local_services/functions/register_functions.h"
 #include "platform/backend_client/operations.h"
 #include "platform/base/crypto.h"
+#include "platform/base/json_record.h"
 
 namespace NORV::LocalServices {
 namespace {
@@ -135,11 +136,81 @@ const CatalogItem* SmartOfferStore(const TitleContent& title) {
     return title.FindItem(stores.at(name).get<std::string>());
 }
 
-/// The player's offers as his game stored them; a list that cannot be read holds none.
+/// The player's offers, as the server made them; a list that cannot be read holds none.
 std::vector<PlayerCarInterestConfig> StoredSmartOffers(const Player& player) {
     const std::optional<std::string> text = player.Data(DataKind::ReadOnly, Constant::UserDataAvailableSmartOffers);
     if (!text) return {};
     return TryFromJson<std::vector<PlayerCarInterestConfig>>(*text).value_or(std::vector<PlayerCarInterestConfig>());
+}
+
+void StoreSmartOffers(Player& player, const std::vector<PlayerCarInterestConfig>& offers) {
+    player.Write(DataKind::ReadOnly, Constant::UserDataAvailableSmartOffers, offers);
+}
+
+/// The offers made on one day of the server's clock.
+struct SmartOfferTally {
+    int64_t day = 0;
+    int count = 0;
+};
+DEFINE_JSON(SmartOfferTally, (), (day, count));
+
+constexpr const char* SmartOfferTallyKey = "SmartOfferTally";
+
+int64_t DayOf(DateTime time) {
+    return time.Ticks() / TimeSpan::FromDays(1).Ticks();
+}
+
+SmartOfferTally TodaysSmartOffers(const Player& player, DateTime now) {
+    const auto tally = player.Read<SmartOfferTally>(DataKind::Server, SmartOfferTallyKey);
+    return tally.day == DayOf(now) ? tally : SmartOfferTally{.day = DayOf(now)};
+}
+
+/// Makes an offer on a car that the player does not own, by the title's rule for the car: the last one, as in the
+/// game. The bundle is that of the player's first segment in the rule; times are counted on the server's clock.
+CreateSmartOfferResult CreateSmartOffer(FunctionCall& call, const CreateSmartOfferRequest& request) {
+    const auto rules = ReadSmartOfferRules(call.title.Data(Constant::TitleSmartOffersConfig));
+    const CarInterestConfig* rule = nullptr;
+    if (const auto carRules = rules.find(SmartOfferTriggerType::CarInterest); carRules != rules.end()) {
+        for (const CarInterestConfig& candidate : carRules->second) {
+            if (candidate.carId == request.carId) rule = &candidate;
+        }
+    }
+    Require(rule && (rule->gameEnvironment == GameEnvironment::production || call.IsDeveloper()),
+            "There is no offer for that car");
+    const CatalogItem* car = call.title.FindItem(request.carId);
+    Require(car && car->ContentType == "Car", "There is no such car");
+    Require(!call.player.Owns(car->Id), "The player owns that car already");
+
+    // Offers past their cool-down leave the list, and no longer keep another offer for the same car away.
+    std::vector<PlayerCarInterestConfig> offers = StoredSmartOffers(call.player);
+    std::erase_if(offers, [&](const auto& offer) { return DateTime(offer.coolDownTime) < call.now; });
+    if (std::ranges::count(offers, request.carId, &PlayerCarInterestConfig::carId) > 0)
+        Fail(NorvFunctionErrorCode::DuplicateApiRequest, "The player has an offer for that car already");
+    SmartOfferTally tally = TodaysSmartOffers(call.player, call.now);
+    const Json& limit = call.title.GameSetting("smartOfferTriggerLimit");
+    Require(limit.is_number_integer() && tally.count < limit.get<int>(), "The player has had the day's offers");
+    const auto segment = std::ranges::find_if(rule->segmentBundleMap, [&](const auto& entry) {
+        return InSegment(call, entry.first) && !entry.second.empty();
+    });
+    Require(segment != rule->segmentBundleMap.end(), "No offer for that car is for this player");
+    Require(!SmartOfferProof(call.title, segment->second).empty(), "That offer's bundle is not sold");
+
+    PlayerCarInterestConfig offer;
+    offer.guid = Crypto::NewGuid();
+    offer.bundleId = segment->second;
+    offer.expireTime = call.now.AddHours(rule->offerDurationInHours).Ticks();
+    offer.coolDownTime = call.now.AddHours(rule->cooldownDurationInHours).Ticks();
+    offer.type = EnumName(SmartOfferTriggerType::CarInterest);
+    offer.mainScreenRenderUrl = rule->mainScreenRenderUrl;
+    offer.offerRenderURlEn = rule->offerRenderURlEn;
+    offer.offerRenderURlAr = rule->offerRenderURlAr;
+    offer.carId = rule->carId;
+    offers.push_back(offer);
+    StoreSmartOffers(call.player, offers);
+    ++tally.count;
+    call.player.Write(DataKind::Server, SmartOfferTallyKey, tally);
+    call.player.SetData(DataKind::ReadOnly, Constant::UserDataSmartOfferTriggerCounter, std::to_string(tally.count));
+    return {.createdOffer = offer, .availableOffers = offers, .smartOfferTriggerCounter = tally.count};
 }
 
 /// Whether a rule of the title's smart offers gives the bundle to one of the player's segments.
@@ -176,7 +247,7 @@ GrantSmartOfferRewardsResult GrantSmartOfferRewards(FunctionCall& call, const Gr
         granted.insert(granted.end(), stacks.begin(), stacks.end());
     }
     offers.erase(offer);
-    call.player.Write(DataKind::ReadOnly, Constant::UserDataAvailableSmartOffers, offers);
+    StoreSmartOffers(call.player, offers);
     result.inventoryItems = granted;
     result.updatedOffers = offers;
     result.errorMessage = "Granted the smart offer " + request.guidToGrant;
@@ -192,15 +263,31 @@ std::string SmartOfferProof(const TitleContent& title, const std::string& itemId
     return bundle && !bundle->ItemReferences.empty() ? bundle->ItemReferences.back().Id : std::string();
 }
 
-void RequireSmartOfferOnSale(const Realm& realm, const Player& player, const std::string& itemId) {
+void SellSmartOffer(const Realm& realm, Player player, const std::string& itemId) {
     const FunctionCall call{.realm = realm, .player = player};
-    const std::vector<PlayerCarInterestConfig> offers = StoredSmartOffers(player);
+    std::vector<PlayerCarInterestConfig> offers = StoredSmartOffers(player);
     const int64_t now = call.now.Ticks();
-    Require(std::ranges::any_of(offers,
-                                [&](const auto& offer) { return offer.bundleId == itemId && offer.expireTime > now; }),
-            "That offer is not the player's, or has ended");
+    const auto offer = std::ranges::find_if(
+        offers, [&](const auto& offer) { return offer.bundleId == itemId && offer.expireTime > now; });
+    Require(offer != offers.end(), "That offer is not the player's, or has ended");
     Require(IsBundleForPlayer(call, itemId), "That offer is not for this player");
     Require(player.Amount(SmartOfferProof(realm.title, itemId)) < 1, "That offer has been bought already");
+    // Bought, and waiting for its grant: a game that stops now grants it at its next start.
+    offer->tryingToPurchase = true;
+    StoreSmartOffers(player, offers);
+}
+
+std::string ServerSmartOfferData(const Realm& realm, const Player& player, const std::string& key,
+                                 const std::string& written) {
+    if (key == Constant::UserDataSmartOfferTriggerCounter)
+        return std::to_string(TodaysSmartOffers(player, realm.now).count);
+    const auto kept = TryFromJson<std::vector<PlayerCarInterestConfig>>(written);
+    Require(kept.has_value(), "That is not a list of offers");
+    std::vector<PlayerCarInterestConfig> offers = StoredSmartOffers(player);
+    std::erase_if(offers, [&](const auto& offer) {
+        return std::ranges::count(*kept, offer.guid, &PlayerCarInterestConfig::guid) == 0;
+    });
+    return ToJson(offers);
 }
 
 bool IsPromotionalOffer(const TitleContent& title, const std::string& itemId) {
@@ -232,6 +319,7 @@ void SellPromotionalOffer(const Realm& realm, Player player, const std::string& 
 void RegisterOfferFunctions(CloudFunctions& functions) {
     functions.AddWrapped(Constant::FunctionPurchaseRuntimeOffer, PurchaseRuntimeOffer);
     functions.AddPlain(Constant::FunctionGrantSmartOfferRewards, GrantSmartOfferRewards);
+    functions.AddPlain(Constant::FunctionCreateSmartOffer, CreateSmartOffer);
 }
 
 }  // namespace NORV::LocalServices
