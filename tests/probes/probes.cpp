@@ -5,6 +5,7 @@ namespace NORV::Testing {
 void AddCommandsAndProbes(Driver& driver) {
     AddBackendProbes(driver);
     AddTutorialProbes(driver);
+    AddPoliceTutorialProbes(driver);
     AddEconomyProbes(driver);
     AddGarageProbes(driver);
     AddWorkshopProbes(driver);

@@ -10,6 +10,7 @@ class Driver;
 void AddCommandsAndProbes(Driver& driver);
 
 void AddBackendProbes(Driver& driver);
+void AddPoliceTutorialProbes(Driver& driver);
 void AddBasicCommands(Driver& driver);
 void AddEconomyProbes(Driver& driver);
 void AddGarageProbes(Driver& driver);

@@ -8,6 +8,7 @@
 #include "gameplay/tutorial/steps/first_drive_steps.h"
 #include "gameplay/tutorial/steps/gameplay_start_steps.h"
 #include "gameplay/tutorial/steps/message_steps.h"
+#include "gameplay/tutorial/steps/police_arrest_steps.h"
 #include "gameplay/tutorial/steps/police_start_step.h"
 #include "gameplay/tutorial/steps/screen_steps.h"
 #include "gameplay/tutorial/tutorial_manager.h"
@@ -71,6 +72,13 @@ const std::map<std::string, std::function<std::unique_ptr<VelkorTutorialStep>()>
         Entry<StartQuickGamePlayStep, Step>("StartQuickGamePlayStep"),
         Entry<UpdatePlayerXpStep, Step>("UpdatePlayerXpStep"),
         Entry<CompleteTutorialMissionStep, Step>("CompleteTutorialMissionStep"),
+        Entry<DetectDrifterStep, Step>("DetectDrifterStep"),
+        Entry<AskForIdStep, Step>("AskForIdStep"),
+        Entry<ArrestDrifterStep, Step>("ArrestDrifterStep"),
+        Entry<MakeDrifterSitInCarStep, Step>("MakeDrifterSitInCarStep"),
+        Entry<EscortDrifterToPrisonStep, Step>("EscortDrifterToPrisonStep"),
+        Entry<EscortDrifterToJailCellStep, Step>("EscortDrifterToJailCellStep"),
+        Entry<WaitForSessionEndStep, Step>("WaitForSessionEndStep"),
     };
     return classes;
 }

@@ -12,6 +12,7 @@
 #include "core/data/scene_flow.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/data/career_functions.h"
+#include "gameplay/tutorial/steps/police_start_step.h"
 #include "platform/audio/audio.h"
 #include "services/data/analytics_log_event.h"
 #include "ui/data/ui_events.h"
@@ -158,6 +159,8 @@ void VelkorTutorialManager::CheckToStartManualPoliceTutorial() {
 }
 
 void VelkorTutorialManager::OnCompleteTutorial(Tutorial& tutorial) {
+    // However the police lessons end, completed or skipped, the police role gets its own handlers back.
+    if (dynamic_cast<PoliceCareerTutorial*>(&tutorial)) ReleasePoliceRoleFromTutorial();
     TutorialManager::OnCompleteTutorial(tutorial);
     m_CompletedTutorials.push_back(tutorial.id);
     SaveProgress(IsAllTutorialsCompleted());

@@ -100,10 +100,6 @@ void PoliceStartGameplayStep::ExecuteTutorialStep() {
 
     Log::Info("Executing Police Start Gameplay Step.");
     if (PoliceCareerProgression* police = PoliceProgression()) police->isTutorialRunning = true;
-    // However the lessons end, finished or skipped, the police role gets its own handlers back.
-    Asset<TutorialEvents>()->CompletedTutorial.Add(this, [this](Tutorial& tutorial) {
-        if (&tutorial == m_Tutorial.Get()) ReleasePoliceRoleFromTutorial();
-    });
     Run(SwapCarAndCharacter());
 }
 
@@ -293,7 +289,6 @@ void PoliceStartGameplayStep::ExecuteSkipStepAction(Action<> skippedResponse) {
 
 void PoliceStartGameplayStep::OnDestroy() {
     if (std::exchange(m_IsBankLoaded, false)) Audio::UnloadBank(policeDialogueBank);
-    Asset<TutorialEvents>()->CompletedTutorial.RemoveAll(this);
     if (m_PoliceCareerTutorial && !m_PoliceCareerTutorial->IsTutorialCompleted()) ReleasePoliceRoleFromTutorial();
     VelkorTutorialStep::OnDestroy();
 }

@@ -20,7 +20,7 @@ class PoliceCareerTutorial;
 struct PoliceCareerProgression;
 
 /// Hands the police role its own handlers back: the ask for an ID and the seat request are no longer the tutorial's.
-/// Whoever ends the police lessons, in whatever way, calls it.
+/// The tutorial manager calls it whenever the police lessons end, completed or skipped.
 void ReleasePoliceRoleFromTutorial();
 
 class PoliceStartGameplayStep : public VelkorTutorialStep {

@@ -42,7 +42,12 @@ void GamePlayUiManager::OnManagerCreate() {
         ShowView<OtherPlayerChallengeStartedView>(
             OtherPlayerChallengeStartedViewData{.challengeStartedViewArgs = args});
     });
-    if (Asset<GameStateScriptableData>()->Value().gamePlayMode == GamePlayMode::CareerMode) AddWantedListeners();
+    // The police lessons stop and arrest in solo play, through the same screens.
+    const auto* police = Asset<CareerData>()->GetPlayerProgression<PoliceCareerProgression>();
+    if (Asset<GameStateScriptableData>()->Value().gamePlayMode == GamePlayMode::CareerMode ||
+        (police && police->isTutorialRunning)) {
+        AddWantedListeners();
+    }
 }
 
 void GamePlayUiManager::AddListeners() {

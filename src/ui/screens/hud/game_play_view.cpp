@@ -32,8 +32,10 @@ void HideGameplayBanner() {
 void GamePlayView::OnCreate() {
     BaseView::OnCreate();
     gamePlayCharacterItemGroup->Object().SetActive(false);
+    const auto* police = Asset<CareerData>()->GetPlayerProgression<PoliceCareerProgression>();
     gamePlayCareerGroup->Object().SetActive(Asset<GameStateScriptableData>()->Value().gamePlayMode ==
-                                            GamePlayMode::CareerMode);
+                                                GamePlayMode::CareerMode ||
+                                            (police && police->isTutorialRunning));
     Asset(Events::GamePlayChanges)->AddListener(this, &GamePlayView::ApplyGamePlaySettings);
     Asset(Events::CutSequenceMessage)->AddListener(this, &GamePlayView::OnCutSequenceMessage);
     Asset(Events::CharacterSpawnComplete)->AddListener(this, &GamePlayView::SetAbilityOfPlayer);

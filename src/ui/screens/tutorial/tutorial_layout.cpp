@@ -2,6 +2,7 @@
 #include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/steps/first_drive_steps.h"
 #include "gameplay/tutorial/steps/message_steps.h"
+#include "gameplay/tutorial/steps/police_arrest_steps.h"
 #include "gameplay/tutorial/steps/screen_steps.h"
 #include "platform/scene/catalogue.h"
 #include "ui/framework/views/view_registry.h"
@@ -119,6 +120,15 @@ void BuildTutorialView(TutorialView& view, Screen screen) {
     AddPanel<HighlightEnterExitButton>(view, screen, PanelKind::Lesson);
     AddDriftPanel(view, screen);
     AddDialoguePanel(view, screen);
+    AddPanel<DetectDrifterStep>(view, screen, PanelKind::Lesson);
+    AddPanel<AskForIdStep>(view, screen, PanelKind::Lesson);
+    AddPanel<MakeDrifterSitInCarStep>(view, screen, PanelKind::Lesson);
+    AddPanel<EscortDrifterToPrisonStep>(view, screen, PanelKind::Lesson);
+    AddPanel<EscortDrifterToJailCellStep>(view, screen, PanelKind::Lesson);
+    AddPanel<WaitForSessionEndStep>(view, screen, PanelKind::Lesson);
+    // The officer talks the player through the licence in the dialogue's own panel.
+    view.tutorialStepViews[TypeId::Of<ArrestDrifterStep>()] =
+        view.tutorialStepViews.at(TypeId::Of<CharacterDialogueStep>());
     AddNamePanel(view, screen);
     {
         TutorialPanel& praise = AddPanel<AppreciationMessageStep>(view, screen, PanelKind::Message);

@@ -76,10 +76,11 @@ void TutorialView::Show(const TutorialViewData& data) {
         if (type != step.GetType() && panel.root) panel.root->SetActive(false);
     }
     bool hideSkipButton = false;
+    m_IsPanelHidden = false;
     FillPanel(step, data, hideSkipButton);
 
     VelkorDataView::Show(data);
-    TutorialPanel* panel = PanelOf(step);
+    TutorialPanel* panel = m_IsPanelHidden ? nullptr : PanelOf(step);
     if (panel) {
         panel->root->SetActive(true);
         if (const Ref<CanvasGroup> group = panel->root->GetComponent<CanvasGroup>()) group->SetAlpha(1);
@@ -100,6 +101,7 @@ void TutorialView::Show(const TutorialViewData& data) {
 }
 
 void TutorialView::FillPanel(TutorialStep& step, const TutorialViewData& data, bool& hideSkipButton) {
+    if (FillPolicePanel(step, hideSkipButton)) return;
     TutorialPanel* panel = PanelOf(step);
     const auto set = [panel](const std::string& title, const std::string& message) {
         if (!panel) return;

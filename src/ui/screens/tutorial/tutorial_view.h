@@ -57,6 +57,8 @@ private:
     void OnDestroy() override;
 
     void FillPanel(TutorialStep& step, const TutorialViewData& data, bool& hideSkipButton);
+    /// The police lessons' panels; false for a step of another class.
+    bool FillPolicePanel(TutorialStep& step, bool& hideSkipButton);
     TutorialPanel* PanelOf(const TutorialStep& step);
     void HidePanelOf(const TutorialStep& step);
     void SetSkipButton(bool isActive);
@@ -80,6 +82,8 @@ private:
     bool m_IsListeningToName = false;
     /// While the player is asked whether to skip, a step that shows itself again stays behind the question.
     bool m_IsConfirmingSkip = false;
+    /// Set while filling, for a step that shows nothing more of its panel.
+    bool m_IsPanelHidden = false;
     Asset<TutorialEvents> m_Events;
 };
 
