@@ -27,7 +27,6 @@ bool TutorialView::FillPolicePanel(TutorialStep& step, bool& hideSkipButton) {
     } else if (type == TypeId::Of<EscortDrifterToJailCellStep>()) {
         set("Tutorial Police Cell Title", "Tutorial Police Cell Message");
     } else if (type == TypeId::Of<WaitForSessionEndStep>()) {
-        set({}, "Tutorial Police Patrol Message");
         hideSkipButton = true;
     } else if (type == TypeId::Of<ArrestDrifterStep>()) {
         auto& arrest = static_cast<ArrestDrifterStep&>(step);

@@ -125,7 +125,6 @@ void BuildTutorialView(TutorialView& view, Screen screen) {
     AddPanel<MakeDrifterSitInCarStep>(view, screen, PanelKind::Lesson);
     AddPanel<EscortDrifterToPrisonStep>(view, screen, PanelKind::Lesson);
     AddPanel<EscortDrifterToJailCellStep>(view, screen, PanelKind::Lesson);
-    AddPanel<WaitForSessionEndStep>(view, screen, PanelKind::Lesson);
     // The officer talks the player through the licence in the dialogue's own panel.
     view.tutorialStepViews[TypeId::Of<ArrestDrifterStep>()] =
         view.tutorialStepViews.at(TypeId::Of<CharacterDialogueStep>());
