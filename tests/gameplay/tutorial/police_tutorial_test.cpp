@@ -78,15 +78,21 @@ protected:
 struct CarCase {
     const char* policeCar;
     bool skipsBeforeTheCarSpawns;
-    int indexWhileWaiting;
+    /// Empty when none is lent.
+    const char* lentWhileWaiting;
 };
 
 class PoliceTutorialCarTest : public PoliceTutorialTest, public testing::WithParamInterface<CarCase> {};
 
-TEST_P(PoliceTutorialCarTest, TheTutorialCarStandsInOnlyInMemoryAndThePlayersChoiceComesBack) {
+TEST_P(PoliceTutorialCarTest, TheTutorialCarIsOnlyLentAndThePlayersChoiceStaysAsItWas) {
+    const auto lent = [] {
+        const Ref<CarConfiguration> car = Asset<PlayCarOverrideData>()->Value();
+        return car ? car->carId : std::string();
+    };
     start->defaultCarConfiguration = GetParam().policeCar;
     Begin();
-    EXPECT_EQ(selectedCar->Value(), GetParam().indexWhileWaiting);
+    EXPECT_EQ(lent(), GetParam().lentWhileWaiting);
+    EXPECT_EQ(selectedCar->Value(), 0);
     EXPECT_EQ(StoredCarIndex(), 0);
 
     Asset<GameStateScriptableEvent>()->Raise(GameState::Gameplay);
@@ -96,14 +102,15 @@ TEST_P(PoliceTutorialCarTest, TheTutorialCarStandsInOnlyInMemoryAndThePlayersCho
         Asset(Events::CarSpawnComplete)->Raise(SceneObject::Create("Police Car"));
         EXPECT_TRUE(tutorial->PoliceCar);
     }
+    EXPECT_EQ(lent(), "");
     EXPECT_EQ(selectedCar->Value(), 0);
     EXPECT_EQ(StoredCarIndex(), 0);
 }
 
-// A car that is not in the list stands in for nothing: its index of -1 is never applied.
+// A car that is not in the list stands in for nothing.
 INSTANTIATE_TEST_SUITE_P(Cars, PoliceTutorialCarTest,
-                         testing::Values(CarCase{"car-dawria", false, 1}, CarCase{"car-dawria", true, 1},
-                                         CarCase{"car-missing", false, 0}));
+                         testing::Values(CarCase{"car-dawria", false, "car-dawria"},
+                                         CarCase{"car-dawria", true, "car-dawria"}, CarCase{"car-missing", false, ""}));
 
 TEST_F(PoliceTutorialTest, ASkipStopsTheStartLiftsTheLoadingScreenAndGivesThePoliceRoleBack) {
     Begin();

@@ -17,6 +17,7 @@
 #include "car/garage/data/car_data_assets.h"
 #include "core/data/scene_flow.h"
 #include "gameplay/career/data/career_data.h"
+#include "gameplay/tutorial/steps/play_support.h"
 #include "online/data/selected_map_type_data.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
@@ -33,20 +34,10 @@ namespace NORV::Velkor {
 namespace {
 
 constexpr char CutSceneVideoStarted[] = "CutSceneVideoStarted";
-/// How far below the start point the ground must have loaded.
-constexpr float GroundProbeLength = 50;
 /// Physics steps that the car stands on the loaded ground before it is let go.
 constexpr int SettleSteps = 3;
 /// The prisoner's marker stands this far along x from the drifter's car, on the ground plane.
 constexpr float PrisonerTargetOffset = 2;
-
-/// -1 when the car list does not hold it.
-int IndexOfCar(const std::string& carId) {
-    const auto& cars = Asset<CarContainer>()->CarConfigurations();
-    const auto found =
-        std::ranges::find_if(cars, [&](const Ref<CarConfiguration>& car) { return car && car->carId == carId; });
-    return found == cars.end() ? -1 : static_cast<int>(found - cars.begin());
-}
 
 /// [x, y, z]; a missing key keeps the value.
 void ReadVector(const Json& settings, const char* key, Vector3& value) {
@@ -106,27 +97,11 @@ void PoliceStartGameplayStep::ExecuteTutorialStep() {
 Routine PoliceStartGameplayStep::SwapCarAndCharacter() {
     co_await NextFrame();
 
-    // Only the selection in memory changes: the stored choice stays the player's, whatever happens before the car
-    // spawns, and a car that is not in the list stands in for nothing.
-    const Asset selectedCar(CarPreferences::SelectedCarIndex);
-    const int policeCar = IndexOfCar(defaultCarConfiguration);
-    if (policeCar < 0) {
-        Log::Error("The tutorial's police car {0} is not in the car list; the player's own car is played.",
-                   defaultCarConfiguration);
-    } else {
-        m_OldSelectedCarIndex = selectedCar->Value();
-        m_OverriddenCarIndex = policeCar;
-        selectedCar->Value() = policeCar;
-    }
-
-    const Asset<CharacterContainer> characters;
-    SelectedCharacterDataWrapper& selected = Asset<SelectedCharacterData>()->Value();
-    if (const Ref<CharacterConfiguration> uniform =
-            characters->GetPoliceCharacterConfiguration(characterConfiguration, CareerType::Police)) {
-        m_OldCharacterConfiguration = selected.characterConfiguration;
-        m_HasOldCharacter = true;
-        selected.characterConfiguration = uniform;
-    }
+    // The car and the uniform are lent for this play only: the stored choices stay the player's, whatever happens
+    // before the car spawns, and a car that is not in the list stands in for nothing.
+    m_Lent.Lend(
+        TutorialPlay::FindCar(defaultCarConfiguration),
+        Asset<CharacterContainer>()->GetPoliceCharacterConfiguration(characterConfiguration, CareerType::Police));
 
     Log::Info("Tutorial: {0} is starting gameplay.", GetType().Name());
     Listen(*Asset<GameStateScriptableEvent>(), [this](GameState state) { GameStateChange(state); });
@@ -163,29 +138,23 @@ void PoliceStartGameplayStep::OnCarSpawnComplete(Ref<SceneObject> car) {
         m_carRigidBody = hub->Body();
         if (m_carRigidBody) m_carRigidBody->SetKinematic(true);
         // The lesson's car keeps its wheels, however hard the player drives.
-        if (const Ref<CarDamageController> damage = hub->Part<CarDamageController>())
-            damage->RemoveDamageComponent<CarWheelDamage>();
+        TutorialPlay::StripCar(*hub, false);
     }
-    if (m_OverriddenCarIndex) {
-        Asset(CarPreferences::SelectedCarIndex)->Value() = m_OldSelectedCarIndex;
-        m_OverriddenCarIndex.reset();
-    }
+    m_Lent.ReturnCar();
 }
 
 void PoliceStartGameplayStep::OnCharacterSpawnComplete(Ref<SceneObject> character) {
     StopListening(&*Asset(Events::CharacterSpawnComplete));
     if (character) m_PoliceCareerTutorial->PoliceCharacter = character->GetComponent<CharacterLocomotionController>();
     Run(WaitForGround());
-    if (std::exchange(m_HasOldCharacter, false))
-        Asset<SelectedCharacterData>()->Value().characterConfiguration = m_OldCharacterConfiguration;
+    m_Lent.ReturnCharacter();
 }
 
 Routine PoliceStartGameplayStep::WaitForGround() {
-    const LayerMask ground = Layers::Mask({"Ground"});
     if (!m_carRigidBody) co_return Log::Error("The tutorial's police car has no body to stand at its start.");
     m_carRigidBody->SetKinematic(true);
     m_carRigidBody->SetPose(initialPolicePosition, initialPoliceRotation);
-    while (!Physics::Raycast(initialPolicePosition, Axis::Down, GroundProbeLength, {ground})) co_await PhysicsStep();
+    while (!TutorialPlay::IsGroundBelow(initialPolicePosition)) co_await PhysicsStep();
     co_await PhysicsStep(SettleSteps);
     if (m_carRigidBody) m_carRigidBody->SetKinematic(false);
     co_await StageOpponent();
@@ -282,7 +251,7 @@ void PoliceStartGameplayStep::UpdateTutorialStep(const TutorialStep&) {
 
 void PoliceStartGameplayStep::ExecuteSkipStepAction(Action<> skippedResponse) {
     // The routines, listeners and the hold on the loading screen have ended already.
-    RestorePlayerChoice();
+    m_Lent.ReturnAll();
     RemoveOpponent();
     AnswerSkip(skippedResponse);
 }
@@ -291,15 +260,6 @@ void PoliceStartGameplayStep::OnDestroy() {
     if (std::exchange(m_IsBankLoaded, false)) Audio::UnloadBank(policeDialogueBank);
     if (m_PoliceCareerTutorial && !m_PoliceCareerTutorial->IsTutorialCompleted()) ReleasePoliceRoleFromTutorial();
     VelkorTutorialStep::OnDestroy();
-}
-
-void PoliceStartGameplayStep::RestorePlayerChoice() {
-    if (m_OverriddenCarIndex) {
-        Asset(CarPreferences::SelectedCarIndex)->Value() = m_OldSelectedCarIndex;
-        m_OverriddenCarIndex.reset();
-    }
-    if (std::exchange(m_HasOldCharacter, false))
-        Asset<SelectedCharacterData>()->Value().characterConfiguration = m_OldCharacterConfiguration;
 }
 
 void PoliceStartGameplayStep::RemoveOpponent() {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/data/game_state.h"
+#include "gameplay/tutorial/steps/play_support.h"
 #include "gameplay/tutorial/tutorial_step_base.h"
 #include "platform/scene/catalogue.h"
 
@@ -48,8 +49,6 @@ public:
     void ExecuteSkipStepAction(Action<> skippedResponse) override;
     void OnDestroy() override;
 
-    /// The index that stands in for the player's car while the tutorial's car is spawned; empty when none does.
-    std::optional<int> OverriddenCarIndex() const { return m_OverriddenCarIndex; }
     bool IsHoldingLoadingScreen() const { return IsHoldingLoading(); }
 
 private:
@@ -62,16 +61,12 @@ private:
     Routine StageOpponent();
     Routine SeatPrisoner();
 
-    void RestorePlayerChoice();
     /// Takes the prisoner and its car out of the world.
     void RemoveOpponent();
 
     Ref<PoliceCareerTutorial> m_PoliceCareerTutorial;
-    /// The player's own choice, which only the memory of the selection stands in for until the car spawns.
-    int m_OldSelectedCarIndex = -1;
-    std::optional<int> m_OverriddenCarIndex;
-    Ref<CharacterConfiguration> m_OldCharacterConfiguration;
-    bool m_HasOldCharacter = false;
+    /// The tutorial's car and uniform, until the car and the character have spawned.
+    TutorialPlay::LentCarAndCharacter m_Lent;
     Ref<RigidBody> m_carRigidBody;
     Ref<SceneObject> m_DrifterCar;
     Ref<SceneObject> m_Prisoner;
