@@ -254,11 +254,16 @@ TEST_F(PoliceTutorialTest, TheCellEndsTheTutorialsHoldOnThePoliceRoleAndTheSessi
 }
 
 TEST_F(PoliceTutorialTest, AGameRestartedWhileTheSessionsEndWasAwaitedEndsTheLessonsAtOnce) {
-    Stage<WaitForSessionEndStep>(1);
+    auto& detect = tutorial->AddStep<DetectDrifterStep>();
+    auto& sessionEnd = tutorial->AddStep<WaitForSessionEndStep>();
+    next = &tutorial->AddStep<AppreciationMessageStep>();
     Preferences::SetBool(WaitForSessionEndStep::WaitForSessionEnd, true);
     Begin();
-    EXPECT_TRUE(tutorial->TutorialSteps()[1]->IsStepCompleted());
+    EXPECT_TRUE(start->IsStepCompleted());
+    EXPECT_TRUE(detect.IsStepCompleted());
+    EXPECT_TRUE(sessionEnd.IsStepCompleted());
     EXPECT_TRUE(next->IsActiveStep());
+    EXPECT_FALSE(Police().isTutorialRunning);
     EXPECT_FALSE(Preferences::HasKey(WaitForSessionEndStep::WaitForSessionEnd));
 }
 

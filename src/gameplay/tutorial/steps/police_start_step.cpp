@@ -18,9 +18,11 @@
 #include "core/data/scene_flow.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/tutorial/steps/play_support.h"
+#include "gameplay/tutorial/steps/police_arrest_steps.h"
 #include "online/data/selected_map_type_data.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/base/preferences.h"
 #include "platform/character/character_events.h"
 #include "platform/character/stock_abilities.h"
 #include "platform/physics/physics.h"
@@ -89,9 +91,26 @@ void PoliceStartGameplayStep::ExecuteTutorialStep() {
     if (!m_PoliceCareerTutorial)
         return Log::Error("PoliceStartGameplayStep must be used within a PoliceCareerTutorial.");
 
+    // A game that closed while the lessons were over but play went on has nothing left to teach: the last step
+    // finds its mark and ends them.
+    if (Preferences::HasKey(WaitForSessionEndStep::WaitForSessionEnd)) {
+        Log::Info("The police lessons were over when the game closed; they end now.");
+        for (const auto& step : m_Tutorial->TutorialSteps()) {
+            if (dynamic_cast<WaitForSessionEndStep*>(step.get())) break;
+            if (step.get() != this) step->CompleteWithoutNotify();
+        }
+        return CompleteTutorialStep();
+    }
+
     Log::Info("Executing Police Start Gameplay Step.");
     if (PoliceCareerProgression* police = PoliceProgression()) police->isTutorialRunning = true;
     Run(SwapCarAndCharacter());
+}
+
+void PoliceStartGameplayStep::StopForSkip() {
+    VelkorTutorialStep::StopForSkip();
+    // Whichever step of the lessons is skipped, the scene that this one staged goes with them.
+    RemoveOpponent();
 }
 
 Routine PoliceStartGameplayStep::SwapCarAndCharacter() {
@@ -165,6 +184,8 @@ Routine PoliceStartGameplayStep::StageOpponent() {
         const Ref<SceneObject> target = Instantiate(prisonerTargetObject, {initialDrifterPosition, Quaternion()});
         if (target) {
             target->SetPosition({initialDrifterPosition.x + PrisonerTargetOffset, 0, initialDrifterPosition.z});
+            if (const SceneObject* police = m_PoliceCareerTutorial->PoliceCar.Get())
+                target->MoveToScene(police->GetScene());
             target->SetActive(true);
         }
         m_PoliceCareerTutorial->PrisonerTarget = target;
@@ -250,9 +271,8 @@ void PoliceStartGameplayStep::UpdateTutorialStep(const TutorialStep&) {
 }
 
 void PoliceStartGameplayStep::ExecuteSkipStepAction(Action<> skippedResponse) {
-    // The routines, listeners and the hold on the loading screen have ended already.
+    // The routines, listeners, staged scene and the hold on the loading screen have ended already.
     m_Lent.ReturnAll();
-    RemoveOpponent();
     AnswerSkip(skippedResponse);
 }
 

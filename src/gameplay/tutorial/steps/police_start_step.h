@@ -51,6 +51,9 @@ public:
 
     bool IsHoldingLoadingScreen() const { return IsHoldingLoading(); }
 
+protected:
+    void StopForSkip() override;
+
 private:
     Routine SwapCarAndCharacter();
     void GameStateChange(GameState state);
