@@ -12,12 +12,14 @@ NAME_TAGS = {
     "nametag-falcon": ("35C2B0", "14615A"),
     "nametag-piston": ("C9D2DE", "5D6B80"),
     "nametag-turbo": ("FF7A3D", "C2341A"),
+    "nametag-oud": ("A8703F", "4A2C1A"),
 }
 CHAT_BUBBLES = {
     "bubble-oasis": ("5ED39A", "1F7A55"),
     "bubble-falcon": ("6FB0FF", "1B5BD0"),
     "bubble-exhaust": ("8E99AB", "3A4252"),
     "bubble-redline": ("FF6B6B", "A8202A"),
+    "bubble-henna": ("E07A45", "8A2E1C"),
 }
 
 PLATE = box(0, 0, 0.9, 0.34, 0.16)

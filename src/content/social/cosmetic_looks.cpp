@@ -28,16 +28,20 @@ struct ChatLook {
     uint32_t top, bottom;
     /// 0 for a level item; else the engine level, which the catalogue holds too.
     int engineLevel;
+    /// Sold in the cosmetics store, at the catalogue's price.
+    bool isSold = false;
 };
 
 constexpr ChatLook NameTagLooks[] = {{"101", 0xE8C07A, 0xB98545, 0},
                                      {"102", 0x35C2B0, 0x14615A, 0},
                                      {"201", 0xC9D2DE, 0x5D6B80, 2},
-                                     {"202", 0xFF7A3D, 0xC2341A, 4}};
+                                     {"202", 0xFF7A3D, 0xC2341A, 4},
+                                     {"301", 0xA8703F, 0x4A2C1A, 0, true}};
 constexpr ChatLook ChatBubbleLooks[] = {{"101", 0x5ED39A, 0x1F7A55, 0},
                                         {"102", 0x6FB0FF, 0x1B5BD0, 0},
                                         {"201", 0x8E99AB, 0x3A4252, 2},
-                                        {"202", 0xFF6B6B, 0xA8202A, 4}};
+                                        {"202", 0xFF6B6B, 0xA8202A, 4},
+                                        {"301", 0xE07A45, 0x8A2E1C, 0, true}};
 
 /// The text that reads best on the look.
 Color TextOn(const ChatLook& look) {
@@ -45,7 +49,9 @@ Color TextOn(const ChatLook& look) {
     return top.r * 0.3f + top.g * 0.59f + top.b * 0.11f > 0.62f ? Palette::Ink : Palette::Text;
 }
 
-void BuildPlate(SceneObject& root, const ChatLook& look, float cornerRadius, float alpha) {
+/// Named after its kind and tag id, as "ChatBubble101", so that a look can be told from another in play.
+void BuildPlate(SceneObject& root, const char* kind, const ChatLook& look, float cornerRadius, float alpha) {
+    root.SetName(std::string(kind) + look.tagId);
     RectTransform& rectangle = RectTransform::Of(root);
     rectangle.EditHints().ignoreLayout = true;
     rectangle.Stretch(Padding::All(0));
@@ -63,10 +69,13 @@ std::string LookKey(const char* kind, const char* tagId, const char* side = "") 
 
 void DefineNameTags(NameTagData& data) {
     for (const ChatLook& look : NameTagLooks) {
-        Catalogue::RegisterTemplate(LookKey("NameTag", look.tagId),
-                                    [look](SceneObject& root) { BuildPlate(root, look, Kit::CornerRadius * 2, 1); });
+        Catalogue::RegisterTemplate(LookKey("NameTag", look.tagId), [look](SceneObject& root) {
+            BuildPlate(root, "NameTag", look, Kit::CornerRadius * 2, 1);
+        });
         std::shared_ptr<NameTagConfig> config;
-        if (look.engineLevel) {
+        if (look.isSold) {
+            config = std::make_shared<PurchasableNameTagConfig>();
+        } else if (look.engineLevel) {
             auto engine = std::make_shared<UpgradeEngineNameTagConfig>();
             engine->minEngineLevel = look.engineLevel;
             config = engine;
@@ -86,11 +95,13 @@ void DefineChatBubbles(ChatBubbleData& data) {
             // The player's own lines are a little fainter, so that others' stand out.
             const float alpha = std::string_view(side) == "/Sender" ? 0.85f : 1;
             Catalogue::RegisterTemplate(LookKey("ChatBubble", look.tagId, side), [look, alpha](SceneObject& root) {
-                BuildPlate(root, look, Kit::CornerRadius, alpha);
+                BuildPlate(root, "ChatBubble", look, Kit::CornerRadius, alpha);
             });
         }
         std::shared_ptr<ChatBubbleConfig> config;
-        if (look.engineLevel) {
+        if (look.isSold) {
+            config = std::make_shared<PurchasableChatBubbleConfig>();
+        } else if (look.engineLevel) {
             auto engine = std::make_shared<UpgradeEngineChatBubbleConfig>();
             engine->minEngineLevel = look.engineLevel;
             config = engine;
@@ -133,6 +144,9 @@ void DefineFrames(ProfileFrameData& data) {
     Catalogue::RegisterAsset<Sprite>("Profile/Frame301", [](const std::string&) {
         return PaintFrame(Color::Hex(0xE8A3A0), Color::Hex(0xFFE3C2), 0);
     });
+    Catalogue::RegisterAsset<Sprite>("Profile/Frame401", [](const std::string&) {
+        return PaintFrame(Color::Hex(0xFFB020), Color::Hex(0xFFF1C9), 1 / 16.0f);
+    });
     Catalogue::RegisterAsset<Sprite>("Profile/Frame201", [](const std::string&) {
         return PaintFrame(Color::Hex(0xC9D2DE), Color::Hex(0x5D6B80), 0);
     });
@@ -151,6 +165,7 @@ void DefineFrames(ProfileFrameData& data) {
     auto flames = std::make_shared<EngineUpgradeProfileFrameConfig>();
     flames->minEngineLevel = 4;
     frame(flames, "202", blaze);
+    frame(std::make_shared<PurchasableProfileFrameConfig>(), "401", SimpleFrameTemplate{{"Profile/Frame401"}});
 }
 
 void DefineBackgrounds(ProfileBackgroundData& data) {
@@ -158,16 +173,20 @@ void DefineBackgrounds(ProfileBackgroundData& data) {
         const char* tagId;
         uint32_t top, bottom, glow;
         int engineLevel;
+        bool isSold = false;
     };
     constexpr Look looks[] = {{"301", 0x4A3470, 0xFF8A5C, 0xFFD36B, 0},
                               {"201", 0xE8C07A, 0x8A5A2B, 0xFFF1C9, 2},
-                              {"202", 0x10131A, 0x2F80FF, 0xFFB020, 4}};
+                              {"202", 0x10131A, 0x2F80FF, 0xFFB020, 4},
+                              {"401", 0x0B1530, 0x3A2A5C, 0xFFF1C9, 0, true}};
     for (const Look& look : looks) {
         const std::string key = std::string("Profile/Background") + look.tagId;
         Catalogue::RegisterAsset<Sprite>(
             key, [look](const std::string&) { return PaintBackground(look.top, look.bottom, look.glow); });
         std::shared_ptr<ProfileBackgroundConfig> config;
-        if (look.engineLevel) {
+        if (look.isSold) {
+            config = std::make_shared<PurchaseProfileBackgroundConfig>();
+        } else if (look.engineLevel) {
             auto engine = std::make_shared<EngineUpgradeProfileBackgroundConfig>();
             engine->minEngineLevel = look.engineLevel;
             config = engine;

@@ -11,8 +11,17 @@ struct BackendPlayer;
 
 /// `SmartOffer` sells the bundles of the player's own offers: buying one gives its last item, which proves the
 /// purchase, and the back-end then grants the rest.
-enum class StoreType { Key = 0, PromoOffer = 1, KeysDonation = 2, EngineToken = 3, Nitro = 4, SmartOffer = 5 };
-BOOST_DESCRIBE_ENUM(StoreType, Key, PromoOffer, KeysDonation, EngineToken, Nitro, SmartOffer)
+/// `Cosmetic` sells the name tags, bubbles, frames and backgrounds that have a price, for keys.
+enum class StoreType {
+    Key = 0,
+    PromoOffer = 1,
+    KeysDonation = 2,
+    EngineToken = 3,
+    Nitro = 4,
+    SmartOffer = 5,
+    Cosmetic = 6
+};
+BOOST_DESCRIBE_ENUM(StoreType, Key, PromoOffer, KeysDonation, EngineToken, Nitro, SmartOffer, Cosmetic)
 
 struct StoreDataWrapper {
     /// The goods of each store, by catalogue id.

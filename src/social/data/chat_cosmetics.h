@@ -45,6 +45,8 @@ using DefaultNameTagConfig = DefaultCosmetic<NameTagConfig>;
 using LevelNameTagConfig = LevelCosmetic<NameTagConfig>;
 using UpgradeEngineNameTagConfig = EngineCosmetic<NameTagConfig>;
 struct ExclusiveNameTagConfig : NameTagConfig {};
+/// Sold in the cosmetics store: worn once the inventory holds it.
+struct PurchasableNameTagConfig : NameTagConfig {};
 
 template <class Config>
 class ChatCosmeticData : public CosmeticData<Config> {

@@ -88,8 +88,16 @@ void ChatCosmeticManager<Kind>::AddListeners() {
     StoreDataWrapper& store = Asset<StoreData>()->Value();
     store.storeDataInitializedAction.Add(this, &ChatCosmeticManager::OnStoreDataInitialized);
     Kind::EquipRequest(*m_Data).Add(this, &ChatCosmeticManager::EquipItem);
+    Asset<InventoryPurchaseSuccessEvent>()->AddListener(this, &ChatCosmeticManager::OnPurchased);
     // A store that was ready before this manager listened is not ready a second time.
     if (store.isStoreDataInitialized) OnStoreDataInitialized();
+}
+
+template <class Kind>
+void ChatCosmeticManager<Kind>::OnPurchased(const std::vector<std::string>& itemIds) {
+    for (const ConfigPtr& config : m_Data->Value()) {
+        if (std::ranges::count(itemIds, config->CatalogId()) > 0) config->isUnlocked = true;
+    }
 }
 
 template <class Kind>
@@ -120,7 +128,8 @@ void ChatCosmeticManager<Kind>::SetData() {
         auto* level = dynamic_cast<typename Kind::LevelConfig*>(config.get());
         auto* engine = dynamic_cast<typename Kind::EngineConfig*>(config.get());
         const bool isExclusive = dynamic_cast<typename Kind::ExclusiveConfig*>(config.get());
-        if (!level && !engine && !isExclusive) continue;
+        const bool isPurchasable = dynamic_cast<typename Kind::PurchasableConfig*>(config.get());
+        if (!level && !engine && !isExclusive && !isPurchasable) continue;
         for (const auto& [itemId, item] : catalogue) {
             if (item.ContentType != Kind::ContentType || TagIdOf(item, "TagId") != config->tagId) continue;
             const bool isUnlock = IsInGameInventory(item.Id);

@@ -25,6 +25,7 @@ struct NameTagKind {
     using LevelConfig = LevelNameTagConfig;
     using EngineConfig = UpgradeEngineNameTagConfig;
     using ExclusiveConfig = ExclusiveNameTagConfig;
+    using PurchasableConfig = PurchasableNameTagConfig;
     using UpdateResult = UpdateNameTagResult;
     using EquipResult = EquipNameTagResult;
 
@@ -61,6 +62,7 @@ struct ChatBubbleKind {
     using LevelConfig = LevelChatBubbleConfig;
     using EngineConfig = UpgradeEngineChatBubbleConfig;
     using ExclusiveConfig = ExclusiveChatBubbleConfig;
+    using PurchasableConfig = PurchasableChatBubbleConfig;
     using UpdateResult = UpdateChatBubbleResult;
     using EquipResult = EquipChatBubbleResult;
 
@@ -101,6 +103,8 @@ public:
 
     /// Links the configs to the catalogue, then sends what the player's level and engines call for.
     void OnStoreDataInitialized();
+    /// What the store has just sold is owned from now on.
+    void OnPurchased(const std::vector<std::string>& itemIds);
     /// Links each config to the catalogue item whose "TagId" is its tag id, and marks what is owned and worn.
     void SetData();
     void CheckForLevelUpgrade();

@@ -52,6 +52,7 @@ void ProfileLookManager<Kind>::AddListeners() {
     StoreDataWrapper& store = Asset<StoreData>()->Value();
     store.storeDataInitializedAction.Add(this, &ProfileLookManager::OnStoreDataInitialized);
     m_EngineUpgraded->AddListener(this, &ProfileLookManager::OnEngineUpgrade);
+    Asset<InventoryPurchaseSuccessEvent>()->AddListener(this, &ProfileLookManager::OnPurchased);
     // A store that was ready before this manager listened is not ready a second time.
     if (store.isStoreDataInitialized) OnStoreDataInitialized();
 }
@@ -60,6 +61,13 @@ template <class Kind>
 void ProfileLookManager<Kind>::Initialize() {
     // Backgrounds are brought in step once the game is initialised, frames with the store.
     if (!Kind::FillsEmptyWorn) CheckForEngineUpgradeItem();
+}
+
+template <class Kind>
+void ProfileLookManager<Kind>::OnPurchased(const std::vector<std::string>& itemIds) {
+    for (const auto& config : m_Data->Value()) {
+        if (std::ranges::count(itemIds, config->CatalogId()) > 0) config->isUnlocked = true;
+    }
 }
 
 template <class Kind>
@@ -113,6 +121,9 @@ template <class Kind>
 void ProfileLookManager<Kind>::RequestToUpdateLook(const Config& config) {
     if (dynamic_cast<const typename Kind::EngineConfig*>(&config)) return UpdateEngineTagData(config.tagId, true);
     if (dynamic_cast<const typename Kind::ExclusiveConfig*>(&config)) return UpdateExclusiveData(config.tagId, true);
+    // A bought item is worn as an exclusive one is: the server checks that the player holds it.
+    if (dynamic_cast<const typename Kind::PurchasableConfig*>(&config) && config.isUnlocked)
+        return UpdateExclusiveData(config.tagId, true);
     // No function wears these: the screen's spinner still needs its answer.
     if (Kind::Response(*m_Data)) Kind::Response(*m_Data).Invoke(false, TagData());
 }

@@ -17,6 +17,7 @@ struct ProfileFrameKind {
     using Data = ProfileFrameData;
     using EngineConfig = EngineUpgradeProfileFrameConfig;
     using ExclusiveConfig = ExclusiveProfileFrameConfig;
+    using PurchasableConfig = PurchasableProfileFrameConfig;
     using Result = UpdateFrameResult;
 
     static constexpr const char* ContentType = "ProfileFrame";
@@ -38,6 +39,7 @@ struct ProfileBackgroundKind {
     using Data = ProfileBackgroundData;
     using EngineConfig = EngineUpgradeProfileBackgroundConfig;
     using ExclusiveConfig = ExclusiveProfileBackgroundConfig;
+    using PurchasableConfig = PurchaseProfileBackgroundConfig;
     using Result = UpdateBackgroundResult;
 
     static constexpr const char* ContentType = "ProfileBackground";
@@ -63,7 +65,7 @@ public:
     void SetLookData();
     /// Swaps a worn engine item for the best that the engines now reach, or takes it off.
     void CheckForEngineUpgradeItem();
-    /// What the player chose; default and purchasable items are answered as refused at once.
+    /// What the player chose; the default item, and a purchasable one not bought, are answered as refused at once.
     void RequestToUpdateLook(const Config& config);
     void UpdateEngineTagData(const std::string& tagId, bool isRequestToEquip);
     void UpdateExclusiveData(const std::string& tagId, bool isRequestToEquip);
@@ -74,6 +76,8 @@ protected:
 
 private:
     void OnEngineUpgrade(const EngineUpgradedEventEventArg& upgrade);
+    /// What the store has just sold is owned from now on.
+    void OnPurchased(const std::vector<std::string>& itemIds);
     Routine UpdateEngineLook();
     void Send(Json request, bool isRequestToEquip);
     void ResponseAction(const FunctionAnswer<typename Kind::Result>& answer);

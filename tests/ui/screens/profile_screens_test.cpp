@@ -13,7 +13,8 @@ using ProfileScreensTest = ProgressionTest;
 TEST_F(ProfileScreensTest, AGroupsHeadingStaysOnItsFirstRowWhicheverWayTheListScrolls) {
     SignIn();
     Play("wait view HomeView\nwait gone SceneLoaderView");
-    // Enough level bubbles for the list to scroll: six rows of them, then the row of engine bubbles.
+    // Enough level bubbles for the list to scroll: six rows of them, then the row of bought ones and that of engine
+    // bubbles.
     for (int index = 0; index < 20; ++index) {
         auto bubble = std::make_shared<LevelChatBubbleConfig>();
         bubble->tagId = "9" + std::to_string(index);
@@ -25,16 +26,16 @@ TEST_F(ProfileScreensTest, AGroupsHeadingStaysOnItsFirstRowWhicheverWayTheListSc
         "tap ChatBubbleTab\nwait shown ChatBubblePage");
     const Ref<ProfileCustomizationView> view = ViewManagerOf(ViewLayer::Main)->GetView<ProfileCustomizationView>();
     const Ref<RecyclingList> list = view->pages.at(3)->GetComponentInChildren<RecyclingList>();
-    ASSERT_EQ(list->TotalCount(), 7);
+    ASSERT_EQ(list->TotalCount(), 8);
 
     list->ScrollToCell(list->TotalCount() - 1, 0.5f);
     Play("wait 1");
-    EXPECT_TRUE(list->CellAt(6)->FindDescendant("Heading")->IsActiveSelf());
+    EXPECT_TRUE(list->CellAt(7)->FindDescendant("Heading")->IsActiveSelf());
     // Coming back up, the rows of the first group come into view last to first.
     list->ScrollToCell(0, 1.5f);
     Play("wait 2");
     for (int row = list->FirstVisibleIndex(); row <= list->LastVisibleIndex(); ++row)
-        EXPECT_EQ(list->CellAt(row)->FindDescendant("Heading")->IsActiveSelf(), row == 0 || row == 6) << row;
+        EXPECT_EQ(list->CellAt(row)->FindDescendant("Heading")->IsActiveSelf(), row == 0 || row >= 6) << row;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/utility/sprite_sheet_animation.h"
 #include "economy/data/game_inventory_data.h"
 #include "economy/data/inventory_information.h"
+#include "economy/data/store_data.h"
 #include "platform/base/text.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/layout.h"
@@ -22,6 +23,7 @@ struct ChatBubbleKindList {
     using Data = ChatBubbleData;
     using Exclusive = ExclusiveChatBubbleConfig;
     using Middle = LevelChatBubbleConfig;
+    using Priced = PurchasableChatBubbleConfig;
     using Engine = UpgradeEngineChatBubbleConfig;
     static constexpr const char* MiddleKey = "Level";
     static constexpr PickerPicture Picture = PickerPicture::Thumbnail;
@@ -38,6 +40,7 @@ struct NameTagKindList {
     using Data = NameTagData;
     using Exclusive = ExclusiveNameTagConfig;
     using Middle = LevelNameTagConfig;
+    using Priced = PurchasableNameTagConfig;
     using Engine = UpgradeEngineNameTagConfig;
     static constexpr const char* MiddleKey = "Level";
     static constexpr PickerPicture Picture = PickerPicture::Thumbnail;
@@ -54,6 +57,7 @@ struct ProfileFrameKindList {
     using Data = ProfileFrameData;
     using Exclusive = ExclusiveProfileFrameConfig;
     using Middle = PurchasableProfileFrameConfig;
+    using Priced = Middle;
     using Engine = EngineUpgradeProfileFrameConfig;
     static constexpr const char* MiddleKey = "Purchased";
     static constexpr PickerPicture Picture = PickerPicture::Frame;
@@ -70,6 +74,7 @@ struct ProfileBackgroundKindList {
     using Data = ProfileBackgroundData;
     using Exclusive = ExclusiveProfileBackgroundConfig;
     using Middle = PurchaseProfileBackgroundConfig;
+    using Priced = Middle;
     using Engine = EngineUpgradeProfileBackgroundConfig;
     static constexpr const char* MiddleKey = "Purchased";
     static constexpr PickerPicture Picture = PickerPicture::Background;
@@ -85,6 +90,8 @@ namespace {
 
 constexpr const char* ExclusiveKey = "Exclusive Cosmetics";
 constexpr const char* EngineKey = "Upgrade Engine";
+/// Bought in the cosmetics store; frames and backgrounds have them as their middle group.
+constexpr const char* PricedKey = "Purchased";
 constexpr const char* NeutralTitle = "NEUTRAL";
 
 template <class Kind>
@@ -106,8 +113,10 @@ void CosmeticListHandler<Kind>::Init() {
             m_Groups[0].push_back(config);
         } else if (dynamic_cast<typename Kind::Middle*>(config.get())) {
             m_Groups[1].push_back(config);
-        } else if (dynamic_cast<typename Kind::Engine*>(config.get())) {
+        } else if (dynamic_cast<typename Kind::Priced*>(config.get())) {
             m_Groups[2].push_back(config);
+        } else if (dynamic_cast<typename Kind::Engine*>(config.get())) {
+            m_Groups[3].push_back(config);
         }
     }
     List().SetTotalCount(RowCount());
@@ -124,7 +133,7 @@ int CosmeticListHandler<Kind>::RowCount() const {
 template <class Kind>
 std::pair<std::vector<std::shared_ptr<typename Kind::Config>>, std::string> CosmeticListHandler<Kind>::GetList(
     int rowIndex) const {
-    const char* keys[] = {ExclusiveKey, Kind::MiddleKey, EngineKey};
+    const char* keys[] = {ExclusiveKey, Kind::MiddleKey, PricedKey, EngineKey};
     for (int group = 0; group < int(m_Groups.size()); ++group) {
         const int rows = RowsOf<Kind>(m_Groups[group]);
         if (rowIndex >= rows) {
@@ -215,6 +224,9 @@ template <class Kind>
 void CosmeticListItem<Kind>::OnCreate() {
     if (auto* response = Kind::EquipResponse(*Asset<typename Kind::Data>()))
         response->Add(this, &CosmeticListItem::OnEquipped);
+    Asset<InventoryPurchaseSuccessEvent>()->AddListener(this, [this](const std::vector<std::string>& itemIds) {
+        if (m_Config && std::ranges::count(itemIds, m_Config->CatalogId()) > 0) itemLocked->SetActive(false);
+    });
 }
 
 template <class Kind>

@@ -117,7 +117,8 @@ protected:
 
 private:
     /// Exclusive, then the middle kind, then the engine kind.
-    std::array<std::vector<ConfigPtr>, 3> m_Groups;
+    /// Exclusive, the middle kind, bought, engine.
+    std::array<std::vector<ConfigPtr>, 4> m_Groups;
     std::map<const SceneObject*, Ref<CosmeticListRow<Kind>>> m_CachedItems;
     ConfigPtr m_LastItem;
 };

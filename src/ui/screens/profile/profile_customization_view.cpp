@@ -1,6 +1,8 @@
 #include "ui/screens/profile/profile_customization_view.h"
 
 #include "core/data/player_config.h"
+#include "economy/data/game_inventory_data.h"
+#include "economy/data/store_data.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
@@ -17,6 +19,7 @@
 #include "ui/screens/profile/profile_models.h"
 #include "ui/screens/store/store_views.h"
 #include "ui/screens/workshop/workshop_views.h"
+#include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -34,10 +37,18 @@ const Kind* KindOf(const std::shared_ptr<Config>& config) {
     return dynamic_cast<const Kind*>(config.get());
 }
 
+/// What the cosmetics store asks for the item, in keys.
+std::optional<int> KeyPriceOfCosmetic(const CosmeticConfig& config) {
+    const CatalogItem* item = Asset<BackendCatalogItemsData>()->Value().Find(config.CatalogId());
+    return item ? KeyPriceOf(*item) : std::nullopt;
+}
+
 }  // namespace
 
 void MiniProfileCustomization::OnCreate() {
     m_SelectedTabIdx = -1;
+    Asset<InventoryPurchaseSuccessEvent>()->AddListener(this, &MiniProfileCustomization::OnCosmeticBought);
+    Asset(Events::InventoryPurchaseFailed)->AddListener(this, &MiniProfileCustomization::OnCosmeticRefused);
     Asset<ChatBubbleData>()->equipChatBubbleResponse.Add(this, [this](bool isSuccess, const std::string& tagId) {
         Asset(Events::Processing)->Raise(false);
         if (isSuccess && m_ChatBubbleConfig && tagId == m_ChatBubbleConfig->tagId)
@@ -232,6 +243,8 @@ void MiniProfileCustomization::InitializeChatBubblePreview(std::shared_ptr<ChatB
         SetTagLine(LocalizedDynamic("ChatBubble Engine Requirement", engine->minEngineLevel));
     } else if (const auto* level = KindOf<LevelChatBubbleConfig>(config)) {
         SetTagLine(LocalizedDynamic("ChetBubble Level Requirement", level->minLevel));
+    } else if (KindOf<PurchasableChatBubbleConfig>(config)) {
+        ShowPrice(*config);
     }
     const bool isLevelKind = KindOf<LevelChatBubbleConfig>(config);
     ShowEquip(CustomizationTab::ChatBubble, config->isUnlocked && !config->isEquipped);
@@ -249,6 +262,8 @@ void MiniProfileCustomization::InitializeNameTagPreview(std::shared_ptr<NameTagC
         SetTagLine(LocalizedDynamic("NameTag Engine Requirement", engine->minEngineLevel));
     } else if (const auto* level = KindOf<LevelNameTagConfig>(config)) {
         SetTagLine(LocalizedDynamic("NameTag Level Requirement", level->minLevel));
+    } else if (KindOf<PurchasableNameTagConfig>(config)) {
+        ShowPrice(*config);
     }
     const bool isLevelKind = KindOf<LevelNameTagConfig>(config);
     ShowEquip(CustomizationTab::NameTag, config->isUnlocked && !config->isEquipped);
@@ -264,6 +279,8 @@ void MiniProfileCustomization::InitializeFramePreview(std::shared_ptr<ProfileFra
         SetTagLine(Localized("Profile Frame Already Purchased"));
     } else if (const auto* engine = KindOf<EngineUpgradeProfileFrameConfig>(config)) {
         SetTagLine(LocalizedDynamic("Profile Frame Engine Requirement", engine->minEngineLevel));
+    } else if (KindOf<PurchasableProfileFrameConfig>(config)) {
+        ShowPrice(*config);
     }
     ShowEquip(CustomizationTab::Frame, config->isUnlocked && !config->isEquipped);
     getFrameBubble->SetActive(!config->isEquipped && !config->isUnlocked);
@@ -278,6 +295,8 @@ void MiniProfileCustomization::InitializeBackgroundPreview(std::shared_ptr<Profi
         SetTagLine(Localized("Profile Background Already Collected"));
     } else if (const auto* engine = KindOf<EngineUpgradeProfileBackgroundConfig>(config)) {
         SetTagLine(LocalizedDynamic("Profile Background Engine Requirement", engine->minEngineLevel));
+    } else if (KindOf<PurchaseProfileBackgroundConfig>(config)) {
+        ShowPrice(*config);
     }
     ShowEquip(CustomizationTab::Background, config->isUnlocked && !config->isEquipped);
     getBackground->SetActive(!config->isEquipped && !config->isUnlocked);
@@ -320,19 +339,63 @@ void MiniProfileCustomization::HideFromStack() {
     ViewManagerOf(ViewLayer::Main)->HideView<ProfileCustomizationView>(true, false);
 }
 
+void MiniProfileCustomization::ShowPrice(const CosmeticConfig& config) {
+    if (const std::optional<int> keys = KeyPriceOfCosmetic(config))
+        SetTagLine(LocalizedDynamic("Cosmetic Key Price", *keys));
+}
+
+void MiniProfileCustomization::BuyCosmetic(const CosmeticConfig& config) {
+    if (config.isUnlocked || !m_BuyingItemId.empty()) return;
+    m_BuyingItemId = config.CatalogId();
+    // Before the request: a refusal may come at once.
+    Asset(Events::Processing)->Raise(true);
+    Asset(Events::ProductPurchaseRequest)->Raise(m_BuyingItemId);
+}
+
+void MiniProfileCustomization::OnCosmeticBought(const std::vector<std::string>& itemIds) {
+    if (m_BuyingItemId.empty() || std::ranges::count(itemIds, m_BuyingItemId) == 0) return;
+    m_BuyingItemId.clear();
+    Asset(Events::Processing)->Raise(false);
+    // The card offers to wear it now.
+    const auto bought = [&itemIds](const auto& config) {
+        if (!config || std::ranges::count(itemIds, config->CatalogId()) == 0) return false;
+        config->isUnlocked = true;
+        return true;
+    };
+    if (m_SelectedTabIdx == int(CustomizationTab::ChatBubble) && bought(m_ChatBubbleConfig))
+        InitializeChatBubblePreview(m_ChatBubbleConfig);
+    if (m_SelectedTabIdx == int(CustomizationTab::NameTag) && bought(m_NameTagConfig))
+        InitializeNameTagPreview(m_NameTagConfig);
+    if (m_SelectedTabIdx == int(CustomizationTab::Frame) && bought(m_ProfileFrameConfig))
+        InitializeFramePreview(m_ProfileFrameConfig);
+    if (m_SelectedTabIdx == int(CustomizationTab::Background) && bought(m_ProfileBackgroundConfig))
+        InitializeBackgroundPreview(m_ProfileBackgroundConfig);
+}
+
+void MiniProfileCustomization::OnCosmeticRefused(const std::string& message) {
+    if (m_BuyingItemId.empty()) return;
+    m_BuyingItemId.clear();
+    Asset(Events::Processing)->Raise(false);
+    GlobalUI()->ShowToastMessageView(message, MessageType::Warning);
+}
+
 void MiniProfileCustomization::GetChatBubbleNow() {
+    if (KindOf<PurchasableChatBubbleConfig>(m_ChatBubbleConfig)) return BuyCosmetic(*m_ChatBubbleConfig);
     if (!KindOf<UpgradeEngineChatBubbleConfig>(m_ChatBubbleConfig)) return;
     ViewManagerOf(ViewLayer::Main)->ShowView<EngineUpgradeView>();
     HideFromStack();
 }
 
 void MiniProfileCustomization::GetNameTagNow() {
+    if (KindOf<PurchasableNameTagConfig>(m_NameTagConfig)) return BuyCosmetic(*m_NameTagConfig);
     if (!KindOf<UpgradeEngineNameTagConfig>(m_NameTagConfig)) return;
     ViewManagerOf(ViewLayer::Main)->ShowView<EngineUpgradeView>();
     HideFromStack();
 }
 
 void MiniProfileCustomization::GetFrame() {
+    // A frame of the cosmetics store is bought here, for keys; the key store is for more keys.
+    if (KindOf<PurchasableProfileFrameConfig>(m_ProfileFrameConfig)) return BuyCosmetic(*m_ProfileFrameConfig);
     HideFromStack();
     if (KindOf<EngineUpgradeProfileFrameConfig>(m_ProfileFrameConfig))
         return ViewManagerOf(ViewLayer::Main)->ShowView<EngineUpgradeView>();
@@ -342,6 +405,8 @@ void MiniProfileCustomization::GetFrame() {
 }
 
 void MiniProfileCustomization::GetBackground() {
+    if (KindOf<PurchaseProfileBackgroundConfig>(m_ProfileBackgroundConfig))
+        return BuyCosmetic(*m_ProfileBackgroundConfig);
     HideFromStack();
     if (KindOf<EngineUpgradeProfileBackgroundConfig>(m_ProfileBackgroundConfig))
         return ViewManagerOf(ViewLayer::Main)->ShowView<EngineUpgradeView>();

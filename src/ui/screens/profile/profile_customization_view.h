@@ -22,6 +22,7 @@ namespace NORV::Velkor {
 
 class BaseProfileModel;
 class ProfileAvatarItem;
+struct CosmeticConfig;
 struct ChatBubbleConfig;
 struct NameTagConfig;
 struct PlayerTagData;
@@ -80,6 +81,11 @@ protected:
 
 private:
     void SetProfileDetails();
+    /// Through the store, which charges on the server; the card follows its answer.
+    void BuyCosmetic(const CosmeticConfig& config);
+    void OnCosmeticBought(const std::vector<std::string>& itemIds);
+    void OnCosmeticRefused(const std::string& message);
+    void ShowPrice(const CosmeticConfig& config);
     void HideButtons();
     void ShowEquip(CustomizationTab tab, bool isShown);
     void SetTagLine(const std::string& text);
@@ -90,6 +96,8 @@ private:
 
     int m_SelectedTabIdx = -1;
     bool m_IsFilled = false;
+    /// The catalogue id of the purchase under way.
+    std::string m_BuyingItemId;
     std::string m_TagId, m_NameTagId, m_FrameTagId, m_BackgroundTagId;
     std::shared_ptr<ChatBubbleConfig> m_ChatBubbleConfig;
     std::shared_ptr<NameTagConfig> m_NameTagConfig;
