@@ -5,8 +5,10 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/render/camera.h"
+#include "platform/scene/scene.h"
 #include "probes/probes.h"
 #include "social/data/party_service.h"
+#include "ui/screens/chat/global_chat.h"
 #include "ui/screens/party/party_invite_view.h"
 #include "ui/screens/party/party_view.h"
 #include "ui/shell/main_ui_manager.h"
@@ -52,6 +54,17 @@ double LabelOffset() {
 }  // namespace
 
 void AddPartyProbes(Driver& driver) {
+    // The looks around the lines of the global chat that are shown now, as "ChatBubble101".
+    driver.AddProbe("chat.bubbles", [] {
+        Driver::Value looks = Driver::Value::array();
+        for (const Ref<FillGlobalChatItem>& line : Scenes::FindAll<FillGlobalChatItem>()) {
+            if (!line->chatBubbleParent) continue;
+            for (const Ref<SceneObject>& look : line->chatBubbleParent->Children()) {
+                if (look->IsActive()) looks.push_back(look->Name());
+            }
+        }
+        return looks;
+    });
     driver.AddProbe("party.labels", [] {
         const Ref<PartyView> layer = Layer();
         if (!layer) return 0;
