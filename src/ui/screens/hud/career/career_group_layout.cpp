@@ -88,6 +88,8 @@ void AddDrifterParts(Group& group, Kit::Box layer) {
     jail.Icon("lock_clock", Kit::Size::Medium).Tinted(Palette::Drifter);
     jail.Strong("Jail Time Left");
     group.jailTimerText = jail.Heading().Named("JailTime");
+    // The clock opens the sentence in full, with the way out.
+    jail.TouchArea({&group, &Group::OnJailTimerClick}).Named("OpenJailView");
 
     const auto bribe = InLanguage(layer.Column(0).Pinned(Anchor::End, {SideMargin, -40}))
                            .PrimaryButton("Bribe Police", {&group, &Group::OnBribe}, "payments")

@@ -16,15 +16,15 @@
 #include "ui/screens/hud/common_game_play_group.h"
 #include "ui/screens/hud/game_play_character_group.h"
 #include "ui/screens/hud/game_play_view.h"
+#include "ui/screens/hud/jail/jail_views.h"
+#include "ui/screens/hud/jail/mini_game_view.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
 
-class MiniGameView;
-
 namespace {
 
-/// The bribe and the mini game are paid in Keys for the Key's id, and in coins for any other.
+/// The bribe is paid in Keys for the Key's id, and in coins for any other.
 CurrencyType PaidIn(const std::string& currencyId) {
     return currencyId == Constant::KeyItemId ? CurrencyType::Key : CurrencyType::Coin;
 }
@@ -237,25 +237,12 @@ void GamePlayCareerGroup::ShowMiniGamePrice(const InventoryItem& price) {
         currencyIconImage->SetSprite(icon->second);
 }
 
+void GamePlayCareerGroup::OnJailTimerClick() {
+    if (const Ref<UIManager> play = ViewManagerOf(ViewLayer::Gameplay)) play->ShowView<JailView>();
+}
+
 void GamePlayCareerGroup::PlayMiniGame() {
-    const MiniGameConfigData& config = *Asset<MiniGameConfigData>();
-    if (!config.getCurrencyPrice) return;
-    config.getCurrencyPrice({this, [this](const InventoryItem& price) {
-                                 if (!m_Currencies->HasEnoughCurrency(PaidIn(price.Id), price.Amount.value_or(0)))
-                                     return GlobalUI()->ShowToastMessageView("Not Enough Currency", MessageType::Error);
-                                 m_MiniGameSpinner.Hold();
-                                 const auto onPaid = [this](bool isPaid) {
-                                     m_MiniGameSpinner.Release();
-                                     if (!isPaid)
-                                         return GlobalUI()->ShowToastMessageView("Something went wrong",
-                                                                                 MessageType::Error);
-                                     GlobalUI()->ShowView<MiniGameView>();
-                                 };
-                                 // Nobody to take the payment is a failed one; the spinner must not wait for it.
-                                 const MiniGameConfigData& data = *Asset<MiniGameConfigData>();
-                                 if (!data.deductCurrencyAction) return onPaid(false);
-                                 data.deductCurrencyAction({this, onPaid});
-                             }});
+    PlayPaidLockGame(m_MiniGameSpinner);
 }
 
 void GamePlayCareerGroup::OnMiniGameUiResult(bool isWon) {

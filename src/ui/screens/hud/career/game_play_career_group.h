@@ -108,6 +108,7 @@ public:
     void OnAskForId();
     void MakeDrifterSitInCar();
     void OnBribe();
+    void OnJailTimerClick();
     void OpenCellDoor();
     void PlayMiniGame();
 

@@ -17,6 +17,7 @@ void BuildPoliceCaughtDrifterView(PoliceCaughtDrifterView& view, Kit::Screen scr
 
 void BuildRunFromPoliceView(RunFromPoliceView& view, Kit::Screen screen);
 void BuildDrifterHitDataView(DrifterHitDataView& view, Kit::Screen screen);
+void BuildDrifterWantedRankUpView(DrifterWantedRankUpView& view, Kit::Screen screen);
 void BuildDrifterLicenseView(DrifterLicenseView& view, Kit::Screen screen);
 void BuildPoliceArrestView(PoliceArrestView& view, Kit::Screen screen);
 void BuildDrifterBustedView(DrifterBustedView& view, Kit::Screen screen);

@@ -106,6 +106,15 @@ void ChaseScreenRequests::Listen(VelkorUIManager& manager) {
         });
         wanted.OnDrifterWantedLevelChanged.AddListener(this, [this](const DrifterWantedLevelChangedEventArgs& level) {
             if (level.currentWantedStars == 0) m_HasWarnedOfChase = false;
+            // A shown panel follows the level by itself.
+            if (level.currentWantedStars - level.lastWantedStars < 1 || IsResultShown() ||
+                m_Manager->IsShowing<DrifterWantedRankUpView>())
+                return;
+            m_Manager->ShowView<DrifterWantedRankUpView>(
+                DrifterWantedRankUpViewData{.lastWantedStars = level.lastWantedStars,
+                                            .currentWantedStars = level.currentWantedStars,
+                                            .currentHitPoints = level.currentHitPoints,
+                                            .maxHitPoints = level.maxHitPoints});
         });
         wanted.OnShowDrifterBustedView.AddListener(this, [this](const ShowDrifterBustedArgs& busted) {
             if (IsResultShown()) return;
@@ -196,6 +205,7 @@ void RegisterChaseViews() {
     RegisterView<PoliceCaughtDrifterView>({ViewLayer::Gameplay}, BuildPoliceCaughtDrifterView);
     RegisterView<RunFromPoliceView>({ViewLayer::Gameplay}, BuildRunFromPoliceView);
     RegisterView<DrifterHitDataView>({ViewLayer::Gameplay}, BuildDrifterHitDataView);
+    RegisterView<DrifterWantedRankUpView>({ViewLayer::Gameplay}, BuildDrifterWantedRankUpView);
     RegisterView<DrifterLicenseView>({ViewLayer::Gameplay}, BuildDrifterLicenseView);
     RegisterView<PoliceArrestView>({ViewLayer::Gameplay}, BuildPoliceArrestView);
     RegisterView<DrifterBustedView>({ViewLayer::Gameplay}, BuildDrifterBustedView);

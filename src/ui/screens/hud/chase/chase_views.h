@@ -28,6 +28,7 @@ class PoliceCaughtDrifterView;
 // The drifter's screens, and two notices that everybody sees.
 class RunFromPoliceView;
 class DrifterHitDataView;
+class DrifterWantedRankUpView;
 class DrifterLicenseView;
 class PoliceArrestView;
 class DrifterBustedView;
@@ -79,6 +80,15 @@ struct PoliceCaughtDrifterViewData : ViewDataContext {
 struct DrifterHitDataViewData : ViewDataContext {
     int currentHitPoints = 0;
     int totalHitPoints = 0;
+};
+
+struct DrifterWantedRankUpViewData : ViewDataContext {
+    int lastWantedStars = 0;
+    int currentWantedStars = 0;
+    int currentHitPoints = 0;
+    /// At which the next star is reached.
+    int maxHitPoints = 0;
+    Action<> onViewHide;
 };
 
 struct DrifterLicenseViewData : ViewDataContext {

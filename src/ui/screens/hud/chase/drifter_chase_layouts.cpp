@@ -18,6 +18,9 @@ namespace Palette = Kit::Palette;
 constexpr int MostStars = 5;
 constexpr float NoticeTop = 184;
 constexpr float NoticeWidth = 760;
+constexpr float RankUpWidth = 560;
+/// Room for one notice above the panel of the wanted level.
+constexpr float RankUpBelowNotice = 170;
 
 Kit::Piece<Image> Notice(Kit::Screen screen, std::string name) {
     const auto panel = screen.Panel()
@@ -55,6 +58,24 @@ void BuildDrifterHitDataView(DrifterHitDataView& view, Kit::Screen screen) {
     row.Caption("Police Hits").Grow();
     view.hitPointsText = row.Strong().Named("PoliceHits");
     view.hitPointsSlider = panel.ProgressBar(Palette::Police);
+}
+
+void BuildDrifterWantedRankUpView(DrifterWantedRankUpView& view, Kit::Screen screen) {
+    // Below the notices, so that the warning of a chase and a new star can be read at once.
+    const auto panel = screen.Panel()
+                           .Named("WantedRankUp")
+                           .Width(RankUpWidth)
+                           .Spacing(Kit::Space::Normal)
+                           .Pinned(Anchor::Top, {0, NoticeTop + RankUpBelowNotice - Hud::Edge});
+    const Kit::Box head = panel.Row(Kit::Space::Normal);
+    head.Emblem("local_police", Palette::Drifter, Kit::Size::Small);
+    head.Strong("Wanted Level Up").Grow();
+    view.increasedWantedStarsText = head.Heading().Named("WantedStarsGained").Tinted(Palette::Accent);
+    view.selectedStars = panel.Stars(MostStars, Kit::Size::Small).Centred();
+    view.progressBarFillImage = panel.ProgressBar(Palette::Drifter).Named("WantedPointsBar");
+    const Kit::Box points = panel.Row(Kit::Space::Normal);
+    view.currentHitPoints = points.Caption().Named("WantedCurrentPoints").Grow();
+    view.maxHitPoints = points.Caption().Named("WantedMaxPoints");
 }
 
 void BuildPoliceArrestView(PoliceArrestView& view, Kit::Screen screen) {

@@ -55,6 +55,54 @@ void DrifterHitDataView::OnDestroy() {
     Asset<WantedSystemEventCollection>()->OnWantedHealthStatusUpdate.RemoveListeners(this);
 }
 
+// The wanted level's rise
+
+void DrifterWantedRankUpView::OnViewCreate() {
+    Asset<WantedSystemEventCollection>()->OnDrifterWantedLevelChanged.AddListener(
+        this, &DrifterWantedRankUpView::OnDrifterWantedLevelChanged);
+}
+
+void DrifterWantedRankUpView::OnDestroy() {
+    Asset<WantedSystemEventCollection>()->OnDrifterWantedLevelChanged.RemoveListeners(this);
+}
+
+void DrifterWantedRankUpView::OnDataShown(const DrifterWantedRankUpViewData& data) {
+    Fill(data);
+}
+
+void DrifterWantedRankUpView::OnDrifterWantedLevelChanged(const DrifterWantedLevelChangedEventArgs& level) {
+    DrifterWantedRankUpViewData* data = ViewData();
+    if (!IsOpen() || !data) return;
+    data->lastWantedStars = level.lastWantedStars;
+    data->currentWantedStars = level.currentWantedStars;
+    data->currentHitPoints = level.currentHitPoints;
+    data->maxHitPoints = level.maxHitPoints;
+    Fill(*data);
+}
+
+void DrifterWantedRankUpView::Fill(const DrifterWantedRankUpViewData& data) {
+    m_AutoHide.Stop();
+    if (std::ssize(selectedStars->stars) < data.currentWantedStars) {
+        Log::Error("Current wanted stars exceed the number of selected stars.");
+    } else {
+        selectedStars->SetLit(data.currentWantedStars);
+    }
+    const int rise = data.currentWantedStars - data.lastWantedStars;
+    increasedWantedStarsText->Object().SetActive(rise >= 1);
+    if (rise >= 1) increasedWantedStarsText->SetPlainText("+" + std::to_string(rise));
+    progressBarFillImage->SetFillAmount(
+        data.maxHitPoints > 0 ? std::clamp(float(data.currentHitPoints) / float(data.maxHitPoints), 0.f, 1.f) : 0);
+    currentHitPoints->SetText(Localized("Wanted Current Points", data.currentHitPoints));
+    maxHitPoints->SetText(Localized("Wanted Max Points", data.maxHitPoints));
+    m_AutoHide = StartRoutine(HideLater());
+}
+
+Routine DrifterWantedRankUpView::HideLater() {
+    co_await Seconds(autoHideTimeInSec);
+    if (const DrifterWantedRankUpViewData* data = ViewData(); data && data->onViewHide) data->onViewHide();
+    Hide(false, false);
+}
+
 // Busted
 
 void DrifterBustedView::Show(const DrifterBustedViewData& data) {

@@ -23,6 +23,7 @@ using Kit::StarRow;
 
 class BaseProfileModel;
 class CareerBadgeUiItem;
+struct DrifterWantedLevelChangedEventArgs;
 struct WantedHealthStatusUpdateArgs;
 
 /// Hides its view after `autoHideTimeInSec`, then calls what the view was handed for its end.
@@ -49,6 +50,28 @@ private:
     void OnDestroy() override;
     void Fill(int current, int total);
     void OnWantedHealthStatusUpdate(const WantedHealthStatusUpdateArgs& update);
+};
+
+/// The drifter's wanted level went up: the new stars, how many were gained, and the hit points toward the next one.
+/// Once made it follows every change of the level by itself.
+class DrifterWantedRankUpView final : public VelkorDataView<DrifterWantedRankUpViewData> {
+public:
+    int autoHideTimeInSec = 5;
+    Ref<Text> increasedWantedStarsText, currentHitPoints, maxHitPoints;
+    Ref<StarRow> selectedStars;
+    Ref<Image> progressBarFillImage;
+
+protected:
+    void OnViewCreate() override;
+    void OnDataShown(const DrifterWantedRankUpViewData& data) override;
+
+private:
+    void OnDestroy() override;
+    void OnDrifterWantedLevelChanged(const DrifterWantedLevelChangedEventArgs& level);
+    void Fill(const DrifterWantedRankUpViewData& data);
+    Routine HideLater();
+
+    RoutineHandle m_AutoHide;
 };
 
 class PoliceArrestView final : public VelkorBaseView {

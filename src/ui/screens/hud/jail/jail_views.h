@@ -1,10 +1,13 @@
 #pragma once
 
-// The jail's screens, for those who only show them. They belong to ViewLayer::Global.
+// The jail's screens, for those who only show them.
 
 namespace NORV::Velkor {
 
-/// The lock game, once its try is paid: tap while the turning pointer is in the lit arc.
+/// The sentence and the way out, of ViewLayer::Gameplay.
+class JailView;
+
+/// The lock game of ViewLayer::Global, once its try is paid: tap while the turning pointer is in the lit arc.
 class MiniGameView;
 
 void RegisterJailViews();

@@ -1,7 +1,9 @@
-// The lock game: a dial with the lit arc and the turning pointer, the hits and the time, and the price of a try.
+// The jail's screens. The sentence: the time left and the way out. The lock game: a dial with the lit arc and the
+// turning pointer, the hits and the time.
 #include "platform/canvas/image.h"
 #include "platform/canvas/rect_transform.h"
 #include "ui/framework/views/view_registry.h"
+#include "ui/screens/hud/jail/jail_view.h"
 #include "ui/screens/hud/jail/jail_views.h"
 #include "ui/screens/hud/jail/mini_game_view.h"
 #include "ui/screens/hud/jail/timing_wheel_controller.h"
@@ -75,8 +77,22 @@ void BuildMiniGameView(MiniGameView& view, Screen screen) {
     wheel.claimedProgressBar = &bar;
 }
 
+void BuildJailView(JailView& view, Screen screen) {
+    const auto dialog = screen.Dialog("Jail Title", {&view, &JailView::CloseView});
+    const Node& column = dialog;
+    column.Emblem("lock_clock", Palette::Drifter).AlignSelf(Align::Centre);
+    view.timerText = column.Heading().Named("JailCountdown").Centred();
+    column.Paragraph("Jail Sentence Message").Centred();
+    const auto play =
+        column.PrimaryButton("Play Lock Game", {&view, &JailView::PlayMiniGame}, "lock_open").Named("JailPlayMiniGame");
+    const Box price = play.Row(Space::Tight);
+    view.currencyImage = price.Picture(Size::Tiny).Sized(36, 36);
+    view.priceText = price.Strong().Named("JailTryPrice");
+}
+
 void RegisterJailViews() {
     RegisterView({ViewLayer::Global}, BuildMiniGameView);
+    RegisterView({ViewLayer::Gameplay}, BuildJailView);
 }
 
 }  // namespace NORV::Velkor

@@ -1,10 +1,35 @@
 #include "ui/screens/hud/jail/mini_game_view.h"
 
+#include "economy/data/currency_data.h"
+#include "economy/data/inventory.h"
 #include "ui/data/ui_events.h"
+#include "ui/screens/hud/career/processing_hold.h"
 #include "ui/screens/hud/jail/timing_wheel_controller.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
+
+void PlayPaidLockGame(ProcessingHold& spinner) {
+    const MiniGameConfigData& config = *Asset<MiniGameConfigData>();
+    if (!config.getCurrencyPrice) return;
+    config.getCurrencyPrice(
+        {&spinner, [&spinner](const InventoryItem& price) {
+             // Paid in Keys for the Key's id, and in coins for any other.
+             const CurrencyType currency = price.Id == Constant::KeyItemId ? CurrencyType::Key : CurrencyType::Coin;
+             if (!Asset<CurrencyScriptableData>()->HasEnoughCurrency(currency, price.Amount.value_or(0)))
+                 return GlobalUI()->ShowToastMessageView("Not Enough Currency", MessageType::Error);
+             spinner.Hold();
+             const auto onPaid = [&spinner](bool isPaid) {
+                 spinner.Release();
+                 if (!isPaid) return GlobalUI()->ShowToastMessageView("Something went wrong", MessageType::Error);
+                 GlobalUI()->ShowView<MiniGameView>();
+             };
+             // Nobody to take the payment is a failed one; the spinner must not wait for it.
+             const MiniGameConfigData& data = *Asset<MiniGameConfigData>();
+             if (!data.deductCurrencyAction) return onPaid(false);
+             data.deductCurrencyAction({&spinner, onPaid});
+         }});
+}
 
 void MiniGameView::OnShowAnimationOver() {
     VelkorBaseView::OnShowAnimationOver();

@@ -6,7 +6,13 @@
 
 namespace NORV::Velkor {
 
+class ProcessingHold;
 class TimingWheelController;
+
+/// Asks the price of a try of the lock game, has the back-end charge it and opens the game once it is paid. A price
+/// the player cannot meet, or a charge that fails, says so instead. `spinner` holds the spinner during the charge, and
+/// owns the answers: they go with it.
+void PlayPaidLockGame(ProcessingHold& spinner);
 
 /// The lock game of the jail, opened once the try has been paid for: the wheel runs as soon as the screen is in. A win
 /// is confirmed with the back-end before the drifter goes free; a loss makes the next try dearer and faster.

@@ -1,0 +1,58 @@
+#include "ui/screens/hud/jail/jail_view.h"
+
+#include "economy/data/inventory.h"
+#include "gameplay/career/data/jail_mini_game.h"
+#include "platform/canvas/image.h"
+#include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
+#include "ui/framework/widgets/currency_icons.h"
+#include "ui/screens/hud/jail/mini_game_view.h"
+
+namespace NORV::Velkor {
+
+std::string JailCountdownText(TimeSpan left) {
+    const auto twoDigits = [](int value) { return fmt::format("{:02}", std::max(value, 0)); };
+    // Whole hours, so that a sentence of a day or more still reads right.
+    return LocalizedDynamic("Jail Countdown", twoDigits(static_cast<int>(left.TotalHours())), twoDigits(left.Minutes()),
+                            twoDigits(left.Seconds()));
+}
+
+void JailView::OnViewShown() {
+    m_Countdown.Stop();
+    timerText->Object().SetActive(false);
+    ShowPrice();
+    if (!m_TimerManager->HasTimer(JailTimerId)) return;
+    ScriptableTimer& timer = m_TimerManager->GetTimer(JailTimerId);
+    if (timer.IsRunning()) m_Countdown = StartRoutine(Countdown(timer));
+}
+
+Routine JailView::Countdown(ScriptableTimer& timer) {
+    for (;;) {
+        const TimeSpan left = timer.GetTimeSpan();
+        timerText->SetText(JailCountdownText(left));
+        timerText->Object().SetActive(true);
+        if (left <= TimeSpan::Zero()) co_return;
+        co_await Seconds(1);
+    }
+}
+
+void JailView::ShowPrice() {
+    const MiniGameConfigData& config = *Asset<MiniGameConfigData>();
+    if (!config.getCurrencyPrice) return;
+    config.getCurrencyPrice({this, [this](const InventoryItem& price) {
+                                 priceText->SetText(std::to_string(price.Amount.value_or(0)));
+                                 if (const std::optional<CurrencyType> currency = CurrencyTypeOf(price.Id))
+                                     currencyImage->SetSprite(CurrencyIcon(*currency));
+                             }});
+}
+
+void JailView::OnViewHiding() {
+    m_Countdown.Stop();
+}
+
+void JailView::PlayMiniGame() {
+    Hide(false, false);
+    PlayPaidLockGame(m_Spinner);
+}
+
+}  // namespace NORV::Velkor
