@@ -55,18 +55,41 @@ protected:
         return record;
     }
     Code PayTry(int amount) {
-        return drifter
-            .Wrapped<UpdatedCurrencyResult>(
-                Constant::FunctionSubtractCurrency,
-                SubtractCurrentRequest{.itemId = Constant::CoinItemId, .amount = amount, .placement = "PlayMiniGame"})
-            .errorCode;
+        const auto paid = drifter.Wrapped<MiniGameTryResult>(
+            Constant::FunctionSubtractCurrency,
+            SubtractCurrentRequest{.itemId = Constant::CoinItemId, .amount = amount, .placement = "PlayMiniGame"});
+        if (paid.errorCode == Code::Success) dealt = paid.miniGameTry;
+        return paid.errorCode;
     }
-    DrifterMiniGameCompletedResult Escape() {
+    DrifterMiniGameCompletedResult Escape(std::vector<double> taps) {
         return drifter.Plain<DrifterMiniGameCompletedResult>(Constant::FunctionDrifterMiniGameCompleted,
-                                                             DrifterMiniGameCompletedRequest{});
+                                                             DrifterMiniGameCompletedRequest{.tapSeconds = taps});
+    }
+    TimingWheelConfig Wheel() {
+        return FromJsonTree<MiniGamesRoot>(services.Backend().Title().Data(Constant::TitleMiniGameConfig))
+            .miniGames.front()
+            .config;
+    }
+    /// The taps of a player who plays the dealt try frame by frame, tapping well inside the arc, with one miss first.
+    std::vector<double> PlayDealtTry(int hits) {
+        MiniGameRound round(Wheel(), dealt.value_or(MiniGameTry{}));
+        bool hasMissed = false;
+        while (round.IsRunning() && round.Hits() < hits) {
+            round.Advance(1.0 / 60);
+            const float distance =
+                std::abs(MiniGameRound::AngularDistance(round.PointerAngle(), round.Target().centre));
+            if (!hasMissed && distance > 90) {
+                hasMissed = true;
+                round.OnTap();
+            } else if (hasMissed && distance + 3 <= round.Target().halfSize) {
+                round.OnTap();
+            }
+        }
+        return round.TapSeconds();
     }
 
     bool m_IsClockHeld = (Clock::Hold(Clock::UtcNow()), true);
+    std::optional<MiniGameTry> dealt;
     TestServices services;
     TestPlayer police{services};
     TestPlayer drifter{services};
@@ -137,12 +160,12 @@ TEST_F(JailFunctions, ADrifterJailsItselfOnlyForAPenaltyOrAChaseThatEndedInItsAr
 
 TEST_F(JailFunctions, MiniGameTriesCostMoreEachTimeAndAWinEndsTheSentenceOnce) {
     EXPECT_NE(PayTry(100), Code::Success) << "only a jailed drifter plays";
-    EXPECT_NE(Escape().errorCode, Code::Success);
+    EXPECT_NE(Escape({}).errorCode, Code::Success);
 
     OweJailing();
     ASSERT_EQ(ArrestByPolice().errorCode, Code::Success);
     const int coins = drifter.Amount(Constant::CoinItemId);
-    EXPECT_NE(Escape().errorCode, Code::Success) << "no try was paid for";
+    EXPECT_NE(Escape({}).errorCode, Code::Success) << "no try was paid for";
     EXPECT_NE(PayTry(90), Code::Success) << "a price of the game's choosing";
     EXPECT_EQ(PayTry(100), Code::Success);
     EXPECT_NE(PayTry(100), Code::Success) << "the second try costs more";
@@ -156,20 +179,76 @@ TEST_F(JailFunctions, MiniGameTriesCostMoreEachTimeAndAWinEndsTheSentenceOnce) {
         EXPECT_EQ(tries.releaseAtTicks, StoredRecord()->releaseAtTicks);
     });
 
-    const DrifterMiniGameCompletedResult escape = Escape();
+    const std::vector<double> taps = PlayDealtTry(Wheel().successThreshold);
+    Clock::Advance(TimeSpan::FromSeconds(taps.back()));
+    const DrifterMiniGameCompletedResult escape = Escape(taps);
     ASSERT_EQ(escape.errorCode, Code::Success) << escape.errorMessage;
     EXPECT_GE(escape.drifterXp, 0) << "the real experience, never -1";
     EXPECT_FALSE(StoredRecord()) << "the escape ends the sentence";
-    EXPECT_NE(Escape().errorCode, Code::Success) << "and is paid once";
+    EXPECT_NE(Escape(taps).errorCode, Code::Success) << "and is paid once";
 
     // A new sentence starts again at the base price.
     OweJailing();
     ASSERT_EQ(ArrestByPolice().errorCode, Code::Success);
     EXPECT_EQ(PayTry(100), Code::Success);
 
+    // The try's speed is that of the lost tries before it, as its price is.
+    EXPECT_FLOAT_EQ(dealt->circleSpeed, Wheel().circleSpeeds.front());
+
     // Once the time is served the try is no longer sold.
     Clock::Advance(TimeSpan::FromMinutes(4));
     EXPECT_NE(PayTry(110), Code::Success);
+}
+
+}  // namespace
+}  // namespace NORV::Testing
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+using Code = NorvFunctionErrorCode;
+
+// The server judges a win by the taps of the try that it dealt; a refused win keeps the sentence and the try.
+TEST_F(JailFunctions, AWinCountsOnlyForTapsThatWinTheDealtTryInTheTimeThatPassed) {
+    OweJailing();
+    ASSERT_EQ(ArrestByPolice().errorCode, Code::Success);
+    ASSERT_EQ(PayTry(100), Code::Success);
+    ASSERT_TRUE(dealt);
+    EXPECT_NE(dealt->seed, 0u) << "each try is dealt a seed of its own";
+    const int threshold = Wheel().successThreshold;
+    const std::vector<double> taps = PlayDealtTry(threshold);
+    ASSERT_EQ(std::ssize(taps), threshold + 1) << "one miss, then the hits";
+
+    EXPECT_NE(Escape(taps).errorCode, Code::Success) << "faster than the server's clock ran";
+    Clock::Advance(TimeSpan::FromSeconds(taps.back()));
+
+    std::vector<double> late = taps;
+    for (double& at : late) at += 0.5;
+    std::vector<double> backwards = taps;
+    std::swap(backwards[1], backwards[2]);
+    std::vector<double> afterTheTime = taps;
+    afterTheTime.back() = Wheel().timeLimitSeconds + 1.0;
+    const struct {
+        const char* what;
+        std::vector<double> taps;
+    } refused[] = {{"too few hits", std::vector<double>(taps.begin(), taps.end() - 1)},
+                   {"taps where the arcs were not", late},
+                   {"taps out of order", backwards},
+                   {"a hit after the time ran out", afterTheTime},
+                   {"more taps after the win", [&] {
+                        std::vector<double> more = taps;
+                        more.push_back(taps.back() + 0.1);
+                        return more;
+                    }()}};
+    for (const auto& row : refused) {
+        EXPECT_NE(Escape(row.taps).errorCode, Code::Success) << row.what;
+        EXPECT_TRUE(StoredRecord()) << row.what << " keeps the sentence";
+    }
+
+    const DrifterMiniGameCompletedResult escape = Escape(taps);
+    EXPECT_EQ(escape.errorCode, Code::Success) << escape.errorMessage;
+    EXPECT_FALSE(StoredRecord());
 }
 
 }  // namespace

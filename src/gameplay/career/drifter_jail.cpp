@@ -230,8 +230,10 @@ void DrifterAbilityController::OnMiniGameWon(const Action<bool>& response) {
         }
         response(true);
     };
-    CallPlain<DrifterMiniGameCompletedResult>(Constant::FunctionDrifterMiniGameCompleted,
-                                              DrifterMiniGameCompletedRequest{}, {this, onAnswer});
+    // The server judges the taps against the try it dealt.
+    CallPlain<DrifterMiniGameCompletedResult>(
+        Constant::FunctionDrifterMiniGameCompleted,
+        DrifterMiniGameCompletedRequest{.tapSeconds = Asset<MiniGameConfigData>()->currentTryTaps}, {this, onAnswer});
 }
 
 // Left-overs of an earlier game

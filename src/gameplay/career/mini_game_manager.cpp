@@ -90,7 +90,7 @@ void MiniGameManager::OnDeductCurrency(Action<bool> response) {
     }
     const SubtractCurrentRequest request{
         .itemId = price.Id, .amount = price.Amount.value_or(0), .placement = Constant::PlacementPlayMiniGame};
-    const auto onAnswer = [answer](const FunctionAnswer<UpdatedCurrencyResult>& result) {
+    const auto onAnswer = [this, answer](const FunctionAnswer<MiniGameTryResult>& result) {
         if (!result.Succeeded()) {
             Log::Error("Error in Subtract Current Response");
             Log::Error("Error code : {0}", result.error ? "BackendError" : EnumName(result.result.errorCode));
@@ -99,9 +99,12 @@ void MiniGameManager::OnDeductCurrency(Action<bool> response) {
         }
         // The server charged the try; the balances it sent are mirrored, and its word is enough without them.
         if (!result.result.updatedCurrency.empty()) ApplyBalances(result.result.updatedCurrency, Location);
+        // The try that it dealt is the one to play: its arcs, and its speed.
+        m_Config->currentTry = result.result.miniGameTry.value_or(MiniGameTry{});
+        m_Config->currentTryTaps.clear();
         answer(true);
     };
-    CallWrapped<UpdatedCurrencyResult>(Constant::FunctionSubtractCurrency, request, {this, onAnswer});
+    CallWrapped<MiniGameTryResult>(Constant::FunctionSubtractCurrency, request, {this, onAnswer});
 }
 
 void MiniGameManager::OnMiniGameUiResult(bool won) {
@@ -125,7 +128,9 @@ void MiniGameManager::OnMiniGameUiResult(bool won) {
 
 void MiniGameManager::GetCurrentSpeed(Action<float> response) {
     const std::vector<MiniGame>& games = m_Config->Value().miniGames;
-    if (games.empty() || games.front().config.circleSpeeds.empty() || !response) return;
+    if (!response) return;
+    if (m_Config->currentTry.circleSpeed > 0) return response(m_Config->currentTry.circleSpeed);
+    if (games.empty() || games.front().config.circleSpeeds.empty()) return;
     const std::vector<float>& speeds = games.front().config.circleSpeeds;
     response(speeds[std::min<size_t>(m_NumberOfTimeTried, speeds.size() - 1)]);
 }

@@ -1,5 +1,7 @@
 #include "local_services/functions/jail_functions.h"
 
+#include <random>
+
 #include "gameplay/career/data/career_config.h"
 #include "gameplay/career/data/career_progression.h"
 #include "gameplay/career/data/jail_functions.h"
@@ -173,13 +175,31 @@ MiniGameTries TriesOf(const Player& player, const DrifterArrestRecord& sentence)
     return tries;
 }
 
-/// Only after a paid try, while the sentence runs. The escape ends the sentence and the count of tries.
-DrifterMiniGameCompletedResult CompleteMiniGame(FunctionCall& call, const DrifterMiniGameCompletedRequest&) {
+MiniGamesRoot MiniGameOf(const FunctionCall& call) {
+    return FromJsonTree<MiniGamesRoot>(call.title.Data(Constant::TitleMiniGameConfig),
+                                       {.onError = [](const JsonError&) {}});
+}
+
+/// A game runs after the payment's answer has come; its clock may run a little ahead of the server's.
+constexpr double TapClockSlackSeconds = 2;
+
+/// Only for the try last paid for, while the sentence runs, and only when the taps that the game reports win that try
+/// by the rules of the wheel. The escape ends the sentence and the count of tries; a refused win keeps both.
+DrifterMiniGameCompletedResult CompleteMiniGame(FunctionCall& call, const DrifterMiniGameCompletedRequest& request) {
     const GameCareerConfig config = ConfigOf(call);
     InventoryItem item;
     const auto drifter = RequireDrifter(call.player, config, item);
     Require(IsJailed(*drifter, call.now), "The player is not in jail");
-    Require(TriesOf(call.player, *drifter->arrestRecord).paid > 0, "No try was paid for");
+    const MiniGameTries tries = TriesOf(call.player, *drifter->arrestRecord);
+    Require(tries.paid > 0 && tries.open.has_value(), "No try was paid for");
+    const MiniGamesRoot game = MiniGameOf(call);
+    Require(!game.miniGames.empty(), "The mini game is not played");
+    const double played = call.now.Ticks() > tries.openPaidAtTicks
+                              ? TimeSpan(call.now.Ticks() - tries.openPaidAtTicks).TotalSeconds()
+                              : 0;
+    Require(request.tapSeconds.empty() || request.tapSeconds.back() <= played + TapClockSlackSeconds,
+            "The try was played faster than time runs");
+    Require(IsMiniGameWon(game.miniGames.front().config, *tries.open, request.tapSeconds), "The taps win no try");
     call.player.RemoveData(DataKind::Server, Constant::ServerDataMiniGameTries);
     call.player.RemoveData(DataKind::ReadOnly, Constant::ServerDataMiniGameTries);
     drifter->arrestRecord.reset();
@@ -188,24 +208,38 @@ DrifterMiniGameCompletedResult CompleteMiniGame(FunctionCall& call, const Drifte
                                XpOf(config.drifterCareer.xpMapping, DrifterXpActivityType::GainOpenJailDoor))};
 }
 
+/// A seed that no game can guess before it has paid.
+uint64_t NewSeed() {
+    std::random_device device;
+    return (uint64_t(device()) << 32) | device();
+}
+
 }  // namespace
 
-UpdatedCurrencyResult PayMiniGameTry(FunctionCall& call, const SubtractCurrentRequest& request) {
+MiniGameTryResult PayMiniGameTry(FunctionCall& call, const SubtractCurrentRequest& request) {
     const GameCareerConfig config = ConfigOf(call);
     InventoryItem item;
     const auto drifter = RequireDrifter(call.player, config, item);
     Require(IsJailed(*drifter, call.now), "The player is not in jail");
-    const auto game = FromJsonTree<MiniGamesRoot>(call.title.Data(Constant::TitleMiniGameConfig),
-                                                  {.onError = [](const JsonError&) {}});
+    const MiniGamesRoot game = MiniGameOf(call);
     const int base = game.currencyItem.Amount.value_or(0);
     Require(!game.currencyItem.Id.empty() && base > 0, "The mini game is not sold");
     MiniGameTries tries = TriesOf(call.player, *drifter->arrestRecord);
     const int price = MiniGameTryPrice(base, game.failureCostPercentage, tries.paid);
     Require(request.itemId == game.currencyItem.Id && request.amount == price, "The price is not the try's");
     call.player.Take(game.currencyItem.Id, price);
+    // The try's speed is that of the tries lost before it in this sentence, as the price is.
+    const std::vector<float> speeds =
+        game.miniGames.empty() ? std::vector<float>() : game.miniGames.front().config.circleSpeeds;
+    const float speed = speeds.empty() ? 0 : speeds[std::min<size_t>(tries.paid, speeds.size() - 1)];
+    tries.open = MiniGameTry{.seed = NewSeed(), .circleSpeed = speed};
+    tries.openPaidAtTicks = call.now.Ticks();
     ++tries.paid;
     call.player.Write(DataKind::ReadOnly, Constant::ServerDataMiniGameTries, tries);
-    return {{}, call.Balances()};
+    MiniGameTryResult result;
+    result.updatedCurrency = call.Balances();
+    result.miniGameTry = tries.open;
+    return result;
 }
 
 void RecordJailing(Database& database, const TitleContent& title, const std::string& policeId,

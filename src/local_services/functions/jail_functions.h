@@ -6,7 +6,7 @@
 
 namespace NORV::Velkor {
 struct SubtractCurrentRequest;
-struct UpdatedCurrencyResult;
+struct MiniGameTryResult;
 }  // namespace NORV::Velkor
 
 namespace NORV::LocalServices {
@@ -19,7 +19,8 @@ struct FunctionCall;
 void RecordJailing(Database& database, const TitleContent& title, const std::string& policeId,
                    const std::string& drifterId);
 
-/// "Subtract Currency" for a try of the jail mini game: only a jailed drifter pays, at the server's own price.
-Velkor::UpdatedCurrencyResult PayMiniGameTry(FunctionCall& call, const Velkor::SubtractCurrentRequest& request);
+/// "Subtract Currency" for a try of the jail mini game: only a jailed drifter pays, at the server's own price, and the
+/// server deals the try whose win it will judge.
+Velkor::MiniGameTryResult PayMiniGameTry(FunctionCall& call, const Velkor::SubtractCurrentRequest& request);
 
 }  // namespace NORV::LocalServices

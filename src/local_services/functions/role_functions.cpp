@@ -87,8 +87,7 @@ UpdatedCurrencyResult UpdateCareerAbility(FunctionCall& call, const UpdateCareer
 }
 
 /// The price of what the placement names, from the server's own ability data.
-UpdatedCurrencyResult SubtractCurrency(FunctionCall& call, const SubtractCurrentRequest& request) {
-    if (request.placement == Constant::PlacementPlayMiniGame) return PayMiniGameTry(call, request);
+UpdatedCurrencyResult ChargePlacement(FunctionCall& call, const SubtractCurrentRequest& request) {
     if (request.placement == Constant::PlacementEngineLessons) return PayEngineLessonSkip(call, request);
     const GameCareerConfig config = ConfigOf(call);
     const bool isStop = request.placement == Constant::PlacementStopDrifter;
@@ -133,6 +132,14 @@ UpdateStatisticsV2Result UpdateStatisticsV2(FunctionCall& call, const UpdateStat
     const int total = call.player.AddStatistic(request.statisticName, 1);
     UpdateStatisticsV2Result result;
     result.statistics.try_emplace(request.statisticName, StatisticScores{{std::to_string(total)}});
+    return result;
+}
+
+/// A try of the jail's lock game is dealt as it is paid for; nothing else is.
+MiniGameTryResult SubtractCurrency(FunctionCall& call, const SubtractCurrentRequest& request) {
+    if (request.placement == Constant::PlacementPlayMiniGame) return PayMiniGameTry(call, request);
+    MiniGameTryResult result;
+    static_cast<UpdatedCurrencyResult&>(result) = ChargePlacement(call, request);
     return result;
 }
 

@@ -4,10 +4,11 @@
 
 namespace NORV::Velkor {
 
-DEFINE_JSON(DrifterMiniGameCompletedRequest, (BackendCommonFunctionRequest), (functionName));
+DEFINE_JSON(DrifterMiniGameCompletedRequest, (BackendCommonFunctionRequest), (functionName, tapSeconds));
 DEFINE_JSON(DrifterMiniGameCompletedResult, (BackendCommonFunctionResult), (drifterXp));
 DEFINE_JSON(JailingsOwed, (), (drifterIds));
 DEFINE_JSON(WantedArrestsOwed, (), (count, policeIds));
-DEFINE_JSON(MiniGameTries, (), (releaseAtTicks, paid));
+DEFINE_JSON(MiniGameTries, (), (releaseAtTicks, paid, open, openPaidAtTicks));
+DEFINE_JSON(MiniGameTryResult, (UpdatedCurrencyResult), (miniGameTry));
 
 }  // namespace NORV::Velkor

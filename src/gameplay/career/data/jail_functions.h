@@ -3,6 +3,7 @@
 /// prove an arrest happened before it may be recorded.
 
 #include "backend/data/function_records.h"
+#include "gameplay/career/data/jail_mini_game.h"
 
 namespace NORV::Velkor {
 
@@ -23,9 +24,11 @@ inline constexpr const char* ServerDataWantedArrestsOwed = "WantedArrestsOwed";
 inline constexpr const char* ServerDataMiniGameTries = "MiniGameTries";
 }  // namespace Constant
 
-/// Sent as it stands; the server knows the caller and its sentence.
+/// The server knows the caller, its sentence and the try it dealt; the game tells only when it tapped.
 struct DrifterMiniGameCompletedRequest : BackendCommonFunctionRequest {
     std::string functionName = Constant::FunctionDrifterMiniGameCompleted;
+    /// Every tap of the won try, in seconds since its pointer started.
+    std::vector<double> tapSeconds;
 };
 DECLARE_JSON(DrifterMiniGameCompletedRequest);
 
@@ -34,6 +37,12 @@ struct DrifterMiniGameCompletedResult : BackendCommonFunctionResult {
     int drifterXp = 0;
 };
 DECLARE_JSON(DrifterMiniGameCompletedResult);
+
+/// The answer of "Subtract Currency": for a try of the lock game it also deals the try.
+struct MiniGameTryResult : UpdatedCurrencyResult {
+    std::optional<MiniGameTry> miniGameTry;
+};
+DECLARE_JSON(MiniGameTryResult);
 
 struct JailingsOwed {
     /// Back-end ids, one entry for each cell locked.
@@ -52,6 +61,9 @@ struct MiniGameTries {
     /// The sentence that they were paid in, by its release time.
     int64_t releaseAtTicks = 0;
     int paid = 0;
+    /// The last try paid for, until a win is claimed for it.
+    std::optional<MiniGameTry> open;
+    int64_t openPaidAtTicks = 0;
 };
 DECLARE_JSON(MiniGameTries);
 

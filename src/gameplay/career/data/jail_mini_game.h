@@ -12,6 +12,7 @@
 #include "platform/backend_client/items.h"
 #include "platform/base/delegate.h"
 #include "platform/base/json.h"
+#include "platform/base/random.h"
 
 namespace NORV::Velkor {
 
@@ -58,6 +59,73 @@ struct MiniGamesRoot {
 };
 DECLARE_JSON(MiniGamesRoot);
 
+/// One paid try as the server deals it. The lit arcs follow from the seed, so that the game draws the same ones that
+/// the server judges the taps against.
+struct MiniGameTry {
+    uint64_t seed = 0;
+    /// The pointer's speed at the start, in turns a minute.
+    float circleSpeed = 0;
+};
+DECLARE_JSON(MiniGameTry);
+
+/// The rules of one try, which the game plays and the server replays from the taps that the game reports. Its clock
+/// runs from the moment the pointer starts; the pointer turns clockwise from the top.
+class MiniGameRound {
+public:
+    enum class Tap { Miss, Hit, Won };
+    struct Arc {
+        /// Degrees.
+        float centre = 0;
+        float halfSize = 0;
+    };
+
+    MiniGameRound(const TimingWheelConfig& config, const MiniGameTry& game);
+
+    /// Degrees from the arc's centre to the pointer, the short way round, in [-180, 180].
+    static float AngularDistance(float pointerAngle, float centreAngle);
+    static bool IsHit(float pointerAngle, float centreAngle, float halfSize) {
+        return std::abs(AngularDistance(pointerAngle, centreAngle)) <= halfSize;
+    }
+    /// The time left after a miss, in seconds: a miss takes time only while more than the floor is left.
+    static float TimeAfterMiss(float remaining, const TimingWheelConfig& config);
+
+    /// Moves the clock on while the try runs.
+    void Advance(double seconds);
+    /// A tap now. Only while the try runs; a tap after it is a miss that changes nothing.
+    Tap OnTap();
+
+    bool IsRunning() const { return !IsWon() && m_Remaining > 0; }
+    bool IsWon() const { return m_Hits >= m_Config.successThreshold; }
+    int Hits() const { return m_Hits; }
+    double Elapsed() const { return m_Elapsed; }
+    double Remaining() const { return m_Remaining; }
+    double DegreesPerSecond() const { return m_DegreesPerSecond; }
+    /// In [0, 360).
+    float PointerAngle() const;
+    const Arc& Target() const { return m_Target; }
+    /// When each tap came, for the server.
+    const std::vector<double>& TapSeconds() const { return m_TapSeconds; }
+
+private:
+    void NewTarget();
+
+    TimingWheelConfig m_Config;
+    RandomGenerator m_Arcs;
+    double m_Elapsed = 0;
+    double m_Remaining = 0;
+    double m_DegreesPerSecond = 0;
+    /// Where the pointer stood when its speed last changed, and when that was.
+    double m_TurnAngle = 0;
+    double m_TurnedAt = 0;
+    int m_Hits = 0;
+    Arc m_Target;
+    std::vector<double> m_TapSeconds;
+};
+
+/// The server's verdict on the taps that a game reports for a try, each in seconds since the pointer started. Taps out
+/// of order, after the time ran out or after the win make no win.
+bool IsMiniGameWon(const TimingWheelConfig& config, const MiniGameTry& game, const std::vector<double>& tapSeconds);
+
 /// The price of the next try after that many failed ones: each adds its share of the price before it, cut to whole
 /// units.
 int MiniGameTryPrice(int basePrice, float failureCostPercentage, int failedTries);
@@ -70,6 +138,9 @@ public:
     Action<Action<const InventoryItem&>> getCurrencyPrice;
     /// The outcome of a try: won or not.
     Multicast<bool> onMiniGameUiResult;
+    /// The try that the server dealt at the last payment, and the taps played in it, which go with the win.
+    MiniGameTry currentTry;
+    std::vector<double> currentTryTaps;
 };
 
 /// Asks where the lock game is played; the prison answers with its place.

@@ -56,11 +56,9 @@ void MiniGameView::OnGameWon() {
     const auto onAnswer = [this](bool isFree) {
         Asset(Events::Processing)->Raise(false);
         m_IsConfirming = false;
-        if (isFree) {
-            m_MiniGameConfigData->onMiniGameUiResult(true);
-        } else {
-            GlobalUI()->ShowToastMessageView("SOMETHING_WENT_WRONG", MessageType::Error);
-        }
+        // A win that the server refused spent the try like a lost one, and the next is priced so.
+        m_MiniGameConfigData->onMiniGameUiResult(isFree);
+        if (!isFree) GlobalUI()->ShowToastMessageView("SOMETHING_WENT_WRONG", MessageType::Error);
         Hide(false, true);
     };
     // With nobody to confirm the win, the answer would never come: that is a failed one.

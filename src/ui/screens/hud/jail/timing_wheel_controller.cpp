@@ -42,96 +42,81 @@ int SegmentedProgressBar::Claimed() const {
         m_SegmentedElements, [this](const Ref<Image>& mark) { return mark && mark->GetColor() == claimedColor; }));
 }
 
-// The rules
-
-float TimingWheelController::AngularDistance(float pointerAngle, float centreAngle) {
-    float distance = std::fmod(centreAngle - pointerAngle, 360.0f);
-    if (distance < 0) distance += 360;
-    return distance > 180 ? distance - 360 : distance;
-}
-
-float TimingWheelController::TimeAfterMiss(float remaining, const TimingWheelConfig& config) {
-    // Only while more than the floor is left; one reduction may take it below the floor, or below nothing.
-    if (remaining > static_cast<float>(config.missTapTimerMinLimit))
-        return remaining - static_cast<float>(config.missTapTimerReduction);
-    return remaining;
-}
-
 // The game
 
 void TimingWheelController::StartGame(const TimingWheelConfig& config) {
     m_Config = config;
+    m_Round.reset();
     m_IsRunning = false;
-    m_Hits = 0;
-    m_RemainingTime = static_cast<float>(config.timeLimitSeconds);
     RefreshTimer();
     if (!config.OnGetCircleSpeed) return Log::Warning("The lock game has no speed for its pointer.");
     config.OnGetCircleSpeed(Action<float>(this, &TimingWheelController::OnSpeed));
 }
 
+float TimingWheelController::RemainingTime() const {
+    if (m_Round) return static_cast<float>(m_Round->Remaining());
+    return m_Config ? static_cast<float>(m_Config->timeLimitSeconds) : 0;
+}
+
 void TimingWheelController::OnSpeed(float turnsPerMinute) {
     if (!m_Config) return;
+    // The arcs come from the seed of the try that the server dealt, so that it can judge the taps.
+    m_Round.emplace(*m_Config,
+                    MiniGameTry{.seed = Asset<MiniGameConfigData>()->currentTry.seed, .circleSpeed = turnsPerMinute});
     m_IsRunning = true;
-    m_DegreesPerSecond = 6 * turnsPerMinute;
-    m_PointerAngle = 0;
     if (claimedProgressBar) claimedProgressBar->Init(m_Config->successThreshold, false);
-    NewTarget();
+    DrawTarget();
     RefreshHits();
 }
 
 void TimingWheelController::OnFrame() {
-    if (!m_IsRunning) return;
-    const float delta = Time::Delta();
-    m_PointerAngle = std::fmod(m_PointerAngle + m_DegreesPerSecond * delta, 360.0f);
+    if (!m_IsRunning || !m_Round) return;
+    m_Round->Advance(Time::Delta());
     // The canvas turns counter-clockwise for a positive angle.
-    if (pointer) pointer->SetRotation(-m_PointerAngle);
-    m_RemainingTime -= delta;
+    if (pointer) pointer->SetRotation(-m_Round->PointerAngle());
     RefreshTimer();
-    if (m_RemainingTime <= 0) End(false);
+    if (!m_Round->IsRunning()) End(false);
 }
 
-void TimingWheelController::NewTarget() {
-    const float size = Random::Range(m_Config->targetZoneSizeDegrees.min, m_Config->targetZoneSizeDegrees.max);
-    m_TargetHalfAngle = size / 2;
-    m_TargetCenterAngle = Random::Range(0.0f, 360.0f);
-    if (!targetZoneImage) return;
+void TimingWheelController::DrawTarget() {
+    if (!targetZoneImage || !m_Round) return;
+    const MiniGameRound::Arc& arc = m_Round->Target();
     // The fill runs clockwise from the arc's first edge; the canvas counts its start counter-clockwise from the right.
-    targetZoneImage->SetFillMethod(FillMethod::Clockwise, 90 - (m_TargetCenterAngle - m_TargetHalfAngle), size);
+    targetZoneImage->SetFillMethod(FillMethod::Clockwise, 90 - (arc.centre - arc.halfSize), 2 * arc.halfSize);
     targetZoneImage->SetFillAmount(1);
 }
 
 void TimingWheelController::OnTap() {
-    if (!m_IsRunning || !m_Config) return;
-    if (IsHit(m_PointerAngle, m_TargetCenterAngle, m_TargetHalfAngle)) {
-        ++m_Hits;
-        if (m_Hits >= m_Config->successThreshold) {
+    if (!m_IsRunning || !m_Round) return;
+    switch (m_Round->OnTap()) {
+        case MiniGameRound::Tap::Won:
             RefreshHits();
             return End(true);
-        }
-        NewTarget();
-        return RefreshHits();
+        case MiniGameRound::Tap::Hit:
+            DrawTarget();
+            return RefreshHits();
+        case MiniGameRound::Tap::Miss:
+            return RefreshTimer();
     }
-    m_DegreesPerSecond *= m_Config->missTapSpeedIncrease;
-    m_RemainingTime = TimeAfterMiss(m_RemainingTime, *m_Config);
-    RefreshTimer();
 }
 
 void TimingWheelController::RefreshHits() {
-    if (hitsText && m_Config) hitsText->SetText(fmt::format("{0} / {1}", m_Hits, m_Config->successThreshold));
-    if (claimedProgressBar) claimedProgressBar->SetClaimedElement(m_Hits);
+    if (hitsText && m_Config) hitsText->SetText(fmt::format("{0} / {1}", Hits(), m_Config->successThreshold));
+    if (claimedProgressBar) claimedProgressBar->SetClaimedElement(Hits());
     RefreshTimer();
 }
 
 void TimingWheelController::RefreshTimer() {
-    const int seconds = std::max(static_cast<int>(std::ceil(m_RemainingTime)), 0);
+    const float remaining = RemainingTime();
+    const int seconds = std::max(static_cast<int>(std::ceil(remaining)), 0);
     if (timerText) timerText->SetText(Localized("Timer", seconds));
     const float limit = m_Config ? static_cast<float>(m_Config->timeLimitSeconds) : 0;
-    if (timerProgressBar)
-        timerProgressBar->SetFillAmount(limit > 0 ? std::clamp(m_RemainingTime / limit, 0.0f, 1.0f) : 0);
+    if (timerProgressBar) timerProgressBar->SetFillAmount(limit > 0 ? std::clamp(remaining / limit, 0.0f, 1.0f) : 0);
 }
 
 void TimingWheelController::End(bool won) {
     m_IsRunning = false;
+    Asset<MiniGameConfigData>()->currentTryTaps = TapSeconds();
     if (!miniGameView) return;
     won ? miniGameView->OnGameWon() : miniGameView->OnGameLost();
 }

@@ -53,42 +53,42 @@ public:
     Ref<SegmentedProgressBar> claimedProgressBar;
     Ref<MiniGameView> miniGameView;
 
-    /// Degrees from the arc's centre to the pointer, the short way round, in [-180, 180].
-    static float AngularDistance(float pointerAngle, float centreAngle);
-    static bool IsHit(float pointerAngle, float centreAngle, float halfSize) {
-        return std::abs(AngularDistance(pointerAngle, centreAngle)) <= halfSize;
+    static float AngularDistance(float pointerAngle, float centreAngle) {
+        return MiniGameRound::AngularDistance(pointerAngle, centreAngle);
     }
-    /// The time left after a miss, in seconds.
-    static float TimeAfterMiss(float remaining, const TimingWheelConfig& config);
+    static bool IsHit(float pointerAngle, float centreAngle, float halfSize) {
+        return MiniGameRound::IsHit(pointerAngle, centreAngle, halfSize);
+    }
+    static float TimeAfterMiss(float remaining, const TimingWheelConfig& config) {
+        return MiniGameRound::TimeAfterMiss(remaining, config);
+    }
 
     void StartGame(const TimingWheelConfig& config);
     void OnTap();
     bool IsRunning() const { return m_IsRunning; }
-    int Hits() const { return m_Hits; }
-    float RemainingTime() const { return m_RemainingTime; }
-    float DegreesPerSecond() const { return m_DegreesPerSecond; }
+    int Hits() const { return m_Round ? m_Round->Hits() : 0; }
+    float RemainingTime() const;
+    float DegreesPerSecond() const { return m_Round ? static_cast<float>(m_Round->DegreesPerSecond()) : 0; }
     /// Clockwise from the top, in [0, 360).
-    float PointerAngle() const { return m_PointerAngle; }
-    float TargetCenterAngle() const { return m_TargetCenterAngle; }
-    float TargetHalfAngle() const { return m_TargetHalfAngle; }
+    float PointerAngle() const { return m_Round ? m_Round->PointerAngle() : 0; }
+    float TargetCenterAngle() const { return m_Round ? m_Round->Target().centre : 0; }
+    float TargetHalfAngle() const { return m_Round ? m_Round->Target().halfSize : 0; }
+    /// When each tap of the running or last game came, in seconds since its pointer started.
+    std::vector<double> TapSeconds() const { return m_Round ? m_Round->TapSeconds() : std::vector<double>(); }
 
 protected:
     void OnFrame() override;
 
 private:
     void OnSpeed(float turnsPerMinute);
-    void NewTarget();
+    void DrawTarget();
     void RefreshHits();
     void RefreshTimer();
     void End(bool won);
 
     std::optional<TimingWheelConfig> m_Config;
-    float m_DegreesPerSecond = 0;
-    float m_PointerAngle = 0;
-    float m_TargetCenterAngle = 0;
-    float m_TargetHalfAngle = 0;
-    int m_Hits = 0;
-    float m_RemainingTime = 0;
+    /// The rules of the game under way, dealt by the server's seed.
+    std::optional<MiniGameRound> m_Round;
     bool m_IsRunning = false;
 };
 
