@@ -27,10 +27,11 @@ protected:
         drifter.Arrange([](LocalServices::Player& account) { account.Grant(Constant::CoinItemId, 1000); });
     }
 
-    ArrestDrifterResult ArrestByPolice() {
+    ArrestDrifterResult ArrestByPolice(bool hasToPay = false) {
         return police.Wrapped<ArrestDrifterResult>(
             Constant::FunctionArrestDrifter,
-            ArrestDrifterRequest{.drifterBackendId = drifter.Id(), .policeBackendId = police.Id()});
+            ArrestDrifterRequest{
+                .hasToPay = hasToPay, .drifterBackendId = drifter.Id(), .policeBackendId = police.Id()});
     }
     ArrestDrifterResult ArrestSelf(bool removePenalty) {
         return drifter.Wrapped<ArrestDrifterResult>(
@@ -208,6 +209,33 @@ namespace {
 
 using namespace Velkor;
 using Code = NorvFunctionErrorCode;
+
+// An arrest that the licence does not justify costs the officer the price of the police career's data, once.
+TEST_F(JailFunctions, APaidArrestChargesTheOfficerTheServersPriceOnlyForANewSentence) {
+    const int savings = police.Amount(Constant::CoinItemId);
+    police.Arrange([&](LocalServices::Player& account) { account.Take(Constant::CoinItemId, savings - 499); });
+    OweJailing();
+    EXPECT_EQ(ArrestByPolice(true).errorCode, Code::NotEnoughCurrency) << "an officer short of the price";
+    EXPECT_FALSE(StoredRecord()) << "makes no arrest";
+
+    police.Arrange([](LocalServices::Player& account) { account.Grant(Constant::CoinItemId, 1); });
+    const int coins = police.Amount(Constant::CoinItemId);
+    const ArrestDrifterResult paid = ArrestByPolice(true);
+    ASSERT_EQ(paid.errorCode, Code::Success) << paid.errorMessage;
+    EXPECT_EQ(police.Amount(Constant::CoinItemId), coins - 500);
+    EXPECT_FALSE(paid.updatedCurrency.empty()) << "the officer's game is told his balances";
+
+    // A second jailing of a drifter who already serves time starts no sentence, and costs nothing.
+    OweJailing();
+    ASSERT_EQ(ArrestByPolice(true).errorCode, Code::Success);
+    EXPECT_EQ(police.Amount(Constant::CoinItemId), coins - 500);
+
+    // A free arrest costs nothing.
+    Clock::Advance(TimeSpan::FromMinutes(5));
+    OweJailing();
+    ASSERT_EQ(ArrestByPolice(false).errorCode, Code::Success);
+    EXPECT_EQ(police.Amount(Constant::CoinItemId), coins - 500);
+}
 
 // The server judges a win by the taps of the try that it dealt; a refused win keeps the sentence and the try.
 TEST_F(JailFunctions, AWinCountsOnlyForTapsThatWinTheDealtTryInTheTimeThatPassed) {

@@ -142,6 +142,10 @@ ArrestDrifterResult ArrestByPolice(FunctionCall& call, const GameCareerConfig& c
 
     ArrestDrifterResult result;
     if (!IsJailed(*drifter, call.now)) {
+        // An arrest that the licence does not justify costs the officer the price of the police career's data.
+        const ForceArrestConfig& price = config.policeCareer.forceArrestConfig;
+        if (request.hasToPay && !price.currencyId.empty() && price.forceArrestAmount > 0)
+            call.player.Take(price.currencyId, price.forceArrestAmount);
         drifter->arrestRecord = Sentence(call, config, call.player.Id());
         Store(*drifterPlayer, item, drifter);
         result.drifterXp = AddXp(*drifterPlayer, CareerType::Drifter,
