@@ -1,6 +1,7 @@
 #include "content/audio/game_sounds.h"
 #include "core/data/audio_buses.h"
 #include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/jail_mini_game.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/synth.h"
 
@@ -96,6 +97,54 @@ Wave CameraFixed() {
     return AtLoudness(hum, 0.07f);
 }
 
+/// The lock's pins ticking past as the wheel turns: a loop of four soft ticks, the first a little louder.
+Wave LockTicks() {
+    constexpr float Step = 0.125f;
+    Wave loop(4 * Step);
+    loop.AsLoop();
+    for (int tick = 0; tick < 4; ++tick) {
+        const float gain = tick == 0 ? 0.8f : 0.5f;
+        loop.Add(Synth::Noise(0.015f, 41 + tick).BandPass(4200, 5).Strike(0.0005f, 0.004f), tick * Step, gain);
+        loop.Add(Synth::Mallet(1800 - 60.0f * tick, 0.04f), tick * Step, gain * 0.3f);
+    }
+    return AtLoudness(loop, 0.03f);
+}
+
+/// A tumbler dropping home: a bright click and a short bell above it.
+Wave LockTumbler() {
+    Wave click = Synth::Noise(0.02f, 47).BandPass(3600, 4).Strike(0.0005f, 0.006f);
+    click.Add(Synth::Mallet(900, 0.08f), 0, 0.6f);
+    click.Add(Synth::Bell(Synth::Note(88), 0.35f), 0.02f, 0.35f);
+    return AtLoudness(click.Reverb(0.3f, 0.15f), 0.09f);
+}
+
+/// The pick slipping: a dull knock and a low buzz.
+Wave LockJar() {
+    Wave jar = Synth::Sweep(Waveform::Square, 140, 95, 0.22f).LowPass(700).Fade(0.003f, 0.12f);
+    jar.Add(Synth::Mallet(110, 0.2f), 0, 0.8f);
+    jar.Add(Synth::Noise(0.06f, 53).LowPass(1200).Strike(0.001f, 0.03f), 0, 0.4f);
+    return AtLoudness(jar, 0.1f);
+}
+
+/// The wheel of the jail's lock game: the ticking loop, and one sound each time "Scale" comes to a hit or a miss.
+SoundEventDefinition LockWheel() {
+    const SoundControl volume{"Volume", SoundProperty::Volume};
+    const auto around = [](float value) {
+        return std::vector<SoundCondition>{{"Scale", value - 0.05f, value + 0.05f}};
+    };
+    return {.path = MiniGameSounds::Wheel,
+            .bus = Buses::Sfx,
+            .fadeOutSeconds = 0.3f,
+            .parameters = {{.name = "Volume", .initialValue = 1}, {.name = "Scale"}},
+            .layers = {{.clips = {AudioClip("Lock Wheel Ticks", LockTicks)}, .loops = true, .controls = {volume}},
+                       {.clips = {AudioClip("Lock Wheel Tumbler", LockTumbler)},
+                        .conditions = around(MiniGameSounds::HitScale),
+                        .controls = {volume}},
+                       {.clips = {AudioClip("Lock Wheel Jar", LockJar)},
+                        .conditions = around(MiniGameSounds::MissScale),
+                        .controls = {volume}}}};
+}
+
 SoundLayer When(ActivitySoundType type, const char* name, Wave (*recipe)()) {
     const float value = static_cast<float>(type);
     return {.clips = {AudioClip(name, recipe)}, .conditions = {{"Enum Value", value - 0.5f, value + 0.5f}}};
@@ -119,7 +168,8 @@ void RegisterCareerActivitySounds() {
                    When(Drifter_entering_cop_car, "Career Enter Police Car", EnterCar),
                    When(Cam_Broke, "Career Camera Broken", CameraBroken),
                    When(Cam_Fixed, "Career Camera Fixed", CameraFixed)}};
-    Audio::RegisterBank({.name = CareerSounds::Bank, .alwaysLoaded = true, .events = {std::move(activity)}});
+    Audio::RegisterBank(
+        {.name = CareerSounds::Bank, .alwaysLoaded = true, .events = {std::move(activity), LockWheel()}});
 }
 
 }  // namespace NORV::Velkor

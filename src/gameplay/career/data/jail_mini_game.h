@@ -16,6 +16,15 @@
 
 namespace NORV::Velkor {
 
+namespace MiniGameSounds {
+/// The lock's tumblers ticking while a try runs, in the career's bank. "Volume" follows the player's music volume;
+/// "Scale" at 0.1 clicks a tumbler home for a hit and at 0.6 jars the lock for a miss, each when it comes to that
+/// value.
+inline constexpr char Wheel[] = "event:/Career/Lock Wheel";
+inline constexpr float HitScale = 0.1f;
+inline constexpr float MissScale = 0.6f;
+}  // namespace MiniGameSounds
+
 struct TargetZoneSize {
     /// Degrees.
     float min = 20;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/data/game_settings.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
@@ -48,6 +49,8 @@ void TimingWheelController::StartGame(const TimingWheelConfig& config) {
     m_Config = config;
     m_Round.reset();
     m_IsRunning = false;
+    // The wheel's ticking is heard at the player's music volume.
+    miniGameSoundEvent.Play(&Object(), {{"Volume", Asset<GameSettingScriptableData>()->Value().soundConfig.music}});
     RefreshTimer();
     if (!config.OnGetCircleSpeed) return Log::Warning("The lock game has no speed for its pointer.");
     config.OnGetCircleSpeed(Action<float>(this, &TimingWheelController::OnSpeed));
@@ -93,11 +96,29 @@ void TimingWheelController::OnTap() {
             RefreshHits();
             return End(true);
         case MiniGameRound::Tap::Hit:
+            PlayTapSound(true);
             DrawTarget();
             return RefreshHits();
         case MiniGameRound::Tap::Miss:
+            PlayTapSound(false);
             return RefreshTimer();
     }
+}
+
+void TimingWheelController::OnDisable() {
+    m_TapSoundReset.Stop();
+    miniGameSoundEvent.Stop();
+}
+
+void TimingWheelController::PlayTapSound(bool isHit) {
+    miniGameSoundEvent.SetParameter("Scale", isHit ? MiniGameSounds::HitScale : MiniGameSounds::MissScale);
+    m_TapSoundReset.Stop();
+    m_TapSoundReset = StartRoutine(ResetTapSound());
+}
+
+Routine TimingWheelController::ResetTapSound() {
+    co_await Seconds(0.5);
+    miniGameSoundEvent.SetParameter("Scale", 0);
 }
 
 void TimingWheelController::RefreshHits() {
@@ -116,6 +137,9 @@ void TimingWheelController::RefreshTimer() {
 
 void TimingWheelController::End(bool won) {
     m_IsRunning = false;
+    m_TapSoundReset.Stop();
+    miniGameSoundEvent.SetParameter("Scale", 0);
+    miniGameSoundEvent.Stop();
     Asset<MiniGameConfigData>()->currentTryTaps = TapSeconds();
     if (!miniGameView) return;
     won ? miniGameView->OnGameWon() : miniGameView->OnGameLost();

@@ -6,6 +6,7 @@
 ///     wheel->StartGame(config);          // asks the configuration for the speed of this try, then runs
 ///     wheel->OnTap();                    // from the touch area over the dial
 
+#include "core/data/sound_assets.h"
 #include "gameplay/career/data/jail_mini_game.h"
 #include "platform/base/random.h"
 #include "platform/scene/component.h"
@@ -52,6 +53,8 @@ public:
     Ref<Image> timerProgressBar;
     Ref<SegmentedProgressBar> claimedProgressBar;
     Ref<MiniGameView> miniGameView;
+    /// Ticks while a game runs, and answers each tap.
+    SoundEvent miniGameSoundEvent{MiniGameSounds::Wheel};
 
     static float AngularDistance(float pointerAngle, float centreAngle) {
         return MiniGameRound::AngularDistance(pointerAngle, centreAngle);
@@ -78,6 +81,8 @@ public:
 
 protected:
     void OnFrame() override;
+    /// A screen closed before its game began must not leave the wheel ticking.
+    void OnDisable() override;
 
 private:
     void OnSpeed(float turnsPerMinute);
@@ -85,11 +90,14 @@ private:
     void RefreshHits();
     void RefreshTimer();
     void End(bool won);
+    void PlayTapSound(bool isHit);
+    Routine ResetTapSound();
 
     std::optional<TimingWheelConfig> m_Config;
     /// The rules of the game under way, dealt by the server's seed.
     std::optional<MiniGameRound> m_Round;
     bool m_IsRunning = false;
+    RoutineHandle m_TapSoundReset;
 };
 
 }  // namespace NORV::Velkor
