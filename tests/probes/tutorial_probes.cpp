@@ -1,5 +1,10 @@
+#include "camera_character/abilities/character_locomotion_controller.h"
+#include "camera_character/abilities/vehicle_hangout.h"
+#include "car/audio/police_siren.h"
+#include "car/car_properties.h"
 #include "core/data/player_config.h"
 #include "driver/driver.h"
+#include "gameplay/tutorial/steps/drifter_chase_steps.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
 #include "platform/scene/time.h"
 #include "probes/probes.h"
@@ -16,6 +21,31 @@ void AddTutorialProbes(Driver& driver) {
     driver.AddProbe("tutorial.completed",
                     [] { return Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted; });
     driver.AddProbe("time.scale", [] { return Time::Scale(); });
+
+    // The first police chase.
+    const auto chase = [] {
+        const Ref<VelkorTutorialManager> manager = Manager::GetManager<VelkorTutorialManager>();
+        return manager ? manager->GetTutorial<DrifterCareerPoliceChaseAiTutorial>() : nullptr;
+    };
+    driver.AddProbe("tutorial.passengers", [chase] {
+        int seated = 0;
+        if (const auto* tutorial = chase()) {
+            for (const Ref<CharacterLocomotionController>& npc : tutorial->npcCharacters) {
+                const Ref<VehicleHangout> hangout = npc ? npc->GetAbility<VehicleHangout>() : nullptr;
+                seated += hangout && hangout->IsActive() ? 1 : 0;
+            }
+        }
+        return seated;
+    });
+    driver.AddProbe("tutorial.police.distance", [chase] {
+        const auto* tutorial = chase();
+        if (!tutorial || !tutorial->copCar || !tutorial->playerCar) return -1.0f;
+        return Distance(tutorial->copCar->Object().Position(), tutorial->playerCar->Object().Position());
+    });
+    driver.AddProbe("tutorial.police.siren", [chase] {
+        const auto* tutorial = chase();
+        return tutorial && tutorial->copSiren && tutorial->copSiren->IsSirenActive();
+    });
 }
 
 }  // namespace NORV::Testing

@@ -31,29 +31,6 @@ constexpr double Moment = 0.05;
 constexpr double BarsEnter = 0.3;
 constexpr double BarsLeave = 0.6;
 
-/// Holds the player's car while the player cannot see it.
-class HoldCarAction : public SequenceActionBase, public Owner {
-public:
-    void Initialize(PlayableDirector&) override {
-        Asset(Events::CutSequenceMessage)->AddListener(this, &HoldCarAction::OnMessage);
-    }
-
-    void Dispose() override {
-        if (m_Held) m_Held->canControl = true;
-    }
-
-private:
-    void OnMessage(const std::string& message) {
-        const Ref<VehicleController> car = Asset<VehicleScene>()->PlayerVehicle();
-        if (message != CutSequenceMessages::SequenceStarted || !car || !car->canControl) return;
-        m_Held = car;
-        car->canControl = false;
-        car->Body().SetVelocity({});
-    }
-
-    Ref<VehicleController> m_Held;
-};
-
 Ref<VehicleGhostRig> AddGhost(SceneObject& root, const BakedCar& model) {
     const Ref<SceneObject> ghost = root.CreateChild("Ghost", false);
     AddMesh(*ghost, model.body, nullptr)->materials = BakedCar::Materials();
@@ -151,7 +128,7 @@ ObjectBuilder PrepareDriftShow(const std::string&) {
         const Ref<CutSequenceController> controller = root.AddComponent<CutSequenceController>();
         controller->playableDirector = &director;
         controller->Add<CameraRigBrainAction>();
-        controller->Add<HoldCarAction>();
+        controller->Add<HoldPlayerCarAction>();
         controller->Add<AutoDisposeCutSceneAction>();
         AddRing(director);
     };

@@ -8,6 +8,7 @@
 #include "content/world/map_scenes.h"
 #include "content/world/speed_camera.h"
 #include "content/world/station_prison.h"
+#include "content/world/tutorial_scenes.h"
 #include "content/world/world_keys.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/line_renderer.h"
@@ -75,6 +76,7 @@ void RegisterWorldContent() {
     Catalogue::RegisterTemplate(WorldKeys::BlownSand, BuildBlownSand);
     Catalogue::RegisterTemplate(JailEnterPointKey, BuildJailEnterPoint);
     RegisterSpeedCamera();
+    RegisterTutorialScenes();
 }
 
 }  // namespace NORV::Velkor

@@ -4,6 +4,9 @@
 #include <map>
 
 #include "gameplay/tutorial/steps/career_steps.h"
+#include "gameplay/tutorial/steps/cut_sequence_steps.h"
+#include "gameplay/tutorial/steps/drifter_career_steps.h"
+#include "gameplay/tutorial/steps/drifter_chase_steps.h"
 #include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/steps/first_drive_steps.h"
 #include "gameplay/tutorial/steps/gameplay_start_steps.h"
@@ -35,6 +38,7 @@ const std::map<std::string, std::function<std::unique_ptr<Tutorial>()>, std::les
         Entry<UpdatePlayerXpTutorial, Tutorial>("UpdatePlayerXpTutorial"),
         Entry<PoliceCareerTutorial, Tutorial>("PoliceCareerTutorial"),
         Entry<ChooseRandomCarTutorial, Tutorial>("ChooseRandomCarTutorial"),
+        Entry<DrifterCareerPoliceChaseAiTutorial, Tutorial>("DrifterCareerPoliceChaseAiTutorial"),
     };
     return classes;
 }
@@ -79,6 +83,16 @@ const std::map<std::string, std::function<std::unique_ptr<VelkorTutorialStep>()>
         Entry<EscortDrifterToPrisonStep, Step>("EscortDrifterToPrisonStep"),
         Entry<EscortDrifterToJailCellStep, Step>("EscortDrifterToJailCellStep"),
         Entry<WaitForSessionEndStep, Step>("WaitForSessionEndStep"),
+        Entry<StartDrifterCareerStep, Step>("StartDrifterCareerStep"),
+        Entry<DrifterCareerStep02, Step>("DrifterCareerStep02"),
+        Entry<PerformDriftingStep, Step>("PerformDriftingStep"),
+        Entry<PlayerTakesCarControlStep, Step>("PlayerTakesCarControlStep"),
+        Entry<DrifterSafeHouseCutSqeuenceStep, Step>("DrifterSafeHouseCutSqeuenceStep"),
+        Entry<DriftingCutSequenceStep, Step>("DriftingCutSequenceStep"),
+        Entry<ProgressionPathUnlock01Step, Step>("ProgressionPathUnlock01Step"),
+        Entry<DrifterPerformDriftingWithNpc, Step>("DrifterPerformDriftingWithNpc"),
+        Entry<DrifterCopShowcaseStep, Step>("DrifterCopShowcaseStep"),
+        Entry<DrifterCopChaseStep, Step>("DrifterCopChaseStep"),
     };
     return classes;
 }
@@ -105,6 +119,7 @@ void LoadTutorialList(TutorialManager& manager, const Json& list) {
         Tutorial& tutorial = manager.AddTutorial(makeTutorial->second());
         tutorial.id = entry.value("id", 0);
         tutorial.startManually = entry.value("startManually", false);
+        tutorial.career = entry.value("career", std::string());
         tutorial.Configure(entry);
         for (const Json& stepEntry : entry.value("steps", Json::array())) {
             const std::string stepClass = ClassOf(stepEntry);

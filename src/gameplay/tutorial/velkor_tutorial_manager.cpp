@@ -102,9 +102,20 @@ void VelkorTutorialManager::OnStepExecuted(TutorialStep& step) {
     }
 }
 
+void VelkorTutorialManager::LeaveOutOtherCareers(CareerType career) {
+    if (career == CareerType::None) return;
+    for (const auto& tutorial : Tutorials()) {
+        if (tutorial->career.empty() || tutorial->career == EnumName(career) || tutorial->IsTutorialCompleted())
+            continue;
+        tutorial->CompleteTutorial();
+        if (std::ranges::count(m_CompletedTutorials, tutorial->id) == 0) m_CompletedTutorials.push_back(tutorial->id);
+    }
+}
+
 void VelkorTutorialManager::OnPlayerCareerInitialized(CareerType career) {
     m_LastTutorialCompletedTime = DateTime::UtcNow();
     if (IsAllTutorialsCompleted()) return;
+    LeaveOutOtherCareers(career);
 
     if (career == CareerType::None) {
         Log::Info("Career type is none, initializing tutorials.");

@@ -50,6 +50,8 @@ private:
     /// Marks the steps before the saved one of the tutorial that was running as done.
     void ResumeRunningTutorial(const TutorialProgress& progress);
     void OnStepExecuted(TutorialStep& step);
+    /// Counts the tutorials of the other careers as done.
+    void LeaveOutOtherCareers(CareerType career);
 
     void ManageCutsceneSound(bool isLowered);
     void RestoreSoundAtOnce();

@@ -1,6 +1,7 @@
 #include "platform/vehicle/vehicle_ai_driver.h"
 
 #include "platform/base/speed.h"
+#include "platform/navigation/nav_mesh.h"
 #include "platform/physics/physics.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -15,6 +16,12 @@ constexpr float FeelerSeconds = 0.6f;
 constexpr float StuckSpeed = 3;  // km/h
 constexpr float StuckTime = 1.2f;
 constexpr float ReverseTime = 2;
+/// Seconds between two searches for the way.
+constexpr float RouteSeconds = 0.5f;
+/// A corner nearer than this counts as passed, in metres.
+constexpr float CornerReach = 8;
+/// How far off the navigation mesh the car and its target may be, in metres.
+constexpr float MeshSearchRadius = 10;
 
 }  // namespace
 
@@ -54,10 +61,25 @@ float VehicleAiDriver::Avoidance() const {
     return steer;
 }
 
+Vector3 VehicleAiDriver::NextPointTowards(Vector3 target) {
+    if (!followNavigation) return target;
+    m_SinceRoute += Time::Delta();
+    if (m_SinceRoute >= RouteSeconds || m_Corners.empty()) {
+        m_SinceRoute = 0;
+        m_Corners = Navigation::FindPath(Object().Position(), target, MeshSearchRadius);
+    }
+    const Vector3 here = Object().Position();
+    while (!m_Corners.empty() && Distance(ProjectOnPlane(m_Corners.front() - here, Axis::Up), Vector3()) < CornerReach)
+        m_Corners.erase(m_Corners.begin());
+    // The last corner is the point of the mesh nearest to the target, which itself may stand beside it.
+    return m_Corners.size() > 1 ? m_Corners.front() : target;
+}
+
 void VehicleAiDriver::OnFrame() {
     VehicleController& vehicle = *m_Vehicle;
     const Ref<SceneObject> target = NearestTarget();
-    const Vector3 way = target ? ProjectOnPlane(target->Position() - Object().Position(), Axis::Up) : Vector3();
+    const Vector3 heading = target ? NextPointTowards(target->Position()) : Vector3();
+    const Vector3 way = target ? ProjectOnPlane(heading - Object().Position(), Axis::Up) : Vector3();
     const float bearing = SignedAngle(Object().Forward(), way, Axis::Up);
     const float steer = Clamp(bearing / FullSteerAngle, -1, 1);
     m_ReverseTimeLeft -= Time::Delta();

@@ -20,6 +20,9 @@ public:
     float stopDistance = 8;
     /// Of the feelers at a standstill; they grow with the speed.
     float obstacleRayLength = 5;
+    /// Heads for the corners of the way over the enabled navigation meshes, rather than straight at the target,
+    /// where a way is found.
+    bool followNavigation = false;
 
 protected:
     void OnEnable() override;
@@ -30,8 +33,13 @@ private:
     void OnFrame() override;
     Ref<SceneObject> NearestTarget() const;
     float Avoidance() const;
+    /// Where to head for on the way to the target.
+    Vector3 NextPointTowards(Vector3 target);
 
     Ref<VehicleController> m_Vehicle;
+    /// The corners still ahead, and when they were last worked out.
+    std::vector<Vector3> m_Corners;
+    float m_SinceRoute = 0;
     float m_StuckTime = 0;
     float m_ReverseTimeLeft = 0;
 };

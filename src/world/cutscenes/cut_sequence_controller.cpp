@@ -3,8 +3,11 @@
 #include "core/data/scriptable_event.h"
 #include "platform/camera_rig/camera_brain.h"
 #include "platform/camera_rig/virtual_camera.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/timeline/tracks.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_scene.h"
 #include "world/map/gameplay_map_helper.h"
 
 namespace NORV::Velkor {
@@ -25,6 +28,22 @@ void AutoDisposeCutSceneAction::Initialize(PlayableDirector& director) {
 
 void AutoDisposeCutSceneAction::Dispose() {
     if (m_CutScene) m_CutScene->Destroy();
+}
+
+void HoldPlayerCarAction::Initialize(PlayableDirector&) {
+    Asset(Events::CutSequenceMessage)->AddListener(this, &HoldPlayerCarAction::OnMessage);
+}
+
+void HoldPlayerCarAction::Dispose() {
+    if (m_Held) m_Held->canControl = true;
+}
+
+void HoldPlayerCarAction::OnMessage(const std::string& message) {
+    const Ref<VehicleController> car = Asset<VehicleScene>()->PlayerVehicle();
+    if (message != CutSequenceMessages::SequenceStarted || !car || !car->canControl) return;
+    m_Held = car;
+    car->canControl = false;
+    car->Body().SetVelocity({});
 }
 
 void CameraRigBrainAction::Initialize(PlayableDirector& director) {

@@ -11,6 +11,7 @@ namespace NORV {
 class Camera;
 class PlayableDirector;
 class TargetGroup;
+class VehicleController;
 }  // namespace NORV
 
 namespace NORV::Velkor {
@@ -33,6 +34,18 @@ public:
 
 private:
     Ref<SceneObject> m_CutScene;
+};
+
+/// Stops the player's car and holds it from "SequenceStarted" to the end, while the player cannot see it.
+class HoldPlayerCarAction : public SequenceActionBase, public Owner {
+public:
+    void Initialize(PlayableDirector& director) override;
+    void Dispose() override;
+
+private:
+    void OnMessage(const std::string& message);
+
+    Ref<VehicleController> m_Held;
 };
 
 /// Binds the camera tracks to the brain of the player's camera.

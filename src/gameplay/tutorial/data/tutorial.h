@@ -93,6 +93,8 @@ public:
     int id = 0;
     /// It never starts by itself, and its end starts no other.
     bool startManually = false;
+    /// The career whose players alone take it, as the career's name; the others count it as done. Empty for all.
+    std::string career;
 
 private:
     TutorialStep* FirstUnfinishedStep() const;

@@ -7,6 +7,8 @@
 #include "car/garage/data/car_configuration.h"
 #include "car/garage/data/car_data_assets.h"
 #include "car/garage/presentation/police_car_controller.h"
+#include "core/data/player_actor_data.h"
+#include "platform/animation/animator.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 
@@ -54,6 +56,21 @@ Ref<CharacterConfiguration> FindCharacter(const std::string& characterId) {
     return characterId.empty()
                ? nullptr
                : Asset<CharacterContainer>()->FindCharacterByCharacterId(characterId, CareerType::Drifter);
+}
+
+Ref<SceneObject> HeadOf(const CharacterLocomotionController& character) {
+    const Ref<Animator> animator = character.GetAnimator();
+    const Ref<SceneObject> head = animator ? animator->GetBoneTransform(HumanBone::Head) : nullptr;
+    return head ? head : character.ObjectRef();
+}
+
+Ref<CharacterLocomotionController> PlayerCharacter() {
+    const Ref<CharacterLocomotion> character = Asset<PlayerActorData>()->Value().gameplayCharacter;
+    return character ? character->GetComponent<CharacterLocomotionController>() : nullptr;
+}
+
+Quaternion RotationOf(Vector3 eulerDegrees) {
+    return Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z);
 }
 
 LentCarAndCharacter::~LentCarAndCharacter() {

@@ -12,6 +12,7 @@ namespace NORV::Velkor {
 class CarConfiguration;
 class CarProperties;
 class CharacterConfiguration;
+class CharacterLocomotionController;
 
 namespace TutorialPlay {
 
@@ -29,6 +30,13 @@ bool RemovePoliceController(CarProperties& car);
 Ref<CarConfiguration> FindCar(const std::string& carId);
 /// The character catalogue's configuration of that id; null when it has none.
 Ref<CharacterConfiguration> FindCharacter(const std::string& characterId);
+
+/// Where the arrow starts: the character's head, or the character itself when it has no skeleton.
+Ref<SceneObject> HeadOf(const CharacterLocomotionController& character);
+/// The player's character in play; null between characters.
+Ref<CharacterLocomotionController> PlayerCharacter();
+/// Euler angles in degrees, as the tutorial list writes them.
+Quaternion RotationOf(Vector3 eulerDegrees);
 
 /// A car and a character lent for the next solo play. Nothing is stored: the player's choices stay as they are, and
 /// whatever happens, each is taken back once, on the spawn, the skip or the end of the step.

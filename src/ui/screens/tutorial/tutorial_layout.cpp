@@ -1,4 +1,7 @@
 #include "gameplay/tutorial/steps/career_steps.h"
+#include "gameplay/tutorial/steps/cut_sequence_steps.h"
+#include "gameplay/tutorial/steps/drifter_career_steps.h"
+#include "gameplay/tutorial/steps/drifter_chase_steps.h"
 #include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/steps/first_drive_steps.h"
 #include "gameplay/tutorial/steps/message_steps.h"
@@ -64,8 +67,15 @@ void AddDialoguePanel(TutorialView& view, Screen screen) {
     view.characterDialogueImage = card.Avatar(Size::Large).Named("Portrait");
     view.characterInfoText = card.Paragraph().Grow().Lines(4).Named("DialogueText");
     card.TouchArea({&view, &TutorialView::OnSkipDialogue}).Named("DialogueTap");
+    view.skipCutSceneButton =
+        &card.TextButton("Skip Cut Scene", {&view, &TutorialView::OnSkipCutScene}).Named("SkipCutScene").Object();
+    view.skipCutSceneButton->SetActive(false);
     panel.root = root;
     panel.root->SetActive(false);
+    // The cut sequences speak through the same panel.
+    for (const TypeId cut : {TypeId::Of<DrifterCopShowcaseStep>(), TypeId::Of<DrifterCopChaseStep>(),
+                             TypeId::Of<DrifterSafeHouseCutSqeuenceStep>(), TypeId::Of<DriftingCutSequenceStep>()})
+        view.tutorialStepViews[cut] = panel;
 }
 
 void AddNamePanel(TutorialView& view, Screen screen) {
@@ -118,6 +128,7 @@ void BuildTutorialView(TutorialView& view, Screen screen) {
     AddPanel<GainSpeedStep>(view, screen, PanelKind::Lesson);
     AddPanel<PressLeftRightButtonStep>(view, screen, PanelKind::Lesson);
     AddPanel<HighlightEnterExitButton>(view, screen, PanelKind::Lesson);
+    AddPanel<DrifterCareerStep02>(view, screen, PanelKind::Lesson);
     AddDriftPanel(view, screen);
     AddDialoguePanel(view, screen);
     AddPanel<DetectDrifterStep>(view, screen, PanelKind::Lesson);

@@ -5,6 +5,8 @@
 
 #include "core/data/player_config.h"
 #include "core/utility/user_input_util.h"
+#include "gameplay/tutorial/steps/cut_sequence_steps.h"
+#include "gameplay/tutorial/steps/drifter_career_steps.h"
 #include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/steps/first_drive_steps.h"
 #include "gameplay/tutorial/steps/message_steps.h"
@@ -81,6 +83,9 @@ void TutorialView::Show(const TutorialViewData& data) {
 
     VelkorDataView::Show(data);
     TutorialPanel* panel = m_IsPanelHidden ? nullptr : PanelOf(step);
+    // A cut sequence's lines show only while it plays.
+    if (const auto* cut = dynamic_cast<const CutSequenceStep*>(&step); cut && !cut->IsCutScenePlaying())
+        panel = nullptr;
     if (panel) {
         panel->root->SetActive(true);
         if (const Ref<CanvasGroup> group = panel->root->GetComponent<CanvasGroup>()) group->SetAlpha(1);
@@ -152,6 +157,15 @@ void TutorialView::FillPanel(TutorialStep& step, const TutorialViewData& data, b
         nameRules->SetText(Localized("Player name Rules Message"));
     } else if (const auto* exit = As<HighlightEnterExitButton>(step)) {
         set({}, Localized(exit->StepTitle()));
+    } else if (const auto* toCar = As<DrifterCareerStep02>(step)) {
+        set({}, Localized(toCar->StepTitle()));
+    } else if (const auto* cut = dynamic_cast<const CutSequenceStep*>(&step)) {
+        if (cut->IsCutScenePlaying() && !cut->dialogues.empty()) {
+            SetPortrait(cut->dialogues.front().character);
+            ShowDialogue(cut->dialogues, true);
+        } else if (cut->IsCutScenePlaying()) {
+            characterInfoText->SetText("");
+        }
     } else if (auto* dialogue = const_cast<CharacterDialogueStep*>(As<CharacterDialogueStep>(step))) {
         if (!dialogue->dialogues.empty()) SetPortrait(dialogue->dialogues.front().character);
         if (dialogue->shouldPlayDialogue && !m_DialogueCoroutine.IsRunning()) ShowDialogue(dialogue->dialogues);
@@ -181,7 +195,9 @@ void TutorialView::SetPortrait(DialogueCharacter character) {
     characterDialogueImage->SetSprite(sprite != dialogueCharacterSprites.end() ? sprite->second : nullptr);
 }
 
-void TutorialView::ShowDialogue(std::vector<DialogueInfo> dialogues) {
+void TutorialView::ShowDialogue(std::vector<DialogueInfo> dialogues, bool isOverCutScene) {
+    m_IsCutSceneDialogue = isOverCutScene;
+    skipCutSceneButton->SetActive(isOverCutScene);
     m_IsDialogueAudioAvailable = false;
     m_CurrentDialogue.reset();
     m_DialogueCoroutine.Stop();
@@ -238,7 +254,7 @@ Routine TutorialView::TypeTextAndPlayDialogueCombined(std::vector<DialogueInfo> 
         co_await RealSeconds(PauseAfterLineSeconds);
     }
     m_CurrentDialogue.reset();
-    OnTabContinue();
+    if (!m_IsCutSceneDialogue) OnTabContinue();
 }
 
 void TutorialView::OnTabContinue() {
@@ -252,10 +268,18 @@ void TutorialView::OnSkipDialogue() {
     if (m_CurrentDialogue) characterInfoText->SetText(Localized(m_CurrentDialogue->dialogue));
     m_CurrentDialogue.reset();
     m_DelayedContinue.Stop();
+    if (m_IsCutSceneDialogue) return;
     m_DelayedContinue = StartTask(this, RoutineFrom([this]() -> Routine {
                                       co_await RealSeconds(ContinueAfterSkippedDialogueSeconds);
                                       OnTabContinue();
                                   }));
+}
+
+void TutorialView::OnSkipCutScene() {
+    const auto* cut = m_TutorialStep ? dynamic_cast<const CutSequenceStep*>(m_TutorialStep.Get()) : nullptr;
+    if (!cut) return;
+    StopDialogue();
+    const_cast<CutSequenceStep*>(cut)->SkipCutScene();
 }
 
 void TutorialView::OnSkipBtnClick() {

@@ -36,15 +36,21 @@ public:
     Ref<Button> updatePlayerNameButton;
     Ref<Text> nameRules;
 
+    /// Shown over a cut sequence, beside its lines.
+    Ref<SceneObject> skipCutSceneButton;
+
     Ref<NORV::Slider> driftPointSlider;
     Ref<SceneObject> showDriftPopup;
     Ref<Text> driftPopupText;
 
     void Show(const TutorialViewData& data) override;
-    void ShowDialogue(std::vector<DialogueInfo> dialogues);
+    /// Over a cut sequence the last line stays until the sequence ends, and the sequence may be cut short.
+    void ShowDialogue(std::vector<DialogueInfo> dialogues, bool isOverCutScene = false);
 
     void OnTabContinue();
     void OnSkipDialogue();
+    /// Ends the cut sequence that the running step plays.
+    void OnSkipCutScene();
     void OnSkipBtnClick();
     void OnSkipTutorial();
     void OnUpdateName();
@@ -79,6 +85,8 @@ private:
     RoutineHandle m_DelayedContinue;
     std::optional<DialogueInfo> m_CurrentDialogue;
     bool m_IsDialogueAudioAvailable = false;
+    /// The lines are spoken over a cut sequence, whose own end ends the step.
+    bool m_IsCutSceneDialogue = false;
     bool m_IsListeningToName = false;
     /// While the player is asked whether to skip, a step that shows itself again stays behind the question.
     bool m_IsConfirmingSkip = false;
