@@ -60,6 +60,13 @@ TutorialPanel& AddPanel(TutorialView& view, Screen screen, PanelKind kind) {
     return panel;
 }
 
+/// The police lessons point at the street ahead and at the markers over people, so their words stand higher.
+template <class Step>
+void AddPoliceLessonPanel(TutorialView& view, Screen screen) {
+    const TutorialPanel& panel = AddPanel<Step>(view, screen, PanelKind::Lesson);
+    Box(*panel.root).Pinned(Anchor::Top, Vector2(HintMargin));
+}
+
 void AddDialoguePanel(TutorialView& view, Screen screen) {
     TutorialPanel& panel = view.tutorialStepViews[TypeId::Of<CharacterDialogueStep>()];
     const Box root = screen.At(Anchor::Bottom).Named("CharacterDialoguePanel");
@@ -131,11 +138,11 @@ void BuildTutorialView(TutorialView& view, Screen screen) {
     AddPanel<DrifterCareerStep02>(view, screen, PanelKind::Lesson);
     AddDriftPanel(view, screen);
     AddDialoguePanel(view, screen);
-    AddPanel<DetectDrifterStep>(view, screen, PanelKind::Lesson);
-    AddPanel<AskForIdStep>(view, screen, PanelKind::Lesson);
-    AddPanel<MakeDrifterSitInCarStep>(view, screen, PanelKind::Lesson);
-    AddPanel<EscortDrifterToPrisonStep>(view, screen, PanelKind::Lesson);
-    AddPanel<EscortDrifterToJailCellStep>(view, screen, PanelKind::Lesson);
+    AddPoliceLessonPanel<DetectDrifterStep>(view, screen);
+    AddPoliceLessonPanel<AskForIdStep>(view, screen);
+    AddPoliceLessonPanel<MakeDrifterSitInCarStep>(view, screen);
+    AddPoliceLessonPanel<EscortDrifterToPrisonStep>(view, screen);
+    AddPoliceLessonPanel<EscortDrifterToJailCellStep>(view, screen);
     // The officer talks the player through the licence in the dialogue's own panel.
     view.tutorialStepViews[TypeId::Of<ArrestDrifterStep>()] =
         view.tutorialStepViews.at(TypeId::Of<CharacterDialogueStep>());

@@ -13,6 +13,7 @@
 #include "ui/screens/hud/chase/chase_layouts.h"
 #include "ui/screens/hud/game_play_view.h"
 #include "ui/screens/hud/hud_parts.h"
+#include "ui/screens/tutorial/tutorial_views.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -64,6 +65,7 @@ void AddPoliceButtons(Group& group, Kit::Box layer) {
     const auto seat = Hud::RoundButton(side, "MakeDrifterSitInCar", "airline_seat_recline_normal",
                                        {&group, &Group::MakeDrifterSitInCar}, ActionLength);
     Hud::Highlight(seat, Palette::Police).Object().SetActive(true);
+    AddTutorialHighlight(seat.Object(), {"MakeDrifterSitInCarStep"}, false);
     group.makeDrifterSitInCarObject = seat.Hidden();
 }
 
@@ -76,7 +78,9 @@ void AddAskForIdMarker(Group& group, Kit::Box layer) {
     item->canvasGroup = marker;
     item->rectTransform = marker;
     group.askForIdCameraUiItem = item;
-    InLanguage(marker).PrimaryButton("Ask For ID", {&group, &Group::OnAskForId}, "badge").Named("AskForId");
+    const auto ask =
+        InLanguage(marker).PrimaryButton("Ask For ID", {&group, &Group::OnAskForId}, "badge").Named("AskForId");
+    AddTutorialHighlight(ask.Object(), {"AskForIdStep"}, false);
 }
 
 void AddDrifterParts(Group& group, Kit::Box layer) {

@@ -6,6 +6,7 @@
 #include "ui/screens/hud/chase/chase_layouts.h"
 #include "ui/screens/hud/chase/license_views.h"
 #include "ui/screens/profile/profile_models.h"
+#include "ui/screens/tutorial/tutorial_views.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -60,6 +61,7 @@ void BuildPoliceLicenseView(PoliceLicenseView& view, Kit::Screen screen) {
     const auto arrest =
         footer.PrimaryButton("Arrest Drifter Button", {&view, &PoliceLicenseView::OnArrestDrifter}, "gavel")
             .Named("ArrestDrifter");
+    AddTutorialHighlight(arrest.Object(), {"ArrestDrifterStep"}, false);
     const Kit::Box price = arrest.Row(Kit::Space::Tight).Named("ArrestPrice").Hidden();
     view.currencyRect = price;
     view.currencyIcon = price.Picture(Kit::Size::Tiny);
