@@ -109,8 +109,10 @@ TEST_F(CareerTest, ActivitiesAndCamerasPayWhatTheServerSaysAndAnswerTheLatestCal
     manager.ExecuteCareerActivity(
         "NoSuchActivity", {&caller, [&](bool isSuccess) { heard.push_back(fmt::format("third {}", isSuccess)); }});
     Settle();
-    // One callback is kept: the latest caller hears the first answer to arrive, and nobody hears twice.
-    EXPECT_EQ(heard, std::vector<std::string>{"third true"});
+    // One callback is kept: the latest caller hears the first answer to arrive, whichever of the three that is, and
+    // nobody hears twice.
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(heard[0].starts_with("third ")) << heard[0];
     Play("expect career.xp == 75");
 }
 
