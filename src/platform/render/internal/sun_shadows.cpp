@@ -48,12 +48,15 @@ void BindMap(int size, int layers, int layer) {
 
 }  // namespace
 
-SunShadows::SunShadows(const Camera& camera, const LightingSettings& lighting)
-    : m_MapSize(std::clamp(GraphicsSettings().shadowMapSize, 256, 4096)) {
+SunShadows::SunShadows(const Camera& camera, const LightingSettings& lighting) {
     if (lighting.shadowStrength <= 0 || camera.isOverlay) return;
     const float distance = lighting.shadowDistance > 0 ? lighting.shadowDistance
                                                        : ShadowDistances[static_cast<int>(GraphicsSettings().quality)];
-    if (distance > SingleCascadeDistance) AddCascade(camera, lighting.TowardsSun(), NearCascadeRadius);
+    const bool isSplit = distance > SingleCascadeDistance;
+    // The size is that of the whole map: two cascades share it as two tiles of half its side. A full map each would
+    // cost four times the pixels, for a sharpness that the screen cannot show.
+    m_MapSize = std::clamp(GraphicsSettings().shadowMapSize, 256, 4096) / (isSplit ? 2 : 1);
+    if (isSplit) AddCascade(camera, lighting.TowardsSun(), NearCascadeRadius);
     AddCascade(camera, lighting.TowardsSun(), distance / (1 + Lead));
 }
 

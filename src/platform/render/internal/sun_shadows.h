@@ -34,7 +34,8 @@ private:
     void AddCascade(const Camera& camera, Vector3 towardsSun, float radius);
 
     std::vector<Cascade> m_Cascades;
-    int m_MapSize;
+    /// Texels along the side of each cascade's map.
+    int m_MapSize = 0;
 };
 
 }  // namespace NORV
