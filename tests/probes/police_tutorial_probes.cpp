@@ -5,6 +5,7 @@
 #include "camera_character/abilities/vehicle_hangout.h"
 #include "driver/driver.h"
 #include "gameplay/career/data/career_data.h"
+#include "gameplay/career/game_play_prison_controller.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene.h"
@@ -53,6 +54,16 @@ void AddPoliceTutorialProbes(Driver& driver) {
         const Ref<CharacterLocomotionController> prisoner = Prisoner();
         if (!lessons || !prisoner || !lessons->PoliceCharacter) return -1.0f;
         return Distance(lessons->PoliceCharacter->Object().Position(), prisoner->Object().Position());
+    });
+    // The cell that the prisoner stands in, or -1.
+    driver.AddProbe("police.prisoner_cell", [] {
+        const Ref<CharacterLocomotionController> prisoner = Prisoner();
+        const Ref<GamePlayPrisonController> prison = Scenes::FindFirst<GamePlayPrisonController>();
+        if (!prisoner || !prison) return -1;
+        for (const auto& [key, slot] : prison->prisonCellPoints) {
+            if (Distance(prisoner->Object().Position(), slot.playerPosition) < 1.2f) return int(key);
+        }
+        return -1;
     });
     // "driving", "riding", "held" or "" for the prisoner.
     driver.AddProbe("police.prisoner", [] {

@@ -334,7 +334,8 @@ void EscortDrifterToJailCellStep::LockUpPrisoner() {
     }
     const Ref<GamePlayPrisonController> prison = Scenes::FindFirst<GamePlayPrisonController>();
     if (prisoner && prison && !prison->prisonCellPoints.empty()) {
-        prisoner->Teleport(prison->prisonCellPoints.begin()->second.playerPosition, prisoner->Object().Rotation());
+        const PrisonCellSlot& cell = prison->prisonCellPoints.begin()->second;
+        prisoner->Teleport(cell.playerPosition, cell.playerRotation);
     }
     if (m_PoliceCareerProgression && m_PoliceCareerProgression->investigationOverForPolice)
         m_PoliceCareerProgression->investigationOverForPolice();
