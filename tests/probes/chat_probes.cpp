@@ -1,11 +1,15 @@
 // Lines that call the chat's services as its screens do, and what the chat ticker of the home screen shows.
 #include "core/data/user_ban_data.h"
 #include "driver/driver.h"
+#include "platform/canvas/controls.h"
+#include "platform/canvas/image.h"
 #include "platform/canvas/text.h"
+#include "platform/scene/scene.h"
 #include "probes/probes.h"
 #include "social/data/chat_events.h"
 #include "social/data/in_app_chat_service.h"
 #include "social/data/party_service.h"
+#include "ui/screens/chat/global_chat.h"
 #include "ui/screens/home/home_view.h"
 #include "ui/screens/home/mini_chat_view.h"
 #include "ui/shell/main_ui_manager.h"
@@ -51,6 +55,21 @@ const Text* Ticker() {
     return ticker ? ticker->lastGlobalChat.Get() : nullptr;
 }
 
+/// Each challenge announcement that the chat list shows: its mode and its look, "invite", "accepted" or "closed", and
+/// whether the mode's picture is missing.
+Driver::Value ShownChallenges() {
+    Driver::Value shown = Driver::Value::array();
+    for (const Ref<ChannelAnnouncementItem>& item : Scenes::FindAll<ChannelAnnouncementItem>()) {
+        if (!item->challengeAnnouncementContent->IsActive()) continue;
+        const char* look = item->joinChallengeButton->Object().IsActive() ? "invite"
+                           : item->opponentParent->IsActive()             ? "accepted"
+                                                                          : "closed";
+        const bool hasPicture = item->challengeImage->GetSprite() != nullptr;
+        shown.push_back(item->ShownChallengeMode() + " " + look + (hasPicture ? "" : " without picture"));
+    }
+    return shown;
+}
+
 }  // namespace
 
 void AddChatProbes(Driver& driver) {
@@ -72,6 +91,8 @@ void AddChatProbes(Driver& driver) {
         });
     });
     driver.AddCommand("party invite", [](const Words& words) { Party().InviteUser(words.Text(0), "{}"); });
+    driver.AddCommand("party leave", [](const Words&) { Party().LeaveParty(); });
+    driver.AddProbe("chat.challenges", ShownChallenges);
 
     driver.AddProbe("chat.connected", [] { return Chat().IsConnected(); });
     driver.AddProbe("chat.channelTexts", [] { return TextsOf<ChannelTextMessage>(Asset(ChannelChatData)->Value()); });

@@ -109,6 +109,8 @@ void BuildAnnouncement(Box cell) {
     item.challengeTime = challengeWords.Caption();
     item.footerImage = challengeWords.ProgressBar();
     item.footerImage->SetFillAmount(1);
+    item.joinChallengeButton =
+        challenge.Button("Join", {&item, &ChannelAnnouncementItem::OnJoinRoomButton}, "login").Named("JoinChallenge");
 
     const Box other = groups.Column(Space::Tight).Named("UpdateNotice");
     item.updateVersionDefaultContent = other;

@@ -9,10 +9,12 @@
 #include "core/utility/user_input_util.h"
 #include "economy/data/game_inventory_data.h"
 #include "economy/data/inventory_information.h"
+#include "gameplay/career/data/career_data.h"
 #include "gameplay/missions/data/mission.h"
 #include "gameplay/missions/data/mission_actions.h"
 #include "online/room_service/relay_network_service.h"
 #include "online/room_service/relay_room_service.h"
+#include "online/room_service/relay_scene_service.h"
 #include "platform/base/text.h"
 #include "platform/canvas/input_field.h"
 #include "platform/canvas/scroll_view.h"
@@ -25,6 +27,7 @@
 #include "social/data/party_service.h"
 #include "ui/framework/kit/kit.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/chat/chat_player_card.h"
 #include "ui/screens/chat/chat_views.h"
 #include "ui/screens/chat/message_age.h"
@@ -328,7 +331,7 @@ void ChannelAnnouncementItem::InitializeItem(const ChatMessagePtr& message, Glob
             (engine->isEngineUpgraded ? upgradedEngineIcon : downgradeEngineIcon)->SetActive(true);
             engineAnnouncementMessage->SetText(
                 LocalizedDynamic(engine->isEngineUpgraded ? "Chat Engine Success Message" : "Chat Engine Fail Message",
-                                 engine->playerName, std::to_string(engine->engineLevel)));
+                                 ShownPlayerName(engine->playerName), std::to_string(engine->engineLevel)));
             engineAnnouncementContent->SetActive(true);
             break;
         }
@@ -339,7 +342,8 @@ void ChannelAnnouncementItem::InitializeItem(const ChatMessagePtr& message, Glob
             // The notice carries only the donor's tag data.
             donorProfile->SetProfile(message->senderId, tag, gift->donorAvatarUrl);
             recipientProfile->SetProfile(gift->recipientPlayerId, tag, gift->recipientAvatarUrl);
-            donationMessage->SetText(LocalizedDynamic("Sent Gift Message", message->senderName, gift->recipientName));
+            donationMessage->SetText(LocalizedDynamic("Sent Gift Message", ShownPlayerName(message->senderName),
+                                                      ShownPlayerName(gift->recipientName)));
             donationAnnouncementContent->SetActive(true);
             m_ItemRewardId = gift->itemId;
             m_GiftPicture = Asset<GameInventoryData>()->GetInventoryInformation(gift->itemId, ImageType::Thumbnail);
@@ -392,10 +396,11 @@ void ChannelAnnouncementItem::ShowChallenge(const ChallengeRoomInviteConfig& con
     if (!CheckForRoomActivity()) {
         SetGreyScale(false);
         challengeMessage->SetText(LocalizationUtil::GetLocalizationValue(config.inviteMsg, StringTable::Dynamic,
-                                                                         {m_ChatMessage->senderName}));
+                                                                         {ShownPlayerName(m_ChatMessage->senderName)}));
         challengeInviteArrow->SetActive(true);
         challengeClosedArrow->SetActive(false);
         opponentParent->SetActive(false);
+        joinChallengeButton->Object().SetActive(true);
         challengeBG->SetColor(challengeInviteBG);
         footerImage->SetColor(invitedFooterColor);
     }
@@ -404,6 +409,14 @@ void ChannelAnnouncementItem::ShowChallenge(const ChallengeRoomInviteConfig& con
 
 bool ChannelAnnouncementItem::CheckForRoomActivity() {
     if (m_RoomName.empty()) return false;
+    const auto look = [this](bool isGrey, Color background, Color footer) {
+        SetGreyScale(isGrey);
+        challengeInviteArrow->SetActive(false);
+        challengeClosedArrow->SetActive(isGrey);
+        joinChallengeButton->Object().SetActive(false);
+        challengeBG->SetColor(background);
+        footerImage->SetColor(footer);
+    };
     for (const auto& [channel, messages] : Asset<InAppChatServiceData>()->Service().ChannelMessages()) {
         for (const ChatMessagePtr& message : messages) {
             const auto* notice = dynamic_cast<const ChannelAnnouncementMessage*>(message.get());
@@ -412,32 +425,83 @@ bool ChannelAnnouncementItem::CheckForRoomActivity() {
             if (!config) continue;
             if (const auto* closed = std::get_if<ChallengeRoomClosedConfig>(&*config);
                 closed && closed->roomName == m_RoomName) {
-                SetGreyScale(true);
-                challengeInviteArrow->SetActive(false);
-                challengeClosedArrow->SetActive(true);
+                look(true, challengeClosedBG, closedFooterColor);
                 challengeMessage->SetText(Localized("Time Up Message"));
                 opponentParent->SetActive(false);
-                challengeBG->SetColor(challengeClosedBG);
-                footerImage->SetColor(closedFooterColor);
                 return true;
             }
             if (const auto* accepted = std::get_if<ChallengeRoomAcceptedConfig>(&*config);
                 accepted && accepted->roomName == m_RoomName) {
-                SetGreyScale(false);
-                challengeInviteArrow->SetActive(false);
-                challengeClosedArrow->SetActive(false);
-                challengeMessage->SetText(
-                    LocalizedDynamic("Challenge Start Message", m_ChatMessage->senderName, message->senderName));
+                look(false, challengeAcceptedBG, acceptedFooterColor);
+                challengeMessage->SetText(LocalizedDynamic("Challenge Start Message",
+                                                           ShownPlayerName(m_ChatMessage->senderName),
+                                                           ShownPlayerName(message->senderName)));
                 const std::optional<PlayerTagData> tag = ParseTagData(message->playerTagData);
                 opponentProfile->SetProfile(message->senderId, tag ? &*tag : nullptr, accepted->avatarUrl);
                 opponentParent->SetActive(true);
-                challengeBG->SetColor(challengeAcceptedBG);
-                footerImage->SetColor(acceptedFooterColor);
                 return true;
             }
         }
     }
     return false;
+}
+
+void ChannelAnnouncementItem::OnJoinRoomButton() {
+    if (m_RoomName.empty()) return;
+    // The party check comes first: a police player in a party is told of the party.
+    if (Asset<PartyServiceData>()->Value() && Asset<PartyServiceData>()->Service().IsInParty()) {
+        return GlobalUI()->ShowMessageView(MessageType::Error, Localized("Oops"),
+                                           Localized("Party Restriction for Room Joining"));
+    }
+    if (Asset<CareerData>()->GetActiveCareerType() == CareerType::Police) {
+        return GlobalUI()->ShowMessageView(MessageType::Error, Localized("Oops"),
+                                           Localized("Police Restriction for Room Joining"));
+    }
+    RelayRoomService* rooms = Asset<RelayNetworkService>()->GetRelayService<RelayRoomService>();
+    if (!rooms) return OnRoomJoinFail();
+    m_IsJoining = true;
+    rooms->onRoomJoined = {this, &ChannelAnnouncementItem::OnRoomJoined};
+    rooms->onRoomJoinFail = {this, &ChannelAnnouncementItem::OnRoomJoinFail};
+    Asset(Events::Processing)->Raise(true);
+    Asset<RelayNetworkService>()->JoinRoom(m_RoomName, "");
+}
+
+void ChannelAnnouncementItem::StopListening() {
+    m_IsJoining = false;
+    if (RelayRoomService* rooms = Asset<RelayNetworkService>()->GetRelayService<RelayRoomService>()) {
+        rooms->onRoomJoined = {};
+        rooms->onRoomJoinFail = {};
+    }
+}
+
+void ChannelAnnouncementItem::OnRoomJoined(bool) {
+    if (!m_IsJoining) return;
+    StopListening();
+    ViewManagerOf(ViewLayer::Global)->HideView<ChatView>();
+    Asset(Events::Processing)->Raise(false);
+    RelayRoomService* rooms = Asset<RelayNetworkService>()->GetRelayService<RelayRoomService>();
+    const bool isInvite = m_ChatMessage && dynamic_cast<const ChannelAnnouncementMessage*>(m_ChatMessage.get()) &&
+                          static_cast<const ChannelAnnouncementMessage&>(*m_ChatMessage).announcementType ==
+                              ChannelAnnouncementType::ChallengeRoomInvite;
+    // The challenger has gone: there is nobody to race.
+    if (!isInvite || !rooms || rooms->RoomMembers().size() <= 1) return;
+    if (auto* scenes = Asset<RelayNetworkService>()->GetRelayService<RelaySceneService>())
+        scenes->LoadMultiPlayerScene();
+    const PlayerConfig& player = Asset<PlayerConfigScriptableData>()->Value();
+    const auto accepted = std::make_shared<ChannelAnnouncementMessage>();
+    accepted->senderId = player.playerBackendId;
+    accepted->senderName = player.playerName;
+    accepted->msgTime = Clock::UtcNow();
+    accepted->playerTagData = ToJson(player.playerTagData);
+    accepted->SetAnnouncementMessage(
+        ChallengeRoomAcceptedConfig{.roomName = rooms->RoomName(), .avatarUrl = player.profileAvatarUrl});
+    Asset<SendChannelMessageScriptableEvent>()->Raise({Constant::GlobalChannel, accepted, true});
+}
+
+void ChannelAnnouncementItem::OnRoomJoinFail() {
+    StopListening();
+    Asset(Events::Processing)->Raise(false);
+    GlobalUI()->ShowMessageView(MessageType::Error, Localized("Oops"), Localized("Join fail. Try Again."));
 }
 
 void ChannelAnnouncementItem::SetGreyScale(bool isGrey) {

@@ -117,6 +117,8 @@ public:
     Ref<SceneObject> opponentParent;
     Ref<Image> giftImage, challengeImage, challengeBG, footerImage;
     Ref<SceneObject> challengeInviteArrow, challengeClosedArrow;
+    /// Shown only on an open invitation.
+    Ref<Button> joinChallengeButton;
     Color challengeInviteBG = Color::Hex(0x2F80FF), challengeAcceptedBG = Color::Hex(0x35C27A),
           challengeClosedBG = Color::Hex(0x2E3644);
     Color invitedFooterColor = Color::Hex(0xFFB020), acceptedFooterColor = Color::Hex(0x35C27A),
@@ -128,11 +130,18 @@ public:
     /// Whether a later notice has accepted or closed this item's challenge; sets that look if so.
     bool CheckForRoomActivity();
     const ChatMessagePtr& ChatMessage() const { return m_ChatMessage; }
+    /// The challenge mode whose picture is shown; empty for none.
+    const std::string& ShownChallengeMode() const { return m_LoadedChallengeMode; }
+    /// Joins the invitation's room, unless the player is in a party or plays police.
+    void OnJoinRoomButton();
 
 protected:
     void OnDisable() override;
 
 private:
+    void OnRoomJoined(bool isStarted);
+    void OnRoomJoinFail();
+    void StopListening();
     Routine ShowMessageTimer();
     void ShowChallenge(const ChallengeRoomInviteConfig& config);
     void LoadChallengePicture(const std::string& modeType);
@@ -147,6 +156,7 @@ private:
     InventoryInformationPtr m_GiftPicture;
     RoutineHandle m_MessageTimer;
     bool m_HasMessageCrossedMinute = false;
+    bool m_IsJoining = false;
 };
 
 /// One cell of the list: the own-message, received-message or announcement item, made when first needed.
