@@ -26,6 +26,8 @@
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
 #include "realtime/client/network_client_controller.h"
+#include "ui/screens/hud/challenge/challenge_world_props.h"
+#include "world/props/world_label.h"
 
 namespace NORV::Testing {
 namespace {
@@ -213,6 +215,22 @@ void AddChallengeProbes(Driver& driver) {
             }
         }
         return false;
+    });
+    // What the course's start gate and screen show: "own name / opponent's name / the word under the banner / clock".
+    driver.AddProbe("challenge.gate", [] {
+        for (const Ref<Scene>& scene : Scenes::All()) {
+            if (!scene->Name().starts_with("ChallengeCourse")) continue;
+            for (const Ref<SceneObject>& root : scene->Roots()) {
+                const Ref<ChallengeGateProp> gate = root->GetComponentInChildren<ChallengeGateProp>();
+                const Ref<ChallengeTimerScreenProp> screen = root->GetComponentInChildren<ChallengeTimerScreenProp>();
+                if (!gate || !screen || gate->playerNames.size() < 2) continue;
+                const auto text = [](const Ref<WorldLabel>& label) { return label ? label->GetText() : std::string(); };
+                return Driver::Value(fmt::format("{} / {} / {} / {}", text(gate->playerNames[0]),
+                                                 text(gate->playerNames[1]), text(gate->startFinishText),
+                                                 text(screen->timerText)));
+            }
+        }
+        return Driver::Value(nullptr);
     });
     driver.AddProbe("challenge.played", [] {
         int played = 0;

@@ -3,6 +3,7 @@
 #include "backend/data/backend_events.h"
 #include "backend/data/backend_player.h"
 #include "backend/data/cloud_function.h"
+#include "car/car_properties.h"
 #include "car/garage/data/car_configuration.h"
 #include "car/garage/data/car_data_assets.h"
 #include "car/garage/data/car_engine.h"
@@ -114,8 +115,17 @@ void ChallengeModeGameManager::FillParticipantsData(ChallengeMode& challenge, co
     participants.ownUserModel = network.GetOnlineUserModel(ownId).value_or(OnlineUserModel{.userId = ownId});
     participants.opponentUserModel =
         network.GetOnlineUserModel(opponentId).value_or(OnlineUserModel{.userId = opponentId});
-    const std::string opponentCarId =
-        UserCustomProperties::GetCustomProperties(participants.opponentUserModel.userCustomProperties).carId;
+    std::string opponentCarId;
+    if (!participants.opponentUserModel.userCustomProperties.empty()) {
+        opponentCarId =
+            UserCustomProperties::GetCustomProperties(participants.opponentUserModel.userCustomProperties).carId;
+    }
+    // In a room the identity carries no car: the opponent's networked car knows it.
+    if (IChallengeModeNetworkPlayer* opponent =
+            opponentCarId.empty() ? network.GetNetworkPlayer(opponentId) : nullptr) {
+        const Ref<CarProperties> car = opponent->GetCarProperties();
+        if (car && car->Settings().userCustomProperties) opponentCarId = car->Settings().userCustomProperties->carId;
+    }
     participants.opponentCarName = FakeCarName(Asset<CarContainer>()->GetCar(opponentCarId));
     participants.ownCarName = FakeCarName(SelectedCar());
     participants.challengeModeType = challenge.GetChallengeModeType();

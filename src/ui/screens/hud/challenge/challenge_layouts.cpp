@@ -7,6 +7,7 @@
 #include "ui/screens/hud/challenge/challenge_popup_views.h"
 #include "ui/screens/hud/challenge/challenge_result_views.h"
 #include "ui/screens/hud/challenge/challenge_stats.h"
+#include "ui/screens/hud/challenge/challenge_world_props.h"
 #include "ui/screens/profile/profile_models.h"
 
 namespace NORV::Velkor {
@@ -18,17 +19,7 @@ constexpr float TileWidth = 180;
 
 /// The icon of each type, as the buttons and cards show it.
 IconName ModeIcon(ChallengeModeType type) {
-    switch (type) {
-        case ChallengeModeType::StreetRace:
-            return "sports_score";
-        case ChallengeModeType::ClimbingChallenge:
-            return "landscape";
-        case ChallengeModeType::DriftPoint:
-            return "local_fire_department";
-        case ChallengeModeType::RandomPoint:
-            return "place";
-    }
-    return "flag";
+    return ChallengeModeIcon(type);
 }
 
 void BuildRewardTile(Box tile) {
