@@ -69,8 +69,7 @@ void CareerSelectionView::OnBack() {
     ContextUIManager()->ShowView<HomeView>();
 }
 
-void CareerDisplayView::Show(const CareerDisplayViewData& data) {
-    VelkorDataView::Show(data);
+void CareerDisplayView::OnDataShown(const CareerDisplayViewData& data) {
     m_CareerType = data.careerType;
     PresentCareer(m_CareerType, *this, *iconImage, *titleText);
     titleDescription->SetText(
@@ -98,8 +97,7 @@ void CareerDisplayView::OnBack() {
     ContextUIManager()->ShowView<CareerSelectionView>();
 }
 
-void CareerProgressView::OnCreate() {
-    VelkorDataView::OnCreate();
+void CareerProgressView::OnViewCreate() {
     const CareerType career = m_CareerData->GetActiveCareerType();
     for (const Ref<CareerThemeHandler>& theme : careerThemeHandlers) theme->Init(career);
     if (drifterCareerRankBG) drifterCareerRankBG->Object().SetActive(career == CareerType::Drifter);
@@ -113,8 +111,7 @@ void CareerProgressView::OnCreate() {
     }
 }
 
-void CareerProgressView::Show(const CareerProgressViewData& data) {
-    VelkorDataView::Show(data);
+void CareerProgressView::OnDataShown(const CareerProgressViewData& data) {
     Asset(Events::ChangeGameMusic)->Raise(GameMusicType::CareerProgress);
     m_CareerType = data.careerType;
     viewTitleText->SetText(Localized(CareerProgressKey(data.careerType)));
@@ -154,8 +151,7 @@ void CareerProgressView::Show(const CareerProgressViewData& data) {
     tabGroupHandler->OnSelectTab(HasEnoughXPForPromotion() ? RanksTab : MissionsTab);
 }
 
-void CareerProgressView::HideView() {
-    VelkorDataView::HideView();
+void CareerProgressView::OnViewHidden() {
     m_PromotionCountdown.Stop();
     m_DayCountdown.Stop();
 }
@@ -291,15 +287,13 @@ void CareerProgressView::OnBack() {
     ContextUIManager()->ShowView<HomeView>();
 }
 
-void CareerOnBoardingView::OnCreate() {
-    VelkorDataView::OnCreate();
+void CareerOnBoardingView::OnViewCreate() {
     const Asset<TutorialEvents> tutorial;
     tutorial->CompletedTutorialStep.Add(this, &CareerOnBoardingView::CompletedTutorialStep);
     tutorial->AllTutorialCompleted.Add(this, &CareerOnBoardingView::AllTutorialCompleted);
 }
 
-void CareerOnBoardingView::Show(const CareerOnBoardingViewData& data) {
-    VelkorDataView::Show(data);
+void CareerOnBoardingView::OnDataShown(const CareerOnBoardingViewData& data) {
     if (!data.tutorialStep) return;
     if (const auto view = tutorialStepViews.ValueOr(data.tutorialStep->GetType(), {})) view->Show();
 }

@@ -36,10 +36,11 @@ public:
     Ref<Image> iconImage;
     Ref<SceneObject> selectCareer;
 
-    using VelkorDataView::Show;
-    void Show(const CareerDisplayViewData& data) override;
     void OnSelectButton();
     void OnBack();
+
+protected:
+    void OnDataShown(const CareerDisplayViewData& data) override;
 
 private:
     void OnCareerChanged(bool isSuccess, const std::string& message);
@@ -73,8 +74,6 @@ public:
     std::vector<Ref<SceneObject>> tabPages;
     std::vector<Ref<UITweenPreset>> tabTweens;
 
-    using VelkorDataView::Show;
-    void Show(const CareerProgressViewData& data) override;
     void ShowCareerSelectionView();
     void OnBack();
     void OnRequestForPromotion();
@@ -87,9 +86,12 @@ public:
     /// The price of a cut of the time that `timer` has left.
     double GetAmount(const ScriptableTimer& timer) const;
 
+protected:
+    void OnDataShown(const CareerProgressViewData& data) override;
+    void OnViewCreate() override;
+    void OnViewHidden() override;
+
 private:
-    void OnCreate() override;
-    void HideView() override;
     void ManagePromotionElements();
     void OnCareerRankUp(int currentLevelOfPlayer, bool isRankUp);
     Routine StartPromotionTimer();
@@ -111,11 +113,11 @@ public:
     /// By the step's exact class.
     OrderedMap<TypeId, Ref<VelkorBaseView>> tutorialStepViews;
 
-    using VelkorDataView::Show;
-    void Show(const CareerOnBoardingViewData& data) override;
+protected:
+    void OnDataShown(const CareerOnBoardingViewData& data) override;
+    void OnViewCreate() override;
 
 private:
-    void OnCreate() override;
     void CompletedTutorialStep(TutorialStep& step);
     void AllTutorialCompleted() { Hide(false, false); }
 };

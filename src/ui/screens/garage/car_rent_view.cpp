@@ -27,8 +27,7 @@ Routine UpdateTimer(Ref<Text> timerText) {
 
 }  // namespace
 
-void CarRentView::Show() {
-    VelkorBaseView::Show();
+void CarRentView::OnViewShown() {
     const Asset<CarRentalConfigData> rentals;
     DownloadBackgroundImage();
     if (rentals->CheckIfCarIsAlreadyPurchased()) {

@@ -18,10 +18,12 @@ public:
     Ref<SceneObject> loader;
     Ref<CarRentStageHandler> carRentStageHandler;
 
-    void Show() override;
     /// With the stage that the player has come to.
     void CheckForCompletion(int stageIndex);
     void OnBack() { Hide(false, true); }
+
+protected:
+    void OnViewShown() override;
 
 private:
     void DownloadBackgroundImage();

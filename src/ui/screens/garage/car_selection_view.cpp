@@ -39,20 +39,17 @@ void DoButtonAnimation(SceneObject& target, Tween& tween) {
 
 }  // namespace
 
-void CarSelectionView::OnCreate() {
-    VelkorDataView::OnCreate();
+void CarSelectionView::OnViewCreate() {
     Asset<PurchaseCarResponseScriptableEvent>()->AddListener(this, &CarSelectionView::OnPurchaseCarResponse);
     Asset(Events::RedirectToShop)->AddListener(this, &CarSelectionView::OnRedirectToShopEvent);
     carInformationItemRect->onCarStepped.Add(this, &CarSelectionView::OnCarStepped);
 }
 
-void CarSelectionView::Show() {
-    VelkorBaseView::Show();
+void CarSelectionView::OnViewShown() {
     Open(StoredCarId());
 }
 
-void CarSelectionView::Show(const CarSelectionViewData& data) {
-    VelkorDataView::Show(data);
+void CarSelectionView::OnDataShown(const CarSelectionViewData& data) {
     const Ref<CarConfiguration> bought =
         data.carPurchaseResponse ? data.carPurchaseResponse->carConfiguration : nullptr;
     const std::string carId = bought ? bought->carId : data.rentalCarId;
@@ -72,10 +69,9 @@ void CarSelectionView::Open(const std::string& carId) {
     SetCarRentBtn();
 }
 
-void CarSelectionView::Hide(bool addInStack, bool executeStack) {
+void CarSelectionView::OnViewHiding() {
     TrackUnlockTimer(nullptr);
     m_LowpassUiSFXSnapshot.Stop();
-    VelkorDataView::Hide(addInStack, executeStack);
 }
 
 void CarSelectionView::OnDisable() {

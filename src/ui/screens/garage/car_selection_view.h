@@ -31,10 +31,6 @@ public:
     Ref<CarDetailsHandler> carDetailsHandler;
     Ref<CarSelectionHandler> carSelectionHandler;
 
-    void Show() override;
-    void Show(const CarSelectionViewData& data) override;
-    void Hide(bool addInStack, bool executeStack) override;
-
     void OnSetCarDetails(const std::string& carId);
     void OnBack();
     void OnCarRent();
@@ -42,8 +38,13 @@ public:
 
     const std::string& SelectedCarId() const { return m_SelectedCarId; }
 
+protected:
+    void OnViewShown() override;
+    void OnDataShown(const CarSelectionViewData& data) override;
+    void OnViewHiding() override;
+    void OnViewCreate() override;
+
 private:
-    void OnCreate() override;
     void OnDisable() override;
     void Open(const std::string& carId);
     void OnCarStepped(const std::string& carId);

@@ -14,17 +14,19 @@ constexpr float NamePlateSeconds = 3;
 
 }  // namespace
 
-void CarShowcaseView::OnCreate() {
-    VelkorDataView::OnCreate();
+void CarShowcaseView::OnViewCreate() {
     Asset(Events::CarShowcaseTimelineFinished)->AddListener(this, &CarShowcaseView::OnCarShowcaseFinished);
 }
 
-void CarShowcaseView::Show(const CarShowcaseViewData& data) {
+bool CarShowcaseView::OnDataShowing(const CarShowcaseViewData& data) {
     for (const Ref<UITweenPreset>& panel : {carDetailTween, tapToContinueTween}) {
         panel->Object().SetActive(false);
         panel->SetStateOut();
     }
-    VelkorDataView::Show(data);
+    return true;
+}
+
+void CarShowcaseView::OnDataShown(const CarShowcaseViewData& data) {
     m_HideViewCallback = HideCallback();
     Audio::PlayOneShot(InterfaceSounds::Purchase);
     Asset<CarShowcaseScriptableEvent>()->Raise(data.carConfiguration);
@@ -42,9 +44,11 @@ void CarShowcaseView::OnCarShowcaseFinished() {
     m_CloseDelay = Tweens::DelayedCall(NamePlateSeconds, {this, &CarShowcaseView::OnBack});
 }
 
-void CarShowcaseView::Hide(bool addInStack, bool executeStack) {
+void CarShowcaseView::OnViewHiding() {
     m_CloseDelay.Kill();
-    VelkorDataView::Hide(addInStack, executeStack);
+}
+
+void CarShowcaseView::OnViewHidden() {
     Asset(Events::StopCarShowcase)->Raise();
     Asset(Events::ToggleCharacterVisual)->Raise(true);
     for (const Ref<UITweenPreset>& panel : {carDetailTween, tapToContinueTween}) {

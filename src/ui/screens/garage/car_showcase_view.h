@@ -19,14 +19,17 @@ public:
     Ref<UITweenPreset> carDetailTween, tapToContinueTween;
     Ref<CarInformationItemRect> carInformationItemRect;
 
-    using VelkorDataView::Show;
-    void Show(const CarShowcaseViewData& data) override;
-    /// Runs the request's hide callback.
-    void Hide(bool addInStack, bool executeStack) override;
     void OnBack() { Hide(false, false); }
 
+protected:
+    bool OnDataShowing(const CarShowcaseViewData& data) override;
+    void OnDataShown(const CarShowcaseViewData& data) override;
+    /// Runs the request's hide callback.
+    void OnViewHiding() override;
+    void OnViewHidden() override;
+    void OnViewCreate() override;
+
 private:
-    void OnCreate() override;
     void OnCarShowcaseFinished();
 
     Action<> m_HideViewCallback;

@@ -27,13 +27,11 @@ int TabOfGarageCar() {
 
 }  // namespace
 
-void CarUpgradeView::Show() {
-    VelkorBaseView::Show();
+void CarUpgradeView::OnViewShown() {
     ShowCar();
 }
 
-void CarUpgradeView::Show(const CarUpgradeViewData& data) {
-    VelkorDataView::Show(data);
+void CarUpgradeView::OnDataShown(const CarUpgradeViewData& data) {
     ShowCar();
 }
 
@@ -113,13 +111,11 @@ void CarUpgradeView::OnBack() {
     ContextUIManager()->ShowView(isFromSelection ? TypeId::Of<CarSelectionView>() : TypeId::Of<HomeView>());
 }
 
-void CarUpgradeView::HideView() {
-    VelkorDataView::HideView();
+void CarUpgradeView::OnViewHidden() {
     Asset(Events::UpdateUserCustomProperties)->Raise();
 }
 
-void CarUpgradeView::OnHideAnimationOver() {
-    VelkorDataView::OnHideAnimationOver();
+void CarUpgradeView::OnViewHideOver() {
     Log::Info("Hide OVer");
     if (std::exchange(m_IsNeedToHideBlocker, false)) Asset(Events::ToggleUIInputBlocker)->Raise(false);
 }

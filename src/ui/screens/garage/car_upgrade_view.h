@@ -20,10 +20,6 @@ public:
     Ref<TabGroupHandler> secretPoliceTabGroupHandler;
     Ref<CarUpgradeIconAnimation> paint, decal, engine, parts, rims, carTuning;
 
-    void Show() override;
-    void Show(const CarUpgradeViewData& data) override;
-    void OnHideAnimationOver() override;
-
     void OnEngineUpgradeButtonClick();
     void OnPaintButtonClick();
     void OnDecalButtonClick();
@@ -33,8 +29,13 @@ public:
     void ToggleSecretPolice(int tabIndex);
     void OnBack();
 
+protected:
+    void OnViewShown() override;
+    void OnDataShown(const CarUpgradeViewData& data) override;
+    void OnViewHideOver() override;
+    void OnViewHidden() override;
+
 private:
-    void HideView() override;
     void ShowCar();
     void RefreshSecretPolicePanel();
     void Open(CarUpgradeIconAnimation& icon, TypeId screen, bool addInStack = false);

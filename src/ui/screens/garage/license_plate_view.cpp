@@ -31,9 +31,11 @@ std::vector<CarPlatePtr> PlatesOnOffer(const LicensePlateContainer& container) {
 
 }  // namespace
 
-void LicensePlateView::Show() {
+void LicensePlateView::OnViewShowing() {
     m_IsInputBlocked = true;
-    VelkorBaseView::Show();
+}
+
+void LicensePlateView::OnViewShown() {
     licensePlateHandler->ShowLoading();
     // A change of language builds the screen anew, in the middle of a preview too.
     m_LicensePlateContainer->generateAppliedLicensePlateToCar.Invoke();
@@ -41,8 +43,7 @@ void LicensePlateView::Show() {
     m_LicensePlateContainer->fetchLicensePlates.Invoke({this, &LicensePlateView::PlatesResponse});
 }
 
-void LicensePlateView::OnShowAnimationOver() {
-    VelkorBaseView::OnShowAnimationOver();
+void LicensePlateView::OnViewShowOver() {
     ReleaseInputBlocker();
 }
 
@@ -122,10 +123,9 @@ void LicensePlateView::Leave() {
     ContextUIManager()->ShowView<CarVisualCustomizationView>();
 }
 
-void LicensePlateView::Hide(bool addInStack, bool executeStack) {
+void LicensePlateView::OnViewHiding() {
     ReleaseInputBlocker();
     if (HasSelectionChanged()) m_LicensePlateContainer->generateAppliedLicensePlateToCar.Invoke();
-    VelkorBaseView::Hide(addInStack, executeStack);
 }
 
 }  // namespace NORV::Velkor

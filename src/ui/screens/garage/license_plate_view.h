@@ -14,15 +14,17 @@ class LicensePlateView final : public VelkorBaseView {
 public:
     Ref<LicensePlateHandler> licensePlateHandler;
 
-    void Show() override;
-    void Hide(bool addInStack, bool executeStack) override;
-    void OnShowAnimationOver() override;
-
     void OnBack();
     void OnKeyPurchase() { Purchase(CurrencyType::Key); }
     void OnCoinPurchase() { Purchase(CurrencyType::Coin); }
     /// Shows the selected plate on the car.
     void GenerateLicensePlate();
+
+protected:
+    void OnViewShowing() override;
+    void OnViewShown() override;
+    void OnViewHiding() override;
+    void OnViewShowOver() override;
 
 private:
     void PlatesResponse(bool isSuccess);

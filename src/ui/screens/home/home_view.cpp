@@ -64,8 +64,7 @@ void ShowProgress(Image& bar, Text& label, int reached, int target) {
     label.SetText(FormatText("{0} / {1}", reached, target));
 }
 
-void HomeView::OnCreate() {
-    VelkorBaseView::OnCreate();
+void HomeView::OnViewCreate() {
     Party().partyJoinAction.Add(this, [this](const std::string&) { SetPlayButton(); });
     Party().partyUpdateAction.Add(this, &HomeView::PartyUpdateAction);
     Party().partyLeftAction.Add(this, [this](const std::string&) {
@@ -78,8 +77,7 @@ void HomeView::OnCreate() {
     Asset<UpdatePlayerNameResponseEvent>()->AddListener(this, &HomeView::UpdatePlayerName);
 }
 
-void HomeView::Show() {
-    VelkorBaseView::Show();
+void HomeView::OnViewShown() {
     const CareerType career = Asset<CareerData>()->GetActiveCareerType();
     for (const Ref<CareerThemeHandler>& theme : careerThemeHandlers) theme->Init(career);
     JoinMiniChannel();
@@ -98,14 +96,12 @@ void HomeView::Show() {
     banListButton->SetActive(std::ranges::find(moderators, Player().playerBackendId) != moderators.end());
 }
 
-void HomeView::Hide(bool addInStack, bool executeStack) {
-    VelkorBaseView::Hide(addInStack, executeStack);
+void HomeView::OnViewHidden() {
     Chat().LeaveChannel(Constant::MiniGlobalChannel);
     Asset(Events::HomeViewStateChanged)->Raise(false);
 }
 
-void HomeView::OnShowAnimationOver() {
-    VelkorBaseView::OnShowAnimationOver();
+void HomeView::OnViewShowOver() {
     const Ref<GlobalUIManager> global = GlobalUI();
     if (global && !global->HasCheckedForLoginRewards() && Player().isTutorialCompleted) global->CheckForLoginRewards();
 

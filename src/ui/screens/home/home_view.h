@@ -23,10 +23,6 @@ public:
     Ref<SceneObject> banListButton;
     std::vector<Ref<HomePanel>> panels;
 
-    void Show() override;
-    void Hide(bool addInStack, bool executeStack) override;
-    void OnShowAnimationOver() override;
-
     /// The first press opens the party stage, and the second leads into play.
     void OnStartButton();
     void OnCareerClick();
@@ -50,9 +46,13 @@ public:
     void OnLeaderboardClick();
     void OnProfile();
 
-private:
-    void OnCreate() override;
+protected:
+    void OnViewShown() override;
+    void OnViewHidden() override;
+    void OnViewShowOver() override;
+    void OnViewCreate() override;
 
+private:
     void OnUpdatePlayerXp(int updatedXp);
     void UpdatePlayerName(const UpdatePlayerNameResponseArgs& result);
     void JoinMiniChannel();

@@ -269,8 +269,7 @@ void LeaderboardProfileDetails::OnShareButton() {
     GlobalUI()->ShowComingSoonToast();
 }
 
-void LeaderboardView::OnCreate() {
-    VelkorBaseView::OnCreate();
+void LeaderboardView::OnViewCreate() {
     m_Duration = -1;
     m_LeaderboardName.clear();
     m_Leaderboards->leaderboardNames = LeaderboardSettings().leaderboardNames;
@@ -289,8 +288,7 @@ void LeaderboardView::IsEngineLeaderboard(bool isEngine) {
     engineTab->SetActive(isEngine);
 }
 
-void LeaderboardView::Show() {
-    VelkorBaseView::Show();
+void LeaderboardView::OnViewShown() {
     m_CanHideProcessingView = false;
     const ViewLeaderboardMissionAction viewed = [] {
         ViewLeaderboardMissionAction action;
@@ -307,19 +305,17 @@ void LeaderboardView::Show() {
     if (m_MainTab == ChallengeTab) challengesTabGroupHandler->OnSelectTab(challenge);
 }
 
-void LeaderboardView::OnShowAnimationOver() {
-    VelkorBaseView::OnShowAnimationOver();
+void LeaderboardView::OnViewShowOver() {
     if (m_CanHideProcessingView) Processing(false);
     m_CanHideProcessingView = true;
 }
 
-void LeaderboardView::Hide(bool addInStack, bool openLastView) {
+void LeaderboardView::OnViewHiding() {
     Log::Info("Hide ");
     leaderboardContentHandler->ClearData();
     m_Leaderboards->Value().clear();
     // The next visit fetches anew, and must show what it fetches.
     m_LastInitializedLeaderboard.clear();
-    VelkorBaseView::Hide(addInStack, openLastView);
 }
 
 void LeaderboardView::Pulse(const std::vector<Ref<SceneObject>>& targets, int index, float from, float to) {

@@ -140,9 +140,6 @@ public:
 
     static constexpr int ChallengeTab = 5;
 
-    void Show() override;
-    void OnShowAnimationOver() override;
-    void Hide(bool addInStack, bool openLastView) override;
     void IsEngineLeaderboard(bool isEngine);
     void OnMainTabSelected(int index);
     void OnChallengeTabSelected(int index);
@@ -156,8 +153,13 @@ public:
     const std::string& CurrentLeaderboard() const { return m_CurrentLeaderboard; }
     bool IsPaged() const { return m_IsLeaderBoardV2; }
 
+protected:
+    void OnViewShown() override;
+    void OnViewShowOver() override;
+    void OnViewHiding() override;
+    void OnViewCreate() override;
+
 private:
-    void OnCreate() override;
     void OnDestroy() override;
     void Pulse(const std::vector<Ref<SceneObject>>& targets, int index, float from, float to);
     void ToggleChallengeRow(bool isOpen);

@@ -12,8 +12,7 @@
 
 namespace NORV::Velkor {
 
-void NewDailyLoginView::Show() {
-    VelkorBaseView::Show();
+void NewDailyLoginView::OnViewShown() {
     CalculateHoursRemainingInDay();
 }
 
@@ -44,21 +43,18 @@ void NewDailyLoginView::OnBack() {
     Hide(false, false);
 }
 
-void MissionView::OnCreate() {
-    VelkorBaseView::OnCreate();
+void MissionView::OnViewCreate() {
     tabGroupHandler->onTabSelect.Add(this, &MissionView::OnSideBarChange);
 }
 
-void MissionView::Show() {
-    VelkorBaseView::Show();
+void MissionView::OnViewShown() {
     Asset(Events::LobbyCamera)->Raise(false);
     dailyMissionsBtn->SetActive(Asset<MissionScriptableData>()->Value().contains(MissionScriptableData::DailyMission));
     tabGroupHandler->OnSelectTab(m_SelectedTabIndex);
     CalculateHoursRemainingInDay();
 }
 
-void MissionView::Hide(bool addInStack, bool openLastView) {
-    VelkorBaseView::Hide(addInStack, openLastView);
+void MissionView::OnViewHidden() {
     Asset(Events::LobbyCamera)->Raise(true);
     m_Countdown.Stop();
 }

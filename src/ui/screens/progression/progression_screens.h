@@ -16,8 +16,10 @@ class NewDailyLoginView final : public VelkorBaseView {
 public:
     Ref<DailyLoginContentHandler> dailyLoginHandler;
 
-    void Show() override;
     void OnBack();
+
+protected:
+    void OnViewShown() override;
 
 private:
     void CalculateHoursRemainingInDay();
@@ -38,13 +40,15 @@ public:
     /// By tab index: the page that the tab shows and the mark that pulses when it is chosen.
     std::vector<Ref<SceneObject>> tabPages, selectedTabTransforms;
 
-    void Show() override;
-    void Hide(bool addInStack, bool openLastView) override;
     void OnBack();
     void OnSideBarChange(int index);
 
+protected:
+    void OnViewShown() override;
+    void OnViewHidden() override;
+    void OnViewCreate() override;
+
 private:
-    void OnCreate() override;
     void CalculateHoursRemainingInDay();
     void OnDayEnds(std::string timerId, ScriptableTimer& timer);
     Routine StartTimerUntilDayEnds();

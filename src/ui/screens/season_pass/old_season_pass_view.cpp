@@ -139,8 +139,7 @@ void OldSeasonPassHandler::OnSeasonPassResponse(bool isPurchased, const std::str
     }
 }
 
-void OldSeasonPassView::Show() {
-    VelkorBaseView::Show();
+void OldSeasonPassView::OnViewShown() {
     const SeasonGameConfig& game = m_SeasonPassData->Value().seasonGameConfig;
     const SeasonPassConfig& pass = game.seasonPassConfig;
     seasonPassTier->SetInteractable(

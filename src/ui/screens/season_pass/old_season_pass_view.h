@@ -83,10 +83,12 @@ public:
     Ref<Text> seasonPassName, seasonPassTime;
     Ref<Button> seasonPassTier;
 
-    void Show() override;
     void OnBackButtonClicked();
     void OnBuySeasonPass();
     void OnTire();
+
+protected:
+    void OnViewShown() override;
 
 private:
     Asset<SeasonPassData> m_SeasonPassData;

@@ -264,8 +264,7 @@ void SeasonPassHandler::OnSeasonPassResponse(bool isPurchased, const std::string
     }
 }
 
-void SeasonPassView::Show() {
-    VelkorBaseView::Show();
+void SeasonPassView::OnViewShown() {
     const SeasonConfiguration& season = m_SeasonPassData->Value();
     const SeasonPassConfig& pass = season.seasonGameConfig.seasonPassConfig;
     seasonPassName->SetText(SeasonPassName(pass, true));

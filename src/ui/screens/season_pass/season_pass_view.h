@@ -140,10 +140,12 @@ public:
     Ref<Image> fillSlider;
     Ref<SceneObject> buySeasonPass;
 
-    void Show() override;
     void OnBackButtonClicked();
     void OnBuySeasonPass();
     void OnTire();
+
+protected:
+    void OnViewShown() override;
 
 private:
     Asset<SeasonPassData> m_SeasonPassData;

@@ -21,16 +21,14 @@ void ShowFarewell(const char* title, const char* message) {
 
 }  // namespace
 
-void AccountSettingsView::OnCreate() {
-    VelkorBaseView::OnCreate();
+void AccountSettingsView::OnViewCreate() {
     Asset<LogoutProfileResponseEvent>()->AddListener(this, &AccountSettingsView::OnLogoutResponse);
     Asset<BackendLinkingAccountResponseEvent>()->AddListener(this, [this](const LinkingAccountResponseArg& answer) {
         if (answer.isSuccessLinking) SetAccountButtons(true, answer.linkedProfileType);
     });
 }
 
-void AccountSettingsView::Show() {
-    VelkorBaseView::Show();
+void AccountSettingsView::OnViewShown() {
     for (const auto& [provider, buttons] : providerButtons) SetAccountButtons(false, provider);
     for (const ProfileType linked : Asset<LinkedBackendAccountListData>()->Value()) SetAccountButtons(true, linked);
     ShowDeletionState();

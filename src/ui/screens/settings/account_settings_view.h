@@ -17,14 +17,16 @@ public:
     OrderedMap<ProfileType, ProviderButtons> providerButtons;
     Ref<Button> requestToDelete, deletePlayer;
 
-    void Show() override;
     void Link(ProfileType provider);
     void SignOut(ProfileType provider);
     void RequestToDeleteAccount();
     void DeletePlayerAccount();
 
+protected:
+    void OnViewShown() override;
+    void OnViewCreate() override;
+
 private:
-    void OnCreate() override;
     void SetAccountButtons(bool isLoggedIn, ProfileType profileType);
     void ShowDeletionState();
     void OnLogoutResponse(ProfileType profileType);

@@ -32,8 +32,7 @@ void Refuse(const char* reason) {
 
 }  // namespace
 
-void GameSettingsView::Show() {
-    VelkorBaseView::Show();
+void GameSettingsView::OnViewShown() {
     accountTabButton->SetActive(Asset<GameStateScriptableData>()->Value().gameState != GameState::Gameplay);
 }
 
@@ -46,8 +45,7 @@ void SettingPanel::OnDisable() {
     if (std::exchange(m_IsDirty, false)) Apply();
 }
 
-void GraphicsSettingView::OnCreate() {
-    SettingPanel::OnCreate();
+void GraphicsSettingView::OnViewCreate() {
     Asset(Events::UpdatedGameGraphics)->AddListener(this, &GraphicsSettingView::OnUpdatedGraphics);
     graphicsQuality->onTabSelect.Add(this, &GraphicsSettingView::OnGraphicsQualityChange);
     resolution->onValueChanged.Add(this, &GraphicsSettingView::OnChangeResolution);
@@ -121,8 +119,7 @@ void GraphicsSettingView::BindEffect(Ref<TabGroupHandler> tabs, bool GraphicPres
     });
 }
 
-void SoundSettingView::OnCreate() {
-    SettingPanel::OnCreate();
+void SoundSettingView::OnViewCreate() {
     BindVolume(*master, &SoundConfig::master);
     BindVolume(*music, &SoundConfig::music);
     BindVolume(*sfx, &SoundConfig::sfx);
@@ -149,8 +146,7 @@ void SoundSettingView::Apply() {
     m_Settings->UpdateData(Settings(), {this, logAnswer});
 }
 
-void ControlSettingView::OnCreate() {
-    SettingPanel::OnCreate();
+void ControlSettingView::OnViewCreate() {
     transMission->onTabSelect.Add(
         this, [this](int tab) { Store(Settings().controlConfig.isAutoTransmission, tab == OnTab); });
     accelerationPaddle->onTabSelect.Add(
@@ -202,8 +198,7 @@ void ControlSettingView::OnCustomizeControl() {
     GlobalUI()->ShowView<DriftTuningView>();
 }
 
-void GamePlaySettingView::OnCreate() {
-    SettingPanel::OnCreate();
+void GamePlaySettingView::OnViewCreate() {
     speedUnit->onTabSelect.Add(this, [this](int tab) { Store(Settings().gamePlayConfig.speedUnit, SpeedUnit(tab)); });
     showMiniMap->onTabSelect.Add(this, [this](int tab) { Store(Settings().gamePlayConfig.isMiniMap, tab == OnTab); });
     metertype->onTabSelect.Add(this,

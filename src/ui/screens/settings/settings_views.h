@@ -14,8 +14,10 @@ class GameSettingsView final : public VelkorBaseView {
 public:
     Ref<SceneObject> accountTabButton;
 
-    void Show() override;
     void OnBack() { Hide(false, false); }
+
+protected:
+    void OnViewShown() override;
 };
 
 class SettingPanel : public VelkorBaseView {
@@ -45,8 +47,10 @@ public:
     Ref<TabGroupHandler> toneMap, lut, bloom, vignet, fps;
     Ref<Slider> resolution;
 
+protected:
+    void OnViewCreate() override;
+
 private:
-    void OnCreate() override;
     void Load() override;
     void Apply() override { Asset(Events::GameGraphicsChanges)->Raise(); }
 
@@ -66,8 +70,10 @@ class SoundSettingView final : public SettingPanel {
 public:
     Ref<Slider> master, music, sfx, engine;
 
+protected:
+    void OnViewCreate() override;
+
 private:
-    void OnCreate() override;
     void Load() override;
     void Apply() override;
     void BindVolume(Slider& slider, float SoundConfig::* volume);
@@ -83,8 +89,10 @@ public:
 
     void OnCustomizeControl();
 
+protected:
+    void OnViewCreate() override;
+
 private:
-    void OnCreate() override;
     void Load() override;
     void Apply() override;
     void BindCharacterSlider(Slider& slider, float CharacterConfig::* setting);
@@ -95,8 +103,10 @@ class GamePlaySettingView final : public SettingPanel {
 public:
     Ref<TabGroupHandler> speedUnit, showMiniMap, language, metertype;
 
+protected:
+    void OnViewCreate() override;
+
 private:
-    void OnCreate() override;
     void Load() override;
     void Apply() override { Asset(Events::GamePlayChanges)->Raise(); }
     void OnChangeLanguage(int index);

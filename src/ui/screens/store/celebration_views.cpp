@@ -71,13 +71,11 @@ void GiftFeedbackItem::OnDisable() {
     LetGoOfPicture(m_InventoryInformation);
 }
 
-void GiftFeedbackView::Show() {
-    VelkorDataView::Show();
+void GiftFeedbackView::OnViewShown() {
     RefuseWithoutRewards(*this);
 }
 
-void GiftFeedbackView::Show(const GiftFeedbackViewData& data) {
-    VelkorDataView::Show(data);
+void GiftFeedbackView::OnDataShown(const GiftFeedbackViewData& data) {
     m_LowPassSnapshot.Play(&Object());
     SoundEvent(InterfaceSounds::Popup).PlayOneShot(Object().Position());
     for (const Inventory& reward : data.rewardClaimedArg.rewards) {
@@ -114,14 +112,12 @@ void GiftFeedbackView::ShowItems() {
     m_GiftItemTweens.push_back(Tweens::DelayedCall(leaveAt, {this, [this] { Hide(false, false); }}));
 }
 
-void GiftFeedbackView::Hide(bool addInStack, bool executeStack) {
-    VelkorDataView::Hide(addInStack, executeStack);
+void GiftFeedbackView::OnViewHidden() {
     CallAfter(SnapshotTail, {this, [this] { m_LowPassSnapshot.Stop(true); }}, TimeKind::Real);
 }
 
-void GiftFeedbackView::OnHideAnimationOver() {
+void GiftFeedbackView::OnViewHideOver() {
     KillAll(m_GiftItemTweens);
-    VelkorDataView::OnHideAnimationOver();
 }
 
 std::vector<std::pair<Inventory, int>> MergeRewards(const std::vector<Inventory>& rewards) {
@@ -153,8 +149,7 @@ std::optional<std::string> LevelUpTitle(const std::vector<Inventory>& rewards) {
     return title;
 }
 
-void LevelUpView::Show(const LevelUpViewData& data) {
-    VelkorDataView::Show(data);
+void LevelUpView::OnDataShown(const LevelUpViewData& data) {
     m_LowPassSnapshot.Play(&Object());
     SoundEvent(InterfaceSounds::LevelUp).PlayOneShot(Object().Position());
     m_HideCallBack = HideCallback();
@@ -184,8 +179,7 @@ void LevelUpView::CreateAndUpdateItems(const std::vector<std::pair<Inventory, in
     for (size_t i = 0; i < rewards.size(); ++i) m_RewardItems[i]->Initialize(rewards[i].first, rewards[i].second);
 }
 
-void LevelUpView::OnShowAnimationOver() {
-    VelkorDataView::OnShowAnimationOver();
+void LevelUpView::OnViewShowOver() {
     if (IsOpen()) ShowRewardItems();
 }
 
@@ -203,10 +197,14 @@ void LevelUpView::ShowRewardItems() {
                            .SetEase(Ease::InOutSine));
 }
 
-void LevelUpView::Hide(bool addInStack, bool executeStack) {
-    if (!IsOpen()) return VelkorDataView::Hide(addInStack, executeStack);
-    KillAll(m_Tweens);
-    VelkorDataView::Hide(addInStack, executeStack);
+void LevelUpView::OnViewHiding() {
+    // A popup that is not open goes without its exit.
+    m_IsLeaving = IsOpen();
+    if (m_IsLeaving) KillAll(m_Tweens);
+}
+
+void LevelUpView::OnViewHidden() {
+    if (!std::exchange(m_IsLeaving, false)) return;
     SoundEvent(InterfaceSounds::SlideOut).PlayOneShot(Object().Position());
     CallAfter(SnapshotTail, {this, [this] { m_LowPassSnapshot.Stop(true); }}, TimeKind::Real);
     for (size_t i = 0; i < m_RewardItems.size(); ++i) m_RewardItems[i]->HideItem(i * 0.25f);
@@ -214,8 +212,7 @@ void LevelUpView::Hide(bool addInStack, bool executeStack) {
     std::exchange(m_HideCallBack, {})();
 }
 
-void RankUpView::ShowView() {
-    VelkorBaseView::ShowView();
+void RankUpView::OnViewShown() {
     tapToContinueBtn->Object().SetActive(false);
     const Asset<CareerData> careers;
     const int rank = careers->Progression().currentRank;

@@ -55,10 +55,11 @@ public:
     Ref<RectTransform> giftCapRect, boxEndPointTargetRect, giftBoxAnimationRect;
     Ref<CanvasGroup> giftBoxCanvasGroup;
 
-    void Show() override;
-    void Show(const GiftFeedbackViewData& data) override;
-    void Hide(bool addInStack, bool executeStack) override;
-    void OnHideAnimationOver() override;
+protected:
+    void OnViewShown() override;
+    void OnDataShown(const GiftFeedbackViewData& data) override;
+    void OnViewHidden() override;
+    void OnViewHideOver() override;
 
 private:
     void ShowItems();
@@ -80,13 +81,16 @@ public:
     Ref<ScrollView> itemScrollRect;
     Ref<UITweenPreset> tapButton;
 
-    void Show(const LevelUpViewData& data) override;
-    void Hide(bool addInStack, bool executeStack) override;
     void ShowRewardItems();
     void OnBack() { Hide(false, false); }
-    void OnShowAnimationOver() override;
 
     const std::vector<Ref<RewardItem>>& Items() const { return m_RewardItems; }
+
+protected:
+    void OnDataShown(const LevelUpViewData& data) override;
+    void OnViewShowOver() override;
+    void OnViewHiding() override;
+    void OnViewHidden() override;
 
 private:
     void CreateAndUpdateItems(const std::vector<std::pair<Inventory, int>>& rewards);
@@ -94,6 +98,7 @@ private:
     Action<> m_HideCallBack;
     std::vector<Ref<RewardItem>> m_RewardItems;
     std::vector<Tween> m_Tweens;
+    bool m_IsLeaving = false;
     SoundEvent m_LowPassSnapshot{InterfaceSounds::LowPassSnapshot};
 };
 
@@ -108,7 +113,7 @@ public:
     void OnTapButton() { Hide(false, false); }
 
 protected:
-    void ShowView() override;
+    void OnViewShown() override;
 
 private:
     void PlayTimeline();

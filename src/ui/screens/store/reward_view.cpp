@@ -132,13 +132,11 @@ void RewardItem::OnDisable() {
     LetGoOfPicture(m_InventoryInformation);
 }
 
-void RewardView::Show() {
-    VelkorDataView::Show();
+void RewardView::OnViewShown() {
     RefuseWithoutRewards(*this);
 }
 
-void RewardView::Show(const RewardViewData& data) {
-    VelkorDataView::Show(data);
+void RewardView::OnDataShown(const RewardViewData& data) {
     m_LowPassSnapshot.Play(&Object());
     SoundEvent(InterfaceSounds::Reward).PlayOneShot(Object().Position());
     m_HideCallBack = HideCallback();
@@ -163,8 +161,7 @@ void RewardView::CreateAndUpdateItems(const RewardViewData& data) {
     for (size_t i = 0; i < rewards.size(); ++i) m_RewardItems[i]->Initialize(rewards[i], 0);
 }
 
-void RewardView::OnShowAnimationOver() {
-    VelkorDataView::OnShowAnimationOver();
+void RewardView::OnViewShowOver() {
     if (IsOpen()) ShowItems();
 }
 
@@ -189,10 +186,15 @@ void RewardView::OnBack() {
     Hide(false, false);
 }
 
-void RewardView::Hide(bool addInStack, bool executeStack) {
-    if (!IsOpen()) return VelkorDataView::Hide(addInStack, executeStack);
+void RewardView::OnViewHiding() {
+    // A popup that is not open goes without its exit.
+    m_IsLeaving = IsOpen();
+    if (!m_IsLeaving) return;
     for (const Tween& tween : std::exchange(m_Tweens, {})) tween.Kill();
-    VelkorDataView::Hide(addInStack, executeStack);
+}
+
+void RewardView::OnViewHidden() {
+    if (!std::exchange(m_IsLeaving, false)) return;
     SoundEvent(InterfaceSounds::SlideOut).PlayOneShot(Object().Position());
     m_Tweens.push_back(Tweens::DelayedCall(0.5f, {this, [this] { m_LowPassSnapshot.Stop(true); }}));
     tapButton->PlayTweenOut();
@@ -227,8 +229,7 @@ void RewardVFXItem::AnimateItem(float duration, float delay) {
     };
 }
 
-void RewardVFXView::Show(const RewardVFXViewData& data) {
-    VelkorDataView::Show(data);
+void RewardVFXView::OnDataShown(const RewardVFXViewData& data) {
     m_ItemId = data.itemId;
     m_InventoryInformation = Asset<GameInventoryData>()->GetInventoryInformation(data.itemId, ImageType::Thumbnail);
     m_InventoryInformation->GetInventoryImage({this, [this](SpritePtr sprite) {

@@ -74,15 +74,18 @@ public:
     Ref<Text> title;
     std::map<CurrencyType, Ref<CurrencyBinder>> currencyBinders;
 
-    void Show() override;
-    void Show(const RewardViewData& data) override;
-    void Hide(bool addInStack, bool executeStack) override;
     /// The cards' entrance, once the popup is on the screen.
     void ShowItems();
     void OnBack();
-    void OnShowAnimationOver() override;
 
     const std::vector<Ref<RewardItem>>& Items() const { return m_RewardItems; }
+
+protected:
+    void OnViewShown() override;
+    void OnDataShown(const RewardViewData& data) override;
+    void OnViewShowOver() override;
+    void OnViewHiding() override;
+    void OnViewHidden() override;
 
 private:
     void CreateAndUpdateItems(const RewardViewData& data);
@@ -91,6 +94,7 @@ private:
     Action<> m_HideCallBack;
     SoundEvent m_LowPassSnapshot{InterfaceSounds::LowPassSnapshot};
     std::vector<Tween> m_Tweens;
+    bool m_IsLeaving = false;
 };
 
 struct RewardVFXViewData : ViewDataContext {
@@ -122,9 +126,8 @@ class RewardVFXView final : public VelkorDataView<RewardVFXViewData> {
 public:
     std::vector<Ref<RewardVFXItem>> rewardVfxItems;
 
-    void Show(const RewardVFXViewData& data) override;
-
 protected:
+    void OnDataShown(const RewardVFXViewData& data) override;
     void OnDisable() override;
 
 private:

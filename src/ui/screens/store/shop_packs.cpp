@@ -67,8 +67,7 @@ void FreeShopKeyItem::Init(const std::string& amount, bool toClaim) {
     Object().SetActive(true);
 }
 
-void ShopKeyView::Show() {
-    VelkorBaseView::Show();
+void ShopKeyView::OnViewShown() {
     UpdateFreeKeysUI();
 }
 

@@ -46,12 +46,12 @@ public:
     Ref<Text> timerText;
     Ref<Button> freeKeysButton;
 
-    void Show() override;
     void OnFreeKeys();
     void UpdateFreeKeysUI();
     void ResetElements();
 
 protected:
+    void OnViewShown() override;
     void OnDestroy() override { m_Timer.Stop(); }
 
 private:

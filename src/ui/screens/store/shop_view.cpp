@@ -21,8 +21,7 @@ std::string FormatAdWait(TimeSpan wait) {
     return fmt::format("{}H:{}M:{}S ", wait.Hours(), wait.Minutes(), wait.Seconds());
 }
 
-void ShopView::OnCreate() {
-    VelkorDataView::OnCreate();
+void ShopView::OnViewCreate() {
     m_StoreTypesIndexMap = {{0, "Keys Store"}, {1, "Decal Token Store"}, {3, "Spin Wheel Store"}};
     tabGroupHandler->onTabSelect.Add(this, &ShopView::OnTabSelect);
 }
@@ -49,14 +48,12 @@ void ShopView::ShowStoreButtons() {
     decalTokenButton->SetActive(tokens && !tokens->empty());
 }
 
-void ShopView::Show() {
-    VelkorDataView::Show();
+void ShopView::OnViewShown() {
     ShowStoreButtons();
     tabGroupHandler->OnSelectTab(ShopTab::Keys);
 }
 
-void ShopView::Show(const ShopViewData& record) {
-    VelkorDataView::Show(record);
+void ShopView::OnDataShown(const ShopViewData& record) {
     const ShopViewData* data = ViewData();
     if (!data) return;
     ShowStoreButtons();
@@ -121,8 +118,7 @@ void ShopBoostsView::UpdateBoostInView() {
     numberOfBoostsText->SetText(std::to_string(nitro ? nitro->count : 0));
 }
 
-void ShopCarView::Show() {
-    VelkorBaseView::Show();
+void ShopCarView::OnViewShown() {
     const Ref<UIManager> manager = ViewManagerOf(ViewLayer::Main);
     manager->HideView<ShopView>(true, false);
     manager->ShowView<CarSelectionView>();

@@ -39,8 +39,6 @@ public:
     /// By tab index: the marker that pulses when its tab is chosen.
     std::vector<Ref<SceneObject>> selectedTabTransforms;
 
-    void Show() override;
-    void Show(const ShopViewData& data) override;
     void OnBack();
     /// The spin wheel turns it off while it turns.
     void IntractableBackButton(bool isIntractable);
@@ -48,7 +46,9 @@ public:
     void OnTabSelect(int tabIndex);
 
 protected:
-    void OnCreate() override;
+    void OnViewShown() override;
+    void OnDataShown(const ShopViewData& record) override;
+    void OnViewCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -80,8 +80,8 @@ private:
 
 /// Hands over to the car list, with the store kept on the back stack.
 class ShopCarView final : public VelkorBaseView {
-public:
-    void Show() override;
+protected:
+    void OnViewShown() override;
 };
 
 /// "{0}H:{1}M:{2}S ", as the free rewards say how long to wait.

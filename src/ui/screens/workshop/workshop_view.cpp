@@ -4,8 +4,7 @@
 
 namespace NORV::Velkor {
 
-void WorkshopView::OnShowAnimationOver() {
-    VelkorBaseView::OnShowAnimationOver();
+void WorkshopView::OnViewShowOver() {
     Asset(Events::ToggleUIInputBlocker)->Raise(false);
 }
 

@@ -8,10 +8,8 @@ namespace NORV::Velkor {
 
 /// A screen that works on the selected car. It lowers the input blocker, which its opener raised, once it has come in.
 class WorkshopView : public VelkorBaseView {
-public:
-    void OnShowAnimationOver() override;
-
 protected:
+    void OnViewShowOver() final;
     CarConfiguration& Car() const { return *m_SelectedCarConfigData->Value(); }
     /// Hides this screen and shows the car's hub.
     void ReturnToUpgradeView();

@@ -18,8 +18,7 @@ void SetFills(const std::vector<Ref<Image>>& fills, float amount) {
 
 }  // namespace
 
-void EngineUpgradePopup::Show(const EngineUpgradePopupData& data) {
-    VelkorDataView::Show(data);
+void EngineUpgradePopup::OnDataShown(const EngineUpgradePopupData& data) {
     Tweens::DelayedCall(FillTweenDelay, {this, [this] { blocker->SetActive(false); }});
     successRectObject->SetActive(data.success);
     successArrows->SetActive(data.success);
@@ -38,8 +37,7 @@ void EngineUpgradePopup::Show(const EngineUpgradePopupData& data) {
     SetFills(whiteFillList, ShareOfTop(OldLevel()));
 }
 
-void EngineUpgradePopup::OnShowAnimationOver() {
-    VelkorDataView::OnShowAnimationOver();
+void EngineUpgradePopup::OnViewShowOver() {
     RunFills(ViewData()->success ? greenFillList : redFillList,
              {this, [this] { RunFills(whiteFillList, {this, &EngineUpgradePopup::OnBack}); }});
 }
@@ -57,8 +55,7 @@ void EngineUpgradePopup::OnBack() {
     if (IsOpen()) Hide(false, false);
 }
 
-void UpgradeEngineResultPopup::Show(const UpgradeEngineResultPopupData& data) {
-    VelkorDataView::Show(data);
+void UpgradeEngineResultPopup::OnDataShown(const UpgradeEngineResultPopupData& data) {
     successRect->SetActive(data.success);
     failedRect->SetActive(!data.success);
     upgradeSuccessText->SetText(engineUpgradedMessage.Resolve(data.engineLevel));
@@ -66,8 +63,7 @@ void UpgradeEngineResultPopup::Show(const UpgradeEngineResultPopupData& data) {
     failStackText->SetText(failStackMessage.Resolve(data.failStack));
 }
 
-void UpgradeEngineResultPopup::OnShowAnimationOver() {
-    VelkorDataView::OnShowAnimationOver();
+void UpgradeEngineResultPopup::OnViewShowOver() {
     m_Timer.Kill();
     m_Timer = Tweens::DelayedCall(ResultPanelSeconds, {this, &UpgradeEngineResultPopup::OnBack});
 }

@@ -28,9 +28,11 @@ public:
     Ref<Image> levelParentObject, outerGlowImage, innerGlowImage;
     Color successGlowColor, failureGlowColor;
 
-    void Show(const EngineUpgradePopupData& data) override;
-    void OnShowAnimationOver() override;
     void OnBack();
+
+protected:
+    void OnDataShown(const EngineUpgradePopupData& data) override;
+    void OnViewShowOver() override;
 
 private:
     int OldLevel() const { return ViewData()->engineLevel + (ViewData()->success ? -1 : 1); }
@@ -44,9 +46,11 @@ public:
     Ref<SceneObject> successRect, failedRect;
     LocalizedString engineUpgradedMessage, engineDowngradedMessage, failStackMessage;
 
-    void Show(const UpgradeEngineResultPopupData& data) override;
-    void OnShowAnimationOver() override;
     void OnBack();
+
+protected:
+    void OnDataShown(const UpgradeEngineResultPopupData& data) override;
+    void OnViewShowOver() override;
 
 private:
     Tween m_Timer;

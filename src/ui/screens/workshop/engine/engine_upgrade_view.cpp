@@ -47,8 +47,7 @@ void EngineUpgradeView::OnDisable() {
     m_CarEngineUpgradedEvent->RemoveListener(this, &EngineUpgradeView::OnEngineUpgraded);
 }
 
-void EngineUpgradeView::Show() {
-    WorkshopView::Show();
+void EngineUpgradeView::OnViewShown() {
     Asset(Events::LobbyCamera)->Raise(false);
     m_CurrentHideVxEngineState = UserEngines().hideVxEngine;
     m_SelectedCarEngine = -1;
@@ -57,10 +56,12 @@ void EngineUpgradeView::Show() {
     OnEngineScreenOpened();
 }
 
-void EngineUpgradeView::Hide(bool addInStack, bool executeStack) {
+void EngineUpgradeView::OnViewHiding() {
     HideUpgradeResultPopup();
     m_ForcedOutcome.reset();
-    WorkshopView::Hide(addInStack, executeStack);
+}
+
+void EngineUpgradeView::OnViewHidden() {
     Asset(Events::LobbyCamera)->Raise(true);
     SaveHideVxEngine();
 }

@@ -43,8 +43,6 @@ public:
     Ref<UpgradeEngineResultPopup> upgradeResultPopup;
     Ref<NewEngineUpgradeAnimator> engineUpgradeAnimator;
 
-    void Show() override;
-    void Hide(bool addInStack, bool executeStack) override;
     void OnBack() { Hide(false, true); }
     void SetEngineType(int index);
     void OnToggleInsurance(bool isOn);
@@ -59,6 +57,11 @@ public:
     /// These force the outcome of the next attempt, where the server allows it.
     void SetEngineSuccess() { m_ForcedOutcome = true; }
     void SetEngineFailure() { m_ForcedOutcome = false; }
+
+protected:
+    void OnViewShown() override;
+    void OnViewHiding() override;
+    void OnViewHidden() override;
 
 private:
     void OnEnable() override;

@@ -6,16 +6,17 @@
 
 namespace NORV::Velkor {
 
-void CarPaintView::Show() {
+void CarPaintView::OnViewShowing() {
     for (const Ref<BaseView>& tab : tabGroupHandler->selectedView) tab->Object().SetActive(false);
-    WorkshopView::Show();
+}
+
+void CarPaintView::OnViewShown() {
     const Tab first = BodyPaint().presetName.empty() ? Advance : Paint;
     tabGroupHandler->HighlightSelectedTab(first);
     OnTabChange(first);
 }
 
-void CarPaintView::Hide(bool addInStack, bool executeStack) {
-    WorkshopView::Hide(addInStack, executeStack);
+void CarPaintView::OnViewHidden() {
     if (!m_IsDirty && !m_IsWindshieldDirty) return;
     Asset<PaintUpdatedEvent>()->Raise({.bodyPaintUpdated = std::exchange(m_IsDirty, false),
                                        .windshieldPaintUpdated = std::exchange(m_IsWindshieldDirty, false)});

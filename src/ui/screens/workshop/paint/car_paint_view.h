@@ -17,8 +17,6 @@ public:
     Ref<Text> tabTitle;
     Ref<TabGroupHandler> tabGroupHandler;
 
-    void Show() override;
-    void Hide(bool addInStack, bool executeStack) override;
     void OnTabChange(int tabIndex);
     void OnBack() { ReturnToUpgradeView(); }
 
@@ -35,6 +33,11 @@ public:
     /// Keeps the colour.
     void UpdateBodyPaint(PaintMaterialType paintMaterialType);
     void SetWindshieldDirty() { m_IsWindshieldDirty = true; }
+
+protected:
+    void OnViewShowing() override;
+    void OnViewShown() override;
+    void OnViewHidden() override;
 
 private:
     const CarPaintPresetConfig& Paints() const { return m_CarPaintPresetData->Value(); }

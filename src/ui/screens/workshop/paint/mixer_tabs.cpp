@@ -15,8 +15,7 @@ void MixerSlider::ShowValue() const {
     text->SetText(FormatNumber(Value(), "0.0"));
 }
 
-void ColorMixerTab::OnCreate() {
-    VelkorBaseView::OnCreate();
+void ColorMixerTab::OnViewCreate() {
     colorPicker->OnHueValueChanged.Add(this, &ColorMixerTab::SetHueColor);
     colorPicker->OnHueValuePointerUp.Add(this, &ColorMixerTab::SetHueColor);
 }
@@ -72,8 +71,7 @@ void ColorMixerTab::SetBrightness(Color end) {
     brightnessGradient->SetGradient(LinearGradient::Across(Colors::Black, end));
 }
 
-void AdvancePaintTabView::Show() {
-    ColorMixerTab::Show();
+void AdvancePaintTabView::OnViewShown() {
     const CarPaintPreset& paint = carPaintView->BodyPaint();
     glossiness.SetValueWithoutNotify(paint.paintMaterial.glossiness);
     metallic.SetValueWithoutNotify(paint.paintMaterial.metallic);
@@ -91,8 +89,7 @@ void AdvancePaintTabView::SendToCar() {
         CarPaintPreset{.mainPaintColor = MixedColor(), .paintMaterial = {glossiness.Value(), metallic.Value()}});
 }
 
-void WindowTabView::Show() {
-    ColorMixerTab::Show();
+void WindowTabView::OnViewShown() {
     ShowTint(carPaintView->WindshieldColor());
 }
 

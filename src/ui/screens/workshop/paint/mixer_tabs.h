@@ -33,7 +33,7 @@ public:
     void OnChangeBrightness();
 
 protected:
-    void OnCreate() override;
+    void OnViewCreate() final;
     /// Sends nothing.
     void SetKnobByColor(Color color);
     Color MixedColor() const;
@@ -50,8 +50,10 @@ class AdvancePaintTabView final : public ColorMixerTab {
 public:
     MixerSlider glossiness, metallic;
 
-    void Show() override;
     void OnGlossinessMetallicValueChange();
+
+protected:
+    void OnViewShown() override;
 
 private:
     void SendToCar() override;
@@ -62,9 +64,11 @@ public:
     MixerSlider opacity;
     Color defaultColor = Constant::FactoryWindshieldColor;
 
-    void Show() override;
     void UpdateOpacity();
     void ResetToDefault();
+
+protected:
+    void OnViewShown() override;
 
 private:
     void ShowTint(Color tint);

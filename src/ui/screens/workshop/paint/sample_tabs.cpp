@@ -39,8 +39,7 @@ void PaintTabRow::InitializeItems(const std::vector<CarPaintPreset>& presets, Pa
     }
 }
 
-void PaintTabView::Show() {
-    VelkorBaseView::Show();
+void PaintTabView::OnViewShown() {
     CreateAndUpdatePaintItems();
     SelectPaintWithoutNotify(carPaintView->GetPaintPresetIndex(carPaintView->BodyPaint()));
 }
@@ -79,8 +78,7 @@ void MaterialTabItem::OnSelectMaterial() {
     m_MaterialTabView->OnSelectMaterial(m_MaterialType);
 }
 
-void MaterialTabView::Show() {
-    VelkorBaseView::Show();
+void MaterialTabView::OnViewShown() {
     const std::vector<PaintMaterialPreview>& previews = carPaintView->CarPaintMaterials();
     for (size_t slot = 0; slot < materialItems.size(); ++slot) {
         if (slot < previews.size()) {

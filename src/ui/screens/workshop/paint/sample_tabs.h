@@ -54,9 +54,11 @@ public:
     Ref<SceneObject> paintRow;
     Ref<SceneObject> contentParent;
 
-    void Show() override;
     void OnSelectPaint(int index);
     void SelectPaintWithoutNotify(int index);
+
+protected:
+    void OnViewShown() override;
 
 private:
     void CreateAndUpdatePaintItems();
@@ -82,10 +84,12 @@ public:
     Ref<CarPaintView> carPaintView;
     std::vector<Ref<MaterialTabItem>> materialItems;
 
-    /// Only marks the car's finish, so that a look at this tab does not undo a hand-mixed one.
-    void Show() override;
     void OnSelectMaterial(PaintMaterialType type);
     void SelectMaterialWithoutNotify(PaintMaterialType type);
+
+protected:
+    /// Only marks the car's finish, so that a look at this tab does not undo a hand-mixed one.
+    void OnViewShown() override;
 };
 
 }  // namespace NORV::Velkor

@@ -38,8 +38,7 @@ const std::vector<PartCategory>& PartCategories() {
     return categories;
 }
 
-void CarVisualCustomizationView::Show() {
-    WorkshopView::Show();
+void CarVisualCustomizationView::OnViewShown() {
     carNameText->SetText(Car().fakeCarName);
     Asset(Events::ChangeGameMusic)->Raise(GameMusicType::Customisation);
 }

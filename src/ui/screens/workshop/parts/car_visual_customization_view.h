@@ -27,10 +27,12 @@ public:
     Ref<Text> carNameText;
     std::map<CarVisualPartType, Ref<CarUpgradeIconAnimation>> categoryButtons;
 
-    void Show() override;
     void OnCategoryClick(const PartCategory& category);
     void OnLicensePlateClick();
     void OnBack() { ReturnToUpgradeView(); }
+
+protected:
+    void OnViewShown() override;
 
 private:
     bool DoesEngineBlockHood() const;

@@ -69,7 +69,7 @@ void PartListView::ResponseResult(bool success, CurrencyType currency) {
     Hide(false, false);
 }
 
-void PartListView::Hide(bool addInStack, bool executeStack) {
+void PartListView::OnViewHiding() {
     if (IsOpen() && carVisualPartHandler->SelectedVisualPartConfig()) {
         const CarVisualPartType type = carVisualPartHandler->PartType();
         const bool hasChoice = Car().selectedVisualPartItems.contains(type);
@@ -77,7 +77,6 @@ void PartListView::Hide(bool addInStack, bool executeStack) {
         saved.updateCharacterData = true;
         Asset<ApplyVisualsOnCarEvent>()->Raise(saved);
     }
-    WorkshopView::Hide(addInStack, executeStack);
 }
 
 void PartListView::OnBack() {
@@ -87,18 +86,15 @@ void PartListView::OnBack() {
     ContextUIManager()->ShowView<CarVisualCustomizationView>();
 }
 
-void CarVisualPartView::Show() {
-    PartListView::Show();
+void CarVisualPartView::OnViewShown() {
     InitializeVisualParts(CarVisualPartType::Hood);
 }
 
-void CarVisualPartView::Show(const CarVisualPartViewData& data) {
-    DataView::Show(data);
+void CarVisualPartView::OnDataShown(const CarVisualPartViewData& data) {
     InitializeVisualParts(data.carVisualPartType);
 }
 
-void CarsRimsView::Show() {
-    PartListView::Show();
+void CarsRimsView::OnViewShown() {
     m_AllRims.clear();
     InitializeVisualParts(CarVisualPartType::Rim);
     RequestCamera(TypeId::Of<VisualPartRimConfig>());

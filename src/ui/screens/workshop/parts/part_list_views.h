@@ -18,13 +18,13 @@ public:
     Ref<CarVisualPartHandler> carVisualPartHandler;
     Ref<SceneObject> noVisualPartsAvailable;
 
-    void Hide(bool addInStack, bool executeStack) override;
     void OnKeyPurchase() { Purchase(CurrencyType::Key); }
     void OnCoinPurchase() { Purchase(CurrencyType::Coin); }
     /// From the rims to the car's hub, otherwise to the menu of body parts.
     void OnBack();
 
 protected:
+    void OnViewHiding() final;
     void InitializeVisualParts(CarVisualPartType type);
     /// Once their prices and ownership are known; never with an empty list.
     virtual void ListParts(CarVisualPartType type, std::vector<VisualPartPtr> parts);
@@ -38,18 +38,20 @@ private:
 };
 
 class CarVisualPartView final : public DataView<CarVisualPartViewData, PartListView> {
-public:
+protected:
     /// Lists the bonnets.
-    void Show() override;
-    void Show(const CarVisualPartViewData& data) override;
+    void OnViewShown() override;
+    void OnDataShown(const CarVisualPartViewData& data) override;
 };
 
 class CarsRimsView final : public PartListView {
 public:
     RarityToggles rarityToggles;
 
-    void Show() override;
     void UpdateFilteredRims();
+
+protected:
+    void OnViewShown() override;
 
 private:
     void ListParts(CarVisualPartType type, std::vector<VisualPartPtr> parts) override;

@@ -64,8 +64,7 @@ void Confirm(const char* titleKey, const char* textKey, Action<> onYes) {
 
 }  // namespace
 
-void CarTuningView::Show() {
-    WorkshopView::Show();
+void CarTuningView::OnViewShown() {
     TakeSnapshots();
     carNameText->SetText(Car().fakeCarName);
     Asset(Events::ChangeGameMusic)->Raise(GameMusicType::Customisation);

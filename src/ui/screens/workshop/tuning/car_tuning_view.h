@@ -26,7 +26,6 @@ public:
     Ref<Text> carNameText;
     OrderedMap<CarTuningType, UIStepperParent> uiStepperMapping;
 
-    void Show() override;
     void OnClickOnTuningType(CarTuningType type);
     void OnStepperChanged(CarTuningType type, float value);
     void ResetCurrentTuningType();
@@ -34,6 +33,9 @@ public:
     void OnApplyBtnClick();
     void OnDriftTuningBtnClick();
     void OnBack();
+
+protected:
+    void OnViewShown() override;
 
 private:
     Vector2 RangeOf(CarTuningType type) const;

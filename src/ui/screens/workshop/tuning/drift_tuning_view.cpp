@@ -15,8 +15,7 @@ bool HasChanges(const DriftTuningSettings& a, const DriftTuningSettings& b) {
 
 }  // namespace
 
-void DriftTuningView::OnCreate() {
-    VelkorBaseView::OnCreate();
+void DriftTuningView::OnViewCreate() {
     m_DataToUpdate = Saved();
     allowDynamicSteeringGripTabGroupHandler->onTabSelect.Add(this, &DriftTuningView::OnTabSelect);
     Refresh();

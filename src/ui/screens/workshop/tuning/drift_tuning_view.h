@@ -27,8 +27,10 @@ public:
     void OnResetBtnClick();
     void OnCancelBtnClick() { Hide(false, false); }
 
+protected:
+    void OnViewCreate() override;
+
 private:
-    void OnCreate() override;
     void OnTabSelect(int index) { m_DataToUpdate.allowDynamicSteeringGrip = index == 1; }
     void OnSaved(bool success);
     void Refresh();
