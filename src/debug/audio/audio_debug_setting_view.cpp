@@ -59,8 +59,7 @@ std::string ReadableSoundName(std::string name) {
     return name;
 }
 
-void AudioDebugSettingView::OnCreate() {
-    VelkorBaseView::OnCreate();
+void AudioDebugSettingView::OnViewCreate() {
     StartTask(this, Open());
 }
 

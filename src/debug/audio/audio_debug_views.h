@@ -77,7 +77,7 @@ public:
     Ref<LayeredEngineSound> InstalledEngine() const { return m_InstalledEngine; }
 
 protected:
-    void OnCreate() override;
+    void OnViewCreate() override;
 
 private:
     Routine Open();

@@ -45,14 +45,12 @@ void EmailLoginView::OnDisable() {
     Asset<BackendLinkingAccountResponseEvent>()->RemoveListener(this, &EmailLoginView::OnLinkedAccountResponse);
 }
 
-void EmailLoginView::Show(const EmailLoginViewData& data) {
-    VelkorDataView::Show(data);
+void EmailLoginView::OnDataShown(const EmailLoginViewData& data) {
     SwitchToPanel(loginRectTween);
     m_IsLinkingDevice = data.isLinkDevice;
 }
 
-void EmailLoginView::Hide(bool addInStack, bool openLastView) {
-    VelkorDataView::Hide(addInStack, openLastView);
+void EmailLoginView::OnViewHidden() {
     SwitchToPanel(nullptr);
 }
 

@@ -18,9 +18,6 @@ public:
     Ref<Button> registerSentOtp, registerWaitTimeOtp, confirmRegisterOtp;
     Ref<SceneObject> resetPassBackBtn;
 
-    void Show(const EmailLoginViewData& data) override;
-    void Hide(bool addInStack, bool openLastView) override;
-
     void LoginWithEmail();
     void OpenSignUp() { OpenCodePanel(false); }
     void OpenForgotPassword() { OpenCodePanel(true); }
@@ -29,6 +26,10 @@ public:
     void RegisterEmailAddress();
     void OnCloseResetPasswordPopup();
     void OnBack() { Hide(false, false); }
+
+protected:
+    void OnDataShown(const EmailLoginViewData& data) override;
+    void OnViewHidden() override;
 
 private:
     void OnEnable() override;

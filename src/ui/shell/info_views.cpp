@@ -29,8 +29,7 @@ void WhatsNewUIItem::InitItem(const WhatsNewItem& item, int index, bool isPictur
     GetComponentInChildren<Text>()->SetText(*value);
 }
 
-void WhatsNewView::OnCreate() {
-    VelkorBaseView::OnCreate();
+void WhatsNewView::OnViewCreate() {
     const std::vector<WhatsNewItem>& items = Asset<WhatsNewConfigData>()->Value().items;
     for (int i = 0; i < items.size(); ++i) {
         if (!items[i].descriptionText.empty()) {
@@ -62,8 +61,7 @@ void GameInfoItems::OnSubTabSelected(int subTabIndex) {
     if (subTabIndex < m_SubTabs.size()) m_Book->LoadAllImagesForSelectedTab(m_Index, subTabIndex);
 }
 
-void GameInfoView::ShowView() {
-    BaseView::ShowView();
+void GameInfoView::OnViewShown() {
     Object().SetAsLastSibling();
     for (const Ref<GameInfoItems>& tab : std::exchange(m_Tabs, {})) tab->Object().DestroyNow();
     for (const GameBookCareerTab& tab : m_GameBookConfig->Value().infoTabs) {

@@ -21,8 +21,8 @@ public:
 
     void OnBack() { Hide(false, false); }
 
-private:
-    void OnCreate() override;
+protected:
+    void OnViewCreate() override;
 };
 
 class GameInfoView;
@@ -63,8 +63,10 @@ public:
     void LoadAllImagesForSelectedTab(int tabIndex, int subTabIndex);
     void OnBack();
 
+protected:
+    void OnViewShown() override;
+
 private:
-    void ShowView() override;
     void ClearImages();
 
     Asset<GameBookConfig> m_GameBookConfig;

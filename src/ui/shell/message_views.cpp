@@ -24,9 +24,12 @@ void SetButton(Button& button, bool isShown, const std::string& label, std::stri
 
 }  // namespace
 
-void MessageView::Show(const MessageViewData& data) {
+bool MessageView::OnDataShowing(const MessageViewData& data) {
     ++m_ShowCount;
-    VelkorDataView::Show(data);
+    return true;
+}
+
+void MessageView::OnDataShown(const MessageViewData& data) {
     Audio::PlayOneShot(InterfaceSounds::Popup);
 
     m_MessageContent = data.messageContent;
@@ -66,8 +69,7 @@ void MessageView::Answer(Action<> action, bool closes) {
     if (closes && m_ShowCount == answered && IsOpen()) Hide(false, false);
 }
 
-void ToastMessageView::Show(const ToastMessageViewData& data) {
-    VelkorDataView::Show(data);
+void ToastMessageView::OnDataShown(const ToastMessageViewData& data) {
     const MessageLook& look = MessageLooks[static_cast<int>(data.messageType)];
     messageText->SetText(data.message);
     messageTypeIconImage->SetIcon(look.icon);
@@ -102,8 +104,7 @@ void ToastMessageView::ResizeTo(float width, Ease ease) {
                           .SetUnscaledTime();
 }
 
-void ProcessingView::Show(const ProcessingViewData& data) {
-    VelkorDataView::Show(data);
+void ProcessingView::OnDataShown(const ProcessingViewData& data) {
     if (!data.message.empty()) messageText->SetText(data.message);
 }
 

@@ -17,10 +17,13 @@ public:
     /// One for each MessageType.
     std::vector<Ref<SceneObject>> messageTypeIcons;
 
-    void Show(const MessageViewData& data) override;
     void OnAffirmativeClicked() { Answer(m_MessageContent.positiveAction, true); }
     void OnNegativeClicked() { Answer(m_MessageContent.negativeAction, true); }
     void OnCancelClicked();
+
+protected:
+    bool OnDataShowing(const MessageViewData& data) override;
+    void OnDataShown(const MessageViewData& data) override;
 
 private:
     void SetButtons();
@@ -41,7 +44,8 @@ public:
     /// Around the text; the icon stands in it.
     Padding padding;
 
-    void Show(const ToastMessageViewData& data) override;
+protected:
+    void OnDataShown(const ToastMessageViewData& data) override;
 
 private:
     void DelayedHide();
@@ -57,7 +61,8 @@ class ProcessingView final : public VelkorDataView<ProcessingViewData> {
 public:
     Ref<Text> messageText;
 
-    void Show(const ProcessingViewData& data) override;
+protected:
+    void OnDataShown(const ProcessingViewData& data) override;
 };
 
 struct MessageLook {

@@ -24,8 +24,7 @@ std::string PickTagLine() {
 
 }  // namespace
 
-void SceneLoaderView::OnCreate() {
-    BaseView::OnCreate();
+void SceneLoaderView::OnViewCreate() {
     Asset(Events::SceneLoadingStart)->AddListener(this, &SceneLoaderView::OnSceneLoadingStart);
     Asset(Events::SceneLoadingComplete)->AddListener(this, &SceneLoaderView::OnSceneLoadingComplete);
     Asset(Events::ToggleSceneLoadingFreeze)->AddListener(this, &SceneLoaderView::OnToggleSceneLoadingFreeze);
@@ -50,9 +49,7 @@ void SceneLoaderView::OnSceneLoadingComplete() {
     Hide(false, false);
 }
 
-void SceneLoaderView::Show() {
-    // Fading in afresh would show the half-built scene behind it.
-    if (!IsOpen()) BaseView::Show();
+void SceneLoaderView::OnViewShown() {
     Object().SetAsLastSibling();
     Log::Info(":: Showing Scene Loading View. ::");
     m_IsViewShowed = true;
@@ -61,8 +58,7 @@ void SceneLoaderView::Show() {
     if (m_CurrentLoadingBackground.Result()) ActiveLoadingContent();
 }
 
-void SceneLoaderView::Hide(bool addInStack, bool openLastView) {
-    if (IsOpen()) BaseView::Hide(addInStack, openLastView);
+void SceneLoaderView::OnViewHiding() {
     Log::Info(":: Hiding Scene Loading View. ::");
 }
 
@@ -85,8 +81,7 @@ void SceneLoaderView::LoadRandomBackground(int index) {
                                             }});
 }
 
-void LoginView::OnCreate() {
-    VelkorBaseView::OnCreate();
+void LoginView::OnViewCreate() {
     Asset<LoginProfileRequestEvent>()->AddListener(this, &LoginView::OnProfileLogin);
     const LinkSettings links = LinkSettings::Load();
     termsAndCondition->SetText(Localized("Terms And Privacy Consent", links.terms, links.privacyPolicy));
@@ -97,8 +92,7 @@ void LoginView::OnEnable() {
     SetLoginButtons();
 }
 
-void LoginView::Show() {
-    VelkorBaseView::Show();
+void LoginView::OnViewShown() {
     googleButton->SetActive(true);
     ViewManagerOf(ViewLayer::Global)->HideView<SceneLoaderView>();
 }
@@ -129,8 +123,7 @@ void LoginView::OnPointerClick(const PointerEvent& event) {
     Log::Info("::: Terms and Condition Link Clicked :::");
 }
 
-void ServerMaintenanceView::Show(const ServerMaintenanceViewData& data) {
-    VelkorDataView::Show(data);
+void ServerMaintenanceView::OnDataShown(const ServerMaintenanceViewData& data) {
     if (!data.showMaintenanceMessageArgs) return Hide(false, false);
     maintenanceMessageText->SetText(Localized("Game Under Maintenance Message", data.showMaintenanceMessageArgs->eta));
 }
@@ -139,8 +132,7 @@ void UpdateRequireView::OnUpdateNowClick() {
     Device::OpenUrl(LinkSettings::Load().storePage);
 }
 
-void GameAnalyticsView::Show(const GameAnalyticsViewData& data) {
-    VelkorDataView::Show(data);
+void GameAnalyticsView::OnDataShown(const GameAnalyticsViewData& data) {
     m_IsFps = data.isFps;
     fpsCount->Object().SetActive(m_IsFps);
 }

@@ -22,11 +22,15 @@ public:
     Ref<SceneObject> parallaxParent;
     Ref<Text> loadingTagLine, versionText;
 
-    void Show() override;
-    void Hide(bool addInStack, bool openLastView) override;
+protected:
+    void OnViewCreate() override;
+    void OnViewShown() override;
+    void OnViewHiding() override;
+    /// Fading in afresh would show the half-built scene behind it.
+    bool ReshowsWhileOpen() const override { return false; }
+    bool CanHide() const override { return IsOpen(); }
 
 private:
-    void OnCreate() override;
     void OnDisable() override;
     void OnSceneLoadingStart();
     void OnSceneLoadingComplete();
@@ -49,7 +53,6 @@ public:
     Ref<Toggle> privacyPolicy;
     std::vector<Ref<Button>> loginButtons;
 
-    void Show() override;
     void OnGuestLogin() { RequestLogin(ProfileType::Guest); }
     void SignInWithGoogle() { RequestLogin(ProfileType::GameService); }
     void SignInWithApple() { RequestLogin(ProfileType::AppleSignIn); }
@@ -58,8 +61,11 @@ public:
     void OnTermsAndPolicyClick() { SetLoginButtons(); }
     void OnPointerClick(const PointerEvent& event);
 
+protected:
+    void OnViewShown() override;
+    void OnViewCreate() override;
+
 private:
-    void OnCreate() override;
     void OnEnable() override;
     void SetLoginButtons();
     void RequestLogin(ProfileType type);
@@ -79,7 +85,8 @@ class ServerMaintenanceView final : public VelkorDataView<ServerMaintenanceViewD
 public:
     Ref<Text> maintenanceMessageText;
 
-    void Show(const ServerMaintenanceViewData& data) override;
+protected:
+    void OnDataShown(const ServerMaintenanceViewData& data) override;
 };
 
 class UpdateRequireView final : public VelkorBaseView {
@@ -92,7 +99,8 @@ class GameAnalyticsView final : public VelkorDataView<GameAnalyticsViewData> {
 public:
     Ref<Text> fpsCount;
 
-    void Show(const GameAnalyticsViewData& data) override;
+protected:
+    void OnDataShown(const GameAnalyticsViewData& data) override;
 
 private:
     void OnFrame() override;

@@ -46,8 +46,7 @@ void ClearChildren(const Ref<SceneObject>& parent, const Ref<SceneObject>& keep)
 
 // Making and showing
 
-void CarDecalView::OnCreate() {
-    VelkorBaseView::OnCreate();
+void CarDecalView::OnViewCreate() {
     m_Events->SwitchDecalSystemAction.Raise({.systemType = DecalSystemType::CarBody, .shouldUpdateRT = true});
     for (auto [controls, isText] : {std::pair{&spriteColor, false}, {&textColor, true}}) {
         if (!controls->hue) continue;
@@ -66,16 +65,14 @@ void CarDecalView::OnDestroy() {
     VelkorBaseView::OnDestroy();
 }
 
-void CarDecalView::Show() {
-    VelkorBaseView::Show();
+void CarDecalView::OnViewShown() {
     ShowPanel(Panel::Layers);
     SetTitle("Car Decal");
     RefreshLayers();
     MoveCamera(false);
 }
 
-void CarDecalView::OnShowAnimationOver() {
-    VelkorBaseView::OnShowAnimationOver();
+void CarDecalView::OnViewShowOver() {
     Asset(Events::ToggleUIInputBlocker)->Raise(false);
 }
 

@@ -58,9 +58,6 @@ public:
     Ref<Text> totalText, balanceText;
     Ref<Image> totalIcon, balanceIcon;
 
-    void Show() override;
-    void OnShowAnimationOver() override;
-
     void OnBack();
     DecalCameraMode Side() const { return m_Side; }
     void SetDecalCameraMode(DecalCameraMode side) { m_Side = side; }
@@ -104,7 +101,9 @@ public:
     int CheckOutAmount() const { return m_CheckOutAmount; }
 
 protected:
-    void OnCreate() override;
+    void OnViewShown() override;
+    void OnViewShowOver() override;
+    void OnViewCreate() override;
     void OnDestroy() override;
 
 private:

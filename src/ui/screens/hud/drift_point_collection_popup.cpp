@@ -50,8 +50,7 @@ void DriftPointsUiVfxController::ResetShake() {
     if (shakeRect) shakeRect->SetLocalScale(Vector3(1));
 }
 
-void DriftPointCollectionPopup::OnCreate() {
-    VelkorBaseView::OnCreate();
+void DriftPointCollectionPopup::OnViewCreate() {
     Asset(Events::DriftStart)->AddListener(this, &DriftPointCollectionPopup::OnDriftStart);
     Asset(Events::DriftLost)->AddListener(this, &DriftPointCollectionPopup::OnDriftLost);
     Asset(Events::DriftCanceled)->AddListener(this, &DriftPointCollectionPopup::OnDriftCanceled);

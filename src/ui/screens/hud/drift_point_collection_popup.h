@@ -43,8 +43,10 @@ public:
     Ref<Image> driftSlider;
     Ref<DriftPointsUiVfxController> vfxController;
 
+protected:
+    void OnViewCreate() override;
+
 private:
-    void OnCreate() override;
     void OnDisable() override;
     void OnFrame() override;
     void OnDriftStart();

@@ -29,8 +29,7 @@ void HideGameplayBanner() {
     Asset<HideBannerAdsEvent>()->Raise({});
 }
 
-void GamePlayView::OnCreate() {
-    BaseView::OnCreate();
+void GamePlayView::OnViewCreate() {
     gamePlayCharacterItemGroup->Object().SetActive(false);
     const auto* police = Asset<CareerData>()->GetPlayerProgression<PoliceCareerProgression>();
     gamePlayCareerGroup->Object().SetActive(Asset<GameStateScriptableData>()->Value().gamePlayMode ==
@@ -69,8 +68,7 @@ bool GamePlayView::IsPassenger() const {
     return m_VehicleHangOut && m_VehicleHangOut->IsActive();
 }
 
-void GamePlayView::Show() {
-    BaseView::Show();
+void GamePlayView::OnViewShown() {
     ApplyGamePlaySettings();
     if (std::exchange(m_IsGamePlayViewShownOnce, true)) OnEnterOrExitFromCar();
     if (m_IsGamePaused) Resume();

@@ -31,8 +31,6 @@ public:
     Ref<SceneObject> carInIcon, carOutIcon;
     std::map<GameMeterType, Ref<SceneObject>> meterTypes;
 
-    /// Showing the HUD again also ends the pause.
-    void Show() override;
     /// Hides the HUD, and stops the car, until it is shown again.
     void Pause();
     bool IsGamePaused() const { return m_IsGamePaused; }
@@ -49,8 +47,12 @@ public:
     bool IsDriving() const;
     bool IsPassenger() const;
 
+protected:
+    /// Showing the HUD again also ends the pause.
+    void OnViewShown() override;
+    void OnViewCreate() override;
+
 private:
-    void OnCreate() override;
     void OnEnable() override;
     void SetAbilityOfPlayer();
     void ApplyGamePlaySettings();

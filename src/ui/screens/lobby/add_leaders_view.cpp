@@ -168,8 +168,7 @@ void AddLeadersContentHandler::SendFriendRequestResponse(const std::string&, boo
 
 // The view
 
-void AddLeadersView::Show(const AddLeadersData& data) {
-    VelkorDataView::Show(data);
+void AddLeadersView::OnDataShown(const AddLeadersData& data) {
     addLeadersContentHandler->ShowContent(data.ignoreLeaders.value_or(std::vector<FriendProfile>{}));
 }
 

@@ -81,9 +81,11 @@ class AddLeadersView final : public VelkorDataView<AddLeadersData> {
 public:
     Ref<AddLeadersContentHandler> addLeadersContentHandler;
 
-    void Show(const AddLeadersData& data) override;
     void Select();
     void OnBack();
+
+protected:
+    void OnDataShown(const AddLeadersData& data) override;
 };
 
 }  // namespace NORV::Velkor

@@ -17,8 +17,7 @@ void GameServerRoomJoinView::OnEnable() {
     m_PartyService->partyUpdateAction.Add(this, &GameServerRoomJoinView::OnPartyUpdated);
 }
 
-void GameServerRoomJoinView::Show(const GameServerRoomJoinViewData& data) {
-    VelkorDataView::Show(data);
+void GameServerRoomJoinView::OnDataShown(const GameServerRoomJoinViewData& data) {
     m_GameRoomBasicData = data.gameRoomBasicData;
     roomNameText->SetText(m_GameRoomBasicData.gameName.View());
 }

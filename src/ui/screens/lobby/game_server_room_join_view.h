@@ -21,11 +21,11 @@ public:
     Ref<Text> roomNameText;
     Ref<InputField> roomPassword;
 
-    void Show(const GameServerRoomJoinViewData& data) override;
     void OnJoinRoom();
     void OnBack();
 
 protected:
+    void OnDataShown(const GameServerRoomJoinViewData& data) override;
     void OnEnable() override;
     void OnDestroy() override;
 

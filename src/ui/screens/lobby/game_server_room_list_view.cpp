@@ -25,8 +25,7 @@ void ShowSpinner(bool& isShown, bool show) {
 
 // Opening and the room list
 
-void GameServerRoomListView::Show() {
-    VelkorBaseView::Show();
+void GameServerRoomListView::OnViewShown() {
     if (m_ConnectToMasterServerEventArg)
         m_ConnectToMasterServerEventArg->OnConnectToMasterServerResponse->RemoveListeners(this);
     m_ConnectToMasterServerEventArg.emplace();
@@ -160,12 +159,11 @@ Routine GameServerRoomListView::UpdateRoomListData() {
     }
 }
 
-void GameServerRoomListView::HideView() {
+void GameServerRoomListView::OnViewHiding() {
     m_UpdateRoomListDataCoroutine.Stop();
     m_WaitForOwnRoom.Stop();
     m_TimeOut.Stop();
     ShowSpinner(m_IsSpinnerShown, false);
-    VelkorBaseView::HideView();
 }
 
 // Buttons

@@ -49,7 +49,6 @@ public:
     /// Seconds for which a fetched list of a room's players is shown again without asking.
     float roomPlayersDataFetchCooldown = 10;
 
-    void Show() override;
     void OnCreateRoom();
     void OnBack();
     void OnCloseFriendProfile();
@@ -63,7 +62,8 @@ public:
     const GameRoomBasicData& SelectedRoom() const { return m_SelectedGameRoomBasicData; }
 
 protected:
-    void HideView() override;
+    void OnViewShown() override;
+    void OnViewHiding() override;
     void OnDestroy() override;
 
 private:

@@ -60,8 +60,7 @@ void GameServerAssignedLeaderProfile::OnRemoveLeader() {
 
 // Opening
 
-void GameServerRoomSetupView::Show() {
-    VelkorBaseView::Show();
+void GameServerRoomSetupView::OnViewShown() {
     for (const Ref<TabGroupHandler>& tabs : {roomType, challengeMode, wantedSystemMode, careerAccess}) {
         tabs->HighlightSelectedTab(0);
     }

@@ -62,7 +62,6 @@ public:
     /// What an edit cannot change: shown, but not to be touched.
     std::vector<Ref<CanvasGroup>> lockOnEditMode;
 
-    void Show() override;
     void OnBack();
     void OnCancelRoom();
     void OnCreateRoom();
@@ -82,6 +81,7 @@ public:
     const std::vector<Ref<GameServerAssignedLeaderProfile>>& LeaderSlots() const { return m_CachedLeaderProfiles; }
 
 protected:
+    void OnViewShown() override;
     void OnDestroy() override;
 
 private:

@@ -51,14 +51,12 @@ void GameServerModeSelectionView::OnBack() {
     ContextUIManager()->ShowView<HomeView>();
 }
 
-void GameServerMapSelectionView::Show() {
-    VelkorDataView::Show();
+void GameServerMapSelectionView::OnViewShown() {
     OfferMaps(false);
     m_GameServerEventCollection->ConnectToMasterServer.Raise({});
 }
 
-void GameServerMapSelectionView::Show(const GameServerMapSelectionViewData& data) {
-    VelkorDataView::Show(data);
+void GameServerMapSelectionView::OnDataShown(const GameServerMapSelectionViewData& data) {
     OfferMaps(data.isSoloModeSelected);
 }
 

@@ -27,10 +27,12 @@ class GameServerMapSelectionView final : public VelkorDataView<GameServerMapSele
 public:
     OrderedMap<GameplayMapType, Ref<SceneObject>> mappingOfMapTypeAgainstButtons;
 
-    void Show() override;
-    void Show(const GameServerMapSelectionViewData& data) override;
     void OnMapSelected(GameplayMapType map);
     void OnBack();
+
+protected:
+    void OnViewShown() override;
+    void OnDataShown(const GameServerMapSelectionViewData& data) override;
 
 private:
     void OfferMaps(bool isSolo);

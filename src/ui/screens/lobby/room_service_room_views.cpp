@@ -260,8 +260,7 @@ void RoomListItemHandler::OnRoomJoinFail() {
 
 // The list's screen
 
-void RoomListView::OnCreate() {
-    VelkorBaseView::OnCreate();
+void RoomListView::OnViewCreate() {
     Relay().JoinNetworkLobby();
     Relay().onConnectedToMaster = {this, [] { Relay().JoinNetworkLobby(); }};
     m_PartyService = &Asset<PartyServiceData>()->Service();
@@ -273,8 +272,7 @@ void RoomListView::OnDestroy() {
     VelkorBaseView::OnDestroy();
 }
 
-void RoomListView::Show() {
-    VelkorBaseView::Show();
+void RoomListView::OnViewShown() {
     if (roomDetailParent) roomDetailParent->SetActive(false);
 }
 
@@ -333,8 +331,7 @@ void RoomListView::ResetSelectedRoomDetails() {
 
 // The password prompt
 
-void RoomJoinView::OnCreate() {
-    VelkorDataView::OnCreate();
+void RoomJoinView::OnViewCreate() {
     m_PartyService = &Asset<PartyServiceData>()->Service();
     m_PartyService->partyUpdateAction.Add(this, &RoomJoinView::OnPartyUpdated);
 }
@@ -344,8 +341,7 @@ void RoomJoinView::OnDestroy() {
     VelkorDataView::OnDestroy();
 }
 
-void RoomJoinView::Show(const RoomJoinViewData& data) {
-    VelkorDataView::Show(data);
+void RoomJoinView::OnDataShown(const RoomJoinViewData& data) {
     if (data.roomDetail) m_RoomDetails = *data.roomDetail;
     roomNameText->SetText(m_RoomDetails.roomName);
     roomPassword->SetText("");
@@ -387,8 +383,7 @@ void RoomJoinView::OnPartyUpdated() {
 
 // Creating a room
 
-void RoomCreateView::OnCreate() {
-    VelkorBaseView::OnCreate();
+void RoomCreateView::OnViewCreate() {
     m_PartyService = &Asset<PartyServiceData>()->Service();
     m_PartyService->partyUpdateAction.Add(this, &RoomCreateView::OnPartyUpdated);
     roomTypeGroupHandler->onTabSelect.Add(this, &RoomCreateView::OnRoomTypeSelect);
@@ -417,8 +412,7 @@ int RoomCreateView::RoomSizeOfTab(int index) const {
     }
 }
 
-void RoomCreateView::Show() {
-    VelkorBaseView::Show();
+void RoomCreateView::OnViewShown() {
     m_LastSelectedIndexRoomType = 0;
     m_LastSelectedIndexNumberOfPlayer = 0;
     m_IsPublicRoom = true;
@@ -502,8 +496,7 @@ void RoomCreateView::OnPartyUpdated() {
 
 // The waiting room
 
-void PlayersInRoomView::OnCreate() {
-    VelkorBaseView::OnCreate();
+void PlayersInRoomView::OnViewCreate() {
     m_PartyService = &Asset<PartyServiceData>()->Service();
     m_PartyService->partyUpdateAction.Add(this, &PlayersInRoomView::OnPartyUpdated);
 }
@@ -516,8 +509,7 @@ void PlayersInRoomView::OnDestroy() {
     VelkorBaseView::OnDestroy();
 }
 
-void PlayersInRoomView::Show() {
-    VelkorBaseView::Show();
+void PlayersInRoomView::OnViewShown() {
     m_IsLeaving = false;
     Rooms().onMemberUpdate = {this, &PlayersInRoomView::RefreshAllPlayerItems};
     Rooms().onRoomMasterClientSwitch = {this, &PlayersInRoomView::OnMasterPlayerSwitched};
@@ -677,8 +669,7 @@ std::string RoomInviteView::TimerText(double secondsLeft) {
     return fmt::format("{:02}s", static_cast<int>(std::lround(std::max(secondsLeft, 0.0))));
 }
 
-void RoomInviteView::Show(const RoomInviteViewData& data) {
-    VelkorDataView::Show(data);
+void RoomInviteView::OnDataShown(const RoomInviteViewData& data) {
     m_ActionTaken = false;
     m_PrivateRoomInviteMessage = data.inviteMessage;
     if (!m_PrivateRoomInviteMessage) return Hide(false, false);

@@ -116,14 +116,14 @@ public:
     Ref<SceneObject> playerItem, playerItemParent;
     Ref<RoomListItemHandler> roomListItemHandler;
 
-    void Show() override;
     void OnCreateRoom();
     void OnBack();
     void SetSelectedRoomDetails(const RoomDetail& room);
     void ResetSelectedRoomDetails();
 
 protected:
-    void OnCreate() override;
+    void OnViewShown() override;
+    void OnViewCreate() override;
     void OnDestroy() override;
 
 private:
@@ -139,12 +139,12 @@ public:
     Ref<Text> roomNameText;
     Ref<InputField> roomPassword;
 
-    void Show(const RoomJoinViewData& data) override;
     void OnJoinRoom();
     void OnBack();
 
 protected:
-    void OnCreate() override;
+    void OnDataShown(const RoomJoinViewData& data) override;
+    void OnViewCreate() override;
     void OnDestroy() override;
 
 private:
@@ -163,7 +163,6 @@ public:
     Ref<InputField> roomName, roomPassword;
     Ref<TabGroupHandler> roomTypeGroupHandler, numberOfPlayersGroupHandler, mapTypeGroupHandler;
 
-    void Show() override;
     void OnRoomTypeSelect(int index);
     void OnNumberOfPlayerSelect(int index);
     void OnSelectMap(int index);
@@ -173,7 +172,8 @@ public:
     void OnBack();
 
 protected:
-    void OnCreate() override;
+    void OnViewShown() override;
+    void OnViewCreate() override;
     void OnDestroy() override;
 
 private:
@@ -233,7 +233,6 @@ public:
     Ref<Text> popupTimerText, playerNameText;
     Ref<BaseProfileModel> baseProfileModel;
 
-    void Show(const RoomInviteViewData& data) override;
     void OnAffirmativeClicked();
     void OnNegativeClicked();
     /// "10s" down to "00s".
@@ -242,6 +241,7 @@ public:
     static constexpr double InviteSeconds = 10;
 
 protected:
+    void OnDataShown(const RoomInviteViewData& data) override;
     void OnDisable() override;
 
 private:
@@ -265,7 +265,6 @@ public:
     /// A hidden line to copy, and where the copies go.
     Ref<SceneObject> playerItem, playerItemParent;
 
-    void Show() override;
     void RefreshAllPlayerItems();
     void OnMasterPlayerSwitched();
     void OnStartGame();
@@ -276,7 +275,8 @@ public:
     void OnGeneralShare();
 
 protected:
-    void OnCreate() override;
+    void OnViewShown() override;
+    void OnViewCreate() override;
     void OnDestroy() override;
 
 private:

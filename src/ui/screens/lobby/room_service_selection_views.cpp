@@ -76,13 +76,11 @@ void MapSelectionView::OnDisable() {
     m_IsJoining = false;
 }
 
-void MapSelectionView::Show() {
-    VelkorDataView::Show();
+void MapSelectionView::OnViewShown() {
     OfferMaps(false);
 }
 
-void MapSelectionView::Show(const MapSelectionViewData& data) {
-    VelkorDataView::Show(data);
+void MapSelectionView::OnDataShown(const MapSelectionViewData& data) {
     OfferMaps(data.isSoloModeSelected);
 }
 

@@ -33,10 +33,12 @@ class MapSelectionView final : public VelkorDataView<MapSelectionViewData> {
 public:
     OrderedMap<GameplayMapType, Ref<SceneObject>> mappingOfMapTypeAgainstButtons;
 
-    void Show() override;
-    void Show(const MapSelectionViewData& data) override;
     void OnMapSelected(GameplayMapType map);
     void OnBack();
+
+protected:
+    void OnViewShown() override;
+    void OnDataShown(const MapSelectionViewData& data) override;
 
 private:
     void OnEnable() override;

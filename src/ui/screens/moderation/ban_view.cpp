@@ -217,8 +217,7 @@ void PlayerBanListDetails::ProvideData(SceneObject& cell, int index) {
 
 // The screen
 
-void BanView::Show(const BanViewData& data) {
-    VelkorDataView::Show(data);
+void BanView::OnDataShown(const BanViewData& data) {
     if (data.banViewType == BanViewType::BanPopup) {
         if (!data.chatMessage) return OnBack();
         listPart->SetActive(false);

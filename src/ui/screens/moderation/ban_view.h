@@ -118,8 +118,10 @@ public:
     Ref<SceneObject> popupPart, listPart;
     Ref<PlayerBanPopup> playerBanPopup;
 
-    void Show(const BanViewData& data) override;
     void OnBack();
+
+protected:
+    void OnDataShown(const BanViewData& data) override;
 };
 
 /// "permanent Ban" for a ban without an end, else its end in the device's date and time.

@@ -29,8 +29,7 @@ void DroneCameraInputHandler::OnDrag(const PointerEvent& event) {
     if (event.pointerId == m_PointerId) cameraInput(event.delta);
 }
 
-void DroneControlView::OnCreate() {
-    VelkorBaseView::OnCreate();
+void DroneControlView::OnViewCreate() {
     joystickController->userInputAction.Add(
         this, [this](Vector2 move) { m_DroneData->Value().droneInputWrapper.moveInput(move); });
     cameraInputHandler->cameraInput.Add(this, &DroneControlView::OnCameraInput);
@@ -51,8 +50,7 @@ void DroneControlView::OnDestroy() {
     SetThrottle(0);
 }
 
-void DroneControlView::Show() {
-    VelkorBaseView::Show();
+void DroneControlView::OnViewShown() {
     Asset(Events::DroneStatusChanged)->Raise(true);
     Object().SetSiblingIndex(Object().SiblingIndex() - 1);
 }

@@ -34,7 +34,6 @@ public:
     Ref<TouchStick> joystickController;
     Ref<DroneCameraInputHandler> cameraInputHandler;
 
-    void Show() override;
     void OnBackToGamePlay();
     /// 1 climbs, -1 sinks and 0 holds the height.
     void SetThrottle(float throttle);
@@ -42,8 +41,11 @@ public:
     void OnZoomCamera(float zoom);
     void ZoomOnTap(float step);
 
+protected:
+    void OnViewShown() override;
+    void OnViewCreate() override;
+
 private:
-    void OnCreate() override;
     void OnEnable() override;
     void OnDestroy() override;
     void OnCameraInput(Vector2 delta);

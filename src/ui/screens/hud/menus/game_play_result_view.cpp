@@ -36,16 +36,14 @@ float PlayDriftPoints() {
 
 }  // namespace
 
-void GamePlayResultView::Show() {
-    VelkorBaseView::Show();
+void GamePlayResultView::OnViewShown() {
     ShowLevel();
     ShowPlayFigures();
     ManageFalcon();
     ShowRewardDetails();
 }
 
-void GamePlayResultView::OnShowAnimationOver() {
-    VelkorBaseView::OnShowAnimationOver();
+void GamePlayResultView::OnViewShowOver() {
     const MysteriousFalcon& falcon = Asset<MysteriousFalconData>()->Value();
     const MysteriousFalconConfig& config = falcon.mysteriousFalconConfig;
     const PlayerMysteriousFalconData& progress = falcon.playerMysteriousFalconData;

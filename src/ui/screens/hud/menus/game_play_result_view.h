@@ -24,11 +24,13 @@ public:
     Ref<Text> timerText;
     Ref<Image> falconProgressSlider;
 
-    void Show() override;
-    /// Shows the falcon's celebration when this play's drift points reach the event's target.
-    void OnShowAnimationOver() override;
     void OnBackToGarage();
     void OnGetRewardButton();
+
+protected:
+    void OnViewShown() override;
+    /// Shows the falcon's celebration when this play's drift points reach the event's target.
+    void OnViewShowOver() override;
 
 private:
     void ShowLevel();

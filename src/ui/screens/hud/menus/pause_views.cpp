@@ -26,19 +26,16 @@ void PauseMenuView::OnQuitRace() {
     ContextUIManager()->ShowView<GamePlayResultView>();
 }
 
-void CountDownTimerView::OnShowAnimationOver() {
-    VelkorBaseView::OnShowAnimationOver();
+void CountDownTimerView::OnViewShowOver() {
     Hide(false, false);
 }
 
-void CutSceneCinematicView::ShowView() {
-    VelkorBaseView::ShowView();
+void CutSceneCinematicView::OnViewShown() {
     Asset(Events::CutSequenceMessage)->RemoveListeners(this);
     Asset(Events::CutSequenceMessage)->AddListener(this, &CutSceneCinematicView::OnCutSequenceMessage);
 }
 
-void CutSceneCinematicView::HideView() {
-    VelkorBaseView::HideView();
+void CutSceneCinematicView::OnViewHidden() {
     Asset(Events::CutSequenceMessage)->RemoveListeners(this);
 }
 

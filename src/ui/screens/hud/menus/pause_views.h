@@ -19,8 +19,8 @@ public:
 
 /// The start of a challenge. The countdown is its show animation; when that is over it hides itself.
 class CountDownTimerView final : public VelkorBaseView {
-public:
-    void OnShowAnimationOver() override;
+protected:
+    void OnViewShowOver() override;
 };
 
 /// The letterbox bars and the black fade of a cut sequence, which the sequence's messages drive.
@@ -28,9 +28,11 @@ class CutSceneCinematicView final : public VelkorBaseView {
 public:
     Ref<UITweenPreset> cutSequenceBarTween, blackFadeTween;
 
+protected:
+    void OnViewShown() override;
+    void OnViewHidden() override;
+
 private:
-    void ShowView() override;
-    void HideView() override;
     void OnCutSequenceMessage(const std::string& message);
 };
 

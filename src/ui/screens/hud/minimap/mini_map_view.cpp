@@ -28,8 +28,7 @@ void MinimapMarkerSetter::OnPointerClick(const PointerEvent& event) {
     path->RequestPlaceTargetMarker(Vector3(point.x, 0, point.y) * miniMapViewUiHandler->MinimapScale());
 }
 
-void MiniMapView::Show() {
-    VelkorBaseView::Show();
+void MiniMapView::OnViewShown() {
     HideGameplayBanner();
     const MinimapConfig& config = miniMapViewUiHandler->Config();
     const float zoom = miniMap->Scale().x;

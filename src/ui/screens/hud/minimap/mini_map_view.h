@@ -51,13 +51,15 @@ public:
     Ref<SceneObject> setMarkerButton, cancelButton;
     Ref<MiniMapViewUiHandler> miniMapViewUiHandler;
 
-    void Show() override;
     void ZoomIn();
     void ZoomOut();
     void SetScale(float zoom);
     void SetMarker();
     void CancelMarker();
     void OnBackButton();
+
+protected:
+    void OnViewShown() override;
 
 private:
     void OnEnable() override;

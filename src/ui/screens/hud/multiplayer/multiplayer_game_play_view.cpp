@@ -35,8 +35,7 @@ PlayerCareerProgression& Progression() {
 
 }  // namespace
 
-void MultiplayerGamePlayView::OnCreate() {
-    VelkorBaseView::OnCreate();
+void MultiplayerGamePlayView::OnViewCreate() {
     Asset<Velkor::UpdateNetworkPlayerUiItemEvent>()->AddListener(
         this, &MultiplayerGamePlayView::UpdateNetworkPlayerUiItemEvent);
     Asset<OnUpdateSpeedCameraItemEvent>()->AddListener(this, &MultiplayerGamePlayView::OnUpdateSpeedCameraItem);

@@ -53,8 +53,10 @@ public:
     /// Empty while no challenge target is marked.
     Ref<ChallengeTargetUiItem> ChallengeTargetPoint() const { return m_ChallengeTargetPoint; }
 
+protected:
+    void OnViewCreate() override;
+
 private:
-    void OnCreate() override;
     void OnDestroy() override;
     void OnFrame() override;
 

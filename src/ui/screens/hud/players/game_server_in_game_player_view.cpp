@@ -186,8 +186,7 @@ void GameServerInGamePlayersHandler::ProvideData(SceneObject& cell, int index) {
 
 // The view
 
-void GameServerInGamePlayerView::Show() {
-    VelkorBaseView::Show();
+void GameServerInGamePlayerView::OnViewShown() {
     actionPopupRect->Object().SetActive(false);
     gamePlayersHandler->InitializeHandler(this);
 }

@@ -83,7 +83,6 @@ public:
     Ref<Button> makeLeaderBtn, removeLeaderBtn;
     Ref<GameServerInGamePlayersHandler> gamePlayersHandler;
 
-    void Show() override;
     void OnBack();
     void OnActionButton(Ref<GameServerInGamePlayersItem> row, bool isLeader, const OnlineUserModel& player);
     void OnCloseActionPopup();
@@ -100,6 +99,7 @@ public:
     void OnRemoveLeader(const std::string& playerId, Action<bool> response);
 
 protected:
+    void OnViewShown() override;
     void OnDestroy() override;
 
 private:

@@ -108,8 +108,7 @@ void InGamePlayersHandler::ProvideData(SceneObject& cell, int index) {
 
 // The view
 
-void InGamePlayersView::Show() {
-    VelkorBaseView::Show();
+void InGamePlayersView::OnViewShown() {
     gamePlayersHandler->InitializeItems();
 }
 

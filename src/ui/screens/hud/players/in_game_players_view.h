@@ -72,8 +72,10 @@ class InGamePlayersView final : public VelkorBaseView {
 public:
     Ref<InGamePlayersHandler> gamePlayersHandler;
 
-    void Show() override;
     void OnBack();
+
+protected:
+    void OnViewShown() override;
 };
 
 }  // namespace NORV::Velkor
