@@ -2,8 +2,11 @@
 
 #include <array>
 
+#include "camera_character/character/character_visual_controller.h"
 #include "camera_character/data/camera_data.h"
+#include "camera_character/data/character_configuration.h"
 #include "car/data/car_layers.h"
+#include "content/camera_character/character_shells.h"
 #include "platform/base/jobs.h"
 #include "platform/camera_rig/virtual_camera.h"
 #include "platform/navigation/nav_mesh.h"
@@ -128,6 +131,40 @@ void BuildChaseNavigation(Scene& scene) {
               {surface, [=] { surface->mesh = *baked; }});
 }
 
+/// Spectators stand in a line along the north side of the drift square, facing the run.
+constexpr Vector3 CrowdStart{140, 0, -362};
+constexpr float CrowdSpacing = 2.2f;
+constexpr int CrowdSize = 14;
+constexpr std::array CrowdLooks{"default-character", "character-street", "character-desert", "character-racer",
+                                "character-bisht"};
+
+/// Brings the spectators in and dresses them, once the scene stands.
+class TutorialCrowd : public Component {
+protected:
+    void OnStart() override {
+        const Asset<CharacterContainer> characters;
+        for (int index = 0; index < CrowdSize; ++index) {
+            const Vector3 spot = CrowdStart + Vector3(index * CrowdSpacing, 0, (index % 2) * 1.2f);
+            const Ref<CharacterConfiguration> looks = characters->FindCharacterByCharacterId(
+                CrowdLooks[static_cast<size_t>(index) % CrowdLooks.size()], CareerType::Drifter);
+            Catalogue::InstantiateAsync(this, CharacterTemplates::Npc,
+                                        {spot, Euler(0, 170 + index * 3, 0), ObjectRef()})
+                .OnCompleted({this, [looks](const InstanceHandle& load) {
+                                  const Ref<SceneObject> spectator = load.Result();
+                                  if (!spectator) return;
+                                  spectator->SetActive(true);
+                                  if (const auto visual =
+                                          spectator->GetComponentInChildren<CharacterVisualController>())
+                                      visual->LoadCharacterConfiguration(looks, LodLevel::Level1);
+                              }});
+        }
+    }
+};
+
+void BuildCrowd(Scene& scene) {
+    scene.CreateObject("TutorialCrowd")->AddComponent<TutorialCrowd>();
+}
+
 }  // namespace
 
 void RegisterTutorialScenes() {
@@ -153,6 +190,7 @@ void RegisterTutorialScenes() {
                        .openingMessages = {"PlayCarReplay"}}));
     Catalogue::RegisterTemplate(TutorialKeys::ChaseRoute, BuildChaseRoute);
     Catalogue::RegisterScene(TutorialKeys::ChaseNavigation, BuildChaseNavigation);
+    Catalogue::RegisterScene(TutorialKeys::Crowd, BuildCrowd);
 }
 
 }  // namespace NORV::Velkor

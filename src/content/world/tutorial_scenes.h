@@ -20,6 +20,8 @@ inline constexpr char CrowdDrift[] = "Tutorial/CrowdDrift";
 inline constexpr char ChaseRoute[] = "Tutorial/ChaseRoute";
 /// A scene.
 inline constexpr char ChaseNavigation[] = "Tutorial/ChaseNavigation";
+/// A scene: spectators along the drift square.
+inline constexpr char Crowd[] = "Tutorial/Crowd";
 }  // namespace TutorialKeys
 
 void RegisterTutorialScenes();
