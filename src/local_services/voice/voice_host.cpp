@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <chrono>
+#include <thread>
 
 #include "platform/base/log.h"
 #include "social/data/voice_wire.h"
@@ -10,8 +11,13 @@
 namespace NORV::LocalServices {
 namespace {
 
-/// Voice waits for nobody: a frame is handed on as soon as it comes.
-constexpr int BusyWaitMilliseconds = 1;
+/// A frame that comes to a relay at rest is handed on at once; those that come within the next few milliseconds are
+/// gathered and go out together. Every round of the socket visits every place of a peer and costs a send to each
+/// listener, so that rounds, not frames, are what the relay pays for: gathering cuts them from one for each frame to a
+/// few for each window, and adds at most the window to a frame's way.
+constexpr auto GatherWindow = std::chrono::milliseconds(4);
+/// The socket's own timers (resends, pings) want a round at least this often.
+constexpr int BusyWaitMilliseconds = 20;
 constexpr int IdleWaitMilliseconds = 50;
 /// So that a flood from one client cannot hold up the others.
 constexpr int MostEventsPerRound = 1024;
@@ -56,10 +62,15 @@ void VoiceHost::Run(std::stop_token stop) {
     const auto start = std::chrono::steady_clock::now();
     while (!stop.stop_requested()) {
         Log::Guarded("the voice relay", [&] {
-            Receive(m_Relay.HasClients() ? BusyWaitMilliseconds : IdleWaitMilliseconds);
-            m_Relay.Update(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            // The next poll sends what this round forwarded before it waits.
+            const bool isBusy = m_Relay.HasClients();
+            Receive(isBusy ? BusyWaitMilliseconds : IdleWaitMilliseconds);
+            const auto woken = std::chrono::steady_clock::now();
+            m_Relay.Update(std::chrono::duration<double>(woken - start).count());
             m_Forwarded = m_Relay.ForwardedFrames();
+            if (!isBusy) return;
+            // What this round forwarded leaves now; what comes meanwhile waits for the end of the window.
+            m_Socket.Flush();
+            std::this_thread::sleep_until(woken + GatherWindow);
         });
     }
     m_Socket.Flush();
