@@ -100,5 +100,46 @@ TEST_F(PartyManagerTest, OnlyTheLeaderTakesThePartyIntoAGameAndOnlyToAMapTheGame
     EXPECT_EQ(masterServerRequests, 1);
 }
 
+// A party holds four. A fifth is refused by the leader's game, with the text that its screen shows, and by the chat
+// server too: an invitation sent before the party filled no longer lets its player in.
+TEST_F(PartyManagerTest, AFifthMemberIsToldThatThePartyIsFull) {
+    FormParty();
+    std::vector<std::unique_ptr<ChatPeer>> others;
+    std::vector<std::string> invitations;
+    for (int index = 0; index < 3; ++index) {
+        others.push_back(std::make_unique<ChatPeer>(services));
+        others.back()->Connect();
+        ASSERT_TRUE(others.back()->Hears("connected"));
+        Party().InviteUser(others.back()->Id(), "{}");
+    }
+    for (const auto& other : others) {
+        std::string partyId;
+        ASSERT_TRUE(AwaitInRealTime([&] {
+            for (const std::string& line : other->heard) {
+                if (line.starts_with("invited ")) partyId = line.substr(8);
+            }
+            return !partyId.empty();
+        }));
+        invitations.push_back(partyId);
+    }
+    for (int index = 0; index < 2; ++index) {
+        others[index]->party->RespondInvitation(invitations[index], "{}", PartyService::AcceptInvitation);
+    }
+    ASSERT_TRUE(AwaitInRealTime([&] { return Party().members.size() == 4; }));
+
+    const Owner owner;
+    std::optional<std::pair<bool, std::string>> answer;
+    Party().InviteUser(others[2]->Id(), "{}",
+                       {&owner, [&](bool isSent, std::string message) { answer.emplace(isSent, std::move(message)); }});
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(answer->first);
+    EXPECT_EQ(answer->second, "Party is already full!");
+
+    others[2]->party->RespondInvitation(invitations[2], "{}", PartyService::AcceptInvitation);
+    EXPECT_TRUE(others[2]->Hears("join failed PartyFull"));
+    Play("wait 1");
+    EXPECT_EQ(Party().members.size(), 4u);
+}
+
 }  // namespace
 }  // namespace NORV::Velkor
