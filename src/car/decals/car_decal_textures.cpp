@@ -170,8 +170,12 @@ Routine CarDecalManager::CheckForStripeDecal(Ref<CarConfiguration> car, bool sho
         co_return;
     }
     ClearAllDecals(false);
-    m_CarStripeHandle = Catalogue::LoadAsync<Texture>(this, car->carStripeTexture);
-    const TexturePtr stripe = co_await m_CarStripeHandle;
+    const AssetHandle<Texture> load = m_CarStripeHandle = Catalogue::LoadAsync<Texture>(this, car->carStripeTexture);
+    // A check for the next car shown releases this one's load, and takes over.
+    co_await Until([load] { return !load.IsValid() || load.IsDone(); });
+    if (!load.IsValid()) co_return;
+    if (!load.Succeeded()) co_return Log::Error("The stripes of {} did not load: {}", car->carId, load.Error());
+    const TexturePtr stripe = load.Result();
     if (m_Paint.rawImage) m_Paint.rawImage->texture = stripe;
     if (m_Paint.presetDecalsObject) m_Paint.presetDecalsObject->SetActive(true);
     if (shouldRefresh) StartTask(this, RefreshCameraRenderWithoutCount());
