@@ -1,4 +1,7 @@
 // Lines that call the chat's services as its screens do, and what the chat ticker of the home screen shows.
+#include <map>
+
+#include "core/data/player_config.h"
 #include "core/data/user_ban_data.h"
 #include "driver/driver.h"
 #include "platform/canvas/controls.h"
@@ -55,6 +58,37 @@ const Text* Ticker() {
     return ticker ? ticker->lastGlobalChat.Get() : nullptr;
 }
 
+/// An announcement of this player's challenge room on "Global", as the challenge screen sends it: "invite MODE",
+/// "accepted" or "closed", then the room's name.
+void AnnounceChallenge(const Words& words) {
+    const PlayerConfig& player = Asset<PlayerConfigScriptableData>()->Value();
+    const auto notice = std::make_shared<ChannelAnnouncementMessage>();
+    notice->senderId = player.playerBackendId;
+    notice->senderName = player.playerName;
+    notice->msgTime = Clock::UtcNow();
+    notice->playerTagData = ToJson(player.playerTagData);
+    const std::string kind = words.Text(0);
+    if (kind == "invite") {
+        static const std::map<std::string, std::string> Invitations = {
+            {"StreetRace", "Join Street Race Message"},
+            {"ClimbingChallenge", "Join Climbing Race Message"},
+            {"DriftPoint", "Join Drift Point Message"},
+            {"RandomPoint", "Join Random Point Message"}};
+        const auto invitation = Invitations.find(words.Text(1));
+        if (invitation == Invitations.end()) throw ScenarioFailure("there is no such challenge mode");
+        notice->SetAnnouncementMessage(ChallengeRoomInviteConfig{.roomName = words.Text(2),
+                                                                 .inviteMsg = invitation->second,
+                                                                 .avatarUrl = player.profileAvatarUrl,
+                                                                 .challengeModeType = words.Text(1)});
+    } else if (kind == "accepted") {
+        notice->SetAnnouncementMessage(
+            ChallengeRoomAcceptedConfig{.roomName = words.Text(1), .avatarUrl = player.profileAvatarUrl});
+    } else {
+        notice->SetAnnouncementMessage(ChallengeRoomClosedConfig{.roomName = words.Text(1)});
+    }
+    Asset<SendChannelMessageScriptableEvent>()->Raise({Constant::GlobalChannel, notice, true});
+}
+
 /// Each challenge announcement that the chat list shows: its mode and its look, "invite", "accepted" or "closed", and
 /// whether the mode's picture is missing.
 Driver::Value ShownChallenges() {
@@ -92,6 +126,7 @@ void AddChatProbes(Driver& driver) {
     });
     driver.AddCommand("party invite", [](const Words& words) { Party().InviteUser(words.Text(0), "{}"); });
     driver.AddCommand("party leave", [](const Words&) { Party().LeaveParty(); });
+    driver.AddCommand("chat announce", AnnounceChallenge);
     driver.AddProbe("chat.challenges", ShownChallenges);
 
     driver.AddProbe("chat.connected", [] { return Chat().IsConnected(); });
