@@ -4,6 +4,8 @@
 #include "car/data/drift_data.h"
 #include "core/data/game_state.h"
 #include "core/data/scene_flow.h"
+#include "platform/scene/catalogue.h"
+#include "camera_character/data/camera_data.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/tutorial/steps/drifter_career_steps.h"
 #include "gameplay/tutorial/steps/drifter_chase_steps.h"
@@ -85,6 +87,29 @@ TEST_F(DrifterStepsTest, TheDriftLessonEndsAtItsTargetOrAtItsTimeOut) {
     RunSeconds(0.1 + PerformDriftingStep::CheckSeconds + 0.05);
     EXPECT_TRUE(timed.IsStepCompleted());
     manager->Destroy();
+}
+
+TEST_F(DrifterStepsTest, TheChaseEndsOnlyAfterTheArrivalsCutSequenceAndReturnsHomeOnce) {
+    Catalogue::RegisterTemplate("Test/Arrival", [](SceneObject&) {});
+    int returns = 0;
+    Asset(Events::ReturnToGarage)->AddListener(object, [&] { ++returns; });
+    auto& chase = Prepare<DrifterCopChaseStep, DrifterCareerPoliceChaseAiTutorial>();
+    chase.cutSequencePrefabAsset = "Test/Arrival";
+    manager->InitializeTutorials();
+
+    const Asset<StringScriptableEvent> messages(Events::CutSequenceMessage);
+    for (const char* other : {"SequenceEnded", "StartPoliceSiren", "CutSceneVideoStarted"}) messages->Raise(other);
+    EXPECT_TRUE(chase.IsActiveStep()) << "the end of another cut sequence is not the arrival's";
+
+    messages->Raise("CutSceneDrifterSafeHouseReached");
+    RunFrames(2);
+    ASSERT_TRUE(chase.IsCutScenePlaying());
+    chase.SkipCutScene();
+    EXPECT_TRUE(chase.IsStepCompleted());
+    EXPECT_FALSE(chase.IsCutScenePlaying());
+    manager->SkipCurrentRunningTutorial();
+    messages->Raise("SequenceEnded");
+    EXPECT_EQ(returns, 1);
 }
 
 TEST_F(DrifterStepsTest, TheWayToTheCarEndsOnlyWhenTheCharacterDrives) {

@@ -127,6 +127,17 @@ TEST_F(TutorialTest, ARestartResumesAtTheLastStepStartedInTheGarage) {
     }
 }
 
+TEST_F(TutorialTest, ATutorialOfTheOtherCareerCountsAsDone) {
+    manager->Tutorials().back()->career = "Drifter";
+    Asset<BackendLoginScriptableEvent>()->Raise({.UserData = {{TutorialProgress::Key, {R"({"completedIds":[1]})"}}}});
+    AnnounceCareer<PoliceCareerProgression>();
+    EXPECT_EQ(third->starts, 0);
+    EXPECT_EQ(police->starts, 1);
+    police->CompleteTutorialStep();
+    EXPECT_TRUE(IsOver());
+    EXPECT_EQ(LastSave(), R"({"isCompleted":true,"completedIds":[1,3,2],"runningTutorialId":0,"runningStepIndex":0})");
+}
+
 TEST_F(TutorialTest, TheSoundComesBackHoweverOftenItWasLowered) {
     const AudioBus music = Audio::GetBus(Buses::Music);
     music.SetVolume(0.6f);
