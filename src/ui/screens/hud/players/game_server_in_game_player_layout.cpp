@@ -3,6 +3,7 @@
 #include "ui/framework/views/view_registry.h"
 #include "ui/framework/widgets/layout_utilities.h"
 #include "ui/screens/hud/players/game_server_in_game_player_view.h"
+#include "ui/screens/hud/players/player_voice_mark.h"
 #include "ui/screens/hud/players/players_layouts.h"
 #include "ui/screens/profile/profile_models.h"
 
@@ -28,6 +29,7 @@ void BuildPlayerRow(SceneObject& cell) {
     row.playerLeaderObject = marks.Chip("Room Leader", Palette::Police);
     row.playerInChallengeObject = marks.Chip("In Challenge", Palette::Drifter);
     row.careerBadgeUiItem = AddCareerBadge(card, Size::Medium);
+    row.voiceMark = AddPlayerVoiceMark(card);
     row.challengeButton = &card.IconButton("sports_score", {&row, &GameServerInGamePlayersItem::OnChallenge})
                                .Named("ChallengePlayer")
                                .Object();

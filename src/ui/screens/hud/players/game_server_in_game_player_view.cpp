@@ -14,6 +14,7 @@
 #include "ui/framework/tweens/ui_tween_preset.h"
 #include "ui/framework/widgets/layout_utilities.h"
 #include "ui/screens/hud/challenge/challenge_views.h"
+#include "ui/screens/hud/players/player_voice_mark.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -54,6 +55,7 @@ void GameServerInGamePlayersItem::InitializeItem(const OnlineUserModel& player, 
     m_IsPlayerLeader = false;
     m_OnlineUserModel = player;
     m_GameServerInGamePlayersView = view;
+    voiceMark->SetPlayer(player.userId);
     // A player who has not chosen a name yet goes by their id.
     playerName->SetText(IsBlank(player.playerName) ? "#" + player.userId : player.playerName);
 

@@ -21,6 +21,7 @@ class BackgroundProfileModel;
 class CareerBadgeUiItem;
 class GameServerInGamePlayerView;
 class GameServerInGamePlayersHandler;
+class PlayerVoiceMark;
 
 /// One other player of the game, with the marks of their role.
 class GameServerInGamePlayersItem final : public Component {
@@ -33,6 +34,7 @@ public:
     Ref<RectTransform> itemRect;
     /// Offered for a player who is in no challenge.
     Ref<SceneObject> challengeButton;
+    Ref<PlayerVoiceMark> voiceMark;
 
     void InitializeItem(const OnlineUserModel& player, GameServerPlayerRole role, GameServerPlayerRole ownRole,
                         Ref<GameServerInGamePlayerView> view, bool isInChallenge);

@@ -3,6 +3,7 @@
 #include "ui/framework/widgets/layout_utilities.h"
 #include "ui/screens/hud/players/game_server_in_game_player_view.h"
 #include "ui/screens/hud/players/in_game_players_view.h"
+#include "ui/screens/hud/players/player_voice_mark.h"
 #include "ui/screens/hud/players/players_layouts.h"
 #include "ui/screens/profile/profile_models.h"
 
@@ -26,6 +27,7 @@ void BuildPlayerRow(SceneObject& cell) {
     const auto words = card.Column(Space::None).Grow();
     row.playerName = words.PlayerName();
     row.playerId = words.Caption();
+    row.voiceMark = AddPlayerVoiceMark(card);
     row.challengeButton =
         &card.IconButton("sports_score", {&row, &InGamePlayersItem::OnChallenge}).Named("ChallengePlayer").Object();
 }

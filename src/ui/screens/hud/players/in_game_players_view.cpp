@@ -6,6 +6,7 @@
 #include "platform/canvas/scroll_view.h"
 #include "platform/localization/localization.h"
 #include "ui/screens/hud/challenge/challenge_views.h"
+#include "ui/screens/hud/players/player_voice_mark.h"
 #include "ui/screens/profile/profile_models.h"
 
 namespace NORV::Velkor {
@@ -16,6 +17,7 @@ void InGamePlayersItem::InitializeItem(const OnlineUserModel& player, int positi
                                        const std::string& key) {
     m_OnlineUserModel = player;
     m_ItemKey = key;
+    voiceMark->SetPlayer(player.userId);
     playerName->SetText(player.playerName);
     if (playerId) playerId->SetText("#" + player.userId);
     m_IsHasLabel = position == 0;

@@ -13,6 +13,7 @@ class Text;
 namespace NORV::Velkor {
 
 class BackgroundProfileModel;
+class PlayerVoiceMark;
 
 inline constexpr const char* FreeRoamingSection = "FreeRoaming";
 inline constexpr const char* InChallengeSection = "InChallenge";
@@ -28,6 +29,7 @@ public:
     Ref<BackgroundProfileModel> profileModel;
     /// Offered for a player who is in no challenge.
     Ref<SceneObject> challengeButton;
+    Ref<PlayerVoiceMark> voiceMark;
 
     void InitializeItem(const OnlineUserModel& player, int position, const std::string& title, const std::string& key);
     const std::string& Key() const { return m_ItemKey; }
