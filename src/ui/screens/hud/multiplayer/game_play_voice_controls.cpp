@@ -135,9 +135,10 @@ void GamePlayVoiceControls::OnMuteMicroPhone() {
     }
     // Talking in play is a reward.
     const AdResponse onAnswer = {this, [this](bool, bool rewarded, const std::string&) {
-                                     // The toggle follows the microphone: without the reward it stays closed.
-                                     if (!rewarded) return ShowMicrophoneOff();
-                                     if (VoiceService* voice = Voice()) voice->MuteMicrophone(!micToggle->isOn);
+                                     VoiceService* voice = Voice();
+                                     // The toggle follows the microphone: without the reward both stay closed.
+                                     if (!rewarded) ShowMicrophoneOff();
+                                     if (voice) voice->MuteMicrophone(!micToggle->isOn);
                                  }};
     Asset<ShowRewardedAdsEvent>()->Raise({.adServiceType = AdServiceType::AdNetwork,
                                           .adResponse = onAnswer,
