@@ -197,6 +197,22 @@ TEST_F(PoliceTutorialTest, TheAskIsTheTutorialsOnlyWhileItRunsAndIsAnsweredAfter
     EXPECT_FALSE(tutorial->PrisonerTarget->IsActiveSelf());
 }
 
+TEST_F(PoliceTutorialTest, AnOfficerWhoGoesBackToTheGarageInTheMiddleOfTheLessonsHasHisRoleBack) {
+    auto& detect = Stage<DetectDrifterStep>(40);
+    Police().disableAskForId = true;
+    Begin();
+    Asset<GameStateScriptableEvent>()->Raise(GameState::Gameplay);
+    EXPECT_TRUE(Police().isTutorialRunning);
+    Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
+    EXPECT_FALSE(Police().isTutorialRunning);
+    EXPECT_FALSE(Police().disableAskForId);
+
+    // Its range check has stopped with it, and the lessons stay where they were until a restart.
+    police->SetPosition({39, 0, 0});
+    RunSeconds(2);
+    EXPECT_FALSE(detect.IsStepCompleted());
+}
+
 TEST_F(PoliceTutorialTest, TheLicenceIsTheTutorialDriftersAndAnyVerdictArrests) {
     auto& arrest = Stage<ArrestDrifterStep>(2);
     arrest.waitBeforeSendingFakeLicense = 1;

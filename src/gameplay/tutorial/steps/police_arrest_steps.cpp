@@ -44,12 +44,31 @@ bool PoliceTutorialStep::TakePoliceContext() {
         Log::Error("{0} must be used within a PoliceCareerTutorial.", GetType().Name());
         return false;
     }
+    WatchForLeavingPlay();
     const Asset<CareerData> career;
     if (career->GetActiveCareerType() == CareerType::Police) {
         m_ProgressionHold = career->Value().playerCareerConfig.playerCareerProgression;
         m_PoliceCareerProgression = dynamic_cast<PoliceCareerProgression*>(m_ProgressionHold.get());
     }
     return true;
+}
+
+// A player who goes back to the garage in the middle of the lessons leaves their scene behind: the step can no longer
+// be done, and the police role must not wait for it. A restart begins the lessons again.
+void PoliceTutorialStep::WatchForLeavingPlay() {
+    Listen(*Asset<GameStateScriptableEvent>(), [this](GameState state) {
+        if (state != GameState::Garage) return;
+        Log::Info("The police lessons were left at {0}; the police role has its own handlers back.", GetType().Name());
+        StopRoutines();
+        StopListening();
+        ReleasePoliceRoleFromTutorial();
+    });
+}
+
+void PoliceTutorialStep::CompleteTutorialStep() {
+    if (IsStepCompleted()) return;
+    StopListening(&*Asset<GameStateScriptableEvent>());
+    VelkorTutorialStep::CompleteTutorialStep();
 }
 
 // Closing in
@@ -61,6 +80,7 @@ void DetectDrifterStep::Configure(const Json& settings) {
 void DetectDrifterStep::ExecuteTutorialStep() {
     m_PoliceCareerTutorial = dynamic_cast<PoliceCareerTutorial*>(m_Tutorial.Get());
     if (!m_PoliceCareerTutorial) return Log::Error("DetectDrifterStep must be used within a PoliceCareerTutorial.");
+    WatchForLeavingPlay();
     if (m_PoliceCareerTutorial->PrisonerCharacter) m_Prisoner = m_PoliceCareerTutorial->PrisonerCharacter->ObjectRef();
     if (m_PoliceCareerTutorial->PoliceCharacter) m_Police = m_PoliceCareerTutorial->PoliceCharacter->ObjectRef();
     Run(CheckRange());
@@ -231,6 +251,8 @@ void MakeDrifterSitInCarStep::ExecuteTutorialStep() {
 }
 
 void MakeDrifterSitInCarStep::OnMakeDrifterSitInCar(const Action<bool, int>& response) {
+    // Outside the running lessons the request is the police role's own.
+    if (!m_PoliceCareerProgression || !m_PoliceCareerProgression->isTutorialRunning) return;
     m_ResponseActionOfSitInCar = response;
     Run(Seat());
 }

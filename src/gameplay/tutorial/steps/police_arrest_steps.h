@@ -13,9 +13,14 @@ class PoliceCareerTutorial;
 
 /// What the police steps share: their tutorial, and the police progression they answer for.
 class PoliceTutorialStep : public VelkorTutorialStep {
+public:
+    void CompleteTutorialStep() override;
+
 protected:
     /// Takes the tutorial and, for a police career, its progression; false, with an error, outside the police lessons.
     bool TakePoliceContext();
+    /// Until the step completes: a return to the garage ends what it waits for and frees the police role.
+    void WatchForLeavingPlay();
 
     Ref<PoliceCareerTutorial> m_PoliceCareerTutorial;
     /// Held so that the progression outlives a career that is read again meanwhile.
