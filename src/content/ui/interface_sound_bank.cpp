@@ -73,6 +73,20 @@ Wave CelebrationTune() {
     return loop.Add(Tune(Synth::Bell, {A5, FSharp5, D6, A5}, Bar, 1.8f), 0.2f, 0.4f);
 }
 
+/// Two bars of a low pulse with a rising figure over it, in D minor, for the wait before a challenge.
+Wave MatchingTune() {
+    constexpr float Beat = 0.3f;
+    Wave loop(8 * Beat);
+    loop.AsLoop();
+    for (int beat = 0; beat < 8; ++beat) {
+        loop.Add(Synth::Sweep(Waveform::Sine, 110, 48, 0.28f).Strike(0.003f, 0.12f), beat * Beat,
+                 beat % 4 == 0 ? 0.9f : 0.55f);
+        loop.Add(Synth::Noise(0.05f).BandPass(6500, 1.2f).Strike(0.001f, 0.02f), beat * Beat + Beat / 2, 0.18f);
+    }
+    loop.Add(Tune(Synth::Mallet, {D5, F4 + 12, A5, D6}, Beat / 2, 0.22f), 4 * Beat, 0.35f);
+    return loop.Add(Synth::Pad(Synth::Note(D4), 8 * Beat), 0, 0.18f);
+}
+
 SoundEventDefinition Sound(const char* path, float volume, std::function<Wave()> recipe, bool loops = false) {
     const AudioClip clip(path, [recipe]() -> Wave { return recipe().Normalize(); });
     return {.path = path, .bus = Buses::UISfx, .layers = {{.clips = {clip}, .loops = loops, .volume = volume}}};
@@ -116,6 +130,7 @@ void RegisterInterfaceSounds() {
                 Sound(Spray, 0.13f, [] { return Synth::Noise(0.55f).BandPass(5200, 0.9f).Fade(0.04f, 0.25f); }),
                 Sound(Counting, 0.14f, CountingLoop, true),
                 Sound(CelebrationLoop, 0.22f, CelebrationTune, true),
+                Sound(MatchingLoop, 0.24f, MatchingTune, true),
                 {.path = LowPassSnapshot,
                  .fadeInSeconds = 0.25f,
                  .fadeOutSeconds = 0.4f,

@@ -29,6 +29,8 @@ inline constexpr char Spray[] = "event:/UI/Spray";
 inline constexpr char Counting[] = "event:/UI/Counting";
 /// A calm tune that loops while a celebration is on screen.
 inline constexpr char CelebrationLoop[] = "event:/UI/Celebration Loop";
+/// A driving beat that loops while two drivers face each other before a challenge.
+inline constexpr char MatchingLoop[] = "event:/UI/Matching Loop";
 /// A snapshot that muffles everything but the interface while a popup has the stage.
 inline constexpr char LowPassSnapshot[] = "snapshot:/UI Lowpass";
 

@@ -84,6 +84,20 @@ TEST_F(ChallengeScreensTest, AnAnsweredChallengeLeavesNoDelayBehindToCloseTheNex
     Play("wait gone IncomingChallengeView");
 }
 
+TEST_F(ChallengeScreensTest, TheVersusCardLoopsItsMusicUntilItHides) {
+    const Ref<ChallengeMode> challenge = Scenes::Persistent()->CreateObject("Race")->AddComponent<ChallengeMode>();
+    challenge->challengeParticipantsData = ChallengeParticipantsData{.ownCarName = "Nasma GT"};
+    Gameplay()->ShowView<MatchMakingView>(MatchMakingViewData{.challengeMode = challenge});
+    // Longer than one round of the tune.
+    Play("wait view MatchMakingView\nwait 4");
+    const Ref<MatchMakingView> card = Gameplay()->GetView<MatchMakingView>();
+    EXPECT_TRUE(card->matchingBGMAudioEvent.IsPlaying());
+    Gameplay()->HideView<MatchMakingView>();
+    Play("wait gone MatchMakingView");
+    if (card) EXPECT_FALSE(card->matchingBGMAudioEvent.IsPlaying());
+    challenge->Object().DestroyNow();
+}
+
 TEST_F(ChallengeScreensTest, TheDetailsCloseOnceWhetherTappedOrTimedOut) {
     const Ref<ChallengeMode> challenge = Scenes::Persistent()->CreateObject("Race")->AddComponent<ChallengeMode>();
     challenge->challengeParticipantsData = ChallengeParticipantsData{.challengeCompleteTime = 125.7};

@@ -176,7 +176,7 @@ void MatchMakingView::Show(const MatchMakingViewData& data) {
     VelkorDataView::Show(data);
     const Ref<ChallengeMode> challenge = data.challengeMode;
     if (!challenge || !challenge->challengeParticipantsData) return;
-    SoundEvent{InterfaceSounds::Slam}.PlayOneShot(Object().Position());
+    matchingBGMAudioEvent.Play(ObjectRef());
     const ChallengeParticipantsData& sides = *challenge->challengeParticipantsData;
     if (const auto picture = mapping.find(challenge->GetChallengeModeType()); picture != mapping.end()) {
         Catalogue::LoadAsync<Sprite>(this, picture->second).OnCompleted({this, [this](const AssetHandle<Sprite>& load) {
@@ -193,6 +193,10 @@ void MatchMakingView::Show(const MatchMakingViewData& data) {
     fill(sides.ownUserModel, sides.ownCarName, *playerOneNameText, *playerOneCarNameText, *playerOneBaseProfileModel);
     fill(sides.opponentUserModel, sides.opponentCarName, *playerTwoNameText, *playerTwoCarNameText,
          *playerTwoBaseProfileModel);
+}
+
+void MatchMakingView::OnViewHiding() {
+    matchingBGMAudioEvent.Stop(true);
 }
 
 // Other players' challenge

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/data/sound_assets.h"
 #include "platform/tween/tween.h"
+#include "ui/data/interface_sounds.h"
 #include "ui/framework/views/velkor_base_view.h"
 #include "ui/screens/hud/challenge/challenge_views.h"
 
@@ -87,8 +89,13 @@ public:
     Ref<LevelProfileModel> playerOneBaseProfileModel, playerTwoBaseProfileModel;
     /// The catalogue key of each type's picture.
     OrderedMap<ChallengeModeType, std::string> mapping;
+    /// Loops while the card shows.
+    SoundEvent matchingBGMAudioEvent{InterfaceSounds::MatchingLoop};
 
     void Show(const MatchMakingViewData& data) override;
+
+protected:
+    void OnViewHiding() override;
 };
 
 /// Tells of two other players' challenge, and goes two seconds after it has come in.
