@@ -98,6 +98,20 @@ TEST_F(ChallengeScreensTest, TheVersusCardLoopsItsMusicUntilItHides) {
     challenge->Object().DestroyNow();
 }
 
+TEST_F(ChallengeScreensTest, AWinLingersInItsSlowPassesBeforeTheDetailsEveryTime) {
+    const Ref<ChallengeMode> challenge = Scenes::Persistent()->CreateObject("Race")->AddComponent<ChallengeMode>();
+    for (int win = 0; win < 2; ++win) {
+        SCOPED_TRACE(win);
+        challenge->challengeParticipantsData = ChallengeParticipantsData{.challengeCompleteTime = 125.7};
+        Gameplay()->ShowView<ResultWinnerView>(ResultWinnerViewData{.challengeMode = challenge});
+        Play("wait view ResultWinnerView\nwait 2");
+        EXPECT_TRUE(Gameplay()->IsShowing(TypeId::Of<ResultWinnerView>())) << "still drifting";
+        EXPECT_FALSE(Gameplay()->IsShowing(TypeId::Of<ResultDetailsView>()));
+        Play("wait view ResultDetailsView\nwait gone ResultWinnerView\ntap TapToContinue\nwait gone ResultDetailsView");
+    }
+    challenge->Object().DestroyNow();
+}
+
 TEST_F(ChallengeScreensTest, TheDetailsCloseOnceWhetherTappedOrTimedOut) {
     const Ref<ChallengeMode> challenge = Scenes::Persistent()->CreateObject("Race")->AddComponent<ChallengeMode>();
     challenge->challengeParticipantsData = ChallengeParticipantsData{.challengeCompleteTime = 125.7};

@@ -2,7 +2,9 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image.h"
 #include "platform/localization/localization.h"
+#include "ui/framework/tweens/ui_tween_preset.h"
 #include "ui/framework/views/view_registry.h"
+#include "ui/framework/widgets/animation_widgets.h"
 #include "ui/framework/widgets/postcard.h"
 #include "ui/screens/hud/challenge/challenge_popup_views.h"
 #include "ui/screens/hud/challenge/challenge_result_views.h"
@@ -110,28 +112,70 @@ void BuildOtherPlayerChallengeStartedView(OtherPlayerChallengeStartedView& view,
 }
 
 /// A banner across the screen's middle, with the type of challenge under it.
-Box ResultBanner(Screen screen, Key title, IconName icon, Color color, Ref<Text>& typeText) {
+struct ResultBannerParts {
+    Box middle;
+    Box emblem;
+    Box title;
+};
+
+ResultBannerParts ResultBanner(Screen screen, Key title, IconName icon, Color color, Ref<Text>& typeText) {
     screen.Scrim();
     const auto middle = screen.Centre().Column(Space::Roomy).Centred();
-    middle.Emblem(icon, color, Size::Huge);
-    middle.Display(title).Tinted(color).Centred().Named("ResultTitle");
+    const Box emblem(middle.Emblem(icon, color, Size::Huge).Object());
+    const Box heading(middle.Display(title).Tinted(color).Centred().Named("ResultTitle").Object());
     typeText = middle.Heading().Centred().Named("ChallengeName");
-    return middle;
+    return {middle, emblem, heading};
 }
 
+/// Fades a part of the banner out as a slow pass ends.
+Ref<UITweenPreset> AddFadeOut(Box part) {
+    const Ref<UITweenPreset> fade = part.Add<UITweenPreset>();
+    fade->inTween.uiTweeners = {UITweenerPreset::Fade(1, 0.3f)};
+    fade->outTween.uiTweeners = {UITweenerPreset::Fade(0, 0.4f)};
+    return fade;
+}
+
+/// The part rushes in from `entrance` units along x, drifts slowly across its place and rushes out the other way,
+/// while `fading` leaves: the result lingers as if time stood nearly still.
+Ref<UITweenSlowMoSequence> AddSlowPass(Box part, float entrance, const Ref<UITweenPreset>& fading) {
+    constexpr float Rush = 0.45f, Drift = 3;
+    const Ref<UITweenPreset> motion = part.Add<UITweenPreset>();
+    motion->inTween.uiTweeners = {UITweenerPreset::Position({.x = 0}, Rush, Ease::OutCubic)};
+    motion->outTween.uiTweeners = {UITweenerPreset::Position({.x = entrance}, Rush, Ease::InCubic)};
+    motion->SetStateOut();
+    const Ref<UITweenSlowMoSequence> pass = part.Add<UITweenSlowMoSequence>();
+    pass->tweenerList = {UITweenerPreset::Position({}, Drift, Ease::Linear),
+                         UITweenerPreset::Position({}, Rush, Ease::InCubic)};
+    pass->middleTweenDuration = Drift;
+    pass->transitionDuration = Rush;
+    pass->endTweensList = {fading};
+    return pass;
+}
+
+constexpr float PassEntrance = 1500;
+
 void BuildResultWinnerView(ResultWinnerView& view, Screen screen) {
-    const auto middle = ResultBanner(screen, "Challenge Won", "emoji_events", Palette::Accent, view.challengeNameText);
-    const auto tiles = middle.Row(Space::Normal).Named("Rewards").Centred();
+    // Each pass runs once: a fresh screen for each win.
+    view.destroyOnHide = true;
+    const ResultBannerParts banner =
+        ResultBanner(screen, "Challenge Won", "emoji_events", Palette::Accent, view.challengeNameText);
+    const auto tiles = banner.middle.Row(Space::Normal).Named("Rewards").Centred();
     view.challengeRewardItemParent = tiles;
     view.challengeRewardItem = &tiles.Template("RewardTile", BuildRewardTile).Object();
+    view.allSlowMoSequences = {AddSlowPass(banner.title, PassEntrance, AddFadeOut(banner.emblem)),
+                               AddSlowPass(Box(view.challengeNameText->Object()), -PassEntrance, AddFadeOut(tiles))};
 }
 
 void BuildResultLoseView(ResultLoseView& view, Screen screen) {
-    const auto middle =
+    view.destroyOnHide = true;
+    const ResultBannerParts banner =
         ResultBanner(screen, "Challenge Lost", "sentiment_dissatisfied", Palette::Bad, view.challengeNameText);
-    const auto winner = middle.Pill().AsRow(Space::Normal).Pad(Space::Roomy, Space::Normal);
+    const auto winner = banner.middle.Pill().AsRow(Space::Normal).Pad(Space::Roomy, Space::Normal);
     winner.Label("Challenge Winner");
     view.opponentNameText = winner.PlayerName().Named("OpponentName");
+    view.allSlowMoSequences = {
+        AddSlowPass(banner.title, PassEntrance, AddFadeOut(banner.emblem)),
+        AddSlowPass(Box(view.challengeNameText->Object()), -PassEntrance, AddFadeOut(Box(winner.Object())))};
 }
 
 void BuildResultDetailsView(ResultDetailsView& view, Screen screen) {

@@ -1,5 +1,8 @@
 #include "ui/screens/hud/challenge/challenge_result_views.h"
 
+#include "ui/framework/tweens/ui_tween_preset.h"
+#include "ui/framework/widgets/animation_widgets.h"
+
 #include "core/data/sound_assets.h"
 #include "economy/data/game_inventory_data.h"
 #include "economy/data/inventory_information.h"
@@ -21,6 +24,21 @@ void PlaySound(const char* path, const Component& at) {
 
 void ClearParticipants(const Ref<ChallengeMode>& challenge) {
     if (challenge) challenge->challengeParticipantsData.reset();
+}
+
+/// The banner's slow passes begin with the screen; `done` runs when the first of them has ended, once.
+void PlaySlowMo(const std::vector<Ref<UITweenSlowMoSequence>>& sequences, Action<> done) {
+    for (const Ref<UITweenSlowMoSequence>& sequence : sequences) {
+        if (!sequence) continue;
+        sequence->completed.Add(done);
+        if (const Ref<UITweenPreset> preset = sequence->Object().GetComponent<UITweenPreset>()) preset->PlayTweenIn();
+    }
+}
+
+void StopSlowMo(const std::vector<Ref<UITweenSlowMoSequence>>& sequences, const Owner& owner) {
+    for (const Ref<UITweenSlowMoSequence>& sequence : sequences) {
+        if (sequence) sequence->completed.RemoveAll(&owner);
+    }
 }
 
 }  // namespace
@@ -99,15 +117,10 @@ void ResultWinnerView::Show(const ResultWinnerViewData& data) {
     VelkorDataView::Show(data);
     PlaySound(InterfaceSounds::Win, *this);
     m_ChallengeMode = data.challengeMode;
+    PlaySlowMo(allSlowMoSequences, {this, &ResultWinnerView::OnSequenceComplete});
     if (!m_ChallengeMode) return;
     challengeNameText->SetText(ChallengeModeTitle(m_ChallengeMode->GetChallengeModeType()));
     AddChallengeRewardTiles(m_ChallengeMode->GetChallengeModeType(), *challengeRewardItem, challengeRewardItemParent);
-}
-
-void ResultWinnerView::OnShowAnimationOver() {
-    VelkorDataView::OnShowAnimationOver();
-    m_Sequence.Kill();
-    m_Sequence = Tweens::DelayedCall(sequenceSeconds, {this, &ResultWinnerView::OnSequenceComplete}, true);
 }
 
 void ResultWinnerView::OnSequenceComplete() {
@@ -116,7 +129,7 @@ void ResultWinnerView::OnSequenceComplete() {
 }
 
 void ResultWinnerView::Hide(bool addInStack, bool executeStack) {
-    m_Sequence.Kill();
+    StopSlowMo(allSlowMoSequences, *this);
     VelkorDataView::Hide(addInStack, executeStack);
 }
 
@@ -125,6 +138,7 @@ void ResultWinnerView::Hide(bool addInStack, bool executeStack) {
 void ResultLoseView::Show(const ResultLoseViewData& data) {
     VelkorDataView::Show(data);
     PlaySound(InterfaceSounds::Lose, *this);
+    PlaySlowMo(allSlowMoSequences, {this, [this] { Hide(false, false); }});
     if (!data.challengeMode) return;
     const ChallengeMode& challenge = *data.challengeMode;
     if (challenge.challengeParticipantsData)
@@ -133,14 +147,8 @@ void ResultLoseView::Show(const ResultLoseViewData& data) {
     ClearParticipants(data.challengeMode);
 }
 
-void ResultLoseView::OnShowAnimationOver() {
-    VelkorDataView::OnShowAnimationOver();
-    m_Sequence.Kill();
-    m_Sequence = Tweens::DelayedCall(sequenceSeconds, {this, [this] { Hide(false, false); }}, true);
-}
-
 void ResultLoseView::Hide(bool addInStack, bool executeStack) {
-    m_Sequence.Kill();
+    StopSlowMo(allSlowMoSequences, *this);
     VelkorDataView::Hide(addInStack, executeStack);
 }
 

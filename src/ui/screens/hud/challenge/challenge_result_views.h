@@ -10,6 +10,7 @@
 namespace NORV {
 class Image;
 class Text;
+class UITweenSlowMoSequence;
 }  // namespace NORV
 
 namespace NORV::Velkor {
@@ -50,32 +51,28 @@ class ResultWinnerView final : public VelkorDataView<ResultWinnerViewData> {
 public:
     Ref<Text> challengeNameText;
     Ref<SceneObject> challengeRewardItem, challengeRewardItemParent;
-    /// Real seconds before the details come.
-    float sequenceSeconds = 2.5f;
+    /// The banner's slow passes: the first to end brings the details. Each runs once, so the screen is made afresh
+    /// for each showing.
+    std::vector<Ref<UITweenSlowMoSequence>> allSlowMoSequences;
 
     void Show(const ResultWinnerViewData& data) override;
     void Hide(bool addInStack, bool executeStack) override;
-    void OnShowAnimationOver() override;
 
 private:
     void OnSequenceComplete();
 
     Ref<ChallengeMode> m_ChallengeMode;
-    Tween m_Sequence;
 };
 
 class ResultLoseView final : public VelkorDataView<ResultLoseViewData> {
 public:
     Ref<Text> opponentNameText, challengeNameText;
-    float sequenceSeconds = 3;
+    /// The banner's slow passes: the first to end closes the screen.
+    std::vector<Ref<UITweenSlowMoSequence>> allSlowMoSequences;
 
     void Show(const ResultLoseViewData& data) override;
     void Hide(bool addInStack, bool executeStack) override;
-    void OnShowAnimationOver() override;
     void OnHideAnimationOver() override;
-
-private:
-    Tween m_Sequence;
 };
 
 class ResultDetailsView final : public VelkorDataView<ResultDetailsViewData> {
