@@ -193,12 +193,16 @@ MeshPtr GateFrameMesh() {
     return gate.Build("Challenge Gate");
 }
 
-Ref<WorldLabel> AddLabel(SceneObject& parent, std::string name, Vector3 at, Vector2 box, WorldLabelLook look) {
+/// The clock's panel is painted again every second, so it has fewer pixels than the gates' labels.
+constexpr float ClockPixelsPerMetre = 72;
+
+Ref<WorldLabel> AddLabel(SceneObject& parent, std::string name, Vector3 at, Vector2 box, WorldLabelLook look,
+                         float pixelsPerMetre = PixelsPerMetre) {
     const Ref<SceneObject> object = parent.CreateChild(std::move(name));
     object->SetLocalPosition(at);
     const Ref<WorldLabel> label = object->AddComponent<WorldLabel>();
     label->box = box;
-    look.pixelsPerMetre = PixelsPerMetre;
+    look.pixelsPerMetre = pixelsPerMetre;
     label->look = look;
     label->Repaint();
     return label;
@@ -273,9 +277,11 @@ Ref<ChallengeTimerScreenProp> AddTimerScreen(SceneObject& parent, Vector3 positi
     const Ref<ChallengeTimerScreenProp> screen = object->AddComponent<ChallengeTimerScreenProp>();
     WorldLabelLook digits{
         .textColor = Accent, .plateColor = Panel, .borderPixels = 6, .borderColor = Color::Hex(0x2E3644)};
-    digits.style = {.family = FontFamily::Heading, .size = 220, .bold = true, .richText = false};
-    digits.paddingPixels = {24, 12};
-    screen->timerText = AddLabel(*object, "Timer", {0, 5, 0}, {5, 2.4f}, digits);
+    digits.style = {.family = FontFamily::Heading, .size = 124, .bold = true, .richText = false};
+    digits.borderPixels = 4;
+    digits.cornerPixels = 14;
+    digits.paddingPixels = {14, 8};
+    screen->timerText = AddLabel(*object, "Timer", {0, 5, 0}, {5, 2.4f}, digits, ClockPixelsPerMetre);
     return screen;
 }
 

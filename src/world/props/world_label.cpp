@@ -34,16 +34,29 @@ void WorldLabel::SetText(std::string_view text) {
 void WorldLabel::Repaint() {
     m_HasPainted = true;
     if (!m_Renderer) return;
-    const Bitmap panel = Paint(m_Text, box, look);
+    // The plate is the same for every text, so a clock that ticks paints only its digits.
+    if (m_Plate.IsEmpty() || m_PlateBox != box || !(m_PlateLook == look)) {
+        m_Plate = PaintPlate(box, look);
+        m_PlateBox = box;
+        m_PlateLook = look;
+    }
+    Bitmap panel = m_Plate;
+    WriteText(panel, m_Text, look);
     if (panel.IsEmpty()) {
         m_Renderer->sprite = nullptr;
         return;
     }
-    m_Renderer->sprite = Sprite::Create(Texture::Create(panel, TextureSettings::Mipmapped()), {0.5f, 0.5f},
+    m_Renderer->sprite = Sprite::Create(Texture::Create(std::move(panel), TextureSettings::Mipmapped()), {0.5f, 0.5f},
                                         std::max(look.pixelsPerMetre, 1.0f));
 }
 
 Bitmap WorldLabel::Paint(std::string_view text, Vector2 box, const WorldLabelLook& look) {
+    Bitmap panel = PaintPlate(box, look);
+    WriteText(panel, text, look);
+    return panel;
+}
+
+Bitmap WorldLabel::PaintPlate(Vector2 box, const WorldLabelLook& look) {
     const int width = static_cast<int>(std::lround(box.x * look.pixelsPerMetre));
     const int height = static_cast<int>(std::lround(box.y * look.pixelsPerMetre));
     if (width <= 0 || height <= 0) return {};
@@ -51,19 +64,50 @@ Bitmap WorldLabel::Paint(std::string_view text, Vector2 box, const WorldLabelLoo
     const Rect whole{0, 0, float(width), float(height)};
     if (look.plateColor.a > 0) panel.Box(whole, look.plateColor, look.cornerPixels);
     if (look.borderPixels > 0) panel.Frame(whole, look.borderPixels, look.borderColor, look.cornerPixels);
-    if (text.empty()) return panel.Finish();
+    return panel.Finish();
+}
 
+void WorldLabel::WriteText(Bitmap& panel, std::string_view text, const WorldLabelLook& look) {
+    if (panel.IsEmpty() || text.empty()) return;
     TextStyle style = look.style;
     // A name that mixes scripts reads in the direction of the game's language, as on the interface.
     style.prefersRightToLeft = Canvas::IsRightToLeft();
-    const Bitmap letters = TextPicture(text, style);
-    if (letters.IsEmpty()) return panel.Finish();
-    const Vector2 room = glm::max(Vector2(width, height) - 2.0f * look.paddingPixels, Vector2(1));
+    const TextBitmap letters = RasterizeText(text, style);
+    if (letters.width <= 0 || letters.height <= 0) return;
+    const Vector2 room = glm::max(Vector2(panel.width, panel.height) - 2.0f * look.paddingPixels, Vector2(1));
     // Smaller to fit, never larger: an enlarged raster would blur.
     const float scale = std::min({1.0f, room.x / letters.width, room.y / letters.height});
-    const Vector2 size = Vector2(letters.width, letters.height) * scale;
-    panel.Stamp(letters, {(width - size.x) / 2, (height - size.y) / 2, size.x, size.y}, look.textColor);
-    return panel.Finish();
+    if (scale < 1) {
+        Bitmap white(letters.width, letters.height);
+        for (size_t i = 0; i < white.pixels.size(); ++i) white.pixels[i] = {255, 255, 255, letters.coverage[i]};
+        const Vector2 size = Vector2(letters.width, letters.height) * scale;
+        TexturePainter painter(std::move(panel));
+        painter.Stamp(white,
+                      {(painter.Pixels().width - size.x) / 2, (painter.Pixels().height - size.y) / 2, size.x, size.y},
+                      look.textColor);
+        panel = painter.Finish();
+        return;
+    }
+    // At its own size the text lands on whole pixels and is blended straight in.
+    const int left = (panel.width - letters.width) / 2, bottom = (panel.height - letters.height) / 2;
+    const Color ink = look.textColor;
+    for (int y = 0; y < letters.height; ++y) {
+        for (int x = 0; x < letters.width; ++x) {
+            const uint8_t cover = letters.coverage[static_cast<size_t>(y) * letters.width + x];
+            if (cover == 0) continue;
+            Color32& pixel = panel.At(left + x, bottom + y);
+            const float top = ink.a * (cover / 255.0f);
+            if (pixel.a == 0) {
+                pixel = ToColor32({ink.r, ink.g, ink.b, top});
+                continue;
+            }
+            const Color under = ToColor(pixel);
+            const float alpha = top + under.a * (1 - top);
+            const float share = top / alpha;
+            pixel = ToColor32({glm::mix(under.r, ink.r, share), glm::mix(under.g, ink.g, share),
+                               glm::mix(under.b, ink.b, share), alpha});
+        }
+    }
 }
 
 // Pictures

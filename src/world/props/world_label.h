@@ -67,9 +67,15 @@ protected:
     void OnCreate() override;
 
 private:
+    static Bitmap PaintPlate(Vector2 box, const WorldLabelLook& look);
+    static void WriteText(Bitmap& panel, std::string_view text, const WorldLabelLook& look);
+
     Ref<SpriteRenderer> m_Renderer;
     std::string m_Text;
     bool m_HasPainted = false;
+    Bitmap m_Plate;
+    Vector2 m_PlateBox{0};
+    WorldLabelLook m_PlateLook;
 };
 
 class WorldPicture final : public Component {
