@@ -1,0 +1,88 @@
+// Goal: on the highway at 1280 x 720, a frame is drawn in at most 38.7 ms at the median at the high level and in at
+// most 17.4 ms at the low level; after the first second no frame costs more than twice the median, and the game holds
+// at most 400 MB. The argument is the level. Run it with the release build, beside bench_drive.scenario, and note the
+// load average: the processor that draws is shared with whatever else runs.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "apps/game_host.h"
+#include "driver/driver.h"
+#include "driver/several_games.h"
+#include "local_services/backend/backend_server.h"
+#include "local_services/service_host.h"
+#include "platform/base/random.h"
+#include "platform/render/graphics.h"
+#include "support/frames.h"
+
+namespace NORV::Velkor {
+namespace {
+
+constexpr const char* Levels[] = {"low", "med", "high", "ultra"};
+/// The frames of the first second after the loading screen, which may still settle.
+constexpr int SettlingFrames = 60;
+
+double WallMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return static_cast<double>(resident * sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double Percentile(std::vector<double> samples, double share) {
+    std::ranges::sort(samples);
+    return samples[static_cast<size_t>(share * static_cast<double>(samples.size() - 1))];
+}
+
+/// A new player's car on the highway at speed, each frame simulated and drawn whole, as bench_drive.scenario measures.
+void HighwayFrame(benchmark::State& state) {
+    const char* level = Levels[state.range(0)];
+    state.SetLabel(level);
+    const Testing::TemporaryFolder folder;
+    Testing::Driver driver;
+    Log::SetConsoleEnabled(false);
+    // The scenario's road: the seed places the car where its player starts, who has seen the tutorial.
+    Random::InitState(1);
+    GameHost game({.dataFolder = folder.Path(),
+                   .display = GameOptions::Display::Offscreen,
+                   .language = "en",
+                   .quality = level,
+                   .isClockHeld = true});
+    game.Services()->Backend().PatchTitleData(Testing::TutorialSwitch::Key, ParseJson(Testing::TutorialSwitch::Off),
+                                              false);
+    driver.Attach(game);
+    for (const char* line :
+         {"wait view LoginView", "wait 0.5", "tap Guest", "wait probe game.initialized", "wait gone SceneLoaderView",
+          "play career Drifter", "wait view HomeView", "tap Start", "tap Start",
+          "wait view GameServerModeSelectionView", "tap Solo", "wait view GameServerMapSelectionView",
+          "tap HighwayDefault", "wait view GamePlayView", "wait gone SceneLoaderView", "wait probe car.driven",
+          "key Up down", "wait probe car.speed > 60"}) {
+        driver.Run(line);
+    }
+
+    const int programsBefore = Graphics::ProgramsCompiledSincePrepared();
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const double start = WallMilliseconds();
+        driver.Step();
+        Graphics::DrawFrame();
+        Graphics::Finish();
+        frames.push_back(WallMilliseconds() - start);
+    }
+    const std::vector<double> settled(frames.begin() + std::min<size_t>(SettlingFrames, frames.size()), frames.end());
+    state.counters["frame_ms_p50"] = Percentile(settled, 0.5);
+    state.counters["frame_ms_p99"] = Percentile(settled, 0.99);
+    state.counters["frame_ms_most"] = Percentile(settled, 1);
+    state.counters["rss_mb"] = ResidentMegabytes();
+    state.counters["programs_in_play"] = Graphics::ProgramsCompiledSincePrepared() - programsBefore;
+}
+BENCHMARK(HighwayFrame)->DenseRange(0, 3)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace NORV::Velkor
