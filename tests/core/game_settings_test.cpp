@@ -12,7 +12,9 @@
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/preferences.h"
 #include "platform/localization/localization.h"
+#include "platform/render/graphics.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/window.h"
 #include "platform/scene/application.h"
 #include "platform/scene/scene.h"
 #include "support/frames.h"
@@ -69,6 +71,22 @@ TEST_F(GameSettingsTest, ANewPlayerGetsTheDevicesLanguageAndQuality) {
     EXPECT_EQ(settings.characterConfig.cameraSensitivity, 0.25f);
     EXPECT_EQ(settings.version, 2);
     EXPECT_EQ(saved.size(), 1u);
+}
+
+// The system's memory stands in for a card that does not tell its own; where the processor draws, it counts for none.
+TEST_F(GameSettingsTest, AProcessorThatDrawsIsJudgedWithoutGraphicsMemory) {
+    Device::Info().processorCount = 8;
+    Device::Info().processorMegahertz = 3000;
+    Device::Info().graphicsMemoryMegabytes = 8000;
+    SignIn();
+    EXPECT_EQ(settings.graphicsConfig.activeGraphicQuality, GraphicQuality::Med);
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const Window window({.width = 64, .height = 36, .offscreen = true});
+    if (!Graphics::IsSoftware()) GTEST_SKIP() << "drawn by " << Graphics::DeviceName();
+    SignIn();
+    EXPECT_EQ(settings.graphicsConfig.activeGraphicQuality, GraphicQuality::Low);
+    EXPECT_EQ(Device::Info().graphicsMemoryMegabytes, 8000) << "the device's own description stays true";
 }
 
 TEST_F(GameSettingsTest, StoredSettingsTakeEffectWithoutBeingSavedAgain) {

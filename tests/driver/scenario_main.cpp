@@ -168,6 +168,9 @@ int main(int argc, char** argv) {
 
     RunOptions options;
     options.game.language = "en";
+    // The scripts are written for this level. The game itself judges the device, which would make what a script sees
+    // depend on the machine that runs it.
+    options.game.quality = "med";
     CLI::App app("Plays Velkor from a script; see docs/scenarios.md. Without --data it starts as a new player.",
                  "velkor-scenario");
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);

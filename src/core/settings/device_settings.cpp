@@ -2,6 +2,7 @@
 
 #include "core/data/audio_buses.h"
 #include "platform/audio/audio.h"
+#include "platform/render/graphics.h"
 #include "platform/render/render_settings.h"
 #include "platform/scene/application.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -44,6 +45,12 @@ GraphicQuality GetQualityBasedOnDeviceCapability(const Device::Description& devi
     if (score >= 0.95f) return GraphicQuality::Ultra;
     if (score >= 0.8f) return GraphicQuality::High;
     return score >= 0.5f ? GraphicQuality::Med : GraphicQuality::Low;
+}
+
+Device::Description DeviceThatDraws() {
+    Device::Description device = Device::Info();
+    if (Graphics::IsSoftware()) device.graphicsMemoryMegabytes = 0;
+    return device;
 }
 
 void SetQualityLevel(GraphicQuality quality) {

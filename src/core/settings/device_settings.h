@@ -8,6 +8,9 @@
 namespace NORV::Velkor {
 
 GraphicQuality GetQualityBasedOnDeviceCapability(const Device::Description& device);
+/// The device as its quality is judged. Where the processor draws there is no graphics memory: the system's memory,
+/// which stands in for a card that does not tell its own, would rate the processor as a graphics card.
+Device::Description DeviceThatDraws();
 
 void SetQualityLevel(GraphicQuality quality);
 /// `slider` runs from 0 to 1.

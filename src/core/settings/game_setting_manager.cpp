@@ -56,7 +56,7 @@ void GameSettingManager::OnBackendLogin(const LoginResult& login) {
     auto defaults = defaultsText ? TryFromJson<DefaultGameSettings>(*defaultsText) : std::nullopt;
     if (!defaults) return Log::Error("Not found default game settings from backend");
     defaults->defaultGraphicQuality =
-        m_Defaults->qualityOverride.value_or(GetQualityBasedOnDeviceCapability(Device::Info()));
+        m_Defaults->qualityOverride.value_or(GetQualityBasedOnDeviceCapability(DeviceThatDraws()));
     Log::Info("Default Quality : {}", defaults->defaultGraphicQuality);
     m_Defaults->InitializeSignedIn(std::move(*defaults));
 
