@@ -14,6 +14,9 @@ void AddCoreProbes(Driver& driver) {
     driver.AddProbe("settings.show_fps", [] {
         return Asset<Velkor::GameSettingScriptableData>()->Value().graphicsConfig.activeGraphicPreset.isFps;
     });
+    driver.AddProbe("settings.quality", [] {
+        return EnumName(Asset<Velkor::GameSettingScriptableData>()->Value().graphicsConfig.activeGraphicQuality);
+    });
     driver.AddProbe("splash.skip", [] { return bool(Scenes::FindObject("SkipSplash")); });
     driver.AddProbe("splash.loading", [] { return bool(Scenes::FindObject("GameLoadingScreen")); });
     driver.AddProbe("scenes", [] {

@@ -81,12 +81,10 @@ void GraphicsSettingView::OnUpdatedGraphics() {
     MarkDirty();
 }
 
+// Any quality may be chosen: the device's own is only where a new player starts, and a player who wants a finer
+// picture at fewer frames may have it.
 void GraphicsSettingView::OnGraphicsQualityChange(int index) {
     GraphicQuality& active = Settings().graphicsConfig.activeGraphicQuality;
-    if (index > static_cast<int>(m_Defaults->Value().defaultGraphicQuality) + 1) {
-        GlobalUI()->ShowToastMessageView(AboveQuality, MessageType::Information);
-        return Highlight(graphicsQuality, active);
-    }
     const auto chosen = GraphicQuality(index);
     if (std::exchange(active, chosen) != chosen) Asset<UpdateGraphicsScriptableEvent>()->Raise(chosen);
 }
