@@ -7,14 +7,28 @@ namespace NORV::Velkor {
 
 void ChallengePropsController::OnStart() {
     m_ChallengeModeData = challengeModeData->Slot(slotId);
+    InitializeProps();
+}
+
+void ChallengePropsController::InitializeProps() {
     if (!m_ChallengeModeData) return;
+    m_InitializedFor = ParticipantsOf(*m_ChallengeModeData);
     for (const Ref<ChallengePropBase>& prop : m_ChallengeProps) {
         if (prop) prop->Initialize(*m_ChallengeModeData);
     }
 }
 
+std::string ChallengePropsController::ParticipantsOf(const ChallengeMode& challenge) {
+    const auto& sides = challenge.challengeParticipantsData;
+    return sides ? sides->ownUserModel.userId + "/" + sides->opponentUserModel.userId : std::string();
+}
+
 void ChallengePropsController::OnFrame() {
     if (!m_ChallengeModeData) return;
+    // The course may stand before its players are known, or before a player's own side is put first: the props
+    // then start again with them. A record that is cleared at the end changes nothing.
+    if (const std::string now = ParticipantsOf(*m_ChallengeModeData); !now.empty() && now != m_InitializedFor)
+        InitializeProps();
     for (const Ref<ChallengePropBase>& prop : m_ChallengeProps) {
         if (prop) prop->UpdateData(*m_ChallengeModeData);
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The props of a challenge slot's own scene, which loads while the slot is occupied. A controller finds the slot's
-// challenge once it starts and hands it to each prop: once to begin with, and every frame after.
+// challenge once it starts and hands it to each prop: once to begin with, again whenever the challenge's players
+// become known or change sides, and every frame after.
 //
 //     const auto props = course.AddComponent<ChallengePropsController>();
 //     props->slotId = 0;
@@ -34,8 +35,13 @@ protected:
     void OnFrame() override;
 
 private:
+    void InitializeProps();
+    /// "own/opponent" by back-end id; empty without participants.
+    static std::string ParticipantsOf(const ChallengeMode& challenge);
+
     Asset<ChallengeModeData> challengeModeData;
     Ref<ChallengeMode> m_ChallengeModeData;
+    std::string m_InitializedFor;
 };
 
 /// Bursts over the finish once either car has come most of the way, and only once.

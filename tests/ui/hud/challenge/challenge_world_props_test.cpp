@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/missions/data/challenge_mode.h"
+#include "gameplay/missions/data/challenge_mode_data.h"
 #include "platform/localization/localization.h"
 #include "platform/scene/scene.h"
+#include "support/frames.h"
 #include "ui/screens/hud/challenge/challenge_world_props.h"
 #include "world/props/world_label.h"
 
@@ -86,6 +88,37 @@ TEST_F(ChallengeWorldPropsTest, AGateNamesEachDriverWithHisCarOnHisOwnSide) {
     EXPECT_EQ(gate->playerNames[1]->GetText(), "Badr");
     EXPECT_EQ(gate->playerCars[0]->GetText(), "Nasma GT");
     EXPECT_EQ(gate->playerCars[1]->GetText(), "Hisn R");
+}
+
+TEST_F(ChallengeWorldPropsTest, ACourseThatStandsBeforeItsPlayersAreKnownNamesThemOnceTheyAre) {
+    const Ref<SceneObject> course = root->CreateChild("Props", false);
+    const Ref<ChallengePropsController> props = course->AddComponent<ChallengePropsController>();
+    props->slotId = 7;
+    const Ref<ChallengeGateProp> gate = course->AddComponent<ChallengeGateProp>();
+    gate->playerNames = {Label("Own"), Label("Other")};
+    props->m_ChallengeProps = {gate};
+    Asset<ChallengeModeData>()->SetChallengeModesMap({{7, challenge}});
+    course->SetActive(true);
+    Testing::RunFrames(2);
+    EXPECT_EQ(gate->playerNames[0]->GetText(), "");
+
+    // First as the room tells everybody, the challenger first; then as the manager fills it, the own side first.
+    ChallengeParticipantsData sides;
+    sides.ownUserModel = {.userId = "badr", .playerName = "Badr"};
+    sides.opponentUserModel = {.userId = "amal", .playerName = "Amal"};
+    challenge->challengeParticipantsData = sides;
+    Testing::RunFrames(1);
+    EXPECT_EQ(gate->playerNames[0]->GetText(), "Badr");
+    std::swap(sides.ownUserModel, sides.opponentUserModel);
+    challenge->challengeParticipantsData = sides;
+    Testing::RunFrames(1);
+    EXPECT_EQ(gate->playerNames[0]->GetText(), "Amal");
+    EXPECT_EQ(gate->playerNames[1]->GetText(), "Badr");
+    // The results clear the record; the gate keeps the names to the end.
+    challenge->challengeParticipantsData.reset();
+    Testing::RunFrames(1);
+    EXPECT_EQ(gate->playerNames[0]->GetText(), "Amal");
+    Asset<ChallengeModeData>()->SetChallengeModesMap({});
 }
 
 TEST_F(ChallengeWorldPropsTest, TheScreenShowsTheWholeTimeUntilTheClockRunsAndThenWhatIsLeft) {
