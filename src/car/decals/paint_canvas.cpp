@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include <glm/matrix.hpp>
 #include "car/decals/data/decal_canvas.h"
+
 #include "platform/canvas/text/text_raster.h"
+#include "platform/render/graphics.h"
+#include "platform/render/material.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sprite_raster.h"
 
@@ -108,7 +112,13 @@ void DecalCanvasCamera::OnLateFrame() {
 
 void DecalCanvasCamera::ClearTarget() {
     if (!targetTexture) return;
+    if (const RenderTexturePtr card = OnCard()) return Graphics::Clear(card);
     targetTexture->SetPixels(Bitmap(targetTexture->Width(), targetTexture->Height()));
+}
+
+RenderTexturePtr DecalCanvasCamera::OnCard() const {
+    if (!Graphics::IsAvailable()) return nullptr;
+    return std::dynamic_pointer_cast<RenderTexture>(targetTexture);
 }
 
 void DecalCanvasCamera::Render() {
@@ -146,14 +156,10 @@ void DecalCanvasCamera::Render() {
                      std::hash<float>()(r.size.x) ^ std::hash<float>()(r.size.y) << 1});
     }
 
-    std::unordered_map<const Texture*, Bitmap> pictures;
-    const auto pictureOf = [&](const TexturePtr& texture) -> const Bitmap& {
-        auto [entry, isNew] = pictures.try_emplace(texture.get());
-        if (isNew) entry->second = texture->ReadPixels();
-        return entry->second;
-    };
+    // Every decal of a list, side by side, in the order in which they are laid.
     const Matrix4 toCanvas = scene ? scene->WorldToLocal() : Matrix4(1);
-    const auto draw = [&](Bitmap& canvas, const std::vector<Ref<SpriteRenderer>>& list) {
+    const auto layersOf = [&](const std::vector<Ref<SpriteRenderer>>& list) {
+        std::vector<CanvasLayer> layers;
         for (const DecalCameraMode side : Sides) {
             const int layer = DecalCanvas::SortingLayerOf(side);
             const glm::mat3 toPixels = CanvasToPixels(side, static_cast<float>(size));
@@ -164,29 +170,88 @@ void DecalCanvasCamera::Render() {
                 const Sprite& sprite = *renderer->sprite;
                 const bool isTiled = renderer->drawMode == SpriteDrawMode::Tiled;
                 const Vector2 area = isTiled ? glm::abs(renderer->size) : sprite.Size();
-                DrawSpriteInto(canvas, {.picture = &pictureOf(sprite.texture),
-                                        .toTarget = toPixels * PlaneToCanvas(*renderer, area, toCanvas),
-                                        .area = area,
-                                        .tile = sprite.Size(),
-                                        .tint = renderer->color,
-                                        .clip = clip});
+                layers.push_back({sprite.texture,
+                                  {.toTarget = toPixels * PlaneToCanvas(*renderer, area, toCanvas),
+                                   .area = area,
+                                   .tile = sprite.Size(),
+                                   .tint = renderer->color,
+                                   .clip = clip}});
             }
         }
+        return layers;
+    };
+    const auto placedLayers = [&] {
+        std::vector<CanvasLayer> layers;
+        if (showsStripe) {
+            layers.push_back(
+                {stripe->texture,
+                 {.toTarget = {Vector3(size, 0, 0), Vector3(0, size, 0), Vector3(size / 2.f, size / 2.f, 1)}}});
+        }
+        std::ranges::move(layersOf(placed), std::back_inserter(layers));
+        return layers;
     };
 
+    if (const RenderTexturePtr card = OnCard()) {
+        if (look != m_PlacedCardLook || !m_PlacedCard || m_PlacedCard->Width() != size) {
+            m_PlacedCard = RenderTexture::Create(size, size);
+            Graphics::Clear(m_PlacedCard);
+            LayOnCard(m_PlacedCard, placedLayers());
+            m_PlacedCardLook = std::move(look);
+        }
+        LayOnCard(card, layersOf(cursors), m_PlacedCard);
+        return;
+    }
+
+    std::unordered_map<const Texture*, Bitmap> pictures;
+    const auto draw = [&](Bitmap& canvas, const std::vector<CanvasLayer>& layers) {
+        for (const CanvasLayer& layer : layers) {
+            auto [entry, isNew] = pictures.try_emplace(layer.texture.get());
+            if (isNew) entry->second = layer.texture->ReadPixels();
+            SpriteRasterItem item = layer.item;
+            item.picture = &entry->second;
+            DrawSpriteInto(canvas, item);
+        }
+    };
     if (look != m_PlacedLook || m_Placed.width != size) {
         m_Placed = Bitmap(size, size);
-        if (showsStripe) {
-            DrawSpriteInto(
-                m_Placed, {.picture = &pictureOf(stripe->texture),
-                           .toTarget = {Vector3(size, 0, 0), Vector3(0, size, 0), Vector3(size / 2.f, size / 2.f, 1)}});
-        }
-        draw(m_Placed, placed);
+        draw(m_Placed, placedLayers());
         m_PlacedLook = std::move(look);
     }
     Bitmap canvas = m_Placed;
-    draw(canvas, cursors);
+    draw(canvas, layersOf(cursors));
     targetTexture->SetPixels(std::move(canvas));
+}
+
+void DecalCanvasCamera::LayOnCard(const RenderTexturePtr& canvas, const std::vector<CanvasLayer>& layers,
+                                  RenderTexturePtr under) {
+    static const MaterialPtr blend = Material::Create("decal_layer");
+    // Each layer reads the picture so far from one texture and writes it with the layer into the other.
+    RenderTexturePtr spare;
+    if (!under) under = canvas;
+    for (const CanvasLayer& layer : layers) {
+        const SpriteRasterItem& item = layer.item;
+        // Left out as the processor leaves them out.
+        if (item.area.x <= 0 || item.area.y <= 0 || item.tile.x <= 0 || item.tile.y <= 0 || item.tint.a <= 0) continue;
+        if (std::abs(glm::determinant(item.toTarget)) < 1e-12f) continue;
+        const glm::mat3 toPlane = glm::inverse(item.toTarget);
+        const Rect& clip = item.clip;
+        const float big = static_cast<float>(std::numeric_limits<int>::max());
+        blend->SetTexture("_Under", under);
+        blend->SetVector("_PlaneX", {toPlane[0][0], toPlane[1][0], toPlane[2][0], 0});
+        blend->SetVector("_PlaneY", {toPlane[0][1], toPlane[1][1], toPlane[2][1], 0});
+        blend->SetVector("_Area", {item.area / 2.f, item.tile});
+        blend->SetVector("_Clip",
+                         {std::floor(clip.x), std::floor(clip.y), std::min(big, std::ceil(clip.x + clip.width)),
+                          std::min(big, std::ceil(clip.y + clip.height))});
+        blend->SetVector("_Tint", item.tint.ToVector());
+        blend->SetFloat("_Repeats", item.tile.x < item.area.x - 1e-4f || item.tile.y < item.area.y - 1e-4f ? 1.f : 0.f);
+        if (!spare) spare = Graphics::Temporary(canvas->Width(), canvas->Height());
+        const RenderTexturePtr laid = under == canvas ? spare : canvas;
+        Graphics::Blit(layer.texture, laid, blend);
+        under = laid;
+    }
+    blend->SetTexture("_Under", nullptr);
+    if (under != canvas) Graphics::Blit(under, canvas);
 }
 
 }  // namespace NORV::Velkor

@@ -5,8 +5,10 @@
 /// Every sprite renderer under the camera's `scene` is drawn into the side whose sorting layer it is on, through that
 /// side's turn (decal_canvas.h), clipped to the side's rectangle, in sorting order. Text decals are sprite renderers
 /// whose picture is their text. The camera draws on the processor, so the texture holds the same picture with a
-/// window and without, and can be copied or saved at once.
+/// window and without. With a window, and a render texture as the target, the graphics card lays the decals, with
+/// the same sums as the processor; without, the processor does.
 
+#include "platform/render/sprite_raster.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
 
@@ -66,10 +68,23 @@ protected:
     void OnLateFrame() override;
 
 private:
+    /// A picture and where it is laid; the item's own picture is left unset.
+    struct CanvasLayer {
+        TexturePtr texture;
+        SpriteRasterItem item;
+    };
+    /// The target, when the graphics card draws into it.
+    RenderTexturePtr OnCard() const;
+    /// Lays the layers over `under`, or over what the canvas holds, into the canvas.
+    static void LayOnCard(const RenderTexturePtr& canvas, const std::vector<CanvasLayer>& layers,
+                          RenderTexturePtr under = nullptr);
+
     int m_RenderCount = 0;
     /// The placed decals as last drawn, and what they looked like then.
     Bitmap m_Placed;
     std::vector<uintptr_t> m_PlacedLook;
+    RenderTexturePtr m_PlacedCard;
+    std::vector<uintptr_t> m_PlacedCardLook;
 };
 
 /// The side length of the decal textures at the present quality: finer above `Low`.

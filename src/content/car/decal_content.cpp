@@ -8,6 +8,7 @@
 #include "car/decals/paint_system_controller.h"
 #include "platform/base/json.h"
 #include "platform/canvas/text/text_raster.h"
+#include "platform/render/graphics.h"
 #include "platform/render/texture_painter.h"
 #include "platform/scene/catalogue.h"
 #include "platform/scene/layers.h"
@@ -192,7 +193,9 @@ SpritePtr MakeCategoryIcon(const std::string& key) {
 
 TexturePtr MakeCanvasTexture(const std::string& key) {
     const int size = DecalTextureSize();
-    TexturePtr texture = Texture::Create(Bitmap(size, size));
+    // A graphics card lays the decals into it. Where the processor stands in for one, it draws them faster itself.
+    TexturePtr texture = Graphics::IsAvailable() && !Graphics::IsSoftware() ? RenderTexture::Create(size, size)
+                                                                            : Texture::Create(Bitmap(size, size));
     texture->name = key;
     return texture;
 }

@@ -11,6 +11,9 @@
 #include "car/garage/data/car_data_assets.h"
 #include "content/car/decal_content.h"
 #include "platform/backend_client/backend_client.h"
+#include "platform/render/texture_painter.h"
+#include "platform/render/window.h"
+#include "platform/scene/catalogue.h"
 #include "support/frames.h"
 
 namespace NORV::Testing {
@@ -95,6 +98,72 @@ TEST(DecalCanvas, HigherOrdersDrawInFrontAndNothingLeavesItsSide) {
     const Bitmap pixels = canvas.camera->targetTexture->ReadPixels();
     const int firstRowOfTop = int(DecalCanvas::TextureRegion(DecalCameraMode::Top).y * CanvasPixels);
     for (int x = 0; x < CanvasPixels; ++x) EXPECT_EQ(pixels.At(x, firstRowOfTop).a, 0) << x;
+}
+
+TEST(DecalCanvas, TheGraphicsCardLaysADesignAsTheProcessorDoes) {
+    const Window window{{.width = 64, .height = 64, .offscreen = true}};
+    static const bool isRegistered = (RegisterDecalContent(), true);
+    (void)isRegistered;
+    Canvas canvas;
+    // Soft stripes, so that the decals over them blend with something half clear.
+    canvas.camera->stripe = canvas.root->CreateChild("Stripe")->AddComponent<PaintStripeImage>();
+    canvas.camera->stripe->texture =
+        TexturePainter(64, 64).VerticalGradient({0, 0, 64, 64}, {1, 0.5f, 0, 0.2f}, {0, 0.3f, 1, 0.9f}).ToTexture();
+    const char* pictures[] = {"Decals/Shapes/Star", "Decals/Flames/Flame", "Decals/Stripes/Checker"};
+    const DecalCameraMode sides[] = {DecalCameraMode::Left, DecalCameraMode::Right, DecalCameraMode::Top,
+                                     DecalCameraMode::Hood, DecalCameraMode::Back};
+    for (int i = 0; i < 10; ++i) {
+        const Ref<SpriteRenderer> decal =
+            canvas.Place(sides[i % 5], Vector2(i % 3 - 1, i % 2) * 0.7f, Color::FromHsv(i / 10.f, 0.8f, 1));
+        decal->sprite = Catalogue::Load<Sprite>(pictures[i % 3]);
+        decal->sortingOrder = 10 - i;
+        decal->flipX = i % 2 == 1;
+        decal->flipY = i % 4 == 3;
+        decal->color.a = i == 4 ? 0.5f : 1;
+        decal->Object().SetLocalEulerAngles({0, 0, i * 23.f});
+        decal->Object().SetLocalScale(Vector3(0.7f + i % 3 * 0.6f, 1.2f, 1));
+        if (i % 3 == 2) {
+            decal->drawMode = SpriteDrawMode::Tiled;
+            decal->size = {3.2f, 1.4f};
+        }
+    }
+    const Ref<SpriteRenderer> cursor = canvas.Place(DecalCameraMode::Hood, {0.3f, -0.2f}, Colors::White);
+    cursor->sprite = Catalogue::Load<Sprite>("Decals/Shapes/Star");
+    cursor->sortingOrder = DecalCanvas::CursorOrder;
+
+    // Colours are compared as they show, weighted by their alpha.
+    const auto shown = [](Color32 pixel, uint8_t Color32::* channel) { return pixel.*channel * pixel.a / 255; };
+    const TexturePtr onProcessor = canvas.camera->targetTexture;
+    const TexturePtr onCard = RenderTexture::Create(CanvasPixels, CanvasPixels);
+    // With the cursor, and then without it over the decals laid before.
+    for (const bool withCursor : {true, false}) {
+        cursor->SetEnabled(withCursor);
+        canvas.camera->targetTexture = onProcessor;
+        canvas.camera->Render();
+        const Bitmap processor = onProcessor->ReadPixels();
+        canvas.camera->targetTexture = onCard;
+        canvas.camera->Render();
+        const Bitmap card = onCard->ReadPixels();
+
+        int drawn = 0, apart = 0, worst = 0;
+        for (size_t i = 0; i < processor.pixels.size(); ++i) {
+            const Color32 a = processor.pixels[i], b = card.pixels[i];
+            drawn += a.a > 0;
+            int difference = std::abs(a.a - b.a);
+            for (auto channel : {&Color32::r, &Color32::g, &Color32::b})
+                difference = std::max(difference, std::abs(shown(a, channel) - shown(b, channel)));
+            apart += difference > 2;
+            worst = std::max(worst, difference);
+        }
+        EXPECT_GT(drawn, CanvasPixels * CanvasPixels / 4);
+        // A pixel whose centre lies on a decal's very edge may fall either way.
+        EXPECT_LE(apart, drawn / 1000) << "worst " << worst << (withCursor ? " with the cursor" : "");
+    }
+
+    // Cleared, it is transparent black.
+    canvas.camera->ClearTarget();
+    EXPECT_EQ(canvas.camera->targetTexture->ReadPixels().pixels[CanvasPixels * 100 + 100], (Color32{0, 0, 0, 0}));
+    canvas.root->DestroyNow();
 }
 
 TEST(PaintBrush, DragsFollowTheSidesCameraAndTwistsTakeTheShortWayRound) {
