@@ -136,6 +136,10 @@ TEST_F(RoleFunctions, TheEngineLessonsChargeOnlyTheirOwnPriceAndOnlyWhileTheyRun
 
     EXPECT_EQ(pay(5), Code::Success);
     EXPECT_EQ(player.Amount(Constant::EngineTokenId), tokens - 5);
+    // A game cut off before it saved the skip skips again: the lessons are not paid for twice.
+    EXPECT_EQ(pay(5), Code::Success);
+    EXPECT_EQ(pay(2), Code::Success);
+    EXPECT_EQ(player.Amount(Constant::EngineTokenId), tokens - 5);
 
     player.Arrange([](LocalServices::Player& account) {
         account.Write(LocalServices::DataKind::User, TutorialProgress::Key, TutorialProgress{.isCompleted = true});

@@ -19,6 +19,8 @@ constexpr char FailStackItemId[] = "engine-failed-stack";
 constexpr char HighestEngineLevelsKey[] = "HighestEngineLevels";
 constexpr char RentalRoundKey[] = "CarRentalRound";
 constexpr char RentalOffersKey[] = "CarRentalOffers";
+/// Server data: what the skip of the engine lessons has cost.
+constexpr char EngineLessonsChargedKey[] = "EngineLessonsCharged";
 /// A failed, uninsured upgrade from this level on takes a level away.
 constexpr int FirstLevelAtRisk = 4;
 /// Time zones reach this far to either side of UTC.
@@ -344,7 +346,10 @@ UpdatedCurrencyResult PayEngineLessonSkip(FunctionCall& call, const SubtractCurr
         isLessonPrice |= request.amount == firstPrice || request.amount == firstPrice + secondPrice;
     }
     Require(isLessonPrice, "That is not what the lessons cost");
+    // The lessons are skipped once: a game cut off before it saved the skip asks again, and pays nothing more.
+    if (call.player.Read<int>(DataKind::Server, EngineLessonsChargedKey) > 0) return {{}, call.Balances()};
     call.player.Take(Constant::EngineTokenId, request.amount);
+    call.player.Write(DataKind::Server, EngineLessonsChargedKey, request.amount);
     return {{}, call.Balances()};
 }
 
