@@ -221,12 +221,27 @@ void VelkorTutorialManager::OnSkipTutorial() {
 
 void VelkorTutorialManager::SaveProgress(bool isCompleted, Action<> onSaved) {
     if (std::ranges::count(m_CompletedTutorials, m_RunningTutorialId) > 0) m_RunningTutorialId = m_RunningStepIndex = 0;
-    const std::string json = ToJson(
-        TutorialProgress{isCompleted, m_CompletedTutorials, m_RunningTutorialId, isCompleted ? 0 : m_RunningStepIndex});
+    m_UnsentProgress =
+        TutorialProgress{isCompleted, m_CompletedTutorials, m_RunningTutorialId, isCompleted ? 0 : m_RunningStepIndex};
+    if (onSaved) m_OnUnsentSaved.push_back(onSaved);
+    if (!m_IsSavingProgress) SendProgress();
+}
+
+void VelkorTutorialManager::SendProgress() {
+    // One save at a time, so that an older one cannot land after a newer one; the latest waiting is sent next.
+    if (!m_UnsentProgress) return;
+    m_IsSavingProgress = true;
+    const std::string json = ToJson(*std::exchange(m_UnsentProgress, std::nullopt));
     Log::Error("Updating data {}", json);
-    const auto onAnswer = [onSaved](const UpdateUserDataResult*, const BackendError* error) {
-        if (error) return Log::Error("Error on tutorial data uploading. Msg -> {}", error->Message);
-        onSaved();
+    const auto onAnswer = [this, onSaved = std::exchange(m_OnUnsentSaved, {})](const UpdateUserDataResult*,
+                                                                               const BackendError* error) {
+        m_IsSavingProgress = false;
+        if (error) {
+            Log::Error("Error on tutorial data uploading. Msg -> {}", error->Message);
+        } else {
+            for (const Action<>& action : onSaved) action();
+        }
+        SendProgress();
     };
     Asset<BackendUpdatePlayerDataEvent>()->Raise({{{TutorialProgress::Key, json}}, {this, onAnswer}});
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "gameplay/career/data/career_type.h"
 #include "gameplay/tutorial/tutorial_manager.h"
 #include "platform/base/date_time.h"
@@ -47,6 +50,7 @@ private:
     void HasCareerSpecificTutorialCompleted();
     void OnSkipTutorial();
     void SaveProgress(bool isCompleted, Action<> onSaved = {});
+    void SendProgress();
     /// Marks the steps before the saved one of the tutorial that was running as done.
     void ResumeRunningTutorial(const TutorialProgress& progress);
     void OnStepExecuted(TutorialStep& step);
@@ -61,6 +65,10 @@ private:
     /// Where a restart would resume, as saved.
     int m_RunningTutorialId = 0;
     int m_RunningStepIndex = 0;
+    /// The progress to save once the save on its way has been answered, and what waits for it to land.
+    std::optional<TutorialProgress> m_UnsentProgress;
+    std::vector<Action<>> m_OnUnsentSaved;
+    bool m_IsSavingProgress = false;
     /// From the start of a scene load out of the garage until the garage stands again.
     bool m_IsAwayFromGarage = false;
     DateTime m_LastTutorialCompletedTime;

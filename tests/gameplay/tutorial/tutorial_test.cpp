@@ -37,6 +37,11 @@ protected:
         police = &manager->AddTutorial<PoliceCareerTutorial>(2, true).AddStep<TapStep>();
         third = &manager->AddTutorial<Tutorial>(3).AddStep<SteerStep>();
         object->SetActive(true);
+        // The services answer each save at once, unless a test holds the answers back.
+        Asset<BackendUpdatePlayerDataEvent>()->AddListener(manager, [this](const BackendUpdatePlayerData& save) {
+            if (!holdAnswers) return save.action(&answered, nullptr);
+            unanswered.push_back(save.action);
+        });
     }
 
     template <class Progression>
@@ -50,6 +55,9 @@ protected:
     std::string LastSave() const { return saves.back().updateValue.at(TutorialProgress::Key); }
 
     Heard<BackendUpdatePlayerData> saves{*Asset<BackendUpdatePlayerDataEvent>()};
+    bool holdAnswers = false;
+    std::vector<UpdateUserDataAction> unanswered;
+    UpdateUserDataResult answered;
     Ref<VelkorTutorialManager> manager;
     TapStep* first;
     TapStep* second;
@@ -91,6 +99,22 @@ TEST_F(TutorialTest, SavedProgressIsKeptAndThePoliceTutorialFollowsASkip) {
     police->CompleteTutorialStep();
     EXPECT_TRUE(IsOver());
     EXPECT_EQ(LastSave(), R"({"isCompleted":true,"completedIds":[3,1,2],"runningTutorialId":0,"runningStepIndex":0})");
+}
+
+TEST_F(TutorialTest, ProgressIsSavedOneAtATimeSoThatTheNewestLandsLast) {
+    holdAnswers = true;
+    AnnounceCareer<NoneCareerProgression>();
+    const size_t savesBefore = saves.size();
+    first->CompleteTutorialStep();
+    second->CompleteTutorialStep();
+    EXPECT_EQ(saves.size(), savesBefore) << "a save waits for the one on its way";
+
+    for (size_t answers = 0; !unanswered.empty(); ++answers) {
+        ASSERT_LT(answers, 3u);
+        std::exchange(unanswered, {}).front()(&answered, nullptr);
+    }
+    EXPECT_EQ(saves.size(), savesBefore + 1) << "only the newest of the waiting saves is sent";
+    EXPECT_EQ(LastSave(), R"({"isCompleted":false,"completedIds":[1],"runningTutorialId":3,"runningStepIndex":0})");
 }
 
 TEST_F(TutorialTest, ARestartResumesAtTheLastStepStartedInTheGarage) {
