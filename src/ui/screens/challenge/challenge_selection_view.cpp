@@ -72,8 +72,7 @@ void MatchMaking::CancelMatchMaking() {
 
 // The list
 
-void ChallengeSelectionView::Show() {
-    VelkorBaseView::Show();
+void ChallengeSelectionView::OnViewShown() {
     SetRewardDetails();
 }
 

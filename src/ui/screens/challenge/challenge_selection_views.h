@@ -51,7 +51,6 @@ public:
     /// Hidden; copied for each chip.
     Ref<SceneObject> challengeRewardItem;
 
-    void Show() override;
     /// Bound to each type's card, with the type's name.
     void OnChallengeSelected(const std::string& mode);
     void OnBack();
@@ -65,6 +64,7 @@ public:
     bool IsInviteMessageSent() const { return m_IsInviteMessageSent; }
 
 protected:
+    void OnViewShown() override;
     void OnDestroy() override;
 
 private:

@@ -26,8 +26,7 @@ PartyService* Party() {
 
 }  // namespace
 
-void ChatView::Show() {
-    VelkorBaseView::Show();
+void ChatView::OnViewShown() {
     Chat().onChannelSubscribed.Add(this, &ChatView::OnChannelJoin);
     Chat().onDisConnectedToInAppChat.Add(this, &ChatView::OnDisconnectedToChat);
     const bool isJoining =
@@ -35,8 +34,7 @@ void ChatView::Show() {
     if (!isJoining) HideGlobalChat();
 }
 
-void ChatView::Hide(bool addInStack, bool executeStack) {
-    VelkorBaseView::Hide(addInStack, executeStack);
+void ChatView::OnViewHidden() {
     Chat().onChannelSubscribed.RemoveAll(this);
     Chat().onDisConnectedToInAppChat.RemoveAll(this);
     Chat().LeaveChannel(Constant::GlobalChannel);

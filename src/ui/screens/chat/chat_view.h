@@ -23,13 +23,12 @@ public:
     Ref<GlobalChatHandler> globalChatHandler;
     Ref<GlobalChatPlayerProfile> playerProfile;
 
-    void Show() override;
-    void Hide(bool addInStack, bool executeStack) override;
-
     void OnBack();
     void HideGlobalChat();
 
 protected:
+    void OnViewShown() override;
+    void OnViewHidden() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -21,14 +21,12 @@ std::string FormatFalconTime(TimeSpan left) {
                       left.Seconds());
 }
 
-void MysteriousFalconView::Show() {
-    VelkorBaseView::Show();
+void MysteriousFalconView::OnViewShown() {
     SetMysteriousFalconUI();
 }
 
-void MysteriousFalconView::Hide(bool addInStack, bool executeStack) {
+void MysteriousFalconView::OnViewHiding() {
     m_Countdown.Stop();
-    VelkorBaseView::Hide(addInStack, executeStack);
 }
 
 void MysteriousFalconView::OnBackBtn() {
@@ -83,16 +81,17 @@ Routine MysteriousFalconView::UpdateTimer(int64_t endTicks) {
     }
 }
 
-void FalconUnlockedView::Show() {
-    VelkorBaseView::Show();
+void FalconUnlockedView::OnViewShown() {
     startEvent.PlayOneShot(Object().Position());
     musicLoopEvent.Play(&Object());
 }
 
-void FalconUnlockedView::Hide(bool addInStack, bool executeStack) {
-    const bool wasOpen = IsOpen();
-    VelkorBaseView::Hide(addInStack, executeStack);
-    if (!wasOpen) return;
+void FalconUnlockedView::OnViewHiding() {
+    m_IsLeaving = IsOpen();
+}
+
+void FalconUnlockedView::OnViewHidden() {
+    if (!std::exchange(m_IsLeaving, false)) return;
     endEvent.PlayOneShot(Object().Position());
     musicLoopEvent.Stop(true);
 }

@@ -31,8 +31,7 @@ void MultiRewardInfoItem::OnDisable() {
     LetGoOfPicture(m_InventoryInformation);
 }
 
-void MultiRewardInformationView::Show(const MultiRewardInformationViewData& data) {
-    VelkorDataView::Show(data);
+void MultiRewardInformationView::OnDataShown(const MultiRewardInformationViewData& data) {
     if (data.inventoryItems.empty()) {
         Log::Error("Rewards not found or args is empty");
         return Hide(false, false);

@@ -20,8 +20,7 @@ std::string FormatMysteryBoxTime(TimeSpan left) {
     return LocalizedDynamic("Mystery Box Timer", left.Hours(), left.Minutes(), left.Seconds());
 }
 
-void MysteryBoxView::OnCreate() {
-    VelkorBaseView::OnCreate();
+void MysteryBoxView::OnViewCreate() {
     m_MysteryBoxData->mysteryBoxRewardsGranted.Add(this, &MysteryBoxView::MysteryBoxRewardsGranted);
     m_MysteryBoxData->mysteryBoxGrantFailed.Add(this, &MysteryBoxView::MysteryBoxGrantFailed);
 }
@@ -32,14 +31,12 @@ void MysteryBoxView::OnDestroy() {
     VelkorBaseView::OnDestroy();
 }
 
-void MysteryBoxView::Show() {
-    VelkorBaseView::Show();
+void MysteryBoxView::OnViewShown() {
     SetMysteryBoxUI();
 }
 
-void MysteryBoxView::Hide(bool addInStack, bool executeStack) {
+void MysteryBoxView::OnViewHiding() {
     m_Countdown.Stop();
-    VelkorBaseView::Hide(addInStack, executeStack);
 }
 
 void MysteryBoxView::SetMysteryBoxUI() {

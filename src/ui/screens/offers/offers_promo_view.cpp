@@ -113,8 +113,7 @@ void OfferPromoItem::OnClick() {
     if (m_RuntimeOfferConfig) BuyRuntimeOffer(*m_RuntimeOfferConfig, this, {this, [this] { m_CompletionAction(); }});
 }
 
-void OffersPromoView::OnCreate() {
-    VelkorDataView::OnCreate();
+void OffersPromoView::OnViewCreate() {
     // Screens made after it would cover it: it comes to the front again a frame later.
     Asset<ViewNavigation>()->onViewGenerationComplete.Add(this,
                                                           [this](Ref<BaseView>, Ref<UIManager>) { OnViewGenerated(); });
@@ -127,8 +126,7 @@ void OffersPromoView::OnViewGenerated() {
     }(this));
 }
 
-void OffersPromoView::Show(const OfferPromoViewData& data) {
-    VelkorDataView::Show(data);
+void OffersPromoView::OnDataShown(const OfferPromoViewData& data) {
     m_IsViewCalledForSmartOffer = data.isSmartOffer;
     Object().SetAsLastSibling();
     if (Asset<GameStateScriptableData>()->Value().gameState == GameState::Gameplay) return Hide(false, false);

@@ -49,14 +49,14 @@ public:
     Ref<CanvasGroup> canvasGroupOfOfferItem;
     float animationDuration = 0.25f;
 
-    void Show(const OfferPromoViewData& data) override;
     void OnPromoClosed();
 
     /// The promos still to come, the one on screen included.
     int PendingCount() const;
 
 protected:
-    void OnCreate() override;
+    void OnDataShown(const OfferPromoViewData& data) override;
+    void OnViewCreate() override;
 
 private:
     void ShowNext();

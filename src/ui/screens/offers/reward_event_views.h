@@ -33,14 +33,14 @@ public:
     Ref<Text> timerText, timerTextTitle, messageTextTitle, claimButtonText;
     Ref<Button> claimButton;
 
-    void Show() override;
-    void Hide(bool addInStack, bool executeStack) override;
     void SetMysteryBoxUI();
     void OnClaimBtn();
     void OnBackBtn();
 
 protected:
-    void OnCreate() override;
+    void OnViewShown() override;
+    void OnViewHiding() override;
+    void OnViewCreate() override;
     void OnDestroy() override;
 
 private:
@@ -74,10 +74,12 @@ class MultiRewardInformationView final : public VelkorDataView<MultiRewardInform
 public:
     Ref<SceneObject> rewardItem, itemParent;
 
-    void Show(const MultiRewardInformationViewData& data) override;
     void OnOkay();
 
     int RowCount() const { return static_cast<int>(m_MultiRewardItems.size()); }
+
+protected:
+    void OnDataShown(const MultiRewardInformationViewData& data) override;
 
 private:
     std::vector<Ref<MultiRewardInfoItem>> m_MultiRewardItems;
@@ -91,10 +93,12 @@ public:
     Ref<Text> remainingHoursText, timerText, expiresInTimerText, currentDriftPointsText, targetDriftPointsText;
     Ref<Image> progressBar;
 
-    void Show() override;
-    void Hide(bool addInStack, bool executeStack) override;
     void SetMysteriousFalconUI();
     void OnBackBtn();
+
+protected:
+    void OnViewShown() override;
+    void OnViewHiding() override;
 
 private:
     Routine UpdateTimer(int64_t endTicks);
@@ -110,9 +114,16 @@ public:
     SoundEvent musicLoopEvent{InterfaceSounds::CelebrationLoop};
     SoundEvent endEvent{InterfaceSounds::SlideOut};
 
-    void Show() override;
-    void Hide(bool addInStack, bool executeStack) override;
     void OnBackBtn();
+
+protected:
+    void OnViewShown() override;
+    void OnViewHiding() override;
+    void OnViewHidden() override;
+
+private:
+    /// Whether the hide under way closes it, rather than finding it closed.
+    bool m_IsLeaving = false;
 };
 
 /// The falcon's two poses: a slow sway while it glides, quick beats while it flaps.

@@ -385,8 +385,7 @@ Routine ShopOfferHandler::Scroll(int position) {
     scrollRect->SetHorizontalNormalizedPosition(*target);
 }
 
-void ShopOffersView::Show() {
-    VelkorBaseView::Show();
+void ShopOffersView::OnViewShown() {
     const OpenShopAndViewOffersMissionAction viewed = [] {
         OpenShopAndViewOffersMissionAction action;
         action.SetIncreaseValue(1);

@@ -120,7 +120,8 @@ public:
     Ref<ShopOfferHandler> handler;
     Ref<ShopView> shopView;
 
-    void Show() override;
+protected:
+    void OnViewShown() override;
 };
 
 }  // namespace NORV::Velkor

@@ -20,8 +20,7 @@ std::string PartyInviteView::TimerText(double secondsLeft) {
     return fmt::format("{:02}s", static_cast<int>(std::lround(std::max(secondsLeft, 0.0))));
 }
 
-void PartyInviteView::Show(const PartyInviteViewData& data) {
-    VelkorDataView::Show(data);
+void PartyInviteView::OnDataShown(const PartyInviteViewData& data) {
     if (data.partyId.empty()) return Hide(false, false);
     m_PartyId = data.partyId;
     m_Invitee = data.invitee;
@@ -88,8 +87,7 @@ void PartyInviteView::Answer(uint8_t responseCode) {
     Asset<PartyServiceData>()->Service().RespondInvitation(partyId, properties, responseCode);
 }
 
-void PartyMatchingView::Show() {
-    VelkorBaseView::Show();
+void PartyMatchingView::OnViewShown() {
     m_TimerTween.Stop();
     countDownTimerText->SetText(std::to_string(CountFrom));
     m_TimerTween = StartRoutine(CountDown());
@@ -105,9 +103,8 @@ Routine PartyMatchingView::CountDown() {
     Hide(false, false);
 }
 
-void PartyMatchingView::Hide(bool addInStack, bool openLastView) {
+void PartyMatchingView::OnViewHiding() {
     m_TimerTween.Stop();
-    VelkorBaseView::Hide(addInStack, openLastView);
 }
 
 }  // namespace NORV::Velkor

@@ -20,13 +20,13 @@ public:
     Ref<Text> popupTimerText, playerNameText;
     Ref<BaseProfileModel> baseProfileModel;
 
-    void Show(const PartyInviteViewData& data) override;
     void OnAffirmativeClicked();
     void OnNegativeClicked();
     /// "30s" down to "00s": the nearest whole second, in two digits at least.
     static std::string TimerText(double secondsLeft);
 
 protected:
+    void OnDataShown(const PartyInviteViewData& data) override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -50,8 +50,9 @@ public:
 
     Ref<Text> countDownTimerText;
 
-    void Show() override;
-    void Hide(bool addInStack, bool openLastView) override;
+protected:
+    void OnViewShown() override;
+    void OnViewHiding() override;
 
 private:
     Routine CountDown();

@@ -237,8 +237,7 @@ void PartyMemberUIItem::SetSpeaking(bool isSpeaking) {
 
 // The party layer
 
-void PartyView::OnCreate() {
-    VelkorBaseView::OnCreate();
+void PartyView::OnViewCreate() {
     m_PartyService = Asset<PartyServiceData>()->Value();
     Asset(Events::RemainingPartySlot)->AddListener(this, &PartyView::ManageButtons);
     Asset(Events::InviteToParty)->AddListener(this, &PartyView::OnInviteToPartyBtnClick);

@@ -113,7 +113,7 @@ public:
     const std::vector<Ref<PartyMemberUIItem>>& Labels() const { return m_PartyMemberUIItems; }
 
 protected:
-    void OnCreate() override;
+    void OnViewCreate() override;
     void OnDestroy() override;
     /// The invite button stands over the free place.
     void OnLateFrame() override;

@@ -75,8 +75,7 @@ void SocialMediaSlotItem::ReInitialize() {
     if (domainText) domainText->SetText("");
 }
 
-void PlayerProfileView::OnCreate() {
-    VelkorBaseView::OnCreate();
+void PlayerProfileView::OnViewCreate() {
     socialMediaLinkInputField->onValueChanged.Add(this, &PlayerProfileView::ValidateLink);
     // The panel goes with the page once the page is out of sight.
     OnHideAnimationOverAction.Add(this, [this] {
@@ -84,8 +83,7 @@ void PlayerProfileView::OnCreate() {
     });
 }
 
-void PlayerProfileView::Show() {
-    VelkorBaseView::Show();
+void PlayerProfileView::OnViewShown() {
     profileStatView->Show();
     InitializeSocialMediaSlots();
 }

@@ -55,7 +55,6 @@ public:
     /// Covers the screen behind the editor and closes it.
     Ref<Image> globalBackButtonForSocialMediaInputField;
 
-    void Show() override;
     void InitializeSocialMediaSlots();
     void OnSocialMediaSlotClick(int slotNo);
     void OnSocialMediaSubmitBtnClick();
@@ -70,8 +69,11 @@ public:
     int SlotNoToUpdate() const { return m_SocialMediaSlotNoToUpdate; }
     const std::string& MatchedDomain() const { return m_MatchedDomain; }
 
+protected:
+    void OnViewShown() override;
+    void OnViewCreate() override;
+
 private:
-    void OnCreate() override;
     void ValidateLink(const std::string& text);
     void CloseEditor();
 

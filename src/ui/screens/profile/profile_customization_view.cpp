@@ -415,8 +415,7 @@ void MiniProfileCustomization::GetBackground() {
             ShopViewData{.tabIndex = ShopTab::Keys, .fromBaseView = TypeId::Of<ProfileCustomizationView>()});
 }
 
-void ProfileCustomizationView::Show() {
-    VelkorBaseView::Show();
+void ProfileCustomizationView::OnViewShown() {
     if (miniProfileCustomization->SelectedTabIndex() < 0) ShowTab(int(CustomizationTab::Avatar));
 }
 

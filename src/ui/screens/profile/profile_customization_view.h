@@ -129,7 +129,7 @@ public:
     void SetBackgroundPreview(std::shared_ptr<ProfileBackgroundConfig> config);
 
 protected:
-    void Show() override;
+    void OnViewShown() override;
 };
 
 void RegisterProfileCustomizationViews();

@@ -68,8 +68,7 @@ bool ProfileStatView::IsValidPlayerName(const std::string& name) {
     return !(Utf16Length(name) == LongestName && std::regex_match(name, PlainName));
 }
 
-void ProfileStatView::OnCreate() {
-    VelkorBaseView::OnCreate();
+void ProfileStatView::OnViewCreate() {
     Asset<PlayerProfileUpdatedEvent>()->AddListener(this, &ProfileStatView::OnPlayerProfile);
     playerInputField->onEndEdit.Add(this, &ProfileStatView::HandleKeyboardStatusChange);
 }
@@ -79,8 +78,7 @@ void ProfileStatView::OnDestroy() {
     VelkorBaseView::OnDestroy();
 }
 
-void ProfileStatView::Show() {
-    VelkorBaseView::Show();
+void ProfileStatView::OnViewShown() {
     Asset<UpdatePlayerNameResponseEvent>()->AddListener(this, &ProfileStatView::UpdatePlayerName);
     const PlayerConfig& player = Player();
 
@@ -115,8 +113,7 @@ void ProfileStatView::FillLevel() {
     xpText->SetText(fmt::format("{} / {} XP", player.currentXp, needed));
 }
 
-void ProfileStatView::Hide(bool addInStack, bool executeStack) {
-    VelkorBaseView::Hide(addInStack, executeStack);
+void ProfileStatView::OnViewHidden() {
     Asset<UpdatePlayerNameResponseEvent>()->RemoveListeners(this);
     OnEditNameDeselect();
 }

@@ -50,9 +50,6 @@ public:
     /// In the dynamic table, with the level as its argument.
     std::string levelMessage = "Level";
 
-    void Show() override;
-    void Hide(bool addInStack, bool executeStack) override;
-
     void OnEditPlayerName();
     void OnEditNameDeselect();
     void OnSavePlayerName();
@@ -68,7 +65,9 @@ public:
     const std::string& PendingName() const { return m_PlayerName; }
 
 protected:
-    void OnCreate() override;
+    void OnViewShown() override;
+    void OnViewHidden() override;
+    void OnViewCreate() override;
     void OnDestroy() override;
 
 private:

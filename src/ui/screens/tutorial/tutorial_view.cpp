@@ -56,8 +56,7 @@ std::string WithPlayerName(const std::string& key) {
 
 }  // namespace
 
-void TutorialView::OnCreate() {
-    VelkorDataView::OnCreate();
+void TutorialView::OnViewCreate() {
     m_Events->ActionTakenInTutorialStep.Add(this, &TutorialView::OnActionTaken);
     m_Events->CompletedTutorialStep.Add(this, &TutorialView::OnStepCompleted);
     m_Events->AllTutorialCompleted.Add(this, &TutorialView::HideOverlay);
@@ -69,19 +68,23 @@ void TutorialView::OnDestroy() {
     VelkorDataView::OnDestroy();
 }
 
-void TutorialView::Show(const TutorialViewData& data) {
+bool TutorialView::OnDataShowing(const TutorialViewData& data) {
     m_TutorialStep = data.tutorialStep;
-    if (!m_TutorialStep || m_IsConfirmingSkip) return;
+    if (!m_TutorialStep || m_IsConfirmingSkip) return false;
     TutorialStep& step = *m_TutorialStep;
 
     for (auto& [type, panel] : tutorialStepViews) {
         if (type != step.GetType() && panel.root) panel.root->SetActive(false);
     }
-    bool hideSkipButton = false;
+    m_HidesSkipButton = false;
     m_IsPanelHidden = false;
-    FillPanel(step, data, hideSkipButton);
+    FillPanel(step, data, m_HidesSkipButton);
+    return true;
+}
 
-    VelkorDataView::Show(data);
+void TutorialView::OnDataShown(const TutorialViewData& data) {
+    TutorialStep& step = *data.tutorialStep;
+    const bool hideSkipButton = m_HidesSkipButton;
     TutorialPanel* panel = m_IsPanelHidden ? nullptr : PanelOf(step);
     // A cut sequence's lines show only while it plays.
     if (const auto* cut = dynamic_cast<const CutSequenceStep*>(&step); cut && !cut->IsCutScenePlaying())

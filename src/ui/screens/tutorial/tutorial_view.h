@@ -43,7 +43,6 @@ public:
     Ref<SceneObject> showDriftPopup;
     Ref<Text> driftPopupText;
 
-    void Show(const TutorialViewData& data) override;
     /// Over a cut sequence the last line stays until the sequence ends, and the sequence may be cut short.
     void ShowDialogue(std::vector<DialogueInfo> dialogues, bool isOverCutScene = false);
 
@@ -58,8 +57,13 @@ public:
     const TutorialStep* CurrentStep() const { return m_TutorialStep.Get(); }
     bool IsTypingDialogue() const { return m_DialogueCoroutine.IsRunning(); }
 
+protected:
+    void OnViewCreate() override;
+    /// A step arriving while the player is asked whether to skip waits behind the question.
+    bool OnDataShowing(const TutorialViewData& data) override;
+    void OnDataShown(const TutorialViewData& data) override;
+
 private:
-    void OnCreate() override;
     void OnDestroy() override;
 
     void FillPanel(TutorialStep& step, const TutorialViewData& data, bool& hideSkipButton);
@@ -90,6 +94,8 @@ private:
     bool m_IsListeningToName = false;
     /// While the player is asked whether to skip, a step that shows itself again stays behind the question.
     bool m_IsConfirmingSkip = false;
+    /// What the step's panel asked for, between the two halves of its showing.
+    bool m_HidesSkipButton = false;
     /// Set while filling, for a step that shows nothing more of its panel.
     bool m_IsPanelHidden = false;
     Asset<TutorialEvents> m_Events;

@@ -6,8 +6,7 @@
 
 namespace NORV::Velkor {
 
-void CharacterCustomizationView::Show() {
-    VelkorBaseView::Show();
+void CharacterCustomizationView::OnViewShown() {
     const Asset<CareerData> career;
     const CareerType type = career->GetActiveCareerType();
     drifterWardrobe->SetActive(type == CareerType::Drifter);

@@ -161,8 +161,10 @@ public:
     /// The two wardrobes, one of which is shown.
     Ref<SceneObject> drifterWardrobe, policeWardrobe;
 
-    void Show() override;
     void OnBack();
+
+protected:
+    void OnViewShown() override;
 };
 
 void RegisterWardrobeViews();

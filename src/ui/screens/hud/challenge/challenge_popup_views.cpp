@@ -56,8 +56,7 @@ void ChallengeButtonItem::InitItem(bool state, bool lineState) {
 
 // Sending
 
-void SendChallengePopupView::Show(const SendChallengePopupViewData& data) {
-    VelkorDataView::Show(data);
+void SendChallengePopupView::OnDataShown(const SendChallengePopupViewData& data) {
     SetButtons();
     m_UserIdToChallenge = data.userIdToChallenge;
 }
@@ -102,8 +101,7 @@ void SendChallengePopupView::OnCloseView() {
 
 // Receiving
 
-void IncomingChallengeView::Show(const IncomingChallengeViewData& data) {
-    VelkorDataView::Show(data);
+void IncomingChallengeView::OnDataShown(const IncomingChallengeViewData& data) {
     m_IncomingChallengeArgs = data.incomingChallengeArgs;
     if (tabletItems && IsTabletScreen(float(Screen::Width()), float(Screen::Height()), Screen::Dpi())) {
         RectTransform& content = RectTransform::Of(*tabletItems);
@@ -121,17 +119,15 @@ void IncomingChallengeView::Show(const IncomingChallengeViewData& data) {
                                  challenger.extraPayload.avatarUrl);
 }
 
-void IncomingChallengeView::OnShowAnimationOver() {
-    VelkorDataView::OnShowAnimationOver();
+void IncomingChallengeView::OnViewShowOver() {
     // An unanswered challenge simply goes away.
     m_AutoHide.Kill();
     m_AutoHide = Tweens::DelayedCall(delayBeforeHide, {this, &IncomingChallengeView::HideSelf}, true);
 }
 
-void IncomingChallengeView::Hide(bool addInStack, bool executeStack) {
+void IncomingChallengeView::OnViewHiding() {
     // A delay left running would close the next challenge's popup early.
     m_AutoHide.Kill();
-    VelkorDataView::Hide(addInStack, executeStack);
 }
 
 void IncomingChallengeView::HideSelf() {
@@ -172,8 +168,7 @@ void IncomingChallengeView::IgnoreRequest() {
 
 // The versus card
 
-void MatchMakingView::Show(const MatchMakingViewData& data) {
-    VelkorDataView::Show(data);
+void MatchMakingView::OnDataShown(const MatchMakingViewData& data) {
     const Ref<ChallengeMode> challenge = data.challengeMode;
     if (!challenge || !challenge->challengeParticipantsData) return;
     matchingBGMAudioEvent.Play(ObjectRef());
@@ -201,8 +196,7 @@ void MatchMakingView::OnViewHiding() {
 
 // Other players' challenge
 
-void OtherPlayerChallengeStartedView::Show(const OtherPlayerChallengeStartedViewData& data) {
-    VelkorDataView::Show(data);
+void OtherPlayerChallengeStartedView::OnDataShown(const OtherPlayerChallengeStartedViewData& data) {
     Asset(Events::OnOtherPlayerChallengeViewOpen)->Raise(true);
     const ChallengeStartedViewArgs& args = data.challengeStartedViewArgs;
     opponentNameOne->SetText(args.opponentNameOne);
@@ -211,8 +205,7 @@ void OtherPlayerChallengeStartedView::Show(const OtherPlayerChallengeStartedView
     for (const auto& [type, icon] : mapping) icon->SetActive(type == args.challengeType);
 }
 
-void OtherPlayerChallengeStartedView::OnShowAnimationOver() {
-    VelkorDataView::OnShowAnimationOver();
+void OtherPlayerChallengeStartedView::OnViewShowOver() {
     m_AutoHide.Kill();
     m_AutoHide = Tweens::DelayedCall(ShownSeconds,
                                      {this,
@@ -223,9 +216,8 @@ void OtherPlayerChallengeStartedView::OnShowAnimationOver() {
                                      true);
 }
 
-void OtherPlayerChallengeStartedView::Hide(bool addInStack, bool executeStack) {
+void OtherPlayerChallengeStartedView::OnViewHiding() {
     m_AutoHide.Kill();
-    VelkorDataView::Hide(addInStack, executeStack);
 }
 
 }  // namespace NORV::Velkor

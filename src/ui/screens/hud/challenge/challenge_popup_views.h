@@ -36,10 +36,12 @@ class SendChallengePopupView final : public VelkorDataView<SendChallengePopupVie
 public:
     OrderedMap<ChallengeModeType, Ref<ChallengeButtonItem>> mappingOfButtons;
 
-    void Show(const SendChallengePopupViewData& data) override;
     /// Bound to each type's button, with the type's name.
     void OnChallengeModeSelect(const std::string& mode);
     void OnCloseView();
+
+protected:
+    void OnDataShown(const SendChallengePopupViewData& data) override;
 
 private:
     void SetButtons();
@@ -61,12 +63,14 @@ public:
     /// The content, moved on a tablet.
     Ref<SceneObject> tabletItems;
 
-    void Show(const IncomingChallengeViewData& data) override;
-    void Hide(bool addInStack, bool executeStack) override;
-    void OnShowAnimationOver() override;
     void AcceptChallenge();
     void DeclineChallenge();
     void IgnoreRequest();
+
+protected:
+    void OnDataShown(const IncomingChallengeViewData& data) override;
+    void OnViewHiding() override;
+    void OnViewShowOver() override;
 
 private:
     void HideSelf();
@@ -92,9 +96,8 @@ public:
     /// Loops while the card shows.
     SoundEvent matchingBGMAudioEvent{InterfaceSounds::MatchingLoop};
 
-    void Show(const MatchMakingViewData& data) override;
-
 protected:
+    void OnDataShown(const MatchMakingViewData& data) override;
     void OnViewHiding() override;
 };
 
@@ -107,9 +110,10 @@ public:
     /// One icon for each type; the one of the challenge shows.
     OrderedMap<ChallengeModeType, Ref<SceneObject>> mapping;
 
-    void Show(const OtherPlayerChallengeStartedViewData& data) override;
-    void Hide(bool addInStack, bool executeStack) override;
-    void OnShowAnimationOver() override;
+protected:
+    void OnDataShown(const OtherPlayerChallengeStartedViewData& data) override;
+    void OnViewHiding() override;
+    void OnViewShowOver() override;
 
 private:
     Tween m_AutoHide;

@@ -113,8 +113,7 @@ std::vector<Ref<ChallengeRewardItem>> AddChallengeRewardTiles(ChallengeModeType 
 
 // The winner
 
-void ResultWinnerView::Show(const ResultWinnerViewData& data) {
-    VelkorDataView::Show(data);
+void ResultWinnerView::OnDataShown(const ResultWinnerViewData& data) {
     PlaySound(InterfaceSounds::Win, *this);
     m_ChallengeMode = data.challengeMode;
     PlaySlowMo(allSlowMoSequences, {this, &ResultWinnerView::OnSequenceComplete});
@@ -128,15 +127,13 @@ void ResultWinnerView::OnSequenceComplete() {
     Hide(false, false);
 }
 
-void ResultWinnerView::Hide(bool addInStack, bool executeStack) {
+void ResultWinnerView::OnViewHiding() {
     StopSlowMo(allSlowMoSequences, *this);
-    VelkorDataView::Hide(addInStack, executeStack);
 }
 
 // The loser
 
-void ResultLoseView::Show(const ResultLoseViewData& data) {
-    VelkorDataView::Show(data);
+void ResultLoseView::OnDataShown(const ResultLoseViewData& data) {
     PlaySound(InterfaceSounds::Lose, *this);
     PlaySlowMo(allSlowMoSequences, {this, [this] { Hide(false, false); }});
     if (!data.challengeMode) return;
@@ -147,20 +144,17 @@ void ResultLoseView::Show(const ResultLoseViewData& data) {
     ClearParticipants(data.challengeMode);
 }
 
-void ResultLoseView::Hide(bool addInStack, bool executeStack) {
+void ResultLoseView::OnViewHiding() {
     StopSlowMo(allSlowMoSequences, *this);
-    VelkorDataView::Hide(addInStack, executeStack);
 }
 
-void ResultLoseView::OnHideAnimationOver() {
-    VelkorDataView::OnHideAnimationOver();
+void ResultLoseView::OnViewHideOver() {
     Asset<CheckForChallengeRoomCompletionEvent>()->Raise();
 }
 
 // The details
 
-void ResultDetailsView::Show(const ResultDetailsViewData& data) {
-    VelkorDataView::Show(data);
+void ResultDetailsView::OnDataShown(const ResultDetailsViewData& data) {
     PlaySound(InterfaceSounds::SlideIn, *this);
     tapToContinue->SetActive(false);
     if (!data.challengeMode) return;
@@ -172,8 +166,7 @@ void ResultDetailsView::Show(const ResultDetailsViewData& data) {
     ClearParticipants(data.challengeMode);
 }
 
-void ResultDetailsView::OnShowAnimationOver() {
-    VelkorDataView::OnShowAnimationOver();
+void ResultDetailsView::OnViewShowOver() {
     tapToContinue->SetActive(true);
     m_AutoHide.Kill();
     m_AutoHide = Tweens::DelayedCall(delayBeforeHide, {this, [this] { Hide(false, false); }}, true);
@@ -184,16 +177,15 @@ void ResultDetailsView::OnTapToContinue() {
     Hide(false, false);
 }
 
-void ResultDetailsView::Hide(bool addInStack, bool executeStack) {
-    // Once hidden by a tap, the delay must not hide it again nor ask for the room twice.
-    if (!IsOpen()) return;
+void ResultDetailsView::OnViewHiding() {
     m_AutoHide.Kill();
-    VelkorDataView::Hide(addInStack, executeStack);
+}
+
+void ResultDetailsView::OnViewHidden() {
     PlaySound(InterfaceSounds::SlideOut, *this);
 }
 
-void ResultDetailsView::OnHideAnimationOver() {
-    VelkorDataView::OnHideAnimationOver();
+void ResultDetailsView::OnViewHideOver() {
     Asset<CheckForChallengeRoomCompletionEvent>()->Raise();
 }
 

@@ -55,8 +55,9 @@ public:
     /// for each showing.
     std::vector<Ref<UITweenSlowMoSequence>> allSlowMoSequences;
 
-    void Show(const ResultWinnerViewData& data) override;
-    void Hide(bool addInStack, bool executeStack) override;
+protected:
+    void OnDataShown(const ResultWinnerViewData& data) override;
+    void OnViewHiding() override;
 
 private:
     void OnSequenceComplete();
@@ -70,9 +71,10 @@ public:
     /// The banner's slow passes: the first to end closes the screen.
     std::vector<Ref<UITweenSlowMoSequence>> allSlowMoSequences;
 
-    void Show(const ResultLoseViewData& data) override;
-    void Hide(bool addInStack, bool executeStack) override;
-    void OnHideAnimationOver() override;
+protected:
+    void OnDataShown(const ResultLoseViewData& data) override;
+    void OnViewHiding() override;
+    void OnViewHideOver() override;
 };
 
 class ResultDetailsView final : public VelkorDataView<ResultDetailsViewData> {
@@ -83,11 +85,16 @@ public:
     /// Real seconds after the show animation.
     float delayBeforeHide = 6;
 
-    void Show(const ResultDetailsViewData& data) override;
-    void Hide(bool addInStack, bool executeStack) override;
-    void OnShowAnimationOver() override;
-    void OnHideAnimationOver() override;
     void OnTapToContinue();
+
+protected:
+    void OnDataShown(const ResultDetailsViewData& data) override;
+    void OnViewShowOver() override;
+    /// Once hidden by a tap, the delay must not hide it again nor ask for the room twice.
+    bool CanHide() const override { return IsOpen(); }
+    void OnViewHiding() override;
+    void OnViewHidden() override;
+    void OnViewHideOver() override;
 
 private:
     Tween m_AutoHide;

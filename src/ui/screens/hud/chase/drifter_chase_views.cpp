@@ -25,8 +25,7 @@ Routine AutoHideView(VelkorBaseView& view, int seconds, Action<> afterHide) {
     if (afterHide) afterHide();
 }
 
-void RunFromPoliceView::Show() {
-    VelkorBaseView::Show();
+void RunFromPoliceView::OnViewShown() {
     Audio::PlayOneShot(InterfaceSounds::Error);
     m_AutoHide.Stop();
     m_AutoHide = StartRoutine(AutoHideView(*this, autoHideTimeInSec, {}));
@@ -34,8 +33,7 @@ void RunFromPoliceView::Show() {
 
 // The bar of police hits
 
-void DrifterHitDataView::Show(const DrifterHitDataViewData& data) {
-    VelkorDataView::Show(data);
+void DrifterHitDataView::OnDataShown(const DrifterHitDataViewData& data) {
     Fill(data.currentHitPoints, data.totalHitPoints);
     Asset<WantedSystemEventCollection>()->OnWantedHealthStatusUpdate.RemoveListeners(this);
     Asset<WantedSystemEventCollection>()->OnWantedHealthStatusUpdate.AddListener(
@@ -105,8 +103,7 @@ Routine DrifterWantedRankUpView::HideLater() {
 
 // Busted
 
-void DrifterBustedView::Show(const DrifterBustedViewData& data) {
-    VelkorDataView::Show(data);
+void DrifterBustedView::OnDataShown(const DrifterBustedViewData& data) {
     Audio::PlayOneShot(InterfaceSounds::Lose);
     policeName->SetPlainText(ShownPlayerName(data.policeProfile.playerName));
     drifterName->SetPlainText(ShownPlayerName(data.drifterProfile.playerName));
@@ -146,16 +143,14 @@ void DrifterBustedView::OnDisable() {
     m_IsWaitingForGround = false;
 }
 
-void DrifterBustedView::HideView() {
+void DrifterBustedView::OnViewHiding() {
     if (const Ref<UIManager> manager = ContextUIManager(); manager && manager->IsShowing<DrifterHitDataView>())
         manager->HideView<DrifterHitDataView>();
-    VelkorDataView::HideView();
 }
 
 // The notices
 
-void BustedNotificationView::Show(const BustedNotificationViewData& data) {
-    VelkorDataView::Show(data);
+void BustedNotificationView::OnDataShown(const BustedNotificationViewData& data) {
     Audio::PlayOneShot(InterfaceSounds::Notification);
     wantedPlayerNameText->SetText(LocalizedDynamic("Busted Notification Player Name", int(data.starsAtTimeOfBusted),
                                                    EscapeMarkup(ShownPlayerName(data.bustedPlayerName))));
@@ -164,8 +159,7 @@ void BustedNotificationView::Show(const BustedNotificationViewData& data) {
     m_AutoHide = StartRoutine(AutoHideView(*this, autoHideTimeInSec, data.onHideView));
 }
 
-void DrifterEscapeNotificationView::Show(const DrifterEscapeNotificationViewData& data) {
-    VelkorDataView::Show(data);
+void DrifterEscapeNotificationView::OnDataShown(const DrifterEscapeNotificationViewData& data) {
     wantedPlayerNameText->SetText(
         LocalizedDynamic("Drifter Escape Name", EscapeMarkup(ShownPlayerName(data.bustedPlayerName))));
     m_AutoHide.Stop();

@@ -33,7 +33,8 @@ class RunFromPoliceView final : public VelkorBaseView {
 public:
     int autoHideTimeInSec = 5;
 
-    void Show() override;
+protected:
+    void OnViewShown() override;
 
 private:
     RoutineHandle m_AutoHide;
@@ -44,7 +45,8 @@ public:
     Ref<Image> hitPointsSlider;
     Ref<Text> hitPointsText;
 
-    void Show(const DrifterHitDataViewData& data) override;
+protected:
+    void OnDataShown(const DrifterHitDataViewData& data) override;
 
 private:
     void OnDestroy() override;
@@ -88,12 +90,14 @@ public:
     Ref<Button> tabToContinueBtn;
     Ref<SceneObject> tabToContinueTxt;
 
-    void Show(const DrifterBustedViewData& data) override;
     void CloseView() { Hide(false, false); }
+
+protected:
+    void OnDataShown(const DrifterBustedViewData& data) override;
+    void OnViewHiding() override;
 
 private:
     void OnDisable() override;
-    void HideView() override;
     void EnableContinue();
     void OnGrounded(bool isGrounded);
 
@@ -106,7 +110,8 @@ public:
     Ref<Text> wantedPlayerNameText;
     Ref<StarRow> selectedStars;
 
-    void Show(const BustedNotificationViewData& data) override;
+protected:
+    void OnDataShown(const BustedNotificationViewData& data) override;
 
 private:
     RoutineHandle m_AutoHide;
@@ -117,7 +122,8 @@ public:
     int autoHideTimeInSec = 5;
     Ref<Text> wantedPlayerNameText;
 
-    void Show(const DrifterEscapeNotificationViewData& data) override;
+protected:
+    void OnDataShown(const DrifterEscapeNotificationViewData& data) override;
 
 private:
     RoutineHandle m_AutoHide;

@@ -65,8 +65,7 @@ Routine LicenseCountdown(LicenseCard card, float durationSeconds) {
 
 // The officer's side
 
-void PoliceLicenseView::Show(const PoliceLicenseViewData& data) {
-    VelkorDataView::Show(data);
+void PoliceLicenseView::OnDataShown(const PoliceLicenseViewData& data) {
     m_ReponseCallback = data.onCheckIDResponse;
     m_ShowAnimationOverCallback = ShowCallback();
     m_IsDrifterDismissed = false;
@@ -120,8 +119,7 @@ void PoliceLicenseView::FillLicense(const LicenseIdData& license) {
     if (!isTutorial) m_TimerCoutine = StartRoutine(LicenseCountdown(card, float(police.arrestOrReleaseTimer)));
 }
 
-void PoliceLicenseView::OnShowAnimationOver() {
-    VelkorDataView::OnShowAnimationOver();
+void PoliceLicenseView::OnViewShowOver() {
     if (m_PoliceCareerProgression && m_PoliceCareerProgression->isTutorialRunning && m_ShowAnimationOverCallback)
         m_ShowAnimationOverCallback();
 }
@@ -160,9 +158,8 @@ void PoliceLicenseView::OnArrestDrifter() {
     if (m_ReponseCallback) m_ReponseCallback(true, m_PaymentRequiredForArrest);
 }
 
-void PoliceLicenseView::HideView() {
+void PoliceLicenseView::OnViewHiding() {
     m_TimerCoutine.Stop();
-    VelkorDataView::HideView();
 }
 
 void PoliceLicenseView::OnDestroy() {
@@ -175,8 +172,7 @@ void PoliceLicenseView::OnDestroy() {
 
 // The drifter's side
 
-void DrifterLicenseView::Show(const DrifterLicenseViewData& data) {
-    VelkorDataView::Show(data);
+void DrifterLicenseView::OnDataShown(const DrifterLicenseViewData& data) {
     m_ReponseCallback = data.onShowIDResponse;
     const Asset<CareerData> career;
     if (career->GetActiveCareerType() == CareerType::Drifter) {
@@ -277,9 +273,8 @@ void DrifterLicenseView::OnFakeIdAnswer(bool isFakeShown) {
     if (IsOpen()) Hide(false, false);
 }
 
-void DrifterLicenseView::HideView() {
+void DrifterLicenseView::OnViewHiding() {
     m_TimerCoutine.Stop();
-    VelkorDataView::HideView();
 }
 
 void DrifterLicenseView::OnDestroy() {

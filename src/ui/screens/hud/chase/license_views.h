@@ -48,16 +48,18 @@ public:
     Ref<Button> dismissButton;
     std::map<CurrencyType, SpritePtr> currencyIconMapping;
 
-    void Show(const PoliceLicenseViewData& data) override;
-    void OnShowAnimationOver() override;
     void OnArrestDrifter();
     void OnDismissDrifter();
 
     bool IsPaymentRequiredForArrest() const { return m_PaymentRequiredForArrest; }
 
+protected:
+    void OnDataShown(const PoliceLicenseViewData& data) override;
+    void OnViewShowOver() override;
+    void OnViewHiding() override;
+
 private:
     void OnDestroy() override;
-    void HideView() override;
     void FillLicense(const LicenseIdData& license);
     void ArrestOrReleaseTimerCompleted(InteractionTimerType type);
     void OnInvestigationOverForPolice();
@@ -83,14 +85,16 @@ public:
     Ref<Image> currencyIcon;
     std::map<CurrencyType, SpritePtr> currencyIconMapping;
 
-    void Show(const DrifterLicenseViewData& data) override;
     void OnShowRealID();
     void OnShowFakeID();
     void OnForceShowFakeID();
 
+protected:
+    void OnDataShown(const DrifterLicenseViewData& data) override;
+    void OnViewHiding() override;
+
 private:
     void OnDestroy() override;
-    void HideView() override;
     void FillLicense();
     void OnShowIdTimerComplete(InteractionTimerType type);
     void OnUnfreezeDrifter();

@@ -67,8 +67,7 @@ void MostWantedPlayerHandler::ProvideData(SceneObject& cell, int index) {
         ->InitializeItem(m_WantedPlayers[index], m_CareerType, m_MostWantedPlayersView);
 }
 
-void MostWantedPlayersView::Show() {
-    VelkorBaseView::Show();
+void MostWantedPlayersView::OnViewShown() {
     engineLoader->SetActive(true);
     noPlayerFoundText->SetActive(false);
     mostWantedPlayerHandler->Object().SetActive(false);
@@ -98,14 +97,12 @@ void MostWantedPlayersView::OnPoliceAcceptToChaseDrifter(uint8_t actorId, uint8_
         {.drifterActorId = actorId, .drifterWantedStars = stars, .responseCallback = {this, onAnswer}});
 }
 
-void MostWantedPlayersView::HideView() {
+void MostWantedPlayersView::OnViewHiding() {
     // An answer that never comes, or comes after the list has gone, must not keep the spinner up.
     m_Spinner.Release();
-    VelkorBaseView::HideView();
 }
 
-void MostWantedNotificationView::Show(const MostWantedNotificationViewData& data) {
-    VelkorDataView::Show(data);
+void MostWantedNotificationView::OnDataShown(const MostWantedNotificationViewData& data) {
     Audio::PlayOneShot(InterfaceSounds::Notification);
     wantedPlayerNameText->SetPlainText(ShownPlayerName(data.wantedPlayerName));
     ShowStars(*selectedStars, data.wantedStars);

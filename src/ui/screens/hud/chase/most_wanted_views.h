@@ -65,13 +65,15 @@ public:
     Ref<SceneObject> engineLoader, noPlayerFoundText;
     Ref<MostWantedPlayerHandler> mostWantedPlayerHandler;
 
-    void Show() override;
     void OnBack();
     void OnPoliceAcceptToChaseDrifter(uint8_t actorId, uint8_t stars);
 
+protected:
+    void OnViewShown() override;
+    void OnViewHiding() override;
+
 private:
     void OnWantedPlayers(const std::vector<WantedPlayer>* players);
-    void HideView() override;
 
     ProcessingHold m_Spinner;
 };
@@ -82,7 +84,8 @@ public:
     Ref<Text> wantedPlayerNameText;
     Ref<StarRow> selectedStars;
 
-    void Show(const MostWantedNotificationViewData& data) override;
+protected:
+    void OnDataShown(const MostWantedNotificationViewData& data) override;
 
 private:
     RoutineHandle m_AutoHide;

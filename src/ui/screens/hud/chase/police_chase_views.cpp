@@ -35,8 +35,7 @@ void ShowStars(StarRow& row, int count) {
 
 // The alert
 
-void PoliceWantedAlertView::Show(const PoliceWantedAlertViewData& data) {
-    VelkorDataView::Show(data);
+void PoliceWantedAlertView::OnDataShown(const PoliceWantedAlertViewData& data) {
     Audio::PlayOneShot(InterfaceSounds::Notification);
     drifterName->SetPlainText(ShownPlayerName(data.drifterProfile.playerName));
     SetProfile(*drifterProfile, data.drifterProfile);
@@ -98,17 +97,15 @@ void PoliceWantedAlertView::RejectAlert() {
     if (next) next();
 }
 
-void PoliceWantedAlertView::HideView() {
+void PoliceWantedAlertView::OnViewHiding() {
     m_AutoHide.Stop();
     m_WaitTime = 0;
     m_Spinner.Release();
-    VelkorDataView::HideView();
 }
 
 // The chase panel
 
-void DrifterChaseView::Show(const DrifterChaseViewData& data) {
-    VelkorDataView::Show(data);
+void DrifterChaseView::OnDataShown(const DrifterChaseViewData& data) {
     m_Data = data;
     wantedPlayerNameText->SetPlainText(ShownPlayerName(data.wantedPlayerName));
     if (!m_IsInitialized) {
@@ -137,16 +134,14 @@ void DrifterChaseView::OnWantedHealthStatusUpdate(const WantedHealthStatusUpdate
     Fill();
 }
 
-void DrifterChaseView::HideView() {
+void DrifterChaseView::OnViewHiding() {
     if (std::exchange(m_IsInitialized, false))
         Asset<WantedSystemEventCollection>()->OnWantedHealthStatusUpdate.RemoveListeners(this);
-    VelkorDataView::HideView();
 }
 
 // The window to claim a frozen drifter
 
-void DrifterCapturedView::Show(const DrifterCapturedViewData& data) {
-    VelkorDataView::Show(data);
+void DrifterCapturedView::OnDataShown(const DrifterCapturedViewData& data) {
     const Asset<CareerData> career;
     if (career->GetActiveCareerType() != CareerType::Police) return Hide(false, false);
 
@@ -215,9 +210,8 @@ void DrifterCapturedView::OnRejectBusted() {
     Hide(false, false);
 }
 
-void DrifterCapturedView::HideView() {
+void DrifterCapturedView::OnViewHiding() {
     m_Window.Stop();
-    VelkorDataView::HideView();
 }
 
 // The summary of a catch
@@ -240,8 +234,7 @@ void PoliceCaughtDrifterRewardItem::InitializeItem(const InventoryItem& item, bo
     Object().SetActive(true);
 }
 
-void PoliceCaughtDrifterView::Show(const PoliceCaughtDrifterViewData& data) {
-    VelkorDataView::Show(data);
+void PoliceCaughtDrifterView::OnDataShown(const PoliceCaughtDrifterViewData& data) {
     Audio::PlayOneShot(InterfaceSounds::Success);
     policeName->SetPlainText(ShownPlayerName(data.policeProfile.playerName));
     drifterName->SetPlainText(ShownPlayerName(data.drifterProfile.playerName));

@@ -40,15 +40,17 @@ public:
     Ref<Text> drifterName, chasingPlayer;
     Ref<StarRow> selectedStars;
 
-    void Show(const PoliceWantedAlertViewData& data) override;
     void AcceptAlert();
     void RejectAlert();
 
     /// Seconds that it has stood.
     int WaitTime() const { return m_WaitTime; }
 
+protected:
+    void OnDataShown(const PoliceWantedAlertViewData& data) override;
+    void OnViewHiding() override;
+
 private:
-    void HideView() override;
     Routine AutoHide();
     void ReportPursuit(bool isAccepted, int responseTime, std::string rejectReason);
     void OnChaseAnswer(bool isAccepted);
@@ -65,10 +67,11 @@ public:
     Ref<Image> wantedSlider;
     Ref<StarRow> selectedStars;
 
-    void Show(const DrifterChaseViewData& data) override;
+protected:
+    void OnDataShown(const DrifterChaseViewData& data) override;
+    void OnViewHiding() override;
 
 private:
-    void HideView() override;
     void Fill();
     void OnWantedHealthStatusUpdate(const WantedHealthStatusUpdateArgs& update);
 
@@ -84,12 +87,14 @@ public:
     Ref<SceneObject> priceToPay;
     std::map<CurrencyType, SpritePtr> currencyIcons;
 
-    void Show(const DrifterCapturedViewData& data) override;
     void OnAcceptBusted();
     void OnRejectBusted();
 
+protected:
+    void OnDataShown(const DrifterCapturedViewData& data) override;
+    void OnViewHiding() override;
+
 private:
-    void HideView() override;
     Routine ArrestWindow();
 
     float m_WaitedTime = 0;
@@ -108,10 +113,12 @@ public:
     /// The hidden row that each reward copies.
     Ref<SceneObject> rewardItem;
 
-    void Show(const PoliceCaughtDrifterViewData& data) override;
     void OnBack();
 
     size_t RewardRowCount() const { return m_RewardItems.size(); }
+
+protected:
+    void OnDataShown(const PoliceCaughtDrifterViewData& data) override;
 
 private:
     std::vector<Ref<SceneObject>> m_RewardItems;

@@ -31,8 +31,7 @@ void PlayPaidLockGame(ProcessingHold& spinner) {
          }});
 }
 
-void MiniGameView::OnShowAnimationOver() {
-    VelkorBaseView::OnShowAnimationOver();
+void MiniGameView::OnViewShowOver() {
     m_IsConfirming = false;
     const std::vector<MiniGame>& games = m_MiniGameConfigData->Value().miniGames;
     if (games.empty()) return Log::Error("TimingWheel config not loaded.");

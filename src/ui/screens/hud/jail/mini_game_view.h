@@ -20,11 +20,13 @@ class MiniGameView final : public VelkorBaseView {
 public:
     Ref<TimingWheelController> timingWheelController;
 
-    void OnShowAnimationOver() override;
     void OnBack();
     void OnTap();
     void OnGameWon();
     void OnGameLost();
+
+protected:
+    void OnViewShowOver() override;
 
 private:
     Asset<MiniGameConfigData> m_MiniGameConfigData;
