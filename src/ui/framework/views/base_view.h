@@ -7,13 +7,15 @@
 //
 //   OnViewCreate()    once, when the view is made (hidden or not).
 //   OnViewShowing()   when Show is asked, before the view is activated.
-//   OnViewShown()     once the view is active and its show animation has started.
+//   OnViewShown()     once the framework has shown it, while its show animation plays.
 //   OnViewShowOver()  when the show animation is over (at once without one).
 //   OnViewHiding()    when Hide is asked, before the hide animation starts.
 //   OnViewHidden()    once Hide has done its part; the hide animation may still be playing.
 //   OnViewHideOver()  when the hide animation is over, after the view has been deactivated.
 //
 // A view shown with a record (DataView) runs OnDataShowing and OnDataShown in place of OnViewShowing and OnViewShown.
+// A class that several views derive from marks the hooks it uses final; where its views need a say there, it gives them
+// a hook of its own.
 
 #include "platform/scene/component.h"
 #include "ui/data/view_data.h"
@@ -43,9 +45,9 @@ public:
     virtual void Initialize(Ref<UIManager> manager);
     Ref<UIManager> ContextUIManager() const { return m_ContextUIManager; }
 
-    virtual void Show();
+    void Show();
     /// `executeStack` brings back the top of the back stack at once, without waiting for the animation.
-    virtual void Hide(bool addInStack, bool executeStack);
+    void Hide(bool addInStack, bool executeStack);
 
     /// Active, and not on its way out.
     bool IsOpen() const { return Object().IsActive() && !m_IsHiding; }
@@ -53,8 +55,8 @@ public:
     void SetIsAnimationPlaying(bool playing) { m_IsAnimationPlaying = playing; }
 
     /// For the animation add-on.
-    virtual void OnShowAnimationOver();
-    virtual void OnHideAnimationOver();
+    void OnShowAnimationOver();
+    void OnHideAnimationOver();
 
     // How a manager hands over what a request came with.
 
@@ -65,7 +67,7 @@ public:
     virtual void SetViewData(const AnyViewData& data) {}
 
 protected:
-    void OnCreate() override;
+    void OnCreate() final;
 
     virtual void OnViewCreate() {}
     virtual void OnViewShowing() {}
@@ -84,8 +86,8 @@ protected:
     /// For the bases of views only: their own step once the view has been activated.
     virtual void AfterShowView() {}
 
-    virtual void ShowView();
-    virtual void HideView();
+    void ShowView();
+    void HideView();
     void ShowViewContent() { Object().SetActive(true); }
     void HideViewContent();
     /// The framework's part of a show, without the hooks.
@@ -120,7 +122,7 @@ public:
     using Base::Show;
 
     /// The record is stored after the view has been activated, so OnEnable still sees the one before.
-    virtual void Show(const Data& data) {
+    void Show(const Data& data) {
         if (!OnDataShowing(data)) return;
         const bool isShared = m_Arriving.template As<Data>() == &data;
         const AnyViewData record = isShared ? m_Arriving : AnyViewData(data);
