@@ -1,0 +1,73 @@
+// The drifter's wanted-level panel and the sentence screen of the jail.
+
+#include "core/data/scriptable_timer.h"
+#include "online/data/wanted_system_events.h"
+#include "platform/canvas/image.h"
+#include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
+#include "support/game_fixture.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/hud/chase/drifter_chase_views.h"
+#include "ui/screens/hud/jail/jail_view.h"
+
+namespace NORV::Velkor {
+namespace {
+
+class DrifterScreensTest : public Testing::GameTest {
+protected:
+    void SetUp() override {
+        Play(R"(include steps/sign_in.scenario
+                wait gone SceneLoaderView
+                play career Drifter
+                play start
+                wait gone SceneLoaderView
+                wait view GamePlayView)");
+    }
+    static Ref<UIManager> Gameplay() { return ViewManagerOf(ViewLayer::Gameplay); }
+    static void WantedLevel(int from, int to) {
+        Asset<WantedSystemEventCollection>()->OnDrifterWantedLevelChanged.Raise(
+            {.lastWantedStars = from, .currentWantedStars = to, .currentHitPoints = 30, .maxHitPoints = 60});
+    }
+};
+
+// The chase's screen requests open it on a rise in online play; once open it follows the level by itself.
+TEST_F(DrifterScreensTest, TheWantedPanelShowsTheRiseAndFollowsTheLevelTillItHides) {
+    Gameplay()->ShowView<DrifterWantedRankUpView>(DrifterWantedRankUpViewData{
+        .lastWantedStars = 2, .currentWantedStars = 3, .currentHitPoints = 30, .maxHitPoints = 60});
+    Play("wait view DrifterWantedRankUpView");
+    DrifterWantedRankUpView& view = *Gameplay()->GetView<DrifterWantedRankUpView>();
+    EXPECT_TRUE(view.increasedWantedStarsText->Object().IsActiveSelf());
+    EXPECT_EQ(view.increasedWantedStarsText->GetText(), "+1");
+    EXPECT_FLOAT_EQ(view.progressBarFillImage->FillAmount(), 0.5f);
+    EXPECT_EQ(view.currentHitPoints->GetText(), Localized("Wanted Current Points", 30));
+    Play("expect fits");
+
+    // A fall shows no rise, and each notice starts the time to hide again.
+    Play("wait 3");
+    WantedLevel(3, 2);
+    EXPECT_FALSE(view.increasedWantedStarsText->Object().IsActiveSelf());
+    Play("wait 3");
+    EXPECT_TRUE(Gameplay()->IsShowing<DrifterWantedRankUpView>());
+    Play("wait gone DrifterWantedRankUpView");
+}
+
+TEST_F(DrifterScreensTest, TheSentenceShowsItsCountdownOnlyWhileTheJailTimerRuns) {
+    Gameplay()->ShowView<JailView>();
+    Play("wait view JailView\nwait 1.5");
+    JailView& view = *Gameplay()->GetView<JailView>();
+    EXPECT_FALSE(view.timerText->Object().IsActiveSelf()) << "no sentence, no countdown";
+    Play("tap Close\nwait gone JailView");
+
+    const DateTime now = Clock::UtcNow();
+    Asset<ScriptableTimerManager>()->StartTimer(JailView::JailTimerId, now, now.AddSeconds(3 * 60 + 30));
+    Gameplay()->ShowView<JailView>();
+    Play("wait view JailView\nwait shown JailCountdown");
+    const std::string shown = view.timerText->GetText();
+    EXPECT_NE(shown.find("00 <size=70%>H</size> : 03 <size=70%>M</size>"), std::string::npos) << shown;
+    Play("wait 2");
+    EXPECT_NE(view.timerText->GetText(), shown) << "it counts down each second";
+    Asset<ScriptableTimerManager>()->DisposeTimer(JailView::JailTimerId);
+}
+
+}  // namespace
+}  // namespace NORV::Velkor
