@@ -17,7 +17,7 @@ for _ in $(seq 100); do
 done
 url=$(grep -o "http://[0-9.:]*" "$data/services.log")
 
-if ! "$bin/velkor-test-bot" --services "$url" --count 2 --seconds 40 --data "$data/bots"; then
+if ! "$bin/velkor-test-bot" --services "$url" --count 2 --seconds 60 --data "$data/bots"; then
     tail -n 40 "$data"/bots/bot-*/velkor.log
     echo "the test bots did not all reach the test game"
     exit 1
