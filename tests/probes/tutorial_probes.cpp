@@ -18,6 +18,11 @@ void AddTutorialProbes(Driver& driver) {
         const TutorialStep* step = manager ? manager->GetActiveTutorialStep() : nullptr;
         return std::string(step ? step->GetType().Name() : "");
     });
+    driver.AddProbe("tutorial.running", [] {
+        const Ref<VelkorTutorialManager> manager = Manager::GetManager<VelkorTutorialManager>();
+        const Tutorial* tutorial = manager ? manager->GetActiveTutorial() : nullptr;
+        return std::string(tutorial ? tutorial->GetType().Name() : "");
+    });
     driver.AddProbe("tutorial.completed",
                     [] { return Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted; });
     driver.AddProbe("time.scale", [] { return Time::Scale(); });
