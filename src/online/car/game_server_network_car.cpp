@@ -1,12 +1,10 @@
 #include "online/car/game_server_network_car.h"
 
 #include "camera_character/abilities/character_locomotion_controller.h"
-#include "camera_character/abilities/vehicle_drive.h"
 #include "camera_character/abilities/vehicle_hangout.h"
 #include "car/audio/car_audio_controller.h"
 #include "car/audio/police_siren.h"
 #include "car/car_properties.h"
-#include "car/car_utility.h"
 #include "car/damage/car_body_damage.h"
 #include "car/damage/car_damage_controller.h"
 #include "car/decals/data/car_decal_data.h"
@@ -21,12 +19,12 @@
 #include "online/car/network_lod_controller.h"
 #include "online/car/npc_car_controller.h"
 #include "online/car/uploaded_file.h"
+#include "online/challenges/challenge_car_placement.h"
 #include "online/challenges/game_server_challenge_mode_network_data_sync.h"
 #include "online/character/npc_character_controller.h"
 #include "online/data/user_custom_properties.h"
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/text.h"
-#include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene.h"
@@ -39,9 +37,6 @@ namespace NORV::Velkor {
 namespace {
 
 using namespace RealtimeMultiplayer;
-
-constexpr float GroundRayLength = 100;
-constexpr float ChallengeDropHeight = 2;
 
 }  // namespace
 
@@ -278,31 +273,15 @@ Routine GameServerNetworkCar::ApplyDecal(DecalSurface surface) {
 // Challenges
 
 bool GameServerNetworkCar::IsGroundLoaded() const {
-    if (!m_CarProperties) return false;
-    return Physics::Raycast(m_CarProperties->Object().Position(), Axis::Down, GroundRayLength, {groundMask})
-        .has_value();
+    return m_CarProperties && ChallengeCarPlacement::IsGroundLoaded(*m_CarProperties, groundMask);
 }
 
 void GameServerNetworkCar::MoveCarToTarget(const SceneObject& spawnPoint) {
-    if (!m_CarProperties) return;
-    const float length = m_CarProperties->Settings().cameraProperties.carDimensions.z;
-    const Vector3 origin = spawnPoint.Position() - spawnPoint.Forward() * (0.5f * length);
-    Vector3 target = origin;
-    if (const auto ground = Physics::Raycast(origin, Axis::Down, GroundRayLength, {groundMask})) {
-        Quaternion pitch;
-        target = ground->point + Axis::Up * CarUtility::GetCarYPosition(*m_CarProperties, pitch);
-    }
-    m_CarProperties->Body()->SetPose(target + Axis::Up * ChallengeDropHeight, spawnPoint.Rotation());
+    if (m_CarProperties) ChallengeCarPlacement::MoveCarToTarget(*m_CarProperties, spawnPoint, groundMask);
 }
 
 void GameServerNetworkCar::SetCharacterInCar() {
-    if (!IsMine() || !m_CarProperties) return;
-    const Ref<CharacterLocomotionController> character =
-        Asset<PlayerActorData>()->Value().gameplayCharacter.As<CharacterLocomotionController>();
-    const Ref<VehicleDrive> drive = character ? character->GetAbility<VehicleDrive>() : Ref<VehicleDrive>();
-    if (!drive || drive->State() == DriveState::Drive) return;
-    drive->teleportEnterExit = true;
-    drive->SetDriveSource(m_CarProperties->GetComponent<IVehicleSource>(), true);
+    if (IsMine() && m_CarProperties) ChallengeCarPlacement::SetCharacterInCar(*m_CarProperties);
 }
 
 void GameServerNetworkCar::SetCurrentChallengeMode(Ref<ChallengeMode> challenge) {

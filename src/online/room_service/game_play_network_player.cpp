@@ -20,6 +20,7 @@
 #include "gameplay/career/data/career_data.h"
 #include "online/car/npc_car_controller.h"
 #include "online/car/uploaded_file.h"
+#include "online/challenges/challenge_car_placement.h"
 #include "online/challenges/challenge_mode_game_manager.h"
 #include "online/challenges/challenge_mode_network_data_sync.h"
 #include "online/challenges/relay_challenge_mode_network.h"
@@ -45,7 +46,6 @@ namespace {
 
 /// Metres the character is lifted out of the way for a frame before it takes the wheel, so that nothing collides.
 constexpr float CharacterLift = 50;
-constexpr float ChallengeDropHeight = 2;
 
 }  // namespace
 
@@ -382,19 +382,11 @@ void GamePlayNetworkPlayer::StartChallenge(const RoomRpcArgs& args, const RoomMe
 }
 
 bool GamePlayNetworkPlayer::IsGroundLoaded() const {
-    if (!m_CarProperties) return false;
-    return Physics::Raycast(m_CarProperties->Object().Position(), Axis::Down, GroundRayLength, {groundMask})
-        .has_value();
+    return m_CarProperties && ChallengeCarPlacement::IsGroundLoaded(*m_CarProperties, groundMask);
 }
 
 void GamePlayNetworkPlayer::SetCharacterInCar() {
-    if (!IsMine() || !m_CarProperties) return;
-    const Ref<CharacterLocomotionController> character =
-        Asset<PlayerActorData>()->Value().gameplayCharacter.As<CharacterLocomotionController>();
-    const Ref<VehicleDrive> drive = character ? character->GetAbility<VehicleDrive>() : Ref<VehicleDrive>();
-    if (!drive || drive->State() == DriveState::Drive) return;
-    drive->teleportEnterExit = true;
-    drive->SetDriveSource(m_CarProperties->GetComponent<IVehicleSource>(), true);
+    if (IsMine() && m_CarProperties) ChallengeCarPlacement::SetCharacterInCar(*m_CarProperties);
 }
 
 void GamePlayNetworkPlayer::SetCurrentChallengeMode(Ref<ChallengeMode> challenge) {
@@ -403,15 +395,7 @@ void GamePlayNetworkPlayer::SetCurrentChallengeMode(Ref<ChallengeMode> challenge
 }
 
 void GamePlayNetworkPlayer::MoveCarToTarget(const SceneObject& spawnPoint) {
-    if (!m_CarProperties) return;
-    const float length = m_CarProperties->Settings().cameraProperties.carDimensions.z;
-    const Vector3 origin = spawnPoint.Position() - spawnPoint.Forward() * (0.5f * length);
-    Vector3 target = origin;
-    if (const auto ground = Physics::Raycast(origin, Axis::Down, GroundRayLength, {groundMask})) {
-        Quaternion pitch;
-        target = ground->point + Axis::Up * CarUtility::GetCarYPosition(*m_CarProperties, pitch);
-    }
-    m_CarProperties->Body()->SetPose(target + Axis::Up * ChallengeDropHeight, spawnPoint.Rotation());
+    if (m_CarProperties) ChallengeCarPlacement::MoveCarToTarget(*m_CarProperties, spawnPoint, groundMask);
 }
 
 }  // namespace NORV::Velkor
