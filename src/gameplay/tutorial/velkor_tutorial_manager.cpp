@@ -39,8 +39,14 @@ void VelkorTutorialManager::OnManagerCreate() {
     m_Events->ExecutedTutorialStep.Add(this, &VelkorTutorialManager::OnStepExecuted);
     Asset(Events::SceneLoadingStart)->AddListener(this, [this] { m_IsAwayFromGarage = true; });
     Asset(Events::PlayGame)->AddListener(this, [this] { m_IsAwayFromGarage = true; });
-    Asset<GameStateScriptableEvent>()->AddListener(
-        this, [this](GameState state) { m_IsAwayFromGarage = state != GameState::Garage; });
+    Asset<GameStateScriptableEvent>()->AddListener(this, [this](GameState state) {
+        m_IsAwayFromGarage = state != GameState::Garage;
+        // The steps hear the garage come back before this does: one begun as it came is where a restart begins.
+        if (m_IsAwayFromGarage) return;
+        for (const auto& tutorial : Tutorials()) {
+            if (TutorialStep* step = tutorial->GetActiveTutorialStep()) return OnStepExecuted(*step);
+        }
+    });
     m_Events->AllTutorialCompleted.Add(this,
                                        [] { Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted = true; });
     m_Events->CompletedTutorial.Add(this, [this] {

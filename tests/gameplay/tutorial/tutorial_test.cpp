@@ -129,7 +129,9 @@ TEST_F(TutorialTest, ARestartResumesAtTheLastStepStartedInTheGarage) {
     Asset<GameStateScriptableEvent>()->Raise(GameState::Gameplay);
     EXPECT_EQ(saves.size(), savesBefore + 1);
     EXPECT_EQ(LastSave(), R"({"isCompleted":false,"completedIds":[1],"runningTutorialId":0,"runningStepIndex":0})");
+    // Back in the garage, the step that began as it came is.
     Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
+    EXPECT_EQ(LastSave(), R"({"isCompleted":false,"completedIds":[1],"runningTutorialId":3,"runningStepIndex":0})");
 
     for (const auto& [saved, starts] :
          {std::pair{R"({"completedIds":[],"runningTutorialId":1,"runningStepIndex":1})", std::vector{0, 1, 0}},
