@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "backend/data/backend_player.h"
+#include "core/utility/permission_manager.h"
 #include "platform/base/crypto.h"
 #include "platform/base/log.h"
 #include "platform/base/preferences.h"
-#include "platform/phone/permissions.h"
 
 namespace NORV::Velkor {
 
@@ -31,11 +31,11 @@ float VoiceFadeGain(const VoiceChatSettings& settings, float distance) {
 }
 
 PermissionCallbackType VoiceService::MicPermissionTypeInPrefs() {
-    return static_cast<PermissionCallbackType>(Preferences::GetInt(MicPermissionCallbackTypeKey, 0));
+    return static_cast<PermissionCallbackType>(Preferences::GetInt(PermissionManager::MicPreference, 0));
 }
 
 void VoiceService::SetMicPermissionTypeInPrefs(PermissionCallbackType type) {
-    Preferences::SetInt(MicPermissionCallbackTypeKey, static_cast<int>(type));
+    Preferences::SetInt(PermissionManager::MicPreference, static_cast<int>(type));
 }
 
 void VoiceService::StartUp() {
@@ -117,35 +117,6 @@ void VoiceService::JoinGameChannel(const std::string& gameOrRoom) {
 void VoiceService::LeaveGameChannel(const std::string& gameOrRoom) {
     const std::shared_ptr<VoiceService>& voice = Asset<VoiceServiceData>()->Value();
     if (voice && !gameOrRoom.empty()) voice->DisconnectFromRoom(GenerateAsciiToken(gameOrRoom), true);
-}
-
-void VoiceService::CheckAndRequestToMicPermission(Action<> onGranted) {
-    if (Permissions::IsGranted(MicrophonePermissionName)) return onGranted();
-    RequestAndroidPermission(MicrophonePermissionName,
-                             {this, [this, onGranted](PermissionCallbackType answer) {
-                                  SetMicPermissionTypeInPrefs(answer);
-                                  if (answer == PermissionCallbackType::Granted) {
-                                      onGranted();
-                                  } else if (answer == PermissionCallbackType::Denied && onMicPermissionDenied) {
-                                      onMicPermissionDenied();
-                                  }
-                              }});
-}
-
-void VoiceService::RequestAndroidPermission(const std::string& permission, Action<PermissionCallbackType> onAnswer) {
-    // The phone names the permission that it answers; an answer for another one is not ours.
-    const auto answerWith = [permission, onAnswer](const char* line, PermissionCallbackType type) {
-        return Action<const std::string&>(ApplicationOwner(), [=](const std::string& answered) {
-            if (answered != permission) return;
-            Log::Info(std::string("PermissionManager :: ") + line + " :: " + permission + " :: " + answered);
-            onAnswer(type);
-        });
-    };
-    Permissions::Request(
-        permission, {.granted = answerWith("PermissionGranted", PermissionCallbackType::Granted),
-                     .denied = answerWith("PermissionDenied", PermissionCallbackType::Denied),
-                     .deniedAndDontAskAgain =
-                         answerWith("PermissionDeniedAndDontAskAgain", PermissionCallbackType::DeniedAndDontAskAgain)});
 }
 
 }  // namespace NORV::Velkor

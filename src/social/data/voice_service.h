@@ -16,11 +16,9 @@
 #include "backend/data/remote_settings.h"
 #include "core/data/scriptable_data.h"
 #include "platform/base/delegate.h"
+#include "services/data/permission_callback_type.h"
 
 namespace NORV::Velkor {
-
-/// The last answer to the microphone question, as the preferences keep it.
-enum class PermissionCallbackType { None = 0, Denied = 1, Granted = 2, DeniedAndDontAskAgain = 3 };
 
 /// How loud a positional channel plays a speaker at that distance in metres, from 0 to 1: full within the
 /// conversational distance, silent beyond the audible one, and fading in between by the model (1 inverse, 2 linear,
@@ -30,9 +28,6 @@ float VoiceFadeGain(const VoiceChatSettings& settings, float distance);
 
 class VoiceService : public Owner {
 public:
-    static constexpr const char* MicPermissionCallbackTypeKey = "MicPermissionCallbackType";
-    static constexpr const char* MicrophonePermissionName = "android.permission.RECORD_AUDIO";
-
     virtual ~VoiceService() = default;
 
     /// Asked for and not given up yet, oldest first: the last is where the player should end up.
@@ -44,6 +39,7 @@ public:
     Multicast<const std::vector<std::string>&> onUserSpeaking;
     Action<> onMicPermissionDenied;
 
+    /// The last answer to the microphone question, as the preferences keep it.
     static PermissionCallbackType MicPermissionTypeInPrefs();
     static void SetMicPermissionTypeInPrefs(PermissionCallbackType type);
 
@@ -83,8 +79,6 @@ public:
     /// Calls `onGranted` once the player allows the microphone; a refusal calls `onMicPermissionDenied`, and a
     /// refusal for good nothing.
     void CheckAndRequestToMicPermission(Action<> onGranted);
-    /// Answers on a later frame; an answer for another permission name is ignored.
-    static void RequestAndroidPermission(const std::string& permission, Action<PermissionCallbackType> onAnswer);
 };
 
 /// Holds the game's one voice service, or none.
