@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "camera_character/data/camera_data.h"
 #include "camera_character/data/character_events.h"
 #include "car/data/drift_data.h"
 #include "core/data/game_state.h"
 #include "core/data/scene_flow.h"
-#include "platform/scene/catalogue.h"
-#include "camera_character/data/camera_data.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/tutorial/steps/drifter_career_steps.h"
 #include "gameplay/tutorial/steps/drifter_chase_steps.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
+#include "platform/scene/catalogue.h"
 #include "support/frames.h"
 #include "support/progression_fixture.h"
 
