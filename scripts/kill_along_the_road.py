@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Kills the game with SIGKILL at moments along a new player's first drive, then starts it again on the same data
+"""Kills the game with SIGKILL at moments along a player's drive past the tutorial, then starts it again on the same data
 and checks that it keeps all that it had confirmed before the kill.
 
     kill_along_the_road.py [--scenario BIN] [--moments N] [--seed S] [--keep DIR]
 
-The first drive is played line by line through the scenario driver's standard input. Each moment is a line of the
+The drive is played line by line through the scenario driver's standard input. Each moment is a line of the
 drive, after which the game is killed at once or a moment later, while that line's work is under way. A line that a
 fact depends on ("wait probe coins > 2000") confirms that fact once the driver has answered "ok" for it.
 """
@@ -120,7 +120,7 @@ def main():
     parser.add_argument("--keep", help="a folder for the data folders and logs, kept afterwards")
     options = parser.parse_args()
 
-    road = expand(os.path.join(SCENARIOS, "first_drive.scenario"))
+    road = expand(os.path.join(SCENARIOS, "free_drive.scenario"))
     # Pictures are not needed here, and a restart is a moment of its own.
     road = [line for line in road if not line.startswith("shot ")]
     rng = random.Random(options.seed)

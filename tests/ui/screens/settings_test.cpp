@@ -42,10 +42,11 @@ TEST_F(SettingsTest, ChangesActAtOnceAndOutlastARestart) {
     EXPECT_EQ(Settings().gamePlayConfig.speedUnit, SpeedUnit::MPH);
 }
 
-TEST_F(SettingsTest, RefusesMoreThanTheDeviceOrTheLevelAllows) {
+TEST_F(SettingsTest, RefusesMoreThanTheLevelAllows) {
     const GraphicPreset before = Settings().graphicsConfig.activeGraphicPreset;
     Play("tap GraphicsTab");
-    for (const std::string tab : {"Quality2", "Textures2", "Shadows4", "Bloom0"}) {
+    // Any quality may be chosen (settings.scenario); what a quality allows is kept to.
+    for (const std::string tab : {"Textures2", "Shadows4", "Bloom0"}) {
         Play("tap " + tab + "\nwait view ToastMessageView\nwait gone ToastMessageView");
     }
     EXPECT_EQ(Settings().graphicsConfig.activeGraphicQuality, GraphicQuality::Low);
