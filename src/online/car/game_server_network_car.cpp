@@ -5,8 +5,6 @@
 #include "car/audio/car_audio_controller.h"
 #include "car/audio/police_siren.h"
 #include "car/car_properties.h"
-#include "car/damage/car_body_damage.h"
-#include "car/damage/car_damage_controller.h"
 #include "car/decals/data/car_decal_data.h"
 #include "car/decals/decal_upgrade.h"
 #include "car/garage/data/car_configuration.h"
@@ -17,7 +15,7 @@
 #include "gameplay/career/data/career_data.h"
 #include "online/car/game_server_network_car_sync.h"
 #include "online/car/network_lod_controller.h"
-#include "online/car/npc_car_controller.h"
+#include "online/car/network_player_car.h"
 #include "online/car/uploaded_file.h"
 #include "online/challenges/challenge_car_placement.h"
 #include "online/challenges/game_server_challenge_mode_network_data_sync.h"
@@ -96,32 +94,15 @@ void GameServerNetworkCar::GenerateCar(const ObjectTemplate& carTemplate) {
     const bool isMine = IsMine();
     Pose pose;
     if (isMine) pose = Asset<GamePlayCarSpawnTargetData>()->playerSpawnTarget->WorldPose();
-    const Ref<SceneObject> car = carTemplate.Build({pose.position, pose.rotation});
-    if (const Ref<Scene> scene = Object().GetScene()) car->MoveToScene(scene);
-    m_GeneratedCar = car->GetComponent<VehicleController>();
-    m_CarProperties = car->GetComponent<CarProperties>();
-    if (!m_GeneratedCar || !m_CarProperties) {
-        Log::Error("The car template {0} has no vehicle", carTemplate.Name());
-        car->DestroyNow();
-        return;
-    }
-    // Whose car it is, before any of its components is created.
-    m_CarProperties->SettingsToFill().carControl = isMine ? CarControl::Mine : CarControl::Other;
-    m_CarProperties->SettingsToFill().userCustomProperties = m_UserCustomProperties;
-    m_CarProperties->SettingsToFill().networkViewDetails = Ref<INetworkViewDetails>(this, GetLifetime());
-    if (const auto lod = car->GetComponent<CarLodController>()) {
-        lod->defaultLodToLoad = isMine ? CarLodLevel::Main : CarLodLevel::Level3;
-    }
-    if (!isMine) car->AddComponent<NpcCarController>();
-    m_GeneratedCar->canControl = isMine;
-    m_GeneratedCar->engine.isRunning = true;
-    car->SetActive(true);
+    const NetworkPlayerCar::Built built =
+        NetworkPlayerCar::Build(carTemplate, Object(), pose, isMine ? CarControl::Mine : CarControl::Other,
+                                m_UserCustomProperties, Ref<INetworkViewDetails>(this, GetLifetime()));
+    if (!built.car) return;
+    m_GeneratedCar = built.controller;
+    m_CarProperties = built.properties;
     if (isMine) Asset<VehicleScene>()->SetPlayerVehicle(m_GeneratedCar);
 
     if (!isMine) {
-        if (const auto damage = m_CarProperties->Part<CarDamageController>()) {
-            if (const auto body = damage->GetCarDamage<CarBodyDamage>()) body->enableBodyDent = false;
-        }
         if (networkLodController) {
             networkLodController->lodControllers =
                 m_CarProperties->Object().GetComponentsInChildren<ILodController>(Search::IncludeInactive);

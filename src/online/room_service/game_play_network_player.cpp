@@ -9,16 +9,13 @@
 #include "camera_character/data/character_events.h"
 #include "car/car_properties.h"
 #include "car/car_utility.h"
-#include "car/damage/car_body_damage.h"
-#include "car/damage/car_damage_controller.h"
 #include "car/decals/data/car_decal_data.h"
 #include "car/decals/decal_upgrade.h"
 #include "car/garage/data/car_configuration.h"
 #include "car/garage/data/car_data_assets.h"
-#include "car/garage/presentation/car_lod.h"
 #include "core/data/player_actor_data.h"
 #include "gameplay/career/data/career_data.h"
-#include "online/car/npc_car_controller.h"
+#include "online/car/network_player_car.h"
 #include "online/car/uploaded_file.h"
 #include "online/challenges/challenge_car_placement.h"
 #include "online/challenges/challenge_mode_game_manager.h"
@@ -201,37 +198,22 @@ void GamePlayNetworkPlayer::GenerateCar(const ObjectTemplate& carTemplate, CarCo
             pose = target->WorldPose();
         }
     }
-    const Ref<SceneObject> car = carTemplate.Build({pose.position, pose.rotation});
-    if (const Ref<Scene> scene = Object().GetScene()) car->MoveToScene(scene);
-    const Ref<VehicleController> controller = car->GetComponent<VehicleController>();
-    m_CarProperties = car->GetComponent<CarProperties>();
-    if (!controller || !m_CarProperties) {
-        Log::Error("The car template {0} has no vehicle", carTemplate.Name());
-        car->DestroyNow();
+    const NetworkPlayerCar::Built built = NetworkPlayerCar::Build(
+        carTemplate, Object(), pose, control, m_UserCustomProperties, Ref<INetworkViewDetails>(this, GetLifetime()));
+    if (!built.car) {
         m_CarProperties = nullptr;
         return;
     }
-    m_CarProperties->SettingsToFill().carControl = control;
-    m_CarProperties->SettingsToFill().userCustomProperties = m_UserCustomProperties;
-    m_CarProperties->SettingsToFill().networkViewDetails = Ref<INetworkViewDetails>(this, GetLifetime());
-    if (const auto lod = car->GetComponent<CarLodController>()) {
-        lod->defaultLodToLoad = isMine ? CarLodLevel::Main : CarLodLevel::Level3;
-    }
-    if (!isMine) car->AddComponent<NpcCarController>();
-    controller->canControl = isMine;
-    controller->engine.isRunning = true;
-    car->SetActive(true);
-    m_GeneratedCar = car;
+    m_CarProperties = built.properties;
+    m_GeneratedCar = built.car;
     if (isMine) {
         // On the ground under the spawn point, at the car's resting height and pitch.
         if (const auto ground = Physics::Raycast(pose.position, Axis::Down, GroundRayLength, {})) {
             Quaternion pitch = pose.rotation;
             const float height = CarUtility::GetCarYPosition(*m_CarProperties, pitch);
-            car->SetPose(ground->point + Axis::Up * height, pitch);
+            built.car->SetPose(ground->point + Axis::Up * height, pitch);
         }
-        Asset<VehicleScene>()->SetPlayerVehicle(controller);
-    } else if (const auto damage = m_CarProperties->Part<CarDamageController>()) {
-        if (const auto body = damage->GetCarDamage<CarBodyDamage>()) body->enableBodyDent = false;
+        Asset<VehicleScene>()->SetPlayerVehicle(built.controller);
     }
     StartTask(m_CarProperties.Get(), WaitAndSetCarData());
     StartRoutine(LinkCarWithPlayer());

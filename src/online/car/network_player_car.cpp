@@ -1,0 +1,45 @@
+#include "online/car/network_player_car.h"
+
+#include "car/car_properties.h"
+#include "car/damage/car_body_damage.h"
+#include "car/damage/car_damage_controller.h"
+#include "car/garage/presentation/car_lod.h"
+#include "online/car/npc_car_controller.h"
+#include "online/data/network_view_details.h"
+#include "online/data/user_custom_properties.h"
+#include "platform/scene/catalogue.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace NORV::Velkor::NetworkPlayerCar {
+
+Built Build(const ObjectTemplate& carTemplate, const SceneObject& owner, const Pose& pose, CarControl control,
+            std::shared_ptr<const UserCustomProperties> properties, Ref<INetworkViewDetails> view) {
+    const bool isMine = control == CarControl::Mine;
+    const Ref<SceneObject> car = carTemplate.Build({pose.position, pose.rotation});
+    if (const Ref<Scene> scene = owner.GetScene()) car->MoveToScene(scene);
+    Built built{car, car->GetComponent<VehicleController>(), car->GetComponent<CarProperties>()};
+    if (!built.controller || !built.properties) {
+        Log::Error("The car template {0} has no vehicle", carTemplate.Name());
+        car->DestroyNow();
+        return {};
+    }
+    CarSettings& settings = built.properties->SettingsToFill();
+    settings.carControl = control;
+    settings.userCustomProperties = std::move(properties);
+    settings.networkViewDetails = std::move(view);
+    if (const auto lod = car->GetComponent<CarLodController>()) {
+        lod->defaultLodToLoad = isMine ? CarLodLevel::Main : CarLodLevel::Level3;
+    }
+    if (!isMine) car->AddComponent<NpcCarController>();
+    built.controller->canControl = isMine;
+    built.controller->engine.isRunning = true;
+    car->SetActive(true);
+    if (!isMine) {
+        if (const auto damage = built.properties->Part<CarDamageController>()) {
+            if (const auto body = damage->GetCarDamage<CarBodyDamage>()) body->enableBodyDent = false;
+        }
+    }
+    return built;
+}
+
+}  // namespace NORV::Velkor::NetworkPlayerCar
