@@ -147,13 +147,19 @@ public:
                            "input to be unblocked");
 
         const size_t choice = Below(10);
+        // Each act is logged, so that the end of a failed run's log tells what led to it.
         if (choice < 6) {
-            m_Hand.TapAt(Interface::PointToTouch(controls[Below(controls.size())]->Object()).value_or(AnyPoint()));
+            SceneObject& control = controls[Below(controls.size())]->Object();
+            Log::Info("[Monkey] tap {}", control.Path());
+            m_Hand.TapAt(Interface::PointToTouch(control).value_or(AnyPoint()));
         } else if (choice < 7) {
-            m_Hand.TapAt(AnyPoint());
+            const Vector2 point = AnyPoint();
+            Log::Info("[Monkey] tap at {} {}", point.x, point.y);
+            m_Hand.TapAt(point);
         } else if (choice < 9) {
-            const Vector2 start = AnyPoint();
-            m_Hand.DragFrom(start, (AnyPoint() - start) / 2.0f);
+            const Vector2 start = AnyPoint(), distance = (AnyPoint() - start) / 2.0f;
+            Log::Info("[Monkey] drag from {} {} by {} {}", start.x, start.y, distance.x, distance.y);
+            m_Hand.DragFrom(start, distance);
         } else {
             PressAnyKey();
         }
@@ -165,10 +171,18 @@ private:
     Vector2 AnyPoint() { return {Below(Screen::Width()), Below(Screen::Height())}; }
 
     void PressAnyKey() {
-        static constexpr std::array Keys{Key::Up,    Key::Down,  Key::Left,   Key::Right,
-                                         Key::Space, Key::Enter, Key::Escape, Key::Backspace};
-        const Key key = Keys[Below(Keys.size())];
-        Input::Inject::Text(Below(2) == 0 ? "a1 <b>" : "مرحبا");
+        static constexpr std::array<std::pair<Key, std::string_view>, 8> Keys{{{Key::Up, "Up"},
+                                                                               {Key::Down, "Down"},
+                                                                               {Key::Left, "Left"},
+                                                                               {Key::Right, "Right"},
+                                                                               {Key::Space, "Space"},
+                                                                               {Key::Enter, "Enter"},
+                                                                               {Key::Escape, "Escape"},
+                                                                               {Key::Backspace, "Backspace"}}};
+        const auto [key, name] = Keys[Below(Keys.size())];
+        const char* const text = Below(2) == 0 ? "a1 <b>" : "مرحبا";
+        Log::Info("[Monkey] key {} after typing \"{}\"", name, text);
+        Input::Inject::Text(text);
         m_Hand.ChangeKey(key, true);
         m_Driver.Step(static_cast<int>(Below(30)));
         m_Hand.ChangeKey(key, false);
