@@ -7,6 +7,7 @@
 #include "gameplay/missions/data/missions.h"
 #include "platform/scene/catalogue.h"
 #include "platform/tween/transform_tweens.h"
+#include "ui/screens/career/career_views.h"
 #include "ui/screens/progression/mission_reward_cell.h"
 #include "ui/screens/progression/progression_views.h"
 #include "ui/shell/global_ui_manager.h"
@@ -85,6 +86,12 @@ void DailyMissionContentItem::OnGoMission() {
     if (!velkor) return;
     if (velkor->NavigationViewType().empty() && velkor->NavigationGamePlayType().empty())
         return Log::Error("There is no navigation view and game play type.");
+    // Missions listen for Go only once a career is chosen: until then Go leads to the careers, as Start does, rather
+    // than leaving the garage bare.
+    if (!velkor->goToMissionAction) {
+        MainUI()->HideView<MissionView>(false, false);
+        return MainUI()->ShowView<CareerSelectionView>();
+    }
     velkor->OnGoMission();
     MainUI()->HideView<MissionView>(false, false);
 }
