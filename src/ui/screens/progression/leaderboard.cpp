@@ -192,7 +192,6 @@ void LeaderboardContentHandler::EndPaging() {
 void LeaderboardContentHandler::GetEngineUpgradeLeaderboardResultAction(bool status, const std::string& leaderboardName,
                                                                         const GetLeaderboardV2Result* result) {
     if (leaderboardName != m_LeaderboardName) return;
-    Processing(false);
     m_IsRequestSend = false;
     const std::vector<LeaderboardPlayerConfig> cached = m_Leaderboards->Value().ValueOr(leaderboardName, {});
     // The first page replaces whatever leaderboard the list showed, even when it brings nobody.
@@ -398,6 +397,7 @@ void LeaderboardView::SetLeaderboardValue() {
     if (m_IsLeaderBoardV2) {
         if (!cached) {
             Processing(true);
+            m_AwaitedFirstPages.push_back(*name);
             m_Leaderboards->getLeaderboardV2RequestAction({.leaderboardName = *name,
                                                            .startingPosition = 1,
                                                            .pageSize = LeaderboardContentHandler::FirstPageSize});
@@ -438,6 +438,12 @@ void LeaderboardView::ResponseLeaderboardData(bool status) {
 
 void LeaderboardView::GetEngineUpgradeLeaderboardResultAction(bool status, const std::string& leaderboardName,
                                                               const GetLeaderboardV2Result* result) {
+    // Each first page takes down its own spinner, even one for a tab that was left before it came.
+    if (const auto awaited = std::ranges::find(m_AwaitedFirstPages, leaderboardName);
+        awaited != m_AwaitedFirstPages.end()) {
+        m_AwaitedFirstPages.erase(awaited);
+        Processing(false);
+    }
     if (status && result) m_LastInitializedLeaderboard = leaderboardName;
     leaderboardContentHandler->GetEngineUpgradeLeaderboardResultAction(status, leaderboardName, result);
 }

@@ -171,6 +171,8 @@ private:
     std::string m_LeaderboardName;
     std::string m_CurrentLeaderboard;
     std::string m_LastInitializedLeaderboard;
+    /// First pages asked for with the spinner up; a later page shows only the list's own loader.
+    std::vector<std::string> m_AwaitedFirstPages;
     int m_Index = 0;
     uint32_t m_PaginationSize = LeaderboardContentHandler::FirstPageSize;
     bool m_IsLeaderBoardV2 = false;
