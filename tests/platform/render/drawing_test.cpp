@@ -245,6 +245,31 @@ TEST_F(DrawingTest, AShadowCastsInOneCallUnlessACutOutNeedsItsOwn) {
     EXPECT_EQ(shadowCalls(), 3);
 }
 
+TEST_F(DrawingTest, AThingThatTheNearShadowMapHoldsCastsOnlyThereYetShadesFarBelowIt) {
+    const Ref<SceneLighting> lighting = SceneObject::Create("Light")->AddComponent<SceneLighting>();
+    lighting->settings.sunElevation = 20;
+    lighting->settings.sunHeading = 180;
+    GraphicsSettings() = RenderSettings::For(RenderQuality::High);
+    camera->Object().SetPose({0, 10, -10}, Euler(30, 0, 0));
+    Place(Mesh::Cube(), Materials::Lit({.color = Colors::Grey}), {0, -0.5f, 30}, {40, 1, 80})->castShadows = false;
+    const Ref<MeshRenderer> thing = Place(Mesh::Cube(), Materials::Lit(), {0, 10, 5}, Vector3(1.5f));
+    const auto shadowCalls = [&] {
+        thing->castShadows = false;
+        Graphics::DrawFrame();
+        Graphics::DrawFrame();
+        const int unshadowed = Graphics::Statistics().drawCalls;
+        thing->castShadows = true;
+        Graphics::DrawFrame();
+        return Graphics::Statistics().drawCalls - unshadowed;
+    };
+    EXPECT_EQ(shadowCalls(), 1);
+    // The shadow lies 27 m on along the ground, further from the sun than the near map's radius.
+    EXPECT_LT(Brightness(PixelAt({0, 0, 32.5f})), Brightness(PixelAt({4, 0, 32.5f})) - 30);
+
+    thing->Object().SetLocalScale({1.5f, 1.5f, 60});
+    EXPECT_EQ(shadowCalls(), 2) << "a caster that reaches out of the near map casts into both";
+}
+
 TEST_F(DrawingTest, AStandInCastsAShadowUnseen) {
     SceneObject::Create("Light")->AddComponent<SceneLighting>()->settings.sunElevation = 90;
     camera->Object().SetPose({0, 8, -8}, Euler(45, 0, 0));

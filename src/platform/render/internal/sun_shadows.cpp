@@ -18,6 +18,12 @@ constexpr float SingleCascadeDistance = 60;
 constexpr float Lead = 0.7f;
 /// How far towards the sun a caster may stand outside the area that receives.
 constexpr float CasterReach = 150;
+/// How much deeper, away from the sun, the near map reaches than its radius. A caster that the near map holds whole is
+/// left out of the wide one, so whatever it shades, down to this depth below it, must read the near map.
+constexpr float NearReceiverDepth = 60;
+/// The share of the near map's side, about its middle, inside which a caster counts as held. Receivers read the near
+/// map up to 0.98 of it; the rest leaves room for the filter's taps and the normal offset.
+constexpr float HeldShare = 0.95f;
 constexpr float NormalOffsetInTexels = 1.3f;
 /// Smaller things would only flicker.
 constexpr float SmallestCasterInTexels = 2;
@@ -56,11 +62,11 @@ SunShadows::SunShadows(const Camera& camera, const LightingSettings& lighting) {
     // The size is that of the whole map: two cascades share it as two tiles of half its side. A full map each would
     // cost four times the pixels, for a sharpness that the screen cannot show.
     m_MapSize = std::clamp(GraphicsSettings().shadowMapSize, 256, 4096) / (isSplit ? 2 : 1);
-    if (isSplit) AddCascade(camera, lighting.TowardsSun(), NearCascadeRadius);
-    AddCascade(camera, lighting.TowardsSun(), distance / (1 + Lead));
+    if (isSplit) AddCascade(camera, lighting.TowardsSun(), NearCascadeRadius, NearReceiverDepth);
+    AddCascade(camera, lighting.TowardsSun(), distance / (1 + Lead), 0);
 }
 
-void SunShadows::AddCascade(const Camera& camera, Vector3 towardsSun, float radius) {
+void SunShadows::AddCascade(const Camera& camera, Vector3 towardsSun, float radius, float receiverDepth) {
     const Matrix4 toSun = glm::mat4_cast(Inverse(LookRotation(-towardsSun)));
     const float texelSize = 2 * radius / m_MapSize;
     Vector3 center = toSun * Vector4(camera.Object().Position() + camera.Object().Forward() * radius * Lead, 1);
@@ -68,9 +74,17 @@ void SunShadows::AddCascade(const Camera& camera, Vector3 towardsSun, float radi
     center = glm::round(center / texelSize) * texelSize;
     const Matrix4 viewProjection =
         glm::orthoLH_NO(center.x - radius, center.x + radius, center.y - radius, center.y + radius,
-                        center.z - radius - CasterReach, center.z + radius) *
+                        center.z - radius - CasterReach, center.z + radius + receiverDepth) *
         toSun;
-    m_Cascades.push_back({viewProjection, Frustum(viewProjection), texelSize});
+    // Casters are held down to the depth of the radius, so that what they shade lies in the map too.
+    const float heldDepth = 2 * (2 * radius + CasterReach) / (2 * radius + CasterReach + receiverDepth) - 1;
+    m_Cascades.push_back({viewProjection, Frustum(viewProjection), texelSize, heldDepth});
+}
+
+bool SunShadows::Holds(const Cascade& cascade, const Bounds& bounds) {
+    const Bounds inMap = bounds.Transformed(cascade.viewProjection);
+    const Vector3 low = inMap.Min(), high = inMap.Max();
+    return std::max({-low.x, high.x, -low.y, high.y}) <= HeldShare && low.z >= -1 && high.z <= cascade.heldDepth;
 }
 
 uint8_t SunShadows::PassesFor(const Bounds& bounds) const {
@@ -79,6 +93,9 @@ uint8_t SunShadows::PassesFor(const Bounds& bounds) const {
         const bool isLargeEnough = Length(bounds.extents) > m_Cascades[i].texelSize * SmallestCasterInTexels;
         if (isLargeEnough && m_Cascades[i].frustum.Intersects(bounds)) passes |= NearShadowPass << i;
     }
+    // Everything that such a caster shades reads the near map.
+    if ((passes & NearShadowPass) && m_Cascades.size() > 1 && Holds(m_Cascades[0], bounds))
+        passes &= ~(NearShadowPass << 1);
     return passes;
 }
 

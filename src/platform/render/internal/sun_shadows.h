@@ -12,6 +12,7 @@ struct FrameUniforms;
 struct LightingSettings;
 
 /// The sun's shadow maps for one camera: a sharp one nearby and, on the better quality levels, a wide one around it.
+/// A caster that the sharp map holds whole is left out of the wide one.
 class SunShadows {
 public:
     SunShadows(const Camera& camera, const LightingSettings& lighting);
@@ -29,9 +30,14 @@ private:
         Matrix4 viewProjection;
         Frustum frustum;
         float texelSize;  ///< metres
+        /// The depth in the map, -1 to 1, down to which a caster counts as held by it.
+        float heldDepth;
     };
 
-    void AddCascade(const Camera& camera, Vector3 towardsSun, float radius);
+    /// `receiverDepth` is how much deeper than its radius the map reaches, in metres away from the sun.
+    void AddCascade(const Camera& camera, Vector3 towardsSun, float radius, float receiverDepth);
+    /// Whether the map holds the caster whole, and with it all that the caster may shade.
+    static bool Holds(const Cascade& cascade, const Bounds& bounds);
 
     std::vector<Cascade> m_Cascades;
     /// Texels along the side of each cascade's map.
