@@ -1,7 +1,9 @@
 // Goal: on the highway at 1280 x 720, a frame is drawn in at most 38.7 ms at the median at the high level and in at
-// most 17.4 ms at the low level; after the first second no frame costs more than twice the median, and the game holds
-// at most 400 MB. The argument is the level. Run it with the release build, beside bench_drive.scenario, and note the
-// load average: the processor that draws is shared with whatever else runs.
+// most 17.4 ms at the low level; after the first second no frame costs more than twice the median, nothing is compiled
+// or sent to the graphics card as it is drawn while the road streams in, a step of the game (the simulation and all
+// else but drawing) takes under 3 ms at the 99th percentile, and the game holds at most 400 MB. The argument is the
+// level. Run it with the release build, beside bench_drive.scenario, and note the load average: the processor that
+// draws is shared with whatever else runs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -67,20 +69,25 @@ void HighwayFrame(benchmark::State& state) {
     }
 
     const int programsBefore = Graphics::ProgramsCompiledSincePrepared();
-    std::vector<double> frames;
+    const int uploadsBefore = Graphics::UploadsSincePrepared();
+    std::vector<double> frames, steps;
     for (auto _ : state) {
         const double start = WallMilliseconds();
         driver.Step();
+        const double stepped = WallMilliseconds();
         Graphics::DrawFrame();
         Graphics::Finish();
         frames.push_back(WallMilliseconds() - start);
+        steps.push_back(stepped - start);
     }
     const std::vector<double> settled(frames.begin() + std::min<size_t>(SettlingFrames, frames.size()), frames.end());
     state.counters["frame_ms_p50"] = Percentile(settled, 0.5);
     state.counters["frame_ms_p99"] = Percentile(settled, 0.99);
     state.counters["frame_ms_most"] = Percentile(settled, 1);
+    state.counters["sim_ms_p99"] = Percentile(steps, 0.99);
     state.counters["rss_mb"] = ResidentMegabytes();
     state.counters["programs_in_play"] = Graphics::ProgramsCompiledSincePrepared() - programsBefore;
+    state.counters["uploads_in_play"] = Graphics::UploadsSincePrepared() - uploadsBefore;
 }
 BENCHMARK(HighwayFrame)->DenseRange(0, 3)->Iterations(600)->Unit(benchmark::kMillisecond);
 

@@ -76,6 +76,7 @@ void AddPictureCommands(Driver& driver) {
     driver.AddCommand("measure", [&driver](const Words& words) { Measure(driver, words.Number(0)); });
     // Each program compiled in play held up its frame: all of them belong behind the loading screen.
     driver.AddProbe("render.programs_in_play", [] { return Graphics::ProgramsCompiledSincePrepared(); });
+    driver.AddProbe("render.uploads_in_play", [] { return Graphics::UploadsSincePrepared(); });
 }
 
 }  // namespace NORV::Testing

@@ -1,14 +1,19 @@
 #include "platform/render/graphics.h"
 
 #include <chrono>
+#include <deque>
 
 #include "platform/base/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/internal/camera_drawing.h"
+#include "platform/render/internal/gpu_mesh.h"
 #include "platform/render/internal/post_effects.h"
 #include "platform/render/internal/scene_target.h"
 #include "platform/render/internal/shader_program.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_scatter.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/texture.h"
 #include "platform/render/window.h"
 
 namespace NORV {
@@ -18,6 +23,11 @@ namespace {
 constexpr int TemporaryLifetime = 120;
 /// The height in pixels below which the backdrop's blur stops shrinking it.
 constexpr int BackdropSmallestHeight = 60;
+/// What a frame sends ahead, in bytes of vertices, indices and pixels, beyond the first mesh or picture: a few
+/// hundred microseconds of copying, well within what a frame can spare.
+constexpr size_t UploadAheadBytesPerFrame = 2 << 20;
+/// Meshes up to this size are sent while the loading screen shows, whether or not they are in sight.
+constexpr size_t SmallMeshBytes = 64 << 10;
 
 struct PooledTexture {
     RenderTexturePtr texture;
@@ -26,6 +36,69 @@ struct PooledTexture {
 
 FrameStatistics statistics;
 int programsWhenPrepared = 0;
+int uploadsWhenPrepared = 0;
+/// Of those counted by UploadsMade, the ones sent ahead of drawing.
+int uploadsAhead = 0;
+
+int UploadsMade() {
+    return MeshesUploaded() + Texture::FirstUploads();
+}
+
+/// A mesh or a picture waiting to be sent ahead. Whatever was dropped meanwhile is skipped.
+struct PendingUpload {
+    std::weak_ptr<Mesh> mesh;
+    std::weak_ptr<Texture> texture;
+};
+
+std::deque<PendingUpload>& PendingUploads() {
+    static std::deque<PendingUpload> pending;
+    return pending;
+}
+
+size_t ByteSize(const Mesh& mesh) {
+    size_t indices = 0;
+    for (const auto& list : mesh.subMeshes) indices += list.size();
+    return mesh.positions.size() * (sizeof(Vector3) * 2 + sizeof(Vector2)) + indices * sizeof(uint32_t);
+}
+
+void QueueTextures(const std::vector<MaterialPtr>& materials) {
+    for (const MaterialPtr& material : materials) {
+        if (!material) continue;
+        for (const PropertyBlock::Value& value : material->Values()) {
+            if (value.texture && !value.texture->HasGlName()) PendingUploads().push_back({.texture = value.texture});
+        }
+    }
+}
+
+/// Queues the small meshes of the enabled renderers. What lies out of sight now, such as a flag down the road, comes
+/// into sight soon enough, and a small mesh costs too little memory to be worth waiting for.
+void QueueSmallMeshes() {
+    for (Renderer* renderer : Renderer::All()) {
+        const auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer);
+        if (meshRenderer && meshRenderer->mesh && ByteSize(*meshRenderer->mesh) <= SmallMeshBytes)
+            PendingUploads().push_back({.mesh = meshRenderer->mesh});
+    }
+}
+
+/// Works off the queue of UploadAhead, within a budget in bytes.
+void UploadPending(size_t budget) {
+    std::deque<PendingUpload>& pending = PendingUploads();
+    size_t spent = 0;
+    while (!pending.empty() && spent < budget) {
+        const PendingUpload next = pending.front();
+        pending.pop_front();
+        const int before = UploadsMade();
+        if (const MeshPtr mesh = next.mesh.lock()) {
+            mesh->Gpu();
+            if (UploadsMade() != before) spent += ByteSize(*mesh);
+        } else if (const TexturePtr texture = next.texture.lock()) {
+            texture->GlName();
+            if (UploadsMade() != before) spent += static_cast<size_t>(texture->Width() * texture->Height()) * 4;
+        }
+        uploadsAhead += UploadsMade() - before;
+    }
+    if (spent > 0) ResetDrawState();
+}
 
 std::vector<PooledTexture>& TemporaryPool() {
     static std::vector<PooledTexture> pool;
@@ -100,6 +173,7 @@ void Graphics::DrawFrame() {
     std::erase_if(TemporaryPool(), [](PooledTexture& pooled) { return ++pooled.idleFrames > TemporaryLifetime; });
     Gl::DeletePending();
     ResetDrawState();
+    UploadPending(UploadAheadBytesPerFrame);
 
     for (const Ref<Camera>& camera : BaseCameras(true)) {
         if (camera) DrawCameraToTexture(*camera);
@@ -114,11 +188,16 @@ void Graphics::PrepareScene() {
     if (!IsAvailable()) return;
     const auto start = std::chrono::steady_clock::now();
     const int programsBefore = ProgramsCompiled();
+    // The streamed content that came with the scene lies around the player: all of it is needed soon.
+    QueueSmallMeshes();
+    UploadPending(SIZE_MAX);
     PrepareCameras();
     // The sky, the effects and the overlay.
     DrawFrame();
     Finish();
     programsWhenPrepared = ProgramsCompiled();
+    // What the loading screen left to send ahead has just been drawn, or can wait for its turn in play.
+    uploadsWhenPrepared = UploadsMade() - uploadsAhead;
     Log::Info("Drawing prepared in {:.0f} ms, with {} programs compiled",
               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
               programsWhenPrepared - programsBefore);
@@ -126,6 +205,24 @@ void Graphics::PrepareScene() {
 
 int Graphics::ProgramsCompiledSincePrepared() {
     return ProgramsCompiled() - programsWhenPrepared;
+}
+
+void Graphics::UploadAhead(SceneObject& root) {
+    if (!IsAvailable()) return;
+    for (const Ref<MeshRenderer>& renderer : root.GetComponentsInChildren<MeshRenderer>(Search::IncludeInactive)) {
+        if (renderer->mesh) PendingUploads().push_back({.mesh = renderer->mesh});
+        QueueTextures(renderer->materials);
+    }
+    for (const Ref<MeshScatter>& scatter : root.GetComponentsInChildren<MeshScatter>(Search::IncludeInactive)) {
+        for (const MeshPtr& mesh : {scatter->mesh, scatter->farMesh}) {
+            if (mesh) PendingUploads().push_back({.mesh = mesh});
+        }
+        QueueTextures(scatter->materials);
+    }
+}
+
+int Graphics::UploadsSincePrepared() {
+    return UploadsMade() - uploadsAhead - uploadsWhenPrepared;
 }
 
 const FrameStatistics& Graphics::Statistics() {

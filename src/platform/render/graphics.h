@@ -12,6 +12,7 @@
 namespace NORV {
 
 class Camera;
+class SceneObject;
 
 struct FrameStatistics {
     int drawCalls = 0;
@@ -33,6 +34,13 @@ void DrawFrame();
 void PrepareScene();
 /// Programs compiled since the scene was last prepared: each of them held up a frame of play.
 int ProgramsCompiledSincePrepared();
+/// For content that comes in during play, such as the world's streamed cells: sends the meshes and pictures of the
+/// renderers on and under the object to the graphics card at the start of the frames to come, a few at a time, so
+/// that no frame waits for them when they come into sight. Whatever is drawn before its turn is sent as it is drawn.
+void UploadAhead(SceneObject& root);
+/// Meshes and pictures that a frame of play had to send to the graphics card for the first time because it drew them,
+/// since the scene was last prepared. Those sent ahead are not counted.
+int UploadsSincePrepared();
 
 /// Of the last frame drawn, shadows and overlay included.
 const FrameStatistics& Statistics();

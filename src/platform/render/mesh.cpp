@@ -65,7 +65,8 @@ std::vector<uint32_t> Mesh::AllIndices() const {
 GpuMesh& Mesh::Gpu() {
     if (!m_Gpu) m_Gpu = std::make_unique<GpuMesh>();
     if (m_Gpu->version != m_Version) {
-        m_Gpu->Upload(*this, m_Gpu->version != 0);
+        // One that was changed before it was first drawn, such as a particle system's, is rebuilt as it is drawn.
+        m_Gpu->Upload(*this, m_Gpu->version != 0 || m_Version != 1);
         m_Gpu->version = m_Version;
     }
     return *m_Gpu;

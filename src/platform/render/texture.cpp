@@ -11,6 +11,8 @@ constexpr GLenum MaxAnisotropyParameter = 0x84FE;
 /// The mipmap limit leaves smaller textures alone: they save nothing worth having.
 constexpr int SmallestLimitedSide = 128;
 
+int firstUploads = 0;
+
 GLuint ClearTextureName() {
     static const TexturePtr clear = Texture::Create(Bitmap(1, 1));
     return clear->GlName();
@@ -72,8 +74,15 @@ unsigned Texture::GlName() {
     return m_GlName;
 }
 
+int Texture::FirstUploads() {
+    return firstUploads;
+}
+
 void Texture::Upload() {
-    if (m_GlName == 0) glGenTextures(1, &m_GlName);
+    if (m_GlName == 0) {
+        glGenTextures(1, &m_GlName);
+        ++firstUploads;
+    }
     glBindTexture(GL_TEXTURE_2D, m_GlName);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_Width, m_Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_Pixels.pixels.data());
     ApplySampling();

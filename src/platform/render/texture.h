@@ -55,6 +55,8 @@ public:
     virtual unsigned GlName();
     /// For code inside the renderer: whether it has a name already, so that using it costs no upload.
     bool HasGlName() const { return m_GlName != 0; }
+    /// For code inside the renderer: pictures sent to the graphics card for the first time since the start.
+    static int FirstUploads();
 
     std::string name;
 

@@ -1,5 +1,7 @@
 #include "world/streaming/streaming_cells.h"
 
+#include "platform/render/graphics.h"
+
 namespace NORV::Velkor {
 
 void CatalogueStreamingCell::Load() {
@@ -27,11 +29,23 @@ void CatalogueStreamingCell::ForceUnload() {
 }
 
 LoadHandle AddressableSceneStreamingCell::StartLoad(const AssetReference& reference) {
-    return Catalogue::LoadSceneAsync(this, reference).OnCompleted({this, [this] { OnLoadCompleted(); }});
+    return Catalogue::LoadSceneAsync(this, reference).OnCompleted({this, [this](const SceneHandle& load) {
+                                                                       if (const Ref<Scene> scene = load.Result()) {
+                                                                           for (const Ref<SceneObject>& root :
+                                                                                scene->Roots())
+                                                                               Graphics::UploadAhead(*root);
+                                                                       }
+                                                                       OnLoadCompleted();
+                                                                   }});
 }
 
 LoadHandle ResourcePrefabStreamingCell::StartLoad(const AssetReference& reference) {
-    return Catalogue::InstantiateAsync(this, reference).OnCompleted({this, [this] { OnLoadCompleted(); }});
+    return Catalogue::InstantiateAsync(this, reference).OnCompleted({this, [this](const InstanceHandle& load) {
+                                                                         if (const Ref<SceneObject> instance =
+                                                                                 load.Result())
+                                                                             Graphics::UploadAhead(*instance);
+                                                                         OnLoadCompleted();
+                                                                     }});
 }
 
 void AddressableSceneStreamingSystem::CreateCells(const SceneStreamingData& data) {

@@ -566,5 +566,35 @@ TEST_F(DrawingTest, AReadiedSceneCompilesNothingMoreWhenTheCameraTurnsOrAPassRun
     EXPECT_GT(Graphics::ProgramsCompiledSincePrepared(), 0);
 }
 
+TEST_F(DrawingTest, WhatIsSentAheadCostsPlayNoUploadAndWhatIsNotIsCounted) {
+    // Too big to be sent while the loading screen shows, unless it is in sight.
+    const auto bigQuad = [] {
+        MeshData data = *Mesh::Quad();
+        for (auto* list : {&data.positions, &data.normals}) list->resize(4000, list->back());
+        data.uv.resize(4000, data.uv.back());
+        return Mesh::Create(std::move(data));
+    };
+    Place(Mesh::Quad()->Copy(), red);
+    Place(bigQuad(), red, {0, 0, -30});
+    Graphics::PrepareScene();
+    EXPECT_EQ(Graphics::UploadsSincePrepared(), 0);
+
+    // Streamed in during play, and sent ahead with its picture before it is first drawn.
+    const Ref<MeshRenderer> streamed =
+        Place(bigQuad(), Materials::Unlit(Colors::White, Texture::Create(Bitmap(8, 8, {0, 255, 0, 255}))), {2, 0, 0});
+    Graphics::UploadAhead(streamed->Object());
+    // Rebuilt as it is drawn, as a particle system's mesh is: nothing could have sent it ahead.
+    const MeshPtr rebuilt = Mesh::Create();
+    rebuilt->Replace(*Mesh::Quad());
+    Place(rebuilt, red, {-2, 0, 0});
+    Graphics::DrawFrame();
+    EXPECT_EQ(PixelAt({2, 0, 0}).g, 255);
+    EXPECT_EQ(Graphics::UploadsSincePrepared(), 0);
+
+    camera->Object().SetPose({0, 0, -10}, Euler(0, 180, 0));
+    Graphics::DrawFrame();
+    EXPECT_EQ(Graphics::UploadsSincePrepared(), 1);
+}
+
 }  // namespace
 }  // namespace NORV

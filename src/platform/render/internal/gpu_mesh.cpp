@@ -3,6 +3,8 @@
 namespace NORV {
 namespace {
 
+int meshesUploaded = 0;
+
 template <class T>
 size_t ByteSize(const std::vector<T>& values) {
     return values.size() * sizeof(T);
@@ -58,6 +60,7 @@ GpuMesh::~GpuMesh() {
 }
 
 void GpuMesh::Upload(const MeshData& mesh, bool changesOften) {
+    if (!changesOften) ++meshesUploaded;
     const GLenum usage = changesOften ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertices);
@@ -90,6 +93,10 @@ void GpuMesh::Upload(const MeshData& mesh, bool changesOften) {
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, subMeshes[i].firstByte, ByteSize(mesh.subMeshes[i]),
                         mesh.subMeshes[i].data());
     }
+}
+
+int MeshesUploaded() {
+    return meshesUploaded;
 }
 
 }  // namespace NORV

@@ -38,4 +38,8 @@ struct GpuMesh {
     uint32_t version = 0;
 };
 
+/// Meshes sent to the graphics card for the first time since the start, of those that do not change often: what could
+/// have been sent ahead of drawing. A mesh that is rebuilt as it is drawn is not counted.
+int MeshesUploaded();
+
 }  // namespace NORV
