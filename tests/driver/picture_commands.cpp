@@ -31,9 +31,12 @@ long ResidentMegabytes() {
 }
 
 /// The simulation is timed in processor time, which other programs don't disturb; the whole frame by the wall clock.
+/// On a busy machine the wall clock says little, so the frame's processor time is given too: the game's own thread's
+/// (simulation and handing the frame over) and the whole process's, the drawing threads' included.
 void Measure(Driver& driver, double seconds) {
-    std::vector<double> simulation, whole;
+    std::vector<double> simulation, whole, ownThread;
     FrameStatistics busiest;
+    const double processStart = MillisecondsOn(CLOCK_PROCESS_CPUTIME_ID);
     do {
         const double wallStart = MillisecondsOn(CLOCK_MONOTONIC),
                      processorStart = MillisecondsOn(CLOCK_THREAD_CPUTIME_ID);
@@ -42,14 +45,19 @@ void Measure(Driver& driver, double seconds) {
         Graphics::DrawFrame();
         Graphics::Finish();
         whole.push_back(MillisecondsOn(CLOCK_MONOTONIC) - wallStart);
+        ownThread.push_back(MillisecondsOn(CLOCK_THREAD_CPUTIME_ID) - processorStart);
         busiest.drawCalls = std::max(busiest.drawCalls, Graphics::Statistics().drawCalls);
         busiest.triangles = std::max(busiest.triangles, Graphics::Statistics().triangles);
     } while (static_cast<double>(whole.size()) * Driver::FrameLength < seconds);
 
+    const double processPerFrame =
+        (MillisecondsOn(CLOCK_PROCESS_CPUTIME_ID) - processStart) / static_cast<double>(whole.size());
     const Driver::Value figures{{"sim_ms_p50", Percentile(simulation, 0.5)},
                                 {"sim_ms_p99", Percentile(simulation, 0.99)},
                                 {"frame_ms_p50", Percentile(whole, 0.5)},
                                 {"frame_ms_p99", Percentile(whole, 0.99)},
+                                {"thread_cpu_ms_p50", Percentile(ownThread, 0.5)},
+                                {"process_cpu_ms_per_frame", std::round(processPerFrame * 100) / 100},
                                 {"draw_calls", busiest.drawCalls},
                                 {"triangles", busiest.triangles},
                                 {"rss_mb", ResidentMegabytes()}};

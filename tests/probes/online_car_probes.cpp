@@ -2,6 +2,7 @@
 
 #include "apps/game_host.h"
 #include "car/car_properties.h"
+#include "car/garage/presentation/car_lod.h"
 #include "core/data/player_actor_data.h"
 #include "core/data/player_config.h"
 #include "driver/driver.h"
@@ -10,6 +11,8 @@
 #include "online/data/game_server_rooms.h"
 #include "online/data/user_custom_properties.h"
 #include "platform/base/speed.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/catalogue.h"
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
@@ -33,6 +36,37 @@ std::vector<Ref<GameServerNetworkCarSync>> RemoteCars() {
         }
     }
     return cars;
+}
+
+/// What the other players' cars draw now: how many show each level of their models, and the renderers and triangles
+/// of those models (seen ones, and those that cast a sun shadow).
+Driver::Value RemoteCarsDrawn() {
+    Driver::Value levels = Driver::Value::object();
+    size_t renderers = 0, triangles = 0, casters = 0, casterTriangles = 0;
+    for (const Ref<GameServerNetworkCarSync>& sync : RemoteCars()) {
+        SceneObject& car = sync->GetCarProperties()->Object();
+        if (const Ref<CarLodController> lod = car.GetComponent<CarLodController>()) {
+            const std::string level = EnumName(lod->CurrentLod());
+            levels[level] = levels.value(level, 0) + 1;
+        }
+        for (const Ref<MeshRenderer>& renderer : car.GetComponentsInChildren<MeshRenderer>()) {
+            if (!renderer->IsActiveAndEnabled() || !renderer->mesh) continue;
+            const size_t count = renderer->mesh->TriangleCount();
+            if (!renderer->shadowsOnly) {
+                ++renderers;
+                triangles += count;
+            }
+            if (renderer->castShadows) {
+                ++casters;
+                casterTriangles += count;
+            }
+        }
+    }
+    return {{"levels", levels},
+            {"renderers", renderers},
+            {"triangles", triangles},
+            {"shadow_casters", casters},
+            {"shadow_triangles", casterTriangles}};
 }
 
 /// The remote car nearest to the player's; throws when there is none.
@@ -223,7 +257,7 @@ void AddOnlineCarProbes(Driver& driver) {
                 words.Count() > 1 ? static_cast<float>(words.Number(1)) : 30);
     });
     // What it costs this game to apply the other cars' states in a frame: their share of a snapshot (20 a second), the
-    // sync level's physics steps (50 a second) and its frame. One JSON line.
+    // sync level's physics steps (50 a second) and its frame; and what their models draw. One JSON line.
     driver.AddCommand("online cost", [](const Words&) {
         const auto cars = RemoteCars();
         if (cars.empty()) throw ScenarioFailure("no other player's car is in sight");
@@ -259,7 +293,8 @@ void AddOnlineCarProbes(Driver& driver) {
             (milliseconds(reading) * 20 / 60 + milliseconds(stepping) * 50 / 60 + milliseconds(framing)) / Rounds;
         fmt::print("{}\n", Driver::Value{{"remote_cars", cars.size()},
                                          {"apply_ms_per_frame", frame},
-                                         {"read_ms_per_state", milliseconds(reading) / Rounds / cars.size()}}
+                                         {"read_ms_per_state", milliseconds(reading) / Rounds / cars.size()},
+                                         {"drawn", RemoteCarsDrawn()}}
                                .dump());
     });
     // Bytes a second that this game's client receives, over the next seconds. They are the game's seconds, which the

@@ -22,9 +22,12 @@ namespace {
 
 constexpr CarLodLevel ShadowHullLevel = CarLodLevel::Level3;
 
-/// The level whose surfaces a piece of that level is built with, at the present graphics quality.
+/// The level whose surfaces a piece of that level is built with, at the present graphics quality. Where the finest
+/// surfaces are left out, every level is built that many steps coarser: the levels past `Main` are those of other
+/// players' cars, and a full game of them round the player would otherwise cost more than the rest of the road.
 CarLodLevel MeshedLevel(CarLodLevel level) {
-    return std::max(level, static_cast<CarLodLevel>(GraphicsSettings().FinestModelLevel()));
+    const int coarsened = static_cast<int>(level) + GraphicsSettings().FinestModelLevel();
+    return static_cast<CarLodLevel>(std::min(coarsened, static_cast<int>(CarLodLevel::Level3)));
 }
 
 /// The pieces of one car and level are loaded side by side, and share one generator while any of them is in use.
@@ -138,12 +141,13 @@ void BuildBody(SceneObject& root, SharedGenerator& generator, const MeshPtr& sha
     materials.bodyMaterial = CarMaterials::Get().body;
     materials.windShieldMaterial = CarMaterials::Get().windShield;
 
-    // From farther away the glass is opaque.
-    const bool hasCabin = generator.level <= CarLodLevel::Level1;
+    // From farther away the glass is opaque, and where the surfaces are coarser than the level there is no cabin
+    // behind it either; the plates are kept as long as the level has them.
+    const bool hasCabin = generator.meshedLevel <= CarLodLevel::Level1;
     controllers.Add<CarLodDriverController>().enableDriver = hasCabin;
-    if (!hasCabin) return;
+    if (generator.level > CarLodLevel::Level1) return;
     AddPlateLocators(controllers, generator);
-    AddDashboard(controllers);
+    if (hasCabin) AddDashboard(controllers);
 }
 
 void AddEngineMotion(CarPartLodInitializer& controllers) {

@@ -177,6 +177,39 @@ TEST_F(CarPresentation, AtLowQualityTheCarKeepsItsLevelOnCoarserSurfacesAndCasts
     GraphicsSettings() = before;
 }
 
+// The levels past the finest are other players' cars, a game full of which must not cost more than the road at low.
+TEST_F(CarPresentation, AtLowQualityANearLevelIsBuiltCoarserAndKeepsItsPlatesWithoutACabin) {
+    const auto trianglesOf = [](const CarProperties& car) {
+        int triangles = 0;
+        for (const auto& renderer : car.Object().GetComponentsInChildren<MeshRenderer>())
+            triangles += renderer->mesh->TriangleCount();
+        return triangles;
+    };
+    const auto showLevel1 = [this] {
+        Shown().Part<CarLodController>()->LoadLodLevel(CarLodLevel::Level1);
+        Settle();
+        EXPECT_EQ(Shown().Part<CarLodController>()->CurrentLod(), CarLodLevel::Level1);
+    };
+    Enter();
+    showLevel1();
+    const int fine = trianglesOf(Shown());
+    EXPECT_TRUE(Shown().Object().FindDescendant("INT_SteeringWheel"));
+
+    const RenderSettings before = GraphicsSettings();
+    GraphicsSettings() = RenderSettings::For(RenderQuality::Low);
+    Asset(Events::CarSelectionRequest)->Raise("car-kathib");
+    Play("wait probe garage.car == car-kathib");
+    Asset(Events::CarSelectionRequest)->Raise("car-nasma");
+    Play("wait probe garage.car == car-nasma");
+    Settle();
+    showLevel1();
+    EXPECT_LT(trianglesOf(Shown()), fine / 2);
+    EXPECT_TRUE(Shown().Object().FindDescendant("RearPlate_Locator") &&
+                Shown().Object().FindDescendant("FrontPlate_Locator"));
+    EXPECT_FALSE(Shown().Object().FindDescendant("INT_SteeringWheel"));
+    GraphicsSettings() = before;
+}
+
 TEST_F(CarPresentation, ThePoliceDriveMarkedOrInSecret) {
     Enter();
     CarMaterialController& materials = *Shown().Part<CarMaterialController>();
