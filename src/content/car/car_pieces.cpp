@@ -30,6 +30,11 @@ CarLodLevel MeshedLevel(CarLodLevel level) {
     return static_cast<CarLodLevel>(std::min(coarsened, static_cast<int>(CarLodLevel::Level3)));
 }
 
+/// Whether a model built on the surfaces of that level has a cabin behind clear glass.
+bool HasCabin(CarLodLevel meshedLevel) {
+    return meshedLevel <= CarLodLevel::Level1;
+}
+
 /// The pieces of one car and level are loaded side by side, and share one generator while any of them is in use.
 class SharedGenerator {
 public:
@@ -50,7 +55,11 @@ public:
         : design(design), level(level), meshedLevel(meshedLevel) {}
 
     const CarGenerator& Get() {
-        std::call_once(m_Once, [this] { m_Generator.emplace(design, CarRoster::Get().styles, meshedLevel); });
+        // A model with a cabin keeps the fittings of its own level on coarser surfaces: the driver's view shows its
+        // instruments at every quality. Without a cabin, it has the fittings of the surfaces' level.
+        const CarLodLevel fittings = HasCabin(meshedLevel) ? level : meshedLevel;
+        std::call_once(
+            m_Once, [this, fittings] { m_Generator.emplace(design, CarRoster::Get().styles, fittings, meshedLevel); });
         return *m_Generator;
     }
 
@@ -106,7 +115,7 @@ void AddPlateLocators(CarPartLodInitializer& controllers, SharedGenerator& gener
                                                                             {LicensePlateType::SmallPlate, {front}}};
 }
 
-void AddDashboard(CarPartLodInitializer& controllers) {
+void AddDashboard(CarPartLodInitializer& controllers, bool castsShadows) {
     constexpr float NeedleSweep = -260;
     constexpr float DialDiameter = 0.1f;
     SceneObject& root = controllers.Object();
@@ -121,10 +130,10 @@ void AddDashboard(CarPartLodInitializer& controllers) {
         const Ref<SceneObject> arc = root.CreateChild("DigitalDial");
         arc->SetLocalPosition(dial.needleTransform->LocalPosition() + Axis::Forward * 0.002f);
         arc->SetLocalScale(Vector3{DialDiameter});
-        return DigitalDashboardDial{.dialMeshRenderer = AddMesh(*arc, Mesh::Quad(), material),
-                                    .dialColor = color,
-                                    .maxValue = -NeedleSweep / 360,
-                                    .decimals = decimals};
+        const Ref<MeshRenderer> renderer = AddMesh(*arc, Mesh::Quad(), material);
+        renderer->castShadows = castsShadows;
+        return DigitalDashboardDial{
+            .dialMeshRenderer = renderer, .dialColor = color, .maxValue = -NeedleSweep / 360, .decimals = decimals};
     };
     dashboard.rpmDigitalDashboardDial = addArc(dashboard.rpmDashboardDial, Color::Hex(0xFFB020), 1);
     dashboard.speedDigitalDashboardDial = addArc(dashboard.speedDashboardDial, Color::Hex(0x8CD8FF), 0);
@@ -143,11 +152,11 @@ void BuildBody(SceneObject& root, SharedGenerator& generator, const MeshPtr& sha
 
     // From farther away the glass is opaque, and where the surfaces are coarser than the level there is no cabin
     // behind it either; the plates are kept as long as the level has them.
-    const bool hasCabin = generator.meshedLevel <= CarLodLevel::Level1;
+    const bool hasCabin = HasCabin(generator.meshedLevel);
     controllers.Add<CarLodDriverController>().enableDriver = hasCabin;
     if (generator.level > CarLodLevel::Level1) return;
     AddPlateLocators(controllers, generator);
-    if (hasCabin) AddDashboard(controllers);
+    if (hasCabin) AddDashboard(controllers, !shadowHull);
 }
 
 void AddEngineMotion(CarPartLodInitializer& controllers) {

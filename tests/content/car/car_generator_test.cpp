@@ -160,6 +160,23 @@ TEST(CarGenerator, EveryBodyFillsItsBoundsAndHasItsLamps) {
     }
 }
 
+TEST(CarGenerator, AModelOnCoarserSurfacesKeepsTheInstrumentsOfItsOwnLevel) {
+    const CarRosterEntry& car = CarRoster::Get().cars.front();
+    const auto has = [](const CarGenerator& generator, const char* name) {
+        return std::ranges::count(generator.Body().meshes, std::string(name), &CarMesh::name) == 1;
+    };
+    const CarStyleBook& styles = CarRoster::Get().styles;
+    const CarGenerator fine(car.design, styles, CarLodLevel::Main);
+    const CarGenerator coarsened(car.design, styles, CarLodLevel::Main, CarLodLevel::Level1);
+    const CarGenerator far(car.design, styles, CarLodLevel::Level1);
+    for (const char* needle : {"RpmNeedle", "SpeedNeedle"}) {
+        EXPECT_TRUE(has(fine, needle)) << needle;
+        EXPECT_TRUE(has(coarsened, needle)) << needle;
+        EXPECT_FALSE(has(far, needle)) << needle;
+    }
+    EXPECT_LT(coarsened.Body().TriangleCount(), fine.Body().TriangleCount() * 3 / 4);
+}
+
 TEST(WheelGenerator, BlendWeightsAreInches) {
     const CarStyleBook& styles = CarRoster::Get().styles;
     const Ref<MeshRenderer> tire = SceneObject::Create("Tyre")->AddComponent<MeshRenderer>();

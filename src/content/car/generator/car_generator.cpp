@@ -81,10 +81,12 @@ CarLayout::CarLayout(const CarDesign& design) {
     if (design.bedDepth > 0) anchors["bed"] = {0, hull.deckHeight, cabin.end};
 }
 
-CarGenerator::CarGenerator(const CarDesign& design, const CarStyleBook& book, CarLodLevel level)
+CarGenerator::CarGenerator(const CarDesign& design, const CarStyleBook& book, CarLodLevel level,
+                           std::optional<CarLodLevel> meshedLevel)
     : m_Design(design),
       m_Book(book),
-      m_Density(CarMeshDensity::ForLevel(static_cast<int>(level))),
+      m_Density(CarMeshDensity::ForLevel(static_cast<int>(meshedLevel.value_or(level)))),
+      m_Level(level),
       m_Surface(design, m_Density),
       m_Layout(design) {
     PieceStylist stylist = NewStylist();
@@ -114,7 +116,11 @@ CarGenerator::CarGenerator(const CarDesign& design, const CarStyleBook& book, Ca
 }
 
 PieceStylist CarGenerator::NewStylist() const {
-    return {m_Book, m_Density, m_Layout.anchors, {m_Layout.bounds, m_Design.cabin.cowl, m_Design.hull.noseHeight}};
+    return {m_Book,
+            m_Density,
+            m_Layout.anchors,
+            {m_Layout.bounds, m_Design.cabin.cowl, m_Design.hull.noseHeight},
+            static_cast<int>(m_Level)};
 }
 
 CarPieceModel CarGenerator::Piece(CarVisualPartType type, const std::string& styleName) const {

@@ -19,9 +19,13 @@ struct CarLayout {
 
 /// Builds one car at one level of detail. Making it presses the body and cuts the blanks of the exchangeable pieces;
 /// after that it does not change, and any thread may ask it for pieces. The design and the book must outlive it.
+///
+/// A model may be built on the surfaces of a coarser level than its own (`meshedLevel`, for a lower graphics
+/// quality): it still carries the fittings of its own level, such as the instruments that the driver's view shows.
 class CarGenerator {
 public:
-    CarGenerator(const CarDesign& design, const CarStyleBook& book, CarLodLevel level);
+    CarGenerator(const CarDesign& design, const CarStyleBook& book, CarLodLevel level,
+                 std::optional<CarLodLevel> meshedLevel = {});
 
     const CarPieceModel& Body() const { return m_Body; }
     /// An exchangeable piece other than a wheel, in the named style.
@@ -49,6 +53,7 @@ private:
     const CarDesign& m_Design;
     const CarStyleBook& m_Book;
     const CarMeshDensity& m_Density;
+    CarLodLevel m_Level;
     BodySurface m_Surface;
     CarLayout m_Layout;
     std::map<CarVisualPartType, Panel> m_Blanks;

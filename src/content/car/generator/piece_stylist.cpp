@@ -185,7 +185,7 @@ Panel PieceStylist::Shape(const CarSolid& solid) const {
 
 void PieceStylist::Place(const CarSolid& solid) {
     const auto anchor = m_Anchors.find(solid.anchor);
-    if (m_Density.level > solid.coarsestLevel || anchor == m_Anchors.end()) return;
+    if (m_FittingsLevel > solid.coarsestLevel || anchor == m_Anchors.end()) return;
 
     const Panel shape = Shape(solid);
     const CarFinish& finish = FindFinish(m_Book, solid.finish);

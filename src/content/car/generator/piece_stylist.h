@@ -3,6 +3,8 @@
 #include "content/car/generator/body_surface.h"
 #include "content/car/generator/piece_mesher.h"
 
+#include <optional>
+
 namespace NORV::Velkor {
 
 using CarAnchors = std::map<std::string, Vector3>;
@@ -10,9 +12,15 @@ using CarAnchors = std::map<std::string, Vector3>;
 /// Works styles into panels: presses their features and sets their solids, at one level of detail.
 class PieceStylist {
 public:
+    /// `fittingsLevel` is the coarsest level of the solids that are placed (a solid's `coarsestLevel`); by default
+    /// that of the density, whose surfaces the features are pressed into.
     PieceStylist(const CarStyleBook& book, const CarMeshDensity& density, const CarAnchors& anchors,
-                 CarCanvasFrame frame)
-        : m_Book(book), m_Density(density), m_Anchors(anchors), m_Mesher(frame) {}
+                 CarCanvasFrame frame, std::optional<int> fittingsLevel = {})
+        : m_Book(book),
+          m_Density(density),
+          m_Anchors(anchors),
+          m_Mesher(frame),
+          m_FittingsLevel(fittingsLevel.value_or(density.level)) {}
 
     /// Features of the bonnet chart go into `top`, all others into `wall`; the two may be one panel.
     void Apply(const PieceStyle& style, Panel& wall, Panel& top);
@@ -36,6 +44,7 @@ private:
     const CarMeshDensity& m_Density;
     const CarAnchors& m_Anchors;
     PieceMesher m_Mesher;
+    int m_FittingsLevel;
 };
 
 MeasurePair ChartMeasures(BodyChart chart);
