@@ -37,20 +37,10 @@ using RealtimeMultiplayer::OnTimerStoppedResponseRpc;
 constexpr const char* Location = "DrifterAbilityController";
 constexpr uint8_t TimerRanOut = 2;
 
-RealtimeMultiplayer::NetworkDataHelper* Registry() {
-    const auto client = NetworkClientController::Instance();
-    return client ? &client->GetNetworkDataHelper() : nullptr;
-}
-
 }  // namespace
 
 const DrifterCareer& DrifterAbilityController::Config() const {
     return m_CareerData->Value().gameCareerConfig.drifterCareer;
-}
-
-void DrifterAbilityController::OnCreate() {
-    if (const auto client = NetworkClientController::Instance())
-        m_GameServerTimerCalls = client->GetNetworkCalls<RealtimeMultiplayer::InGameServerTimerCalls>();
 }
 
 void DrifterAbilityController::OnDestroy() {
@@ -61,14 +51,9 @@ void DrifterAbilityController::OnDestroy() {
 }
 
 void DrifterAbilityController::InitializeController(CareerManager& careerManager) {
-    m_CareerManager = &careerManager;
-    m_ProgressionHold = m_CareerData->Value().playerCareerConfig.playerCareerProgression;
-    m_DrifterCareerProgression = dynamic_cast<DrifterCareerProgression*>(m_ProgressionHold.get());
-    if (!m_DrifterCareerProgression) {
-        m_ProgressionHold.reset();
-        return Log::Error("Drifter ability controller can only be initialized for drifter career.");
-    }
-    if (!m_GameServerTimerCalls) OnCreate();
+    m_DrifterCareerProgression = HoldProgression<DrifterCareerProgression>(
+        careerManager, "Drifter ability controller can only be initialized for drifter career.");
+    if (!m_DrifterCareerProgression) return;
     SubscribeAll();
     DeductPrisonXpIfOwed();
     if (Asset<BackendPlayerScriptableData>()->ReadOnlyData().contains(Constant::DrifterPenaltyKey))
@@ -156,18 +141,6 @@ void DrifterAbilityController::CacheGameServerCareerNetworkSync(Ref<ICareerMessa
 }
 
 // Shared steps
-
-uint8_t DrifterAbilityController::OwnActorId() const {
-    const auto* registry = Registry();
-    const auto client = NetworkClientController::Instance();
-    if (!registry || !client) return 0;
-    return registry->GetActorIdFromBackendId(client->LocalPlayer().playerId);
-}
-
-bool DrifterAbilityController::IsInRoom(uint8_t actorId) const {
-    const auto* registry = Registry();
-    return actorId != 0 && registry && registry->IsPlayerInRoom(actorId);
-}
 
 bool DrifterAbilityController::IsInvestigatingPolice(uint8_t actorId) const {
     return actorId != 0 && actorId == Progress().currentlyUnderInvestigationActorId;
@@ -279,11 +252,7 @@ void DrifterAbilityController::AskForId(const CareerMessageSender& message) {
     Progress().onDisableDrifterControls();
     Log::Info("You are asked for ID by police {0}", police);
 
-    if (m_GameServerTimerCalls) {
-        m_GameServerTimerCalls->StartServerTimer(static_cast<uint16_t>(std::clamp(Config().showIdTimer, 0, 0xFFFF)),
-                                                 static_cast<uint8_t>(InteractionTimerType::ShowIdTimer),
-                                                 {OwnActorId(), police});
-    }
+    StartServerTimer(InteractionTimerType::ShowIdTimer, Config().showIdTimer, police);
     Progress().showIdPopupAction({this, &DrifterAbilityController::OnLicenceChosen});
 }
 

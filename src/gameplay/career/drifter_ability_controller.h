@@ -4,32 +4,23 @@
 /// real licence or a fake one, lets the drifter bribe the police, and frees the drifter when the investigation ends.
 /// Screens reach it only through the hooks of `DrifterCareerProgression`.
 ///
-/// It sits inactive beside the career manager, which calls `InitializeController` when the drifter career becomes
-/// active and `DeactivateCareer` when it stops being so. Each message from a police player is judged by whether its
-/// sender is the officer of the running investigation.
+/// Each message from a police player is judged by whether its sender is the officer of the running investigation.
 
 #include <memory>
 
-#include "core/base/velkor_behaviour.h"
 #include "core/data/game_state.h"
 #include "core/data/scriptable_timer.h"
-#include "gameplay/career/data/career_data.h"
-#include "gameplay/career/data/career_network_events.h"
+#include "gameplay/career/career_role_controller.h"
 #include "platform/backend_client/items.h"
-#include "platform/scene/data_asset.h"
-#include "realtime/data/callbacks.h"
 
 namespace NORV::RealtimeMultiplayer {
-class InGameServerTimerCalls;
 class NetworkPlayer;
 }  // namespace NORV::RealtimeMultiplayer
 
 namespace NORV::Velkor {
 
-class CareerManager;
-class PlayerActorData;
-
-class DrifterAbilityController : public VelkorBehaviour, public RealtimeMultiplayer::ITimerCallbacks {
+/// The drifter's side; see the top of this file.
+class DrifterAbilityController : public CareerRoleController {
 public:
     void InitializeController(CareerManager& careerManager);
     void DeactivateCareer();
@@ -48,8 +39,6 @@ public:
     /// Builds the licence to show: the real one, or a fake with no drift points and an inflated stop count.
     static LicenseIdData MakeLicense(LicenseIdData real, bool isReal, int randomFrom3To5TimesStops);
 
-    Ref<CareerManager> GetCareerManager() const { return m_CareerManager; }
-
     /// The stored preference that a player who quit while jailed owes the jail's experience.
     static constexpr char DeductPrisonXpPreference[] = "ShouldDeductPrisonXp";
     static constexpr char InJailTimerId[] = "DrifterInJailTimerId";
@@ -67,7 +56,6 @@ public:
     DateTime LatestRelease() const;
 
 protected:
-    void OnCreate() override;
     void OnDestroy() override;
 
 private:
@@ -101,23 +89,11 @@ private:
     void DeductPrisonXpIfOwed();
     void StopHangout();
 
-    uint8_t OwnActorId() const;
-    bool IsInRoom(uint8_t actorId) const;
     bool IsInvestigatingPolice(uint8_t actorId) const;
     DrifterCareerProgression& Progress() const { return *m_DrifterCareerProgression; }
     const DrifterCareer& Config() const;
 
-    Asset<CareerData> m_CareerData;
-    Asset<CareerNetworkEventCollection> m_Messages;
-    Asset<PlayerActorData> m_PlayerActors;
-
-    Ref<CareerManager> m_CareerManager;
     DrifterCareerProgression* m_DrifterCareerProgression = nullptr;
-    CareerProgressionPtr m_ProgressionHold;
-    Ref<ICareerMessageSender> m_CareerNetworkSync;
-    RealtimeMultiplayer::InGameServerTimerCalls* m_GameServerTimerCalls = nullptr;
-    bool m_IsSubscribed = false;
-    RoutineHandle m_DamageResetRoutine;
     Asset<ScriptableTimerManager> m_Timers;
     /// The jail countdown while it runs.
     ScriptableTimer* m_InJailTimer = nullptr;

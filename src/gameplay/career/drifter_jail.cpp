@@ -190,11 +190,8 @@ void DrifterAbilityController::StartPostJailCooldown() {
     const auto client = NetworkClientController::Instance();
     const uint8_t police = client ? client->GetNetworkDataHelper().GetActorIdFromBackendId(policeId) : 0;
     if (!IsInRoom(police)) return Log::Info("Target police not found to start post jail cooldown.");
-    if (!m_GameServerTimerCalls) return;
-    const int seconds = m_CareerData->Value().gameCareerConfig.policeCareer.interactionCooldownDuration;
-    m_GameServerTimerCalls->StartServerTimer(static_cast<uint16_t>(std::clamp(seconds, 0, 0xFFFF)),
-                                             static_cast<uint8_t>(InteractionTimerType::PostJailCooldown),
-                                             {OwnActorId(), police});
+    StartServerTimer(InteractionTimerType::PostJailCooldown,
+                     m_CareerData->Value().gameCareerConfig.policeCareer.interactionCooldownDuration, police);
 }
 
 void DrifterAbilityController::OpenJailDoor() {

@@ -38,20 +38,10 @@ DateTime ServerNow() {
     return Asset<DateTimeVariable>()->Value();
 }
 
-RealtimeMultiplayer::NetworkDataHelper* Registry() {
-    const auto client = NetworkClientController::Instance();
-    return client ? &client->GetNetworkDataHelper() : nullptr;
-}
-
 }  // namespace
 
 const PoliceCareer& PoliceAbilityController::Config() const {
     return m_CareerData->Value().gameCareerConfig.policeCareer;
-}
-
-void PoliceAbilityController::OnCreate() {
-    if (const auto client = NetworkClientController::Instance())
-        m_GameServerTimerCalls = client->GetNetworkCalls<RealtimeMultiplayer::InGameServerTimerCalls>();
 }
 
 void PoliceAbilityController::OnDestroy() {
@@ -63,14 +53,9 @@ void PoliceAbilityController::AddListeners() {}
 void PoliceAbilityController::RemoveListeners() {}
 
 void PoliceAbilityController::InitializeController(CareerManager& careerManager) {
-    m_CareerManager = &careerManager;
-    m_ProgressionHold = m_CareerData->Value().playerCareerConfig.playerCareerProgression;
-    m_PoliceCareerProgress = dynamic_cast<PoliceCareerProgression*>(m_ProgressionHold.get());
-    if (!m_PoliceCareerProgress) {
-        m_ProgressionHold.reset();
-        return Log::Error("Police ability controller can only be initialized for Police career.");
-    }
-    if (!m_GameServerTimerCalls) OnCreate();
+    m_PoliceCareerProgress = HoldProgression<PoliceCareerProgression>(
+        careerManager, "Police ability controller can only be initialized for Police career.");
+    if (!m_PoliceCareerProgress) return;
 
     m_CooldownDrifterActorIds.clear();
     if (Preferences::HasKey(CooldownPreference)) {
@@ -206,27 +191,13 @@ void PoliceAbilityController::OnGameStateChangeEvent(GameState state) {
 
 // Shared steps
 
-uint8_t PoliceAbilityController::OwnActorId() const {
-    const auto* registry = Registry();
-    const auto client = NetworkClientController::Instance();
-    if (!registry || !client) return 0;
-    return registry->GetActorIdFromBackendId(client->LocalPlayer().playerId);
-}
-
-bool PoliceAbilityController::IsInRoom(uint8_t actorId) const {
-    const auto* registry = Registry();
-    return actorId != 0 && registry && registry->IsPlayerInRoom(actorId);
-}
-
 bool PoliceAbilityController::IsInvestigatedDrifter(uint8_t actorId) const {
     return actorId != 0 && actorId == Progress().currentlyInvestigatingDrifterActorId;
 }
 
 void PoliceAbilityController::StartPhaseTimer(InteractionTimerType type, int seconds) {
-    if (!m_GameServerTimerCalls) return Log::Error("There is no game server to run the {0} on.", type);
-    m_GameServerTimerCalls->StartServerTimer(static_cast<uint16_t>(std::clamp(seconds, 0, 0xFFFF)),
-                                             static_cast<uint8_t>(type),
-                                             {OwnActorId(), Progress().currentlyInvestigatingDrifterActorId});
+    if (!StartServerTimer(type, seconds, Progress().currentlyInvestigatingDrifterActorId))
+        Log::Error("There is no game server to run the {0} on.", type);
 }
 
 void PoliceAbilityController::StopPhaseTimer() {

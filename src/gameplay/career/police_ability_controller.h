@@ -4,36 +4,27 @@
 /// through the interaction: can stop, stopped, ID shown, deciding, arrested, escorted, and back to idle. Each phase is
 /// a timer that the game server runs with both players as observers; screens reach the controller only through the
 /// hooks of `PoliceCareerProgression`.
-///
-/// It sits inactive beside the career manager, which calls `InitializeController` when the police career becomes
-/// active and `DeactivateCareer` when it stops being so.
 
 #include <memory>
 
-#include "core/base/velkor_behaviour.h"
 #include "core/data/game_state.h"
-#include "gameplay/career/data/career_data.h"
-#include "gameplay/career/data/career_network_events.h"
+#include "gameplay/career/career_role_controller.h"
 #include "platform/backend_client/items.h"
-#include "platform/scene/data_asset.h"
-#include "realtime/data/callbacks.h"
 
 namespace NORV {
 struct Contact;
 }
 namespace NORV::RealtimeMultiplayer {
-class InGameServerTimerCalls;
 class NetworkPlayer;
 }  // namespace NORV::RealtimeMultiplayer
 
 namespace NORV::Velkor {
 
-class CareerManager;
 class CarProperties;
-class PlayerActorData;
 class WantedSystemData;
 
-class PoliceAbilityController : public VelkorBehaviour, public RealtimeMultiplayer::ITimerCallbacks {
+/// The police player's side; see the top of this file.
+class PoliceAbilityController : public CareerRoleController {
 public:
     static constexpr char CooldownPreference[] = "DriftersInCooldown";
     /// How long past the drifter's time to show an ID the police waits for it, in seconds.
@@ -73,10 +64,7 @@ public:
     /// The prison whose cells the escort takes.
     static constexpr uint8_t PrisonId = 0;
 
-    Ref<CareerManager> GetCareerManager() const { return m_CareerManager; }
-
 protected:
-    void OnCreate() override;
     void OnDestroy() override;
     void AddListeners() override;
     void RemoveListeners() override;
@@ -86,9 +74,7 @@ private:
 
     void SubscribeAll();
     void UnsubscribeAll();
-    void LoadInventoryThenAbilities(std::string continuationToken);
     void LoadAbilities();
-    void CreateAbility(const CatalogItem& catalogItem, const InventoryItem& playerItem);
 
     void CacheGameServerCareerNetworkSync(Ref<ICareerMessageSender> sync);
     void CacheCarProperties(Ref<CarProperties> car);
@@ -127,30 +113,18 @@ private:
 
     void ChooseDrifter(uint8_t actorId);
     bool IsInvestigatedDrifter(uint8_t actorId) const;
-    uint8_t OwnActorId() const;
     void StartPhaseTimer(InteractionTimerType type, int seconds);
     void StopPhaseTimer();
     void ResetWithCooldown();
     void StoreCooldowns() const;
-    bool IsInRoom(uint8_t actorId) const;
     PoliceCareerProgression& Progress() const { return *m_PoliceCareerProgress; }
     const PoliceCareer& Config() const;
 
-    Asset<CareerData> m_CareerData;
-    Asset<CareerNetworkEventCollection> m_Messages;
-    Asset<PlayerActorData> m_PlayerActors;
     Asset<WantedSystemData> m_WantedSystem;
 
-    Ref<CareerManager> m_CareerManager;
     PoliceCareerProgression* m_PoliceCareerProgress = nullptr;
-    /// Keeps the record alive while the career config could replace it.
-    CareerProgressionPtr m_ProgressionHold;
-    Ref<ICareerMessageSender> m_CareerNetworkSync;
-    RealtimeMultiplayer::InGameServerTimerCalls* m_GameServerTimerCalls = nullptr;
     Ref<CarProperties> m_CarProperties;
     bool m_HasCollided = false;
-    bool m_IsSubscribed = false;
-    RoutineHandle m_DamageResetRoutine;
     /// By the drifter's back-end id: the server time before which this officer may not approach them.
     OrderedMap<std::string, DateTime> m_CooldownDrifterActorIds;
     std::vector<InventoryItem> m_UserInventoryItems;
