@@ -32,6 +32,8 @@ struct RunOptions {
     bool tutorial = false;
     /// Players meet the daily-login calendar on arrival. Without it the calendar opens only from its button.
     bool calendar = false;
+    /// A new player's level is judged from the machine, as the game itself does on a first start.
+    bool judgedQuality = false;
     /// Blank for "shots" in the data folder, or in the system's temporary folder when the data folder is a new one.
     std::string shots;
 
@@ -183,6 +185,8 @@ int main(int argc, char** argv) {
     app.add_flag("--tutorial", options.tutorial, "New players meet the tutorial, which is otherwise off");
     app.add_flag("--calendar", options.calendar,
                  "Players meet the daily-login calendar on arrival, which otherwise opens only from its button");
+    app.add_flag("--judged-quality", options.judgedQuality,
+                 "A new player's graphics level is judged from the machine, as in the game, not set to med");
     app.add_option("--shots", options.shots, "Where pictures go (default: shots in the data folder)");
     app.add_option("--resume-at", options.resumeAt)->group("");
     app.add_option("--resume-ticks", options.resumeTicks)->group("");
@@ -190,6 +194,7 @@ int main(int argc, char** argv) {
     app.add_flag("--keep-playing", options.keepPlaying)->group("");
     CLI11_PARSE(app, argc, argv);
 
+    if (options.judgedQuality) options.game.quality.clear();
     options.game.display = options.window ? Display::Window : Display::Offscreen;
     options.game.isClockHeld = options.game.servicesUrl.empty();
     if (!options.window) setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -1,5 +1,6 @@
 #include "core/data/game_settings.h"
 #include "core/data/game_state.h"
+#include "core/settings/device_settings.h"
 #include "driver/driver.h"
 #include "platform/base/enum_names.h"
 #include "platform/localization/localization.h"
@@ -16,6 +17,11 @@ void AddCoreProbes(Driver& driver) {
     });
     driver.AddProbe("settings.quality", [] {
         return EnumName(Asset<Velkor::GameSettingScriptableData>()->Value().graphicsConfig.activeGraphicQuality);
+    });
+    // Whether the level in use is the one that the device rules give this machine, as a new player gets it.
+    driver.AddProbe("settings.quality_is_judged", [] {
+        return Asset<Velkor::GameSettingScriptableData>()->Value().graphicsConfig.activeGraphicQuality ==
+               Velkor::GetQualityBasedOnDeviceCapability(Velkor::DeviceThatDraws());
     });
     driver.AddProbe("splash.skip", [] { return bool(Scenes::FindObject("SkipSplash")); });
     driver.AddProbe("splash.loading", [] { return bool(Scenes::FindObject("GameLoadingScreen")); });
