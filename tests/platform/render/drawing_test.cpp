@@ -12,6 +12,7 @@
 #include "platform/render/texture_painter.h"
 #include "platform/render/window.h"
 #include "platform/scene/layers.h"
+#include "platform/scene/time.h"
 #include "support/frames.h"
 
 namespace NORV {
@@ -268,6 +269,31 @@ TEST_F(DrawingTest, AThingThatTheNearShadowMapHoldsCastsOnlyThereYetShadesFarBel
 
     thing->Object().SetLocalScale({1.5f, 1.5f, 60});
     EXPECT_EQ(shadowCalls(), 2) << "a caster that reaches out of the near map casts into both";
+}
+
+TEST_F(DrawingTest, TheWideShadowMapIsDrawnEveryOtherFrameUntilTheCameraMovesFar) {
+    const Ref<SceneLighting> lighting = SceneObject::Create("Light")->AddComponent<SceneLighting>();
+    lighting->settings.sunElevation = 45;
+    lighting->settings.sunHeading = 180;
+    GraphicsSettings() = RenderSettings::For(RenderQuality::High);
+    camera->Object().SetPose({0, 10, -10}, Euler(30, 0, 0));
+    Place(Mesh::Cube(), Materials::Lit({.color = Colors::Grey}), {0, -0.5f, 30}, {60, 1, 80})->castShadows = false;
+    // Far enough out to cast into the wide map alone.
+    Place(Mesh::Cube(), Materials::Lit(), {8, 2, 50}, Vector3(2));
+    const auto frame = [&] {
+        Testing::RunFrames(1);
+        const bool isShaded = Brightness(PixelAt({8, 0, 52})) < Brightness(PixelAt({14, 0, 52})) - 30;
+        EXPECT_TRUE(isShaded) << "frame " << Time::FrameCount();
+        return Graphics::Statistics().drawCalls;
+    };
+    const int drawn = frame();
+    EXPECT_EQ(frame(), drawn - 1) << "the last frame's map is shown";
+    EXPECT_EQ(frame(), drawn);
+    EXPECT_EQ(frame(), drawn - 1);
+
+    camera->Object().SetPosition({3, 10, -10});
+    EXPECT_EQ(frame(), drawn);
+    EXPECT_EQ(frame(), drawn - 1);
 }
 
 TEST_F(DrawingTest, AStandInCastsAShadowUnseen) {

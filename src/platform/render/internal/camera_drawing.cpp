@@ -29,7 +29,7 @@ public:
           m_Target(target),
           m_Lighting(LightingOf(camera)),
           m_Frame(m_Lighting),
-          m_Shadows(camera, m_Lighting),
+          m_Shadows(camera, m_Lighting, true),
           m_Frustum(camera.GetFrustum()),
           m_Position(camera.Object().Position()) {}
 

@@ -5,6 +5,7 @@
 #include "platform/render/internal/shader_program.h"
 #include "platform/render/lighting.h"
 #include "platform/render/render_settings.h"
+#include "platform/scene/time.h"
 
 namespace NORV {
 namespace {
@@ -22,11 +23,19 @@ constexpr float CasterReach = 150;
 /// left out of the wide one, so whatever it shades, down to this depth below it, must read the near map.
 constexpr float NearReceiverDepth = 60;
 /// The share of the near map's side, about its middle, inside which a caster counts as held. Receivers read the near
-/// map up to 0.98 of it; the rest leaves room for the filter's taps and the normal offset.
-constexpr float HeldShare = 0.95f;
+/// map up to 0.98 of it; the rest leaves room for the filter's taps, the normal offset and the map's drift below.
+constexpr float HeldShare = 0.85f;
+/// How far, in metres, the middles of the maps may have moved since the wide map was drawn for it to be shown again.
+/// The near one's drift must stay within what HeldShare leaves of the near map, since the wide map lacks what the
+/// near map held when it was drawn: 2 m is a frame at 216 km/h and 30 frames a second.
+constexpr float NearDriftForKept = 2;
+constexpr float WideDriftForKept = 4;
 constexpr float NormalOffsetInTexels = 1.3f;
 /// Smaller things would only flicker.
 constexpr float SmallestCasterInTexels = 2;
+
+/// How many times the depth array has been made. A map kept from an earlier one is gone.
+int mapsMade = 0;
 
 /// Binds one layer of the shared depth array as the target.
 void BindMap(int size, int layers, int layer) {
@@ -37,6 +46,7 @@ void BindMap(int size, int layers, int layer) {
     if (framebuffer == 0) glGenFramebuffers(1, &framebuffer);
     if (allocated.x != size || allocated.y < layers) {
         allocated = {size, layers};
+        ++mapsMade;
         Gl::DeleteLater(Gl::Kind::Texture, maps);
         glGenTextures(1, &maps);
         glBindTexture(GL_TEXTURE_2D_ARRAY, maps);
@@ -54,7 +64,23 @@ void BindMap(int size, int layers, int layer) {
 
 }  // namespace
 
-SunShadows::SunShadows(const Camera& camera, const LightingSettings& lighting) {
+/// The wide map as it was last drawn.
+struct SunShadows::KeptWideMap {
+    const Camera* camera;
+    int64_t frame;
+    int maps;
+    Vector3 towardsSun;
+    Vector3 nearCenter;
+    Cascade cascade;
+};
+
+std::optional<SunShadows::KeptWideMap>& SunShadows::Kept() {
+    static std::optional<KeptWideMap> kept;
+    return kept;
+}
+
+SunShadows::SunShadows(const Camera& camera, const LightingSettings& lighting, bool mayShowKept)
+    : m_Camera(&camera), m_TowardsSun(lighting.TowardsSun()), m_MayKeep(mayShowKept) {
     if (lighting.shadowStrength <= 0 || camera.isOverlay) return;
     const float distance = lighting.shadowDistance > 0 ? lighting.shadowDistance
                                                        : ShadowDistances[static_cast<int>(GraphicsSettings().quality)];
@@ -64,6 +90,19 @@ SunShadows::SunShadows(const Camera& camera, const LightingSettings& lighting) {
     m_MapSize = std::clamp(GraphicsSettings().shadowMapSize, 256, 4096) / (isSplit ? 2 : 1);
     if (isSplit) AddCascade(camera, lighting.TowardsSun(), NearCascadeRadius, NearReceiverDepth);
     AddCascade(camera, lighting.TowardsSun(), distance / (1 + Lead), 0);
+    if (isSplit && mayShowKept && IsKeptShowable()) {
+        m_Cascades[1] = Kept()->cascade;
+        m_ShowsKept = true;
+    }
+}
+
+bool SunShadows::IsKeptShowable() const {
+    if (!Kept()) return false;
+    const KeptWideMap& kept = *Kept();
+    return kept.camera == m_Camera && kept.frame == Time::FrameCount() - 1 && kept.maps == mapsMade &&
+           kept.towardsSun == m_TowardsSun && kept.cascade.radius == m_Cascades[1].radius &&
+           Distance(kept.nearCenter, m_Cascades[0].center) <= NearDriftForKept &&
+           Distance(kept.cascade.center, m_Cascades[1].center) <= WideDriftForKept;
 }
 
 void SunShadows::AddCascade(const Camera& camera, Vector3 towardsSun, float radius, float receiverDepth) {
@@ -78,7 +117,7 @@ void SunShadows::AddCascade(const Camera& camera, Vector3 towardsSun, float radi
         toSun;
     // Casters are held down to the depth of the radius, so that what they shade lies in the map too.
     const float heldDepth = 2 * (2 * radius + CasterReach) / (2 * radius + CasterReach + receiverDepth) - 1;
-    m_Cascades.push_back({viewProjection, Frustum(viewProjection), texelSize, heldDepth});
+    m_Cascades.push_back({viewProjection, Frustum(viewProjection), center, radius, texelSize, heldDepth});
 }
 
 bool SunShadows::Holds(const Cascade& cascade, const Bounds& bounds) {
@@ -90,6 +129,7 @@ bool SunShadows::Holds(const Cascade& cascade, const Bounds& bounds) {
 uint8_t SunShadows::PassesFor(const Bounds& bounds) const {
     uint8_t passes = 0;
     for (size_t i = 0; i < m_Cascades.size(); ++i) {
+        if (i == 1 && m_ShowsKept) break;
         const bool isLargeEnough = Length(bounds.extents) > m_Cascades[i].texelSize * SmallestCasterInTexels;
         if (isLargeEnough && m_Cascades[i].frustum.Intersects(bounds)) passes |= NearShadowPass << i;
     }
@@ -111,9 +151,15 @@ void SunShadows::Draw(std::span<const DrawItem> items, FrameUniforms& frame) con
         frame.shadow[i] = m_Cascades[i].texelSize * NormalOffsetInTexels;
         frame.viewProjection = m_Cascades[i].viewProjection;
         frame.Upload();
+        if (i == 1 && m_ShowsKept) continue;
         BindMap(m_MapSize, CascadeCount(), i);
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawPass(items, static_cast<PassBit>(NearShadowPass << i), 0);
+        if (i == 1) {
+            Kept().reset();
+            if (m_MayKeep)
+                Kept() = {m_Camera, Time::FrameCount(), mapsMade, m_TowardsSun, m_Cascades[0].center, m_Cascades[1]};
+        }
     }
 }
 
