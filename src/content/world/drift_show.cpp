@@ -3,6 +3,7 @@
 #include "car/data/car_layers.h"
 #include "car/garage/data/visual_parts.h"
 #include "content/world/baked_car.h"
+#include "content/world/cinematic_messages.h"
 #include "core/data/scriptable_event.h"
 #include "platform/base/files.h"
 #include "platform/camera_rig/virtual_camera.h"
@@ -26,10 +27,6 @@ namespace {
 constexpr Vector3 RingCenter{80, 0, -448};
 constexpr float RingRadius = 4.5f;
 constexpr double CutAt = 3.4;
-constexpr double Moment = 0.05;
-/// Seconds after the start at which the letterbox bars slide in, and before the end at which they slide away.
-constexpr double BarsEnter = 0.3;
-constexpr double BarsLeave = 0.6;
 
 Ref<VehicleGhostRig> AddGhost(SceneObject& root, const BakedCar& model) {
     const Ref<SceneObject> ghost = root.CreateChild("Ghost", false);
@@ -115,15 +112,7 @@ ObjectBuilder PrepareDriftShow(const std::string&) {
         replay.Add({.duration = length}, drive);
         AddCameras(director, ghost->ObjectRef(), length);
 
-        auto& messages = director.AddTrack<CustomEventTrack>();
-        using namespace CutSequenceMessages;
-        for (const char* first : {SequenceStarted, CameraStarted, ShowCinematicUiView})
-            messages.Add({0, Moment}, {first});
-        // Once the overlay is there.
-        messages.Add({BarsEnter, Moment}, {CinematicBarStarted});
-        messages.Add({length - BarsLeave, Moment}, {CinematicBarEnded});
-        for (const char* last : {CameraEnded, HideCinematicUiView, SequenceEnded})
-            messages.Add({length - Moment, Moment}, {last});
+        AddCinematicMessages(director.AddTrack<CustomEventTrack>(), length);
 
         const Ref<CutSequenceController> controller = root.AddComponent<CutSequenceController>();
         controller->playableDirector = &director;

@@ -7,6 +7,7 @@
 #include "camera_character/data/character_configuration.h"
 #include "car/data/car_layers.h"
 #include "content/camera_character/character_shells.h"
+#include "content/world/cinematic_messages.h"
 #include "platform/base/jobs.h"
 #include "platform/camera_rig/virtual_camera.h"
 #include "platform/navigation/nav_mesh.h"
@@ -32,11 +33,6 @@ constexpr float ChaseStreetHalfWidth = 7;
 constexpr Vector3 GateSize{16, 6, 6};
 constexpr NavMeshSettings ChaseNavigation{
     .cellSize = 0.5f, .cellHeight = 0.25f, .agentRadius = 0, .agentHeight = 2, .maxClimb = 0.5f};
-
-constexpr double Moment = 0.05;
-/// Seconds after the start at which the letterbox bars slide in, and before the end at which they slide away.
-constexpr double BarsEnter = 0.3;
-constexpr double BarsLeave = 0.6;
 
 enum class Subject { Main, Opponent };
 
@@ -86,16 +82,10 @@ ObjectBuilder BuildCutScene(CutScene scene) {
             length += shot.seconds;
         }
 
-        auto& messages = director.AddTrack<CustomEventTrack>();
-        using namespace CutSequenceMessages;
-        for (const char* first : {SequenceStarted, CameraStarted, ShowCinematicUiView})
-            messages.Add({0, Moment}, {first});
-        for (const char* first : scene.openingMessages) messages.Add({Moment, Moment}, {first});
-        for (const auto& [at, message] : scene.timedMessages) messages.Add({at, Moment}, {message});
-        messages.Add({BarsEnter, Moment}, {CinematicBarStarted});
-        messages.Add({length - BarsLeave, Moment}, {CinematicBarEnded});
-        for (const char* last : {CameraEnded, HideCinematicUiView, SequenceEnded})
-            messages.Add({length - Moment, Moment}, {last});
+        std::vector<std::pair<double, const char*>> own;
+        for (const char* first : scene.openingMessages) own.emplace_back(CinematicMoment, first);
+        own.insert(own.end(), scene.timedMessages.begin(), scene.timedMessages.end());
+        AddCinematicMessages(director.AddTrack<CustomEventTrack>(), length, own);
 
         const Ref<CutSequenceController> controller = root.AddComponent<CutSequenceController>();
         controller->playableDirector = &director;
