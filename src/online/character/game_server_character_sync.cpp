@@ -21,11 +21,6 @@ using namespace RealtimeMultiplayer;
 
 namespace {
 
-constexpr float SmoothingRate = 5;
-constexpr int ArrestLockSeconds = 2;
-/// Along the police character's forward axis.
-constexpr Vector3 ArrestedDrifterOffset{0, 0, 0.7f};
-
 bool CarriesEmote(NetworkPrecision level) {
     return level == NetworkPrecision::High || level == NetworkPrecision::Medium;
 }
@@ -68,32 +63,10 @@ void GameServerCharacterSync::Initialize(Ref<GameServerNetworkCharacter> hub) {
 }
 
 void GameServerCharacterSync::SetTargetCharacter(Ref<SceneObject> character) {
-    m_TargetCharacter = character;
-    if (!character) return;
-    if (gameServerNetworkCharacter && gameServerNetworkCharacter->IsMine()) {
-        m_Locomotion = character->GetComponent<CharacterLocomotion>();
-        if (!m_Locomotion) return;
-        m_VehicleHangout = m_Locomotion->GetAbility<VehicleHangout>();
-        m_EmoteAbility = m_Locomotion->GetAbility<Emote>();
-        m_VehicleDrive = m_Locomotion->GetAbility<VehicleDrive>();
-        m_DrifterArrested = m_Locomotion->GetAbility<DrifterArrested>();
-        m_PoliceArrest = m_Locomotion->GetAbility<PoliceArrest>();
-    } else {
-        m_NpcCharacterController = character->GetComponent<NpcCharacterController>();
-        m_CharacterEmoteController = character->GetComponent<CharacterEmoteController>();
-    }
+    BindCharacter(character, gameServerNetworkCharacter && gameServerNetworkCharacter->IsMine());
 }
 
 // Writing, on the owner's copy
-
-NetworkCharacterState GameServerCharacterSync::ReadOwnerState() const {
-    if (!m_Locomotion) return NetworkCharacterState::None;
-    if (m_VehicleDrive && m_VehicleDrive->IsActive()) return NetworkCharacterState::Driving;
-    if (m_VehicleHangout && m_VehicleHangout->IsActive()) return NetworkCharacterState::Hangout;
-    if (m_PoliceArrest && m_PoliceArrest->IsActive()) return NetworkCharacterState::Arrest;
-    if (m_DrifterArrested && m_DrifterArrested->IsActive()) return NetworkCharacterState::Arrested;
-    return NetworkCharacterState::Roaming;
-}
 
 void GameServerCharacterSync::OnBeforeSerializeView() {
     CharacterNetworkObserver::OnBeforeSerializeView();
@@ -201,7 +174,7 @@ void GameServerCharacterSync::DeSerializeView(DataStreamReader& reader, NetworkP
     if (!CarriesEmote(level)) return;
     const bool isEmoting = DataStreamUtility::ReadBool(reader);
     std::string emoteId = isEmoting ? std::string(reader.ReadSized(MaxEmoteIdBytes)) : std::string();
-    if (!reader.HasFailedReads()) ReceiveEmote(isEmoting, std::move(emoteId));
+    if (!reader.HasFailedReads()) ApplyEmote(isEmoting, std::move(emoteId));
 }
 
 void GameServerCharacterSync::ReceiveDriving(uint8_t owner, uint16_t viewId) {
@@ -231,7 +204,7 @@ void GameServerCharacterSync::ReceiveHangout(uint8_t owner, uint16_t viewId, uin
         }
         LeaveCar();
         m_CharacterCarRigTransforms = car->characterCarRigTransforms;
-        m_CurrentSeatIndex = seat;
+        m_CurrentSeat = seat;
         car->state.seatOccupancyStatus[seat] = true;
         m_TargetCharacter->SetParent(car->ObjectRef(), Keep::Local);
         m_TargetCharacter->SetLocalPose(Vector3(0), Quaternion());
@@ -239,14 +212,13 @@ void GameServerCharacterSync::ReceiveHangout(uint8_t owner, uint16_t viewId, uin
         SetState(NetworkCharacterState::Hangout);
         if (m_NpcCharacterController) m_NpcCharacterController->SetCharacterHangoutState(m_CurrentHangOutState);
     }
-    if (!m_AttachedCarProperties || !m_NetworkCharacterAnimatorSync || m_CurrentSeatIndex < 0) return;
+    if (!m_AttachedCarProperties || !m_NetworkCharacterAnimatorSync || m_CurrentSeat < 0) return;
     const HangoutState pose = m_NetworkCharacterAnimatorSync->GetHangOutState();
     if (pose == m_CurrentHangOutState) return;
     m_CurrentHangOutState = pose;
     if (m_NpcCharacterController && m_CharacterCarRigTransforms) {
         const auto& seats = m_AttachedCarProperties->carConfiguration->characterCarRigData.seatRigsData;
-        m_NpcCharacterController->SetCharacterHangoutRigData(pose, seats[m_CurrentSeatIndex],
-                                                             *m_CharacterCarRigTransforms);
+        m_NpcCharacterController->SetCharacterHangoutRigData(pose, seats[m_CurrentSeat], *m_CharacterCarRigTransforms);
         m_NpcCharacterController->SetCharacterHangoutState(pose);
     }
 }
@@ -283,11 +255,7 @@ void GameServerCharacterSync::ReceiveArrest(uint8_t drifter) {
     }
     if (m_TargetCharacter->Parent()) m_TargetCharacter->SetParent(nullptr);
     if (heldSync) heldSync->LockPosition(ArrestLockSeconds);
-    SceneObject& drifterCharacter = *m_ArrestedNetworkPlayer->GeneratedCharacter();
-    drifterCharacter.SetParent(m_TargetCharacter, Keep::Local);
-    drifterCharacter.SetLocalPose(ArrestedDrifterOffset, Quaternion());
-    const Vector3 offset = drifterCharacter.LocalPosition();
-    Log::Info("Arrest state for {0} : ({1}, {2}, {3})", m_TargetCharacter->Name(), offset.x, offset.y, offset.z);
+    HoldArrestedDrifter(*m_ArrestedNetworkPlayer->GeneratedCharacter());
 }
 
 void GameServerCharacterSync::ReceiveArrested(uint8_t police) {
@@ -298,30 +266,6 @@ void GameServerCharacterSync::ReceiveArrested(uint8_t police) {
     if (m_NpcCharacterController) m_NpcCharacterController->DisableAllRigController();
     LeaveCar();
     SetState(NetworkCharacterState::Arrested);
-}
-
-void GameServerCharacterSync::ReceiveEmote(bool isActive, std::string emoteId) {
-    if (!m_CharacterEmoteController) return;
-    const std::string wanted = isActive ? std::move(emoteId) : std::string();
-    if (m_CharacterEmoteController->EmoteId() != wanted) m_CharacterEmoteController->SetEmoteId(wanted);
-}
-
-void GameServerCharacterSync::FreeSeat() {
-    if (m_AttachedCarProperties && m_CurrentSeatIndex >= 0) {
-        m_AttachedCarProperties->state.seatOccupancyStatus[m_CurrentSeatIndex] = false;
-    }
-    m_CurrentSeatIndex = -1;
-}
-
-void GameServerCharacterSync::LeaveCar() {
-    FreeSeat();
-    m_AttachedCarProperties = nullptr;
-    m_CharacterCarRigTransforms = nullptr;
-}
-
-void GameServerCharacterSync::SetState(NetworkCharacterState state) {
-    m_CurrentCharacterState = state;
-    if (m_NpcCharacterController) m_NpcCharacterController->SetCharacterState(state, m_AttachedCarProperties);
 }
 
 void GameServerCharacterSync::FreeFromHangoutBeforeGetsDestroyed() {
@@ -351,15 +295,7 @@ void GameServerCharacterSync::OnDrifterArrested() {
 void GameServerCharacterSync::OnFrame() {
     if (!m_TargetCharacter || !gameServerNetworkCharacter || gameServerNetworkCharacter->IsMine()) return;
     if (m_PositionLock) return;
-    const bool holdsRemote = !m_ArrestedNetworkPlayer || !m_ArrestedNetworkPlayer->IsMine();
-    if (m_CurrentCharacterState != NetworkCharacterState::Roaming &&
-        !(m_CurrentCharacterState == NetworkCharacterState::Arrest && holdsRemote)) {
-        return;
-    }
-    const float share = std::clamp(Time::Delta() * SmoothingRate, 0.0f, 1.0f);
-    SceneObject& character = *m_TargetCharacter;
-    character.SetPose(character.Position() + (m_NetworkCharacterPos - character.Position()) * share,
-                      Lerp(character.Rotation(), Euler(m_NetworkCharacterEulerAngle), share));
+    FollowStream(!m_ArrestedNetworkPlayer || !m_ArrestedNetworkPlayer->IsMine());
 }
 
 }  // namespace NORV::Velkor

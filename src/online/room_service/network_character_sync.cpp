@@ -20,10 +20,6 @@
 namespace NORV::Velkor {
 namespace {
 
-constexpr float SmoothingRate = 5;
-constexpr int ArrestLockSeconds = 2;
-/// Along the police character's forward axis.
-constexpr Vector3 ArrestedDrifterOffset{0, 0, 0.7f};
 constexpr AnimatorId LegIndex{"LegIndex"};
 
 }  // namespace
@@ -44,20 +40,7 @@ void NetworkCharacterSync::OnCreate() {
 }
 
 void NetworkCharacterSync::SetTargetCharacter(Ref<SceneObject> character) {
-    m_TargetCharacter = character;
-    if (!character) return;
-    if (IsMine()) {
-        m_Locomotion = character->GetComponent<CharacterLocomotion>();
-        if (!m_Locomotion) return;
-        m_VehicleHangout = m_Locomotion->GetAbility<VehicleHangout>();
-        m_EmoteAbility = m_Locomotion->GetAbility<Emote>();
-        m_VehicleDrive = m_Locomotion->GetAbility<VehicleDrive>();
-        m_DrifterArrested = m_Locomotion->GetAbility<DrifterArrested>();
-        m_PoliceArrest = m_Locomotion->GetAbility<PoliceArrest>();
-    } else {
-        m_NpcCharacterController = character->GetComponent<NpcCharacterController>();
-        m_CharacterEmoteController = character->GetComponent<CharacterEmoteController>();
-    }
+    BindCharacter(character, IsMine());
 }
 
 std::string NetworkCharacterSync::OwnerName() const {
@@ -70,15 +53,6 @@ HangoutState NetworkCharacterSync::GetHangOutState() const {
 }
 
 // Writing, on the owner's copy
-
-NetworkCharacterState NetworkCharacterSync::ReadOwnerState() const {
-    if (!m_Locomotion) return NetworkCharacterState::None;
-    if (m_VehicleDrive && m_VehicleDrive->IsActive()) return NetworkCharacterState::Driving;
-    if (m_VehicleHangout && m_VehicleHangout->IsActive()) return NetworkCharacterState::Hangout;
-    if (m_PoliceArrest && m_PoliceArrest->IsActive()) return NetworkCharacterState::Arrest;
-    if (m_DrifterArrested && m_DrifterArrested->IsActive()) return NetworkCharacterState::Arrested;
-    return NetworkCharacterState::Roaming;
-}
 
 void NetworkCharacterSync::OnPhysicsStep() {
     if (IsMine() && canWriteToStream) m_OwnerState = ReadOwnerState();
@@ -191,7 +165,7 @@ void NetworkCharacterSync::ReadFromStream(RoomStream& stream, const RoomMessageI
                 break;
         }
     }
-    ReceiveEmote(isEmoting, std::move(emoteId));
+    ApplyEmote(isEmoting, std::move(emoteId));
 }
 
 void NetworkCharacterSync::ReceiveDriving() {
@@ -219,7 +193,7 @@ void NetworkCharacterSync::ReceiveHangout(int viewId, uint8_t seat) {
             car && car->carConfiguration ? car->carConfiguration->characterCarRigData.seatRigsData.size() : 0;
         if (car && car->characterCarRigTransforms && seat < seats) {
             m_CharacterCarRigTransforms = car->characterCarRigTransforms;
-            m_CurrentSeatSlot = seat;
+            m_CurrentSeat = seat;
             car->state.seatOccupancyStatus[seat] = true;
             m_AttachedCarProperties = car;
             m_TargetCharacter->SetParent(car->ObjectRef(), Keep::Local);
@@ -233,10 +207,9 @@ void NetworkCharacterSync::ReceiveHangout(int viewId, uint8_t seat) {
     const HangoutState pose = GetHangOutState();
     if (pose == m_CurrentHangOutState) return;
     m_CurrentHangOutState = pose;
-    if (m_NpcCharacterController && m_CharacterCarRigTransforms && m_AttachedCarProperties && m_CurrentSeatSlot >= 0) {
+    if (m_NpcCharacterController && m_CharacterCarRigTransforms && m_AttachedCarProperties && m_CurrentSeat >= 0) {
         const auto& seats = m_AttachedCarProperties->carConfiguration->characterCarRigData.seatRigsData;
-        m_NpcCharacterController->SetCharacterHangoutRigData(pose, seats[m_CurrentSeatSlot],
-                                                             *m_CharacterCarRigTransforms);
+        m_NpcCharacterController->SetCharacterHangoutRigData(pose, seats[m_CurrentSeat], *m_CharacterCarRigTransforms);
     }
     if (m_NpcCharacterController) m_NpcCharacterController->SetCharacterHangoutState(pose);
 }
@@ -268,11 +241,7 @@ void NetworkCharacterSync::ReceiveArrest(int drifterViewId) {
     if (const auto heldSync = m_ArrestedNetworkPlayer->GetComponent<NetworkCharacterSync>()) {
         heldSync->LockPosition(ArrestLockSeconds);
     }
-    SceneObject& drifterCharacter = *m_ArrestedNetworkPlayer->GeneratedCharacter();
-    drifterCharacter.SetParent(m_TargetCharacter, Keep::Local);
-    drifterCharacter.SetLocalPose(ArrestedDrifterOffset, Quaternion());
-    const Vector3 offset = drifterCharacter.LocalPosition();
-    Log::Info("Arrest state for {0} : ({1}, {2}, {3})", m_TargetCharacter->Name(), offset.x, offset.y, offset.z);
+    HoldArrestedDrifter(*m_ArrestedNetworkPlayer->GeneratedCharacter());
     UpdateCharacterUI();
 }
 
@@ -283,27 +252,6 @@ void NetworkCharacterSync::ReceiveArrested(int policeViewId) {
     if (m_NpcCharacterController) m_NpcCharacterController->DisableAllRigController();
     LeaveCar();
     SetState(NetworkCharacterState::Arrested);
-}
-
-void NetworkCharacterSync::ReceiveEmote(bool isActive, std::string emoteId) {
-    if (!m_CharacterEmoteController) return;
-    const std::string wanted = isActive ? std::move(emoteId) : std::string();
-    if (m_CharacterEmoteController->EmoteId() != wanted) m_CharacterEmoteController->SetEmoteId(wanted);
-}
-
-void NetworkCharacterSync::LeaveCar() {
-    // Every way out of a seat frees it, not only walking away: a prisoner taken out of the police car too.
-    if (m_AttachedCarProperties && m_CurrentSeatSlot >= 0) {
-        m_AttachedCarProperties->state.seatOccupancyStatus[m_CurrentSeatSlot] = false;
-    }
-    m_CurrentSeatSlot = -1;
-    m_AttachedCarProperties = nullptr;
-    m_CharacterCarRigTransforms = nullptr;
-}
-
-void NetworkCharacterSync::SetState(NetworkCharacterState state) {
-    m_CurrentCharacterState = state;
-    if (m_NpcCharacterController) m_NpcCharacterController->SetCharacterState(state, m_AttachedCarProperties);
 }
 
 void NetworkCharacterSync::UpdateCharacterUI() {
@@ -326,15 +274,7 @@ void NetworkCharacterSync::LockPosition(int seconds) {
 
 void NetworkCharacterSync::OnFrame() {
     if (!m_TargetCharacter || IsMine() || m_PositionLock) return;
-    const bool holdsRemote = !m_ArrestedNetworkPlayer || !m_ArrestedNetworkPlayer->IsMine();
-    if (m_CurrentCharacterState != NetworkCharacterState::Roaming &&
-        !(m_CurrentCharacterState == NetworkCharacterState::Arrest && holdsRemote)) {
-        return;
-    }
-    const float share = std::clamp(Time::Delta() * SmoothingRate, 0.0f, 1.0f);
-    SceneObject& character = *m_TargetCharacter;
-    character.SetPose(character.Position() + (m_NetworkCharacterPos - character.Position()) * share,
-                      Lerp(character.Rotation(), Euler(m_NetworkCharacterEulerAngle), share));
+    FollowStream(!m_ArrestedNetworkPlayer || !m_ArrestedNetworkPlayer->IsMine());
 }
 
 // The animator

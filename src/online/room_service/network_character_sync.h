@@ -12,30 +12,17 @@
 //
 // then whether an emote plays (bool) and, when it does, its id (text). Nothing is sent until the car is ready.
 
-#include "camera_character/data/character_events.h"
-#include "online/character/npc_character_controller.h"
-#include "online/data/network_character_state.h"
+#include "online/character/network_character_sync_state.h"
 #include "online/room_service/network_car_sync_base.h"
 #include "platform/animation/animator_controller.h"
 
-namespace NORV {
-class CharacterLocomotion;
-}
-
 namespace NORV::Velkor {
 
-class CharacterCarRigTransforms;
-class CharacterEmoteController;
-class DrifterArrested;
-class Emote;
 class GamePlayNetworkPlayer;
 class MultiplayerGameManager;
 class NetworkCharacterAnimatorSync;
-class PoliceArrest;
-class VehicleDrive;
-class VehicleHangout;
 
-class NetworkCharacterSync : public NetworkCarSyncBase, public INpcCharacterSync {
+class NetworkCharacterSync : public NetworkCarSyncBase, public NetworkCharacterSyncState {
 public:
     /// How a view id of the room is turned into its networked player; empty when this game does not hold it.
     std::function<Ref<GamePlayNetworkPlayer>(int viewId)> findPlayer = FindNetworkPlayer;
@@ -44,7 +31,6 @@ public:
     std::function<Ref<CarProperties>(int viewId)> findCar = FindCarOfView;
     static Ref<CarProperties> FindCarOfView(int viewId);
 
-    Ref<SceneObject> TargetCharacter() const { return m_TargetCharacter; }
     /// The owner's copy takes the character's abilities; every other copy its puppet.
     void SetTargetCharacter(Ref<SceneObject> character);
 
@@ -54,18 +40,9 @@ public:
     /// The networked player is going while its puppet sits in a seat.
     void FreeFromHangoutBeforeGetsDestroyed();
     HangoutState GetHangOutState() const;
-    bool IsPositionLocked() const { return m_PositionLock; }
     /// The seat taken in Hangout; -1 otherwise.
-    int CurrentSeatSlot() const { return m_CurrentSeatSlot; }
-    int ArrestedOwnerId() const { return m_ArrestedOwnerId; }
-    int ArrestedByOwnerId() const { return m_ArrestedByOwnerId; }
+    int CurrentSeatSlot() const { return m_CurrentSeat; }
 
-    // INpcCharacterSync
-    NetworkCharacterState CurrentCharacterState() const override { return m_CurrentCharacterState; }
-    HangoutState CurrentHangOutState() const override { return m_CurrentHangOutState; }
-    Ref<CarProperties> AttachedCarProperties() const override { return m_AttachedCarProperties; }
-    Vector3 NetworkCharacterPos() const override { return m_NetworkCharacterPos; }
-    Vector3 NetworkCharacterEulerAngle() const override { return m_NetworkCharacterEulerAngle; }
     void LockPosition(int seconds) override;
 
 protected:
@@ -74,7 +51,6 @@ protected:
     void OnPhysicsStep() override;
 
 private:
-    NetworkCharacterState ReadOwnerState() const;
     int ViewOfPuppet(const Ref<SceneObject>& character) const;
     std::string OwnerName() const;
     bool IsLocalPlayersView() const { return IsMine(); }
@@ -84,35 +60,10 @@ private:
     void ReceiveRoaming();
     void ReceiveArrest(int drifterViewId);
     void ReceiveArrested(int policeViewId);
-    void ReceiveEmote(bool isActive, std::string emoteId);
-    /// Leaves the car and its seat, whatever the state was.
-    void LeaveCar();
-    void SetState(NetworkCharacterState state);
     void UpdateCharacterUI();
 
-    Ref<SceneObject> m_TargetCharacter;
-    Ref<VehicleHangout> m_VehicleHangout;
-    Ref<VehicleDrive> m_VehicleDrive;
-    Ref<DrifterArrested> m_DrifterArrested;
-    Ref<PoliceArrest> m_PoliceArrest;
-    int m_CurrentSeatSlot = -1;
-    Ref<NpcCharacterController> m_NpcCharacterController;
-    Ref<CharacterEmoteController> m_CharacterEmoteController;
-    Ref<CharacterCarRigTransforms> m_CharacterCarRigTransforms;
-    Ref<Emote> m_EmoteAbility;
-    bool m_PositionLock = false;
-    Vector3 m_NetworkCharacterPos;
-    Vector3 m_NetworkCharacterEulerAngle;
-    Ref<CharacterLocomotion> m_Locomotion;
-    NetworkCharacterState m_CurrentCharacterState = NetworkCharacterState::None;
-    /// What the owner's character is doing, refreshed each physics step.
-    NetworkCharacterState m_OwnerState = NetworkCharacterState::None;
-    HangoutState m_CurrentHangOutState = HangoutState::Enter;
     Ref<NetworkCharacterAnimatorSync> m_NetworkCharacterAnimatorSync;
     Ref<MultiplayerGameManager> m_MultiplayerGameManager;
-    Ref<CarProperties> m_AttachedCarProperties;
-    int m_ArrestedByOwnerId = 0;
-    int m_ArrestedOwnerId = 0;
     Ref<GamePlayNetworkPlayer> m_ArrestedNetworkPlayer;
 };
 
