@@ -121,6 +121,37 @@ TEST(NitroEffectsTest, AFlameStandsAtEveryExhaustAndATrailAtEveryBrakeLightAfter
     EXPECT_EQ(placesOf("Lights").size(), 2);
 }
 
+TEST(GroundEffectsTest, OnlyTheGroundUnderTheWheelIsAtWorkAndTheOthersRestOnceTheirSmokeHasCleared) {
+    RegisterCarEffects();
+    const Ref<SceneObject> wheel = SceneObject::Create("Wheel");
+    const std::vector<Ref<ParticlesGroup>> grounds = {
+        Instantiate("Effects/TyreSmoke", wheel)->GetComponent<ParticlesGroup>(),
+        Instantiate("Effects/TyreSmoke", wheel)->GetComponent<ParticlesGroup>()};
+    RunFrames();
+    const auto slide = [&](int ground, float slip, float seconds) {
+        for (float time = 0; time < seconds; time += Time::PhysicsStepLength) {
+            UpdateGroundEffects(grounds, ground, slip);
+            RunSeconds(Time::PhysicsStepLength);
+        }
+    };
+    const auto smokeOf = [&](int ground) -> ParticleSystem& { return *grounds[ground]->particles.front()->particleFx; };
+
+    slide(0, 0.5f, 1);
+    EXPECT_TRUE(smokeOf(0).IsEnabled() && smokeOf(0).ParticleCount() > 0);
+    EXPECT_FALSE(smokeOf(1).IsEnabled());
+    // Onto the other ground: the smoke left behind lives out its time before its system rests.
+    slide(1, 0.5f, 0.3f);
+    EXPECT_TRUE(smokeOf(0).IsEnabled() && smokeOf(0).ParticleCount() > 0);
+    EXPECT_TRUE(smokeOf(1).IsEnabled() && smokeOf(1).ParticleCount() > 0);
+    slide(1, 0.5f, 3);
+    EXPECT_FALSE(smokeOf(0).IsEnabled());
+    slide(-1, 0, 3);
+    EXPECT_FALSE(smokeOf(0).IsEnabled() || smokeOf(1).IsEnabled());
+    // And a rested one smokes again as soon as its ground is under the wheel.
+    slide(0, 0.5f, 0.3f);
+    EXPECT_TRUE(smokeOf(0).IsEnabled() && smokeOf(0).IsPlaying() && smokeOf(0).ParticleCount() > 0);
+}
+
 TEST(EffectModuleTest, EmissionFollowsTheIntensityWithinItsRange) {
     struct Case {
         bool isActive, stopsAboveRange;

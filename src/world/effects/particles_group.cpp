@@ -15,6 +15,13 @@ void EmissionModule::Update(ParticleSettings& settings, bool isActive, float int
 void Particle::UpdateValue(bool isActive, float intensity) {
     if (!m_IsInitialized || !particleFx) return;
     for (const auto& module : particleModules) module->Update(particleFx->settings, isActive, intensity);
+    // A car carries an effect for every ground under every wheel, and at most one a wheel is making particles: the
+    // others rest, unvisited and undrawn, until they are let emit again.
+    const bool isNeeded = particleFx->settings.emissionEnabled || particleFx->ParticleCount() > 0;
+    if (isNeeded == particleFx->IsEnabled()) return;
+    if (!isNeeded) m_WasPlaying = particleFx->IsPlaying();
+    particleFx->SetEnabled(isNeeded);
+    if (isNeeded && m_WasPlaying && !particleFx->IsPlaying()) particleFx->Play();
 }
 
 void ParticlesGroup::UpdateValue(bool isActive, float intensity) {

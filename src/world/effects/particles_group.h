@@ -69,7 +69,8 @@ public:
         return *this;
     }
 
-    /// Does nothing until the component has started.
+    /// Does nothing until the component has started. A system that neither emits nor has particles left is switched
+    /// off until it may emit again.
     void UpdateValue(bool isActive, float intensity);
 
     Ref<ParticleSystem> particleFx;
@@ -80,6 +81,8 @@ protected:
 
 private:
     bool m_IsInitialized = false;
+    /// Whether the system was playing when it was put to rest.
+    bool m_WasPlaying = false;
 };
 
 class ParticlesGroup : public Component {
