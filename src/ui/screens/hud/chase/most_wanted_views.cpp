@@ -71,8 +71,10 @@ void MostWantedPlayersView::OnViewShown() {
     engineLoader->SetActive(true);
     noPlayerFoundText->SetActive(false);
     mostWantedPlayerHandler->Object().SetActive(false);
-    Asset<WantedSystemEventCollection>()->OnGetWantedPlayerDataRequest.Raise(
-        {.responseCallback = {this, &MostWantedPlayersView::OnWantedPlayers}});
+    auto& request = Asset<WantedSystemEventCollection>()->OnGetWantedPlayerDataRequest;
+    // A game without the chase, such as a room of drifters only, has nobody to ask: nobody is wanted there.
+    if (request.ListenerCount() == 0) return OnWantedPlayers(nullptr);
+    request.Raise({.responseCallback = {this, &MostWantedPlayersView::OnWantedPlayers}});
 }
 
 void MostWantedPlayersView::OnWantedPlayers(const std::vector<WantedPlayer>* players) {
