@@ -34,7 +34,9 @@ CardParts FillCard(Box card) {
     const auto picture = stage.Banner(Size::Huge);
     const Box loader = stage.Spinner().Pinned(Anchor::Centre).Hidden();
     const auto discount = stage.Chip({}, Palette::Drifter).Pinned(Anchor::TopEnd, Vector2(Space::Tight)).Hidden();
+    // A personal offer's name, with its car's, is longer than a card is wide; its picture shows the car.
     const auto title = card.Heading().Lines(1);
+    title->SetOverflow(TextOverflow::Ellipsis);
     const auto timer = card.Pill().Spacing(Space::Tight).AlignSelf(Align::Start).Hidden();
     timer.Icon("schedule").Tinted(Palette::Accent);
     const auto time = timer.Strong().Unmirrored();
