@@ -67,6 +67,8 @@ void BuildRoomOptions(GameServerRoomSetupView& view, Box panel) {
                               &GameServerRoomSetupView::OnChangeChallengeMode);
     view.mapEnvironmentType = maps.group;
     view.drifterOnlyGatheringMap = maps.tabs[1];
+    // Three maps' names in tabs of one width would fill a half screen at 4:3 and squeeze the row's label out.
+    maps.group->Object().GetComponent<LinearLayout>()->SetForceExpand(false);
 
     const Box sizes = panel.SettingRow("Room Size", "groups").TabBar().Named("RoomSize");
     view.numberMaxOfPlayers = sizes.Add<TabGroupHandler>();
