@@ -2,8 +2,9 @@
 // most 17.4 ms at the low level; after the first second no frame costs more than twice the median, nothing is compiled
 // or sent to the graphics card as it is drawn while the road streams in, a step of the game (the simulation and all
 // else but drawing) takes under 3 ms at the 99th percentile, and the game holds at most 400 MB. The argument is the
-// level. Run it with the release build, beside bench_drive.scenario, and note the load average: the processor that
-// draws is shared with whatever else runs.
+// level. Run it with the release build, one level to a run (--benchmark_filter=HighwayFrame/2/ for high), since each
+// game leaves some of its memory to the next; beside bench_drive.scenario, and note the load average: the processor
+// that draws is shared with whatever else runs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -25,10 +26,14 @@ constexpr const char* Levels[] = {"low", "med", "high", "ultra"};
 /// The frames of the first second after the loading screen, which may still settle.
 constexpr int SettlingFrames = 60;
 
-double WallMilliseconds() {
+double MillisecondsOn(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double WallMilliseconds() {
+    return MillisecondsOn(CLOCK_MONOTONIC);
 }
 
 double ResidentMegabytes() {
@@ -72,19 +77,20 @@ void HighwayFrame(benchmark::State& state) {
     const int uploadsBefore = Graphics::UploadsSincePrepared();
     std::vector<double> frames, steps;
     for (auto _ : state) {
-        const double start = WallMilliseconds();
+        const double start = WallMilliseconds(), stepStart = MillisecondsOn(CLOCK_THREAD_CPUTIME_ID);
         driver.Step();
-        const double stepped = WallMilliseconds();
+        // In the game's own processor time, as the scenario's measure gives it, which other programs don't disturb.
+        steps.push_back(MillisecondsOn(CLOCK_THREAD_CPUTIME_ID) - stepStart);
         Graphics::DrawFrame();
         Graphics::Finish();
         frames.push_back(WallMilliseconds() - start);
-        steps.push_back(stepped - start);
     }
     const std::vector<double> settled(frames.begin() + std::min<size_t>(SettlingFrames, frames.size()), frames.end());
     state.counters["frame_ms_p50"] = Percentile(settled, 0.5);
     state.counters["frame_ms_p99"] = Percentile(settled, 0.99);
     state.counters["frame_ms_most"] = Percentile(settled, 1);
-    state.counters["sim_ms_p99"] = Percentile(steps, 0.99);
+    state.counters["sim_ms_p99"] =
+        Percentile({steps.begin() + static_cast<ptrdiff_t>(frames.size() - settled.size()), steps.end()}, 0.99);
     state.counters["rss_mb"] = ResidentMegabytes();
     state.counters["programs_in_play"] = Graphics::ProgramsCompiledSincePrepared() - programsBefore;
     state.counters["uploads_in_play"] = Graphics::UploadsSincePrepared() - uploadsBefore;

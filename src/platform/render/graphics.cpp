@@ -1,5 +1,7 @@
 #include "platform/render/graphics.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <deque>
 
@@ -195,6 +197,8 @@ void Graphics::PrepareScene() {
     // The sky, the effects and the overlay.
     DrawFrame();
     Finish();
+    // Building the scene freed much of what it took on the way; give those pages back while nobody is waiting.
+    malloc_trim(0);
     programsWhenPrepared = ProgramsCompiled();
     // What the loading screen left to send ahead has just been drawn, or can wait for its turn in play.
     uploadsWhenPrepared = UploadsMade() - uploadsAhead;
