@@ -1,7 +1,5 @@
 #include "online/car/game_server_network_car.h"
 
-#include "camera_character/abilities/character_locomotion_controller.h"
-#include "camera_character/abilities/vehicle_hangout.h"
 #include "car/audio/car_audio_controller.h"
 #include "car/audio/police_siren.h"
 #include "car/car_properties.h"
@@ -19,7 +17,6 @@
 #include "online/car/uploaded_file.h"
 #include "online/challenges/challenge_car_placement.h"
 #include "online/challenges/game_server_challenge_mode_network_data_sync.h"
-#include "online/character/npc_character_controller.h"
 #include "online/data/user_custom_properties.h"
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/text.h"
@@ -280,15 +277,7 @@ void GameServerNetworkCar::OnDestroy() {
 void GameServerNetworkCar::FreeCar() {
     if (!m_CarProperties) return;
     SceneObject& car = m_CarProperties->Object();
-    // Passengers sitting in the car outlive it.
-    for (const Ref<NpcCharacterController>& passenger :
-         car.GetComponentsInChildren<NpcCharacterController>(Search::IncludeInactive)) {
-        passenger->Object().SetParent({});
-    }
-    for (const Ref<CharacterLocomotionController>& character :
-         car.GetComponentsInChildren<CharacterLocomotionController>(Search::IncludeInactive)) {
-        if (const Ref<VehicleHangout> hangout = character->GetAbility<VehicleHangout>()) hangout->StopAbility(true);
-    }
+    NetworkPlayerCar::ReleaseRiders(car);
     for (const Ref<PooledObjectTracker>& pooled :
          car.GetComponentsInChildren<PooledObjectTracker>(Search::IncludeInactive)) {
         pooled->ReturnToPool();

@@ -1,10 +1,13 @@
 #include "online/car/network_player_car.h"
 
+#include "camera_character/abilities/character_locomotion_controller.h"
+#include "camera_character/abilities/vehicle_hangout.h"
 #include "car/car_properties.h"
 #include "car/damage/car_body_damage.h"
 #include "car/damage/car_damage_controller.h"
 #include "car/garage/presentation/car_lod.h"
 #include "online/car/npc_car_controller.h"
+#include "online/character/npc_character_controller.h"
 #include "online/data/network_view_details.h"
 #include "online/data/user_custom_properties.h"
 #include "platform/scene/catalogue.h"
@@ -40,6 +43,17 @@ Built Build(const ObjectTemplate& carTemplate, const SceneObject& owner, const P
         }
     }
     return built;
+}
+
+void ReleaseRiders(SceneObject& car) {
+    for (const Ref<NpcCharacterController>& passenger :
+         car.GetComponentsInChildren<NpcCharacterController>(Search::IncludeInactive)) {
+        passenger->Object().SetParent({});
+    }
+    for (const Ref<CharacterLocomotionController>& character :
+         car.GetComponentsInChildren<CharacterLocomotionController>(Search::IncludeInactive)) {
+        if (const Ref<VehicleHangout> hangout = character->GetAbility<VehicleHangout>()) hangout->StopAbility(true);
+    }
 }
 
 }  // namespace NORV::Velkor::NetworkPlayerCar

@@ -37,6 +37,10 @@ struct Built {
 Built Build(const ObjectTemplate& carTemplate, const SceneObject& owner, const Pose& pose, CarControl control,
             std::shared_ptr<const UserCustomProperties> properties, Ref<INetworkViewDetails> view);
 
+/// Lets whoever sits in the car outlive it: other players' puppets are taken out, and the local character stops
+/// riding along. Called before the car goes.
+void ReleaseRiders(SceneObject& car);
+
 }  // namespace NetworkPlayerCar
 
 }  // namespace NORV::Velkor

@@ -2,7 +2,6 @@
 
 #include "camera_character/abilities/character_locomotion_controller.h"
 #include "camera_character/abilities/vehicle_drive.h"
-#include "camera_character/abilities/vehicle_hangout.h"
 #include "camera_character/character/car_character_drive_source.h"
 #include "camera_character/character/character_visual_controller.h"
 #include "camera_character/data/character_configuration.h"
@@ -96,16 +95,7 @@ void GamePlayNetworkPlayer::OnDestroy() {
     if (m_GeneratedCharacter) m_GeneratedCharacter->Destroy();
     if (m_CarProperties) {
         if (m_MultiplayerGameManager) m_MultiplayerGameManager->RemoveNetworkCar(m_CarProperties, m_OwnerName);
-        SceneObject& car = m_CarProperties->Object();
-        // Whoever sits in the car outlives it.
-        for (const Ref<NpcCharacterController>& passenger :
-             car.GetComponentsInChildren<NpcCharacterController>(Search::IncludeInactive)) {
-            passenger->Object().SetParent({});
-        }
-        for (const Ref<CharacterLocomotionController>& character :
-             car.GetComponentsInChildren<CharacterLocomotionController>(Search::IncludeInactive)) {
-            if (const Ref<VehicleHangout> hangout = character->GetAbility<VehicleHangout>()) hangout->StopAbility(true);
-        }
+        NetworkPlayerCar::ReleaseRiders(m_CarProperties->Object());
     }
     if (m_GeneratedCar) m_GeneratedCar->Destroy();
     if (m_CarAddressableHandle.IsValid()) m_CarAddressableHandle.Release();
