@@ -44,13 +44,19 @@ float DepthInBox(vec2 point, vec2 halfSize, float radius) {
 void main() {
     vec4 color = vColor;
     float kind = vStyle.x;
+    // Each read is left out of the batches that hold no shape of its kind.
     float depth;
+#ifdef HAS_Glyphs
     if (kind == Glyph) {
         depth = (textureLod(_Glyphs, vLocalAndUv.zw, 0.0).r - 0.5) * vShape.x + vShape.y;
-    } else {
+    } else
+#endif
+    {
         depth = DepthInBox(vLocalAndUv.xy, vShape.xy, vShape.z);
         if (vShape.w > 0.0) depth = min(depth, vShape.w - depth);
+#ifdef HAS_Picture
         if (kind == Picture) color *= texture(_Picture, vLocalAndUv.zw);
+#endif
         if (kind == Backdrop) {
 #ifdef HAS_Backdrop
             color.rgb = mix(textureLod(_Backdrop, gl_FragCoord.xy / _ScreenSize, 0.0).rgb, color.rgb, vStyle.z);

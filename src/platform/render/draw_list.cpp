@@ -1,5 +1,7 @@
 #include "platform/render/draw_list.h"
 
+#include <utility>
+
 #include "platform/render/graphics.h"
 #include "platform/render/internal/shader_program.h"
 #include "platform/render/texture.h"
@@ -28,9 +30,7 @@ public:
     }
 };
 
-DrawList::DrawList() : m_Material(Material::Create("canvas")), m_Glyphs(std::make_shared<GlyphTexture>()) {
-    m_Material->SetTexture("_Glyphs", m_Glyphs);
-}
+DrawList::DrawList() : m_Material(Material::Create("canvas")), m_Glyphs(std::make_shared<GlyphTexture>()) {}
 
 DrawList::~DrawList() {
     Gl::DeleteLater(Gl::Kind::VertexArray, m_VertexArray);
@@ -70,11 +70,41 @@ double DrawList::CoveredPixels() const {
     return covered;
 }
 
+std::vector<DrawList::Run> DrawList::MakeRuns() const {
+    // A processor that draws pays for every read that a program holds on every pixel it shades, whichever kind of
+    // shape the pixel belongs to. So the shapes that show a picture go out apart from those around them.
+    std::vector<Run> runs;
+    for (size_t index = 0; index < m_Batches.size(); ++index) {
+        const size_t end = index + 1 < m_Batches.size() ? m_Batches[index + 1].firstIndex : m_Indices.size();
+        for (size_t corner = m_Batches[index].firstIndex; corner + 2 < end; corner += 3) {
+            const DrawKind kind = m_Vertices[m_Indices[corner]].shape.kind;
+            const TexturePtr& picture = kind == DrawKind::Picture ? m_Batches[index].picture : nullptr;
+            if (runs.empty() || runs.back().endIndex != corner || runs.back().picture != picture) {
+                runs.push_back({picture, corner, corner});
+            }
+            runs.back().endIndex = corner + 3;
+            runs.back().hasGlyphs |= kind == DrawKind::Glyph;
+        }
+    }
+    return runs;
+}
+
 void DrawList::UploadGlyphs(const uint8_t* pixels, int size, int firstRow, int endRow) {
     m_Glyphs->Write(pixels, size, firstRow, endRow);
 }
 
 void DrawList::CreateBuffers() {
+    // Each mix of the kinds that a run may hold has its program, compiled before any screen needs it.
+    static bool isCompiled = false;
+    if (!std::exchange(isCompiled, true)) {
+        for (int mix = 0; mix < 8; ++mix) {
+            PropertyBlock kinds;
+            kinds.SetTexture("_Picture", mix & 1 ? Texture::White() : nullptr);
+            kinds.SetTexture("_Glyphs", mix & 2 ? Texture::White() : nullptr);
+            kinds.SetTexture("_Backdrop", mix & 4 ? Texture::White() : nullptr);
+            CompileProgram(*m_Material, &kinds, {});
+        }
+    }
     glGenVertexArrays(1, &m_VertexArray);
     glGenBuffers(1, &m_VertexBuffer);
     glGenBuffers(1, &m_IndexBuffer);
@@ -101,6 +131,7 @@ void DrawList::Upload() {
     glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, std::span(m_Vertices).size_bytes(), m_Vertices.data(), GL_DYNAMIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::span(m_Indices).size_bytes(), m_Indices.data(), GL_DYNAMIC_DRAW);
+    m_Runs = MakeRuns();
     m_IsUploaded = true;
 }
 
@@ -118,14 +149,13 @@ void DrawList::Draw(const TexturePtr& backdrop) {
     m_Material->SetVector("_ScreenSize", {Screen::Width(), Screen::Height(), 0, 0});
     m_Material->SetTexture("_Backdrop", backdrop);
 
-    for (size_t index = 0; index < m_Batches.size(); ++index) {
-        const size_t first = m_Batches[index].firstIndex;
-        const size_t end = index + 1 < m_Batches.size() ? m_Batches[index + 1].firstIndex : m_Indices.size();
-        m_Material->SetTexture("_Picture", m_Batches[index].picture);
+    for (const Run& run : m_Runs) {
+        m_Material->SetTexture("_Picture", run.picture);
+        m_Material->SetTexture("_Glyphs", run.hasGlyphs ? m_Glyphs : nullptr);
         if (!UseMaterial(*m_Material, nullptr, {})) return;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(first * sizeof(uint32_t)));
-        Graphics::CountDrawCall(static_cast<int>(end - first) / 3);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.endIndex - run.firstIndex), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(run.firstIndex * sizeof(uint32_t)));
+        Graphics::CountDrawCall(static_cast<int>(run.endIndex - run.firstIndex) / 3);
     }
 }
 

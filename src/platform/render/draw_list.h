@@ -56,7 +56,7 @@ public:
     /// Room for the corners of a convex polygon, to be filled at once.
     std::span<DrawVertex> AddPolygon(size_t corners);
 
-    int DrawCallCount() const { return m_Indices.empty() ? 0 : static_cast<int>(m_Batches.size()); }
+    int DrawCallCount() const { return static_cast<int>(MakeRuns().size()); }
     /// The pixels that drawing shades, overlaps counted each time: what the list costs a slow graphics card.
     double CoveredPixels() const;
 
@@ -72,13 +72,22 @@ private:
         TexturePtr picture;
         size_t firstIndex = 0;
     };
+    /// A stretch of a batch that one program draws: its pictures are read only where it holds their shapes.
+    struct Run {
+        TexturePtr picture;
+        size_t firstIndex = 0;
+        size_t endIndex = 0;
+        bool hasGlyphs = false;
+    };
 
+    std::vector<Run> MakeRuns() const;
     void CreateBuffers();
     void Upload();
 
     std::vector<DrawVertex> m_Vertices;
     std::vector<uint32_t> m_Indices;
     std::vector<Batch> m_Batches{1};
+    std::vector<Run> m_Runs;
     bool m_IsUploaded = false;
 
     MaterialPtr m_Material;

@@ -830,6 +830,24 @@ TEST_F(CanvasTest, APictureFitsItsBoxInProportionOrFillsIt) {
     EXPECT_GT(seen[1].b, 200) << "cut off equally at both sides";
 }
 
+TEST_F(CanvasTest, APictureBetweenPlainBoxesGoesOutApartAndKeepsItsPlaceInTheOrder) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const Window window({.width = 192, .height = 108, .offscreen = true});
+    AddBox(*root, {0, 0, 600, 1000}).GetComponent<Image>()->SetColor(Colors::Red);
+    AddBox(*root, {300, 0, 600, 1000})
+        .GetComponent<Image>()
+        ->SetSprite(Sprite::Create(TexturePainter(2, 2, Colors::Blue).ToTexture({.filter = TextureFilter::Nearest})));
+    AddBox(*root, {700, 0, 300, 1000}).GetComponent<Image>()->SetColor(Colors::Green);
+    CanvasBatch batch;
+    batch.Update();
+    EXPECT_EQ(batch.List().DrawCallCount(), 3) << "the plain boxes read no picture";
+
+    const Bitmap shot = Graphics::Screenshot();
+    EXPECT_EQ(shot.At(20, 50), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(shot.At(45, 50), (Color32{0, 0, 255, 255})) << "the picture over the first box";
+    EXPECT_EQ(shot.At(85, 50), (Color32{0, 255, 0, 255})) << "and under the last";
+}
+
 TEST_F(CanvasTest, AMaskClipsThePictureAndTheTouches) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const Window window({.width = 192, .height = 108, .offscreen = true});
