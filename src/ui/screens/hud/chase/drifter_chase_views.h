@@ -6,25 +6,11 @@
 
 #include "ui/framework/views/velkor_base_view.h"
 #include "ui/screens/hud/chase/chase_views.h"
-
-namespace NORV {
-class Button;
-class Image;
-class Text;
-}  // namespace NORV
-
-namespace NORV::Velkor::Kit {
-class StarRow;
-}  // namespace NORV::Velkor::Kit
+#include "ui/screens/hud/chase/chase_widgets.h"
 
 namespace NORV::Velkor {
 
-using Kit::StarRow;
-
-class BaseProfileModel;
-class CareerBadgeUiItem;
 struct DrifterWantedLevelChangedEventArgs;
-struct WantedHealthStatusUpdateArgs;
 
 /// Hides its view after `autoHideTimeInSec`, then calls what the view was handed for its end.
 Routine AutoHideView(VelkorBaseView& view, int seconds, Action<> afterHide);

@@ -12,21 +12,10 @@
 #include "ui/framework/widgets/recycling_list_helper.h"
 #include "ui/screens/hud/career/processing_hold.h"
 #include "ui/screens/hud/chase/chase_views.h"
-
-namespace NORV {
-class Button;
-class Text;
-}  // namespace NORV
-
-namespace NORV::Velkor::Kit {
-class StarRow;
-}  // namespace NORV::Velkor::Kit
+#include "ui/screens/hud/chase/chase_widgets.h"
 
 namespace NORV::Velkor {
 
-using Kit::StarRow;
-
-class BaseProfileModel;
 class MostWantedPlayersView;
 
 /// One wanted drifter.

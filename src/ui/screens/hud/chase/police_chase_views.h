@@ -11,24 +11,11 @@
 #include "ui/framework/views/velkor_base_view.h"
 #include "ui/screens/hud/career/processing_hold.h"
 #include "ui/screens/hud/chase/chase_views.h"
-
-namespace NORV {
-class Image;
-class Text;
-}  // namespace NORV
-
-namespace NORV::Velkor::Kit {
-class StarRow;
-}  // namespace NORV::Velkor::Kit
+#include "ui/screens/hud/chase/chase_widgets.h"
 
 namespace NORV::Velkor {
 
-using Kit::StarRow;
-
-class BaseProfileModel;
-class CareerBadgeUiItem;
 class WantedSystemEventCollection;
-struct WantedHealthStatusUpdateArgs;
 
 /// Lights `count` stars, or leaves the row as it is when it has fewer.
 void ShowStars(StarRow& row, int count);
