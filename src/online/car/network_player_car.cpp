@@ -5,6 +5,10 @@
 #include "car/car_properties.h"
 #include "car/damage/car_body_damage.h"
 #include "car/damage/car_damage_controller.h"
+#include "car/decals/data/car_decal_data.h"
+#include "car/decals/data/car_decal_events.h"
+#include "car/garage/data/car_configuration.h"
+#include "car/garage/data/car_data_assets.h"
 #include "car/garage/presentation/car_lod.h"
 #include "online/car/npc_car_controller.h"
 #include "online/character/npc_character_controller.h"
@@ -43,6 +47,27 @@ Built Build(const ObjectTemplate& carTemplate, const SceneObject& owner, const P
         }
     }
     return built;
+}
+
+void UploadSelectedCarDecals() {
+    CarDecalData& decals = *Asset<CarDecalData>();
+    decals.uploadedTextureLink.clear();
+    decals.uploadedWindowTextureLink.clear();
+    const Ref<CarConfiguration> car =
+        Asset<CarContainer>()->GetCarByIndex(Asset(CarPreferences::SelectedCarIndex)->Value());
+    CarDecalEventCollection& events = *Asset<CarDecalEventCollection>();
+    if (decals.IsBodyTextureShared(car.Get())) {
+        Log::Info("Uploading Car Body Decal Texture");
+        events.UploadDecalTexture.Raise(false);
+    } else {
+        Log::Info("No Decal Applied so not uploading texture");
+    }
+    if (decals.IsAnyWindowDecalApplied()) {
+        Log::Info("Uploading Window Texture");
+        events.UploadWindowDecalTexture.Raise(false);
+    } else {
+        Log::Info("No Window Decal Applied so not uploading window texture");
+    }
 }
 
 void ReleaseRiders(SceneObject& car) {

@@ -37,6 +37,10 @@ struct Built {
 Built Build(const ObjectTemplate& carTemplate, const SceneObject& owner, const Pose& pose, CarControl control,
             std::shared_ptr<const UserCustomProperties> properties, Ref<INetworkViewDetails> view);
 
+/// Forgets the addresses of decals uploaded before, and uploads the selected car's body and window decals again when
+/// it has any, for the other players of a game that starts to fetch.
+void UploadSelectedCarDecals();
+
 /// Lets whoever sits in the car outlive it: other players' puppets are taken out, and the local character stops
 /// riding along. Called before the car goes.
 void ReleaseRiders(SceneObject& car);

@@ -8,9 +8,6 @@
 #include "car/car_properties.h"
 #include "car/data/car_layers.h"
 #include "car/decals/data/car_decal_data.h"
-#include "car/decals/data/car_decal_events.h"
-#include "car/garage/data/car_configuration.h"
-#include "car/garage/data/car_data_assets.h"
 #include "core/data/player_actor_data.h"
 #include "core/data/player_config.h"
 #include "core/data/scene_flow.h"
@@ -18,6 +15,7 @@
 #include "gameplay/activity/data/game_play_activity.h"
 #include "gameplay/career/data/career_data.h"
 #include "online/car/game_server_broadcaster.h"
+#include "online/car/network_player_car.h"
 #include "online/data/game_server_gameplay_events.h"
 #include "online/data/game_server_rooms.h"
 #include "online/data/network_client_controller_data.h"
@@ -108,7 +106,7 @@ void GameServerGamePlayManager::OnReceiveGamePlayActivity(const std::string& jso
 
 void GameServerGamePlayManager::OnGameStateChanged(GameState state) {
     if (state != GameState::Gameplay) return;
-    UploadDecals();
+    NetworkPlayerCar::UploadSelectedCarDecals();
     Asset(Events::ShowMultiplayerView)->Raise();
 
     const Ref<Rt::NetworkClientController> client = Client();
@@ -122,27 +120,6 @@ void GameServerGamePlayManager::OnGameStateChanged(GameState state) {
     if (const Ref<SceneObject> point = SpawnPointOf(spawn.carSpawnTransforms)) spawn.playerSpawnTarget = point;
     GenerateNetworkObjects();
     client->StartServerStreaming(true, spawn.playerSpawnTarget ? spawn.playerSpawnTarget->Position() : Vector3(0));
-}
-
-void GameServerGamePlayManager::UploadDecals() {
-    CarDecalData& decals = *Asset<CarDecalData>();
-    decals.uploadedTextureLink.clear();
-    decals.uploadedWindowTextureLink.clear();
-    const Ref<CarConfiguration> car =
-        Asset<CarContainer>()->GetCarByIndex(Asset(CarPreferences::SelectedCarIndex)->Value());
-    CarDecalEventCollection& events = *Asset<CarDecalEventCollection>();
-    if (decals.IsBodyTextureShared(car.Get())) {
-        Log::Info("Uploading Car Body Decal Texture");
-        events.UploadDecalTexture.Raise(false);
-    } else {
-        Log::Info("No Decal Applied so not uploading texture");
-    }
-    if (decals.IsAnyWindowDecalApplied()) {
-        Log::Info("Uploading Window Texture");
-        events.UploadWindowDecalTexture.Raise(false);
-    } else {
-        Log::Info("No Window Decal Applied so not uploading window texture");
-    }
 }
 
 Routine GameServerGamePlayManager::WaitForNetworkUpdateBeforeGeneratingObjects() {

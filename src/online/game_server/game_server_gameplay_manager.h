@@ -35,7 +35,6 @@ protected:
 
 private:
     void OnGameStateChanged(GameState state);
-    void UploadDecals();
     Routine WaitForNetworkUpdateBeforeGeneratingObjects();
     void GenerateNetworkObjects();
     Routine LinkCarWithPlayer();

@@ -2,11 +2,9 @@
 
 #include "car/car_properties.h"
 #include "car/decals/data/car_decal_data.h"
-#include "car/decals/data/car_decal_events.h"
-#include "car/garage/data/car_configuration.h"
-#include "car/garage/data/car_data_assets.h"
 #include "core/data/scene_flow.h"
 #include "gameplay/missions/data/challenge_events.h"
+#include "online/car/network_player_car.h"
 #include "online/challenges/challenge_mode_game_manager.h"
 #include "online/data/game_server_gameplay_events.h"
 #include "online/data/network_player_ui_events.h"
@@ -45,24 +43,7 @@ void MultiplayerGameManager::RemoveListeners() {
 
 void MultiplayerGameManager::OnGameStateChanged(GameState state) {
     if (state != GameState::Gameplay) return;
-    CarDecalData& decals = *Asset<CarDecalData>();
-    decals.uploadedTextureLink.clear();
-    decals.uploadedWindowTextureLink.clear();
-    const Ref<CarConfiguration> car =
-        Asset<CarContainer>()->GetCarByIndex(Asset(CarPreferences::SelectedCarIndex)->Value());
-    CarDecalEventCollection& events = *Asset<CarDecalEventCollection>();
-    if (decals.IsBodyTextureShared(car.Get())) {
-        Log::Info("Uploading Car Body Decal Texture");
-        events.UploadDecalTexture.Raise(false);
-    } else {
-        Log::Info("No Decal Applied so not uploading texture");
-    }
-    if (decals.IsAnyWindowDecalApplied()) {
-        Log::Info("Uploading Window Texture");
-        events.UploadWindowDecalTexture.Raise(false);
-    } else {
-        Log::Info("No Window Decal Applied so not uploading window texture");
-    }
+    NetworkPlayerCar::UploadSelectedCarDecals();
     // What the room sent during the load is handled from here on, in its order.
     Asset<RelayNetworkService>()->Client().SetMessageQueueRunning(true);
     GenerateNetworkPlayer();
