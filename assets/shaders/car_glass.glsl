@@ -1,4 +1,6 @@
 // Tinted glass with window decals (second coordinate set), police lettering (first) and cracks.
+// The cracks come with the first crash.
+// Set in play: _WindShieldDamage
 #define GLOSSY
 #include "surface.glsl"
 

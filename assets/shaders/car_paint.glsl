@@ -1,6 +1,8 @@
 // Three colours blended by view angle under a clear coat. The livery uses the first coordinate set, decals the
 // second, the damage map the third. The vertex colour darkens creases; its alpha falls from 1 to 0 across the strip
 // on either side of a shut line, and is 0 on the line itself.
+// The damage map comes with the first crash.
+// Set in play: _DirtMap
 #define GLOSSY
 #define CLEAR_COAT
 #include "surface.glsl"

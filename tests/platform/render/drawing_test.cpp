@@ -569,13 +569,16 @@ TEST_F(DrawingTest, TheBackdropIsABlurredCopyOfTheScreen) {
     EXPECT_NEAR(picture.At(picture.width / 2, 10).r, 110, 60);
 }
 
-TEST_F(DrawingTest, AReadiedSceneCompilesNothingMoreWhenTheCameraTurnsOrAPassRuns) {
+TEST_F(DrawingTest, AReadiedSceneCompilesNothingMoreWhenTheCameraTurnsAPassRunsOrACarCrashes) {
     const Ref<SceneLighting> lighting = SceneObject::Create("Light")->AddComponent<SceneLighting>();
     lighting->settings.sunElevation = 45;
     Place(Mesh::Cube(), Materials::Lit({.color = Colors::Grey}), {0, -1, 0}, {30, 0.2f, 30});
     Place(Mesh::Cube(), Materials::Lit({.smoothness = 0.3f, .twoSided = true}), {0, 0, 0});
     // Behind the camera, and a look that nothing else here has.
     Place(Mesh::Sphere(), Materials::Lit({.emission = {1, 0, 0, 1}, .cutoff = 0.4f, .twoSided = true}), {0, 0, -30});
+    const MaterialPtr paint = Material::Create("car_paint"), glass = Material::Create("car_glass");
+    Place(Mesh::Cube(), paint, {2, 0, 0});
+    Place(Mesh::Cube(), glass, {-2, 0, 0});
     const MaterialPtr pass = Material::Create("blur");
     pass->SetFloat("_Threshold", 0.7f);
     pass->SetFloat("_Knee", 0.3f);
@@ -584,6 +587,12 @@ TEST_F(DrawingTest, AReadiedSceneCompilesNothingMoreWhenTheCameraTurnsOrAPassRun
     camera->Object().SetPose({0, 0, -10}, Euler(0, 180, 0));
     Graphics::DrawFrame();
     Graphics::Blit(Texture::White(), Graphics::Temporary(8, 8), pass);
+    EXPECT_EQ(Graphics::ProgramsCompiledSincePrepared(), 0);
+
+    // A car drawn unharmed until then gets its damage map and its cracked glass.
+    paint->SetTexture("_DirtMap", Texture::White());
+    glass->SetFloat("_WindShieldDamage", 0.5f);
+    Graphics::DrawFrame();
     EXPECT_EQ(Graphics::ProgramsCompiledSincePrepared(), 0);
 
     // What comes after the loading screen is counted.

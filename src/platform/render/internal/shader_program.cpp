@@ -19,6 +19,8 @@ precision highp sampler2DArrayShadow;
 )";
 constexpr std::string_view FeaturePrefix = "HAS_";
 constexpr std::string_view DefaultMark = "// = ";
+/// Begins a line that names the values, one or more, which play sets on a material that has been drawn without them.
+constexpr std::string_view LateFeatureMark = "// Set in play: ";
 
 struct Uniform {
     PropertyId id;
@@ -38,6 +40,8 @@ struct Program {
 struct Shader {
     std::string source;
     std::vector<PropertyId> features;
+    /// Of the features, those that play switches on: a program is compiled with them whenever it is without.
+    std::vector<PropertyId> lateFeatures;
     PropertyBlock defaults;
     std::unordered_map<uint64_t, Program> programs;
 };
@@ -65,6 +69,18 @@ void FindFeatures(Shader& shader) {
     }
 }
 
+void FindLateFeatures(Shader& shader) {
+    std::istringstream lines(shader.source);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with(LateFeatureMark)) continue;
+        std::istringstream names(line.substr(LateFeatureMark.size()));
+        for (std::string name; names >> name;) {
+            if (std::ranges::find(shader.features, PropertyId(name)) != shader.features.end())
+                shader.lateFeatures.emplace_back(name);
+        }
+    }
+}
+
 void FindDefaults(Shader& shader) {
     std::istringstream lines(shader.source);
     for (std::string line; std::getline(lines, line);) {
@@ -83,6 +99,7 @@ Shader& FindShader(const std::string& name) {
     if (isNew) {
         entry->second.source = ReadSource(name + ".glsl");
         FindFeatures(entry->second);
+        FindLateFeatures(entry->second);
         FindDefaults(entry->second);
     }
     return entry->second;
@@ -167,7 +184,8 @@ private:
 
 /// What decides which of a shader's programs a draw needs.
 struct ProgramChoice {
-    ProgramChoice(const Shader& shader, const Material& material, const ValueSources& values, ShaderVariant variant)
+    ProgramChoice(const Shader& shader, const Material& material, const ValueSources& values, ShaderVariant variant,
+                  bool withLateFeatures)
         : quality(static_cast<int>(GraphicsSettings().quality)),
           cascades(variant.shadowCascades),
           switches{{{"SKINNED", variant.skinned},
@@ -179,7 +197,9 @@ struct ProgramChoice {
         for (const auto& [name, isOn] : switches) key = key << 1 | isOn;
         for (const PropertyId id : shader.features) {
             const PropertyBlock::Value* value = values.Find(id);
-            const bool isOn = value && !value->IsZero();
+            const bool isOn =
+                (value && !value->IsZero()) ||
+                (withLateFeatures && std::ranges::find(shader.lateFeatures, id) != shader.lateFeatures.end());
             if (isOn) features.push_back(id);
             key = key << 1 | isOn;
         }
@@ -204,12 +224,16 @@ Shader& ShaderFor(const Material& material, ShaderVariant variant) {
     return FindShader(variant.shadowCaster ? shadowCaster : material.shaderName);
 }
 
-Program& FindProgram(Shader& shader, const Material& material, const ValueSources& values, ShaderVariant variant) {
-    const ProgramChoice choice(shader, material, values, variant);
+Program& FindProgram(Shader& shader, const Material& material, const ValueSources& values, ShaderVariant variant,
+                     bool withLateFeatures = false) {
+    const ProgramChoice choice(shader, material, values, variant, withLateFeatures);
     const auto [entry, isNew] = shader.programs.try_emplace(choice.key);
     if (!isNew) return entry->second;
     entry->second.name = Link(material.shaderName, choice.Defines(), shader.source);
     if (entry->second.name != 0) FindUniforms(entry->second);
+    // What play sets later, such as the marks of a first crash, is compiled now, which is mostly behind a loading
+    // screen, rather than in the frame of the crash.
+    if (!withLateFeatures && !shader.lateFeatures.empty()) FindProgram(shader, material, values, variant, true);
     return entry->second;
 }
 
@@ -285,7 +309,7 @@ bool UseMaterial(const Material& material, const PropertyBlock* overrides, Shade
 bool HasProgram(const Material& material, const PropertyBlock* overrides, ShaderVariant variant) {
     Shader& shader = ShaderFor(material, variant);
     return shader.programs.contains(
-        ProgramChoice(shader, material, ValueSources(overrides, material, shader), variant).key);
+        ProgramChoice(shader, material, ValueSources(overrides, material, shader), variant, false).key);
 }
 
 void CompileProgram(const Material& material, const PropertyBlock* overrides, ShaderVariant variant) {
