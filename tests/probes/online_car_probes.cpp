@@ -92,6 +92,8 @@ using namespace RealtimeMultiplayer;
 constexpr char BotCarTemplate[] = "BotCar";
 constexpr char BotNothingTemplate[] = "BotNothing";
 constexpr int BotWheels = 4;
+/// Metres; a snapshot reaches 327.67 on each axis.
+constexpr float BotLookoutHeight = 1000;
 
 class BotCarStream : public NorvNetworkViewObserver {
 public:
@@ -233,10 +235,13 @@ void AddBots(Driver& driver, int count, float radius) {
     const std::string car = Asset<UserCustomPropertyData>()->GetUserCustomPropertiesData(PlayerStatus::Online);
     const Ref<CarProperties> own = Asset<PlayerActorData>()->Value().gameplayCar;
     const Vector3 centre = own->Object().Position();
+    // A bot's camera looks down from high above, out of the reach of every snapshot, so that the server sends it no
+    // other player's car: the bots stand for other players' machines, whose work is not this game's.
+    const Vector3 lookout = centre + Axis::Up * BotLookoutHeight;
     for (size_t index = 0; index < bots.size(); ++index) {
         const Bot& bot = bots[index];
-        bot.client->GetNetworkDataHelper().playerViewCameraPosition = centre;
-        bot.client->StartServerStreaming(true, centre);
+        bot.client->GetNetworkDataHelper().playerViewCameraPosition = lookout;
+        bot.client->StartServerStreaming(true, lookout);
         const Ref<SceneObject> view = bot.client->InstantiateNetworkLocal(BotCarTemplate, centre, {});
         const Ref<BotCarStream> stream = view->GetComponent<BotCarStream>();
         stream->detachableParts = static_cast<int>(own->detachableParts.size());
