@@ -13,7 +13,8 @@ void EmissionModule::Update(ParticleSettings& settings, bool isActive, float int
 }
 
 void Particle::UpdateValue(bool isActive, float intensity) {
-    if (!m_IsInitialized || !particleFx) return;
+    // The modules leave a system alone while it is not the one at work, and a resting one emits nothing already.
+    if (!m_IsInitialized || !particleFx || (!isActive && !particleFx->IsEnabled())) return;
     for (const auto& module : particleModules) module->Update(particleFx->settings, isActive, intensity);
     // A car carries an effect for every ground under every wheel, and at most one a wheel is making particles: the
     // others rest, unvisited and undrawn, until they are let emit again.
