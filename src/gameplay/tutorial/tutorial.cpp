@@ -63,6 +63,7 @@ void Tutorial::ExecuteTutorial() {
     }
     step->m_IsActiveStep = true;
     step->ExecuteTutorialStep();
+    step->m_IsResumedAfterRestart = false;
     Asset<TutorialEvents>()->ExecutedTutorialStep(*step);
 }
 

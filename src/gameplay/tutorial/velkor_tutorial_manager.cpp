@@ -84,26 +84,63 @@ void VelkorTutorialManager::ResumeRunningTutorial(const TutorialProgress& progre
     if (std::ranges::count(progress.completedIds, progress.runningTutorialId) > 0) return;
 
     const auto& steps = (*running)->TutorialSteps();
-    const size_t resumeAt = std::min<size_t>(std::max(progress.runningStepIndex, 0), steps.size());
-    Log::Info("Resuming tutorial {0} at step {1}.", progress.runningTutorialId, resumeAt);
-    for (size_t index = 0; index < resumeAt; ++index) steps[index]->CompleteWithoutNotify();
+    const int resumeAt = std::clamp(progress.runningStepIndex, 0, static_cast<int>(steps.size()));
+    const int inPlay = PlayStepToResume(**running, resumeAt, progress.playStepIndex);
+    for (int index = 0; index < static_cast<int>(steps.size()); ++index) {
+        const bool isPassed = index < resumeAt ||
+                              (index > resumeAt && index < inPlay && steps[index]->HowToResume() != StepResume::Stages);
+        if (isPassed) steps[index]->CompleteWithoutNotify();
+    }
+    if (inPlay >= 0) {
+        Log::Info("Resuming tutorial {0} in play at step {1}, by way of step {2}.", progress.runningTutorialId, inPlay,
+                  resumeAt);
+        m_ResumeEntry = steps[resumeAt].get();
+        steps[inPlay]->MarkResumedAfterRestart();
+    } else {
+        Log::Info("Resuming tutorial {0} at step {1}.", progress.runningTutorialId, resumeAt);
+    }
     m_RunningTutorialId = progress.runningTutorialId;
-    m_RunningStepIndex = static_cast<int>(resumeAt);
+    m_RunningStepIndex = resumeAt;
+    m_PlayStepIndex = inPlay;
+}
+
+int VelkorTutorialManager::PlayStepToResume(const Tutorial& tutorial, int garageStep, int playStep) {
+    const auto& steps = tutorial.TutorialSteps();
+    if (playStep <= garageStep || playStep >= static_cast<int>(steps.size())) return -1;
+    if (steps[playStep]->HowToResume() == StepResume::AtTheOneBefore) --playStep;
+    if (playStep <= garageStep) return -1;
+    const StepResume kind = steps[playStep]->HowToResume();
+    return kind == StepResume::InPlay || kind == StepResume::Stages ? playStep : -1;
 }
 
 void VelkorTutorialManager::OnStepExecuted(TutorialStep& step) {
-    // A restart begins in the garage, so only a step that starts there can be resumed; one that starts in play is
-    // resumed at the garage step that led into it.
-    if (m_IsAwayFromGarage || Asset<GameStateScriptableData>()->Value().gameState != GameState::Garage) return;
+    const bool isInGarage =
+        !m_IsAwayFromGarage && Asset<GameStateScriptableData>()->Value().gameState == GameState::Garage;
+    // After a restart in the middle of play, the saved progress stands until the step of play is running again.
+    if (&step == m_ResumeEntry) {
+        if (isInGarage && !std::exchange(m_HasAskedToEnterPlay, true)) step.EnterPlayToResume();
+        return;
+    }
+    m_ResumeEntry = nullptr;
+
     for (const auto& tutorial : Tutorials()) {
         const auto& steps = tutorial->TutorialSteps();
         const auto match = std::ranges::find(steps, &step, &std::unique_ptr<TutorialStep>::get);
         if (match == steps.end()) continue;
 
         const int index = static_cast<int>(match - steps.begin());
-        if (tutorial->id == m_RunningTutorialId && index == m_RunningStepIndex) return;
-        m_RunningTutorialId = tutorial->id;
-        m_RunningStepIndex = index;
+        if (isInGarage) {
+            if (tutorial->id == m_RunningTutorialId && index == m_RunningStepIndex && m_PlayStepIndex < 0) return;
+            m_RunningTutorialId = tutorial->id;
+            m_RunningStepIndex = index;
+            m_PlayStepIndex = -1;
+            return SaveProgress(false);
+        }
+        // In play, only a step that can be taken up there, of the tutorial whose garage step led into it, is saved.
+        const StepResume kind = step.HowToResume();
+        if (kind != StepResume::InPlay && kind != StepResume::AtTheOneBefore) return;
+        if (tutorial->id != m_RunningTutorialId || index <= m_RunningStepIndex || index == m_PlayStepIndex) return;
+        m_PlayStepIndex = index;
         return SaveProgress(false);
     }
 }
@@ -226,9 +263,12 @@ void VelkorTutorialManager::OnSkipTutorial() {
 }
 
 void VelkorTutorialManager::SaveProgress(bool isCompleted, Action<> onSaved) {
-    if (std::ranges::count(m_CompletedTutorials, m_RunningTutorialId) > 0) m_RunningTutorialId = m_RunningStepIndex = 0;
+    if (isCompleted || std::ranges::count(m_CompletedTutorials, m_RunningTutorialId) > 0) {
+        m_RunningTutorialId = m_RunningStepIndex = 0;
+        m_PlayStepIndex = -1;
+    }
     m_UnsentProgress =
-        TutorialProgress{isCompleted, m_CompletedTutorials, m_RunningTutorialId, isCompleted ? 0 : m_RunningStepIndex};
+        TutorialProgress{isCompleted, m_CompletedTutorials, m_RunningTutorialId, m_RunningStepIndex, m_PlayStepIndex};
     if (onSaved) m_OnUnsentSaved.push_back(onSaved);
     if (!m_IsSavingProgress) SendProgress();
 }

@@ -53,6 +53,8 @@ private:
     void SendProgress();
     /// Marks the steps before the saved one of the tutorial that was running as done.
     void ResumeRunningTutorial(const TutorialProgress& progress);
+    /// The step of play that a restart takes up, after applying its `StepResume`; -1 when play is not entered again.
+    static int PlayStepToResume(const Tutorial& tutorial, int garageStep, int playStep);
     void OnStepExecuted(TutorialStep& step);
     /// Counts the tutorials of the other careers as done.
     void LeaveOutOtherCareers(CareerType career);
@@ -65,6 +67,11 @@ private:
     /// Where a restart would resume, as saved.
     int m_RunningTutorialId = 0;
     int m_RunningStepIndex = 0;
+    int m_PlayStepIndex = -1;
+    /// After a restart in the middle of play: the garage's step that goes back into play once the garage stands, until
+    /// the next step starts.
+    const TutorialStep* m_ResumeEntry = nullptr;
+    bool m_HasAskedToEnterPlay = false;
     /// The progress to save once the save on its way has been answered, and what waits for it to land.
     std::optional<TutorialProgress> m_UnsentProgress;
     std::vector<Action<>> m_OnUnsentSaved;

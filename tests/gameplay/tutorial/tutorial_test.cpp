@@ -26,6 +26,21 @@ struct TapStep : TutorialStep {
 
 struct SteerStep : TapStep {};
 
+/// The garage's way into play: after a restart in the middle of play it goes in by itself.
+struct EntryStep : TapStep {
+    void EnterPlayToResume() override {
+        ++entries;
+        Asset(Events::PlayGame)->Raise();
+        CompleteTutorialStep();
+    }
+    int entries = 0;
+};
+
+template <StepResume Kind>
+struct PlayStep : TapStep {
+    StepResume HowToResume() const override { return Kind; }
+};
+
 class TutorialTest : public testing::Test {
 protected:
     TutorialTest() {
@@ -79,7 +94,9 @@ TEST_F(TutorialTest, ANewPlayersStepsStartOnceEachAndADrifterNeedsNoPoliceTutori
     first->CompleteTutorialStep();
     manager->UpdateTutorialStep(TapStep());
     EXPECT_EQ((std::vector{first->starts, second->starts, third->starts, police->starts}), (std::vector{1, 1, 1, 0}));
-    EXPECT_EQ(LastSave(), R"({"isCompleted":false,"completedIds":[1],"runningTutorialId":3,"runningStepIndex":0})");
+    EXPECT_EQ(
+        LastSave(),
+        R"({"isCompleted":false,"completedIds":[1],"runningTutorialId":3,"runningStepIndex":0,"playStepIndex":-1})");
 
     AnnounceCareer<DrifterCareerProgression>();
     EXPECT_FALSE(IsOver());
@@ -98,7 +115,9 @@ TEST_F(TutorialTest, SavedProgressIsKeptAndThePoliceTutorialFollowsASkip) {
 
     police->CompleteTutorialStep();
     EXPECT_TRUE(IsOver());
-    EXPECT_EQ(LastSave(), R"({"isCompleted":true,"completedIds":[3,1,2],"runningTutorialId":0,"runningStepIndex":0})");
+    EXPECT_EQ(
+        LastSave(),
+        R"({"isCompleted":true,"completedIds":[3,1,2],"runningTutorialId":0,"runningStepIndex":0,"playStepIndex":-1})");
 }
 
 TEST_F(TutorialTest, ProgressIsSavedOneAtATimeSoThatTheNewestLandsLast) {
@@ -114,13 +133,17 @@ TEST_F(TutorialTest, ProgressIsSavedOneAtATimeSoThatTheNewestLandsLast) {
         std::exchange(unanswered, {}).front()(&answered, nullptr);
     }
     EXPECT_EQ(saves.size(), savesBefore + 1) << "only the newest of the waiting saves is sent";
-    EXPECT_EQ(LastSave(), R"({"isCompleted":false,"completedIds":[1],"runningTutorialId":3,"runningStepIndex":0})");
+    EXPECT_EQ(
+        LastSave(),
+        R"({"isCompleted":false,"completedIds":[1],"runningTutorialId":3,"runningStepIndex":0,"playStepIndex":-1})");
 }
 
 TEST_F(TutorialTest, ARestartResumesAtTheLastStepStartedInTheGarage) {
     AnnounceCareer<NoneCareerProgression>();
     first->CompleteTutorialStep();
-    EXPECT_EQ(LastSave(), R"({"isCompleted":false,"completedIds":[],"runningTutorialId":1,"runningStepIndex":1})");
+    EXPECT_EQ(
+        LastSave(),
+        R"({"isCompleted":false,"completedIds":[],"runningTutorialId":1,"runningStepIndex":1,"playStepIndex":-1})");
 
     // A step that starts on the way into play is not where a restart can begin.
     const size_t savesBefore = saves.size();
@@ -128,10 +151,14 @@ TEST_F(TutorialTest, ARestartResumesAtTheLastStepStartedInTheGarage) {
     second->CompleteTutorialStep();
     Asset<GameStateScriptableEvent>()->Raise(GameState::Gameplay);
     EXPECT_EQ(saves.size(), savesBefore + 1);
-    EXPECT_EQ(LastSave(), R"({"isCompleted":false,"completedIds":[1],"runningTutorialId":0,"runningStepIndex":0})");
+    EXPECT_EQ(
+        LastSave(),
+        R"({"isCompleted":false,"completedIds":[1],"runningTutorialId":0,"runningStepIndex":0,"playStepIndex":-1})");
     // Back in the garage, the step that began as it came is.
     Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
-    EXPECT_EQ(LastSave(), R"({"isCompleted":false,"completedIds":[1],"runningTutorialId":3,"runningStepIndex":0})");
+    EXPECT_EQ(
+        LastSave(),
+        R"({"isCompleted":false,"completedIds":[1],"runningTutorialId":3,"runningStepIndex":0,"playStepIndex":-1})");
 
     for (const auto& [saved, starts] :
          {std::pair{R"({"completedIds":[],"runningTutorialId":1,"runningStepIndex":1})", std::vector{0, 1, 0}},
@@ -153,6 +180,85 @@ TEST_F(TutorialTest, ARestartResumesAtTheLastStepStartedInTheGarage) {
     }
 }
 
+TEST_F(TutorialTest, ARestartInPlayGoesBackInAtTheStepOrTheOneBeforeAndStagesTheSceneAgain) {
+    // The garage's step, the scene's staging, two lessons, one that goes on from the lesson before it, and a step of
+    // play that only the garage can take up.
+    const auto makeManager = [](const char* name) {
+        const Ref<SceneObject> object = SceneObject::Create(name, false);
+        const Ref<VelkorTutorialManager> made = object->AddComponent<VelkorTutorialManager>();
+        Tutorial& drive = made->AddTutorial<Tutorial>(4);
+        drive.AddStep<EntryStep>();
+        drive.AddStep<PlayStep<StepResume::Stages>>();
+        drive.AddStep<PlayStep<StepResume::InPlay>>();
+        drive.AddStep<PlayStep<StepResume::InPlay>>();
+        drive.AddStep<PlayStep<StepResume::AtTheOneBefore>>();
+        drive.AddStep<TapStep>();
+        return made;
+    };
+    const auto stepsOf = [](const VelkorTutorialManager& of) {
+        std::vector<TapStep*> steps;
+        for (const auto& step : of.Tutorials().front()->TutorialSteps())
+            steps.push_back(static_cast<TapStep*>(step.get()));
+        return steps;
+    };
+    const auto starts = [](const std::vector<TapStep*>& steps) {
+        std::vector<int> counted;
+        for (const TapStep* step : steps) counted.push_back(step->starts);
+        return counted;
+    };
+    manager->Object().Destroy();
+    manager = makeManager("Played");
+    manager->Object().SetActive(true);
+    std::vector<TapStep*> steps = stepsOf(*manager);
+    AnnounceCareer<NoneCareerProgression>();
+    Asset(Events::PlayGame)->Raise();
+    steps[0]->CompleteTutorialStep();
+    Asset<GameStateScriptableEvent>()->Raise(GameState::Gameplay);
+    EXPECT_EQ(
+        LastSave(),
+        R"({"isCompleted":false,"completedIds":[],"runningTutorialId":4,"runningStepIndex":0,"playStepIndex":-1})")
+        << "the staging is no step to take up";
+    std::vector<std::string> saved;
+    for (int index = 1; index < 5; ++index) {
+        steps[index]->CompleteTutorialStep();
+        saved.push_back(LastSave());
+    }
+    EXPECT_EQ(
+        saved.front(),
+        R"({"isCompleted":false,"completedIds":[],"runningTutorialId":4,"runningStepIndex":0,"playStepIndex":2})");
+    EXPECT_EQ(saved[2], saved[3]) << "a step of play that the garage must take up keeps the save before it";
+
+    // Saved at: nothing in play, the staging, a lesson, the step after it, the garage's own kind, a step out of the
+    // list.
+    for (const auto& [playStep, expected] : {std::pair{-1, std::vector{1, 0, 0, 0, 0, 0}},
+                                             {1, std::vector{1, 1, 1, 0, 0, 0}},
+                                             {3, std::vector{1, 1, 0, 1, 0, 0}},
+                                             {4, std::vector{1, 1, 0, 1, 0, 0}},
+                                             {5, std::vector{1, 0, 0, 0, 0, 0}},
+                                             {9, std::vector{1, 0, 0, 0, 0, 0}}}) {
+        SCOPED_TRACE(playStep);
+        manager->Object().DestroyNow();
+        manager = makeManager("Restarted");
+        Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
+        manager->Object().SetActive(true);
+        steps = stepsOf(*manager);
+        const std::string progress =
+            R"({"completedIds":[],"runningTutorialId":4,"runningStepIndex":0,"playStepIndex":)" +
+            std::to_string(playStep) + "}";
+        const size_t savesBefore = saves.size();
+        Asset<BackendLoginScriptableEvent>()->Raise({.UserData = {{TutorialProgress::Key, {progress}}}});
+        AnnounceCareer<NoneCareerProgression>();
+        const bool isInPlay = expected[1] > 0;
+        EXPECT_EQ(static_cast<EntryStep*>(steps[0])->entries, isInPlay ? 1 : 0);
+        if (isInPlay) {
+            Asset<GameStateScriptableEvent>()->Raise(GameState::Gameplay);
+            EXPECT_EQ(saves.size(), savesBefore) << "the way back into play keeps the save";
+            steps[1]->CompleteTutorialStep();
+        }
+        EXPECT_EQ(starts(steps), expected);
+    }
+}
+
 TEST_F(TutorialTest, ATutorialOfTheOtherCareerCountsAsDone) {
     manager->Tutorials().back()->career = "Drifter";
     Asset<BackendLoginScriptableEvent>()->Raise({.UserData = {{TutorialProgress::Key, {R"({"completedIds":[1]})"}}}});
@@ -161,7 +267,9 @@ TEST_F(TutorialTest, ATutorialOfTheOtherCareerCountsAsDone) {
     EXPECT_EQ(police->starts, 1);
     police->CompleteTutorialStep();
     EXPECT_TRUE(IsOver());
-    EXPECT_EQ(LastSave(), R"({"isCompleted":true,"completedIds":[1,3,2],"runningTutorialId":0,"runningStepIndex":0})");
+    EXPECT_EQ(
+        LastSave(),
+        R"({"isCompleted":true,"completedIds":[1,3,2],"runningTutorialId":0,"runningStepIndex":0,"playStepIndex":-1})");
 }
 
 TEST_F(TutorialTest, TheSoundComesBackHoweverOftenItWasLowered) {

@@ -5,6 +5,6 @@
 namespace NORV::Velkor {
 
 DEFINE_JSON(DialogueInfo, (), (character, dialogue, dialogueScale, dialogueTime, dialogueEvent, autoDisposeAudio));
-DEFINE_JSON(TutorialProgress, (), (isCompleted, completedIds, runningTutorialId, runningStepIndex));
+DEFINE_JSON(TutorialProgress, (), (isCompleted, completedIds, runningTutorialId, runningStepIndex, playStepIndex));
 
 }  // namespace NORV::Velkor

@@ -18,6 +18,20 @@ class CharacterLocomotionController;
 class Tutorial;
 class TutorialManager;
 
+/// How a restart in the middle of play takes a step up. The game always starts again in the garage, so play is
+/// entered again by the garage's step that led into it, which then goes in without waiting for the player; the steps
+/// between that one and the step taken up count as done, save those that stage the scene, which run again.
+enum class StepResume {
+    /// Taken up only where it began in the garage; begun in play, a restart goes back to the garage's step.
+    InGarage,
+    /// Taken up in play, where it began.
+    InPlay,
+    /// Taken up at the step before it, which sets up on the screen what this one goes on with.
+    AtTheOneBefore,
+    /// Sets up the scene in play, behind the loading screen, for the steps after it: a restart past it runs it again.
+    Stages,
+};
+
 class TutorialStep : public Owner {
 public:
     virtual ~TutorialStep() = default;
@@ -34,6 +48,14 @@ public:
     virtual void CompleteTutorialStep();
     /// The player has done what the step asks.
     virtual void ActionTakenInTutorialStep();
+    virtual StepResume HowToResume() const { return StepResume::InGarage; }
+    /// Called on the garage's step that led into play, when a restart resumes a step of play after it: the step goes
+    /// into play as if the player had asked. A step that goes into play by itself does nothing here.
+    virtual void EnterPlayToResume() {}
+    /// The step of play that a restart takes up, until it has started: it sets up first what the steps before it
+    /// left on the screen.
+    bool IsResumedAfterRestart() const { return m_IsResumedAfterRestart; }
+    void MarkResumedAfterRestart() { m_IsResumedAfterRestart = true; }
 
     void InitializeStep(TutorialManager& manager, Tutorial& owner);
     void CompleteWithoutNotify();
@@ -57,6 +79,7 @@ private:
 
     bool m_IsStepCompleted = false;
     bool m_IsActiveStep = false;
+    bool m_IsResumedAfterRestart = false;
 };
 
 class Tutorial : public Owner {
@@ -178,10 +201,13 @@ struct TutorialProgress {
 
     bool isCompleted = false;
     std::vector<int> completedIds;
-    /// The unfinished tutorial that a restart resumes, 0 for none, and the step it resumes at: the last one that was
-    /// started in the garage, since a restart always begins there.
+    /// The unfinished tutorial that a restart resumes, 0 for none, and the last of its steps that was started in the
+    /// garage, since a restart always begins there.
     int runningTutorialId = 0;
     int runningStepIndex = 0;
+    /// The step of that tutorial, after the garage's one, that was running in play when this was saved; -1 for none.
+    /// A restart goes straight back into play to take it up (see `StepResume`).
+    int playStepIndex = -1;
 };
 DECLARE_JSON(TutorialProgress);
 

@@ -44,6 +44,7 @@ public:
     Vector3 carTargetPosition, carTargetRotation;
 
     void Configure(const Json& settings) override;
+    StepResume HowToResume() const override { return StepResume::Stages; }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep& progress) override;
     void ExecuteSkipStepAction(Action<> skippedResponse) override { AnswerSkip(skippedResponse); }
@@ -76,6 +77,7 @@ private:
 /// Brings the police car in behind the player, lights and siren on, and plays its cut sequence.
 class DrifterCopShowcaseStep : public CutSequenceStep {
 public:
+    StepResume HowToResume() const override { return StepResume::InPlay; }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep& progress) override;
     void ExecuteSkipStepAction(Action<> skippedResponse) override { AnswerSkip(skippedResponse); }
@@ -94,6 +96,8 @@ public:
     std::string policeChaseObjectsReference;
 
     void Configure(const Json& settings) override;
+    /// It goes on from the police car that the showcase brings in behind the player, lights and siren on.
+    StepResume HowToResume() const override { return StepResume::AtTheOneBefore; }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep& progress) override;
     void ExecuteSkipStepAction(Action<> skippedResponse) override;

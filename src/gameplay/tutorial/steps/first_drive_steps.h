@@ -19,6 +19,7 @@ public:
     const std::string& GainSpeedTitle() const { return gainSpeedTitle; }
 
     void Configure(const Json& settings) override;
+    StepResume HowToResume() const override { return StepResume::InPlay; }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep& progress) override;
     void ExecuteSkipStepAction(Action<> skippedResponse) override;
@@ -36,6 +37,8 @@ public:
     const std::string& StepTitle() const { return stepTitle; }
 
     void Configure(const Json& settings) override;
+    /// The slow motion is for a car already at speed, which the lesson before it brings about.
+    StepResume HowToResume() const override { return StepResume::AtTheOneBefore; }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep& progress) override;
     void ExecuteSkipStepAction(Action<> skippedResponse) override;
@@ -60,6 +63,7 @@ public:
     float CurrentDriftPoints() const;
 
     void Configure(const Json& settings) override;
+    StepResume HowToResume() const override { return StepResume::InPlay; }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep& progress) override;
     void ExecuteSkipStepAction(Action<> skippedResponse) override;

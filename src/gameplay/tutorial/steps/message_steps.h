@@ -95,6 +95,10 @@ public:
     GameState targetGameState = GameState::Garage;
 
     void Configure(const Json& settings) override;
+    /// Waiting for play, it only holds the lessons until play stands, and so runs again on a restart into play.
+    StepResume HowToResume() const override {
+        return targetGameState == GameState::Gameplay ? StepResume::Stages : StepResume::InGarage;
+    }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep& progress) override;
     void ExecuteSkipStepAction(Action<> skippedResponse) override;

@@ -296,9 +296,26 @@ void MakeDrifterSitInCarStep::StopWaiting() {
 
 void EscortDrifterToPrisonStep::ExecuteTutorialStep() {
     if (!TakePoliceContext()) return;
+    if (IsResumedAfterRestart()) Run(SeatAgain());
     if (m_PoliceCareerProgression && m_PoliceCareerProgression->onCheckReachedAtPrison)
         m_PoliceCareerProgression->onCheckReachedAtPrison(Action<>(this, [this] { Run(ReachStation()); }));
     ShowOverlay();
+}
+
+// The staging of the lessons has put the officer at the wheel of his car and the prisoner in the drifter's: he is
+// taken out and seated beside the officer, his licence counts as read, and his marker and the arrow go.
+Routine EscortDrifterToPrisonStep::SeatAgain() {
+    const Ref<CharacterLocomotionController> prisoner = m_PoliceCareerTutorial->PrisonerCharacter;
+    const Ref<SceneObject> car = m_PoliceCareerTutorial->PoliceCar;
+    const Ref<CarCharacterDriveSource> source = car ? car->GetComponent<CarCharacterDriveSource>() : nullptr;
+    if (!prisoner || !source) co_return Log::Error("The police lessons cannot seat the prisoner again.");
+    if (m_PoliceCareerProgression) m_PoliceCareerProgression->disableAskForId = true;
+    if (m_PoliceCareerTutorial->PrisonerTarget) m_PoliceCareerTutorial->PrisonerTarget->SetActive(false);
+    StopArrow();
+    if (const Ref<VehicleDrive> drive = prisoner->GetAbility<VehicleDrive>()) drive->StopVehicleDrive();
+    co_await NextFrame();
+    if (const Ref<VehicleHangout> hangout = prisoner->GetAbility<VehicleHangout>())
+        hangout->StartVehicleHangout(source, true);
 }
 
 Routine EscortDrifterToPrisonStep::ReachStation() {

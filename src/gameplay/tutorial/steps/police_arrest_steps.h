@@ -35,6 +35,7 @@ public:
     float detectionRangeSqr = 225;
 
     void Configure(const Json& settings) override;
+    StepResume HowToResume() const override { return StepResume::InPlay; }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep&) override {}
     void ExecuteSkipStepAction(Action<> skippedResponse) override;
@@ -58,6 +59,7 @@ public:
     const std::string& StepTitle() const { return stepTitle; }
 
     void Configure(const Json& settings) override;
+    StepResume HowToResume() const override { return StepResume::InPlay; }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep&) override {}
     void ExecuteSkipStepAction(Action<> skippedResponse) override;
@@ -82,6 +84,8 @@ public:
     static LicenseIdData FakeLicense();
 
     void Configure(const Json& settings) override;
+    /// The licence is read to an officer on foot beside the prisoner, where the ask for the ID has brought him.
+    StepResume HowToResume() const override { return StepResume::AtTheOneBefore; }
     void ExecuteTutorialStep() override;
     /// Hides the dialogue, and does not complete the step.
     void UpdateTutorialStep(const TutorialStep& progress) override;
@@ -119,20 +123,25 @@ private:
     Action<bool, int> m_ResponseActionOfSitInCar;
 };
 
-/// Done at the station's arrest point, where both get out and the officer leads the prisoner.
+/// Done at the station's arrest point, where both get out and the officer leads the prisoner. Taken up after a
+/// restart, it seats the prisoner beside the officer again, as the seat request left them.
 class EscortDrifterToPrisonStep : public PoliceTutorialStep {
 public:
+    StepResume HowToResume() const override { return StepResume::InPlay; }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep&) override {}
     void ExecuteSkipStepAction(Action<> skippedResponse) override;
 
 private:
+    Routine SeatAgain();
     Routine ReachStation();
 };
 
 /// Done at a free cell's entrance; the police role then has its own handlers back.
 class EscortDrifterToJailCellStep : public PoliceTutorialStep {
 public:
+    /// The walk to the cell begins where the drive to the station ends.
+    StepResume HowToResume() const override { return StepResume::AtTheOneBefore; }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep&) override {}
     void ExecuteSkipStepAction(Action<> skippedResponse) override;

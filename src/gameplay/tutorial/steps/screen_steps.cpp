@@ -1,5 +1,6 @@
 #include "gameplay/tutorial/steps/screen_steps.h"
 
+#include "core/data/player_actor_data.h"
 #include "core/data/scene_flow.h"
 #include "online/data/selected_map_type_data.h"
 #include "platform/base/text.h"
@@ -99,6 +100,21 @@ void CareerPressPlayGameStep::UpdateTutorialStep(const TutorialStep&) {
     Asset<SelectedMapTypeData>()->SetSelectedMap(GameplayMapType::CityMap);
     Asset(Events::PlayGame)->Raise();
     CompleteTutorialStep();
+}
+
+void CareerPressPlayGameStep::EnterPlayToResume() {
+    Run(EnterPlayOnceTheGarageStands());
+}
+
+// Play is built from the garage's car, so it goes in as a press on Start would: once that car and the home screen
+// stand.
+Routine CareerPressPlayGameStep::EnterPlayOnceTheGarageStands() {
+    const Asset<PlayerActorData> actors;
+    const Asset<TutorialScreensState> screens;
+    co_await Until([&] { return bool(actors->Value().garageCar); });
+    co_await Until([&] { return screens->isHomeViewShown(); });
+    co_await NextFrame();
+    co_return UpdateTutorialStep(*this);
 }
 
 void CareerPressPlayGameStep::ExecuteSkipStepAction(Action<> skippedResponse) {

@@ -70,6 +70,7 @@ public:
     const std::string& StepMessage() const { return stepMessage; }
 
     void Configure(const Json& settings) override;
+    void EnterPlayToResume() override;
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep& progress) override;
     void ExecuteSkipStepAction(Action<> skippedResponse) override;
@@ -79,6 +80,7 @@ private:
     void GameStateChange(GameState state);
     void LoadStepViews();
     void StopListening();
+    Routine EnterPlayOnceTheGarageStands();
 };
 
 /// Sends the player back to the garage, and is done once it stands.
