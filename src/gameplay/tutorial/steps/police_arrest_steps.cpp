@@ -240,6 +240,7 @@ void MakeDrifterSitInCarStep::Configure(const Json& settings) {
 
 void MakeDrifterSitInCarStep::ExecuteTutorialStep() {
     if (!TakePoliceContext()) return;
+    if (IsResumedAfterRestart()) Run(ArrestAgain());
     const CareerData& career = *Asset<CareerData>();
     if (career.updateNavigationArrow && m_PoliceCareerTutorial->PoliceCar && m_PoliceCareerTutorial->PoliceCharacter) {
         career.updateNavigationArrow.Invoke(ArrowOrigin(m_PoliceCareerTutorial->PoliceCharacter),
@@ -248,6 +249,28 @@ void MakeDrifterSitInCarStep::ExecuteTutorialStep() {
     ShowOverlay();
     if (m_PoliceCareerProgression)
         m_PoliceCareerProgression->onMakeDrifterSitInCar.Add(this, &MakeDrifterSitInCarStep::OnMakeDrifterSitInCar);
+}
+
+// The staging of the lessons has put the officer at the wheel of his car and the prisoner in the drifter's: the officer
+// gets out, the prisoner is brought to his side with his licence counted as read, and the officer holds him.
+Routine MakeDrifterSitInCarStep::ArrestAgain() {
+    const Ref<CharacterLocomotionController> police = m_PoliceCareerTutorial->PoliceCharacter;
+    const Ref<CharacterLocomotionController> prisoner = m_PoliceCareerTutorial->PrisonerCharacter;
+    if (!police || !prisoner) co_return Log::Error("The police lessons cannot arrest the prisoner again.");
+    if (m_PoliceCareerProgression) m_PoliceCareerProgression->disableAskForId = true;
+    if (m_PoliceCareerTutorial->PrisonerTarget) m_PoliceCareerTutorial->PrisonerTarget->SetActive(false);
+    if (const Ref<VehicleDrive> drive = police->GetAbility<VehicleDrive>(); drive && drive->IsActive())
+        drive->StopVehicleDrive();
+    co_await Until([police] { return !police || !police->IsAbilityActive<VehicleDrive>(); });
+    if (const Ref<VehicleDrive> drive = prisoner->GetAbility<VehicleDrive>(); drive && drive->IsActive())
+        drive->StopVehicleDrive();
+    co_await NextFrame();
+    if (!police || !prisoner) co_return;
+    prisoner->Teleport(police->Object().Position() + police->Object().Right() * 1.2f, police->Object().Rotation());
+    co_await NextFrame();
+    if (const Ref<PoliceArrest> arrest = police->GetAbility<PoliceArrest>()) arrest->Arrest(prisoner->ObjectRef());
+    if (m_PoliceCareerProgression && m_PoliceCareerProgression->onDrifterArrested)
+        m_PoliceCareerProgression->onDrifterArrested();
 }
 
 void MakeDrifterSitInCarStep::OnMakeDrifterSitInCar(const Action<bool, int>& response) {

@@ -98,9 +98,11 @@ private:
     Routine Arrest();
 };
 
-/// Waits for the HUD's seat button, then seats the officer at the wheel and the prisoner beside him.
+/// Waits for the HUD's seat button, then seats the officer at the wheel and the prisoner beside him. Taken up after a
+/// restart, it has the officer hold the prisoner again beside his car, as the arrest left them.
 class MakeDrifterSitInCarStep : public PoliceTutorialStep {
 public:
+    StepResume HowToResume() const override { return StepResume::InPlay; }
     /// A string key.
     std::string stepTitle;
     /// Seconds, as the HUD's escort timer reads them.
@@ -117,6 +119,7 @@ public:
     void OnMakeDrifterSitInCar(const Action<bool, int>& response);
 
 private:
+    Routine ArrestAgain();
     Routine Seat();
     void StopWaiting();
 
