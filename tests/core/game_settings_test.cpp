@@ -31,6 +31,7 @@ protected:
     GameSettingsTest() {
         Device::Info().processorMegahertz = 0;
         Device::SetLocale("en");
+        GraphicsSettings() = {};
         Scenes::Active()->Add<GameSettingManager>();
         Asset<BackendUpdatePlayerDataEvent>()->AddListener(this, [this](const BackendUpdatePlayerData& update) {
             saved.push_back(update.updateValue.at("GameSettings"));
@@ -61,6 +62,11 @@ TEST(DeviceQuality, FollowsCoresSpeedAndGraphicsMemory) {
                       {.processorCount = 8, .processorMegahertz = megahertz, .graphicsMemoryMegabytes = megabytes}),
                   quality);
     }
+}
+
+// The renderer's own default is a level that this machine, judged the weakest, would not manage.
+TEST_F(GameSettingsTest, BeforeSignInTheScreensAreDrawnAtTheLevelOfANewPlayer) {
+    EXPECT_EQ(GraphicsSettings().quality, RenderQuality::Low);
 }
 
 TEST_F(GameSettingsTest, ANewPlayerGetsTheDevicesLanguageAndQuality) {

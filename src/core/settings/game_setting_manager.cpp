@@ -37,6 +37,16 @@ void ReadGameBook(const LoginResult& login) {
 
 }  // namespace
 
+void GameSettingManager::OnManagerCreate() {
+    // Until a sign-in brings the player's own level, the first screens are drawn at the one that a new player would
+    // get, rather than at one that the machine may not manage.
+    if (!m_Settings->IsSignedIn()) SetQualityLevel(NewPlayersQuality());
+}
+
+GraphicQuality GameSettingManager::NewPlayersQuality() const {
+    return m_Defaults->qualityOverride.value_or(GetQualityBasedOnDeviceCapability(DeviceThatDraws()));
+}
+
 void GameSettingManager::AddListeners() {
     Asset<BackendLoginScriptableEvent>()->AddListener(this, &GameSettingManager::OnBackendLogin);
     Asset(Events::GameDataPreInitialize)->AddListener(this, &GameSettingManager::ImplementGameSettings);
@@ -55,8 +65,7 @@ void GameSettingManager::OnBackendLogin(const LoginResult& login) {
     const std::string* defaultsText = login.TitleData.Find(Constant::TitleDataDefaultGameSettings);
     auto defaults = defaultsText ? TryFromJson<DefaultGameSettings>(*defaultsText) : std::nullopt;
     if (!defaults) return Log::Error("Not found default game settings from backend");
-    defaults->defaultGraphicQuality =
-        m_Defaults->qualityOverride.value_or(GetQualityBasedOnDeviceCapability(DeviceThatDraws()));
+    defaults->defaultGraphicQuality = NewPlayersQuality();
     Log::Info("Default Quality : {}", defaults->defaultGraphicQuality);
     m_Defaults->InitializeSignedIn(std::move(*defaults));
 

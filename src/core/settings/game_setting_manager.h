@@ -18,9 +18,12 @@ public:
     void UpdateUserGameSetting();
 
 protected:
+    void OnManagerCreate() override;
     void AddListeners() override;
 
 private:
+    /// The one that the device rules give this machine, unless the game was started with another.
+    GraphicQuality NewPlayersQuality() const;
     GameSettingConfig& Settings() const { return m_Settings->Value(); }
     bool IsOldVersion() const { return Settings().version < m_Defaults->Value().version; }
     GraphicPreset PresetOf(GraphicQuality quality) const;
