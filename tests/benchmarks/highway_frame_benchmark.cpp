@@ -89,8 +89,10 @@ void HighwayFrame(benchmark::State& state) {
     state.counters["frame_ms_p50"] = Percentile(settled, 0.5);
     state.counters["frame_ms_p99"] = Percentile(settled, 0.99);
     state.counters["frame_ms_most"] = Percentile(settled, 1);
-    state.counters["sim_ms_p99"] =
-        Percentile({steps.begin() + static_cast<ptrdiff_t>(frames.size() - settled.size()), steps.end()}, 0.99);
+    const std::vector<double> settledSteps(steps.begin() + static_cast<ptrdiff_t>(frames.size() - settled.size()),
+                                           steps.end());
+    state.counters["sim_ms_p99"] = Percentile(settledSteps, 0.99);
+    state.counters["sim_ms_most"] = Percentile(settledSteps, 1);
     state.counters["rss_mb"] = ResidentMegabytes();
     state.counters["programs_in_play"] = Graphics::ProgramsCompiledSincePrepared() - programsBefore;
     state.counters["uploads_in_play"] = Graphics::UploadsSincePrepared() - uploadsBefore;
