@@ -2,9 +2,10 @@
 // most 17.4 ms at the low level; after the first second no frame costs more than twice the median, nothing is compiled
 // or sent to the graphics card as it is drawn while the road streams in, a step of the game (the simulation and all
 // else but drawing) takes under 3 ms at the 99th percentile, and the game holds at most 400 MB. The argument is the
-// level. Run it with the release build, one level to a run (--benchmark_filter=HighwayFrame/2/ for high), since each
-// game leaves some of its memory to the next; beside bench_drive.scenario, and note the load average: the processor
-// that draws is shared with whatever else runs.
+// level; work_ms is a frame's processor time, drawing threads included, which a busy machine does not stretch.
+// Run it with the release build, one level to a run (--benchmark_filter=HighwayFrame/2/ for high), since each game
+// leaves some of its memory to the next; beside bench_drive.scenario, and note the load average: the processor that
+// draws is shared with whatever else runs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -75,22 +76,31 @@ void HighwayFrame(benchmark::State& state) {
 
     const int programsBefore = Graphics::ProgramsCompiledSincePrepared();
     const int uploadsBefore = Graphics::UploadsSincePrepared();
-    std::vector<double> frames, steps;
+    std::vector<double> frames, steps, work;
     for (auto _ : state) {
-        const double start = WallMilliseconds(), stepStart = MillisecondsOn(CLOCK_THREAD_CPUTIME_ID);
+        const double start = WallMilliseconds(), stepStart = MillisecondsOn(CLOCK_THREAD_CPUTIME_ID),
+                     workStart = MillisecondsOn(CLOCK_PROCESS_CPUTIME_ID);
         driver.Step();
         // In the game's own processor time, as the scenario's measure gives it, which other programs don't disturb.
         steps.push_back(MillisecondsOn(CLOCK_THREAD_CPUTIME_ID) - stepStart);
         Graphics::DrawFrame();
         Graphics::Finish();
         frames.push_back(WallMilliseconds() - start);
+        work.push_back(MillisecondsOn(CLOCK_PROCESS_CPUTIME_ID) - workStart);
     }
     const std::vector<double> settled(frames.begin() + std::min<size_t>(SettlingFrames, frames.size()), frames.end());
     state.counters["frame_ms_p50"] = Percentile(settled, 0.5);
     state.counters["frame_ms_p99"] = Percentile(settled, 0.99);
     state.counters["frame_ms_most"] = Percentile(settled, 1);
-    const std::vector<double> settledSteps(steps.begin() + static_cast<ptrdiff_t>(frames.size() - settled.size()),
-                                           steps.end());
+    const auto settledOf = [&](const std::vector<double>& samples) {
+        return std::vector<double>(samples.begin() + static_cast<ptrdiff_t>(frames.size() - settled.size()),
+                                   samples.end());
+    };
+    const std::vector<double> settledSteps = settledOf(steps), settledWork = settledOf(work);
+    // The processor time of the whole frame, the drawing threads' included: on a busy machine the wall clock's
+    // slowest frames are mostly those whose drawing threads waited for a core, which this does not count.
+    state.counters["work_ms_p50"] = Percentile(settledWork, 0.5);
+    state.counters["work_ms_most"] = Percentile(settledWork, 1);
     state.counters["sim_ms_p99"] = Percentile(settledSteps, 0.99);
     state.counters["sim_ms_most"] = Percentile(settledSteps, 1);
     state.counters["rss_mb"] = ResidentMegabytes();
