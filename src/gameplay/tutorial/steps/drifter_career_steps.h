@@ -69,6 +69,7 @@ public:
     const std::string& StepTitle() const { return stepTitle; }
 
     void Configure(const Json& settings) override;
+    StepResume HowToResume() const override { return StepResume::InPlay; }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep& progress) override;
     void ExecuteSkipStepAction(Action<> skippedResponse) override { AnswerSkip(skippedResponse); }
@@ -86,6 +87,8 @@ public:
     float stepTimeout = 120;
 
     void Configure(const Json& settings) override;
+    /// The drift is driven from the car that the step before it seats the player in.
+    StepResume HowToResume() const override { return StepResume::AtTheOneBefore; }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep& progress) override;
     void ExecuteSkipStepAction(Action<> skippedResponse) override;

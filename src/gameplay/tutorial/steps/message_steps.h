@@ -54,6 +54,8 @@ public:
     bool shouldShowSkipButton = true;
 
     void Configure(const Json& settings) override;
+    /// Begun in play, the lines follow the staging of the scene that they are spoken in, which a restart repeats.
+    StepResume HowToResume() const override { return StepResume::InPlay; }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep& progress) override;
     void ExecuteSkipStepAction(Action<> skippedResponse) override;
