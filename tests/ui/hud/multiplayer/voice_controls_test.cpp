@@ -1,6 +1,8 @@
 // The player's own voice buttons in online play.
 
 #include "core/data/user_ban_data.h"
+#include "driver/interface_inspector.h"
+#include "platform/canvas/rect_transform.h"
 #include "services/data/ad_events.h"
 #include "social/data/voice_service.h"
 #include "support/game_fixture.h"
@@ -80,6 +82,20 @@ TEST_F(VoiceControlsTest, WithoutTheAdsRewardOrWithABanTheMicrophoneStaysClosedA
     Play("tap GameplayMic\nwait text \"You have been banned from using voice chat!\"");
     EXPECT_FALSE(controls->micToggle->isOn);
     EXPECT_EQ(Asked(), std::vector<std::string>{"mic closed"});
+}
+
+TEST_F(VoiceControlsTest, TheDronesZoomStandsClearOfTheButtonsOnline) {
+    Play(R"(include steps/sign_in.scenario
+            wait gone SceneLoaderView
+            play career Drifter
+            include steps/quick_join.scenario
+            tap Drone
+            wait view DroneControlView
+            wait 0.5)");
+    const auto rectOf = [](const char* name) {
+        return RectTransform::Of(*Testing::Interface::Find({name}).front()).WorldRect();
+    };
+    EXPECT_FALSE(rectOf("DroneControlView/Zoom").Overlaps(rectOf("VoiceControls")));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "core/data/game_state.h"
 #include "ui/screens/hud/controls/touch_stick.h"
 #include "ui/screens/hud/hud_layouts.h"
 #include "ui/screens/hud/hud_parts.h"
@@ -49,7 +50,12 @@ void BuildDroneControlView(DroneControlView& view, Kit::Screen screen) {
     AddClimbButton(view, climb, "Climb", "keyboard_double_arrow_up", 1);
     AddClimbButton(view, climb, "Sink", "keyboard_double_arrow_down", -1);
 
-    const auto zoom = layer.At(Anchor::Bottom).Pill().Width(Kit::Measure::Panel).Pad(Kit::Space::Tight);
+    // Online, the voice controls keep the foot of the screen: the zoom stands above them rather than under their
+    // buttons.
+    const bool isOnline = Asset<GameStateScriptableData>()->Value().gamePlayState == GamePlayState::Multiplayer;
+    const float foot = isOnline ? Hud::Edge + Kit::TouchTarget + Kit::Space::Normal : Hud::Edge;
+    const auto zoom =
+        layer.At(Anchor::Bottom, foot).Pill().Named("Zoom").Width(Kit::Measure::Panel).Pad(Kit::Space::Tight);
     zoom.IconButton("zoom_in", {&view, [&view] { view.ZoomOnTap(-ZoomStep); }}).Named("ZoomIn");
     view.zoomSlider = zoom.Slider(0, 1, {&view, &DroneControlView::OnZoomCamera});
     view.zoomSlider->SetValueWithoutNotify(1);
