@@ -6,6 +6,7 @@
 #include "support/progression_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/garage/car_details.h"
+#include "ui/screens/garage/car_rent_view.h"
 #include "ui/screens/garage/car_selection_purchase_button.h"
 #include "ui/screens/garage/garage_camera_manager.h"
 #include "ui/screens/garage/garage_views.h"
@@ -77,6 +78,20 @@ TEST_F(GarageScreensTest, APurchaseOrClaimThatFailsEndsInAMessage) {
     Play("tap Stage1");
     ExpectRefusalMessage();
     Play("wait hidden Stage1/Done");
+}
+
+TEST_F(GarageScreensTest, AStageWhoseScreenGoesBeforeItsAnswerTakesItsSpinnerAlong) {
+    Enter();
+    Play("tap Rent\nwait probe ads.rewarded_ready == true\ntap Stage1\nwait shown HouseAd");
+    // As when play, started meanwhile, takes the garage's screens away while the ad plays.
+    const Ref<CarRentView> rent = ViewManagerOf(ViewLayer::Main)->GetView<CarRentView>();
+    ASSERT_TRUE(rent);
+    rent->Object().DestroyNow();
+    Play(R"(wait text "Ad Reward Earned"
+            tap AdClose
+            wait gone HouseAd
+            wait gone ProcessingView
+            expect ui.blocked == false)");
 }
 
 TEST_F(GarageScreensTest, ACarBoughtWithCoinsIsDrivenOnlyOnceItHasArrived) {

@@ -10,6 +10,9 @@
 namespace NORV::Velkor {
 namespace {
 
+/// A stage may first play a whole rewarded ad, and then ask the back end.
+constexpr double AdAndAnswerSeconds = 60;
+
 float GetNormalizedPositionForIndex(int index, int totalItems) {
     return totalItems < 2 ? 1 : Clamp01(static_cast<float>(index) / (totalItems - 1));
 }
@@ -82,13 +85,13 @@ void CarRentStageItem::OnClaimReward() {
     if (m_Index < CurrentRentalStage())
         return GlobalUI()->ShowToastMessageView("YOU HAVE ALREADY COMPLETED THIS STAGE", MessageType::Error);
 
-    Asset(Events::Processing)->Raise(true);
+    m_Spinner.Hold(AdAndAnswerSeconds);
     if (!m_Rentals->requestToUpdateStage) return OnClaimed(false);
     m_Rentals->requestToUpdateStage.Invoke(m_Index, {this, &CarRentStageItem::OnClaimed});
 }
 
 void CarRentStageItem::OnClaimed(bool isClaimed) {
-    Asset(Events::Processing)->Raise(false);
+    m_Spinner.Release();
     if (isClaimed) return m_CarRentStageHandler->ReinitializeData(m_Index + 1);
     GlobalUI()->ShowToastMessageView("Something went wrong", MessageType::Error);
 }

@@ -5,6 +5,7 @@
 #include "car/garage/data/car_rental.h"
 #include "economy/data/game_inventory_data.h"
 #include "ui/framework/kit/kit.h"
+#include "ui/screens/hud/career/processing_hold.h"
 
 namespace NORV::Velkor {
 
@@ -45,6 +46,8 @@ private:
     CarRentStage m_CarRentStage;
     Ref<CarRentStageHandler> m_CarRentStageHandler;
     InventoryInformationPtr m_InventoryInformation;
+    /// Up while a stage's ad and its answer are awaited; it goes with the item, whose answer would then never come.
+    ProcessingHold m_Spinner;
 };
 
 class CarRentStageHandler final : public Component {
