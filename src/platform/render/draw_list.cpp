@@ -72,18 +72,35 @@ double DrawList::CoveredPixels() const {
 
 std::vector<DrawList::Run> DrawList::MakeRuns() const {
     // A processor that draws pays for every read that a program holds on every pixel it shades, whichever kind of
-    // shape the pixel belongs to. So the shapes that show a picture go out apart from those around them.
+    // shape the pixel belongs to. So the shapes that show a picture go out apart from those around them, and so do
+    // wide stretches without text, where a call of their own costs less than reading the glyphs.
+    constexpr double WidestBesideText = 16384;
     std::vector<Run> runs;
+    double plainPixels = 0;  // of the last run, where it reads no glyphs
     for (size_t index = 0; index < m_Batches.size(); ++index) {
         const size_t end = index + 1 < m_Batches.size() ? m_Batches[index + 1].firstIndex : m_Indices.size();
         for (size_t corner = m_Batches[index].firstIndex; corner + 2 < end; corner += 3) {
-            const DrawKind kind = m_Vertices[m_Indices[corner]].shape.kind;
+            const DrawVertex &a = m_Vertices[m_Indices[corner]], &b = m_Vertices[m_Indices[corner + 1]],
+                             &c = m_Vertices[m_Indices[corner + 2]];
+            const DrawKind kind = a.shape.kind;
+            const bool isGlyph = kind == DrawKind::Glyph;
             const TexturePtr& picture = kind == DrawKind::Picture ? m_Batches[index].picture : nullptr;
-            if (runs.empty() || runs.back().endIndex != corner || runs.back().picture != picture) {
-                runs.push_back({picture, corner, corner});
+            const double pixels = std::abs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                                           (c.position.x - a.position.x) * (b.position.y - a.position.y)) /
+                                  2;
+            Run* run = runs.empty() || runs.back().picture != picture ? nullptr : &runs.back();
+            if (run && run->hasGlyphs != isGlyph) {
+                // Text and a small stretch without text share a call.
+                const bool joins = isGlyph ? plainPixels < WidestBesideText : plainPixels + pixels < WidestBesideText;
+                if (!joins) run = nullptr;
             }
-            runs.back().endIndex = corner + 3;
-            runs.back().hasGlyphs |= kind == DrawKind::Glyph;
+            if (!run) {
+                run = &runs.emplace_back(Run{picture, corner, corner, isGlyph});
+                plainPixels = 0;
+            }
+            run->endIndex = corner + 3;
+            run->hasGlyphs |= isGlyph;
+            plainPixels = isGlyph ? 0 : plainPixels + pixels;
         }
     }
     return runs;

@@ -848,6 +848,27 @@ TEST_F(CanvasTest, APictureBetweenPlainBoxesGoesOutApartAndKeepsItsPlaceInTheOrd
     EXPECT_EQ(shot.At(85, 50), (Color32{0, 255, 0, 255})) << "and under the last";
 }
 
+TEST_F(CanvasTest, TextBetweenWideBoxesGoesOutApartAndStillShows) {
+    AddBox(*root, {0, 0, 1000, 1000}).GetComponent<Image>()->SetColor(Colors::Red);
+    SceneObject& label = AddBox(*root, {0, 0, 1000, 1000});
+    label.GetComponent<Image>()->SetEnabled(false);
+    const Ref<Icon> arrow = label.AddComponent<Icon>();
+    arrow->SetFontSize(1000);
+    arrow->SetColor(Colors::White);
+    arrow->SetIcon("chevron_right");
+    AddBox(*root, {1000, 0, 900, 1000}).GetComponent<Image>()->SetColor(Colors::Blue);
+    CanvasBatch batch;
+    batch.Update();
+    EXPECT_EQ(batch.List().DrawCallCount(), 3) << "the wide boxes read no glyphs";
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const Window window({.width = 1920, .height = 1080, .offscreen = true});
+    const Bitmap shot = Graphics::Screenshot();
+    const auto inked = std::ranges::count_if(shot.pixels, [](Color32 pixel) { return pixel.g > 200; });
+    EXPECT_GT(inked, 1000) << "the arrow is drawn over the red";
+    EXPECT_EQ(shot.At(1500, 500), (Color32{0, 0, 255, 255}));
+}
+
 TEST_F(CanvasTest, AMaskClipsThePictureAndTheTouches) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const Window window({.width = 192, .height = 108, .offscreen = true});
