@@ -31,8 +31,11 @@ struct Reply {
 };
 
 Reply Post(const std::string& url, const std::string& path, const std::string& token, const std::string& body) {
-    const httplib::Result result =
-        httplib::Client(url).Post(path, {{"Authorization", "Bearer " + token}}, body, "application/json");
+    httplib::Client client(url);
+    // Megabytes of pictures take a while in a sanitizer build on a busy machine: wait as long as a test may.
+    client.set_read_timeout(std::chrono::seconds(60));
+    client.set_write_timeout(std::chrono::seconds(60));
+    const httplib::Result result = client.Post(path, {{"Authorization", "Bearer " + token}}, body, "application/json");
     return result ? Reply{result->status, Json::parse(result->body, nullptr, false)} : Reply();
 }
 
