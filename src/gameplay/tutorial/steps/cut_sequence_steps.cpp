@@ -240,17 +240,4 @@ void DriftingCutSequenceStep::OnDestroy() {
     VelkorTutorialStep::OnDestroy();
 }
 
-// Back in the garage.
-
-void ProgressionPathUnlock01Step::ExecuteTutorialStep() {
-    Listen(*Asset<GameStateScriptableEvent>(), [this](GameState state) {
-        if (state == GameState::Garage) UpdateTutorialStep(*this);
-    });
-}
-
-void ProgressionPathUnlock01Step::UpdateTutorialStep(const TutorialStep&) {
-    CompleteTutorialStep();
-    StopListening();
-}
-
 }  // namespace NORV::Velkor

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/data/game_state.h"
+#include "gameplay/tutorial/steps/game_state_step.h"
 #include "gameplay/tutorial/tutorial_step_base.h"
 #include "platform/scene/catalogue.h"
 #include "platform/vehicle/vehicle_recorder.h"
@@ -93,11 +94,9 @@ private:
 };
 
 /// Done at the next arrival in the garage.
-class ProgressionPathUnlock01Step : public VelkorTutorialStep {
+class ProgressionPathUnlock01Step : public GameStateStep {
 public:
-    void ExecuteTutorialStep() override;
-    void UpdateTutorialStep(const TutorialStep& progress) override;
-    void ExecuteSkipStepAction(Action<> skippedResponse) override { AnswerSkip(skippedResponse); }
+    void ExecuteTutorialStep() override { AwaitGameState(GameState::Garage); }
 };
 
 /// What a cut sequence's timeline may say to the steps that play it.

@@ -102,32 +102,7 @@ void WaitForGameStateLoadingStep::Configure(const Json& settings) {
 
 void WaitForGameStateLoadingStep::ExecuteTutorialStep() {
     if (Asset<GameStateScriptableData>()->Value().gameState == targetGameState) return CompleteTutorialStep();
-    Asset<GameStateScriptableEvent>()->AddListener(this, &WaitForGameStateLoadingStep::OnGameStateChanged);
-}
-
-void WaitForGameStateLoadingStep::OnGameStateChanged(GameState state) {
-    if (state != targetGameState) return;
-    StopListening();
-    CompleteTutorialStep();
-}
-
-void WaitForGameStateLoadingStep::UpdateTutorialStep(const TutorialStep&) {
-    CompleteTutorialStep();
-    StopListening();
-}
-
-void WaitForGameStateLoadingStep::ExecuteSkipStepAction(Action<> skippedResponse) {
-    AnswerSkip(skippedResponse);
-    StopListening();
-}
-
-void WaitForGameStateLoadingStep::OnDestroy() {
-    StopListening();
-    VelkorTutorialStep::OnDestroy();
-}
-
-void WaitForGameStateLoadingStep::StopListening() {
-    Asset<GameStateScriptableEvent>()->RemoveListener(this, &WaitForGameStateLoadingStep::OnGameStateChanged);
+    AwaitGameState(targetGameState);
 }
 
 }  // namespace NORV::Velkor

@@ -3,6 +3,7 @@
 /// for the game to reach a state.
 
 #include "core/data/game_state.h"
+#include "gameplay/tutorial/steps/game_state_step.h"
 #include "gameplay/tutorial/tutorial_step_base.h"
 
 namespace NORV::Velkor {
@@ -92,7 +93,7 @@ public:
 };
 
 /// Done once the game stands in `targetGameState`; shows nothing.
-class WaitForGameStateLoadingStep : public VelkorTutorialStep {
+class WaitForGameStateLoadingStep : public GameStateStep {
 public:
     GameState targetGameState = GameState::Garage;
 
@@ -102,13 +103,6 @@ public:
         return targetGameState == GameState::Gameplay ? StepResume::Stages : StepResume::InGarage;
     }
     void ExecuteTutorialStep() override;
-    void UpdateTutorialStep(const TutorialStep& progress) override;
-    void ExecuteSkipStepAction(Action<> skippedResponse) override;
-    void OnDestroy() override;
-
-private:
-    void OnGameStateChanged(GameState state);
-    void StopListening();
 };
 
 }  // namespace NORV::Velkor

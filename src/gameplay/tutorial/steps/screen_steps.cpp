@@ -52,26 +52,7 @@ void PressPlayGameStep::Configure(const Json& settings) {
 
 void PressPlayGameStep::ExecuteTutorialStep() {
     ShowOverlay();
-    Asset<GameStateScriptableEvent>()->AddListener(this, &PressPlayGameStep::GameStateChange);
-}
-
-void PressPlayGameStep::GameStateChange(GameState state) {
-    if (state == GameState::Gameplay) UpdateTutorialStep(*this);
-}
-
-void PressPlayGameStep::UpdateTutorialStep(const TutorialStep&) {
-    Asset<GameStateScriptableEvent>()->RemoveListener(this, &PressPlayGameStep::GameStateChange);
-    CompleteTutorialStep();
-}
-
-void PressPlayGameStep::ExecuteSkipStepAction(Action<> skippedResponse) {
-    Asset<GameStateScriptableEvent>()->RemoveListener(this, &PressPlayGameStep::GameStateChange);
-    AnswerSkip(skippedResponse);
-}
-
-void PressPlayGameStep::OnDestroy() {
-    Asset<GameStateScriptableEvent>()->RemoveListener(this, &PressPlayGameStep::GameStateChange);
-    VelkorTutorialStep::OnDestroy();
+    AwaitGameState(GameState::Gameplay);
 }
 
 void CareerPressPlayGameStep::Configure(const Json& settings) {
@@ -133,26 +114,7 @@ void CareerPressPlayGameStep::StopListening() {
 
 void ReturnToGarageStep::ExecuteTutorialStep() {
     Asset(Events::ReturnToGarage)->Raise();
-    Asset<GameStateScriptableEvent>()->AddListener(this, &ReturnToGarageStep::OnGameStateChanged);
-}
-
-void ReturnToGarageStep::OnGameStateChanged(GameState state) {
-    if (state == GameState::Garage) UpdateTutorialStep(*this);
-}
-
-void ReturnToGarageStep::UpdateTutorialStep(const TutorialStep&) {
-    Asset<GameStateScriptableEvent>()->RemoveListener(this, &ReturnToGarageStep::OnGameStateChanged);
-    CompleteTutorialStep();
-}
-
-void ReturnToGarageStep::ExecuteSkipStepAction(Action<> skippedResponse) {
-    Asset<GameStateScriptableEvent>()->RemoveListener(this, &ReturnToGarageStep::OnGameStateChanged);
-    AnswerSkip(skippedResponse);
-}
-
-void ReturnToGarageStep::OnDestroy() {
-    Asset<GameStateScriptableEvent>()->RemoveListener(this, &ReturnToGarageStep::OnGameStateChanged);
-    VelkorTutorialStep::OnDestroy();
+    AwaitGameState(GameState::Garage);
 }
 
 }  // namespace NORV::Velkor

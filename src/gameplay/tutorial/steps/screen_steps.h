@@ -2,6 +2,7 @@
 /// Steps on the garage's screens: the player's name, the car gallery, and the way into play.
 
 #include "core/data/game_state.h"
+#include "gameplay/tutorial/steps/game_state_step.h"
 #include "gameplay/tutorial/tutorial_step_base.h"
 
 namespace NORV::Velkor {
@@ -43,7 +44,7 @@ public:
 };
 
 /// Points at the play button; done once play has begun, however the player got there.
-class PressPlayGameStep : public VelkorTutorialStep {
+class PressPlayGameStep : public GameStateStep {
 public:
     /// Keys.
     std::string stepTitle, stepMessage;
@@ -52,12 +53,6 @@ public:
 
     void Configure(const Json& settings) override;
     void ExecuteTutorialStep() override;
-    void UpdateTutorialStep(const TutorialStep& progress) override;
-    void ExecuteSkipStepAction(Action<> skippedResponse) override;
-    void OnDestroy() override;
-
-private:
-    void GameStateChange(GameState state);
 };
 
 /// The play button of the home screen leads straight into the city. While this step runs, the home screen's own
@@ -84,15 +79,9 @@ private:
 };
 
 /// Sends the player back to the garage, and is done once it stands.
-class ReturnToGarageStep : public VelkorTutorialStep {
+class ReturnToGarageStep : public GameStateStep {
 public:
     void ExecuteTutorialStep() override;
-    void UpdateTutorialStep(const TutorialStep& progress) override;
-    void ExecuteSkipStepAction(Action<> skippedResponse) override;
-    void OnDestroy() override;
-
-private:
-    void OnGameStateChanged(GameState state);
 };
 
 }  // namespace NORV::Velkor
