@@ -76,15 +76,17 @@ void HighwayFrame(benchmark::State& state) {
 
     const int programsBefore = Graphics::ProgramsCompiledSincePrepared();
     const int uploadsBefore = Graphics::UploadsSincePrepared();
-    std::vector<double> frames, steps, work;
+    std::vector<double> frames, steps, work, draws;
     for (auto _ : state) {
         const double start = WallMilliseconds(), stepStart = MillisecondsOn(CLOCK_THREAD_CPUTIME_ID),
                      workStart = MillisecondsOn(CLOCK_PROCESS_CPUTIME_ID);
         driver.Step();
         // In the game's own processor time, as the scenario's measure gives it, which other programs don't disturb.
         steps.push_back(MillisecondsOn(CLOCK_THREAD_CPUTIME_ID) - stepStart);
+        const double drawStart = MillisecondsOn(CLOCK_THREAD_CPUTIME_ID);
         Graphics::DrawFrame();
         Graphics::Finish();
+        draws.push_back(MillisecondsOn(CLOCK_THREAD_CPUTIME_ID) - drawStart);
         frames.push_back(WallMilliseconds() - start);
         work.push_back(MillisecondsOn(CLOCK_PROCESS_CPUTIME_ID) - workStart);
     }
@@ -103,6 +105,9 @@ void HighwayFrame(benchmark::State& state) {
     state.counters["work_ms_most"] = Percentile(settledWork, 1);
     state.counters["sim_ms_p99"] = Percentile(settledSteps, 0.99);
     state.counters["sim_ms_most"] = Percentile(settledSteps, 1);
+    // The drawing thread's own processor time and the last frame's triangles, which other programs don't disturb.
+    state.counters["draw_cpu_ms_p50"] = Percentile(settledOf(draws), 0.5);
+    state.counters["triangles"] = Graphics::Statistics().triangles;
     state.counters["rss_mb"] = ResidentMegabytes();
     state.counters["programs_in_play"] = Graphics::ProgramsCompiledSincePrepared() - programsBefore;
     state.counters["uploads_in_play"] = Graphics::UploadsSincePrepared() - uploadsBefore;

@@ -92,9 +92,9 @@ TEST_F(VehicleAbilityTest, TheDriverLeavesOnTheFirstFreeSideAndStaysInWhenThereI
     EXPECT_TRUE(car->carController->canControl);
 }
 
-TEST_F(VehicleAbilityTest, AtLowQualityTheSeatedDriverCastsNoShadow) {
+TEST_F(VehicleAbilityTest, TheSeatedDriverCastsNoShadow) {
     const RenderSettings before = GraphicsSettings();
-    GraphicsSettings() = RenderSettings::For(RenderQuality::Low);
+    GraphicsSettings() = RenderSettings::For(RenderQuality::High);
     const auto casters = [&] {
         return std::ranges::count_if(player->Object().GetComponentsInChildren<SkinnedMeshRenderer>(),
                                      [](const auto& mesh) { return mesh->castShadows; });

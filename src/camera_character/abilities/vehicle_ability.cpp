@@ -9,7 +9,6 @@
 #include "platform/character/character_input.h"
 #include "platform/character/stock_abilities.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 
 namespace NORV::Velkor {
@@ -178,8 +177,8 @@ void VehicleAbility::SettleInVehicle() {
     m_StartInterpolation = std::exchange(Locomotion().interpolate, Car().Body()->interpolate);
     if (disableMeshRenderers) m_HiddenMeshes = Object().GetComponentsInChildren<SkinnedMeshRenderer>();
     for (const auto& mesh : m_HiddenMeshes) mesh->SetEnabled(false);
-    // At the lowest quality a seated person casts no sun shadow: the roof's shadow covers it.
-    if (GraphicsSettings().quality != RenderQuality::Low) return;
+    // A seated person casts no sun shadow: the roof's shadow covers it, and a skinned body costs the shadow map as
+    // much as the car around it.
     for (const auto& mesh : Object().GetComponentsInChildren<SkinnedMeshRenderer>()) {
         if (!mesh->castShadows) continue;
         mesh->castShadows = false;

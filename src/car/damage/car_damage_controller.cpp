@@ -27,7 +27,7 @@ void ThrowLooseWheel(SceneObject& model, const RigidBody& car) {
     wheel->SetLayer(Layers::Named(CarLayers::DetachablePart));
     wheel->SetPose(model.Position(), model.Rotation());
     for (const Ref<MeshRenderer>& original : model.GetComponentsInChildren<MeshRenderer>()) {
-        if (!original->mesh || !original->IsEnabled()) continue;
+        if (!original->mesh || !original->IsEnabled() || original->shadowsOnly) continue;
         const Ref<SceneObject> piece = wheel->CreateChild(original->Object().Name());
         piece->SetPose(original->Object().Position(), original->Object().Rotation());
         piece->SetLocalScale(original->Object().WorldScale());

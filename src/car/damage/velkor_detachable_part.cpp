@@ -12,7 +12,7 @@ namespace NORV::Velkor {
 Ref<MeshRenderer> LargestMesh(const SceneObject& object) {
     Ref<MeshRenderer> largest;
     for (const Ref<MeshRenderer>& renderer : object.GetComponentsInChildren<MeshRenderer>()) {
-        if (!renderer->mesh) continue;
+        if (!renderer->mesh || renderer->shadowsOnly) continue;
         if (!largest || Length(renderer->mesh->bounds.extents) > Length(largest->mesh->bounds.extents))
             largest = renderer;
     }

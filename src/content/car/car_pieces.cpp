@@ -21,6 +21,7 @@ namespace NORV::Velkor {
 namespace {
 
 constexpr CarLodLevel ShadowHullLevel = CarLodLevel::Level3;
+constexpr CarLodLevel ShadowCasterLevel = CarLodLevel::Level1;
 
 /// The level whose surfaces a piece of that level is built with, at the present graphics quality. Where the finest
 /// surfaces are left out, every level is built that many steps coarser: the levels past `Main` are those of other
@@ -97,6 +98,15 @@ CarPartLodInitializer& AddModel(SceneObject& root, const CarPieceModel& model, C
     return controllers;
 }
 
+/// Gives a piece its sun shadow from a coarser model of itself, which moves and comes off with it: the finest model
+/// costs twice its triangles in the shadow map for a silhouette that the map cannot tell from the coarser one.
+void AddShadowCasters(SceneObject& root, const CarPieceModel& coarse) {
+    for (const CarMesh& part : coarse.meshes) {
+        if (!part.name.empty()) continue;
+        AddCarMesh(root, part)->shadowsOnly = true;
+    }
+}
+
 void AddPlateLocators(CarPartLodInitializer& controllers, SharedGenerator& generator) {
     const Ref<SceneObject> rear = controllers.Object().CreateChild("RearPlate_Locator");
     rear->SetLocalPose(generator.Get().RearPlate().position, generator.Get().RearPlate().rotation);
@@ -139,8 +149,11 @@ void AddDashboard(CarPartLodInitializer& controllers, bool castsShadows) {
     dashboard.speedDigitalDashboardDial = addArc(dashboard.speedDashboardDial, Color::Hex(0x8CD8FF), 0);
 }
 
-void BuildBody(SceneObject& root, SharedGenerator& generator, const MeshPtr& shadowHull) {
-    CarPartLodInitializer& controllers = AddModel(root, generator.Get().Body(), generator.level, !shadowHull);
+void BuildBody(SceneObject& root, SharedGenerator& generator, const MeshPtr& shadowHull,
+               const std::optional<CarPieceModel>& shadowBody) {
+    const bool castsShadows = !shadowHull && !shadowBody;
+    CarPartLodInitializer& controllers = AddModel(root, generator.Get().Body(), generator.level, castsShadows);
+    if (shadowBody) AddShadowCasters(root, *shadowBody);
     if (shadowHull) {
         const Ref<SceneObject> hull = root.CreateChild("HullCaster");
         AddMesh(*hull, shadowHull, CarMaterials::Get().matte)->shadowsOnly = true;
@@ -156,7 +169,7 @@ void BuildBody(SceneObject& root, SharedGenerator& generator, const MeshPtr& sha
     controllers.Add<CarLodDriverController>().enableDriver = hasCabin;
     if (generator.level > CarLodLevel::Level1) return;
     AddPlateLocators(controllers, generator);
-    if (hasCabin) AddDashboard(controllers, !shadowHull);
+    if (hasCabin) AddDashboard(controllers, castsShadows);
 }
 
 void AddEngineMotion(CarPartLodInitializer& controllers) {
@@ -177,13 +190,25 @@ ObjectBuilder PreparePiece(const std::string& key) {
     // A car whose surfaces are coarsened for the graphics quality casts its shadow from its bare hull, which a small
     // shadow map cannot tell from the whole car, and its pieces cast none.
     const bool castsShadows = generator->meshedLevel == generator->level;
+    // The finest model casts from the next level's.
+    const auto shadowGenerator = castsShadows && generator->level == CarLodLevel::Main
+                                     ? SharedGenerator::For(words.at(0), ShadowCasterLevel)
+                                     : nullptr;
     if (type == CarVisualPartType::MainBody) {
         generator->Get();
         const MeshPtr hull = castsShadows ? nullptr : GenerateCarHull(generator->design, ShadowHullLevel);
-        return [generator, hull](SceneObject& root) { BuildBody(root, *generator, hull); };
+        std::optional<CarPieceModel> shadowBody;
+        if (shadowGenerator) shadowBody = shadowGenerator->Get().Body();
+        return [generator, hull, shadowBody](SceneObject& root) { BuildBody(root, *generator, hull, shadowBody); };
     }
-    return [model = generator->Get().Piece(type, words.at(2)), level = generator->level,
-            castsShadows](SceneObject& root) { AddEngineMotion(AddModel(root, model, level, castsShadows)); };
+    std::optional<CarPieceModel> shadowModel;
+    if (shadowGenerator) shadowModel = shadowGenerator->Get().Piece(type, words.at(2));
+    return [model = generator->Get().Piece(type, words.at(2)), level = generator->level, castsShadows,
+            shadowModel](SceneObject& root) {
+        CarPartLodInitializer& controllers = AddModel(root, model, level, castsShadows && !shadowModel);
+        if (shadowModel) AddShadowCasters(root, *shadowModel);
+        AddEngineMotion(controllers);
+    };
 }
 
 ObjectBuilder PrepareWheel(const std::string& key) {
@@ -192,10 +217,23 @@ ObjectBuilder PrepareWheel(const std::string& key) {
     const CarLodLevel level = ParseEnum<CarLodLevel>(words.at(1)).value();
     const WheelModel wheel = GenerateWheel(styles.rims.at(words.at(0)), styles, MeshedLevel(level));
     // Where the body casts from its hull, the wheels under it cast nothing either.
-    return [wheel, castsShadows = MeshedLevel(level) == level](SceneObject& root) {
+    const bool castsShadows = MeshedLevel(level) == level;
+    // Like the body, the finest wheel casts from the next level's.
+    std::optional<WheelModel> shadowWheel;
+    if (castsShadows && level == CarLodLevel::Main)
+        shadowWheel = GenerateWheel(styles.rims.at(words.at(0)), styles, ShadowCasterLevel);
+    return [wheel, castsShadows, shadowWheel](SceneObject& root) {
         auto& controller = root.AddComponent<CarPartLodInitializer>()->Add<CarLodWheelController>();
         controller.tireRenderer = AddCarMesh(root, wheel.tire);
         controller.rimRenderer = AddCarMesh(root, wheel.rim);
+        if (shadowWheel) {
+            for (auto [fine, coarse] : {std::pair{controller.tireRenderer, &shadowWheel->tire},
+                                        std::pair{controller.rimRenderer, &shadowWheel->rim}}) {
+                const Ref<MeshRenderer> caster = AddCarMesh(root, *coarse);
+                caster->shadowsOnly = true;
+                caster->castShadows = std::exchange(fine->castShadows, false);
+            }
+        }
         if (!castsShadows) controller.tireRenderer->castShadows = controller.rimRenderer->castShadows = false;
     };
 }

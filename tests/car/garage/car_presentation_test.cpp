@@ -1,3 +1,5 @@
+#include <set>
+
 #include "car/garage/data/car_saved_data.h"
 #include "car/garage/garage_fixture.h"
 #include "car/garage/managers/garage_party_cars.h"
@@ -155,8 +157,6 @@ TEST_F(CarPresentation, AtLowQualityTheCarKeepsItsLevelOnCoarserSurfacesAndCasts
     };
     Enter();
     const int fine = trianglesOf(Shown());
-    for (const auto& renderer : Shown().Object().GetComponentsInChildren<MeshRenderer>())
-        EXPECT_FALSE(renderer->shadowsOnly) << renderer->Object().Name();
 
     const RenderSettings before = GraphicsSettings();
     GraphicsSettings() = RenderSettings::For(RenderQuality::Low);
@@ -174,6 +174,34 @@ TEST_F(CarPresentation, AtLowQualityTheCarKeepsItsLevelOnCoarserSurfacesAndCasts
             casters.push_back(renderer->Object().Name() + (renderer->shadowsOnly ? "*" : ""));
     }
     EXPECT_EQ(casters, std::vector<std::string>{"HullCaster*"});
+    GraphicsSettings() = before;
+}
+
+// Each piece of the finest model, wheels too, casts from the next level's model of itself and moves with it.
+TEST_F(CarPresentation, TheFinestCarCastsItsShadowFromCoarserCopiesOfItsPieces) {
+    const RenderSettings before = GraphicsSettings();
+    GraphicsSettings() = RenderSettings::For(RenderQuality::High);
+    Enter();
+    Settle();
+    ASSERT_EQ(Shown().Part<CarLodController>()->CurrentLod(), CarLodLevel::Main);
+    int seen = 0, cast = 0;
+    std::set<const SceneObject*> pieces, piecesWithCasters;
+    for (const auto& renderer : Shown().Object().GetComponentsInChildren<MeshRenderer>()) {
+        const bool isOpaque = renderer->GetMaterial()->blend == BlendMode::Opaque;
+        const SceneObject* piece = renderer->Object().Parent().Get();
+        if (!renderer->shadowsOnly) {
+            seen += renderer->mesh->TriangleCount();
+            if (isOpaque && renderer->Object().Name() == "Mesh") pieces.insert(piece);
+        }
+        if (!renderer->castShadows || !isOpaque) continue;
+        EXPECT_TRUE(renderer->shadowsOnly) << renderer->Object().Name();
+        cast += renderer->mesh->TriangleCount();
+        piecesWithCasters.insert(piece);
+    }
+    EXPECT_LT(cast, seen / 2);
+    // The body and its four wheels at least.
+    EXPECT_GE(piecesWithCasters.size(), 5u);
+    EXPECT_EQ(piecesWithCasters, pieces);
     GraphicsSettings() = before;
 }
 
