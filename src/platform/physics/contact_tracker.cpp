@@ -28,9 +28,9 @@ void ForEachListener(Ref<SceneObject> object, Call call) {
 
 ContactTracker::Touch& ContactTracker::Find(Collider& first, Collider& second) {
     const uint64_t key = uint64_t(first.InstanceId()) << 32 | uint32_t(second.InstanceId());
-    const auto place = std::ranges::lower_bound(m_Now, key, {}, &Touch::key);
-    if (place != m_Now.end() && place->key == key) return *place;
-    return *m_Now.insert(place, Touch{.key = key, .first = &first, .second = &second});
+    const auto [place, isNew] = m_NowIndex.try_emplace(key, m_Now.size());
+    if (isNew) m_Now.push_back(Touch{.key = key, .first = &first, .second = &second});
+    return m_Now[place->second];
 }
 
 void ContactTracker::AddPoint(Collider& first, Collider& second, ContactPoint point, float impulse, bool isPressed) {
@@ -57,7 +57,9 @@ void ContactTracker::Notify() {
     const auto holds = [](const std::vector<Touch>& touches, const Touch& touch) {
         return std::ranges::binary_search(touches, touch.key, {}, &Touch::key);
     };
+    m_NowIndex.clear();
     std::erase_if(m_Now, [&](const Touch& touch) { return !touch.isPressed && !holds(m_Before, touch); });
+    std::ranges::sort(m_Now, {}, &Touch::key);
     for (const Touch& touch : m_Before) {
         if (!holds(m_Now, touch)) Notify(touch, Phase::End);
     }

@@ -3,6 +3,7 @@
 // Turns what touches in each step into the begin, stay and end calls of ContactListener.
 
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/contact.h"
@@ -40,7 +41,11 @@ private:
     void Notify(const Touch& touch, Phase phase);
     void NotifySide(const Touch& touch, Phase phase, bool isFirst);
 
+    /// This step's touches in the order they were first met; sorted by key when the step ends.
     std::vector<Touch> m_Now;
+    /// Where each of this step's keys sits in m_Now, so that meeting a pair again costs no search and no shifting.
+    std::unordered_map<uint64_t, size_t> m_NowIndex;
+    /// The last step's touches, sorted by key.
     std::vector<Touch> m_Before;
     /// Reused, so that a resting contact allocates nothing.
     Contact m_Contact;

@@ -116,6 +116,29 @@ TEST(PhysicsTest, BothSidesHearATriggerAlsoWhenTheBodyIsKinematic) {
     EXPECT_EQ(atGate->events.size(), 3);
 }
 
+TEST(PhysicsTest, ManyTouchesInOneStepAreEachHeardOnce) {
+    // The wall stands inside the gate, so that each crate touches both in the same steps.
+    const Ref<BoxCollider> gate = AddBlock({0, 0, 8}, {40, 4, 8});
+    gate->SetTrigger(true);
+    gate->Object().SetName("Gate");
+    const Ref<Witness> atGate = gate->Object().AddComponent<Witness>();
+    AddBlock({0, 0, 10}, {40, 4, 1})->Object().SetName("Wall");
+    std::vector<Ref<Witness>> crates;
+    for (int index = 0; index < 16; ++index) {
+        // Every other crate starts further back, so that the pairs are met in a different order from their ids.
+        const float z = index % 2 == 0 ? 0 : -0.4f;
+        crates.push_back(AddCrate({float(index * 2 - 15), 0, z}, {0, 0, 10})->GetComponent<Witness>());
+    }
+    RunSeconds(1.5f);
+    for (const Ref<Witness>& crate : crates) {
+        ASSERT_GE(crate->events.size(), 2);
+        EXPECT_EQ(Events(crate->events.begin(), crate->events.begin() + 2), (Events{"enter Gate", "begin Wall"}));
+        EXPECT_EQ(std::ranges::count(crate->events, "enter Gate"), 1);
+        EXPECT_EQ(std::ranges::count(crate->events, "begin Wall"), 1);
+    }
+    EXPECT_EQ(std::ranges::count(atGate->events, "enter Shape"), 16);
+}
+
 TEST(PhysicsTest, AListenerMayDestroyBothSidesOfAContact) {
     for (const bool isTrigger : {true, false}) {
         const Ref<BoxCollider> gate = AddBlock({0, 0, 5}, Vector3(4));
