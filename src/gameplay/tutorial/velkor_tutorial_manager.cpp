@@ -114,6 +114,8 @@ int VelkorTutorialManager::PlayStepToResume(const Tutorial& tutorial, int garage
 }
 
 void VelkorTutorialManager::OnStepExecuted(TutorialStep& step) {
+    // A step that ended inside its own start is heard after the one it started: it is no place to resume.
+    if (step.IsStepCompleted()) return;
     const bool isInGarage =
         !m_IsAwayFromGarage && Asset<GameStateScriptableData>()->Value().gameState == GameState::Garage;
     // After a restart in the middle of play, the saved progress stands until the step of play is running again.
@@ -129,7 +131,8 @@ void VelkorTutorialManager::OnStepExecuted(TutorialStep& step) {
         if (match == steps.end()) continue;
 
         const int index = static_cast<int>(match - steps.begin());
-        if (isInGarage) {
+        const StepResume kind = step.HowToResume();
+        if (isInGarage || kind == StepResume::LeadsToGarage) {
             if (tutorial->id == m_RunningTutorialId && index == m_RunningStepIndex && m_PlayStepIndex < 0) return;
             m_RunningTutorialId = tutorial->id;
             m_RunningStepIndex = index;
@@ -137,7 +140,6 @@ void VelkorTutorialManager::OnStepExecuted(TutorialStep& step) {
             return SaveProgress(false);
         }
         // In play, only a step that can be taken up there, of the tutorial whose garage step led into it, is saved.
-        const StepResume kind = step.HowToResume();
         if (kind != StepResume::InPlay && kind != StepResume::AtTheOneBefore) return;
         if (tutorial->id != m_RunningTutorialId || index <= m_RunningStepIndex || index == m_PlayStepIndex) return;
         m_PlayStepIndex = index;

@@ -9,6 +9,7 @@
 #include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/steps/first_drive_steps.h"
 #include "gameplay/tutorial/steps/message_steps.h"
+#include "gameplay/tutorial/steps/screen_steps.h"
 #include "gameplay/tutorial/tutorial_list.h"
 #include "gameplay/tutorial/tutorials.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
@@ -166,6 +167,25 @@ TEST_F(TutorialStepsTest, AWaitForAGameStateEndsAtThatStateOnly) {
         Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
         Asset<GameStateScriptableEvent>()->Raise(target);
         Asset<GameStateScriptableEvent>()->Raise(target);
+        EXPECT_EQ(next->starts, 1);
+        manager->Destroy();
+    }
+}
+
+TEST_F(TutorialStepsTest, TheWayBackToTheGarageEndsThereAndIsDoneAtOnceWhereARestartFindsTheGarage) {
+    const Asset<GameStateScriptableData> state;
+    for (const GameState from : {GameState::Gameplay, GameState::Garage}) {
+        SCOPED_TRACE(static_cast<int>(from));
+        state->SetGameState(from);
+        manager = object->AddComponent<VelkorTutorialManager>();
+        const Owner listener;
+        size_t returns = 0;
+        Asset(Events::ReturnToGarage)->AddListener(&listener, [&returns] { ++returns; });
+        auto& back = Prepare<ReturnToGarageStep>();
+        manager->InitializeTutorials();
+        EXPECT_EQ(returns, from == GameState::Gameplay ? 1u : 0u);
+        EXPECT_EQ(back.IsStepCompleted(), from == GameState::Garage);
+        Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
         EXPECT_EQ(next->starts, 1);
         manager->Destroy();
     }

@@ -181,8 +181,8 @@ TEST_F(TutorialTest, ARestartResumesAtTheLastStepStartedInTheGarage) {
 }
 
 TEST_F(TutorialTest, ARestartInPlayGoesBackInAtTheStepOrTheOneBeforeAndStagesTheSceneAgain) {
-    // The garage's step, the scene's staging, two lessons, one that goes on from the lesson before it, and a step of
-    // play that only the garage can take up.
+    // The garage's step, the scene's staging, two lessons, one that goes on from the lesson before it, a step of play
+    // that only the garage can take up, and the way back to the garage.
     const auto makeManager = [](const char* name) {
         const Ref<SceneObject> object = SceneObject::Create(name, false);
         const Ref<VelkorTutorialManager> made = object->AddComponent<VelkorTutorialManager>();
@@ -193,6 +193,7 @@ TEST_F(TutorialTest, ARestartInPlayGoesBackInAtTheStepOrTheOneBeforeAndStagesThe
         drive.AddStep<PlayStep<StepResume::InPlay>>();
         drive.AddStep<PlayStep<StepResume::AtTheOneBefore>>();
         drive.AddStep<TapStep>();
+        drive.AddStep<PlayStep<StepResume::LeadsToGarage>>();
         return made;
     };
     const auto stepsOf = [](const VelkorTutorialManager& of) {
@@ -227,15 +228,20 @@ TEST_F(TutorialTest, ARestartInPlayGoesBackInAtTheStepOrTheOneBeforeAndStagesThe
         saved.front(),
         R"({"isCompleted":false,"completedIds":[],"runningTutorialId":4,"runningStepIndex":0,"playStepIndex":2})");
     EXPECT_EQ(saved[2], saved[3]) << "a step of play that the garage must take up keeps the save before it";
+    steps[5]->CompleteTutorialStep();
+    EXPECT_EQ(
+        LastSave(),
+        R"({"isCompleted":false,"completedIds":[],"runningTutorialId":4,"runningStepIndex":6,"playStepIndex":-1})")
+        << "the way back is taken up in the garage";
 
     // Saved at: nothing in play, the staging, a lesson, the step after it, the garage's own kind, a step out of the
     // list.
-    for (const auto& [playStep, expected] : {std::pair{-1, std::vector{1, 0, 0, 0, 0, 0}},
-                                             {1, std::vector{1, 1, 1, 0, 0, 0}},
-                                             {3, std::vector{1, 1, 0, 1, 0, 0}},
-                                             {4, std::vector{1, 1, 0, 1, 0, 0}},
-                                             {5, std::vector{1, 0, 0, 0, 0, 0}},
-                                             {9, std::vector{1, 0, 0, 0, 0, 0}}}) {
+    for (const auto& [playStep, expected] : {std::pair{-1, std::vector{1, 0, 0, 0, 0, 0, 0}},
+                                             {1, std::vector{1, 1, 1, 0, 0, 0, 0}},
+                                             {3, std::vector{1, 1, 0, 1, 0, 0, 0}},
+                                             {4, std::vector{1, 1, 0, 1, 0, 0, 0}},
+                                             {5, std::vector{1, 0, 0, 0, 0, 0, 0}},
+                                             {9, std::vector{1, 0, 0, 0, 0, 0, 0}}}) {
         SCOPED_TRACE(playStep);
         manager->Object().DestroyNow();
         manager = makeManager("Restarted");
@@ -257,6 +263,32 @@ TEST_F(TutorialTest, ARestartInPlayGoesBackInAtTheStepOrTheOneBeforeAndStagesThe
         }
         EXPECT_EQ(starts(steps), expected);
     }
+}
+
+TEST_F(TutorialTest, AStepThatEndsInsideItsStartIsNotWhereARestartResumes) {
+    // As the way back to the garage does, when a restart finds the garage standing.
+    struct DoneAtOnceStep : TapStep {
+        void ExecuteTutorialStep() override { CompleteTutorialStep(); }
+        StepResume HowToResume() const override { return StepResume::LeadsToGarage; }
+    };
+    manager->Object().DestroyNow();
+    const Ref<SceneObject> object = SceneObject::Create("Restarted", false);
+    manager = object->AddComponent<VelkorTutorialManager>();
+    Asset<BackendUpdatePlayerDataEvent>()->AddListener(
+        manager, [this](const BackendUpdatePlayerData& save) { save.action(&answered, nullptr); });
+    Tutorial& drive = manager->AddTutorial<Tutorial>(4);
+    drive.AddStep<TapStep>();
+    drive.AddStep<DoneAtOnceStep>();
+    const TapStep& after = drive.AddStep<TapStep>();
+    Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
+    object->SetActive(true);
+    Asset<BackendLoginScriptableEvent>()->Raise(
+        {.UserData = {{TutorialProgress::Key, {R"({"completedIds":[],"runningTutorialId":4,"runningStepIndex":1})"}}}});
+    AnnounceCareer<NoneCareerProgression>();
+    EXPECT_EQ(after.starts, 1);
+    EXPECT_EQ(
+        LastSave(),
+        R"({"isCompleted":false,"completedIds":[],"runningTutorialId":4,"runningStepIndex":2,"playStepIndex":-1})");
 }
 
 TEST_F(TutorialTest, ATutorialOfTheOtherCareerCountsAsDone) {

@@ -30,6 +30,8 @@ enum class StepResume {
     AtTheOneBefore,
     /// Sets up the scene in play, behind the loading screen, for the steps after it: a restart past it runs it again.
     Stages,
+    /// Begun in play, it leads back to the garage, where a restart takes it up and finds it done.
+    LeadsToGarage,
 };
 
 class TutorialStep : public Owner {

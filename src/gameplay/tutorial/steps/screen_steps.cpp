@@ -113,6 +113,8 @@ void CareerPressPlayGameStep::StopListening() {
 }
 
 void ReturnToGarageStep::ExecuteTutorialStep() {
+    // Taken up by a restart, which stands in the garage already.
+    if (Asset<GameStateScriptableData>()->Value().gameState == GameState::Garage) return CompleteTutorialStep();
     Asset(Events::ReturnToGarage)->Raise();
     AwaitGameState(GameState::Garage);
 }

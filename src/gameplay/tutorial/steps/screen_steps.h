@@ -81,6 +81,7 @@ private:
 /// Sends the player back to the garage, and is done once it stands.
 class ReturnToGarageStep : public GameStateStep {
 public:
+    StepResume HowToResume() const override { return StepResume::LeadsToGarage; }
     void ExecuteTutorialStep() override;
 };
 
