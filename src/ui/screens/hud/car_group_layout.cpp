@@ -42,8 +42,7 @@ void AddPoliceButtons(Group& group, Kit::Box row, float length) {
 
 Group::Clusters AddClusters(Group& group, Kit::Box layer, float length) {
     Group::Clusters clusters;
-    const Kit::Box lights =
-        layer.Row(12).Pinned(Anchor::TopStart, {Hud::Edge + Hud::MapLength + Kit::Space::Wide, Hud::Edge});
+    const Kit::Box lights = layer.Row(Hud::LightSpacing).Pinned(Anchor::TopStart, {Hud::LightsStart, Hud::Edge});
     const auto addLight = [&](const char* name, Kit::IconName icon, void (Group::*toggle)()) {
         return Hud::Highlight(Hud::RoundButton(lights, name, icon, {&group, toggle}, length));
     };

@@ -29,6 +29,11 @@ inline constexpr float Round = Infinity;
 inline constexpr float Edge = Kit::Space::Edge;
 inline constexpr float ButtonLength = 96;
 inline constexpr float MapLength = 280;
+/// The car's light buttons stand on the top line beside the minimap; other rows up there start where they end.
+inline constexpr int LightCount = 4;
+inline constexpr float LightSpacing = 12;
+inline constexpr float LightsStart = Edge + MapLength + Kit::Space::Wide;
+inline constexpr float LightsEnd = LightsStart + LightCount * ButtonLength + (LightCount - 1) * LightSpacing;
 inline constexpr Color GlassColor = Kit::Palette::Ink.WithAlpha(0.52f);
 inline constexpr Color RimColor = Colors::White.WithAlpha(0.26f);
 

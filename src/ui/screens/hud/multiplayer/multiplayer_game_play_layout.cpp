@@ -72,7 +72,13 @@ void BuildMultiplayerGamePlayView(MultiplayerGamePlayView& view, Kit::Screen scr
     view.playerUiItemParent = &tags.Object();
     view.playerInfoUiItem = &tags.Template("PlayerInfoUIItem", BuildPlayerTag).Object();
 
-    const auto top = layer.At(Anchor::Top, Hud::Edge).AsRow(Kit::Space::Normal);
+    // The row follows the car's light buttons on the top line, which keep their side in Arabic; only its order reads
+    // the player's way.
+    const Kit::Box top = Hud::Layer(layer, "TopRow")
+                             .Unmirrored()
+                             .Row(Kit::Space::Normal)
+                             .Pinned(Anchor::TopStart, {Hud::LightsEnd + Kit::Space::Wide, Hud::Edge});
+    top.Rectangle().SetFlow(Flow::Language);
     const auto ping = top.Pill().Named("Ping").Pad(Kit::Space::Normal, Kit::Space::Tight);
     ping.Icon("network_check");
     view.pingText = ping.Caption().Named("PingText");
