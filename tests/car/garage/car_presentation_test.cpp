@@ -35,6 +35,21 @@ protected:
     static bool IsLit(const char* lamp) {
         return Shown().Object().FindDescendant(lamp)->GetComponent<Renderer>()->IsEnabled();
     }
+    static int TrianglesOf(const CarProperties& car) {
+        int triangles = 0;
+        for (const auto& renderer : car.Object().GetComponentsInChildren<MeshRenderer>())
+            triangles += renderer->mesh->TriangleCount();
+        return triangles;
+    }
+    /// Builds the shown car again at that quality, by looking at another car and back.
+    void ShowAgainAt(RenderQuality quality) {
+        GraphicsSettings() = RenderSettings::For(quality);
+        Asset(Events::CarSelectionRequest)->Raise("car-kathib");
+        Play("wait probe garage.car == car-kathib");
+        Asset(Events::CarSelectionRequest)->Raise("car-nasma");
+        Play("wait probe garage.car == car-nasma");
+        Settle();
+    }
 };
 
 TEST_F(CarPresentation, AnotherCarComesWholeAfterItsPlaceholderAndThenSteers) {
@@ -149,24 +164,13 @@ TEST_F(CarPresentation, ASwitchCompletesWithoutAMissingPieceAndThenCoolsDown) {
 }
 
 TEST_F(CarPresentation, AtLowQualityTheCarKeepsItsLevelOnCoarserSurfacesAndCastsFromItsHull) {
-    const auto trianglesOf = [](const CarProperties& car) {
-        int triangles = 0;
-        for (const auto& renderer : car.Object().GetComponentsInChildren<MeshRenderer>())
-            triangles += renderer->mesh->TriangleCount();
-        return triangles;
-    };
     Enter();
-    const int fine = trianglesOf(Shown());
+    const int fine = TrianglesOf(Shown());
 
     const RenderSettings before = GraphicsSettings();
-    GraphicsSettings() = RenderSettings::For(RenderQuality::Low);
-    Asset(Events::CarSelectionRequest)->Raise("car-kathib");
-    Play("wait probe garage.car == car-kathib");
-    Asset(Events::CarSelectionRequest)->Raise("car-nasma");
-    Play("wait probe garage.car == car-nasma");
-    Settle();
+    ShowAgainAt(RenderQuality::Low);
     EXPECT_EQ(Shown().Part<CarLodController>()->CurrentLod(), CarLodLevel::Main);
-    EXPECT_LT(trianglesOf(Shown()), fine * 3 / 4);
+    EXPECT_LT(TrianglesOf(Shown()), fine * 3 / 4);
     std::vector<std::string> casters;
     for (const auto& renderer : Shown().Object().GetComponentsInChildren<MeshRenderer>()) {
         const bool isOpaque = renderer->GetMaterial()->blend == BlendMode::Opaque;
@@ -207,12 +211,6 @@ TEST_F(CarPresentation, TheFinestCarCastsItsShadowFromCoarserCopiesOfItsPieces) 
 
 // The levels past the finest are other players' cars, a game full of which must not cost more than the road at low.
 TEST_F(CarPresentation, AtLowQualityANearLevelIsBuiltCoarserAndKeepsItsPlatesWithoutACabin) {
-    const auto trianglesOf = [](const CarProperties& car) {
-        int triangles = 0;
-        for (const auto& renderer : car.Object().GetComponentsInChildren<MeshRenderer>())
-            triangles += renderer->mesh->TriangleCount();
-        return triangles;
-    };
     const auto showLevel1 = [this] {
         Shown().Part<CarLodController>()->LoadLodLevel(CarLodLevel::Level1);
         Settle();
@@ -220,18 +218,13 @@ TEST_F(CarPresentation, AtLowQualityANearLevelIsBuiltCoarserAndKeepsItsPlatesWit
     };
     Enter();
     showLevel1();
-    const int fine = trianglesOf(Shown());
+    const int fine = TrianglesOf(Shown());
     EXPECT_TRUE(Shown().Object().FindDescendant("INT_SteeringWheel"));
 
     const RenderSettings before = GraphicsSettings();
-    GraphicsSettings() = RenderSettings::For(RenderQuality::Low);
-    Asset(Events::CarSelectionRequest)->Raise("car-kathib");
-    Play("wait probe garage.car == car-kathib");
-    Asset(Events::CarSelectionRequest)->Raise("car-nasma");
-    Play("wait probe garage.car == car-nasma");
-    Settle();
+    ShowAgainAt(RenderQuality::Low);
     showLevel1();
-    EXPECT_LT(trianglesOf(Shown()), fine / 2);
+    EXPECT_LT(TrianglesOf(Shown()), fine / 2);
     EXPECT_TRUE(Shown().Object().FindDescendant("RearPlate_Locator") &&
                 Shown().Object().FindDescendant("FrontPlate_Locator"));
     EXPECT_FALSE(Shown().Object().FindDescendant("INT_SteeringWheel"));

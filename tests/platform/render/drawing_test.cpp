@@ -28,6 +28,16 @@ int Brightness(Color32 pixel) {
 
 class DrawingTest : public testing::Test {
 protected:
+    /// How many draw calls a thing's shadow adds to a settled frame.
+    static int ShadowCallsOf(MeshRenderer& thing) {
+        thing.castShadows = false;
+        Graphics::DrawFrame();
+        Graphics::DrawFrame();
+        const int unshadowed = Graphics::Statistics().drawCalls;
+        thing.castShadows = true;
+        Graphics::DrawFrame();
+        return Graphics::Statistics().drawCalls - unshadowed;
+    }
     DrawingTest() {
         GraphicsSettings() = {.quality = RenderQuality::Medium, .shadowMapSize = 512};
         camera->clear = CameraClear::SolidColor;
@@ -232,18 +242,9 @@ TEST_F(DrawingTest, AShadowCastsInOneCallUnlessACutOutNeedsItsOwn) {
     for (int slot = 0; slot < 3; ++slot) pieces.SetSlot(slot).Box({slot - 1.f, 2, 0}, Vector3(0.8f));
     const Ref<MeshRenderer> thing = Place(pieces.Build(), Materials::Lit());
     thing->materials = {Materials::Lit(), Materials::Lit({.color = Colors::Red}), Materials::Lit()};
-    const auto shadowCalls = [&] {
-        thing->castShadows = false;
-        Graphics::DrawFrame();
-        Graphics::DrawFrame();
-        const int unshadowed = Graphics::Statistics().drawCalls;
-        thing->castShadows = true;
-        Graphics::DrawFrame();
-        return Graphics::Statistics().drawCalls - unshadowed;
-    };
-    EXPECT_EQ(shadowCalls(), 1);
+    EXPECT_EQ(ShadowCallsOf(*thing), 1);
     thing->materials[1] = Materials::Lit({.texture = Texture::White(), .cutoff = 0.5f});
-    EXPECT_EQ(shadowCalls(), 3);
+    EXPECT_EQ(ShadowCallsOf(*thing), 3);
 }
 
 TEST_F(DrawingTest, AThingThatTheNearShadowMapHoldsCastsOnlyThereYetShadesFarBelowIt) {
@@ -254,21 +255,12 @@ TEST_F(DrawingTest, AThingThatTheNearShadowMapHoldsCastsOnlyThereYetShadesFarBel
     camera->Object().SetPose({0, 10, -10}, Euler(30, 0, 0));
     Place(Mesh::Cube(), Materials::Lit({.color = Colors::Grey}), {0, -0.5f, 30}, {40, 1, 80})->castShadows = false;
     const Ref<MeshRenderer> thing = Place(Mesh::Cube(), Materials::Lit(), {0, 10, 5}, Vector3(1.5f));
-    const auto shadowCalls = [&] {
-        thing->castShadows = false;
-        Graphics::DrawFrame();
-        Graphics::DrawFrame();
-        const int unshadowed = Graphics::Statistics().drawCalls;
-        thing->castShadows = true;
-        Graphics::DrawFrame();
-        return Graphics::Statistics().drawCalls - unshadowed;
-    };
-    EXPECT_EQ(shadowCalls(), 1);
+    EXPECT_EQ(ShadowCallsOf(*thing), 1);
     // The shadow lies 27 m on along the ground, further from the sun than the near map's radius.
     EXPECT_LT(Brightness(PixelAt({0, 0, 32.5f})), Brightness(PixelAt({4, 0, 32.5f})) - 30);
 
     thing->Object().SetLocalScale({1.5f, 1.5f, 60});
-    EXPECT_EQ(shadowCalls(), 2) << "a caster that reaches out of the near map casts into both";
+    EXPECT_EQ(ShadowCallsOf(*thing), 2) << "a caster that reaches out of the near map casts into both";
 }
 
 TEST_F(DrawingTest, TheWideShadowMapIsDrawnEveryOtherFrameUntilTheCameraMovesFar) {
