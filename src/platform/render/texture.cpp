@@ -159,6 +159,17 @@ void RenderTexture::BindAsTarget() {
     m_HasStaleMipmaps = m_Settings.mipmaps;
 }
 
+bool RenderTexture::SwapPictures(RenderTexture& other) {
+    const auto settings = [](const TextureSettings& s) { return std::tuple(s.wrap, s.filter, s.mipmaps); };
+    if (other.m_Width != m_Width || other.m_Height != m_Height || settings(other.m_Settings) != settings(m_Settings))
+        return false;
+    std::swap(m_GlName, other.m_GlName);
+    std::swap(m_Framebuffer, other.m_Framebuffer);
+    std::swap(m_HasStaleMipmaps, other.m_HasStaleMipmaps);
+    std::swap(m_IsReleased, other.m_IsReleased);
+    return true;
+}
+
 SpritePtr Sprite::Create(TexturePtr texture, Vector2 pivot, float pixelsPerUnit) {
     const Rect whole{0, 0, float(texture->Width()), float(texture->Height())};
     return Create(std::move(texture), whole, pivot, pixelsPerUnit);

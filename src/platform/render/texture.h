@@ -91,6 +91,10 @@ public:
 
     /// For code inside the renderer: makes this the target of drawing, with the viewport over all of it.
     void BindAsTarget();
+    /// Trades pictures with another of the same size and settings, so that a pass that drew its result into a
+    /// temporary hands it over without copying it back. Every handle to either keeps its object. False, and nothing
+    /// changes, when the two differ in size or settings.
+    bool SwapPictures(RenderTexture& other);
 
 private:
     unsigned m_Framebuffer = 0;

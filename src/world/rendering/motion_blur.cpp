@@ -27,7 +27,8 @@ void MotionBlurRenderFeature::Execute(const CameraPicture& picture) {
     blur->SetTexture("_DepthTexture", picture.depth);
     const RenderTexturePtr blurred = Graphics::Temporary(picture.color->Width(), picture.color->Height());
     Graphics::Blit(picture.color, blurred, blur);
-    Graphics::Blit(blurred, picture.color);
+    // The blurred picture takes the scene's place, which spares drawing every pixel again to copy it back.
+    if (!picture.color->SwapPictures(*blurred)) Graphics::Blit(blurred, picture.color);
 }
 
 // The camera takes its pose after every OnLateFrame, so the points are worked out just before it draws.

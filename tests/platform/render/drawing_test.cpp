@@ -531,6 +531,39 @@ TEST_F(DrawingTest, AFullScreenPassSeesTheBlendedSurfacesAndCanRepaintThePicture
     EXPECT_EQ(seen, std::vector{Red});
 }
 
+TEST_F(DrawingTest, AFullScreenPassCanHandOverThePictureItDrewAndTheStackDrawsOnInIt) {
+    const int layer = Layers::Named("Overlay");
+    Place(Mesh::Quad(), red, {-3, 0, 0});
+    const Ref<LineRenderer> line = SceneObject::Create("Line")->AddComponent<LineRenderer>();
+    line->points = {{2, 0, 0}, {4, 0, 0}};
+    line->startWidth = line->endWidth = 1;
+    line->startColor = line->endColor = Colors::Red;
+    line->Object().SetLayer(layer);
+    const Ref<Camera> overlay = camera->Object().CreateChild("Overlay")->AddComponent<Camera>();
+    overlay->isOverlay = true;
+    overlay->cullingMask = Layers::Bit(layer);
+    camera->stack = {overlay};
+    const TexturePtr green = TexturePainter(4, 4, Colors::Green).ToTexture();
+    Owner pass;
+    Camera::AfterTransparents().Add(&pass, [&](const CameraPicture& picture) {
+        if (picture.camera.isOverlay) return;
+        const RenderTexturePtr painted = Graphics::Temporary(picture.color->Width(), picture.color->Height());
+        Graphics::Blit(green, painted);
+        EXPECT_TRUE(picture.color->SwapPictures(*painted));
+    });
+    // Again on the next frames, which draw into the pictures as the last one left them.
+    const auto at = [&](const Bitmap& picture, Vector3 world) {
+        const Vector3 point = camera->WorldToScreenPoint(world);
+        return picture.At(int(point.x), int(point.y));
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        const Bitmap picture = Graphics::Screenshot();
+        EXPECT_EQ(at(picture, {-3, 0, 0}), (Color32{0, 255, 0, 255})) << "the pass's picture stands for the scene";
+        EXPECT_EQ(at(picture, {3, 0, 0}), Red) << "the overlay draws over the pass's picture";
+    }
+    EXPECT_FALSE(RenderTexture::Create(4, 4)->SwapPictures(*RenderTexture::Create(4, 8)));
+}
+
 TEST_F(DrawingTest, AReleasedTextureIsSafeToDraw) {
     const TexturePtr picture = TexturePainter(4, 4, Colors::Red).ToTexture();
     Place(Mesh::Quad(), Materials::Flat(picture));

@@ -53,7 +53,8 @@ SceneTarget::SceneTarget(Vector2Int size, int samples)
     m_Color->BindAsTarget();
     glGenFramebuffers(1, &m_Framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_Color->GlName(), 0);
+    m_AttachedColor = m_Color->GlName();
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_AttachedColor, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, m_Depth->GlName(), 0);
     if (samples <= 1) return;
     glGenFramebuffers(1, &m_SampledFramebuffer);
@@ -69,16 +70,26 @@ SceneTarget::~SceneTarget() {
 }
 
 void SceneTarget::Bind() {
+    if (m_IsResolved) FollowColor();
     glBindFramebuffer(GL_FRAMEBUFFER, m_IsResolved ? m_Framebuffer : m_SampledFramebuffer);
     glViewport(0, 0, m_Size.x, m_Size.y);
 }
 
 void SceneTarget::Resolve(bool withDepth) {
     if (std::exchange(m_IsResolved, true)) return;
+    FollowColor();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_SampledFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Framebuffer);
     glBlitFramebuffer(0, 0, m_Size.x, m_Size.y, 0, 0, m_Size.x, m_Size.y,
                       GL_COLOR_BUFFER_BIT | (withDepth ? GL_DEPTH_BUFFER_BIT : 0), GL_NEAREST);
+}
+
+void SceneTarget::FollowColor() {
+    const GLuint color = m_Color->GlName();
+    if (color == m_AttachedColor) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    m_AttachedColor = color;
 }
 
 }  // namespace NORV

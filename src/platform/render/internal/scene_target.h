@@ -16,6 +16,7 @@ public:
     SceneTarget(const SceneTarget&) = delete;
     ~SceneTarget();
 
+    /// Draws into the colour texture's present picture, which a full-screen pass may have swapped for its own.
     void Bind();
     /// Brings the picture into the textures. Whatever is drawn afterwards goes straight into them.
     void Resolve(bool withDepth);
@@ -25,11 +26,14 @@ public:
     const TexturePtr& DepthTexture() const { return m_Depth; }
 
 private:
+    void FollowColor();
+
     Vector2Int m_Size;
     int m_Samples;
     RenderTexturePtr m_Color;
     TexturePtr m_Depth;
     GLuint m_Framebuffer = 0;
+    GLuint m_AttachedColor = 0;
     GLuint m_SampledFramebuffer = 0;
     std::array<GLuint, 2> m_SampledBuffers{};
     bool m_IsResolved = false;
