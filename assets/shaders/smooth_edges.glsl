@@ -1,7 +1,10 @@
-// Blurs along edges, found from the brightness of the four diagonal neighbours. Stands in for multisampling.
+// Blurs along edges, found from the brightness of the four diagonal neighbours. Stands in for multisampling. Where no
+// bloom is to be added, it also grades the colours, at the scene's size rather than the larger screen's.
 #include "screen_pass.glsl"
 
 #ifdef FRAGMENT
+#include "grade.glsl"
+
 vec4 At(vec2 offset) { return textureLod(_MainTex, vUv + offset * _MainTex_TexelSize.xy, 0.0); }
 
 void main() {
@@ -10,6 +13,7 @@ void main() {
     vec2 along = vec2(dot(brightness, vec4(-1, -1, 1, 1)), dot(brightness, vec4(1, -1, 1, -1)));
     float contrast = max(abs(along.x), abs(along.y));
     along = clamp(along / (min(abs(along.x), abs(along.y)) + 0.04), -4.0, 4.0) * smoothstep(0.05, 0.15, contrast) * 0.3;
-    oColor = 0.5 * (At(along) + At(-along));
+    vec4 color = 0.5 * (At(along) + At(-along));
+    oColor = vec4(Graded(color.rgb, vUv), color.a);
 }
 #endif

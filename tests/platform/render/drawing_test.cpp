@@ -583,6 +583,34 @@ TEST_F(DrawingTest, TheSceneBlurSoftensEdgesOnlyWhileOn) {
     EXPECT_EQ(nearTheEdge(), sharp);
 }
 
+TEST_F(DrawingTest, TheSceneIsGradedOnceWithOrWithoutBloomAndALooksOwnTableComesFirst) {
+    camera->postProcessing = true;
+    GraphicsSettings().vignette = false;
+    Place(Mesh::Quad(), Materials::Unlit({0.2f, 0.3f, 0.4f, 1}), {}, Vector3(30));
+    const auto middle = [] { return Graphics::Screenshot().At(160, 90); };
+    const auto expectNear = [](Color32 actual, Color32 expected) {
+        EXPECT_NEAR(actual.r, expected.r, 1);
+        EXPECT_NEAR(actual.g, expected.g, 1);
+        EXPECT_NEAR(actual.b, expected.b, 1);
+    };
+    GraphicsSettings().colorTable = false;
+    const Color32 ungraded = middle();
+    GraphicsSettings().colorTable = true;
+    // With bloom the composite grades the scene; without, the smoothing pass does.
+    const Color32 withBloom = middle();
+    EXPECT_GT(std::abs(withBloom.b - ungraded.b) + std::abs(withBloom.r - ungraded.r), 4);
+    GraphicsSettings().bloom = false;
+    expectNear(middle(), withBloom);
+
+    const Ref<SceneLighting> look = camera->Object().AddComponent<SceneLighting>();
+    look->isPrivate = true;
+    look->settings.colorTable = Texture::Create(Bitmap(256, 16, Red));
+    camera->lighting = look;
+    expectNear(middle(), Red);
+    GraphicsSettings().bloom = true;
+    expectNear(middle(), Red);
+}
+
 TEST_F(DrawingTest, TheBackdropIsABlurredCopyOfTheScreen) {
     Place(Mesh::Quad(), red, {-10, 0, 0}, Vector3(20));
     BlurSource blur;

@@ -15,7 +15,6 @@ constexpr int BloomLevels = 4;
 /// How much of each wider level of bloom is mixed into the sharper one.
 constexpr float BloomSpread = 0.6f;
 constexpr int SceneBlurPasses = 3;
-constexpr int TableCells = 16;
 
 Vector2Int SizeOf(const TexturePtr& texture) {
     return {texture->Width(), texture->Height()};
@@ -44,26 +43,16 @@ TexturePtr Bloom(const TexturePtr& scene, float threshold) {
     return levels.front();
 }
 
-/// A little more contrast and colour, with cool shadows and warm highlights.
-Vector3 StandardGrade(Vector3 color) {
-    const float brightness = glm::dot(color, Vector3(0.3f, 0.59f, 0.11f));
-    color = glm::mix(Vector3(brightness), color, 1.08f);
-    color = glm::mix(color, glm::smoothstep(0.f, 1.f, color), 0.22f);
-    return color + Vector3(0.016f, 0.002f, -0.018f) * (2 * brightness - 1) * glm::smoothstep(0.f, 0.15f, brightness);
-}
-
-const TexturePtr& StandardColorTable() {
-    static const TexturePtr table = [] {
-        Bitmap cells(TableCells * TableCells, TableCells);
-        for (int y = 0; y < cells.height; ++y) {
-            for (int x = 0; x < cells.width; ++x) {
-                const Vector3 graded = StandardGrade(Vector3(x % TableCells, y, x / TableCells) / (TableCells - 1.f));
-                cells.At(x, y) = ToColor32({graded.r, graded.g, graded.b});
-            }
-        }
-        return Texture::Create(std::move(cells));
-    }();
-    return table;
+/// The look's colours and vignette, as far as the settings have them on.
+void SetGrade(Material& material, const LightingSettings* look) {
+    if (!look) return;
+    const RenderSettings& settings = GraphicsSettings();
+    if (settings.colorTable && look->colorTable) {
+        material.SetTexture("_ColorTable", look->colorTable);
+    } else if (settings.colorTable) {
+        material.SetFloat("_StandardGrade", 1);
+    }
+    if (settings.vignette) material.SetFloat("_Vignette", look->vignette);
 }
 
 }  // namespace
@@ -76,19 +65,25 @@ RenderTexturePtr Blurred(const TexturePtr& source, Vector2Int size) {
 
 void DrawSceneToScreen(TexturePtr scene, const LightingSettings* look, bool smoothEdges) {
     const RenderSettings& settings = GraphicsSettings();
-    if (smoothEdges) scene = Filtered(scene, SizeOf(scene), Material::Create("smooth_edges"));
+    const bool hasBloom = look && settings.bloom && look->bloomIntensity > 0;
+    // Bloom is added before the colours are graded, so with bloom the grading waits for the composite. Without it the
+    // smoothing pass grades the scene at its own size, and the composite only scales it up to the larger screen.
+    const bool gradesWhileSmoothing = smoothEdges && !hasBloom;
+    if (smoothEdges) {
+        const MaterialPtr smoothing = Material::Create("smooth_edges");
+        if (gradesWhileSmoothing) SetGrade(*smoothing, look);
+        scene = Filtered(scene, SizeOf(scene), smoothing);
+    }
     for (int pass = 0; look && settings.sceneBlur && pass < SceneBlurPasses; ++pass) {
         scene = Blurred(scene, SizeOf(scene) / 2);
     }
     const MaterialPtr composite = Material::Create("composite");
     composite->SetTexture("_MainTex", scene);
-    if (look && settings.bloom && look->bloomIntensity > 0) {
+    if (hasBloom) {
         composite->SetTexture("_BloomMap", Bloom(scene, look->bloomThreshold));
         composite->SetFloat("_BloomIntensity", look->bloomIntensity);
     }
-    if (look && settings.colorTable)
-        composite->SetTexture("_ColorTable", look->colorTable ? look->colorTable : StandardColorTable());
-    if (look && settings.vignette) composite->SetFloat("_Vignette", look->vignette);
+    if (!gradesWhileSmoothing) SetGrade(*composite, look);
     Graphics::BindScreen();
     DrawScreenTriangle(*composite);
 }
