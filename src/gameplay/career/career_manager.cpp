@@ -103,15 +103,19 @@ void CareerManager::ReadOnBoarding(const LoginResult& login) {
 void CareerManager::OnCareerOnBoardingCompleted(const CareerOnBoardingCompleteArgs& completion) {
     Log::Info(" {0} completed successfully.....",
               completion.onBoardingAction ? completion.onBoardingAction->ActionType() : std::string());
+    // Whoever reports waits behind a spinner: a report that cannot be made or is refused is answered too.
+    const auto respond = [completion](bool isCompleted) {
+        if (completion.responseAction) completion.responseAction(isCompleted);
+    };
     if (!completion.onBoardingAction ||
         !Asset<CareerOnBoardingRewardScriptableData>()->Value().CanCompleteAction(*completion.onBoardingAction))
-        return;
+        return respond(false);
 
-    const auto onAnswer = [completion](const FunctionAnswer<UpdateCareerOnBoardingRewardResult>& answer) {
+    const auto onAnswer = [completion, respond](const FunctionAnswer<UpdateCareerOnBoardingRewardResult>& answer) {
         if (!answer.Succeeded()) {
-            return Log::Error(
-                answer.error ? "Error in Career Selection : {}" : "Error in Career Path Selection Data : {}",
-                answer.Message());
+            Log::Error(answer.error ? "Error in Career Selection : {}" : "Error in Career Path Selection Data : {}",
+                       answer.Message());
+            return respond(false);
         }
         for (const CareerOnBoardingStep& step :
              Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions) {
@@ -120,7 +124,7 @@ void CareerManager::OnCareerOnBoardingCompleted(const CareerOnBoardingCompleteAr
             break;
         }
         Asset<CareerOnBoardingRewardScriptableData>()->onStepsChanged();
-        if (completion.responseAction) completion.responseAction();
+        respond(true);
     };
     CallWrapped<UpdateCareerOnBoardingRewardResult>(
         Constant::FunctionUpdateCareerOnBoardingReward,

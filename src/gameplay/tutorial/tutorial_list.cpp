@@ -59,6 +59,7 @@ const std::map<std::string, std::function<std::unique_ptr<VelkorTutorialStep>()>
         Entry<CareerPressPlayGameStep, Step>("CareerPressPlayGameStep"),
         Entry<ReturnToGarageStep, Step>("ReturnToGarageStep"),
         Entry<WaitForSelectCareerStep, Step>("WaitForSelectCareerStep"),
+        Entry<CompleteCareerOnBoardingActionTutorialStep, Step>("CompleteCareerOnBoardingActionTutorialStep"),
         Entry<PressUpgradeEngineButtonStep, Step>("PressUpgradeEngineButtonStep"),
         Entry<PressEngineSliderLevelStep, Step>("PressEngineSliderLevelStep"),
         Entry<DetailOfUpgradeEngineStep, Step>("DetailOfUpgradeEngineStep"),

@@ -6,6 +6,7 @@
 #include "gameplay/career/data/career_badge_data.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/data/career_functions.h"
+#include "gameplay/career/data/career_on_boarding_data.h"
 #include "gameplay/career/data/wanted_system_data.h"
 #include "local_services/backend/player.h"
 #include "platform/base/preferences.h"
@@ -139,6 +140,36 @@ TEST_F(CareerTest, AFailedChoiceIsAnsweredAndBadTitleDataCostsOnlyItself) {
     EXPECT_FALSE(ChooseCareer(CareerType::Police).isSuccess);
     Play("server up\nexpect career == None");
     EXPECT_TRUE(ChooseCareer(CareerType::Police).isSuccess);
+}
+
+TEST_F(CareerTest, EveryOnboardingReportIsAnsweredAndOnlyACompletedStepSucceeds) {
+    SignIn();
+    const auto stepOf = [](std::string_view type) {
+        for (const CareerOnBoardingStep& step :
+             Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions) {
+            if (step->type == type) return step;
+        }
+        ADD_FAILURE() << "the path has no " << type;
+        return CareerOnBoardingStep();
+    };
+    const auto report = [this](const CareerOnBoardingStep& step) {
+        std::optional<bool> answer;
+        Owner reporter;
+        Asset<CareerOnBoardingEventCollection>()->onCareerOnBoardingActionCompleted.Raise(
+            {.onBoardingAction = step, .responseAction = {&reporter, [&answer](bool isDone) { answer = isDone; }}});
+        WaitUntil([&answer] { return answer.has_value(); });
+        return answer.value_or(true);
+    };
+    EXPECT_FALSE(report(nullptr));
+    // A rank step before its rank, refused on the device; the first car before the career's reward, by the server.
+    EXPECT_FALSE(report(stepOf("FourthCareerOnBoardingAction, MainGame")));
+    EXPECT_FALSE(report(stepOf("ThirdCareerOnBoardingAction, MainGame")));
+    EXPECT_FALSE(stepOf("ThirdCareerOnBoardingAction, MainGame")->isCompleted);
+
+    ChooseCareer(CareerType::Drifter);
+    Settle();
+    EXPECT_TRUE(report(stepOf("SecondCareerOnBoardingAction, MainGame")));
+    EXPECT_TRUE(stepOf("SecondCareerOnBoardingAction, MainGame")->isCompleted);
 }
 
 TEST_F(CareerTest, EveryRankHasABadgeAndNoOtherNumberDoes) {

@@ -6,6 +6,8 @@
 #include "core/data/player_config.h"
 #include "core/data/scene_flow.h"
 #include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/career_on_boarding_data.h"
+#include "gameplay/tutorial/steps/career_steps.h"
 #include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/steps/first_drive_steps.h"
 #include "gameplay/tutorial/steps/message_steps.h"
@@ -17,6 +19,7 @@
 #include "platform/scene/time.h"
 #include "support/frames.h"
 #include "support/progression_fixture.h"
+#include "ui/data/ui_events.h"
 
 namespace NORV::Testing {
 namespace {
@@ -151,6 +154,65 @@ TEST_F(TutorialStepsTest, ASkippedDialogueNeverPlaysItsLines) {
     EXPECT_FALSE(dialogue.shouldPlayDialogue);
     EXPECT_EQ(shown.size(), 1u);
     EXPECT_EQ(next->starts, 0);
+}
+
+TEST_F(TutorialStepsTest, AnOnboardingReportWaitsForTheSpinnerUpAndEndsTheStepWhateverItsAnswer) {
+    auto& actions = Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions;
+    const auto path = [] {
+        auto first = std::make_shared<FirstCareerOnBoardingAction>();
+        first->type = "First";
+        first->isCompleted = true;
+        auto third = std::make_shared<ThirdCareerOnBoardingAction>();
+        third->type = "Third";
+        return std::vector<CareerOnBoardingStep>{first, third};
+    };
+    std::vector<CareerOnBoardingCompleteArgs> reports;
+    Asset<CareerOnBoardingEventCollection>()->onCareerOnBoardingActionCompleted.AddListener(
+        object, [&](const CareerOnBoardingCompleteArgs& report) { reports.push_back(report); });
+    bool isSpinnerUp = false;
+    Asset<TutorialScreensState>()->isProcessingShown = [&] { return isSpinnerUp; };
+
+    // Nothing to report: a step that the path lacks or has completed.
+    for (const char* type : {"Missing", "First"}) {
+        SCOPED_TRACE(type);
+        actions = path();
+        manager = object->AddComponent<VelkorTutorialManager>();
+        auto& report = Prepare<CompleteCareerOnBoardingActionTutorialStep>();
+        report.onBoardingAction = type;
+        manager->InitializeTutorials();
+        EXPECT_TRUE(report.IsStepCompleted());
+        EXPECT_EQ(next->starts, 1);
+        EXPECT_TRUE(reports.empty());
+        manager->Destroy();
+    }
+
+    for (const bool isCompleted : {true, false}) {
+        SCOPED_TRACE(isCompleted);
+        actions = path();
+        reports.clear();
+        manager = object->AddComponent<VelkorTutorialManager>();
+        Heard<bool> spinner{*Asset(Events::Processing)};
+        auto& report = Prepare<CompleteCareerOnBoardingActionTutorialStep>();
+        report.onBoardingAction = "Third";
+        isSpinnerUp = true;
+        manager->InitializeTutorials();
+        RunSeconds(1);
+        EXPECT_TRUE(reports.empty()) << "reported while another spinner was up";
+        isSpinnerUp = false;
+        RunSeconds(0.3);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].onBoardingAction, actions[1]);
+        EXPECT_EQ(spinner, (std::vector{true}));
+        EXPECT_FALSE(report.IsStepCompleted());
+
+        reports[0].responseAction(isCompleted);
+        reports[0].responseAction(isCompleted);
+        EXPECT_EQ(spinner, (std::vector{true, false}));
+        EXPECT_TRUE(report.IsStepCompleted());
+        EXPECT_EQ(next->starts, 1);
+        manager->Destroy();
+    }
+    actions.clear();
 }
 
 TEST_F(TutorialStepsTest, AWaitForAGameStateEndsAtThatStateOnly) {

@@ -104,7 +104,8 @@ class CareerOnBoardingScriptableData : public BaseScriptableData<CareerOnBoardin
 
 struct CareerOnBoardingCompleteArgs {
     CareerOnBoardingStep onBoardingAction;
-    Action<> responseAction;
+    /// Always answered: whether the step is now completed. A report that cannot be made is answered with false.
+    Action<bool> responseAction;
 };
 
 struct OnClaimCareerOnBoardingActionEventArgs {

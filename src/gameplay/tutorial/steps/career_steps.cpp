@@ -83,6 +83,57 @@ void WaitForSelectCareerStep::OnDestroy() {
     VelkorTutorialStep::OnDestroy();
 }
 
+void CompleteCareerOnBoardingActionTutorialStep::Configure(const Json& settings) {
+    ReadSetting(settings, "onBoardingAction", onBoardingAction);
+}
+
+void CompleteCareerOnBoardingActionTutorialStep::ExecuteTutorialStep() {
+    if (const auto* tutorial = dynamic_cast<ChooseRandomCarTutorial*>(m_Tutorial.Get());
+        tutorial && tutorial->AlreadyClaimedReward())
+        return CompleteTutorialStep();
+    const auto& actions = Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions;
+    const auto action = std::ranges::find_if(
+        actions, [this](const CareerOnBoardingStep& step) { return step && step->type == onBoardingAction; });
+    if (action == actions.end() || (*action)->isCompleted) return CompleteTutorialStep();
+
+    if (Asset<TutorialScreensState>()->isProcessingShown()) return Run(MonitorProcessingView());
+    UpdateOnBoardingActionComplete();
+}
+
+Routine CompleteCareerOnBoardingActionTutorialStep::MonitorProcessingView() {
+    Log::Info("Monitoring Processing View...");
+    const Asset<TutorialScreensState> screens;
+    while (screens->isProcessingShown()) co_await RealSeconds(SpinnerCheckSeconds);
+    UpdateOnBoardingActionComplete();
+}
+
+void CompleteCareerOnBoardingActionTutorialStep::UpdateOnBoardingActionComplete() {
+    // The step is looked up again: the path may have been read afresh while another spinner was up.
+    CareerOnBoardingStep action;
+    for (const CareerOnBoardingStep& step :
+         Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions) {
+        if (step && step->type == onBoardingAction) action = step;
+    }
+    if (!action) return CompleteTutorialStep();
+    m_IsProcessingShown = true;
+    Asset(Events::Processing)->Raise(true);
+    Asset<CareerOnBoardingEventCollection>()->onCareerOnBoardingActionCompleted.Raise(
+        {.onBoardingAction = action,
+         .responseAction = {this, &CompleteCareerOnBoardingActionTutorialStep::OnReportAnswered}});
+}
+
+void CompleteCareerOnBoardingActionTutorialStep::OnReportAnswered(bool isCompleted) {
+    // A refused report must not hold the player behind the spinner: the path offers the step again later.
+    if (!isCompleted) Log::Warning("Tutorial: the onboarding step {0} was not completed.", onBoardingAction);
+    if (std::exchange(m_IsProcessingShown, false)) Asset(Events::Processing)->Raise(false);
+    CompleteTutorialStep();
+}
+
+void CompleteCareerOnBoardingActionTutorialStep::ExecuteSkipStepAction(Action<> skippedResponse) {
+    if (std::exchange(m_IsProcessingShown, false)) Asset(Events::Processing)->Raise(false);
+    AnswerSkip(skippedResponse);
+}
+
 void WaitForSelectCareerStep::StopListening() {
     Asset<CareerData>()->onPlayerCareerInitialized.Remove(this, &WaitForSelectCareerStep::OnPlayerCareerInitialized);
 }

@@ -1,5 +1,6 @@
 #pragma once
-/// The first career choice, and the onboarding reward that comes with it.
+/// The first career choice, the onboarding reward that comes with it, and the onboarding steps that the tutorial
+/// completes for the player.
 
 #include "gameplay/career/data/career_on_boarding_data.h"
 #include "gameplay/career/data/career_type.h"
@@ -36,6 +37,26 @@ private:
     void StopListening();
 
     Ref<ChooseRandomCarTutorial> m_ChooseRandomCarTutorial;
+};
+
+/// Completes one step of the career onboarding path, behind the spinner, once any spinner already up has gone.
+class CompleteCareerOnBoardingActionTutorialStep : public VelkorTutorialStep {
+public:
+    /// The `type` of the onboarding step, as the title data spells it.
+    std::string onBoardingAction;
+
+    void Configure(const Json& settings) override;
+    void ExecuteTutorialStep() override;
+    /// The step ends only on the report's answer or a skip.
+    void UpdateTutorialStep(const TutorialStep&) override {}
+    void ExecuteSkipStepAction(Action<> skippedResponse) override;
+
+private:
+    Routine MonitorProcessingView();
+    void UpdateOnBoardingActionComplete();
+    void OnReportAnswered(bool isCompleted);
+
+    bool m_IsProcessingShown = false;
 };
 
 }  // namespace NORV::Velkor
