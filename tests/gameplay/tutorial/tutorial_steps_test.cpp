@@ -215,6 +215,99 @@ TEST_F(TutorialStepsTest, AnOnboardingReportWaitsForTheSpinnerUpAndEndsTheStepWh
     actions.clear();
 }
 
+TEST_F(TutorialStepsTest, ARefusedCareerClaimStillEndsTheStepAndTakesItsSpinnerAway) {
+    auto second = std::make_shared<SecondCareerOnBoardingAction>();
+    second->type = "Second";
+    Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions = {second};
+    std::vector<OnClaimCareerOnBoardingActionEventArgs> claims;
+    Asset<CareerOnBoardingEventCollection>()->onCareerOnBoardingActionClaimed.AddListener(
+        object, [&](const OnClaimCareerOnBoardingActionEventArgs& claim) { claims.push_back(claim); });
+    Heard<bool> spinner{*Asset(Events::Processing)};
+    auto& tutorial = manager->AddTutorial<ChooseRandomCarTutorial>(1);
+    tutorial.onBoardingActionType = "Second";
+    auto& choice = tutorial.AddStep<WaitForSelectCareerStep>();
+    next = &tutorial.AddStep<CountedStep>();
+    const Asset<CareerData> career;
+    career->onPlayerCareerInitialized(CareerType::None);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(claims.empty());
+
+    career->Value().playerCareerConfig.playerCareerProgression = std::make_shared<DrifterCareerProgression>();
+    career->onPlayerCareerInitialized(CareerType::Drifter);
+    ASSERT_EQ(claims.size(), 1u);
+    EXPECT_TRUE(claims[0].claimWithoutRandomReward);
+    EXPECT_EQ(claims[0].actionReward, second);
+    EXPECT_EQ(spinner, (std::vector{true}));
+    claims[0].responseAction(false, "That step has nothing to claim");
+    EXPECT_EQ(spinner, (std::vector{true, false}));
+    EXPECT_TRUE(choice.IsStepCompleted());
+    EXPECT_EQ(next->starts, 1);
+    career->Value().playerCareerConfig.playerCareerProgression = std::make_shared<NoneCareerProgression>();
+    Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions.clear();
+}
+
+TEST_F(TutorialStepsTest, TheFirstCarsClaimOpensThePathWhenTheGarageHasAHomeScreenAndWaitsForTheCarScreens) {
+    auto& actions = Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions;
+    auto third = std::make_shared<ThirdCareerOnBoardingAction>();
+    third->type = "Third";
+    actions = {third};
+    TutorialScreensState& screens = *Asset<TutorialScreensState>();
+    bool hasHome = false, isPathOpen = false;
+    int opened = 0, homes = 0;
+    screens.hasHomeView = [&] { return hasHome; };
+    screens.hasProgressPathView = [&] { return isPathOpen; };
+    screens.openProgressPath = [&] { ++opened, isPathOpen = true; };
+    screens.showHomeView = [&] { ++homes; };
+
+    for (const bool isClaimed : {false, true}) {
+        SCOPED_TRACE(isClaimed);
+        third->isClaimed = isClaimed;
+        hasHome = isPathOpen = false;
+        opened = homes = 0;
+        shown.clear();
+        manager = object->AddComponent<VelkorTutorialManager>();
+        auto& tutorial = manager->AddTutorial<ChooseRandomCarTutorial>(1);
+        tutorial.onBoardingActionType = "Third";
+        auto& path = tutorial.AddStep<ShowProgressPathViewTutorialStep>();
+        auto& claim = tutorial.AddStep<PressClaimCareerProgressPathStep>();
+        auto& wait = tutorial.AddStep<WaitForClaimingRandomCarStep>();
+        next = &tutorial.AddStep<CountedStep>();
+        manager->InitializeTutorials();
+        if (isClaimed) {
+            // Claimed before, as after a restart: nothing opens, lights or listens.
+            EXPECT_EQ(next->starts, 1);
+            EXPECT_EQ(opened, 0);
+            EXPECT_TRUE(shown.empty());
+            Asset<TutorialEvents>()->ChooseYourCar();
+            EXPECT_EQ(homes, 0);
+            manager->Destroy();
+            continue;
+        }
+
+        RunSeconds(1);
+        EXPECT_EQ(opened, 0) << "the path opened before the garage had a home screen";
+        hasHome = true;
+        RunSeconds(0.3);
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(path.IsStepCompleted());
+        RunFrames(3);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].tutorialStep.Get(), &claim);
+
+        manager->UpdateTutorialStep(claim);
+        EXPECT_TRUE(wait.IsActiveStep());
+        // Shown again, as when the overlay comes back over the car screens: still one listener.
+        wait.ExecuteTutorialStep();
+        Asset<TutorialEvents>()->ChooseYourCar();
+        Asset<TutorialEvents>()->ChooseYourCar();
+        EXPECT_EQ(homes, 1);
+        EXPECT_EQ(next->starts, 1);
+        EXPECT_EQ(opened, 1);
+        manager->Destroy();
+    }
+    actions.clear();
+}
+
 TEST_F(TutorialStepsTest, AWaitForAGameStateEndsAtThatStateOnly) {
     const Asset<GameStateScriptableData> state;
     state->SetGameState(GameState::Garage);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/data/backend_events.h"
+#include "backend/data/cloud_function.h"
 #include "core/data/audio_buses.h"
 #include "core/data/game_state.h"
 #include "core/data/player_config.h"
@@ -118,6 +119,18 @@ TEST_F(TutorialTest, SavedProgressIsKeptAndThePoliceTutorialFollowsASkip) {
     EXPECT_EQ(
         LastSave(),
         R"({"isCompleted":true,"completedIds":[3,1,2],"runningTutorialId":0,"runningStepIndex":0,"playStepIndex":-1})");
+}
+
+TEST_F(TutorialTest, ProgressThatCannotBeReadStartsTheLessonsAgainAndKeepsTheCareer) {
+    Heard<CloudFunctionRequest> calls{*Asset<BackendExecuteFunctionScriptableEvent>()};
+    Asset<BackendLoginScriptableEvent>()->Raise({.UserData = {{TutorialProgress::Key, {"{not a record"}}}});
+    AnnounceCareer<DrifterCareerProgression>();
+    EXPECT_TRUE(calls.empty()) << "the career was reset for progress that was only unreadable";
+    EXPECT_EQ(manager->GetActiveTutorialStep(), first);
+    EXPECT_EQ(first->starts, 1);
+    EXPECT_FALSE(IsOver());
+    first->CompleteTutorialStep();
+    EXPECT_EQ(second->starts, 1);
 }
 
 TEST_F(TutorialTest, ProgressIsSavedOneAtATimeSoThatTheNewestLandsLast) {

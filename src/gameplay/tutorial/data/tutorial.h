@@ -154,6 +154,8 @@ public:
     Multicast<Tutorial&> CompletedTutorial;
     /// Once a run, when nothing is left for the player's career. `PlayerConfig::isTutorialCompleted` remembers it.
     Multicast<> AllTutorialCompleted;
+    /// Said by the car screens in place of opening the home screen, while the tutorial waits for a first car.
+    Multicast<> ChooseYourCar;
 };
 
 /// What the overlay is asked to show: the running step, whose class chooses the panel.
@@ -177,6 +179,10 @@ public:
     std::function<bool()> hasHomeView = [] { return false; };
     /// Whether the spinner is up.
     std::function<bool()> isProcessingShown = [] { return false; };
+    /// Whether the garage's layer holds the career path; opening it closes the home screen.
+    std::function<bool()> hasProgressPathView = [] { return false; };
+    std::function<void()> openProgressPath = [] {};
+    std::function<void()> showHomeView = [] {};
 };
 
 /// Who speaks a line, and so whose portrait stands beside it.

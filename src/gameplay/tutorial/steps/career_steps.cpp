@@ -7,6 +7,13 @@ namespace NORV::Velkor {
 namespace {
 
 constexpr double SpinnerCheckSeconds = 0.25;
+/// How often the steps that open screens look for them.
+constexpr double ScreenCheckSeconds = 0.25;
+
+bool IsAlreadyClaimed(const Ref<Tutorial>& tutorial) {
+    const auto* choice = dynamic_cast<ChooseRandomCarTutorial*>(tutorial.Get());
+    return choice && choice->AlreadyClaimedReward();
+}
 
 }  // namespace
 
@@ -88,9 +95,7 @@ void CompleteCareerOnBoardingActionTutorialStep::Configure(const Json& settings)
 }
 
 void CompleteCareerOnBoardingActionTutorialStep::ExecuteTutorialStep() {
-    if (const auto* tutorial = dynamic_cast<ChooseRandomCarTutorial*>(m_Tutorial.Get());
-        tutorial && tutorial->AlreadyClaimedReward())
-        return CompleteTutorialStep();
+    if (IsAlreadyClaimed(m_Tutorial)) return CompleteTutorialStep();
     const auto& actions = Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions;
     const auto action = std::ranges::find_if(
         actions, [this](const CareerOnBoardingStep& step) { return step && step->type == onBoardingAction; });
@@ -132,6 +137,74 @@ void CompleteCareerOnBoardingActionTutorialStep::OnReportAnswered(bool isComplet
 void CompleteCareerOnBoardingActionTutorialStep::ExecuteSkipStepAction(Action<> skippedResponse) {
     if (std::exchange(m_IsProcessingShown, false)) Asset(Events::Processing)->Raise(false);
     AnswerSkip(skippedResponse);
+}
+
+void ShowProgressPathViewTutorialStep::ExecuteTutorialStep() {
+    if (IsAlreadyClaimed(m_Tutorial)) return CompleteTutorialStep();
+    Run(CheckAndExecuteHomeView());
+}
+
+Routine ShowProgressPathViewTutorialStep::CheckAndExecuteHomeView() {
+    const Asset<TutorialScreensState> screens;
+    while (!screens->hasHomeView()) co_await RealSeconds(ScreenCheckSeconds);
+    screens->openProgressPath();
+    while (!screens->hasProgressPathView()) co_await RealSeconds(ScreenCheckSeconds);
+    CompleteTutorialStep();
+}
+
+void PressClaimCareerProgressPathStep::Configure(const Json& settings) {
+    ReadSetting(settings, "progressPathActionType", progressPathActionType);
+}
+
+void PressClaimCareerProgressPathStep::ExecuteTutorialStep() {
+    if (IsAlreadyClaimed(m_Tutorial)) return CompleteTutorialStep();
+    Run(WaitForFrames());
+}
+
+Routine PressClaimCareerProgressPathStep::WaitForFrames() {
+    // After a restart the garage opens on the home screen: the claim is on the path.
+    const Asset<TutorialScreensState> screens;
+    if (!screens->hasProgressPathView()) {
+        while (!screens->hasHomeView()) co_await RealSeconds(ScreenCheckSeconds);
+        screens->openProgressPath();
+    }
+    // The path lays its nodes out over its first frames; the lit claim must stand where it will stay.
+    co_await NextFrame();
+    co_await NextFrame();
+    ShowOverlay();
+}
+
+void WaitForClaimingRandomCarStep::Configure(const Json& settings) {
+    ReadSetting(settings, "hasToShowHomeViewOnComplete", hasToShowHomeViewOnComplete);
+}
+
+void WaitForClaimingRandomCarStep::ExecuteTutorialStep() {
+    if (IsAlreadyClaimed(m_Tutorial)) return CompleteTutorialStep();
+    if (!std::exchange(m_HasListenerRegistered, true)) {
+        Log::Error("Registering Listener for Choosing Random Car Event");
+        Listen(Asset<TutorialEvents>()->ChooseYourCar, &WaitForClaimingRandomCarStep::OnRandomCarClaimed);
+    }
+    ShowOverlay();
+}
+
+void WaitForClaimingRandomCarStep::OnRandomCarClaimed() {
+    if (hasToShowHomeViewOnComplete) {
+        Log::Error("Showing Home View Thru Tutorial Steps");
+        Asset<TutorialScreensState>()->showHomeView();
+    }
+    m_HasListenerRegistered = false;
+    StopListening();
+    CompleteTutorialStep();
+}
+
+void WaitForClaimingRandomCarStep::ExecuteSkipStepAction(Action<> skippedResponse) {
+    m_HasListenerRegistered = false;
+    AnswerSkip(skippedResponse);
+}
+
+void WaitForClaimingRandomCarStep::OnDestroy() {
+    m_HasListenerRegistered = false;
+    VelkorTutorialStep::OnDestroy();
 }
 
 void WaitForSelectCareerStep::StopListening() {

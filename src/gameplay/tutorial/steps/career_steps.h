@@ -59,4 +59,48 @@ private:
     bool m_IsProcessingShown = false;
 };
 
+/// Opens the career path from the home screen, once the garage has one.
+class ShowProgressPathViewTutorialStep : public VelkorTutorialStep {
+public:
+    void ExecuteTutorialStep() override;
+    void UpdateTutorialStep(const TutorialStep&) override { CompleteTutorialStep(); }
+    void ExecuteSkipStepAction(Action<> skippedResponse) override { AnswerSkip(skippedResponse); }
+
+private:
+    Routine CheckAndExecuteHomeView();
+};
+
+/// Points at the claim of one step of the career path; the press both claims and ends the step.
+class PressClaimCareerProgressPathStep : public VelkorTutorialStep {
+public:
+    /// The `type` of the onboarding step whose claim is lit, as the title data spells it.
+    std::string progressPathActionType;
+
+    const std::string& ProgressPathActionType() const { return progressPathActionType; }
+    void Configure(const Json& settings) override;
+    void ExecuteTutorialStep() override;
+    void UpdateTutorialStep(const TutorialStep&) override { CompleteTutorialStep(); }
+    void ExecuteSkipStepAction(Action<> skippedResponse) override { AnswerSkip(skippedResponse); }
+
+private:
+    Routine WaitForFrames();
+};
+
+/// Waits while the claimed car is brought out and shown, until the car screens hand the garage back.
+class WaitForClaimingRandomCarStep : public VelkorTutorialStep {
+public:
+    bool hasToShowHomeViewOnComplete = true;
+
+    void Configure(const Json& settings) override;
+    void ExecuteTutorialStep() override;
+    void UpdateTutorialStep(const TutorialStep&) override {}
+    void ExecuteSkipStepAction(Action<> skippedResponse) override;
+    void OnDestroy() override;
+
+private:
+    void OnRandomCarClaimed();
+
+    bool m_HasListenerRegistered = false;
+};
+
 }  // namespace NORV::Velkor

@@ -4,11 +4,13 @@
 #include "car/garage/data/car_events.h"
 #include "core/base/localization_util.h"
 #include "gameplay/career/data/career_data.h"
+#include "gameplay/tutorial/steps/career_steps.h"
 #include "platform/tween/transform_tweens.h"
 #include "ui/framework/views/ui_manager.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/career/career_views.h"
 #include "ui/screens/home/home_views.h"
+#include "ui/screens/tutorial/tutorial_views.h"
 #include "ui/shell/global_ui_manager.h"
 #include "ui/shell/main_ui_manager.h"
 
@@ -19,6 +21,14 @@ constexpr Color Dimmed{0.5f, 0.5f, 0.5f, 1};
 
 const std::vector<CareerOnBoardingStep>& Steps() {
     return Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions;
+}
+
+/// While the tutorial waits for the first car, the garage goes back to it rather than to the home screen. Whether
+/// the claim went through or not: the tutorial must not wait for a car that is not coming.
+bool HandBackToTheTutorial() {
+    if (!IsTutorialStepActive<WaitForClaimingRandomCarStep>()) return false;
+    Asset<TutorialEvents>()->ChooseYourCar();
+    return true;
 }
 
 }  // namespace
@@ -153,10 +163,16 @@ void CareerProgressPath::OnClaimed(bool isSuccess, const std::string& carIdOrMes
     if (!isSuccess) {
         GlobalUI()->ShowToastMessageView(carIdOrMessage, MessageType::Error);
         if (const auto view = GetComponentInParent<ProgressPathView>()) view->Hide(false, false);
-        return MainUI()->ShowView<HomeView>();
+        MainUI()->ShowView<HomeView>();
+        HandBackToTheTutorial();
+        return;
     }
     // A step whose reward holds no car is done here.
-    if (carIdOrMessage.empty()) return StopClaiming();
+    if (carIdOrMessage.empty()) {
+        StopClaiming();
+        HandBackToTheTutorial();
+        return;
+    }
     m_RandomCarConfig = Asset<CarContainer>()->GetCar(carIdOrMessage);
     if (!m_RandomCarConfig) return Log::Error("Car Id not found in Car Container. Car Id: {}", carIdOrMessage);
     StopClaiming();
@@ -183,7 +199,7 @@ void CareerProgressPath::ShowShowcase() {
 }
 
 void CareerProgressPath::OnShowcaseClosed() {
-    MainUI()->ShowView<HomeView>();
+    if (!HandBackToTheTutorial()) MainUI()->ShowView<HomeView>();
 }
 
 void CareerProgressPath::OnPlayerCareerInitialized(CareerType) {

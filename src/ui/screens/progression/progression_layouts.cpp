@@ -9,6 +9,7 @@
 #include "ui/screens/progression/leaderboard.h"
 #include "ui/screens/progression/mission_reward_cell.h"
 #include "ui/screens/progression/progression_screens.h"
+#include "ui/screens/tutorial/tutorial_views.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -292,6 +293,9 @@ Ref<CareerProgressPath> AddPathNode(Kit::Box row, const PathStep& step, int numb
     path->claimedProgress->outTween.uiTweeners = {UITweenerPreset::Fill(0, 0)};
     path->claimButton = node.PrimaryButton("Claim", {path, &CareerProgressPath::OnRewardButtonClicked}, "redeem")
                             .Named("ClaimStep" + std::to_string(number));
+    AddCareerPathHighlight(path->claimButton->Object(), [path] {
+        return path && path->OnBoardingAction() ? path->OnBoardingAction()->ActionType() : std::string();
+    });
     return path;
 }
 

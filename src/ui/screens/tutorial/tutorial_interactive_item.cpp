@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gameplay/tutorial/steps/career_steps.h"
 #include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
 #include "platform/canvas/canvas.h"
@@ -140,6 +141,12 @@ void UpgradeEngineInteractiveItem::TutorialStepExecuted(TutorialStep* step) {
 void UpgradeEngineInteractiveItem::CompletedTutorialStep(TutorialStep& step) {
     TutorialInteractiveItem::CompletedTutorialStep(step);
     if (dynamic_cast<const UpgradeEngineStep*>(&step) && resetToDefault) resetToDefault();
+}
+
+void CareerProgressPathInteractiveItem::TutorialStepExecuted(TutorialStep* step) {
+    const auto* claim = dynamic_cast<const PressClaimCareerProgressPathStep*>(step);
+    if (!claim || !actionTypeOfPath || claim->ProgressPathActionType() != actionTypeOfPath()) return;
+    TutorialInteractiveItem::TutorialStepExecuted(step);
 }
 
 }  // namespace NORV::Velkor

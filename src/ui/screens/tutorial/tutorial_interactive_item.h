@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,15 @@ public:
 
     void TutorialStepExecuted(TutorialStep* step) override;
     void CompletedTutorialStep(TutorialStep& step) override;
+};
+
+/// A claim on the career path: lit only for the claim step that names its node's onboarding step.
+class CareerProgressPathInteractiveItem final : public TutorialInteractiveItem {
+public:
+    /// The `type` of the node's onboarding step.
+    std::function<std::string()> actionTypeOfPath;
+
+    void TutorialStepExecuted(TutorialStep* step) override;
 };
 
 }  // namespace NORV::Velkor

@@ -117,6 +117,11 @@ void BuildTutorialView(TutorialView& view, Screen screen) {
     // Only the highlighted career card is to be pressed; the step itself shows nothing.
     view.tutorialStepViews[TypeId::Of<WaitForSelectCareerStep>()] = {
         .root = &screen.Child("WaitForSelectCareerStepPanel").Hidden().Object()};
+    // The same for the first car's claim on the career path, and while the car is brought out and shown.
+    view.tutorialStepViews[TypeId::Of<PressClaimCareerProgressPathStep>()] = {
+        .root = &screen.Child("PressClaimCareerProgressPathStepPanel").Hidden().Object()};
+    view.tutorialStepViews[TypeId::Of<WaitForClaimingRandomCarStep>()] = {
+        .root = &screen.Child("WaitForClaimingRandomCarStepPanel").Hidden().Object(), .blocksTouches = false};
 
     AddPanel<WelcomeMessageStep>(view, screen, PanelKind::Message);
     AddPanel<PopupMessageStep>(view, screen, PanelKind::Message);

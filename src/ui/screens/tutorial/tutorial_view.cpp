@@ -5,6 +5,7 @@
 
 #include "core/data/player_config.h"
 #include "core/utility/user_input_util.h"
+#include "gameplay/tutorial/steps/career_steps.h"
 #include "gameplay/tutorial/steps/cut_sequence_steps.h"
 #include "gameplay/tutorial/steps/drifter_career_steps.h"
 #include "gameplay/tutorial/steps/engine_steps.h"
@@ -152,7 +153,8 @@ void TutorialView::FillPanel(TutorialStep& step, const TutorialViewData& data, b
         set(Localized("Press on Level 1 Item"), Localized("Press on Level 1 Item Message"));
     } else if (const auto* upgrade = As<UpgradeEngineStep>(step)) {
         set(Localized(upgrade->TutorialTitle()), Localized(upgrade->TutorialMessage()));
-    } else if (As<WaitTimeToExecuteUpgradeEngine>(step)) {
+    } else if (As<WaitTimeToExecuteUpgradeEngine>(step) || As<PressClaimCareerProgressPathStep>(step) ||
+               As<WaitForClaimingRandomCarStep>(step)) {
         hideSkipButton = true;
     } else if (As<EnterYourNameStep>(step)) {
         hideSkipButton = true;

@@ -6,6 +6,7 @@
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
 #include "ui/framework/views/view_registry.h"
 #include "ui/screens/home/home_views.h"
+#include "ui/screens/progression/progression_views.h"
 #include "ui/screens/tutorial/tutorial_interactive_item.h"
 #include "ui/screens/tutorial/tutorial_view.h"
 #include "ui/shell/global_ui_manager.h"
@@ -43,6 +44,12 @@ Ref<TutorialInteractiveItem> AddTutorialHighlight(SceneObject& control, std::vec
     item->tutorialStepType = std::move(stepClasses);
     item->completeOnPress = completeOnPress;
     return item;
+}
+
+void AddCareerPathHighlight(SceneObject& claimButton, std::function<std::string()> actionTypeOfPath) {
+    const Ref<CareerProgressPathInteractiveItem> item = claimButton.AddComponent<CareerProgressPathInteractiveItem>();
+    item->tutorialStepType = {"PressClaimCareerProgressPathStep"};
+    item->actionTypeOfPath = std::move(actionTypeOfPath);
 }
 
 void AddEngineDetailHighlight(SceneObject& part, std::string stepClass, Ref<Toggle> toggle) {
@@ -103,6 +110,19 @@ void ListenForTutorialViews(const Owner& owner) {
     screens.isHomeViewShown = [] {
         const Ref<UIManager> main = ViewManagerOf(ViewLayer::Main);
         return main && main->IsShowing<HomeView>();
+    };
+    screens.hasProgressPathView = [] {
+        const Ref<UIManager> main = ViewManagerOf(ViewLayer::Main);
+        return main && main->IsShowing<ProgressPathView>();
+    };
+    screens.openProgressPath = [] {
+        const Ref<UIManager> main = ViewManagerOf(ViewLayer::Main);
+        if (!main) return;
+        main->HideView<HomeView>(false, false);
+        main->ShowView<ProgressPathView>();
+    };
+    screens.showHomeView = [] {
+        if (const Ref<UIManager> main = ViewManagerOf(ViewLayer::Main)) main->ShowView<HomeView>();
     };
 }
 

@@ -2,6 +2,7 @@
 
 // The tutorial's overlay and its highlights, for the screens that take part in it.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ void AddEngineDetailHighlight(SceneObject& part, std::string stepClass, Ref<Togg
 /// The engine screen's upgrade button, whose lessons force the outcome of the next attempt.
 void AddEngineUpgradeHighlight(SceneObject& button, Action<> setEngineSuccess, Action<> setEngineFailure,
                                Action<> resetToDefault);
+
+/// A claim on the career path, lit when the tutorial asks for the claim of its node's onboarding step.
+void AddCareerPathHighlight(SceneObject& claimButton, std::function<std::string()> actionTypeOfPath);
 
 /// Whether the running tutorial step is of exactly that class, for a control that means something else meanwhile.
 bool IsTutorialStepActive(TypeId stepClass);

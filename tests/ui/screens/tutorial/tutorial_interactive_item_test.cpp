@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "gameplay/tutorial/steps/career_steps.h"
 #include "gameplay/tutorial/steps/screen_steps.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/controls.h"
+#include "support/frames.h"
 #include "ui/screens/tutorial/tutorial_interactive_item.h"
 #include "ui/screens/tutorial/tutorial_views.h"
 
@@ -65,6 +67,35 @@ TEST_F(TutorialInteractiveItemTest, AnIdleControlPressesOnlyForItself) {
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(item->IsActive());
     EXPECT_FALSE(first->IsActiveStep());
+}
+
+TEST_F(TutorialInteractiveItemTest, OnlyTheClaimOfTheNamedPathStepIsLitAndItsPressEndsTheStep) {
+    managerObject->Destroy();
+    RunFrames(1);
+    const Ref<SceneObject> managed = SceneObject::Create("PathTutorials", false);
+    const Ref<VelkorTutorialManager> paths = managed->AddComponent<VelkorTutorialManager>();
+    auto& claim = paths->AddTutorial<Tutorial>(1).AddStep<PressClaimCareerProgressPathStep>();
+    claim.progressPathActionType = "ThirdCareerOnBoardingAction, MainGame";
+    std::vector<Ref<Button>> claims;
+    std::vector<Ref<CareerProgressPathInteractiveItem>> items;
+    for (const char* type : {"SecondCareerOnBoardingAction, MainGame", "ThirdCareerOnBoardingAction, MainGame"}) {
+        const Ref<SceneObject> node = SceneObject::Create(type, false);
+        claims.push_back(node->AddComponent<Button>());
+        AddCareerPathHighlight(*node, [type] { return std::string(type); });
+        items.push_back(node->GetComponent<CareerProgressPathInteractiveItem>());
+        node->SetActive(true);
+    }
+    managed->SetActive(true);
+    paths->InitializeTutorials();
+    RunFrames(3);
+    EXPECT_FALSE(items[0]->IsActive());
+    EXPECT_TRUE(items[1]->IsActive());
+
+    claims[0]->Click();
+    EXPECT_FALSE(claim.IsStepCompleted());
+    claims[1]->Click();
+    EXPECT_TRUE(claim.IsStepCompleted());
+    EXPECT_FALSE(items[1]->IsActive());
 }
 
 }  // namespace
