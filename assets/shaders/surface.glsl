@@ -72,10 +72,17 @@ float SunVisibility() {
         at = vec4(vShadow[0].xy, 0.0, vShadow[0].z);
     }
 #endif
-    // Four taps at every quality: with one, the smaller maps of the lower qualities show their texels as steps.
+    // Several taps at every quality: with one, the smaller maps of the lower qualities show their texels as steps.
+#if QUALITY == 0
+    // Three taps a texel out at thirds of a turn are as soft as four here, and a processor that draws pays for each.
+    vec4 reach = vec4(0.985, 0.0, -0.49, 0.85) * uShadow.z;
+    float lit = (texture(uShadowMap, at + reach.xyyy) + texture(uShadowMap, at + reach.zwyy) +
+                 texture(uShadowMap, at + vec4(reach.z, -reach.w, 0.0, 0.0))) / 3.0;
+#else
     vec4 reach = vec4(0.9, 0.4, -0.9, 0.0) * uShadow.z;
     float lit = 0.25 * (texture(uShadowMap, at + reach.xyww) + texture(uShadowMap, at - reach.xyww) +
                         texture(uShadowMap, at + reach.yzww) + texture(uShadowMap, at - reach.yzww));
+#endif
     return mix(1.0, lit, strength);
 }
 #else
