@@ -23,8 +23,30 @@ enum class PanelKind { Message, Hint, Note, Lesson };
 constexpr int OverlaySortingOrder = 11;
 constexpr float HintMargin = Space::Edge * 3;
 constexpr float LessonMargin = Space::Edge * 7;
-/// Clear of the counters of the garage and the buttons of play, which both line the top of the screen.
-constexpr Vector2 SkipButtonMargin{Space::Edge, Space::Edge * 6};
+/// In play: below the HUD's buttons down the right-hand side, clear of the minimap on the left.
+constexpr Vector2 PlaySkipMargin{Space::Edge, Space::Edge * 6};
+/// In the garage: below the counters, above the offers that the home screen keeps beneath them.
+constexpr Vector2 GarageSkipMargin{Space::Edge, Space::Edge * 3 + Space::Normal};
+/// On the engine screen, whose right-hand side holds the chance, the insurance and the price that its lessons
+/// explain, the corner beneath the level strip is free.
+constexpr Vector2 EngineSkipMargin{Space::Edge};
+
+/// The lessons taught on the engine screen.
+bool IsEngineLesson(TypeId type) {
+    for (const TypeId lesson : {TypeId::Of<PressEngineSliderLevelStep>(), TypeId::Of<DetailOfUpgradeEngineStep>(),
+                                TypeId::Of<DetailOfUpgradePriceStep>(), TypeId::Of<DetailsOfUpgradePercentageStep>(),
+                                TypeId::Of<DetailsOfFailStackStep>(), TypeId::Of<DetailsOfInsuranceStep>(),
+                                TypeId::Of<UpgradeEngineStep>()}) {
+        if (type == lesson) return true;
+    }
+    return false;
+}
+
+/// A panel whose step gives it no title, so that its words are not pushed down by an empty line.
+void WithoutTitle(TutorialPanel& panel) {
+    panel.title->Object().SetActive(false);
+    panel.title = {};
+}
 
 template <class Step>
 TutorialPanel& AddPanel(TutorialView& view, Screen screen, PanelKind kind) {
@@ -42,9 +64,10 @@ TutorialPanel& AddPanel(TutorialView& view, Screen screen, PanelKind kind) {
         panel.root = root;
     } else {
         // In the garage below the top bar; in play below the drift score, so that both stay in view.
+        // Narrow enough in the garage to stay between the columns of the home and engine screens.
         const bool isGarage = kind != PanelKind::Lesson;
         const Box root = screen.At(Anchor::Top, isGarage ? HintMargin : LessonMargin).Named(name);
-        const auto card = root.Panel().Width(isGarage ? Measure::Dialog : Measure::Panel).Centred();
+        const auto card = root.Panel().Width(Measure::Panel).Centred();
         panel.title = card.Heading().Centred().Shadowed();
         panel.message = card.Paragraph().Centred();
         // A note about a part of the screen, read and tapped away.
@@ -139,8 +162,8 @@ void BuildTutorialView(TutorialView& view, Screen screen) {
     AddPanel<UpgradeEngineStep>(view, screen, PanelKind::Hint);
     AddPanel<GainSpeedStep>(view, screen, PanelKind::Lesson);
     AddPanel<PressLeftRightButtonStep>(view, screen, PanelKind::Lesson);
-    AddPanel<HighlightEnterExitButton>(view, screen, PanelKind::Lesson);
-    AddPanel<DrifterCareerStep02>(view, screen, PanelKind::Lesson);
+    WithoutTitle(AddPanel<HighlightEnterExitButton>(view, screen, PanelKind::Lesson));
+    WithoutTitle(AddPanel<DrifterCareerStep02>(view, screen, PanelKind::Lesson));
     AddDriftPanel(view, screen);
     AddDialoguePanel(view, screen);
     AddPoliceLessonPanel<DetectDrifterStep>(view, screen);
@@ -155,6 +178,7 @@ void BuildTutorialView(TutorialView& view, Screen screen) {
     {
         TutorialPanel& praise = AddPanel<AppreciationMessageStep>(view, screen, PanelKind::Message);
         praise.blocksTouches = true;
+        WithoutTitle(praise);
     }
 
     view.dialogueCharacterSprites = {
@@ -162,9 +186,24 @@ void BuildTutorialView(TutorialView& view, Screen screen) {
         {DialogueCharacter::Police, Catalogue::Load<Sprite>("Tutorial/Portrait/Police")},
     };
     view.skipButton = screen.At(Anchor::TopEnd)
-                          .Pinned(Anchor::TopEnd, SkipButtonMargin)
+                          .Pinned(Anchor::TopEnd, GarageSkipMargin)
                           .Button("Skip Tutorial", {&view, &TutorialView::OnSkipBtnClick}, "skip_next")
                           .Named("SkipTutorial");
+}
+
+void PlaceSkipButton(TutorialView& view, const TutorialStep& step) {
+    const bool isInPlay = view.ContextUIManager() && view.ContextUIManager() == ViewManagerOf(ViewLayer::Gameplay);
+    Anchor anchor = Anchor::TopEnd;
+    Vector2 margin = GarageSkipMargin;
+    if (isInPlay) {
+        // The HUD keeps its order in both languages, so the button keeps to its right-hand side too.
+        anchor = RectTransform::Of(view.Object()).IsMirrored() ? Anchor::TopStart : Anchor::TopEnd;
+        margin = PlaySkipMargin;
+    } else if (IsEngineLesson(step.GetType())) {
+        anchor = Anchor::BottomStart;
+        margin = EngineSkipMargin;
+    }
+    Piece<SceneObject>(*view.skipButton->Object().Parent()).Pinned(anchor, margin);
 }
 
 }  // namespace NORV::Velkor
