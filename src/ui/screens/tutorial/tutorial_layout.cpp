@@ -23,8 +23,9 @@ enum class PanelKind { Message, Hint, Note, Lesson };
 constexpr int OverlaySortingOrder = 11;
 constexpr float HintMargin = Space::Edge * 3;
 constexpr float LessonMargin = Space::Edge * 7;
-/// In play: below the HUD's buttons down the right-hand side, clear of the minimap on the left.
-constexpr Vector2 PlaySkipMargin{Space::Edge, Space::Edge * 6};
+/// In play: below the three rows of the HUD's buttons on the right-hand side (the police have a third), above the
+/// boost.
+constexpr Vector2 PlaySkipMargin{Space::Edge, Space::Edge * 8};
 /// In the garage: below the counters, above the offers that the home screen keeps beneath them.
 constexpr Vector2 GarageSkipMargin{Space::Edge, Space::Edge * 3 + Space::Normal};
 /// On the engine screen, whose right-hand side holds the chance, the insurance and the price that its lessons
@@ -191,19 +192,27 @@ void BuildTutorialView(TutorialView& view, Screen screen) {
                           .Named("SkipTutorial");
 }
 
-void PlaceSkipButton(TutorialView& view, const TutorialStep& step) {
+void ArrangeForScreen(TutorialView& view, const TutorialStep& step) {
     const bool isInPlay = view.ContextUIManager() && view.ContextUIManager() == ViewManagerOf(ViewLayer::Gameplay);
+    // The HUD keeps its order in both languages, so what stands beside it keeps to the same side too.
+    const bool isMirrored = RectTransform::Of(view.Object()).IsMirrored();
     Anchor anchor = Anchor::TopEnd;
     Vector2 margin = GarageSkipMargin;
     if (isInPlay) {
-        // The HUD keeps its order in both languages, so the button keeps to its right-hand side too.
-        anchor = RectTransform::Of(view.Object()).IsMirrored() ? Anchor::TopStart : Anchor::TopEnd;
+        anchor = isMirrored ? Anchor::TopStart : Anchor::TopEnd;
         margin = PlaySkipMargin;
     } else if (IsEngineLesson(step.GetType())) {
         anchor = Anchor::BottomStart;
         margin = EngineSkipMargin;
     }
     Piece<SceneObject>(*view.skipButton->Object().Parent()).Pinned(anchor, margin);
+
+    // The drift lesson grows with its progress and its hint: on the left, between the minimap and the steering
+    // buttons, it leaves the sliding car in view.
+    if (isInPlay && step.GetType() == TypeId::Of<DriftPointStep>()) {
+        if (const Ref<SceneObject>& drift = view.tutorialStepViews.at(TypeId::Of<DriftPointStep>()).root)
+            Piece<SceneObject>(*drift).Pinned(isMirrored ? Anchor::End : Anchor::Start, {Space::Edge, 0});
+    }
 }
 
 }  // namespace NORV::Velkor

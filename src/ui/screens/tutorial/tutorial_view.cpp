@@ -80,7 +80,7 @@ bool TutorialView::OnDataShowing(const TutorialViewData& data) {
     m_HidesSkipButton = false;
     m_IsPanelHidden = false;
     FillPanel(step, data, m_HidesSkipButton);
-    PlaceSkipButton(*this, step);
+    ArrangeForScreen(*this, step);
     return true;
 }
 

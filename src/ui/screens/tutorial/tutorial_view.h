@@ -102,7 +102,7 @@ private:
 };
 
 void BuildTutorialView(TutorialView& view, Kit::Screen screen);
-/// Puts the skip button where the screen beneath the step leaves room for it.
-void PlaceSkipButton(TutorialView& view, const TutorialStep& step);
+/// Puts the skip button, and the panels that stand beside the HUD, where the screen beneath the step leaves room.
+void ArrangeForScreen(TutorialView& view, const TutorialStep& step);
 
 }  // namespace NORV::Velkor
