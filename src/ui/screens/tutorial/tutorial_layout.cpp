@@ -10,6 +10,7 @@
 #include "platform/scene/catalogue.h"
 #include "ui/framework/views/view_registry.h"
 #include "ui/screens/tutorial/tutorial_view.h"
+#include "ui/screens/workshop/workshop_views.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -23,8 +24,7 @@ enum class PanelKind { Message, Hint, Note, Lesson };
 constexpr int OverlaySortingOrder = 11;
 constexpr float HintMargin = Space::Edge * 3;
 constexpr float LessonMargin = Space::Edge * 7;
-/// In play: below the three rows of the HUD's buttons on the right-hand side (the police have a third), above the
-/// boost.
+/// In play: on the right, below the HUD's buttons (three rows of them for the police) and above the boost.
 constexpr Vector2 PlaySkipMargin{Space::Edge, Space::Edge * 8};
 /// In the garage: below the counters, above the offers that the home screen keeps beneath them.
 constexpr Vector2 GarageSkipMargin{Space::Edge, Space::Edge * 3 + Space::Normal};
@@ -41,6 +41,13 @@ bool IsEngineLesson(TypeId type) {
         if (type == lesson) return true;
     }
     return false;
+}
+
+/// Whether the engine screen is up, also for the steps that follow its lessons there, such as the praise after a
+/// failure.
+bool IsEngineScreenShowing() {
+    const Ref<UIManager> main = ViewManagerOf(ViewLayer::Main);
+    return main && main->IsShowing<EngineUpgradeView>();
 }
 
 /// A panel whose step gives it no title, so that its words are not pushed down by an empty line.
@@ -201,7 +208,7 @@ void ArrangeForScreen(TutorialView& view, const TutorialStep& step) {
     if (isInPlay) {
         anchor = isMirrored ? Anchor::TopStart : Anchor::TopEnd;
         margin = PlaySkipMargin;
-    } else if (IsEngineLesson(step.GetType())) {
+    } else if (IsEngineLesson(step.GetType()) || IsEngineScreenShowing()) {
         anchor = Anchor::BottomStart;
         margin = EngineSkipMargin;
     }
