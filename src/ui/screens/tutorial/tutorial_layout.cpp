@@ -91,11 +91,16 @@ TutorialPanel& AddPanel(TutorialView& view, Screen screen, PanelKind kind) {
     return panel;
 }
 
-/// The police lessons point at the street ahead and at the markers over people, so their words stand higher.
-template <class Step>
-void AddPoliceLessonPanel(TutorialView& view, Screen screen) {
-    const TutorialPanel& panel = AddPanel<Step>(view, screen, PanelKind::Lesson);
-    Box(*panel.root).Pinned(Anchor::Top, Vector2(HintMargin));
+/// The lessons that stand beside the HUD on the left, between the minimap and the steering buttons, where they leave
+/// the car and the people, and the markers over them, in view: the drift lesson, which grows with its progress and
+/// its hint, and the police lessons, which point at the street ahead and at the markers over people.
+bool StandsBesideHud(TypeId type) {
+    for (const TypeId lesson : {TypeId::Of<DriftPointStep>(), TypeId::Of<DetectDrifterStep>(),
+                                TypeId::Of<AskForIdStep>(), TypeId::Of<MakeDrifterSitInCarStep>(),
+                                TypeId::Of<EscortDrifterToPrisonStep>(), TypeId::Of<EscortDrifterToJailCellStep>()}) {
+        if (type == lesson) return true;
+    }
+    return false;
 }
 
 void AddDialoguePanel(TutorialView& view, Screen screen) {
@@ -174,11 +179,11 @@ void BuildTutorialView(TutorialView& view, Screen screen) {
     WithoutTitle(AddPanel<DrifterCareerStep02>(view, screen, PanelKind::Lesson));
     AddDriftPanel(view, screen);
     AddDialoguePanel(view, screen);
-    AddPoliceLessonPanel<DetectDrifterStep>(view, screen);
-    AddPoliceLessonPanel<AskForIdStep>(view, screen);
-    AddPoliceLessonPanel<MakeDrifterSitInCarStep>(view, screen);
-    AddPoliceLessonPanel<EscortDrifterToPrisonStep>(view, screen);
-    AddPoliceLessonPanel<EscortDrifterToJailCellStep>(view, screen);
+    AddPanel<DetectDrifterStep>(view, screen, PanelKind::Lesson);
+    AddPanel<AskForIdStep>(view, screen, PanelKind::Lesson);
+    AddPanel<MakeDrifterSitInCarStep>(view, screen, PanelKind::Lesson);
+    AddPanel<EscortDrifterToPrisonStep>(view, screen, PanelKind::Lesson);
+    AddPanel<EscortDrifterToJailCellStep>(view, screen, PanelKind::Lesson);
     // The officer talks the player through the licence in the dialogue's own panel.
     view.tutorialStepViews[TypeId::Of<ArrestDrifterStep>()] =
         view.tutorialStepViews.at(TypeId::Of<CharacterDialogueStep>());
@@ -214,11 +219,9 @@ void ArrangeForScreen(TutorialView& view, const TutorialStep& step) {
     }
     Piece<SceneObject>(*view.skipButton->Object().Parent()).Pinned(anchor, margin);
 
-    // The drift lesson grows with its progress and its hint: on the left, between the minimap and the steering
-    // buttons, it leaves the sliding car in view.
-    if (isInPlay && step.GetType() == TypeId::Of<DriftPointStep>()) {
-        if (const Ref<SceneObject>& drift = view.tutorialStepViews.at(TypeId::Of<DriftPointStep>()).root)
-            Piece<SceneObject>(*drift).Pinned(isMirrored ? Anchor::End : Anchor::Start, {Space::Edge, 0});
+    if (isInPlay && StandsBesideHud(step.GetType())) {
+        if (const Ref<SceneObject>& panel = view.tutorialStepViews.at(step.GetType()).root)
+            Piece<SceneObject>(*panel).Pinned(isMirrored ? Anchor::End : Anchor::Start, {Space::Edge, 0});
     }
 }
 
