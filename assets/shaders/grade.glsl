@@ -1,4 +1,6 @@
-// The look's colours and vignette, for whichever pass is the last to work on the scene's colours.
+// The look's bloom, colours and vignette, for whichever pass is the last to work on the scene's colours.
+uniform sampler2D _BloomMap;
+uniform float _BloomIntensity;
 uniform sampler2D _ColorTable;
 uniform float _StandardGrade;
 uniform float _Vignette;
@@ -22,7 +24,10 @@ vec3 StandardGrade(vec3 color) {
     return color + vec3(0.016, 0.002, -0.018) * (2.0 * brightness - 1.0) * smoothstep(0.0, 0.15, brightness);
 }
 
-vec3 Graded(vec3 color, vec2 uv) {
+vec3 WithLook(vec3 color, vec2 uv) {
+#ifdef HAS_BloomMap
+    color += texture(_BloomMap, uv).rgb * _BloomIntensity * (1.0 - color);
+#endif
 #ifdef HAS_ColorTable
     color = LookUp(color);
 #endif

@@ -1,5 +1,5 @@
-// Blurs along edges, found from the brightness of the four diagonal neighbours. Stands in for multisampling. Where no
-// bloom is to be added, it also grades the colours, at the scene's size rather than the larger screen's.
+// Blurs along edges, found from the brightness of the four diagonal neighbours. Stands in for multisampling. It also
+// gives the scene its look, at the scene's size rather than the larger screen's.
 #include "screen_pass.glsl"
 
 #ifdef FRAGMENT
@@ -14,6 +14,6 @@ void main() {
     float contrast = max(abs(along.x), abs(along.y));
     along = clamp(along / (min(abs(along.x), abs(along.y)) + 0.04), -4.0, 4.0) * smoothstep(0.05, 0.15, contrast) * 0.3;
     vec4 color = 0.5 * (At(along) + At(-along));
-    oColor = vec4(Graded(color.rgb, vUv), color.a);
+    oColor = vec4(WithLook(color.rgb, vUv), color.a);
 }
 #endif

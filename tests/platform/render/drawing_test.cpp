@@ -596,7 +596,7 @@ TEST_F(DrawingTest, TheSceneIsGradedOnceWithOrWithoutBloomAndALooksOwnTableComes
     GraphicsSettings().colorTable = false;
     const Color32 ungraded = middle();
     GraphicsSettings().colorTable = true;
-    // With bloom the composite grades the scene; without, the smoothing pass does.
+    // Bloom or not, the colours are graded once.
     const Color32 withBloom = middle();
     EXPECT_GT(std::abs(withBloom.b - ungraded.b) + std::abs(withBloom.r - ungraded.r), 4);
     GraphicsSettings().bloom = false;

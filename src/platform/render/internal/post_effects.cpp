@@ -43,10 +43,14 @@ TexturePtr Bloom(const TexturePtr& scene, float threshold) {
     return levels.front();
 }
 
-/// The look's colours and vignette, as far as the settings have them on.
-void SetGrade(Material& material, const LightingSettings* look) {
+/// The look's bloom, colours and vignette, as far as the settings have them on.
+void SetLook(Material& material, const LightingSettings* look, const TexturePtr& scene) {
     if (!look) return;
     const RenderSettings& settings = GraphicsSettings();
+    if (settings.bloom && look->bloomIntensity > 0) {
+        material.SetTexture("_BloomMap", Bloom(scene, look->bloomThreshold));
+        material.SetFloat("_BloomIntensity", look->bloomIntensity);
+    }
     if (settings.colorTable && look->colorTable) {
         material.SetTexture("_ColorTable", look->colorTable);
     } else if (settings.colorTable) {
@@ -64,26 +68,20 @@ RenderTexturePtr Blurred(const TexturePtr& source, Vector2Int size) {
 }
 
 void DrawSceneToScreen(TexturePtr scene, const LightingSettings* look, bool smoothEdges) {
-    const RenderSettings& settings = GraphicsSettings();
-    const bool hasBloom = look && settings.bloom && look->bloomIntensity > 0;
-    // Bloom is added before the colours are graded, so with bloom the grading waits for the composite. Without it the
-    // smoothing pass grades the scene at its own size, and the composite only scales it up to the larger screen.
-    const bool gradesWhileSmoothing = smoothEdges && !hasBloom;
+    const MaterialPtr composite = Material::Create("composite");
+    // The smoothing pass gives the scene its look at the scene's own size, so that the composite only scales it up to
+    // the larger screen. Bloom, wide and soft, is taken from the scene as drawn.
     if (smoothEdges) {
         const MaterialPtr smoothing = Material::Create("smooth_edges");
-        if (gradesWhileSmoothing) SetGrade(*smoothing, look);
+        SetLook(*smoothing, look, scene);
         scene = Filtered(scene, SizeOf(scene), smoothing);
+    } else {
+        SetLook(*composite, look, scene);
     }
-    for (int pass = 0; look && settings.sceneBlur && pass < SceneBlurPasses; ++pass) {
+    for (int pass = 0; look && GraphicsSettings().sceneBlur && pass < SceneBlurPasses; ++pass) {
         scene = Blurred(scene, SizeOf(scene) / 2);
     }
-    const MaterialPtr composite = Material::Create("composite");
     composite->SetTexture("_MainTex", scene);
-    if (hasBloom) {
-        composite->SetTexture("_BloomMap", Bloom(scene, look->bloomThreshold));
-        composite->SetFloat("_BloomIntensity", look->bloomIntensity);
-    }
-    if (!gradesWhileSmoothing) SetGrade(*composite, look);
     Graphics::BindScreen();
     DrawScreenTriangle(*composite);
 }
