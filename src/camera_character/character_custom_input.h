@@ -16,6 +16,8 @@ private:
     bool GetButtonInternal(std::string_view name) override;
     float GetAxisInternal(std::string_view name) override;
     const CustomButton* TouchButton(std::string_view name) const;
+    /// Neither the touch nor the key of a locked button counts.
+    bool IsLocked(std::string_view name) const;
 
     Asset<CharacterMobileInput> m_CharacterMobileInput;
 };

@@ -22,12 +22,13 @@ bool Holds(const Value& actual, const std::string& comparison, const Value& expe
         if (actual.is_array()) return std::ranges::find(actual, expected) != actual.end();
         return actual.is_string() && actual.get<std::string>().find(expected.get<std::string>()) != std::string::npos;
     }
+    if (comparison == "lacks") return !Holds(actual, "contains", expected);
     const bool areNumbers = actual.is_number() && expected.is_number();
     if (comparison == "<") return areNumbers && actual < expected;
     if (comparison == "<=") return areNumbers && actual <= expected;
     if (comparison == ">") return areNumbers && actual > expected;
     if (comparison == ">=") return areNumbers && actual >= expected;
-    throw ScenarioFailure("\"" + comparison + "\" is not one of == != < <= > >= contains");
+    throw ScenarioFailure("\"" + comparison + "\" is not one of == != < <= > >= contains lacks");
 }
 
 /// "NAME OP VALUE", or "NAME" alone for a probe that must be true.

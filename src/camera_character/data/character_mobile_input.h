@@ -2,7 +2,9 @@
 
 // What the on-foot touch controls hold. The HUD writes it; the player's CharacterCustomInput reads it.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/base/ordered_map.h"
 #include "platform/scene/data_asset.h"
@@ -34,6 +36,8 @@ public:
     /// By the names of character_input.h.
     OrderedMap<std::string, CustomButton> buttonControls;
     OrderedMap<std::string, float> axis;
+    /// Asked before a touch or a key presses a button: a lesson of the tutorial may keep the player where he is.
+    std::function<bool(std::string_view)> isButtonLocked;
 };
 
 }  // namespace NORV::Velkor

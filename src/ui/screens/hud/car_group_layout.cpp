@@ -4,6 +4,7 @@
 #include "ui/screens/hud/game_play_view.h"
 #include "ui/screens/hud/hud_layouts.h"
 #include "ui/screens/hud/hud_parts.h"
+#include "ui/screens/tutorial/tutorial_lesson_lock.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -15,6 +16,7 @@ constexpr float PulseSeconds = 0.4f;
 
 void AddRepairButton(Group& group, Group::Clusters& clusters, Kit::Box row, float length) {
     const auto button = Hud::RoundButton(row, "Repair", {}, {&group, &Group::OnRepair}, length);
+    LockDuringLessons(button.Object());
     const auto wrench = Hud::Symbol(button, "build", length / 2).Tinted(Colors::White.WithAlpha(0.3f));
     clusters.carRepairImage = wrench;
     clusters.carRepairButtonScaleAnimation = button.Add<TweenAnimation>([](SceneObject& object) {
@@ -57,8 +59,10 @@ Group::Clusters AddClusters(Group& group, Kit::Box layer, float length) {
     const Kit::Box row = tools.Row();
     group.carResetButtons.push_back(
         Hud::RoundButton(row, "Reset", "restart_alt", {&group, &Group::OnCarReset}, length).Hidden());
-    group.droneBtns.push_back(
-        Hud::RoundButton(row, "Drone", "flight", {group.gamePlayView, &GamePlayView::OnDroneControlView}, length));
+    const auto drone =
+        Hud::RoundButton(row, "Drone", "flight", {group.gamePlayView, &GamePlayView::OnDroneControlView}, length);
+    LockDuringLessons(drone.Object());
+    group.droneBtns.push_back(drone);
     AddRepairButton(group, clusters, row, length);
     AddPoliceButtons(group, tools.Row(), length);
     return clusters;

@@ -5,6 +5,7 @@
 #include "ui/screens/hud/game_play_view.h"
 #include "ui/screens/hud/hud_layouts.h"
 #include "ui/screens/hud/hud_parts.h"
+#include "ui/screens/tutorial/tutorial_lesson_lock.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -73,6 +74,8 @@ void AddRecallButtons(Group& group, Kit::Box controls) {
         controls.Row().Pinned(Anchor::TopEnd, {Hud::Edge, Hud::Edge + Hud::ButtonLength + Kit::Space::Normal});
     group.droneButton = Hud::RoundButton(row, "Drone", "flight", {&group, &Group::OnDroneControlView});
     const auto recall = Hud::RoundButton(row, "Recall", "car_rental", {&group, &Group::OnRecallCar});
+    LockDuringLessons(*group.droneButton);
+    LockDuringLessons(recall.Object());
     group.recallCarButton = recall;
     group.recallCooldownImage = Hud::Ring(recall.Overlay(), Palette::Accent, 6);
 

@@ -11,6 +11,8 @@
 #include "ui/screens/hud/game_play_view.h"
 #include "ui/screens/hud/hud_layouts.h"
 #include "ui/screens/hud/hud_parts.h"
+#include "ui/screens/tutorial/tutorial_lesson_lock.h"
+#include "ui/screens/tutorial/tutorial_views.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -72,9 +74,9 @@ void AddMiniMap(GamePlayView& view, CommonGamePlayGroup& group, Kit::Box layer) 
     view.miniMap = frame.Pinned(Anchor::TopStart, Vector2(Hud::Edge));
     AddRoundMap(frame);
     group.wantedMiniMapEffectImage = Hud::Ring(frame.Overlay(Padding::All(-8)).Hidden(), Colors::White, 12);
-    frame.TouchArea({&group, &CommonGamePlayGroup::OnMiniMap})
-        .Named("MiniMap")
-        .Add<ButtonShortcut>(Key::M, PadButton::Select);
+    const auto map = frame.TouchArea({&group, &CommonGamePlayGroup::OnMiniMap}).Named("MiniMap");
+    map.Add<ButtonShortcut>(Key::M, PadButton::Select);
+    LockDuringLessons(map.Object(), LessonControl::Leaves, false);
 }
 
 Ref<CommonGamePlayGroup> AddCommonGroup(Kit::Box hud, GamePlayView& view) {
@@ -88,11 +90,14 @@ Ref<CommonGamePlayGroup> AddCommonGroup(Kit::Box hud, GamePlayView& view) {
     const auto door = Hud::RoundButton(buttons, "EnterExit", {}, {});
     door.Add<OnScreenCustomButton>()->actionName = CharacterButton::Action;
     group.enterAndExitButton = door;
+    LockDuringLessons(door.Object(), LessonControl::Door);
+    AddTutorialHighlight(door.Object(), {"HighlightEnterExitButton"});
     view.carInIcon = door.Icon("directions_walk", Kit::Size::Medium);
     view.carOutIcon = door.Icon("directions_car", Kit::Size::Medium).Hidden();
     Hud::RoundButton(buttons, "Camera", "videocam", {}).Add<UiButtonClickEventEmmiter>(Events::ChangeGameplayCameraUI);
-    Hud::RoundButton(buttons, "Pause", "pause", {&group, &CommonGamePlayGroup::OnPauseGame})
-        .Add<ButtonShortcut>(Key::Escape, PadButton::Start);
+    const auto pause = Hud::RoundButton(buttons, "Pause", "pause", {&group, &CommonGamePlayGroup::OnPauseGame});
+    pause.Add<ButtonShortcut>(Key::Escape, PadButton::Start);
+    LockDuringLessons(pause.Object());
     return &group;
 }
 
