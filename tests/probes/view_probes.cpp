@@ -1,5 +1,7 @@
 #include "driver/driver.h"
+#include "driver/interface_inspector.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/controls.h"
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
 #include "ui/framework/views/base_view.h"
@@ -69,6 +71,14 @@ void AddViewProbes(Driver& driver) {
                                      [](const Ref<Button>& button) { return button->IsInteractable(); });
     });
     driver.AddProbe("ui.blocked", IsInputBlocked);
+    // The controls that a finger would reach and that would answer it.
+    driver.AddProbe("ui.touchable", [] {
+        Driver::Value names = Driver::Value::array();
+        for (const Ref<Selectable>& control : Interface::TouchableControls()) {
+            if (control->CanBeUsed()) names.push_back(control->Object().Name());
+        }
+        return names;
+    });
     // An error line means that something failed: an ordinary start logs none.
     driver.AddProbe("log.first_error", [&driver] { return driver.FirstErrorLine(); });
     driver.AddProbe("ui.spinner", [] { return bool(FindActiveView("ProcessingView")); });

@@ -1,5 +1,6 @@
 #include "ui/screens/tutorial/tutorial_view.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -32,6 +33,12 @@ constexpr double DriftMonitorSeconds = 0.2;
 constexpr int MinNameLength = 3;
 constexpr int MaxNameLength = 16;
 
+/// Steps that take the player between the garage and play and show nothing of their own. Until the loading screen
+/// covers the screens and the next step shows itself, the screens they leave must not be touched.
+constexpr std::array<std::string_view, 6> PassageSteps{"WaitForGameStateLoadingStep", "ReturnToGarageStep",
+                                                       "StartDrifterCareerStep",      "DrifterPerformDriftingWithNpc",
+                                                       "StartGamePlayStep",           "PoliceStartGameplayStep"};
+
 template <class T>
 const T* As(const TutorialStep& step) {
     return step.GetType() == TypeId::Of<T>() ? static_cast<const T*>(&step) : nullptr;
@@ -58,6 +65,7 @@ std::string WithPlayerName(const std::string& key) {
 }  // namespace
 
 void TutorialView::OnViewCreate() {
+    m_Events->ExecutedTutorialStep.Add(this, &TutorialView::OnStepExecuted);
     m_Events->ActionTakenInTutorialStep.Add(this, &TutorialView::OnActionTaken);
     m_Events->CompletedTutorialStep.Add(this, &TutorialView::OnStepCompleted);
     m_Events->AllTutorialCompleted.Add(this, &TutorialView::HideOverlay);
@@ -79,6 +87,7 @@ bool TutorialView::OnDataShowing(const TutorialViewData& data) {
     }
     m_HidesSkipButton = false;
     m_IsPanelHidden = false;
+    m_Passage = nullptr;
     FillPanel(step, data, m_HidesSkipButton);
     ArrangeForScreen(*this, step);
     return true;
@@ -370,6 +379,17 @@ Routine TutorialView::MonitorDriftPoints(Ref<TutorialStep> step) {
     }
 }
 
+void TutorialView::OnStepExecuted(TutorialStep& step) {
+    if (std::ranges::find(PassageSteps, std::string_view(step.GetType().Name())) == PassageSteps.end()) return;
+    m_Passage = &step;
+    for (auto& [type, panel] : tutorialStepViews) {
+        if (panel.root) panel.root->SetActive(false);
+    }
+    blocker->SetActive(true);
+    // Should the passage fail, the player can still leave the tutorial.
+    SetSkipButton(true);
+}
+
 void TutorialView::OnActionTaken(TutorialStep& step) {
     // The player has done what the panel asked: it fades, and the screens that follow are free to use.
     if (TutorialPanel* panel = PanelOf(step); panel && panel->root->IsActive()) {
@@ -380,6 +400,10 @@ void TutorialView::OnActionTaken(TutorialStep& step) {
 }
 
 void TutorialView::OnStepCompleted(TutorialStep& step) {
+    if (m_Passage.Get() == &step) {
+        m_Passage = nullptr;
+        blocker->SetActive(false);
+    }
     HidePanelOf(step);
     if (TutorialPanel* panel = PanelOf(step)) {
         if (const Ref<CanvasGroup> group = panel->root->GetComponent<CanvasGroup>()) group->SetAlpha(1);

@@ -79,6 +79,7 @@ private:
     void StopDialogue();
     void SetNameControlsInteractable(bool isInteractable);
 
+    void OnStepExecuted(TutorialStep& step);
     void OnActionTaken(TutorialStep& step);
     void OnStepCompleted(TutorialStep& step);
     void OnPlayerNameUpdated(const struct UpdatePlayerNameResponseArgs& answer);
@@ -98,6 +99,8 @@ private:
     bool m_HidesSkipButton = false;
     /// Set while filling, for a step that shows nothing more of its panel.
     bool m_IsPanelHidden = false;
+    /// The step that takes the player between the garage and play, while the blocker covers the screens for it.
+    Ref<TutorialStep> m_Passage;
     Asset<TutorialEvents> m_Events;
 };
 
