@@ -30,7 +30,14 @@ void TutorialInteractiveItem::OnCreate() {
     m_Events->AllTutorialCompleted.Add(this, &TutorialInteractiveItem::DeActivateItem);
 }
 
+void TutorialInteractiveItem::Count(bool isShown) {
+    isShown = isShown && IsActive() && Object().IsActive();
+    if (isShown != m_IsCounted) s_ShownCount += isShown ? 1 : -1;
+    m_IsCounted = isShown;
+}
+
 void TutorialInteractiveItem::OnDestroy() {
+    Count(false);
     m_Events->ExecutedTutorialStep.RemoveAll(this);
     m_Events->CompletedTutorialStep.RemoveAll(this);
     m_Events->AllTutorialCompleted.RemoveAll(this);
@@ -75,6 +82,7 @@ void TutorialInteractiveItem::ActivateItem() {
         m_Canvas->SetSortingOrder(LiftedSortingOrder);
     }
     m_Canvas->SetEnabled(true);
+    Count(true);
     if (performBlinking && !m_FadeTween.IsActive()) {
         m_CanvasGroup = Object().GetComponent<CanvasGroup>();
         m_CanvasGroupAdded = !m_CanvasGroup;
@@ -99,6 +107,7 @@ void TutorialInteractiveItem::ActivateItem() {
 
 void TutorialInteractiveItem::DeActivateItem() {
     if (m_Canvas) m_Canvas->SetEnabled(false);
+    Count(false);
     if (m_FadeTween.IsActive()) {
         m_FadeTween.Rewind();
         m_FadeTween.Kill();

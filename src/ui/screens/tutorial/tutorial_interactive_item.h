@@ -37,10 +37,13 @@ public:
     void OnInteractWithTutorial();
 
     bool IsActive() const;
+    /// How many controls stand lit on the screens now shown.
+    static int ShownCount() { return s_ShownCount; }
 
 protected:
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override { Count(false); }
     void OnDestroy() override;
 
     bool IsTarget(const TutorialStep& step) const;
@@ -48,6 +51,10 @@ protected:
     Ref<TutorialStep> m_TutorialStep;
 
 private:
+    void Count(bool isShown);
+
+    static inline int s_ShownCount = 0;
+    bool m_IsCounted = false;
     Ref<Canvas> m_Canvas;
     Ref<CanvasGroup> m_CanvasGroup;
     bool m_CanvasGroupAdded = false;

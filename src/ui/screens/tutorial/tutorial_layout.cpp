@@ -61,6 +61,7 @@ TutorialPanel& AddPanel(TutorialView& view, Screen screen, PanelKind kind) {
     TutorialPanel& panel = view.tutorialStepViews[TypeId::Of<Step>()];
     const std::string name = std::string(TypeId::Of<Step>().Name()) + "Panel";
     panel.blocksTouches = kind != PanelKind::Lesson;
+    panel.pointsAtControl = kind == PanelKind::Hint;
     if (kind == PanelKind::Message) {
         const Box root = screen.At(Anchor::Centre).Named(name);
         const auto card = root.Card().Width(Measure::Panel).Centred();
@@ -152,10 +153,10 @@ void BuildTutorialView(TutorialView& view, Screen screen) {
     view.blocker = screen.Scrim().Named("TutorialBlocker");
     // Only the highlighted career card is to be pressed; the step itself shows nothing.
     view.tutorialStepViews[TypeId::Of<WaitForSelectCareerStep>()] = {
-        .root = &screen.Child("WaitForSelectCareerStepPanel").Hidden().Object()};
+        .root = &screen.Child("WaitForSelectCareerStepPanel").Hidden().Object(), .pointsAtControl = true};
     // The same for the first car's claim on the career path, and while the car is brought out and shown.
     view.tutorialStepViews[TypeId::Of<PressClaimCareerProgressPathStep>()] = {
-        .root = &screen.Child("PressClaimCareerProgressPathStepPanel").Hidden().Object()};
+        .root = &screen.Child("PressClaimCareerProgressPathStepPanel").Hidden().Object(), .pointsAtControl = true};
     view.tutorialStepViews[TypeId::Of<WaitForClaimingRandomCarStep>()] = {
         .root = &screen.Child("WaitForClaimingRandomCarStepPanel").Hidden().Object(), .blocksTouches = false};
 

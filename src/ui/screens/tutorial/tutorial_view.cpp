@@ -21,6 +21,7 @@
 #include "platform/localization/localization.h"
 #include "platform/scene/time.h"
 #include "social/data/profile_events.h"
+#include "ui/screens/tutorial/tutorial_interactive_item.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
@@ -104,7 +105,8 @@ void TutorialView::OnDataShown(const TutorialViewData& data) {
         panel->root->SetActive(true);
         if (const Ref<CanvasGroup> group = panel->root->GetComponent<CanvasGroup>()) group->SetAlpha(1);
     }
-    blocker->SetActive(panel && panel->blocksTouches);
+    m_IsPointing = panel && panel->pointsAtControl;
+    blocker->SetActive(panel && panel->blocksTouches && (!m_IsPointing || TutorialInteractiveItem::ShownCount() > 0));
 
     const std::string name = step.GetType().Name();
     Log::Error("Showing tutorial view for step: {}, shouldHideSkipButton: {}", name, hideSkipButton);
@@ -117,6 +119,12 @@ void TutorialView::OnDataShown(const TutorialViewData& data) {
     }
     SetSkipButton(skipButton->Object().IsActive() && !hideSkipButton);
     Log::Error("Final skip button state for step: {} isActive: {}", name, skipButton->Object().IsActive());
+}
+
+void TutorialView::OnFrame() {
+    // The highlighted control comes and goes with its screen: the player may have left it before the step began.
+    if (!m_IsPointing || m_IsConfirmingSkip || !m_TutorialStep || m_TutorialStep->IsStepCompleted()) return;
+    blocker->SetActive(TutorialInteractiveItem::ShownCount() > 0);
 }
 
 void TutorialView::FillPanel(TutorialStep& step, const TutorialViewData& data, bool& hideSkipButton) {
@@ -194,6 +202,7 @@ TutorialPanel* TutorialView::PanelOf(const TutorialStep& step) {
 }
 
 void TutorialView::HidePanelOf(const TutorialStep& step) {
+    m_IsPointing = false;
     if (TutorialPanel* panel = PanelOf(step)) {
         panel->root->SetActive(false);
         blocker->SetActive(false);
@@ -306,7 +315,8 @@ void TutorialView::OnSkipBtnClick() {
         if (!m_TutorialStep || m_TutorialStep->IsStepCompleted()) return;
         if (TutorialPanel* panel = PanelOf(*m_TutorialStep)) {
             panel->root->SetActive(true);
-            blocker->SetActive(panel->blocksTouches);
+            m_IsPointing = panel->pointsAtControl;
+            blocker->SetActive(panel->blocksTouches && (!m_IsPointing || TutorialInteractiveItem::ShownCount() > 0));
         }
         SetSkipButton(true);
     };
@@ -382,6 +392,7 @@ Routine TutorialView::MonitorDriftPoints(Ref<TutorialStep> step) {
 void TutorialView::OnStepExecuted(TutorialStep& step) {
     if (std::ranges::find(PassageSteps, std::string_view(step.GetType().Name())) == PassageSteps.end()) return;
     m_Passage = &step;
+    m_IsPointing = false;
     for (auto& [type, panel] : tutorialStepViews) {
         if (panel.root) panel.root->SetActive(false);
     }
@@ -396,6 +407,7 @@ void TutorialView::OnActionTaken(TutorialStep& step) {
         if (const Ref<CanvasGroup> group = panel->root->GetComponent<CanvasGroup>()) group->SetAlpha(0);
         blocker->SetActive(false);
     }
+    m_IsPointing = false;
     SetSkipButton(false);
 }
 

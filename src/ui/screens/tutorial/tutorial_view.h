@@ -17,6 +17,9 @@ struct TutorialPanel {
     /// A panel that only points at a control of the screen below lets the rest of that screen be seen; one that
     /// asks for the player's attention darkens it.
     bool blocksTouches = true;
+    /// The panel asks for a press on a highlighted control. Away from the control's screen it darkens nothing, so
+    /// that the player can find his way back to it.
+    bool pointsAtControl = false;
 };
 
 /// The layer through which the tutorial speaks: the running step's panel, typed character dialogue, the player's
@@ -62,6 +65,7 @@ protected:
     /// A step arriving while the player is asked whether to skip waits behind the question.
     bool OnDataShowing(const TutorialViewData& data) override;
     void OnDataShown(const TutorialViewData& data) override;
+    void OnFrame() override;
 
 private:
     void OnDestroy() override;
@@ -99,6 +103,8 @@ private:
     bool m_HidesSkipButton = false;
     /// Set while filling, for a step that shows nothing more of its panel.
     bool m_IsPanelHidden = false;
+    /// The running step's panel points at a control that has not been pressed yet.
+    bool m_IsPointing = false;
     /// The step that takes the player between the garage and play, while the blocker covers the screens for it.
     Ref<TutorialStep> m_Passage;
     Asset<TutorialEvents> m_Events;

@@ -60,6 +60,20 @@ TEST_F(TutorialInteractiveItemTest, APressIsReportedOnceHoweverOftenTheControlWa
     EXPECT_FALSE(control->GetComponent<Canvas>()->IsEnabled());
 }
 
+TEST_F(TutorialInteractiveItemTest, ALitControlCountsAsShownOnlyWhileItsScreenIs) {
+    EXPECT_EQ(TutorialInteractiveItem::ShownCount(), 0);
+    manager->InitializeTutorials();
+    EXPECT_EQ(TutorialInteractiveItem::ShownCount(), 1);
+    // The player has gone on to another screen, before the step began or while it runs.
+    control->SetActive(false);
+    EXPECT_EQ(TutorialInteractiveItem::ShownCount(), 0);
+    control->SetActive(true);
+    EXPECT_EQ(TutorialInteractiveItem::ShownCount(), 1);
+    button->Click();
+    button->Click();
+    EXPECT_EQ(TutorialInteractiveItem::ShownCount(), 0);
+}
+
 TEST_F(TutorialInteractiveItemTest, AnIdleControlPressesOnlyForItself) {
     int clicks = 0;
     button->onClick.Add(control, [&] { ++clicks; });

@@ -1,0 +1,59 @@
+#include "support/game_fixture.h"
+#include "ui/framework/views/ui_manager.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/home/home_view.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace Velkor;
+
+class TutorialOverlayTest : public GameTest {
+protected:
+    TutorialOverlayTest() { meetsTutorial = true; }
+
+    /// Ends with the step that asks for a press on Start, as a new drifter meets it.
+    void ComeToPressStart() {
+        Play(R"(include steps/sign_in.scenario
+                wait view HomeView
+                wait shown TutorialContinue
+                tap TutorialContinue
+                wait shown DialogueTap
+                tap DialogueTap
+                wait 1.5
+                wait shown ConfirmName
+                tap PlayerNameField
+                type "Abcdef"
+                tap ConfirmName
+                wait text "Tutorial Career Title"
+                tap TutorialContinue
+                wait shown TutorialBlocker
+                tap Career
+                wait view CareerSelectionView
+                tap Drifter
+                wait view CareerDisplayView
+                tap Select
+                wait view HomeView
+                wait probe tutorial.step == CareerPressPlayGameStep
+                wait 0.5
+                expect ui.touchable == ["Start"])");
+    }
+};
+
+TEST_F(TutorialOverlayTest, AStepAwayFromItsControlsScreenLeavesTheWayBackOpenAndLocksAgainThere) {
+    ComeToPressStart();
+    // The player went to the store in the moment before the step began, while the home screen was free.
+    ViewManagerOf(ViewLayer::Main)->GetView<HomeView>()->OnStore();
+    Play(R"(wait view ShopView
+            wait 0.5
+            expect ui.touchable contains Back
+            tap Back
+            wait view HomeView
+            wait 0.5
+            expect ui.touchable == ["Start"]
+            tap Start
+            wait view GamePlayView)");
+}
+
+}  // namespace
+}  // namespace NORV::Testing
