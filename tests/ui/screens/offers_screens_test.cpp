@@ -68,5 +68,12 @@ TEST_F(OffersPromoTest, APendingPopupIsQueuedOnceHoweverOftenItIsAskedFor) {
     EXPECT_FALSE(Promo()->IsOpen());
 }
 
+TEST_F(OffersPromoTest, APopupWhosePictureCannotBeHadKeepsNoSpinner) {
+    // Nothing listens on the first port.
+    Asset<SmartOfferConfigData>()->AddSmartOfferPopup("bundle", "offer-a", "http://127.0.0.1:1/offer.png");
+    Asset<SmartOfferConfigData>()->ShowSmartOfferPopup.Invoke();
+    Play("wait view OffersPromoView\nwait 1\nwait hidden Spinner\ntap Close\nwait gone OffersPromoView");
+}
+
 }  // namespace
 }  // namespace NORV::Testing

@@ -106,7 +106,9 @@ void HomeView::OnViewShowOver() {
     if (global && !global->HasCheckedForLoginRewards() && Player().isTutorialCompleted) global->CheckForLoginRewards();
 
     const Asset<SmartOfferConfigData> smartOffers;
-    if (!smartOffers->GetPendingSmartOfferPopups().empty()) smartOffers->ShowSmartOfferPopup.Invoke();
+    // Like the other offers, they wait until the tutorial is over, rather than come up beneath its overlay.
+    if (Player().isTutorialCompleted && !smartOffers->GetPendingSmartOfferPopups().empty())
+        smartOffers->ShowSmartOfferPopup.Invoke();
 
     const Asset<RuntimeOfferData> runtimeOffers;
     std::vector<RuntimeOfferConfig> walls;

@@ -80,10 +80,10 @@ void OfferPromoItem::InitSmartOffer(const std::string& guid, const std::string& 
 void OfferPromoItem::Load(const std::string& url) {
     offer->Object().SetActive(false);
     loaderObject->SetActive(true);
+    // A picture that cannot be had leaves the popup's words and buttons, without a spinner that waits for ever.
     offer->Load(m_ContentId, url, {this, [this](bool success) {
-                                       if (!success) return;
                                        loaderObject->SetActive(false);
-                                       offer->Object().SetActive(true);
+                                       offer->Object().SetActive(success);
                                    }});
 }
 

@@ -1,3 +1,4 @@
+#include "economy/data/smart_offer_data.h"
 #include "support/game_fixture.h"
 #include "ui/framework/views/ui_manager.h"
 #include "ui/framework/views/velkor_ui_manager.h"
@@ -53,6 +54,22 @@ TEST_F(TutorialOverlayTest, AStepAwayFromItsControlsScreenLeavesTheWayBackOpenAn
             expect ui.touchable == ["Start"]
             tap Start
             wait view GamePlayView)");
+}
+
+TEST_F(TutorialOverlayTest, AnOfferWaitsUntilTheTutorialIsOver) {
+    Play(R"(include steps/sign_in.scenario
+            wait view HomeView
+            wait shown TutorialContinue)");
+    Asset<SmartOfferConfigData>()->AddSmartOfferPopup("bundle", "offer-a", "");
+    // The home screen comes back from another screen, which is when offers come up.
+    ViewManagerOf(ViewLayer::Main)->GetView<HomeView>()->OnStore();
+    Play(R"(wait view ShopView
+            wait 0.5)");
+    ViewManagerOf(ViewLayer::Main)->ShowView<HomeView>();
+    Play(R"(wait view HomeView
+            wait 1
+            expect views lacks OffersPromoView)");
+    EXPECT_EQ(Asset<SmartOfferConfigData>()->GetPendingSmartOfferPopups().size(), 1);
 }
 
 }  // namespace
