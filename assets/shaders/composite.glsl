@@ -4,5 +4,5 @@
 #ifdef FRAGMENT
 #include "grade.glsl"
 
-void main() { oColor = vec4(WithLook(texture(_MainTex, vUv).rgb, vUv), 1.0); }
+void main() { oColor = vec4(WithLook(textureLod(_MainTex, vUv, 0.0).rgb, vUv), 1.0); }
 #endif

@@ -1,5 +1,6 @@
-// Blurs along edges, found from the brightness of the four diagonal neighbours. Stands in for multisampling. It also
-// gives the scene its look, at the scene's size rather than the larger screen's.
+// Blurs along edges, found from the brightness of the 3 x 3 pixels around. Stands in for multisampling. It also gives
+// the scene its look, at the scene's size rather than the larger screen's. The picture drawn is the size of the one
+// read.
 #include "screen_pass.glsl"
 
 #ifdef FRAGMENT
@@ -7,9 +8,22 @@
 
 vec4 At(vec2 offset) { return textureLod(_MainTex, vUv + offset * _MainTex_TexelSize.xy, 0.0); }
 
+float BrightnessAt(ivec2 pixel) {
+    vec3 color = texelFetch(_MainTex, clamp(pixel, ivec2(0), ivec2(_MainTex_TexelSize.zw) - 1), 0).rgb;
+    return color.r + color.g;
+}
+
 void main() {
-    vec4 a = At(vec2(-0.5, -0.5)), b = At(vec2(0.5, -0.5)), c = At(vec2(-0.5, 0.5)), d = At(vec2(0.5, 0.5));
-    vec4 brightness = vec4(a.g + a.r, b.g + b.r, c.g + c.r, d.g + d.r);
+    // Each of the four 2 x 2 blocks that meet at this pixel, from nine plain reads: a processor that draws pays less
+    // for those than for four filtered ones.
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    float l00 = BrightnessAt(pixel + ivec2(-1, -1)), l10 = BrightnessAt(pixel + ivec2(0, -1)),
+          l20 = BrightnessAt(pixel + ivec2(1, -1));
+    float l01 = BrightnessAt(pixel + ivec2(-1, 0)), l11 = BrightnessAt(pixel), l21 = BrightnessAt(pixel + ivec2(1, 0));
+    float l02 = BrightnessAt(pixel + ivec2(-1, 1)), l12 = BrightnessAt(pixel + ivec2(0, 1)),
+          l22 = BrightnessAt(pixel + ivec2(1, 1));
+    vec4 brightness =
+        0.25 * vec4(l00 + l10 + l01 + l11, l10 + l20 + l11 + l21, l01 + l11 + l02 + l12, l11 + l21 + l12 + l22);
     vec2 along = vec2(dot(brightness, vec4(-1, -1, 1, 1)), dot(brightness, vec4(1, -1, 1, -1)));
     float contrast = max(abs(along.x), abs(along.y));
     along = clamp(along / (min(abs(along.x), abs(along.y)) + 0.04), -4.0, 4.0) * smoothstep(0.05, 0.15, contrast) * 0.3;

@@ -583,6 +583,22 @@ TEST_F(DrawingTest, TheSceneBlurSoftensEdgesOnlyWhileOn) {
     EXPECT_EQ(nearTheEdge(), sharp);
 }
 
+TEST_F(DrawingTest, TheScenesEdgesAreSmoothedAndItsFlatPartsAndBordersKept) {
+    camera->postProcessing = true;
+    GraphicsSettings().colorTable = GraphicsSettings().vignette = GraphicsSettings().bloom = false;
+    const Ref<MeshRenderer> quad = Place(Mesh::Quad(), Materials::Unlit(Colors::White), {}, Vector3(6));
+    quad->Object().SetEulerAngles({0, 0, 30});
+    const Bitmap picture = Graphics::Screenshot();
+    int between = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) between += picture.At(x, y).r > 20 && picture.At(x, y).r < 235;
+    }
+    // Without smoothing a slanted edge steps straight from black to white.
+    EXPECT_GT(between, 40);
+    EXPECT_EQ(picture.At(160, 90).r, 255);
+    for (const auto [x, y] : {std::pair{0, 0}, {319, 179}, {0, 179}, {319, 0}}) EXPECT_EQ(picture.At(x, y).r, 0);
+}
+
 TEST_F(DrawingTest, TheSceneIsGradedOnceWithOrWithoutBloomAndALooksOwnTableComesFirst) {
     camera->postProcessing = true;
     GraphicsSettings().vignette = false;
