@@ -29,11 +29,10 @@ void SkidMarks::OnCreate() {
     MeshData data{.name = "Skid Marks"};
     data.positions.resize(MaxMarks * 4);
     data.colors.resize(MaxMarks * 4);
-    std::vector<uint32_t>& indices = data.subMeshes.emplace_back();
-    for (uint32_t first = 0; first < MaxMarks * 4; first += 4) {
+    for (int corner = 0; corner < MaxMarks * 4; corner += 4)
         data.uv.insert(data.uv.end(), {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {1, 0.5f}});
-        indices.insert(indices.end(), {first, first + 2, first + 1, first + 1, first + 2, first + 3});
-    }
+    // The quads are indexed as they are first written, so that the marks not yet laid cost nothing to draw.
+    data.subMeshes.emplace_back();
     m_Mesh = Mesh::Create(std::move(data));
 
     const MaterialPtr material = Materials::Unlit(Colors::White, Textures::SoftBox(), BlendMode::Alpha);
@@ -68,6 +67,11 @@ int SkidMarks::AddMark(Vector3 point, Vector3 normal, float intensity, float wid
 }
 
 void SkidMarks::WriteQuad(int index, const Mark& from, const Mark& to) {
+    std::vector<uint32_t>& indices = m_Mesh->subMeshes.front();
+    for (auto first = static_cast<uint32_t>(indices.size() / 6 * 4); first <= static_cast<uint32_t>(index) * 4;
+         first += 4) {
+        indices.insert(indices.end(), {first, first + 2, first + 1, first + 1, first + 2, first + 3});
+    }
     int corner = index * 4;
     for (const Mark* mark : {&from, &to}) {
         for (const float side : {-1.0f, 1.0f}) {

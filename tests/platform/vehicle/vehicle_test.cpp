@@ -3,6 +3,8 @@
 #include "platform/base/random.h"
 #include "platform/base/speed.h"
 #include "platform/physics/physics.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/application.h"
 #include "platform/vehicle/detachable_part.h"
 #include "platform/vehicle/skid_marks.h"
@@ -416,11 +418,14 @@ TEST_F(VehicleTest, ItsWheelsAlignAndCarryItWithTheControllerOff) {
     EXPECT_GT(car->Object().Up().y, 0.99f);
 
     SkidMarks& marks = SkidMarks::Get();
+    const MeshPtr drawn = marks.GetComponent<MeshRenderer>()->mesh;
+    EXPECT_EQ(drawn->TriangleCount(), 0) << "marks not yet laid are not drawn";
     const int first = marks.AddMark({0, 0, 0}, Axis::Up, 1, 0.2f, -1, 0);
     const int next = marks.AddMark({0, 0, 0.5f}, Axis::Up, 1, 0.2f, first, 0);
     EXPECT_NE(first, next);
     EXPECT_EQ(marks.MarkCount(), 2);
     EXPECT_NE(marks.AddMark({0, 0, 50}, Axis::Up, 1, 0.2f, next, 0), next) << "a far point starts a new strip";
+    EXPECT_EQ(drawn->TriangleCount(), 6) << "a quad for each mark";
 }
 
 TEST_F(VehicleTest, TheCarCameraSwingsInBehindWhicheverSignItsDampingHas) {

@@ -43,6 +43,8 @@ struct Shader {
     /// Of the features, those that play switches on: a program is compiled with them whenever it is without.
     std::vector<PropertyId> lateFeatures;
     PropertyBlock defaults;
+    /// Whether it reads the sun's shadows at all: one that does not has a single program for any cascade count.
+    bool readsShadows = false;
     std::unordered_map<uint64_t, Program> programs;
 };
 
@@ -101,6 +103,7 @@ Shader& FindShader(const std::string& name) {
         FindFeatures(entry->second);
         FindLateFeatures(entry->second);
         FindDefaults(entry->second);
+        entry->second.readsShadows = entry->second.source.find("SHADOW_CASCADES") != std::string::npos;
     }
     return entry->second;
 }
@@ -187,7 +190,7 @@ struct ProgramChoice {
     ProgramChoice(const Shader& shader, const Material& material, const ValueSources& values, ShaderVariant variant,
                   bool withLateFeatures)
         : quality(static_cast<int>(GraphicsSettings().quality)),
-          cascades(variant.shadowCascades),
+          cascades(shader.readsShadows ? variant.shadowCascades : 0),
           switches{{{"SKINNED", variant.skinned},
                     {"POINT_LIGHTS", variant.pointLights},
                     {"MIRRORED", variant.mirrored},
@@ -314,7 +317,6 @@ bool HasProgram(const Material& material, const PropertyBlock* overrides, Shader
 
 void CompileProgram(const Material& material, const PropertyBlock* overrides, ShaderVariant variant) {
     Shader& shader = ShaderFor(material, variant);
-    if (variant.shadowCascades > 0 && shader.source.find("SHADOW_CASCADES") == std::string::npos) return;
     FindProgram(shader, material, ValueSources(overrides, material, shader), variant);
 }
 
