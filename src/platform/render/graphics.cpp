@@ -181,6 +181,8 @@ void Graphics::DrawFrame() {
         if (camera) DrawCameraToTexture(*camera);
     }
     DrawScreenCameras();
+    // On the processor, the finished picture's pixels are filled while the overlay is laid out.
+    if (IsSoftware()) glFlush();
     OverlayDrawing().Invoke();
     ResetDrawState();
     glBindVertexArray(0);

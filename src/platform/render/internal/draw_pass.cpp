@@ -10,6 +10,12 @@ namespace {
 using InstanceRows = std::array<Vector4, 3>;
 using ItemList = std::vector<const DrawItem*>;
 
+/// A renderer on the processor shades the vertices and sorts the triangles on the thread that draws, and its workers
+/// fill the pixels only of what it has been told to finish; meanwhile they wait. Handing the work over every so many
+/// triangles lets them fill the first things of a pass while the rest is being sorted. A graphics card needs no such
+/// push, and a tiled one would pay for it, so it is only done on the processor.
+constexpr int TrianglesPerHandOver = 10000;
+
 constexpr float ShadowSlopeBias = 2;
 constexpr float ShadowConstantBias = 2;
 
@@ -112,7 +118,13 @@ public:
         glEnable(GL_POLYGON_OFFSET_FILL);
         glVertexAttrib3f(NormalInput, 0, 1, 0);
         glVertexAttrib4f(ColorInput, 1, 1, 1, 1);
-        for (const Batch& batch : batches) Draw(batch);
+        for (const Batch& batch : batches) {
+            Draw(batch);
+            if (m_HandsOver && m_TrianglesHeld >= TrianglesPerHandOver) {
+                glFlush();
+                m_TrianglesHeld = 0;
+            }
+        }
         ResetDrawState();
     }
 
@@ -137,6 +149,7 @@ private:
         glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(range.firstByte), batch.count);
         Graphics::CountDrawCall(range.indexCount / 3 * batch.count);
+        m_TrianglesHeld += range.indexCount / 3 * batch.count;
     }
 
     ShaderVariant VariantOf(const DrawItem& item) const {
@@ -174,6 +187,9 @@ private:
     bool m_IsMirrorPass;
     int m_ShadowCascades;
     int m_MaskedLayer = 0;
+    bool m_HandsOver = Graphics::IsSoftware();
+    /// Drawn since the work was last handed over.
+    int m_TrianglesHeld = 0;
 };
 
 }  // namespace
