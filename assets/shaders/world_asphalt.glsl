@@ -25,15 +25,18 @@ float Wave(float x) {
     float y = 4.0 * t * (1.0 - abs(t));
     return 0.225 * (y * abs(y) - y) + y;
 }
+#define SINE(x) Wave(x)
+#define COSINE(x) Wave((x) + 1.5707963)
 #else
-float Wave(float x) { return sin(x); }
+#define SINE(x) sin(x)
+#define COSINE(x) cos(x)
 #endif
 
 // The two tracks of a car that swung from side to side.
 float Swerve(float halfWidth, float pace, float phase, float blur) {
     float turn = vUv.y * pace + phase;
-    float offset = vUv.x - Wave(turn) * Wave(turn * 0.23 + phase) * halfWidth * 0.8;
-    return Line(abs(offset) - 0.78, 0.13, blur + 0.1) * smoothstep(-0.2, 0.7, Wave(turn * 0.37 + phase * 3.0));
+    float offset = vUv.x - SINE(turn) * SINE(turn * 0.23 + phase) * halfWidth * 0.8;
+    return Line(abs(offset) - 0.78, 0.13, blur + 0.1) * smoothstep(-0.2, 0.7, SINE(turn * 0.37 + phase * 3.0));
 }
 
 void Describe(inout Surface surface) {
@@ -46,7 +49,7 @@ void Describe(inout Surface surface) {
     float onRoad = smoothstep(0.75, 1.0, vColor.a);
     vec2 blur = fwidth(vUv) + 1e-3;
     float toEdgeLine = halfWidth - ShoulderWidth - across;
-    color *= 1.0 + vColor.a * 0.09 * Wave(across * 6.2832 / (LaneWidth * 0.5) + 1.5707963) * step(0.0, toEdgeLine) / (1.0 + blur.x);
+    color *= 1.0 + vColor.a * 0.09 * COSINE(across * 6.2832 / (LaneWidth * 0.5)) * step(0.0, toEdgeLine) / (1.0 + blur.x);
 
     float toLaneLine = (fract(across / LaneWidth + 0.5) - 0.5) * LaneWidth;
     float white = Line(toLaneLine, 0.09, blur.x) * Line((fract(vUv.y / 12.0) - 0.5) * 12.0, 2.0, min(blur.y, 12.0)) *
