@@ -178,6 +178,12 @@ void RegisterTutorialScenes() {
         TutorialKeys::CrowdDrift,
         BuildCutScene({.shots = {{Subject::Main, {-8, 3, 6}, 42, 3}, {Subject::Main, {6, 1.2f, -5}, 36, 3}},
                        .openingMessages = {"PlayCarReplay"}}));
+    Catalogue::RegisterTemplate(
+        TutorialKeys::FirstDriftFilm,
+        BuildCutScene({.shots = {{Subject::Main, {-6, 1.8f, 7}, 38, 2.5}, {Subject::Main, {4.5f, 1.2f, -5.5f}, 34, 2}},
+                       .openingMessages = {"CutSceneAudioStarted"},
+                       .timedMessages = {{4, "CutSceneAudioEnded"}},
+                       .holdsPlayerCar = true}));
     Catalogue::RegisterTemplate(TutorialKeys::ChaseRoute, BuildChaseRoute);
     Catalogue::RegisterScene(TutorialKeys::ChaseNavigation, BuildChaseNavigation);
     Catalogue::RegisterScene(TutorialKeys::Crowd, BuildCrowd);

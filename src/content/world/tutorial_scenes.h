@@ -14,6 +14,8 @@ inline constexpr char PoliceShowcase[] = "Tutorial/PoliceShowcase";
 inline constexpr char SafeHouseArrival[] = "Tutorial/SafeHouseArrival";
 /// The player's car and the police car on their recorded drives.
 inline constexpr char SafeHouseChase[] = "Tutorial/SafeHouseChase";
+/// The player's car, held where the first drift lesson ended, seen from outside while the voice speaks.
+inline constexpr char FirstDriftFilm[] = "Tutorial/FirstDriftFilm";
 /// The crowd watches the player's car on its recorded run.
 inline constexpr char CrowdDrift[] = "Tutorial/CrowdDrift";
 /// Two route points; the second is the safe house's gate.

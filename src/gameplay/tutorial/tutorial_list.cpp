@@ -93,6 +93,7 @@ const std::map<std::string, std::function<std::unique_ptr<VelkorTutorialStep>()>
         Entry<PlayerTakesCarControlStep, Step>("PlayerTakesCarControlStep"),
         Entry<DrifterSafeHouseCutSqeuenceStep, Step>("DrifterSafeHouseCutSqeuenceStep"),
         Entry<DriftingCutSequenceStep, Step>("DriftingCutSequenceStep"),
+        Entry<VideoCinematicPlayerStep, Step>("VideoCinematicPlayerStep"),
         Entry<ProgressionPathUnlock01Step, Step>("ProgressionPathUnlock01Step"),
         Entry<DrifterPerformDriftingWithNpc, Step>("DrifterPerformDriftingWithNpc"),
         Entry<DrifterCopShowcaseStep, Step>("DrifterCopShowcaseStep"),

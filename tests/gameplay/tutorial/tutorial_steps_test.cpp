@@ -3,11 +3,14 @@
 #include "backend/data/backend_events.h"
 #include "backend/data/cloud_function.h"
 #include "backend/data/remote_settings.h"
+#include "camera_character/data/camera_data.h"
+#include "core/data/player_actor_data.h"
 #include "core/data/player_config.h"
 #include "core/data/scene_flow.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/data/career_on_boarding_data.h"
 #include "gameplay/tutorial/steps/career_steps.h"
+#include "gameplay/tutorial/steps/cut_sequence_steps.h"
 #include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/steps/first_drive_steps.h"
 #include "gameplay/tutorial/steps/message_steps.h"
@@ -17,9 +20,11 @@
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
 #include "platform/base/preferences.h"
 #include "platform/scene/time.h"
+#include "platform/vehicle/vehicle_camera.h"
 #include "support/frames.h"
 #include "support/progression_fixture.h"
 #include "ui/data/ui_events.h"
+#include "world/data/cut_scene_data.h"
 
 namespace NORV::Testing {
 namespace {
@@ -306,6 +311,45 @@ TEST_F(TutorialStepsTest, TheFirstCarsClaimOpensThePathWhenTheGarageHasAHomeScre
         manager->Destroy();
     }
     actions.clear();
+}
+
+TEST_F(TutorialStepsTest, AFilmLowersTheSoundAndGivesTheCarsCameraBackHoweverItEnds) {
+    const Ref<SceneObject> cameraObject = SceneObject::Create("CarCamera");
+    const Ref<VehicleCamera> carCamera = cameraObject->AddComponent<VehicleCamera>();
+    Asset<PlayerActorData>()->Value().gameplayCarCamera = carCamera;
+    const auto say = [](const char* message) { Asset(Events::CutSequenceMessage)->Raise(message); };
+    for (const bool isSkipped : {false, true}) {
+        SCOPED_TRACE(isSkipped);
+        manager = object->AddComponent<VelkorTutorialManager>();
+        Heard<bool> sound{*Asset(Events::ManageBusSound)};
+        auto& film = Prepare<VideoCinematicPlayerStep>();
+        manager->InitializeTutorials();
+        EXPECT_EQ(sound, (std::vector{true}));
+
+        say("CutSceneAudioStarted");
+        EXPECT_FALSE(carCamera->IsEnabled());
+        say("CutSceneAudioEnded");
+        EXPECT_TRUE(carCamera->IsEnabled());
+        // The voice is still speaking when the film ends or is skipped.
+        say("CutSceneAudioStarted");
+        if (isSkipped) {
+            manager->SkipCurrentRunningTutorial();
+        } else {
+            say(CutSequenceMessages::SequenceEnded);
+        }
+        EXPECT_TRUE(carCamera->IsEnabled());
+        EXPECT_TRUE(film.IsStepCompleted());
+        // A skip leaves the sound to the tutorials' end, which brings it back.
+        EXPECT_EQ(sound, (isSkipped ? std::vector{true} : std::vector{true, false}));
+        EXPECT_EQ(next->starts, isSkipped ? 0 : 1);
+
+        say("CutSceneAudioStarted");
+        say(CutSequenceMessages::SequenceEnded);
+        EXPECT_TRUE(carCamera->IsEnabled());
+        EXPECT_EQ(next->starts, isSkipped ? 0 : 1);
+        manager->Destroy();
+    }
+    Asset<PlayerActorData>()->Value().gameplayCarCamera = nullptr;
 }
 
 TEST_F(TutorialStepsTest, AWaitForAGameStateEndsAtThatStateOnly) {

@@ -9,9 +9,12 @@
 #include "core/data/player_actor_data.h"
 #include "core/data/scene_flow.h"
 #include "gameplay/tutorial/steps/play_support.h"
+#include "gameplay/tutorial/tutorial_manager.h"
 #include "platform/character/character_locomotion.h"
+#include "platform/localization/localization.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/scene.h"
+#include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_recorder.h"
 #include "platform/vehicle/vehicle_scene.h"
@@ -83,6 +86,99 @@ void CutSequenceStep::ReleaseCutScene() {
 void CutSequenceStep::StopForSkip() {
     VelkorTutorialStep::StopForSkip();
     ReleaseCutScene();
+}
+
+// The film.
+
+void VideoCinematicPlayerStep::Configure(const Json& settings) {
+    CutSequenceStep::Configure(settings);
+    ReadSetting(settings, "cutscenePrefabAsset", cutSequencePrefabAsset);
+    ReadSetting(settings, "moveCarBehindTheScene", moveCarBehindTheScene);
+    ReadSetting(settings, "carTargetPosition", carTargetPosition);
+    ReadSetting(settings, "carTargetRotation", carTargetRotation);
+    ReadSetting(settings, "cutsceneAudioEvent", cutsceneAudioEvent);
+}
+
+void VideoCinematicPlayerStep::ExecuteTutorialStep() {
+    Listen(*Asset(Events::CutSequenceMessage), &VideoCinematicPlayerStep::OnCutSequenceMessage);
+    Asset(Events::ManageBusSound)->Raise(true);
+    // The film's cameras look at the player's car.
+    const ActorData& actors = Asset<PlayerActorData>()->Value();
+    CutSceneTargets().mainTargetPlayer = {
+        .car = actors.gameplayCar ? actors.gameplayCar->ObjectRef() : nullptr,
+        .character = actors.gameplayCharacter ? actors.gameplayCharacter->ObjectRef() : nullptr};
+    PlayCutScene(cutSequencePrefabAsset);
+}
+
+void VideoCinematicPlayerStep::OnCutSequenceMessage(const std::string& message) {
+    if (message == CutSequenceMessages::SequenceEnded) return UpdateTutorialStep(*this);
+    if (message == MoveCarBehindTheVideo) return MoveCarBehindTheScene();
+    if (message == AudioStarted) {
+        StartAudio();
+        return SetCarCameraEnabled(false);
+    }
+    if (message == AudioEnded) {
+        StopAudio();
+        SetCarCameraEnabled(true);
+    }
+}
+
+void VideoCinematicPlayerStep::MoveCarBehindTheScene() {
+    if (!moveCarBehindTheScene) return;
+    const Ref<CarProperties> car = Asset<PlayerActorData>()->Value().gameplayCar;
+    const Ref<VehicleController> vehicle = car ? car->carController : nullptr;
+    if (!vehicle) return Log::Error("Tutorial: {0} has no car to move behind the film.", GetType().Name());
+    vehicle->isExternallyControlled = true;
+    vehicle->Body().SetPose(carTargetPosition, TutorialPlay::RotationOf(carTargetRotation));
+}
+
+void VideoCinematicPlayerStep::StartAudio() {
+    if (cutsceneAudioEvent.empty()) return;
+    StopAudio();
+    m_CutsceneAudio = Audio::CreateInstance(EventReference(cutsceneAudioEvent));
+    if (m_TutorialManager) m_CutsceneAudio.SetPosition(m_TutorialManager->Object().Position());
+    m_CutsceneAudio.SetParameter("Language", Localization::LanguageCode() == "en" ? 0 : 1);
+    m_CutsceneAudio.Start();
+}
+
+void VideoCinematicPlayerStep::StopAudio() {
+    if (!m_CutsceneAudio.IsValid()) return;
+    m_CutsceneAudio.Stop(StopMode::Immediate);
+    m_CutsceneAudio.Release();
+    m_CutsceneAudio = {};
+}
+
+void VideoCinematicPlayerStep::SetCarCameraEnabled(bool isEnabled) {
+    const Ref<VehicleCamera> camera = Asset<PlayerActorData>()->Value().gameplayCarCamera;
+    m_IsCarCameraDisabled = !isEnabled;
+    if (camera) camera->SetEnabled(isEnabled);
+}
+
+void VideoCinematicPlayerStep::UpdateTutorialStep(const TutorialStep&) {
+    if (IsStepCompleted()) return;
+    StopListening();
+    CleanupCutscene();
+    Asset(Events::ManageBusSound)->Raise(false);
+    CompleteTutorialStep();
+}
+
+void VideoCinematicPlayerStep::CleanupCutscene() {
+    StopAudio();
+    StopListening();
+    // A film cut off before its voice ended must not leave the player without the car's camera.
+    if (m_IsCarCameraDisabled) SetCarCameraEnabled(true);
+}
+
+void VideoCinematicPlayerStep::ExecuteSkipStepAction(Action<> skippedResponse) {
+    CleanupCutscene();
+    ReleaseCutScene();
+    AnswerSkip(skippedResponse);
+}
+
+void VideoCinematicPlayerStep::OnDestroy() {
+    CleanupCutscene();
+    ReleaseCutScene();
+    VelkorTutorialStep::OnDestroy();
 }
 
 // The safe house.

@@ -7,6 +7,7 @@
 #include "core/data/game_state.h"
 #include "gameplay/tutorial/steps/game_state_step.h"
 #include "gameplay/tutorial/tutorial_step_base.h"
+#include "platform/audio/audio.h"
 #include "platform/scene/catalogue.h"
 #include "platform/vehicle/vehicle_recorder.h"
 
@@ -70,6 +71,34 @@ private:
     TemplateHandle m_PoliceCarHandle;
 };
 
+/// A short film of the player's car, over which the game's sound is lowered. The film may move the car out of sight
+/// behind it, and a voice may speak over it; the step ends with the film.
+class VideoCinematicPlayerStep : public CutSequenceStep {
+public:
+    bool moveCarBehindTheScene = false;
+    /// Where the film moves the car: a world position, and Euler angles in degrees.
+    Vector3 carTargetPosition, carTargetRotation;
+    /// The sound event spoken over the film; nothing is spoken when empty.
+    std::string cutsceneAudioEvent;
+
+    void Configure(const Json& settings) override;
+    void ExecuteTutorialStep() override;
+    void UpdateTutorialStep(const TutorialStep& progress) override;
+    void ExecuteSkipStepAction(Action<> skippedResponse) override;
+    void OnDestroy() override;
+
+private:
+    void OnCutSequenceMessage(const std::string& message);
+    void MoveCarBehindTheScene();
+    void StartAudio();
+    void StopAudio();
+    void SetCarCameraEnabled(bool isEnabled);
+    void CleanupCutscene();
+
+    EventInstance m_CutsceneAudio;
+    bool m_IsCarCameraDisabled = false;
+};
+
 /// Once the player sits in the car, a crowd watches it drive a recorded run in a cut sequence.
 class DriftingCutSequenceStep : public CutSequenceStep {
 public:
@@ -107,6 +136,9 @@ inline constexpr char StartPoliceSiren[] = "StartPoliceSiren";
 inline constexpr char PlayCarReplay[] = "PlayCarReplay";
 inline constexpr char VideoStarted[] = "CutSceneVideoStarted";
 inline constexpr char SafeHouseReached[] = "CutSceneDrifterSafeHouseReached";
+inline constexpr char AudioStarted[] = "CutSceneAudioStarted";
+inline constexpr char AudioEnded[] = "CutSceneAudioEnded";
+inline constexpr char MoveCarBehindTheVideo[] = "CutSceneMoveCarBehindTheVideo";
 }  // namespace TutorialCutMessages
 
 }  // namespace NORV::Velkor
