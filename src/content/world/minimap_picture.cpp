@@ -80,7 +80,8 @@ SpritePtr PaintMinimap(const MapPlan& plan) {
         if (square.kind == PlaceKind::Roundabout)
             picture.Circle(toPixels(square.center), square.size.x * 0.2f / MetresPerPixel, ColorOf(PlaceKind::Park));
     }
-    return Sprite::Create(picture.ToTexture(TextureSettings::Mipmapped()), {0.5f, 0.5f}, 1 / MetresPerPixel);
+    return Sprite::Create(picture.ToTexture(TextureSettings::Mipmapped().OnCardOnly()), {0.5f, 0.5f},
+                          1 / MetresPerPixel);
 }
 
 }  // namespace NORV::Velkor

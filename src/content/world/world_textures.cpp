@@ -56,7 +56,7 @@ public:
     TexturePtr Finish() {
         Bitmap picture = m_Colors.Finish();
         for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i].a = m_Kinds.Pixels().pixels[i].r;
-        return Texture::Create(std::move(picture), TextureSettings::Tiling());
+        return Texture::Create(std::move(picture), TextureSettings::Tiling().OnCardOnly());
     }
 
 private:
@@ -212,7 +212,7 @@ TexturePtr PaintSandRipples() {
                 (speck - 0.5f) * 0.16f - (speck < 0.012f ? 0.3f : 0) + (TilingNoise(uv, 12, 3, 9) - 0.5f) * 0.25f;
             return Color{0.5f + slope.x, 0.5f + slope.y, 0.5f + grain};
         })
-        .ToTexture(TextureSettings::Tiling());
+        .ToTexture(TextureSettings::Tiling().OnCardOnly());
 }
 
 TexturePtr PaintAsphaltGrain() {
@@ -222,7 +222,7 @@ TexturePtr PaintAsphaltGrain() {
             return Grey(0.5f + (CellNoise(int(uv.x * Size), int(uv.y * Size), 3) - 0.5f) * 0.5f +
                         (TilingNoise(uv, 16, 3, 2) - 0.5f) * 0.3f);
         })
-        .ToTexture(TextureSettings::Tiling());
+        .ToTexture(TextureSettings::Tiling().OnCardOnly());
 }
 
 TexturePtr PaintAsphaltWear() {
@@ -261,7 +261,7 @@ TexturePtr PaintAsphaltWear() {
                                 .Finish();
     Bitmap wear = marks.Finish();
     for (int i = 0; i < Size * Size; ++i) wear.pixels[i].r = blotches.At(i % Size / 2, i / Size / 2).r;
-    return Texture::Create(std::move(wear), TextureSettings::Tiling());
+    return Texture::Create(std::move(wear), TextureSettings::Tiling().OnCardOnly());
 }
 
 TexturePtr PaintFacades() {
@@ -282,7 +282,7 @@ TexturePtr PaintFoliage() {
     PaintFrond(picture, inPixels(Foliage::Frond), random);
     PaintBark(picture, inPixels(Foliage::Bark), random);
     PaintLeavesAndGrass(picture, inPixels(Foliage::Leaves), inPixels(Foliage::Grass), random);
-    return picture.ToTexture(TextureSettings::Mipmapped());
+    return picture.ToTexture(TextureSettings::Mipmapped().OnCardOnly());
 }
 
 Rect SignUv(int index) {
@@ -306,7 +306,7 @@ TexturePtr PaintSigns() {
                         &sheet.At(index % SignColumns * SignSize.x, index / SignColumns * SignSize.y + y));
         }
     }
-    return Texture::Create(std::move(sheet), TextureSettings::Mipmapped());
+    return Texture::Create(std::move(sheet), TextureSettings::Mipmapped().OnCardOnly());
 }
 
 }  // namespace NORV::Velkor

@@ -48,7 +48,23 @@ Texture::~Texture() {
 }
 
 Bitmap Texture::ReadPixels() {
-    return m_IsReleased ? Bitmap(m_Width, m_Height) : m_Pixels;
+    if (m_IsReleased || !m_Pixels.IsEmpty() || m_GlName == 0)
+        return m_IsReleased ? Bitmap(m_Width, m_Height) : m_Pixels;
+    // Only the graphics card holds it: its full-size level, whatever the mipmap limit shows.
+    Bitmap bitmap(m_Width, m_Height);
+    GLint reading = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindTexture(GL_TEXTURE_2D, m_GlName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_GlName, 0);
+    glReadPixels(0, 0, m_Width, m_Height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+    glDeleteFramebuffers(1, &framebuffer);
+    ApplyDetail();
+    return bitmap;
 }
 
 void Texture::SetPixels(Bitmap pixels) {
@@ -66,9 +82,16 @@ void Texture::Release() {
 }
 
 unsigned Texture::GlName() {
-    if (m_Pixels.IsEmpty()) return ClearTextureName();
+    if (m_IsReleased || (m_Pixels.IsEmpty() && m_GlName == 0)) return ClearTextureName();
     if (const int detail = m_Settings.mipmaps ? TextureDetail() : 0; m_UploadedForDetail != detail) {
-        Upload();
+        if (m_Pixels.IsEmpty()) {
+            // The card holds every level already: only the sampling and the mipmap limit change.
+            glBindTexture(GL_TEXTURE_2D, m_GlName);
+            ApplySampling();
+            ApplyDetail();
+        } else {
+            Upload();
+        }
         m_UploadedForDetail = detail;
     }
     return m_GlName;
@@ -86,12 +109,19 @@ void Texture::Upload() {
     glBindTexture(GL_TEXTURE_2D, m_GlName);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_Width, m_Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_Pixels.pixels.data());
     ApplySampling();
-    if (!m_Settings.mipmaps) return;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    if (std::min(m_Width, m_Height) > SmallestLimitedSide) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::clamp(GraphicsSettings().mipmapLimit, 0, 2));
+    if (m_Settings.mipmaps) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        ApplyDetail();
     }
+    if (!m_Settings.keepsPixels) m_Pixels = {};
+}
+
+void Texture::ApplyDetail() const {
+    if (!m_Settings.mipmaps) return;
+    const bool isLimited = std::min(m_Width, m_Height) > SmallestLimitedSide;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL,
+                    isLimited ? std::clamp(GraphicsSettings().mipmapLimit, 0, 2) : 0);
 }
 
 void Texture::ApplySampling() const {

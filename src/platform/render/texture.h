@@ -23,9 +23,18 @@ struct TextureSettings {
     /// For pictures that are often shown much smaller than they are.
     static constexpr TextureSettings Mipmapped() { return {.mipmaps = true}; }
 
+    /// The same, but once on the graphics card the copy in main memory goes: for pictures that the game never
+    /// changes and seldom reads back (ReadPixels then reads them from the card, on the thread that draws).
+    constexpr TextureSettings OnCardOnly() const {
+        TextureSettings settings = *this;
+        settings.keepsPixels = false;
+        return settings;
+    }
+
     TextureWrap wrap = TextureWrap::Clamp;
     TextureFilter filter = TextureFilter::Linear;
     bool mipmaps = false;
+    bool keepsPixels = true;
 };
 
 class Texture {
@@ -43,7 +52,8 @@ public:
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
 
-    /// A copy of the pixels. A render texture reads them back from the graphics card.
+    /// A copy of the pixels. A render texture, and a texture whose copy went once it was uploaded, read them back
+    /// from the graphics card.
     virtual Bitmap ReadPixels();
     void SetPixels(Bitmap pixels);
 
@@ -71,6 +81,8 @@ protected:
 
 private:
     void Upload();
+    /// Sets what the mipmap limit and the quality decide, on the bound texture.
+    void ApplyDetail() const;
 
     Bitmap m_Pixels;
     int m_UploadedForDetail = -1;

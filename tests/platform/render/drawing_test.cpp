@@ -572,6 +572,22 @@ TEST_F(DrawingTest, AReleasedTextureIsSafeToDraw) {
     EXPECT_EQ(PixelAt({}), Black);
 }
 
+TEST_F(DrawingTest, APictureKeptOnlyOnTheCardStillDrawsReadsBackWholeAndTakesNewPixels) {
+    const Bitmap painted = TexturePainter(256, 256, Colors::Red).Box({0, 0, 32, 32}, Colors::Blue).Finish();
+    const TexturePtr picture = Texture::Create(painted, TextureSettings::Mipmapped().OnCardOnly());
+    Place(Mesh::Quad(), Materials::Flat(picture));
+    EXPECT_EQ(PixelAt({}), Red);
+    EXPECT_EQ(picture->ReadPixels().pixels, painted.pixels) << "read back from the card at full size";
+    // A new mipmap limit or quality is applied to what the card holds, with nothing to send again.
+    GraphicsSettings().mipmapLimit = 1;
+    GraphicsSettings().quality = RenderQuality::Low;
+    EXPECT_EQ(PixelAt({}), Red);
+    EXPECT_EQ(picture->ReadPixels().pixels, painted.pixels);
+    picture->SetPixels(Bitmap(8, 8, {0, 0, 255, 255}));
+    EXPECT_EQ(PixelAt({}).b, 255);
+    EXPECT_EQ(picture->ReadPixels().At(7, 7), (Color32{0, 0, 255, 255}));
+}
+
 TEST_F(DrawingTest, TheSceneBlurSoftensEdgesOnlyWhileOn) {
     camera->postProcessing = true;
     Place(Mesh::Quad(), Materials::Unlit(Colors::White), {-10, 0, 0}, Vector3(20));
