@@ -1,17 +1,28 @@
 #include <gtest/gtest.h>
 
+#include "camera_character/abilities/character_locomotion_controller.h"
+#include "camera_character/character/character_visual_controller.h"
 #include "camera_character/data/camera_data.h"
 #include "camera_character/data/character_events.h"
+#include "car/car_properties.h"
 #include "car/data/drift_data.h"
+#include "car/data/driving_events.h"
+#include "car/garage/data/car_configuration.h"
 #include "core/data/game_state.h"
 #include "core/data/scene_flow.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/tutorial/steps/drifter_career_steps.h"
 #include "gameplay/tutorial/steps/drifter_chase_steps.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/scene/catalogue.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_wheel.h"
 #include "support/frames.h"
 #include "support/progression_fixture.h"
+#include "support/proving_ground.h"
 
 namespace NORV::Testing {
 namespace {
@@ -53,6 +64,95 @@ TEST_F(DrifterStepsTest, APoliceCarThatCannotBeHadLetsTheLoadingScreenGoAndLeave
     manager->SkipCurrentRunningTutorial();
     EXPECT_TRUE(preparation.IsStepCompleted());
     EXPECT_EQ(closes, 1) << "the loading screen was let go once";
+}
+
+/// The chase staged on flat ground: a police car that loads, and the player's car arriving in play, which has no seats
+/// for passengers to hang out of.
+class ChasePreparationTest : public DrifterStepsTest {
+protected:
+    ChasePreparationTest() {
+        AddFlatGround();
+        CarConfiguration& police = Asset<CarContainer>()->AddCar("test-police");
+        police.gameCarAssetReferenceRef = "Test/PoliceCar";
+        Asset<CarContainer>()->Initialize();
+        Catalogue::RegisterTemplate("Test/PoliceCar", [&police](SceneObject& car) {
+            car.AddComponent<RigidBody>(1500);
+            car.AddComponent<BoxCollider>(Vector3(1.8f, 1.15f, 4.6f), Vector3(0, 0.8f, 0));
+            const Ref<VehicleController> vehicle = car.AddComponent<VehicleController>();
+            for (const Vector2& place : {Vector2(-1, 1), Vector2(1, 1), Vector2(-1, -1), Vector2(1, -1)}) {
+                const Ref<SceneObject> wheel = car.CreateChild("Wheel");
+                wheel->SetLocalPosition({place.x * 0.78f, 0.43f, place.y * 1.38f});
+                wheel->AddComponent<WheelCollider>();
+                vehicle->wheels.push_back(wheel->AddComponent<VehicleWheel>());
+            }
+            car.AddComponent<CarProperties>()->carConfiguration = &police;
+        });
+        Catalogue::RegisterTemplate("Test/Passenger", [](SceneObject& npc) {
+            npc.AddComponent<CapsuleCollider>(0.3f, 1.8f, Vector3(0, 0.9f, 0));
+            npc.AddComponent<CharacterLocomotionController>();
+            npc.CreateChild("Looks")->AddComponent<CharacterVisualController>();
+        });
+    }
+
+    DrifterPerformDriftingWithNpc& Prepare(std::vector<std::string> passengers) {
+        auto& step = DrifterStepsTest::Prepare<DrifterPerformDriftingWithNpc, DrifterCareerPoliceChaseAiTutorial>();
+        chase = static_cast<DrifterCareerPoliceChaseAiTutorial*>(manager->Tutorials().front().get());
+        chase->policeCarAssetReference = "test-police";
+        chase->characterPrefab = "Test/Passenger";
+        step.policeCarPosition = {0, 0, -40};
+        step.carTargetPosition = {0, 0.2f, 0};
+        step.npcCharacterConfigurations = std::move(passengers);
+        manager->InitializeTutorials();
+        return step;
+    }
+
+    /// Play begins and the player's car is spawned away from its start.
+    void BeginPlay() {
+        Asset<GameStateScriptableEvent>()->Raise(GameState::Gameplay);
+        const Ref<SceneObject> car = SceneObject::Create("Player Car", false);
+        car->SetPosition({30, 0, 30});
+        car->AddComponent<RigidBody>(1500);
+        car->AddComponent<BoxCollider>(Vector3(1.8f, 1.15f, 4.6f), Vector3(0, 0.8f, 0));
+        car->AddComponent<CarProperties>()->carConfiguration = &playerCar;
+        car->SetActive(true);
+        Asset(Events::CarSpawnComplete)->Raise(car);
+    }
+
+    CarConfiguration playerCar;
+    Ref<DrifterCareerPoliceChaseAiTutorial> chase;
+};
+
+TEST_F(ChasePreparationTest, WithNoPassengersThePreparationEndsOnceTheRestIsReady) {
+    auto& preparation = Prepare({});
+    BeginPlay();
+    ASSERT_TRUE(RunUntil([&] { return preparation.IsStepCompleted(); }, 10)) << preparation.StepActionCount();
+    EXPECT_EQ(freezes, (std::vector{true, false}));
+    EXPECT_EQ(closes, 1);
+    ASSERT_TRUE(chase->copCar && chase->playerCar);
+    EXPECT_FALSE(chase->copCar->Object().IsActive()) << "the police car waits out of sight";
+    EXPECT_NEAR(Distance(chase->playerCar->Object().Position(), preparation.carTargetPosition), 0, 0.5f);
+    EXPECT_TRUE(chase->npcCharacters.empty());
+    manager->SkipCurrentRunningTutorial();
+    RunSeconds(1);
+    EXPECT_EQ(closes, 1) << "the loading screen was let go once";
+}
+
+TEST_F(ChasePreparationTest, ACarWithoutSeatsLetsTheLoadingScreenGoAndASkipEndsThePreparation) {
+    auto& preparation = Prepare({"nobody-in-particular"});
+    BeginPlay();
+    ASSERT_TRUE(RunUntil([&] { return freezes.size() == 2; }, 10)) << preparation.StepActionCount();
+    EXPECT_EQ(freezes, (std::vector{true, false}));
+    EXPECT_EQ(closes, 1);
+    ASSERT_EQ(chase->npcCharacters.size(), 1u) << "the passenger was made, but has nowhere to sit";
+    RunSeconds(2.5);
+    EXPECT_EQ(preparation.StepActionCount(), DrifterPerformDriftingWithNpc::PreparationCount - 1);
+    EXPECT_TRUE(preparation.IsActiveStep()) << "it waits for the player's skip";
+
+    manager->SkipCurrentRunningTutorial();
+    EXPECT_TRUE(preparation.IsStepCompleted());
+    RunSeconds(1);
+    EXPECT_EQ(freezes, (std::vector{true, false}));
+    EXPECT_EQ(closes, 1);
 }
 
 TEST_F(DrifterStepsTest, ThePoliceCarFacesThePlayersCarLevelWhateverTheSlope) {
