@@ -202,8 +202,9 @@ void BuildBackground(SceneObject& root, const TimeOfDay& time) {
 }
 
 void RegisterStrip(const std::string& name, Bitmap (*paint)()) {
-    Catalogue::RegisterAsset<Sprite>("LoadingBackground/" + name,
-                                     [paint](const std::string&) { return TexturePainter(paint()).ToSprite(); });
+    Catalogue::RegisterAsset<Sprite>("LoadingBackground/" + name, [paint](const std::string&) {
+        return Sprite::Create(TexturePainter(paint()).ToTexture(TextureSettings::Mipmapped().OnCardOnly()));
+    });
 }
 
 /// The same scene in one square picture, looking straight down the road.
@@ -230,7 +231,7 @@ SpritePtr PaintPostcard(const TimeOfDay& time, bool isCity) {
     painter.VerticalGradient({0, 0, Side, Ground - (isCity ? 0 : 0.04f * Side)}, near, middle);
     painter.Stamp(PaintRoad(), {Left, 0, Width, Ground});
     painter.Stamp(PaintPalms(), {-0.06f * Side, 0.3f * Side, 1.6f * Side, 0.5f * Side}, near);
-    return painter.ToSprite();
+    return Sprite::Create(painter.ToTexture(TextureSettings::Mipmapped().OnCardOnly()));
 }
 
 void RegisterPostcard(const char* key, const TimeOfDay& time, bool isCity) {
