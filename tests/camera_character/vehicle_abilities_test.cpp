@@ -209,6 +209,26 @@ TEST_F(VehicleAbilityTest, SeatsAreTakenCarByCarAndThePolicesLastIsForThePrisone
     EXPECT_EQ(cameras->ActiveCameraSystem(), CameraSystemType::Car);
 }
 
+TEST_F(VehicleAbilityTest, AComputerHeldDriverGettingInAndOutLeavesThePlayersCameraAlone) {
+    StartPlay();
+    const Ref<CarProperties> other = AddCar({10, 0, 0}, CarControl::Other);
+    const Ref<VehicleDrive> otherDrive = AddCharacter({6, 0, 0}, false)->GetAbility<VehicleDrive>();
+    size_t heard = 0;
+    Asset(Events::DriveStatusChanged)->AddListener(this, [&heard](bool) { ++heard; });
+    otherDrive->SetDriveSource(SourceOf(other), true);
+    RunSeconds(0.5);
+    ASSERT_TRUE(otherDrive->IsActive());
+    otherDrive->StopVehicleDrive();
+    RunSeconds(1);
+    EXPECT_FALSE(otherDrive->IsActive());
+    EXPECT_EQ(heard, 0u);
+    EXPECT_EQ(cameras->ActiveCameraSystem(), CameraSystemType::Car);
+
+    Tap(Key::E);
+    EXPECT_EQ(heard, 1u) << "the player's own getting out is heard";
+    EXPECT_EQ(cameras->ActiveCameraSystem(), CameraSystemType::Character);
+}
+
 TEST_F(VehicleAbilityTest, ARandomisedPassengerEndsUpSittingAgain) {
     StartPlay();
     const auto passenger = AddCharacter({5, 0, 0}, false);

@@ -80,7 +80,9 @@ void VehicleDrive::OnEnteredVehicle() {
     m_DriveState = DriveState::Drive;
     Locomotion().UpdateAbilityAnimatorParameters();
     m_Gripping = StartTask(this, GripWheel());
-    m_DriveStatusChangedEvent->Raise(true);
+    // The player's getting in and out: the camera, the arrow and the HUD follow it, and a computer-held driver's must
+    // not move them.
+    if (Character().isControllable) m_DriveStatusChangedEvent->Raise(true);
 }
 
 Routine VehicleDrive::GripWheel() {
@@ -125,7 +127,7 @@ void VehicleDrive::OnExitedVehicle() {
     m_DriveState = DriveState::ExitComplete;
     LeaveVehicle();
     if (m_VehicleSource) m_VehicleSource->ExitedVehicle(*this);
-    m_DriveStatusChangedEvent->Raise(false);
+    if (Character().isControllable) m_DriveStatusChangedEvent->Raise(false);
 
     const auto passThrough = Locomotion().GetAbility<IgnoreVehicleCollision>();
     if (!passThrough) return;

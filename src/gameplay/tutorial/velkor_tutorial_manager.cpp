@@ -107,7 +107,8 @@ void VelkorTutorialManager::ResumeRunningTutorial(const TutorialProgress& progre
 int VelkorTutorialManager::PlayStepToResume(const Tutorial& tutorial, int garageStep, int playStep) {
     const auto& steps = tutorial.TutorialSteps();
     if (playStep <= garageStep || playStep >= static_cast<int>(steps.size())) return -1;
-    if (steps[playStep]->HowToResume() == StepResume::AtTheOneBefore) --playStep;
+    // Praise over a lesson goes back to the lesson, and a lesson that goes on from the one before goes back to that.
+    while (playStep > garageStep && steps[playStep]->HowToResume() == StepResume::AtTheOneBefore) --playStep;
     if (playStep <= garageStep) return -1;
     const StepResume kind = steps[playStep]->HowToResume();
     return kind == StepResume::InPlay || kind == StepResume::Stages ? playStep : -1;

@@ -183,7 +183,16 @@ TEST_F(GameplayStartStepsTest, AQuickGameWhoseRoomFailsHidesItsSpinnerAndGoesOnW
     Asset<CreateRelayRoomEvent>()->AddListener(object,
                                                [&](const CreateRelayRoomEventArgs& room) { rooms.push_back(room); });
     StartQuickGamePlayStep& step = manager->AddTutorial<Tutorial>(7).AddStep<StartQuickGamePlayStep>();
+    // Taken up by a restart, the step waits for the home screen: before it, the room service is not reached yet.
+    bool isHomeShown = false;
+    Asset<TutorialScreensState>()->isHomeViewShown = [&isHomeShown] { return isHomeShown; };
     manager->InitializeTutorials();
+    RunFrames(3);
+    EXPECT_TRUE(rooms.empty());
+    EXPECT_TRUE(spinner.empty());
+    isHomeShown = true;
+    RunFrames(2);
+    *Asset<TutorialScreensState>() = TutorialScreensState();
     ASSERT_EQ(rooms.size(), 1u);
     EXPECT_TRUE(rooms[0].isGameStarted);
     EXPECT_TRUE(rooms[0].password.empty());

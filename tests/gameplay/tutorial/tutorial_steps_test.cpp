@@ -373,21 +373,27 @@ TEST_F(TutorialStepsTest, AWaitForAGameStateEndsAtThatStateOnly) {
 
 TEST_F(TutorialStepsTest, TheWayBackToTheGarageEndsThereAndIsDoneAtOnceWhereARestartFindsTheGarage) {
     const Asset<GameStateScriptableData> state;
-    for (const GameState from : {GameState::Gameplay, GameState::Garage}) {
-        SCOPED_TRACE(static_cast<int>(from));
-        state->SetGameState(from);
-        manager = object->AddComponent<VelkorTutorialManager>();
-        const Owner listener;
-        size_t returns = 0;
-        Asset(Events::ReturnToGarage)->AddListener(&listener, [&returns] { ++returns; });
-        auto& back = Prepare<ReturnToGarageStep>();
-        manager->InitializeTutorials();
-        EXPECT_EQ(returns, from == GameState::Gameplay ? 1u : 0u);
-        EXPECT_EQ(back.IsStepCompleted(), from == GameState::Garage);
-        Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
-        EXPECT_EQ(next->starts, 1);
-        manager->Destroy();
-    }
+    // The way back sends the player home; the step after a chase or a cut sequence, which have done so, only waits.
+    const auto check = [&]<class Step>(bool sendsHome) {
+        for (const GameState from : {GameState::Gameplay, GameState::Garage}) {
+            SCOPED_TRACE(std::string(TypeId::Of<Step>().Name()) + " from " + std::to_string(static_cast<int>(from)));
+            state->SetGameState(from);
+            manager = object->AddComponent<VelkorTutorialManager>();
+            const Owner listener;
+            size_t returns = 0;
+            Asset(Events::ReturnToGarage)->AddListener(&listener, [&returns] { ++returns; });
+            auto& back = Prepare<Step>();
+            EXPECT_EQ(back.HowToResume(), StepResume::LeadsToGarage);
+            manager->InitializeTutorials();
+            EXPECT_EQ(returns, sendsHome && from == GameState::Gameplay ? 1u : 0u);
+            EXPECT_EQ(back.IsStepCompleted(), from == GameState::Garage);
+            Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
+            EXPECT_EQ(next->starts, 1);
+            manager->Destroy();
+        }
+    };
+    check.operator()<ReturnToGarageStep>(true);
+    check.operator()<ProgressionPathUnlock01Step>(false);
 }
 
 TEST_F(TutorialStepsTest, OnlyASteerPastATenthTurnsTheWheel) {

@@ -194,8 +194,8 @@ TEST_F(TutorialTest, ARestartResumesAtTheLastStepStartedInTheGarage) {
 }
 
 TEST_F(TutorialTest, ARestartInPlayGoesBackInAtTheStepOrTheOneBeforeAndStagesTheSceneAgain) {
-    // The garage's step, the scene's staging, two lessons, one that goes on from the lesson before it, a step of play
-    // that only the garage can take up, and the way back to the garage.
+    // The garage's step, the scene's staging, two lessons, one that goes on from the lesson before it and one that goes
+    // on from that one, a step of play that only the garage can take up, and the way back to the garage.
     const auto makeManager = [](const char* name) {
         const Ref<SceneObject> object = SceneObject::Create(name, false);
         const Ref<VelkorTutorialManager> made = object->AddComponent<VelkorTutorialManager>();
@@ -204,6 +204,7 @@ TEST_F(TutorialTest, ARestartInPlayGoesBackInAtTheStepOrTheOneBeforeAndStagesThe
         drive.AddStep<PlayStep<StepResume::Stages>>();
         drive.AddStep<PlayStep<StepResume::InPlay>>();
         drive.AddStep<PlayStep<StepResume::InPlay>>();
+        drive.AddStep<PlayStep<StepResume::AtTheOneBefore>>();
         drive.AddStep<PlayStep<StepResume::AtTheOneBefore>>();
         drive.AddStep<TapStep>();
         drive.AddStep<PlayStep<StepResume::LeadsToGarage>>();
@@ -233,28 +234,29 @@ TEST_F(TutorialTest, ARestartInPlayGoesBackInAtTheStepOrTheOneBeforeAndStagesThe
         R"({"isCompleted":false,"completedIds":[],"runningTutorialId":4,"runningStepIndex":0,"playStepIndex":-1})")
         << "the staging is no step to take up";
     std::vector<std::string> saved;
-    for (int index = 1; index < 5; ++index) {
+    for (int index = 1; index < 6; ++index) {
         steps[index]->CompleteTutorialStep();
         saved.push_back(LastSave());
     }
     EXPECT_EQ(
         saved.front(),
         R"({"isCompleted":false,"completedIds":[],"runningTutorialId":4,"runningStepIndex":0,"playStepIndex":2})");
-    EXPECT_EQ(saved[2], saved[3]) << "a step of play that the garage must take up keeps the save before it";
-    steps[5]->CompleteTutorialStep();
+    EXPECT_EQ(saved[4], saved[3]) << "a step of play that the garage must take up keeps the save before it";
+    steps[6]->CompleteTutorialStep();
     EXPECT_EQ(
         LastSave(),
-        R"({"isCompleted":false,"completedIds":[],"runningTutorialId":4,"runningStepIndex":6,"playStepIndex":-1})")
+        R"({"isCompleted":false,"completedIds":[],"runningTutorialId":4,"runningStepIndex":7,"playStepIndex":-1})")
         << "the way back is taken up in the garage";
 
-    // Saved at: nothing in play, the staging, a lesson, the step after it, the garage's own kind, a step out of the
-    // list.
-    for (const auto& [playStep, expected] : {std::pair{-1, std::vector{1, 0, 0, 0, 0, 0, 0}},
-                                             {1, std::vector{1, 1, 1, 0, 0, 0, 0}},
-                                             {3, std::vector{1, 1, 0, 1, 0, 0, 0}},
-                                             {4, std::vector{1, 1, 0, 1, 0, 0, 0}},
-                                             {5, std::vector{1, 0, 0, 0, 0, 0, 0}},
-                                             {9, std::vector{1, 0, 0, 0, 0, 0, 0}}}) {
+    // Saved at: nothing in play, the staging, a lesson, the step after it, the one after that, the garage's own kind, a
+    // step out of the list.
+    for (const auto& [playStep, expected] : {std::pair{-1, std::vector{1, 0, 0, 0, 0, 0, 0, 0}},
+                                             {1, std::vector{1, 1, 1, 0, 0, 0, 0, 0}},
+                                             {3, std::vector{1, 1, 0, 1, 0, 0, 0, 0}},
+                                             {4, std::vector{1, 1, 0, 1, 0, 0, 0, 0}},
+                                             {5, std::vector{1, 1, 0, 1, 0, 0, 0, 0}},
+                                             {6, std::vector{1, 0, 0, 0, 0, 0, 0, 0}},
+                                             {9, std::vector{1, 0, 0, 0, 0, 0, 0, 0}}}) {
         SCOPED_TRACE(playStep);
         manager->Object().DestroyNow();
         manager = makeManager("Restarted");

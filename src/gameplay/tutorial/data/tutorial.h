@@ -26,7 +26,8 @@ enum class StepResume {
     InGarage,
     /// Taken up in play, where it began.
     InPlay,
-    /// Taken up at the step before it, which sets up on the screen what this one goes on with.
+    /// Taken up at the step before it, which sets up on the screen what this one goes on with. Several in a row go back
+    /// to the one before the first of them.
     AtTheOneBefore,
     /// Sets up the scene in play, behind the loading screen, for the steps after it: a restart past it runs it again.
     Stages,

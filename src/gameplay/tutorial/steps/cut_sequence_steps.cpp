@@ -336,4 +336,11 @@ void DriftingCutSequenceStep::OnDestroy() {
     VelkorTutorialStep::OnDestroy();
 }
 
+// The way home.
+
+void ProgressionPathUnlock01Step::ExecuteTutorialStep() {
+    if (Asset<GameStateScriptableData>()->Value().gameState == GameState::Garage) return CompleteTutorialStep();
+    AwaitGameState(GameState::Garage);
+}
+
 }  // namespace NORV::Velkor

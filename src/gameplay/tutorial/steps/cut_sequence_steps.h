@@ -54,6 +54,8 @@ public:
     bool returnToGarage = true;
 
     void Configure(const Json& settings) override;
+    /// Begun in play, it plays again from its start, the player at the wheel where the start of play seats him.
+    StepResume HowToResume() const override { return StepResume::InPlay; }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep& progress) override;
     void ExecuteSkipStepAction(Action<> skippedResponse) override { AnswerSkip(skippedResponse); }
@@ -82,6 +84,8 @@ public:
     std::string cutsceneAudioEvent;
 
     void Configure(const Json& settings) override;
+    /// Begun in play, the film runs again from its start, and the praise after it is taken up here.
+    StepResume HowToResume() const override { return StepResume::InPlay; }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep& progress) override;
     void ExecuteSkipStepAction(Action<> skippedResponse) override;
@@ -107,6 +111,8 @@ public:
     std::string replayFileName = "tutorial-replay";
 
     void Configure(const Json& settings) override;
+    /// Begun in play, it waits again for the player, whom the start of play sets down beside the car.
+    StepResume HowToResume() const override { return StepResume::InPlay; }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep& progress) override;
     void ExecuteSkipStepAction(Action<> skippedResponse) override { AnswerSkip(skippedResponse); }
@@ -122,10 +128,11 @@ private:
     Ref<Scene> m_Crowd;
 };
 
-/// Done at the next arrival in the garage.
+/// Done at the next arrival in the garage, or at once where it starts in the garage, as after a restart on the way.
 class ProgressionPathUnlock01Step : public GameStateStep {
 public:
-    void ExecuteTutorialStep() override { AwaitGameState(GameState::Garage); }
+    StepResume HowToResume() const override { return StepResume::LeadsToGarage; }
+    void ExecuteTutorialStep() override;
 };
 
 /// What a cut sequence's timeline may say to the steps that play it.

@@ -112,6 +112,9 @@ public:
     std::string recordedClip;
 
     void Configure(const Json& settings) override;
+    /// Begun in play, the drive starts again from its first pose, the player at the wheel where the start of play
+    /// seats him; the praise shown over the drive is taken up here too.
+    StepResume HowToResume() const override { return StepResume::InPlay; }
     void ExecuteTutorialStep() override { ApplyCarControlToPlayer(); }
     void UpdateTutorialStep(const TutorialStep&) override { CompleteTutorialStep(); }
     void ExecuteSkipStepAction(Action<> skippedResponse) override { AnswerSkip(skippedResponse); }

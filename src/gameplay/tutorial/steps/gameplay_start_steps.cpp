@@ -125,10 +125,21 @@ Routine StartGamePlayStep::WaitForGroundAndPlace() {
     Run(StopDriveAndStepAside());
 }
 
+// The character steps out for the step after this one, which waits for the player to get in. A restart that takes
+// play up further on leaves him at the wheel, where the steps after that one found him.
+bool StartGamePlayStep::IsPlayTakenUpFurtherOn() const {
+    if (!m_Tutorial) return false;
+    const auto& steps = m_Tutorial->TutorialSteps();
+    const auto self = std::ranges::find(steps, this, &std::unique_ptr<TutorialStep>::get);
+    if (self == steps.end()) return false;
+    const auto next = std::find_if(self + 1, steps.end(), [](const auto& step) { return !step->IsStepCompleted(); });
+    return next != steps.end() && next != self + 1 && (*next)->IsResumedAfterRestart();
+}
+
 Routine StartGamePlayStep::StopDriveAndStepAside() {
     co_await NextFrame();
     Asset(Events::CutSequenceMessage)->Raise(CutSequenceMessages::StreamingDistanceChanged);
-    if (!m_CharacterLocomotion) co_return UpdateTutorialStep(*this);
+    if (!m_CharacterLocomotion || IsPlayTakenUpFurtherOn()) co_return UpdateTutorialStep(*this);
     if (const Ref<VehicleDrive> drive = m_CharacterLocomotion->GetAbility<VehicleDrive>()) drive->StopVehicleDrive();
     co_await NextFrame();
     CharacterLocomotionController& character = *m_CharacterLocomotion;
@@ -175,6 +186,14 @@ std::string StartQuickGamePlayStep::NewRoomName() {
 
 void StartQuickGamePlayStep::ExecuteTutorialStep() {
     Listen(*Asset<GameStateScriptableEvent>(), &StartQuickGamePlayStep::GameStateChange);
+    Run(CreateRoomOnceTheGarageStands());
+}
+
+// The room service is reached only once the player has signed in, which a restart that takes this step up in the
+// garage is still doing: the room is asked for once the home screen stands.
+Routine StartQuickGamePlayStep::CreateRoomOnceTheGarageStands() {
+    const Asset<TutorialScreensState> screens;
+    co_await Until([&] { return screens->isHomeViewShown(); });
     Asset(Events::Processing)->Raise(true);
     // The step goes on waiting: the player may try again from the lobby, or skip.
     const auto onFailed = [this] {

@@ -46,6 +46,8 @@ private:
     void OnCarSpawnComplete(const Ref<SceneObject>& car);
     void OnCharacterSpawnComplete(const Ref<SceneObject>& character);
     Routine WaitForGroundAndPlace();
+    /// Whether a restart takes play up past the step after this one.
+    bool IsPlayTakenUpFurtherOn() const;
     Routine StopDriveAndStepAside();
     void UnloadCrowd();
 
@@ -68,6 +70,7 @@ public:
     static std::string NewRoomName();
 
 private:
+    Routine CreateRoomOnceTheGarageStands();
     void GameStateChange(GameState state);
     Routine WaitForPlayerVehicle();
 };

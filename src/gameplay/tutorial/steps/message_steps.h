@@ -40,6 +40,9 @@ public:
     bool ShouldHideSkipButton() const { return shouldHideSkipButton; }
 
     void Configure(const Json& settings) override;
+    /// Begun in play, it praises what the step before it had the player do, and shows over what that step left
+    /// running: a restart takes it up there.
+    StepResume HowToResume() const override { return StepResume::AtTheOneBefore; }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep& progress) override;
     void ExecuteSkipStepAction(Action<> skippedResponse) override;
