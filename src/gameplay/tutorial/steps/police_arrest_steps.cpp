@@ -5,11 +5,14 @@
 #include "camera_character/abilities/vehicle_drive.h"
 #include "camera_character/abilities/vehicle_hangout.h"
 #include "camera_character/character/car_character_drive_source.h"
+#include "car/car_properties.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/game_play_prison_controller.h"
+#include "gameplay/tutorial/steps/play_support.h"
 #include "gameplay/tutorial/steps/police_start_step.h"
 #include "platform/animation/animator.h"
 #include "platform/base/preferences.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/scene/scene.h"
 
 namespace NORV::Velkor {
@@ -370,11 +373,52 @@ void EscortDrifterToPrisonStep::ExecuteSkipStepAction(Action<> skippedResponse) 
 
 void EscortDrifterToJailCellStep::ExecuteTutorialStep() {
     if (!TakePoliceContext()) return;
+    if (IsResumedAfterRestart()) Run(ArriveAgain());
     if (m_PoliceCareerProgression && m_PoliceCareerProgression->onCheckReachedAtJailPoint) {
         m_PoliceCareerProgression->onCheckReachedAtJailPoint(
             0, Action<uint8_t>(this, &EscortDrifterToJailCellStep::OnReachedJailPoint));
     }
     ShowOverlay();
+}
+
+// The staging of the lessons has put the officer at the wheel of his car and the prisoner in the drifter's: the car is
+// set down at the station's arrest point once the ground there has streamed in, the officer gets out, and the
+// prisoner, his licence counted as read, is brought to his side and held.
+Routine EscortDrifterToJailCellStep::ArriveAgain() {
+    const Ref<CharacterLocomotionController> police = m_PoliceCareerTutorial->PoliceCharacter;
+    const Ref<CharacterLocomotionController> prisoner = m_PoliceCareerTutorial->PrisonerCharacter;
+    const Ref<SceneObject> car = m_PoliceCareerTutorial->PoliceCar;
+    const Ref<CarProperties> properties = car ? car->GetComponent<CarProperties>() : nullptr;
+    const Ref<GamePlayPrisonController> prison = Scenes::FindFirst<GamePlayPrisonController>();
+    if (!police || !prisoner || !properties || !properties->Body() || !prison || !prison->prisonArrestPoint)
+        co_return Log::Error("The police lessons cannot bring the officer back to the station.");
+    if (m_PoliceCareerProgression) m_PoliceCareerProgression->disableAskForId = true;
+    if (m_PoliceCareerTutorial->PrisonerTarget) m_PoliceCareerTutorial->PrisonerTarget->SetActive(false);
+    StopArrow();
+
+    const Vector3 arrival = prison->prisonArrestPoint->Position();
+    const Quaternion heading = prison->prisonArrestPoint->Rotation();
+    properties->Body()->SetKinematic(true);
+    properties->Body()->SetPose(arrival + Axis::Up, heading);
+    co_await Until([arrival] { return TutorialPlay::IsGroundBelow(arrival + Axis::Up); });
+    if (!properties || !police || !prisoner) co_return;
+    properties->Body()->SetKinematic(false);
+    properties->Body()->SetPose(arrival + Axis::Up, heading);
+    properties->Body()->SetVelocity({});
+    co_await Seconds(0.5);
+
+    if (const Ref<VehicleDrive> drive = police->GetAbility<VehicleDrive>(); drive && drive->IsActive())
+        drive->StopVehicleDrive();
+    co_await Until([police] { return !police || !police->IsAbilityActive<VehicleDrive>(); });
+    if (const Ref<VehicleDrive> drive = prisoner->GetAbility<VehicleDrive>(); drive && drive->IsActive())
+        drive->StopVehicleDrive();
+    co_await NextFrame();
+    if (!police || !prisoner) co_return;
+    if (m_PoliceCareerProgression && m_PoliceCareerProgression->onReachAtPoliceStation)
+        m_PoliceCareerProgression->onReachAtPoliceStation();
+    prisoner->Teleport(police->Object().Position() + police->Object().Right() * 1.2f, police->Object().Rotation());
+    co_await NextFrame();
+    if (const Ref<PoliceArrest> arrest = police->GetAbility<PoliceArrest>()) arrest->Arrest(prisoner->ObjectRef());
 }
 
 void EscortDrifterToJailCellStep::OnReachedJailPoint(uint8_t) {

@@ -140,16 +140,18 @@ private:
     Routine ReachStation();
 };
 
-/// Done at a free cell's entrance; the police role then has its own handlers back.
+/// Done at a free cell's entrance; the police role then has its own handlers back. Taken up after a restart, it brings
+/// the officer's car to the station's arrest point and has him hold the prisoner beside it, as the drive there left
+/// them.
 class EscortDrifterToJailCellStep : public PoliceTutorialStep {
 public:
-    /// The walk to the cell begins where the drive to the station ends.
-    StepResume HowToResume() const override { return StepResume::AtTheOneBefore; }
+    StepResume HowToResume() const override { return StepResume::InPlay; }
     void ExecuteTutorialStep() override;
     void UpdateTutorialStep(const TutorialStep&) override {}
     void ExecuteSkipStepAction(Action<> skippedResponse) override;
 
 private:
+    Routine ArriveAgain();
     void OnReachedJailPoint(uint8_t cell);
     void LockUpPrisoner();
 };
