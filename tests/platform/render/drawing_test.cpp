@@ -54,6 +54,21 @@ protected:
         return AddMesh(*object, std::move(mesh), std::move(material));
     }
 
+    /// A red line on a layer of its own, and an overlay camera on the test's camera that sees only that layer (not yet
+    /// in its stack).
+    Ref<Camera> RedLineOverlay(std::vector<Vector3> points) const {
+        const int layer = Layers::Named("Overlay");
+        const Ref<LineRenderer> line = SceneObject::Create("Line")->AddComponent<LineRenderer>();
+        line->points = std::move(points);
+        line->startWidth = line->endWidth = 1;
+        line->startColor = line->endColor = Colors::Red;
+        line->Object().SetLayer(layer);
+        const Ref<Camera> overlay = camera->Object().CreateChild("Overlay")->AddComponent<Camera>();
+        overlay->isOverlay = true;
+        overlay->cullingMask = Layers::Bit(layer);
+        return overlay;
+    }
+
     Color32 PixelAt(Vector3 world) const {
         const Vector3 point = camera->WorldToScreenPoint(world);
         const Bitmap picture = camera->targetTexture ? camera->targetTexture->ReadPixels() : Graphics::Screenshot();
@@ -382,16 +397,8 @@ TEST_F(DrawingTest, SpritesFlipTileAndStackByLayerThenOrder) {
 }
 
 TEST_F(DrawingTest, AnOverlayCameraDrawsOverItsBase) {
-    const int layer = Layers::Named("Overlay");
     Place(Mesh::Cube(), Materials::Unlit(), {0, 0, -5});
-    const Ref<LineRenderer> line = SceneObject::Create("Line")->AddComponent<LineRenderer>();
-    line->points = {{-2, 0, 0}, {2, 0, 0}};
-    line->startWidth = line->endWidth = 1;
-    line->startColor = line->endColor = Colors::Red;
-    line->Object().SetLayer(layer);
-    const Ref<Camera> overlay = camera->Object().CreateChild("Overlay")->AddComponent<Camera>();
-    overlay->isOverlay = true;
-    overlay->cullingMask = Layers::Bit(layer);
+    const Ref<Camera> overlay = RedLineOverlay({{-2, 0, 0}, {2, 0, 0}});
     EXPECT_NE(PixelAt({}), Red);
     camera->stack = {overlay};
     EXPECT_EQ(PixelAt({}), Red);
@@ -532,16 +539,8 @@ TEST_F(DrawingTest, AFullScreenPassSeesTheBlendedSurfacesAndCanRepaintThePicture
 }
 
 TEST_F(DrawingTest, AFullScreenPassCanHandOverThePictureItDrewAndTheStackDrawsOnInIt) {
-    const int layer = Layers::Named("Overlay");
     Place(Mesh::Quad(), red, {-3, 0, 0});
-    const Ref<LineRenderer> line = SceneObject::Create("Line")->AddComponent<LineRenderer>();
-    line->points = {{2, 0, 0}, {4, 0, 0}};
-    line->startWidth = line->endWidth = 1;
-    line->startColor = line->endColor = Colors::Red;
-    line->Object().SetLayer(layer);
-    const Ref<Camera> overlay = camera->Object().CreateChild("Overlay")->AddComponent<Camera>();
-    overlay->isOverlay = true;
-    overlay->cullingMask = Layers::Bit(layer);
+    const Ref<Camera> overlay = RedLineOverlay({{2, 0, 0}, {4, 0, 0}});
     camera->stack = {overlay};
     const TexturePtr green = TexturePainter(4, 4, Colors::Green).ToTexture();
     Owner pass;

@@ -35,6 +35,17 @@ void StopArrow() {
         career.stopNavigationArrow.Invoke();
 }
 
+/// The officer gets out of his car first, then the prisoner out of the other; a frame later both stand on foot.
+Routine BothOnFoot(Ref<CharacterLocomotionController> police, Ref<CharacterLocomotionController> prisoner) {
+    if (const Ref<VehicleDrive> drive = police->GetAbility<VehicleDrive>(); drive && drive->IsActive())
+        drive->StopVehicleDrive();
+    co_await Until([police] { return !police || !police->IsAbilityActive<VehicleDrive>(); });
+    if (!prisoner) co_return;
+    if (const Ref<VehicleDrive> drive = prisoner->GetAbility<VehicleDrive>(); drive && drive->IsActive())
+        drive->StopVehicleDrive();
+    co_await NextFrame();
+}
+
 bool IsWithin(const Ref<SceneObject>& a, const Ref<SceneObject>& b, float rangeSqr) {
     return a && b && SquaredLength(a->Position() - b->Position()) <= rangeSqr;
 }
@@ -262,12 +273,7 @@ Routine MakeDrifterSitInCarStep::ArrestAgain() {
     if (!police || !prisoner) co_return Log::Error("The police lessons cannot arrest the prisoner again.");
     if (m_PoliceCareerProgression) m_PoliceCareerProgression->disableAskForId = true;
     if (m_PoliceCareerTutorial->PrisonerTarget) m_PoliceCareerTutorial->PrisonerTarget->SetActive(false);
-    if (const Ref<VehicleDrive> drive = police->GetAbility<VehicleDrive>(); drive && drive->IsActive())
-        drive->StopVehicleDrive();
-    co_await Until([police] { return !police || !police->IsAbilityActive<VehicleDrive>(); });
-    if (const Ref<VehicleDrive> drive = prisoner->GetAbility<VehicleDrive>(); drive && drive->IsActive())
-        drive->StopVehicleDrive();
-    co_await NextFrame();
+    co_await BothOnFoot(police, prisoner);
     if (!police || !prisoner) co_return;
     prisoner->Teleport(police->Object().Position() + police->Object().Right() * 1.2f, police->Object().Rotation());
     co_await NextFrame();
@@ -407,12 +413,7 @@ Routine EscortDrifterToJailCellStep::ArriveAgain() {
     properties->Body()->SetVelocity({});
     co_await Seconds(0.5);
 
-    if (const Ref<VehicleDrive> drive = police->GetAbility<VehicleDrive>(); drive && drive->IsActive())
-        drive->StopVehicleDrive();
-    co_await Until([police] { return !police || !police->IsAbilityActive<VehicleDrive>(); });
-    if (const Ref<VehicleDrive> drive = prisoner->GetAbility<VehicleDrive>(); drive && drive->IsActive())
-        drive->StopVehicleDrive();
-    co_await NextFrame();
+    co_await BothOnFoot(police, prisoner);
     if (!police || !prisoner) co_return;
     if (m_PoliceCareerProgression && m_PoliceCareerProgression->onReachAtPoliceStation)
         m_PoliceCareerProgression->onReachAtPoliceStation();
