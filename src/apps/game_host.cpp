@@ -37,9 +37,15 @@ std::filesystem::path ChooseDataFolder(const std::filesystem::path& wanted) {
 /// Gives each large block (a picture, a mesh, a sound) pages of its own, which go back to the system when it is freed.
 /// Left to itself the allocator raises this bound as soon as one such block is freed, and from then on keeps the
 /// memory of every load in its heap: each trip between the garage and play would leave the game larger.
+///
+/// Fixing that bound also fixes the free room that the heap keeps at its top to as little. A graphics driver on the
+/// processor takes and frees blocks there at each draw: handed back to the system each time, their pages came back
+/// one fault at a time, in every frame. That much room is kept instead.
 void KeepLargeBlocksApart() {
     constexpr int LargeBlockBytes = 128 * 1024;
+    constexpr int KeptTopBytes = 8 << 20;
     mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
+    mallopt(M_TRIM_THRESHOLD, KeptTopBytes);
 }
 
 void DescribeDevice(const GameOptions& options) {
