@@ -107,6 +107,41 @@ GLuint InstanceBuffer() {
     return buffer;
 }
 
+/// Sends the rows into the instance buffer, which keeps its storage from pass to pass and only grows: storage made
+/// anew for each pass would be fresh memory, whose pages the system hands out one fault at a time.
+void SendInstances(const std::vector<InstanceRows>& instances) {
+    static size_t capacity = 0;
+    const size_t size = instances.size() * sizeof(InstanceRows);
+    glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer());
+    if (size > capacity) {
+        capacity = std::max(size, capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (size > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, size, instances.data());
+}
+
+/// The fixed-function state of a draw, set only where it differs from the last draw's.
+struct SurfaceState {
+    bool operator==(const SurfaceState&) const = default;
+
+    BlendMode blend;
+    bool cullsBack;
+    bool depthTest;
+    bool depthWrite;
+    GLenum frontFace;
+    float offsetFactor;
+    float offsetUnits;
+};
+
+struct MaskState {
+    bool operator==(const MaskState&) const = default;
+
+    bool stencilTest;
+    bool writesColor;
+    GLenum stencilFunc;
+    GLint stencilRef;
+};
+
 class BatchDrawer {
 public:
     BatchDrawer(PassBit pass, int shadowCascades)
@@ -115,6 +150,11 @@ public:
           m_ShadowCascades(shadowCascades) {}
 
     void Draw(const std::vector<Batch>& batches) {
+        // Whatever ran since the last run of batches, such as the sky, may have bound anything.
+        m_Bound = {};
+        m_Surface.reset();
+        m_Mask.reset();
+        m_VertexArray = 0;
         glEnable(GL_POLYGON_OFFSET_FILL);
         glVertexAttrib3f(NormalInput, 0, 1, 0);
         glVertexAttrib4f(ColorInput, 1, 1, 1, 1);
@@ -133,11 +173,11 @@ private:
         const DrawItem& item = *batch.item;
         const GpuMesh& mesh = item.mesh->Gpu();
         if (item.subMesh + item.subMeshCount > mesh.subMeshes.size()) return;
-        if (!UseMaterial(*item.material, item.properties, VariantOf(item), item.boneRows)) return;
+        if (!UseMaterial(*item.material, item.properties, VariantOf(item), item.boneRows, &m_Bound)) return;
         SetSurfaceState(item);
         SetMaskState(item);
 
-        glBindVertexArray(mesh.vertexArray);
+        if (std::exchange(m_VertexArray, mesh.vertexArray) != mesh.vertexArray) glBindVertexArray(mesh.vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer());
         for (size_t row = 0; row < 3; ++row) {
             const size_t offset = batch.firstInstance * sizeof(InstanceRows) + row * sizeof(Vector4);
@@ -161,25 +201,41 @@ private:
                 .mirrored = m_IsMirrorPass};
     }
 
-    void SetSurfaceState(const DrawItem& item) const {
+    void SetSurfaceState(const DrawItem& item) {
         const Material& material = *item.material;
-        SetBlending(material.blend);
-        (material.twoSided ? glDisable : glEnable)(GL_CULL_FACE);
-        (material.depthTest ? glEnable : glDisable)(GL_DEPTH_TEST);
-        glDepthMask(material.blend == BlendMode::Opaque);
-        glFrontFace(IsMirrorImage(item) != m_IsMirrorPass ? GL_CCW : GL_CW);
-        if (m_IsShadowPass) return glPolygonOffset(ShadowSlopeBias, ShadowConstantBias);
-        glPolygonOffset(-material.depthBias * 0.5f, -material.depthBias * 2);
+        const SurfaceState state{
+            .blend = material.blend,
+            .cullsBack = !material.twoSided,
+            .depthTest = material.depthTest,
+            .depthWrite = material.blend == BlendMode::Opaque,
+            .frontFace = static_cast<GLenum>(IsMirrorImage(item) != m_IsMirrorPass ? GL_CCW : GL_CW),
+            .offsetFactor = m_IsShadowPass ? ShadowSlopeBias : -material.depthBias * 0.5f,
+            .offsetUnits = m_IsShadowPass ? ShadowConstantBias : -material.depthBias * 2};
+        const std::optional<SurfaceState> last = std::exchange(m_Surface, state);
+        if (!last || last->blend != state.blend) SetBlending(state.blend);
+        if (!last || last->cullsBack != state.cullsBack) (state.cullsBack ? glEnable : glDisable)(GL_CULL_FACE);
+        if (!last || last->depthTest != state.depthTest) (state.depthTest ? glEnable : glDisable)(GL_DEPTH_TEST);
+        if (!last || last->depthWrite != state.depthWrite) glDepthMask(state.depthWrite);
+        if (!last || last->frontFace != state.frontFace) glFrontFace(state.frontFace);
+        if (!last || last->offsetFactor != state.offsetFactor || last->offsetUnits != state.offsetUnits)
+            glPolygonOffset(state.offsetFactor, state.offsetUnits);
     }
 
     /// A mask writes its layer's number into the stencil buffer, and the layer's items are drawn where they find it.
     void SetMaskState(const DrawItem& item) {
         if (item.isMask) m_MaskedLayer = item.sortingLayer;
         const bool isMasked = m_MaskedLayer != 0 && m_MaskedLayer == item.sortingLayer;
-        (isMasked ? glEnable : glDisable)(GL_STENCIL_TEST);
-        glColorMask(!item.isMask, !item.isMask, !item.isMask, !item.isMask);
-        if (!isMasked) return;
-        glStencilFunc(item.isMask ? GL_ALWAYS : GL_EQUAL, item.sortingLayer & 0xFF, 0xFF);
+        const MaskState state{.stencilTest = isMasked,
+                              .writesColor = !item.isMask,
+                              .stencilFunc = static_cast<GLenum>(isMasked && item.isMask ? GL_ALWAYS : GL_EQUAL),
+                              .stencilRef = isMasked ? item.sortingLayer & 0xFF : 0};
+        const std::optional<MaskState> last = std::exchange(m_Mask, state);
+        if (!last || last->stencilTest != state.stencilTest) (isMasked ? glEnable : glDisable)(GL_STENCIL_TEST);
+        if (!last || last->writesColor != state.writesColor)
+            glColorMask(state.writesColor, state.writesColor, state.writesColor, state.writesColor);
+        if (!isMasked || (last && last->stencilFunc == state.stencilFunc && last->stencilRef == state.stencilRef))
+            return;
+        glStencilFunc(state.stencilFunc, state.stencilRef, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     }
 
@@ -188,6 +244,10 @@ private:
     int m_ShadowCascades;
     int m_MaskedLayer = 0;
     bool m_HandsOver = Graphics::IsSoftware();
+    BoundState m_Bound;
+    std::optional<SurfaceState> m_Surface;
+    std::optional<MaskState> m_Mask;
+    GLuint m_VertexArray = 0;
     /// Drawn since the work was last handed over.
     int m_TrianglesHeld = 0;
 };
@@ -216,8 +276,7 @@ void DrawPass(std::span<const DrawItem> items, PassBit pass, int shadowCascades,
     std::sort(opaqueBatches.begin(), opaqueBatches.end(),
               [&](const Batch& a, const Batch& b) { return order(a) < order(b); });
 
-    glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer());
-    glBufferData(GL_ARRAY_BUFFER, instances.size() * sizeof(InstanceRows), instances.data(), GL_STREAM_DRAW);
+    SendInstances(instances);
     BatchDrawer drawer(pass, shadowCascades);
     drawer.Draw(opaqueBatches);
     if (drawSky) drawSky();

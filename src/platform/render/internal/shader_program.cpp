@@ -242,23 +242,39 @@ Program& FindProgram(Shader& shader, const Material& material, const ValueSource
 
 void SetArray(const Uniform& uniform, const PropertyBlock::Value* value) {
     const size_t components = uniform.type == GL_FLOAT_MAT4 ? 16 : uniform.type == GL_FLOAT_VEC4 ? 4 : 1;
-    std::vector<float> floats = value ? value->array : std::vector<float>();
-    floats.resize(components * uniform.count);
+    const size_t size = components * uniform.count;
+    const float* floats = value ? value->array.data() : nullptr;
+    // A list shorter than the uniform is padded with zeros, in a copy that is kept from draw to draw.
+    if (!value || value->array.size() < size) {
+        static std::vector<float> padded;
+        padded.assign(size, 0);
+        if (value) std::ranges::copy(value->array, padded.begin());
+        floats = padded.data();
+    }
     switch (uniform.type) {
         case GL_FLOAT_MAT4:
-            return glUniformMatrix4fv(uniform.location, uniform.count, GL_FALSE, floats.data());
+            return glUniformMatrix4fv(uniform.location, uniform.count, GL_FALSE, floats);
         case GL_FLOAT_VEC4:
-            return glUniform4fv(uniform.location, uniform.count, floats.data());
+            return glUniform4fv(uniform.location, uniform.count, floats);
         default:
-            return glUniform1fv(uniform.location, uniform.count, floats.data());
+            return glUniform1fv(uniform.location, uniform.count, floats);
     }
 }
 
-void SetUniform(Uniform& uniform, const PropertyBlock::Value* value) {
-    if (uniform.type == GL_SAMPLER_2D) {
-        glActiveTexture(GL_TEXTURE0 + uniform.textureUnit);
-        return glBindTexture(GL_TEXTURE_2D, (value && value->texture ? value->texture : Texture::White())->GlName());
+/// Naming a picture sends it first if it is new, which binds it to the active unit: so the unit is chosen first.
+void BindTexture(GLuint unit, Texture& texture, BoundState* bound) {
+    if (!bound || unit >= bound->textures.size()) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        return glBindTexture(GL_TEXTURE_2D, texture.GlName());
     }
+    if (std::exchange(bound->activeUnit, unit) != unit) glActiveTexture(GL_TEXTURE0 + unit);
+    const GLuint name = texture.GlName();
+    if (std::exchange(bound->textures[unit], name) != name) glBindTexture(GL_TEXTURE_2D, name);
+}
+
+void SetUniform(Uniform& uniform, const PropertyBlock::Value* value, BoundState* bound) {
+    if (uniform.type == GL_SAMPLER_2D)
+        return BindTexture(uniform.textureUnit, value && value->texture ? *value->texture : *Texture::White(), bound);
     if (uniform.count > 1 || uniform.type == GL_FLOAT_MAT4) return SetArray(uniform, value);
     const Vector4 vector = value ? value->vector : Vector4(0);
     if (std::exchange(uniform.current, vector) == vector) return;
@@ -295,17 +311,16 @@ GLuint ScreenTriangle() {
 }  // namespace
 
 bool UseMaterial(const Material& material, const PropertyBlock* overrides, ShaderVariant variant,
-                 std::span<const Vector4> boneRows) {
+                 std::span<const Vector4> boneRows, BoundState* bound) {
     Shader& shader = ShaderFor(material, variant);
     const ValueSources values(overrides, material, shader);
     Program& program = FindProgram(shader, material, values, variant);
     if (program.name == 0) return false;
-    glUseProgram(program.name);
-    for (Uniform& uniform : program.uniforms) SetUniform(uniform, values.Find(uniform.id));
+    if (!bound || std::exchange(bound->program, program.name) != program.name) glUseProgram(program.name);
+    for (Uniform& uniform : program.uniforms) SetUniform(uniform, values.Find(uniform.id), bound);
     if (!boneRows.empty()) glUniform4fv(program.bonesLocation, boneRows.size(), &boneRows.front().x);
-    glActiveTexture(GL_TEXTURE0 + NoiseUnit);
-    glBindTexture(GL_TEXTURE_2D, Textures::Noise()->GlName());
-    glActiveTexture(GL_TEXTURE0);
+    BindTexture(NoiseUnit, *Textures::Noise(), bound);
+    if (!bound) glActiveTexture(GL_TEXTURE0);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 // Turns materials into OpenGL programs: one for each combination of a shader's features that is really drawn.
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -25,9 +26,18 @@ struct ShaderVariant {
 /// Texture units of the pictures that every shader may use.
 enum SharedTextureUnit : GLuint { ShadowMapUnit = 13, ReflectionUnit, NoiseUnit };
 
-/// Selects the program and sets its values. False when the shader is missing or broken, which is logged once.
+/// What a run of draws has left bound, when nothing else binds between them. A driver on the processor checks each
+/// change again at the next draw, so UseMaterial leaves alone what is already in place. Zero stands for not known.
+struct BoundState {
+    GLuint program = 0;
+    GLuint activeUnit = 0;
+    std::array<GLuint, NoiseUnit + 1> textures{};
+};
+
+/// Selects the program and sets its values. False when the shader is missing or broken, which is logged once. With
+/// `bound`, skips the program and pictures that it records, and records what it binds.
 bool UseMaterial(const Material& material, const PropertyBlock* overrides, ShaderVariant variant,
-                 std::span<const Vector4> boneRows = {});
+                 std::span<const Vector4> boneRows = {}, BoundState* bound = nullptr);
 
 /// Whether the program that UseMaterial would select has been compiled already.
 bool HasProgram(const Material& material, const PropertyBlock* overrides, ShaderVariant variant);
