@@ -563,6 +563,28 @@ TEST_F(DrawingTest, AFullScreenPassCanHandOverThePictureItDrewAndTheStackDrawsOn
     EXPECT_FALSE(RenderTexture::Create(4, 4)->SwapPictures(*RenderTexture::Create(4, 8)));
 }
 
+TEST_F(DrawingTest, ThingsSideBySideKeepTheirOwnPicturesWhileOneIsSentAsItIsDrawn) {
+    // The pictures are sent in the middle of the pass that first draws them, and the two red things share theirs.
+    const TexturePtr redPicture = TexturePainter(4, 4, Colors::Red).ToTexture();
+    const TexturePtr bluePicture = TexturePainter(4, 4, Colors::Blue).ToTexture();
+    for (const auto& [x, picture] : {std::pair{-3.f, redPicture}, {0.f, bluePicture}, {3.f, redPicture}})
+        Place(Mesh::Quad(), Materials::Flat(picture), {x, 0, 0});
+    const auto colours = [&] {
+        const Bitmap picture = Graphics::Screenshot();
+        std::vector<Color32> seen;
+        for (const float x : {-3.f, 0.f, 3.f}) {
+            const Vector3 point = camera->WorldToScreenPoint({x, 0, 0});
+            seen.push_back(picture.At(int(point.x), int(point.y)));
+        }
+        return seen;
+    };
+    const Color32 blue{0, 0, 255, 255}, green{0, 255, 0, 255};
+    EXPECT_EQ(colours(), (std::vector{Red, blue, Red}));
+    EXPECT_EQ(colours(), (std::vector{Red, blue, Red})) << "with every picture sent already";
+    bluePicture->SetPixels(Bitmap(4, 4, green));
+    EXPECT_EQ(colours(), (std::vector{Red, green, Red})) << "sent again in the middle of the pass";
+}
+
 TEST_F(DrawingTest, AReleasedTextureIsSafeToDraw) {
     const TexturePtr picture = TexturePainter(4, 4, Colors::Red).ToTexture();
     Place(Mesh::Quad(), Materials::Flat(picture));
