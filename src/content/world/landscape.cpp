@@ -13,6 +13,9 @@ constexpr float VergeWidth = 15;
 constexpr float DunesFullFrom = 85;
 constexpr float CoarseSpacing = 64;
 constexpr float CoarseVergeWidth = 50;
+/// Metres across the sub-meshes of each kind of terrain.
+constexpr float FineSectionSize = 64;
+constexpr float CoarseSectionSize = 256;
 
 constexpr float DuneLength = 105;
 /// The share of a dune that is its gentle, windward side.
@@ -143,7 +146,8 @@ Color Landscape::SandColor(Vector2 point) const {
     return Lerp(VergeColor.WithAlpha(0.1f), dunes, wild);
 }
 
-MeshPtr Landscape::BuildGrid(Rect area, float spacing, float (Landscape::*height)(Vector2) const) const {
+MeshPtr Landscape::BuildGrid(Rect area, float spacing, float (Landscape::*height)(Vector2) const,
+                             float sectionSize) const {
     // One more row all round, for the normals at the edges.
     const int side = RoundToInt(area.width / spacing) + 3;
     auto pointAt = [&](int x, int y) { return area.Min() + Vector2(x - 1, y - 1) * spacing; };
@@ -153,6 +157,9 @@ MeshPtr Landscape::BuildGrid(Rect area, float spacing, float (Landscape::*height
     const bool isLevel = std::ranges::all_of(heights, [&](float each) { return each == heights.front(); });
     const int stride = isLevel ? (side - 3) / 2 : 1;
     const uint32_t row = (side - 3) / stride + 1;
+    // A level grid has too few quads to share out.
+    const int sectionQuads = isLevel ? side : std::max(RoundToInt(sectionSize / spacing), 1);
+    const int sectionsPerRow = CeilToInt(float(side - 3) / sectionQuads);
     MeshBuilder mesh;
     for (int y = 1; y < side - 1; y += stride) {
         for (int x = 1; x < side - 1; x += stride) {
@@ -161,7 +168,10 @@ MeshPtr Landscape::BuildGrid(Rect area, float spacing, float (Landscape::*height
             const uint32_t at =
                 mesh.SetColor(SandColor(pointAt(x, y))).AddVertex(AtHeight(pointAt(x, y), *here), normal);
             // The diagonal runs along the crests.
-            if (x > 1 && y > 1) mesh.AddQuad(at - 1, at, at - row, at - row - 1);
+            if (x > 1 && y > 1) {
+                mesh.SetSlot((y - 2) / sectionQuads * sectionsPerRow + (x - 2) / sectionQuads);
+                mesh.AddQuad(at - 1, at, at - row, at - row - 1);
+            }
         }
     }
     mesh.Data().uv.clear();
@@ -171,11 +181,11 @@ MeshPtr Landscape::BuildGrid(Rect area, float spacing, float (Landscape::*height
 }
 
 MeshPtr Landscape::BuildFineMesh(Rect area) const {
-    return BuildGrid(area, Spacing, &Landscape::Height);
+    return BuildGrid(area, Spacing, &Landscape::Height, FineSectionSize);
 }
 
 MeshPtr Landscape::BuildCoarseMesh(Rect area) const {
-    return BuildGrid(area, CoarseSpacing, &Landscape::CoarseHeight);
+    return BuildGrid(area, CoarseSpacing, &Landscape::CoarseHeight, CoarseSectionSize);
 }
 
 MeshPtr Landscape::BuildBackdrop() const {

@@ -23,6 +23,7 @@ public:
     float Wildness(Vector2 point) const;
     GroundId GroundAt(Vector2 point) const;
 
+    // Both kinds of terrain come in square sub-meshes, so that what is out of sight can be left out of a tile.
     /// The terrain that is seen from close by, and driven on.
     MeshPtr BuildFineMesh(Rect area) const;
     /// The terrain of the distance.
@@ -36,7 +37,7 @@ private:
     float DistanceFromLevelGround(Vector2 point) const;
     float OpenDesertHeight(Vector2 point, float duneShare) const;
     float CoarseHeight(Vector2 point) const;
-    MeshPtr BuildGrid(Rect area, float spacing, float (Landscape::*height)(Vector2) const) const;
+    MeshPtr BuildGrid(Rect area, float spacing, float (Landscape::*height)(Vector2) const, float sectionSize) const;
     Color SandColor(Vector2 point) const;
 
     float m_HalfSize;

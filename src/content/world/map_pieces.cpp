@@ -6,6 +6,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_scatter.h"
+#include "platform/render/sectioned_mesh_renderer.h"
 #include "platform/scene/layers.h"
 #include "world/terrain/terrain_material_helper.h"
 
@@ -50,8 +51,11 @@ Ref<MeshCollider> AddCollider(SceneObject& parent, const CollisionMeshPtr& mesh,
     return object->AddComponent<MeshCollider>(mesh);
 }
 
+/// A tile of terrain shows while its nearest edge is in reach, and then only its sections in sight.
 Ref<MeshRenderer> AddGround(SceneObject& object, const MeshPtr& mesh, const MaterialPtr& material, float maxDistance) {
-    const Ref<MeshRenderer> renderer = AddMesh(object, mesh, material);
+    const Ref<SectionedMeshRenderer> renderer = object.AddComponent<SectionedMeshRenderer>();
+    renderer->mesh = mesh;
+    renderer->SetMaterial(material);
     renderer->castShadows = false;
     renderer->maxDistance = maxDistance;
     return renderer;
@@ -183,7 +187,7 @@ ObjectBuilder PrepareBackbone(const MapPlanPtr& plan, const MeshPtr& paving) {
     const ObjectBuilder landmarks = PrepareBuilt(plan, plan->landmarks, farChunks, 0);
 
     return [=, road = CollisionMesh::Create(*paving)](SceneObject& object) {
-        AddGround(object, paving, plan->art.asphalt, 0);
+        AddMesh(object, paving, plan->art.asphalt)->castShadows = false;
         AddCollider(object, road, "Road", Layers::Named(CarLayers::Ground))->material =
             PhysicsMaterial::Named("AsphaltPhysics");
         for (const MeshPtr& chunk : farTerrain)

@@ -7,6 +7,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/sectioned_mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/render/texture_painter.h"
@@ -218,6 +219,39 @@ TEST_F(DrawingTest, EqualThingsShareACallUntilOneHasItsOwnValues) {
     last->Properties().SetColor("_BaseColor", Colors::Blue);
     EXPECT_GT(PixelAt({6, 0, 0}).b, 240);
     EXPECT_EQ(Graphics::Statistics().drawCalls, emptyFrame + 2);
+}
+
+TEST_F(DrawingTest, ASectionedMeshDrawsItsSectionsInSightAsFarAsTheWholeReaches) {
+    Graphics::DrawFrame();
+    const FrameStatistics emptyFrame = Graphics::Statistics();
+    // Side by side in front, behind the camera, and far ahead; the camera stands at z = -10.
+    MeshBuilder sections;
+    auto square = [&](int slot, Vector3 middle, float size) {
+        const float half = size / 2;
+        sections.SetSlot(slot).Quad(middle + Vector3(-half, -half, 0), middle + Vector3(-half, half, 0),
+                                    middle + Vector3(half, half, 0), middle + Vector3(half, -half, 0));
+    };
+    square(0, {-2, 0, 0}, 1);
+    square(1, {2, 0, 0}, 1);
+    square(2, {0, 0, -30}, 1);
+    square(3, {0, 0, 40}, 10);
+    const Ref<SectionedMeshRenderer> tile = SceneObject::Create("Tile")->AddComponent<SectionedMeshRenderer>();
+    tile->mesh = sections.Build();
+    tile->SetMaterial(red);
+    tile->castShadows = tile->receiveShadows = false;
+    tile->maxDistance = 15;
+
+    EXPECT_EQ(PixelAt({-2, 0, 0}), Red);
+    EXPECT_EQ(PixelAt({2, 0, 0}), Red);
+    EXPECT_EQ(PixelAt({0, 4, 40}), Red) << "the whole is in reach, so its far section shows";
+    EXPECT_EQ(Graphics::Statistics().triangles, emptyFrame.triangles + 6) << "the section behind is left out";
+    EXPECT_EQ(Graphics::Statistics().drawCalls, emptyFrame.drawCalls + 2) << "the two side by side share a call";
+
+    tile->Object().SetPosition({0, 0, 40});
+    EXPECT_EQ(PixelAt({0, 4, 80}), Black) << "the whole is out of reach";
+    tile->Object().SetPosition({10, 0, 0});
+    EXPECT_EQ(PixelAt({8, 0, 0}), Red) << "its sections follow it";
+    EXPECT_EQ(PixelAt({10, 4, 40}), Red);
 }
 
 TEST_F(DrawingTest, TwinsBentAlikeShareACall) {
