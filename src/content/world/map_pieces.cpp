@@ -38,6 +38,27 @@ bool Holds(Rect area, Vector2 point) {
     return point.x >= area.x && point.y >= area.y && point.x < area.Max().x && point.y < area.Max().y;
 }
 
+/// The triangles of the terrain that the paving lies over are never seen, so they are not drawn; the car drives on
+/// them all the same.
+MeshPtr WithoutPavedOver(const Mesh& terrain, const RoadNetwork& roads) {
+    // More than the paving's straight pieces stray from the road's curve, so that no sand shows at its edge.
+    constexpr float Margin = 2;
+    const MeshPtr seen = terrain.Copy();
+    for (std::vector<uint32_t>& indices : seen->subMeshes) {
+        std::vector<uint32_t> kept;
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const Vector2 a = OnGround(terrain.positions[indices[i]]), b = OnGround(terrain.positions[indices[i + 1]]),
+                          c = OnGround(terrain.positions[indices[i + 2]]);
+            const bool isCovered =
+                std::ranges::all_of(std::array{a, b, c, (a + b) / 2.f, (b + c) / 2.f, (c + a) / 2.f, (a + b + c) / 3.f},
+                                    [&](Vector2 point) { return roads.Covers(point, Margin); });
+            if (!isCovered) kept.insert(kept.end(), {indices[i], indices[i + 1], indices[i + 2]});
+        }
+        indices = std::move(kept);
+    }
+    return seen;
+}
+
 CollisionMeshPtr CollisionOf(MeshBuilder& mesh) {
     return mesh.IsEmpty() ? nullptr : CollisionMesh::Create(*mesh.Build());
 }
@@ -121,8 +142,11 @@ void AddProp(SceneObject& parent, const MapPlan& plan, const Placed<Prop>& prop)
 ObjectBuilder PrepareTerrain(const MapPlanPtr& plan, Rect cell) {
     std::vector<MeshPtr> chunks;
     MeshBuilder whole;
-    for (const Rect& chunk : Tiles(cell, ChunkSize))
-        whole.Merge(*chunks.emplace_back(plan->landscape.BuildFineMesh(chunk)));
+    for (const Rect& chunk : Tiles(cell, ChunkSize)) {
+        const MeshPtr terrain = plan->landscape.BuildFineMesh(chunk);
+        whole.Merge(*terrain);
+        chunks.push_back(WithoutPavedOver(*terrain, plan->roads));
+    }
     return [=, collision = CollisionOf(whole), ids = GroundIds(plan->landscape, cell)](SceneObject& object) {
         AddCollider(object, collision, "Terrain", Layers::Named(CarLayers::Ground));
         const Ref<TerrainMaterialHelper> piece = object.AddComponent<TerrainMaterialHelper>();

@@ -163,6 +163,24 @@ float RoadNetwork::Clearance(Vector2 point, const Road* ignored) const {
     return nearest;
 }
 
+bool RoadNetwork::Covers(Vector2 point, float margin) const {
+    for (const PlaceDesign& square : m_Squares) {
+        if (DistanceToBox(point, square.Area(), square.CornerRadius()) < -margin) return true;
+    }
+    const auto bucket = m_Buckets.find(BucketOf(point));
+    if (bucket == m_Buckets.end()) return false;
+    for (const Segment& segment : bucket->second) {
+        const Road& road = m_Roads[segment.road];
+        const Vector2 along = segment.to - segment.from;
+        const float share = glm::dot(point - segment.from, along) / std::max(glm::dot(along, along), 1e-6f);
+        const bool isBeforeStart = share < 0 && segment.from == road.Line().front();
+        const bool isAfterEnd = share > 1 && segment.to == road.Line().back();
+        if (!road.design.closed && (isBeforeStart || isAfterEnd)) continue;
+        if (DistanceToSegment(point, segment.from, segment.to) < road.HalfWidth() - margin) return true;
+    }
+    return false;
+}
+
 std::optional<RoadPoint> RoadNetwork::NearestLane(Vector2 point, Vector2 facing) const {
     std::optional<RoadPoint> nearest;
     float nearestDistance = std::numeric_limits<float>::max();

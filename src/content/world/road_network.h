@@ -51,6 +51,9 @@ public:
     const std::vector<PlaceDesign>& Squares() const { return m_Squares; }
     /// Metres to the nearest paving, negative on it.
     float Clearance(Vector2 point, const Road* ignored = nullptr) const;
+    /// Whether the paving lies over the point with at least `margin` metres of it all round. Unlike Clearance, the
+    /// square-cut end of a road covers nothing beyond it.
+    bool Covers(Vector2 point, float margin) const;
     /// The middle of the nearest lane, running the way of the two that is nearer to `facing`; nothing without roads.
     std::optional<RoadPoint> NearestLane(Vector2 point, Vector2 facing) const;
 
