@@ -6,6 +6,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_scatter.h"
+#include "platform/render/piece_mesh_renderer.h"
 #include "platform/render/sectioned_mesh_renderer.h"
 #include "platform/scene/layers.h"
 #include "world/terrain/terrain_material_helper.h"
@@ -59,6 +60,17 @@ MeshPtr WithoutPavedOver(const Mesh& terrain, const RoadNetwork& roads) {
     return seen;
 }
 
+/// The meshes of tiles column by column, every other column turned round, so that tiles next to each other in the list
+/// also lie next to each other on the ground, at the ends of the columns too.
+std::vector<MeshPtr> Serpentine(const std::vector<Rect>& tiles, std::vector<MeshPtr> meshes) {
+    bool turned = false;
+    for (size_t column = 0, end = 0; column < tiles.size(); column = end, turned = !turned) {
+        for (end = column; end < tiles.size() && tiles[end].x == tiles[column].x;) ++end;
+        if (turned) std::reverse(meshes.begin() + column, meshes.begin() + end);
+    }
+    return meshes;
+}
+
 CollisionMeshPtr CollisionOf(MeshBuilder& mesh) {
     return mesh.IsEmpty() ? nullptr : CollisionMesh::Create(*mesh.Build());
 }
@@ -94,14 +106,23 @@ ObjectBuilder PrepareBuilt(const MapPlanPtr& plan, const std::vector<PlannedStru
             shop.StandAt(structure.position, structure.heading);
             structure.build(shop);
         }
-        if (!shop.look.IsEmpty()) meshes.push_back(shop.look.Build("Structures"));
+        meshes.push_back(shop.look.IsEmpty() ? nullptr : shop.look.Build());
     }
-    return [plan, meshes, maxDistance, concrete = CollisionOf(shop.concrete),
-            metal = CollisionOf(shop.metal)](SceneObject& object) {
-        for (const MeshPtr& mesh : meshes) {
-            const Ref<MeshRenderer> renderer = AddMesh(object, mesh, {plan->art.structure, plan->art.signs});
-            renderer->materials.resize(mesh->subMeshes.size());
-            renderer->maxDistance = maxDistance;
+    // The chunks come and go with distance one by one, but those in sight that follow each other in the list are drawn
+    // in one call. Their shadows are cast chunk by chunk, since the one under the car needs none of the others.
+    return [plan, pieces = JoinPieces(Serpentine(chunks, meshes), "Structures"), maxDistance,
+            concrete = CollisionOf(shop.concrete), metal = CollisionOf(shop.metal)](SceneObject& object) {
+        if (pieces.mesh) {
+            const size_t slots = pieces.mesh->subMeshes.size() / pieces.bounds.size();
+            for (const bool isShadow : {false, true}) {
+                const Ref<PieceMeshRenderer> renderer = object.AddComponent<PieceMeshRenderer>();
+                renderer->SetPieces(pieces);
+                renderer->materials = {plan->art.structure, plan->art.signs};
+                renderer->materials.resize(slots);
+                renderer->maxDistance = maxDistance;
+                renderer->castShadows = renderer->shadowsOnly = isShadow;
+                renderer->joinsPieces = !isShadow;
+            }
         }
         // Pavements are among the concrete, and a wheel on one grips as on the road.
         if (const auto walls = AddCollider(object, concrete, "Concrete"))

@@ -31,7 +31,8 @@ struct DrawItem {
     uint8_t passes = 0;
     bool receivesShadows = false;
     bool hasPointLights = false;
-    /// Sub-meshes from `subMesh` on that go out in one call. Only a shadow pass joins them, since it draws depth alone.
+    /// Sub-meshes from `subMesh` on that go out in one call: a shadow pass joins those of one renderer, since it draws
+    /// depth alone, and a renderer of pieces hands over those of its pieces in sight.
     int subMeshCount = 1;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_builder.h"
+#include "platform/render/piece_mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sectioned_mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
@@ -252,6 +253,55 @@ TEST_F(DrawingTest, ASectionedMeshDrawsItsSectionsInSightAsFarAsTheWholeReaches)
     tile->Object().SetPosition({10, 0, 0});
     EXPECT_EQ(PixelAt({8, 0, 0}), Red) << "its sections follow it";
     EXPECT_EQ(PixelAt({10, 4, 40}), Red);
+}
+
+TEST_F(DrawingTest, PiecesHideByTheirOwnDistanceAndThoseInSightNextInTheMeshShareACall) {
+    // Cubes at (-3, 0, 0), (0, 0, 30) and (3, 0, 0); the middle one is also marked blue in a second slot.
+    const Vector3 places[] = {{-3, 0, 0}, {0, 0, 30}, {3, 0, 0}};
+    std::vector<MeshPtr> cubes;
+    for (const Vector3& place : places) {
+        MeshBuilder cube;
+        cube.Box(place, Vector3(1));
+        if (place.z > 0) cube.SetSlot(1).Box(place + Vector3(0, 1, 0), Vector3(1));
+        cubes.push_back(cube.Build());
+    }
+    cubes.insert(cubes.begin() + 1, MeshBuilder().Build());
+    const MeshPieces pieces = JoinPieces(cubes, "Cubes");
+    ASSERT_EQ(pieces.bounds.size(), 3) << "the empty piece is left out";
+    ASSERT_EQ(pieces.mesh->subMeshes.size(), 6);
+    EXPECT_TRUE(pieces.mesh->subMeshes[3].empty());
+    EXPECT_EQ(pieces.mesh->colors.size(), pieces.mesh->positions.size());
+    EXPECT_EQ(pieces.bounds[1].center, places[1] + Vector3(0, 0.5f, 0));
+
+    Graphics::DrawFrame();
+    const FrameStatistics emptyFrame = Graphics::Statistics();
+    const Ref<PieceMeshRenderer> renderer = SceneObject::Create("Cubes")->AddComponent<PieceMeshRenderer>();
+    renderer->SetPieces(pieces);
+    renderer->materials = {red, Materials::Unlit(Colors::Blue)};
+    renderer->castShadows = renderer->receiveShadows = false;
+    const auto calls = [&] {
+        Graphics::DrawFrame();
+        return Graphics::Statistics().drawCalls - emptyFrame.drawCalls;
+    };
+    calls();
+    EXPECT_EQ(calls(), 2) << "one for each material";
+    EXPECT_EQ(PixelAt(places[0]), Red);
+    EXPECT_EQ(PixelAt(places[2]), Red);
+    EXPECT_GT(PixelAt(places[1] + Vector3(0, 1, 0)).b, 240);
+
+    // Near enough for the outer cubes only: the one between them in the mesh no longer joins them.
+    renderer->maxDistance = 20 / GraphicsSettings().DetailScale();
+    EXPECT_EQ(calls(), 2);
+    EXPECT_EQ(PixelAt(places[1] + Vector3(0, 1, 0)), Black);
+    EXPECT_EQ(PixelAt(places[2]), Red);
+
+    // Out of sight, a piece is left out: the first one here, while the other two still go out in one call.
+    renderer->maxDistance = 0;
+    camera->Object().SetPosition({3, 0, -3});
+    camera->fieldOfView = 20;
+    EXPECT_EQ(PixelAt(places[2]), Red);
+    EXPECT_EQ(calls(), 2);
+    EXPECT_EQ(Graphics::Statistics().triangles - emptyFrame.triangles, 3 * 12);
 }
 
 TEST_F(DrawingTest, TwinsBentAlikeShareACall) {
