@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "apps/game_host.h"
+#include "platform/base/date_time.h"
 #include "platform/scene/application.h"
 #include "probes/probes.h"
 
@@ -161,6 +162,10 @@ void Driver::Hear(const LogLine& line) {
     const bool isFault = line.type == LogType::Exception || line.text.starts_with(Log::MissingPrefix);
     if (isFault && m_FirstFault.empty()) m_FirstFault = m_Log.back();
     if (line.type == LogType::Error && m_FirstError.empty()) m_FirstError = line.text;
+}
+
+void HoldClockAtMidday() {
+    Clock::Hold(Clock::UtcNow().ToLocalTime().Date().AddHours(12).ToUniversalTime());
 }
 
 }  // namespace NORV::Testing

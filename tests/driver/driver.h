@@ -115,4 +115,8 @@ private:
     Log::Sink m_Sink;
 };
 
+/// Holds the clock at midday of today in the local zone. A new game whose clock is held starts there, so that neither
+/// the minutes it plays nor the hours it skips carry it over a midnight that depends on when it was run.
+void HoldClockAtMidday();
+
 }  // namespace NORV::Testing

@@ -95,6 +95,8 @@ Outcome Play(Driver& driver, Script& script, bool keepPlaying) {
 Outcome RunGame(RunOptions& options) {
     Script script(options.file);
     script.Seek(options.resumeAt);
+    // A game on its own new data has nothing dated yet; one on a folder that outlived a game goes on from now.
+    if (options.resumeTicks == 0 && options.ownsDataFolder && options.game.isClockHeld) HoldClockAtMidday();
     if (options.resumeTicks != 0) {
         Clock::Advance(DateTime(options.resumeTicks) - Clock::UtcNow());
         // The answer to the restart line, which the one who types is waiting for.

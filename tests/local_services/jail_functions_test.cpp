@@ -72,14 +72,18 @@ protected:
             .config;
     }
     /// The taps of a player who plays the dealt try frame by frame, tapping well inside the arc, with one miss first.
+    /// The miss waits 3 s, past the lead that the server allows the game's clock, so that however the try is dealt
+    /// its taps end later than a server that let no time pass would take.
     std::vector<double> PlayDealtTry(int hits) {
         MiniGameRound round(Wheel(), dealt.value_or(MiniGameTry{}));
         bool hasMissed = false;
+        double seconds = 0;
         while (round.IsRunning() && round.Hits() < hits) {
             round.Advance(1.0 / 60);
+            seconds += 1.0 / 60;
             const float distance =
                 std::abs(MiniGameRound::AngularDistance(round.PointerAngle(), round.Target().centre));
-            if (!hasMissed && distance > 90) {
+            if (!hasMissed && seconds > 3 && distance > 90) {
                 hasMissed = true;
                 round.OnTap();
             } else if (hasMissed && distance + 3 <= round.Target().halfSize) {

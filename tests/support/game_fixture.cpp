@@ -52,6 +52,7 @@ void GameTest::ConnectToTheMasterServer(RealtimeMultiplayer::NetworkPlayer playe
 }
 
 void GameTest::Restart() {
+    if (!m_Game && options.isClockHeld && !Clock::IsHeld()) HoldClockAtMidday();
     m_Game.reset();
     m_Driver.reset();
     m_Driver = std::make_unique<Driver>();

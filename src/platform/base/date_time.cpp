@@ -292,6 +292,11 @@ void Clock::Hold(DateTime utc) {
     clockState.lead = {};
 }
 
+bool Clock::IsHeld() {
+    const std::lock_guard lock(clockState.mutex);
+    return clockState.held.has_value();
+}
+
 void Clock::Advance(TimeSpan span) {
     const std::lock_guard lock(clockState.mutex);
     clockState.lead += span;

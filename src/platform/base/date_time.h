@@ -136,6 +136,7 @@ namespace Clock {
 DateTime UtcNow();
 /// Stops the clock at `utc`; from then on only `Advance` moves it.
 void Hold(DateTime utc);
+bool IsHeld();
 /// Moves a held clock on, or puts a running one ahead of the system's.
 void Advance(TimeSpan span);
 /// A fixed offset from UTC, or nothing for the system's zone.
