@@ -39,6 +39,7 @@ Kit::Box AddNotice(Kit::Screen screen, Kit::IconName icon, Kit::Key title) {
 
 void BuildSceneLoaderView(SceneLoaderView& view, Kit::Screen screen) {
     view.viewAnimationAddOn = std::make_unique<FadeAnimationAddOn>(screen, ViewMotionSeconds);
+    view.coversUntilHidden = true;
     view.parallaxParent = AddBackgroundHolder(screen);
     screen.EdgeShade();
     const auto sky = screen.Centre();

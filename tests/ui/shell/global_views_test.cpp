@@ -9,6 +9,7 @@
 #include "ui/shell/info_views.h"
 #include "ui/shell/message_views.h"
 #include "ui/shell/shell_views.h"
+#include "ui/shell/startup_views.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -45,6 +46,19 @@ TEST_F(GlobalViewsTest, AMessageShownByAnAnswerStaysToBeRead) {
             wait text "Second"
             tap "Okay"
             wait gone MessageView)");
+}
+
+TEST_F(GlobalViewsTest, TheLoadingScreenTakesEveryTouchUntilItHasFadedAway) {
+    Play("wait gone SceneLoaderView\nexpect ui.touchable contains Guest");
+    GlobalUI()->ShowView<SceneLoaderView>();
+    Play("wait view SceneLoaderView\nexpect ui.touchable == []");
+    const Ref<SceneLoaderView> loader = GlobalUI()->GetView<SceneLoaderView>();
+    loader->Hide(false, false);
+    // Frame by frame through the fade, to its very last.
+    int frames = 0;
+    for (; frames < 60 && loader->Object().IsActive(); ++frames) Play("expect ui.touchable == []\nwait 0.01");
+    EXPECT_GT(frames, 5);
+    Play("wait gone SceneLoaderView\nexpect ui.touchable contains Guest");
 }
 
 TEST_F(GlobalViewsTest, AToastGrowsSidewaysAndKeepsItsOwnTimeAndPlace) {

@@ -37,6 +37,9 @@ public:
     bool destroyOnHide = false;
     /// Goes on the back stack at every hide, whatever the caller asks.
     bool alwaysInStack = false;
+    /// Takes every touch until it is gone, through its hide animation too, where other views let touches through
+    /// once they start to go: what a loading screen covers is not ready to be touched.
+    bool coversUntilHidden = false;
 
     Multicast<> OnShowAnimationStart, OnShowAnimationOverAction;
     /// The second comes just before the view is deactivated.

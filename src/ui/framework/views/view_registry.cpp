@@ -44,6 +44,7 @@ void AddDefaultMotion(BaseView& view) {
 
 /// A button of a view that is on its way out must not be pressed a second time.
 void IgnoreTouchesWhileHiding(BaseView& view) {
+    if (view.coversUntilHidden) return;
     const Ref<CanvasGroup> group = view.Object().GetOrAddComponent<CanvasGroup>();
     if (!group->BlocksRaycasts()) return;
     view.OnShowAnimationStart.Add(group, [group] { group->SetBlocksRaycasts(true); });
