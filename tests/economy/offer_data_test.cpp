@@ -4,7 +4,10 @@
 #include "core/data/variables.h"
 #include "economy/data/game_inventory_data.h"
 #include "economy/data/runtime_offer_data.h"
+#include "economy/data/smart_offer_data.h"
 #include "economy/data/store_data.h"
+#include "platform/backend_client/backend_client.h"
+#include "platform/base/json_record.h"
 #include "platform/base/preferences.h"
 
 namespace NORV::Testing {
@@ -93,6 +96,53 @@ TEST(PromotionalOffers, TheWindowAndPurchasesDecideWhatIsListedAndWhatPopsUp) {
         EXPECT_EQ(store->GetOffers(true).size(), expected) << hour;
     }
     Preferences::DeleteKey(Constant::PreferenceOfferPromoDisplayTime);
+}
+
+/// The pending popups' pictures as the next start of the game reads them back, with the services at `services`.
+std::vector<std::string> PicturesReadBackAt(const std::string& services) {
+    BackendClient::Instance().SetAddress(services);
+    const Asset<SmartOfferConfigData> offers;
+    offers->Value().pendingSmartOfferPopupsToShow.clear();
+    offers->InitializePendingSmartOfferPopups();
+    std::vector<std::string> pictures;
+    for (const SmartOfferPopupData& popup : offers->GetPendingSmartOfferPopups())
+        pictures.push_back(popup.popupRenderUrl);
+    return pictures;
+}
+
+TEST(SmartOfferPopups, APictureOfTheServicesComesFromWhereTheyListenNow) {
+    BackendClient& client = BackendClient::Instance();
+    const std::string before = client.Address();
+    const Asset<SmartOfferConfigData> offers;
+    offers->Value().pendingSmartOfferPopupsToShow.clear();
+    client.SetAddress("http://127.0.0.1:4100");
+    offers->AddSmartOfferPopup("bundle", "own", "http://127.0.0.1:4100/pictures/cars/car-turath.png");
+    offers->AddSmartOfferPopup("bundle", "elsewhere", "https://offers.example.com/pictures/car.png");
+    EXPECT_EQ(PicturesReadBackAt("http://127.0.0.1:4200"),
+              (std::vector<std::string>{"http://127.0.0.1:4200/pictures/cars/car-turath.png",
+                                        "https://offers.example.com/pictures/car.png"}));
+
+    // Popups kept with the whole address of the services' port of the time.
+    const std::pair<const char*, const char*> kept[] = {
+        {"http://127.0.0.1:3900/pictures/cars/car-hammal.png", "http://127.0.0.1:4200/pictures/cars/car-hammal.png"},
+        {"http://127.0.0.1:3900/files/player/offer.png?v=2", "http://127.0.0.1:4200/files/player/offer.png?v=2"},
+        {"http://127.0.0.1:3900/api/GetTitleData", "http://127.0.0.1:3900/api/GetTitleData"},
+        {"http://localhost:3900/pictures/a.png", "http://localhost:3900/pictures/a.png"},
+        {"https://127.0.0.1:3900/pictures/a.png", "https://127.0.0.1:3900/pictures/a.png"},
+        {"http://127.0.0.1:3900.example.com/pictures/a.png", "http://127.0.0.1:3900.example.com/pictures/a.png"},
+    };
+    std::vector<SmartOfferPopupData> stored;
+    std::vector<std::string> expected;
+    for (const auto& [picture, readBack] : kept) {
+        stored.push_back({"bundle", picture, picture});
+        expected.push_back(readBack);
+    }
+    Preferences::SetString("RemainingSmartOfferPopups", ToJson(stored));
+    EXPECT_EQ(PicturesReadBackAt("http://127.0.0.1:4200"), expected);
+
+    offers->Value().pendingSmartOfferPopupsToShow.clear();
+    Preferences::DeleteKey("RemainingSmartOfferPopups");
+    client.SetAddress(before);
 }
 
 }  // namespace

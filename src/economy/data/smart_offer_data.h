@@ -76,7 +76,8 @@ public:
     /// Picture addresses by guid, for the offers that still run.
     OrderedMap<std::string, std::string> GetAvailableSmartOfferCarousels() const;
 
-    /// Pending popups are kept on the phone, so that each is shown once even across a restart.
+    /// Pending popups are kept on the phone, so that each is shown once even across a restart. A picture of the
+    /// services is kept by its path, and read back at the address that they have now.
     void InitializePendingSmartOfferPopups();
     const std::vector<SmartOfferPopupData>& GetPendingSmartOfferPopups() const;
     void AddSmartOfferPopup(std::string bundleId, std::string guid, std::string popupRenderUrl);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/backend_client/backend_client.h"
+#include "platform/canvas/image.h"
 #include "support/progression_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/framework/widgets/remote_picture.h"
 #include "ui/screens/offers/offers_promo_view.h"
 #include "ui/screens/offers/shop_offers.h"
 
@@ -73,6 +76,21 @@ TEST_F(OffersPromoTest, APopupWhosePictureCannotBeHadKeepsNoSpinner) {
     Asset<SmartOfferConfigData>()->AddSmartOfferPopup("bundle", "offer-a", "http://127.0.0.1:1/offer.png");
     Asset<SmartOfferConfigData>()->ShowSmartOfferPopup.Invoke();
     Play("wait view OffersPromoView\nwait 1\nwait hidden Spinner\ntap Close\nwait gone OffersPromoView");
+}
+
+TEST_F(OffersPromoTest, APopupKeptOverARestartShowsItsPictureFromTheServicesOfTheNextStart) {
+    const std::string services = BackendClient::Instance().Address();
+    Asset<SmartOfferConfigData>()->AddSmartOfferPopup("smart-turath-coins", "offer-a",
+                                                      services + "/pictures/cars/car-turath.png");
+    // The local services start again with the game, on a port of their own.
+    Reopen();
+    ASSERT_NE(BackendClient::Instance().Address(), services);
+    Play("wait view HomeView");
+    Asset<SmartOfferConfigData>()->ShowSmartOfferPopup.Invoke();
+    Play("wait view OffersPromoView\nwait 1\nwait hidden Spinner");
+    const Ref<RemotePicture> picture = Promo()->offerPromoItem->offer;
+    EXPECT_TRUE(picture->Object().IsActive());
+    EXPECT_TRUE(picture->Object().GetComponents<Image>().back()->GetSprite());
 }
 
 }  // namespace
