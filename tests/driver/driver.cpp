@@ -103,8 +103,16 @@ void Driver::Step(int frames, bool draw) {
 }
 
 void Driver::WaitUntil(const std::function<bool()>& condition, const std::string& what) {
+    // A held clock steps frames as fast as the machine goes, while the services' own processes, the chat server's for
+    // one, answer in real time: a wait runs out only once it has lasted its length in both, so that a busy machine
+    // cannot cut it short for them.
+    const auto start = std::chrono::steady_clock::now();
+    const auto hasLasted = [&] {
+        return std::chrono::steady_clock::now() - start >= std::chrono::duration<double>(WaitLimitSeconds);
+    };
     for (int frame = 0; !condition(); ++frame) {
-        if (frame * FrameLength >= WaitLimitSeconds) throw ScenarioFailure("timed out waiting for " + what);
+        if (frame * FrameLength >= WaitLimitSeconds && hasLasted())
+            throw ScenarioFailure("timed out waiting for " + what);
         Step();
     }
 }
