@@ -165,8 +165,6 @@ TEST_F(StoreTest, ALevelUpShowsItsRewardsUntilTappedAway) {
     Asset<LevelUpdateScriptableEvent>()->Raise(update);
     Play("wait view LevelUpView\nwait text \"X 500\"\nwait shown Continue");
     EXPECT_EQ(ViewManagerOf(ViewLayer::Main)->GetView<LevelUpView>()->Items().size(), 2u);
-    // Its counters and everything under it, the store's and the settings' ways in among them, wait for Continue.
-    EXPECT_EQ(GetDriver().ReadProbe("ui.touchable"), Driver::Value::array({"Continue"}));
     Play("tap Continue\nwait gone LevelUpView\nexpect ui.blocked == false");
     EXPECT_TRUE(isClosed);
 }

@@ -67,9 +67,7 @@ void BuildGiftFeedbackView(GiftFeedbackView& view, Screen screen) {
 
 void BuildLevelUpView(LevelUpView& view, Screen screen) {
     screen.Scrim();
-    // Counters that only count, as on the reward popup: a popup that waits for Continue leads nowhere else.
-    const Box counters = screen.Row().Justify(Align::End).Row().Named("Counters");
-    for (const CurrencyType currency : {CurrencyType::Coin, CurrencyType::Key}) AddCurrencyCounter(counters, currency);
+    AddTopBar(view, screen.Row().Justify(Align::End), {CurrencyType::Coin, CurrencyType::Key});
     const Box middle = screen.Centre().Spacing(Space::Roomy);
     middle.Title("Level Up").Centred().Shadowed();
     // Old to new reads the way the language does, as on the rank ladder and the session results.

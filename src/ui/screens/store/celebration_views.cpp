@@ -12,6 +12,7 @@
 #include "platform/scene/catalogue.h"
 #include "platform/tween/transform_tweens.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
+#include "ui/framework/widgets/top_bar_view.h"
 #include "ui/screens/store/reward_view.h"
 
 namespace NORV::Velkor {
@@ -154,6 +155,7 @@ void LevelUpView::OnDataShown(const LevelUpViewData& data) {
     m_HideCallBack = HideCallback();
     oldLevelText->SetText(data.oldLevel);
     newLevelText->SetText(data.newLevel);
+    if (topBarView) topBarView->Show(TopBarViewData{.baseView = this, .isViewNotStackable = true});
     tapButton->SetStateOut();
     if (data.rewards.empty()) return;
 
