@@ -162,5 +162,27 @@ TEST_F(LeaderboardScreen, APagedLeaderboardAsksForPagesUpToTwentyFive) {
     EXPECT_FALSE(List().CanFetchMore()) << "no loader cell after 25";
 }
 
+/// Ids are sixteen hexadecimal digits drawn at random; D is the widest of them, and the places above the fourth are
+/// the widest numbers.
+TEST_F(LeaderboardScreen, APlayersDetailsHoldTheWidestIdAtTheNarrowestAndWidestScreens) {
+    for (const char* language : {"en", "ar"}) {
+        for (const auto [width, height] : {std::pair{1024, 768}, {2400, 1080}}) {
+            options.language = language;
+            options.width = width;
+            options.height = height;
+            Restart();
+            Play(
+                "wait view HomeView\nwait gone SceneLoaderView\ntap Leaderboard\nwait view LeaderboardView\n"
+                "wait gone ProcessingView");
+            for (const int rank : {2, 25}) {
+                const LeaderboardPlayerConfig entry{
+                    .rank = rank, .playerName = "Rider", .playerScore = 88888, .backendID = "DDDDDDDDDDDDDDDD"};
+                View().leaderboardProfileDetails->SetProfileDetails(entry, "DrifterRank", false);
+                Play("wait 0.5\nexpect fits");
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace NORV::Velkor

@@ -372,7 +372,7 @@ void AddProfileDetails(LeaderboardView& view, Kit::Screen screen) {
     const Ref<Image> shade = scrim.Add<Image>();
     shade->SetColor(Palette::Ink.WithAlpha(0.6f));
     scrim.TouchArea({&details, &LeaderboardProfileDetails::OnClose});
-    const auto card = scrim.Centre().Card().Width(Kit::Measure::Panel).Spacing(Space::Normal);
+    const auto card = scrim.Centre().Card().Width(Kit::Measure::Dialog).Spacing(Space::Normal);
     const Kit::Box marks = card.Overlay();
     const Color places[] = {Palette::Accent, Palette::Muted, Palette::Drifter, Palette::Line};
     for (size_t place = 0; place < details.profileDetailBackgrounds.size(); ++place) {
