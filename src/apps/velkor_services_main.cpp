@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
                    "assets/tuning/test_game_server.json")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
+    app.add_option("--game-timeout", options.gameTimeoutSeconds,
+                   "How long the game server lets a silent game keep its place, in seconds, instead of the tuning's")
+        ->type_name("SECONDS")
+        ->check(CLI::PositiveNumber);
     std::vector<std::string> titlePatches;
     app.add_option("--title", titlePatches, "Changes a title-data key for this run, as a JSON merge patch")
         ->type_name("KEY=JSON");

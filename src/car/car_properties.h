@@ -131,8 +131,10 @@ public:
 
     /// Raised by whoever sets the published properties of an `Other` car anew.
     Multicast<> carDataUpdatedAction;
-    /// Raised by `CarDamageController`. On the player's own car only; the other three are raised on every car.
+    /// Raised by `CarDamageController`. On the player's own car only, as is each physics step of a touch that goes on;
+    /// the end and the triggers are raised on every car.
     Multicast<const Contact&> onContactBegin;
+    Multicast<const Contact&> onContactStay;
     Multicast<const Contact&> onContactEnd;
     Multicast<Collider&> onTriggerEnter;
     Multicast<Collider&> onTriggerExit;

@@ -126,6 +126,8 @@ void DailyLoginManager::SetDailyRewardData(const std::optional<PlayerDailyReward
 }
 
 void DailyLoginManager::SetCalendarBadges() {
+    // While the welcome gifts run the weekly calendar is not shown, and its days would take their badges' keys.
+    if (m_Data->Value().onBoardingConfig.isOnBoardingStarting) return;
     const WeeklyRewardConfig* week = m_Data->Value().ActiveWeek();
     if (!week) return;
     for (const RewardCalenderCacheItem& item : week->weeklyRewards) {
@@ -176,6 +178,8 @@ void DailyLoginManager::RefreshOnBoardingBadges() {
         return SetCalendarBadges();
     }
     Log::Info("on boarding started");
+    // Badges kept from an earlier start, or set for the weekly days before the welcome gifts were known, go first.
+    RemoveLoginBadges();
     for (const OnBoardingCachedRewardItem& item : onBoarding.onBoardingItems) {
         if (item.IsClaimable()) SetBadge(item.day);
     }

@@ -1,21 +1,27 @@
 #include "local_services/service_host.h"
 
 #include "backend/data/player_tag_data.h"
+#include "core/data/user_ban_data.h"
 #include "gameplay/career/data/career_type.h"
+#include "gameplay/career/data/jail_functions.h"
 #include "local_services/accounts/account_service.h"
 #include "local_services/ads/house_ad_service.h"
 #include "local_services/backend/backend_server.h"
 #include "local_services/backend/player.h"
 #include "local_services/chat_server_process.h"
+#include "local_services/functions/career_functions.h"
 #include "local_services/functions/challenge_functions.h"
 #include "local_services/functions/jail_functions.h"
+#include "local_services/functions/moderation_functions.h"
 #include "local_services/functions/wanted_functions.h"
 #include "local_services/realtime/realtime_host.h"
 #include "local_services/rooms/room_host.h"
 #include "local_services/storage/database.h"
 #include "local_services/uploads/picture_service.h"
 #include "local_services/voice/voice_host.h"
+#include "local_services/voice/voice_whereabouts.h"
 #include "platform/base/files.h"
+#include "platform/base/text.h"
 #include "social/data/voice_wire.h"
 
 namespace NORV::LocalServices {
@@ -35,7 +41,9 @@ std::optional<std::string> PlayerOfTicket(BackendServer& backend, const std::str
     return result.IsExpired ? std::nullopt : std::optional(result.Account.PlayerId);
 }
 
-std::optional<PlayerRecord> RecordOfPlayer(Database& database, const TitleContent& title, const std::string& id) {
+/// Its own pictures' addresses completed with `ownAddress`, the back-end's address with a closing slash.
+std::optional<PlayerRecord> RecordOfPlayer(Database& database, const TitleContent& title, const std::string& id,
+                                           const std::string& ownAddress) {
     std::optional<PlayerRecord> record;
     database.Transact([&] {
         const std::optional<Player> player = Player::Find(Realm{database, title, Clock::UtcNow()}, id);
@@ -47,7 +55,30 @@ std::optional<PlayerRecord> RecordOfPlayer(Database& database, const TitleConten
                   .careerType = EnumName(career),
                   .careerRank = career == Velkor::CareerType::Police    ? tag.policeRank
                                 : career == Velkor::CareerType::Drifter ? tag.drifterRank
-                                                                        : 0};
+                                                                        : 0,
+                  .tagData = ToJson(tag),
+                  .avatarUrl = ReplaceAll(player->Profile().AvatarUrl, OwnAddress, ownAddress)};
+    });
+    return record;
+}
+
+bool IsBannedFrom(Database& database, const TitleContent& title, const std::string& id, Velkor::ModuleBanType type) {
+    bool isBanned = false;
+    database.Transact([&] {
+        const std::optional<Player> player = Player::Find(Realm{database, title, Clock::UtcNow()}, id);
+        isBanned = player && std::ranges::count(ActiveBanTypes(*player, Clock::UtcNow()), EnumName(type)) > 0;
+    });
+    return isBanned;
+}
+
+std::optional<VoicePlayer> VoiceRecordOfPlayer(Database& database, const TitleContent& title, const std::string& id) {
+    std::optional<VoicePlayer> record;
+    database.Transact([&] {
+        const std::optional<Player> player = Player::Find(Realm{database, title, Clock::UtcNow()}, id);
+        if (!player) return;
+        const std::vector<std::string> bans = ActiveBanTypes(*player, Clock::UtcNow());
+        record = {.displayName = player->Account().DisplayName,
+                  .isVoiceBanned = std::ranges::count(bans, EnumName(Velkor::ModuleBanType::VoiceChatBan)) > 0};
     });
     return record;
 }
@@ -69,6 +100,9 @@ struct ServiceHost::Parts {
         pictures.playerOfTicket = [this](const std::string& ticket) {
             return PlayerOfTicket(backend, secrets.serverSecret, ticket);
         };
+        backend.partyObserver = [this](const std::string& partyId, const std::vector<std::string>& members) {
+            whereabouts.SetParty(partyId, members);
+        };
     }
 
     ServiceSecrets secrets;
@@ -76,6 +110,8 @@ struct ServiceHost::Parts {
     BackendServer backend;
     AccountService accounts;
     PictureService pictures;
+    /// Where each player is, by the servers that hold the games, rooms and parties; the voice relay reads it.
+    Whereabouts whereabouts;
     HouseAdService houseAds{Files::AssetsFolder()};
     /// After the services, so that it stops before they go.
     HttpHost http;
@@ -134,21 +170,37 @@ RealtimeHost& ServiceHost::StartRealtime() {
     const auto checkTicket = [&parts = *m_Parts](const std::string& ticket) {
         return PlayerOfTicket(parts.backend, parts.secrets.serverSecret, ticket);
     };
-    const auto findPlayer = [&parts = *m_Parts](const std::string& playerId) {
-        return RecordOfPlayer(parts.database, parts.backend.Title(), playerId);
+    const auto findPlayer = [&parts = *m_Parts, ownAddress = Url() + "/"](const std::string& playerId) {
+        return RecordOfPlayer(parts.database, parts.backend.Title(), playerId, ownAddress);
     };
     const auto recordChase = [&parts = *m_Parts](const ChaseOutcome& outcome) {
         SettleChase(parts.database, parts.backend.Title(), outcome);
     };
-    const auto recordJailing = [&parts = *m_Parts](const std::string& policeId, const std::string& drifterId) {
-        RecordJailing(parts.database, parts.backend.Title(), policeId, drifterId);
+    const auto recordJailing = [&parts = *m_Parts](const Jailing& jailing) {
+        RecordJailing(
+            parts.database, parts.backend.Title(), jailing.policeId,
+            {.drifterId = jailing.drifterId, .isRealIdShown = jailing.isRealIdShown, .riskPoints = jailing.riskPoints});
+    };
+    const auto takeBribe = [&parts = *m_Parts](const std::string& drifterId) {
+        return TakeBribe(parts.database, parts.backend.Title(), drifterId);
     };
     const auto recordChallengeWin = [&parts = *m_Parts](const std::string& winnerId, uint8_t challengeType) {
         RecordChallengeWin(parts.database, parts.backend.Title(), winnerId, challengeType);
     };
+    const auto recordWhereabouts = [&parts = *m_Parts](const std::string& playerId, const std::string& gameId,
+                                                       bool isIn) {
+        if (isIn) return parts.whereabouts.Enter(playerId, Whereabouts::Kind::Game, gameId);
+        parts.whereabouts.Leave(playerId, Whereabouts::Kind::Game, gameId);
+    };
+    const auto recordActivity = [&parts = *m_Parts](const std::string& playerId, const std::string& activity,
+                                                    const std::string& witnessId) {
+        RecordCareerActivity(parts.database, parts.backend.Title(), playerId, activity, witnessId);
+    };
+    RealtimeRules rules = RealtimeRules::Load(Backend().Title());
+    if (m_Options.gameTimeoutSeconds > 0) rules.timeoutSeconds = m_Options.gameTimeoutSeconds;
     RealtimeHost& realtime = m_Parts->realtime.emplace(
         m_Options.address, m_RealtimePort,
-        RealtimeSettings{.rules = RealtimeRules::Load(Backend().Title()),
+        RealtimeSettings{.rules = std::move(rules),
                          .secretKey = Secrets().client.RealtimeSecret,
                          .master = {.passwordKey = Secrets().gamePasswordKey,
                                     .testGame = {.id = m_Options.testGameId,
@@ -159,7 +211,10 @@ RealtimeHost& ServiceHost::StartRealtime() {
                          .database = &m_Parts->database,
                          .recordChase = recordChase,
                          .recordJailing = recordJailing,
-                         .recordChallengeWin = recordChallengeWin});
+                         .takeBribe = takeBribe,
+                         .recordChallengeWin = recordChallengeWin,
+                         .recordWhereabouts = recordWhereabouts,
+                         .recordActivity = recordActivity});
     Backend().PatchTitleData(Rt::MasterServerTitleKey, {{Rt::ServerVersion, {{"ip", ""}, {"port", realtime.Port()}}}},
                              false);
     return realtime;
@@ -177,9 +232,27 @@ RoomHost& ServiceHost::StartRooms() {
     const auto recordChallengeWin = [&parts = *m_Parts](const std::string& winnerId, uint8_t challengeType) {
         RecordChallengeWin(parts.database, parts.backend.Title(), winnerId, challengeType);
     };
-    RoomHost& rooms = m_Parts->rooms.emplace(
-        m_Options.address, 0,
-        RoomServiceSettings{.checkTicket = checkTicket, .recordChallengeWin = recordChallengeWin});
+    const auto recordWhereabouts = [&parts = *m_Parts](const std::string& playerId, const std::string& room,
+                                                       bool isIn) {
+        if (isIn) return parts.whereabouts.Enter(playerId, Whereabouts::Kind::Room, room);
+        parts.whereabouts.Leave(playerId, Whereabouts::Kind::Room, room);
+    };
+    const auto isChatBanned = [&parts = *m_Parts](const std::string& playerId) {
+        return IsBannedFrom(parts.database, parts.backend.Title(), playerId, Velkor::ModuleBanType::ChatBan);
+    };
+    const auto findPlayer = [&parts = *m_Parts,
+                             ownAddress = Url() + "/"](const std::string& playerId) -> std::optional<RoomPlayerRecord> {
+        const std::optional<PlayerRecord> record =
+            RecordOfPlayer(parts.database, parts.backend.Title(), playerId, ownAddress);
+        if (!record) return std::nullopt;
+        return RoomPlayerRecord{record->displayName, record->tagData, record->avatarUrl};
+    };
+    RoomHost& rooms = m_Parts->rooms.emplace(m_Options.address, 0,
+                                             RoomServiceSettings{.checkTicket = checkTicket,
+                                                                 .recordChallengeWin = recordChallengeWin,
+                                                                 .isChatBanned = isChatBanned,
+                                                                 .findPlayer = findPlayer,
+                                                                 .recordWhereabouts = recordWhereabouts});
     // Without an address, games look for it where they have found the back-end.
     Backend().PatchTitleData("RoomServiceConfig", {{"address", ""}, {"port", rooms.Port()}}, false);
     return rooms;
@@ -194,7 +267,15 @@ VoiceHost& ServiceHost::StartVoice() {
     const auto checkTicket = [&parts = *m_Parts](const std::string& ticket) {
         return PlayerOfTicket(parts.backend, parts.secrets.serverSecret, ticket);
     };
-    VoiceHost& voice = m_Parts->voice.emplace(m_Options.address, 0, VoiceRelaySettings{.checkTicket = checkTicket});
+    const auto findPlayer = [&parts = *m_Parts](const std::string& playerId) {
+        return VoiceRecordOfPlayer(parts.database, parts.backend.Title(), playerId);
+    };
+    const auto isInPlaceOf = [&parts = *m_Parts](const std::string& playerId, const std::string& channel) {
+        return parts.whereabouts.IsIn(playerId, channel);
+    };
+    VoiceHost& voice = m_Parts->voice.emplace(
+        m_Options.address, 0,
+        VoiceRelaySettings{.checkTicket = checkTicket, .findPlayer = findPlayer, .isInPlaceOf = isInPlaceOf});
     // Without an address, games look for it where they have found the back-end.
     Backend().PatchTitleData(Velkor::VoiceWire::TitleKey, {{"address", ""}, {"port", voice.Port()}}, false);
     return voice;

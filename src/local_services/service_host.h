@@ -32,6 +32,8 @@ struct ServiceOptions {
     std::string testGameId;
     std::string testGameMode;
     std::string testGameEnvironment;
+    /// How long the game server lets a silent game keep its place; 0 for tuning/game_server.json's.
+    double gameTimeoutSeconds = 0;
 };
 
 class ServiceHost {

@@ -8,8 +8,10 @@
 #include <csignal>
 #include <future>
 
+#include "backend/data/player_tag_data.h"
 #include "chat_service/client/client_add_ons.h"
 #include "chat_service/server/chat_server.h"
+#include "local_services/backend/player.h"
 #include "local_services/chat_server_process.h"
 #include "local_services/secrets.h"
 #include "platform/base/files.h"
@@ -61,8 +63,8 @@ protected:
         return {heard.begin(), heard.end()};
     }
 
-    std::string Invite(ChatPeer& inviter, ChatPeer& invitee) {
-        inviter.party->InviteUser(invitee.Id(), "", 4);
+    std::string Invite(ChatPeer& inviter, ChatPeer& invitee, uint8_t capacity = 4) {
+        inviter.party->InviteUser(invitee.Id(), "", capacity);
         EXPECT_TRUE(invitee.Hears("invited"));
         EXPECT_TRUE(AwaitInRealTime([&] { return bool(inviter.party->GetTeamParty()); }));
         return inviter.party->GetTeamParty()->Name();
@@ -115,6 +117,39 @@ TEST_F(ChatServerTest, AUsersNameIsTheBackEndsWhateverTheClientSays) {
     EXPECT_TRUE(nameSeen("Sara_two"));
 }
 
+TEST_F(ChatServerTest, AUsersProfileIsTheBackEndsWhateverTheClientSays) {
+    ChatPeer& eve = peers.emplace_back(services);
+    eve.player.Arrange([](LocalServices::Player& account) {
+        Velkor::PlayerTagData tag = account.TagData();
+        tag.level = 3;
+        account.SetTagData(tag);
+    });
+    // A level, a rank, a name tag and a bubble that Eve never earned, beside a field that is hers to say.
+    const Json claimed{{"avatarUrl", "https://elsewhere/alice.png"},
+                       {"playerTagData", {{"lvl", 99}, {"nt", "7"}, {"cb", "3"}, {"pr", 40}}},
+                       {"status", "racing"}};
+    eve.claimedPayload = claimed.dump();
+    Reconnect(eve);
+    ChatPeer& bob = Connected();
+    Subscribe(eve, "Global");
+    Subscribe(bob, "Global");
+    const auto shown = [&](const std::string& line) {
+        eve.client->SendMessageInChannel("Global", line);
+        EXPECT_TRUE(bob.Hears("Global: " + line));
+        const Json payload = Json::parse(bob.lastSenderPayload);
+        EXPECT_EQ(payload["status"], "racing");
+        EXPECT_EQ(payload["avatarUrl"], "");
+        return FromJson<Velkor::PlayerTagData>(payload["playerTagData"].dump());
+    };
+    Velkor::PlayerTagData kept;
+    eve.player.Arrange([&](LocalServices::Player& account) { kept = account.TagData(); });
+    EXPECT_EQ(shown("hello"), kept);
+
+    eve.client->UpdateUserExtraPayload(claimed.dump());
+    HeardSoFar(eve);
+    EXPECT_EQ(shown("again"), kept);
+}
+
 TEST_F(ChatServerTest, ASecondConnectionOfAnAccountReplacesTheFirst) {
     ChatPeer &first = Connected("phone"), &watcher = Connected();
     watcher.client->AddFriends({first.Id()});
@@ -126,6 +161,50 @@ TEST_F(ChatServerTest, ASecondConnectionOfAnAccountReplacesTheFirst) {
     EXPECT_TRUE(first.Hears("disconnected Your connection resume from another device"));
     EXPECT_THAT(HeardSoFar(watcher),
                 testing::ElementsAre("status " + first.Id() + " 0 Offline", "status " + first.Id() + " 1 Back"));
+}
+
+TEST_F(ChatServerTest, AChatBanOfTheBackEndSilencesAPlayerWhateverItsGameSends) {
+    const auto setBan = [](ChatPeer& peer, bool isBanned) {
+        peer.player.Arrange([isBanned](LocalServices::Player& account) {
+            if (!isBanned) return account.RemoveData(LocalServices::DataKind::ReadOnly, "ModuleBanStatus");
+            account.SetData(LocalServices::DataKind::ReadOnly, "ModuleBanStatus",
+                            R"([{"moduleBanType":"ChatBan","reason":"spam","bannedUntil":-1}])");
+        });
+    };
+    ChatPeer &banned = peers.emplace_back(services), &listener = Connected();
+    setBan(banned, true);
+    Reconnect(banned);
+    Subscribe(banned, "Global");
+    Subscribe(listener, "Global");
+    const std::string partyId = Invite(banned, listener);
+    listener.party->RespondInvitation(partyId, "", 0);
+    ASSERT_TRUE(listener.Hears("joined"));
+    // Its game would not send these; a cheat's does.
+    banned.client->SendMessageInChannel("Global", R"({"messageType":1,"message":"spam"})");
+    banned.client->SendMessageInChannel("Global", R"({"messageType":4,"roomName":"spam room"})");
+    banned.party->GetTeamParty()->SendMessageInParty("between us");
+    banned.client->SendPrivateMessage(listener.Id(), R"({"messageType":2,"message":"psst"})", true);
+    EXPECT_TRUE(banned.Hears("refused You have been banned from using chat!"));
+    // The game's own notices are no chat, and still go.
+    banned.client->SendPrivateMessage(listener.Id(), R"({"messageType":3,"refreshDataType":1})", false);
+    listener.client->SendMessageInChannel("Global", "hi");
+    const auto hasHeard = [&](std::string_view text) {
+        return std::ranges::any_of(listener.heard, [&](const std::string& line) { return Contains(line, text); });
+    };
+    ASSERT_TRUE(AwaitInRealTime([&] { return hasHeard("Global: hi") && hasHeard("refreshDataType"); }));
+    for (const std::string& line : HeardSoFar(listener)) {
+        EXPECT_FALSE(Contains(line, "spam") || Contains(line, "psst") || Contains(line, "between us")) << line;
+    }
+
+    // A ban lifted, or given, while connected holds at the next review, a few seconds on.
+    setBan(banned, false);
+    setBan(listener, true);
+    std::ignore = AwaitInRealTime([] { return false; }, 7);
+    listener.client->SendMessageInChannel("Global", "now silenced");
+    banned.client->SendMessageInChannel("Global", "back again");
+    ASSERT_TRUE(listener.Hears("Global: back again"));
+    ASSERT_TRUE(AwaitInRealTime([&] { return std::ranges::count(banned.heard, "Global: back again") > 0; }));
+    EXPECT_EQ(std::ranges::count(banned.heard, "Global: now silenced"), 0);
 }
 
 TEST_F(ChatServerTest, AChannelKeepsThirtyTextsUntilItHasStoodEmpty) {
@@ -233,6 +312,20 @@ TEST_F(ChatServerTest, APartyFillsUpAndOutlivesItsLeader) {
     ASSERT_TRUE(second.Hears("party " + second.Id()));
     second.party->GetTeamParty()->MakeLeader(third.Id());
     EXPECT_TRUE(fourth.Hears("party " + third.Id() + " 3"));
+}
+
+TEST_F(ChatServerTest, APartyHoldsNoMoreThanTheServersLimitWhateverItsInviterAsks) {
+    ChatPeer &leader = Connected(), &second = Connected(), &third = Connected(), &fourth = Connected(),
+             &fifth = Connected();
+    const std::string partyId = Invite(leader, fifth, 255);
+    for (ChatPeer* member : {&second, &third, &fourth}) {
+        member->party->RespondInvitation(Invite(leader, *member, 255), "", 0);
+        ASSERT_TRUE(member->Hears("joined"));
+    }
+    ASSERT_TRUE(leader.Hears("party " + leader.Id() + " 4"));
+    EXPECT_EQ(leader.party->GetTeamParty()->partyData.capacity, 4);
+    fifth.party->RespondInvitation(partyId, "", 0);
+    EXPECT_TRUE(fifth.Hears("join failed PartyFull"));
 }
 
 TEST_F(ChatServerTest, AKickedMemberCanNeitherListenNorReturn) {

@@ -103,16 +103,22 @@ void Driver::Step(int frames, bool draw) {
 }
 
 void Driver::WaitUntil(const std::function<bool()>& condition, const std::string& what) {
-    // A held clock steps frames as fast as the machine goes, while the services' own processes, the chat server's for
-    // one, answer in real time: a wait runs out only once it has lasted its length in both, so that a busy machine
-    // cannot cut it short for them.
-    const auto start = std::chrono::steady_clock::now();
-    const auto hasLasted = [&] {
-        return std::chrono::steady_clock::now() - start >= std::chrono::duration<double>(WaitLimitSeconds);
-    };
+    // A wait fails after its length in game seconds. A held clock gets there as fast as the machine steps frames,
+    // while the services' own processes, the chat server's for one, answer in real time: a wait that is still short of
+    // its length in real time goes on at the pace of real time until it has lasted that long too. So a busy machine
+    // cannot cut it short for them, and a failed wait moves a held clock by twice its length at most.
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point start = Steady::now();
+    const auto limit = std::chrono::duration<double>(WaitLimitSeconds);
+    Steady::time_point nextFrameAt = start;
     for (int frame = 0; !condition(); ++frame) {
-        if (frame * FrameLength >= WaitLimitSeconds && hasLasted())
-            throw ScenarioFailure("timed out waiting for " + what);
+        if (frame * FrameLength >= WaitLimitSeconds) {
+            if (Steady::now() - start >= limit) throw ScenarioFailure("timed out waiting for " + what);
+            if (!m_IsRealTime) {
+                std::this_thread::sleep_until(nextFrameAt);
+                nextFrameAt = std::max(nextFrameAt + std::chrono::microseconds(16667), Steady::now());
+            }
+        }
         Step();
     }
 }

@@ -110,16 +110,16 @@ void PressKey(Hand& hand, const Words& words) {
     if (change != "down") hand.ChangeKey(*key, false);
 }
 
-void ExpectFits(Driver& driver) {
-    // What is sliding in may lie off the screen for a moment.
+/// What is sliding in may lie off the screen or over another control for a moment.
+void ExpectSettled(Driver& driver, std::vector<std::string> (*find)()) {
     constexpr int FramesBetweenLooks = 15;
-    std::vector<std::string> misfits;
+    std::vector<std::string> faults;
     for (int frame = 0; frame <= SettlingFrames; frame += FramesBetweenLooks) {
-        misfits = Interface::Misfits();
-        if (misfits.empty()) return;
+        faults = find();
+        if (faults.empty()) return;
         driver.Step(FramesBetweenLooks);
     }
-    throw ScenarioFailure(fmt::format("{}", fmt::join(misfits, "\n       ")));
+    throw ScenarioFailure(fmt::format("{}", fmt::join(faults, "\n       ")));
 }
 
 void Dump(const Driver& driver) {
@@ -218,7 +218,8 @@ void AddInterfaceCommands(Driver& driver) {
     driver.AddCommand("wait hidden", [&driver](const Words& words) {
         driver.WaitUntil([&] { return Interface::Find(words.At(0)).empty(); }, "that to go");
     });
-    driver.AddCommand("expect fits", [&driver](const Words&) { ExpectFits(driver); });
+    driver.AddCommand("expect fits", [&driver](const Words&) { ExpectSettled(driver, Interface::Misfits); });
+    driver.AddCommand("expect clear", [&driver](const Words&) { ExpectSettled(driver, Interface::CoveredControls); });
     driver.AddCommand("dump", [&driver](const Words&) { Dump(driver); });
     driver.AddCommand("monkey", [&driver, hand](const Words& words) {
         Monkey monkey(driver, *hand, static_cast<unsigned>(words.Number(1)));

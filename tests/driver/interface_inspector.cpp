@@ -3,11 +3,13 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/canvas_walk.h"
 #include "platform/canvas/controls.h"
+#include "platform/canvas/image.h"
 #include "platform/canvas/layout.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "ui/framework/kit/widgets.h"
+#include "ui/framework/views/base_view.h"
 
 namespace NORV::Testing::Interface {
 namespace {
@@ -84,6 +86,70 @@ bool IsOffScreen(const PlacedGraphic& placed) {
     const bool coversScreen = rect.width >= screen.x - Tolerance && rect.height >= screen.y - Tolerance;
     return !isMasked && !coversScreen &&
            (std::min(rect.x, rect.y) < -Tolerance || glm::any(glm::greaterThan(rect.Max(), screen + Tolerance)));
+}
+
+/// A cover at least this opaque hides what lies beneath it; a scrim does not.
+constexpr float OpaqueAlpha = 0.95f;
+/// Overlaps thinner than this, in pixels, are edges that touch.
+constexpr float SmallestOverlap = 6;
+constexpr int SamplesAcross = 5;
+
+/// The outermost view, so that a screen's own parts count as the screen.
+const BaseView* OutermostView(const SceneObject& object) {
+    const BaseView* outermost = nullptr;
+    for (Ref<BaseView> view = object.GetComponentInParent<BaseView>(); view;
+         view = view->Object().Parent() ? view->Object().Parent()->GetComponentInParent<BaseView>() : nullptr) {
+        outermost = view.Get();
+    }
+    return outermost;
+}
+
+bool Draws(const PlacedGraphic& placed, Vector2 point) {
+    if (!placed.state.ClipContains(point)) return false;
+    const auto toLocal = placed.state.toScreen.Inverted();
+    return toLocal && placed.graphic->Covers(toLocal->Point(point), placed.state.rect);
+}
+
+bool IsOpaque(const PlacedGraphic& placed) {
+    return dynamic_cast<const Image*>(placed.graphic) && placed.state.alpha * placed.graphic->Alpha() >= OpaqueAlpha;
+}
+
+struct PlacedControl {
+    Selectable* control = nullptr;
+    const BaseView* view = nullptr;
+    /// Into the graphics, back to front.
+    std::vector<size_t> graphics;
+};
+
+std::vector<PlacedControl> PlacedControls(const std::vector<PlacedGraphic>& graphics) {
+    std::vector<PlacedControl> controls;
+    std::map<const Selectable*, size_t> index;
+    for (size_t i = 0; i < graphics.size(); ++i) {
+        const Ref<Selectable> control = graphics[i].graphic->GetComponentInParent<Selectable>();
+        if (!control) continue;
+        const auto [at, isNew] = index.try_emplace(control.Get(), controls.size());
+        if (isNew) controls.push_back({control.Get(), OutermostView(control->Object()), {}});
+        controls[at->second].graphics.push_back(i);
+    }
+    std::erase_if(controls, [](const PlacedControl& placed) { return !placed.view; });
+    return controls;
+}
+
+/// Whether the lower control still shows at the point, beneath the upper one: nothing opaque lies between them there.
+bool ShowsThrough(const std::vector<PlacedGraphic>& graphics, const PlacedControl& lower, const PlacedControl& upper,
+                  Vector2 point) {
+    const auto drawn = std::ranges::find_if(lower.graphics, [&](size_t i) { return Draws(graphics[i], point); });
+    if (drawn == lower.graphics.end()) return false;
+    for (size_t i = *drawn + 1; i < graphics.size(); ++i) {
+        if (!Draws(graphics[i], point)) continue;
+        if (std::ranges::find(upper.graphics, i) != upper.graphics.end()) return true;
+        if (IsOpaque(graphics[i])) return false;
+    }
+    return false;
+}
+
+std::string Describe(const PlacedControl& placed) {
+    return fmt::format("{} of {}", placed.control->Object().Path(), placed.view->GetType().Name());
 }
 
 }  // namespace
@@ -168,6 +234,39 @@ std::vector<std::string> Misfits() {
         }
     }
     return misfits;
+}
+
+std::vector<std::string> CoveredControls() {
+    std::vector<PlacedGraphic> graphics = Showing();
+    const std::vector<PlacedControl> controls = PlacedControls(graphics);
+    std::vector<std::string> covers;
+    for (const PlacedControl& upper : controls) {
+        for (const PlacedControl& lower : controls) {
+            if (upper.view == lower.view || !lower.control->CanBeUsed()) continue;
+            // The upper one is drawn after the lower one's first graphic.
+            if (upper.graphics.back() < lower.graphics.front()) continue;
+            const Rect over = RectTransform::Of(upper.control->Object()).WorldRect();
+            const Rect under = RectTransform::Of(lower.control->Object()).WorldRect();
+            // A popup's copy of a control in the same place, such as the top bar over the screen's, stands in for it.
+            const bool standsIn = upper.control->Object().Name() == lower.control->Object().Name() &&
+                                  Distance(over.Min(), under.Min()) < SmallestOverlap &&
+                                  Distance(over.Max(), under.Max()) < SmallestOverlap;
+            const Rect both = Rect::FromCorners(glm::max(over.Min(), under.Min()), glm::min(over.Max(), under.Max()));
+            if (standsIn || both.width < SmallestOverlap || both.height < SmallestOverlap) continue;
+            bool isCovered = false;
+            for (int across = 0; across < SamplesAcross && !isCovered; ++across) {
+                for (int up = 0; up < SamplesAcross && !isCovered; ++up) {
+                    const Vector2 point =
+                        both.Min() + both.Size() * Vector2(across + 0.5f, up + 0.5f) / float(SamplesAcross);
+                    const bool upperDraws =
+                        std::ranges::any_of(upper.graphics, [&](size_t i) { return Draws(graphics[i], point); });
+                    isCovered = upperDraws && ShowsThrough(graphics, lower, upper, point);
+                }
+            }
+            if (isCovered) covers.push_back(fmt::format("{} lies over {}", Describe(upper), Describe(lower)));
+        }
+    }
+    return covers;
 }
 
 }  // namespace NORV::Testing::Interface

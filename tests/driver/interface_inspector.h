@@ -32,5 +32,8 @@ std::vector<Ref<Selectable>> TouchableControls();
 
 /// One line for each text that overflows, each layout that is too full and each control that is off the screen.
 std::vector<std::string> Misfits();
+/// One line for each control of a view that lies over a usable control of a view beneath it which still shows through,
+/// as a popup's "Tap to continue" over a button of the screen under its scrim.
+std::vector<std::string> CoveredControls();
 
 }  // namespace NORV::Testing::Interface

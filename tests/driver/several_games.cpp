@@ -303,6 +303,17 @@ private:
         m_Current = name;
     }
 
+    /// "type code ADDRESS" reads the shared services' mailbox, which the games cannot see: it becomes the typing of
+    /// the last code sent there.
+    std::string WithMailedCode(const std::string& line) const {
+        const Words words(line);
+        if (words.Count() != 3 || words.Text(0) != "type" || words.Text(1) != "code") return line;
+        std::ifstream mail(m_Root / "services" / "services" / "mailbox" / (words.Text(2) + ".txt"));
+        std::string first;
+        if (!std::getline(mail, first)) throw ScenarioFailure("the mailbox holds nothing for " + words.Text(2));
+        return "type \"" + Split(first, ' ').back() + "\"";
+    }
+
     Child& GameNamed(const std::string& name) {
         const auto game = m_Games.find(name);
         if (game == m_Games.end())
@@ -311,8 +322,9 @@ private:
     }
 
     /// Sends the line to each at once, then hears each answer.
-    void RunOn(const std::vector<std::string>& names, const std::string& line) {
-        if (line.empty()) throw ScenarioFailure("the line for the game is missing");
+    void RunOn(const std::vector<std::string>& names, const std::string& asked) {
+        if (asked.empty()) throw ScenarioFailure("the line for the game is missing");
+        const std::string line = WithMailedCode(asked);
         for (const std::string& name : names) GameNamed(name).Send(line);
         const auto until = Steady::now() + LineLimit;
         std::string failures;

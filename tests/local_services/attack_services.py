@@ -235,11 +235,21 @@ def quiet_failures(services):
         connection.close()
 
 
+def server_operations(services):
+    """What the chat server tells the back-end, and what it reads of bans, is for the servers' secret alone."""
+    player = Player(services)
+    other = Player(services)
+    status, answer = player.api("SetPartyMembers", {"PartyId": "p", "PlayerIds": [player.login["PlayerId"]]})
+    check(status != 200 and answer.get("CodeName") == "NotAuthorized", "a player cannot name the members of a party")
+    status, answer = player.api("GetModuleBans", {"PlayerIds": [other.login["PlayerId"]]})
+    check(status != 200 and answer.get("CodeName") == "NotAuthorized", "a player cannot read another's bans")
+
+
 def main():
     with tempfile.TemporaryDirectory(prefix="velkor-attack-") as folder:
         services = Services(sys.argv[1], folder)
         try:
-            for attack in (minting, slow_connections, uploads, reset, rental, names, quiet_failures):
+            for attack in (minting, slow_connections, uploads, reset, rental, names, quiet_failures, server_operations):
                 try:
                     attack(services)
                 except Exception as error:  # an attack that breaks the script is a failure too

@@ -522,6 +522,22 @@ TEST(TitleContentTest, TheGamesTitleHoldsWhatEveryStartNeeds) {
     }
 }
 
+TEST(GameStatisticsTest, APlayerMovesNoStatisticOfTheGamesBeyondWhatTheServerBounds) {
+    TestServices services;
+    TestPlayer cheat{services};
+    constexpr int Most = std::numeric_limits<int>::max();
+    EXPECT_EQ(cheat.ErrorOf(ReportStatisticsRequest{{{"Donation", Most}}}), Code::NotAuthorized);
+    const UpdateStatisticsRequest wrapped{.Statistics = {{"Donation", Most}}};
+    EXPECT_NE(cheat.Wrapped("Update Statistics", wrapped).errorCode, FunctionCode::Success);
+    EXPECT_TRUE(cheat.Send(GetLeaderboardRequest{"Donation"}).Entries.empty());
+
+    // Whatever else a leaderboard may name, players report only drift points, which the server's clock bounds.
+    for (const auto& [name, rule] : services.Backend().Title().StatisticRules())
+        EXPECT_TRUE(!rule.reportedByPlayers || rule.driftPoints) << name;
+    cheat.Send(ReportStatisticsRequest{{{"Highest Drift Point", Most}}});
+    EXPECT_LT(cheat.Send(GetLeaderboardRequest{"Highest Drift Point"}).Entries.at(0).Value, 100'000);
+}
+
 TEST(TitleContentTest, EveryPictureOfTheGamesCatalogueExists) {
     const std::filesystem::path folder = Files::AssetsFolder() / "backend";
     const TitleContent title(folder, DateTime());

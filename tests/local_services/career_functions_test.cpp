@@ -4,8 +4,11 @@
 #include <thread>
 
 #include "economy/data/inventory.h"
+#include "gameplay/career/data/career_ability.h"
 #include "gameplay/career/data/career_functions.h"
 #include "gameplay/career/data/career_progression.h"
+#include "gameplay/career/data/role_functions.h"
+#include "local_services/functions/career_functions.h"
 #include "support/test_services.h"
 
 namespace NORV::Testing {
@@ -107,46 +110,142 @@ TEST_F(Promotion, ACutThatThePlayerCannotPayForChangesNothing) {
 
 class CareerActivity : public Promotion {
 protected:
-    ExecuteCareerActivityXpResult Report(const std::string& activity, TestPlayer& subject) {
+    ExecuteCareerActivityXpResult Report(const std::string& activity, TestPlayer& subject,
+                                         CareerType career = CareerType::Police) {
+        return Report(activity, subject, career, player);
+    }
+    static ExecuteCareerActivityXpResult Report(const std::string& activity, TestPlayer& subject, CareerType career,
+                                                TestPlayer& caller) {
         std::string entity;
         subject.Arrange([&](LocalServices::Player& account) { entity = account.EntityId(); });
-        return player.Wrapped<ExecuteCareerActivityXpResult>(
-            Constant::FunctionExecuteCareerActivityXp, ExecuteCareerActivityXpRequest{.titleId = entity,
-                                                                                      .backendId = subject.Id(),
-                                                                                      .careerType = CareerType::Police,
-                                                                                      .activityType = activity});
+        return caller.Wrapped<ExecuteCareerActivityXpResult>(
+            Constant::FunctionExecuteCareerActivityXp,
+            ExecuteCareerActivityXpRequest{
+                .titleId = entity, .backendId = subject.Id(), .careerType = career, .activityType = activity});
     }
     UpdateSpeedCameraXpResult Camera() {
         return player.Wrapped<UpdateSpeedCameraXpResult>(Constant::FunctionUpdateSpeedCameraXp,
                                                          UpdateSpeedCameraXpRequest{.careerType = CareerType::Police});
     }
+    /// As the game server keeps what it saw.
+    void Witness(const TestPlayer& subject, const std::string& activity, const std::string& witnessId = {}) {
+        LocalServices::Database* database = nullptr;
+        services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
+        LocalServices::RecordCareerActivity(*database, services.Backend().Title(), subject.Id(), activity, witnessId);
+    }
 };
 
-TEST_F(CareerActivity, TheServerTableDecidesTheExperienceWhichNeverFallsBelowNothing) {
+TEST_F(CareerActivity, AGainPaysOnceForWhatAGameServerSawAndALossOfOnesOwnIsTakenAtItsWord) {
     SetXp(5);
-    const ExecuteCareerActivityXpResult jailed = Report("GainSendToJail", player);
-    ASSERT_EQ(jailed.errorCode, Code::Success);
-    ASSERT_TRUE(jailed.updatedData.has_value());
-    EXPECT_EQ(jailed.updatedData->updatedXp, 55);
-    EXPECT_EQ(jailed.updatedData->updatedLevel, 0);
-    EXPECT_EQ(jailed.resolvedActivity, "GainSendToJail");
+    for (int report = 0; report < 50; ++report) EXPECT_NE(Report("GainSendToJail", player).errorCode, Code::Success);
+    EXPECT_NE(Report("GainEscortIntoCar", player).errorCode, Code::Success);
+    EXPECT_EQ(Statistic("PoliceXp"), 5);
 
-    EXPECT_EQ(Report("LosePlayerLeftTheGame", player).updatedData->updatedXp, 35);
-    EXPECT_EQ(Report("LoseDrifterRunFromPoliceCar", player).updatedData->updatedXp, 20);
+    Witness(player, "GainEscortIntoCar");
+    Witness(player, "GainBreakCamera");
+    const ExecuteCareerActivityXpResult escorted = Report("GainEscortIntoCar", player);
+    ASSERT_EQ(escorted.errorCode, Code::Success);
+    ASSERT_TRUE(escorted.updatedData.has_value());
+    EXPECT_EQ(escorted.updatedData->updatedXp, 20);
+    EXPECT_EQ(escorted.updatedData->updatedLevel, 0);
+    EXPECT_EQ(escorted.resolvedActivity, "GainEscortIntoCar");
+    EXPECT_NE(Report("GainEscortIntoCar", player).errorCode, Code::Success) << "booked twice";
+
     EXPECT_EQ(Report("LoseDrifterRunFromPoliceCar", player).updatedData->updatedXp, 5);
-    EXPECT_EQ(Report("LoseDrifterRunFromPoliceCar", player).updatedData->updatedXp, 0);
+    EXPECT_EQ(Report("LosePlayerLeftTheGame", player).updatedData->updatedXp, 0);
     EXPECT_NE(Report("GainBreakCamera", player).errorCode, Code::Success) << "a drifter's activity for the police";
+    Witness(player, "GainFixCamera");
+    EXPECT_NE(Report("GainFixCamera", player).errorCode, Code::Success) << "past the camera's cooldown";
     EXPECT_EQ(Statistic("PoliceXp"), 0);
 }
 
-TEST_F(CareerActivity, AnotherPlayerIsChargedOnlyForLeavingAndOnlyWhenNamedRightly) {
-    TestPlayer other{services};
+TEST_F(CareerActivity, EachGainOfATrafficStopPaysOnceForAStopThatAGameServerSaw) {
+    TestPlayer drifter{services};
+    drifter.Wrapped(Constant::FunctionCareerPathSelection,
+                    CareerPathSelectionRequest{.selectedCareer = CareerType::Drifter});
+    const auto xp = [&](TestPlayer& of, CareerType career) {
+        int value = 0;
+        of.Arrange([&](LocalServices::Player& account) {
+            value = account.Statistic(career == CareerType::Police ? "PoliceXp" : "DrifterXp");
+        });
+        return value;
+    };
+    const struct {
+        TestPlayer& subject;
+        CareerType career;
+        const char* activity;
+        int pays;
+    } gains[] = {{player, CareerType::Police, "GainFreezeVehicle", 10},
+                 {player, CareerType::Police, "GainAskIdOnRiskDrifter", 15},
+                 {drifter, CareerType::Drifter, "GainEscapeFromPoliceCar", 40}};
+    for (const auto& gain : gains) {
+        SCOPED_TRACE(gain.activity);
+        const int before = xp(gain.subject, gain.career);
+        for (int report = 0; report < 5; ++report)
+            EXPECT_NE(Report(gain.activity, gain.subject, gain.career, gain.subject).errorCode, Code::Success);
+        Witness(gain.subject, gain.activity);
+        const ExecuteCareerActivityXpResult paid = Report(gain.activity, gain.subject, gain.career, gain.subject);
+        ASSERT_EQ(paid.errorCode, Code::Success);
+        EXPECT_EQ(paid.updatedData.value().updatedXp, before + gain.pays);
+        EXPECT_NE(Report(gain.activity, gain.subject, gain.career, gain.subject).errorCode, Code::Success)
+            << "booked twice";
+        EXPECT_EQ(xp(gain.subject, gain.career), before + gain.pays);
+    }
+
+    // A check of a drifter who was not risky charges the officer, and leaves nothing to book as a risky one.
+    Witness(player, "GainAskIdOnRiskDrifter");
+    EXPECT_EQ(Report("LoseAskIdOnNonRiskDrifter", player).updatedData.value().updatedXp, 15);
+    EXPECT_NE(Report("GainAskIdOnRiskDrifter", player).errorCode, Code::Success);
+
+    // A fake licence shown in a stop pays only as the back-end sold it, once each.
+    drifter.Arrange([](LocalServices::Player& account) { account.Grant(Constant::CoinItemId, 600); });
+    const auto buyFakeId = [&] {
+        return drifter
+            .Wrapped<UpdatedCurrencyResult>(
+                Constant::FunctionSubtractCurrency,
+                SubtractCurrentRequest{
+                    .itemId = Constant::CoinItemId, .amount = 300, .placement = Constant::PlacementForceShowFakeId})
+            .errorCode;
+    };
+    const auto showFake = [&] { return Report("GainUseFakeId", drifter, CareerType::Drifter, drifter); };
+    Witness(drifter, "GainUseFakeId");
+    EXPECT_NE(showFake().errorCode, Code::Success) << "a real licence called fake";
+    ASSERT_EQ(buyFakeId(), Code::Success);
+    EXPECT_EQ(showFake().updatedData.value().updatedXp, 55);
+    ASSERT_EQ(buyFakeId(), Code::Success);
+    EXPECT_NE(showFake().errorCode, Code::Success) << "no stop left to show it in";
+    Witness(drifter, "GainUseFakeId");
+    EXPECT_EQ(showFake().updatedData.value().updatedXp, 70);
+
+    // One taken from the allowance counts as one sold; storing the allowance unspent counts none.
+    const auto storeFakeIds = [&](int allowed) {
+        DrifterPlayerFakeIdData data;
+        data.allowedFakeId = allowed;
+        data.updatedTime = Clock::UtcNow().Ticks();
+        const UpdateCareerAbilityDataRequest request{
+            .selectedCareer = CareerType::Drifter, .itemId = "ability-fake-id", .udpatedData = ToJson(data)};
+        return drifter.Wrapped<UpdatedCurrencyResult>(Constant::FunctionUpdateCareerAbility, request).errorCode;
+    };
+    Witness(drifter, "GainUseFakeId");
+    ASSERT_EQ(storeFakeIds(5), Code::Success);
+    EXPECT_NE(showFake().errorCode, Code::Success);
+    ASSERT_EQ(storeFakeIds(4), Code::Success);
+    EXPECT_EQ(showFake().updatedData.value().updatedXp, 85);
+}
+
+TEST_F(CareerActivity, AnotherPlayerIsChargedOnlyForLeavingTheCallersInvestigationAsAGameServerSawIt) {
+    TestPlayer other{services}, third{services};
     other.Wrapped(Constant::FunctionCareerPathSelection,
                   CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
-    other.Arrange([](LocalServices::Player& account) { account.SetStatistic("PoliceXp", 100); });
+    other.Arrange([](LocalServices::Player& account) { account.SetStatistic("PoliceXp", 150); });
 
     EXPECT_NE(Report("GainSendToJail", other).errorCode, Code::Success);
-    EXPECT_EQ(Report("LosePlayerLeftTheGame", other).updatedData->updatedXp, 80);
+    for (int report = 0; report < 10; ++report)
+        EXPECT_NE(Report("LosePlayerLeftTheGame", other).errorCode, Code::Success) << "nobody left";
+    Witness(other, "LosePlayerLeftTheGame", third.Id());
+    EXPECT_NE(Report("LosePlayerLeftTheGame", other).errorCode, Code::Success) << "another's investigation";
+
+    Witness(other, "LosePlayerLeftTheGame", player.Id());
     std::string entity;
     other.Arrange([&](LocalServices::Player& account) { entity = account.EntityId(); });
     const auto misnamed = player.Wrapped<ExecuteCareerActivityXpResult>(
@@ -156,25 +255,38 @@ TEST_F(CareerActivity, AnotherPlayerIsChargedOnlyForLeavingAndOnlyWhenNamedRight
                                        .careerType = CareerType::Police,
                                        .activityType = "LosePlayerLeftTheGame"});
     EXPECT_NE(misnamed.errorCode, Code::Success);
-    other.Arrange([](LocalServices::Player& account) { EXPECT_EQ(account.Statistic("PoliceXp"), 80); });
+    EXPECT_EQ(Report("LosePlayerLeftTheGame", other).updatedData->updatedXp, 130);
+    EXPECT_NE(Report("LosePlayerLeftTheGame", other).errorCode, Code::Success) << "booked twice";
+    other.Arrange([](LocalServices::Player& account) { EXPECT_EQ(account.Statistic("PoliceXp"), 130); });
 }
 
-TEST_F(CareerActivity, ACameraPaysOncePerCooldownOfItsOwnCareer) {
+TEST_F(CareerActivity, ACameraPaysOncePerCooldownOfItsOwnCareerForARepairThatAGameServerSaw) {
+    EXPECT_NE(Camera().errorCode, Code::Success) << "no camera mended";
+    Witness(player, "GainBreakCamera");
+    EXPECT_NE(Camera().errorCode, Code::Success) << "a drifter's blow";
+
     // Only the drifter has been rewarded before: the police's first repair pays.
     player.Arrange([](LocalServices::Player& account) {
         account.Write(LocalServices::DataKind::ReadOnly, Constant::ReadOnlySpeedCameraCooldown,
                       SpeedCameraCooldowns{{CareerType::Drifter, Clock::UtcNow().Ticks()}});
     });
+    Witness(player, "GainFixCamera");
     const UpdateSpeedCameraXpResult first = Camera();
     ASSERT_EQ(first.errorCode, Code::Success);
     EXPECT_EQ(first.updatedXp, 10);
     EXPECT_EQ(first.speedCameraCooldown.ValueOr(CareerType::Police, 0), Clock::UtcNow().Ticks());
     EXPECT_EQ(first.speedCameraCooldown.size(), 2u);
 
+    // Repairs within the cooldown pay nothing, then or later.
+    Witness(player, "GainFixCamera");
+    Witness(player, "GainFixCamera");
     Clock::Advance(TimeSpan::FromMinutes(5));
     EXPECT_NE(Camera().errorCode, Code::Success) << "the police's cooldown is five minutes";
     Clock::Advance(TimeSpan::FromSeconds(1));
     EXPECT_EQ(Camera().updatedXp, 20);
+    Clock::Advance(TimeSpan::FromMinutes(6));
+    EXPECT_NE(Camera().errorCode, Code::Success);
+    EXPECT_EQ(Statistic("PoliceXp"), 20);
 }
 
 UpdateCareerOnBoardingRewardResult OnBoarding(TestPlayer& player, const char* step, bool claim) {

@@ -40,9 +40,13 @@ protected:
                                  .policeBackendId = removePenalty ? Constant::PenaltyPoliceBackendId : police.Id(),
                                  .wantedArrestRequest = {.skipXpProcessing = true, .removePenalty = removePenalty}});
     }
-    void OweJailing() {
+    /// A cell that a game server saw the officer lock, by default after the real licence of a risky drifter.
+    void OweJailing(bool isRealIdShown = true, int riskPoints = 1000) {
+        Owe({.jailings = {{.drifterId = drifter.Id(), .isRealIdShown = isRealIdShown, .riskPoints = riskPoints}}});
+    }
+    void Owe(const JailingsOwed& owed) {
         police.Arrange([&](LocalServices::Player& account) {
-            account.Write(DataKind::Server, Constant::ServerDataJailingsOwed, JailingsOwed{{drifter.Id()}});
+            account.Write(DataKind::Server, Constant::ServerDataJailingsOwed, owed);
         });
     }
     std::optional<DrifterArrestRecord> StoredRecord() {
@@ -136,6 +140,33 @@ TEST_F(JailFunctions, AnOfficerRecordsOnlyAnArrestThatTheGameServerSawAndOnlyOnc
               Code::Success);
 }
 
+TEST_F(JailFunctions, AnArrestIsPricedByTheLicenceThatTheGameServerKeptWhateverTheOfficerAsks) {
+    police.Arrange([](LocalServices::Player& account) { account.Grant(Constant::CoinItemId, 2000); });
+    struct Case {
+        const char* shown;
+        JailingsOwed owed;
+        bool hasToPay;
+        int price;
+    };
+    const std::string id = drifter.Id();
+    const Case cases[] = {
+        {"the real licence of a risky drifter", {.jailings = {{id, true, 1000}}}, true, 0},
+        {"the real licence of a drifter who is not risky", {.jailings = {{id, true, 999}}}, false, 500},
+        {"a fake licence of a risky drifter", {.jailings = {{id, false, 5000}}}, false, 500},
+        {"a jailing kept before its licence was", {.drifterIds = {id}}, false, 500},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.shown);
+        // Out of the last sentence, so that this arrest is a new one.
+        Clock::Advance(TimeSpan::FromMinutes(5));
+        Owe(each.owed);
+        const int coins = police.Amount(Constant::CoinItemId);
+        const ArrestDrifterResult arrest = ArrestByPolice(each.hasToPay);
+        ASSERT_EQ(arrest.errorCode, Code::Success) << arrest.errorMessage;
+        EXPECT_EQ(coins - police.Amount(Constant::CoinItemId), each.price);
+    }
+}
+
 TEST_F(JailFunctions, ADrifterJailsItselfOnlyForAPenaltyOrAChaseThatEndedInItsArrest) {
     EXPECT_NE(ArrestSelf(true).errorCode, Code::Success) << "no penalty is owed";
     EXPECT_NE(ArrestSelf(false).errorCode, Code::Success) << "no chase ended in an arrest";
@@ -218,7 +249,7 @@ using Code = NorvFunctionErrorCode;
 TEST_F(JailFunctions, APaidArrestChargesTheOfficerTheServersPriceOnlyForANewSentence) {
     const int savings = police.Amount(Constant::CoinItemId);
     police.Arrange([&](LocalServices::Player& account) { account.Take(Constant::CoinItemId, savings - 499); });
-    OweJailing();
+    OweJailing(false);
     EXPECT_EQ(ArrestByPolice(true).errorCode, Code::NotEnoughCurrency) << "an officer short of the price";
     EXPECT_FALSE(StoredRecord()) << "makes no arrest";
 
@@ -230,7 +261,7 @@ TEST_F(JailFunctions, APaidArrestChargesTheOfficerTheServersPriceOnlyForANewSent
     EXPECT_FALSE(paid.updatedCurrency.empty()) << "the officer's game is told his balances";
 
     // A second jailing of a drifter who already serves time starts no sentence, and costs nothing.
-    OweJailing();
+    OweJailing(false);
     ASSERT_EQ(ArrestByPolice(true).errorCode, Code::Success);
     EXPECT_EQ(police.Amount(Constant::CoinItemId), coins - 500);
 

@@ -107,6 +107,10 @@ TEST_F(RoleFunctions, PaidStopsFakeIdsAndBribesCostTheServersOwnPrices) {
     EXPECT_EQ(paid.errorCode, Code::Success);
     EXPECT_FALSE(paid.updatedCurrency.empty());
     EXPECT_EQ(paid.drifterXp, -1);
+    // What lets the drifter out of the officer's car on the game server.
+    player.Arrange([](LocalServices::Player& account) {
+        EXPECT_EQ(account.Read<BribesPaid>(LocalServices::DataKind::Server, Constant::ServerDataBribesPaid).count, 1);
+    });
     EXPECT_EQ(pay(Constant::PlacementForceShowFakeId, 300).errorCode, Code::Success);
     EXPECT_EQ(player.Amount(Constant::CoinItemId), coins - 300 - 800 - 300);
 

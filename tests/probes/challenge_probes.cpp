@@ -66,10 +66,14 @@ void Listen() {
         seen.last = challenge;
         seen.result.reset();
         seen.isCountingDown = false;
+        // From the countdown's start to the race's, while the brakes are held.
         challenge->onCountDownStart.Add(&seen, [&seen] { seen.isCountingDown = true; });
+        challenge->onChallengeStart.Add(&seen, [&seen] { seen.isCountingDown = false; });
     });
-    Asset<GamePlayChallengeCompleteEvent>()->AddListener(
-        &seen, [&seen](const GameplayChallengeCompleteArgs& args) { seen.result = args; });
+    Asset<GamePlayChallengeCompleteEvent>()->AddListener(&seen, [&seen](const GameplayChallengeCompleteArgs& args) {
+        seen.result = args;
+        seen.isCountingDown = false;
+    });
     Asset<ExecuteGameInventoryOperationEvent>()->AddListener(&seen, [&seen](const GameInventoryOperation& operation) {
         if (operation.location == "ChallengeModeGameManager" && operation.addOrUpdate)
             seen.rewards += static_cast<int>(operation.addOrUpdate->inventoryItems.size());
@@ -254,19 +258,33 @@ void AddChallengeProbes(Driver& driver) {
         Asset<ChallengePlayerEvent>()->Raise({.playerId = target, .challengeModeType = *type});
         driver.Step();
     });
-    // "[METRES]": puts the own car that far short of the running race's target (5 m without), as a drive there would.
+    // "[METRES]": drives the own car that far short of the running race's target (5 m without), straight along the
+    // ground at a fast car's pace, as the game server would believe of a drive there.
     driver.AddCommand("challenge reach", [&driver](const Words& words) {
         const Ref<TargetChallengeMode> race = Running().As<TargetChallengeMode>();
         const Ref<CarProperties> car = Asset<PlayerActorData>()->Value().gameplayCar;
         if (!race || !race->endTarget || !car) throw ScenarioFailure("no race runs");
+        constexpr float MetresPerFrame = 1;
         const Vector3 target = race->endTarget->Position();
-        Vector3 from = car->Object().Position() - target;
+        const Vector3 start = car->Object().Position();
+        Vector3 from = start - target;
         from.y = 0;
         const Vector3 place = target + Normalized(from) * (words.Count() > 0 ? float(words.Number(0)) : 5.f);
-        const auto ground =
-            Physics::Raycast(place + Axis::Up * 30.f, Axis::Down, 100, {Layers::Mask({CarLayers::Ground})});
+        const Quaternion heading = LookRotation(-Normalized(from));
+        const auto groundAt = [](Vector3 point) {
+            return Physics::Raycast(point + Axis::Up * 30.f, Axis::Down, 100, {Layers::Mask({CarLayers::Ground})});
+        };
+        const float length = Distance(Vector2(start.x, start.z), Vector2(place.x, place.z));
+        for (float done = MetresPerFrame; done < length; done += MetresPerFrame) {
+            if (const auto ground = groundAt(Lerp(start, place, done / length))) {
+                car->Body()->SetPose(ground->point, heading);
+                car->Body()->SetVelocity({});
+            }
+            driver.Step();
+        }
+        const auto ground = groundAt(place);
         if (!ground) throw ScenarioFailure("there is no ground by the target");
-        car->Body()->SetPose(ground->point, LookRotation(-Normalized(from)));
+        car->Body()->SetPose(ground->point, heading);
         car->Body()->SetVelocity({});
         driver.Step(2);
     });

@@ -45,6 +45,12 @@ void AddCharacterProbes(Driver& driver) {
         Character().GetAbility<VehicleHangout>()->StartVehicleHangout(
             Player().gameplayCar->GetComponent<IVehicleSource>(), false);
     });
+    // The player's character, on foot, walks up to the driver's door of its own car.
+    driver.AddCommand("character return", [&driver](const Words&) {
+        const SceneObject& car = Player().gameplayCar->Object();
+        Character().SetPosition(car.Position() - car.Right() * 2.0f + Axis::Up * 0.1f);
+        driver.Step(2);
+    });
     driver.AddCommand("character pose",
                       [](const Words&) { Character().GetAbility<VehicleHangout>()->ToggleHangoutPoseState(); });
 

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "core/data/player_config.h"
 #include "driver/driver.h"
 #include "economy/data/currency_data.h"
@@ -7,12 +9,18 @@
 #include "economy/data/smart_offer_data.h"
 #include "gameplay/career/data/career_data.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/image.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/canvas/scroll_view.h"
+#include "platform/canvas/text.h"
+#include "platform/render/texture.h"
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
 #include "services/data/notification_badge_data.h"
+#include "ui/framework/widgets/remote_picture.h"
 #include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/screens/offers/offer_carousel.h"
+#include "ui/screens/offers/offers_promo_view.h"
 #include "ui/screens/season_pass/season_pass_view.h"
 #include "ui/screens/spin_wheel/spin_wheel_view.h"
 #include "ui/screens/store/shop_view.h"
@@ -30,11 +38,23 @@ void AddSeasonProbes(Driver& driver) {
         const Ref<SpinWheelView> wheel = Scenes::FindFirst<SpinWheelView>();
         return wheel && wheel->IsSpinning();
     });
-    // The wheel rests on the entry of the prize that the server drew.
+    // The wheel rests whole on an entry of the prize that the server drew.
     driver.AddProbe("wheel.on_prize", [] {
         const Ref<SpinWheelView> wheel = Scenes::FindFirst<SpinWheelView>();
-        return wheel && wheel->TargetNormalizedPosition() >= 0 &&
-               std::abs(wheel->scrollRect->NormalizedPosition().y - wheel->TargetNormalizedPosition()) < 1e-3f;
+        if (!wheel || wheel->TargetNormalizedPosition() < 0 || wheel->SpinItem().empty()) return false;
+        const float steps = static_cast<float>(wheel->TotalItems());
+        const float at = (1 - wheel->scrollRect->NormalizedPosition().y) * steps;
+        const int shown = static_cast<int>(std::lround(at));
+        const int won = static_cast<int>(std::lround((1 - wheel->TargetNormalizedPosition()) * steps));
+        const auto& prizes = wheel->SpinItem();
+        const std::size_t n = prizes.size();
+        return std::abs(at - static_cast<float>(shown)) < 1e-2f && prizes[shown % n].itemId == prizes[won % n].itemId;
+    });
+    // Wheel entries whose caption repeats their title.
+    driver.AddProbe("wheel.names_twice", [] {
+        return static_cast<int>(std::ranges::count_if(Scenes::FindAll<SpinWheelItem>(), [](const auto& item) {
+            return item->itemWinText->IsActiveAndEnabled() && item->itemWinText->GetText() == item->itemText->GetText();
+        }));
     });
     driver.AddProbe("season.points",
                     [] { return Asset<SeasonPassData>()->Value().seasonPlayerConfig.currentSeasonPoints; });
@@ -66,6 +86,25 @@ void AddOfferProbes(Driver& driver) {
                     [] { return Asset<MysteriousFalconData>()->Value().playerMysteriousFalconData.currentPoints; });
     driver.AddProbe("falcon.claimed",
                     [] { return Asset<MysteriousFalconData>()->Value().playerMysteriousFalconData.isRewardClaimed; });
+    // What the offers' popup tells of the promo on screen: its price and time left, empty while it shows none.
+    const auto shownText = [](Ref<Text> OfferPromoItem::* part) {
+        const Ref<OfferPromoItem> promo = Scenes::FindFirst<OfferPromoItem>();
+        const Ref<Text> text = promo ? (*promo).*part : Ref<Text>();
+        return text && text->IsActiveAndEnabled() ? text->GetText() : std::string();
+    };
+    driver.AddProbe("offers.popup_price", [shownText] { return shownText(&OfferPromoItem::price); });
+    driver.AddProbe("offers.popup_time_left", [shownText] { return shownText(&OfferPromoItem::time); });
+    // The popup's picture shows all of its sprite: contained, or in a frame of the sprite's own proportions.
+    driver.AddProbe("offers.popup_picture_whole", []() -> bool {
+        const Ref<OfferPromoItem> promo = Scenes::FindFirst<OfferPromoItem>();
+        const Ref<Image> picture =
+            promo && promo->offer ? promo->offer->Object().GetComponents<Image>().back() : Ref<Image>();
+        if (!picture || !picture->GetSprite()) return false;
+        if (picture->Fit() == ImageFit::Contain) return true;
+        const Vector2 sprite = picture->GetSprite()->Size();
+        RectTransform& frame = RectTransform::Of(picture->Object());
+        return std::abs(sprite.x * frame.Height() - sprite.y * frame.Width()) <= 0.01f * sprite.x * frame.Height();
+    });
     // The pages of the home screen's carousel that show one of the player's own offers.
     driver.AddProbe("offers.smart_pages", [] {
         const auto& offers = Asset<SmartOfferConfigData>()->Value().availableOffers;

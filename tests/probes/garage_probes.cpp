@@ -3,6 +3,7 @@
 #include "car/car_properties.h"
 #include "car/garage/data/car_data_assets.h"
 #include "car/garage/data/car_events.h"
+#include "car/garage/data/car_rental.h"
 #include "car/garage/data/car_saved_data.h"
 #include "car/garage/presentation/car_lod_parts.h"
 #include "car/garage/presentation/police_car_controller.h"
@@ -10,9 +11,12 @@
 #include "driver/driver.h"
 #include "platform/camera_rig/camera_brain.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/canvas_walk.h"
+#include "platform/canvas/graphic.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
+#include "platform/render/renderer.h"
 #include "probes/probes.h"
 #include "ui/screens/garage/car_selection_handler.h"
 
@@ -49,6 +53,83 @@ void LookAtCar(float yaw, float pitch) {
     object->SetPosition(target + Euler(-pitch, yaw, 0) * Axis::Forward * (size.z + 1.9f * size.y));
     object->LookAt(target);
     for (const Ref<Canvas>& canvas : Scenes::FindAll<Canvas>()) canvas->SetEnabled(false);
+}
+
+/// The boxes on the screen, in pixels, of what an object draws for the main camera, one for each renderer in sight.
+/// A skinned mesh's bounds leave room for every pose, so its box is taken round its bones instead, and a hand's
+/// breadth beyond them.
+std::vector<Rect> ScreenBoxes(SceneObject& object) {
+    constexpr float BeyondBones = 0.12f;
+    const Camera& camera = *Camera::Main();
+    const Vector3 eye = camera.Object().Position();
+    std::vector<Rect> boxes;
+    for (const Ref<Renderer>& renderer : object.GetComponentsInChildren<Renderer>()) {
+        const Bounds bounds = renderer->WorldBounds();
+        if (!renderer->IsActiveAndEnabled() || renderer->shadowsOnly ||
+            !renderer->IsInRange(camera, Distance(bounds.ClosestPoint(eye), eye)))
+            continue;
+        std::vector<Vector3> points;
+        if (const auto skinned = renderer.As<SkinnedMeshRenderer>(); skinned && !skinned->bones.empty()) {
+            for (const Ref<SceneObject>& bone : skinned->bones) {
+                if (!bone) continue;
+                for (const Vector3& side : {camera.Object().Right(), camera.Object().Up()}) {
+                    points.push_back(bone->Position() + side * BeyondBones);
+                    points.push_back(bone->Position() - side * BeyondBones);
+                }
+            }
+        } else {
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vector3 sign{corner & 1 ? 1.f : -1.f, corner & 2 ? 1.f : -1.f, corner & 4 ? 1.f : -1.f};
+                points.push_back(bounds.center + bounds.extents * sign);
+            }
+        }
+        Vector2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+        for (const Vector3& world : points) {
+            const Vector3 point = camera.WorldToScreenPoint(world);
+            if (point.z <= 0) continue;
+            low = glm::min(low, Vector2(point));
+            high = glm::max(high, Vector2(point));
+        }
+        if (high.x > low.x && high.y > low.y) boxes.push_back(Rect::FromCorners(low, high));
+    }
+    return boxes;
+}
+
+/// Percent of what an object shows on the screen that lies under something of the interface that is drawn there,
+/// such as a panel, a card or a text; shades and backdrops across the whole screen aside. -1 while nothing of it is in
+/// sight.
+int PercentUnderInterface(const Ref<SceneObject>& object) {
+    constexpr float FaintestAlpha = 0.05f;
+    constexpr int Samples = 48;
+    if (!object || !object->IsActive() || !Camera::Main()) return -1;
+    const std::vector<Rect> boxes = ScreenBoxes(*object);
+    const Rect screen = Rect::FromCorners({}, Canvas::ScreenSize() * Canvas::ScaleFactor());
+    std::vector<PlacedGraphic> graphics;
+    CanvasWalk::Collect(graphics);
+    std::erase_if(graphics, [&](const PlacedGraphic& placed) {
+        const Rect rect = placed.ScreenRect();
+        const bool isBackdrop = rect.width >= screen.width - 2 || rect.height >= screen.height - 2;
+        return isBackdrop || placed.state.alpha * placed.graphic->Alpha() < FaintestAlpha ||
+               !placed.state.toScreen.Inverted();
+    });
+    const auto drawnAt = [&](Vector2 point) {
+        return std::ranges::any_of(graphics, [point](const PlacedGraphic& placed) {
+            return placed.state.ClipContains(point) &&
+                   placed.graphic->Covers(placed.state.toScreen.Inverted()->Point(point), placed.state.rect);
+        });
+    };
+    int shown = 0, covered = 0;
+    for (const Rect& box : boxes) {
+        for (int row = 0; row < Samples; ++row) {
+            for (int column = 0; column < Samples; ++column) {
+                const Vector2 point = box.Min() + box.Size() * Vector2(column + 0.5f, row + 0.5f) / float(Samples);
+                if (!screen.Contains(point)) continue;
+                ++shown;
+                covered += drawnAt(point);
+            }
+        }
+    }
+    return shown == 0 ? -1 : covered * 100 / shown;
 }
 
 void AddGarageCommands(Driver& driver) {
@@ -90,6 +171,11 @@ void AddGarageProbes(Driver& driver) {
     AddGarageCommands(driver);
     driver.AddProbe("garage.car", [] { return IsComplete(ShownCar()) ? ShownCar().carConfiguration->carId : ""; });
     driver.AddProbe("garage.selected", [] { return Asset<CarConfigurationData>()->Value()->carId; });
+    driver.AddProbe("garage.rental", [] { return Asset<CarRentalConfigData>()->GetCurrentRentCar(); });
+    driver.AddProbe("garage.rental_selected", [] {
+        const std::string rental = Asset<CarRentalConfigData>()->GetCurrentRentCar();
+        return !rental.empty() && Asset<CarConfigurationData>()->Value()->carId == rental;
+    });
     driver.AddProbe("garage.owned", [] {
         Driver::Value ids = Driver::Value::array();
         for (const Ref<CarConfiguration>& car : Asset<CarContainer>()->CarConfigurations()) {
@@ -116,6 +202,10 @@ void AddGarageProbes(Driver& driver) {
     driver.AddProbe("garage.police", [] { return ShownCar().state.isPolice; });
     driver.AddProbe("garage.plates",
                     [] { return ShownCar().GetComponentsInChildren<LicensePlateVisualController>().size(); });
+    // A player should see the car on show and the character beside it clear of the screen's panels.
+    driver.AddProbe("garage.car_behind", [] { return PercentUnderInterface(ShownCar().ObjectRef()); });
+    driver.AddProbe("garage.character_behind",
+                    [] { return PercentUnderInterface(Asset<PlayerActorData>()->Value().garageCharacter); });
 }
 
 }  // namespace NORV::Testing

@@ -1,5 +1,6 @@
 #include "driver/driver.h"
 #include "platform/canvas/controls.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene.h"
 #include "probes/probes.h"
@@ -24,6 +25,24 @@ void AddHudProbes(Driver& driver) {
     driver.AddProbe("hud.resetShown", [hud] {
         return std::ranges::any_of(hud()->gamePlayCarItemGroup->carResetButtons,
                                    [](const Ref<SceneObject>& button) { return button->IsActive(); });
+    });
+    // The controls of the HUD that the open emote panel and they lie over each other, by name; blank while it is closed
+    // or meets none.
+    driver.AddProbe("hud.emotes_cover", [hud] {
+        const GamePlayCharacterGroup& group = *hud()->gamePlayCharacterItemGroup;
+        if (!group.emotePanel->IsActive() || group.emoteSlots.empty()) return std::string();
+        Ref<SceneObject> panel = group.emoteSlots.front().item;
+        while (panel->Parent() != group.emotePanel) panel = panel->Parent();
+        const Rect box = RectTransform::Of(*panel).WorldRect();
+        Ref<SceneObject> screen = hud()->ObjectRef();
+        while (screen->Parent()) screen = screen->Parent();
+        std::string covered;
+        for (const Ref<Selectable>& control : screen->GetComponentsInChildren<Selectable>()) {
+            SceneObject& button = control->Object();
+            if (button.IsChildOf(group.emotePanel) || !RectTransform::Of(button).WorldRect().Overlaps(box)) continue;
+            covered += (covered.empty() ? "" : " ") + button.Name();
+        }
+        return covered;
     });
     driver.AddProbe("hud.routePoints", [] { return Asset<NavPathData>()->Value().uiPath.size(); });
 }

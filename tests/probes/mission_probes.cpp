@@ -2,6 +2,7 @@
 // missions.
 
 #include <cmath>
+#include <cstdio>
 
 #include "car/data/drift_data.h"
 #include "core/data/game_state.h"
@@ -13,7 +14,9 @@
 #include "gameplay/missions/data/mission_data.h"
 #include "platform/canvas/text.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/time.h"
 #include "probes/probes.h"
+#include "services/data/analytics_log_event.h"
 #include "ui/screens/hud/drift_point_collection_popup.h"
 #include "ui/screens/hud/menus/game_play_result_view.h"
 
@@ -94,9 +97,48 @@ struct Tally : Owner {
     }
 };
 
+/// How long each play had lasted when its result screen came up, on the game's clock.
+struct PlayClock : Owner {
+    double startedAt = std::nan("");
+    double lastedWhenShown = std::nan("");
+
+    void OnGameState(GameState state) {
+        if (state != GameState::Gameplay) return;
+        startedAt = Time::Now();
+        lastedWhenShown = std::nan("");
+    }
+
+    void OnScreen(const LogEventRequest& request) {
+        if (request.eventName == "screen_impression" &&
+            request.GetStringParameterValue("screen_name") == "GamePlayResultView")
+            lastedWhenShown = Time::Now() - startedAt;
+    }
+};
+
+/// The result screen's play time in seconds; null without one.
+Driver::Value ShownPlayTime() {
+    const Ref<GamePlayResultView> result = Scenes::FindFirst<GamePlayResultView>();
+    if (!result || !result->yourGamePlayTime) return nullptr;
+    int hours = 0, minutes = 0, seconds = 0;
+    if (std::sscanf(result->yourGamePlayTime->GetText().c_str(), "%d:%d:%d", &hours, &minutes, &seconds) != 3)
+        return result->yourGamePlayTime->GetText();
+    return hours * 3600 + minutes * 60 + seconds;
+}
+
 }  // namespace
 
 void AddMissionProbes(Driver& driver) {
+    static PlayClock clock;
+    Asset<GameStateScriptableEvent>()->AddListener(&clock, [](GameState state) { clock.OnGameState(state); });
+    Asset<AnalyticsLogEvent>()->AddListener(
+        &clock, [](const AnalyticsLogEventArgs& args) { clock.OnScreen(args.logEventRequest); });
+    // What the result screen says was played, and by how many seconds the play had lasted longer when it came up.
+    driver.AddProbe("result.play_time", [] { return ShownPlayTime(); });
+    driver.AddProbe("result.play_time_behind", [] {
+        const Driver::Value shown = ShownPlayTime();
+        if (!shown.is_number() || std::isnan(clock.lastedWhenShown)) return Driver::Value();
+        return Driver::Value(clock.lastedWhenShown - shown.get<double>());
+    });
     static Tally tally;
     Asset(Events::PlayGame)->AddListener(&tally, [] { tally.OnPlay(); });
     Asset(Events::DriftLost)->AddListener(&tally, [] { tally.OnEnd(true); });

@@ -11,8 +11,11 @@
 #include "online/character/game_server_character_sync.h"
 #include "online/character/npc_character_controller.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/character/character_locomotion.h"
+#include "platform/localization/localization.h"
+#include "platform/render/camera.h"
 #include "probes/probes.h"
 #include "realtime/client/network_client_controller.h"
 #include "ui/screens/hud/multiplayer/multiplayer_game_play_view.h"
@@ -133,11 +136,31 @@ void AddNetworkCharacterProbes(Driver& driver) {
     driver.AddProbe("tag.shown", [] { return bool(Tag()); });
     driver.AddProbe("tag.name", [] {
         const auto tag = Tag();
-        return tag ? std::string(tag->playerNameText->GetText()) : "";
+        // The guest's name and the unknown player's by their keys, so that one script serves both languages.
+        const std::string shown = tag ? std::string(tag->playerNameText->GetText()) : "";
+        for (const char* key : {"Guest Driver", "UnKnown"}) {
+            if (!shown.empty() && shown == Localized(key)) return std::string(key);
+        }
+        return shown;
     });
     driver.AddProbe("tag.scale", [] {
         const auto tag = Tag();
         return tag ? tag->Object().LocalScale().x : 0.0f;
+    });
+    // Metres, at the car's distance, by which the shown tag stands above the roof of its car: the car that a car's tag
+    // follows, or the one that the puppet sits in; -100 without such a tag and car.
+    driver.AddProbe("tag.rise", [] {
+        const auto tag = Tag();
+        const auto sync = RemoteSync();
+        Ref<CarProperties> car = tag ? tag->TaggedCar() : nullptr;
+        if (!car && sync) car = sync->AttachedCarProperties();
+        const Ref<Camera> camera = Camera::Main();
+        if (!tag || !car || !camera || !car->Settings().cameraProperties.cameraTarget) return -100.0f;
+        const auto& sizes = car->Settings().cameraProperties;
+        const Vector3 roof =
+            camera->WorldToScreenPoint(sizes.cameraTarget->Position() + Vector3(0, sizes.carDimensions.y / 2, 0));
+        const float metresPerPixel = 2 * std::tan(camera->fieldOfView * DegToRad / 2) * roof.z / camera->PixelSize().y;
+        return (RectTransform::Of(tag->Object()).WorldPosition().y - roof.y) * metresPerPixel;
     });
 }
 

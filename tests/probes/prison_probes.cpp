@@ -1,6 +1,7 @@
 // The jail: where the drifter sits, how long it has left, and the lines that stand in for the check screen's verdict
 // and the police car's button.
 #include "car/car_properties.h"
+#include "car/data/drift_data.h"
 #include "core/data/player_actor_data.h"
 #include "core/data/scriptable_timer.h"
 #include "core/data/variables.h"
@@ -133,6 +134,11 @@ void AddPrisonProbes(Driver& driver) {
     driver.AddProbe("prison.entrances", [] {
         const Ref<GamePlayPrisonController> prison = Prison();
         return prison && prison->jailPointParent ? prison->jailPointParent->ChildCount() : 0;
+    });
+    // The drifter's risk points, as its drifts since its last jailing would have added them.
+    driver.AddCommand("career risk", [&driver](const Words& words) {
+        Asset<DriftDataVariable>()->Value().driftPointsForRisk = static_cast<float>(words.Number(0));
+        driver.Step();
     });
     // The officer asks the stopped drifter for its licence, as the marker over the nearest player does.
     driver.AddCommand("career ask", [&driver](const Words&) {

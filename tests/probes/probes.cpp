@@ -18,6 +18,7 @@ void AddCommandsAndProbes(Driver& driver) {
     AddKitGallery(driver);
     AddHudProbes(driver);
     AddMissionProbes(driver);
+    AddCounterProbes(driver);
     AddCharacterProbes(driver);
     AddCoreProbes(driver);
     AddChatProbes(driver);

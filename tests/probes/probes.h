@@ -25,6 +25,7 @@ void SetShotFolder(std::filesystem::path folder);
 void AddKitGallery(Driver& driver);
 void AddHudProbes(Driver& driver);
 void AddMissionProbes(Driver& driver);
+void AddCounterProbes(Driver& driver);
 void AddCharacterProbes(Driver& driver);
 void AddCoreProbes(Driver& driver);
 void AddAdProbes(Driver& driver);

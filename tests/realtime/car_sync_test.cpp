@@ -120,7 +120,7 @@ protected:
     std::deque<SyncedCar> m_Cars;
 };
 
-TEST_F(CarSyncTest, HardHitsDentTheCopyAndALaterLookShowsTheLastTenOnce) {
+TEST_F(CarSyncTest, EveryHitThatDentsDentsTheCopyAsMuchAndALaterLookShowsTheLastTenOnce) {
     OnlinePlayer& owner = Player();
     OnlinePlayer& watcher = Player();
     SyncedCar& own = Own(owner);
@@ -128,12 +128,14 @@ TEST_F(CarSyncTest, HardHitsDentTheCopyAndALaterLookShowsTheLastTenOnce) {
     Await([&] { return !copy.Damage().IsWaitingForCellIndex(); });
     watcher.Settle();
 
-    Hit(own, 4.9f, {0.9f, 0.8f, 1});
-    Hit(own, 7, {0.9f, 0.8f, 0});
+    // A graze too light to travel, then a knock as a ram in play deals it, well below the hardest.
+    Hit(own, 0.01f, {0.9f, 0.8f, 1});
+    Hit(own, 1.4f, {0.9f, 0.8f, 0});
     Await([&] { return copy.Damage().ReceivedDamage().size() == 1; });
-    EXPECT_EQ(copy.Damage().ReceivedDamage().front().Impulse, 7);
+    EXPECT_FLOAT_EQ(copy.Damage().ReceivedDamage().front().Impulse, 1.4f);
     Testing::RunSeconds(1);
-    EXPECT_GT(copy.DentDepth(), 0.01f);
+    EXPECT_GT(own.DentDepth(), 0.005f);
+    EXPECT_NEAR(copy.DentDepth(), own.DentDepth(), 1e-4f);
 
     own.car->Part<CarDamageController>()->Repair();
     Await([&] { return copy.Body().AppliedDamageMeshRequests().empty(); });

@@ -2,6 +2,9 @@
 
 #include <future>
 
+#include "backend/data/player_tag_data.h"
+#include "gameplay/career/data/career_type.h"
+#include "local_services/backend/player.h"
 #include "local_services/realtime/realtime_host.h"
 
 namespace NORV::RealtimeMultiplayer {
@@ -131,13 +134,51 @@ TEST(HandOffs, HoldForOneAddressOneGameAndAShortWhile) {
     LocalServices::Connection player(context, 1, "10.0.0.1");
     player.player.playerId = "A";
     LocalServices::HandOffs handOffs(60), overdue(0);
-    handOffs.Expect(player, "game");
-    overdue.Expect(player, "game");
+    const std::string secret = handOffs.Expect(player, "game");
+    EXPECT_EQ(secret.size(), 32u);
+    EXPECT_NE(overdue.Expect(player, "game"), secret);
 
-    EXPECT_TRUE(handOffs.IsExpected("A", "10.0.0.1", "game"));
-    EXPECT_FALSE(handOffs.IsExpected("A", "10.0.0.2", "game"));
-    EXPECT_FALSE(handOffs.IsExpected("A", "10.0.0.1", "other"));
+    EXPECT_TRUE(handOffs.IsExpected("A", "10.0.0.1", "game", secret));
+    EXPECT_TRUE(handOffs.IsExpected("A", "10.0.0.1", "", secret)) << "the way back";
+    EXPECT_FALSE(handOffs.IsExpected("A", "10.0.0.1", "game", ""));
+    EXPECT_FALSE(handOffs.IsExpected("A", "10.0.0.1", "game", secret.substr(1)));
+    EXPECT_FALSE(handOffs.IsExpected("A", "10.0.0.2", "game", secret));
+    EXPECT_FALSE(handOffs.IsExpected("A", "10.0.0.1", "other", secret));
     EXPECT_FALSE(overdue.IsExpected("A", "10.0.0.1", "game"));
+    // A pass without a secret is for a ticket's bearer alone.
+    handOffs.Expect(player, "test", "");
+    EXPECT_FALSE(handOffs.IsExpected("A", "10.0.0.1", "test", ""));
+    EXPECT_TRUE(handOffs.IsExpected("A", "10.0.0.1", "test"));
+}
+
+TEST_F(ConnectionTest, OnlyTheBearerOfAHandOffsSecretTakesItsPlace) {
+    OnlinePlayer& host = InGame();
+    OnlinePlayer& guest = InLobby();
+    guest.Lobby().JoinGame(gameId.View(), "");
+    const CreateOrJoinGameResponseRpc answer = guest.lobby.Next<CreateOrJoinGameResponseRpc>();
+    EXPECT_EQ(answer.handOffSecret.View().size(), 32u);
+    // Another account from the same address claims the guest's id: with no ticket, a guessed secret, or its own ticket.
+    for (const std::string& shown : {std::string(), std::string(32, '0'), NewPlayer().ticket}) {
+        OnlinePlayer& cheat = NewPlayer();
+        cheat.identity.playerId = guest.Id();
+        cheat.ticket = shown;
+        cheat->masterServerConnectionConfig.connectionRequest.secretKey = gameId.View();
+        cheat.StartConnecting();
+        EXPECT_EQ(Refusal(cheat), "INVALID_TICKET") << shown;
+    }
+    guest.Enter(answer);
+    EXPECT_THAT(guest.disconnections, IsEmpty());
+    // The secret went with its use: the game expects nobody any more.
+    OnlinePlayer& late = NewPlayer();
+    late.identity.playerId = guest.Id();
+    late.ticket = answer.handOffSecret.View();
+    late->masterServerConnectionConfig.connectionRequest.secretKey = gameId.View();
+    late.StartConnecting();
+    EXPECT_EQ(Refusal(late), "INVALID_REQUEST");
+    guest->LeaveGame();
+    Await([&] { return guest.IsIn(ConnectedToMasterServer); });
+    host.Settle();
+    EXPECT_THAT(host.disconnections, IsEmpty());
 }
 
 TEST_F(ConnectionTest, ANewConnectionOfAPlayerReplacesItsOldOne) {
@@ -185,19 +226,76 @@ TEST_F(ConnectionTest, NameCareerAndRankComeFromTheBackEndWhateverTheClientClaim
     for (const std::string& claimed : {std::string("Bob"), std::string(300, 'n')}) {
         OnlinePlayer& alice = NewPlayer(claimed == "Bob" ? "Alice" : "Alicia");
         alice.identity.nickName = claimed;
-        alice.identity.customProperties = {{"careerType", "Police"}, {"careerRank", "9"}, {"hat", "red"}};
+        // A name tag, ranks and a level that the player never earned.
+        const std::string tag = ToJson(Velkor::PlayerTagData{
+            .level = 99, .chatBubble = "3", .nameTag = "7", .careerType = 1, .policeRank = 40, .drifterRank = 40});
+        alice.identity.customProperties = {{"careerType", "Police"},
+                                           {"careerRank", "9"},
+                                           {"hat", "red"},
+                                           {"playerTagData", tag},
+                                           {"avatar", "http://elsewhere.example/someone.png"}};
+        // Its own picture, as the back-end keeps it.
+        alice.account.Arrange([](LocalServices::Player& player) { player.SetAvatarUrl("@url/pictures/own.png"); });
         alice.ConnectToLobby();
         alice.Join(gameId);
         const uint8_t aliceId = alice.ActorId();
         Await([&] { return bob.Registry().networkPlayers.contains(aliceId); });
         const NetworkPlayer& seen = bob.Registry().networkPlayers.at(aliceId);
         EXPECT_EQ(seen.nickName, claimed == "Bob" ? "Alice" : "Alicia");
-        EXPECT_EQ(seen.customProperties, (TextMap{{"careerType", "Drifter"}, {"careerRank", "0"}, {"hat", "red"}}));
+        TextMap properties = seen.customProperties;
+        Velkor::PlayerTagData kept;
+        alice.account.Arrange([&](LocalServices::Player& player) { kept = player.TagData(); });
+        EXPECT_EQ(FromJson<Velkor::PlayerTagData>(properties["playerTagData"]), kept);
+        EXPECT_EQ(kept.careerType, static_cast<int>(Velkor::CareerType::Drifter));
+        properties.erase("playerTagData");
+        EXPECT_EQ(properties, (TextMap{{"careerType", "Drifter"},
+                                       {"careerRank", "0"},
+                                       {"hat", "red"},
+                                       {"avatar", services.Url() + "/pictures/own.png"}}));
 
         // Nor has it an officer's rights: only an officer puts another player in a cell.
         alice.Prison().OccupyPrisonCell(0, 1, bob.ActorId());
         EXPECT_EQ(alice.game.Next<OccupyPrisonCellResponse>().occupiedCellId, 255);
     }
+}
+
+TEST_F(ConnectionTest, APlayerWhoseFullPropertiesLeaveNoRoomForTheProfileStillComesInWithout) {
+    OnlinePlayer& bob = InGame("Bob");
+    OnlinePlayer& alice = NewPlayer("Alice");
+    // As full as properties may be, with an empty profile that the back-end's would not fit in place of.
+    alice.identity.customProperties = {{"careerType", "Drifter"},
+                                       {"careerRank", "0"},
+                                       {"playerTagData", "{}"},
+                                       {"p1", std::string(255, 'x')},
+                                       {"p2", std::string(198, 'y')}};
+    alice.ConnectToLobby();
+    alice.Join(gameId);
+    const uint8_t aliceId = alice.ActorId();
+    Await([&] { return bob.Registry().networkPlayers.contains(aliceId); });
+    const TextMap& seen = bob.Registry().networkPlayers.at(aliceId).customProperties;
+    EXPECT_FALSE(seen.contains("playerTagData"));
+    EXPECT_EQ(seen.at("p2"), std::string(198, 'y'));
+}
+
+TEST_F(ConnectionTest, PropertiesThatLeaveNoRoomForTheRecordsOwnAreRefusedAndChangeNothing) {
+    // All 510 bytes, without the career that the server puts first.
+    const TextMap full{{"p1", std::string(255, 'x')}, {"p2", std::string(247, 'y')}};
+    OnlinePlayer& cheat = NewPlayer("Cheat");
+    cheat.identity.customProperties = full;
+    cheat.StartConnecting();
+    EXPECT_EQ(Refusal(cheat), "TOO_MANY_PROPERTIES");
+
+    OnlinePlayer& bob = InGame("Bob");
+    OnlinePlayer& alice = InGame("Alice");
+    const uint8_t aliceId = alice.ActorId();
+    Await([&] { return bob.Registry().networkPlayers.contains(aliceId); });
+    const TextMap before = bob.Registry().networkPlayers.at(aliceId).customProperties;
+    alice->LocalPlayer().customProperties = {};
+    alice->LocalPlayer().SetCustomProperties(full);
+    alice.Settle();
+    bob.Settle();
+    EXPECT_EQ(bob.Registry().networkPlayers.at(aliceId).customProperties, before);
+    EXPECT_THAT(alice.disconnections, IsEmpty());
 }
 
 TEST_F(ConnectionTest, PlayersSeeEachOtherComeAndGo) {

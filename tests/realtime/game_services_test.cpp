@@ -1,8 +1,14 @@
 #include "realtime/online_fixture.h"
 
+#include <thread>
+
+#include "economy/data/inventory.h"
+#include "gameplay/career/data/career_functions.h"
 #include "gameplay/career/data/jail_functions.h"
+#include "gameplay/career/data/role_functions.h"
 #include "gameplay/missions/data/challenge_data.h"
 #include "local_services/backend/player.h"
+#include "local_services/realtime/wanted_chase.h"
 #include "online/data/wanted_functions.h"
 
 namespace NORV::RealtimeMultiplayer {
@@ -10,6 +16,45 @@ namespace {
 
 using namespace testing;
 using GameServicesTest = OnlineTest;
+
+/// The career activities that the back-end keeps of what the game server saw the player do, with the witness who alone
+/// may book a charge.
+std::vector<std::string> Witnessed(OnlinePlayer& player) {
+    std::vector<std::string> activities;
+    player.account.Arrange([&](LocalServices::Player& account) {
+        const auto witnessed = account.Read<Velkor::WitnessedCareerActivities>(
+            LocalServices::DataKind::Server, Velkor::Constant::ServerDataWitnessedCareerActivities);
+        for (const Velkor::WitnessedCareerActivity& seen : witnessed.activities)
+            activities.push_back(seen.activityType + (seen.witnessId.empty() ? "" : " for " + seen.witnessId));
+    });
+    return activities;
+}
+
+void ChooseCareer(OnlinePlayer& player, Velkor::CareerType career) {
+    player.account.Wrapped(Velkor::Constant::FunctionCareerPathSelection,
+                           Velkor::CareerPathSelectionRequest{.selectedCareer = career});
+}
+
+/// A drifter's and an officer's cars where the server sees them, spawned on the first call.
+struct ChaseCars {
+    Ref<Puppet> car;
+    Ref<Puppet> patrol;
+
+    void Place(OnlinePlayer& drifter, OnlinePlayer& officer, Vector3 drifterAt, Vector3 patrolAt) {
+        if (!car) {
+            drifter.Stream();
+            officer.Stream();
+            car = drifter.Spawn(drifterAt);
+            patrol = officer.Spawn(patrolAt);
+        }
+        car->Object().SetPosition(drifterAt);
+        patrol->Object().SetPosition(patrolAt);
+        // A command goes out each network tick: one of them, and then everything sent before, reaches the server.
+        Testing::RunFrames(6);
+        drifter.Settle();
+        officer.Settle();
+    }
+};
 
 /// The currency of the busted reward in the title data.
 constexpr const char* BustedRewardId = "238e01f4-93ac-4250-9f95-9012047fad7b";
@@ -25,8 +70,16 @@ protected:
         }
     }
 
+    /// Both cars where the server sees them, side by side unless the patrol is put elsewhere.
+    void Drive(Vector3 drifterAt, Vector3 patrolAt) {
+        cars.Place(drifter, officer, drifterAt, patrolAt);
+        car = cars.car;
+        patrol = cars.patrol;
+    }
+
     /// Two stars, and the officer on the drifter's tail.
     void StartChase() {
+        if (!car) Drive({0, 0, 0}, {0, 0, -5});
         Earn(50);
         auto alert = officer.game.Next<RequestForChaseWantedPlayer>();
         // An alert goes out with each new star.
@@ -36,13 +89,20 @@ protected:
         EXPECT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
     }
 
-    void Hit(OnlinePlayer& by, int times) {
-        for (int count = 0; count < times; ++count) by.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
-        by.Settle();
+    /// As often as one car can ram another.
+    void Hit(OnlinePlayer& by, int times, int points = 1) {
+        for (int count = 0; count < times; ++count) {
+            Skip(LocalServices::WantedChase::ShortestHitSeconds);
+            by.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), points);
+            by.Settle();
+        }
     }
 
     OnlinePlayer& drifter = InGame();
     OnlinePlayer& officer = InGame("Officer", "Police");
+    Ref<Puppet> car;
+    Ref<Puppet> patrol;
+    ChaseCars cars;
 };
 
 TEST_F(WantedTest, AChaseEndsInAnArrest) {
@@ -60,7 +120,7 @@ TEST_F(WantedTest, AChaseEndsInAnArrest) {
     passer.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
     EXPECT_FALSE(passer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
     Hit(passer, 9);
-    officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1000);
+    Hit(officer, 1, 1000);
     officer.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
     Hit(officer, 3);
     for (int hits = 0; hits <= 4; ++hits) {
@@ -153,6 +213,7 @@ TEST_F(WantedTest, TheBackEndKeepsWhatAChaseLeaves) {
 }
 
 TEST_F(WantedTest, AHiddenDrifterLosesItsStarsAndEscapes) {
+    Drive({-1015, 0, -620}, {-1015, 0, -600});
     StartChase();
     for (const uint8_t stars : {1, 2})
         EXPECT_EQ(drifter.game.Next<OnDrifterWantedLevelChanged>().hitPointData.stars, stars);
@@ -175,6 +236,54 @@ TEST_F(WantedTest, OneAdvertInAChaseHoldsOffThePolice) {
     drifter.Settle();
     Hit(officer, 5);
     EXPECT_EQ(officer.game.Count<RequestArrestFrozenWantedPlayer>(), 1);
+}
+
+TEST_F(WantedTest, AHitCountsOnlyFromACarBesideTheDrifterAndNoFasterThanCarsCanRam) {
+    const auto hitsCounted = [&] {
+        drifter.Settle();
+        uint8_t hits = 0;
+        while (drifter.game.Count<WantedChaseStatusUpdate>() > 0)
+            hits = drifter.game.Next<WantedChaseStatusUpdate>().currentTotalPoliceHits;
+        return hits;
+    };
+    Drive({0, 0, 0}, {0, 0, 4000});
+    StartChase();
+
+    // Ten reports in one tick from 4 km away, and ten more once beside it, count one hit.
+    for (int count = 0; count < 10; ++count) officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
+    EXPECT_EQ(hitsCounted(), 0);
+    Drive({0, 0, 0}, {0, 0, -5});
+    for (int count = 0; count < 10; ++count) officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
+    EXPECT_EQ(hitsCounted(), 1);
+    Hit(officer, 1);
+    EXPECT_EQ(hitsCounted(), 2);
+
+    // The patrol drives off: its reports count no more, and the drifter is never frozen.
+    Drive({0, 0, 0}, {0, 0, -LocalServices::WantedChase::ContactReach - 5});
+    Hit(officer, 5);
+    EXPECT_EQ(hitsCounted(), 0) << "no report counted";
+    EXPECT_EQ(drifter.game.Count<FreezeWantedPlayerRequest>(), 0);
+}
+
+TEST_F(WantedTest, ADrifterHidesOnlyInOneOfTheMapsHideouts) {
+    // The hideout of the highway's design.
+    const Vector3 hideout(-1015, 0, -620);
+    StartChase();
+
+    // On the open road a claim to hide changes nothing, and no star falls before the calm.
+    drifter.Wanted().UpdatePlayerHiddenState(drifter.ActorId(), true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Skip(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    drifter.Settle();
+    EXPECT_EQ(drifter.game.Count<UpdateDecayStateRequest>(), 0);
+
+    // Inside it the stars fall at once, three times as fast, until the drifter drives out without a word.
+    Drive(hideout + Vector3(30, 0, -30), {0, 0, 0});
+    drifter.Wanted().UpdatePlayerHiddenState(drifter.ActorId(), true);
+    EXPECT_THAT(drifter.game.Next<UpdateDecayStateRequest>(), FieldsAre(drifter.ActorId(), true, 10, 0, 2, 3));
+    Drive(hideout + Vector3(100, 0, 0), {0, 0, 0});
+    EXPECT_THAT(drifter.game.Next<UpdateDecayStateRequest>(), FieldsAre(drifter.ActorId(), false, _, _, 2, _));
 }
 
 TEST_F(GameServicesTest, WithNoPoliceAboutTheStarsFadeAndTheChaseEnds) {
@@ -222,7 +331,7 @@ TEST_F(GameServicesTest, TimersRunOutOrAreStoppedByAnObserver) {
     second->LeaveGame();
     Await([&] { return second.IsIn(ClientState::ConnectedToMasterServer); });
     second.Enter(second.Create());
-    second.Timers().StartTimerTest(5, 1, {second.ActorId()});
+    second.Timers().StartTimerTest(5, 4, {second.ActorId()});
     EXPECT_EQ(second.game.Next<OnTimerStartedResponseRpc>().timerId, ranOut);
 }
 
@@ -243,12 +352,15 @@ TEST_F(GameServicesTest, ACellHoldsOnePrisoner) {
         return officer.game.Next<PrisonOccupyStatusResponse>().occupiedCells;
     };
 
-    EXPECT_EQ(occupy(officer, 2, prisoner), 2);
+    // An officer locks in only a drifter whom he escorts; the others take their own cells.
+    EXPECT_EQ(occupy(officer, 2, prisoner), 255);
+    EXPECT_EQ(occupy(prisoner, 2, prisoner), 2);
     EXPECT_EQ(occupy(other, 2, other), 255);
     EXPECT_EQ(occupy(other, 99, other), 255);
     EXPECT_EQ(occupy(other, 3, officer), 255);
     EXPECT_EQ(occupy(other, 3, other), 3);
     EXPECT_EQ(free(other, 2), 255);
+    EXPECT_EQ(free(officer, 3), 255) << "a cell that he did not fill";
     EXPECT_THAT(taken(), ElementsAre(2, 3));
     EXPECT_EQ(free(prisoner, 2), 2);
     EXPECT_THAT(taken(), ElementsAre(3));
@@ -257,34 +369,308 @@ TEST_F(GameServicesTest, ACellHoldsOnePrisoner) {
     Await([&] { return taken().IsEmpty(); });
 }
 
-TEST_F(GameServicesTest, AnOfficerMayRecordAnArrestOnlyForADrifterHeLockedInWhileEscortingIt) {
+/// A traffic stop as the two games play it on the server's timers.
+class TrafficStopTest : public OnlineTest {
+protected:
+    static constexpr uint8_t StopDrifter = 1, AskForId = 2, ShowId = 3, Arrest = 5, Escort = 6;
+
+    /// Whether the server started it: its starter hears of it.
+    bool Start(OnlinePlayer& by, OnlinePlayer& other, uint8_t type, uint16_t seconds = 60) {
+        by.Timers().StartServerTimer(seconds, type, {by.ActorId(), other.ActorId()});
+        by.Settle();
+        if (by.game.Count<OnTimerStartedResponseRpc>() == 0) return false;
+        timerId = by.game.Next<OnTimerStartedResponseRpc>().timerId;
+        other.Settle();
+        while (other.game.Count<OnTimerStartedResponseRpc>() > 0) other.game.Next<OnTimerStartedResponseRpc>();
+        return true;
+    }
+    /// Whether the server stopped it.
+    bool Stop(OnlinePlayer& by, uint16_t id) {
+        by.Timers().StopServerTimer(id);
+        by.Settle();
+        officer.Settle();
+        bool isStopped = false;
+        while (officer.game.Count<OnTimerStoppedResponseRpc>() > 0)
+            isStopped |= officer.game.Next<OnTimerStoppedResponseRpc>().timerId == id;
+        return isStopped;
+    }
+    uint8_t Occupy(OnlinePlayer& by, uint8_t cell, OnlinePlayer& prisoner) {
+        by.Prison().OccupyPrisonCell(0, cell, prisoner.ActorId());
+        return by.game.Next<OccupyPrisonCellResponse>().occupiedCellId;
+    }
+    std::vector<Velkor::OwedJailing> Jailings(OnlinePlayer& by) {
+        Velkor::JailingsOwed owed;
+        by.account.Arrange([&](LocalServices::Player& account) {
+            owed = account.Read<Velkor::JailingsOwed>(LocalServices::DataKind::Server,
+                                                      Velkor::Constant::ServerDataJailingsOwed);
+        });
+        return owed.jailings;
+    }
+    std::vector<std::string> Owed(OnlinePlayer& by) {
+        std::vector<std::string> drifterIds;
+        for (const Velkor::OwedJailing& jailing : Jailings(by)) drifterIds.push_back(jailing.drifterId);
+        return drifterIds;
+    }
+    void ShowLicense(OnlinePlayer& by, OnlinePlayer& to, bool isReal, int riskPoints) {
+        by.Timers().ReportLicenseShown(to.ActorId(), isReal, riskPoints);
+        by.Settle();
+    }
+    /// Both cars where the server sees them.
+    void Place(Vector3 drifterAt, Vector3 patrolAt) {
+        cars.Place(drifter, officer, drifterAt, patrolAt);
+        car = cars.car;
+        patrol = cars.patrol;
+    }
+
     OnlinePlayer& officer = InGame("Officer", "Police");
     OnlinePlayer& drifter = InGame();
-    const auto owed = [&] {
-        Velkor::JailingsOwed jailings;
-        officer.account.Arrange([&](LocalServices::Player& account) {
-            jailings = account.Read<Velkor::JailingsOwed>(LocalServices::DataKind::Server,
-                                                          Velkor::Constant::ServerDataJailingsOwed);
+    OnlinePlayer& other = InGame("Other", "Police");
+    uint16_t timerId = 0;
+    Ref<Puppet> car;
+    Ref<Puppet> patrol;
+    ChaseCars cars;
+};
+
+TEST_F(TrafficStopTest, AnOfficerStopsADrifterAndHoldsItForItsIdOnlyFromBesideIt) {
+    // Nowhere that the server has seen, and then a block away.
+    EXPECT_FALSE(Start(officer, drifter, StopDrifter));
+    EXPECT_FALSE(Start(officer, drifter, AskForId));
+    Place({0, 0, 0}, {0, 0, -200});
+    EXPECT_FALSE(Start(officer, drifter, StopDrifter));
+    EXPECT_FALSE(Start(officer, drifter, AskForId));
+    drifter.Settle();
+    EXPECT_EQ(drifter.game.Count<OnTimerStartedResponseRpc>(), 0) << "the drifter hears of no stop";
+
+    // Just after the ram, and on foot beside the drifter's car.
+    Place({0, 0, 0}, {0, 0, -8});
+    EXPECT_TRUE(Start(officer, drifter, StopDrifter));
+    Place({0, 0, 0}, {3, 0, 0});
+    EXPECT_TRUE(Start(officer, drifter, AskForId));
+    // Only an officer stops, and only a drifter.
+    EXPECT_FALSE(Start(drifter, officer, AskForId));
+    EXPECT_FALSE(Start(officer, other, AskForId));
+}
+
+TEST_F(TrafficStopTest, AnArrestIsPricedByTheLicenceThatTheDrifterShowedNotByTheOfficer) {
+    ChooseCareer(officer, Velkor::CareerType::Police);
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    officer.account.Arrange([](LocalServices::Player& account) { account.Grant(Velkor::Constant::CoinItemId, 1000); });
+    // As the officer's game plays it: the arrest's timer ends as he seats the drifter, and his escort follows.
+    const auto seat = [&] {
+        ASSERT_TRUE(Start(officer, drifter, Arrest));
+        EXPECT_TRUE(Stop(officer, timerId));
+        ASSERT_TRUE(Start(officer, drifter, Escort));
+    };
+    const auto jail = [&](uint8_t cell) {
+        seat();
+        ASSERT_EQ(Occupy(officer, cell, drifter), cell);
+        EXPECT_TRUE(Stop(officer, timerId));
+    };
+    const auto arrest = [&](bool hasToPay) {
+        const int coins = officer.account.Amount(Velkor::Constant::CoinItemId);
+        const auto result = officer.account.Wrapped<Velkor::ArrestDrifterResult>(
+            Velkor::Constant::FunctionArrestDrifter,
+            Velkor::ArrestDrifterRequest{.hasToPay = hasToPay,
+                                         .drifterBackendId = drifter.account.Id(),
+                                         .policeBackendId = officer.account.Id()});
+        EXPECT_EQ(result.errorCode, Velkor::NorvFunctionErrorCode::Success) << result.errorMessage;
+        return coins - officer.account.Amount(Velkor::Constant::CoinItemId);
+    };
+
+    // Drifting since it came into the game could have made a risky drifter of it.
+    Skip(20);
+    // The officer speaks for the drifter, and then the drifter for a stop that it is not in: neither counts.
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    ShowLicense(officer, drifter, true, 5000);
+    ShowLicense(drifter, other, true, 5000);
+    // Its game tells of a fake licence; a later word, and one after the arrest, change nothing.
+    ShowLicense(drifter, officer, false, 1200);
+    ShowLicense(drifter, officer, true, 1200);
+    jail(1);
+    ASSERT_THAT(Jailings(officer), ElementsAre(FieldsAre(drifter.account.Id(), false, 1200)));
+    EXPECT_EQ(arrest(false), 500) << "a fake licence: the officer pays, whatever his game asks";
+
+    // The real licence of a risky drifter is arrested for nothing, though his game would pay.
+    Skip(5 * 60);
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    ShowLicense(drifter, officer, true, 1200);
+    jail(2);
+    EXPECT_EQ(arrest(true), 0);
+
+    // Drift points beyond what the drifter could have made since it came make nobody risky.
+    Skip(5 * 60);
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    ShowLicense(drifter, officer, true, 1'000'000'000);
+    seat();
+    ShowLicense(drifter, officer, false, 0);
+    ASSERT_EQ(Occupy(officer, 3, drifter), 3);
+    const std::vector<Velkor::OwedJailing> jailed = Jailings(officer);
+    ASSERT_EQ(jailed.size(), 1);
+    EXPECT_TRUE(jailed[0].isRealIdShown);
+    EXPECT_LT(jailed[0].riskPoints, 1'000'000'000);
+    EXPECT_GE(jailed[0].riskPoints, 1000) << "what honest drifting could have made in the time";
+
+    // A drifter that told of no licence is arrested at the price.
+    EXPECT_TRUE(Stop(officer, timerId));
+    arrest(false);
+    Skip(5 * 60);
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    jail(4);
+    EXPECT_EQ(arrest(false), 500);
+}
+
+TEST_F(TrafficStopTest, AnOfficerArrestsEscortsAndJailsOnlyADrifterWhoShowedHimItsId) {
+    // With no stop that the server saw, there is no arrest, no escort and no cell for the drifter, so nothing to
+    // record.
+    EXPECT_FALSE(Start(officer, drifter, Escort));
+    EXPECT_FALSE(Start(officer, drifter, Arrest));
+    EXPECT_EQ(Occupy(officer, 1, drifter), NoPrisonCell);
+    EXPECT_THAT(Owed(officer), IsEmpty());
+
+    // The drifter shows its ID to one officer: another cannot arrest it, and he cannot escort it before the arrest.
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    EXPECT_FALSE(Start(other, drifter, Arrest));
+    EXPECT_FALSE(Start(officer, drifter, Escort));
+    ASSERT_TRUE(Start(officer, drifter, Arrest));
+    // Nor can the drifter wipe out the arrest by showing its ID again.
+    ASSERT_TRUE(Start(drifter, other, ShowId));
+    ASSERT_TRUE(Start(officer, drifter, Escort));
+    EXPECT_EQ(Occupy(other, 2, drifter), NoPrisonCell);
+    EXPECT_EQ(Occupy(officer, 2, drifter), 2);
+    EXPECT_THAT(Owed(officer), ElementsAre(drifter.account.Id()));
+
+    // The escort's end ends the stop: the next jailing takes a new one.
+    EXPECT_TRUE(Stop(officer, timerId));
+    EXPECT_EQ(Occupy(officer, 3, drifter), NoPrisonCell);
+    EXPECT_FALSE(Start(officer, drifter, Escort));
+    EXPECT_THAT(Owed(officer), ElementsAre(drifter.account.Id()));
+
+    // An arrest whose time runs out lets the drifter go.
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    ASSERT_TRUE(Start(officer, drifter, Arrest, 5));
+    Skip(5);
+    officer.Settle();
+    EXPECT_FALSE(Start(officer, drifter, Escort));
+}
+
+TEST_F(TrafficStopTest, ADrifterEndsNoArrestAndLeavesTheEscortOnlyByABribeThatTheBackEndTook) {
+    const auto pay = [&] {
+        drifter.account.Arrange([](LocalServices::Player& account) {
+            account.Write(LocalServices::DataKind::Server, Velkor::Constant::ServerDataBribesPaid,
+                          Velkor::BribesPaid{.count = 1});
         });
-        return jailings.drifterIds;
     };
-    const auto occupy = [&](uint8_t cell) {
-        officer.Prison().OccupyPrisonCell(0, cell, drifter.ActorId());
-        return officer.game.Next<OccupyPrisonCellResponse>().occupiedCellId;
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    ASSERT_TRUE(Start(officer, drifter, Arrest));
+    EXPECT_FALSE(Stop(drifter, timerId)) << "only the officer ends his arrest";
+    ASSERT_TRUE(Start(officer, drifter, Escort));
+    const uint16_t escort = timerId;
+
+    EXPECT_FALSE(Stop(drifter, escort)) << "the drifter paid nothing";
+    EXPECT_FALSE(Stop(other, escort)) << "a stranger to the escort";
+    pay();
+    EXPECT_TRUE(Stop(drifter, escort));
+
+    // The bribe is spent.
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    ASSERT_TRUE(Start(officer, drifter, Arrest));
+    ASSERT_TRUE(Start(officer, drifter, Escort));
+    EXPECT_FALSE(Stop(drifter, timerId));
+    EXPECT_EQ(Occupy(officer, 4, drifter), 4);
+}
+
+TEST_F(TrafficStopTest, TheServerKeepsTheFreezeTheCheckedIdAndTheBribedEscapeOfTheStopsThatItRan) {
+    static constexpr uint8_t Verdict = 4;
+    ChooseCareer(officer, Velkor::CareerType::Police);
+    ChooseCareer(other, Velkor::CareerType::Police);
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    // Both officers beside the drifter, where a stop may be made.
+    other.Stream();
+    other.Spawn({4, 0, 0});
+    Place({0, 0, 0}, {0, 0, -5});
+    other.Settle();
+
+    // A freeze follows the officer's own stop timer for that drifter, once; nobody else's timer for the ID is one.
+    ASSERT_TRUE(Start(other, drifter, AskForId));
+    ASSERT_TRUE(Start(officer, drifter, StopDrifter));
+    ASSERT_TRUE(Stop(officer, timerId));
+    ASSERT_TRUE(Start(other, drifter, AskForId));
+    ASSERT_TRUE(Start(officer, drifter, AskForId));
+    ASSERT_TRUE(Start(officer, drifter, AskForId));
+    EXPECT_THAT(Witnessed(officer), ElementsAre("GainFreezeVehicle"));
+    EXPECT_THAT(Witnessed(other), IsEmpty());
+
+    // The officer's verdict timer in the stop that the drifter began with him: his check, and the licence it showed.
+    ASSERT_TRUE(Start(other, drifter, Verdict));
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    ASSERT_TRUE(Start(other, drifter, Verdict));
+    ASSERT_TRUE(Start(officer, drifter, Verdict));
+    ASSERT_TRUE(Start(officer, drifter, Verdict));
+    EXPECT_THAT(Witnessed(officer), ElementsAre("GainFreezeVehicle", "GainAskIdOnRiskDrifter"));
+    EXPECT_THAT(Witnessed(drifter), ElementsAre("GainUseFakeId"));
+
+    // Out of the police car only by a bribe.
+    ASSERT_TRUE(Start(officer, drifter, Arrest));
+    ASSERT_TRUE(Start(officer, drifter, Escort));
+    EXPECT_FALSE(Stop(drifter, timerId));
+    drifter.account.Arrange([](LocalServices::Player& account) {
+        account.Write(LocalServices::DataKind::Server, Velkor::Constant::ServerDataBribesPaid,
+                      Velkor::BribesPaid{.count = 1});
+    });
+    EXPECT_TRUE(Stop(drifter, timerId));
+    EXPECT_THAT(Witnessed(drifter), ElementsAre("GainUseFakeId", "GainEscapeFromPoliceCar"));
+    EXPECT_THAT(Witnessed(other), IsEmpty());
+}
+
+TEST_F(GameServicesTest, TheBackEndPaysTheEscortAndChargesALeaverOnlyFromTheStopThatTheServerRan) {
+    OnlinePlayer& officer = InGame("Officer", "Police");
+    OnlinePlayer& drifter = InGame();
+    OnlinePlayer& stranger = InGame("Stranger", "Police");
+    ChooseCareer(officer, Velkor::CareerType::Police);
+    ChooseCareer(stranger, Velkor::CareerType::Police);
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    const auto book = [&](OnlinePlayer& by, const char* activity, OnlinePlayer& subject, Velkor::CareerType career) {
+        std::string entity;
+        subject.account.Arrange([&](LocalServices::Player& account) { entity = account.EntityId(); });
+        return by.account.Wrapped<Velkor::ExecuteCareerActivityXpResult>(
+            Velkor::Constant::FunctionExecuteCareerActivityXp,
+            Velkor::ExecuteCareerActivityXpRequest{
+                .titleId = entity, .backendId = subject.account.Id(), .careerType = career, .activityType = activity});
     };
+    constexpr auto Success = Velkor::NorvFunctionErrorCode::Success;
+    using enum Velkor::CareerType;
+    EXPECT_NE(book(officer, "GainEscortIntoCar", officer, Police).errorCode, Success);
 
-    EXPECT_EQ(occupy(1), 1);
-    EXPECT_THAT(owed(), IsEmpty()) << "no escort was running";
+    // The drifter shows its ID to the officer, who seats it in his car and drives off with it.
+    const FixedList32Bytes pair{officer.ActorId(), drifter.ActorId()};
+    drifter.Timers().StartServerTimer(20, 3, {drifter.ActorId(), officer.ActorId()});
+    drifter.Settle();
+    officer.Timers().StartServerTimer(20, 5, pair);
+    officer.Timers().StartServerTimer(60, 6, pair);
+    officer.Settle();
+    EXPECT_THAT(Witnessed(officer), ElementsAre("GainEscortIntoCar"));
+    EXPECT_EQ(book(officer, "GainEscortIntoCar", officer, Police).updatedData.value().updatedXp, 15);
+    EXPECT_NE(book(officer, "GainEscortIntoCar", officer, Police).errorCode, Success);
 
-    officer.Timers().StartServerTimer(60, 6, {officer.ActorId(), drifter.ActorId()});
-    officer.game.Next<OnTimerStartedResponseRpc>();
-    EXPECT_EQ(occupy(2), 2);
-    EXPECT_THAT(owed(), ElementsAre(drifter.account.Id()));
+    // The drifter leaves in the middle of it: only the officer may charge it, once; the stranger was not there.
+    drifter.account.Arrange([](LocalServices::Player& account) { account.SetStatistic("DrifterXp", 150); });
+    EXPECT_NE(book(stranger, "LosePlayerLeftTheGame", drifter, Drifter).errorCode, Success);
+    drifter->DisConnect();
+    Await([&] { return !Witnessed(drifter).empty(); });
+    EXPECT_THAT(Witnessed(drifter), ElementsAre("LosePlayerLeftTheGame for " + officer.account.Id()));
+    EXPECT_NE(book(stranger, "LosePlayerLeftTheGame", drifter, Drifter).errorCode, Success);
+    EXPECT_EQ(book(officer, "LosePlayerLeftTheGame", drifter, Drifter).updatedData.value().updatedXp, 130);
+    EXPECT_NE(book(officer, "LosePlayerLeftTheGame", drifter, Drifter).errorCode, Success);
+    EXPECT_THAT(Witnessed(stranger), IsEmpty());
 }
 
 TEST_F(GameServicesTest, ACameraBreaksOnlyByADrifterBesideItAndIsMendedOnlyByAnOfficerBesideIt) {
     OnlinePlayer& drifter = InGame();
     OnlinePlayer& officer = InGame("Officer", "Police");
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    ChooseCareer(officer, Velkor::CareerType::Police);
+    // What the back-end keeps for the experience of each: only the blow that broke the camera, and the repair.
+    const auto witnessed = [](OnlinePlayer& player) { return Witnessed(player); };
     drifter.Settle();
     const Vector3 camera = drifter.Cameras().SpeedCameraBufferElements().value().at(1).position;
     drifter.Stream();
@@ -314,6 +700,8 @@ TEST_F(GameServicesTest, ACameraBreaksOnlyByADrifterBesideItAndIsMendedOnlyByAnO
     EXPECT_EQ(heard("Camera 1 health updated to 0"), 2);
     drifter.Cameras().DamageCamera(1, 60);
     EXPECT_EQ(heard("Camera 1 health updated to 0"), 3);
+    EXPECT_THAT(witnessed(drifter), ElementsAre("GainBreakCamera"));
+    EXPECT_THAT(witnessed(officer), IsEmpty());
 
     OnlinePlayer& latecomer = InGame();
     latecomer.Settle();
@@ -325,90 +713,255 @@ TEST_F(GameServicesTest, ACameraBreaksOnlyByADrifterBesideItAndIsMendedOnlyByAnO
     drifter.Cameras().RepairCamera(1);
     officer.Cameras().RepairCamera(1);
     EXPECT_EQ(heard("Camera 1 health updated to 0"), 5);
+    EXPECT_THAT(witnessed(officer), IsEmpty());
     patrol->Object().SetPosition(camera + Vector3(4, 0, 4));
     settle();
     officer.Cameras().RepairCamera(1);
     AwaitLog("Camera 1 health updated to 100", 5);
+    officer.Cameras().RepairCamera(1);
+    settle();
+    EXPECT_THAT(witnessed(officer), ElementsAre("GainFixCamera"));
+    EXPECT_THAT(witnessed(drifter), ElementsAre("GainBreakCamera"));
 }
 
-TEST_F(GameServicesTest, AChallengeHoldsItsSlotUntilItEnds) {
+class ChallengeTest : public OnlineTest {
+protected:
+    /// Each agrees to the same challenge, as the challenger's game does when it sends it and the other's when it
+    /// accepts; each offers the slots that its own table holds of the kind.
+    static void Agree(OnlinePlayer& challenger, OnlinePlayer& challenged, uint8_t type,
+                      std::vector<uint8_t> slots = {}) {
+        for (OnlinePlayer* player : {&challenger, &challenged})
+            player->Game().ChallengeModeApproval({challenger.Id(), challenged.Id()}, type, slots, 120);
+    }
+
+    /// Takes a reward that the server owes, if it does.
+    static bool Claim(OnlinePlayer& player, std::string type = "StreetRace") {
+        return player.account
+                   .Wrapped<Velkor::GrantChallengeRewardsResult>(
+                       Velkor::Constant::FunctionGrantChallengeRewards,
+                       Velkor::GrantChallengeRewardsRequest{.challengeType = std::move(type)})
+                   .errorCode == Velkor::NorvFunctionErrorCode::Success;
+    }
+
+    /// The values that close a car's block while it runs a challenge in that slot.
+    static std::string DriftTail(uint8_t slotId, int32_t points) {
+        DataStreamWriter writer(8);
+        writer.Write<uint8_t>(1);
+        writer.Write<uint8_t>(slotId);
+        writer.Write<int32_t>(points);
+        return writer.Bytes();
+    }
+};
+
+TEST_F(ChallengeTest, AChallengeStartsOnlyOnceBothAgreeAndHoldsItsSlotUntilItEnds) {
     OnlinePlayer& watcher = InGame();
     OnlinePlayer& first = InGame();
     OnlinePlayer& second = InGame();
     OnlinePlayer& third = InGame();
     const auto slots = [&] { return watcher.game.Next<UpdateAllocatedSlotsRpc>().allocatedSlots; };
 
-    // Nobody starts one for others.
-    third.Game().ChallengeModeApproval({first.Id(), second.Id()}, 1, {9}, 60);
-    third.Settle();
-    second.Game().ChallengeModeApproval({first.Id(), second.Id()}, 1, {4, 5}, 60);
+    // Nobody starts one for others, nor alone, however short it asks to be; nor does the other's agreement to the
+    // pair the other way round, or to another kind, count.
+    third.Game().ChallengeModeApproval({first.Id(), second.Id()}, 1, {4}, 60);
+    first.Game().ChallengeModeApproval({first.Id(), second.Id()}, 1, {4}, 1);
+    first->GetNetworkCalls<ChallengeModeCalls>()->ChallengePlayer(second.Id(), 1, true);
+    second.Game().ChallengeModeApproval({second.Id(), first.Id()}, 1, {4}, 60);
+    second.Game().ChallengeModeApproval({first.Id(), second.Id()}, 3, {}, 60);
+    for (OnlinePlayer* player : {&first, &second, &third}) player->Settle();
+    EXPECT_EQ(watcher.game.Count<ChallengeStartNotificationRpc>(), 0);
+
+    // Accepted, it takes a free slot of its kind among those offered, for as long as the slot says.
+    second.Game().ChallengeModeApproval({first.Id(), second.Id()}, 1, {0, 4, 9}, 60);
     const auto start = watcher.game.Next<ChallengeStartNotificationRpc>();
-    EXPECT_THAT(start,
-                FieldsAre(4, ElementsAre(4),
-                          FieldsAre(1, ElementsAre(first.Id(), second.Id()), DoubleNear(watcher->Time(), 5), 60, _)));
+    EXPECT_THAT(start, FieldsAre(4, ElementsAre(4),
+                                 FieldsAre(1, ElementsAre(first.Id(), second.Id()), DoubleNear(watcher->Time(), 5), 150,
+                                           Ne(0))));
     EXPECT_EQ(first.game.Next<ChallengeStartNotificationRpc>().challengeData.networkSeed,
               start.challengeData.networkSeed);
     EXPECT_THAT(slots(), ElementsAre(4));
 
-    third.Game().CompleteChallenge(4, {});
-    third.Game().ChallengeModeApproval({third.Id(), watcher.Id()}, 1, {4, 5}, 60);
-    EXPECT_THAT(slots(), ElementsAre(4, 5));
-    first.Game().CompleteChallenge(4, {first.Id()});
-    EXPECT_THAT(slots(), ElementsAre(5));
-    // The clients count down for seven seconds before the time starts; the slot is kept a while beyond it.
-    Skip(60);
+    // One player is in one challenge at a time, and the map has one climb.
+    Agree(third, second, 1);
+    Agree(third, watcher, 1);
     third.Settle();
-    Skip(37);
+    EXPECT_EQ(watcher.game.Count<ChallengeStartNotificationRpc>(), 0);
+    Agree(third, watcher, 0, {0, 1});
+    EXPECT_THAT(slots(), ElementsAre(4, 0));
+
+    // An outsider's end changes nothing; a participant's frees the slot.
+    third.Game().CompleteChallenge(4, {});
+    third.Settle();
+    first.Game().CompleteChallenge(4, {first.Id()});
+    EXPECT_THAT(slots(), ElementsAre(0));
+    // The clients count down for seven seconds before the slot's time starts; the slot is kept a while beyond it.
+    Skip(150);
+    third.Settle();
+    Skip(8);
     EXPECT_THAT(slots(), ElementsAre());
 
-    first->GetNetworkCalls<ChallengeModeCalls>()->ChallengePlayer(second.Id(), 1, true);
-    EXPECT_THAT(slots(), ElementsAre(_));
+    Agree(first, second, 1);
+    EXPECT_THAT(slots(), ElementsAre(4));
     second->DisConnect();
     EXPECT_THAT(slots(), ElementsAre());
 }
 
-TEST_F(GameServicesTest, AChallengeWinIsPaidOnlyWhenTheServerCanVouchForItAndOnlyOnce) {
-    using Velkor::GrantChallengeRewardsResult;
+TEST_F(ChallengeTest, AChallengeIsWonByWhatTheServerSawAndPaidOnce) {
     OnlinePlayer& first = InGame();
     OnlinePlayer& second = InGame();
     OnlinePlayer& third = InGame();
-    const auto start = [&] {
-        second.Game().ChallengeModeApproval({first.Id(), second.Id()}, 0, {4}, 60);
+    first.Stream();
+    second.Stream();
+    // The first street race of the highway, and its target.
+    const Vector3 spawn(1.9f, 0, -420), target(3.7f, 0, -120);
+    const Ref<Puppet> firstCar = first.Spawn(spawn);
+    const Ref<Puppet> secondCar = second.Spawn(spawn + Vector3(3.6f, 0, 0));
+    const auto settle = [&] {
+        for (OnlinePlayer* player : {&first, &second, &third}) player->Settle();
+    };
+    const auto place = [&](const Ref<Puppet>& car, Vector3 at) {
+        car->Object().SetPosition(at);
+        settle();
+    };
+    // In a straight line at 70 m/s, as fast cars go, with a command each tenth of a second.
+    const auto drive = [&](const Ref<Puppet>& car, Vector3 to) {
+        const Vector3 from = car->Object().Position();
+        const int steps = CeilToInt(Distance(from, to) / 7);
+        for (int step = 1; step <= steps; ++step) {
+            Skip(0.1);
+            place(car, Lerp(from, to, float(step) / steps));
+        }
+    };
+    const auto begin = [&](uint8_t type) {
+        Agree(first, second, type);
         first.game.Next<ChallengeStartNotificationRpc>();
     };
-    const auto claim = [](OnlinePlayer& player) {
-        return player.account
-                   .Wrapped<GrantChallengeRewardsResult>(
-                       Velkor::Constant::FunctionGrantChallengeRewards,
-                       Velkor::GrantChallengeRewardsRequest{.challengeType = "StreetRace"})
-                   .errorCode == Velkor::NorvFunctionErrorCode::Success;
+    const auto tick = [&] {
+        Skip(0.1);
+        settle();
+        Skip(0.1);
+        settle();
     };
 
-    // A winner's own word before the time is over pays nothing, nor does an outsider's; the loser's, coming late, does.
-    start();
-    third.Game().CompleteChallenge(4, {first.Id()});
-    first.Game().CompleteChallenge(4, {first.Id()});
-    first.Settle();
-    third.Settle();
-    EXPECT_FALSE(claim(first));
-    second.Game().CompleteChallenge(4, {first.Id()});
-    second.Game().CompleteChallenge(4, {first.Id()});
-    second.Settle();
-    EXPECT_TRUE(claim(first));
-    EXPECT_FALSE(claim(first)) << "paid twice";
+    // A second-long challenge that the other never accepted, and the sender's word that it won, three times.
+    for (int round = 0; round < 3; ++round) {
+        first.Game().ChallengeModeApproval({first.Id(), second.Id()}, 0, {0}, 1);
+        Skip(9);
+        first.Game().CompleteChallenge(0, {first.Id()});
+        tick();
+    }
+    EXPECT_FALSE(Claim(first));
 
-    // Once the time is over, the challenger's decision stands.
-    start();
-    Skip(67);
-    first.Game().CompleteChallenge(4, {first.Id()});
-    first.Settle();
-    EXPECT_TRUE(claim(first));
+    // A car at the target before the countdown is over has not won; the first that the server sees come there once
+    // it is over has, whatever the games say, and is paid once.
+    begin(0);
+    place(secondCar, target);
+    tick();
+    EXPECT_FALSE(Claim(second));
+    place(secondCar, spawn + Vector3(3.6f, 0, 0));
+    Skip(11);
+    drive(secondCar, target);
+    Await([&] { return Claim(second); });
+    first.Game().CompleteChallenge(0, {first.Id()});
+    second.Game().CompleteChallenge(0, {second.Id()});
+    third.Game().CompleteChallenge(0, {third.Id()});
+    tick();
+    for (OnlinePlayer* player : {&first, &second, &third}) EXPECT_FALSE(Claim(*player)) << player->Id();
 
-    // The one who stays wins.
-    start();
+    // When the time is over, the nearer car wins, though the challenger says it did.
+    place(secondCar, spawn + Vector3(3.6f, 0, 0));
+    begin(0);
+    Skip(11);
+    drive(secondCar, target + Vector3(60, 0, 0));
+    drive(firstCar, target + Vector3(0, 0, -200));
+    Skip(116);
+    first.Game().CompleteChallenge(0, {first.Id()});
+    Await([&] { return Claim(second); });
+    EXPECT_FALSE(Claim(first));
+
+    // A game that ends the race early, before the server has seen the winner's car come, is still judged by it.
+    place(firstCar, spawn);
+    place(secondCar, spawn + Vector3(3.6f, 0, 0));
+    begin(0);
+    Skip(11);
+    second.Game().CompleteChallenge(0, {second.Id()});
+    drive(firstCar, target + Vector3(4, 0, 0));
+    Await([&] { return Claim(first); });
+    EXPECT_FALSE(Claim(second));
+
+    // A drift-points contest goes to the points that the cars stream, each no more than drifting could have made
+    // since the countdown: a million streamed three seconds in are not so many, though the stream ends there.
+    begin(2);
+    firstCar->tail = DriftTail(2, 1'000'000);
+    secondCar->tail = DriftTail(2, 600);
+    Skip(14);
+    tick();
+    firstCar->tail.clear();
+    settle();
+    Skip(120);
+    first.Game().CompleteChallenge(2, {first.Id()});
+    Await([&] { return Claim(second, "DriftPoint"); });
+    EXPECT_FALSE(Claim(first, "DriftPoint"));
+
+    // A loser who ends a drift-points contest early takes nothing from the winner, who is paid once its time is over.
+    begin(2);
+    firstCar->tail = DriftTail(2, 100);
+    secondCar->tail = DriftTail(2, 600);
+    Skip(14);
+    tick();
+    first.Game().CompleteChallenge(2, {first.Id()});
+    tick();
+    EXPECT_FALSE(Claim(second, "DriftPoint"));
+    Skip(120);
+    Await([&] { return Claim(second, "DriftPoint"); });
+    EXPECT_FALSE(Claim(first, "DriftPoint"));
+
+    // Nor when it then leaves: the one who stays wins.
+    begin(0);
+    Skip(11);
+    second.Game().CompleteChallenge(0, {second.Id()});
+    tick();
+    second->DisConnect();
+    Await([&] { return Claim(first); });
+
+    // The one who stays wins, once.
+    OnlinePlayer& fourth = InGame();
+    Agree(first, fourth, 0);
+    first.game.Next<ChallengeStartNotificationRpc>();
     first->DisConnect();
-    Await([&] { return claim(second); });
-    EXPECT_FALSE(claim(second));
+    Await([&] { return Claim(fourth); });
+    EXPECT_FALSE(Claim(fourth));
+}
+
+TEST_F(ChallengeTest, ACarCountsOnlyWhereItCouldHaveDrivenFromItsStart) {
+    OnlinePlayer& first = InGame();
+    OnlinePlayer& second = InGame();
+    first.Stream();
+    second.Stream();
+    // The first street race of the highway: its two starts, and its target 300 m on.
+    const Vector3 firstStart(1.9f, 0, -420), secondStart(5.5f, 0, -420), target(3.7f, 0, -120);
+    const Ref<Puppet> firstCar = first.Spawn(firstStart + Vector3(0, 0, 150));
+    const Ref<Puppet> secondCar = second.Spawn(secondStart);
+    const auto place = [&](const Ref<Puppet>& car, Vector3 at) {
+        car->Object().SetPosition(at);
+        for (OnlinePlayer* player : {&first, &second}) player->Settle();
+    };
+    Agree(first, second, 0);
+    first.game.Next<ChallengeStartNotificationRpc>();
+    // The games put the cars on their starts during the countdown, wherever they were.
+    place(firstCar, firstStart);
+    Skip(11);
+
+    // As the countdown ends, one car is at the target at once, and stays there.
+    place(secondCar, target);
+    // The other drives there at 70 m/s, a step each tenth of a second.
+    for (Vector3 at = firstStart; at.z < target.z; at.z += 7) {
+        Skip(0.1);
+        place(firstCar, at);
+        EXPECT_FALSE(Claim(second)) << at.z;
+    }
+    place(firstCar, target);
+    Await([&] { return Claim(first); });
+    EXPECT_FALSE(Claim(second));
 }
 
 }  // namespace

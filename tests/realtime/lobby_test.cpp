@@ -111,7 +111,10 @@ TEST_F(LobbyTest, OnlyTheOwnerEditsAndDeletes) {
     owner.Lobby().DeleteGame(owner.Id(), gameId.View(), 600);
     AwaitLog("OnDeleteGameResponse: Success");
     AwaitLog("Server shutting down in 600s. Message: ");
-    EXPECT_THAT(owner.List(), SizeIs(1));
+    // Gone from the lists and from its owner's hands at once, while the guest plays on in it until it closes.
+    EXPECT_THAT(owner.List(), IsEmpty());
+    owner.Lobby().GetGame(owner.Id());
+    EXPECT_EQ(owner.lobby.Next<GetGameResponseFailedRpc>().errorCode, "GAME_NOT_FOUND");
     Skip(600);
     Await([&] { return guest.IsIn(DisConnected); });
     EXPECT_THAT(owner.List(), IsEmpty());

@@ -10,7 +10,9 @@ namespace {
 
 void BuildPuppet(SceneObject& object) {
     const auto view = object.AddComponent<NorvNetworkView>();
-    view->observers = {object.AddComponent<Puppet>(), object.AddComponent<NorvNetworkViewTestObserver>()};
+    // The puppet writes last, so that its tail closes the block as a car's challenge values close the car's.
+    const auto tester = object.AddComponent<NorvNetworkViewTestObserver>();
+    view->observers = {tester, object.AddComponent<Puppet>()};
     view->canReadFromStream = view->canWriteToStream = view->hasBufferRpc = true;
 }
 
@@ -30,11 +32,13 @@ void Await(const std::function<bool()>& condition, std::source_location caller) 
 void Puppet::SerializeView(DataStreamWriter& writer, NetworkPrecision level) {
     writer.Write(Object().Position().x);
     writer.Write(level);
+    writer.WriteBytes(tail);
 }
 
 void Puppet::DeSerializeView(DataStreamReader& reader, NetworkPrecision level) {
     xs.push_back(reader.Read<float>());
     precision = reader.Read<NetworkPrecision>();
+    reader.ReadBytes(reader.Rest().size());
     EXPECT_EQ(precision, level);
     Object().SetPosition(View().ServerPosition());
 }

@@ -21,7 +21,7 @@ namespace NORV::RealtimeMultiplayer {
 /// Runs frames in real time. Throws when the condition does not come true.
 void Await(const std::function<bool()>& condition, std::source_location caller = std::source_location::current());
 
-/// The observer of the template "Puppet". It streams its object's x and the precision at which it wrote.
+/// The observer of the template "Puppet". It streams its object's x, the precision at which it wrote and its tail.
 class Puppet : public NorvNetworkViewObserver {
 public:
     void SerializeView(DataStreamWriter& writer, NetworkPrecision level) override;
@@ -35,6 +35,8 @@ public:
     void Note(const std::string& text) { heard.push_back(text); }
     NorvNetworkView& View() const { return *GetNorvNetworkView(); }
 
+    /// Bytes that close what it writes, as a car's challenge values close the car's.
+    std::string tail;
     std::vector<float> xs;
     NetworkPrecision precision{};
     int timesEnabled = 0;

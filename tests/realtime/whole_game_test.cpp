@@ -25,7 +25,8 @@ TEST_F(RealtimeInGameTest, TheGamesOwnClientFindsItsServersByTheTitleData) {
     client->GetNetworkCalls<MatchMakingCalls>()->StartGame("Drifters", "CityMap");
     const Asset<GamePlayNetworkPlayerData> players;
     Await([&] { return !players->Value().empty(); });
-    EXPECT_EQ(players->Value().at(login.PlayerId).extraPayload.avatarUrl, "falcon");
+    // The picture is the one that the back-end keeps, none for a new player, whatever the client's properties say.
+    EXPECT_EQ(players->Value().at(login.PlayerId).extraPayload.avatarUrl, "");
 
     // The first garage is that of the start-up, which may not have come yet.
     for (int visit = 0; visit < 2; ++visit) Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);

@@ -20,7 +20,7 @@ using namespace testing;
 using enum NetworkPrecision;
 
 /// The size of each standard record with empty texts and lists, by id.
-constexpr size_t SmallestSizes[] = {6, 2, 7, 1, 16, 4,  3, 1, 3,  4, 6, 2, 2, 1, 15, 74, 2, 4, 12, 2, 4, 2, 16, 2,
+constexpr size_t SmallestSizes[] = {6, 2, 7, 1, 16, 4,  3, 1, 3,  4, 6, 2, 2, 1, 15, 74, 2, 4, 14, 2, 4, 2, 18, 2,
                                     2, 2, 6, 2, 8,  6,  8, 6, 2,  3, 7, 4, 4, 8, 2,  4,  2, 0, 6,  2, 0, 2, 5,  8,
                                     6, 9, 1, 5, 0,  2,  5, 5, 14, 2, 0, 1, 8, 3, 2,  1,  2, 2, 2,  4, 6, 3, 6,  1027,
                                     2, 1, 2, 7, 5,  18, 2, 1, 2,  2, 2, 3, 2, 4, 4,  1,  5, 3, 8,  0, 8, 3, 2};
@@ -69,7 +69,7 @@ TEST(RecordWire, StandardRecordsFollowTheRules) {
     ExpectForm(MakeClientReadyForStreamingRpc{true, {1, 2, -2}}, "01000000 0000803f 00000040 000000c0");
     ExpectForm(DisConnectedCauseRpc{"é"}, "0200 c3a9");
     ExpectForm(GetNetworkStateResponseRpc{-1, 2, 3, 256}, "ffff 0200 0300 0001");
-    ExpectForm(StartGameResponseRpc{"g", "i", 7777, "m", "e"}, "0100 67 0100 69 611e0000 0100 6d 0100 65");
+    ExpectForm(StartGameResponseRpc{"g", "i", 7777, "m", "e", "s"}, "0100 67 0100 69 611e0000 0100 6d 0100 65 0100 73");
     ExpectForm(RoomJoinFailedResponseRpc{true, RoomJoinResponseCode::RoomFull}, "01000000 01");
     ExpectForm(UpdateAllocatedSlotsRpc{{2, 5, 9}}, "03 02 05 09");
     ExpectForm(UpdateAllocatedSlotsRpc{}, "00");
@@ -85,7 +85,7 @@ TEST(RecordWire, StandardRecordsFollowTheRules) {
 }
 
 TEST(RecordWire, NoRecordLacksAField) {
-    ASSERT_EQ(AllRecordTypes().size(), 117);
+    ASSERT_EQ(AllRecordTypes().size(), 118);
     const std::string zeros(2000, '\0');
     for (size_t index = 0; index < std::size(SmallestSizes); ++index) {
         const RecordType& type = AllRecordTypes()[index];
@@ -125,6 +125,7 @@ TEST(RecordWire, PlainRecordsHaveTheirOwnForms) {
     ExpectForm(CustomRoomRpc{RpcTarget::Player, 9, 2, 5, 3, {7}}, "07 09 02 05 03 0100 07");
     ExpectForm(CustomNetworkObjectRpc{RpcTarget::Others, 9, 2, 5, 3, {7, 0, 0, 0}}, "01 02 0500 03 0400 07000000");
     ExpectForm(CustomNetworkObjectRpc{RpcTarget::Player, 9, 2, 5, 3, {}}, "07 09 02 0500 03 0000");
+    ExpectForm(LicenseShownRpc{4, true, 1200}, "04 01 b0040000");
     ExpectBytes(FrameOf(RepairCameraRpc{6}, 258), "02 02010000 4a 0100 06");
 }
 

@@ -53,6 +53,8 @@ TEST_F(BackendAnalyticsTest, TheGameStartGoesOutWithTheKeyAndLaterEventsCarryThe
     // Sent before the sign-in, so it names no player and has the still empty stored id.
     EXPECT_FALSE(starts[0].hasPlayer);
     EXPECT_EQ(starts[0].payload["player_id"], "");
+    // A fresh install is a new player's from its first event on.
+    EXPECT_EQ(starts[0].payload["player_type"], "new");
 
     const std::vector<Recorded> drifts = Telemetry("drift_end");
     ASSERT_EQ(drifts.size(), 1u);
@@ -68,9 +70,12 @@ TEST_F(BackendAnalyticsTest, TheGameStartGoesOutWithTheKeyAndLaterEventsCarryThe
 
 TEST_F(BackendAnalyticsTest, EventsKeptWhileTheBackEndIsDownSurviveARestartAndGoOutOnceAtTheGarage) {
     SignIn();
+    const LogCapture offline;
     Disconnect();
     for (const int lap : {1, 2, 3}) Asset<AnalyticsLogEvent>()->Log("lap_done", {{"lap", lap}, {"time", 61.5}});
     WaitUntil([] { return Preferences::HasKey("FAILED_TELEMETRY_EVENT_2"); });
+    // Being offline is no error of the game's.
+    EXPECT_EQ(offline.Errors(), std::vector<std::string>());
     Reconnect();
 
     const LogCapture log;

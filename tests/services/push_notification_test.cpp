@@ -16,7 +16,7 @@ TEST_F(PushNotificationTest, TheTokenIsRegisteredWithTheBackEndAndKeptOutOfTheLo
     const LogCapture log;
     Heard<std::string> tokens{*Asset(Events::PushTokenReceived)};
     SignIn();
-    WaitUntil([&] { return log.Contains("Android Push Notification Success : "); });
+    WaitUntil([&] { return log.Contains("Push Notification Success : "); });
     ASSERT_FALSE(tokens.empty());
     const std::string token = tokens.front();
 
@@ -31,6 +31,8 @@ TEST_F(PushNotificationTest, TheTokenIsRegisteredWithTheBackEndAndKeptOutOfTheLo
     EXPECT_TRUE(log.Contains("SubscribeAsync completed"));
     EXPECT_TRUE(log.Contains("RequestPermissionAsync completed"));
     EXPECT_FALSE(log.Contains(token));
+    // The game runs on a desktop here, which is no Android phone.
+    EXPECT_FALSE(log.Contains("Android"));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ ChatPeer::ChatPeer(TestServices& services, std::string deviceId)
 }
 
 void ChatPeer::Connect() {
-    client->ConnectWithSessionTicket(player.login.SessionTicket, {Id(), "Claimed name"}, this);
+    client->ConnectWithSessionTicket(player.login.SessionTicket, {Id(), "Claimed name", claimedPayload}, this);
 }
 
 bool ChatPeer::Hears(const std::string& start) {
@@ -53,6 +53,7 @@ void ChatPeer::OnPrivateMessage(const Chat::OnPrivateTextMessage& message) {
 
 void ChatPeer::OnChannelTextMessage(const std::string& channel, const Chat::OnChannelTextMessage& message) {
     heard.push_back(channel + ": " + message.messageContent);
+    lastSenderPayload = message.senderExtraPayload;
 }
 
 void ChatPeer::OnPartyUpdate() {

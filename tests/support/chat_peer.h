@@ -32,6 +32,10 @@ public:
     std::deque<std::string> heard;
     /// Of the last private message heard.
     std::string lastSenderName;
+    /// The sender's payload, of the last channel line heard.
+    std::string lastSenderPayload;
+    /// What `Connect` sends as the player's payload.
+    std::string claimedPayload;
 
 private:
     void OnConnected() override { heard.push_back("connected"); }

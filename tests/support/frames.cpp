@@ -43,6 +43,15 @@ std::vector<std::string> LogCapture::Exceptions() const {
     return exceptions;
 }
 
+std::vector<std::string> LogCapture::Errors() const {
+    std::lock_guard lock(m_Mutex);
+    std::vector<std::string> errors;
+    for (const LogLine& line : m_Lines) {
+        if (line.type == LogType::Error) errors.push_back(line.text);
+    }
+    return errors;
+}
+
 TemporaryFolder::TemporaryFolder() {
     std::string pattern = std::filesystem::temp_directory_path() / "velkor-test-XXXXXX";
     if (!mkdtemp(pattern.data())) throw std::runtime_error("Cannot make a folder like " + pattern);

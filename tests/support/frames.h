@@ -27,6 +27,8 @@ public:
     int Count(std::string_view text) const;
     bool Contains(std::string_view text) const { return Count(text) > 0; }
     std::vector<std::string> Exceptions() const;
+    /// The lines logged at error level.
+    std::vector<std::string> Errors() const;
 
 private:
     mutable std::mutex m_Mutex;

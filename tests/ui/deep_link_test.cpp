@@ -1,3 +1,4 @@
+#include "economy/data/season_pass_data.h"
 #include "platform/phone/device.h"
 #include "support/game_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
@@ -56,6 +57,20 @@ TEST_F(DeepLinkTest, ATabThatTheStoreDoesNotHaveOpensItsFirstTab) {
     EXPECT_EQ(ViewManagerOf(ViewLayer::Main)->GetView<ShopView>()->tabGroupHandler->SelectedIndex(), ShopTab::Keys);
     EXPECT_TRUE(log.Contains("The store has no tab \"99\""));
     EXPECT_TRUE(log.Contains("The store has no tab \"x\""));
+}
+
+TEST_F(DeepLinkTest, TheSeasonsPassAndTheWheelCanBeLinkedWhileTheStoreHasThem) {
+    options.link = "velkor://open?ShopRemoteRedirectAction/3";
+    Play("include steps/sign_in.scenario\nwait view ShopView\nwait gone SceneLoaderView");
+    ASSERT_TRUE(Asset<SeasonPassData>()->Value().seasonGameConfig.isSeasonStarted);
+    EXPECT_EQ(ViewManagerOf(ViewLayer::Main)->GetView<ShopView>()->tabGroupHandler->SelectedIndex(),
+              ShopTab::SeasonPass);
+
+    options.link = "velkor://open?ShopRemoteRedirectAction/4";
+    Restart();
+    Play("wait view ShopView\nwait gone SceneLoaderView");
+    EXPECT_EQ(ViewManagerOf(ViewLayer::Main)->GetView<ShopView>()->tabGroupHandler->SelectedIndex(),
+              ShopTab::SpinWheel);
 }
 
 }  // namespace

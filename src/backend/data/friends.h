@@ -25,6 +25,11 @@ BOOST_DESCRIBE_ENUM(PlayerStatus, Offline, Online, InGame)
 
 enum class PlayerRelationType { None = 0, RecentPlay = 1 };
 
+namespace Constant {
+/// The name of a friend whose account has none; screens show such a player as a guest.
+inline constexpr const char* NamelessFriend = "Player Name Not Found";
+}  // namespace Constant
+
 struct FriendProfile {
     std::string friendBackendId;
     std::string friendName;

@@ -60,7 +60,7 @@ std::vector<FriendProfile> ReadFriends(const std::vector<FriendInfo>& entries, F
         const FriendProfile* known = listed.GetFriendProfileByBackendId(entry.PlayerId);
         FriendProfile& card = cards.emplace_back(known ? *known : FriendProfile());
         FillCard(card, *entry.Profile);
-        card.friendName = IsBlank(entry.DisplayName) ? "Player Name Not Found" : entry.DisplayName;
+        card.friendName = IsBlank(entry.DisplayName) ? Constant::NamelessFriend : entry.DisplayName;
         card.friendType = *type;
     }
     return cards;

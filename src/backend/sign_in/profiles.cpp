@@ -1,13 +1,18 @@
 #include "backend/sign_in/profiles.h"
 
+#include "backend/data/backend_events.h"
 #include "backend/data/linked_accounts.h"
 #include "backend/services/login_service.h"
 #include "backend/sign_in/device_info.h"
 #include "backend/sign_in/norv_open_id_manager.h"
+#include "platform/backend_client/records.h"
 #include "platform/base/files.h"
 #include "platform/base/preferences.h"
 #include "platform/base/random.h"
+#include "platform/base/text.h"
 #include "platform/phone/store_account.h"
+#include "social/data/profile_events.h"
+#include "ui/data/message_data.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -112,6 +117,7 @@ std::string GameCenterSignIn::GetProfileUserName() const {
 void Email::Initialize(Ref<LoginService> loginService) {
     Profile::Initialize(loginService);
     Asset<BackendLoginWithEmailEvent>()->AddListener(this, &Email::OnEmailRequest);
+    Asset<BackendLoginScriptableEvent>()->AddListener(this, &Email::OnBackendLogin);
 }
 
 void Email::Login(Action<bool> onLogin) {
@@ -142,23 +148,38 @@ void Email::OnEmailRequest(const EmailRequest& request) {
         accounts->ResetPasswordOnEmail(reset->email, reset->verificationCode, reset->password, reset->requestResponse);
     } else if (const auto* joining = std::get_if<RegisterWithEmailRequest>(&request)) {
         accounts->RegisterUserWithEmail(joining->firstName, joining->lastName, joining->email, joining->password,
-                                        joining->verificationCode, KeepAddress(*joining));
+                                        joining->verificationCode, KeepAddress(*joining, joining->firstName));
     } else {
         const auto& login = std::get<LoginWithEmailRequest>(request);
         accounts->LoginWithEmail(login.email, login.password, KeepAddress(login));
     }
 }
 
-AccountAction Email::KeepAddress(const LoginWithEmailRequest& request) {
+AccountAction Email::KeepAddress(const LoginWithEmailRequest& request, std::string chosenName) {
     m_Email = request.email;
-    return {this,
-            [this, email = request.email, respond = request.requestResponse](bool success, const std::string& message) {
+    return {this, [this, email = request.email, chosenName = std::move(chosenName), respond = request.requestResponse](
+                      bool success, const std::string& message) {
                 if (success) {
                     m_ProfileId = message;
+                    m_ChosenName = Trim(chosenName);
                     Preferences::SetString(EmailKey, email);
                 }
                 respond(success, message);
             }};
+}
+
+void Email::OnBackendLogin(const LoginResult& login) {
+    if (m_ChosenName.empty()) return;
+    const std::string name = std::exchange(m_ChosenName, {});
+    // An account that has a name already, as one linked to a named player, keeps it.
+    if (login.Profile && !IsBlank(login.Profile->DisplayName)) return;
+    Asset<UpdatePlayerNameResponseEvent>()->AddListener(this, &Email::OnChosenNameAnswered);
+    Asset(Events::RequestToUpdatePlayerName)->Raise(name);
+}
+
+void Email::OnChosenNameAnswered(const UpdatePlayerNameResponseArgs& answer) {
+    Asset<UpdatePlayerNameResponseEvent>()->RemoveListener(this, &Email::OnChosenNameAnswered);
+    if (!answer.isSuccess) Asset<ShowToastMessageEvent>()->Raise({answer.message, MessageType::Warning});
 }
 
 void AppleSignIn::LoginToBackend() {

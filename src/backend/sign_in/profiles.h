@@ -4,9 +4,14 @@
 
 #include "backend/data/account_events.h"
 
+namespace NORV {
+struct LoginResult;
+}  // namespace NORV
+
 namespace NORV::Velkor {
 
 class LoginService;
+struct UpdatePlayerNameResponseArgs;
 
 class Profile : public Owner {
 public:
@@ -81,10 +86,16 @@ public:
 
 private:
     void OnEmailRequest(const EmailRequest& request);
-    /// Remembers the address once the account service has issued a token for it.
-    AccountAction KeepAddress(const LoginWithEmailRequest& request);
+    /// Remembers the address once the account service has issued a token for it, and a new account's name.
+    AccountAction KeepAddress(const LoginWithEmailRequest& request, std::string chosenName = {});
+    /// A new account takes the name chosen at sign-up at its first sign-in, through the same rename as any other.
+    void OnBackendLogin(const LoginResult& login);
+    /// A name that the back-end refused, as one already taken, is not given silently: the player is told why.
+    void OnChosenNameAnswered(const UpdatePlayerNameResponseArgs& answer);
 
     std::string m_Email;
+    /// Chosen at sign-up; waits for the back-end account that the sign-in makes.
+    std::string m_ChosenName;
 };
 
 /// Android phones do not offer it, so its `Login` fails here.

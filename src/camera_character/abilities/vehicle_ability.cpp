@@ -84,14 +84,26 @@ bool VehicleAbility::ValidateObject(SceneObject& object) {
     return bool(m_VehicleSource);
 }
 
-bool VehicleAbility::FindVehicle() {
+bool VehicleAbility::FindVehicle(bool isOwnCarOnly) {
     std::array<RayHit, 10> buffer;
     const size_t count =
         Physics::SphereCastAll(Object().Position(), detectRadius, Object().Forward(), 0, buffer, {detectLayers});
-    return std::ranges::any_of(std::span(buffer).first(count), [this](const RayHit& hit) {
+    // The nearest car is taken; a driver passes over another's parked beside his own, as a stopped drifter's beside
+    // the officer's.
+    Ref<IVehicleSource> nearest;
+    float nearestDistance = 0;
+    for (const RayHit& hit : std::span(buffer).first(count)) {
         SceneObject& object = hit.collider->Object();
-        return object.Name().find("EXT_Collider") != std::string::npos && ValidateObject(object);
-    });
+        if (object.Name().find("EXT_Collider") == std::string::npos || !ValidateObject(object)) continue;
+        if (isOwnCarOnly && !Car().IsMine()) continue;
+        const float distance = Distance(Object().Position(), Car().Object().Position());
+        if (!nearest || distance < nearestDistance) {
+            nearest = m_VehicleSource;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest) m_VehicleSource = nearest;
+    return bool(nearest);
 }
 
 std::vector<Ref<MoveTowardsLocation>> VehicleAbility::GetMoveTowardsLocations() {

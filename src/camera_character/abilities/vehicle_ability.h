@@ -45,8 +45,8 @@ protected:
     bool IsInArrest() const;
     /// Logs the refusal.
     bool RefusesInTheAir() const;
-    /// Makes the car within reach the vehicle source.
-    bool FindVehicle();
+    /// Makes the nearest car within reach, or the nearest of the player's own, the vehicle source.
+    bool FindVehicle(bool isOwnCarOnly);
     Ref<MoveTowardsLocation> GetValidStartLocation() const;
     bool IsPutAwayInVehicle(const Ability& other) const;
     bool IsUpright() const;

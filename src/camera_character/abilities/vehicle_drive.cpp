@@ -48,7 +48,7 @@ bool VehicleDrive::CanStartAbility() {
         Log::Error("Could not start vehicle drive in arrest state.");
         return false;
     }
-    return !RefusesInTheAir() && FindVehicle() && Car().IsMine() && GetValidStartLocation();
+    return !RefusesInTheAir() && FindVehicle(true) && GetValidStartLocation();
 }
 
 bool VehicleDrive::ShouldStopActiveAbility(const Ability& active) const {

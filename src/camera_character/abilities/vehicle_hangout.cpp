@@ -56,7 +56,8 @@ bool VehicleHangout::CanStartAbility() {
         Log::Error("Could not start vehicle drive in arrest state.");
         return false;
     }
-    return FindVehicle() && MayRideInThisCar() && !RefusesInTheAir() && GetValidStartLocation() && ChooseSeat(false);
+    return FindVehicle(false) && MayRideInThisCar() && !RefusesInTheAir() && GetValidStartLocation() &&
+           ChooseSeat(false);
 }
 
 bool VehicleHangout::MayRideInThisCar() const {

@@ -6,6 +6,8 @@
 #include "car/garage/data/car_events.h"
 #include "gameplay/missions/data/challenge_events.h"
 #include "platform/input/input.h"
+#include "platform/localization/localization.h"
+#include "platform/render/window.h"
 #include "platform/tween/tween.h"
 
 namespace NORV::Velkor {
@@ -97,6 +99,32 @@ void CameraRigFreeLookOrbitGarage::SetCameraFov(Ref<CarSegment> segment) {
 void CameraRigFreeLookOrbitGarage::OnLobbyCamera(bool isShown) {
     GetFreeLookCamera().SetEnabled(isShown);
     SetEnabled(isShown);
+}
+
+ShowroomShot ShowroomFraming::Blend(const ShowroomShot& narrow, const ShowroomShot& wide, float aspect) {
+    const float share = Clamp01((aspect - NarrowAspect) / (WideAspect - NarrowAspect));
+    return {.distance = Lerp(narrow.distance, wide.distance, share),
+            .screenOffset = Lerp(narrow.screenOffset, wide.screenOffset, share),
+            .rtlScreenOffset = Lerp(narrow.rtlScreenOffset, wide.rtlScreenOffset, share)};
+}
+
+void ShowroomFraming::OnFrame() {
+    const float aspect = Screen::Height() > 0 ? float(Screen::Width()) / float(Screen::Height()) : NarrowAspect;
+    const ShowroomShot shot = Blend(narrow, wide, aspect);
+    const Vector2 offset = Localization::IsRightToLeft() ? shot.rtlScreenOffset : shot.screenOffset;
+    if (const Ref<VirtualCamera> camera = GetComponent<VirtualCamera>()) {
+        if (camera->composer) camera->composer->screenOffset = offset;
+        return;
+    }
+    FreeLookCamera& rig = *GetComponent<FreeLookCamera>();
+    // The radii that the rig was built with, taken once.
+    if (m_Radii.front() == 0) {
+        for (int orbit = 0; orbit < FreeLookCamera::OrbitCount; ++orbit) m_Radii[orbit] = rig.orbits[orbit].radius;
+    }
+    for (int orbit = 0; orbit < FreeLookCamera::OrbitCount; ++orbit) {
+        rig.orbits[orbit].radius = m_Radii[orbit] * shot.distance;
+        rig.rigs[orbit].composer.screenOffset = offset;
+    }
 }
 
 }  // namespace NORV::Velkor

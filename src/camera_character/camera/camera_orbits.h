@@ -62,4 +62,35 @@ private:
     void OnLobbyCamera(bool isShown);
 };
 
+/// How far a showroom orbit stands and where on the screen it puts the car, for one shape of screen.
+struct ShowroomShot {
+    /// As a multiple of the orbits' own radii; a camera that is no orbit keeps its distance.
+    float distance = 1;
+    /// Where the car's middle appears (see Composer), on a screen that reads left to right, and on one that reads
+    /// right to left: the panels beside the car swap sides, but the car and the character beside it do not.
+    Vector2 screenOffset;
+    Vector2 rtlScreenOffset;
+};
+
+/// Keeps the car on show, and the character beside it, in the part of the screen that the garage's panels leave
+/// free. The panels keep their size at the screen's sides, so a wider screen leaves more of its middle free: `narrow`
+/// holds for screens of 16:9 and narrower, which see the picture of one of 16:9, `wide` for 21:9 and wider, and the
+/// shapes between take a share of each. On a free-look rig or on a virtual camera with a composer.
+class ShowroomFraming : public Component {
+public:
+    static constexpr float NarrowAspect = 16.f / 9, WideAspect = 21.f / 9;
+
+    ShowroomShot narrow;
+    ShowroomShot wide;
+
+    /// The shot for a screen of that shape, blended between the two.
+    static ShowroomShot Blend(const ShowroomShot& narrow, const ShowroomShot& wide, float aspect);
+
+protected:
+    void OnFrame() override;
+
+private:
+    std::array<float, FreeLookCamera::OrbitCount> m_Radii{};
+};
+
 }  // namespace NORV::Velkor

@@ -22,7 +22,7 @@ void CarBodyDamage::Damage(float impulse, Vector3 worldPoint) {
     if (!m_Executing.IsRunning()) m_CarProperties->Part<CarDamageController>()->carDamagedAction();
     Enqueue(request);
     Remember(request);
-    onDamage(static_cast<uint8_t>(request.Impulse), request.LocalContactPoint);
+    onDamage(request.Impulse, request.LocalContactPoint);
 }
 
 void CarBodyDamage::AddAppliedMeshDamageRequest(DamageMeshRequest request) {

@@ -26,8 +26,9 @@ public:
     DeformationSettings deformation;
     bool enableBodyDent = true;
     CarBodyDent carBodyDent;
-    /// For each hit on the player's own car, for the other players: its impulse and its point in the car's space.
-    Multicast<uint8_t, Vector3> onDamage;
+    /// For each hit on the player's own car, for the other players: its impulse (at most `MaxImpulse`) and its point in
+    /// the car's space.
+    Multicast<float, Vector3> onDamage;
 
     void Initialize(CarProperties& hub) override;
     void Damage(float impulse, Vector3 worldPoint) override;

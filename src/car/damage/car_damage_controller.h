@@ -48,6 +48,9 @@ public:
     void Repair();
 
     void OnContactBegin(const Contact& contact) override;
+    void OnContactStay(const Contact& contact) override {
+        if (Hub().IsMine()) Hub().onContactStay(contact);
+    }
     void OnContactEnd(const Contact& contact) override { Hub().onContactEnd(contact); }
     void OnTriggerEnter(Collider& other) override { Hub().onTriggerEnter(other); }
     void OnTriggerExit(Collider& other) override { Hub().onTriggerExit(other); }

@@ -95,6 +95,14 @@ void CarBehaviourController::OnCreate() {
     m_CarBehaviour = m_CarBehaviourType->carBehaviour();
 }
 
+void CarBehaviourController::ChangeCarBehaviour(const Ref<CarBehaviourType>& type) {
+    if (!type || type == m_CarBehaviourType) return;
+    if (m_IsInitialized) m_CarBehaviour->OnDisabled();
+    m_CarBehaviourType = type;
+    m_CarBehaviour = type->carBehaviour();
+    if (m_IsInitialized) m_CarBehaviour->Initialize(*this, *m_CarBehaviourType);
+}
+
 void CarBehaviourController::OnStart() {
     m_CarBehaviour->Initialize(*this, *m_CarBehaviourType);
     m_IsInitialized = true;

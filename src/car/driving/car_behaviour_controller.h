@@ -75,6 +75,8 @@ class CarBehaviourController : public Component, public CarComponent {
 public:
     const std::string& CarBehaviourName() const { return m_CarBehaviourType->behaviourName; }
     CarBehaviourType& GetCarBehaviourType() const { return *m_CarBehaviourType; }
+    /// Drives in that mode from now on, starting it afresh from the car's figures.
+    void ChangeCarBehaviour(const Ref<CarBehaviourType>& type);
 
     /// Null when the car's mode has settings of another class.
     template <class Settings>

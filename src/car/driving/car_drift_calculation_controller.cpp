@@ -168,7 +168,8 @@ void CarDriftCalculationController::CancelDrift() {
     DriftData& data = m_DriftData->Value();
     data.driftPoints -= data.driftSessionPoints;
     data.driftPointsForRisk -= data.driftSessionPoints;
-    m_SuccessfulDriftPoints.push_back(data.driftSessionPoints);
+    // A cancelled drift is not kept: it never reaches the stored list, so neither the best drift nor the
+    // leaderboards count it.
     Asset(Events::DriftCanceled)->Raise();
     ResetValues();
 }
@@ -208,8 +209,9 @@ void CarDriftCalculationController::UpdateDriftStatistics() {
     m_DriftData->Value().lastUpdatedSuccessfulDriftPoint = static_cast<uint32_t>(m_BestDriftPoints);
 }
 
+/// A knock with no drift running has nothing to take back, and blocks no drift to come.
 void CarDriftCalculationController::OnPlayerCollision(VehicleController& vehicle, const Contact&) {
-    if (&vehicle == Hub().carController.Get()) CancelDrift();
+    if (m_IsDrifting && &vehicle == Hub().carController.Get()) CancelDrift();
 }
 
 void CarDriftCalculationController::OnVehicleEnableDisable(bool isEnabled) {

@@ -41,7 +41,8 @@ private:
 DECLARE_JSON(DriftCalculationConfiguration);
 
 /// On the player's car: scores its drifts into DriftData. A drift is lost, with its points kept, when the car has run
-/// straight for a while; it is cancelled, with its points taken back, by a crash, sand or slowing down.
+/// straight for a while; it is cancelled, with its points taken back and counted nowhere as kept, by a crash, sand or
+/// slowing down.
 class CarDriftCalculationController : public Component, public CarComponent {
 public:
     bool IsDrifting() const { return m_IsDrifting; }

@@ -69,8 +69,12 @@ std::string ServerChannel::UnSubscribe(NetworkUser& user) {
 void ServerChannel::OnChannelMessage(ClientId sender, ChannelMessageType type, BufferReader& reader) {
     if (type != SendTextMessageInChannel::Type) ThrowOutOfRange("channel message for the server", type);
     // The sender need not be a subscriber: announcements come from anywhere in the game.
-    if (const Ref<NetworkUser> user = UserOf(sender))
-        OnSendTextMessageInChannel(*user, Decode<SendTextMessageInChannel>(reader).message);
+    const Ref<NetworkUser> user = UserOf(sender);
+    if (!user) return;
+    const std::string said = Decode<SendTextMessageInChannel>(reader).message;
+    // Whatever kind of line it is: a banned player has nothing to say in public.
+    if (user->isChatBanned) return Log::Info("A line of {} in {} is refused: banned from chat", user->userId, Name());
+    OnSendTextMessageInChannel(*user, said);
 }
 
 void ServerChannel::OnSendTextMessageInChannel(const NetworkUser& sender, const std::string& said) {

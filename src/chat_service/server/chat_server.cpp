@@ -110,9 +110,25 @@ void ChatServer::OnTicketVerified(ClientId client, ConnectionRequest request, co
         Log::Error(WrongTicket);
         return Network().DisconnectClient(client, WrongTicket);
     }
-    Log::Info("Connection Approved : " + user->userId);
     request.user = {user->userId, user->userName, request.user.extraPayload};
-    if (Network().Approve(client)) Sibling<NetworkUserManager>().AddOrUpdateUser(client, request);
+    const auto onPayload = [this, client, request](const std::string* payload) {
+        ConnectionRequest vouched = request;
+        // What the back-end cannot vouch for, nobody is shown.
+        vouched.user.extraPayload = payload ? *payload : "";
+        // The bans are known before the first message can come.
+        const auto onBans = [this, client, vouched](const std::set<std::string>* banned,
+                                                    const std::vector<std::string>&) {
+            // Should the back-end fail to answer, the next review of bans catches up.
+            Admit(client, vouched, banned && banned->contains(vouched.user.userId));
+        };
+        Sibling<BackendServerManager>().FindChatBans({vouched.user.userId}, {this, onBans});
+    };
+    Sibling<BackendServerManager>().VouchForPayload(user->userId, request.user.extraPayload, {this, onPayload});
+}
+
+void ChatServer::Admit(ClientId client, const ConnectionRequest& request, bool isChatBanned) {
+    Log::Info("Connection Approved : " + request.user.userId);
+    if (Network().Approve(client)) Sibling<NetworkUserManager>().AddOrUpdateUser(client, request, isChatBanned);
 }
 
 void BackendServerManager::OnCreate() {
@@ -214,6 +230,81 @@ void BackendServerManager::FindDisplayName(const std::string& playerId, Action<c
     BackendClient::Instance().Send(GetProfileRequest{playerId},
                                    {this, [answer](const PlayerProfile& profile) { answer(&profile.DisplayName); }},
                                    {this, onError});
+}
+
+void BackendServerManager::VouchForPayload(const std::string& playerId, const std::string& sent,
+                                           Action<const std::string*> answer) {
+    const auto onResult = [answer, sent](const PlayerProfile& profile) {
+        // The public profile is kept as the tag "ProfileData={...}"; a player without one shows the default profile.
+        constexpr std::string_view TagKey = "ProfileData";
+        Json tag = Json::object();
+        for (const std::string& kept : profile.Tags) {
+            const size_t brace = kept.find('{');
+            if (!kept.starts_with(TagKey) || brace == std::string::npos) continue;
+            tag = Json::parse(std::string_view(kept).substr(brace), nullptr, false);
+            if (!tag.is_object()) tag = Json::object();
+            break;
+        }
+        Json payload = Json::parse(sent, nullptr, false);
+        if (!payload.is_object()) payload = Json::object();
+        payload["avatarUrl"] = profile.AvatarUrl;
+        payload["playerTagData"] = std::move(tag);
+        const std::string vouched = payload.dump();
+        answer(&vouched);
+    };
+    const auto onError = [answer](const BackendError& error) {
+        Log::Error("A player's profile cannot be read: " + error.Message);
+        answer(nullptr);
+    };
+    BackendClient::Instance().Send(GetProfileRequest{playerId}, {this, onResult}, {this, onError});
+}
+
+void BackendServerManager::FindChatBans(std::vector<std::string> playerIds,
+                                        Action<const std::set<std::string>*, const std::vector<std::string>&> answer) {
+    constexpr size_t MostPerCall = 500;
+    for (size_t first = 0; first < playerIds.size(); first += MostPerCall) {
+        std::vector<std::string> batch(playerIds.begin() + first,
+                                       playerIds.begin() + std::min(playerIds.size(), first + MostPerCall));
+        const auto onResult = [answer, batch](const ModuleBansResult& result) {
+            std::set<std::string> banned;
+            for (const auto& [id, types] : result.Bans) {
+                if (std::ranges::count(types, std::string("ChatBan")) > 0) banned.insert(id);
+            }
+            answer(&banned, batch);
+        };
+        const auto onError = [answer, batch](const BackendError& error) {
+            Log::Error("The bans cannot be read: " + error.Message);
+            answer(nullptr, batch);
+        };
+        BackendClient::Instance().Send(GetModuleBansRequest{batch}, {this, onResult}, {this, onError});
+    }
+}
+
+void BackendServerManager::ReportParty(const std::string& partyId, std::vector<std::string> members) {
+    const auto [report, isNew] = m_PartyReports.try_emplace(partyId, std::move(members));
+    if (!isNew) {
+        report->second = std::move(members);
+        return;
+    }
+    SendPartyReport(partyId);
+}
+
+void BackendServerManager::SendPartyReport(const std::string& partyId) {
+    const auto report = m_PartyReports.find(partyId);
+    if (report == m_PartyReports.end()) return;
+    if (!report->second) {
+        m_PartyReports.erase(report);
+        return;
+    }
+    std::vector<std::string> members = std::move(*report->second);
+    report->second.reset();
+    const auto next = [this, partyId] { SendPartyReport(partyId); };
+    BackendClient::Instance().Send(SetPartyMembersRequest{partyId, std::move(members)},
+                                   {this, [next](const EmptyResult&) { next(); }},
+                                   {this, [next](const BackendError& error) {
+                                        Log::Error("The party cannot be reported: " + error.Message);
+                                        next();
+                                    }});
 }
 
 void AverageFps::OnFrame() {

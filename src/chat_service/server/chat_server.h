@@ -35,6 +35,7 @@ private:
     void InitServer();
     bool VerifyVersionAndSecret(const ConnectionRequest& request) const;
     void OnTicketVerified(ClientId client, ConnectionRequest request, const ChatUser* user);
+    void Admit(ClientId client, const ConnectionRequest& request, bool isChatBanned);
 
     ChatServerSettings m_Settings;
     bool m_HasFailed = false;
@@ -54,6 +55,16 @@ public:
     void FindPlayer(const std::string& playerId, Action<bool> answer);
     /// The player's display name by the back-end; null when it cannot be had.
     void FindDisplayName(const std::string& playerId, Action<const std::string*> answer);
+    /// The player's payload as the others see it: what the client sent, with the picture and the public profile
+    /// (level, ranks, worn looks) that the back-end holds in place of its own; null when the back-end cannot be asked.
+    void VouchForPayload(const std::string& playerId, const std::string& sent, Action<const std::string*> answer);
+    /// Which of those players the back-end has banned from chat now, with the ids asked about; null when it cannot
+    /// be asked.
+    void FindChatBans(std::vector<std::string> playerIds,
+                      Action<const std::set<std::string>*, const std::vector<std::string>&> answer);
+    /// Tells the back-end who is in the party now, for the voice relay; an empty list ends it. Reports of one party
+    /// go one at a time, in order, the latest replacing any that waits.
+    void ReportParty(const std::string& partyId, std::vector<std::string> members);
 
     /// A text for the public channels with the title's listed words masked. A line whose JSON holds a "message" has
     /// only that masked; any other is masked whole. The lists are the title data "BadWordsData", read at start.
@@ -68,12 +79,15 @@ private:
     void WriteTitleEvent(Json body);
 
     void ReadBadWords();
+    void SendPartyReport(const std::string& partyId);
 
     ChatServerSettings m_Settings;
     std::optional<Log::Sink> m_LogListener;
     /// The English, the Arabic, then the emoji list.
     std::vector<std::vector<std::string>> m_BadWords;
     double m_LastEventTime = -Infinity;
+    /// For each party whose report is under way, the one that is to follow it, if any.
+    std::map<std::string, std::optional<std::vector<std::string>>> m_PartyReports;
 };
 
 class AverageFps final : public Component {

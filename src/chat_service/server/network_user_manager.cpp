@@ -27,6 +27,24 @@ void NetworkUserManager::OnCreate() {
     Network().onClientDisconnected.Add(this, &NetworkUserManager::OnClientDisconnect);
 }
 
+void NetworkUserManager::OnStart() {
+    CallAfter(banReviewSeconds, {this, &NetworkUserManager::ReviewBans}, TimeKind::Real);
+}
+
+void NetworkUserManager::ReviewBans() {
+    CallAfter(banReviewSeconds, {this, &NetworkUserManager::ReviewBans}, TimeKind::Real);
+    std::vector<std::string> ids;
+    for (const auto& [id, user] : m_NetworkUsers) ids.push_back(id);
+    const auto onBans = [this](const std::set<std::string>* banned, const std::vector<std::string>& asked) {
+        if (!banned) return;
+        for (const std::string& id : asked) {
+            if (const auto found = m_NetworkUsers.find(id); found != m_NetworkUsers.end())
+                found->second.isChatBanned = banned->contains(id);
+        }
+    };
+    if (const auto backend = GetComponentInParent<BackendServerManager>()) backend->FindChatBans(ids, {this, onBans});
+}
+
 Ref<NetworkUser> NetworkUserManager::GetNetworkUserFromUserId(const std::string& userId) const {
     const auto found = m_NetworkUsers.find(userId);
     return found == m_NetworkUsers.end() ? nullptr : m_Clients.at(found->second.clientId);
@@ -37,7 +55,7 @@ Ref<NetworkUser> NetworkUserManager::GetNetworkUserFromClientId(ClientId client)
     return found == m_Clients.end() ? nullptr : found->second;
 }
 
-void NetworkUserManager::AddOrUpdateUser(ClientId client, const ConnectionRequest& request) {
+void NetworkUserManager::AddOrUpdateUser(ClientId client, const ConnectionRequest& request, bool isChatBanned) {
     if (const Ref<NetworkUser> older = GetNetworkUserFromUserId(request.user.userId)) {
         Network().DisconnectClient(older->clientId, ResumedElsewhereReason);
         OnClientDisconnect(older->clientId);
@@ -45,6 +63,7 @@ void NetworkUserManager::AddOrUpdateUser(ClientId client, const ConnectionReques
     NetworkUser& user = m_NetworkUsers[request.user.userId];
     static_cast<ChatUser&>(user) = request.user;
     user.clientId = client;
+    user.isChatBanned = isChatBanned;
     m_Clients[client] = &user;
 
     Attempt([&] { UpdateUserStatus(user, {request.statusCode, request.statusMessage}); });
@@ -94,8 +113,12 @@ void NetworkUserManager::UpdateUserData(NetworkUser& user, const UpdateUserDataR
         return Sibling<BackendServerManager>().FindDisplayName(user.userId, {this, onName});
     }
     if (request.updateUserDataRequestType != UpdateUserDataRequestType::UpdateExtraPayload) return;
-    user.extraPayload = request.extraPayload;
-    AnnounceUserData(user);
+    const auto onPayload = [this, user = Ref<NetworkUser>(&user)](const std::string* payload) {
+        if (!user || !payload || *payload == user->extraPayload) return;
+        user->extraPayload = *payload;
+        AnnounceUserData(*user);
+    };
+    Sibling<BackendServerManager>().VouchForPayload(user.userId, request.extraPayload, {this, onPayload});
 }
 
 void NetworkUserManager::AnnounceUserData(NetworkUser& user) {

@@ -16,6 +16,8 @@ struct NetworkUser : ChatUser, Owner {
     std::vector<Ref<ServerChannel>> subscribedChannel;
     Ref<TeamParty> teamParty;
     ChatUserStatus userStatus;
+    /// By the back-end's record: nothing that the user writes reaches anyone.
+    bool isChatBanned = false;
 };
 
 /// Users by id, in the order in which they came.
@@ -25,13 +27,16 @@ Receivers ClientsOf(const UserList& users);
 
 class NetworkUserManager final : public ChatBase {
 public:
+    /// How often the bans of everyone connected are read again, so that a ban holds soon after it is given.
+    double banReviewSeconds = 5;
+
     /// Empty for a user or a client that is not connected.
     Ref<NetworkUser> GetNetworkUserFromUserId(const std::string& userId) const;
     Ref<NetworkUser> GetNetworkUserFromClientId(ClientId client) const;
     size_t OnlineCount() const { return m_NetworkUsers.size(); }
 
     /// For a client that has just been approved. It replaces an older connection of the same account.
-    void AddOrUpdateUser(ClientId client, const ConnectionRequest& request);
+    void AddOrUpdateUser(ClientId client, const ConnectionRequest& request, bool isChatBanned = false);
     void OnClientDisconnect(ClientId client);
     void UpdateUserStatus(NetworkUser& user, ChatUserStatus status);
     /// The payload as sent; the name as the back-end has it.
@@ -40,6 +45,8 @@ public:
 private:
     void AnnounceUserData(NetworkUser& user);
     void OnCreate() override;
+    void OnStart() override;
+    void ReviewBans();
 
     std::unordered_map<ClientId, Ref<NetworkUser>> m_Clients;
     std::unordered_map<std::string, NetworkUser> m_NetworkUsers;

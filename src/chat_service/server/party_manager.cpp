@@ -1,8 +1,15 @@
 #include "chat_service/server/party_manager.h"
 
+#include "chat_service/server/chat_server.h"
 #include "platform/base/crypto.h"
 
 namespace NORV::Chat::Server {
+namespace {
+
+/// The most members of a party, as the game's party screens hold them, whatever capacity an inviter asks for.
+constexpr uint8_t MostPartyMembers = 4;
+
+}  // namespace
 
 TeamParty::TeamParty(PartyManager& manager, uint8_t capacity)
     : NamedEndpoint(manager.Network(), Crypto::NewGuid()), m_PartyManager(manager), m_Capacity(capacity) {}
@@ -12,7 +19,16 @@ void TeamParty::AddMember(NetworkUser& user, std::string customProperties) {
     m_Members[user.userId] = &user;
     m_UserCustomProperties[user.userId] = std::move(customProperties);
     user.teamParty = this;
+    ReportMembers();
     CallAfter(0, {this, &TeamParty::UpdatePartyToMembers});
+}
+
+void TeamParty::ReportMembers() {
+    std::vector<std::string> members;
+    for (const auto& [id, user] : m_Members) members.push_back(id);
+    // A server without a back-end, as under a fuzzer, has nobody to tell.
+    if (const auto backend = m_PartyManager.GetComponentInParent<BackendServerManager>())
+        backend->ReportParty(std::string(Name()), std::move(members));
 }
 
 void TeamParty::RemoveMember(NetworkUser& user) {
@@ -25,6 +41,7 @@ void TeamParty::RemoveMember(NetworkUser& user) {
     m_Members.erase(user.userId);
     m_UserCustomProperties.erase(user.userId);
     user.teamParty = nullptr;
+    ReportMembers();
     if (m_Members.empty()) return m_PartyManager.RemoveParty(std::string(Name()));
     if (m_PartyLeaderUserId == user.userId) m_PartyLeaderUserId = m_Members.begin()->first;
     UpdatePartyToMembers();
@@ -51,6 +68,8 @@ void TeamParty::OnNamedMessage(ClientId client, BufferReader& reader) {
         case MakeLeaderMessage::Type:
             return OnMakeLeader(*sender, Decode<MakeLeaderMessage>(reader).userId);
         case SendTextMessageInParty::Type:
+            if (sender->isChatBanned)
+                return Log::Info("A party line of {} is refused: banned from chat", sender->userId);
             return SendMessageInParty(PartyTextMessage{Crypto::NewGuid(), *sender, DateTime::UtcNow(),
                                                        Decode<SendTextMessageInParty>(reader).message});
         case UpdateUserCustomPropertiesPartyMessage::Type:
@@ -95,7 +114,7 @@ void PartyManager::InviteToParty(NetworkUser& inviter, const InviteToPartyFromCl
         return SendInviteToPartyResponse(inviter, InviteToPartyResponseCode::InviteeNotOnline,
                                          "Invitee user not online");
     if (!inviter.teamParty) {
-        auto party = std::make_unique<TeamParty>(*this, request.capacity);
+        auto party = std::make_unique<TeamParty>(*this, std::min(request.capacity, MostPartyMembers));
         Admit(inviter, *party, request.uerCustomProperties);
         m_TeamParties[inviter.teamParty->Name()] = std::move(party);
     }

@@ -30,6 +30,8 @@ private:
     void OnKick(const NetworkUser& sender, const std::string& userId);
     void OnMakeLeader(const NetworkUser& sender, const std::string& userId);
     void OnUpdateProperties(const NetworkUser& sender, const std::string& properties);
+    /// Tells the back-end who the members are now.
+    void ReportMembers();
 
     PartyManager& m_PartyManager;
     uint8_t m_Capacity;

@@ -27,12 +27,21 @@ bool Fits(const OnPrivateTextMessage& message) {
     }
 }
 
+/// What a player writes, as against the notices that a game sends by itself (a refresh, an invitation): a JSON object
+/// with a "message" text, or anything that is no JSON object.
+bool IsWritten(const std::string& message) {
+    const Json parsed = Json::parse(message, nullptr, false);
+    return !parsed.is_object() || parsed.contains("message");
+}
+
 }  // namespace
 
 void PrivateMessageManager::SendPrivateMessage(const NetworkUser& sender, const SendPrivateMessageRequest& request) {
     const OnPrivateTextMessage message{Crypto::NewGuid(),  sender.userId,   request.receiverUserId, sender.userName,
                                        DateTime::UtcNow(), request.message, sender.extraPayload};
     if (!Fits(message)) return Refuse(sender.clientId, request.receiverUserId, "The message is too long");
+    if (sender.isChatBanned && IsWritten(request.message))
+        return Refuse(sender.clientId, request.receiverUserId, "You have been banned from using chat!");
     if (const auto receiver = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(request.receiverUserId)) {
         return SendUnnamedMessage(std::vector{sender.clientId, receiver->clientId}, message);
     }

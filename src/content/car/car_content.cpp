@@ -110,18 +110,24 @@ void AddCarSpots(SceneObject& spots) {
     }
 }
 
-/// The character keeps to the far side of the car, where it hides nothing, and comes back toward the camera.
+/// The character stands at the car's nose, on its far side, where the home screen's camera sees it clear of the car
+/// and of the panels; on the car screens it waits behind the tail, which those screens' cameras leave free beside the
+/// car. The floor that it walks leads round the far side to behind the car.
 void AddCharacterSpots(SceneObject& spots) {
     constexpr float FacingCamera = -45;
     CharacterSpawnPointController& people = *spots.AddComponent<CharacterSpawnPointController>();
     people.characterInitialTransform = AddSpot(spots, "Entrance", {3, 0, 0.9f}, FacingCamera);
-    people.characterStandingTransform = AddSpot(spots, "BesideCar", {1.7f, 0, 2.1f}, FacingCamera);
-    for (const Vector3& position : {Vector3{7.5f, 0, -1.5f}, Vector3{8, 0, 1}, Vector3{6.5f, 0, -3.5f}}) {
-        people.characterOtherTransforms.push_back(AddSpot(spots, "Stroll", position));
+    people.characterStandingTransform = AddSpot(spots, "BesideCar", CharacterStandingSpot, FacingCamera);
+    for (const Vector3& position :
+         {Vector3{-0.85f, 0, -3.13f}, Vector3{-0.68f, 0, -3.5f}, Vector3{-0.98f, 0, -2.85f}}) {
+        people.characterOtherTransforms.push_back(AddSpot(spots, "Stroll", position, FacingCamera));
     }
 
-    const std::array<Vector3, 4> corners{{{1.1f, 0, -6}, {1.1f, 0, 4}, {10, 0, 4}, {10, 0, -6}}};
-    spots.AddComponent<NavMeshSurface>(NavMesh::Build(corners, std::array<uint32_t, 6>{0, 1, 2, 0, 2, 3}));
+    // Beside the car's far side, and behind it.
+    const std::array<Vector3, 7> corners{
+        {{1.1f, 0, -6}, {1.1f, 0, 4}, {10, 0, 4}, {10, 0, -6}, {1.1f, 0, -2.8f}, {-3, 0, -2.8f}, {-3, 0, -6}}};
+    const std::array<uint32_t, 15> triangles{4, 1, 2, 4, 2, 3, 4, 3, 0, 6, 5, 4, 6, 4, 0};
+    spots.AddComponent<NavMeshSurface>(NavMesh::Build(corners, triangles));
 }
 
 /// The camera for a number of places, with a lit parking bay on each, so that a free place looks free.

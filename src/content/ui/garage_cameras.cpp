@@ -1,7 +1,9 @@
 #include "content/ui/garage_cameras.h"
 
+#include "camera_character/camera/camera_orbits.h"
 #include "car/garage/managers/garage_car_manager.h"
 #include "content/camera_character/camera_sets.h"
+#include "content/car/car_content.h"
 #include "platform/base/json_record.h"
 #include "platform/camera_rig/free_look_camera.h"
 #include "ui/screens/garage/garage_camera_manager.h"
@@ -18,6 +20,23 @@ struct OrbitShot {
 };
 DEFINE_JSON(OrbitShot, (), (angle, distance));
 
+/// See ShowroomShot.
+struct FramedShot {
+    float distance = 1;
+    Vector2 screenOffset;
+    Vector2 rtlScreenOffset;
+
+    ShowroomShot Shot() const { return {distance, screenOffset, rtlScreenOffset}; }
+};
+DEFINE_JSON(FramedShot, (), (distance, screenOffset, rtlScreenOffset));
+
+/// An orbit's distance and screen offset for each shape of screen and direction of reading (see ShowroomFraming).
+struct FramingTuning {
+    FramedShot narrow;
+    FramedShot wide;
+};
+DEFINE_JSON(FramingTuning, (), (narrow, wide));
+
 struct GarageShot {
     /// Without an orbit it stands at `offset` from that part of the car, in metres.
     std::optional<OrbitShot> orbit;
@@ -26,10 +45,15 @@ struct GarageShot {
     float fieldOfView = 30;
     /// Where the subject appears (see Composer). Arabic has it on the other side.
     Vector2 screenOffset;
+    /// Of an orbit that frames the car and the character for the screen's shape, in place of `orbit.distance` and
+    /// `screenOffset`.
+    std::optional<FramingTuning> framing;
 };
-DEFINE_JSON(GarageShot, (), (orbit, part, offset, fieldOfView, screenOffset), .ByName(&R::part));
+DEFINE_JSON(GarageShot, (), (orbit, part, offset, fieldOfView, screenOffset, framing), .ByName(&R::part));
 
 struct GarageCameraTuning {
+    /// The home screen's orbit, which every screen without a shot of its own shares.
+    FramingTuning home;
     std::map<std::string, GarageShot> views;
     std::map<DecalCameraMode, GarageShot> decalSides;
     GarageShot character;
@@ -37,14 +61,24 @@ struct GarageCameraTuning {
     /// The shortest and the longest shake.
     Vector2 shakeSeconds;
 };
-DEFINE_JSON(GarageCameraTuning, (), (views, decalSides, character, ignoredViews, shakeSeconds));
+DEFINE_JSON(GarageCameraTuning, (), (home, views, decalSides, character, ignoredViews, shakeSeconds));
 
 /// Where a locator waits for the first car.
 constexpr Vector3 CarMiddle{0, 0.7f, 0};
 
+void AddFraming(SceneObject& camera, const FramingTuning& tuning) {
+    ShowroomFraming& framing = *camera.AddComponent<ShowroomFraming>();
+    framing.narrow = tuning.narrow.Shot();
+    framing.wide = tuning.wide.Shot();
+}
+
 Ref<SceneObject> AddOrbit(SceneObject& parent, std::string name, const GarageShot& shot) {
     const Ref<FreeLookCamera> rig = AddShowroomOrbit(parent, std::move(name), shot.orbit->angle, shot.screenOffset);
-    for (Orbit& orbit : rig->orbits) orbit.radius *= shot.orbit->distance;
+    if (shot.framing) {
+        AddFraming(rig->Object(), *shot.framing);
+    } else {
+        for (Orbit& orbit : rig->orbits) orbit.radius *= shot.orbit->distance;
+    }
     return rig->ObjectRef();
 }
 
@@ -63,7 +97,8 @@ ViewBasedCameraConfig AddShots(SceneObject& parent, const std::string& name, Gar
                                const CarPartLocators& locators) {
     ViewBasedCameraConfig config{AddShot(parent, name, shot, locators)};
     shot.screenOffset.x *= -1;
-    if (shot.screenOffset.x != 0) config.rtlCamera = AddShot(parent, "Rtl" + name, shot, locators);
+    // A framed orbit follows the direction of reading by itself.
+    if (shot.screenOffset.x != 0 && !shot.framing) config.rtlCamera = AddShot(parent, "Rtl" + name, shot, locators);
     return config;
 }
 
@@ -85,11 +120,28 @@ Ref<T> FindIn(Scene& scene) {
     return {};
 }
 
+/// The wardrobe's camera looks at the character where it stands beside the car, at the height of its chest, and puts
+/// it beside the list of outfits, on either side that the direction of reading gives that list.
+Ref<SceneObject> AddCharacterShot(SceneObject& parent, const GarageShot& shot) {
+    constexpr float ChestHeight = 1.05f;
+    const Ref<SceneObject> focus = parent.CreateChild("Character Focus");
+    focus->SetPosition(CharacterStandingSpot + Axis::Up * ChestHeight);
+    VirtualCamera& camera = *parent.CreateChild("Character")->AddComponent<VirtualCamera>();
+    camera.follow = camera.lookAt = focus;
+    camera.followStage = {.followOffset = shot.offset, .binding = FollowStage::Binding::World};
+    camera.composer = Composer{};
+    camera.lens.fieldOfView = shot.fieldOfView;
+    if (shot.framing) AddFraming(camera.Object(), *shot.framing);
+    return camera.ObjectRef();
+}
+
 }  // namespace
 
 void AddGarageViewCameras(Scene& scene) {
     const auto tuning = LoadTuning<GarageCameraTuning>("tuning/garage_cameras.json");
-    const Ref<SceneObject> homeOrbit = FindIn<FreeLookCamera>(scene)->ObjectRef();
+    const Ref<FreeLookCamera> homeRig = FindIn<FreeLookCamera>(scene);
+    AddFraming(homeRig->Object(), tuning.home);
+    const Ref<SceneObject> homeOrbit = homeRig->ObjectRef();
     SceneObject& root = *scene.CreateObject("View Cameras");
     root.AddComponent<UiCameraCameraRigImpulse>()->minMaxRangeOfDuration = tuning.shakeSeconds;
     const auto locatorHelper = root.AddComponent<UiCarPartCameraLocatorHelper>();
@@ -99,7 +151,7 @@ void AddGarageViewCameras(Scene& scene) {
     manager.carPartCameraLocatorHelper = locatorHelper;
     manager.defaultCameraConfig = {homeOrbit};
     manager.ignoreCameraChangeViewList = tuning.ignoredViews;
-    manager.characterCamera = AddShot(root, "Character", tuning.character, locators);
+    manager.characterCamera = AddCharacterShot(root, tuning.character);
     for (const auto& [name, shot] : tuning.views) {
         manager.viewBasedCameraConfig[name] = AddShots(root, name, shot, locators);
     }

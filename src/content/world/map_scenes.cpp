@@ -198,6 +198,11 @@ void AddPlaces(Scene& scene, const MapPlan& plan) {
             object->SetTag("Tunnel");
             object->AddComponent<BoxCollider>(Vector3(2 * Road::HalfWidthOf(3), 16, place.size.y))->SetTrigger(true);
         }
+        if (place.id == DrifterHideoutItemId) {
+            // The game servers know the same square, and take a drifter's hiding only inside it.
+            object->SetTag(DrifterHideoutTag);
+            object->AddComponent<BoxCollider>(Vector3(place.size.x, 16, place.size.y))->SetTrigger(true);
+        }
         if (place.id == PoliceStationPlaceId) {
             AddStationDoors(*object, place.size, plan.art);
             AddStationPrison(*object, place.size, plan.art);

@@ -18,6 +18,11 @@ struct UpdatePlayerNameConfig {
     int maxNameChanges = 3;
     /// Of the changes after those; the last holds for all later ones.
     std::vector<int> priceToChangeNames;
+
+    /// What is left of the free changes after that many.
+    int FreeChangesLeft(int changesSoFar) const;
+    /// In keys, of the change that follows that many; 0 while it is free or no price is listed.
+    int PriceOfNextChange(int changesSoFar) const;
 };
 DECLARE_JSON(UpdatePlayerNameConfig);
 

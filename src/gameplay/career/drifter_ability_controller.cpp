@@ -327,6 +327,12 @@ void DrifterAbilityController::SendLicenseDataToPolice(bool isRealId) {
     const int riskPoints = static_cast<int>(Asset<DriftDataVariable>()->Value().driftPointsForRisk);
     const bool isRisky = Config().IsDrifterRisky(riskPoints);
     if (isRealId) Progress().drifterIgnoredFakeId = isRisky;
+    m_HasShownFakeId = !isRealId;
+    if (!isRealId && m_CareerManager) {
+        m_CareerManager->LogAnalyticsCareerActivityEvent(
+            EnumName(DrifterXpActivityType::GainUseFakeId),
+            Config().xpMapping.ValueOr(DrifterXpActivityType::GainUseFakeId, 0));
+    }
 
     const PlayerConfig& player = Asset<PlayerConfigScriptableData>()->Value();
     const BackendPlayer& backend = Asset<BackendPlayerScriptableData>()->Value();
@@ -349,6 +355,9 @@ void DrifterAbilityController::SendLicenseDataToPolice(bool isRealId) {
 
     const uint8_t police = Progress().currentlyUnderInvestigationActorId;
     if (!IsInRoom(police)) return Log::Warning("Target police not found to show ID");
+    // The game server keeps what was shown, ahead of the licence itself: the arrest is priced by it, not by the
+    // officer's word.
+    if (m_GameServerTimerCalls) m_GameServerTimerCalls->ReportLicenseShown(police, isRealId, riskPoints);
     if (m_CareerNetworkSync) m_CareerNetworkSync->SendShowIdToPolice(police, shown);
 }
 
@@ -365,6 +374,13 @@ void DrifterAbilityController::OnPayMoneyToGetReleased(const Action<bool>& respo
             m_CareerManager->SetPlayerXp(answer.result.drifterXp, true, true);
         }
         ApplyBalances(answer.result.updatedCurrency, Location);
+        // The game server lets the drifter out of the escort for the bribe that the back-end took, and that is what
+        // the officer's game acts on.
+        if (m_DrifterCareerProgression && m_GameServerTimerCalls &&
+            Progress().currentInteractionTimerType == InteractionTimerType::EscortToJailTimer) {
+            m_GameServerTimerCalls->StopServerTimer(Progress().currentInteractionTimerId);
+        }
+        StopHangout();
         const uint8_t police = m_DrifterCareerProgression ? Progress().currentlyUnderInvestigationActorId : 0;
         if (IsInRoom(police) && m_CareerNetworkSync) {
             m_CareerNetworkSync->SendSuccessfulBribe(police);
@@ -377,6 +393,11 @@ void DrifterAbilityController::OnPayMoneyToGetReleased(const Action<bool>& respo
         if (m_DrifterCareerProgression) UnfreezeDrifter();
         ReportMissionActions<RunFromPoliceMissionAction>();
         response(true);
+        if (m_CareerManager) {
+            m_CareerManager->LogAnalyticsCareerActivityEvent(
+                EnumName(DrifterXpActivityType::GainEscapeFromPoliceCar),
+                Config().xpMapping.ValueOr(DrifterXpActivityType::GainEscapeFromPoliceCar, 0));
+        }
     };
     CallWrapped<BribePoliceResult>(Constant::FunctionBribePolice,
                                    BribePoliceRequest{.itemId = bribe.currencyId, .amount = bribe.amount},
@@ -413,6 +434,11 @@ void DrifterAbilityController::OnServerTimerStarted(const OnTimerStartedResponse
             Progress().currentInteractionTimerType = type;
             MakeDrifterSitInCar();
             break;
+        case InteractionTimerType::ArrestOrReleaseDrifterTimer:
+            // The officer has the licence, and the game server the stop in which it was shown.
+            if (IsInvestigatingPolice(first) && std::exchange(m_HasShownFakeId, false) && m_CareerManager)
+                m_CareerManager->ExecuteCareerActivity(EnumName(DrifterXpActivityType::GainUseFakeId));
+            break;
         case InteractionTimerType::PostJailCooldown:
             break;
         default:
@@ -448,8 +474,15 @@ void DrifterAbilityController::OnServerTimerStopped(const OnTimerStoppedResponse
             Log::Info("Arrest or release drifter timer expired, resetting investigation state.");
             ResetInvestigationStateForDrifter();
             break;
-        case InteractionTimerType::MakeDrifterSitInCarTimer:
         case InteractionTimerType::EscortToJailTimer:
+            // The game server let the drifter out of the police car for its bribe, and holds the escape.
+            if (!ranOut && timer.timerStoppedByActorId == OwnActorId()) {
+                if (m_CareerManager)
+                    m_CareerManager->ExecuteCareerActivity(EnumName(DrifterXpActivityType::GainEscapeFromPoliceCar));
+                return;
+            }
+            [[fallthrough]];
+        case InteractionTimerType::MakeDrifterSitInCarTimer:
             // The police gave up, or its time ran out; a drifter already jailed stays so.
             if (!ranOut || !IsInvestigatingPolice(first) || Progress().isInJail) return;
             StopHangout();
@@ -503,6 +536,8 @@ void DrifterAbilityController::UnfreezeDrifter() {
             arrested && arrested->IsActive())
             arrested->Release();
     }
+    // A drifter set free in the police car gets out of it.
+    StopHangout();
     m_CareerData->SetInvestigationState(false);
     progress.onUnfreezeDrifter();
 }

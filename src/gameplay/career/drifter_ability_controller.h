@@ -94,6 +94,8 @@ private:
     const DrifterCareer& Config() const;
 
     DrifterCareerProgression* m_DrifterCareerProgression = nullptr;
+    /// The licence last shown was fake; booked once the officer's verdict timer shows that he took it.
+    bool m_HasShownFakeId = false;
     Asset<ScriptableTimerManager> m_Timers;
     /// The jail countdown while it runs.
     ScriptableTimer* m_InJailTimer = nullptr;

@@ -19,6 +19,7 @@
 #include "online/data/user_custom_properties.h"
 #include "platform/base/preferences.h"
 #include "platform/character/character_locomotion.h"
+#include "platform/scene/scene.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "realtime/client/network_client_controller.h"
 #include "realtime/client/service_calls.h"
@@ -110,6 +111,7 @@ void PoliceAbilityController::UnsubscribeAll() {
     if (auto* registry = Registry()) registry->onPlayerLeft.RemoveAll(this);
     if (m_CarProperties) {
         m_CarProperties->onContactBegin.RemoveAll(this);
+        m_CarProperties->onContactStay.RemoveAll(this);
         m_CarProperties->onContactEnd.RemoveAll(this);
     }
 }
@@ -159,11 +161,13 @@ void PoliceAbilityController::CacheGameServerCareerNetworkSync(Ref<ICareerMessag
 void PoliceAbilityController::CacheCarProperties(Ref<CarProperties> car) {
     if (m_CarProperties) {
         m_CarProperties->onContactBegin.RemoveAll(this);
+        m_CarProperties->onContactStay.RemoveAll(this);
         m_CarProperties->onContactEnd.RemoveAll(this);
     }
     m_CarProperties = car;
     if (!car) return;
     car->onContactBegin.Add(this, &PoliceAbilityController::OnContactBegin);
+    car->onContactStay.Add(this, &PoliceAbilityController::OnContactStay);
     car->onContactEnd.Add(this, &PoliceAbilityController::OnContactEnd);
 }
 
@@ -171,16 +175,24 @@ void PoliceAbilityController::OnCharacterSpawned(Ref<SceneObject> character) {
     if (m_CareerData->GetActiveCareerType() != CareerType::Police) return;
     const Ref<CharacterLocomotion> locomotion = character ? character->GetComponent<CharacterLocomotion>() : nullptr;
     if (!locomotion || locomotion->GetAbility<DetectPlayerAbility>()) return;
-    // The puppets of the other players are the only remote characters in the scene.
-    locomotion->AddAbility<DetectPlayerAbility>(
-        DetectPlayerAbility::NearCharacters(this, [] { return Scenes::FindAll<IRemoteCharacter>(); }),
-        detectPlayerAbilityRange, detectPlayerAbilityInterval);
+    // The puppets of the other players are the only remote characters in the scene. A drifter whom this officer may
+    // not approach yet is not offered for the check.
+    const auto nearCharacters = [this] {
+        std::vector<Ref<IRemoteCharacter>> near = Scenes::FindAll<IRemoteCharacter>();
+        std::erase_if(near, [this](const Ref<IRemoteCharacter>& character) {
+            return IsDrifterInCooldown(character->GetStatus().backendId);
+        });
+        return near;
+    };
+    locomotion->AddAbility<DetectPlayerAbility>(DetectPlayerAbility::NearCharacters(this, nearCharacters),
+                                                detectPlayerAbilityRange, detectPlayerAbilityInterval);
 }
 
 void PoliceAbilityController::OnGameStateChangeEvent(GameState state) {
     if (state != GameState::Garage) return;
     if (m_CarProperties) {
         m_CarProperties->onContactBegin.RemoveAll(this);
+        m_CarProperties->onContactStay.RemoveAll(this);
         m_CarProperties->onContactEnd.RemoveAll(this);
         m_CarProperties = {};
         ResetInvestigationStateForPolice();
@@ -193,6 +205,21 @@ void PoliceAbilityController::OnGameStateChangeEvent(GameState state) {
 
 bool PoliceAbilityController::IsInvestigatedDrifter(uint8_t actorId) const {
     return actorId != 0 && actorId == Progress().currentlyInvestigatingDrifterActorId;
+}
+
+bool PoliceAbilityController::IsBesideDrifter(uint8_t drifterActorId) const {
+    Ref<CarProperties> theirs;
+    for (const Ref<CarProperties>& car : Scenes::FindAll<CarProperties>()) {
+        const Ref<INetworkViewDetails> view = car->Settings().networkViewDetails;
+        if (car->Settings().carControl == CarControl::Other && view && view->OwnerId() == drifterActorId) theirs = car;
+    }
+    // A car that this game does not show yet is left to the server to judge.
+    if (!theirs) return true;
+    const Vector3 at = theirs->Object().Position();
+    const ActorData& own = m_PlayerActors->Value();
+    const auto isNear = [&](Vector3 position) { return Distance(position, at) <= StopReachMetres; };
+    return (m_CarProperties && isNear(m_CarProperties->Object().Position())) ||
+           (own.gameplayCharacter && isNear(own.gameplayCharacter->Object().Position()));
 }
 
 void PoliceAbilityController::StartPhaseTimer(InteractionTimerType type, int seconds) {
@@ -261,6 +288,7 @@ void PoliceAbilityController::ResetInvestigationStateForPolice() {
     progress.isPaymentRequiredForEscort = false;
     progress.currentInteractionTimerId = 0;
     progress.currentInteractionTimerType = InteractionTimerType::None;
+    m_EscortStoppedBy = m_BribeClaimedBy = 0;
     m_CareerData->stopNavigationArrow();
     progress.investigationOverForPolice();
     if (const Ref<CharacterLocomotion> character = m_PlayerActors->Value().gameplayCharacter) {
@@ -293,7 +321,13 @@ void PoliceAbilityController::OnPlayerLeft(const NetworkPlayer& player) {
 
 // Hits
 
-void PoliceAbilityController::OnContactBegin(const Contact& contact) {
+void PoliceAbilityController::OnContactStay(const Contact& contact) {
+    // A remote car that the stream sets down against this one touches it softly, and the ram that follows at once
+    // begins no new touch; on a busy phone that is how a ram went uncounted.
+    if (!m_HasCollided) ConsiderHit(contact, true);
+}
+
+void PoliceAbilityController::ConsiderHit(const Contact& contact, bool isLaterInTouch) {
     if (!m_PoliceCareerProgress || !m_CarProperties) return;
     const WantedSystemConfig& wanted = m_WantedSystem->Value();
     if (wanted.policeConfig.isPoliceAlreadyChasing) return;
@@ -312,16 +346,22 @@ void PoliceAbilityController::OnContactBegin(const Contact& contact) {
     const auto* registry = Registry();
     const std::string backendId = registry ? registry->GetBackendIdFromActorId(ownerActorId) : std::string();
     if (wanted.wantedPlayers.contains(backendId)) {
+        if (isLaterInTouch) return;
         Log::Info("Drifter is wanted, ignoring collision damage and resetting damage counter if any.");
         return m_CareerData->ResetDamageCounter(ownerActorId, true);
     }
 
     const float impact = std::clamp(Length(contact.relativeVelocity) / FullImpactSpeed, 0.0f, 1.0f);
-    if (impact < Config().impactAmountForCarDamage) return Log::Info("Not enough impact to cause damage.");
+    if (impact < Config().impactAmountForCarDamage) {
+        if (!isLaterInTouch) Log::Info("Not enough impact to cause damage.");
+        return;
+    }
     if (m_HasCollided)
         return Log::Info("Already collided once, ignoring further collision damage until collision exit.");
     m_HasCollided = true;
     if (IsDrifterInCooldown(backendId)) return Progress().showCooldownMessageForPolice();
+    Log::Info("Rammed drifter {0} with an impact of {1:.2f}{2}.", ownerActorId, impact,
+              isLaterInTouch ? ", in a touch that began softly" : "");
     IncreaseDamageCounter(ownerActorId, theirs ? theirs->engineLevel : 0);
 }
 
@@ -372,6 +412,11 @@ void PoliceAbilityController::OnStopDrifter(bool isForceStopping, const Action<b
     };
     if (!IsInRoom(Progress().currentlyInvestigatingDrifterActorId)) {
         Log::Info("Target drifter not found to ask for ID");
+        return fail();
+    }
+    // The game server stops a drifter only for an officer beside it; asking from farther would wait for nothing.
+    if (!IsBesideDrifter(Progress().currentlyInvestigatingDrifterActorId)) {
+        Log::Info("The drifter is too far away to be stopped.");
         return fail();
     }
     StopPhaseTimer();
@@ -458,11 +503,29 @@ void PoliceAbilityController::OnBribeSuccess(const CareerMessageSender& message)
         return Log::Warning("A bribe from {0}, who is not under this officer's investigation, is ignored.",
                             message.senderActorId);
     }
+    m_BribeClaimedBy = message.senderActorId;
+    OnBribeConfirmed();
+}
+
+void PoliceAbilityController::OnBribeConfirmed() {
+    // The drifter's word alone sets nobody free. The game server lets it stop the escort only for a bribe that the
+    // back-end took, or as it leaves; the two come in either order, and only both together are a bribe.
+    const uint8_t drifter = Progress().currentlyInvestigatingDrifterActorId;
+    if (drifter == 0 || m_BribeClaimedBy != drifter || m_EscortStoppedBy != drifter) return;
+    BookActivity(PoliceXpActivityType::LoseDrifterRunFromPoliceCar);
     Log::Info("Drifter bribed successfully, resetting investigation state for police.");
     Progress().shouldAddCooldownOnDrifter = true;
-    if (Progress().currentInteractionTimerType == InteractionTimerType::EscortToJailTimer) StopPhaseTimer();
     ResetInvestigationStateForPolice();
     Progress().onBribeSuccess();
+    if (m_CareerManager) {
+        m_CareerManager->LogAnalyticsCareerActivityEvent(
+            EnumName(PoliceXpActivityType::LoseDrifterRunFromPoliceCar),
+            Config().xpMapping.ValueOr(PoliceXpActivityType::LoseDrifterRunFromPoliceCar, 0));
+    }
+}
+
+void PoliceAbilityController::BookActivity(PoliceXpActivityType activity) {
+    if (m_CareerManager) m_CareerManager->ExecuteCareerActivity(EnumName(activity));
 }
 
 void PoliceAbilityController::ShowIDToPolice(const ShowIdMessage& message) {
@@ -502,11 +565,19 @@ void PoliceAbilityController::OnServerTimerStarted(const OnTimerStartedResponseR
         case InteractionTimerType::AskForIdTimer:
             store();
             m_CareerData->SetInvestigationState(true);
-            if (auto respond = std::exchange(m_ResponseActionOfStopDrifter, {})) respond(true, timer.durationInSeconds);
+            if (auto respond = std::exchange(m_ResponseActionOfStopDrifter, {})) {
+                // Booked once the game server has the freeze, which is what the back-end pays from.
+                BookActivity(PoliceXpActivityType::GainFreezeVehicle);
+                respond(true, timer.durationInSeconds);
+            }
             break;
         case InteractionTimerType::ArrestOrReleaseDrifterTimer:
             store();
             if (Progress().currentLicenseIdData) {
+                // The check of the ID that the game server now holds.
+                BookActivity(Progress().currentLicenseIdData->isPlayerRisky
+                                 ? PoliceXpActivityType::GainAskIdOnRiskDrifter
+                                 : PoliceXpActivityType::LoseAskIdOnNonRiskDrifter);
                 Progress().checkIdPopupAction(
                     *Progress().currentLicenseIdData,
                     Action<bool, bool>(this, &PoliceAbilityController::HandleInvestigationOutcome), Action<>());
@@ -577,6 +648,10 @@ void PoliceAbilityController::OnServerTimerStopped(const OnTimerStoppedResponseR
                 TakeFinalAction(false);
                 FreeTakenCell();
                 Progress().onInteractionTimerExpire(type);
+            } else if (IsInvestigatedDrifter(timer.timerStoppedByActorId) &&
+                       timer.timerId == Progress().currentInteractionTimerId) {
+                m_EscortStoppedBy = timer.timerStoppedByActorId;
+                OnBribeConfirmed();
             }
             break;
         case InteractionTimerType::PostJailCooldown:

@@ -82,13 +82,20 @@ private:
     void OnCharacterSpawned(Ref<SceneObject> character);
     void OnGameStateChangeEvent(GameState state);
     void OnPlayerLeft(const Player& player);
-    void OnContactBegin(const Contact& contact);
+    void OnContactBegin(const Contact& contact) { ConsiderHit(contact, false); }
+    void OnContactStay(const Contact& contact);
     void OnContactEnd(const Contact& contact);
+    /// A ram of a drifter's car counts once for each touch: at its start, or later in it when it began softly.
+    void ConsiderHit(const Contact& contact, bool isLaterInTouch);
 
     void OnStopDrifter(bool isForceStopping, const Action<bool, uint16_t>& response);
     void OnStopSucceeded();
     void OnAskForId(const std::vector<std::string>& nearbyPlayers, const Action<bool>& response);
     void OnBribeSuccess(const CareerMessageSender& message);
+    /// Ends the stop once the game server let the drifter out of the escort and the drifter said that it bribed.
+    void OnBribeConfirmed();
+    /// Reports an activity of the stop once the game server has seen it, so that the back-end holds its record.
+    void BookActivity(PoliceXpActivityType activity);
     void ShowIDToPolice(const ShowIdMessage& message);
     /// After an ask for the ID without a chase, nothing on the police side ends the wait but the licence, and a drifter
     /// that refuses the ask sends none.
@@ -113,6 +120,8 @@ private:
 
     void ChooseDrifter(uint8_t actorId);
     bool IsInvestigatedDrifter(uint8_t actorId) const;
+    /// Whether its car stands within the reach of a stop of this officer's car or character.
+    bool IsBesideDrifter(uint8_t drifterActorId) const;
     void StartPhaseTimer(InteractionTimerType type, int seconds);
     void StopPhaseTimer();
     void ResetWithCooldown();
@@ -132,6 +141,10 @@ private:
     Action<bool, int> m_PendingSitInCar;
     /// The drifter is being put into the car: the stop of the arrest's timer starts the escort.
     bool m_IsSeatingDrifter = false;
+    /// The drifter who stopped the escort: the server allows it only for a paid bribe, or as the drifter leaves.
+    uint8_t m_EscortStoppedBy = 0;
+    /// The drifter whose message says that it bribed this officer.
+    uint8_t m_BribeClaimedBy = 0;
     Ref<SceneObject> m_PoliceJailPoint;
     /// The cell taken for the escorted drifter.
     std::optional<uint8_t> m_JailSlotKey;

@@ -115,11 +115,12 @@ void PoliceAbilityController::StartEscortTimer() {
     const float metres =
         character && m_PoliceJailPoint ? Distance(character->Object().Position(), m_PoliceJailPoint->Position()) : 0.0f;
     StartPhaseTimer(InteractionTimerType::EscortToJailTimer, EscortSeconds(metres, Config().secondsToEscortPerMeter));
-    if (m_CareerManager) m_CareerManager->ExecuteCareerActivity("GainEscortIntoCar");
     m_CareerData->playActivitySound.Invoke(ActivitySoundType::Drifter_entering_cop_car);
 }
 
 void PoliceAbilityController::OnEscortStarted(uint16_t seconds) {
+    // Booked once the game server has the escort, which is what the back-end pays from.
+    if (m_CareerManager) m_CareerManager->ExecuteCareerActivity("GainEscortIntoCar");
     const Ref<CarProperties> car = m_PlayerActors->Value().gameplayCar;
     const Ref<CarCharacterDriveSource> source = car ? car->GetComponent<CarCharacterDriveSource>() : nullptr;
     if (!source) return;

@@ -21,7 +21,6 @@
 #include "core/scenes/game_scene_manager.h"
 #include "gameplay/career/data/career_data.h"
 #include "platform/character/stock_abilities.h"
-#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene.h"
@@ -73,13 +72,6 @@ void GameplayCarManager::OnManagerDestroy() {
     if (!car) return;
     const int seconds = Asset<PlayerConfigScriptableData>()->Value().timeSpendInGamePlay;
     Asset<AnalyticsLogEvent>()->Log("car_drive", {{"car_name", car->friendlyId}, {"car_drive_time", seconds}});
-}
-
-void GameplayCarManager::OnFrame() {
-    if (!Input::WasPressed(Key::B) || !m_CurrentCarProperties) return;
-    // The same way back as the result screen's, so that the drive is paid.
-    Asset(Events::EndDriftScoring)->Raise();
-    Asset(Events::ReturnToGarage)->Raise();
 }
 
 void GameplayCarManager::OnGameStateChanged(GameState state) {

@@ -21,7 +21,6 @@ protected:
     void OnManagerDestroy() override;
 
 private:
-    void OnFrame() override;
     void OnGameStateChanged(GameState state);
     Routine SpawnSelectedCar();
     Routine SpawnCharacter();

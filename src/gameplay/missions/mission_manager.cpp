@@ -22,7 +22,8 @@
 namespace NORV::Velkor {
 namespace {
 
-constexpr int PlayTimeStepSeconds = 10;
+/// The result screen shows the play time to the second, so a short play does not read as none.
+constexpr int PlayTimeStepSeconds = 1;
 constexpr int SecondsPerMinute = 60;
 /// The change timer runs at least this many cycles before an idle one ends it.
 constexpr int ChangeTimerCycles = 6;

@@ -267,7 +267,7 @@ void SpeedGamePlayCameraController::OnDrifterContact(int index, const Contact& c
     if (health == 0 || damage < health) return;
     Asset<GamePlayActivityEventCollection>()->OnSendActivityRpc.Raise(MakeSinglePlayerActivity(
         OwnActorId(), CareerType::Drifter, "ATV_Destroy_Cam", IconCollectionType::ActivityIconCameraBroken));
-    Asset<CareerData>()->handleSpeedCamActivity.Invoke();
+    m_AwaitedBreakIndex = index;
     Asset<WantedSystemEventCollection>()->GainDrifterHitPoints.Raise(SpeedCameraHitPoints);
 }
 
@@ -313,7 +313,7 @@ void SpeedGamePlayCameraController::OnHealComplete() {
     Asset<GamePlayActivityEventCollection>()->OnSendActivityRpc.Raise(MakeSinglePlayerActivity(
         OwnActorId(), CareerType::Police, "ATV_Restore_Cam", IconCollectionType::ActivityIconCameraRepair));
     ReportMissionActions<FixBrokenCameraMissionAction>(1);
-    Asset<CareerData>()->handleSpeedCamActivity.Invoke();
+    m_AwaitedRepairIndex = index;
 }
 
 // What the server announces
@@ -327,6 +327,14 @@ void SpeedGamePlayCameraController::OnCameraHealthUpdated(uint8_t cameraIndex, u
     if (m_Career == CareerType::Drifter && m_DamageApiCalled && m_CurrentlyDamageCameraIndex == cameraIndex) {
         m_DamageApiCalled = false;
         m_CurrentlyDamageCameraIndex = -1;
+        // The answer to this game's blow.
+        if (std::exchange(m_AwaitedBreakIndex, -1) == cameraIndex && newHealth == 0)
+            Asset<CareerData>()->handleSpeedCamActivity.Invoke();
+    }
+    if (m_Career == CareerType::Police && m_AwaitedRepairIndex == cameraIndex &&
+        newHealth == SpeedCameraBufferElement::Intact) {
+        m_AwaitedRepairIndex = -1;
+        Asset<CareerData>()->handleSpeedCamActivity.Invoke();
     }
     if (newHealth == SpeedCameraBufferElement::Intact || newHealth == 0)
         Asset<MiniMapEventCollection>()->updateSpeedCameraMiniMapItem.Raise(SpeedCameraItemId(cameraIndex));

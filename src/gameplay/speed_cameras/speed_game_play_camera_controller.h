@@ -102,6 +102,10 @@ private:
 
     bool m_DamageApiCalled = false;
     int m_CurrentlyDamageCameraIndex = -1;
+    /// The camera that this game's report breaks or mends, until the server says so: the experience is asked for only
+    /// once the server has seen it.
+    int m_AwaitedBreakIndex = -1;
+    int m_AwaitedRepairIndex = -1;
 };
 
 }  // namespace NORV::Velkor

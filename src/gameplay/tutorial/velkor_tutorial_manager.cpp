@@ -281,7 +281,7 @@ void VelkorTutorialManager::SendProgress() {
     if (!m_UnsentProgress) return;
     m_IsSavingProgress = true;
     const std::string json = ToJson(*std::exchange(m_UnsentProgress, std::nullopt));
-    Log::Error("Updating data {}", json);
+    Log::Info("Updating data {}", json);
     const auto onAnswer = [this, onSaved = std::exchange(m_OnUnsentSaved, {})](const UpdateUserDataResult*,
                                                                                const BackendError* error) {
         m_IsSavingProgress = false;

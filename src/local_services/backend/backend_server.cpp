@@ -1,5 +1,6 @@
 #include "local_services/backend/backend_server.h"
 
+#include "local_services/functions/moderation_functions.h"
 #include "local_services/storage/database.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
@@ -13,6 +14,8 @@ constexpr int TicketLifetimeDays = 14;
 constexpr std::size_t MaxCallBytes = 1 << 20;
 constexpr std::size_t MaxCredentialBytes = 4096;
 constexpr std::size_t MaxTelemetryBatch = 200;
+constexpr std::size_t MaxBanQueries = 500;
+constexpr std::size_t MaxPartyMembers = 64;
 constexpr std::size_t MaxEventBytes = 10'000;
 constexpr int KeptEvents = 20'000;
 constexpr int MaxUnitsPerPurchase = 1000;
@@ -426,6 +429,23 @@ void BackendServer::AddServerOperations() {
             if (refusal.error.Code != BackendErrorCode::ExpiredTicket) throw;
             return TicketResult{.IsExpired = true};
         }
+    });
+    Add<GetModuleBansRequest>([](Call& call, const GetModuleBansRequest& request) {
+        call.RequireServer();
+        Require(request.PlayerIds.size() <= MaxBanQueries, "One call asks about 500 players at most");
+        ModuleBansResult result;
+        for (const std::string& id : request.PlayerIds) {
+            const std::optional<Player> player = Player::Find(call.realm, id);
+            std::vector<std::string> types =
+                player ? ActiveBanTypes(*player, call.realm.now) : std::vector<std::string>();
+            if (!types.empty()) result.Bans[id] = std::move(types);
+        }
+        return result;
+    });
+    Add<SetPartyMembersRequest>([this](Call& call, const SetPartyMembersRequest& request) {
+        call.RequireServer();
+        Require(!request.PartyId.empty() && request.PlayerIds.size() <= MaxPartyMembers, "Not a party");
+        if (partyObserver) partyObserver(request.PartyId, request.PlayerIds);
     });
     Add<WriteTitleEventRequest>([](Call& call, const WriteTitleEventRequest& request) {
         call.RequireServer();

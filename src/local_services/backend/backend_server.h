@@ -29,6 +29,9 @@ public:
     /// Hears the name and parameter of every function call, as sent, on the server's thread. Set it before the
     /// first call, or inside `Arrange`.
     std::function<void(const ExecuteFunctionRequest&)> functionObserver;
+    /// Hears each party's members as the chat server reports them, on the server's thread. Set it before the first
+    /// call.
+    std::function<void(const std::string& partyId, const std::vector<std::string>& members)> partyObserver;
 
 private:
     struct Call;

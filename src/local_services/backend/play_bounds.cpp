@@ -6,13 +6,35 @@
 
 namespace NORV::LocalServices {
 
+namespace {
+
+/// Beyond the top speed of the fastest car with nitro.
+constexpr double CarSpeedMargin = 1.25;
+
+double FastestCarMetresPerSecond() {
+    double fastestKmh = 0, bestUpgradeKmh = 0;
+    const auto cars = LoadTuning<Json>("backend/cars.json");
+    for (const Json& item : cars.at("catalog")) {
+        const Json properties = item.value("DisplayProperties", Json::object());
+        if (item.value("ContentType", "") == "Car")
+            fastestKmh = std::max(fastestKmh, properties.value("defaultSpeed", 0.0));
+        if (item.value("ContentType", "") == "CarEngine")
+            bestUpgradeKmh = std::max(bestUpgradeKmh, properties.value("upgradeSpeedKmh", 0.0));
+    }
+    const double nitroPercent = LoadTuning<Json>("tuning/nitro.json").at("increaseSpeedRatio").get<double>();
+    return (fastestKmh + bestUpgradeKmh) * (1 + nitroPercent / 100) / 3.6 * CarSpeedMargin;
+}
+
+}  // namespace
+
 const PlayBounds& PlayBounds::Game() {
     static const PlayBounds bounds = [] {
         const auto rules = LoadTuning<Json>("tuning/drift_scoring.json");
         double highestFactor = 1;
         for (const Json& factor : rules.at("driftAngleFactors"))
             highestFactor = std::max(highestFactor, factor.at("multiplier").get<double>());
-        return PlayBounds{.driftPointsPerSecond = rules.at("pointsPerSecond").get<double>() * highestFactor};
+        return PlayBounds{.driftPointsPerSecond = rules.at("pointsPerSecond").get<double>() * highestFactor,
+                          .carMetresPerSecond = FastestCarMetresPerSecond()};
     }();
     return bounds;
 }

@@ -12,6 +12,9 @@ namespace NORV::LocalServices {
 struct PlayBounds {
     /// Drift points in a second at the highest angle factor of `assets/tuning/drift_scoring.json`.
     double driftPointsPerSecond = 0;
+    /// Metres a second that no car passes: the fastest of `assets/backend/cars.json` with the best engine and its
+    /// nitro, and a quarter more for a run downhill or a push from another car.
+    double carMetresPerSecond = 0;
 
     /// Read once from the game's tuning.
     static const PlayBounds& Game();

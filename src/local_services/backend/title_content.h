@@ -12,7 +12,8 @@
 ///       "titleData": {"Stores": {}},                          objects of one key are merged across the files
 ///       "newPlayer": {"items": [{"Id": "nitro", "Amount": 5, "Collection": "default"}],
 ///                     "statistics": {"Level": 1}, "userData": {"Key": {}}, "readOnlyData": {"Key": {}}},
-///       "statistics": {"Donation": {"keep": "Sum", "reset": "Never", "reportedByPlayers": true}},
+///       "statistics": {"Highest Drift Point": {"keep": "Max", "reset": "Never", "reportedByPlayers": true,
+///                                              "driftPoints": true}},
 ///       "segments": [{"id": "everyone", "name": "Everyone"}]
 ///     }
 ///
@@ -40,6 +41,8 @@ struct StatisticRule {
 
     Keep keep = Keep::Last;
     Reset reset = Reset::Never;
+    /// Only a statistic that the server bounds (`driftPoints`) may be reported: any other that a leaderboard shows
+    /// would be whatever a player says.
     bool reportedByPlayers = false;
     /// Part of the score card that "Get Statistics V2" gives of any player.
     bool onScoreCard = false;

@@ -1,13 +1,17 @@
-#include "gameplay/career/data/career_functions.h"
+#include "local_services/functions/career_functions.h"
 
 #include <cmath>
+
+#include "gameplay/career/data/career_functions.h"
 
 #include "gameplay/career/data/career_ability.h"
 #include "gameplay/career/data/career_config.h"
 #include "gameplay/career/data/career_on_boarding_data.h"
 #include "gameplay/career/data/career_progression.h"
+#include "gameplay/career/data/role_functions.h"
 #include "gameplay/tutorial/data/tutorial.h"
 #include "local_services/functions/register_functions.h"
+#include "local_services/storage/database.h"
 
 namespace NORV::LocalServices {
 namespace {
@@ -16,9 +20,12 @@ using namespace Velkor;
 
 constexpr CareerType Careers[] = {CareerType::Police, CareerType::Drifter};
 
+GameCareerConfig ConfigOf(const TitleContent& title) {
+    return FromJsonTree<GameCareerConfig>(title.Data(Constant::GameCareerConfig), {.onError = [](const JsonError&) {}});
+}
+
 GameCareerConfig ConfigOf(const FunctionCall& call) {
-    return FromJsonTree<GameCareerConfig>(call.title.Data(Constant::GameCareerConfig),
-                                          {.onError = [](const JsonError&) {}});
+    return ConfigOf(call.title);
 }
 
 CareerProgressionPtr ProgressionOf(const Player& player, const GameCareerConfig& config, CareerType career) {
@@ -306,8 +313,45 @@ int AddCareerXp(Player& player, CareerType career, int amount) {
     return xp;
 }
 
+/// A player who never books what was seen keeps at most these, the latest.
+constexpr size_t MostWitnessed = 32;
+
+bool IsCameraActivity(CareerType career, std::string_view activity) {
+    return activity == (career == CareerType::Police ? EnumName(PoliceXpActivityType::GainFixCamera)
+                                                     : EnumName(DrifterXpActivityType::GainBreakCamera));
+}
+
+/// Removes the records that match, at most `most` of them, oldest first; answers how many.
+int TakeWitnessed(Player& player, CareerType career, std::string_view activity, std::string_view witnessId,
+                  int most = 1) {
+    auto witnessed =
+        player.Read<WitnessedCareerActivities>(DataKind::Server, Constant::ServerDataWitnessedCareerActivities);
+    int taken = 0;
+    std::erase_if(witnessed.activities, [&](const WitnessedCareerActivity& seen) {
+        const bool matches = seen.careerType == career && seen.activityType == activity && seen.witnessId == witnessId;
+        return matches && taken < most && ++taken;
+    });
+    if (taken > 0) player.Write(DataKind::Server, Constant::ServerDataWitnessedCareerActivities, witnessed);
+    return taken;
+}
+
+/// Spends one fake licence that the drifter paid for or took from its allowance, if there is one.
+bool TakeFakeId(Player& player) {
+    auto fakes = player.Read<FakeIdsSpent>(DataKind::Server, Constant::ServerDataFakeIdsSpent);
+    if (fakes.count <= 0) return false;
+    if (--fakes.count == 0) {
+        player.RemoveData(DataKind::Server, Constant::ServerDataFakeIdsSpent);
+    } else {
+        player.Write(DataKind::Server, Constant::ServerDataFakeIdsSpent, fakes);
+    }
+    return true;
+}
+
 /// Experience moves within a rank; only a promotion changes the rank, so the level is always 0 (unchanged).
-/// Another player may be named only to charge them for leaving an investigation, in the career they play.
+/// A gain is paid only from a game server's record of it, once; a player may book a loss of its own whenever its game
+/// says so. Another player is charged only for leaving an investigation of the caller's, which a game server saw.
+/// An ID that an officer checked pays or charges him once, as the drifter's risk decides; a fake licence shown in a
+/// stop pays only when the back-end sold it or took it from the drifter's allowance.
 ExecuteCareerActivityXpResult ExecuteCareerActivityXp(FunctionCall& call,
                                                       const ExecuteCareerActivityXpRequest& request) {
     const GameCareerConfig config = ConfigOf(call);
@@ -319,16 +363,28 @@ ExecuteCareerActivityXpResult ExecuteCareerActivityXp(FunctionCall& call,
     std::optional<Player> other = forOther ? Player::Find(call.realm, request.backendId) : std::nullopt;
     Require(!forOther || (other.has_value() && other->EntityId() == request.titleId), "There is no such player");
     Player& player = forOther ? *other : call.player;
-    Require(request.careerType != CareerType::None && ActiveCareer(player, config) == request.careerType,
-            "That is not the player's career");
-    const int xp =
-        AddCareerXp(player, request.careerType, ActivityXp(config, request.careerType, request.activityType));
-    return {.resolvedCareer = request.careerType,
+    const CareerType career = request.careerType;
+    Require(career != CareerType::None && ActiveCareer(player, config) == career, "That is not the player's career");
+    const int amount = ActivityXp(config, career, request.activityType);
+    Require(!IsCameraActivity(career, request.activityType), "A camera pays through \"Update Speed Camera Xp\"");
+    if (forOther) {
+        Require(TakeWitnessed(player, career, request.activityType, call.player.Id()) > 0,
+                "No game server saw that player leave an investigation of the caller's");
+    } else if (amount > 0) {
+        Require(TakeWitnessed(player, career, request.activityType, "") > 0, "No game server saw the player do that");
+        if (request.activityType == EnumName(DrifterXpActivityType::GainUseFakeId))
+            Require(TakeFakeId(player), "The drifter has spent no fake licence");
+    } else if (request.activityType == EnumName(PoliceXpActivityType::LoseAskIdOnNonRiskDrifter)) {
+        TakeWitnessed(player, career, EnumName(PoliceXpActivityType::GainAskIdOnRiskDrifter), "");
+    }
+    const int xp = AddCareerXp(player, career, amount);
+    return {.resolvedCareer = career,
             .resolvedActivity = request.activityType,
             .updatedData = UpdatedCareerData{.updatedXp = xp, .updatedLevel = 0}};
 }
 
-/// Breaking a camera (drifter) or mending it (police) pays once per the career's cooldown.
+/// Breaking a camera (drifter) or mending it (police) pays once per the career's cooldown, and only when a game
+/// server saw the player do it. A payment books every camera seen since the last, which the cooldown would not pay.
 UpdateSpeedCameraXpResult UpdateSpeedCameraXp(FunctionCall& call, const UpdateSpeedCameraXpRequest& request) {
     const GameCareerConfig config = ConfigOf(call);
     const CareerType career = request.careerType;
@@ -341,16 +397,35 @@ UpdateSpeedCameraXpResult UpdateSpeedCameraXp(FunctionCall& call, const UpdateSp
     if (const int64_t* last = cooldowns.Find(career)) {
         Require(call.now > DateTime(*last).AddMinutes(cooldownMinutes), "The camera pays again later");
     }
-    const int xp = AddCareerXp(call.player, career,
-                               ActivityXp(config, career,
-                                          isPolice ? EnumName(PoliceXpActivityType::GainFixCamera)
-                                                   : EnumName(DrifterXpActivityType::GainBreakCamera)));
+    const std::string activity =
+        isPolice ? EnumName(PoliceXpActivityType::GainFixCamera) : EnumName(DrifterXpActivityType::GainBreakCamera);
+    Require(TakeWitnessed(call.player, career, activity, "", std::numeric_limits<int>::max()) > 0,
+            isPolice ? "No game server saw the player mend a camera" : "No game server saw the player break a camera");
+    const int xp = AddCareerXp(call.player, career, ActivityXp(config, career, activity));
     cooldowns[career] = call.now.Ticks();
     call.player.Write(DataKind::ReadOnly, Constant::ReadOnlySpeedCameraCooldown, cooldowns);
     return {.updatedXp = xp, .speedCameraCooldown = cooldowns};
 }
 
 }  // namespace
+
+void RecordCareerActivity(Database& database, const TitleContent& title, const std::string& playerId,
+                          const std::string& activity, const std::string& witnessId) {
+    database.Transact([&] {
+        const Realm realm{database, title, Clock::UtcNow()};
+        std::optional<Player> player = Player::Find(realm, playerId);
+        if (!player) return;
+        const CareerType career = ActiveCareer(*player, ConfigOf(realm.title));
+        if (!CareerUtil::TryParseResolvedActivity(career, activity)) return;
+        auto witnessed =
+            player->Read<WitnessedCareerActivities>(DataKind::Server, Constant::ServerDataWitnessedCareerActivities);
+        witnessed.activities.push_back({.careerType = career, .activityType = activity, .witnessId = witnessId});
+        if (witnessed.activities.size() > MostWitnessed)
+            witnessed.activities.erase(witnessed.activities.begin(),
+                                       witnessed.activities.end() - static_cast<std::ptrdiff_t>(MostWitnessed));
+        player->Write(DataKind::Server, Constant::ServerDataWitnessedCareerActivities, witnessed);
+    });
+}
 
 void RegisterCareerFunctions(CloudFunctions& functions) {
     functions.AddWrapped(Constant::FunctionRequestToCareerRankUp, RequestCareerRankUp);

@@ -118,16 +118,29 @@ ArrestDrifterResult ArrestSelf(FunctionCall& call, const GameCareerConfig& confi
     return result;
 }
 
+/// Takes the oldest jailing of that drifter from the officer's, if there is one.
+std::optional<OwedJailing> TakeJailing(JailingsOwed& owed, const std::string& drifterId) {
+    const auto kept = std::ranges::find(owed.jailings, drifterId, &OwedJailing::drifterId);
+    if (kept != owed.jailings.end()) {
+        const OwedJailing jailing = *kept;
+        owed.jailings.erase(kept);
+        return jailing;
+    }
+    const auto earlier = std::ranges::find(owed.drifterIds, drifterId);
+    if (earlier == owed.drifterIds.end()) return std::nullopt;
+    owed.drifterIds.erase(earlier);
+    return OwedJailing{.drifterId = drifterId};
+}
+
 /// The officer's call, once a game server has seen him lock that drifter in a cell.
 ArrestDrifterResult ArrestByPolice(FunctionCall& call, const GameCareerConfig& config,
                                    const ArrestDrifterRequest& request) {
     Require(request.policeBackendId == call.player.Id(), "An officer records only his own arrests");
     RequirePolice(call.player, config);
     auto owed = call.player.Read<JailingsOwed>(DataKind::Server, Constant::ServerDataJailingsOwed);
-    const auto jailing = std::ranges::find(owed.drifterIds, request.drifterBackendId);
-    Require(jailing != owed.drifterIds.end(), "The officer has locked no such drifter in a cell");
-    owed.drifterIds.erase(jailing);
-    if (owed.drifterIds.empty()) {
+    const std::optional<OwedJailing> jailing = TakeJailing(owed, request.drifterBackendId);
+    Require(jailing.has_value(), "The officer has locked no such drifter in a cell");
+    if (owed.jailings.empty() && owed.drifterIds.empty()) {
         call.player.RemoveData(DataKind::Server, Constant::ServerDataJailingsOwed);
     } else {
         call.player.Write(DataKind::Server, Constant::ServerDataJailingsOwed, owed);
@@ -142,9 +155,11 @@ ArrestDrifterResult ArrestByPolice(FunctionCall& call, const GameCareerConfig& c
 
     ArrestDrifterResult result;
     if (!IsJailed(*drifter, call.now)) {
-        // An arrest that the licence does not justify costs the officer the price of the police career's data.
+        // Only the real licence of a risky drifter justifies the arrest; any other costs the officer the price of the
+        // police career's data. What the drifter showed decides, as the game server kept it, whatever `hasToPay` says.
+        const bool isJustified = jailing->isRealIdShown && config.drifterCareer.IsDrifterRisky(jailing->riskPoints);
         const ForceArrestConfig& price = config.policeCareer.forceArrestConfig;
-        if (request.hasToPay && !price.currencyId.empty() && price.forceArrestAmount > 0)
+        if (!isJustified && !price.currencyId.empty() && price.forceArrestAmount > 0)
             call.player.Take(price.currencyId, price.forceArrestAmount);
         drifter->arrestRecord = Sentence(call, config, call.player.Id());
         Store(*drifterPlayer, item, drifter);
@@ -247,15 +262,33 @@ MiniGameTryResult PayMiniGameTry(FunctionCall& call, const SubtractCurrentReques
 }
 
 void RecordJailing(Database& database, const TitleContent& title, const std::string& policeId,
-                   const std::string& drifterId) {
+                   const OwedJailing& jailing) {
     database.Transact([&] {
         const Realm realm{database, title, Clock::UtcNow()};
         std::optional<Player> officer = Player::Find(realm, policeId);
         if (!officer) return;
         auto owed = officer->Read<JailingsOwed>(DataKind::Server, Constant::ServerDataJailingsOwed);
-        owed.drifterIds.push_back(drifterId);
+        owed.jailings.push_back(jailing);
         officer->Write(DataKind::Server, Constant::ServerDataJailingsOwed, owed);
     });
+}
+
+bool TakeBribe(Database& database, const TitleContent& title, const std::string& drifterId) {
+    bool isTaken = false;
+    database.Transact([&] {
+        const Realm realm{database, title, Clock::UtcNow()};
+        std::optional<Player> drifter = Player::Find(realm, drifterId);
+        if (!drifter) return;
+        auto paid = drifter->Read<BribesPaid>(DataKind::Server, Constant::ServerDataBribesPaid);
+        if (paid.count <= 0) return;
+        isTaken = true;
+        if (--paid.count == 0) {
+            drifter->RemoveData(DataKind::Server, Constant::ServerDataBribesPaid);
+        } else {
+            drifter->Write(DataKind::Server, Constant::ServerDataBribesPaid, paid);
+        }
+    });
+    return isTaken;
 }
 
 void RegisterJailFunctions(CloudFunctions& functions) {

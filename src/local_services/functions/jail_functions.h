@@ -5,6 +5,7 @@
 #include <string>
 
 namespace NORV::Velkor {
+struct OwedJailing;
 struct SubtractCurrentRequest;
 struct MiniGameTryResult;
 }  // namespace NORV::Velkor
@@ -17,7 +18,10 @@ struct FunctionCall;
 
 /// In a transaction of its own. An unknown officer is skipped.
 void RecordJailing(Database& database, const TitleContent& title, const std::string& policeId,
-                   const std::string& drifterId);
+                   const Velkor::OwedJailing& jailing);
+
+/// In a transaction of its own: spends one bribe that the drifter paid, and says whether there was one.
+bool TakeBribe(Database& database, const TitleContent& title, const std::string& drifterId);
 
 /// "Subtract Currency" for a try of the jail mini game: only a jailed drifter pays, at the server's own price, and the
 /// server deals the try whose win it will judge.

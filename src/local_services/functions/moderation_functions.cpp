@@ -1,6 +1,8 @@
 // Chat bans. Only moderators named by the title may ban, lift or list: the live-operations team without limit, the
 // other moderators up to a daily number of bans. A banned player's own bans are read-only data that the game obeys.
 
+#include "local_services/functions/moderation_functions.h"
+
 #include "local_services/functions/register_functions.h"
 #include "local_services/storage/database.h"
 #include "platform/base/crypto.h"
@@ -149,6 +151,12 @@ GetBannedListResult GetBannedList(FunctionCall& call, const BackendCommonFunctio
 }
 
 }  // namespace
+
+std::vector<std::string> ActiveBanTypes(const Player& player, DateTime now) {
+    std::vector<std::string> types;
+    for (const ModuleBanStatus& ban : ActiveBans(player, now)) types.push_back(ban.moduleBanType);
+    return types;
+}
 
 void RegisterModerationFunctions(CloudFunctions& functions) {
     functions.AddWrapped(Constant::FunctionBanUserModule, BanUserModule);

@@ -19,13 +19,11 @@ namespace {
 
 using namespace Velkor;
 
-/// In keys.
+/// In keys: the same rule by which the profile screen names the price before the player confirms.
 int RenamePrice(const FunctionCall& call, int renamesSoFar) {
     const Json& authored = call.title.Data(Constant::TitleUpdatePlayerNameConfig);
     const auto config = authored.is_null() ? UpdatePlayerNameConfig() : FromJsonTree<UpdatePlayerNameConfig>(authored);
-    const std::vector<int>& prices = config.priceToChangeNames;
-    if (renamesSoFar < config.maxNameChanges || prices.empty()) return 0;
-    return prices[std::min<size_t>(renamesSoFar - config.maxNameChanges, prices.size() - 1)];
+    return config.PriceOfNextChange(renamesSoFar);
 }
 
 constexpr int ShortestName = 3;

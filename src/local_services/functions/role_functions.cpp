@@ -21,6 +21,16 @@ GameCareerConfig ConfigOf(const FunctionCall& call) {
                                           {.onError = [](const JsonError&) {}});
 }
 
+constexpr std::string_view FakeIdAbilityType = "DrifterFakeIdAbility";
+
+/// A fake licence that the drifter paid for, or spent an allowance on, may be booked for its experience once.
+void NoteFakeIds(Player& player, int spent) {
+    if (spent <= 0) return;
+    auto fakes = player.Read<FakeIdsSpent>(DataKind::Server, Constant::ServerDataFakeIdsSpent);
+    fakes.count += spent;
+    player.Write(DataKind::Server, Constant::ServerDataFakeIdsSpent, fakes);
+}
+
 /// Refuses unless the caller plays that career now.
 const Career& RequireActiveCareer(const FunctionCall& call, const GameCareerConfig& config, CareerType type) {
     const Career* career = config.Find(type);
@@ -83,6 +93,7 @@ UpdatedCurrencyResult UpdateCareerAbility(FunctionCall& call, const UpdateCareer
 
     held->DisplayProperties = ToJsonTree(sent);
     call.player.PutItem(*held, career.collectionId);
+    if (game->abilityType == FakeIdAbilityType) NoteFakeIds(call.player, before - after);
     return {{}, call.Balances()};
 }
 
@@ -94,7 +105,7 @@ UpdatedCurrencyResult ChargePlacement(FunctionCall& call, const SubtractCurrentR
     Require(isStop || request.placement == Constant::PlacementForceShowFakeId, "Nothing is sold at that placement");
     const CareerType type = isStop ? CareerType::Police : CareerType::Drifter;
     const Career& career = RequireActiveCareer(call, config, type);
-    const char* abilityType = isStop ? "PoliceStopAbility" : "DrifterFakeIdAbility";
+    const std::string_view abilityType = isStop ? "PoliceStopAbility" : FakeIdAbilityType;
 
     for (const CareerRank& rank : career.ranks) {
         for (const InventoryItem& ability : rank.rankAbilities) {
@@ -105,6 +116,7 @@ UpdatedCurrencyResult ChargePlacement(FunctionCall& call, const SubtractCurrentR
             Require(request.itemId == game->currencyId && request.amount == game->currencyAmount,
                     "The price is not the ability's");
             call.player.Take(game->currencyId, game->currencyAmount);
+            if (!isStop) NoteFakeIds(call.player, 1);
             return {{}, call.Balances()};
         }
     }
@@ -119,6 +131,10 @@ BribePoliceResult BribePolice(FunctionCall& call, const BribePoliceRequest& requ
     Require(!bribe.currencyId.empty() && bribe.amount > 0, "There is no bribe");
     Require(request.itemId == bribe.currencyId && request.amount == bribe.amount, "The bribe is not the set one");
     call.player.Take(bribe.currencyId, bribe.amount);
+    // A game server lets the drifter out of the officer's car for it, once.
+    auto paid = call.player.Read<BribesPaid>(DataKind::Server, Constant::ServerDataBribesPaid);
+    ++paid.count;
+    call.player.Write(DataKind::Server, Constant::ServerDataBribesPaid, paid);
     BribePoliceResult result;
     result.updatedCurrency = call.Balances();
     return result;

@@ -1,6 +1,14 @@
 #include "local_services/realtime/connection.h"
 
 namespace NORV::LocalServices {
+namespace {
+
+/// The player property that holds the public profile.
+constexpr char TagDataProperty[] = "playerTagData";
+/// The one that holds the address of the player's picture.
+constexpr char AvatarProperty[] = "avatar";
+
+}  // namespace
 
 RealTime RealTimeAfter(double seconds) {
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(std::lround(seconds * 1000));
@@ -36,11 +44,25 @@ void Connection::Admit(PlayerRecord record) {
     player = {m_Record.playerId, m_Record.displayName};
 }
 
-void Connection::SetProperties(const Rt::FixedList512Bytes& packed) {
+bool Connection::SetProperties(const Rt::FixedList512Bytes& packed) {
     // First, so that nothing the client packs can push them out.
     Rt::TextMap properties{{"careerType", m_Record.careerType}, {"careerRank", std::to_string(m_Record.careerRank)}};
     for (auto& [key, value] : Rt::FixedListSerializer::Deserialize(packed.Bytes())) properties.try_emplace(key, value);
-    player.extraData = Rt::FixedListSerializer::Serialize<Rt::FixedList512Bytes>(properties);
+    // The profile and the picture that the others see are the back-end's, or none when the client showed none or
+    // they do not fit.
+    const auto tag = properties.find(TagDataProperty);
+    if (tag != properties.end() && !m_Record.tagData.empty()) tag->second = m_Record.tagData;
+    if (const auto avatar = properties.find(AvatarProperty); avatar != properties.end())
+        avatar->second = m_Record.avatarUrl;
+    for (const char* leftOut : {"", TagDataProperty, AvatarProperty}) {
+        properties.erase(leftOut);
+        try {
+            player.extraData = Rt::FixedListSerializer::Serialize<Rt::FixedList512Bytes>(properties);
+            return true;
+        } catch (const std::length_error&) {
+        }
+    }
+    return false;
 }
 
 void Roster::Add(Connection& connection) {
@@ -49,6 +71,7 @@ void Roster::Add(Connection& connection) {
         m_LastActorId = m_LastActorId % UINT8_MAX + 1;
     } while (Find(m_LastActorId));
     connection.actorId = m_LastActorId;
+    connection.joinedAt = m_Context.now;
     m_Members.push_back(&connection);
 }
 

@@ -39,6 +39,16 @@ struct ChaseOutcome {
     std::vector<std::string> rewardedPoliceIds;
 };
 
+/// A drifter whom an officer locked in a cell, for the back-end to sentence: the ids are the back-end's.
+struct Jailing {
+    std::string policeId;
+    std::string drifterId;
+    /// What the drifter's own game said it showed that officer in the stop, as the server kept it: no licence at all
+    /// is no real one. The drift points are no more than drifting could have made since the drifter came into the game.
+    bool isRealIdShown = false;
+    int riskPoints = 0;
+};
+
 struct ServerContext {
     /// Seconds since the start; clients see it as the server's clock.
     double Seconds() const { return (now - started).TotalSeconds(); }
@@ -51,10 +61,19 @@ struct ServerContext {
     DateTime now = started;
     /// Called as each chase ends; may be empty.
     std::function<void(const ChaseOutcome&)> recordChase;
-    /// Called when an officer locks a drifter in a cell, with their back-end ids; may be empty.
-    std::function<void(const std::string& policeId, const std::string& drifterId)> recordJailing;
+    /// Called when an officer locks a drifter in a cell; may be empty.
+    std::function<void(const Jailing&)> recordJailing;
+    /// Spends one bribe that the drifter paid on the back-end and has not spent, if there is one; may be empty.
+    std::function<bool(const std::string& drifterId)> takeBribe;
     /// Called once for each challenge that ends with a winner whom the server can vouch for; may be empty.
     std::function<void(const std::string& winnerId, uint8_t challengeType)> recordChallengeWin;
+    /// Called as a player enters a game (true) and leaves it (false), with its back-end id; may be empty.
+    std::function<void(const std::string& playerId, const std::string& gameId, bool isIn)> recordWhereabouts;
+    /// Called when the server sees a player do a career activity that the back-end pays or charges, with the
+    /// player's back-end id, the activity's name and, for a charge that only the other side may book, that side's
+    /// back-end id; may be empty.
+    std::function<void(const std::string& playerId, const std::string& activity, const std::string& witnessId)>
+        recordActivity;
 };
 
 /// A client has sent what no client of ours would. It ends that connection and nothing else.
@@ -71,6 +90,10 @@ struct PlayerRecord {
     std::string careerType = "None";
     /// In that career.
     int careerRank = 0;
+    /// The JSON of the public profile (level, ranks, worn looks) as the back-end keeps it; empty when unknown.
+    std::string tagData;
+    /// The whole address of the player's picture, as the back-end keeps it; empty when it has none.
+    std::string avatarUrl;
 };
 
 class Connection {
@@ -99,8 +122,9 @@ public:
     std::string_view PlayerId() const { return player.playerId.View(); }
     /// Takes id, name, career and rank from the back-end's record, whatever the client claims.
     void Admit(PlayerRecord record);
-    /// Keeps the client's properties, but for the career and rank of its record.
-    void SetProperties(const Rt::FixedList512Bytes& packed);
+    /// Keeps the client's properties, but for the career, rank, profile and picture of its record. False, changing
+    /// nothing, when they do not fit together with those of the record.
+    [[nodiscard]] bool SetProperties(const Rt::FixedList512Bytes& packed);
     /// By the back-end's record.
     bool IsPolice() const { return m_Record.careerType == "Police"; }
     bool IsDrifter() const { return m_Record.careerType == "Drifter"; }
@@ -109,6 +133,8 @@ public:
     Rt::NetworkPlayerData player;
     /// In its game or room.
     uint8_t actorId = 0;
+    /// When it came into its game or room, on the server's clock.
+    DateTime joinedAt;
 
 private:
     const ServerContext& m_Context;

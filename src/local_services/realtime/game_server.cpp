@@ -7,13 +7,14 @@ constexpr size_t MaxBans = 1000;
 
 }  // namespace
 
-GameServer::Session::Session(const ServerContext& context, const Roster& players, const MapRules& map)
+GameServer::Session::Session(const ServerContext& context, const Roster& players, const MapRules& map,
+                             std::vector<ChallengeSite> challengeSites)
     : views(players, context.rules.interest, ViewRelay::Place::Game),
-      wanted(context, players),
+      wanted(context, players, views, map.hideouts),
       prisons(context, players, timers, map.prisons),
-      timers(context, players),
-      cameras(players, views, map.speedCameras),
-      challenges(context, players) {}
+      timers(context, players, views),
+      cameras(context, players, views, map.speedCameras),
+      challenges(context, players, views, std::move(challengeSites)) {}
 
 GameServer::GameServer(const ServerContext& context, GameStore& store, Game game)
     : m_Context(context), m_Store(store), m_Game(std::move(game)), m_Players(context) {}
@@ -31,9 +32,13 @@ void GameServer::Admit(Connection& player) {
     if (m_Game.IsBanned(player.player.playerId.ToString(), m_Context.now))
         return player.Refuse(ServerCode::PlayerBanned);
     if (m_Players.Count() >= m_Game.maxPlayers) return player.Refuse(ServerCode::GameFull);
-    if (!m_Session) m_Session.emplace(m_Context, m_Players, m_Context.rules.MapOf(m_Game.environment));
+    if (!m_Session) {
+        m_Session.emplace(m_Context, m_Players, m_Context.rules.MapOf(m_Game.environment),
+                          ChallengeSlots::SitesOf(m_Game.environment));
+    }
 
     m_Players.Add(player);
+    if (m_Context.recordWhereabouts) m_Context.recordWhereabouts(std::string(player.PlayerId()), m_Game.id, true);
     player.Approve({player.actorId, m_Game.mode, m_Game.environment, static_cast<uint8_t>(m_Players.Count())});
     SendPlayerDetails(player);
     for (const Connection* other : m_Players) {
@@ -59,8 +64,10 @@ void GameServer::SendPlayerDetails(const Connection& newcomer) const {
 
 void GameServer::OnLeft(const Connection& player) {
     m_Players.Remove(player);
+    if (m_Context.recordWhereabouts) m_Context.recordWhereabouts(std::string(player.PlayerId()), m_Game.id, false);
     if (m_Players.Count() == 0) return m_Session.reset();
     // The services go first, so that the others can still put a name to what they hear of the leaver.
+    RecordDeparture(player);
     m_Session->wanted.OnLeft(player);
     m_Session->timers.OnLeft(player);
     m_Session->prisons.OnLeft(player);
@@ -68,6 +75,15 @@ void GameServer::OnLeft(const Connection& player) {
     m_Players.Broadcast(Rt::OnNetworkPlayerDisConnectedRpc{player.actorId});
     // After the departure, so that the one who stays still holds the slot in which the leaver's absence wins it.
     m_Session->challenges.OnLeft(player);
+}
+
+void GameServer::RecordDeparture(const Connection& leaver) const {
+    if (!m_Context.recordActivity) return;
+    for (const uint8_t partnerId : m_Session->timers.InvestigationPartnersOf(leaver.actorId)) {
+        if (const Connection* partner = m_Players.Find(partnerId))
+            m_Context.recordActivity(std::string(leaver.PlayerId()), "LosePlayerLeftTheGame",
+                                     std::string(partner->PlayerId()));
+    }
 }
 
 void GameServer::Receive(Connection& from, const Rt::Frame& frame) {
@@ -80,8 +96,9 @@ void GameServer::Receive(Connection& from, const Rt::Frame& frame) {
 }
 
 void GameServer::OnPlayerProperties(Connection& from, const Rt::UpdatePlayerCustomPropertiesRpc& request) {
-    // Outside a room, a client takes this record only for itself. Players who come later get the new properties.
-    from.SetProperties(request.customPlayerPropertiesData);
+    // Outside a room, a client takes this record only for itself. Players who come later get the new properties;
+    // properties too many to be packed with the record's are refused, and the answer holds those it still has.
+    (void)from.SetProperties(request.customPlayerPropertiesData);
     from.Send(Rt::UpdatePlayerCustomPropertiesRpc{from.player.playerId, from.player.extraData});
 }
 

@@ -28,6 +28,9 @@ public:
 
     /// Tells the players how long the game has left.
     void AnnounceExpiry();
+    /// Its owner has deleted it: it plays on for those inside until it expires, but is nobody's room to find any more.
+    void MarkDeleted() { m_IsDeleted = true; }
+    bool IsDeleted() const { return m_IsDeleted; }
     /// Closes every connection, after a notice unless they have had one.
     void ShutDown(std::string_view message);
 
@@ -41,7 +44,8 @@ public:
 private:
     /// What exists only while somebody plays.
     struct Session {
-        Session(const ServerContext& context, const Roster& players, const MapRules& map);
+        Session(const ServerContext& context, const Roster& players, const MapRules& map,
+                std::vector<ChallengeSite> challengeSites);
 
         ViewRelay views;
         WantedChase wanted;
@@ -52,6 +56,9 @@ private:
     };
 
     void SendPlayerDetails(const Connection& newcomer) const;
+    /// Keeps, for each partner whom the leaver leaves in the middle of an investigation, the charge that only that
+    /// partner may book.
+    void RecordDeparture(const Connection& leaver) const;
     bool MayRemove(std::string_view by, std::string_view playerId) const;
     const char* Kick(std::string_view by, std::string_view playerId);
     const char* Ban(std::string_view by, const std::string& playerId, uint32_t seconds);
@@ -66,6 +73,7 @@ private:
     std::optional<Session> m_Session;
     /// The expiry that the players were told of.
     std::optional<DateTime> m_AnnouncedExpiry;
+    bool m_IsDeleted = false;
 };
 
 }  // namespace NORV::LocalServices

@@ -1,17 +1,30 @@
 #include "local_services/realtime/game_services.h"
 
+#include "gameplay/career/data/career_config.h"
+#include "gameplay/career/data/career_progression.h"
+#include "gameplay/missions/data/challenge_data.h"
+#include "local_services/backend/play_bounds.h"
 #include "platform/base/crypto.h"
+#include "platform/base/enum_names.h"
+#include "platform/base/random.h"
 
 namespace NORV::LocalServices {
 namespace {
 
+using Velkor::InteractionTimerType;
+
 constexpr int MaxTimersPerPlayer = 64;
-/// The timer of the police's escort to the jail, which the officer starts and the drifter observes.
-constexpr uint8_t EscortTimerType = 6;
+/// Metres beyond the reach within which an officer's game asks for a stop, for the delay of the positions that the
+/// server holds of both cars.
+constexpr float StopReachSlack = 10;
 
 int32_t RandomSeed() {
     const std::string bytes = Crypto::RandomBytes(sizeof(int32_t));
     return Rt::DataStreamReader(bytes).Read<int32_t>();
+}
+
+bool Is(uint8_t timerType, InteractionTimerType type) {
+    return timerType == static_cast<uint8_t>(type);
 }
 
 }  // namespace
@@ -28,44 +41,55 @@ bool Prisons::Exists(Cell cell) const {
 }
 
 void Prisons::Release(uint8_t prisonerId) {
-    std::erase_if(m_Prisoners, [&](const auto& entry) { return entry.second == prisonerId; });
+    std::erase_if(m_Prisoners, [&](const auto& entry) { return entry.second.prisonerId == prisonerId; });
 }
 
 void Prisons::OnOccupy(Connection& from, const Rt::OccupyPrisonCellRequest& request) {
     const Cell cell{request.prisonId, request.cellToOccupy};
     const uint8_t prisonerId = request.prisonerActorId;
-    const bool isAllowed = prisonerId == from.actorId || (from.IsPolice() && m_Players.Find(prisonerId));
-    if (!isAllowed || !Exists(cell) || m_Prisoners.contains(cell)) {
+    const bool isEscort = prisonerId != from.actorId && m_Timers.IsEscorting(from.actorId, prisonerId);
+    if ((prisonerId != from.actorId && !isEscort) || !Exists(cell) || m_Prisoners.contains(cell)) {
         return from.Send(Rt::OccupyPrisonCellResponse{request.prisonId, Rt::NoPrisonCell});
     }
     Release(prisonerId);
-    m_Prisoners[cell] = prisonerId;
+    m_Prisoners[cell] = {prisonerId, from.actorId};
     from.Send(Rt::OccupyPrisonCellResponse{request.prisonId, request.cellToOccupy});
-    // The officer's arrest may now be recorded on the back-end, once.
-    if (prisonerId != from.actorId && m_Context.recordJailing &&
-        m_Timers.Runs(EscortTimerType, from.actorId, prisonerId)) {
-        if (const Connection* prisoner = m_Players.Find(prisonerId))
-            m_Context.recordJailing(std::string(from.PlayerId()), std::string(prisoner->PlayerId()));
+    // The officer's arrest may now be recorded on the back-end, once, and priced by the licence of the stop.
+    if (isEscort && m_Context.recordJailing) {
+        if (const Connection* prisoner = m_Players.Find(prisonerId)) {
+            const auto license = m_Timers.LicenseShown(from.actorId, prisonerId).value_or(ServerTimers::ShownLicense{});
+            m_Context.recordJailing({.policeId = std::string(from.PlayerId()),
+                                     .drifterId = std::string(prisoner->PlayerId()),
+                                     .isRealIdShown = license.isRealIdShown,
+                                     .riskPoints = license.riskPoints});
+        }
     }
 }
 
 void Prisons::OnFree(Connection& from, const Rt::FreePrisonCellRequest& request) {
     const Cell cell{request.prisonId, request.occupiedCellId};
     const auto taken = m_Prisoners.find(cell);
-    const bool isAllowed = taken == m_Prisoners.end() || taken->second == from.actorId || from.IsPolice();
+    const bool isAllowed = taken == m_Prisoners.end() || taken->second.prisonerId == from.actorId ||
+                           taken->second.byActorId == from.actorId;
     if (isAllowed) m_Prisoners.erase(cell);
     from.Send(Rt::FreePrisonCellResponse{request.prisonId, isAllowed ? request.occupiedCellId : Rt::NoPrisonCell});
 }
 
 void Prisons::OnStatus(Connection& from, const Rt::RequestPrisonOccupyStatus& request) {
     Rt::PrisonOccupyStatusResponse answer{request.prisonId};
-    for (const auto& [cell, prisonerId] : m_Prisoners) {
+    for (const auto& [cell, occupant] : m_Prisoners) {
         if (cell.first == request.prisonId) answer.occupiedCells.Add(cell.second);
     }
     from.Send(answer);
 }
 
 // Timers
+
+uint8_t ServerTimers::Timer::Other() const {
+    const Rt::FixedList32Bytes& observers = notice.observerActorIds;
+    if (observers.Count() != 2) return 0;
+    return observers[0] == starter ? observers[1] : observers[1] == starter ? observers[0] : 0;
+}
 
 void ServerTimers::TellObservers(const auto& notice) const {
     for (const Connection* player : m_Players) {
@@ -74,56 +98,206 @@ void ServerTimers::TellObservers(const auto& notice) const {
 }
 
 void ServerTimers::StopWhere(const auto& isOver, uint8_t byActorId, uint8_t reason) {
+    std::vector<Timer> ended;
     std::erase_if(m_Timers, [&](const Timer& timer) {
         if (!isOver(timer)) return false;
+        ended.push_back(timer);
+        return true;
+    });
+    for (const Timer& timer : ended) {
+        OnEnded(timer, reason);
         const Rt::OnTimerStartedResponseRpc& start = timer.notice;
         TellObservers(
             Rt::OnTimerStoppedResponseRpc{start.timerId, start.timerType, byActorId, reason, start.observerActorIds});
-        return true;
-    });
+    }
+}
+
+void ServerTimers::OnEnded(const Timer& timer, uint8_t reason) {
+    const auto stop = m_Stops.find(timer.Other());
+    if (stop == m_Stops.end() || stop->second.policeId != timer.starter) return;
+    // A drifter whom nobody seats in time is let go; the escort ends the stop, whichever way.
+    const bool isLetGo =
+        Is(timer.notice.timerType, InteractionTimerType::MakeDrifterSitInCarTimer) && reason == Rt::TimerEnd::RanOut;
+    if (isLetGo || Is(timer.notice.timerType, InteractionTimerType::EscortToJailTimer)) m_Stops.erase(stop);
 }
 
 bool ServerTimers::Receive(Connection& from, const Rt::Frame& frame) {
-    return Route(*this, from, frame, &ServerTimers::OnStart, &ServerTimers::OnStop);
+    return Route(*this, from, frame, &ServerTimers::OnStart, &ServerTimers::OnStop, &ServerTimers::OnLicense);
+}
+
+bool ServerTimers::IsBeside(const Connection& officer, const Connection& drifter) const {
+    const std::optional<float> distance = m_Views.NearestViewDistance(officer.actorId, drifter.actorId);
+    return distance && *distance <= Velkor::StopReachMetres + StopReachSlack;
+}
+
+void ServerTimers::OnLicense(Connection& from, const Rt::LicenseShownRpc& shown) {
+    // Only the drifter's own game speaks for it, once in each stop, and before the arrest that it prices.
+    const auto stop = m_Stops.find(from.actorId);
+    if (!from.IsDrifter() || stop == m_Stops.end() || stop->second.policeId != shown.policeActorId ||
+        stop->second.isArrested || stop->second.license)
+        return;
+    const double most = std::floor(PlayBounds::Game().DriftPoints(m_Context.now - from.joinedAt));
+    stop->second.license = {shown.isRealIdShown, static_cast<int>(std::clamp<double>(shown.riskPoints, 0, most))};
+}
+
+std::optional<ServerTimers::ShownLicense> ServerTimers::LicenseShown(uint8_t policeId, uint8_t drifterId) const {
+    const auto stop = m_Stops.find(drifterId);
+    if (stop == m_Stops.end() || stop->second.policeId != policeId) return std::nullopt;
+    return stop->second.license;
+}
+
+bool ServerTimers::MayStart(const Connection& from, const Rt::StartTimerRequestRpc& request) {
+    const Timer timer{.notice = {.observerActorIds = request.observerActorIds}, .starter = from.actorId};
+    const Connection* other = m_Players.Find(timer.Other());
+    const auto stop = other ? m_Stops.find(other->actorId) : m_Stops.end();
+    const bool isOfficersStop = other && from.IsPolice() && other->IsDrifter() && stop != m_Stops.end() &&
+                                stop->second.policeId == from.actorId;
+    if (Is(request.timerType, InteractionTimerType::StopDrifterTimer) ||
+        Is(request.timerType, InteractionTimerType::AskForIdTimer)) {
+        // An officer stops a drifter, and holds it for its ID, only from beside it.
+        return other && from.IsPolice() && other->IsDrifter() && IsBeside(from, *other);
+    }
+    if (Is(request.timerType, InteractionTimerType::ShowIdTimer)) {
+        // The drifter's own word that this officer asked for its ID begins a stop, but ends no arrest.
+        const auto current = m_Stops.find(from.actorId);
+        const bool isHeld =
+            current != m_Stops.end() && current->second.isArrested &&
+            (Runs(InteractionTimerType::MakeDrifterSitInCarTimer, current->second.policeId, from.actorId) ||
+             Runs(InteractionTimerType::EscortToJailTimer, current->second.policeId, from.actorId));
+        if (other && from.IsDrifter() && other->IsPolice() && !isHeld) m_Stops[from.actorId] = {other->actorId};
+        return true;
+    }
+    if (Is(request.timerType, InteractionTimerType::MakeDrifterSitInCarTimer)) {
+        if (!isOfficersStop) return false;
+        stop->second.isArrested = true;
+        return true;
+    }
+    if (Is(request.timerType, InteractionTimerType::EscortToJailTimer)) {
+        return isOfficersStop && stop->second.isArrested && !IsEscorting(from.actorId, other->actorId);
+    }
+    return true;
 }
 
 void ServerTimers::OnStart(Connection& from, const Rt::StartTimerRequestRpc& request) {
     if (std::ranges::count(m_Timers, from.actorId, &Timer::starter) >= MaxTimersPerPlayer) return;
+    if (!MayStart(from, request)) return;
     do {
         m_LastId = m_LastId % UINT16_MAX + 1;
     } while (std::ranges::any_of(m_Timers, [this](const Timer& timer) { return timer.notice.timerId == m_LastId; }));
     m_Timers.push_back({{m_LastId, request.timerType, request.durationInSeconds, request.observerActorIds},
                         from.actorId,
                         m_Context.now.AddSeconds(request.durationInSeconds)});
+    RecordActivities(from, request);
     TellObservers(m_Timers.back().notice);
 }
 
+void ServerTimers::Record(const Connection& player, auto activity) const {
+    if (m_Context.recordActivity) m_Context.recordActivity(std::string(player.PlayerId()), EnumName(activity), "");
+}
+
+void ServerTimers::RecordActivities(const Connection& from, const Rt::StartTimerRequestRpc& request) {
+    using Velkor::DrifterXpActivityType, Velkor::PoliceXpActivityType;
+    const Timer timer{.notice = {.observerActorIds = request.observerActorIds}, .starter = from.actorId};
+    const Connection* drifter = m_Players.Find(timer.Other());
+    if (!drifter || !from.IsPolice() || !drifter->IsDrifter()) return;
+    if (Is(request.timerType, InteractionTimerType::AskForIdTimer)) {
+        // The freeze follows the officer's own stop timer for that drifter, once.
+        const auto halt = m_Halts.find(drifter->actorId);
+        if (halt == m_Halts.end() || halt->second.policeId != from.actorId || halt->second.until < m_Context.now)
+            return;
+        m_Halts.erase(halt);
+        Record(from, PoliceXpActivityType::GainFreezeVehicle);
+    } else if (Is(request.timerType, InteractionTimerType::ArrestOrReleaseDrifterTimer)) {
+        // The verdict's timer comes once the officer has the ID of the drifter who began this stop with him. Which of
+        // the two licences it was, and the drifter's risk, only the drifter's game knows; a fake one is paid only as
+        // the back-end sold it.
+        const auto stop = m_Stops.find(drifter->actorId);
+        if (stop == m_Stops.end() || stop->second.policeId != from.actorId ||
+            std::exchange(stop->second.isChecked, true))
+            return;
+        Record(from, PoliceXpActivityType::GainAskIdOnRiskDrifter);
+        Record(*drifter, DrifterXpActivityType::GainUseFakeId);
+    } else if (Is(request.timerType, InteractionTimerType::EscortToJailTimer)) {
+        // The officer has seated the drifter in his car.
+        Record(from, PoliceXpActivityType::GainEscortIntoCar);
+    }
+}
+
+bool ServerTimers::MayStop(const Connection& from, const Timer& timer) const {
+    if (!timer.Concerns(from.actorId)) return false;
+    if (from.actorId == timer.starter) return true;
+    // The officer ends his arrest by seating the drifter; nobody else ends it before its time.
+    if (Is(timer.notice.timerType, InteractionTimerType::MakeDrifterSitInCarTimer)) return false;
+    if (!Is(timer.notice.timerType, InteractionTimerType::EscortToJailTimer)) return true;
+    // The prisoner leaves the officer's car only by a bribe that the back-end took.
+    return from.actorId == timer.Other() && m_Context.takeBribe && m_Context.takeBribe(std::string(from.PlayerId()));
+}
+
 void ServerTimers::OnStop(Connection& from, const Rt::StopTimerRequestRpc& request) {
-    StopWhere(
-        [&](const Timer& timer) { return timer.notice.timerId == request.timerId && timer.Concerns(from.actorId); },
-        from.actorId, Rt::TimerEnd::Stopped);
+    const auto timer =
+        std::ranges::find(m_Timers, request.timerId, [](const Timer& each) { return each.notice.timerId; });
+    if (timer == m_Timers.end() || !MayStop(from, *timer)) return;
+    const uint8_t type = timer->notice.timerType;
+    if (Is(type, InteractionTimerType::StopDrifterTimer) && from.actorId == timer->starter && from.IsPolice()) {
+        // The officer stops a drifter: the freeze may follow.
+        if (const uint8_t drifter = timer->Other())
+            m_Halts[drifter] = {from.actorId, m_Context.now.AddSeconds(HaltSettleSeconds)};
+    } else if (Is(type, InteractionTimerType::EscortToJailTimer) && from.actorId != timer->starter) {
+        // Only a bribe lets the drifter out of the police car.
+        Record(from, Velkor::DrifterXpActivityType::GainEscapeFromPoliceCar);
+    }
+    StopWhere([&](const Timer& each) { return each.notice.timerId == request.timerId; }, from.actorId,
+              Rt::TimerEnd::Stopped);
 }
 
 void ServerTimers::OnLeft(const Connection& player) {
     StopWhere([&](const Timer& timer) { return timer.Concerns(player.actorId); }, player.actorId,
               Rt::TimerEnd::Stopped);
+    std::erase_if(m_Stops, [&](const auto& stop) {
+        return stop.first == player.actorId || stop.second.policeId == player.actorId;
+    });
+    std::erase_if(m_Halts, [&](const auto& halt) {
+        return halt.first == player.actorId || halt.second.policeId == player.actorId;
+    });
 }
 
-bool ServerTimers::Runs(uint8_t timerType, uint8_t starterId, uint8_t observerId) const {
+bool ServerTimers::Runs(InteractionTimerType type, uint8_t policeId, uint8_t drifterId) const {
     return std::ranges::any_of(m_Timers, [&](const Timer& timer) {
-        return timer.notice.timerType == timerType && timer.starter == starterId &&
-               timer.notice.observerActorIds.Contains(observerId);
+        return Is(timer.notice.timerType, type) && timer.starter == policeId && timer.Other() == drifterId;
     });
+}
+
+bool ServerTimers::IsEscorting(uint8_t policeId, uint8_t drifterId) const {
+    const auto stop = m_Stops.find(drifterId);
+    if (stop == m_Stops.end() || stop->second.policeId != policeId || !stop->second.isArrested) return false;
+    return Runs(InteractionTimerType::EscortToJailTimer, policeId, drifterId);
 }
 
 void ServerTimers::Tick() {
     StopWhere([this](const Timer& timer) { return timer.endsAt <= m_Context.now; }, 0, Rt::TimerEnd::RanOut);
 }
 
+std::vector<uint8_t> ServerTimers::InvestigationPartnersOf(uint8_t actorId) const {
+    // The stop's timer, the ID's, the verdict's, the seat's and the escort's; the cooldown after a jailing is none.
+    constexpr uint8_t FirstType = 1, LastType = 6;
+    std::vector<uint8_t> partners;
+    for (const Timer& timer : m_Timers) {
+        if (timer.notice.timerType < FirstType || timer.notice.timerType > LastType || !timer.Concerns(actorId))
+            continue;
+        for (const uint8_t other : timer.notice.observerActorIds) {
+            if (other != actorId && std::ranges::count(partners, other) == 0) partners.push_back(other);
+        }
+        if (timer.starter != actorId && std::ranges::count(partners, timer.starter) == 0)
+            partners.push_back(timer.starter);
+    }
+    return partners;
+}
+
 // Speed cameras
 
-SpeedCameras::SpeedCameras(const Roster& players, const ViewRelay& views, const std::vector<SpeedCameraSite>& sites)
-    : m_Players(players), m_Views(views) {
+SpeedCameras::SpeedCameras(const ServerContext& context, const Roster& players, const ViewRelay& views,
+                           const std::vector<SpeedCameraSite>& sites)
+    : m_Context(context), m_Players(players), m_Views(views) {
     for (const SpeedCameraSite& site : sites)
         m_Cameras.push_back({.position = site.position, .eulerAngles = {0, site.heading, 0}});
 }
@@ -156,11 +330,68 @@ void SpeedCameras::SetHealth(const Connection& from, uint8_t cameraIndex, int he
     const uint8_t changed = Clamp(health, 0, Rt::SpeedCameraBufferElement::Intact);
     const Rt::UpdateCameraHealthRpc notice{cameraIndex, changed};
     if (changed == current) return from.Send(notice);
+    const bool isBroken = changed == 0, isMended = current == 0 && changed == Rt::SpeedCameraBufferElement::Intact;
     current = changed;
+    if ((isBroken || isMended) && m_Context.recordActivity)
+        m_Context.recordActivity(std::string(from.PlayerId()),
+                                 isBroken ? EnumName(Velkor::DrifterXpActivityType::GainBreakCamera)
+                                          : EnumName(Velkor::PoliceXpActivityType::GainFixCamera),
+                                 "");
     m_Players.Broadcast(notice);
 }
 
 // Challenge slots
+
+std::vector<ChallengeSite> ChallengeSlots::SitesOf(const std::string& environment) {
+    static const auto maps = [] {
+        const auto tuning = LoadTuning<Json>("tuning/challenge_slots.json");
+        std::map<std::string, std::vector<ChallengeSite>> sites;
+        const auto point = [](const Json& xz) { return Vector2(xz.at(0).get<float>(), xz.at(1).get<float>()); };
+        for (const auto& [map, slots] : tuning.items()) {
+            for (const Json& slot : slots) {
+                const auto kind = ParseEnum<Velkor::ChallengeModeType>(slot.at("kind").get<std::string>());
+                if (!kind) throw std::invalid_argument("challenge_slots.json: no kind " + slot.at("kind").dump());
+                ChallengeSite& site = sites[map].emplace_back();
+                site.slotId = slot.at("slotId").get<uint8_t>();
+                site.kind = static_cast<uint8_t>(*kind);
+                site.maxTime = slot.at("maxTime").get<int>();
+                site.target = point(slot.at("target"));
+                for (const Json& candidate : slot.value("targets", Json::array()))
+                    site.targets.push_back(point(candidate));
+                site.reach = slot.value("reach", 10.f);
+                for (const Json& spawn : slot.value("spawns", Json::array())) site.spawns.push_back(point(spawn));
+            }
+        }
+        return sites;
+    }();
+    const auto found = maps.find(environment);
+    return found == maps.end() ? std::vector<ChallengeSite>() : found->second;
+}
+
+namespace {
+
+bool IsRace(uint8_t kind) {
+    return kind != static_cast<uint8_t>(Velkor::ChallengeModeType::DriftPoint);
+}
+
+bool SamePair(const Rt::PlayerIdList& left, const Rt::PlayerIdList& right) {
+    return left.Count() == 2 && right.Count() == 2 && left[0] == right[0] && left[1] == right[1];
+}
+
+/// The target that both clients draw from the notice's seed.
+Vector2 TargetOf(const ChallengeSite& site, int32_t seed) {
+    if (site.kind != static_cast<uint8_t>(Velkor::ChallengeModeType::RandomPoint) || site.targets.empty())
+        return site.target;
+    RandomGenerator draw(static_cast<uint32_t>(seed));
+    return site.targets[draw.Range(0, static_cast<int>(site.targets.size()))];
+}
+
+/// The most agreements that one player leaves waiting.
+constexpr int MostOffersPerPlayer = 8;
+/// Seconds by which a client's clock may run ahead of the server's at the end of a challenge.
+constexpr double ClockSlackSeconds = 2;
+
+}  // namespace
 
 void ChallengeSlots::FreeWhere(const auto& isOver) {
     if (std::erase_if(m_Challenges, isOver) > 0) m_Players.Broadcast(Allocated());
@@ -176,7 +407,8 @@ bool ChallengeSlots::Receive(Connection& from, const Rt::Frame& frame) {
 }
 
 void ChallengeSlots::OnRequest(Connection& from, const Rt::ChallengeModeRequestRpc& request) {
-    // No record could put the question to the other player; clients ask each other with a view call.
+    // No record could put the question to the other player, who is asked by a view call; this is the challenger's
+    // agreement, which waits for the other's approval.
     if (request.autoStartChallenge)
         OnApproval(from, {{from.player.playerId, request.targetPlayerId}, request.challengeType});
 }
@@ -184,79 +416,176 @@ void ChallengeSlots::OnRequest(Connection& from, const Rt::ChallengeModeRequestR
 void ChallengeSlots::OnApproval(Connection& from, const Rt::ChallengeApprovalRpc& approval) {
     const Rt::PlayerIdList& participantIds = approval.participantIds;
     const bool isPair = participantIds.Count() == 2 && participantIds[0] != participantIds[1];
-    const std::optional<uint8_t> slotId = FreeSlot(approval.challengeSlots);
-    if (!isPair || !slotId || !participantIds.Contains(from.player.playerId) || !AreFree(participantIds))
+    if (!isPair || !participantIds.Contains(from.player.playerId) || !AreFree(participantIds))
         return from.Send(Allocated());
 
-    const uint16_t asked = approval.challengeMaxDurationInSeconds;
-    const uint16_t seconds = asked > 0 ? asked : m_Context.rules.defaultChallengeSeconds;
-    const DateTime timeOverAt = m_Context.now.AddSeconds(StartDelaySeconds + seconds);
-    m_Challenges.push_back(
-        {*slotId, approval.challengeType, participantIds, timeOverAt, timeOverAt.AddSeconds(GraceSeconds)});
+    std::erase_if(m_Offers, [this](const Offer& offer) { return offer.expiresAt <= m_Context.now; });
+    const auto isThis = [&](const Offer& offer) {
+        return SamePair(offer.participantIds, participantIds) && offer.challengeType == approval.challengeType;
+    };
+    const auto agreed = std::ranges::find_if(
+        m_Offers, [&](const Offer& offer) { return isThis(offer) && offer.by != from.player.playerId; });
+    if (agreed == m_Offers.end()) {
+        // The first agreement waits for the other participant's.
+        const auto bySender = [&](const Offer& offer) { return offer.by == from.player.playerId; };
+        std::erase_if(m_Offers, [&](const Offer& offer) { return bySender(offer) && isThis(offer); });
+        if (std::ranges::count_if(m_Offers, bySender) >= MostOffersPerPlayer) return from.Send(Allocated());
+        m_Offers.push_back(
+            {participantIds, approval.challengeType, from.player.playerId, m_Context.now.AddSeconds(OfferSeconds)});
+        return;
+    }
+    m_Offers.erase(agreed);
+    const ChallengeSite* site = FreeSite(approval.challengeType, approval.challengeSlots);
+    if (!site) return from.Send(Allocated());
+    Start(participantIds, *site);
+}
+
+void ChallengeSlots::Start(const Rt::PlayerIdList& participantIds, const ChallengeSite& site) {
+    // A participant's earlier challenge, ended early without a winner that the server saw, is watched no more: the
+    // car goes elsewhere now.
+    std::erase_if(m_Ended, [&](const Challenge& ended) {
+        return std::ranges::any_of(participantIds,
+                                   [&](const Rt::FixedString32Bytes& id) { return ended.participantIds.Contains(id); });
+    });
+    // A seed of 0 would have the clients draw a random point from their own clocks.
+    int32_t seed = 0;
+    while (seed == 0) seed = RandomSeed();
+    const DateTime startsAt = m_Context.now.AddSeconds(StartDelaySeconds);
+    const DateTime timeOverAt = startsAt.AddSeconds(site.maxTime);
+    const DateTime racesFrom = startsAt.AddSeconds(CountDownSeconds);
+    Challenge& challenge = m_Challenges.emplace_back(Challenge{.site = &site,
+                                                               .participantIds = participantIds,
+                                                               .target = TargetOf(site, seed),
+                                                               .racesFrom = racesFrom,
+                                                               .timeOverAt = timeOverAt,
+                                                               .endsAt = timeOverAt.AddSeconds(GraceSeconds)});
+    // The games put each car on its start and hold it there through the countdown.
+    for (const int participant : {0, 1}) {
+        if (participant < std::ssize(site.spawns))
+            challenge.trails[participant] = {site.spawns[participant], racesFrom, EarlyStartMetres, true};
+    }
     const Rt::UpdateAllocatedSlotsRpc allocated = Allocated();
     m_Players.Broadcast(Rt::ChallengeStartNotificationRpc{
-        *slotId,
+        site.slotId,
         allocated.allocatedSlots,
-        {approval.challengeType, participantIds, m_Context.Seconds(), seconds, RandomSeed()}});
+        {site.kind, participantIds, m_Context.Seconds(), static_cast<uint16_t>(site.maxTime), seed}});
     m_Players.Broadcast(allocated);
 }
 
-namespace {
-
-bool Lists(const Rt::PlayerIdList& participantIds, std::string_view playerId) {
-    return std::ranges::any_of(participantIds, [&](const Rt::FixedString32Bytes& id) { return id == playerId; });
+std::optional<float> ChallengeSlots::DistanceToTarget(Challenge& challenge, int participant) const {
+    const Connection* player = m_Players.Find(challenge.participantIds[participant].View());
+    if (!player) return std::nullopt;
+    const std::vector<ViewRelay::Placed> views = m_Views.PlacedViews(player->actorId);
+    Trail& trail = challenge.trails[participant];
+    // Without a start of the slot's own, the trail begins where the server first sees the car.
+    if (!trail.isKnown && !views.empty())
+        trail = {Vector2(views[0].position.x, views[0].position.z), m_Context.now, EarlyStartMetres, true};
+    const double speed = PlayBounds::Game().carMetresPerSecond;
+    if (m_Context.now > trail.at) {
+        trail.drivable = std::min(trail.drivable + speed * (m_Context.now - trail.at).TotalSeconds(),
+                                  speed * StallSeconds + UnevenMetres);
+        trail.at = m_Context.now;
+    }
+    std::optional<float> nearest;
+    std::optional<Vector2> nearestAt;
+    for (const ViewRelay::Placed& view : views) {
+        const Vector2 at(view.position.x, view.position.z);
+        if (Distance(at, trail.position) > trail.drivable) continue;
+        const float distance = Distance(at, challenge.target);
+        if (!nearest || distance < *nearest) nearest = distance, nearestAt = at;
+    }
+    if (nearestAt) {
+        trail.drivable -= Distance(*nearestAt, trail.position);
+        trail.position = *nearestAt;
+    }
+    return nearest;
 }
 
-}  // namespace
-
-void ChallengeSlots::Vouch(Challenge& challenge, std::string_view winnerId) {
-    if (challenge.isPaid || !Lists(challenge.participantIds, winnerId)) return;
-    challenge.isPaid = true;
-    if (m_Context.recordChallengeWin) m_Context.recordChallengeWin(std::string(winnerId), challenge.challengeType);
+void ChallengeSlots::ReadDriftPoints(Challenge& challenge, int participant) const {
+    const Connection* player = m_Players.Find(challenge.participantIds[participant].View());
+    if (!player) return;
+    // The car's challenge values close its block: a running flag of 1, the slot, and the writer's points.
+    constexpr size_t TailBytes = 2 + sizeof(int32_t);
+    for (const ViewRelay::Placed& view : m_Views.PlacedViews(player->actorId)) {
+        if (view.block.size() < TailBytes) continue;
+        const std::string_view tail = view.block.substr(view.block.size() - TailBytes);
+        if (tail[0] != 1 || static_cast<uint8_t>(tail[1]) != challenge.site->slotId) continue;
+        const int reported = Rt::DataStreamReader(tail.substr(2)).Read<int32_t>();
+        const TimeSpan drifted = m_Context.now - challenge.racesFrom.AddSeconds(-ClockSlackSeconds);
+        const double most = PlayBounds::Game().DriftPoints(drifted);
+        challenge.driftPoints[participant] = static_cast<int>(std::clamp<double>(reported, 0, std::floor(most)));
+        return;
+    }
 }
 
-ChallengeSlots::Challenge* ChallengeSlots::Ended(uint8_t slotId, std::string_view participantId) {
-    std::erase_if(m_Ended, [this](const Challenge& ended) { return ended.endsAt <= m_Context.now; });
-    const auto found = std::ranges::find_if(m_Ended, [&](const Challenge& ended) {
-        return ended.slotId == slotId && Lists(ended.participantIds, participantId);
-    });
-    return found == m_Ended.end() ? nullptr : &*found;
+void ChallengeSlots::Vouch(Challenge& challenge, int participant) {
+    if (std::exchange(challenge.isDecided, true)) return;
+    const uint8_t kind = challenge.site->kind;
+    if (m_Context.recordChallengeWin)
+        m_Context.recordChallengeWin(challenge.participantIds[participant].ToString(), kind);
+}
+
+void ChallengeSlots::Watch(Challenge& challenge, bool isTimeOver) {
+    if (challenge.isDecided || m_Context.now < challenge.racesFrom.AddSeconds(-ClockSlackSeconds)) return;
+    // Both at once, or level: the challenger, as the clients decide a tie.
+    if (!IsRace(challenge.site->kind)) {
+        for (const int participant : {0, 1}) ReadDriftPoints(challenge, participant);
+        if (isTimeOver) Vouch(challenge, challenge.driftPoints[1] > challenge.driftPoints[0] ? 1 : 0);
+        return;
+    }
+    const std::optional<float> first = DistanceToTarget(challenge, 0);
+    const std::optional<float> second = DistanceToTarget(challenge, 1);
+    const float reach = challenge.site->reach + ReachSlack;
+    if (first && *first <= reach) return Vouch(challenge, 0);
+    if (second && *second <= reach) return Vouch(challenge, 1);
+    if (!isTimeOver || (!first && !second)) return;
+    // The nearer when the time is over; one whose car the server does not see is as far as can be.
+    Vouch(challenge, second && (!first || *second < *first) ? 1 : 0);
 }
 
 void ChallengeSlots::OnComplete(Connection& from, const Rt::CompleteChallengeRpc& result) {
-    const std::string_view senderId = from.player.playerId.View();
-    const std::string_view winnerId = result.winnersIds.Count() == 1 ? result.winnersIds[0].View() : std::string_view();
+    // The winner that the client names is only its own view; the server pays the one that it saw.
     const auto byThisPlayer = [&](const Challenge& challenge) {
-        return challenge.slotId == result.slotId && challenge.participantIds.Contains(from.player.playerId);
+        return challenge.site->slotId == result.slotId && challenge.participantIds.Contains(from.player.playerId);
     };
     const auto running = std::ranges::find_if(m_Challenges, byThisPlayer);
-    Challenge* challenge = running != m_Challenges.end() ? &*running : Ended(result.slotId, senderId);
-    if (!challenge) return;
-    // The other side's word for its own loss, or one's own word once the clock has decided.
-    const bool isConceded = !winnerId.empty() && winnerId != senderId;
-    if (isConceded || (winnerId == senderId && m_Context.now >= challenge->timeOverAt.AddSeconds(-1)))
-        Vouch(*challenge, winnerId);
     if (running == m_Challenges.end()) return;
-    Challenge ended = *running;
-    ended.endsAt = m_Context.now.AddSeconds(LateConcessionSeconds);
-    m_Ended.push_back(ended);
+    const bool isTimeOver = m_Context.now >= running->timeOverAt.AddSeconds(-ClockSlackSeconds);
+    Watch(*running, isTimeOver);
+    // One participant's end, early, takes nothing from the other: the server goes on watching the cars until the
+    // time is over, or a little while for a car whose arrival comes late.
+    if (!running->isDecided) {
+        Challenge ended = *running;
+        ended.endsAt = isTimeOver ? m_Context.now.AddSeconds(LateReachSeconds) : running->timeOverAt;
+        m_Ended.push_back(ended);
+    }
     FreeWhere(byThisPlayer);
 }
 
 void ChallengeSlots::OnLeft(const Connection& player) {
-    for (Challenge& challenge : m_Challenges) {
-        if (!challenge.participantIds.Contains(player.player.playerId)) continue;
-        // The one who stays wins.
-        for (const Rt::FixedString32Bytes& participant : challenge.participantIds) {
-            if (participant != player.player.playerId && m_Players.Find(participant.View()))
-                Vouch(challenge, participant.View());
+    std::erase_if(m_Offers, [&](const Offer& offer) { return offer.participantIds.Contains(player.player.playerId); });
+    const auto hasLeaver = [&](const Challenge& challenge) {
+        return challenge.participantIds.Contains(player.player.playerId);
+    };
+    for (std::vector<Challenge>* challenges : {&m_Challenges, &m_Ended}) {
+        for (Challenge& challenge : *challenges) {
+            if (!hasLeaver(challenge)) continue;
+            Watch(challenge, false);
+            // The one who stays wins, also when one of them ended the challenge early.
+            for (const int participant : {0, 1}) {
+                const Rt::FixedString32Bytes& id = challenge.participantIds[participant];
+                if (id != player.player.playerId && m_Players.Find(id.View())) Vouch(challenge, participant);
+            }
         }
     }
-    FreeWhere([&](const Challenge& challenge) { return challenge.participantIds.Contains(player.player.playerId); });
+    FreeWhere(hasLeaver);
 }
 
 void ChallengeSlots::Tick() {
+    for (Challenge& challenge : m_Challenges) Watch(challenge, m_Context.now >= challenge.timeOverAt);
     FreeWhere([this](const Challenge& challenge) { return challenge.endsAt <= m_Context.now; });
+    for (Challenge& ended : m_Ended) Watch(ended, m_Context.now >= ended.timeOverAt);
+    std::erase_if(m_Ended, [this](const Challenge& ended) { return ended.isDecided || ended.endsAt <= m_Context.now; });
 }
 
 bool ChallengeSlots::AreFree(const Rt::PlayerIdList& participantIds) const {
@@ -266,21 +595,18 @@ bool ChallengeSlots::AreFree(const Rt::PlayerIdList& participantIds) const {
     });
 }
 
-std::optional<uint8_t> ChallengeSlots::FreeSlot(const Rt::FixedList32Bytes& candidates) const {
+const ChallengeSite* ChallengeSlots::FreeSite(uint8_t challengeType, const Rt::FixedList32Bytes& candidates) const {
     const Rt::FixedList32Bytes taken = Allocated().allocatedSlots;
-    if (taken.IsFull()) return std::nullopt;
-    // Without candidates, any number will do.
-    const int count = candidates.IsEmpty() ? Rt::FixedList32Bytes::Capacity : candidates.Count();
-    for (int index = 0; index < count; ++index) {
-        const uint8_t slotId = candidates.IsEmpty() ? index : candidates[index];
-        if (!taken.Contains(slotId)) return slotId;
+    for (const ChallengeSite& site : m_Sites) {
+        const bool isOffered = candidates.IsEmpty() || candidates.Contains(site.slotId);
+        if (site.kind == challengeType && isOffered && !taken.Contains(site.slotId)) return &site;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 Rt::UpdateAllocatedSlotsRpc ChallengeSlots::Allocated() const {
     Rt::UpdateAllocatedSlotsRpc slots;
-    for (const Challenge& challenge : m_Challenges) slots.allocatedSlots.Add(challenge.slotId);
+    for (const Challenge& challenge : m_Challenges) slots.allocatedSlots.Add(challenge.site->slotId);
     return slots;
 }
 

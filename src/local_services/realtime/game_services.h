@@ -8,41 +8,106 @@
 #include "local_services/realtime/view_relay.h"
 #include "realtime/data/service_records.h"
 
+namespace NORV::Velkor {
+enum class InteractionTimerType : uint8_t;
+}  // namespace NORV::Velkor
+
 namespace NORV::LocalServices {
 
 /// A timer ends when it runs out, and when its starter or an observer stops it or leaves.
+///
+/// The police's traffic stop runs on these timers, and the server keeps its own record of each stop from them: it
+/// begins when the drifter's game starts the timer of its ID for an officer, the officer's timer that seats the
+/// drifter in his car is the arrest, and his escort to the jail follows only that arrest. The stop ends with the
+/// escort, with the arrest's time running out, or with the leaving of either player. Only the escort's starter stops
+/// it, or its drifter once the back-end holds a bribe that the drifter paid; only the officer ends his arrest before
+/// its time. The licence that the drifter's own game says it showed in the stop is kept with it, for the price of the
+/// arrest. An officer stops a drifter, and holds it for its ID, only from beside it.
+///
+/// The career activities of a stop are kept on the back-end from these timers, before either player hears of them: an
+/// officer's timer for the ID that follows his own stop timer for that drifter is the freeze; his timer of the verdict
+/// in the stop is the ID that he checked, and the licence that the drifter showed him; the drifter's stop of the escort
+/// is its escape from the police car.
 class ServerTimers {
 public:
-    ServerTimers(const ServerContext& context, const Roster& players) : m_Context(context), m_Players(players) {}
+    /// What a drifter's game said that it showed the officer of its stop.
+    struct ShownLicense {
+        bool isRealIdShown = false;
+        /// Cut to what drifting could have made since the drifter came into the game.
+        int riskPoints = 0;
+    };
+
+    ServerTimers(const ServerContext& context, const Roster& players, const ViewRelay& views)
+        : m_Context(context), m_Players(players), m_Views(views) {}
 
     bool Receive(Connection& from, const Rt::Frame& frame);
+    /// Those who share a timer of a traffic stop, from the stop to the escort, with that player: whom its leaving
+    /// leaves in the middle of an investigation.
+    std::vector<uint8_t> InvestigationPartnersOf(uint8_t actorId) const;
     void OnLeft(const Connection& player);
     void Tick();
-    /// Whether a timer of that type runs that the one player started and the other observes.
-    bool Runs(uint8_t timerType, uint8_t starterId, uint8_t observerId) const;
+    /// Whether the officer escorts that drifter to the jail, after an arrest that the server saw.
+    bool IsEscorting(uint8_t policeId, uint8_t drifterId) const;
+    /// What the drifter showed in its stop by that officer; nothing when its game told of no licence.
+    std::optional<ShownLicense> LicenseShown(uint8_t policeId, uint8_t drifterId) const;
 
 private:
     struct Timer {
         bool Concerns(uint8_t actorId) const { return starter == actorId || notice.observerActorIds.Contains(actorId); }
+        /// The other player of a timer that one player starts for two.
+        uint8_t Other() const;
 
         Rt::OnTimerStartedResponseRpc notice;
         uint8_t starter = 0;
         DateTime endsAt;
     };
 
+    /// What the server saw of one traffic stop, by the drifter's actor id.
+    struct Stop {
+        uint8_t policeId = 0;
+        bool isArrested = false;
+        /// The officer has taken the drifter's ID: the check is kept once.
+        bool isChecked = false;
+        std::optional<ShownLicense> license;
+    };
+
+    /// An officer who ended his own stop timer for a drifter, to freeze it, by the drifter's actor id.
+    struct Halt {
+        uint8_t policeId = 0;
+        /// The freeze comes once the stop's allowance or payment is settled, and not after this.
+        DateTime until;
+    };
+    /// Seconds from the end of an officer's stop timer to the freeze that it allows, a payment's answer included.
+    static constexpr double HaltSettleSeconds = 30;
+
     void OnStart(Connection& from, const Rt::StartTimerRequestRpc& request);
+    void OnLicense(Connection& from, const Rt::LicenseShownRpc& shown);
+    /// Whether the server last saw one of the officer's views within reach of one of the drifter's.
+    bool IsBeside(const Connection& officer, const Connection& drifter) const;
     void OnStop(Connection& from, const Rt::StopTimerRequestRpc& request);
+    /// Whether a timer of the stop may start, noting what it tells of the stop.
+    bool MayStart(const Connection& from, const Rt::StartTimerRequestRpc& request);
+    bool MayStop(const Connection& from, const Timer& timer) const;
+    /// Keeps on the back-end the career activities that an accepted start tells of.
+    void RecordActivities(const Connection& from, const Rt::StartTimerRequestRpc& request);
+    void Record(const Connection& player, auto activity) const;
+    /// Whether a timer of that type runs that the officer started for the drifter.
+    bool Runs(Velkor::InteractionTimerType type, uint8_t policeId, uint8_t drifterId) const;
     void StopWhere(const auto& isOver, uint8_t byActorId, uint8_t reason);
+    void OnEnded(const Timer& timer, uint8_t reason);
     void TellObservers(const auto& notice) const;
 
     const ServerContext& m_Context;
     const Roster& m_Players;
+    const ViewRelay& m_Views;
     std::vector<Timer> m_Timers;
+    std::map<uint8_t, Stop> m_Stops;
+    std::map<uint8_t, Halt> m_Halts;
     uint16_t m_LastId = 0;
 };
 
-/// A cell is taken or freed by its prisoner or by the police. Only the requester is answered. An officer who locks a
-/// drifter in while escorting it may record the arrest on the back-end.
+/// A cell is taken or freed by its prisoner, or by the officer who escorts the prisoner there and may then record the
+/// arrest on the back-end; an officer frees only a cell that he filled. Only the requester is answered.
 class Prisons {
 public:
     Prisons(const ServerContext& context, const Roster& players, const ServerTimers& timers,
@@ -56,6 +121,12 @@ private:
     /// Prison id, cell id.
     using Cell = std::pair<uint8_t, uint8_t>;
 
+    struct Occupant {
+        uint8_t prisonerId = 0;
+        /// The prisoner, or the officer who locked it in.
+        uint8_t byActorId = 0;
+    };
+
     void OnOccupy(Connection& from, const Rt::OccupyPrisonCellRequest& request);
     void OnFree(Connection& from, const Rt::FreePrisonCellRequest& request);
     void OnStatus(Connection& from, const Rt::RequestPrisonOccupyStatus& request);
@@ -66,13 +137,14 @@ private:
     const Roster& m_Players;
     const ServerTimers& m_Timers;
     std::vector<PrisonPlan> m_Plans;
-    std::map<Cell, uint8_t> m_Prisoners;
+    std::map<Cell, Occupant> m_Prisoners;
 };
 
 /// A drifter breaks a camera by driving into it, and a police player mends a broken one by standing beside it: the
 /// server takes a report only from a player of that career whose car or character it last saw within reach of the
 /// camera. Each change of health goes to everybody; a report that changes nothing is answered to its sender alone, so
-/// that its game may report again.
+/// that its game may report again. The blow that breaks a camera, and the repair of a broken one, are kept on the
+/// back-end for the experience that they pay, before anybody hears of the change.
 class SpeedCameras {
 public:
     /// Metres between a camera and the nearest view of a player who reports a blow to it, allowing for the delay.
@@ -80,7 +152,8 @@ public:
     /// Metres between a broken camera and the nearest view of the officer who mends it: its repair zone, and some.
     static constexpr float RepairReach = 10;
 
-    SpeedCameras(const Roster& players, const ViewRelay& views, const std::vector<SpeedCameraSite>& sites);
+    SpeedCameras(const ServerContext& context, const Roster& players, const ViewRelay& views,
+                 const std::vector<SpeedCameraSite>& sites);
 
     void OnJoined(const Connection& player) const { player.Send(Rt::PackSpeedCameras(m_Cameras)); }
     bool Receive(Connection& from, const Rt::Frame& frame);
@@ -92,17 +165,44 @@ private:
     bool IsWithin(const Connection& player, uint8_t cameraIndex, float reach) const;
     void SetHealth(const Connection& from, uint8_t cameraIndex, int health);
 
+    const ServerContext& m_Context;
     const Roster& m_Players;
     const ViewRelay& m_Views;
     std::vector<Rt::SpeedCameraBufferElement> m_Cameras;
 };
 
-/// A player is in one challenge at a time, and only a participant can start or complete one. The clients say who won;
-/// the server vouches for a winner whom the other participant names, who stays when the other leaves, or who names
-/// himself once the challenge's time is over, and only once for each challenge.
+/// A challenge slot of a map, as `assets/tuning/challenge_slots.json` places it for every client.
+struct ChallengeSite {
+    uint8_t slotId = 0;
+    /// A `ChallengeModeType`.
+    uint8_t kind = 0;
+    /// Seconds from the record's start time, the countdown included.
+    int maxTime = 0;
+    /// (x, z): where a race ends.
+    Vector2 target;
+    /// A random point's candidates, drawn from the start notice's seed.
+    std::vector<Vector2> targets;
+    /// Metres from the target that count as reaching it.
+    float reach = 0;
+    /// (x, z) of each participant's start, the challenger's first; none when the table gives none.
+    std::vector<Vector2> spawns;
+};
+
+/// A challenge between two players of the game. It starts only once both have agreed to the same one, in a free
+/// slot of that kind, and lasts what the slot says. The server decides the winner from what it sees: the first car
+/// that it sees at the target, or once the time is over the nearer one, counting a car only where it could have
+/// driven from its start since the countdown at the speed of the fastest car; in a drift-points contest the points that
+/// each car streams, no more than drifting could have made since the countdown; and the one who stays when the other
+/// leaves. It pays that winner once, whatever the clients say; a client's completion only frees the slot, and the
+/// server goes on deciding a challenge that a participant ended before its time as if it still ran.
 class ChallengeSlots {
 public:
-    ChallengeSlots(const ServerContext& context, const Roster& players) : m_Context(context), m_Players(players) {}
+    /// The slots of a map; a map that is not listed has none.
+    static std::vector<ChallengeSite> SitesOf(const std::string& environment);
+
+    ChallengeSlots(const ServerContext& context, const Roster& players, const ViewRelay& views,
+                   std::vector<ChallengeSite> sites)
+        : m_Context(context), m_Players(players), m_Views(views), m_Sites(std::move(sites)) {}
 
     void OnJoined(const Connection& player) const;
     bool Receive(Connection& from, const Rt::Frame& frame);
@@ -112,36 +212,84 @@ public:
 private:
     /// From a start notice to the countdown, as the clients count it.
     static constexpr double StartDelaySeconds = 7;
+    /// The countdown, after which the cars may move.
+    static constexpr double CountDownSeconds = 4;
     /// After a challenge's own time, before its slot is taken back.
     static constexpr double GraceSeconds = 30;
-    /// How long an ended challenge still takes the loser's word for the winner.
-    static constexpr double LateConcessionSeconds = 15;
+    /// How long one participant's agreement waits for the other's.
+    static constexpr double OfferSeconds = 120;
+    /// Metres beyond a target's reach, for a car's position that comes a command late.
+    static constexpr float ReachSlack = 5;
+    /// How long a challenge that a client ended at its time, before the server saw its winner, still watches the
+    /// target; one ended earlier is watched until its time is over.
+    static constexpr double LateReachSeconds = 3;
+    /// Metres that a car may set off early by its client's clock, which may run a little ahead of the server's.
+    static constexpr double EarlyStartMetres = 20;
+    /// The longest stall of a car's positions after which it still counts where it comes, at the fastest car's
+    /// speed; and some metres for positions that come unevenly.
+    static constexpr double StallSeconds = 1;
+    static constexpr double UnevenMetres = 20;
+
+    struct Offer {
+        Rt::PlayerIdList participantIds;
+        uint8_t challengeType = 0;
+        /// The participant who agreed.
+        Rt::FixedString32Bytes by;
+        DateTime expiresAt;
+    };
+
+    /// Where the server last saw a participant's car where it could have driven, in (x, z), and the metres that the
+    /// car could have driven from there by the time `at`, which grow at the fastest car's speed to a limit.
+    struct Trail {
+        Vector2 position;
+        DateTime at;
+        double drivable = 0;
+        bool isKnown = false;
+    };
 
     struct Challenge {
-        uint8_t slotId = 0;
-        uint8_t challengeType = 0;
+        const ChallengeSite* site = nullptr;
         Rt::PlayerIdList participantIds;
-        /// When the clients' clocks say time over, and when the server frees the slot regardless.
+        /// Where this race ends, in (x, z).
+        Vector2 target;
+        /// When the countdown ends, when the time is over, and when the server frees the slot regardless.
+        DateTime racesFrom;
         DateTime timeOverAt;
         DateTime endsAt;
-        bool isPaid = false;
+        /// Each participant's, as its car last streamed them and the server can account for them.
+        std::array<int, 2> driftPoints{};
+        /// Each participant's, from its start on.
+        std::array<Trail, 2> trails{};
+        /// Decided or paid, the server's record is done.
+        bool isDecided = false;
     };
 
     void OnRequest(Connection& from, const Rt::ChallengeModeRequestRpc& request);
     void OnApproval(Connection& from, const Rt::ChallengeApprovalRpc& approval);
     void OnComplete(Connection& from, const Rt::CompleteChallengeRpc& result);
+    void Start(const Rt::PlayerIdList& participantIds, const ChallengeSite& site);
     bool AreFree(const Rt::PlayerIdList& participantIds) const;
-    std::optional<uint8_t> FreeSlot(const Rt::FixedList32Bytes& candidates) const;
+    const ChallengeSite* FreeSite(uint8_t challengeType, const Rt::FixedList32Bytes& candidates) const;
     Rt::UpdateAllocatedSlotsRpc Allocated() const;
     void FreeWhere(const auto& isOver);
-    /// Pays the winner of that challenge, once.
-    void Vouch(Challenge& challenge, std::string_view winnerId);
-    Challenge* Ended(uint8_t slotId, std::string_view participantId);
+    /// Decides and pays what the server has seen of the challenge by now; by time only once the time is over.
+    void Watch(Challenge& challenge, bool isTimeOver);
+    /// Metres across the ground from the participant's nearest view, as its last command placed it, to the target;
+    /// a view farther from the participant's trail than a car could have driven does not count, and the nearest
+    /// that counts moves the trail on.
+    std::optional<float> DistanceToTarget(Challenge& challenge, int participant) const;
+    void ReadDriftPoints(Challenge& challenge, int participant) const;
+    /// Pays that participant of the challenge, once.
+    void Vouch(Challenge& challenge, int participant);
 
     const ServerContext& m_Context;
     const Roster& m_Players;
+    const ViewRelay& m_Views;
+    const std::vector<ChallengeSite> m_Sites;
+    std::vector<Offer> m_Offers;
     std::vector<Challenge> m_Challenges;
-    /// Freed a moment ago, for the other participant's word that comes late.
+    /// Ended by a client before the server saw a winner: early, or at its time with the car at the target whose
+    /// position comes late. A participant's next challenge ends its watch.
     std::vector<Challenge> m_Ended;
 };
 

@@ -14,6 +14,11 @@ bool Passes(const Rt::FixedString32Bytes& filter, const std::string& value) {
     return filter == Rt::AnyGame || filter == value;
 }
 
+/// A room that its owner has deleted is gone from the owner's sight at once, and another may be made.
+bool IsOwnRoom(const GameServer& server, std::string_view playerId) {
+    return !server.IsDeleted() && server.Settings().IsOwner(playerId);
+}
+
 bool IsListed(const GameServer& server, const Rt::ListGamesRpc& request) {
     // Games of quick play are listed too, with no owner, so that friends can find one another's.
     const Game& game = server.Settings();
@@ -133,12 +138,12 @@ bool MasterServer::HasPlaceFor(const GameServer& server, const Connection& playe
 }
 
 Rt::CreateOrJoinGameResponseRpc MasterServer::HandOn(const Connection& player, const Game& game, bool isCreateGame) {
-    m_HandOffs.Expect(player, game.id);
-    return {isCreateGame, game.id, m_Settings.gameAddress, m_Settings.gamePort, game.mode, game.environment};
+    const std::string secret = m_HandOffs.Expect(player, game.id);
+    return {isCreateGame, game.id, m_Settings.gameAddress, m_Settings.gamePort, game.mode, game.environment, secret};
 }
 
 void MasterServer::OnCreate(Connection& from, const Rt::CreateGameRpc& request) {
-    if (FirstGame([&](const GameServer& server) { return server.Settings().IsOwner(from.PlayerId()); })) {
+    if (FirstGame([&](const GameServer& server) { return IsOwnRoom(server, from.PlayerId()); })) {
         return from.Send(Rt::CreateGameFailedResponseRpc{ServerCode::AlreadyOwnsGame});
     }
     const RealtimeRules& rules = m_Context.rules;
@@ -192,7 +197,8 @@ void MasterServer::OnStart(Connection& from, const Rt::StartGameRpc& request) {
                            .maxPlayers = m_Context.rules.defaultPlayersPerGame});
     }
     const Rt::CreateOrJoinGameResponseRpc way = HandOn(from, server->Settings(), false);
-    from.Send(Rt::StartGameResponseRpc{way.gameId, way.serverIp, way.serverPort, way.gameMode, way.environment});
+    from.Send(Rt::StartGameResponseRpc{way.gameId, way.serverIp, way.serverPort, way.gameMode, way.environment,
+                                       way.handOffSecret});
 }
 
 // Reading
@@ -206,7 +212,7 @@ void MasterServer::OnList(Connection& from, const Rt::ListGamesRpc& request) {
     std::vector<const GameServer*> listed;
     for (const auto& server : m_Games) {
         const bool isTest = server->Settings().id == m_Settings.testGame.id;
-        if (!isTest && m_Context.now < server->Settings().expiry && IsListed(*server, request))
+        if (!isTest && !server->IsDeleted() && m_Context.now < server->Settings().expiry && IsListed(*server, request))
             listed.push_back(server.get());
     }
     // If not all of them fit, it is the empty ones that are left out.
@@ -237,7 +243,7 @@ void MasterServer::OnListPlayers(Connection& from, const Rt::ListGamePlayersRpc&
 
 void MasterServer::OnGet(Connection& from, const Rt::GetGameRpc& request) {
     const GameServer* server =
-        FirstGame([&](const GameServer& each) { return each.Settings().IsOwner(request.ownerId.View()); });
+        FirstGame([&](const GameServer& each) { return IsOwnRoom(each, request.ownerId.View()); });
     if (!server) return from.Send(Rt::GetGameResponseFailedRpc{ServerCode::GameNotFound});
     const Rt::GameRoomBasicData game = Describe(*server, from.PlayerId());
     from.Send(Rt::GetGameResponseRpc{game.gameId, game.gameMode, game.environment, game.gameRoomType, game.gameName,
@@ -284,7 +290,10 @@ void MasterServer::OnDelete(Connection& from, const Rt::DeleteGameRpc& request) 
     const DateTime asked = m_Context.now.AddSeconds(request.autoDeleteAfterSeconds);
     const char* code =
         SetExpiry(from, request.gameId.View(), server ? std::min(asked, server->Settings().expiry) : asked);
-    if (IsSuccess(code)) server->AnnounceExpiry();
+    if (IsSuccess(code)) {
+        server->MarkDeleted();
+        server->AnnounceExpiry();
+    }
     from.Send(Rt::DeleteGameRpcResponse{IsSuccess(code), code});
 }
 

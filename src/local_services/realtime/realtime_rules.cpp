@@ -11,7 +11,8 @@ DEFINE_JSON(WantedRules, (),
              hideoutDecayMultiplier, advertSeconds));
 DEFINE_JSON(SpeedCameraSite, (), (position, heading));
 DEFINE_JSON(PrisonPlan, (), (id, cells));
-DEFINE_JSON(MapRules, (), (speedCameras, prisons));
+DEFINE_JSON(HideoutSite, (), (position, width, depth));
+DEFINE_JSON(MapRules, (), (speedCameras, prisons, hideouts));
 DEFINE_JSON(RealtimeRules, (),
             (snapshotsPerSecond, maxConnections, timeoutSeconds, approvalSeconds, handOffSeconds, maxPlayersPerGame,
              defaultPlayersPerGame, gameLifetimeDays, expiryWarningSeconds, defaultChallengeSeconds, interest, wanted,

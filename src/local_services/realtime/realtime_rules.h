@@ -49,9 +49,19 @@ struct PrisonPlan {
 };
 DECLARE_JSON(PrisonPlan);
 
+/// A drifter's hideout: a square of the map, as its design lays it out, unturned.
+struct HideoutSite {
+    Vector3 position;
+    /// Along x and z.
+    float width = 0;
+    float depth = 0;
+};
+DECLARE_JSON(HideoutSite);
+
 struct MapRules {
     std::vector<SpeedCameraSite> speedCameras;
     std::vector<PrisonPlan> prisons;
+    std::vector<HideoutSite> hideouts;
 };
 DECLARE_JSON(MapRules);
 

@@ -20,7 +20,10 @@ RealtimeServer::RealtimeServer(Link& link, RealtimeSettings settings)
       m_LastTick(m_Context.now) {
     m_Context.recordChase = m_Settings.recordChase;
     m_Context.recordJailing = m_Settings.recordJailing;
+    m_Context.takeBribe = m_Settings.takeBribe;
     m_Context.recordChallengeWin = m_Settings.recordChallengeWin;
+    m_Context.recordWhereabouts = m_Settings.recordWhereabouts;
+    m_Context.recordActivity = m_Settings.recordActivity;
 }
 
 void RealtimeServer::OnConnected(PeerId peer, std::string address) {
@@ -86,10 +89,12 @@ std::optional<Rt::ConnectionRequest> RealtimeServer::ReadRequest(const Connectio
 bool RealtimeServer::IsGenuine(const Connection& from, const Rt::ConnectionRequest& request,
                                const std::string& gameId) const {
     const std::string& playerId = request.user.playerId;
+    if (playerId.size() > Rt::FixedString32Bytes::Capacity) return false;
+    // The secret of the player's hand-off proves both who it is and that it may go there.
+    if (m_HandOffs.IsExpected(playerId, from.address, gameId, request.sessionTicket)) return true;
     // A ticket says who the player is, but not that it knows a game's password.
-    if (!gameId.empty() || request.sessionTicket.empty()) return m_HandOffs.IsExpected(playerId, from.address, gameId);
-    return playerId.size() <= Rt::FixedString32Bytes::Capacity &&
-           m_Settings.checkTicket(request.sessionTicket) == playerId;
+    const bool isProven = !request.sessionTicket.empty() && m_Settings.checkTicket(request.sessionTicket) == playerId;
+    return isProven && (gameId.empty() || m_HandOffs.IsExpected(playerId, from.address, gameId));
 }
 
 void RealtimeServer::OnApproval(Client& client, const Rt::ConnectionApprovalRpc& approval) {
@@ -106,7 +111,8 @@ void RealtimeServer::OnApproval(Client& client, const Rt::ConnectionApprovalRpc&
         m_Settings.findPlayer ? m_Settings.findPlayer(playerId) : PlayerRecord{.playerId = playerId};
     if (!record) return connection.Refuse(ServerCode::InvalidTicket);
     connection.Admit(std::move(*record));
-    connection.SetProperties(request->user.customPropertiesData);
+    if (!connection.SetProperties(request->user.customPropertiesData))
+        return connection.Refuse(ServerCode::TooManyProperties);
     CloseOtherConnectionOf(client);
     if (gameId.empty()) {
         connection.Approve({.actorId = LobbyActorId});
@@ -116,11 +122,16 @@ void RealtimeServer::OnApproval(Client& client, const Rt::ConnectionApprovalRpc&
     } else {
         connection.Refuse(ServerCode::GameNotFound);
     }
-    // One whom a game refuses goes back to the master server.
-    connection.IsApproved() ? m_HandOffs.Forget(request->user.playerId) : m_HandOffs.Expect(connection, "");
-    // A developer's test bot goes on from the master server to the test game by itself.
+    // One whom a game refuses goes back to the master server, by what brought it; so does one who leaves the game.
+    if (connection.IsApproved()) {
+        m_HandOffs.Forget(request->user.playerId);
+        client.handOffSecret = client.game ? request->sessionTicket : "";
+    } else {
+        m_HandOffs.Expect(connection, "", request->sessionTicket);
+    }
+    // A developer's test bot goes on from the master server to the test game by itself, by its own ticket.
     const std::string& testGameId = m_Master.TestGameId();
-    if (gameId.empty() && connection.IsApproved() && !testGameId.empty()) m_HandOffs.Expect(connection, testGameId);
+    if (gameId.empty() && connection.IsApproved() && !testGameId.empty()) m_HandOffs.Expect(connection, testGameId, "");
 }
 
 void RealtimeServer::CloseOtherConnectionOf(const Client& client) {
@@ -141,7 +152,7 @@ void RealtimeServer::RemoveClosedClients() {
         }
         if (client.game) {
             client.game->OnLeft(client.connection);
-            m_HandOffs.Expect(client.connection, "");
+            m_HandOffs.Expect(client.connection, "", client.handOffSecret);
         }
         m_Rooms.OnConnectionLost(client.connection);
         entry = m_Clients.erase(entry);

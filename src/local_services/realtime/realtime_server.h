@@ -20,9 +20,16 @@ struct RealtimeSettings {
     /// Settles each chase on the back-end; may be empty.
     std::function<void(const ChaseOutcome&)> recordChase;
     /// Records each drifter locked in a cell by an officer; may be empty.
-    std::function<void(const std::string& policeId, const std::string& drifterId)> recordJailing;
+    std::function<void(const Jailing&)> recordJailing;
+    /// Spends a bribe that the drifter paid, if there is one; may be empty.
+    std::function<bool(const std::string& drifterId)> takeBribe;
     /// Owes each vouched-for challenge winner the rewards of its type; may be empty.
     std::function<void(const std::string& winnerId, uint8_t challengeType)> recordChallengeWin;
+    /// Hears each player enter and leave each game, for the voice relay; may be empty.
+    std::function<void(const std::string& playerId, const std::string& gameId, bool isIn)> recordWhereabouts;
+    /// Keeps each career activity that a game server saw, for the back-end to pay once; may be empty.
+    std::function<void(const std::string& playerId, const std::string& activity, const std::string& witnessId)>
+        recordActivity;
 };
 
 /// The master server and all game servers behind one port: the key that a request is shuffled with says which of
@@ -51,6 +58,8 @@ private:
         RealTime approvalEndsAt;
         /// Null on the master server.
         GameServer* game = nullptr;
+        /// In a game: what the player showed to come in, which takes it back to the master server.
+        std::string handOffSecret;
     };
 
     void Dispatch(Client& client, std::string_view bytes);

@@ -213,7 +213,9 @@ void RoomService::OnOpenStatus(Connection& from, const Rt::SetRoomOpenStatusRpc&
 }
 
 void RoomService::OnPlayerProperties(Connection& from, const Rt::UpdatePlayerCustomPropertiesRpc& request) {
-    from.SetProperties(request.customPlayerPropertiesData);
+    // Properties too many to be packed with the record's are refused: the sender alone hears those it still has.
+    if (!from.SetProperties(request.customPlayerPropertiesData))
+        return from.Send(Rt::UpdatePlayerCustomPropertiesRpc{from.player.playerId, from.player.extraData});
     const Rt::UpdatePlayerCustomPropertiesRpc notice{from.player.playerId, from.player.extraData};
     const Room* room = RoomOf(from);
     room ? room->players.Broadcast(notice) : from.Send(notice);

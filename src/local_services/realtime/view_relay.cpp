@@ -110,6 +110,36 @@ std::optional<float> ViewRelay::NearestViewDistance(uint8_t actorId, Vector3 poi
     return nearest;
 }
 
+std::vector<ViewRelay::Placed> ViewRelay::PlacedViews(uint8_t actorId) const {
+    std::vector<Placed> placed;
+    const auto actor = m_Actors.find(actorId);
+    if (actor == m_Actors.end()) return placed;
+    for (const auto& [viewId, view] : actor->second.views) {
+        if (view.isReported)
+            placed.push_back({view.position, view.blocks[static_cast<int>(Rt::NetworkPrecision::High)]});
+    }
+    return placed;
+}
+
+std::vector<Vector3> ViewRelay::ReportedViewPositions(uint8_t actorId) const {
+    std::vector<Vector3> positions;
+    if (const auto actor = m_Actors.find(actorId); actor != m_Actors.end()) {
+        for (const auto& [viewId, view] : actor->second.views) {
+            if (view.isReported) positions.push_back(view.position);
+        }
+    }
+    return positions;
+}
+
+std::optional<float> ViewRelay::NearestViewDistance(uint8_t actorId, uint8_t otherActorId) const {
+    std::optional<float> nearest;
+    for (const Vector3& position : ReportedViewPositions(otherActorId)) {
+        const std::optional<float> distance = NearestViewDistance(actorId, position);
+        if (distance && (!nearest || *distance < *nearest)) nearest = distance;
+    }
+    return nearest;
+}
+
 void ViewRelay::OnCommand(const Connection& from, std::string_view command) {
     const std::optional<Rt::ClientUpdate> update = Rt::ClientUpdate::Parse(command);
     if (!update) throw ProtocolViolation();

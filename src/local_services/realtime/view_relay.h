@@ -11,7 +11,7 @@
 namespace NORV::LocalServices {
 
 /// The views of one game or room: it takes each player's commands, sends each a snapshot of what is near, and routes
-/// the calls. It never reads what the observers wrote.
+/// the calls. It never reads what the observers wrote, but hands the last blocks to the services that do.
 class ViewRelay {
 public:
     /// A room delivers its calls in a record of its own, and streams from the moment a player joins.
@@ -26,6 +26,16 @@ public:
     void SendSnapshots();
     /// How far the nearest of the views that the actor's last command placed lies from the point; none without one.
     std::optional<float> NearestViewDistance(uint8_t actorId, Vector3 point) const;
+    /// A view that the actor's last command placed, and the bytes that its observers wrote at the highest precision.
+    struct Placed {
+        Vector3 position;
+        std::string_view block;
+    };
+    std::vector<Placed> PlacedViews(uint8_t actorId) const;
+    /// Where the actor's last command placed its views.
+    std::vector<Vector3> ReportedViewPositions(uint8_t actorId) const;
+    /// How far apart the nearest two views that the two actors' last commands placed lie; none without one of each.
+    std::optional<float> NearestViewDistance(uint8_t actorId, uint8_t otherActorId) const;
 
 private:
     struct View {

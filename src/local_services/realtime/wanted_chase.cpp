@@ -59,6 +59,21 @@ bool WantedChase::HasRoomForChaser(const Drifter& drifter) const {
     return drifter.CanBeChased() && std::ssize(drifter.chasers) < m_Rules.maxChasers;
 }
 
+bool WantedChase::IsInContact(uint8_t policeId, uint8_t drifterId) const {
+    const std::optional<float> distance = m_Views.NearestViewDistance(policeId, drifterId);
+    return distance && *distance <= ContactReach;
+}
+
+bool WantedChase::IsInHideout(uint8_t drifterId) const {
+    const std::vector<Vector3> places = m_Views.ReportedViewPositions(drifterId);
+    return std::ranges::any_of(m_Hideouts, [&](const HideoutSite& site) {
+        return std::ranges::any_of(places, [&](const Vector3& place) {
+            return std::abs(place.x - site.position.x) <= site.width / 2 + HideoutSlack &&
+                   std::abs(place.z - site.position.z) <= site.depth / 2 + HideoutSlack;
+        });
+    });
+}
+
 // The drifter's side
 
 void WantedChase::OnHitPoints(Connection& from, const Rt::DrifterHitPointRequest& request) {
@@ -101,10 +116,14 @@ void WantedChase::NoteTrouble(Drifter& drifter) {
 }
 
 void WantedChase::OnHiding(Connection& from, const Rt::UpdateWantedPlayerHidingState& request) {
-    if (request.wantedPlayerActorId == from.actorId) DrifterOf(from).isHidden = request.isHidden;
+    if (request.wantedPlayerActorId != from.actorId) return;
+    // A claim to hide away from every hideout is taken for leaving one.
+    DrifterOf(from).isHidden = request.isHidden && IsInHideout(from.actorId);
 }
 
 void WantedChase::Decay(Drifter& drifter, double seconds) {
+    // A drifter who drives out of the hideout without saying so is no longer hidden.
+    if (drifter.isHidden && !IsInHideout(drifter.actorId)) drifter.isHidden = false;
     const bool isCalm = m_Context.now >= drifter.troubleAt.AddSeconds(m_Rules.calmSeconds);
     float rate = drifter.isHidden ? m_Rules.hideoutDecayMultiplier : isCalm ? 1 : 0;
     if (IsWatchingAdvert(drifter)) rate = 0;
@@ -159,8 +178,12 @@ void WantedChase::OnPoliceHit(Connection& from, const Rt::AddPoliceHitPointsRequ
     if (!drifter || drifter->actorId != request.wantedPlayerActorId || request.policeHitPointsToAdd < 1) return;
     if (!drifter->CanBeChased() || IsWatchingAdvert(*drifter)) return;
 
-    // One report is one impact, whatever it claims.
-    ++std::ranges::find(drifter->chasers, from.actorId, &Chaser::actorId)->hits;
+    // One report is one impact, whatever it claims, and only of a car that the server saw beside the drifter's.
+    Chaser& chaser = *std::ranges::find(drifter->chasers, from.actorId, &Chaser::actorId);
+    if (chaser.hitAt && m_Context.now < chaser.hitAt->AddSeconds(ShortestHitSeconds)) return;
+    if (!IsInContact(from.actorId, drifter->actorId)) return;
+    chaser.hitAt = m_Context.now;
+    ++chaser.hits;
     ++drifter->totalHits;
     drifter->lastHitActorId = from.actorId;
     NoteTrouble(*drifter);

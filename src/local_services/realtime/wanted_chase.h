@@ -3,15 +3,31 @@
 #include <map>
 
 #include "local_services/realtime/connection.h"
+#include "local_services/realtime/view_relay.h"
 #include "realtime/data/wanted_records.h"
 
 namespace NORV::LocalServices {
 
-/// Turns drifters' hit points into stars, sets the police on them, and decides how each chase ends.
+/// Turns drifters' hit points into stars, sets the police on them, and decides how each chase ends. What only the
+/// server can witness it takes from the views' positions: a hit counts only from a chaser whose car it last saw beside
+/// the drifter's, and no more often than one car can ram another; a drifter hides only inside one of the map's
+/// hideouts.
 class WantedChase {
 public:
-    WantedChase(const ServerContext& context, const Roster& players)
-        : m_Context(context), m_Rules(context.rules.wanted), m_Players(players) {}
+    /// Metres between the nearest views of an officer and the drifter that he reports a hit on, allowing for the delay.
+    static constexpr float ContactReach = 20;
+    /// A chaser's game reports a hit at most this often, less some jitter of the network.
+    static constexpr double ShortestHitSeconds = 0.6;
+    /// Metres beyond a hideout's edges at which a drifter still counts as inside, allowing for the delay.
+    static constexpr float HideoutSlack = 8;
+
+    WantedChase(const ServerContext& context, const Roster& players, const ViewRelay& views,
+                std::vector<HideoutSite> hideouts)
+        : m_Context(context),
+          m_Rules(context.rules.wanted),
+          m_Players(players),
+          m_Views(views),
+          m_Hideouts(std::move(hideouts)) {}
 
     bool Receive(Connection& from, const Rt::Frame& frame);
     void OnLeft(const Connection& player);
@@ -21,6 +37,8 @@ private:
     struct Chaser {
         uint8_t actorId = 0;
         uint8_t hits = 0;
+        /// Of the last hit that counted.
+        std::optional<DateTime> hitAt;
     };
 
     struct Drifter {
@@ -64,6 +82,8 @@ private:
     bool IsWatchingAdvert(const Drifter& drifter) const;
     uint8_t RequiredHits(const Drifter& drifter) const;
     bool HasRoomForChaser(const Drifter& drifter) const;
+    bool IsInContact(uint8_t policeId, uint8_t drifterId) const;
+    bool IsInHideout(uint8_t drifterId) const;
 
     void Gain(Drifter& drifter, int hitPoints);
     void ToggleAdvert(Drifter& drifter);
@@ -82,6 +102,8 @@ private:
     const ServerContext& m_Context;
     const WantedRules& m_Rules;
     const Roster& m_Players;
+    const ViewRelay& m_Views;
+    std::vector<HideoutSite> m_Hideouts;
     std::map<uint8_t, Drifter> m_Drifters;
 };
 

@@ -14,15 +14,18 @@ constexpr int BusyWaitMilliseconds = 2;
 constexpr int IdleWaitMilliseconds = 50;
 /// So that a flood from one client cannot hold up the others.
 constexpr int MostEventsPerRound = 512;
-constexpr size_t MostPeers = 1024;
+/// Places beyond the connections that are taken, so that one more can be told why it is refused rather than left
+/// unanswered; a refused one gives its place back as soon as it has heard.
+constexpr size_t SparePeers = 32;
 constexpr double TimeoutSeconds = 10;
 
 }  // namespace
 
 RoomHost::RoomHost(const std::string& address, uint16_t port, RoomServiceSettings settings)
-    : m_Socket({.address = address,
+    : m_MostConnections(settings.mostConnections),
+      m_Socket({.address = address,
                 .port = port,
-                .maxPeers = MostPeers,
+                .maxPeers = settings.mostConnections + SparePeers,
                 .maxMessageBytes = RoomWire::MaxMessageBytes,
                 .timeoutSeconds = TimeoutSeconds}),
       m_Port(m_Socket.Port()),
@@ -72,13 +75,19 @@ void RoomHost::Receive(int waitMilliseconds) {
         if (!event) return;
         switch (event->kind) {
             case DatagramEvent::Kind::Connected:
+                if (m_Connected.size() >= m_MostConnections) {
+                    Log::Warning("Room service: refusing a connection beyond {0}", m_MostConnections);
+                    m_Socket.Close(event->peer, static_cast<uint32_t>(RoomWire::CloseCode::Full));
+                    break;
+                }
+                m_Connected.insert(event->peer);
                 m_Server.OnConnected(event->peer);
                 break;
             case DatagramEvent::Kind::Message:
-                m_Server.OnMessage(event->peer, event->bytes);
+                if (m_Connected.contains(event->peer)) m_Server.OnMessage(event->peer, event->bytes);
                 break;
             case DatagramEvent::Kind::Disconnected:
-                m_Server.OnDisconnected(event->peer);
+                if (m_Connected.erase(event->peer) > 0) m_Server.OnDisconnected(event->peer);
                 break;
         }
     }

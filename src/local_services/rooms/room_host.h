@@ -28,9 +28,12 @@ private:
     void Run(std::stop_token stop);
     void Receive(int waitMilliseconds);
 
+    size_t m_MostConnections;
     DatagramHost m_Socket;
     uint16_t m_Port;
     RoomServer m_Server;
+    /// Those that the server knows of; a refused one is not among them.
+    std::set<PeerId> m_Connected;
     std::atomic<uint64_t> m_SentBytes = 0;
     /// Last, so that it ends first.
     std::jthread m_Thread;

@@ -1,6 +1,7 @@
 #include "local_services/rooms/room_server.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "gameplay/missions/data/challenge_data.h"
 #include "online/data/room_service_wire.h"
@@ -29,6 +30,8 @@ std::string TextOf(const Json& request, const char* key) {
     if (found == request.end() || !found->is_string()) return {};
     return found->get<std::string>();
 }
+
+constexpr char BannedFromChat[] = "You have been banned from using chat!";
 
 int IntOf(const Json& request, const char* key, int fallback = 0) {
     const auto found = request.find(key);
@@ -212,6 +215,7 @@ void RoomServer::OnConnect(Client& client, const Json& request) {
     client.nickname = std::move(nickname);
     client.region = region;
     client.properties = TextTable(request, "properties");
+    StampIdentity(client.nickname, client.properties);
     Send(client.peer,
          {{"op", "Connected"}, {"region", region}, {"regions", m_Settings.regions}, {"serverTime", ServerTime()}});
 }
@@ -352,6 +356,7 @@ void RoomServer::Enter(Client& client, Room& room) {
                       .token = Crypto::ToHex(Crypto::RandomBytes(16))};
         room.members.push_back(std::move(joined));
         member = &room.members.back();
+        if (m_Settings.recordWhereabouts) m_Settings.recordWhereabouts(member->nickname, room.name, true);
         client.room = room.key;
         client.actor = member->actor;
         if (room.master == 0) room.master = member->actor;
@@ -390,61 +395,156 @@ void RoomServer::SetAway(Room& room, Member& member) {
 
 namespace {
 
-/// The room's occupied challenge slots, as its master publishes them.
-OrderedMap<int, Velkor::ChallengeModeNetworkData> ChallengeSlotsOf(const Json& properties) {
-    const auto blob = properties.find(Velkor::Constant::ChallengeModeDataRoomProperty);
-    if (blob == properties.end() || !blob->is_string()) return {};
-    const std::optional<std::string> bytes = Crypto::FromBase64(blob->get<std::string>());
-    if (!bytes) return {};
-    return Velkor::ChallengeModeNetworkData::DeserializeChallengeModeNetworkData(*bytes).value_or(
-        OrderedMap<int, Velkor::ChallengeModeNetworkData>());
-}
-
-bool Lists(const Velkor::ChallengeModeNetworkData& record, std::string_view playerId) {
-    return std::ranges::find(record.participantId, playerId) != record.participantId.end();
-}
-
 /// The shortest challenge's time, after which the challenger's own word decides.
 constexpr double ShortestChallengeSeconds = 120;
+/// From the master's start to the countdown, as the clients count it.
+constexpr double ChallengeStartDelaySeconds = 7;
+/// How long an invitation waits for its answer, and an agreed challenge for the master's start.
+constexpr double ChallengeOfferSeconds = 120;
+/// After which a started challenge that nobody ended is forgotten: longer than any slot's time.
+constexpr double ChallengeRecordSeconds = 600;
+/// Invitations and records of one room.
+constexpr size_t MostChallengeEntries = 256;
+
+/// The argument of that type at that place, or null.
+const Json* TypedArg(const Json& args, size_t index, std::string_view type) {
+    if (!args.is_array() || index >= args.size() || !args[index].is_object()) return nullptr;
+    const Json& arg = args[index];
+    if (arg.value("t", "") != type || !arg.contains("v")) return nullptr;
+    return &arg["v"];
+}
+
+std::optional<int> IntArg(const Json& args, size_t index, std::string_view type) {
+    const Json* value = TypedArg(args, index, type);
+    if (!value || !value->is_number_integer()) return std::nullopt;
+    return value->get<int>();
+}
+
+std::optional<Velkor::ChallengeModeRequestConfig> RequestArg(const Json& args) {
+    const Json* value = TypedArg(args, 0, "u8[]");
+    if (!value || !value->is_array()) return std::nullopt;
+    std::string bytes;
+    for (const Json& byte : *value) {
+        if (!byte.is_number_integer() || byte.get<int>() < 0 || byte.get<int>() > 255) return std::nullopt;
+        bytes.push_back(static_cast<char>(byte.get<int>()));
+    }
+    return Velkor::ChallengeModeRequestConfig::FromByteArray(bytes);
+}
 
 }  // namespace
 
-void RoomServer::Vouch(Room& room, int slotId, double startTime, uint8_t type, const std::string& winnerId) {
-    if (!room.paidChallenges.insert({slotId, startTime}).second) return;
-    if (m_Settings.recordChallengeWin) m_Settings.recordChallengeWin(winnerId, type);
+void RoomServer::Vouch(Room& room, size_t index, const std::string& winnerId) {
+    const ChallengeRecord record = room.challenges[index];
+    room.challenges.erase(room.challenges.begin() + index);
+    if (m_Settings.recordChallengeWin) m_Settings.recordChallengeWin(winnerId, static_cast<uint8_t>(record.type));
 }
 
-void RoomServer::VouchForChallenge(Room& room, const Member& sender, const std::string& method, const Json& args) {
-    if (method != "OnCompleteChallengeRpc" || !args.is_array() || args.size() < 2) return;
-    const Json& slot = args[0];
-    const Json& winner = args[1];
-    if (slot.value("t", "") != "u8" || winner.value("t", "") != "str") return;
-    const int slotId = slot.value("v", -1);
-    const std::string winnerId = winner.value("v", "");
-    const auto slots = ChallengeSlotsOf(room.properties);
-    const Velkor::ChallengeModeNetworkData* record = slots.Find(slotId);
-    if (!record || record->participantId.size() != 2 || !Lists(*record, sender.nickname) || !Lists(*record, winnerId))
+void RoomServer::VouchForChallenge(Room& room, const Member& sender, const std::string& method, const Json& args,
+                                   int targetActor) {
+    const double now = ServerTime();
+    std::erase_if(room.invitations,
+                  [&](const Invitation& invitation) { return invitation.at + ChallengeOfferSeconds < now; });
+    std::erase_if(room.challenges, [&](const ChallengeRecord& record) {
+        return record.slotId < 0 ? record.agreedAt + ChallengeOfferSeconds < now
+                                 : record.startTime + ChallengeRecordSeconds < now;
+    });
+    const auto isPresent = [&](const std::string& nickname) {
+        return std::ranges::any_of(room.members,
+                                   [&](const Member& member) { return member.nickname == nickname && member.peer; });
+    };
+    const auto lists = [](const ChallengeRecord& record, const std::string& nickname) {
+        return record.participants[0] == nickname || record.participants[1] == nickname;
+    };
+    const Member* target = MemberOf(room, targetActor);
+
+    if (method == "ChallengePlayerRpc") {
+        const std::optional<int> type = IntArg(args, 0, "enum");
+        if (!type || !target || target->nickname == sender.nickname) return;
+        if (room.invitations.size() >= MostChallengeEntries) return;
+        room.invitations.push_back({sender.nickname, target->nickname, *type, now});
         return;
+    }
+    if (method == "ChallengeModeApprovalRequestRpc") {
+        // The invited member agrees to the invitation that it had.
+        const std::optional<Velkor::ChallengeModeRequestConfig> request = RequestArg(args);
+        if (!request || request->participantId.size() != 2 || request->participantId[1] != sender.nickname) return;
+        const std::string& challenger = request->participantId[0];
+        const int type = static_cast<int>(request->challengeModeType);
+        const auto invitation = std::ranges::find_if(room.invitations, [&](const Invitation& entry) {
+            return entry.from == challenger && entry.to == sender.nickname && entry.type == type;
+        });
+        if (invitation == room.invitations.end() || !isPresent(challenger)) return;
+        room.invitations.erase(invitation);
+        std::erase_if(room.challenges, [&](const ChallengeRecord& record) {
+            return record.slotId < 0 && (lists(record, challenger) || lists(record, sender.nickname));
+        });
+        if (room.challenges.size() >= MostChallengeEntries) return;
+        room.challenges.push_back({{challenger, sender.nickname}, type, -1, now, 0});
+        return;
+    }
+    if (method == "StartChallenge") {
+        // Only the master starts an agreed challenge, for its two members present.
+        const std::optional<int> slotId = IntArg(args, 0, "u8");
+        if (!slotId || room.master != sender.actor || !target) return;
+        const auto agreed = std::ranges::find_if(room.challenges, [&](const ChallengeRecord& record) {
+            return record.slotId < 0 && lists(record, target->nickname);
+        });
+        if (agreed == room.challenges.end() || !isPresent(agreed->participants[0]) ||
+            !isPresent(agreed->participants[1]))
+            return;
+        agreed->slotId = *slotId;
+        agreed->startTime = now + ChallengeStartDelaySeconds;
+        // The pair's new challenge is the one that counts now.
+        const std::array<std::string, 2> pair = agreed->participants;
+        std::erase_if(room.challenges,
+                      [&](const ChallengeRecord& record) { return record.isCleared && record.participants == pair; });
+        return;
+    }
+    const std::optional<int> slotId = IntArg(args, 0, "u8");
+    if (!slotId) return;
+    // The latest of the sender's in that slot.
+    const auto started = std::ranges::find_if(
+        room.challenges | std::views::reverse,
+        [&](const ChallengeRecord& record) { return record.slotId == *slotId && lists(record, sender.nickname); });
+    if (started == room.challenges.rend()) return;
+    const size_t index = room.challenges.rend() - started - 1;
+    if (method == "ClearSlotRcp") {
+        // Its player ended it. That frees the master's slot, but takes from the other nothing that the service would
+        // still vouch for.
+        started->isCleared = true;
+        return;
+    }
+    if (method != "OnCompleteChallengeRpc") return;
+    const Json* winner = TypedArg(args, 1, "str");
+    if (!winner || !winner->is_string()) return;
+    const std::string winnerId = winner->get<std::string>();
+    if (!lists(*started, winnerId)) return;
     const bool isConceded = winnerId != sender.nickname;
     const bool isDecidedByTime =
-        winnerId == record->participantId[0] && ServerTime() >= record->startTime + ShortestChallengeSeconds;
-    if (isConceded || isDecidedByTime)
-        Vouch(room, slotId, record->startTime, static_cast<uint8_t>(record->challengeModeType), winnerId);
+        winnerId == started->participants[0] && now >= started->startTime + ShortestChallengeSeconds;
+    if (isConceded || isDecidedByTime) Vouch(room, index, winnerId);
 }
 
 void RoomServer::VouchForStayers(Room& room, const std::string& leaver) {
-    for (const auto& [slotId, record] : ChallengeSlotsOf(room.properties)) {
-        if (record.participantId.size() != 2 || !Lists(record, leaver)) continue;
-        const std::string& stayer =
-            record.participantId[0] == leaver ? record.participantId[1] : record.participantId[0];
+    for (size_t index = room.challenges.size(); index-- > 0;) {
+        const ChallengeRecord& record = room.challenges[index];
+        if (record.slotId < 0 || (record.participants[0] != leaver && record.participants[1] != leaver)) continue;
+        const std::string stayer = record.participants[0] == leaver ? record.participants[1] : record.participants[0];
         const bool isHere =
             std::ranges::any_of(room.members, [&](const Member& member) { return member.nickname == stayer; });
-        if (isHere) Vouch(room, slotId, record.startTime, static_cast<uint8_t>(record.challengeModeType), stayer);
+        if (isHere) {
+            Vouch(room, index, stayer);
+        } else {
+            room.challenges.erase(room.challenges.begin() + index);
+        }
     }
 }
 
 void RoomServer::Remove(Room& room, int actor, std::string_view cause) {
-    if (const Member* leaving = MemberOf(room, actor)) VouchForStayers(room, leaving->nickname);
+    if (const Member* leaving = MemberOf(room, actor)) {
+        VouchForStayers(room, leaving->nickname);
+        if (m_Settings.recordWhereabouts) m_Settings.recordWhereabouts(leaving->nickname, room.name, false);
+    }
     std::erase_if(room.members, [actor](const Member& member) { return member.actor == actor; });
     Json destroyed = Json::array();
     for (const KeptObject& object : room.objects) {
@@ -491,8 +591,29 @@ void RoomServer::OnRoomProperties(Client& client, const Json& request) {
     SendToRoom(room, {{"op", "RoomProperties"}, {"changed", changes}, {"by", client.actor}});
 }
 
+void RoomServer::StampIdentity(const std::string& nickname, Json& properties) const {
+    const auto found = properties.find(RoomWire::IdentityKey);
+    if (found == properties.end()) return;
+    // What is no object is no identity at all: the other members leave such a player out of their lists.
+    Json identity = Json::parse(found->get<std::string>(), nullptr, false);
+    if (!identity.is_object()) return;
+    identity["userId"] = nickname;
+    const std::optional<RoomPlayerRecord> record =
+        m_Settings.findPlayer ? m_Settings.findPlayer(nickname) : std::nullopt;
+    if (record) {
+        identity["playerName"] = record->displayName;
+        Json& payload = identity["extraPayload"];
+        if (!payload.is_object()) payload = Json::object();
+        payload["avatarUrl"] = record->avatarUrl;
+        payload["playerTagData"] = Json::parse(record->tagData, nullptr, false);
+        if (payload["playerTagData"].is_discarded()) payload.erase("playerTagData");
+    }
+    *found = identity.dump();
+}
+
 void RoomServer::OnPlayerProperties(Client& client, const Json& request) {
-    const Json changed = TextTable(request, "properties");
+    Json changed = TextTable(request, "properties");
+    StampIdentity(client.nickname, changed);
     for (const auto& [key, value] : changed.items()) client.properties[key] = value;
     Room* room = RoomOf(client);
     if (!room) return;
@@ -577,7 +698,8 @@ void RoomServer::OnCall(Client& client, const Json& request) {
         return Fail(client, "RpcFailed", Code::NotAllowed, "Unknown view or target");
     }
     if (const Member* sender = MemberOf(room, client.actor))
-        VouchForChallenge(room, *sender, method, request.value("args", Json::array()));
+        VouchForChallenge(room, *sender, method, request.value("args", Json::array()),
+                          target == RoomWire::Target::Player ? IntOf(request, "actor") : 0);
     Json event{{"op", "Rpc"},
                {"viewId", viewId},
                {"method", method},
@@ -695,12 +817,24 @@ void RoomServer::OnUnsubscribe(Client& client, const Json& request) {
     Send(client.peer, {{"op", "Unsubscribed"}, {"channels", names}});
 }
 
+bool RoomServer::IsChatBanned(Client& client) {
+    constexpr double BanReadSeconds = 5;
+    if (!m_Settings.isChatBanned) return false;
+    if (m_Now - client.bansReadAt >= BanReadSeconds) {
+        client.isChatBanned = m_Settings.isChatBanned(client.nickname);
+        client.bansReadAt = m_Now;
+    }
+    return client.isChatBanned;
+}
+
 void RoomServer::OnPublish(Client& client, const Json& request) {
     const std::string channel = TextOf(request, "channel");
     const std::string message = TextOf(request, "message");
     if (channel.empty() || channel.size() > MostNameBytes || message.size() > MostChatBytes) {
         return Fail(client, "PublishFailed", Code::NotAllowed, "Not a channel message");
     }
+    // Whatever kind of line it is: a banned player has nothing to say in public.
+    if (IsChatBanned(client)) return Fail(client, "PublishFailed", Code::NotAllowed, BannedFromChat);
     if (!m_ChannelHistory.contains(channel) && m_ChannelHistory.size() >= MostKeptChannels) {
         return Fail(client, "PublishFailed", Code::NotAllowed, "Too many channels");
     }
@@ -723,6 +857,11 @@ void RoomServer::OnPrivateMessage(Client& client, const Json& request) {
     if (to.empty() || message.size() > MostChatBytes) {
         return Fail(client, "PrivateMessageFailed", Code::NotAllowed, "Not a private message");
     }
+    // What a player writes, as against the notices that a game sends by itself: a JSON object with a "message", or
+    // anything that is no JSON object.
+    const Json parsed = Json::parse(message, nullptr, false);
+    if ((!parsed.is_object() || parsed.contains("message")) && IsChatBanned(client))
+        return Fail(client, "PrivateMessageFailed", Code::NotAllowed, BannedFromChat);
     for (const auto& [peer, other] : m_Clients) {
         if (other.connected && other.nickname == to) {
             Send(peer, {{"op", "PrivateMessage"}, {"from", client.nickname}, {"message", message}});

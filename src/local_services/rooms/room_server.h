@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -27,6 +28,15 @@ public:
     virtual void Close(PeerId peer, uint32_t code) = 0;
 };
 
+/// A player as the back-end knows it: what a member may not claim for itself.
+struct RoomPlayerRecord {
+    std::string displayName;
+    /// The JSON of the public profile (level, ranks, worn looks); empty when unknown.
+    std::string tagData;
+    /// The whole address of the player's picture; empty when it has none.
+    std::string avatarUrl;
+};
+
 struct RoomServiceSettings {
     /// The regions that a client may name; the first is where a client that names none goes.
     std::vector<std::string> regions{"asia", "eu", "us"};
@@ -34,12 +44,22 @@ struct RoomServiceSettings {
     int mostPlayersPerRoom = 20;
     /// How long a member who dropped keeps its place, its views and its kept calls.
     double playerTtlSeconds = 20;
+    /// Connections at once; one more is closed with the code Full at once.
+    size_t mostConnections = 1024;
     /// Kept calls of one room beyond this are refused, oldest kept.
     size_t mostKeptCalls = 4096;
     /// The player id that a ticket proves, or nothing. When empty, any nickname is taken as it is given.
     std::function<std::optional<std::string>(const std::string& ticket)> checkTicket;
     /// Owes a challenge's winner its rewards, for a win that the room's own record vouches for; may be empty.
     std::function<void(const std::string& winnerId, uint8_t challengeType)> recordChallengeWin;
+    /// Whether the back-end has banned the player from chat now; when empty, nobody is. It is asked again at most
+    /// every few seconds for each connection.
+    std::function<bool(const std::string& playerId)> isChatBanned;
+    /// What the back-end holds of a player id, or nothing; when empty, a member's identity keeps the name and the
+    /// profile it was sent with.
+    std::function<std::optional<RoomPlayerRecord>(const std::string& playerId)> findPlayer;
+    /// Hears each player enter a room (true) and leave it (false), by nickname and room name; may be empty.
+    std::function<void(const std::string& playerId, const std::string& room, bool isIn)> recordWhereabouts;
 };
 
 /// Regions, lobbies and rooms. It decides everything a client asks: who may join (the password is its own and is
@@ -75,6 +95,9 @@ private:
         std::string statusMessage;
         bool hasStatusMessage = false;
         std::set<std::string> friends;
+        /// By the back-end's record, as read at `bansReadAt` (the shared clock's seconds).
+        bool isChatBanned = false;
+        double bansReadAt = -1e9;
         /// The room's key in m_Rooms, or empty.
         std::string room;
         int actor = 0;
@@ -98,6 +121,26 @@ private:
         int sender = 0;
         Json event;
     };
+    /// A challenge between two members, as the service saw it agreed and started.
+    struct ChallengeRecord {
+        /// The challenger, then the challenged.
+        std::array<std::string, 2> participants;
+        int type = 0;
+        /// Until the master starts it, -1.
+        int slotId = -1;
+        /// Of the service's clock: when it was agreed, and when its countdown began.
+        double agreedAt = 0;
+        double startTime = 0;
+        /// A participant ended it before anybody was paid. It runs no more, but what the service would still vouch
+        /// for of it holds: the other's leaving, a concession, the challenger's word once the time is over.
+        bool isCleared = false;
+    };
+    struct Invitation {
+        std::string from;
+        std::string to;
+        int type = 0;
+        double at = 0;
+    };
     struct Room {
         std::string key;
         std::string name;
@@ -117,8 +160,10 @@ private:
         std::vector<KeptCall> calls;
         /// Nicknames that a member invited; they join without the password.
         std::set<std::string> invited;
-        /// The challenges whose winner has been vouched for, by slot and start time.
-        std::set<std::pair<int, double>> paidChallenges;
+        /// Invitations to a challenge, agreed challenges and those that the master started, until each is paid or
+        /// over. The room's "ChallengeModeData" property is the master's and is never read.
+        std::vector<Invitation> invitations;
+        std::vector<ChallengeRecord> challenges;
     };
 
     void Handle(Client& client, const Json& request);
@@ -131,6 +176,8 @@ private:
     void OnRejoin(Client& client, const Json& request);
     void OnRoomProperties(Client& client, const Json& request);
     void OnPlayerProperties(Client& client, const Json& request);
+    /// Writes the player's id, and the back-end's name and profile for it, into the identity among these properties.
+    void StampIdentity(const std::string& nickname, Json& properties) const;
     void OnKick(Client& client, const Json& request);
     void OnInvite(Client& client, const Json& request);
     void OnInstantiate(Client& client, const Json& request);
@@ -140,6 +187,8 @@ private:
     void OnStream(Client& client, std::string_view bytes);
     void OnSubscribe(Client& client, const Json& request);
     void OnUnsubscribe(Client& client, const Json& request);
+    /// Reads the ban again when the last reading is older than a few seconds.
+    bool IsChatBanned(Client& client);
     void OnPublish(Client& client, const Json& request);
     void OnPrivateMessage(Client& client, const Json& request);
     void OnSetStatus(Client& client, const Json& request);
@@ -153,11 +202,14 @@ private:
     void Enter(Client& client, Room& room);
     /// Removes the member for good: its views and kept calls go with it.
     void Remove(Room& room, int actor, std::string_view cause);
-    /// A challenge's loser naming the winner, or the challenger naming itself once the time is over, earns the winner
-    /// its rewards, once; so does staying when the other player leaves.
-    void VouchForChallenge(Room& room, const Member& sender, const std::string& method, const Json& args);
+    /// Follows the challenge calls that pass: an invitation, the invited member's agreement to that one, the master's
+    /// start of an agreed challenge. Of a challenge so started, the loser naming the winner, or the challenger naming
+    /// itself once the time is over, earns the winner its rewards, once; so does staying when the other player leaves.
+    void VouchForChallenge(Room& room, const Member& sender, const std::string& method, const Json& args,
+                           int targetActor);
     void VouchForStayers(Room& room, const std::string& leaver);
-    void Vouch(Room& room, int slotId, double startTime, uint8_t type, const std::string& winnerId);
+    /// Pays the winner and ends the record.
+    void Vouch(Room& room, size_t index, const std::string& winnerId);
     void SetAway(Room& room, Member& member);
     void ChooseMaster(Room& room);
     void Fail(const Client& client, std::string_view op, int code, std::string_view message);

@@ -21,16 +21,19 @@ constexpr int BusyWaitMilliseconds = 20;
 constexpr int IdleWaitMilliseconds = 50;
 /// So that a flood from one client cannot hold up the others.
 constexpr int MostEventsPerRound = 1024;
-/// The socket visits every place of a peer at each poll, so that places cost even while empty.
-constexpr size_t MostPeers = 256;
+/// Places beyond the connections that are taken, so that one more can be told why it is refused rather than left
+/// unanswered; a refused one gives its place back as soon as it has heard. The socket visits every place of a peer at
+/// each poll, so that places cost even while empty.
+constexpr size_t SparePeers = 16;
 constexpr double TimeoutSeconds = 10;
 
 }  // namespace
 
 VoiceHost::VoiceHost(const std::string& address, uint16_t port, VoiceRelaySettings settings)
-    : m_Socket({.address = address,
+    : m_MostConnections(settings.mostConnections),
+      m_Socket({.address = address,
                 .port = port,
-                .maxPeers = MostPeers,
+                .maxPeers = settings.mostConnections + SparePeers,
                 .maxMessageBytes = Velkor::VoiceWire::MaxMessageBytes,
                 .maxQueuedBytes = 4 << 20,
                 .timeoutSeconds = TimeoutSeconds}),
@@ -82,13 +85,19 @@ void VoiceHost::Receive(int waitMilliseconds) {
         if (!event) return;
         switch (event->kind) {
             case DatagramEvent::Kind::Connected:
+                if (m_Connected.size() >= m_MostConnections) {
+                    Log::Warning("Voice relay: refusing a connection beyond {0}", m_MostConnections);
+                    m_Socket.Close(event->peer, static_cast<uint32_t>(Velkor::VoiceWire::CloseCode::Full));
+                    break;
+                }
+                m_Connected.insert(event->peer);
                 m_Relay.OnConnected(event->peer);
                 break;
             case DatagramEvent::Kind::Message:
-                m_Relay.OnMessage(event->peer, event->bytes);
+                if (m_Connected.contains(event->peer)) m_Relay.OnMessage(event->peer, event->bytes);
                 break;
             case DatagramEvent::Kind::Disconnected:
-                m_Relay.OnDisconnected(event->peer);
+                if (m_Connected.erase(event->peer) > 0) m_Relay.OnDisconnected(event->peer);
                 break;
         }
     }

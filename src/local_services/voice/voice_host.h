@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <set>
 #include <thread>
 
 #include "local_services/voice/voice_relay.h"
@@ -25,9 +26,12 @@ private:
     void Run(std::stop_token stop);
     void Receive(int waitMilliseconds);
 
+    size_t m_MostConnections;
     DatagramHost m_Socket;
     uint16_t m_Port;
     VoiceRelay m_Relay;
+    /// Those that the relay knows of; a refused one is not among them.
+    std::set<PeerId> m_Connected;
     std::atomic<uint64_t> m_Forwarded = 0;
     /// Last, so that it ends first.
     std::jthread m_Thread;

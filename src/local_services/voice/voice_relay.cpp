@@ -25,7 +25,22 @@ float NumberOf(const Json& request, const char* key, float fallback = 0) {
     return std::isfinite(value) ? static_cast<float>(value) : fallback;
 }
 
-/// A listener's own hearing, kept within what a phone would be set to.
+/// The first of those members that is there but is not of the kind named, or nothing.
+const char* WronglyTyped(const Json& request, std::initializer_list<const char*> numbers,
+                         std::initializer_list<const char*> bools = {}, std::initializer_list<const char*> texts = {}) {
+    for (const char* key : numbers) {
+        if (request.contains(key) && !request[key].is_number()) return key;
+    }
+    for (const char* key : bools) {
+        if (request.contains(key) && !request[key].is_boolean()) return key;
+    }
+    for (const char* key : texts) {
+        if (request.contains(key) && !request[key].is_string()) return key;
+    }
+    return nullptr;
+}
+
+/// A listener's own hearing, kept within what a phone would be set to. The members are of their kinds by then.
 Velkor::VoiceChatSettings HearingOf(const Json& request) {
     Velkor::VoiceChatSettings hearing;
     hearing.enable3DVoiceChat = request.value("positional", false);
@@ -61,9 +76,56 @@ void VoiceRelay::OnDisconnected(PeerId peer) {
 }
 
 void VoiceRelay::Update(double nowSeconds) {
+    m_Now = nowSeconds;
+    SettleWaitingJoins();
+    if (nowSeconds - m_LastReview >= m_Settings.reviewSeconds) {
+        m_LastReview = nowSeconds;
+        Review();
+    }
     if (nowSeconds - m_SecondStart < 1) return;
     m_SecondStart = nowSeconds;
     for (auto& [peer, client] : m_Clients) client.framesThisSecond = 0;
+}
+
+bool VoiceRelay::IsInPlaceOf(const Client& client, const std::string& channel) const {
+    return !m_Settings.isInPlaceOf || m_Settings.isInPlaceOf(client.playerId, channel);
+}
+
+void VoiceRelay::SettleWaitingJoins() {
+    if (m_WaitingJoins.empty()) return;
+    std::vector<WaitingJoin> waiting;
+    std::swap(waiting, m_WaitingJoins);
+    for (WaitingJoin& join : waiting) {
+        Client* client = ClientOf(join.peer);
+        if (!client || client->playerId.empty()) continue;
+        const std::string name = TextOf(join.request, "channel");
+        if (IsInPlaceOf(*client, name)) {
+            Enter(*client, name, join.request);
+        } else if (m_Now >= join.until) {
+            SendControl(client->peer, {{"op", "JoinFailed"},
+                                       {"channel", name},
+                                       {"message", "You are not in the game, room or party of that channel"}});
+        } else {
+            m_WaitingJoins.push_back(std::move(join));
+        }
+    }
+}
+
+void VoiceRelay::Review() {
+    for (auto& [peer, client] : m_Clients) {
+        if (client.playerId.empty()) continue;
+        if (m_Settings.findPlayer) {
+            const std::optional<VoicePlayer> record = m_Settings.findPlayer(client.playerId);
+            client.isVoiceBanned = record && record->isVoiceBanned;
+            if (client.isVoiceBanned) SetSpeaking(client, false);
+        }
+        // One who has left the game, room or party leaves its channel too.
+        std::vector<std::string> elsewhere;
+        for (const auto& [slot, name] : client.slots) {
+            if (!IsInPlaceOf(client, name)) elsewhere.push_back(name);
+        }
+        for (const std::string& name : elsewhere) Leave(client, name);
+    }
 }
 
 void VoiceRelay::OnMessage(PeerId peer, std::string_view bytes) {
@@ -81,7 +143,13 @@ void VoiceRelay::OnMessage(PeerId peer, std::string_view bytes) {
         OnDisconnected(peer);
         return m_Link.Close(peer, static_cast<uint32_t>(Wire::CloseCode::Malformed));
     }
-    Handle(*client, request);
+    try {
+        Handle(*client, request);
+    } catch (const std::exception& error) {
+        // A fault of ours, not of the client's: it is told, and the connection goes on.
+        Log::Exception(error);
+        Fail(peer, "The relay could not do that");
+    }
 }
 
 void VoiceRelay::Handle(Client& client, const Json& request) {
@@ -93,15 +161,27 @@ void VoiceRelay::Handle(Client& client, const Json& request) {
         return SendControl(client.peer, {{"op", "SignedOut"}});
     }
     if (op == "Join") return Join(client, request);
-    if (op == "Leave") return Leave(client, TextOf(request, "channel"));
+    if (op == "Leave") {
+        if (WronglyTyped(request, {}, {}, {"channel"})) return Fail(client.peer, "A channel is named by a text");
+        return Leave(client, TextOf(request, "channel"));
+    }
     if (op == "LeaveAll") {
         std::vector<std::string> names;
         for (const auto& [slot, name] : client.slots) names.push_back(name);
         for (const std::string& name : names) Leave(client, name);
         return;
     }
-    if (op == "Speech") return SetSpeaking(client, request.value("speaking", false) == true);
-    if (op == "Position") return Place(client, request);
+    if (op == "Speech") {
+        const auto speaking = request.find("speaking");
+        if (speaking == request.end() || !speaking->is_boolean()) return Fail(client.peer, "speaking is true or false");
+        if (*speaking == true && client.isVoiceBanned) return Fail(client.peer, "You are banned from voice chat");
+        return SetSpeaking(client, *speaking == true);
+    }
+    if (op == "Position") {
+        if (const char* wrong = WronglyTyped(request, {"x", "y", "z", "fx", "fz"}, {}, {"channel"}))
+            return Fail(client.peer, std::string(wrong) + " is of the wrong kind");
+        return Place(client, request);
+    }
     Fail(client.peer, "No such operation: " + op.substr(0, 32));
 }
 
@@ -119,8 +199,12 @@ void VoiceRelay::SignIn(Client& client, const Json& request) {
         }
     }
     client.playerId = *player;
-    client.displayName = TextOf(request, "displayName").substr(0, Wire::MaxDisplayNameLength);
+    // Others hear the name that the back-end holds, whatever the client calls itself.
+    const std::optional<VoicePlayer> record =
+        m_Settings.findPlayer ? m_Settings.findPlayer(*player) : std::optional<VoicePlayer>();
+    client.displayName = record ? record->displayName.substr(0, Wire::MaxDisplayNameLength) : std::string();
     if (client.displayName.empty()) client.displayName = client.playerId;
+    client.isVoiceBanned = record && record->isVoiceBanned;
     client.speaker = m_NextSpeaker++;
     const auto online =
         std::ranges::count_if(m_Clients, [](const auto& entry) { return !entry.second.playerId.empty(); });
@@ -131,8 +215,10 @@ void VoiceRelay::SignOut(Client& client) {
     std::vector<std::string> names;
     for (const auto& [slot, name] : client.slots) names.push_back(name);
     for (const std::string& name : names) Leave(client, name);
+    std::erase_if(m_WaitingJoins, [&](const WaitingJoin& join) { return join.peer == client.peer; });
     client.playerId.clear();
     client.isSpeaking = false;
+    client.isVoiceBanned = false;
 }
 
 Json VoiceRelay::ParticipantOf(const Client& client, const std::string& channel) const {
@@ -143,19 +229,38 @@ Json VoiceRelay::ParticipantOf(const Client& client, const std::string& channel)
 void VoiceRelay::Join(Client& client, const Json& request) {
     const std::string name = TextOf(request, "channel");
     if (!Wire::IsChannelName(name)) return Fail(client.peer, "A channel is named by letters and digits");
+    if (const char* wrong = WronglyTyped(
+            request, {"audibleDistance", "conversationalDistance", "fadeIntensity", "fadeModel"}, {"positional"}))
+        return Fail(client.peer, std::string(wrong) + " is of the wrong kind");
     for (const auto& [slot, joined] : client.slots) {
         if (joined == name) return SendControl(client.peer, {{"op", "Joined"}, {"channel", name}, {"slot", slot}});
     }
+    const auto waiting =
+        std::ranges::count_if(m_WaitingJoins, [&](const WaitingJoin& join) { return join.peer == client.peer; });
+    const bool isWaiting = std::ranges::any_of(m_WaitingJoins, [&](const WaitingJoin& join) {
+        return join.peer == client.peer && TextOf(join.request, "channel") == name;
+    });
+    if (isWaiting) return;
+    if (client.slots.size() + waiting >= Wire::MaxChannelsPerPlayer) return Fail(client.peer, "Too many channels");
+    // The place's server may not have told of the player yet: the join waits a moment for it.
+    if (!IsInPlaceOf(client, name)) {
+        m_WaitingJoins.push_back(
+            {.peer = client.peer, .request = request, .until = m_Now + m_Settings.joinWaitSeconds});
+        return;
+    }
+    Enter(client, name, request);
+}
+
+void VoiceRelay::Enter(Client& client, const std::string& name, const Json& request) {
     if (client.slots.size() >= Wire::MaxChannelsPerPlayer) return Fail(client.peer, "Too many channels");
+    const auto found = m_Channels.find(name);
+    if (found != m_Channels.end() && found->second.members.size() >= m_Settings.mostPerChannel)
+        return SendControl(client.peer, {{"op", "JoinFailed"}, {"channel", name}, {"message", "The channel is full"}});
+    const Velkor::VoiceChatSettings hearing = HearingOf(request);
     Channel& channel = m_Channels[name];
     channel.name = name;
-    if (channel.members.size() >= m_Settings.mostPerChannel) {
-        if (channel.members.empty()) m_Channels.erase(name);
-        return SendControl(client.peer, {{"op", "JoinFailed"}, {"channel", name}, {"message", "The channel is full"}});
-    }
     const uint16_t slot = client.nextSlot++;
     client.slots[slot] = name;
-    const Velkor::VoiceChatSettings hearing = HearingOf(request);
     channel.members.push_back(
         {.peer = client.peer, .slot = slot, .hearing = hearing, .isPositional = hearing.enable3DVoiceChat});
     // "Joined" first: the client starts its table of participants afresh with it.
@@ -170,6 +275,9 @@ void VoiceRelay::Join(Client& client, const Json& request) {
 }
 
 void VoiceRelay::Leave(Client& client, const std::string& name) {
+    std::erase_if(m_WaitingJoins, [&](const WaitingJoin& join) {
+        return join.peer == client.peer && TextOf(join.request, "channel") == name;
+    });
     const auto slot = std::ranges::find_if(client.slots, [&](const auto& entry) { return entry.second == name; });
     if (slot == client.slots.end()) return SendControl(client.peer, {{"op", "Left"}, {"channel", name}});
     client.slots.erase(slot);
@@ -234,7 +342,7 @@ void VoiceRelay::Forward(Client& client, std::string_view bytes) {
     if (found == m_Channels.end()) return;
     Channel& channel = found->second;
     const Member* speaker = MemberOf(channel, client.peer);
-    if (!speaker) return;
+    if (!speaker || client.isVoiceBanned) return;
     // One frame for all listeners, whose slot, gain and pan are written in place for each.
     std::string down =
         Wire::Encode(Wire::AudioDown{.speaker = client.speaker, .sequence = frame->sequence, .opus = frame->opus});

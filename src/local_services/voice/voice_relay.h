@@ -23,9 +23,25 @@ public:
     virtual void Close(PeerId peer, uint32_t code) = 0;
 };
 
+/// A player as the back-end has it: what a client may not claim for itself.
+struct VoicePlayer {
+    std::string displayName;
+    bool isVoiceBanned = false;
+};
+
 struct VoiceRelaySettings {
     /// The player id that a session ticket proves, or nothing.
     std::function<std::optional<std::string>(const std::string& ticket)> checkTicket;
+    /// The back-end's record of the player; without one, the player is heard under its id.
+    std::function<std::optional<VoicePlayer>(const std::string& playerId)> findPlayer;
+    /// Whether the channel is that of the game, room or party that the player is in. When empty, every channel is.
+    std::function<bool(const std::string& playerId, const std::string& channel)> isInPlaceOf;
+    /// A join of a channel whose place does not know the player yet waits this long for it, and then fails.
+    double joinWaitSeconds = 5;
+    /// How often each player's record and each member's place are looked at again.
+    double reviewSeconds = 2;
+    /// Connections at once; one more is closed with the code Full at once.
+    size_t mostConnections = 256;
     /// Players in one channel at most.
     size_t mostPerChannel = 64;
     /// Audio frames that one player may send in a second; a frame is 20 ms, so 50 is one voice. Beyond it the
@@ -43,7 +59,8 @@ public:
     void OnConnected(PeerId peer);
     void OnMessage(PeerId peer, std::string_view bytes);
     void OnDisconnected(PeerId peer);
-    /// Seconds on any steady clock; it resets the frame allowances.
+    /// Seconds on any steady clock; call it often. It resets the frame allowances, settles waiting joins and
+    /// reviews bans and places.
     void Update(double nowSeconds);
 
     bool HasClients() const { return !m_Clients.empty(); }
@@ -71,16 +88,29 @@ private:
         std::string playerId, displayName;
         uint32_t speaker = 0;
         bool isSpeaking = false;
+        /// By the back-end's record: it may listen, but nothing it says is passed on.
+        bool isVoiceBanned = false;
         int framesThisSecond = 0;
         /// Channel names by the slot that this client knows them by.
         std::map<uint16_t, std::string> slots;
         uint16_t nextSlot = 1;
     };
 
+    struct WaitingJoin {
+        PeerId peer = 0;
+        Json request;
+        double until = 0;
+    };
+
     void Handle(Client& client, const Json& request);
     void SignIn(Client& client, const Json& request);
     void SignOut(Client& client);
     void Join(Client& client, const Json& request);
+    /// After the checks of Join, and once the player's place is known.
+    void Enter(Client& client, const std::string& name, const Json& request);
+    bool IsInPlaceOf(const Client& client, const std::string& channel) const;
+    void SettleWaitingJoins();
+    void Review();
     void Leave(Client& client, const std::string& channel);
     void SetSpeaking(Client& client, bool isSpeaking);
     void Place(Client& client, const Json& request);
@@ -97,8 +127,11 @@ private:
     VoiceRelaySettings m_Settings;
     std::map<PeerId, Client> m_Clients;
     std::map<std::string, Channel> m_Channels;
+    std::vector<WaitingJoin> m_WaitingJoins;
     uint32_t m_NextSpeaker = 1;
+    double m_Now = 0;
     double m_SecondStart = 0;
+    double m_LastReview = 0;
     uint64_t m_Forwarded = 0;
 };
 

@@ -130,6 +130,14 @@ void NetworkDetachablePartState::Dispose() {
 
 // The component
 
+uint8_t GameServerNetworkCarDamageSync::EncodeImpulse(float impulse) {
+    return static_cast<uint8_t>(std::lround(Clamp(impulse, 0, CarBodyDamage::MaxImpulse) * ImpulseSteps));
+}
+
+float GameServerNetworkCarDamageSync::DecodeImpulse(uint8_t steps) {
+    return steps / ImpulseSteps;
+}
+
 void GameServerNetworkCarDamageSync::AddMethods(NorvRpcMapping& mapping) {
     using Sync = GameServerNetworkCarDamageSync;
     mapping.Add("NetworkCarDamageRpc", &Sync::NetworkCarDamageRpc);
@@ -173,9 +181,9 @@ void GameServerNetworkCarDamageSync::ListenAsOwner(CarProperties& hub) {
                                       [this] { GetNorvNetworkView()->RPC("NetworkCarRepairRpc", RpcTarget::Others); });
     }
     if (m_CarBodyDamage) {
-        m_CarBodyDamage->onDamage.Add(this, [this](uint8_t impulse, Vector3 localPoint) {
-            if (impulse >= MinSentImpulse)
-                GetNorvNetworkView()->RPC("NetworkCarDamageRpc", RpcTarget::Others, impulse, localPoint);
+        m_CarBodyDamage->onDamage.Add(this, [this](float impulse, Vector3 localPoint) {
+            if (const uint8_t steps = EncodeImpulse(impulse))
+                GetNorvNetworkView()->RPC("NetworkCarDamageRpc", RpcTarget::Others, steps, localPoint);
         });
     }
     for (size_t index = 0; index < m_DetachableParts.size(); ++index) {
@@ -310,7 +318,7 @@ void GameServerNetworkCarDamageSync::Remember(DamageMeshRequest request) {
 
 void GameServerNetworkCarDamageSync::NetworkCarDamageRpc(uint8_t impulse, Vector3 localPoint, RpcSenderInfo sender) {
     if (IsMine() || !IsFromOwner(sender.senderActorId, "NetworkCarDamageRpc")) return;
-    const DamageMeshRequest request{static_cast<float>(impulse), localPoint};
+    const DamageMeshRequest request{DecodeImpulse(impulse), localPoint};
     Remember(request);
     if (!m_CarBodyDamage || !CarIsActive())
         return Log::Error("Ignoring damage because car properties not assigned yet");
@@ -375,7 +383,7 @@ void GameServerNetworkCarDamageSync::RequestForAllDamageDataRpc(RpcSenderInfo se
     std::vector<uint8_t> impulses;
     std::vector<Vector3> points;
     for (const DamageMeshRequest& request : m_CarBodyDamage->AppliedDamageMeshRequests()) {
-        impulses.push_back(static_cast<uint8_t>(Clamp(request.Impulse, 0, CarBodyDamage::MaxImpulse)));
+        impulses.push_back(EncodeImpulse(request.Impulse));
         points.push_back(request.LocalContactPoint);
     }
     GetNorvNetworkView()->RPC("CarAllDamageDataRpc", sender.senderActorId, impulses, points);
@@ -387,7 +395,7 @@ void GameServerNetworkCarDamageSync::CarAllDamageDataRpc(std::vector<uint8_t> by
     const size_t count = std::min(byteData.size(), vectorData.size());
     m_DamageDamageMeshRequests.clear();
     for (size_t index = count - std::min(count, MaxReceivedDamage); index < count; ++index) {
-        m_DamageDamageMeshRequests.push_back({static_cast<float>(byteData[index]), vectorData[index]});
+        m_DamageDamageMeshRequests.push_back({DecodeImpulse(byteData[index]), vectorData[index]});
     }
     if (!m_CarBodyDamage) return Log::Error("CarBodyDamage is null, cannot repair car.");
     // The history replaces whatever the copy shows, so that coming back into range does not dent it twice.

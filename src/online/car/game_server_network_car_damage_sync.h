@@ -107,8 +107,11 @@ public:
     void CarAllDamageDataRpc(std::vector<uint8_t> byteData, std::vector<Vector3> vectorData,
                              RealtimeMultiplayer::RpcSenderInfo sender);
 
-    /// Dents weaker than this are not sent.
-    static constexpr uint8_t MinSentImpulse = 5;
+    /// An impulse travels as a byte of 25ths, so that the knocks of play, most of them well below 5, keep their size on
+    /// the other screens; one that comes to 0 is not sent.
+    static constexpr float ImpulseSteps = 25;
+    static uint8_t EncodeImpulse(float impulse);
+    static float DecodeImpulse(uint8_t steps);
     static constexpr size_t MaxReceivedDamage = CarBodyDamage::HistoryLength;
 
 protected:

@@ -112,6 +112,8 @@ void GameServerChallengeModeNetwork::Challenge(const ChallengePlayerArgs& args) 
     if (!client || !view) return;
     const uint8_t actorId = client->GetNetworkDataHelper().GetActorIdFromBackendId(args.playerId);
     view->RPC("ChallengePlayerRpc", actorId, args.challengeModeType, args.autoStartChallenge);
+    // The server starts a challenge only once both sides have agreed to it: this is the challenger's agreement.
+    if (actorId) Approve({args.challengeModeType, {OwnId(), args.playerId}});
 }
 
 void GameServerChallengeModeNetwork::ChallengePlayerRpc(ChallengeModeType type, bool autoStartChallenge,
@@ -138,8 +140,10 @@ void GameServerChallengeModeNetwork::ChallengePlayerRpc(ChallengeModeType type, 
 }
 
 void GameServerChallengeModeNetwork::Accept() {
-    if (!m_Manager || !m_Manager->challengeModeRequestConfig) return;
-    const ChallengeModeRequestConfig& request = *m_Manager->challengeModeRequestConfig;
+    if (m_Manager && m_Manager->challengeModeRequestConfig) Approve(*m_Manager->challengeModeRequestConfig);
+}
+
+void GameServerChallengeModeNetwork::Approve(const ChallengeModeRequestConfig& request) const {
     std::vector<uint8_t> slots;
     uint16_t maxDuration = 120;
     for (const auto& [id, slot] : challengeModeData->ChallengeModesMap()) {

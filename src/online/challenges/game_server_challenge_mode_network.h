@@ -68,6 +68,8 @@ protected:
 
 private:
     void RegisterView();
+    /// Tells the server that this player agrees to the challenge, offering every slot of its type.
+    void Approve(const ChallengeModeRequestConfig& request) const;
     Ref<RealtimeMultiplayer::NetworkRealtimeClient> Client() const;
     void OnPlayerLeft(const RealtimeMultiplayer::NetworkPlayer& player);
     /// The running challenge, when the sender is its other participant and `named` one of its participants.

@@ -54,8 +54,13 @@ inline constexpr std::string_view PasswordMark = "*";
 /// The room property that holds the password mark.
 inline constexpr std::string_view PasswordKey = "C0";
 
+/// The player property that holds who the player is: the JSON text of an object whose "userId" and "playerName" the
+/// service writes from its own record, whatever the client sent.
+inline constexpr std::string_view IdentityKey = "onlineUserModel";
+
 /// Why the service closed a connection.
-enum class CloseCode : uint32_t { Ordinary = 1, Malformed = 2, Replaced = 3, Kicked = 4, ServerShutdown = 5 };
+/// Full: the service holds as many connections as it takes, and refuses more until one ends.
+enum class CloseCode : uint32_t { Ordinary = 1, Malformed = 2, Replaced = 3, Kicked = 4, ServerShutdown = 5, Full = 6 };
 
 /// The view ids of one member run from actor × ViewIdsPerActor + 1.
 inline constexpr int ViewIdsPerActor = 1000;

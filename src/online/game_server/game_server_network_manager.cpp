@@ -317,6 +317,7 @@ void GameServerNetworkManager::OnDisconnected(Rt::DisconnectReason cause) {
         std::string message;
         if (serverCause == Rt::ServerCode::PlayerKicked) message = Localized("You Have Been Kicked");
         if (serverCause == Rt::ServerCode::PlayerBanned) message = Localized("You Have Been Banned");
+        if (serverCause == Rt::ServerCode::ConnectedElsewhere) message = Localized("Play Resumed Elsewhere Message");
         if (!message.empty()) m_NetworkClientController->LastReceivedDisconnectionCause.clear();
         FailPendingRequests(serverCause);
         if (!m_ShouldIgnoreDisconnectPopup) {
@@ -578,6 +579,8 @@ void GameServerNetworkManager::OnDeleteRoom(const DeleteRoomEventArg& request) {
 }
 
 void GameServerNetworkManager::OnDeleteGameResponse(const Rt::DeleteGameRpcResponse& response) {
+    // The room lives on a while for those inside, but it is no longer the player's: no list shows it as such.
+    if (response.success) m_PlayerConfig->Value().ownGameServerRoom.reset();
     // Answered once: the slot is emptied, so that a lost connection does not answer it a second time.
     if (auto request = std::exchange(m_DeleteRoomEventArg, std::nullopt)) {
         request->OnDeleteRoomResponse->Raise(response.success);

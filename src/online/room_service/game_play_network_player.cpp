@@ -349,7 +349,7 @@ void GamePlayNetworkPlayer::StartChallenge(const RoomRpcArgs& args, const RoomMe
     m_IsChallengeStartedRPCReceived = true;
     if (m_MultiplayerGameManager) {
         m_MultiplayerGameManager->StartChallenge();
-        m_MultiplayerGameManager->StopCheckingForDisconnect();
+        m_MultiplayerGameManager->AwaitChallenge();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "car/car_properties.h"
 #include "car/decals/data/car_decal_data.h"
 #include "core/data/scene_flow.h"
+#include "gameplay/career/data/career_data.h"
 #include "gameplay/missions/data/challenge_events.h"
 #include "online/car/network_player_car.h"
 #include "online/challenges/challenge_mode_game_manager.h"
@@ -13,7 +14,10 @@
 #include "online/room_service/relay_network_service.h"
 #include "online/room_service/relay_room_service.h"
 #include "platform/input/input.h"
+#include "platform/localization/localization.h"
 #include "platform/scene/time.h"
+#include "ui/data/ui_events.h"
+#include "world/data/car_spawn_target_data.h"
 #include "world/data/minimap_items.h"
 
 namespace NORV::Velkor {
@@ -46,8 +50,21 @@ void MultiplayerGameManager::OnGameStateChanged(GameState state) {
     NetworkPlayerCar::UploadSelectedCarDecals();
     // What the room sent during the load is handled from here on, in its order.
     Asset<RelayNetworkService>()->Client().SetMessageQueueRunning(true);
+    TakeOwnSpawnPoint();
     GenerateNetworkPlayer();
     Asset(Events::ShowMultiplayerView)->Raise();
+}
+
+void MultiplayerGameManager::TakeOwnSpawnPoint() const {
+    GamePlayCarSpawnTargetData& spawn = *Asset<GamePlayCarSpawnTargetData>();
+    const bool isPolice = Asset<CareerData>()->GetActiveCareerType() == CareerType::Police;
+    const std::vector<Ref<SceneObject>>& points = isPolice ? spawn.policeCarTransforms : spawn.carSpawnTransforms;
+    const RoomServiceClient& client = Asset<RelayNetworkService>()->Client();
+    const CurrentRoom* room = client.Room();
+    if (points.empty() || !room || client.LocalActor() <= 0) return;
+    // The same start on every client of the room, and a different one in each room.
+    const size_t start = std::hash<std::string>()(room->name);
+    spawn.playerSpawnTarget = points[(start + static_cast<size_t>(client.LocalActor())) % points.size()];
 }
 
 void MultiplayerGameManager::GenerateNetworkPlayer() {
@@ -69,35 +86,36 @@ Routine MultiplayerGameManager::WaitForSpawnPlayerCar(Ref<GamePlayNetworkPlayer>
     if (!player) co_return;
     if (IsChallengeRoom()) {
         player->IncreaseSpawnCounter();
-        if (player->IsChallengeStartedRPCReceived()) {
-            Log::Info("Else Called Because Challenge Started RPC is Received so not starting explicit disconnect.");
-        } else {
-            Log::Info("Starting To Wait For Explicit Disconnect.");
-            StartRoutine(WaitBeforeExplicitDisconnect(), "WaitBeforeExplicitDisconnect");
-        }
+        AwaitChallenge();
         co_return;
     }
     co_await RealSeconds(SceneReadyDelay);
     Asset(Events::SceneLoadingComplete)->Raise();
 }
 
+void MultiplayerGameManager::AwaitChallenge() {
+    Log::Info("Starting To Wait For Explicit Disconnect.");
+    StopRoutine("WaitBeforeExplicitDisconnect");
+    StartRoutine(WaitBeforeExplicitDisconnect(), "WaitBeforeExplicitDisconnect");
+}
+
 Routine MultiplayerGameManager::WaitBeforeExplicitDisconnect() {
+    const auto hasBegun = [] {
+        const Ref<ChallengeModeGameManager> challenges = GetManager<ChallengeModeGameManager>();
+        return challenges && challenges->CurrentRunningChallenge();
+    };
+    // The room's start message is not the challenge's start: a master that finds no free slot of the kind starts
+    // nothing, and only the challenge itself, once it has begun, sends the players home when it ends.
     double elapsed = 0;
     while (elapsed < ChallengeWaitSeconds) {
+        if (hasBegun()) co_return;
         co_await NextFrame();
         elapsed += Time::Delta();
     }
+    if (hasBegun()) co_return;
     Log::Info("30 Seconds have passed since the player joined the game so disconnecting the player.");
-    if (m_CurrentNetworkPlayer && m_CurrentNetworkPlayer->IsChallengeStartedRPCReceived()) {
-        Log::Info("Not returning to garage because challenge is already started.");
-        co_return;
-    }
+    Asset<ShowDisconnectedFromGameMessageEvent>()->Raise({.message = Localized("Challenge Could Not Start")});
     Asset(Events::ReturnToGarage)->Raise();
-}
-
-void MultiplayerGameManager::StopCheckingForDisconnect() {
-    Log::Info("Stopped Checking For Explicit Disconnect.");
-    StopRoutine("WaitBeforeExplicitDisconnect");
 }
 
 void MultiplayerGameManager::OnReturnToGarageEvent() {

@@ -27,6 +27,8 @@ public:
     Ref<NetworkCarVisibilityController> networkCarVisibilityController;
 
     void GenerateNetworkPlayer();
+    /// Two cars on one point would start inside each other: each player of a room takes the point of its own actor.
+    void TakeOwnSpawnPoint() const;
     void AddNetworkCar(const Ref<CarProperties>& car, const std::string& playerId,
                        const Ref<VehicleNetworkCarSync>& sync);
     void RemoveNetworkCar(const Ref<CarProperties>& car, const std::string& playerId);
@@ -37,7 +39,8 @@ public:
     /// On the master client: the cars spawned in this challenge room so far.
     int IncreaseSpawnedCarCounter() { return ++m_SpawnedCarCounter; }
     void StartChallenge();
-    void StopCheckingForDisconnect();
+    /// Gives the challenge of this challenge room 30 seconds from now to begin; after that the player goes home.
+    void AwaitChallenge();
     void CheckForChallengeRoomCompletion();
     Ref<GamePlayNetworkPlayer> CurrentNetworkPlayer() const { return m_CurrentNetworkPlayer; }
 

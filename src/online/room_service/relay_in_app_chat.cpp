@@ -1,5 +1,6 @@
 #include "online/room_service/relay_in_app_chat.h"
 
+#include "chat_service/common/records.h"
 #include "online/room_service/relay_network_service.h"
 #include "platform/base/json_record.h"
 #include "platform/base/log.h"
@@ -105,8 +106,11 @@ void RelayInAppChat::OnConnected() {
 void RelayInAppChat::OnDisconnected(RoomDisconnectCause cause) {
     Log::Warning("On Disconnected");
     m_IsConnected = false;
-    onDisConnectedToInAppChat.Invoke(EnumName(cause));
-    if (!m_WantsConnection) return;
+    // A newer connection of the same player is the chat server's "resumed elsewhere".
+    onDisConnectedToInAppChat.Invoke(cause == RoomDisconnectCause::Replaced ? std::string(Chat::ResumedElsewhereReason)
+                                                                            : EnumName(cause));
+    // Coming back would put out the other device in turn.
+    if (!m_WantsConnection || cause == RoomDisconnectCause::Replaced) return;
     // The client that reports this is still in its callback: a new one connects on the next frame.
     StartTask(this, RoutineFrom([this]() -> Routine {
                   co_await NextFrame();

@@ -13,6 +13,7 @@
 #include "platform/base/log.h"
 #include "platform/base/url.h"
 #include "social/data/party_service.h"
+#include "ui/data/message_data.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -143,12 +144,16 @@ void RelayNetworkService::OnConnected() {
 }
 
 void RelayNetworkService::OnConnectedToMaster() {
+    m_HasToldFull = false;
     Log::Info("OnConnectedToMaster {0}", m_Client.CurrentRegion());
     if (onConnectedToMaster) onConnectedToMaster();
 }
 
 void RelayNetworkService::OnDisconnected(RoomDisconnectCause cause) {
     Log::Warning("OnDisconnected {0}", EnumName(cause));
+    // Once for each run of refusals: the retries go on quietly until a place is free.
+    if (cause == RoomDisconnectCause::Full && !std::exchange(m_HasToldFull, true))
+        Asset<ShowToastMessageEvent>()->Raise({"Room Service Full", MessageType::Error});
     if (m_RelayNetworkManager && m_CanUseRelay) RetryConnectAfterTime();
 }
 

@@ -198,6 +198,8 @@ private:
     bool m_ShouldDisconnectAfterGameEnd = false;
     /// A retry is already waiting.
     bool m_IsRetrying = false;
+    /// The player has been told that the service is full, and the service has not let it in since.
+    bool m_HasToldFull = false;
 };
 
 }  // namespace NORV::Velkor

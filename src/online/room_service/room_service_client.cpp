@@ -236,7 +236,8 @@ void RoomServiceClient::Receive() {
                 const auto code = static_cast<RoomWire::CloseCode>(event->closeCode);
                 // A connection that fell silent in a room comes back, if it can, while the room keeps the place.
                 if (event->closeCode == 0 && TryToRecover()) return;
-                DropConnection(m_State == State::Connecting             ? RoomDisconnectCause::ExceptionOnConnect
+                DropConnection(code == RoomWire::CloseCode::Full        ? RoomDisconnectCause::Full
+                               : m_State == State::Connecting           ? RoomDisconnectCause::ExceptionOnConnect
                                : code == RoomWire::CloseCode::Replaced  ? RoomDisconnectCause::Replaced
                                : code == RoomWire::CloseCode::Malformed ? RoomDisconnectCause::Malformed
                                : event->closeCode == 0                  ? RoomDisconnectCause::Timeout
@@ -484,6 +485,10 @@ RoomPlayer RoomServiceClient::ReadPlayer(const Json& player) const {
 
 const RoomPlayer* RoomServiceClient::LocalPlayer() const {
     return m_Room ? m_Room->GetPlayer(m_LocalActor) : nullptr;
+}
+
+int RoomServiceClient::RoundTripMilliseconds() const {
+    return m_Host && m_Peer ? m_Host->RoundTripMilliseconds(m_Peer) : 0;
 }
 
 double RoomServiceClient::ServerTime() const {

@@ -95,6 +95,8 @@ enum class RoomDisconnectCause {
     Replaced,
     /// The service found a message of ours malformed.
     Malformed,
+    /// The service holds as many connections as it takes.
+    Full,
 };
 
 // The four callback interfaces. A target implements any of them; the client calls each target that implements one,
@@ -237,6 +239,8 @@ public:
     bool IsMasterClient() const { return m_Room && m_Room->masterClientId == m_LocalActor; }
     /// Seconds on the service's clock, from the last answer and half the round trip.
     double ServerTime() const;
+    /// To the service and back; 0 without a connection.
+    int RoundTripMilliseconds() const;
 
     bool IsMessageQueueRunning() const { return m_IsMessageQueueRunning; }
     void SetMessageQueueRunning(bool running) { m_IsMessageQueueRunning = running; }

@@ -47,8 +47,7 @@ namespace Rt = RealtimeMultiplayer;
 namespace {
 
 constexpr const char* PropsLayerName = "Props";
-/// Hideout volumes carry this tag.
-constexpr const char* HideOutTag = "Esquina";
+constexpr const char* HideOutTag = DrifterHideoutTag;
 constexpr const char* HideOutMiniMapItemId = "HideOutDrifter";
 constexpr const char* WantedMiniMapPrefix = "Wanted_";
 constexpr const char* PropertyWantedSystem = "IsWantedSystem";

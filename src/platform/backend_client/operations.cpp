@@ -59,5 +59,8 @@ DEFINE_JSON(AuthenticateTicketRequest, (), (SessionTicket));
 DEFINE_JSON(WriteTitleEventRequest, (), (Name, Body));
 DEFINE_JSON(TitleDataResult, (), (Data));
 DEFINE_JSON(GetTitleDataRequest, (), (Keys));
+DEFINE_JSON(ModuleBansResult, (), (Bans));
+DEFINE_JSON(GetModuleBansRequest, (), (PlayerIds));
+DEFINE_JSON(SetPartyMembersRequest, (), (PartyId, PlayerIds));
 
 }  // namespace NORV

@@ -361,4 +361,28 @@ struct GetTitleDataRequest {
 };
 DECLARE_JSON(GetTitleDataRequest);
 
+struct ModuleBansResult {
+    /// For each player asked about who is banned now from a feature, the features' names ("ChatBan", "VoiceChatBan").
+    OrderedMap<std::string, std::vector<std::string>> Bans;
+};
+DECLARE_JSON(ModuleBansResult);
+
+/// For servers only: the bans that hold now, by the back-end's clock, of at most 500 players.
+struct GetModuleBansRequest {
+    static constexpr const char* Operation = "GetModuleBans";
+    using Result = ModuleBansResult;
+    std::vector<std::string> PlayerIds;
+};
+DECLARE_JSON(GetModuleBansRequest);
+
+/// For servers only: the chat server tells the other servers who is in a party, all members each time; an empty list
+/// ends it.
+struct SetPartyMembersRequest {
+    static constexpr const char* Operation = "SetPartyMembers";
+    using Result = EmptyResult;
+    std::string PartyId;
+    std::vector<std::string> PlayerIds;
+};
+DECLARE_JSON(SetPartyMembersRequest);
+
 }  // namespace NORV

@@ -75,6 +75,11 @@ void InputField::Focus() {
     onFocus.Invoke();
 }
 
+void InputField::SelectAll() {
+    m_Anchor = 0;
+    MoveCaret(m_Characters.size(), true);
+}
+
 void InputField::EndEdit(Status status) {
     if (!IsFocused()) return;
     g_Focused = nullptr;
@@ -155,10 +160,7 @@ void InputField::Handle(const Keystroke& keystroke) {
 
 void InputField::HandleShortcut(const Keystroke& keystroke) {
     if (keystroke.key == Key::V) return ReplaceSelection(Clipboard::Read());
-    if (keystroke.key == Key::A) {
-        m_Anchor = 0;
-        return MoveCaret(m_Characters.size(), true);
-    }
+    if (keystroke.key == Key::A) return SelectAll();
     const bool copies = keystroke.key == Key::C || keystroke.key == Key::X;
     if (!copies || m_Caret == m_Anchor || m_Content == Content::Password) return;
     const auto [start, end] = std::minmax(m_Caret, m_Anchor);

@@ -46,6 +46,8 @@ public:
 
     bool IsFocused() const;
     void Focus();
+    /// So that what is typed next replaces the whole text, as a field that offers its current value should.
+    void SelectAll();
     void Unfocus() { EndEdit(Status::LostFocus); }
     Status GetStatus() const { return m_Status; }
 

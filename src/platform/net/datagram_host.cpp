@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <poll.h>
 
+#include <chrono>
 #include <deque>
 #include <unordered_map>
+#include <vector>
 
 namespace NORV {
 namespace {
@@ -16,6 +18,12 @@ constexpr int SocketBufferBytes = 4 << 20;
 /// One service call reads only so many datagrams; a flood must not hold up the caller for ever either.
 constexpr int MostServiceRounds = 32;
 constexpr std::chrono::milliseconds LongestLinger(100);
+/// How often the peers are looked over for silence, and so how late past its setting a silent peer may be dropped.
+constexpr std::chrono::milliseconds SilenceCheckInterval(100);
+/// A gap between two polls longer than this is the host's own stall, not the peers' silence, and is not counted.
+constexpr std::chrono::seconds LongestPollGap(1);
+
+using Steady = std::chrono::steady_clock;
 
 PeerId IdOf(const ENetPeer* peer) {
     return reinterpret_cast<uintptr_t>(peer->data);
@@ -32,14 +40,40 @@ struct DatagramHost::State {
     struct Peer {
         ENetPeer* link = nullptr;
         bool isClosing = false;
+        /// When it was last heard from, or added; a stall of the host's own does not count.
+        Steady::time_point heardAt;
+        /// The link's time of the last acknowledgement from the peer, as last seen; a change is a sign of life.
+        enet_uint32 seenReceiveTime = 0;
     };
 
     PeerId Add(ENetPeer* link) {
         link->data = reinterpret_cast<void*>(++lastId);
+        // Its own limit, which would otherwise drop a peer after half the setting, only backs up DropSilentPeers.
         const auto timeout = static_cast<enet_uint32>(settings.timeoutSeconds * 1000);
-        enet_peer_timeout(link, 0, timeout / 2, timeout);
-        peers[lastId] = {link};
+        enet_peer_timeout(link, 0, timeout, timeout);
+        peers[lastId] = {.link = link, .heardAt = Steady::now()};
         return lastId;
+    }
+
+    /// The library checks its own limit only when a resend falls due, and its resends grow ever further apart: a peer
+    /// that has gone without a word would stay for twice the setting or more. So silence is timed here, from the
+    /// acknowledgements and messages that the peer sends.
+    void DropSilentPeers() {
+        const Steady::time_point now = Steady::now();
+        const Steady::duration gap = now - checkedAt;
+        if (gap < SilenceCheckInterval) return;
+        checkedAt = now;
+        const Steady::duration stall = gap > LongestPollGap ? gap - SilenceCheckInterval : Steady::duration();
+        const auto limit =
+            std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(settings.timeoutSeconds));
+        std::vector<ENetPeer*> silent;
+        for (auto& [id, peer] : peers) {
+            peer.heardAt += stall;
+            const enet_uint32 received = peer.link->lastReceiveTime;
+            if (std::exchange(peer.seenReceiveTime, received) != received) peer.heardAt = now;
+            if (now - peer.heardAt > limit) silent.push_back(peer.link);
+        }
+        for (ENetPeer* link : silent) Drop(link, 0);
     }
 
     void Forget(ENetPeer* link, uint32_t closeCode) {
@@ -69,9 +103,11 @@ struct DatagramHost::State {
             enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
                                          ENET_PEER_PACKET_THROTTLE_SCALE, 0);
             const PeerId id = event.peer->data ? IdOf(event.peer) : Add(event.peer);
+            if (const auto peer = peers.find(id); peer != peers.end()) peer->second.heardAt = Steady::now();
             return events.push_back({.kind = DatagramEvent::Kind::Connected, .peer = id});
         }
         const auto sender = peers.find(IdOf(event.peer));
+        if (sender != peers.end()) sender->second.heardAt = Steady::now();
         if (sender != peers.end() && !sender->second.isClosing) {
             events.push_back({.peer = sender->first,
                               .bytes = {event.packet->data, event.packet->data + event.packet->dataLength},
@@ -86,6 +122,7 @@ struct DatagramHost::State {
     std::deque<DatagramEvent> events;
     PeerId lastId = 0;
     size_t queuedBytes = 0;
+    Steady::time_point checkedAt = Steady::now();
 };
 
 DatagramHost::DatagramHost(const DatagramSettings& settings) : m_State(std::make_unique<State>()) {
@@ -163,6 +200,7 @@ std::optional<DatagramEvent> DatagramHost::Poll(int waitMilliseconds) {
             break;
         }
     }
+    state.DropSilentPeers();
     if (state.events.empty()) return std::nullopt;
     DatagramEvent next = std::move(state.events.front());
     state.events.pop_front();

@@ -85,7 +85,10 @@ void NetworkClientController::Connect(NetworkPlayer player, std::string sessionT
     connectionConfig = isGameServer ? gameServerConnectionConfig : masterServerConnectionConfig;
     ConnectionRequest& request = connectionConfig.connectionRequest;
     request.user = player;
-    request.sessionTicket = std::move(sessionTicket);
+    if (!sessionTicket.empty() && !isGameServer) m_SessionTicket = sessionTicket, m_HandOffSecret.clear();
+    request.sessionTicket = !sessionTicket.empty()     ? std::move(sessionTicket)
+                            : !m_HandOffSecret.empty() ? m_HandOffSecret
+                                                       : m_SessionTicket;
     if (request.secretKey.empty()) request.secretKey = BackendClient::Instance().Settings().RealtimeSecret;
 
     m_LocalPlayer = std::move(player);
@@ -197,6 +200,7 @@ void NetworkClientController::HandOff(const auto& answer) {
     gameServerConnectionConfig.connectionRequest.secretKey = answer.gameId.View();
     gameServerConnectionConfig.gameMode = answer.gameMode.View();
     gameServerConnectionConfig.environment = answer.environment.View();
+    m_HandOffSecret = answer.handOffSecret.View();
     m_World.HasConnection() ? DisConnectToReconnect() : Connect(m_LocalPlayer, "", ServerConnection::GameServer);
 }
 

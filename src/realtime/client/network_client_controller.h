@@ -62,7 +62,8 @@ public:
     /// Of the current or the last attempt.
     ServerConnection GetServerConnection() const { return m_ServerConnection; }
 
-    /// Ends in OnConnected or OnDisconnected, unless there is a connection already.
+    /// Ends in OnConnected or OnDisconnected, unless there is a connection already. Without a ticket, it shows the
+    /// secret of its last hand-off, or else the ticket that it last signed in to the master server with.
     void Connect(NetworkPlayer player, std::string sessionTicket, ServerConnection server);
     void DisConnect();
     /// Closes, and then connects to the other server.
@@ -137,6 +138,8 @@ private:
 
     ClientState m_ClientState = ClientState::None;
     ServerConnection m_ServerConnection = ServerConnection::MasterServer;
+    std::string m_SessionTicket;
+    std::string m_HandOffSecret;
     double m_SecondsSinceCommand = 0;
     DataStreamWriter m_Command{MaxCommandBytes};
 };

@@ -111,6 +111,10 @@ void InGameServerTimerCalls::StopServerTimer(uint16_t timerId) {
     ExecuteOnThread([this, timerId] { SendRpc(StopTimerRequestRpc{timerId}); });
 }
 
+void InGameServerTimerCalls::ReportLicenseShown(uint8_t policeActorId, bool isRealIdShown, int32_t riskPoints) {
+    SendRpc(LicenseShownRpc{policeActorId, isRealIdShown, riskPoints});
+}
+
 void InGameServerTimerCalls::StartTimerTest(uint16_t duration, uint8_t timerType,
                                             const std::vector<uint8_t>& observerActors) {
     FixedList32Bytes observers;

@@ -47,6 +47,9 @@ public:
     void StopServerTimer(uint16_t timerId);
     void StartTimerTest(uint16_t duration, uint8_t timerType, const std::vector<uint8_t>& observerActors);
     void StopTimerTest(uint16_t timerId) { StopServerTimer(timerId); }
+    /// The drifter tells the server which licence it showed the officer of its stop, so that the arrest that follows
+    /// is priced by what it showed; `riskPoints` are its true ones, also behind a fake.
+    void ReportLicenseShown(uint8_t policeActorId, bool isRealIdShown, int32_t riskPoints);
 
 private:
     void Receive() override;

@@ -54,6 +54,8 @@ struct StartGameResponseRpc {
     int32_t serverPort = 0;
     FixedString32Bytes gameMode;
     FixedString32Bytes environment;
+    /// Shown in place of a ticket to the game server, and on the way back to the master server; once.
+    FixedString64Bytes handOffSecret;
 };
 
 struct StartGameFailedResponseRpc {
@@ -76,6 +78,8 @@ struct CreateOrJoinGameResponseRpc {
     int32_t serverPort = 0;
     FixedString32Bytes gameMode;
     FixedString32Bytes environment;
+    /// Shown in place of a ticket to the game server, and on the way back to the master server; once.
+    FixedString64Bytes handOffSecret;
 };
 
 struct CreateGameFailedResponseRpc {

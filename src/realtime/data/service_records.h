@@ -76,6 +76,14 @@ struct OnTimerStoppedResponseRpc {
     FixedList32Bytes observerActorIds;
 };
 
+/// A drifter's own word of the licence that it has shown the officer of its traffic stop: the real one or a fake, and
+/// the drift points that make it risky, whichever it showed.
+struct LicenseShownRpc {
+    uint8_t policeActorId = 0;
+    bool isRealIdShown = false;
+    int32_t riskPoints = 0;
+};
+
 // Speed cameras
 
 struct SpeedCameraBufferElement {

@@ -46,7 +46,8 @@ void AdRewardManager::RewardAdRequest(const std::string& placement, bool forceSh
     const auto onAdEnded = [this, watch](bool wasShown, bool isRewarded, const std::string&) {
         if (wasShown && isRewarded) return RequestGrant(watch);
         m_Processing->Raise(false);
-        watch.answer(Failure());
+        // An ad left before its end earns nothing, which is no fault.
+        watch.answer(wasShown ? RewardAdResponse{.errorMessage = "Ad Closed Early"} : Failure());
     };
     m_Processing->Raise(true);
     Asset<ShowRewardedAdsEvent>()->Raise(

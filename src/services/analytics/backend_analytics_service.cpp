@@ -35,6 +35,8 @@ void BackendAnalyticsService::InitializeService() {
     LoadCache();
     m_GameStateChangeEvent->AddListener(this, &BackendAnalyticsService::OnGameStateChange);
     m_Session.id = Crypto::NewGuid();
+    // Until the sign-in tells, an install that has never signed in belongs to a new player.
+    m_Session.isNewPlayer = Preferences::GetString(BackendIdKey).empty();
     LogEventRequest start{"game_start"};
     LogEvent(start);
 }
@@ -111,7 +113,8 @@ void BackendAnalyticsService::SendTelemetryEvent(const TelemetryEvent& record) {
 
 void BackendAnalyticsService::OnSendFailed(const TelemetryEvent& record, const BackendError& error) {
     CacheEvent(record);
-    Log::Error("[Backend Analytics] Failed to send event, caching: " + error.Message);
+    // A phone is offline often; the event goes out again later, so this is no error of the game's.
+    Log::Info("[Backend Analytics] Failed to send event, caching: " + error.Message);
 }
 
 void BackendAnalyticsService::CacheEvent(const TelemetryEvent& record) {

@@ -27,6 +27,8 @@ void CloudAnalyticsService::InitializeService() {
     Asset<BackendLoginScriptableEvent>()->AddListener(this, &CloudAnalyticsService::OnBackendLogin);
     AppAnalytics::CheckAndFixDependencies({this, &CloudAnalyticsService::OnDependencies});
     m_Session.id = Crypto::NewGuid();
+    // Until the sign-in tells, an install that has never signed in belongs to a new player.
+    m_Session.isNewPlayer = Preferences::GetString(BackendIdKey).empty();
 }
 
 void CloudAnalyticsService::DestroyService() {

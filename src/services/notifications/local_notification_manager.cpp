@@ -91,9 +91,9 @@ void LocalNotificationManager::RegisterForNotification() {
                                              .name = "Generic Notifications",
                                              .description = "Generic notifications",
                                              .importance = LocalNotifications::Importance::Default});
-        Log::Info("Android Notification channel registered.");
+        Log::Info("Notification channel registered.");
     } catch (const std::exception& error) {
-        Log::Error("Android Native Notification init failed: {0}", error.what());
+        Log::Error("Notification channel init failed: {0}", error.what());
     }
 }
 

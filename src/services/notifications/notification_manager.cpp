@@ -83,8 +83,8 @@ void CloudNotificationService::RegisterToken() {
     m_WaitsToRegister = false;
     BackendClient::Instance().Send(
         RegisterPushTokenRequest{m_PushToken},
-        {this, [](const EmptyResult& result) { Log::Info("Android Push Notification Success : " + ToJson(result)); }},
-        {this, [](const BackendError& error) { Log::Error("Android Push Notification Error : " + ToJson(error)); }});
+        {this, [](const EmptyResult& result) { Log::Info("Push Notification Success : " + ToJson(result)); }},
+        {this, [](const BackendError& error) { Log::Error("Push Notification Error : " + ToJson(error)); }});
 }
 
 void NotificationManager::OnManagerCreate() {

@@ -5,6 +5,7 @@
 #include "services/data/notification_badge_data.h"
 #include "social/chat/norv_in_app_chat.h"
 #include "social/data/profile_events.h"
+#include "ui/data/ui_events.h"
 
 namespace NORV::Velkor {
 
@@ -47,8 +48,10 @@ void InAppChatManager::ListenToGame() {
 
 void InAppChatManager::ListenToService() {
     m_ChatService->onConnectedToInAppChat.Add(this, &InAppChatManager::ConnectedToChat);
-    m_ChatService->onDisConnectedToInAppChat.Add(
-        this, [](const std::string& reason) { Log::Info("Disconnected From Chat Server : " + reason); });
+    m_ChatService->onDisConnectedToInAppChat.Add(this, [](const std::string& reason) {
+        Log::Info("Disconnected From Chat Server : " + reason);
+        if (reason == Chat::ResumedElsewhereReason) Asset(Events::PlayResumedElsewhere)->Raise();
+    });
     m_ChatService->onChannelMessage.Add(this, &InAppChatManager::OnChannelMessage);
     m_ChatService->onPrivateMessage.Add(this, &InAppChatManager::OnPrivateMessage);
     m_ChatService->onFriendStatusUpdate.Add(this, &InAppChatManager::OnFriendStatusUpdate);

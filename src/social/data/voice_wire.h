@@ -30,7 +30,8 @@ inline constexpr size_t MaxDisplayNameLength = 64;
 enum class Kind : uint8_t { AudioUp = 1, AudioDown = 2, Control = '{' };
 
 /// Why the relay closes a connection.
-enum class CloseCode : uint32_t { Malformed = 2, Flooding = 3, SignedOut = 4 };
+/// Full: the relay holds as many connections as it takes, and refuses more until one ends.
+enum class CloseCode : uint32_t { Malformed = 2, Flooding = 3, SignedOut = 4, Full = 5 };
 
 struct AudioUp {
     /// The slot that "Joined" gave the channel.

@@ -8,6 +8,7 @@
 #include "platform/base/url.h"
 #include "platform/render/camera.h"
 #include "social/data/voice_wire.h"
+#include "ui/data/message_data.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -59,6 +60,11 @@ void HostedVoiceChat::InitializeHostedService() {
     events.channelLeft = {this, &HostedVoiceChat::OnChannelDisconnected};
     events.channelJoined = {this, &HostedVoiceChat::OnChannelJoined};
     events.speechChanged = {this, &HostedVoiceChat::OnUserSpeaking};
+    // Once for each run of refusals; the client goes on trying.
+    events.relayFull = {this, [this] {
+                            if (!std::exchange(m_HasToldFull, true))
+                                Asset<ShowToastMessageEvent>()->Raise({"Voice Chat Full", MessageType::Error});
+                        }};
     m_IsStarted = true;
 }
 
@@ -271,6 +277,7 @@ void HostedVoiceChat::OnUserLoggedOut() {
 }
 
 void HostedVoiceChat::OnUserLoggedIn() {
+    m_HasToldFull = false;
     m_HostedParticipants.clear();
     if (!IsBlank(roomId)) JoinVoiceRoom(userName, userId, roomId);
 }

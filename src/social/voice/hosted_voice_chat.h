@@ -78,6 +78,8 @@ private:
 
     std::unique_ptr<VoiceClient> m_Client;
     bool m_IsMaxReached = false;
+    /// The player has been told that the relay is full, and has not signed in since.
+    bool m_HasToldFull = false;
     /// Optional: another relay than the one that the title data names, as "host:port".
     std::string m_ServerUri;
     std::vector<std::string> m_UserSpeaking;

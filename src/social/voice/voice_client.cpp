@@ -193,10 +193,18 @@ void VoiceClient::Update() {
                         SendControl({{"op", "SignIn"}, {"ticket", m_Ticket}, {"displayName", m_DisplayName}});
                     }
                     break;
-                case DatagramEvent::Kind::Disconnected:
+                case DatagramEvent::Kind::Disconnected: {
                     Log::Warning("The voice relay has closed the connection ({0})", event->closeCode);
+                    const bool isFull = event->closeCode == static_cast<uint32_t>(Wire::CloseCode::Full);
+                    const bool wasSigningIn = m_IsSigningIn;
                     Drop();
+                    if (!isFull) break;
+                    // A place may come free: the sign-in is tried again at the usual pace.
+                    m_IsSigningIn = wasSigningIn;
+                    m_LastConnectAttempt = Now();
+                    if (events.relayFull) events.relayFull();
                     break;
+                }
                 case DatagramEvent::Kind::Message:
                     if (event->bytes.empty()) break;
                     if (static_cast<Wire::Kind>(event->bytes[0]) == Wire::Kind::AudioDown) {

@@ -53,6 +53,8 @@ public:
         Action<const std::string&, const std::string&> participantRemoved;
         /// Player id, and whether speech is detected now.
         Action<const std::string&, bool> speechChanged;
+        /// The relay holds as many connections as it takes; the sign-in tries again now and then.
+        Action<> relayFull;
     };
 
     VoiceClient();

@@ -47,6 +47,8 @@ inline constexpr AssetKey<SimpleScriptableEvent> ClickOnCar{"ClickOnCar"};
 inline constexpr AssetKey<SimpleScriptableEvent> CheckForCarDrag{"CheckForCarDrag"};
 inline constexpr AssetKey<SimpleScriptableEvent> UpdateOwnedCarsText{"UpdateOwnedCarsText"};
 inline constexpr AssetKey<SimpleScriptableEvent> ThemeChange{"ThemeChange"};
+/// The player's account has signed in on another device, which the chat server has let in in this one's place.
+inline constexpr AssetKey<SimpleScriptableEvent> PlayResumedElsewhere{"PlayResumedElsewhere"};
 }  // namespace Events
 
 }  // namespace NORV::Velkor

@@ -56,7 +56,9 @@ void AddCodePanel(EmailLoginView& view, Kit::Screen screen) {
 }
 
 void AddPasswordPanel(EmailLoginView& view, Kit::Screen screen) {
-    const Kit::Box panel = AddPanel(view, screen, "Choose Password", view.setPasswordRectTween);
+    const auto panel = AddPanel(view, screen, "Choose Password", view.setPasswordRectTween);
+    view.setPasswordTitle = &*panel;
+    view.registerName = panel.TextField("Enter Your Name", "person").Named("RegisterName");
     view.registerPassword = AddPassword(panel, "Password", "NewPassword");
     view.registerConfirmPassword = AddPassword(panel, "Repeat Password", "RepeatPassword");
     panel.Caption("Password Notes").Lines(2);

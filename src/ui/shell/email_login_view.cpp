@@ -2,6 +2,7 @@
 
 #include "backend/sign_in/norv_open_id_manager.h"
 #include "core/base/localization_util.h"
+#include "core/utility/user_input_util.h"
 #include "platform/base/text.h"
 #include "platform/canvas/input_field.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
@@ -11,6 +12,8 @@ namespace NORV::Velkor {
 namespace {
 
 constexpr size_t ShortestPassword = 8;
+/// In characters, as every other place where a player names himself.
+constexpr int ShortestName = 3, LongestName = 16;
 
 void ShowToast(std::string message, MessageType type) {
     GlobalUI()->ShowView<ToastMessageView>(ToastMessageViewData{.message = std::move(message), .messageType = type});
@@ -64,7 +67,8 @@ void EmailLoginView::SwitchToPanel(Ref<UITweenPreset> panel) {
 }
 
 void EmailLoginView::SetDefaultRegistrationData() {
-    for (const Ref<InputField>& field : {registerEmail, registerPassword, registerVerificationCode}) field->SetText({});
+    for (const Ref<InputField>& field : {registerEmail, registerPassword, registerVerificationCode, registerName})
+        field->SetText({});
     m_RegisteredEmail.clear();
     m_RegisteredVerificationCode.clear();
     m_Countdown.Stop();
@@ -97,6 +101,9 @@ void EmailLoginView::RequestLogin() const {
 void EmailLoginView::OpenCodePanel(bool isForgotPassword) {
     SetDefaultRegistrationData();
     m_IsForgotPassword = isForgotPassword;
+    const bool asksName = !isForgotPassword && !m_IsLinkingDevice;
+    registerName->Object().SetActive(asksName);
+    setPasswordTitle->SetText(Localized(asksName ? "Choose Name And Password" : "Choose Password"));
     resetPassBackBtn->SetActive(isForgotPassword);
     registerAndForgotPopupTitle->SetText(Localized(isForgotPassword ? "Forgot Password" : "Sign Up"));
     SwitchToPanel(signUpRectTween);
@@ -184,13 +191,19 @@ void EmailLoginView::RegisterEmailAddress() {
     if (!IsStrongPassword(password)) {
         return ShowToast(Localized("Check notes for password conditions"), MessageType::Information);
     }
+    // A new account has a name from the start, so that no screen calls its player a guest.
+    const bool asksName = registerName->Object().IsActiveSelf();
+    const std::string name = asksName ? UserInputUtil::ReCorrectText(registerName->GetText()) : std::string();
+    if (asksName && IsBlank(name)) return Warn("Please ensure the player's name is not empty or only spaces.");
+    if (asksName && (Utf16Length(name) < ShortestName || Utf16Length(name) > LongestName))
+        return Warn("Player name Rules Message");
 
     SetSpinnerWhileLinking(true);
     const LoginWithEmailRequest account{
         m_RegisteredEmail, password, {this, &EmailLoginView::RegisterOrForgotPasswordResponse}};
     Asset<BackendLoginWithEmailEvent>()->Raise(
         m_IsForgotPassword ? EmailRequest(ResetEmailPasswordRequest{account, m_RegisteredVerificationCode})
-                           : EmailRequest(RegisterWithEmailRequest{account, {}, {}, m_RegisteredVerificationCode}));
+                           : EmailRequest(RegisterWithEmailRequest{account, name, {}, m_RegisteredVerificationCode}));
 }
 
 void EmailLoginView::RegisterOrForgotPasswordResponse(bool success, const std::string& message) {
@@ -199,6 +212,8 @@ void EmailLoginView::RegisterOrForgotPasswordResponse(bool success, const std::s
     Log::Info("Login With Email Result --> {0} :: msg {1}", success, success ? "" : message);
     if (!success) return ShowServiceMessage(message);
     if (!m_IsForgotPassword) {
+        // A warning about an earlier try is no news once the account is made, and would stay over the loading.
+        GlobalUI()->HideView<ToastMessageView>();
         RequestLogin();
         return Hide(false, false);
     }

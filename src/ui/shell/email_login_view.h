@@ -14,7 +14,9 @@ public:
     int waitTimeForNextOtp = 30;
     Ref<InputField> loginEmail, loginPassword;
     Ref<InputField> registerEmail, registerVerificationCode, registerPassword, registerConfirmPassword;
-    Ref<Text> waitTimeSentOtp, registerAndForgotPopupTitle;
+    /// The name that a new account goes by, asked beside its password; a reset or a link asks none.
+    Ref<InputField> registerName;
+    Ref<Text> waitTimeSentOtp, registerAndForgotPopupTitle, setPasswordTitle;
     Ref<Button> registerSentOtp, registerWaitTimeOtp, confirmRegisterOtp;
     Ref<SceneObject> resetPassBackBtn;
 

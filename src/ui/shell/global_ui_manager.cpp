@@ -30,6 +30,19 @@ bool ShowsFrameRate() {
     return Asset<GameSettingScriptableData>()->Value().graphicsConfig.activeGraphicPreset.isFps;
 }
 
+/// Seconds between looks for a popup, and how many looks in a row must find none.
+constexpr double RateUsCheckSeconds = 0.5;
+constexpr int RateUsQuietChecks = 4;
+
+/// A celebration, a reward or a question that the player is going through.
+bool IsAnyPopupOpen() {
+    const Ref<UIManager> main = ViewManagerOf(ViewLayer::Main);
+    const Ref<UIManager> global = ViewManagerOf(ViewLayer::Global);
+    return (main && (main->IsShowing<LevelUpView>() || main->IsShowing<RewardView>() ||
+                     main->IsShowing<GiftFeedbackView>() || main->IsShowing<RankUpView>())) ||
+           (global && (global->IsShowing<MessageView>() || global->IsShowing<RankUpView>()));
+}
+
 /// Whether the calendar that the screen shows has a day to claim: the onboarding days while they run, the week after.
 /// A day of the week that waits behind the onboarding cannot be claimed there, and must not open the screen.
 bool HasRewardToClaimInCalendar(const DailyLoginConfig& config) {
@@ -61,6 +74,7 @@ void GlobalUIManager::AddListeners() {
     Asset<ShowDisconnectedFromGameMessageEvent>()->AddListener(this, &GlobalUIManager::OnDisconnectedFromGame);
     Asset<ShowRateUsReviewEvent>()->AddListener(this, &GlobalUIManager::OnShowRateUs);
     Asset(Events::HangoutNotAllowed)->AddListener(this, &GlobalUIManager::OnHangoutNotAllowed);
+    Asset(Events::PlayResumedElsewhere)->AddListener(this, &GlobalUIManager::OnPlayResumedElsewhere);
     Asset<ShowToastMessageEvent>()->AddListener(
         this, [this](const ToastRequest& toast) { ShowToastMessageView(toast.messageKey, toast.messageType); });
     Asset<CareerData>()->onCareerRankChange.Add(this, &GlobalUIManager::OnRankChanged);
@@ -197,6 +211,17 @@ void GlobalUIManager::OnDisconnectedFromGame(const ShowDisconnectedFromGameMessa
 }
 
 void GlobalUIManager::OnShowRateUs(const ShowRateUsReviewArgs& args) {
+    m_RateUsQuestion.Stop();
+    m_RateUsQuestion = StartRoutine(AskForReviewWhenQuiet(args));
+}
+
+Routine GlobalUIManager::AskForReviewWhenQuiet(ShowRateUsReviewArgs args) {
+    // A return to the garage brings its level-ups and rewards a moment after it: the question waits until they have
+    // been seen and none has followed for a while, rather than open over them or under the next.
+    for (int quiet = 0; quiet < RateUsQuietChecks;) {
+        co_await Seconds(RateUsCheckSeconds);
+        quiet = IsAnyPopupOpen() ? 0 : quiet + 1;
+    }
     Log::Info("Rate Us :: Showing Popup.");
     const Action<bool> respond = args.rateUsReviewResponse;
     ShowMessageView({.promptType = PromptType::ConfirmationPrompt,
@@ -206,6 +231,14 @@ void GlobalUIManager::OnShowRateUs(const ShowRateUsReviewArgs& args) {
                      .negativeAction = {this, [respond] { respond(false); }},
                      .yesButtonText = Localized("Rate Us Now"),
                      .noButtonText = Localized("Later")});
+}
+
+void GlobalUIManager::OnPlayResumedElsewhere() {
+    // As after signing out: this copy of the game has nothing more to do until it starts again.
+    ShowMessageView({.promptType = PromptType::PermanentMessage,
+                     .messageType = MessageType::Information,
+                     .titleText = Localized("Play Resumed Elsewhere"),
+                     .descriptionText = Localized("Play Resumed Elsewhere Message")});
 }
 
 void GlobalUIManager::OnHangoutNotAllowed(const std::string& message) {

@@ -63,7 +63,9 @@ private:
     void OnForceUpdate();
     void OnDisconnectedFromGame(const ShowDisconnectedFromGameMessageArgs& args);
     void OnShowRateUs(const ShowRateUsReviewArgs& args);
+    Routine AskForReviewWhenQuiet(ShowRateUsReviewArgs args);
     void OnHangoutNotAllowed(const std::string& message);
+    void OnPlayResumedElsewhere();
     void OnRankChanged(int level, bool isRankUp);
     void ShowLoginView();
 
@@ -71,6 +73,7 @@ private:
     bool m_EnableLoginView = false;
     int m_ShowProcessingCount = 0;
     bool m_CheckForAvailableLoginRewards = false;
+    RoutineHandle m_RateUsQuestion;
 };
 
 }  // namespace NORV::Velkor

@@ -2,9 +2,13 @@
 
 #include "platform/audio/audio.h"
 #include "platform/base/text.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/canvas_tweens.h"
+#include "platform/canvas/canvas_walk.h"
+#include "platform/canvas/controls.h"
 #include "platform/localization/localization.h"
 #include "ui/data/interface_sounds.h"
+#include "ui/framework/views/base_view.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -16,6 +20,48 @@ constexpr float NarrowestToastText = 100;
 constexpr float WidestToastText = 1500;
 constexpr float ToastSliver = 0.1f;
 constexpr float ToastResizeSeconds = 0.2f;
+
+/// Canvas units between the toast and a control that it steps over.
+constexpr float ToastClearance = 16;
+/// Canvas units between the places that the toast tries.
+constexpr float ToastSearchStep = 8;
+/// Frames between looks for controls that came after the toast.
+constexpr int ToastLookFrames = 15;
+
+/// The screen rectangles of what the toast must leave clear, outside `except`: the controls that a touch reaches now,
+/// and what a popup with a scrim shows, such as the busted panel's cards or a dialog. A touch area as large as a
+/// quarter of the screen, such as a popup's tap-anywhere, or a picture as large as half of it, such as its scrim, is
+/// nothing that a toast could hide.
+std::vector<Rect> Obstacles(const std::vector<PlacedGraphic>& graphics, SceneObject& except) {
+    const Vector2 screen = Canvas::ScreenSize() * Canvas::ScaleFactor();
+    const auto isLarger = [&](const Rect& rect, float share) {
+        return rect.width * rect.height > screen.x * screen.y * share;
+    };
+    std::set<const BaseView*> popups;
+    for (const PlacedGraphic& placed : graphics) {
+        const Ref<BaseView> view = placed.graphic->GetComponentInParent<BaseView>();
+        if (view && placed.graphic->Object().Name() == "Scrim" && placed.state.alpha >= 0.05f)
+            popups.insert(view.Get());
+    }
+    std::vector<Rect> rects;
+    for (const PlacedGraphic& placed : graphics) {
+        if (placed.state.alpha < 0.05f || placed.graphic->Object().IsChildOf(&except)) continue;
+        const Rect rect = placed.ScreenRect();
+        const Ref<BaseView> view = placed.graphic->GetComponentInParent<BaseView>();
+        if (view && popups.contains(view.Get()) && placed.graphic->Alpha() >= 0.05f && !isLarger(rect, 0.5f)) {
+            rects.push_back(rect);
+            continue;
+        }
+        const Ref<Selectable> control = placed.graphic->GetComponent<Selectable>();
+        if (!control || isLarger(rect, 0.25f)) continue;
+        const Vector2 centre = rect.Center();
+        const auto top = std::find_if(graphics.rbegin(), graphics.rend(),
+                                      [centre](const PlacedGraphic& other) { return other.IsHitAt(centre); });
+        if (top == graphics.rend() || top->graphic->GetComponentInParent<Selectable>() != control) continue;
+        rects.push_back(rect);
+    }
+    return rects;
+}
 
 void SetButton(Button& button, bool isShown, const std::string& label, std::string_view defaultKey) {
     button.Object().SetActive(isShown);
@@ -82,14 +128,72 @@ void ToastMessageView::OnDataShown(const ToastMessageViewData& data) {
 
     RectTransform& rect = messageBackground->Rectangle();
     if (!m_RestPosition) m_RestPosition = rect.AnchoredPosition();
-    rect.SetAnchoredPosition(*m_RestPosition + Vector2(0, data.offset));
+    m_Offset = static_cast<float>(data.offset);
+    rect.SetAnchoredPosition(*m_RestPosition + Vector2(0, m_Offset));
 
     // The text keeps its final width while the toast grows over it.
     const float textWidth = Clamp(messageText->PreferredWidth() + 1, NarrowestToastText, WidestToastText);
     messageText->Rectangle().SetSize({textWidth, Height});
     rect.SetSizeDelta({ToastSliver, Height});
-    ResizeTo(textWidth + padding.Total().x, Ease::OutSine);
+    m_Width = textWidth + padding.Total().x;
+    ResizeTo(m_Width, Ease::OutSine);
+    m_FramesToLook = 0;
+    KeepClearOfControls();
     Audio::PlayOneShot(data.messageType == MessageType::Error ? InterfaceSounds::Error : InterfaceSounds::Notification);
+}
+
+void ToastMessageView::OnLateFrame() {
+    // A control may come after the toast, as the licence does after the stop is announced.
+    if (!IsOpen() || ++m_FramesToLook < ToastLookFrames) return;
+    m_FramesToLook = 0;
+    KeepClearOfControls();
+}
+
+void ToastMessageView::KeepClearOfControls() {
+    std::vector<PlacedGraphic> graphics;
+    CanvasWalk::Collect(graphics);
+    const auto self = std::ranges::find(graphics, messageBackground.Get(), &PlacedGraphic::graphic);
+    if (self == graphics.end()) return;
+    const Rect shown = self->ScreenRect();
+    const float pixels = shown.height / Height;
+    const std::vector<Rect> obstacles = Obstacles(graphics, Object());
+    const RectTransform& rect = messageBackground->Rectangle();
+    const float lifted = rect.AnchoredPosition().y - (m_RestPosition->y + m_Offset);
+    // Its place with no lift, at its full width; up is towards the middle of the screen.
+    const float screenHeight = Canvas::ScreenSize().y * Canvas::ScaleFactor();
+    const float up = shown.Center().y < screenHeight / 2 ? 1.0f : -1.0f;
+    const Vector2 restCentre{shown.Center().x, shown.Center().y - up * lifted * pixels};
+    const auto placeAt = [&](float lift) {
+        const Vector2 size{m_Width * pixels, shown.height};
+        return Rect::FromCorners(restCentre + Vector2(0, up * lift * pixels) - size / 2.0f,
+                                 restCentre + Vector2(0, up * lift * pixels) + size / 2.0f);
+    };
+    const auto isClear = [&](float lift) {
+        const Rect place = placeAt(lift);
+        // Its own place needs no room to spare; a place that it steps to keeps clear by a margin.
+        const Vector2 margin(lift == 0 ? 0 : ToastClearance * pixels);
+        return std::ranges::none_of(obstacles, [&](const Rect& obstacle) {
+            return Rect::FromCorners(obstacle.Min() - margin, obstacle.Max() + margin).Overlaps(place);
+        });
+    };
+    const auto isOnScreen = [&](float lift) {
+        const Rect place = placeAt(lift);
+        return place.y >= 0 && place.Max().y <= screenHeight;
+    };
+    // The nearest place that hides nothing, up or down, on the screen and short of its far half; failing one, its own
+    // place.
+    const float step = ToastSearchStep;
+    float lift = 0;
+    for (float away = step; !isClear(lift) && away * pixels < screenHeight / 2; away += step) {
+        if (isClear(away)) {
+            lift = away;
+        } else if (isOnScreen(-away) && isClear(-away)) {
+            lift = -away;
+        }
+    }
+    if (!isClear(lift)) lift = 0;
+    if (std::abs(lift - lifted) < 0.5f) return;
+    messageBackground->Rectangle().SetAnchoredPosition(*m_RestPosition + Vector2(0, m_Offset + lift));
 }
 
 void ToastMessageView::DelayedHide() {

@@ -46,13 +46,20 @@ public:
 
 protected:
     void OnDataShown(const ToastMessageViewData& data) override;
+    void OnLateFrame() override;
 
 private:
     void DelayedHide();
     void ResizeTo(float width, Ease ease);
+    /// Steps the toast up or down, clear of any control that a touch would reach under it and of what a popup shows,
+    /// or back to its place once they are gone.
+    void KeepClearOfControls();
 
     /// Where the template puts the toast.
     std::optional<Vector2> m_RestPosition;
+    /// What the caller asked to lift it by, and its width when grown, in canvas units.
+    float m_Offset = 0, m_Width = 0;
+    int m_FramesToLook = 0;
     Tween m_RectSizeTween;
     RoutineHandle m_HideTimer;
 };

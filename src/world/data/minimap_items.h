@@ -115,5 +115,7 @@ public:
 
 /// The static item that starts hidden.
 inline constexpr std::string_view DrifterHideoutItemId = "HideOutDrifter";
+/// The tag of the hideout's volume, in which a wanted drifter hides.
+inline constexpr const char* DrifterHideoutTag = "Esquina";
 
 }  // namespace NORV::Velkor

@@ -50,6 +50,8 @@ TEST_F(DrivingTest, ADriftScoresByItsAngleAndIsKeptAfterTwoStraightSeconds) {
 
 TEST_F(DrivingTest, SandACrashOrSlowingDownTakeTheDriftBack) {
     Spawn();
+    std::vector<float> kept;
+    Asset(Events::DriftLost)->AddListener(ApplicationOwner(), [&] { kept.push_back(Drift().driftSessionPoints); });
     const std::function<void()> mishaps[] = {
         [&] { ground->material = PhysicsMaterial::Named("DesertPhysics"); },
         [&] { AddBlock(car->Object().Position() + Axis::Up * 1.8f, Vector3(1)); },
@@ -70,6 +72,19 @@ TEST_F(DrivingTest, SandACrashOrSlowingDownTakeTheDriftBack) {
         Drift().driftPoints = Drift().driftSessionPoints = 0;
     }
     EXPECT_GT(Drift().persistenceDriftPoint, 90);
+    // None of them was kept: what waits for the leaderboards, and the best drift, are the slides that ran out after.
+    RunSeconds(2.5);
+    const std::vector<float> stored = CarDriftCalculationController::SuccessfulDriftPoints();
+    EXPECT_EQ(stored, kept);
+    EXPECT_EQ(Drift().lastUpdatedSuccessfulDriftPoint,
+              stored.empty() ? 0 : static_cast<uint32_t>(std::ranges::max(stored)));
+
+    // A knock with no drift running takes nothing back.
+    int cancels = 0;
+    Asset(Events::DriftCanceled)->AddListener(ApplicationOwner(), [&] { ++cancels; });
+    ASSERT_FALSE(hub->IsDrifting());
+    Crash(15);
+    EXPECT_EQ(cancels, 0);
 }
 
 TEST_F(DrivingTest, LeavingInMidDriftKeepsItsPointsBesideEarlierOnes) {

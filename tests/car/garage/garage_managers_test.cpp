@@ -223,14 +223,18 @@ TEST_F(GarageManagers, SpentFailStacksAreGoneAndLevelTenShowsItsEngine) {
 TEST_F(GarageManagers, TheRentalLadderEndsInTheDaysCarWhichGoesBackInTime) {
     Enter();
     const Asset<CarRentalConfigData> rentals;
+    Owner asker;
+    const auto ask = [&](int stage, Action<bool> done) {
+        rentals->requestToUpdateStage(stage, {&asker, [done](bool isDone, const std::string&) { done(isDone); }});
+    };
     for (int stage = 0; rentals->GetCarRentStage(stage); ++stage) {
         EXPECT_TRUE(Ask([&](Action<bool> done) {
             if (rentals->GetCarRentStage(stage)->requiresAd) Play("wait probe ads.rewarded_ready == true");
-            rentals->requestToUpdateStage(stage, done);
+            ask(stage, done);
             if (rentals->GetCarRentStage(stage)->requiresAd) Play("include steps/watch_ad.scenario");
         })) << stage;
     }
-    EXPECT_FALSE(Ask([&](Action<bool> done) { rentals->requestToUpdateStage(1, done); }));
+    EXPECT_FALSE(Ask([&](Action<bool> done) { ask(1, done); }));
     // It is a Sunday.
     Play("garage show car-turath\nexpect garage.selected == car-turath");
     EXPECT_FALSE(rentals->CheckIfCarIsAlreadyPurchased());

@@ -85,10 +85,15 @@ TEST_F(CareerTest, APromotionWaitSurvivesARestartAndEndsInTheNextRankOnce) {
 TEST_F(CareerTest, ActivitiesAndCamerasPayWhatTheServerSaysAndAnswerTheLatestCaller) {
     SignIn();
     ChooseCareer(CareerType::Drifter);
-    // A police repair earlier must not hold back the drifter's first broken camera.
+    // A police repair earlier must not hold back the drifter's first broken camera. What is paid is what a game server
+    // saw: a broken camera, an escape and an opened door.
     OnServer([](LocalServices::Player& player) {
         player.Write(LocalServices::DataKind::ReadOnly, Constant::ReadOnlySpeedCameraCooldown,
                      SpeedCameraCooldowns{{CareerType::Police, Clock::UtcNow().Ticks()}});
+        WitnessedCareerActivities witnessed;
+        for (const char* activity : {"GainBreakCamera", "GainEscapeFromPoliceCar", "GainOpenJailDoor"})
+            witnessed.activities.push_back({.careerType = CareerType::Drifter, .activityType = activity});
+        player.Write(LocalServices::DataKind::Server, Constant::ServerDataWitnessedCareerActivities, witnessed);
     });
     Reopen();
     CareerManager& manager = *GetManager<CareerManager>();

@@ -154,5 +154,29 @@ TEST(MissionSelection, NeitherCareerIsGivenTheOtherCareersWork) {
     }
 }
 
+TEST(MissionSelection, EveryMissionOfTheCatalogueIsDealtByTheGameSettings) {
+    const Json title = ParseJson(Files::Read(Files::AssetsFolder() / "backend" / "missions.json").value());
+    const Json settings = ParseJson(Files::Read(Files::AssetsFolder() / "backend" / "backend.json").value());
+    const MissionCatalogue catalogue =
+        Mission::DeserializeMission(JsonText(title.at("titleData").at(Constant::TitleDataMissionKey)));
+    const MissionList& pool = catalogue.at(MissionScriptableData::CareerMission);
+    const auto counts = TryFromJson<OrderedMap<ItemRarity, int>>(
+        JsonText(settings.at("titleData").at("RemoteSettings").at("gameSettings").at("missionRarityMapping")));
+    ASSERT_TRUE(counts.has_value());
+    const BackendPlayer player({}, {}, false);
+    for (const CareerType career : {CareerType::Drifter, CareerType::Police}) {
+        std::set<std::string> dealt;
+        for (int day = 0; day < 100; ++day) {
+            for (const MissionPtr& mission : MissionSelection::GetRandomCareerMissions(pool, career, player, *counts))
+                dealt.insert(mission->GetMissionState().UniqueId());
+        }
+        for (const MissionPtr& mission : pool) {
+            const auto& offered = dynamic_cast<const VelkorCareerMission&>(*mission);
+            if (offered.IsOpenTo(career))
+                EXPECT_EQ(dealt.count(offered.UniqueId()), 1u) << offered.UniqueId() << " is never dealt";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace NORV::Testing

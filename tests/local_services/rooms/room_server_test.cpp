@@ -3,11 +3,15 @@
 #include <map>
 #include <thread>
 
+#include "gameplay/missions/data/challenge_data.h"
 #include "local_services/rooms/room_filter.h"
 #include "local_services/rooms/room_host.h"
 #include "local_services/rooms/room_server.h"
 #include "online/data/room_service_wire.h"
+#include "platform/base/crypto.h"
+#include "platform/base/text.h"
 #include "platform/net/buffer.h"
+#include "support/datagram_probe.h"
 
 namespace NORV::LocalServices {
 namespace {
@@ -58,7 +62,11 @@ public:
 
 class RoomServerTest : public testing::Test {
 protected:
-    RoomServerTest() : server(link, {.playerTtlSeconds = 20}) {}
+    RoomServerTest()
+        : server(link,
+                 {.playerTtlSeconds = 20, .recordChallengeWin = [this](const std::string& winnerId, uint8_t type) {
+                      paid.push_back(fmt::format("{} {}", winnerId, type));
+                  }}) {}
 
     void Connect(PeerId peer, const std::string& nickname, const std::string& region = "eu") {
         server.OnConnected(peer);
@@ -103,7 +111,20 @@ protected:
                        {"args", Json::array({{{"t", "str"}, {"v", method}}})}});
     }
 
+    /// A call with its typed arguments, to the player `actor` when it names one.
+    void Rpc(PeerId peer, int viewId, const std::string& method, Json args, int actor = 0) {
+        const RoomWire::Target target = actor ? RoomWire::Target::Player : RoomWire::Target::MasterClient;
+        Request(peer, {{"op", "Rpc"},
+                       {"viewId", viewId},
+                       {"method", method},
+                       {"target", static_cast<int>(target)},
+                       {"actor", actor},
+                       {"args", std::move(args)}});
+    }
+
     FakeLink link;
+    /// The winners whom the service vouched for, with the challenge's type.
+    std::vector<std::string> paid;
     RoomServer server;
 };
 
@@ -227,6 +248,97 @@ TEST_F(RoomServerTest, ALateJoinerGetsKeptObjectsAndCallsInOrderUntilTheirOwnerL
     EXPECT_EQ(Take(4, "Rpc").size(), 2u);  // the first player's car and decal
 }
 
+TEST_F(RoomServerTest, VouchesOnlyForAChallengeThatItSawAgreedAndStartedAndOnlyOnce) {
+    Connect(1, "master");
+    Connect(2, "amal");
+    Connect(3, "badr");
+    Request(1, CreateRequest("Room", ""));
+    for (const PeerId peer : {2, 3}) Request(peer, {{"op", "JoinRoom"}, {"name", "Room"}});
+    for (const PeerId peer : {1, 2, 3}) Instantiate(peer, peer * 1000 + 1);
+    const auto invite = [&](PeerId from, int to, Velkor::ChallengeModeType type) {
+        Rpc(from, from * 1000 + 1, "ChallengePlayerRpc",
+            {{{"t", "enum"}, {"v", static_cast<int>(type)}}, {{"t", "bool"}, {"v", false}}}, to);
+    };
+    const auto agree = [&](PeerId from, const std::string& challenger, const std::string& challenged) {
+        const std::string blob = Velkor::ChallengeModeRequestConfig{{}, {challenger, challenged}}.ToByteArray();
+        Rpc(from, from * 1000 + 1, "ChallengeModeApprovalRequestRpc",
+            {{{"t", "u8[]"}, {"v", std::vector<int>(blob.begin(), blob.end())}}});
+    };
+    const auto start = [&](int slot, std::initializer_list<int> actors) {
+        for (const int actor : actors) Rpc(1, 1001, "StartChallenge", {{{"t", "u8"}, {"v", slot}}}, actor);
+    };
+    const auto complete = [&](PeerId from, int slot, const std::string& winner, int to) {
+        Rpc(from, from * 1000 + 1, "OnCompleteChallengeRpc",
+            {{{"t", "u8"}, {"v", slot}}, {{"t", "str"}, {"v", winner}}, {{"t", "str"}, {"v", ""}}}, to);
+    };
+
+    // The master's own slot record, with invented players and dates, then its word that it won: nothing, nor when
+    // a member leaves.
+    for (int round = 0; round < 5; ++round) {
+        Velkor::ChallengeModeNetworkData forged{
+            .slotId = 0, .participantId = {"master", "amal"}, .startTime = -500.0 * round};
+        const std::string blob = Velkor::ChallengeModeNetworkData::SerializeChallengeModeNetworkData({{0, forged}});
+        Request(1, {{"op", "SetRoomProperties"}, {"properties", {{"ChallengeModeData", Crypto::ToBase64(blob)}}}});
+        complete(1, 0, "master", 2);
+    }
+    // Nor does a start that the other never agreed to, nor an agreement to an invitation that never came.
+    invite(1, 2, Velkor::ChallengeModeType::StreetRace);
+    start(0, {1, 2});
+    agree(2, "badr", "amal");
+    start(1, {3, 2});
+    server.Update(200);
+    complete(1, 0, "master", 2);
+    complete(3, 1, "badr", 2);
+    EXPECT_TRUE(paid.empty());
+
+    // Invited, agreed and started: the loser's word pays the winner, once.
+    invite(3, 2, Velkor::ChallengeModeType::StreetRace);
+    agree(2, "badr", "amal");
+    start(0, {3, 2});
+    complete(3, 0, "badr", 2);  // the winner's own word, before the time is over
+    EXPECT_TRUE(paid.empty());
+    complete(2, 0, "badr", 3);
+    complete(2, 0, "badr", 3);
+    EXPECT_EQ(paid, (std::vector<std::string>{"badr 0"}));
+
+    // Once the time is over, the challenger's word decides.
+    invite(2, 3, Velkor::ChallengeModeType::StreetRace);
+    agree(3, "amal", "badr");
+    start(1, {2, 3});
+    server.Update(340);
+    complete(2, 1, "amal", 3);
+    EXPECT_EQ(paid, (std::vector<std::string>{"badr 0", "amal 0"}));
+
+    // One participant's early end of a challenge takes nothing from the other: the challenger's word once the time
+    // is over still decides, and the one who stays when the other leaves still wins.
+    const auto clear = [&](PeerId from, int slot) {
+        Rpc(from, from * 1000 + 1, "ClearSlotRcp", {{{"t", "u8"}, {"v", slot}}});
+    };
+    invite(2, 3, Velkor::ChallengeModeType::StreetRace);
+    agree(3, "amal", "badr");
+    start(1, {2, 3});
+    clear(3, 1);
+    server.Update(500);
+    complete(2, 1, "amal", 3);
+    Connect(4, "chadi");
+    Request(4, {{"op", "JoinRoom"}, {"name", "Room"}});
+    Instantiate(4, 4001);
+    invite(4, 3, Velkor::ChallengeModeType::StreetRace);
+    agree(3, "chadi", "badr");
+    start(2, {4, 3});
+    clear(4, 2);
+    Request(4, {{"op", "LeaveRoom"}});
+    EXPECT_EQ(paid, (std::vector<std::string>{"badr 0", "amal 0", "amal 0", "badr 0"}));
+
+    // The one who stays wins; one who left is paid nothing when the other leaves after it.
+    invite(3, 2, Velkor::ChallengeModeType::StreetRace);
+    agree(2, "badr", "amal");
+    start(0, {3, 2});
+    Request(3, {{"op", "LeaveRoom"}});
+    Request(2, {{"op", "LeaveRoom"}});
+    EXPECT_EQ(paid, (std::vector<std::string>{"badr 0", "amal 0", "amal 0", "badr 0", "amal 0"}));
+}
+
 TEST_F(RoomServerTest, ADroppedMemberKeepsItsPlaceUntilTheTimeOut) {
     Connect(1, "stays");
     Connect(2, "drops");
@@ -293,6 +405,84 @@ TEST_F(RoomServerTest, StreamsGoToTheOthersOnlyForTheSendersOwnViewsAndTheClockA
     EXPECT_EQ(Last(1, "PlayerAway")["actor"], 2);
 }
 
+TEST_F(RoomServerTest, TheChatOfAPlayerBannedFromItReachesNobody) {
+    std::set<std::string> banned{"eve"};
+    RoomServer guarded(link, {.isChatBanned = [&](const std::string& id) { return banned.contains(id); }});
+    for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}}) {
+        guarded.OnConnected(peer);
+        guarded.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, {{"op", "Connect"},
+                                                                           {"version", RoomWire::ProtocolVersion},
+                                                                           {"nickname", nickname},
+                                                                           {"purpose", "chat"}}));
+        guarded.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request,
+                                                 {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 10}}));
+    }
+    const auto say = [&](PeerId peer, const Json& request) {
+        guarded.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, request));
+    };
+    say(1, {{"op", "Publish"}, {"channel", "Global"}, {"message", R"({"messageType":4,"roomName":"spam"})"}});
+    EXPECT_EQ(Last(1, "PublishFailed")["message"], "You have been banned from using chat!");
+    say(1, {{"op", "PrivateMessage"}, {"to", "bob"}, {"message", R"({"message":"psst"})"}});
+    EXPECT_EQ(Last(1, "PrivateMessageFailed")["message"], "You have been banned from using chat!");
+    say(1, {{"op", "PrivateMessage"}, {"to", "bob"}, {"message", R"({"refreshDataType":1})"}});
+    EXPECT_EQ(Take(2, "PrivateMessage").size(), 1u) << "the game's own notices still go";
+    EXPECT_TRUE(Take(2, "ChannelMessages").size() <= 1) << "only the channel's history on the join";
+    for (const Json& event : Take(2, "ChannelMessages")) EXPECT_FALSE(Contains(event.dump(), "spam"));
+
+    // A lifted ban holds once the service reads it again, a few seconds on.
+    banned.clear();
+    guarded.Update(6);
+    say(1, {{"op", "Publish"}, {"channel", "Global"}, {"message", "back"}});
+    EXPECT_TRUE(Contains(Take(2, "ChannelMessages").back().dump(), "back"));
+}
+
+TEST_F(RoomServerTest, AMembersIdentityShowsTheNameIdAndProfileThatTheBackEndHolds) {
+    const std::map<std::string, RoomPlayerRecord> records{
+        {"eve", {"Eve", R"({"lvl":3,"nt":"-1"})", "http://127.0.0.1:1/pictures/eve.png"}},
+        {"alice", {"Alice", R"({"lvl":40,"nt":"7"})"}}};
+    RoomServer named(link, {.findPlayer = [&](const std::string& id) -> std::optional<RoomPlayerRecord> {
+                         const auto found = records.find(id);
+                         return found == records.end() ? std::nullopt : std::optional(found->second);
+                     }});
+    const auto say = [&](PeerId peer, const Json& request) {
+        named.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, request));
+    };
+    // Eve claims to be Alice, with Alice's level and name tag.
+    const std::string alice = Json{{"userId", "alice"},
+                                   {"playerName", "Alice"},
+                                   {"extraPayload", {{"avatarUrl", ""}, {"playerTagData", {{"lvl", 40}, {"nt", "7"}}}}},
+                                   {"userCustomProperties", "{}"}}
+                                  .dump();
+    const auto shown = [](const Json& properties) {
+        return Json::parse(properties["onlineUserModel"].get<std::string>());
+    };
+    for (const auto& [peer, nickname] : {std::pair{1, "alice"}, std::pair{2, "eve"}}) {
+        named.OnConnected(peer);
+        say(peer, {{"op", "Connect"},
+                   {"version", RoomWire::ProtocolVersion},
+                   {"nickname", nickname},
+                   {"properties", {{"onlineUserModel", alice}}}});
+        say(peer, {{"op", "JoinOrCreateRoom"}, {"name", "open"}});
+    }
+    const Json joined = shown(Last(1, "PlayerJoined")["player"]["properties"]);
+    EXPECT_EQ(joined["userId"], "eve");
+    EXPECT_EQ(joined["playerName"], "Eve");
+    EXPECT_EQ(joined["extraPayload"]["playerTagData"], Json::parse(records.at("eve").tagData));
+    EXPECT_EQ(joined["extraPayload"]["avatarUrl"], records.at("eve").avatarUrl);
+    EXPECT_EQ(joined["userCustomProperties"], "{}") << "the rest is the player's own";
+
+    say(2, {{"op", "SetPlayerProperties"}, {"properties", {{"onlineUserModel", alice}}}});
+    const Json changed = shown(Last(1, "PlayerProperties")["changed"]);
+    EXPECT_EQ(changed["userId"], "eve");
+    EXPECT_EQ(changed["playerName"], "Eve");
+    EXPECT_EQ(changed["extraPayload"]["playerTagData"]["nt"], "-1");
+    // The honest player's own identity goes as it was sent.
+    const Json entered = Last(2, "JoinedRoom");
+    for (const Json& player : entered["players"]) {
+        if (player["nickname"] == "alice") EXPECT_EQ(shown(player["properties"]), Json::parse(alice));
+    }
+}
+
 TEST(RoomHost, ServesClientsOverTheNetwork) {
     RoomHost host("127.0.0.1", 0, {});
     DatagramHost client({.maxPeers = 1});
@@ -317,6 +507,21 @@ TEST(RoomHost, ServesClientsOverTheNetwork) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["op"], "Connected");
     EXPECT_EQ(events[0]["region"], "asia");  // an unknown region falls back to the first
+}
+
+TEST(RoomHost, OneConnectionBeyondTheLimitIsToldThatTheServiceIsFull) {
+    RoomHost host("127.0.0.1", 0, {.mostConnections = 2});
+    const auto attempt = [&](DatagramHost& client) { return Testing::CloseCodeOfNewConnection(client, host.Port()); };
+    std::vector<std::unique_ptr<DatagramHost>> clients;
+    for (int i = 0; i < 3; ++i) clients.push_back(std::make_unique<DatagramHost>(DatagramSettings{.maxPeers = 1}));
+    EXPECT_EQ(attempt(*clients[0]), std::nullopt);
+    EXPECT_EQ(attempt(*clients[1]), std::nullopt);
+    EXPECT_EQ(attempt(*clients[2]), static_cast<uint32_t>(RoomWire::CloseCode::Full));
+    // A place that is given back takes the next one in.
+    clients[0].reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    clients[2] = std::make_unique<DatagramHost>(DatagramSettings{.maxPeers = 1});
+    EXPECT_EQ(attempt(*clients[2]), std::nullopt);
 }
 
 }  // namespace

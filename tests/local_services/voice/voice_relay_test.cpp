@@ -2,9 +2,12 @@
 
 #include <map>
 
+#include "local_services/voice/voice_host.h"
 #include "local_services/voice/voice_relay.h"
+#include "local_services/voice/voice_whereabouts.h"
 #include "social/data/voice_service.h"
 #include "social/data/voice_wire.h"
+#include "support/datagram_probe.h"
 
 namespace NORV::LocalServices {
 namespace {
@@ -292,6 +295,161 @@ TEST_F(VoiceRelayTest, BadChannelsFloodsAndMalformedMessagesAreRefused) {
     relay.OnConnected(5);
     relay.OnMessage(5, "{not json");
     EXPECT_EQ(link.closed[5], static_cast<uint32_t>(Wire::CloseCode::Malformed));
+}
+
+/// A relay with the back-end's records and the servers' places, as the services wire it.
+class VoiceRelayRightsTest : public VoiceRelayTest {
+protected:
+    VoiceRelayRightsTest() : guarded(link, RightsSettings()) {}
+
+    VoiceRelaySettings RightsSettings() {
+        VoiceRelaySettings settings = Settings();
+        settings.findPlayer = [this](const std::string& id) -> std::optional<VoicePlayer> {
+            const auto found = records.find(id);
+            return found == records.end() ? std::nullopt : std::optional(found->second);
+        };
+        settings.isInPlaceOf = [this](const std::string& id, const std::string& channel) {
+            return whereabouts.IsIn(id, channel);
+        };
+        return settings;
+    }
+
+    void Request(PeerId peer, const Json& request) { guarded.OnMessage(peer, request.dump()); }
+
+    void SignIn(PeerId peer, const std::string& player, const std::string& claimedName) {
+        guarded.OnConnected(peer);
+        Request(peer, {{"op", "SignIn"}, {"ticket", "ticket-" + player}, {"displayName", claimedName}});
+    }
+
+    void Join(PeerId peer, const std::string& channel) { Request(peer, {{"op", "Join"}, {"channel", channel}}); }
+
+    void Speak(PeerId peer, uint16_t slot) {
+        guarded.OnMessage(peer, Wire::Encode(Wire::AudioUp{.slot = slot, .sequence = 7, .opus = "frame"}));
+    }
+
+    uint16_t SlotOf(PeerId peer) const { return (*link.Last(peer, "Joined"))["slot"].get<uint16_t>(); }
+
+    static std::string ChannelOf(const std::string& place) { return Velkor::VoiceService::GenerateAsciiToken(place); }
+
+    std::map<std::string, VoicePlayer> records{{"eve", {"Eve"}}, {"bob", {"Bob"}}, {"ali", {"Ali"}}};
+    Whereabouts whereabouts;
+    VoiceRelay guarded;
+};
+
+TEST_F(VoiceRelayRightsTest, OnlyThePlayersOfAGameRoomOrPartyJoinItsChannel) {
+    whereabouts.Enter("bob", Whereabouts::Kind::Game, "game-1");
+    SignIn(1, "bob", "Bob");
+    SignIn(2, "eve", "Eve");
+    Join(1, ChannelOf("game-1"));
+    ASSERT_EQ(link.Ops(1).back(), "ParticipantAdded");
+
+    // Game ids are listed to everyone; knowing one is not being in it.
+    Join(2, ChannelOf("game-1"));
+    guarded.Update(1);
+    EXPECT_EQ(link.Ops(2), std::vector<std::string>{"SignedIn"}) << "the join waits for the game's word";
+    guarded.Update(6);
+    EXPECT_EQ(link.Ops(2).back(), "JoinFailed");
+    EXPECT_EQ(std::ranges::count(link.Ops(1), "ParticipantAdded"), 1) << "nobody was told of eve";
+    Speak(1, SlotOf(1));
+    EXPECT_FALSE(link.frames.contains(2));
+
+    // A join that comes before the server's word on the place waits for it.
+    Join(2, ChannelOf("party-9"));
+    guarded.Update(7);
+    whereabouts.SetParty("party-9", {"eve", "ali"});
+    guarded.Update(7.1);
+    EXPECT_EQ(link.Ops(2).back(), "ParticipantAdded");
+
+    // Whoever leaves the place is taken out of its channel.
+    whereabouts.SetParty("party-9", {"ali"});
+    whereabouts.Leave("bob", Whereabouts::Kind::Game, "game-1");
+    guarded.Update(10);
+    EXPECT_EQ(link.Ops(2).back(), "Left");
+    EXPECT_EQ(link.Ops(1).back(), "Left");
+    EXPECT_EQ(guarded.ChannelCount(), 0u);
+}
+
+TEST_F(VoiceRelayRightsTest, OthersHearTheBackEndsNameAndNothingOfABannedPlayer) {
+    for (const auto& [peer, player] : {std::pair{1, "eve"}, std::pair{2, "bob"}})
+        whereabouts.Enter(player, Whereabouts::Kind::Room, "Dune Rats");
+    records["eve"].isVoiceBanned = true;
+    SignIn(1, "eve", "Alice");
+    SignIn(2, "bob", "Bob");
+    Join(1, ChannelOf("Dune Rats"));
+    Join(2, ChannelOf("Dune Rats"));
+    for (const Json& event : link.events[2]) {
+        if (event["op"] == "ParticipantAdded" && event["playerId"] == "eve") EXPECT_EQ(event["displayName"], "Eve");
+    }
+
+    const uint16_t slot = SlotOf(1);
+    Speak(1, slot);
+    Request(1, {{"op", "Speech"}, {"speaking", true}});
+    EXPECT_EQ(link.Ops(1).back(), "Error");
+    EXPECT_FALSE(link.frames.contains(2));
+    EXPECT_EQ(std::ranges::count(link.Ops(2), "SpeechChanged"), 0);
+
+    // A ban lifted, or given, while signed in holds from the next review.
+    records["eve"].isVoiceBanned = false;
+    guarded.Update(3);
+    Speak(1, slot);
+    EXPECT_EQ(link.frames[2].size(), 1u);
+    Request(2, {{"op", "Speech"}, {"speaking", true}});
+    records["bob"].isVoiceBanned = true;
+    guarded.Update(6);
+    EXPECT_FALSE((*link.Last(1, "SpeechChanged"))["speaking"].get<bool>());
+    Speak(2, SlotOf(2));
+    EXPECT_FALSE(link.frames.contains(1));
+}
+
+TEST_F(VoiceRelayTest, AWronglyTypedMessageIsAnsweredAndChangesNothing) {
+    SignIn(1, "p1");
+    SignIn(2, "p2");
+    Join(2, "room");
+    const std::vector<Json> bad = {
+        {{"op", "Speech"}, {"speaking", "yes"}},
+        {{"op", "Speech"}},
+        {{"op", "Join"}, {"channel", "room"}, {"positional", 5}},
+        {{"op", "Join"}, {"channel", "room"}, {"audibleDistance", "far"}},
+        {{"op", "Leave"}, {"channel", 3}},
+        {{"op", "Position"}, {"channel", "room"}, {"x", "left"}},
+    };
+    for (const Json& request : bad) {
+        const size_t heardBefore = link.events[2].size();
+        Request(1, request);
+        EXPECT_EQ(link.Ops(1).back(), "Error") << request.dump();
+        EXPECT_EQ(link.events[2].size(), heardBefore) << request.dump();
+        EXPECT_FALSE(link.closed.contains(1));
+    }
+    EXPECT_EQ(relay.ChannelCount(), 1u);
+    // No slot was left behind: the next join is a join, not an answer that p1 is there already.
+    Join(1, "room");
+    EXPECT_EQ(link.Ops(1).back(), "ParticipantAdded");
+    EXPECT_EQ((*link.Last(2, "ParticipantAdded"))["playerId"], "p1");
+}
+
+TEST(Whereabouts, APlaceIsLeftOnlyByItsOwnNameAndAPartyByItsNewList) {
+    Whereabouts whereabouts;
+    const auto channel = [](const std::string& place) { return Velkor::VoiceService::GenerateAsciiToken(place); };
+    whereabouts.Enter("p1", Whereabouts::Kind::Game, "g1");
+    whereabouts.Enter("p1", Whereabouts::Kind::Game, "g2");
+    whereabouts.Leave("p1", Whereabouts::Kind::Game, "g1");  // late news of the first game
+    EXPECT_TRUE(whereabouts.IsIn("p1", channel("g2")));
+    EXPECT_FALSE(whereabouts.IsIn("p1", channel("g1")));
+    EXPECT_FALSE(whereabouts.IsIn("p1", "g2")) << "a channel is the place's token, not its name";
+    whereabouts.SetParty("x", {"p1", "p2"});
+    whereabouts.SetParty("x", {"p2"});
+    EXPECT_FALSE(whereabouts.IsIn("p1", channel("x")));
+    EXPECT_TRUE(whereabouts.IsIn("p2", channel("x")));
+    whereabouts.SetParty("x", {});
+    EXPECT_FALSE(whereabouts.IsIn("p2", channel("x")));
+}
+
+TEST(VoiceHost, OneConnectionBeyondTheLimitIsToldThatTheRelayIsFull) {
+    VoiceHost host("127.0.0.1", 0, {.mostConnections = 1});
+    const auto attempt = [&](DatagramHost& client) { return Testing::CloseCodeOfNewConnection(client, host.Port()); };
+    DatagramHost first({.maxPeers = 1}), second({.maxPeers = 1});
+    EXPECT_EQ(attempt(first), std::nullopt);
+    EXPECT_EQ(attempt(second), static_cast<uint32_t>(Wire::CloseCode::Full));
 }
 
 }  // namespace

@@ -102,6 +102,22 @@ TEST_F(RoomServiceClientTest, AForgedNicknameIsRefused) {
     EXPECT_FALSE(forger.IsConnectedAndReady());
 }
 
+TEST(RoomServiceClient, AServiceThatIsFullSaysSo) {
+    struct Cause : IRoomConnectionCallbacks {
+        void OnDisconnected(RoomDisconnectCause cause) override { heard = cause; }
+        std::optional<RoomDisconnectCause> heard;
+    } cause;
+    LocalServices::RoomHost full("127.0.0.1", 0, {.mostConnections = 0});
+    RoomServiceClient client;
+    client.AddCallbackTarget(&cause);
+    ASSERT_TRUE(client.Connect({.address = "127.0.0.1", .port = full.Port(), .nickname = "late"}));
+    for (int i = 0; i < 400 && !cause.heard; ++i) {
+        client.Service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(cause.heard, RoomDisconnectCause::Full);
+}
+
 TEST_F(RoomServiceClientTest, APrivateRoomIsListedWithAMarkAndTheServiceChecksThePassword) {
     Connect(owner);
     Connect(guest);

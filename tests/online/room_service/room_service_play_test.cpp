@@ -8,6 +8,7 @@
 #include "online/room_service/multiplayer_game_manager.h"
 #include "online/room_service/relay_network_service.h"
 #include "online/room_service/relay_room_service.h"
+#include "online/room_service/relay_scene_service.h"
 #include "online/room_service/room_network_view.h"
 #include "support/game_fixture.h"
 
@@ -41,6 +42,25 @@ TEST_F(RoomServicePlayTest, AQuickJoinThatFindsNoRoomPlaysInANewStartedRoom) {
 
     // Leaving the room goes back to the garage.
     Asset(Events::ReturnToGarage)->Raise();
+    Play("wait probe scenes contains GarageController");
+    EXPECT_FALSE(relay->Client().InRoom());
+}
+
+TEST_F(RoomServicePlayTest, AChallengeRoomWhoseChallengeCannotStartSendsThePlayerHomeWithAMessage) {
+    relay->JoinChallengeRoom(ChallengeModeType::StreetRace);
+    WaitUntil([this] { return relay->Client().InRoom(); });
+    relay->GetRelayService<RelaySceneService>()->LoadMultiPlayerScene();
+    const auto player = [] {
+        const Ref<MultiplayerGameManager> manager = GetManager<MultiplayerGameManager>();
+        return manager ? manager->CurrentNetworkPlayer() : Ref<GamePlayNetworkPlayer>();
+    };
+    WaitUntil([&] { return player() && player()->GetCarProperties(); });
+
+    // The master's start message comes, but it finds nobody to race and no challenge begins.
+    player()->GetComponent<RoomNetworkView>()->RPC("StartChallenge", RoomRpcTarget::AllBuffered, {});
+    WaitUntil([&] { return player()->IsChallengeStartedRPCReceived(); });
+    Play("wait 31");
+    Play("wait text \"The challenge couldn't start. Try again in a moment.\"");
     Play("wait probe scenes contains GarageController");
     EXPECT_FALSE(relay->Client().InRoom());
 }

@@ -11,6 +11,7 @@
 #include "social/voice/hosted_voice_chat.h"
 #include "support/frames.h"
 #include "support/speech_tone.h"
+#include "ui/data/message_data.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -138,6 +139,22 @@ TEST_F(HostedVoiceChatTest, ASpeakerIsMarkedAndOneWhoLeavesWhileSpeakingIsNoLong
     EXPECT_TRUE(voice.UserSpeaking().empty());
     ASSERT_FALSE(reports.empty());
     EXPECT_TRUE(reports.back().empty());
+}
+
+TEST_F(HostedVoiceChatTest, ARelayThatIsFullIsToldOnceWhileTheSignInGoesOnTrying) {
+    LocalServices::VoiceHost full("127.0.0.1", 0, {.mostConnections = 0});
+    Asset<BackendPlayerScriptableData>()->Login().TitleData[VoiceWire::TitleKey] =
+        Json{{"address", "127.0.0.1"}, {"port", full.Port()}}.dump();
+    std::vector<std::string> toasts;
+    const Owner listener;
+    Asset<ShowToastMessageEvent>()->AddListener(&listener,
+                                                [&](const ToastRequest& toast) { toasts.push_back(toast.messageKey); });
+    voice.JoinVoiceRoom("p1", "p1", "party");
+    EXPECT_TRUE(Until([&] { return !toasts.empty(); }));
+    // The sign-in is tried again a few times meanwhile, and the player hears of it once.
+    std::ignore = Until([] { return false; }, 4);
+    EXPECT_EQ(toasts, std::vector<std::string>{"Voice Chat Full"});
+    EXPECT_FALSE(voice.IsSignedIn());
 }
 
 TEST(VoiceChannelNames, AreTheSameForOneIdOnEveryDeviceAndMadeOfLettersAndDigits) {

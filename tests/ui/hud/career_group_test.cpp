@@ -66,11 +66,11 @@ TEST_F(CareerGroupTest, AStopOfferCountsTheAllowanceAndDrainsItsBarWithTheSecond
     EXPECT_EQ(group.abilityCounterText->GetText(), "2/3");
     EXPECT_TRUE(group.careerInteractionButton->IsInteractable());
     EXPECT_EQ(group.timerMessage->GetText(), Localized("Stop Drifter Message"));
-    EXPECT_EQ(group.timerText->GetText(), "14S");
+    EXPECT_EQ(group.timerText->GetText(), LocalizedDynamic("Seconds", 14));
     EXPECT_GT(group.timerSlider->FillAmount(), 0.95f);
 
     Play("wait 7.4");
-    EXPECT_EQ(group.timerText->GetText(), "7S");
+    EXPECT_EQ(group.timerText->GetText(), LocalizedDynamic("Seconds", 7));
     EXPECT_NEAR(group.timerSlider->FillAmount(), 0.5f, 0.03f);
     Play("wait 7.6");
     EXPECT_FALSE(group.timerParent->IsActive());
@@ -182,7 +182,7 @@ TEST(CareerGroupRules, TheAskForIdMarkerKeepsToTheMiddleOfAShortSide) {
 
 TEST(CareerGroupRules, TheJailClockShowsTheHoursOfTheDay) {
     const TimeSpan left = TimeSpan::FromHours(1) + TimeSpan::FromMinutes(5) + TimeSpan::FromSeconds(9);
-    EXPECT_EQ(JailClock(left), "01 <size=70%>H</size> : 05 <size=70%>M</size> : 09 <size=70%>S</size>");
+    EXPECT_EQ(JailClock(left), "01<size=70%>H</size> : 05<size=70%>M</size> : 09<size=70%>S</size>");
     EXPECT_EQ(JailClock(TimeSpan::FromHours(25)).substr(0, 2), "01");
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/data/scriptable_timer.h"
 #include "online/data/wanted_system_events.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
@@ -9,6 +10,8 @@
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/hud/chase/drifter_chase_views.h"
 #include "ui/screens/hud/jail/jail_view.h"
+#include "ui/shell/global_ui_manager.h"
+#include "ui/shell/message_views.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -68,6 +71,44 @@ TEST_F(DrifterScreensTest, TheSentenceShowsItsCountdownOnlyWhileTheJailTimerRuns
     EXPECT_NE(view.timerText->GetText(), shown) << "it counts down each second";
     Asset<ScriptableTimerManager>()->DisposeTimer(JailView::JailTimerId);
 }
+
+struct Look {
+    int width, height;
+    const char* language;
+};
+
+class BustedToastTest : public DrifterScreensTest, public testing::WithParamInterface<Look> {
+protected:
+    void SetUp() override {
+        options.width = GetParam().width;
+        options.height = GetParam().height;
+        options.language = GetParam().language;
+        DrifterScreensTest::SetUp();
+    }
+};
+
+// The arrest's toast comes with the busted panel: it stands whole, over neither the panel's cards nor its button.
+TEST_P(BustedToastTest, TheArrestsToastLeavesTheBustedPanelClear) {
+    Gameplay()->ShowView<DrifterBustedView>(DrifterBustedViewData{});
+    GlobalUI()->ShowToastMessageView("Arrested by police Message", MessageType::Error);
+    Play("wait view DrifterBustedView");
+    // The button comes once the player stands on the ground, as a jailed one does.
+    Gameplay()->GetView<DrifterBustedView>()->tabToContinueTxt->SetActive(true);
+    Play("wait 1");
+    const Rect toast =
+        RectTransform::Of(GlobalUI()->GetView<ToastMessageView>()->messageBackground->Object()).WorldRect();
+    const SceneObject& panel = Gameplay()->GetView<DrifterBustedView>()->Object();
+    for (const Ref<Graphic>& graphic : panel.GetComponentsInChildren<Graphic>()) {
+        if (graphic->Object().Name() != "Scrim" && RectTransform::Of(graphic->Object()).WorldRect().Overlaps(toast))
+            ADD_FAILURE() << "the toast lies over " << graphic->Object().Path();
+    }
+    const Vector2 screen = Canvas::ScreenSize() * Canvas::ScaleFactor();
+    EXPECT_TRUE(toast.y >= 0 && toast.Max().y <= screen.y) << "the toast stays on the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BustedToastTest,
+                         testing::Values(Look{1280, 720, "en"}, Look{1280, 720, "ar"}, Look{2400, 1080, "en"},
+                                         Look{2400, 1080, "ar"}, Look{1440, 1080, "en"}, Look{1440, 1080, "ar"}));
 
 }  // namespace
 }  // namespace NORV::Velkor

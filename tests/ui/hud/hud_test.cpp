@@ -10,6 +10,7 @@
 #include "car/data/driving_events.h"
 #include "core/data/game_settings.h"
 #include "core/data/player_actor_data.h"
+#include "core/data/player_config.h"
 #include "core/data/scriptable_timer.h"
 #include "driver/interface_inspector.h"
 #include "gameplay/career/data/career_data.h"
@@ -193,6 +194,11 @@ TEST_F(HudTest, TheResultShowsThePlayTimeAndPaysTheCoinsDoubled) {
             wait 1)");
     const GamePlayResultView& result = *ViewManagerOf(ViewLayer::Gameplay)->GetView<GamePlayResultView>();
     EXPECT_THAT(result.yourGamePlayTime->GetText(), testing::MatchesRegex("00:00:[0-5][0-9]"));
+    // The level box already holds the experience that the result announces.
+    const int gained = std::stoi(result.gainedGameXp->GetText());
+    EXPECT_GT(gained, 0);
+    EXPECT_THAT(result.xp->GetText(),
+                testing::StartsWith(std::to_string(Asset<PlayerConfigScriptableData>()->Value().currentXp + gained)));
     const int coins = std::stoi(result.coinCredits->GetText());
     EXPECT_GT(coins, 0);
     EXPECT_EQ(std::stoi(result.coinDoubleCredits->GetText()), 2 * coins);

@@ -11,6 +11,7 @@
 #include "support/game_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/shell/global_ui_manager.h"
+#include "ui/shell/message_views.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -81,6 +82,23 @@ TEST_F(LicenseViewsTest, ADrifterWithNothingToHideMayShowOnlyTheRealLicence) {
     EXPECT_FALSE(view.forceFakeButton->Object().IsActiveSelf());
     Play("tap ShowRealId\nwait gone DrifterLicenseView");
     EXPECT_EQ(shownReal, true);
+}
+
+TEST_F(LicenseViewsTest, TheStopsToastLeavesTheLicencesButtonsClear) {
+    PlayAs("Drifter");
+    Owner caller;
+    // As a stop begins: the toast, then the licence in the same moment.
+    GlobalUI()->ShowToastMessageView("Stopped by police Message", MessageType::Error);
+    Gameplay()->ShowView<DrifterLicenseView>(DrifterLicenseViewData{.onShowIDResponse = {&caller, [](bool) {}}});
+    Play("wait view DrifterLicenseView\nwait 1");
+    const Rect toast =
+        RectTransform::Of(GlobalUI()->GetView<ToastMessageView>()->messageBackground->Object()).WorldRect();
+    for (const char* name : {"ShowRealId", "ShowFakeId"}) {
+        const Ref<SceneObject> button = Gameplay()->GetView<DrifterLicenseView>()->Object().FindDescendant(name);
+        ASSERT_TRUE(button) << name;
+        EXPECT_FALSE(RectTransform::Of(*button).WorldRect().Overlaps(toast)) << name;
+    }
+    Play("tap ShowRealId\nwait gone DrifterLicenseView");
 }
 
 TEST_F(LicenseViewsTest, AFakeLicenceThatNobodyHandsOverIsRefusedAndTheSpinnerGoes) {

@@ -51,10 +51,11 @@ TEST(GlobalChatLine, BreaksAreRefusedOrCountedByTheSettings) {
     EXPECT_FALSE(GlobalChatTabView::IsValidChat("a\nb\nc\nd", settings));
 }
 
-TEST(MiniChat, AnArabicLineTurnsItsBrackets) {
+TEST(MiniChat, KeepsItsBracketsInReadingOrderForEitherScript) {
+    // The layout mirrors brackets inside a right-to-left run; turning them here as well showed "] بدر [".
     EXPECT_EQ(MiniChatLine("Sara", "hi"), "[ Sara ] : hi");
-    EXPECT_EQ(MiniChatLine("سارة", "hi"), "] سارة [ : hi");
-    EXPECT_EQ(MiniChatLine("Sara", "هلا"), "] Sara [ : هلا");
+    EXPECT_EQ(MiniChatLine("بدر", "salam from B"), "[ بدر ] : salam from B");
+    EXPECT_EQ(MiniChatLine("Sara", "هلا"), "[ Sara ] : هلا");
 }
 
 class ChatScreenTest : public Testing::GameTest {

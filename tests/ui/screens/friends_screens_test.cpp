@@ -1,5 +1,7 @@
 #include "core/data/variables.h"
 #include "platform/canvas/input_field.h"
+#include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
 #include "social/data/in_app_chat_service.h"
 #include "support/game_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
@@ -44,6 +46,42 @@ TEST_F(FriendsScreenTest, ALineThatCannotGoStaysInTheField) {
     chat.inputField->SetText("hi");
     chat.OnSendChatMessage();
     EXPECT_EQ(chat.inputField->GetText(), "hi");
+}
+
+TEST_F(FriendsScreenTest, TheCardNamesAGuestAndSaysWhatTheListSaysAndItsLinesGoOnAgeing) {
+    // A guest who has not chosen a name is a guest driver here too, as on the ticker and the licence.
+    FriendProfile sara{.friendBackendId = "SOMEONE",
+                       .friendName = Constant::NamelessFriend,
+                       .friendType = FriendType::Friend,
+                       .friendPresenceType = PlayerStatus::Online};
+    Asset<FriendsData>()->Value().push_back(sara);
+    card->InitializeItem(sara, {0, 500}, 100);
+    EXPECT_EQ(card->playerName->GetText(), Localized("Guest Driver"));
+    EXPECT_TRUE(card->onlineLabel->IsActiveSelf());
+    // The friend goes offline while the card is open: its header follows the row.
+    Asset<FriendsData>()->GetFriendProfileByBackendId("SOMEONE")->friendPresenceType = PlayerStatus::Offline;
+    Asset<FriendsData>()->friendDataUpdated.Invoke();
+    EXPECT_FALSE(card->onlineLabel->IsActiveSelf());
+    EXPECT_TRUE(card->offlineLabel->IsActiveSelf());
+
+    card->OnFriendsMessage();
+    FriendChatTabView& chat = *card->chatView;
+    auto line = std::make_shared<PrivateTextMessage>();
+    line->message = "first";
+    line->isMineMessage = true;
+    line->receiverId = "SOMEONE";
+    line->msgTime = Asset<DateTimeVariable>()->Value();
+    chat.OnMessageReceived(line);
+    Play("wait 5");
+    const Text* age = nullptr;
+    for (Ref<SceneObject> row : chat.contentParent->Object().Children()) {
+        if (const auto item = row->GetComponent<FriendChatItem>(); item && row->IsActiveSelf())
+            age = &*item->senderChatItem->messageTime;
+    }
+    ASSERT_NE(age, nullptr);
+    // Written once as "0 s ago", a line read so for as long as it was shown.
+    const FillFriendsChatItem& sample = *chat.friendChatItem->GetComponent<FriendChatItem>()->senderChatItem;
+    EXPECT_NE(age->GetText(), sample.GetMessageDuration(line->msgTime.AddSeconds(5)));
 }
 
 TEST(ReceivedGifts, EachUnitWithAnExpiryIsARowThatSaysHowLongItHasLeft) {

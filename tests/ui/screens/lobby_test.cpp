@@ -5,6 +5,7 @@
 #include "platform/canvas/input_field.h"
 #include "platform/canvas/scroll_view.h"
 #include "support/game_fixture.h"
+#include "ui/framework/kit/widgets.h"
 #include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/screens/lobby/add_leaders_view.h"
 #include "ui/screens/lobby/game_server_room_join_view.h"
@@ -285,6 +286,40 @@ TEST_F(RoomSetupTest, TheLeadersPickerLeavesOutTheChosenAndASearchFindsOtherEntr
     Play("tap SelectLeader\nwait text \"Select Leader\"\ntap Candidate\ntap SelectLeader\nwait hidden SelectLeader");
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0].friendBackendId, "F3");
+}
+
+using RoomSetupLocksTest = Testing::GameTest;
+
+/// A drifter may not open the room to the police nor turn its chases on: those choices are dimmed, and their padlocks
+/// stand clear of every label, in both languages.
+TEST_F(RoomSetupLocksTest, APadlockStandsClearOfTheLabelsOfTheChoiceItLocks) {
+    for (const char* language : {"en", "ar"}) {
+        options.language = language;
+        options.width = 1280;
+        options.height = 720;
+        if (language == std::string("en")) {
+            Play(
+                "include steps/sign_in.scenario\nwait view HomeView\nwait gone SceneLoaderView\n"
+                "include steps/choose_drifter.scenario");
+        } else {
+            Restart();
+            Play("wait view HomeView\nwait gone SceneLoaderView");
+        }
+        Play("open view GameServerRoomSetupView\nwait view GameServerRoomSetupView\nwait 1");
+        const GameServerRoomSetupView& screen = *MainUI()->GetView<GameServerRoomSetupView>();
+        for (const Ref<SceneObject>& veil : {screen.policeLockIcon, screen.wantedSystemLockIcon}) {
+            ASSERT_TRUE(veil->IsActive()) << language << " " << veil->Path();
+            const std::vector<Ref<Icon>> padlocks = veil->GetComponentsInChildren<Icon>();
+            ASSERT_FALSE(padlocks.empty()) << language;
+            for (const Ref<Kit::TabButton>& tab : veil->Parent()->GetComponentsInChildren<Kit::TabButton>()) {
+                const Rect label = RectTransform::Of(tab->label->Object()).WorldRect();
+                for (const Ref<Icon>& padlock : padlocks) {
+                    EXPECT_FALSE(RectTransform::Of(padlock->Object()).WorldRect().Overlaps(label))
+                        << language << " " << tab->Object().Path();
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

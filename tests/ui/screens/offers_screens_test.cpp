@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/data/variables.h"
 #include "platform/backend_client/backend_client.h"
 #include "platform/canvas/image.h"
+#include "platform/canvas/text.h"
 #include "support/progression_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/framework/widgets/remote_picture.h"
@@ -29,9 +31,9 @@ TEST(OfferScrollTarget, ScrollsOnlyWhenTheCardsOverflow) {
 
 TEST(OfferTimeLeft, ShowsDaysHoursAndMinutesAndStopsAtZero) {
     const DateTime now(2026, 5, 1, 10, 0, 0);
-    EXPECT_EQ(FormatOfferTimeLeft(now.AddHours(53.5), now), "2D:5H:30M");
-    EXPECT_EQ(FormatOfferTimeLeft(now.AddHours(0.25), now), "0D:0H:15M");
-    EXPECT_EQ(FormatOfferTimeLeft(now.AddHours(-3), now), "0D:0H:0M");
+    EXPECT_EQ(FormatOfferTimeLeft(now.AddHours(53.5), now), "02D : 05H : 30M");
+    EXPECT_EQ(FormatOfferTimeLeft(now.AddHours(0.25), now), "00D : 00H : 15M");
+    EXPECT_EQ(FormatOfferTimeLeft(now.AddHours(-3), now), "00D : 00H : 00M");
 }
 
 class OffersPromoTest : public ProgressionTest {
@@ -69,6 +71,29 @@ TEST_F(OffersPromoTest, APendingPopupIsQueuedOnceHoweverOftenItIsAskedFor) {
     smartOffers->ShowSmartOfferPopup.Invoke();
     Play("wait 0.5");
     EXPECT_FALSE(Promo()->IsOpen());
+}
+
+TEST_F(OffersPromoTest, APersonalOfferNamesItsPriceAndEndAndGoesWhenItEnds) {
+    const Asset<SmartOfferConfigData> smartOffers;
+    PlayerCarInterestConfig offer;
+    offer.guid = "offer-a";
+    offer.bundleId = "smart-turath-coins";
+    offer.type = "CarInterest";
+    offer.expireTime = Asset<DateTimeVariable>()->Value().AddHours(2).AddSeconds(30).Ticks();
+    smartOffers->Value().availableOffers.push_back(offer);
+    smartOffers->AddSmartOfferPopup(offer.bundleId, offer.guid, "");
+    smartOffers->ShowSmartOfferPopup.Invoke();
+    Play("wait view OffersPromoView\nwait 1");
+    const Ref<OfferPromoItem> item = Promo()->offerPromoItem;
+    EXPECT_EQ(item->title->GetText(), "Coins for the Sahara Turath");
+    EXPECT_EQ(item->price->GetText(), "60 keys");
+    EXPECT_TRUE(item->timer->IsActive());
+    EXPECT_EQ(item->time->GetText(), "00D : 02H : 00M");
+    // It counts down while it is up, and an offer that has ended is not sold: the popup moves on.
+    Play("clock +1h\nwait 1.5");
+    EXPECT_EQ(item->time->GetText(), "00D : 01H : 00M");
+    Play("clock +1h\nwait gone OffersPromoView");
+    EXPECT_TRUE(smartOffers->GetPendingSmartOfferPopups().empty());
 }
 
 TEST_F(OffersPromoTest, APopupWhosePictureCannotBeHadKeepsNoSpinner) {

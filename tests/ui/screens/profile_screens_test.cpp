@@ -1,14 +1,37 @@
+#include "core/data/title_configs.h"
 #include "platform/canvas/scroll_view.h"
+#include "platform/localization/localization.h"
 #include "social/data/chat_cosmetics.h"
 #include "support/progression_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/profile/profile_customization_view.h"
+#include "ui/screens/profile/profile_stat_view.h"
 
 namespace NORV::Testing {
 namespace {
 
 using namespace Velkor;
 using ProfileScreensTest = ProgressionTest;
+
+TEST(RenameNotice, NamesTheFreeChangesLeftAndThePriceThatTheBackEndCharges) {
+    const UpdatePlayerNameConfig config{.maxNameChanges = 3, .priceToChangeNames = {20, 50}};
+    const struct {
+        int changesSoFar;
+        std::string notice;
+    } cases[] = {
+        {0, LocalizedDynamic("Name Change Free", 2)},
+        {2, LocalizedDynamic("Name Change Last Free", 20)},
+        // The fourth change is the first paid one; the last price holds for every later change.
+        {3, LocalizedDynamic("Name Change Price", 20)},
+        {4, LocalizedDynamic("Name Change Price", 50)},
+        {9, LocalizedDynamic("Name Change Price", 50)},
+    };
+    for (const auto& [changesSoFar, notice] : cases)
+        EXPECT_EQ(ProfileStatView::RenameNotice(config, changesSoFar), notice) << changesSoFar;
+    // With no price list every change is free.
+    EXPECT_EQ(ProfileStatView::RenameNotice({.maxNameChanges = 1}, 5), LocalizedDynamic("Name Change Free", 0));
+    EXPECT_NE(LocalizedDynamic("Name Change Price", 20).find("20"), std::string::npos);
+}
 
 TEST_F(ProfileScreensTest, AGroupsHeadingStaysOnItsFirstRowWhicheverWayTheListScrolls) {
     SignIn();

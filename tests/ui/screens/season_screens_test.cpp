@@ -3,11 +3,13 @@
 #include "economy/data/reward_event_data.h"
 #include "economy/data/spin_wheel_functions.h"
 #include "local_services/backend/player.h"
+#include "platform/canvas/scroll_view.h"
 #include "platform/scene/scene.h"
 #include "support/progression_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/season_pass/old_season_pass_view.h"
 #include "ui/screens/season_pass/season_pass_common.h"
+#include "ui/screens/season_pass/season_pass_view.h"
 #include "ui/screens/season_pass/season_pass_views.h"
 #include "ui/screens/spin_wheel/spin_wheel_view.h"
 #include "ui/screens/spin_wheel/spin_wheel_views.h"
@@ -27,6 +29,11 @@ TEST(WheelPositionsTest, EntriesStandOneStepApartAndThePrizeSettlesInTheLastCopy
     EXPECT_FLOAT_EQ(wheel.Target(2), 2.0f / 16);
     // A prize that is not on the wheel counts as index -1.
     EXPECT_FLOAT_EQ(wheel.Target(-1), wheel.Element(11));
+    // After a spin the wheel rests on the same prize in the first copy.
+    EXPECT_FLOAT_EQ(wheel.Resting(wheel.Target(2)), wheel.Element(2));
+    EXPECT_FLOAT_EQ(wheel.Resting(wheel.Target(0)), wheel.Element(4));
+    EXPECT_FLOAT_EQ(wheel.Resting(wheel.Target(-1)), wheel.Element(3));
+    EXPECT_FLOAT_EQ(wheel.Resting(-1), wheel.Element(1));
 }
 
 TEST(SeasonCountdownTest, DaysTakeAsManyDigitsAsTheyNeedAndAnEndedSeasonShowsZeros) {
@@ -34,9 +41,9 @@ TEST(SeasonCountdownTest, DaysTakeAsManyDigitsAsTheyNeedAndAnEndedSeasonShowsZer
         return TimeSpan::FromDays(days) + TimeSpan::FromHours(hours) + TimeSpan::FromMinutes(minutes) +
                TimeSpan::FromSeconds(seconds);
     };
-    EXPECT_EQ(FormatSeasonCountdown(left(12, 5, 3, 9)), "12:05:03:09");
-    EXPECT_EQ(FormatSeasonCountdown(left(100, 5, 3, 9)), "100:05:03:09");
-    EXPECT_EQ(FormatSeasonCountdown(-TimeSpan::FromSeconds(5)), "00:00:00:00");
+    EXPECT_EQ(FormatSeasonCountdown(left(12, 5, 3, 9)), "12D : 05H : 03M : 09S");
+    EXPECT_EQ(FormatSeasonCountdown(left(100, 5, 3, 9)), "100D : 05H : 03M : 09S");
+    EXPECT_EQ(FormatSeasonCountdown(-TimeSpan::FromSeconds(5)), "00D : 00H : 00M : 00S");
 }
 
 using SpinWheelScreenTest = ProgressionTest;
@@ -62,6 +69,21 @@ TEST_F(SpinWheelScreenTest, ATicketPaysForASpinThatTheCoinsCouldNot) {
     ExpectInStepWithServer();
 }
 
+TEST_F(SpinWheelScreenTest, ASpinShortOfCoinsLeadsToTheRoadThatEarnsThemAndNotToTheStore) {
+    SignIn();
+    OnServer([](LocalServices::Player& player) {
+        const SpinWheelDayTally tally{.Spin = 1, .Date = Clock::UtcNow().ToString(Constant::SpinWheelDatePattern)};
+        player.Write(LocalServices::DataKind::Server, Constant::UserDataSpinWheel, tally);
+        player.Write(LocalServices::DataKind::User, Constant::UserDataSpinWheel, tally);
+        player.Take(Constant::CoinItemId, player.Amount(Constant::CoinItemId) - 10);
+    });
+    Reopen();
+    Play("wait view HomeView\nwait gone SceneLoaderView\ntap SpinWheel\nwait view SpinWheelView\nwait 0.5");
+    Play("tap SpinButton\nwait text \"Not Enough Coins Message\"\ntap \"Not Now\"\nwait gone MessageView");
+    EXPECT_EQ(GetDriver().ReadProbe("coins"), 10);
+    EXPECT_FALSE(Asset<SpinWheelData>()->Value().isFreeSpin);
+}
+
 using SeasonPassScreenTest = ProgressionTest;
 
 /// No screen leads to the single-track layout, so it is opened here, at the three sizes and in both languages.
@@ -79,6 +101,35 @@ TEST_F(SeasonPassScreenTest, TheSingleTrackLayoutFitsAndShowsTheChosenTiersRewar
             const auto* handler = Scenes::FindFirst<OldSeasonPassHandler>().Get();
             ASSERT_TRUE(handler && handler->SelectedOldPassItem()) << language << " " << width;
             EXPECT_EQ(handler->SelectedItemIndex(), handler->SelectedOldPassItem()->SeasonPassTierConfig()->tierIndex);
+        }
+    }
+}
+
+/// At the smallest size every tier of the track holds its number and lock, so the first starts whole at the track's
+/// near edge, and the button that buys tiers, over the track, hides no tier's number or lock.
+TEST_F(SeasonPassScreenTest, EachTierHoldsItsNumberAndLockAndTheBuyButtonHidesNone) {
+    SignIn();
+    for (const char* language : {"en", "ar"}) {
+        options.language = language;
+        options.width = 1280;
+        options.height = 720;
+        Reopen();
+        Play("wait view HomeView\nwait gone SceneLoaderView");
+        ViewManagerOf(ViewLayer::Main)->ShowView<SeasonPassView>();
+        Play("wait view SeasonPassView\nwait 1");
+        const Ref<FollowUIRect> buyTier = Scenes::FindFirst<FollowUIRect>();
+        ASSERT_TRUE(buyTier && buyTier->TargetRect() && buyTier->Object().ChildCount() == 1) << language;
+        const Rect button = RectTransform::Of(*buyTier->Object().Children().front()).WorldRect();
+        const Rect track = RectTransform::Of(Scenes::FindFirst<SeasonPassHandler>()->Object()).WorldRect();
+        for (const Ref<SeasonPassItem>& item : Scenes::FindAll<SeasonPassItem>()) {
+            const Rect cell = RectTransform::Of(item->Object()).WorldRect();
+            const std::string tier = language + (" tier " + item->itemNumber->GetText());
+            for (SceneObject* part : {item->unlockedRectItem.Get(), &item->itemNumber->Object()}) {
+                const Rect shown = RectTransform::Of(*part).WorldRect();
+                EXPECT_TRUE(shown.x >= cell.x - 1 && shown.Max().x <= cell.Max().x + 1) << tier;
+                if (cell.x >= track.x - 1) EXPECT_GE(shown.x, track.x - 1) << tier;
+                if (part->IsActive()) EXPECT_FALSE(shown.Overlaps(button)) << tier;
+            }
         }
     }
 }

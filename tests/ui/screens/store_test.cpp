@@ -1,19 +1,25 @@
 #include <gmock/gmock.h>
 
+#include "economy/data/currency_data.h"
 #include "economy/data/economy_events.h"
 #include "gameplay/career/data/career_data.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "support/progression_fixture.h"
 #include "ui/data/garage_events.h"
+#include "ui/data/ui_events.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/framework/widgets/currency_binder.h"
 #include "ui/framework/widgets/tab_group_handler.h"
+#include "ui/framework/widgets/top_bar_view.h"
+#include "ui/screens/home/home_view.h"
 #include "ui/screens/store/celebration_views.h"
 #include "ui/screens/store/reward_view.h"
 #include "ui/screens/store/shop_packs.h"
 #include "ui/screens/store/shop_view.h"
 #include "ui/shell/global_ui_manager.h"
+#include "ui/shell/shell_views.h"
 
 namespace NORV::Testing {
 namespace {
@@ -42,7 +48,8 @@ TEST(ShopPacksTest, PacksFillTwoRowsColumnByColumn) {
     EXPECT_EQ(quantities({10, 20, 30, 40, 50}), (std::vector{10, 30, 20, 40, 50}));
     EXPECT_EQ(quantities({10, 20, 30, 40}), (std::vector{10, 30, 20, 40}));
     EXPECT_EQ(quantities({10}), (std::vector{10}));
-    EXPECT_EQ(FormatAdWait(TimeSpan::FromHours(1) + TimeSpan::FromMinutes(5) + TimeSpan::FromSeconds(9)), "1H:5M:9S ");
+    EXPECT_EQ(FormatAdWait(TimeSpan::FromHours(1) + TimeSpan::FromMinutes(5) + TimeSpan::FromSeconds(9)),
+              "01H : 05M : 09S ");
 }
 
 TEST_F(StoreTest, EachCounterOpensItsTabAndBackLeadsHome) {
@@ -60,7 +67,7 @@ TEST_F(StoreTest, APackCostsKeysAndAShortBalanceOrAFailureBuysNothing) {
     Play(R"(tap EngineTokenCounter
             wait view ShopView
             tap engine-tokens-300
-            wait text "Oops"
+            wait text "Not Enough Keys In Store"
             expect keys == 60
             expect engine_tokens == 10
             tap Okay
@@ -120,6 +127,24 @@ TEST_F(StoreTest, BoughtTokensLandAsACardThatShakesAndCountsUp) {
     EXPECT_EQ(counter.GetText(), "15");
 }
 
+TEST_F(StoreTest, ARewardsCountersShowEachBalanceAfterTheRewardsAndNoOlderChange) {
+    Play("tap EngineTokenCounter\nwait view ShopView\ntap engine-tokens-5\nwait view RewardView\nwait 3");
+    Play("tap Continue\nwait gone RewardView\nwait gone RewardVFXView");
+    const Asset<CurrencyScriptableData> balances;
+    // The keys paid and the tokens bought before are no part of this popup: it shows them as they stand.
+    Asset<RewardClaimedScriptableEvent>()->Raise({.rewards = {Currency(CurrencyType::Coin, 250)}});
+    Play("wait view RewardView");
+    const RewardView& popup = *ViewManagerOf(ViewLayer::Main)->GetView<RewardView>();
+    const auto shown = [&](CurrencyType type) { return popup.currencyBinders.at(type)->currencyCount->GetText(); };
+    EXPECT_EQ(shown(CurrencyType::EngineToken), std::to_string(balances->Balance(CurrencyType::EngineToken)));
+    EXPECT_EQ(shown(CurrencyType::Key), std::to_string(balances->Balance(CurrencyType::Key)));
+    EXPECT_EQ(shown(CurrencyType::Coin), std::to_string(balances->Balance(CurrencyType::Coin) - 250));
+    Play("wait 3");
+    EXPECT_EQ(shown(CurrencyType::Coin), std::to_string(balances->Balance(CurrencyType::Coin)));
+    EXPECT_EQ(shown(CurrencyType::EngineToken), std::to_string(balances->Balance(CurrencyType::EngineToken)));
+    Play("tap Continue\nwait gone RewardView\nwait gone RewardVFXView\nexpect ui.blocked == false");
+}
+
 TEST_F(StoreTest, FreeKeysFillTheRowThenWaitForTheWindowToEnd) {
     Play("tap KeyCounter\nwait view ShopView");
     for (const int keys : {61, 62, 64, 66, 70}) {
@@ -167,6 +192,39 @@ TEST_F(StoreTest, ALevelUpShowsItsRewardsUntilTappedAway) {
     EXPECT_EQ(ViewManagerOf(ViewLayer::Main)->GetView<LevelUpView>()->Items().size(), 2u);
     Play("tap Continue\nwait gone LevelUpView\nexpect ui.blocked == false");
     EXPECT_TRUE(isClosed);
+}
+
+TEST_F(StoreTest, ALevelUpsCountersLieOverTheBarBeneathEachOnItsOwnCurrency) {
+    Asset<LevelUpdateScriptableEvent>()->Raise({.oldLevel = "1", .nextLevel = "2"});
+    Play("wait view LevelUpView\nwait 1.5");
+    const UIManager& views = *ViewManagerOf(ViewLayer::Main);
+    const auto counters = [](const VelkorBaseView& view) {
+        std::vector<std::pair<CurrencyType, Rect>> found;
+        for (const Ref<CurrencyBinder>& binder : view.topBarView->CurrencyBinders())
+            found.emplace_back(binder->currencyType, RectTransform::Of(binder->Object()).WorldRect());
+        return found;
+    };
+    const auto beneath = counters(*views.GetView<HomeView>());
+    const auto popup = counters(*views.GetView<LevelUpView>());
+    // A counter beside the one for another currency beneath it would read as two of one and none of another.
+    ASSERT_EQ(popup.size(), beneath.size());
+    for (size_t i = 0; i < popup.size(); ++i) {
+        EXPECT_EQ(popup[i].first, beneath[i].first) << "slot " << i;
+        EXPECT_NEAR(popup[i].second.Center().x, beneath[i].second.Center().x, 1) << "slot " << i;
+    }
+    Play("tap Continue\nwait gone LevelUpView\nexpect ui.blocked == false");
+}
+
+TEST_F(StoreTest, TheReviewQuestionWaitsForALevelUpThatComesJustAfterIt) {
+    const Owner owner;
+    std::optional<bool> answer;
+    Asset<ShowRateUsReviewEvent>()->Raise({.rateUsReviewResponse = {&owner, [&](bool agreed) { answer = agreed; }}});
+    Play("wait 0.6");
+    Asset<LevelUpdateScriptableEvent>()->Raise({.oldLevel = "1", .nextLevel = "2"});
+    Play("wait view LevelUpView\nwait 4");
+    EXPECT_FALSE(ViewManagerOf(ViewLayer::Global)->IsShowing<MessageView>()) << "not over the level-up";
+    Play("tap Continue\nwait gone LevelUpView\nwait text \"Rate Us\"\nwait 0.5\ntap No\nwait gone MessageView");
+    EXPECT_EQ(answer, false);
 }
 
 TEST_F(StoreTest, AGiftPopupClosesByItselfOnceItsRewardsHaveDropped) {

@@ -2,6 +2,9 @@
 #include "core/data/scene_flow.h"
 #include "core/data/title_configs.h"
 #include "economy/data/economy_events.h"
+#include "local_services/backend/backend_server.h"
+#include "local_services/backend/player.h"
+#include "local_services/service_host.h"
 #include "platform/localization/localization.h"
 #include "platform/scene/scene.h"
 #include "support/game_fixture.h"
@@ -74,6 +77,34 @@ TEST_F(ShellFlowsTest, ASocialLinkWithoutItsAccountOpensNothing) {
     links->OpenYoutubeApp();
     EXPECT_TRUE(log.Contains("velkor"));
     EXPECT_EQ(log.Count("[Device] Opening"), 1);
+}
+
+class EmailSignUpTest : public Testing::GameTest {};
+
+TEST_F(EmailSignUpTest, ANameTakenAlreadyIsToldAndLeavesTheNewAccountUnnamed) {
+    GetDriver().Game().Services()->Backend().Arrange(
+        [](const LocalServices::Realm& realm) { LocalServices::Player::Create(realm).SetDisplayName("Sara Dunes"); });
+    Play(R"(wait view LoginView
+wait 0.5
+tap Email
+tap SignUp
+tap RegisterEmail
+type "sara@example.com"
+tap SendCode
+wait text "Otp Send Successfully"
+tap Code
+type code sara@example.com
+tap Verify
+tap RegisterName
+type "Sara Dunes"
+tap NewPassword
+type "Dunes2030"
+tap RepeatPassword
+type "Dunes2030"
+tap SavePassword
+wait text "Name not available"
+wait view HomeView
+wait probe home.name == "Guest driver")");
 }
 
 }  // namespace

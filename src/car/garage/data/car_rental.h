@@ -88,8 +88,8 @@ public:
     /// Picture addresses by car id.
     OrderedMap<std::string, std::string> GetAvailableRentalCarousels() const;
 
-    /// The stage to complete, and whether it was.
-    Multicast<int, const Action<bool>&> requestToUpdateStage;
+    /// The stage to complete, and whether it was; a stage that was not tells why, as a text key.
+    Multicast<int, const Action<bool, const std::string&>&> requestToUpdateStage;
 };
 
 }  // namespace NORV::Velkor

@@ -73,32 +73,33 @@ void CarRentalManager::DropPostRentals(const std::vector<std::string>& carIds) {
         m_Rentals->Value().playerCarRentalProgress.postRentalExpiryTicks.erase(carId);
 }
 
-void CarRentalManager::OnStageRequest(int index, const Action<bool>& respond) {
+void CarRentalManager::OnStageRequest(int index, const StageAnswer& respond) {
     Tidy();
     if (index < Progress().currentStage) {
         Log::Error(
             "Current stage is less than player's current progress stage. Current Stage: {}, Player Progress Stage: {}",
             index, Progress().currentStage);
-        return respond(false);
+        return respond(false, "Something went wrong");
     }
     const CarRentStage* stage = m_Rentals->GetCarRentStage(index);
-    if (!stage) return respond(false);
+    if (!stage) return respond(false, "Something went wrong");
     stage->requiresAd ? CompleteAdStage(index, respond) : GrantRewards(respond);
 }
 
-void CarRentalManager::CompleteAdStage(int index, Action<bool> respond) {
+void CarRentalManager::CompleteAdStage(int index, StageAnswer respond) {
     const auto onAnswer = [=, this](const FunctionAnswer<CompleteCarRentalAdStageResult>& answer) {
         if (!answer.Succeeded()) {
             Log::Error("Error in completing the car rental ad stage: {}", answer.Message());
-            return respond(false);
+            return respond(false, "Something went wrong");
         }
         if (answer.result.playerCarRentalProgress)
             m_Rentals->Value().playerCarRentalProgress = *answer.result.playerCarRentalProgress;
         LogStage(index + 1, {});
-        respond(true);
+        respond(true, {});
     };
     const auto onAdEnded = [=, this](bool isShown, bool isRewarded, const std::string&) {
-        if (!isShown || !isRewarded) return respond(false);
+        // An ad left before its end earns nothing, which is no fault.
+        if (!isShown || !isRewarded) return respond(false, isShown ? "Ad Closed Early" : "Something went wrong");
         CallWrapped<CompleteCarRentalAdStageResult>(Constant::FunctionCompleteCarRentalAdStage,
                                                     CompleteCarRentalAdStageRequest{.stage = index}, {this, onAnswer});
     };
@@ -107,16 +108,16 @@ void CarRentalManager::CompleteAdStage(int index, Action<bool> respond) {
                                           .forceShowAd = true});
 }
 
-void CarRentalManager::GrantRewards(Action<bool> respond) {
+void CarRentalManager::GrantRewards(StageAnswer respond) {
     const auto onAnswer = [=, this](const FunctionAnswer<GrantCarRentRewardsResult>& answer) {
         if (!answer.Succeeded()) {
             Log::Error("Error in granting car rent rewards: {}", answer.Message());
-            return respond(false);
+            return respond(false, "Something went wrong");
         }
         if (answer.result.playerCarRentalProgress)
             m_Rentals->Value().playerCarRentalProgress = *answer.result.playerCarRentalProgress;
         TakeRewards(answer.result.grantedRewards);
-        respond(true);
+        respond(true, {});
     };
     const GrantCarRentRewardsRequest request{.playerCarRentalProgress = Progress(),
                                              .localDate = m_Now->Value().ToLocalTime().Date()};
@@ -159,6 +160,8 @@ void CarRentalManager::OnRewardsAdded(const std::vector<Inventory>& rewards) {
     if (carIds.empty()) return;
     Asset<UnlockCarsScriptableEvent>()->Raise(carIds);
     Asset(Events::GrantCarCharacterIfRequired)->Raise();
+    // The car won is the one the player drives on with, at home and in play, as after a purchase.
+    Asset(Events::CarSelectionRequest)->Raise(carIds.back());
 }
 
 void CarRentalManager::LogStage(int stage, const std::vector<Inventory>& rewards) {

@@ -18,6 +18,8 @@ protected:
     void AddListeners() override;
 
 private:
+    using StageAnswer = Action<bool, const std::string&>;
+
     const PlayerCarRentalProgress& Progress() const { return m_Rentals->Value().playerCarRentalProgress; }
     /// Starts the stages again once the round is over, and drops the offers that have run out.
     void Tidy();
@@ -27,9 +29,9 @@ private:
     void OnCarPurchased(const CarPurchaseResponse& purchase);
     void DropPostRentals(const std::vector<std::string>& carIds);
 
-    void OnStageRequest(int index, const Action<bool>& respond);
-    void CompleteAdStage(int index, Action<bool> respond);
-    void GrantRewards(Action<bool> respond);
+    void OnStageRequest(int index, const StageAnswer& respond);
+    void CompleteAdStage(int index, StageAnswer respond);
+    void GrantRewards(StageAnswer respond);
     void TakeRewards(const std::vector<InventoryItem>& granted);
     void OnRewardsAdded(const std::vector<Inventory>& rewards);
     void LogStage(int stage, const std::vector<Inventory>& rewards);

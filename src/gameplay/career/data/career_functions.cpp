@@ -19,6 +19,8 @@ DEFINE_JSON(UpdatedCareerData, (), (updatedXp, updatedLevel));
 DEFINE_JSON(ExecuteCareerActivityXpRequest, (), (titleId, backendId, careerType, activityType));
 DEFINE_JSON(ExecuteCareerActivityXpResult, (BackendCommonFunctionResult),
             (resolvedCareer, resolvedActivity, updatedData));
+DEFINE_JSON(WitnessedCareerActivity, (), (careerType, activityType, witnessId));
+DEFINE_JSON(WitnessedCareerActivities, (), (activities));
 DEFINE_JSON(UpdateSpeedCameraXpRequest, (), (careerType));
 DEFINE_JSON(UpdateSpeedCameraXpResult, (BackendCommonFunctionResult), (updatedXp, speedCameraCooldown));
 

@@ -21,6 +21,8 @@ inline constexpr const char* FunctionExecuteCareerActivityXp = "Execute Career A
 inline constexpr const char* FunctionUpdateSpeedCameraXp = "Update Speed Camera Xp";
 /// Read-only data: by career name, the clock ticks of its last rewarded speed camera.
 inline constexpr const char* ReadOnlySpeedCameraCooldown = "SpeedCameraCooldown";
+/// Server data: the career activities that a game server saw the player do, not yet booked.
+inline constexpr const char* ServerDataWitnessedCareerActivities = "WitnessedCareerActivities";
 }  // namespace Constant
 
 struct CareerPathSelectionRequest : BackendCommonFunctionRequest {
@@ -113,6 +115,22 @@ struct ExecuteCareerActivityXpResult : BackendCommonFunctionResult {
     std::optional<UpdatedCareerData> updatedData;
 };
 DECLARE_JSON(ExecuteCareerActivityXpResult);
+
+/// One activity that a game server saw, which "Execute Career Activity Xp" or "Update Speed Camera Xp" books once.
+struct WitnessedCareerActivity {
+    CareerType careerType = CareerType::None;
+    std::string activityType;
+    /// The back-end id of the other player who alone may book it (the partner whom a leaver left), or empty when
+    /// the player books it.
+    std::string witnessId;
+};
+DECLARE_JSON(WitnessedCareerActivity);
+
+struct WitnessedCareerActivities {
+    /// Oldest first.
+    std::vector<WitnessedCareerActivity> activities;
+};
+DECLARE_JSON(WitnessedCareerActivities);
 
 using SpeedCameraCooldowns = OrderedMap<CareerType, int64_t>;
 

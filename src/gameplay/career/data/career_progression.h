@@ -30,6 +30,10 @@ enum class InteractionTimerType : uint8_t {
     PostJailCooldown = 7
 };
 
+/// Metres from an officer's car or character to the drifter's within which he may stop it or hold it for its ID. The
+/// game server allows a little more, for the delay of what it sees.
+inline constexpr float StopReachMetres = 50;
+
 /// One officer's hits on a drifter.
 struct HitData {
     int hitCounter = 0;

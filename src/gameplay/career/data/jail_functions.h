@@ -44,8 +44,20 @@ struct MiniGameTryResult : UpdatedCurrencyResult {
 };
 DECLARE_JSON(MiniGameTryResult);
 
+/// A drifter whom a game server saw an officer lock in a cell, with what the drifter's own game said it showed him in
+/// that stop: the arrest is priced by that, whatever the officer's game asks.
+struct OwedJailing {
+    std::string drifterId;
+    bool isRealIdShown = false;
+    /// The drift points that make a drifter risky, no more than drifting could have made since it came into the game.
+    int riskPoints = 0;
+};
+DECLARE_JSON(OwedJailing);
+
 struct JailingsOwed {
-    /// Back-end ids, one entry for each cell locked.
+    /// One entry for each cell locked.
+    std::vector<OwedJailing> jailings;
+    /// Back-end ids of cells locked before the licence was kept with them; each of these arrests is priced.
     std::vector<std::string> drifterIds;
 };
 DECLARE_JSON(JailingsOwed);

@@ -16,6 +16,10 @@ inline constexpr const char* PlacementStopDrifter = "StopDrifter";
 inline constexpr const char* PlacementForceShowFakeId = "ForceShowFakeID";
 /// A skip of the tutorial's engine lessons pays for the upgrades they would have bought.
 inline constexpr const char* PlacementEngineLessons = "EngineUpgradeStep";
+/// Server data of a drifter: the bribes it paid that have not yet let it out of an officer's car.
+inline constexpr const char* ServerDataBribesPaid = "BribesPaid";
+/// Server data of a drifter: the fake licences it paid for or spent an allowance on, not yet booked for experience.
+inline constexpr const char* ServerDataFakeIdsSpent = "FakeIdsSpent";
 }  // namespace Constant
 
 /// `udpatedData` is the ability's player record as JSON text; the name is the one the back-end reads.
@@ -45,6 +49,16 @@ struct BribePoliceResult : UpdatedCurrencyResult {
     int drifterXp = -1;
 };
 DECLARE_JSON(BribePoliceResult);
+
+struct BribesPaid {
+    int count = 0;
+};
+DECLARE_JSON(BribesPaid);
+
+struct FakeIdsSpent {
+    int count = 0;
+};
+DECLARE_JSON(FakeIdsSpent);
 
 struct UpdateStatisticsV2Request : BackendCommonFunctionRequest {
     std::string statisticName;

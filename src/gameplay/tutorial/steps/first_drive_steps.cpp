@@ -2,7 +2,9 @@
 
 #include "car/car_properties.h"
 #include "car/data/drift_data.h"
+#include "car/driving/car_behaviour_controller.h"
 #include "core/data/player_actor_data.h"
+#include "gameplay/tutorial/steps/play_support.h"
 #include "platform/localization/localization.h"
 #include "platform/scene/time.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -16,6 +18,18 @@ using namespace FirstDriveRules;
 VehicleController* PlayerVehicle() {
     const Ref<CarProperties> car = Asset<PlayerActorData>()->Value().gameplayCar;
     return car && car->carController ? &*car->carController : nullptr;
+}
+
+/// The first drive is the drifter's lesson for every new player, and an officer's grip could never score the drift
+/// that it asks for: until play ends the car drives in the drifter's mode and without its police controller, as the
+/// later drifter lessons' cars do.
+void DriveAsDrifter() {
+    const Ref<CarProperties> car = Asset<PlayerActorData>()->Value().gameplayCar;
+    if (!car) return;
+    if (TutorialPlay::RemovePoliceController(*car)) Log::Info("The first drive is a drifter's, in any career.");
+    const Ref<CarBehaviourManager> modes = GetManager<CarBehaviourManager>();
+    const Ref<CarBehaviourController> mode = car->Part<CarBehaviourController>();
+    if (modes && mode && !modes->CarBehaviours().empty()) mode->ChangeCarBehaviour(modes->CarBehaviours().front());
 }
 
 }  // namespace
@@ -38,6 +52,7 @@ void GainSpeedStep::ExecuteTutorialStep() {
 
 Routine GainSpeedStep::CheckSpeed() {
     while (true) {
+        DriveAsDrifter();
         const VehicleController* vehicle = PlayerVehicle();
         if (vehicle && vehicle->Speed() > static_cast<float>(maxSpeed)) co_return UpdateTutorialStep(*this);
         co_await Seconds(CheckSeconds);
@@ -68,6 +83,7 @@ void PressLeftRightButtonStep::ExecuteTutorialStep() {
 
 Routine PressLeftRightButtonStep::CheckSteering() {
     while (true) {
+        DriveAsDrifter();
         const VehicleController* vehicle = PlayerVehicle();
         if (vehicle && IsSteering(vehicle->inputs.steer)) {
             Time::SetScale(1);
@@ -115,6 +131,7 @@ Routine DriftPointStep::CheckDrift() {
     const Asset<DriftDataVariable> drift;
     bool isClosePopup = false;
     while (true) {
+        DriveAsDrifter();
         if (!isClosePopup && drift->Value().driftSessionPoints >= maxDriftPoints / 18) {
             Time::SetScale(SlowMotionScale);
             ShowOverlay(true);

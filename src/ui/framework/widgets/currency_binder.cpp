@@ -20,9 +20,7 @@ void CurrencyBinder::OnCreate() {
 
 void CurrencyBinder::AddListeners() {
     Listen();
-    if (const Currency* balance = Balance()) {
-        UpdateCurrencyText(balance->count - (initializeDeltaAmount ? balance->LastDeltaAmount : 0));
-    }
+    if (const Currency* balance = Balance()) UpdateCurrencyText(balance->count - m_Awaited);
     Asset<UIRewardAnimationData>()->Value().currencyTargetTransformData[currencyType] = currencyImageRectTransform;
 }
 
@@ -49,11 +47,17 @@ void CurrencyBinder::OnRefresh() {
     UpdateCurrencyText(m_CurrencyData->Balance(currencyType));
 }
 
+void CurrencyBinder::AwaitAmount(int amount) {
+    StopAnimation();
+    m_Awaited = amount;
+    UpdateCurrencyText(m_CurrencyData->Balance(currencyType) - amount);
+}
+
 void CurrencyBinder::UpdateCurrencyValue(CurrencyType type, float duration, float delay) {
     if (type != currencyType || !Balance()) return;
     m_AnimationDuration = duration;
     m_AnimationDelay = delay;
-    DoCurrencyUpdateAnimation(Balance()->count, Balance()->LastDeltaAmount);
+    DoCurrencyUpdateAnimation(Balance()->count, std::exchange(m_Awaited, 0));
 }
 
 void CurrencyBinder::OnCurrencyUpdateEvent(const CurrencyUpdate& update) {

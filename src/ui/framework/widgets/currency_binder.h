@@ -21,14 +21,15 @@ public:
 
     CurrencyType currencyType = CurrencyType::Key;
     AnimationType animationType = AnimationType::All;
-    /// Starts at the balance before the last change, for UpdateCurrencyValue to count on from.
-    bool initializeDeltaAmount = false;
     Ref<Text> currencyCount;
     /// The icon, to which rewards fly.
     Ref<RectTransform> currencyImageRectTransform;
     Ref<SceneObject> scaleAnimationRectTransform, shakeAnimationRectTransform;
 
-    /// Counts through the last change, if it is this counter's currency. The times hold for later changes too.
+    /// Shows the balance less `amount` that is still to arrive, for UpdateCurrencyValue to count on from. With 0 it
+    /// shows the balance as it stands, whatever changed it last.
+    void AwaitAmount(int amount);
+    /// Counts through the amount awaited, if it is this counter's currency. The times hold for later changes too.
     void UpdateCurrencyValue(CurrencyType type, float duration, float delay);
     void OnPause() { StopListening(); }
     void OnResume();
@@ -56,6 +57,8 @@ private:
     Sequence m_TweenSequence;
     /// What the running count ends on.
     int m_CountingTo = 0;
+    /// Shown as not yet arrived, until UpdateCurrencyValue counts it in.
+    int m_Awaited = 0;
     Color m_DefaultTextColor;
 };
 

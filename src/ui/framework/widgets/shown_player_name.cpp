@@ -1,5 +1,6 @@
 #include "ui/framework/widgets/shown_player_name.h"
 
+#include "backend/data/friends.h"
 #include "platform/base/text.h"
 #include "platform/localization/localization.h"
 #include "social/data/profile_events.h"
@@ -7,7 +8,8 @@
 namespace NORV::Velkor {
 
 std::string ShownPlayerName(std::string_view name) {
-    if (IsBlank(name) || name == Constant::UnnamedPlayer) return Localized("Guest Driver");
+    if (IsBlank(name) || name == Constant::UnnamedPlayer || name == Constant::NamelessFriend)
+        return Localized("Guest Driver");
     return std::string(name);
 }
 

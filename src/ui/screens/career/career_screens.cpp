@@ -13,6 +13,7 @@
 #include "ui/framework/themes/career_theme_handler.h"
 #include "ui/framework/widgets/currency_icons.h"
 #include "ui/framework/widgets/tab_group_handler.h"
+#include "ui/framework/widgets/time_left.h"
 #include "ui/screens/career/career_missions.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/store/store_views.h"
@@ -190,8 +191,7 @@ Routine CareerProgressView::StartPromotionTimer() {
         const TimeSpan left = timer.GetTimeSpan();
         if (!timer.IsRunning() || left <= TimeSpan::Zero()) co_return;
         timerText->SetText(
-            FormatText(" {0:00} <size=70%>H</size> : {1:00} <size=70%>M</size> : {2:00} <size=70%>S</size>",
-                       left.Hours(), left.Minutes(), left.Seconds()));
+            " " + FormatTimeLeft(left - TimeSpan::FromDays(left.Days()), TimeFields::HoursMinutesSeconds, true));
         timerText->Object().SetActive(true);
         m_CurrentAmountToReduceTime = GetAmount(timer);
         amountTextOfReduceTimeButton->SetText(FormatText("{0}", m_CurrentAmountToReduceTime));

@@ -11,6 +11,7 @@
 #include "platform/input/clipboard.h"
 #include "platform/localization/localization.h"
 #include "social/data/party_service.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -38,7 +39,7 @@ void GlobalChatPlayerProfile::InitializeItem(const ChatMessagePtr& message, Vect
     m_ItemHeight = itemHeight;
     GetUserReadOnlyData();
     playerBackendId->SetText("#" + message->senderId);
-    playerName->SetText(IsBlank(message->senderName) ? Localized("Guest Driver") : message->senderName);
+    playerName->SetText(ShownPlayerName(message->senderName));
 
     m_HasPlayerTagData = false;
     m_PlayerTagData = {};

@@ -137,7 +137,7 @@ void FillGlobalChatItem::InitializeItem(const ChatMessagePtr& message) {
         careerBadgeIcon->SetBadgeItem(m_PlayerTagData);
         careerBadgeIcon->Object().SetActive(m_PlayerTagData.careerType != 0);
     }
-    if (playerName) playerName->SetText(IsBlank(message->senderName) ? Localized("Guest Driver") : message->senderName);
+    if (playerName) playerName->SetText(ShownPlayerName(message->senderName));
     if (playerId) playerId->SetText("#" + message->senderId);
 
     messageTime->SetText(GetMessageDuration(message->msgTime));

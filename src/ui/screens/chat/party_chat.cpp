@@ -8,6 +8,7 @@
 #include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
 #include "social/data/bad_word_data.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/chat/message_age.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
@@ -49,7 +50,7 @@ void FillPartyChatItem::InitializeItem(const std::shared_ptr<const PartyTextMess
     m_PartyTextMessage = message;
     playerMessage->SetText(message->message);
     const std::string& name = message->sender.playerName;
-    playerName->SetText(IsBlank(name) ? Localized("Guest Driver") : name);
+    playerName->SetText(ShownPlayerName(name));
     messageTime->SetText(GetMessageDuration(message->dateTime));
     Object().SetActive(true);
     baseProfileModel->SetProfile(message->sender.userId, &message->sender.extraPayload.playerTagData,

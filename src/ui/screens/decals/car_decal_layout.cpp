@@ -141,7 +141,8 @@ void BuildCategoryPanel(CarDecalView& view, Box column) {
 void BuildDecalPanel(CarDecalView& view, Box column) {
     const Box panel = AddPanel(column, "DecalPicker");
     view.decalPanel = panel;
-    const auto rarities = panel.ScrollAcross(Space::Tight).Height(TouchTarget).Grow(0);
+    // Three rows of two, so that every rarity's name shows whole beside the others in the narrow panel.
+    const Box rarities = panel.Grid(2, Space::Tight).Grow(0);
     const Ref<TabGroupHandler> tabs = rarities.Add<TabGroupHandler>();
     tabs->selectDefaultOnEnable = false;
     tabs->onTabSelect.Add(&view, &CarDecalView::OnSelectSort);

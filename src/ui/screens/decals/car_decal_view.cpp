@@ -13,6 +13,7 @@
 #include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/screens/decals/decal_lists.h"
 #include "ui/screens/garage/garage_views.h"
+#include "ui/screens/progression/progression_views.h"
 #include "ui/screens/store/store_views.h"
 #include "ui/screens/workshop/paint/hue_color_picker.h"
 #include "ui/shell/global_ui_manager.h"
@@ -20,7 +21,6 @@
 namespace NORV::Velkor {
 
 class ShopKeyView;
-class ShopEngineTokenView;
 
 namespace {
 
@@ -131,18 +131,31 @@ void CarDecalView::GoBackToUpgradeView() {
 }
 
 bool CarDecalView::CheckCurrency(int total, bool discard) {
-    const int balance = Asset<CurrencyScriptableData>()->Balance(DecalCurrency(Data().Value().currencyId));
+    const CurrencyType currency = DecalCurrency(Data().Value().currencyId);
+    const int balance = Asset<CurrencyScriptableData>()->Balance(currency);
     if (balance >= total) return true;
+    // Coins are earned on the road, and that popup leads there.
+    if (currency == CurrencyType::Coin) {
+        GlobalUI()->ShowNotEnoughCoinsPopup(Ref<VelkorBaseView>(this));
+        return false;
+    }
 
-    const auto openStore = [this] {
-        const TypeId self = TypeId::Of<CarDecalView>();
-        ContextUIManager()->ShowView<ShopView>(
-            ShopViewData{.tabIndex = 0,
-                         .stackBaseView = self,
-                         .fromBaseView = self,
-                         .views = std::vector{TypeId::Of<ShopKeyView>(), TypeId::Of<ShopEngineTokenView>()},
-                         .hideSettingsButton = true});
+    const TypeId self = TypeId::Of<CarDecalView>();
+    const auto openStore = [this, self] {
+        ContextUIManager()->ShowView<ShopView>(ShopViewData{.tabIndex = ShopTab::Keys,
+                                                            .stackBaseView = self,
+                                                            .fromBaseView = self,
+                                                            .views = std::vector{TypeId::Of<ShopKeyView>()},
+                                                            .hideSettingsButton = true});
         Hide(true, false);
+    };
+    // The store sells no decal tokens: the daily login calendar gives them, so the way on leads there, and the
+    // unpaid layers go as they do when the player leaves without paying.
+    const auto openCalendar = [this] {
+        m_Events->DiscardUnAppliedDecals.Raise();
+        MoveCamera(true);
+        Hide(false, false);
+        ContextUIManager()->ShowView<NewDailyLoginView>();
     };
     const auto decline = [this, discard] {
         if (!discard) return;
@@ -151,8 +164,11 @@ bool CarDecalView::CheckCurrency(int total, bool discard) {
         Hide(false, false);
         ContextUIManager()->ShowView<CarUpgradeView>();
     };
+    const bool fromCalendar = currency == CurrencyType::DecalToken;
     GlobalUI()->ShowMessageView(PromptType::ConfirmationPrompt, MessageType::Warning, Localized("Oops"),
-                                Localized("Not enough decal Currency"), {this, openStore}, {this, decline});
+                                Localized(fromCalendar ? "Not enough decal tokens Prompt" : "Not enough decal Keys"),
+                                fromCalendar ? Action<>{this, openCalendar} : Action<>{this, openStore},
+                                {this, decline});
     return false;
 }
 

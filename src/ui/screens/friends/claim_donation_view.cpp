@@ -10,6 +10,7 @@
 #include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -72,7 +73,7 @@ void DonationContentItem::InitializeItem(const ReceivedDonationItem& row) {
     m_Row = row;
     const SenderDetails& sender = row.senderDetails;
     Object().SetActive(true);
-    if (!sender.senderName.empty()) senderName->SetText(sender.senderName);
+    senderName->SetText(ShownPlayerName(sender.senderName));
     claimButton->SetInteractable(true);
     removeButton->SetActive(false);
     senderId->SetText(sender.senderPlayerId == "system" ? "VELKOR" : sender.senderPlayerId);

@@ -16,6 +16,8 @@
 #include "social/data/chat_events.h"
 #include "social/data/party_service.h"
 #include "ui/framework/widgets/layout_utilities.h"
+#include "ui/framework/widgets/shown_player_name.h"
+#include "ui/screens/chat/message_age.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -42,8 +44,23 @@ std::string FillFriendsChatItem::GetMessageDuration(DateTime sentAt) const {
 
 void FillFriendsChatItem::InitializeItem(const std::string& message, DateTime sentAt) {
     playerMessage->SetText(message);
+    m_SentAt = sentAt;
     messageTime->SetText(GetMessageDuration(sentAt));
     Object().SetActive(true);
+    m_AgeRefresh.Stop();
+    if (Object().IsActive()) m_AgeRefresh = StartRoutine(KeepAge());
+}
+
+void FillFriendsChatItem::OnEnable() {
+    if (m_SentAt && !m_AgeRefresh.IsRunning()) m_AgeRefresh = StartRoutine(KeepAge());
+}
+
+Routine FillFriendsChatItem::KeepAge() {
+    while (m_SentAt) {
+        messageTime->SetText(GetMessageDuration(*m_SentAt));
+        const bool isOld = Asset<DateTimeVariable>()->Value() - *m_SentAt > TimeSpan::FromMinutes(1);
+        co_await Seconds(MessageAgeRefreshSeconds(isOld));
+    }
 }
 
 void FriendChatItem::Fill(bool isMine, const std::string& message, DateTime sentAt) {
@@ -161,7 +178,7 @@ void FriendPlayerProfile::InitializeItem(const FriendProfile& profile, Vector2 r
     const int career = static_cast<int>(Asset<CareerData>()->GetActiveCareerType());
     inviteButton->Object().SetActive(profile.playerTagData.careerType == career);
     inviteButton->SetInteractable(true);
-    playerName->SetText(profile.friendName);
+    playerName->SetText(ShownPlayerName(profile.friendName));
     messageBadge->SetItemKey(Constant::FriendPrivateMsgNotification + profile.friendBackendId);
     playerId->SetText("#" + profile.friendBackendId);
     backgroundProfileModel->SetProfile(profile.friendBackendId, &profile.playerTagData, profile.avatarUrl);
@@ -171,15 +188,38 @@ void FriendPlayerProfile::InitializeItem(const FriendProfile& profile, Vector2 r
     chatView->InitializeItem(profile);
 
     const bool isFriend = profile.friendType == FriendType::Friend;
-    offlineLabel->SetActive(isFriend && profile.friendPresenceType == PlayerStatus::Offline);
-    onlineLabel->SetActive(isFriend && profile.friendPresenceType == PlayerStatus::Online);
-    inGameLabel->SetActive(isFriend && profile.friendPresenceType == PlayerStatus::InGame);
+    ShowPresence();
     careerBadgeUiItem->Object().SetActive(false);
     if (profile.playerTagData.careerType != 0) {
         careerBadgeUiItem->SetBadgeItem(profile.playerTagData);
         careerBadgeUiItem->Object().SetActive(true);
     }
     messageButton->Object().SetActive(isFriend);
+}
+
+void FriendPlayerProfile::OnEnable() {
+    Asset<FriendsData>()->friendDataUpdated.Add(this, &FriendPlayerProfile::OnFriendsUpdated);
+}
+
+void FriendPlayerProfile::OnDisable() {
+    Asset<FriendsData>()->friendDataUpdated.RemoveAll(this);
+}
+
+void FriendPlayerProfile::OnFriendsUpdated() {
+    const FriendProfile* listed = Asset<FriendsData>()->GetFriendProfileByBackendId(m_Profile.friendBackendId);
+    if (!listed) return;
+    m_Profile.friendType = listed->friendType;
+    m_Profile.friendPresenceType = listed->friendPresenceType;
+    ShowPresence();
+    messageButton->Object().SetActive(m_Profile.friendType == FriendType::Friend);
+}
+
+void FriendPlayerProfile::ShowPresence() {
+    const bool isFriend = m_Profile.friendType == FriendType::Friend;
+    const PlayerStatus presence = m_Profile.friendPresenceType;
+    offlineLabel->SetActive(isFriend && presence == PlayerStatus::Offline);
+    onlineLabel->SetActive(isFriend && presence == PlayerStatus::Online);
+    inGameLabel->SetActive(isFriend && presence == PlayerStatus::InGame);
 }
 
 void FriendPlayerProfile::GetUserReadOnlyData() {

@@ -35,6 +35,16 @@ public:
     void InitializeItem(const std::string& message, DateTime sentAt);
     /// Whole minutes from beyond one minute on, else whole seconds; on the server's clock.
     std::string GetMessageDuration(DateTime sentAt) const;
+
+protected:
+    void OnEnable() override;
+
+private:
+    /// Rewrites the age while the line is shown, so that it goes on counting after the line came.
+    Routine KeepAge();
+
+    std::optional<DateTime> m_SentAt;
+    RoutineHandle m_AgeRefresh;
 };
 
 class FriendChatItem final : public Component {
@@ -102,8 +112,15 @@ public:
     void OnFriendProfileComingSoon();
     bool IsChatOpen() const { return chatPart->IsActive(); }
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     void GetUserReadOnlyData();
+    /// The labels say what the friends list says, now and as it changes while the card is open.
+    void ShowPresence();
+    void OnFriendsUpdated();
     void ToggleChat(bool isOpen);
     void PlaceArrow();
 

@@ -12,6 +12,7 @@
 #include "services/notifications/notification_badge_handler.h"
 #include "social/data/party_service.h"
 #include "ui/data/ui_events.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/friends/friend_player_profile.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
@@ -67,7 +68,7 @@ void FriendContentItem::InitializeItem(const FriendProfile& profile, Ref<Friends
     m_FriendProfile = profile;
     m_Handler = handler;
     m_Index = index;
-    if (!IsBlank(profile.friendName)) friendName->SetText(profile.friendName);
+    friendName->SetText(ShownPlayerName(profile.friendName));
     friendId->SetText("#" + profile.friendBackendId);
     messageBadge->SetItemKey(Constant::FriendPrivateMsgNotification + profile.friendBackendId);
     HighlightItem(selectedIndex);

@@ -86,14 +86,15 @@ void CarRentStageItem::OnClaimReward() {
         return GlobalUI()->ShowToastMessageView("YOU HAVE ALREADY COMPLETED THIS STAGE", MessageType::Error);
 
     m_Spinner.Hold(AdAndAnswerSeconds);
-    if (!m_Rentals->requestToUpdateStage) return OnClaimed(false);
+    if (!m_Rentals->requestToUpdateStage) return OnClaimed(false, "Something went wrong");
     m_Rentals->requestToUpdateStage.Invoke(m_Index, {this, &CarRentStageItem::OnClaimed});
 }
 
-void CarRentStageItem::OnClaimed(bool isClaimed) {
+void CarRentStageItem::OnClaimed(bool isClaimed, const std::string& reason) {
     m_Spinner.Release();
     if (isClaimed) return m_CarRentStageHandler->ReinitializeData(m_Index + 1);
-    GlobalUI()->ShowToastMessageView("Something went wrong", MessageType::Error);
+    GlobalUI()->ShowToastMessageView(reason,
+                                     reason == "Ad Closed Early" ? MessageType::Information : MessageType::Error);
 }
 
 void CarRentStageHandler::InitData(Ref<CarRentView> view) {

@@ -39,7 +39,7 @@ private:
     void ShowReward(const std::string& itemId, const std::string& text);
     void ShowPicture(SpritePtr sprite);
     bool CheckForExistingCar() const;
-    void OnClaimed(bool isClaimed);
+    void OnClaimed(bool isClaimed, const std::string& reason);
 
     Asset<CarRentalConfigData> m_Rentals;
     int m_Index = 0;

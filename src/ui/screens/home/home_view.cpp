@@ -129,7 +129,9 @@ void HomeView::OnUpdatePlayerXp(int updatedXp) {
 }
 
 void HomeView::UpdatePlayerName(const UpdatePlayerNameResponseArgs& result) {
-    if (result.isSuccess) playerName->SetText(result.message);
+    if (!result.isSuccess) return;
+    playerName->SetText(result.message);
+    playerName->SetColor(Kit::Palette::Text);
 }
 
 void HomeView::SetStartButtonState(bool isInParty) {

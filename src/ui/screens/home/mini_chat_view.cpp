@@ -1,6 +1,5 @@
 #include "ui/screens/home/mini_chat_view.h"
 
-#include "core/base/localization_util.h"
 #include "platform/base/text.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
@@ -8,6 +7,7 @@
 #include "social/data/in_app_chat_service.h"
 #include "social/data/party_service.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/chat/chat_views.h"
 
 namespace NORV::Velkor {
@@ -26,9 +26,8 @@ PartyService* Party() {
 }  // namespace
 
 std::string MiniChatLine(const std::string& name, const std::string& filteredText) {
-    const std::string line = "[ " + name + " ] : " + filteredText;
-    if (LocalizationUtil::HasArabicCharacters(line)) return "] " + name + " [ : " + filteredText;
-    return line;
+    // The brackets stay in reading order whatever the script: the text layout mirrors them in a right-to-left run.
+    return "[ " + name + " ] : " + filteredText;
 }
 
 void MiniChatView::OnEnable() {
@@ -56,8 +55,7 @@ void MiniChatView::OnPartyMessage(const std::shared_ptr<PartyChatMessage>& messa
 }
 
 void MiniChatView::ShowLine(const std::string& name, const std::string& text, Color color) {
-    const std::string shownName = IsBlank(name) ? Localized("Guest Driver") : name;
-    lastGlobalChat->SetText(MiniChatLine(shownName, Asset<BadWordData>()->GetBadWordFilteredString(text)));
+    lastGlobalChat->SetText(MiniChatLine(ShownPlayerName(name), Asset<BadWordData>()->GetBadWordFilteredString(text)));
     lastGlobalChat->SetColor(color);
 }
 

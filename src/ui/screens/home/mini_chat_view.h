@@ -31,7 +31,7 @@ private:
     void ShowLine(const std::string& name, const std::string& text, Color color);
 };
 
-/// "[ name ] : text", with the brackets turned for a line in Arabic script.
+/// "[ name ] : text", in reading order for either script.
 std::string MiniChatLine(const std::string& name, const std::string& filteredText);
 
 }  // namespace NORV::Velkor

@@ -87,6 +87,8 @@ void AddRecallButtons(Group& group, Kit::Box controls) {
     group.cancelRecallCarButton = cancel.Pinned(Anchor::BottomEnd, BesideMain).Hidden();
 }
 
+/// A row of small cards beside the crouch button, so that even on the narrowest screen the panel ends before the
+/// voice buttons in the middle of the bottom edge.
 void AddEmotePanel(Group& group, Kit::Box layer) {
     const Kit::Box overlay = Hud::Layer(layer, "EmotePanel").Hidden();
     group.emotePanel = overlay;
@@ -96,11 +98,11 @@ void AddEmotePanel(Group& group, Kit::Box layer) {
                            .Pinned(Anchor::BottomEnd, {BesideMain.x + SideLength + Kit::Space::Wide, Hud::Edge});
     panel.Rectangle().SetFlow(Flow::Language);
     panel.Section("Hud Emotes");
-    const Kit::Box grid = panel.Grid(EmoteSlots / 2);
+    const Kit::Box grid = panel.Grid(EmoteSlots / 2, Kit::Space::Tight);
     for (int slot = 0; slot < EmoteSlots; ++slot) {
         const auto card = grid.CardButton({&group, [&group, slot] { group.OnEmotePlay(slot); }});
         card.Named("Emote" + std::to_string(slot + 1)).Pad(Kit::Space::Tight).Centred();
-        group.emoteSlots.push_back({card, card.Picture()});
+        group.emoteSlots.push_back({card, card.Picture(Kit::Size::Small)});
     }
 }
 

@@ -1,10 +1,15 @@
 #include "ui/screens/hud/common_game_play_group.h"
 
+#include "car/data/drift_data.h"
+#include "core/data/scene_flow.h"
 #include "gameplay/career/data/career_data.h"
 #include "platform/audio/audio.h"
 #include "platform/canvas/canvas_tweens.h"
+#include "platform/canvas/controls.h"
 #include "platform/canvas/image.h"
+#include "platform/canvas/pointer_events.h"
 #include "platform/canvas/text.h"
+#include "platform/input/input.h"
 #include "ui/data/interface_sounds.h"
 #include "ui/framework/kit/style.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
@@ -56,6 +61,15 @@ void CommonGamePlayGroup::OnCreate() {
     wanted->OnDrifterWantedLevelChanged.AddListener(this, &CommonGamePlayGroup::OnDrifterWantedLevelChanged);
     wanted->OnDrifterDecayStateChange.AddListener(this, &CommonGamePlayGroup::OnDrifterDecayStateChanged);
     wanted->OnShowWrecking.AddListener(this, &CommonGamePlayGroup::OnShowWrecking);
+}
+
+void CommonGamePlayGroup::OnFrame() {
+    if (!Input::WasPressed(Key::B) || !pauseButton || !pauseButton->CanBeUsed()) return;
+    if (Pointers::Hit(pauseButton->Rectangle().WorldRect().Center()) != pauseButton->ObjectRef()) return;
+    // What the pause menu's Quit and the result screen's way back do, so that the drive is paid and an online game
+    // is left as its own managers leave it.
+    Asset(Events::EndDriftScoring)->Raise();
+    Asset(Events::ReturnToGarage)->Raise();
 }
 
 void CommonGamePlayGroup::OnPauseGame() {

@@ -7,6 +7,7 @@
 #include "platform/tween/tween.h"
 
 namespace NORV {
+class Button;
 class Graphic;
 class Image;
 class Text;
@@ -33,6 +34,8 @@ class CommonGamePlayGroup final : public Component {
 public:
     Ref<GamePlayView> gamePlayView;
     Ref<SceneObject> enterAndExitButton;
+    /// B leaves play only while this could open the pause menu, whose Quit is the same way out.
+    Ref<Button> pauseButton;
 
     int autoHideTimeInSec = 5;
     Ref<UITweenPreset> starIndicatorTweenPreset;
@@ -51,6 +54,8 @@ public:
 
 private:
     void OnCreate() override;
+    /// B: straight back to the garage, in solo and online play alike.
+    void OnFrame() override;
     void OnDrifterWantedLevelChanged(const DrifterWantedLevelChangedEventArgs& level);
     void OnDrifterDecayStateChanged(const DrifterDecayStateChangeEventArgs& decay);
     void OnShowWrecking(int gainedPoints);

@@ -97,6 +97,7 @@ Ref<CommonGamePlayGroup> AddCommonGroup(Kit::Box hud, GamePlayView& view) {
     Hud::RoundButton(buttons, "Camera", "videocam", {}).Add<UiButtonClickEventEmmiter>(Events::ChangeGameplayCameraUI);
     const auto pause = Hud::RoundButton(buttons, "Pause", "pause", {&group, &CommonGamePlayGroup::OnPauseGame});
     pause.Add<ButtonShortcut>(Key::Escape, PadButton::Start);
+    group.pauseButton = pause.Object().GetComponent<Button>();
     LockDuringLessons(pause.Object());
     return &group;
 }

@@ -4,6 +4,7 @@
 #include "platform/canvas/input_field.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/localization/localization.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -23,7 +24,7 @@ void AddLeadersContentItem::InitializeItem(const FriendProfile& profile, Ref<Add
     m_AddLeadersContentHandler = handler;
     OnHighlightItem("");
     levelProfileModel->SetProfile(profile.friendBackendId, &profile.playerTagData, profile.avatarUrl);
-    friendName->SetText(profile.friendName);
+    friendName->SetText(ShownPlayerName(profile.friendName));
     friendBackendId->SetText("#" + profile.friendBackendId);
     addFriendRect->SetActive(profile.friendType == FriendType::None);
     Object().SetActive(true);

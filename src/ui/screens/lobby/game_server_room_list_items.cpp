@@ -11,6 +11,7 @@
 #include "platform/canvas/scroll_view.h"
 #include "platform/localization/localization.h"
 #include "ui/framework/widgets/layout_utilities.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/lobby/game_server_room_list_view.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
@@ -237,7 +238,7 @@ void GameServerPlayerInRoomItem::InitData(const GameServerPlayerInfo& player, Ga
     m_GameServerRoomListView = view;
     m_BackendIdOfPlayer = player.PlayerId;
     // A player who has not chosen a name yet goes by their id.
-    playerNameText->SetText(IsBlank(player.PlayerName) ? "#" + player.PlayerId : player.PlayerName);
+    playerNameText->SetText(ShownPlayerName(player.PlayerName));
 
     bool canRemove = false;
     switch (player.Role) {
@@ -249,7 +250,7 @@ void GameServerPlayerInRoomItem::InitData(const GameServerPlayerInfo& player, Ga
             canRemove = viewerRole == GameServerPlayerRole::Owner || viewerRole == GameServerPlayerRole::Leader;
             break;
         case GameServerPlayerRole::Owner:
-            if (ownerPlayerNameText) ownerPlayerNameText->SetText(player.PlayerName);
+            if (ownerPlayerNameText) ownerPlayerNameText->SetText(ShownPlayerName(player.PlayerName));
             ownerBackgroundImage->SetActive(true);
             break;
     }
@@ -282,7 +283,7 @@ void GameServerPlayerInRoomItem::OnPlayerProfileClick() {
 void GameServerPlayerProfile::InitializeItem(const FriendProfile& profile, float itemPosition, float itemHeight) {
     m_ItemPosition = itemPosition;
     m_ItemHeight = itemHeight;
-    playerNameText->SetText(profile.friendName);
+    playerNameText->SetText(ShownPlayerName(profile.friendName));
     playerIdText->SetText("#" + profile.friendBackendId);
     backgroundProfileModel->SetProfile(profile.friendBackendId, &profile.playerTagData, profile.avatarUrl);
     careerBadgeUiItem->Object().SetActive(false);

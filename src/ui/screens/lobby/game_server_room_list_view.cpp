@@ -8,6 +8,7 @@
 #include "platform/scene/catalogue.h"
 #include "services/data/analytics_log_event.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/lobby/game_server_selection_views.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
@@ -26,6 +27,8 @@ void ShowSpinner(bool& isShown, bool show) {
 // Opening and the room list
 
 void GameServerRoomListView::OnViewShown() {
+    // A room deleted while the list was away goes at once, before the master server's fresh answers.
+    if (!m_PlayerConfig->Value().ownGameServerRoom) ShowOwnRoomRow(std::nullopt);
     if (m_ConnectToMasterServerEventArg)
         m_ConnectToMasterServerEventArg->OnConnectToMasterServerResponse->RemoveListeners(this);
     m_ConnectToMasterServerEventArg.emplace();
@@ -271,7 +274,7 @@ void GameServerRoomListView::ShowPlayers(const std::string& ownerId, const std::
                                                                               &owner->playerTagData, owner->avatarUrl);
                                       careerBadgeUiItem->Object().SetActive(false);
                                       careerBadgeUiItem->SetBadgeItem(owner->playerTagData);
-                                      ownerPlayerNameText->SetText(owner->friendName);
+                                      ownerPlayerNameText->SetText(ShownPlayerName(owner->friendName));
                                       ownerPlayerIdText->SetText("#" + owner->friendBackendId);
                                       ownerParentGameObject->SetActive(true);
                                       roomDetailTopGameObject->SetActive(false);

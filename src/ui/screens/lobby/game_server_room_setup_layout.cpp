@@ -1,4 +1,5 @@
 #include "platform/canvas/input_field.h"
+#include "ui/framework/kit/parts.h"
 #include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/screens/lobby/game_server_room_setup_view.h"
 #include "ui/screens/lobby/lobby_layouts.h"
@@ -34,6 +35,15 @@ Tabs AddTabs(Box row, std::string_view name, std::initializer_list<Key> keys, Ga
     }
     made.group->onTabSelect.Add(&view, onChange);
     return made;
+}
+
+/// A hidden veil that dims a choice and takes its touches, with a small padlock in its upper corner at the end of
+/// reading, clear of the labels under it in either language.
+Box LockedChoice(Box choice) {
+    const Box veil = choice.Overlay().Named("Locked").Hidden();
+    Parts::Paint(veil, Palette::Ink.WithAlpha(0.72f));
+    veil.Icon("lock", Size::Tiny).Pinned(Anchor::TopEnd, {-Space::Tight, -Space::Normal});
+    return veil;
 }
 
 void BuildLeaderSlot(Box slot) {
@@ -88,8 +98,8 @@ void BuildRoomRules(GameServerRoomSetupView& view, Box panel) {
         AddTabs(panel.SettingRow("Career Access", "badge"), "CareerAccess", {"Drifters And Police", "Drifters Only"},
                 view, &GameServerRoomSetupView::OnCareerAccessChange);
     view.careerAccess = access.group;
-    view.policeLockIcon = access.tabs[0].LockedVeil();
-    view.drifterLockIcon = access.tabs[1].LockedVeil();
+    view.policeLockIcon = LockedChoice(access.tabs[0]);
+    view.drifterLockIcon = LockedChoice(access.tabs[1]);
 
     view.challengeMode = AddTabs(panel.SettingRow("Room Challenges", "sports_score"), "Challenges",
                                  {"Setting On", "Setting Off"}, view, &GameServerRoomSetupView::OnChangeChallengeMode)
@@ -98,7 +108,7 @@ void BuildRoomRules(GameServerRoomSetupView& view, Box panel) {
     view.wantedSystemMode = AddTabs(wantedRow, "WantedSystem", {"Setting On", "Setting Off"}, view,
                                     &GameServerRoomSetupView::OnChangeWantedSystemMode)
                                 .group;
-    view.wantedSystemLockIcon = Box(view.wantedSystemMode->Object()).LockedVeil();
+    view.wantedSystemLockIcon = LockedChoice(Box(view.wantedSystemMode->Object()));
 
     panel.Section("Room Leaders");
     const auto leaders = panel.Row(Space::Normal).Named("Leaders");

@@ -16,6 +16,7 @@
 #include "platform/localization/localization.h"
 #include "platform/scene/catalogue.h"
 #include "social/data/bad_word_data.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/screens/lobby/add_leaders_view.h"
 #include "ui/screens/profile/profile_models.h"
@@ -48,7 +49,7 @@ void GameServerAssignedLeaderProfile::SetItemData(const FriendProfile& profile, 
     m_RoomSetupView = view;
     baseProfileModel->SetProfile(profile.friendBackendId, &profile.playerTagData, profile.avatarUrl);
     m_IsItemInUse = true;
-    leaderName->SetText(profile.friendName);
+    leaderName->SetText(ShownPlayerName(profile.friendName));
     Object().SetActive(true);
 }
 

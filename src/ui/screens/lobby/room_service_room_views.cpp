@@ -612,7 +612,7 @@ void OnlineFriendsContentItem::InitializeItem(const FriendProfile& profile, Onli
     for (const OnlineUserModel& member : Rooms().RoomMembers()) isInRoom = isInRoom || member.userId == m_FriendId;
     inviteFriendButton->SetActive(!isInRoom);
     Object().SetActive(true);
-    if (!IsBlank(profile.friendName)) friendName->SetText(profile.friendName);
+    friendName->SetText(ShownPlayerName(profile.friendName));
     if (profileModel) profileModel->SetProfile(profile.friendBackendId, &profile.playerTagData, profile.avatarUrl);
 }
 
@@ -673,7 +673,7 @@ void RoomInviteView::OnDataShown(const RoomInviteViewData& data) {
     m_ActionTaken = false;
     m_PrivateRoomInviteMessage = data.inviteMessage;
     if (!m_PrivateRoomInviteMessage) return Hide(false, false);
-    playerNameText->SetText(m_PrivateRoomInviteMessage->senderName);
+    playerNameText->SetText(ShownPlayerName(m_PrivateRoomInviteMessage->senderName));
     if (baseProfileModel) {
         // The inviter's tag may be anything; one that cannot be read shows none.
         std::optional<PlayerTagData> tag;

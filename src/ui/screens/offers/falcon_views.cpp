@@ -10,6 +10,7 @@
 #include "platform/scene/routine.h"
 #include "platform/tween/transform_tweens.h"
 #include "ui/data/interface_sounds.h"
+#include "ui/framework/widgets/time_left.h"
 #include "ui/screens/offers/reward_event_views.h"
 
 namespace NORV::Velkor {
@@ -17,8 +18,7 @@ namespace NORV::Velkor {
 std::string FormatFalconTime(TimeSpan left) {
     // Past the end it rests at zero rather than counting below it.
     left = std::max(left, TimeSpan());
-    return FormatText("{0:00}D : {1:00}H : {2:00}M : {3:00}", left.Days(), left.Hours(), left.Minutes(),
-                      left.Seconds());
+    return FormatTimeLeft(left, TimeFields::DaysHoursMinutesSeconds);
 }
 
 void MysteriousFalconView::OnViewShown() {

@@ -1,5 +1,6 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/controls.h"
+#include "platform/canvas/image.h"
 #include "platform/canvas/layout.h"
 #include "platform/canvas/scroll_view.h"
 #include "ui/framework/views/view_registry.h"
@@ -17,7 +18,7 @@ using namespace Kit;
 
 constexpr float CardWidth = 360;
 constexpr float CarouselHeight = 150;
-constexpr float PromoPictureHeight = 420;
+constexpr float PromoPictureHeight = 320;
 /// A page fills the carousel's card, inside its padding.
 constexpr float CarouselPageWidth = Measure::Narrow - 2 * Space::Tight;
 
@@ -94,12 +95,23 @@ void BuildOffersPromoView(OffersPromoView& view, Screen screen) {
     view.canvasGroupOfOfferItem = dialog.Object().AddComponent<CanvasGroup>();
     const Ref<OfferPromoItem> item = view.offerPromoItem = dialog.Add<OfferPromoItem>();
     const Box stage = dialog.Stack();
-    item->offer = stage.Banner(Size::Huge)
-                      .Height(PromoPictureHeight)
-                      .Named("PromoPicture")
-                      .Object()
-                      .AddComponent<RemotePicture>();
+    const auto picture = stage.Banner(Size::Huge).Height(PromoPictureHeight).Named("PromoPicture");
+    // The whole of the offer's picture, such as a personal offer's car from bumper to bumper.
+    picture->SetFit(ImageFit::Contain);
+    item->offer = picture.Object().AddComponent<RemotePicture>();
     item->loaderObject = stage.Spinner().Pinned(Anchor::Centre).Hidden();
+    const auto discount = stage.Chip({}, Palette::Drifter).Pinned(Anchor::TopEnd, Vector2(Space::Tight)).Hidden();
+    item->discountBox = discount;
+    item->discount = discount;
+    item->title = dialog.Heading().Lines(2).Centred().Named("PromoTitle");
+    const Box facts = dialog.Row(Space::Normal).Named("PromoFacts");
+    item->price = facts.Strong().Tinted(Palette::Accent).Lines(1).Named("PromoPrice");
+    facts.Spacer();
+    const auto timer = facts.Pill().Spacing(Space::Tight).Named("PromoEnd");
+    timer.Icon("schedule").Tinted(Palette::Accent);
+    timer.Caption("Expires in");
+    item->time = timer.Strong().Unmirrored().Named("PromoTimeLeft");
+    item->timer = timer;
     dialog.PrimaryButton("Offer Promo Buy", {item, &OfferPromoItem::OnClick}, "shopping_cart").Named("PromoBuy");
 }
 

@@ -9,6 +9,7 @@
 #include "platform/base/text.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/canvas_tweens.h"
+#include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "platform/scene/routine.h"
 #include "ui/data/ui_events.h"
@@ -26,6 +27,9 @@ void OfferPromoItem::Init(const RuntimeOfferConfig& config, Action<> completion)
     m_RuntimeOfferConfig = config;
     m_CompletionAction = std::move(completion);
     m_IsSmartOffer = false;
+    ShowFacts(config.offerId, config.shouldUseDateTime && config.expireDateTime != DateTime()
+                                  ? std::optional(config.expireDateTime)
+                                  : std::nullopt);
     if (IsBlank(config.popupRenderUrl)) return;
     m_ContentId = OfferPictureId(config.guid);
     Load(config.popupRenderUrl);
@@ -42,6 +46,9 @@ void OfferPromoItem::InitOfferWall(const CatalogItem& item, Action<> completion)
     const OfferItemDisplayProperties properties = OfferPropertiesOf(item).value_or(OfferItemDisplayProperties());
     const std::string& url = language == "ar" ? properties.offerWallImageUrlAr : properties.offerWallImageUrlEn;
     Asset<StoreData>()->RecordOfferWallDisplay(item.Id, Asset<DateTimeVariable>()->Value());
+    ShowFacts(item.Id,
+              properties.expireDateTime == DateTime() ? std::nullopt : std::optional(properties.expireDateTime),
+              properties.discountPercentage);
     if (IsBlank(url)) return;
     m_ContentId = OffersManager::WallPictureId(item.Id, language);
     Load(url);
@@ -72,9 +79,53 @@ void OfferPromoItem::InitSmartOffer(const std::string& guid, const std::string& 
     m_SmartOfferGuid = guid;
     m_CompletionAction = std::move(completion);
     offer->Release();
+    // The offer's own record gives its end; a popup whose offer is no longer listed names what it offered.
+    const Asset<SmartOfferConfigData> smartOffers;
+    const auto& offers = smartOffers->Value().availableOffers;
+    const auto smart =
+        std::ranges::find_if(offers, [&](const PlayerSmartOfferConfig& each) { return each.guid == guid; });
+    if (smart != offers.end()) {
+        ShowFacts(smart->bundleId, smart->expireTime == 0 ? std::nullopt : std::optional(DateTime(smart->expireTime)));
+    } else {
+        const auto& popups = smartOffers->GetPendingSmartOfferPopups();
+        const auto popup =
+            std::ranges::find_if(popups, [&](const SmartOfferPopupData& each) { return each.cachedGuid == guid; });
+        ShowFacts(popup == popups.end() ? std::string() : popup->cachedBundleId, std::nullopt);
+    }
     if (IsBlank(url)) return;
     m_ContentId = "Image_" + guid;
     Load(url);
+}
+
+void OfferPromoItem::ShowFacts(const std::string& offerId, std::optional<DateTime> end, int discountPercentage) {
+    title->SetText(OfferTitle(offerId));
+    title->Object().SetActive(!IsBlank(title->GetText()));
+    price->SetText(OfferPrice(offerId));
+    price->Object().SetActive(!IsBlank(price->GetText()));
+    const bool hasDiscount = discountPercentage >= 1;
+    discountBox->SetActive(hasDiscount);
+    if (hasDiscount) discount->SetText(FormatText("{0}%", discountPercentage));
+    m_End = end;
+    timer->SetActive(end.has_value());
+    m_CountDown.Stop();
+    if (end) m_CountDown = StartRoutine(CountDown());
+}
+
+Routine OfferPromoItem::CountDown() {
+    while (true) {
+        const DateTime now = Asset<DateTimeVariable>()->Value();
+        time->SetText(FormatOfferTimeLeft(*m_End, now));
+        if (now >= *m_End) break;
+        co_await Seconds(1);
+    }
+    // The popup does not sell what has ended: it moves on to the next promo.
+    co_await NextFrame();
+    m_End.reset();
+    if (m_CompletionAction) m_CompletionAction();
+}
+
+void OfferPromoItem::OnDisable() {
+    m_CountDown.Stop();
 }
 
 void OfferPromoItem::Load(const std::string& url) {

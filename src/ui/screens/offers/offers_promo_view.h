@@ -11,16 +11,21 @@
 
 namespace NORV {
 class CanvasGroup;
-}
+class Text;
+}  // namespace NORV
 
 namespace NORV::Velkor {
 
 class RemotePicture;
 
+/// One promo on the popup: the offer's whole picture, its name, its price and the time left until it ends.
 class OfferPromoItem final : public Component {
 public:
     Ref<RemotePicture> offer;
     Ref<SceneObject> loaderObject;
+    Ref<Text> title, price, time, discount;
+    /// `timer` holds `time`; `discountBox` holds `discount`. Each shows only when the offer has one.
+    Ref<SceneObject> timer, discountBox;
 
     void Init(const RuntimeOfferConfig& config, Action<> completion);
     void InitSmartOffer(const std::string& guid, const std::string& url, Action<> completion);
@@ -29,6 +34,10 @@ public:
     void OnClick();
 
 private:
+    void OnDisable() override;
+    /// Names and prices the offer; a promo that has an end counts down to it and closes itself there.
+    void ShowFacts(const std::string& offerId, std::optional<DateTime> end, int discountPercentage = 0);
+    Routine CountDown();
     void Load(const std::string& url);
     void OnWallBought(const std::vector<std::string>& itemIds);
     void OnWallRefused(const std::string& message);
@@ -38,6 +47,8 @@ private:
     bool m_IsWallInPurchase = false;
 
     std::optional<RuntimeOfferConfig> m_RuntimeOfferConfig;
+    std::optional<DateTime> m_End;
+    RoutineHandle m_CountDown;
     Action<> m_CompletionAction;
     bool m_IsSmartOffer = false;
     std::string m_ContentId, m_SmartOfferGuid;

@@ -18,6 +18,7 @@
 #include "platform/scene/time.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/framework/widgets/remote_picture.h"
+#include "ui/framework/widgets/time_left.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/store/shop_view.h"
 #include "ui/shell/global_ui_manager.h"
@@ -33,11 +34,6 @@ DateTime Now() {
     return Asset<DateTimeVariable>()->Value();
 }
 
-std::string OfferTitle(const std::string& offerId) {
-    const CatalogItem* item = Asset<BackendCatalogItemsData>()->Value().Find(offerId);
-    return item ? CatalogTitle(item->Title, Localization::LanguageCode()) : std::string();
-}
-
 /// "150 × Keys · 3000 × Coins"
 std::string OfferContents(const RuntimeOfferConfig& offer) {
     std::string text;
@@ -46,14 +42,6 @@ std::string OfferContents(const RuntimeOfferConfig& offer) {
         text += FormatText("{0} × {1}", reward.amount, OfferTitle(reward.rewardId));
     }
     return text;
-}
-
-std::string OfferPrice(const std::string& offerId) {
-    const CatalogItem* item = Asset<BackendCatalogItemsData>()->Value().Find(offerId);
-    if (!item) return {};
-    if (const std::optional<double> price = StorePriceOf(*item)) return StoreAccount::PriceText(*price);
-    const std::optional<int> keys = KeyPriceOf(*item);
-    return keys ? LocalizedDynamic("Offer Key Price", *keys) : std::string();
 }
 
 /// "{0}D:{1}H:{2}M" or nothing, for an offer that ends at a known time.
@@ -75,9 +63,21 @@ void Purchase(const RuntimeOfferConfig& offer, Owner* owner, Action<> onBought) 
 
 }  // namespace
 
+std::string OfferTitle(const std::string& offerId) {
+    const CatalogItem* item = Asset<BackendCatalogItemsData>()->Value().Find(offerId);
+    return item ? CatalogTitle(item->Title, Localization::LanguageCode()) : std::string();
+}
+
+std::string OfferPrice(const std::string& offerId) {
+    const CatalogItem* item = Asset<BackendCatalogItemsData>()->Value().Find(offerId);
+    if (!item) return {};
+    if (const std::optional<double> price = StorePriceOf(*item)) return StoreAccount::PriceText(*price);
+    const std::optional<int> keys = KeyPriceOf(*item);
+    return keys ? LocalizedDynamic("Offer Key Price", *keys) : std::string();
+}
+
 std::string FormatOfferTimeLeft(DateTime end, DateTime now) {
-    const TimeSpan left = std::max(end - now, TimeSpan());
-    return FormatText("{0}D:{1}H:{2}M", left.Days(), left.Hours(), left.Minutes());
+    return FormatTimeLeft(end - now, TimeFields::DaysHoursMinutes);
 }
 
 std::optional<float> OfferScrollTarget(int index, int count, float cardWidth, float spacing, float contentWidth,

@@ -20,6 +20,10 @@ namespace NORV::Velkor {
 class RemotePicture;
 class ShopView;
 
+/// An offer's name in the game's language, from the catalogue; empty for an item that it does not hold.
+std::string OfferTitle(const std::string& offerId);
+/// What an offer costs: the phone store's price, or its price in keys; empty when the catalogue prices it neither way.
+std::string OfferPrice(const std::string& offerId);
 /// "{0}D:{1}H:{2}M", the time left until `end`; nothing below zero.
 std::string FormatOfferTimeLeft(DateTime end, DateTime now);
 /// The normalised position, from the side where reading begins, that brings card `index` of `count` into view; none

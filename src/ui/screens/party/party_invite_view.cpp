@@ -13,6 +13,7 @@
 #include "ui/shell/main_ui_manager.h"
 
 #include "online/data/user_custom_properties.h"
+#include "ui/framework/widgets/shown_player_name.h"
 
 namespace NORV::Velkor {
 
@@ -30,8 +31,7 @@ void PartyInviteView::OnDataShown(const PartyInviteViewData& data) {
 }
 
 void PartyInviteView::SetInvitationData() {
-    const bool isUnnamed = IsBlank(m_Invitee.playerName) || m_Invitee.playerName == Constant::UnnamedPlayer;
-    playerNameText->SetText(isUnnamed ? Localized("Guest Driver") : m_Invitee.playerName);
+    playerNameText->SetText(ShownPlayerName(m_Invitee.playerName));
     baseProfileModel->SetProfile(m_Invitee.userId, &m_Invitee.extraPayload.playerTagData,
                                  m_Invitee.extraPayload.avatarUrl);
 }

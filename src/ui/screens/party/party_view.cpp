@@ -21,6 +21,7 @@
 #include "social/data/voice_service.h"
 #include "ui/data/ui_events.h"
 #include "ui/framework/widgets/custom_toggle.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/chat/chat_views.h"
 #include "ui/screens/friends/friends_views.h"
 #include "ui/screens/home/home_views.h"
@@ -142,8 +143,7 @@ void PartyMemberUIItem::SetMemberData(const OnlineUserModel& member, PartyServic
         }
     }
     // A player who has not chosen a name yet is a guest driver, as on the home screen.
-    const bool isUnnamed = IsBlank(member.playerName) || member.playerName == Constant::UnnamedPlayer;
-    playerNameText->SetText(isUnnamed ? Localized("Guest Driver") : member.playerName);
+    playerNameText->SetText(ShownPlayerName(member.playerName));
     leaderIcon->SetActive(member.userId == party.GetLeaderId());
     const BackendPlayer& player = Asset<BackendPlayerScriptableData>()->Value();
     baseProfileModel->SetProfile(member.userId, &member.extraPayload.playerTagData,

@@ -14,6 +14,7 @@
 #include "ui/data/ui_events.h"
 #include "ui/framework/kit/style.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/profile/player_profile_view.h"
 #include "ui/screens/profile/profile_avatar_handler.h"
 #include "ui/screens/profile/profile_models.h"
@@ -89,7 +90,7 @@ void MiniProfileCustomization::OnDestroy() {
 
 void MiniProfileCustomization::SetProfileDetails() {
     const PlayerConfig& player = Player();
-    playerName->SetText(player.playerName == Constant::UnnamedPlayer ? Localized("Guest Driver") : player.playerName);
+    playerName->SetText(ShownPlayerName(player.playerName));
     playerLevel->SetText(LocalizedDynamic("Level", player.currentLevel));
     baseProfileModel->SetProfile(player.playerBackendId, &player.playerTagData, player.profileAvatarUrl);
     SetChatBubble(player.playerTagData.chatBubble);

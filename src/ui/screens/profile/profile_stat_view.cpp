@@ -5,6 +5,7 @@
 
 #include "car/garage/data/car_configuration.h"
 #include "core/data/player_config.h"
+#include "core/data/title_configs.h"
 #include "core/utility/user_input_util.h"
 #include "gameplay/career/data/career_badge_data.h"
 #include "gameplay/career/data/game_levels_data.h"
@@ -60,6 +61,15 @@ void PlayerBadgeItem::Init() {
     const SpritePtr* sprite = tiers ? tiers->Find(badge->tierType) : nullptr;
     if (sprite) badgeImage->SetSprite(*sprite);
     badgeName->SetText(Localized(key));
+}
+
+std::string ProfileStatView::RenameNotice(const UpdatePlayerNameConfig& config, int changesSoFar) {
+    const int price = config.PriceOfNextChange(changesSoFar);
+    if (price > 0) return LocalizedDynamic("Name Change Price", price);
+    const int freeLeft = config.FreeChangesLeft(changesSoFar);
+    const int nextPrice = config.PriceOfNextChange(changesSoFar + 1);
+    if (freeLeft == 1 && nextPrice > 0) return LocalizedDynamic("Name Change Last Free", nextPrice);
+    return LocalizedDynamic("Name Change Free", std::max(0, freeLeft - 1));
 }
 
 bool ProfileStatView::IsValidPlayerName(const std::string& name) {
@@ -126,7 +136,13 @@ void ProfileStatView::OnEditPlayerName() {
     const std::string& name = Player().playerName;
     playerInputField->SetTextWithoutNotify(name == Constant::UnnamedPlayer ? std::string() : name);
     playerInputField->Object().SetActive(true);
+    TypeAfresh();
+}
+
+void ProfileStatView::TypeAfresh() {
+    // The field offers what it holds, selected, so that what the player types replaces it rather than follows it.
     playerInputField->Focus();
+    playerInputField->SelectAll();
 }
 
 void ProfileStatView::OnEditNameDeselect() {
@@ -147,18 +163,22 @@ void ProfileStatView::HandleKeyboardStatusChange(const std::string&) {
 
 void ProfileStatView::OnSavePlayerName() {
     m_PlayerName = UserInputUtil::ReCorrectText(playerInputField->GetText(), 0);
-    playerInputField->SetTextWithoutNotify("");
+    // A refused name stays in the field to be mended, rather than leaving an empty field that asks for a name.
     const int length = Utf16Length(m_PlayerName);
     if (length < ShortestName || length > LongestName) {
+        TypeAfresh();
         return GlobalUI()->ShowToastMessageView("Player name Rules Message", MessageType::Warning);
     }
     if (!IsValidPlayerName(m_PlayerName)) {
+        TypeAfresh();
         return GlobalUI()->ShowToastMessageView("THIS NAME FORMAT IS NOT ALLOWED.", MessageType::Error);
     }
+    const UpdatePlayerNameConfig& renames = Asset<UpdatePlayerNameConfigData>()->Value();
     GlobalUI()->ShowMessageView({.promptType = PromptType::ConfirmationPrompt,
                                  .messageType = MessageType::Notification,
                                  .titleText = Localized("Update Player Name"),
-                                 .descriptionText = Localized("Update Name confirmation Message"),
+                                 .descriptionText = Localized("Update Name confirmation Message") + " " +
+                                                    RenameNotice(renames, Player().numberOfTimeNameChanged),
                                  .positiveAction = {this, &ProfileStatView::OnPlayerNameChanged}});
     deselectObject->SetActive(false);
 }

@@ -20,6 +20,7 @@ namespace NORV::Velkor {
 class BaseProfileModel;
 class CareerBadgeUiItem;
 struct PlayerProfileUpdatedArgs;
+struct UpdatePlayerNameConfig;
 struct UpdatePlayerNameResponseArgs;
 
 /// One of the player's own badges, by its slot.
@@ -60,6 +61,9 @@ public:
 
     /// False for an empty name, and for one of exactly the longest length made only of ASCII letters and digits.
     static bool IsValidPlayerName(const std::string& name);
+    /// What the next change of name costs, in the rename rules that the back-end charges by: free, with how many free
+    /// ones follow it, or its price in keys.
+    static std::string RenameNotice(const UpdatePlayerNameConfig& config, int changesSoFar);
 
     /// The name that waits for the player's yes.
     const std::string& PendingName() const { return m_PlayerName; }
@@ -75,6 +79,7 @@ private:
     void OnPlayerProfile(const PlayerProfileUpdatedArgs& update);
     void HandleKeyboardStatusChange(const std::string& text);
     void FillLevel();
+    void TypeAfresh();
 
     std::string m_PlayerName;
 };

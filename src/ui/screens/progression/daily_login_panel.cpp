@@ -5,6 +5,7 @@
 #include "platform/scene/catalogue.h"
 #include "ui/data/ui_events.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/framework/widgets/time_left.h"
 #include "ui/screens/offers/offer_views.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -24,8 +25,7 @@ std::string AmountText(int amount) {
 }  // namespace
 
 std::string FormatPeriodLeft(TimeSpan left) {
-    if (left < TimeSpan::Zero()) left = TimeSpan::Zero();
-    return FormatText("{0:00}D {1:00}H {2:00}MIN", left.Days(), left.Hours(), left.Minutes());
+    return FormatTimeLeft(left, TimeFields::DaysHoursMinutes);
 }
 
 void LoginStateItem::Initialize(int day, const std::string& items, int index) {
@@ -211,23 +211,33 @@ void DailyLoginContentHandler::SetDailyRewardData(int) {
     if (!week) return;
 
     const int days = static_cast<int>(week->weeklyRewards.size());
+    int today = 0;
+    bool isAnyClaimable = false;
     for (int index = 0; index < days; ++index) {
         const RewardCalenderCacheItem& entry = week->weeklyRewards[index];
         const Ref<DailyLoginItem> item =
             Copy(*loginItemPrefab, {dailyLoginItemContainer})->GetComponent<DailyLoginItem>();
         dailyLoginContentItems.push_back(item);
         item->SetDailyLoginItem(entry, index == days - 1, *this, index);
-        if (entry.IsClaimable()) {
-            claimRewardButton->SetActive(true);
-            dayIndicator->SetText(FormatText("{0} / {1}", entry.day, days));
-        }
+        if (entry.isDayLoggedIn) today = entry.day;
+        isAnyClaimable = isAnyClaimable || entry.IsClaimable();
     }
+    claimRewardButton->SetActive(isAnyClaimable);
+    ShowDay(today, days);
+}
+
+void DailyLoginContentHandler::ShowDay(int day, int days) {
+    // The day reached stays shown once its reward is claimed, after a restart too.
+    dayIndicator->SetText(day > 0 ? FormatText("{0} / {1}", day, days) : std::string());
+    dayIndicator->Object().SetActive(day > 0);
 }
 
 void DailyLoginContentHandler::SetOnBoardingData() {
     if (onBoardingFooter) onBoardingFooter->SetActive(true);
     const auto& items = m_Data->Value().onBoardingConfig.onBoardingItems;
     const int days = static_cast<int>(items.size());
+    int today = 0;
+    bool isAnyClaimable = false;
     for (int index = 0; index < days; ++index) {
         const OnBoardingCachedRewardItem& entry = items[index];
         const Ref<OnBoardingItem> item =
@@ -235,12 +245,12 @@ void DailyLoginContentHandler::SetOnBoardingData() {
         // The days follow the fixed first element in their order, which reads from day 1.
         item->Object().SetSiblingIndex(firstOnBoardingStaticItem->SiblingIndex() + 1 + index);
         item->Init(entry, index + 1 < days ? &items[index + 1] : nullptr, *this, index);
-        if (entry.IsClaimable() && !IsMissed(entry)) {
-            claimOnBoardingRewardButton->SetActive(true);
-            dayIndicator->SetText(FormatText("{0} / {1}", entry.day, days));
-        }
+        if (entry.isDayLoggedIn) today = entry.day;
+        isAnyClaimable = isAnyClaimable || (entry.IsClaimable() && !IsMissed(entry));
         m_OnBoardingItems.push_back(item);
     }
+    claimOnBoardingRewardButton->SetActive(isAnyClaimable);
+    ShowDay(today, days);
 }
 
 void DailyLoginContentHandler::ClearItems() {

@@ -116,6 +116,8 @@ public:
     void OnTabChange(int tabIndex);
     void SetDailyRewardData(int tabIndex);
     void SetOnBoardingData();
+    /// The pill with the day reached of so many; hidden before the first.
+    void ShowDay(int day, int days);
     void ClearItems();
     void SetResetTime(const ScriptableTimer& timer);
     void OnClaimLoginReward();

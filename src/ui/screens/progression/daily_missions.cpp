@@ -7,6 +7,7 @@
 #include "gameplay/missions/data/missions.h"
 #include "platform/scene/catalogue.h"
 #include "platform/tween/transform_tweens.h"
+#include "ui/framework/widgets/time_left.h"
 #include "ui/screens/career/career_views.h"
 #include "ui/screens/progression/mission_reward_cell.h"
 #include "ui/screens/progression/progression_views.h"
@@ -22,8 +23,7 @@ constexpr float RowStagger = 0.05f;
 }  // namespace
 
 std::string FormatHoursLeft(TimeSpan left) {
-    if (left < TimeSpan::Zero()) left = TimeSpan::Zero();
-    return FormatText("{0:00}H {1:00}MIN", left.Hours(), left.Minutes());
+    return FormatTimeLeft(left, TimeFields::HoursMinutes);
 }
 
 DailyMissionRows SplitDailyMissions(const MissionList& catalogue) {

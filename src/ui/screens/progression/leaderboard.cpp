@@ -9,6 +9,7 @@
 #include "platform/tween/transform_tweens.h"
 #include "ui/data/ui_events.h"
 #include "ui/framework/views/ui_manager.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/profile/profile_models.h"
@@ -54,7 +55,7 @@ void LeaderboardContentItem::InitializeItem(const LeaderboardPlayerConfig& entry
     Object().SetActive(true);
     baseProfileModel->Object().SetActive(true);
     leaderboardPlayerConfig = entry;
-    playerName->SetText(entry.playerName);
+    playerName->SetText(ShownPlayerName(entry.playerName));
     rank->SetText(std::to_string(entry.rank));
     playerScore->SetText(std::to_string(entry.playerScore));
     baseProfileModel->SetProfile(entry.backendID, &entry.playerTagData, entry.profileAvatarURL);
@@ -215,7 +216,7 @@ void LeaderboardProfileDetails::SetProfileDetails(const LeaderboardPlayerConfig&
     leaderBoardTagName->SetText(
         Localized(LeaderboardSettings().leaderbordTitleTextMapping.ValueOr(leaderBoardName, leaderBoardName)));
     UpdateBackground(entry.rank);
-    playerNameText->SetText(entry.playerName);
+    playerNameText->SetText(ShownPlayerName(entry.playerName));
     playerBackendId->SetText("#" + entry.backendID);
     playerBackendID = entry.backendID;
     playerScoreText->SetText(std::to_string(entry.playerScore));

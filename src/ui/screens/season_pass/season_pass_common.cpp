@@ -4,12 +4,12 @@
 #include "platform/base/log.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
+#include "ui/framework/widgets/time_left.h"
 
 namespace NORV::Velkor {
 
 std::string FormatSeasonCountdown(TimeSpan left) {
-    if (left <= TimeSpan::Zero()) return "00:00:00:00";
-    return fmt::format("{:02}:{:02}:{:02}:{:02}", left.Days(), left.Hours(), left.Minutes(), left.Seconds());
+    return FormatTimeLeft(left, TimeFields::DaysHoursMinutesSeconds);
 }
 
 std::string InCurrentLanguage(const Json& texts) {

@@ -9,6 +9,7 @@
 #include "platform/localization/localization.h"
 #include "ui/data/ui_events.h"
 #include "ui/screens/season_pass/season_pass_common.h"
+#include "ui/screens/store/store_views.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
@@ -125,8 +126,9 @@ void SeasonPassShopView::OnBuySeasonPass() {
         return Log::Error(":: Not Found Price Amount ::");
     const int price = m_SeasonPassConfig->priceAmount.front().Amount;
     if (!Asset<CurrencyScriptableData>()->HasEnoughCurrency(CurrencyType::Key, price)) {
-        GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Currency Message", TypeId::Of<SeasonPassShopView>(),
-                                               0);
+        // This page is one of the store's: the popup leads to its key tab.
+        GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Keys In Store", TypeId::Of<SeasonPassShopView>(),
+                                               ShopTab::Keys);
         return Log::Info(":: Not enough price amount for season pass ::");
     }
     if (!m_SeasonPassData->purchaseSeasonPass)

@@ -18,6 +18,9 @@
 namespace NORV::Velkor {
 namespace {
 
+/// The fewest reward columns that a tier is wide.
+constexpr size_t MinimumRewardColumns = 2;
+
 const SeasonPassConfig& CurrentPass() {
     return Asset<SeasonPassData>()->GetCurrentSeasonPassConfig();
 }
@@ -90,7 +93,8 @@ void SeasonPassItem::InitializeItem(const Velkor::SeasonPassTierConfig& tier, Se
     FillRow(m_FreeRewards, *freeRewardContainer, free);
     FillRow(m_PaidRewards, *paidRewardContainer, paid);
 
-    const float rows = static_cast<float>(std::max(free.size(), paid.size()));
+    // A tier is at least two rewards wide, so that its number, lock and bar fit on its band.
+    const float rows = static_cast<float>(std::max({free.size(), paid.size(), MinimumRewardColumns}));
     RectTransform::Of(Object()).SetWidth(rewardWidth * rows + rewardSpacing * (rows + 1));
     slider->SetActive(!isLastIdx);
     SetProgress(tier.tierIndex);
@@ -123,13 +127,14 @@ void SeasonPassItem::SetProgress(int i) {
     fillSlider->SetFillAmount(0);
     if (i + 3 < n && points >= before - tiers[i + 3].maxTierPoints && buyTierButton) {
         m_IsItemTierItemShown = true;
-        buyTierButton->SetTargetRect(itemRectTransform);
+        // Over the tier's bar, beside its number and lock.
+        buyTierButton->SetTargetRect(&RectTransform::Of(*slider));
         buyTierButton->Object().SetActive(true);
     }
 }
 
 void SeasonPassItem::ReleaseBuyTier() {
-    if (buyTierButton && buyTierButton->TargetRect() == itemRectTransform) {
+    if (buyTierButton && buyTierButton->TargetRect() == &RectTransform::Of(*slider)) {
         buyTierButton->SetTargetRect({});
         buyTierButton->Object().SetActive(false);
     }

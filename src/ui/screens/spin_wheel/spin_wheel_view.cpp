@@ -1,6 +1,7 @@
 #include "ui/screens/spin_wheel/spin_wheel_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "economy/data/currency_data.h"
 #include "economy/data/economy_events.h"
@@ -25,6 +26,12 @@ float WheelPositions::Target(int prizeIndex) const {
     return std::clamp(Element(prizeIndex + prizes * (copies - 1)), 0.0f, 1.0f);
 }
 
+float WheelPositions::Resting(float position) const {
+    if (prizes == 0 || position < 0) return Element(1);
+    const int k = static_cast<int>(std::lround((1 - position) * static_cast<float>(Steps())));
+    return Element((k - 1 + Steps()) % prizes + 1);
+}
+
 void SpinWheelItem::SetData(const Inventory& item, const std::shared_ptr<Sprite>& sprite) {
     const std::string& language = Localization::LanguageCode();
     for (const auto& [locale, title] : item.title) {
@@ -39,6 +46,8 @@ void SpinWheelItem::SetData(const Inventory& item, const std::shared_ptr<Sprite>
             break;
         }
     }
+    // A caption that only repeats the title is not shown.
+    itemWinText->Object().SetActive(!itemWinText->GetText().empty() && itemWinText->GetText() != itemText->GetText());
 }
 
 const std::vector<Inventory>& SpinWheelView::SpinItem() const {
@@ -137,8 +146,14 @@ void SpinWheelView::StartSpin() {
             wheel.currentWheelSpinCount < std::ssize(spins) ? &spins[wheel.currentWheelSpinCount] : nullptr;
         const Currency* currency = price ? m_CurrencyData->GetCurrencyById(price->currencyItemId) : nullptr;
         if (price && (!currency || !m_CurrencyData->HasEnoughCurrency(currency->currencyType, price->currencyValue))) {
-            return GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Currency For Spin Wheel",
-                                                          TypeId::Of<SpinWheelView>(), 0);
+            // The store sells keys but no coins, which come from the road.
+            if (currency && currency->currencyType == CurrencyType::Coin) {
+                const Ref<ShopView> store = ViewManagerOf(ViewLayer::Main)->GetView<ShopView>();
+                return GlobalUI()->ShowNotEnoughCoinsPopup(store && store->IsOpen() ? Ref<VelkorBaseView>(store)
+                                                                                    : Ref<VelkorBaseView>(this));
+            }
+            return GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Keys In Store",
+                                                          TypeId::Of<SpinWheelView>(), ShopTab::Keys);
         }
     }
     if (m_SpinRequest->ListenerCount() == 0) return GlobalUI()->ShowToastMessageView("Common Error Message");
@@ -243,7 +258,13 @@ void SpinWheelView::ResetElementAndShowReward() {
     if (shopView) shopView->IntractableBackButton(true);
     SetWheelSpinCountAndPrice();
 
-    CallAfter(1, {this, [this] { ResetToSecondElement(); }}, TimeKind::Real);
+    // The wheel stays on the prize: it steps to the same prize's entry in the first copy, which looks alike.
+    CallAfter(1,
+              {this,
+               [this] {
+                   if (!m_IsSpinning) SetPosition(m_Positions.Resting(m_TargetNormalizedPosition));
+               }},
+              TimeKind::Real);
     CallAfter(1,
               {this,
                [this] {

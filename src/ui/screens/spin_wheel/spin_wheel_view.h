@@ -45,6 +45,9 @@ struct WheelPositions {
     float Element(int k) const { return 1 - static_cast<float>(k) * Step(); }
     /// The won prize's entry in the last copy; a prize that is not on the wheel counts as index -1.
     float Target(int prizeIndex) const;
+    /// The entry between 1 and n that shows what `position` shows, where the wheel rests after a spin; element 1
+    /// while no prize is known.
+    float Resting(float position) const;
 };
 
 class SpinWheelView final : public VelkorBaseView {

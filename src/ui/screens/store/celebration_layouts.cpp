@@ -10,7 +10,9 @@ namespace {
 
 using namespace Kit;
 
-constexpr float CardRowHeight = 340 + Space::Edge * 2;
+/// Room above and below the cards for their glow.
+constexpr float CardRowMargin = 36;
+constexpr float CardRowHeight = 340 + CardRowMargin * 2;
 constexpr float BoxSide = 220;
 constexpr float GiftRowWidth = 520;
 constexpr float SmallBadge = 96, MediumBadge = 144;
@@ -24,9 +26,11 @@ Ref<CanvasGroup> Group(Box box) {
     return box.Object().GetOrAddComponent<CanvasGroup>();
 }
 
-Ref<UITweenPreset> AddTapToContinue(Screen screen, Action<> onTap) {
-    const auto tap = screen.Footer().Justify(Align::Centre);
-    return AddSlidingPanel(tap.TextButton("Reward Tap To Continue", std::move(onTap)).Named("Continue").Object());
+/// Under what the popup shows, rather than at the foot, where the screen beneath keeps its own buttons. Its place is
+/// kept while it is hidden, so that nothing moves when it comes.
+Piece<Button> AddTapUnder(Box middle, Action<> onTap) {
+    const Box slot = middle.Row().Named("TapSlot").Justify(Align::Centre).MinHeight(TouchTarget);
+    return slot.TextButton("Reward Tap To Continue", std::move(onTap)).Named("Continue").Shadowed();
 }
 
 void BuildGiftRow(Box cell) {
@@ -67,11 +71,15 @@ void BuildGiftFeedbackView(GiftFeedbackView& view, Screen screen) {
 
 void BuildLevelUpView(LevelUpView& view, Screen screen) {
     screen.Scrim();
-    AddTopBar(view, screen.Row().Justify(Align::End), {CurrencyType::Coin, CurrencyType::Key});
-    const Box middle = screen.Centre().Spacing(Space::Roomy);
-    middle.Title("Level Up").Centred().Shadowed();
+    // The whole bar, so that each counter lies over the one for its currency beneath the scrim.
+    AddTopBar(view, screen.Row().Justify(Align::End));
+    // From the top and close together, with the tap under the cards: the home screen keeps its own buttons along the
+    // foot, and a row of cards leaves no room under it for the tap when the popup stands in the middle.
+    const Box middle = screen.Centre().Spacing(Space::Normal).Justify(Align::Start);
     // Old to new reads the way the language does, as on the rank ladder and the session results.
-    const Box levels = middle.Row(Space::Wide).Centred();
+    const Box heading = middle.Row(Space::Wide).Centred();
+    heading.Title("Level Up").Shadowed();
+    const Box levels = heading.Row(Space::Wide).Centred();
     view.oldLevelText = levels.Display().Tinted(Palette::Muted).Named("OldLevel");
     levels.Icon("arrow_forward", Size::Large).Tinted(Palette::Accent);
     view.newLevelText = levels.Display().Tinted(Palette::Accent).Named("NewLevel");
@@ -84,9 +92,9 @@ void BuildLevelUpView(LevelUpView& view, Screen screen) {
     view.itemScrollRect = row;
     view.levelRewardParent = &row.Content();
     const Box content(row.Content());
-    content.Pad(Space::Edge, Space::Edge);
+    content.Pad(Space::Edge, CardRowMargin);
     view.levelRewardItem = &content.Template("Reward", BuildRewardCard).Object();
-    view.tapButton = AddTapToContinue(screen, {&view, &LevelUpView::OnBack});
+    view.tapButton = AddSlidingPanel(AddTapUnder(middle, {&view, &LevelUpView::OnBack}).Object());
 }
 
 void BuildRankUpView(RankUpView& view, Screen screen) {
@@ -112,9 +120,7 @@ void BuildRankUpView(RankUpView& view, Screen screen) {
     view.oldRankText = ranks.Heading().Tinted(Palette::Muted).Named("OldRank");
     ranks.Icon("arrow_forward").Tinted(Palette::Accent);
     view.newRankText = ranks.Heading().Tinted(Palette::Accent).Named("NewRank");
-    const auto tap = screen.Footer().Justify(Align::Centre);
-    view.tapToContinueBtn =
-        tap.TextButton("Reward Tap To Continue", {&view, &RankUpView::OnTapButton}).Named("Continue");
+    view.tapToContinueBtn = AddTapUnder(middle, {&view, &RankUpView::OnTapButton});
 }
 
 }  // namespace NORV::Velkor

@@ -65,9 +65,7 @@ void BuildRewardView(RewardView& view, Screen screen) {
     const Box counters = middle.Row(Space::Normal).Centred();
     for (const CurrencyType currency :
          {CurrencyType::Coin, CurrencyType::Key, CurrencyType::EngineToken, CurrencyType::DecalToken}) {
-        const Ref<CurrencyBinder> binder = AddCurrencyCounter(counters, currency);
-        binder->initializeDeltaAmount = true;
-        view.currencyBinders[currency] = binder;
+        view.currencyBinders[currency] = AddCurrencyCounter(counters, currency);
     }
 
     view.title = middle.Title().Centred().Shadowed().Named("RewardTitle");

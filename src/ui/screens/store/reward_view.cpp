@@ -159,6 +159,16 @@ void RewardView::CreateAndUpdateItems(const RewardViewData& data) {
         m_RewardItems.pop_back();
     }
     for (size_t i = 0; i < rewards.size(); ++i) m_RewardItems[i]->Initialize(rewards[i], 0);
+
+    // Each counter starts from the balance before these rewards and counts them in as their cards land; a currency
+    // that they do not hold shows its balance as it stands, whatever changed it last.
+    std::map<CurrencyType, int> arriving;
+    for (const Inventory& reward : rewards) {
+        if (const std::optional<Currency> currency = reward.AsCurrency()) {
+            arriving[currency->currencyType] += currency->count;
+        }
+    }
+    for (const auto& [type, binder] : currencyBinders) binder->AwaitAmount(arriving[type]);
 }
 
 void RewardView::OnViewShowOver() {

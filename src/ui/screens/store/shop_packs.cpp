@@ -11,6 +11,7 @@
 #include "platform/phone/store_account.h"
 #include "platform/scene/catalogue.h"
 #include "ui/data/ui_events.h"
+#include "ui/framework/widgets/time_left.h"
 #include "ui/screens/store/shop_view.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -118,8 +119,7 @@ Routine ShopKeyView::UpdateTimer(DateTime end) {
             co_return;
         }
         // Whole hours in all, so that a window longer than a day does not read as a few hours.
-        timerText->SetText(fmt::format("{:02}H : {:02}M : {:02}S", static_cast<int>(left.TotalHours()), left.Minutes(),
-                                       left.Seconds()));
+        timerText->SetText(FormatTimeLeft(left, TimeFields::HoursMinutesSeconds));
         co_await Seconds(1);
     }
 }
@@ -234,8 +234,8 @@ void ShopPackItem::OnPurchaseKeys() {
     const std::optional<int> price = KeyPriceOf(m_CatalogItem);
     if (!price || *price < 0) return;
     if (!Asset<CurrencyScriptableData>()->HasEnoughCurrency(CurrencyType::Key, *price)) {
-        // The popup's button leads to the key tab of this same store.
-        return GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Currency Message", TypeId::Of<ShopView>(),
+        // The popup's button leads to the key tab of this same store, which its text names.
+        return GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Keys In Store", TypeId::Of<ShopView>(),
                                                       ShopTab::Keys);
     }
     const Asset<StringScriptableEvent> request{Events::ProductPurchaseRequest};

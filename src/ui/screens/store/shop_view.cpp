@@ -12,13 +12,15 @@
 #include "services/data/analytics_log_event.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/framework/widgets/tab_group_handler.h"
+#include "ui/framework/widgets/time_left.h"
 #include "ui/screens/home/home_views.h"
+#include "ui/screens/offers/offer_views.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
 
 std::string FormatAdWait(TimeSpan wait) {
-    return fmt::format("{}H:{}M:{}S ", wait.Hours(), wait.Minutes(), wait.Seconds());
+    return FormatTimeLeft(wait, TimeFields::HoursMinutesSeconds) + " ";
 }
 
 void ShopView::OnViewCreate() {
@@ -30,9 +32,29 @@ void ShopView::OnDestroy() {
     if (tabGroupHandler) tabGroupHandler->onTabSelect.RemoveAll(this);
 }
 
+bool ShopView::HasTab(int tabIndex) {
+    const auto& stores = Asset<StoreData>()->Value().store;
+    switch (tabIndex) {
+        case ShopTab::Keys:
+        case ShopTab::SpinWheel:
+        case ShopTab::Offers:
+        case ShopTab::Cars:
+            return true;
+        case ShopTab::EngineTokens: {
+            const auto* tokens = stores.Find(StoreType::EngineToken);
+            return tokens && !tokens->empty();
+        }
+        case ShopTab::Nitro:
+            return Asset<NitroData>()->Value().enableNitroSystem && stores.contains(StoreType::Nitro);
+        case ShopTab::SeasonPass:
+            return Asset<SeasonPassData>()->Value().seasonGameConfig.isSeasonStarted;
+        default:
+            return false;
+    }
+}
+
 void ShopView::OnEnable() {
-    const auto& stores = m_StoreData->Value().store;
-    nitroBoostButton->SetActive(m_NitroData->Value().enableNitroSystem && stores.contains(StoreType::Nitro));
+    nitroBoostButton->SetActive(HasTab(ShopTab::Nitro));
 }
 
 void ShopView::OnDisable() {
@@ -43,9 +65,8 @@ void ShopView::OnDisable() {
 }
 
 void ShopView::ShowStoreButtons() {
-    seasonPassButton->SetActive(Asset<SeasonPassData>()->Value().seasonGameConfig.isSeasonStarted);
-    const auto* tokens = m_StoreData->Value().store.Find(StoreType::EngineToken);
-    decalTokenButton->SetActive(tokens && !tokens->empty());
+    seasonPassButton->SetActive(HasTab(ShopTab::SeasonPass));
+    decalTokenButton->SetActive(HasTab(ShopTab::EngineTokens));
 }
 
 void ShopView::OnViewShown() {
@@ -110,7 +131,8 @@ void ShopView::OnFreeCoinsAnswer(const RewardAdResponse& response) {
     const std::string text = response.errorMessage == "Wait Message"
                                  ? LocalizedDynamic("Wait Message", FormatAdWait(response.dateTime))
                                  : Localized(response.errorMessage);
-    GlobalUI()->ShowToastMessageView(text, MessageType::Error);
+    GlobalUI()->ShowToastMessageView(
+        text, response.errorMessage == "Ad Closed Early" ? MessageType::Information : MessageType::Error);
 }
 
 void ShopBoostsView::UpdateBoostInView() {

@@ -16,8 +16,6 @@ class Text;
 namespace NORV::Velkor {
 
 class GameInventoryData;
-class NitroData;
-class StoreData;
 class TabGroupHandler;
 
 namespace ShopTab {
@@ -39,6 +37,10 @@ public:
     /// By tab index: the marker that pulses when its tab is chosen.
     std::vector<Ref<SceneObject>> selectedTabTransforms;
 
+    /// Whether the store offers this tab now: the season's pass only while a season runs, nitro only while the game's
+    /// settings allow it and the store sells it, engine tokens only while they are on sale.
+    static bool HasTab(int tabIndex);
+
     void OnBack();
     /// The spin wheel turns it off while it turns.
     void IntractableBackButton(bool isIntractable);
@@ -58,8 +60,6 @@ private:
     void LogStoreVisit(const ShopViewData& data) const;
     void OnFreeCoinsAnswer(const RewardAdResponse& response);
 
-    Asset<StoreData> m_StoreData;
-    Asset<NitroData> m_NitroData;
     Asset<AdsRewardsData> m_AdRewardsData;
     OrderedMap<int, std::string> m_StoreTypesIndexMap;
 };

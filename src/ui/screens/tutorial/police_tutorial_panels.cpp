@@ -31,7 +31,6 @@ bool TutorialView::FillPolicePanel(TutorialStep& step, bool& hideSkipButton) {
     } else if (type == TypeId::Of<ArrestDrifterStep>()) {
         auto& arrest = static_cast<ArrestDrifterStep&>(step);
         if (!arrest.dialogues.empty()) SetPortrait(arrest.dialogues.front().character);
-        hideSkipButton = true;
         // Once read, the dialogue goes and leaves the licence to the player.
         if (arrest.shouldHideDialogueView) {
             m_IsPanelHidden = true;

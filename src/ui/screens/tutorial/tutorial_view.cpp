@@ -109,7 +109,7 @@ void TutorialView::OnDataShown(const TutorialViewData& data) {
     blocker->SetActive(panel && panel->blocksTouches && (!m_IsPointing || TutorialInteractiveItem::ShownCount() > 0));
 
     const std::string name = step.GetType().Name();
-    Log::Error("Showing tutorial view for step: {}, shouldHideSkipButton: {}", name, hideSkipButton);
+    Log::Info("Showing tutorial view for step: {}, shouldHideSkipButton: {}", name, hideSkipButton);
     if (As<EnterYourNameStep>(step)) {
         Log::Error("Hiding skip button for EnterYourNameStep");
         SetSkipButton(false);
@@ -118,7 +118,7 @@ void TutorialView::OnDataShown(const TutorialViewData& data) {
         SetSkipButton(true);
     }
     SetSkipButton(skipButton->Object().IsActive() && !hideSkipButton);
-    Log::Error("Final skip button state for step: {} isActive: {}", name, skipButton->Object().IsActive());
+    Log::Info("Final skip button state for step: {} isActive: {}", name, skipButton->Object().IsActive());
 }
 
 void TutorialView::OnFrame() {
@@ -151,7 +151,8 @@ void TutorialView::FillPanel(TutorialStep& step, const TutorialViewData& data, b
         driftPointSlider->SetRange(0, drift->MaxDriftPoints());
         showDriftPopup->SetActive(data.isShowDriftPointPopup);
         driftPopupText->SetText(Localized(drift->DriftMessageFirst()));
-        hideSkipButton = !data.isShowDriftPointPopup;
+        // The pause menu is locked through the lesson, so Skip is the one way on for whoever cannot drift yet.
+        hideSkipButton = false;
         if (!m_DriftMonitor.IsRunning()) m_DriftMonitor = StartTask(this, MonitorDriftPoints(&step));
     } else if (const auto* back = As<PressBackButtonStep>(step)) {
         set(Localized(back->StepTitle()), Localized(back->StepMessage()));
@@ -327,10 +328,11 @@ void TutorialView::OnSkipBtnClick() {
 
 void TutorialView::OnSkipTutorial() {
     m_IsConfirmingSkip = false;
-    Asset(Events::SkipTutorial)->Raise();
     Time::SetScale(1);
     StopDialogue();
+    // The skip may start the next tutorial at once, whose first step shows this view again: it must stay shown.
     HideOverlay();
+    Asset(Events::SkipTutorial)->Raise();
 }
 
 void TutorialView::StopDialogue() {

@@ -29,12 +29,7 @@ protected:
                 wait text "Tutorial Career Title"
                 tap TutorialContinue
                 wait shown TutorialBlocker
-                tap Career
-                wait view CareerSelectionView
-                tap Drifter
-                wait view CareerDisplayView
-                tap Select
-                wait view HomeView
+                include steps/choose_drifter.scenario
                 wait probe tutorial.step == CareerPressPlayGameStep
                 wait 0.5
                 expect ui.touchable == ["Start"])");

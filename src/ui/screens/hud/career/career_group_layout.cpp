@@ -105,10 +105,11 @@ void AddDrifterParts(Group& group, Kit::Box layer) {
     bribe.Object().SetActive(false);
 }
 
-Ref<ThreeDButtonAnimator> AddPinnedButton(Kit::Box layer, std::string name, Kit::Piece<Button> button) {
+Ref<ThreeDButtonAnimator> AddPinnedButton(Group& group, std::string name, Kit::Piece<Button> button) {
     const Kit::Box holder = InLanguage(Kit::Box(*button.Object().Parent()));
     holder.Rectangle().Pin({0.5f, 0.5f});
     const Ref<ThreeDButtonAnimator> pinned = holder.Add<ThreeDButtonAnimator>();
+    pinned->waitsWhile = {&group, &Group::IsBustedPanelUp};
     pinned->canvasGroup = holder;
     pinned->rectTransform = holder;
     pinned->selectedPlayButton = button;
@@ -125,11 +126,11 @@ void AddJailButtons(Group& group, Kit::Box layer) {
     const Kit::Box price = play.Row(Kit::Space::Tight);
     group.currencyIconImage = price.Picture(Kit::Size::Tiny).Sized(36, 36);
     group.playMiniGameText = price.Strong().Named("MiniGamePrice");
-    group.playMiniGameAnimator = AddPinnedButton(area, "MiniGameButton", play);
+    group.playMiniGameAnimator = AddPinnedButton(group, "MiniGameButton", play);
 
     const auto door =
         area.Column(0).Button("Open Cell Door", {&group, &Group::OpenCellDoor}, "ondemand_video").Named("OpenCellDoor");
-    group.prisonCellWatchAdAnimator = AddPinnedButton(area, "CellDoorButton", door);
+    group.prisonCellWatchAdAnimator = AddPinnedButton(group, "CellDoorButton", door);
 }
 
 }  // namespace

@@ -10,9 +10,12 @@
 #include "platform/localization/localization.h"
 #include "platform/physics/collider.h"
 #include "services/data/ad_events.h"
+#include "ui/framework/views/base_view.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/framework/widgets/time_left.h"
 #include "ui/screens/hud/career/game_play_career_group.h"
 #include "ui/screens/hud/career/three_d_button_animator.h"
+#include "ui/screens/hud/chase/chase_views.h"
 #include "ui/screens/hud/common_game_play_group.h"
 #include "ui/screens/hud/game_play_character_group.h"
 #include "ui/screens/hud/game_play_view.h"
@@ -32,8 +35,7 @@ CurrencyType PaidIn(const std::string& currencyId) {
 }  // namespace
 
 std::string JailClock(TimeSpan left) {
-    return fmt::format("{0:02} <size=70%>H</size> : {1:02} <size=70%>M</size> : {2:02} <size=70%>S</size>",
-                       left.Hours(), left.Minutes(), left.Seconds());
+    return FormatTimeLeft(left - TimeSpan::FromDays(left.Days()), TimeFields::HoursMinutesSeconds, true);
 }
 
 void GamePlayCareerGroup::AddDrifterHooks() {
@@ -235,6 +237,14 @@ void GamePlayCareerGroup::ShowMiniGamePrice(const InventoryItem& price) {
     const std::optional<CurrencyType> currency = CurrencyTypeOf(price.Id);
     if (const auto icon = currency ? currencyIcons.find(*currency) : currencyIcons.end(); icon != currencyIcons.end())
         currencyIconImage->SetSprite(icon->second);
+}
+
+bool GamePlayCareerGroup::IsBustedPanelUp() const {
+    const Ref<UIManager> play = ViewManagerOf(ViewLayer::Gameplay);
+    if (!play) return false;
+    // Until its going is over too, so that the button never stands behind the fading cards.
+    const Ref<BaseView> busted = play->GetView(TypeId::Of<DrifterBustedView>());
+    return busted ? busted->Object().IsActive() : play->IsShowing<DrifterBustedView>();
 }
 
 void GamePlayCareerGroup::OnJailTimerClick() {

@@ -19,6 +19,7 @@
 #include "ui/data/career_hud_events.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/framework/widgets/time_left.h"
 #include "ui/screens/hud/career/ask_for_id_camera_ui_item.h"
 #include "ui/screens/hud/game_play_view.h"
 #include "ui/shell/global_ui_manager.h"
@@ -354,7 +355,7 @@ Routine GamePlayCareerGroup::TimerPanel(float durationSeconds, std::string messa
         const float frame = Time::Delta();
         elapsed += frame;
         const float left = std::max(durationSeconds - elapsed, 0.0f);
-        timerText->SetText(fmt::format("{0}S", int(left)));
+        timerText->SetText(LocalizedDynamic("Seconds", int(left)));
         fill = DrainTowards(fill, left, durationSeconds, frame);
         timerSlider->SetFillAmount(fill);
         co_await NextFrame();

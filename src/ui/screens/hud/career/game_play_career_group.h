@@ -122,6 +122,8 @@ public:
 
     bool IsInteractionTimerRunning() const { return m_InteractionTimer && m_InteractionTimer->IsRunning(); }
     bool IsTimerPanelCounting() const { return m_TimerRoutine.IsRunning(); }
+    /// The busted panel is up: the jail's pinned buttons wait until it is gone, rather than show between its cards.
+    bool IsBustedPanelUp() const;
 
 private:
     void OnCreate() override;

@@ -15,6 +15,11 @@ constexpr float VisibleAlpha = 0.01f;
 void ThreeDButtonAnimator::OnLateFrame() {
     const Ref<Camera> camera = Camera::Main();
     if (!m_TargetWorldTransform || !camera || !canvasGroup || !rectTransform) return;
+    if (waitsWhile && waitsWhile()) {
+        canvasGroup->SetAlpha(0);
+        if (selectedPlayButton) selectedPlayButton->SetActive(false);
+        return;
+    }
     const Vector3 screen = camera->WorldToScreenPoint(m_TargetWorldTransform->Position());
     if (screen.z < 0) return canvasGroup->SetAlpha(0);
     rectTransform->SetWorldPosition(Vector3(screen.x, screen.y, 0));

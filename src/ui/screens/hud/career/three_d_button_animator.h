@@ -4,6 +4,7 @@
 /// and `maxDistance` metres from the camera, and its button goes while it cannot be seen. Placed after every other
 /// component's work of the frame.
 
+#include "platform/base/delegate.h"
 #include "platform/scene/component.h"
 
 namespace NORV {
@@ -21,6 +22,9 @@ public:
     /// Metres.
     float fullAlphaDistance = 4;
     float maxDistance = 10;
+    /// While this holds, as while a popup stands over the HUD, the button keeps out of sight and out of reach, so
+    /// that it never shows through the popup in part.
+    Func<bool> waitsWhile;
 
     void SetTransform(Ref<SceneObject> target) { m_TargetWorldTransform = std::move(target); }
     Ref<SceneObject> Target() const { return m_TargetWorldTransform; }

@@ -176,6 +176,26 @@ void BuildResultLoseView(ResultLoseView& view, Screen screen) {
     view.allSlowMoSequences = {
         AddSlowPass(banner.title, PassEntrance, AddFadeOut(banner.emblem)),
         AddSlowPass(Box(view.challengeNameText->Object()), -PassEntrance, AddFadeOut(Box(winner.Object())))};
+
+    // Where the banner was once its passes have gone, as the winner's details stand.
+    const auto resting = screen.At(Anchor::Centre)
+                             .Panel()
+                             .Width(Measure::Dialog)
+                             .Centred()
+                             .Spacing(Space::Roomy)
+                             .Named("LostResult")
+                             .Hidden();
+    view.resting = resting;
+    const Ref<UITweenPreset> fade = resting.Add<UITweenPreset>();
+    fade->inTween.uiTweeners = {UITweenerPreset::Fade(1, 0.3f)};
+    fade->outTween.uiTweeners = {UITweenerPreset::Fade(0, 0.2f)};
+    fade->SetStateOut();
+    resting.Title("Challenge Lost").Centred().Tinted(Palette::Bad);
+    view.restingChallengeNameText = resting.Heading().Centred().Named("LostChallengeName");
+    const auto named = resting.Row(Space::Normal).Centred();
+    named.Label("Challenge Winner");
+    view.restingOpponentNameText = named.PlayerName().Named("LostWinnerName");
+    resting.PrimaryButton("Tap To Continue", {&view, &ResultLoseView::OnTapToContinue}).Named("LostTapToContinue");
 }
 
 void BuildResultDetailsView(ResultDetailsView& view, Screen screen) {

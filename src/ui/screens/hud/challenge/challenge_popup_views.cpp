@@ -18,6 +18,7 @@
 #include "platform/scene/catalogue.h"
 #include "ui/data/interface_sounds.h"
 #include "ui/framework/views/ui_manager.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/hud/players/players_views.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
@@ -111,10 +112,10 @@ void IncomingChallengeView::OnDataShown(const IncomingChallengeViewData& data) {
     if (ignoreRequestInnerObject) ignoreRequestInnerObject->SetActive(false);
 
     const OnlineUserModel& challenger = m_IncomingChallengeArgs.onlineUserModel;
-    playerNameText->SetText(challenger.playerName);
+    playerNameText->SetText(ShownPlayerName(challenger.playerName));
     challengeText->SetText(
         LocalizedDynamic("Challenge Invite Message", ChallengeModeTitle(m_IncomingChallengeArgs.challengeModeType)));
-    ignoreText->SetText(LocalizedDynamic("Ignore Player Invitation", challenger.playerName));
+    ignoreText->SetText(LocalizedDynamic("Ignore Player Invitation", ShownPlayerName(challenger.playerName)));
     baseProfileModel->SetProfile(challenger.userId, &challenger.extraPayload.playerTagData,
                                  challenger.extraPayload.avatarUrl);
 }
@@ -160,7 +161,8 @@ void IncomingChallengeView::DeclineChallenge() {
 
 void IncomingChallengeView::IgnoreRequest() {
     const OnlineUserModel& challenger = m_IncomingChallengeArgs.onlineUserModel;
-    GlobalUI()->ShowToastMessageView(LocalizedDynamic("Ignore Player Invitation", challenger.playerName));
+    GlobalUI()->ShowToastMessageView(
+        LocalizedDynamic("Ignore Player Invitation", ShownPlayerName(challenger.playerName)));
     if (ignoreRequestInnerObject) ignoreRequestInnerObject->SetActive(true);
     Asset<IgnoreChallengeRequestEvent>()->Raise(challenger.userId);
     HideSelf();
@@ -181,7 +183,7 @@ void MatchMakingView::OnDataShown(const MatchMakingViewData& data) {
     }
     const auto fill = [](const OnlineUserModel& player, const std::string& car, Text& name, Text& carName,
                          LevelProfileModel& picture) {
-        name.SetText(player.playerName);
+        name.SetText(ShownPlayerName(player.playerName));
         carName.SetText(car);
         picture.SetProfile(player.userId, &player.extraPayload.playerTagData, player.extraPayload.avatarUrl);
     };

@@ -14,6 +14,7 @@
 #include "platform/scene/catalogue.h"
 #include "ui/data/interface_sounds.h"
 #include "ui/framework/views/ui_manager.h"
+#include "ui/framework/widgets/shown_player_name.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -135,16 +136,35 @@ void ResultWinnerView::OnViewHiding() {
 
 void ResultLoseView::OnDataShown(const ResultLoseViewData& data) {
     PlaySound(InterfaceSounds::Lose, *this);
-    PlaySlowMo(allSlowMoSequences, {this, [this] { Hide(false, false); }});
+    if (resting) resting->SetActive(false);
+    PlaySlowMo(allSlowMoSequences, {this, &ResultLoseView::ShowResting});
     if (!data.challengeMode) return;
     const ChallengeMode& challenge = *data.challengeMode;
-    if (challenge.challengeParticipantsData)
-        opponentNameText->SetText(challenge.challengeParticipantsData->opponentUserModel.playerName);
+    if (challenge.challengeParticipantsData) {
+        const std::string winner = ShownPlayerName(challenge.challengeParticipantsData->opponentUserModel.playerName);
+        opponentNameText->SetText(winner);
+        if (restingOpponentNameText) restingOpponentNameText->SetText(winner);
+    }
     challengeNameText->SetText(ChallengeModeTitle(challenge.GetChallengeModeType()));
+    if (restingChallengeNameText) restingChallengeNameText->SetText(challengeNameText->GetText());
     ClearParticipants(data.challengeMode);
 }
 
+void ResultLoseView::ShowResting() {
+    // Every pass reports its end; the first one brings the result.
+    if (!IsOpen() || m_AutoHide.IsActive()) return;
+    if (!resting) return Hide(false, false);
+    resting->SetActive(true);
+    if (const Ref<UITweenPreset> fade = resting->GetComponent<UITweenPreset>()) fade->PlayTweenIn();
+    m_AutoHide = Tweens::DelayedCall(delayBeforeHide, {this, [this] { Hide(false, false); }}, true);
+}
+
+void ResultLoseView::OnTapToContinue() {
+    Hide(false, false);
+}
+
 void ResultLoseView::OnViewHiding() {
+    m_AutoHide.Kill();
     StopSlowMo(allSlowMoSequences, *this);
 }
 

@@ -65,16 +65,32 @@ private:
     Ref<ChallengeMode> m_ChallengeMode;
 };
 
+/// The loser's banner, and then the result at rest for as long as the winner's details stay up: the loser is not left
+/// with nothing while the winner still reads his.
 class ResultLoseView final : public VelkorDataView<ResultLoseViewData> {
 public:
     Ref<Text> opponentNameText, challengeNameText;
-    /// The banner's slow passes: the first to end closes the screen.
+    /// The banner's slow passes: the first to end brings the result at rest.
     std::vector<Ref<UITweenSlowMoSequence>> allSlowMoSequences;
+    /// The result at rest, hidden until the passes end, with the winner's name, the challenge and tap to continue.
+    Ref<SceneObject> resting;
+    Ref<Text> restingOpponentNameText, restingChallengeNameText;
+    /// Real seconds that the result rests before the screen closes by itself, as the winner's details do.
+    float delayBeforeHide = 6;
+
+    void OnTapToContinue();
 
 protected:
     void OnDataShown(const ResultLoseViewData& data) override;
+    /// Once hidden by a tap, the delay must not hide it again nor ask for the room twice.
+    bool CanHide() const override { return IsOpen(); }
     void OnViewHiding() override;
     void OnViewHideOver() override;
+
+private:
+    void ShowResting();
+
+    Tween m_AutoHide;
 };
 
 class ResultDetailsView final : public VelkorDataView<ResultDetailsViewData> {

@@ -5,6 +5,7 @@
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "platform/scene/catalogue.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/hud/challenge/challenge_result_views.h"
 
 namespace NORV::Velkor {
@@ -19,7 +20,7 @@ void ChallengeStatItem::InitItem(const CurrentChallengeStats& stats, int rank) {
     Object().SetActive(true);
     if (m_PLayerName.empty()) m_PLayerName = Asset<BackendPlayerScriptableData>()->Value().DisplayName();
     rankText->SetText(std::to_string(rank));
-    playerNameText->SetText(stats.playerName);
+    playerNameText->SetText(ShownPlayerName(stats.playerName));
     playerNameText->SetColor(stats.playerName == m_PLayerName ? OwnStandingColor : Colors::White);
     progressChallengeItem->SetActive(stats.showProgress);
     driftChallengeItem->SetActive(!stats.showProgress);

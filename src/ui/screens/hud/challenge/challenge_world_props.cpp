@@ -6,6 +6,7 @@
 #include "platform/localization/localization.h"
 #include "social/data/profile_avatar_data.h"
 #include "social/data/profile_events.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/hud/challenge/challenge_result_views.h"
 #include "world/props/world_label.h"
 
@@ -78,7 +79,8 @@ void ChallengeGateProp::Initialize(ChallengeMode& challenge) {
     }
 
     const auto fill = [this](size_t index, const OnlineUserModel& player, const std::string& car) {
-        if (index < playerNames.size() && playerNames[index]) playerNames[index]->SetText(player.playerName);
+        if (index < playerNames.size() && playerNames[index])
+            playerNames[index]->SetText(ShownPlayerName(player.playerName));
         if (index < playerCars.size() && playerCars[index]) playerCars[index]->SetText(car);
         if (index < playerAvatars.size() && playerAvatars[index]) {
             playerAvatars[index]->SetProfile(player.userId, &player.extraPayload.playerTagData,

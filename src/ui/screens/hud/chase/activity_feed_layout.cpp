@@ -13,7 +13,8 @@ using Kit::Anchor;
 namespace Palette = Kit::Palette;
 
 constexpr float FeedTop = 560;
-constexpr float CardWidth = 420;
+/// Wide enough for two names such as "Guest driver" whole beside the three icons, at every screen size.
+constexpr float CardWidth = 640;
 constexpr float IconLength = 32;
 
 const std::map<CareerType, Color> CareerColors{{CareerType::Police, Palette::Police},

@@ -16,6 +16,7 @@
 #include "platform/localization/localization.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/framework/widgets/shown_player_name.h"
+#include "ui/framework/widgets/time_left.h"
 #include "ui/screens/hud/career/game_play_career_group.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
@@ -55,7 +56,7 @@ Routine LicenseCountdown(LicenseCard card, float durationSeconds) {
         const float frame = Time::Delta();
         elapsed += frame;
         const float left = std::max(durationSeconds - elapsed, 0.0f);
-        card.timerText->SetText(fmt::format("{0}S", int(left)));
+        card.timerText->SetText(LocalizedDynamic("Seconds", int(left)));
         fill = DrainTowards(fill, left, durationSeconds, frame);
         card.timerSlider->SetFillAmount(fill);
         co_await NextFrame();
@@ -96,7 +97,7 @@ void PoliceLicenseView::FillLicense(const LicenseIdData& license) {
 
     card.displayNameText->SetPlainText(ShownPlayerName(license.playerName));
     displayplayerId->SetPlainText(license.drifterBackendId);
-    card.accountCreated->SetText(license.accountCreated);
+    card.accountCreated->SetText(FormatSentDate(license.accountCreated));
     card.playerProfileModel->SetProfile(license.drifterBackendId, &license.playerTag, license.profileAvatarUrl);
     ShowBadge(*card.careerBadgeUiItem, &license.playerTag);
 
@@ -193,7 +194,7 @@ void DrifterLicenseView::FillLicense() {
     const BackendPlayer& backend = Asset<BackendPlayerScriptableData>()->Value();
     const PlayerConfig& player = Asset<PlayerConfigScriptableData>()->Value();
     card.displayNameText->SetPlainText(ShownPlayerName(backend.DisplayName()));
-    card.accountCreated->SetText(backend.loginResult.Account.Created.ToString("dd MMMM yyyy"));
+    card.accountCreated->SetText(FormatDate(backend.loginResult.Account.Created));
     card.playerProfileModel->SetProfile(player.playerBackendId, &player.playerTagData, player.profileAvatarUrl);
     ShowBadge(*card.careerBadgeUiItem, nullptr);
 

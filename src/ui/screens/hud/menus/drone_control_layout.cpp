@@ -42,7 +42,10 @@ void BuildDroneControlView(DroneControlView& view, Kit::Screen screen) {
     view.cameraInputHandler = area.Add<DroneCameraInputHandler>();
     AddFinder(layer);
 
-    const auto back = Hud::RoundButton(layer, "Back", "arrow_back", {&view, &DroneControlView::OnBackToGamePlay});
+    // The stick and the climb keep the hands that the driving controls give them, but the way back stands, and
+    // points, where every other screen of the language has it.
+    const Kit::Box wayBack = Hud::Layer(screen, "DroneWayBack");
+    const auto back = Hud::RoundButton(wayBack, "Back", "arrow_back", {&view, &DroneControlView::OnBackToGamePlay});
     back.Pinned(Anchor::TopStart, Vector2(Hud::Edge)).Add<ButtonShortcut>(Key::Escape, PadButton::East);
     view.joystickController = Hud::Stick(layer, "DroneStick");
 

@@ -18,6 +18,7 @@
 #include "services/data/ad_events.h"
 #include "ui/data/ui_events.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/framework/widgets/time_left.h"
 #include "ui/screens/offers/offer_views.h"
 
 namespace NORV::Velkor {
@@ -59,11 +60,17 @@ void GamePlayResultView::OnViewShowOver() {
 void GamePlayResultView::ShowLevel() {
     const PlayerConfig& player = Asset<PlayerConfigScriptableData>()->Value();
     const GameLevels& levels = Asset<GameLevelsScriptableData>()->Value();
+    // The experience of this play is paid on the way back to the garage; the box shows where it takes the player,
+    // beside the figure that announces it.
+    const auto* mission = Asset<MissionScriptableData>()->GetMission<XpRewardMission>();
+    const int total = player.currentXp + (mission ? std::max(mission->TotalGainedXp(), 0) : 0);
+    int level = player.currentLevel;
+    for (const GameLevelData* next; (next = levels.Find(level + 1)) && total >= next->xp;) ++level;
     // The top level is measured against its own requirement.
-    const int required = levels.ValueOr(player.currentLevel + 1, levels.ValueOr(player.currentLevel, {})).xp;
-    currentLevel->SetText(std::to_string(player.currentLevel));
-    xpSlider->SetFillAmount(InverseLerp(0, required, player.currentXp));
-    xp->SetText(Localized("Hud Xp Progress", player.currentXp, required));
+    const int required = levels.ValueOr(level + 1, levels.ValueOr(level, {})).xp;
+    currentLevel->SetText(std::to_string(level));
+    xpSlider->SetFillAmount(InverseLerp(0, required, total));
+    xp->SetText(Localized("Hud Xp Progress", total, required));
 }
 
 void GamePlayResultView::ShowPlayFigures() {
@@ -117,8 +124,7 @@ void GamePlayResultView::ManageFalcon() {
 Routine GamePlayResultView::UpdateTimer(DateTime end) {
     while (true) {
         const TimeSpan left = std::max(end - Asset<DateTimeVariable>()->Value(), TimeSpan());
-        timerText->SetText(FormatText("{0:00}D : {1:00}H : {2:00}M : {3:00}S", left.Days(), left.Hours(),
-                                      left.Minutes(), left.Seconds()));
+        timerText->SetText(FormatTimeLeft(left, TimeFields::DaysHoursMinutesSeconds));
         co_await Seconds(1);
     }
 }

@@ -6,6 +6,8 @@
 #include "gameplay/speed_cameras/data/speed_camera_events.h"
 #include "gameplay/speed_cameras/speed_game_play_camera_item.h"
 #include "online/data/wanted_system_events.h"
+#include "online/room_service/relay_network_service.h"
+#include "online/room_service/room_service_client.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
@@ -89,8 +91,11 @@ void MultiplayerGamePlayView::OnFrame() {
 }
 
 void MultiplayerGamePlayView::ShowPing() {
+    // A room of the room service has no game server's client: its own connection is the one that plays.
     const auto client = NetworkClientController::Instance();
-    const int ping = client ? client->RTT() : 0;
+    const RoomServiceClient& rooms = Asset<RelayNetworkService>()->Client();
+    const bool isOnGameServer = client && client->GetClientState() == ClientState::ConnectedToGameServer;
+    const int ping = isOnGameServer ? client->RTT() : rooms.InRoom() ? rooms.RoundTripMilliseconds() : 0;
     if (ping == m_ShownPing) return;
     m_ShownPing = ping;
     pingText->SetText(LocalizedDynamic("Multiplayer Ping", ping));

@@ -10,6 +10,8 @@
 #include "online/data/online_player_data.h"
 #include "online/data/user_custom_properties.h"
 #include "online/data/wanted_system_events.h"
+#include "online/room_service/relay_network_service.h"
+#include "online/room_service/relay_room_service.h"
 #include "platform/base/text_format.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image.h"
@@ -20,6 +22,7 @@
 #include "platform/render/window.h"
 #include "realtime/client/network_client_controller.h"
 #include "social/data/chat_cosmetics.h"
+#include "ui/framework/widgets/shown_player_name.h"
 
 namespace NORV::Velkor {
 
@@ -33,6 +36,8 @@ constexpr float BadgeDistance = 10;
 constexpr float IconFadeSeconds = 0.25f;
 constexpr float ParticlesAlpha = 0.9f;
 constexpr int WantedStarsForMark = 3;
+/// Metres between a car's roof and the tag of a player who sits in it.
+constexpr float RoofClearance = 0.2f;
 
 /// Reads a value that another player published; what cannot be read counts as absent.
 std::optional<PlayerTagData> ReadTagData(const TextMap& properties, const std::string& player) {
@@ -58,6 +63,19 @@ std::optional<int> ReadRank(const TextMap& properties, const std::string& player
     }
     // Ranks begin at 1, and the badges are listed from there.
     return std::max(rank, 1);
+}
+
+/// A character who sits in a car, driving it or riding along, is no taller than the car: its tag hangs just over the
+/// roof above its seat, where the height of a standing character would lift it a metre and more over the car.
+std::optional<Vector3> OverTheRoof(const SceneObject& character) {
+    const Ref<CarProperties> car = character.GetComponentInParent<CarProperties>();
+    if (!car) return std::nullopt;
+    const auto& sizes = car->Settings().cameraProperties;
+    const SceneObject& body = car->Object();
+    const float centre = sizes.cameraTarget ? body.InverseTransformPoint(sizes.cameraTarget->Position()).y : 0;
+    Vector3 seat = body.InverseTransformPoint(character.Position());
+    seat.y = centre + sizes.carDimensions.y / 2 + RoofClearance;
+    return body.TransformPoint(seat);
 }
 
 }  // namespace
@@ -108,10 +126,15 @@ void NetworkPlayerInfoUiItem::OnDestroy() {
 }
 
 void NetworkPlayerInfoUiItem::NameAndShow(const std::string& playerId) {
+    // A game server's players, or else the members of the room-service room, whose identities the service writes.
     const OnlineUsers& players = Asset<GamePlayNetworkPlayerData>()->Value();
-    const auto member = players.find(playerId);
-    if (member != players.end()) {
-        SetName(member->second.playerName, &member->second.extraPayload.playerTagData);
+    const OnlineUserModel* member = players.Find(playerId);
+    if (!member) {
+        if (const auto* rooms = Asset<RelayNetworkService>()->GetRelayService<RelayRoomService>())
+            member = rooms->GetRoomMemberModel(playerId);
+    }
+    if (member) {
+        SetName(member->playerName, &member->extraPayload.playerTagData);
     } else {
         SetName(Localized("UnKnown"), nullptr);
     }
@@ -167,8 +190,8 @@ void NetworkPlayerInfoUiItem::Init(const std::string& playerId, const UpdateNetw
 }
 
 void NetworkPlayerInfoUiItem::SetName(const std::string& name, const PlayerTagData* tagData) {
-    // A player who has not chosen a name yet still gets a tag that says something.
-    playerNameText->SetText(name.empty() ? Localized("UnKnown") : name);
+    // A player who has not chosen a name yet is a guest driver here too, as on every other screen.
+    playerNameText->SetText(ShownPlayerName(name));
     LoadNameTag(tagData);
 }
 
@@ -244,7 +267,9 @@ void NetworkPlayerInfoUiItem::OnLateFrame() {
         if (!m_NetworkCarVisibilityData || !m_CarUiItemData || !m_CarUiItemData->carProperties) return;
         const CarProperties& car = *m_CarUiItemData->carProperties;
         const Ref<SceneObject> target = car.Settings().cameraProperties.cameraTarget;
-        Follow(target ? target->Position() : car.Object().Position(), car.Settings().cameraProperties.carDimensions.y,
+        // The camera's target is the middle of the car: the tag hangs just over the roof, as over a seated player.
+        Follow(target ? target->Position() : car.Object().Position(),
+               car.Settings().cameraProperties.carDimensions.y / 2 + RoofClearance,
                m_NetworkCarVisibilityData->isInVisibility, m_NetworkCarVisibilityData->currentDistanceFromCamera);
         if (m_NameTagVFX) {
             const float alpha = canvasGroup->Alpha();
@@ -261,7 +286,11 @@ void NetworkPlayerInfoUiItem::OnLateFrame() {
     const Vector3 eye = camera->Object().Position();
     character.currentDistanceFromCamera = Length(Vector2(position.x - eye.x, position.z - eye.z));
     character.isInVisibility = IsInTagView(eye, camera->Object().Forward(), position);
-    Follow(position, character.characterHeight, character.isInVisibility, character.currentDistanceFromCamera);
+    if (const std::optional<Vector3> roof = OverTheRoof(*character.characterTransform)) {
+        Follow(*roof, 0, character.isInVisibility, character.currentDistanceFromCamera);
+    } else {
+        Follow(position, character.characterHeight, character.isInVisibility, character.currentDistanceFromCamera);
+    }
     if (m_GetCareerIcon && icon->Object().IsActiveSelf() && !mostWantedIcon->IsActiveSelf()) {
         RefreshIconByDistanceAndRank(character.currentDistanceFromCamera);
     }

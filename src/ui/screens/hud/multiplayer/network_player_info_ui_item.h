@@ -91,6 +91,10 @@ public:
     void DisableDamageInfoItem();
 
     bool IsCarUiItem() const { return m_IsCarUiItem; }
+    /// The car that a car's tag hangs over; none for a character's tag.
+    Ref<CarProperties> TaggedCar() const {
+        return m_IsCarUiItem && m_CarUiItemData ? m_CarUiItemData->carProperties : nullptr;
+    }
     uint8_t CurrentActorId() const { return m_CurrentActorId; }
     CareerType CurrentCareerType() const { return m_CurrentCareerType; }
     int CurrentCareerRank() const { return m_CurrentCareerRank; }

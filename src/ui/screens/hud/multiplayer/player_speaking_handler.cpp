@@ -3,13 +3,14 @@
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "platform/scene/catalogue.h"
+#include "ui/framework/widgets/shown_player_name.h"
 
 namespace NORV::Velkor {
 
 void PlayerSpeakingItem::ShowItemDetails(const OnlineUserModel& player) {
     m_UserModel = player;
     // A name is shown as typed: it is the player's own, not a text of the game.
-    playerName->SetText(player.playerName.empty() ? Localized("UnKnown") : player.playerName);
+    playerName->SetText(ShownPlayerName(player.playerName));
     Object().SetActive(true);
 }
 

@@ -13,6 +13,7 @@
 #include "services/data/analytics_log_event.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
 #include "ui/framework/widgets/layout_utilities.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/hud/challenge/challenge_views.h"
 #include "ui/screens/hud/players/player_voice_mark.h"
 #include "ui/screens/profile/profile_models.h"
@@ -57,7 +58,7 @@ void GameServerInGamePlayersItem::InitializeItem(const OnlineUserModel& player, 
     m_GameServerInGamePlayersView = view;
     voiceMark->SetPlayer(player.userId);
     // A player who has not chosen a name yet goes by their id.
-    playerName->SetText(IsBlank(player.playerName) ? "#" + player.userId : player.playerName);
+    playerName->SetText(ShownPlayerName(player.playerName));
 
     switch (role) {
         case GameServerPlayerRole::Leader:

@@ -5,6 +5,7 @@
 #include "online/data/online_player_data.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/localization/localization.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/hud/challenge/challenge_views.h"
 #include "ui/screens/hud/players/player_voice_mark.h"
 #include "ui/screens/profile/profile_models.h"
@@ -18,7 +19,7 @@ void InGamePlayersItem::InitializeItem(const OnlineUserModel& player, int positi
     m_OnlineUserModel = player;
     m_ItemKey = key;
     voiceMark->SetPlayer(player.userId);
-    playerName->SetText(player.playerName);
+    playerName->SetText(ShownPlayerName(player.playerName));
     if (playerId) playerId->SetText("#" + player.userId);
     m_IsHasLabel = position == 0;
     if (m_IsHasLabel) tabTitle->SetText(title);

@@ -1,0 +1,18 @@
+#pragma once
+/// What the back-end keeps of the career activities that a game server saw: a camera broken or mended, a drifter
+/// seated for the escort, a player who left an investigation. "Execute Career Activity Xp" and "Update Speed Camera
+/// Xp" pay a gain only from such a record, and book each record once.
+
+#include <string>
+
+namespace NORV::LocalServices {
+
+class Database;
+class TitleContent;
+
+/// In a transaction of its own. An unknown player, or an activity that the player's active career does not know, is
+/// skipped. With a witness, only that player may book it, on the other's behalf.
+void RecordCareerActivity(Database& database, const TitleContent& title, const std::string& playerId,
+                          const std::string& activity, const std::string& witnessId = {});
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,130 @@
+#include "platform/net/datagram_host.h"
+
+#include <gmock/gmock.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+
+namespace NORV {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+/// Long enough that the library's own resends, which grow ever further apart, would overshoot it by seconds.
+constexpr double TimeoutSeconds = 4;
+
+/// The next event of that kind, polling for at most that long.
+std::optional<DatagramEvent> Await(DatagramHost& host, DatagramEvent::Kind kind, Seconds limit) {
+    for (const auto until = Steady::now() + limit; Steady::now() < until;) {
+        if (auto event = host.Poll(5); event && event->kind == kind) return event;
+    }
+    return std::nullopt;
+}
+
+/// Another process that holds one end of a connection until it is killed, as a phone cuts a game off: it never says
+/// goodbye. It listens when it is given no port, and tells its own through a pipe.
+class Doomed {
+public:
+    explicit Doomed(uint16_t serverPort) {
+        int pipeEnds[2];
+        EXPECT_EQ(pipe(pipeEnds), 0);
+        m_Pid = fork();
+        if (m_Pid == 0) Live(serverPort, pipeEnds[1]);
+        close(pipeEnds[1]);
+        EXPECT_EQ(read(pipeEnds[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+        close(pipeEnds[0]);
+    }
+
+    ~Doomed() { Kill(); }
+
+    void Kill() {
+        if (m_Pid <= 0) return;
+        kill(m_Pid, SIGKILL);
+        waitpid(std::exchange(m_Pid, 0), nullptr, 0);
+    }
+
+    uint16_t port = 0;
+
+private:
+    [[noreturn]] static void Live(uint16_t serverPort, int portPipe) {
+        DatagramHost host({.address = serverPort ? "" : "127.0.0.1", .maxPeers = 2, .timeoutSeconds = 60});
+        if (serverPort) host.Connect("127.0.0.1", serverPort);
+        const uint16_t own = host.Port();
+        if (write(portPipe, &own, sizeof own) != sizeof own) _exit(1);
+        while (true) {
+            while (const auto event = host.Poll(10)) {
+                if (event->kind == DatagramEvent::Kind::Message) host.Send(event->peer, event->bytes);
+            }
+        }
+    }
+
+    pid_t m_Pid = 0;
+};
+
+void ExpectDroppedWithinASecondOfItsSilence(DatagramHost& survivor, PeerId peer, Doomed& doomed) {
+    // A few words both ways first, so that the link has measured its round trip as it would in play.
+    for (int i = 0; i < 20; ++i) {
+        survivor.Send(peer, "ping");
+        ASSERT_TRUE(Await(survivor, DatagramEvent::Kind::Message, Seconds(5)));
+    }
+    doomed.Kill();
+    const auto killedAt = Steady::now();
+    const std::optional<DatagramEvent> gone =
+        Await(survivor, DatagramEvent::Kind::Disconnected, Seconds(TimeoutSeconds * 4));
+    const double silence = Seconds(Steady::now() - killedAt).count();
+    ASSERT_TRUE(gone) << "still there after " << silence << " s";
+    EXPECT_EQ(gone->peer, peer);
+    EXPECT_EQ(gone->closeCode, 0u);
+    EXPECT_GE(silence, TimeoutSeconds - 0.05);
+    EXPECT_LE(silence, TimeoutSeconds + 1);
+}
+
+TEST(DatagramHost, AServerDropsAKilledClientWithinASecondOfItsTimeOut) {
+    DatagramHost server({.address = "127.0.0.1", .maxPeers = 4, .timeoutSeconds = TimeoutSeconds});
+    Doomed client(server.Port());
+    const std::optional<DatagramEvent> joined = Await(server, DatagramEvent::Kind::Connected, Seconds(5));
+    ASSERT_TRUE(joined);
+    ExpectDroppedWithinASecondOfItsSilence(server, joined->peer, client);
+}
+
+TEST(DatagramHost, AClientDropsAKilledServerWithinASecondOfItsTimeOut) {
+    Doomed server(0);
+    DatagramHost client({.timeoutSeconds = TimeoutSeconds});
+    const std::optional<PeerId> peer = client.Connect("127.0.0.1", server.port);
+    ASSERT_TRUE(peer);
+    ASSERT_TRUE(Await(client, DatagramEvent::Kind::Connected, Seconds(5)));
+    ExpectDroppedWithinASecondOfItsSilence(client, *peer, server);
+}
+
+TEST(DatagramHost, AConnectionThatIsNeverAnsweredEndsAtItsTimeOut) {
+    // A socket that takes datagrams and answers none.
+    DatagramHost deaf({.address = "127.0.0.1"});
+    DatagramHost client({.timeoutSeconds = 1.5});
+    const auto start = Steady::now();
+    const std::optional<PeerId> peer = client.Connect("127.0.0.1", deaf.Port());
+    ASSERT_TRUE(peer);
+    const std::optional<DatagramEvent> gone = Await(client, DatagramEvent::Kind::Disconnected, Seconds(10));
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->peer, *peer);
+    EXPECT_LE(Seconds(Steady::now() - start).count(), 1.5 + 1);
+}
+
+TEST(DatagramHost, APeerThatOnlyListensIsNotSilent) {
+    // Neither side sends a message for twice the setting; the link's own keep-alive answers for them.
+    DatagramHost server({.address = "127.0.0.1", .maxPeers = 2, .timeoutSeconds = 1});
+    DatagramHost client({.timeoutSeconds = 1});
+    client.Connect("127.0.0.1", server.Port());
+    for (const auto until = Steady::now() + Seconds(3); Steady::now() < until;) {
+        for (DatagramHost* host : {&server, &client}) {
+            const auto event = host->Poll(5);
+            EXPECT_FALSE(event && event->kind == DatagramEvent::Kind::Disconnected);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace NORV
