@@ -218,6 +218,7 @@ void GameServerNetworkManager::FailPendingRequests(const std::string& errorCode)
         if (auto request = std::exchange(slot, std::nullopt)) answer(*request);
     };
     fail(m_GetRoomListEventArg, [](auto& request) { request.OnGetRoomListResponse->Raise({}); });
+    m_RoomAskedFor.reset();
     fail(m_CreateRoomEventArg, [](auto& request) { request.OnCreateRoomResponse->Raise({}); });
     fail(m_GetGamePlayersEventArg, [](auto& request) { request.OnGetGamePlayersResponse->Raise({}); });
     fail(m_UpdateRoomEventArg, [](auto& request) { request.OnUpdateRoomResponse->Raise({}); });
@@ -398,6 +399,7 @@ void GameServerNetworkManager::OnStartGameFailedResponse(const Rt::StartGameFail
 void GameServerNetworkManager::OnCreateOrJoinGameResponse(const Rt::CreateOrJoinGameResponseRpc& response) {
     RecordJoinedGame(response);
     if (response.isCreateGame) {
+        RecordOwnRoom(response);
         if (auto request = std::exchange(m_CreateRoomEventArg, std::nullopt)) {
             request->OnCreateRoomResponse->Raise({true});
         }
@@ -507,11 +509,37 @@ void GameServerNetworkManager::OnCreateRoom(const CreateRoomEventArg& request) {
     game.customRoomProperty.Set(IsChallengePropertyKey, BoolText(request.isChallengeEnable));
     game.customRoomProperty.Set(IsWantedSystemPropertyKey, BoolText(request.isWantedSystemEnable));
     m_CreateRoomEventArg = request;
+    m_RoomAskedFor = game;
     Client()->GetNetworkCalls<Rt::MatchMakingCalls>()->CreateGameRoom(game);
+}
+
+void GameServerNetworkManager::RecordOwnRoom(const Rt::CreateOrJoinGameResponseRpc& response) {
+    // The game goes on to its server at once, so the master server's own answer about the player's room may never
+    // come on this connection: the room is known from what was asked, until the room list asks again.
+    const std::optional<Rt::CreateGameRpc> asked = std::exchange(m_RoomAskedFor, std::nullopt);
+    if (!asked) return;
+    auto room = std::make_shared<OwnGameServerRoom>();
+    room->gameServerRoom = {.gameId = response.gameId,
+                            .gameMode = asked->gameMode,
+                            .environment = asked->environment,
+                            .gameRoomType = asked->gameRoomType,
+                            .gameName = asked->gameName,
+                            .playerCount = 1,
+                            .maxPlayers = asked->maxPlayers,
+                            .customRoomProperty = asked->customRoomProperty};
+    room->isPrivateRoom = asked->gameRoomType == Rt::GameRoomType::Private;
+    if (m_CreateRoomEventArg) {
+        room->isChallengeEnable = m_CreateRoomEventArg->isChallengeEnable;
+        room->isWantedSystemEnable = m_CreateRoomEventArg->isWantedSystemEnable;
+        room->assignedLeaderProfiles = m_CreateRoomEventArg->assignedLeaderProfiles;
+    }
+    room->isFetchedAssignedLeaderProfiles = true;
+    m_PlayerConfig->Value().ownGameServerRoom = std::move(room);
 }
 
 void GameServerNetworkManager::OnCreateGameFailedResponse(const Rt::CreateGameFailedResponseRpc& response) {
     Log::Error("[GameServerNetworkManager] The room was not made: {}", response.errorCode);
+    m_RoomAskedFor.reset();
     if (auto request = std::exchange(m_CreateRoomEventArg, std::nullopt)) request->OnCreateRoomResponse->Raise({});
 }
 

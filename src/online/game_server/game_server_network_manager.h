@@ -165,6 +165,7 @@ private:
 
     /// Fills the joined room from a start, create or join answer, and selects its map.
     void RecordJoinedGame(const auto& answer);
+    void RecordOwnRoom(const RealtimeMultiplayer::CreateOrJoinGameResponseRpc& response);
     void SelectMap(std::string_view environment);
     void FetchLeaderProfiles(std::shared_ptr<OwnGameServerRoom> room, std::vector<std::string> leaderIds, int attempt);
     Routine RetryGameProperties();
@@ -197,6 +198,8 @@ private:
 
     std::optional<GetRoomListEventArg> m_GetRoomListEventArg;
     std::optional<CreateRoomEventArg> m_CreateRoomEventArg;
+    /// The room as this game asked the master server to make it, until the answer.
+    std::optional<RealtimeMultiplayer::CreateGameRpc> m_RoomAskedFor;
     std::optional<JoinRoomEventArg> m_JoinRoomEventArg;
     std::optional<GetGamePlayersEventArg> m_GetGamePlayersEventArg;
     std::optional<UpdateRoomEventArg> m_UpdateRoomEventArg;
