@@ -1,5 +1,6 @@
 #include "driver/driver.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "apps/game_host.h"
@@ -88,18 +89,34 @@ void Driver::Run(std::string_view line) {
 }
 
 void Driver::Step(int frames, bool draw) {
+    // Half a frame short of the span, so that a held clock plays exactly that many frames of 1/60 s.
+    const double until = m_PlayedSeconds + (frames - 0.5) * FrameLength;
+    while (m_PlayedSeconds < until) StepFrame(draw);
+}
+
+void Driver::StepFrame(bool draw) {
     using Steady = std::chrono::steady_clock;
-    for (int i = 0; i < frames; ++i) {
-        if (Application::IsQuitRequested()) throw ScenarioFailure("the game was told to quit");
-        if (m_IsRealTime) {
-            std::this_thread::sleep_until(m_NextFrameAt);
-            m_NextFrameAt = std::max(m_NextFrameAt + std::chrono::microseconds(16667), Steady::now());
-        } else if (!Application::WaitForPendingWork()) {
-            throw ScenarioFailure("a load or a request never ended");
+    if (Application::IsQuitRequested()) throw ScenarioFailure("the game was told to quit");
+    double length = FrameLength;
+    if (m_IsRealTime) {
+        // Frames are paced to 60 a second, as the game's own loop paces them. One that starts late is as long as the
+        // time since the last was due, up to the longest the game allows, so that a game starved of the processor
+        // keeps up with real time, and with the other games that meet it online, as a busy phone does.
+        const Steady::time_point now = Steady::now();
+        const Steady::time_point due =
+            m_LastFrameDue ? std::max(*m_LastFrameDue + std::chrono::microseconds(16667), now) : now;
+        std::this_thread::sleep_until(due);
+        if (m_LastFrameDue) {
+            length =
+                std::clamp(std::chrono::duration<double>(due - *m_LastFrameDue).count(), FrameLength, LongestFrame);
         }
-        m_Game->StepFrame(FrameLength, draw);
-        FailOnLoggedFaults();
+        m_LastFrameDue = due;
+    } else if (!Application::WaitForPendingWork()) {
+        throw ScenarioFailure("a load or a request never ended");
     }
+    m_Game->StepFrame(length, draw);
+    m_PlayedSeconds += length;
+    FailOnLoggedFaults();
 }
 
 void Driver::WaitUntil(const std::function<bool()>& condition, const std::string& what) {
@@ -110,16 +127,17 @@ void Driver::WaitUntil(const std::function<bool()>& condition, const std::string
     using Steady = std::chrono::steady_clock;
     const Steady::time_point start = Steady::now();
     const auto limit = std::chrono::duration<double>(WaitLimitSeconds);
+    const double end = m_PlayedSeconds + WaitLimitSeconds - FrameLength / 2;
     Steady::time_point nextFrameAt = start;
-    for (int frame = 0; !condition(); ++frame) {
-        if (frame * FrameLength >= WaitLimitSeconds) {
+    while (!condition()) {
+        if (m_PlayedSeconds >= end) {
             if (Steady::now() - start >= limit) throw ScenarioFailure("timed out waiting for " + what);
             if (!m_IsRealTime) {
                 std::this_thread::sleep_until(nextFrameAt);
                 nextFrameAt = std::max(nextFrameAt + std::chrono::microseconds(16667), Steady::now());
             }
         }
-        Step();
+        StepFrame(false);
     }
 }
 

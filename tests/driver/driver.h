@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -59,7 +60,10 @@ class Driver {
 public:
     using Value = nlohmann::ordered_json;
 
+    /// A frame of a held clock, and the shortest one in real time.
     static constexpr double FrameLength = 1.0 / 60;
+    /// The longest frame in real time, as the game's own loop caps one after a stall.
+    static constexpr double LongestFrame = 1.0 / 3;
     static constexpr double WaitLimitSeconds = 30;
 
     /// Make it before the game, so that it hears the whole log.
@@ -80,10 +84,14 @@ public:
     /// Runs one line; throws ScenarioFailure.
     void Run(std::string_view line);
 
-    /// Frames of 1/60 s. Fails if the game has logged an exception or something missing.
+    /// Plays that many frames' worth of game time, frames * 1/60 s: with a held clock that many frames of 1/60 s; in
+    /// real time as many frames as that span takes, each as long as the real time since the one before. Fails if the
+    /// game has logged an exception or something missing.
     void Step(int frames = 1, bool draw = false);
     /// Fails with "timed out waiting for <what>" after 30 game seconds.
     void WaitUntil(const std::function<bool()>& condition, const std::string& what);
+    /// The game seconds played so far: the sum of the frames' lengths.
+    double PlayedSeconds() const { return m_PlayedSeconds; }
     Value ReadProbe(const std::string& name) const;
     Value ReadAllProbes() const;
 
@@ -97,11 +105,14 @@ public:
     void FailOnLoggedFaults();
 
 private:
+    void StepFrame(bool draw);
     void Hear(const LogLine& line);
 
     Velkor::GameHost* m_Game = nullptr;
     bool m_IsRealTime = false;
-    std::chrono::steady_clock::time_point m_NextFrameAt;
+    /// When the last frame in real time was due to start; none before the first.
+    std::optional<std::chrono::steady_clock::time_point> m_LastFrameDue;
+    double m_PlayedSeconds = 0;
     std::map<std::string, std::function<void(const Words&)>> m_Commands;
     std::map<std::string, std::function<Value()>> m_Probes;
     std::vector<std::function<void()>> m_FailureHooks;

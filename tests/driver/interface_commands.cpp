@@ -14,9 +14,9 @@
 namespace NORV::Testing {
 namespace {
 
-/// A target may take this long to appear, come to rest and be uncovered, as it does while a screen slides in.
-constexpr int PatienceFrames = 300;
-constexpr int SettlingFrames = 90;
+/// Game seconds that a target may take to appear, come to rest and be uncovered, as it does while a screen slides in.
+constexpr double PatienceSeconds = 5;
+constexpr double SettlingSeconds = 1.5;
 constexpr int DragFrames = 12;
 
 struct Finger {
@@ -60,14 +60,17 @@ private:
     Vector2 Locate(const Word& target) {
         std::optional<Vector2> previous;
         std::vector<Ref<SceneObject>> candidates;
-        for (int frame = 0; frame < PatienceFrames; ++frame, m_Driver.Step()) {
+        // Counted in game seconds; starting half a frame back keeps the count of a held clock's frames exact.
+        const double start = m_Driver.PlayedSeconds() - Driver::FrameLength / 2;
+        const auto waited = [&] { return m_Driver.PlayedSeconds() - start; };
+        for (int look = 0; waited() < PatienceSeconds; ++look, m_Driver.Step()) {
             candidates = Interface::Find(target);
             std::optional<Vector2> point;
             for (const Ref<SceneObject>& candidate : candidates) {
                 if (!point) point = Interface::PointToTouch(*candidate);
             }
-            if (point && ((previous && Distance(*point, *previous) < 1) || frame >= SettlingFrames)) return *point;
-            if (!point && !candidates.empty()) Interface::Reveal(*candidates[frame % candidates.size()]);
+            if (point && ((previous && Distance(*point, *previous) < 1) || waited() >= SettlingSeconds)) return *point;
+            if (!point && !candidates.empty()) Interface::Reveal(*candidates[look % candidates.size()]);
             previous = point;
         }
         if (candidates.empty() || !candidates.front()) throw ScenarioFailure("nothing of that name or text is showing");
@@ -114,7 +117,8 @@ void PressKey(Hand& hand, const Words& words) {
 void ExpectSettled(Driver& driver, std::vector<std::string> (*find)()) {
     constexpr int FramesBetweenLooks = 15;
     std::vector<std::string> faults;
-    for (int frame = 0; frame <= SettlingFrames; frame += FramesBetweenLooks) {
+    const int settlingFrames = static_cast<int>(std::lround(SettlingSeconds / Driver::FrameLength));
+    for (int frame = 0; frame <= settlingFrames; frame += FramesBetweenLooks) {
         faults = find();
         if (faults.empty()) return;
         driver.Step(FramesBetweenLooks);
