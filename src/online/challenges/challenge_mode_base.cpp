@@ -54,6 +54,7 @@ void ChallengeModeBase::UnloadChallengeScene() {
 void ChallengeModeBase::PrepareChallenge(const std::string& playerId) {
     myId = playerId;
     m_HasReachedTarget = false;
+    m_IsPlaced = false;
     m_ChallengeModeGameManager = GetManager<ChallengeModeGameManager>();
     IChallengeModeNetwork* network = Network();
     if (!network) return Log::Error("No challenge network; slot {0} is not played", slotId);
@@ -82,6 +83,7 @@ Routine ChallengeModeBase::WaitAndRelocatePlayer() {
     co_await Until([this] { return !m_gamePlayNetworkPlayer || m_gamePlayNetworkPlayer->IsGroundLoaded(); });
     Log::Info("Groudn detected");
     if (const Ref<CarProperties> car = OwnCar()) car->Body()->SetKinematic(false);
+    m_IsPlaced = true;
 }
 
 void ChallengeModeBase::DisablePlayerControlAndReallocatePosition() {
@@ -102,7 +104,9 @@ Routine ChallengeModeBase::HoldPlayerAndStartCountDown() {
     IChallengeModeNetwork* network = Network();
     if (!network || !challengeModeNetworkData) co_return;
     const double startTime = challengeModeNetworkData->startTime;
-    co_await Until([network, startTime] { return network->GetNetworkTime() >= startTime; });
+    // The placing counts game seconds and the start network time, which a long frame, such as the one that prepares
+    // the slot's scene, moves on at once: a countdown begun first would have its control taken away by the placing.
+    co_await Until([this, network, startTime] { return network->GetNetworkTime() >= startTime && m_IsPlaced; });
     onCountDownStart();
     if (const Ref<CarProperties> car = OwnCar()) car->carController->canControl = true;
     const double held = network->GetNetworkTime();
@@ -192,6 +196,7 @@ void ChallengeModeBase::CleanChallenge() {
     onCountDownStart.Clear();
     onChallengeStart.Clear();
     m_HasReachedTarget = false;
+    m_IsPlaced = false;
 }
 
 // Streams

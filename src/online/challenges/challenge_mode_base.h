@@ -6,12 +6,12 @@
 // CompleteChallenge.
 //
 //     notice + 1 s   car frozen and moved to its spawn point, freed once it stands on ground
-//     S              onCountDownStart; control back with brake and clutch held
+//     S              onCountDownStart, once the car is placed; control back with brake and clutch held
 //     S + 4 s        StartChallenge: clock and the kind's observation run
 //     S + max time   time over, unless the target or a departure ended it first
 //
-// S is the record's `startTime`, seven seconds after the start notice. The routines run on the own networked player's
-// component, and end with it.
+// S is the record's `startTime`, seven seconds after the start notice, or the placing if a long frame kept it back
+// until then. The routines run on the own networked player's component, and end with it.
 
 #include "gameplay/missions/data/challenge_mode.h"
 #include "platform/scene/catalogue.h"
@@ -71,6 +71,8 @@ protected:
     RoutineHandle m_ChallengeTimer, m_OpponentResponseWait, m_RelocatePlayerCoroutine, m_PlayerStartCountdownCoroutine;
     SceneHandle m_AsyncOperationLoadingHandle;
     bool m_HasReachedTarget = false;
+    /// The car stands on its spawn point, on the ground, no longer kinematic: the countdown may begin.
+    bool m_IsPlaced = false;
 
 private:
     void LoadChallengeScene();

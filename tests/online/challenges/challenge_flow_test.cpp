@@ -4,10 +4,15 @@
 #include "backend/data/backend_player.h"
 #include "backend/data/cloud_function.h"
 #include "backend/data/security_utils.h"
+#include "car/car_properties.h"
+#include "car/garage/data/car_configuration.h"
 #include "online/challenges/challenge_kinds.h"
 #include "online/challenges/challenge_mode_game_manager.h"
 #include "platform/base/json.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "support/frames.h"
+#include "support/plain_played_car.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -38,12 +43,27 @@ public:
         return std::nullopt;
     }
     double GetNetworkTime() const override { return now; }
-    IChallengeModeNetworkPlayer* GetNetworkPlayer(const std::string& playerId) const override { return nullptr; }
+    IChallengeModeNetworkPlayer* GetNetworkPlayer(const std::string& playerId) const override { return player; }
 
     Ref<ChallengeModeGameManager> manager;
+    IChallengeModeNetworkPlayer* player = nullptr;
     double now = 1000;
     std::vector<Completion> completions;
     std::vector<std::string> reached;
+};
+
+/// The own car of a challenge, on ground that is always there.
+class FakeNetworkPlayer : public IChallengeModeNetworkPlayer {
+public:
+    Ref<Component> Behaviour() override { return behaviour; }
+    Ref<CarProperties> GetCarProperties() override { return car; }
+    void SetCharacterInCar() override {}
+    void MoveCarToTarget(const SceneObject& spawnPoint) override { car->Object().SetPosition(spawnPoint.Position()); }
+    bool IsGroundLoaded() const override { return true; }
+    void SetCurrentChallengeMode(Ref<ChallengeMode>) override {}
+
+    Ref<Component> behaviour;
+    Ref<CarProperties> car;
 };
 
 class ChallengeFlowTest : public Test {
@@ -148,6 +168,32 @@ TEST_F(ChallengeFlowTest, TheClockDecidesOnlyOnTheChallengersSideAndATieIsTheCha
         drift->OnChallengeTimeOver();
         EXPECT_EQ(network->completions.back().winnerId, row.winner) << row.own << " to " << row.opponent;
     }
+}
+
+TEST_F(ChallengeFlowTest, AFrameThatOutlastsTheLeadToTheStartStillPlacesTheCarBeforeItIsHandedBack) {
+    CarConfiguration configuration;
+    FakeNetworkPlayer player;
+    player.behaviour = network;
+    player.car = Testing::AddPlainPlayedCar(configuration, CareerType::Drifter, CarControl::Mine);
+    network->player = &player;
+    const Ref<StreetRaceChallenge> race = Slot<StreetRaceChallenge>();
+    const Ref<SceneObject> spawn = root->CreateChild("Spawn");
+    spawn->SetPosition({40, 0, 0});
+    race->spawnPoints = {spawn};
+    bool wasPlacedAtCountdown = false;
+    race->onCountDownStart.Add(network, [&] {
+        wasPlacedAtCountdown = !player.car->Body()->IsKinematic() && player.car->Object().Position().x > 30;
+    });
+
+    race->PrepareChallenge("A");
+    // The frame that prepared the slot's scene lasted past the start time.
+    network->now = 1008;
+    EXPECT_TRUE(Testing::RunUntil([&] { return wasPlacedAtCountdown; }, 5));
+    network->now = 1013;
+    Testing::RunSeconds(1);
+    EXPECT_TRUE(player.car->carController->canControl) << "the race is driven";
+    race->CleanChallenge();
+    player.car->Object().DestroyNow();
 }
 
 TEST_F(ChallengeFlowTest, AnIgnoredChallengerIsDroppedForFiveMinutesOfNetworkTime) {
