@@ -76,6 +76,23 @@ struct DatagramHost::State {
         for (ENetPeer* link : silent) Drop(link, 0);
     }
 
+    /// The library times its resends, and its own limit, from when each reliable message was sent, and checks that
+    /// limit before it reads what came in meanwhile: after a stall of this host's own as long as the setting, it would
+    /// drop a peer whose acknowledgement waits in the socket. So each message's time moves on by the stall, as if it
+    /// had been sent once the host could hear again.
+    void ForgiveStall(Steady::duration stall) {
+        const auto shift =
+            static_cast<enet_uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(stall).count());
+        for (ENetPeer* link = host->peers; link < host->peers + host->peerCount; ++link) {
+            if (link->state == ENET_PEER_STATE_DISCONNECTED) continue;
+            for (ENetListIterator entry = enet_list_begin(&link->sentReliableCommands);
+                 entry != enet_list_end(&link->sentReliableCommands); entry = enet_list_next(entry)) {
+                reinterpret_cast<ENetOutgoingCommand*>(entry)->sentTime += shift;
+            }
+            if (link->earliestTimeout != 0) link->earliestTimeout += shift;
+        }
+    }
+
     void Forget(ENetPeer* link, uint32_t closeCode) {
         if (peers.erase(IdOf(link))) {
             events.push_back({.kind = DatagramEvent::Kind::Disconnected, .peer = IdOf(link), .closeCode = closeCode});
@@ -123,6 +140,7 @@ struct DatagramHost::State {
     PeerId lastId = 0;
     size_t queuedBytes = 0;
     Steady::time_point checkedAt = Steady::now();
+    Steady::time_point polledAt = Steady::now();
 };
 
 DatagramHost::DatagramHost(const DatagramSettings& settings) : m_State(std::make_unique<State>()) {
@@ -192,6 +210,10 @@ void DatagramHost::Close(PeerId id, uint32_t code) {
 
 std::optional<DatagramEvent> DatagramHost::Poll(int waitMilliseconds) {
     State& state = *m_State;
+    const Steady::time_point now = Steady::now();
+    if (const Steady::duration gap = now - std::exchange(state.polledAt, now); gap > LongestPollGap) {
+        state.ForgiveStall(gap);
+    }
     for (int round = 0; state.events.empty() && round < MostServiceRounds; ++round) {
         ENetEvent event;
         if (enet_host_service(state.host, &event, round == 0 ? waitMilliseconds : 0) > 0) {

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
+#include <thread>
 
 namespace NORV {
 namespace {
@@ -124,6 +126,38 @@ TEST(DatagramHost, APeerThatOnlyListensIsNotSilent) {
             EXPECT_FALSE(event && event->kind == DatagramEvent::Kind::Disconnected);
         }
     }
+}
+
+TEST(DatagramHost, AStallOfTheHostsOwnDropsNoPeerThatAnsweredMeanwhile) {
+    // The server answers all along, on a thread of its own. The client stops polling for longer than its setting, as a
+    // game does in a long frame, with a message of its own on the way whose acknowledgement waits in its socket.
+    DatagramHost server({.address = "127.0.0.1", .maxPeers = 2, .timeoutSeconds = 60});
+    const uint16_t port = server.Port();
+    std::atomic<bool> isDone = false;
+    std::thread serving([&] {
+        while (!isDone) {
+            while (const auto event = server.Poll(5)) {
+                if (event->kind == DatagramEvent::Kind::Message) server.Send(event->peer, event->bytes);
+            }
+        }
+    });
+    DatagramHost client({.timeoutSeconds = 1});
+    const std::optional<PeerId> peer = client.Connect("127.0.0.1", port);
+    ASSERT_TRUE(peer);
+    ASSERT_TRUE(Await(client, DatagramEvent::Kind::Connected, Seconds(5)));
+    client.Send(*peer, "before the stall");
+    client.Flush();
+    std::this_thread::sleep_for(Seconds(2.5));
+
+    std::vector<DatagramEvent> heard;
+    for (const auto until = Steady::now() + Seconds(1); Steady::now() < until;) {
+        if (auto event = client.Poll(5)) heard.push_back(std::move(*event));
+    }
+    isDone = true;
+    serving.join();
+    ASSERT_THAT(heard, testing::SizeIs(1));
+    EXPECT_EQ(heard[0].kind, DatagramEvent::Kind::Message);
+    EXPECT_EQ(heard[0].bytes, "before the stall");
 }
 
 }  // namespace
