@@ -116,7 +116,8 @@ public:
                 return line;
             }
             if (m_Output < 0) return std::nullopt;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Steady::now()).count();
+            // Rounded up, so that it gives up only once the time is up, which is how the caller tells that from an end.
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Steady::now()).count();
             if (left <= 0) return std::nullopt;
             // A signal to this process ends the run, so that no game or server is left behind.
             if (Application::IsQuitRequested()) throw ScenarioFailure("the run was stopped by a signal");
