@@ -1,14 +1,17 @@
 #include <gmock/gmock.h>
+#include <span>
 
 #include "economy/data/currency_data.h"
 #include "economy/data/economy_events.h"
 #include "gameplay/career/data/career_data.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "support/progression_fixture.h"
 #include "ui/data/garage_events.h"
 #include "ui/data/ui_events.h"
+#include "ui/framework/tweens/ui_tween_preset.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/framework/widgets/currency_binder.h"
 #include "ui/framework/widgets/tab_group_handler.h"
@@ -103,10 +106,14 @@ TEST(CelebrationTest, ALevelsRewardsAreAddedUpAndItsCarsNamed) {
     EXPECT_EQ(merged[0].second, 150);
     EXPECT_EQ(merged[1].second, 2);
 
-    Inventory named = reward("car-a", 1, "Car"), unnamed = reward("car-b", 1, "Car");
+    Inventory named = reward("car-a", 1, "Car"), unnamed = reward("car-b", 1, "Car"), other = reward("car-c", 1, "Car");
     named.title.insert_or_assign("NEUTRAL", "Saham");
-    EXPECT_THAT(LevelUpTitle({named, unnamed}).value_or(""),
-                testing::EndsWith("\n <color=yellow><b> Saham </b></color>"));
+    other.title.insert_or_assign("NEUTRAL", "Rimal");
+    EXPECT_THAT(LevelUpTitle({named, unnamed}).value_or(""), testing::EndsWith(" <color=yellow><b>Saham</b></color>"));
+    // However many cars a level brings, their names share the sentence's line.
+    EXPECT_EQ(LevelUpTitle({named, unnamed, other}).value_or(""),
+              Localized("New cars are available in car gallery") + " <color=yellow><b>Saham" +
+                  Localized("List Separator") + "Rimal</b></color>");
     EXPECT_EQ(LevelUpTitle({unnamed}), std::nullopt) << "the title keeps its text";
     EXPECT_TRUE(LevelUpTitle({reward("coin", 1)}).has_value());
 }
@@ -193,6 +200,61 @@ TEST_F(StoreTest, ALevelUpShowsItsRewardsUntilTappedAway) {
     Play("tap Continue\nwait gone LevelUpView\nexpect ui.blocked == false");
     EXPECT_TRUE(isClosed);
 }
+
+struct Look {
+    int width, height;
+    const char* language;
+};
+
+class LevelUpLayoutTest : public StoreTest, public testing::WithParamInterface<Look> {
+protected:
+    void SetUp() override {
+        options.width = GetParam().width;
+        options.height = GetParam().height;
+        options.language = GetParam().language;
+        StoreTest::SetUp();
+    }
+
+    /// Shows a level that brings coins and the first `cars` of a few cars, and answers where its tap has come to rest,
+    /// after checking that the popup fits and that the tap stands clear of the home screen's buttons.
+    Rect TapOfALevelWith(int cars) {
+        static constexpr std::pair<const char*, const char*> Cars[] = {
+            {"car-turath", "Sahara Turath"}, {"car-hammal", "Dahna Hammal"}, {"car-rimal", "Qamar Rimal"},
+            {"car-saham", "Barq Saham GT"},  {"car-kathib", "Dahna Kathib"}, {"car-layl", "Qamar Layl"}};
+        LevelUpdateArg update{.oldLevel = "4", .nextLevel = "5"};
+        update.rewards = {Currency(CurrencyType::Coin, 500)};
+        for (const auto& [id, name] : std::span(Cars).first(cars)) {
+            Inventory car;
+            car.itemId = id;
+            car.count = 1;
+            car.contentType = "Car";
+            car.title.insert_or_assign("NEUTRAL", name);
+            update.rewards.push_back(car);
+        }
+        Asset<LevelUpdateScriptableEvent>()->Raise(update);
+        // The tap slides in after the last card.
+        Play("wait view LevelUpView\nwait shown Continue\nwait " + std::to_string(cars + 3) + "\nexpect fits");
+        const UIManager& views = *ViewManagerOf(ViewLayer::Main);
+        const Rect tap = RectTransform::Of(views.GetView<LevelUpView>()->tapButton->Object()).WorldRect();
+        // The home screen keeps its buttons along the foot, beneath the scrim.
+        const Rect footer =
+            RectTransform::Of(*views.GetView<HomeView>()->Object().FindDescendant("Footer")).WorldRect();
+        EXPECT_GT(tap.y, footer.Max().y) << "with " << cars << " cars the tap lies over the home screen's buttons";
+        Play("tap Continue\nwait gone LevelUpView\nexpect ui.blocked == false");
+        return tap;
+    }
+};
+
+TEST_P(LevelUpLayoutTest, TheTapKeepsItsPlaceOnTheScreenForAnyCountOfNewCars) {
+    const Rect alone = TapOfALevelWith(0);
+    const Vector2 screen = Canvas::ScreenSize() * Canvas::ScaleFactor();
+    EXPECT_TRUE(alone.y >= 0 && alone.Max().y <= screen.y) << "the tap stays on the screen";
+    for (const int cars : {1, 3, 6}) EXPECT_EQ(TapOfALevelWith(cars), alone) << cars << " cars";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LevelUpLayoutTest,
+                         testing::Values(Look{1920, 1080, "en"}, Look{1280, 720, "ar"}, Look{2400, 1080, "en"},
+                                         Look{2400, 1080, "ar"}, Look{1440, 1080, "en"}, Look{1440, 1080, "ar"}));
 
 TEST_F(StoreTest, ALevelUpsCountersLieOverTheBarBeneathEachOnItsOwnCurrency) {
     Asset<LevelUpdateScriptableEvent>()->Raise({.oldLevel = "1", .nextLevel = "2"});

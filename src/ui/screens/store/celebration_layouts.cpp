@@ -1,4 +1,5 @@
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/text.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
 #include "ui/framework/views/view_registry.h"
 #include "ui/framework/widgets/top_bar_view.h"
@@ -83,7 +84,12 @@ void BuildLevelUpView(LevelUpView& view, Screen screen) {
     view.oldLevelText = levels.Display().Tinted(Palette::Muted).Named("OldLevel");
     levels.Icon("arrow_forward", Size::Large).Tinted(Palette::Accent);
     view.newLevelText = levels.Display().Tinted(Palette::Accent).Named("NewLevel");
-    view.rewardTitleText = middle.Paragraph().Centred().Named("RewardTitle");
+    // One line, so that the cards and the tap keep their places whether the level brings no car or many: a list of
+    // names too long for it shrinks, then ends in an ellipsis.
+    const auto rewardTitle = middle.Paragraph().Centred().Named("RewardTitle").Lines(1);
+    rewardTitle->SetMinFontSize(FontSize::Caption);
+    rewardTitle->SetOverflow(TextOverflow::Ellipsis);
+    view.rewardTitleText = rewardTitle;
     const auto row = middle.ScrollAcross(Space::Roomy)
                          .Height(CardRowHeight)
                          .MaxWidth(Measure::Wide)

@@ -137,16 +137,17 @@ std::vector<std::pair<Inventory, int>> MergeRewards(const std::vector<Inventory>
 std::optional<std::string> LevelUpTitle(const std::vector<Inventory>& rewards) {
     const auto isCar = [](const Inventory& reward) { return reward.contentType == "Car"; };
     if (std::ranges::none_of(rewards, isCar)) return Localized("Level Up congratulation Message");
-    std::string title = Localized("New cars are available in car gallery");
-    bool named = false;
+    // The names follow the sentence on its line, however many cars the level brings: a line for each would push the
+    // cards and the tap down over the home screen's buttons. The cards name each car again.
+    std::string names;
     for (const Inventory& reward : rewards) {
         const std::string* name = isCar(reward) ? reward.title.Find("NEUTRAL") : nullptr;
         if (!name) continue;
-        title += "\n <color=yellow><b> " + *name + " </b></color>";
-        named = true;
+        if (!names.empty()) names += Localized("List Separator");
+        names += *name;
     }
-    if (!named) return std::nullopt;
-    return title;
+    if (names.empty()) return std::nullopt;
+    return Localized("New cars are available in car gallery") + " <color=yellow><b>" + names + "</b></color>";
 }
 
 void LevelUpView::OnDataShown(const LevelUpViewData& data) {

@@ -71,7 +71,8 @@ private:
 
 /// The reward list of a level, with each item once and the counts of its repeats added up, in first-seen order.
 std::vector<std::pair<Inventory, int>> MergeRewards(const std::vector<Inventory>& rewards);
-/// "Level Up congratulation Message", or the new cars by name; nothing when cars have no names to give.
+/// "Level Up congratulation Message", or the new cars by name, all on its line; nothing when cars have no names to
+/// give.
 std::optional<std::string> LevelUpTitle(const std::vector<Inventory>& rewards);
 
 class LevelUpView final : public VelkorDataView<LevelUpViewData> {
