@@ -6,14 +6,13 @@
 #include "platform/base/text.h"
 #include "platform/canvas/input_field.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
 namespace {
 
 constexpr size_t ShortestPassword = 8;
-/// In characters, as every other place where a player names himself.
-constexpr int ShortestName = 3, LongestName = 16;
 
 void ShowToast(std::string message, MessageType type) {
     GlobalUI()->ShowView<ToastMessageView>(ToastMessageViewData{.message = std::move(message), .messageType = type});
@@ -194,9 +193,8 @@ void EmailLoginView::RegisterEmailAddress() {
     // A new account has a name from the start, so that no screen calls its player a guest.
     const bool asksName = registerName->Object().IsActiveSelf();
     const std::string name = asksName ? UserInputUtil::ReCorrectText(registerName->GetText()) : std::string();
-    if (asksName && IsBlank(name)) return Warn("Please ensure the player's name is not empty or only spaces.");
-    if (asksName && (Utf16Length(name) < ShortestName || Utf16Length(name) > LongestName))
-        return Warn("Player name Rules Message");
+    if (const std::optional<std::string_view> warning = asksName ? PlayerNameWarning(name) : std::nullopt)
+        return Warn(*warning);
 
     SetSpinnerWhileLinking(true);
     const LoginWithEmailRequest account{

@@ -10,12 +10,14 @@
 #include "core/data/title_configs.h"
 #include "economy/data/smart_offer_data.h"
 #include "economy/data/store_data.h"
+#include "gameplay/tutorial/data/tutorial.h"
 #include "social/data/party_service.h"
 #include "ui/framework/views/view_container.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/offers/offer_views.h"
 #include "ui/screens/party/party_views.h"
 #include "ui/screens/store/store_views.h"
+#include "ui/shell/choose_name_view.h"
 #include "ui/shell/shell_views.h"
 
 namespace NORV::Velkor {
@@ -39,6 +41,8 @@ void MainUIManager::AddListeners() {
     Asset<LevelUpdateScriptableEvent>()->AddListener(this, &MainUIManager::OnLevelUpdate);
     Asset<PurchaseCarResponseScriptableEvent>()->AddListener(this, &MainUIManager::OnPurchaseCarResponseEvent);
     Asset(Events::CanShowHomeView)->AddListener(this, &MainUIManager::OnCanShowHomeViewEvent);
+    // A tutorial that ends without its name step, skipped at its welcome, leaves the name to ask.
+    Asset<TutorialEvents>()->AllTutorialCompleted.Add(this, [this] { AskForAccountName(); });
     Asset(Events::GiftSentReward)->AddListener(this, &MainUIManager::OnShowGiftSentRewardEvent);
     Asset(Events::ClickOnCar)->AddListener(this, &MainUIManager::OnClickOnCarEvent);
     Asset<PrivateMessageEvent>()->AddListener(this, &MainUIManager::OnPrivateMessage);
@@ -64,6 +68,18 @@ void MainUIManager::AddListeners() {
 void MainUIManager::Initialize() {
     if (!canShowHomeView) return;
     ShowView<HomeView>();
+    if (!AskForAccountName()) ShowWhatsNew();
+}
+
+bool MainUIManager::AskForAccountName() {
+    const Ref<UIManager> global = ViewManagerOf(ViewLayer::Global);
+    if (!WantsAccountName() || !IsShowing<HomeView>() || global->IsShowing<ChooseNameView>()) return false;
+    // One popup at a time: the news wait for the name.
+    global->ShowView<ChooseNameView>({}, {this, &MainUIManager::ShowWhatsNew});
+    return true;
+}
+
+void MainUIManager::ShowWhatsNew() {
     if (Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted &&
         Asset<WhatsNewConfigData>()->ShouldShowWhatsNew()) {
         Log::Info("Showing what's new");

@@ -26,6 +26,10 @@ protected:
 
 private:
     void OnCanShowHomeViewEvent(bool status) { canShowHomeView = status; }
+    /// Shows the popup for the name that an e-mail account lacks, over the home screen; false when there is none to
+    /// ask.
+    bool AskForAccountName();
+    void ShowWhatsNew();
     void OnClickOnCarEvent();
     void OnRewardClaimed(const RewardClaimedArg& reward);
     void OnShowGiftSentRewardEvent(const RewardClaimedArg& gift);

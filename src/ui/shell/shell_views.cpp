@@ -1,5 +1,6 @@
 #include "ui/shell/shell_views.h"
 
+#include "ui/shell/choose_name_view.h"
 #include "ui/shell/email_login_view.h"
 #include "ui/shell/info_views.h"
 #include "ui/shell/message_views.h"
@@ -18,6 +19,7 @@ void RegisterShellViews() {
     RegisterView({Global}, BuildUpdateRequireView);
     RegisterView({Global}, BuildGameAnalyticsView, ViewMotion::None);
     RegisterView({Global}, BuildWhatsNewView);
+    RegisterView({Global}, BuildChooseNameView);
     RegisterView({Main}, BuildLoginView);
     RegisterView({Main}, BuildGameInfoView);
 }

@@ -7,6 +7,7 @@
 
 namespace NORV::Velkor {
 
+class ChooseNameView;
 class EmailLoginView;
 class GameAnalyticsView;
 class GameInfoView;

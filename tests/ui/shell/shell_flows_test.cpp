@@ -12,6 +12,8 @@
 #include "ui/framework/views/base_view.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/home/home_views.h"
+#include "ui/shell/email_login_view.h"
+#include "ui/shell/global_ui_manager.h"
 #include "ui/shell/shell_views.h"
 #include "ui/shell/social_media_utils.h"
 #include "ui/shell/startup_views.h"
@@ -79,12 +81,11 @@ TEST_F(ShellFlowsTest, ASocialLinkWithoutItsAccountOpensNothing) {
     EXPECT_EQ(log.Count("[Device] Opening"), 1);
 }
 
-class EmailSignUpTest : public Testing::GameTest {};
-
-TEST_F(EmailSignUpTest, ANameTakenAlreadyIsToldAndLeavesTheNewAccountUnnamed) {
-    GetDriver().Game().Services()->Backend().Arrange(
-        [](const LocalServices::Realm& realm) { LocalServices::Player::Create(realm).SetDisplayName("Sara Dunes"); });
-    Play(R"(wait view LoginView
+class EmailSignUpTest : public Testing::GameTest {
+protected:
+    /// Up to the panel where a new account's name and password are given.
+    void ComeToThePasswordPanel() {
+        Play(R"(wait view LoginView
 wait 0.5
 tap Email
 tap SignUp
@@ -95,16 +96,67 @@ wait text "Otp Send Successfully"
 tap Code
 type code sara@example.com
 tap Verify
-tap RegisterName
-type "Sara Dunes"
 tap NewPassword
 type "Dunes2030"
 tap RepeatPassword
-type "Dunes2030"
+type "Dunes2030")");
+    }
+};
+
+TEST_F(EmailSignUpTest, ANameTakenAlreadyIsToldAndAskedForAgainAtHome) {
+    GetDriver().Game().Services()->Backend().Arrange(
+        [](const LocalServices::Realm& realm) { LocalServices::Player::Create(realm).SetDisplayName("Sara Dunes"); });
+    ComeToThePasswordPanel();
+    Play(R"(tap RegisterName
+type "Sara Dunes"
 tap SavePassword
 wait text "Name not available"
 wait view HomeView
-wait probe home.name == "Guest driver")");
+wait probe home.name == "Guest driver"
+wait shown AccountName
+wait gone ToastMessageView
+tap AccountName
+type "Sara Dunes"
+tap ConfirmName
+wait text "Name not available"
+expect player.name == "Enter Your Name"
+tap AccountName
+key Backspace
+key Backspace
+key Backspace
+key Backspace
+key Backspace
+type "Sands"
+tap ConfirmName
+wait gone ChooseNameView
+wait probe home.name == "Sara Sands")");
+}
+
+// Before the sign-up asked for a name, an account was made with none; its player is asked once, at home, and the name
+// stays the account's.
+TEST_F(EmailSignUpTest, AnAccountMadeWithoutANameIsAskedForOneAtHomeOnce) {
+    ComeToThePasswordPanel();
+    GlobalUI()->GetView<EmailLoginView>()->registerName->Object().SetActive(false);
+    Play(R"(tap SavePassword
+wait view HomeView
+wait shown AccountName
+expect home.name == "Guest driver"
+expect views lacks WhatsNewView
+tap ConfirmName
+wait text "Please ensure the player's name is not empty or only spaces."
+expect ui.touchable contains ConfirmName
+tap AccountName
+type "Sara Dunes"
+tap ConfirmName
+wait gone ChooseNameView
+wait probe home.name == "Sara Dunes"
+expect player.name == "Sara Dunes"
+restart
+wait view HomeView
+wait gone SceneLoaderView
+wait 1
+expect views lacks ChooseNameView
+expect home.name == "Sara Dunes")");
 }
 
 }  // namespace
