@@ -58,12 +58,14 @@ TEST(RoomServiceLossyNetwork, AMemberWhoseNetworkComesBackWithinTheTimeOutIsInTh
     LocalServices::RoomHost host("127.0.0.1", 0, {});
     Testing::LossyRelay relay(host.Port());
     RoomServiceClient stays, drops;
-    int left = 0;
-    struct Counter : IRoomMatchmakingCallbacks {
-        int* left;
+    int left = 0, connections = 0;
+    struct Counter : IRoomConnectionCallbacks, IRoomMatchmakingCallbacks {
+        int *left, *connections;
+        void OnConnected() override { ++*connections; }
         void OnLeftRoom() override { ++*left; }
     } counter;
     counter.left = &left;
+    counter.connections = &connections;
     drops.AddCallbackTarget(&counter);
     ASSERT_TRUE(stays.Connect({.address = "127.0.0.1", .port = host.Port(), .nickname = "stays"}));
     ASSERT_TRUE(drops.Connect({.address = "127.0.0.1", .port = relay.Port(), .nickname = "drops"}));
@@ -85,6 +87,19 @@ TEST(RoomServiceLossyNetwork, AMemberWhoseNetworkComesBackWithinTheTimeOutIsInTh
     EXPECT_EQ(drops.LocalActor(), actor);
     EXPECT_EQ(left, 0);
     EXPECT_EQ(stays.Room()->PlayerCount(), 2);
+    EXPECT_EQ(connections, 2);
+
+    // The connection that came back bears a silence as long as the first one did, such as a busy phone's long
+    // frame, without falling silent and coming back once more.
+    relay.SetCut(true);
+    const auto secondCutAt = steady_clock::now();
+    ASSERT_TRUE(PumpUntil({&stays, &drops}, [&] {
+        if (steady_clock::now() - secondCutAt > 6s) relay.SetCut(false);
+        return steady_clock::now() - secondCutAt > 8s;
+    }));
+    EXPECT_TRUE(drops.InRoom());
+    EXPECT_EQ(connections, 2);
+    EXPECT_EQ(left, 0);
 }
 
 }  // namespace

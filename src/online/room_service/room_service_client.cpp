@@ -161,11 +161,14 @@ bool RoomServiceClient::TryToRecover() {
     if (!m_RecoveringUntil) m_RecoveringUntil = Now() + RecoverSeconds;
     if (Now() > *m_RecoveringUntil) return false;
     try {
+        // The connection that comes back is the one that play goes on with: it may stay silent as long as the first.
+        // Only the attempt itself is held to a shorter time, by Service.
         m_Host = std::make_unique<DatagramHost>(DatagramSettings{
-            .maxPeers = 1, .maxMessageBytes = RoomWire::MaxMessageBytes, .timeoutSeconds = RecoverAttemptSeconds});
+            .maxPeers = 1, .maxMessageBytes = RoomWire::MaxMessageBytes, .timeoutSeconds = ConnectTimeoutSeconds});
         const std::optional<PeerId> peer = m_Host->Connect(m_Settings.address, m_Settings.port);
         if (!peer) return false;
         m_Peer = *peer;
+        m_AttemptUntil = Now() + RecoverAttemptSeconds;
     } catch (const std::exception& error) {
         Log::Error("Room service: cannot connect again: {0}", error.what());
         return false;
@@ -176,6 +179,7 @@ bool RoomServiceClient::TryToRecover() {
 
 void RoomServiceClient::DropConnection(RoomDisconnectCause cause) {
     m_RecoveringUntil.reset();
+    m_AttemptUntil.reset();
     const bool wasInRoom = m_Room.has_value();
     m_Host.reset();
     m_Peer = 0;
@@ -200,6 +204,8 @@ void RoomServiceClient::Service() {
         Raise([cause](IRoomConnectionCallbacks& target) { target.OnDisconnected(cause); }, m_Connection);
     }
     if (m_Host) Receive();
+    // An attempt to come back that the service has not answered in time makes way for the next one.
+    if (m_AttemptUntil && Now() > *m_AttemptUntil && !TryToRecover()) DropConnection(RoomDisconnectCause::Timeout);
     while (m_IsMessageQueueRunning && !m_Held.empty()) {
         const Held held = std::move(m_Held.front());
         m_Held.pop_front();
@@ -223,6 +229,7 @@ void RoomServiceClient::Receive() {
         if (!event) return;
         switch (event->kind) {
             case DatagramEvent::Kind::Connected:
+                m_AttemptUntil.reset();
                 Raise([](IRoomConnectionCallbacks& target) { target.OnConnected(); }, m_Connection);
                 Request({{"op", "Connect"},
                          {"version", RoomWire::ProtocolVersion},

@@ -335,7 +335,9 @@ private:
     std::optional<double> m_RecoveringUntil;
     /// Less than the service keeps a place for.
     static constexpr double RecoverSeconds = 15;
+    /// How long one attempt to come back may go unanswered before the next begins.
     static constexpr double RecoverAttemptSeconds = 3;
+    std::optional<double> m_AttemptUntil;
     /// The service's clock minus ours, in seconds.
     double m_ClockOffset = 0;
     double m_LastPing = -100;
