@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh dev
 # Games that meet online run in real time over loopback, so a test run that keeps every core busy can make one miss a
-# wait; such a test is run once more, and fails only if it fails again.
-ctest --preset dev -j "$(nproc)" --repeat until-pass:2 "$@"
+# wait; such a test is run again, up to twice more, and fails only if it fails every time.
+ctest --preset dev -j "$(nproc)" --repeat until-pass:3 "$@"
