@@ -114,6 +114,11 @@ TEST(CelebrationTest, ALevelsRewardsAreAddedUpAndItsCarsNamed) {
     EXPECT_EQ(LevelUpTitle({named, unnamed, other}).value_or(""),
               Localized("New cars are available in car gallery") + " <color=yellow><b>Saham" +
                   Localized("List Separator") + "Rimal</b></color>");
+    // In the language of the cards, which name each car in it.
+    named.title.insert_or_assign("ar-SA", "سهم");
+    Localization::SetLanguage(Localization::Arabic);
+    EXPECT_THAT(LevelUpTitle({named}).value_or(""), testing::EndsWith("<b>سهم</b></color>"));
+    Localization::SetLanguage(Localization::English);
     EXPECT_EQ(LevelUpTitle({unnamed}), std::nullopt) << "the title keeps its text";
     EXPECT_TRUE(LevelUpTitle({reward("coin", 1)}).has_value());
 }

@@ -1,5 +1,6 @@
 #include "ui/screens/store/celebration_views.h"
 
+#include "economy/data/inventory.h"
 #include "gameplay/career/data/career_badge_data.h"
 #include "gameplay/career/data/career_data.h"
 #include "platform/canvas/canvas.h"
@@ -141,10 +142,11 @@ std::optional<std::string> LevelUpTitle(const std::vector<Inventory>& rewards) {
     // cards and the tap down over the home screen's buttons. The cards name each car again.
     std::string names;
     for (const Inventory& reward : rewards) {
-        const std::string* name = isCar(reward) ? reward.title.Find("NEUTRAL") : nullptr;
-        if (!name) continue;
+        // In the language of the cards below, which name each car in it.
+        const std::string name = isCar(reward) ? CatalogTitle(reward.title, Localization::LanguageCode()) : "";
+        if (name.empty()) continue;
         if (!names.empty()) names += Localized("List Separator");
-        names += *name;
+        names += name;
     }
     if (names.empty()) return std::nullopt;
     return Localized("New cars are available in car gallery") + " <color=yellow><b>" + names + "</b></color>";
