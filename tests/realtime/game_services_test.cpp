@@ -519,6 +519,39 @@ TEST_F(TrafficStopTest, AnArrestIsPricedByTheLicenceThatTheDrifterShowedNotByThe
     EXPECT_EQ(arrest(false), 500);
 }
 
+TEST_F(TrafficStopTest, TheOfficerDecidesByTheLicenceThatTheArrestIsPricedByWhateverTheDrifterShowsHim) {
+    static constexpr uint8_t Verdict = 4;
+    // Only the officer is told, and just ahead of his verdict's timer.
+    const auto told = [&] {
+        drifter.Settle();
+        other.Settle();
+        EXPECT_EQ(drifter.game.Count<LicenseRecordRpc>() + other.game.Count<LicenseRecordRpc>(), 0);
+        EXPECT_EQ(officer.game.Count<LicenseRecordRpc>(), 1);
+        return officer.game.Count<LicenseRecordRpc>() > 0 ? officer.game.Next<LicenseRecordRpc>() : LicenseRecordRpc{};
+    };
+    Skip(20);
+
+    // A drifter's game that tells the server of a fake licence, whatever its message to the officer shows.
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    ShowLicense(drifter, officer, false, 1200);
+    ASSERT_TRUE(Start(officer, drifter, Verdict));
+    EXPECT_THAT(told(), FieldsAre(drifter.ActorId(), false, 1200));
+    // While he decides, neither a later word nor a stop begun again changes what the arrest is priced by.
+    ShowLicense(drifter, officer, true, 1200);
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    ShowLicense(drifter, officer, true, 1200);
+    ASSERT_TRUE(Start(officer, drifter, Arrest));
+    ASSERT_TRUE(Start(officer, drifter, Escort));
+    ASSERT_EQ(Occupy(officer, 1, drifter), 1);
+    EXPECT_THAT(Jailings(officer), ElementsAre(FieldsAre(drifter.account.Id(), false, 1200)));
+    EXPECT_TRUE(Stop(officer, timerId));
+
+    // A stop in which the drifter's game told of no licence reads as a fake of no risk, as the back-end prices it.
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    ASSERT_TRUE(Start(officer, drifter, Verdict));
+    EXPECT_THAT(told(), FieldsAre(drifter.ActorId(), false, 0));
+}
+
 TEST_F(TrafficStopTest, AnOfficerArrestsEscortsAndJailsOnlyADrifterWhoShowedHimItsId) {
     // With no stop that the server saw, there is no arrest, no escort and no cell for the drifter, so nothing to
     // record.

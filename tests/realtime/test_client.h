@@ -131,6 +131,7 @@ class GameListener : public Heard,
     KEEP(OnPrisonOccupyStatusResponse, PrisonOccupyStatusResponse)
     KEEP(OnServerTimerStarted, OnTimerStartedResponseRpc)
     KEEP(OnServerTimerStopped, OnTimerStoppedResponseRpc)
+    KEEP(OnLicenseRecord, LicenseRecordRpc)
 };
 
 #undef KEEP

@@ -85,7 +85,7 @@ TEST(RecordWire, StandardRecordsFollowTheRules) {
 }
 
 TEST(RecordWire, NoRecordLacksAField) {
-    ASSERT_EQ(AllRecordTypes().size(), 118);
+    ASSERT_EQ(AllRecordTypes().size(), 119);
     const std::string zeros(2000, '\0');
     for (size_t index = 0; index < std::size(SmallestSizes); ++index) {
         const RecordType& type = AllRecordTypes()[index];
@@ -126,6 +126,7 @@ TEST(RecordWire, PlainRecordsHaveTheirOwnForms) {
     ExpectForm(CustomNetworkObjectRpc{RpcTarget::Others, 9, 2, 5, 3, {7, 0, 0, 0}}, "01 02 0500 03 0400 07000000");
     ExpectForm(CustomNetworkObjectRpc{RpcTarget::Player, 9, 2, 5, 3, {}}, "07 09 02 0500 03 0000");
     ExpectForm(LicenseShownRpc{4, true, 1200}, "04 01 b0040000");
+    ExpectForm(LicenseRecordRpc{3, false, 1200}, "03 00 b0040000");
     ExpectBytes(FrameOf(RepairCameraRpc{6}, 258), "02 02010000 4a 0100 06");
 }
 

@@ -283,6 +283,7 @@ void PoliceAbilityController::ResetInvestigationStateForPolice() {
     progress.currentlyInvestigatingDrifterActorId = 0;
     progress.currentlyInvestigatingDrifterNetworkPlayer.reset();
     progress.currentLicenseIdData.reset();
+    m_LicenseRecord.reset();
     progress.disableAskForId = false;
     progress.shouldAddCooldownOnDrifter = false;
     progress.isPaymentRequiredForEscort = false;
@@ -537,6 +538,21 @@ void PoliceAbilityController::ShowIDToPolice(const ShowIdMessage& message) {
     StartPhaseTimer(InteractionTimerType::ArrestOrReleaseDrifterTimer, Config().arrestOrReleaseTimer);
 }
 
+void PoliceAbilityController::OnLicenseRecord(const RealtimeMultiplayer::LicenseRecordRpc& record) {
+    if (m_PoliceCareerProgress && IsInvestigatedDrifter(record.drifterActorId)) m_LicenseRecord = record;
+}
+
+LicenseIdData PoliceAbilityController::AsTheServerKeepsIt(
+    LicenseIdData shown, const std::optional<RealtimeMultiplayer::LicenseRecordRpc>& record,
+    const DrifterCareer& drifters) {
+    const RealtimeMultiplayer::LicenseRecordRpc kept = record.value_or(RealtimeMultiplayer::LicenseRecordRpc{});
+    shown.isRealIdShown = kept.isRealIdShown;
+    shown.isPlayerRisky = drifters.IsDrifterRisky(kept.riskPoints);
+    // A fake licence shows no drift points.
+    shown.driftPoints = kept.isRealIdShown ? kept.riskPoints : 0;
+    return shown;
+}
+
 Routine PoliceAbilityController::AwaitLicence(uint8_t drifterActorId, int seconds) {
     co_await Seconds(seconds);
     if (!m_PoliceCareerProgress || !IsInvestigatedDrifter(drifterActorId) || Progress().currentLicenseIdData ||
@@ -574,7 +590,11 @@ void PoliceAbilityController::OnServerTimerStarted(const OnTimerStartedResponseR
         case InteractionTimerType::ArrestOrReleaseDrifterTimer:
             store();
             if (Progress().currentLicenseIdData) {
-                // The check of the ID that the game server now holds.
+                // The officer decides, and is charged, by the licence that the server holds, not by the drifter's
+                // own message; the check of the ID is booked as the server saw it.
+                Progress().currentLicenseIdData =
+                    AsTheServerKeepsIt(*Progress().currentLicenseIdData, m_LicenseRecord,
+                                       m_CareerData->Value().gameCareerConfig.drifterCareer);
                 BookActivity(Progress().currentLicenseIdData->isPlayerRisky
                                  ? PoliceXpActivityType::GainAskIdOnRiskDrifter
                                  : PoliceXpActivityType::LoseAskIdOnNonRiskDrifter);

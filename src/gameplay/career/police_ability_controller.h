@@ -44,6 +44,14 @@ public:
 
     void OnServerTimerStarted(const RealtimeMultiplayer::OnTimerStartedResponseRpc& timer) override;
     void OnServerTimerStopped(const RealtimeMultiplayer::OnTimerStoppedResponseRpc& timer) override;
+    void OnLicenseRecord(const RealtimeMultiplayer::LicenseRecordRpc& record) override;
+
+    /// The licence that the drifter's game showed, with what prices the arrest as the game server keeps it: which
+    /// licence it was and the drifter's risk. Without the server's record it reads as a fake of no risk, which the
+    /// back-end also charges for.
+    static LicenseIdData AsTheServerKeepsIt(LicenseIdData shown,
+                                            const std::optional<RealtimeMultiplayer::LicenseRecordRpc>& record,
+                                            const DrifterCareer& drifters);
 
     /// A drifter's counter of this officer's hits is full.
     void NotifyPoliceAboutCanStopDrifter(const CanStopDrifterMessage& message);
@@ -148,6 +156,8 @@ private:
     Ref<SceneObject> m_PoliceJailPoint;
     /// The cell taken for the escorted drifter.
     std::optional<uint8_t> m_JailSlotKey;
+    /// What the game server keeps of the licence in this officer's stop.
+    std::optional<RealtimeMultiplayer::LicenseRecordRpc> m_LicenseRecord;
 };
 
 }  // namespace NORV::Velkor

@@ -131,10 +131,11 @@ bool ServerTimers::IsBeside(const Connection& officer, const Connection& drifter
 }
 
 void ServerTimers::OnLicense(Connection& from, const Rt::LicenseShownRpc& shown) {
-    // Only the drifter's own game speaks for it, once in each stop, and before the arrest that it prices.
+    // Only the drifter's own game speaks for it, once in each stop, and before the officer's verdict on it: what the
+    // officer is told as he decides is what the arrest is priced by.
     const auto stop = m_Stops.find(from.actorId);
     if (!from.IsDrifter() || stop == m_Stops.end() || stop->second.policeId != shown.policeActorId ||
-        stop->second.isArrested || stop->second.license)
+        stop->second.isChecked || stop->second.isArrested || stop->second.license)
         return;
     const double most = std::floor(PlayBounds::Game().DriftPoints(m_Context.now - from.joinedAt));
     stop->second.license = {shown.isRealIdShown, static_cast<int>(std::clamp<double>(shown.riskPoints, 0, most))};
@@ -158,12 +159,14 @@ bool ServerTimers::MayStart(const Connection& from, const Rt::StartTimerRequestR
         return other && from.IsPolice() && other->IsDrifter() && IsBeside(from, *other);
     }
     if (Is(request.timerType, InteractionTimerType::ShowIdTimer)) {
-        // The drifter's own word that this officer asked for its ID begins a stop, but ends no arrest.
+        // The drifter's own word that this officer asked for its ID begins a stop, but ends no verdict or arrest:
+        // the officer decides on the licence that the server told him of.
         const auto current = m_Stops.find(from.actorId);
-        const bool isHeld =
-            current != m_Stops.end() && current->second.isArrested &&
-            (Runs(InteractionTimerType::MakeDrifterSitInCarTimer, current->second.policeId, from.actorId) ||
-             Runs(InteractionTimerType::EscortToJailTimer, current->second.policeId, from.actorId));
+        const auto runs = [&](InteractionTimerType type) { return Runs(type, current->second.policeId, from.actorId); };
+        const bool isHeld = current != m_Stops.end() &&
+                            ((current->second.isChecked && runs(InteractionTimerType::ArrestOrReleaseDrifterTimer)) ||
+                             (current->second.isArrested && (runs(InteractionTimerType::MakeDrifterSitInCarTimer) ||
+                                                             runs(InteractionTimerType::EscortToJailTimer))));
         if (other && from.IsDrifter() && other->IsPolice() && !isHeld) m_Stops[from.actorId] = {other->actorId};
         return true;
     }
@@ -212,9 +215,12 @@ void ServerTimers::RecordActivities(const Connection& from, const Rt::StartTimer
         // the two licences it was, and the drifter's risk, only the drifter's game knows; a fake one is paid only as
         // the back-end sold it.
         const auto stop = m_Stops.find(drifter->actorId);
-        if (stop == m_Stops.end() || stop->second.policeId != from.actorId ||
-            std::exchange(stop->second.isChecked, true))
-            return;
+        if (stop == m_Stops.end() || stop->second.policeId != from.actorId) return;
+        // He decides by the licence that the arrest is priced by, ahead of the timer's notice; no later word of the
+        // drifter's changes it.
+        const ShownLicense license = stop->second.license.value_or(ShownLicense{});
+        from.Send(Rt::LicenseRecordRpc{drifter->actorId, license.isRealIdShown, license.riskPoints});
+        if (std::exchange(stop->second.isChecked, true)) return;
         Record(from, PoliceXpActivityType::GainAskIdOnRiskDrifter);
         Record(*drifter, DrifterXpActivityType::GainUseFakeId);
     } else if (Is(request.timerType, InteractionTimerType::EscortToJailTimer)) {

@@ -22,7 +22,8 @@ namespace NORV::LocalServices {
 /// escort, with the arrest's time running out, or with the leaving of either player. Only the escort's starter stops
 /// it, or its drifter once the back-end holds a bribe that the drifter paid; only the officer ends his arrest before
 /// its time. The licence that the drifter's own game says it showed in the stop is kept with it, for the price of the
-/// arrest. An officer stops a drifter, and holds it for its ID, only from beside it.
+/// arrest, and told to the officer as his verdict starts; no later word changes it, and no later stop replaces his
+/// while he decides. An officer stops a drifter, and holds it for its ID, only from beside it.
 ///
 /// The career activities of a stop are kept on the back-end from these timers, before either player hears of them: an
 /// officer's timer for the ID that follows his own stop timer for that drifter is the freeze; his timer of the verdict
@@ -88,7 +89,8 @@ private:
     /// Whether a timer of the stop may start, noting what it tells of the stop.
     bool MayStart(const Connection& from, const Rt::StartTimerRequestRpc& request);
     bool MayStop(const Connection& from, const Timer& timer) const;
-    /// Keeps on the back-end the career activities that an accepted start tells of.
+    /// Keeps on the back-end the career activities that an accepted start tells of; tells the officer, as his
+    /// verdict starts, the licence of his stop.
     void RecordActivities(const Connection& from, const Rt::StartTimerRequestRpc& request);
     void Record(const Connection& player, auto activity) const;
     /// Whether a timer of that type runs that the officer started for the drifter.

@@ -123,6 +123,11 @@ void InGameServerTimerCalls::StartTimerTest(uint16_t duration, uint8_t timerType
 }
 
 void InGameServerTimerCalls::Receive() {
+    // The server sends it just ahead of the verdict's timer, which may come in the same tick: it is taken first.
+    Relay(&ITimerCallbacks::OnLicenseRecord, [](const LicenseRecordRpc& record) {
+        Log::Info("OnLicenseRecord DrifterActorId : {0} IsRealIdShown : {1} RiskPoints : {2}", record.drifterActorId,
+                  record.isRealIdShown, record.riskPoints);
+    });
     World().Take<OnTimerStartedResponseRpc>([this](const OnTimerStartedResponseRpc& timer) {
         if (!m_LocalTimers.insert(timer.timerId).second) return;
         Log::Info("OnServerTimerStarted TimerId : {0}", timer.timerId);

@@ -124,6 +124,8 @@ class ITimerCallbacks : public virtual INetworkListener {
 public:
     virtual void OnServerTimerStarted(const OnTimerStartedResponseRpc& timer) {}
     virtual void OnServerTimerStopped(const OnTimerStoppedResponseRpc& timer) {}
+    /// The licence of this officer's stop as the server keeps it, just ahead of his verdict's timer.
+    virtual void OnLicenseRecord(const LicenseRecordRpc& record) {}
 };
 
 /// These register with SpeedCameraNetworkControllerData itself.

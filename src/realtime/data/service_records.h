@@ -84,6 +84,16 @@ struct LicenseShownRpc {
     int32_t riskPoints = 0;
 };
 
+/// What the server keeps of the licence shown in an officer's stop, told to that officer alone as the timer of his
+/// verdict starts: the arrest is priced by it, whatever the drifter's game showed him. A stop in which the drifter's
+/// game told of no licence reads as a fake one of no risk.
+struct LicenseRecordRpc {
+    uint8_t drifterActorId = 0;
+    bool isRealIdShown = false;
+    /// Cut to what drifting could have made since the drifter came into the game.
+    int32_t riskPoints = 0;
+};
+
 // Speed cameras
 
 struct SpeedCameraBufferElement {

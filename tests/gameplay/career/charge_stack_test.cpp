@@ -2,6 +2,7 @@
 
 #include "gameplay/career/data/charge_stack.h"
 #include "gameplay/career/drifter_ability_controller.h"
+#include "gameplay/career/police_ability_controller.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -45,6 +46,32 @@ TEST(DrifterLicence, AFakeShowsNoDriftPointsAndTheGivenStopsButKeepsTheRealRisk)
     const LicenseIdData shown = DrifterAbilityController::MakeLicense(real, true, 13);
     EXPECT_EQ(shown.driftPoints, 1500);
     EXPECT_EQ(shown.numberOfTimesStopped, 4);
+}
+
+TEST(PoliceLicence, TheOfficerSeesTheLicenceAndTheRiskThatTheServerKeepsNotTheDriftersMessage) {
+    using Kept = RealtimeMultiplayer::LicenseRecordRpc;
+    DrifterCareer drifters;
+    drifters.riskPointThreshold = 1000;
+    // What a lying drifter's game shows: its real licence, and risky, so that the arrest would look free.
+    const LicenseIdData claimed{
+        .playerName = "Saqr", .driftPoints = 90'000, .isPlayerRisky = true, .isRealIdShown = true};
+    const struct {
+        std::optional<Kept> kept;
+        bool isReal, isRisky;
+        int driftPoints;
+    } cases[] = {
+        {Kept{2, false, 1500}, false, true, 0},
+        {Kept{2, true, 400}, true, false, 400},
+        {Kept{2, true, 1000}, true, true, 1000},
+        {std::nullopt, false, false, 0},
+    };
+    for (const auto& each : cases) {
+        const LicenseIdData seen = PoliceAbilityController::AsTheServerKeepsIt(claimed, each.kept, drifters);
+        EXPECT_EQ(seen.isRealIdShown, each.isReal);
+        EXPECT_EQ(seen.isPlayerRisky, each.isRisky);
+        EXPECT_EQ(seen.driftPoints, each.driftPoints);
+        EXPECT_EQ(seen.playerName, "Saqr");
+    }
 }
 
 }  // namespace
