@@ -207,6 +207,9 @@ def names(services):
     for name in ("Alice\u200b_chat", " Alice_chat", "Alice_chat ", "\u202eAlice_chat", "\u0410lice_chat"):
         status, answer = player.api("UpdateDisplayName", {"DisplayName": name})
         check(status != 200, f"the look-alike name {name!r} is refused: {answer.get('CodeName')}")
+    status, answer = Player(services).api("UpdateDisplayName", {"DisplayName": "Big F u c k"})
+    check(status == 200 and answer.get("DisplayName") == "Big * * * *",
+          f"a first name has its bad words masked, as a rename does: {answer}")
 
 
 def quiet_failures(services):

@@ -265,6 +265,12 @@ TEST_F(BackendServerTest, ANameThatHidesCharactersOrPassesForAnotherIsRefused) {
     ASSERT_EQ(jose.ErrorOf(UpdateDisplayNameRequest{"Jos\u00E9"}), std::nullopt);
     EXPECT_EQ(player.ErrorOf(UpdateDisplayNameRequest{"Jose\u0301"}), Code::NameNotAvailable);
     EXPECT_EQ(player.Send(UpdateDisplayNameRequest{"\u0635\u0642\u0631_chat"}).DisplayName, "\u0635\u0642\u0631_chat");
+
+    // A first name has the title's bad words masked, as a rename has: no call shows others a listed word.
+    services.Backend().PatchTitleData("BadWordsData", {{"englishBadWord", {"fuck"}}}, false);
+    TestPlayer rude(services);
+    EXPECT_EQ(rude.Send(UpdateDisplayNameRequest{"Big F u c k"}).DisplayName, "Big * * * *");
+    EXPECT_EQ(rude.Send(GetProfileRequest{rude.Id()}).DisplayName, "Big * * * *");
 }
 
 TEST_F(BackendServerTest, BadFunctionArgumentsGetAnErrorCodeAndChangeNothing) {

@@ -7,6 +7,8 @@
 #include "platform/base/confusables.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
+#include "platform/base/word_mask.h"
+#include "social/data/bad_word_data.h"
 
 #include <algorithm>
 #include <limits>
@@ -138,11 +140,16 @@ PlayerProfile Player::Profile() const {
 }
 
 std::string Player::SetDisplayName(const std::string& requested) {
-    const std::string name = NormalizedText(requested);
-    const int length = Utf16Length(name);
+    const std::string composed = NormalizedText(requested);
+    const int length = Utf16Length(composed);
     Require(length >= MinNameCharacters && length <= MaxNameCharacters, "The name is too short or too long");
-    Require(!HasHiddenCharacters(name), "The name holds an invisible or direction-control character");
-    Require(!HasSpaceAtAnEnd(name), "The name starts or ends with a space");
+    Require(!HasHiddenCharacters(composed), "The name holds an invisible or direction-control character");
+    Require(!HasSpaceAtAnEnd(composed), "The name starts or ends with a space");
+    // Others see it with the title's listed words masked, by whichever call it came.
+    const Json& authored = m_Realm.title.Data("BadWordsData");
+    const auto words = authored.is_null() ? Velkor::BadWordsConfig() : FromJsonTree<Velkor::BadWordsConfig>(authored);
+    const std::vector<std::string>* lists[] = {&words.englishBadWord, &words.arabicBadWord, &words.badEmojis};
+    const std::string name = MaskWords(composed, lists);
     if (const auto holder = FindByName(m_Realm, name); holder && holder->Id() != m_Id)
         throw Refusal(BackendErrorCode::NameNotAvailable, "Name not available");
     // Nor may it pass for another player's: every name is looked at, as the names that were taken before any rule

@@ -50,8 +50,9 @@ public:
     std::string EntityId() const;
     AccountInfo Account() const;
     PlayerProfile Profile() const;
-    /// Stores the name in its composed form, which it returns. Refuses a name that another player has or that looks
-    /// like one, that is too short or too long, that hides characters or that starts or ends with a space.
+    /// Stores the name in its composed form with the title's bad words masked, which it returns. Refuses a name that
+    /// another player has or that looks like one, that is too short or too long, that hides characters or that starts
+    /// or ends with a space.
     std::string SetDisplayName(const std::string& name);
     void SetAvatarUrl(const std::string& address);
     std::vector<std::string> Tags() const;

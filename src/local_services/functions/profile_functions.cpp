@@ -6,8 +6,6 @@
 #include "gameplay/career/data/game_levels_data.h"
 #include "local_services/functions/register_functions.h"
 #include "platform/base/text.h"
-#include "platform/base/word_mask.h"
-#include "social/data/bad_word_data.h"
 #include "social/data/cosmetic_data.h"
 #include "social/data/cosmetic_functions.h"
 #include "social/data/profile_badge_data.h"
@@ -29,15 +27,12 @@ int RenamePrice(const FunctionCall& call, int renamesSoFar) {
 constexpr int ShortestName = 3;
 constexpr int LongestName = 16;
 
-/// The name as others will see it: the listed words are masked, whatever the game sent.
-std::string CleanName(const FunctionCall& call, const std::string& requested) {
-    const std::string name = Trim(requested);
+/// The name within the rename's own length; storing it masks the listed words, whatever the game sent.
+std::string CleanName(const std::string& requested) {
+    std::string name = Trim(requested);
     const int length = Utf16Length(name);
     Require(length >= ShortestName && length <= LongestName, "Player name Rules Message");
-    const Json& authored = call.title.Data("BadWordsData");
-    const auto words = authored.is_null() ? BadWordsConfig() : FromJsonTree<BadWordsConfig>(authored);
-    const std::vector<std::string>* lists[] = {&words.englishBadWord, &words.arabicBadWord, &words.badEmojis};
-    return MaskWords(name, lists);
+    return name;
 }
 
 /// Asking for the name that the player already has costs nothing, so a repeated request is charged once. The
@@ -46,7 +41,7 @@ UpdatePlayerNameResult UpdatePlayerName(FunctionCall& call, const UpdatePlayerNa
     UpdatePlayerNameResult result{.numberOfTimeNameChanged =
                                       call.player.Read<int>(DataKind::Server, Constant::PlayerNameChangedCount)};
     const std::string formerName = call.player.Account().DisplayName;
-    result.updatedDisplayName = call.player.SetDisplayName(CleanName(call, request.updatedDisplayName));
+    result.updatedDisplayName = call.player.SetDisplayName(CleanName(request.updatedDisplayName));
     const bool isNewName = result.updatedDisplayName != formerName;
     if (isNewName) {
         if (const int price = RenamePrice(call, result.numberOfTimeNameChanged); price > 0)
