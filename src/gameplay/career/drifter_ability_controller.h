@@ -81,6 +81,8 @@ private:
 
     void ArrestDrifter();
     void MakeDrifterSitInCar();
+    /// Jails the drifter for the back-end's sentence, or lets it go without one.
+    void ServeSentence(const std::optional<DrifterArrestRecord>& sentence, uint8_t cellSlot);
     void EnterJail(const DrifterArrestRecord& record, uint8_t cellSlot);
     void ReleaseDrifterFromJail(std::string timerId, ScriptableTimer& timer);
     void StartPostJailCooldown();

@@ -17,6 +17,7 @@
 #include "gameplay/doors/data/door_events.h"
 #include "online/data/network_view_details.h"
 #include "online/data/wanted_functions.h"
+#include "platform/backend_client/backend_client.h"
 #include "platform/base/preferences.h"
 #include "platform/character/character_locomotion.h"
 #include "platform/scene/scene.h"
@@ -114,11 +115,34 @@ void DrifterAbilityController::OnEscortDrifterToJail(const EscortDrifterToJailMe
         if (message.drifterRank != -1) m_CareerManager->SetPlayerRank(message.drifterRank, true, true);
         if (message.drifterXp != -1) m_CareerManager->SetPlayerXp(message.drifterXp, true, true);
     }
-    const DrifterArrestRecord record = message.arrestRecord.value_or(DrifterArrestRecord{});
+    if (!message.isEscorted || !message.arrestRecord) return ServeSentence(std::nullopt, message.cellSlot);
+    // The officer's game tells that it has recorded the arrest, but only the back-end sentences: the drifter serves
+    // the sentence that its own record holds, and none that the message names.
+    const std::string& careerItemId = Config().itemId;
+    const auto onPage = [this, careerItemId, cellSlot = message.cellSlot](const InventoryPage& page) {
+        std::optional<DrifterArrestRecord> sentence;
+        for (const InventoryItem& item : page.Items) {
+            if (item.Id != careerItemId) continue;
+            const auto held = std::dynamic_pointer_cast<DrifterCareerProgression>(
+                ReadCareerProgression(CareerType::Drifter, item.DisplayProperties));
+            if (held) sentence = held->arrestRecord;
+        }
+        ServeSentence(sentence, cellSlot);
+    };
+    const auto onError = [this, cellSlot = message.cellSlot](const BackendError& error) {
+        Log::Error("The drifter's sentence cannot be read, and none is served: {0}", error.Message);
+        ServeSentence(std::nullopt, cellSlot);
+    };
+    BackendClient::Instance().Send(GetInventoryRequest{.ItemId = careerItemId}, {this, onPage}, {this, onError});
+}
+
+void DrifterAbilityController::ServeSentence(const std::optional<DrifterArrestRecord>& sentence, uint8_t cellSlot) {
+    if (!m_DrifterCareerProgression) return;
+    const DrifterArrestRecord record = sentence.value_or(DrifterArrestRecord{});
     // A record that is missing or already over jails nobody, and must not leave the car frozen either.
-    const bool isSentenced = message.isEscorted && message.arrestRecord && ServerNow() < ReleaseOf(record);
+    const bool isSentenced = sentence && ServerNow() < ReleaseOf(record);
     if (isSentenced) {
-        EnterJail(record, message.cellSlot);
+        EnterJail(record, cellSlot);
     } else {
         StopHangout();
         UnfreezeDrifter();

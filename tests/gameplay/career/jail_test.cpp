@@ -7,6 +7,7 @@
 #include "gameplay/career/data/jail_mini_game.h"
 #include "gameplay/career/drifter_ability_controller.h"
 #include "gameplay/career/mini_game_manager.h"
+#include "local_services/backend/player.h"
 #include "platform/base/preferences.h"
 #include "support/progression_fixture.h"
 
@@ -70,27 +71,35 @@ TEST_F(JailTest, OnlyTheInvestigatingOfficerDeliversAndACaughtDrifterWithoutASen
     EXPECT_FALSE(Drifter().isInJail);
     EXPECT_TRUE(Asset<CareerData>()->IsInvestigationOngoing());
 
-    // The officer's record is over already: the drifter is let go, not left frozen.
-    messages->onEscortDrifterToJail.Raise({.isEscorted = true,
-                                           .arrestRecord = ReleasedIn(-1),
-                                           .drifterXp = -1,
-                                           .drifterRank = -1,
-                                           .cellSlot = 3,
-                                           .senderActorId = 7});
+    // The officer's game names a sentence that the back-end never passed: the drifter is let go, not left frozen.
+    const auto escort = [&](DrifterArrestRecord named) {
+        Drifter().currentlyUnderInvestigationActorId = 7;
+        Asset<CareerData>()->SetInvestigationState(true);
+        messages->onEscortDrifterToJail.Raise({.isEscorted = true,
+                                               .arrestRecord = named,
+                                               .drifterXp = -1,
+                                               .drifterRank = -1,
+                                               .cellSlot = 3,
+                                               .senderActorId = 7});
+        Settle();
+    };
+    escort(ReleasedIn(200));
     EXPECT_FALSE(Drifter().isInJail);
     EXPECT_FALSE(Asset<CareerData>()->IsInvestigationOngoing());
 
-    // The officer may not keep it longer than the jail time.
-    Drifter().currentlyUnderInvestigationActorId = 7;
-    Asset<CareerData>()->SetInvestigationState(true);
-    messages->onEscortDrifterToJail.Raise({.isEscorted = true,
-                                           .arrestRecord = ReleasedIn(86400),
-                                           .drifterXp = -1,
-                                           .drifterRank = -1,
-                                           .cellSlot = 3,
-                                           .senderActorId = 7});
+    // The drifter serves the sentence that the back-end holds, however long the officer's message makes it.
+    const DrifterArrestRecord sentence = ReleasedIn(150);
+    OnServer([&](LocalServices::Player& player) {
+        const std::string itemId = Asset<CareerData>()->Value().gameCareerConfig.drifterCareer.itemId;
+        InventoryItem item = player.FindItem(itemId).value();
+        const auto held = ReadCareerProgression(CareerType::Drifter, item.DisplayProperties);
+        std::dynamic_pointer_cast<DrifterCareerProgression>(held)->arrestRecord = sentence;
+        item.DisplayProperties = WriteCareerProgression(held);
+        player.PutItem(item);
+    });
+    escort(ReleasedIn(86400));
     EXPECT_TRUE(Drifter().isInJail);
-    EXPECT_LE(SecondsLeft(), 4 * 60 + 31);
+    EXPECT_NEAR(SecondsLeft(), 150, 2);
 
     Drifter().onWantedPlayerCaught.Invoke(DrifterArrestRecord{}, 2);
     EXPECT_TRUE(Drifter().isInJail) << "a caught drifter already jailed stays so";
