@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
     app.add_option("--game-timeout", options.gameTimeoutSeconds,
-                   "How long the game server lets a silent game keep its place, in seconds, instead of the tuning's")
+                   "How long the servers let a silent game keep its connection, in seconds, instead of the game "
+                   "server's tuning")
         ->type_name("SECONDS")
         ->check(CLI::PositiveNumber);
     std::vector<std::string> titlePatches;

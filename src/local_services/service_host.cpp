@@ -157,7 +157,8 @@ ChatServerProcess& ServiceHost::StartChat() {
                                                     .serverSecret = Secrets().client.ChatSecret,
                                                     .monitoringSecret = Secrets().chatMonitoringSecret,
                                                     .backendUrl = Url(),
-                                                    .titleSecret = Secrets().serverSecret};
+                                                    .titleSecret = Secrets().serverSecret,
+                                                    .clientSilenceSeconds = GameSilenceSeconds()};
     ChatServerProcess& chat = m_Parts->chat.emplace(m_Options.dataFolder / "chat", settings);
     // Without an address, games look for it where they have found the back-end.
     Backend().PatchTitleData("NorvChatServerConfig",
@@ -197,7 +198,7 @@ RealtimeHost& ServiceHost::StartRealtime() {
         RecordCareerActivity(parts.database, parts.backend.Title(), playerId, activity, witnessId);
     };
     RealtimeRules rules = RealtimeRules::Load(Backend().Title());
-    if (m_Options.gameTimeoutSeconds > 0) rules.timeoutSeconds = m_Options.gameTimeoutSeconds;
+    rules.timeoutSeconds = GameSilenceSeconds();
     RealtimeHost& realtime = m_Parts->realtime.emplace(
         m_Options.address, m_RealtimePort,
         RealtimeSettings{.rules = std::move(rules),
@@ -218,6 +219,11 @@ RealtimeHost& ServiceHost::StartRealtime() {
     Backend().PatchTitleData(Rt::MasterServerTitleKey, {{Rt::ServerVersion, {{"ip", ""}, {"port", realtime.Port()}}}},
                              false);
     return realtime;
+}
+
+double ServiceHost::GameSilenceSeconds() {
+    return m_Options.gameTimeoutSeconds > 0 ? m_Options.gameTimeoutSeconds
+                                            : RealtimeRules::Load(Backend().Title()).timeoutSeconds;
 }
 
 void ServiceHost::StopRealtime() {
@@ -248,7 +254,8 @@ RoomHost& ServiceHost::StartRooms() {
         return RoomPlayerRecord{record->displayName, record->tagData, record->avatarUrl};
     };
     RoomHost& rooms = m_Parts->rooms.emplace(m_Options.address, 0,
-                                             RoomServiceSettings{.checkTicket = checkTicket,
+                                             RoomServiceSettings{.silenceSeconds = GameSilenceSeconds(),
+                                                                 .checkTicket = checkTicket,
                                                                  .recordChallengeWin = recordChallengeWin,
                                                                  .isChatBanned = isChatBanned,
                                                                  .findPlayer = findPlayer,
@@ -273,9 +280,11 @@ VoiceHost& ServiceHost::StartVoice() {
     const auto isInPlaceOf = [&parts = *m_Parts](const std::string& playerId, const std::string& channel) {
         return parts.whereabouts.IsIn(playerId, channel);
     };
-    VoiceHost& voice = m_Parts->voice.emplace(
-        m_Options.address, 0,
-        VoiceRelaySettings{.checkTicket = checkTicket, .findPlayer = findPlayer, .isInPlaceOf = isInPlaceOf});
+    VoiceHost& voice = m_Parts->voice.emplace(m_Options.address, 0,
+                                              VoiceRelaySettings{.checkTicket = checkTicket,
+                                                                 .findPlayer = findPlayer,
+                                                                 .isInPlaceOf = isInPlaceOf,
+                                                                 .silenceSeconds = GameSilenceSeconds()});
     // Without an address, games look for it where they have found the back-end.
     Backend().PatchTitleData(Velkor::VoiceWire::TitleKey, {{"address", ""}, {"port", voice.Port()}}, false);
     return voice;

@@ -32,7 +32,8 @@ struct ServiceOptions {
     std::string testGameId;
     std::string testGameMode;
     std::string testGameEnvironment;
-    /// How long the game server lets a silent game keep its place; 0 for tuning/game_server.json's.
+    /// How long the game server, the room service, the voice relay and the chat server let a silent game keep its
+    /// connection, as a phone that loads a map may be; 0 for tuning/game_server.json's.
     double gameTimeoutSeconds = 0;
 };
 
@@ -66,6 +67,9 @@ public:
 
 private:
     struct Parts;
+
+    /// The one allowance of every server for a game that has gone silent.
+    double GameSilenceSeconds();
 
     ServiceOptions m_Options;
     int m_RealtimePort;

@@ -21,6 +21,8 @@ struct ChatServerSettings {
     std::string titleSecret;
     /// Opens the name of the server's title events.
     std::string titleName = "Velkor";
+    /// How long a client may stay silent before it is dropped, in real seconds.
+    double clientSilenceSeconds = 10;
 };
 DECLARE_JSON(ChatServerSettings);
 

@@ -71,6 +71,7 @@ void ChatServer::InitServer() {
     Log::Info("Staring Server");
     Network().onApprovalRequested.Add(this, &ChatServer::VerifyConnectionRequest);
     Network().connectionData = connectionAddressData;
+    Network().silenceTimeout = m_Settings.clientSilenceSeconds;
     if (m_Settings.useLocalIp) {
         const std::string address = LastLocalAddress();
         Log::Info("Ip : {0} , Port : {1}", address, connectionAddressData.Port);

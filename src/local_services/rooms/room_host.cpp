@@ -17,7 +17,6 @@ constexpr int MostEventsPerRound = 512;
 /// Places beyond the connections that are taken, so that one more can be told why it is refused rather than left
 /// unanswered; a refused one gives its place back as soon as it has heard.
 constexpr size_t SparePeers = 32;
-constexpr double TimeoutSeconds = 10;
 
 }  // namespace
 
@@ -27,7 +26,7 @@ RoomHost::RoomHost(const std::string& address, uint16_t port, RoomServiceSetting
                 .port = port,
                 .maxPeers = settings.mostConnections + SparePeers,
                 .maxMessageBytes = RoomWire::MaxMessageBytes,
-                .timeoutSeconds = TimeoutSeconds}),
+                .timeoutSeconds = settings.silenceSeconds}),
       m_Port(m_Socket.Port()),
       m_Server(*this, std::move(settings)),
       m_Thread([this](std::stop_token stop) { Run(stop); }) {}

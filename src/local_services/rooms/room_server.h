@@ -46,6 +46,8 @@ struct RoomServiceSettings {
     double playerTtlSeconds = 20;
     /// Connections at once; one more is closed with the code Full at once.
     size_t mostConnections = 1024;
+    /// How long a connection may stay silent before it is dropped, in real seconds.
+    double silenceSeconds = 10;
     /// Kept calls of one room beyond this are refused, oldest kept.
     size_t mostKeptCalls = 4096;
     /// The player id that a ticket proves, or nothing. When empty, any nickname is taken as it is given.

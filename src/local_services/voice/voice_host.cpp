@@ -25,7 +25,6 @@ constexpr int MostEventsPerRound = 1024;
 /// unanswered; a refused one gives its place back as soon as it has heard. The socket visits every place of a peer at
 /// each poll, so that places cost even while empty.
 constexpr size_t SparePeers = 16;
-constexpr double TimeoutSeconds = 10;
 
 }  // namespace
 
@@ -36,7 +35,7 @@ VoiceHost::VoiceHost(const std::string& address, uint16_t port, VoiceRelaySettin
                 .maxPeers = settings.mostConnections + SparePeers,
                 .maxMessageBytes = Velkor::VoiceWire::MaxMessageBytes,
                 .maxQueuedBytes = 4 << 20,
-                .timeoutSeconds = TimeoutSeconds}),
+                .timeoutSeconds = settings.silenceSeconds}),
       m_Port(m_Socket.Port()),
       m_Relay(*this, std::move(settings)),
       m_Thread([this](std::stop_token stop) { Run(stop); }) {}

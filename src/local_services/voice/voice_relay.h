@@ -42,6 +42,8 @@ struct VoiceRelaySettings {
     double reviewSeconds = 2;
     /// Connections at once; one more is closed with the code Full at once.
     size_t mostConnections = 256;
+    /// How long a connection may stay silent before it is dropped, in real seconds.
+    double silenceSeconds = 10;
     /// Players in one channel at most.
     size_t mostPerChannel = 64;
     /// Audio frames that one player may send in a second; a frame is 20 ms, so 50 is one voice. Beyond it the

@@ -28,7 +28,9 @@ void MessageNetwork::Flush() {
 }
 
 DatagramSettings MessageNetwork::Settings() const {
-    return {.maxMessageBytes = MaxPayloadBytes + MaxNameBytes + 3, .maxQueuedBytes = maxSendQueueSize};
+    return {.maxMessageBytes = MaxPayloadBytes + MaxNameBytes + 3,
+            .maxQueuedBytes = maxSendQueueSize,
+            .timeoutSeconds = silenceTimeout};
 }
 
 void MessageNetwork::StartServer() {

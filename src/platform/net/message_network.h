@@ -33,6 +33,9 @@ public:
     size_t maxSendQueueSize = 64 << 20;
     /// Real seconds within which a new client must have been approved.
     double approvalTimeout = 20;
+    /// Real seconds that the other side may stay silent before its connection is dropped. Takes effect at the next
+    /// start.
+    double silenceTimeout = 10;
 
     Multicast<> onServerStarted;
     /// With the client's payload. Answer, at once or later, with Approve or DisconnectClient.
