@@ -91,8 +91,9 @@ void GarageCharacterManager::ReleaseInstance() {
 }
 
 void GarageCharacterManager::WalkToStandingSpotSoon() {
+    // The showroom, and its spots with it, may have gone by then, as when play starts straight after the garage.
     const auto walk = [this] {
-        if (m_CurrentCharacter)
+        if (m_CurrentCharacter && m_CharacterSpawnPointController)
             m_CurrentCharacter->SetInitialTarget(m_CharacterSpawnPointController->characterStandingTransform);
     };
     CallAfter(WalkDelaySeconds, {this, walk}, TimeKind::Real);
