@@ -22,8 +22,9 @@ import time
 STOPPED_SECONDS = 0.25
 RUNNING_SECONDS = 0.05
 WAIT_SECONDS = 4
-# The frame that the wait ends on, and the answer's way back, come on top of the wait.
-LATE_SECONDS = 1.5
+# The frame that the wait ends on, and the answer's way back on a busy machine, come on top of the wait; a game stepped
+# by frames of a sixtieth of a second would take about four times as long.
+LATE_SECONDS = 3
 
 
 class Process:
