@@ -326,7 +326,11 @@ void FillLeaderboardRow(LeaderboardContentItem& item, Kit::Box card, Leaderboard
     item.playerScore = details.Strong().Unmirrored();
     item.addFriendButton =
         details.IconButton("person_add", {&item, &LeaderboardContentItem::SendFriendRequest}).Named("AddFriend");
-    item.miniLoader = card.Centre().Spinner().Hidden();
+    // The loader takes the row's room only while it stands in for the details, so that the name has all that the
+    // place, the picture and the score leave.
+    const Kit::Box loader = card.Centre().Hidden();
+    loader.Spinner();
+    item.miniLoader = loader;
     item.animationTween = AddPopIn(card);
 }
 

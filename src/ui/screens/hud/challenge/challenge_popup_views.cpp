@@ -201,8 +201,8 @@ void MatchMakingView::OnViewHiding() {
 void OtherPlayerChallengeStartedView::OnDataShown(const OtherPlayerChallengeStartedViewData& data) {
     Asset(Events::OnOtherPlayerChallengeViewOpen)->Raise(true);
     const ChallengeStartedViewArgs& args = data.challengeStartedViewArgs;
-    opponentNameOne->SetText(args.opponentNameOne);
-    opponentNameTwo->SetText(args.opponentNameTwo);
+    opponentNameOne->SetText(ShownPlayerName(args.opponentNameOne));
+    opponentNameTwo->SetText(ShownPlayerName(args.opponentNameTwo));
     challengeTypeText->SetText(ChallengeModeTitle(args.challengeType));
     for (const auto& [type, icon] : mapping) icon->SetActive(type == args.challengeType);
 }

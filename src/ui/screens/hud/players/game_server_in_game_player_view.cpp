@@ -57,7 +57,7 @@ void GameServerInGamePlayersItem::InitializeItem(const OnlineUserModel& player, 
     m_OnlineUserModel = player;
     m_GameServerInGamePlayersView = view;
     voiceMark->SetPlayer(player.userId);
-    // A player who has not chosen a name yet goes by their id.
+    // A player who has not chosen a name yet is a guest driver here too.
     playerName->SetText(ShownPlayerName(player.playerName));
 
     switch (role) {
