@@ -16,6 +16,7 @@
 #include "local_services/secrets.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
+#include "social/data/profile_events.h"
 #include "support/chat_peer.h"
 
 namespace NORV::Chat {
@@ -115,6 +116,26 @@ TEST_F(ChatServerTest, AUsersNameIsTheBackEndsWhateverTheClientSays) {
     peer.player.Arrange([](LocalServices::Player& account) { account.SetDisplayName("Sara_two"); });
     peer.client->UpdateUserName("Alice_chat");
     EXPECT_TRUE(nameSeen("Sara_two"));
+}
+
+TEST_F(ChatServerTest, AGuestWithoutANameGoesNamelessWhateverItsGameFillsIn) {
+    // The game stands the name field's hint in for a name never chosen; the back-end holds none, and that is what
+    // every other game is told, so that each shows its own word for a guest.
+    ChatPeer &guest = peers.emplace_back(services), &listener = Connected();
+    EXPECT_TRUE(AwaitInRealTime([&] { return ServerHasLogged("Average FPS: "); }));
+    guest.client->ConnectWithSessionTicket(guest.player.login.SessionTicket,
+                                           {guest.Id(), Velkor::Constant::UnnamedPlayer, ""}, &guest);
+    ASSERT_TRUE(guest.Hears("connected"));
+    const auto nameHeard = [&](const std::string& line) {
+        guest.client->SendPrivateMessage(listener.Id(), line, false);
+        EXPECT_TRUE(listener.Hears("private " + line));
+        return listener.lastSenderName;
+    };
+    EXPECT_EQ(nameHeard("first"), "");
+
+    guest.client->UpdateUserName(Velkor::Constant::UnnamedPlayer);
+    HeardSoFar(guest);
+    EXPECT_EQ(nameHeard("after a rename"), "");
 }
 
 TEST_F(ChatServerTest, AUsersProfileIsTheBackEndsWhateverTheClientSays) {
