@@ -2,6 +2,7 @@
 
 #include "platform/scene/catalogue.h"
 #include "realtime/test_client.h"
+#include "support/deaf_port.h"
 
 namespace NORV::RealtimeMultiplayer {
 namespace {
@@ -60,7 +61,7 @@ protected:
     TestClient client;
 
 private:
-    DatagramHost m_Silent{{.address = "127.0.0.1"}};
+    Testing::DeafPort m_Silent;
 };
 
 TEST_F(ClientTest, WritesItsCommand) {

@@ -6,6 +6,7 @@
 #include "gameplay/career/data/career_type.h"
 #include "local_services/backend/player.h"
 #include "local_services/realtime/realtime_host.h"
+#include "support/deaf_port.h"
 
 namespace NORV::RealtimeMultiplayer {
 namespace {
@@ -24,7 +25,7 @@ protected:
     }
 
     /// A port at which nobody answers.
-    DatagramHost m_Silent{{.address = "127.0.0.1"}};
+    Testing::DeafPort m_Silent;
 };
 
 TEST_F(ConnectionTest, GoesToTheLobbyIntoAGameAndBack) {
