@@ -5,6 +5,7 @@
 #include "gameplay/career/abilities/drifter_fake_id_ability.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/drifter_ability_controller.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/controls.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
@@ -149,6 +150,35 @@ TEST_P(LicenseLookTest, BothLicencesFitTheScreen) {
     play->ShowView<PoliceLicenseView>(PoliceLicenseViewData{.licenseIdData = Licence(false, true)});
     Play("wait view PoliceLicenseView\nexpect fits");
 }
+
+class OfficersToastTest : public LicenseViewsTest, public testing::WithParamInterface<Look> {};
+
+// The officer asked for the licence a moment before it came: the toast that says so steps off Let go and Arrest.
+TEST_P(OfficersToastTest, TheWaitForTheLicenceLeavesLetGoAndArrestClear) {
+    options.width = GetParam().width;
+    options.height = GetParam().height;
+    options.language = GetParam().language;
+    PlayAs("Police");
+    GlobalUI()->ShowToastMessageView("Wait Drifter Response Message", MessageType::Information);
+    Play("wait view ToastMessageView\nwait 0.3");
+    Gameplay()->ShowView<PoliceLicenseView>(PoliceLicenseViewData{.licenseIdData = Licence(false, false)});
+    Play("wait view PoliceLicenseView\nwait 1");
+    ASSERT_TRUE(GlobalUI()->IsShowing<ToastMessageView>()) << "the toast still stands";
+    const Rect toast =
+        RectTransform::Of(GlobalUI()->GetView<ToastMessageView>()->messageBackground->Object()).WorldRect();
+    for (const char* name : {"DismissDrifter", "ArrestDrifter"}) {
+        const Ref<SceneObject> button = Gameplay()->GetView<PoliceLicenseView>()->Object().FindDescendant(name);
+        ASSERT_TRUE(button) << name;
+        EXPECT_FALSE(RectTransform::Of(*button).WorldRect().Overlaps(toast)) << name;
+    }
+    const Vector2 screen = Canvas::ScreenSize() * Canvas::ScaleFactor();
+    EXPECT_TRUE(toast.y >= 0 && toast.Max().y <= screen.y) << "the toast stays on the screen";
+    Play("tap DismissDrifter\nwait gone PoliceLicenseView");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OfficersToastTest,
+                         testing::Values(Look{1280, 720, "en"}, Look{1280, 720, "ar"}, Look{2400, 1080, "en"},
+                                         Look{2400, 1080, "ar"}, Look{1440, 1080, "en"}, Look{1440, 1080, "ar"}));
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LicenseLookTest,
                          testing::Values(Look{1920, 1080, "en"}, Look{1920, 1080, "ar"}, Look{2400, 1080, "en"},
