@@ -84,6 +84,29 @@ TEST_F(SpinWheelScreenTest, ASpinShortOfCoinsLeadsToTheRoadThatEarnsThemAndNotTo
     EXPECT_FALSE(Asset<SpinWheelData>()->Value().isFreeSpin);
 }
 
+TEST_F(SpinWheelScreenTest, InArabicThePrizesCountInTheDigitsOfEveryOtherScreen) {
+    options.language = "ar";
+    SignIn();
+    Play("wait view HomeView\nwait gone SceneLoaderView\ntap SpinWheel\nwait view SpinWheelView\nwait 0.5");
+    // U+0660 to U+0669 and U+06F0 to U+06F9, as UTF-8.
+    const auto hasEasternDigit = [](std::string_view text) {
+        for (size_t at = 0; at + 1 < text.size(); ++at) {
+            const auto lead = uint8_t(text[at]), next = uint8_t(text[at + 1]);
+            if ((lead == 0xD9 && next >= 0xA0 && next <= 0xA9) || (lead == 0xDB && next >= 0xB0 && next <= 0xB9))
+                return true;
+        }
+        return false;
+    };
+    int numbered = 0;
+    for (const Ref<SpinWheelItem>& item : Scenes::FindAll<SpinWheelItem>()) {
+        for (const Ref<Text>& text : {item->itemText, item->itemWinText}) {
+            EXPECT_FALSE(hasEasternDigit(text->GetText())) << text->GetText();
+            numbered += std::ranges::any_of(text->GetText(), [](char c) { return c >= '0' && c <= '9'; });
+        }
+    }
+    EXPECT_GT(numbered, 0) << "the wheel has prizes that count";
+}
+
 using SeasonPassScreenTest = ProgressionTest;
 
 /// No screen leads to the single-track layout, so it is opened here, at the three sizes and in both languages.
