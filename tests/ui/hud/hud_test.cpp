@@ -32,6 +32,7 @@
 #include "ui/screens/hud/controls/character_controls.h"
 #include "ui/screens/hud/drift_point_collection_popup.h"
 #include "ui/screens/hud/game_play_view.h"
+#include "ui/screens/hud/menus/drone_control_view.h"
 #include "ui/screens/hud/menus/game_play_result_view.h"
 #include "ui/screens/hud/minimap/mini_map_controller.h"
 #include "ui/screens/hud/minimap/mini_map_ui_handler.h"
@@ -435,6 +436,30 @@ TEST_F(HudTest, EveryPlayHasOneWarningOfTheDronesRange) {
     Play("play leave\nwait probe game.state == Garage\nplay start\nwait view GamePlayView\nwait probe car.driven");
     EXPECT_EQ(flyAndCount(), listeners);
 }
+
+class DroneLookTest : public HudTest, public testing::WithParamInterface<const char*> {};
+
+// The stick and the climb keep the hands that driving gives them, but the way back stands and points as on every other
+// screen of the language: top left pointing left in English, top right pointing right in Arabic.
+TEST_P(DroneLookTest, TheWayBackStandsAndPointsAsTheLanguageReads) {
+    options.language = GetParam();
+    const bool isArabic = options.language == "ar";
+    StartPlaying();
+    Play("tap Drone\nwait view DroneControlView\nwait 0.5");
+    const Ref<SceneObject> back =
+        ViewManagerOf(ViewLayer::Gameplay)->GetView<DroneControlView>()->Object().FindDescendant("Back");
+    ASSERT_TRUE(back);
+    const Rect place = RectTransform::Of(*back).WorldRect();
+    const Vector2 screen = Canvas::ScreenSize() * Canvas::ScaleFactor();
+    EXPECT_GT(place.y, screen.y / 2) << "at the top";
+    EXPECT_EQ(place.Center().x > screen.x / 2, isArabic) << place.Center().x;
+    const Ref<Icon> arrow = back->GetComponentInChildren<Icon>();
+    ASSERT_TRUE(arrow && arrow->Name() == "arrow_back");
+    EXPECT_EQ(RectTransform::Of(arrow->Object()).IsMirrored(), isArabic) << "an arrow turns round when mirrored";
+    Play("tap Back\nwait gone DroneControlView");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DroneLookTest, testing::Values("en", "ar"));
 
 TEST_F(HudTest, TheArrowLeadsFromWaypointToWaypoint) {
     StartPlaying();
