@@ -2,7 +2,6 @@
 
 #include "platform/scene/catalogue.h"
 #include "realtime/test_client.h"
-#include "support/deaf_port.h"
 
 namespace NORV::RealtimeMultiplayer {
 namespace {
@@ -61,7 +60,7 @@ protected:
     TestClient client;
 
 private:
-    Testing::DeafPort m_Silent;
+    DatagramHost m_Silent{{.address = "127.0.0.1"}};
 };
 
 TEST_F(ClientTest, WritesItsCommand) {

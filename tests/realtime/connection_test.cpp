@@ -6,7 +6,6 @@
 #include "gameplay/career/data/career_type.h"
 #include "local_services/backend/player.h"
 #include "local_services/realtime/realtime_host.h"
-#include "support/deaf_port.h"
 
 namespace NORV::RealtimeMultiplayer {
 namespace {
@@ -25,7 +24,7 @@ protected:
     }
 
     /// A port at which nobody answers.
-    Testing::DeafPort m_Silent;
+    DatagramHost m_Silent{{.address = "127.0.0.1"}};
 };
 
 TEST_F(ConnectionTest, GoesToTheLobbyIntoAGameAndBack) {

@@ -5,10 +5,7 @@
 #include <poll.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
-#include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -23,11 +20,8 @@ constexpr int MostServiceRounds = 32;
 constexpr std::chrono::milliseconds LongestLinger(100);
 /// How often the peers are looked over for silence, and so how late past its setting a silent peer may be dropped.
 constexpr std::chrono::milliseconds SilenceCheckInterval(100);
-/// A gap in the host's service longer than this is the host's own stall, not the peers' silence, and is not counted.
-constexpr std::chrono::seconds LongestServiceGap(1);
-/// The library acknowledges, and sends its keep-alives, only while it is serviced. An owner that has not polled for
-/// this long is busy elsewhere, in a long frame or a slow turn, and the host's own thread answers the peers for it.
-constexpr std::chrono::milliseconds KeepAliveInterval(100);
+/// A gap between two polls longer than this is the host's own stall, not the peers' silence, and is not counted.
+constexpr std::chrono::seconds LongestPollGap(1);
 
 using Steady = std::chrono::steady_clock;
 
@@ -61,27 +55,6 @@ struct DatagramHost::State {
         return lastId;
     }
 
-    /// Keeps the peers answered while the owner is busy elsewhere: to them a game in a long frame is alive, not silent.
-    /// What comes meanwhile stays in the library's queues, within its limit of waiting data, for the owner's next Poll.
-    void KeepAlive() {
-        std::unique_lock lock(mutex);
-        while (!wake.wait_for(lock, KeepAliveInterval, [this] { return isEnding; })) {
-            if (Steady::now() - servicedAt < KeepAliveInterval) continue;
-            NoteService();
-            for (int round = 0; round < MostServiceRounds; ++round) {
-                if (enet_host_service(host, nullptr, 0) < 0 || !IsReadable(host->socket)) break;
-            }
-            DropSilentPeers();
-        }
-    }
-
-    /// A stall of the host's own, as when the whole process is starved, is forgiven.
-    void NoteService() {
-        const Steady::time_point now = Steady::now();
-        if (const Steady::duration gap = now - std::exchange(servicedAt, now); gap > LongestServiceGap)
-            ForgiveStall(gap);
-    }
-
     /// The library checks its own limit only when a resend falls due, and its resends grow ever further apart: a peer
     /// that has gone without a word would stay for twice the setting or more. So silence is timed here, from the
     /// acknowledgements and messages that the peer sends.
@@ -90,7 +63,7 @@ struct DatagramHost::State {
         const Steady::duration gap = now - checkedAt;
         if (gap < SilenceCheckInterval) return;
         checkedAt = now;
-        const Steady::duration stall = gap > LongestServiceGap ? gap - SilenceCheckInterval : Steady::duration();
+        const Steady::duration stall = gap > LongestPollGap ? gap - SilenceCheckInterval : Steady::duration();
         const auto limit =
             std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(settings.timeoutSeconds));
         std::vector<ENetPeer*> silent;
@@ -167,14 +140,7 @@ struct DatagramHost::State {
     PeerId lastId = 0;
     size_t queuedBytes = 0;
     Steady::time_point checkedAt = Steady::now();
-    /// When the host was last serviced, by its owner or by its own thread.
-    Steady::time_point servicedAt = Steady::now();
-
-    /// Held by every use of the host, its owner's and its own thread's.
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool isEnding = false;
-    std::thread keeper;
+    Steady::time_point polledAt = Steady::now();
 };
 
 DatagramHost::DatagramHost(const DatagramSettings& settings) : m_State(std::make_unique<State>()) {
@@ -190,16 +156,9 @@ DatagramHost::DatagramHost(const DatagramSettings& settings) : m_State(std::make
     host->maximumWaitingData = std::max<size_t>(settings.maxMessageBytes * 2, 1 << 20);
     enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, SocketBufferBytes);
     fcntl(host->socket, F_SETFD, FD_CLOEXEC);
-    m_State->keeper = std::thread([state = m_State.get()] { state->KeepAlive(); });
 }
 
 DatagramHost::~DatagramHost() {
-    {
-        const std::lock_guard lock(m_State->mutex);
-        m_State->isEnding = true;
-    }
-    m_State->wake.notify_one();
-    m_State->keeper.join();
     // A peer discards what it has not handed on yet when it hears of the close.
     const auto deadline = std::chrono::steady_clock::now() + LongestLinger;
     while (m_State->queuedBytes > 0 && std::chrono::steady_clock::now() < deadline) Poll(1);
@@ -208,14 +167,12 @@ DatagramHost::~DatagramHost() {
 }
 
 uint16_t DatagramHost::Port() const {
-    const std::lock_guard lock(m_State->mutex);
     return m_State->host->address.port;
 }
 
 std::optional<PeerId> DatagramHost::Connect(const std::string& address, uint16_t port) {
     ENetAddress target{.port = port};
     if (enet_address_set_host(&target, address.c_str()) != 0) return std::nullopt;
-    const std::lock_guard lock(m_State->mutex);
     ENetPeer* link = enet_host_connect(m_State->host, &target, ChannelCount, 0);
     return link ? std::optional(m_State->Add(link)) : std::nullopt;
 }
@@ -226,7 +183,6 @@ void DatagramHost::Send(PeerId peer, std::string_view bytes, Delivery delivery) 
 
 void DatagramHost::Send(std::span<const PeerId> peers, std::string_view bytes, Delivery delivery) {
     State& state = *m_State;
-    const std::lock_guard lock(state.mutex);
     const auto flags =
         delivery == Delivery::Reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
@@ -245,7 +201,6 @@ void DatagramHost::Send(std::span<const PeerId> peers, std::string_view bytes, D
 }
 
 void DatagramHost::Close(PeerId id, uint32_t code) {
-    const std::lock_guard lock(m_State->mutex);
     const auto peer = m_State->peers.find(id);
     if (peer == m_State->peers.end() || std::exchange(peer->second.isClosing, true)) return;
     std::erase_if(m_State->events, [id](const DatagramEvent& event) { return event.peer == id; });
@@ -255,8 +210,10 @@ void DatagramHost::Close(PeerId id, uint32_t code) {
 
 std::optional<DatagramEvent> DatagramHost::Poll(int waitMilliseconds) {
     State& state = *m_State;
-    const std::lock_guard lock(state.mutex);
-    state.NoteService();
+    const Steady::time_point now = Steady::now();
+    if (const Steady::duration gap = now - std::exchange(state.polledAt, now); gap > LongestPollGap) {
+        state.ForgiveStall(gap);
+    }
     for (int round = 0; state.events.empty() && round < MostServiceRounds; ++round) {
         ENetEvent event;
         if (enet_host_service(state.host, &event, round == 0 ? waitMilliseconds : 0) > 0) {
@@ -273,18 +230,15 @@ std::optional<DatagramEvent> DatagramHost::Poll(int waitMilliseconds) {
 }
 
 void DatagramHost::Flush() {
-    const std::lock_guard lock(m_State->mutex);
     enet_host_flush(m_State->host);
 }
 
 int DatagramHost::RoundTripMilliseconds(PeerId id) const {
-    const std::lock_guard lock(m_State->mutex);
     const auto peer = m_State->peers.find(id);
     return peer == m_State->peers.end() ? 0 : peer->second.link->roundTripTime;
 }
 
 std::string DatagramHost::AddressOf(PeerId id) const {
-    const std::lock_guard lock(m_State->mutex);
     const auto peer = m_State->peers.find(id);
     char text[64] = {};
     if (peer != m_State->peers.end()) enet_address_get_host_ip(&peer->second.link->address, text, sizeof(text));

@@ -1,8 +1,6 @@
 #pragma once
 
 // Connections over UDP, for a client or a server. One thread at a time may use a host; it needs no frame loop.
-// While its owner is busy elsewhere, a thread of the host's own answers the peers, so that a long frame does not read
-// to them as silence; what comes meanwhile waits for the next Poll.
 //
 //     DatagramHost server({.address = "127.0.0.1", .port = 7777, .maxPeers = 64});
 //     while (const auto event = server.Poll()) { ... server.Send(event->peer, answer); }

@@ -10,8 +10,6 @@
 #include <optional>
 #include <thread>
 
-#include "support/deaf_port.h"
-
 namespace NORV {
 namespace {
 
@@ -105,7 +103,8 @@ TEST(DatagramHost, AClientDropsAKilledServerWithinASecondOfItsTimeOut) {
 }
 
 TEST(DatagramHost, AConnectionThatIsNeverAnsweredEndsAtItsTimeOut) {
-    const Testing::DeafPort deaf;
+    // A socket that takes datagrams and answers none.
+    DatagramHost deaf({.address = "127.0.0.1"});
     DatagramHost client({.timeoutSeconds = 1.5});
     const auto start = Steady::now();
     const std::optional<PeerId> peer = client.Connect("127.0.0.1", deaf.Port());
@@ -159,42 +158,6 @@ TEST(DatagramHost, AStallOfTheHostsOwnDropsNoPeerThatAnsweredMeanwhile) {
     ASSERT_THAT(heard, testing::SizeIs(1));
     EXPECT_EQ(heard[0].kind, DatagramEvent::Kind::Message);
     EXPECT_EQ(heard[0].bytes, "before the stall");
-}
-
-TEST(DatagramHost, AHostWhoseOwnerIsBusyElsewhereIsNotSilentToItsPeer) {
-    // The client's owner stops polling for longer than the server's setting, as a game does while it prepares its
-    // drawing; the server, polled all along on a thread of its own, must not take the game for gone.
-    DatagramHost server({.address = "127.0.0.1", .maxPeers = 2, .timeoutSeconds = 1});
-    const uint16_t port = server.Port();
-    std::atomic<bool> isDone = false;
-    std::atomic<bool> wasDropped = false;
-    std::thread serving([&] {
-        while (!isDone) {
-            while (const auto event = server.Poll(5)) {
-                if (event->kind == DatagramEvent::Kind::Disconnected) wasDropped = true;
-                if (event->kind == DatagramEvent::Kind::Message) server.Send(event->peer, event->bytes);
-            }
-        }
-    });
-    DatagramHost client({.timeoutSeconds = 1});
-    const std::optional<PeerId> peer = client.Connect("127.0.0.1", port);
-    ASSERT_TRUE(peer);
-    ASSERT_TRUE(Await(client, DatagramEvent::Kind::Connected, Seconds(5)));
-    client.Send(*peer, "before the long frame");
-    client.Flush();
-    std::this_thread::sleep_for(Seconds(3));
-
-    // What the server answered meanwhile waits for the owner, and the connection goes on.
-    const std::optional<DatagramEvent> answer = Await(client, DatagramEvent::Kind::Message, Seconds(1));
-    client.Send(*peer, "after it");
-    const std::optional<DatagramEvent> next = Await(client, DatagramEvent::Kind::Message, Seconds(1));
-    isDone = true;
-    serving.join();
-    EXPECT_FALSE(wasDropped);
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->bytes, "before the long frame");
-    ASSERT_TRUE(next);
-    EXPECT_EQ(next->bytes, "after it");
 }
 
 }  // namespace
