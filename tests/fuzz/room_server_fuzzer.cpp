@@ -5,7 +5,6 @@
 #include "fuzz/fuzz_steps.h"
 #include "local_services/rooms/room_server.h"
 #include "online/data/room_service_wire.h"
-#include "platform/base/log.h"
 
 namespace {
 
@@ -14,9 +13,9 @@ using namespace NORV::LocalServices;
 
 enum Action : uint8_t { Request, Stream, Raw, Drop, Return };
 
-class Clients : public RoomLink {
+class Clients : public Testing::FuzzClients<RoomLink, RoomServer> {
 public:
-    Clients() : server(*this, {}) {
+    Clients() : FuzzClients(RoomServiceSettings{}) {
         for (const char* nickname : {"a", "b", "c"}) {
             const PeerId peer = Open();
             Ask(peer, {{"op", "Connect"}, {"version", RoomWire::ProtocolVersion}, {"nickname", nickname}});
@@ -27,50 +26,42 @@ public:
         Open();
     }
 
-    PeerId Open() {
-        server.OnConnected(++m_LastPeer);
-        return m_LastPeer;
-    }
     void Ask(PeerId peer, const Json& request) {
         server.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, request));
     }
 
-    RoomServer server;
-    PeerId m_LastPeer = 0;
-
 private:
     /// Whatever one client does, what the others are sent must be readable.
-    void Send(PeerId, std::string_view bytes, Delivery) override {
+    void Check(std::string_view bytes) override {
         if (static_cast<RoomWire::Kind>(bytes.at(0)) != RoomWire::Kind::Stream)
             RoomWire::Decode(RoomWire::Kind::Event, bytes);
     }
-    void Send(std::span<const PeerId> peers, std::string_view bytes, Delivery delivery) override {
-        if (!peers.empty()) Send(peers.front(), bytes, delivery);
+    using FuzzClients::Send;
+    /// What goes to many goes the same to each, so it is read once.
+    void Send(std::span<const PeerId> peers, std::string_view bytes, Delivery) override {
+        if (!peers.empty()) Check(bytes);
     }
-    void Close(PeerId, uint32_t) override {}
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Log::SetConsoleEnabled(false);
-    Clients clients;
     double now = 0;
-    Testing::PlayFuzzSteps(data, size, clients.m_LastPeer, [&](PeerId peer, uint8_t action, std::string_view body) {
-        if (action == Request) {
-            clients.server.OnMessage(peer, std::string(1, static_cast<char>(RoomWire::Kind::Request)) += body);
-        } else if (action == Stream) {
-            clients.server.OnMessage(peer, std::string(1, static_cast<char>(RoomWire::Kind::Stream)) += body);
-        } else if (action == Raw) {
-            clients.server.OnMessage(peer, body);
-        } else if (action == Drop) {
-            clients.server.OnDisconnected(peer);
-        } else if (action == Return) {
-            clients.server.OnConnected(peer);
-        } else {
-            now += action % 32;
-            clients.server.Update(now);
-        }
-    });
-    return 0;
+    return Testing::FuzzClientSteps<Clients>(
+        data, size, [&](Clients& clients, PeerId peer, uint8_t action, std::string_view body) {
+            if (action == Request) {
+                clients.server.OnMessage(peer, std::string(1, static_cast<char>(RoomWire::Kind::Request)) += body);
+            } else if (action == Stream) {
+                clients.server.OnMessage(peer, std::string(1, static_cast<char>(RoomWire::Kind::Stream)) += body);
+            } else if (action == Raw) {
+                clients.server.OnMessage(peer, body);
+            } else if (action == Drop) {
+                clients.server.OnDisconnected(peer);
+            } else if (action == Return) {
+                clients.server.OnConnected(peer);
+            } else {
+                now += action % 32;
+                clients.server.Update(now);
+            }
+        });
 }
