@@ -411,6 +411,16 @@ protected:
         for (const Velkor::OwedJailing& jailing : Jailings(by)) drifterIds.push_back(jailing.drifterId);
         return drifterIds;
     }
+    /// As the officer's game plays a stop once the drifter showed him its ID: whether the server started both his
+    /// arrest and his escort.
+    bool ArrestAndEscort() { return Start(officer, drifter, Arrest) && Start(officer, drifter, Escort); }
+    /// The back-end holds one bribe that the drifter paid.
+    void PayBribe() {
+        drifter.account.Arrange([](LocalServices::Player& account) {
+            account.Write(LocalServices::DataKind::Server, Velkor::Constant::ServerDataBribesPaid,
+                          Velkor::BribesPaid{.count = 1});
+        });
+    }
     void ShowLicense(OnlinePlayer& by, OnlinePlayer& to, bool isReal, int riskPoints) {
         by.Timers().ReportLicenseShown(to.ActorId(), isReal, riskPoints);
         by.Settle();
@@ -540,8 +550,7 @@ TEST_F(TrafficStopTest, TheOfficerDecidesByTheLicenceThatTheArrestIsPricedByWhat
     ShowLicense(drifter, officer, true, 1200);
     ASSERT_TRUE(Start(drifter, officer, ShowId));
     ShowLicense(drifter, officer, true, 1200);
-    ASSERT_TRUE(Start(officer, drifter, Arrest));
-    ASSERT_TRUE(Start(officer, drifter, Escort));
+    ASSERT_TRUE(ArrestAndEscort());
     ASSERT_EQ(Occupy(officer, 1, drifter), 1);
     EXPECT_THAT(Jailings(officer), ElementsAre(FieldsAre(drifter.account.Id(), false, 1200)));
     EXPECT_TRUE(Stop(officer, timerId));
@@ -587,12 +596,6 @@ TEST_F(TrafficStopTest, AnOfficerArrestsEscortsAndJailsOnlyADrifterWhoShowedHimI
 }
 
 TEST_F(TrafficStopTest, ADrifterEndsNoArrestAndLeavesTheEscortOnlyByABribeThatTheBackEndTook) {
-    const auto pay = [&] {
-        drifter.account.Arrange([](LocalServices::Player& account) {
-            account.Write(LocalServices::DataKind::Server, Velkor::Constant::ServerDataBribesPaid,
-                          Velkor::BribesPaid{.count = 1});
-        });
-    };
     ASSERT_TRUE(Start(drifter, officer, ShowId));
     ASSERT_TRUE(Start(officer, drifter, Arrest));
     EXPECT_FALSE(Stop(drifter, timerId)) << "only the officer ends his arrest";
@@ -601,13 +604,12 @@ TEST_F(TrafficStopTest, ADrifterEndsNoArrestAndLeavesTheEscortOnlyByABribeThatTh
 
     EXPECT_FALSE(Stop(drifter, escort)) << "the drifter paid nothing";
     EXPECT_FALSE(Stop(other, escort)) << "a stranger to the escort";
-    pay();
+    PayBribe();
     EXPECT_TRUE(Stop(drifter, escort));
 
     // The bribe is spent.
     ASSERT_TRUE(Start(drifter, officer, ShowId));
-    ASSERT_TRUE(Start(officer, drifter, Arrest));
-    ASSERT_TRUE(Start(officer, drifter, Escort));
+    ASSERT_TRUE(ArrestAndEscort());
     EXPECT_FALSE(Stop(drifter, timerId));
     EXPECT_EQ(Occupy(officer, 4, drifter), 4);
 }
@@ -643,13 +645,9 @@ TEST_F(TrafficStopTest, TheServerKeepsTheFreezeTheCheckedIdAndTheBribedEscapeOfT
     EXPECT_THAT(Witnessed(drifter), ElementsAre("GainUseFakeId"));
 
     // Out of the police car only by a bribe.
-    ASSERT_TRUE(Start(officer, drifter, Arrest));
-    ASSERT_TRUE(Start(officer, drifter, Escort));
+    ASSERT_TRUE(ArrestAndEscort());
     EXPECT_FALSE(Stop(drifter, timerId));
-    drifter.account.Arrange([](LocalServices::Player& account) {
-        account.Write(LocalServices::DataKind::Server, Velkor::Constant::ServerDataBribesPaid,
-                      Velkor::BribesPaid{.count = 1});
-    });
+    PayBribe();
     EXPECT_TRUE(Stop(drifter, timerId));
     EXPECT_THAT(Witnessed(drifter), ElementsAre("GainUseFakeId", "GainEscapeFromPoliceCar"));
     EXPECT_THAT(Witnessed(other), IsEmpty());
