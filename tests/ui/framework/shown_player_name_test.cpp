@@ -64,6 +64,15 @@ protected:
         Play("wait 0.5");
         return *Gameplay()->GetView<View>();
     }
+    /// The name in the first row of a list of players, shown for the moment.
+    template <class View, class Item>
+    std::vector<Ref<Text>> FirstListed() {
+        Gameplay()->ShowView<View>();
+        const RecyclingList& list = *Shown<View>().gamePlayersHandler->template GetComponent<RecyclingList>();
+        std::vector<Ref<Text>> names{list.CellAt(0)->template GetComponent<Item>()->playerName};
+        Gameplay()->HideView<View>();
+        return names;
+    }
     /// Two guests in the game: one on the game server, both in the room's list of players.
     static void Arrive(const std::string& name) {
         auto& players = Asset<GamePlayNetworkPlayerData>()->Value();
@@ -87,23 +96,9 @@ TEST_P(GuestNamesInPlay, EveryScreenOfPlayNamesAGuestWhole) {
     using Screen = std::function<std::vector<Ref<Text>>(const std::string& name)>;
     const std::pair<const char*, Screen> screens[] = {
         {"the room's list of players",
-         [&](const std::string&) {
-             Gameplay()->ShowView<InGamePlayersView>();
-             InGamePlayersView& view = Shown<InGamePlayersView>();
-             const RecyclingList& list = *view.gamePlayersHandler->GetComponent<RecyclingList>();
-             std::vector<Ref<Text>> names{list.CellAt(0)->GetComponent<InGamePlayersItem>()->playerName};
-             Gameplay()->HideView<InGamePlayersView>();
-             return names;
-         }},
+         [&](const std::string&) { return FirstListed<InGamePlayersView, InGamePlayersItem>(); }},
         {"the game server's list of players",
-         [&](const std::string&) {
-             Gameplay()->ShowView<GameServerInGamePlayerView>();
-             GameServerInGamePlayerView& view = Shown<GameServerInGamePlayerView>();
-             const RecyclingList& list = *view.gamePlayersHandler->GetComponent<RecyclingList>();
-             std::vector<Ref<Text>> names{list.CellAt(0)->GetComponent<GameServerInGamePlayersItem>()->playerName};
-             Gameplay()->HideView<GameServerInGamePlayerView>();
-             return names;
-         }},
+         [&](const std::string&) { return FirstListed<GameServerInGamePlayerView, GameServerInGamePlayersItem>(); }},
         {"a challenge's invitation",
          [&](const std::string& name) {
              IncomingChallengeArgs invitation{.challengeModeType = ChallengeModeType::StreetRace};

@@ -30,6 +30,18 @@ protected:
     }
     static Ref<UIManager> Gameplay() { return ViewManagerOf(ViewLayer::Gameplay); }
     static int Spinners() { return GlobalUI()->ProcessingCount(); }
+    /// The named buttons of the view stand clear of the toast shown over it; the toast's box, in world units.
+    template <class View>
+    static Rect ExpectClearOfTheToast(std::initializer_list<const char*> buttons) {
+        const Rect toast =
+            RectTransform::Of(GlobalUI()->GetView<ToastMessageView>()->messageBackground->Object()).WorldRect();
+        for (const char* name : buttons) {
+            const Ref<SceneObject> button = Gameplay()->GetView<View>()->Object().FindDescendant(name);
+            EXPECT_TRUE(button) << name;
+            if (button) EXPECT_FALSE(RectTransform::Of(*button).WorldRect().Overlaps(toast)) << name;
+        }
+        return toast;
+    }
 };
 
 LicenseIdData Licence(bool isReal, bool isRisky) {
@@ -92,13 +104,7 @@ TEST_F(LicenseViewsTest, TheStopsToastLeavesTheLicencesButtonsClear) {
     GlobalUI()->ShowToastMessageView("Stopped by police Message", MessageType::Error);
     Gameplay()->ShowView<DrifterLicenseView>(DrifterLicenseViewData{.onShowIDResponse = {&caller, [](bool) {}}});
     Play("wait view DrifterLicenseView\nwait 1");
-    const Rect toast =
-        RectTransform::Of(GlobalUI()->GetView<ToastMessageView>()->messageBackground->Object()).WorldRect();
-    for (const char* name : {"ShowRealId", "ShowFakeId"}) {
-        const Ref<SceneObject> button = Gameplay()->GetView<DrifterLicenseView>()->Object().FindDescendant(name);
-        ASSERT_TRUE(button) << name;
-        EXPECT_FALSE(RectTransform::Of(*button).WorldRect().Overlaps(toast)) << name;
-    }
+    ExpectClearOfTheToast<DrifterLicenseView>({"ShowRealId", "ShowFakeId"});
     Play("tap ShowRealId\nwait gone DrifterLicenseView");
 }
 
@@ -164,13 +170,7 @@ TEST_P(OfficersToastTest, TheWaitForTheLicenceLeavesLetGoAndArrestClear) {
     Gameplay()->ShowView<PoliceLicenseView>(PoliceLicenseViewData{.licenseIdData = Licence(false, false)});
     Play("wait view PoliceLicenseView\nwait 1");
     ASSERT_TRUE(GlobalUI()->IsShowing<ToastMessageView>()) << "the toast still stands";
-    const Rect toast =
-        RectTransform::Of(GlobalUI()->GetView<ToastMessageView>()->messageBackground->Object()).WorldRect();
-    for (const char* name : {"DismissDrifter", "ArrestDrifter"}) {
-        const Ref<SceneObject> button = Gameplay()->GetView<PoliceLicenseView>()->Object().FindDescendant(name);
-        ASSERT_TRUE(button) << name;
-        EXPECT_FALSE(RectTransform::Of(*button).WorldRect().Overlaps(toast)) << name;
-    }
+    const Rect toast = ExpectClearOfTheToast<PoliceLicenseView>({"DismissDrifter", "ArrestDrifter"});
     const Vector2 screen = Canvas::ScreenSize() * Canvas::ScaleFactor();
     EXPECT_TRUE(toast.y >= 0 && toast.Max().y <= screen.y) << "the toast stays on the screen";
     Play("tap DismissDrifter\nwait gone PoliceLicenseView");
