@@ -13,16 +13,12 @@ import argparse
 import os
 import random
 import re
-import select
 import shutil
-import signal
-import subprocess
 import sys
 import tempfile
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SCENARIOS = os.path.join(ROOT, "tests", "scenarios")
+import game_processes as played
 
 # What a passed line confirms, and how a restarted game must show it.
 FACTS = [
@@ -34,68 +30,12 @@ FACTS = [
 ]
 
 
-def expand(path):
-    """The lines of a script with its includes in place, comments and blank lines left out."""
-    lines = []
-    folder = os.path.dirname(path)
-    with open(path, encoding="utf-8") as script:
-        for raw in script:
-            line = raw.strip()
-            if not line or line.startswith("#"):
-                continue
-            if line.startswith("include "):
-                lines += expand(os.path.join(folder, line.split(None, 1)[1]))
-            else:
-                lines.append(line)
-    return lines
-
-
-class Game:
-    def __init__(self, binary, data, log):
-        self.process = subprocess.Popen(
-            [binary, "--data", data, "--language", "en", "-"],
-            stdin=subprocess.PIPE,
-            stdout=subprocess.PIPE,
-            stderr=log,
-            text=True,
-            bufsize=1,
-        )
-
-    def play(self, line, timeout=240):
-        """Sends one line and returns the driver's answer, or None when it did not answer in time."""
-        self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            ready, _, _ = select.select([self.process.stdout], [], [], 0.5)
-            if not ready:
-                if self.process.poll() is not None:
-                    return None
-                continue
-            answer = self.process.stdout.readline()
-            if not answer:
-                return None
-            answer = answer.strip()
-            if answer == "ok" or answer.startswith("failed:"):
-                return answer
-        return None
-
-    def kill(self):
-        if self.process.poll() is None:
-            os.kill(self.process.pid, signal.SIGKILL)
-        self.process.wait()
-
-    def finish(self):
-        self.process.stdin.close()
-        return self.process.wait(timeout=120)
-
-
 def check_after_kill(binary, data, confirmed, log):
     """Starts the game again on the data and checks the confirmed facts; returns a list of faults.
 
     A game may keep more than was confirmed: a kill can land after a sign-in has completed but before its line was
     answered. Such a game starts in the home view, which is as good as the sign-in view."""
-    game = Game(binary, data, log)
+    game = played.game(binary, data, log)
     faults = []
     if "signed in" not in confirmed:
         answer = game.play("wait view LoginView", timeout=120)
@@ -114,13 +54,13 @@ def check_after_kill(binary, data, confirmed, log):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--scenario", default=os.path.join(ROOT, "build", "release", "bin", "velkor-scenario"))
+    parser.add_argument("--scenario", default=os.path.join(played.ROOT, "build", "release", "bin", "velkor-scenario"))
     parser.add_argument("--moments", type=int, default=20)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--keep", help="a folder for the data folders and logs, kept afterwards")
     options = parser.parse_args()
 
-    road = expand(os.path.join(SCENARIOS, "free_drive.scenario"))
+    road = played.expand(os.path.join(played.SCENARIOS, "free_drive.scenario"))
     # Pictures are not needed here, and a restart is a moment of its own.
     road = [line for line in road if not line.startswith("shot ")]
     rng = random.Random(options.seed)
@@ -129,12 +69,12 @@ def main():
     work = options.keep or tempfile.mkdtemp(prefix="velkor-kill-")
     os.makedirs(work, exist_ok=True)
     failures = 0
-    os.chdir(SCENARIOS)
+    os.chdir(played.SCENARIOS)
     for number, moment in enumerate(moments, 1):
         data = os.path.join(work, f"data-{number}")
         shutil.rmtree(data, ignore_errors=True)
         with open(os.path.join(work, f"game-{number}.log"), "w") as log:
-            game = Game(options.scenario, data, log)
+            game = played.game(options.scenario, data, log)
             confirmed = {}
             for line in road[:moment]:
                 answer = game.play(line)
@@ -147,8 +87,7 @@ def main():
                         confirmed[name] = check
             # Half of the kills land while the next line's work is under way.
             if rng.random() < 0.5 and moment < len(road):
-                game.process.stdin.write(road[moment] + "\n")
-                game.process.stdin.flush()
+                game.send(road[moment])
                 time.sleep(rng.uniform(0.05, 1.5))
             game.kill()
             faults = check_after_kill(options.scenario, data, confirmed, log)

@@ -7,48 +7,30 @@ A condition that never comes must not run the game for hours of its own time und
 out every timer and countdown that the picture and the log of the failure should show.
 """
 
-import importlib.util
-import json
 import os
 import sys
 import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-spec = importlib.util.spec_from_file_location("kill_along_the_road", os.path.join(ROOT, "scripts", "kill_along_the_road.py"))
-road = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(road)
-
-
-def game_time(game):
-    """The game's own seconds, read from the probes of a dump."""
-    game.process.stdin.write("dump\n")
-    game.process.stdin.flush()
-    while True:
-        line = game.process.stdout.readline()
-        if not line:
-            raise RuntimeError("the game has ended")
-        if line.startswith("{"):
-            value = json.loads(line)["probes"]["time"]
-            if game.process.stdout.readline().strip() != "ok":
-                raise RuntimeError("dump was not answered")
-            return value
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import game_processes as played  # noqa: E402
 
 
 def main():
     binary = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory(prefix="velkor-failed-wait-") as work:
         with open(os.path.join(work, "game.log"), "w") as log:
-            game = road.Game(binary, os.path.join(work, "data"), log)
+            game = played.game(binary, os.path.join(work, "data"), log)
             try:
                 if game.play("wait view LoginView") != "ok":
                     print("the game did not start")
                     return 1
-                before = game_time(game)
+                before = game.game_time()
                 started = time.monotonic()
                 answer = game.play("wait probe time.scale == 7", timeout=180)
                 lasted = time.monotonic() - started
-                moved = game_time(game) - before
+                moved = game.game_time() - before
             finally:
                 game.kill()
     print(f"the failed wait lasted {lasted:.1f} s and moved the clock {moved:.1f} s: {answer}")

@@ -7,25 +7,24 @@ It signs a new player in, kills the game as if the sign-in's line had not been a
 with nothing confirmed.
 """
 
-import importlib.util
 import os
 import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-spec = importlib.util.spec_from_file_location("kill_along_the_road", os.path.join(ROOT, "scripts", "kill_along_the_road.py"))
-road = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(road)
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import game_processes as played  # noqa: E402
+import kill_along_the_road as road  # noqa: E402
 
 
 def main():
     binary = os.path.abspath(sys.argv[1])
-    os.chdir(road.SCENARIOS)
+    os.chdir(played.SCENARIOS)
     with tempfile.TemporaryDirectory(prefix="velkor-kill-test-") as work:
         data = os.path.join(work, "data")
         with open(os.path.join(work, "game.log"), "w") as log:
-            game = road.Game(binary, data, log)
-            for line in road.expand(os.path.join(road.SCENARIOS, "steps", "sign_in.scenario")):
+            game = played.game(binary, data, log)
+            for line in played.steps("sign_in.scenario"):
                 if game.play(line) != "ok":
                     print(f"the sign-in failed at '{line}'")
                     return 1

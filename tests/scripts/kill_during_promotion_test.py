@@ -9,15 +9,13 @@ The wait is cut and the game killed as soon as the cut is answered; started agai
 wait ends in the next rank.
 """
 
-import importlib.util
 import os
 import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-spec = importlib.util.spec_from_file_location("kill_along_the_road", os.path.join(ROOT, "scripts", "kill_along_the_road.py"))
-road = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(road)
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import game_processes as played  # noqa: E402
 
 OPEN_CAREER = ["wait view HomeView", "wait gone SceneLoaderView", "tap Career", "wait view CareerProgressView"]
 
@@ -32,13 +30,13 @@ def run(game, lines):
 
 def main():
     binary = os.path.abspath(sys.argv[1])
-    os.chdir(road.SCENARIOS)
+    os.chdir(played.SCENARIOS)
     with tempfile.TemporaryDirectory(prefix="velkor-promotion-kill-") as work:
         data = os.path.join(work, "data")
         with open(os.path.join(work, "game.log"), "w") as log:
             steps = [
-                (road.expand(os.path.join(road.SCENARIOS, "steps", "sign_in.scenario"))
-                 + road.expand(os.path.join(road.SCENARIOS, "steps", "choose_drifter.scenario"))
+                (played.steps("sign_in.scenario")
+                 + played.steps("choose_drifter.scenario")
                  + ["server statistic DrifterXp 260", "restart"] + OPEN_CAREER
                  + ["wait shown Promote", "tap Promote", "wait shown PromotionTimer"]),
                 OPEN_CAREER + ["wait shown PromotionTimer", "expect keys == 60", "tap Cut", "wait probe keys == 59"],
@@ -46,7 +44,7 @@ def main():
                                "expect career.rank == 2", "expect keys == 59"],
             ]
             for number, lines in enumerate(steps):
-                game = road.Game(binary, data, log)
+                game = played.game(binary, data, log)
                 fault = run(game, lines)
                 game.kill()
                 if fault:

@@ -9,15 +9,16 @@ of a second in every three tenths, as a starved process is, while it waits four 
 real seconds later, and the game's own clock must have moved as far as real time did.
 """
 
-import json
 import os
-import queue
 import signal
-import subprocess
 import sys
 import tempfile
 import threading
 import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import game_processes as played  # noqa: E402
 
 STOPPED_SECONDS = 0.25
 RUNNING_SECONDS = 0.05
@@ -25,60 +26,6 @@ WAIT_SECONDS = 4
 # The frame that the wait ends on, and the answer's way back on a busy machine, come on top of the wait; a game stepped
 # by frames of a sixtieth of a second would take about four times as long.
 LATE_SECONDS = 3
-
-
-class Process:
-    def __init__(self, arguments, log):
-        self.process = subprocess.Popen(
-            arguments, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True, bufsize=1
-        )
-        # A reader of its own, since a line of JSON and the answer after it may come in one read.
-        self.lines = queue.Queue()
-        threading.Thread(target=self.hear, daemon=True).start()
-
-    def hear(self):
-        for line in self.process.stdout:
-            self.lines.put(line.strip())
-        self.lines.put(None)
-
-    def send(self, line):
-        self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
-
-    def read(self, timeout):
-        """The next line of output, or None when none came in time or the process has gone."""
-        try:
-            return self.lines.get(timeout=timeout)
-        except queue.Empty:
-            return None
-
-    def play(self, line, timeout=120):
-        """Sends the line; its answer, and the last line of JSON printed before it."""
-        self.send(line)
-        printed = None
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            answer = self.read(max(0.1, deadline - time.monotonic()))
-            if answer is None:
-                if self.process.poll() is not None:
-                    break
-                continue
-            if answer.startswith("{"):
-                printed = json.loads(answer)
-            elif answer == "ok" or answer.startswith("failed:"):
-                return answer, printed
-        return None, printed
-
-    def game_time(self):
-        answer, printed = self.play("dump")
-        if answer != "ok" or not printed:
-            raise RuntimeError(f"dump was not answered: {answer}")
-        return printed["probes"]["time"]
-
-    def stop(self):
-        if self.process.poll() is None:
-            os.kill(self.process.pid, signal.SIGKILL)
-        self.process.wait()
 
 
 def starve(pid, until):
@@ -92,21 +39,18 @@ def starve(pid, until):
 
 def main():
     binary = os.path.abspath(sys.argv[1])
-    services_binary = os.path.join(os.path.dirname(binary), "velkor-services")
     with tempfile.TemporaryDirectory(prefix="velkor-starved-") as work:
-        logs = {name: open(os.path.join(work, f"{name}.log"), "w") for name in ("services", "game")}
-        services = Process([services_binary, "--data", os.path.join(work, "services"), "--port", "0"], logs["services"])
-        game = None
+        logs = played.open_logs(work, ("services", "game"))
+        services = played.Services(binary, work, logs["services"])
+        games = []
         fault = None
         try:
-            listening = services.read(60)
-            if not listening or not listening.startswith("Listening on "):
-                fault = f"the services did not start: {listening}"
+            if not services.url:
+                fault = f"the services did not start: {services.said}"
                 return 1
-            url = listening[len("Listening on "):]
-            game = Process([binary, "--services", url, "--data", os.path.join(work, "game"), "--language", "en",
-                            "--keep-playing", "--verbose", "-"], logs["game"])
-            answer, _ = game.play("wait view LoginView", timeout=180)
+            game = played.game(binary, os.path.join(work, "game"), logs["game"], services.url)
+            games.append(game)
+            answer = game.play("wait view LoginView", timeout=180)
             if answer != "ok":
                 fault = f"the game did not start: {answer}"
                 return 1
@@ -117,7 +61,7 @@ def main():
             started = time.monotonic()
             starver.start()
             try:
-                answer, _ = game.play(f"wait {WAIT_SECONDS}")
+                answer = game.play(f"wait {WAIT_SECONDS}", timeout=120)
                 lasted = time.monotonic() - started
             finally:
                 done.set()
@@ -136,20 +80,9 @@ def main():
                 return 1
             return 0
         finally:
-            if game:
-                game.stop()
-            services.process.send_signal(signal.SIGTERM)
-            try:
-                services.process.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                services.stop()
-            for log in logs.values():
-                log.close()
+            played.shut_down(services, games, logs)
             if fault:
-                print(fault)
-                with open(os.path.join(work, "game.log"), errors="replace") as log:
-                    print("--- the end of the game's log")
-                    print("".join(log.readlines()[-40:]))
+                played.print_fault(fault, work, (("the game", "game.log"),))
 
 
 if __name__ == "__main__":
