@@ -35,6 +35,9 @@ struct ServiceOptions {
     /// How long the game server, the room service, the voice relay and the chat server let a silent game keep its
     /// connection, as a phone that loads a map may be; 0 for tuning/game_server.json's.
     double gameTimeoutSeconds = 0;
+    /// How long a player handed on between the master and a game server may take to arrive; 0 for
+    /// tuning/game_server.json's.
+    double handOffSeconds = 0;
 };
 
 class ServiceHost {

@@ -1,6 +1,7 @@
 #include "realtime/online_fixture.h"
 
 #include <future>
+#include <thread>
 
 #include "backend/data/player_tag_data.h"
 #include "gameplay/career/data/career_type.h"
@@ -16,6 +17,8 @@ using enum DisconnectReason;
 
 class ConnectionTest : public OnlineTest {
 protected:
+    explicit ConnectionTest(LocalServices::ServiceOptions options = {}) : OnlineTest(std::move(options)) {}
+
     /// What the client is told when it is turned away.
     static std::string Refusal(OnlinePlayer& player) {
         Await([&] { return !player.disconnections.empty(); });
@@ -179,6 +182,39 @@ TEST_F(ConnectionTest, OnlyTheBearerOfAHandOffsSecretTakesItsPlace) {
     Await([&] { return guest.IsIn(ConnectedToMasterServer); });
     host.Settle();
     EXPECT_THAT(host.disconnections, IsEmpty());
+}
+
+/// Hand-offs lapse a second after they are given, as on a phone too busy to use one in time.
+class LateHandOffTest : public ConnectionTest {
+protected:
+    LateHandOffTest() : ConnectionTest({.handOffSeconds = 1}) {}
+};
+
+TEST_F(LateHandOffTest, APlayerWhoseHandOffLapsedGoesBackToTheLobbyByItsTicketAndTheSecretProvesNothing) {
+    OnlinePlayer& player = InLobby();
+    CreateOrJoinGameResponseRpc answer = player.Create();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    answer.serverPort = port;
+    player->OnCreateOrJoinGameResponse(answer);
+    Await([&] { return !player.disconnections.empty(); });
+    Await([&] { return player.IsIn(ConnectedToMasterServer) || player.disconnections.size() > 1; });
+    ASSERT_TRUE(player.IsIn(ConnectedToMasterServer)) << player.disconnections.back().second;
+    EXPECT_THAT(player.disconnections, SizeIs(1));
+    // From there a new hand-off, used in time, leads into the game.
+    player.Join(answer.gameId);
+
+    // Neither the lapsed secret nor another player's fresh one lets anybody in under the player's id.
+    OnlinePlayer& other = InLobby();
+    const std::string foreign(other.Create().handOffSecret.View());
+    for (const std::string& shown : {std::string(answer.handOffSecret.View()), foreign}) {
+        OnlinePlayer& cheat = NewPlayer();
+        cheat.identity.playerId = player.Id();
+        cheat.ticket = shown;
+        cheat.StartConnecting();
+        EXPECT_EQ(Refusal(cheat), "INVALID_TICKET");
+    }
+    player.Settle();
+    EXPECT_THAT(player.disconnections, SizeIs(1));
 }
 
 TEST_F(ConnectionTest, ANewConnectionOfAPlayerReplacesItsOldOne) {

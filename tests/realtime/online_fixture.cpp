@@ -69,7 +69,8 @@ void OnlinePlayer::Settle() {
     game.Next<CurrentGamePropertiesResponseRpc>();
 }
 
-OnlineTest::OnlineTest() : port(services.StartRealtime().Port()) {
+OnlineTest::OnlineTest(LocalServices::ServiceOptions options)
+    : services(std::move(options)), port(services.StartRealtime().Port()) {
     Log::SetConsoleEnabled(false);
 }
 

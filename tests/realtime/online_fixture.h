@@ -34,7 +34,8 @@ public:
 
 class OnlineTest : public testing::Test {
 protected:
-    OnlineTest();
+    OnlineTest() : OnlineTest(LocalServices::ServiceOptions{}) {}
+    explicit OnlineTest(LocalServices::ServiceOptions options);
     ~OnlineTest() override;
 
     /// Not connected yet.

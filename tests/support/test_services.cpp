@@ -15,6 +15,9 @@ std::filesystem::path SmallTitle() {
 TestServices::TestServices(const std::filesystem::path& contentFolder)
     : ServiceHost({.dataFolder = Path(), .contentFolder = contentFolder}) {}
 
+TestServices::TestServices(LocalServices::ServiceOptions options)
+    : ServiceHost((options.dataFolder = Path(), std::move(options))) {}
+
 TestPlayer::TestPlayer(ServiceHost& services, std::string deviceId)
     : m_Services(services), m_DeviceId(std::move(deviceId)) {
     SignInAgain();

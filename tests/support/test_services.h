@@ -22,6 +22,8 @@ class TestServices : private TemporaryFolder, public LocalServices::ServiceHost 
 public:
     /// With the game's own catalogue and title data, unless another folder is given.
     explicit TestServices(const std::filesystem::path& contentFolder = {});
+    /// With these options, over a folder of its own.
+    explicit TestServices(LocalServices::ServiceOptions options);
     ~TestServices() { Clock::Reset(); }
 
     using TemporaryFolder::Path;

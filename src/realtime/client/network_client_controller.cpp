@@ -86,9 +86,11 @@ void NetworkClientController::Connect(NetworkPlayer player, std::string sessionT
     ConnectionRequest& request = connectionConfig.connectionRequest;
     request.user = player;
     if (!sessionTicket.empty() && !isGameServer) m_SessionTicket = sessionTicket, m_HandOffSecret.clear();
-    request.sessionTicket = !sessionTicket.empty()     ? std::move(sessionTicket)
-                            : !m_HandOffSecret.empty() ? m_HandOffSecret
-                                                       : m_SessionTicket;
+    // A hand-off's secret is for the game server, and lapses soon. The way back goes by the ticket, which still holds
+    // however late the game server fails.
+    request.sessionTicket = !sessionTicket.empty()                     ? std::move(sessionTicket)
+                            : isGameServer && !m_HandOffSecret.empty() ? m_HandOffSecret
+                                                                       : m_SessionTicket;
     if (request.secretKey.empty()) request.secretKey = BackendClient::Instance().Settings().RealtimeSecret;
 
     m_LocalPlayer = std::move(player);

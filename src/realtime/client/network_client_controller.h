@@ -62,8 +62,8 @@ public:
     /// Of the current or the last attempt.
     ServerConnection GetServerConnection() const { return m_ServerConnection; }
 
-    /// Ends in OnConnected or OnDisconnected, unless there is a connection already. Without a ticket, it shows the
-    /// secret of its last hand-off, or else the ticket that it last signed in to the master server with.
+    /// Ends in OnConnected or OnDisconnected, unless there is a connection already. Without a ticket, it shows a game
+    /// server the secret of its last hand-off, and the master server the ticket that it last signed in there with.
     void Connect(NetworkPlayer player, std::string sessionTicket, ServerConnection server);
     void DisConnect();
     /// Closes, and then connects to the other server.
