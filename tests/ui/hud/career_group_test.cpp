@@ -13,6 +13,7 @@
 #include "platform/canvas/image.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
+#include "platform/scene/application.h"
 #include "services/data/ad_events.h"
 #include "support/game_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
@@ -74,6 +75,22 @@ TEST_F(CareerGroupTest, AStopOfferCountsTheAllowanceAndDrainsItsBarWithTheSecond
     EXPECT_NEAR(group.timerSlider->FillAmount(), 0.5f, 0.03f);
     Play("wait 7.6");
     EXPECT_FALSE(group.timerParent->IsActive());
+}
+
+TEST_F(CareerGroupTest, TheCountdownKeepsToRealTimeThroughFramesLongerThanTheLoopSteps) {
+    GamePlayCareerGroup& group = PlayAsPolice(2);
+    Police().onNotifyPoliceAboutCanStopDrifter("Rashid", 15);
+    Play("wait 0.1");
+    // A busy phone's frames, each of which the loop steps by a third of a second at most.
+    const auto busyFrames = [](int count, double seconds) {
+        for (int frame = 0; frame < count; ++frame) Application::RunFrame(seconds);
+    };
+    busyFrames(10, 0.6);
+    EXPECT_EQ(group.timerText->GetText(), LocalizedDynamic("Seconds", 8));
+    EXPECT_NEAR(group.timerSlider->FillAmount(), 8.9f / 15, 0.03f);
+    busyFrames(10, 0.9);
+    EXPECT_FALSE(group.timerParent->IsActive());
+    EXPECT_FALSE(group.IsInteractionTimerRunning());
 }
 
 TEST_F(CareerGroupTest, AStopThatNobodyAnswersIsRefusedInsteadOfSpinningForEver) {

@@ -349,14 +349,12 @@ Routine GamePlayCareerGroup::TimerPanel(float durationSeconds, std::string messa
     OpenTimerPanel();
     timerSlider->SetFillAmount(1);
     timerMessage->SetText(message);
-    float elapsed = 0;
+    // In real time, as the server counts: game time falls behind it in a long frame and in slow motion.
+    const double endsAt = Time::UnscaledNow() + durationSeconds;
     float fill = 1;
-    while (elapsed < durationSeconds) {
-        const float frame = Time::Delta();
-        elapsed += frame;
-        const float left = std::max(durationSeconds - elapsed, 0.0f);
+    for (float left = durationSeconds; left > 0; left = float(endsAt - Time::UnscaledNow())) {
         timerText->SetText(LocalizedDynamic("Seconds", int(left)));
-        fill = DrainTowards(fill, left, durationSeconds, frame);
+        fill = DrainTowards(fill, left, durationSeconds, Time::UnscaledDelta());
         timerSlider->SetFillAmount(fill);
         co_await NextFrame();
     }
