@@ -9,6 +9,7 @@
 #include "platform/canvas/controls.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
+#include "platform/scene/application.h"
 #include "support/game_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/shell/global_ui_manager.h"
@@ -95,6 +96,18 @@ TEST_F(LicenseViewsTest, ADrifterWithNothingToHideMayShowOnlyTheRealLicence) {
     EXPECT_FALSE(view.forceFakeButton->Object().IsActiveSelf());
     Play("tap ShowRealId\nwait gone DrifterLicenseView");
     EXPECT_EQ(shownReal, true);
+}
+
+TEST_F(LicenseViewsTest, TheLicencesCountdownKeepsToRealTimeThroughFramesLongerThanTheLoopSteps) {
+    PlayAs("Drifter");
+    Asset<CareerData>()->Value().gameCareerConfig.drifterCareer.showIdTimer = 20;
+    Owner caller;
+    Gameplay()->ShowView<DrifterLicenseView>(DrifterLicenseViewData{.onShowIDResponse = {&caller, [](bool) {}}});
+    Play("wait view DrifterLicenseView");
+    // A busy phone's frames, each of which the loop steps by a third of a second at most.
+    for (int frame = 0; frame < 10; ++frame) Application::RunFrame(0.6);
+    EXPECT_EQ(Gameplay()->GetView<DrifterLicenseView>()->card.timerText->GetText(), LocalizedDynamic("Seconds", 13));
+    Play("tap ShowRealId\nwait gone DrifterLicenseView");
 }
 
 TEST_F(LicenseViewsTest, TheStopsToastLeavesTheLicencesButtonsClear) {

@@ -56,6 +56,19 @@ float DrainTowards(float value, float secondsLeft, float duration, float frameSe
     return value + (target - value) * Clamp01(10 * frameSeconds);
 }
 
+Routine CountDownSeconds(Ref<Text> secondsText, Ref<Image> bar, float durationSeconds) {
+    bar->SetFillAmount(1);
+    // Game time falls behind real time in a long frame and in slow motion.
+    const double endsAt = Time::UnscaledNow() + durationSeconds;
+    float fill = 1;
+    for (float left = durationSeconds; left > 0; left = float(endsAt - Time::UnscaledNow())) {
+        secondsText->SetText(LocalizedDynamic("Seconds", int(left)));
+        fill = DrainTowards(fill, left, durationSeconds, Time::UnscaledDelta());
+        bar->SetFillAmount(fill);
+        co_await NextFrame();
+    }
+}
+
 PoliceCareerProgression* GamePlayCareerGroup::Police() const {
     return m_Career == CareerType::Police ? dynamic_cast<PoliceCareerProgression*>(m_Progression.get()) : nullptr;
 }
@@ -347,17 +360,8 @@ void GamePlayCareerGroup::StartInteractionTimer(float durationSeconds, std::stri
 
 Routine GamePlayCareerGroup::TimerPanel(float durationSeconds, std::string message) {
     OpenTimerPanel();
-    timerSlider->SetFillAmount(1);
     timerMessage->SetText(message);
-    // In real time, as the server counts: game time falls behind it in a long frame and in slow motion.
-    const double endsAt = Time::UnscaledNow() + durationSeconds;
-    float fill = 1;
-    for (float left = durationSeconds; left > 0; left = float(endsAt - Time::UnscaledNow())) {
-        timerText->SetText(LocalizedDynamic("Seconds", int(left)));
-        fill = DrainTowards(fill, left, durationSeconds, Time::UnscaledDelta());
-        timerSlider->SetFillAmount(fill);
-        co_await NextFrame();
-    }
+    co_await CountDownSeconds(timerText, timerSlider, durationSeconds);
     timerSlider->SetFillAmount(0);
     CloseTimerPanel();
 }

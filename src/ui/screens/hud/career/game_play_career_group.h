@@ -67,6 +67,9 @@ StopOffer OfferStop(int allowedStops, const std::string& currencyId, int currenc
 /// Where the countdown bar moves in one frame: a tenth of a second's share of the way to the time left, so that it
 /// drains smoothly between whole seconds.
 float DrainTowards(float value, float secondsLeft, float duration, float frameSeconds);
+/// Counts a step's seconds down on a text ("15S", whole seconds left) and a bar that drains smoothly. It counts real
+/// time, as the server does, whatever the frames' lengths and the time scale.
+Routine CountDownSeconds(Ref<Text> secondsText, Ref<Image> bar, float durationSeconds);
 
 class GamePlayCareerGroup final : public Component {
 public:

@@ -49,18 +49,7 @@ void LicenseCard::ShowRisk(bool isRisky, int highestSpeed, int timesStopped, int
 
 Routine LicenseCountdown(LicenseCard card, float durationSeconds) {
     card.timerText->Object().SetActive(true);
-    float elapsed = 0;
-    float fill = 1;
-    card.timerSlider->SetFillAmount(fill);
-    while (elapsed < durationSeconds) {
-        const float frame = Time::Delta();
-        elapsed += frame;
-        const float left = std::max(durationSeconds - elapsed, 0.0f);
-        card.timerText->SetText(LocalizedDynamic("Seconds", int(left)));
-        fill = DrainTowards(fill, left, durationSeconds, frame);
-        card.timerSlider->SetFillAmount(fill);
-        co_await NextFrame();
-    }
+    co_await CountDownSeconds(card.timerText, card.timerSlider, durationSeconds);
     card.timerText->Object().SetActive(false);
 }
 

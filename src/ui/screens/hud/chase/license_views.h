@@ -36,7 +36,7 @@ struct LicenseCard {
     void ShowRisk(bool isRisky, int highestSpeed, int timesStopped, int driftPoints) const;
 };
 
-/// Counts a licence's seconds down by the frame: "{0}S" and a bar that drains smoothly.
+/// Counts a licence's seconds down, as CountDownSeconds does.
 Routine LicenseCountdown(LicenseCard card, float durationSeconds);
 
 class PoliceLicenseView final : public VelkorDataView<PoliceLicenseViewData> {
