@@ -117,11 +117,10 @@ Ref<ChallengeMode> Current() {
 
 Driver::Value OwnStats(bool isOwn) {
     const Ref<ChallengeMode> challenge = Current();
-    if (!challenge || !challenge->challengeParticipantsData) return nullptr;
-    const std::string& name = isOwn ? challenge->challengeParticipantsData->ownUserModel.playerName
-                                    : challenge->challengeParticipantsData->opponentUserModel.playerName;
+    if (!challenge || challenge->myId.empty()) return nullptr;
+    const std::string id = isOwn ? challenge->myId : challenge->GetOpponentId(challenge->myId).value_or("");
     for (const CurrentChallengeStats& entry : challenge->challengeStats) {
-        if (entry.playerName == name)
+        if (!id.empty() && entry.playerId == id)
             return entry.showProgress ? Driver::Value(entry.distanceCovered) : Driver::Value(entry.driftPoints);
     }
     return nullptr;

@@ -26,20 +26,24 @@ namespace {
 /// The own entry first, then the opponent's.
 std::vector<CurrentChallengeStats> FreshStats(const ChallengeMode& challenge, bool showProgress) {
     const std::optional<ChallengeParticipantsData>& participants = challenge.challengeParticipantsData;
-    return {
-        {.playerName = participants ? participants->ownUserModel.playerName : "", .showProgress = showProgress},
-        {.playerName = participants ? participants->opponentUserModel.playerName : "", .showProgress = showProgress}};
+    return {{.playerId = challenge.myId,
+             .playerName = participants ? participants->ownUserModel.playerName : "",
+             .showProgress = showProgress},
+            {.playerId = challenge.GetOpponentId(challenge.myId).value_or(""),
+             .playerName = participants ? participants->opponentUserModel.playerName : "",
+             .showProgress = showProgress}};
 }
 
-/// Writes each entry's value by its name, the own name winning when both are the same.
+/// Writes each entry's value by its player's id: two guests without a name, or two players who chose the same one,
+/// keep their own values.
 template <class Write>
-void AssignByName(ChallengeMode& challenge, Write write) {
-    const std::optional<ChallengeParticipantsData>& participants = challenge.challengeParticipantsData;
-    if (!participants) return;
+void AssignById(ChallengeMode& challenge, Write write) {
+    const std::optional<std::string> opponentId = challenge.GetOpponentId(challenge.myId);
     for (CurrentChallengeStats& entry : challenge.challengeStats) {
-        if (entry.playerName == participants->ownUserModel.playerName) {
+        if (entry.playerId.empty()) continue;
+        if (entry.playerId == challenge.myId) {
             write(entry, true);
-        } else if (entry.playerName == participants->opponentUserModel.playerName) {
+        } else if (entry.playerId == opponentId) {
             write(entry, false);
         }
     }
@@ -92,7 +96,7 @@ Routine TargetChallengeMode::ObservePlayer() {
 }
 
 void TargetChallengeMode::UpdateData() {
-    AssignByName(*this, [this](CurrentChallengeStats& entry, bool isOwn) {
+    AssignById(*this, [this](CurrentChallengeStats& entry, bool isOwn) {
         entry.distanceCovered = isOwn ? ownDistanceCovered : opponentDistanceCovered;
     });
 }
@@ -164,7 +168,7 @@ Routine DriftPointChallenge::ObservePlayer() {
 }
 
 void DriftPointChallenge::UpdateData() {
-    AssignByName(*this, [this](CurrentChallengeStats& entry, bool isOwn) {
+    AssignById(*this, [this](CurrentChallengeStats& entry, bool isOwn) {
         entry.driftPoints = isOwn ? myDriftPoints : opponentDriftPoints;
     });
 }

@@ -115,22 +115,42 @@ TEST(ChallengeKinds, ProgressRunsFromTheStartingDistanceToTheReachAndNoFurther) 
     }
 }
 
-TEST_F(ChallengeFlowTest, StandingsPutTheBestFirstAndTwinNamesBothShowTheOwnValue) {
-    const Ref<StreetRaceChallenge> race = Slot<StreetRaceChallenge>();
-    race->challengeParticipantsData =
-        ChallengeParticipantsData{.ownUserModel = {.playerName = "Amal"}, .opponentUserModel = {.playerName = "Badr"}};
-    race->challengeStats = {{.playerName = "Amal", .showProgress = true}, {.playerName = "Badr", .showProgress = true}};
-    race->ownDistanceCovered = 0.25f;
-    race->opponentDistanceCovered = 0.75f;
-    race->UpdateData();
-    EXPECT_EQ(race->challengeStats[0].playerName, "Badr");
-    EXPECT_FLOAT_EQ(race->challengeStats[1].distanceCovered, 0.25f);
+// Each entry takes its player's value by id: two guests without a name, or two players who chose the same one, show
+// the same name and still their own values.
+TEST_F(ChallengeFlowTest, StandingsPutTheBestFirstAndKeepEachPlayersOwnValueWhateverTheNames) {
+    for (const auto& [own, opponent] : {std::pair{"Amal", "Badr"}, {"Amal", "Amal"}, {"", ""}}) {
+        SCOPED_TRACE(std::string(own) + " against " + opponent);
+        const Ref<StreetRaceChallenge> race = Slot<StreetRaceChallenge>();
+        race->myId = "A";
+        race->challengeParticipantsData =
+            ChallengeParticipantsData{.ownUserModel = {.userId = "A", .playerName = own},
+                                      .opponentUserModel = {.userId = "B", .playerName = opponent}};
+        race->StartChallenge();
+        race->ownDistanceCovered = 0.25f;
+        race->opponentDistanceCovered = 0.75f;
+        race->UpdateData();
+        ASSERT_EQ(race->challengeStats.size(), 2u);
+        EXPECT_EQ(race->challengeStats[0].playerId, "B");
+        EXPECT_EQ(race->challengeStats[0].playerName, opponent);
+        EXPECT_FLOAT_EQ(race->challengeStats[0].distanceCovered, 0.75f);
+        EXPECT_EQ(race->challengeStats[1].playerId, "A");
+        EXPECT_FLOAT_EQ(race->challengeStats[1].distanceCovered, 0.25f);
 
-    race->challengeParticipantsData->opponentUserModel.playerName = "Amal";
-    race->challengeStats = {{.playerName = "Amal", .showProgress = true}, {.playerName = "Amal", .showProgress = true}};
-    race->UpdateData();
-    EXPECT_FLOAT_EQ(race->challengeStats[0].distanceCovered, 0.25f);
-    EXPECT_FLOAT_EQ(race->challengeStats[1].distanceCovered, 0.25f);
+        const Ref<DriftPointChallenge> drift = Slot<DriftPointChallenge>();
+        drift->myId = "B";
+        drift->challengeParticipantsData =
+            ChallengeParticipantsData{.ownUserModel = {.userId = "B", .playerName = own},
+                                      .opponentUserModel = {.userId = "A", .playerName = opponent}};
+        drift->StartChallenge();
+        drift->myDriftPoints = 900;
+        drift->opponentDriftPoints = 400;
+        drift->UpdateData();
+        EXPECT_EQ(drift->challengeStats[0].playerId, "B");
+        EXPECT_EQ(drift->challengeStats[0].driftPoints, 900);
+        EXPECT_EQ(drift->challengeStats[1].driftPoints, 400);
+        race->CleanChallenge();
+        drift->CleanChallenge();
+    }
 }
 
 TEST_F(ChallengeFlowTest, WhenBothReachTheTargetBothNameTheChallenger) {

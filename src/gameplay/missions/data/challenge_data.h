@@ -137,6 +137,8 @@ struct ChallengeParticipantsData {
 };
 
 struct CurrentChallengeStats {
+    /// Back-end id: the entry's values and the own row's colour follow it, as two players may show the same name.
+    std::string playerId;
     std::string playerName;
     int driftPoints = 0;
     /// Towards the target, from 0 to 1.

@@ -132,16 +132,18 @@ TEST_F(ChallengeScreensTest, TheDetailsCloseOnceWhetherTappedOrTimedOut) {
     challenge->Object().DestroyNow();
 }
 
-TEST_F(ChallengeScreensTest, TheStandingsShowEachPlayersProgressAndTheOwnNameInYellow) {
+// The own row is known by the player's id: here the player and the one below are both guests without a name.
+TEST_F(ChallengeScreensTest, TheStandingsShowEachPlayersProgressAndTheOwnRowInYellow) {
     Gameplay()->ShowView<MultiplayerGamePlayView>();
     Play("wait view MultiplayerGamePlayView");
     const Ref<ChallengeMode> challenge = Scenes::Persistent()->CreateObject("Race")->AddComponent<ChallengeMode>();
-    const std::string me = Asset<BackendPlayerScriptableData>()->Value().DisplayName();
+    const std::string me = Asset<BackendPlayerScriptableData>()->BackendId();
     challenge->challengeMaxTime = 90;
     challenge->remainingTimeInChallenge = 75;
-    challenge->challengeStats = {{.playerName = "Rashid", .distanceCovered = 0.6f, .showProgress = true},
-                                 {.playerName = me, .distanceCovered = 0.4f, .showProgress = true},
-                                 {.playerName = "Salem", .driftPoints = 1200}};
+    challenge->challengeStats = {
+        {.playerId = "RASHID", .playerName = "Rashid", .distanceCovered = 0.6f, .showProgress = true},
+        {.playerId = me, .playerName = "", .distanceCovered = 0.4f, .showProgress = true},
+        {.playerId = "GUEST", .playerName = "", .driftPoints = 1200}};
     Asset<GamePlayChallengeStartEvent>()->Raise(challenge);
     challenge->onCountDownOverAndDataInitialized.Invoke();
     const ChallengeStats& stats = *Scenes::FindFirst<ChallengeStats>();
@@ -152,6 +154,8 @@ TEST_F(ChallengeScreensTest, TheStandingsShowEachPlayersProgressAndTheOwnNameInY
     EXPECT_EQ(stats.Items()[0]->rankText->GetText(), "1");
     EXPECT_EQ(stats.Items()[0]->playerNameText->GetColor(), Colors::White);
     EXPECT_EQ(stats.Items()[1]->playerNameText->GetColor(), OwnStandingColor);
+    EXPECT_EQ(stats.Items()[2]->playerNameText->GetText(), stats.Items()[1]->playerNameText->GetText());
+    EXPECT_EQ(stats.Items()[2]->playerNameText->GetColor(), Colors::White);
     EXPECT_FLOAT_EQ(stats.Items()[1]->progress->FillAmount(), 0.4f);
     EXPECT_FALSE(stats.Items()[2]->progressChallengeItem->IsActiveSelf());
     EXPECT_EQ(stats.Items()[2]->driftPoints->GetText(), "1200");

@@ -13,15 +13,15 @@ namespace NORV::Velkor {
 // A row
 
 void ChallengeStatItem::OnEnable() {
-    m_PLayerName = Asset<BackendPlayerScriptableData>()->Value().DisplayName();
+    m_OwnId = Asset<BackendPlayerScriptableData>()->BackendId();
 }
 
 void ChallengeStatItem::InitItem(const CurrentChallengeStats& stats, int rank) {
     Object().SetActive(true);
-    if (m_PLayerName.empty()) m_PLayerName = Asset<BackendPlayerScriptableData>()->Value().DisplayName();
+    if (m_OwnId.empty()) m_OwnId = Asset<BackendPlayerScriptableData>()->BackendId();
     rankText->SetText(std::to_string(rank));
     playerNameText->SetText(ShownPlayerName(stats.playerName));
-    playerNameText->SetColor(stats.playerName == m_PLayerName ? OwnStandingColor : Colors::White);
+    playerNameText->SetColor(!stats.playerId.empty() && stats.playerId == m_OwnId ? OwnStandingColor : Colors::White);
     progressChallengeItem->SetActive(stats.showProgress);
     driftChallengeItem->SetActive(!stats.showProgress);
     if (stats.showProgress) {

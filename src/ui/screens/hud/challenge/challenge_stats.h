@@ -17,7 +17,7 @@ class Text;
 
 namespace NORV::Velkor {
 
-/// The signed-in player's own row is in this yellow; the others are white.
+/// The signed-in player's own row, known by the back-end id, is in this yellow; the others are white.
 inline constexpr Color OwnStandingColor{1, 0.92156863f, 0.015686275f, 1};
 
 class ChallengeStatItem final : public Component {
@@ -33,7 +33,8 @@ public:
 private:
     void OnEnable() override;
 
-    std::string m_PLayerName;
+    /// The signed-in player's back-end id, taken when the row is enabled: names are not unique, guests have none.
+    std::string m_OwnId;
 };
 
 class ChallengeStats final : public Component {
