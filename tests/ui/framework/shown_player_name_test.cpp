@@ -15,6 +15,7 @@
 #include "platform/localization/localization.h"
 #include "platform/scene/scene.h"
 #include "realtime/client/network_client_controller.h"
+#include "social/data/banned_users_data.h"
 #include "social/data/profile_events.h"
 #include "support/game_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
@@ -25,6 +26,7 @@
 #include "ui/screens/hud/multiplayer/multiplayer_views.h"
 #include "ui/screens/hud/players/game_server_in_game_player_view.h"
 #include "ui/screens/hud/players/in_game_players_view.h"
+#include "ui/screens/moderation/ban_view.h"
 #include "ui/screens/progression/leaderboard.h"
 #include "ui/shell/main_ui_manager.h"
 
@@ -210,6 +212,31 @@ TEST_F(GuestNamesAtHome, TheLeaderboardNamesGuestsWhole) {
             false);
         Play("wait 0.5");
         ExpectGuestWhole(*view.leaderboardProfileDetails->playerNameText, "a player's details");
+    }
+}
+
+TEST_F(GuestNamesAtHome, TheBanListNamesABannedGuestWhole) {
+    std::string guest;
+    GetDriver().Game().Services()->Backend().Arrange(
+        [&](const LocalServices::Realm& realm) { guest = LocalServices::Player::Create(realm).Id(); });
+    ViewManagerOf(ViewLayer::Global)->ShowView<BanView>(BanViewData{.banViewType = BanViewType::BanDetails});
+    Play("wait view BanView\nwait gone ProcessingView");
+    BanPlayerDetails& details = *ViewManagerOf(ViewLayer::Global)
+                                     ->GetView<BanView>()
+                                     ->GetComponentInChildren<BanPlayerDetails>(Search::IncludeInactive);
+    const auto record = [](const std::string& id) {
+        return BanData{.PlayerId = id, .moduleBanStatusList = {{.moduleBanType = "ChatBan", .reason = "spam"}}};
+    };
+    // Asked of the back-end, which holds no name for the guest.
+    details.Init(record(guest));
+    WaitUntil([&] { return !details.nameText->GetText().empty(); });
+    Play("wait 0.5");
+    ExpectGuestWhole(*details.nameText, "a banned guest's details");
+    // Named earlier by the back-end, or by a game that fills in its name field's hint.
+    for (const std::string& name : UnnamedForms) {
+        Asset<BannedUsersData>()->nameDetails["GUEST2"] = name;
+        details.Init(record("GUEST2"));
+        ExpectGuestWhole(*details.nameText, "a banned guest's details, named \"" + name + "\"");
     }
 }
 

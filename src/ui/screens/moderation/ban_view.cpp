@@ -13,6 +13,7 @@
 #include "social/data/moderation_events.h"
 #include "social/data/moderation_records.h"
 #include "social/moderation/security_manager.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
@@ -153,7 +154,7 @@ void BanPlayerDetails::Init(const BanData& record) {
     voiceBanItem->Object().SetActive(false);
     const Asset<BannedUsersData> banned;
     if (const std::string* name = banned->nameDetails.Find(record.PlayerId)) {
-        nameText->SetText(*name);
+        nameText->SetText(ShownPlayerName(*name));
     } else {
         Asset(Events::GetOtherUserNameRequest)->Raise(record.PlayerId);
     }
@@ -166,7 +167,8 @@ void BanPlayerDetails::Init(const BanData& record) {
 
 void BanPlayerDetails::SetName(const std::string& name) {
     Log::Info("::::::::::: name is " + name);
-    nameText->SetText(name);
+    // The cache keeps the back-end's name; a guest's shows as the guest name.
+    nameText->SetText(ShownPlayerName(name));
     Asset<BannedUsersData>()->nameDetails[m_PlayerId] = name;
 }
 
