@@ -41,8 +41,10 @@ void MainUIManager::AddListeners() {
     Asset<LevelUpdateScriptableEvent>()->AddListener(this, &MainUIManager::OnLevelUpdate);
     Asset<PurchaseCarResponseScriptableEvent>()->AddListener(this, &MainUIManager::OnPurchaseCarResponseEvent);
     Asset(Events::CanShowHomeView)->AddListener(this, &MainUIManager::OnCanShowHomeViewEvent);
-    // A tutorial that ends without its name step, skipped at its welcome, leaves the name to ask.
+    // A tutorial that ends without its name step, skipped at its welcome, leaves the name to ask: at once when the
+    // player is at home, as the step would have asked it, with the next tutorial's panel waiting beneath the question.
     Asset<TutorialEvents>()->AllTutorialCompleted.Add(this, [this] { AskForAccountName(); });
+    Asset<TutorialEvents>()->CompletedTutorial.Add(this, [this](Tutorial&) { AskForAccountName(); });
     Asset(Events::GiftSentReward)->AddListener(this, &MainUIManager::OnShowGiftSentRewardEvent);
     Asset(Events::ClickOnCar)->AddListener(this, &MainUIManager::OnClickOnCarEvent);
     Asset<PrivateMessageEvent>()->AddListener(this, &MainUIManager::OnPrivateMessage);

@@ -132,6 +132,39 @@ wait gone ChooseNameView
 wait probe home.name == "Sara Sands")");
 }
 
+// The welcome tutorial asks for a name; skipped at its welcome, it leaves the name to ask at home at once, and the next
+// tutorial's panel waits out of sight beneath the question.
+TEST_F(EmailSignUpTest, ANameTakenAlreadyAndTheWelcomeSkippedIsAskedForAtHomeAtOnce) {
+    meetsTutorial = true;
+    GetDriver().Game().Services()->Backend().Arrange(
+        [](const LocalServices::Realm& realm) { LocalServices::Player::Create(realm).SetDisplayName("Sara Dunes"); });
+    ComeToThePasswordPanel();
+    Play(R"(tap RegisterName
+type "Sara Dunes"
+tap SavePassword
+wait text "Name not available"
+wait view TutorialView
+wait shown TutorialContinue
+wait gone SceneLoaderView
+tap SkipTutorial
+wait view MessageView
+tap "Yes"
+wait shown AccountName
+wait probe tutorial.step == PopupMessageStep
+wait hidden TutorialContinue
+wait hidden SkipTutorial
+expect home.name == "Guest driver"
+wait gone ToastMessageView
+tap AccountName
+type "Sara Sands"
+tap ConfirmName
+wait gone ChooseNameView
+wait probe home.name == "Sara Sands"
+wait shown TutorialContinue
+tap TutorialContinue
+wait shown TutorialBlocker)");
+}
+
 // Before the sign-up asked for a name, an account was made with none; its player is asked once, at home, and the name
 // stays the account's.
 TEST_F(EmailSignUpTest, AnAccountMadeWithoutANameIsAskedForOneAtHomeOnce) {

@@ -22,6 +22,7 @@
 #include "platform/scene/time.h"
 #include "social/data/profile_events.h"
 #include "ui/screens/tutorial/tutorial_interactive_item.h"
+#include "ui/shell/choose_name_view.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
@@ -97,10 +98,7 @@ bool TutorialView::OnDataShowing(const TutorialViewData& data) {
 void TutorialView::OnDataShown(const TutorialViewData& data) {
     TutorialStep& step = *data.tutorialStep;
     const bool hideSkipButton = m_HidesSkipButton;
-    TutorialPanel* panel = m_IsPanelHidden ? nullptr : PanelOf(step);
-    // A cut sequence's lines show only while it plays.
-    if (const auto* cut = dynamic_cast<const CutSequenceStep*>(&step); cut && !cut->IsCutScenePlaying())
-        panel = nullptr;
+    TutorialPanel* panel = VisiblePanelOf(step);
     if (panel) {
         panel->root->SetActive(true);
         if (const Ref<CanvasGroup> group = panel->root->GetComponent<CanvasGroup>()) group->SetAlpha(1);
@@ -119,9 +117,29 @@ void TutorialView::OnDataShown(const TutorialViewData& data) {
     }
     SetSkipButton(skipButton->Object().IsActive() && !hideSkipButton);
     Log::Info("Final skip button state for step: {} isActive: {}", name, skipButton->Object().IsActive());
+    if (m_IsWaitingForName) {
+        HidePanelOf(step);
+        SetSkipButton(false);
+    }
+}
+
+bool TutorialView::WaitsForTheName() {
+    const bool isNameAsked = ViewManagerOf(ViewLayer::Global)->IsShowing<ChooseNameView>();
+    if (isNameAsked == m_IsWaitingForName) return isNameAsked;
+    m_IsWaitingForName = isNameAsked;
+    if (!m_TutorialStep || m_TutorialStep->IsStepCompleted()) return isNameAsked;
+    if (isNameAsked) {
+        HidePanelOf(*m_TutorialStep);
+        SetSkipButton(false);
+    } else {
+        RestorePanel();
+        SetSkipButton(!m_HidesSkipButton);
+    }
+    return isNameAsked;
 }
 
 void TutorialView::OnFrame() {
+    if (WaitsForTheName()) return;
     // The highlighted control comes and goes with its screen: the player may have left it before the step began.
     if (!m_IsPointing || m_IsConfirmingSkip || !m_TutorialStep || m_TutorialStep->IsStepCompleted()) return;
     blocker->SetActive(TutorialInteractiveItem::ShownCount() > 0);
@@ -207,6 +225,21 @@ void TutorialView::HidePanelOf(const TutorialStep& step) {
     if (TutorialPanel* panel = PanelOf(step)) {
         panel->root->SetActive(false);
         blocker->SetActive(false);
+    }
+}
+
+TutorialPanel* TutorialView::VisiblePanelOf(const TutorialStep& step) {
+    if (m_IsPanelHidden) return nullptr;
+    // A cut sequence's lines show only while it plays.
+    if (const auto* cut = dynamic_cast<const CutSequenceStep*>(&step); cut && !cut->IsCutScenePlaying()) return nullptr;
+    return PanelOf(step);
+}
+
+void TutorialView::RestorePanel() {
+    if (TutorialPanel* panel = m_TutorialStep ? VisiblePanelOf(*m_TutorialStep) : nullptr) {
+        panel->root->SetActive(true);
+        m_IsPointing = panel->pointsAtControl;
+        blocker->SetActive(panel->blocksTouches && (!m_IsPointing || TutorialInteractiveItem::ShownCount() > 0));
     }
 }
 
@@ -314,11 +347,7 @@ void TutorialView::OnSkipBtnClick() {
     const auto onDeclined = [this] {
         m_IsConfirmingSkip = false;
         if (!m_TutorialStep || m_TutorialStep->IsStepCompleted()) return;
-        if (TutorialPanel* panel = PanelOf(*m_TutorialStep)) {
-            panel->root->SetActive(true);
-            m_IsPointing = panel->pointsAtControl;
-            blocker->SetActive(panel->blocksTouches && (!m_IsPointing || TutorialInteractiveItem::ShownCount() > 0));
-        }
+        RestorePanel();
         SetSkipButton(true);
     };
     GlobalUI()->ShowMessageView(PromptType::ConfirmationPrompt, MessageType::Notification, Localized("Skip Tutorial"),

@@ -74,7 +74,13 @@ private:
     /// The police lessons' panels; false for a step of another class.
     bool FillPolicePanel(TutorialStep& step, bool& hideSkipButton);
     TutorialPanel* PanelOf(const TutorialStep& step);
+    /// The panel that the step shows of itself now; none for a step that hides it, or a cut sequence not playing.
+    TutorialPanel* VisiblePanelOf(const TutorialStep& step);
     void HidePanelOf(const TutorialStep& step);
+    /// Shows the running step's panel and its blocker again after a popup that it waited behind.
+    void RestorePanel();
+    /// Keeps the step's panel out of sight while the account's name is asked over it; true while it is.
+    bool WaitsForTheName();
     void SetSkipButton(bool isActive);
     void SetPortrait(DialogueCharacter character);
     void HideOverlay();
@@ -99,6 +105,8 @@ private:
     bool m_IsListeningToName = false;
     /// While the player is asked whether to skip, a step that shows itself again stays behind the question.
     bool m_IsConfirmingSkip = false;
+    /// The account's name is asked over the home screen, a popup of its own: the step's panel waits beneath it.
+    bool m_IsWaitingForName = false;
     /// What the step's panel asked for, between the two halves of its showing.
     bool m_HidesSkipButton = false;
     /// Set while filling, for a step that shows nothing more of its panel.
