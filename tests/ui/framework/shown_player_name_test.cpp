@@ -5,6 +5,7 @@
 #include "core/data/game_state.h"
 #include "core/data/player_config.h"
 #include "gameplay/missions/data/challenge_events.h"
+#include "gameplay/tutorial/steps/message_steps.h"
 #include "local_services/backend/backend_server.h"
 #include "local_services/backend/player.h"
 #include "local_services/service_host.h"
@@ -28,6 +29,7 @@
 #include "ui/screens/hud/players/in_game_players_view.h"
 #include "ui/screens/moderation/ban_view.h"
 #include "ui/screens/progression/leaderboard.h"
+#include "ui/screens/tutorial/tutorial_view.h"
 #include "ui/shell/main_ui_manager.h"
 
 namespace NORV::Velkor {
@@ -237,6 +239,37 @@ TEST_F(GuestNamesAtHome, TheBanListNamesABannedGuestWhole) {
         Asset<BannedUsersData>()->nameDetails["GUEST2"] = name;
         details.Init(record("GUEST2"));
         ExpectGuestWhole(*details.nameText, "a banned guest's details, named \"" + name + "\"");
+    }
+}
+
+// Texts that speak of a player among other words: the tutorial's praise of the player, and the chat's notice of a ban.
+TEST_F(GuestNamesAtHome, SentencesAboutAPlayerNameAGuestAsTheGuestName) {
+    AppreciationMessageStep praise;
+    praise.Configure(ParseJson(R"({"message": "Tutorial Drift Well Done"})"));
+    const std::pair<const char*, std::function<std::string(const std::string&)>> sentences[] = {
+        {"the tutorial's praise",
+         [&](const std::string& name) {
+             Asset<PlayerConfigScriptableData>()->Value().playerName = name;
+             Asset<ShowTutorialViewEvent>()->Raise({.tutorialStep = &praise});
+             Play("wait view TutorialView\nwait 0.5");
+             const TutorialView& view = *MainUI()->GetView<TutorialView>();
+             const std::string text =
+                 view.tutorialStepViews.at(TypeId::Of<AppreciationMessageStep>()).message->GetText();
+             Asset(Events::HideTutorialView)->Raise();
+             Play("wait gone TutorialView");
+             return text;
+         }},
+        {"a banned guest",
+         [](const std::string& name) { return PlayerBanMessage({.bannedPlayerName = name, .adminName = "Sara"}); }},
+        {"a guest who bans",
+         [](const std::string& name) { return PlayerBanMessage({.bannedPlayerName = "Sara", .adminName = name}); }},
+    };
+    for (const std::string& name : UnnamedForms) {
+        for (const auto& [sentence, show] : sentences) {
+            const std::string text = show(name);
+            EXPECT_NE(text.find(Localized("Guest Driver")), std::string::npos) << sentence << ": " << text;
+            EXPECT_EQ(text.find(Constant::UnnamedPlayer), std::string::npos) << sentence << ": " << text;
+        }
     }
 }
 

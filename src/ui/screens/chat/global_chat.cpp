@@ -279,9 +279,9 @@ std::string PlayerBanMessage(const AnnouncementUserBannedConfig& config) {
     const bool isAdminFirst = LocalizationUtil::GetLanguageCode() == Localization::English &&
                               (LocalizationUtil::HasArabicCharacters(config.bannedPlayerName) ||
                                LocalizationUtil::HasArabicCharacters(config.adminName));
-    return isAdminFirst
-               ? LocalizedDynamic("Player Ban Message", config.adminName, config.bannedPlayerName, config.adminId)
-               : LocalizedDynamic("Player Ban Message", config.bannedPlayerName, config.adminName, config.adminId);
+    const std::string banned = ShownPlayerName(config.bannedPlayerName), admin = ShownPlayerName(config.adminName);
+    return isAdminFirst ? LocalizedDynamic("Player Ban Message", admin, banned, config.adminId)
+                        : LocalizedDynamic("Player Ban Message", banned, admin, config.adminId);
 }
 
 void ChannelAnnouncementItem::InitializeItem(const ChatMessagePtr& message, GlobalChatHandler* handler) {

@@ -21,6 +21,7 @@
 #include "platform/localization/localization.h"
 #include "platform/scene/time.h"
 #include "social/data/profile_events.h"
+#include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/tutorial/tutorial_interactive_item.h"
 #include "ui/shell/choose_name_view.h"
 #include "ui/shell/global_ui_manager.h"
@@ -61,7 +62,7 @@ std::vector<std::string> Characters(std::string_view text) {
 }
 
 std::string WithPlayerName(const std::string& key) {
-    return Localized(key, Asset<PlayerConfigScriptableData>()->Value().playerName);
+    return Localized(key, ShownPlayerName(Asset<PlayerConfigScriptableData>()->Value().playerName));
 }
 
 }  // namespace
