@@ -39,6 +39,18 @@ class BackendAddCharacterEvent : public ScriptableEvent<std::vector<std::string>
 /// Loads the selected car's saved data and parts, then calls back.
 class GetCarCharacterDataEvent : public ActionEvent<> {};
 
+/// The answer to a request for another player's name.
+struct OtherUserName {
+    /// The id that the request asked for.
+    std::string playerId;
+    /// Empty for a player who chose none, and when the look-up failed.
+    std::string name;
+    /// False when the back-end did not answer with a name: the name is not known, rather than blank.
+    bool isFound = false;
+};
+
+class OtherUserNameScriptableEvent : public ScriptableEvent<OtherUserName> {};
+
 namespace Constant {
 /// The user-data key of the challenges started today.
 inline constexpr const char* ChallengeCounters = "ChallengeCounters";
@@ -47,9 +59,9 @@ inline constexpr const char* ChallengeCounters = "ChallengeCounters";
 namespace Events {
 /// The id of the character whose data has been read.
 inline constexpr AssetKey<StringScriptableEvent> CharacterDataUpdated{"CharacterDataUpdated"};
-/// A player's id; the answer is that player's name, or empty.
+/// A player's id; the answer names the player it is for, as answers may come for an earlier request.
 inline constexpr AssetKey<StringScriptableEvent> GetOtherUserNameRequest{"GetOtherUserNameRequest"};
-inline constexpr AssetKey<StringScriptableEvent> GetOtherUserNameResponse{"GetOtherUserNameResponse"};
+inline constexpr AssetKey<OtherUserNameScriptableEvent> GetOtherUserNameResponse{"GetOtherUserNameResponse"};
 /// The name of a statistic that has changed in the login result.
 inline constexpr AssetKey<StringScriptableEvent> StatisticUpdated{"StatisticUpdated"};
 inline constexpr AssetKey<IntScriptableEvent> UpdateDonationStatistic{"UpdateDonationStatistic"};

@@ -1,5 +1,7 @@
 #include "backend/services/player_data_service.h"
 
+#include <optional>
+
 #include "core/data/scene_flow.h"
 #include "gameplay/missions/data/challenge_data.h"
 #include "platform/backend_client/backend_client.h"
@@ -7,15 +9,15 @@
 namespace NORV::Velkor {
 namespace {
 
-/// Empty when the script's answer holds none.
-std::string ReadDisplayName(const Json& result) {
+/// Nothing when the script's answer holds no name.
+std::optional<std::string> ReadDisplayName(const Json& result) {
     if (!result.is_object()) {
         Log::Error("Unexpected result format.");
-        return "";
+        return std::nullopt;
     }
     if (!result.contains("displayName")) {
         Log::Warning("Display Name not found in the result.");
-        return "";
+        return std::nullopt;
     }
     const Json& value = result["displayName"];
     const std::string name = value.is_string() ? value.get<std::string>() : "";
@@ -53,11 +55,13 @@ void PlayerDataService::UpdateUserAvatarUrl(const std::string& address, Action<b
 }
 
 void PlayerDataService::GetOtherPlayerName(const std::string& playerId) {
-    const auto onResult = [](const ExecuteScriptResult& result) {
-        Asset(Events::GetOtherUserNameResponse)->Raise(ReadDisplayName(result.FunctionResult));
+    const auto onResult = [playerId](const ExecuteScriptResult& result) {
+        const std::optional<std::string> name = ReadDisplayName(result.FunctionResult);
+        Asset(Events::GetOtherUserNameResponse)
+            ->Raise({.playerId = playerId, .name = name.value_or(""), .isFound = name.has_value()});
     };
-    const auto onError = [](const BackendError& error) {
-        Asset(Events::GetOtherUserNameResponse)->Raise("");
+    const auto onError = [playerId](const BackendError& error) {
+        Asset(Events::GetOtherUserNameResponse)->Raise({.playerId = playerId});
         Log::Error(error.Message);
     };
     const ExecuteScriptRequest request{"GetPlayerData", {{"backendId", playerId}}, true};

@@ -165,11 +165,14 @@ void BanPlayerDetails::Init(const BanData& record) {
     }
 }
 
-void BanPlayerDetails::SetName(const std::string& name) {
-    Log::Info("::::::::::: name is " + name);
+void BanPlayerDetails::SetName(const OtherUserName& answer) {
+    Log::Info("::::::::::: name is " + answer.name);
+    // A failed look-up leaves the name unknown, to be asked again; only a name the back-end gave is kept.
+    if (answer.isFound) Asset<BannedUsersData>()->nameDetails[answer.playerId] = answer.name;
+    // An answer to an earlier tap may come after the panel has moved on to another player.
+    if (answer.playerId != m_PlayerId) return;
     // The cache keeps the back-end's name; a guest's shows as the guest name.
-    nameText->SetText(ShownPlayerName(name));
-    Asset<BannedUsersData>()->nameDetails[m_PlayerId] = name;
+    if (answer.isFound) nameText->SetText(ShownPlayerName(answer.name));
 }
 
 void BanPlayerDetails::OnUnBanned(const std::string& playerId, bool isFree) {

@@ -18,6 +18,7 @@ class Text;
 namespace NORV::Velkor {
 
 struct BanData;
+struct OtherUserName;
 class BanPlayerDetails;
 
 /// The form for one message's author. The server decides whether the player may ban at all.
@@ -79,7 +80,7 @@ protected:
     void OnDisable() override;
 
 private:
-    void SetName(const std::string& name);
+    void SetName(const OtherUserName& answer);
 
     std::string m_PlayerId;
 };
