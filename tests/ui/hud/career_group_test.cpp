@@ -93,6 +93,25 @@ TEST_F(CareerGroupTest, TheCountdownKeepsToRealTimeThroughFramesLongerThanTheLoo
     EXPECT_FALSE(group.IsInteractionTimerRunning());
 }
 
+TEST_F(CareerGroupTest, TheCountdownComesBackWithTheSecondsAndTheBarThatAreLeftWhenTheHudIsShownAgain) {
+    GamePlayCareerGroup& group = PlayAsPolice(2);
+    Police().onNotifyPoliceAboutCanStopDrifter("Rashid", 15);
+    Play("wait 5.1");
+    GamePlayView& hud = *ViewManagerOf(ViewLayer::Gameplay)->GetView<GamePlayView>();
+    hud.Pause();
+    Play("wait 1");
+    ViewManagerOf(ViewLayer::Gameplay)->ShowView<GamePlayView>();
+    Play("wait 0.6");
+    ASSERT_TRUE(group.timerParent->IsActive());
+    EXPECT_EQ(group.timerText->GetText(), LocalizedDynamic("Seconds", 8));
+    EXPECT_NEAR(group.timerSlider->FillAmount(), 8.3f / 15, 0.04f);
+    Play("wait 4");
+    EXPECT_EQ(group.timerText->GetText(), LocalizedDynamic("Seconds", 4));
+    EXPECT_NEAR(group.timerSlider->FillAmount(), 4.3f / 15, 0.04f);
+    Play("wait 4.6");
+    EXPECT_FALSE(group.timerParent->IsActive());
+}
+
 TEST_F(CareerGroupTest, AStopThatNobodyAnswersIsRefusedInsteadOfSpinningForEver) {
     GamePlayCareerGroup& group = PlayAsPolice(1);
     // As when the police controller is not there to take the request.

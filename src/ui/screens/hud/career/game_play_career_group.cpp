@@ -56,12 +56,12 @@ float DrainTowards(float value, float secondsLeft, float duration, float frameSe
     return value + (target - value) * Clamp01(10 * frameSeconds);
 }
 
-Routine CountDownSeconds(Ref<Text> secondsText, Ref<Image> bar, float durationSeconds) {
-    bar->SetFillAmount(1);
+Routine CountDownSeconds(Ref<Text> secondsText, Ref<Image> bar, float durationSeconds, float secondsLeft) {
+    float fill = durationSeconds > 0 ? Clamp01(secondsLeft / durationSeconds) : 0;
+    bar->SetFillAmount(fill);
     // Game time falls behind real time in a long frame and in slow motion.
-    const double endsAt = Time::UnscaledNow() + durationSeconds;
-    float fill = 1;
-    for (float left = durationSeconds; left > 0; left = float(endsAt - Time::UnscaledNow())) {
+    const double endsAt = Time::UnscaledNow() + secondsLeft;
+    for (float left = secondsLeft; left > 0; left = float(endsAt - Time::UnscaledNow())) {
         secondsText->SetText(LocalizedDynamic("Seconds", int(left)));
         fill = DrainTowards(fill, left, durationSeconds, Time::UnscaledDelta());
         bar->SetFillAmount(fill);
@@ -88,8 +88,8 @@ void GamePlayCareerGroup::OnCreate() {
 
 void GamePlayCareerGroup::OnEnable() {
     if (IsInteractionTimerRunning()) {
-        const float left = float(m_InteractionTimer->GetTimeSpan().TotalSeconds());
-        m_TimerRoutine = StartRoutine(TimerPanel(left, m_CachedInteractionMessage));
+        const float left = std::max(float(m_TimerPanelEndsAt - Time::UnscaledNow()), 0.0f);
+        m_TimerRoutine = StartRoutine(TimerPanel(m_TimerPanelSeconds, left, m_CachedInteractionMessage));
     }
     if (m_JailTimer && m_JailTimer->IsRunning()) {
         jailTimerParent->SetActive(true);
@@ -355,13 +355,15 @@ void GamePlayCareerGroup::StartInteractionTimer(float durationSeconds, std::stri
     m_InteractionTimer = &timer;
     timer.TimerCompleteEvent().Add(this, &GamePlayCareerGroup::OnLocalInteractionTimerExpire);
     m_TimerRoutine.Stop();
-    m_TimerRoutine = StartRoutine(TimerPanel(durationSeconds, std::move(message)));
+    m_TimerPanelSeconds = durationSeconds;
+    m_TimerPanelEndsAt = Time::UnscaledNow() + durationSeconds;
+    m_TimerRoutine = StartRoutine(TimerPanel(durationSeconds, durationSeconds, std::move(message)));
 }
 
-Routine GamePlayCareerGroup::TimerPanel(float durationSeconds, std::string message) {
+Routine GamePlayCareerGroup::TimerPanel(float durationSeconds, float secondsLeft, std::string message) {
     OpenTimerPanel();
     timerMessage->SetText(message);
-    co_await CountDownSeconds(timerText, timerSlider, durationSeconds);
+    co_await CountDownSeconds(timerText, timerSlider, durationSeconds, secondsLeft);
     timerSlider->SetFillAmount(0);
     CloseTimerPanel();
 }

@@ -68,8 +68,12 @@ StopOffer OfferStop(int allowedStops, const std::string& currencyId, int currenc
 /// drains smoothly between whole seconds.
 float DrainTowards(float value, float secondsLeft, float duration, float frameSeconds);
 /// Counts a step's seconds down on a text ("15S", whole seconds left) and a bar that drains smoothly. It counts real
-/// time, as the server does, whatever the frames' lengths and the time scale.
-Routine CountDownSeconds(Ref<Text> secondsText, Ref<Image> bar, float durationSeconds);
+/// time, as the server does, whatever the frames' lengths and the time scale. A countdown that comes back after it was
+/// out of sight counts the `secondsLeft` of its step, with the bar at their share of the whole.
+Routine CountDownSeconds(Ref<Text> secondsText, Ref<Image> bar, float durationSeconds, float secondsLeft);
+inline Routine CountDownSeconds(Ref<Text> secondsText, Ref<Image> bar, float durationSeconds) {
+    return CountDownSeconds(std::move(secondsText), std::move(bar), durationSeconds, durationSeconds);
+}
 
 class GamePlayCareerGroup final : public Component {
 public:
@@ -151,7 +155,7 @@ private:
     void FollowWithTimer(float durationSeconds, std::string message, const char* logWithoutTimer);
 
     // The interaction timer
-    Routine TimerPanel(float durationSeconds, std::string message);
+    Routine TimerPanel(float durationSeconds, float secondsLeft, std::string message);
     void OpenTimerPanel();
     void CloseTimerPanel();
     void OnLocalInteractionTimerExpire();
@@ -193,6 +197,9 @@ private:
     std::vector<NearbyPlayerData> m_NearbyDetectedPlayers;
     ScriptableTimer* m_InteractionTimer = nullptr;
     std::string m_CachedInteractionMessage;
+    /// The panel's whole step, and when it ends in unscaled real time: the panel comes back to them when the HUD does.
+    float m_TimerPanelSeconds = 0;
+    double m_TimerPanelEndsAt = 0;
     RoutineHandle m_TimerRoutine;
     bool m_ShouldUseForceStopDrifter = false;
     CurrencyType m_ForceStopDrifterCurrencyType = CurrencyType::Key;
