@@ -25,8 +25,6 @@ constexpr float ToastResizeSeconds = 0.2f;
 constexpr float ToastClearance = 16;
 /// Canvas units between the places that the toast tries.
 constexpr float ToastSearchStep = 8;
-/// Frames between looks for controls that came after the toast.
-constexpr int ToastLookFrames = 15;
 
 /// The screen rectangles of what the toast must leave clear, outside `except`: the controls that a touch reaches now,
 /// and what a popup with a scrim shows, such as the busted panel's cards or a dialog. A touch area as large as a
@@ -137,21 +135,23 @@ void ToastMessageView::OnDataShown(const ToastMessageViewData& data) {
     rect.SetSizeDelta({ToastSliver, Height});
     m_Width = textWidth + padding.Total().x;
     ResizeTo(m_Width, Ease::OutSine);
-    m_FramesToLook = 0;
+    m_LastLook.clear();
     KeepClearOfControls();
     Audio::PlayOneShot(data.messageType == MessageType::Error ? InterfaceSounds::Error : InterfaceSounds::Notification);
 }
 
 void ToastMessageView::OnLateFrame() {
-    // A control may come after the toast, as the licence does after the stop is announced.
-    if (!IsOpen() || ++m_FramesToLook < ToastLookFrames) return;
-    m_FramesToLook = 0;
-    KeepClearOfControls();
+    // A control may come after the toast, as the licence does after the stop is announced, and is drawn in the frame
+    // that it comes.
+    if (IsOpen()) KeepClearOfControls();
 }
 
 void ToastMessageView::KeepClearOfControls() {
     std::vector<PlacedGraphic> graphics;
     CanvasWalk::Collect(graphics);
+    if (graphics == m_LastLook && m_LastLookVersion == Graphic::LookVersion()) return;
+    m_LastLook = graphics;
+    m_LastLookVersion = Graphic::LookVersion();
     const auto self = std::ranges::find(graphics, messageBackground.Get(), &PlacedGraphic::graphic);
     if (self == graphics.end()) return;
     const Rect shown = self->ScreenRect();

@@ -2,6 +2,7 @@
 
 // The message box, the toast and the spinner. Features reach them through GlobalUIManager.
 
+#include "platform/canvas/canvas_walk.h"
 #include "platform/tween/tween.h"
 #include "ui/data/message_data.h"
 #include "ui/framework/views/view_registry.h"
@@ -59,7 +60,9 @@ private:
     std::optional<Vector2> m_RestPosition;
     /// What the caller asked to lift it by, and its width when grown, in canvas units.
     float m_Offset = 0, m_Width = 0;
-    int m_FramesToLook = 0;
+    /// What the last look saw; while nothing on the screen moves, the toast's place holds.
+    std::vector<PlacedGraphic> m_LastLook;
+    uint64_t m_LastLookVersion = 0;
     Tween m_RectSizeTween;
     RoutineHandle m_HideTimer;
 };

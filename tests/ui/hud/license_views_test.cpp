@@ -1,11 +1,15 @@
 // The licence of a traffic stop, as the drifter shows it and as the officer reads it.
 
 #include "ui/screens/hud/chase/license_views.h"
+
+#include <gmock/gmock.h>
+
 #include "car/data/drift_data.h"
 #include "gameplay/career/abilities/drifter_fake_id_ability.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/drifter_ability_controller.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/canvas_walk.h"
 #include "platform/canvas/controls.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
@@ -42,6 +46,39 @@ protected:
             if (button) EXPECT_FALSE(RectTransform::Of(*button).WorldRect().Overlaps(toast)) << name;
         }
         return toast;
+    }
+    /// Steps a second frame by frame and fails on any frame that draws the toast over the named buttons of the view,
+    /// from the first frame that draws them.
+    template <class View>
+    static void ExpectNoFrameDrawsTheToastOver(std::initializer_list<const char*> buttons) {
+        std::vector<PlacedGraphic> graphics;
+        std::set<std::string> covered;
+        int framesWithButtons = 0;
+        for (int frame = 1; frame <= 60; ++frame) {
+            Testing::RunFrames();
+            const Ref<View> view = Gameplay()->GetView<View>();
+            const Ref<ToastMessageView> toast = GlobalUI()->GetView<ToastMessageView>();
+            if (!view || !toast) continue;
+            CanvasWalk::Collect(graphics);
+            const auto drawn = [](const PlacedGraphic& placed) { return placed.state.alpha > 0; };
+            const auto shownToast = std::ranges::find_if(graphics, [&](const PlacedGraphic& placed) {
+                return placed.graphic == toast->messageBackground.Get() && drawn(placed);
+            });
+            bool buttonsDrawn = false;
+            for (const char* name : buttons) {
+                const Ref<SceneObject> button = view->Object().FindDescendant(name);
+                ASSERT_TRUE(button) << name;
+                for (const PlacedGraphic& placed : graphics) {
+                    if (!drawn(placed) || !placed.graphic->Object().IsChildOf(button)) continue;
+                    buttonsDrawn = true;
+                    if (shownToast != graphics.end() && placed.ScreenRect().Overlaps(shownToast->ScreenRect()))
+                        covered.insert(fmt::format("{} on frame {}", name, frame));
+                }
+            }
+            framesWithButtons += buttonsDrawn;
+        }
+        EXPECT_GT(framesWithButtons, 0) << "the buttons were drawn";
+        EXPECT_THAT(covered, testing::IsEmpty()) << "drawn under the toast";
     }
 };
 
@@ -110,17 +147,6 @@ TEST_F(LicenseViewsTest, TheLicencesCountdownKeepsToRealTimeThroughFramesLongerT
     Play("tap ShowRealId\nwait gone DrifterLicenseView");
 }
 
-TEST_F(LicenseViewsTest, TheStopsToastLeavesTheLicencesButtonsClear) {
-    PlayAs("Drifter");
-    Owner caller;
-    // As a stop begins: the toast, then the licence in the same moment.
-    GlobalUI()->ShowToastMessageView("Stopped by police Message", MessageType::Error);
-    Gameplay()->ShowView<DrifterLicenseView>(DrifterLicenseViewData{.onShowIDResponse = {&caller, [](bool) {}}});
-    Play("wait view DrifterLicenseView\nwait 1");
-    ExpectClearOfTheToast<DrifterLicenseView>({"ShowRealId", "ShowFakeId"});
-    Play("tap ShowRealId\nwait gone DrifterLicenseView");
-}
-
 TEST_F(LicenseViewsTest, AFakeLicenceThatNobodyHandsOverIsRefusedAndTheSpinnerGoes) {
     PlayAs("Drifter");
     Asset<DriftDataVariable>()->Value().driftPointsForRisk = 5000;
@@ -170,18 +196,34 @@ TEST_P(LicenseLookTest, BothLicencesFitTheScreen) {
     Play("wait view PoliceLicenseView\nexpect fits");
 }
 
-class OfficersToastTest : public LicenseViewsTest, public testing::WithParamInterface<Look> {};
+class LicenceToastTest : public LicenseViewsTest, public testing::WithParamInterface<Look> {
+protected:
+    void SetUp() override {
+        options.width = GetParam().width;
+        options.height = GetParam().height;
+        options.language = GetParam().language;
+    }
+};
 
-// The officer asked for the licence a moment before it came: the toast that says so steps off Let go and Arrest.
-TEST_P(OfficersToastTest, TheWaitForTheLicenceLeavesLetGoAndArrestClear) {
-    options.width = GetParam().width;
-    options.height = GetParam().height;
-    options.language = GetParam().language;
+// As a stop begins, the toast comes and then the licence in the same moment: Real and Fake are never drawn under it.
+TEST_P(LicenceToastTest, TheStopsToastLeavesRealAndFakeClearFromTheirFirstFrame) {
+    PlayAs("Drifter");
+    Owner caller;
+    GlobalUI()->ShowToastMessageView("Stopped by police Message", MessageType::Error);
+    Gameplay()->ShowView<DrifterLicenseView>(DrifterLicenseViewData{.onShowIDResponse = {&caller, [](bool) {}}});
+    ExpectNoFrameDrawsTheToastOver<DrifterLicenseView>({"ShowRealId", "ShowFakeId"});
+    ExpectClearOfTheToast<DrifterLicenseView>({"ShowRealId", "ShowFakeId"});
+    Play("tap ShowRealId\nwait gone DrifterLicenseView");
+}
+
+// The officer asked for the licence a moment before it came: the toast that says so is never drawn over Let go and
+// Arrest, and stays on the screen.
+TEST_P(LicenceToastTest, TheWaitForTheLicenceLeavesLetGoAndArrestClear) {
     PlayAs("Police");
     GlobalUI()->ShowToastMessageView("Wait Drifter Response Message", MessageType::Information);
     Play("wait view ToastMessageView\nwait 0.3");
     Gameplay()->ShowView<PoliceLicenseView>(PoliceLicenseViewData{.licenseIdData = Licence(false, false)});
-    Play("wait view PoliceLicenseView\nwait 1");
+    ExpectNoFrameDrawsTheToastOver<PoliceLicenseView>({"DismissDrifter", "ArrestDrifter"});
     ASSERT_TRUE(GlobalUI()->IsShowing<ToastMessageView>()) << "the toast still stands";
     const Rect toast = ExpectClearOfTheToast<PoliceLicenseView>({"DismissDrifter", "ArrestDrifter"});
     const Vector2 screen = Canvas::ScreenSize() * Canvas::ScaleFactor();
@@ -189,7 +231,7 @@ TEST_P(OfficersToastTest, TheWaitForTheLicenceLeavesLetGoAndArrestClear) {
     Play("tap DismissDrifter\nwait gone PoliceLicenseView");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, OfficersToastTest,
+INSTANTIATE_TEST_SUITE_P(Sizes, LicenceToastTest,
                          testing::Values(Look{1280, 720, "en"}, Look{1280, 720, "ar"}, Look{2400, 1080, "en"},
                                          Look{2400, 1080, "ar"}, Look{1440, 1080, "en"}, Look{1440, 1080, "ar"}));
 
