@@ -5,11 +5,14 @@
 #include "gameplay/missions/data/challenge_events.h"
 #include "platform/base/enum_names.h"
 #include "platform/canvas/text.h"
+#include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/hud/challenge/challenge_views.h"
+#include "ui/screens/hud/challenge/challenge_world_props.h"
 #include "ui/screens/hud/markers/challenge_target_ui_item.h"
+#include "world/props/world_label.h"
 
 namespace NORV::Testing {
 namespace {
@@ -81,6 +84,39 @@ void AddChallengeUiProbes(Driver& driver) {
         const Ref<ChallengeTargetUiItem> pointer = Scenes::FindFirst<ChallengeTargetUiItem>();
         if (!pointer || !pointer->distanceText) return Driver::Value(nullptr);
         return Driver::Value(pointer->distanceText->GetText());
+    });
+    // The titles of the courses' gates that the HUD's pointer covers on the screen, by name ("Banner", "StartFinish").
+    driver.AddProbe("challenge.pointer_covers", [] {
+        std::vector<std::string> covered;
+        const Ref<ChallengeTargetUiItem> pointer = Scenes::FindFirst<ChallengeTargetUiItem>();
+        const Ref<Camera> camera = Camera::Main();
+        if (!pointer || !pointer->targetRect || !camera) return Driver::Value(covered);
+        const Rect marker = pointer->targetRect->WorldRect();
+        const auto seen = [&](const SceneObject& object, Vector2 box) -> std::optional<Rect> {
+            Vector2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+            for (const float x : {-0.5f, 0.5f}) {
+                for (const float y : {-0.5f, 0.5f}) {
+                    const Vector3 point = camera->WorldToScreenPoint(object.Position() + object.Right() * (x * box.x) +
+                                                                     object.Up() * (y * box.y));
+                    if (point.z <= 0) return std::nullopt;
+                    low = glm::min(low, Vector2(point));
+                    high = glm::max(high, Vector2(point));
+                }
+            }
+            return Rect::FromCorners(low, high);
+        };
+        for (const Ref<ChallengeGateProp>& gate : Scenes::FindAll<ChallengeGateProp>()) {
+            std::vector<std::pair<const SceneObject*, Vector2>> titles;
+            if (gate->challengeMode && gate->challengeMode->Object().IsActive())
+                titles.emplace_back(&gate->challengeMode->Object(), gate->challengeMode->box);
+            if (gate->startFinishText && gate->startFinishText->Object().IsActive())
+                titles.emplace_back(&gate->startFinishText->Object(), gate->startFinishText->box);
+            for (const auto& [object, box] : titles) {
+                const std::optional<Rect> title = seen(*object, box);
+                if (title && title->Overlaps(marker)) covered.push_back(object->Name());
+            }
+        }
+        return Driver::Value(covered);
     });
 }
 

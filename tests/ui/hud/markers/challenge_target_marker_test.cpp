@@ -39,6 +39,31 @@ TEST(ChallengeTargetMarker, ATargetBehindTheCameraShowsNearTheBottomOnItsOwnSide
     EXPECT_NEAR(Placed({-1.5f, 0, 0}, -1).x, 100, 0.01f);
 }
 
+// With no camera transform, a title of 0.4 by 0.2 screen halves around (0, 0.1) spans pixels 768 to 1152 across and
+// 540 to 648 up; the marker, 100 by 80 pixels, would stand over it at the middle of the screen.
+TEST(ChallengeTargetMarker, StandsAboveAGatesTitleThatItWouldCoverOrElseBelowIt) {
+    const std::array<Vector3, 4> title{Vector3(-0.2f, 0, 0), Vector3(-0.2f, 0.2f, 0), Vector3(0.2f, 0.2f, 0),
+                                       Vector3(0.2f, 0, 0)};
+    const auto placed = [&](float targetY, std::vector<std::array<Vector3, 4>> titles) {
+        SnapItemWithChallengeTargetJob job{.targetPosition = {0, targetY - 2, 0},
+                                           .screenResolution = {1920, 1080},
+                                           .keepClearOf = std::move(titles),
+                                           .itemSize = {100, 80}};
+        job.Execute();
+        return job.resultPosition;
+    };
+    EXPECT_EQ(placed(0.1f, {}), Vector2(960, 594));
+    const Vector2 above = placed(0.1f, {title});
+    EXPECT_EQ(above.x, 960);
+    EXPECT_NEAR(above.y, 648 + 12 + 40, 0.01f) << "its foot clear of the title's top";
+    // Near the top, a title leaves no room above it.
+    std::array<Vector3, 4> high = title;
+    for (Vector3& corner : high) corner.y += 0.7f;
+    EXPECT_NEAR(placed(0.8f, {high}).y, 918 - 12 - 40, 0.01f);
+    // A title that the marker leaves clear moves nothing.
+    EXPECT_EQ(placed(-0.5f, {title}), Vector2(960, 270));
+}
+
 TEST(ChallengeTargetMarker, WritesWholeMetresInTwoDigitsAtLeast) {
     EXPECT_EQ(ChallengeTargetDistanceText(7.4f), "07 m");
     EXPECT_EQ(ChallengeTargetDistanceText(123.6f), "124 m");

@@ -2,9 +2,12 @@
 
 /// The HUD's pointer to the target of a running one-on-one challenge: it sits over the target's light shaft while that
 /// is on the screen, and otherwise on the screen's border, inside a margin, on the side where the target lies, also
-/// when it is behind the camera. It shows the distance in whole metres, "07 m".
+/// when it is behind the camera. It shows the distance in whole metres, "07 m". Over the shaft, it stands above the
+/// titles of its course's gates rather than on them, or below where the screen's top leaves no room.
 ///
 /// The multiplayer HUD makes it when the challenge's target is created and destroys it when the challenge ends.
+
+#include <array>
 
 #include "gameplay/missions/data/challenge_events.h"
 #include "platform/canvas/rect_transform.h"
@@ -35,8 +38,16 @@ struct SnapItemWithChallengeTargetJob {
     Affine2 parentWorldToLocalMatrix;
     /// Pixels kept from each side, and from the top and bottom.
     Vector2 screenPadding = Padding;
+    /// The world corners of what the marker over the target must leave clear, such as a gate's title.
+    std::vector<std::array<Vector3, 4>> keepClearOf;
+    /// The marker's size on the screen, in pixels.
+    Vector2 itemSize{0};
 
     Vector2 resultPosition;
+
+private:
+    /// The height on the screen, in pixels, at which the marker at `sx` leaves every title clear.
+    float ClearOfTitles(float sx, float sy) const;
 };
 
 /// "07 m": whole metres, two digits at least.
@@ -53,7 +64,13 @@ public:
 
 private:
     void OnLateFrame() override;
+    /// The banners and words of the gates of the challenge's course, where the marker must not stand.
+    std::vector<std::array<Vector3, 4>> GateTitles();
 
+    Ref<ChallengeMode> m_Challenge;
+    /// Of the course's gates; looked for again now and then until the course has them.
+    std::vector<Ref<Component>> m_GateTitles;
+    int m_FramesToLookForGates = 0;
     Ref<SceneObject> m_TargetPoint;
     Ref<SceneObject> m_UiTarget;
     Ref<Camera> m_Camera;
