@@ -20,6 +20,12 @@ class NetworkPlayer;
 
 namespace NORV::Testing {
 
+/// A screen's size and the language it shows, for a test that runs at several.
+struct Look {
+    int width, height;
+    const char* language;
+};
+
 class GameTest : public testing::Test {
 protected:
     GameTest();
@@ -39,6 +45,12 @@ protected:
 
     /// Read at each start.
     Velkor::GameOptions options;
+    /// Sets the size and language of the next start.
+    void TakeLook(const Look& look) {
+        options.width = look.width;
+        options.height = look.height;
+        options.language = look.language;
+    }
     /// New players meet the tutorial; without it they count as having finished it, as most tests expect.
     bool meetsTutorial = false;
     /// Players meet the daily-login calendar that opens by itself on arrival; without it only its button opens it.

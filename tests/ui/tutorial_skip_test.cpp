@@ -11,12 +11,7 @@ protected:
 // A skip ends the running tutorial and shows the next one; what the player then does there lasts across a restart.
 TEST_F(TutorialSkipTest, ASkipAtTheWelcomeLeadsOnToTheCareerAndStaysSkipped) {
     Play(R"(include steps/sign_in.scenario
-wait view TutorialView
-wait shown TutorialContinue
-wait gone SceneLoaderView
-tap SkipTutorial
-wait view MessageView
-tap "Yes"
+include steps/skip_the_welcome.scenario
 wait probe tutorial.step == PopupMessageStep
 wait shown TutorialContinue
 tap TutorialContinue

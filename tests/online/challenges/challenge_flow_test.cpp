@@ -89,6 +89,18 @@ protected:
         return slot;
     }
 
+    /// A slot of that kind, started as `me`, named `own`, against the other of A and B, named `opponent`.
+    template <class Kind>
+    Ref<Kind> StartedAs(const std::string& me, const std::string& own, const std::string& opponent) {
+        const Ref<Kind> slot = Slot<Kind>();
+        slot->myId = me;
+        slot->challengeParticipantsData =
+            ChallengeParticipantsData{.ownUserModel = {.userId = me, .playerName = own},
+                                      .opponentUserModel = {.userId = me == "A" ? "B" : "A", .playerName = opponent}};
+        slot->StartChallenge();
+        return slot;
+    }
+
     Ref<SceneObject> root = SceneObject::Create("Challenges");
     Ref<FakeChallengeNetwork> network;
     Ref<ChallengeModeGameManager> manager;
@@ -120,12 +132,7 @@ TEST(ChallengeKinds, ProgressRunsFromTheStartingDistanceToTheReachAndNoFurther) 
 TEST_F(ChallengeFlowTest, StandingsPutTheBestFirstAndKeepEachPlayersOwnValueWhateverTheNames) {
     for (const auto& [own, opponent] : {std::pair{"Amal", "Badr"}, {"Amal", "Amal"}, {"", ""}}) {
         SCOPED_TRACE(std::string(own) + " against " + opponent);
-        const Ref<StreetRaceChallenge> race = Slot<StreetRaceChallenge>();
-        race->myId = "A";
-        race->challengeParticipantsData =
-            ChallengeParticipantsData{.ownUserModel = {.userId = "A", .playerName = own},
-                                      .opponentUserModel = {.userId = "B", .playerName = opponent}};
-        race->StartChallenge();
+        const Ref<StreetRaceChallenge> race = StartedAs<StreetRaceChallenge>("A", own, opponent);
         race->ownDistanceCovered = 0.25f;
         race->opponentDistanceCovered = 0.75f;
         race->UpdateData();
@@ -136,12 +143,7 @@ TEST_F(ChallengeFlowTest, StandingsPutTheBestFirstAndKeepEachPlayersOwnValueWhat
         EXPECT_EQ(race->challengeStats[1].playerId, "A");
         EXPECT_FLOAT_EQ(race->challengeStats[1].distanceCovered, 0.25f);
 
-        const Ref<DriftPointChallenge> drift = Slot<DriftPointChallenge>();
-        drift->myId = "B";
-        drift->challengeParticipantsData =
-            ChallengeParticipantsData{.ownUserModel = {.userId = "B", .playerName = own},
-                                      .opponentUserModel = {.userId = "A", .playerName = opponent}};
-        drift->StartChallenge();
+        const Ref<DriftPointChallenge> drift = StartedAs<DriftPointChallenge>("B", own, opponent);
         drift->myDriftPoints = 900;
         drift->opponentDriftPoints = 400;
         drift->UpdateData();

@@ -48,17 +48,12 @@ void ExpectGuestWhole(Text& text, const std::string& screen) {
     EXPECT_FALSE(text.Overflows()) << "\"" << text.GetText() << "\" is cut";
 }
 
-struct Look {
-    int width, height;
-    const char* language;
-};
+using Testing::Look;
 
 class GuestNamesInPlay : public Testing::GameTest, public testing::WithParamInterface<Look> {
 protected:
     void SetUp() override {
-        options.width = GetParam().width;
-        options.height = GetParam().height;
-        options.language = GetParam().language;
+        TakeLook(GetParam());
         Play("include steps/play.scenario\nwait view GamePlayView");
         Asset<GameStateScriptableData>()->SetGamePlayMode(GamePlayMode::CareerMode);
     }

@@ -72,17 +72,12 @@ TEST_F(DrifterScreensTest, TheSentenceShowsItsCountdownOnlyWhileTheJailTimerRuns
     Asset<ScriptableTimerManager>()->DisposeTimer(JailView::JailTimerId);
 }
 
-struct Look {
-    int width, height;
-    const char* language;
-};
+using Testing::Look;
 
 class BustedToastTest : public DrifterScreensTest, public testing::WithParamInterface<Look> {
 protected:
     void SetUp() override {
-        options.width = GetParam().width;
-        options.height = GetParam().height;
-        options.language = GetParam().language;
+        TakeLook(GetParam());
         DrifterScreensTest::SetUp();
     }
 };

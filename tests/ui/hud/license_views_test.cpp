@@ -170,17 +170,12 @@ TEST_F(LicenseViewsTest, AFakeLicenceThatNobodyHandsOverIsRefusedAndTheSpinnerGo
 namespace NORV::Velkor {
 namespace {
 
-struct Look {
-    int width, height;
-    const char* language;
-};
+using Testing::Look;
 
 class LicenseLookTest : public Testing::GameTest, public testing::WithParamInterface<Look> {};
 
 TEST_P(LicenseLookTest, BothLicencesFitTheScreen) {
-    options.width = GetParam().width;
-    options.height = GetParam().height;
-    options.language = GetParam().language;
+    TakeLook(GetParam());
     Play(R"(include steps/sign_in.scenario
             wait gone SceneLoaderView
             play career Drifter
@@ -198,11 +193,7 @@ TEST_P(LicenseLookTest, BothLicencesFitTheScreen) {
 
 class LicenceToastTest : public LicenseViewsTest, public testing::WithParamInterface<Look> {
 protected:
-    void SetUp() override {
-        options.width = GetParam().width;
-        options.height = GetParam().height;
-        options.language = GetParam().language;
-    }
+    void SetUp() override { TakeLook(GetParam()); }
 };
 
 // As a stop begins, the toast comes and then the licence in the same moment: Real and Fake are never drawn under it.

@@ -206,17 +206,10 @@ TEST_F(StoreTest, ALevelUpShowsItsRewardsUntilTappedAway) {
     EXPECT_TRUE(isClosed);
 }
 
-struct Look {
-    int width, height;
-    const char* language;
-};
-
 class LevelUpLayoutTest : public StoreTest, public testing::WithParamInterface<Look> {
 protected:
     void SetUp() override {
-        options.width = GetParam().width;
-        options.height = GetParam().height;
-        options.language = GetParam().language;
+        TakeLook(GetParam());
         StoreTest::SetUp();
     }
 

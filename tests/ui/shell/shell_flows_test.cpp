@@ -101,17 +101,22 @@ type "Dunes2030"
 tap RepeatPassword
 type "Dunes2030")");
     }
+    /// Another account holds "Sara Dunes" already, and the new one asks for it as it signs up.
+    void SignUpUnderATakenName() {
+        GetDriver().Game().Services()->Backend().Arrange([](const LocalServices::Realm& realm) {
+            LocalServices::Player::Create(realm).SetDisplayName("Sara Dunes");
+        });
+        ComeToThePasswordPanel();
+        Play(R"(tap RegisterName
+type "Sara Dunes"
+tap SavePassword
+wait text "Name not available")");
+    }
 };
 
 TEST_F(EmailSignUpTest, ANameTakenAlreadyIsToldAndAskedForAgainAtHome) {
-    GetDriver().Game().Services()->Backend().Arrange(
-        [](const LocalServices::Realm& realm) { LocalServices::Player::Create(realm).SetDisplayName("Sara Dunes"); });
-    ComeToThePasswordPanel();
-    Play(R"(tap RegisterName
-type "Sara Dunes"
-tap SavePassword
-wait text "Name not available"
-wait view HomeView
+    SignUpUnderATakenName();
+    Play(R"(wait view HomeView
 wait probe home.name == "Guest driver"
 wait shown AccountName
 wait gone ToastMessageView
@@ -136,19 +141,8 @@ wait probe home.name == "Sara Sands")");
 // tutorial's panel waits out of sight beneath the question.
 TEST_F(EmailSignUpTest, ANameTakenAlreadyAndTheWelcomeSkippedIsAskedForAtHomeAtOnce) {
     meetsTutorial = true;
-    GetDriver().Game().Services()->Backend().Arrange(
-        [](const LocalServices::Realm& realm) { LocalServices::Player::Create(realm).SetDisplayName("Sara Dunes"); });
-    ComeToThePasswordPanel();
-    Play(R"(tap RegisterName
-type "Sara Dunes"
-tap SavePassword
-wait text "Name not available"
-wait view TutorialView
-wait shown TutorialContinue
-wait gone SceneLoaderView
-tap SkipTutorial
-wait view MessageView
-tap "Yes"
+    SignUpUnderATakenName();
+    Play(R"(include steps/skip_the_welcome.scenario
 wait shown AccountName
 wait probe tutorial.step == PopupMessageStep
 wait hidden TutorialContinue
