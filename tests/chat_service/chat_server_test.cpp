@@ -370,6 +370,33 @@ TEST_F(ChatServerTest, AKickedMemberCanNeitherListenNorReturn) {
     EXPECT_EQ(overheard, 0);
 }
 
+TEST_F(ChatServerTest, AKickedPlayerComesBackOnlyOnTheLeadersInvitation) {
+    ChatPeer &leader = Connected(), &member = Connected(), &kicked = Connected();
+    const std::string partyId = Invite(leader, member);
+    member.party->RespondInvitation(partyId, "", 0);
+    ASSERT_TRUE(member.Hears("joined"));
+    kicked.party->RespondInvitation(Invite(leader, kicked), "", 0);
+    ASSERT_TRUE(kicked.Hears("joined"));
+    // A member's invitation, sent before the kick, and one sent after it: the answer is sent whether one came or not.
+    member.party->InviteUser(kicked.Id(), "", 4);
+    ASSERT_TRUE(kicked.Hears("invited " + partyId));
+    leader.party->GetTeamParty()->KickMember(kicked.Id());
+    ASSERT_TRUE(kicked.Hears("left"));
+    for (int round = 0; round < 2; ++round) {
+        kicked.party->RespondInvitation(partyId, "", 0);
+        EXPECT_TRUE(kicked.Hears("join failed PartyNoMoreExist"));
+        member.party->InviteUser(kicked.Id(), "", 4);
+    }
+    leader.party->GetTeamParty()->SendMessageInParty("between us");
+    EXPECT_TRUE(member.Hears("party: between us"));
+    EXPECT_THAT(HeardSoFar(kicked), testing::IsEmpty());
+
+    EXPECT_EQ(Invite(leader, kicked), partyId);
+    kicked.party->RespondInvitation(partyId, "", 0);
+    EXPECT_TRUE(kicked.Hears("joined"));
+    EXPECT_TRUE(member.Hears("party " + leader.Id() + " 3"));
+}
+
 TEST_F(ChatServerTest, SeatsBelongToSubscribersAndAreFreedWithThem) {
     ChatPeer &speaker = Connected(), &listener = Connected(), &outsider = Connected();
     for (ChatPeer* peer : {&speaker, &listener})

@@ -17,6 +17,7 @@ TeamParty::TeamParty(PartyManager& manager, uint8_t capacity)
 void TeamParty::AddMember(NetworkUser& user, std::string customProperties) {
     if (m_Members.empty()) m_PartyLeaderUserId = user.userId;
     m_Members[user.userId] = &user;
+    kickedUserIds.erase(user.userId);
     m_UserCustomProperties[user.userId] = std::move(customProperties);
     user.teamParty = this;
     ReportMembers();
@@ -83,6 +84,9 @@ void TeamParty::OnKick(const NetworkUser& sender, const std::string& userId) {
     if (sender.userId != m_PartyLeaderUserId) return Log::Error("Only Leader Can Kick");
     if (userId == sender.userId) return Log::Error("Leader can not kick himself");
     if (!m_Members.contains(userId)) return Log::Error("Invalid Kick Request Member Not Exists");
+    // An invitation that a member sent him earlier no longer lets him in.
+    invitedUserIds.erase(userId);
+    kickedUserIds.insert(userId);
     RemoveMember(*m_Members.at(userId));
 }
 
@@ -121,6 +125,10 @@ void PartyManager::InviteToParty(NetworkUser& inviter, const InviteToPartyFromCl
     TeamParty& party = *inviter.teamParty;
     if (party.IsPartyFull())
         return SendInviteToPartyResponse(inviter, InviteToPartyResponseCode::PartyFull, "Party Full");
+    if (party.kickedUserIds.contains(invitee->userId) && !party.IsLeader(inviter.userId)) {
+        return SendInviteToPartyResponse(inviter, InviteToPartyResponseCode::Unknown,
+                                         "A kicked player comes back only on the leader's invitation");
+    }
     SendUnnamedMessage(invitee->clientId, JoinPartyInvitationMessage{party.Name(), inviter});
     party.invitedUserIds.insert(invitee->userId);
     SendInviteToPartyResponse(inviter, InviteToPartyResponseCode::Success, "Invited");

@@ -13,8 +13,11 @@ public:
 
     /// Those who were invited and have not answered.
     std::set<std::string> invitedUserIds;
+    /// Those whom a leader has kicked: only the leader's invitation brings one back.
+    std::set<std::string> kickedUserIds;
 
     bool IsPartyFull() const { return m_Members.size() >= m_Capacity; }
+    bool IsLeader(const std::string& userId) const { return userId == m_PartyLeaderUserId; }
     /// The party data follows in the next frame, once the newcomer has had the answer.
     void AddMember(NetworkUser& user, std::string customProperties);
     void RemoveMember(NetworkUser& user);
