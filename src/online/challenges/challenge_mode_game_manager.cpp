@@ -28,7 +28,7 @@ Ref<CarConfiguration> SelectedCar() {
 }
 
 std::string FakeCarName(const Ref<CarConfiguration>& car) {
-    return car ? car->fakeCarName : std::string();
+    return car ? car->ShownCarName() : std::string();
 }
 
 }  // namespace

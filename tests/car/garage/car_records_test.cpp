@@ -4,6 +4,7 @@
 #include "car/garage/data/car_saved_data.h"
 #include "content/car/car_roster.h"
 #include "online/data/user_custom_properties.h"
+#include "platform/localization/localization.h"
 #include "support/frames.h"
 
 namespace NORV::Velkor {
@@ -38,6 +39,26 @@ TEST(CarConfiguration, TakesItsCatalogueItem) {
     EXPECT_EQ(car.basePrice, 0);
     EXPECT_EQ(car.carCareerType, CareerType::None);
     EXPECT_EQ(car.rarity, ItemRarity::Epic);
+}
+
+TEST(CarConfiguration, NamesItselfAsTheCataloguesTitleDoesInThePlayersLanguage) {
+    CatalogItem item = CarItem(R"({"fakeFullName": "Sahara - Nasma"})");
+    item.Title = {{"en-US", "Sahara Nasma"}, {"ar-SA", "صحارى نسمة"}};
+    CarConfiguration car;
+    car.SetCarConfiguration(item, "", 0);
+
+    Localization::SetLanguage("ar");
+    EXPECT_EQ(car.ShownManufacturer(), "صحارى");
+    EXPECT_EQ(car.ShownCarName(), "نسمة");
+    Localization::SetLanguage("en");
+    EXPECT_EQ(car.ShownManufacturer(), "Sahara");
+    EXPECT_EQ(car.ShownCarName(), "Nasma");
+    EXPECT_EQ(car.fakeCarName, "Nasma") << "the name that title data goes by stays as it was";
+
+    // A title of one word, or none, leaves the catalogue's figures to name it.
+    car.SetCarConfiguration(CarItem(R"({"fakeFullName": "Barq - Saham GT"})"), "", 0);
+    EXPECT_EQ(car.ShownManufacturer(), "Barq");
+    EXPECT_EQ(car.ShownCarName(), "Saham GT");
 }
 
 TEST(CarConfiguration, SkipsWhatItCannotRead) {

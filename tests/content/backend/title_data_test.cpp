@@ -71,6 +71,17 @@ TEST(TitleData, EveryTextAndEveryItemIsInBothLanguages) {
     }
 }
 
+TEST(TitleData, ArabicCallsADriftByOneWordOnEveryScreen) {
+    // The HUD, the results and the missions say "تفحيط"; a lesson or a leaderboard that said "انزلاق" read as
+    // another thing.
+    for (const char* folder : {"strings", "backend"}) {
+        for (const Files::Path& file : Files::List(Files::AssetsFolder() / folder, ".json")) {
+            const std::string text = Files::Read(file).value_or("");
+            for (const char* other : {"انزلاق", "انزلق"}) EXPECT_EQ(text.find(other), std::string::npos) << file;
+        }
+    }
+}
+
 TEST(TitleData, CarTablesCoverEveryLevelAndPlate) {
     const TitleContent title = GamesTitle();
     // Engine levels 1 to 10 can fail.

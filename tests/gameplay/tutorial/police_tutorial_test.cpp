@@ -244,6 +244,15 @@ TEST_F(PoliceTutorialTest, TheLicenceIsTheTutorialDriftersAndAnyVerdictArrests) 
     EXPECT_EQ(arrests, 1);
 }
 
+TEST(PoliceTutorialLicence, ReadsLikeARealLicence) {
+    const LicenseIdData license = ArrestDrifterStep::FakeLicense();
+    // A real licence's date is written "dd MMMM yyyy" and its id is a back-end player id of sixteen hex digits.
+    EXPECT_TRUE(DateTime::ParseExact(license.accountCreated, "dd MMMM yyyy")) << license.accountCreated;
+    EXPECT_EQ(license.drifterBackendId.size(), 16u);
+    EXPECT_EQ(license.drifterBackendId.find_first_not_of("0123456789ABCDEF"), std::string::npos)
+        << license.drifterBackendId;
+}
+
 TEST_F(PoliceTutorialTest, TheCellEndsTheTutorialsHoldOnThePoliceRoleAndTheSessionsEndEndsTheLessons) {
     Stage<EscortDrifterToJailCellStep>(1);
     tutorial->AddStep<WaitForSessionEndStep>();

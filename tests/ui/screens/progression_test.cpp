@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "apps/game_host.h"
 #include "core/data/variables.h"
 #include "driver/driver.h"
@@ -8,6 +10,8 @@
 #include "local_services/backend/player.h"
 #include "local_services/service_host.h"
 #include "support/game_fixture.h"
+#include "ui/framework/widgets/time_left.h"
+#include "ui/screens/career/career_screens.h"
 #include "ui/screens/progression/daily_login_panel.h"
 #include "ui/screens/progression/daily_missions.h"
 #include "ui/screens/progression/leaderboard.h"
@@ -81,6 +85,19 @@ TEST_F(ProgressionScreens, ARecycledRowShowsItsOwnExperienceAndTheBonusCountsLat
     list.InitializeLoopVertical();
     EXPECT_EQ(bonus.LitMarkers(), lit + 1) << "a mission finished after the first showing lights a marker";
     EXPECT_EQ(bonus.Markers(), regular);
+}
+
+TEST_F(ProgressionScreens, TheCareerMissionsCountDownToTheDaysEndAsEveryOtherTimeLeft) {
+    Play("tap Career\nwait view CareerProgressView\nwait 1.5");
+    const std::string shown = MainUI()->GetView<CareerProgressView>()->resetMissionTimerText->GetText();
+    const DateTime now = Asset<DateTimeVariable>()->Value().ToLocalTime();
+    const DateTime dayEnd = now.Date().AddSeconds(24 * 60 * 60 - 1);
+    // The routine writes once a second, so the text may be up to a second behind the clock.
+    std::vector<std::string> expected;
+    for (int behind : {0, 1, 2})
+        expected.push_back(
+            FormatTimeLeft(dayEnd - now + TimeSpan::FromSeconds(behind), TimeFields::HoursMinutesSeconds, true));
+    EXPECT_THAT(expected, testing::Contains(shown));
 }
 
 TEST_F(ProgressionScreens, ClaimedDailyMissionsGoLastInTheirOrder) {

@@ -1,6 +1,8 @@
 #include "car/garage/data/car_configuration.h"
 
+#include "economy/data/inventory.h"
 #include "platform/base/text.h"
+#include "platform/localization/localization.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -59,6 +61,7 @@ float Bounded(float value, float fallback, float least, float greatest) {
 
 void CarConfiguration::SetCarConfiguration(const CatalogItem& item, std::string ownedCharacterId, int64_t unlockTicks) {
     characterId = std::move(ownedCharacterId);
+    titles = item.Title;
     ReadFigures(item.DisplayProperties);
     carCareerType = FindTag<CareerType>(item.Tags).value_or(CareerType::None);
     rarity = FindTag<ItemRarity>(item.Tags).value_or(rarity);
@@ -69,6 +72,28 @@ void CarConfiguration::SetCarConfiguration(const CatalogItem& item, std::string 
     isVisualPartDataLoaded = false;
     unlockTimeTicks = unlockTicks;
     selectedVisualPartItems.clear();
+}
+
+namespace {
+
+/// The title in the player's language, cut after its maker; empty when the catalogue gave none of one word and more.
+std::pair<std::string, std::string> SplitTitle(const OrderedMap<std::string, std::string>& titles) {
+    const std::string title = CatalogTitle(titles, Localization::LanguageCode());
+    const size_t space = title.find(' ');
+    if (space == std::string::npos || space == 0 || space + 1 >= title.size()) return {};
+    return {title.substr(0, space), title.substr(space + 1)};
+}
+
+}  // namespace
+
+std::string CarConfiguration::ShownCarName() const {
+    std::string name = SplitTitle(titles).second;
+    return name.empty() ? fakeCarName : name;
+}
+
+std::string CarConfiguration::ShownManufacturer() const {
+    std::string maker = SplitTitle(titles).first;
+    return maker.empty() ? fakeCarManufacturer : maker;
 }
 
 void CarConfiguration::ReadFigures(const Json& properties) {

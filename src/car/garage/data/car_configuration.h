@@ -28,6 +28,11 @@ public:
     /// Any id but its own marks the car as not owned.
     void SetPurchase(const std::string& itemId) { isCarPurchased = itemId == carId; }
     void SetPrices(std::vector<Currency> prices) { purchasePrices = std::move(prices); }
+    /// The model and the maker as the catalogue's title writes them in the player's language ("Sahara Nasma",
+    /// "صحارى نسمة": the maker is its first word), so that every screen names the car alike. Without a title, the
+    /// names that the catalogue's figures give.
+    std::string ShownCarName() const;
+    std::string ShownManufacturer() const;
     void SetLicensePlateInfo(CarPlatePtr plate) { licensePlateInfo = std::move(plate); }
     void ToggleSecretPoliceState(bool enable) { secretPoliceEnable = enable; }
     void SetDriftTuningSettings(const DriftTuningSettings& settings) { customizedDriftTuningSettings = settings; }
@@ -92,6 +97,8 @@ public:
     std::string fakeCarName;
     std::string fakeCarManufacturer;
     std::string fakeFullName;
+    /// The catalogue's title by language key ("en-US", "ar-SA", "NEUTRAL").
+    OrderedMap<std::string, std::string> titles;
     /// The names that title data and icons go by; they are not shown.
     std::string realCarName;
     std::string realCarManufacturer;

@@ -180,12 +180,13 @@ void AskForIdStep::StopWaiting() {
 LicenseIdData ArrestDrifterStep::FakeLicense() {
     LicenseIdData license;
     license.playerName = "NORV DRIFTER";
-    license.accountCreated = "09/01/2002";
+    // Written as a real licence's date and id are, so that the lesson's card reads like the ones met on the road.
+    license.accountCreated = "09 January 2002";
     license.numberOfTimesStopped = 69;
     license.driftPoints = 69;
     license.isPlayerRisky = true;
     license.isRealIdShown = true;
-    license.drifterBackendId = "NORV_TUTORIAL_DRIFTER_ID";
+    license.drifterBackendId = "7A3F09C25E1D84B6";
     license.playerTag = PlayerTagData();
     license.playerTag.level = 1;
     return license;

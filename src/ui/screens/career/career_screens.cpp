@@ -211,12 +211,9 @@ double CareerProgressView::GetAmount(const ScriptableTimer& timer) const {
 Routine CareerProgressView::CountDownToDayEnd(DateTime expiry) {
     for (;;) {
         const TimeSpan left = expiry - ServerNow().ToLocalTime();
-        if (left < TimeSpan::Zero()) {
-            resetMissionTimerText->SetText("00:00:00");
-            co_return;
-        }
-        resetMissionTimerText->SetText(
-            FormatText("{0:D2} : {1:D2} : {2:D2}", left.Hours(), left.Minutes(), left.Seconds()));
+        // The same fields and units as every other time left, so that Arabic reads them in its own order.
+        resetMissionTimerText->SetText(FormatTimeLeft(left, TimeFields::HoursMinutesSeconds, true));
+        if (left <= TimeSpan::Zero()) co_return;
         co_await Seconds(1);
     }
 }

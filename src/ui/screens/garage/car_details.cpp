@@ -71,8 +71,8 @@ void CarInformationItemRect::UpdateCarData(Ref<CarConfiguration> car) {
 
 void CarInformationItemRect::SetCarData(Ref<CarConfiguration> car) {
     if (!car) return;
-    carNameText->SetText(car->fakeCarName);
-    carMakerText->SetText(car->fakeCarManufacturer);
+    carNameText->SetText(car->ShownCarName());
+    carMakerText->SetText(car->ShownManufacturer());
     carRatingText->SetText(FormatText("{0}", car->performanceRanking));
     carPrBox->SetActive(car->performanceRanking > 0);
     carManufactureImage->SetSprite(Catalogue::Load<Sprite>(car->carManufacturerPreviewSprite));

@@ -62,7 +62,7 @@ void CarRentStageItem::SetRewardData() {
         return ShowReward(reward.itemId, FormatText("{0} {1}", reward.count, title));
     }
     const Ref<CarConfiguration> car = Asset<CarContainer>()->GetCar(m_Rentals->GetCurrentRentCar());
-    if (m_CarRentStage.unlock && car) ShowReward(car->carId, car->fakeCarName);
+    if (m_CarRentStage.unlock && car) ShowReward(car->carId, car->ShownCarName());
 }
 
 void CarRentStageItem::ShowReward(const std::string& itemId, const std::string& text) {

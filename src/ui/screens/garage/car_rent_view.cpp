@@ -46,7 +46,7 @@ void CarRentView::DownloadBackgroundImage() {
     const Asset<CarRentalConfigData> rentals;
     const Ref<CarConfiguration> car = Asset<CarContainer>()->GetCar(rentals->GetCurrentRentCar());
     if (!car) return;
-    carText->SetText(car->fakeCarName);
+    carText->SetText(car->ShownCarName());
     backgroundImage->Load("Rental_" + car->carId, rentals->GetCurrentRentRender(),
                           {this, [this](bool hasCome) { loader->SetActive(!hasCome); }});
 }

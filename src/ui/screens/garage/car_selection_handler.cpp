@@ -55,7 +55,7 @@ void CarBrandItem::InitializeItem(Ref<CarSelectionHandler> handler, const CarCon
     m_Brand = brand;
     Object().SetName("Filter " + brand);
     Object().SetActive(true);
-    brandText->SetText(car.fakeCarManufacturer);
+    brandText->SetText(car.ShownManufacturer());
     if (const CarManufacturerIcon* icon = Asset<CarContainer>()->GetManufacturerIcon(brand))
         carBrandImage->SetSprite(Catalogue::Load<Sprite>(icon->manufacturerFlatIcon));
 }

@@ -96,8 +96,8 @@ void CarSelectionItem::ShowCarPreview(SpritePtr sprite) {
 
 void CarSelectionItem::SetCarDetails() {
     const CarConfiguration& car = *m_CarConfiguration;
-    nameText->SetText(car.fakeCarName);
-    titleText->SetText(car.fakeCarManufacturer);
+    nameText->SetText(car.ShownCarName());
+    titleText->SetText(car.ShownManufacturer());
     ratingText->SetText(FormatText("{0}", car.performanceRanking));
     ratingText->Object().SetActive(car.performanceRanking > 0);
     trendCarImage->SetActive(IsTrendingCar(car));

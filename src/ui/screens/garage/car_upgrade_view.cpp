@@ -37,7 +37,7 @@ void CarUpgradeView::OnDataShown(const CarUpgradeViewData& data) {
 
 void CarUpgradeView::ShowCar() {
     const Ref<CarConfiguration> car = Asset<CarContainer>()->GetCar(Asset(CarPreferences::SelectedCarId)->Value());
-    carNameText->SetText(car->fakeCarName);
+    carNameText->SetText(car->ShownCarName());
     carDetailsHandler->SetData(*car);
     RefreshSecretPolicePanel();
 }

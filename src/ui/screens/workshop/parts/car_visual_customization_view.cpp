@@ -39,7 +39,7 @@ const std::vector<PartCategory>& PartCategories() {
 }
 
 void CarVisualCustomizationView::OnViewShown() {
-    carNameText->SetText(Car().fakeCarName);
+    carNameText->SetText(Car().ShownCarName());
     Asset(Events::ChangeGameMusic)->Raise(GameMusicType::Customisation);
 }
 

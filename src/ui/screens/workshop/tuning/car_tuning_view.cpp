@@ -66,7 +66,7 @@ void Confirm(const char* titleKey, const char* textKey, Action<> onYes) {
 
 void CarTuningView::OnViewShown() {
     TakeSnapshots();
-    carNameText->SetText(Car().fakeCarName);
+    carNameText->SetText(Car().ShownCarName());
     Asset(Events::ChangeGameMusic)->Raise(GameMusicType::Customisation);
     ShowSettings();
     OnClickOnTuningType(RimWidth);
