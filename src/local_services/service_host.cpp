@@ -190,8 +190,8 @@ RealtimeHost& ServiceHost::StartRealtime() {
     };
     const auto recordWhereabouts = [&parts = *m_Parts](const std::string& playerId, const std::string& gameId,
                                                        bool isIn) {
-        if (isIn) return parts.whereabouts.Enter(playerId, Whereabouts::Kind::Game, gameId);
-        parts.whereabouts.Leave(playerId, Whereabouts::Kind::Game, gameId);
+        if (isIn) return parts.whereabouts.EnterGame(playerId, gameId);
+        parts.whereabouts.LeaveGame(playerId, gameId);
     };
     const auto recordActivity = [&parts = *m_Parts](const std::string& playerId, const std::string& activity,
                                                     const std::string& witnessId) {
@@ -239,10 +239,10 @@ RoomHost& ServiceHost::StartRooms() {
     const auto recordChallengeWin = [&parts = *m_Parts](const std::string& winnerId, uint8_t challengeType) {
         RecordChallengeWin(parts.database, parts.backend.Title(), winnerId, challengeType);
     };
-    const auto recordWhereabouts = [&parts = *m_Parts](const std::string& playerId, const std::string& room,
-                                                       bool isIn) {
-        if (isIn) return parts.whereabouts.Enter(playerId, Whereabouts::Kind::Room, room);
-        parts.whereabouts.Leave(playerId, Whereabouts::Kind::Room, room);
+    const auto recordWhereabouts = [&parts = *m_Parts](const std::string& playerId, const std::string& region,
+                                                       const std::string& room, bool isIn) {
+        if (isIn) return parts.whereabouts.EnterRoom(playerId, region, room);
+        parts.whereabouts.LeaveRoom(playerId, region, room);
     };
     const auto isChatBanned = [&parts = *m_Parts](const std::string& playerId) {
         return IsBannedFrom(parts.database, parts.backend.Title(), playerId, Velkor::ModuleBanType::ChatBan);

@@ -20,8 +20,8 @@ enum Action : uint8_t { Control, Audio, Raw, Return, Move };
 class Clients : public Testing::FuzzClients<VoiceLink, VoiceRelay> {
 public:
     Clients() : FuzzClients(Settings(this)) {
-        const std::string channel = Velkor::VoiceService::GenerateAsciiToken("r");
-        for (const char* player : {"a", "b"}) whereabouts.Enter(player, Whereabouts::Kind::Room, "r");
+        const std::string channel = Velkor::VoiceService::RoomChannel("eu", "r");
+        for (const char* player : {"a", "b"}) whereabouts.EnterRoom(player, "eu", "r");
         for (const char* player : {"a", "b", "c"}) {
             const PeerId peer = Open();
             Say(peer, {{"op", "SignIn"}, {"ticket", player}});
@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 clients.server.OnConnected(peer);
             } else if (action == Move) {
                 isInRoom = !isInRoom;
-                if (isInRoom) clients.whereabouts.Enter("c", Whereabouts::Kind::Room, "r");
-                if (!isInRoom) clients.whereabouts.Leave("c", Whereabouts::Kind::Room, "r");
+                if (isInRoom) clients.whereabouts.EnterRoom("c", "eu", "r");
+                if (!isInRoom) clients.whereabouts.LeaveRoom("c", "eu", "r");
             } else {
                 now += (action % 16) * 0.5;
                 clients.server.Update(now);

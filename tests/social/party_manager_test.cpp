@@ -72,7 +72,7 @@ TEST_F(PartyManagerTest, OnlyTheLeaderTakesThePartyIntoAGameAndOnlyToAMapTheGame
     // Growing to two asked the voice service for the party's channel.
     const auto* voice = dynamic_cast<HostedVoiceChat*>(Asset<VoiceServiceData>()->Value().get());
     ASSERT_TRUE(voice);
-    EXPECT_EQ(voice->roomId, VoiceService::GenerateAsciiToken(Party().PartyId()));
+    EXPECT_EQ(voice->roomId, VoiceService::PartyChannel(Party().PartyId()));
 
     int masterServerRequests = 0;
     const Owner counter;

@@ -1,9 +1,19 @@
 #pragma once
 
-// What a server on loopback does with one new connection, for tests of its limits.
+// What a server on loopback does with one new connection, for tests of its limits, and a connection that speaks a
+// server's protocol by hand, for tests that attack it as a client would.
+//
+//     ProtocolPeer peer(port);                         // connected, or closed by then
+//     peer.Send(R"({"op": "SignIn", "ticket": "x"})");
+//     ASSERT_TRUE(WaitFor({&peer}, [&] { return !peer.messages.empty(); }));
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace NORV {
 class DatagramHost;
@@ -15,5 +25,31 @@ namespace NORV::Testing {
 /// a second, else the code with which the server closed it (0 when it never answered, within three seconds). A
 /// connection that holds stays while the client lives.
 std::optional<uint32_t> CloseCodeOfNewConnection(DatagramHost& client, uint16_t port);
+
+/// One connection to a server on loopback: made when it is, within five seconds.
+class ProtocolPeer {
+public:
+    explicit ProtocolPeer(uint16_t port);
+    ~ProtocolPeer();
+
+    /// Reliably, and at once.
+    void Send(std::string_view bytes);
+    /// Takes what has come.
+    void Poll();
+
+    bool IsConnected() const { return m_IsConnected; }
+    /// What the server sent, in order.
+    std::vector<std::string> messages;
+    /// The server's code when it has closed the connection.
+    std::optional<uint32_t> closeCode;
+
+private:
+    std::unique_ptr<DatagramHost> m_Host;
+    uint64_t m_Peer = 0;
+    bool m_IsConnected = false;
+};
+
+/// Polls the peers until the condition holds, in real time; false after that many seconds.
+bool WaitFor(const std::vector<ProtocolPeer*>& peers, const std::function<bool()>& condition, double seconds = 10);
 
 }  // namespace NORV::Testing

@@ -356,7 +356,7 @@ void RoomServer::Enter(Client& client, Room& room) {
                       .token = Crypto::ToHex(Crypto::RandomBytes(16))};
         room.members.push_back(std::move(joined));
         member = &room.members.back();
-        if (m_Settings.recordWhereabouts) m_Settings.recordWhereabouts(member->nickname, room.name, true);
+        if (m_Settings.recordWhereabouts) m_Settings.recordWhereabouts(member->nickname, room.region, room.name, true);
         client.room = room.key;
         client.actor = member->actor;
         if (room.master == 0) room.master = member->actor;
@@ -543,7 +543,8 @@ void RoomServer::VouchForStayers(Room& room, const std::string& leaver) {
 void RoomServer::Remove(Room& room, int actor, std::string_view cause) {
     if (const Member* leaving = MemberOf(room, actor)) {
         VouchForStayers(room, leaving->nickname);
-        if (m_Settings.recordWhereabouts) m_Settings.recordWhereabouts(leaving->nickname, room.name, false);
+        if (m_Settings.recordWhereabouts)
+            m_Settings.recordWhereabouts(leaving->nickname, room.region, room.name, false);
     }
     std::erase_if(room.members, [actor](const Member& member) { return member.actor == actor; });
     Json destroyed = Json::array();

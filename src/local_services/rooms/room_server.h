@@ -60,8 +60,10 @@ struct RoomServiceSettings {
     /// What the back-end holds of a player id, or nothing; when empty, a member's identity keeps the name and the
     /// profile it was sent with.
     std::function<std::optional<RoomPlayerRecord>(const std::string& playerId)> findPlayer;
-    /// Hears each player enter a room (true) and leave it (false), by nickname and room name; may be empty.
-    std::function<void(const std::string& playerId, const std::string& room, bool isIn)> recordWhereabouts;
+    /// Hears each player enter a room (true) and leave it (false), by nickname, and the room's region and name; may
+    /// be empty.
+    std::function<void(const std::string& playerId, const std::string& region, const std::string& room, bool isIn)>
+        recordWhereabouts;
 };
 
 /// Regions, lobbies and rooms. It decides everything a client asks: who may join (the password is its own and is

@@ -180,7 +180,7 @@ void GameServerNetworkManager::OnStateChanged(ClientState last, ClientState curr
     Log::Info("Gameserver Last state {0} :: {1}", last, current);
     // The players of one game talk on the game's own channel.
     if (current == ConnectedToGameServer && last != ConnectedToGameServer) {
-        m_VoiceChannelGame = JoinedRoom().gameId;
+        m_VoiceChannelGame = JoinedRoom().gameId.empty() ? "" : VoiceService::GameChannel(JoinedRoom().gameId);
         VoiceService::JoinGameChannel(m_VoiceChannelGame);
     } else if (last == ConnectedToGameServer && current != ConnectedToGameServer) {
         VoiceService::LeaveGameChannel(std::exchange(m_VoiceChannelGame, ""));

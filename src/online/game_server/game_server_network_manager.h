@@ -210,7 +210,7 @@ private:
     std::optional<QuickJoinRoomEventArg> m_QuickJoinRoomEventArg;
     std::optional<UpdateGamePropertiesEventArg> m_UpdateGamePropertiesEventArg;
     std::optional<ConnectToMasterServerEventArg> m_ConnectToMasterServerEventArg;
-    /// The game whose voice channel the player is in.
+    /// The voice channel of the game that the player is in.
     std::string m_VoiceChannelGame;
 
     bool m_IsProcessingViewShown = false;

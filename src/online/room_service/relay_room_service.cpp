@@ -134,7 +134,9 @@ void RelayRoomService::OnJoinedRoom() {
     Log::Info("OnJoinedRoom => Connecting to voice room {0}", m_LastJoinedRoomName);
     FillRoomMembers();
     m_LastJoinedRoomName = RoomName();
-    VoiceService::JoinGameChannel(m_LastJoinedRoomName);
+    m_LastJoinedRoomChannel =
+        m_LastJoinedRoomName.empty() ? "" : VoiceService::RoomChannel(Client().CurrentRegion(), m_LastJoinedRoomName);
+    VoiceService::JoinGameChannel(m_LastJoinedRoomChannel);
     bool started = false;
     if (const CurrentRoom* room = Client().Room()) {
         const auto found = room->customProperties.find(RelayNetworkService::GameStartedStat);
@@ -145,7 +147,7 @@ void RelayRoomService::OnJoinedRoom() {
 
 void RelayRoomService::OnLeftRoom() {
     Log::Info("OnLeftRoom => disconnecting from voice {0}", m_LastJoinedRoomName);
-    VoiceService::LeaveGameChannel(m_LastJoinedRoomName);
+    VoiceService::LeaveGameChannel(m_LastJoinedRoomChannel);
     m_RoomMembers.clear();
     if (Client().InLobby()) m_RelayNetworkService->LeaveNetworkLobby();
     if (onLeftRoom) onLeftRoom();

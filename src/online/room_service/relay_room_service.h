@@ -84,6 +84,8 @@ private:
     OrderedMap<std::string, OnlineUserModel> m_RoomMembers;
     OrderedMap<std::string, RoomDetail> m_RoomsDetail;
     std::string m_LastJoinedRoomName;
+    /// That room's voice channel, of its region and name.
+    std::string m_LastJoinedRoomChannel;
 };
 
 }  // namespace NORV::Velkor

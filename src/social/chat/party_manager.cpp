@@ -155,7 +155,7 @@ VoiceService* PartyManager::Voice() const {
 }
 
 std::string PartyManager::PartyChannel() const {
-    return VoiceService::GenerateAsciiToken(Party().PartyId());
+    return VoiceService::PartyChannel(Party().PartyId());
 }
 
 void PartyManager::InviteUser(const std::string& userId) {
@@ -172,7 +172,7 @@ void PartyManager::RespondInvitation(const std::string& partyId, uint8_t respons
 }
 
 void PartyManager::OnPartyLeft(const std::string& partyId) {
-    if (VoiceService* voice = Voice()) voice->DisconnectFromRoom(VoiceService::GenerateAsciiToken(partyId), true);
+    if (VoiceService* voice = Voice()) voice->DisconnectFromRoom(VoiceService::PartyChannel(partyId), true);
 }
 
 void PartyManager::OnPartyUpdate() {

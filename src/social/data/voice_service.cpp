@@ -102,10 +102,21 @@ std::string VoiceService::GenerateAsciiToken(const std::string& input) {
     return token;
 }
 
-void VoiceService::JoinGameChannel(const std::string& gameOrRoom) {
+std::string VoiceService::GameChannel(const std::string& gameId) {
+    return GenerateAsciiToken("game:" + gameId);
+}
+
+std::string VoiceService::RoomChannel(const std::string& region, const std::string& room) {
+    return GenerateAsciiToken("room:" + region + ":" + room);
+}
+
+std::string VoiceService::PartyChannel(const std::string& partyId) {
+    return GenerateAsciiToken("party:" + partyId);
+}
+
+void VoiceService::JoinGameChannel(const std::string& channel) {
     const std::shared_ptr<VoiceService>& voice = Asset<VoiceServiceData>()->Value();
-    if (!voice || gameOrRoom.empty()) return;
-    const std::string channel = GenerateAsciiToken(gameOrRoom);
+    if (!voice || channel.empty()) return;
     // The party's channel gives way to the game's; the join that follows keeps the player signed in.
     for (const std::string& other : std::vector(voice->connectedVoiceRooms)) {
         if (other != channel) voice->DisconnectFromRoom(other, true);
@@ -114,9 +125,9 @@ void VoiceService::JoinGameChannel(const std::string& gameOrRoom) {
     voice->JoinVoiceRoom(player.Value().DisplayName(), player.BackendId(), channel);
 }
 
-void VoiceService::LeaveGameChannel(const std::string& gameOrRoom) {
+void VoiceService::LeaveGameChannel(const std::string& channel) {
     const std::shared_ptr<VoiceService>& voice = Asset<VoiceServiceData>()->Value();
-    if (voice && !gameOrRoom.empty()) voice->DisconnectFromRoom(GenerateAsciiToken(gameOrRoom), true);
+    if (voice && !channel.empty()) voice->DisconnectFromRoom(channel, true);
 }
 
 }  // namespace NORV::Velkor

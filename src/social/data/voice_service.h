@@ -3,7 +3,7 @@
 // Voice between the players of one party or one room: Asset<VoiceServiceData>()->Value(), which may be empty.
 //
 //     const auto& voice = Asset<VoiceServiceData>()->Value();
-//     if (voice) voice->JoinVoiceRoom(playerName, playerId, VoiceService::GenerateAsciiToken(partyId));
+//     if (voice) voice->JoinVoiceRoom(playerName, playerId, VoiceService::PartyChannel(partyId));
 //     voice->MuteMicrophone(false);        // asks for the microphone first
 //
 // The voice chat manager starts, steps and stops the service; the party manager and the two network stacks join and
@@ -72,10 +72,16 @@ public:
 
     /// A channel's name from any text: the same on every device, of letters and digits, usually 40 to 43 long.
     static std::string GenerateAsciiToken(const std::string& input);
-    /// The channel of a game or a room, by its id or name, for the signed-in player; nothing without a service.
+    /// The channel of each kind of place, as the relay names it too. Each kind has channels of its own, and a
+    /// room-service room's region is part of its channel: a room of the same name as a game, a party or a room of
+    /// another region is another place, with another channel.
+    static std::string GameChannel(const std::string& gameId);
+    static std::string RoomChannel(const std::string& region, const std::string& room);
+    static std::string PartyChannel(const std::string& partyId);
+    /// Joins the channel of a game or a room for the signed-in player; nothing without a service or a channel.
     /// Leaving waits a moment before signing out, in case the next channel follows.
-    static void JoinGameChannel(const std::string& gameOrRoom);
-    static void LeaveGameChannel(const std::string& gameOrRoom);
+    static void JoinGameChannel(const std::string& channel);
+    static void LeaveGameChannel(const std::string& channel);
     /// Calls `onGranted` once the player allows the microphone; a refusal calls `onMicPermissionDenied`, and a
     /// refusal for good nothing.
     void CheckAndRequestToMicPermission(Action<> onGranted);

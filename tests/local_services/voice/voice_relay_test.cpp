@@ -329,22 +329,22 @@ protected:
 
     uint16_t SlotOf(PeerId peer) const { return (*link.Last(peer, "Joined"))["slot"].get<uint16_t>(); }
 
-    static std::string ChannelOf(const std::string& place) { return Velkor::VoiceService::GenerateAsciiToken(place); }
-
     std::map<std::string, VoicePlayer> records{{"eve", {"Eve"}}, {"bob", {"Bob"}}, {"ali", {"Ali"}}};
     Whereabouts whereabouts;
     VoiceRelay guarded;
 };
 
 TEST_F(VoiceRelayRightsTest, OnlyThePlayersOfAGameRoomOrPartyJoinItsChannel) {
-    whereabouts.Enter("bob", Whereabouts::Kind::Game, "game-1");
+    const std::string game = Velkor::VoiceService::GameChannel("game-1");
+    const std::string party = Velkor::VoiceService::PartyChannel("party-9");
+    whereabouts.EnterGame("bob", "game-1");
     SignIn(1, "bob", "Bob");
     SignIn(2, "eve", "Eve");
-    Join(1, ChannelOf("game-1"));
+    Join(1, game);
     ASSERT_EQ(link.Ops(1).back(), "ParticipantAdded");
 
     // Game ids are listed to everyone; knowing one is not being in it.
-    Join(2, ChannelOf("game-1"));
+    Join(2, game);
     guarded.Update(1);
     EXPECT_EQ(link.Ops(2), std::vector<std::string>{"SignedIn"}) << "the join waits for the game's word";
     guarded.Update(6);
@@ -354,7 +354,7 @@ TEST_F(VoiceRelayRightsTest, OnlyThePlayersOfAGameRoomOrPartyJoinItsChannel) {
     EXPECT_FALSE(link.frames.contains(2));
 
     // A join that comes before the server's word on the place waits for it.
-    Join(2, ChannelOf("party-9"));
+    Join(2, party);
     guarded.Update(7);
     whereabouts.SetParty("party-9", {"eve", "ali"});
     guarded.Update(7.1);
@@ -362,7 +362,7 @@ TEST_F(VoiceRelayRightsTest, OnlyThePlayersOfAGameRoomOrPartyJoinItsChannel) {
 
     // Whoever leaves the place is taken out of its channel.
     whereabouts.SetParty("party-9", {"ali"});
-    whereabouts.Leave("bob", Whereabouts::Kind::Game, "game-1");
+    whereabouts.LeaveGame("bob", "game-1");
     guarded.Update(10);
     EXPECT_EQ(link.Ops(2).back(), "Left");
     EXPECT_EQ(link.Ops(1).back(), "Left");
@@ -370,13 +370,14 @@ TEST_F(VoiceRelayRightsTest, OnlyThePlayersOfAGameRoomOrPartyJoinItsChannel) {
 }
 
 TEST_F(VoiceRelayRightsTest, OthersHearTheBackEndsNameAndNothingOfABannedPlayer) {
+    const std::string room = Velkor::VoiceService::RoomChannel("eu", "Dune Rats");
     for (const auto& [peer, player] : {std::pair{1, "eve"}, std::pair{2, "bob"}})
-        whereabouts.Enter(player, Whereabouts::Kind::Room, "Dune Rats");
+        whereabouts.EnterRoom(player, "eu", "Dune Rats");
     records["eve"].isVoiceBanned = true;
     SignIn(1, "eve", "Alice");
     SignIn(2, "bob", "Bob");
-    Join(1, ChannelOf("Dune Rats"));
-    Join(2, ChannelOf("Dune Rats"));
+    Join(1, room);
+    Join(2, room);
     for (const Json& event : link.events[2]) {
         if (event["op"] == "ParticipantAdded" && event["playerId"] == "eve") EXPECT_EQ(event["displayName"], "Eve");
     }
@@ -428,20 +429,23 @@ TEST_F(VoiceRelayTest, AWronglyTypedMessageIsAnsweredAndChangesNothing) {
 }
 
 TEST(Whereabouts, APlaceIsLeftOnlyByItsOwnNameAndAPartyByItsNewList) {
+    using Velkor::VoiceService;
     Whereabouts whereabouts;
-    const auto channel = [](const std::string& place) { return Velkor::VoiceService::GenerateAsciiToken(place); };
-    whereabouts.Enter("p1", Whereabouts::Kind::Game, "g1");
-    whereabouts.Enter("p1", Whereabouts::Kind::Game, "g2");
-    whereabouts.Leave("p1", Whereabouts::Kind::Game, "g1");  // late news of the first game
-    EXPECT_TRUE(whereabouts.IsIn("p1", channel("g2")));
-    EXPECT_FALSE(whereabouts.IsIn("p1", channel("g1")));
+    whereabouts.EnterGame("p1", "g1");
+    whereabouts.EnterGame("p1", "g2");
+    whereabouts.LeaveGame("p1", "g1");  // late news of the first game
+    EXPECT_TRUE(whereabouts.IsIn("p1", VoiceService::GameChannel("g2")));
+    EXPECT_FALSE(whereabouts.IsIn("p1", VoiceService::GameChannel("g1")));
     EXPECT_FALSE(whereabouts.IsIn("p1", "g2")) << "a channel is the place's token, not its name";
+    whereabouts.EnterRoom("p1", "eu", "r");
+    whereabouts.LeaveRoom("p1", "asia", "r");  // another region's room of that name
+    EXPECT_TRUE(whereabouts.IsIn("p1", VoiceService::RoomChannel("eu", "r")));
     whereabouts.SetParty("x", {"p1", "p2"});
     whereabouts.SetParty("x", {"p2"});
-    EXPECT_FALSE(whereabouts.IsIn("p1", channel("x")));
-    EXPECT_TRUE(whereabouts.IsIn("p2", channel("x")));
+    EXPECT_FALSE(whereabouts.IsIn("p1", VoiceService::PartyChannel("x")));
+    EXPECT_TRUE(whereabouts.IsIn("p2", VoiceService::PartyChannel("x")));
     whereabouts.SetParty("x", {});
-    EXPECT_FALSE(whereabouts.IsIn("p2", channel("x")));
+    EXPECT_FALSE(whereabouts.IsIn("p2", VoiceService::PartyChannel("x")));
 }
 
 TEST(VoiceHost, OneConnectionBeyondTheLimitIsToldThatTheRelayIsFull) {
