@@ -49,7 +49,7 @@ Ref<WantedPointAnimationItem> AddWantedPoints(Kit::Box parent) {
 
 void AddWantedDisplay(CommonGamePlayGroup& group, Kit::Box layer) {
     const auto plate = layer.Well().Named("Wanted").Width(Hud::MapLength).Spacing(Kit::Space::Tight);
-    plate.Pinned(Anchor::TopStart, {Hud::Edge, Hud::Edge + Hud::MapLength + Kit::Space::Roomy});
+    plate.Pinned(Anchor::TopStart, {Hud::Edge, Hud::UnderMapTop});
     AddStars(group, plate.Row(0).Centred());
     group.progressBarFillImage = plate.ProgressBar(Palette::Drifter);
 

@@ -29,6 +29,10 @@ inline constexpr float Round = Infinity;
 inline constexpr float Edge = Kit::Space::Edge;
 inline constexpr float ButtonLength = 96;
 inline constexpr float MapLength = 280;
+/// Where the panels of a chase stand: under the map, which keeps its side in Arabic, in line with it. The drifter's
+/// wanted plate comes first; the bar of police hits goes under it.
+inline constexpr float UnderMapTop = Edge + MapLength + Kit::Space::Roomy;
+inline constexpr float WantedPlateHeight = 116;
 /// The car's light buttons stand on the top line beside the minimap; other rows up there start where they end.
 inline constexpr int LightCount = 4;
 inline constexpr float LightSpacing = 12;

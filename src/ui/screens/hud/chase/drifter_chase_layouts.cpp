@@ -48,11 +48,14 @@ void BuildRunFromPoliceView(RunFromPoliceView& view, Kit::Screen screen) {
 }
 
 void BuildDrifterHitDataView(DrifterHitDataView& view, Kit::Screen screen) {
-    const auto panel = screen.Well()
-                           .Named("PoliceHitBar")
-                           .Width(Hud::MapLength)
-                           .Spacing(Kit::Space::Tight)
-                           .Pinned(Anchor::TopStart, {0, Hud::MapLength + 140});
+    // Under the HUD's wanted plate, which keeps its side in Arabic.
+    const Kit::Box layer = Hud::Layer(screen, "UnderMap").Unmirrored();
+    const Kit::Box panel = InLanguage(
+        layer.Well()
+            .Named("PoliceHitBar")
+            .Width(Hud::MapLength)
+            .Spacing(Kit::Space::Tight)
+            .Pinned(Anchor::TopStart, {Hud::Edge, Hud::UnderMapTop + Hud::WantedPlateHeight + Kit::Space::Tight}));
     const Kit::Box row = panel.Row(Kit::Space::Tight);
     row.Icon("local_police").Tinted(Palette::Police);
     row.Caption("Police Hits").Grow();

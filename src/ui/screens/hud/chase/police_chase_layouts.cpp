@@ -62,11 +62,13 @@ void BuildPoliceWantedAlertView(PoliceWantedAlertView& view, Kit::Screen screen)
 }
 
 void BuildDrifterChaseView(DrifterChaseView& view, Kit::Screen screen) {
-    const auto panel = screen.Well()
-                           .Named("ChasedDrifter")
-                           .Width(Hud::MapLength)
-                           .Spacing(Kit::Space::Tight)
-                           .Pinned(Anchor::TopStart, {0, Hud::MapLength + Kit::Space::Roomy});
+    // The HUD keeps its sides in Arabic, so the panel keeps its place under the map and reads the player's way.
+    const Kit::Box layer = Hud::Layer(screen, "UnderMap").Unmirrored();
+    const Kit::Box panel = InLanguage(layer.Well()
+                                          .Named("ChasedDrifter")
+                                          .Width(Hud::MapLength)
+                                          .Spacing(Kit::Space::Tight)
+                                          .Pinned(Anchor::TopStart, {Hud::Edge, Hud::UnderMapTop}));
     const Kit::Box who = panel.Row(Kit::Space::Tight);
     view.drifterProfile = AddProfilePicture(who, Kit::Size::Tiny);
     view.wantedPlayerNameText = who.PlayerName().Named("ChasedDrifterName").Grow();
