@@ -17,14 +17,33 @@ ChatServerProcess::ChatServerProcess(std::filesystem::path folder, const Chat::S
     Files::WriteAtomically(m_Folder / Chat::Server::SettingsFileName, ToJson(settings, {.indented = true}),
                            Files::Access::OwnerOnly);
     Start();
+    m_Watcher = std::jthread([this](std::stop_token stop) { Watch(stop); });
 }
 
 ChatServerProcess::~ChatServerProcess() {
     Stop(SIGTERM);
 }
 
+double ChatServerRestartPause(double lastPause, double ranSeconds) {
+    constexpr double FirstPause = 1, LongestPause = 30, SteadySeconds = 60;
+    if (ranSeconds >= SteadySeconds || lastPause <= 0) return FirstPause;
+    return std::min(lastPause * 2, LongestPause);
+}
+
+pid_t ChatServerProcess::ProcessId() const {
+    const std::lock_guard lock(m_Mutex);
+    return m_Child;
+}
+
 void ChatServerProcess::Start() {
+    const std::lock_guard lock(m_Mutex);
+    m_IsWanted = true;
+    Spawn();
+}
+
+void ChatServerProcess::Spawn() {
     if (m_Child != 0) return;
+    m_StartedAt = Clock::now();
     std::vector<std::string> arguments = {
         Files::ExecutableFolder() / "velkor-chat-server", "--data", m_Folder, "--parent", std::to_string(getpid()),
         "server_host_port=" + std::to_string(m_Port)};
@@ -48,15 +67,39 @@ void ChatServerProcess::Start() {
     posix_spawnattr_destroy(&attributes);
     if (error == 0) return;
     m_Child = 0;
+    // Trying again would not find it either.
+    m_IsWanted = false;
     Log::Warning("There will be no chat: {} cannot be started ({}).", arguments.front(), std::strerror(error));
 }
 
 void ChatServerProcess::Stop(int signal) {
+    const std::lock_guard lock(m_Mutex);
+    m_IsWanted = false;
     if (m_Child == 0) return;
     kill(m_Child, signal);
     while (waitpid(m_Child, nullptr, 0) < 0 && errno == EINTR) {
     }
     m_Child = 0;
+}
+
+void ChatServerProcess::Watch(std::stop_token stop) {
+    constexpr auto Look = std::chrono::milliseconds(200);
+    std::unique_lock lock(m_Mutex);
+    while (!m_Wake.wait_for(lock, stop, Look, [] { return false; }) && !stop.stop_requested()) {
+        const Clock::time_point now = Clock::now();
+        if (m_Child == 0) {
+            if (m_IsWanted && now >= m_RestartAt) Spawn();
+            continue;
+        }
+        int status = 0;
+        if (waitpid(m_Child, &status, WNOHANG) != m_Child) continue;
+        m_Child = 0;
+        m_Pause = ChatServerRestartPause(m_Pause, std::chrono::duration<double>(now - m_StartedAt).count());
+        m_RestartAt = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_Pause));
+        const std::string end = WIFSIGNALED(status) ? fmt::format("signal {}", WTERMSIG(status))
+                                                    : fmt::format("exit code {}", WEXITSTATUS(status));
+        Log::Warning("The chat server ended by itself ({}); it starts again in {} s.", end, m_Pause);
+    }
 }
 
 }  // namespace NORV::LocalServices

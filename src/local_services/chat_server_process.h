@@ -2,13 +2,21 @@
 
 #include <sys/types.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "chat_service/data/chat_server_settings.h"
 
 namespace NORV::LocalServices {
 
-/// Runs velkor-chat-server as a child, which ends with this object or with the process.
+/// Seconds to wait before a server that ended by itself is started again, after it ran `ranSeconds` and the wait
+/// before was `lastPause` (0 for none): one second, doubled for each end within a minute of its start, up to 30.
+double ChatServerRestartPause(double lastPause, double ranSeconds);
+
+/// Runs velkor-chat-server as a child, which ends with this object or with the process. A child that ends by itself,
+/// killed or crashed, is started again on the same port after a pause, so games reconnect as after any drop.
 class ChatServerProcess {
 public:
     /// Writes the server's settings into its folder and starts it on a free port. Without the program there is no chat.
@@ -18,17 +26,32 @@ public:
 
     uint16_t Port() const { return m_Port; }
     /// 0 while it is not running.
-    pid_t ProcessId() const { return m_Child; }
+    pid_t ProcessId() const;
     const std::filesystem::path& Folder() const { return m_Folder; }
 
-    /// Returns once it has ended. Start brings it back on the same port.
+    /// Returns once it has ended; it stays stopped until Start, which brings it back on the same port.
     void Stop(int signal);
     void Start();
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    /// Each with the lock held.
+    void Spawn();
+    void Watch(std::stop_token stop);
+
     std::filesystem::path m_Folder;
     uint16_t m_Port;
+    mutable std::mutex m_Mutex;
+    std::condition_variable_any m_Wake;
     pid_t m_Child = 0;
+    /// Until Stop: a child that ends is started again.
+    bool m_IsWanted = false;
+    Clock::time_point m_StartedAt;
+    Clock::time_point m_RestartAt;
+    double m_Pause = 0;
+    /// Last, so that it ends before the rest goes.
+    std::jthread m_Watcher;
 };
 
 }  // namespace NORV::LocalServices

@@ -285,6 +285,29 @@ TEST_F(ChatServerTest, KeptPrivateMessagesSurviveAKillAndArriveOnce) {
     EXPECT_THAT(HeardSoFar(receiver), testing::IsEmpty());
 }
 
+TEST(ChatServerRestart, AServerThatEndsSoonAfterItsStartWaitsLongerEachTime) {
+    const std::tuple<double, double, double> cases[] = {
+        {0, 0, 1}, {1, 0.1, 2}, {2, 5, 4}, {16, 1, 30}, {30, 0, 30}, {30, 60, 1}, {0, 3600, 1},
+    };
+    for (const auto& [lastPause, ran, pause] : cases) {
+        EXPECT_EQ(LocalServices::ChatServerRestartPause(lastPause, ran), pause) << lastPause << " " << ran;
+    }
+}
+
+TEST_F(ChatServerTest, AServerKilledOnItsOwnIsStartedAgainForEveryone) {
+    Connected();
+    const pid_t killed = server.ProcessId();
+    std::filesystem::remove(server.Folder() / "chat_server.log");
+    ASSERT_EQ(::kill(killed, SIGKILL), 0);
+    ASSERT_TRUE(AwaitInRealTime([&] { return server.ProcessId() != 0 && server.ProcessId() != killed; }, 10));
+
+    ChatPeer &writer = Connected(), &reader = Connected();
+    Subscribe(writer, "Global");
+    Subscribe(reader, "Global");
+    writer.client->SendMessageInChannel("Global", "back");
+    EXPECT_TRUE(reader.Hears("Global: back"));
+}
+
 TEST_F(ChatServerTest, PrivateMessagesAreKeptOnlyForRealPlayersWithinEachSendersAllowanceAndWhole) {
     ChatPeer &sender = Connected(), &receiver = peers.emplace_back(services);
     sender.client->SendPrivateMessage(receiver.Id(), std::string(600, 'a'), true);
