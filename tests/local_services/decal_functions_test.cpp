@@ -2,7 +2,9 @@
 
 #include "car/decals/data/decal_functions.h"
 #include "car/decals/data/decal_layer.h"
+#include "economy/data/spin_wheel_functions.h"
 #include "local_services/backend/player.h"
+#include "social/data/profile_events.h"
 #include "support/test_services.h"
 
 namespace NORV::Testing {
@@ -100,6 +102,27 @@ TEST_F(DecalFunctionsTest, RefusesDesignsThatAreBrokenOrNameNoDecal) {
     EXPECT_EQ(player.Wrapped<PurchaseDecalResult>(Constant::FunctionPurchaseDecal, broken).errorCode,
               NorvFunctionErrorCode::NotValidArgumentParameter);
     EXPECT_EQ(player.Amount(DecalToken), 60);
+}
+
+TEST_F(DecalFunctionsTest, WhatAPurchaseWritesNoGenericWriteMaySet) {
+    // Three bolts of 30 written as the car's own data would be "held" already, and then bought for nothing.
+    const DecalDesign bolts{
+        {DecalCameraMode::Right, {Layer("Shapes", "Bolt"), Layer("Shapes", "Bolt", 1), Layer("Shapes", "Bolt", 2)}}};
+    for (const char* key : {"DecalLayers", "WindowDecalLayers"}) {
+        EXPECT_EQ(player.ErrorOf(UpdateCharacterDataRequest{characterId, {{key, ToJson(bolts)}}}),
+                  BackendErrorCode::NotAuthorized)
+            << key;
+    }
+    EXPECT_EQ(Buy(bolts).errorCode, NorvFunctionErrorCode::NotEnoughCurrency);
+    EXPECT_EQ(player.Amount(DecalToken), 60);
+
+    // Nor may the game set or remove the player's records that a spin or a rename writes, beside what it may write.
+    for (const char* key : {Constant::UserDataSpinWheel, Constant::PlayerNameChangedCount}) {
+        EXPECT_EQ(player.ErrorOf(UpdateUserDataRequest{{{key, "0"}}}), BackendErrorCode::NotAuthorized) << key;
+        EXPECT_EQ(player.ErrorOf(UpdateUserDataRequest{.KeysToRemove = {key}}), BackendErrorCode::NotAuthorized) << key;
+    }
+    EXPECT_FALSE(player.ErrorOf(UpdateCharacterDataRequest{characterId, {{"BodyPaint", "{}"}}}));
+    EXPECT_FALSE(player.ErrorOf(UpdateUserDataRequest{{{"SelectedCharacterId", characterId}}}));
 }
 
 }  // namespace

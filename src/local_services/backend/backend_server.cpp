@@ -1,11 +1,15 @@
 #include "local_services/backend/backend_server.h"
 
+#include "car/garage/data/car_saved_data.h"
+#include "economy/data/spin_wheel_functions.h"
 #include "local_services/functions/moderation_functions.h"
 #include "local_services/storage/database.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
+#include "social/data/profile_events.h"
 
 #include <algorithm>
+#include <set>
 
 namespace NORV::LocalServices {
 namespace {
@@ -20,6 +24,18 @@ constexpr std::size_t MaxEventBytes = 10'000;
 constexpr int KeptEvents = 20'000;
 constexpr int MaxUnitsPerPurchase = 1000;
 constexpr std::string_view AccountConnection = "NorvUsers";
+
+/// What a priced purchase or a reward writes among the data that the game writes too: the server's own, so that no
+/// generic write can set what the function would have charged or counted. A car's design is what "Purchase Decal"
+/// charges against; the day's spins and the count of renames are mirrors of the server's records, which the game shows.
+const std::set<std::string_view> ServerCharacterKeys = {Velkor::CarDataKeys::DecalLayers,
+                                                        Velkor::CarDataKeys::WindowDecalLayers};
+const std::set<std::string_view> ServerUserKeys = {Velkor::Constant::UserDataSpinWheel,
+                                                   Velkor::Constant::PlayerNameChangedCount};
+
+void RequireWritable(const std::set<std::string_view>& serverKeys, const std::string& key) {
+    if (serverKeys.contains(key)) throw Refusal(BackendErrorCode::NotAuthorized, "Only the server writes " + key);
+}
 
 DateTime OpenFirstDay(Database& database) {
     std::int64_t ticks = 0;
@@ -329,6 +345,8 @@ void BackendServer::AddAccountOperations() {
 void BackendServer::AddDataOperations() {
     Add<UpdateUserDataRequest>([](Call& call, const UpdateUserDataRequest& request) {
         Player player = call.Caller();
+        for (const std::string& key : request.KeysToRemove) RequireWritable(ServerUserKeys, key);
+        for (const auto& [key, value] : request.Data) RequireWritable(ServerUserKeys, key);
         for (const std::string& key : request.KeysToRemove) player.RemoveData(DataKind::User, key);
         for (const auto& [key, value] : request.Data) player.SetData(DataKind::User, key, value);
         return request.Data;
@@ -344,6 +362,7 @@ void BackendServer::AddDataOperations() {
     });
     Add<UpdateCharacterDataRequest>([](Call& call, const UpdateCharacterDataRequest& request) {
         Player player = call.Caller();
+        for (const auto& [key, value] : request.Data) RequireWritable(ServerCharacterKeys, key);
         for (const auto& [key, value] : request.Data) player.SetCharacterData(request.CharacterId, key, value);
     });
     Add<WriteTelemetryRequest>([this](Call& call, const WriteTelemetryRequest& request) {
