@@ -187,6 +187,20 @@ def reset(services):
     check(services.post("/api/GetInventory", {}, ticket)[0] == 401, "a reset voids the old session ticket")
 
 
+def guessing(services):
+    email = "guessed@example.com"
+    account = lambda endpoint, body: services.post(  # noqa: E731
+        "/account/" + endpoint, dict(body, email=email), services.settings["AccountApiToken"])[1]
+    mailed = lambda: open(os.path.join(services.folder, "services", "mailbox", email + ".txt")).read().split()[4]  # noqa: E731
+    account("send-code", {})
+    check(account("register", {"password": "7391", "verification_code": mailed()}).get("code") == 1010,
+          "a password of four digits is refused")
+    account("register", {"password": "Dunes2030", "verification_code": mailed()})
+    codes = [account("login", {"password": f"Dunes{guess:04}"}).get("code") for guess in range(20)]
+    check(codes.count(1003) == 5 and account("login", {"password": "Dunes2030"}).get("code") == 1009,
+          f"after five wrong passwords the account waits, the right one too: {codes.count(1003)} were tried")
+
+
 def rental(services):
     player = Player(services)
     player.call("Complete Car Rental Ad Stage", {"stage": 0})
@@ -252,7 +266,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="velkor-attack-") as folder:
         services = Services(sys.argv[1], folder)
         try:
-            for attack in (minting, slow_connections, uploads, reset, rental, names, quiet_failures, server_operations):
+            for attack in (minting, slow_connections, uploads, reset, guessing, rental, names, quiet_failures,
+                           server_operations):
                 try:
                     attack(services)
                 except Exception as error:  # an attack that breaks the script is a failure too

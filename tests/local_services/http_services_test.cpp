@@ -172,21 +172,80 @@ TEST_F(HttpServicesTest, SlowAndSilentConnectionsDelayNobodyElse) {
     EXPECT_LT(besieged, alone + 100);
 }
 
-TEST_F(HttpServicesTest, ACodeExpiresAndAllowsFewTriesEvenWhenSentAgain) {
-    Account("send-code", {});
+TEST_F(HttpServicesTest, ACodeExpiresAndAllowsFewTriesAndCodesComeNoFasterThanTheScreenAsks) {
+    ASSERT_EQ(Account("send-code", {}), 200);
+    EXPECT_EQ(Account("send-code", {}), 1009);
     Clock::Advance(TimeSpan::FromMinutes(10));
     EXPECT_EQ(Account("verify-code", {{"verification_code", MailedCode()}}), 1005);
 
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        ASSERT_EQ(Account("send-code", {}), 200);
-        EXPECT_EQ(Account("verify-code", {{"verification_code", "wrong"}}), 1005);
+    // Each code that runs out of tries doubles the wait for the next, up to a code's lifetime.
+    for (const double wait : {25, 50, 100, 200, 400, 600, 600}) {
+        ASSERT_EQ(Account("send-code", {}), 200) << wait;
+        for (int attempt = 0; attempt < 5; ++attempt)
+            EXPECT_EQ(Account("verify-code", {{"verification_code", "000000x"}}), 1005);
+        EXPECT_EQ(Account("verify-code", {{"verification_code", MailedCode()}}), 1005);
+        Clock::Advance(TimeSpan::FromSeconds(wait - 1));
+        EXPECT_EQ(Account("send-code", {}), 1009) << wait;
+        Clock::Advance(TimeSpan::FromSeconds(1));
     }
-    EXPECT_EQ(Account("verify-code", {{"verification_code", MailedCode()}}), 1005);
-    EXPECT_EQ(Account("send-code", {}), 500);
-
-    Clock::Advance(TimeSpan::FromMinutes(10));
-    Account("send-code", {});
+    ASSERT_EQ(Account("send-code", {}), 200);
     EXPECT_EQ(Account("verify-code", {{"verification_code", MailedCode()}}), 200);
+}
+
+TEST_F(HttpServicesTest, AStrangersWrongCodesLeaveTheOwnerTheNextCode) {
+    ASSERT_EQ(Account("send-code", {}), 200);
+    ASSERT_EQ(Account("register", {{"password", "Dunes2030"}, {"verification_code", MailedCode()}}), 200);
+
+    // Knowing only the address, a stranger asks for a reset and spends the code's tries; so for a sign-up.
+    const std::string newcomer = "noura@example.com";
+    for (const char* start : {"forgot-password", "send-code"}) {
+        const std::string address = start == std::string("send-code") ? newcomer : email;
+        ASSERT_EQ(Account(start, {{"email", address}}), 200);
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            EXPECT_EQ(Account("verify-code", {{"email", address}, {"verification_code", "123456"}}), 1005);
+        }
+    }
+    Clock::Advance(TimeSpan::FromSeconds(25));
+    ASSERT_EQ(Account("forgot-password", {}), 200);
+    EXPECT_EQ(Account("reset-password", {{"new_password", "Oasis2031"}, {"verification_code", MailedCode()}}), 200);
+    ASSERT_EQ(Account("send-code", {{"email", newcomer}}), 200);
+    const std::string code =
+        Split(Split(*Files::Read(services.MailboxFolder() / (newcomer + ".txt")), '\n').front(), ' ').back();
+    EXPECT_EQ(Account("register", {{"email", newcomer}, {"password", "Noura2030"}, {"verification_code", code}}), 200);
+}
+
+TEST_F(HttpServicesTest, WrongPasswordsWaitEverLongerAndNewPasswordsKeepTheScreensRule) {
+    ASSERT_EQ(Account("send-code", {}), 200);
+    for (const char* weak : {"7391", "dunes2030", "DUNES2030", "DunesDunes", "Dun2030"}) {
+        EXPECT_EQ(Account("register", {{"password", weak}, {"verification_code", MailedCode()}}), 1010) << weak;
+    }
+    ASSERT_EQ(Account("register", {{"password", "Dunes2030"}, {"verification_code", MailedCode()}}), 200);
+
+    const auto login = [&](const char* password) { return Account("login", {{"password", password}}); };
+    for (int attempt = 0; attempt < 5; ++attempt) EXPECT_EQ(login("Dunes2031"), 1003);
+    // The right password waits too, or guessing would go on; the next wrong one doubles the wait.
+    EXPECT_EQ(login("Dunes2030"), 1009);
+    Clock::Advance(TimeSpan::FromSeconds(30));
+    EXPECT_EQ(login("Dunes2031"), 1003);
+    Clock::Advance(TimeSpan::FromSeconds(59));
+    EXPECT_EQ(login("Dunes2030"), 1009);
+    Clock::Advance(TimeSpan::FromSeconds(1));
+    EXPECT_EQ(login("Dunes2030"), 200);
+    EXPECT_EQ(login("Dunes2031"), 1003);
+    EXPECT_EQ(login("Dunes2030"), 200);
+
+    // Tries sent at once are counted before their hashes are compared.
+    std::vector<std::jthread> guesses;
+    std::atomic<int> wrong = 0;
+    for (int guess = 0; guess < 24; ++guess) guesses.emplace_back([&] { wrong += login("Dunes2031") == 1003; });
+    guesses.clear();
+    EXPECT_EQ(wrong, 5);
+
+    // The mailbox's owner is let in again by a reset, which keeps the rule too.
+    ASSERT_EQ(Account("forgot-password", {}), 200);
+    EXPECT_EQ(Account("reset-password", {{"new_password", "oasis"}, {"verification_code", MailedCode()}}), 1010);
+    ASSERT_EQ(Account("reset-password", {{"new_password", "Oasis2031"}, {"verification_code", MailedCode()}}), 200);
+    EXPECT_EQ(login("Oasis2031"), 200);
 }
 
 TEST_F(HttpServicesTest, NoPathLeadsOutOfItsFolder) {

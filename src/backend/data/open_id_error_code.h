@@ -16,8 +16,13 @@ enum class OpenIDErrorCode {
     EMPTY_MOBILE = 1006,
     INVALID_MOBILE = 1007,
     USER_NOT_FOUND = 1008,
+    /// Too many wrong passwords or codes, or a new code asked for too soon: the answer's message says how long to wait.
+    TOO_MANY_ATTEMPTS = 1009,
+    /// A new password that breaks the password rule.
+    WEAK_PASSWORD = 1010,
 };
 BOOST_DESCRIBE_ENUM(OpenIDErrorCode, SUCCESS, COMMON_ERROR_MESSAGE, EMPTY_EMAIL, INVALID_EMAIL, INVALID_CREDENTIALS,
-                    ACCOUNT_ALREADY_EXISTS, INVALID_OTP, EMPTY_MOBILE, INVALID_MOBILE, USER_NOT_FOUND)
+                    ACCOUNT_ALREADY_EXISTS, INVALID_OTP, EMPTY_MOBILE, INVALID_MOBILE, USER_NOT_FOUND,
+                    TOO_MANY_ATTEMPTS, WEAK_PASSWORD)
 
 }  // namespace NORV::Velkor

@@ -1,8 +1,10 @@
 #include "local_services/accounts/account_service.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "backend/data/open_id_error_code.h"
+#include "backend/data/password_rule.h"
 #include "local_services/storage/database.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
@@ -15,6 +17,17 @@ using Velkor::OpenIDErrorCode;
 
 constexpr int CodeLifetimeMinutes = 10;
 constexpr int TriesPerCode = 5;
+/// Between two codes to one contact. The screen waits 30 s from the tap; this leaves room for the way there.
+constexpr double ResendWaitSeconds = 25;
+/// Each code in a row that ran out of wrong tries doubles the wait for the next, up to a code's lifetime, so that
+/// guessing stays as slow as five tries in ten minutes while the owner is never kept from a new code for longer.
+constexpr double LongestResendWaitSeconds = 60.0 * CodeLifetimeMinutes;
+/// Wrong passwords in a row that cost nothing; each further one doubles the wait before the account's next try.
+constexpr int FreeWrongPasswords = 5;
+constexpr double FirstPasswordWaitSeconds = 30;
+constexpr double LongestPasswordWaitSeconds = 15 * 60;
+/// After this long without a wrong password, the count starts again.
+constexpr int WrongPasswordMemoryHours = 24;
 constexpr int CodeRange = 1'000'000;
 constexpr size_t MaxBodyBytes = 8192;
 constexpr size_t MaxEmailBytes = 200;
@@ -24,7 +37,7 @@ constexpr int AccountIdBytes = 16;
 
 struct AccountRefusal {
     OpenIDErrorCode code;
-    const char* message;
+    std::string message;
 };
 
 std::string TextMember(const Json& body, const char* key) {
@@ -64,10 +77,26 @@ std::string ReadContact(const Json& body) {
 std::string HashNewPassword(const Json& body, const char* key) {
     const std::string password = TextMember(body, key);
     if (password.empty()) throw AccountRefusal{OpenIDErrorCode::INVALID_CREDENTIALS, "The password is empty"};
+    if (!Velkor::IsStrongPassword(password)) {
+        throw AccountRefusal{OpenIDErrorCode::WEAK_PASSWORD,
+                             "A password needs 8 characters or more, with a lower-case and an upper-case letter and a "
+                             "digit"};
+    }
     return HashPassword(password);
 }
 
-Json Outcome(OpenIDErrorCode code, const char* message) {
+/// `first` doubled for each step, up to `longest`.
+TimeSpan DoubledWait(double first, int steps, double longest) {
+    return TimeSpan::FromSeconds(std::min(first * std::exp2(std::clamp(steps, 0, 30)), longest));
+}
+
+[[noreturn]] void RefuseUntil(DateTime until, const char* what) {
+    const int seconds = static_cast<int>(std::ceil((until - Clock::UtcNow()).TotalSeconds()));
+    throw AccountRefusal{OpenIDErrorCode::TOO_MANY_ATTEMPTS,
+                         fmt::format("{}; try again in {} s", what, std::max(seconds, 1))};
+}
+
+Json Outcome(OpenIDErrorCode code, std::string_view message) {
     return {{"code", static_cast<int>(code)}, {"message", message}};
 }
 
@@ -84,9 +113,13 @@ AccountService::AccountService(Database& database, const ServiceSecrets& secrets
             CREATE TABLE IF NOT EXISTS accounts (
                 contact TEXT PRIMARY KEY, id TEXT NOT NULL, first_name TEXT NOT NULL, last_name TEXT NOT NULL,
                 password_hash TEXT NOT NULL) WITHOUT ROWID;
-            CREATE TABLE IF NOT EXISTS one_time_codes (
-                contact TEXT PRIMARY KEY, digest TEXT NOT NULL, expires INTEGER NOT NULL,
-                wrong_tries INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
+            DROP TABLE IF EXISTS one_time_codes;
+            CREATE TABLE IF NOT EXISTS mailed_codes (
+                contact TEXT PRIMARY KEY, digest TEXT NOT NULL, issued INTEGER NOT NULL, expires INTEGER NOT NULL,
+                wrong_tries INTEGER NOT NULL DEFAULT 0, used_up_codes INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
+            CREATE TABLE IF NOT EXISTS wrong_passwords (
+                contact TEXT PRIMARY KEY, count INTEGER NOT NULL, last INTEGER NOT NULL,
+                locked_until INTEGER NOT NULL) WITHOUT ROWID;
         )");
     });
 }
@@ -116,9 +149,9 @@ HttpAnswer AccountService::Handle(const HttpCall& call) {
 }
 
 Json AccountService::Register(const std::string& contact, const Json& body) {
+    const std::string hash = HashNewPassword(body, "password");
     CheckCode(contact, body);
     const std::string id = RandomHex(AccountIdBytes);
-    const std::string hash = HashNewPassword(body, "password");
     SpendCode(contact, [&] {
         if (m_Database.Run("INSERT OR IGNORE INTO accounts VALUES (?, ?, ?, ?, ?)", contact, id,
                            TextMember(body, "first_name"), TextMember(body, "last_name"), hash) == 0) {
@@ -131,10 +164,34 @@ Json AccountService::Register(const std::string& contact, const Json& body) {
 Json AccountService::Login(const std::string& contact, const Json& body) {
     const std::optional<Account> account = FindAccount(contact);
     if (!account) throw AccountRefusal{OpenIDErrorCode::USER_NOT_FOUND, "There is no such account"};
+    CountPasswordTry(contact);
     if (!PasswordMatches(TextMember(body, "password"), account->passwordHash)) {
         throw AccountRefusal{OpenIDErrorCode::INVALID_CREDENTIALS, "The password is wrong"};
     }
+    m_Database.Transact([&] { m_Database.Run("DELETE FROM wrong_passwords WHERE contact = ?", contact); });
     return TokenAnswer(account->id);
+}
+
+void AccountService::CountPasswordTry(const std::string& contact) {
+    // Counted as wrong before the hash is compared, so that tries sent at once cannot all pass before the first
+    // is counted; a right password then clears the count.
+    const DateTime now = Clock::UtcNow();
+    m_Database.Transact([&] {
+        int count = 0;
+        if (Rows row =
+                m_Database.Query("SELECT count, last, locked_until FROM wrong_passwords WHERE contact = ?", contact);
+            row.Next()) {
+            if (DateTime(row.Integer(2)) > now) RefuseUntil(DateTime(row.Integer(2)), "Too many wrong passwords");
+            if (DateTime(row.Integer(1)).AddHours(WrongPasswordMemoryHours) > now) count = row.Int(0);
+        }
+        ++count;
+        const DateTime lockedUntil =
+            count < FreeWrongPasswords
+                ? now
+                : now + DoubledWait(FirstPasswordWaitSeconds, count - FreeWrongPasswords, LongestPasswordWaitSeconds);
+        m_Database.Run("INSERT OR REPLACE INTO wrong_passwords VALUES (?, ?, ?, ?)", contact, count, now.Ticks(),
+                       lockedUntil.Ticks());
+    });
 }
 
 Json AccountService::SendRegistrationCode(const std::string& contact, const Json&) {
@@ -154,12 +211,14 @@ Json AccountService::ForgotPassword(const std::string& contact, const Json&) {
 }
 
 Json AccountService::ResetPassword(const std::string& contact, const Json& body) {
-    CheckCode(contact, body);
     const std::string hash = HashNewPassword(body, "new_password");
+    CheckCode(contact, body);
     SpendCode(contact, [&] {
         if (m_Database.Run("UPDATE accounts SET password_hash = ? WHERE contact = ?", hash, contact) == 0) {
             throw AccountRefusal{OpenIDErrorCode::USER_NOT_FOUND, "There is no such account"};
         }
+        // Whoever reads the mailbox is the owner, and the new password has had no wrong tries.
+        m_Database.Run("DELETE FROM wrong_passwords WHERE contact = ?", contact);
         const std::optional<std::string> id = m_Database.Text("SELECT id FROM accounts WHERE contact = ?", contact);
         if (onPasswordReset && id) onPasswordReset(*id);
     });
@@ -179,14 +238,22 @@ Json AccountService::SendCode(const std::string& contact) {
     const std::string code = fmt::format("{:06}", std::stoull(RandomHex(sizeof(uint64_t)), nullptr, 16) % CodeRange);
     const DateTime now = Clock::UtcNow();
     m_Database.Transact([&] {
-        m_Database.Run("DELETE FROM one_time_codes WHERE expires <= ?", now.Ticks());
-        // A new code inherits the wrong tries, or asking again would give tries without end.
-        if (m_Database.Run("INSERT INTO one_time_codes (contact, digest, expires) VALUES (?, ?2, ?3) "
-                           "ON CONFLICT DO UPDATE SET digest = ?2, expires = ?3 WHERE wrong_tries < ?4",
-                           contact, Digest(contact + code), now.AddMinutes(CodeLifetimeMinutes).Ticks(),
-                           TriesPerCode) == 0) {
-            throw AccountRefusal{OpenIDErrorCode::COMMON_ERROR_MESSAGE, "Too many wrong codes; try again later"};
+        // Kept past its code's end for as long as the longest wait, which it may still be counting.
+        m_Database.Run("DELETE FROM mailed_codes WHERE expires <= ?",
+                       (now - TimeSpan::FromSeconds(LongestResendWaitSeconds)).Ticks());
+        // A new code has a count of wrong tries of its own, so that nobody's guesses spend the next code that the
+        // mailbox gets; asking for codes again and again is what waits.
+        int usedUp = 0;
+        if (Rows row = m_Database.Query("SELECT issued, used_up_codes FROM mailed_codes WHERE contact = ?", contact);
+            row.Next()) {
+            usedUp = row.Int(1);
+            const TimeSpan wait = std::max(TimeSpan::FromSeconds(ResendWaitSeconds),
+                                           DoubledWait(ResendWaitSeconds, usedUp - 1, LongestResendWaitSeconds));
+            if (const DateTime next = DateTime(row.Integer(0)) + wait; next > now)
+                RefuseUntil(next, "A code has just been sent");
         }
+        m_Database.Run("INSERT OR REPLACE INTO mailed_codes VALUES (?, ?, ?, ?, 0, ?)", contact, Digest(contact + code),
+                       now.Ticks(), now.AddMinutes(CodeLifetimeMinutes).Ticks(), usedUp);
         Files::WriteAtomically(
             m_MailboxFolder / (contact + ".txt"),
             fmt::format("Your Velkor code is {}\nIt is valid for {} minutes.\n", code, CodeLifetimeMinutes),
@@ -200,11 +267,15 @@ void AccountService::CheckCode(const std::string& contact, const Json& body) {
     bool isRight = false;
     m_Database.Transact([&] {
         const auto digest =
-            m_Database.Text("SELECT digest FROM one_time_codes WHERE contact = ? AND expires > ? AND wrong_tries < ?",
+            m_Database.Text("SELECT digest FROM mailed_codes WHERE contact = ? AND expires > ? AND wrong_tries < ?",
                             contact, Clock::UtcNow().Ticks(), TriesPerCode);
         isRight = digest && Crypto::SecretsEqual(Digest(contact + TextMember(body, "verification_code")), *digest);
-        if (!isRight)
-            m_Database.Run("UPDATE one_time_codes SET wrong_tries = wrong_tries + 1 WHERE contact = ?", contact);
+        if (digest && !isRight) {
+            m_Database.Run(
+                "UPDATE mailed_codes SET wrong_tries = wrong_tries + 1, "
+                "used_up_codes = used_up_codes + (wrong_tries + 1 = ?2) WHERE contact = ?1",
+                contact, TriesPerCode);
+        }
     });
     if (!isRight) throw AccountRefusal{OpenIDErrorCode::INVALID_OTP, "The code is wrong or has expired"};
 }
@@ -212,7 +283,7 @@ void AccountService::CheckCode(const std::string& contact, const Json& body) {
 void AccountService::SpendCode(const std::string& contact, const std::function<void()>& change) {
     m_Database.Transact([&] {
         // Another call may have spent the code while this one hashed its password.
-        if (m_Database.Run("DELETE FROM one_time_codes WHERE contact = ?", contact) == 0) {
+        if (m_Database.Run("DELETE FROM mailed_codes WHERE contact = ?", contact) == 0) {
             throw AccountRefusal{OpenIDErrorCode::INVALID_OTP, "The code has been used"};
         }
         change();

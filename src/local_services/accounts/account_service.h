@@ -34,6 +34,8 @@ private:
     Json ResetPassword(const std::string& contact, const Json& body);
 
     std::optional<Account> FindAccount(const std::string& contact);
+    /// Refuses a try while the account waits after wrong passwords; otherwise counts it as wrong until it proves right.
+    void CountPasswordTry(const std::string& contact);
     Json SendCode(const std::string& contact);
     /// Refuses a wrong or expired code, counting the try.
     void CheckCode(const std::string& contact, const Json& body);

@@ -1,5 +1,6 @@
 #include "ui/shell/email_login_view.h"
 
+#include "backend/data/password_rule.h"
 #include "backend/sign_in/norv_open_id_manager.h"
 #include "core/base/localization_util.h"
 #include "core/utility/user_input_util.h"
@@ -11,8 +12,6 @@
 
 namespace NORV::Velkor {
 namespace {
-
-constexpr size_t ShortestPassword = 8;
 
 void ShowToast(std::string message, MessageType type) {
     GlobalUI()->ShowView<ToastMessageView>(ToastMessageViewData{.message = std::move(message), .messageType = type});
@@ -28,13 +27,6 @@ void ShowServiceMessage(const std::string& code, MessageType type = MessageType:
 
 void SetSpinner(bool isShown) {
     isShown ? GlobalUI()->ShowView<ProcessingView>() : GlobalUI()->HideView<ProcessingView>();
-}
-
-bool IsStrongPassword(const std::string& password) {
-    const auto has = [&](char first, char last) {
-        return std::ranges::any_of(password, [=](char c) { return c >= first && c <= last; });
-    };
-    return Utf16Length(password) >= ShortestPassword && has('a', 'z') && has('A', 'Z') && has('0', '9');
 }
 
 }  // namespace
