@@ -308,5 +308,29 @@ TEST_F(StoreTest, ARankUpShowsTheBadgesAroundTheNewRank) {
     Play("tap Continue\nwait gone RankUpView");
 }
 
+// Over the career's rank cards, every word of the popup stands on its own panel, not on the dimmed names beneath.
+TEST_F(StoreTest, ARankUpsWordsStandOnItsOwnPanelOverTheRankCards) {
+    Play(
+        "include steps/choose_drifter.scenario\ntap Career\nwait view CareerProgressView\ntap \"Career Ranks\"\nwait "
+        "1");
+    GlobalUI()->ShowView<RankUpView>();
+    Play("wait view RankUpView\nwait shown Continue\nwait 2");
+    RankUpView& view = *GlobalUI()->GetView<RankUpView>();
+    const Ref<SceneObject> panel = view.Object().FindDescendant("RankUpPanel");
+    ASSERT_TRUE(panel);
+    const Rect surface = RectTransform::Of(*panel).WorldRect();
+    int words = 0;
+    for (const Ref<Text>& text : view.Object().GetComponentsInChildren<Text>()) {
+        if (text->GetText().empty()) continue;
+        ++words;
+        const Rect place = RectTransform::Of(text->Object()).WorldRect();
+        EXPECT_TRUE(place.x >= surface.x && place.y >= surface.y && place.Max().x <= surface.Max().x &&
+                    place.Max().y <= surface.Max().y)
+            << text->Object().Path() << " \"" << text->GetText() << "\" lies off the popup's panel";
+    }
+    EXPECT_GE(words, 4);
+    Play("tap Continue\nwait gone RankUpView");
+}
+
 }  // namespace
 }  // namespace NORV::Testing

@@ -105,7 +105,9 @@ void BuildLevelUpView(LevelUpView& view, Screen screen) {
 
 void BuildRankUpView(RankUpView& view, Screen screen) {
     screen.Scrim();
-    const Box middle = screen.Centre().Spacing(Space::Roomy);
+    // On a panel of its own, so that its ranks and its tap never read over the names and experience of the rank cards
+    // that the career screen shows beneath.
+    const Box middle = screen.Centre().Panel().Named("RankUpPanel").Spacing(Space::Roomy).Centred();
     middle.Title("Rank Up").Centred().Shadowed();
     // The rank list's index `currentRank` is the rank to reach next, so the one just reached stands in the middle.
     const Box badges = middle.Row(Space::Wide).Centred();
