@@ -273,6 +273,45 @@ TEST_F(BackendServerTest, ANameThatHidesCharactersOrPassesForAnotherIsRefused) {
     EXPECT_EQ(rude.Send(GetProfileRequest{rude.Id()}).DisplayName, "Big * * * *");
 }
 
+TEST_F(BackendServerTest, ANameMustShowALetterAndNotLookLikeAnotherWithoutItsMarksFillersAndBlanks) {
+    ASSERT_EQ(other.ErrorOf(UpdateDisplayNameRequest{"VictimName"}), std::nullopt);
+    const std::string zalgo = "Z\u0335\u031B\u0316\u0354a\u0334\u0321\u031B\u035Dl\u0338\u0317\u035D\u0300go";
+    const std::string marked = "\u0645\u064F\u062D\u064E\u0645\u064E\u0651\u062F \u0633\u0627\u0644\u0645";
+    const std::pair<std::string, std::optional<Code>> cases[] = {
+        // Nothing to read: Braille blanks, blanks about a name, a tatweel's stroke, marks alone or heaped on letters.
+        {"\u2800\u2800\u2800", Code::InvalidParams},
+        {"\u2800Admin\u2800", Code::InvalidParams},
+        {"\u0640\u0640\u0640\u0640", Code::InvalidParams},
+        {"\u0301\u0301\u0301", Code::InvalidParams},
+        {zalgo, Code::InvalidParams},
+        // The victim's look, with a blank, a filler or a mark among its letters.
+        {"Victim\u2800Name", Code::NameNotAvailable},
+        {"Victim\u3000Name", Code::NameNotAvailable},
+        {"Victi\u1E3FName", Code::NameNotAvailable},
+        {"Victim Name", Code::NameNotAvailable},
+        {"Vi\u0640ctimName", Code::NameNotAvailable},
+        // Honest names: Arabic with its harakat and shadda, a stretched one, a hamza, one space, Vietnamese marks.
+        {marked, std::nullopt},
+        {"\u0633\u0627\u0640\u0640\u0631\u0629", std::nullopt},
+        {"\u0623\u062D\u0645\u062F", std::nullopt},
+        {"Sam Drift", std::nullopt},
+        {"Nguy\u1EC5n V\u0103n An", std::nullopt},
+    };
+    for (const auto& [name, error] : cases) {
+        TestPlayer newcomer(services);
+        if (error) {
+            EXPECT_EQ(newcomer.ErrorOf(UpdateDisplayNameRequest{name}), error) << name;
+        } else {
+            EXPECT_EQ(newcomer.Send(UpdateDisplayNameRequest{name}).DisplayName, name);
+            EXPECT_EQ(newcomer.Send(GetProfileRequest{newcomer.Id()}).DisplayName, name);
+        }
+    }
+    // Without its marks and its space the Arabic name is taken too.
+    EXPECT_EQ(
+        TestPlayer(services).ErrorOf(UpdateDisplayNameRequest{"\u0645\u062D\u0645\u062F\u0633\u0627\u0644\u0645"}),
+        Code::NameNotAvailable);
+}
+
 TEST_F(BackendServerTest, BadFunctionArgumentsGetAnErrorCodeAndChangeNothing) {
     const std::string before = Holdings(player);
     const auto wrapped = [&](const char* text) { return ToJsonTree(player.Wrap(text)); };

@@ -20,6 +20,8 @@ constexpr std::int64_t MaxAmount = std::numeric_limits<int>::max();
 constexpr int IdBytes = 8;
 constexpr int MinNameCharacters = 3;
 constexpr int MaxNameCharacters = 25;
+/// More than an honest name needs: an Arabic letter takes a shadda and a vowel, a Vietnamese one two marks.
+constexpr int MaxMarksOnOneLetter = 3;
 constexpr std::size_t MaxAddressBytes = 1024;
 constexpr std::size_t MaxKeyBytes = 128;
 constexpr std::size_t MaxValueBytes = 300'000;
@@ -144,7 +146,10 @@ std::string Player::SetDisplayName(const std::string& requested) {
     const int length = Utf16Length(composed);
     Require(length >= MinNameCharacters && length <= MaxNameCharacters, "The name is too short or too long");
     Require(!HasHiddenCharacters(composed), "The name holds an invisible or direction-control character");
-    Require(!HasSpaceAtAnEnd(composed), "The name starts or ends with a space");
+    // What others see of it, so that no name shows as a blank or a heap of marks. The message is the game's key.
+    Require(!HasBlankAtAnEnd(composed) && HasLetter(LookOf(composed)) &&
+                MostMarksOnOneLetter(composed) <= MaxMarksOnOneLetter,
+            "Player Name Needs Letters");
     // Others see it with the title's listed words masked, by whichever call it came.
     const Json& authored = m_Realm.title.Data("BadWordsData");
     const auto words = authored.is_null() ? Velkor::BadWordsConfig() : FromJsonTree<Velkor::BadWordsConfig>(authored);
@@ -152,13 +157,13 @@ std::string Player::SetDisplayName(const std::string& requested) {
     const std::string name = MaskWords(composed, lists);
     if (const auto holder = FindByName(m_Realm, name); holder && holder->Id() != m_Id)
         throw Refusal(BackendErrorCode::NameNotAvailable, "Name not available");
-    // Nor may it pass for another player's: every name is looked at, as the names that were taken before any rule
-    // have no stored skeleton.
-    const std::string skeleton = ConfusableSkeleton(name);
+    // Nor may it pass for another player's, its marks, fillers and spaces aside: every name is looked at, as the
+    // names that were taken before any rule have no stored skeleton.
+    const std::string skeleton = ConfusableSkeleton(LookOf(name));
     for (Rows rows = m_Realm.database.Query("SELECT name FROM players WHERE name IS NOT NULL AND id != ?", m_Id);
          rows.Next();) {
-        if (ConfusableSkeleton(rows.Text(0)) == skeleton)
-            throw Refusal(BackendErrorCode::NameNotAvailable, "Name not available: it looks like another's");
+        if (ConfusableSkeleton(LookOf(rows.Text(0))) == skeleton)
+            throw Refusal(BackendErrorCode::NameNotAvailable, "Name not available");
     }
     m_Realm.database.Run("UPDATE players SET name = ? WHERE id = ?", name, m_Id);
     return name;

@@ -6,6 +6,7 @@
 #include <unicode/uspoof.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -38,6 +39,20 @@ bool IsHidden(UChar32 point) {
            u_hasBinaryProperty(point, UCHAR_BIDI_CONTROL);
 }
 
+std::string Normalized(std::string_view utf8, const icu::Normalizer2* (*form)(UErrorCode&)) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = form(status);
+    if (U_FAILURE(status)) return std::string(utf8);
+    const icu::UnicodeString normal =
+        normalizer->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), utf8.size())), status);
+    return U_FAILURE(status) ? std::string(utf8) : ToUtf8(normal);
+}
+
+bool IsMark(UChar32 point) {
+    const int8_t kind = u_charType(point);
+    return kind == U_NON_SPACING_MARK || kind == U_ENCLOSING_MARK;
+}
+
 const USpoofChecker& SpoofChecker() {
     // Once opened, its checks may run on any thread.
     static const std::unique_ptr<USpoofChecker, decltype(&uspoof_close)> checker = [] {
@@ -53,12 +68,7 @@ const USpoofChecker& SpoofChecker() {
 }  // namespace
 
 std::string NormalizedText(std::string_view utf8) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* composed = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status)) return std::string(utf8);
-    const icu::UnicodeString normal =
-        composed->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), utf8.size())), status);
-    return U_FAILURE(status) ? std::string(utf8) : ToUtf8(normal);
+    return Normalized(utf8, &icu::Normalizer2::getNFCInstance);
 }
 
 bool HasHiddenCharacters(std::string_view utf8) {
@@ -67,13 +77,54 @@ bool HasHiddenCharacters(std::string_view utf8) {
     return isHidden;
 }
 
-bool HasSpaceAtAnEnd(std::string_view utf8) {
+bool HasBlankAtAnEnd(std::string_view utf8) {
     UChar32 first = -1, last = -1;
     ForEachCodePoint(utf8, [&](UChar32 point) {
         if (first < 0) first = point;
         last = point;
     });
-    return !utf8.empty() && (u_isUWhiteSpace(first) || u_isUWhiteSpace(last));
+    const auto isBlank = [](UChar32 point) {
+        return u_isUWhiteSpace(point) || u_charType(point) == U_SPACE_SEPARATOR || IsFiller(point);
+    };
+    return !utf8.empty() && (isBlank(first) || isBlank(last));
+}
+
+bool IsFiller(char32_t point) {
+    switch (point) {
+        case 0x0640:  // Arabic tatweel
+        case 0x07FA:  // N'Ko lajanyalan, its twin
+        case 0x115F:  // Hangul choseong filler
+        case 0x1160:  // Hangul jungseong filler
+        case 0x2800:  // Braille pattern blank
+        case 0x3164:  // Hangul filler
+        case 0xFFA0:  // halfwidth Hangul filler
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string LookOf(std::string_view utf8) {
+    icu::UnicodeString look;
+    ForEachCodePoint(Normalized(utf8, &icu::Normalizer2::getNFDInstance), [&](UChar32 point) {
+        if (!IsMark(point) && u_charType(point) != U_SPACE_SEPARATOR && !IsFiller(point)) look.append(point);
+    });
+    return ToUtf8(look);
+}
+
+bool HasLetter(std::string_view utf8) {
+    bool hasLetter = false;
+    ForEachCodePoint(utf8, [&](UChar32 point) { hasLetter = hasLetter || (point >= 0 && u_isalpha(point)); });
+    return hasLetter;
+}
+
+int MostMarksOnOneLetter(std::string_view utf8) {
+    int most = 0, run = 0;
+    ForEachCodePoint(Normalized(utf8, &icu::Normalizer2::getNFDInstance), [&](UChar32 point) {
+        run = IsMark(point) ? run + 1 : 0;
+        most = std::max(most, run);
+    });
+    return most;
 }
 
 std::string ConfusableSkeleton(std::string_view utf8) {
