@@ -31,6 +31,7 @@
 #include "ui/screens/hud/common_game_play_group.h"
 #include "ui/screens/hud/controls/character_controls.h"
 #include "ui/screens/hud/drift_point_collection_popup.h"
+#include "ui/screens/hud/game_play_character_group.h"
 #include "ui/screens/hud/game_play_view.h"
 #include "ui/screens/hud/menus/drone_control_view.h"
 #include "ui/screens/hud/menus/game_play_result_view.h"
@@ -122,6 +123,17 @@ TEST_F(HudTest, EveryControlHeldAsTheHudHidesIsLetGo) {
     Play("tap Drone\nwait view DroneControlView\nwait 0.2");
     for (const float value : {held.throttle, held.brake, held.steer, held.handbrake, held.boost})
         EXPECT_NEAR(value, 0, 1e-3f);
+}
+
+// The open emote panel closes at a tap elsewhere, and the tap still does what it lands on.
+TEST_F(HudTest, ATapOnCrouchWhileTheEmotesAreOpenCrouchesAndClosesThem) {
+    StartPlaying();
+    Play("key E\nwait probe camera.system == Character\nwait 1\ntap Emotes\nwait shown EmotePanel");
+    GamePlayCharacterGroup& group = Part<GamePlayCharacterGroup>();
+    int crouches = 0;
+    group.crouchButton->GetComponent<OnScreenCustomButton>()->buttonClicked.Add(&group, [&crouches] { ++crouches; });
+    Play("tap Crouch\nwait hidden EmotePanel");
+    EXPECT_EQ(crouches, 1) << "the tap on Crouch went to the panel";
 }
 
 TEST_F(HudTest, TheRepairButtonPulsesFromTheDamageToTheRepairEvenAcrossAPause) {

@@ -92,7 +92,6 @@ void AddRecallButtons(Group& group, Kit::Box controls) {
 void AddEmotePanel(Group& group, Kit::Box layer) {
     const Kit::Box overlay = Hud::Layer(layer, "EmotePanel").Hidden();
     group.emotePanel = overlay;
-    overlay.TouchArea({&group, [&group] { group.emotePanel->SetActive(false); }}).Named("CloseEmotes");
     const auto panel = overlay.Panel()
                            .Pad(Kit::Space::Roomy)
                            .Pinned(Anchor::BottomEnd, {BesideMain.x + SideLength + Kit::Space::Wide, Hud::Edge});

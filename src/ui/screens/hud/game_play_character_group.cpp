@@ -13,6 +13,8 @@
 #include "gameplay/tutorial/data/tutorial.h"
 #include "online/data/wanted_system_events.h"
 #include "platform/canvas/image.h"
+#include "platform/canvas/pointer_events.h"
+#include "platform/input/input.h"
 #include "platform/render/texture.h"
 #include "ui/screens/hud/controls/character_controls.h"
 #include "ui/screens/hud/game_play_view.h"
@@ -151,6 +153,19 @@ void GamePlayCharacterGroup::OnOpenEmotePanel() {
             ShowEmotePreview(emoteSlots[index], m_CurrentEmotes[index].emotePreviewAsset);
     }
     emotePanel->SetActive(true);
+}
+
+// A touch anywhere but on the open panel or its button closes the panel, and still reaches what it lands on: a tap on
+// Crouch or the stick both closes the emotes and crouches or walks.
+void GamePlayCharacterGroup::OnFrame() {
+    if (!emotePanel->IsActive()) return;
+    for (const Touch& touch : Input::TouchEvents()) {
+        if (touch.phase != TouchPhase::Began) continue;
+        const auto isOnPanel = [this](const Ref<SceneObject>& hit) {
+            return hit->IsChildOf(emotePanel) || hit->IsChildOf(playEmoteButton->ObjectRef());
+        };
+        if (std::ranges::none_of(Pointers::HitAll(touch.position), isOnPanel)) return emotePanel->SetActive(false);
+    }
 }
 
 void GamePlayCharacterGroup::ShowEmotePreview(EmoteSlot& slot, const AssetReference& preview) {

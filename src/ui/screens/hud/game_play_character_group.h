@@ -55,6 +55,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnFrame() override;
 
     void ApplyCharacterSettings();
     void ListenToCharacter();
