@@ -1,5 +1,7 @@
 #include "core/data/variables.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/input_field.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "social/data/in_app_chat_service.h"
@@ -8,6 +10,7 @@
 #include "ui/screens/friends/claim_donation_view.h"
 #include "ui/screens/friends/friend_player_profile.h"
 #include "ui/screens/friends/friends_view.h"
+#include "ui/screens/profile/profile_models.h"
 #include "ui/shell/main_ui_manager.h"
 
 namespace NORV::Velkor {
@@ -83,6 +86,50 @@ TEST_F(FriendsScreenTest, TheCardNamesAGuestAndSaysWhatTheListSaysAndItsLinesGoO
     const FillFriendsChatItem& sample = *chat.friendChatItem->GetComponent<FriendChatItem>()->senderChatItem;
     EXPECT_NE(age->GetText(), sample.GetMessageDuration(line->msgTime.AddSeconds(5)));
 }
+
+using Testing::Look;
+
+class FriendsLookTest : public FriendsScreenTest, public testing::WithParamInterface<Look> {
+protected:
+    void SetUp() override {
+        TakeLook(GetParam());
+        FriendsScreenTest::SetUp();
+    }
+    static Rect Place(SceneObject& object) { return RectTransform::Of(object).WorldRect(); }
+};
+
+// A friend's card gives his id room to show whole, clear of his career badge, and his open conversation stands under
+// the title bar, clear of the search field.
+TEST_P(FriendsLookTest, TheCardAndItsConversationLeaveTheIdAndTheSearchClear) {
+    FriendProfile sara{.friendBackendId = "45D06D2B5E438F88",
+                       .friendName = "Sara Al Qahtani",
+                       .friendType = FriendType::Friend,
+                       .friendPresenceType = PlayerStatus::Online};
+    sara.playerTagData.careerType = 2;
+    sara.playerTagData.drifterRank = 3;
+    Asset<FriendsData>()->Value().push_back(sara);
+    card->InitializeItem(sara, {0, 500}, 100);
+    card->Object().SetActive(true);
+    Play("wait 1");
+    ASSERT_TRUE(card->careerBadgeUiItem->Object().IsActive());
+    EXPECT_FALSE(Place(card->careerBadgeUiItem->Object()).Overlaps(Place(card->playerId->Object())))
+        << "the career badge lies over the id";
+    EXPECT_LE(card->playerId->PreferredWidth(), card->playerId->Rectangle().Width()) << "the id is squeezed";
+
+    card->OnFriendsMessage();
+    Play("wait 1.5");
+    const Rect chat = card->content->WorldRect();
+    const Ref<SceneObject> search = MainUI()->GetView<FriendsView>()->Object().FindDescendant("SearchFriend");
+    ASSERT_TRUE(search);
+    EXPECT_FALSE(chat.Overlaps(Place(*search))) << "the conversation lies over the search field";
+    const Vector2 screen = Canvas::ScreenSize() * Canvas::ScaleFactor();
+    EXPECT_TRUE(chat.y >= 0 && chat.Max().y <= screen.y) << chat.y << " " << chat.Max().y;
+    EXPECT_FALSE(Place(card->careerBadgeUiItem->Object()).Overlaps(Place(card->playerId->Object())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FriendsLookTest,
+                         testing::Values(Look{1280, 720, "en"}, Look{1920, 1080, "ar"}, Look{2400, 1080, "en"},
+                                         Look{1440, 1080, "ar"}));
 
 TEST(ReceivedGifts, EachUnitWithAnExpiryIsARowThatSaysHowLongItHasLeft) {
     ReceivedDonationItem gift{.catalogId = "pack", .numberOfItem = 3};

@@ -88,8 +88,8 @@ private:
 /// The card: who the contact is, their badges, a party invitation, and for a friend the conversation, which widens it.
 class FriendPlayerProfile final : public Component {
 public:
-    static constexpr Vector2 CardSize{400, 550};
-    static constexpr Vector2 ChatSize{700, 1000};
+    static constexpr Vector2 CardSize{520, 550};
+    static constexpr Vector2 ChatSize{700, 860};
     static constexpr float ResizeSeconds = 0.25f;
 
     Ref<RectTransform> content, arrow, clampPointTop, clampPointBottom, chatTargetPoint;

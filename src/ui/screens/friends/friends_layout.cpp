@@ -16,7 +16,7 @@ using namespace Kit;
 
 constexpr float ListWidth = 1000;
 constexpr float ClampInset = 300;
-constexpr float ChatHeight = 640;
+constexpr float ChatHeight = 590;
 constexpr Color OwnBubble = Color::Hex(0x4A3A1C);
 
 void BuildFriendRow(SceneObject& cell) {
@@ -113,8 +113,9 @@ Ref<FriendPlayerProfile> BuildProfileCard(Screen screen, Box body, Box listPanel
     FriendPlayerProfile& card = *layer.Add<FriendPlayerProfile>();
     card.clampPointTop = listPanel.Child("ProfileTop").Pinned(Anchor::TopEnd, {0, ClampInset});
     card.clampPointBottom = listPanel.Child("ProfileBottom").Pinned(Anchor::BottomEnd, {0, ClampInset});
-    // The open conversation is nearly as tall as the screen, so it stands at the screen's middle.
-    card.chatTargetPoint = screen.Child("ChatPlace").Pinned(Anchor::Centre);
+    // The open conversation is nearly as tall as the body, so it stands at the body's middle, under the title bar and
+    // its search field.
+    card.chatTargetPoint = body.Child("ChatPlace").Pinned(Anchor::Centre);
 
     const auto panel = layer.Child("ProfilePlace")
                            .Pinned(Anchor::End, {FriendPlayerProfile::ChatSize.x / 2 + Space::Normal, 0})
@@ -127,10 +128,12 @@ Ref<FriendPlayerProfile> BuildProfileCard(Screen screen, Box body, Box listPanel
     const Box words = header.Column(Space::None).Grow();
     card.playerName = words.PlayerName().Bold();
     card.playerId = words.Caption().Unmirrored();
-    card.onlineLabel = words.Caption("Online").Tinted(Palette::Good).Hidden();
-    card.offlineLabel = words.Caption("Offline").Hidden();
-    card.inGameLabel = words.Caption("InGame").Tinted(Palette::Accent).Hidden();
-    card.careerBadgeUiItem = AddCareerBadge(header, Size::Small);
+    // The career badge stands by the status, so that the id keeps the width of the name.
+    const Box status = words.Row(Space::Tight);
+    card.onlineLabel = status.Caption("Online").Tinted(Palette::Good).Hidden();
+    card.offlineLabel = status.Caption("Offline").Hidden();
+    card.inGameLabel = status.Caption("InGame").Tinted(Palette::Accent).Hidden();
+    card.careerBadgeUiItem = AddCareerBadge(status, Size::Small);
     header.IconButton("close", {&card, &FriendPlayerProfile::OnBack}).Named("CloseFriendCard");
 
     const Box footer = panel.Column(Space::Tight).Named("FriendCardFooter");
