@@ -201,7 +201,9 @@ void ClientsInOneChannel(benchmark::State& state) {
     for (int i = 0; i < AgentCount; ++i) agents.push_back(StartAgent(agents));
 
     TestServices services;
-    const LocalServices::ChatServerProcess& chat = services.StartChat();
+    LocalServices::ChatServerProcess& chat = services.StartChat();
+    // One sender says what a whole channel would: far past one player's pace.
+    AllowFloods(chat);
     const pid_t server = chat.ProcessId();
     const double emptyMegabytes = Megabytes(server, "VmRSS:");
     std::vector<std::string> orders(AgentCount);

@@ -229,6 +229,7 @@ TEST_F(ChatServerTest, AChatBanOfTheBackEndSilencesAPlayerWhateverItsGameSends) 
 }
 
 TEST_F(ChatServerTest, AChannelKeepsThirtyTextsUntilItHasStoodEmpty) {
+    AllowFloods(server);
     ChatPeer &writer = Connected(), &reader = Connected();
     Subscribe(writer, "Global");
     std::vector<std::string> expected;
@@ -267,7 +268,35 @@ TEST_F(ChatServerTest, ListedWordsAreMaskedInPublicLinesHoweverTheyAreSpaced) {
     EXPECT_TRUE(reader.Hears("Global: so *****Y"));
 }
 
+TEST_F(ChatServerTest, AFloodIsDroppedAndItsSenderToldWhileOthersLinesGoOn) {
+    ChatPeer &flooder = Connected(), &player = Connected(), &reader = Connected();
+    for (ChatPeer* peer : {&flooder, &player, &reader}) Subscribe(*peer, "Global");
+    const std::string partyId = Invite(flooder, reader);
+    reader.party->RespondInvitation(partyId, "", 0);
+    ASSERT_TRUE(reader.Hears("joined"));
+    HeardSoFar(flooder);
+
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 2000; ++i) {
+        flooder.client->SendMessageInChannel("Global", "flood");
+        flooder.party->GetTeamParty()->SendMessageInParty("flood");
+        flooder.client->SendPrivateMessage(reader.Id(), "flood", false);
+    }
+    player.client->SendMessageInChannel("Global", "hello");
+    ASSERT_TRUE(AwaitInRealTime([&] { return std::ranges::count(reader.heard, "Global: hello") > 0; }));
+    const std::vector<std::string> heard = HeardSoFar(reader);
+    // The burst goes at once, and one more line for each second that the flood took to send.
+    const long most =
+        10 + static_cast<long>(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()) + 1;
+    for (const char* line : {"Global: flood", "party: flood", "private flood"}) {
+        EXPECT_GE(std::ranges::count(heard, line), 10) << line;
+        EXPECT_LE(std::ranges::count(heard, line), most) << line;
+    }
+    EXPECT_TRUE(flooder.Hears("refused You are sending messages too fast"));
+}
+
 TEST_F(ChatServerTest, KeptPrivateMessagesSurviveAKillAndArriveOnce) {
+    AllowFloods(server);
     ChatPeer &sender = Connected(), &receiver = peers.emplace_back(services);
     std::vector<std::string> expected;
     for (int i = 0; i < 32; ++i) {
@@ -309,6 +338,7 @@ TEST_F(ChatServerTest, AServerKilledOnItsOwnIsStartedAgainForEveryone) {
 }
 
 TEST_F(ChatServerTest, PrivateMessagesAreKeptOnlyForRealPlayersWithinEachSendersAllowanceAndWhole) {
+    AllowFloods(server);
     ChatPeer &sender = Connected(), &receiver = peers.emplace_back(services);
     sender.client->SendPrivateMessage(receiver.Id(), std::string(600, 'a'), true);
     EXPECT_TRUE(sender.Hears("refused The message is too long"));

@@ -3,7 +3,9 @@
 // links: chat_service platform_net platform_backend_client platform_web platform_scene platform_base
 #include "chat_service/client/chat_client.h"
 #include "chat_service/client/chat_party.h"
+#include "chat_service/data/chat_line_rate.h"
 #include "chat_service/server/chat_channel_manager.h"
+#include "chat_service/server/line_pace.h"
 #include "chat_service/server/party_manager.h"
 #include "chat_service/server/private_message_manager.h"
 #include "chat_service/server/server_message_manager.h"
@@ -27,6 +29,7 @@ std::string BuildServer(SceneObject& object) {
     object.AddComponent<UserStatusManager>();
     object.AddComponent<PrivateMessageManager>();
     object.AddComponent<ServerMessageManager>();
+    object.AddComponent<LinePace>(LineRate);
     const auto users = object.AddComponent<NetworkUserManager>();
     const auto channels = object.AddComponent<ChatChannelManager>();
     const auto parties = object.AddComponent<PartyManager>();

@@ -1,7 +1,10 @@
 #include "support/chat_peer.h"
 
+#include <csignal>
+
 #include "local_services/chat_server_process.h"
 #include "local_services/secrets.h"
+#include "platform/base/files.h"
 #include "platform/scene/application.h"
 
 namespace NORV::Testing {
@@ -14,6 +17,16 @@ bool AwaitInRealTime(const std::function<bool()>& condition, double seconds) {
         Application::RunFrame(0.004);
     }
     return true;
+}
+
+void AllowFloods(LocalServices::ChatServerProcess& server) {
+    server.Stop(SIGTERM);
+    const std::filesystem::path file = server.Folder() / Chat::Server::SettingsFileName;
+    auto settings = FromJson<Chat::Server::ChatServerSettings>(Files::Read(file).value());
+    settings.lineRate = {.burst = 1e9, .perSecond = 1e9};
+    Files::WriteAtomically(file, ToJson(settings), Files::Access::OwnerOnly);
+    std::filesystem::remove(server.Folder() / "chat_server.log");
+    server.Start();
 }
 
 ChatPeer::ChatPeer(TestServices& services, std::string deviceId)

@@ -8,6 +8,10 @@
 
 namespace NORV::Testing {
 
+/// Starts the server again with no pace for lines, for tests and benchmarks of what many lines at once leave behind
+/// or cost. Its log starts anew.
+void AllowFloods(LocalServices::ChatServerProcess& server);
+
 /// Runs frames in real time until the condition holds; false after that many seconds.
 [[nodiscard]] bool AwaitInRealTime(const std::function<bool()>& condition, double seconds = 60);
 

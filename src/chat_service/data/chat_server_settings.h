@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat_service/data/chat_line_rate.h"
 #include "platform/base/json.h"
 
 namespace NORV::Chat::Server {
@@ -23,6 +24,8 @@ struct ChatServerSettings {
     std::string titleName = "Velkor";
     /// How long a client may stay silent before it is dropped, in real seconds.
     double clientSilenceSeconds = 10;
+    /// The pace of each player's lines in each channel, party and private conversation.
+    RateLimit lineRate = LineRate;
 };
 DECLARE_JSON(ChatServerSettings);
 

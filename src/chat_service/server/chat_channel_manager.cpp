@@ -1,6 +1,7 @@
 #include "chat_service/server/chat_channel_manager.h"
 
 #include "chat_service/server/chat_server.h"
+#include "chat_service/server/line_pace.h"
 #include "chat_service/server/party_manager.h"
 #include "chat_service/server/server_add_ons.h"
 #include "platform/base/crypto.h"
@@ -74,6 +75,7 @@ void ServerChannel::OnChannelMessage(ClientId sender, ChannelMessageType type, B
     const std::string said = Decode<SendTextMessageInChannel>(reader).message;
     // Whatever kind of line it is: a banned player has nothing to say in public.
     if (user->isChatBanned) return Log::Info("A line of {} in {} is refused: banned from chat", user->userId, Name());
+    if (!m_Manager.Sibling<LinePace>().Allows(*user, "channel", Name())) return;
     OnSendTextMessageInChannel(*user, said);
 }
 

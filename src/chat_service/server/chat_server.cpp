@@ -4,6 +4,7 @@
 
 #include "chat_service/server/chat_channel_manager.h"
 #include "chat_service/server/chat_server_web_socket.h"
+#include "chat_service/server/line_pace.h"
 #include "chat_service/server/network_user_manager.h"
 #include "chat_service/server/party_manager.h"
 #include "chat_service/server/private_message_manager.h"
@@ -28,6 +29,7 @@ void BuildChatServer(SceneObject& object, const ChatServerSettings& settings) {
     object.AddComponent<BackendServerManager>(settings);
     object.AddComponent<NetworkUserManager>();
     object.AddComponent<UserStatusManager>();
+    object.AddComponent<LinePace>(settings.lineRate);
     object.AddComponent<ChatChannelManager>();
     object.AddComponent<PartyManager>();
     object.AddComponent<PrivateMessageManager>();

@@ -1,6 +1,7 @@
 #include "chat_service/server/party_manager.h"
 
 #include "chat_service/server/chat_server.h"
+#include "chat_service/server/line_pace.h"
 #include "platform/base/crypto.h"
 
 namespace NORV::Chat::Server {
@@ -71,6 +72,7 @@ void TeamParty::OnNamedMessage(ClientId client, BufferReader& reader) {
         case SendTextMessageInParty::Type:
             if (sender->isChatBanned)
                 return Log::Info("A party line of {} is refused: banned from chat", sender->userId);
+            if (!m_PartyManager.Sibling<LinePace>().Allows(*sender, "party", Name())) return;
             return SendMessageInParty(PartyTextMessage{Crypto::NewGuid(), *sender, DateTime::UtcNow(),
                                                        Decode<SendTextMessageInParty>(reader).message});
         case UpdateUserCustomPropertiesPartyMessage::Type:

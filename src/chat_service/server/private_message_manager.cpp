@@ -1,6 +1,7 @@
 #include "chat_service/server/private_message_manager.h"
 
 #include "chat_service/server/chat_server.h"
+#include "chat_service/server/line_pace.h"
 #include "platform/base/crypto.h"
 #include "platform/base/preferences.h"
 
@@ -42,10 +43,11 @@ void PrivateMessageManager::SendPrivateMessage(const NetworkUser& sender, const 
     if (!Fits(message)) return Refuse(sender.clientId, request.receiverUserId, "The message is too long");
     if (sender.isChatBanned && IsWritten(request.message))
         return Refuse(sender.clientId, request.receiverUserId, "You have been banned from using chat!");
-    if (const auto receiver = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(request.receiverUserId)) {
-        return SendUnnamedMessage(std::vector{sender.clientId, receiver->clientId}, message);
-    }
-    if (!request.addToHistory) return SendUnnamedMessage(sender.clientId, message);
+    const auto receiver = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(request.receiverUserId);
+    // A message that reaches nobody but its sender, as to an absent player without keeping it, floods nobody.
+    if (!receiver && !request.addToHistory) return SendUnnamedMessage(sender.clientId, message);
+    if (!Sibling<LinePace>().Allows(sender, "private", request.receiverUserId)) return;
+    if (receiver) return SendUnnamedMessage(std::vector{sender.clientId, receiver->clientId}, message);
     if (!TakeAllowance(sender.userId)) {
         return Refuse(sender.clientId, request.receiverUserId, "Too many messages are waiting for absent players");
     }

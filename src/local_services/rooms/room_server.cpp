@@ -836,6 +836,9 @@ void RoomServer::OnPublish(Client& client, const Json& request) {
     }
     // Whatever kind of line it is: a banned player has nothing to say in public.
     if (IsChatBanned(client)) return Fail(client, "PublishFailed", Code::NotAllowed, BannedFromChat);
+    if (!m_ChatLines.Take(client.nickname + "\nchannel\n" + channel, m_Now)) {
+        return Fail(client, "PublishFailed", Code::NotAllowed, Chat::SendingTooFastReason);
+    }
     if (!m_ChannelHistory.contains(channel) && m_ChannelHistory.size() >= MostKeptChannels) {
         return Fail(client, "PublishFailed", Code::NotAllowed, "Too many channels");
     }
@@ -863,6 +866,9 @@ void RoomServer::OnPrivateMessage(Client& client, const Json& request) {
     const Json parsed = Json::parse(message, nullptr, false);
     if ((!parsed.is_object() || parsed.contains("message")) && IsChatBanned(client))
         return Fail(client, "PrivateMessageFailed", Code::NotAllowed, BannedFromChat);
+    if (!m_ChatLines.Take(client.nickname + "\nprivate\n" + to, m_Now)) {
+        return Fail(client, "PrivateMessageFailed", Code::NotAllowed, Chat::SendingTooFastReason);
+    }
     for (const auto& [peer, other] : m_Clients) {
         if (other.connected && other.nickname == to) {
             Send(peer, {{"op", "PrivateMessage"}, {"from", client.nickname}, {"message", message}});

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chat_service/data/chat_line_rate.h"
 #include "local_services/rooms/room_filter.h"
 #include "platform/base/json.h"
 #include "platform/net/datagram_host.h"
@@ -50,6 +51,8 @@ struct RoomServiceSettings {
     double silenceSeconds = 10;
     /// Kept calls of one room beyond this are refused, oldest kept.
     size_t mostKeptCalls = 4096;
+    /// The pace of each player's chat lines in each channel and to each player, as on the chat server.
+    RateLimit chatLineRate = Chat::LineRate;
     /// The player id that a ticket proves, or nothing. When empty, any nickname is taken as it is given.
     std::function<std::optional<std::string>(const std::string& ticket)> checkTicket;
     /// Owes a challenge's winner its rewards, for a win that the room's own record vouches for; may be empty.
@@ -236,6 +239,7 @@ private:
     std::map<std::string, std::deque<std::pair<std::string, std::string>>> m_ChannelHistory;
     double m_Now = 0;
     uint64_t m_RoomSerial = 0;
+    RateLimits m_ChatLines{m_Settings.chatLineRate};
 };
 
 }  // namespace NORV::LocalServices

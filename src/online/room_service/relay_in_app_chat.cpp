@@ -74,6 +74,7 @@ void RelayInAppChat::MakeClient() {
         m_Subscribers[channel] = count;
         onChannelSubscribersCount.Invoke(channel, count);
     };
+    m_ChatClient->onChatRefused = [](const std::string& reason) { ShowChatRefusal(reason); };
 }
 
 void RelayInAppChat::Connect(std::string sessionTicket, std::string userId, std::string userName,

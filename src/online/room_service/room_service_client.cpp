@@ -15,7 +15,7 @@ constexpr double PingIntervalSeconds = 5;
 
 bool IsChatEvent(std::string_view op) {
     return op == "ChannelMessages" || op == "PrivateMessage" || op == "Subscribed" || op == "Unsubscribed" ||
-           op == "StatusUpdate" || op == "Subscribers";
+           op == "StatusUpdate" || op == "Subscribers" || op == "PublishFailed" || op == "PrivateMessageFailed";
 }
 
 double Now() {
@@ -335,6 +335,9 @@ void RoomServiceClient::OnEvent(const Json& event) {
         }
     } else if (op == "Subscribers") {
         if (onSubscriberCount) onSubscriberCount(event.value("channel", ""), event.value("count", 0));
+    } else if (op == "PublishFailed" || op == "PrivateMessageFailed") {
+        Log::Warning("Room service: {0}: {1}", op, event.value("message", ""));
+        if (onChatRefused) onChatRefused(event.value("message", ""));
     } else if (op == "JoinedLobby") {
         m_InLobby = true;
         Raise([](IRoomLobbyCallbacks& target) { target.OnJoinedLobby(); }, m_Lobby);

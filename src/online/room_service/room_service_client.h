@@ -300,6 +300,8 @@ public:
     std::function<void(const std::string& user, int status, bool hasMessage, const std::string& message)>
         onStatusUpdate;
     std::function<void(const std::string& channel, int count)> onSubscriberCount;
+    /// A line of ours that the service dropped (PublishFailed, PrivateMessageFailed), with its reason.
+    std::function<void(const std::string& reason)> onChatRefused;
 
 private:
     struct Held {

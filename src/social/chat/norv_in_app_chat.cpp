@@ -175,6 +175,10 @@ void NorvInAppChat::OnFriendStatusUpdate(const std::string& friendId, uint8_t st
     onFriendStatusUpdate.Invoke(status);
 }
 
+void NorvInAppChat::OnPrivateMessageRefused(const Chat::PrivateMessageRefused& refusal) {
+    ShowChatRefusal(refusal.reason);
+}
+
 void NorvInAppChat::OnPrivateMessage(const Chat::OnPrivateTextMessage& record) {
     Log::Info("Got Private Message From " + record.senderName);
     const ChatMessagePtr message = ReadMessage(record);

@@ -44,6 +44,7 @@ private:
     void OnChannelUnSubscribed(const Chat::UnSubscribeChannelMessageResponse& response) override;
     void OnFriendStatusUpdate(const std::string& friendId, uint8_t statusCode, const std::string& statusText) override;
     void OnPrivateMessage(const Chat::OnPrivateTextMessage& record) override;
+    void OnPrivateMessageRefused(const Chat::PrivateMessageRefused& refusal) override;
     void OnChannelTextMessage(const std::string& channel, const Chat::OnChannelTextMessage& record) override;
     void OnChannelMiniTextMessage(const std::string& channel, const Chat::OnChannelMiniTextMessage& record) override;
     void OnChannelSubscribersCount(const std::string& channel, int count) override;

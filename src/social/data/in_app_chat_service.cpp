@@ -1,11 +1,18 @@
 #include "social/data/in_app_chat_service.h"
 
+#include "chat_service/data/chat_line_rate.h"
 #include "platform/base/json_record.h"
 #include "platform/base/preferences.h"
+#include "ui/data/message_data.h"
 
 namespace NORV::Velkor {
 
 DEFINE_JSON(PrivateMessageCache, (), (isMine, message, ticks, receiverId));
+
+void ShowChatRefusal(std::string_view reason) {
+    if (reason == Chat::SendingTooFastReason)
+        Asset<ShowToastMessageEvent>()->Raise({"Sending Too Fast", MessageType::Error});
+}
 
 std::vector<PrivateMessageCache> InAppChatServiceData::GetHistoryMessages(const std::string& otherPlayerId) {
     using Lines = std::vector<PrivateMessageCache>;

@@ -69,6 +69,9 @@ protected:
     OrderedMap<std::string, FriendStatus> friendsStatus;
 };
 
+/// Tells the player why a chat server dropped a line of theirs, for the reasons that the game has words for.
+void ShowChatRefusal(std::string_view reason);
+
 /// One stored line of a private conversation.
 struct PrivateMessageCache {
     bool isMine = false;

@@ -436,6 +436,39 @@ TEST_F(RoomServerTest, TheChatOfAPlayerBannedFromItReachesNobody) {
     EXPECT_TRUE(Contains(Take(2, "ChannelMessages").back().dump(), "back"));
 }
 
+TEST_F(RoomServerTest, AChatFloodIsDroppedAndItsSenderToldWhileOthersLinesGoOn) {
+    for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}}) {
+        server.OnConnected(peer);
+        Request(
+            peer,
+            {{"op", "Connect"}, {"version", RoomWire::ProtocolVersion}, {"nickname", nickname}, {"purpose", "chat"}});
+        Request(peer, {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 0}});
+    }
+    const auto heardByBob = [&](std::string_view op, std::string_view text) {
+        return std::ranges::count_if(Take(2, std::string(op)),
+                                     [&](const Json& event) { return Contains(event.dump(), text); });
+    };
+    for (int i = 0; i < 2000; ++i) {
+        Request(1, {{"op", "Publish"}, {"channel", "Global"}, {"message", "flood"}});
+        Request(1, {{"op", "PrivateMessage"}, {"to", "bob"}, {"message", "psst"}});
+    }
+    Request(2, {{"op", "Publish"}, {"channel", "Global"}, {"message", "hello"}});
+    EXPECT_EQ(heardByBob("ChannelMessages", "flood"), 10);
+    EXPECT_EQ(heardByBob("PrivateMessage", "psst"), 10);
+    EXPECT_EQ(heardByBob("ChannelMessages", "hello"), 1);
+    EXPECT_EQ(Last(1, "PublishFailed")["message"], "You are sending messages too fast");
+    EXPECT_EQ(Last(1, "PrivateMessageFailed")["message"], "You are sending messages too fast");
+
+    // A person's pace goes on, here and in another channel.
+    server.Update(3);
+    for (int i = 0; i < 5; ++i) Request(1, {{"op", "Publish"}, {"channel", "Global"}, {"message", "flood"}});
+    Request(1, {{"op", "Subscribe"}, {"channels", {"Other"}}, {"history", 0}});
+    Request(2, {{"op", "Subscribe"}, {"channels", {"Other"}}, {"history", 0}});
+    Request(1, {{"op", "Publish"}, {"channel", "Other"}, {"message", "elsewhere"}});
+    EXPECT_EQ(heardByBob("ChannelMessages", "flood"), 13);
+    EXPECT_EQ(heardByBob("ChannelMessages", "elsewhere"), 1);
+}
+
 TEST_F(RoomServerTest, AMembersIdentityShowsTheNameIdAndProfileThatTheBackEndHolds) {
     const std::map<std::string, RoomPlayerRecord> records{
         {"eve", {"Eve", R"({"lvl":3,"nt":"-1"})", "http://127.0.0.1:1/pictures/eve.png"}},

@@ -11,6 +11,7 @@
 #include "online/room_service/relay_room_service.h"
 #include "platform/backend_client/backend_client.h"
 #include "support/test_services.h"
+#include "ui/data/message_data.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -275,6 +276,20 @@ protected:
 
     RelayInAppChat first, second;
 };
+
+TEST_F(RelayInAppChatTest, ALineThatTheServiceDropsForItsPaceIsShownToItsSender) {
+    std::vector<std::string> toasts;
+    const Owner listener;
+    Asset<ShowToastMessageEvent>()->AddListener(&listener,
+                                                [&](const ToastRequest& toast) { toasts.push_back(toast.messageKey); });
+    ASSERT_TRUE(first.JoinChannel("Dunes", {}));
+    PumpChats([&] { return first.GetSubscribers("Dunes") == 1; });
+    auto line = std::make_shared<ChannelTextMessage>();
+    line->message = "again";
+    for (int i = 0; i < 11; ++i) ASSERT_TRUE(first.SendChannelMessage("Dunes", line));
+    PumpChats([&] { return !toasts.empty(); });
+    EXPECT_EQ(toasts, std::vector<std::string>{"Sending Too Fast"});
+}
 
 TEST_F(RelayInAppChatTest, RoomChatReachesEveryMemberWithTheSendersNameAndDropsWhatCannotBeRead) {
     std::vector<ChatMessagePtr> heard;

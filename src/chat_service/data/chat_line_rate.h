@@ -1,0 +1,16 @@
+#pragma once
+
+// How fast a player's chat lines may come, on the chat server and the room service alike.
+
+#include "platform/base/rate_limit.h"
+
+namespace NORV::Chat {
+
+/// For each player in each channel, party and private conversation: far more than a person types, far less than a
+/// flood.
+inline constexpr RateLimit LineRate{.burst = 10, .perSecond = 1};
+
+/// What the sender of a line dropped for its pace is told; the game shows it in the player's language.
+inline constexpr char SendingTooFastReason[] = "You are sending messages too fast";
+
+}  // namespace NORV::Chat

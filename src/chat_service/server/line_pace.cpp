@@ -1,0 +1,15 @@
+#include "chat_service/server/line_pace.h"
+
+#include "chat_service/data/chat_line_rate.h"
+#include "platform/scene/time.h"
+
+namespace NORV::Chat::Server {
+
+bool LinePace::Allows(const NetworkUser& sender, std::string_view kind, const std::string& place) {
+    // The sender's id comes first and holds no line break, so no two senders share a bucket.
+    if (m_Lines.Take(fmt::format("{}\n{}\n{}", sender.userId, kind, place), Time::UnscaledNow())) return true;
+    SendUnnamedMessage(sender.clientId, PrivateMessageRefused{place, SendingTooFastReason});
+    return false;
+}
+
+}  // namespace NORV::Chat::Server

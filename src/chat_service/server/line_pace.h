@@ -1,0 +1,22 @@
+#pragma once
+
+#include "chat_service/server/network_user_manager.h"
+#include "platform/base/rate_limit.h"
+
+namespace NORV::Chat::Server {
+
+/// Holds each player's lines to a pace, in each channel, party and private conversation apart, and drops the rest, so
+/// that one player's flood reaches nobody while the others' lines go on.
+class LinePace final : public ChatBase {
+public:
+    explicit LinePace(RateLimit rate) : m_Lines(rate) {}
+
+    /// Whether the sender's line to that place (a channel's name, a party's id or a receiver's id) may go now. If not,
+    /// the sender is told with a private refusal (12) that names the place.
+    bool Allows(const NetworkUser& sender, std::string_view kind, const std::string& place);
+
+private:
+    RateLimits m_Lines;
+};
+
+}  // namespace NORV::Chat::Server

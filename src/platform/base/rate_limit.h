@@ -1,0 +1,51 @@
+#pragma once
+
+// A pace for what a person does by hand, such as lines of chat: a burst at once, then a steady rate. One table of
+// buckets serves a whole server, each bucket under a key that names who does it and where.
+//
+//     RateLimits lines({.burst = 10, .perSecond = 1});
+//     if (!lines.Take(senderId + "\n" + channel, nowSeconds)) return Refuse(sender, "too fast");
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+#include "platform/base/json.h"
+
+namespace NORV {
+
+struct RateLimit {
+    /// How many may go at once, from rest.
+    double burst = 10;
+    /// How many come back each second, up to the burst.
+    double perSecond = 1;
+};
+DECLARE_JSON(RateLimit);
+
+/// Token buckets by key, on a clock in seconds that only moves forward. A bucket that has filled up again is
+/// forgotten, so the table holds only the keys used lately. Call it from one thread only.
+class RateLimits {
+public:
+    explicit RateLimits(RateLimit limit) : m_Limit(limit) {}
+
+    /// Whether one more may go under that key now; if so, it is counted.
+    bool Take(const std::string& key, double nowSeconds);
+    /// Keys remembered now.
+    size_t Size() const { return m_Buckets.size(); }
+
+private:
+    struct Bucket {
+        double tokens = 0;
+        /// When `tokens` was counted, in seconds.
+        double at = 0;
+    };
+
+    double TokensAt(const Bucket& bucket, double nowSeconds) const;
+    void ForgetFullBuckets(double nowSeconds);
+
+    RateLimit m_Limit;
+    std::unordered_map<std::string, Bucket> m_Buckets;
+    double m_ForgottenAt = 0;
+};
+
+}  // namespace NORV

@@ -1,0 +1,38 @@
+#include "platform/base/rate_limit.h"
+
+#include <gtest/gtest.h>
+
+namespace NORV {
+namespace {
+
+int Taken(RateLimits& limits, const std::string& key, int tries, double nowSeconds) {
+    int taken = 0;
+    for (int i = 0; i < tries; ++i) taken += limits.Take(key, nowSeconds) ? 1 : 0;
+    return taken;
+}
+
+TEST(RateLimits, ABurstGoesAtOnceAndTheRestAtTheSteadyRateUnderEachKeyAlone) {
+    RateLimits limits({.burst = 10, .perSecond = 2});
+    EXPECT_EQ(Taken(limits, "eve\nGlobal", 2000, 0), 10);
+    EXPECT_EQ(Taken(limits, "bob\nGlobal", 3, 0), 3);
+    EXPECT_EQ(Taken(limits, "eve\nParty", 3, 0), 3);
+    EXPECT_EQ(Taken(limits, "eve\nGlobal", 5, 1.5), 3);
+    // What a wait brings back stops at the burst.
+    EXPECT_EQ(Taken(limits, "eve\nGlobal", 50, 3600), 10);
+    // A clock that steps back gives nothing back.
+    EXPECT_EQ(Taken(limits, "eve\nGlobal", 5, 3000), 0);
+}
+
+TEST(RateLimits, ABucketThatHasFilledUpAgainIsForgotten) {
+    RateLimits limits({.burst = 4, .perSecond = 1});
+    for (int sender = 0; sender < 100; ++sender) limits.Take(std::to_string(sender), 0);
+    EXPECT_EQ(limits.Size(), 100);
+    EXPECT_EQ(Taken(limits, "late", 10, 2), 4);
+    EXPECT_EQ(limits.Size(), 101);
+    EXPECT_EQ(Taken(limits, "later", 4, 4), 4);
+    EXPECT_EQ(limits.Size(), 2);
+    EXPECT_EQ(Taken(limits, "late", 10, 4.5), 2);
+}
+
+}  // namespace
+}  // namespace NORV
