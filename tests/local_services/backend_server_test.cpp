@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <list>
 #include <set>
 #include <thread>
 
@@ -391,6 +392,33 @@ TEST_F(BackendServerTest, FriendshipsChangeOnlyByTheAllowedSteps) {
 
     EXPECT_TRUE(Relate(other, "removeFriend", other, player));
     EXPECT_EQ(FriendTag(player) + FriendTag(other), "");
+}
+
+TEST_F(BackendServerTest, StrangersRequestsAreHeldApartAndNeverFillAPlayersOwnList) {
+    const auto count = [](TestPlayer& holder, const std::string& tag) {
+        const std::vector<FriendInfo> friends = holder.Send(GetFriendsRequest()).Friends;
+        return std::ranges::count_if(friends, [&](const FriendInfo& entry) { return entry.Tags.front() == tag; });
+    };
+    // Guests made for it, each asking the player, and as many blocking it.
+    std::list<TestPlayer> strangers;
+    for (int i = 0; i < 505; ++i) {
+        TestPlayer& stranger = strangers.emplace_back(services);
+        ASSERT_TRUE(Relate(stranger, "sendFriendRequest", stranger, player)) << i;
+        if (i % 2 == 1) EXPECT_TRUE(Relate(stranger, "changeFriendsTags", stranger, player, "Blocked")) << i;
+    }
+    EXPECT_EQ(count(player, "Pending"), 100);
+    EXPECT_EQ(count(player, "BlockedBy"), 252);
+    // The oldest requests went from both lists; the newest wait.
+    EXPECT_EQ(FriendTag(strangers.front()), "");
+    EXPECT_EQ(FriendTag(strangers.back()), "Request");
+
+    // A real friend's request, and the player's own, go through and are answered.
+    TestPlayer second{services};
+    EXPECT_TRUE(Relate(other, "sendFriendRequest", other, player));
+    EXPECT_TRUE(Relate(player, "changeFriendsTags", player, other, "Friend"));
+    EXPECT_TRUE(Relate(player, "sendFriendRequest", player, second));
+    EXPECT_TRUE(Relate(second, "changeFriendsTags", second, player, "Friend"));
+    EXPECT_EQ(count(player, "Friend"), 2);
 }
 
 TEST_F(BackendServerTest, LeaderboardsKeepTheBestOfTheirPeriod) {

@@ -1,4 +1,6 @@
-// A friendship is two entries, one in each player's list, which only these scripts write, and always together.
+// A friendship is two entries, one in each player's list, which only these scripts write, and always together. A
+// player's own list holds what the player did (friends, requests sent, blocks set); requests that others send are held
+// apart, so that no number of strangers fills it, and blocks that others set are theirs to count.
 
 #include "backend/data/friends.h"
 #include "local_services/functions/register_functions.h"
@@ -9,7 +11,10 @@ namespace {
 
 using namespace Velkor;
 
+/// Friends, requests sent and blocks set.
 constexpr int MaxEntriesPerPlayer = 500;
+/// Requests that others sent and the player has not answered; beyond it the oldest goes.
+constexpr int MostPendingPerPlayer = 100;
 
 /// The caller's side of a relation to another player.
 class Relation {
@@ -42,12 +47,30 @@ public:
 
 private:
     void Put(const std::string& holder, const std::string& other, FriendType type) {
-        if (m_Database.Integer("SELECT count(*) FROM friends WHERE player = ? AND friend != ?", holder, other) >=
-            MaxEntriesPerPlayer) {
+        if (type == FriendType::Pending) {
+            DropOldestPending(holder, other);
+        } else if (type != FriendType::BlockedBy &&
+                   m_Database.Integer(
+                       "SELECT count(*) FROM friends WHERE player = ? AND friend != ? AND tag IN (?, ?, ?)", holder,
+                       other, EnumName(FriendType::Friend), EnumName(FriendType::Request),
+                       EnumName(FriendType::Blocked)) >= MaxEntriesPerPlayer) {
             throw Refusal(BackendErrorCode::DataLimitExceeded, "The friends list is full");
         }
         m_Database.Run("INSERT INTO friends VALUES (?, ?, ?3) ON CONFLICT DO UPDATE SET tag = ?3", holder, other,
                        EnumName(type));
+    }
+
+    /// Makes room for one more request to the holder: the oldest go, from both lists.
+    void DropOldestPending(const std::string& holder, const std::string& other) {
+        const std::string pending = EnumName(FriendType::Pending);
+        while (m_Database.Integer("SELECT count(*) FROM friends WHERE player = ? AND friend != ? AND tag = ?", holder,
+                                  other, pending) >= MostPendingPerPlayer) {
+            const std::optional<std::string> oldest = m_Database.Text(
+                "SELECT friend FROM friends WHERE player = ? AND friend != ? AND tag = ? ORDER BY rowid LIMIT 1",
+                holder, other, pending);
+            m_Database.Run("DELETE FROM friends WHERE (player = ?1 AND friend = ?2) OR (player = ?2 AND friend = ?1)",
+                           holder, *oldest);
+        }
     }
 
     Database& m_Database;
