@@ -5,12 +5,14 @@
 #include "driver/several_games.h"
 #include "local_services/chat_server_process.h"
 #include "platform/base/files.h"
+#include "social/chat/norv_in_app_chat.h"
 #include "social/data/banned_users_data.h"
 #include "social/data/in_app_chat_service.h"
 #include "social/data/moderation_events.h"
 #include "social/data/moderation_records.h"
 #include "social/data/party_service.h"
 #include "support/chat_peer.h"
+#include "support/frames.h"
 #include "support/game_fixture.h"
 
 namespace NORV::Velkor {
@@ -52,6 +54,15 @@ TEST(ChatMessages, AnAnnouncementCarriesItsConfig) {
         ChatMessageJsonConverter::DeSerializeMessage(ToJson(ChatMessagePtr(sent), {.omitDefaults = true}));
     const auto config = dynamic_cast<const ChannelAnnouncementMessage&>(*received).GetAnnouncementMessage();
     EXPECT_EQ(std::get<AnnouncementUpgradeEngine>(config.value()).engineLevel, 9);
+}
+
+TEST(NorvInAppChat, ScreensThatLeaveAChannelBeforeChatHasConnectedLogNoError) {
+    const LogCapture log;
+    NorvInAppChat chat(Chat::AddChatClient(*SceneObject::Create("Chat")));
+    // As the home screen does when the career choice covers it, and the chat screen when it closes.
+    chat.LeaveChannel(Constant::MiniGlobalChannel);
+    chat.LeaveChannel(Constant::GlobalChannel);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>());
 }
 
 /// This process plays one game, in real time, against services that others can reach too.

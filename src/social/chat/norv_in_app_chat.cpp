@@ -98,6 +98,9 @@ bool NorvInAppChat::JoinChannel(const std::string& channelName, const ChannelOpt
 }
 
 void NorvInAppChat::LeaveChannel(const std::string& channelName) {
+    // Without a connection no channel is joined (the server forgets them with it), so there is nothing to leave: a
+    // screen that closes before chat has connected is no fault.
+    if (!m_ChatClient->CanChat()) return;
     // The server takes no other type, whatever the channel's own.
     m_ChatClient->UnSubscribeChannel(Chat::ChannelType::Public, {channelName});
 }
