@@ -251,6 +251,40 @@ TEST_F(TutorialStepsTest, ARefusedCareerClaimStillEndsTheStepAndTakesItsSpinnerA
     Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions.clear();
 }
 
+TEST_F(TutorialStepsTest, TheCareerChoiceClaimsOnceAnotherSpinnerHasGoneAndLogsNoErrorOnTheWay) {
+    const LogCapture log;
+    auto second = std::make_shared<SecondCareerOnBoardingAction>();
+    second->type = "Second";
+    Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions = {second};
+    int claims = 0;
+    Asset<CareerOnBoardingEventCollection>()->onCareerOnBoardingActionClaimed.AddListener(
+        object, [&](const OnClaimCareerOnBoardingActionEventArgs& claim) {
+            ++claims;
+            claim.responseAction(true, "");
+        });
+    bool isSpinnerUp = true;
+    Asset<TutorialScreensState>()->isProcessingShown = [&] { return isSpinnerUp; };
+    auto& tutorial = manager->AddTutorial<ChooseRandomCarTutorial>(1);
+    tutorial.onBoardingActionType = "Second";
+    auto& choice = tutorial.AddStep<WaitForSelectCareerStep>();
+    next = &tutorial.AddStep<CountedStep>();
+    const Asset<CareerData> career;
+    career->onPlayerCareerInitialized(CareerType::None);
+
+    // The career's own request is still under way behind its spinner.
+    career->Value().playerCareerConfig.playerCareerProgression = std::make_shared<DrifterCareerProgression>();
+    career->onPlayerCareerInitialized(CareerType::Drifter);
+    RunSeconds(1);
+    EXPECT_EQ(claims, 0);
+    isSpinnerUp = false;
+    RunSeconds(0.3);
+    EXPECT_EQ(claims, 1);
+    EXPECT_TRUE(choice.IsStepCompleted());
+    EXPECT_EQ(log.Errors(), std::vector<std::string>());
+    career->Value().playerCareerConfig.playerCareerProgression = std::make_shared<NoneCareerProgression>();
+    Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions.clear();
+}
+
 TEST_F(TutorialStepsTest, TheFirstCarsClaimOpensThePathWhenTheGarageHasAHomeScreenAndWaitsForTheCarScreens) {
     auto& actions = Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions;
     auto third = std::make_shared<ThirdCareerOnBoardingAction>();

@@ -59,7 +59,7 @@ void WaitForSelectCareerStep::OnPlayerCareerInitialized(CareerType) {
 }
 
 Routine WaitForSelectCareerStep::WatchSpinner() {
-    Log::Error(":: Monitoring Processing View...");
+    Log::Info(":: Monitoring Processing View...");
     const Asset<TutorialScreensState> screens;
     while (screens->isProcessingShown()) co_await RealSeconds(SpinnerCheckSeconds);
     Claim();
