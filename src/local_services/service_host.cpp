@@ -188,6 +188,10 @@ RealtimeHost& ServiceHost::StartRealtime() {
     const auto recordChallengeWin = [&parts = *m_Parts](const std::string& winnerId, uint8_t challengeType) {
         RecordChallengeWin(parts.database, parts.backend.Title(), winnerId, challengeType);
     };
+    const auto countChallengePlay = [&parts = *m_Parts](const std::string& challengerId,
+                                                        const std::string& challengedId, uint8_t challengeType) {
+        return CountChallengePlay(parts.database, parts.backend.Title(), challengerId, challengedId, challengeType);
+    };
     const auto recordWhereabouts = [&parts = *m_Parts](const std::string& playerId, const std::string& gameId,
                                                        bool isIn) {
         if (isIn) return parts.whereabouts.EnterGame(playerId, gameId);
@@ -215,6 +219,7 @@ RealtimeHost& ServiceHost::StartRealtime() {
                          .recordJailing = recordJailing,
                          .takeBribe = takeBribe,
                          .recordChallengeWin = recordChallengeWin,
+                         .countChallengePlay = countChallengePlay,
                          .recordWhereabouts = recordWhereabouts,
                          .recordActivity = recordActivity});
     Backend().PatchTitleData(Rt::MasterServerTitleKey, {{Rt::ServerVersion, {{"ip", ""}, {"port", realtime.Port()}}}},
@@ -239,6 +244,10 @@ RoomHost& ServiceHost::StartRooms() {
     const auto recordChallengeWin = [&parts = *m_Parts](const std::string& winnerId, uint8_t challengeType) {
         RecordChallengeWin(parts.database, parts.backend.Title(), winnerId, challengeType);
     };
+    const auto countChallengePlay = [&parts = *m_Parts](const std::string& challengerId,
+                                                        const std::string& challengedId, uint8_t challengeType) {
+        return CountChallengePlay(parts.database, parts.backend.Title(), challengerId, challengedId, challengeType);
+    };
     const auto recordWhereabouts = [&parts = *m_Parts](const std::string& playerId, const std::string& region,
                                                        const std::string& room, bool isIn) {
         if (isIn) return parts.whereabouts.EnterRoom(playerId, region, room);
@@ -258,6 +267,7 @@ RoomHost& ServiceHost::StartRooms() {
                                              RoomServiceSettings{.silenceSeconds = GameSilenceSeconds(),
                                                                  .checkTicket = checkTicket,
                                                                  .recordChallengeWin = recordChallengeWin,
+                                                                 .countChallengePlay = countChallengePlay,
                                                                  .isChatBanned = isChatBanned,
                                                                  .findPlayer = findPlayer,
                                                                  .recordWhereabouts = recordWhereabouts});

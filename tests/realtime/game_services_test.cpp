@@ -951,6 +951,7 @@ TEST_F(ChallengeTest, AChallengeIsWonByWhatTheServerSawAndPaidOnce) {
     Skip(11);
     second.Game().CompleteChallenge(0, {second.Id()});
     tick();
+    Skip(3);
     second->DisConnect();
     Await([&] { return Claim(first); });
 
@@ -958,9 +959,79 @@ TEST_F(ChallengeTest, AChallengeIsWonByWhatTheServerSawAndPaidOnce) {
     OnlinePlayer& fourth = InGame();
     Agree(first, fourth, 0);
     first.game.Next<ChallengeStartNotificationRpc>();
+    Skip(14);
     first->DisConnect();
     Await([&] { return Claim(fourth); });
     EXPECT_FALSE(Claim(fourth));
+}
+
+TEST_F(ChallengeTest, AChallengeLeftBeforeItCouldHaveBeenRacedPaysNobody) {
+    OnlinePlayer& farmer = InGame();
+    const auto awaitFreed = [&] {
+        Await([&] {
+            while (farmer.game.Count<UpdateAllocatedSlotsRpc>() > 0) {
+                if (farmer.game.Next<UpdateAllocatedSlotsRpc>().allocatedSlots.IsEmpty()) return true;
+            }
+            return false;
+        });
+    };
+    // Second accounts that leave right after the start, and once the countdown is over, sooner than the fastest car
+    // reaches the target 300 m on.
+    for (const double seconds : {0.0, 0.0, 0.0, 0.0, 12.0}) {
+        OnlinePlayer& mule = InGame();
+        Agree(farmer, mule, 0);
+        farmer.game.Next<ChallengeStartNotificationRpc>();
+        Skip(seconds);
+        mule->DisConnect();
+        awaitFreed();
+    }
+    EXPECT_FALSE(Claim(farmer));
+
+    // One who stays once the race could have been run wins.
+    OnlinePlayer& loser = InGame();
+    Agree(farmer, loser, 0);
+    farmer.game.Next<ChallengeStartNotificationRpc>();
+    Skip(14);
+    loser->DisConnect();
+    Await([&] { return Claim(farmer); });
+}
+
+TEST_F(ChallengeTest, EachPlaysAKindNoMoreOftenADayThanTheGameLetsIt) {
+    std::vector<OnlinePlayer*> players;
+    for (int player = 0; player < 4; ++player) players.push_back(&InGame());
+    OnlinePlayer &farmer = *players[0], &mule = *players[1], &other = *players[2], &fresh = *players[3];
+    // As the title data's settings have it, and the challenge screens show.
+    constexpr int DailyPlayLimit = 10;
+    const auto starts = [&](OnlinePlayer& challenger, OnlinePlayer& challenged, uint8_t type) {
+        for (OnlinePlayer* player : players) {
+            player->Settle();
+            while (player->game.Count<ChallengeStartNotificationRpc>() > 0)
+                player->game.Next<ChallengeStartNotificationRpc>();
+            while (player->game.Count<UpdateAllocatedSlotsRpc>() > 0) player->game.Next<UpdateAllocatedSlotsRpc>();
+        }
+        Agree(challenger, challenged, type);
+        challenged.Settle();
+        challenger.Settle();
+        if (challenger.game.Count<ChallengeStartNotificationRpc>() == 0) return false;
+        const uint8_t slot = challenger.game.Next<ChallengeStartNotificationRpc>().slotId;
+        challenger.Game().CompleteChallenge(slot, {challenger.Id()});
+        Await([&] {
+            while (challenger.game.Count<UpdateAllocatedSlotsRpc>() > 0) {
+                if (challenger.game.Next<UpdateAllocatedSlotsRpc>().allocatedSlots.IsEmpty()) return true;
+            }
+            return false;
+        });
+        return true;
+    };
+    for (int played = 0; played < DailyPlayLimit; ++played) ASSERT_TRUE(starts(farmer, mule, 0)) << played;
+    EXPECT_FALSE(starts(farmer, mule, 0));
+    EXPECT_FALSE(starts(other, farmer, 0));
+    EXPECT_FALSE(starts(mule, other, 0));
+    // Another kind, and players who have played none, still play; and everybody plays again the next day.
+    EXPECT_TRUE(starts(farmer, mule, 2));
+    EXPECT_TRUE(starts(other, fresh, 0));
+    Skip(24 * 3600);
+    EXPECT_TRUE(starts(farmer, mule, 0));
 }
 
 TEST_F(ChallengeTest, ACarCountsOnlyWhereItCouldHaveDrivenFromItsStart) {

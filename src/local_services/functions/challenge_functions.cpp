@@ -55,6 +55,37 @@ void RecordChallengeWin(Database& database, const TitleContent& title, const std
     });
 }
 
+bool CountChallengePlay(Database& database, const TitleContent& title, const std::string& challengerId,
+                        const std::string& challengedId, uint8_t challengeType) {
+    if (challengeType > static_cast<uint8_t>(ChallengeModeType::RandomPoint) || challengerId == challengedId)
+        return false;
+    const std::string typeName = EnumName(static_cast<ChallengeModeType>(challengeType));
+    // The screens read the same settings, and offer no more.
+    const Json& settings = title.GameSetting("challengeSettings");
+    const auto config = settings.is_object() ? settings.find(typeName) : settings.end();
+    const int limit = config != settings.end() && config->is_object() ? config->value("dailyPlayLimit", 0) : 0;
+    bool isCounted = false;
+    database.Transact([&] {
+        const Realm realm{database, title, Clock::UtcNow()};
+        const int64_t today = realm.now.ToLocalTime().Date().Ticks();
+        std::vector<std::pair<Player, ChallengePlays>> participants;
+        for (const std::string& id : {challengerId, challengedId}) {
+            std::optional<Player> player = Player::Find(realm, id);
+            if (!player) return;
+            auto played = player->Read<ChallengePlays>(DataKind::Server, Constant::ServerDataChallengePlays);
+            if (played.day != today) played = {.day = today};
+            if (played.plays.ValueOr(typeName, 0) >= limit) return;
+            participants.emplace_back(*player, std::move(played));
+        }
+        for (auto& [player, played] : participants) {
+            ++played.plays[typeName];
+            player.Write(DataKind::Server, Constant::ServerDataChallengePlays, played);
+        }
+        isCounted = true;
+    });
+    return isCounted;
+}
+
 void RegisterChallengeFunctions(CloudFunctions& functions) {
     functions.AddWrapped(Constant::FunctionGrantChallengeRewards, GrantChallengeRewards);
 }

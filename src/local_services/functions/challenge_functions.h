@@ -14,4 +14,10 @@ class TitleContent;
 void RecordChallengeWin(Database& database, const TitleContent& title, const std::string& winnerId,
                         uint8_t challengeType);
 
+/// Counts one challenge of that type started today for each participant, in a transaction of its own, when neither
+/// has played the game settings' `dailyPlayLimit` of that type yet today (a day of the server's clock in its own time
+/// zone, as the challenge screens count it); says whether it did. An unknown player or type plays none.
+bool CountChallengePlay(Database& database, const TitleContent& title, const std::string& challengerId,
+                        const std::string& challengedId, uint8_t challengeType);
+
 }  // namespace NORV::LocalServices

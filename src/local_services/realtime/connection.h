@@ -67,6 +67,10 @@ struct ServerContext {
     std::function<bool(const std::string& drifterId)> takeBribe;
     /// Called once for each challenge that ends with a winner whom the server can vouch for; may be empty.
     std::function<void(const std::string& winnerId, uint8_t challengeType)> recordChallengeWin;
+    /// Counts a challenge's start for both participants, if each may still play one of that type today, and says
+    /// whether it did; without it, no challenge starts.
+    std::function<bool(const std::string& challengerId, const std::string& challengedId, uint8_t challengeType)>
+        countChallengePlay;
     /// Called as a player enters a game (true) and leaves it (false), with its back-end id; may be empty.
     std::function<void(const std::string& playerId, const std::string& gameId, bool isIn)> recordWhereabouts;
     /// Called when the server sees a player do a career activity that the back-end pays or charges, with the

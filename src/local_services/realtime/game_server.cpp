@@ -34,7 +34,7 @@ void GameServer::Admit(Connection& player) {
     if (m_Players.Count() >= m_Game.maxPlayers) return player.Refuse(ServerCode::GameFull);
     if (!m_Session) {
         m_Session.emplace(m_Context, m_Players, m_Context.rules.MapOf(m_Game.environment),
-                          ChallengeSlots::SitesOf(m_Game.environment));
+                          ChallengeSitesOf(m_Game.environment));
     }
 
     m_Players.Add(player);

@@ -348,32 +348,6 @@ void SpeedCameras::SetHealth(const Connection& from, uint8_t cameraIndex, int he
 
 // Challenge slots
 
-std::vector<ChallengeSite> ChallengeSlots::SitesOf(const std::string& environment) {
-    static const auto maps = [] {
-        const auto tuning = LoadTuning<Json>("tuning/challenge_slots.json");
-        std::map<std::string, std::vector<ChallengeSite>> sites;
-        const auto point = [](const Json& xz) { return Vector2(xz.at(0).get<float>(), xz.at(1).get<float>()); };
-        for (const auto& [map, slots] : tuning.items()) {
-            for (const Json& slot : slots) {
-                const auto kind = ParseEnum<Velkor::ChallengeModeType>(slot.at("kind").get<std::string>());
-                if (!kind) throw std::invalid_argument("challenge_slots.json: no kind " + slot.at("kind").dump());
-                ChallengeSite& site = sites[map].emplace_back();
-                site.slotId = slot.at("slotId").get<uint8_t>();
-                site.kind = static_cast<uint8_t>(*kind);
-                site.maxTime = slot.at("maxTime").get<int>();
-                site.target = point(slot.at("target"));
-                for (const Json& candidate : slot.value("targets", Json::array()))
-                    site.targets.push_back(point(candidate));
-                site.reach = slot.value("reach", 10.f);
-                for (const Json& spawn : slot.value("spawns", Json::array())) site.spawns.push_back(point(spawn));
-            }
-        }
-        return sites;
-    }();
-    const auto found = maps.find(environment);
-    return found == maps.end() ? std::vector<ChallengeSite>() : found->second;
-}
-
 namespace {
 
 bool IsRace(uint8_t kind) {
@@ -443,6 +417,11 @@ void ChallengeSlots::OnApproval(Connection& from, const Rt::ChallengeApprovalRpc
     m_Offers.erase(agreed);
     const ChallengeSite* site = FreeSite(approval.challengeType, approval.challengeSlots);
     if (!site) return from.Send(Allocated());
+    // Each plays a kind no more often a day than the game's settings let it, as its screen shows.
+    const bool mayPlay = m_Context.countChallengePlay &&
+                         m_Context.countChallengePlay(participantIds[0].ToString(), participantIds[1].ToString(),
+                                                      approval.challengeType);
+    if (!mayPlay) return from.Send(Allocated());
     Start(participantIds, *site);
 }
 
@@ -577,10 +556,15 @@ void ChallengeSlots::OnLeft(const Connection& player) {
         for (Challenge& challenge : *challenges) {
             if (!hasLeaver(challenge)) continue;
             Watch(challenge, false);
-            // The one who stays wins, also when one of them ended the challenge early.
+            // The one who stays wins, also when one of them ended the challenge early; but a challenge left before
+            // the stayer could have won it was never raced, and pays nobody.
             for (const int participant : {0, 1}) {
                 const Rt::FixedString32Bytes& id = challenge.participantIds[participant];
-                if (id != player.player.playerId && m_Players.Find(id.View())) Vouch(challenge, participant);
+                if (id == player.player.playerId || !m_Players.Find(id.View())) continue;
+                if (m_Context.now <
+                    challenge.racesFrom.AddSeconds(LeastRacingSeconds(*challenge.site, challenge.target)))
+                    continue;
+                Vouch(challenge, participant);
             }
         }
     }

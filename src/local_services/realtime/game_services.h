@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "local_services/realtime/challenge_sites.h"
 #include "local_services/realtime/connection.h"
 #include "local_services/realtime/view_relay.h"
 #include "realtime/data/service_records.h"
@@ -173,35 +174,16 @@ private:
     std::vector<Rt::SpeedCameraBufferElement> m_Cameras;
 };
 
-/// A challenge slot of a map, as `assets/tuning/challenge_slots.json` places it for every client.
-struct ChallengeSite {
-    uint8_t slotId = 0;
-    /// A `ChallengeModeType`.
-    uint8_t kind = 0;
-    /// Seconds from the record's start time, the countdown included.
-    int maxTime = 0;
-    /// (x, z): where a race ends.
-    Vector2 target;
-    /// A random point's candidates, drawn from the start notice's seed.
-    std::vector<Vector2> targets;
-    /// Metres from the target that count as reaching it.
-    float reach = 0;
-    /// (x, z) of each participant's start, the challenger's first; none when the table gives none.
-    std::vector<Vector2> spawns;
-};
-
 /// A challenge between two players of the game. It starts only once both have agreed to the same one, in a free
-/// slot of that kind, and lasts what the slot says. The server decides the winner from what it sees: the first car
-/// that it sees at the target, or once the time is over the nearer one, counting a car only where it could have
-/// driven from its start since the countdown at the speed of the fastest car; in a drift-points contest the points that
-/// each car streams, no more than drifting could have made since the countdown; and the one who stays when the other
-/// leaves. It pays that winner once, whatever the clients say; a client's completion only frees the slot, and the
-/// server goes on deciding a challenge that a participant ended before its time as if it still ran.
+/// slot of that kind, while neither has played the day's limit of that kind, and lasts what the slot says. The server
+/// decides the winner from what it sees: the first car that it sees at the target, or once the time is over the nearer
+/// one, counting a car only where it could have driven from its start since the countdown at the speed of the fastest
+/// car; in a drift-points contest the points that each car streams, no more than drifting could have made since the
+/// countdown; and the one who stays when the other leaves, once the challenge could have been decided. It pays that
+/// winner once, whatever the clients say; a client's completion only frees the slot, and the server goes on deciding a
+/// challenge that a participant ended before its time as if it still ran.
 class ChallengeSlots {
 public:
-    /// The slots of a map; a map that is not listed has none.
-    static std::vector<ChallengeSite> SitesOf(const std::string& environment);
-
     ChallengeSlots(const ServerContext& context, const Roster& players, const ViewRelay& views,
                    std::vector<ChallengeSite> sites)
         : m_Context(context), m_Players(players), m_Views(views), m_Sites(std::move(sites)) {}

@@ -25,6 +25,9 @@ struct RealtimeSettings {
     std::function<bool(const std::string& drifterId)> takeBribe;
     /// Owes each vouched-for challenge winner the rewards of its type; may be empty.
     std::function<void(const std::string& winnerId, uint8_t challengeType)> recordChallengeWin;
+    /// Counts each challenge's start against both participants' daily play limit; without it, none starts.
+    std::function<bool(const std::string& challengerId, const std::string& challengedId, uint8_t challengeType)>
+        countChallengePlay;
     /// Hears each player enter and leave each game, for the voice relay; may be empty.
     std::function<void(const std::string& playerId, const std::string& gameId, bool isIn)> recordWhereabouts;
     /// Keeps each career activity that a game server saw, for the back-end to pay once; may be empty.

@@ -4,6 +4,7 @@
 #include <ranges>
 
 #include "gameplay/missions/data/challenge_data.h"
+#include "local_services/realtime/challenge_sites.h"
 #include "online/data/room_service_wire.h"
 #include "platform/base/crypto.h"
 #include "platform/base/log.h"
@@ -112,6 +113,8 @@ void RoomServer::Update(double nowSeconds) {
             if (member.peer == 0 && member.awayUntil <= m_Now) expired.push_back(member.actor);
         }
         for (const int actor : expired) Remove(room->second, actor, "TimedOut");
+        // A challenger's word given before the time was over decides once it is, unless the other said otherwise.
+        for (size_t index = room->second.challenges.size(); index-- > 0;) Decide(room->second, index);
         room = room->second.members.empty() ? m_Rooms.erase(room) : std::next(room);
     }
 }
@@ -431,15 +434,39 @@ std::optional<Velkor::ChallengeModeRequestConfig> RequestArg(const Json& args) {
     return Velkor::ChallengeModeRequestConfig::FromByteArray(bytes);
 }
 
+/// When the record's challenge could first have been decided, in the service's seconds: a leaving or a concession
+/// before it pays nobody.
+double CouldBeRacedAt(int type, int slotId, double startTime) {
+    return startTime + ChallengeCountDownSeconds + LeastRacingSeconds(static_cast<uint8_t>(type), slotId);
+}
+
 }  // namespace
 
-void RoomServer::Vouch(Room& room, size_t index, const std::string& winnerId) {
+void RoomServer::Vouch(Room& room, size_t index, std::string winnerId) {
     const ChallengeRecord record = room.challenges[index];
     room.challenges.erase(room.challenges.begin() + index);
     if (m_Settings.recordChallengeWin) m_Settings.recordChallengeWin(winnerId, static_cast<uint8_t>(record.type));
 }
 
-void RoomServer::VouchForChallenge(Room& room, const Member& sender, const std::string& method, const Json& args,
+void RoomServer::Decide(Room& room, size_t index) {
+    const ChallengeRecord& record = room.challenges[index];
+    if (record.slotId < 0) return;
+    const auto& [challenger, challenged] = record.participants;
+    const auto& [challengerSays, challengedSays] = record.claims;
+    const bool isDisputed = !challengerSays.empty() && !challengedSays.empty() && challengerSays != challengedSays;
+    const bool isConceded = challengerSays == challenged || challengedSays == challenger;
+    if (isDisputed || (isConceded && ServerTime() < CouldBeRacedAt(record.type, record.slotId, record.startTime))) {
+        // Each named itself, or each the other; or one gave up what could not have been raced yet: nobody wins.
+        room.challenges.erase(room.challenges.begin() + index);
+    } else if (isConceded) {
+        Vouch(room, index, challengerSays == challenged ? challenged : challenger);
+    } else if (challengerSays == challenger && ServerTime() >= record.startTime + ShortestChallengeSeconds) {
+        // Once the time is over, the challenger decides, as its game does.
+        Vouch(room, index, challenger);
+    }
+}
+
+bool RoomServer::VouchForChallenge(Room& room, const Member& sender, const std::string& method, const Json& args,
                                    int targetActor) {
     const double now = ServerTime();
     std::erase_if(room.invitations,
@@ -459,80 +486,92 @@ void RoomServer::VouchForChallenge(Room& room, const Member& sender, const std::
 
     if (method == "ChallengePlayerRpc") {
         const std::optional<int> type = IntArg(args, 0, "enum");
-        if (!type || !target || target->nickname == sender.nickname) return;
-        if (room.invitations.size() >= MostChallengeEntries) return;
+        if (!type || !target || target->nickname == sender.nickname) return true;
+        if (room.invitations.size() >= MostChallengeEntries) return true;
         room.invitations.push_back({sender.nickname, target->nickname, *type, now});
-        return;
+        return true;
     }
     if (method == "ChallengeModeApprovalRequestRpc") {
         // The invited member agrees to the invitation that it had.
         const std::optional<Velkor::ChallengeModeRequestConfig> request = RequestArg(args);
-        if (!request || request->participantId.size() != 2 || request->participantId[1] != sender.nickname) return;
+        if (!request || request->participantId.size() != 2 || request->participantId[1] != sender.nickname) return true;
         const std::string& challenger = request->participantId[0];
         const int type = static_cast<int>(request->challengeModeType);
         const auto invitation = std::ranges::find_if(room.invitations, [&](const Invitation& entry) {
             return entry.from == challenger && entry.to == sender.nickname && entry.type == type;
         });
-        if (invitation == room.invitations.end() || !isPresent(challenger)) return;
+        if (invitation == room.invitations.end() || !isPresent(challenger)) return true;
         room.invitations.erase(invitation);
         std::erase_if(room.challenges, [&](const ChallengeRecord& record) {
             return record.slotId < 0 && (lists(record, challenger) || lists(record, sender.nickname));
         });
-        if (room.challenges.size() >= MostChallengeEntries) return;
+        if (room.challenges.size() >= MostChallengeEntries) return true;
         room.challenges.push_back({{challenger, sender.nickname}, type, -1, now, 0});
-        return;
+        return true;
     }
     if (method == "StartChallenge") {
         // Only the master starts an agreed challenge, for its two members present.
         const std::optional<int> slotId = IntArg(args, 0, "u8");
-        if (!slotId || room.master != sender.actor || !target) return;
+        if (!slotId || room.master != sender.actor || !target) return true;
         const auto agreed = std::ranges::find_if(room.challenges, [&](const ChallengeRecord& record) {
             return record.slotId < 0 && lists(record, target->nickname);
         });
-        if (agreed == room.challenges.end() || !isPresent(agreed->participants[0]) ||
-            !isPresent(agreed->participants[1]))
-            return;
+        if (agreed == room.challenges.end()) return true;
+        // The master tells each participant; a start beyond the limit is refused to both.
+        if (agreed->isRefused) return false;
+        if (!isPresent(agreed->participants[0]) || !isPresent(agreed->participants[1])) return true;
+        const bool mayPlay = m_Settings.countChallengePlay &&
+                             m_Settings.countChallengePlay(agreed->participants[0], agreed->participants[1],
+                                                           static_cast<uint8_t>(agreed->type));
+        if (!mayPlay) {
+            agreed->isRefused = true;
+            return false;
+        }
         agreed->slotId = *slotId;
         agreed->startTime = now + ChallengeStartDelaySeconds;
         // The pair's new challenge is the one that counts now.
         const std::array<std::string, 2> pair = agreed->participants;
         std::erase_if(room.challenges,
                       [&](const ChallengeRecord& record) { return record.isCleared && record.participants == pair; });
-        return;
+        return true;
     }
     const std::optional<int> slotId = IntArg(args, 0, "u8");
-    if (!slotId) return;
+    if (!slotId) return true;
     // The latest of the sender's in that slot.
     const auto started = std::ranges::find_if(
         room.challenges | std::views::reverse,
         [&](const ChallengeRecord& record) { return record.slotId == *slotId && lists(record, sender.nickname); });
-    if (started == room.challenges.rend()) return;
+    if (started == room.challenges.rend()) return true;
     const size_t index = room.challenges.rend() - started - 1;
     if (method == "ClearSlotRcp") {
         // Its player ended it. That frees the master's slot, but takes from the other nothing that the service would
         // still vouch for.
         started->isCleared = true;
-        return;
+        return true;
     }
-    if (method != "OnCompleteChallengeRpc") return;
+    if (method != "OnCompleteChallengeRpc") return true;
     const Json* winner = TypedArg(args, 1, "str");
-    if (!winner || !winner->is_string()) return;
+    if (!winner || !winner->is_string()) return true;
     const std::string winnerId = winner->get<std::string>();
-    if (!lists(*started, winnerId)) return;
-    const bool isConceded = winnerId != sender.nickname;
-    const bool isDecidedByTime =
-        winnerId == started->participants[0] && now >= started->startTime + ShortestChallengeSeconds;
-    if (isConceded || isDecidedByTime) Vouch(room, index, winnerId);
+    if (!lists(*started, winnerId)) return true;
+    started->claims[started->participants[0] == sender.nickname ? 0 : 1] = winnerId;
+    Decide(room, index);
+    return true;
 }
 
 void RoomServer::VouchForStayers(Room& room, const std::string& leaver) {
     for (size_t index = room.challenges.size(); index-- > 0;) {
         const ChallengeRecord& record = room.challenges[index];
         if (record.slotId < 0 || (record.participants[0] != leaver && record.participants[1] != leaver)) continue;
-        const std::string stayer = record.participants[0] == leaver ? record.participants[1] : record.participants[0];
+        const int left = record.participants[0] == leaver ? 0 : 1;
+        const std::string stayer = record.participants[1 - left];
         const bool isHere =
             std::ranges::any_of(room.members, [&](const Member& member) { return member.nickname == stayer; });
-        if (isHere) {
+        // The leaver's own word that it won stands against a win by its leaving, and a challenge left before it
+        // could have been raced was never run.
+        const bool isWon = isHere && record.claims[left] != leaver &&
+                           ServerTime() >= CouldBeRacedAt(record.type, record.slotId, record.startTime);
+        if (isWon) {
             Vouch(room, index, stayer);
         } else {
             room.challenges.erase(room.challenges.begin() + index);
@@ -698,9 +737,11 @@ void RoomServer::OnCall(Client& client, const Json& request) {
         targetNumber == 5 || targetNumber == 6) {
         return Fail(client, "RpcFailed", Code::NotAllowed, "Unknown view or target");
     }
-    if (const Member* sender = MemberOf(room, client.actor))
-        VouchForChallenge(room, *sender, method, request.value("args", Json::array()),
-                          target == RoomWire::Target::Player ? IntOf(request, "actor") : 0);
+    const Member* sender = MemberOf(room, client.actor);
+    if (sender && !VouchForChallenge(room, *sender, method, request.value("args", Json::array()),
+                                     target == RoomWire::Target::Player ? IntOf(request, "actor") : 0)) {
+        return Fail(client, "RpcFailed", Code::NotAllowed, "A participant has played that challenge enough today");
+    }
     Json event{{"op", "Rpc"},
                {"viewId", viewId},
                {"method", method},

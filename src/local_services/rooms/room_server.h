@@ -57,6 +57,10 @@ struct RoomServiceSettings {
     std::function<std::optional<std::string>(const std::string& ticket)> checkTicket;
     /// Owes a challenge's winner its rewards, for a win that the room's own record vouches for; may be empty.
     std::function<void(const std::string& winnerId, uint8_t challengeType)> recordChallengeWin;
+    /// Counts a challenge's start for both participants, if each may still play one of that type today, and says
+    /// whether it did; without it, the service starts no challenge.
+    std::function<bool(const std::string& challengerId, const std::string& challengedId, uint8_t challengeType)>
+        countChallengePlay;
     /// Whether the back-end has banned the player from chat now; when empty, nobody is. It is asked again at most
     /// every few seconds for each connection.
     std::function<bool(const std::string& playerId)> isChatBanned;
@@ -79,7 +83,8 @@ public:
     void OnConnected(PeerId peer);
     void OnMessage(PeerId peer, std::string_view bytes);
     void OnDisconnected(PeerId peer);
-    /// The shared clock, in seconds. Expires the places of dropped members.
+    /// The shared clock, in seconds. Expires the places of dropped members, and decides the challenges whose time is
+    /// over.
     void Update(double nowSeconds);
 
     bool HasClients() const { return !m_Clients.empty(); }
@@ -141,6 +146,10 @@ private:
         /// A participant ended it before anybody was paid. It runs no more, but what the service would still vouch
         /// for of it holds: the other's leaving, a concession, the challenger's word once the time is over.
         bool isCleared = false;
+        /// The winner that each participant named, in the order of `participants`; empty until it names one.
+        std::array<std::string, 2> claims;
+        /// The master's start found one of the two at its daily play limit: the start is refused to both.
+        bool isRefused = false;
     };
     struct Invitation {
         std::string from;
@@ -212,11 +221,15 @@ private:
     /// Follows the challenge calls that pass: an invitation, the invited member's agreement to that one, the master's
     /// start of an agreed challenge. Of a challenge so started, the loser naming the winner, or the challenger naming
     /// itself once the time is over, earns the winner its rewards, once; so does staying when the other player leaves.
-    void VouchForChallenge(Room& room, const Member& sender, const std::string& method, const Json& args,
+    /// Where the two participants' words disagree, or the challenge ended before it could have been raced, nobody is
+    /// paid. False for a call that the service refuses: a start beyond a participant's daily play limit.
+    bool VouchForChallenge(Room& room, const Member& sender, const std::string& method, const Json& args,
                            int targetActor);
     void VouchForStayers(Room& room, const std::string& leaver);
+    /// Pays what the record's claims vouch for by now, ends it unpaid where they disagree, or keeps it.
+    void Decide(Room& room, size_t index);
     /// Pays the winner and ends the record.
-    void Vouch(Room& room, size_t index, const std::string& winnerId);
+    void Vouch(Room& room, size_t index, std::string winnerId);
     void SetAway(Room& room, Member& member);
     void ChooseMaster(Room& room);
     void Fail(const Client& client, std::string_view op, int code, std::string_view message);

@@ -64,9 +64,17 @@ class RoomServerTest : public testing::Test {
 protected:
     RoomServerTest()
         : server(link,
-                 {.playerTtlSeconds = 20, .recordChallengeWin = [this](const std::string& winnerId, uint8_t type) {
-                      paid.push_back(fmt::format("{} {}", winnerId, type));
-                  }}) {}
+                 {.playerTtlSeconds = 20,
+                  .recordChallengeWin = [this](const std::string& winnerId,
+                                               uint8_t type) { paid.push_back(fmt::format("{} {}", winnerId, type)); },
+                  .countChallengePlay =
+                      [this](const std::string& challenger, const std::string& challenged, uint8_t type) {
+                          int& first = plays[{challenger, type}];
+                          int& second = plays[{challenged, type}];
+                          if (first >= DailyPlayLimit || second >= DailyPlayLimit) return false;
+                          ++first, ++second;
+                          return true;
+                      }}) {}
 
     void Connect(PeerId peer, const std::string& nickname, const std::string& region = "eu") {
         server.OnConnected(peer);
@@ -122,9 +130,42 @@ protected:
                        {"args", std::move(args)}});
     }
 
+    // A challenge's calls, as the games make them.
+    void Invite(PeerId from, int to, Velkor::ChallengeModeType type = Velkor::ChallengeModeType::StreetRace) {
+        Rpc(from, from * 1000 + 1, "ChallengePlayerRpc",
+            {{{"t", "enum"}, {"v", static_cast<int>(type)}}, {{"t", "bool"}, {"v", false}}}, to);
+    }
+    void Agree(PeerId from, const std::string& challenger, const std::string& challenged,
+               Velkor::ChallengeModeType type = Velkor::ChallengeModeType::StreetRace) {
+        const std::string blob = Velkor::ChallengeModeRequestConfig{type, {challenger, challenged}}.ToByteArray();
+        Rpc(from, from * 1000 + 1, "ChallengeModeApprovalRequestRpc",
+            {{{"t", "u8[]"}, {"v", std::vector<int>(blob.begin(), blob.end())}}});
+    }
+    /// By the master, peer 1.
+    void Start(int slot, std::initializer_list<int> actors) {
+        for (const int actor : actors) Rpc(1, 1001, "StartChallenge", {{{"t", "u8"}, {"v", slot}}}, actor);
+    }
+    void Complete(PeerId from, int slot, const std::string& winner, int to) {
+        Rpc(from, from * 1000 + 1, "OnCompleteChallengeRpc",
+            {{{"t", "u8"}, {"v", slot}}, {{"t", "str"}, {"v", winner}}, {{"t", "str"}, {"v", ""}}}, to);
+    }
+    /// A master and two players, each with its car, in one room.
+    void ThreeInARoom(const std::string& second, const std::string& third) {
+        Connect(1, "master");
+        Connect(2, second);
+        Connect(3, third);
+        Request(1, CreateRequest("Room", ""));
+        for (const PeerId peer : {2, 3}) Request(peer, {{"op", "JoinRoom"}, {"name", "Room"}});
+        for (const PeerId peer : {1, 2, 3}) Instantiate(peer, peer * 1000 + 1);
+    }
+
+    /// Of each type, as the game's settings have it.
+    static constexpr int DailyPlayLimit = 10;
     FakeLink link;
     /// The winners whom the service vouched for, with the challenge's type.
     std::vector<std::string> paid;
+    /// The challenges started for each player, by type.
+    std::map<std::pair<std::string, int>, int> plays;
     RoomServer server;
 };
 
@@ -249,28 +290,7 @@ TEST_F(RoomServerTest, ALateJoinerGetsKeptObjectsAndCallsInOrderUntilTheirOwnerL
 }
 
 TEST_F(RoomServerTest, VouchesOnlyForAChallengeThatItSawAgreedAndStartedAndOnlyOnce) {
-    Connect(1, "master");
-    Connect(2, "amal");
-    Connect(3, "badr");
-    Request(1, CreateRequest("Room", ""));
-    for (const PeerId peer : {2, 3}) Request(peer, {{"op", "JoinRoom"}, {"name", "Room"}});
-    for (const PeerId peer : {1, 2, 3}) Instantiate(peer, peer * 1000 + 1);
-    const auto invite = [&](PeerId from, int to, Velkor::ChallengeModeType type) {
-        Rpc(from, from * 1000 + 1, "ChallengePlayerRpc",
-            {{{"t", "enum"}, {"v", static_cast<int>(type)}}, {{"t", "bool"}, {"v", false}}}, to);
-    };
-    const auto agree = [&](PeerId from, const std::string& challenger, const std::string& challenged) {
-        const std::string blob = Velkor::ChallengeModeRequestConfig{{}, {challenger, challenged}}.ToByteArray();
-        Rpc(from, from * 1000 + 1, "ChallengeModeApprovalRequestRpc",
-            {{{"t", "u8[]"}, {"v", std::vector<int>(blob.begin(), blob.end())}}});
-    };
-    const auto start = [&](int slot, std::initializer_list<int> actors) {
-        for (const int actor : actors) Rpc(1, 1001, "StartChallenge", {{{"t", "u8"}, {"v", slot}}}, actor);
-    };
-    const auto complete = [&](PeerId from, int slot, const std::string& winner, int to) {
-        Rpc(from, from * 1000 + 1, "OnCompleteChallengeRpc",
-            {{{"t", "u8"}, {"v", slot}}, {{"t", "str"}, {"v", winner}}, {{"t", "str"}, {"v", ""}}}, to);
-    };
+    ThreeInARoom("amal", "badr");
 
     // The master's own slot record, with invented players and dates, then its word that it won: nothing, nor when
     // a member leaves.
@@ -279,34 +299,35 @@ TEST_F(RoomServerTest, VouchesOnlyForAChallengeThatItSawAgreedAndStartedAndOnlyO
             .slotId = 0, .participantId = {"master", "amal"}, .startTime = -500.0 * round};
         const std::string blob = Velkor::ChallengeModeNetworkData::SerializeChallengeModeNetworkData({{0, forged}});
         Request(1, {{"op", "SetRoomProperties"}, {"properties", {{"ChallengeModeData", Crypto::ToBase64(blob)}}}});
-        complete(1, 0, "master", 2);
+        Complete(1, 0, "master", 2);
     }
     // Nor does a start that the other never agreed to, nor an agreement to an invitation that never came.
-    invite(1, 2, Velkor::ChallengeModeType::StreetRace);
-    start(0, {1, 2});
-    agree(2, "badr", "amal");
-    start(1, {3, 2});
+    Invite(1, 2);
+    Start(0, {1, 2});
+    Agree(2, "badr", "amal");
+    Start(1, {3, 2});
     server.Update(200);
-    complete(1, 0, "master", 2);
-    complete(3, 1, "badr", 2);
+    Complete(1, 0, "master", 2);
+    Complete(3, 1, "badr", 2);
     EXPECT_TRUE(paid.empty());
 
     // Invited, agreed and started: the loser's word pays the winner, once.
-    invite(3, 2, Velkor::ChallengeModeType::StreetRace);
-    agree(2, "badr", "amal");
-    start(0, {3, 2});
-    complete(3, 0, "badr", 2);  // the winner's own word, before the time is over
+    Invite(3, 2);
+    Agree(2, "badr", "amal");
+    Start(0, {3, 2});
+    server.Update(230);
+    Complete(3, 0, "badr", 2);  // the winner's own word, before the time is over
     EXPECT_TRUE(paid.empty());
-    complete(2, 0, "badr", 3);
-    complete(2, 0, "badr", 3);
+    Complete(2, 0, "badr", 3);
+    Complete(2, 0, "badr", 3);
     EXPECT_EQ(paid, (std::vector<std::string>{"badr 0"}));
 
     // Once the time is over, the challenger's word decides.
-    invite(2, 3, Velkor::ChallengeModeType::StreetRace);
-    agree(3, "amal", "badr");
-    start(1, {2, 3});
-    server.Update(340);
-    complete(2, 1, "amal", 3);
+    Invite(2, 3);
+    Agree(3, "amal", "badr");
+    Start(1, {2, 3});
+    server.Update(370);
+    Complete(2, 1, "amal", 3);
     EXPECT_EQ(paid, (std::vector<std::string>{"badr 0", "amal 0"}));
 
     // One participant's early end of a challenge takes nothing from the other: the challenger's word once the time
@@ -314,29 +335,142 @@ TEST_F(RoomServerTest, VouchesOnlyForAChallengeThatItSawAgreedAndStartedAndOnlyO
     const auto clear = [&](PeerId from, int slot) {
         Rpc(from, from * 1000 + 1, "ClearSlotRcp", {{{"t", "u8"}, {"v", slot}}});
     };
-    invite(2, 3, Velkor::ChallengeModeType::StreetRace);
-    agree(3, "amal", "badr");
-    start(1, {2, 3});
+    Invite(2, 3);
+    Agree(3, "amal", "badr");
+    Start(1, {2, 3});
     clear(3, 1);
     server.Update(500);
-    complete(2, 1, "amal", 3);
+    Complete(2, 1, "amal", 3);
     Connect(4, "chadi");
     Request(4, {{"op", "JoinRoom"}, {"name", "Room"}});
     Instantiate(4, 4001);
-    invite(4, 3, Velkor::ChallengeModeType::StreetRace);
-    agree(3, "chadi", "badr");
-    start(2, {4, 3});
+    Invite(4, 3);
+    Agree(3, "chadi", "badr");
+    Start(2, {4, 3});
     clear(4, 2);
+    server.Update(530);
     Request(4, {{"op", "LeaveRoom"}});
     EXPECT_EQ(paid, (std::vector<std::string>{"badr 0", "amal 0", "amal 0", "badr 0"}));
 
     // The one who stays wins; one who left is paid nothing when the other leaves after it.
-    invite(3, 2, Velkor::ChallengeModeType::StreetRace);
-    agree(2, "badr", "amal");
-    start(0, {3, 2});
+    Invite(3, 2);
+    Agree(2, "badr", "amal");
+    Start(0, {3, 2});
+    server.Update(560);
     Request(3, {{"op", "LeaveRoom"}});
     Request(2, {{"op", "LeaveRoom"}});
     EXPECT_EQ(paid, (std::vector<std::string>{"badr 0", "amal 0", "amal 0", "badr 0", "amal 0"}));
+}
+
+TEST_F(RoomServerTest, AChallengeConcededOrLeftBeforeItCouldHaveBeenRacedPaysNobody) {
+    // Second accounts that agree, and concede or leave at once, again and again.
+    ThreeInARoom("farmer", "mule");
+    for (const PeerId peer : {4, 5}) {
+        Connect(peer, "mule" + std::to_string(peer));
+        Request(peer, {{"op", "JoinRoom"}, {"name", "Room"}});
+        Instantiate(peer, peer * 1000 + 1);
+    }
+    double now = 100;
+    const auto round = [&](PeerId mule) {
+        server.Update(now += 60);
+        Invite(2, static_cast<int>(mule));
+        Agree(mule, "farmer", mule == 3 ? "mule" : "mule" + std::to_string(mule));
+        Start(0, {2, static_cast<int>(mule)});
+    };
+    for (int conceded = 0; conceded < 4; ++conceded) {
+        round(3);
+        Complete(3, 0, "farmer", 2);
+    }
+    // Nor when the countdown is over, sooner than the fastest car reaches the target.
+    round(3);
+    server.Update(now + 7 + 4 + 1);
+    Complete(3, 0, "farmer", 2);
+    round(4);
+    Request(4, {{"op", "LeaveRoom"}});
+    EXPECT_TRUE(paid.empty());
+
+    // One who stays once the race could have been run wins, and so does one whom the other concedes it to then.
+    round(5);
+    server.Update(now + 7 + 4 + 3);
+    Request(5, {{"op", "LeaveRoom"}});
+    EXPECT_EQ(paid, (std::vector<std::string>{"farmer 0"}));
+    round(3);
+    server.Update(now + 30);
+    Complete(3, 0, "farmer", 2);
+    EXPECT_EQ(paid, (std::vector<std::string>{"farmer 0", "farmer 0"}));
+}
+
+TEST_F(RoomServerTest, TheMasterStartsNoChallengeBeyondEitherPlayersDailyPlayLimit) {
+    ThreeInARoom("farmer", "mule");
+    double now = 100;
+    const auto starts = [&](PeerId peer) {
+        return std::ranges::count_if(Take(peer, "Rpc"),
+                                     [](const Json& call) { return call["method"] == "StartChallenge"; });
+    };
+    const auto play = [&](Velkor::ChallengeModeType type) {
+        server.Update(now += 200);
+        Invite(2, 3, type);
+        Agree(3, "farmer", "mule", type);
+        link.events.clear();
+        Start(0, {2, 3});
+        server.Update(now + 60);
+        Complete(3, 0, "farmer", 2);
+        return starts(2) == 1 && starts(3) == 1 && Take(1, "RpcFailed").empty();
+    };
+    for (int played = 0; played < DailyPlayLimit; ++played) EXPECT_TRUE(play(Velkor::ChallengeModeType::StreetRace));
+    EXPECT_EQ(paid.size(), DailyPlayLimit);
+
+    // Refused to both participants, and paid to nobody; another kind is still played.
+    EXPECT_FALSE(play(Velkor::ChallengeModeType::StreetRace));
+    EXPECT_EQ(starts(2) + starts(3), 0);
+    EXPECT_EQ(Take(1, "RpcFailed").size(), 2u);
+    EXPECT_EQ(paid.size(), DailyPlayLimit);
+    EXPECT_TRUE(play(Velkor::ChallengeModeType::DriftPoint));
+}
+
+TEST_F(RoomServerTest, AParticipantsWordNeverPaysItselfAgainstTheOthers) {
+    ThreeInARoom("honest", "cheat");
+    Connect(4, "fair");
+    Request(4, {{"op", "JoinRoom"}, {"name", "Room"}});
+    Instantiate(4, 4001);
+    double now = 100;
+    const auto begin = [&](PeerId challenger, PeerId challenged) {
+        server.Update(now += 700);
+        const std::string names[] = {"", "master", "honest", "cheat", "fair"};
+        Invite(challenger, static_cast<int>(challenged));
+        Agree(challenged, names[challenger], names[challenged]);
+        Start(0, {static_cast<int>(challenger), static_cast<int>(challenged)});
+        // The countdown begins seven seconds after the start.
+        now += 7;
+    };
+
+    // The honest challenged player reaches the target first and says so; the challenger that lost says nothing,
+    // then names itself once the time is over.
+    begin(3, 2);
+    server.Update(now + 43);
+    Complete(2, 0, "honest", 3);
+    server.Update(now + 121);
+    Complete(3, 0, "cheat", 2);
+    server.Update(now + 200);
+    EXPECT_TRUE(paid.empty());
+
+    // A challenger's word that the other leaves standing pays it once the time is over.
+    begin(4, 3);
+    server.Update(now + 43);
+    Complete(4, 0, "fair", 3);
+    server.Update(now + 119);
+    EXPECT_TRUE(paid.empty());
+    server.Update(now + 120);
+    EXPECT_EQ(paid, (std::vector<std::string>{"fair 0"}));
+
+    // The honest challenger wins and says so; the challenged player that lost says nothing, and the winner leaves.
+    begin(2, 3);
+    server.Update(now + 43);
+    Complete(2, 0, "honest", 3);
+    server.Update(now + 60);
+    Request(2, {{"op", "LeaveRoom"}});
+    server.Update(now + 200);
+    EXPECT_EQ(paid, (std::vector<std::string>{"fair 0"}));
 }
 
 TEST_F(RoomServerTest, ADroppedMemberKeepsItsPlaceUntilTheTimeOut) {

@@ -13,6 +13,7 @@ DEFINE_JSON(ChallengeModeRequestConfig, (), (challengeModeType, participantId));
 DEFINE_JSON(GrantChallengeRewardsRequest, (), (challengeType, statisticName, inventoryItems, xp));
 DEFINE_JSON(GrantChallengeRewardsResult, (BackendCommonFunctionResult), (InventoryItems));
 DEFINE_JSON(ChallengeWinsOwed, (), (wins));
+DEFINE_JSON(ChallengePlays, (), (day, plays));
 
 std::string_view ChallengeStatisticName(ChallengeModeType type) {
     switch (type) {

@@ -17,6 +17,8 @@ inline constexpr const char* FunctionGrantChallengeRewards = "Grant Challenge Re
 inline constexpr const char* TitleChallengeRewards = "ChallengeRewards";
 /// Server data of a player: challenges that a game server saw him win, not yet paid.
 inline constexpr const char* ServerDataChallengeWinsOwed = "ChallengeWinsOwed";
+/// Server data of a player: the challenges that a server started for him today.
+inline constexpr const char* ServerDataChallengePlays = "ChallengePlays";
 /// The room property that lists the occupied challenge slots, on the room service.
 inline constexpr const char* ChallengeModeDataRoomProperty = "ChallengeModeData";
 /// The cause of a win by the other player's leaving.
@@ -124,6 +126,14 @@ struct ChallengeWinsOwed {
     OrderedMap<std::string, int> wins;
 };
 DECLARE_JSON(ChallengeWinsOwed);
+
+/// Server data: the challenges that a server started for the player on one day, by challenge type name.
+struct ChallengePlays {
+    /// The day's first moment on the server's clock, in its own time zone, as ticks.
+    int64_t day = 0;
+    OrderedMap<std::string, int> plays;
+};
+DECLARE_JSON(ChallengePlays);
 
 struct ChallengeParticipantsData {
     OnlineUserModel ownUserModel;
