@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "gameplay/missions/data/challenge_data.h"
@@ -74,6 +75,18 @@ double LeastRacingSeconds(uint8_t kind, int slotId) {
         }
     }
     return ofSlot.value_or(ofKind.value_or(0));
+}
+
+double LeastChallengeSeconds(uint8_t kind, int slotId, double fallback) {
+    std::optional<double> ofSlot, ofKind;
+    for (const auto& [map, sites] : Maps()) {
+        for (const ChallengeSite& site : sites) {
+            if (site.kind != kind) continue;
+            ofKind = std::min<double>(ofKind.value_or(site.maxTime), site.maxTime);
+            if (site.slotId == slotId) ofSlot = std::min<double>(ofSlot.value_or(site.maxTime), site.maxTime);
+        }
+    }
+    return ofSlot.value_or(ofKind.value_or(fallback));
 }
 
 }  // namespace NORV::LocalServices

@@ -44,4 +44,9 @@ double LeastRacingSeconds(const ChallengeSite& site, Vector2 target);
 /// slot of the kind when no map has that id); 0 for a kind that no map has.
 double LeastRacingSeconds(uint8_t kind, int slotId);
 
+/// The least `maxTime` of every map's slots of that kind and id (of every slot of the kind when no map has that id),
+/// in seconds from the start time: before it, no game of that challenge has seen its time run out. `fallback` for a
+/// kind that no map has.
+double LeastChallengeSeconds(uint8_t kind, int slotId, double fallback);
+
 }  // namespace NORV::LocalServices

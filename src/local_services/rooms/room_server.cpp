@@ -398,7 +398,7 @@ void RoomServer::SetAway(Room& room, Member& member) {
 
 namespace {
 
-/// The shortest challenge's time, after which the challenger's own word decides.
+/// The shortest challenge's time, for a kind that no map has: after it, the challenger's own word decides.
 constexpr double ShortestChallengeSeconds = 120;
 /// From the master's start to the countdown, as the clients count it.
 constexpr double ChallengeStartDelaySeconds = 7;
@@ -455,13 +455,18 @@ void RoomServer::Decide(Room& room, size_t index) {
     const auto& [challengerSays, challengedSays] = record.claims;
     const bool isDisputed = !challengerSays.empty() && !challengedSays.empty() && challengerSays != challengedSays;
     const bool isConceded = challengerSays == challenged || challengedSays == challenger;
+    // The challenged player's report that it got there first stands against the challenger's word at the end.
+    const bool isClaimedByChallenged = !challengedSays.empty() || record.hasReached[1];
     if (isDisputed || (isConceded && ServerTime() < CouldBeRacedAt(record.type, record.slotId, record.startTime))) {
         // Each named itself, or each the other; or one gave up what could not have been raced yet: nobody wins.
         room.challenges.erase(room.challenges.begin() + index);
     } else if (isConceded) {
         Vouch(room, index, challengerSays == challenged ? challenged : challenger);
-    } else if (challengerSays == challenger && ServerTime() >= record.startTime + ShortestChallengeSeconds) {
-        // Once the time is over, the challenger decides, as its game does.
+    } else if (challengerSays == challenger && !isClaimedByChallenged &&
+               ServerTime() >= record.startTime + LeastChallengeSeconds(static_cast<uint8_t>(record.type),
+                                                                        record.slotId, ShortestChallengeSeconds)) {
+        // Once the time is over, the challenger decides, as its game does; a longer kind's time is not over at the
+        // shorter one's.
         Vouch(room, index, challenger);
     }
 }
@@ -535,6 +540,17 @@ bool RoomServer::VouchForChallenge(Room& room, const Member& sender, const std::
                       [&](const ChallengeRecord& record) { return record.isCleared && record.participants == pair; });
         return true;
     }
+    if (method == "OnPlayerReachedTargetRpc") {
+        // The sender's word that it got to the target first, in its latest challenge that was started.
+        const Json* reacher = TypedArg(args, 0, "str");
+        if (!reacher || *reacher != sender.nickname) return true;
+        const auto running = std::ranges::find_if(
+            room.challenges | std::views::reverse,
+            [&](const ChallengeRecord& record) { return record.slotId >= 0 && lists(record, sender.nickname); });
+        if (running != room.challenges.rend())
+            running->hasReached[running->participants[0] == sender.nickname ? 0 : 1] = true;
+        return true;
+    }
     const std::optional<int> slotId = IntArg(args, 0, "u8");
     if (!slotId) return true;
     // The latest of the sender's in that slot.
@@ -569,8 +585,10 @@ void RoomServer::VouchForStayers(Room& room, const std::string& leaver) {
             std::ranges::any_of(room.members, [&](const Member& member) { return member.nickname == stayer; });
         // The leaver's own word that it won stands against a win by its leaving, and a challenge left before it
         // could have been raced was never run.
-        const bool isWon = isHere && record.claims[left] != leaver &&
-                           ServerTime() >= CouldBeRacedAt(record.type, record.slotId, record.startTime);
+        const bool hasClaimed =
+            record.claims[left] == leaver || (record.hasReached[left] && record.claims[left].empty());
+        const bool isWon =
+            isHere && !hasClaimed && ServerTime() >= CouldBeRacedAt(record.type, record.slotId, record.startTime);
         if (isWon) {
             Vouch(room, index, stayer);
         } else {

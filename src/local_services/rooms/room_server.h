@@ -148,6 +148,8 @@ private:
         bool isCleared = false;
         /// The winner that each participant named, in the order of `participants`; empty until it names one.
         std::array<std::string, 2> claims;
+        /// Each participant's report that it reached the target first: its word that it won, until it names a winner.
+        std::array<bool, 2> hasReached{};
         /// The master's start found one of the two at its daily play limit: the start is refused to both.
         bool isRefused = false;
     };
@@ -219,8 +221,9 @@ private:
     /// Removes the member for good: its views and kept calls go with it.
     void Remove(Room& room, int actor, std::string_view cause);
     /// Follows the challenge calls that pass: an invitation, the invited member's agreement to that one, the master's
-    /// start of an agreed challenge. Of a challenge so started, the loser naming the winner, or the challenger naming
-    /// itself once the time is over, earns the winner its rewards, once; so does staying when the other player leaves.
+    /// start of an agreed challenge, a participant's report that it reached the target. Of a challenge so started, the
+    /// loser naming the winner, or the challenger naming itself once the time is over, earns the winner its rewards,
+    /// once; so does staying when the other player leaves.
     /// Where the two participants' words disagree, or the challenge ended before it could have been raced, nobody is
     /// paid. False for a call that the service refuses: a start beyond a participant's daily play limit.
     bool VouchForChallenge(Room& room, const Member& sender, const std::string& method, const Json& args,

@@ -149,6 +149,9 @@ protected:
         Rpc(from, from * 1000 + 1, "OnCompleteChallengeRpc",
             {{{"t", "u8"}, {"v", slot}}, {{"t", "str"}, {"v", winner}}, {{"t", "str"}, {"v", ""}}}, to);
     }
+    void Reach(PeerId from, const std::string& self, int to) {
+        Rpc(from, from * 1000 + 1, "OnPlayerReachedTargetRpc", {{{"t", "str"}, {"v", self}}}, to);
+    }
     /// A master and two players, each with its car, in one room.
     void ThreeInARoom(const std::string& second, const std::string& third) {
         Connect(1, "master");
@@ -434,12 +437,13 @@ TEST_F(RoomServerTest, AParticipantsWordNeverPaysItselfAgainstTheOthers) {
     Request(4, {{"op", "JoinRoom"}, {"name", "Room"}});
     Instantiate(4, 4001);
     double now = 100;
-    const auto begin = [&](PeerId challenger, PeerId challenged) {
+    const auto begin = [&](PeerId challenger, PeerId challenged,
+                           Velkor::ChallengeModeType type = Velkor::ChallengeModeType::StreetRace, int slot = 0) {
         server.Update(now += 700);
         const std::string names[] = {"", "master", "honest", "cheat", "fair"};
-        Invite(challenger, static_cast<int>(challenged));
-        Agree(challenged, names[challenger], names[challenged]);
-        Start(0, {static_cast<int>(challenger), static_cast<int>(challenged)});
+        Invite(challenger, static_cast<int>(challenged), type);
+        Agree(challenged, names[challenger], names[challenged], type);
+        Start(slot, {static_cast<int>(challenger), static_cast<int>(challenged)});
         // The countdown begins seven seconds after the start.
         now += 7;
     };
@@ -463,7 +467,35 @@ TEST_F(RoomServerTest, AParticipantsWordNeverPaysItselfAgainstTheOthers) {
     server.Update(now + 120);
     EXPECT_EQ(paid, (std::vector<std::string>{"fair 0"}));
 
-    // The honest challenger wins and says so; the challenged player that lost says nothing, and the winner leaves.
+    // The honest challenged player reaches the target just before the time is over, and its word that it won
+    // would come a few seconds later; the challenger that lost names itself at once.
+    begin(3, 4);
+    server.Update(now + 118);
+    Reach(4, "fair", 3);
+    server.Update(now + 120);
+    Complete(3, 0, "cheat", 4);
+    server.Update(now + 121);
+    Complete(4, 0, "fair", 3);
+    EXPECT_EQ(paid, (std::vector<std::string>{"fair 0"}));
+
+    // A random point runs for 150 s: the challenger behind names itself once a street race's time would be over,
+    // and the challenged player reaches the target later and says so.
+    begin(3, 4, Velkor::ChallengeModeType::RandomPoint, 3);
+    server.Update(now + 121);
+    Complete(3, 3, "cheat", 4);
+    server.Update(now + 135);
+    Complete(4, 3, "fair", 3);
+    server.Update(now + 200);
+    EXPECT_EQ(paid, (std::vector<std::string>{"fair 0"}));
+
+    // A challenger that reports reaching the target and leaves before it names itself pays the other nothing; nor
+    // does the honest challenger that wins, says so and leaves while the challenged player that lost says nothing.
+    begin(4, 3);
+    server.Update(now + 43);
+    Reach(4, "fair", 3);
+    Request(4, {{"op", "LeaveRoom"}});
+    server.Update(now + 200);
+    EXPECT_EQ(paid, (std::vector<std::string>{"fair 0"}));
     begin(2, 3);
     server.Update(now + 43);
     Complete(2, 0, "honest", 3);
