@@ -6,6 +6,7 @@
 #include "gameplay/career/data/jail_functions.h"
 #include "gameplay/career/data/role_functions.h"
 #include "local_services/backend/player.h"
+#include "local_services/functions/jail_functions.h"
 #include "online/data/wanted_functions.h"
 #include "support/test_services.h"
 
@@ -42,8 +43,13 @@ protected:
     }
     /// A cell that a game server saw the officer lock, by default after the real licence of a risky drifter.
     void OweJailing(bool isRealIdShown = true, int riskPoints = 1000) {
-        Owe({.jailings = {{.drifterId = drifter.Id(), .isRealIdShown = isRealIdShown, .riskPoints = riskPoints}}});
+        LocalServices::Database* database = nullptr;
+        services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
+        LocalServices::RecordJailing(
+            *database, services.Backend().Title(), police.Id(),
+            {.drifterId = drifter.Id(), .isRealIdShown = isRealIdShown, .riskPoints = riskPoints});
     }
+    /// What the back-end holds, written as it is.
     void Owe(const JailingsOwed& owed) {
         police.Arrange([&](LocalServices::Player& account) {
             account.Write(DataKind::Server, Constant::ServerDataJailingsOwed, owed);
@@ -144,27 +150,46 @@ TEST_F(JailFunctions, AnArrestIsPricedByTheLicenceThatTheGameServerKeptWhateverT
     police.Arrange([](LocalServices::Player& account) { account.Grant(Constant::CoinItemId, 2000); });
     struct Case {
         const char* shown;
-        JailingsOwed owed;
+        bool isRealIdShown;
+        int riskPoints;
         bool hasToPay;
         int price;
     };
-    const std::string id = drifter.Id();
     const Case cases[] = {
-        {"the real licence of a risky drifter", {.jailings = {{id, true, 1000}}}, true, 0},
-        {"the real licence of a drifter who is not risky", {.jailings = {{id, true, 999}}}, false, 500},
-        {"a fake licence of a risky drifter", {.jailings = {{id, false, 5000}}}, false, 500},
-        {"a jailing kept before its licence was", {.drifterIds = {id}}, false, 500},
+        {"the real licence of a risky drifter", true, 1000, true, 0},
+        {"the real licence of a drifter who is not risky", true, 999, false, 500},
+        {"a fake licence of a risky drifter", false, 5000, false, 500},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.shown);
         // Out of the last sentence, so that this arrest is a new one.
         Clock::Advance(TimeSpan::FromMinutes(5));
-        Owe(each.owed);
+        OweJailing(each.isRealIdShown, each.riskPoints);
         const int coins = police.Amount(Constant::CoinItemId);
         const ArrestDrifterResult arrest = ArrestByPolice(each.hasToPay);
         ASSERT_EQ(arrest.errorCode, Code::Success) << arrest.errorMessage;
         EXPECT_EQ(coins - police.Amount(Constant::CoinItemId), each.price);
     }
+}
+
+TEST_F(JailFunctions, AJailingThatTheOfficersGameDidNotBookAsItsStopEndedSentencesNobody) {
+    // Kept before jailings lapsed, with its licence and without.
+    Owe({.jailings = {{.drifterId = drifter.Id(), .isRealIdShown = true, .riskPoints = 1000}},
+         .drifterIds = {drifter.Id()}});
+    EXPECT_NE(ArrestByPolice().errorCode, Code::Success);
+    // A minute after the cell, and days after.
+    for (const TimeSpan late : {TimeSpan::FromSeconds(61), TimeSpan::FromDays(2)}) {
+        OweJailing();
+        Clock::Advance(late);
+        EXPECT_NE(ArrestByPolice().errorCode, Code::Success);
+    }
+    EXPECT_FALSE(StoredRecord());
+
+    // As the officer's game books it, just after the cell.
+    OweJailing();
+    Clock::Advance(TimeSpan::FromSeconds(5));
+    EXPECT_EQ(ArrestByPolice().errorCode, Code::Success);
+    EXPECT_TRUE(StoredRecord());
 }
 
 TEST_F(JailFunctions, ADrifterJailsItselfOnlyForAPenaltyOrAChaseThatEndedInItsArrest) {

@@ -298,18 +298,21 @@ TEST_F(GameServicesTest, WithNoPoliceAboutTheStarsFadeAndTheChaseEnds) {
 
 TEST_F(GameServicesTest, TimersRunOutOrAreStoppedByAnObserver) {
     OnlinePlayer& first = InGame();
-    OnlinePlayer& second = InGame();
+    OnlinePlayer& second = InGame("Officer", "Police");
     OnlinePlayer& stranger = InGame();
+    // The cooldown after a jailing, which a drifter starts for its officer: as long as the title data gives it.
+    static constexpr uint8_t Cooldown = 7;
+    static constexpr uint16_t CooldownSeconds = 120;
     const auto start = [&](uint16_t seconds) {
-        first.Timers().StartServerTimer(seconds, 4, {first.ActorId(), second.ActorId()});
+        first.Timers().StartServerTimer(seconds, Cooldown, {first.ActorId(), second.ActorId()});
         const uint16_t timerId = first.game.Next<OnTimerStartedResponseRpc>().timerId;
         EXPECT_THAT(second.game.Next<OnTimerStartedResponseRpc>(),
-                    FieldsAre(timerId, 4, seconds, ElementsAre(first.ActorId(), second.ActorId())));
+                    FieldsAre(timerId, Cooldown, CooldownSeconds, ElementsAre(first.ActorId(), second.ActorId())));
         return timerId;
     };
     const auto expectStop = [&](uint16_t timerId, uint8_t by, uint8_t reason) {
         for (OnlinePlayer* observer : {&first, &second}) {
-            EXPECT_THAT(observer->game.Next<OnTimerStoppedResponseRpc>(), FieldsAre(timerId, 4, by, reason, _));
+            EXPECT_THAT(observer->game.Next<OnTimerStoppedResponseRpc>(), FieldsAre(timerId, Cooldown, by, reason, _));
         }
     };
 
@@ -317,10 +320,9 @@ TEST_F(GameServicesTest, TimersRunOutOrAreStoppedByAnObserver) {
     const uint16_t ranOut = start(5);
     stranger.Timers().StopServerTimer(ranOut);
     stranger.Settle();
-    Skip(4.5);
+    Skip(CooldownSeconds - 0.5);
     expectStop(ranOut, 0, 2);
-    EXPECT_GE((Clock::UtcNow() - before).TotalSeconds(), 5);
-    expectStop(start(0), 0, 2);
+    EXPECT_GE((Clock::UtcNow() - before).TotalSeconds(), CooldownSeconds);
 
     const uint16_t stopped = start(600);
     second.Timers().StopServerTimer(stopped);
@@ -328,11 +330,14 @@ TEST_F(GameServicesTest, TimersRunOutOrAreStoppedByAnObserver) {
     EXPECT_EQ(stranger.game.Count<OnTimerStartedResponseRpc>(), 0);
 
     // Another game uses the first id again.
-    second->LeaveGame();
-    Await([&] { return second.IsIn(ClientState::ConnectedToMasterServer); });
-    second.Enter(second.Create());
-    second.Timers().StartTimerTest(5, 4, {second.ActorId()});
-    EXPECT_EQ(second.game.Next<OnTimerStartedResponseRpc>().timerId, ranOut);
+    for (OnlinePlayer* player : {&first, &second}) {
+        (*player)->LeaveGame();
+        Await([&] { return player->IsIn(ClientState::ConnectedToMasterServer); });
+    }
+    const CreateOrJoinGameResponseRpc other = second.Create();
+    second.Enter(other);
+    first.Join(other.gameId);
+    EXPECT_EQ(start(5), ranOut);
 }
 
 TEST_F(GameServicesTest, ACellHoldsOnePrisoner) {
@@ -379,7 +384,9 @@ protected:
         by.Timers().StartServerTimer(seconds, type, {by.ActorId(), other.ActorId()});
         by.Settle();
         if (by.game.Count<OnTimerStartedResponseRpc>() == 0) return false;
-        timerId = by.game.Next<OnTimerStartedResponseRpc>().timerId;
+        const OnTimerStartedResponseRpc started = by.game.Next<OnTimerStartedResponseRpc>();
+        timerId = started.timerId;
+        timerSeconds = started.durationInSeconds;
         other.Settle();
         while (other.game.Count<OnTimerStartedResponseRpc>() > 0) other.game.Next<OnTimerStartedResponseRpc>();
         return true;
@@ -431,11 +438,14 @@ protected:
         car = cars.car;
         patrol = cars.patrol;
     }
+    /// The officer's car just behind the drifter's, where he has stopped it.
+    void Beside() { Place({0, 0, 0}, {0, 0, -5}); }
 
     OnlinePlayer& officer = InGame("Officer", "Police");
     OnlinePlayer& drifter = InGame();
     OnlinePlayer& other = InGame("Other", "Police");
     uint16_t timerId = 0;
+    uint16_t timerSeconds = 0;
     Ref<Puppet> car;
     Ref<Puppet> patrol;
     ChaseCars cars;
@@ -459,6 +469,101 @@ TEST_F(TrafficStopTest, AnOfficerStopsADrifterAndHoldsItForItsIdOnlyFromBesideIt
     // Only an officer stops, and only a drifter.
     EXPECT_FALSE(Start(drifter, officer, AskForId));
     EXPECT_FALSE(Start(officer, other, AskForId));
+}
+
+TEST_F(TrafficStopTest, ADrifterBeginsAStopOnlyBesideItsOfficerAndChargesNobodyElseForLeaving) {
+    static constexpr uint8_t Verdict = 4, Cooldown = 7;
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    ChooseCareer(other, Velkor::CareerType::Police);
+    // The drifter's word alone begins no stop with an officer who is not beside it, and no timer of the stop but its
+    // own is the drifter's to start, however long it asks for, nor one of a type that the stop has not.
+    const auto refused = [&](OnlinePlayer& named) {
+        for (const uint8_t type : {StopDrifter, AskForId, ShowId, Verdict, Arrest, Escort, uint8_t(0), uint8_t(8),
+                                   uint8_t(200), uint8_t(255)})
+            EXPECT_FALSE(Start(drifter, named, type, 65535)) << int(type);
+    };
+    // With no car that the server has seen, and then with the other officer's a block away.
+    refused(other);
+    refused(officer);
+    Beside();
+    other.Stream();
+    other.Spawn({0, 0, -200});
+    other.Settle();
+    refused(other);
+    EXPECT_FALSE(Start(drifter, officer, Verdict, 65535)) << "the verdict is the officer's";
+    EXPECT_FALSE(Start(drifter, drifter, ShowId, 65535)) << "the drifter is no officer";
+    EXPECT_FALSE(Start(officer, other, StopDrifter, 65535)) << "nor is the other officer a drifter";
+    // The cooldown after a jail is the drifter's to start for an officer, for its own length, and it is no stop.
+    ASSERT_TRUE(Start(drifter, other, Cooldown, 65535));
+    EXPECT_EQ(timerSeconds, 120);
+
+    // The other officer quits: the drifter charges him nothing.
+    other.account.Arrange([](LocalServices::Player& account) { account.SetStatistic("PoliceXp", 150); });
+    other->DisConnect();
+    Await([&] { return !drifter.Registry().IsPlayerInRoom(other.ActorId()); });
+    drifter.Settle();
+    EXPECT_THAT(Witnessed(other), IsEmpty()) << "the other officer left no stop of the drifter's";
+    std::string entity;
+    other.account.Arrange([&](LocalServices::Player& account) { entity = account.EntityId(); });
+    const auto charge = drifter.account.Wrapped<Velkor::ExecuteCareerActivityXpResult>(
+        Velkor::Constant::FunctionExecuteCareerActivityXp,
+        Velkor::ExecuteCareerActivityXpRequest{.titleId = entity,
+                                               .backendId = other.account.Id(),
+                                               .careerType = Velkor::CareerType::Police,
+                                               .activityType = "LosePlayerLeftTheGame"});
+    EXPECT_NE(charge.errorCode, Velkor::NorvFunctionErrorCode::Success);
+    other.account.Arrange([](LocalServices::Player& account) { EXPECT_EQ(account.Statistic("PoliceXp"), 150); });
+
+    // Beside him, each timer lasts what the title data gives its type.
+    ASSERT_TRUE(Start(drifter, officer, ShowId, 65535));
+    EXPECT_EQ(timerSeconds, 20);
+    ASSERT_TRUE(Start(officer, drifter, Verdict, 65535));
+    EXPECT_EQ(timerSeconds, 20);
+    ASSERT_TRUE(Start(officer, drifter, Arrest, 1));
+    EXPECT_EQ(timerSeconds, 30);
+    ASSERT_TRUE(Start(officer, drifter, Escort, 65535));
+    // The jail point is 200 m from the officer, at 0.15 s a metre, and some for the delay of what the server sees.
+    EXPECT_NEAR(timerSeconds, 200 * 0.15, 3);
+    ASSERT_TRUE(Start(drifter, officer, Cooldown, 65535));
+    EXPECT_EQ(timerSeconds, 120);
+}
+
+TEST_F(TrafficStopTest, OneEscortOwesOneJailingToItsOfficerAndItLapsesWithItsStop) {
+    ChooseCareer(officer, Velkor::CareerType::Police);
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    const auto arrest = [&] {
+        return officer.account
+            .Wrapped<Velkor::ArrestDrifterResult>(Velkor::Constant::FunctionArrestDrifter,
+                                                  Velkor::ArrestDrifterRequest{.drifterBackendId = drifter.account.Id(),
+                                                                               .policeBackendId = officer.account.Id()})
+            .errorCode;
+    };
+    // As the officer's game plays it, he seats the drifter in his car as his arrest's timer ends.
+    const auto escort = [&] {
+        ASSERT_TRUE(Start(drifter, officer, ShowId));
+        ASSERT_TRUE(Start(officer, drifter, Arrest));
+        EXPECT_TRUE(Stop(officer, timerId));
+        ASSERT_TRUE(Start(officer, drifter, Escort));
+    };
+    Beside();
+
+    // The officer moves his prisoner from cell to cell in one escort: one jailing.
+    escort();
+    for (const uint8_t cell : {1, 2, 3, 4}) EXPECT_EQ(Occupy(officer, cell, drifter), cell);
+    EXPECT_THAT(Owed(officer), ElementsAre(drifter.account.Id()));
+    EXPECT_EQ(Occupy(other, 5, drifter), NoPrisonCell) << "another officer escorts nobody";
+    EXPECT_TRUE(Stop(officer, timerId));
+    EXPECT_EQ(arrest(), Velkor::NorvFunctionErrorCode::Success);
+    EXPECT_NE(arrest(), Velkor::NorvFunctionErrorCode::Success);
+
+    // A jailing that his game did not book as the stop ended sentences nobody days later.
+    Skip(5 * 60);
+    escort();
+    ASSERT_EQ(Occupy(officer, 6, drifter), 6);
+    EXPECT_TRUE(Stop(officer, timerId));
+    EXPECT_THAT(Owed(officer), ElementsAre(drifter.account.Id()));
+    Skip(2 * 24 * 60 * 60);
+    EXPECT_NE(arrest(), Velkor::NorvFunctionErrorCode::Success);
 }
 
 TEST_F(TrafficStopTest, AnArrestIsPricedByTheLicenceThatTheDrifterShowedNotByTheOfficer) {
@@ -488,6 +593,7 @@ TEST_F(TrafficStopTest, AnArrestIsPricedByTheLicenceThatTheDrifterShowedNotByThe
     };
 
     // Drifting since it came into the game could have made a risky drifter of it.
+    Beside();
     Skip(20);
     // The officer speaks for the drifter, and then the drifter for a stop that it is not in: neither counts.
     ASSERT_TRUE(Start(drifter, officer, ShowId));
@@ -497,7 +603,7 @@ TEST_F(TrafficStopTest, AnArrestIsPricedByTheLicenceThatTheDrifterShowedNotByThe
     ShowLicense(drifter, officer, false, 1200);
     ShowLicense(drifter, officer, true, 1200);
     jail(1);
-    ASSERT_THAT(Jailings(officer), ElementsAre(FieldsAre(drifter.account.Id(), false, 1200)));
+    ASSERT_THAT(Jailings(officer), ElementsAre(FieldsAre(drifter.account.Id(), false, 1200, _)));
     EXPECT_EQ(arrest(false), 500) << "a fake licence: the officer pays, whatever his game asks";
 
     // The real licence of a risky drifter is arrested for nothing, though his game would pay.
@@ -539,6 +645,7 @@ TEST_F(TrafficStopTest, TheOfficerDecidesByTheLicenceThatTheArrestIsPricedByWhat
         EXPECT_EQ(officer.game.Count<LicenseRecordRpc>(), 1);
         return officer.game.Count<LicenseRecordRpc>() > 0 ? officer.game.Next<LicenseRecordRpc>() : LicenseRecordRpc{};
     };
+    Beside();
     Skip(20);
 
     // A drifter's game that tells the server of a fake licence, whatever its message to the officer shows.
@@ -552,7 +659,7 @@ TEST_F(TrafficStopTest, TheOfficerDecidesByTheLicenceThatTheArrestIsPricedByWhat
     ShowLicense(drifter, officer, true, 1200);
     ASSERT_TRUE(ArrestAndEscort());
     ASSERT_EQ(Occupy(officer, 1, drifter), 1);
-    EXPECT_THAT(Jailings(officer), ElementsAre(FieldsAre(drifter.account.Id(), false, 1200)));
+    EXPECT_THAT(Jailings(officer), ElementsAre(FieldsAre(drifter.account.Id(), false, 1200, _)));
     EXPECT_TRUE(Stop(officer, timerId));
 
     // A stop in which the drifter's game told of no licence reads as a fake of no risk, as the back-end prices it.
@@ -568,6 +675,11 @@ TEST_F(TrafficStopTest, AnOfficerArrestsEscortsAndJailsOnlyADrifterWhoShowedHimI
     EXPECT_FALSE(Start(officer, drifter, Arrest));
     EXPECT_EQ(Occupy(officer, 1, drifter), NoPrisonCell);
     EXPECT_THAT(Owed(officer), IsEmpty());
+    // Both officers beside the drifter.
+    other.Stream();
+    other.Spawn({4, 0, 0});
+    Beside();
+    other.Settle();
 
     // The drifter shows its ID to one officer: another cannot arrest it, and he cannot escort it before the arrest.
     ASSERT_TRUE(Start(drifter, officer, ShowId));
@@ -590,12 +702,14 @@ TEST_F(TrafficStopTest, AnOfficerArrestsEscortsAndJailsOnlyADrifterWhoShowedHimI
     // An arrest whose time runs out lets the drifter go.
     ASSERT_TRUE(Start(drifter, officer, ShowId));
     ASSERT_TRUE(Start(officer, drifter, Arrest, 5));
-    Skip(5);
+    EXPECT_EQ(timerSeconds, 30) << "as long as the title data gives it, whatever the officer's game asks";
+    Skip(30);
     officer.Settle();
     EXPECT_FALSE(Start(officer, drifter, Escort));
 }
 
 TEST_F(TrafficStopTest, ADrifterEndsNoArrestAndLeavesTheEscortOnlyByABribeThatTheBackEndTook) {
+    Beside();
     ASSERT_TRUE(Start(drifter, officer, ShowId));
     ASSERT_TRUE(Start(officer, drifter, Arrest));
     EXPECT_FALSE(Stop(drifter, timerId)) << "only the officer ends his arrest";
@@ -636,9 +750,10 @@ TEST_F(TrafficStopTest, TheServerKeepsTheFreezeTheCheckedIdAndTheBribedEscapeOfT
     EXPECT_THAT(Witnessed(other), IsEmpty());
 
     // The officer's verdict timer in the stop that the drifter began with him: his check, and the licence it showed.
-    ASSERT_TRUE(Start(other, drifter, Verdict));
+    // Nobody else gives that verdict.
+    EXPECT_FALSE(Start(other, drifter, Verdict));
     ASSERT_TRUE(Start(drifter, officer, ShowId));
-    ASSERT_TRUE(Start(other, drifter, Verdict));
+    EXPECT_FALSE(Start(other, drifter, Verdict));
     ASSERT_TRUE(Start(officer, drifter, Verdict));
     ASSERT_TRUE(Start(officer, drifter, Verdict));
     EXPECT_THAT(Witnessed(officer), ElementsAre("GainFreezeVehicle", "GainAskIdOnRiskDrifter"));
@@ -672,7 +787,9 @@ TEST_F(GameServicesTest, TheBackEndPaysTheEscortAndChargesALeaverOnlyFromTheStop
     using enum Velkor::CareerType;
     EXPECT_NE(book(officer, "GainEscortIntoCar", officer, Police).errorCode, Success);
 
-    // The drifter shows its ID to the officer, who seats it in his car and drives off with it.
+    // The drifter shows its ID to the officer beside it, who seats it in his car and drives off with it.
+    ChaseCars cars;
+    cars.Place(drifter, officer, {0, 0, 0}, {0, 0, -5});
     const FixedList32Bytes pair{officer.ActorId(), drifter.ActorId()};
     drifter.Timers().StartServerTimer(20, 3, {drifter.ActorId(), officer.ActorId()});
     drifter.Settle();

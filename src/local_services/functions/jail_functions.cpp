@@ -118,18 +118,24 @@ ArrestDrifterResult ArrestSelf(FunctionCall& call, const GameCareerConfig& confi
     return result;
 }
 
-/// Takes the oldest jailing of that drifter from the officer's, if there is one.
-std::optional<OwedJailing> TakeJailing(JailingsOwed& owed, const std::string& drifterId) {
+/// Seconds from a jailing that a game server saw to its lapse: the officer's game books it as the drifter's cell is
+/// taken, just before the escort and the stop end.
+constexpr double JailingBookingSeconds = 60;
+
+/// Forgets the jailings that have lapsed.
+void DropLapsed(JailingsOwed& owed, DateTime now) {
+    std::erase_if(owed.jailings, [&](const OwedJailing& jailing) { return jailing.lapsesAtTicks <= now.Ticks(); });
+    owed.drifterIds.clear();
+}
+
+/// Takes the oldest jailing of that drifter from the officer's that has not lapsed, if there is one.
+std::optional<OwedJailing> TakeJailing(JailingsOwed& owed, const std::string& drifterId, DateTime now) {
+    DropLapsed(owed, now);
     const auto kept = std::ranges::find(owed.jailings, drifterId, &OwedJailing::drifterId);
-    if (kept != owed.jailings.end()) {
-        const OwedJailing jailing = *kept;
-        owed.jailings.erase(kept);
-        return jailing;
-    }
-    const auto earlier = std::ranges::find(owed.drifterIds, drifterId);
-    if (earlier == owed.drifterIds.end()) return std::nullopt;
-    owed.drifterIds.erase(earlier);
-    return OwedJailing{.drifterId = drifterId};
+    if (kept == owed.jailings.end()) return std::nullopt;
+    const OwedJailing jailing = *kept;
+    owed.jailings.erase(kept);
+    return jailing;
 }
 
 /// The officer's call, once a game server has seen him lock that drifter in a cell.
@@ -138,8 +144,8 @@ ArrestDrifterResult ArrestByPolice(FunctionCall& call, const GameCareerConfig& c
     Require(request.policeBackendId == call.player.Id(), "An officer records only his own arrests");
     RequirePolice(call.player, config);
     auto owed = call.player.Read<JailingsOwed>(DataKind::Server, Constant::ServerDataJailingsOwed);
-    const std::optional<OwedJailing> jailing = TakeJailing(owed, request.drifterBackendId);
-    Require(jailing.has_value(), "The officer has locked no such drifter in a cell");
+    const std::optional<OwedJailing> jailing = TakeJailing(owed, request.drifterBackendId, call.now);
+    Require(jailing.has_value(), "The officer has locked no such drifter in a cell in a stop that is under way");
     if (owed.jailings.empty() && owed.drifterIds.empty()) {
         call.player.RemoveData(DataKind::Server, Constant::ServerDataJailingsOwed);
     } else {
@@ -268,7 +274,10 @@ void RecordJailing(Database& database, const TitleContent& title, const std::str
         std::optional<Player> officer = Player::Find(realm, policeId);
         if (!officer) return;
         auto owed = officer->Read<JailingsOwed>(DataKind::Server, Constant::ServerDataJailingsOwed);
-        owed.jailings.push_back(jailing);
+        DropLapsed(owed, realm.now);
+        OwedJailing owing = jailing;
+        owing.lapsesAtTicks = realm.now.AddSeconds(JailingBookingSeconds).Ticks();
+        owed.jailings.push_back(owing);
         officer->Write(DataKind::Server, Constant::ServerDataJailingsOwed, owed);
     });
 }

@@ -16,7 +16,8 @@ class Database;
 class TitleContent;
 struct FunctionCall;
 
-/// In a transaction of its own. An unknown officer is skipped.
+/// In a transaction of its own, owed for a short while only: the officer's game books it as the stop ends. An unknown
+/// officer is skipped.
 void RecordJailing(Database& database, const TitleContent& title, const std::string& policeId,
                    const Velkor::OwedJailing& jailing);
 

@@ -12,7 +12,7 @@ GameServer::Session::Session(const ServerContext& context, const Roster& players
     : views(players, context.rules.interest, ViewRelay::Place::Game),
       wanted(context, players, views, map.hideouts),
       prisons(context, players, timers, map.prisons),
-      timers(context, players, views),
+      timers(context, players, views, map.prisons),
       cameras(context, players, views, map.speedCameras),
       challenges(context, players, views, std::move(challengeSites)) {}
 

@@ -54,8 +54,9 @@ void Prisons::OnOccupy(Connection& from, const Rt::OccupyPrisonCellRequest& requ
     Release(prisonerId);
     m_Prisoners[cell] = {prisonerId, from.actorId};
     from.Send(Rt::OccupyPrisonCellResponse{request.prisonId, request.cellToOccupy});
-    // The officer's arrest may now be recorded on the back-end, once, and priced by the licence of the stop.
-    if (isEscort && m_Context.recordJailing) {
+    // The officer's arrest may now be recorded on the back-end, once for his escort, and priced by the licence of the
+    // stop; moving the prisoner to another cell owes nothing more.
+    if (isEscort && m_Timers.TakeJailing(from.actorId, prisonerId) && m_Context.recordJailing) {
         if (const Connection* prisoner = m_Players.Find(prisonerId)) {
             const auto license = m_Timers.LicenseShown(from.actorId, prisonerId).value_or(ServerTimers::ShownLicense{});
             m_Context.recordJailing({.policeId = std::string(from.PlayerId()),
@@ -84,6 +85,12 @@ void Prisons::OnStatus(Connection& from, const Rt::RequestPrisonOccupyStatus& re
 }
 
 // Timers
+
+ServerTimers::ServerTimers(const ServerContext& context, const Roster& players, const ViewRelay& views,
+                           const std::vector<PrisonPlan>& prisons)
+    : m_Context(context), m_Players(players), m_Views(views) {
+    for (const PrisonPlan& prison : prisons) m_JailPoints.push_back(prison.jailPoint);
+}
 
 uint8_t ServerTimers::Timer::Other() const {
     const Rt::FixedList32Bytes& observers = notice.observerActorIds;
@@ -149,36 +156,63 @@ std::optional<ServerTimers::ShownLicense> ServerTimers::LicenseShown(uint8_t pol
 
 bool ServerTimers::MayStart(const Connection& from, const Rt::StartTimerRequestRpc& request) {
     const Timer timer{.notice = {.observerActorIds = request.observerActorIds}, .starter = from.actorId};
+    // Every timer is one of a traffic stop, between a drifter and an officer.
     const Connection* other = m_Players.Find(timer.Other());
-    const auto stop = other ? m_Stops.find(other->actorId) : m_Stops.end();
-    const bool isOfficersStop = other && from.IsPolice() && other->IsDrifter() && stop != m_Stops.end() &&
-                                stop->second.policeId == from.actorId;
-    if (Is(request.timerType, InteractionTimerType::StopDrifterTimer) ||
-        Is(request.timerType, InteractionTimerType::AskForIdTimer)) {
-        // An officer stops a drifter, and holds it for its ID, only from beside it.
-        return other && from.IsPolice() && other->IsDrifter() && IsBeside(from, *other);
+    if (!other) return false;
+    const bool isOfficer = from.IsPolice() && other->IsDrifter();
+    const bool isDrifter = from.IsDrifter() && other->IsPolice();
+    const auto stop = m_Stops.find(isOfficer ? other->actorId : from.actorId);
+    const bool isOfficersStop = isOfficer && stop != m_Stops.end() && stop->second.policeId == from.actorId;
+    switch (static_cast<InteractionTimerType>(request.timerType)) {
+        case InteractionTimerType::StopDrifterTimer:
+        case InteractionTimerType::AskForIdTimer:
+            // An officer stops a drifter, and holds it for its ID, only from beside it.
+            return isOfficer && IsBeside(from, *other);
+        case InteractionTimerType::ShowIdTimer: {
+            // The drifter's own word that this officer beside it asked for its ID begins a stop, but ends no verdict
+            // or arrest: the officer decides on the licence that the server told him of.
+            if (!isDrifter || !IsBeside(*other, from)) return false;
+            const auto runs = [&](InteractionTimerType type) {
+                return Runs(type, stop->second.policeId, from.actorId);
+            };
+            const bool isHeld = stop != m_Stops.end() &&
+                                ((stop->second.isChecked && runs(InteractionTimerType::ArrestOrReleaseDrifterTimer)) ||
+                                 (stop->second.isArrested && (runs(InteractionTimerType::MakeDrifterSitInCarTimer) ||
+                                                              runs(InteractionTimerType::EscortToJailTimer))));
+            if (!isHeld) m_Stops[from.actorId] = {other->actorId};
+            return true;
+        }
+        case InteractionTimerType::ArrestOrReleaseDrifterTimer:
+            // The verdict is the officer's, in the stop that the drifter began with him.
+            return isOfficersStop;
+        case InteractionTimerType::MakeDrifterSitInCarTimer:
+            if (!isOfficersStop) return false;
+            stop->second.isArrested = true;
+            return true;
+        case InteractionTimerType::EscortToJailTimer:
+            return isOfficersStop && stop->second.isArrested && !IsEscorting(from.actorId, other->actorId);
+        case InteractionTimerType::PostJailCooldown:
+            // The drifter's, out of the jail, for the officer who may not stop it again meanwhile.
+            return isDrifter;
+        default:
+            return false;
     }
-    if (Is(request.timerType, InteractionTimerType::ShowIdTimer)) {
-        // The drifter's own word that this officer asked for its ID begins a stop, but ends no verdict or arrest:
-        // the officer decides on the licence that the server told him of.
-        const auto current = m_Stops.find(from.actorId);
-        const auto runs = [&](InteractionTimerType type) { return Runs(type, current->second.policeId, from.actorId); };
-        const bool isHeld = current != m_Stops.end() &&
-                            ((current->second.isChecked && runs(InteractionTimerType::ArrestOrReleaseDrifterTimer)) ||
-                             (current->second.isArrested && (runs(InteractionTimerType::MakeDrifterSitInCarTimer) ||
-                                                             runs(InteractionTimerType::EscortToJailTimer))));
-        if (other && from.IsDrifter() && other->IsPolice() && !isHeld) m_Stops[from.actorId] = {other->actorId};
-        return true;
+}
+
+uint16_t ServerTimers::SecondsOf(uint8_t timerType, const Connection& from) const {
+    const StopTimerRules& rules = m_Context.rules.stopTimers;
+    if (!Is(timerType, InteractionTimerType::EscortToJailTimer)) {
+        const auto seconds = rules.seconds.find(timerType);
+        return seconds == rules.seconds.end() ? 0 : static_cast<uint16_t>(seconds->second);
     }
-    if (Is(request.timerType, InteractionTimerType::MakeDrifterSitInCarTimer)) {
-        if (!isOfficersStop) return false;
-        stop->second.isArrested = true;
-        return true;
+    // As the officer's game counts it, from where the server last saw him to the nearest jail point.
+    std::optional<float> metres;
+    for (const Vector3& jailPoint : m_JailPoints) {
+        const std::optional<float> distance = m_Views.NearestViewDistance(from.actorId, jailPoint);
+        if (distance && (!metres || *distance < *metres)) metres = distance;
     }
-    if (Is(request.timerType, InteractionTimerType::EscortToJailTimer)) {
-        return isOfficersStop && stop->second.isArrested && !IsEscorting(from.actorId, other->actorId);
-    }
-    return true;
+    const double seconds = std::ceil((metres.value_or(0) + EscortSlackMetres) * rules.escortSecondsPerMetre);
+    return static_cast<uint16_t>(std::clamp(seconds, 0.0, double(UINT16_MAX)));
 }
 
 void ServerTimers::OnStart(Connection& from, const Rt::StartTimerRequestRpc& request) {
@@ -187,9 +221,10 @@ void ServerTimers::OnStart(Connection& from, const Rt::StartTimerRequestRpc& req
     do {
         m_LastId = m_LastId % UINT16_MAX + 1;
     } while (std::ranges::any_of(m_Timers, [this](const Timer& timer) { return timer.notice.timerId == m_LastId; }));
-    m_Timers.push_back({{m_LastId, request.timerType, request.durationInSeconds, request.observerActorIds},
+    const uint16_t seconds = SecondsOf(request.timerType, from);
+    m_Timers.push_back({{m_LastId, request.timerType, seconds, request.observerActorIds},
                         from.actorId,
-                        m_Context.now.AddSeconds(request.durationInSeconds)});
+                        m_Context.now.AddSeconds(seconds)});
     RecordActivities(from, request);
     TellObservers(m_Timers.back().notice);
 }
@@ -283,20 +318,32 @@ void ServerTimers::Tick() {
     StopWhere([this](const Timer& timer) { return timer.endsAt <= m_Context.now; }, 0, Rt::TimerEnd::RanOut);
 }
 
+bool ServerTimers::IsOfStop(const Timer& timer) const {
+    const uint8_t type = timer.notice.timerType;
+    // The officer's stop and hold start only beside the drifter, before the drifter's ID begins the stop.
+    if (Is(type, InteractionTimerType::StopDrifterTimer) || Is(type, InteractionTimerType::AskForIdTimer)) return true;
+    const bool isDrifters = Is(type, InteractionTimerType::ShowIdTimer);
+    if (!isDrifters && !Is(type, InteractionTimerType::ArrestOrReleaseDrifterTimer) &&
+        !Is(type, InteractionTimerType::MakeDrifterSitInCarTimer) && !Is(type, InteractionTimerType::EscortToJailTimer))
+        return false;
+    const auto stop = m_Stops.find(isDrifters ? timer.starter : timer.Other());
+    return stop != m_Stops.end() && stop->second.policeId == (isDrifters ? timer.Other() : timer.starter);
+}
+
 std::vector<uint8_t> ServerTimers::InvestigationPartnersOf(uint8_t actorId) const {
     // The stop's timer, the ID's, the verdict's, the seat's and the escort's; the cooldown after a jailing is none.
-    constexpr uint8_t FirstType = 1, LastType = 6;
     std::vector<uint8_t> partners;
     for (const Timer& timer : m_Timers) {
-        if (timer.notice.timerType < FirstType || timer.notice.timerType > LastType || !timer.Concerns(actorId))
-            continue;
-        for (const uint8_t other : timer.notice.observerActorIds) {
-            if (other != actorId && std::ranges::count(partners, other) == 0) partners.push_back(other);
-        }
-        if (timer.starter != actorId && std::ranges::count(partners, timer.starter) == 0)
-            partners.push_back(timer.starter);
+        if (!timer.Concerns(actorId) || !IsOfStop(timer)) continue;
+        const uint8_t other = timer.starter == actorId ? timer.Other() : timer.starter;
+        if (std::ranges::count(partners, other) == 0) partners.push_back(other);
     }
     return partners;
+}
+
+bool ServerTimers::TakeJailing(uint8_t policeId, uint8_t drifterId) {
+    if (!IsEscorting(policeId, drifterId)) return false;
+    return !std::exchange(m_Stops.at(drifterId).isJailed, true);
 }
 
 // Speed cameras

@@ -17,14 +17,17 @@ namespace NORV::LocalServices {
 
 /// A timer ends when it runs out, and when its starter or an observer stops it or leaves.
 ///
-/// The police's traffic stop runs on these timers, and the server keeps its own record of each stop from them: it
-/// begins when the drifter's game starts the timer of its ID for an officer, the officer's timer that seats the
-/// drifter in his car is the arrest, and his escort to the jail follows only that arrest. The stop ends with the
-/// escort, with the arrest's time running out, or with the leaving of either player. Only the escort's starter stops
-/// it, or its drifter once the back-end holds a bribe that the drifter paid; only the officer ends his arrest before
-/// its time. The licence that the drifter's own game says it showed in the stop is kept with it, for the price of the
-/// arrest, and told to the officer as his verdict starts; no later word changes it, and no later stop replaces his
-/// while he decides. An officer stops a drifter, and holds it for its ID, only from beside it.
+/// Every timer is one of the traffic stop's, between a drifter and an officer, and lasts what its type lasts in the
+/// careers' title data, whatever the request asks; the escort lasts what the officer's distance to the jail point
+/// gives. The police's traffic stop runs on these timers, and the server keeps its own record of each stop from them:
+/// it begins when the drifter's game starts the timer of its ID for an officer beside it, the officer's timer that
+/// seats the drifter in his car is the arrest, and his escort to the jail follows only that arrest. The stop ends with
+/// the escort, with the arrest's time running out, or with the leaving of either player. Only the escort's starter
+/// stops it, or its drifter once the back-end holds a bribe that the drifter paid; only the officer ends his arrest
+/// before its time. The licence that the drifter's own game says it showed in the stop is kept with it, for the price
+/// of the arrest, and told to the officer as his verdict starts; no later word changes it, and no later stop replaces
+/// his while he decides. An officer stops a drifter, and holds it for its ID, only from beside it; only he gives the
+/// verdict of his stop, and only the drifter starts the cooldown after its jail.
 ///
 /// The career activities of a stop are kept on the back-end from these timers, before either player hears of them: an
 /// officer's timer for the ID that follows his own stop timer for that drifter is the freeze; his timer of the verdict
@@ -39,12 +42,16 @@ public:
         int riskPoints = 0;
     };
 
-    ServerTimers(const ServerContext& context, const Roster& players, const ViewRelay& views)
-        : m_Context(context), m_Players(players), m_Views(views) {}
+    /// Metres beyond the officer's distance to the jail point that an escort allows, for the delay of what the
+    /// server sees.
+    static constexpr float EscortSlackMetres = 10;
+
+    ServerTimers(const ServerContext& context, const Roster& players, const ViewRelay& views,
+                 const std::vector<PrisonPlan>& prisons);
 
     bool Receive(Connection& from, const Rt::Frame& frame);
-    /// Those who share a timer of a traffic stop, from the stop to the escort, with that player: whom its leaving
-    /// leaves in the middle of an investigation.
+    /// Those who share with that player a timer of a traffic stop that the server runs, from the stop to the escort:
+    /// whom its leaving leaves in the middle of an investigation.
     std::vector<uint8_t> InvestigationPartnersOf(uint8_t actorId) const;
     void OnLeft(const Connection& player);
     void Tick();
@@ -52,6 +59,8 @@ public:
     bool IsEscorting(uint8_t policeId, uint8_t drifterId) const;
     /// What the drifter showed in its stop by that officer; nothing when its game told of no licence.
     std::optional<ShownLicense> LicenseShown(uint8_t policeId, uint8_t drifterId) const;
+    /// Whether the officer's escort of that drifter owes a jailing now: once for each escort.
+    bool TakeJailing(uint8_t policeId, uint8_t drifterId);
 
 private:
     struct Timer {
@@ -70,6 +79,8 @@ private:
         bool isArrested = false;
         /// The officer has taken the drifter's ID: the check is kept once.
         bool isChecked = false;
+        /// The escort has locked the drifter in a cell: the jailing is owed once.
+        bool isJailed = false;
         std::optional<ShownLicense> license;
     };
 
@@ -89,6 +100,10 @@ private:
     void OnStop(Connection& from, const Rt::StopTimerRequestRpc& request);
     /// Whether a timer of the stop may start, noting what it tells of the stop.
     bool MayStart(const Connection& from, const Rt::StartTimerRequestRpc& request);
+    /// What a timer of that type lasts, which the officer's position decides for an escort.
+    uint16_t SecondsOf(uint8_t timerType, const Connection& from) const;
+    /// Whether the timer is one of a stop that the server runs between its two players.
+    bool IsOfStop(const Timer& timer) const;
     bool MayStop(const Connection& from, const Timer& timer) const;
     /// Keeps on the back-end the career activities that an accepted start tells of; tells the officer, as his
     /// verdict starts, the licence of his stop.
@@ -103,18 +118,19 @@ private:
     const ServerContext& m_Context;
     const Roster& m_Players;
     const ViewRelay& m_Views;
+    /// Where each of the map's escorts ends.
+    std::vector<Vector3> m_JailPoints;
     std::vector<Timer> m_Timers;
     std::map<uint8_t, Stop> m_Stops;
     std::map<uint8_t, Halt> m_Halts;
     uint16_t m_LastId = 0;
 };
 
-/// A cell is taken or freed by its prisoner, or by the officer who escorts the prisoner there and may then record the
-/// arrest on the back-end; an officer frees only a cell that he filled. Only the requester is answered.
+/// A cell is taken or freed by its prisoner, or by the officer who escorts the prisoner there, whose escort then owes
+/// one arrest on the back-end; an officer frees only a cell that he filled. Only the requester is answered.
 class Prisons {
 public:
-    Prisons(const ServerContext& context, const Roster& players, const ServerTimers& timers,
-            std::vector<PrisonPlan> plans)
+    Prisons(const ServerContext& context, const Roster& players, ServerTimers& timers, std::vector<PrisonPlan> plans)
         : m_Context(context), m_Players(players), m_Timers(timers), m_Plans(std::move(plans)) {}
 
     bool Receive(Connection& from, const Rt::Frame& frame);
@@ -138,7 +154,7 @@ private:
 
     const ServerContext& m_Context;
     const Roster& m_Players;
-    const ServerTimers& m_Timers;
+    ServerTimers& m_Timers;
     std::vector<PrisonPlan> m_Plans;
     std::map<Cell, Occupant> m_Prisoners;
 };

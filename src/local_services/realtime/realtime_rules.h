@@ -2,6 +2,8 @@
 
 // What the master and game servers go by: assets/tuning/game_server.json. Distances are in metres.
 
+#include <map>
+
 #include "platform/base/json.h"
 
 namespace NORV::LocalServices {
@@ -46,6 +48,8 @@ DECLARE_JSON(SpeedCameraSite);
 struct PrisonPlan {
     int id = 0;
     std::vector<int> cells;
+    /// Where an officer's escort to this prison ends, as the map's design lays out its police station.
+    Vector3 jailPoint;
 };
 DECLARE_JSON(PrisonPlan);
 
@@ -57,6 +61,14 @@ struct HideoutSite {
     float depth = 0;
 };
 DECLARE_JSON(HideoutSite);
+
+/// The seconds of the traffic stop's timers, as the careers' title data gives them to the games.
+struct StopTimerRules {
+    /// By `InteractionTimerType`; the escort is not among them.
+    std::map<uint8_t, int> seconds;
+    /// An escort lasts this for each metre from the officer to the jail point.
+    float escortSecondsPerMetre = 0;
+};
 
 struct MapRules {
     std::vector<SpeedCameraSite> speedCameras;
@@ -88,6 +100,7 @@ struct RealtimeRules {
 
     InterestRules interest;
     WantedRules wanted;
+    StopTimerRules stopTimers;
     /// By environment.
     OrderedMap<std::string, MapRules> maps;
 };

@@ -6,7 +6,7 @@ namespace NORV::Velkor {
 
 DEFINE_JSON(DrifterMiniGameCompletedRequest, (BackendCommonFunctionRequest), (functionName, tapSeconds));
 DEFINE_JSON(DrifterMiniGameCompletedResult, (BackendCommonFunctionResult), (drifterXp));
-DEFINE_JSON(OwedJailing, (), (drifterId, isRealIdShown, riskPoints));
+DEFINE_JSON(OwedJailing, (), (drifterId, isRealIdShown, riskPoints, lapsesAtTicks));
 DEFINE_JSON(JailingsOwed, (), (jailings, drifterIds));
 DEFINE_JSON(WantedArrestsOwed, (), (count, policeIds));
 DEFINE_JSON(MiniGameTries, (), (releaseAtTicks, paid, open, openPaidAtTicks));

@@ -51,13 +51,16 @@ struct OwedJailing {
     bool isRealIdShown = false;
     /// The drift points that make a drifter risky, no more than drifting could have made since it came into the game.
     int riskPoints = 0;
+    /// On the server's clock: the officer's game books the jailing as its stop ends, and after this it sentences
+    /// nobody. 0 for one kept before jailings lapsed, which has lapsed.
+    int64_t lapsesAtTicks = 0;
 };
 DECLARE_JSON(OwedJailing);
 
 struct JailingsOwed {
-    /// One entry for each cell locked.
+    /// One entry for each escort that locked its drifter in a cell.
     std::vector<OwedJailing> jailings;
-    /// Back-end ids of cells locked before the licence was kept with them; each of these arrests is priced.
+    /// Back-end ids of cells locked before the licence was kept with them: lapsed, like every jailing of that age.
     std::vector<std::string> drifterIds;
 };
 DECLARE_JSON(JailingsOwed);
