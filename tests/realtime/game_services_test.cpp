@@ -212,6 +212,31 @@ TEST_F(WantedTest, TheBackEndKeepsWhatAChaseLeaves) {
     EXPECT_TRUE(hasPenalty(drifter));
 }
 
+TEST_F(WantedTest, ADrifterWhoLeavesPaysOnlyTheOfficersWhoRammedIt) {
+    const auto isPaid = [](OnlinePlayer& player) {
+        return player.account
+                   .Plain<Velkor::ClaimBustedRewardsResult>(Velkor::Constant::FunctionClaimDrifterBustedReward,
+                                                            Velkor::ClaimBustedRewardsRequest{})
+                   .errorCode == Velkor::NorvFunctionErrorCode::Success;
+    };
+    // A chase that the officer has rammed is his when the drifter runs from it out of the game.
+    StartChase();
+    Hit(officer, 1);
+    drifter->LeaveGame();
+    EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Disconnected);
+    EXPECT_TRUE(isPaid(officer));
+
+    // A second account, with no car anywhere near, earns a star and leaves as soon as the officer takes the chase up.
+    OnlinePlayer& accomplice = InGame();
+    accomplice.Wanted().SendDrifterHitPoints(20);
+    accomplice.Settle();
+    officer.Wanted().SendPoliceAcceptToChasePlayer(accomplice.ActorId());
+    EXPECT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+    accomplice->LeaveGame();
+    EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Disconnected);
+    EXPECT_FALSE(isPaid(officer));
+}
+
 TEST_F(WantedTest, AHiddenDrifterLosesItsStarsAndEscapes) {
     Drive({-1015, 0, -620}, {-1015, 0, -600});
     StartChase();

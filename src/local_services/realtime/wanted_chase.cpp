@@ -243,8 +243,11 @@ void WantedChase::Settle(const Drifter& drifter, uint8_t reason, uint8_t stars) 
     if (!m_Context.recordChase) return;
     ChaseOutcome outcome{.drifterId = drifter.playerId, .reason = reason, .stars = stars};
     // Whoever chased a drifter to its end, but for an escape, earned the reward; the arresting officer is one of them.
+    // A drifter who leaves owes it only to the officers who rammed it: a chase taken up from afar and left at once
+    // was never run, and a second account could mint the reward that way.
     if (reason != Rt::ChaseEnd::Escaped) {
         for (const Chaser& chaser : drifter.chasers) {
+            if (reason == Rt::ChaseEnd::Disconnected && chaser.hits == 0) continue;
             if (const Connection* officer = m_Players.Find(chaser.actorId))
                 outcome.rewardedPoliceIds.emplace_back(officer->PlayerId());
         }
