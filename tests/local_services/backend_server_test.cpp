@@ -291,6 +291,10 @@ TEST_F(BackendServerTest, ANameMustShowALetterAndNotLookLikeAnotherWithoutItsMar
         {"Victi\u1E3FName", Code::NameNotAvailable},
         {"Victim Name", Code::NameNotAvailable},
         {"Vi\u0640ctimName", Code::NameNotAvailable},
+        // Or in the wide, circled or double-struck forms of its letters.
+        {"\uFF36\uFF49\uFF43\uFF54\uFF49\uFF4D \uFF2E\uFF41\uFF4D\uFF45", Code::NameNotAvailable},
+        {"\u24CBictimName", Code::NameNotAvailable},
+        {"\U0001D54DictimN\u24D0me", Code::NameNotAvailable},
         // Honest names: Arabic with its harakat and shadda, a stretched one, a hamza, one space, Vietnamese marks.
         {marked, std::nullopt},
         {"\u0633\u0627\u0640\u0640\u0631\u0629", std::nullopt},

@@ -106,7 +106,8 @@ bool IsFiller(char32_t point) {
 
 std::string LookOf(std::string_view utf8) {
     icu::UnicodeString look;
-    ForEachCodePoint(Normalized(utf8, &icu::Normalizer2::getNFDInstance), [&](UChar32 point) {
+    // Compatibility forms too: a wide, circled or double-struck letter reads as the letter itself.
+    ForEachCodePoint(Normalized(utf8, &icu::Normalizer2::getNFKDInstance), [&](UChar32 point) {
         if (!IsMark(point) && u_charType(point) != U_SPACE_SEPARATOR && !IsFiller(point)) look.append(point);
     });
     return ToUtf8(look);

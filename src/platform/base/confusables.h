@@ -4,7 +4,8 @@
 /// hide characters that show nothing, or that turn the direction of the text around it.
 ///
 /// A name's look is what is left without the marks above and below its letters, the fillers that draw as a blank or a
-/// stroke, and the spaces of every script: "Victim⠀Name", "Victim　Name" and "VictiḿName" all look like "VictimName".
+/// stroke, and the spaces of every script, with wide, circled and styled letters read as plain ones: "Victim⠀Name",
+/// "Victim　Name", "VictiḿName" and "ⓋictimName" all look like "VictimName".
 ///
 ///     const std::string name = NormalizedText(typed);
 ///     if (HasHiddenCharacters(name) || HasBlankAtAnEnd(name)) Refuse();
@@ -26,7 +27,8 @@ bool HasBlankAtAnEnd(std::string_view utf8);
 /// Whether the character draws as a blank or a mere stroke where a letter could stand: the Braille blank, the Hangul
 /// fillers, the tatweel that stretches an Arabic word, and their kind.
 bool IsFiller(char32_t point);
-/// The text decomposed (NFD), without its marks (Mn, Me), fillers and spaces (Zs).
+/// The text decomposed with its compatibility forms (NFKD: wide, circled and styled letters become plain ones),
+/// without its marks (Mn, Me), fillers and spaces (Zs).
 std::string LookOf(std::string_view utf8);
 /// Whether the text holds a letter of any script.
 bool HasLetter(std::string_view utf8);
