@@ -55,7 +55,9 @@ TEST(RoomServiceLossyNetwork, KeptCallsReachALateJoinerOnceAndInOrder) {
 }
 
 TEST(RoomServiceLossyNetwork, AMemberWhoseNetworkComesBackWithinTheTimeOutIsInTheRoomAgain) {
-    LocalServices::RoomHost host("127.0.0.1", 0, {});
+    // The service bears a silence as long as the game server does; the client gives up its side sooner, and comes
+    // back on a new connection that takes the place over.
+    LocalServices::RoomHost host("127.0.0.1", 0, {.silenceSeconds = 40});
     Testing::LossyRelay relay(host.Port());
     RoomServiceClient stays, drops;
     int left = 0, connections = 0;

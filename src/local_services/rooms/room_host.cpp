@@ -86,7 +86,7 @@ void RoomHost::Receive(int waitMilliseconds) {
                 if (m_Connected.contains(event->peer)) m_Server.OnMessage(event->peer, event->bytes);
                 break;
             case DatagramEvent::Kind::Disconnected:
-                if (m_Connected.erase(event->peer) > 0) m_Server.OnDisconnected(event->peer);
+                if (m_Connected.erase(event->peer) > 0) m_Server.OnDisconnected(event->peer, event->closeCode == 0);
                 break;
         }
     }

@@ -76,14 +76,20 @@ void RoomServer::OnConnected(PeerId peer) {
     m_Clients[peer].peer = peer;
 }
 
-void RoomServer::OnDisconnected(PeerId peer) {
+void RoomServer::OnDisconnected(PeerId peer, bool isSilent) {
     Client* client = ClientOf(peer);
     if (!client) return;
     if (client->connected && client->purpose == ChatPurpose) AnnounceStatus(*client, true);
     const std::set<std::string> channels = std::move(client->channels);
     client->channels.clear();
     if (Room* room = RoomOf(*client)) {
-        if (Member* member = MemberOf(*room, client->actor)) SetAway(*room, *member);
+        // A game that fell silent has already been waited for the whole allowance: it leaves now, as it leaves a game
+        // of the game server, rather than being kept a while longer for a return that a closed connection may make.
+        if (isSilent) {
+            Remove(*room, client->actor, "TimedOut");
+        } else if (Member* member = MemberOf(*room, client->actor)) {
+            SetAway(*room, *member);
+        }
     }
     m_Clients.erase(peer);
     for (const std::string& channel : channels) SendSubscriberCount(channel);

@@ -43,7 +43,8 @@ struct RoomServiceSettings {
     std::vector<std::string> regions{"asia", "eu", "us"};
     /// The most players a room may hold, whatever its creator asks.
     int mostPlayersPerRoom = 20;
-    /// How long a member who dropped keeps its place, its views and its kept calls.
+    /// How long a member whose connection closed keeps its place, its views and its kept calls. One whose connection
+    /// fell silent for `silenceSeconds` leaves at once.
     double playerTtlSeconds = 20;
     /// Connections at once; one more is closed with the code Full at once.
     size_t mostConnections = 1024;
@@ -82,7 +83,8 @@ public:
 
     void OnConnected(PeerId peer);
     void OnMessage(PeerId peer, std::string_view bytes);
-    void OnDisconnected(PeerId peer);
+    /// `isSilent`: the connection was dropped for staying silent, rather than closed by either side.
+    void OnDisconnected(PeerId peer, bool isSilent = false);
     /// The shared clock, in seconds. Expires the places of dropped members, and decides the challenges whose time is
     /// over.
     void Update(double nowSeconds);

@@ -539,6 +539,27 @@ TEST_F(RoomServerTest, ADroppedMemberKeepsItsPlaceUntilTheTimeOut) {
     EXPECT_EQ(players[1]["nickname"], "newcomer");
 }
 
+TEST_F(RoomServerTest, AMasterWhoseConnectionFellSilentLeavesAtOnceWithItsCar) {
+    Connect(1, "killed");
+    Connect(2, "stays");
+    Request(1, CreateRequest("Room", ""));
+    Request(2, {{"op", "JoinRoom"}, {"name", "Room"}});
+    const std::string token = Last(1, "JoinedRoom")["token"];
+    Instantiate(1, 1001);
+    server.Update(5);
+
+    // Dropped for silence: the whole allowance has already passed since its last word.
+    server.OnDisconnected(1, true);
+    EXPECT_TRUE(Take(2, "PlayerAway").empty());
+    EXPECT_EQ(Last(2, "Destroyed")["viewIds"], Json::array({1001}));
+    EXPECT_EQ(Last(2, "PlayerLeft")["actor"], 1);
+    EXPECT_EQ(Last(2, "PlayerLeft")["cause"], "TimedOut");
+    EXPECT_EQ(Last(2, "MasterChanged")["actor"], 2);
+    Connect(3, "killed");
+    Request(3, {{"op", "Rejoin"}, {"name", "Room"}, {"token", token}});
+    EXPECT_EQ(Last(3, "JoinRoomFailed")["code"], Code::NotAllowed);
+}
+
 TEST_F(RoomServerTest, StreamsGoToTheOthersOnlyForTheSendersOwnViewsAndTheClockAnswers) {
     Connect(1, "a");
     Connect(2, "b");
