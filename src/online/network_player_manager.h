@@ -10,7 +10,7 @@ class NetworkPlayer;
 
 namespace NORV::Velkor {
 
-/// Keeps GamePlayNetworkPlayerData in step with the players of the online game.
+/// Keeps GamePlayNetworkPlayerData in step with the players of the online game, on the game server or the room service.
 class NetworkPlayerManager : public VelkorManager {
 protected:
     void AddListeners() override;
@@ -20,6 +20,8 @@ protected:
 private:
     void OnGameServerPlayerJoined(const RealtimeMultiplayer::NetworkPlayer& player);
     void OnGameServerPlayerLeft(const RealtimeMultiplayer::NetworkPlayer& player);
+    /// The room service's members changed: the list becomes the room's members.
+    void OnRelayPlayerAddAndRemove();
     void OnGameStateChanged(GameState state);
 
     Asset<GameStateScriptableEvent> m_GameStateChange;

@@ -80,12 +80,14 @@ void RelayRoomService::AddMemberAndUpdateList(const RoomPlayer& player) {
         }
     }
     if (m_RelayNetworkService->IsMasterPlayer()) UpdateRoomPlayerList();
+    membersChanged.Invoke();
     if (onMemberUpdate) onMemberUpdate();
 }
 
 void RelayRoomService::RemoveMemberAndUpdateList(const RoomPlayer& player) {
     m_RoomMembers.erase(player.nickName);
     if (m_RelayNetworkService->IsMasterPlayer()) UpdateRoomPlayerList();
+    membersChanged.Invoke();
     if (onMemberUpdate) onMemberUpdate();
 }
 
@@ -149,6 +151,7 @@ void RelayRoomService::OnLeftRoom() {
     Log::Info("OnLeftRoom => disconnecting from voice {0}", m_LastJoinedRoomName);
     VoiceService::LeaveGameChannel(m_LastJoinedRoomChannel);
     m_RoomMembers.clear();
+    membersChanged.Invoke();
     if (Client().InLobby()) m_RelayNetworkService->LeaveNetworkLobby();
     if (onLeftRoom) onLeftRoom();
 }

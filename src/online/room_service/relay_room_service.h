@@ -44,6 +44,9 @@ public:
     Action<> onRoomMasterClientSwitch;
     /// The code of the last refused join, for the screen that answers it.
     int16_t lastJoinFailCode = 0;
+    /// Hears every change of the members' table, for those that keep the game's own list of players; a screen takes
+    /// `onMemberUpdate`.
+    Multicast<> membersChanged;
 
     void Init(RelayNetworkService& relayNetworkService) override;
 

@@ -2,6 +2,7 @@
 
 #include "core/data/user_ban_data.h"
 #include "driver/interface_inspector.h"
+#include "online/data/online_player_data.h"
 #include "platform/canvas/rect_transform.h"
 #include "services/data/ad_events.h"
 #include "social/data/voice_service.h"
@@ -82,6 +83,25 @@ TEST_F(VoiceControlsTest, WithoutTheAdsRewardOrWithABanTheMicrophoneStaysClosedA
     Play("tap GameplayMic\nwait text \"You have been banned from using voice chat!\"");
     EXPECT_FALSE(controls->micToggle->isOn);
     EXPECT_EQ(Asked(), std::vector<std::string>{"mic closed"});
+}
+
+TEST_F(VoiceControlsTest, TheStripNamesWhoSpeaksAndShowsTheEndOfATalkThatEndsSoonAfter) {
+    StartOnline();
+    voice->Join();
+    OnlineUsers& players = Asset<GamePlayNetworkPlayerData>()->Value();
+    players["p2"] = {.userId = "p2", .playerName = "Sahar"};
+    const auto speaks = [&](bool isSpeaking) {
+        // As the voice chat manager marks the players before the strip hears of it.
+        players["p2"].isPlayerSpeaking = isSpeaking;
+        voice->onUserSpeaking.Invoke(isSpeaking ? std::vector<std::string>{"p2"} : std::vector<std::string>{});
+    };
+    speaks(true);
+    Play("wait shown PlayerSpeakingItem\nwait text \"Sahar\"");
+    // A word so short that it ends within the strip's half second.
+    speaks(false);
+    Play("wait hidden PlayerSpeakingItem");
+    EXPECT_TRUE(controls->SpeakingPlayers().empty());
+    players.clear();
 }
 
 TEST_F(VoiceControlsTest, TheDronesZoomStandsClearOfTheButtonsOnline) {

@@ -155,12 +155,20 @@ void GamePlayVoiceControls::OnMuteAllPlayers() {
 
 void GamePlayVoiceControls::OnOtherUserSpectrum(const std::vector<std::string>&) {
     // The voice chat manager marks the players from the same list in this frame: read them in the next.
-    if (m_TimeSpentForShowingItems < 0 || m_TimeSpentForShowingItems > SpeakingRefreshSeconds)
+    if (m_TimeSpentForShowingItems < 0 || m_TimeSpentForShowingItems > SpeakingRefreshSeconds) {
         m_IsExecuteShowingItems = true;
+    } else {
+        // Not lost: the last change of a talk, such as its end, would otherwise stay unshown until the next.
+        m_IsRefreshOwed = true;
+    }
 }
 
 void GamePlayVoiceControls::OnFrame() {
     if (m_TimeSpentForShowingItems >= 0) m_TimeSpentForShowingItems += Time::Delta();
+    if (m_IsRefreshOwed && m_TimeSpentForShowingItems > SpeakingRefreshSeconds) {
+        m_IsRefreshOwed = false;
+        m_IsExecuteShowingItems = true;
+    }
     if (!m_IsExecuteShowingItems) return;
     m_IsExecuteShowingItems = false;
     ExecuteToShowSpeakingItems();

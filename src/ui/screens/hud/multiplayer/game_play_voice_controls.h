@@ -53,6 +53,8 @@ private:
     /// Seconds since the strip was last refreshed; below 0 until the first refresh.
     float m_TimeSpentForShowingItems = -1;
     bool m_IsExecuteShowingItems = false;
+    /// The talk changed within the half second after a refresh: the strip follows it once that half second is over.
+    bool m_IsRefreshOwed = false;
 };
 
 /// At the foot of the layer, between the driving controls: who talks now, above the player's own buttons.
