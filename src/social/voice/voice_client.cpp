@@ -72,6 +72,7 @@ void VoiceClient::Drop() {
     m_IsConnected = false;
     m_IsSigningIn = false;
     m_IsSignedIn = false;
+    m_IsSigningOut = false;
     m_PendingJoins.clear();
     std::vector<std::string> left;
     for (const auto& [name, channel] : m_Channels) left.push_back(name);
@@ -87,6 +88,7 @@ void VoiceClient::Drop() {
 void VoiceClient::SignIn(const std::string& ticket, const std::string& displayName) {
     m_Ticket = ticket;
     m_DisplayName = displayName;
+    m_IsSigningOut = false;
     if (m_IsSignedIn || m_IsSigningIn) return;
     m_IsSigningIn = true;
     if (m_IsConnected) {
@@ -99,7 +101,9 @@ void VoiceClient::SignIn(const std::string& ticket, const std::string& displayNa
 void VoiceClient::SignOut() {
     m_IsSigningIn = false;
     m_PendingJoins.clear();
-    if (m_IsConnected) SendControl({{"op", "SignOut"}});
+    if (!m_IsConnected) return;
+    m_IsSigningOut = m_IsSignedIn;
+    SendControl({{"op", "SignOut"}});
 }
 
 std::vector<std::string> VoiceClient::ActiveChannels() const {
@@ -194,15 +198,20 @@ void VoiceClient::Update() {
                     }
                     break;
                 case DatagramEvent::Kind::Disconnected: {
-                    Log::Warning("The voice relay has closed the connection ({0})", event->closeCode);
                     const bool isFull = event->closeCode == static_cast<uint32_t>(Wire::CloseCode::Full);
-                    const bool wasSigningIn = m_IsSigningIn;
+                    const bool fellSilent = event->closeCode == 0;
+                    if (fellSilent) {
+                        Log::Warning("The voice relay cannot be heard; voice signs in again once it can");
+                    } else {
+                        Log::Warning("The voice relay has closed the connection ({0})", event->closeCode);
+                    }
+                    // A player who wanted voice gets it back once the network does, as after a place came free.
+                    const bool wantsVoice = m_IsSigningIn || (m_IsSignedIn && !m_IsSigningOut);
                     Drop();
-                    if (!isFull) break;
-                    // A place may come free: the sign-in is tried again at the usual pace.
-                    m_IsSigningIn = wasSigningIn;
+                    if (!isFull && !fellSilent) break;
+                    m_IsSigningIn = wantsVoice;
                     m_LastConnectAttempt = Now();
-                    if (events.relayFull) events.relayFull();
+                    if (isFull && events.relayFull) events.relayFull();
                     break;
                 }
                 case DatagramEvent::Kind::Message:

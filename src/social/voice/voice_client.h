@@ -120,6 +120,8 @@ private:
     std::string m_Ticket, m_DisplayName, m_PlayerId;
     bool m_IsSigningIn = false;
     bool m_IsSignedIn = false;
+    /// A sign-out has been asked for and not yet answered: a connection lost meanwhile is not signed in again.
+    bool m_IsSigningOut = false;
     std::optional<int> m_PlayersOnline;
     std::map<std::string, Channel> m_Channels;
     /// Joins asked for before the sign-in was answered.
