@@ -139,6 +139,11 @@ uint8_t GameServerNetworkCarSync::SlipByte(float totalSlip, float speed) {
     return ToByte(totalSlip * share);
 }
 
+uint8_t GameServerNetworkCarSync::LoadByte(float load) {
+    const float whole = std::trunc(std::isfinite(load) ? Clamp(load * 255, -1e6f, 1e6f) : 0);
+    return static_cast<uint8_t>(static_cast<int>(whole) & 0xFF);
+}
+
 // Writing
 
 void GameServerNetworkCarSync::SerializeView(DataStreamWriter& writer, NetworkPrecision level) {
@@ -166,8 +171,7 @@ void GameServerNetworkCarSync::WriteEngine(DataStreamWriter& writer) const {
     const float maxRpm = CarController()->engine.maxRpm;
     const ICarRpmSimulator* simulator = controller ? controller->carRpmSimulator.get() : nullptr;
     writer.Write(simulator && maxRpm > 0 ? ToByte(simulator->engineRpm / maxRpm) : uint8_t(0));
-    // The simulator's load runs from -1 off the throttle to 1 on it.
-    writer.Write(simulator ? ToByte((simulator->load + 1) / 2) : uint8_t(0));
+    writer.Write(simulator ? LoadByte(simulator->load) : uint8_t(0));
     writer.Write<uint8_t>(simulator && simulator->revLimiterEngaged ? 1 : 0);
 }
 
@@ -230,7 +234,7 @@ void GameServerNetworkCarSync::ApplyEngine() {
     if (!controller || !controller->carRpmSimulator) return;
     ICarRpmSimulator& simulator = *controller->carRpmSimulator;
     simulator.engineRpm = hub->carController->engine.maxRpm * networkCarSyncData->rpm / 255.f;
-    simulator.load = networkCarSyncData->engineLoad / 255.f * 2 - 1;
+    simulator.load = LoadOfByte(networkCarSyncData->engineLoad);
     simulator.revLimiterEngaged = networkCarSyncData->isRevLimiterOn;
 }
 

@@ -124,6 +124,10 @@ public:
     static int16_t RpmWord(float rpm);
     /// The share of a wheel's slip that is sent grows with the car's speed in km/h.
     static uint8_t SlipByte(float totalSlip, float speed);
+    /// The engine load as peers read it: load × 255 truncated toward zero, its low 8 bits, whatever the load's range
+    /// (the simulator's -1 off the throttle travels as 1). A peer takes the byte back as byte ÷ 255.
+    static uint8_t LoadByte(float load);
+    static float LoadOfByte(uint8_t byte) { return byte / 255.f; }
 
     void SerializeView(RealtimeMultiplayer::DataStreamWriter& writer,
                        RealtimeMultiplayer::NetworkPrecision level) override;

@@ -81,8 +81,7 @@ void VehicleNetworkCarSync::WriteToStream(RoomStream& stream, const RoomMessageI
     const ICarRpmSimulator* simulator = gameplay ? gameplay->carRpmSimulator.get() : nullptr;
     const float maxRpm = controller.engine.maxRpm;
     stream.SendNext(simulator && maxRpm > 0 ? ToByte(simulator->engineRpm / maxRpm) : uint8_t(0));
-    // The simulator's load runs from -1 off the throttle to 1 on it.
-    stream.SendNext(simulator ? ToByte((simulator->load + 1) / 2) : uint8_t(0));
+    stream.SendNext(simulator ? GameServerNetworkCarSync::LoadByte(simulator->load) : uint8_t(0));
     stream.SendNext(simulator && simulator->revLimiterEngaged);
 }
 
@@ -116,7 +115,7 @@ void VehicleNetworkCarSync::ReadFromStream(RoomStream& stream, const RoomMessage
     if (!gameplay || !gameplay->carRpmSimulator) return;
     ICarRpmSimulator& simulator = *gameplay->carRpmSimulator;
     simulator.engineRpm = hub->carController->engine.maxRpm * rpm / 255.f;
-    simulator.load = load / 255.f * 2 - 1;
+    simulator.load = GameServerNetworkCarSync::LoadOfByte(load);
     simulator.revLimiterEngaged = revLimiter;
 }
 

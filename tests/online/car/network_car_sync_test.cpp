@@ -32,6 +32,16 @@ TEST(NetworkCarStreamTest, OwnersValuesAreQuantisedAsTheyTravel) {
     EXPECT_EQ(Sync::SlipByte(1, 200), 191);
     EXPECT_EQ(Sync::SlipByte(1, 320), 191);
     EXPECT_EQ(Sync::SlipByte(3, 320), 255);
+    // The engine load travels as load × 255, truncated and cut to a byte, and is read back as byte ÷ 255: full throttle
+    // is 255, and the simulator's -1 off the throttle and -0.25 at the limiter wrap around.
+    EXPECT_EQ(Sync::LoadByte(1), 255);
+    EXPECT_EQ(Sync::LoadByte(0.5f), 127);
+    EXPECT_EQ(Sync::LoadByte(0), 0);
+    EXPECT_EQ(Sync::LoadByte(-1), 1);
+    EXPECT_EQ(Sync::LoadByte(-0.25f), 193);
+    EXPECT_EQ(Sync::LoadByte(NAN), 0);
+    EXPECT_NEAR(Sync::LoadOfByte(0x7F), 0.498f, 0.001f);
+    EXPECT_FLOAT_EQ(Sync::LoadOfByte(255), 1);
 }
 
 TEST(NetworkCarStreamTest, TheServersRingAndRankChooseTheSyncLevel) {
