@@ -133,6 +133,9 @@ TEST_F(CarSyncTest, EveryHitThatDentsDentsTheCopyAsMuchAndALaterLookShowsTheLast
     Hit(own, 1.4f, {0.9f, 0.8f, 0});
     Await([&] { return copy.Damage().ReceivedDamage().size() == 1; });
     EXPECT_FLOAT_EQ(copy.Damage().ReceivedDamage().front().Impulse, 1.4f);
+    // The graze is no hit of the car's either: both keep the same last hits.
+    EXPECT_EQ(own.Body().AppliedDamageMeshRequests().size(), 1);
+    EXPECT_EQ(copy.Body().AppliedDamageMeshRequests().size(), 1);
     Testing::RunSeconds(1);
     EXPECT_GT(own.DentDepth(), 0.005f);
     EXPECT_NEAR(copy.DentDepth(), own.DentDepth(), 1e-4f);

@@ -20,6 +20,9 @@ void CarBodyDamage::Damage(float impulse, Vector3 worldPoint) {
     const DamageMeshRequest request{std::min(impulse, MaxImpulse),
                                     m_CarProperties->Object().InverseTransformPoint(worldPoint)};
     if (!m_Executing.IsRunning()) m_CarProperties->Part<CarDamageController>()->carDamagedAction();
+    // A graze marks neither the shell nor the paint: kept, it would count here as one of the last ten hits and never
+    // reach the other players, whose copies would then keep other hits than this car does.
+    if (request.Impulse <= LightestHit) return;
     Enqueue(request);
     Remember(request);
     onDamage(request.Impulse, request.LocalContactPoint);

@@ -22,12 +22,14 @@ class CarBodyDamage : public ICarDamage {
 public:
     static constexpr float MaxImpulse = 10;
     static constexpr size_t HistoryLength = 10;
+    /// A hit no harder than this is a graze, which dents nothing and is no hit of the history.
+    static constexpr float LightestHit = CarBodyDent::MinimumDentCollisionImpulse;
 
     DeformationSettings deformation;
     bool enableBodyDent = true;
     CarBodyDent carBodyDent;
-    /// For each hit on the player's own car, for the other players: its impulse (at most `MaxImpulse`) and its point in
-    /// the car's space.
+    /// For each hit on the player's own car but a graze, for the other players: its impulse (at most `MaxImpulse`) and
+    /// its point in the car's space.
     Multicast<float, Vector3> onDamage;
 
     void Initialize(CarProperties& hub) override;

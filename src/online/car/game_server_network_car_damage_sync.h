@@ -110,6 +110,8 @@ public:
     /// An impulse travels as a byte of 25ths, so that the knocks of play, most of them well below 5, keep their size on
     /// the other screens; one that comes to 0 is not sent.
     static constexpr float ImpulseSteps = 25;
+    // Every hit that the car keeps travels, so that a copy keeps the same hits as the car.
+    static_assert(CarBodyDamage::LightestHit * ImpulseSteps >= 0.5f);
     static uint8_t EncodeImpulse(float impulse);
     static float DecodeImpulse(uint8_t steps);
     static constexpr size_t MaxReceivedDamage = CarBodyDamage::HistoryLength;
