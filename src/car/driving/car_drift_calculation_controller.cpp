@@ -17,6 +17,8 @@ constexpr char HourlyTotalDriftPoint[] = "HourlyTotalDriftPoint";
 constexpr uint32_t SecondsPerHour = 3600;
 constexpr float StatisticsInterval = 2;
 constexpr float HoldRecoveryTime = 0.15f;
+/// A slide that begins within this long of a knock is the knock's own, in seconds.
+constexpr double CrashSlideSeconds = 0.5;
 
 void SendHourlyStatistic(float points) {
     UpdateStatisticsRequest request;
@@ -78,6 +80,7 @@ void CarDriftCalculationController::OnDestroy() {
 }
 
 void CarDriftCalculationController::OnFrame() {
+    FollowCrashSlide();
     if (CanStartDriftCalculation()) StartDrift();
     if (m_IsDrifting) CalculateDriftPoints();
     static const Asset<CarTelemetryData> telemetry;
@@ -86,7 +89,7 @@ void CarDriftCalculationController::OnFrame() {
 
 bool CarDriftCalculationController::CanStartDriftCalculation() const {
     const CarProperties& hub = Hub();
-    return !m_CoolDownTween.IsActive() && !m_IsDrifting && hub.carController->IsDrifting() &&
+    return !m_CoolDownTween.IsActive() && !m_IsDrifting && !m_IsCrashSlide && hub.carController->IsDrifting() &&
            hub.state.currentSurfaceType == SurfaceType::Asphalt &&
            hub.carController->Speed() > m_Configuration->minRequiredCarSpeed && hub.state.carFaceAgainstVelocity > 0;
 }
@@ -209,9 +212,22 @@ void CarDriftCalculationController::UpdateDriftStatistics() {
     m_DriftData->Value().lastUpdatedSuccessfulDriftPoint = static_cast<uint32_t>(m_BestDriftPoints);
 }
 
-/// A knock with no drift running has nothing to take back, and blocks no drift to come.
+/// A knock with no drift running has nothing to take back, and blocks no drift to come but the slide it throws the car
+/// into.
 void CarDriftCalculationController::OnPlayerCollision(VehicleController& vehicle, const Contact&) {
-    if (m_IsDrifting && &vehicle == Hub().carController.Get()) CancelDrift();
+    if (&vehicle != Hub().carController.Get()) return;
+    if (m_IsDrifting) return CancelDrift();
+    m_CrashedAt = Time::Now();
+    m_IsCrashSlide = true;
+}
+
+void CarDriftCalculationController::FollowCrashSlide() {
+    if (!m_IsCrashSlide) return;
+    // The knock's slide lasts until the car grips again; a car that does not slide soon after the knock is not
+    // sliding from it.
+    const bool isSoonAfter = m_CrashedAt && Time::Now() - *m_CrashedAt < CrashSlideSeconds;
+    if (!isSoonAfter) m_CrashedAt.reset();
+    if (!isSoonAfter && !Hub().carController->IsDrifting()) m_IsCrashSlide = false;
 }
 
 void CarDriftCalculationController::OnVehicleEnableDisable(bool isEnabled) {

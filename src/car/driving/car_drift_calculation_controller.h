@@ -71,6 +71,8 @@ private:
     void CalculateHourlyDriftPoints();
     void UpdateDriftStatistics();
     void OnPlayerCollision(VehicleController& vehicle, const Contact& contact);
+    /// Ends the slide of a knock once the car grips again.
+    void FollowCrashSlide();
     void OnVehicleEnableDisable(bool isEnabled);
     void EndScoring();
 
@@ -81,6 +83,10 @@ private:
     bool m_IsScoringEnded = false;
     /// When the angle fell too low, while it stays so.
     std::optional<double> m_LastDriftLostTime;
+    /// The last knock that came with no drift running, and whether the car may still be in the slide that it began:
+    /// that slide starts no drift.
+    std::optional<double> m_CrashedAt;
+    bool m_IsCrashSlide = false;
     double m_HourlyDriftStartTime = 0;
     Tween m_CoolDownTween;
     /// Of the drifts that have ended since the last store.

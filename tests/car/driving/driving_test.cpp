@@ -87,6 +87,34 @@ TEST_F(DrivingTest, SandACrashOrSlowingDownTakeTheDriftBack) {
     EXPECT_EQ(cancels, 0);
 }
 
+TEST_F(DrivingTest, ASlideThatACrashBeganIsNoDriftAndTheNextTouchCancelsNothing) {
+    Spawn();
+    int starts = 0, cancels = 0;
+    Asset(Events::DriftStart)->AddListener(ApplicationOwner(), [&] { ++starts; });
+    Asset(Events::DriftCanceled)->AddListener(ApplicationOwner(), [&] { ++cancels; });
+    // Into a rail along the road at 90 km/h: the car bounces off it into a slip, and scrapes along it.
+    const Ref<BoxCollider> rail = AddBlock({2.5f, 0.5f, 60}, {0.3f, 1, 140});
+    car->Body().SetPose({}, Euler(0, 45, 0));
+    car->Body().SetVelocity(Euler(0, 45, 0) * Axis::Forward * KmhToMetresPerSecond(90));
+    bool hasSlid = false;
+    for (int frame = 0; frame < 180; ++frame) {
+        RunFrames(1);
+        hasSlid = hasSlid || hub->carController->IsDrifting();
+    }
+    ASSERT_TRUE(hasSlid);
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(cancels, 0);
+    EXPECT_EQ(Drift().driftPoints, 0);
+
+    // A slide of the driver's own after it is a drift.
+    rail->Object().DestroyNow();
+    car->Body().SetPose({}, {});
+    car->Body().SetVelocity({});
+    RunSeconds(1);
+    StartDrift(1);
+    EXPECT_EQ(starts, 1);
+}
+
 TEST_F(DrivingTest, LeavingInMidDriftKeepsItsPointsBesideEarlierOnes) {
     Preferences::SetString(DriftData::SuccessfulDriftPointsKey, "[7]");
     Spawn();
