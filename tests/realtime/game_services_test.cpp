@@ -325,19 +325,21 @@ TEST_F(GameServicesTest, TimersRunOutOrAreStoppedByAnObserver) {
     OnlinePlayer& first = InGame();
     OnlinePlayer& second = InGame("Officer", "Police");
     OnlinePlayer& stranger = InGame();
-    // The cooldown after a jailing, which a drifter starts for its officer: as long as the title data gives it.
-    static constexpr uint8_t Cooldown = 7;
-    static constexpr uint16_t CooldownSeconds = 120;
+    // The timer of the licence that a drifter shows the officer beside it: as long as the title data gives it.
+    static constexpr uint8_t ShowId = 3;
+    static constexpr uint16_t ShowIdSeconds = 20;
+    ChaseCars cars;
+    cars.Place(first, second, {0, 0, 0}, {0, 0, -5});
     const auto start = [&](uint16_t seconds) {
-        first.Timers().StartServerTimer(seconds, Cooldown, {first.ActorId(), second.ActorId()});
+        first.Timers().StartServerTimer(seconds, ShowId, {first.ActorId(), second.ActorId()});
         const uint16_t timerId = first.game.Next<OnTimerStartedResponseRpc>().timerId;
         EXPECT_THAT(second.game.Next<OnTimerStartedResponseRpc>(),
-                    FieldsAre(timerId, Cooldown, CooldownSeconds, ElementsAre(first.ActorId(), second.ActorId())));
+                    FieldsAre(timerId, ShowId, ShowIdSeconds, ElementsAre(first.ActorId(), second.ActorId())));
         return timerId;
     };
     const auto expectStop = [&](uint16_t timerId, uint8_t by, uint8_t reason) {
         for (OnlinePlayer* observer : {&first, &second}) {
-            EXPECT_THAT(observer->game.Next<OnTimerStoppedResponseRpc>(), FieldsAre(timerId, Cooldown, by, reason, _));
+            EXPECT_THAT(observer->game.Next<OnTimerStoppedResponseRpc>(), FieldsAre(timerId, ShowId, by, reason, _));
         }
     };
 
@@ -345,9 +347,9 @@ TEST_F(GameServicesTest, TimersRunOutOrAreStoppedByAnObserver) {
     const uint16_t ranOut = start(5);
     stranger.Timers().StopServerTimer(ranOut);
     stranger.Settle();
-    Skip(CooldownSeconds - 0.5);
+    Skip(ShowIdSeconds - 0.5);
     expectStop(ranOut, 0, 2);
-    EXPECT_GE((Clock::UtcNow() - before).TotalSeconds(), CooldownSeconds);
+    EXPECT_GE((Clock::UtcNow() - before).TotalSeconds(), ShowIdSeconds);
 
     const uint16_t stopped = start(600);
     second.Timers().StopServerTimer(stopped);
@@ -362,6 +364,8 @@ TEST_F(GameServicesTest, TimersRunOutOrAreStoppedByAnObserver) {
     const CreateOrJoinGameResponseRpc other = second.Create();
     second.Enter(other);
     first.Join(other.gameId);
+    ChaseCars again;
+    again.Place(first, second, {0, 0, 0}, {0, 0, -5});
     EXPECT_EQ(start(5), ranOut);
 }
 
@@ -518,9 +522,8 @@ TEST_F(TrafficStopTest, ADrifterBeginsAStopOnlyBesideItsOfficerAndChargesNobodyE
     EXPECT_FALSE(Start(drifter, officer, Verdict, 65535)) << "the verdict is the officer's";
     EXPECT_FALSE(Start(drifter, drifter, ShowId, 65535)) << "the drifter is no officer";
     EXPECT_FALSE(Start(officer, other, StopDrifter, 65535)) << "nor is the other officer a drifter";
-    // The cooldown after a jail is the drifter's to start for an officer, for its own length, and it is no stop.
-    ASSERT_TRUE(Start(drifter, other, Cooldown, 65535));
-    EXPECT_EQ(timerSeconds, 120);
+    // The cooldown after a jail is the drifter's only for the officer who jailed it, and this one jailed nobody.
+    EXPECT_FALSE(Start(drifter, other, Cooldown, 65535));
 
     // The other officer quits: the drifter charges him nothing.
     other.account.Arrange([](LocalServices::Player& account) { account.SetStatistic("PoliceXp", 150); });
@@ -549,6 +552,7 @@ TEST_F(TrafficStopTest, ADrifterBeginsAStopOnlyBesideItsOfficerAndChargesNobodyE
     ASSERT_TRUE(Start(officer, drifter, Escort, 65535));
     // The jail point is 200 m from the officer, at 0.15 s a metre, and some for the delay of what the server sees.
     EXPECT_NEAR(timerSeconds, 200 * 0.15, 3);
+    ASSERT_EQ(Occupy(officer, 1, drifter), 1);
     ASSERT_TRUE(Start(drifter, officer, Cooldown, 65535));
     EXPECT_EQ(timerSeconds, 120);
 }
@@ -731,6 +735,21 @@ TEST_F(TrafficStopTest, AnOfficerArrestsEscortsAndJailsOnlyADrifterWhoShowedHimI
     Skip(30);
     officer.Settle();
     EXPECT_FALSE(Start(officer, drifter, Escort));
+}
+
+TEST_F(TrafficStopTest, OnlyTheOfficerWhoJailedADrifterHoldsOffItsNextStop) {
+    constexpr uint8_t Cooldown = 7;
+    // A drifter that nobody jailed would keep every officer of the game from stopping it.
+    EXPECT_FALSE(Start(drifter, officer, Cooldown));
+    Beside();
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    ASSERT_TRUE(ArrestAndEscort());
+    ASSERT_EQ(Occupy(officer, 2, drifter), 2);
+    EXPECT_TRUE(Stop(officer, timerId));
+    // Out of the jail, it holds off the officer who put it there, once, and no other.
+    EXPECT_FALSE(Start(drifter, other, Cooldown));
+    EXPECT_TRUE(Start(drifter, officer, Cooldown));
+    EXPECT_FALSE(Start(drifter, officer, Cooldown));
 }
 
 TEST_F(TrafficStopTest, ADrifterEndsNoArrestAndLeavesTheEscortOnlyByABribeThatTheBackEndTook) {

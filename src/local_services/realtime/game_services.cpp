@@ -191,9 +191,14 @@ bool ServerTimers::MayStart(const Connection& from, const Rt::StartTimerRequestR
             return true;
         case InteractionTimerType::EscortToJailTimer:
             return isOfficersStop && stop->second.isArrested && !IsEscorting(from.actorId, other->actorId);
-        case InteractionTimerType::PostJailCooldown:
-            // The drifter's, out of the jail, for the officer who may not stop it again meanwhile.
-            return isDrifter;
+        case InteractionTimerType::PostJailCooldown: {
+            // The drifter's, out of the jail, for the officer who may not stop it again meanwhile: only the one whose
+            // escort the server saw lock it in a cell, once.
+            const auto jailer = m_Jailers.find(std::string(from.PlayerId()));
+            if (!isDrifter || jailer == m_Jailers.end() || jailer->second != other->PlayerId()) return false;
+            m_Jailers.erase(jailer);
+            return true;
+        }
         default:
             return false;
     }
@@ -300,6 +305,8 @@ void ServerTimers::OnLeft(const Connection& player) {
     std::erase_if(m_Halts, [&](const auto& halt) {
         return halt.first == player.actorId || halt.second.policeId == player.actorId;
     });
+    // A drifter that comes back into the game keeps its jailer, who is held off only while he stays.
+    std::erase_if(m_Jailers, [&](const auto& jailer) { return jailer.second == player.PlayerId(); });
 }
 
 bool ServerTimers::Runs(InteractionTimerType type, uint8_t policeId, uint8_t drifterId) const {
@@ -342,8 +349,11 @@ std::vector<uint8_t> ServerTimers::InvestigationPartnersOf(uint8_t actorId) cons
 }
 
 bool ServerTimers::TakeJailing(uint8_t policeId, uint8_t drifterId) {
-    if (!IsEscorting(policeId, drifterId)) return false;
-    return !std::exchange(m_Stops.at(drifterId).isJailed, true);
+    if (!IsEscorting(policeId, drifterId) || std::exchange(m_Stops.at(drifterId).isJailed, true)) return false;
+    const Connection* drifter = m_Players.Find(drifterId);
+    const Connection* officer = m_Players.Find(policeId);
+    if (drifter && officer) m_Jailers[std::string(drifter->PlayerId())] = std::string(officer->PlayerId());
+    return true;
 }
 
 // Speed cameras

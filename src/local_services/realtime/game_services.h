@@ -123,6 +123,9 @@ private:
     std::vector<Timer> m_Timers;
     std::map<uint8_t, Stop> m_Stops;
     std::map<uint8_t, Halt> m_Halts;
+    /// By the drifter's player id, the officer's whose escort locked it in a cell: the one whom its release may hold
+    /// off.
+    std::map<std::string, std::string> m_Jailers;
     uint16_t m_LastId = 0;
 };
 
