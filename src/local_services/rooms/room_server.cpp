@@ -706,6 +706,9 @@ void RoomServer::OnInvite(Client& client, const Json& request) {
     Room& room = *RoomOf(client);
     const std::string invitee = TextOf(request, "userId");
     if (invitee.empty() || invitee.size() > MostNameBytes) return;
+    // Each invitation is a notice on the invitee's screen: a member's go at a person's pace, as its lines do.
+    if (!m_ChatLines.Take(client.nickname + "\ninvite\n" + invitee, m_Now))
+        return Fail(client, "InviteFailed", Code::NotAllowed, Chat::SendingTooFastReason);
     room.invited.insert(invitee);
     for (auto& [peer, other] : m_Clients) {
         if (other.connected && other.nickname == invitee) {

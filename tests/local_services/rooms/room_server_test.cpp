@@ -656,6 +656,23 @@ TEST_F(RoomServerTest, AChatFloodIsDroppedAndItsSenderToldWhileOthersLinesGoOn) 
     EXPECT_EQ(heardByBob("ChannelMessages", "elsewhere"), 1);
 }
 
+TEST_F(RoomServerTest, AFloodOfInvitationsIsDroppedAndItsSenderTold) {
+    for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}}) {
+        server.OnConnected(peer);
+        Request(peer, {{"op", "Connect"}, {"version", RoomWire::ProtocolVersion}, {"nickname", nickname}});
+    }
+    Request(1, {{"op", "CreateRoom"}, {"name", "Lure"}});
+    for (int i = 0; i < 2000; ++i) Request(1, {{"op", "Invite"}, {"userId", "bob"}});
+    EXPECT_EQ(Take(2, "Invited").size(), 10u);
+    EXPECT_EQ(Last(1, "InviteFailed")["message"], "You are sending messages too fast");
+    // The invitations that reached him still let him in, and a person's pace goes on.
+    Request(2, {{"op", "JoinRoom"}, {"name", "Lure"}});
+    EXPECT_EQ(Last(2, "JoinedRoom")["actor"], 2);
+    server.Update(3);
+    Request(1, {{"op", "Invite"}, {"userId", "bob"}});
+    EXPECT_EQ(Take(2, "Invited").size(), 11u);
+}
+
 TEST_F(RoomServerTest, AMembersIdentityShowsTheNameIdAndProfileThatTheBackEndHolds) {
     const std::map<std::string, RoomPlayerRecord> records{
         {"eve", {"Eve", R"({"lvl":3,"nt":"-1"})", "http://127.0.0.1:1/pictures/eve.png"}},
