@@ -100,6 +100,25 @@ TEST_F(ProgressionScreens, TheCareerMissionsCountDownToTheDaysEndAsEveryOtherTim
     EXPECT_THAT(expected, testing::Contains(shown));
 }
 
+TEST_F(ProgressionScreens, TheMissionCountdownEndsAtTheNextLocalMidnightWhereTheMissionsAreReplaced) {
+    const DateTime evening = DateTime(2026, 12, 30).AddHours(23).AddMinutes(57).AddSeconds(25);
+    EXPECT_EQ(DailyMissionsResetIn(evening), TimeSpan::FromMinutes(2) + TimeSpan::FromSeconds(35));
+    EXPECT_EQ(DailyMissionsResetIn(DateTime(2026, 12, 30)), TimeSpan::FromDays(1));
+
+    // The calendar's week runs on for days; the missions' countdown does not follow it, before or after a day.
+    const auto expectShownToMidnight = [] {
+        const TimeSpan left = DailyMissionsResetIn(Asset<DateTimeVariable>()->Value().ToLocalTime());
+        const std::string& shown = MainUI()->GetView<MissionView>()->dailyMissionHandler->resetTime->GetText();
+        // The text may be up to a refresh behind.
+        EXPECT_TRUE(shown == FormatHoursLeft(left) || shown == FormatHoursLeft(left + TimeSpan::FromMinutes(1)))
+            << shown << " for " << FormatHoursLeft(left);
+    };
+    Play("tap Missions\nwait view MissionView\nwait 1.5");
+    expectShownToMidnight();
+    Play("clock +25h\nwait 1.5");
+    expectShownToMidnight();
+}
+
 TEST_F(ProgressionScreens, ClaimedDailyMissionsGoLastInTheirOrder) {
     MissionList daily = Asset<MissionScriptableData>()->Missions(MissionScriptableData::DailyMission);
     ASSERT_GE(daily.size(), 4u);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/localization_util.h"
+#include "core/data/variables.h"
 #include "gameplay/missions/data/mission_data.h"
 #include "gameplay/missions/data/missions.h"
 #include "platform/scene/catalogue.h"
@@ -24,6 +25,10 @@ constexpr float RowStagger = 0.05f;
 
 std::string FormatHoursLeft(TimeSpan left) {
     return FormatTimeLeft(left, TimeFields::HoursMinutes);
+}
+
+TimeSpan DailyMissionsResetIn(DateTime localNow) {
+    return localNow.Date().AddDays(1) - localNow;
 }
 
 DailyMissionRows SplitDailyMissions(const MissionList& catalogue) {
@@ -259,8 +264,9 @@ void DailyMissionContentHandler::ProvideData(SceneObject& cell, int index) {
 }
 
 void DailyMissionContentHandler::SetResetTime(const ScriptableTimer& timer) {
+    // The shared timer paces the refresh; the day's missions end before the calendar's period does.
     m_DayTimer = &timer;
-    resetTime->SetText(FormatHoursLeft(timer.GetTimeSpan()));
+    resetTime->SetText(FormatHoursLeft(DailyMissionsResetIn(Asset<DateTimeVariable>()->Value().ToLocalTime())));
 }
 
 void DailyMissionContentHandler::ClaimedMissionResponse() {

@@ -113,4 +113,8 @@ DailyMissionRows SplitDailyMissions(const MissionList& catalogue);
 /// "00H 30MIN": days are not shown.
 std::string FormatHoursLeft(TimeSpan left);
 
+/// How long the day's missions have left at the local time `localNow`: they are replaced on the first sign-in of the
+/// next day, so at the next local midnight, not at the end of the calendar's week.
+TimeSpan DailyMissionsResetIn(DateTime localNow);
+
 }  // namespace NORV::Velkor
