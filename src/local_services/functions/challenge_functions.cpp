@@ -33,8 +33,9 @@ GrantChallengeRewardsResult GrantChallengeRewards(FunctionCall& call, const Gran
                 std::ranges::move(call.player.Grant(reward.itemId, reward.count),
                                   std::back_inserter(result.InventoryItems));
         }
-        if (rewards->xp > 0) call.player.AddStatistic(XpStatistic, rewards->xp);
+        if (rewards->xp > 0) result.currentXp = call.player.AddStatistic(XpStatistic, rewards->xp);
     }
+    if (result.currentXp == 0) result.currentXp = call.player.Statistic(XpStatistic);
     call.player.AddStatistic(std::string(ChallengeStatisticName(*type)), 1);
     return result;
 }

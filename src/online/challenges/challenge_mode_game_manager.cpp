@@ -8,6 +8,7 @@
 #include "car/garage/data/car_data_assets.h"
 #include "car/garage/data/car_engine.h"
 #include "core/data/game_state.h"
+#include "core/data/player_config.h"
 #include "economy/data/economy_events.h"
 #include "online/data/selected_map_type_data.h"
 #include "online/data/user_custom_properties.h"
@@ -230,6 +231,11 @@ void ChallengeModeGameManager::OnChallengeRewardsGranted(const FunctionAnswer<Gr
         for (const InventoryItem& granted : answer.result.InventoryItems) {
             Asset<ExecuteGameInventoryOperationEvent>()->Add(
                 {{.Id = granted.Id, .StackId = granted.StackId, .Amount = granted.Amount}}, "ChallengeModeGameManager");
+        }
+        // The win's experience shows at once, as its coins do, rather than at the next sign-in.
+        if (answer.result.currentXp > 0) {
+            Asset<PlayerConfigScriptableData>()->Value().currentXp = answer.result.currentXp;
+            Asset(Events::UpdatePlayerXp)->Raise(answer.result.currentXp);
         }
     }
     Log::Info("grant challenge rewards response is {0}", answer.result.errorMessage);

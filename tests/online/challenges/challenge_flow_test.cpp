@@ -6,6 +6,8 @@
 #include "backend/data/security_utils.h"
 #include "car/car_properties.h"
 #include "car/garage/data/car_configuration.h"
+#include "core/data/player_config.h"
+#include "economy/data/economy_events.h"
 #include "online/challenges/challenge_kinds.h"
 #include "online/challenges/challenge_mode_game_manager.h"
 #include "platform/base/json.h"
@@ -267,6 +269,16 @@ TEST_F(ChallengeFlowTest, OnlyTheWinnerAsksForTheRewardsOfItsTypeUnderTheLeaderb
     EXPECT_EQ(request.challengeType, "ClimbingChallenge");
     EXPECT_EQ(request.statisticName, "ClimbingRace");
     EXPECT_EQ(request.xp, 50);
+    // The server's answer holds the new experience, which shows at once, as the coins do.
+    std::vector<int> shownXp;
+    Asset(Events::UpdatePlayerXp)->AddListener(root.Get(), [&](int xp) { shownXp.push_back(xp); });
+    Asset<PlayerConfigScriptableData>()->Value().currentXp = 100;
+    const ExecuteFunctionResult outcome{
+        .FunctionName = calls[0].FunctionName,
+        .FunctionResult = {{"errorCode", 0}, {"InventoryItems", Json::array()}, {"currentXp", 150}}};
+    calls[0].responseAction(&outcome, nullptr);
+    EXPECT_EQ(Asset<PlayerConfigScriptableData>()->Value().currentXp, 150);
+    EXPECT_THAT(shownXp, ElementsAre(150));
     // A notice that comes when nothing runs any more is ignored.
     manager->OnCompleteChallenge(0, "A", "");
     EXPECT_THAT(calls, SizeIs(1));

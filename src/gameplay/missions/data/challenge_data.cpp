@@ -11,7 +11,7 @@ DEFINE_JSON(ChallengeConfig, (), (enabled, dailyPlayLimit));
 DEFINE_JSON(ChallengeRewards, (), (rewards, xp));
 DEFINE_JSON(ChallengeModeRequestConfig, (), (challengeModeType, participantId));
 DEFINE_JSON(GrantChallengeRewardsRequest, (), (challengeType, statisticName, inventoryItems, xp));
-DEFINE_JSON(GrantChallengeRewardsResult, (BackendCommonFunctionResult), (InventoryItems));
+DEFINE_JSON(GrantChallengeRewardsResult, (BackendCommonFunctionResult), (InventoryItems, currentXp));
 DEFINE_JSON(ChallengeWinsOwed, (), (wins));
 DEFINE_JSON(ChallengePlays, (), (day, plays));
 

@@ -118,6 +118,8 @@ DECLARE_JSON(GrantChallengeRewardsRequest);
 
 struct GrantChallengeRewardsResult : BackendCommonFunctionResult {
     std::vector<InventoryItem> InventoryItems;
+    /// The player's experience with the win's, for the game to show at once.
+    int currentXp = 0;
 };
 DECLARE_JSON(GrantChallengeRewardsResult);
 
