@@ -17,8 +17,10 @@
 #include "platform/scene/time.h"
 #include "probes/probes.h"
 #include "services/data/analytics_log_event.h"
+#include "ui/framework/widgets/currency_binder.h"
 #include "ui/screens/hud/drift_point_collection_popup.h"
 #include "ui/screens/hud/menus/game_play_result_view.h"
+#include "ui/screens/store/reward_view.h"
 
 namespace NORV::Testing {
 namespace {
@@ -146,6 +148,14 @@ void AddMissionProbes(Driver& driver) {
     Asset<RewardClaimedScriptableEvent>()->AddListener(&tally, [](const RewardClaimedArg&) { ++tally.rewardPopups; });
     driver.AddProbe("drift.kept", [] { return tally.kept; });
     driver.AddProbe("reward.popups", [] { return tally.rewardPopups; });
+    // The coins that the reward popup's counter shows; null without the popup.
+    driver.AddProbe("reward.coin_counter", []() -> Driver::Value {
+        const Ref<RewardView> popup = Scenes::FindFirst<RewardView>();
+        if (!popup || !popup->IsOpen()) return nullptr;
+        const auto coins = popup->currencyBinders.find(CurrencyType::Coin);
+        if (coins == popup->currencyBinders.end() || !coins->second) return nullptr;
+        return std::atoi(coins->second->currencyCount->GetText().c_str());
+    });
     driver.AddProbe("drift.cancelled", [] { return tally.cancelled; });
     driver.AddProbe("drift.disagreements", [] { return tally.Disagreements(); });
     driver.AddProbe("missions.drift_points", [] { return DailyDriftPoints(); });

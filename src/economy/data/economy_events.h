@@ -73,6 +73,8 @@ struct RewardClaimedArg {
     std::vector<Inventory> rewards;
     /// Bought rather than earned.
     bool isPurchased = false;
+    /// Shown before the balance holds it: the result screen's bonus is paid with the play's rewards, in the garage.
+    bool isPaidLater = false;
 };
 
 /// The unnamed asset shows the reward popup; `Events::GiftSentReward` confirms a gift.

@@ -20,7 +20,7 @@ void CurrencyBinder::OnCreate() {
 
 void CurrencyBinder::AddListeners() {
     Listen();
-    if (const Currency* balance = Balance()) UpdateCurrencyText(balance->count - m_Awaited);
+    if (const Currency* balance = Balance()) UpdateCurrencyText(balance->count - m_Awaited + m_AheadOfBalance);
     Asset<UIRewardAnimationData>()->Value().currencyTargetTransformData[currencyType] = currencyImageRectTransform;
 }
 
@@ -47,17 +47,18 @@ void CurrencyBinder::OnRefresh() {
     UpdateCurrencyText(m_CurrencyData->Balance(currencyType));
 }
 
-void CurrencyBinder::AwaitAmount(int amount) {
+void CurrencyBinder::AwaitAmount(int amount, bool isInBalance) {
     StopAnimation();
     m_Awaited = amount;
-    UpdateCurrencyText(m_CurrencyData->Balance(currencyType) - amount);
+    m_AheadOfBalance = isInBalance ? 0 : amount;
+    UpdateCurrencyText(m_CurrencyData->Balance(currencyType) - amount + m_AheadOfBalance);
 }
 
 void CurrencyBinder::UpdateCurrencyValue(CurrencyType type, float duration, float delay) {
     if (type != currencyType || !Balance()) return;
     m_AnimationDuration = duration;
     m_AnimationDelay = delay;
-    DoCurrencyUpdateAnimation(Balance()->count, std::exchange(m_Awaited, 0));
+    DoCurrencyUpdateAnimation(Balance()->count + std::exchange(m_AheadOfBalance, 0), std::exchange(m_Awaited, 0));
 }
 
 void CurrencyBinder::OnCurrencyUpdateEvent(const CurrencyUpdate& update) {

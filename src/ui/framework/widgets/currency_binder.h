@@ -27,8 +27,9 @@ public:
     Ref<SceneObject> scaleAnimationRectTransform, shakeAnimationRectTransform;
 
     /// Shows the balance less `amount` that is still to arrive, for UpdateCurrencyValue to count on from. With 0 it
-    /// shows the balance as it stands, whatever changed it last.
-    void AwaitAmount(int amount);
+    /// shows the balance as it stands, whatever changed it last. An amount that the balance does not hold yet (a
+    /// reward shown before it is paid) is counted on from the balance instead.
+    void AwaitAmount(int amount, bool isInBalance = true);
     /// Counts through the amount awaited, if it is this counter's currency. The times hold for later changes too.
     void UpdateCurrencyValue(CurrencyType type, float duration, float delay);
     void OnPause() { StopListening(); }
@@ -59,6 +60,8 @@ private:
     int m_CountingTo = 0;
     /// Shown as not yet arrived, until UpdateCurrencyValue counts it in.
     int m_Awaited = 0;
+    /// Of the amount awaited, what the balance does not hold yet.
+    int m_AheadOfBalance = 0;
     Color m_DefaultTextColor;
 };
 

@@ -161,14 +161,17 @@ void RewardView::CreateAndUpdateItems(const RewardViewData& data) {
     for (size_t i = 0; i < rewards.size(); ++i) m_RewardItems[i]->Initialize(rewards[i], 0);
 
     // Each counter starts from the balance before these rewards and counts them in as their cards land; a currency
-    // that they do not hold shows its balance as it stands, whatever changed it last.
+    // that they do not hold shows its balance as it stands, whatever changed it last. Rewards that are paid later
+    // are counted on from the balance as it stands.
     std::map<CurrencyType, int> arriving;
     for (const Inventory& reward : rewards) {
         if (const std::optional<Currency> currency = reward.AsCurrency()) {
             arriving[currency->currencyType] += currency->count;
         }
     }
-    for (const auto& [type, binder] : currencyBinders) binder->AwaitAmount(arriving[type]);
+    for (const auto& [type, binder] : currencyBinders) {
+        binder->AwaitAmount(arriving[type], !data.rewardClaimedArg.isPaidLater);
+    }
 }
 
 void RewardView::OnViewShowOver() {

@@ -143,7 +143,8 @@ Routine GamePlayResultView::GiveAdsReward() {
     Asset(Events::Processing)->Raise(true);
     co_await Seconds(BonusWaitSeconds);
     Asset(Events::Processing)->Raise(false);
-    Asset<RewardClaimedScriptableEvent>()->Raise({.rewards = {Currency(CurrencyType::Coin, m_DoubleGainedCoin)}});
+    Asset<RewardClaimedScriptableEvent>()->Raise(
+        {.rewards = {Currency(CurrencyType::Coin, m_DoubleGainedCoin)}, .isPaidLater = true});
 }
 
 }  // namespace NORV::Velkor
