@@ -80,7 +80,8 @@ void FillSpinWheel(SpinWheelView& view, Box page) {
 void BuildSpinWheelView(SpinWheelView& view, Screen screen) {
     screen.Backdrop();
     const auto title = screen.TitleBar("Spin Wheel", {&view, &SpinWheelView::OnBack});
-    AddTopBar(view, title, {CurrencyType::Coin, CurrencyType::Key});
+    // The wheel's prizes include engine tokens, so their counter stands beside the coins and keys.
+    AddTopBar(view, title);
     FillSpinWheel(view, screen.Body());
 }
 
