@@ -15,6 +15,7 @@
 #include "ui/data/ui_events.h"
 #include "ui/framework/views/ui_manager.h"
 #include "ui/framework/widgets/remote_picture.h"
+#include "ui/screens/home/home_views.h"
 #include "ui/screens/offers/shop_offers.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -85,12 +86,14 @@ void OfferPromoItem::InitSmartOffer(const std::string& guid, const std::string& 
     const auto smart =
         std::ranges::find_if(offers, [&](const PlayerSmartOfferConfig& each) { return each.guid == guid; });
     if (smart != offers.end()) {
+        m_SmartOfferBundleId = smart->bundleId;
         ShowFacts(smart->bundleId, smart->expireTime == 0 ? std::nullopt : std::optional(DateTime(smart->expireTime)));
     } else {
         const auto& popups = smartOffers->GetPendingSmartOfferPopups();
         const auto popup =
             std::ranges::find_if(popups, [&](const SmartOfferPopupData& each) { return each.cachedGuid == guid; });
-        ShowFacts(popup == popups.end() ? std::string() : popup->cachedBundleId, std::nullopt);
+        m_SmartOfferBundleId = popup == popups.end() ? std::string() : popup->cachedBundleId;
+        ShowFacts(m_SmartOfferBundleId, std::nullopt);
     }
     if (IsBlank(url)) return;
     m_ContentId = "Image_" + guid;
@@ -142,11 +145,18 @@ void OfferPromoItem::OnClick() {
     if (m_IsSmartOffer) {
         const Asset<SmartOfferConfigData> smartOffers;
         if (!smartOffers->SmartOfferPurchaseRequest) return;
+        // Told as the store tells it, the player goes on to the store's keys from here: the promo ends as a
+        // purchase's does.
+        if (TellIfKeysFallShort(m_SmartOfferBundleId, TypeId::Of<HomeView>())) return m_CompletionAction();
         Asset(Events::Processing)->Raise(true);
-        smartOffers->SmartOfferPurchaseRequest.Invoke(m_SmartOfferGuid, {this, [this](bool) {
-                                                                             Asset(Events::Processing)->Raise(false);
-                                                                             m_CompletionAction();
-                                                                         }});
+        smartOffers->SmartOfferPurchaseRequest.Invoke(
+            m_SmartOfferGuid, {this, [this](bool isBought) {
+                                   Asset(Events::Processing)->Raise(false);
+                                   if (!isBought) {
+                                       GlobalUI()->ShowToastMessageView("SOMETHING WENT WRONG", MessageType::Warning);
+                                   }
+                                   m_CompletionAction();
+                               }});
         return;
     }
     if (m_OfferWall) {

@@ -51,7 +51,7 @@ private:
     RoutineHandle m_CountDown;
     Action<> m_CompletionAction;
     bool m_IsSmartOffer = false;
-    std::string m_ContentId, m_SmartOfferGuid;
+    std::string m_ContentId, m_SmartOfferGuid, m_SmartOfferBundleId;
 };
 
 class OffersPromoView final : public VelkorDataView<OfferPromoViewData> {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data/variables.h"
+#include "economy/data/currency_data.h"
 #include "economy/data/game_inventory_data.h"
 #include "economy/data/store_data.h"
 #include "gameplay/missions/data/mission.h"
@@ -74,6 +75,14 @@ std::string OfferPrice(const std::string& offerId) {
     if (const std::optional<double> price = StorePriceOf(*item)) return StoreAccount::PriceText(*price);
     const std::optional<int> keys = KeyPriceOf(*item);
     return keys ? LocalizedDynamic("Offer Key Price", *keys) : std::string();
+}
+
+bool TellIfKeysFallShort(const std::string& offerId, TypeId from) {
+    const CatalogItem* item = Asset<BackendCatalogItemsData>()->Value().Find(offerId);
+    const std::optional<int> keys = item && !StorePriceOf(*item) ? KeyPriceOf(*item) : std::nullopt;
+    if (!keys || Asset<CurrencyScriptableData>()->HasEnoughCurrency(CurrencyType::Key, *keys)) return false;
+    GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Keys In Store", from, ShopTab::Keys);
+    return true;
 }
 
 std::string FormatOfferTimeLeft(DateTime end, DateTime now) {
@@ -225,6 +234,7 @@ void ShopOfferItem::OnPurchase() {
     if (m_IsSmartOffer && m_PlayerSmartOfferConfig) {
         const Asset<SmartOfferConfigData> smartOffers;
         if (!smartOffers->SmartOfferPurchaseRequest) return;
+        if (TellIfKeysFallShort(m_PlayerSmartOfferConfig->bundleId, TypeId::Of<ShopView>())) return;
         Asset(Events::Processing)->Raise(true);
         const auto onAnswer = [this](bool isBought) {
             Asset(Events::Processing)->Raise(false);

@@ -33,6 +33,11 @@ std::optional<float> OfferScrollTarget(int index, int count, float cardWidth, fl
 /// "Image_<id>_ar" or "Image_<id>_en": the content id of an offer's popup picture in the game's language.
 std::string OfferPictureId(const std::string& guid);
 
+/// True, with the store's word that the keys fall short and a way to its Keys tab, when the player cannot pay for
+/// `offerId` in keys; a purchase that the server would refuse for it is not sent. `from` is the screen the store's
+/// Back returns to.
+bool TellIfKeysFallShort(const std::string& offerId, TypeId from);
+
 /// The buying of an offer of the title data from any screen: a warning first when the player owns some of its
 /// one-of-a-kind rewards, then the purchase with the processing view up. `onBought` hears only a success.
 void BuyRuntimeOffer(const RuntimeOfferConfig& offer, Owner* owner, Action<> onBought);
