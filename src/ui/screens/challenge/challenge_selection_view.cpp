@@ -44,10 +44,11 @@ void MatchMaking::OnEnable() {
                        .SetEase(Ease::Linear)
                        .SetDelay(StartDelay)
                        .OnComplete(this, [this] {
-                           // Nobody came in time.
+                           // Nobody came in time, and the player is told so rather than left with a closed popup.
                            m_TimerTween.Kill();
                            if (challengeSelectionView) challengeSelectionView->CancelMatchMaking();
                            countDownTimerText->SetText(std::to_string(WaitSeconds));
+                           GlobalUI()->ShowToastMessageView("No Opponent Found", MessageType::Information);
                        });
 }
 
