@@ -31,6 +31,10 @@ std::string MiniChatLine(const std::string& name, const std::string& filteredTex
 }
 
 void MiniChatView::OnEnable() {
+    if (const MiniChatShownLine& shown = Asset<MiniChatLineData>()->Value(); !shown.text.empty()) {
+        lastGlobalChat->SetText(shown.text);
+        lastGlobalChat->SetColor(shown.color);
+    }
     if (InAppChatService* chat = Chat()) chat->onChannelMessage.Add(this, &MiniChatView::OnChannelMessage);
     if (PartyService* party = Party()) party->partyChatMessageEvent.Add(this, &MiniChatView::OnPartyMessage);
 }
@@ -55,8 +59,10 @@ void MiniChatView::OnPartyMessage(const std::shared_ptr<PartyChatMessage>& messa
 }
 
 void MiniChatView::ShowLine(const std::string& name, const std::string& text, Color color) {
-    lastGlobalChat->SetText(MiniChatLine(ShownPlayerName(name), Asset<BadWordData>()->GetBadWordFilteredString(text)));
-    lastGlobalChat->SetColor(color);
+    MiniChatShownLine& shown = Asset<MiniChatLineData>()->Value();
+    shown = {MiniChatLine(ShownPlayerName(name), Asset<BadWordData>()->GetBadWordFilteredString(text)), color};
+    lastGlobalChat->SetText(shown.text);
+    lastGlobalChat->SetColor(shown.color);
 }
 
 void MiniChatView::OnMessages() {

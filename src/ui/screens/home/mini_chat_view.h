@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/scriptable_data.h"
 #include "platform/scene/component.h"
 
 namespace NORV {
@@ -10,6 +11,14 @@ namespace NORV::Velkor {
 
 struct ChatMessage;
 struct PartyChatMessage;
+
+/// The ticker's newest line as shown, kept for the ticker of the next home screen: the garage is built afresh after
+/// each drive. Empty until a line has come.
+struct MiniChatShownLine {
+    std::string text;
+    Color color;
+};
+class MiniChatLineData : public BaseScriptableData<MiniChatShownLine> {};
 
 /// The one-line chat ticker of the home screen: the newest public line or party line. Pressing it opens the chat.
 class MiniChatView final : public Component {
