@@ -127,28 +127,28 @@ namespace NORV::Testing {
 namespace {
 
 TEST_F(RoleFunctions, TheEngineLessonsChargeOnlyTheirOwnPriceAndOnlyWhileTheyRun) {
-    // The first two sedan engines cost 2 and 3 tokens.
+    // The first two sedan engines cost 2 and 3 tokens. A skip still performs the sure upgrade to the first, which
+    // pays its own 2, so it may charge only the failed attempt at the second: never more than playing the lessons.
     const auto pay = [&](int amount, const char* currency = Constant::EngineTokenId) {
         const SubtractCurrentRequest request{
             .itemId = currency, .amount = amount, .placement = Constant::PlacementEngineLessons};
         return player.Wrapped<UpdatedCurrencyResult>(Constant::FunctionSubtractCurrency, request).errorCode;
     };
     const int tokens = player.Amount(Constant::EngineTokenId);
-    for (const int wrong : {0, -5, 4, 1000}) EXPECT_NE(pay(wrong), Code::Success) << wrong;
-    EXPECT_NE(pay(5, Constant::KeyItemId), Code::Success);
+    for (const int wrong : {0, -5, 2, 4, 5, 1000}) EXPECT_NE(pay(wrong), Code::Success) << wrong;
+    EXPECT_NE(pay(3, Constant::KeyItemId), Code::Success);
     EXPECT_EQ(player.Amount(Constant::EngineTokenId), tokens);
 
-    EXPECT_EQ(pay(5), Code::Success);
-    EXPECT_EQ(player.Amount(Constant::EngineTokenId), tokens - 5);
+    EXPECT_EQ(pay(3), Code::Success);
+    EXPECT_EQ(player.Amount(Constant::EngineTokenId), tokens - 3);
     // A game cut off before it saved the skip skips again: the lessons are not paid for twice.
-    EXPECT_EQ(pay(5), Code::Success);
-    EXPECT_EQ(pay(2), Code::Success);
-    EXPECT_EQ(player.Amount(Constant::EngineTokenId), tokens - 5);
+    EXPECT_EQ(pay(3), Code::Success);
+    EXPECT_EQ(player.Amount(Constant::EngineTokenId), tokens - 3);
 
     player.Arrange([](LocalServices::Player& account) {
         account.Write(LocalServices::DataKind::User, TutorialProgress::Key, TutorialProgress{.isCompleted = true});
     });
-    EXPECT_NE(pay(2), Code::Success) << "the lessons are over";
+    EXPECT_NE(pay(3), Code::Success) << "the lessons are over";
 }
 
 }  // namespace

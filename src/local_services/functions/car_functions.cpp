@@ -338,12 +338,12 @@ bool IsLearningTheGame(const FunctionCall& call) {
 UpdatedCurrencyResult PayEngineLessonSkip(FunctionCall& call, const SubtractCurrentRequest& request) {
     Require(IsLearningTheGame(call), "The engine lessons are over");
     Require(request.itemId == Constant::EngineTokenId && request.amount > 0, "The lessons charge engine tokens");
+    // A skip pays for the failed attempt at the second engine that the lessons show. The sure upgrade to the first,
+    // which a skip still performs, pays its own price, so that skipping never costs more than playing.
     bool isLessonPrice = false;
-    for (const CatalogItem& first : call.title.Catalog()) {
-        if (first.ContentType != CarEngineContentType || LevelOf(first) != 1) continue;
-        const int firstPrice = PriceIn(first, Constant::EngineTokenId);
-        const int secondPrice = PriceIn(EngineAtLevel(call, SegmentOf(first), 2), Constant::EngineTokenId);
-        isLessonPrice |= request.amount == firstPrice || request.amount == firstPrice + secondPrice;
+    for (const CatalogItem& second : call.title.Catalog()) {
+        if (second.ContentType != CarEngineContentType || LevelOf(second) != 2) continue;
+        isLessonPrice |= request.amount == PriceIn(second, Constant::EngineTokenId);
     }
     Require(isLessonPrice, "That is not what the lessons cost");
     // The lessons are skipped once: a game cut off before it saved the skip asks again, and pays nothing more.

@@ -1,6 +1,6 @@
 #pragma once
 /// What the engine lessons of the tutorial may ask of the server: an attempt that is sure to fail, and, for a player
-/// who skips the lessons, the price of the two upgrades they would have bought.
+/// who skips the lessons, the price of the failed attempt they would have paid for.
 
 namespace NORV::Velkor {
 struct SubtractCurrentRequest;
@@ -14,8 +14,8 @@ struct FunctionCall;
 /// Until the player's tutorials are all done.
 bool IsLearningTheGame(const FunctionCall& call);
 
-/// "Subtract Currency" at the engine lessons' placement: engine tokens only, and only the price of the first engine
-/// level or of the first two of one segment.
+/// "Subtract Currency" at the engine lessons' placement: engine tokens only, only the price of a segment's second
+/// engine level, and once.
 Velkor::UpdatedCurrencyResult PayEngineLessonSkip(FunctionCall& call, const Velkor::SubtractCurrentRequest& request);
 
 }  // namespace NORV::LocalServices

@@ -457,14 +457,13 @@ TEST_F(TutorialStepsTest, SwitchedOffTheTutorialsAreDoneAndACareerIsNotReset) {
 namespace NORV::Testing {
 namespace {
 
-TEST(EngineLessonTest, ASkipChargesWhatTheLessonsWouldHaveCost) {
-    constexpr int First = 2, Second = 3;
-    for (const auto [isAtBase, hasFailStack, charge] : {std::tuple{true, false, First + Second},
-                                                        {true, true, 0},
-                                                        {false, false, First + Second},
-                                                        {false, true, First}}) {
-        EXPECT_EQ(UpgradeEngineStep::SkipCharge(isAtBase, hasFailStack, First, Second), charge)
-            << isAtBase << hasFailStack;
+TEST(EngineLessonTest, ASkipChargesNoMoreThanPlayingTheLessons) {
+    // The sure upgrade's lesson charges nothing of its own: the upgrade that its skip performs pays for itself.
+    constexpr int Second = 3;
+    for (const auto [isFailLesson, hasFailStack, charge] :
+         {std::tuple{false, false, 0}, {false, true, 0}, {true, false, Second}, {true, true, 0}}) {
+        EXPECT_EQ(UpgradeEngineStep::SkipCharge(isFailLesson, hasFailStack, Second), charge)
+            << isFailLesson << hasFailStack;
     }
 }
 

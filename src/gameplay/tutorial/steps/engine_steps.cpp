@@ -19,6 +19,9 @@ namespace {
 /// Seconds before a result that was already there completes the step.
 constexpr double AlreadyDoneSeconds = 0.005;
 constexpr double SkipChargeDelaySeconds = 2;
+/// How long a skipped failure's lesson waits for the sure upgrade of its skipped twin, and how often it looks.
+constexpr double SureUpgradeWaitSeconds = 10;
+constexpr double SureUpgradePollSeconds = 0.1;
 
 Ref<CarSegment> SelectedSegment() {
     const Ref<CarConfiguration> car = Asset<CarConfigurationData>()->Value();
@@ -64,9 +67,8 @@ void UpgradeEngineStep::Configure(const Json& settings) {
     ReadSetting(settings, "currencyId", currencyId);
 }
 
-int UpgradeEngineStep::SkipCharge(bool isAtBaseEngine, bool hasFailStack, int firstPrice, int secondPrice) {
-    if (isAtBaseEngine) return hasFailStack ? 0 : firstPrice + secondPrice;
-    return hasFailStack ? firstPrice : firstPrice + secondPrice;
+int UpgradeEngineStep::SkipCharge(bool isFailLesson, bool hasFailStack, int secondPrice) {
+    return isFailLesson && !hasFailStack ? secondPrice : 0;
 }
 
 void UpgradeEngineStep::ExecuteTutorialStep() {
@@ -111,13 +113,24 @@ Routine UpgradeEngineStep::ChargeSkip() {
     co_await Milliseconds(SkipChargeDelaySeconds * 1000);
     const Ref<CarSegment> segment = SelectedSegment();
     const std::vector<CarEnginePtr>& engines = EnginesOf(segment);
-    const bool isAtBase = IsAtBaseEngine(segment);
-    if (isAtBase) {
-        // The server performs the lesson's sure upgrade.
+    // The two lessons are skipped together, each for its own part: the sure upgrade's lesson performs the upgrade,
+    // which pays its own price, and the failure's lesson charges the attempt it would have cost. Neither does the
+    // other's.
+    if (isSuccessEngine && IsAtBaseEngine(segment)) {
+        // Answered with the upgrade's result, so that the tutorial moves on only once the game holds the new engine
+        // and what it cost.
+        Asset<EngineUpgradedScriptableEvent>()->AddListener(this, &UpgradeEngineStep::OnSkipUpgradeAnswered);
         Asset<EngineUpgradeRequestScriptableEvent>()->Raise(
             {.carSegment = segment, .isInsured = false, .failedStackEnabled = false, .isEngineSuccess = true});
+        co_return;
     }
-    const int amount = SkipCharge(isAtBase, HasFailStack(), PriceOf(engines, 1), PriceOf(engines, 2));
+    // All steps are skipped at once, so the sure upgrade may still be under way: charging only once it has answered has
+    // the server write the two in order, and the later answer's balances are the newer ones.
+    for (double waited = 0; isFailEngine && IsAtBaseEngine(segment) && waited < SureUpgradeWaitSeconds;
+         waited += SureUpgradePollSeconds) {
+        co_await Milliseconds(SureUpgradePollSeconds * 1000);
+    }
+    const int amount = SkipCharge(isFailEngine, HasFailStack(), PriceOf(engines, 2));
     if (amount <= 0) co_return AnswerPendingSkip();
 
     Log::Error("Amount to deduct is {0}", amount);
@@ -138,6 +151,11 @@ void UpgradeEngineStep::OnSubtractCurrentResponse(const FunctionAnswer<UpdatedCu
     AnswerPendingSkip();
 }
 
+void UpgradeEngineStep::OnSkipUpgradeAnswered(const EngineUpgradedEventEventArg&) {
+    Asset<EngineUpgradedScriptableEvent>()->RemoveListener(this, &UpgradeEngineStep::OnSkipUpgradeAnswered);
+    AnswerPendingSkip();
+}
+
 void UpgradeEngineStep::AnswerPendingSkip() {
     if (const Action<> respond = std::exchange(m_SkipResponseAction, {})) respond();
 }
@@ -149,6 +167,7 @@ void UpgradeEngineStep::OnDestroy() {
 
 void UpgradeEngineStep::StopListening() {
     Asset<EngineUpgradedScriptableEvent>()->RemoveListener(this, &UpgradeEngineStep::OnEngineUpdate);
+    Asset<EngineUpgradedScriptableEvent>()->RemoveListener(this, &UpgradeEngineStep::OnSkipUpgradeAnswered);
 }
 
 void WaitTimeToExecuteUpgradeEngine::Configure(const Json& settings) {

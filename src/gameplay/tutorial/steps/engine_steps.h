@@ -36,7 +36,7 @@ class DetailsOfFailStackStep : public EngineDetailStep {};
 class DetailsOfInsuranceStep : public EngineDetailStep {};
 
 /// One upgrade of the selected car's engine, forced to succeed or to fail. A skip performs the tutorial's upgrade and
-/// charges what the lessons would have cost.
+/// charges what the lesson would have cost.
 class UpgradeEngineStep : public VelkorTutorialStep {
 public:
     bool isSuccessEngine = false;
@@ -60,12 +60,14 @@ public:
     void ExecuteSkipStepAction(Action<> skippedResponse) override;
     void OnDestroy() override;
 
-    /// What a skip charges, by the table of the lessons: the first engine unless it was reached, the second unless
-    /// the failure's fail stack is held.
-    static int SkipCharge(bool isAtBaseEngine, bool hasFailStack, int firstPrice, int secondPrice);
+    /// What a skip of one lesson charges on top of what it performs, so that skipping never costs more than playing:
+    /// the failure's lesson the price of its attempt at the second engine, unless its fail stack is held; the sure
+    /// upgrade's lesson nothing, since the upgrade it performs pays its own price.
+    static int SkipCharge(bool isFailLesson, bool hasFailStack, int secondPrice);
 
 private:
     void OnEngineUpdate(const EngineUpgradedEventEventArg& result);
+    void OnSkipUpgradeAnswered(const EngineUpgradedEventEventArg& result);
     Routine CompleteAfter(double seconds);
     Routine ChargeSkip();
     void OnSubtractCurrentResponse(const FunctionAnswer<UpdatedCurrencyResult>& answer);
