@@ -1,12 +1,19 @@
 // Name tags over other players, and the overlay that keeps them.
 
 #include "core/data/game_state.h"
+#include "core/data/scriptable_timer.h"
+#include "core/data/variables.h"
+#include "gameplay/career/data/career_data.h"
 #include "online/data/network_player_ui_events.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/canvas_walk.h"
 #include "platform/canvas/text.h"
 #include "platform/render/camera.h"
 #include "realtime/client/network_client_controller.h"
 #include "support/game_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/hud/career/game_play_career_group.h"
+#include "ui/screens/hud/game_play_view.h"
 #include "ui/screens/hud/multiplayer/multiplayer_game_play_view.h"
 #include "ui/screens/hud/multiplayer/network_player_info_ui_item.h"
 
@@ -156,6 +163,58 @@ TEST_F(MultiplayerViewTest, ACareerGameTagsCharactersOnlyAndARemovalTakesTheTagA
     EXPECT_EQ(view->PlayerTagCount(), 0u);
     EXPECT_FALSE(tag);
 }
+
+class TagsUnderTheHudTest : public MultiplayerViewTest, public testing::WithParamInterface<Testing::Look> {};
+
+// An officer's tag that the camera puts over the jailed drifter's "Release in" clock passes under it: the tags hang
+// in the world, and the HUD's panels are drawn over them.
+TEST_P(TagsUnderTheHudTest, AnOfficersTagPassesUnderTheJailClock) {
+    TakeLook(GetParam());
+    Play(R"(include steps/sign_in.scenario
+            wait gone SceneLoaderView
+            play career Drifter
+            play start
+            wait gone SceneLoaderView
+            wait view GamePlayView)");
+    Asset<GameStateScriptableData>()->SetGamePlayMode(GamePlayMode::CareerMode);
+    GamePlayCareerGroup& group = *ViewManagerOf(ViewLayer::Gameplay)->GetView<GamePlayView>()->gamePlayCareerGroup;
+    group.Object().SetActive(true);
+    const DateTime now = Asset<DateTimeVariable>()->Value();
+    Asset<ScriptableTimerManager>()->StartTimer(GamePlayCareerGroup::JailTimerId, now, now + TimeSpan::FromMinutes(5));
+    Asset<CareerData>()->GetPlayerProgression<DrifterCareerProgression>()->onPlayerArreseted(DrifterArrestRecord{}, 3);
+    ViewManagerOf(ViewLayer::Gameplay)->ShowView<MultiplayerGamePlayView>();
+    Play("wait view MultiplayerGamePlayView\nwait shown JailTimer\nwait 1");
+    view = ViewManagerOf(ViewLayer::Gameplay)->GetView<MultiplayerGamePlayView>();
+    puppet = SceneObject::Create("Puppet");
+    AddPlayer(2, "officer", {});
+    Announce("officer", CareerType::Police);
+    Play("wait 0.1");
+    const Ref<NetworkPlayerInfoUiItem> tag = view->FindPlayerTag("officer");
+    ASSERT_TRUE(tag);
+
+    // Where the camera would put a car just beyond the jail clock.
+    const Rect clock = RectTransform::Of(*group.jailTimerParent).WorldRect();
+    RectTransform& place = RectTransform::Of(tag->Object());
+    place.SetLocalPosition(place.Parent()->LocalToWorld().Inverted()->Point(clock.Center() - Vector2(0, 20)));
+    tag->canvasGroup->SetAlpha(1);
+    std::vector<PlacedGraphic> graphics;
+    CanvasWalk::Collect(graphics);
+    const auto isIn = [&](const PlacedGraphic& placed, SceneObject& parent) {
+        return placed.state.alpha > 0 && placed.graphic->Object().IsChildOf(&parent);
+    };
+    const auto lastOfTag = std::find_if(graphics.rbegin(), graphics.rend(), [&](const PlacedGraphic& placed) {
+        return isIn(placed, tag->Object()) && placed.ScreenRect().Overlaps(clock);
+    });
+    ASSERT_NE(lastOfTag, graphics.rend()) << "the tag lies over the clock";
+    const auto firstOfClock = std::ranges::find_if(
+        graphics, [&](const PlacedGraphic& placed) { return isIn(placed, *group.jailTimerParent); });
+    ASSERT_NE(firstOfClock, graphics.end());
+    EXPECT_LT(lastOfTag.base() - 1, firstOfClock)
+        << lastOfTag->graphic->Object().Path() << " is drawn over " << firstOfClock->graphic->Object().Path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TagsUnderTheHudTest,
+                         testing::Values(Testing::Look{1280, 720, "en"}, Testing::Look{2400, 1080, "ar"}));
 
 }  // namespace
 }  // namespace NORV::Velkor

@@ -16,6 +16,8 @@ namespace {
 
 using Kit::Anchor;
 
+/// Beneath the HUD's layer of views, which is drawn at 10.
+constexpr int TagsSortingOrder = 9;
 constexpr float TagBarWidth = 150;
 constexpr float TagIconLength = 40;
 
@@ -68,7 +70,10 @@ void BuildMultiplayerGamePlayView(MultiplayerGamePlayView& view, Kit::Screen scr
     view.challengeUiItemParent = &challenge.Object();
     view.challengeTargetUiItem = &AddChallengeTargetMarkerTemplate(challenge).Object();
 
+    // The tags hang over players in the world, so the HUD's panels and buttons are drawn over them, as over the
+    // world itself: a tag that passes behind the jail clock or a button leaves it readable.
     const Kit::Box tags = Hud::Layer(layer, "PlayerTags").Unmirrored();
+    tags.Add<Canvas>()->SetSortingOrder(TagsSortingOrder);
     view.playerUiItemParent = &tags.Object();
     view.playerInfoUiItem = &tags.Template("PlayerInfoUIItem", BuildPlayerTag).Object();
 
