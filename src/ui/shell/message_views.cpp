@@ -27,7 +27,8 @@ constexpr float ToastClearance = 16;
 constexpr float ToastSearchStep = 8;
 
 /// The screen rectangles of what the toast must leave clear, outside `except`: the controls that a touch reaches now,
-/// and what a popup with a scrim shows, such as the busted panel's cards or a dialog. A touch area as large as a
+/// what a popup with a scrim shows, such as the busted panel's cards or a dialog, and what a screen marks to be kept
+/// clear. A touch area as large as a
 /// quarter of the screen, such as a popup's tap-anywhere, or a picture as large as half of it, such as its scrim, is
 /// nothing that a toast could hide.
 std::vector<Rect> Obstacles(const std::vector<PlacedGraphic>& graphics, SceneObject& except) {
@@ -50,11 +51,18 @@ std::vector<Rect> Obstacles(const std::vector<PlacedGraphic>& graphics, SceneObj
             rects.push_back(rect);
             continue;
         }
+        if (placed.graphic->GetComponentInParent<KeptClearOfToasts>()) {
+            rects.push_back(rect);
+            continue;
+        }
         const Ref<Selectable> control = placed.graphic->GetComponent<Selectable>();
         if (!control || isLarger(rect, 0.25f)) continue;
         const Vector2 centre = rect.Center();
-        const auto top = std::find_if(graphics.rbegin(), graphics.rend(),
-                                      [centre](const PlacedGraphic& other) { return other.IsHitAt(centre); });
+        // A catcher that draws nothing, such as the blocker held while a request is out, hides no control from sight.
+        const auto top = std::find_if(graphics.rbegin(), graphics.rend(), [centre](const PlacedGraphic& other) {
+            return other.IsHitAt(centre) &&
+                   (other.graphic->Alpha() > 0 || other.graphic->GetComponentInParent<Selectable>());
+        });
         if (top == graphics.rend() || top->graphic->GetComponentInParent<Selectable>() != control) continue;
         rects.push_back(rect);
     }
@@ -158,11 +166,13 @@ void ToastMessageView::KeepClearOfControls() {
     const float pixels = shown.height / Height;
     const std::vector<Rect> obstacles = Obstacles(graphics, Object());
     const RectTransform& rect = messageBackground->Rectangle();
-    const float lifted = rect.AnchoredPosition().y - (m_RestPosition->y + m_Offset);
-    // Its place with no lift, at its full width; up is towards the middle of the screen.
+    const float moved = rect.AnchoredPosition().y - (m_RestPosition->y + m_Offset);
+    // Its place with no lift, at its full width; up is towards the middle of the screen from there, also once a lift
+    // has taken the toast past the middle.
     const float screenHeight = Canvas::ScreenSize().y * Canvas::ScaleFactor();
-    const float up = shown.Center().y < screenHeight / 2 ? 1.0f : -1.0f;
-    const Vector2 restCentre{shown.Center().x, shown.Center().y - up * lifted * pixels};
+    const Vector2 restCentre{shown.Center().x, shown.Center().y - moved * pixels};
+    const float up = restCentre.y < screenHeight / 2 ? 1.0f : -1.0f;
+    const float lifted = up * moved;
     const auto placeAt = [&](float lift) {
         const Vector2 size{m_Width * pixels, shown.height};
         return Rect::FromCorners(restCentre + Vector2(0, up * lift * pixels) - size / 2.0f,
@@ -193,7 +203,7 @@ void ToastMessageView::KeepClearOfControls() {
     }
     if (!isClear(lift)) lift = 0;
     if (std::abs(lift - lifted) < 0.5f) return;
-    messageBackground->Rectangle().SetAnchoredPosition(*m_RestPosition + Vector2(0, m_Offset + lift));
+    messageBackground->Rectangle().SetAnchoredPosition(*m_RestPosition + Vector2(0, m_Offset + up * lift));
 }
 
 void ToastMessageView::DelayedHide() {

@@ -67,6 +67,10 @@ private:
     RoutineHandle m_HideTimer;
 };
 
+/// Marks a part of a screen that a toast steps clear of as it does of controls, though a touch does not reach it: what
+/// the player reads beside the controls, such as the numbers along the rental's stages.
+class KeptClearOfToasts final : public Component {};
+
 class ProcessingView final : public VelkorDataView<ProcessingViewData> {
 public:
     Ref<Text> messageText;

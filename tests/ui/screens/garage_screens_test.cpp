@@ -1,8 +1,14 @@
+#include <gmock/gmock.h>
+
 #include "backend/data/cloud_function.h"
 #include "car/garage/data/car_rental.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/data/career_functions.h"
 #include "local_services/backend/player.h"
+#include "platform/canvas/canvas_walk.h"
+#include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
+#include "support/frames.h"
 #include "support/progression_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/garage/car_details.h"
@@ -10,6 +16,8 @@
 #include "ui/screens/garage/car_selection_purchase_button.h"
 #include "ui/screens/garage/garage_camera_manager.h"
 #include "ui/screens/garage/garage_views.h"
+#include "ui/shell/global_ui_manager.h"
+#include "ui/shell/message_views.h"
 
 namespace NORV::Velkor {
 class CarDecalView;
@@ -93,6 +101,57 @@ TEST_F(GarageScreensTest, AStageWhoseScreenGoesBeforeItsAnswerTakesItsSpinnerAlo
             wait gone ProcessingView
             expect ui.blocked == false)");
 }
+
+class RentalToastTest : public GarageScreensTest, public testing::WithParamInterface<Look> {};
+
+// The toast of a stage's ad left early comes while the stages show: once the spinner has gone it is drawn over none of
+// the stages' numbers and cards, nor over the clock of the offer.
+TEST_P(RentalToastTest, TheAdClosedToastLeavesTheStagesAndTheClockClear) {
+    TakeLook(GetParam());
+    Enter();
+    // The spinner of the ad's answer fades out first.
+    Play(R"(tap Rent
+            wait probe ads.rewarded_ready == true
+            tap Stage1
+            include steps/skip_ad.scenario
+            wait gone ProcessingView
+            wait 0.25)");
+    const Ref<CarRentView> rent = ViewManagerOf(ViewLayer::Main)->GetView<CarRentView>();
+    ASSERT_TRUE(rent);
+    std::vector<Ref<SceneObject>> shown{rent->timerText->Object().Parent()};
+    for (int stage = 1; stage <= 6; ++stage)
+        shown.push_back(rent->Object().FindDescendant(fmt::format("Stage{}", stage)));
+    std::vector<PlacedGraphic> graphics;
+    std::set<std::string> covered;
+    int framesWithToast = 0;
+    for (int frame = 1; frame <= 60; ++frame) {
+        RunFrames();
+        const Ref<ToastMessageView> toast = GlobalUI()->GetView<ToastMessageView>();
+        if (!toast || !toast->IsOpen()) continue;
+        CanvasWalk::Collect(graphics);
+        const auto drawn = [](const PlacedGraphic& placed) { return placed.state.alpha > 0; };
+        const auto self = std::ranges::find_if(graphics, [&](const PlacedGraphic& placed) {
+            return placed.graphic == toast->messageBackground.Get() && drawn(placed);
+        });
+        if (self == graphics.end()) continue;
+        ++framesWithToast;
+        for (const PlacedGraphic& placed : graphics) {
+            if (!drawn(placed)) continue;
+            for (const Ref<SceneObject>& part : shown) {
+                if (part && placed.graphic->Object().IsChildOf(part) &&
+                    placed.ScreenRect().Overlaps(self->ScreenRect()))
+                    covered.insert(placed.graphic->Object().Path());
+            }
+        }
+    }
+    EXPECT_GT(framesWithToast, 0) << "the toast came";
+    EXPECT_EQ(GlobalUI()->GetView<ToastMessageView>()->messageText->GetText(), Localized("Ad Closed Early"));
+    EXPECT_THAT(covered, testing::IsEmpty()) << "drawn under the toast";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RentalToastTest,
+                         testing::Values(Look{1280, 720, "en"}, Look{1280, 720, "ar"}, Look{2400, 1080, "en"},
+                                         Look{2400, 1080, "ar"}, Look{1440, 1080, "en"}, Look{1440, 1080, "ar"}));
 
 TEST_F(GarageScreensTest, ACarBoughtWithCoinsIsDrivenOnlyOnceItHasArrived) {
     Enter("server grant Coin 8000");

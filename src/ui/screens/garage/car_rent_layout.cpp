@@ -2,6 +2,7 @@
 #include "ui/framework/widgets/top_bar_view.h"
 #include "ui/screens/garage/car_rent_stages.h"
 #include "ui/screens/garage/car_rent_view.h"
+#include "ui/shell/message_views.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -21,6 +22,7 @@ void BuildStage(Box stage) {
     item.watchAdSprite = IconSprite("smart_display", Palette::Accent);
 
     const Box track = stage.Row(Space::Tight).Pad({.right = Space::Tight});
+    track.Add<KeptClearOfToasts>();
     item.progressCountText = track.Chip({}, Palette::Raised);
     const auto line = track.ProgressBar(Palette::Good).Height(TrackLineHeight);
     item.fillProgressImage = line;
@@ -66,7 +68,9 @@ void BuildCarRentView(CarRentView& view, Screen screen) {
     view.carText = offer.Title();
     view.rentMessageText = offer.Paragraph();
     offer.Spacer();
-    view.timerText = offer.Well().Stat("Garage Offer Ends", "schedule");
+    const auto clock = offer.Well();
+    clock.Add<KeptClearOfToasts>();
+    view.timerText = clock.Stat("Garage Offer Ends", "schedule");
 
     const auto track = screen.ScrollAcross(Space::None).Named("Stages").Height(TrackHeight);
     view.carRentStageHandler = track.Add<CarRentStageHandler>();
