@@ -6,8 +6,12 @@
 #include "driver/driver.h"
 #include "gameplay/tutorial/steps/drifter_chase_steps.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/time.h"
 #include "probes/probes.h"
+#include "ui/screens/tutorial/tutorial_interactive_item.h"
+#include "ui/screens/tutorial/tutorial_view.h"
 
 namespace NORV::Testing {
 
@@ -26,6 +30,29 @@ void AddTutorialProbes(Driver& driver) {
     driver.AddProbe("tutorial.completed",
                     [] { return Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted; });
     driver.AddProbe("time.scale", [] { return Time::Scale(); });
+    // The controls that the running step lifts over the overlay and that stand over its panel, by name.
+    driver.AddProbe("tutorial.lifted_over_panel", [] {
+        std::vector<std::string> over;
+        const Ref<TutorialView> view = Scenes::FindFirst<TutorialView>();
+        if (!view) return Driver::Value(over);
+        std::vector<Rect> panels;
+        for (const auto& [type, panel] : view->tutorialStepViews) {
+            if (!panel.root || !panel.root->IsActive()) continue;
+            for (const char* card : {"Panel", "Card"}) {
+                if (const Ref<SceneObject> shown = panel.root->FindDescendant(card); shown && shown->IsActive()) {
+                    panels.push_back(RectTransform::Of(*shown).WorldRect());
+                    break;
+                }
+            }
+        }
+        for (const Ref<TutorialInteractiveItem>& item : Scenes::FindAll<TutorialInteractiveItem>()) {
+            if (!item->IsActive() || !item->Object().IsActive()) continue;
+            const Rect control = RectTransform::Of(item->Object()).WorldRect();
+            if (std::ranges::any_of(panels, [&](const Rect& panel) { return panel.Overlaps(control); }))
+                over.push_back(item->Object().Name());
+        }
+        return Driver::Value(over);
+    });
 
     // The first police chase.
     const auto chase = [] {

@@ -2,6 +2,7 @@
 
 #include "platform/canvas/controls.h"
 #include "platform/canvas/image.h"
+#include "platform/canvas/layout.h"
 #include "ui/framework/widgets/currency_icons.h"
 #include "ui/screens/hud/chase/chase_layouts.h"
 #include "ui/screens/hud/chase/license_views.h"
@@ -50,6 +51,7 @@ Kit::Box BuildCountdown(LicenseCard& card, Kit::Piece<Text> dialog) {
 
 void BuildPoliceLicenseView(PoliceLicenseView& view, Kit::Screen screen) {
     const auto dialog = screen.Dialog("Police License Title");
+    view.placement = dialog.Object().Parent()->GetComponent<LinearLayout>();
     const Kit::Box facts = BuildLicenseCard(view.card, dialog);
     view.displayplayerId = facts.Caption().Named("LicenseId").Lines(1);
     view.rectTimer = BuildCountdown(view.card, dialog);

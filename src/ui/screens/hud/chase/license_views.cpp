@@ -12,6 +12,7 @@
 #include "gameplay/career/drifter_ability_controller.h"
 #include "platform/canvas/controls.h"
 #include "platform/canvas/image.h"
+#include "platform/canvas/layout.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "ui/framework/views/velkor_ui_manager.h"
@@ -106,6 +107,9 @@ void PoliceLicenseView::FillLicense(const LicenseIdData& license) {
     const bool isTutorial = m_PoliceCareerProgression && m_PoliceCareerProgression->isTutorialRunning;
     rectTimer->SetActive(!isTutorial);
     dismissButton->SetInteractable(!isTutorial);
+    // In the lesson the officer talks the player through the licence in a panel along the bottom of the screen: the
+    // licence stands at the top, so that the panel leaves its record and the raised Arrest button whole.
+    placement->SetJustify(isTutorial ? Align::Start : Align::Centre);
     if (!isTutorial) m_TimerCoutine = StartRoutine(LicenseCountdown(card, float(police.arrestOrReleaseTimer)));
 }
 

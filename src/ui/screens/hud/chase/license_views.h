@@ -15,6 +15,7 @@
 namespace NORV {
 class Button;
 class Image;
+class LinearLayout;
 class Text;
 }  // namespace NORV
 
@@ -46,6 +47,8 @@ public:
     Ref<Image> currencyIcon;
     Ref<SceneObject> currencyRect, rectTimer;
     Ref<Button> dismissButton;
+    /// The column that holds the licence in the middle of the screen.
+    Ref<LinearLayout> placement;
     std::map<CurrencyType, SpritePtr> currencyIconMapping;
 
     void OnArrestDrifter();
