@@ -63,7 +63,11 @@ bool Play(seconds longest, const std::function<bool()>& isDone) {
 LocalServices::RealtimeSettings ServerSettings() {
     auto rules = LoadTuning<LocalServices::RealtimeRules>("tuning/game_server.json");
     rules.defaultPlayersPerGame = Players;
-    return {rules, "key", {}, [](const std::string& ticket) { return ticket; }};
+    return {rules,
+            "key",
+            {},
+            [](const std::string& ticket) { return ticket; },
+            [](const std::string& id) { return LocalServices::PlayerRecord{.playerId = id}; }};
 }
 
 void GameOf64MovingClients(benchmark::State& state) {

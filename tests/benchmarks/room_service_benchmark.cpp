@@ -38,13 +38,15 @@ bool RunUntil(std::vector<std::unique_ptr<Member>>& members, const std::function
 
 void RoomOf16StreamingCars(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
-    LocalServices::RoomHost host("127.0.0.1", 0, {});
+    LocalServices::RoomHost host("127.0.0.1", 0,
+                                 {.checkTicket = [](const std::string& ticket) { return std::optional(ticket); }});
     std::vector<std::unique_ptr<Member>> members;
     for (int i = 0; i < Members; ++i) {
         auto member = std::make_unique<Member>();
         Member* self = member.get();
         member->client.onStream = [self](int, std::string_view bytes) { self->receivedBytes += bytes.size() + 5; };
-        member->client.Connect({.address = "127.0.0.1", .port = host.Port(), .nickname = "member" + std::to_string(i)});
+        const std::string name = "member" + std::to_string(i);
+        member->client.Connect({.address = "127.0.0.1", .port = host.Port(), .nickname = name, .ticket = name});
         members.push_back(std::move(member));
     }
     const auto all = [&members](auto condition) {

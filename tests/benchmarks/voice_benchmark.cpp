@@ -29,7 +29,9 @@ constexpr int SpeakersPerRoom = 8;
 constexpr double TalkSeconds = 10;
 
 LocalServices::VoiceRelaySettings AnyTicket() {
-    return {.checkTicket = [](const std::string& ticket) -> std::optional<std::string> { return ticket; }};
+    return {.checkTicket = [](const std::string& ticket) -> std::optional<std::string> { return ticket; },
+            .findPlayer = [](const std::string&) { return std::optional<LocalServices::VoicePlayer>(); },
+            .isInPlaceOf = [](const std::string&, const std::string&) { return true; }};
 }
 
 double ThreadCpuSeconds() {

@@ -42,7 +42,11 @@ public:
 private:
     static RealtimeSettings Settings() {
         static const auto rules = LoadTuning<RealtimeRules>("tuning/game_server.json");
-        RealtimeSettings settings{rules, "key", {}, [](const std::string& ticket) { return ticket; }};
+        RealtimeSettings settings{rules,
+                                  "key",
+                                  {},
+                                  [](const std::string& ticket) { return ticket; },
+                                  [](const std::string& id) { return PlayerRecord{.playerId = id}; }};
         settings.rules.wanted.starThresholds = {10, 20, 30};
         return settings;
     }

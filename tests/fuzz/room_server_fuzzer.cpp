@@ -15,10 +15,13 @@ enum Action : uint8_t { Request, Stream, Raw, Drop, Return };
 
 class Clients : public Testing::FuzzClients<RoomLink, RoomServer> {
 public:
-    Clients() : FuzzClients(RoomServiceSettings{}) {
+    Clients() : FuzzClients(Settings()) {
         for (const char* nickname : {"a", "b", "c"}) {
             const PeerId peer = Open();
-            Ask(peer, {{"op", "Connect"}, {"version", RoomWire::ProtocolVersion}, {"nickname", nickname}});
+            Ask(peer, {{"op", "Connect"},
+                       {"version", RoomWire::ProtocolVersion},
+                       {"nickname", nickname},
+                       {"ticket", nickname}});
             Ask(peer, {{"op", "JoinLobby"}, {"lobby", "l"}});
         }
         Ask(1, {{"op", "CreateRoom"}, {"name", "r"}, {"lobby", "l"}, {"options", {{"maxPlayers", 4}}}});
@@ -31,6 +34,12 @@ public:
     }
 
 private:
+    /// Tickets are the players' ids; nobody is banned and the back-end knows nobody.
+    static RoomServiceSettings Settings() {
+        return {.checkTicket = [](const std::string& ticket) { return std::optional(ticket); },
+                .isChatBanned = [](const std::string&) { return false; }};
+    }
+
     /// Whatever one client does, what the others are sent must be readable.
     void Check(std::string_view bytes) override {
         if (static_cast<RoomWire::Kind>(bytes.at(0)) != RoomWire::Kind::Stream)

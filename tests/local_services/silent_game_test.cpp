@@ -9,6 +9,7 @@
 #include "local_services/rooms/room_host.h"
 #include "local_services/service_host.h"
 #include "local_services/voice/voice_host.h"
+#include "online/data/room_service_wire.h"
 #include "platform/base/files.h"
 #include "platform/net/datagram_host.h"
 #include "support/test_services.h"
@@ -26,14 +27,26 @@ TEST(SilentGame, KeepsItsConnectionToEveryServerForTheGameServersAllowance) {
     const std::vector<std::pair<std::string, uint16_t>> servers = {{"rooms", services.StartRooms().Port()},
                                                                    {"voice", services.StartVoice().Port()},
                                                                    {"chat", services.StartChat().Port()}};
+    const Testing::TestPlayer player(services);
+    const std::string& ticket = player.login.SessionTicket;
+    // What each sends first: the room service and the relay close a connection that has not signed in within
+    // seconds, and the chat server's approval waits longer than the test.
+    const std::vector<std::string> signIns = {
+        RoomWire::Encode(
+            RoomWire::Kind::Request,
+            {{"op", "Connect"}, {"version", RoomWire::ProtocolVersion}, {"nickname", player.Id()}, {"ticket", ticket}}),
+        Json{{"op", "SignIn"}, {"ticket", ticket}}.dump(), ""};
     // Each game is a bare connection whose own limit lies beyond the test.
     std::vector<std::unique_ptr<DatagramHost>> games;
-    for (const auto& [name, port] : servers) {
+    for (size_t i = 0; i < servers.size(); ++i) {
+        const auto& [name, port] = servers[i];
         auto& game = games.emplace_back(std::make_unique<DatagramHost>(DatagramSettings{.timeoutSeconds = 60}));
-        ASSERT_TRUE(game->Connect("127.0.0.1", port)) << name;
+        const std::optional<PeerId> peer = game->Connect("127.0.0.1", port);
+        ASSERT_TRUE(peer) << name;
         std::optional<DatagramEvent> event;
         for (const auto until = steady_clock::now() + 5s; !event && steady_clock::now() < until;) event = game->Poll(5);
         ASSERT_TRUE(event && event->kind == DatagramEvent::Kind::Connected) << name;
+        if (!signIns[i].empty()) game->Send(*peer, signIns[i]);
     }
     // The servers hear the end of each handshake, and begin to time the silence.
     for (const auto until = steady_clock::now() + 1s; steady_clock::now() < until;) {

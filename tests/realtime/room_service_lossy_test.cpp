@@ -10,6 +10,11 @@
 namespace NORV::Velkor {
 namespace {
 
+/// Tickets are the players' ids.
+std::optional<std::string> TicketIsTheId(const std::string& ticket) {
+    return ticket;
+}
+
 using namespace std::chrono;
 
 bool PumpUntil(std::vector<RoomServiceClient*> clients, const std::function<bool()>& condition) {
@@ -22,10 +27,11 @@ bool PumpUntil(std::vector<RoomServiceClient*> clients, const std::function<bool
 }
 
 TEST(RoomServiceLossyNetwork, KeptCallsReachALateJoinerOnceAndInOrder) {
-    LocalServices::RoomHost host("127.0.0.1", 0, {});
+    LocalServices::RoomHost host("127.0.0.1", 0, {.checkTicket = TicketIsTheId});
     Testing::LossyRelay ownersRelay(host.Port()), lateRelay(host.Port());
     RoomServiceClient owner, late;
-    ASSERT_TRUE(owner.Connect({.address = "127.0.0.1", .port = ownersRelay.Port(), .nickname = "owner"}));
+    ASSERT_TRUE(
+        owner.Connect({.address = "127.0.0.1", .port = ownersRelay.Port(), .nickname = "owner", .ticket = "owner"}));
     ASSERT_TRUE(PumpUntil({&owner}, [&] { return owner.IsConnectedAndReady(); }));
     owner.CreateRoom("Dunes", {.maxPlayers = 4}, "Velkor");
     ASSERT_TRUE(PumpUntil({&owner}, [&] { return owner.InRoom(); }));
@@ -45,7 +51,7 @@ TEST(RoomServiceLossyNetwork, KeptCallsReachALateJoinerOnceAndInOrder) {
     late.onRpc = [&heard](const RoomRpcEvent& call) {
         if (const auto* text = std::get_if<std::string>(&call.args.at(0))) heard.push_back(*text);
     };
-    ASSERT_TRUE(late.Connect({.address = "127.0.0.1", .port = lateRelay.Port(), .nickname = "late"}));
+    ASSERT_TRUE(late.Connect({.address = "127.0.0.1", .port = lateRelay.Port(), .nickname = "late", .ticket = "late"}));
     ASSERT_TRUE(PumpUntil({&owner, &late}, [&] { return late.IsConnectedAndReady(); }));
     late.JoinRoom("Dunes", "");
     ASSERT_TRUE(PumpUntil({&owner, &late}, [&] { return heard.size() >= sent.size(); }));
@@ -57,7 +63,7 @@ TEST(RoomServiceLossyNetwork, KeptCallsReachALateJoinerOnceAndInOrder) {
 TEST(RoomServiceLossyNetwork, AMemberWhoseNetworkComesBackWithinTheTimeOutIsInTheRoomAgain) {
     // The service bears a silence as long as the game server does; the client gives up its side sooner, and comes
     // back on a new connection that takes the place over.
-    LocalServices::RoomHost host("127.0.0.1", 0, {.silenceSeconds = 40});
+    LocalServices::RoomHost host("127.0.0.1", 0, {.silenceSeconds = 40, .checkTicket = TicketIsTheId});
     Testing::LossyRelay relay(host.Port());
     RoomServiceClient stays, drops;
     int left = 0, connections = 0;
@@ -69,8 +75,8 @@ TEST(RoomServiceLossyNetwork, AMemberWhoseNetworkComesBackWithinTheTimeOutIsInTh
     counter.left = &left;
     counter.connections = &connections;
     drops.AddCallbackTarget(&counter);
-    ASSERT_TRUE(stays.Connect({.address = "127.0.0.1", .port = host.Port(), .nickname = "stays"}));
-    ASSERT_TRUE(drops.Connect({.address = "127.0.0.1", .port = relay.Port(), .nickname = "drops"}));
+    ASSERT_TRUE(stays.Connect({.address = "127.0.0.1", .port = host.Port(), .nickname = "stays", .ticket = "stays"}));
+    ASSERT_TRUE(drops.Connect({.address = "127.0.0.1", .port = relay.Port(), .nickname = "drops", .ticket = "drops"}));
     ASSERT_TRUE(
         PumpUntil({&stays, &drops}, [&] { return stays.IsConnectedAndReady() && drops.IsConnectedAndReady(); }));
     stays.CreateRoom("Dunes", {.maxPlayers = 4}, "Velkor");

@@ -18,12 +18,15 @@ using namespace std::chrono;
 
 TEST(VoiceLossyNetwork, AGameSignsInAgainAndComesBackToItsChannelOnceTheNetworkDoes) {
     // The relay bears a silence as long as the game server does; the game gives up its side of it sooner.
-    LocalServices::VoiceHost host("127.0.0.1", 0,
-                                  {.checkTicket = [](const std::string& ticket) -> std::optional<std::string> {
-                                       if (!ticket.starts_with("ticket-")) return std::nullopt;
-                                       return ticket.substr(7);
-                                   },
-                                   .silenceSeconds = 40});
+    LocalServices::VoiceHost host(
+        "127.0.0.1", 0,
+        {.checkTicket = [](const std::string& ticket) -> std::optional<std::string> {
+             if (!ticket.starts_with("ticket-")) return std::nullopt;
+             return ticket.substr(7);
+         },
+         .findPlayer = [](const std::string&) { return std::optional<LocalServices::VoicePlayer>(); },
+         .isInPlaceOf = [](const std::string&, const std::string&) { return true; },
+         .silenceSeconds = 40});
     Testing::LossyRelay relay(host.Port());
     LoginResult& login = Asset<BackendPlayerScriptableData>()->Login();
     login.PlayerId = "p1";

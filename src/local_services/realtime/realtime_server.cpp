@@ -94,7 +94,8 @@ bool RealtimeServer::IsGenuine(const Connection& from, const Rt::ConnectionReque
     // The secret of the player's hand-off proves both who it is and that it may go there.
     if (m_HandOffs.IsExpected(playerId, from.address, gameId, request.sessionTicket)) return true;
     // A ticket says who the player is, but not that it knows a game's password.
-    const bool isProven = !request.sessionTicket.empty() && m_Settings.checkTicket(request.sessionTicket) == playerId;
+    const bool isProven = !request.sessionTicket.empty() && m_Settings.checkTicket &&
+                          m_Settings.checkTicket(request.sessionTicket) == playerId;
     return isProven && (gameId.empty() || m_HandOffs.IsExpected(playerId, from.address, gameId));
 }
 
@@ -108,8 +109,7 @@ void RealtimeServer::OnApproval(Client& client, const Rt::ConnectionApprovalRpc&
 
     // Whatever the request says of name, career and rank, the back-end's record holds.
     const std::string& playerId = request->user.playerId;
-    std::optional<PlayerRecord> record =
-        m_Settings.findPlayer ? m_Settings.findPlayer(playerId) : PlayerRecord{.playerId = playerId};
+    std::optional<PlayerRecord> record = m_Settings.findPlayer ? m_Settings.findPlayer(playerId) : std::nullopt;
     if (!record) return connection.Refuse(ServerCode::InvalidTicket);
     connection.Admit(std::move(*record));
     if (!connection.SetProperties(request->user.customPropertiesData))

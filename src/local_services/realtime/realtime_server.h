@@ -11,9 +11,10 @@ struct RealtimeSettings {
     /// What requests to the master server are shuffled with.
     std::string secretKey;
     MasterSettings master;
-    /// The player id that a session ticket proves, or nothing.
+    /// The player id that a session ticket proves, or nothing. When empty, only a hand-off's secret lets a player in.
     std::function<std::optional<std::string>(const std::string& ticket)> checkTicket;
-    /// The back-end's record of a player, or nothing. Without it, a player has no name and no career.
+    /// The back-end's record of a player, or nothing: a player without one is refused, and so is everyone when it is
+    /// empty, since the name and career would be nobody's word.
     std::function<std::optional<PlayerRecord>(const std::string& playerId)> findPlayer;
     /// For the owned games; may be null.
     Database* database = nullptr;

@@ -73,7 +73,7 @@ int RoomServer::PlayersOnline() const {
 }
 
 void RoomServer::OnConnected(PeerId peer) {
-    m_Clients[peer].peer = peer;
+    m_Clients[peer] = {.peer = peer, .madeAt = m_Now};
 }
 
 void RoomServer::OnDisconnected(PeerId peer, bool isSilent) {
@@ -113,6 +113,14 @@ void RoomServer::OnMessage(PeerId peer, std::string_view bytes) {
 
 void RoomServer::Update(double nowSeconds) {
     m_Now = nowSeconds;
+    std::vector<PeerId> late;
+    for (const auto& [peer, client] : m_Clients) {
+        if (!client.connected && m_Now - client.madeAt >= m_Settings.signInSeconds) late.push_back(peer);
+    }
+    for (const PeerId peer : late) {
+        OnDisconnected(peer);
+        m_Link.Close(peer, static_cast<uint32_t>(RoomWire::CloseCode::Ordinary));
+    }
     for (auto room = m_Rooms.begin(); room != m_Rooms.end();) {
         std::vector<int> expired;
         for (const Member& member : room->second.members) {
@@ -196,13 +204,13 @@ void RoomServer::OnConnect(Client& client, const Json& request) {
         return;
     }
     std::string nickname = TextOf(request, "nickname");
-    if (m_Settings.checkTicket) {
-        const std::optional<std::string> proven = m_Settings.checkTicket(TextOf(request, "ticket"));
-        if (!proven || *proven != nickname) {
-            Send(client.peer, {{"op", "ConnectFailed"}, {"code", Code::NotAllowed}, {"message", "Invalid ticket"}});
-            m_Link.Close(client.peer, static_cast<uint32_t>(RoomWire::CloseCode::Ordinary));
-            return;
-        }
+    // A service that cannot check tickets takes nobody's word for a name.
+    const std::optional<std::string> proven =
+        m_Settings.checkTicket ? m_Settings.checkTicket(TextOf(request, "ticket")) : std::nullopt;
+    if (!proven || *proven != nickname) {
+        Send(client.peer, {{"op", "ConnectFailed"}, {"code", Code::NotAllowed}, {"message", "Invalid ticket"}});
+        m_Link.Close(client.peer, static_cast<uint32_t>(RoomWire::CloseCode::Ordinary));
+        return;
     }
     if (nickname.empty() || nickname.size() > MostNameBytes) throw std::invalid_argument("bad nickname");
     std::string region = TextOf(request, "region");
@@ -664,14 +672,13 @@ void RoomServer::StampIdentity(const std::string& nickname, Json& properties) co
     identity["userId"] = nickname;
     const std::optional<RoomPlayerRecord> record =
         m_Settings.findPlayer ? m_Settings.findPlayer(nickname) : std::nullopt;
-    if (record) {
-        identity["playerName"] = record->displayName;
-        Json& payload = identity["extraPayload"];
-        if (!payload.is_object()) payload = Json::object();
-        payload["avatarUrl"] = record->avatarUrl;
-        payload["playerTagData"] = Json::parse(record->tagData, nullptr, false);
-        if (payload["playerTagData"].is_discarded()) payload.erase("playerTagData");
-    }
+    // Before the payload is taken, since a new key moves the others.
+    identity["playerName"] = record ? record->displayName : nickname;
+    Json& payload = identity["extraPayload"];
+    if (!payload.is_object()) payload = Json::object();
+    payload["avatarUrl"] = record ? record->avatarUrl : "";
+    payload["playerTagData"] = record ? Json::parse(record->tagData, nullptr, false) : Json(Json::value_t::discarded);
+    if (payload["playerTagData"].is_discarded()) payload.erase("playerTagData");
     *found = identity.dump();
 }
 
@@ -888,7 +895,7 @@ void RoomServer::OnUnsubscribe(Client& client, const Json& request) {
 
 bool RoomServer::IsChatBanned(Client& client) {
     constexpr double BanReadSeconds = 5;
-    if (!m_Settings.isChatBanned) return false;
+    if (!m_Settings.isChatBanned) return true;
     if (m_Now - client.bansReadAt >= BanReadSeconds) {
         client.isChatBanned = m_Settings.isChatBanned(client.nickname);
         client.bansReadAt = m_Now;

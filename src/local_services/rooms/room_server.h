@@ -50,11 +50,14 @@ struct RoomServiceSettings {
     size_t mostConnections = 1024;
     /// How long a connection may stay silent before it is dropped, in real seconds.
     double silenceSeconds = 10;
+    /// A connection that has not connected as a player this long after it was made is closed, so that connections
+    /// that never do cannot hold the places of those that do; a game sends its `Connect` as soon as it can.
+    double signInSeconds = 5;
     /// Kept calls of one room beyond this are refused, oldest kept.
     size_t mostKeptCalls = 4096;
     /// The pace of each player's chat lines in each channel and to each player, as on the chat server.
     RateLimit chatLineRate = Chat::LineRate;
-    /// The player id that a ticket proves, or nothing. When empty, any nickname is taken as it is given.
+    /// The player id that a ticket proves, or nothing. When empty, nobody connects.
     std::function<std::optional<std::string>(const std::string& ticket)> checkTicket;
     /// Owes a challenge's winner its rewards, for a win that the room's own record vouches for; may be empty.
     std::function<void(const std::string& winnerId, uint8_t challengeType)> recordChallengeWin;
@@ -62,11 +65,11 @@ struct RoomServiceSettings {
     /// whether it did; without it, the service starts no challenge.
     std::function<bool(const std::string& challengerId, const std::string& challengedId, uint8_t challengeType)>
         countChallengePlay;
-    /// Whether the back-end has banned the player from chat now; when empty, nobody is. It is asked again at most
-    /// every few seconds for each connection.
+    /// Whether the back-end has banned the player from chat now; when empty, nobody may chat. It is asked again at
+    /// most every few seconds for each connection.
     std::function<bool(const std::string& playerId)> isChatBanned;
-    /// What the back-end holds of a player id, or nothing; when empty, a member's identity keeps the name and the
-    /// profile it was sent with.
+    /// What the back-end holds of a player id, or nothing. A member whom it does not know, or all when it is empty,
+    /// is shown under its id and without a profile, whatever its identity was sent with.
     std::function<std::optional<RoomPlayerRecord>(const std::string& playerId)> findPlayer;
     /// Hears each player enter a room (true) and leave it (false), by nickname, and the room's region and name; may
     /// be empty.
@@ -96,7 +99,9 @@ public:
 private:
     struct Client {
         PeerId peer = 0;
+        /// As a player, by a `Connect` that the service took; until `madeAt` plus the setting's seconds at most.
         bool connected = false;
+        double madeAt = 0;
         std::string nickname;
         std::string region;
         /// A player holds one connection of each purpose.

@@ -67,7 +67,7 @@ VoiceRelay::Member* VoiceRelay::MemberOf(Channel& channel, PeerId peer) {
 }
 
 void VoiceRelay::OnConnected(PeerId peer) {
-    m_Clients[peer] = Client{.peer = peer};
+    m_Clients[peer] = Client{.peer = peer, .connectedAt = m_Now};
 }
 
 void VoiceRelay::OnDisconnected(PeerId peer) {
@@ -77,6 +77,7 @@ void VoiceRelay::OnDisconnected(PeerId peer) {
 
 void VoiceRelay::Update(double nowSeconds) {
     m_Now = nowSeconds;
+    CloseThoseNotSignedIn();
     SettleWaitingJoins();
     if (nowSeconds - m_LastReview >= m_Settings.reviewSeconds) {
         m_LastReview = nowSeconds;
@@ -87,8 +88,20 @@ void VoiceRelay::Update(double nowSeconds) {
     for (auto& [peer, client] : m_Clients) client.framesThisSecond = 0;
 }
 
+void VoiceRelay::CloseThoseNotSignedIn() {
+    std::vector<PeerId> late;
+    for (const auto& [peer, client] : m_Clients) {
+        if (!client.hasSignedIn && m_Now - client.connectedAt >= m_Settings.signInSeconds) late.push_back(peer);
+    }
+    for (const PeerId peer : late) {
+        OnDisconnected(peer);
+        m_Link.Close(peer, static_cast<uint32_t>(Wire::CloseCode::SignedOut));
+    }
+}
+
 bool VoiceRelay::IsInPlaceOf(const Client& client, const std::string& channel) const {
-    return !m_Settings.isInPlaceOf || m_Settings.isInPlaceOf(client.playerId, channel);
+    // A relay that cannot ask where the player is lets it in nowhere.
+    return m_Settings.isInPlaceOf && m_Settings.isInPlaceOf(client.playerId, channel);
 }
 
 void VoiceRelay::SettleWaitingJoins() {
@@ -188,8 +201,10 @@ void VoiceRelay::Handle(Client& client, const Json& request) {
 void VoiceRelay::SignIn(Client& client, const Json& request) {
     if (!client.playerId.empty()) return SendControl(client.peer, {{"op", "SignedIn"}, {"playerId", client.playerId}});
     // The player is who the ticket says, whatever the client calls itself.
-    const std::optional<std::string> player =
-        m_Settings.checkTicket ? m_Settings.checkTicket(TextOf(request, "ticket")) : std::nullopt;
+    // Without the back-end's records, whom a ban silences is not known: nobody signs in.
+    const std::optional<std::string> player = m_Settings.checkTicket && m_Settings.findPlayer
+                                                  ? m_Settings.checkTicket(TextOf(request, "ticket"))
+                                                  : std::nullopt;
     if (!player) return SendControl(client.peer, {{"op", "SignInFailed"}, {"message", "Invalid ticket"}});
     for (auto& [peer, other] : m_Clients) {
         // One voice for each player: a sign-in from another device takes over.
@@ -199,9 +214,9 @@ void VoiceRelay::SignIn(Client& client, const Json& request) {
         }
     }
     client.playerId = *player;
+    client.hasSignedIn = true;
     // Others hear the name that the back-end holds, whatever the client calls itself.
-    const std::optional<VoicePlayer> record =
-        m_Settings.findPlayer ? m_Settings.findPlayer(*player) : std::optional<VoicePlayer>();
+    const std::optional<VoicePlayer> record = m_Settings.findPlayer(*player);
     client.displayName = record ? record->displayName.substr(0, Wire::MaxDisplayNameLength) : std::string();
     if (client.displayName.empty()) client.displayName = client.playerId;
     client.isVoiceBanned = record && record->isVoiceBanned;

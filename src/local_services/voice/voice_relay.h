@@ -30,11 +30,12 @@ struct VoicePlayer {
 };
 
 struct VoiceRelaySettings {
-    /// The player id that a session ticket proves, or nothing.
+    /// The player id that a session ticket proves, or nothing. When empty, nobody signs in.
     std::function<std::optional<std::string>(const std::string& ticket)> checkTicket;
-    /// The back-end's record of the player; without one, the player is heard under its id.
+    /// The back-end's record of the player; a player that it does not know is heard under its id. When empty,
+    /// nobody signs in: the relay would not know whom the back-end has banned from voice.
     std::function<std::optional<VoicePlayer>(const std::string& playerId)> findPlayer;
-    /// Whether the channel is that of the game, room or party that the player is in. When empty, every channel is.
+    /// Whether the channel is that of the game, room or party that the player is in. When empty, no channel is.
     std::function<bool(const std::string& playerId, const std::string& channel)> isInPlaceOf;
     /// A join of a channel whose place does not know the player yet waits this long for it, and then fails.
     double joinWaitSeconds = 5;
@@ -44,6 +45,9 @@ struct VoiceRelaySettings {
     size_t mostConnections = 256;
     /// How long a connection may stay silent before it is dropped, in real seconds.
     double silenceSeconds = 10;
+    /// A connection that has not signed in this long after it was made is closed, so that connections that never
+    /// sign in cannot hold the places of those that do; a game signs in as soon as it is connected.
+    double signInSeconds = 5;
     /// Players in one channel at most.
     size_t mostPerChannel = 64;
     /// Audio frames that one player may send in a second; a frame is 20 ms, so 50 is one voice. Beyond it the
@@ -93,6 +97,9 @@ private:
         /// By the back-end's record: it may listen, but nothing it says is passed on.
         bool isVoiceBanned = false;
         int framesThisSecond = 0;
+        /// When the connection was made, and whether it has ever signed in.
+        double connectedAt = 0;
+        bool hasSignedIn = false;
         /// Channel names by the slot that this client knows them by.
         std::map<uint16_t, std::string> slots;
         uint16_t nextSlot = 1;
@@ -112,6 +119,7 @@ private:
     void Enter(Client& client, const std::string& name, const Json& request);
     bool IsInPlaceOf(const Client& client, const std::string& channel) const;
     void SettleWaitingJoins();
+    void CloseThoseNotSignedIn();
     void Review();
     void Leave(Client& client, const std::string& channel);
     void SetSpeaking(Client& client, bool isSpeaking);

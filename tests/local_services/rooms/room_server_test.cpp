@@ -44,6 +44,11 @@ TEST(RoomFilter, MatchesComparisonsAndRefusesWhatIsNotAFilter) {
     }
 }
 
+/// Tickets are the players' ids.
+std::optional<std::string> TicketIsTheId(const std::string& ticket) {
+    return ticket;
+}
+
 class FakeLink : public RoomLink {
 public:
     void Send(PeerId peer, std::string_view bytes, Delivery) override {
@@ -65,6 +70,7 @@ protected:
     RoomServerTest()
         : server(link,
                  {.playerTtlSeconds = 20,
+                  .checkTicket = TicketIsTheId,
                   .recordChallengeWin = [this](const std::string& winnerId,
                                                uint8_t type) { paid.push_back(fmt::format("{} {}", winnerId, type)); },
                   .countChallengePlay =
@@ -74,13 +80,15 @@ protected:
                           if (first >= DailyPlayLimit || second >= DailyPlayLimit) return false;
                           ++first, ++second;
                           return true;
-                      }}) {}
+                      },
+                  .isChatBanned = [](const std::string&) { return false; }}) {}
 
     void Connect(PeerId peer, const std::string& nickname, const std::string& region = "eu") {
         server.OnConnected(peer);
         Request(peer, {{"op", "Connect"},
                        {"version", RoomWire::ProtocolVersion},
                        {"nickname", nickname},
+                       {"ticket", nickname},
                        {"region", region},
                        {"properties", {{"onlineUserModel", "{\"playerName\":\"" + nickname + "\"}"}}}});
     }
@@ -594,12 +602,14 @@ TEST_F(RoomServerTest, StreamsGoToTheOthersOnlyForTheSendersOwnViewsAndTheClockA
 
 TEST_F(RoomServerTest, TheChatOfAPlayerBannedFromItReachesNobody) {
     std::set<std::string> banned{"eve"};
-    RoomServer guarded(link, {.isChatBanned = [&](const std::string& id) { return banned.contains(id); }});
+    RoomServer guarded(link, {.checkTicket = TicketIsTheId,
+                              .isChatBanned = [&](const std::string& id) { return banned.contains(id); }});
     for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}}) {
         guarded.OnConnected(peer);
         guarded.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, {{"op", "Connect"},
                                                                            {"version", RoomWire::ProtocolVersion},
                                                                            {"nickname", nickname},
+                                                                           {"ticket", nickname},
                                                                            {"purpose", "chat"}}));
         guarded.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request,
                                                  {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 10}}));
@@ -626,9 +636,11 @@ TEST_F(RoomServerTest, TheChatOfAPlayerBannedFromItReachesNobody) {
 TEST_F(RoomServerTest, AChatFloodIsDroppedAndItsSenderToldWhileOthersLinesGoOn) {
     for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}}) {
         server.OnConnected(peer);
-        Request(
-            peer,
-            {{"op", "Connect"}, {"version", RoomWire::ProtocolVersion}, {"nickname", nickname}, {"purpose", "chat"}});
+        Request(peer, {{"op", "Connect"},
+                       {"version", RoomWire::ProtocolVersion},
+                       {"nickname", nickname},
+                       {"ticket", nickname},
+                       {"purpose", "chat"}});
         Request(peer, {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 0}});
     }
     const auto heardByBob = [&](std::string_view op, std::string_view text) {
@@ -659,7 +671,9 @@ TEST_F(RoomServerTest, AChatFloodIsDroppedAndItsSenderToldWhileOthersLinesGoOn) 
 TEST_F(RoomServerTest, AFloodOfInvitationsIsDroppedAndItsSenderTold) {
     for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}}) {
         server.OnConnected(peer);
-        Request(peer, {{"op", "Connect"}, {"version", RoomWire::ProtocolVersion}, {"nickname", nickname}});
+        Request(
+            peer,
+            {{"op", "Connect"}, {"version", RoomWire::ProtocolVersion}, {"nickname", nickname}, {"ticket", nickname}});
     }
     Request(1, {{"op", "CreateRoom"}, {"name", "Lure"}});
     for (int i = 0; i < 2000; ++i) Request(1, {{"op", "Invite"}, {"userId", "bob"}});
@@ -677,10 +691,11 @@ TEST_F(RoomServerTest, AMembersIdentityShowsTheNameIdAndProfileThatTheBackEndHol
     const std::map<std::string, RoomPlayerRecord> records{
         {"eve", {"Eve", R"({"lvl":3,"nt":"-1"})", "http://127.0.0.1:1/pictures/eve.png"}},
         {"alice", {"Alice", R"({"lvl":40,"nt":"7"})"}}};
-    RoomServer named(link, {.findPlayer = [&](const std::string& id) -> std::optional<RoomPlayerRecord> {
-                         const auto found = records.find(id);
-                         return found == records.end() ? std::nullopt : std::optional(found->second);
-                     }});
+    RoomServer named(link, {.checkTicket = TicketIsTheId,
+                            .findPlayer = [&](const std::string& id) -> std::optional<RoomPlayerRecord> {
+                                const auto found = records.find(id);
+                                return found == records.end() ? std::nullopt : std::optional(found->second);
+                            }});
     const auto say = [&](PeerId peer, const Json& request) {
         named.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, request));
     };
@@ -698,6 +713,7 @@ TEST_F(RoomServerTest, AMembersIdentityShowsTheNameIdAndProfileThatTheBackEndHol
         say(peer, {{"op", "Connect"},
                    {"version", RoomWire::ProtocolVersion},
                    {"nickname", nickname},
+                   {"ticket", nickname},
                    {"properties", {{"onlineUserModel", alice}}}});
         say(peer, {{"op", "JoinOrCreateRoom"}, {"name", "open"}});
     }
@@ -720,8 +736,42 @@ TEST_F(RoomServerTest, AMembersIdentityShowsTheNameIdAndProfileThatTheBackEndHol
     }
 }
 
+TEST(RoomServerGuards, AServiceBuiltWithoutAGuardTakesNobodysWordForANameAChatOrAProfile) {
+    FakeLink link;
+    const auto ask = [&](RoomServer& server, PeerId peer, const Json& request) {
+        server.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, request));
+    };
+    const auto last = [&](PeerId peer) { return link.events[peer].back(); };
+    // Eve claims Alice's name and level.
+    const std::string claimed =
+        Json{{"userId", "eve"}, {"playerName", "Alice"}, {"extraPayload", {{"playerTagData", {{"lvl", 40}}}}}}.dump();
+    const Json connect{{"op", "Connect"},
+                       {"version", RoomWire::ProtocolVersion},
+                       {"nickname", "eve"},
+                       {"ticket", "eve"},
+                       {"properties", {{"onlineUserModel", claimed}}}};
+    RoomServer ticketless(link, {});
+    ticketless.OnConnected(1);
+    ask(ticketless, 1, connect);
+    EXPECT_EQ(last(1)["op"], "ConnectFailed");
+    EXPECT_EQ(link.closed[1], static_cast<uint32_t>(RoomWire::CloseCode::Ordinary));
+
+    // With tickets but without the back-end's bans and records: no chat, and the player is shown by its id alone.
+    RoomServer recordless(link, {.checkTicket = TicketIsTheId});
+    recordless.OnConnected(2);
+    ask(recordless, 2, connect);
+    ASSERT_EQ(last(2)["op"], "Connected");
+    ask(recordless, 2, {{"op", "Publish"}, {"channel", "Global"}, {"message", "hello"}});
+    EXPECT_EQ(last(2)["op"], "PublishFailed");
+    ask(recordless, 2, {{"op", "JoinOrCreateRoom"}, {"name", "open"}});
+    ASSERT_EQ(last(2)["op"], "JoinedRoom");
+    const Json shown = Json::parse(last(2)["players"][0]["properties"]["onlineUserModel"].get<std::string>());
+    EXPECT_EQ(shown["playerName"], "eve");
+    EXPECT_FALSE(shown["extraPayload"].contains("playerTagData"));
+}
+
 TEST(RoomHost, ServesClientsOverTheNetwork) {
-    RoomHost host("127.0.0.1", 0, {});
+    RoomHost host("127.0.0.1", 0, {.checkTicket = TicketIsTheId});
     DatagramHost client({.maxPeers = 1});
     const PeerId peer = *client.Connect("127.0.0.1", host.Port());
     std::vector<Json> events;
@@ -733,6 +783,7 @@ TEST(RoomHost, ServesClientsOverTheNetwork) {
                 client.Send(peer, RoomWire::Encode(RoomWire::Kind::Request, {{"op", "Connect"},
                                                                              {"version", RoomWire::ProtocolVersion},
                                                                              {"nickname", "solo"},
+                                                                             {"ticket", "solo"},
                                                                              {"region", "nowhere"}}));
             }
             if (event->kind == DatagramEvent::Kind::Message) {
@@ -759,6 +810,39 @@ TEST(RoomHost, OneConnectionBeyondTheLimitIsToldThatTheServiceIsFull) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     clients[2] = std::make_unique<DatagramHost>(DatagramSettings{.maxPeers = 1});
     EXPECT_EQ(attempt(*clients[2]), std::nullopt);
+}
+
+TEST(RoomHost, AConnectionThatDoesNotConnectAsAPlayerWithinSecondsGivesItsPlaceBack) {
+    // Silence alone would drop them only long after the test, as it does in the services.
+    RoomHost host("127.0.0.1", 0, {.mostConnections = 4, .silenceSeconds = 60, .checkTicket = TicketIsTheId});
+    const auto connect = [](Testing::ProtocolPeer& peer, const std::string& player) {
+        peer.Send(RoomWire::Encode(
+            RoomWire::Kind::Request,
+            {{"op", "Connect"}, {"version", RoomWire::ProtocolVersion}, {"nickname", player}, {"ticket", player}}));
+    };
+    // Three made the handshake and say nothing; a player connects beside them.
+    std::vector<std::unique_ptr<Testing::ProtocolPeer>> silent;
+    for (int i = 0; i < 3; ++i) silent.push_back(std::make_unique<Testing::ProtocolPeer>(host.Port()));
+    Testing::ProtocolPeer player(host.Port());
+    connect(player, "p1");
+    std::vector<Testing::ProtocolPeer*> peers{&player};
+    for (const auto& peer : silent) peers.push_back(peer.get());
+    ASSERT_TRUE(Testing::WaitFor(peers, [&] { return !player.messages.empty(); }));
+    DatagramHost refused({.maxPeers = 1});
+    EXPECT_EQ(Testing::CloseCodeOfNewConnection(refused, host.Port()),
+              static_cast<uint32_t>(RoomWire::CloseCode::Full));
+
+    EXPECT_TRUE(Testing::WaitFor(peers, [&] {
+        return std::ranges::all_of(silent, [](const auto& peer) {
+            return peer->closeCode == static_cast<uint32_t>(RoomWire::CloseCode::Ordinary);
+        });
+    }));
+    EXPECT_TRUE(player.IsConnected()) << "the player who connected in time was closed too";
+    Testing::ProtocolPeer next(host.Port());
+    connect(next, "p2");
+    peers.push_back(&next);
+    ASSERT_TRUE(Testing::WaitFor(peers, [&] { return !next.messages.empty(); }));
+    EXPECT_EQ(RoomWire::Decode(RoomWire::Kind::Event, next.messages[0])["op"], "Connected");
 }
 
 }  // namespace

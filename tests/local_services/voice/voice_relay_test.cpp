@@ -47,12 +47,14 @@ public:
     std::map<PeerId, uint32_t> closed;
 };
 
-/// Tickets are "ticket-" and the player's id.
+/// Tickets are "ticket-" and the player's id; the back-end knows nobody, and everyone is in every place.
 VoiceRelaySettings Settings() {
     return {.checkTicket = [](const std::string& ticket) -> std::optional<std::string> {
-        if (!ticket.starts_with("ticket-")) return std::nullopt;
-        return ticket.substr(7);
-    }};
+                if (!ticket.starts_with("ticket-")) return std::nullopt;
+                return ticket.substr(7);
+            },
+            .findPlayer = [](const std::string&) { return std::optional<VoicePlayer>(); },
+            .isInPlaceOf = [](const std::string&, const std::string&) { return true; }};
 }
 
 class VoiceRelayTest : public testing::Test {
@@ -428,6 +430,34 @@ TEST_F(VoiceRelayTest, AWronglyTypedMessageIsAnsweredAndChangesNothing) {
     EXPECT_EQ((*link.Last(2, "ParticipantAdded"))["playerId"], "p1");
 }
 
+TEST(VoiceRelayGuards, ARelayBuiltWithoutAGuardLetsNobodyInRatherThanEveryone) {
+    FakeLink link;
+    const auto ask = [&](VoiceRelay& relay, PeerId peer, const Json& request) {
+        relay.OnMessage(peer, request.dump());
+    };
+    // Without the places' word, no channel is anybody's.
+    VoiceRelaySettings nowhere = Settings();
+    nowhere.isInPlaceOf = nullptr;
+    VoiceRelay placeless(link, nowhere);
+    placeless.OnConnected(1);
+    ask(placeless, 1, {{"op", "SignIn"}, {"ticket", "ticket-p1"}});
+    ask(placeless, 1, {{"op", "Join"}, {"channel", "party"}});
+    placeless.Update(6);
+    EXPECT_EQ(link.Ops(1).back(), "JoinFailed");
+    EXPECT_EQ(placeless.ChannelCount(), 0u);
+    // Without tickets, or without the back-end's records (and so its bans), nobody signs in.
+    for (const bool lacksTickets : {true, false}) {
+        VoiceRelaySettings settings = Settings();
+        if (lacksTickets) settings.checkTicket = nullptr;
+        if (!lacksTickets) settings.findPlayer = nullptr;
+        VoiceRelay relay(link, settings);
+        relay.OnConnected(2);
+        ask(relay, 2, {{"op", "SignIn"}, {"ticket", "ticket-p2"}});
+        EXPECT_EQ(link.Ops(2).back(), "SignInFailed");
+        link.events.clear();
+    }
+}
+
 TEST(Whereabouts, APlaceIsLeftOnlyByItsOwnNameAndAPartyByItsNewList) {
     using Velkor::VoiceService;
     Whereabouts whereabouts;
@@ -454,6 +484,39 @@ TEST(VoiceHost, OneConnectionBeyondTheLimitIsToldThatTheRelayIsFull) {
     DatagramHost first({.maxPeers = 1}), second({.maxPeers = 1});
     EXPECT_EQ(attempt(first), std::nullopt);
     EXPECT_EQ(attempt(second), static_cast<uint32_t>(Wire::CloseCode::Full));
+}
+
+TEST(VoiceHost, AConnectionThatDoesNotSignInWithinSecondsGivesItsPlaceBack) {
+    VoiceRelaySettings settings = Settings();
+    settings.mostConnections = 4;
+    // Silence alone would drop them only long after the test, as it does in the services.
+    settings.silenceSeconds = 60;
+    VoiceHost host("127.0.0.1", 0, std::move(settings));
+    const auto signIn = [](Testing::ProtocolPeer& peer, const std::string& player) {
+        peer.Send(Json{{"op", "SignIn"}, {"ticket", "ticket-" + player}}.dump());
+    };
+    // Three made the handshake and say nothing; a player signs in beside them.
+    std::vector<std::unique_ptr<Testing::ProtocolPeer>> silent;
+    for (int i = 0; i < 3; ++i) silent.push_back(std::make_unique<Testing::ProtocolPeer>(host.Port()));
+    Testing::ProtocolPeer player(host.Port());
+    signIn(player, "p1");
+    std::vector<Testing::ProtocolPeer*> peers{&player};
+    for (const auto& peer : silent) peers.push_back(peer.get());
+    ASSERT_TRUE(Testing::WaitFor(peers, [&] { return !player.messages.empty(); }));
+    DatagramHost refused({.maxPeers = 1});
+    EXPECT_EQ(Testing::CloseCodeOfNewConnection(refused, host.Port()), static_cast<uint32_t>(Wire::CloseCode::Full));
+
+    EXPECT_TRUE(Testing::WaitFor(peers, [&] {
+        return std::ranges::all_of(silent, [](const auto& peer) {
+            return peer->closeCode == static_cast<uint32_t>(Wire::CloseCode::SignedOut);
+        });
+    }));
+    EXPECT_TRUE(player.IsConnected()) << "the player who signed in was closed too";
+    Testing::ProtocolPeer next(host.Port());
+    signIn(next, "p2");
+    peers.push_back(&next);
+    ASSERT_TRUE(Testing::WaitFor(peers, [&] { return !next.messages.empty(); }));
+    EXPECT_EQ(Json::parse(next.messages[0])["op"], "SignedIn");
 }
 
 }  // namespace

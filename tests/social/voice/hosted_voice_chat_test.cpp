@@ -20,10 +20,13 @@ namespace {
 class HostedVoiceChatTest : public testing::Test {
 protected:
     HostedVoiceChatTest()
-        : relay("127.0.0.1", 0, {.checkTicket = [](const std::string& ticket) -> std::optional<std::string> {
-                    if (!ticket.starts_with("ticket-")) return std::nullopt;
-                    return ticket.substr(7);
-                }}) {
+        : relay("127.0.0.1", 0,
+                {.checkTicket = [](const std::string& ticket) -> std::optional<std::string> {
+                     if (!ticket.starts_with("ticket-")) return std::nullopt;
+                     return ticket.substr(7);
+                 },
+                 .findPlayer = [](const std::string&) { return std::optional<LocalServices::VoicePlayer>(); },
+                 .isInPlaceOf = [](const std::string&, const std::string&) { return true; }}) {
         LoginResult& login = Asset<BackendPlayerScriptableData>()->Login();
         login.PlayerId = "p1";
         login.SessionTicket = "ticket-p1";
