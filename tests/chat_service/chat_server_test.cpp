@@ -98,6 +98,19 @@ TEST_F(ChatServerTest, AdmitsOnlyTheRightSecretAndTicketUnderTheAccountsOwnId) {
     EXPECT_FALSE(ServerHasLogged(secret) || ServerHasLogged(peer.player.login.SessionTicket));
 }
 
+TEST_F(ChatServerTest, AServerWhoseSettingsHoldNoSecretAdmitsNobody) {
+    // Its settings file lacks the secret; a client that sends none, with a ticket of its own, knocks.
+    const TemporaryFolder folder;
+    LocalServices::ChatServerProcess secretless(
+        folder.Path(),
+        {.serverSecret = "", .backendUrl = services.Url(), .titleSecret = services.Secrets().serverSecret});
+    ChatPeer& peer = peers.emplace_back(services);
+    peer.client->SetServerConfig("127.0.0.1", secretless.Port());
+    peer.client->connectionConfig.connectionRequest.secretKey = "";
+    peer.Connect();
+    EXPECT_TRUE(peer.Hears("disconnected Version mismatch or Secret Key not Match"));
+}
+
 TEST_F(ChatServerTest, AUsersNameIsTheBackEndsWhateverTheClientSays) {
     ChatPeer& peer = peers.emplace_back(services);
     peer.player.Arrange([](LocalServices::Player& account) { account.SetDisplayName("Sara_chat"); });

@@ -12,7 +12,7 @@ struct ChatServerSettings {
     std::string listenAddress = "127.0.0.1";
     /// Listens on this machine's last IPv4 address instead.
     bool useLocalIp = false;
-    /// What every client must present.
+    /// What every client must present. While it is empty no client is let in.
     std::string serverSecret;
     std::string serverVersion = "1";
     /// What a monitoring tool must send first. While it is empty no tool is let in.

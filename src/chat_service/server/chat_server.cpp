@@ -84,7 +84,8 @@ void ChatServer::InitServer() {
 }
 
 bool ChatServer::VerifyVersionAndSecret(const ConnectionRequest& request) const {
-    return Crypto::SecretsEqual(request.secretKey, m_Settings.serverSecret) &&
+    // A server whose settings hold no secret lets nobody in, rather than everyone who sends none.
+    return !m_Settings.serverSecret.empty() && Crypto::SecretsEqual(request.secretKey, m_Settings.serverSecret) &&
            request.serverVersion == m_Settings.serverVersion;
 }
 
