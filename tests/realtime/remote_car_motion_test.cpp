@@ -4,6 +4,7 @@
 #include "online/car/game_server_network_car_sync.h"
 #include "online/car/npc_car_controller.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/scene/application.h"
 #include "platform/scene/catalogue.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene.h"
@@ -84,18 +85,36 @@ TEST_F(RemoteCarMotionTest, ACopyDrivesOnSmoothlyThroughLossAndJitter) {
     // The owner drives off in a wide curve, and the copy takes up the chase.
     VehicleController& driver = *own->carController;
     driver.isExternallyControlled = true;
+    // Counts the frames that were checked.
+    int checked = 0;
     const auto drive = [&](double seconds, const std::function<void(Vector3 ownStep, Vector3 copyStep)>& check) {
         Vector3 ownWas = own->Object().Position(), copyWas = copy->Object().Position();
-        // In real time, which the network keeps.
-        auto next = std::chrono::steady_clock::now();
-        for (double left = seconds; left > 0; left -= Testing::FrameLength) {
-            next += std::chrono::microseconds(static_cast<int>(Testing::FrameLength * 1e6));
-            std::this_thread::sleep_until(next);
+        // In real time, which the network keeps, and paced as the game paces its frames: each is as long as the time
+        // since the last, and a late one is not made up for. A frame that a busy machine made late, and those after
+        // it while the datagrams held up meanwhile come in, show the machine's load rather than the network's loss
+        // and jitter: both cars drive on through them, unchecked.
+        using Clock = std::chrono::steady_clock;
+        const auto frame = std::chrono::microseconds(static_cast<int>(Testing::FrameLength * 1e6));
+        constexpr double LateFrame = 1.5 * Testing::FrameLength, SettleSeconds = 0.5;
+        double sinceLate = SettleSeconds;
+        auto last = Clock::now(), due = last;
+        for (double left = seconds; left > 0;) {
+            due = std::max(due + frame, Clock::now());
+            std::this_thread::sleep_until(due);
+            const auto now = Clock::now();
+            const double length = std::chrono::duration<double>(now - last).count();
+            last = now;
+            left -= length;
+            sinceLate = length > LateFrame ? 0 : sinceLate + length;
             driver.inputs.throttle = driver.Speed() < 60 ? 1 : 0;
             driver.inputs.steer = 0.15f;
             follow();
-            Testing::RunFrames(1);
-            check(own->Object().Position() - ownWas, copy->Object().Position() - copyWas);
+            ASSERT_TRUE(Application::WaitForPendingWork());
+            Application::RunFrame(length);
+            if (sinceLate >= SettleSeconds) {
+                check(own->Object().Position() - ownWas, copy->Object().Position() - copyWas);
+                ++checked;
+            }
             ownWas = own->Object().Position();
             copyWas = copy->Object().Position();
         }
@@ -105,6 +124,7 @@ TEST_F(RemoteCarMotionTest, ACopyDrivesOnSmoothlyThroughLossAndJitter) {
     EXPECT_EQ(sync->CurrentCarSyncLevelIndex(), 0);
 
     float largestGap = 0, largestStepRatio = 0, furthestBack = 0;
+    checked = 0;
     drive(6, [&](Vector3 ownStep, Vector3 copyStep) {
         largestGap = std::max(largestGap, Distance(own->Object().Position(), copy->Object().Position()));
         if (Length(ownStep) < 0.05f) return;
@@ -112,8 +132,10 @@ TEST_F(RemoteCarMotionTest, ACopyDrivesOnSmoothlyThroughLossAndJitter) {
         largestStepRatio = std::max(largestStepRatio, Length(copyStep) / Length(ownStep));
     });
     EXPECT_GT(driver.Speed(), 40);
-    // Never back along the owner's way by more than a hand's width in a frame, while it goes 28 cm. A starved test
-    // process, whose frames then come in bursts, has shown up to 16 cm; an idle one none beyond 1 cm.
+    // Most of the six seconds, at 60 frames a second, even on a busy machine.
+    EXPECT_GT(checked, 120);
+    // Never back along the owner's way by more than a hand's width in a frame, while it goes 28 cm; an idle machine
+    // shows none beyond 1 cm.
     EXPECT_GT(furthestBack, -0.2f);
     EXPECT_LT(largestStepRatio, 2.2f);
     EXPECT_LT(largestGap, 4);
