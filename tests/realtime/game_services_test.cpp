@@ -35,23 +35,58 @@ void ChooseCareer(OnlinePlayer& player, Velkor::CareerType career) {
                            Velkor::CareerPathSelectionRequest{.selectedCareer = career});
 }
 
-/// A drifter's and an officer's cars where the server sees them, spawned on the first call.
+/// Metres a second at which the tests' cars drive: a fast car's pace, a little short of what no car passes.
+constexpr float DrivingMetresPerSecond = 140;
+
+/// Moves each car to its place as its game would drive it there, in a straight line at a fast car's pace, with a
+/// command each second of the servers' clock: the game server counts a car only where it could have driven. A car
+/// that moves a few metres goes there at once.
+void DriveTo(const std::vector<std::pair<Ref<Puppet>, Vector3>>& moves, const std::function<void()>& settle) {
+    std::vector<Vector3> starts;
+    float longest = 0;
+    for (const auto& [car, to] : moves) {
+        starts.push_back(car->Object().Position());
+        longest = std::max(longest, Distance(starts.back(), to));
+    }
+    const bool isFar = longest > 10;
+    const int steps = std::max(1, CeilToInt(longest / DrivingMetresPerSecond));
+    for (int step = 1; step <= steps; ++step) {
+        if (isFar) Clock::Advance(TimeSpan::FromSeconds(1));
+        for (size_t index = 0; index < moves.size(); ++index)
+            moves[index].first->Object().SetPosition(Lerp(starts[index], moves[index].second, float(step) / steps));
+        // A command goes out each network tick: one of them, and then everything sent before, reaches the server.
+        Testing::RunFrames(6);
+        settle();
+    }
+}
+
+/// A drifter's and an officer's cars where the server sees them, spawned on the first call and driven after.
 struct ChaseCars {
     Ref<Puppet> car;
     Ref<Puppet> patrol;
 
     void Place(OnlinePlayer& drifter, OnlinePlayer& officer, Vector3 drifterAt, Vector3 patrolAt) {
-        if (!car) {
-            drifter.Stream();
-            officer.Stream();
-            car = drifter.Spawn(drifterAt);
-            patrol = officer.Spawn(patrolAt);
-        }
-        car->Object().SetPosition(drifterAt);
-        patrol->Object().SetPosition(patrolAt);
-        // A command goes out each network tick: one of them, and then everything sent before, reaches the server.
+        const auto settle = [&] {
+            drifter.Settle();
+            officer.Settle();
+        };
+        if (car) return DriveTo({{car, drifterAt}, {patrol, patrolAt}}, settle);
+        drifter.Stream();
+        officer.Stream();
+        car = drifter.Spawn(drifterAt);
+        patrol = officer.Spawn(patrolAt);
         Testing::RunFrames(6);
-        drifter.Settle();
+        settle();
+    }
+    /// Reports the patrol at that place for one tick, as a lying game would, and back where it was after `meanwhile`.
+    void Leap(OnlinePlayer& officer, Vector3 to, const std::function<void()>& meanwhile) {
+        const Vector3 from = patrol->Object().Position();
+        patrol->Object().SetPosition(to);
+        Testing::RunFrames(6);
+        officer.Settle();
+        meanwhile();
+        patrol->Object().SetPosition(from);
+        Testing::RunFrames(6);
         officer.Settle();
     }
 };
@@ -263,7 +298,7 @@ TEST_F(WantedTest, OneAdvertInAChaseHoldsOffThePolice) {
     EXPECT_EQ(officer.game.Count<RequestArrestFrozenWantedPlayer>(), 1);
 }
 
-TEST_F(WantedTest, AHitCountsOnlyFromACarBesideTheDrifterAndNoFasterThanCarsCanRam) {
+TEST_F(WantedTest, AHitAndAnArrestCountOnlyFromACarThatDroveBesideTheDrifterAndNoFasterThanCarsCanRam) {
     const auto hitsCounted = [&] {
         drifter.Settle();
         uint8_t hits = 0;
@@ -271,28 +306,54 @@ TEST_F(WantedTest, AHitCountsOnlyFromACarBesideTheDrifterAndNoFasterThanCarsCanR
             hits = drifter.game.Next<WantedChaseStatusUpdate>().currentTotalPoliceHits;
         return hits;
     };
-    Drive({0, 0, 0}, {0, 0, 4000});
+    // Another chaser, who stays 3 km off.
+    OnlinePlayer& distant = InGame("Distant", "Police");
+    distant.Stream();
+    const Ref<Puppet> distantPatrol = distant.Spawn({0, 0, 3000});
+    Drive({0, 0, 0}, {0, 0, 3000});
     StartChase();
+    distant.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+    ASSERT_TRUE(distant.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
 
-    // Ten reports in one tick from 4 km away, and ten more once beside it, count one hit.
+    // Ten reports in one tick from 3 km away count nothing; nor do the rams of a patrol that leaps beside the drifter
+    // for a tick, though they would freeze it.
     for (int count = 0; count < 10; ++count) officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
     EXPECT_EQ(hitsCounted(), 0);
+    cars.Leap(officer, {0, 0, -5}, [&] { Hit(officer, 5); });
+    EXPECT_EQ(hitsCounted(), 0);
+    EXPECT_EQ(drifter.game.Count<FreezeWantedPlayerRequest>(), 0);
+
+    // Driven there, ten reports in one tick count one hit.
     Drive({0, 0, 0}, {0, 0, -5});
     for (int count = 0; count < 10; ++count) officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
     EXPECT_EQ(hitsCounted(), 1);
     Hit(officer, 1);
     EXPECT_EQ(hitsCounted(), 2);
 
-    // The patrol drives off: its reports count no more, and the drifter is never frozen.
+    // The patrol drives off: its reports count no more, and the drifter is not frozen.
     Drive({0, 0, 0}, {0, 0, -LocalServices::WantedChase::ContactReach - 5});
     Hit(officer, 5);
     EXPECT_EQ(hitsCounted(), 0) << "no report counted";
     EXPECT_EQ(drifter.game.Count<FreezeWantedPlayerRequest>(), 0);
+
+    // Back beside it, the patrol freezes it; the other chaser's leap beside the frozen drifter arrests nobody, and the
+    // officer beside it makes the arrest.
+    Drive({0, 0, 0}, {0, 0, -5});
+    Hit(officer, 3);
+    drifter.game.Next<FreezeWantedPlayerRequest>();
+    distantPatrol->Object().SetPosition({0, 0, -5});
+    Testing::RunFrames(6);
+    distant.Settle();
+    distant.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
+    distant.Settle();
+    officer.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
+    EXPECT_EQ(officer.game.Next<OnWantedCompleted>().arrestingPoliceId, officer.ActorId());
 }
 
 TEST_F(WantedTest, ADrifterHidesOnlyInOneOfTheMapsHideouts) {
-    // The hideout of the highway's design.
+    // The hideout of the highway's design, and the road beside it.
     const Vector3 hideout(-1015, 0, -620);
+    Drive(hideout + Vector3(100, 0, 0), hideout + Vector3(100, 0, 20));
     StartChase();
 
     // On the open road a claim to hide changes nothing, and no star falls before the calm.
@@ -304,10 +365,10 @@ TEST_F(WantedTest, ADrifterHidesOnlyInOneOfTheMapsHideouts) {
     EXPECT_EQ(drifter.game.Count<UpdateDecayStateRequest>(), 0);
 
     // Inside it the stars fall at once, three times as fast, until the drifter drives out without a word.
-    Drive(hideout + Vector3(30, 0, -30), {0, 0, 0});
+    Drive(hideout + Vector3(30, 0, -30), hideout + Vector3(100, 0, 20));
     drifter.Wanted().UpdatePlayerHiddenState(drifter.ActorId(), true);
     EXPECT_THAT(drifter.game.Next<UpdateDecayStateRequest>(), FieldsAre(drifter.ActorId(), true, 10, 0, 2, 3));
-    Drive(hideout + Vector3(100, 0, 0), {0, 0, 0});
+    Drive(hideout + Vector3(100, 0, 0), hideout + Vector3(100, 0, 20));
     EXPECT_THAT(drifter.game.Next<UpdateDecayStateRequest>(), FieldsAre(drifter.ActorId(), false, _, _, 2, _));
 }
 
@@ -498,6 +559,31 @@ TEST_F(TrafficStopTest, AnOfficerStopsADrifterAndHoldsItForItsIdOnlyFromBesideIt
     // Only an officer stops, and only a drifter.
     EXPECT_FALSE(Start(drifter, officer, AskForId));
     EXPECT_FALSE(Start(officer, other, AskForId));
+}
+
+TEST_F(TrafficStopTest, AnOfficerStopsADrifterAndHoldsItForItsIdOnlyWhereHisCarCouldHaveDriven) {
+    // A patrol 3 km off that leaps beside the drifter for a tick neither stops it nor holds it for its ID.
+    Place({0, 0, 0}, {0, 0, 3000});
+    bool isStopped = true, isHeld = true;
+    cars.Leap(officer, {0, 0, -8}, [&] {
+        isStopped = Start(officer, drifter, StopDrifter);
+        isHeld = Start(officer, drifter, AskForId);
+    });
+    EXPECT_FALSE(isStopped);
+    EXPECT_FALSE(isHeld);
+    // Nor does a view that its game makes there, as if the officer got out beside the drifter.
+    officer.Spawn({3, 0, 0});
+    Testing::RunFrames(6);
+    officer.Settle();
+    EXPECT_FALSE(Start(officer, drifter, StopDrifter));
+    EXPECT_FALSE(Start(officer, drifter, AskForId));
+    drifter.Settle();
+    EXPECT_EQ(drifter.game.Count<OnTimerStartedResponseRpc>(), 0) << "the drifter hears of no stop";
+
+    // Driven there, it does both.
+    Place({0, 0, 0}, {0, 0, -8});
+    EXPECT_TRUE(Start(officer, drifter, StopDrifter));
+    EXPECT_TRUE(Start(officer, drifter, AskForId));
 }
 
 TEST_F(TrafficStopTest, ADrifterBeginsAStopOnlyBesideItsOfficerAndChargesNobodyElseForLeaving) {
@@ -884,8 +970,7 @@ TEST_F(GameServicesTest, ACameraBreaksOnlyByADrifterBesideItAndIsMendedOnlyByAnO
     drifter.Cameras().DamageCamera(200, 1);
     EXPECT_EQ(heard("Camera 1 health updated to 100"), 2);
 
-    car->Object().SetPosition(camera + Vector3(0, 0, 2));
-    settle();
+    DriveTo({{car, camera + Vector3(0, 0, 2)}}, settle);
     drifter.Cameras().DamageCamera(1, 60);
     EXPECT_EQ(heard("Camera 1 health updated to 40"), 2);
     drifter.Cameras().DamageCamera(1, 60);
@@ -906,8 +991,7 @@ TEST_F(GameServicesTest, ACameraBreaksOnlyByADrifterBesideItAndIsMendedOnlyByAnO
     officer.Cameras().RepairCamera(1);
     EXPECT_EQ(heard("Camera 1 health updated to 0"), 5);
     EXPECT_THAT(witnessed(officer), IsEmpty());
-    patrol->Object().SetPosition(camera + Vector3(4, 0, 4));
-    settle();
+    DriveTo({{patrol, camera + Vector3(4, 0, 4)}}, settle);
     officer.Cameras().RepairCamera(1);
     AwaitLog("Camera 1 health updated to 100", 5);
     officer.Cameras().RepairCamera(1);
@@ -1203,7 +1287,7 @@ TEST_F(ChallengeTest, ACarCountsOnlyWhereItCouldHaveDrivenFromItsStart) {
     // The first street race of the highway: its two starts, and its target 300 m on.
     const Vector3 firstStart(1.9f, 0, -420), secondStart(5.5f, 0, -420), target(3.7f, 0, -120);
     const Ref<Puppet> firstCar = first.Spawn(firstStart + Vector3(0, 0, 150));
-    const Ref<Puppet> secondCar = second.Spawn(secondStart);
+    const Ref<Puppet> secondCar = second.Spawn(target);
     const auto place = [&](const Ref<Puppet>& car, Vector3 at) {
         car->Object().SetPosition(at);
         for (OnlinePlayer* player : {&first, &second}) player->Settle();
@@ -1212,19 +1296,21 @@ TEST_F(ChallengeTest, ACarCountsOnlyWhereItCouldHaveDrivenFromItsStart) {
     first.game.Next<ChallengeStartNotificationRpc>();
     // The games put the cars on their starts during the countdown, wherever they were.
     place(firstCar, firstStart);
+    place(secondCar, secondStart);
     Skip(11);
 
-    // As the countdown ends, one car is at the target at once, and stays there.
+    // As the countdown ends, one car is at the target at once, and stays there: it counts no sooner than the fastest
+    // car could have driven there from its start.
     place(secondCar, target);
-    // The other drives there at 70 m/s, a step each tenth of a second.
-    for (Vector3 at = firstStart; at.z < target.z; at.z += 7) {
+    for (int tenths = 0; tenths < 5; ++tenths) {
         Skip(0.1);
-        place(firstCar, at);
-        EXPECT_FALSE(Claim(second)) << at.z;
+        place(secondCar, target);
+        EXPECT_FALSE(Claim(second)) << tenths;
     }
-    place(firstCar, target);
-    Await([&] { return Claim(first); });
-    EXPECT_FALSE(Claim(second));
+    Skip(2);
+    place(secondCar, target);
+    Await([&] { return Claim(second); });
+    EXPECT_FALSE(Claim(first));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ constexpr size_t MaxBans = 1000;
 
 GameServer::Session::Session(const ServerContext& context, const Roster& players, const MapRules& map,
                              std::vector<ChallengeSite> challengeSites)
-    : views(players, context.rules.interest, ViewRelay::Place::Game),
+    : views(context, players, ViewRelay::Place::Game),
       wanted(context, players, views, map.hideouts),
       prisons(context, players, timers, map.prisons),
       timers(context, players, views, map.prisons),

@@ -16,7 +16,7 @@ constexpr size_t MaxRooms = 1024;
 }  // namespace
 
 RoomService::Room::Room(const ServerContext& context, Rt::RoomComponent settings)
-    : settings(std::move(settings)), players(context), views(players, context.rules.interest, ViewRelay::Place::Room) {}
+    : settings(std::move(settings)), players(context), views(context, players, ViewRelay::Place::Room) {}
 
 Rt::RoomComponent RoomService::Room::Describe() const {
     Rt::RoomComponent room = settings;

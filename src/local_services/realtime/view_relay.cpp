@@ -87,7 +87,8 @@ void ViewRelay::AddView(uint8_t actorId, uint16_t viewId, uint8_t templateId) {
     if (templateId == 0 || (!views.contains(viewId) && std::ssize(views) >= m_Rules.maxViewsPerPlayer)) return;
     // Whoever held an earlier view of this id takes the new one for it.
     View& view = views[viewId];
-    view = {.templateId = templateId, .holders = view.holders};
+    // A view made again under its id is where the server last saw it, and goes on from there.
+    view = {.templateId = templateId, .trail = view.trail, .holders = view.holders};
     DropBufferedCalls([&](const auto& call) { return call.actorId == actorId && call.viewId == viewId; });
 }
 
@@ -96,18 +97,6 @@ ViewRelay::View* ViewRelay::FindView(uint8_t actorId, uint16_t viewId) {
     if (actor == m_Actors.end()) return nullptr;
     const auto view = actor->second.views.find(viewId);
     return view == actor->second.views.end() ? nullptr : &view->second;
-}
-
-std::optional<float> ViewRelay::NearestViewDistance(uint8_t actorId, Vector3 point) const {
-    const auto actor = m_Actors.find(actorId);
-    if (actor == m_Actors.end()) return std::nullopt;
-    std::optional<float> nearest;
-    for (const auto& [viewId, view] : actor->second.views) {
-        if (!view.isReported) continue;
-        const float distance = Distance(view.position, point);
-        if (!nearest || distance < *nearest) nearest = distance;
-    }
-    return nearest;
 }
 
 std::vector<ViewRelay::Placed> ViewRelay::PlacedViews(uint8_t actorId) const {
@@ -121,23 +110,61 @@ std::vector<ViewRelay::Placed> ViewRelay::PlacedViews(uint8_t actorId) const {
     return placed;
 }
 
-std::vector<Vector3> ViewRelay::ReportedViewPositions(uint8_t actorId) const {
+std::vector<Vector3> ViewRelay::TrustedPositions(uint8_t actorId) const {
     std::vector<Vector3> positions;
     if (const auto actor = m_Actors.find(actorId); actor != m_Actors.end()) {
         for (const auto& [viewId, view] : actor->second.views) {
-            if (view.isReported) positions.push_back(view.position);
+            if (view.isReported && view.isTrusted) positions.push_back(view.position);
         }
     }
     return positions;
 }
 
+std::optional<float> ViewRelay::NearestViewDistance(uint8_t actorId, Vector3 point) const {
+    std::optional<float> nearest;
+    for (const Vector3& position : TrustedPositions(actorId)) {
+        const float distance = Distance(position, point);
+        if (!nearest || distance < *nearest) nearest = distance;
+    }
+    return nearest;
+}
+
 std::optional<float> ViewRelay::NearestViewDistance(uint8_t actorId, uint8_t otherActorId) const {
     std::optional<float> nearest;
-    for (const Vector3& position : ReportedViewPositions(otherActorId)) {
+    for (const Vector3& position : TrustedPositions(otherActorId)) {
         const std::optional<float> distance = NearestViewDistance(actorId, position);
         if (distance && (!nearest || *distance < *nearest)) nearest = distance;
     }
     return nearest;
+}
+
+void ViewRelay::PlaceAt(uint8_t actorId, Vector2 position, DateTime from, double metres) {
+    const auto actor = m_Actors.find(actorId);
+    if (actor == m_Actors.end()) return;
+    for (auto& [viewId, view] : actor->second.views) {
+        view.trail = Trail::Start(position, from, metres);
+        view.isTrusted = false;
+    }
+}
+
+bool ViewRelay::JoinOthers(const Actor& actor, View& view) const {
+    const Vector2 seen = Trail::Ground(view.position);
+    // One player's views go on from each other's trails, where the server sees them now: a driver who gets out beside
+    // his car, a car brought to its driver, a view made where the player already is.
+    const Trail* latest = nullptr;
+    for (const auto& [viewId, other] : actor.views) {
+        if (&other == &view || !other.trail) continue;
+        if (Trail taken = *other.trail; other.isReported && other.isTrusted && taken.Follow(seen, m_Context.now)) {
+            view.trail = taken;
+            return true;
+        }
+        if (!latest || other.trail->at > latest->at) latest = &*other.trail;
+    }
+    if (view.trail) return false;
+    // The first that the server sees of a player is where it comes into the game; a view that it makes later,
+    // farther off, counts once it could have driven there from where the player was last seen.
+    view.trail = latest ? *latest : Trail::Start(seen, m_Context.now);
+    return !latest;
 }
 
 void ViewRelay::OnCommand(const Connection& from, std::string_view command) {
@@ -150,8 +177,12 @@ void ViewRelay::OnCommand(const Connection& from, std::string_view command) {
         View* view = FindView(from.actorId, reported.viewId);
         if (!view || !IsFinite(reported.position)) continue;
         view->isReported = true;
+        view->isTrusted = view->trail && view->trail->Follow(Trail::Ground(reported.position), m_Context.now);
         view->position = reported.position;
         std::ranges::copy(reported.blocks, view->blocks.begin());
+    }
+    for (auto& [viewId, view] : actor.views) {
+        if (view.isReported && !view.isTrusted) view.isTrusted = JoinOthers(actor, view);
     }
 }
 

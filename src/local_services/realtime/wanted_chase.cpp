@@ -65,7 +65,7 @@ bool WantedChase::IsInContact(uint8_t policeId, uint8_t drifterId) const {
 }
 
 bool WantedChase::IsInHideout(uint8_t drifterId) const {
-    const std::vector<Vector3> places = m_Views.ReportedViewPositions(drifterId);
+    const std::vector<Vector3> places = m_Views.TrustedPositions(drifterId);
     return std::ranges::any_of(m_Hideouts, [&](const HideoutSite& site) {
         return std::ranges::any_of(places, [&](const Vector3& place) {
             return std::abs(place.x - site.position.x) <= site.width / 2 + HideoutSlack &&
@@ -202,7 +202,9 @@ void WantedChase::Freeze(Drifter& drifter) {
 void WantedChase::OnArrest(Connection& from, const Rt::ArrestFrozenWantedPlayerRequest& request) {
     Drifter* drifter = QuarryOf(from.actorId);
     if (!drifter || drifter->actorId != request.wantedPlayerActorId || !drifter->frozenAt) return;
-    if (drifter->arrestingPoliceId == 0) drifter->arrestingPoliceId = from.actorId;
+    // Only from beside the frozen car, as for a hit: a chaser across the map arrests nobody.
+    if (drifter->arrestingPoliceId == 0 && IsInContact(from.actorId, drifter->actorId))
+        drifter->arrestingPoliceId = from.actorId;
 }
 
 void WantedChase::AwaitArrest(Drifter& drifter) {
