@@ -60,6 +60,18 @@ void DriveTo(const std::vector<std::pair<Ref<Puppet>, Vector3>>& moves, const st
     }
 }
 
+/// Reports the car at that place for one tick, as a lying game would, and back where it was after `meanwhile`.
+void Leap(const Ref<Puppet>& car, OnlinePlayer& owner, Vector3 to, const std::function<void()>& meanwhile) {
+    const Vector3 from = car->Object().Position();
+    car->Object().SetPosition(to);
+    Testing::RunFrames(6);
+    owner.Settle();
+    meanwhile();
+    car->Object().SetPosition(from);
+    Testing::RunFrames(6);
+    owner.Settle();
+}
+
 /// A drifter's and an officer's cars where the server sees them, spawned on the first call and driven after.
 struct ChaseCars {
     Ref<Puppet> car;
@@ -77,17 +89,6 @@ struct ChaseCars {
         patrol = officer.Spawn(patrolAt);
         Testing::RunFrames(6);
         settle();
-    }
-    /// Reports the patrol at that place for one tick, as a lying game would, and back where it was after `meanwhile`.
-    void Leap(OnlinePlayer& officer, Vector3 to, const std::function<void()>& meanwhile) {
-        const Vector3 from = patrol->Object().Position();
-        patrol->Object().SetPosition(to);
-        Testing::RunFrames(6);
-        officer.Settle();
-        meanwhile();
-        patrol->Object().SetPosition(from);
-        Testing::RunFrames(6);
-        officer.Settle();
     }
 };
 
@@ -319,7 +320,7 @@ TEST_F(WantedTest, AHitAndAnArrestCountOnlyFromACarThatDroveBesideTheDrifterAndN
     // for a tick, though they would freeze it.
     for (int count = 0; count < 10; ++count) officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
     EXPECT_EQ(hitsCounted(), 0);
-    cars.Leap(officer, {0, 0, -5}, [&] { Hit(officer, 5); });
+    Leap(cars.patrol, officer, {0, 0, -5}, [&] { Hit(officer, 5); });
     EXPECT_EQ(hitsCounted(), 0);
     EXPECT_EQ(drifter.game.Count<FreezeWantedPlayerRequest>(), 0);
 
@@ -351,13 +352,20 @@ TEST_F(WantedTest, AHitAndAnArrestCountOnlyFromACarThatDroveBesideTheDrifterAndN
 }
 
 TEST_F(WantedTest, ADrifterHidesOnlyInOneOfTheMapsHideouts) {
-    // The hideout of the highway's design, and the road beside it.
-    const Vector3 hideout(-1015, 0, -620);
-    Drive(hideout + Vector3(100, 0, 0), hideout + Vector3(100, 0, 20));
+    // The hideout of the highway's design, and the road half a kilometre off.
+    const Vector3 hideout(-1015, 0, -620), road = hideout + Vector3(500, 0, 0);
+    Drive(road, road + Vector3(0, 0, 20));
     StartChase();
 
-    // On the open road a claim to hide changes nothing, and no star falls before the calm.
+    // On the open road a claim to hide changes nothing, nor does one from inside the hideout where the drifter's game
+    // put it for a tick, and no star falls before the calm.
     drifter.Wanted().UpdatePlayerHiddenState(drifter.ActorId(), true);
+    Leap(car, drifter, hideout + Vector3(30, 0, -30), [&] {
+        drifter.Wanted().UpdatePlayerHiddenState(drifter.ActorId(), true);
+        drifter.Settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        drifter.Settle();
+    });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Skip(10);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -365,10 +373,10 @@ TEST_F(WantedTest, ADrifterHidesOnlyInOneOfTheMapsHideouts) {
     EXPECT_EQ(drifter.game.Count<UpdateDecayStateRequest>(), 0);
 
     // Inside it the stars fall at once, three times as fast, until the drifter drives out without a word.
-    Drive(hideout + Vector3(30, 0, -30), hideout + Vector3(100, 0, 20));
+    Drive(hideout + Vector3(30, 0, -30), road + Vector3(0, 0, 20));
     drifter.Wanted().UpdatePlayerHiddenState(drifter.ActorId(), true);
     EXPECT_THAT(drifter.game.Next<UpdateDecayStateRequest>(), FieldsAre(drifter.ActorId(), true, 10, 0, 2, 3));
-    Drive(hideout + Vector3(100, 0, 0), hideout + Vector3(100, 0, 20));
+    Drive(hideout + Vector3(100, 0, 0), road + Vector3(0, 0, 20));
     EXPECT_THAT(drifter.game.Next<UpdateDecayStateRequest>(), FieldsAre(drifter.ActorId(), false, _, _, 2, _));
 }
 
@@ -565,7 +573,7 @@ TEST_F(TrafficStopTest, AnOfficerStopsADrifterAndHoldsItForItsIdOnlyWhereHisCarC
     // A patrol 3 km off that leaps beside the drifter for a tick neither stops it nor holds it for its ID.
     Place({0, 0, 0}, {0, 0, 3000});
     bool isStopped = true, isHeld = true;
-    cars.Leap(officer, {0, 0, -8}, [&] {
+    Leap(cars.patrol, officer, {0, 0, -8}, [&] {
         isStopped = Start(officer, drifter, StopDrifter);
         isHeld = Start(officer, drifter, AskForId);
     });
@@ -679,6 +687,31 @@ TEST_F(TrafficStopTest, OneEscortOwesOneJailingToItsOfficerAndItLapsesWithItsSto
     EXPECT_THAT(Owed(officer), ElementsAre(drifter.account.Id()));
     Skip(2 * 24 * 60 * 60);
     EXPECT_NE(arrest(), Velkor::NorvFunctionErrorCode::Success);
+}
+
+TEST_F(TrafficStopTest, AnOfficerArrestsADrifterAndSetsOffOnItsEscortOnlyWhereHisCarCouldHaveDriven) {
+    // The drifter shows its ID to the officer beside it, who then drives a kilometre off.
+    Beside();
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    const Vector3 away(0, 0, 1000);
+    Place({0, 0, 0}, away);
+
+    // His patrol, reported beside the drifter for a tick, neither arrests it nor, once arrested, takes it away.
+    bool isArrested = true;
+    Leap(cars.patrol, officer, {0, 0, -5}, [&] { isArrested = Start(officer, drifter, Arrest); });
+    EXPECT_FALSE(isArrested);
+    Beside();
+    ASSERT_TRUE(Start(officer, drifter, Arrest));
+    Place({0, 0, 0}, away);
+    bool isEscorted = true;
+    Leap(cars.patrol, officer, {0, 0, -5}, [&] { isEscorted = Start(officer, drifter, Escort); });
+    EXPECT_FALSE(isEscorted);
+    drifter.Settle();
+    EXPECT_EQ(drifter.game.Count<OnTimerStartedResponseRpc>(), 0) << "the drifter hears of neither";
+
+    // Driven back, he does.
+    Beside();
+    EXPECT_TRUE(Start(officer, drifter, Escort));
 }
 
 TEST_F(TrafficStopTest, AnArrestIsPricedByTheLicenceThatTheDrifterShowedNotByTheOfficer) {
@@ -953,7 +986,7 @@ TEST_F(GameServicesTest, ACameraBreaksOnlyByADrifterBesideItAndIsMendedOnlyByAnO
     const Vector3 camera = drifter.Cameras().SpeedCameraBufferElements().value().at(1).position;
     drifter.Stream();
     officer.Stream();
-    const Ref<Puppet> car = drifter.Spawn(camera + Vector3(0, 0, 60));
+    const Ref<Puppet> car = drifter.Spawn(camera + Vector3(0, 0, 1000));
     const Ref<Puppet> patrol = officer.Spawn(camera + Vector3(0, 0, 40));
     const auto settle = [&] {
         for (OnlinePlayer* player : {&drifter, &officer}) player->Settle();
@@ -962,13 +995,17 @@ TEST_F(GameServicesTest, ACameraBreaksOnlyByADrifterBesideItAndIsMendedOnlyByAnO
         settle();
         return log.Count(text);
     };
+    Testing::RunFrames(6);
+    settle();
 
-    // A blow from afar, one from an officer and one to a camera that the map lacks change nothing, and only their
-    // senders hear so, that their games may report the next blow.
+    // A blow from a kilometre off, one from beside the camera where the drifter's game put its car for a tick from
+    // there, one from an officer and one to a camera that the map lacks change nothing, and only their senders hear
+    // so, that their games may report the next blow.
     drifter.Cameras().DamageCamera(1, 100);
+    Leap(car, drifter, camera + Vector3(0, 0, 2), [&] { drifter.Cameras().DamageCamera(1, 100); });
     officer.Cameras().DamageCamera(1, 100);
     drifter.Cameras().DamageCamera(200, 1);
-    EXPECT_EQ(heard("Camera 1 health updated to 100"), 2);
+    EXPECT_EQ(heard("Camera 1 health updated to 100"), 3);
 
     DriveTo({{car, camera + Vector3(0, 0, 2)}}, settle);
     drifter.Cameras().DamageCamera(1, 60);

@@ -185,12 +185,14 @@ bool ServerTimers::MayStart(const Connection& from, const Rt::StartTimerRequestR
         case InteractionTimerType::ArrestOrReleaseDrifterTimer:
             // The verdict is the officer's, in the stop that the drifter began with him.
             return isOfficersStop;
+        // He arrests the drifter, and takes it into his car for the escort, only from beside it.
         case InteractionTimerType::MakeDrifterSitInCarTimer:
-            if (!isOfficersStop) return false;
+            if (!isOfficersStop || !IsBeside(from, *other)) return false;
             stop->second.isArrested = true;
             return true;
         case InteractionTimerType::EscortToJailTimer:
-            return isOfficersStop && stop->second.isArrested && !IsEscorting(from.actorId, other->actorId);
+            return isOfficersStop && stop->second.isArrested && !IsEscorting(from.actorId, other->actorId) &&
+                   IsBeside(from, *other);
         case InteractionTimerType::PostJailCooldown: {
             // The drifter's, out of the jail, for the officer who may not stop it again meanwhile: only the one whose
             // escort the server saw lock it in a cell, once.

@@ -26,8 +26,8 @@ namespace NORV::LocalServices {
 /// stops it, or its drifter once the back-end holds a bribe that the drifter paid; only the officer ends his arrest
 /// before its time. The licence that the drifter's own game says it showed in the stop is kept with it, for the price
 /// of the arrest, and told to the officer as his verdict starts; no later word changes it, and no later stop replaces
-/// his while he decides. An officer stops a drifter, and holds it for its ID, only from beside it; only he gives the
-/// verdict of his stop, and only the drifter starts the cooldown after its jail.
+/// his while he decides. An officer stops a drifter, holds it for its ID, arrests it and sets off on its escort only
+/// from beside it; only he gives the verdict of his stop, and only the drifter starts the cooldown after its jail.
 ///
 /// The career activities of a stop are kept on the back-end from these timers, before either player hears of them: an
 /// officer's timer for the ID that follows his own stop timer for that drifter is the freeze; his timer of the verdict
