@@ -1324,7 +1324,7 @@ TEST_F(ChallengeTest, ACarCountsOnlyWhereItCouldHaveDrivenFromItsStart) {
     // The first street race of the highway: its two starts, and its target 300 m on.
     const Vector3 firstStart(1.9f, 0, -420), secondStart(5.5f, 0, -420), target(3.7f, 0, -120);
     const Ref<Puppet> firstCar = first.Spawn(firstStart + Vector3(0, 0, 150));
-    const Ref<Puppet> secondCar = second.Spawn(target);
+    const Ref<Puppet> secondCar = second.Spawn(secondStart);
     const auto place = [&](const Ref<Puppet>& car, Vector3 at) {
         car->Object().SetPosition(at);
         for (OnlinePlayer* player : {&first, &second}) player->Settle();
@@ -1333,21 +1333,19 @@ TEST_F(ChallengeTest, ACarCountsOnlyWhereItCouldHaveDrivenFromItsStart) {
     first.game.Next<ChallengeStartNotificationRpc>();
     // The games put the cars on their starts during the countdown, wherever they were.
     place(firstCar, firstStart);
-    place(secondCar, secondStart);
     Skip(11);
 
-    // As the countdown ends, one car is at the target at once, and stays there: it counts no sooner than the fastest
-    // car could have driven there from its start.
+    // As the countdown ends, one car is at the target at once, and stays there.
     place(secondCar, target);
-    for (int tenths = 0; tenths < 5; ++tenths) {
+    // The other drives there at 70 m/s, a step each tenth of a second.
+    for (Vector3 at = firstStart; at.z < target.z; at.z += 7) {
         Skip(0.1);
-        place(secondCar, target);
-        EXPECT_FALSE(Claim(second)) << tenths;
+        place(firstCar, at);
+        EXPECT_FALSE(Claim(second)) << at.z;
     }
-    Skip(2);
-    place(secondCar, target);
-    Await([&] { return Claim(second); });
-    EXPECT_FALSE(Claim(first));
+    place(firstCar, target);
+    Await([&] { return Claim(first); });
+    EXPECT_FALSE(Claim(second));
 }
 
 }  // namespace

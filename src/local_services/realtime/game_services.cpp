@@ -497,18 +497,16 @@ void ChallengeSlots::Start(const Rt::PlayerIdList& participantIds, const Challen
     const DateTime startsAt = m_Context.now.AddSeconds(StartDelaySeconds);
     const DateTime timeOverAt = startsAt.AddSeconds(site.maxTime);
     const DateTime racesFrom = startsAt.AddSeconds(CountDownSeconds);
-    m_Challenges.push_back(Challenge{.site = &site,
-                                     .participantIds = participantIds,
-                                     .target = TargetOf(site, seed),
-                                     .racesFrom = racesFrom,
-                                     .timeOverAt = timeOverAt,
-                                     .endsAt = timeOverAt.AddSeconds(GraceSeconds)});
-    // The games put each car on its start and hold it there through the countdown: it counts from there on, and
-    // without a start of the slot's own from wherever it was.
+    Challenge& challenge = m_Challenges.emplace_back(Challenge{.site = &site,
+                                                               .participantIds = participantIds,
+                                                               .target = TargetOf(site, seed),
+                                                               .racesFrom = racesFrom,
+                                                               .timeOverAt = timeOverAt,
+                                                               .endsAt = timeOverAt.AddSeconds(GraceSeconds)});
+    // The games put each car on its start and hold it there through the countdown.
     for (const int participant : {0, 1}) {
-        const Connection* player = m_Players.Find(participantIds[participant].View());
-        if (player && participant < std::ssize(site.spawns))
-            m_Views.PlaceAt(player->actorId, site.spawns[participant], racesFrom, EarlyStartMetres);
+        if (participant < std::ssize(site.spawns))
+            challenge.trails[participant] = {site.spawns[participant], racesFrom, EarlyStartMetres, true};
     }
     const Rt::UpdateAllocatedSlotsRpc allocated = Allocated();
     m_Players.Broadcast(Rt::ChallengeStartNotificationRpc{
@@ -518,13 +516,31 @@ void ChallengeSlots::Start(const Rt::PlayerIdList& participantIds, const Challen
     m_Players.Broadcast(allocated);
 }
 
-std::optional<float> ChallengeSlots::DistanceToTarget(const Challenge& challenge, int participant) const {
+std::optional<float> ChallengeSlots::DistanceToTarget(Challenge& challenge, int participant) const {
     const Connection* player = m_Players.Find(challenge.participantIds[participant].View());
     if (!player) return std::nullopt;
+    const std::vector<ViewRelay::Placed> views = m_Views.PlacedViews(player->actorId);
+    Trail& trail = challenge.trails[participant];
+    // Without a start of the slot's own, the trail begins where the server first sees the car.
+    if (!trail.isKnown && !views.empty())
+        trail = {Vector2(views[0].position.x, views[0].position.z), m_Context.now, EarlyStartMetres, true};
+    const double speed = PlayBounds::Game().carMetresPerSecond;
+    if (m_Context.now > trail.at) {
+        trail.drivable = std::min(trail.drivable + speed * (m_Context.now - trail.at).TotalSeconds(),
+                                  speed * StallSeconds + UnevenMetres);
+        trail.at = m_Context.now;
+    }
     std::optional<float> nearest;
-    for (const Vector3& position : m_Views.TrustedPositions(player->actorId)) {
-        const float distance = Distance(Trail::Ground(position), challenge.target);
-        if (!nearest || distance < *nearest) nearest = distance;
+    std::optional<Vector2> nearestAt;
+    for (const ViewRelay::Placed& view : views) {
+        const Vector2 at(view.position.x, view.position.z);
+        if (Distance(at, trail.position) > trail.drivable) continue;
+        const float distance = Distance(at, challenge.target);
+        if (!nearest || distance < *nearest) nearest = distance, nearestAt = at;
+    }
+    if (nearestAt) {
+        trail.drivable -= Distance(*nearestAt, trail.position);
+        trail.position = *nearestAt;
     }
     return nearest;
 }

@@ -203,7 +203,7 @@ private:
 /// challenge that a participant ended before its time as if it still ran.
 class ChallengeSlots {
 public:
-    ChallengeSlots(const ServerContext& context, const Roster& players, ViewRelay& views,
+    ChallengeSlots(const ServerContext& context, const Roster& players, const ViewRelay& views,
                    std::vector<ChallengeSite> sites)
         : m_Context(context), m_Players(players), m_Views(views), m_Sites(std::move(sites)) {}
 
@@ -227,7 +227,11 @@ private:
     /// target; one ended earlier is watched until its time is over.
     static constexpr double LateReachSeconds = 3;
     /// Metres that a car may set off early by its client's clock, which may run a little ahead of the server's.
-    static constexpr double EarlyStartMetres = Trail::UnevenMetres;
+    static constexpr double EarlyStartMetres = 20;
+    /// The longest stall of a car's positions after which it still counts where it comes, at the fastest car's
+    /// speed; and some metres for positions that come unevenly.
+    static constexpr double StallSeconds = 1;
+    static constexpr double UnevenMetres = 20;
 
     struct Offer {
         Rt::PlayerIdList participantIds;
@@ -235,6 +239,15 @@ private:
         /// The participant who agreed.
         Rt::FixedString32Bytes by;
         DateTime expiresAt;
+    };
+
+    /// Where the server last saw a participant's car where it could have driven, in (x, z), and the metres that the
+    /// car could have driven from there by the time `at`, which grow at the fastest car's speed to a limit.
+    struct Trail {
+        Vector2 position;
+        DateTime at;
+        double drivable = 0;
+        bool isKnown = false;
     };
 
     struct Challenge {
@@ -248,6 +261,8 @@ private:
         DateTime endsAt;
         /// Each participant's, as its car last streamed them and the server can account for them.
         std::array<int, 2> driftPoints{};
+        /// Each participant's, from its start on.
+        std::array<Trail, 2> trails{};
         /// Decided or paid, the server's record is done.
         bool isDecided = false;
     };
@@ -262,16 +277,17 @@ private:
     void FreeWhere(const auto& isOver);
     /// Decides and pays what the server has seen of the challenge by now; by time only once the time is over.
     void Watch(Challenge& challenge, bool isTimeOver);
-    /// Metres across the ground from the participant's nearest trusted position to the target: the games put the
-    /// cars on the slot's starts, and from there on a car counts only where it could have driven.
-    std::optional<float> DistanceToTarget(const Challenge& challenge, int participant) const;
+    /// Metres across the ground from the participant's nearest view, as its last command placed it, to the target;
+    /// a view farther from the participant's trail than a car could have driven does not count, and the nearest
+    /// that counts moves the trail on.
+    std::optional<float> DistanceToTarget(Challenge& challenge, int participant) const;
     void ReadDriftPoints(Challenge& challenge, int participant) const;
     /// Pays that participant of the challenge, once.
     void Vouch(Challenge& challenge, int participant);
 
     const ServerContext& m_Context;
     const Roster& m_Players;
-    ViewRelay& m_Views;
+    const ViewRelay& m_Views;
     const std::vector<ChallengeSite> m_Sites;
     std::vector<Offer> m_Offers;
     std::vector<Challenge> m_Challenges;

@@ -138,15 +138,6 @@ std::optional<float> ViewRelay::NearestViewDistance(uint8_t actorId, uint8_t oth
     return nearest;
 }
 
-void ViewRelay::PlaceAt(uint8_t actorId, Vector2 position, DateTime from, double metres) {
-    const auto actor = m_Actors.find(actorId);
-    if (actor == m_Actors.end()) return;
-    for (auto& [viewId, view] : actor->second.views) {
-        view.trail = Trail::Start(position, from, metres);
-        view.isTrusted = false;
-    }
-}
-
 bool ViewRelay::JoinOthers(const Actor& actor, View& view) const {
     const Vector2 seen = Trail::Ground(view.position);
     // One player's views go on from each other's trails, where the server sees them now: a driver who gets out beside

@@ -45,9 +45,6 @@ public:
     std::optional<float> NearestViewDistance(uint8_t actorId, Vector3 point) const;
     /// How far apart the nearest two trusted positions of the two actors lie; none without one of each.
     std::optional<float> NearestViewDistance(uint8_t actorId, uint8_t otherActorId) const;
-    /// The server itself puts the actor's car at `position`, in (x, z), and holds it within `metres` of it until
-    /// `from`: each of the actor's views counts from there on, and no longer from where it was.
-    void PlaceAt(uint8_t actorId, Vector2 position, DateTime from, double metres);
 
 private:
     struct View {
