@@ -56,9 +56,25 @@ void AddViewProbes(Driver& driver) {
     });
 
     driver.AddCommand("open view", [](const Words& words) { OpenView(words.Text(0)); });
-    // For a popup that may or may not have come up by itself, as a player would close it; nothing when it is not open.
-    driver.AddCommand("close view", [](const Words& words) {
-        if (const Ref<BaseView> view = FindActiveView(words.Text(0)); view && view->IsOpen()) view->Hide(false, true);
+    // For a popup that may or may not have come up by itself, as a player would close it: by its own close button
+    // when it has one, so that the popup does what that button does, again for each popup that it has queued; nothing
+    // when it is not open.
+    driver.AddCommand("close view", [&driver](const Words& words) {
+        const std::string name = words.Text(0);
+        const Ref<BaseView> view = FindActiveView(name);
+        if (!view || !view->IsOpen()) return;
+        const Ref<SceneObject> close = view->Object().FindDescendant("Close");
+        if (!close || !close->GetComponent<Button>()) return view->Hide(false, true);
+        driver.WaitUntil(
+            [&] {
+                const Ref<BaseView> open = FindActiveView(name);
+                if (!open || !open->IsOpen()) return true;
+                if (const Ref<Button> button = close->GetComponent<Button>();
+                    close->IsActive() && button->IsInteractable())
+                    button->Click();
+                return false;
+            },
+            "that view to close");
     });
 
     driver.AddProbe("views", [] {
