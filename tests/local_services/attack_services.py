@@ -170,11 +170,19 @@ def uploads(services):
     check(services.post("/upload-file", body, token)[0] == 400, "eight megabytes of zeros are no PNG")
 
 
+def mailbox_account(services, email):
+    """The account service's calls for one address, and the last code mailed to it."""
+    def account(endpoint, body):
+        return services.post("/account/" + endpoint, dict(body, email=email), services.settings["AccountApiToken"])[1]
+
+    def mailed():
+        return open(os.path.join(services.folder, "services", "mailbox", email + ".txt")).read().split()[4]
+
+    return account, mailed
+
+
 def reset(services):
-    email = "sara@example.com"
-    account = lambda endpoint, body: services.post(  # noqa: E731
-        "/account/" + endpoint, dict(body, email=email), services.settings["AccountApiToken"])[1]
-    mailed = lambda: open(os.path.join(services.folder, "services", "mailbox", email + ".txt")).read().split()[4]  # noqa: E731
+    account, mailed = mailbox_account(services, "sara@example.com")
     account("send-code", {})
     token = account("register", {"password": "Dunes2030", "verification_code": mailed(),
                                  "first_name": "S", "last_name": "A"})["data"]["token"]
@@ -188,10 +196,7 @@ def reset(services):
 
 
 def guessing(services):
-    email = "guessed@example.com"
-    account = lambda endpoint, body: services.post(  # noqa: E731
-        "/account/" + endpoint, dict(body, email=email), services.settings["AccountApiToken"])[1]
-    mailed = lambda: open(os.path.join(services.folder, "services", "mailbox", email + ".txt")).read().split()[4]  # noqa: E731
+    account, mailed = mailbox_account(services, "guessed@example.com")
     account("send-code", {})
     check(account("register", {"password": "7391", "verification_code": mailed()}).get("code") == 1010,
           "a password of four digits is refused")

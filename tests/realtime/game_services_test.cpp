@@ -538,6 +538,13 @@ protected:
     }
     /// The officer's car just behind the drifter's, where he has stopped it.
     void Beside() { Place({0, 0, 0}, {0, 0, -5}); }
+    /// The officer can neither stop the drifter nor hold it for its ID, and the drifter hears of no stop.
+    void ExpectNoStopNorHold() {
+        EXPECT_FALSE(Start(officer, drifter, StopDrifter));
+        EXPECT_FALSE(Start(officer, drifter, AskForId));
+        drifter.Settle();
+        EXPECT_EQ(drifter.game.Count<OnTimerStartedResponseRpc>(), 0) << "the drifter hears of no stop";
+    }
 
     OnlinePlayer& officer = InGame("Officer", "Police");
     OnlinePlayer& drifter = InGame();
@@ -551,13 +558,9 @@ protected:
 
 TEST_F(TrafficStopTest, AnOfficerStopsADrifterAndHoldsItForItsIdOnlyFromBesideIt) {
     // Nowhere that the server has seen, and then a block away.
-    EXPECT_FALSE(Start(officer, drifter, StopDrifter));
-    EXPECT_FALSE(Start(officer, drifter, AskForId));
+    ExpectNoStopNorHold();
     Place({0, 0, 0}, {0, 0, -200});
-    EXPECT_FALSE(Start(officer, drifter, StopDrifter));
-    EXPECT_FALSE(Start(officer, drifter, AskForId));
-    drifter.Settle();
-    EXPECT_EQ(drifter.game.Count<OnTimerStartedResponseRpc>(), 0) << "the drifter hears of no stop";
+    ExpectNoStopNorHold();
 
     // Just after the ram, and on foot beside the drifter's car.
     Place({0, 0, 0}, {0, 0, -8});
@@ -583,10 +586,7 @@ TEST_F(TrafficStopTest, AnOfficerStopsADrifterAndHoldsItForItsIdOnlyWhereHisCarC
     officer.Spawn({3, 0, 0});
     Testing::RunFrames(6);
     officer.Settle();
-    EXPECT_FALSE(Start(officer, drifter, StopDrifter));
-    EXPECT_FALSE(Start(officer, drifter, AskForId));
-    drifter.Settle();
-    EXPECT_EQ(drifter.game.Count<OnTimerStartedResponseRpc>(), 0) << "the drifter hears of no stop";
+    ExpectNoStopNorHold();
 
     // Driven there, it does both.
     Place({0, 0, 0}, {0, 0, -8});

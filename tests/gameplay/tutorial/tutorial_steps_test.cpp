@@ -61,6 +61,24 @@ protected:
         return step;
     }
 
+    /// The onboarding's second career step, which the career choice claims.
+    static std::shared_ptr<SecondCareerOnBoardingAction> OfferSecondCareerStep() {
+        auto second = std::make_shared<SecondCareerOnBoardingAction>();
+        second->type = "Second";
+        Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions = {second};
+        return second;
+    }
+
+    /// The car tutorial's career choice, followed by a step that counts its starts, shown to a player of no career.
+    WaitForSelectCareerStep& PrepareCareerChoice() {
+        auto& tutorial = manager->AddTutorial<ChooseRandomCarTutorial>(1);
+        tutorial.onBoardingActionType = "Second";
+        auto& choice = tutorial.AddStep<WaitForSelectCareerStep>();
+        next = &tutorial.AddStep<CountedStep>();
+        Asset<CareerData>()->onPlayerCareerInitialized(CareerType::None);
+        return choice;
+    }
+
     Ref<SceneObject> object;
     Ref<VelkorTutorialManager> manager;
     CountedStep* next = nullptr;
@@ -221,19 +239,13 @@ TEST_F(TutorialStepsTest, AnOnboardingReportWaitsForTheSpinnerUpAndEndsTheStepWh
 }
 
 TEST_F(TutorialStepsTest, ARefusedCareerClaimStillEndsTheStepAndTakesItsSpinnerAway) {
-    auto second = std::make_shared<SecondCareerOnBoardingAction>();
-    second->type = "Second";
-    Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions = {second};
+    const auto second = OfferSecondCareerStep();
     std::vector<OnClaimCareerOnBoardingActionEventArgs> claims;
     Asset<CareerOnBoardingEventCollection>()->onCareerOnBoardingActionClaimed.AddListener(
         object, [&](const OnClaimCareerOnBoardingActionEventArgs& claim) { claims.push_back(claim); });
     Heard<bool> spinner{*Asset(Events::Processing)};
-    auto& tutorial = manager->AddTutorial<ChooseRandomCarTutorial>(1);
-    tutorial.onBoardingActionType = "Second";
-    auto& choice = tutorial.AddStep<WaitForSelectCareerStep>();
-    next = &tutorial.AddStep<CountedStep>();
+    auto& choice = PrepareCareerChoice();
     const Asset<CareerData> career;
-    career->onPlayerCareerInitialized(CareerType::None);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(claims.empty());
 
@@ -253,9 +265,7 @@ TEST_F(TutorialStepsTest, ARefusedCareerClaimStillEndsTheStepAndTakesItsSpinnerA
 
 TEST_F(TutorialStepsTest, TheCareerChoiceClaimsOnceAnotherSpinnerHasGoneAndLogsNoErrorOnTheWay) {
     const LogCapture log;
-    auto second = std::make_shared<SecondCareerOnBoardingAction>();
-    second->type = "Second";
-    Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions = {second};
+    OfferSecondCareerStep();
     int claims = 0;
     Asset<CareerOnBoardingEventCollection>()->onCareerOnBoardingActionClaimed.AddListener(
         object, [&](const OnClaimCareerOnBoardingActionEventArgs& claim) {
@@ -264,12 +274,8 @@ TEST_F(TutorialStepsTest, TheCareerChoiceClaimsOnceAnotherSpinnerHasGoneAndLogsN
         });
     bool isSpinnerUp = true;
     Asset<TutorialScreensState>()->isProcessingShown = [&] { return isSpinnerUp; };
-    auto& tutorial = manager->AddTutorial<ChooseRandomCarTutorial>(1);
-    tutorial.onBoardingActionType = "Second";
-    auto& choice = tutorial.AddStep<WaitForSelectCareerStep>();
-    next = &tutorial.AddStep<CountedStep>();
+    auto& choice = PrepareCareerChoice();
     const Asset<CareerData> career;
-    career->onPlayerCareerInitialized(CareerType::None);
 
     // The career's own request is still under way behind its spinner.
     career->Value().playerCareerConfig.playerCareerProgression = std::make_shared<DrifterCareerProgression>();

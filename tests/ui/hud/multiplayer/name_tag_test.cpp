@@ -170,12 +170,7 @@ class TagsUnderTheHudTest : public MultiplayerViewTest, public testing::WithPara
 // in the world, and the HUD's panels are drawn over them.
 TEST_P(TagsUnderTheHudTest, AnOfficersTagPassesUnderTheJailClock) {
     TakeLook(GetParam());
-    Play(R"(include steps/sign_in.scenario
-            wait gone SceneLoaderView
-            play career Drifter
-            play start
-            wait gone SceneLoaderView
-            wait view GamePlayView)");
+    Play("include steps/play.scenario\nwait view GamePlayView");
     Asset<GameStateScriptableData>()->SetGamePlayMode(GamePlayMode::CareerMode);
     GamePlayCareerGroup& group = *ViewManagerOf(ViewLayer::Gameplay)->GetView<GamePlayView>()->gamePlayCareerGroup;
     group.Object().SetActive(true);
