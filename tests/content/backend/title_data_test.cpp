@@ -73,11 +73,13 @@ TEST(TitleData, EveryTextAndEveryItemIsInBothLanguages) {
 
 TEST(TitleData, ArabicCallsADriftByOneWordOnEveryScreen) {
     // The HUD, the results and the missions say "تفحيط"; a lesson or a leaderboard that said "انزلاق" read as
-    // another thing.
-    for (const char* folder : {"strings", "backend"}) {
+    // another thing, and a caption or an invitation that said "انجرف" or "المنجرفين" as a third.
+    for (const char* folder : {"strings", "backend", "ads", "cars", "tuning"}) {
         for (const Files::Path& file : Files::List(Files::AssetsFolder() / folder, ".json")) {
             const std::string text = Files::Read(file).value_or("");
-            for (const char* other : {"انزلاق", "انزلق"}) EXPECT_EQ(text.find(other), std::string::npos) << file;
+            for (const char* other : {"انزلاق", "انزلق", "جرف"}) {
+                EXPECT_EQ(text.find(other), std::string::npos) << file << " says " << other;
+            }
         }
     }
 }
