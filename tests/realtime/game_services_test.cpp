@@ -476,6 +476,8 @@ TEST_F(GameServicesTest, ACellHoldsOnePrisoner) {
 class TrafficStopTest : public OnlineTest {
 protected:
     static constexpr uint8_t StopDrifter = 1, AskForId = 2, ShowId = 3, Arrest = 5, Escort = 6;
+    /// Where the highway's escorts end: 200 m from where the officer stops the drifter.
+    static constexpr Vector3 JailPoint{177.5f, 0, 87.5f};
 
     /// Whether the server started it: its starter hears of it.
     bool Start(OnlinePlayer& by, OnlinePlayer& other, uint8_t type, uint16_t seconds = 60) {
@@ -502,6 +504,19 @@ protected:
     uint8_t Occupy(OnlinePlayer& by, uint8_t cell, OnlinePlayer& prisoner) {
         by.Prison().OccupyPrisonCell(0, cell, prisoner.ActorId());
         return by.game.Next<OccupyPrisonCellResponse>().occupiedCellId;
+    }
+    /// The officer drives to the jail, where his game asks for cells, and back beside the drifter for the next stop.
+    void AtJail(const std::function<void()>& meanwhile) {
+        const Vector3 from = patrol->Object().Position();
+        Place(car->Object().Position(), JailPoint);
+        meanwhile();
+        Place(car->Object().Position(), from);
+    }
+    /// The cell that the officer's game gets for his prisoner at the jail.
+    uint8_t Jail(uint8_t cell) {
+        uint8_t taken = NoPrisonCell;
+        AtJail([&] { taken = Occupy(officer, cell, drifter); });
+        return taken;
     }
     std::vector<Velkor::OwedJailing> Jailings(OnlinePlayer& by) {
         Velkor::JailingsOwed owed;
@@ -646,7 +661,7 @@ TEST_F(TrafficStopTest, ADrifterBeginsAStopOnlyBesideItsOfficerAndChargesNobodyE
     ASSERT_TRUE(Start(officer, drifter, Escort, 65535));
     // The jail point is 200 m from the officer, at 0.15 s a metre, and some for the delay of what the server sees.
     EXPECT_NEAR(timerSeconds, 200 * 0.15, 3);
-    ASSERT_EQ(Occupy(officer, 1, drifter), 1);
+    ASSERT_EQ(Jail(1), 1);
     ASSERT_TRUE(Start(drifter, officer, Cooldown, 65535));
     EXPECT_EQ(timerSeconds, 120);
 }
@@ -672,9 +687,11 @@ TEST_F(TrafficStopTest, OneEscortOwesOneJailingToItsOfficerAndItLapsesWithItsSto
 
     // The officer moves his prisoner from cell to cell in one escort: one jailing.
     escort();
-    for (const uint8_t cell : {1, 2, 3, 4}) EXPECT_EQ(Occupy(officer, cell, drifter), cell);
+    AtJail([&] {
+        for (const uint8_t cell : {1, 2, 3, 4}) EXPECT_EQ(Occupy(officer, cell, drifter), cell);
+        EXPECT_EQ(Occupy(other, 5, drifter), NoPrisonCell) << "another officer escorts nobody";
+    });
     EXPECT_THAT(Owed(officer), ElementsAre(drifter.account.Id()));
-    EXPECT_EQ(Occupy(other, 5, drifter), NoPrisonCell) << "another officer escorts nobody";
     EXPECT_TRUE(Stop(officer, timerId));
     EXPECT_EQ(arrest(), Velkor::NorvFunctionErrorCode::Success);
     EXPECT_NE(arrest(), Velkor::NorvFunctionErrorCode::Success);
@@ -682,11 +699,35 @@ TEST_F(TrafficStopTest, OneEscortOwesOneJailingToItsOfficerAndItLapsesWithItsSto
     // A jailing that his game did not book as the stop ended sentences nobody days later.
     Skip(5 * 60);
     escort();
-    ASSERT_EQ(Occupy(officer, 6, drifter), 6);
+    ASSERT_EQ(Jail(6), 6);
     EXPECT_TRUE(Stop(officer, timerId));
     EXPECT_THAT(Owed(officer), ElementsAre(drifter.account.Id()));
     Skip(2 * 24 * 60 * 60);
     EXPECT_NE(arrest(), Velkor::NorvFunctionErrorCode::Success);
+}
+
+TEST_F(TrafficStopTest, AnOfficerLocksHisPrisonerInOnlyOnceTheServerSawHisCarReachTheJail) {
+    ChooseCareer(officer, Velkor::CareerType::Police);
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    Beside();
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    ASSERT_TRUE(ArrestAndEscort());
+
+    // From where he arrested the drifter, 200 m off; with his patrol reported at the jail for a tick; and from a view
+    // that his game makes there, as if he got out at its door: no cell, and no jailing owed.
+    EXPECT_EQ(Occupy(officer, 1, drifter), NoPrisonCell);
+    uint8_t leapt = 0;
+    Leap(cars.patrol, officer, JailPoint, [&] { leapt = Occupy(officer, 1, drifter); });
+    EXPECT_EQ(leapt, NoPrisonCell);
+    officer.Spawn(JailPoint);
+    Testing::RunFrames(6);
+    officer.Settle();
+    EXPECT_EQ(Occupy(officer, 1, drifter), NoPrisonCell);
+    EXPECT_THAT(Owed(officer), IsEmpty());
+
+    // Driven there, he locks it in.
+    EXPECT_EQ(Jail(1), 1);
+    EXPECT_THAT(Owed(officer), ElementsAre(drifter.account.Id()));
 }
 
 TEST_F(TrafficStopTest, AnOfficerArrestsADrifterAndSetsOffOnItsEscortOnlyWhereHisCarCouldHaveDriven) {
@@ -726,7 +767,7 @@ TEST_F(TrafficStopTest, AnArrestIsPricedByTheLicenceThatTheDrifterShowedNotByThe
     };
     const auto jail = [&](uint8_t cell) {
         seat();
-        ASSERT_EQ(Occupy(officer, cell, drifter), cell);
+        ASSERT_EQ(Jail(cell), cell);
         EXPECT_TRUE(Stop(officer, timerId));
     };
     const auto arrest = [&](bool hasToPay) {
@@ -767,7 +808,7 @@ TEST_F(TrafficStopTest, AnArrestIsPricedByTheLicenceThatTheDrifterShowedNotByThe
     ShowLicense(drifter, officer, true, 1'000'000'000);
     seat();
     ShowLicense(drifter, officer, false, 0);
-    ASSERT_EQ(Occupy(officer, 3, drifter), 3);
+    ASSERT_EQ(Jail(3), 3);
     const std::vector<Velkor::OwedJailing> jailed = Jailings(officer);
     ASSERT_EQ(jailed.size(), 1);
     EXPECT_TRUE(jailed[0].isRealIdShown);
@@ -806,7 +847,7 @@ TEST_F(TrafficStopTest, TheOfficerDecidesByTheLicenceThatTheArrestIsPricedByWhat
     ASSERT_TRUE(Start(drifter, officer, ShowId));
     ShowLicense(drifter, officer, true, 1200);
     ASSERT_TRUE(ArrestAndEscort());
-    ASSERT_EQ(Occupy(officer, 1, drifter), 1);
+    ASSERT_EQ(Jail(1), 1);
     EXPECT_THAT(Jailings(officer), ElementsAre(FieldsAre(drifter.account.Id(), false, 1200, _)));
     EXPECT_TRUE(Stop(officer, timerId));
 
@@ -838,12 +879,12 @@ TEST_F(TrafficStopTest, AnOfficerArrestsEscortsAndJailsOnlyADrifterWhoShowedHimI
     ASSERT_TRUE(Start(drifter, other, ShowId));
     ASSERT_TRUE(Start(officer, drifter, Escort));
     EXPECT_EQ(Occupy(other, 2, drifter), NoPrisonCell);
-    EXPECT_EQ(Occupy(officer, 2, drifter), 2);
+    EXPECT_EQ(Jail(2), 2);
     EXPECT_THAT(Owed(officer), ElementsAre(drifter.account.Id()));
 
     // The escort's end ends the stop: the next jailing takes a new one.
     EXPECT_TRUE(Stop(officer, timerId));
-    EXPECT_EQ(Occupy(officer, 3, drifter), NoPrisonCell);
+    EXPECT_EQ(Jail(3), NoPrisonCell);
     EXPECT_FALSE(Start(officer, drifter, Escort));
     EXPECT_THAT(Owed(officer), ElementsAre(drifter.account.Id()));
 
@@ -863,7 +904,7 @@ TEST_F(TrafficStopTest, OnlyTheOfficerWhoJailedADrifterHoldsOffItsNextStop) {
     Beside();
     ASSERT_TRUE(Start(drifter, officer, ShowId));
     ASSERT_TRUE(ArrestAndEscort());
-    ASSERT_EQ(Occupy(officer, 2, drifter), 2);
+    ASSERT_EQ(Jail(2), 2);
     EXPECT_TRUE(Stop(officer, timerId));
     // Out of the jail, it holds off the officer who put it there, once, and no other.
     EXPECT_FALSE(Start(drifter, other, Cooldown));
@@ -888,7 +929,7 @@ TEST_F(TrafficStopTest, ADrifterEndsNoArrestAndLeavesTheEscortOnlyByABribeThatTh
     ASSERT_TRUE(Start(drifter, officer, ShowId));
     ASSERT_TRUE(ArrestAndEscort());
     EXPECT_FALSE(Stop(drifter, timerId));
-    EXPECT_EQ(Occupy(officer, 4, drifter), 4);
+    EXPECT_EQ(Jail(4), 4);
 }
 
 TEST_F(TrafficStopTest, TheServerKeepsTheFreezeTheCheckedIdAndTheBribedEscapeOfTheStopsThatItRan) {

@@ -11,7 +11,7 @@ GameServer::Session::Session(const ServerContext& context, const Roster& players
                              std::vector<ChallengeSite> challengeSites)
     : views(context, players, ViewRelay::Place::Game),
       wanted(context, players, views, map.hideouts),
-      prisons(context, players, timers, map.prisons),
+      prisons(context, players, views, timers, map.prisons),
       timers(context, players, views, map.prisons),
       cameras(context, players, views, map.speedCameras),
       challenges(context, players, views, std::move(challengeSites)) {}

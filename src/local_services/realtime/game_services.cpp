@@ -40,6 +40,13 @@ bool Prisons::Exists(Cell cell) const {
     return plan != m_Plans.end() && std::ranges::count(plan->cells, cell.second) > 0;
 }
 
+bool Prisons::IsAtJail(const Connection& officer, uint8_t prisonId) const {
+    const auto plan = std::ranges::find(m_Plans, prisonId, &PrisonPlan::id);
+    if (plan == m_Plans.end()) return false;
+    const std::optional<float> distance = m_Views.NearestViewDistance(officer.actorId, plan->jailPoint);
+    return distance && *distance <= JailReach;
+}
+
 void Prisons::Release(uint8_t prisonerId) {
     std::erase_if(m_Prisoners, [&](const auto& entry) { return entry.second.prisonerId == prisonerId; });
 }
@@ -47,7 +54,10 @@ void Prisons::Release(uint8_t prisonerId) {
 void Prisons::OnOccupy(Connection& from, const Rt::OccupyPrisonCellRequest& request) {
     const Cell cell{request.prisonId, request.cellToOccupy};
     const uint8_t prisonerId = request.prisonerActorId;
-    const bool isEscort = prisonerId != from.actorId && m_Timers.IsEscorting(from.actorId, prisonerId);
+    // The officer's prisoner rides in his car: he locks it in once he has driven it to the jail, not from where he
+    // arrested it.
+    const bool isEscort = prisonerId != from.actorId && m_Timers.IsEscorting(from.actorId, prisonerId) &&
+                          IsAtJail(from, request.prisonId);
     if ((prisonerId != from.actorId && !isEscort) || !Exists(cell) || m_Prisoners.contains(cell)) {
         return from.Send(Rt::OccupyPrisonCellResponse{request.prisonId, Rt::NoPrisonCell});
     }

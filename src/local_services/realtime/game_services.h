@@ -130,11 +130,17 @@ private:
 };
 
 /// A cell is taken or freed by its prisoner, or by the officer who escorts the prisoner there, whose escort then owes
-/// one arrest on the back-end; an officer frees only a cell that he filled. Only the requester is answered.
+/// one arrest on the back-end; an officer frees only a cell that he filled. He locks the prisoner in only once the
+/// server has seen him reach that prison's jail, on his trail. Only the requester is answered.
 class Prisons {
 public:
-    Prisons(const ServerContext& context, const Roster& players, ServerTimers& timers, std::vector<PrisonPlan> plans)
-        : m_Context(context), m_Players(players), m_Timers(timers), m_Plans(std::move(plans)) {}
+    /// Metres between the jail point and the nearest view of the officer who locks his prisoner in: the farthest cell's
+    /// entrance lies 18 m from it, and some for positions that come a command late.
+    static constexpr float JailReach = 30;
+
+    Prisons(const ServerContext& context, const Roster& players, const ViewRelay& views, ServerTimers& timers,
+            std::vector<PrisonPlan> plans)
+        : m_Context(context), m_Players(players), m_Views(views), m_Timers(timers), m_Plans(std::move(plans)) {}
 
     bool Receive(Connection& from, const Rt::Frame& frame);
     void OnLeft(const Connection& player) { Release(player.actorId); }
@@ -153,10 +159,13 @@ private:
     void OnFree(Connection& from, const Rt::FreePrisonCellRequest& request);
     void OnStatus(Connection& from, const Rt::RequestPrisonOccupyStatus& request);
     bool Exists(Cell cell) const;
+    /// Whether the server last saw one of the officer's views at that prison's jail.
+    bool IsAtJail(const Connection& officer, uint8_t prisonId) const;
     void Release(uint8_t prisonerId);
 
     const ServerContext& m_Context;
     const Roster& m_Players;
+    const ViewRelay& m_Views;
     ServerTimers& m_Timers;
     std::vector<PrisonPlan> m_Plans;
     std::map<Cell, Occupant> m_Prisoners;
