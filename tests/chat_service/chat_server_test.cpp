@@ -308,6 +308,31 @@ TEST_F(ChatServerTest, AFloodIsDroppedAndItsSenderToldWhileOthersLinesGoOn) {
     EXPECT_TRUE(flooder.Hears("refused You are sending messages too fast"));
 }
 
+TEST_F(ChatServerTest, InvitationsToOnePlayerGoAtThePaceOfLinesAndTheirSenderIsTold) {
+    ChatPeer &pest = Connected(), &player = Connected(), &friendly = Connected();
+    // His game shows one popup for each party, so what reaches him is counted as it comes off the wire.
+    int invitations = 0;
+    MessageNetwork& wire = player.client->Network();
+    wire.onUnnamedMessage = {&player,
+                             [&invitations, game = wire.onUnnamedMessage](ClientId from, BufferReader& reader) {
+                                 if (reader.Rest().starts_with(char{JoinPartyInvitationMessage::Type})) ++invitations;
+                                 game(from, reader);
+                             }};
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 300; ++i) pest.party->InviteUser(player.Id(), "", 4);
+    EXPECT_TRUE(pest.Hears("refused You are sending messages too fast"));
+    // The pest's invitations to him do not hold back another player's.
+    const std::string partyId = Invite(friendly, player);
+    HeardSoFar(pest);
+    HeardSoFar(player);
+    const long most =
+        10 + static_cast<long>(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()) + 1;
+    EXPECT_GE(invitations, 11);
+    EXPECT_LE(invitations, most + 1);
+    player.party->RespondInvitation(partyId, "", 0);
+    EXPECT_TRUE(player.Hears("joined"));
+}
+
 TEST_F(ChatServerTest, KeptPrivateMessagesSurviveAKillAndArriveOnce) {
     AllowFloods(server);
     ChatPeer &sender = Connected(), &receiver = peers.emplace_back(services);

@@ -119,6 +119,10 @@ void PartyManager::InviteToParty(NetworkUser& inviter, const InviteToPartyFromCl
     if (!invitee)
         return SendInviteToPartyResponse(inviter, InviteToPartyResponseCode::InviteeNotOnline,
                                          "Invitee user not online");
+    // Each invitation is a popup on the invitee's screen: they go at the pace of the inviter's lines to him, as the
+    // room service holds them, and the sender is told of one held back.
+    if (!Sibling<LinePace>().Allows(inviter, "invite", invitee->userId))
+        return SendInviteToPartyResponse(inviter, InviteToPartyResponseCode::Unknown, "Invitations too fast");
     if (!inviter.teamParty) {
         auto party = std::make_unique<TeamParty>(*this, std::min(request.capacity, MostPartyMembers));
         Admit(inviter, *party, request.uerCustomProperties);
