@@ -36,10 +36,15 @@ const std::vector<CarEnginePtr>& EnginesOf(const Ref<CarSegment>& segment) {
     return found != engines.end() ? found->second : none;
 }
 
-bool IsAtBaseEngine(const Ref<CarSegment>& segment) {
+/// Whether the player's engine in the segment is the one at that index of its levels.
+bool IsAtEngine(const Ref<CarSegment>& segment, size_t index) {
     const std::vector<CarEnginePtr>& engines = EnginesOf(segment);
     const CarEnginePtr current = Asset<UserCarEnginesData>()->Value().CurrentEngine(segment);
-    return !engines.empty() && current && current->engineLevel == engines.front()->engineLevel;
+    return index < engines.size() && engines[index] && current && current->engineLevel == engines[index]->engineLevel;
+}
+
+bool IsAtBaseEngine(const Ref<CarSegment>& segment) {
+    return IsAtEngine(segment, 0);
 }
 
 bool HasFailStack() {
@@ -113,23 +118,17 @@ Routine UpgradeEngineStep::ChargeSkip() {
     co_await Milliseconds(SkipChargeDelaySeconds * 1000);
     const Ref<CarSegment> segment = SelectedSegment();
     const std::vector<CarEnginePtr>& engines = EnginesOf(segment);
-    // The two lessons are skipped together, each for its own part: the sure upgrade's lesson performs the upgrade,
-    // which pays its own price, and the failure's lesson charges the attempt it would have cost. Neither does the
-    // other's.
-    if (isSuccessEngine && IsAtBaseEngine(segment)) {
-        // Answered with the upgrade's result, so that the tutorial moves on only once the game holds the new engine
-        // and what it cost.
-        Asset<EngineUpgradedScriptableEvent>()->AddListener(this, &UpgradeEngineStep::OnSkipUpgradeAnswered);
-        Asset<EngineUpgradeRequestScriptableEvent>()->Raise(
-            {.carSegment = segment, .isInsured = false, .failedStackEnabled = false, .isEngineSuccess = true});
-        co_return;
-    }
-    // All steps are skipped at once, so the sure upgrade may still be under way: charging only once it has answered has
-    // the server write the two in order, and the later answer's balances are the newer ones.
+    // The two lessons are skipped together, each for its own part, and each leaves the player where playing it
+    // would have: the sure upgrade's lesson performs the upgrade, and the failure's lesson the failed attempt at the
+    // second engine, which costs its price and earns the fail stack. Each upgrade pays its own price.
+    if (isSuccessEngine && IsAtBaseEngine(segment)) co_return PerformSkippedUpgrade(segment, false);
+    // All steps are skipped at once, so the sure upgrade may still be under way: the failure's attempt goes only once
+    // it has answered, so that the server writes the two in order and the later answer's balances are the newer ones.
     for (double waited = 0; isFailEngine && IsAtBaseEngine(segment) && waited < SureUpgradeWaitSeconds;
          waited += SureUpgradePollSeconds) {
         co_await Milliseconds(SureUpgradePollSeconds * 1000);
     }
+    if (isFailEngine && !HasFailStack() && IsAtEngine(segment, 1)) co_return PerformSkippedUpgrade(segment, true);
     const int amount = SkipCharge(isFailEngine, HasFailStack(), PriceOf(engines, 2));
     if (amount <= 0) co_return AnswerPendingSkip();
 
@@ -138,6 +137,17 @@ Routine UpgradeEngineStep::ChargeSkip() {
         .itemId = currencyId, .amount = amount, .placement = Constant::PlacementEngineLessons};
     CallWrapped<UpdatedCurrencyResult>(Constant::FunctionSubtractCurrency, request,
                                        {this, &UpgradeEngineStep::OnSubtractCurrentResponse});
+}
+
+void UpgradeEngineStep::PerformSkippedUpgrade(const Ref<CarSegment>& segment, bool isFailure) {
+    // Answered with the upgrade's result, so that the tutorial moves on only once the game holds the new engine or
+    // fail stack and what it cost.
+    Asset<EngineUpgradedScriptableEvent>()->AddListener(this, &UpgradeEngineStep::OnSkipUpgradeAnswered);
+    Asset<EngineUpgradeRequestScriptableEvent>()->Raise({.carSegment = segment,
+                                                         .isInsured = false,
+                                                         .failedStackEnabled = false,
+                                                         .isEngineSuccess = !isFailure,
+                                                         .isEngineFailure = isFailure});
 }
 
 void UpgradeEngineStep::OnSubtractCurrentResponse(const FunctionAnswer<UpdatedCurrencyResult>& answer) {

@@ -8,6 +8,7 @@
 
 namespace NORV::Velkor {
 
+class CarSegment;
 struct EngineUpgradedEventEventArg;
 struct UpdatedCurrencyResult;
 template <class Result>
@@ -35,8 +36,8 @@ class DetailsOfUpgradePercentageStep : public EngineDetailStep {};
 class DetailsOfFailStackStep : public EngineDetailStep {};
 class DetailsOfInsuranceStep : public EngineDetailStep {};
 
-/// One upgrade of the selected car's engine, forced to succeed or to fail. A skip performs the tutorial's upgrade and
-/// charges what the lesson would have cost.
+/// One upgrade of the selected car's engine, forced to succeed or to fail. A skip performs the lesson's upgrade, so
+/// that it leaves the player where playing would have.
 class UpgradeEngineStep : public VelkorTutorialStep {
 public:
     bool isSuccessEngine = false;
@@ -60,9 +61,9 @@ public:
     void ExecuteSkipStepAction(Action<> skippedResponse) override;
     void OnDestroy() override;
 
-    /// What a skip of one lesson charges on top of what it performs, so that skipping never costs more than playing:
-    /// the failure's lesson the price of its attempt at the second engine, unless its fail stack is held; the sure
-    /// upgrade's lesson nothing, since the upgrade it performs pays its own price.
+    /// What a skip of one lesson charges when the engine is not where the lesson's own attempt starts, so that skipping
+    /// never costs more than playing: the failure's lesson the price of its attempt at the second engine, unless its
+    /// fail stack is held; the sure upgrade's lesson nothing, since the upgrade it performs pays its own price.
     static int SkipCharge(bool isFailLesson, bool hasFailStack, int secondPrice);
 
 private:
@@ -70,6 +71,8 @@ private:
     void OnSkipUpgradeAnswered(const EngineUpgradedEventEventArg& result);
     Routine CompleteAfter(double seconds);
     Routine ChargeSkip();
+    /// The lesson's own upgrade, forced to succeed or to fail; its answer answers the skip.
+    void PerformSkippedUpgrade(const Ref<CarSegment>& segment, bool isFailure);
     void OnSubtractCurrentResponse(const FunctionAnswer<UpdatedCurrencyResult>& answer);
     void AnswerPendingSkip();
     void StopListening();
