@@ -1,5 +1,10 @@
 // The client against a scripted server, for what our own servers never send or cannot be made to send on cue.
 
+#include <thread>
+
+#include "platform/base/enum_names.h"
+#include "platform/base/json_record.h"
+#include "platform/net/datagram_host.h"
 #include "platform/scene/catalogue.h"
 #include "realtime/test_client.h"
 
@@ -167,6 +172,60 @@ TEST_F(ClientTest, ListenersMayComeAndGoWhileTheyAreCalled) {
     EXPECT_EQ(removed.events, "");
     EXPECT_EQ(last.events, "+-");
     EXPECT_EQ(added.events, "-");
+}
+
+// A hand-off over a lossy network to a loaded server: the server is not heard from between the request for approval
+// and its answer for longer than the game lets an approved connection stay silent, but within the time that the
+// servers give a new connection for its approval.
+TEST(ApprovalTest, TheGameWaitsForItsApprovalAsLongAsTheServers) {
+    const auto servers = LoadTuning<Json>("tuning/game_server.json");
+    const auto game = LoadTuning<Json>("tuning/realtime_client.json").at("network");
+    const double serversApprovalSeconds = servers.at("approvalSeconds").get<double>();
+    ASSERT_TRUE(game.contains("approvalSeconds"));
+    EXPECT_GE(game.at("approvalSeconds").get<double>(), serversApprovalSeconds);
+
+    ClientWorld world;
+    world.settings = FromJsonTree<NetworkSettings>(game);
+    const double silentSeconds = world.settings.timeoutSeconds + 2;
+    ASSERT_LT(silentSeconds + 1, serversApprovalSeconds);
+    DatagramHost server({.address = "127.0.0.1", .timeoutSeconds = 60});
+    world.Connect("127.0.0.1", server.Port());
+
+    using namespace std::chrono;
+    std::vector<ConnectionEvent> events;
+    std::optional<steady_clock::time_point> askedAt;
+    PeerId asker = 0;
+    bool isAnswered = false;
+    for (const auto end = steady_clock::now() + seconds(static_cast<int>(serversApprovalSeconds));
+         steady_clock::now() < end && world.State() != ConnectionState::Connected;) {
+        world.Receive();
+        for (const ConnectionEvent& event : world.TakeEvents()) {
+            if (event.state == ConnectionState::Approval) world.SendApproval({});
+            events.push_back(event);
+        }
+        world.EndTick();
+        world.Flush();
+        // Unpolled, the server neither hears nor acknowledges anything.
+        if (!askedAt || steady_clock::now() - *askedAt > duration<double>(silentSeconds)) {
+            while (const std::optional<DatagramEvent> event = server.Poll()) {
+                if (event->kind == DatagramEvent::Kind::Connected) server.Send(event->peer, HelloFrame(0));
+                if (event->kind == DatagramEvent::Kind::Message && !askedAt) {
+                    askedAt = steady_clock::now();
+                    asker = event->peer;
+                }
+            }
+            if (askedAt && asker && steady_clock::now() - *askedAt > duration<double>(silentSeconds) &&
+                !std::exchange(isAnswered, true)) {
+                server.Send(asker, Frame{FrameKind::Approved}.ToBytes());
+            }
+            server.Flush();
+        }
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    EXPECT_TRUE(isAnswered);
+    EXPECT_EQ(world.State(), ConnectionState::Connected);
+    for (const ConnectionEvent& event : events)
+        EXPECT_NE(event.state, ConnectionState::Disconnected) << EnumName(event.reason);
 }
 
 }  // namespace

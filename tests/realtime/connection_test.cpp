@@ -66,10 +66,10 @@ TEST_F(ConnectionTest, ComesBackFromAGameServerThatDoesNotAnswer) {
     OnlinePlayer& player = InLobby();
     CreateOrJoinGameResponseRpc answer = player.Create();
     answer.serverPort = m_Silent.Port() + 0x10000;
-    player->World().settings.timeoutSeconds = 1;
+    player->World().settings.timeoutSeconds = player->World().settings.approvalSeconds = 1;
     player->OnCreateOrJoinGameResponse(answer);
     Await([&] { return player.IsIn(ConnectingToGameServer); });
-    player->World().settings.timeoutSeconds = 10;
+    player->World().settings = {};
     Await([&] { return player.IsIn(ConnectedToMasterServer); });
     EXPECT_THAT(player.states, ElementsAre(1, 3, 2, 5, 1, 4, 3));
     EXPECT_THAT(player.disconnections, ElementsAre(Pair(TooManyAttempts, "")));

@@ -44,15 +44,22 @@ struct DatagramHost::State {
         Steady::time_point heardAt;
         /// The link's time of the last acknowledgement from the peer, as last seen; a change is a sign of life.
         enet_uint32 seenReceiveTime = 0;
+        /// How long it may stay silent.
+        Steady::duration silenceLimit;
     };
 
     PeerId Add(ENetPeer* link) {
         link->data = reinterpret_cast<void*>(++lastId);
-        // Its own limit, which would otherwise drop a peer after half the setting, only backs up DropSilentPeers.
-        const auto timeout = static_cast<enet_uint32>(settings.timeoutSeconds * 1000);
-        enet_peer_timeout(link, 0, timeout, timeout);
-        peers[lastId] = {.link = link, .heardAt = Steady::now()};
+        Peer& peer = peers[lastId] = {.link = link, .heardAt = Steady::now()};
+        SetSilenceLimit(peer, settings.timeoutSeconds);
         return lastId;
+    }
+
+    static void SetSilenceLimit(Peer& peer, double seconds) {
+        peer.silenceLimit = std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds));
+        // Its own limit, which would otherwise drop a peer after half the setting, only backs up DropSilentPeers.
+        const auto timeout = static_cast<enet_uint32>(seconds * 1000);
+        enet_peer_timeout(peer.link, 0, timeout, timeout);
     }
 
     /// The library checks its own limit only when a resend falls due, and its resends grow ever further apart: a peer
@@ -64,14 +71,12 @@ struct DatagramHost::State {
         if (gap < SilenceCheckInterval) return;
         checkedAt = now;
         const Steady::duration stall = gap > LongestPollGap ? gap - SilenceCheckInterval : Steady::duration();
-        const auto limit =
-            std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(settings.timeoutSeconds));
         std::vector<ENetPeer*> silent;
         for (auto& [id, peer] : peers) {
             peer.heardAt += stall;
             const enet_uint32 received = peer.link->lastReceiveTime;
             if (std::exchange(peer.seenReceiveTime, received) != received) peer.heardAt = now;
-            if (now - peer.heardAt > limit) silent.push_back(peer.link);
+            if (now - peer.heardAt > peer.silenceLimit) silent.push_back(peer.link);
         }
         for (ENetPeer* link : silent) Drop(link, 0);
     }
@@ -227,6 +232,12 @@ std::optional<DatagramEvent> DatagramHost::Poll(int waitMilliseconds) {
     DatagramEvent next = std::move(state.events.front());
     state.events.pop_front();
     return next;
+}
+
+void DatagramHost::SetTimeout(PeerId id, double seconds) {
+    if (const auto peer = m_State->peers.find(id); peer != m_State->peers.end()) {
+        State::SetSilenceLimit(peer->second, seconds);
+    }
 }
 
 void DatagramHost::Flush() {

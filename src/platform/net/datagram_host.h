@@ -69,6 +69,8 @@ public:
 
     /// Sends and receives, and returns the next event if one comes within that time.
     std::optional<DatagramEvent> Poll(int waitMilliseconds = 0);
+    /// How long this peer may stay silent from now on, in place of the setting. Nothing for a peer that is gone.
+    void SetTimeout(PeerId peer, double seconds);
     /// Sends now what would otherwise wait for the next Poll.
     void Flush();
 

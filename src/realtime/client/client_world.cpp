@@ -5,7 +5,7 @@
 
 namespace NORV::RealtimeMultiplayer {
 
-DEFINE_JSON(NetworkSettings, (), (networkTickRate, timeoutSeconds, closeSeconds));
+DEFINE_JSON(NetworkSettings, (), (networkTickRate, timeoutSeconds, approvalSeconds, closeSeconds));
 
 namespace {
 
@@ -23,11 +23,14 @@ DisconnectReason ReasonOf(uint32_t closeCode, ConnectionState state) {
 }  // namespace
 
 void ClientWorld::Connect(const std::string& address, uint16_t port) {
+    // Until the approval, the attempt, the handshake and the approval share one limit, which silence also has.
+    const double approvalSeconds = std::max(settings.approvalSeconds, settings.timeoutSeconds);
     m_Host = std::make_unique<DatagramHost>(
-        DatagramSettings{.maxMessageBytes = MaxFrameBytes, .timeoutSeconds = settings.timeoutSeconds});
+        DatagramSettings{.maxMessageBytes = MaxFrameBytes, .timeoutSeconds = approvalSeconds});
     const std::optional<PeerId> server = m_Host->Connect(address, port);
     if (!server) return FailAttempt();
     m_Server = *server;
+    m_ApprovalDueAt = SteadyClock::now() + std::chrono::milliseconds(std::lround(approvalSeconds * 1000));
     Enter(ConnectionState::Connecting);
 }
 
@@ -74,7 +77,7 @@ void ClientWorld::Receive() {
 void ClientWorld::Handle(const DatagramEvent& event) {
     if (event.kind == DatagramEvent::Kind::Message) return Accept(event.bytes);
     if (event.kind == DatagramEvent::Kind::Connected) {
-        SetDeadline(settings.timeoutSeconds, DisconnectReason::HandshakeTimeout);
+        SetDeadline(m_ApprovalDueAt, DisconnectReason::HandshakeTimeout);
         return Enter(ConnectionState::Handshake);
     }
     m_EndReason = m_IsClosing ? DisconnectReason::ClosedLocally : ReasonOf(event.closeCode, m_State);
@@ -109,13 +112,14 @@ void ClientWorld::AcceptHello(std::string_view body) {
         m_EndReason = DisconnectReason::BadProtocolVersion;
         return;
     }
-    SetDeadline(settings.timeoutSeconds, DisconnectReason::ApprovalTimeout);
+    SetDeadline(m_ApprovalDueAt, DisconnectReason::ApprovalTimeout);
     Enter(ConnectionState::Approval);
 }
 
 void ClientWorld::Approve() {
     if (m_State != ConnectionState::Approval) return;
     m_Deadline.reset();
+    if (m_Host) m_Host->SetTimeout(m_Server, settings.timeoutSeconds);
     Enter(ConnectionState::Connected);
     for (std::string& frame : std::exchange(m_AwaitingApproval, {})) SendFrame(std::move(frame));
 }
@@ -141,7 +145,11 @@ void ClientWorld::Enter(ConnectionState state) {
 }
 
 void ClientWorld::SetDeadline(double seconds, DisconnectReason reason) {
-    m_Deadline = {SteadyClock::now() + std::chrono::milliseconds(std::lround(seconds * 1000)), reason};
+    SetDeadline(SteadyClock::now() + std::chrono::milliseconds(std::lround(seconds * 1000)), reason);
+}
+
+void ClientWorld::SetDeadline(SteadyClock::time_point at, DisconnectReason reason) {
+    m_Deadline = {at, reason};
 }
 
 void ClientWorld::End() {

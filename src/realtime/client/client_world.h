@@ -18,8 +18,11 @@ namespace NORV::RealtimeMultiplayer {
 struct NetworkSettings {
     /// Commands a second.
     int networkTickRate = 20;
-    /// Real seconds for which a server may stay silent, or take over its approval.
+    /// Real seconds for which a server may stay silent once it has approved the connection.
     double timeoutSeconds = 10;
+    /// Real seconds from the attempt to the approval, which the connection may spend silent too. The servers give a
+    /// new connection as long, so that the game never gives up on one that its server still waits for.
+    double approvalSeconds = 20;
     /// Real seconds to wait for the server to confirm a close.
     double closeSeconds = 2;
 };
@@ -92,6 +95,7 @@ private:
     std::vector<std::string> TakeBytes(RecordId id);
     /// Unless something else happens first, the connection ends then, for that reason.
     void SetDeadline(double seconds, DisconnectReason reason);
+    void SetDeadline(std::chrono::steady_clock::time_point at, DisconnectReason reason);
     void End();
 
     struct Deadline {
@@ -103,6 +107,8 @@ private:
     PeerId m_Server = 0;
     ConnectionState m_State = ConnectionState::Disconnected;
     std::optional<Deadline> m_Deadline;
+    /// Of the attempt under way.
+    std::chrono::steady_clock::time_point m_ApprovalDueAt;
     /// Once it is known why the connection ends.
     std::optional<DisconnectReason> m_EndReason;
     bool m_IsClosing = false;
