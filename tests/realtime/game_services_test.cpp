@@ -9,6 +9,7 @@
 #include "gameplay/missions/data/challenge_data.h"
 #include "local_services/backend/player.h"
 #include "local_services/realtime/wanted_chase.h"
+#include "online/data/view_call_ids.h"
 #include "online/data/wanted_functions.h"
 
 namespace NORV::RealtimeMultiplayer {
@@ -607,6 +608,41 @@ TEST_F(TrafficStopTest, AnOfficerStopsADrifterAndHoldsItForItsIdOnlyWhereHisCarC
     Place({0, 0, 0}, {0, 0, -8});
     EXPECT_TRUE(Start(officer, drifter, StopDrifter));
     EXPECT_TRUE(Start(officer, drifter, AskForId));
+}
+
+TEST_F(TrafficStopTest, AnOfficersAskForTheIdReachesOnlyADrifterBesideHim) {
+    OnlinePlayer& second = InGame("Second", "Drifter");
+    // Each client's table of view calls holds the ask where the game's own does.
+    for (OnlinePlayer* player : {&officer, &drifter, &second}) {
+        NorvRpcMapping& mapping = (*player)->norvRpcMapping;
+        while (mapping.norvRpcTypeMap.size() < Velkor::AskForIdCallId)
+            mapping.Add("Unused" + std::to_string(mapping.norvRpcTypeMap.size()), &Puppet::Note);
+        mapping.Add("AskForIdRPC", &Puppet::Ask);
+    }
+    Place({0, 0, 0}, {0, 0, -200});
+    second.Stream();
+    const Ref<Puppet> secondCar = second.Spawn({3, 0, 0});
+    const Ref<Puppet> patrolCopy = drifter.CopyOf(patrol), secondCopy = drifter.CopyOf(secondCar);
+    const auto ask = [&](OnlinePlayer& by, const Ref<Puppet>& own, auto target) {
+        own->View().RPC("AskForIdRPC", target);
+        by.Settle();
+        drifter.Settle();
+    };
+
+    // An officer 200 m off, whose stop the server refuses; his patrol reported beside the drifter for a tick; a
+    // second drifter account beside it; and an ask of everyone who holds the patrol: the drifter's car stays free.
+    EXPECT_FALSE(Start(officer, drifter, StopDrifter));
+    ask(officer, patrol, drifter.ActorId());
+    Leap(patrol, officer, {0, 0, -8}, [&] { ask(officer, patrol, drifter.ActorId()); });
+    ask(second, secondCar, drifter.ActorId());
+    Place({0, 0, 0}, {0, 0, -8});
+    ask(officer, patrol, RpcTarget::Others);
+    EXPECT_THAT(patrolCopy->heard, IsEmpty());
+    EXPECT_THAT(secondCopy->heard, IsEmpty());
+
+    // Beside it, as after his stop, he asks it.
+    ask(officer, patrol, drifter.ActorId());
+    EXPECT_THAT(patrolCopy->heard, ElementsAre(fmt::format("asked by {}", officer.ActorId())));
 }
 
 TEST_F(TrafficStopTest, ADrifterBeginsAStopOnlyBesideItsOfficerAndChargesNobodyElseForLeaving) {

@@ -33,6 +33,8 @@ public:
         heard.push_back(fmt::format("{} from {}", text, sender.senderActorId));
     }
     void Note(const std::string& text) { heard.push_back(text); }
+    /// A call with no arguments.
+    void Ask(RpcSenderInfo sender) { heard.push_back(fmt::format("asked by {}", sender.senderActorId)); }
     NorvNetworkView& View() const { return *GetNorvNetworkView(); }
 
     /// Bytes that close what it writes, as a car's challenge values close the car's.

@@ -7,6 +7,7 @@
 #include "online/car/game_server_network_car_vfx_sync.h"
 #include "online/challenges/game_server_challenge_mode_network.h"
 #include "online/character/game_server_network_character.h"
+#include "online/data/view_call_ids.h"
 #include "platform/base/json_record.h"
 #include "platform/scene/scene.h"
 #include "realtime/client/network_client_controller.h"
@@ -37,6 +38,12 @@ void AddViewMethods(NorvRpcMapping& mapping) {
     GameServerNetworkCarVFXSync::AddMethods(mapping);
     GameServerCareerNetworkSync::AddMethods(mapping);
     GameServerChallengeModeNetwork::AddMethods(mapping);
+    // The game server knows this call by its place alone.
+    const std::vector<RpcTypeConfig>& methods = mapping.norvRpcTypeMap;
+    if (methods.size() <= AskForIdCallId ||
+        methods[AskForIdCallId].methodName != GameServerCareerNetworkSync::AskForIdConst)
+        throw std::logic_error(fmt::format("The view call {0} is not at {1}, where the game server looks for it",
+                                           GameServerCareerNetworkSync::AskForIdConst, AskForIdCallId));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "gameplay/career/data/career_progression.h"
 #include "gameplay/missions/data/challenge_data.h"
 #include "local_services/backend/play_bounds.h"
+#include "online/data/view_call_ids.h"
 #include "platform/base/crypto.h"
 #include "platform/base/enum_names.h"
 #include "platform/base/random.h"
@@ -145,6 +146,17 @@ bool ServerTimers::Receive(Connection& from, const Rt::Frame& frame) {
 bool ServerTimers::IsBeside(const Connection& officer, const Connection& drifter) const {
     const std::optional<float> distance = m_Views.NearestViewDistance(officer.actorId, drifter.actorId);
     return distance && *distance <= Velkor::StopReachMetres + StopReachSlack;
+}
+
+bool ServerTimers::HoldsBack(const Connection& from, const Rt::Frame& frame) const {
+    if (frame.recordId != Rt::TypeOfRecord<Rt::CustomNetworkObjectRpc>().id) return false;
+    // A malformed one is the views' to refuse.
+    const std::optional<Rt::CustomNetworkObjectRpc> call = Rt::Decode<Rt::CustomNetworkObjectRpc>(frame.body);
+    if (!call || call->methodId != Velkor::AskForIdCallId) return false;
+    // The officer's game asks the one drifter that it stops.
+    const Connection* drifter =
+        call->rpcTarget == Rt::RpcTarget::Player ? m_Players.Find(call->targetPlayerId) : nullptr;
+    return !drifter || !from.IsPolice() || !drifter->IsDrifter() || !IsBeside(from, *drifter);
 }
 
 void ServerTimers::OnLicense(Connection& from, const Rt::LicenseShownRpc& shown) {

@@ -50,6 +50,9 @@ public:
                  const std::vector<PrisonPlan>& prisons);
 
     bool Receive(Connection& from, const Rt::Frame& frame);
+    /// Whether the frame is a view call that reaches nobody: an officer's ask for a drifter's ID, which freezes the
+    /// drifter's car, goes only to a drifter beside him, as his stop's first timers start.
+    bool HoldsBack(const Connection& from, const Rt::Frame& frame) const;
     /// Those who share with that player a timer of a traffic stop that the server runs, from the stop to the escort:
     /// whom its leaving leaves in the middle of an investigation.
     std::vector<uint8_t> InvestigationPartnersOf(uint8_t actorId) const;

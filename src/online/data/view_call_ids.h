@@ -1,0 +1,14 @@
+#pragma once
+/// The ids on the wire of the view calls that a game server reads. A call's id is its method's place in the game's
+/// table of view methods, which the game checks against these as it builds the table; the server knows no method by
+/// its name.
+
+#include <cstdint>
+
+namespace NORV::Velkor {
+
+/// An officer's "AskForIdRPC" to the drifter that he stops, which freezes the drifter's car and opens its ID popup: the
+/// server delivers it only from an officer beside the drifter.
+inline constexpr uint8_t AskForIdCallId = 22;
+
+}  // namespace NORV::Velkor
