@@ -13,10 +13,12 @@
 #include "gameplay/activity/data/game_play_activity.h"
 #include "gameplay/career/career_manager.h"
 #include "gameplay/career/data/jail_functions.h"
+#include "gameplay/career/data/wanted_system_data.h"
 #include "gameplay/career/drifter_ability_controller.h"
 #include "gameplay/doors/data/door_events.h"
 #include "online/data/network_view_details.h"
 #include "online/data/wanted_functions.h"
+#include "online/data/wanted_system_events.h"
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/preferences.h"
 #include "platform/character/character_locomotion.h"
@@ -292,6 +294,12 @@ void DrifterAbilityController::ArrestAndRemoveWantedPenalty() {
         }
         if (m_DrifterCareerProgression) Progress().arrestRecord = answer.result.arrestRecord;
         Asset<BackendPlayerScriptableData>()->ReadOnlyData().erase(Constant::DrifterPenaltyKey);
+        // The penalty ends the chase that the drifter left, and takes its stars and points with it, once: the next trip
+        // to the garage owes nothing more.
+        WantedSystemConfig& wanted = Asset<WantedSystemData>()->Value();
+        const uint8_t stars = std::exchange(wanted.drifterConfig.currentHitPoint, {}).stars;
+        const int nextStarAt = wanted.wantedSystemPoints.empty() ? 0 : wanted.wantedSystemPoints.front().maxHitPoints;
+        Asset<WantedSystemEventCollection>()->OnDrifterWantedLevelChanged.Raise({stars, 0, 0, nextStarAt});
         Log::Info(
             "[WantedSystemManager] Successfully sent arrest drifter request and got success response from function.");
     };

@@ -175,6 +175,7 @@ void GameServerWantedSystemManager::AddListeners() {
     if (!IsSystemAvailable(true)) return;
     if (const Ref<Rt::NetworkClientController> client = Client()) {
         client->AddCallbacks(Ref<Rt::INetworkListener>(this));
+        client->GetNetworkDataHelper().onPlayerLeft.Add(this, &GameServerWantedSystemManager::OnPlayerLeft);
         if (!m_WantedSystemCalls) m_WantedSystemCalls = client->GetNetworkCalls<Rt::WantedSystemCalls>();
     }
     Asset<CareerData>()->cacheCarProperties.Add(this, &GameServerWantedSystemManager::CacheCarProperties);
@@ -201,8 +202,10 @@ void GameServerWantedSystemManager::AddListeners() {
 
 void GameServerWantedSystemManager::RemoveListeners() {
     if (!IsSystemAvailable(false)) return;
-    if (const Ref<Rt::NetworkClientController> client = Client())
+    if (const Ref<Rt::NetworkClientController> client = Client()) {
         client->RemoveCallbacks(Ref<Rt::INetworkListener>(this));
+        client->GetNetworkDataHelper().onPlayerLeft.RemoveAll(this);
+    }
     Asset<CareerData>()->cacheCarProperties.RemoveAll(this);
     Wanted().OnGetWantedPlayerDataRequest.RemoveListeners(this);
     Wanted().OnPoliceAcceptToChaseDrifter.RemoveListeners(this);
@@ -749,6 +752,12 @@ void GameServerWantedSystemManager::ClearChase() {
 }
 
 // The end of a chase
+
+void GameServerWantedSystemManager::OnPlayerLeft(const Rt::NetworkPlayer& player) {
+    // The server ends a leaver's chase as it goes, but its notice may be read after the departure, when the actor id
+    // that it names no longer leads to the leaver's own id.
+    if (Config().wantedPlayers.erase(player.playerId) > 0) Wanted().OnWantedPlayersUpdated.Raise();
+}
 
 void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedCompleted& result) {
     const uint8_t drifterId = result.wantedPlayerActorId;

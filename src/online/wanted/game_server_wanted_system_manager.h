@@ -25,8 +25,9 @@ class Collider;
 }  // namespace NORV
 
 namespace NORV::RealtimeMultiplayer {
+class NetworkPlayer;
 class WantedSystemCalls;
-}
+}  // namespace NORV::RealtimeMultiplayer
 
 namespace NORV::Velkor {
 
@@ -79,6 +80,8 @@ private:
     std::string BackendIdOf(uint8_t actorId) const;
     std::optional<OnlineUserModel> PlayerOf(const std::string& backendId) const;
     std::optional<OnlineUserModel> PlayerOf(uint8_t actorId) const { return PlayerOf(BackendIdOf(actorId)); }
+    /// A player who leaves the game leaves the list of wanted players.
+    void OnPlayerLeft(const RealtimeMultiplayer::NetworkPlayer& player);
 
     // The drifter's side.
     void CacheCarProperties(Ref<CarProperties> car);
