@@ -262,6 +262,52 @@ TEST_F(ChatServerTest, AChannelKeepsThirtyTextsUntilItHasStoodEmpty) {
     EXPECT_THAT(HeardSoFar(reader), testing::IsEmpty());
 }
 
+TEST_F(ChatServerTest, APlayerHoldsSoManyChannelsAtOnceAndThoseHeLeftEmptyUntilTheyGo) {
+    ChatPeer &hoarder = Connected(), &player = Connected();
+    Subscribe(player, "Global");
+    const auto subscribe = [&](const std::string& name) {
+        hoarder.client->SubscribeChannel({ChannelType::Public, {name}, 30});
+        const std::string answer = "subscribed " + name + " ";
+        std::string result = "no answer";
+        std::ignore = AwaitInRealTime([&] {
+            const auto line =
+                std::ranges::find_if(hoarder.heard, [&](const auto& text) { return text.starts_with(answer); });
+            if (line == hoarder.heard.end()) return false;
+            result = line->substr(answer.size());
+            hoarder.heard.erase(line);
+            return true;
+        });
+        return result;
+    };
+    std::vector<std::string> names;
+    for (int i = 0; i < 16; ++i) {
+        names.push_back("hoard " + std::to_string(i));
+        ASSERT_EQ(subscribe(names.back()), "Success");
+        hoarder.client->SendMessageInChannel(names.back(), "kept");
+    }
+    EXPECT_EQ(subscribe("one more"), "Channel Limit Reached");
+    EXPECT_EQ(subscribe("Global"), "Channel Limit Reached");
+
+    // Those he left empty are his still, for a new channel, also after he comes again; not for one that others keep,
+    // nor for one that he left.
+    hoarder.client->UnSubscribeChannel(ChannelType::Public, names);
+    ASSERT_TRUE(hoarder.Hears("unsubscribed"));
+    hoarder.client->DisConnect();
+    ASSERT_TRUE(hoarder.Hears("disconnected"));
+    Reconnect(hoarder);
+    EXPECT_EQ(subscribe("still one more"), "Channel Limit Reached");
+    EXPECT_EQ(subscribe("Global"), "Success");
+    EXPECT_EQ(subscribe(names[0]), "Success");
+    EXPECT_TRUE(hoarder.Hears(names[0] + ": kept"));
+
+    // Once they are gone, with all they kept, he may make new ones.
+    std::ignore = AwaitInRealTime([] { return false; }, 33);
+    hoarder.heard.clear();
+    EXPECT_EQ(subscribe("at last"), "Success");
+    EXPECT_EQ(subscribe(names[1]), "Success");
+    EXPECT_THAT(HeardSoFar(hoarder), testing::Not(testing::Contains(names[1] + ": kept")));
+}
+
 TEST_F(ChatServerTest, ALineSaidAsSoonAsTheJoinIsAnsweredArrivesOnce) {
     ChatPeer& writer = Connected();
     Subscribe(writer, "Global");

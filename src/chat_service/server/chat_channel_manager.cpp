@@ -1,5 +1,7 @@
 #include "chat_service/server/chat_channel_manager.h"
 
+#include <malloc.h>
+
 #include "chat_service/server/chat_server.h"
 #include "chat_service/server/line_pace.h"
 #include "chat_service/server/party_manager.h"
@@ -10,6 +12,7 @@ namespace NORV::Chat::Server {
 namespace {
 
 constexpr char ChannelNotFound[] = "Channel Not Found";
+constexpr char ChannelLimitReached[] = "Channel Limit Reached";
 
 std::string Refuse(const NetworkUser& user, const std::string& reason) {
     Log::Info(user.userId + reason);
@@ -33,6 +36,7 @@ std::string ServerChannel::Subscribe(NetworkUser& user, size_t historyCount) {
     if (!m_Subscribers.try_emplace(user.userId, &user).second) return Refuse(user, "Already Subscribed");
     user.subscribedChannel.emplace_back(this);
     m_TimeToLeaveRoutine.Stop();
+    if (!m_LeftEmptyBy.empty()) m_Manager.CountLeftEmpty(std::exchange(m_LeftEmptyBy, {}), -1);
     if (IsPublic()) {
         CallAfter(0, {this, [=, this, newcomer = Ref(&user), heardBefore = m_MessagesKept] {
                           Welcome(newcomer, historyCount, heardBefore);
@@ -61,6 +65,8 @@ std::string ServerChannel::UnSubscribe(NetworkUser& user) {
         if (IsPublic()) addOn->OnUserUnSubscribedChannel(user.userId);
     }
     if (m_Subscribers.empty()) {
+        m_LeftEmptyBy = user.userId;
+        m_Manager.CountLeftEmpty(user.userId, 1);
         m_TimeToLeaveRoutine =
             CallAfter(timeToLeave, {this, [&manager = m_Manager, name = Name()] { manager.RemoveChannel(name); }});
     }
@@ -95,6 +101,32 @@ Ref<ServerChannel> ChatChannelManager::FindChannel(const std::string& name) cons
     return channel ? channel->get() : nullptr;
 }
 
+void ChatChannelManager::RemoveChannel(const std::string& name) {
+    if (const Ref<ServerChannel> channel = FindChannel(name); channel && !channel->LeftEmptyBy().empty())
+        CountLeftEmpty(channel->LeftEmptyBy(), -1);
+    m_Channels.erase(name);
+    // A channel's lines are small blocks among everything else, whose pages the process would otherwise keep.
+    if (!m_ReturnMemory) m_ReturnMemory = CallAfter(0, {this, [] { malloc_trim(0); }});
+}
+
+void ChatChannelManager::CountLeftEmpty(const std::string& userId, int change) {
+    size_t& count = m_LeftEmpty[userId];
+    count += change;
+    if (count == 0) m_LeftEmpty.erase(userId);
+}
+
+const char* ChatChannelManager::LimitAgainst(const NetworkUser& user, const std::string& name) const {
+    const Ref<ServerChannel> channel = FindChannel(name);
+    // Its own answer follows.
+    if (channel && channel->Subscribers().contains(user.userId)) return nullptr;
+    if (user.subscribedChannel.size() >= mostChannelsPerUser) return ChannelLimitReached;
+    // One that stands already costs the server nothing more.
+    if (channel) return nullptr;
+    const auto leftEmpty = m_LeftEmpty.find(user.userId);
+    const size_t held = user.subscribedChannel.size() + (leftEmpty == m_LeftEmpty.end() ? 0 : leftEmpty->second);
+    return held >= mostChannelsPerUser ? ChannelLimitReached : nullptr;
+}
+
 void ChatChannelManager::SubscribeChannel(NetworkUser& user, const SubscribeChannelMessage& request) {
     if (request.channelType == ChannelType::DirectChat || request.channelType == ChannelType::Group) return;
     if (request.channelType > ChannelType::MiniPublic) ThrowOutOfRange("channel type", request.channelType);
@@ -104,6 +136,10 @@ void ChatChannelManager::SubscribeChannel(NetworkUser& user, const SubscribeChan
         // Channels and parties share one table of message names.
         if (Sibling<PartyManager>().HasParty(name)) {
             answer.results.push_back(ChannelNotFound);
+            continue;
+        }
+        if (const char* limit = LimitAgainst(user, name)) {
+            answer.results.push_back(Refuse(user, limit));
             continue;
         }
         if (!FindChannel(name))

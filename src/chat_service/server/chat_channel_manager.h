@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <unordered_map>
 
 #include "chat_service/server/network_user_manager.h"
 
@@ -28,6 +29,8 @@ public:
     /// once the subscriber has had the answer.
     std::string Subscribe(NetworkUser& user, size_t historyCount);
     std::string UnSubscribe(NetworkUser& user);
+    /// Who left it empty, while it waits to be removed; empty while anyone is in it.
+    const std::string& LeftEmptyBy() const { return m_LeftEmptyBy; }
 
 private:
     void OnChannelMessage(ClientId sender, ChannelMessageType type, BufferReader& reader) override;
@@ -43,11 +46,17 @@ private:
     /// Every line ever kept, the dropped ones included.
     uint64_t m_MessagesKept = 0;
     RoutineHandle m_TimeToLeaveRoutine;
+    std::string m_LeftEmptyBy;
 };
 
+/// Holds the channels. A player holds those that he is in and those that he left empty and that wait to be removed,
+/// each with its history: he holds only so many at once, so that no player fills the server's memory with channels.
 class ChatChannelManager final : public ChatBase {
 public:
     using ChannelMap = OrderedMap<std::string, std::unique_ptr<ServerChannel>>;
+
+    /// The channels that one player may be in at once, and the most he may hold when he makes a new one.
+    size_t mostChannelsPerUser = 16;
 
     const ChannelMap& Channels() const { return m_Channels; }
 
@@ -55,12 +64,20 @@ public:
     void SubscribeChannel(NetworkUser& user, const SubscribeChannelMessage& request);
     void UnSubscribePublicChannel(NetworkUser& user, const UnSubscribeChannelMessage& request);
     void SendChannelSubscribersCount(ClientId client, const std::string& name);
-    void RemoveChannel(const std::string& name) { m_Channels.erase(name); }
+    void RemoveChannel(const std::string& name);
+    /// A channel has been left empty by that user, or taken back from him by a newcomer.
+    void CountLeftEmpty(const std::string& userId, int change);
 
 private:
     Ref<ServerChannel> FindChannel(const std::string& name) const;
+    /// The reason against the user's subscription to that name, if any. The channels that he is in count against
+    /// any; those that he left empty count too against one that makes a new channel.
+    const char* LimitAgainst(const NetworkUser& user, const std::string& name) const;
 
     ChannelMap m_Channels;
+    /// By user id, the channels that each has left empty and that wait to be removed.
+    std::unordered_map<std::string, size_t> m_LeftEmpty;
+    RoutineHandle m_ReturnMemory;
 };
 
 }  // namespace NORV::Chat::Server
