@@ -354,6 +354,34 @@ TEST_F(ChatServerTest, AFloodIsDroppedAndItsSenderToldWhileOthersLinesGoOn) {
     EXPECT_TRUE(flooder.Hears("refused You are sending messages too fast"));
 }
 
+TEST_F(ChatServerTest, LinesTypedWhileTheServerCouldNotReadThemAreAllHeard) {
+    // A short burst, so that a stall shorter than a connection's patience bunches up more lines than it.
+    SetLineRate(server, {.burst = 3, .perSecond = 1});
+    ChatPeer &typist = Connected(), &listener = Connected();
+    Subscribe(typist, "Global");
+    Subscribe(listener, "Global");
+    // Typing a line each 1.2 s, slower than the pace, while the server stands still for 6.5 s, as on a busy machine.
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t process = server.ProcessId();
+    int typed = 0;
+    bool isStopped = false, isResumed = false;
+    ASSERT_TRUE(AwaitInRealTime(
+        [&] {
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!isStopped && seconds > 2) isStopped = ::kill(process, SIGSTOP) == 0;
+            if (isStopped && !isResumed && seconds > 8.5) isResumed = ::kill(process, SIGCONT) == 0;
+            if (typed < 12 && seconds >= typed * 1.2)
+                typist.client->SendMessageInChannel("Global", "line " + std::to_string(typed++));
+            return typed == 12 && isResumed;
+        },
+        30));
+    ASSERT_TRUE(AwaitInRealTime([&] { return std::ranges::count(listener.heard, "Global: line 11") > 0; }));
+    std::vector<std::string> expected;
+    for (int line = 0; line < 12; ++line) expected.push_back("Global: line " + std::to_string(line));
+    EXPECT_EQ(HeardSoFar(listener), expected);
+    for (const std::string& line : HeardSoFar(typist)) EXPECT_FALSE(line.starts_with("refused")) << line;
+}
+
 TEST_F(ChatServerTest, InvitationsToOnePlayerGoAtThePaceOfLinesAndTheirSenderIsTold) {
     ChatPeer &pest = Connected(), &player = Connected(), &friendly = Connected();
     // His game shows one popup for each party, so what reaches him is counted as it comes off the wire.

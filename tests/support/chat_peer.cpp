@@ -20,10 +20,14 @@ bool AwaitInRealTime(const std::function<bool()>& condition, double seconds) {
 }
 
 void AllowFloods(LocalServices::ChatServerProcess& server) {
+    SetLineRate(server, {.burst = 1e9, .perSecond = 1e9});
+}
+
+void SetLineRate(LocalServices::ChatServerProcess& server, RateLimit rate) {
     server.Stop(SIGTERM);
     const std::filesystem::path file = server.Folder() / Chat::Server::SettingsFileName;
     auto settings = FromJson<Chat::Server::ChatServerSettings>(Files::Read(file).value());
-    settings.lineRate = {.burst = 1e9, .perSecond = 1e9};
+    settings.lineRate = rate;
     Files::WriteAtomically(file, ToJson(settings), Files::Access::OwnerOnly);
     std::filesystem::remove(server.Folder() / "chat_server.log");
     server.Start();

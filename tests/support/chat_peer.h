@@ -4,12 +4,14 @@
 
 #include "chat_service/client/chat_client.h"
 #include "chat_service/client/chat_party.h"
+#include "platform/base/rate_limit.h"
 #include "support/test_services.h"
 
 namespace NORV::Testing {
 
-/// Starts the server again with no pace for lines, for tests and benchmarks of what many lines at once leave behind
-/// or cost. Its log starts anew.
+/// Starts the server again with that pace for lines. Its log starts anew.
+void SetLineRate(LocalServices::ChatServerProcess& server, RateLimit rate);
+/// With no pace for lines, for tests and benchmarks of what many lines at once leave behind or cost.
 void AllowFloods(LocalServices::ChatServerProcess& server);
 
 /// Runs frames in real time until the condition holds; false after that many seconds.

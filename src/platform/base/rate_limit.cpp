@@ -8,17 +8,20 @@ namespace NORV {
 
 DEFINE_JSON(RateLimit, (), (burst, perSecond));
 
-double RateLimits::TokensAt(const Bucket& bucket, double nowSeconds) const {
-    return std::min(m_Limit.burst, bucket.tokens + std::max(0.0, nowSeconds - bucket.at) * m_Limit.perSecond);
+double RateLimits::TokensAt(const Bucket& bucket, double nowSeconds, double most) const {
+    return std::min(most, bucket.tokens + std::max(0.0, nowSeconds - bucket.at) * m_Limit.perSecond);
 }
 
-bool RateLimits::Take(const std::string& key, double nowSeconds) {
+bool RateLimits::Take(const std::string& key, double nowSeconds, double lateSeconds) {
     // A bucket fills up again within this time, so looking more often would find nothing to forget.
     const double refillSeconds = m_Limit.perSecond > 0 ? m_Limit.burst / m_Limit.perSecond : 60;
     if (nowSeconds - m_ForgottenAt >= refillSeconds) ForgetFullBuckets(nowSeconds);
 
-    Bucket& bucket = m_Buckets.try_emplace(key, Bucket{m_Limit.burst, nowSeconds}).first->second;
-    bucket = {TokensAt(bucket, nowSeconds), std::max(bucket.at, nowSeconds)};
+    const double late = std::max(0.0, lateSeconds);
+    // A key without a bucket has been full since before any wait.
+    Bucket& bucket = m_Buckets.try_emplace(key, Bucket{m_Limit.burst, nowSeconds - late}).first->second;
+    const double most = m_Limit.burst + late * m_Limit.perSecond;
+    bucket = {TokensAt(bucket, nowSeconds, most), std::max(bucket.at, nowSeconds)};
     if (bucket.tokens < 1) return false;
     bucket.tokens -= 1;
     return true;
@@ -26,7 +29,9 @@ bool RateLimits::Take(const std::string& key, double nowSeconds) {
 
 void RateLimits::ForgetFullBuckets(double nowSeconds) {
     m_ForgottenAt = nowSeconds;
-    std::erase_if(m_Buckets, [&](const auto& entry) { return TokensAt(entry.second, nowSeconds) >= m_Limit.burst; });
+    std::erase_if(m_Buckets, [&](const auto& entry) {
+        return TokensAt(entry.second, nowSeconds, m_Limit.burst) >= m_Limit.burst;
+    });
 }
 
 }  // namespace NORV

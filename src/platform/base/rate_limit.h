@@ -28,8 +28,10 @@ class RateLimits {
 public:
     explicit RateLimits(RateLimit limit) : m_Limit(limit) {}
 
-    /// Whether one more may go under that key now; if so, it is counted.
-    bool Take(const std::string& key, double nowSeconds);
+    /// Whether one more may go under that key now; if so, it is counted. One that may have waited up to `lateSeconds`
+    /// on the counter's own side (a server that reads late) may also draw on what that wait would have brought back
+    /// beyond the burst, so that what the delay bunched up is not refused for it.
+    bool Take(const std::string& key, double nowSeconds, double lateSeconds = 0);
     /// Keys remembered now.
     size_t Size() const { return m_Buckets.size(); }
 
@@ -40,7 +42,7 @@ private:
         double at = 0;
     };
 
-    double TokensAt(const Bucket& bucket, double nowSeconds) const;
+    double TokensAt(const Bucket& bucket, double nowSeconds, double most) const;
     void ForgetFullBuckets(double nowSeconds);
 
     RateLimit m_Limit;

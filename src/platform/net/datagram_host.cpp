@@ -146,6 +146,8 @@ struct DatagramHost::State {
     size_t queuedBytes = 0;
     Steady::time_point checkedAt = Steady::now();
     Steady::time_point polledAt = Steady::now();
+    /// When Poll last found the socket read and every event handed out.
+    Steady::time_point idleAt = Steady::now();
 };
 
 DatagramHost::DatagramHost(const DatagramSettings& settings) : m_State(std::make_unique<State>()) {
@@ -219,15 +221,18 @@ std::optional<DatagramEvent> DatagramHost::Poll(int waitMilliseconds) {
     if (const Steady::duration gap = now - std::exchange(state.polledAt, now); gap > LongestPollGap) {
         state.ForgiveStall(gap);
     }
+    bool isRead = false;
     for (int round = 0; state.events.empty() && round < MostServiceRounds; ++round) {
         ENetEvent event;
         if (enet_host_service(state.host, &event, round == 0 ? waitMilliseconds : 0) > 0) {
             state.Take(event);
         } else if (!IsReadable(state.host->socket)) {
+            isRead = true;
             break;
         }
     }
     state.DropSilentPeers();
+    if (state.events.empty() && isRead) state.idleAt = Steady::now();
     if (state.events.empty()) return std::nullopt;
     DatagramEvent next = std::move(state.events.front());
     state.events.pop_front();
@@ -242,6 +247,10 @@ void DatagramHost::SetTimeout(PeerId id, double seconds) {
 
 void DatagramHost::Flush() {
     enet_host_flush(m_State->host);
+}
+
+double DatagramHost::BacklogSeconds() const {
+    return std::chrono::duration<double>(Steady::now() - m_State->idleAt).count();
 }
 
 int DatagramHost::RoundTripMilliseconds(PeerId id) const {

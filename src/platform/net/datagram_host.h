@@ -74,6 +74,9 @@ public:
     /// Sends now what would otherwise wait for the next Poll.
     void Flush();
 
+    /// How long what Poll hands out now may have waited on this side, in its socket or its queues: the seconds since
+    /// Poll last found nothing more to read or hand out.
+    double BacklogSeconds() const;
     /// 0 for a peer that is gone.
     int RoundTripMilliseconds(PeerId peer) const;
     /// Without the port; empty for a peer that is gone.

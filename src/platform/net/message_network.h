@@ -66,6 +66,10 @@ public:
     /// Sends now what would go at the end of the frame.
     void Flush();
 
+    /// How long, in seconds, the message being handled now may have waited on this side before it was read: since
+    /// this side last found nothing more to read.
+    double BacklogSeconds() const { return m_Host ? m_Host->BacklogSeconds() : 0; }
+
     /// Hands a message of an approved peer, as it came off the wire, to its handler.
     void Dispatch(ClientId sender, std::string_view frame);
 

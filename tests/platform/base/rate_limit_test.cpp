@@ -5,9 +5,9 @@
 namespace NORV {
 namespace {
 
-int Taken(RateLimits& limits, const std::string& key, int tries, double nowSeconds) {
+int Taken(RateLimits& limits, const std::string& key, int tries, double nowSeconds, double lateSeconds = 0) {
     int taken = 0;
-    for (int i = 0; i < tries; ++i) taken += limits.Take(key, nowSeconds) ? 1 : 0;
+    for (int i = 0; i < tries; ++i) taken += limits.Take(key, nowSeconds, lateSeconds) ? 1 : 0;
     return taken;
 }
 
@@ -21,6 +21,18 @@ TEST(RateLimits, ABurstGoesAtOnceAndTheRestAtTheSteadyRateUnderEachKeyAlone) {
     EXPECT_EQ(Taken(limits, "eve\nGlobal", 50, 3600), 10);
     // A clock that steps back gives nothing back.
     EXPECT_EQ(Taken(limits, "eve\nGlobal", 5, 3000), 0);
+}
+
+TEST(RateLimits, WhatAWaitOnTheCountersOwnSideBunchedUpMayGoButNoMore) {
+    RateLimits limits({.burst = 10, .perSecond = 1});
+    // A line, then those typed while the counter could not read for 5 s, read together: the wait brought more back.
+    EXPECT_EQ(Taken(limits, "eve\nGlobal", 1, 0), 1);
+    EXPECT_EQ(Taken(limits, "eve\nGlobal", 20, 5, 5), 14);
+    EXPECT_EQ(Taken(limits, "eve\nGlobal", 20, 5.5, 0.02), 0);
+    // A sender at rest has the burst and the wait's share, no more; and only the burst once reads come on time.
+    EXPECT_EQ(Taken(limits, "eve\nGlobal", 50, 100, 5), 15);
+    EXPECT_EQ(Taken(limits, "bob\nGlobal", 50, 100, 5), 15);
+    EXPECT_EQ(Taken(limits, "eve\nGlobal", 50, 200, 0.02), 10);
 }
 
 TEST(RateLimits, ABucketThatHasFilledUpAgainIsForgotten) {
