@@ -327,6 +327,17 @@ TEST_F(ChatServerTest, ListedWordsAreMaskedInPublicLinesHoweverTheyAreSpaced) {
     EXPECT_TRUE(reader.Hears("Global: so *****Y"));
 }
 
+TEST_F(ChatServerTest, ALineTooLongForItsListenersReachesNobodyAndItsSenderIsTold) {
+    ChatPeer &writer = Connected(), &reader = Connected();
+    for (ChatPeer* peer : {&writer, &reader}) Subscribe(*peer, "Global");
+    // It fits into the request, but not with its sender's name and payload into what the listeners get.
+    writer.client->SendMessageInChannel("Global", std::string(1450, 'a'));
+    writer.client->SendMessageInChannel("Global", "short");
+    EXPECT_TRUE(writer.Hears("refused The message is too long"));
+    ASSERT_TRUE(AwaitInRealTime([&] { return std::ranges::count(reader.heard, "Global: short") > 0; }));
+    for (const std::string& line : HeardSoFar(reader)) EXPECT_FALSE(line.starts_with("Global: a")) << line;
+}
+
 TEST_F(ChatServerTest, AFloodIsDroppedAndItsSenderToldWhileOthersLinesGoOn) {
     ChatPeer &flooder = Connected(), &player = Connected(), &reader = Connected();
     for (ChatPeer* peer : {&flooder, &player, &reader}) Subscribe(*peer, "Global");

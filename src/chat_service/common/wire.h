@@ -80,6 +80,17 @@ std::string Encode(Record record, size_t capacity) {
     return writer.Bytes();
 }
 
+/// Whether the record, as Encode makes it, fits into that many bytes.
+template <class Record>
+bool Fits(const Record& record, size_t capacity) {
+    try {
+        Encode(record, capacity);
+        return true;
+    } catch (const BufferError&) {
+        return false;
+    }
+}
+
 /// The fields that follow a type byte. Throws BufferError when they end early.
 template <class Record>
 Record Decode(BufferReader& reader) {

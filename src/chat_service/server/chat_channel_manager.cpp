@@ -87,9 +87,18 @@ void ServerChannel::OnChannelMessage(ClientId sender, ChannelMessageType type, B
 
 void ServerChannel::OnSendTextMessageInChannel(const NetworkUser& sender, const std::string& said) {
     const std::string text = m_Manager.Sibling<BackendServerManager>().FilterPublicText(said);
-    if (!IsPublic()) return Send(ClientsOf(m_Subscribers), OnChannelMiniTextMessage{sender.userName, text});
+    // A line that does not fit, with its sender's name and payload, reaches nobody: its sender is told so.
+    const auto refuseTooLong = [&] {
+        m_Manager.SendUnnamedMessage(sender.clientId, PrivateMessageRefused{Name(), MessageTooLongReason});
+    };
+    if (!IsPublic()) {
+        const OnChannelMiniTextMessage mini{sender.userName, text};
+        if (!Fits(mini, NetworkUtility::ChannelBufferSize)) return refuseTooLong();
+        return Send(ClientsOf(m_Subscribers), mini);
+    }
     const OnChannelTextMessage message{Crypto::NewGuid(),  sender.userId, sender.userName,
                                        DateTime::UtcNow(), text,          sender.extraPayload};
+    if (!Fits(message, NetworkUtility::ChannelBufferSize)) return refuseTooLong();
     Send(ClientsOf(m_Subscribers), message);
     m_Messages.push_back(message);
     ++m_MessagesKept;

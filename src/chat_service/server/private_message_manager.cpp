@@ -18,16 +18,6 @@ History GetPrivateHistoryMessages(const std::string& userId) {
     return TryFromJson<History>(Preferences::GetString(GetPrivateHistoryKey(userId), "[]")).value_or(History());
 }
 
-/// Whether the message, as its receiver would get it, fits into one answer.
-bool Fits(const OnPrivateTextMessage& message) {
-    try {
-        Encode(message, NetworkUtility::RequestBufferSize);
-        return true;
-    } catch (const BufferError&) {
-        return false;
-    }
-}
-
 /// What a player writes, as against the notices that a game sends by itself (a refresh, an invitation): a JSON object
 /// with a "message" text, or anything that is no JSON object.
 bool IsWritten(const std::string& message) {
@@ -40,7 +30,9 @@ bool IsWritten(const std::string& message) {
 void PrivateMessageManager::SendPrivateMessage(const NetworkUser& sender, const SendPrivateMessageRequest& request) {
     const OnPrivateTextMessage message{Crypto::NewGuid(),  sender.userId,   request.receiverUserId, sender.userName,
                                        DateTime::UtcNow(), request.message, sender.extraPayload};
-    if (!Fits(message)) return Refuse(sender.clientId, request.receiverUserId, "The message is too long");
+    // As its receiver would get it, in one answer.
+    if (!Fits(message, NetworkUtility::RequestBufferSize))
+        return Refuse(sender.clientId, request.receiverUserId, MessageTooLongReason);
     if (sender.isChatBanned && IsWritten(request.message))
         return Refuse(sender.clientId, request.receiverUserId, "You have been banned from using chat!");
     const auto receiver = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(request.receiverUserId);
