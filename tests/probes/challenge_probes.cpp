@@ -41,6 +41,8 @@ struct Seen : Owner {
     std::optional<ChallengeStartedViewArgs> others;
     int starts = 0;
     bool isCountingDown = false;
+    /// Begun, of all the challenges so far: the countdown is over within seconds, and a game may look only later.
+    int countdowns = 0;
     std::optional<GameplayChallengeCompleteArgs> result;
     /// Items that the rewards of won challenges brought.
     int rewards = 0;
@@ -67,7 +69,10 @@ void Listen() {
         seen.result.reset();
         seen.isCountingDown = false;
         // From the countdown's start to the race's, while the brakes are held.
-        challenge->onCountDownStart.Add(&seen, [&seen] { seen.isCountingDown = true; });
+        challenge->onCountDownStart.Add(&seen, [&seen] {
+            seen.isCountingDown = true;
+            ++seen.countdowns;
+        });
         challenge->onChallengeStart.Add(&seen, [&seen] { seen.isCountingDown = false; });
     });
     Asset<GamePlayChallengeCompleteEvent>()->AddListener(&seen, [&seen](const GameplayChallengeCompleteArgs& args) {
@@ -145,6 +150,7 @@ void AddChallengeProbes(Driver& driver) {
         return challenge ? Driver::Value(challenge->slotId) : nullptr;
     });
     driver.AddProbe("challenge.counting_down", [] { return Shown().isCountingDown; });
+    driver.AddProbe("challenge.countdowns", [] { return Shown().countdowns; });
     driver.AddProbe("challenge.remaining", [] {
         const Ref<ChallengeMode> challenge = Running();
         return challenge ? Driver::Value(challenge->remainingTimeInChallenge) : nullptr;

@@ -9,6 +9,7 @@
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/challenge/challenge_selection_views.h"
 #include "ui/screens/hud/challenge/challenge_views.h"
 #include "ui/screens/hud/challenge/challenge_world_props.h"
 #include "ui/screens/hud/markers/challenge_target_ui_item.h"
@@ -78,6 +79,13 @@ void AddChallengeUiProbes(Driver& driver) {
         const Ref<UIManager> play = ViewManagerOf(ViewLayer::Gameplay);
         if (what == "won") return play->ShowView<ResultWinnerView>(ResultWinnerViewData{.challengeMode = challenge});
         play->ShowView<ResultLoseView>(ResultLoseViewData{.challengeMode = challenge});
+    });
+    // The seconds that the search for an opponent shows as left; null while no search shows.
+    driver.AddProbe("challenge.search_seconds", [] {
+        for (const Ref<MatchMaking>& search : Scenes::FindAll<MatchMaking>()) {
+            if (search->countDownTimerText) return Driver::Value(std::stoi(search->countDownTimerText->GetText()));
+        }
+        return Driver::Value(nullptr);
     });
     // The distance that the HUD's pointer to the running challenge's target shows, such as "07 m"; null without one.
     driver.AddProbe("challenge.pointer", [] {
