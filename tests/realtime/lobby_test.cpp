@@ -191,6 +191,27 @@ TEST_F(LobbyTest, OwnerAndLeadersKickAndBan) {
     guest.Join(gameId);
 }
 
+TEST_F(LobbyTest, WrongPasswordsWaitEverLongerForTheGuesserAndForEveryoneButNotForTheOwner) {
+    gameId = InLobby().Create({.gamePassword = "4821"}).gameId;
+    // One guesser: five wrong tries are free, the sixth waits 30 seconds, right or wrong.
+    OnlinePlayer& guesser = InLobby();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(guesser.JoinFailure(gameId, fmt::format("{:04}", i)), "INVALID_PASSWORD");
+    EXPECT_EQ(guesser.JoinFailure(gameId, "4821"), "TOO_MANY_ATTEMPTS");
+    Skip(31);
+    guesser.Join(gameId, "4821");
+
+    // Throwaway accounts, each within its own free tries: ten wrong ones are free, then everyone waits.
+    OnlinePlayer& owner = InLobby();
+    const CreateOrJoinGameResponseRpc locked = owner.Create({.gamePassword = "4821"});
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(InLobby().JoinFailure(locked.gameId, fmt::format("{:04}", i)), "INVALID_PASSWORD");
+    OnlinePlayer& honest = InLobby();
+    EXPECT_EQ(honest.JoinFailure(locked.gameId, "4821"), "TOO_MANY_ATTEMPTS");
+    owner.Enter(locked);
+    Skip(31);
+    honest.Join(locked.gameId, "4821");
+}
+
 TEST_F(LobbyTest, APoliceOfficerCannotEnterAGameForDriftersOnly) {
     gameId = InLobby().Create({.gameMode = "Drifters"}).gameId;
     OnlinePlayer& police = InLobby("Officer", "Police");

@@ -83,7 +83,9 @@ void MasterServer::Tick(double seconds) {
         if (server->Settings().expiry <= m_Context.now) server->ShutDown("This game is closing.");
     }
     for (const auto& server : m_Games) {
-        if (IsOver(*server)) m_Store.Remove(server->Settings());
+        if (!IsOver(*server)) continue;
+        m_Store.Remove(server->Settings());
+        m_PasswordGuesses.erase(server->Settings().id);
     }
     std::erase_if(m_Games, [this](const auto& server) { return IsOver(*server); });
 }
@@ -161,16 +163,31 @@ void MasterServer::OnCreate(Connection& from, const Rt::CreateGameRpc& request) 
     from.Send(HandOn(from, AddGame(std::move(game)).Settings(), true));
 }
 
-const char* MasterServer::CheckEntry(const GameServer* server, const Connection& player,
-                                     std::string_view password) const {
+const char* MasterServer::CheckEntry(const GameServer* server, const Connection& player, std::string_view password) {
     if (!server) return ServerCode::GameNotFound;
     const Game& game = server->Settings();
     if (game.IsBanned(player.player.playerId.ToString(), m_Context.now)) return ServerCode::PlayerBanned;
     if (IsForDriftersOnly(game.mode) && player.IsPolice()) return ServerCode::NotAllowed;
-    const bool needsPassword = game.HasPassword() && !game.IsOwner(player.PlayerId());
-    if (needsPassword && !Crypto::SecretsEqual(DigestOf(game, password), game.passwordDigest))
-        return ServerCode::InvalidPassword;
+    if (game.HasPassword() && !game.IsOwner(player.PlayerId())) {
+        const char* code = CheckPassword(game, player, password);
+        if (!IsSuccess(code)) return code;
+    }
     return HasPlaceFor(*server, player) ? ServerCode::Success : ServerCode::GameFull;
+}
+
+const char* MasterServer::CheckPassword(const Game& game, const Connection& player, std::string_view password) {
+    // Each player's wrong tries, and everyone's together, wait ever longer, so that a short password is never run
+    // through by one account or by many.
+    PasswordGuesses& guesses = m_PasswordGuesses[game.id];
+    const std::string guesser = player.player.playerId.ToString();
+    const double now = m_Context.Seconds();
+    if (guesses.WaitLeft(guesser, now) > 0) return ServerCode::TooManyAttempts;
+    if (!Crypto::SecretsEqual(DigestOf(game, password), game.passwordDigest)) {
+        guesses.CountWrong(guesser, now);
+        return ServerCode::InvalidPassword;
+    }
+    guesses.CountRight(guesser);
+    return ServerCode::Success;
 }
 
 void MasterServer::OnJoin(Connection& from, const Rt::JoinGameRpc& request) {
@@ -275,6 +292,8 @@ const char* MasterServer::EditGame(const Connection& from, const Rt::EditGameRpc
         if (request.gameRoomType.IsEmpty() && request.gamePassword.IsEmpty()) return;
         SetAccess(game, request.gameRoomType.View(), request.gamePassword.View());
     });
+    // Guesses at the old password tell nothing of a new one.
+    if (!request.gamePassword.IsEmpty()) m_PasswordGuesses.erase(server->Settings().id);
     return code;
 }
 

@@ -2,6 +2,7 @@
 
 #include "local_services/realtime/game_server.h"
 #include "local_services/realtime/hand_offs.h"
+#include "platform/base/password_guesses.h"
 
 namespace NORV::LocalServices {
 
@@ -57,7 +58,8 @@ private:
     GameServer& AddGame(Game game);
     bool IsOver(const GameServer& server) const;
     bool HasPlaceFor(const GameServer& server, const Connection& player) const;
-    const char* CheckEntry(const GameServer* server, const Connection& player, std::string_view password) const;
+    const char* CheckEntry(const GameServer* server, const Connection& player, std::string_view password);
+    const char* CheckPassword(const Game& game, const Connection& player, std::string_view password);
     const char* EditGame(const Connection& from, const Rt::EditGameRpc& request);
     const char* SetExpiry(const Connection& from, std::string_view gameId, DateTime expiry);
     Rt::CreateOrJoinGameResponseRpc HandOn(const Connection& player, const Game& game, bool isCreateGame);
@@ -72,6 +74,8 @@ private:
     GameStore m_Store;
     /// Oldest first. An expired game stays until its players are gone.
     std::vector<std::unique_ptr<GameServer>> m_Games;
+    /// The wrong passwords given for each game, by its id, since its password was set.
+    std::map<std::string, PasswordGuesses> m_PasswordGuesses;
     uint32_t m_LastListingId = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "local_services/rooms/room_server.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ranges>
 
 #include "gameplay/missions/data/challenge_data.h"
@@ -301,8 +302,18 @@ void RoomServer::OnJoin(Client& client, const Json& request) {
         return Fail(client, "JoinRoomFailed", Code::RoomFull, "The room is full");
     }
     const bool invited = room.invited.erase(client.nickname) > 0;
-    if (!room.password.empty() && !invited && !Crypto::SecretsEqual(TextOf(request, "password"), room.password)) {
-        return Fail(client, "JoinRoomFailed", Code::WrongPassword, "Wrong password");
+    if (!room.password.empty() && !invited) {
+        PasswordGuesses& guesses = room.passwordGuesses;
+        if (const double wait = guesses.WaitLeft(client.nickname, m_Now); wait > 0) {
+            return Fail(
+                client, "JoinRoomFailed", Code::TooManyTries,
+                fmt::format("Too many wrong passwords: try again in {0} seconds", static_cast<int>(std::ceil(wait))));
+        }
+        if (!Crypto::SecretsEqual(TextOf(request, "password"), room.password)) {
+            guesses.CountWrong(client.nickname, m_Now);
+            return Fail(client, "JoinRoomFailed", Code::WrongPassword, "Wrong password");
+        }
+        guesses.CountRight(client.nickname);
     }
     Enter(client, room);
 }

@@ -14,6 +14,7 @@
 #include "chat_service/data/chat_line_rate.h"
 #include "local_services/rooms/room_filter.h"
 #include "platform/base/json.h"
+#include "platform/base/password_guesses.h"
 #include "platform/net/datagram_host.h"
 
 namespace NORV::LocalServices {
@@ -178,6 +179,8 @@ private:
         Json properties = Json::object();
         std::vector<std::string> lobbyKeys;
         std::string password;
+        /// Wrong passwords wait ever longer, each member's and everyone's together.
+        PasswordGuesses passwordGuesses;
         std::vector<Member> members;
         int nextActor = 1;
         int master = 0;

@@ -38,6 +38,8 @@ inline constexpr int BadFilter = 32705;
 inline constexpr int NotAllowed = 32706;
 inline constexpr int AlreadyInRoom = 32707;
 inline constexpr int NotConnected = 32708;
+/// Too many wrong passwords for that room: no try counts until the wait is over.
+inline constexpr int TooManyTries = 32709;
 /// A random join found no room that matches.
 inline constexpr int NoMatch = 32760;
 }  // namespace Code

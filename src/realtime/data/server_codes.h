@@ -8,6 +8,8 @@ namespace NORV::RealtimeMultiplayer {
 namespace ServerCode {
 inline constexpr char Success[] = "SUCCESS";
 inline constexpr char InvalidPassword[] = "INVALID_PASSWORD";
+/// Too many wrong passwords for that game: no try counts until the wait is over.
+inline constexpr char TooManyAttempts[] = "TOO_MANY_ATTEMPTS";
 inline constexpr char GameFull[] = "GAME_FULL";
 inline constexpr char GameNotFound[] = "GAME_NOT_FOUND";
 inline constexpr char GameClosed[] = "GAME_CLOSED";

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -207,6 +208,46 @@ TEST_F(RoomServerTest, KeepsThePasswordAndShowsOnlyAMark) {
     EXPECT_EQ(Last(3, "Invited")["room"], "Secret");
     Request(3, {{"op", "JoinRoom"}, {"name", "Secret"}, {"password", ""}});
     EXPECT_EQ(Last(3, "JoinedRoom")["actor"], 3);
+}
+
+TEST_F(RoomServerTest, WrongPasswordsWaitEverLongerForTheGuesserAndForEveryoneButNotForTheInvited) {
+    Connect(1, "owner");
+    Connect(2, "owner too");
+    Request(1, CreateRequest("Secret", "4821"));
+    Request(2, CreateRequest("Other", "4821"));
+    std::string room = "Secret";
+    const auto tryPassword = [&](PeerId peer, const std::string& password) {
+        link.events[peer].clear();
+        Request(peer, {{"op", "JoinRoom"}, {"name", room}, {"password", password}});
+        if (!Last(peer, "JoinedRoom").is_null()) return 0;
+        return Last(peer, "JoinRoomFailed")["code"].get<int>();
+    };
+
+    // One guesser: five wrong tries are free, the sixth waits 30 seconds, the next one 60, right or wrong.
+    Connect(3, "guesser");
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(tryPassword(3, fmt::format("{:04}", i)), Code::WrongPassword) << i;
+    EXPECT_EQ(tryPassword(3, "4821"), Code::TooManyTries);
+    EXPECT_THAT(Last(3, "JoinRoomFailed")["message"].get<std::string>(), testing::HasSubstr("30 seconds"));
+    server.Update(31);
+    EXPECT_EQ(tryPassword(3, "0006"), Code::WrongPassword);
+    server.Update(90);
+    EXPECT_EQ(tryPassword(3, "4821"), Code::TooManyTries);
+    server.Update(92);
+    EXPECT_EQ(tryPassword(3, "4821"), 0);
+
+    // Many throwaway accounts, each within its own free tries: ten wrong ones are free, then everyone waits.
+    room = "Other";
+    Connect(4, "friend");
+    Request(2, {{"op", "Invite"}, {"userId", "friend"}});
+    for (int i = 0; i < 11; ++i) {
+        Connect(10 + i, fmt::format("throwaway{}", i));
+        EXPECT_EQ(tryPassword(10 + i, fmt::format("{:04}", i)), Code::WrongPassword);
+    }
+    Connect(30, "honest");
+    EXPECT_EQ(tryPassword(30, "4821"), Code::TooManyTries);
+    EXPECT_EQ(tryPassword(4, ""), 0) << "an invitation needs no password";
+    server.Update(92 + 31);
+    EXPECT_EQ(tryPassword(30, "4821"), 0);
 }
 
 TEST_F(RoomServerTest, RandomMatchFindsOnlyOpenPublicRoomsOfTheExactSize) {

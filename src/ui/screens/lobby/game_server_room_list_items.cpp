@@ -38,6 +38,7 @@ std::string MapLabel(std::string_view environment) {
 
 std::string_view JoinErrorKey(std::string_view errorCode) {
     if (errorCode == "INVALID_PASSWORD") return "Wrong Password";
+    if (errorCode == "TOO_MANY_ATTEMPTS") return "TOO_MANY_ATTEMPTS";
     if (errorCode == "GAME_FULL") return "Room Full";
     if (errorCode == "PLAYER_BANNED") return "You Have Been Banned From This Room";
     return "Something went wrong";

@@ -57,7 +57,10 @@ void ShowError(std::string_view key) {
 
 /// The answer to a join that this screen asked for.
 void ShowJoinFailure() {
-    ShowError(Rooms().lastJoinFailCode == RoomWire::Code::WrongPassword ? "Wrong Password" : "Join fail. Try Again.");
+    const int code = Rooms().lastJoinFailCode;
+    ShowError(code == RoomWire::Code::WrongPassword  ? "Wrong Password"
+              : code == RoomWire::Code::TooManyTries ? "TOO_MANY_ATTEMPTS"
+                                                     : "Join fail. Try Again.");
 }
 
 }  // namespace
