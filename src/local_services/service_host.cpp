@@ -204,6 +204,7 @@ RealtimeHost& ServiceHost::StartRealtime() {
     RealtimeRules rules = RealtimeRules::Load(Backend().Title());
     rules.timeoutSeconds = GameSilenceSeconds();
     if (m_Options.handOffSeconds > 0) rules.handOffSeconds = m_Options.handOffSeconds;
+    if (m_Options.keptPlaceSeconds > 0) rules.keptPlaceSeconds = m_Options.keptPlaceSeconds;
     RealtimeHost& realtime = m_Parts->realtime.emplace(
         m_Options.address, m_RealtimePort,
         RealtimeSettings{.rules = std::move(rules),

@@ -38,6 +38,8 @@ struct ServiceOptions {
     /// How long a player handed on between the master and a game server may take to arrive; 0 for
     /// tuning/game_server.json's.
     double handOffSeconds = 0;
+    /// How long a game keeps the place of such a player, if it has not come; 0 for tuning/game_server.json's.
+    double keptPlaceSeconds = 0;
 };
 
 class ServiceHost {

@@ -136,7 +136,7 @@ TEST(HandOffs, HoldForOneAddressOneGameAndAShortWhile) {
     const LocalServices::ServerContext context{link};
     LocalServices::Connection player(context, 1, "10.0.0.1");
     player.player.playerId = "A";
-    LocalServices::HandOffs handOffs(60), overdue(0);
+    LocalServices::HandOffs handOffs({.passSeconds = 60}), overdue({.passSeconds = 0});
     const std::string secret = handOffs.Expect(player, "game");
     EXPECT_EQ(secret.size(), 32u);
     EXPECT_NE(overdue.Expect(player, "game"), secret);
@@ -152,6 +152,70 @@ TEST(HandOffs, HoldForOneAddressOneGameAndAShortWhile) {
     handOffs.Expect(player, "test", "");
     EXPECT_FALSE(handOffs.IsExpected("A", "10.0.0.1", "test", ""));
     EXPECT_TRUE(handOffs.IsExpected("A", "10.0.0.1", "test"));
+}
+
+TEST(HandOffs, KeepOnePlaceForEachPlayerForAFewSecondsThatAskingAgainDoesNotRenew) {
+    struct : LocalServices::Link {
+        void Send(PeerId, std::string_view, Delivery) override {}
+        void Close(PeerId, DisconnectReason) override {}
+    } link;
+    const LocalServices::ServerContext context{link};
+    LocalServices::Connection player(context, 1, "10.0.0.1");
+    player.player.playerId = "A";
+    LocalServices::HandOffs handOffs({.passSeconds = 60, .placeSeconds = 0.2, .firstPlacelessSeconds = 0.4});
+    handOffs.Expect(player, "game");
+    EXPECT_EQ(handOffs.PlacesKept("game"), 1);
+    EXPECT_EQ(handOffs.PlacesKept("game", "A"), 0);
+    handOffs.Expect(player, "other");
+    EXPECT_EQ(handOffs.PlacesKept("game"), 0) << "one place at a time";
+    EXPECT_EQ(handOffs.PlacesKept("other"), 1);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_EQ(handOffs.PlacesKept("other"), 0);
+    const std::string secret = handOffs.Expect(player, "other");
+    EXPECT_EQ(handOffs.PlacesKept("other"), 0) << "asking again after a lapse";
+    EXPECT_TRUE(handOffs.IsExpected("A", "10.0.0.1", "other", secret)) << "who comes late gets in if there is room";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    handOffs.Expect(player, "other");
+    EXPECT_EQ(handOffs.PlacesKept("other"), 1) << "after the wait";
+
+    // Coming starts the count again.
+    handOffs.Came("A");
+    EXPECT_EQ(handOffs.PlacesKept("other"), 0);
+    handOffs.Expect(player, "game");
+    EXPECT_EQ(handOffs.PlacesKept("game"), 1);
+}
+
+/// A place that a hand-off keeps lapses a second after it is given.
+class KeptPlaceTest : public ConnectionTest {
+protected:
+    KeptPlaceTest() : ConnectionTest({.keptPlaceSeconds = 1}) {}
+};
+
+TEST_F(KeptPlaceTest, AccountsThatNeverComeKeepNoPlaceForLongHoweverOftenTheyAsk) {
+    OnlinePlayer& host = InLobby();
+    const CreateOrJoinGameResponseRpc made = host.Create({.maxPlayers = 4});
+    gameId = made.gameId;
+    host.Enter(made);
+    std::vector<OnlinePlayer*> squatters;
+    const auto askAll = [&] {
+        for (OnlinePlayer* squatter : squatters) {
+            squatter->Lobby().JoinGame(gameId.View(), "");
+            squatter->lobby.Next<CreateOrJoinGameResponseRpc>();
+        }
+    };
+    for (int i = 0; i < 3; ++i) squatters.push_back(&InLobby());
+    askAll();
+    OnlinePlayer& honest = InLobby();
+    EXPECT_EQ(honest.JoinFailure(gameId), "GAME_FULL");
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    askAll();
+    honest.Join(gameId);
+    // A squatter who comes after all is let in while there is room.
+    squatters[0]->Join(gameId);
+    host.Settle();
+    EXPECT_THAT(host.Registry().networkPlayers, SizeIs(3));
 }
 
 TEST_F(ConnectionTest, OnlyTheBearerOfAHandOffsSecretTakesItsPlace) {

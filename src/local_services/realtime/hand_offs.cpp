@@ -1,17 +1,55 @@
 #include "local_services/realtime/hand_offs.h"
 
+#include <cmath>
+
 #include "platform/base/crypto.h"
 
 namespace NORV::LocalServices {
+namespace {
+
+/// A player's lapses are forgotten this long after its last kept place ended.
+constexpr double PlaceMemorySeconds = 60 * 60;
+
+std::chrono::steady_clock::duration Seconds(double seconds) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+}  // namespace
 
 std::string HandOffs::NewSecret() {
     return Crypto::ToHex(Crypto::RandomBytes(16));
 }
 
+double HandOffs::PlacelessSeconds(int lapses) const {
+    return std::min(m_Rules.firstPlacelessSeconds * std::exp2(std::min(lapses - 1, 40)),
+                    m_Rules.longestPlacelessSeconds);
+}
+
+RealTime HandOffs::PlaceUntil(const std::string& playerId, RealTime now) {
+    const auto [entry, isFirst] = m_Places.try_emplace(playerId, PlaceRecord{now + Seconds(m_Rules.placeSeconds)});
+    PlaceRecord& record = entry->second;
+    // A place that is still kept keeps its end, in whichever game the player asks for now.
+    if (isFirst || now < record.endsAt) return record.endsAt;
+    // The last one lapsed: the next comes only after a wait.
+    if (now < record.endsAt + Seconds(PlacelessSeconds(record.lapses + 1))) return now;
+    ++record.lapses;
+    record.endsAt = now + Seconds(m_Rules.placeSeconds);
+    return record.endsAt;
+}
+
 std::string HandOffs::Expect(const Connection& player, std::string gameId, std::string secret) {
-    Pass& pass = m_Passes[player.player.playerId.ToString()];
-    pass = {player.address, std::move(gameId), std::move(secret), RealTimeAfter(m_Seconds)};
+    const std::string playerId = player.player.playerId.ToString();
+    const RealTime now = RealTimeAfter(0);
+    const RealTime endsAt = now + Seconds(m_Rules.passSeconds);
+    const RealTime placeEndsAt = gameId.empty() ? now : std::min(PlaceUntil(playerId, now), endsAt);
+    Pass& pass = m_Passes[playerId];
+    pass = {player.address, std::move(gameId), std::move(secret), endsAt, placeEndsAt};
     return pass.secret;
+}
+
+void HandOffs::Came(const std::string& playerId) {
+    if (const auto pass = m_Passes.find(playerId); pass != m_Passes.end()) pass->second.placeEndsAt = RealTimeAfter(0);
+    m_Places.erase(playerId);
 }
 
 const HandOffs::Pass* HandOffs::Find(const std::string& playerId, const std::string& address,
@@ -35,7 +73,11 @@ bool HandOffs::IsExpected(const std::string& playerId, const std::string& addres
 }
 
 void HandOffs::ForgetOverdue() {
-    std::erase_if(m_Passes, [now = RealTimeAfter(0)](const auto& entry) { return entry.second.endsAt <= now; });
+    const RealTime now = RealTimeAfter(0);
+    std::erase_if(m_Passes, [now](const auto& entry) { return entry.second.endsAt <= now; });
+    std::erase_if(m_Places, [&](const auto& entry) {
+        return entry.second.endsAt + Seconds(std::max(PlaceMemorySeconds, m_Rules.longestPlacelessSeconds)) <= now;
+    });
 }
 
 std::set<std::string> HandOffs::GamesExpecting(const std::string& address) const {
@@ -47,8 +89,13 @@ std::set<std::string> HandOffs::GamesExpecting(const std::string& address) const
 }
 
 int HandOffs::PlacesKept(const std::string& gameId, std::string_view exceptPlayerId) const {
-    return std::ranges::count_if(
-        m_Passes, [&](const auto& entry) { return entry.second.gameId == gameId && entry.first != exceptPlayerId; });
+    return std::ranges::count_if(m_Passes, [&, now = RealTimeAfter(0)](const auto& entry) {
+        return entry.second.gameId == gameId && entry.first != exceptPlayerId && now < entry.second.placeEndsAt;
+    });
+}
+
+bool HandOffs::IsAwaited(const std::string& gameId) const {
+    return std::ranges::any_of(m_Passes, [&](const auto& entry) { return entry.second.gameId == gameId; });
 }
 
 }  // namespace NORV::LocalServices

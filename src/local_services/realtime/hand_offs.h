@@ -6,12 +6,27 @@
 
 namespace NORV::LocalServices {
 
+/// How long hand-offs hold, in real seconds.
+struct HandOffRules {
+    /// How long a pass lets its player in.
+    double passSeconds = 45;
+    /// How long a game keeps the place of a player who was handed on to it and has not come. Shorter than the pass:
+    /// one who comes later is let in only if a place is free.
+    double placeSeconds = 20;
+    /// After a kept place lapsed, the player's next hand-off keeps none for this long, doubled by each further lapse,
+    /// up to the longest; coming into a game starts the count again.
+    double firstPlacelessSeconds = 30;
+    double longestPlacelessSeconds = 15 * 60;
+};
+
 /// The players who are between two servers. They come without a ticket, so each is handed a one-time secret with its
 /// hand-off, and is let in by that, or by its own ticket, from the same address, once, and only for a short while.
-/// Each may also go back to the master server with the same secret.
+/// Each may also go back to the master server with the same secret. A player holds one pass, and so at most one kept
+/// place, which lapses within seconds: asking again keeps it no longer, so that accounts that never come cannot
+/// keep a game full.
 class HandOffs {
 public:
-    explicit HandOffs(double seconds) : m_Seconds(seconds) {}
+    explicit HandOffs(HandOffRules rules) : m_Rules(rules) {}
 
     /// With an empty game id, the player is expected only at the master server. Answers the pass's secret: a new one,
     /// or the one given, which the way back keeps.
@@ -22,12 +37,17 @@ public:
     /// Whether the player is expected there, for one whose ticket has proven who it is.
     bool IsExpected(const std::string& playerId, const std::string& address, const std::string& gameId) const;
     void Forget(const std::string& playerId) { m_Passes.erase(playerId); }
+    /// The player came to the game of its pass, whether the game lets it in or not: its place is no longer kept,
+    /// and its lapsed places are forgiven.
+    void Came(const std::string& playerId);
     void ForgetOverdue();
 
     /// Where players from that address are on their way to.
     std::set<std::string> GamesExpecting(const std::string& address) const;
     /// The places that are kept in a game, for others than that player.
     int PlacesKept(const std::string& gameId, std::string_view exceptPlayerId = {}) const;
+    /// Whether anybody's pass still leads there.
+    bool IsAwaited(const std::string& gameId) const;
 
     /// As long as a game's id; nobody guesses it.
     static std::string NewSecret();
@@ -38,13 +58,25 @@ private:
         std::string gameId;
         std::string secret;
         RealTime endsAt;
+        /// Until when its game keeps the player's place; no later than `endsAt`.
+        RealTime placeEndsAt;
+    };
+    /// The places that a player was given since it last came into a game.
+    struct PlaceRecord {
+        /// Until when the player's current place is kept, whichever game it is in.
+        RealTime endsAt;
+        int lapses = 0;
     };
 
     const Pass* Find(const std::string& playerId, const std::string& address, const std::string& gameId) const;
+    /// Until when a new hand-off of the player keeps its place.
+    RealTime PlaceUntil(const std::string& playerId, RealTime now);
+    double PlacelessSeconds(int lapses) const;
 
-    double m_Seconds;
+    HandOffRules m_Rules;
     /// By player id.
     std::map<std::string, Pass> m_Passes;
+    std::map<std::string, PlaceRecord> m_Places;
 };
 
 }  // namespace NORV::LocalServices

@@ -97,7 +97,7 @@ void MasterServer::ShutDown() {
 bool MasterServer::IsOver(const GameServer& server) const {
     const Game& game = server.Settings();
     if (server.Players().Count() > 0 || game.id == m_Settings.testGame.id) return false;
-    return game.ownerId.empty() ? m_HandOffs.PlacesKept(game.id) == 0 : game.expiry <= m_Context.now;
+    return game.ownerId.empty() ? !m_HandOffs.IsAwaited(game.id) : game.expiry <= m_Context.now;
 }
 
 GameServer* MasterServer::FirstGame(const std::function<bool(const GameServer&)>& matches) const {

@@ -16,9 +16,9 @@ DEFINE_JSON(PrisonPlan, (), (id, cells, jailPoint));
 DEFINE_JSON(HideoutSite, (), (position, width, depth));
 DEFINE_JSON(MapRules, (), (speedCameras, prisons, hideouts));
 DEFINE_JSON(RealtimeRules, (),
-            (snapshotsPerSecond, maxConnections, timeoutSeconds, approvalSeconds, handOffSeconds, maxPlayersPerGame,
-             defaultPlayersPerGame, gameLifetimeDays, expiryWarningSeconds, defaultChallengeSeconds, interest, wanted,
-             maps));
+            (snapshotsPerSecond, maxConnections, timeoutSeconds, approvalSeconds, handOffSeconds, keptPlaceSeconds,
+             maxPlayersPerGame, defaultPlayersPerGame, gameLifetimeDays, expiryWarningSeconds, defaultChallengeSeconds,
+             interest, wanted, maps));
 
 namespace {
 

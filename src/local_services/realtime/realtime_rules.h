@@ -84,11 +84,13 @@ struct RealtimeRules {
 
     int snapshotsPerSecond = 0;
     int maxConnections = 0;
-    // These three are real seconds.
+    // These four are real seconds.
     double timeoutSeconds = 0;
     double approvalSeconds = 0;
     /// For how long a player who was handed on is expected.
     double handOffSeconds = 0;
+    /// For how long its game keeps its place, if it has not come.
+    double keptPlaceSeconds = 0;
 
     int maxPlayersPerGame = 0;
     /// Of quick play, and of a game that names no limit.

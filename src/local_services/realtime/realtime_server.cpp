@@ -14,7 +14,7 @@ constexpr uint8_t LobbyActorId = 1;
 RealtimeServer::RealtimeServer(Link& link, RealtimeSettings settings)
     : m_Settings(std::move(settings)),
       m_Context{link, m_Settings.rules},
-      m_HandOffs(m_Context.rules.handOffSeconds),
+      m_HandOffs({.passSeconds = m_Context.rules.handOffSeconds, .placeSeconds = m_Context.rules.keptPlaceSeconds}),
       m_Master(m_Context, m_HandOffs, m_Settings.master, m_Settings.database),
       m_Rooms(m_Context),
       m_LastTick(m_Context.now) {
@@ -106,6 +106,8 @@ void RealtimeServer::OnApproval(Client& client, const Rt::ConnectionApprovalRpc&
     if (request->serverVersion != Rt::ServerVersion) return connection.Refuse(ServerCode::InvalidVersion);
     const std::string gameId = request->secretKey == m_Settings.secretKey ? "" : request->secretKey;
     if (!IsGenuine(connection, *request, gameId)) return connection.Refuse(ServerCode::InvalidTicket);
+    // One who came has used its place, whether the game lets it in or not.
+    if (!gameId.empty()) m_HandOffs.Came(request->user.playerId);
 
     // Whatever the request says of name, career and rank, the back-end's record holds.
     const std::string& playerId = request->user.playerId;
