@@ -47,6 +47,20 @@ bool BoolOf(const Json& request, const char* key, bool fallback) {
     return found->get<bool>();
 }
 
+/// The value under `key`, as many finite numbers as `fallback` has, or `fallback` when there is none; nothing when it
+/// is anything else.
+std::optional<Json> NumbersOf(const Json& request, const char* key, std::initializer_list<double> fallback) {
+    const auto found = request.find(key);
+    if (found == request.end()) return Json(fallback);
+    if (!found->is_array() || found->size() != fallback.size()) return std::nullopt;
+    Json numbers = Json::array();
+    for (const Json& number : *found) {
+        if (!number.is_number() || !std::isfinite(number.get<double>())) return std::nullopt;
+        numbers.push_back(number.get<double>());
+    }
+    return numbers;
+}
+
 /// Only text values are properties; anything else in the table is dropped.
 Json TextTable(const Json& request, const char* key) {
     Json table = Json::object();
@@ -748,13 +762,21 @@ void RoomServer::OnInstantiate(Client& client, const Json& request) {
         templateName.empty() || templateName.size() > MostNameBytes) {
         return Fail(client, "InstantiateFailed", Code::NotAllowed, "Not a view id of this player");
     }
-    Json event{{"op", "Instantiated"},
-               {"viewId", viewId},
-               {"owner", client.actor},
-               {"template", templateName},
-               {"position", request.value("position", Json::array({0, 0, 0}))},
-               {"rotation", request.value("rotation", Json::array({0, 0, 0, 1}))},
-               {"serverTime", ServerTime()}};
+    // Every joiner gets each kept object: each is a name, a point and a turn, and a member keeps only a few.
+    const std::optional<Json> position = NumbersOf(request, "position", {0, 0, 0});
+    const std::optional<Json> rotation = NumbersOf(request, "rotation", {0, 0, 0, 1});
+    if (!position || !rotation) {
+        return Fail(client, "InstantiateFailed", Code::NotAllowed, "Not a position and a rotation");
+    }
+    const auto owned = std::ranges::count_if(
+        room.objects, [&](const KeptObject& object) { return RoomWire::OwnerOfView(object.viewId) == client.actor; });
+    if (static_cast<size_t>(owned) >= m_Settings.mostObjectsPerMember) {
+        return Fail(client, "InstantiateFailed", Code::NotAllowed, "The room keeps no more objects of yours");
+    }
+    Json event{{"op", "Instantiated"}, {"viewId", viewId}, {"owner", client.actor}, {"template", templateName}};
+    event["position"] = *position;
+    event["rotation"] = *rotation;
+    event["serverTime"] = ServerTime();
     room.objects.push_back({viewId, event});
     SendToRoom(room, event, client.actor);
 }
@@ -799,10 +821,17 @@ void RoomServer::OnCall(Client& client, const Json& request) {
         if (RoomWire::OwnerOfView(viewId) != client.actor && room.master != client.actor) {
             return Fail(client, "RpcFailed", Code::NotAllowed, "Only the owner keeps calls on a view");
         }
-        if (room.calls.size() >= m_Settings.mostKeptCalls) {
-            return Fail(client, "RpcFailed", Code::NotAllowed, "The room keeps no more calls");
+        const size_t bytes = event.dump().size();
+        size_t keptCalls = 0, keptBytes = bytes;
+        for (const KeptCall& call : room.calls) {
+            if (call.sender != client.actor) continue;
+            ++keptCalls;
+            keptBytes += call.bytes;
         }
-        room.calls.push_back({viewId, client.actor, event});
+        if (keptCalls >= m_Settings.mostKeptCallsPerMember || keptBytes > m_Settings.mostKeptCallBytesPerMember) {
+            return Fail(client, "RpcFailed", Code::NotAllowed, "The room keeps no more calls of yours");
+        }
+        room.calls.push_back({viewId, client.actor, event, bytes});
     }
     switch (target) {
         case RoomWire::Target::All:

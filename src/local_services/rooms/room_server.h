@@ -54,8 +54,13 @@ struct RoomServiceSettings {
     /// A connection that has not connected as a player this long after it was made is closed, so that connections
     /// that never do cannot hold the places of those that do; a game sends its `Connect` as soon as it can.
     double signInSeconds = 5;
-    /// Kept calls of one room beyond this are refused, oldest kept.
-    size_t mostKeptCalls = 4096;
+    /// Each member's kept calls, in number and in bytes (as sent on), beyond which its calls are refused, oldest kept,
+    /// so that no member crowds out the others' for those who join later. A game keeps a few calls, of a few hundred
+    /// bytes each, on its car.
+    size_t mostKeptCallsPerMember = 64;
+    size_t mostKeptCallBytesPerMember = 64 * 1024;
+    /// The objects of one member at once. A game makes one, its player's.
+    size_t mostObjectsPerMember = 16;
     /// The pace of each player's chat lines in each channel and to each player, as on the chat server.
     RateLimit chatLineRate = Chat::LineRate;
     /// The player id that a ticket proves, or nothing. When empty, nobody connects.
@@ -140,6 +145,8 @@ private:
         int viewId = 0;
         int sender = 0;
         Json event;
+        /// Of the event as sent on.
+        size_t bytes = 0;
     };
     /// A challenge between two members, as the service saw it agreed and started.
     struct ChallengeRecord {

@@ -341,6 +341,53 @@ TEST_F(RoomServerTest, ALateJoinerGetsKeptObjectsAndCallsInOrderUntilTheirOwnerL
     EXPECT_EQ(Take(4, "Rpc").size(), 2u);  // the first player's car and decal
 }
 
+TEST_F(RoomServerTest, AMemberKeepsOnlyItsOwnShareOfCallsAndObjectsThatFitTheirKind) {
+    Connect(1, "honest");
+    Connect(2, "crowder");
+    Request(1, CreateRequest("Room", ""));
+    Request(2, {{"op", "JoinRoom"}, {"name", "Room"}});
+    Instantiate(2, 2001);
+    for (int i = 0; i < 4200; ++i) Call(2, 2001, "Filler", RoomWire::Target::OthersBuffered);
+    EXPECT_EQ(Last(2, "RpcFailed")["message"], "The room keeps no more calls of yours");
+    // Large calls take up the member's bytes sooner.
+    link.events[2].clear();
+    Request(2, {{"op", "Destroy"}, {"viewId", 2001}});
+    Instantiate(2, 2002);
+    for (const char* method : {"Big", "Bigger"}) {
+        Request(2, {{"op", "Rpc"},
+                    {"viewId", 2002},
+                    {"method", method},
+                    {"target", static_cast<int>(RoomWire::Target::AllBuffered)},
+                    {"args", Json::array({{{"t", "str"}, {"v", std::string(40'000, 'x')}}})}});
+    }
+    EXPECT_EQ(Take(2, "RpcFailed").size(), 1u);
+
+    // Objects of another kind or size, and more than a few of them, are refused.
+    const Json bad[] = {Json::array({1, 2}), Json::array({1, 2, "3"}), Json(std::vector<double>(6000, 1.5)),
+                        Json::object()};
+    for (const Json& position : bad) {
+        Request(2, {{"op", "Instantiate"}, {"viewId", 2100}, {"template", "Car"}, {"position", position}});
+    }
+    Request(2, {{"op", "Instantiate"}, {"viewId", 2100}, {"template", "Car"}, {"rotation", Json::array({0, 0, 1})}});
+    EXPECT_EQ(Take(2, "InstantiateFailed").size(), 5u);
+    for (int viewId = 2101; viewId < 2121; ++viewId) Instantiate(2, viewId);
+
+    // The honest member's car is kept still, and a joiner gets it without a flood.
+    Instantiate(1, 1001);
+    Call(1, 1001, "GeneratePlayerCarRpc", RoomWire::Target::AllBuffered);
+    EXPECT_TRUE(Take(1, "RpcFailed").empty());
+    Connect(3, "late");
+    Request(3, {{"op", "JoinRoom"}, {"name", "Room"}});
+    size_t bytes = 0;
+    for (const Json& event : link.events[3]) bytes += event.dump().size();
+    EXPECT_LT(bytes, 80'000u);
+    EXPECT_EQ(Take(3, "Instantiated").size(), 1u + 16u);
+    EXPECT_EQ(Take(3, "Instantiated").front()["rotation"], Json::array({0, 0, 0, 1}));
+    const std::vector<Json> calls = Take(3, "Rpc");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls.back()["method"], "GeneratePlayerCarRpc");
+}
+
 TEST_F(RoomServerTest, VouchesOnlyForAChallengeThatItSawAgreedAndStartedAndOnlyOnce) {
     ThreeInARoom("amal", "badr");
 
