@@ -909,11 +909,13 @@ void RoomServer::OnSubscribe(Client& client, const Json& request) {
     for (size_t i = 0; i < names.size(); ++i) {
         if (!results[i].get<bool>()) continue;
         const std::string& name = names[i].get_ref<const std::string&>();
-        const auto& kept = m_ChannelHistory[name];
         Json senders = Json::array(), messages = Json::array();
-        for (size_t at = kept.size() - std::min<size_t>(kept.size(), history); at < kept.size(); ++at) {
-            senders.push_back(kept[at].first);
-            messages.push_back(kept[at].second);
+        if (const auto found = m_ChannelHistory.find(name); found != m_ChannelHistory.end()) {
+            const auto& kept = found->second;
+            for (size_t at = kept.size() - std::min<size_t>(kept.size(), history); at < kept.size(); ++at) {
+                senders.push_back(kept[at].first);
+                messages.push_back(kept[at].second);
+            }
         }
         if (!messages.empty()) {
             Send(client.peer,
@@ -954,7 +956,7 @@ void RoomServer::OnPublish(Client& client, const Json& request) {
     if (!m_ChatLines.Take(client.nickname + "\nchannel\n" + channel, m_Now)) {
         return Fail(client, "PublishFailed", Code::NotAllowed, Chat::SendingTooFastReason);
     }
-    if (!m_ChannelHistory.contains(channel) && m_ChannelHistory.size() >= MostKeptChannels) {
+    if (!m_ChannelHistory.contains(channel) && !MakeRoomForChannel()) {
         return Fail(client, "PublishFailed", Code::NotAllowed, "Too many channels");
     }
     // The sender is the connection's player, whatever the message says of itself.
@@ -968,6 +970,20 @@ void RoomServer::OnPublish(Client& client, const Json& request) {
     for (const auto& [peer, other] : m_Clients) {
         if (other.connected && other.channels.contains(channel)) Send(peer, event);
     }
+}
+
+bool RoomServer::MakeRoomForChannel() {
+    if (m_ChannelHistory.size() < MostKeptChannels) return true;
+    // The lines of a channel that nobody hears make way, so that one sender's many channels never keep the others'
+    // new ones out.
+    std::set<std::string_view> heard;
+    for (const auto& [peer, client] : m_Clients) heard.insert(client.channels.begin(), client.channels.end());
+    for (auto channel = m_ChannelHistory.begin(); channel != m_ChannelHistory.end(); ++channel) {
+        if (heard.contains(channel->first)) continue;
+        m_ChannelHistory.erase(channel);
+        return true;
+    }
+    return false;
 }
 
 void RoomServer::OnPrivateMessage(Client& client, const Json& request) {

@@ -225,6 +225,9 @@ private:
     /// Reads the ban again when the last reading is older than a few seconds.
     bool IsChatBanned(Client& client);
     void OnPublish(Client& client, const Json& request);
+    /// Whether the channels' lines may be kept for one more channel, after forgetting a channel that nobody hears if
+    /// need be.
+    bool MakeRoomForChannel();
     void OnPrivateMessage(Client& client, const Json& request);
     void OnSetStatus(Client& client, const Json& request);
     void OnAddFriends(Client& client, const Json& request);

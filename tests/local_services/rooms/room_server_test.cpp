@@ -756,6 +756,34 @@ TEST_F(RoomServerTest, AChatFloodIsDroppedAndItsSenderToldWhileOthersLinesGoOn) 
     EXPECT_EQ(heardByBob("ChannelMessages", "elsewhere"), 1);
 }
 
+TEST_F(RoomServerTest, OneSendersManyChannelsKeepNobodyElsesNewChannelOut) {
+    for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}, std::pair{3, "carol"}}) {
+        server.OnConnected(peer);
+        Request(peer, {{"op", "Connect"},
+                       {"version", RoomWire::ProtocolVersion},
+                       {"nickname", nickname},
+                       {"ticket", nickname},
+                       {"purpose", "chat"}});
+    }
+    Request(2, {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 0}});
+    Request(2, {{"op", "Publish"}, {"channel", "Global"}, {"message", "hello"}});
+    for (int i = 0; i < 4200; ++i) {
+        Request(1, {{"op", "Publish"}, {"channel", fmt::format("junk{}", i)}, {"message", "x"}});
+        Request(1, {{"op", "Subscribe"}, {"channels", {fmt::format("empty{}", i)}}, {"history", 0}});
+        Request(1, {{"op", "Unsubscribe"}, {"channels", {fmt::format("empty{}", i)}}});
+    }
+    EXPECT_TRUE(Take(1, "PublishFailed").empty());
+    // A new channel still takes lines, and one that somebody hears keeps its own.
+    Request(2, {{"op", "Subscribe"}, {"channels", {"Party"}}, {"history", 0}});
+    Request(2, {{"op", "Publish"}, {"channel", "Party"}, {"message", "ready?"}});
+    EXPECT_TRUE(Take(2, "PublishFailed").empty());
+    Request(3, {{"op", "Subscribe"}, {"channels", {"Global", "Party"}}, {"history", 10}});
+    const std::vector<Json> history = Take(3, "ChannelMessages");
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0]["messages"], Json::array({"hello"}));
+    EXPECT_EQ(history[1]["messages"], Json::array({"ready?"}));
+}
+
 TEST_F(RoomServerTest, AFloodOfInvitationsIsDroppedAndItsSenderTold) {
     for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}}) {
         server.OnConnected(peer);
