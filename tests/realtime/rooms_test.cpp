@@ -108,6 +108,20 @@ TEST_F(RoomsTest, ALostConnectionEndsTheRoomButKeepsThePlace) {
     badrs.Expect({"rejoined"});
 }
 
+TEST_F(RoomsTest, APlayerKeepsOnlyAFewEmptyRoomsHoweverLongItAsksThemToStay) {
+    ali->createRoomOptions.emptyRoomTtl = 0xFFFF;
+    for (const char* name : {"First", "Second", "Third"}) {
+        ali->CreateRoom(name);
+        alis.Expect({"created", "joined"});
+        ali->LeaveRoom();
+        alis.Expect({"left"});
+    }
+    badr->JoinRoom("First");
+    badrs.Expect({"RoomNotFound"});
+    badr->JoinRoom("Second");
+    badrs.Expect({"joined"});
+}
+
 TEST_F(RoomsTest, ViewsAndCallsWorkInsideARoom) {
     Gather();
     const Ref<Puppet> own = ali.Spawn({5, 0, 0});

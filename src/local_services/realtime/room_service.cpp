@@ -12,6 +12,9 @@ using JoinCode = Rt::RoomJoinResponseCode;
 constexpr uint8_t MaxRoomPlayers = 20;
 /// Rooms can outlive their players, so connections alone do not bound them.
 constexpr size_t MaxRooms = 1024;
+/// The empty rooms that stay on one player's account, so that one who makes and leaves rooms, each kept for hours,
+/// cannot take all of them.
+constexpr int MostEmptyRoomsPerPlayer = 2;
 
 }  // namespace
 
@@ -143,7 +146,10 @@ void RoomService::OnLeave(Connection& from, const Rt::LeaveRoomRequestRpc& reque
     using enum Rt::RoomLeaveResponseCode;
     Room* room = RoomNamed(request.roomId);
     const Rt::RoomLeaveResponseCode code = !room ? RoomNotFound : room == RoomOf(from) ? Success : NotInRoom;
-    if (code == Success) Leave(from, *room);
+    if (code == Success) {
+        Leave(from, *room);
+        EndSurplusRoomsOf(from);
+    }
     from.Send(Rt::RoomLeaveResponseRpc{request.roomId, code});
 }
 
@@ -155,6 +161,18 @@ void RoomService::OnConnectionLost(const Connection& player) {
     if (seconds == 0) return;
     const DateTime until = room->awaited[player.player.playerId.ToString()] = m_Context.now.AddSeconds(seconds);
     room->keptUntil = std::max(room->keptUntil, until);
+    EndSurplusRoomsOf(player);
+}
+
+void RoomService::EndSurplusRoomsOf(const Connection& player) {
+    const std::string playerId = player.player.playerId.ToString();
+    int kept = 0;
+    for (auto room = m_Rooms.rbegin(); room != m_Rooms.rend(); ++room) {
+        if (IsOver(*room) || room->players.Count() > 0 || room->keeper != playerId) continue;
+        if (++kept <= MostEmptyRoomsPerPlayer) continue;
+        room->keptUntil = m_Context.now;
+        room->awaited.clear();
+    }
 }
 
 void RoomService::Leave(const Connection& player, Room& room) {
@@ -164,6 +182,7 @@ void RoomService::Leave(const Connection& player, Room& room) {
     if (notice.isMasterSwitched) notice.newMasterId = room.Describe().masterPlayerId;
     room.players.Broadcast(notice);
     room.keptUntil = std::max(room.keptUntil, m_Context.now.AddSeconds(room.settings.roomOptions.emptyRoomTtl));
+    if (room.players.Count() == 0) room.keeper = player.player.playerId.ToString();
 }
 
 // Reading

@@ -35,6 +35,8 @@ private:
         std::map<std::string, DateTime> awaited;
         /// Until when it stays although it is empty.
         DateTime keptUntil;
+        /// The player whose leaving emptied it, and on whose account it is kept.
+        std::string keeper;
     };
 
     void OnCreate(Connection& from, const Rt::RoomCreateRequestRpc& request);
@@ -56,6 +58,8 @@ private:
     void Join(Connection& player, Room* room, bool isRandom);
     void Enter(Connection& player, Room& room, bool isCreated, bool isResumed);
     void Leave(const Connection& player, Room& room);
+    /// Ends the player's oldest empty rooms beyond the few that each player may keep.
+    void EndSurplusRoomsOf(const Connection& player);
     bool IsOver(const Room& room) const { return room.players.Count() == 0 && room.keptUntil <= m_Context.now; }
     void SendPayload(const Connection& to, const Rt::TypedPayload& payload);
 
