@@ -281,6 +281,33 @@ TEST_F(LateHandOffTest, APlayerWhoseHandOffLapsedGoesBackToTheLobbyByItsTicketAn
     EXPECT_THAT(player.disconnections, SizeIs(1));
 }
 
+TEST_F(ConnectionTest, AFullGamesWorthOfPlayersBehindOneAddressSignInAndJoinTogether) {
+    OnlinePlayer& host = InLobby();
+    const CreateOrJoinGameResponseRpc made = host.Create({.maxPlayers = 64});
+    gameId = made.gameId;
+    host.Enter(made);
+    std::vector<OnlinePlayer*> players;
+    for (int i = 0; i < 63; ++i) players.push_back(&NewPlayer());
+    for (OnlinePlayer* player : players) player->StartConnecting();
+    Await(
+        [&] { return std::ranges::all_of(players, [](OnlinePlayer* p) { return p->IsIn(ConnectedToMasterServer); }); });
+    for (OnlinePlayer* player : players) player->Lobby().JoinGame(gameId.View(), "");
+    std::vector<CreateOrJoinGameResponseRpc> answers;
+    for (OnlinePlayer* player : players) answers.push_back(player->lobby.Next<CreateOrJoinGameResponseRpc>());
+    for (size_t i = 0; i < players.size(); ++i) {
+        answers[i].serverPort = port;
+        (*players[i])->OnCreateOrJoinGameResponse(answers[i]);
+    }
+    Await([&] {
+        return std::ranges::all_of(players, [](OnlinePlayer* p) {
+            return p->IsIn(ConnectedToGameServer) && p->Registry().IsPlayerInRoom(p->ActorId());
+        });
+    });
+    host.Settle();
+    EXPECT_THAT(host.Registry().networkPlayers, SizeIs(64));
+    for (OnlinePlayer* player : players) EXPECT_THAT(player->disconnections, IsEmpty());
+}
+
 TEST_F(ConnectionTest, ANewConnectionOfAPlayerReplacesItsOldOne) {
     OnlinePlayer& first = InGame();
     OnlinePlayer& second = NewPlayer();
