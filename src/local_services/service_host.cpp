@@ -185,6 +185,9 @@ RealtimeHost& ServiceHost::StartRealtime() {
     const auto takeBribe = [&parts = *m_Parts](const std::string& drifterId) {
         return TakeBribe(parts.database, parts.backend.Title(), drifterId);
     };
+    const auto isServingSentence = [&parts = *m_Parts](const std::string& drifterId) {
+        return IsServingSentence(parts.database, parts.backend.Title(), drifterId);
+    };
     const auto recordChallengeWin = [&parts = *m_Parts](const std::string& winnerId, uint8_t challengeType) {
         RecordChallengeWin(parts.database, parts.backend.Title(), winnerId, challengeType);
     };
@@ -219,6 +222,7 @@ RealtimeHost& ServiceHost::StartRealtime() {
                          .recordChase = recordChase,
                          .recordJailing = recordJailing,
                          .takeBribe = takeBribe,
+                         .isServingSentence = isServingSentence,
                          .recordChallengeWin = recordChallengeWin,
                          .countChallengePlay = countChallengePlay,
                          .recordWhereabouts = recordWhereabouts,

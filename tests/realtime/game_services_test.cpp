@@ -36,6 +36,21 @@ void ChooseCareer(OnlinePlayer& player, Velkor::CareerType career) {
                            Velkor::CareerPathSelectionRequest{.selectedCareer = career});
 }
 
+/// As a drifter's game has it jailed for leaving a game while it was wanted: the back-end holds its sentence.
+void Sentence(OnlinePlayer& drifter) {
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    drifter.account.Arrange([](LocalServices::Player& account) {
+        account.Write(LocalServices::DataKind::ReadOnly, Velkor::Constant::DrifterPenaltyKey,
+                      Velkor::WantedDisconnectedState{1, 0});
+    });
+    const auto arrest = drifter.account.Wrapped<Velkor::ArrestDrifterResult>(
+        Velkor::Constant::FunctionArrestDrifter,
+        Velkor::ArrestDrifterRequest{.drifterBackendId = drifter.account.Id(),
+                                     .policeBackendId = Velkor::Constant::PenaltyPoliceBackendId,
+                                     .wantedArrestRequest = {.skipXpProcessing = true, .removePenalty = true}});
+    ASSERT_EQ(arrest.errorCode, Velkor::NorvFunctionErrorCode::Success) << arrest.errorMessage;
+}
+
 /// Metres a second at which the tests' cars drive: a fast car's pace, a little short of what no car passes.
 constexpr float DrivingMetresPerSecond = 140;
 
@@ -455,6 +470,13 @@ TEST_F(GameServicesTest, ACellHoldsOnePrisoner) {
         officer.Prison().GetPrisonStatus(0);
         return officer.game.Next<PrisonOccupyStatusResponse>().occupiedCells;
     };
+
+    // A drifter takes a cell of its own only to serve the sentence that the back-end holds: one that is free to drive
+    // holds none from the officers who bring their prisoners.
+    EXPECT_EQ(occupy(prisoner, 2, prisoner), 255);
+    EXPECT_EQ(occupy(other, 3, other), 255);
+    Sentence(prisoner);
+    Sentence(other);
 
     // An officer locks in only a drifter whom he escorts; the others take their own cells.
     EXPECT_EQ(occupy(officer, 2, prisoner), 255);

@@ -300,6 +300,24 @@ bool TakeBribe(Database& database, const TitleContent& title, const std::string&
     return isTaken;
 }
 
+bool IsServingSentence(Database& database, const TitleContent& title, const std::string& drifterId) {
+    bool isServing = false;
+    database.Transact([&] {
+        const Realm realm{database, title, Clock::UtcNow()};
+        const std::optional<Player> drifter = Player::Find(realm, drifterId);
+        const GameCareerConfig config = FromJsonTree<GameCareerConfig>(title.Data(Constant::GameCareerConfig),
+                                                                       {.onError = [](const JsonError&) {}});
+        const Career* career = config.Find(CareerType::Drifter);
+        if (!drifter || !career) return;
+        const std::optional<InventoryItem> held = drifter->FindItem(career->itemId);
+        if (!held) return;
+        const auto progression = std::dynamic_pointer_cast<DrifterCareerProgression>(
+            ReadCareerProgression(CareerType::Drifter, held->DisplayProperties));
+        isServing = progression && IsJailed(*progression, realm.now);
+    });
+    return isServing;
+}
+
 void RegisterJailFunctions(CloudFunctions& functions) {
     functions.AddWrapped(Constant::FunctionArrestDrifter, ArrestDrifter);
     functions.AddPlain(Constant::FunctionDrifterMiniGameCompleted, CompleteMiniGame);

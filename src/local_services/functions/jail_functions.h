@@ -24,6 +24,9 @@ void RecordJailing(Database& database, const TitleContent& title, const std::str
 /// In a transaction of its own: spends one bribe that the drifter paid, and says whether there was one.
 bool TakeBribe(Database& database, const TitleContent& title, const std::string& drifterId);
 
+/// Whether the drifter has a sentence still to serve, on the server's clock.
+bool IsServingSentence(Database& database, const TitleContent& title, const std::string& drifterId);
+
 /// "Subtract Currency" for a try of the jail mini game: only a jailed drifter pays, at the server's own price, and the
 /// server deals the try whose win it will judge.
 Velkor::MiniGameTryResult PayMiniGameTry(FunctionCall& call, const Velkor::SubtractCurrentRequest& request);

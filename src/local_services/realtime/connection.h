@@ -65,6 +65,9 @@ struct ServerContext {
     std::function<void(const Jailing&)> recordJailing;
     /// Spends one bribe that the drifter paid on the back-end and has not spent, if there is one; may be empty.
     std::function<bool(const std::string& drifterId)> takeBribe;
+    /// Whether the back-end holds a sentence that the drifter has still to serve; without it, no drifter takes a cell
+    /// for itself.
+    std::function<bool(const std::string& drifterId)> isServingSentence;
     /// Called once for each challenge that ends with a winner whom the server can vouch for; may be empty.
     std::function<void(const std::string& winnerId, uint8_t challengeType)> recordChallengeWin;
     /// Counts a challenge's start for both participants, if each may still play one of that type today, and says

@@ -59,7 +59,11 @@ void Prisons::OnOccupy(Connection& from, const Rt::OccupyPrisonCellRequest& requ
     // arrested it.
     const bool isEscort = prisonerId != from.actorId && m_Timers.IsEscorting(from.actorId, prisonerId) &&
                           IsAtJail(from, request.prisonId);
-    if ((prisonerId != from.actorId && !isEscort) || !Exists(cell) || m_Prisoners.contains(cell)) {
+    // A drifter goes to a cell of its own only to serve a sentence that the back-end holds: one that is free to drive
+    // would keep a cell from the officers who bring their prisoners.
+    const bool isSentenced = prisonerId == from.actorId && m_Context.isServingSentence &&
+                             m_Context.isServingSentence(std::string(from.PlayerId()));
+    if ((!isSentenced && !isEscort) || !Exists(cell) || m_Prisoners.contains(cell)) {
         return from.Send(Rt::OccupyPrisonCellResponse{request.prisonId, Rt::NoPrisonCell});
     }
     Release(prisonerId);

@@ -132,9 +132,10 @@ private:
     uint16_t m_LastId = 0;
 };
 
-/// A cell is taken or freed by its prisoner, or by the officer who escorts the prisoner there, whose escort then owes
-/// one arrest on the back-end; an officer frees only a cell that he filled. He locks the prisoner in only once the
-/// server has seen him reach that prison's jail, on his trail. Only the requester is answered.
+/// A cell is taken by its prisoner while the back-end holds a sentence that it has still to serve, or by the officer
+/// who escorts the prisoner there, whose escort then owes one arrest on the back-end; it is freed by either, and an
+/// officer frees only a cell that he filled. He locks the prisoner in only once the server has seen him reach that
+/// prison's jail, on his trail. Only the requester is answered.
 class Prisons {
 public:
     /// Metres between the jail point and the nearest view of the officer who locks his prisoner in: the farthest cell's

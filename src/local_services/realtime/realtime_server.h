@@ -24,6 +24,8 @@ struct RealtimeSettings {
     std::function<void(const Jailing&)> recordJailing;
     /// Spends a bribe that the drifter paid, if there is one; may be empty.
     std::function<bool(const std::string& drifterId)> takeBribe;
+    /// Whether the drifter has a sentence still to serve; may be empty.
+    std::function<bool(const std::string& drifterId)> isServingSentence;
     /// Owes each vouched-for challenge winner the rewards of its type; may be empty.
     std::function<void(const std::string& winnerId, uint8_t challengeType)> recordChallengeWin;
     /// Counts each challenge's start against both participants' daily play limit; without it, none starts.
