@@ -9,6 +9,7 @@
 
 #include <list>
 
+#include "local_services/fair_workers.h"
 #include "platform/backend_client/records.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
@@ -124,16 +125,31 @@ HttpCall ReadCall(const httplib::Request& request, size_t prefixLength) {
     return {.rest = request.path.substr(prefixLength),
             .body = request.body,
             .bearer = authorization.starts_with(Scheme) ? authorization.substr(Scheme.size()) : "",
-            .baseUrl = "http://" + host};
+            .baseUrl = "http://" + host,
+            .address = request.remote_addr};
+}
+
+/// The workers that answer the call being answered on this thread: 0 for the shared ones.
+thread_local size_t t_Lane = 0;
+
+/// The method and the path of a request's first line, as sent.
+std::pair<std::string_view, std::string_view> RequestTarget(std::string_view bytes) {
+    const std::string_view line = bytes.substr(0, bytes.find("\r\n"));
+    const size_t methodEnd = std::min(line.find(' '), line.size());
+    const std::string_view rest = line.substr(std::min(methodEnd + 1, line.size()));
+    return {line.substr(0, methodEnd), rest.substr(0, rest.find(' '))};
 }
 
 /// Reads requests on one thread, without blocking, and hands each whole one to a worker: a slow or silent caller
 /// holds no worker, and is dropped once its time is up.
-void ReadRequests(Server& server, httplib::TaskQueue& workers, const std::atomic<bool>& isStopping) {
+void ReadRequests(Server& server, const std::function<size_t(std::string_view request)>& laneOf,
+                  const std::vector<std::unique_ptr<FairWorkers>>& lanes, const std::atomic<bool>& isStopping) {
     struct Pending {
         int socket;
         std::chrono::steady_clock::time_point deadline;
         std::string bytes;
+        /// The caller's IP address, whose calls take turns with other callers'.
+        std::string address;
     };
     std::list<Pending> pending;
     size_t pendingBytes = 0;
@@ -166,9 +182,12 @@ void ReadRequests(Server& server, httplib::TaskQueue& workers, const std::atomic
             const std::optional<size_t> length = RequestLength(entry->bytes);
             if (length && entry->bytes.size() >= *length) {
                 pendingBytes -= entry->bytes.size();
-                workers.enqueue([&server, socket = entry->socket, bytes = std::move(entry->bytes)]() mutable {
-                    server.Answer(socket, std::move(bytes));
-                });
+                const size_t lane = laneOf(entry->bytes);
+                lanes[lane]->Enqueue(
+                    entry->address, [&server, lane, socket = entry->socket, bytes = std::move(entry->bytes)]() mutable {
+                        t_Lane = lane;
+                        server.Answer(socket, std::move(bytes));
+                    });
                 entry = pending.erase(entry);
             } else if (now >= entry->deadline || (!length && entry->bytes.size() > MaxHeadBytes)) {
                 entry = drop(entry);
@@ -181,11 +200,17 @@ void ReadRequests(Server& server, httplib::TaskQueue& workers, const std::atomic
         }
 
         if (!(polled[0].revents & POLLIN)) continue;
-        for (int socket;
-             (socket = ::accept4(server.ListeningSocket(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;) {
+        for (;;) {
+            sockaddr_storage peer{};
+            socklen_t peerSize = sizeof(peer);
+            const int socket = ::accept4(server.ListeningSocket(), reinterpret_cast<sockaddr*>(&peer), &peerSize,
+                                         SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (socket < 0) break;
             const int yes = 1;
             setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
-            pending.push_back({socket, now + RequestDeadline, {}});
+            char host[NI_MAXHOST] = {};
+            getnameinfo(reinterpret_cast<sockaddr*>(&peer), peerSize, host, sizeof(host), nullptr, 0, NI_NUMERICHOST);
+            pending.push_back({socket, now + RequestDeadline, {}, host});
         }
     }
     for (auto entry = pending.begin(); entry != pending.end();) entry = drop(entry);
@@ -207,6 +232,12 @@ void HttpHost::Get(std::string prefix, Handler handler) {
     m_Routes.push_back({false, std::move(prefix), std::move(handler)});
 }
 
+void HttpHost::GiveOwnWorkers(const std::string& prefix, size_t workers) {
+    const auto route = std::ranges::find(m_Routes, prefix, &Route::prefix);
+    if (route == m_Routes.end()) throw std::logic_error("There is no route " + prefix);
+    route->ownWorkers = workers;
+}
+
 int HttpHost::Start(const std::string& address, int port) {
     auto server = std::make_unique<Server>();
     server->set_payload_max_length(MaxBodyBytes);
@@ -216,15 +247,38 @@ int HttpHost::Start(const std::string& address, int port) {
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
 
+    // Lane 0 is the shared workers; a route with workers of its own has the next lane.
+    std::vector<size_t> routeLanes;
+    m_Workers.clear();
+    m_Workers.push_back(std::make_unique<FairWorkers>(WorkerCount));
     for (const Route& route : m_Routes) {
-        const auto answer = [&route](const httplib::Request& request, httplib::Response& response) {
+        routeLanes.push_back(route.ownWorkers > 0 ? m_Workers.size() : 0);
+        if (route.ownWorkers > 0) m_Workers.push_back(std::make_unique<FairWorkers>(route.ownWorkers));
+    }
+    const auto laneOf = [this, routeLanes](std::string_view request) {
+        const auto [method, path] = RequestTarget(request);
+        for (size_t index = 0; index < m_Routes.size(); ++index) {
+            if (method == (m_Routes[index].isPost ? "POST" : "GET") && path.starts_with(m_Routes[index].prefix))
+                return routeLanes[index];
+        }
+        return size_t{0};
+    };
+
+    for (size_t index = 0; index < m_Routes.size(); ++index) {
+        const auto answer = [&route = m_Routes[index], lane = routeLanes[index]](const httplib::Request& request,
+                                                                                 httplib::Response& response) {
             HttpAnswer answer{500, ErrorBody(BackendErrorCode::InternalError, "The service could not do that")};
-            Log::Guarded(route.prefix, [&] { answer = route.handler(ReadCall(request, route.prefix.size())); });
+            if (t_Lane != lane) {
+                // Only a path that is spelt otherwise than the route, as no game spells it, lands on other workers.
+                answer = {404, ErrorBody(BackendErrorCode::UnknownOperation, "There is no such operation")};
+            } else {
+                Log::Guarded(route.prefix, [&] { answer = route.handler(ReadCall(request, route.prefix.size())); });
+            }
             response.status = answer.status;
             response.set_content(answer.body, answer.contentType);
         };
-        const std::string pattern = route.prefix + "[^\n]{0,300}";
-        route.isPost ? server->Post(pattern, answer) : server->Get(pattern, answer);
+        const std::string pattern = m_Routes[index].prefix + "[^\n]{0,300}";
+        m_Routes[index].isPost ? server->Post(pattern, answer) : server->Get(pattern, answer);
     }
     server->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
         // Otherwise answers are compressed at the slowest level, which costs several times the whole call.
@@ -258,9 +312,9 @@ int HttpHost::Start(const std::string& address, int port) {
     // The reader takes what the socket has without waiting.
     ::fcntl(server->ListeningSocket(), F_SETFL, ::fcntl(server->ListeningSocket(), F_GETFL) | O_NONBLOCK);
 
-    m_Workers = std::make_unique<httplib::ThreadPool>(WorkerCount);
     m_IsStopping = false;
-    m_Thread = std::thread([this, listener = server.get()] { ReadRequests(*listener, *m_Workers, m_IsStopping); });
+    m_Thread = std::thread(
+        [this, laneOf, listener = server.get()] { ReadRequests(*listener, laneOf, m_Workers, m_IsStopping); });
     m_Server = std::move(server);
     return boundPort;
 }
@@ -270,8 +324,7 @@ void HttpHost::Stop() {
     m_IsStopping = true;
     m_Thread.join();
     // Finishes the calls under way.
-    m_Workers->shutdown();
-    m_Workers.reset();
+    m_Workers.clear();
     ::close(static_cast<Server&>(*m_Server).ListeningSocket());
     m_Server.reset();
 }

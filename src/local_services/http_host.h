@@ -1,5 +1,6 @@
 #pragma once
-/// The HTTP server that the back-end, account and upload services share. Handlers run on its worker threads.
+/// The HTTP server that the back-end, account and upload services share. Handlers run on its worker threads, where
+/// the calls of each address take turns with those of the others.
 
 #include <atomic>
 #include <cstddef>
@@ -12,10 +13,11 @@
 
 namespace httplib {
 class Server;
-class TaskQueue;
 }  // namespace httplib
 
 namespace NORV::LocalServices {
+
+class FairWorkers;
 
 struct HttpCall {
     /// What follows the route's prefix in the path.
@@ -25,6 +27,9 @@ struct HttpCall {
     std::string bearer;
     /// "http://host:port", as this caller reaches the services.
     std::string baseUrl;
+    /// The caller's IP address, as its connection comes from: what the services pace their costly work by. Empty only
+    /// for a call made inside the process.
+    std::string address;
 };
 
 struct HttpAnswer {
@@ -46,6 +51,9 @@ public:
     /// Routes every path that starts with `prefix`. Routes are added before `Start`.
     void Post(std::string prefix, Handler handler);
     void Get(std::string prefix, Handler handler);
+    /// Answers the calls of a route added before on `workers` threads of its own rather than on those that every
+    /// other call needs: for work as slow as hashing a password, which then holds only its own.
+    void GiveOwnWorkers(const std::string& prefix, std::size_t workers);
 
     /// Listens on `port`, or on a free one for 0, and returns the port. Throws when it cannot be had.
     int Start(const std::string& address, int port);
@@ -58,11 +66,14 @@ private:
         bool isPost;
         std::string prefix;
         Handler handler;
+        /// 0 for the shared workers.
+        std::size_t ownWorkers = 0;
     };
 
     std::vector<Route> m_Routes;
     std::unique_ptr<httplib::Server> m_Server;
-    std::unique_ptr<httplib::TaskQueue> m_Workers;
+    /// The shared workers, then one pool for each route that has workers of its own.
+    std::vector<std::unique_ptr<FairWorkers>> m_Workers;
     std::atomic<bool> m_IsStopping = false;
     /// Reads the requests.
     std::thread m_Thread;

@@ -94,6 +94,7 @@ struct ServiceHost::Parts {
           pictures(backend.Title(), secrets, options.dataFolder / "uploads", options.contentFolder / "pictures") {
         http.Post("/api/", [this](const HttpCall& call) { return backend.Handle(call); });
         http.Post("/account/", [this](const HttpCall& call) { return accounts.Handle(call); });
+        http.GiveOwnWorkers("/account/", AccountService::HashingWorkers);
         pictures.AddRoutes(http);
         houseAds.AddRoutes(http);
         accounts.onPasswordReset = [this](const std::string& accountId) { backend.RevokeAccount(accountId); };

@@ -34,6 +34,9 @@ constexpr size_t MaxEmailBytes = 200;
 constexpr size_t MinMobileDigits = 7;
 constexpr size_t MaxMobileDigits = 15;
 constexpr int AccountIdBytes = 16;
+/// Password hashes for one address: as many at once as 32 players behind one router signing in together, then one a
+/// second, so that one caller can't hold the hashing workers that every sign-in needs.
+constexpr RateLimit HashesPerAddress{.burst = 32, .perSecond = 1};
 
 struct AccountRefusal {
     OpenIDErrorCode code;
@@ -74,15 +77,16 @@ std::string ReadContact(const Json& body) {
     return ToLower(email);
 }
 
-std::string HashNewPassword(const Json& body, const char* key) {
-    const std::string password = TextMember(body, key);
+/// The new password, once it keeps the screen's rule.
+std::string NewPassword(const Json& body, const char* key) {
+    std::string password = TextMember(body, key);
     if (password.empty()) throw AccountRefusal{OpenIDErrorCode::INVALID_CREDENTIALS, "The password is empty"};
     if (!Velkor::IsStrongPassword(password)) {
         throw AccountRefusal{OpenIDErrorCode::WEAK_PASSWORD,
                              "A password needs 8 characters or more, with a lower-case and an upper-case letter and a "
                              "digit"};
     }
-    return HashPassword(password);
+    return password;
 }
 
 /// `first` doubled for each step, up to `longest`.
@@ -107,7 +111,10 @@ HttpAnswer Failure(int status, const char* message) {
 }  // namespace
 
 AccountService::AccountService(Database& database, const ServiceSecrets& secrets, std::filesystem::path mailboxFolder)
-    : m_Database(database), m_Secrets(secrets), m_MailboxFolder(std::move(mailboxFolder)) {
+    : m_Database(database),
+      m_Secrets(secrets),
+      m_MailboxFolder(std::move(mailboxFolder)),
+      m_Hashes(HashesPerAddress) {
     database.Transact([&] {
         database.RunScript(R"(
             CREATE TABLE IF NOT EXISTS accounts (
@@ -125,7 +132,7 @@ AccountService::AccountService(Database& database, const ServiceSecrets& secrets
 }
 
 HttpAnswer AccountService::Handle(const HttpCall& call) {
-    static const std::map<std::string, Json (AccountService::*)(const std::string&, const Json&)> Endpoints = {
+    static const std::map<std::string, Json (AccountService::*)(const Caller&, const Json&)> Endpoints = {
         {"register", &AccountService::Register},
         {"login", &AccountService::Login},
         {"send-code", &AccountService::SendRegistrationCode},
@@ -142,15 +149,18 @@ HttpAnswer AccountService::Handle(const HttpCall& call) {
     if (!body.is_object()) return Failure(400, "The request is not a JSON object");
 
     try {
-        return {.body = (this->*endpoint->second)(ReadContact(body), body).dump()};
+        return {.body = (this->*endpoint->second)({ReadContact(body), call.address}, body).dump()};
     } catch (const AccountRefusal& refusal) {
         return {.body = Outcome(refusal.code, refusal.message).dump()};
     }
 }
 
-Json AccountService::Register(const std::string& contact, const Json& body) {
-    const std::string hash = HashNewPassword(body, "password");
+Json AccountService::Register(const Caller& caller, const Json& body) {
+    const std::string& contact = caller.contact;
+    const std::string password = NewPassword(body, "password");
     CheckCode(contact, body);
+    TakeHash(caller);
+    const std::string hash = HashPassword(password);
     const std::string id = RandomHex(AccountIdBytes);
     SpendCode(contact, [&] {
         if (m_Database.Run("INSERT OR IGNORE INTO accounts VALUES (?, ?, ?, ?, ?)", contact, id,
@@ -161,15 +171,35 @@ Json AccountService::Register(const std::string& contact, const Json& body) {
     return TokenAnswer(id);
 }
 
-Json AccountService::Login(const std::string& contact, const Json& body) {
+Json AccountService::Login(const Caller& caller, const Json& body) {
+    const std::string& contact = caller.contact;
     const std::optional<Account> account = FindAccount(contact);
     if (!account) throw AccountRefusal{OpenIDErrorCode::USER_NOT_FOUND, "There is no such account"};
+    // A try that the account's wait or the address's pace refuses costs the owner none of the free tries.
+    RefuseWhileWaiting(contact);
+    TakeHash(caller);
     CountPasswordTry(contact);
-    if (!PasswordMatches(TextMember(body, "password"), account->passwordHash)) {
+    if (!PasswordMatches(TextMember(body, "password"), account->passwordHash))
         throw AccountRefusal{OpenIDErrorCode::INVALID_CREDENTIALS, "The password is wrong"};
-    }
     m_Database.Transact([&] { m_Database.Run("DELETE FROM wrong_passwords WHERE contact = ?", contact); });
     return TokenAnswer(account->id);
+}
+
+void AccountService::RefuseWhileWaiting(const std::string& contact) {
+    m_Database.Transact([&] {
+        const std::optional<int64_t> lockedUntil =
+            m_Database.Integer("SELECT locked_until FROM wrong_passwords WHERE contact = ?", contact);
+        if (lockedUntil && DateTime(*lockedUntil) > Clock::UtcNow())
+            RefuseUntil(DateTime(*lockedUntil), "Too many wrong passwords");
+    });
+}
+
+void AccountService::TakeHash(const Caller& caller) {
+    if (!m_Hashes.Take(caller.address)) {
+        throw AccountRefusal{OpenIDErrorCode::TOO_MANY_ATTEMPTS,
+                             fmt::format("Too many sign-ins from this network; try again in {} s",
+                                         m_Hashes.SecondsUntil(caller.address))};
+    }
 }
 
 void AccountService::CountPasswordTry(const std::string& contact) {
@@ -194,25 +224,28 @@ void AccountService::CountPasswordTry(const std::string& contact) {
     });
 }
 
-Json AccountService::SendRegistrationCode(const std::string& contact, const Json&) {
-    if (FindAccount(contact))
+Json AccountService::SendRegistrationCode(const Caller& caller, const Json&) {
+    if (FindAccount(caller.contact))
         throw AccountRefusal{OpenIDErrorCode::ACCOUNT_ALREADY_EXISTS, "The account already exists"};
-    return SendCode(contact);
+    return SendCode(caller);
 }
 
-Json AccountService::VerifyCode(const std::string& contact, const Json& body) {
-    CheckCode(contact, body);
+Json AccountService::VerifyCode(const Caller& caller, const Json& body) {
+    CheckCode(caller.contact, body);
     return Outcome(OpenIDErrorCode::SUCCESS, "The code is right");
 }
 
-Json AccountService::ForgotPassword(const std::string& contact, const Json&) {
-    if (!FindAccount(contact)) throw AccountRefusal{OpenIDErrorCode::USER_NOT_FOUND, "There is no such account"};
-    return SendCode(contact);
+Json AccountService::ForgotPassword(const Caller& caller, const Json&) {
+    if (!FindAccount(caller.contact)) throw AccountRefusal{OpenIDErrorCode::USER_NOT_FOUND, "There is no such account"};
+    return SendCode(caller);
 }
 
-Json AccountService::ResetPassword(const std::string& contact, const Json& body) {
-    const std::string hash = HashNewPassword(body, "new_password");
+Json AccountService::ResetPassword(const Caller& caller, const Json& body) {
+    const std::string& contact = caller.contact;
+    const std::string password = NewPassword(body, "new_password");
     CheckCode(contact, body);
+    TakeHash(caller);
+    const std::string hash = HashPassword(password);
     SpendCode(contact, [&] {
         if (m_Database.Run("UPDATE accounts SET password_hash = ? WHERE contact = ?", hash, contact) == 0) {
             throw AccountRefusal{OpenIDErrorCode::USER_NOT_FOUND, "There is no such account"};
@@ -234,7 +267,8 @@ std::optional<AccountService::Account> AccountService::FindAccount(const std::st
     return account;
 }
 
-Json AccountService::SendCode(const std::string& contact) {
+Json AccountService::SendCode(const Caller& caller) {
+    const std::string& contact = caller.contact;
     const std::string code = fmt::format("{:06}", std::stoull(RandomHex(sizeof(uint64_t)), nullptr, 16) % CodeRange);
     const DateTime now = Clock::UtcNow();
     m_Database.Transact([&] {

@@ -2,6 +2,7 @@
 /// E-mail and mobile accounts with one-time codes. A sign-in here yields a token that the back-end trusts. Nothing is
 /// really sent: each code is written to a file of the mailbox folder, named after its receiver.
 
+#include "local_services/caller_pace.h"
 #include "local_services/http_host.h"
 #include "local_services/secrets.h"
 
@@ -12,6 +13,9 @@ class Database;
 class AccountService {
 public:
     AccountService(Database& database, const ServiceSecrets& secrets, std::filesystem::path mailboxFolder);
+
+    /// The workers that answer the service's calls, apart from those of every other call: they hash passwords.
+    static constexpr std::size_t HashingWorkers = 2;
 
     /// `call.rest` names the endpoint.
     HttpAnswer Handle(const HttpCall& call);
@@ -25,18 +29,28 @@ private:
         std::string id;
         std::string passwordHash;
     };
+    struct Caller {
+        /// The e-mail address or mobile number that the call is about.
+        std::string contact;
+        /// Where the call comes from.
+        std::string address;
+    };
 
-    Json Register(const std::string& contact, const Json& body);
-    Json Login(const std::string& contact, const Json& body);
-    Json SendRegistrationCode(const std::string& contact, const Json& body);
-    Json VerifyCode(const std::string& contact, const Json& body);
-    Json ForgotPassword(const std::string& contact, const Json& body);
-    Json ResetPassword(const std::string& contact, const Json& body);
+    Json Register(const Caller& caller, const Json& body);
+    Json Login(const Caller& caller, const Json& body);
+    Json SendRegistrationCode(const Caller& caller, const Json& body);
+    Json VerifyCode(const Caller& caller, const Json& body);
+    Json ForgotPassword(const Caller& caller, const Json& body);
+    Json ResetPassword(const Caller& caller, const Json& body);
 
     std::optional<Account> FindAccount(const std::string& contact);
+    /// Refuses a try while the account waits after wrong passwords.
+    void RefuseWhileWaiting(const std::string& contact);
+    /// Counts a password hash against the caller's address, or refuses it. Every cheap check comes before.
+    void TakeHash(const Caller& caller);
     /// Refuses a try while the account waits after wrong passwords; otherwise counts it as wrong until it proves right.
     void CountPasswordTry(const std::string& contact);
-    Json SendCode(const std::string& contact);
+    Json SendCode(const Caller& caller);
     /// Refuses a wrong or expired code, counting the try.
     void CheckCode(const std::string& contact, const Json& body);
     /// Runs `change` and spends the contact's code, as one transaction.
@@ -46,6 +60,7 @@ private:
     Database& m_Database;
     const ServiceSecrets& m_Secrets;
     std::filesystem::path m_MailboxFolder;
+    CallerPace m_Hashes;
 };
 
 }  // namespace NORV::LocalServices

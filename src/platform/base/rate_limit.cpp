@@ -1,6 +1,7 @@
 #include "platform/base/rate_limit.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/base/json_record.h"
 
@@ -13,6 +14,22 @@ double RateLimits::TokensAt(const Bucket& bucket, double nowSeconds, double most
 }
 
 bool RateLimits::Take(const std::string& key, double nowSeconds, double lateSeconds) {
+    return Draw(key, nowSeconds, lateSeconds, 1);
+}
+
+bool RateLimits::TakeCost(const std::string& key, double nowSeconds, double cost) {
+    return Draw(key, nowSeconds, 0, cost);
+}
+
+double RateLimits::WaitSeconds(const std::string& key, double nowSeconds, double cost) const {
+    const auto bucket = m_Buckets.find(key);
+    const double tokens =
+        bucket == m_Buckets.end() ? m_Limit.burst : TokensAt(bucket->second, nowSeconds, m_Limit.burst);
+    if (tokens >= cost) return 0;
+    return m_Limit.perSecond > 0 ? (cost - tokens) / m_Limit.perSecond : std::numeric_limits<double>::infinity();
+}
+
+bool RateLimits::Draw(const std::string& key, double nowSeconds, double lateSeconds, double cost) {
     // A bucket fills up again within this time, so looking more often would find nothing to forget.
     const double refillSeconds = m_Limit.perSecond > 0 ? m_Limit.burst / m_Limit.perSecond : 60;
     if (nowSeconds - m_ForgottenAt >= refillSeconds) ForgetFullBuckets(nowSeconds);
@@ -22,8 +39,8 @@ bool RateLimits::Take(const std::string& key, double nowSeconds, double lateSeco
     Bucket& bucket = m_Buckets.try_emplace(key, Bucket{m_Limit.burst, nowSeconds - late}).first->second;
     const double most = m_Limit.burst + late * m_Limit.perSecond;
     bucket = {TokensAt(bucket, nowSeconds, most), std::max(bucket.at, nowSeconds)};
-    if (bucket.tokens < 1) return false;
-    bucket.tokens -= 1;
+    if (bucket.tokens < cost) return false;
+    bucket.tokens -= cost;
     return true;
 }
 

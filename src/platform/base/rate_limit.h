@@ -32,6 +32,11 @@ public:
     /// on the counter's own side (a server that reads late) may also draw on what that wait would have brought back
     /// beyond the burst, so that what the delay bunched up is not refused for it.
     bool Take(const std::string& key, double nowSeconds, double lateSeconds = 0);
+    /// Whether `cost` more (a size such as bytes) may go under that key now; if so, they are counted. A cost beyond
+    /// the burst never goes.
+    bool TakeCost(const std::string& key, double nowSeconds, double cost);
+    /// How long until `cost` more could go under that key, in seconds; 0 when they could now.
+    double WaitSeconds(const std::string& key, double nowSeconds, double cost = 1) const;
     /// Keys remembered now.
     size_t Size() const { return m_Buckets.size(); }
 
@@ -43,6 +48,7 @@ private:
     };
 
     double TokensAt(const Bucket& bucket, double nowSeconds, double most) const;
+    bool Draw(const std::string& key, double nowSeconds, double lateSeconds, double cost);
     void ForgetFullBuckets(double nowSeconds);
 
     RateLimit m_Limit;

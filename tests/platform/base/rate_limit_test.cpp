@@ -35,6 +35,17 @@ TEST(RateLimits, WhatAWaitOnTheCountersOwnSideBunchedUpMayGoButNoMore) {
     EXPECT_EQ(Taken(limits, "eve\nGlobal", 50, 200, 0.02), 10);
 }
 
+TEST(RateLimits, ACostCountsAsThatManyAndTheWaitSaysWhenItCouldGo) {
+    RateLimits bytes({.burst = 1000, .perSecond = 100});
+    EXPECT_TRUE(bytes.TakeCost("eve", 0, 900));
+    EXPECT_FALSE(bytes.TakeCost("eve", 0, 200));
+    EXPECT_DOUBLE_EQ(bytes.WaitSeconds("eve", 0, 200), 1);
+    EXPECT_TRUE(bytes.TakeCost("eve", 0, 100));
+    EXPECT_TRUE(bytes.TakeCost("eve", 1, 100));
+    EXPECT_EQ(bytes.WaitSeconds("bob", 0, 1000), 0);
+    EXPECT_FALSE(bytes.TakeCost("bob", 0, 1001));
+}
+
 TEST(RateLimits, ABucketThatHasFilledUpAgainIsForgotten) {
     RateLimits limits({.burst = 4, .perSecond = 1});
     for (int sender = 0; sender < 100; ++sender) limits.Take(std::to_string(sender), 0);

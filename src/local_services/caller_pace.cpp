@@ -1,0 +1,30 @@
+#include "local_services/caller_pace.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/date_time.h"
+
+namespace NORV::LocalServices {
+namespace {
+
+/// The services' clock, which tests can move on.
+double NowSeconds() {
+    return (Clock::UtcNow() - DateTime()).TotalSeconds();
+}
+
+}  // namespace
+
+bool CallerPace::Take(const std::string& caller, double cost) {
+    if (caller.empty()) return true;
+    const std::lock_guard lock(m_Mutex);
+    return m_Limits.TakeCost(caller, NowSeconds(), cost);
+}
+
+int CallerPace::SecondsUntil(const std::string& caller, double cost) {
+    const std::lock_guard lock(m_Mutex);
+    const double seconds = m_Limits.WaitSeconds(caller, NowSeconds(), cost);
+    return std::isfinite(seconds) ? std::max(1, static_cast<int>(std::ceil(seconds))) : 24 * 3600;
+}
+
+}  // namespace NORV::LocalServices

@@ -1,0 +1,217 @@
+// What one caller may take of what every player needs.
+// Each attacker is a client of the services' own protocol, calling from a loopback address of its own, as a player
+// behind another router would.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <future>
+#include <iostream>
+#include <thread>
+
+#include "platform/base/files.h"
+#include "platform/base/text.h"
+#include "support/test_services.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace LocalServices;
+using Seconds = std::chrono::duration<double>;
+
+struct Reply {
+    /// 0 when no answer came.
+    int status = 0;
+    Json body;
+    size_t bytes = 0;
+};
+
+/// One call over a connection of its own from `from`, an address of the loopback range.
+Reply PostFrom(const std::string& from, int port, const std::string& path, const std::string& token,
+               const std::string& body) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const timeval patience{.tv_sec = 60};
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof(patience));
+    sockaddr_in own{.sin_family = AF_INET};
+    inet_pton(AF_INET, from.c_str(), &own.sin_addr);
+    sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    Reply reply;
+    if (::bind(socket, reinterpret_cast<const sockaddr*>(&own), sizeof(own)) == 0 &&
+        ::connect(socket, reinterpret_cast<const sockaddr*>(&server), sizeof(server)) == 0) {
+        const std::string request = fmt::format(
+            "POST {} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\nAuthorization: Bearer {}\r\nContent-Type: application/json\r\n"
+            "Content-Length: {}\r\n\r\n{}",
+            path, port, token, body.size(), body);
+        for (size_t sent = 0; sent < request.size();) {
+            const ssize_t count = ::send(socket, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+            if (count <= 0) break;
+            sent += static_cast<size_t>(count);
+        }
+        std::string answer;
+        std::array<char, 64 << 10> chunk;
+        for (ssize_t count; (count = ::recv(socket, chunk.data(), chunk.size(), 0)) > 0;)
+            answer.append(chunk.data(), count);
+        const size_t headEnd = answer.find("\r\n\r\n");
+        if (answer.starts_with("HTTP/1.1 ") && headEnd != std::string::npos) {
+            reply.status = ParseInt(answer.substr(9, 3)).value_or(0);
+            reply.bytes = answer.size() - headEnd - 4;
+            reply.body = Json::parse(answer.substr(headEnd + 4), nullptr, false);
+        }
+    }
+    ::close(socket);
+    return reply;
+}
+
+class ServiceLimitsTest : public testing::Test {
+protected:
+    int Port() const { return std::stoi(Split(services.Url(), ':').back()); }
+
+    Reply Api(const std::string& from, const std::string& operation, const Json& body, const std::string& ticket = "") {
+        return PostFrom(from, Port(), "/api/" + operation, ticket, body.dump());
+    }
+    /// The answer's code.
+    int Account(const std::string& from, const std::string& endpoint, const Json& body) {
+        return PostFrom(from, Port(), "/account/" + endpoint, services.Secrets().client.AccountApiToken, body.dump())
+            .body.value("code", 0);
+    }
+    std::string MailedCode(const std::string& email) const {
+        return Split(Split(*Files::Read(services.MailboxFolder() / (email + ".txt")), '\n').front(), ' ').back();
+    }
+    /// An e-mail account with the password "Dunes2030", made from an address of its own.
+    std::string Register(int number) {
+        const std::string email = fmt::format("player{}@example.com", number);
+        const std::string from = fmt::format("127.0.2.{}", number + 1);
+        EXPECT_EQ(Account(from, "send-code", {{"email", email}}), 200);
+        EXPECT_EQ(Account(from, "register",
+                          {{"email", email}, {"password", "Dunes2030"}, {"verification_code", MailedCode(email)}}),
+                  200);
+        return email;
+    }
+
+    Reply SignIn(const std::string& from, const std::string& device) {
+        return Api(from, "SignIn", {{"Identity", {{"Kind", "CustomId"}, {"Value", device}}}, {"CreateAccount", true}});
+    }
+    /// A new guest's whole way in, as the game goes: sign in, have the default inventory, sign in again.
+    Reply NewGuest(const std::string& from, const std::string& device = Crypto::NewGuid()) {
+        const Reply login = SignIn(from, device);
+        if (login.status != 200) return login;
+        Api(from, "ExecuteFunction", {{"FunctionName", "Grant Default Inventories"}, {"Parameter", Json::object()}},
+            login.body.value("SessionTicket", ""));
+        return SignIn(from, device);
+    }
+
+    TestServices services{SmallTitle()};
+};
+
+TEST_F(ServiceLimitsTest, HashingHoldsOnlyItsOwnWorkersAndTakesTurnsAndIsPacedByAddress) {
+    constexpr int Victims = 40;
+    std::vector<std::string> victims;
+    for (int number = 0; number < Victims; ++number) victims.push_back(Register(number));
+    const std::string sara = Register(Victims);
+
+    const auto settingsLatency = [&] {
+        std::vector<double> seconds;
+        for (int call = 0; call < 7; ++call) {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(Api("127.0.0.1", "GetClientSettings", Json::object()).status, 200);
+            seconds.push_back(Seconds(std::chrono::steady_clock::now() - start).count());
+        }
+        std::ranges::sort(seconds);
+        return seconds[seconds.size() / 2];
+    };
+    const double alone = settingsLatency();
+
+    // Fifty connections of one address: wrong passwords spread over forty accounts, as many as it can send, and new
+    // passwords with wrong codes, which cost nothing to check.
+    std::atomic<bool> isDone = false;
+    std::atomic<int> hashed = 0, paced = 0, wrongCodes = 0;
+    std::vector<std::jthread> attackers;
+    for (int connection = 0; connection < 50; ++connection) {
+        attackers.emplace_back([&, connection] {
+            for (int round = 0; !isDone; ++round) {
+                if (connection % 5 == 4) {
+                    const int code = Account("127.0.0.2", "register",
+                                             {{"email", victims[connection % Victims]},
+                                              {"password", "Dunes2031"},
+                                              {"verification_code", "000000"}});
+                    wrongCodes += code == 1005;
+                    continue;
+                }
+                const std::string& victim = victims[(connection + 50 * round) % Victims];
+                const int code = Account("127.0.0.2", "login", {{"email", victim}, {"password", "Wrong2030"}});
+                hashed += code == 1003;
+                paced += code == 1009;
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const double besieged = settingsLatency();
+    const auto start = std::chrono::steady_clock::now();
+    const int saraSignsIn = Account("127.0.0.3", "login", {{"email", sara}, {"password", "Dunes2030"}});
+    const double saraSeconds = Seconds(std::chrono::steady_clock::now() - start).count();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    isDone = true;
+    attackers.clear();
+
+    std::cout << fmt::format(
+        "A call takes {:.3f} s alone and {:.3f} s beside the attack; another player signs in in {:.2f} s; the attacker "
+        "had {} passwords hashed and {} refused for its pace, and {} wrong codes checked\n",
+        alone, besieged, saraSeconds, hashed.load(), paced.load(), wrongCodes.load());
+    EXPECT_LT(besieged, alone + 0.1);
+    EXPECT_EQ(saraSignsIn, 200);
+    EXPECT_LT(saraSeconds, 1.5);
+    // Its burst, and one a second for the test's few seconds.
+    EXPECT_LE(hashed, 32 + 6);
+    EXPECT_GT(paced, 0);
+    EXPECT_GT(wrongCodes, 0);
+    // Nothing that the pace refused counted as a wrong password: every victim still signs in.
+    for (int number = 0; number < Victims; number += 13) {
+        EXPECT_EQ(Account(fmt::format("127.0.3.{}", number + 1), "login",
+                          {{"email", victims[number]}, {"password", "Dunes2030"}}),
+                  200);
+    }
+}
+
+TEST_F(ServiceLimitsTest, SixtyFourGamesGetInTogetherAndThirtyTwoOfThemBehindOneAddress) {
+    constexpr int Games = 64;
+    std::vector<std::string> emails;
+    for (int number = 0; number < Games / 2; ++number) emails.push_back(Register(number));
+
+    std::vector<std::future<std::pair<int, double>>> games;
+    for (int game = 0; game < Games; ++game) {
+        // The first half share one address; by e-mail and as guests alike.
+        const std::string from = game < Games / 2 ? "127.0.0.20" : fmt::format("127.0.1.{}", game);
+        const std::optional<std::string> email = game % 2 == 0 ? std::optional(emails[game / 2]) : std::nullopt;
+        games.push_back(std::async(std::launch::async, [=, this] {
+            const auto start = std::chrono::steady_clock::now();
+            int status = 0;
+            if (email) {
+                const Reply token = PostFrom(from, Port(), "/account/login", services.Secrets().client.AccountApiToken,
+                                             Json{{"email", *email}, {"password", "Dunes2030"}}.dump());
+                const Json identity = {
+                    {"Kind", "OpenId"}, {"Value", token.body["data"].value("token", "")}, {"Connection", "NorvUsers"}};
+                status = Api(from, "SignIn", {{"Identity", identity}}).status;
+            } else {
+                status = NewGuest(from).status;
+            }
+            return std::pair(status, Seconds(std::chrono::steady_clock::now() - start).count());
+        }));
+    }
+    double slowest = 0;
+    for (auto& game : games) {
+        const auto [status, seconds] = game.get();
+        EXPECT_EQ(status, 200);
+        slowest = std::max(slowest, seconds);
+    }
+    std::cout << fmt::format("The slowest of {} games got in in {:.2f} s\n", Games, slowest);
+    // The game waits 15 s for an answer.
+    EXPECT_LT(slowest, 10);
+}
+
+}  // namespace
+}  // namespace NORV::Testing
