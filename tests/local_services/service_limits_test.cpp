@@ -213,5 +213,44 @@ TEST_F(ServiceLimitsTest, SixtyFourGamesGetInTogetherAndThirtyTwoOfThemBehindOne
     EXPECT_LT(slowest, 10);
 }
 
+TEST_F(ServiceLimitsTest, APlayersDataIsBoundedAsAWholeAndSoIsWhatItsSignInReturns) {
+    const std::string device = Crypto::NewGuid();
+    const Reply guest = NewGuest("127.0.0.30", device);
+    const std::string ticket = guest.body.value("SessionTicket", "");
+    ASSERT_FALSE(guest.body["Characters"].empty());
+    const std::string car = guest.body["Characters"][0].value("Id", "");
+    const std::string value(299'000, 'x');
+
+    int stored = 0;
+    Reply refused;
+    for (; stored < 255; ++stored) {
+        const Reply reply =
+            Api("127.0.0.30", "UpdateUserData", {{"Data", {{fmt::format("Key{}", stored), value}}}}, ticket);
+        if (reply.status != 200) {
+            refused = reply;
+            break;
+        }
+    }
+    EXPECT_EQ(refused.body.value("CodeName", ""), "DataLimitExceeded");
+    EXPECT_GE(stored, 12);
+    EXPECT_LE(stored, 14);
+
+    // The car's data is part of the same whole; a value that takes no more room than the one it replaces still fits.
+    EXPECT_EQ(Api("127.0.0.30", "UpdateCharacterData", {{"CharacterId", car}, {"Data", {{"Design", value}}}}, ticket)
+                  .body.value("CodeName", ""),
+              "DataLimitExceeded");
+    EXPECT_EQ(Api("127.0.0.30", "UpdateUserData", {{"Data", {{"Key0", std::string(299'000, 'y')}}}}, ticket).status,
+              200);
+    EXPECT_EQ(Api("127.0.0.30", "UpdateUserData", {{"KeysToRemove", {"Key0"}}}, ticket).status, 200);
+    EXPECT_EQ(
+        Api("127.0.0.30", "UpdateCharacterData", {{"CharacterId", car}, {"Data", {{"Design", value}}}}, ticket).status,
+        200);
+
+    const Reply again = SignIn("127.0.0.30", device);
+    EXPECT_EQ(again.status, 200);
+    EXPECT_GT(again.bytes, 3'500'000u);
+    EXPECT_LT(again.bytes, guest.bytes + (4u << 20));
+}
+
 }  // namespace
 }  // namespace NORV::Testing

@@ -26,11 +26,17 @@ constexpr std::size_t MaxAddressBytes = 1024;
 constexpr std::size_t MaxKeyBytes = 128;
 constexpr std::size_t MaxValueBytes = 300'000;
 constexpr int MaxKeysPerOwner = 256;
+/// All that one player keeps (data of every kind and every car's), keys and values together. An honest player keeps a
+/// fraction of it, the largest part being a painted design of at most 128 KiB for each car; and every sign-in returns
+/// much of it.
+constexpr std::int64_t MaxStoredBytes = 4 << 20;
 constexpr char TalliesKey[] = "Tallies";
 
-void CheckEntry(const std::string& key, const std::string& value, std::int64_t otherKeys) {
+/// `storedBeside` is what the player keeps apart from the entry's present value.
+void CheckEntry(const std::string& key, const std::string& value, std::int64_t otherKeys, std::int64_t storedBeside) {
     Require(!key.empty() && key.size() <= MaxKeyBytes, "A data key is empty or too long");
-    if (value.size() > MaxValueBytes || otherKeys >= MaxKeysPerOwner)
+    if (value.size() > MaxValueBytes || otherKeys >= MaxKeysPerOwner ||
+        storedBeside + static_cast<std::int64_t>(key.size() + value.size()) > MaxStoredBytes)
         throw Refusal(BackendErrorCode::DataLimitExceeded, "There is no room for the value of " + key);
 }
 
@@ -379,9 +385,17 @@ DataRecords Player::CharacterData(const std::string& characterId) const {
 void Player::SetCharacterData(const std::string& characterId, const std::string& key, const std::string& value) {
     RequireCharacter(characterId);
     Database& database = m_Realm.database;
+    const std::int64_t present =
+        database
+            .Integer(
+                "SELECT length(CAST(key AS BLOB)) + length(CAST(value AS BLOB)) FROM character_data "
+                "WHERE character = ? AND key = ?",
+                characterId, key)
+            .value_or(0);
     CheckEntry(
         key, value,
-        *database.Integer("SELECT count(*) FROM character_data WHERE character = ? AND key != ?", characterId, key));
+        *database.Integer("SELECT count(*) FROM character_data WHERE character = ? AND key != ?", characterId, key),
+        StoredBytes() - present);
     database.Run("INSERT OR REPLACE INTO character_data VALUES (?, ?, ?)", characterId, key, value);
 }
 
@@ -398,11 +412,28 @@ std::optional<std::string> Player::Data(DataKind kind, const std::string& key) c
 void Player::SetData(DataKind kind, const std::string& key, const std::string& value, DataPermission permission) {
     Database& database = m_Realm.database;
     const int kindNumber = static_cast<int>(kind);
+    const std::int64_t present =
+        database
+            .Integer(
+                "SELECT length(CAST(key AS BLOB)) + length(CAST(value AS BLOB)) FROM player_data "
+                "WHERE player = ? AND kind = ? AND key = ?",
+                m_Id, kindNumber, key)
+            .value_or(0);
     CheckEntry(key, value,
                *database.Integer("SELECT count(*) FROM player_data WHERE player = ? AND kind = ? AND key != ?", m_Id,
-                                 kindNumber, key));
+                                 kindNumber, key),
+               StoredBytes() - present);
     database.Run("INSERT OR REPLACE INTO player_data VALUES (?, ?, ?, ?, ?)", m_Id, kindNumber, key, value,
                  static_cast<int>(permission));
+}
+
+std::int64_t Player::StoredBytes() const {
+    return *m_Realm.database.Integer(
+        "SELECT (SELECT coalesce(sum(length(CAST(key AS BLOB)) + length(CAST(value AS BLOB))), 0) FROM player_data "
+        "WHERE player = ?1) + (SELECT coalesce(sum(length(CAST(data.key AS BLOB)) + length(CAST(data.value AS BLOB))), "
+        "0) FROM character_data AS data JOIN characters ON characters.id = data.character WHERE characters.player = "
+        "?1)",
+        m_Id);
 }
 
 void Player::RemoveData(DataKind kind, const std::string& key) {

@@ -112,6 +112,9 @@ public:
     void SetData(DataKind kind, const std::string& key, const std::string& value,
                  DataPermission permission = DataPermission::Private);
     void RemoveData(DataKind kind, const std::string& key);
+    /// What the player keeps in data of every kind and every car's, keys and values, in bytes. A write that would take
+    /// it past a few megabytes is refused with `DataLimitExceeded`.
+    std::int64_t StoredBytes() const;
     /// The entry as a record, or `T()` when there is none.
     template <class T>
     T Read(DataKind kind, const std::string& key) const {
