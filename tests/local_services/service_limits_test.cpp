@@ -1,4 +1,4 @@
-// What one caller may take of what every player needs.
+// What one caller may take of what every player needs: hashing, stored data, new guests, uploads and mailed codes.
 // Each attacker is a client of the services' own protocol, calling from a loopback address of its own, as a player
 // behind another router would.
 #include <arpa/inet.h>
@@ -250,6 +250,69 @@ TEST_F(ServiceLimitsTest, APlayersDataIsBoundedAsAWholeAndSoIsWhatItsSignInRetur
     EXPECT_EQ(again.status, 200);
     EXPECT_GT(again.bytes, 3'500'000u);
     EXPECT_LT(again.bytes, guest.bytes + (4u << 20));
+}
+
+TEST_F(ServiceLimitsTest, NewGuestsUploadsAndCodesArePacedByAddressAndPlayer) {
+    // Forty guests behind one router get in at once, and one more a minute; another address is not held back.
+    for (int guest = 0; guest < 40; ++guest) ASSERT_EQ(SignIn("127.0.0.40", Crypto::NewGuid()).status, 200) << guest;
+    const Reply refused = SignIn("127.0.0.40", Crypto::NewGuid());
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.body.value("CodeName", ""), "TooManyRequests");
+    EXPECT_EQ(SignIn("127.0.0.41", Crypto::NewGuid()).status, 200);
+    Clock::Advance(TimeSpan::FromSeconds(61));
+    EXPECT_EQ(SignIn("127.0.0.40", Crypto::NewGuid()).status, 200);
+    EXPECT_EQ(SignIn("127.0.0.40", Crypto::NewGuid()).status, 429);
+
+    const std::string gif{
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
+        "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+        43};
+    const auto upload = [&](const std::string& from, const std::string& ticket, const std::string& bytes) {
+        const Json body = {
+            {"fileId", "design"}, {"path", "Decals"}, {"fileData", Crypto::ToBase64(bytes)}, {"sessionTicket", ticket}};
+        return PostFrom(from, Port(), "/upload-file", services.Secrets().client.UploadToken, body.dump()).status;
+    };
+    const auto ticket = [&](const std::string& from) {
+        return SignIn(from, Crypto::NewGuid()).body.value("SessionTicket", "");
+    };
+    // Each file counts, however small.
+    const std::string small = ticket("127.0.0.42");
+    for (int file = 0; file < 20; ++file) ASSERT_EQ(upload("127.0.0.42", small, gif), 200) << file;
+    EXPECT_EQ(upload("127.0.0.42", small, gif), 429);
+    EXPECT_EQ(upload("127.0.0.42", ticket("127.0.0.42"), gif), 200);
+    // Four new guests fill their shares, and a fifth from the same address must wait.
+    const std::string large = gif + std::string(8'000'000, '\0');
+    for (int guest = 0; guest < 4; ++guest) {
+        const std::string own = ticket("127.0.0.43");
+        EXPECT_EQ(upload("127.0.0.43", own, large), 200);
+        EXPECT_EQ(upload("127.0.0.43", own, large), 200);
+    }
+    EXPECT_EQ(upload("127.0.0.43", ticket("127.0.0.43"), large), 429);
+    EXPECT_EQ(upload("127.0.0.44", ticket("127.0.0.44"), large), 200);
+
+    // Codes to made-up receivers, from one address; each code's mail goes once the code is void.
+    for (int code = 0; code < 32; ++code) {
+        ASSERT_EQ(Account("127.0.0.45", "send-code", {{"email", fmt::format("nobody{}@example.com", code)}}), 200);
+    }
+    EXPECT_EQ(Account("127.0.0.45", "send-code", {{"email", "nobody@example.com"}}), 1009);
+    EXPECT_EQ(Account("127.0.0.46", "send-code", {{"email", "somebody@example.com"}}), 200);
+    Clock::Advance(TimeSpan::FromMinutes(21));
+    EXPECT_EQ(Account("127.0.0.46", "send-code", {{"email", "anybody@example.com"}}), 200);
+    const auto mails = std::distance(std::filesystem::directory_iterator(services.MailboxFolder()), {});
+    EXPECT_EQ(mails, 1);
+}
+
+TEST_F(ServiceLimitsTest, APlayerLinksAFewSignInsAndNotARowForEveryCall) {
+    TestPlayer player(services);
+    for (int link = 1; link < 32; ++link) {
+        ASSERT_EQ(player.ErrorOf(LinkAccountRequest{{CredentialKind::CustomId, fmt::format("device {}", link)}}),
+                  std::nullopt);
+    }
+    EXPECT_EQ(player.ErrorOf(LinkAccountRequest{{CredentialKind::CustomId, "device 32"}}),
+              BackendErrorCode::DataLimitExceeded);
+    // Linking one again changes nothing, and each signs in as the player.
+    EXPECT_EQ(player.ErrorOf(LinkAccountRequest{{CredentialKind::CustomId, "device 31"}}), std::nullopt);
+    EXPECT_EQ(SignIn("127.0.0.50", "device 31").body.value("PlayerId", ""), player.Id());
 }
 
 }  // namespace

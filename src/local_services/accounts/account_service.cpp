@@ -37,6 +37,9 @@ constexpr int AccountIdBytes = 16;
 /// Password hashes for one address: as many at once as 32 players behind one router signing in together, then one a
 /// second, so that one caller can't hold the hashing workers that every sign-in needs.
 constexpr RateLimit HashesPerAddress{.burst = 32, .perSecond = 1};
+/// Mailed codes for one address, to any receivers: a few a minute once a class has signed up together, so that made-up
+/// receivers can't fill the mailbox.
+constexpr RateLimit CodesPerAddress{.burst = 32, .perSecond = 1.0 / 30};
 
 struct AccountRefusal {
     OpenIDErrorCode code;
@@ -114,7 +117,8 @@ AccountService::AccountService(Database& database, const ServiceSecrets& secrets
     : m_Database(database),
       m_Secrets(secrets),
       m_MailboxFolder(std::move(mailboxFolder)),
-      m_Hashes(HashesPerAddress) {
+      m_Hashes(HashesPerAddress),
+      m_Codes(CodesPerAddress) {
     database.Transact([&] {
         database.RunScript(R"(
             CREATE TABLE IF NOT EXISTS accounts (
@@ -272,9 +276,17 @@ Json AccountService::SendCode(const Caller& caller) {
     const std::string code = fmt::format("{:06}", std::stoull(RandomHex(sizeof(uint64_t)), nullptr, 16) % CodeRange);
     const DateTime now = Clock::UtcNow();
     m_Database.Transact([&] {
-        // Kept past its code's end for as long as the longest wait, which it may still be counting.
-        m_Database.Run("DELETE FROM mailed_codes WHERE expires <= ?",
-                       (now - TimeSpan::FromSeconds(LongestResendWaitSeconds)).Ticks());
+        // Kept past its code's end for as long as the longest wait, which it may still be counting; its mail goes
+        // with it, since the code in it is void.
+        const int64_t forgotten = (now - TimeSpan::FromSeconds(LongestResendWaitSeconds)).Ticks();
+        for (Rows row = m_Database.Query("SELECT contact FROM mailed_codes WHERE expires <= ?", forgotten);
+             row.Next();) {
+            std::error_code ignored;
+            std::filesystem::remove(m_MailboxFolder / (row.Text(0) + ".txt"), ignored);
+        }
+        m_Database.Run("DELETE FROM mailed_codes WHERE expires <= ?", forgotten);
+    });
+    m_Database.Transact([&] {
         // A new code has a count of wrong tries of its own, so that nobody's guesses spend the next code that the
         // mailbox gets; asking for codes again and again is what waits.
         int usedUp = 0;
@@ -285,6 +297,11 @@ Json AccountService::SendCode(const Caller& caller) {
                                            DoubledWait(ResendWaitSeconds, usedUp - 1, LongestResendWaitSeconds));
             if (const DateTime next = DateTime(row.Integer(0)) + wait; next > now)
                 RefuseUntil(next, "A code has just been sent");
+        }
+        if (!m_Codes.Take(caller.address)) {
+            throw AccountRefusal{OpenIDErrorCode::TOO_MANY_ATTEMPTS,
+                                 fmt::format("Too many codes for this network; try again in {} s",
+                                             m_Codes.SecondsUntil(caller.address))};
         }
         m_Database.Run("INSERT OR REPLACE INTO mailed_codes VALUES (?, ?, ?, ?, 0, ?)", contact, Digest(contact + code),
                        now.Ticks(), now.AddMinutes(CodeLifetimeMinutes).Ticks(), usedUp);

@@ -61,6 +61,7 @@ private:
     const ServiceSecrets& m_Secrets;
     std::filesystem::path m_MailboxFolder;
     CallerPace m_Hashes;
+    CallerPace m_Codes;
 };
 
 }  // namespace NORV::LocalServices

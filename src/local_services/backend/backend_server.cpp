@@ -24,6 +24,11 @@ constexpr std::size_t MaxEventBytes = 10'000;
 constexpr int KeptEvents = 20'000;
 constexpr int MaxUnitsPerPurchase = 1000;
 constexpr std::string_view AccountConnection = "NorvUsers";
+/// Sign-ins linked to one player: each kind a few times over, as phones and stores change, but not a row for each call.
+constexpr int MaxCredentialsPerPlayer = 32;
+/// New players from one address: as many at once as 40 players behind one router starting together, then one a minute,
+/// so that free guests can't fill the disk with their data and uploads.
+constexpr RateLimit NewPlayersPerAddress{.burst = 40, .perSecond = 1.0 / 60};
 
 /// What a priced purchase or a reward writes among the data that the game writes too: the server's own, so that no
 /// generic write can set what the function would have charged or counted. A car's design is what "Purchase Decal"
@@ -61,6 +66,8 @@ HttpAnswer ErrorAnswer(const BackendError& error) {
                 return 404;
             case BackendErrorCode::RequestTooLarge:
                 return 413;
+            case BackendErrorCode::TooManyRequests:
+                return 429;
             case BackendErrorCode::InternalError:
                 return 500;
             default:
@@ -157,6 +164,8 @@ struct BackendServer::Call {
     Realm realm;
     const std::string& bearer;
     const ServiceSecrets& secrets;
+    /// Where the call comes from; empty inside the process.
+    std::string address;
 
     /// The player whom the ticket names.
     Player Caller() const {
@@ -182,7 +191,10 @@ struct BackendServer::Call {
 
 BackendServer::BackendServer(Database& database, const ServiceSecrets& secrets,
                              const std::filesystem::path& contentFolder)
-    : m_Database(database), m_Secrets(secrets), m_Title(contentFolder, OpenFirstDay(database)) {
+    : m_Database(database),
+      m_Secrets(secrets),
+      m_Title(contentFolder, OpenFirstDay(database)),
+      m_NewPlayers(NewPlayersPerAddress) {
     m_Title.PatchData("RemoteSettings", {{"apiSettings", {{"bearerToken", secrets.imageDataToken}}}});
     database.Transact([&] {
         for (Rows row = database.Query("SELECT key, patch FROM title_patches ORDER BY rowid"); row.Next();)
@@ -209,7 +221,7 @@ HttpAnswer BackendServer::Handle(const HttpCall& http) {
         Require(body.is_object(), "The request is not a JSON object");
         Json result;
         Arrange([&](const Realm& realm) {
-            Call call{realm, http.bearer, m_Secrets};
+            Call call{realm, http.bearer, m_Secrets, http.address};
             result = operation->second(call, body);
         });
         return {.body = ReplaceAll(JsonText(result), OwnAddress, ownAddress)};
@@ -278,11 +290,16 @@ void BackendServer::RevokeAccount(const std::string& accountId) {
     });
 }
 
-LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& request) const {
+LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& request, const std::string& address) {
     Database& database = realm.database;
     const std::string digest = CredentialDigest(request.Identity, realm.now);
     const std::optional<std::string> knownId = database.Text("SELECT player FROM credentials WHERE digest = ?", digest);
     if (!knownId && !request.CreateAccount) throw Refusal(BackendErrorCode::AccountNotFound, "Account not found");
+    if (!knownId && !m_NewPlayers.Take(address)) {
+        throw Refusal(BackendErrorCode::TooManyRequests,
+                      fmt::format("Too many new players from this network; try again in {} s",
+                                  m_NewPlayers.SecondsUntil(address)));
+    }
     const Player player = knownId ? Player::Get(realm, *knownId) : Player::Create(realm);
     if (!knownId) database.Run("INSERT INTO credentials VALUES (?, ?)", digest, player.Id());
     RefuseIfBanned(realm, player.Id());
@@ -317,10 +334,15 @@ LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& reque
 
 void BackendServer::AddAccountOperations() {
     Add<GetClientSettingsRequest>([this](Call&, const auto&) { return m_Secrets.client; });
-    Add<SignInRequest>([this](Call& call, const SignInRequest& request) { return SignIn(call.realm, request); });
+    Add<SignInRequest>(
+        [this](Call& call, const SignInRequest& request) { return SignIn(call.realm, request, call.address); });
     Add<LinkAccountRequest>([this](Call& call, const LinkAccountRequest& request) {
         const Player player = call.Caller();
         const std::string digest = CredentialDigest(request.Identity, call.realm.now);
+        if (!m_Database.Integer("SELECT 1 FROM credentials WHERE digest = ?", digest) &&
+            *m_Database.Integer("SELECT count(*) FROM credentials WHERE player = ?", player.Id()) >=
+                MaxCredentialsPerPlayer)
+            throw Refusal(BackendErrorCode::DataLimitExceeded, "The account has as many sign-ins as it may");
         m_Database.Run("INSERT OR IGNORE INTO credentials VALUES (?, ?)", digest, player.Id());
         if (m_Database.Text("SELECT player FROM credentials WHERE digest = ?", digest) != player.Id())
             throw Refusal(BackendErrorCode::CredentialAlreadyLinked, "That sign-in belongs to another account");

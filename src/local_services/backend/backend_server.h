@@ -2,6 +2,7 @@
 /// The back-end: one `POST /api/<Operation>` is one transaction. docs/protocols.md describes the wire.
 
 #include "local_services/backend/cloud_functions.h"
+#include "local_services/caller_pace.h"
 #include "local_services/http_host.h"
 #include "local_services/secrets.h"
 
@@ -45,7 +46,8 @@ private:
     void AddSocialOperations();
     void AddServerOperations();
 
-    LoginResult SignIn(const Realm& realm, const SignInRequest& request) const;
+    /// A new player counts against the pace of `address`.
+    LoginResult SignIn(const Realm& realm, const SignInRequest& request, const std::string& address);
     /// What stands for the credential in the database, which holds no credential itself.
     std::string CredentialDigest(const Credential& credential, DateTime now) const;
 
@@ -54,6 +56,7 @@ private:
     TitleContent m_Title;
     CloudFunctions m_Functions;
     std::map<std::string, Operation> m_Operations;
+    CallerPace m_NewPlayers;
 };
 
 }  // namespace NORV::LocalServices

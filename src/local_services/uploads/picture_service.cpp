@@ -17,6 +17,11 @@ namespace {
 constexpr size_t MaxPathBytes = 200;
 constexpr size_t MaxIdsPerList = 1000;
 constexpr int NameSuffixBytes = 8;
+/// Bytes uploaded from one address: the shares of four players at once, then as much again each hour, so that free
+/// guests can't fill the disk.
+constexpr RateLimit UploadBytesPerAddress{.burst = 64 << 20, .perSecond = (64 << 20) / 3600.0};
+/// Uploads of one player, each a file of its own however small: a few designs at once, then one a minute.
+constexpr RateLimit UploadsPerPlayer{.burst = 20, .perSecond = 1.0 / 60};
 
 HttpAnswer Failure(int status, const std::string& message) {
     return {status, Json{{"error", message}}.dump()};
@@ -61,7 +66,9 @@ PictureService::PictureService(const TitleContent& title, const ServiceSecrets& 
     : m_Title(title),
       m_Secrets(secrets),
       m_UploadFolder(std::move(uploadFolder)),
-      m_PictureFolder(std::move(pictureFolder)) {}
+      m_PictureFolder(std::move(pictureFolder)),
+      m_UploadBytes(UploadBytesPerAddress),
+      m_Uploads(UploadsPerPlayer) {}
 
 void PictureService::AddRoutes(HttpHost& host) const {
     host.Post("/upload-image", [this](const HttpCall& call) { return Upload(call, true); });
@@ -107,6 +114,13 @@ HttpAnswer PictureService::Upload(const HttpCall& call, bool isImageForm) const 
     const std::lock_guard lock(m_UploadMutex);
     if (FolderBytes(m_UploadFolder / *playerId) + bytes->size() > QuotaBytes)
         return Failure(413, "The player's uploads would take up more than their share");
+    const auto size = static_cast<double>(bytes->size());
+    if (!m_Uploads.Take(*playerId))
+        return Failure(429, fmt::format("Too many uploads; try again in {} s", m_Uploads.SecondsUntil(*playerId)));
+    if (!m_UploadBytes.Take(call.address, size)) {
+        return Failure(429, fmt::format("Too many uploads from this network; try again in {} s",
+                                        m_UploadBytes.SecondsUntil(call.address, size)));
+    }
     Files::WriteAtomically(m_UploadFolder / name, *bytes);
     return {.body = Json{{"filename", call.baseUrl + "/files/" + name}}.dump()};
 }

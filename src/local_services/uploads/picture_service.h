@@ -1,6 +1,7 @@
 #pragma once
 /// Pictures: those that players upload, those of the catalogue, and the list of which item has which.
 
+#include "local_services/caller_pace.h"
 #include "local_services/http_host.h"
 #include "local_services/secrets.h"
 
@@ -34,6 +35,8 @@ private:
     std::filesystem::path m_PictureFolder;
     /// Each player's uploads are counted and written one at a time.
     mutable std::mutex m_UploadMutex;
+    mutable CallerPace m_UploadBytes;
+    mutable CallerPace m_Uploads;
 };
 
 }  // namespace NORV::LocalServices

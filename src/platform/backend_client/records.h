@@ -29,11 +29,14 @@ enum class BackendErrorCode {
     NameNotAvailable = 2014,
     DataLimitExceeded = 2015,
     AlreadyFriends = 2016,
+    /// The caller's address or player has done that too often lately; the message says when to try again.
+    TooManyRequests = 2017,
 };
 BOOST_DESCRIBE_ENUM(BackendErrorCode, Unknown, ConnectionError, InternalError, InvalidParams, AccountNotFound,
                     AccountBanned, NotSignedIn, InvalidTicket, ExpiredTicket, NotAuthorized, InvalidCredential,
                     CredentialAlreadyLinked, UnknownOperation, RequestTooLarge, FunctionNotFound, CharacterNotFound,
-                    ItemNotFound, WrongPrice, InsufficientFunds, NameNotAvailable, DataLimitExceeded, AlreadyFriends)
+                    ItemNotFound, WrongPrice, InsufficientFunds, NameNotAvailable, DataLimitExceeded, AlreadyFriends,
+                    TooManyRequests)
 
 struct BackendError {
     BackendErrorCode Code = BackendErrorCode::Unknown;
