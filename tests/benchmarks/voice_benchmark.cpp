@@ -40,15 +40,17 @@ double ThreadCpuSeconds() {
     return used.tv_sec + used.tv_nsec * 1e-9;
 }
 
-/// A bare client of the relay, as a phone would be: it signs in, joins a channel, stands still and talks.
+/// A bare client of the relay, as a phone would be: it signs in as soon as it is connected, joins a channel, stands
+/// still and talks.
 struct Talker {
-    explicit Talker(uint16_t port) : socket({.maxPeers = 1, .maxMessageBytes = Wire::MaxMessageBytes}) {
+    Talker(uint16_t port, std::string ticket)
+        : socket({.maxPeers = 1, .maxMessageBytes = Wire::MaxMessageBytes}), ticket(std::move(ticket)) {
         peer = socket.Connect("127.0.0.1", port).value_or(0);
     }
 
     void Service(const std::function<void(std::string_view)>& onAudio = {}) {
         while (const auto event = socket.Poll(0)) {
-            if (event->kind == DatagramEvent::Kind::Connected) isConnected = true;
+            if (event->kind == DatagramEvent::Kind::Connected) Control({{"op", "SignIn"}, {"ticket", ticket}});
             if (event->kind != DatagramEvent::Kind::Message || event->bytes.empty()) continue;
             if (static_cast<Wire::Kind>(event->bytes[0]) == Wire::Kind::AudioDown) {
                 if (onAudio) onAudio(event->bytes);
@@ -66,8 +68,9 @@ struct Talker {
     }
 
     DatagramHost socket;
+    std::string ticket;
     PeerId peer = 0;
-    bool isConnected = false, isSignedIn = false;
+    bool isSignedIn = false;
     uint16_t slot = 0, sequence = 0;
 };
 
@@ -88,10 +91,8 @@ bool Settle(std::vector<std::unique_ptr<Talker>>& talkers, const std::function<b
 
 std::vector<std::unique_ptr<Talker>> SignedInTalkers(uint16_t port, int count, const std::string& prefix) {
     std::vector<std::unique_ptr<Talker>> talkers;
-    for (int index = 0; index < count; ++index) talkers.push_back(std::make_unique<Talker>(port));
-    if (!Settle(talkers, [](Talker& talker) { return talker.isConnected; })) return {};
     for (int index = 0; index < count; ++index) {
-        talkers[index]->Control({{"op", "SignIn"}, {"ticket", prefix + std::to_string(index)}});
+        talkers.push_back(std::make_unique<Talker>(port, prefix + std::to_string(index)));
     }
     if (!Settle(talkers, [](Talker& talker) { return talker.isSignedIn; })) return {};
     return talkers;

@@ -1,6 +1,13 @@
 #include "support/datagram_probe.h"
 
+#include <arpa/inet.h>
+#include <enet/enet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstring>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/net/datagram_host.h"
@@ -20,11 +27,12 @@ std::optional<uint32_t> CloseCodeOfNewConnection(DatagramHost& client, uint16_t 
     return roundsLeft == 300 ? std::optional<uint32_t>(0) : std::nullopt;
 }
 
-ProtocolPeer::ProtocolPeer(uint16_t port)
-    : m_Host(std::make_unique<DatagramHost>(DatagramSettings{.maxPeers = 1, .timeoutSeconds = 60})) {
+ProtocolPeer::ProtocolPeer(uint16_t port, const std::string& fromAddress, bool waits)
+    : m_Host(std::make_unique<DatagramHost>(
+          DatagramSettings{.address = fromAddress, .maxPeers = 1, .timeoutSeconds = 60})) {
     const std::optional<PeerId> peer = m_Host->Connect("127.0.0.1", port);
     if (peer) m_Peer = *peer;
-    if (peer) WaitFor({this}, [this] { return m_IsConnected || closeCode; }, 5);
+    if (peer && waits) WaitFor({this}, [this] { return m_IsConnected || closeCode; }, 5);
 }
 
 ProtocolPeer::~ProtocolPeer() = default;
@@ -42,6 +50,44 @@ void ProtocolPeer::Poll() {
             m_IsConnected = false;
             closeCode = event->closeCode;
         }
+    }
+}
+
+HandshakeFlood::HandshakeFlood(const std::string& fromAddress) : m_Socket(socket(AF_INET, SOCK_DGRAM, 0)) {
+    sockaddr_in own{.sin_family = AF_INET};
+    inet_pton(AF_INET, fromAddress.c_str(), &own.sin_addr);
+    if (bind(m_Socket, reinterpret_cast<sockaddr*>(&own), sizeof own) != 0)
+        throw std::runtime_error("Cannot send from " + fromAddress);
+}
+
+HandshakeFlood::~HandshakeFlood() {
+    close(m_Socket);
+}
+
+void HandshakeFlood::Send(uint16_t port, int count) {
+    sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(port)};
+    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    for (int i = 0; i < count; ++i) {
+        // A header for no peer yet, with the time of sending, and one connect command, as a client's first datagram.
+        const enet_uint16 header[2] = {
+            htons(int(ENET_PROTOCOL_MAXIMUM_PEER_ID) | int(ENET_PROTOCOL_HEADER_FLAG_SENT_TIME)),
+            htons(static_cast<enet_uint16>(i))};
+        ENetProtocolConnect connect{};
+        connect.header.command = int(ENET_PROTOCOL_COMMAND_CONNECT) | int(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE);
+        connect.header.channelID = 0xFF;
+        connect.header.reliableSequenceNumber = htons(1);
+        connect.incomingSessionID = connect.outgoingSessionID = 0xFF;
+        connect.mtu = htonl(ENET_HOST_DEFAULT_MTU);
+        connect.windowSize = htonl(ENET_PROTOCOL_MAXIMUM_WINDOW_SIZE);
+        connect.channelCount = htonl(2);
+        connect.packetThrottleInterval = htonl(ENET_PEER_PACKET_THROTTLE_INTERVAL);
+        connect.packetThrottleAcceleration = htonl(ENET_PEER_PACKET_THROTTLE_ACCELERATION);
+        connect.packetThrottleDeceleration = htonl(ENET_PEER_PACKET_THROTTLE_DECELERATION);
+        connect.connectID = m_NextConnection++;
+        char datagram[sizeof header + sizeof connect];
+        std::memcpy(datagram, header, sizeof header);
+        std::memcpy(datagram + sizeof header, &connect, sizeof connect);
+        sendto(m_Socket, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&server), sizeof server);
     }
 }
 

@@ -26,10 +26,11 @@ namespace NORV::Testing {
 /// connection that holds stays while the client lives.
 std::optional<uint32_t> CloseCodeOfNewConnection(DatagramHost& client, uint16_t port);
 
-/// One connection to a server on loopback: made when it is, within five seconds.
+/// One connection to a server on loopback: made when it is, within five seconds, unless it is told not to wait. It
+/// comes from the loopback address given, such as "127.0.0.2", as players behind different addresses would.
 class ProtocolPeer {
 public:
-    explicit ProtocolPeer(uint16_t port);
+    explicit ProtocolPeer(uint16_t port, const std::string& fromAddress = {}, bool waits = true);
     ~ProtocolPeer();
 
     /// Reliably, and at once.
@@ -47,6 +48,21 @@ private:
     std::unique_ptr<DatagramHost> m_Host;
     uint64_t m_Peer = 0;
     bool m_IsConnected = false;
+};
+
+/// A socket that asks for connections and never finishes one, as an attacker who would hold a server's places.
+class HandshakeFlood {
+public:
+    /// From that loopback address.
+    explicit HandshakeFlood(const std::string& fromAddress);
+    ~HandshakeFlood();
+
+    /// Each asks for a connection of its own.
+    void Send(uint16_t port, int count);
+
+private:
+    int m_Socket = -1;
+    uint32_t m_NextConnection = 1;
 };
 
 /// Polls the peers until the condition holds, in real time; false after that many seconds.

@@ -27,6 +27,8 @@ public:
 
     virtual void Send(PeerId peer, std::string_view bytes, Delivery delivery) = 0;
     virtual void Close(PeerId peer, Rt::DisconnectReason reason) = 0;
+    /// The peer's approval: it no longer counts among its address's connections that have not signed in.
+    virtual void SetSignedIn(PeerId peer) {}
 };
 
 /// How a chase ended, for the back-end to settle: the player ids are the back-end's.

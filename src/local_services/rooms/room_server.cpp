@@ -24,6 +24,8 @@ constexpr size_t MostChannels = 32;
 constexpr size_t MostChatBytes = 3000;
 constexpr size_t MostHistory = 100;
 constexpr size_t MostKeptChannels = 4096;
+/// Connections of one player at once, of different purposes: a game holds two.
+constexpr size_t MostConnectionsPerPlayer = 4;
 /// The connections whose presence friends follow.
 constexpr std::string_view ChatPurpose = "chat";
 
@@ -232,17 +234,29 @@ void RoomServer::OnConnect(Client& client, const Json& request) {
     if (std::find(m_Settings.regions.begin(), m_Settings.regions.end(), region) == m_Settings.regions.end()) {
         region = m_Settings.regions.front();
     }
-    // One connection for each player and purpose: a newer one ends the older, whose room place waits for a rejoin.
+    // One connection for each player and purpose, and a few for each player: a newer one ends the older of the same
+    // purpose, or else the oldest, whose room place waits for a rejoin. However many purposes one account names, it
+    // holds no more of the service's places than that.
     const std::string purpose = TextOf(request, "purpose").substr(0, MostNameBytes);
-    for (auto& [peer, other] : m_Clients) {
-        if (peer != client.peer && other.connected && other.nickname == nickname && other.purpose == purpose) {
-            const PeerId old = peer;
-            OnDisconnected(old);
-            m_Link.Close(old, static_cast<uint32_t>(RoomWire::CloseCode::Replaced));
-            break;
+    std::optional<PeerId> samePurpose;
+    // In the order in which they came, since ids rise with time.
+    std::vector<PeerId> others;
+    for (const auto& [peer, other] : m_Clients) {
+        if (peer == client.peer || !other.connected || other.nickname != nickname) continue;
+        if (other.purpose == purpose) {
+            samePurpose = peer;
+        } else {
+            others.push_back(peer);
         }
     }
+    const auto replace = [this](PeerId older) {
+        OnDisconnected(older);
+        m_Link.Close(older, static_cast<uint32_t>(RoomWire::CloseCode::Replaced));
+    };
+    if (samePurpose) replace(*samePurpose);
+    for (size_t i = 0; i + MostConnectionsPerPlayer <= others.size(); ++i) replace(others[i]);
     client.connected = true;
+    m_Link.SetSignedIn(client.peer);
     client.purpose = purpose;
     client.nickname = std::move(nickname);
     client.region = region;

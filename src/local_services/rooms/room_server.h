@@ -28,6 +28,8 @@ public:
         for (const PeerId peer : peers) Send(peer, bytes, delivery);
     }
     virtual void Close(PeerId peer, uint32_t code) = 0;
+    /// The peer's `Connect` was taken: it no longer counts among its address's connections that have not signed in.
+    virtual void SetSignedIn(PeerId peer) {}
 };
 
 /// A player as the back-end knows it: what a member may not claim for itself.

@@ -67,7 +67,7 @@ VoiceRelay::Member* VoiceRelay::MemberOf(Channel& channel, PeerId peer) {
 }
 
 void VoiceRelay::OnConnected(PeerId peer) {
-    m_Clients[peer] = Client{.peer = peer, .connectedAt = m_Now};
+    m_Clients[peer] = Client{.peer = peer, .signedOutAt = m_Now};
 }
 
 void VoiceRelay::OnDisconnected(PeerId peer) {
@@ -91,7 +91,7 @@ void VoiceRelay::Update(double nowSeconds) {
 void VoiceRelay::CloseThoseNotSignedIn() {
     std::vector<PeerId> late;
     for (const auto& [peer, client] : m_Clients) {
-        if (!client.hasSignedIn && m_Now - client.connectedAt >= m_Settings.signInSeconds) late.push_back(peer);
+        if (client.playerId.empty() && m_Now - client.signedOutAt >= m_Settings.signInSeconds) late.push_back(peer);
     }
     for (const PeerId peer : late) {
         OnDisconnected(peer);
@@ -206,15 +206,20 @@ void VoiceRelay::SignIn(Client& client, const Json& request) {
                                                   ? m_Settings.checkTicket(TextOf(request, "ticket"))
                                                   : std::nullopt;
     if (!player) return SendControl(client.peer, {{"op", "SignInFailed"}, {"message", "Invalid ticket"}});
+    // One voice and one place for each player: a sign-in from another device takes over, and the older connection
+    // closes, so that one account cannot hold the places of many.
+    std::vector<PeerId> older;
     for (auto& [peer, other] : m_Clients) {
-        // One voice for each player: a sign-in from another device takes over.
-        if (peer != client.peer && other.playerId == *player) {
-            SignOut(other);
-            SendControl(peer, {{"op", "SignedOut"}});
-        }
+        if (peer != client.peer && other.playerId == *player) older.push_back(peer);
+    }
+    for (const PeerId peer : older) {
+        SignOut(m_Clients.at(peer));
+        SendControl(peer, {{"op", "SignedOut"}});
+        m_Clients.erase(peer);
+        m_Link.Close(peer, static_cast<uint32_t>(Wire::CloseCode::SignedOut));
     }
     client.playerId = *player;
-    client.hasSignedIn = true;
+    m_Link.SetSignedIn(client.peer);
     // Others hear the name that the back-end holds, whatever the client calls itself.
     const std::optional<VoicePlayer> record = m_Settings.findPlayer(*player);
     client.displayName = record ? record->displayName.substr(0, Wire::MaxDisplayNameLength) : std::string();
@@ -234,6 +239,8 @@ void VoiceRelay::SignOut(Client& client) {
     client.playerId.clear();
     client.isSpeaking = false;
     client.isVoiceBanned = false;
+    // A connection that stays open signed out must sign in again in time, as a new one must.
+    client.signedOutAt = m_Now;
 }
 
 Json VoiceRelay::ParticipantOf(const Client& client, const std::string& channel) const {

@@ -21,6 +21,8 @@ public:
     virtual ~VoiceLink() = default;
     virtual void Send(PeerId peer, std::string_view bytes, Delivery delivery) = 0;
     virtual void Close(PeerId peer, uint32_t code) = 0;
+    /// The peer's sign-in was taken: it no longer counts among its address's connections that have not signed in.
+    virtual void SetSignedIn(PeerId peer) {}
 };
 
 /// A player as the back-end has it: what a client may not claim for itself.
@@ -97,9 +99,8 @@ private:
         /// By the back-end's record: it may listen, but nothing it says is passed on.
         bool isVoiceBanned = false;
         int framesThisSecond = 0;
-        /// When the connection was made, and whether it has ever signed in.
-        double connectedAt = 0;
-        bool hasSignedIn = false;
+        /// When the connection was made or last signed out: it has the setting's seconds from then to sign in.
+        double signedOutAt = 0;
         /// Channel names by the slot that this client knows them by.
         std::map<uint16_t, std::string> slots;
         uint16_t nextSlot = 1;

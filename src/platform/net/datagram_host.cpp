@@ -4,8 +4,12 @@
 #include <fcntl.h>
 #include <poll.h>
 
+#include <arpa/inet.h>
+
 #include <chrono>
+#include <cstring>
 #include <deque>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -34,12 +38,30 @@ bool IsReadable(int socket) {
     return poll(&request, 1, 0) > 0;
 }
 
+/// Whether the datagram asks for a new connection: a connect command to no peer yet.
+bool IsConnectionRequest(const enet_uint8* data, size_t length) {
+    if (length < sizeof(enet_uint16)) return false;
+    enet_uint16 header;
+    std::memcpy(&header, data, sizeof header);
+    header = ntohs(header);
+    if ((header & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK)) !=
+        ENET_PROTOCOL_MAXIMUM_PEER_ID) {
+        return false;
+    }
+    // Compressed datagrams are not taken, and a connection request is the first command of its datagram.
+    if (header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) return false;
+    const size_t commandAt = header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME ? 4 : 2;
+    return length > commandAt && (data[commandAt] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
+}
+
 }  // namespace
 
 struct DatagramHost::State {
     struct Peer {
         ENetPeer* link = nullptr;
         bool isClosing = false;
+        /// It asked this host for the connection, and has not signed in yet.
+        bool isUnproven = false;
         /// When it was last heard from, or added; a stall of the host's own does not count.
         Steady::time_point heardAt;
         /// The link's time of the last acknowledgement from the peer, as last seen; a change is a sign of life.
@@ -70,6 +92,7 @@ struct DatagramHost::State {
         const Steady::duration gap = now - checkedAt;
         if (gap < SilenceCheckInterval) return;
         checkedAt = now;
+        LookOverHandshakes();
         const Steady::duration stall = gap > LongestPollGap ? gap - SilenceCheckInterval : Steady::duration();
         std::vector<ENetPeer*> silent;
         for (auto& [id, peer] : peers) {
@@ -79,6 +102,47 @@ struct DatagramHost::State {
             if (now - peer.heardAt > peer.silenceLimit) silent.push_back(peer.link);
         }
         for (ENetPeer* link : silent) Drop(link, 0);
+    }
+
+    /// Counts again the connections of each address that have not signed in, and gives up the handshakes that were
+    /// left half done. The library keeps those for up to half a minute, and takes any number from one address: a
+    /// stream of bare connection requests would otherwise hold every place of the host.
+    void LookOverHandshakes() {
+        const Steady::time_point now = Steady::now();
+        const auto limit =
+            std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(settings.handshakeSeconds));
+        unprovenByAddress.clear();
+        std::map<std::pair<ENetPeer*, enet_uint32>, Steady::time_point> stillHalfOpen;
+        for (ENetPeer* link = host->peers; link < host->peers + host->peerCount; ++link) {
+            if (link->state == ENET_PEER_STATE_DISCONNECTED) continue;
+            if (link->data) {
+                const auto peer = peers.find(IdOf(link));
+                if (peer != peers.end() && peer->second.isUnproven) ++unprovenByAddress[link->address.host];
+                continue;
+            }
+            // One that a client began and has not finished: this host has not heard of it yet.
+            const std::pair key{link, link->connectID};
+            const auto began = halfOpen.find(key);
+            const Steady::time_point since = began == halfOpen.end() ? now : began->second;
+            if (now - since > limit) {
+                enet_peer_reset(link);
+                continue;
+            }
+            stillHalfOpen.emplace(key, since);
+            ++unprovenByAddress[link->address.host];
+        }
+        halfOpen = std::move(stillHalfOpen);
+    }
+
+    /// Called by the library for each datagram that comes in: 1 keeps it from the library.
+    static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
+        State* state = servicing;
+        if (!state || !IsConnectionRequest(host->receivedData, host->receivedDataLength)) return 0;
+        // Counted until the next look over, when those that were asked twice or came to nothing are counted out.
+        size_t& unproven = state->unprovenByAddress[host->receivedAddress.host];
+        if (unproven >= state->settings.maxUnprovenPerAddress) return 1;
+        ++unproven;
+        return 0;
     }
 
     /// The library times its resends, and its own limit, from when each reliable message was sent, and checks that
@@ -124,8 +188,12 @@ struct DatagramHost::State {
             // Its own throttle would otherwise discard Latest messages whenever the round trip wavers.
             enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
                                          ENET_PEER_PACKET_THROTTLE_SCALE, 0);
-            const PeerId id = event.peer->data ? IdOf(event.peer) : Add(event.peer);
-            if (const auto peer = peers.find(id); peer != peers.end()) peer->second.heardAt = Steady::now();
+            const bool isIncoming = !event.peer->data;
+            const PeerId id = isIncoming ? Add(event.peer) : IdOf(event.peer);
+            if (const auto peer = peers.find(id); peer != peers.end()) {
+                peer->second.heardAt = Steady::now();
+                peer->second.isUnproven = isIncoming;
+            }
             return events.push_back({.kind = DatagramEvent::Kind::Connected, .peer = id});
         }
         const auto sender = peers.find(IdOf(event.peer));
@@ -148,7 +216,16 @@ struct DatagramHost::State {
     Steady::time_point polledAt = Steady::now();
     /// When Poll last found the socket read and every event handed out.
     Steady::time_point idleAt = Steady::now();
+    /// By IPv4 address, as the library holds it.
+    std::unordered_map<enet_uint32, size_t> unprovenByAddress;
+    /// When each handshake of a client that this host has not heard of yet began, by the place and its connection.
+    std::map<std::pair<ENetPeer*, enet_uint32>, Steady::time_point> halfOpen;
+
+    /// The host whose socket is being read on this thread, for Intercept.
+    static thread_local State* servicing;
 };
+
+thread_local DatagramHost::State* DatagramHost::State::servicing = nullptr;
 
 DatagramHost::DatagramHost(const DatagramSettings& settings) : m_State(std::make_unique<State>()) {
     m_State->settings = settings;
@@ -161,6 +238,7 @@ DatagramHost::DatagramHost(const DatagramSettings& settings) : m_State(std::make
     if (!host) throw std::runtime_error(fmt::format("Cannot use the UDP port {}:{}", settings.address, settings.port));
     host->maximumPacketSize = settings.maxMessageBytes;
     host->maximumWaitingData = std::max<size_t>(settings.maxMessageBytes * 2, 1 << 20);
+    host->intercept = &State::Intercept;
     enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, SocketBufferBytes);
     fcntl(host->socket, F_SETFD, FD_CLOEXEC);
 }
@@ -222,6 +300,7 @@ std::optional<DatagramEvent> DatagramHost::Poll(int waitMilliseconds) {
         state.ForgiveStall(gap);
     }
     bool isRead = false;
+    State::servicing = &state;
     for (int round = 0; state.events.empty() && round < MostServiceRounds; ++round) {
         ENetEvent event;
         if (enet_host_service(state.host, &event, round == 0 ? waitMilliseconds : 0) > 0) {
@@ -231,6 +310,7 @@ std::optional<DatagramEvent> DatagramHost::Poll(int waitMilliseconds) {
             break;
         }
     }
+    State::servicing = nullptr;
     state.DropSilentPeers();
     if (state.events.empty() && isRead) state.idleAt = Steady::now();
     if (state.events.empty()) return std::nullopt;
@@ -243,6 +323,14 @@ void DatagramHost::SetTimeout(PeerId id, double seconds) {
     if (const auto peer = m_State->peers.find(id); peer != m_State->peers.end()) {
         State::SetSilenceLimit(peer->second, seconds);
     }
+}
+
+void DatagramHost::SetSignedIn(PeerId id) {
+    const auto peer = m_State->peers.find(id);
+    if (peer == m_State->peers.end() || !std::exchange(peer->second.isUnproven, false)) return;
+    // At once, so that the next player from that address need not wait for the next look over.
+    size_t& unproven = m_State->unprovenByAddress[peer->second.link->address.host];
+    if (unproven > 0) --unproven;
 }
 
 void DatagramHost::Flush() {

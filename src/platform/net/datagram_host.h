@@ -37,6 +37,13 @@ struct DatagramSettings {
     size_t maxQueuedBytes = 64 << 20;
     /// How long a peer may stay silent, or fail to answer a connection attempt.
     double timeoutSeconds = 10;
+    /// Connections from one IP address that have not signed in (see SetSignedIn), their handshakes included. One more
+    /// is not answered, and its client asks again by itself: many players may share an address, and each signs in
+    /// within a round trip or two, so that only one who holds connections without signing in is kept waiting.
+    size_t maxUnprovenPerAddress = 32;
+    /// A handshake that a client leaves half done is given up this long after it began, rather than at the library's
+    /// own limit of up to half a minute. A client that goes on asking starts another.
+    double handshakeSeconds = 5;
 };
 
 struct DatagramEvent {
@@ -77,6 +84,11 @@ public:
     /// How long what Poll hands out now may have waited on this side, in its socket or its queues: the seconds since
     /// Poll last found nothing more to read or hand out.
     double BacklogSeconds() const;
+
+    /// Says that the peer has proven who it is, so that it no longer counts against its address's connections that have
+    /// not. A server calls it at each sign-in that it takes.
+    void SetSignedIn(PeerId peer);
+
     /// 0 for a peer that is gone.
     int RoundTripMilliseconds(PeerId peer) const;
     /// Without the port; empty for a peer that is gone.

@@ -63,6 +63,7 @@ void MessageNetwork::Shutdown() {
 
 bool MessageNetwork::Approve(ClientId client) {
     if (m_Applicants.erase(client) == 0) return false;
+    m_Host->SetSignedIn(client);
     BufferWriter id(sizeof(client));
     id.Write(client);
     m_Host->Send(client, Frame(Approved, id.Bytes()));

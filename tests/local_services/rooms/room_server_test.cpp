@@ -635,6 +635,40 @@ TEST_F(RoomServerTest, ADroppedMemberKeepsItsPlaceUntilTheTimeOut) {
     EXPECT_EQ(players[1]["nickname"], "newcomer");
 }
 
+TEST_F(RoomServerTest, OneAccountHoldsAFewPlacesHoweverManyPurposesItNames) {
+    Connect(1, "other");
+    // The attacker's ticket is good, and each connection names a purpose of its own.
+    for (PeerId peer = 10; peer < 110; ++peer) {
+        server.OnConnected(peer);
+        Request(peer, {{"op", "Connect"},
+                       {"version", RoomWire::ProtocolVersion},
+                       {"nickname", "hoarder"},
+                       {"ticket", "hoarder"},
+                       {"purpose", fmt::format("purpose {}", peer)}});
+    }
+    std::vector<PeerId> open;
+    for (PeerId peer = 10; peer < 110; ++peer) {
+        if (!link.closed.contains(peer)) open.push_back(peer);
+    }
+    EXPECT_EQ(open, (std::vector<PeerId>{106, 107, 108, 109})) << "the newest sign-ins hold the places";
+    EXPECT_EQ(link.closed[10], static_cast<uint32_t>(RoomWire::CloseCode::Replaced));
+    EXPECT_FALSE(link.closed.contains(1));
+    Request(1, {{"op", "Stats"}});
+    EXPECT_EQ(Last(1, "Stats")["playersOnline"], 2);
+    // A game's own two purposes, and a second device's, replace only what they must.
+    Connect(200, "player");
+    server.OnConnected(201);
+    Request(201, {{"op", "Connect"},
+                  {"version", RoomWire::ProtocolVersion},
+                  {"nickname", "player"},
+                  {"ticket", "player"},
+                  {"purpose", "chat"}});
+    EXPECT_FALSE(link.closed.contains(200));
+    Connect(202, "player");
+    EXPECT_EQ(link.closed[200], static_cast<uint32_t>(RoomWire::CloseCode::Replaced));
+    EXPECT_FALSE(link.closed.contains(201));
+}
+
 TEST_F(RoomServerTest, AMasterWhoseConnectionFellSilentLeavesAtOnceWithItsCar) {
     Connect(1, "killed");
     Connect(2, "stays");

@@ -266,8 +266,24 @@ TEST_F(VoiceRelayTest, ASecondDeviceOfThePlayerTakesOverItsVoice) {
     SignIn(3, "p1");
     EXPECT_EQ(link.Ops(1).back(), "SignedOut");
     EXPECT_EQ((*link.Last(2, "ParticipantRemoved"))["playerId"], "p1");
+    EXPECT_EQ(link.closed[1], static_cast<uint32_t>(Wire::CloseCode::SignedOut));
     Request(1, {{"op", "Join"}, {"channel", "party"}});
-    EXPECT_EQ(link.Ops(1).back(), "Error");
+    EXPECT_EQ(link.Ops(1).back(), "SignedOut") << "the closed connection was heard";
+}
+
+TEST_F(VoiceRelayTest, OneAccountHoldsOnePlaceHoweverOftenItSignsInOrOut) {
+    // Each sign-in of the same account on a connection of its own closes the one before.
+    for (PeerId peer = 10; peer < 60; ++peer) SignIn(peer, "hoarder");
+    EXPECT_EQ(link.closed.size(), 49u);
+    EXPECT_FALSE(link.closed.contains(59));
+    // One that signs out and stays has the sign-in's time again, and then its place goes too.
+    Request(59, {{"op", "SignOut"}});
+    SignIn(60, "p2");
+    relay.Update(4);
+    EXPECT_FALSE(link.closed.contains(59));
+    relay.Update(6);
+    EXPECT_EQ(link.closed[59], static_cast<uint32_t>(Wire::CloseCode::SignedOut));
+    EXPECT_FALSE(link.closed.contains(60));
 }
 
 TEST_F(VoiceRelayTest, BadChannelsFloodsAndMalformedMessagesAreRefused) {

@@ -10,6 +10,8 @@
 #include <optional>
 #include <thread>
 
+#include "support/datagram_probe.h"
+
 namespace NORV {
 namespace {
 
@@ -158,6 +160,69 @@ TEST(DatagramHost, AStallOfTheHostsOwnDropsNoPeerThatAnsweredMeanwhile) {
     ASSERT_THAT(heard, testing::SizeIs(1));
     EXPECT_EQ(heard[0].kind, DatagramEvent::Kind::Message);
     EXPECT_EQ(heard[0].bytes, "before the stall");
+}
+
+/// Polls the server and the clients until all are connected or that time is over; how many of the clients have been.
+size_t ConnectedWithin(DatagramHost& server, std::vector<std::unique_ptr<DatagramHost>>& clients, Seconds limit,
+                       const std::function<void(PeerId)>& onServersConnection = {}) {
+    std::vector<bool> isConnected(clients.size());
+    for (const auto until = Steady::now() + limit; Steady::now() < until && std::ranges::count(isConnected, false);) {
+        while (const auto event = server.Poll(1)) {
+            if (event->kind == DatagramEvent::Kind::Connected && onServersConnection) onServersConnection(event->peer);
+        }
+        for (size_t i = 0; i < clients.size(); ++i) {
+            while (const auto event = clients[i]->Poll(0)) {
+                if (event->kind == DatagramEvent::Kind::Connected) isConnected[i] = true;
+            }
+        }
+    }
+    return std::ranges::count(isConnected, true);
+}
+
+/// Clients that come from that loopback address, each with one connection to the port under way.
+std::vector<std::unique_ptr<DatagramHost>> ClientsFrom(const std::string& address, int count, uint16_t port) {
+    std::vector<std::unique_ptr<DatagramHost>> clients;
+    for (int i = 0; i < count; ++i) {
+        clients.push_back(std::make_unique<DatagramHost>(DatagramSettings{.address = address}));
+        clients.back()->Connect("127.0.0.1", port);
+    }
+    return clients;
+}
+
+TEST(DatagramHost, BareConnectionRequestsFromOneAddressHoldOnlyItsShareAndOnlyForSeconds) {
+    DatagramHost server({.address = "127.0.0.1", .maxPeers = 48, .maxUnprovenPerAddress = 8, .handshakeSeconds = 1});
+    Testing::HandshakeFlood flood("127.0.0.2");
+    flood.Send(server.Port(), 1000);
+    server.Poll(0);
+    // The rest of the places are others', while the flood goes on.
+    auto others = ClientsFrom("127.0.0.1", 8, server.Port());
+    flood.Send(server.Port(), 200);
+    EXPECT_EQ(ConnectedWithin(server, others, Seconds(1.5)), others.size());
+    // The address's share comes back once the handshakes left half done have been given up.
+    flood.Send(server.Port(), 200);
+    const auto since = Steady::now();
+    server.Poll(0);
+    auto later = ClientsFrom("127.0.0.2", 8, server.Port());
+    EXPECT_EQ(ConnectedWithin(server, later, Seconds(3)), later.size());
+    EXPECT_GE(Seconds(Steady::now() - since).count(), 1);
+}
+
+TEST(DatagramHost, ConnectionsThatHaveNotSignedInAreBoundedByAddressAndASignInMakesRoom) {
+    DatagramHost server({.address = "127.0.0.1", .maxPeers = 64, .maxUnprovenPerAddress = 4});
+    // One socket with ten connections that never sign in.
+    DatagramHost holder({.address = "127.0.0.2", .maxPeers = 10});
+    for (int i = 0; i < 10; ++i) holder.Connect("127.0.0.1", server.Port());
+    size_t held = 0;
+    for (const auto until = Steady::now() + Seconds(1.5); Steady::now() < until;) {
+        while (const auto event = server.Poll(1)) held += event->kind == DatagramEvent::Kind::Connected;
+        while (holder.Poll(0)) {
+        }
+    }
+    EXPECT_EQ(held, 4u);
+    // Players behind one other address, who sign in as each comes, all get in: more than the share, one after another.
+    auto players = ClientsFrom("127.0.0.3", 12, server.Port());
+    EXPECT_EQ(ConnectedWithin(server, players, Seconds(4), [&](PeerId peer) { server.SetSignedIn(peer); }),
+              players.size());
 }
 
 }  // namespace
