@@ -42,8 +42,9 @@ struct DatagramSettings {
     /// within a round trip or two, so that only one who holds connections without signing in is kept waiting.
     size_t maxUnprovenPerAddress = 32;
     /// A handshake that a client leaves half done is given up this long after it began, rather than at the library's
-    /// own limit of up to half a minute. A client that goes on asking starts another.
-    double handshakeSeconds = 5;
+    /// own limit of up to half a minute. The library's fifth try comes 7.5 s after the first, so that a burst of loss
+    /// of 3 s can end no handshake that goes on; a client that goes on asking starts another.
+    double handshakeSeconds = 8;
 };
 
 struct DatagramEvent {
