@@ -20,6 +20,8 @@ constexpr size_t MostNameBytes = 64;
 constexpr size_t MostPropertyBytes = 4096;
 constexpr size_t MostMethodBytes = 64;
 constexpr size_t MostFriends = 256;
+/// Invitations of one room that wait to be used.
+constexpr size_t MostInvited = 256;
 constexpr size_t MostChannels = 32;
 constexpr size_t MostChatBytes = 3000;
 constexpr size_t MostHistory = 100;
@@ -752,6 +754,8 @@ void RoomServer::OnInvite(Client& client, const Json& request) {
     Room& room = *RoomOf(client);
     const std::string invitee = TextOf(request, "userId");
     if (invitee.empty() || invitee.size() > MostNameBytes) return;
+    if (!room.invited.contains(invitee) && room.invited.size() >= MostInvited)
+        return Fail(client, "InviteFailed", Code::NotAllowed, "The room holds no more invitations");
     // Each invitation is a notice on the invitee's screen: a member's go at a person's pace, as its lines do.
     if (!m_ChatLines.Take(client.nickname + "\ninvite\n" + invitee, m_Now))
         return Fail(client, "InviteFailed", Code::NotAllowed, Chat::SendingTooFastReason);

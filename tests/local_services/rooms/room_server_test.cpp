@@ -835,6 +835,12 @@ TEST_F(RoomServerTest, AFloodOfInvitationsIsDroppedAndItsSenderTold) {
     server.Update(3);
     Request(1, {{"op", "Invite"}, {"userId", "bob"}});
     EXPECT_EQ(Take(2, "Invited").size(), 11u);
+
+    // Invitations to ever new names are bounded too, while they wait to be used.
+    link.events[1].clear();
+    for (int i = 0; i < 300; ++i) Request(1, {{"op", "Invite"}, {"userId", fmt::format("nobody{}", i)}});
+    EXPECT_EQ(Take(1, "InviteFailed").size(), 1u + 300u - 256u) << "with the one that waits for bob";
+    EXPECT_EQ(Last(1, "InviteFailed")["message"], "The room holds no more invitations");
 }
 
 TEST_F(RoomServerTest, AMembersIdentityShowsTheNameIdAndProfileThatTheBackEndHolds) {
