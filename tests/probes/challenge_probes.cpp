@@ -1,5 +1,7 @@
 // One-on-one challenges. The lines stand in for the players list and the invitation popup, which raise the same
 // events.
+#include <fmt/ranges.h>
+
 #include <optional>
 
 #include "backend/data/backend_player.h"
@@ -26,6 +28,7 @@
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
 #include "realtime/client/network_client_controller.h"
+#include "ui/data/ui_events.h"
 #include "ui/screens/hud/challenge/challenge_world_props.h"
 #include "world/props/world_label.h"
 
@@ -43,6 +46,9 @@ struct Seen : Owner {
     bool isCountingDown = false;
     /// Begun, of all the challenges so far: the countdown is over within seconds, and a game may look only later.
     int countdowns = 0;
+    /// The screens brought up since the last challenge began, in order, such as its result screens, which close by
+    /// themselves within seconds.
+    std::vector<std::string> viewsShown;
     std::optional<GameplayChallengeCompleteArgs> result;
     /// Items that the rewards of won challenges brought.
     int rewards = 0;
@@ -65,6 +71,7 @@ void Listen() {
         &seen, [&seen](const ChallengeStartedViewArgs& args) { seen.others = args; });
     Asset<GamePlayChallengeStartEvent>()->AddListener(&seen, [&seen](Ref<ChallengeMode> challenge) {
         ++seen.starts;
+        seen.viewsShown.clear();
         seen.last = challenge;
         seen.result.reset();
         seen.isCountingDown = false;
@@ -79,6 +86,7 @@ void Listen() {
         seen.result = args;
         seen.isCountingDown = false;
     });
+    Asset<UIViewShownEvent>()->AddListener(&seen, [&seen](TypeId view) { seen.viewsShown.emplace_back(view.Name()); });
     Asset<ExecuteGameInventoryOperationEvent>()->AddListener(&seen, [&seen](const GameInventoryOperation& operation) {
         if (operation.location == "ChallengeModeGameManager" && operation.addOrUpdate)
             seen.rewards += static_cast<int>(operation.addOrUpdate->inventoryItems.size());
@@ -151,6 +159,7 @@ void AddChallengeProbes(Driver& driver) {
     });
     driver.AddProbe("challenge.counting_down", [] { return Shown().isCountingDown; });
     driver.AddProbe("challenge.countdowns", [] { return Shown().countdowns; });
+    driver.AddProbe("challenge.views_shown", [] { return fmt::format("{}", fmt::join(Shown().viewsShown, " ")); });
     driver.AddProbe("challenge.remaining", [] {
         const Ref<ChallengeMode> challenge = Running();
         return challenge ? Driver::Value(challenge->remainingTimeInChallenge) : nullptr;
