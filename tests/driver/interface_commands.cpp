@@ -10,6 +10,8 @@
 #include "platform/render/window.h"
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
+#include "ui/shell/message_views.h"
+#include "ui/shell/startup_views.h"
 
 namespace NORV::Testing {
 namespace {
@@ -57,11 +59,24 @@ public:
     }
 
 private:
+    /// What lies over the middle of the object, if anything does.
+    static Ref<SceneObject> CoverOf(SceneObject& object) {
+        return Pointers::Hit(RectTransform::Of(object).WorldRect().Center());
+    }
+
+    /// A request's spinner or the loading screen, which a held clock would have waited out: the time that it takes
+    /// in real time on a busy machine is the work's, not the target's, and counts as any other wait does.
+    static bool IsWorkUnderWay(const Ref<SceneObject>& cover) {
+        return cover && (cover->GetComponentInParent<Velkor::ProcessingView>() ||
+                         cover->GetComponentInParent<Velkor::SceneLoaderView>());
+    }
+
     Vector2 Locate(const Word& target) {
         std::optional<Vector2> previous;
         std::vector<Ref<SceneObject>> candidates;
         // Counted in game seconds; starting half a frame back keeps the count of a held clock's frames exact.
-        const double start = m_Driver.PlayedSeconds() - Driver::FrameLength / 2;
+        double start = m_Driver.PlayedSeconds() - Driver::FrameLength / 2;
+        const double firstLook = start;
         const auto waited = [&] { return m_Driver.PlayedSeconds() - start; };
         for (int look = 0; waited() < PatienceSeconds; ++look, m_Driver.Step()) {
             candidates = Interface::Find(target);
@@ -69,12 +84,22 @@ private:
             for (const Ref<SceneObject>& candidate : candidates) {
                 if (!point) point = Interface::PointToTouch(*candidate);
             }
+            // Work that comes back time and again is waited out for no longer than one wait in all.
+            if (!point && !candidates.empty() && candidates.front() && IsWorkUnderWay(CoverOf(*candidates.front())) &&
+                m_Driver.PlayedSeconds() - firstLook < Driver::WaitLimitSeconds) {
+                const Ref<SceneObject> covered = candidates.front();
+                m_Driver.WaitUntil([&] { return !covered || !IsWorkUnderWay(CoverOf(*covered)); },
+                                   "the work under way over it to end");
+                start = m_Driver.PlayedSeconds() - Driver::FrameLength / 2;
+                previous.reset();
+                continue;
+            }
             if (point && ((previous && Distance(*point, *previous) < 1) || waited() >= SettlingSeconds)) return *point;
             if (!point && !candidates.empty()) Interface::Reveal(*candidates[look % candidates.size()]);
             previous = point;
         }
         if (candidates.empty() || !candidates.front()) throw ScenarioFailure("nothing of that name or text is showing");
-        const Ref<SceneObject> cover = Pointers::Hit(RectTransform::Of(*candidates.front()).WorldRect().Center());
+        const Ref<SceneObject> cover = CoverOf(*candidates.front());
         throw ScenarioFailure(cover ? "it is covered by " + cover->Path() : "it takes no touches");
     }
 
