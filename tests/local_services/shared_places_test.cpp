@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <list>
 #include <thread>
 
 #include "local_services/chat_server_process.h"
@@ -177,13 +178,28 @@ TEST_F(SharedPlacesTest, ConnectionsThatNeverSignInHoldOnlyTheirAddresssShare) {
     EXPECT_TRUE(visitors[0]->IsIn()) << "a player was kept out by connections that never signed in";
 }
 
-TEST_F(SharedPlacesTest, SixtyFourPlayersAndThirtyTwoBehindOneAddressAllGetInAtOnce) {
+TEST_F(SharedPlacesTest, SixtyFourPlayersAndFortyBehindOneAddressAllGetInAtOnce) {
     std::vector<std::unique_ptr<Testing::TestPlayer>> players;
-    for (int i = 0; i < 96; ++i) players.push_back(std::make_unique<Testing::TestPlayer>(services));
+    for (int i = 0; i < 104; ++i) players.push_back(std::make_unique<Testing::TestPlayer>(services));
     std::vector<std::unique_ptr<Visitor>> visitors;
     for (int i = 0; i < 64; ++i) visitors.push_back(NewVisitor(*players[i], fmt::format("127.0.0.{}", 10 + i)));
-    for (int i = 64; i < 96; ++i) visitors.push_back(NewVisitor(*players[i], "127.0.0.9"));
+    // More than the address's share of connections that have not signed in: the later ones come in as the first sign
+    // in.
+    for (int i = 64; i < 104; ++i) visitors.push_back(NewVisitor(*players[i], "127.0.0.9"));
     EXPECT_TRUE(AllIn(visitors, 20));
+}
+
+TEST_F(SharedPlacesTest, MoreChatPlayersBehindOneAddressThanItsShareAllGetInAtOnce) {
+    // Each of them holds a connection that has not signed in only until the server has checked its ticket.
+    std::list<Testing::ChatPeer> chatters;
+    for (int i = 0; i < 40; ++i) chatters.emplace_back(services).Connect();
+    EXPECT_TRUE(Testing::AwaitInRealTime(
+        [&] {
+            return std::ranges::all_of(chatters, [](const Testing::ChatPeer& chatter) {
+                return std::ranges::count(chatter.heard, "connected") > 0;
+            });
+        },
+        30));
 }
 
 }  // namespace
