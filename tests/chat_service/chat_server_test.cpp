@@ -308,6 +308,20 @@ TEST_F(ChatServerTest, APlayerHoldsSoManyChannelsAtOnceAndThoseHeLeftEmptyUntilT
     EXPECT_THAT(HeardSoFar(hoarder), testing::Not(testing::Contains(names[1] + ": kept")));
 }
 
+TEST_F(ChatServerTest, ARequestForAsManyChannelsAsItsBytesHoldIsAnsweredAndHeard) {
+    ChatPeer &listener = Connected(), &writer = Connected();
+    // Names as long as the request allows, whose answer, with a result for each, is longer than the request.
+    std::vector<std::string> names;
+    for (int i = 0; i < 15; ++i) names.push_back(fmt::format("{:02} {}", i, std::string(37, 'n')));
+    ASSERT_TRUE(listener.client->SubscribeChannel({ChannelType::Public, names}));
+    ASSERT_TRUE(listener.Hears("subscribed " + names[0] + " Success"));
+    Subscribe(writer, names.back());
+    writer.client->SendMessageInChannel(names.back(), "heard");
+    EXPECT_TRUE(listener.Hears(names.back() + ": heard"));
+    listener.client->UnSubscribeChannel(ChannelType::Public, names);
+    EXPECT_TRUE(listener.Hears("unsubscribed"));
+}
+
 TEST_F(ChatServerTest, ALineSaidAsSoonAsTheJoinIsAnsweredArrivesOnce) {
     ChatPeer& writer = Connected();
     Subscribe(writer, "Global");

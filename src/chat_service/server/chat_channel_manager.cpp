@@ -158,7 +158,9 @@ void ChatChannelManager::SubscribeChannel(NetworkUser& user, const SubscribeChan
         answer.containsAddOn = !channel->channelAddOns.empty();
         if (answer.containsAddOn) answer.addOns = channel->channelAddOns.Keys();
     }
-    SendUnnamedMessage(user.clientId, std::move(answer));
+    // The answer repeats the names of a request that filled its bytes: one that did not go would leave the client
+    // deaf to channels that the server has it in.
+    SendUnnamedMessage(user.clientId, std::move(answer), NetworkUtility::MaxBufferSize);
 }
 
 void ChatChannelManager::UnSubscribePublicChannel(NetworkUser& user, const UnSubscribeChannelMessage& request) {
@@ -168,7 +170,7 @@ void ChatChannelManager::UnSubscribePublicChannel(NetworkUser& user, const UnSub
         const Ref<ServerChannel> channel = FindChannel(name);
         answer.results.push_back(channel ? channel->UnSubscribe(user) : ChannelNotFound);
     }
-    SendUnnamedMessage(user.clientId, std::move(answer));
+    SendUnnamedMessage(user.clientId, std::move(answer), NetworkUtility::MaxBufferSize);
 }
 
 void ChatChannelManager::SendChannelSubscribersCount(ClientId client, const std::string& name) {
