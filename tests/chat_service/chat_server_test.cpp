@@ -344,12 +344,20 @@ TEST_F(ChatServerTest, ListedWordsAreMaskedInPublicLinesHoweverTheyAreSpaced) {
 TEST_F(ChatServerTest, ALineTooLongForItsListenersReachesNobodyAndItsSenderIsTold) {
     ChatPeer &writer = Connected(), &reader = Connected();
     for (ChatPeer* peer : {&writer, &reader}) Subscribe(*peer, "Global");
+    reader.party->RespondInvitation(Invite(writer, reader), "", 0);
+    ASSERT_TRUE(reader.Hears("joined"));
     // It fits into the request, but not with its sender's name and payload into what the listeners get.
-    writer.client->SendMessageInChannel("Global", std::string(1450, 'a'));
+    const std::string tooLong(1450, 'a');
+    writer.client->SendMessageInChannel("Global", tooLong);
     writer.client->SendMessageInChannel("Global", "short");
+    writer.party->GetTeamParty()->SendMessageInParty(tooLong);
+    writer.party->GetTeamParty()->SendMessageInParty("short");
     EXPECT_TRUE(writer.Hears("refused The message is too long"));
-    ASSERT_TRUE(AwaitInRealTime([&] { return std::ranges::count(reader.heard, "Global: short") > 0; }));
-    for (const std::string& line : HeardSoFar(reader)) EXPECT_FALSE(line.starts_with("Global: a")) << line;
+    EXPECT_TRUE(writer.Hears("refused The message is too long"));
+    ASSERT_TRUE(AwaitInRealTime([&] { return std::ranges::count(reader.heard, "party: short") > 0; }));
+    const std::vector<std::string> heard = HeardSoFar(reader);
+    EXPECT_EQ(std::ranges::count(heard, "Global: short"), 1);
+    for (const std::string& line : heard) EXPECT_FALSE(Contains(line, tooLong)) << line;
 }
 
 TEST_F(ChatServerTest, AFloodIsDroppedAndItsSenderToldWhileOthersLinesGoOn) {

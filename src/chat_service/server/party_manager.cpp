@@ -73,13 +73,21 @@ void TeamParty::OnNamedMessage(ClientId client, BufferReader& reader) {
             if (sender->isChatBanned)
                 return Log::Info("A party line of {} is refused: banned from chat", sender->userId);
             if (!m_PartyManager.Sibling<LinePace>().Allows(*sender, "party", Name())) return;
-            return SendMessageInParty(PartyTextMessage{Crypto::NewGuid(), *sender, DateTime::UtcNow(),
-                                                       Decode<SendTextMessageInParty>(reader).message});
+            return OnText(*sender, Decode<SendTextMessageInParty>(reader).message);
         case UpdateUserCustomPropertiesPartyMessage::Type:
             return OnUpdateProperties(*sender, Decode<UpdateUserCustomPropertiesPartyMessage>(reader).customProperties);
         default:
             if (type > UpdateUserCustomPropertiesPartyMessage::Type) ThrowOutOfRange("party message", type);
     }
+}
+
+void TeamParty::OnText(const NetworkUser& sender, const std::string& text) {
+    const PartyTextMessage line{Crypto::NewGuid(), sender, DateTime::UtcNow(), text};
+    // One that does not fit, with its sender's name and payload, reaches nobody: its sender is told so.
+    if (!Fits(line, NetworkUtility::ChannelBufferSize)) {
+        return m_PartyManager.SendUnnamedMessage(sender.clientId, PrivateMessageRefused{Name(), MessageTooLongReason});
+    }
+    SendMessageInParty(line);
 }
 
 void TeamParty::OnKick(const NetworkUser& sender, const std::string& userId) {

@@ -30,6 +30,7 @@ public:
 
 private:
     void OnNamedMessage(ClientId sender, BufferReader& reader) override;
+    void OnText(const NetworkUser& sender, const std::string& text);
     void OnKick(const NetworkUser& sender, const std::string& userId);
     void OnMakeLeader(const NetworkUser& sender, const std::string& userId);
     void OnUpdateProperties(const NetworkUser& sender, const std::string& properties);
