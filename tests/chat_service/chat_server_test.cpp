@@ -197,6 +197,23 @@ TEST_F(ChatServerTest, ASecondConnectionOfAnAccountReplacesTheFirst) {
                 testing::ElementsAre("status " + first.Id() + " 0 Offline", "status " + first.Id() + " 1 Back"));
 }
 
+TEST_F(ChatServerTest, APlayerWatchesNoMoreThanHisShareOfPlayers) {
+    ChatPeer &watcher = Connected(), &player = Connected(), &friendly = Connected();
+    std::vector<std::string> madeUp(499);
+    for (size_t i = 0; i < madeUp.size(); ++i) madeUp[i] = "made-up-" + std::to_string(i);
+    watcher.client->AddFriends(madeUp);
+    watcher.client->AddFriends({friendly.Id(), player.Id()});
+    // Those already watched are still answered for.
+    watcher.client->AddFriends({friendly.Id()});
+    EXPECT_THAT(HeardSoFar(watcher), testing::ElementsAre(testing::StartsWith("status " + friendly.Id() + " 1"),
+                                                          testing::StartsWith("status " + friendly.Id() + " 1")));
+    player.client->UpdateStatus(2, "racing");
+    friendly.client->UpdateStatus(2, "racing");
+    EXPECT_TRUE(watcher.Hears("status " + friendly.Id() + " 2"));
+    HeardSoFar(player);
+    EXPECT_THAT(HeardSoFar(watcher), testing::IsEmpty());
+}
+
 TEST_F(ChatServerTest, AChatBanOfTheBackEndSilencesAPlayerWhateverItsGameSends) {
     const auto setBan = [](ChatPeer& peer, bool isBanned) {
         peer.player.Arrange([isBanned](LocalServices::Player& account) {

@@ -131,8 +131,11 @@ void NetworkUserManager::AnnounceUserData(NetworkUser& user) {
 void UserStatusManager::AddUserFriends(const NetworkUser& user, const AddUserFriendsMessage& request) {
     AddUserFriendsMessageResponse answer;
     std::set<std::string> answered;
+    std::set<std::string>& watched = m_Watched[user.userId];
     for (const std::string& friendId : request.friendsId) {
-        if (m_Watched[user.userId].insert(friendId).second) m_UserFriendConfig[friendId].push_back(user.userId);
+        // Beyond his share, a player's list would only fill the server's memory.
+        if (watched.size() >= mostWatchedPerUser && !watched.contains(friendId)) continue;
+        if (watched.insert(friendId).second) m_UserFriendConfig[friendId].push_back(user.userId);
         const Ref<NetworkUser> other = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(friendId);
         if (other && answered.insert(friendId).second) answer.statuses.push_back({friendId, other->userStatus});
     }

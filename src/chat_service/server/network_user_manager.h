@@ -55,6 +55,9 @@ private:
 /// Tells users of the status of those that they watch.
 class UserStatusManager final : public ChatBase {
 public:
+    /// Players whom one player may watch: as many as his list at the back-end holds.
+    size_t mostWatchedPerUser = 500;
+
     /// Watches them, on top of those watched before, and answers with the statuses of the connected ones.
     void AddUserFriends(const NetworkUser& user, const AddUserFriendsMessage& request);
     void OnUserStatusUpdate(const NetworkUser& user);
