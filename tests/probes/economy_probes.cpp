@@ -21,6 +21,7 @@
 #include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/screens/offers/offer_carousel.h"
 #include "ui/screens/offers/offers_promo_view.h"
+#include "ui/screens/offers/shop_offers.h"
 #include "ui/screens/season_pass/season_pass_view.h"
 #include "ui/screens/spin_wheel/spin_wheel_view.h"
 #include "ui/screens/store/shop_view.h"
@@ -104,6 +105,16 @@ void AddOfferProbes(Driver& driver) {
         const Vector2 sprite = picture->GetSprite()->Size();
         RectTransform& frame = RectTransform::Of(picture->Object());
         return std::abs(sprite.x * frame.Height() - sprite.y * frame.Width()) <= 0.01f * sprite.x * frame.Height();
+    });
+    // The names on the store's offer cards on screen that "…" shortens, such as a personal offer's car.
+    driver.AddProbe("offers.cut_titles", [] {
+        int cut = 0;
+        const auto count = [&cut](const auto& cards) {
+            for (const auto& card : cards) cut += card->IsActiveAndEnabled() && card->title && card->title->IsCut();
+        };
+        count(Scenes::FindAll<ShopOfferItem>());
+        count(Scenes::FindAll<ShopOfferRentalItem>());
+        return cut;
     });
     // The pages of the home screen's carousel that show one of the player's own offers.
     driver.AddProbe("offers.smart_pages", [] {

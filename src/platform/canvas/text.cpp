@@ -119,12 +119,17 @@ const Text::Fitted& Text::FitInto(Vector2 size) {
         const int fitting = m_Wraps ? FloorToInt(room().y / (ShapedText::LineHeight * m_Style.lineSpacing)) : 1;
         fitted.text = shaped.Wrap(room().x, std::min<size_t>(std::max(fitting, 1), maxLines));
         fitted.overflows = false;
+        fitted.cut = true;
     }
     return m_Fitted.emplace(std::move(fitted));
 }
 
 bool Text::Overflows() {
     return CharacterCount() > 0 && FitInto(Rectangle().Size()).overflows;
+}
+
+bool Text::IsCut() {
+    return CharacterCount() > 0 && FitInto(Rectangle().Size()).cut;
 }
 
 Vector2 Text::LineOrigin(const TextLine& line, const Rect& rect, bool mirrored) const {

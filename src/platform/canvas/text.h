@@ -58,6 +58,8 @@ public:
     float PreferredHeight(float width);
     /// Whether it spills over its rectangle, or had to split a word, even at its smallest.
     bool Overflows();
+    /// Whether "…" stands for some of it, with `TextOverflow::Ellipsis`.
+    bool IsCut();
 
     /// The id of the <link> under a point of the screen; empty when there is none.
     std::string LinkAt(Vector2 screenPoint);
@@ -82,6 +84,7 @@ private:
         float fontSize = 0;
         TextLines text;
         bool overflows = false;
+        bool cut = false;
     };
 
     const ShapedText& Shaped();

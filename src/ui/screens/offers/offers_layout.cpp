@@ -35,8 +35,10 @@ CardParts FillCard(Box card) {
     const auto picture = stage.Banner(Size::Huge);
     const Box loader = stage.Spinner().Pinned(Anchor::Centre).Hidden();
     const auto discount = stage.Chip({}, Palette::Drifter).Pinned(Anchor::TopEnd, Vector2(Space::Tight)).Hidden();
-    // A personal offer's name, with its car's, is longer than a card is wide; its picture shows the car.
-    const auto title = card.Heading().Lines(1);
+    // A personal offer's name holds its car's whole name, which is longer than a card is wide, and the model is what
+    // tells one car's offer from another's: so a name takes a second line, in a size that leaves room for the offer's
+    // time and contents below it.
+    const auto title = card.Strong().Lines(2);
     title->SetOverflow(TextOverflow::Ellipsis);
     const auto timer = card.Pill().Spacing(Space::Tight).AlignSelf(Align::Start).Hidden();
     timer.Icon("schedule").Tinted(Palette::Accent);
