@@ -15,8 +15,6 @@ namespace {
 using namespace Kit;
 
 constexpr float BubbleWidth = 900;
-/// Half the card, and the step that its place takes above the message.
-constexpr float ClampInset = 360;
 /// The player's own lines lie on a warmer card.
 constexpr Color OwnBubble = Color::Hex(0x4A3A1C);
 
@@ -35,10 +33,12 @@ void BuildPlayerLine(Box cell, bool isMine) {
         const Box picture = row.Column(Space::None);
         item.baseProfileModel = AddLevelPicture(picture, Size::Small);
         picture.TouchArea({&item, &FillGlobalChatItem::OnPlayerProfile}).Named("SenderPicture");
+        item.senderPicture = picture;
     };
     if (!isMine) addPicture();
 
     const Box words = row.Column(Space::Tight).MaxWidth(BubbleWidth);
+    item.words = words;
     const Box header = words.Row(Space::Tight);
     item.playerName = header.PlayerName().Bold();
     item.playerId = header.Caption().Unmirrored();
@@ -207,15 +207,16 @@ void AddBadgeSlots(Box parent, BadgeSlots& slots) {
     }
 }
 
-Ref<GlobalChatPlayerProfile> BuildPlayerCard(Box listPanel, ChatView& view) {
+Ref<GlobalChatPlayerProfile> BuildPlayerCard(Box listPanel, Box pages, ChatView& view) {
     // Over the list only, so that the back button still closes the card first.
     const auto layer = listPanel.Overlay().Named("ChatPlayerCard").Hidden();
     GlobalChatPlayerProfile& card = *layer.Add<GlobalChatPlayerProfile>();
     layer.TouchArea({&view, &ChatView::OnBack}).Named("CloseCard");
-    card.clampPointTop = listPanel.Child("CardTop").Pinned(Anchor::TopStart, {0, ClampInset});
-    card.clampPointBottom = listPanel.Child("CardBottom").Pinned(Anchor::BottomStart, {0, ClampInset});
+    card.area = &pages.Rectangle();
 
     const auto panel = layer.Child("CardPlace").Card().Named("PlayerCard").Width(GlobalChatPlayerProfile::CardSize.x);
+    // It stands over other lines, which would show through a card of the usual look.
+    panel->SetColor(Palette::Raised);
     card.content = panel;
     card.backgroundProfileModel = AddProfileCard(panel, Size::Small);
     card.playerName = panel.PlayerName().Bold().Centred();
@@ -230,9 +231,9 @@ Ref<GlobalChatPlayerProfile> BuildPlayerCard(Box listPanel, ChatView& view) {
     card.inviteButton = actions.IconButton("group_add", {&card, &GlobalChatPlayerProfile::OnInvite}).Named("Invite");
     actions.IconButton("content_copy", {&card, &GlobalChatPlayerProfile::OnCopyPlayerId}).Named("CardCopyId");
     actions.IconButton("account_circle", {&card, &GlobalChatPlayerProfile::OnProfile}).Named("CardProfile");
-    const auto pointer = panel.At(Anchor::End, -Space::Edge).Named("CardArrow").Hidden();
-    pointer.Icon("arrow_right", Size::Medium).Tinted(Palette::Accent);
+    const auto pointer = layer.Icon("arrow_left", Size::Medium).Tinted(Palette::Accent).Named("CardArrow").Hidden();
     card.arrow = pointer;
+    card.arrowIcon = pointer;
     view.playerProfile = &card;
     return &card;
 }
@@ -257,7 +258,7 @@ void BuildChatView(ChatView& view, Screen screen) {
     group->selectedButtons = {globalTab->marker, partyTab->marker};
 
     const Box pages = panel.Stack().Grow();
-    const Ref<GlobalChatPlayerProfile> card = BuildPlayerCard(panel, view);
+    const Ref<GlobalChatPlayerProfile> card = BuildPlayerCard(panel, pages, view);
     group->selectedView.push_back(BuildGlobalPage(pages, card, view));
     group->selectedView.push_back(BuildPartyPage(pages));
 }

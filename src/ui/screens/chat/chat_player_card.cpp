@@ -1,5 +1,7 @@
 #include "ui/screens/chat/chat_player_card.h"
 
+#include <algorithm>
+
 #include "backend/data/friends.h"
 #include "core/data/player_config.h"
 #include "gameplay/career/data/career_data.h"
@@ -11,16 +13,26 @@
 #include "platform/input/clipboard.h"
 #include "platform/localization/localization.h"
 #include "social/data/party_service.h"
+#include "ui/framework/kit/style.h"
 #include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
 
-float ClampBetween(float height, float bottom, float top) {
-    if (height < bottom) return bottom;
-    if (height > top) return top;
-    return height;
+ChatCardPlace PlaceChatCard(const Rect& picture, const Rect& words, const Rect& area, Vector2 cardSize, float gap) {
+    // A line's words start beside its sender's picture, so the card stands past their other end.
+    const bool senderOnLeft = picture.Center().x < words.Center().x;
+    float left = senderOnLeft ? words.Max().x + gap : words.x - gap - cardSize.x;
+    left = std::clamp(left, area.x + gap, std::max(area.x + gap, area.Max().x - gap - cardSize.x));
+    const float lowest = area.y, highest = std::max(area.y, area.Max().y - cardSize.y);
+    const float bottom = std::clamp(picture.Center().y - cardSize.y / 2, lowest, highest);
+    const Rect card{left, bottom, cardSize.x, cardSize.y};
+    // At the picture's height, as far as the card's side reaches.
+    const float height = std::clamp(picture.Center().y, card.y + gap, std::max(card.y + gap, card.Max().y - gap));
+    return {.card = card,
+            .pointer = {senderOnLeft ? card.x - gap / 2 : card.Max().x + gap / 2, height},
+            .pointsLeft = senderOnLeft};
 }
 
 void GlobalChatPlayerProfile::OnEnable() {
@@ -31,12 +43,12 @@ void GlobalChatPlayerProfile::OnDisable() {
     Asset<PartyServiceData>()->userInviteTrigger.RemoveAll(this);
 }
 
-void GlobalChatPlayerProfile::InitializeItem(const ChatMessagePtr& message, Vector2 itemPosition, float itemHeight) {
+void GlobalChatPlayerProfile::InitializeItem(const ChatMessagePtr& message, const Rect& picture, const Rect& words) {
     if (!message) return;
     Object().SetActive(true);
     m_ChatMessage = message;
-    m_ItemPosition = itemPosition;
-    m_ItemHeight = itemHeight;
+    m_Picture = picture;
+    m_Words = words;
     GetUserReadOnlyData();
     playerBackendId->SetText("#" + message->senderId);
     playerName->SetText(ShownPlayerName(message->senderName));
@@ -64,7 +76,7 @@ void GlobalChatPlayerProfile::InitializeItem(const ChatMessagePtr& message, Vect
         careerBadgeUiItem->SetBadgeItem(*tag);
         careerBadgeUiItem->Object().SetActive(true);
     }
-    SetupHeight();
+    PlaceBesideLine();
     SetButtons();
     SetInviteInteractable();
 }
@@ -88,14 +100,18 @@ void GlobalChatPlayerProfile::GetUserReadOnlyData() {
         {this, [](const BackendError&) { Log::Error("Error in fetching badge data for player."); }});
 }
 
-void GlobalChatPlayerProfile::SetupHeight() {
+void GlobalChatPlayerProfile::PlaceBesideLine() {
     content->SetSize(CardSize);
-    const float bottom = clampPointBottom->WorldPosition().y;
-    const float top = clampPointTop->WorldPosition().y;
-    const Vector2 at = content->WorldPosition();
-    content->SetWorldPosition({at.x, ClampBetween(m_ItemPosition.y, bottom, top) + m_ItemPosition.y / 20});
-    const Vector2 pointer = arrow->WorldPosition();
-    arrow->SetWorldPosition({pointer.x, m_ItemPosition.y - 0.125f * m_ItemHeight});
+    const Rect shown = content->WorldRect();
+    // Canvas units to screen units.
+    const float scale = shown.width / CardSize.x;
+    const Rect arrowRect = arrow->WorldRect();
+    const float gap = std::max(arrowRect.width, arrowRect.height) + Kit::Space::Tight * scale;
+    const ChatCardPlace place = PlaceChatCard(m_Picture, m_Words, area->WorldRect(), shown.Size(), gap);
+    content->SetWorldPosition(content->WorldPosition() + place.card.Center() - shown.Center());
+    arrow->SetWorldPosition(arrow->WorldPosition() + place.pointer - arrowRect.Center());
+    // These two icons keep their direction in Arabic.
+    arrowIcon->SetIcon(place.pointsLeft ? "arrow_left" : "arrow_right");
     arrow->Object().SetActive(true);
 }
 

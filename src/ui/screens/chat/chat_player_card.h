@@ -11,6 +11,7 @@
 
 namespace NORV {
 class Button;
+class Icon;
 class Text;
 }  // namespace NORV
 
@@ -19,15 +20,29 @@ namespace NORV::Velkor {
 class BackgroundProfileModel;
 class CareerBadgeUiItem;
 
+/// Where the card and its pointer stand, in screen units.
+struct ChatCardPlace {
+    Rect card;
+    /// The pointer's centre, beside the card's edge that faces the sender.
+    Vector2 pointer;
+    bool pointsLeft = false;
+};
+
+/// The card beside the line's words, on the side away from the sender's picture, at the picture's height, and inside
+/// the area; pushed over the words only where the area leaves no room beside them. `gap` is the room for the pointer.
+ChatCardPlace PlaceChatCard(const Rect& picture, const Rect& words, const Rect& area, Vector2 cardSize, float gap);
+
 class GlobalChatPlayerProfile final : public Component {
 public:
-    static constexpr Vector2 CardSize{400, 590};
+    /// Wide enough for its four buttons in a row.
+    static constexpr Vector2 CardSize{440, 590};
 
     Ref<Text> playerName, playerBackendId;
     Ref<RectTransform> content;
     Ref<RectTransform> arrow;
-    /// The card's centre stays between these heights, in screen units.
-    Ref<RectTransform> clampPointTop, clampPointBottom;
+    Ref<Icon> arrowIcon;
+    /// Where the card may stand: the list's pages, below the tabs.
+    Ref<RectTransform> area;
     Ref<SceneObject> addFriendButton;
     Ref<Button> inviteButton;
     Ref<BackgroundProfileModel> backgroundProfileModel;
@@ -35,8 +50,9 @@ public:
     BadgeSlots badgeMapping;
     LinkSlots socialMediaSlotItems;
 
-    /// For the message of a list item at that place, of that height.
-    void InitializeItem(const ChatMessagePtr& message, Vector2 itemPosition, float itemHeight);
+    /// For the message of a list item whose sender's picture and words lie there, in screen units.
+    void InitializeItem(const ChatMessagePtr& message, const Rect& picture, const Rect& words);
+    const ChatMessagePtr& Message() const { return m_ChatMessage; }
     void OnBack();
     void SendFriendRequest();
     void OnInvite();
@@ -51,7 +67,7 @@ protected:
 
 private:
     void GetUserReadOnlyData();
-    void SetupHeight();
+    void PlaceBesideLine();
     void SetButtons();
     void SetInviteInteractable();
 
@@ -59,11 +75,7 @@ private:
     PlayerTagData m_PlayerTagData;
     bool m_HasPlayerTagData = false;
     std::string m_LastFetchedFriendBackendId;
-    Vector2 m_ItemPosition;
-    float m_ItemHeight = 0;
+    Rect m_Picture, m_Words;
 };
-
-/// A point's height kept between two others.
-float ClampBetween(float height, float bottom, float top);
 
 }  // namespace NORV::Velkor

@@ -225,7 +225,7 @@ void FillGlobalChatItem::LoadChatBubble() {
 void FillGlobalChatItem::OnPlayerProfile() {
     OnSelectItem();
     if (!globalChatPlayerProfile) return;
-    globalChatPlayerProfile->InitializeItem(m_ChatMessage, itemRect->WorldPosition(), itemRect->Height());
+    globalChatPlayerProfile->InitializeItem(m_ChatMessage, senderPicture->WorldRect(), words->WorldRect());
 }
 
 void FillGlobalChatItem::OnSelectItem() {

@@ -60,6 +60,8 @@ public:
     Ref<SceneObject> chatBubbleParent, roomInviteBubbleParent;
     Ref<Text> roomNameText, roomInviteMessageText, playerName, playerId, playerMessage, messageTime;
     Ref<RectTransform> itemRect;
+    /// The sender's picture and the column of the name and the words, which the card stands beside.
+    Ref<RectTransform> senderPicture, words;
     Ref<LevelProfileModel> baseProfileModel;
     /// The card that opens beside the item; the list's cell hands it over.
     Ref<GlobalChatPlayerProfile> globalChatPlayerProfile;
