@@ -1,4 +1,5 @@
 // Lines that call the chat's services as its screens do, and what the chat ticker of the home screen shows.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -14,6 +15,7 @@
 #include "social/data/chat_events.h"
 #include "social/data/in_app_chat_service.h"
 #include "social/data/party_service.h"
+#include "ui/framework/kit/style.h"
 #include "ui/screens/chat/chat_player_card.h"
 #include "ui/screens/chat/global_chat.h"
 #include "ui/screens/home/home_view.h"
@@ -107,6 +109,27 @@ Driver::Value ShownChallenges() {
     return shown;
 }
 
+/// The contrast of two colours as a reader sees it, from 1 (the same) to 21 (black on white).
+double Contrast(Color a, Color b) {
+    const auto luminance = [](Color c) {
+        const auto linear = [](float v) { return v <= 0.03928f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+    };
+    const double first = luminance(a), second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+/// The least contrast of a sender's name on the chat's lines on screen against the panel that it lies on, to a tenth;
+/// 21 while none shows.
+double LeastNameContrast() {
+    double least = 21;
+    for (const Ref<FillGlobalChatItem>& item : Scenes::FindAll<FillGlobalChatItem>()) {
+        if (!item->IsActiveAndEnabled() || !item->playerName || !item->playerName->IsActiveAndEnabled()) continue;
+        least = std::min(least, Contrast(item->playerName->GetColor(), Kit::Palette::Panel));
+    }
+    return std::floor(least * 10) / 10;
+}
+
 /// How much of what lies behind an object shows through its own look and the groups that hold it: 0 for none.
 float SeeThrough(const Image& image) {
     float alpha = image.GetColor().a;
@@ -182,6 +205,7 @@ void AddChatProbes(Driver& driver) {
         return bans;
     });
     driver.AddProbe("chat.ticker", [] { return Ticker() ? Ticker()->GetText() : ""; });
+    driver.AddProbe("chat.name_contrast", LeastNameContrast);
     driver.AddProbe("chat.card_faults", CardFaults);
     driver.AddProbe("chat.tickerColor", [] { return Ticker() ? Ticker()->GetColor().ToHex() : ""; });
     driver.AddProbe("party.leads", [] { return Asset<PartyServiceData>()->Value() && Party().IsImLeader(); });

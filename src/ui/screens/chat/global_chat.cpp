@@ -184,9 +184,13 @@ void FillGlobalChatItem::ReleaseChatBubble() {
     m_CurrentChatBubble = {};
 }
 
-void FillGlobalChatItem::SetTextColors(const ChatBubbleConfig& config) {
-    if (playerName) playerName->SetColor(config.textColor);
-    messageTime->SetColor(config.textColor.WithAlpha(0.7f));
+void FillGlobalChatItem::SetTextColors(std::optional<Color> onBubble) {
+    const std::array<Ref<Text>, 3> texts = {playerMessage, roomNameText, roomInviteMessageText};
+    if (!m_LayoutTextColors) {
+        m_LayoutTextColors.emplace();
+        for (size_t i = 0; i < texts.size(); ++i) (*m_LayoutTextColors)[i] = texts[i]->GetColor();
+    }
+    for (size_t i = 0; i < texts.size(); ++i) texts[i]->SetColor(onBubble.value_or((*m_LayoutTextColors)[i]));
 }
 
 void FillGlobalChatItem::LoadChatBubble() {
@@ -200,12 +204,13 @@ void FillGlobalChatItem::LoadChatBubble() {
                                  text || invite ? avatarUrl : std::string());
     const Ref<SceneObject> parent = isInvite ? roomInviteBubbleParent : chatBubbleParent;
 
+    SetTextColors(std::nullopt);
     const ChatBubbleConfig* config = FindChatBubbleConfig();
     if (!config) return;
     const bool isMine = m_ChatMessage->isMineMessage;
     const AssetReference& look = isInvite ? (isMine ? config->senderRoomInvitation : config->receiverRoomInvitation)
                                           : (isMine ? config->senderChatMessage : config->receiverChatMessage);
-    if (look.key.empty()) return SetTextColors(*config);
+    if (look.key.empty()) return;
     const Color textColor = config->textColor;
     m_ChatBubbleLoad = Catalogue::InstantiateAsync(this, look, Placement(parent));
     const InstanceHandle requested = m_ChatBubbleLoad;
@@ -217,8 +222,7 @@ void FillGlobalChatItem::LoadChatBubble() {
                                       if (m_ChatBubbleLoad.Result() != load.Result()) return load.Release();
                                       m_CurrentChatBubble = load.Result();
                                       m_CurrentChatBubble->SetActive(true);
-                                      if (playerName) playerName->SetColor(textColor);
-                                      messageTime->SetColor(textColor.WithAlpha(0.7f));
+                                      SetTextColors(textColor);
                                   }});
 }
 

@@ -2,7 +2,9 @@
 
 // The public channel's tab of the chat screen: the line that the player types, and the list of what everyone said.
 
+#include <array>
 #include <map>
+#include <optional>
 
 #include "backend/data/player_tag_data.h"
 #include "platform/canvas/rect_transform.h"
@@ -92,7 +94,9 @@ private:
     void OnRoomJoinFail();
     void ReleaseChatBubble();
     const ChatBubbleConfig* FindChatBubbleConfig() const;
-    void SetTextColors(const ChatBubbleConfig& config);
+    /// The bubble's own text colour for the words that lie on it; nothing gives them their layout's colours back.
+    /// The name and the time lie beside the bubble, on the panel, and keep their own.
+    void SetTextColors(std::optional<Color> onBubble);
 
     ChatMessagePtr m_ChatMessage;
     /// Of the last invitation shown; empty until one is.
@@ -104,6 +108,8 @@ private:
     InstanceHandle m_ChatBubbleLoad;
     RoutineHandle m_MessageTimer;
     bool m_HasMessageCrossedMinute = false;
+    /// Of the message, the room's name and the invitation, as laid out.
+    std::optional<std::array<Color, 3>> m_LayoutTextColors;
 };
 
 /// A notice of the game's own in the list: a ban, an engine change, a gift, a challenge.
