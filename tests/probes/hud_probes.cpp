@@ -1,5 +1,7 @@
 #include "driver/driver.h"
+#include "platform/canvas/canvas_walk.h"
 #include "platform/canvas/controls.h"
+#include "platform/canvas/graphic.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene.h"
@@ -8,6 +10,8 @@
 #include "ui/screens/hud/game_play_car_group.h"
 #include "ui/screens/hud/game_play_character_group.h"
 #include "ui/screens/hud/game_play_view.h"
+#include "ui/screens/hud/navigation_arrow_view.h"
+#include "ui/shell/message_views.h"
 #include "world/data/nav_path_data.h"
 
 namespace NORV::Testing {
@@ -45,6 +49,20 @@ void AddHudProbes(Driver& driver) {
         return covered;
     });
     driver.AddProbe("hud.routePoints", [] { return Asset<NavPathData>()->Value().uiPath.size(); });
+    // Whether a toast on screen lies over the arrow that leads the way, its ring or its distance.
+    driver.AddProbe("hud.toast_over_arrow", [] {
+        std::vector<PlacedGraphic> graphics;
+        CanvasWalk::Collect(graphics);
+        std::vector<Rect> toasts, arrow;
+        for (const PlacedGraphic& placed : graphics) {
+            if (placed.state.alpha < 0.05f || placed.graphic->Alpha() < 0.05f) continue;
+            if (placed.graphic->GetComponentInParent<ToastMessageView>()) toasts.push_back(placed.ScreenRect());
+            if (placed.graphic->GetComponentInParent<NavigationArrowView>()) arrow.push_back(placed.ScreenRect());
+        }
+        return std::ranges::any_of(toasts, [&](const Rect& toast) {
+            return std::ranges::any_of(arrow, [&](const Rect& part) { return toast.Overlaps(part); });
+        });
+    });
 }
 
 }  // namespace NORV::Testing

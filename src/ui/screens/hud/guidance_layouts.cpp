@@ -10,6 +10,7 @@
 #include "ui/screens/hud/hud_parts.h"
 #include "ui/screens/hud/navigation_arrow_view.h"
 #include "ui/screens/hud/xp_progress_handler.h"
+#include "ui/shell/message_views.h"
 #include "world/effects/vfx_modules.h"
 
 namespace NORV::Velkor {
@@ -103,6 +104,8 @@ void AddNavigationArrow(Kit::Box hud) {
     view.directionAngleColorRange = {{0, 30, Palette::Good}, {30, 100, Palette::Accent}, {100, 360, Palette::Bad}};
 
     const Kit::Box direction = root.Child("Direction");
+    // A toast such as "Chase on! Follow the arrow." steps clear of the arrow that it sends the player after.
+    direction.Add<KeptClearOfToasts>();
     view.directionParentRectTransform = direction;
     view.arrowCanvasGroup = direction;
     const auto radar = Hud::Ring(direction.Child("Radar").Sized(280, 280), Colors::White, 8);
