@@ -23,14 +23,11 @@ DisconnectReason ReasonOf(uint32_t closeCode, ConnectionState state) {
 }  // namespace
 
 void ClientWorld::Connect(const std::string& address, uint16_t port) {
-    // Until the approval, the attempt, the handshake and the approval share one limit, which silence also has.
-    const double approvalSeconds = std::max(settings.approvalSeconds, settings.timeoutSeconds);
     m_Host = std::make_unique<DatagramHost>(
-        DatagramSettings{.maxMessageBytes = MaxFrameBytes, .timeoutSeconds = approvalSeconds});
+        DatagramSettings{.maxMessageBytes = MaxFrameBytes, .timeoutSeconds = settings.timeoutSeconds});
     const std::optional<PeerId> server = m_Host->Connect(address, port);
     if (!server) return FailAttempt();
     m_Server = *server;
-    m_ApprovalDueAt = SteadyClock::now() + std::chrono::milliseconds(std::lround(approvalSeconds * 1000));
     Enter(ConnectionState::Connecting);
 }
 
@@ -77,7 +74,12 @@ void ClientWorld::Receive() {
 void ClientWorld::Handle(const DatagramEvent& event) {
     if (event.kind == DatagramEvent::Kind::Message) return Accept(event.bytes);
     if (event.kind == DatagramEvent::Kind::Connected) {
-        SetDeadline(m_ApprovalDueAt, DisconnectReason::HandshakeTimeout);
+        // The server's allowance for the approval starts once it has the connection too: from here to the approval
+        // the game waits as long, through silence as well.
+        const double approvalSeconds = std::max(settings.approvalSeconds, settings.timeoutSeconds);
+        m_Host->SetTimeout(m_Server, approvalSeconds);
+        SetDeadline(approvalSeconds, DisconnectReason::HandshakeTimeout);
+        m_ApprovalDueAt = m_Deadline->at;
         return Enter(ConnectionState::Handshake);
     }
     m_EndReason = m_IsClosing ? DisconnectReason::ClosedLocally : ReasonOf(event.closeCode, m_State);

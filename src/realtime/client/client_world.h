@@ -20,8 +20,9 @@ struct NetworkSettings {
     int networkTickRate = 20;
     /// Real seconds for which a server may stay silent once it has approved the connection.
     double timeoutSeconds = 10;
-    /// Real seconds from the attempt to the approval, which the connection may spend silent too. The servers give a
-    /// new connection as long, so that the game never gives up on one that its server still waits for.
+    /// Real seconds from the server's answer to the attempt until the approval, which the connection may spend silent
+    /// too. The servers give a new connection as long, so that the game never gives up on one that its server still
+    /// waits for.
     double approvalSeconds = 20;
     /// Real seconds to wait for the server to confirm a close.
     double closeSeconds = 2;
@@ -107,7 +108,7 @@ private:
     PeerId m_Server = 0;
     ConnectionState m_State = ConnectionState::Disconnected;
     std::optional<Deadline> m_Deadline;
-    /// Of the attempt under way.
+    /// Of the connection under way, once the server has answered it.
     std::chrono::steady_clock::time_point m_ApprovalDueAt;
     /// Once it is known why the connection ends.
     std::optional<DisconnectReason> m_EndReason;
