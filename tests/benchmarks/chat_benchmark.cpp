@@ -22,7 +22,9 @@ constexpr int Seconds = 10;
 /// The listening clients are shared among so many processes, each timing what it hears, so that no one process's
 /// own turn-round weighs on every delay. The server has its own process.
 constexpr int AgentCount = 8;
-constexpr size_t JoiningTogether = 25;
+/// For each agent. All of them come from one address, and together they ask no more than its share of connections that
+/// have not signed in yet; more would wait for the handshake's next try.
+constexpr size_t JoiningTogether = 4;
 
 double MillisecondsSince(const std::string& sentAt) {
     return std::chrono::duration<double, std::milli>(Steady::now() -
