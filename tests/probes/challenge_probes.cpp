@@ -26,6 +26,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/scene.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "probes/probes.h"
 #include "realtime/client/network_client_controller.h"
 #include "ui/data/ui_events.h"
@@ -49,6 +50,8 @@ struct Seen : Owner {
     /// The screens brought up since the last challenge began, in order, such as its result screens, which close by
     /// themselves within seconds.
     std::vector<std::string> viewsShown;
+    /// Of the own car in km/h as the last countdown ended, before the brakes let go.
+    std::optional<float> speedAtStart;
     std::optional<GameplayChallengeCompleteArgs> result;
     /// Items that the rewards of won challenges brought.
     int rewards = 0;
@@ -80,7 +83,12 @@ void Listen() {
             seen.isCountingDown = true;
             ++seen.countdowns;
         });
-        challenge->onChallengeStart.Add(&seen, [&seen] { seen.isCountingDown = false; });
+        seen.speedAtStart.reset();
+        challenge->onChallengeStart.Add(&seen, [&seen] {
+            seen.isCountingDown = false;
+            if (const Ref<CarProperties> car = Asset<PlayerActorData>()->Value().gameplayCar; car && car->carController)
+                seen.speedAtStart = car->carController->Speed();
+        });
     });
     Asset<GamePlayChallengeCompleteEvent>()->AddListener(&seen, [&seen](const GameplayChallengeCompleteArgs& args) {
         seen.result = args;
@@ -159,6 +167,8 @@ void AddChallengeProbes(Driver& driver) {
     });
     driver.AddProbe("challenge.counting_down", [] { return Shown().isCountingDown; });
     driver.AddProbe("challenge.countdowns", [] { return Shown().countdowns; });
+    driver.AddProbe("challenge.speed_at_start",
+                    [] { return Shown().speedAtStart ? Driver::Value(*Shown().speedAtStart) : nullptr; });
     driver.AddProbe("challenge.views_shown", [] { return fmt::format("{}", fmt::join(Shown().viewsShown, " ")); });
     driver.AddProbe("challenge.remaining", [] {
         const Ref<ChallengeMode> challenge = Running();
