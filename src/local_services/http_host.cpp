@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <list>
+#include <unordered_map>
 
 #include "local_services/fair_workers.h"
 #include "platform/backend_client/records.h"
@@ -21,7 +23,8 @@ constexpr size_t WorkerCount = 8;
 constexpr int ListenBacklog = 512;
 /// A request must have come whole within this time of its connection, or it is dropped unanswered.
 constexpr auto RequestDeadline = std::chrono::seconds(10);
-/// Beyond these, the oldest connection that is still sending is dropped.
+/// Beyond these, the oldest connection that is still sending from the address that holds most of them (connections,
+/// or bytes) is dropped: one caller who opens ever more never pushes out another's slow upload.
 constexpr size_t MaxPendingConnections = 1024;
 constexpr size_t MaxPendingBytes = 256 << 20;
 constexpr size_t MaxHeadBytes = 64 << 10;
@@ -140,6 +143,15 @@ std::pair<std::string_view, std::string_view> RequestTarget(std::string_view byt
     return {line.substr(0, methodEnd), rest.substr(0, rest.find(' '))};
 }
 
+/// The oldest of `pending` from the address that holds most of them, by count or by bytes.
+template <typename Pending>
+typename std::list<Pending>::iterator GreediestCaller(std::list<Pending>& pending, bool byBytes) {
+    std::unordered_map<std::string_view, size_t> held;
+    for (const Pending& entry : pending) held[entry.address] += byBytes ? entry.bytes.size() : 1;
+    const auto most = std::ranges::max_element(held, {}, &std::pair<const std::string_view, size_t>::second);
+    return std::ranges::find(pending, most->first, &Pending::address);
+}
+
 /// Reads requests on one thread, without blocking, and hands each whole one to a worker: a slow or silent caller
 /// holds no worker, and is dropped once its time is up.
 void ReadRequests(Server& server, const std::function<size_t(std::string_view request)>& laneOf,
@@ -196,7 +208,7 @@ void ReadRequests(Server& server, const std::function<size_t(std::string_view re
             }
         }
         while (!pending.empty() && (pending.size() > MaxPendingConnections || pendingBytes > MaxPendingBytes)) {
-            drop(pending.begin());
+            drop(GreediestCaller(pending, pendingBytes > MaxPendingBytes));
         }
 
         if (!(polled[0].revents & POLLIN)) continue;

@@ -160,6 +160,36 @@ def slow_connections(services):
           f"a call beside 200 slow connections takes {besieged * 1000:.1f} ms, alone {alone * 1000:.1f} ms")
 
 
+def pushed_out(services):
+    """One address that opens ever more bare connections drops only its own, not another's request on its way."""
+    body = b"{}" + b" " * 1998
+    honest = socket.create_connection(("127.0.0.1", services.port), timeout=10)
+    honest.sendall(b"POST /api/GetClientSettings HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                   b"Content-Length: %d\r\n\r\n" % len(body))
+    held, done = [], threading.Event()
+
+    def flood():
+        while not done.is_set() and len(held) < 2500:
+            held.append(socket.create_connection(("127.0.0.1", services.port), source_address=("127.0.0.2", 0)))
+
+    flooding = threading.Thread(target=flood)
+    flooding.start()
+    try:
+        # A slow link: the body comes in twenty pieces over two seconds, as the flood goes on.
+        for piece in range(20):
+            honest.sendall(body[piece * 100:(piece + 1) * 100])
+            time.sleep(0.1)
+        answer = honest.recv(20)
+    except OSError as error:
+        answer = repr(error).encode()
+    done.set()
+    flooding.join()
+    for connection in held + [honest]:
+        connection.close()
+    check(answer.startswith(b"HTTP/1.1 200"),
+          f"a slow call is answered beside {len(held)} bare connections from one address: {answer[:20]!r}")
+
+
 def uploads(services):
     player = Player(services)
     token = services.settings["UploadToken"]
@@ -271,7 +301,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="velkor-attack-") as folder:
         services = Services(sys.argv[1], folder)
         try:
-            for attack in (minting, slow_connections, uploads, reset, guessing, rental, names, quiet_failures,
+            for attack in (minting, slow_connections, pushed_out, uploads, reset, guessing, rental, names, quiet_failures,
                            server_operations):
                 try:
                     attack(services)
