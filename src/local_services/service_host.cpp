@@ -7,6 +7,7 @@
 #include "local_services/accounts/account_service.h"
 #include "local_services/ads/house_ad_service.h"
 #include "local_services/backend/backend_server.h"
+#include "local_services/backend/play_bounds.h"
 #include "local_services/backend/player.h"
 #include "local_services/chat_server_process.h"
 #include "local_services/functions/career_functions.h"
@@ -41,6 +42,29 @@ std::optional<std::string> PlayerOfTicket(BackendServer& backend, const std::str
     return result.IsExpired ? std::nullopt : std::optional(result.Account.PlayerId);
 }
 
+/// The top speed of the fastest car that the player holds, with the best engine of its kind that he holds and its
+/// nitro; 0 without a car. A gift that has not been claimed is not his car yet.
+double FastestHeldCar(const Player& player, const TitleContent& title) {
+    std::map<std::string, double> engineKmhBySegment;
+    std::vector<std::pair<double, std::string>> cars;
+    for (const InventoryItem& stack : player.Items()) {
+        const CatalogItem* item = title.FindItem(stack.Id);
+        if (!item || stack.Amount.value_or(1) <= 0 || !item->DisplayProperties.is_object()) continue;
+        const Json& properties = item->DisplayProperties;
+        const std::string segment = properties.value("segmentType", "");
+        if (item->ContentType == "CarEngine") {
+            double& best = engineKmhBySegment[segment];
+            best = std::max(best, properties.value("upgradeSpeedKmh", 0.0));
+        } else if (item->ContentType == "Car" && !stack.StackId.starts_with("gift_donation")) {
+            cars.emplace_back(properties.value("defaultSpeed", 0.0), segment);
+        }
+    }
+    double fastest = 0;
+    for (const auto& [kmh, segment] : cars)
+        fastest = std::max(fastest, PlayBounds::TopMetresPerSecond(kmh, engineKmhBySegment[segment]));
+    return fastest;
+}
+
 /// Its own pictures' addresses completed with `ownAddress`, the back-end's address with a closing slash.
 std::optional<PlayerRecord> RecordOfPlayer(Database& database, const TitleContent& title, const std::string& id,
                                            const std::string& ownAddress) {
@@ -57,7 +81,8 @@ std::optional<PlayerRecord> RecordOfPlayer(Database& database, const TitleConten
                                 : career == Velkor::CareerType::Drifter ? tag.drifterRank
                                                                         : 0,
                   .tagData = ToJson(tag),
-                  .avatarUrl = ReplaceAll(player->Profile().AvatarUrl, OwnAddress, ownAddress)};
+                  .avatarUrl = ReplaceAll(player->Profile().AvatarUrl, OwnAddress, ownAddress),
+                  .carMetresPerSecond = FastestHeldCar(*player, title)};
     });
     return record;
 }

@@ -51,8 +51,8 @@ void Sentence(OnlinePlayer& drifter) {
     ASSERT_EQ(arrest.errorCode, Velkor::NorvFunctionErrorCode::Success) << arrest.errorMessage;
 }
 
-/// Metres a second at which the tests' cars drive: a fast car's pace, a little short of what no car passes.
-constexpr float DrivingMetresPerSecond = 140;
+/// Metres a second at which the tests' cars drive: a little short of the top speed of the car that each account holds.
+constexpr float DrivingMetresPerSecond = 60;
 
 /// Moves each car to its place as its game would drive it there, in a straight line at a fast car's pace, with a
 /// command each second of the servers' clock: the game server counts a car only where it could have driven. A car
@@ -368,8 +368,8 @@ TEST_F(WantedTest, AHitAndAnArrestCountOnlyFromACarThatDroveBesideTheDrifterAndN
 }
 
 TEST_F(WantedTest, ADrifterHidesOnlyInOneOfTheMapsHideouts) {
-    // The hideout of the highway's design, and the road half a kilometre off.
-    const Vector3 hideout(-1015, 0, -620), road = hideout + Vector3(500, 0, 0);
+    // The hideout of the highway's design, and the road 200 metres off.
+    const Vector3 hideout(-1015, 0, -620), road = hideout + Vector3(200, 0, 0);
     Drive(road, road + Vector3(0, 0, 20));
     StartChase();
 
@@ -667,6 +667,50 @@ TEST_F(TrafficStopTest, AnOfficersAskForTheIdReachesOnlyADrifterBesideHim) {
     EXPECT_THAT(patrolCopy->heard, ElementsAre(fmt::format("asked by {}", officer.ActorId())));
 }
 
+TEST_F(TrafficStopTest, AnOfficerWhoComesBackIsWhereTheServerLastSawHimOrOnTheMapsStarts) {
+    const auto comeBack = [&](Vector3 at) {
+        officer->DisConnect();
+        Await([&] { return officer.IsIn(ClientState::DisConnected); });
+        Skip(5);
+        officer.ConnectToLobby();
+        officer.Join(gameId);
+        officer.Stream();
+        cars.patrol = officer.Spawn(at);
+        Testing::RunFrames(6);
+        officer.Settle();
+    };
+    // Refused 4.2 km off, he leaves, and comes back five seconds later with his first view beside the drifter.
+    Place({0, 0, 400}, {0, 0, 4600});
+    ExpectNoStopNorHold();
+    comeBack({0, 0, 395});
+    ExpectNoStopNorHold();
+
+    // Where his game puts him as he comes back, on the police's start, he counts, and drives on from there.
+    comeBack({5.5f, 0, 20});
+    Place({0, 0, 400}, {0, 0, 395});
+    EXPECT_TRUE(Start(officer, drifter, StopDrifter));
+    EXPECT_TRUE(Start(officer, drifter, AskForId));
+    // So he does where he left.
+    comeBack({0, 0, 390});
+    EXPECT_TRUE(Start(officer, drifter, AskForId));
+}
+
+TEST_F(TrafficStopTest, OnlyTheOfficersOwnCarOrCharacterPutsHimBesideAnybody) {
+    // Two drifters 1.2 km apart, and an officer whose game drives two views of his character from between them, one
+    // to each, along its own road at a car's pace.
+    OnlinePlayer& far = InGame("Far");
+    for (OnlinePlayer* player : {&drifter, &far, &officer}) player->Stream();
+    drifter.Spawn({0, 0, -600});
+    far.Spawn({0, 0, 600});
+    const Ref<Puppet> first = officer.Spawn(), second = officer.Spawn();
+    DriveTo({{first, {0, 0, -595}}, {second, {0, 0, 595}}}, [&] {
+        for (OnlinePlayer* player : {&drifter, &far, &officer}) player->Settle();
+    });
+    // Only the latest that his game made is his own, and only it puts him beside a drifter.
+    EXPECT_FALSE(Start(officer, drifter, StopDrifter));
+    EXPECT_TRUE(Start(officer, far, StopDrifter));
+}
+
 TEST_F(TrafficStopTest, ADrifterBeginsAStopOnlyBesideItsOfficerAndChargesNobodyElseForLeaving) {
     static constexpr uint8_t Verdict = 4, Cooldown = 7;
     ChooseCareer(drifter, Velkor::CareerType::Drifter);
@@ -789,10 +833,10 @@ TEST_F(TrafficStopTest, AnOfficerLocksHisPrisonerInOnlyOnceTheServerSawHisCarRea
 }
 
 TEST_F(TrafficStopTest, AnOfficerArrestsADrifterAndSetsOffOnItsEscortOnlyWhereHisCarCouldHaveDriven) {
-    // The drifter shows its ID to the officer beside it, who then drives a kilometre off.
+    // The drifter shows its ID to the officer beside it, who then drives 400 metres off.
     Beside();
     ASSERT_TRUE(Start(drifter, officer, ShowId));
-    const Vector3 away(0, 0, 1000);
+    const Vector3 away(0, 0, 400);
     Place({0, 0, 0}, away);
 
     // His patrol, reported beside the drifter for a tick, neither arrests it nor, once arrested, takes it away.

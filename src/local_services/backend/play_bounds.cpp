@@ -21,8 +21,7 @@ double FastestCarMetresPerSecond() {
         if (item.value("ContentType", "") == "CarEngine")
             bestUpgradeKmh = std::max(bestUpgradeKmh, properties.value("upgradeSpeedKmh", 0.0));
     }
-    const double nitroPercent = LoadTuning<Json>("tuning/nitro.json").at("increaseSpeedRatio").get<double>();
-    return (fastestKmh + bestUpgradeKmh) * (1 + nitroPercent / 100) / 3.6 * CarSpeedMargin;
+    return PlayBounds::TopMetresPerSecond(fastestKmh, bestUpgradeKmh);
 }
 
 }  // namespace
@@ -33,10 +32,17 @@ const PlayBounds& PlayBounds::Game() {
         double highestFactor = 1;
         for (const Json& factor : rules.at("driftAngleFactors"))
             highestFactor = std::max(highestFactor, factor.at("multiplier").get<double>());
+        const double fastest = FastestCarMetresPerSecond();
         return PlayBounds{.driftPointsPerSecond = rules.at("pointsPerSecond").get<double>() * highestFactor,
-                          .carMetresPerSecond = FastestCarMetresPerSecond()};
+                          .carMetresPerSecond = fastest * CarSpeedMargin,
+                          .fastestCarMetresPerSecond = fastest};
     }();
     return bounds;
+}
+
+double PlayBounds::TopMetresPerSecond(double carKmh, double engineKmh) {
+    static const double nitroPercent = LoadTuning<Json>("tuning/nitro.json").at("increaseSpeedRatio").get<double>();
+    return (carKmh + engineKmh) * (1 + nitroPercent / 100) / 3.6;
 }
 
 double PlayBounds::DriftPoints(TimeSpan played) const {

@@ -15,9 +15,14 @@ struct PlayBounds {
     /// Metres a second that no car passes: the fastest of `assets/backend/cars.json` with the best engine and its
     /// nitro, and a quarter more for a run downhill or a push from another car.
     double carMetresPerSecond = 0;
+    /// The top speed of that car with that engine and nitro, and nothing more.
+    double fastestCarMetresPerSecond = 0;
 
     /// Read once from the game's tuning.
     static const PlayBounds& Game();
+
+    /// Metres a second of a car's top speed, in km/h with its engine's gain, under nitro.
+    static double TopMetresPerSecond(double carKmh, double engineKmh);
 
     double DriftPoints(TimeSpan played) const;
     /// Whole minutes, and the one under way: the game reports time in steps that end on a minute.

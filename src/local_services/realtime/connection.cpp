@@ -1,5 +1,7 @@
 #include "local_services/realtime/connection.h"
 
+#include "local_services/backend/play_bounds.h"
+
 namespace NORV::LocalServices {
 namespace {
 
@@ -43,6 +45,10 @@ void Connection::Close(Rt::DisconnectReason reason) {
 void Connection::Admit(PlayerRecord record) {
     m_Record = std::move(record);
     player = {m_Record.playerId, m_Record.displayName};
+}
+
+double Connection::CarMetresPerSecond() const {
+    return m_Record.carMetresPerSecond > 0 ? m_Record.carMetresPerSecond : PlayBounds::Game().fastestCarMetresPerSecond;
 }
 
 bool Connection::SetProperties(const Rt::FixedList512Bytes& packed) {

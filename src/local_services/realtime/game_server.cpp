@@ -7,9 +7,13 @@ constexpr size_t MaxBans = 1000;
 
 }  // namespace
 
+GameServer::Session::Session(const ServerContext& context, const Roster& players, const std::string& environment)
+    : Session(context, players, context.rules.MapOf(environment), ChallengeSitesOf(environment),
+              CarStartsOf(environment)) {}
+
 GameServer::Session::Session(const ServerContext& context, const Roster& players, const MapRules& map,
-                             std::vector<ChallengeSite> challengeSites)
-    : views(context, players, ViewRelay::Place::Game),
+                             std::vector<ChallengeSite> challengeSites, std::vector<Vector2> carStarts)
+    : views(context, players, ViewRelay::Place::Game, std::move(carStarts)),
       wanted(context, players, views, map.hideouts),
       prisons(context, players, views, timers, map.prisons),
       timers(context, players, views, map.prisons),
@@ -33,8 +37,7 @@ void GameServer::Admit(Connection& player) {
         return player.Refuse(ServerCode::PlayerBanned);
     if (m_Players.Count() >= m_Game.maxPlayers) return player.Refuse(ServerCode::GameFull);
     if (!m_Session) {
-        m_Session.emplace(m_Context, m_Players, m_Context.rules.MapOf(m_Game.environment),
-                          ChallengeSitesOf(m_Game.environment));
+        m_Session.emplace(m_Context, m_Players, m_Game.environment);
     }
 
     m_Players.Add(player);

@@ -44,8 +44,9 @@ public:
 private:
     /// What exists only while somebody plays.
     struct Session {
+        Session(const ServerContext& context, const Roster& players, const std::string& environment);
         Session(const ServerContext& context, const Roster& players, const MapRules& map,
-                std::vector<ChallengeSite> challengeSites);
+                std::vector<ChallengeSite> challengeSites, std::vector<Vector2> carStarts);
 
         ViewRelay views;
         WantedChase wanted;

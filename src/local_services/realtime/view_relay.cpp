@@ -27,6 +27,30 @@ bool IsEchoed(RpcTarget target) {
     return target == RpcTarget::AllViaServer || target == RpcTarget::AllBufferedViaServer;
 }
 
+/// A player's trails that reach this far reach anywhere on a map, corner to corner, and are not worth keeping.
+constexpr double AnywhereMetres = 10'000;
+/// The most players whose trails a game keeps after they left; the oldest go first.
+constexpr size_t MostLeftPlayers = 1024;
+
+/// The templates of a player's own car and character, by their places in the game's table of templates.
+struct OwnTemplates {
+    int car = -1;
+    int character = -1;
+};
+
+const OwnTemplates& Own() {
+    static const OwnTemplates own = [] {
+        const Json names = LoadTuning<Json>("tuning/realtime_client.json").at("prefabNames");
+        OwnTemplates found;
+        for (int index = 0; index < std::ssize(names); ++index) {
+            if (names[index] == "GameServerNetworkCar") found.car = index;
+            if (names[index] == "GameServerNetworkCharacter") found.character = index;
+        }
+        return found;
+    }();
+    return own;
+}
+
 }  // namespace
 
 void ViewRelay::DropBufferedCalls(const auto& isDropped) {
@@ -37,13 +61,43 @@ void ViewRelay::DropBufferedCalls(const auto& isDropped) {
     });
 }
 
+bool ViewRelay::Actor::IsOwn(uint16_t viewId, const View& view) const {
+    return (viewId == carViewId && view.templateId == Own().car) ||
+           (viewId == characterViewId && view.templateId == Own().character);
+}
+
 void ViewRelay::OnJoined(const Connection& player) {
-    m_Actors[player.actorId] = {.isStreaming = m_Place == Place::Room};
+    Actor& actor = m_Actors[player.actorId] = {.isStreaming = m_Place == Place::Room,
+                                               .metresPerSecond = player.CarMetresPerSecond()};
+    const auto left = m_Left.find(player.PlayerId());
+    if (left == m_Left.end()) return;
+    // The time away grows his reach as fast as the faster of the cars that he held then and holds now.
+    actor.earlier = std::move(left->second);
+    for (Trail& trail : actor.earlier) trail.metresPerSecond = std::max(trail.metresPerSecond, actor.metresPerSecond);
+    m_Left.erase(left);
+}
+
+void ViewRelay::Remember(const Connection& player, const Actor& actor) {
+    std::vector<Trail> trails = actor.earlier;
+    for (const auto& [viewId, view] : actor.views) {
+        if (actor.IsOwn(viewId, view) && view.trail) trails.push_back(*view.trail);
+    }
+    std::erase_if(m_Left, [&](const auto& entry) {
+        return std::ranges::all_of(entry.second,
+                                   [&](const Trail& trail) { return trail.Reach(m_Context.now) > AnywhereMetres; });
+    });
+    if (trails.empty()) return;
+    if (m_Left.size() >= MostLeftPlayers) {
+        const auto lastSeen = [](const auto& entry) { return std::ranges::max(entry.second, {}, &Trail::at).at; };
+        m_Left.erase(std::ranges::min_element(m_Left, {}, lastSeen));
+    }
+    m_Left[std::string(player.PlayerId())] = std::move(trails);
 }
 
 void ViewRelay::OnLeft(const Connection& player) {
     const uint8_t leaver = player.actorId;
     DropBufferedCalls([&](const auto& call) { return call.actorId == leaver || call.targetPlayerId == leaver; });
+    if (const auto actor = m_Actors.find(leaver); actor != m_Actors.end()) Remember(player, actor->second);
     m_Actors.erase(leaver);
     for (auto& [actorId, actor] : m_Actors) {
         for (auto& [viewId, view] : actor.views) view.holders.reset(leaver);
@@ -83,13 +137,25 @@ void ViewRelay::OnRoomInstantiate(Connection& from, const Rt::RoomObjectInstanti
 }
 
 void ViewRelay::AddView(uint8_t actorId, uint16_t viewId, uint8_t templateId) {
-    auto& views = m_Actors[actorId].views;
+    Actor& actor = m_Actors[actorId];
+    auto& views = actor.views;
     if (templateId == 0 || (!views.contains(viewId) && std::ssize(views) >= m_Rules.maxViewsPerPlayer)) return;
     // Whoever held an earlier view of this id takes the new one for it.
     View& view = views[viewId];
     // A view made again under its id is where the server last saw it, and goes on from there.
     view = {.templateId = templateId, .trail = view.trail, .holders = view.holders};
     DropBufferedCalls([&](const auto& call) { return call.actorId == actorId && call.viewId == viewId; });
+    if (actorId == 0) return;
+    // The latest car or character is the player's own, and goes on from where the one before it was.
+    std::optional<uint16_t>* own = templateId == Own().car         ? &actor.carViewId
+                                   : templateId == Own().character ? &actor.characterViewId
+                                                                   : nullptr;
+    if (!own) return;
+    if (*own && **own != viewId) {
+        const auto before = views.find(**own);
+        if (!view.trail && before != views.end() && before->second.trail) view.trail = before->second.trail;
+    }
+    *own = viewId;
 }
 
 ViewRelay::View* ViewRelay::FindView(uint8_t actorId, uint16_t viewId) {
@@ -104,17 +170,23 @@ std::vector<ViewRelay::Placed> ViewRelay::PlacedViews(uint8_t actorId) const {
     const auto actor = m_Actors.find(actorId);
     if (actor == m_Actors.end()) return placed;
     for (const auto& [viewId, view] : actor->second.views) {
-        if (view.isReported)
+        if (view.isReported && actor->second.IsOwn(viewId, view))
             placed.push_back({view.position, view.blocks[static_cast<int>(Rt::NetworkPrecision::High)]});
     }
     return placed;
+}
+
+std::optional<DateTime> ViewRelay::LastCommandAt(uint8_t actorId) const {
+    const auto actor = m_Actors.find(actorId);
+    return actor == m_Actors.end() ? std::nullopt : actor->second.heardAt;
 }
 
 std::vector<Vector3> ViewRelay::TrustedPositions(uint8_t actorId) const {
     std::vector<Vector3> positions;
     if (const auto actor = m_Actors.find(actorId); actor != m_Actors.end()) {
         for (const auto& [viewId, view] : actor->second.views) {
-            if (view.isReported && view.isTrusted) positions.push_back(view.position);
+            if (view.isReported && view.isTrusted && actor->second.IsOwn(viewId, view))
+                positions.push_back(view.position);
         }
     }
     return positions;
@@ -140,21 +212,37 @@ std::optional<float> ViewRelay::NearestViewDistance(uint8_t actorId, uint8_t oth
 
 bool ViewRelay::JoinOthers(const Actor& actor, View& view) const {
     const Vector2 seen = Trail::Ground(view.position);
-    // One player's views go on from each other's trails, where the server sees them now: a driver who gets out beside
-    // his car, a car brought to its driver, a view made where the player already is.
+    const DateTime now = m_Context.now;
+    // A player's car and character go on from each other's trails, where the server sees them now: a driver who
+    // gets out beside his car, a car brought to its driver, a view made where the player already is; and one who
+    // comes back from where the server last saw him before he left.
     const Trail* latest = nullptr;
-    for (const auto& [viewId, other] : actor.views) {
-        if (&other == &view || !other.trail) continue;
-        if (Trail taken = *other.trail; other.isReported && other.isTrusted && taken.Follow(seen, m_Context.now)) {
+    const auto joins = [&](const Trail& trail, bool isSeenThere) {
+        if (Trail taken = trail; isSeenThere && taken.Follow(seen, now)) {
             view.trail = taken;
             return true;
         }
-        if (!latest || other.trail->at > latest->at) latest = &*other.trail;
+        if (!latest || trail.at > latest->at) latest = &trail;
+        return false;
+    };
+    for (const auto& [viewId, other] : actor.views) {
+        if (&other == &view || !other.trail || !actor.IsOwn(viewId, other)) continue;
+        if (joins(*other.trail, other.isReported && other.isTrusted)) return true;
+    }
+    for (const Trail& earlier : actor.earlier) {
+        if (joins(earlier, true)) return true;
+    }
+    // As he comes back, his game puts his car on one of the map's starts.
+    const bool isAtStart =
+        std::ranges::any_of(m_CarStarts, [&](Vector2 start) { return Distance(seen, start) <= Trail::UnevenMetres; });
+    if (!actor.earlier.empty() && isAtStart) {
+        view.trail = Trail::Start(seen, now, actor.metresPerSecond);
+        return true;
     }
     if (view.trail) return false;
-    // The first that the server sees of a player is where it comes into the game; a view that it makes later,
-    // farther off, counts once it could have driven there from where the player was last seen.
-    view.trail = latest ? *latest : Trail::Start(seen, m_Context.now);
+    // The first that the server sees of a player is where he comes into the game; a view that he makes later,
+    // farther off, counts once it could have driven there from where he was last seen.
+    view.trail = latest ? *latest : Trail::Start(seen, now, actor.metresPerSecond);
     return !latest;
 }
 
@@ -162,19 +250,27 @@ void ViewRelay::OnCommand(const Connection& from, std::string_view command) {
     const std::optional<Rt::ClientUpdate> update = Rt::ClientUpdate::Parse(command);
     if (!update) throw ProtocolViolation();
     Actor& actor = m_Actors[from.actorId];
+    actor.heardAt = m_Context.now;
     MoveCamera(actor.position, update->cameraPosition);
     for (auto& [viewId, view] : actor.views) view.isReported = false;
     for (const Rt::ReportedView& reported : update->views) {
         View* view = FindView(from.actorId, reported.viewId);
         if (!view || !IsFinite(reported.position)) continue;
         view->isReported = true;
-        view->isTrusted = view->trail && view->trail->Follow(Trail::Ground(reported.position), m_Context.now);
+        // Any other view is the player's to relay, but puts him nowhere.
+        view->isTrusted = actor.IsOwn(reported.viewId, *view) && view->trail &&
+                          view->trail->Follow(Trail::Ground(reported.position), m_Context.now);
         view->position = reported.position;
         std::ranges::copy(reported.blocks, view->blocks.begin());
     }
+    bool isSeen = false;
     for (auto& [viewId, view] : actor.views) {
-        if (view.isReported && !view.isTrusted) view.isTrusted = JoinOthers(actor, view);
+        if (!view.isReported || !actor.IsOwn(viewId, view)) continue;
+        if (!view.isTrusted) view.isTrusted = JoinOthers(actor, view);
+        isSeen |= view.isTrusted;
     }
+    // Seen again, he is where he is now, and no longer where he was before he left.
+    if (isSeen) actor.earlier.clear();
 }
 
 // Calls

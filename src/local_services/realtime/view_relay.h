@@ -14,32 +14,42 @@ namespace NORV::LocalServices {
 /// The views of one game or room: it takes each player's commands, sends each a snapshot of what is near, and routes
 /// the calls. It never reads what the observers wrote, but hands the last blocks to the services that do.
 ///
-/// Each view keeps a trail of where it could have driven, and what the server decides of where a player is goes by
-/// the views that its last command placed on their trails: a view that its game moved farther than a car could have
-/// driven counts nowhere until it could have driven there, and a player's cars and character go on from each other's
-/// trails where the server sees them, as a driver who gets out beside his car, or a car brought to its driver. A
-/// player's first view starts its trail wherever the server first sees it; a later one from where the player was last
-/// seen.
+/// What the server decides of where a player is goes by his own car and his own character alone, the latest view of
+/// each that his game made, and only where their trails show that they could have driven, at his own car's top speed:
+/// any other view that he makes is relayed but puts him nowhere. A view that its game moved farther than the car
+/// could have driven counts nowhere until it could have driven there, and a player's car and character go on from
+/// each other's trails where the server sees them, as a driver who gets out beside his car, or a car brought to its
+/// driver. A player's first view starts his trail wherever the server first sees it. His trail outlives his
+/// connection: when he comes back, his views count where the server last saw him, grown by the time away, or on one
+/// of the map's starts, where his game puts his car as it comes into play.
 class ViewRelay {
 public:
     /// A room delivers its calls in a record of its own, and streams from the moment a player joins.
     enum class Place { Game, Room };
 
-    ViewRelay(const ServerContext& context, const Roster& players, Place place)
-        : m_Context(context), m_Players(players), m_Rules(context.rules.interest), m_Place(place) {}
+    /// `carStarts` are where the game puts a car that comes into play, in (x, z).
+    ViewRelay(const ServerContext& context, const Roster& players, Place place, std::vector<Vector2> carStarts = {})
+        : m_Context(context),
+          m_Players(players),
+          m_Rules(context.rules.interest),
+          m_Place(place),
+          m_CarStarts(std::move(carStarts)) {}
 
     void OnJoined(const Connection& player);
     void OnLeft(const Connection& player);
     bool Receive(Connection& from, const Rt::Frame& frame);
     void SendSnapshots();
-    /// A view that the actor's last command placed, and the bytes that its observers wrote at the highest precision.
+    /// A view of the actor's own car or character that its last command placed, and the bytes that its observers
+    /// wrote at the highest precision.
     struct Placed {
         Vector3 position;
         std::string_view block;
     };
     std::vector<Placed> PlacedViews(uint8_t actorId) const;
-    /// Where the actor's last command placed those of its views that could have driven there: the positions that
-    /// count for whatever the server decides of where the player is.
+    /// When the actor's last command came; none before the first.
+    std::optional<DateTime> LastCommandAt(uint8_t actorId) const;
+    /// Where the actor's last command placed its own car and character, of those that could have driven there: the
+    /// positions that count for whatever the server decides of where the player is.
     std::vector<Vector3> TrustedPositions(uint8_t actorId) const;
     /// How far the nearest of the actor's trusted positions lies from the point; none without one.
     std::optional<float> NearestViewDistance(uint8_t actorId, Vector3 point) const;
@@ -62,12 +72,22 @@ private:
     };
 
     struct Actor {
+        bool IsOwn(uint16_t viewId, const View& view) const;
+
         bool isStreaming = false;
         bool wantsMiniMap = false;
         /// Of its camera.
         Vector3 position;
         std::map<uint16_t, View> views;
         int bufferedCalls = 0;
+        /// The latest views of the player's own car and character that his game made.
+        std::optional<uint16_t> carViewId;
+        std::optional<uint16_t> characterViewId;
+        /// The top speed of his own car, by the back-end's record.
+        double metresPerSecond = 0;
+        /// Where the server last saw him before he left, until it sees him again.
+        std::vector<Trail> earlier;
+        std::optional<DateTime> heardAt;
     };
 
     /// A view that one receiver can see.
@@ -86,9 +106,12 @@ private:
     void OnCommand(const Connection& from, std::string_view command);
 
     void AddView(uint8_t actorId, uint16_t viewId, uint8_t templateId);
-    /// Whether a view that its own trail does not reach, or that has none, could have driven from the trail of one of
-    /// its owner's other views to where its owner's command places it; takes that trail if so.
+    /// Whether one of the player's own views that its own trail does not reach, or that has none, could have driven
+    /// from the trail of his other one, or from where he was before he left, to where his command places it, or is
+    /// on one of the map's starts as he comes back; takes that trail if so.
     bool JoinOthers(const Actor& actor, View& view) const;
+    /// Keeps the leaver's trails for his return, and forgets those that reach the whole map by now.
+    void Remember(const Connection& player, const Actor& actor);
     View* FindView(uint8_t actorId, uint16_t viewId);
     /// A call's `targetPlayerId` is its sender from here on.
     void Deliver(const Connection& to, Rt::CustomNetworkObjectRpc call) const;
@@ -104,8 +127,11 @@ private:
     const Roster& m_Players;
     const InterestRules& m_Rules;
     Place m_Place;
+    std::vector<Vector2> m_CarStarts;
     /// Actor 0 holds the objects that the server was asked to make.
     std::map<uint8_t, Actor> m_Actors;
+    /// By player id, the trails of those who left.
+    std::map<std::string, std::vector<Trail>, std::less<>> m_Left;
     std::list<Rt::CustomNetworkObjectRpc> m_BufferedCalls;
 
     uint32_t m_SnapshotNumber = 0;
