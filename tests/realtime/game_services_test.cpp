@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "realtime/lossy_relay.h"
+
 #include "economy/data/inventory.h"
 #include "gameplay/career/data/career_functions.h"
 #include "gameplay/career/data/jail_functions.h"
@@ -1278,10 +1280,10 @@ TEST_F(ChallengeTest, AChallengeIsWonByWhatTheServerSawAndPaidOnce) {
         car->Object().SetPosition(at);
         settle();
     };
-    // In a straight line at 70 m/s, as fast cars go, with a command each tenth of a second.
+    // In a straight line at 60 m/s, near the top speed of the accounts' cars, with a command each tenth of a second.
     const auto drive = [&](const Ref<Puppet>& car, Vector3 to) {
         const Vector3 from = car->Object().Position();
-        const int steps = CeilToInt(Distance(from, to) / 7);
+        const int steps = CeilToInt(Distance(from, to) / 6);
         for (int step = 1; step <= steps; ++step) {
             Skip(0.1);
             place(car, Lerp(from, to, float(step) / steps));
@@ -1480,8 +1482,8 @@ TEST_F(ChallengeTest, ACarCountsOnlyWhereItCouldHaveDrivenFromItsStart) {
 
     // As the countdown ends, one car is at the target at once, and stays there.
     place(secondCar, target);
-    // The other drives there at 70 m/s, a step each tenth of a second.
-    for (Vector3 at = firstStart; at.z < target.z; at.z += 7) {
+    // The other drives there at 60 m/s, a step each tenth of a second.
+    for (Vector3 at = firstStart; at.z < target.z; at.z += 6) {
         Skip(0.1);
         place(firstCar, at);
         EXPECT_FALSE(Claim(second)) << at.z;
@@ -1489,6 +1491,85 @@ TEST_F(ChallengeTest, ACarCountsOnlyWhereItCouldHaveDrivenFromItsStart) {
     place(firstCar, target);
     Await([&] { return Claim(first); });
     EXPECT_FALSE(Claim(second));
+}
+
+TEST_F(ChallengeTest, ACarReachesNoFartherThanItsOwnTopSpeedAsTheBackEndHoldsIt) {
+    // Only the test moves the servers' clock, however long a step takes.
+    Clock::Hold(Clock::UtcNow());
+    InGame();
+    // The first street race of the highway, 300 m long, against a car driven at 60 m/s. The accounts' own car does
+    // 66.7 m/s with its nitro; the fastest car with the best engine 116.7 m/s.
+    const Vector3 start(1.9f, 0, -420), otherStart(5.5f, 0, -420), target(3.7f, 0, -120);
+    struct Race {
+        std::vector<std::string> held;
+        float metresPerSecond = 0;
+        bool isWon = false;
+    };
+    for (const Race& race :
+         {Race{{}, 1.24f * 116.7f, false}, Race{{}, 110, false}, Race{{"car-shihab", "engine-sedan-10"}, 110, true}}) {
+        OnlinePlayer& racer = NewPlayer();
+        racer.account.Arrange([&](LocalServices::Player& account) {
+            for (const std::string& item : race.held) account.Grant(item);
+        });
+        racer.ConnectToLobby();
+        racer.Join(gameId);
+        OnlinePlayer& other = InGame();
+        racer.Stream();
+        other.Stream();
+        const Ref<Puppet> car = racer.Spawn(start), otherCar = other.Spawn(otherStart);
+        Agree(racer, other, 0);
+        racer.game.Next<ChallengeStartNotificationRpc>();
+        Skip(11);
+        // A step each second.
+        for (float metres = 0; metres < 300;) {
+            metres += 60;
+            Skip(1);
+            car->Object().SetPosition(Lerp(start, target, std::min(1.0f, metres * race.metresPerSecond / 60 / 300)));
+            otherCar->Object().SetPosition(Lerp(otherStart, target, std::min(1.0f, metres / 300)));
+            racer.Settle();
+            other.Settle();
+        }
+        // The server decides as its clock ticks on.
+        Skip(0.1);
+        racer.Settle();
+        OnlinePlayer& winner = race.isWon ? racer : other;
+        Await([&] { return Claim(winner); });
+        EXPECT_FALSE(Claim(race.isWon ? other : racer)) << race.metresPerSecond;
+        // Which frees the slot for the next race.
+        racer.Game().CompleteChallenge(0, {winner.Id()});
+        racer.Settle();
+    }
+}
+
+TEST_F(ChallengeTest, ABurstOfLossTakesNoWinFromTheCarThatDroveOn) {
+    OnlinePlayer& loser = InGame();
+    Testing::LossyRelay relay(port);
+    const uint16_t direct = std::exchange(port, relay.Port());
+    OnlinePlayer& winner = InGame();
+    port = direct;
+    winner.Stream();
+    loser.Stream();
+    const Vector3 start(1.9f, 0, -420), target(3.7f, 0, -120);
+    const Ref<Puppet> car = winner.Spawn(start);
+    loser.Spawn(Vector3(5.5f, 0, -420));
+    Agree(winner, loser, 0);
+    winner.game.Next<ChallengeStartNotificationRpc>();
+    Skip(11);
+
+    // At 60 m/s, a step each tenth of a second; from 60 m on, nothing of the winner's gets through for three seconds.
+    for (int step = 1; start.z + 6 * step < target.z; ++step) {
+        const bool isCut = step > 10 && step <= 40;
+        relay.SetCut(isCut);
+        Skip(0.1);
+        car->Object().SetPosition(start + Vector3(0, 0, 6 * step));
+        Testing::RunFrames(6);
+        if (!isCut) winner.Settle();
+        loser.Settle();
+    }
+    car->Object().SetPosition(target);
+    winner.Settle();
+    Await([&] { return Claim(winner); });
+    EXPECT_FALSE(Claim(loser));
 }
 
 }  // namespace

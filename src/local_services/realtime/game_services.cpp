@@ -531,8 +531,10 @@ void ChallengeSlots::Start(const Rt::PlayerIdList& participantIds, const Challen
                                                                .endsAt = timeOverAt.AddSeconds(GraceSeconds)});
     // The games put each car on its start and hold it there through the countdown.
     for (const int participant : {0, 1}) {
-        if (participant < std::ssize(site.spawns))
-            challenge.trails[participant] = {site.spawns[participant], racesFrom, EarlyStartMetres, true};
+        const Connection* player = m_Players.Find(participantIds[participant].View());
+        if (player && participant < std::ssize(site.spawns))
+            challenge.trails[participant] =
+                Trail::Start(site.spawns[participant], racesFrom, player->CarMetresPerSecond(), EarlyStartMetres);
     }
     const Rt::UpdateAllocatedSlotsRpc allocated = Allocated();
     m_Players.Broadcast(Rt::ChallengeStartNotificationRpc{
@@ -546,28 +548,30 @@ std::optional<float> ChallengeSlots::DistanceToTarget(Challenge& challenge, int 
     const Connection* player = m_Players.Find(challenge.participantIds[participant].View());
     if (!player) return std::nullopt;
     const std::vector<ViewRelay::Placed> views = m_Views.PlacedViews(player->actorId);
-    Trail& trail = challenge.trails[participant];
+    std::optional<Trail>& trail = challenge.trails[participant];
     // Without a start of the slot's own, the trail begins where the server first sees the car.
-    if (!trail.isKnown && !views.empty())
-        trail = {Vector2(views[0].position.x, views[0].position.z), m_Context.now, EarlyStartMetres, true};
-    const double speed = PlayBounds::Game().carMetresPerSecond;
-    if (m_Context.now > trail.at) {
-        trail.drivable = std::min(trail.drivable + speed * (m_Context.now - trail.at).TotalSeconds(),
-                                  speed * StallSeconds + UnevenMetres);
-        trail.at = m_Context.now;
-    }
+    if (!trail && !views.empty())
+        trail = Trail::Start(Trail::Ground(views[0].position), m_Context.now, player->CarMetresPerSecond(),
+                             EarlyStartMetres);
+    if (!trail) return std::nullopt;
+    // The views are where the car was when its last command came: one unheard of for a while, its link lost, could
+    // have driven on all that while.
+    const DateTime heardAt = m_Views.LastCommandAt(player->actorId).value_or(m_Context.now);
+    const double reach = trail->Reach(heardAt);
     std::optional<float> nearest;
     std::optional<Vector2> nearestAt;
     for (const ViewRelay::Placed& view : views) {
-        const Vector2 at(view.position.x, view.position.z);
-        if (Distance(at, trail.position) > trail.drivable) continue;
+        const Vector2 at = Trail::Ground(view.position);
+        if (!(Distance(at, trail->position) <= reach)) continue;
         const float distance = Distance(at, challenge.target);
         if (!nearest || distance < *nearest) nearest = distance, nearestAt = at;
     }
-    if (nearestAt) {
-        trail.drivable -= Distance(*nearestAt, trail.position);
-        trail.position = *nearestAt;
-    }
+    // A car reported elsewhere, on the target say, was there and not on its way: only a car that the server hears
+    // nothing of goes on growing its reach.
+    if (nearestAt)
+        trail->Follow(*nearestAt, heardAt);
+    else if (!views.empty())
+        trail->Hold(heardAt);
     return nearest;
 }
 
@@ -608,9 +612,10 @@ void ChallengeSlots::Watch(Challenge& challenge, bool isTimeOver) {
     const float reach = challenge.site->reach + ReachSlack;
     if (first && *first <= reach) return Vouch(challenge, 0);
     if (second && *second <= reach) return Vouch(challenge, 1);
-    if (!isTimeOver || (!first && !second)) return;
-    // The nearer when the time is over; one whose car the server does not see is as far as can be.
-    Vouch(challenge, second && (!first || *second < *first) ? 1 : 0);
+    // The nearer when the time is over, once the server sees both cars where they could have driven: a car that it
+    // lost, its link gone, may have come first, and the other is not owed the win for it.
+    if (!isTimeOver || !first || !second) return;
+    Vouch(challenge, *second < *first ? 1 : 0);
 }
 
 void ChallengeSlots::OnComplete(Connection& from, const Rt::CompleteChallengeRpc& result) {

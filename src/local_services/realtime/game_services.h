@@ -209,11 +209,11 @@ private:
 /// A challenge between two players of the game. It starts only once both have agreed to the same one, in a free
 /// slot of that kind, while neither has played the day's limit of that kind, and lasts what the slot says. The server
 /// decides the winner from what it sees: the first car that it sees at the target, or once the time is over the nearer
-/// one, counting a car only where it could have driven from its start since the countdown at the speed of the fastest
-/// car; in a drift-points contest the points that each car streams, no more than drifting could have made since the
-/// countdown; and the one who stays when the other leaves, once the challenge could have been decided. It pays that
-/// winner once, whatever the clients say; a client's completion only frees the slot, and the server goes on deciding a
-/// challenge that a participant ended before its time as if it still ran.
+/// one while it sees both, counting a car only where it could have driven from its start since the countdown at its
+/// own top speed, however long it went unseen; in a drift-points contest the points that each car streams, no more than
+/// drifting could have made since the countdown; and the one who stays when the other leaves, once the challenge could
+/// have been decided. It pays that winner once, whatever the clients say; a client's completion only frees the slot,
+/// and the server goes on deciding a challenge that a participant ended before its time as if it still ran.
 class ChallengeSlots {
 public:
     ChallengeSlots(const ServerContext& context, const Roster& players, const ViewRelay& views,
@@ -241,10 +241,6 @@ private:
     static constexpr double LateReachSeconds = 3;
     /// Metres that a car may set off early by its client's clock, which may run a little ahead of the server's.
     static constexpr double EarlyStartMetres = 20;
-    /// The longest stall of a car's positions after which it still counts where it comes, at the fastest car's
-    /// speed; and some metres for positions that come unevenly.
-    static constexpr double StallSeconds = 1;
-    static constexpr double UnevenMetres = 20;
 
     struct Offer {
         Rt::PlayerIdList participantIds;
@@ -252,15 +248,6 @@ private:
         /// The participant who agreed.
         Rt::FixedString32Bytes by;
         DateTime expiresAt;
-    };
-
-    /// Where the server last saw a participant's car where it could have driven, in (x, z), and the metres that the
-    /// car could have driven from there by the time `at`, which grow at the fastest car's speed to a limit.
-    struct Trail {
-        Vector2 position;
-        DateTime at;
-        double drivable = 0;
-        bool isKnown = false;
     };
 
     struct Challenge {
@@ -274,8 +261,8 @@ private:
         DateTime endsAt;
         /// Each participant's, as its car last streamed them and the server can account for them.
         std::array<int, 2> driftPoints{};
-        /// Each participant's, from its start on.
-        std::array<Trail, 2> trails{};
+        /// Each participant's car, from its start on; none until the server knows where it starts.
+        std::array<std::optional<Trail>, 2> trails{};
         /// Decided or paid, the server's record is done.
         bool isDecided = false;
     };
@@ -291,7 +278,7 @@ private:
     /// Decides and pays what the server has seen of the challenge by now; by time only once the time is over.
     void Watch(Challenge& challenge, bool isTimeOver);
     /// Metres across the ground from the participant's nearest view, as its last command placed it, to the target;
-    /// a view farther from the participant's trail than a car could have driven does not count, and the nearest
+    /// a view farther from the participant's trail than his car could have driven does not count, and the nearest
     /// that counts moves the trail on.
     std::optional<float> DistanceToTarget(Challenge& challenge, int participant) const;
     void ReadDriftPoints(Challenge& challenge, int participant) const;
