@@ -677,7 +677,7 @@ TEST_F(TrafficStopTest, AnOfficerWhoComesBackIsWhereTheServerLastSawHimOrOnTheMa
         officer.ConnectToLobby();
         officer.Join(gameId);
         officer.Stream();
-        cars.patrol = officer.Spawn(at);
+        cars.patrol = officer.SpawnCar(at);
         Testing::RunFrames(6);
         officer.Settle();
     };
@@ -687,7 +687,7 @@ TEST_F(TrafficStopTest, AnOfficerWhoComesBackIsWhereTheServerLastSawHimOrOnTheMa
     comeBack({0, 0, 395});
     ExpectNoStopNorHold();
 
-    // Where his game puts him as he comes back, on the police's start, he counts, and drives on from there.
+    // Where his game puts his car as he comes back, on the police's start, he counts, and drives on from there.
     comeBack({5.5f, 0, 20});
     Place({0, 0, 400}, {0, 0, 395});
     EXPECT_TRUE(Start(officer, drifter, StopDrifter));

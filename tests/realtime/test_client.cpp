@@ -45,7 +45,9 @@ void Puppet::DeSerializeView(DataStreamReader& reader, NetworkPrecision level) {
 
 TestClient::TestClient() : m_Controller(SceneObject::Create("Client")->AddComponent<NetworkClientController>()) {
     if (!Catalogue::HasTemplate("Puppet")) Catalogue::RegisterTemplate("Puppet", BuildPuppet);
-    m_Controller->roomObjectPrefab.prefabNames = {"Scene", "Puppet"};
+    if (!Catalogue::HasTemplate("PuppetCar")) Catalogue::RegisterTemplate("PuppetCar", BuildPuppet);
+    // In the places of the game's own table: a puppet stands for the player's character, and a puppet car for his car.
+    m_Controller->roomObjectPrefab.prefabNames = {"Scene", "Puppet", "PuppetCar"};
     m_Controller->norvRpcMapping.Add("Say", &Puppet::Say);
     m_Controller->norvRpcMapping.Add("Note", &Puppet::Note);
     NorvNetworkViewTestObserver::AddMethods(m_Controller->norvRpcMapping);
@@ -62,6 +64,10 @@ void TestClient::OnDisconnected(DisconnectReason reason) {
 
 Ref<Puppet> TestClient::Spawn(Vector3 position) const {
     return m_Controller->InstantiateNetworkLocal("Puppet", position, {})->GetComponent<Puppet>();
+}
+
+Ref<Puppet> TestClient::SpawnCar(Vector3 position) const {
+    return m_Controller->InstantiateNetworkLocal("PuppetCar", position, {})->GetComponent<Puppet>();
 }
 
 Ref<Puppet> TestClient::CopyOf(const Ref<Puppet>& original) const {

@@ -155,6 +155,8 @@ public:
     SpeedCameraNetworkControllerData& Cameras() const { return *m_Controller->GetSpeedCameraNetworkControllerData(); }
 
     Ref<Puppet> Spawn(Vector3 position = {}) const;
+    /// The same, as the player's car.
+    Ref<Puppet> SpawnCar(Vector3 position = {}) const;
     /// Waits for this client's copy.
     Ref<Puppet> CopyOf(const Ref<Puppet>& original) const;
 

@@ -232,10 +232,10 @@ bool ViewRelay::JoinOthers(const Actor& actor, View& view) const {
     for (const Trail& earlier : actor.earlier) {
         if (joins(earlier, true)) return true;
     }
-    // As he comes back, his game puts his car on one of the map's starts.
+    // As he comes into play, and again when he comes back, his game puts his car on one of the map's starts.
     const bool isAtStart =
         std::ranges::any_of(m_CarStarts, [&](Vector2 start) { return Distance(seen, start) <= Trail::UnevenMetres; });
-    if (!actor.earlier.empty() && isAtStart) {
+    if (!actor.isCarPlaced && isAtStart && view.templateId == Own().car) {
         view.trail = Trail::Start(seen, now, actor.metresPerSecond);
         return true;
     }
@@ -268,6 +268,7 @@ void ViewRelay::OnCommand(const Connection& from, std::string_view command) {
         if (!view.isReported || !actor.IsOwn(viewId, view)) continue;
         if (!view.isTrusted) view.isTrusted = JoinOthers(actor, view);
         isSeen |= view.isTrusted;
+        actor.isCarPlaced |= view.isTrusted && viewId == actor.carViewId;
     }
     // Seen again, he is where he is now, and no longer where he was before he left.
     if (isSeen) actor.earlier.clear();

@@ -20,8 +20,9 @@ namespace NORV::LocalServices {
 /// could have driven counts nowhere until it could have driven there, and a player's car and character go on from
 /// each other's trails where the server sees them, as a driver who gets out beside his car, or a car brought to its
 /// driver. A player's first view starts his trail wherever the server first sees it. His trail outlives his
-/// connection: when he comes back, his views count where the server last saw him, grown by the time away, or on one
-/// of the map's starts, where his game puts his car as it comes into play.
+/// connection: when he comes back, his views count where the server last saw him, grown by the time away; and until
+/// the server has seen his car, his car counts on one of the map's starts, where his game puts it as it comes into
+/// play.
 class ViewRelay {
 public:
     /// A room delivers its calls in a record of its own, and streams from the moment a player joins.
@@ -87,6 +88,9 @@ private:
         double metresPerSecond = 0;
         /// Where the server last saw him before he left, until it sees him again.
         std::vector<Trail> earlier;
+        /// The server has seen his car where it could have driven since he came in: until then, his car counts from
+        /// one of the map's starts.
+        bool isCarPlaced = false;
         std::optional<DateTime> heardAt;
     };
 
