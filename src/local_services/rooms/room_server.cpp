@@ -323,6 +323,11 @@ RoomServer::Room* RoomServer::Create(Client& client, const Json& request, std::s
     return &made;
 }
 
+bool RoomServer::IsPresent(const Room& room, const std::string& nickname) {
+    return std::ranges::any_of(room.members,
+                               [&](const Member& member) { return member.peer != 0 && member.nickname == nickname; });
+}
+
 void RoomServer::OnJoin(Client& client, const Json& request) {
     const auto found = m_Rooms.find(client.region + "/" + TextOf(request, "name"));
     if (found == m_Rooms.end()) return Fail(client, "JoinRoomFailed", Code::RoomNotFound, "No such room");
@@ -330,6 +335,11 @@ void RoomServer::OnJoin(Client& client, const Json& request) {
     if (!room.isOpen) return Fail(client, "JoinRoomFailed", Code::RoomClosed, "The room is closed");
     if (static_cast<int>(room.members.size()) >= room.maxPlayers) {
         return Fail(client, "JoinRoomFailed", Code::RoomFull, "The room is full");
+    }
+    // A player's other connections hold no second place of his in the room, nor a second share of its objects and
+    // calls.
+    if (IsPresent(room, client.nickname)) {
+        return Fail(client, "JoinRoomFailed", Code::AlreadyInRoom, "You are in that room already");
     }
     const bool invited = room.invited.erase(client.nickname) > 0;
     if (!room.password.empty() && !invited) {
@@ -361,7 +371,7 @@ void RoomServer::OnJoinRandom(Client& client, const Json& request) {
     for (auto& [key, room] : m_Rooms) {
         if (room.region != client.region || room.lobby != lobby || !room.isOpen || !room.isVisible) continue;
         if (!room.password.empty() || static_cast<int>(room.members.size()) >= room.maxPlayers) continue;
-        if (expectedMax > 0 && room.maxPlayers != expectedMax) continue;
+        if ((expectedMax > 0 && room.maxPlayers != expectedMax) || IsPresent(room, client.nickname)) continue;
         const Json listing = Listing(room);
         bool matches = filter.Matches(listing["properties"]);
         for (const auto& [name, value] : expected.items()) {

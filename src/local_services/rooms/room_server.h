@@ -261,6 +261,8 @@ private:
 
     Room* RoomOf(const Client& client);
     Member* MemberOf(Room& room, int actor);
+    /// Whether the player is in the room on one of its connections now.
+    static bool IsPresent(const Room& room, const std::string& nickname);
     Client* ClientOf(PeerId peer);
     Json Describe(const Member& member) const;
     Json Listing(const Room& room) const;

@@ -667,6 +667,24 @@ TEST_F(RoomServerTest, OneAccountHoldsAFewPlacesHoweverManyPurposesItNames) {
     Connect(202, "player");
     EXPECT_EQ(link.closed[200], static_cast<uint32_t>(RoomWire::CloseCode::Replaced));
     EXPECT_FALSE(link.closed.contains(201));
+
+    // Nor do its four connections hold four of a room's places, each with its own share of objects and calls.
+    Connect(2, "host");
+    Request(2, CreateRequest("Room", "", 4));
+    for (PeerId peer = 300; peer < 304; ++peer) {
+        server.OnConnected(peer);
+        Request(peer, {{"op", "Connect"},
+                       {"version", RoomWire::ProtocolVersion},
+                       {"nickname", "crowd"},
+                       {"ticket", "crowd"},
+                       {"region", "eu"},
+                       {"purpose", fmt::format("purpose {}", peer)}});
+        Request(peer, {{"op", "JoinRoom"}, {"name", "Room"}});
+        Request(peer, {{"op", "JoinRandomRoom"}, {"lobby", "Velkor"}});
+    }
+    EXPECT_EQ(Take(2, "PlayerJoined").size(), 1u);
+    EXPECT_EQ(Last(303, "JoinRoomFailed")["code"], Code::AlreadyInRoom);
+    EXPECT_EQ(Last(303, "JoinRandomFailed")["code"], Code::NoMatch);
 }
 
 TEST_F(RoomServerTest, AMasterWhoseConnectionFellSilentLeavesAtOnceWithItsCar) {
