@@ -697,6 +697,21 @@ TEST_F(TrafficStopTest, AnOfficerWhoComesBackIsWhereTheServerLastSawHimOrOnTheMa
     EXPECT_TRUE(Start(officer, drifter, AskForId));
 }
 
+TEST_F(TrafficStopTest, ACarCountsAtOnceOnTheSpawnWhereItsGameSetsItDown) {
+    // The officer waits by the drifters' first spawn. The drifter's game makes its character where it makes its
+    // network objects, 900 m off, and then sets its car down on the spawn: the car counts there at once.
+    officer.Stream();
+    drifter.Stream();
+    cars.patrol = officer.SpawnCar({5.5f, 0, -920});
+    officer.Settle();
+    drifter.Spawn({-1, 0, 0});
+    drifter.Settle();
+    cars.car = drifter.SpawnCar({5.5f, 0, -900});
+    Testing::RunFrames(6);
+    drifter.Settle();
+    EXPECT_TRUE(Start(officer, drifter, StopDrifter));
+}
+
 TEST_F(TrafficStopTest, OnlyTheOfficersOwnCarOrCharacterPutsHimBesideAnybody) {
     // Two drifters 1.2 km apart, and an officer whose game drives two views of his character from between them, one
     // to each, along its own road at a car's pace.
