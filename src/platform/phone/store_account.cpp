@@ -3,6 +3,7 @@
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/crypto.h"
 #include "platform/base/text.h"
+#include "platform/localization/count.h"
 #include "platform/localization/localization.h"
 #include "platform/phone/system_sheet.h"
 #include "platform/scene/data_asset.h"
@@ -29,7 +30,7 @@ void SignIn(const std::string& name, const std::string& passPhrase) {
 
 void Authenticate(Action<bool> onDone) {
     const Ref<SystemSheet> sheet = SystemSheet::Open("StoreAccountSheet", "Phone Store Account");
-    sheet->AddMessage(Localized("Phone Store Account Help", MinPassPhraseLength));
+    sheet->AddMessage(Localized("Phone Store Account Help", LocalizedCount(MinPassPhraseLength, "Count Character")));
     const Ref<InputField> name = sheet->AddField("Phone Name", InputField::Content::Any);
     const Ref<InputField> passPhrase = sheet->AddField("Phone Pass Phrase", InputField::Content::Password);
     sheet->AddButton("Phone Cancel", [onDone] { onDone(false); });

@@ -6,6 +6,7 @@
 #include "platform/base/url.h"
 #include "platform/canvas/text.h"
 #include "platform/input/clipboard.h"
+#include "platform/localization/count.h"
 #include "platform/localization/localization.h"
 #include "platform/phone/device.h"
 #include "social/data/profile_events.h"
@@ -16,9 +17,9 @@ namespace {
 std::string TimeLeftOf(const UserBanConfig& ban) {
     if (ban.banType != BanType::Banned) return Localized("Ban Without End");
     const TimeSpan left = std::max(ban.bannedUntil - DateTime::UtcNow(), TimeSpan::Zero());
-    const std::string hours = LocalizedDynamic("Hours", left.Hours());
-    if (left.Days() >= 1) return LocalizedDynamic("Days", left.Days()) + " " + hours;
-    return hours + " " + LocalizedDynamic("Minutes", left.Minutes());
+    const std::string hours = LocalizedCount(left.Hours(), "Count Hour Short");
+    if (left.Days() >= 1) return LocalizedCount(left.Days(), "Count Day") + " " + hours;
+    return hours + " " + LocalizedCount(left.Minutes(), "Count Minute");
 }
 
 }  // namespace

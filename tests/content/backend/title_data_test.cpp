@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <set>
 
@@ -23,6 +24,7 @@
 #include "gameplay/missions/data/missions.h"
 #include "local_services/backend/title_content.h"
 #include "platform/base/files.h"
+#include "platform/localization/count.h"
 #include "platform/localization/localization.h"
 #include "support/frames.h"
 
@@ -79,6 +81,68 @@ TEST(TitleData, ArabicCallsADriftByOneWordOnEveryScreen) {
             const std::string text = Files::Read(file).value_or("");
             for (const char* other : {"انزلاق", "انزلق", "جرف"}) {
                 EXPECT_EQ(text.find(other), std::string::npos) << file << " says " << other;
+            }
+        }
+    }
+}
+
+TEST(TitleData, ArabicCountsAreSaidByTheCountFunctionOrInItsForms) {
+    // The nouns that the game counts, each with the forms of the count function (0 to 3) that write it after a number.
+    struct Noun {
+        std::string text;
+        std::vector<int> forms;
+    };
+    std::vector<Noun> nouns;
+    const Json counts = ParseJson(Files::Read(Files::AssetsFolder() / "strings" / "counts.json").value_or("{}"));
+    for (const auto& [key, texts] : counts.at("Dynamic Text Table").items()) {
+        const std::string arabic = texts.at("ar");
+        std::vector<std::string> written;
+        for (size_t start = 0; start != std::string::npos;) {
+            const size_t bar = arabic.find('|', start);
+            written.push_back(arabic.substr(start, bar == std::string::npos ? bar : bar - start));
+            start = bar == std::string::npos ? bar : bar + 1;
+        }
+        // A form that the text lacks is its first.
+        for (int form = 0; form < 4; ++form) {
+            const std::string& text = written[form < std::ssize(written) ? form : 0];
+            const size_t close = text.find('}');
+            if (text.find('{') != 0 || close == std::string::npos) continue;
+            const std::string noun = text.substr(close + 2);
+            const auto known = std::ranges::find(nouns, noun, &Noun::text);
+            if (known == nouns.end()) {
+                nouns.push_back({noun, {form}});
+            } else {
+                known->forms.push_back(form);
+            }
+        }
+    }
+    ASSERT_FALSE(nouns.empty());
+    // The longest first, so that "نقطة تفحيط" is not taken for "نقطة".
+    std::ranges::sort(nouns, std::greater{}, [](const Noun& noun) { return noun.text.size(); });
+
+    const auto isArabicLetter = [](unsigned char byte) { return byte >= 0xD8 && byte <= 0xDB; };
+    for (const char* folder : {"strings", "backend", "ads", "cars", "tuning"}) {
+        for (const Files::Path& file : Files::List(Files::AssetsFolder() / folder, ".json")) {
+            if (file.filename() == "counts.json") continue;
+            const std::string text = Files::Read(file).value_or("");
+            std::vector<bool> taken(text.size());
+            for (const Noun& noun : nouns) {
+                for (size_t at = text.find(noun.text); at != std::string::npos; at = text.find(noun.text, at + 1)) {
+                    const size_t end = at + noun.text.size();
+                    if (taken[at] || (end < text.size() && isArabicLetter(text[end]))) continue;
+                    std::fill(taken.begin() + at, taken.begin() + end, true);
+                    size_t before = at;
+                    while (before > 0 && text[before - 1] == ' ') --before;
+                    if (before == at || before == 0) continue;
+                    // A placeholder that counts is filled by the count function, with its noun.
+                    EXPECT_NE(text[before - 1], '}') << file << " counts " << noun.text << " itself";
+                    size_t digits = before;
+                    while (digits > 0 && std::isdigit(static_cast<unsigned char>(text[digits - 1]))) --digits;
+                    if (digits == before) continue;
+                    const int64_t count = std::stoll(text.substr(digits, before - digits));
+                    EXPECT_NE(std::ranges::find(noun.forms, CountFormOf(count, "ar")), noun.forms.end())
+                        << file << " says " << count << " " << noun.text;
+                }
             }
         }
     }

@@ -165,7 +165,7 @@ TEST_F(CareerGroupTest, AForcedStopShowsThePriceInItsCurrency) {
     GamePlayCareerGroup& group = PlayAsPolice(0);
     Police().onNotifyPoliceAboutCanStopDrifter("Rashid", 15);
     Play("wait 0.1");
-    EXPECT_EQ(group.abilityCounterText->GetText(), "50 " + Localized("Coin"));
+    EXPECT_EQ(group.abilityCounterText->GetText(), "50\u00A0coins");
     EXPECT_EQ(group.careerInteractionHighlightedImage->GetSprite(), group.currencyIcons[CurrencyType::Coin]);
 }
 

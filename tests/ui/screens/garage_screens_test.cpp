@@ -12,6 +12,7 @@
 #include "support/progression_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/garage/car_details.h"
+#include "ui/screens/garage/car_rent_stages.h"
 #include "ui/screens/garage/car_rent_view.h"
 #include "ui/screens/garage/car_selection_purchase_button.h"
 #include "ui/screens/garage/garage_camera_manager.h"
@@ -100,6 +101,21 @@ TEST_F(GarageScreensTest, AStageWhoseScreenGoesBeforeItsAnswerTakesItsSpinnerAlo
             wait gone HouseAd
             wait gone ProcessingView
             expect ui.blocked == false)");
+}
+
+// Arabic says "500 عملة" and "رمزا محرك", not "500 عملات" and "2 رموز محرك".
+TEST_F(GarageScreensTest, ARentalStageCountsItsRewardAsTheLanguageDoes) {
+    TakeLook({1280, 720, "ar"});
+    Enter();
+    Play("tap Rent\nwait view CarRentView\nwait 0.5");
+    const Ref<CarRentView> rent = ViewManagerOf(ViewLayer::Main)->GetView<CarRentView>();
+    ASSERT_TRUE(rent);
+    const auto reward = [&](const char* stage) {
+        const Ref<SceneObject> item = rent->Object().FindDescendant(stage);
+        return item ? item->GetComponent<CarRentStageItem>()->rewardText->GetText() : std::string();
+    };
+    EXPECT_EQ(reward("Stage2"), "500\u00A0عملة");
+    EXPECT_EQ(reward("Stage4"), "رمزا محرك");
 }
 
 class RentalToastTest : public GarageScreensTest, public testing::WithParamInterface<Look> {};

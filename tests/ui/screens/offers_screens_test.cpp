@@ -86,7 +86,7 @@ TEST_F(OffersPromoTest, APersonalOfferNamesItsPriceAndEndAndGoesWhenItEnds) {
     Play("wait view OffersPromoView\nwait 1");
     const Ref<OfferPromoItem> item = Promo()->offerPromoItem;
     EXPECT_EQ(item->title->GetText(), "Coins for the Sahara Turath");
-    EXPECT_EQ(item->price->GetText(), "60 keys");
+    EXPECT_EQ(item->price->GetText(), "60\u00A0keys");
     EXPECT_TRUE(item->timer->IsActive());
     EXPECT_EQ(item->time->GetText(), "00D : 02H : 00M");
     // It counts down while it is up, and an offer that has ended is not sold: the popup moves on.

@@ -5,6 +5,7 @@
 #include "car/driving/car_behaviour_controller.h"
 #include "core/data/player_actor_data.h"
 #include "gameplay/tutorial/steps/play_support.h"
+#include "platform/localization/count.h"
 #include "platform/localization/localization.h"
 #include "platform/scene/time.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -106,7 +107,7 @@ void PressLeftRightButtonStep::ExecuteSkipStepAction(Action<> skippedResponse) {
 }
 
 std::string DriftPointStep::DriftMessageThird() const {
-    return Localized(driftMessageThird, maxDriftPoints);
+    return Localized(driftMessageThird, LocalizedCount(maxDriftPoints, "Count Point"));
 }
 
 float DriftPointStep::CurrentDriftPoints() const {

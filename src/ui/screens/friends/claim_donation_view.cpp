@@ -9,6 +9,7 @@
 #include "platform/canvas/image.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
+#include "platform/localization/count.h"
 #include "platform/localization/localization.h"
 #include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/profile/profile_models.h"
@@ -32,9 +33,9 @@ ExpiryLook DescribeExpiry(int64_t expiryTicks, DateTime now) {
     if (expiryTicks == -1) return {Localized("Permanent"), LightRed};
     const TimeSpan left = DateTime(expiryTicks) - now;
     if (left.Ticks() < 0) return {Localized("Expired"), Red, true};
-    if (left.TotalHours() > 24) return {LocalizedDynamic("Days", Rounded(left.TotalDays())), Amber};
-    if (left.TotalHours() > 1) return {LocalizedDynamic("Hours", Rounded(left.TotalHours())), LightRed};
-    if (left.TotalMinutes() > 1) return {LocalizedDynamic("Minutes", Rounded(left.TotalMinutes())), LightRed};
+    if (left.TotalHours() > 24) return {LocalizedCount(Rounded(left.TotalDays()), "Count Day"), Amber};
+    if (left.TotalHours() > 1) return {LocalizedCount(Rounded(left.TotalHours()), "Count Hour Short"), LightRed};
+    if (left.TotalMinutes() > 1) return {LocalizedCount(Rounded(left.TotalMinutes()), "Count Minute"), LightRed};
     return {LocalizedDynamic("Seconds", fmt::format("{:02}", left.Seconds())), LightRed};
 }
 

@@ -2,6 +2,7 @@
 
 #include "car/garage/data/car_configuration.h"
 #include "economy/data/inventory_information.h"
+#include "economy/data/item_count.h"
 #include "platform/localization/localization.h"
 #include "platform/tween/tween.h"
 #include "ui/screens/garage/car_rent_view.h"
@@ -59,7 +60,7 @@ void CarRentStageItem::SetRewardData() {
         const Inventory& reward = m_CarRentStage.rewards.back();
         const Inventory* entry = Asset<GameInventoryData>()->GetInventory(reward.itemId, false);
         const std::string title = entry ? CatalogTitle(entry->title, Localization::LanguageCode()) : reward.itemName;
-        return ShowReward(reward.itemId, FormatText("{0} {1}", reward.count, title));
+        return ShowReward(reward.itemId, ItemCount(reward.itemId, reward.count, title));
     }
     const Ref<CarConfiguration> car = Asset<CarContainer>()->GetCar(m_Rentals->GetCurrentRentCar());
     if (m_CarRentStage.unlock && car) ShowReward(car->carId, car->ShownCarName());

@@ -4,6 +4,7 @@
 #include "car/garage/data/car_rental.h"
 #include "core/data/variables.h"
 #include "economy/data/inventory_information.h"
+#include "platform/localization/count.h"
 #include "platform/localization/localization.h"
 #include "ui/framework/widgets/remote_picture.h"
 #include "ui/screens/garage/car_rent_stages.h"
@@ -34,7 +35,7 @@ void CarRentView::OnViewShown() {
         rentMessageText->SetText(Localized("You already own this car"));
     } else {
         const int hours = rentals->Value().carRentingSystem.rentalDurationHours;
-        rentMessageText->SetText(LocalizedDynamic("Car Rent Message", hours));
+        rentMessageText->SetText(LocalizedDynamic("Car Rent Message", LocalizedCount(hours, "Count Hour")));
         CheckForCompletion(CurrentRentalStage());
     }
     carRentStageHandler->InitData(this);

@@ -6,6 +6,7 @@
 #include "platform/canvas/controls.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/text.h"
+#include "platform/localization/count.h"
 #include "platform/localization/localization.h"
 #include "platform/scene/routine.h"
 #include "platform/tween/transform_tweens.h"
@@ -40,7 +41,7 @@ void MysteriousFalconView::SetMysteriousFalconUI() {
     const DateTime now = Asset<DateTimeVariable>()->Value();
     m_RemainingTime = DateTime(config.endDate) - now;
     const int hours = static_cast<int>(std::lround(std::max(m_RemainingTime.TotalHours(), 0.0)));
-    remainingHoursText->SetText(LocalizedDynamic("Mysterious Falcon Message", FormatText("{0:00}", hours)));
+    remainingHoursText->SetText(LocalizedDynamic("Mysterious Falcon Message", LocalizedCount(hours, "Count Hour")));
     if (record.isRewardClaimed) return;
 
     m_Countdown.Stop();

@@ -5,6 +5,7 @@
 #include "core/data/variables.h"
 #include "economy/data/currency_data.h"
 #include "economy/data/game_inventory_data.h"
+#include "economy/data/item_count.h"
 #include "economy/data/store_data.h"
 #include "gameplay/missions/data/mission.h"
 #include "gameplay/missions/data/mission_actions.h"
@@ -13,6 +14,7 @@
 #include "platform/canvas/layout.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
+#include "platform/localization/count.h"
 #include "platform/localization/localization.h"
 #include "platform/phone/store_account.h"
 #include "platform/scene/catalogue.h"
@@ -35,12 +37,12 @@ DateTime Now() {
     return Asset<DateTimeVariable>()->Value();
 }
 
-/// "150 × Keys · 3000 × Coins"
+/// "150 keys · 3000 coins · 2 × Sand Plate"
 std::string OfferContents(const RuntimeOfferConfig& offer) {
     std::string text;
     for (const RuntimeRewardItem& reward : offer.rewardItems) {
         if (!text.empty()) text += " · ";
-        text += FormatText("{0} × {1}", reward.amount, OfferTitle(reward.rewardId));
+        text += ItemCount(reward.rewardId, reward.amount, OfferTitle(reward.rewardId));
     }
     return text;
 }
@@ -74,7 +76,7 @@ std::string OfferPrice(const std::string& offerId) {
     if (!item) return {};
     if (const std::optional<double> price = StorePriceOf(*item)) return StoreAccount::PriceText(*price);
     const std::optional<int> keys = KeyPriceOf(*item);
-    return keys ? LocalizedDynamic("Offer Key Price", *keys) : std::string();
+    return keys ? LocalizedCount(*keys, "Count Key") : std::string();
 }
 
 bool TellIfKeysFallShort(const std::string& offerId, TypeId from) {

@@ -6,6 +6,7 @@
 #include "platform/canvas/controls.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/text.h"
+#include "platform/localization/count.h"
 #include "platform/localization/localization.h"
 #include "ui/data/ui_events.h"
 #include "ui/screens/season_pass/season_pass_common.h"
@@ -115,7 +116,7 @@ void SeasonPassShopView::Init() {
     }
     buySeasonPass->SetInteractable(!pass.isPassPurchased);
     if (!pass.priceAmount.empty()) {
-        const std::string price = std::to_string(pass.priceAmount.front().Amount) + " " + Localized("Key");
+        const std::string price = LocalizedCount(pass.priceAmount.front().Amount, "Count Key");
         amount->SetText(price);
         purchaseAmount->SetText(price);
     }

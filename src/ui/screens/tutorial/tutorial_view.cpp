@@ -18,6 +18,7 @@
 #include "platform/audio/audio.h"
 #include "platform/base/text.h"
 #include "platform/base/text_format.h"
+#include "platform/localization/count.h"
 #include "platform/localization/localization.h"
 #include "platform/scene/time.h"
 #include "social/data/profile_events.h"
@@ -165,7 +166,7 @@ void TutorialView::FillPanel(TutorialStep& step, const TutorialViewData& data, b
     } else if (const auto* speed = As<GainSpeedStep>(step)) {
         set(Localized(speed->GainSpeedTitle()), speed->GainSpeedMessage());
     } else if (const auto* drift = As<DriftPointStep>(step)) {
-        set(LocalizedDynamic("Earn Drift Point", FormatNumber(drift->MaxDriftPoints(), "N0")),
+        set(LocalizedDynamic("Earn Drift Point", LocalizedCount(drift->MaxDriftPoints(), "Count Drift Point")),
             drift->DriftMessageThird());
         driftPointSlider->SetRange(0, drift->MaxDriftPoints());
         showDriftPopup->SetActive(data.isShowDriftPointPopup);

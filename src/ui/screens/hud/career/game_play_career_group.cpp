@@ -8,6 +8,7 @@
 #include "camera_character/abilities/vehicle_hangout.h"
 #include "core/data/variables.h"
 #include "economy/data/currency_data.h"
+#include "economy/data/item_count.h"
 #include "gameplay/career/abilities/police_stop_ability.h"
 #include "gameplay/career/police_ability_controller.h"
 #include "online/data/wanted_system_events.h"
@@ -173,8 +174,7 @@ void GamePlayCareerGroup::NotifyPoliceAboutCanStopDrifter(const std::string&, ui
             careerInteractionHighlightedImage->SetSprite(currencyIcons[offer.currency]);
             m_ForceStopDrifterCurrencyType = offer.currency;
             m_ForceStopDrifterCurrencyAmount = offer.price;
-            abilityCounterText->SetText(
-                fmt::format("{0} {1}", offer.price, Localized(offer.currency == CurrencyType::Key ? "Key" : "Coin")));
+            abilityCounterText->SetText(CurrencyCount(offer.currency, offer.price));
             m_ShouldUseForceStopDrifter = true;
             break;
         case StopOffer::Kind::OtherCurrency:

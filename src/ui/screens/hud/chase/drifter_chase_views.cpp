@@ -9,6 +9,7 @@
 #include "platform/canvas/text.h"
 #include "platform/canvas/text/markup.h"
 #include "platform/character/character_events.h"
+#include "platform/localization/count.h"
 #include "platform/localization/localization.h"
 #include "ui/data/interface_sounds.h"
 #include "ui/framework/kit/widgets.h"
@@ -152,7 +153,8 @@ void DrifterBustedView::OnViewHiding() {
 
 void BustedNotificationView::OnDataShown(const BustedNotificationViewData& data) {
     Audio::PlayOneShot(InterfaceSounds::Notification);
-    wantedPlayerNameText->SetText(LocalizedDynamic("Busted Notification Player Name", int(data.starsAtTimeOfBusted),
+    wantedPlayerNameText->SetText(LocalizedDynamic("Busted Notification Player Name",
+                                                   LocalizedCount(data.starsAtTimeOfBusted, "Count Star"),
                                                    EscapeMarkup(ShownPlayerName(data.bustedPlayerName))));
     ShowStars(*selectedStars, data.starsAtTimeOfBusted);
     m_AutoHide.Stop();

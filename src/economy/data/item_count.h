@@ -1,0 +1,17 @@
+#pragma once
+
+/// How many of an item a screen shows, with the item's noun as the language says it for that count.
+
+#include <cstdint>
+#include <string>
+
+#include "economy/data/inventory.h"
+
+namespace NORV::Velkor {
+
+/// "5 keys", "500 coins"; "5 مفاتيح", "500 عملة".
+std::string CurrencyCount(CurrencyType currency, int64_t count);
+/// The same for a currency or nitro by its catalogue id; any other item as "3 × its title".
+std::string ItemCount(const std::string& itemId, int64_t count, const std::string& title);
+
+}  // namespace NORV::Velkor
