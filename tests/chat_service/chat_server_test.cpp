@@ -678,5 +678,71 @@ TEST_F(ChatServerTest, AMonitoringToolGetsTheCounts) {
     for (const int socket : silent) ::close(socket);
 }
 
+/// A bare TCP socket to the monitoring port from one of the loopback's addresses.
+int MonitoringSocket(uint16_t port, const char* from) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in source{.sin_family = AF_INET};
+    inet_pton(AF_INET, from, &source.sin_addr);
+    EXPECT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&source), sizeof(source)), 0) << from;
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port)};
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0) << from;
+    return socket;
+}
+
+/// What arrives on the socket until the text comes or it closes, within that time.
+std::string ReadUntil(int socket, std::string_view text, double seconds) {
+    const timeval wait{.tv_sec = 0, .tv_usec = 200'000};
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+    std::string heard;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!Contains(heard, text) && std::chrono::steady_clock::now() < end) {
+        char bytes[4096];
+        const ssize_t count = ::recv(socket, bytes, sizeof(bytes), 0);
+        if (count == 0) break;
+        if (count > 0) heard.append(bytes, count);
+    }
+    return heard;
+}
+
+/// A client's text frame, masked with zeros so that its payload reads as it stands.
+std::string MaskedText(std::string_view text) {
+    return std::string{'\x81', static_cast<char>(0x80 | text.size()), 0, 0, 0, 0}.append(text);
+}
+
+TEST_F(ChatServerTest, SilentMonitoringConnectionsFromOtherAddressesPushOutNoToolBeforeItsSecret) {
+    Connected();
+    const int tool = MonitoringSocket(server.Port(), "127.0.0.1");
+    const std::string handshake =
+        "GET / HTTP/1.1\r\nHost: chat\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    ::send(tool, handshake.data(), handshake.size(), 0);
+    ASSERT_THAT(ReadUntil(tool, "\r\n\r\n", 20), testing::StartsWith("HTTP/1.1 101"));
+
+    // Before the tool has sent its secret, silent connections come from six other addresses, eight from each: far
+    // more than one address's share and than all the waiting places together.
+    std::vector<int> silent;
+    for (int address = 2; address < 8; ++address) {
+        const std::string from = fmt::format("127.0.0.{}", address);
+        for (int i = 0; i < 8; ++i) silent.push_back(MonitoringSocket(server.Port(), from.c_str()));
+    }
+    ASSERT_TRUE(AwaitInRealTime([&] {
+        const std::string log = Files::Read(server.Folder() / "chat_server.log").value_or("");
+        size_t accepted = 0;
+        for (size_t at = log.find("Client connected: 127.0.0."); at != std::string::npos;
+             at = log.find("Client connected: 127.0.0.", at + 1)) {
+            ++accepted;
+        }
+        return accepted >= 1 + silent.size();
+    }));
+
+    const std::string secret =
+        MaskedText(services.Secrets().chatMonitoringSecret) + MaskedText(R"({"sendOnlineCounts":true})");
+    ::send(tool, secret.data(), secret.size(), MSG_NOSIGNAL);
+    EXPECT_THAT(ReadUntil(tool, "OnlineCounts", 20), testing::HasSubstr(R"("OnlineCounts":1)"));
+    ::close(tool);
+    for (const int socket : silent) ::close(socket);
+}
+
 }  // namespace
 }  // namespace NORV::Chat

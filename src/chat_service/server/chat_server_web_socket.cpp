@@ -1,5 +1,7 @@
 #include "chat_service/server/chat_server_web_socket.h"
 
+#include <map>
+
 #include "chat_service/server/chat_channel_manager.h"
 #include "chat_service/server/party_manager.h"
 #include "platform/base/crypto.h"
@@ -13,9 +15,11 @@ DEFINE_JSON(ClientSetting, (), (sendLogs, sendOnlineCounts, sendChannelDetails))
 namespace {
 
 constexpr double SecretTimeoutSeconds = 10;
-/// Connections that have not given the secret yet; a newcomer beyond them pushes out the oldest, so that silent
-/// connections cannot keep a tool out.
+/// Connections that have not given the secret yet, from one address and from all. A newcomer beyond its address's
+/// share pushes out that address's oldest, and one beyond them all the oldest of the address that holds the most, so
+/// that silent connections from one place can keep neither a tool nor another place's tool out.
 constexpr size_t MaxWaitingClients = 16;
+constexpr size_t MaxWaitingPerAddress = 4;
 constexpr double CountsIntervalSeconds = 5;
 constexpr int ListenBacklog = 10;
 constexpr size_t LongestPiece = 1022;
@@ -25,6 +29,12 @@ constexpr char AcceptSalt[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 enum FirstByte : uint8_t { TextFrame = 0x81, CloseFrame = 0x88, PingFrame = 0x89, PongFrame = 0x8A };
 constexpr uint8_t MaskBit = 0x80;
 constexpr size_t TwoByteLength = 126, EightByteLength = 127, MaskSize = 4;
+
+/// The address of a remote end without its port.
+std::string_view HostOf(const TcpConnection& socket) {
+    const std::string_view remote = socket.RemoteAddress();
+    return remote.substr(0, remote.rfind(':'));
+}
 
 std::string Frame(FirstByte kind, std::string_view payload) {
     std::string frame{static_cast<char>(kind), static_cast<char>(std::min(payload.size(), TwoByteLength))};
@@ -156,14 +166,29 @@ void ChatServerWebSocket::OnFrame() {
 
 void ChatServerWebSocket::AcceptClients() {
     using enum MonitoringSession::ClientState;
+    const auto isWaiting = [](const SocketClient& client) {
+        return client.clientSocket->IsOpen() && client.session.State() != Verified;
+    };
     while (std::unique_ptr<TcpConnection> socket = m_ServerSocket->Accept()) {
         Log::Info("Client connected: " + socket->RemoteAddress());
-        const auto isWaiting = [](const SocketClient& client) {
-            return client.clientSocket->IsOpen() && client.session.State() != Verified;
-        };
-        if (std::ranges::count_if(m_ClientSockets, isWaiting) >= MaxWaitingClients) {
-            Log::Warning("Too many monitoring connections wait for their secret; the oldest is closed");
-            std::ranges::find_if(m_ClientSockets, isWaiting)->clientSocket->Close();
+        std::map<std::string_view, size_t> waitingFrom;
+        size_t waiting = 0;
+        for (const SocketClient& client : m_ClientSockets) {
+            if (isWaiting(client)) ++waitingFrom[HostOf(*client.clientSocket)], ++waiting;
+        }
+        std::string crowded;
+        if (waitingFrom[HostOf(*socket)] >= MaxWaitingPerAddress) {
+            crowded = HostOf(*socket);
+        } else if (waiting >= MaxWaitingClients) {
+            crowded =
+                std::ranges::max_element(waitingFrom, {}, &std::pair<const std::string_view, size_t>::second)->first;
+        }
+        if (!crowded.empty()) {
+            Log::Warning("Too many monitoring connections from {} wait for their secret; its oldest is closed",
+                         crowded);
+            std::ranges::find_if(m_ClientSockets, [&](const SocketClient& client) {
+                return isWaiting(client) && HostOf(*client.clientSocket) == crowded;
+            })->clientSocket->Close();
         }
         m_ClientSockets.push_back({std::move(socket), MonitoringSession(m_ServerSecret), Time::UnscaledNow()});
     }
