@@ -191,7 +191,7 @@ TEST_F(LobbyTest, OwnerAndLeadersKickAndBan) {
     guest.Join(gameId);
 }
 
-TEST_F(LobbyTest, WrongPasswordsWaitEverLongerForTheGuesserAndForEveryoneButNotForTheOwner) {
+TEST_F(LobbyTest, WrongPasswordsWaitEverLongerForTheGuesserAndForEveryGuesserButNotForTheOwnerOrAFriend) {
     gameId = InLobby().Create({.gamePassword = "4821"}).gameId;
     // One guesser: five wrong tries are free, the sixth waits 30 seconds, right or wrong.
     OnlinePlayer& guesser = InLobby();
@@ -200,16 +200,23 @@ TEST_F(LobbyTest, WrongPasswordsWaitEverLongerForTheGuesserAndForEveryoneButNotF
     Skip(31);
     guesser.Join(gameId, "4821");
 
-    // Throwaway accounts, each within its own free tries: ten wrong ones are free, then everyone waits.
+    // Throwaway accounts, each within its own free tries: ten wrong ones are free, then every one of them waits, but a
+    // friend who was told the password is not locked out by them.
     OnlinePlayer& owner = InLobby();
     const CreateOrJoinGameResponseRpc locked = owner.Create({.gamePassword = "4821"});
-    for (int i = 0; i < 11; ++i)
-        EXPECT_EQ(InLobby().JoinFailure(locked.gameId, fmt::format("{:04}", i)), "INVALID_PASSWORD");
-    OnlinePlayer& honest = InLobby();
-    EXPECT_EQ(honest.JoinFailure(locked.gameId, "4821"), "TOO_MANY_ATTEMPTS");
+    std::vector<OnlinePlayer*> throwaways;
+    for (int i = 0; i < 11; ++i) {
+        throwaways.push_back(&InLobby());
+        EXPECT_EQ(throwaways.back()->JoinFailure(locked.gameId, fmt::format("{:04}", i)), "INVALID_PASSWORD");
+    }
+    EXPECT_EQ(throwaways.front()->JoinFailure(locked.gameId, "4821"), "TOO_MANY_ATTEMPTS");
+    EXPECT_EQ(InLobby().JoinFailure(locked.gameId, "0011"), "INVALID_PASSWORD") << "a new account has one try";
+    InLobby().Join(locked.gameId, "4821");
     owner.Enter(locked);
     Skip(31);
-    honest.Join(locked.gameId, "4821");
+    EXPECT_EQ(throwaways.front()->JoinFailure(locked.gameId, "4821"), "TOO_MANY_ATTEMPTS") << "the twelfth doubled it";
+    Skip(31);
+    throwaways.front()->Join(locked.gameId, "4821");
 }
 
 TEST_F(LobbyTest, APoliceOfficerCannotEnterAGameForDriftersOnly) {

@@ -6,10 +6,10 @@
 namespace NORV {
 
 double PasswordGuesses::WaitLeft(const std::string& guesser, double nowSeconds) const {
-    double until = m_All.waitsUntil;
-    if (const auto found = m_Guessers.find(guesser); found != m_Guessers.end())
-        until = std::max(until, found->second.waitsUntil);
-    return std::max(0.0, until - nowSeconds);
+    // One who has not guessed wrong is no guesser of many accounts' run: each of those spends one try, and then waits.
+    const auto found = m_Guessers.find(guesser);
+    if (found == m_Guessers.end()) return 0;
+    return std::max(0.0, std::max(m_All.waitsUntil, found->second.waitsUntil) - nowSeconds);
 }
 
 void PasswordGuesses::Add(Count& count, const WrongTryRule& rule, double nowSeconds) {

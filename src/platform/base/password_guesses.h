@@ -1,8 +1,10 @@
 #pragma once
 
 // The wrong passwords given for one secret that many players may try, such as a private game's: each guesser waits
-// ever longer after its own wrong tries, and everyone waits once the wrong tries of all of them together pile up, so
-// that neither one player nor many throwaway accounts can run through a short password.
+// ever longer after its own wrong tries, and every guesser who has given a wrong one waits once the wrong tries of all
+// of them together pile up, so that neither one player nor many throwaway accounts can run through a short password.
+// A player who has given no wrong one still has his try, so that strangers' guesses never lock out the friends who
+// were told the password.
 //
 //     PasswordGuesses& guesses = m_Guesses[gameId];
 //     if (guesses.WaitLeft(playerId, nowSeconds) > 0) return Refuse(TooManyTries);
@@ -25,12 +27,13 @@ struct WrongTryRule {
 };
 
 /// On a clock in seconds that only moves forward. A wait holds every try, right or wrong, and a try that waits is
-/// not counted. Call it from one thread only.
+/// not counted; everyone's wait holds only those with a wrong try of their own on record. Call it from one thread
+/// only.
 class PasswordGuesses {
 public:
     /// As for accounts: five free tries each, then from 30 seconds up to 15 minutes.
     static constexpr WrongTryRule EachGuesser{};
-    /// Everyone's wrong tries together: ten free, then the same waits.
+    /// Everyone's wrong tries together: ten free, then the same waits for each guesser who has given a wrong one.
     static constexpr WrongTryRule Everyone{.freeTries = 10};
 
     explicit PasswordGuesses(WrongTryRule eachGuesser = EachGuesser, WrongTryRule everyone = Everyone)

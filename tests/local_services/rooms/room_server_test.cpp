@@ -210,7 +210,7 @@ TEST_F(RoomServerTest, KeepsThePasswordAndShowsOnlyAMark) {
     EXPECT_EQ(Last(3, "JoinedRoom")["actor"], 3);
 }
 
-TEST_F(RoomServerTest, WrongPasswordsWaitEverLongerForTheGuesserAndForEveryoneButNotForTheInvited) {
+TEST_F(RoomServerTest, WrongPasswordsWaitEverLongerForTheGuesserAndForEveryGuesserButNotForTheInvitedOrAFriend) {
     Connect(1, "owner");
     Connect(2, "owner too");
     Request(1, CreateRequest("Secret", "4821"));
@@ -235,7 +235,8 @@ TEST_F(RoomServerTest, WrongPasswordsWaitEverLongerForTheGuesserAndForEveryoneBu
     server.Update(92);
     EXPECT_EQ(tryPassword(3, "4821"), 0);
 
-    // Many throwaway accounts, each within its own free tries: ten wrong ones are free, then everyone waits.
+    // Many throwaway accounts, each within its own free tries: ten wrong ones are free, then each of them waits, but
+    // not a player who was told the password.
     room = "Other";
     Connect(4, "friend");
     Request(2, {{"op", "Invite"}, {"userId", "friend"}});
@@ -243,11 +244,12 @@ TEST_F(RoomServerTest, WrongPasswordsWaitEverLongerForTheGuesserAndForEveryoneBu
         Connect(10 + i, fmt::format("throwaway{}", i));
         EXPECT_EQ(tryPassword(10 + i, fmt::format("{:04}", i)), Code::WrongPassword);
     }
+    EXPECT_EQ(tryPassword(10, "4821"), Code::TooManyTries);
     Connect(30, "honest");
-    EXPECT_EQ(tryPassword(30, "4821"), Code::TooManyTries);
+    EXPECT_EQ(tryPassword(30, "4821"), 0);
     EXPECT_EQ(tryPassword(4, ""), 0) << "an invitation needs no password";
     server.Update(92 + 31);
-    EXPECT_EQ(tryPassword(30, "4821"), 0);
+    EXPECT_EQ(tryPassword(10, "4821"), 0);
 }
 
 TEST_F(RoomServerTest, RandomMatchFindsOnlyOpenPublicRoomsOfTheExactSize) {
