@@ -712,6 +712,32 @@ TEST_F(TrafficStopTest, ACarCountsAtOnceOnTheSpawnWhereItsGameSetsItDown) {
     EXPECT_TRUE(Start(officer, drifter, StopDrifter));
 }
 
+TEST_F(TrafficStopTest, AnOfficerWhoseLinkIsLostOnHisWayStillStopsTheDrifterHeReaches) {
+    // Through a tenth of his datagrams lost, and then none of them for three seconds, he drives 400 m at 56 m/s.
+    Testing::LossyRelay relay(port);
+    const uint16_t direct = std::exchange(port, relay.Port());
+    OnlinePlayer& lossy = InGame("Lossy", "Police");
+    port = direct;
+    lossy.Stream();
+    drifter.Stream();
+    drifter.Spawn();
+    const Vector3 from(0, 0, -400), to(0, 0, -8);
+    const Ref<Puppet> patrolCar = lossy.SpawnCar(from);
+    lossy.Settle();
+    for (int second = 1; second <= 7; ++second) {
+        const bool isCut = second >= 3 && second <= 5;
+        relay.SetCut(isCut);
+        Skip(1);
+        patrolCar->Object().SetPosition(Lerp(from, to, second / 7.0f));
+        Testing::RunFrames(6);
+        if (!isCut) lossy.Settle();
+        drifter.Settle();
+    }
+    // Through the loss, the server's answer may come a while after others.
+    lossy.Timers().StartServerTimer(60, StopDrifter, {lossy.ActorId(), drifter.ActorId()});
+    Await([&] { return lossy.game.Count<OnTimerStartedResponseRpc>() > 0; });
+}
+
 TEST_F(TrafficStopTest, OnlyTheOfficersOwnCarOrCharacterPutsHimBesideAnybody) {
     // Two drifters 1.2 km apart, and an officer whose game drives two views of his character from between them, one
     // to each, along its own road at a car's pace.
