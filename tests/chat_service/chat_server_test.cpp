@@ -476,6 +476,21 @@ TEST_F(ChatServerTest, KeptPrivateMessagesSurviveAKillAndArriveOnce) {
     EXPECT_THAT(HeardSoFar(receiver), testing::IsEmpty());
 }
 
+TEST_F(ChatServerTest, AStrangersManyKeptMessagesPushOutOnlyHisOwn) {
+    AllowFloods(server);
+    ChatPeer &friendly = Connected(), &stranger = Connected(), &receiver = peers.emplace_back(services);
+    friendly.client->SendPrivateMessage(receiver.Id(), "see you at the dunes", true);
+    ASSERT_TRUE(friendly.Hears("private see you at the dunes"));
+    for (int i = 0; i < 40; ++i) stranger.client->SendPrivateMessage(receiver.Id(), "spam " + std::to_string(i), true);
+    ASSERT_TRUE(stranger.Hears("private spam 39"));
+
+    Reconnect(receiver);
+    const std::vector<std::string> heard = HeardSoFar(receiver);
+    EXPECT_EQ(std::ranges::count(heard, "private see you at the dunes"), 1);
+    EXPECT_EQ(heard.size(), 30u);
+    EXPECT_EQ(heard.back(), "private spam 39");
+}
+
 TEST(ChatServerRestart, AServerThatEndsSoonAfterItsStartWaitsLongerEachTime) {
     const std::tuple<double, double, double> cases[] = {
         {0, 0, 1}, {1, 0.1, 2}, {2, 5, 4}, {16, 1, 30}, {30, 0, 30}, {30, 60, 1}, {0, 3600, 1},

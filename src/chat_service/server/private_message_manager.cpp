@@ -1,5 +1,8 @@
 #include "chat_service/server/private_message_manager.h"
 
+#include <algorithm>
+#include <map>
+
 #include "chat_service/server/chat_server.h"
 #include "chat_service/server/line_pace.h"
 #include "platform/base/crypto.h"
@@ -91,7 +94,14 @@ void PrivateMessageManager::OnReceiverLookedUp(const std::string& receiverId, bo
 void PrivateMessageManager::AddPrivateMessageToHistory(const OnPrivateTextMessage& message) const {
     History history = GetPrivateHistoryMessages(message.receiverUserId);
     history.push_back(message);
-    if (history.size() > privateHistoryCapacity) history.erase(history.begin());
+    if (history.size() > privateHistoryCapacity) {
+        // The sender who has left the most gives up his oldest, so that one stranger's many messages never push out
+        // what the receiver's friends left him.
+        std::map<std::string_view, size_t> left;
+        for (const OnPrivateTextMessage& kept : history) ++left[kept.senderUserId];
+        const auto most = std::ranges::max_element(left, {}, [](const auto& entry) { return entry.second; });
+        history.erase(std::ranges::find(history, most->first, &OnPrivateTextMessage::senderUserId));
+    }
     Preferences::SetString(GetPrivateHistoryKey(message.receiverUserId), ToJson(history));
 }
 
