@@ -1,0 +1,279 @@
+// Honest players on a bad network: each through its own relay that drops a tenth of the datagrams and delays the
+// rest by up to 150 ms, with one link cut for 3 seconds while its car drives on. What the game server saw them do
+// is paid at the back-end, once.
+#include <chrono>
+#include <thread>
+
+#include "gameplay/career/data/career_functions.h"
+#include "gameplay/career/data/jail_functions.h"
+#include "gameplay/career/data/role_functions.h"
+#include "gameplay/missions/data/challenge_data.h"
+#include "local_services/backend/player.h"
+#include "online/data/wanted_functions.h"
+#include "realtime/lossy_relay.h"
+#include "realtime/online_fixture.h"
+
+namespace NORV::RealtimeMultiplayer {
+namespace {
+
+using namespace testing;
+using SteadyClock = std::chrono::steady_clock;
+
+/// Drives its object at a steady velocity in real time, whatever the test waits for meanwhile, as a car goes on
+/// while its game waits for an answer.
+class Cruise : public Component {
+public:
+    /// Metres a second, across the ground.
+    Vector3 velocity;
+
+protected:
+    void OnFrame() override {
+        const auto now = SteadyClock::now();
+        const double seconds = std::chrono::duration<double>(now - m_Last).count();
+        m_Last = now;
+        Object().SetPosition(Object().Position() + velocity * static_cast<float>(seconds));
+    }
+
+private:
+    SteadyClock::time_point m_Last = SteadyClock::now();
+};
+
+/// The seconds for which the tests cut one player's link while its car drives on.
+constexpr double BlackoutSeconds = 3;
+
+class HonestPlayLossyTest : public OnlineTest {
+protected:
+    /// A player who holds the starter car, a Sahara Turath of 195 km/h, 65 m/s with its nitro, and whose every
+    /// datagram to and from the game servers goes through its own relay.
+    OnlinePlayer& Through(Testing::LossyRelay& relay, std::string nickName, std::string career) {
+        port = relay.Port();
+        OnlinePlayer& player = NewPlayer(std::move(nickName), std::move(career));
+        player.account.Arrange([](LocalServices::Player& account) { account.Grant("car-turath", 1); });
+        player.ConnectToLobby();
+        if (gameId.IsEmpty()) {
+            const CreateOrJoinGameResponseRpc answer = player.Create();
+            gameId = answer.gameId;
+            player.Enter(answer);
+        } else {
+            player.Join(gameId);
+        }
+        player.Stream();
+        return player;
+    }
+
+    static Ref<Cruise> CarOf(OnlinePlayer& player, Vector3 at) {
+        return player.SpawnCar(at)->Object().AddComponent<Cruise>();
+    }
+
+    /// Runs frames in real time until the condition holds, as `Await` does, for at most that many seconds.
+    static bool RunFor(double seconds, const std::function<bool()>& condition = [] { return false; }) {
+        const auto end = SteadyClock::now() + std::chrono::duration<double>(seconds);
+        while (SteadyClock::now() < end) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            Testing::RunFrames();
+        }
+        return condition();
+    }
+
+    /// Drives the car at `metresPerSecond` to `to` in real time, with its link cut for the blackout from `cutAfter`
+    /// seconds into the drive when a relay is given, and stops it there.
+    static void DriveTo(const Ref<Cruise>& car, Vector3 to, float metresPerSecond, Testing::LossyRelay* cut = nullptr,
+                        double cutAfter = 0) {
+        const Vector3 from = car->Object().Position();
+        const double seconds = Distance(from, to) / metresPerSecond;
+        car->velocity = (to - from) / static_cast<float>(seconds);
+        const auto start = SteadyClock::now();
+        const auto elapsed = [&] { return std::chrono::duration<double>(SteadyClock::now() - start).count(); };
+        if (cut) {
+            RunFor(cutAfter);
+            cut->SetCut(true);
+            RunFor(BlackoutSeconds);
+            cut->SetCut(false);
+        }
+        RunFor(seconds - elapsed());
+        car->velocity = {};
+        car->Object().SetPosition(to);
+        // The last position goes out with the next network tick.
+        RunFor(0.2);
+    }
+
+    static void ChooseCareer(OnlinePlayer& player, Velkor::CareerType career) {
+        player.account.Wrapped(Velkor::Constant::FunctionCareerPathSelection,
+                               Velkor::CareerPathSelectionRequest{.selectedCareer = career});
+    }
+
+    static int Statistic(OnlinePlayer& player, const char* name) {
+        int value = 0;
+        player.account.Arrange([&](LocalServices::Player& account) { value = account.Statistic(name); });
+        return value;
+    }
+};
+
+TEST_F(HonestPlayLossyTest, AStopItsEscortAndTheJailPayTheOfficerOnce) {
+    static constexpr uint8_t StopDrifter = 1, AskForId = 2, ShowId = 3, Arrest = 5, Escort = 6;
+    // Where the highway's escorts end.
+    static constexpr Vector3 JailPoint{177.5f, 0, 87.5f};
+    Testing::LossyRelay officersRelay(port), driftersRelay(port);
+    OnlinePlayer& officer = Through(officersRelay, "Officer", "Police");
+    OnlinePlayer& drifter = Through(driftersRelay, "Nick", "Drifter");
+    ChooseCareer(officer, Velkor::CareerType::Police);
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    const int policeXp = Statistic(officer, "PoliceXp");
+
+    // Whether the server started it, as its starter hears.
+    const auto start = [&](OnlinePlayer& by, OnlinePlayer& other, uint8_t type) {
+        while (by.game.Count<OnTimerStartedResponseRpc>() > 0) by.game.Next<OnTimerStartedResponseRpc>();
+        by.Timers().StartServerTimer(60, type, {by.ActorId(), other.ActorId()});
+        by.Settle();
+        if (by.game.Count<OnTimerStartedResponseRpc>() == 0) return std::optional<uint16_t>();
+        return std::optional(by.game.Next<OnTimerStartedResponseRpc>().timerId);
+    };
+    const auto stop = [&](uint16_t timerId) {
+        officer.Timers().StopServerTimer(timerId);
+        officer.Settle();
+    };
+
+    // The officer comes up behind the drifter at 40 m/s, his link lost on the way, and stops it.
+    CarOf(drifter, {0, 0, 0});
+    const Ref<Cruise> patrol = CarOf(officer, {0, 0, -240});
+    RunFor(0.5);
+    DriveTo(patrol, {0, 0, -6}, 40, &officersRelay, 1);
+    const std::optional<uint16_t> stopped = start(officer, drifter, StopDrifter);
+    ASSERT_TRUE(stopped);
+    stop(*stopped);
+    ASSERT_TRUE(start(officer, drifter, AskForId));
+    ASSERT_TRUE(start(drifter, officer, ShowId));
+    const std::optional<uint16_t> arrest = start(officer, drifter, Arrest);
+    ASSERT_TRUE(arrest);
+    stop(*arrest);
+    const std::optional<uint16_t> escort = start(officer, drifter, Escort);
+    ASSERT_TRUE(escort);
+
+    // He drives his prisoner to the jail, his link lost again on the way, and locks it in.
+    DriveTo(patrol, JailPoint, 40, &officersRelay, 1);
+    officer.Prison().OccupyPrisonCell(0, 1, drifter.ActorId());
+    EXPECT_EQ(officer.game.Next<OccupyPrisonCellResponse>().occupiedCellId, 1);
+    stop(*escort);
+
+    // The back-end holds what the server saw: the freeze and the seating, and one jailing owed.
+    std::vector<std::string> witnessed;
+    Velkor::JailingsOwed owed;
+    officer.account.Arrange([&](LocalServices::Player& account) {
+        for (const Velkor::WitnessedCareerActivity& seen :
+             account
+                 .Read<Velkor::WitnessedCareerActivities>(LocalServices::DataKind::Server,
+                                                          Velkor::Constant::ServerDataWitnessedCareerActivities)
+                 .activities)
+            witnessed.push_back(seen.activityType);
+        owed = account.Read<Velkor::JailingsOwed>(LocalServices::DataKind::Server,
+                                                  Velkor::Constant::ServerDataJailingsOwed);
+    });
+    EXPECT_THAT(witnessed, ElementsAre("GainFreezeVehicle", "GainEscortIntoCar"));
+    ASSERT_THAT(owed.jailings, ElementsAre(Field(&Velkor::OwedJailing::drifterId, drifter.account.Id())));
+    const auto arrestAtBackEnd = [&] {
+        return officer.account
+            .Wrapped<Velkor::ArrestDrifterResult>(Velkor::Constant::FunctionArrestDrifter,
+                                                  Velkor::ArrestDrifterRequest{.drifterBackendId = drifter.account.Id(),
+                                                                               .policeBackendId = officer.account.Id()})
+            .errorCode;
+    };
+    EXPECT_EQ(arrestAtBackEnd(), Velkor::NorvFunctionErrorCode::Success);
+    EXPECT_NE(arrestAtBackEnd(), Velkor::NorvFunctionErrorCode::Success);
+    EXPECT_EQ(Statistic(officer, "PoliceXp"), policeXp + 50);
+    EXPECT_GT(officersRelay.Dropped(), 0);
+    EXPECT_GT(driftersRelay.Dropped(), 0);
+}
+
+TEST_F(HonestPlayLossyTest, TheRamsOfAChaseThroughABlackoutEndInOneBustedReward) {
+    // The currency of the busted reward in the title data.
+    static constexpr const char* BustedRewardId = "238e01f4-93ac-4250-9f95-9012047fad7b";
+    Testing::LossyRelay officersRelay(port), driftersRelay(port);
+    OnlinePlayer& drifter = Through(driftersRelay, "Nick", "Drifter");
+    OnlinePlayer& officer = Through(officersRelay, "Officer", "Police");
+    // Side by side down the highway at 30 m/s, the officer on the drifter's tail.
+    const Ref<Cruise> car = CarOf(drifter, {0, 0, -300});
+    const Ref<Cruise> patrol = CarOf(officer, {0, 0, -305});
+    car->velocity = patrol->velocity = {0, 0, 30};
+    RunFor(0.5);
+
+    // The drifter earns two stars by drifting, a claim at a time, and the officer takes up the chase.
+    for (int points = 0; points < 50; points += 20) {
+        drifter.Wanted().SendDrifterHitPoints(std::min(50 - points, 20));
+        drifter.Settle();
+        RunFor(0.9);
+    }
+    auto alert = officer.game.Next<RequestForChaseWantedPlayer>();
+    while (alert.hitPointData.stars < 2) alert = officer.game.Next<RequestForChaseWantedPlayer>();
+    officer.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+    ASSERT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+
+    // Five rams, as often as a car can ram another, with the officer's link lost for a while between two of them.
+    const auto ram = [&] {
+        RunFor(0.7);
+        officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
+        officer.Settle();
+    };
+    ram();
+    ram();
+    officersRelay.SetCut(true);
+    RunFor(BlackoutSeconds);
+    officersRelay.SetCut(false);
+    officer.Settle();
+    ram();
+    ram();
+    ram();
+    drifter.game.Next<FreezeWantedPlayerRequest>();
+    officer.game.Next<RequestArrestFrozenWantedPlayer>();
+    car->velocity = patrol->velocity = {};
+    officer.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
+    const OnWantedCompleted completed = officer.game.Next<OnWantedCompleted>();
+    EXPECT_EQ(completed.arrestingPoliceId, officer.ActorId());
+    EXPECT_THAT(completed.realPoliceHits, ElementsAre(5)) << "every ram counted";
+
+    const auto claim = [&] {
+        return officer.account
+                   .Plain<Velkor::ClaimBustedRewardsResult>(Velkor::Constant::FunctionClaimDrifterBustedReward,
+                                                            Velkor::ClaimBustedRewardsRequest{})
+                   .errorCode == Velkor::NorvFunctionErrorCode::Success;
+    };
+    const int before = officer.account.Amount(BustedRewardId);
+    EXPECT_TRUE(claim());
+    EXPECT_EQ(officer.account.Amount(BustedRewardId), before + 750);
+    EXPECT_FALSE(claim());
+    EXPECT_GT(officersRelay.Dropped(), 0);
+}
+
+TEST_F(HonestPlayLossyTest, AStreetRaceWonThroughABlackoutPaysTheWinnerOnce) {
+    Testing::LossyRelay winnersRelay(port), losersRelay(port);
+    OnlinePlayer& winner = Through(winnersRelay, "Nick", "Drifter");
+    OnlinePlayer& loser = Through(losersRelay, "Other", "Drifter");
+    // The first street race of the highway, and its target 300 m on.
+    const Vector3 spawn(1.9f, 0, -420), target(3.7f, 0, -120);
+    const Ref<Cruise> winnersCar = CarOf(winner, spawn);
+    CarOf(loser, spawn + Vector3(3.6f, 0, 0));
+    RunFor(0.5);
+    const auto claim = [](OnlinePlayer& player) {
+        return player.account
+                   .Wrapped<Velkor::GrantChallengeRewardsResult>(
+                       Velkor::Constant::FunctionGrantChallengeRewards,
+                       Velkor::GrantChallengeRewardsRequest{.challengeType = "StreetRace"})
+                   .errorCode == Velkor::NorvFunctionErrorCode::Success;
+    };
+
+    for (OnlinePlayer* player : {&winner, &loser})
+        player->Game().ChallengeModeApproval({winner.Id(), loser.Id()}, 0, {}, 120);
+    const double startTime = winner.game.Next<ChallengeStartNotificationRpc>().challengeData.startTime;
+    // The games hold the cars through the seconds before the start and its countdown.
+    ASSERT_TRUE(RunFor(30, [&] { return winner->Time() > startTime + 11.5; }));
+
+    // The winner drives off at 60 m/s, his link lost for a while on the way; the other stays at the start.
+    DriveTo(winnersCar, target, 60, &winnersRelay, 1);
+    ASSERT_TRUE(RunFor(10, [&] { return claim(winner); }));
+    EXPECT_FALSE(claim(winner));
+    EXPECT_FALSE(claim(loser));
+    EXPECT_GT(winnersRelay.Dropped(), 0);
+}
+
+}  // namespace
+}  // namespace NORV::RealtimeMultiplayer
