@@ -720,7 +720,7 @@ TEST_F(TrafficStopTest, AnOfficerWhoseLinkIsLostOnHisWayStillStopsTheDrifterHeRe
     port = direct;
     lossy.Stream();
     drifter.Stream();
-    drifter.Spawn();
+    drifter.SpawnCar();
     const Vector3 from(0, 0, -400), to(0, 0, -8);
     const Ref<Puppet> patrolCar = lossy.SpawnCar(from);
     lossy.Settle();
