@@ -50,8 +50,11 @@ public:
     explicit Listener(std::vector<float>& delays) : m_Delays(delays) {}
 
     Ref<Chat::ChatClient> client = Chat::AddChatClient(*SceneObject::Create("Chat"));
+    /// It lost the server after it had joined; what was said since never reaches it.
+    bool hasDropped = false;
 
 private:
+    void OnDisconnected(const std::string&) override { hasDropped = true; }
     void OnChannelTextMessage(const std::string&, const Chat::OnChannelTextMessage& message) override {
         m_Delays.push_back(static_cast<float>(MillisecondsSince(message.messageContent)));
     }
@@ -83,7 +86,7 @@ void WriteAll(int file, std::string_view bytes) {
 }
 
 /// Runs in a child forked before any thread: connects its clients, says "R" once all have joined, then sends back
-/// the delays that it has timed, as a count and floats.
+/// how many of them lost the server and the delays that it has timed, as counts and floats.
 [[noreturn]] void RunAgent(int ordersFile, int answerFile) {
     std::istringstream lines(ReadAll(ordersFile));
     Orders orders;
@@ -124,6 +127,8 @@ void WriteAll(int file, std::string_view bytes) {
         Application::RunFrame(0.001);
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
+    const uint64_t dropped = std::ranges::count_if(listeners, &Listener::hasDropped);
+    WriteAll(answerFile, {reinterpret_cast<const char*>(&dropped), sizeof(dropped)});
     const uint64_t count = delays.size();
     WriteAll(answerFile, {reinterpret_cast<const char*>(&count), sizeof(count)});
     WriteAll(answerFile, {reinterpret_cast<const char*>(delays.data()), delays.size() * sizeof(float)});
@@ -265,9 +270,14 @@ void ClientsInOneChannel(benchmark::State& state) {
         }
         std::ignore = AwaitInRealTime([&] { return std::ssize(delays) == TextCount; }, 10);
     }
+    uint64_t dropped = 0;
     for (const Agent& agent : agents) {
-        uint64_t count = 0;
-        if (read(agent.answers, &count, sizeof(count)) != sizeof(count)) continue;
+        uint64_t agentDropped = 0, count = 0;
+        if (read(agent.answers, &agentDropped, sizeof(agentDropped)) != sizeof(agentDropped) ||
+            read(agent.answers, &count, sizeof(count)) != sizeof(count)) {
+            continue;
+        }
+        dropped += agentDropped;
         const std::string bytes = ReadAll(agent.answers);
         const size_t had = delays.size();
         delays.resize(had + std::min<size_t>(count, bytes.size() / sizeof(float)));
@@ -279,6 +289,7 @@ void ClientsInOneChannel(benchmark::State& state) {
     std::ranges::sort(delays);
     state.counters["deliveries"] = benchmark::Counter(static_cast<double>(delays.size()), benchmark::Counter::kIsRate);
     state.counters["lost"] = static_cast<double>(int64_t{ClientCount} * TextCount - std::ssize(delays));
+    state.counters["listeners_dropped"] = static_cast<double>(dropped);
     state.counters["p50_ms"] = delays.empty() ? 0 : delays[delays.size() / 2];
     state.counters["p99_ms"] = delays.empty() ? 0 : delays[delays.size() * 99 / 100];
     state.counters["server_cpu_pct"] = (CpuSeconds(server) - cpuBefore) * 100 / seconds;

@@ -26,6 +26,13 @@ constexpr std::chrono::milliseconds LongestLinger(100);
 constexpr std::chrono::milliseconds SilenceCheckInterval(100);
 /// A gap between two polls longer than this is the host's own stall, not the peers' silence, and is not counted.
 constexpr std::chrono::seconds LongestPollGap(1);
+/// While it has messages that it read earlier to hand out, the library neither sends nor reads. A caller that spends
+/// long on each, as a server does that passes each on to thousands, would leave every peer unanswered and unheard for
+/// the whole run, long enough for either side to drop the other as silent; so at least this often it still does both.
+constexpr std::chrono::milliseconds LongestDeafness(20);
+/// What a host reads while it hands out a backlog is held in its own queue, up to this much; beyond it, it only sends
+/// until the caller has caught up, and the peers' resends wait in the socket and on the wire.
+constexpr size_t MostHeldBytes = 64 << 20;
 
 using Steady = std::chrono::steady_clock;
 
@@ -162,6 +169,21 @@ struct DatagramHost::State {
         }
     }
 
+    /// Hands on to the queue whatever the library has read, and then lets it send and read once more, so that the peers
+    /// hear their acknowledgements and what was sent to them, and are heard, however long the backlog takes.
+    void ServiceDuringBacklog() {
+        ENetEvent event;
+        while (enet_host_check_events(host, &event) > 0) Take(event);
+        if (heldBytes < MostHeldBytes) {
+            if (enet_host_service(host, &event, 0) > 0) Take(event);
+        } else {
+            enet_host_flush(host);
+        }
+        servicedAt = Steady::now();
+    }
+
+    bool IsBacklogged() const { return !events.empty() || !enet_list_empty(&host->dispatchQueue); }
+
     void Forget(ENetPeer* link, uint32_t closeCode) {
         if (peers.erase(IdOf(link))) {
             events.push_back({.kind = DatagramEvent::Kind::Disconnected, .peer = IdOf(link), .closeCode = closeCode});
@@ -202,6 +224,7 @@ struct DatagramHost::State {
             events.push_back({.peer = sender->first,
                               .bytes = {event.packet->data, event.packet->data + event.packet->dataLength},
                               .delivery = static_cast<Delivery>(event.channelID)});
+            heldBytes += event.packet->dataLength;
         }
         enet_packet_destroy(event.packet);
     }
@@ -212,6 +235,10 @@ struct DatagramHost::State {
     std::deque<DatagramEvent> events;
     PeerId lastId = 0;
     size_t queuedBytes = 0;
+    /// Of the messages in events.
+    size_t heldBytes = 0;
+    /// When the library last sent and read.
+    Steady::time_point servicedAt = Steady::now();
     Steady::time_point checkedAt = Steady::now();
     Steady::time_point polledAt = Steady::now();
     /// When Poll last found the socket read and every event handed out.
@@ -288,7 +315,11 @@ void DatagramHost::Send(std::span<const PeerId> peers, std::string_view bytes, D
 void DatagramHost::Close(PeerId id, uint32_t code) {
     const auto peer = m_State->peers.find(id);
     if (peer == m_State->peers.end() || std::exchange(peer->second.isClosing, true)) return;
-    std::erase_if(m_State->events, [id](const DatagramEvent& event) { return event.peer == id; });
+    std::erase_if(m_State->events, [this, id](const DatagramEvent& event) {
+        if (event.peer != id) return false;
+        m_State->heldBytes -= event.bytes.size();
+        return true;
+    });
     ENetPeer* link = peer->second.link;
     link->state == ENET_PEER_STATE_CONNECTED ? enet_peer_disconnect_later(link, code) : m_State->Drop(link, code);
 }
@@ -301,8 +332,11 @@ std::optional<DatagramEvent> DatagramHost::Poll(int waitMilliseconds) {
     }
     bool isRead = false;
     State::servicing = &state;
+    if (state.IsBacklogged() && now - state.servicedAt > LongestDeafness) state.ServiceDuringBacklog();
     for (int round = 0; state.events.empty() && round < MostServiceRounds; ++round) {
         ENetEvent event;
+        // With nothing read left to hand out, the library sends and reads.
+        if (enet_list_empty(&state.host->dispatchQueue)) state.servicedAt = Steady::now();
         if (enet_host_service(state.host, &event, round == 0 ? waitMilliseconds : 0) > 0) {
             state.Take(event);
         } else if (!IsReadable(state.host->socket)) {
@@ -316,6 +350,7 @@ std::optional<DatagramEvent> DatagramHost::Poll(int waitMilliseconds) {
     if (state.events.empty()) return std::nullopt;
     DatagramEvent next = std::move(state.events.front());
     state.events.pop_front();
+    state.heldBytes -= next.bytes.size();
     return next;
 }
 

@@ -162,6 +162,62 @@ TEST(DatagramHost, AStallOfTheHostsOwnDropsNoPeerThatAnsweredMeanwhile) {
     EXPECT_EQ(heard[0].bytes, "before the stall");
 }
 
+TEST(DatagramHost, AHostLongAtABacklogStillAnswersAndHearsItsOtherPeers) {
+    // One client's burst comes in together, and the server spends 10 ms on each message, passing it on to another,
+    // as the chat server passes a line on to thousands: 4 s in all, twice the time that either side waits for a word.
+    constexpr int Burst = 400;
+    DatagramHost server({.address = "127.0.0.1", .maxPeers = 4, .timeoutSeconds = 2});
+    const uint16_t port = server.Port();
+    std::atomic<bool> isBurstDue = false, isDone = false;
+    std::atomic<int> heard = 0, lost = 0;
+    std::thread clients([&] {
+        DatagramHost talker({.timeoutSeconds = 2}), listener({.timeoutSeconds = 2});
+        const std::optional<PeerId> talkersServer = talker.Connect("127.0.0.1", port);
+        listener.Connect("127.0.0.1", port);
+        bool hasTalked = false;
+        while (!isDone) {
+            if (isBurstDue && !std::exchange(hasTalked, true)) {
+                for (int i = 0; i < Burst; ++i) talker.Send(*talkersServer, "line " + std::to_string(i));
+                talker.Flush();
+            }
+            for (DatagramHost* host : {&talker, &listener}) {
+                while (const auto event = host->Poll(1)) {
+                    if (event->kind == DatagramEvent::Kind::Disconnected) ++lost;
+                    if (host == &listener && event->kind == DatagramEvent::Kind::Message) ++heard;
+                }
+            }
+        }
+    });
+    std::vector<PeerId> joined;
+    for (const auto until = Steady::now() + Seconds(5); joined.size() < 2 && Steady::now() < until;) {
+        if (const auto event = server.Poll(5); event && event->kind == DatagramEvent::Kind::Connected)
+            joined.push_back(event->peer);
+    }
+    ASSERT_EQ(joined.size(), 2u);
+    isBurstDue = true;
+    // All of it waits in the socket before the server reads any.
+    std::this_thread::sleep_for(Seconds(0.3));
+    int passedOn = 0, dropped = 0;
+    for (const auto until = Steady::now() + Seconds(15); passedOn < Burst && !dropped && Steady::now() < until;) {
+        const auto event = server.Poll(1);
+        if (!event) continue;
+        if (event->kind == DatagramEvent::Kind::Disconnected) ++dropped;
+        if (event->kind != DatagramEvent::Kind::Message) continue;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        server.Send(event->peer == joined[0] ? joined[1] : joined[0], event->bytes);
+        ++passedOn;
+    }
+    for (const auto until = Steady::now() + Seconds(1); Steady::now() < until && heard < Burst;) {
+        if (const auto event = server.Poll(5); event && event->kind == DatagramEvent::Kind::Disconnected) ++dropped;
+    }
+    isDone = true;
+    clients.join();
+    EXPECT_EQ(passedOn, Burst);
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(heard, Burst);
+}
+
 /// Polls the server and the clients until all are connected or that time is over; how many of the clients have been.
 size_t ConnectedWithin(DatagramHost& server, std::vector<std::unique_ptr<DatagramHost>>& clients, Seconds limit,
                        const std::function<void(PeerId)>& onServersConnection = {}) {
