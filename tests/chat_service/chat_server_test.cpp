@@ -457,6 +457,34 @@ TEST_F(ChatServerTest, InvitationsToOnePlayerGoAtThePaceOfLinesAndTheirSenderIsT
     EXPECT_TRUE(player.Hears("joined"));
 }
 
+TEST_F(ChatServerTest, AsksToJoinAPartyGoAtThePaceOfLinesAndTheirSenderIsTold) {
+    ChatPeer &leader = Connected(), &invitee = Connected(), &pest = Connected(), &asker = Connected();
+    const std::string partyId = Invite(leader, invitee);
+    // Each ask reaches every member as it comes off the wire; they are counted there, by who asked.
+    std::map<std::string, int> asks;
+    leader.client->Network().RegisterNamedMessageHandler(
+        partyId, {&leader, [&](ClientId, BufferReader& reader) {
+                      if (Decode<PartyMessageType>(reader) != RequestedToJoinInPartyMessage::Type) return;
+                      const std::string id = Decode<RequestedToJoinInPartyMessage>(reader).requestedUser.userId;
+                      ++asks[id == pest.Id() ? "pest" : id == asker.Id() ? "asker" : "other"];
+                  }});
+    const std::string ask = Encode(RequestToJoinParty{partyId}, NetworkUtility::MaxBufferSize);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 300; ++i) pest.client->Network().SendUnnamedMessage(Receivers(ServerClientId), ask);
+    EXPECT_TRUE(pest.Hears("refused You are sending messages too fast"));
+    // The pest's asks do not hold back another player's.
+    asker.client->Network().SendUnnamedMessage(Receivers(ServerClientId), ask);
+    HeardSoFar(pest);
+    HeardSoFar(asker);
+    EXPECT_TRUE(AwaitInRealTime([&] { return asks["asker"] == 1; }));
+    HeardSoFar(leader);
+    const long most =
+        10 + static_cast<long>(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()) + 1;
+    EXPECT_GE(asks["pest"], 10);
+    EXPECT_LE(asks["pest"], most + 1);
+    EXPECT_EQ(asks["other"], 0);
+}
+
 TEST_F(ChatServerTest, KeptPrivateMessagesSurviveAKillAndArriveOnce) {
     AllowFloods(server);
     ChatPeer &sender = Connected(), &receiver = peers.emplace_back(services);

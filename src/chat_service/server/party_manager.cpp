@@ -163,8 +163,11 @@ void PartyManager::JoinPartyInvitationRespond(NetworkUser& user, const JoinParty
 }
 
 void PartyManager::RequestToJoinInParty(const NetworkUser& user, const RequestToJoinParty& request) {
-    if (const Ref<TeamParty> party = FindParty(request.partyId))
-        party->SendMessageInParty(RequestedToJoinInPartyMessage{user});
+    const Ref<TeamParty> party = FindParty(request.partyId);
+    // Each ask is a popup on every member's screen: a player's asks to one party go at the pace of his lines to it,
+    // as his invitations to one player do, and he is told of one held back.
+    if (!party || !Sibling<LinePace>().Allows(user, "ask", party->Name())) return;
+    party->SendMessageInParty(RequestedToJoinInPartyMessage{user});
 }
 
 void PartyManager::Admit(NetworkUser& user, TeamParty& party, const std::string& customProperties) {
