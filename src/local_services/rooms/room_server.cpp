@@ -28,6 +28,8 @@ constexpr size_t MostHistory = 100;
 constexpr size_t MostKeptChannels = 4096;
 /// Connections of one player at once, of different purposes: a game holds two.
 constexpr size_t MostConnectionsPerPlayer = 4;
+/// Rooms in which one player has a place, his own or kept for his return, beyond which he makes no other.
+constexpr size_t MostRoomsPerPlayer = 4;
 /// The connections whose presence friends follow.
 constexpr std::string_view ChatPurpose = "chat";
 
@@ -289,6 +291,16 @@ RoomServer::Room* RoomServer::Create(Client& client, const Json& request, std::s
     std::string name = TextOf(request, "name");
     if (name.size() > MostNameBytes) {
         Fail(client, failedOp, Code::NotAllowed, "Name too long");
+        return nullptr;
+    }
+    // A player makes no room while he has a place, his own or kept for his return, in a few: so one account that
+    // makes room after room and drops from each holds no more names nor rooms than those, until they close.
+    const auto holdsPlace = [&](const auto& entry) {
+        return std::ranges::any_of(entry.second.members,
+                                   [&](const Member& member) { return member.nickname == client.nickname; });
+    };
+    if (std::ranges::count_if(m_Rooms, holdsPlace) >= static_cast<long>(MostRoomsPerPlayer)) {
+        Fail(client, failedOp, Code::NotAllowed, "You have a place in too many rooms");
         return nullptr;
     }
     if (name.empty()) name = Crypto::ToHex(Crypto::RandomBytes(8));

@@ -689,6 +689,36 @@ TEST_F(RoomServerTest, OneAccountHoldsAFewPlacesHoweverManyPurposesItNames) {
     EXPECT_EQ(Last(303, "JoinRandomFailed")["code"], Code::NoMatch);
 }
 
+TEST_F(RoomServerTest, OneAccountMakesNoMoreRoomsThanAFewThatStillKeepItsPlace) {
+    // Each room keeps the dropped maker's place for his return; he comes back on a new connection and makes another.
+    server.Update(1);
+    for (PeerId peer = 10; peer < 60; ++peer) {
+        Connect(peer, "squatter");
+        Request(peer, CreateRequest(fmt::format("Room {}", peer), ""));
+        server.OnDisconnected(peer);
+    }
+    size_t made = 0;
+    for (PeerId peer = 10; peer < 60; ++peer) made += Take(peer, "CreatedRoom").size();
+    EXPECT_EQ(made, 4u);
+    EXPECT_EQ(Last(59, "CreateRoomFailed")["code"], Code::NotAllowed);
+    Connect(1, "other");
+    Request(1, CreateRequest("Room 10", ""));
+    EXPECT_EQ(Last(1, "CreateRoomFailed")["code"], Code::RoomExists) << "the squatter's first rooms stand";
+    Request(1, CreateRequest("Mine", ""));
+    EXPECT_EQ(Last(1, "CreatedRoom")["name"], "Mine");
+
+    // A room that closes, and one that he leaves, gives its share back.
+    server.Update(22);
+    Connect(60, "squatter");
+    for (int room = 0; room < 6; ++room) {
+        Request(60, CreateRequest(fmt::format("Again {}", room), ""));
+        EXPECT_EQ(Last(60, "CreatedRoom")["name"], fmt::format("Again {}", room));
+        Request(60, {{"op", "LeaveRoom"}});
+    }
+    Request(1, {{"op", "Stats"}});
+    EXPECT_EQ(Last(1, "Stats")["rooms"], 1);
+}
+
 TEST_F(RoomServerTest, AMasterWhoseConnectionFellSilentLeavesAtOnceWithItsCar) {
     Connect(1, "killed");
     Connect(2, "stays");
