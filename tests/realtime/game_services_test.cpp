@@ -726,6 +726,8 @@ TEST_F(TrafficStopTest, AnOfficerWhoseLinkIsLostOnHisWayStillStopsTheDrifterHeRe
     lossy.Settle();
     for (int second = 1; second <= 7; ++second) {
         const bool isCut = second >= 3 && second <= 5;
+        // What is on its way lands before the clock runs on, as it would within the relay's delay.
+        if (second == 3) std::this_thread::sleep_for(std::chrono::milliseconds(300));
         relay.SetCut(isCut);
         Skip(1);
         patrolCar->Object().SetPosition(Lerp(from, to, second / 7.0f));
@@ -1600,6 +1602,8 @@ TEST_F(ChallengeTest, ABurstOfLossTakesNoWinFromTheCarThatDroveOn) {
     // At 60 m/s, a step each tenth of a second; from 60 m on, nothing of the winner's gets through for three seconds.
     for (int step = 1; start.z + 6 * step < target.z; ++step) {
         const bool isCut = step > 10 && step <= 40;
+        // What is on its way lands before the clock runs on, as it would within the relay's delay.
+        if (step == 11) std::this_thread::sleep_for(std::chrono::milliseconds(300));
         relay.SetCut(isCut);
         Skip(0.1);
         car->Object().SetPosition(start + Vector3(0, 0, 6 * step));
