@@ -216,11 +216,13 @@ TEST_F(HonestPlayLossyTest, TheRamsOfAChaseThroughABlackoutEndInOneBustedReward)
     };
     ram();
     ram();
+    // The third ram is made while the link is lost: his game's report of it comes once the link is back.
     officersRelay.SetCut(true);
-    RunFor(BlackoutSeconds);
+    RunFor(1);
+    officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
+    RunFor(BlackoutSeconds - 1);
     officersRelay.SetCut(false);
     officer.Settle();
-    ram();
     ram();
     ram();
     drifter.game.Next<FreezeWantedPlayerRequest>();
