@@ -145,8 +145,9 @@ TEST(ReceivedGifts, EachUnitWithAnExpiryIsARowThatSaysHowLongItHasLeft) {
         std::string text;
         bool isExpired;
     } cases[] = {
-        {TimeSpan::FromHours(36), "2 d", false},      {TimeSpan::FromMinutes(90), "2 h", false},
-        {TimeSpan::FromMinutes(30), "30 min", false}, {TimeSpan::Zero(), "00 s", false},
+        // A count keeps its number and its unit on one line.
+        {TimeSpan::FromHours(36), "2\u00A0d", false},      {TimeSpan::FromMinutes(90), "2\u00A0h", false},
+        {TimeSpan::FromMinutes(30), "30\u00A0min", false}, {TimeSpan::Zero(), "00 s", false},
         {TimeSpan::FromSeconds(-1), "Expired", true},
     };
     for (const auto& [left, text, isExpired] : cases) {
