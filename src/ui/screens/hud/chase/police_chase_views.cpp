@@ -1,5 +1,7 @@
 #include "ui/screens/hud/chase/police_chase_views.h"
 
+#include <cmath>
+
 #include "economy/data/currency_data.h"
 #include "economy/data/game_inventory_data.h"
 #include "gameplay/career/abilities/police_wanted_bust_ability.h"
@@ -11,6 +13,7 @@
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "platform/scene/catalogue.h"
+#include "platform/scene/time.h"
 #include "ui/data/interface_sounds.h"
 #include "ui/framework/kit/widgets.h"
 #include "ui/framework/views/velkor_ui_manager.h"
@@ -150,7 +153,6 @@ void DrifterCapturedView::OnDataShown(const DrifterCapturedViewData& data) {
     m_ArrestWindowSeconds = data.arrestWindowSeconds;
     timerSlider->SetFillAmount(0);
     timerText->SetText(LocalizedDynamic("Drifter Captured Time", int(m_ArrestWindowSeconds)));
-    m_WaitedTime = 0;
     m_DrifterActorId = data.wantedActorId;
     m_IsThruCurrency = false;
 
@@ -183,11 +185,14 @@ void DrifterCapturedView::OnDataShown(const DrifterCapturedViewData& data) {
 }
 
 Routine DrifterCapturedView::ArrestWindow() {
-    while (m_WaitedTime < m_ArrestWindowSeconds) {
-        co_await Seconds(1);
-        m_WaitedTime += 1;
-        timerText->SetText(LocalizedDynamic("Drifter Captured Time", int(m_ArrestWindowSeconds - m_WaitedTime)));
-        timerSlider->SetFillAmount(m_WaitedTime / m_ArrestWindowSeconds);
+    // The server holds the frozen drifter for real seconds; game time falls behind them in a long frame, and a
+    // window counted in it would still offer an arrest that the server no longer takes.
+    const double window = m_ArrestWindowSeconds;
+    const double endsAt = Time::UnscaledNow() + window;
+    for (double left = window; left > 0; left = endsAt - Time::UnscaledNow()) {
+        timerText->SetText(LocalizedDynamic("Drifter Captured Time", int(std::ceil(left))));
+        timerSlider->SetFillAmount(float((window - left) / window));
+        co_await NextFrame();
     }
     Hide(false, false);
 }

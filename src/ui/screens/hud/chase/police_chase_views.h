@@ -84,7 +84,6 @@ protected:
 private:
     Routine ArrestWindow();
 
-    float m_WaitedTime = 0;
     uint8_t m_ArrestWindowSeconds = 0;
     uint8_t m_DrifterActorId = 0;
     bool m_IsThruCurrency = false;
