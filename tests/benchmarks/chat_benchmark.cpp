@@ -25,6 +25,8 @@ constexpr int AgentCount = 8;
 /// For each agent. All of them come from one address, and together they ask no more than its share of connections that
 /// have not signed in yet; more would wait for the handshake's next try.
 constexpr size_t JoiningTogether = 4;
+/// How long a listener goes on waiting once it has heard nothing more for so long.
+constexpr std::chrono::seconds QuietSeconds(10);
 
 double MillisecondsSince(const std::string& sentAt) {
     return std::chrono::duration<double, std::milli>(Steady::now() -
@@ -117,13 +119,12 @@ void WriteAll(int file, std::string_view bytes) {
     WriteAll(answerFile, haveJoined ? "R" : "F");
 
     const size_t expected = orders.clients.size() * static_cast<size_t>(orders.texts);
-    auto deadline = Steady::now() + std::chrono::seconds(300);
-    bool hasHeard = false;
-    while (haveJoined && delays.size() < expected && Steady::now() < deadline) {
-        if (!hasHeard && !delays.empty()) {
-            hasHeard = true;
-            deadline = Steady::now() + std::chrono::seconds(Seconds + 10);
-        }
+    // Until all is heard, or nothing more for a while: on a busy machine lines may come many seconds late, and a
+    // line that comes late is not lost.
+    const auto deadline = Steady::now() + std::chrono::seconds(300);
+    auto quietUntil = deadline;
+    for (size_t heard = 0; haveJoined && delays.size() < expected && Steady::now() < std::min(deadline, quietUntil);) {
+        if (std::exchange(heard, delays.size()) != delays.size()) quietUntil = Steady::now() + QuietSeconds;
         Application::RunFrame(0.001);
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
@@ -268,7 +269,11 @@ void ClientsInOneChannel(benchmark::State& state) {
             sender.client->Network().Flush();
             ++sent;
         }
-        std::ignore = AwaitInRealTime([&] { return std::ssize(delays) == TextCount; }, 10);
+        for (auto heard = delays.size();
+             std::ssize(delays) < TextCount &&
+             AwaitInRealTime([&] { return delays.size() != heard; }, static_cast<double>(QuietSeconds.count()));) {
+            heard = delays.size();
+        }
     }
     uint64_t dropped = 0;
     for (const Agent& agent : agents) {
