@@ -15,8 +15,10 @@
 #include "online/data/room_service_wire.h"
 #include "platform/net/datagram_host.h"
 #include "realtime/data/connection_records.h"
+#include "realtime/data/server_codes.h"
 #include "realtime/rpc/connection_request.h"
 #include "realtime/rpc/frame.h"
+#include "social/data/voice_wire.h"
 #include "support/chat_peer.h"
 #include "support/datagram_probe.h"
 #include "support/test_services.h"
@@ -31,16 +33,20 @@ struct Ports {
     uint16_t rooms = 0, voice = 0, game = 0, chat = 0;
 };
 
-/// One player's game, as it signs in to the room service, the voice relay and the lobby from one address: each
-/// connection signs in as soon as it is made.
+/// One player's game, as it signs in to the room service (once for each purpose), the voice relay and the lobby from
+/// one address: each connection signs in as soon as it is made.
 class Visitor {
 public:
     Visitor(const Testing::TestPlayer& player, const Ports& ports, const std::string& secret,
-            const std::string& fromAddress)
-        : m_Player(player), m_Secret(secret) {
-        for (const uint16_t port : {ports.rooms, ports.voice, ports.game}) {
+            const std::string& fromAddress, std::vector<std::string> purposes = {"rooms"})
+        : m_Player(player), m_Secret(secret), m_Purposes(std::move(purposes)) {
+        for (size_t i = 0; i < m_Purposes.size(); ++i) {
+            m_Peers.push_back(std::make_unique<Testing::ProtocolPeer>(ports.rooms, fromAddress, false));
+        }
+        for (const uint16_t port : {ports.voice, ports.game}) {
             m_Peers.push_back(std::make_unique<Testing::ProtocolPeer>(port, fromAddress, false));
         }
+        m_HasAsked.resize(m_Peers.size());
     }
 
     /// Signs in where it has just been connected.
@@ -55,19 +61,34 @@ public:
     }
 
     /// Whether each server has let it in, as its answer says: Connected, SignedIn and approved.
-    bool IsIn() const {
-        const auto answered = [&](size_t server, const std::function<bool(const std::string&)>& isYes) {
-            return std::ranges::any_of(m_Peers[server]->messages, isYes);
-        };
-        return answered(0,
-                        [](const std::string& bytes) {
-                            return RoomWire::Decode(RoomWire::Kind::Event, bytes)["op"] == "Connected";
-                        }) &&
-               answered(1, [](const std::string& bytes) { return Json::parse(bytes)["op"] == "SignedIn"; }) &&
-               answered(2, [](const std::string& bytes) {
-                   const std::optional<Rt::Frame> frame = Rt::Frame::Parse(bytes);
-                   return frame && frame->kind == Rt::FrameKind::Approved;
-               });
+    bool IsIn() const { return RoomsIn() == m_Purposes.size() && IsInVoice() && IsInLobby(); }
+    size_t RoomsIn() const {
+        size_t in = 0;
+        for (size_t i = 0; i < m_Purposes.size(); ++i) {
+            in += std::ranges::any_of(m_Peers[i]->messages, [](const std::string& bytes) {
+                return RoomWire::Decode(RoomWire::Kind::Event, bytes)["op"] == "Connected";
+            });
+        }
+        return in;
+    }
+    bool IsInVoice() const {
+        return std::ranges::any_of(m_Peers[m_Purposes.size()]->messages,
+                                   [](const std::string& bytes) { return Json::parse(bytes)["op"] == "SignedIn"; });
+    }
+    bool IsInLobby() const {
+        return std::ranges::any_of(m_Peers[m_Purposes.size() + 1]->messages, [](const std::string& bytes) {
+            const std::optional<Rt::Frame> frame = Rt::Frame::Parse(bytes);
+            return frame && frame->kind == Rt::FrameKind::Approved;
+        });
+    }
+    /// Whether each of its connections has had an answer: let in, or closed.
+    bool IsAnswered() const {
+        for (size_t i = 0; i < m_Peers.size(); ++i) {
+            const bool isIn = i < m_Purposes.size() ? RoomsIn() == m_Purposes.size()
+                                                    : (i == m_Purposes.size() ? IsInVoice() : IsInLobby());
+            if (!isIn && !m_Peers[i]->closeCode) return false;
+        }
+        return true;
     }
 
     std::vector<Testing::ProtocolPeer*> Peers() const {
@@ -77,16 +98,16 @@ public:
     }
 
 private:
-    std::string SignIn(size_t server) const {
+    std::string SignIn(size_t index) const {
         const std::string& ticket = m_Player.login.SessionTicket;
-        if (server == 0) {
+        if (index < m_Purposes.size()) {
             return RoomWire::Encode(RoomWire::Kind::Request, {{"op", "Connect"},
                                                               {"version", RoomWire::ProtocolVersion},
                                                               {"nickname", m_Player.Id()},
                                                               {"ticket", ticket},
-                                                              {"purpose", "rooms"}});
+                                                              {"purpose", m_Purposes[index]}});
         }
-        if (server == 1) return Json{{"op", "SignIn"}, {"ticket", ticket}}.dump();
+        if (index == m_Purposes.size()) return Json{{"op", "SignIn"}, {"ticket", ticket}}.dump();
         Rt::ConnectionRequest request{
             .secretKey = m_Secret, .serverVersion = Rt::ServerVersion, .sessionTicket = ticket};
         request.user.playerId = m_Player.Id();
@@ -97,8 +118,9 @@ private:
 
     const Testing::TestPlayer& m_Player;
     std::string m_Secret;
+    std::vector<std::string> m_Purposes;
     std::vector<std::unique_ptr<Testing::ProtocolPeer>> m_Peers;
-    std::array<bool, 3> m_HasAsked{};
+    std::vector<bool> m_HasAsked;
 };
 
 class SharedPlacesTest : public testing::Test {
@@ -120,8 +142,10 @@ protected:
         return false;
     }
 
-    std::unique_ptr<Visitor> NewVisitor(const Testing::TestPlayer& player, const std::string& fromAddress) {
-        return std::make_unique<Visitor>(player, ports, services.Secrets().client.RealtimeSecret, fromAddress);
+    std::unique_ptr<Visitor> NewVisitor(const Testing::TestPlayer& player, const std::string& fromAddress,
+                                        std::vector<std::string> purposes = {"rooms"}) {
+        return std::make_unique<Visitor>(player, ports, services.Secrets().client.RealtimeSecret, fromAddress,
+                                         std::move(purposes));
     }
 
     Testing::TestServices services{Testing::SmallTitle()};
@@ -187,6 +211,50 @@ TEST_F(SharedPlacesTest, SixtyFourPlayersAndFortyBehindOneAddressAllGetInAtOnce)
     // in.
     for (int i = 64; i < 104; ++i) visitors.push_back(NewVisitor(*players[i], "127.0.0.9"));
     EXPECT_TRUE(AllIn(visitors, 20));
+}
+
+TEST_F(SharedPlacesTest, AccountsMadeFromOneAddressHoldOnlyItsShareOfSignedInPlaces) {
+    // Guests that one address has made over the hours, each signed in to the relay, the lobby and the room service
+    // for two purposes, as a game is: more than the address's share of each.
+    constexpr size_t Accounts = 70;
+    std::vector<std::unique_ptr<Testing::TestPlayer>> accounts;
+    std::vector<std::unique_ptr<Visitor>> attackers;
+    for (size_t i = 0; i < Accounts; ++i) {
+        accounts.push_back(std::make_unique<Testing::TestPlayer>(services));
+        attackers.push_back(NewVisitor(*accounts.back(), "127.0.0.4", {"rooms", "chat"}));
+    }
+    ASSERT_TRUE(Testing::AwaitInRealTime(
+        [&] {
+            for (auto& attacker : attackers) attacker->Poll();
+            return std::ranges::all_of(attackers, [](const auto& attacker) { return attacker->IsAnswered(); });
+        },
+        20));
+    // Those beyond the share hear that the server is full, as in its protocol.
+    const auto isFull = [](const Testing::ProtocolPeer& peer, uint32_t code) { return peer.closeCode == code; };
+    const auto isGameFull = [](const Testing::ProtocolPeer& peer) {
+        return std::ranges::any_of(peer.messages, [](const std::string& bytes) {
+            return bytes.find(Rt::ServerCode::GameFull) != std::string::npos;
+        });
+    };
+    size_t inVoice = 0, inLobby = 0, inRooms = 0, refused = 0;
+    for (const auto& attacker : attackers) {
+        const std::vector<Testing::ProtocolPeer*> peers = attacker->Peers();
+        inVoice += attacker->IsInVoice();
+        inLobby += attacker->IsInLobby();
+        inRooms += attacker->RoomsIn();
+        refused += isFull(*peers[0], static_cast<uint32_t>(RoomWire::CloseCode::Full)) +
+                   isFull(*peers[1], static_cast<uint32_t>(RoomWire::CloseCode::Full)) +
+                   isFull(*peers[2], static_cast<uint32_t>(Velkor::VoiceWire::CloseCode::Full)) + isGameFull(*peers[3]);
+    }
+    EXPECT_EQ(inVoice, 64u);
+    EXPECT_EQ(inLobby, 64u);
+    EXPECT_EQ(inRooms, 128u);
+    EXPECT_EQ(refused, 4 * Accounts - 64 - 64 - 128);
+
+    const Testing::TestPlayer player(services);
+    std::vector<std::unique_ptr<Visitor>> visitors;
+    visitors.push_back(NewVisitor(player, "127.0.0.1", {"rooms", "chat"}));
+    EXPECT_TRUE(AllIn(visitors, 10)) << "a player behind another address was kept out";
 }
 
 TEST_F(SharedPlacesTest, MoreChatPlayersBehindOneAddressThanItsShareAllGetInAtOnce) {

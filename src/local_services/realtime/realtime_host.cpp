@@ -10,6 +10,9 @@ constexpr int IdleWaitMilliseconds = 50;
 /// So that a flood cannot hold up the snapshots.
 constexpr int MostEventsPerRound = 512;
 constexpr double FarewellSeconds = 1;
+/// Players signed in from one address at once, to the lobby and the games together, one connection each: more than
+/// share a home, a café or a carrier's address, so that accounts made from one address cannot take every place.
+constexpr size_t MostSignedInPerAddress = 64;
 
 RealtimeSettings WithGameAddress(RealtimeSettings settings, const std::string& address, uint16_t port) {
     // Listening on every address, the server cannot know by which one a client reaches it.
@@ -25,7 +28,8 @@ RealtimeHost::RealtimeHost(const std::string& address, uint16_t port, RealtimeSe
                 .port = port,
                 .maxPeers = static_cast<size_t>(settings.rules.maxConnections),
                 .maxMessageBytes = Rt::MaxFrameBytes,
-                .timeoutSeconds = settings.rules.timeoutSeconds}),
+                .timeoutSeconds = settings.rules.timeoutSeconds,
+                .maxSignedInPerAddress = MostSignedInPerAddress}),
       m_Port(m_Socket.Port()),
       m_Server(*this, WithGameAddress(std::move(settings), address, m_Port)),
       m_Thread([this](std::stop_token stop) { Run(stop); }) {}

@@ -22,7 +22,7 @@ public:
 private:
     void Send(PeerId peer, std::string_view bytes, Delivery delivery) override;
     void Close(PeerId peer, Rt::DisconnectReason reason) override;
-    void SetSignedIn(PeerId peer) override { m_Socket.SetSignedIn(peer); }
+    bool SetSignedIn(PeerId peer) override { return m_Socket.SetSignedIn(peer); }
     void Run(std::stop_token stop);
     void Receive(int waitMilliseconds);
 

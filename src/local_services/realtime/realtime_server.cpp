@@ -118,7 +118,11 @@ void RealtimeServer::OnApproval(Client& client, const Rt::ConnectionApprovalRpc&
     if (!connection.SetProperties(request->user.customPropertiesData))
         return connection.Refuse(ServerCode::TooManyProperties);
     CloseOtherConnectionOf(client);
-    if (gameId.empty()) {
+    if (!connection.HoldsPlace()) {
+        // Beyond its address's share the server is full for it, and it goes back to the master server as from a full
+        // game.
+        connection.Refuse(ServerCode::GameFull);
+    } else if (gameId.empty()) {
         connection.Approve({.actorId = LobbyActorId});
     } else if (GameServer* game = m_Master.FindGame(gameId)) {
         game->Admit(connection);

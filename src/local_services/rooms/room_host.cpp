@@ -17,6 +17,10 @@ constexpr int MostEventsPerRound = 512;
 /// Places beyond the connections that are taken, so that one more can be told why it is refused rather than left
 /// unanswered; a refused one gives its place back as soon as it has heard.
 constexpr size_t SparePeers = 32;
+/// Connections signed in from one address at once: 32 players with four each, more than share a home, a café or a
+/// carrier's address, and an eighth of the service's places, so that accounts made from one address cannot take them
+/// all.
+constexpr size_t MostSignedInPerAddress = 128;
 
 }  // namespace
 
@@ -26,7 +30,8 @@ RoomHost::RoomHost(const std::string& address, uint16_t port, RoomServiceSetting
                 .port = port,
                 .maxPeers = settings.mostConnections + SparePeers,
                 .maxMessageBytes = RoomWire::MaxMessageBytes,
-                .timeoutSeconds = settings.silenceSeconds}),
+                .timeoutSeconds = settings.silenceSeconds,
+                .maxSignedInPerAddress = MostSignedInPerAddress}),
       m_Port(m_Socket.Port()),
       m_Server(*this, std::move(settings)),
       m_Thread([this](std::stop_token stop) { Run(stop); }) {}

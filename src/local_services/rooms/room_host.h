@@ -25,7 +25,7 @@ private:
     void Send(PeerId peer, std::string_view bytes, Delivery delivery) override;
     void Send(std::span<const PeerId> peers, std::string_view bytes, Delivery delivery) override;
     void Close(PeerId peer, uint32_t code) override;
-    void SetSignedIn(PeerId peer) override { m_Socket.SetSignedIn(peer); }
+    bool SetSignedIn(PeerId peer) override { return m_Socket.SetSignedIn(peer); }
     void Run(std::stop_token stop);
     void Receive(int waitMilliseconds);
 

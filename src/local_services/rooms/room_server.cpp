@@ -259,8 +259,11 @@ void RoomServer::OnConnect(Client& client, const Json& request) {
     };
     if (samePurpose) replace(*samePurpose);
     for (size_t i = 0; i + MostConnectionsPerPlayer <= others.size(); ++i) replace(others[i]);
+    // Beyond its address's share the service is full for it, as for one more connection.
+    if (!m_Link.SetSignedIn(client.peer)) {
+        return m_Link.Close(client.peer, static_cast<uint32_t>(RoomWire::CloseCode::Full));
+    }
     client.connected = true;
-    m_Link.SetSignedIn(client.peer);
     client.purpose = purpose;
     client.nickname = std::move(nickname);
     client.region = region;

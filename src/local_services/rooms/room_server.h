@@ -29,7 +29,8 @@ public:
     }
     virtual void Close(PeerId peer, uint32_t code) = 0;
     /// The peer's `Connect` was taken: it no longer counts among its address's connections that have not signed in.
-    virtual void SetSignedIn(PeerId peer) {}
+    /// False when its address holds its share of signed-in connections already.
+    virtual bool SetSignedIn(PeerId peer) { return true; }
 };
 
 /// A player as the back-end knows it: what a member may not claim for itself.

@@ -25,6 +25,9 @@ constexpr int MostEventsPerRound = 1024;
 /// unanswered; a refused one gives its place back as soon as it has heard. The socket visits every place of a peer at
 /// each poll, so that places cost even while empty.
 constexpr size_t SparePeers = 16;
+/// Players signed in from one address at once, one place each: more than share a home, a café or a carrier's address,
+/// and a quarter of the relay's places, so that accounts made from one address cannot take them all.
+constexpr size_t MostSignedInPerAddress = 64;
 
 }  // namespace
 
@@ -35,7 +38,8 @@ VoiceHost::VoiceHost(const std::string& address, uint16_t port, VoiceRelaySettin
                 .maxPeers = settings.mostConnections + SparePeers,
                 .maxMessageBytes = Velkor::VoiceWire::MaxMessageBytes,
                 .maxQueuedBytes = 4 << 20,
-                .timeoutSeconds = settings.silenceSeconds}),
+                .timeoutSeconds = settings.silenceSeconds,
+                .maxSignedInPerAddress = MostSignedInPerAddress}),
       m_Port(m_Socket.Port()),
       m_Relay(*this, std::move(settings)),
       m_Thread([this](std::stop_token stop) { Run(stop); }) {}

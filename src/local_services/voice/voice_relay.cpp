@@ -218,8 +218,10 @@ void VoiceRelay::SignIn(Client& client, const Json& request) {
         m_Clients.erase(peer);
         m_Link.Close(peer, static_cast<uint32_t>(Wire::CloseCode::SignedOut));
     }
+    // Beyond its address's share the relay is full for it, as for one more connection.
+    if (!m_Link.SetSignedIn(client.peer))
+        return m_Link.Close(client.peer, static_cast<uint32_t>(Wire::CloseCode::Full));
     client.playerId = *player;
-    m_Link.SetSignedIn(client.peer);
     // Others hear the name that the back-end holds, whatever the client calls itself.
     const std::optional<VoicePlayer> record = m_Settings.findPlayer(*player);
     client.displayName = record ? record->displayName.substr(0, Wire::MaxDisplayNameLength) : std::string();

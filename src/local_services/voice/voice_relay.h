@@ -22,7 +22,8 @@ public:
     virtual void Send(PeerId peer, std::string_view bytes, Delivery delivery) = 0;
     virtual void Close(PeerId peer, uint32_t code) = 0;
     /// The peer's sign-in was taken: it no longer counts among its address's connections that have not signed in.
-    virtual void SetSignedIn(PeerId peer) {}
+    /// False when its address holds its share of signed-in connections already.
+    virtual bool SetSignedIn(PeerId peer) { return true; }
 };
 
 /// A player as the back-end has it: what a client may not claim for itself.

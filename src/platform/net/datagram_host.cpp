@@ -360,12 +360,21 @@ void DatagramHost::SetTimeout(PeerId id, double seconds) {
     }
 }
 
-void DatagramHost::SetSignedIn(PeerId id) {
+bool DatagramHost::SetSignedIn(PeerId id) {
     const auto peer = m_State->peers.find(id);
-    if (peer == m_State->peers.end() || !std::exchange(peer->second.isUnproven, false)) return;
+    if (peer == m_State->peers.end()) return false;
+    if (!peer->second.isUnproven) return true;
+    const enet_uint32 host = peer->second.link->address.host;
+    const auto signedIn = std::ranges::count_if(m_State->peers, [host](const auto& entry) {
+        const State::Peer& other = entry.second;
+        return !other.isUnproven && !other.isClosing && other.link->address.host == host;
+    });
+    if (static_cast<size_t>(signedIn) >= m_State->settings.maxSignedInPerAddress) return false;
+    peer->second.isUnproven = false;
     // At once, so that the next player from that address need not wait for the next look over.
-    size_t& unproven = m_State->unprovenByAddress[peer->second.link->address.host];
+    size_t& unproven = m_State->unprovenByAddress[host];
     if (unproven > 0) --unproven;
+    return true;
 }
 
 void DatagramHost::Flush() {

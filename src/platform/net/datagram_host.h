@@ -7,6 +7,7 @@
 //     server.Flush();
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -45,6 +46,9 @@ struct DatagramSettings {
     /// own limit of up to half a minute. The library's fifth try comes 7.5 s after the first, so that a burst of loss
     /// of 3 s can end no handshake that goes on; a client that goes on asking starts another.
     double handshakeSeconds = 8;
+    /// Connections from one IP address that have signed in at once: SetSignedIn refuses one more, so that many
+    /// accounts from one address cannot hold every place of a server. None by default.
+    size_t maxSignedInPerAddress = std::numeric_limits<size_t>::max();
 };
 
 struct DatagramEvent {
@@ -87,8 +91,10 @@ public:
     double BacklogSeconds() const;
 
     /// Says that the peer has proven who it is, so that it no longer counts against its address's connections that have
-    /// not. A server calls it at each sign-in that it takes.
-    void SetSignedIn(PeerId peer);
+    /// not. A server calls it at each sign-in that it takes. False, and the peer still counts as not signed in, when
+    /// its address already holds its share of signed-in connections (those that are closing aside) or the peer is gone:
+    /// the server refuses that sign-in.
+    bool SetSignedIn(PeerId peer);
 
     /// 0 for a peer that is gone.
     int RoundTripMilliseconds(PeerId peer) const;
