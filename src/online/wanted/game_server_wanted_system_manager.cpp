@@ -714,16 +714,22 @@ void GameServerWantedSystemManager::OnRequestArrestFrozenWantedPlayer(
 }
 
 void GameServerWantedSystemManager::OnAcceptBustDrifterByPolice(const AcceptBustDrifterByPoliceArgs& request) {
-    // A refusal must reach the screen: an answer that never comes would leave it waiting. The server's end of the
-    // chase is the acceptance; sending it is all that is asked here.
-    m_AcceptBustDrifterByPoliceArgs = request;
+    // The server alone makes the arrest, and may refuse it: another officer came first, or its window closed before
+    // the request came. The screen hears which when the server ends the chase, and a refusal must reach it then.
     if (!m_WantedSystemCalls || request.drifterActorId != m_PoliceChasingDrifterActorId) {
-        m_AcceptBustDrifterByPoliceArgs.reset();
         if (request.responseCallback) request.responseCallback(false);
         return;
     }
+    AnswerArrest(false);
+    m_AcceptBustDrifterByPoliceArgs = request;
     m_WantedSystemCalls->ArrestFrozenWantedPlayerRequest(request.drifterActorId);
-    if (request.responseCallback) request.responseCallback(true);
+}
+
+void GameServerWantedSystemManager::AnswerArrest(bool isMade) {
+    if (!m_AcceptBustDrifterByPoliceArgs) return;
+    const Action<bool> answer = std::exchange(m_AcceptBustDrifterByPoliceArgs->responseCallback, {});
+    if (!isMade) m_AcceptBustDrifterByPoliceArgs.reset();
+    if (answer) answer(isMade);
 }
 
 void GameServerWantedSystemManager::OnUpdatePursuitAnalytics(const UpdatePursuitAnalyticsArgs& args) {
@@ -789,6 +795,9 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
             m_CatchPlayerForBustedView.erase(seen);
         }
     }
+
+    if (m_AcceptBustDrifterByPoliceArgs && m_AcceptBustDrifterByPoliceArgs->drifterActorId == drifterId)
+        AnswerArrest(result.reason == Rt::ChaseEnd::Arrested && result.arrestingPoliceId == localId);
 
     if (drifterId == localId) {
         Log::Info("Busted reason: {}", ReasonName(result.reason));

@@ -101,6 +101,8 @@ private:
     // The police's side.
     void OnPoliceAcceptToChaseDrifter(const PoliceAcceptToChaseDrifterEventArgs& request);
     void OnAcceptBustDrifterByPolice(const AcceptBustDrifterByPoliceArgs& request);
+    /// Tells the capture screen whether the server made its arrest; a refused one is forgotten, to be paid for by none.
+    void AnswerArrest(bool isMade);
     void OnUpdatePursuitAnalytics(const UpdatePursuitAnalyticsArgs& args);
     /// "Player" when the actor's car is a player's, "Agent" for a server agent or a car that cannot be found.
     std::string CaptureTypeOf(uint8_t actorId) const;

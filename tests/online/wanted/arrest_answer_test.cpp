@@ -1,0 +1,79 @@
+// The officer's arrest of a frozen drifter, as the game reports it to the capture screen.
+
+#include <gmock/gmock.h>
+
+#include "backend/data/backend_player.h"
+#include "online/data/game_server_events.h"
+#include "online/data/wanted_system_events.h"
+#include "online/wanted/game_server_wanted_system_manager.h"
+#include "realtime/client/network_client_controller.h"
+#include "realtime/data/wanted_records.h"
+#include "support/game_fixture.h"
+
+namespace NORV::Velkor {
+namespace {
+
+using namespace testing;
+namespace Rt = RealtimeMultiplayer;
+
+constexpr uint8_t DrifterId = 9;
+
+class ArrestAnswerTest : public Testing::GameTest {
+protected:
+    void SetUp() override {
+        Play("include steps/sign_in.scenario\nplay career Police");
+        GameServerEventCollection& requests = *Asset<GameServerEventCollection>();
+        ConnectToMasterServerEventArg connect;
+        requests.ConnectToMasterServer.Raise(connect);
+        Play("wait probe online.state == ConnectedToMasterServer");
+        requests.QuickJoinRoom.Raise(QuickJoinRoomEventArg{.environment = "HighwayDefault"});
+        Play("wait probe online.state == ConnectedToGameServer\nwait gone SceneLoaderView\nwait probe car.driven");
+    }
+
+    static Ref<GameServerWantedSystemManager> Manager() { return GetManager<GameServerWantedSystemManager>(); }
+    static WantedSystemEventCollection& Wanted() { return *Asset<WantedSystemEventCollection>(); }
+    static uint8_t LocalActorId() {
+        return Rt::NetworkClientController::Instance()->GetNetworkDataHelper().GetActorIdFromBackendId(
+            Asset<BackendPlayerScriptableData>()->BackendId());
+    }
+
+    /// The officer chases the drifter, as if the server had taken him on, and taps Arrest once it is frozen.
+    std::optional<bool> ChaseAndTapArrest() {
+        Wanted().OnPoliceAcceptToChaseDrifter.Raise({DrifterId, 1, {}});
+        Manager()->OnPoliceAcceptedToChasePlayerResponse({.isAccepted = true, .wantedPlayerActorId = DrifterId});
+        m_Answer.reset();
+        Wanted().OnAcceptBustDrifterByPolice.Raise(
+            {DrifterId, false, {&m_Listener, [this](bool made) { m_Answer = made; }}});
+        Play("wait 0.5");
+        return m_Answer;
+    }
+
+    Owner m_Listener;
+    std::optional<bool> m_Answer;
+};
+
+// The server makes the arrest or refuses it, and says which only as it ends the chase: the tap is no arrest until then.
+TEST_F(ArrestAnswerTest, TheScreenHearsTheServersEndOfTheChaseAndNotTheSendingOfTheTap) {
+    const struct {
+        const char* what;
+        uint8_t reason;
+        bool byMe;
+        bool made;
+    } cases[] = {
+        {"the window closed first", Rt::ChaseEnd::Freeze, false, false},
+        {"another officer came first", Rt::ChaseEnd::Arrested, false, false},
+        {"the drifter left", Rt::ChaseEnd::Disconnected, false, false},
+        {"this officer's arrest", Rt::ChaseEnd::Arrested, true, true},
+    };
+    for (const auto& [what, reason, byMe, made] : cases) {
+        EXPECT_EQ(ChaseAndTapArrest(), std::nullopt) << what;
+        const uint8_t officer = byMe ? LocalActorId() : uint8_t(LocalActorId() + 1);
+        Manager()->OnWantedCompleted({.wantedPlayerActorId = DrifterId,
+                                      .reason = reason,
+                                      .arrestingPoliceId = reason == Rt::ChaseEnd::Arrested ? officer : uint8_t(0)});
+        EXPECT_THAT(m_Answer, Optional(made)) << what;
+    }
+}
+
+}  // namespace
+}  // namespace NORV::Velkor
