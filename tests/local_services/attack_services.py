@@ -283,7 +283,16 @@ def quiet_failures(services):
     except socket.timeout:
         answer = b""
     check(answer.startswith(b"HTTP/1.1 101"), "twelve silent connections do not keep the monitoring tool out")
-    for connection in silent + [tool]:
+    # Before the tool gives its secret, another address opens many silent connections of its own.
+    crowd = [socket.create_connection(("127.0.0.1", port), source_address=("127.0.0.2", 0)) for _ in range(40)]
+    time.sleep(1)
+    tool.settimeout(0.5)
+    try:
+        closed = tool.recv(1) == b""
+    except socket.timeout:
+        closed = False
+    check(not closed, "another address's silent connections do not push out a tool that has yet to give its secret")
+    for connection in silent + crowd + [tool]:
         connection.close()
 
 
