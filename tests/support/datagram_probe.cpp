@@ -1,7 +1,6 @@
 #include "support/datagram_probe.h"
 
 #include <arpa/inet.h>
-#include <enet/enet.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -68,25 +67,36 @@ void HandshakeFlood::Send(uint16_t port, int count) {
     sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(port)};
     inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
     for (int i = 0; i < count; ++i) {
-        // A header for no peer yet, with the time of sending, and one connect command, as a client's first datagram.
-        const enet_uint16 header[2] = {
-            htons(int(ENET_PROTOCOL_MAXIMUM_PEER_ID) | int(ENET_PROTOCOL_HEADER_FLAG_SENT_TIME)),
-            htons(static_cast<enet_uint16>(i))};
-        ENetProtocolConnect connect{};
-        connect.header.command = int(ENET_PROTOCOL_COMMAND_CONNECT) | int(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE);
-        connect.header.channelID = 0xFF;
-        connect.header.reliableSequenceNumber = htons(1);
-        connect.incomingSessionID = connect.outgoingSessionID = 0xFF;
-        connect.mtu = htonl(ENET_HOST_DEFAULT_MTU);
-        connect.windowSize = htonl(ENET_PROTOCOL_MAXIMUM_WINDOW_SIZE);
-        connect.channelCount = htonl(2);
-        connect.packetThrottleInterval = htonl(ENET_PEER_PACKET_THROTTLE_INTERVAL);
-        connect.packetThrottleAcceleration = htonl(ENET_PEER_PACKET_THROTTLE_ACCELERATION);
-        connect.packetThrottleDeceleration = htonl(ENET_PEER_PACKET_THROTTLE_DECELERATION);
-        connect.connectID = m_NextConnection++;
-        char datagram[sizeof header + sizeof connect];
-        std::memcpy(datagram, header, sizeof header);
-        std::memcpy(datagram + sizeof header, &connect, sizeof connect);
+        // A client's first datagram, written as a stranger's client would write it: a header for no peer yet (peer id
+        // 0xFFF) with the time of sending, and one connect command that asks to be acknowledged, all big-endian.
+        uint8_t datagram[52] = {};
+        size_t at = 0;
+        const auto put16 = [&](uint16_t value) {
+            datagram[at++] = uint8_t(value >> 8);
+            datagram[at++] = uint8_t(value);
+        };
+        const auto put32 = [&](uint32_t value) {
+            put16(uint16_t(value >> 16));
+            put16(uint16_t(value));
+        };
+        put16(0x0FFF | 0x8000);     // no peer, time of sending follows
+        put16(uint16_t(i));         // the time of sending
+        datagram[at++] = 2 | 0x80;  // connect, to be acknowledged
+        datagram[at++] = 0xFF;      // on no channel
+        put16(1);                   // its reliable sequence number
+        put16(0);                   // the client's own peer id
+        datagram[at++] = 0xFF;      // incoming and outgoing session: none yet
+        datagram[at++] = 0xFF;
+        put32(1400);   // the default datagram size
+        put32(65536);  // the largest window
+        put32(2);      // channels
+        put32(0);      // incoming and outgoing bandwidth: unlimited
+        put32(0);
+        put32(5000);  // throttle interval, in milliseconds
+        put32(2);     // throttle acceleration and deceleration
+        put32(2);
+        put32(m_NextConnection++);  // the connection's id
+        put32(0);                   // user data
         sendto(m_Socket, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&server), sizeof server);
     }
 }
