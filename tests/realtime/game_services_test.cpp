@@ -91,6 +91,9 @@ void Leap(const Ref<Puppet>& car, OnlinePlayer& owner, Vector3 to, const std::fu
 }
 
 /// A drifter's and an officer's cars where the server sees them, spawned on the first call and driven after.
+/// Where a game makes its player's car and character before it sets them down.
+constexpr Vector3 MadeAt{-1, 0, 0};
+
 struct ChaseCars {
     Ref<Puppet> car;
     Ref<Puppet> patrol;
@@ -101,12 +104,14 @@ struct ChaseCars {
             officer.Settle();
         };
         if (car) return DriveTo({{car, drifterAt}, {patrol, patrolAt}}, settle);
+        // Where their games make them as they come into play, and driven from there.
         drifter.Stream();
         officer.Stream();
-        car = drifter.Spawn(drifterAt);
-        patrol = officer.Spawn(patrolAt);
+        car = drifter.Spawn(MadeAt);
+        patrol = officer.Spawn(MadeAt);
         Testing::RunFrames(6);
         settle();
+        DriveTo({{car, drifterAt}, {patrol, patrolAt}}, settle);
     }
 };
 
@@ -695,6 +700,29 @@ TEST_F(TrafficStopTest, AnOfficerWhoComesBackIsWhereTheServerLastSawHimOrOnTheMa
     // So he does where he left.
     comeBack({0, 0, 390});
     EXPECT_TRUE(Start(officer, drifter, AskForId));
+}
+
+TEST_F(TrafficStopTest, AFreshAccountFirstSeenBesideTheDrifterCountsOnlyOnceItCouldHaveDrivenThere) {
+    // The drifter drives 600 m from where its game made it; a second officer's account, never seen before, makes its
+    // car and character right beside it.
+    Place({0, 0, 600}, {0, 0, -5});
+    OnlinePlayer& fresh = InGame("Fresh", "Police");
+    fresh.Stream();
+    const Ref<Puppet> freshCar = fresh.SpawnCar({0, 0, 595});
+    fresh.Spawn({3, 0, 600});
+    Testing::RunFrames(6);
+    fresh.Settle();
+    EXPECT_FALSE(Start(fresh, drifter, StopDrifter));
+    EXPECT_FALSE(Start(fresh, drifter, AskForId));
+    drifter.Settle();
+    EXPECT_EQ(drifter.game.Count<OnTimerStartedResponseRpc>(), 0) << "the drifter hears of no stop";
+
+    // Once it could have driven there from the nearest place where its game puts it, it counts.
+    Skip(30);
+    freshCar->Object().SetPosition({0, 0, 594});
+    Testing::RunFrames(6);
+    fresh.Settle();
+    EXPECT_TRUE(Start(fresh, drifter, StopDrifter));
 }
 
 TEST_F(TrafficStopTest, ACarCountsAtOnceOnTheSpawnWhereItsGameSetsItDown) {

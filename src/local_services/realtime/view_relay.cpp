@@ -27,6 +27,9 @@ bool IsEchoed(RpcTarget target) {
     return target == RpcTarget::AllViaServer || target == RpcTarget::AllBufferedViaServer;
 }
 
+/// Where a game makes a player's car and character, before it sets them down on one of the map's starts.
+constexpr Vector3 MadeAt{-1, 0, 0};
+
 /// A player's trails that reach this far reach anywhere on a map, corner to corner, and are not worth keeping.
 constexpr double AnywhereMetres = 10'000;
 /// The most players whose trails a game keeps after they left; the oldest go first.
@@ -240,10 +243,24 @@ bool ViewRelay::JoinOthers(const Actor& actor, View& view) const {
         return true;
     }
     if (view.trail) return false;
-    // The first that the server sees of a player is where he comes into the game; a view that he makes later,
-    // farther off, counts once it could have driven there from where he was last seen.
-    view.trail = latest ? *latest : Trail::Start(seen, now, actor.metresPerSecond);
-    return !latest;
+    // A view that he makes later, farther off, counts once it could have driven there from where he was last seen.
+    if (latest) {
+        view.trail = *latest;
+        return false;
+    }
+    // A room decides nothing by where its players are: its first view starts the trail wherever it is.
+    if (m_Place == Place::Room) {
+        view.trail = Trail::Start(seen, now, actor.metresPerSecond);
+        return true;
+    }
+    // One whom the server has never seen counts only where his game puts him as he comes into play, and elsewhere
+    // once he could have driven there from the nearest of those places.
+    Vector2 entry = Trail::Ground(MadeAt);
+    for (const Vector2& start : m_CarStarts) {
+        if (Distance(seen, start) < Distance(seen, entry)) entry = start;
+    }
+    view.trail = Trail::Start(entry, now, actor.metresPerSecond);
+    return view.trail->Follow(seen, now);
 }
 
 void ViewRelay::OnCommand(const Connection& from, std::string_view command) {

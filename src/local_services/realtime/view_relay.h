@@ -19,10 +19,11 @@ namespace NORV::LocalServices {
 /// any other view that he makes is relayed but puts him nowhere. A view that its game moved farther than the car
 /// could have driven counts nowhere until it could have driven there, and a player's car and character go on from
 /// each other's trails where the server sees them, as a driver who gets out beside his car, or a car brought to its
-/// driver. A player's first view starts his trail wherever the server first sees it. His trail outlives his
-/// connection: when he comes back, his views count where the server last saw him, grown by the time away; and until
-/// the server has seen his car, his car counts on one of the map's starts, where his game puts it as it comes into
-/// play.
+/// driver. A player whom the server has never seen counts only where his game makes his car and character, or puts
+/// his car on one of the map's starts as it comes into play; a first view elsewhere counts once it could have driven
+/// there from the nearest of those places. His trail outlives his connection: when he comes back, his views count
+/// where the server last saw him, grown by the time away; and until the server has seen his car, his car counts on
+/// one of the map's starts. A room, which decides nothing by where its players are, starts a trail wherever it is.
 class ViewRelay {
 public:
     /// A room delivers its calls in a record of its own, and streams from the moment a player joins.
