@@ -128,14 +128,20 @@ TEST_F(ConnectionTest, RefusesWhoeverCannotProveItsId) {
     EXPECT_THAT(victim.disconnections, IsEmpty());
 }
 
-TEST(HandOffs, HoldForOneAddressOneGameAndAShortWhile) {
+/// Hand-offs of player "A", who is connected from 10.0.0.1, on a link that goes nowhere.
+class HandOffsTest : public testing::Test {
+protected:
+    HandOffsTest() { player.player.playerId = "A"; }
+
     struct : LocalServices::Link {
         void Send(PeerId, std::string_view, Delivery) override {}
         void Close(PeerId, DisconnectReason) override {}
     } link;
     const LocalServices::ServerContext context{link};
-    LocalServices::Connection player(context, 1, "10.0.0.1");
-    player.player.playerId = "A";
+    LocalServices::Connection player{context, 1, "10.0.0.1"};
+};
+
+TEST_F(HandOffsTest, HoldForOneAddressOneGameAndAShortWhile) {
     LocalServices::HandOffs handOffs({.passSeconds = 60}), overdue({.passSeconds = 0});
     const std::string secret = handOffs.Expect(player, "game");
     EXPECT_EQ(secret.size(), 32u);
@@ -154,14 +160,7 @@ TEST(HandOffs, HoldForOneAddressOneGameAndAShortWhile) {
     EXPECT_TRUE(handOffs.IsExpected("A", "10.0.0.1", "test"));
 }
 
-TEST(HandOffs, KeepOnePlaceForEachPlayerForAFewSecondsThatAskingAgainDoesNotRenew) {
-    struct : LocalServices::Link {
-        void Send(PeerId, std::string_view, Delivery) override {}
-        void Close(PeerId, DisconnectReason) override {}
-    } link;
-    const LocalServices::ServerContext context{link};
-    LocalServices::Connection player(context, 1, "10.0.0.1");
-    player.player.playerId = "A";
+TEST_F(HandOffsTest, KeepOnePlaceForEachPlayerForAFewSecondsThatAskingAgainDoesNotRenew) {
     LocalServices::HandOffs handOffs({.passSeconds = 60, .placeSeconds = 0.2, .firstPlacelessSeconds = 0.4});
     handOffs.Expect(player, "game");
     EXPECT_EQ(handOffs.PlacesKept("game"), 1);

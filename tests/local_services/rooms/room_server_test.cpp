@@ -93,6 +93,13 @@ protected:
                        {"region", region},
                        {"properties", {{"onlineUserModel", "{\"playerName\":\"" + nickname + "\"}"}}}});
     }
+    /// Peer 1 makes the open room "Room" and peer 2 joins it.
+    void TwoInRoom(const std::string& maker, const std::string& joiner) {
+        Connect(1, maker);
+        Connect(2, joiner);
+        Request(1, CreateRequest("Room", ""));
+        Request(2, {{"op", "JoinRoom"}, {"name", "Room"}});
+    }
     void Request(PeerId peer, const Json& request) {
         server.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, request));
     }
@@ -306,10 +313,7 @@ TEST_F(RoomServerTest, OnlyTheMasterStartsAndKicksAndTheRoomGoesOnWhenItLeaves) 
 }
 
 TEST_F(RoomServerTest, ALateJoinerGetsKeptObjectsAndCallsInOrderUntilTheirOwnerLeaves) {
-    Connect(1, "first");
-    Connect(2, "second");
-    Request(1, CreateRequest("Room", ""));
-    Request(2, {{"op", "JoinRoom"}, {"name", "Room"}});
+    TwoInRoom("first", "second");
     Instantiate(1, 1001);
     Instantiate(2, 2001);
     Instantiate(2, 1002);  // not its own id
@@ -344,10 +348,7 @@ TEST_F(RoomServerTest, ALateJoinerGetsKeptObjectsAndCallsInOrderUntilTheirOwnerL
 }
 
 TEST_F(RoomServerTest, AMemberKeepsOnlyItsOwnShareOfCallsAndObjectsThatFitTheirKind) {
-    Connect(1, "honest");
-    Connect(2, "crowder");
-    Request(1, CreateRequest("Room", ""));
-    Request(2, {{"op", "JoinRoom"}, {"name", "Room"}});
+    TwoInRoom("honest", "crowder");
     Instantiate(2, 2001);
     for (int i = 0; i < 4200; ++i) Call(2, 2001, "Filler", RoomWire::Target::OthersBuffered);
     EXPECT_EQ(Last(2, "RpcFailed")["message"], "The room keeps no more calls of yours");
@@ -604,10 +605,7 @@ TEST_F(RoomServerTest, AParticipantsWordNeverPaysItselfAgainstTheOthers) {
 }
 
 TEST_F(RoomServerTest, ADroppedMemberKeepsItsPlaceUntilTheTimeOut) {
-    Connect(1, "stays");
-    Connect(2, "drops");
-    Request(1, CreateRequest("Room", ""));
-    Request(2, {{"op", "JoinRoom"}, {"name", "Room"}});
+    TwoInRoom("stays", "drops");
     const std::string token = Last(2, "JoinedRoom")["token"];
     Instantiate(2, 2001);
     server.Update(5);
@@ -720,10 +718,7 @@ TEST_F(RoomServerTest, OneAccountMakesNoMoreRoomsThanAFewThatStillKeepItsPlace) 
 }
 
 TEST_F(RoomServerTest, AMasterWhoseConnectionFellSilentLeavesAtOnceWithItsCar) {
-    Connect(1, "killed");
-    Connect(2, "stays");
-    Request(1, CreateRequest("Room", ""));
-    Request(2, {{"op", "JoinRoom"}, {"name", "Room"}});
+    TwoInRoom("killed", "stays");
     const std::string token = Last(1, "JoinedRoom")["token"];
     Instantiate(1, 1001);
     server.Update(5);
@@ -741,10 +736,7 @@ TEST_F(RoomServerTest, AMasterWhoseConnectionFellSilentLeavesAtOnceWithItsCar) {
 }
 
 TEST_F(RoomServerTest, StreamsGoToTheOthersOnlyForTheSendersOwnViewsAndTheClockAnswers) {
-    Connect(1, "a");
-    Connect(2, "b");
-    Request(1, CreateRequest("Room", ""));
-    Request(2, {{"op", "JoinRoom"}, {"name", "Room"}});
+    TwoInRoom("a", "b");
     const auto stream = [](int32_t viewId, std::string_view bytes) {
         BufferWriter writer(256);
         writer.Write(static_cast<uint8_t>(RoomWire::Kind::Stream));

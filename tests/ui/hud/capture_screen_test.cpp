@@ -15,12 +15,7 @@ namespace {
 class CaptureScreenTest : public Testing::GameTest {
 protected:
     void SetUp() override {
-        Play(R"(include steps/sign_in.scenario
-                wait gone SceneLoaderView
-                play career Police
-                play start
-                wait gone SceneLoaderView
-                wait view GamePlayView)");
+        Play("include steps/police_solo_play.scenario");
         // The server alone decides whether this arrest is free or paid for.
         Asset<CareerData>()->Value().abilities.clear();
     }

@@ -32,12 +32,7 @@ class CareerGroupTest : public Testing::GameTest {
 protected:
     /// Solo play as a police officer, with the career group shown as in career play, and `stops` of 3 left.
     GamePlayCareerGroup& PlayAsPolice(int stops) {
-        Play(R"(include steps/sign_in.scenario
-                wait gone SceneLoaderView
-                play career Police
-                play start
-                wait gone SceneLoaderView
-                wait view GamePlayView)");
+        Play("include steps/police_solo_play.scenario");
         auto game = std::make_shared<GameStopAbilityData>();
         game->maxSubStackOfStop = 3;
         game->currencyId = Constant::CoinItemId;
