@@ -21,6 +21,12 @@ bool CallerPace::Take(const std::string& caller, double cost) {
     return m_Limits.TakeCost(caller, NowSeconds(), cost);
 }
 
+bool CallerPace::Allows(const std::string& caller, double cost) {
+    if (caller.empty()) return true;
+    const std::lock_guard lock(m_Mutex);
+    return m_Limits.WaitSeconds(caller, NowSeconds(), cost) == 0;
+}
+
 int CallerPace::SecondsUntil(const std::string& caller, double cost) {
     const std::lock_guard lock(m_Mutex);
     const double seconds = m_Limits.WaitSeconds(caller, NowSeconds(), cost);

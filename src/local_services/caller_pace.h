@@ -20,6 +20,9 @@ public:
     /// Whether `cost` more may go for `caller` now; if so, they are counted. A caller with no name (a call made
     /// inside the process, not over the network) is not paced.
     bool Take(const std::string& caller, double cost = 1);
+    /// Whether `cost` more could go for `caller` now, counting nothing: for what is counted only once it has turned
+    /// out to cost (a wrong code), and checked before, so that it tells nothing while the caller waits.
+    bool Allows(const std::string& caller, double cost = 1);
     /// Whole seconds until `cost` more could go for `caller`; at least 1.
     int SecondsUntil(const std::string& caller, double cost = 1);
 

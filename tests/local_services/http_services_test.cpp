@@ -178,40 +178,13 @@ TEST_F(HttpServicesTest, ACodeExpiresAndAllowsFewTriesAndCodesComeNoFasterThanTh
     Clock::Advance(TimeSpan::FromMinutes(10));
     EXPECT_EQ(Account("verify-code", {{"verification_code", MailedCode()}}), 1005);
 
-    // Each code that runs out of tries doubles the wait for the next, up to a code's lifetime.
-    for (const double wait : {25, 50, 100, 200, 400, 600, 600}) {
-        ASSERT_EQ(Account("send-code", {}), 200) << wait;
-        for (int attempt = 0; attempt < 5; ++attempt)
-            EXPECT_EQ(Account("verify-code", {{"verification_code", "000000x"}}), 1005);
-        EXPECT_EQ(Account("verify-code", {{"verification_code", MailedCode()}}), 1005);
-        Clock::Advance(TimeSpan::FromSeconds(wait - 1));
-        EXPECT_EQ(Account("send-code", {}), 1009) << wait;
-        Clock::Advance(TimeSpan::FromSeconds(1));
-    }
+    // Five wrong tries from one address, and that address waits, even with the right code, for 30 s.
     ASSERT_EQ(Account("send-code", {}), 200);
+    for (int attempt = 0; attempt < 5; ++attempt)
+        EXPECT_EQ(Account("verify-code", {{"verification_code", "000000x"}}), 1005);
+    EXPECT_EQ(Account("verify-code", {{"verification_code", MailedCode()}}), 1009);
+    Clock::Advance(TimeSpan::FromSeconds(30));
     EXPECT_EQ(Account("verify-code", {{"verification_code", MailedCode()}}), 200);
-}
-
-TEST_F(HttpServicesTest, AStrangersWrongCodesLeaveTheOwnerTheNextCode) {
-    ASSERT_EQ(Account("send-code", {}), 200);
-    ASSERT_EQ(Account("register", {{"password", "Dunes2030"}, {"verification_code", MailedCode()}}), 200);
-
-    // Knowing only the address, a stranger asks for a reset and spends the code's tries; so for a sign-up.
-    const std::string newcomer = "noura@example.com";
-    for (const char* start : {"forgot-password", "send-code"}) {
-        const std::string address = start == std::string("send-code") ? newcomer : email;
-        ASSERT_EQ(Account(start, {{"email", address}}), 200);
-        for (int attempt = 0; attempt < 6; ++attempt) {
-            EXPECT_EQ(Account("verify-code", {{"email", address}, {"verification_code", "123456"}}), 1005);
-        }
-    }
-    Clock::Advance(TimeSpan::FromSeconds(25));
-    ASSERT_EQ(Account("forgot-password", {}), 200);
-    EXPECT_EQ(Account("reset-password", {{"new_password", "Oasis2031"}, {"verification_code", MailedCode()}}), 200);
-    ASSERT_EQ(Account("send-code", {{"email", newcomer}}), 200);
-    const std::string code =
-        Split(Split(*Files::Read(services.MailboxFolder() / (newcomer + ".txt")), '\n').front(), ' ').back();
-    EXPECT_EQ(Account("register", {{"email", newcomer}, {"password", "Noura2030"}, {"verification_code", code}}), 200);
 }
 
 TEST_F(HttpServicesTest, WrongPasswordsWaitEverLongerAndNewPasswordsKeepTheScreensRule) {

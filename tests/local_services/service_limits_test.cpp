@@ -1,4 +1,5 @@
-// What one caller may take of what every player needs: hashing, stored data, new guests, uploads and mailed codes.
+// What one caller may take of what every player needs: hashing, stored data, new guests, uploads, mailed codes and
+// their guesses.
 // Each attacker is a client of the services' own protocol, calling from a loopback address of its own, as a player
 // behind another router would.
 #include <arpa/inet.h>
@@ -300,6 +301,59 @@ TEST_F(ServiceLimitsTest, NewGuestsUploadsAndCodesArePacedByAddressAndPlayer) {
     EXPECT_EQ(Account("127.0.0.46", "send-code", {{"email", "anybody@example.com"}}), 200);
     const auto mails = std::distance(std::filesystem::directory_iterator(services.MailboxFolder()), {});
     EXPECT_EQ(mails, 1);
+}
+
+TEST_F(ServiceLimitsTest, AStrangersWrongCodesMakeOnlyHisAddressWaitAndManyAddressesVoidACodeOnlyTogether) {
+    const std::string email = Register(1);
+    const std::string owner = "127.0.2.2", stranger = "127.0.0.60";
+    const auto verify = [&](const std::string& from, const std::string& code, const std::string& to = "") {
+        return Account(from, "verify-code", {{"email", to.empty() ? email : to}, {"verification_code", code}});
+    };
+    const std::string wrong = "00000x";
+
+    // Knowing only the address, a stranger asks for a reset and guesses: after five wrong codes his address waits,
+    // even with the right one, 30 s and then twice as long after each wrong one, while the owner's code still works.
+    ASSERT_EQ(Account(stranger, "forgot-password", {{"email", email}}), 200);
+    for (int guess = 0; guess < 5; ++guess) EXPECT_EQ(verify(stranger, wrong), 1005) << guess;
+    EXPECT_EQ(verify(stranger, MailedCode(email)), 1009);
+    Clock::Advance(TimeSpan::FromSeconds(30));
+    EXPECT_EQ(verify(stranger, wrong), 1005);
+    Clock::Advance(TimeSpan::FromSeconds(59));
+    EXPECT_EQ(verify(stranger, wrong), 1009);
+    EXPECT_EQ(Account(owner, "reset-password",
+                      {{"email", email}, {"new_password", "Oasis2031"}, {"verification_code", MailedCode(email)}}),
+              200);
+
+    // Guesses from many addresses void a code only once there are 25 of them; each code voided in a row doubles the
+    // wait for the next, up to a code's lifetime, and a new code does not end an address's wait.
+    int next = 0;
+    const auto freshAddress = [&] { return fmt::format("127.0.3.{}", ++next); };
+    for (const double wait : {25, 50, 100, 200, 400, 600, 600}) {
+        ASSERT_EQ(Account(owner, "forgot-password", {{"email", email}}), 200) << wait;
+        if (wait == 25) EXPECT_EQ(verify(stranger, MailedCode(email)), 1009);
+        std::string from;
+        for (int guess = 0; guess < 24; ++guess) {
+            if (guess % 5 == 0) from = freshAddress();
+            EXPECT_EQ(verify(from, wrong), 1005) << guess;
+        }
+        EXPECT_EQ(verify(owner, MailedCode(email)), 200);
+        EXPECT_EQ(verify(from, wrong), 1005);
+        EXPECT_EQ(verify(owner, MailedCode(email)), 1005);
+        Clock::Advance(TimeSpan::FromSeconds(wait - 1));
+        EXPECT_EQ(Account(owner, "forgot-password", {{"email", email}}), 1009) << wait;
+        Clock::Advance(TimeSpan::FromSeconds(1));
+    }
+
+    // One address spreads its guesses over many receivers' codes: 32 wrong ones, then one every 30 s.
+    for (int receiver = 0; receiver < 33; ++receiver) {
+        const std::string other = fmt::format("newcomer{}@example.com", receiver);
+        ASSERT_EQ(Account(fmt::format("127.0.4.{}", receiver / 32 + 1), "send-code", {{"email", other}}), 200);
+        EXPECT_EQ(verify("127.0.0.61", receiver < 32 ? wrong : MailedCode(other), other), receiver < 32 ? 1005 : 1009)
+            << receiver;
+    }
+    EXPECT_EQ(verify("127.0.0.62", MailedCode("newcomer32@example.com"), "newcomer32@example.com"), 200);
+    Clock::Advance(TimeSpan::FromSeconds(30));
+    EXPECT_EQ(verify("127.0.0.61", wrong, "newcomer32@example.com"), 1005);
 }
 
 TEST_F(ServiceLimitsTest, APlayerLinksAFewSignInsAndNotARowForEveryCall) {

@@ -16,11 +16,23 @@ namespace {
 using Velkor::OpenIDErrorCode;
 
 constexpr int CodeLifetimeMinutes = 10;
-constexpr int TriesPerCode = 5;
+/// Wrong codes in a row from one address for one receiver's codes that cost nothing. After them that address, and
+/// only that one, waits before its next try at the receiver's codes, right or wrong, for 30 s, doubled by each further
+/// wrong one up to a code's lifetime, so that it guesses no faster than about one code in ten minutes; a new code
+/// does not end the wait, a right code does, and so do 24 hours without a wrong one.
+constexpr int FreeWrongCodesPerAddress = 5;
+constexpr double FirstCodeWaitSeconds = 30;
+constexpr double LongestCodeWaitSeconds = 60.0 * CodeLifetimeMinutes;
+constexpr int WrongCodeMemoryHours = 24;
+/// Wrong tries at one code from every address together before it is void. The owner keeps his code through the free
+/// tries of four other addresses; a guesser from ever new addresses has 25 tries of a million codes, 1 in 40,000, and
+/// the codes that he voids come ever later, at the most one in ten minutes.
+constexpr int WrongTriesPerCode = 25;
 /// Between two codes to one contact. The screen waits 30 s from the tap; this leaves room for the way there.
 constexpr double ResendWaitSeconds = 25;
 /// Each code in a row that ran out of wrong tries doubles the wait for the next, up to a code's lifetime, so that
-/// guessing stays as slow as five tries in ten minutes while the owner is never kept from a new code for longer.
+/// guessing from many addresses stays as slow as 25 tries in ten minutes while the owner is never kept from a new
+/// code for longer.
 constexpr double LongestResendWaitSeconds = 60.0 * CodeLifetimeMinutes;
 /// Wrong passwords in a row that cost nothing; each further one doubles the wait before the account's next try.
 constexpr int FreeWrongPasswords = 5;
@@ -40,6 +52,9 @@ constexpr RateLimit HashesPerAddress{.burst = 32, .perSecond = 1};
 /// Mailed codes for one address, to any receivers: a few a minute once a class has signed up together, so that made-up
 /// receivers can't fill the mailbox.
 constexpr RateLimit CodesPerAddress{.burst = 32, .perSecond = 1.0 / 30};
+/// Wrong codes from one address, at any receivers' codes: a typo for each of a class signing up together, then one
+/// every 30 s, so that one address can't spread its guesses over many receivers' codes.
+constexpr RateLimit WrongCodesPerAddress{.burst = 32, .perSecond = 1.0 / 30};
 
 struct AccountRefusal {
     OpenIDErrorCode code;
@@ -118,7 +133,8 @@ AccountService::AccountService(Database& database, const ServiceSecrets& secrets
       m_Secrets(secrets),
       m_MailboxFolder(std::move(mailboxFolder)),
       m_Hashes(HashesPerAddress),
-      m_Codes(CodesPerAddress) {
+      m_Codes(CodesPerAddress),
+      m_WrongCodes(WrongCodesPerAddress) {
     database.Transact([&] {
         database.RunScript(R"(
             CREATE TABLE IF NOT EXISTS accounts (
@@ -131,6 +147,10 @@ AccountService::AccountService(Database& database, const ServiceSecrets& secrets
             CREATE TABLE IF NOT EXISTS wrong_passwords (
                 contact TEXT PRIMARY KEY, count INTEGER NOT NULL, last INTEGER NOT NULL,
                 locked_until INTEGER NOT NULL) WITHOUT ROWID;
+            CREATE TABLE IF NOT EXISTS wrong_codes (
+                contact TEXT NOT NULL, address TEXT NOT NULL, count INTEGER NOT NULL, last INTEGER NOT NULL,
+                locked_until INTEGER NOT NULL, PRIMARY KEY (contact, address)) WITHOUT ROWID;
+            CREATE INDEX IF NOT EXISTS wrong_codes_by_last ON wrong_codes (last);
         )");
     });
 }
@@ -162,7 +182,7 @@ HttpAnswer AccountService::Handle(const HttpCall& call) {
 Json AccountService::Register(const Caller& caller, const Json& body) {
     const std::string& contact = caller.contact;
     const std::string password = NewPassword(body, "password");
-    CheckCode(contact, body);
+    CheckCode(caller, body);
     TakeHash(caller);
     const std::string hash = HashPassword(password);
     const std::string id = RandomHex(AccountIdBytes);
@@ -235,7 +255,7 @@ Json AccountService::SendRegistrationCode(const Caller& caller, const Json&) {
 }
 
 Json AccountService::VerifyCode(const Caller& caller, const Json& body) {
-    CheckCode(caller.contact, body);
+    CheckCode(caller, body);
     return Outcome(OpenIDErrorCode::SUCCESS, "The code is right");
 }
 
@@ -247,7 +267,7 @@ Json AccountService::ForgotPassword(const Caller& caller, const Json&) {
 Json AccountService::ResetPassword(const Caller& caller, const Json& body) {
     const std::string& contact = caller.contact;
     const std::string password = NewPassword(body, "new_password");
-    CheckCode(contact, body);
+    CheckCode(caller, body);
     TakeHash(caller);
     const std::string hash = HashPassword(password);
     SpendCode(contact, [&] {
@@ -285,6 +305,7 @@ Json AccountService::SendCode(const Caller& caller) {
             std::filesystem::remove(m_MailboxFolder / (row.Text(0) + ".txt"), ignored);
         }
         m_Database.Run("DELETE FROM mailed_codes WHERE expires <= ?", forgotten);
+        m_Database.Run("DELETE FROM wrong_codes WHERE last <= ?", now.AddHours(-WrongCodeMemoryHours).Ticks());
     });
     m_Database.Transact([&] {
         // A new code has a count of wrong tries of its own, so that nobody's guesses spend the next code that the
@@ -314,19 +335,48 @@ Json AccountService::SendCode(const Caller& caller) {
     return Outcome(OpenIDErrorCode::SUCCESS, "The code has been sent");
 }
 
-void AccountService::CheckCode(const std::string& contact, const Json& body) {
+void AccountService::CheckCode(const Caller& caller, const Json& body) {
+    const std::string& contact = caller.contact;
+    const DateTime now = Clock::UtcNow();
     bool isRight = false;
     m_Database.Transact([&] {
+        // The address's waits are kept before the code is compared, so that a right guess tells nothing while it
+        // waits; they are the address's own, so that a stranger's guesses keep no other address from its code.
+        int wrongFromHere = 0;
+        if (Rows row =
+                m_Database.Query("SELECT count, last, locked_until FROM wrong_codes WHERE contact = ? AND address = ?",
+                                 contact, caller.address);
+            row.Next()) {
+            if (DateTime(row.Integer(2)) > now) RefuseUntil(DateTime(row.Integer(2)), "Too many wrong codes");
+            if (DateTime(row.Integer(1)).AddHours(WrongCodeMemoryHours) > now) wrongFromHere = row.Int(0);
+        }
+        if (!m_WrongCodes.Allows(caller.address)) {
+            throw AccountRefusal{OpenIDErrorCode::TOO_MANY_ATTEMPTS,
+                                 fmt::format("Too many wrong codes from this network; try again in {} s",
+                                             m_WrongCodes.SecondsUntil(caller.address))};
+        }
         const auto digest =
             m_Database.Text("SELECT digest FROM mailed_codes WHERE contact = ? AND expires > ? AND wrong_tries < ?",
-                            contact, Clock::UtcNow().Ticks(), TriesPerCode);
-        isRight = digest && Crypto::SecretsEqual(Digest(contact + TextMember(body, "verification_code")), *digest);
-        if (digest && !isRight) {
-            m_Database.Run(
-                "UPDATE mailed_codes SET wrong_tries = wrong_tries + 1, "
-                "used_up_codes = used_up_codes + (wrong_tries + 1 = ?2) WHERE contact = ?1",
-                contact, TriesPerCode);
+                            contact, now.Ticks(), WrongTriesPerCode);
+        if (!digest) return;
+        isRight = Crypto::SecretsEqual(Digest(contact + TextMember(body, "verification_code")), *digest);
+        if (isRight) {
+            m_Database.Run("DELETE FROM wrong_codes WHERE contact = ? AND address = ?", contact, caller.address);
+            return;
         }
+        m_Database.Run(
+            "UPDATE mailed_codes SET wrong_tries = wrong_tries + 1, "
+            "used_up_codes = used_up_codes + (wrong_tries + 1 = ?2) WHERE contact = ?1",
+            contact, WrongTriesPerCode);
+        ++wrongFromHere;
+        const DateTime lockedUntil =
+            wrongFromHere < FreeWrongCodesPerAddress
+                ? now
+                : now + DoubledWait(FirstCodeWaitSeconds, wrongFromHere - FreeWrongCodesPerAddress,
+                                    LongestCodeWaitSeconds);
+        m_Database.Run("INSERT OR REPLACE INTO wrong_codes VALUES (?, ?, ?, ?, ?)", contact, caller.address,
+                       wrongFromHere, now.Ticks(), lockedUntil.Ticks());
+        m_WrongCodes.Take(caller.address);
     });
     if (!isRight) throw AccountRefusal{OpenIDErrorCode::INVALID_OTP, "The code is wrong or has expired"};
 }

@@ -51,8 +51,9 @@ private:
     /// Refuses a try while the account waits after wrong passwords; otherwise counts it as wrong until it proves right.
     void CountPasswordTry(const std::string& contact);
     Json SendCode(const Caller& caller);
-    /// Refuses a wrong or expired code, counting the try.
-    void CheckCode(const std::string& contact, const Json& body);
+    /// Refuses a wrong or expired code, counting the try against the code and the caller's address; refuses any
+    /// code while that address waits after its wrong ones.
+    void CheckCode(const Caller& caller, const Json& body);
     /// Runs `change` and spends the contact's code, as one transaction.
     void SpendCode(const std::string& contact, const std::function<void()>& change);
     Json TokenAnswer(const std::string& accountId) const;
@@ -62,6 +63,8 @@ private:
     std::filesystem::path m_MailboxFolder;
     CallerPace m_Hashes;
     CallerPace m_Codes;
+    /// Wrong codes of each address, at any receivers' codes.
+    CallerPace m_WrongCodes;
 };
 
 }  // namespace NORV::LocalServices
