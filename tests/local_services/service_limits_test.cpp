@@ -13,6 +13,9 @@
 #include <iostream>
 #include <thread>
 
+#include "local_services/backend/title_content.h"
+#include "local_services/http_host.h"
+#include "local_services/uploads/picture_service.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "support/test_services.h"
@@ -367,6 +370,109 @@ TEST_F(ServiceLimitsTest, APlayerLinksAFewSignInsAndNotARowForEveryCall) {
     // Linking one again changes nothing, and each signs in as the player.
     EXPECT_EQ(player.ErrorOf(LinkAccountRequest{{CredentialKind::CustomId, "device 31"}}), std::nullopt);
     EXPECT_EQ(SignIn("127.0.0.50", "device 31").body.value("PlayerId", ""), player.Id());
+}
+
+/// The picture service alone, on a port of its own, on a held clock; a ticket "ticket for NAME" proves player NAME.
+class PictureUploadsTest : public testing::Test {
+protected:
+    PictureUploadsTest() {
+        Clock::Hold(Clock::UtcNow());
+        pictures.playerOfTicket = [](const std::string& ticket) -> std::optional<std::string> {
+            constexpr std::string_view Proof = "ticket for ";
+            if (!ticket.starts_with(Proof)) return std::nullopt;
+            return ticket.substr(Proof.size());
+        };
+        pictures.AddRoutes(http);
+        port = http.Start("127.0.0.1", 0);
+    }
+    ~PictureUploadsTest() override { Clock::Reset(); }
+
+    /// A picture of `bytes` bytes in all.
+    int Upload(const std::string& from, const std::string& player, size_t bytes) {
+        static const std::string Gif{
+            "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
+            "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+            43};
+        const Json body = {{"fileId", "design"},
+                           {"path", "Decals"},
+                           {"fileData", Crypto::ToBase64(Gif + std::string(bytes - Gif.size(), '\0'))},
+                           {"sessionTicket", "ticket for " + player}};
+        return PostFrom(from, port, "/upload-file", secrets.client.UploadToken, body.dump()).status;
+    }
+    /// Each call's status, all sent at once.
+    std::vector<int> AllAtOnce(const std::vector<std::function<int()>>& calls) {
+        std::vector<std::future<int>> answers;
+        for (const auto& call : calls) answers.push_back(std::async(std::launch::async, call));
+        std::vector<int> statuses;
+        for (auto& answer : answers) statuses.push_back(answer.get());
+        return statuses;
+    }
+    std::uintmax_t BytesOf(const std::string& player) const {
+        std::uintmax_t total = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path() / "uploads" / player))
+            total += entry.is_regular_file() ? entry.file_size() : 0;
+        return total;
+    }
+
+    TemporaryFolder folder;
+    ServiceSecrets secrets = ServiceSecrets::LoadOrCreate(folder.Path() / "secrets.json");
+    TitleContent title{SmallTitle(), Clock::UtcNow()};
+    PictureService pictures{title, secrets, folder.Path() / "uploads", folder.Path() / "pictures"};
+    /// Stops before the service goes.
+    HttpHost http;
+    int port = 0;
+};
+
+TEST_F(PictureUploadsTest, UploadsSentAllAtOnceKeepEachPlayersAndEachAddresssBoundsExactly) {
+    // Two players behind one address, at once: one sends 30 small files, the other 24 of a sixteenth of his share.
+    std::vector<std::function<int()>> calls;
+    for (int file = 0; file < 30; ++file) calls.push_back([&] { return Upload("127.0.6.1", "sara", 43); });
+    for (int file = 0; file < 24; ++file) calls.push_back([&] { return Upload("127.0.6.1", "noura", 1 << 20); });
+    const std::vector<int> statuses = AllAtOnce(calls);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.begin() + 30, 200), 20);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.begin() + 30, 429), 10);
+    EXPECT_EQ(std::count(statuses.begin() + 30, statuses.end(), 200), 16);
+    EXPECT_EQ(std::count(statuses.begin() + 30, statuses.end(), 413), 8);
+    EXPECT_EQ(BytesOf("sara"), 20u * 43);
+    EXPECT_EQ(BytesOf("noura"), PictureService::QuotaBytes);
+
+    // Five players behind another address fill their shares at once: 80 MiB, of which the address has 64.
+    calls.clear();
+    for (int file = 0; file < 20; ++file) {
+        calls.push_back([&, file] { return Upload("127.0.6.2", fmt::format("guest{}", file % 5), 4 << 20); });
+    }
+    const std::vector<int> shares = AllAtOnce(calls);
+    EXPECT_EQ(std::ranges::count(shares, 200), 16);
+    EXPECT_EQ(std::ranges::count(shares, 429), 4);
+    std::uintmax_t total = 0;
+    for (int guest = 0; guest < 5; ++guest) total += BytesOf(fmt::format("guest{}", guest));
+    EXPECT_EQ(total, 64u << 20);
+}
+
+TEST_F(PictureUploadsTest, OnePlayersSlowUploadHoldsUpNoOtherPlayersUpload) {
+    std::promise<void> writing, release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> slowWritten = false;
+    pictures.writeFile = [&, write = pictures.writeFile](const std::filesystem::path& file, std::string_view bytes) {
+        const bool isSlow = file.string().find("/slow/") != std::string::npos;
+        if (isSlow) {
+            writing.set_value();
+            released.wait_for(std::chrono::seconds(20));
+        }
+        write(file, bytes);
+        if (isSlow) slowWritten = true;
+    };
+
+    auto slow = std::async(std::launch::async, [&] { return Upload("127.0.6.3", "slow", 8 << 20); });
+    ASSERT_EQ(writing.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Upload("127.0.6.4", "quick", 43), 200);
+    std::cout << fmt::format("Another player's upload took {:.3f} s beside one being written\n",
+                             Seconds(std::chrono::steady_clock::now() - start).count());
+    EXPECT_FALSE(slowWritten);
+    release.set_value();
+    EXPECT_EQ(slow.get(), 200);
+    EXPECT_TRUE(slowWritten);
 }
 
 }  // namespace

@@ -68,7 +68,9 @@ PictureService::PictureService(const TitleContent& title, const ServiceSecrets& 
       m_UploadFolder(std::move(uploadFolder)),
       m_PictureFolder(std::move(pictureFolder)),
       m_UploadBytes(UploadBytesPerAddress),
-      m_Uploads(UploadsPerPlayer) {}
+      m_Uploads(UploadsPerPlayer) {
+    writeFile = [](const std::filesystem::path& file, std::string_view bytes) { Files::WriteAtomically(file, bytes); };
+}
 
 void PictureService::AddRoutes(HttpHost& host) const {
     host.Post("/upload-image", [this](const HttpCall& call) { return Upload(call, true); });
@@ -111,18 +113,41 @@ HttpAnswer PictureService::Upload(const HttpCall& call, bool isImageForm) const 
     // its player's folder.
     const std::string name = fmt::format("{}/{}/{}-{}.{}", *playerId, path, id, RandomHex(NameSuffixBytes), extension);
     if (!IsPlainPath(name)) return Failure(400, "The path is not a plain relative one");
-    const std::lock_guard lock(m_UploadMutex);
-    if (FolderBytes(m_UploadFolder / *playerId) + bytes->size() > QuotaBytes)
-        return Failure(413, "The player's uploads would take up more than their share");
-    const auto size = static_cast<double>(bytes->size());
-    if (!m_Uploads.Take(*playerId))
-        return Failure(429, fmt::format("Too many uploads; try again in {} s", m_Uploads.SecondsUntil(*playerId)));
-    if (!m_UploadBytes.Take(call.address, size)) {
-        return Failure(429, fmt::format("Too many uploads from this network; try again in {} s",
-                                        m_UploadBytes.SecondsUntil(call.address, size)));
+    KnowPlayerBytes(*playerId);
+    const std::uintmax_t size = bytes->size();
+    {
+        // Counted and reserved at once, so that uploads on their way together keep every bound exactly.
+        const std::lock_guard lock(m_UploadMutex);
+        std::uintmax_t& playerBytes = m_PlayerBytes.at(*playerId);
+        if (playerBytes + size > QuotaBytes)
+            return Failure(413, "The player's uploads would take up more than their share");
+        if (!m_Uploads.Take(*playerId))
+            return Failure(429, fmt::format("Too many uploads; try again in {} s", m_Uploads.SecondsUntil(*playerId)));
+        if (!m_UploadBytes.Take(call.address, static_cast<double>(size))) {
+            return Failure(429, fmt::format("Too many uploads from this network; try again in {} s",
+                                            m_UploadBytes.SecondsUntil(call.address, static_cast<double>(size))));
+        }
+        playerBytes += size;
     }
-    Files::WriteAtomically(m_UploadFolder / name, *bytes);
+    try {
+        writeFile(m_UploadFolder / name, *bytes);
+    } catch (...) {
+        const std::lock_guard lock(m_UploadMutex);
+        m_PlayerBytes.at(*playerId) -= size;
+        throw;
+    }
     return {.body = Json{{"filename", call.baseUrl + "/files/" + name}}.dump()};
+}
+
+void PictureService::KnowPlayerBytes(const std::string& playerId) const {
+    {
+        const std::lock_guard lock(m_UploadMutex);
+        if (m_PlayerBytes.contains(playerId)) return;
+    }
+    // No upload of his is written before his number is set, so whichever reading sets it first has seen them all.
+    const std::uintmax_t onDisk = FolderBytes(m_UploadFolder / playerId);
+    const std::lock_guard lock(m_UploadMutex);
+    m_PlayerBytes.try_emplace(playerId, onDisk);
 }
 
 HttpAnswer PictureService::ListImages(const HttpCall& call) const {
