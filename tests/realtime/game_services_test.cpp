@@ -1334,6 +1334,32 @@ TEST_F(ChallengeTest, AChallengeStartsOnlyOnceBothAgreeAndHoldsItsSlotUntilItEnd
     EXPECT_THAT(slots(), ElementsAre());
 }
 
+TEST_F(ChallengeTest, AnInvitationReachesAnotherPlayerOnlyAsAQuestionForHimToAnswer) {
+    OnlinePlayer& stranger = InGame();
+    OnlinePlayer& player = InGame();
+    for (OnlinePlayer* each : {&stranger, &player}) {
+        NorvRpcMapping& mapping = (*each)->norvRpcMapping;
+        while (mapping.norvRpcTypeMap.size() < Velkor::ChallengePlayerCallId)
+            mapping.Add("Unused" + std::to_string(mapping.norvRpcTypeMap.size()), &Puppet::Note);
+        mapping.Add("ChallengePlayerRpc", &Puppet::Challenged);
+    }
+    stranger.Stream();
+    player.Stream();
+    const Ref<Puppet> car = stranger.SpawnCar({0, 0, 0});
+    const Ref<Puppet> copy = player.CopyOf(car);
+    const auto invite = [&](bool atOnce) {
+        car->View().RPC("ChallengePlayerRpc", player.ActorId(), int32_t{1}, atOnce);
+        stranger.Settle();
+        player.Settle();
+    };
+    // One that would have his game accept it unasked, as a room made for a challenge does, would set his car on the
+    // start and spend one of his day's races: it reaches nobody.
+    invite(true);
+    EXPECT_THAT(copy->heard, IsEmpty());
+    invite(false);
+    EXPECT_THAT(copy->heard, ElementsAre(fmt::format("challenged to 1 by {}", stranger.ActorId())));
+}
+
 TEST_F(ChallengeTest, AChallengeIsWonByWhatTheServerSawAndPaidOnce) {
     OnlinePlayer& first = InGame();
     OnlinePlayer& second = InGame();

@@ -35,6 +35,10 @@ public:
     void Note(const std::string& text) { heard.push_back(text); }
     /// A call with no arguments.
     void Ask(RpcSenderInfo sender) { heard.push_back(fmt::format("asked by {}", sender.senderActorId)); }
+    /// An invitation to a challenge of that type, which the game accepts by itself when it says so.
+    void Challenged(int32_t type, bool atOnce, RpcSenderInfo sender) {
+        heard.push_back(fmt::format("challenged to {}{} by {}", type, atOnce ? " at once" : "", sender.senderActorId));
+    }
     NorvNetworkView& View() const { return *GetNorvNetworkView(); }
 
     /// Bytes that close what it writes, as a car's challenge values close the car's.

@@ -38,12 +38,15 @@ void AddViewMethods(NorvRpcMapping& mapping) {
     GameServerNetworkCarVFXSync::AddMethods(mapping);
     GameServerCareerNetworkSync::AddMethods(mapping);
     GameServerChallengeModeNetwork::AddMethods(mapping);
-    // The game server knows this call by its place alone.
+    // The game server knows these calls by their places alone.
     const std::vector<RpcTypeConfig>& methods = mapping.norvRpcTypeMap;
-    if (methods.size() <= AskForIdCallId ||
-        methods[AskForIdCallId].methodName != GameServerCareerNetworkSync::AskForIdConst)
-        throw std::logic_error(fmt::format("The view call {0} is not at {1}, where the game server looks for it",
-                                           GameServerCareerNetworkSync::AskForIdConst, AskForIdCallId));
+    const auto expect = [&](std::string_view name, uint8_t id) {
+        if (methods.size() <= id || methods[id].methodName != name)
+            throw std::logic_error(
+                fmt::format("The view call {0} is not at {1}, where the game server looks for it", name, id));
+    };
+    expect(GameServerCareerNetworkSync::AskForIdConst, AskForIdCallId);
+    expect("ChallengePlayerRpc", ChallengePlayerCallId);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ void GameServer::RecordDeparture(const Connection& leaver) const {
 void GameServer::Receive(Connection& from, const Rt::Frame& frame) {
     const auto offer = [&](auto&... services) { return (services.Receive(from, frame) || ...); };
     Session& session = *m_Session;
-    if (session.timers.HoldsBack(from, frame)) return;
+    if (session.timers.HoldsBack(from, frame) || ChallengeSlots::HoldsBack(frame)) return;
     if (offer(session.views, session.wanted, session.prisons, session.timers, session.cameras, session.challenges))
         return;
     Route(*this, from, frame, &GameServer::OnGetProperties, &GameServer::OnUpdateProperties,

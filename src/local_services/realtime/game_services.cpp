@@ -471,6 +471,15 @@ bool ChallengeSlots::Receive(Connection& from, const Rt::Frame& frame) {
                  &ChallengeSlots::OnComplete);
 }
 
+bool ChallengeSlots::HoldsBack(const Rt::Frame& frame) {
+    if (frame.recordId != Rt::TypeOfRecord<Rt::CustomNetworkObjectRpc>().id) return false;
+    const std::optional<Rt::CustomNetworkObjectRpc> call = Rt::Decode<Rt::CustomNetworkObjectRpc>(frame.body);
+    if (!call || call->methodId != Velkor::ChallengePlayerCallId) return false;
+    // The type, an i32, and then whether the invitee's game is to accept without asking its player.
+    const std::string_view arguments = call->rpcData.Bytes();
+    return arguments.size() > sizeof(int32_t) && arguments[sizeof(int32_t)] != 0;
+}
+
 void ChallengeSlots::OnRequest(Connection& from, const Rt::ChallengeModeRequestRpc& request) {
     // No record could put the question to the other player, who is asked by a view call; this is the challenger's
     // agreement, which waits for the other's approval.

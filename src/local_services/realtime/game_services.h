@@ -222,6 +222,10 @@ public:
 
     void OnJoined(const Connection& player) const;
     bool Receive(Connection& from, const Rt::Frame& frame);
+    /// Whether the frame is a view call that reaches nobody: an invitation to a challenge that asks the invitee's game
+    /// to accept it by itself. Only a room made for a challenge, which both players came to, starts one unasked; in a
+    /// game, it would put a stranger's car on the start and spend his day's play.
+    static bool HoldsBack(const Rt::Frame& frame);
     void OnLeft(const Connection& player);
     void Tick();
 

@@ -10,5 +10,8 @@ namespace NORV::Velkor {
 /// An officer's "AskForIdRPC" to the drifter that he stops, which freezes the drifter's car and opens its ID popup: the
 /// server delivers it only from an officer beside the drifter.
 inline constexpr uint8_t AskForIdCallId = 22;
+/// A player's "ChallengePlayerRpc" (type as i32, then a byte that asks the invitee's game to accept at once), which
+/// invites another player to a challenge: the server delivers only one that the invitee is asked to answer.
+inline constexpr uint8_t ChallengePlayerCallId = 27;
 
 }  // namespace NORV::Velkor
