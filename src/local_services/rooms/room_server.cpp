@@ -343,12 +343,18 @@ bool RoomServer::IsPresent(const Room& room, const std::string& nickname) {
                                [&](const Member& member) { return member.peer != 0 && member.nickname == nickname; });
 }
 
+size_t RoomServer::SeatsTakenFor(const Room& room, const std::string& joiner) {
+    // A place kept for the joiner's return is his own seat, which his join takes back.
+    return std::ranges::count_if(room.members,
+                                 [&](const Member& member) { return member.peer != 0 || member.nickname != joiner; });
+}
+
 void RoomServer::OnJoin(Client& client, const Json& request) {
     const auto found = m_Rooms.find(client.region + "/" + TextOf(request, "name"));
     if (found == m_Rooms.end()) return Fail(client, "JoinRoomFailed", Code::RoomNotFound, "No such room");
     Room& room = found->second;
     if (!room.isOpen) return Fail(client, "JoinRoomFailed", Code::RoomClosed, "The room is closed");
-    if (static_cast<int>(room.members.size()) >= room.maxPlayers) {
+    if (static_cast<int>(SeatsTakenFor(room, client.nickname)) >= room.maxPlayers) {
         return Fail(client, "JoinRoomFailed", Code::RoomFull, "The room is full");
     }
     // A player's other connections hold no second place of his in the room, nor a second share of its objects and
@@ -385,7 +391,8 @@ void RoomServer::OnJoinRandom(Client& client, const Json& request) {
     const std::string lobby = TextOf(request, "lobby");
     for (auto& [key, room] : m_Rooms) {
         if (room.region != client.region || room.lobby != lobby || !room.isOpen || !room.isVisible) continue;
-        if (!room.password.empty() || static_cast<int>(room.members.size()) >= room.maxPlayers) continue;
+        if (!room.password.empty() || static_cast<int>(SeatsTakenFor(room, client.nickname)) >= room.maxPlayers)
+            continue;
         if ((expectedMax > 0 && room.maxPlayers != expectedMax) || IsPresent(room, client.nickname)) continue;
         const Json listing = Listing(room);
         bool matches = filter.Matches(listing["properties"]);
@@ -432,6 +439,11 @@ void RoomServer::OnRejoin(Client& client, const Json& request) {
 void RoomServer::Enter(Client& client, Room& room) {
     Member* member = client.room == room.key ? MemberOf(room, client.actor) : nullptr;
     if (!member) {
+        // One who comes back by a join rather than by his token leaves the place kept for him, with its objects and
+        // calls: a player holds one place in a room, however often he drops and joins again.
+        const auto kept = std::ranges::find_if(
+            room.members, [&](const Member& each) { return each.peer == 0 && each.nickname == client.nickname; });
+        if (kept != room.members.end()) Remove(room, kept->actor, "Left");
         Member joined{.actor = room.nextActor++,
                       .nickname = client.nickname,
                       .properties = client.properties,

@@ -264,6 +264,8 @@ private:
     Member* MemberOf(Room& room, int actor);
     /// Whether the player is in the room on one of its connections now.
     static bool IsPresent(const Room& room, const std::string& nickname);
+    /// The room's members, but for a place kept for the joiner's own return.
+    static size_t SeatsTakenFor(const Room& room, const std::string& joiner);
     Client* ClientOf(PeerId peer);
     Json Describe(const Member& member) const;
     Json Listing(const Room& room) const;

@@ -635,6 +635,29 @@ TEST_F(RoomServerTest, ADroppedMemberKeepsItsPlaceUntilTheTimeOut) {
     EXPECT_EQ(players[1]["nickname"], "newcomer");
 }
 
+TEST_F(RoomServerTest, APlayerWhoDropsAndJoinsAgainHoldsOnePlaceHoweverOftenHeDoes) {
+    Connect(1, "host");
+    Request(1, CreateRequest("Room", "", 8));
+    // Each time on a new connection, by a join rather than by his token, with a full share of objects.
+    for (PeerId peer = 10; peer < 20; ++peer) {
+        Connect(peer, "squatter");
+        Request(peer, {{"op", "JoinRoom"}, {"name", "Room"}});
+        ASSERT_FALSE(Last(peer, "JoinedRoom").is_null()) << "join " << peer - 9;
+        const int actor = Last(peer, "JoinedRoom")["actor"];
+        for (int view = 1; view <= 16; ++view) Instantiate(peer, actor * 1000 + view);
+        server.OnDisconnected(peer);
+    }
+    EXPECT_EQ(Take(1, "PlayerLeft").size(), 9u);
+    Connect(2, "honest");
+    Request(2, {{"op", "JoinRoom"}, {"name", "Room"}});
+    ASSERT_EQ(Last(2, "JoinedRoom")["players"].size(), 3u);
+    EXPECT_EQ(Take(2, "Instantiated").size(), 16u) << "only the squatter's last place keeps its objects";
+    // His place is still kept for him to come back to by his token, as anybody's is.
+    Connect(20, "squatter");
+    Request(20, {{"op", "Rejoin"}, {"name", "Room"}, {"token", Last(19, "JoinedRoom")["token"]}});
+    EXPECT_EQ(Last(20, "JoinedRoom")["actor"], Last(19, "JoinedRoom")["actor"]);
+}
+
 TEST_F(RoomServerTest, OneAccountHoldsAFewPlacesHoweverManyPurposesItNames) {
     Connect(1, "other");
     // The attacker's ticket is good, and each connection names a purpose of its own.
