@@ -787,5 +787,47 @@ TEST_F(ChatServerTest, SilentMonitoringConnectionsFromOtherAddressesPushOutNoToo
     for (const int socket : silent) ::close(socket);
 }
 
+TEST_F(ChatServerTest, TheMonitoringLogSaysWhoCameAndWhatHeAskedForAndNoTextOfAToolAtItsLevel) {
+    Connected();
+    const std::string handshake =
+        "GET / HTTP/1.1\r\nHost: chat\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    const auto open = [&](const char* from) {
+        const int socket = MonitoringSocket(server.Port(), from);
+        ::send(socket, handshake.data(), handshake.size(), MSG_NOSIGNAL);
+        EXPECT_THAT(ReadUntil(socket, "\r\n\r\n", 20), testing::StartsWith("HTTP/1.1 101")) << from;
+        return socket;
+    };
+    const std::string& secret = services.Secrets().chatMonitoringSecret;
+    const std::string toolAt = "127.0.0.1:", strangerAt = "127.0.0.9:";
+    // A stranger guesses at the secret; the operator's tool pastes it again where a setting belongs, and then words
+    // that it was shown of a player's, before it asks for what it wants.
+    const int stranger = open("127.0.0.9");
+    const std::string guess = MaskedText("the secret is " + secret.substr(1));
+    ::send(stranger, guess.data(), guess.size(), MSG_NOSIGNAL);
+    const int tool = open("127.0.0.1");
+    const std::string texts = MaskedText(secret) + MaskedText(R"({"sendLogs":true})") + MaskedText(secret) +
+                              MaskedText("Sara wrote: my password is Dunes2030") +
+                              MaskedText(R"({"sendOnlineCounts":true,"sendChannelDetails":true})");
+    ::send(tool, texts.data(), texts.size(), MSG_NOSIGNAL);
+    ASSERT_THAT(ReadUntil(tool, R"("DataType":"OnlineCounts")", 30), testing::HasSubstr(R"("OnlineCounts":1)"));
+    ASSERT_TRUE(AwaitInRealTime([&] { return ServerHasLogged("Client disconnected: " + strangerAt); }));
+
+    const std::string log = Files::Read(server.Folder() / "chat_server.log").value_or("");
+    EXPECT_THAT(log, testing::ContainsRegex("\nVerified: " + toolAt));
+    EXPECT_THAT(log, testing::ContainsRegex("\nMonitoring setting of " + toolAt + "[0-9]+: logs\n"));
+    EXPECT_THAT(log, testing::ContainsRegex("\nwarning: " + toolAt + "[0-9]+ sent a text of " +
+                                            std::to_string(secret.size()) + " bytes that is no setting"));
+    EXPECT_THAT(log,
+                testing::ContainsRegex("\nMonitoring setting of " + toolAt + "[0-9]+: online counts, channel details"));
+    EXPECT_THAT(log, testing::ContainsRegex("\nwarning: The monitoring connection of " + strangerAt +
+                                            "[0-9]+ gave a wrong secret"));
+    for (const std::string& text : {secret, secret.substr(1), std::string("Dunes2030"), std::string("sendLogs")})
+        EXPECT_FALSE(Contains(log, text)) << text;
+    EXPECT_FALSE(Contains(log, "error: Socket"));
+    ::close(tool);
+    ::close(stranger);
+}
+
 }  // namespace
 }  // namespace NORV::Chat

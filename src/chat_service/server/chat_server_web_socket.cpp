@@ -113,21 +113,32 @@ bool MonitoringSession::ReadFrame(std::string& answer) {
 }
 
 void MonitoringSession::OnText(const std::string& text) {
+    // No text of a tool is logged: the log goes to every tool that asks for it, and a text may hold the secret or
+    // what a tool was given of players' words.
     if (m_State == ClientState::Connecting) {
         const bool isVerified = !m_Secret.empty() && Crypto::SecretsEqual(text, m_Secret);
         m_State = isVerified ? ClientState::Verified : ClientState::Closed;
-        if (isVerified) Log::Info("Verified");
+        if (isVerified) {
+            Log::Info("Verified: {}", m_Peer);
+        } else {
+            Log::Warning("The monitoring connection of {} gave a wrong secret and is closed", m_Peer);
+        }
         return;
     }
-    Log::Info("Received string data: " + text);
-    if (const auto setting = TryFromJson<ClientSetting>(text)) {
-        m_Setting = *setting;
-        Log::Error("Socket Cleint Setting updated");
-    }
+    const auto setting = TryFromJson<ClientSetting>(text);
+    if (!setting)
+        return Log::Warning("{} sent a text of {} bytes that is no setting; it is ignored", m_Peer, text.size());
+    m_Setting = *setting;
+    std::vector<std::string> wanted;
+    if (m_Setting.sendLogs) wanted.emplace_back("logs");
+    if (m_Setting.sendOnlineCounts) wanted.emplace_back("online counts");
+    if (m_Setting.sendChannelDetails) wanted.emplace_back("channel details");
+    Log::Info("Monitoring setting of {}: {}", m_Peer, wanted.empty() ? "nothing" : Join(wanted, ", "));
 }
 
 bool MonitoringSession::Fail(std::string_view reason) {
-    Log::Error(reason);
+    // What a tool sent wrong is its fault, not the server's.
+    Log::Warning("{} ({})", reason, m_Peer);
     m_State = ClientState::Closed;
     return false;
 }
@@ -190,7 +201,9 @@ void ChatServerWebSocket::AcceptClients() {
                 return isWaiting(client) && HostOf(*client.clientSocket) == crowded;
             })->clientSocket->Close();
         }
-        m_ClientSockets.push_back({std::move(socket), MonitoringSession(m_ServerSecret), Time::UnscaledNow()});
+        std::string peer = socket->RemoteAddress();
+        m_ClientSockets.push_back(
+            {std::move(socket), MonitoringSession(m_ServerSecret, std::move(peer)), Time::UnscaledNow()});
     }
 }
 
@@ -201,7 +214,7 @@ void ChatServerWebSocket::Serve(SocketClient& client) {
     if (!answer.empty()) socket.Write(answer);
     if (client.session.State() == Closed) return socket.Close();
     if (client.session.State() != Verified && Time::UnscaledNow() - client.connectedAt > SecretTimeoutSeconds) {
-        Log::Error("Timeout: Server key not received within 10 seconds");
+        Log::Warning("Timeout: Server key not received within 10 seconds from {}", socket.RemoteAddress());
         socket.Close();
     }
 }

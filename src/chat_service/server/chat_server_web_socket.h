@@ -25,7 +25,9 @@ public:
     /// No handshake or frame may be longer.
     static constexpr size_t BufferSize = 1024;
 
-    explicit MonitoringSession(std::string secret) : m_Secret(std::move(secret)) {}
+    /// `peer` names the tool's end, address and port, in the log.
+    explicit MonitoringSession(std::string secret, std::string peer = "a monitoring tool")
+        : m_Secret(std::move(secret)), m_Peer(std::move(peer)) {}
 
     /// Takes bytes as they arrive, in pieces of any size, and returns those to send back.
     std::string Receive(std::string_view bytes);
@@ -43,6 +45,7 @@ private:
     bool Fail(std::string_view reason);
 
     std::string m_Secret;
+    std::string m_Peer;
     std::string m_Buffer;
     ClientState m_State = ClientState::Opening;
     ClientSetting m_Setting;
