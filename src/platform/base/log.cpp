@@ -1,5 +1,7 @@
 #include "platform/base/log.h"
 
+#include "platform/base/log_file.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -25,6 +27,9 @@ struct State {
     std::atomic<Filter> filter = Filter::All;
     bool console = true;
     std::ofstream file;
+    std::filesystem::path filePath;
+    uintmax_t fileBytes = 0;
+    uintmax_t mostFileBytes = MostFileBytes;
     /// Shared with the lines being handed out, and copied only when a sink comes or goes during one.
     std::shared_ptr<SinkList> sinks = std::make_shared<SinkList>();
     std::function<void(std::string_view)> unheard;
@@ -76,6 +81,16 @@ std::string WithoutMarkup(std::string_view text) {
     return first == std::string::npos ? std::string() : plain.substr(first, plain.find_last_not_of(' ') - first + 1);
 }
 
+/// Keeps the file so far as the previous one and begins it anew; called with the mutex held.
+void StartFileAgain(State& log) {
+    log.file.close();
+    std::error_code ignored;
+    std::filesystem::rename(log.filePath, std::filesystem::path(log.filePath).replace_extension(".previous.log"),
+                            ignored);
+    log.file = std::ofstream(log.filePath);
+    log.fileBytes = 0;
+}
+
 }  // namespace
 
 void Write(LogType type, std::string_view text, std::string_view stackTrace) {
@@ -83,7 +98,12 @@ void Write(LogType type, std::string_view text, std::string_view stackTrace) {
     State& log = TheLog();
     std::lock_guard lock(log.mutex);
     const bool passes = Passes(log.filter, type);
-    if (log.file.is_open()) log.file << Describe(line) << std::endl;
+    if (log.file.is_open()) {
+        const std::string described = Describe(line);
+        log.file << described << std::endl;
+        log.fileBytes += described.size() + 1;
+        if (log.fileBytes > log.mostFileBytes) StartFileAgain(log);
+    }
     if (log.console && passes) std::fprintf(stderr, "%s\n", Describe(line).c_str());
     const std::shared_ptr<const SinkList> sinks = log.sinks;
     for (const std::shared_ptr<Sink::Entry>& sink : *sinks) {
@@ -121,10 +141,15 @@ void SetConsoleEnabled(bool enabled) {
 }
 
 void OpenFile(const std::filesystem::path& path) {
-    std::error_code ignored;
-    std::filesystem::rename(path, std::filesystem::path(path).replace_extension(".previous.log"), ignored);
-    std::lock_guard lock(TheLog().mutex);
-    TheLog().file = std::ofstream(path);
+    OpenFile(path, MostFileBytes);
+}
+
+void OpenFile(const std::filesystem::path& path, uintmax_t mostBytes) {
+    State& log = TheLog();
+    std::lock_guard lock(log.mutex);
+    log.filePath = path;
+    log.mostFileBytes = mostBytes;
+    StartFileAgain(log);
 }
 
 Sink::Sink(std::function<void(const LogLine&)> receive, Sees sees)

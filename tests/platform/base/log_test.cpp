@@ -1,8 +1,12 @@
 #include "platform/base/log.h"
 
+#include "platform/base/log_file.h"
+
 #include <gmock/gmock.h>
 
 #include <boost/describe/enum.hpp>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace NORV {
@@ -39,6 +43,28 @@ TEST(Log, LinesCarryNoMarkup) {
     Log::Info("<b><color=green> Drift Started </color></b>");
     Log::Info("<color=red>Gameplay</color> <size=70%>H</size> and a < b > c, <br>");
     EXPECT_THAT(Heard(lines), ElementsAre("Drift Started", "Gameplay H and a < b > c, <br>"));
+}
+
+TEST(Log, AFileThatPassesItsBoundBecomesThePreviousOneAndANewOneBegins) {
+    // A server's clients can have it log a line for each thing they send, for as long as it runs.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "velkor-log-bound";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    Log::SetConsoleEnabled(false);
+    Log::OpenFile(folder / "server.log", 4096);
+    for (int line = 0; line < 1000; ++line) Log::Error("Invitee user not online {:04}", line);
+    Log::Info("the last line");
+    Log::SetConsoleEnabled(true);
+    const auto size = [&](const char* name) { return std::filesystem::file_size(folder / name); };
+    EXPECT_LE(size("server.log"), 4096u + 64);
+    EXPECT_GT(size("server.previous.log"), 4000u);
+    EXPECT_LE(size("server.previous.log"), 4096u + 64);
+    std::ifstream current(folder / "server.log");
+    std::string last, text;
+    while (std::getline(current, text)) last = text;
+    EXPECT_EQ(last, "the last line");
+    // Later tests write to no file of this one's.
+    Log::OpenFile(folder / "after.log");
 }
 
 TEST(Log, TheFilterStopsOnlyTheSinksThatAskForIt) {
