@@ -20,8 +20,9 @@ constexpr size_t MostNameBytes = 64;
 constexpr size_t MostPropertyBytes = 4096;
 constexpr size_t MostMethodBytes = 64;
 constexpr size_t MostFriends = 256;
-/// Invitations of one room that wait to be used.
+/// Invitations of one room that wait to be used, and of one member of it.
 constexpr size_t MostInvited = 256;
+constexpr size_t MostInvitedByMember = 32;
 constexpr size_t MostChannels = 32;
 constexpr size_t MostChatBytes = 3000;
 constexpr size_t MostHistory = 100;
@@ -362,7 +363,8 @@ void RoomServer::OnJoin(Client& client, const Json& request) {
     if (IsPresent(room, client.nickname)) {
         return Fail(client, "JoinRoomFailed", Code::AlreadyInRoom, "You are in that room already");
     }
-    const bool invited = room.invited.erase(client.nickname) > 0;
+    const bool invited =
+        std::erase_if(room.invited, [&](const auto& entry) { return entry.first == client.nickname; }) > 0;
     if (!room.password.empty() && !invited) {
         PasswordGuesses& guesses = room.passwordGuesses;
         if (const double wait = guesses.WaitLeft(client.nickname, m_Now); wait > 0) {
@@ -787,16 +789,34 @@ void RoomServer::OnKick(Client& client, const Json& request) {
     Remove(room, actor, "Kicked");
 }
 
+void RoomServer::Invite(Room& room, const std::string& invitee, const std::string& inviter) {
+    auto& invited = room.invited;
+    std::erase_if(invited, [&](const auto& entry) { return entry.first == invitee; });
+    // A member's invitations that nobody used make way for his newer ones, and once the room holds its most, those of
+    // the member who holds the most make way: one member's invitations to ever new names keep no other's out.
+    std::map<std::string_view, size_t> byInviter;
+    for (const auto& [name, by] : invited) ++byInviter[by];
+    std::string_view pushedOut;
+    if (byInviter[inviter] >= MostInvitedByMember) {
+        pushedOut = inviter;
+    } else if (invited.size() >= MostInvited) {
+        pushedOut = std::ranges::max_element(byInviter, {}, &decltype(byInviter)::value_type::second)->first;
+    }
+    if (!pushedOut.empty()) {
+        const std::string oldest = std::string(pushedOut);
+        invited.erase(std::ranges::find(invited, oldest, &std::pair<std::string, std::string>::second));
+    }
+    invited.emplace_back(invitee, inviter);
+}
+
 void RoomServer::OnInvite(Client& client, const Json& request) {
     Room& room = *RoomOf(client);
     const std::string invitee = TextOf(request, "userId");
     if (invitee.empty() || invitee.size() > MostNameBytes) return;
-    if (!room.invited.contains(invitee) && room.invited.size() >= MostInvited)
-        return Fail(client, "InviteFailed", Code::NotAllowed, "The room holds no more invitations");
     // Each invitation is a notice on the invitee's screen: a member's go at a person's pace, as its lines do.
     if (!m_ChatLines.Take(client.nickname + "\ninvite\n" + invitee, m_Now))
         return Fail(client, "InviteFailed", Code::NotAllowed, Chat::SendingTooFastReason);
-    room.invited.insert(invitee);
+    Invite(room, invitee, client.nickname);
     for (auto& [peer, other] : m_Clients) {
         if (other.connected && other.nickname == invitee) {
             Send(peer, {{"op", "Invited"},

@@ -196,8 +196,9 @@ private:
         int master = 0;
         std::vector<KeptObject> objects;
         std::vector<KeptCall> calls;
-        /// Nicknames that a member invited; they join without the password.
-        std::set<std::string> invited;
+        /// Nicknames that a member invited, and by whom, in the order they were invited; they join without the
+        /// password.
+        std::vector<std::pair<std::string, std::string>> invited;
         /// Invitations to a challenge, agreed challenges and those that the master started, until each is paid or
         /// over. The room's "ChallengeModeData" property is the master's and is never read.
         std::vector<Invitation> invitations;
@@ -256,6 +257,8 @@ private:
     void Decide(Room& room, size_t index);
     /// Pays the winner and ends the record.
     void Vouch(Room& room, size_t index, std::string winnerId);
+    /// Keeps the invitation for the invitee's join, within the member's share and the room's.
+    static void Invite(Room& room, const std::string& invitee, const std::string& inviter);
     void SetAway(Room& room, Member& member);
     void ChooseMaster(Room& room);
     void Fail(const Client& client, std::string_view op, int code, std::string_view message);

@@ -900,12 +900,28 @@ TEST_F(RoomServerTest, AFloodOfInvitationsIsDroppedAndItsSenderTold) {
     server.Update(3);
     Request(1, {{"op", "Invite"}, {"userId", "bob"}});
     EXPECT_EQ(Take(2, "Invited").size(), 11u);
+}
 
-    // Invitations to ever new names are bounded too, while they wait to be used.
+TEST_F(RoomServerTest, OneMembersInvitationsToEverNewNamesKeepNoOtherMembersOut) {
+    Connect(1, "eve");
+    Connect(2, "bob");
+    Request(1, CreateRequest("Private", "secret"));
+    Request(2, {{"op", "JoinRoom"}, {"name", "Private"}, {"password", "secret"}});
     link.events[1].clear();
     for (int i = 0; i < 300; ++i) Request(1, {{"op", "Invite"}, {"userId", fmt::format("nobody{}", i)}});
-    EXPECT_EQ(Take(1, "InviteFailed").size(), 1u + 300u - 256u) << "with the one that waits for bob";
-    EXPECT_EQ(Last(1, "InviteFailed")["message"], "The room holds no more invitations");
+    EXPECT_TRUE(Take(1, "InviteFailed").empty()) << "his own oldest make way";
+    Request(2, {{"op", "Invite"}, {"userId", "carol"}});
+    EXPECT_TRUE(Take(2, "InviteFailed").empty());
+    Connect(3, "carol");
+    Request(3, {{"op", "JoinRoom"}, {"name", "Private"}});
+    EXPECT_EQ(Last(3, "JoinedRoom")["name"], "Private");
+    // Eve's latest still let their invitee in, and her first no longer do.
+    for (const auto& [peer, name] : {std::pair{4, "nobody299"}, std::pair{5, "nobody0"}}) {
+        Connect(peer, name);
+        Request(peer, {{"op", "JoinRoom"}, {"name", "Private"}});
+    }
+    EXPECT_EQ(Last(4, "JoinedRoom")["name"], "Private");
+    EXPECT_EQ(Last(5, "JoinRoomFailed")["code"], Code::WrongPassword);
 }
 
 TEST_F(RoomServerTest, AMembersIdentityShowsTheNameIdAndProfileThatTheBackEndHolds) {
