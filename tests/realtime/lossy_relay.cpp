@@ -11,23 +11,30 @@
 namespace NORV::Testing {
 namespace {
 
-constexpr float LossShare = 0.1f;
-constexpr int MaxDelayMilliseconds = 150;
-
 sockaddr_in Loopback(uint16_t port) {
     return {.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
 }
 
+/// Whether the datagram is a server's answer to a connection request: its first command verifies the connection. The
+/// header is big-endian: the peer id with flags, of which the top one says that the time of sending follows.
+bool IsConnectionAnswer(const char* datagram, ssize_t length) {
+    if (length < 2) return false;
+    const bool hasSentTime = static_cast<uint8_t>(datagram[0]) & 0x80;
+    const ssize_t commandAt = hasSentTime ? 4 : 2;
+    constexpr uint8_t VerifyConnect = 3;
+    return length > commandAt && (static_cast<uint8_t>(datagram[commandAt]) & 0x0F) == VerifyConnect;
+}
+
 }  // namespace
 
-LossyRelay::LossyRelay(uint16_t serverPort) : m_Socket(socket(AF_INET, SOCK_DGRAM, 0)) {
+LossyRelay::LossyRelay(uint16_t serverPort, LossyLink link) : m_Socket(socket(AF_INET, SOCK_DGRAM, 0)) {
     sockaddr_in address = Loopback(0);
     socklen_t size = sizeof(address);
     if (bind(m_Socket, reinterpret_cast<sockaddr*>(&address), size) != 0)
         throw std::runtime_error("No port for the relay");
     getsockname(m_Socket, reinterpret_cast<sockaddr*>(&address), &size);
     m_Port = ntohs(address.sin_port);
-    m_Thread = std::jthread([this, serverPort](std::stop_token stop) { Run(stop, serverPort); });
+    m_Thread = std::jthread([this, serverPort, link](std::stop_token stop) { Run(stop, serverPort, link); });
 }
 
 LossyRelay::~LossyRelay() {
@@ -35,10 +42,11 @@ LossyRelay::~LossyRelay() {
     close(m_Socket);
 }
 
-void LossyRelay::Run(std::stop_token stop, uint16_t serverPort) {
+void LossyRelay::Run(std::stop_token stop, uint16_t serverPort, LossyLink link) {
     using namespace std::chrono;
-    RandomGenerator random(1);
+    RandomGenerator random(link.seed);
     uint16_t clientPort = 0;
+    steady_clock::time_point cutUntil;
     std::multimap<steady_clock::time_point, std::pair<uint16_t, std::string>> delayed;
     while (!stop.stop_requested()) {
         for (; !delayed.empty() && delayed.begin()->first <= steady_clock::now(); delayed.erase(delayed.begin())) {
@@ -55,12 +63,17 @@ void LossyRelay::Run(std::stop_token stop, uint16_t serverPort) {
         if (length < 0) continue;
         const bool isFromServer = ntohs(from.sin_port) == serverPort;
         if (!isFromServer) clientPort = ntohs(from.sin_port);
-        if (m_IsCut || random.Chance(LossShare)) {
+        if (m_IsCut || steady_clock::now() < cutUntil || random.Chance(link.lossShare)) {
             ++m_Dropped;
             continue;
         }
-        delayed.emplace(steady_clock::now() + milliseconds(random.Range(0, MaxDelayMilliseconds + 1)),
-                        std::pair(isFromServer ? clientPort : serverPort, std::string(buffer, length)));
+        if (isFromServer && IsConnectionAnswer(buffer, length)) {
+            if (const int cut = m_CutAtAnswerMilliseconds.exchange(0))
+                cutUntil = steady_clock::now() + milliseconds(cut);
+        }
+        delayed.emplace(
+            steady_clock::now() + milliseconds(random.Range(link.minDelayMilliseconds, link.maxDelayMilliseconds + 1)),
+            std::pair(isFromServer ? clientPort : serverPort, std::string(buffer, length)));
     }
 }
 

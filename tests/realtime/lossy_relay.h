@@ -6,25 +6,41 @@
 
 namespace NORV::Testing {
 
-/// Stands between one client and a server on loopback. In both directions it drops a tenth of the datagrams, and
-/// delays each of the others by up to 150 ms, which also reorders them.
+/// How a relay treats each datagram, the same in both directions.
+struct LossyLink {
+    /// Of the datagrams, dropped at random.
+    float lossShare = 0.1f;
+    /// Each of the others is delayed by a time drawn between these, which reorders them unless both are the same.
+    int minDelayMilliseconds = 0;
+    int maxDelayMilliseconds = 150;
+    /// Of the draws, so that relays side by side differ.
+    uint64_t seed = 1;
+};
+
+/// Stands between one client and a server on loopback. By default in both directions it drops a tenth of the datagrams,
+/// and delays each of the others by up to 150 ms, which also reorders them.
 class LossyRelay {
 public:
-    explicit LossyRelay(uint16_t serverPort);
+    explicit LossyRelay(uint16_t serverPort, LossyLink link = {});
     ~LossyRelay();
 
     uint16_t Port() const { return m_Port; }
     int Dropped() const { return m_Dropped; }
     /// While cut, nothing gets through either way, as when a phone loses its network.
     void SetCut(bool isCut) { m_IsCut = isCut; }
+    /// Once the server next answers a connection request of the client, nothing more gets through either way for that
+    /// long, as when a phone loses its network just as it reaches a server: the client hears the answer, and the server
+    /// never hears that it did.
+    void CutAtNextAnswer(double seconds) { m_CutAtAnswerMilliseconds = static_cast<int>(seconds * 1000); }
 
 private:
-    void Run(std::stop_token stop, uint16_t serverPort);
+    void Run(std::stop_token stop, uint16_t serverPort, LossyLink link);
 
     int m_Socket;
     uint16_t m_Port = 0;
     std::atomic<int> m_Dropped = 0;
     std::atomic<bool> m_IsCut = false;
+    std::atomic<int> m_CutAtAnswerMilliseconds = 0;
     std::jthread m_Thread;
 };
 

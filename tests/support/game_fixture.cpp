@@ -66,6 +66,11 @@ void GameTest::Restart() {
     m_Driver->Attach(*m_Game, !options.isClockHeld);
 }
 
+LocalServices::ServiceHost& GameTest::Services() {
+    GetDriver();
+    return *m_Game->Services();
+}
+
 Driver& GameTest::GetDriver() {
     if (!m_Game) Restart();
     return *m_Driver;

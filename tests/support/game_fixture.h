@@ -42,6 +42,8 @@ protected:
     /// Sends the game's own realtime client to the master server that the title data names, as the signed-in player
     /// with `player`'s other fields. Returns at once; wait for the client to report the connection.
     static void ConnectToTheMasterServer(RealtimeMultiplayer::NetworkPlayer player);
+    /// The services inside the game, for another player's account.
+    LocalServices::ServiceHost& Services();
 
     /// Read at each start.
     Velkor::GameOptions options;

@@ -5,11 +5,15 @@
 
 namespace NORV::RealtimeMultiplayer {
 
-DEFINE_JSON(NetworkSettings, (), (networkTickRate, timeoutSeconds, approvalSeconds, closeSeconds));
+DEFINE_JSON(NetworkSettings, (), (networkTickRate, timeoutSeconds, approvalSeconds, helloSeconds, closeSeconds));
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+std::chrono::milliseconds Milliseconds(double seconds) {
+    return std::chrono::milliseconds(std::lround(seconds * 1000));
+}
 
 DisconnectReason ReasonOf(uint32_t closeCode, ConnectionState state) {
     using enum DisconnectReason;
@@ -23,12 +27,25 @@ DisconnectReason ReasonOf(uint32_t closeCode, ConnectionState state) {
 }  // namespace
 
 void ClientWorld::Connect(const std::string& address, uint16_t port) {
+    m_Address = address;
+    m_Port = port;
+    if (!Open()) return FailAttempt();
+    Enter(ConnectionState::Connecting);
+}
+
+bool ClientWorld::Open() {
     m_Host = std::make_unique<DatagramHost>(
         DatagramSettings{.maxMessageBytes = MaxFrameBytes, .timeoutSeconds = settings.timeoutSeconds});
-    const std::optional<PeerId> server = m_Host->Connect(address, port);
-    if (!server) return FailAttempt();
+    const std::optional<PeerId> server = m_Host->Connect(m_Address, m_Port);
+    if (!server) return false;
     m_Server = *server;
-    Enter(ConnectionState::Connecting);
+    return true;
+}
+
+void ClientWorld::AskAgain() {
+    m_AskAgainAt.reset();
+    Log::Info("The server at {0}:{1} answered the attempt but said no hello; asking again", m_Address, m_Port);
+    if (!Open()) m_EndReason = DisconnectReason::TooManyAttempts;
 }
 
 void ClientWorld::FailAttempt() {
@@ -66,7 +83,9 @@ void ClientWorld::Receive() {
         if (!event) break;
         Handle(*event);
     }
-    if (!m_EndReason && m_Deadline && SteadyClock::now() >= m_Deadline->at) m_EndReason = m_Deadline->reason;
+    const SteadyClock::time_point now = SteadyClock::now();
+    if (!m_EndReason && m_Deadline && now >= m_Deadline->at) m_EndReason = m_Deadline->reason;
+    if (!m_EndReason && !m_IsClosing && m_AskAgainAt && now >= *m_AskAgainAt) AskAgain();
     // The last records get a tick of their own, so that their listeners hear them before the end.
     if (m_EndReason && m_Inbox.empty()) End();
 }
@@ -78,9 +97,15 @@ void ClientWorld::Handle(const DatagramEvent& event) {
         // the game waits as long, through silence as well.
         const double approvalSeconds = std::max(settings.approvalSeconds, settings.timeoutSeconds);
         m_Host->SetTimeout(m_Server, approvalSeconds);
-        SetDeadline(approvalSeconds, DisconnectReason::HandshakeTimeout);
-        m_ApprovalDueAt = m_Deadline->at;
-        return Enter(ConnectionState::Handshake);
+        const SteadyClock::time_point now = SteadyClock::now();
+        if (!m_ApprovalDueAt) m_ApprovalDueAt = now + Milliseconds(approvalSeconds);
+        SetDeadline(*m_ApprovalDueAt, DisconnectReason::HandshakeTimeout);
+        // Asking again is worth it only while a new connection still has time for its hello and approval.
+        const SteadyClock::time_point askAgainAt = now + Milliseconds(settings.helloSeconds);
+        if (askAgainAt < *m_ApprovalDueAt) m_AskAgainAt = askAgainAt;
+        // A connection asked for again goes on from the handshake where the first left it.
+        if (m_State != ConnectionState::Handshake) Enter(ConnectionState::Handshake);
+        return;
     }
     m_EndReason = m_IsClosing ? DisconnectReason::ClosedLocally : ReasonOf(event.closeCode, m_State);
 }
@@ -114,7 +139,8 @@ void ClientWorld::AcceptHello(std::string_view body) {
         m_EndReason = DisconnectReason::BadProtocolVersion;
         return;
     }
-    SetDeadline(m_ApprovalDueAt, DisconnectReason::ApprovalTimeout);
+    m_AskAgainAt.reset();
+    if (m_ApprovalDueAt) SetDeadline(*m_ApprovalDueAt, DisconnectReason::ApprovalTimeout);
     Enter(ConnectionState::Approval);
 }
 
@@ -147,7 +173,7 @@ void ClientWorld::Enter(ConnectionState state) {
 }
 
 void ClientWorld::SetDeadline(double seconds, DisconnectReason reason) {
-    SetDeadline(SteadyClock::now() + std::chrono::milliseconds(std::lround(seconds * 1000)), reason);
+    SetDeadline(SteadyClock::now() + Milliseconds(seconds), reason);
 }
 
 void ClientWorld::SetDeadline(SteadyClock::time_point at, DisconnectReason reason) {
@@ -159,6 +185,8 @@ void ClientWorld::End() {
     m_Events.push_back({m_State, *std::exchange(m_EndReason, std::nullopt)});
     m_Host.reset();
     m_Deadline.reset();
+    m_ApprovalDueAt.reset();
+    m_AskAgainAt.reset();
     m_ServerTime.reset();
     m_Snapshot.reset();
     m_AwaitingApproval.clear();

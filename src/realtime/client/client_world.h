@@ -24,6 +24,11 @@ struct NetworkSettings {
     /// too. The servers give a new connection as long, so that the game never gives up on one that its server still
     /// waits for.
     double approvalSeconds = 20;
+    /// Real seconds from the server's answer to the attempt to its hello, after which the game asks again on a new
+    /// connection, within the same approval time. The last step of the handshake is the game's acknowledgement of that
+    /// answer, which a lossy link can lose at every try; the servers give up a handshake left half done 8 s after it
+    /// began, without a word, while the game, which counts itself connected, would wait for a hello that never comes.
+    double helloSeconds = 9;
     /// Real seconds to wait for the server to confirm a close.
     double closeSeconds = 2;
 };
@@ -91,6 +96,10 @@ private:
     void Enter(ConnectionState state);
     void Handle(const DatagramEvent& event);
     void AcceptHello(std::string_view body);
+    /// Begins the transport's connection; false when the name cannot be resolved or no host can be made.
+    bool Open();
+    /// Gives up a handshake that the server has left unanswered, and asks again.
+    void AskAgain();
     void Approve();
     void SendFrame(std::string frame);
     std::vector<std::string> TakeBytes(RecordId id);
@@ -105,11 +114,15 @@ private:
     };
 
     std::unique_ptr<DatagramHost> m_Host;
+    std::string m_Address;
+    uint16_t m_Port = 0;
     PeerId m_Server = 0;
     ConnectionState m_State = ConnectionState::Disconnected;
     std::optional<Deadline> m_Deadline;
-    /// Of the connection under way, once the server has answered it.
-    std::chrono::steady_clock::time_point m_ApprovalDueAt;
+    /// Of the connection under way, once the server has answered it; asking again keeps it.
+    std::optional<std::chrono::steady_clock::time_point> m_ApprovalDueAt;
+    /// When to ask again on a new connection, while the server has answered the attempt but said no hello.
+    std::optional<std::chrono::steady_clock::time_point> m_AskAgainAt;
     /// Once it is known why the connection ends.
     std::optional<DisconnectReason> m_EndReason;
     bool m_IsClosing = false;
