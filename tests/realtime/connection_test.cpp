@@ -193,9 +193,7 @@ protected:
 
 TEST_F(KeptPlaceTest, AccountsThatNeverComeKeepNoPlaceForLongHoweverOftenTheyAsk) {
     OnlinePlayer& host = InLobby();
-    const CreateOrJoinGameResponseRpc made = host.Create({.maxPlayers = 4});
-    gameId = made.gameId;
-    host.Enter(made);
+    Host(host, {.maxPlayers = 4});
     std::vector<OnlinePlayer*> squatters;
     const auto askAll = [&] {
         for (OnlinePlayer* squatter : squatters) {
@@ -282,9 +280,7 @@ TEST_F(LateHandOffTest, APlayerWhoseHandOffLapsedGoesBackToTheLobbyByItsTicketAn
 
 TEST_F(ConnectionTest, AFullGamesWorthOfPlayersBehindOneAddressSignInAndJoinTogether) {
     OnlinePlayer& host = InLobby();
-    const CreateOrJoinGameResponseRpc made = host.Create({.maxPlayers = 64});
-    gameId = made.gameId;
-    host.Enter(made);
+    Host(host, {.maxPlayers = 64});
     std::vector<OnlinePlayer*> players;
     for (int i = 0; i < 63; ++i) players.push_back(&NewPlayer());
     for (OnlinePlayer* player : players) player->StartConnecting();

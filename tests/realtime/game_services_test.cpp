@@ -844,13 +844,7 @@ TEST_F(TrafficStopTest, ADrifterBeginsAStopOnlyBesideItsOfficerAndChargesNobodyE
 TEST_F(TrafficStopTest, OneEscortOwesOneJailingToItsOfficerAndItLapsesWithItsStop) {
     ChooseCareer(officer, Velkor::CareerType::Police);
     ChooseCareer(drifter, Velkor::CareerType::Drifter);
-    const auto arrest = [&] {
-        return officer.account
-            .Wrapped<Velkor::ArrestDrifterResult>(Velkor::Constant::FunctionArrestDrifter,
-                                                  Velkor::ArrestDrifterRequest{.drifterBackendId = drifter.account.Id(),
-                                                                               .policeBackendId = officer.account.Id()})
-            .errorCode;
-    };
+    const auto arrest = [&] { return officer.ArrestAtBackEnd(drifter).errorCode; };
     // As the officer's game plays it, he seats the drifter in his car as his arrest's timer ends.
     const auto escort = [&] {
         ASSERT_TRUE(Start(drifter, officer, ShowId));
@@ -947,11 +941,7 @@ TEST_F(TrafficStopTest, AnArrestIsPricedByTheLicenceThatTheDrifterShowedNotByThe
     };
     const auto arrest = [&](bool hasToPay) {
         const int coins = officer.account.Amount(Velkor::Constant::CoinItemId);
-        const auto result = officer.account.Wrapped<Velkor::ArrestDrifterResult>(
-            Velkor::Constant::FunctionArrestDrifter,
-            Velkor::ArrestDrifterRequest{.hasToPay = hasToPay,
-                                         .drifterBackendId = drifter.account.Id(),
-                                         .policeBackendId = officer.account.Id()});
+        const auto result = officer.ArrestAtBackEnd(drifter, hasToPay);
         EXPECT_EQ(result.errorCode, Velkor::NorvFunctionErrorCode::Success) << result.errorMessage;
         return coins - officer.account.Amount(Velkor::Constant::CoinItemId);
     };

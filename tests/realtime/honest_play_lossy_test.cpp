@@ -50,13 +50,7 @@ protected:
         OnlinePlayer& player = NewPlayer(std::move(nickName), std::move(career));
         player.account.Arrange([](LocalServices::Player& account) { account.Grant("car-turath", 1); });
         player.ConnectToLobby();
-        if (gameId.IsEmpty()) {
-            const CreateOrJoinGameResponseRpc answer = player.Create();
-            gameId = answer.gameId;
-            player.Enter(answer);
-        } else {
-            player.Join(gameId);
-        }
+        gameId.IsEmpty() ? Host(player) : player.Join(gameId);
         player.Stream();
         return player;
     }
@@ -171,15 +165,8 @@ TEST_F(HonestPlayLossyTest, AStopItsEscortAndTheJailPayTheOfficerOnce) {
     });
     EXPECT_THAT(witnessed, ElementsAre("GainFreezeVehicle", "GainEscortIntoCar"));
     ASSERT_THAT(owed.jailings, ElementsAre(Field(&Velkor::OwedJailing::drifterId, drifter.account.Id())));
-    const auto arrestAtBackEnd = [&] {
-        return officer.account
-            .Wrapped<Velkor::ArrestDrifterResult>(Velkor::Constant::FunctionArrestDrifter,
-                                                  Velkor::ArrestDrifterRequest{.drifterBackendId = drifter.account.Id(),
-                                                                               .policeBackendId = officer.account.Id()})
-            .errorCode;
-    };
-    EXPECT_EQ(arrestAtBackEnd(), Velkor::NorvFunctionErrorCode::Success);
-    EXPECT_NE(arrestAtBackEnd(), Velkor::NorvFunctionErrorCode::Success);
+    EXPECT_EQ(officer.ArrestAtBackEnd(drifter).errorCode, Velkor::NorvFunctionErrorCode::Success);
+    EXPECT_NE(officer.ArrestAtBackEnd(drifter).errorCode, Velkor::NorvFunctionErrorCode::Success);
     EXPECT_EQ(Statistic(officer, "PoliceXp"), policeXp + 50);
     EXPECT_GT(officersRelay.Dropped(), 0);
     EXPECT_GT(driftersRelay.Dropped(), 0);

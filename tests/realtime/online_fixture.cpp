@@ -2,6 +2,7 @@
 
 #include "backend/data/player_tag_data.h"
 #include "gameplay/career/data/career_type.h"
+#include "gameplay/career/data/jail_functions.h"
 #include "local_services/backend/player.h"
 #include "local_services/realtime/realtime_host.h"
 
@@ -63,6 +64,13 @@ std::vector<GameRoomBasicData> OnlinePlayer::List() {
     return lobby.Next<ListGameRoomsResponse>().games;
 }
 
+Velkor::ArrestDrifterResult OnlinePlayer::ArrestAtBackEnd(const OnlinePlayer& drifter, bool hasToPay) {
+    return account.Wrapped<Velkor::ArrestDrifterResult>(
+        Velkor::Constant::FunctionArrestDrifter,
+        Velkor::ArrestDrifterRequest{
+            .hasToPay = hasToPay, .drifterBackendId = drifter.account.Id(), .policeBackendId = account.Id()});
+}
+
 void OnlinePlayer::Settle() {
     Testing::RunFrames();
     Game().GetCurrentGameProperties();
@@ -100,10 +108,14 @@ OnlinePlayer& OnlineTest::InGame(std::string nickName, std::string career) {
         player.Join(gameId);
         return player;
     }
-    const CreateOrJoinGameResponseRpc answer = player.Create();
+    Host(player);
+    return player;
+}
+
+void OnlineTest::Host(OnlinePlayer& player, CreateGameRpc request) {
+    const CreateOrJoinGameResponseRpc answer = player.Create(std::move(request));
     gameId = answer.gameId;
     player.Enter(answer);
-    return player;
 }
 
 void OnlineTest::AwaitLog(std::string_view text, int count, std::source_location caller) {

@@ -2,6 +2,7 @@
 
 // Headless clients against the real services, over UDP on loopback.
 
+#include "online/data/wanted_functions.h"
 #include "realtime/test_client.h"
 #include "support/test_services.h"
 
@@ -26,6 +27,9 @@ public:
     /// Waits until the game server has handled everything that this client sent, and this client its answers.
     void Settle();
 
+    /// Its game's arrest of the drifter at the back-end, as the officer's jail sends it once the drifter is in a cell.
+    Velkor::ArrestDrifterResult ArrestAtBackEnd(const OnlinePlayer& drifter, bool hasToPay = false);
+
     /// Its calls to the back-end.
     Testing::TestPlayer account;
     NetworkPlayer identity;
@@ -43,6 +47,8 @@ protected:
     OnlinePlayer& InLobby(std::string nickName = "Nick", std::string career = "Drifter");
     /// The first makes the game, and the others join it.
     OnlinePlayer& InGame(std::string nickName = "Nick", std::string career = "Drifter");
+    /// A player in the lobby makes the game that later players join, and enters it.
+    void Host(OnlinePlayer& player, CreateGameRpc request = {});
     void AwaitLog(std::string_view text, int count = 1, std::source_location caller = std::source_location::current());
     /// Moves the servers' clock on.
     static void Skip(double seconds) { Clock::Advance(TimeSpan::FromSeconds(seconds)); }
