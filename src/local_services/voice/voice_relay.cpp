@@ -79,6 +79,7 @@ void VoiceRelay::Update(double nowSeconds) {
     m_Now = nowSeconds;
     CloseThoseNotSignedIn();
     SettleWaitingJoins();
+    for (auto& [peer, client] : m_Clients) AnnounceSpeaking(client);
     if (nowSeconds - m_LastReview >= m_Settings.reviewSeconds) {
         m_LastReview = nowSeconds;
         Review();
@@ -112,12 +113,15 @@ void VoiceRelay::SettleWaitingJoins() {
         Client* client = ClientOf(join.peer);
         if (!client || client->playerId.empty()) continue;
         const std::string name = TextOf(join.request, "channel");
-        if (IsInPlaceOf(*client, name)) {
+        const bool isInPlace = IsInPlaceOf(*client, name);
+        if (isInPlace && m_Joins.WaitSeconds(client->playerId, m_Now) == 0) {
             Enter(*client, name, join.request);
         } else if (m_Now >= join.until) {
-            SendControl(client->peer, {{"op", "JoinFailed"},
-                                       {"channel", name},
-                                       {"message", "You are not in the game, room or party of that channel"}});
+            SendControl(client->peer,
+                        {{"op", "JoinFailed"},
+                         {"channel", name},
+                         {"message", isInPlace ? "You are joining channels too fast"
+                                               : "You are not in the game, room or party of that channel"}});
         } else {
             m_WaitingJoins.push_back(std::move(join));
         }
@@ -239,7 +243,7 @@ void VoiceRelay::SignOut(Client& client) {
     for (const std::string& name : names) Leave(client, name);
     std::erase_if(m_WaitingJoins, [&](const WaitingJoin& join) { return join.peer == client.peer; });
     client.playerId.clear();
-    client.isSpeaking = false;
+    client.isSpeaking = client.isSpeakingAnnounced = false;
     client.isVoiceBanned = false;
     // A connection that stays open signed out must sign in again in time, as a new one must.
     client.signedOutAt = m_Now;
@@ -266,8 +270,9 @@ void VoiceRelay::Join(Client& client, const Json& request) {
     });
     if (isWaiting) return;
     if (client.slots.size() + waiting >= Wire::MaxChannelsPerPlayer) return Fail(client.peer, "Too many channels");
-    // The place's server may not have told of the player yet: the join waits a moment for it.
-    if (!IsInPlaceOf(client, name)) {
+    // The place's server may not have told of the player yet: the join waits a moment for it, as it does beyond the
+    // pace of his joins.
+    if (!IsInPlaceOf(client, name) || m_Joins.WaitSeconds(client.playerId, m_Now) > 0) {
         m_WaitingJoins.push_back(
             {.peer = client.peer, .request = request, .until = m_Now + m_Settings.joinWaitSeconds});
         return;
@@ -280,6 +285,7 @@ void VoiceRelay::Enter(Client& client, const std::string& name, const Json& requ
     const auto found = m_Channels.find(name);
     if (found != m_Channels.end() && found->second.members.size() >= m_Settings.mostPerChannel)
         return SendControl(client.peer, {{"op", "JoinFailed"}, {"channel", name}, {"message", "The channel is full"}});
+    m_Joins.Take(client.playerId, m_Now);
     const Velkor::VoiceChatSettings hearing = HearingOf(request);
     Channel& channel = m_Channels[name];
     channel.name = name;
@@ -329,10 +335,16 @@ std::vector<PeerId> VoiceRelay::Companions(const Client& client) const {
 }
 
 void VoiceRelay::SetSpeaking(Client& client, bool isSpeaking) {
-    if (client.isSpeaking == isSpeaking) return;
     client.isSpeaking = isSpeaking;
+    AnnounceSpeaking(client);
+}
+
+void VoiceRelay::AnnounceSpeaking(Client& client) {
+    if (client.isSpeakingAnnounced == client.isSpeaking || client.playerId.empty()) return;
+    if (!m_SpeechMarks.Take(client.playerId, m_Now)) return;
+    client.isSpeakingAnnounced = client.isSpeaking;
     // The speaker hears its own mark too, as every member sees it.
-    const Json change{{"op", "SpeechChanged"}, {"playerId", client.playerId}, {"speaking", isSpeaking}};
+    const Json change{{"op", "SpeechChanged"}, {"playerId", client.playerId}, {"speaking", client.isSpeaking}};
     for (const PeerId peer : Companions(client)) SendControl(peer, change);
 }
 

@@ -11,6 +11,7 @@
 #include "backend/data/remote_settings.h"
 #include "platform/base/json.h"
 #include "platform/base/math.h"
+#include "platform/base/rate_limit.h"
 #include "platform/net/datagram_host.h"
 
 namespace NORV::LocalServices {
@@ -56,6 +57,12 @@ struct VoiceRelaySettings {
     /// Audio frames that one player may send in a second; a frame is 20 ms, so 50 is one voice. Beyond it the
     /// frames are dropped, and beyond four times it the player is cut off.
     int mostFramesPerSecond = 60;
+    /// Each player's marks of speaking, which reach every member of his channels: beyond the pace a mark waits, and
+    /// only his latest goes when the pace allows, so that a flood of them costs the members nothing.
+    RateLimit speechMarkRate{.burst = 10, .perSecond = 5};
+    /// Each player's joins, which every member of the channel hears with his leaving: beyond the pace a join waits
+    /// as one does for its place.
+    RateLimit joinRate{.burst = 10, .perSecond = 1};
 };
 
 /// Voice channels: signed-in players join them by name and the relay forwards each speaker's frames to the other
@@ -97,6 +104,8 @@ private:
         std::string playerId, displayName;
         uint32_t speaker = 0;
         bool isSpeaking = false;
+        /// What the members of its channels were told last; it differs from `isSpeaking` while a mark waits.
+        bool isSpeakingAnnounced = false;
         /// By the back-end's record: it may listen, but nothing it says is passed on.
         bool isVoiceBanned = false;
         int framesThisSecond = 0;
@@ -125,6 +134,8 @@ private:
     void Review();
     void Leave(Client& client, const std::string& channel);
     void SetSpeaking(Client& client, bool isSpeaking);
+    /// Tells the client's companions of its latest mark, if the pace of its marks allows it now.
+    void AnnounceSpeaking(Client& client);
     void Place(Client& client, const Json& request);
     void Forward(Client& client, std::string_view bytes);
     void SendControl(PeerId peer, const Json& message);
@@ -140,6 +151,8 @@ private:
     std::map<PeerId, Client> m_Clients;
     std::map<std::string, Channel> m_Channels;
     std::vector<WaitingJoin> m_WaitingJoins;
+    RateLimits m_SpeechMarks{m_Settings.speechMarkRate};
+    RateLimits m_Joins{m_Settings.joinRate};
     uint32_t m_NextSpeaker = 1;
     double m_Now = 0;
     double m_SecondStart = 0;

@@ -258,6 +258,38 @@ TEST_F(VoiceRelayTest, SpeechMarksReachTheSpeakerAndItsCompanionsAndLeavingTells
     EXPECT_EQ(relay.ChannelCount(), 0u);
 }
 
+TEST_F(VoiceRelayTest, AFloodOfMarksAndJoinsReachesTheMembersAtAPersonsPaceAndEndsOnTheLatest) {
+    // A channel of a full game, and a member who flips his mark and comes and goes as fast as he can send.
+    for (PeerId peer = 1; peer <= 64; ++peer) {
+        SignIn(peer, fmt::format("p{}", peer));
+        Join(peer, "game");
+    }
+    const auto heard = [&](const std::string& op) { return std::ranges::count(link.Ops(2), op); };
+    relay.Update(1);
+    for (int flip = 0; flip < 1000; ++flip) Request(1, {{"op", "Speech"}, {"speaking", flip % 2 == 0}});
+    for (int visit = 0; visit < 1000; ++visit) {
+        Request(64, {{"op", "Leave"}, {"channel", "game"}});
+        Join(64, "game");
+    }
+    // A burst of each, beside the place that he had already.
+    EXPECT_LE(heard("SpeechChanged"), 10);
+    EXPECT_LE(heard("ParticipantAdded"), 64 + 10);
+    EXPECT_LE(heard("ParticipantRemoved"), 1 + 10);
+    // Within a second or so his latest mark, and his last join, reach the others.
+    Request(1, {{"op", "Speech"}, {"speaking", true}});
+    for (double now = 1; now < 3; now += 0.05) relay.Update(now);
+    EXPECT_TRUE((*link.Last(2, "SpeechChanged"))["speaking"].get<bool>());
+    EXPECT_EQ((*link.Last(2, "ParticipantAdded"))["playerId"], "p64");
+    EXPECT_EQ(link.Ops(64).back(), "ParticipantAdded");
+    // A person who speaks and stops, and joins his few channels, is never held back.
+    link.events.clear();
+    for (double now = 10; now < 14; now += 0.5) {
+        relay.Update(now);
+        Request(3, {{"op", "Speech"}, {"speaking", now - std::floor(now) < 0.25}});
+    }
+    EXPECT_EQ(heard("SpeechChanged"), 8);
+}
+
 TEST_F(VoiceRelayTest, ASecondDeviceOfThePlayerTakesOverItsVoice) {
     SignIn(1, "p1");
     SignIn(2, "p2");
