@@ -10,6 +10,10 @@ namespace NORV::Chat {
 /// flood.
 inline constexpr RateLimit LineRate{.burst = 10, .perSecond = 1};
 
+/// The longest that a server's own delay in reading a player's lines is forgiven, in seconds: lines that it bunched up
+/// by reading late count as typed while it waited, up to so long; a line that waited longer may be refused.
+inline constexpr double LongestForgivenDelaySeconds = 30;
+
 /// What the sender of a line dropped for its pace is told; the game shows it in the player's language.
 inline constexpr char SendingTooFastReason[] = "You are sending messages too fast";
 

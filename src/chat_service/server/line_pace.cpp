@@ -5,16 +5,9 @@
 
 namespace NORV::Chat::Server {
 
-namespace {
-
-/// The longest that the server's own delay in reading is forgiven: a line that waited longer may be refused.
-constexpr double MostForgivenSeconds = 30;
-
-}  // namespace
-
 bool LinePace::Allows(const NetworkUser& sender, std::string_view kind, const std::string& place) {
     // Lines that a player typed while the server was too busy to read them come together, and count as typed then.
-    const double late = std::min(Network().BacklogSeconds(), MostForgivenSeconds);
+    const double late = std::min(Network().BacklogSeconds(), LongestForgivenDelaySeconds);
     // The sender's id comes first and holds no line break, so no two senders share a bucket.
     if (m_Lines.Take(fmt::format("{}\n{}\n{}", sender.userId, kind, place), Time::UnscaledNow(), late)) return true;
     SendUnnamedMessage(sender.clientId, PrivateMessageRefused{place, SendingTooFastReason});

@@ -26,6 +26,7 @@ private:
     void Send(std::span<const PeerId> peers, std::string_view bytes, Delivery delivery) override;
     void Close(PeerId peer, uint32_t code) override;
     bool SetSignedIn(PeerId peer) override { return m_Socket.SetSignedIn(peer); }
+    double BacklogSeconds() const override { return m_Socket.BacklogSeconds(); }
     void Run(std::stop_token stop);
     void Receive(int waitMilliseconds);
 

@@ -814,7 +814,7 @@ void RoomServer::OnInvite(Client& client, const Json& request) {
     const std::string invitee = TextOf(request, "userId");
     if (invitee.empty() || invitee.size() > MostNameBytes) return;
     // Each invitation is a notice on the invitee's screen: a member's go at a person's pace, as its lines do.
-    if (!m_ChatLines.Take(client.nickname + "\ninvite\n" + invitee, m_Now))
+    if (!TakeChatLine(client, "invite", invitee))
         return Fail(client, "InviteFailed", Code::NotAllowed, Chat::SendingTooFastReason);
     Invite(room, invitee, client.nickname);
     for (auto& [peer, other] : m_Clients) {
@@ -1020,6 +1020,12 @@ bool RoomServer::IsChatBanned(Client& client) {
     return client.isChatBanned;
 }
 
+bool RoomServer::TakeChatLine(const Client& client, std::string_view kind, const std::string& place) {
+    // Lines that a player typed while the service was too busy to read them come together, and count as typed then.
+    const double late = std::min(m_Link.BacklogSeconds(), Chat::LongestForgivenDelaySeconds);
+    return m_ChatLines.Take(fmt::format("{}\n{}\n{}", client.nickname, kind, place), m_Now, late);
+}
+
 void RoomServer::OnPublish(Client& client, const Json& request) {
     const std::string channel = TextOf(request, "channel");
     const std::string message = TextOf(request, "message");
@@ -1028,7 +1034,7 @@ void RoomServer::OnPublish(Client& client, const Json& request) {
     }
     // Whatever kind of line it is: a banned player has nothing to say in public.
     if (IsChatBanned(client)) return Fail(client, "PublishFailed", Code::NotAllowed, BannedFromChat);
-    if (!m_ChatLines.Take(client.nickname + "\nchannel\n" + channel, m_Now)) {
+    if (!TakeChatLine(client, "channel", channel)) {
         return Fail(client, "PublishFailed", Code::NotAllowed, Chat::SendingTooFastReason);
     }
     if (!m_ChannelHistory.contains(channel) && !MakeRoomForChannel()) {
@@ -1072,7 +1078,7 @@ void RoomServer::OnPrivateMessage(Client& client, const Json& request) {
     const Json parsed = Json::parse(message, nullptr, false);
     if ((!parsed.is_object() || parsed.contains("message")) && IsChatBanned(client))
         return Fail(client, "PrivateMessageFailed", Code::NotAllowed, BannedFromChat);
-    if (!m_ChatLines.Take(client.nickname + "\nprivate\n" + to, m_Now)) {
+    if (!TakeChatLine(client, "private", to)) {
         return Fail(client, "PrivateMessageFailed", Code::NotAllowed, Chat::SendingTooFastReason);
     }
     for (const auto& [peer, other] : m_Clients) {

@@ -31,6 +31,8 @@ public:
     /// The peer's `Connect` was taken: it no longer counts among its address's connections that have not signed in.
     /// False when its address holds its share of signed-in connections already.
     virtual bool SetSignedIn(PeerId peer) { return true; }
+    /// How long the message being handled now may have waited on this side before it was read, in seconds.
+    virtual double BacklogSeconds() const { return 0; }
 };
 
 /// A player as the back-end knows it: what a member may not claim for itself.
@@ -228,6 +230,8 @@ private:
     void OnUnsubscribe(Client& client, const Json& request);
     /// Reads the ban again when the last reading is older than a few seconds.
     bool IsChatBanned(Client& client);
+    /// Whether the player's line of that kind to that place (a channel, or a player) may go now, at the pace of lines.
+    bool TakeChatLine(const Client& client, std::string_view kind, const std::string& place);
     void OnPublish(Client& client, const Json& request);
     /// Whether the channels' lines may be kept for one more channel, after forgetting a channel that nobody hears if
     /// need be.

@@ -60,7 +60,10 @@ public:
         }
     }
     void Close(PeerId peer, uint32_t code) override { closed[peer] = code; }
+    double BacklogSeconds() const override { return backlog; }
 
+    /// How long what the service reads now waited on its side.
+    double backlog = 0;
     std::map<PeerId, std::vector<Json>> events;
     std::map<PeerId, std::vector<std::string>> streams;
     std::map<PeerId, uint32_t> closed;
@@ -853,6 +856,41 @@ TEST_F(RoomServerTest, AChatFloodIsDroppedAndItsSenderToldWhileOthersLinesGoOn) 
     Request(1, {{"op", "Publish"}, {"channel", "Other"}, {"message", "elsewhere"}});
     EXPECT_EQ(heardByBob("ChannelMessages", "flood"), 13);
     EXPECT_EQ(heardByBob("ChannelMessages", "elsewhere"), 1);
+}
+
+TEST_F(RoomServerTest, LinesTypedWhileTheServiceCouldNotReadThemAreAllHeardButAFloodIsNot) {
+    for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}}) {
+        server.OnConnected(peer);
+        Request(peer, {{"op", "Connect"},
+                       {"version", RoomWire::ProtocolVersion},
+                       {"nickname", nickname},
+                       {"ticket", nickname},
+                       {"purpose", "chat"}});
+        Request(peer, {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 0}});
+    }
+    const auto heardByBob = [&](std::string_view op, std::string_view text) {
+        return std::ranges::count_if(Take(2, std::string(op)),
+                                     [&](const Json& event) { return Contains(event.dump(), text); });
+    };
+    // Eve typed a line each 1.2 s, slower than the pace, while the service stood still for 16 s: all 14 come at once.
+    server.Update(16);
+    link.backlog = 16;
+    for (int i = 0; i < 14; ++i) {
+        Request(1, {{"op", "Publish"}, {"channel", "Global"}, {"message", "typed"}});
+        Request(1, {{"op", "PrivateMessage"}, {"to", "bob"}, {"message", "whispered"}});
+    }
+    EXPECT_EQ(heardByBob("ChannelMessages", "typed"), 14);
+    EXPECT_EQ(heardByBob("PrivateMessage", "whispered"), 14);
+    EXPECT_THAT(Take(1, "PublishFailed"), testing::IsEmpty());
+    // What the wait brought back beyond the burst goes, one line a second of it, and no more.
+    for (int i = 0; i < 100; ++i) Request(1, {{"op", "Publish"}, {"channel", "Global"}, {"message", "flood"}});
+    EXPECT_EQ(heardByBob("ChannelMessages", "flood"), 10 + 16 - 14);
+    EXPECT_EQ(Last(1, "PublishFailed")["message"], "You are sending messages too fast");
+    // Once read at once again, the burst holds as before.
+    server.Update(40);
+    link.backlog = 0;
+    for (int i = 0; i < 100; ++i) Request(1, {{"op", "Publish"}, {"channel", "Global"}, {"message", "later"}});
+    EXPECT_EQ(heardByBob("ChannelMessages", "later"), 10);
 }
 
 TEST_F(RoomServerTest, OneSendersManyChannelsKeepNobodyElsesNewChannelOut) {
