@@ -169,15 +169,21 @@ struct DatagramHost::State {
         }
     }
 
-    /// Hands on to the queue whatever the library has read, and then lets it send and read once more, so that the peers
-    /// hear their acknowledgements and what was sent to them, and are heard, however long the backlog takes.
+    /// Hands on to the queue whatever the library has read, and then lets it send and read until the socket is empty,
+    /// so that the peers hear their acknowledgements and what was sent to them, and are heard, however long the backlog
+    /// takes. One reading takes in a few hundred datagrams: a crowd's words, pings and acknowledgements of 20 ms are
+    /// more, and what is left in the socket would overflow it, so that the peers whose words are lost there drop the
+    /// host as silent.
     void ServiceDuringBacklog() {
         ENetEvent event;
-        while (enet_host_check_events(host, &event) > 0) Take(event);
-        if (heldBytes < MostHeldBytes) {
+        for (int round = 0; round < MostServiceRounds; ++round) {
+            while (enet_host_check_events(host, &event) > 0) Take(event);
+            if (heldBytes >= MostHeldBytes) {
+                enet_host_flush(host);
+                break;
+            }
             if (enet_host_service(host, &event, 0) > 0) Take(event);
-        } else {
-            enet_host_flush(host);
+            if (!IsReadable(host->socket)) break;
         }
         servicedAt = Steady::now();
     }

@@ -218,6 +218,65 @@ TEST(DatagramHost, AHostLongAtABacklogStillAnswersAndHearsItsOtherPeers) {
     EXPECT_EQ(heard, Burst);
 }
 
+TEST(DatagramHost, AHostLongAtABacklogHearsEveryoneOfACrowdThatGoesOnTalking) {
+    // As above, while a crowd goes on talking: each of 32 peers says a word each time round, far more datagrams every
+    // 20 ms than one reading of the socket takes in. What is not read waits in the socket until it overflows.
+    constexpr int Burst = 400, Crowd = 32;
+    DatagramHost server({.address = "127.0.0.1", .maxPeers = Crowd + 1, .timeoutSeconds = 2});
+    const uint16_t port = server.Port();
+    std::atomic<bool> isBurstDue = false, isDone = false;
+    std::atomic<int> lost = 0;
+    std::thread clients([&] {
+        DatagramHost talker({.timeoutSeconds = 2});
+        const std::optional<PeerId> talkersServer = talker.Connect("127.0.0.1", port);
+        std::vector<std::pair<std::unique_ptr<DatagramHost>, PeerId>> crowd;
+        for (int i = 0; i < Crowd; ++i) {
+            auto host = std::make_unique<DatagramHost>(DatagramSettings{.timeoutSeconds = 2});
+            const PeerId server = *host->Connect("127.0.0.1", port);
+            crowd.emplace_back(std::move(host), server);
+        }
+        bool hasTalked = false;
+        while (!isDone) {
+            if (isBurstDue && !std::exchange(hasTalked, true)) {
+                for (int i = 0; i < Burst; ++i) talker.Send(*talkersServer, "line " + std::to_string(i));
+                talker.Flush();
+            }
+            while (const auto event = talker.Poll(0)) lost += event->kind == DatagramEvent::Kind::Disconnected;
+            for (auto& [host, server] : crowd) {
+                if (isBurstDue) host->Send(server, "word", Delivery::Latest);
+                host->Flush();
+                while (const auto event = host->Poll(0)) lost += event->kind == DatagramEvent::Kind::Disconnected;
+            }
+        }
+    });
+    size_t joined = 0;
+    std::optional<PeerId> talker;
+    for (const auto until = Steady::now() + Seconds(5); joined < Crowd + 1 && Steady::now() < until;) {
+        if (const auto event = server.Poll(5); event && event->kind == DatagramEvent::Kind::Connected) {
+            if (!talker) talker = event->peer;
+            // More than an address's share of connections that have not signed in.
+            server.SetSignedIn(event->peer);
+            ++joined;
+        }
+    }
+    ASSERT_EQ(joined, Crowd + 1u);
+    isBurstDue = true;
+    int passedOn = 0, dropped = 0;
+    for (const auto until = Steady::now() + Seconds(20); passedOn < Burst && !dropped && Steady::now() < until;) {
+        const auto event = server.Poll(1);
+        if (!event) continue;
+        if (event->kind == DatagramEvent::Kind::Disconnected) ++dropped;
+        if (event->kind != DatagramEvent::Kind::Message || event->peer != *talker) continue;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ++passedOn;
+    }
+    isDone = true;
+    clients.join();
+    EXPECT_EQ(passedOn, Burst);
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(lost, 0);
+}
+
 /// Polls the server and the clients until all are connected or that time is over; how many of the clients have been.
 size_t ConnectedWithin(DatagramHost& server, std::vector<std::unique_ptr<DatagramHost>>& clients, Seconds limit,
                        const std::function<void(PeerId)>& onServersConnection = {}) {
