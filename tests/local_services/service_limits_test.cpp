@@ -15,6 +15,7 @@
 
 #include "local_services/backend/title_content.h"
 #include "local_services/http_host.h"
+#include "local_services/storage/database.h"
 #include "local_services/uploads/picture_service.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
@@ -71,6 +72,18 @@ Reply PostFrom(const std::string& from, int port, const std::string& path, const
     return reply;
 }
 
+/// The median time that seven calls of another player take, each of which must succeed.
+double SettingsLatency(int port) {
+    std::vector<double> seconds;
+    for (int call = 0; call < 7; ++call) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(PostFrom("127.0.0.1", port, "/api/GetClientSettings", "", "{}").status, 200);
+        seconds.push_back(Seconds(std::chrono::steady_clock::now() - start).count());
+    }
+    std::ranges::sort(seconds);
+    return seconds[seconds.size() / 2];
+}
+
 class ServiceLimitsTest : public testing::Test {
 protected:
     int Port() const { return std::stoi(Split(services.Url(), ':').back()); }
@@ -118,16 +131,7 @@ TEST_F(ServiceLimitsTest, HashingHoldsOnlyItsOwnWorkersAndTakesTurnsAndIsPacedBy
     for (int number = 0; number < Victims; ++number) victims.push_back(Register(number));
     const std::string sara = Register(Victims);
 
-    const auto settingsLatency = [&] {
-        std::vector<double> seconds;
-        for (int call = 0; call < 7; ++call) {
-            const auto start = std::chrono::steady_clock::now();
-            EXPECT_EQ(Api("127.0.0.1", "GetClientSettings", Json::object()).status, 200);
-            seconds.push_back(Seconds(std::chrono::steady_clock::now() - start).count());
-        }
-        std::ranges::sort(seconds);
-        return seconds[seconds.size() / 2];
-    };
+    const auto settingsLatency = [&] { return SettingsLatency(Port()); };
     const double alone = settingsLatency();
 
     // Fifty connections of one address: wrong passwords spread over forty accounts, as many as it can send, and new
@@ -370,6 +374,70 @@ TEST_F(ServiceLimitsTest, APlayerLinksAFewSignInsAndNotARowForEveryCall) {
     // Linking one again changes nothing, and each signs in as the player.
     EXPECT_EQ(player.ErrorOf(LinkAccountRequest{{CredentialKind::CustomId, "device 31"}}), std::nullopt);
     EXPECT_EQ(SignIn("127.0.0.50", "device 31").body.value("PlayerId", ""), player.Id());
+}
+
+TEST(PlayerNamesTest, ANameThatLooksLikeAnothersIsRefusedWithoutHoldingTheDataOverEveryPlayersName) {
+    // Fifty thousand players took their names before the services kept each name's look.
+    constexpr int Named = 50'000;
+    const TemporaryFolder folder;
+    {
+        Database data(folder.Path() / "backend.db");
+        data.Transact([&] {
+            data.RunScript(R"(
+                CREATE TABLE players (
+                    id TEXT PRIMARY KEY, name TEXT COLLATE NOCASE UNIQUE, avatar TEXT NOT NULL DEFAULT '',
+                    tags TEXT NOT NULL DEFAULT '[]', created INTEGER NOT NULL, last_login INTEGER, push_token TEXT,
+                    ban_reason TEXT, ban_end INTEGER) WITHOUT ROWID;
+            )");
+            for (int player = 0; player < Named; ++player) {
+                data.Run("INSERT INTO players (id, name, created) VALUES (?, ?, 0)", fmt::format("{:016X}", player),
+                         fmt::format("Rider{:05}", player));
+            }
+        });
+    }
+    ServiceHost services({.dataFolder = folder.Path(), .contentFolder = SmallTitle()});
+    const int port = std::stoi(Split(services.Url(), ':').back());
+    const auto api = [&](const std::string& from, const std::string& operation, const Json& body,
+                         const std::string& ticket = "") {
+        return PostFrom(from, port, "/api/" + operation, ticket, body.dump());
+    };
+    const double alone = SettingsLatency(port);
+
+    // A new player, without a name, asks again and again for the look of the last name, from eight connections.
+    const std::string ticket =
+        api("127.0.0.70", "SignIn", {{"Identity", {{"Kind", "CustomId"}, {"Value", "asker"}}}, {"CreateAccount", true}})
+            .body.value("SessionTicket", "");
+    const auto name = [&](const std::string& wanted) {
+        const Reply reply = api("127.0.0.70", "UpdateDisplayName", {{"DisplayName", wanted}}, ticket);
+        return reply.status == 200 ? "taken" : reply.body.value("CodeName", "");
+    };
+    const std::string lookalike = fmt::format("R\u0456der{:05}", Named - 1);
+    std::atomic<bool> isDone = false;
+    std::atomic<int> refused = 0;
+    std::vector<std::jthread> askers;
+    for (int connection = 0; connection < 8; ++connection) {
+        askers.emplace_back([&] {
+            while (!isDone) refused += name(lookalike) == "NameNotAvailable";
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double besieged = SettingsLatency(port);
+    isDone = true;
+    askers.clear();
+    std::cout << fmt::format("A call takes {:.3f} s alone and {:.3f} s beside {} refused names\n", alone, besieged,
+                             refused.load());
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(besieged, alone + 0.1);
+    // The looks of names taken before are known, and a new one is kept with its own.
+    EXPECT_EQ(name("RIDER00007"), "NameNotAvailable");
+    EXPECT_EQ(name("Rider 0000 7"), "NameNotAvailable");
+    EXPECT_EQ(name("Rider77777"), "taken");
+    const Reply other = api("127.0.0.71", "SignIn",
+                            {{"Identity", {{"Kind", "CustomId"}, {"Value", "other"}}}, {"CreateAccount", true}});
+    EXPECT_EQ(api("127.0.0.71", "UpdateDisplayName", {{"DisplayName", "R\u0456der77777"}},
+                  other.body.value("SessionTicket", ""))
+                  .body.value("CodeName", ""),
+              "NameNotAvailable");
 }
 
 /// The picture service alone, on a port of its own, on a held clock; a ticket "ticket for NAME" proves player NAME.

@@ -61,6 +61,11 @@ DataRecords ReadRecords(Rows rows) {
     return records;
 }
 
+/// What two names that read alike to whoever sees them have in common.
+std::string NameLook(const std::string& name) {
+    return ConfusableSkeleton(LookOf(name));
+}
+
 }  // namespace
 
 void CreateBackendSchema(Database& database) {
@@ -70,7 +75,7 @@ void CreateBackendSchema(Database& database) {
         CREATE TABLE IF NOT EXISTS players (
             id TEXT PRIMARY KEY, name TEXT COLLATE NOCASE UNIQUE, avatar TEXT NOT NULL DEFAULT '',
             tags TEXT NOT NULL DEFAULT '[]', created INTEGER NOT NULL, last_login INTEGER, push_token TEXT,
-            ban_reason TEXT, ban_end INTEGER) WITHOUT ROWID;
+            ban_reason TEXT, ban_end INTEGER, look TEXT) WITHOUT ROWID;
         CREATE TABLE IF NOT EXISTS credentials (
             digest TEXT PRIMARY KEY, player TEXT NOT NULL REFERENCES players ON DELETE CASCADE) WITHOUT ROWID;
         CREATE INDEX IF NOT EXISTS credentials_by_player ON credentials (player);
@@ -101,6 +106,17 @@ void CreateBackendSchema(Database& database) {
         CREATE TABLE IF NOT EXISTS events (
             position INTEGER PRIMARY KEY, time INTEGER NOT NULL, player TEXT, name TEXT NOT NULL, body TEXT NOT NULL);
     )");
+    // Each name's look, kept beside it, so that a new name is held against every other by one look-up rather than by
+    // reading every player's name while all calls wait for the data. Names stored before looks were get theirs here.
+    if (!database.Integer("SELECT 1 FROM pragma_table_info('players') WHERE name = 'look'"))
+        database.RunScript("ALTER TABLE players ADD COLUMN look TEXT");
+    database.RunScript("CREATE INDEX IF NOT EXISTS players_by_look ON players (look)");
+    std::vector<std::pair<std::string, std::string>> unseen;
+    for (Rows rows = database.Query("SELECT id, name FROM players WHERE look IS NULL AND name IS NOT NULL");
+         rows.Next();) {
+        unseen.emplace_back(rows.Text(0), rows.Text(1));
+    }
+    for (const auto& [id, name] : unseen) database.Run("UPDATE players SET look = ? WHERE id = ?", NameLook(name), id);
 }
 
 Player Player::Create(const Realm& realm) {
@@ -163,15 +179,11 @@ std::string Player::SetDisplayName(const std::string& requested) {
     const std::string name = MaskWords(composed, lists);
     if (const auto holder = FindByName(m_Realm, name); holder && holder->Id() != m_Id)
         throw Refusal(BackendErrorCode::NameNotAvailable, "Name not available");
-    // Nor may it pass for another player's, its marks, fillers and spaces aside: every name is looked at, as the
-    // names that were taken before any rule have no stored skeleton.
-    const std::string skeleton = ConfusableSkeleton(LookOf(name));
-    for (Rows rows = m_Realm.database.Query("SELECT name FROM players WHERE name IS NOT NULL AND id != ?", m_Id);
-         rows.Next();) {
-        if (ConfusableSkeleton(LookOf(rows.Text(0))) == skeleton)
-            throw Refusal(BackendErrorCode::NameNotAvailable, "Name not available");
-    }
-    m_Realm.database.Run("UPDATE players SET name = ? WHERE id = ?", name, m_Id);
+    // Nor may it pass for another player's, its marks, fillers and spaces aside.
+    const std::string look = NameLook(name);
+    if (m_Realm.database.Integer("SELECT 1 FROM players WHERE look = ? AND id != ?", look, m_Id))
+        throw Refusal(BackendErrorCode::NameNotAvailable, "Name not available");
+    m_Realm.database.Run("UPDATE players SET name = ?, look = ? WHERE id = ?", name, look, m_Id);
     return name;
 }
 
