@@ -109,7 +109,9 @@ void AddWantedProbes(Driver& driver) {
         const auto& capture = Shown().capture;
         if (!capture) throw ScenarioFailure("no drifter has been captured");
         Asset<WantedSystemEventCollection>()->OnAcceptBustDrifterByPolice.Raise(
-            {capture->wantedActorId, false, {&Shown(), [](bool isAccepted) { Shown().bustAnswer = isAccepted; }}});
+            {capture->wantedActorId, false, {&Shown(), [](BustAnswer answer) {
+                                                 Shown().bustAnswer = answer == BustAnswer::Made;
+                                             }}});
         driver.Step();
     });
 }

@@ -82,14 +82,28 @@ struct ShowPoliceCaughtDrifterArgs {
 struct DrifterCapturedByPoliceArgs {
     OnlineUserModel drifterProfile;
     uint8_t wantedActorId = 0;
-    /// Seconds that the officer has to accept.
+    /// Seconds that the server holds the frozen drifter for the officer, from the freeze.
     uint8_t acceptTimeWindow = 0;
+    /// Seconds of the window that the link takes: the notice comes half of it after the freeze, and a tap reaches the
+    /// server half of it after it is made.
+    float roundTripSeconds = 0;
+};
+
+/// What the server made of an officer's arrest of a frozen drifter, as it ended the chase.
+enum class BustAnswer : uint8_t {
+    Made,
+    /// Another chaser's arrest came first.
+    TakenByAnother,
+    /// The server's window closed before the arrest came, and it let the drifter go.
+    TimeUp,
+    /// The drifter left the game.
+    DrifterLeft,
 };
 
 struct AcceptBustDrifterByPoliceArgs {
     uint8_t drifterActorId = 0;
     bool deductCurrency = false;
-    Action<bool> responseCallback;
+    Action<BustAnswer> responseCallback;
 };
 
 struct DrifterEscapeFromPoliceArgs {

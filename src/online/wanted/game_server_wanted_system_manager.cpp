@@ -702,8 +702,10 @@ void GameServerWantedSystemManager::OnRequestArrestFrozenWantedPlayer(
         const Vector3 offset = mine->Object().Position() - m_PoliceChasingDrifterCarNetworkView->Object().Position();
         if (glm::dot(offset, offset) <= m_PoliceBustDistanceSqr) {
             if (const auto player = PlayerOf(window.wantedPlayerActorId)) {
+                const Ref<Rt::NetworkClientController> client = Client();
+                const float roundTrip = client ? float(client->RTT()) / 1000 : 0;
                 Wanted().OnDrifterCapturedByPolice.Raise(
-                    {*player, window.wantedPlayerActorId, window.arrestWindowSeconds});
+                    {*player, window.wantedPlayerActorId, window.arrestWindowSeconds, roundTrip});
             } else {
                 Log::Error("[WantedSystemManager] Didn't find online user mode for ActorId: {}",
                            window.wantedPlayerActorId);
@@ -714,22 +716,35 @@ void GameServerWantedSystemManager::OnRequestArrestFrozenWantedPlayer(
 }
 
 void GameServerWantedSystemManager::OnAcceptBustDrifterByPolice(const AcceptBustDrifterByPoliceArgs& request) {
-    // The server alone makes the arrest, and may refuse it: another officer came first, or its window closed before
-    // the request came. The screen hears which when the server ends the chase, and a refusal must reach it then.
+    // The server alone makes the arrest, and may refuse it: another officer came first, its window closed before the
+    // request came, or the drifter left. The screen hears which when the server ends the chase, and a refusal must
+    // reach it then. A tap on a drifter whose chase is over came too late.
     if (!m_WantedSystemCalls || request.drifterActorId != m_PoliceChasingDrifterActorId) {
-        if (request.responseCallback) request.responseCallback(false);
+        if (request.responseCallback) request.responseCallback(BustAnswer::TimeUp);
         return;
     }
-    AnswerArrest(false);
+    // A second tap is the same arrest: the server's one answer is told once, to the latest.
     m_AcceptBustDrifterByPoliceArgs = request;
     m_WantedSystemCalls->ArrestFrozenWantedPlayerRequest(request.drifterActorId);
 }
 
-void GameServerWantedSystemManager::AnswerArrest(bool isMade) {
+void GameServerWantedSystemManager::AnswerArrest(BustAnswer answer) {
     if (!m_AcceptBustDrifterByPoliceArgs) return;
-    const Action<bool> answer = std::exchange(m_AcceptBustDrifterByPoliceArgs->responseCallback, {});
-    if (!isMade) m_AcceptBustDrifterByPoliceArgs.reset();
-    if (answer) answer(isMade);
+    const Action<BustAnswer> respond = std::exchange(m_AcceptBustDrifterByPoliceArgs->responseCallback, {});
+    if (answer != BustAnswer::Made) m_AcceptBustDrifterByPoliceArgs.reset();
+    if (respond) respond(answer);
+}
+
+BustAnswer GameServerWantedSystemManager::BustAnswerOf(const Rt::OnWantedCompleted& result) const {
+    switch (result.reason) {
+        case Rt::ChaseEnd::Arrested:
+            return result.arrestingPoliceId == LocalActorId() ? BustAnswer::Made : BustAnswer::TakenByAnother;
+        case Rt::ChaseEnd::Disconnected:
+            return BustAnswer::DrifterLeft;
+        default:
+            // Nobody arrested the frozen drifter within the server's window.
+            return BustAnswer::TimeUp;
+    }
 }
 
 void GameServerWantedSystemManager::OnUpdatePursuitAnalytics(const UpdatePursuitAnalyticsArgs& args) {
@@ -797,7 +812,7 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
     }
 
     if (m_AcceptBustDrifterByPoliceArgs && m_AcceptBustDrifterByPoliceArgs->drifterActorId == drifterId)
-        AnswerArrest(result.reason == Rt::ChaseEnd::Arrested && result.arrestingPoliceId == localId);
+        AnswerArrest(BustAnswerOf(result));
 
     if (drifterId == localId) {
         Log::Info("Busted reason: {}", ReasonName(result.reason));

@@ -101,8 +101,10 @@ private:
     // The police's side.
     void OnPoliceAcceptToChaseDrifter(const PoliceAcceptToChaseDrifterEventArgs& request);
     void OnAcceptBustDrifterByPolice(const AcceptBustDrifterByPoliceArgs& request);
-    /// Tells the capture screen whether the server made its arrest; a refused one is forgotten, to be paid for by none.
-    void AnswerArrest(bool isMade);
+    /// Tells the capture screen what the server made of its arrest; a refused one is forgotten, to be paid for by none.
+    void AnswerArrest(BustAnswer answer);
+    /// What the end of the chase says of this officer's arrest.
+    BustAnswer BustAnswerOf(const RealtimeMultiplayer::OnWantedCompleted& result) const;
     void OnUpdatePursuitAnalytics(const UpdatePursuitAnalyticsArgs& args);
     /// "Player" when the actor's car is a player's, "Agent" for a server agent or a car that cannot be found.
     std::string CaptureTypeOf(uint8_t actorId) const;

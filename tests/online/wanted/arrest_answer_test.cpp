@@ -38,32 +38,33 @@ protected:
     }
 
     /// The officer chases the drifter, as if the server had taken him on, and taps Arrest once it is frozen.
-    std::optional<bool> ChaseAndTapArrest() {
+    std::optional<BustAnswer> ChaseAndTapArrest() {
         Wanted().OnPoliceAcceptToChaseDrifter.Raise({DrifterId, 1, {}});
         Manager()->OnPoliceAcceptedToChasePlayerResponse({.isAccepted = true, .wantedPlayerActorId = DrifterId});
         m_Answer.reset();
         Wanted().OnAcceptBustDrifterByPolice.Raise(
-            {DrifterId, false, {&m_Listener, [this](bool made) { m_Answer = made; }}});
+            {DrifterId, false, {&m_Listener, [this](BustAnswer answer) { m_Answer = answer; }}});
         Play("wait 0.5");
         return m_Answer;
     }
 
     Owner m_Listener;
-    std::optional<bool> m_Answer;
+    std::optional<BustAnswer> m_Answer;
 };
 
-// The server makes the arrest or refuses it, and says which only as it ends the chase: the tap is no arrest until then.
+// The server makes the arrest or refuses it, and says which, and why, only as it ends the chase: the tap is no arrest
+// until then.
 TEST_F(ArrestAnswerTest, TheScreenHearsTheServersEndOfTheChaseAndNotTheSendingOfTheTap) {
     const struct {
         const char* what;
         uint8_t reason;
         bool byMe;
-        bool made;
+        BustAnswer made;
     } cases[] = {
-        {"the window closed first", Rt::ChaseEnd::Freeze, false, false},
-        {"another officer came first", Rt::ChaseEnd::Arrested, false, false},
-        {"the drifter left", Rt::ChaseEnd::Disconnected, false, false},
-        {"this officer's arrest", Rt::ChaseEnd::Arrested, true, true},
+        {"the window closed first", Rt::ChaseEnd::Freeze, false, BustAnswer::TimeUp},
+        {"another officer came first", Rt::ChaseEnd::Arrested, false, BustAnswer::TakenByAnother},
+        {"the drifter left", Rt::ChaseEnd::Disconnected, false, BustAnswer::DrifterLeft},
+        {"this officer's arrest", Rt::ChaseEnd::Arrested, true, BustAnswer::Made},
     };
     for (const auto& [what, reason, byMe, made] : cases) {
         EXPECT_EQ(ChaseAndTapArrest(), std::nullopt) << what;

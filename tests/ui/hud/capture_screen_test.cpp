@@ -1,6 +1,7 @@
 // The officer's capture screen: the window in which to claim the arrest of a frozen drifter.
 
 #include "gameplay/career/data/career_data.h"
+#include "online/data/wanted_system_events.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "platform/scene/application.h"
@@ -8,6 +9,8 @@
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/hud/chase/chase_views.h"
 #include "ui/screens/hud/chase/police_chase_views.h"
+#include "ui/shell/global_ui_manager.h"
+#include "ui/shell/message_views.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -20,6 +23,9 @@ protected:
         Asset<CareerData>()->Value().abilities.clear();
     }
     static Ref<UIManager> Gameplay() { return ViewManagerOf(ViewLayer::Gameplay); }
+    static void BusyFrames(int count, double seconds) {
+        for (int frame = 0; frame < count; ++frame) Application::RunFrame(seconds);
+    }
 };
 
 // The server holds the frozen drifter for 15 real seconds; a busy phone's frames, each stepped by a third of a second
@@ -28,14 +34,75 @@ TEST_F(CaptureScreenTest, TheArrestWindowKeepsToRealTimeThroughLongFrames) {
     Gameplay()->ShowView<DrifterCapturedView>(DrifterCapturedViewData{.arrestWindowSeconds = 15, .wantedActorId = 2});
     Play("wait view DrifterCapturedView");
     DrifterCapturedView& view = *Gameplay()->GetView<DrifterCapturedView>();
-    const auto busyFrames = [](int count, double seconds) {
-        for (int frame = 0; frame < count; ++frame) Application::RunFrame(seconds);
-    };
-    busyFrames(10, 0.9);
+    BusyFrames(10, 0.9);
     EXPECT_EQ(view.timerText->GetText(), LocalizedDynamic("Drifter Captured Time", 6));
-    busyFrames(10, 0.7);
+    BusyFrames(10, 0.7);
     EXPECT_FALSE(Gameplay()->IsShowing<DrifterCapturedView>());
 }
+
+// The notice of the freeze comes half a round trip after it, and a tap reaches the server half a round trip after it
+// is made: the screen offers the arrest only while a tap still comes within the server's window.
+TEST_F(CaptureScreenTest, TheWindowLeavesTheLinksRoundTripForTheTapToReachTheServer) {
+    Gameplay()->ShowView<DrifterCapturedView>(
+        DrifterCapturedViewData{.arrestWindowSeconds = 15, .wantedActorId = 2, .roundTripSeconds = 1.6f});
+    Play("wait view DrifterCapturedView");
+    DrifterCapturedView& view = *Gameplay()->GetView<DrifterCapturedView>();
+    EXPECT_EQ(view.timerText->GetText(), LocalizedDynamic("Drifter Captured Time", 14));
+    BusyFrames(13, 1);
+    EXPECT_TRUE(Gameplay()->IsShowing<DrifterCapturedView>());
+    BusyFrames(1, 0.5);
+    EXPECT_FALSE(Gameplay()->IsShowing<DrifterCapturedView>()) << "13.5 s of the 15 s window are gone";
+}
+
+/// The refusal of an arrest, in each language.
+class CaptureRefusalTest : public Testing::GameTest, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        options.language = GetParam();
+        Play("include steps/police_solo_play.scenario");
+        Asset<CareerData>()->Value().abilities.clear();
+    }
+};
+
+// The server's end of the chase says why an arrest was not made, and the officer is told that, not that another
+// officer came first whatever happened.
+TEST_P(CaptureRefusalTest, ARefusedArrestSaysWhyTheServerRefusedIt) {
+    const bool isArabic = std::string_view(GetParam()) == "ar";
+    const struct {
+        BustAnswer answer;
+        const char *english, *arabic;
+    } cases[] = {
+        {BustAnswer::TakenByAnother, "Another officer got there first.", "سبقك ضابط آخر."},
+        {BustAnswer::TimeUp, "Time's up. The drifter is let go.", "انتهى الوقت. أُطلق سراح المفحّط."},
+        {BustAnswer::DrifterLeft, "The drifter left the game.", "غادر المفحّط اللعبة."},
+    };
+    Owner listener;
+    Action<BustAnswer> respond;
+    Asset<WantedSystemEventCollection>()->OnAcceptBustDrifterByPolice.AddListener(
+        &listener, [&](const AcceptBustDrifterByPoliceArgs& request) { respond = request.responseCallback; });
+    for (const auto& [answer, english, arabic] : cases) {
+        ViewManagerOf(ViewLayer::Gameplay)
+            ->ShowView<DrifterCapturedView>(DrifterCapturedViewData{.arrestWindowSeconds = 15, .wantedActorId = 2});
+        Play("wait view DrifterCapturedView");
+        ViewManagerOf(ViewLayer::Gameplay)->GetView<DrifterCapturedView>()->OnAcceptBusted();
+        ASSERT_TRUE(respond) << english;
+        std::exchange(respond, {})(answer);
+        Play("wait view ToastMessageView");
+        EXPECT_EQ(GlobalUI()->GetView<ToastMessageView>()->messageText->GetText(), isArabic ? arabic : english);
+        Play("wait gone ToastMessageView");
+    }
+    // A made arrest is told by the catch's summary, not by a toast.
+    ViewManagerOf(ViewLayer::Gameplay)
+        ->ShowView<DrifterCapturedView>(DrifterCapturedViewData{.arrestWindowSeconds = 15, .wantedActorId = 2});
+    Play("wait view DrifterCapturedView");
+    ViewManagerOf(ViewLayer::Gameplay)->GetView<DrifterCapturedView>()->OnAcceptBusted();
+    std::exchange(respond, {})(BustAnswer::Made);
+    Play("wait 0.5");
+    EXPECT_FALSE(GlobalUI()->IsShowing<ToastMessageView>());
+    Asset<WantedSystemEventCollection>()->OnAcceptBustDrifterByPolice.RemoveListeners(&listener);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CaptureRefusalTest, testing::Values("en", "ar"));
 
 }  // namespace
 }  // namespace NORV::Velkor

@@ -79,7 +79,8 @@ void ChaseScreenRequests::Listen(VelkorUIManager& manager) {
             m_Manager->ShowView<DrifterCapturedView>(
                 DrifterCapturedViewData{.drifterProfile = capture.drifterProfile,
                                         .arrestWindowSeconds = capture.acceptTimeWindow,
-                                        .wantedActorId = capture.wantedActorId});
+                                        .wantedActorId = capture.wantedActorId,
+                                        .roundTripSeconds = capture.roundTripSeconds});
         });
         wanted.OnShowPoliceCaughtDrifterView.AddListener(this, [this](const ShowPoliceCaughtDrifterArgs& caught) {
             if (IsResultShown()) return;

@@ -59,9 +59,12 @@ struct DrifterChaseViewData : ViewDataContext {
 
 struct DrifterCapturedViewData : ViewDataContext {
     OnlineUserModel drifterProfile;
-    /// Seconds in which the officer may claim the arrest.
+    /// Seconds in which the officer may claim the arrest, as the server holds the drifter from its freeze.
     uint8_t arrestWindowSeconds = 0;
     uint8_t wantedActorId = 0;
+    /// Seconds of the window that the link to the server takes; the screen offers the arrest only while a tap can
+    /// still reach the server within its window.
+    float roundTripSeconds = 0;
 };
 
 struct PoliceLicenseViewData : ViewDataContext {

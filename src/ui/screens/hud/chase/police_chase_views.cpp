@@ -29,6 +29,21 @@ void SetProfile(BaseProfileModel& picture, const OnlineUserModel& player) {
     picture.SetProfile(player.userId, &player.extraPayload.playerTagData, {});
 }
 
+/// What the officer is told of an arrest that the server did not make; nothing of one that it made.
+const char* RefusalOf(BustAnswer answer) {
+    switch (answer) {
+        case BustAnswer::Made:
+            return nullptr;
+        case BustAnswer::TakenByAnother:
+            return "Someone already accepted the drifter bust request.";
+        case BustAnswer::DrifterLeft:
+            return "Drifter Left The Room Message";
+        case BustAnswer::TimeUp:
+            break;
+    }
+    return "Dismissing Drifter Message";
+}
+
 }  // namespace
 
 void ShowStars(StarRow& row, int count) {
@@ -151,8 +166,9 @@ void DrifterCapturedView::OnDataShown(const DrifterCapturedViewData& data) {
     drifterName->SetPlainText(ShownPlayerName(data.drifterProfile.playerName));
     SetProfile(*drifterProfile, data.drifterProfile);
     m_ArrestWindowSeconds = data.arrestWindowSeconds;
+    m_OfferSeconds = std::max(0.0, data.arrestWindowSeconds - double(std::max(data.roundTripSeconds, 0.0f)));
     timerSlider->SetFillAmount(0);
-    timerText->SetText(LocalizedDynamic("Drifter Captured Time", int(m_ArrestWindowSeconds)));
+    timerText->SetText(LocalizedDynamic("Drifter Captured Time", int(std::ceil(m_OfferSeconds))));
     m_DrifterActorId = data.wantedActorId;
     m_IsThruCurrency = false;
 
@@ -180,14 +196,15 @@ void DrifterCapturedView::OnDataShown(const DrifterCapturedViewData& data) {
         }
     }
     m_Window.Stop();
-    if (m_ArrestWindowSeconds == 0) return Hide(false, false);
+    if (m_OfferSeconds <= 0) return Hide(false, false);
     m_Window = StartRoutine(ArrestWindow());
 }
 
 Routine DrifterCapturedView::ArrestWindow() {
     // The server holds the frozen drifter for real seconds; game time falls behind them in a long frame, and a
-    // window counted in it would still offer an arrest that the server no longer takes.
-    const double window = m_ArrestWindowSeconds;
+    // window counted in it would still offer an arrest that the server no longer takes. The link's round trip is
+    // spent of it before the screen can offer anything and after a tap.
+    const double window = m_OfferSeconds;
     const double endsAt = Time::UnscaledNow() + window;
     for (double left = window; left > 0; left = endsAt - Time::UnscaledNow()) {
         timerText->SetText(LocalizedDynamic("Drifter Captured Time", int(std::ceil(left))));
@@ -202,10 +219,9 @@ void DrifterCapturedView::OnAcceptBusted() {
     Asset<WantedSystemEventCollection>()->OnAcceptBustDrifterByPolice.Raise(
         {.drifterActorId = m_DrifterActorId,
          .deductCurrency = m_IsThruCurrency,
-         .responseCallback = {GlobalUI(), [](bool isAccepted) {
-                                  if (!isAccepted)
-                                      GlobalUI()->ShowToastMessageView(
-                                          "Someone already accepted the drifter bust request.");
+         .responseCallback = {GlobalUI(), [](BustAnswer answer) {
+                                  if (const char* refusal = RefusalOf(answer))
+                                      GlobalUI()->ShowToastMessageView(refusal);
                               }}});
     Hide(false, false);
 }

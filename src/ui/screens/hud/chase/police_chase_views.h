@@ -85,6 +85,8 @@ private:
     Routine ArrestWindow();
 
     uint8_t m_ArrestWindowSeconds = 0;
+    /// The part of the server's window in which a tap still reaches it in time.
+    double m_OfferSeconds = 0;
     uint8_t m_DrifterActorId = 0;
     bool m_IsThruCurrency = false;
     RoutineHandle m_Window;
