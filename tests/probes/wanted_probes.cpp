@@ -1,4 +1,5 @@
 // The wanted chase. The lines stand in for the alert, capture and busted screens, which raise the same requests.
+#include <mutex>
 #include <optional>
 
 #include "driver/driver.h"
@@ -25,7 +26,26 @@ struct Seen : Owner {
     int jailCell = 0;
     int64_t releaseAtTicks = 0;
     int cannotExit = 0;
+    /// The hits on the drifter of this officer's chase, as the server last counted them.
+    int hits = 0;
 };
+
+/// The first error that the wanted chase logged, from any thread.
+struct ChaseErrors {
+    std::mutex mutex;
+    std::string first;
+    Log::Sink sink{[this](const LogLine& line) {
+        const bool isChase = line.text.find("[WantedSystemManager]") != std::string::npos ||
+                             line.text.find("busted reward") != std::string::npos;
+        const std::lock_guard lock(mutex);
+        if (line.type == LogType::Error && isChase && first.empty()) first = line.text;
+    }};
+};
+
+ChaseErrors& Errors() {
+    static ChaseErrors errors;
+    return errors;
+}
 
 Seen& Shown() {
     static Seen seen;
@@ -49,6 +69,9 @@ void Listen() {
     events.OnShowPoliceCaughtDrifterView.AddListener(
         &seen, [&seen](const ShowPoliceCaughtDrifterArgs& reward) { seen.reward = reward; });
     events.OnWantedDrifterBusted.AddListener(&seen, [&seen] { seen.isFrozen = true; });
+    events.OnWantedHealthStatusUpdate.AddListener(&seen, [&seen](const WantedHealthStatusUpdateArgs& update) {
+        if (!update.isHideView) seen.hits = update.currentTotalPoliceHits;
+    });
     events.OnShowCannotExitCarNotification.AddListener(&seen, [&seen] { ++seen.cannotExit; });
     Asset<MiniMapEventCollection>()->OnHideMiniMapItem.AddListener(&seen,
                                                                    [&seen](const HideMiniMapStaticItemArgs& args) {
@@ -87,6 +110,16 @@ void AddWantedProbes(Driver& driver) {
     driver.AddProbe("wanted.frozen", [] { return Shown().isFrozen; });
     driver.AddProbe("wanted.jail_cell", [] { return Shown().jailCell; });
     driver.AddProbe("wanted.reward", [] { return Shown().reward ? Shown().reward->gainedRewards.size() : 0; });
+    // Whom the busted-reward screen shows as caught: the drifter's player id, which a guest has without a name.
+    driver.AddProbe("wanted.reward_drifter",
+                    [] { return Shown().reward ? Shown().reward->drifterProfile.userId : std::string(); });
+    driver.AddProbe("wanted.hits", [] { return Shown().hits; });
+    // Honest play logs no error of the chase.
+    Errors();
+    driver.AddProbe("wanted.error", [] {
+        const std::lock_guard lock(Errors().mutex);
+        return Errors().first;
+    });
 
     // "TYPE": points from that source, as a collision with it claims them.
     driver.AddCommand("wanted gain", [&driver](const Words& words) {

@@ -505,6 +505,8 @@ void GameServerWantedSystemManager::OnWantedChaseStatusUpdate(const Rt::WantedCh
     const OnWantedPlayerChasingArgs chasing{status.wantedPlayerActorId, status.chasingAgentCount,
                                             status.chasingRealPoliceCount};
     if (IsPolice()) {
+        // The capture hides the panel of the chased drifter; the count of the hit that froze it may be read after.
+        if (!m_WantedHealthStatusUpdateArgs && status.wantedPlayerActorId == m_PoliceChasingDrifterActorId) return;
         if (!m_WantedHealthStatusUpdateArgs)
             return Log::Error(
                 "[WantedSystemManager] Received WantedChaseStatusUpdate but m_ShowPoliceChasingDrifterViewArgs is "
@@ -513,6 +515,7 @@ void GameServerWantedSystemManager::OnWantedChaseStatusUpdate(const Rt::WantedCh
         Wanted().OnWantedPlayerChasing.Raise(chasing);
         if (const auto player = PlayerOf(status.wantedPlayerActorId)) {
             m_WantedHealthStatusUpdateArgs->drifterProfile = *player;
+            m_ChasedDrifter = player;
         } else {
             Log::Error("[WantedSystemManager] Didn't find player for ActorId: {}", status.wantedPlayerActorId);
         }
@@ -615,6 +618,7 @@ void GameServerWantedSystemManager::OnPoliceAcceptedToChasePlayerResponse(
     if (request.responseCallback) request.responseCallback(response.isAccepted);
     if (!response.isAccepted) return ClearChase();
     m_PoliceChasingDrifterActorId = request.drifterActorId;
+    m_ChasedDrifter = PlayerOf(request.drifterActorId);
     m_WantedHealthStatusUpdateArgs = WantedHealthStatusUpdateArgs{.drifterActorId = request.drifterActorId,
                                                                   .drifterWantedStars = request.drifterWantedStars};
     Config().policeConfig.isPoliceAlreadyChasing = true;
@@ -766,6 +770,7 @@ std::string GameServerWantedSystemManager::CaptureTypeOf(uint8_t actorId) const 
 void GameServerWantedSystemManager::ClearChase() {
     Config().policeConfig.isPoliceAlreadyChasing = false;
     m_PoliceChasingDrifterActorId = 0;
+    m_ChasedDrifter.reset();
     m_PoliceChasingDrifterCarNetworkView = nullptr;
     m_WantedHealthStatusUpdateArgs.reset();
     m_Tracking.Stop();
@@ -827,6 +832,8 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
             RemoveMiniMapItemArgs marker{WantedMiniMapPrefix + std::to_string(drifterId), true, true};
             Asset<MiniMapEventCollection>()->removeMiniMapItem.Raise(marker);
             const auto status = m_WantedHealthStatusUpdateArgs;
+            // A drifter who left is gone from the registry by now, but the chase knew it.
+            const std::optional<OnlineUserModel> chased = m_ChasedDrifter;
             ClearChase();
             if (status) {
                 m_WantedHealthStatusUpdateArgs = status;
@@ -835,12 +842,19 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
             Wanted().OnStopPoliceChaseSound.Raise();
             if (result.reason != Rt::ChaseEnd::Escaped) {
                 const auto& officers = result.realPoliceActorIds;
-                isInvolved = localId == result.arrestingPoliceId ||
-                             std::ranges::count(officers.begin(), officers.end(), localId) > 0;
-                if (isInvolved) {
+                const auto mine = std::ranges::find(officers.begin(), officers.end(), localId);
+                isInvolved = localId == result.arrestingPoliceId || mine != officers.end();
+                // The server owes the reward of a drifter who left only to the officers who rammed it.
+                const size_t index = mine - officers.begin();
+                const bool hasRammed = index < result.realPoliceHits.Count() && result.realPoliceHits[index] > 0;
+                const bool isOwed = result.reason != Rt::ChaseEnd::Disconnected || hasRammed;
+                if (isInvolved && !isOwed) {
+                    Log::Info("[WantedSystemManager] The drifter left before this officer rammed it: no reward.");
+                } else if (isInvolved) {
                     const std::string policeId = Asset<BackendPlayerScriptableData>()->BackendId();
                     auto police = PlayerOf(policeId);
                     auto drifter = PlayerOf(drifterBackendId);
+                    if (!drifter) drifter = chased;
                     if (!police)
                         Log::Error("[WantedSystemManager] Didn't find police player for BackendId: {}", policeId);
                     if (!drifter)

@@ -143,6 +143,9 @@ private:
     std::optional<AcceptBustDrifterByPoliceArgs> m_AcceptBustDrifterByPoliceArgs;
     std::optional<GetWantedPlayerDataEventArgs> m_GetWantedPlayerEventArgs;
     uint8_t m_PoliceChasingDrifterActorId = 0;
+    /// The chased drifter's record as last found, kept to the chase's end: a drifter who leaves is gone from the
+    /// registry before the server's end of its chase is read.
+    std::optional<OnlineUserModel> m_ChasedDrifter;
     Ref<CarNetworkView> m_PoliceChasingDrifterCarNetworkView;
     /// Kept while a chase involves the local player, and raised again after each change.
     std::optional<WantedHealthStatusUpdateArgs> m_WantedHealthStatusUpdateArgs;
