@@ -119,6 +119,7 @@ void DrifterAbilityController::LoadAbilities() {
 }
 
 void DrifterAbilityController::DeactivateCareer() {
+    m_PenaltyRetry.Stop();
     UnsubscribeAll();
     CareerAbilityLoader::RemoveRoleAbilities<DrifterAbilityController>(*m_CareerData);
     m_DrifterCareerProgression = nullptr;

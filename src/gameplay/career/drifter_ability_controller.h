@@ -46,11 +46,11 @@ public:
     // Arrest, escort and jail
     void OnActionTakenOnDrifter(const ActionTakenOnDrifterMessage& message);
     void OnEscortDrifterToJail(const EscortDrifterToJailMessage& message);
-    void OnWantedPlayerCaught(const DrifterArrestRecord& record, uint8_t cellSlot);
+    void OnWantedPlayerCaught(const DrifterArrestRecord& record);
     /// Jails the drifter until the record's release, on the server's clock; a passed release jails nobody.
     void CheckAndUpdatePlayerInJail(const DrifterArrestRecord& record, int cellSlot);
     void OnMiniGameWon(const Action<bool>& response);
-    /// The arrest owed for a game left while wanted.
+    /// The arrest owed for a game left while wanted, asked again a few times while the back-end holds no penalty.
     void ArrestAndRemoveWantedPenalty();
     /// The latest release that an officer's game may name: the server's now and the jail time.
     DateTime LatestRelease() const;
@@ -83,13 +83,16 @@ private:
     void MakeDrifterSitInCar();
     /// Jails the drifter for the back-end's sentence, or lets it go without one.
     void ServeSentence(const std::optional<DrifterArrestRecord>& sentence, uint8_t cellSlot);
-    void EnterJail(const DrifterArrestRecord& record, uint8_t cellSlot);
+    /// Cell -1 lets the jail take one through the game server.
+    void EnterJail(const DrifterArrestRecord& record, int cellSlot);
     void ReleaseDrifterFromJail(std::string timerId, ScriptableTimer& timer);
     void StartPostJailCooldown();
     void OpenJailDoor();
     void RaiseActivity(const char* localizedTextKey);
     void DeductPrisonXpIfOwed();
     void StopHangout();
+    /// Asks the back-end for the penalty arrest; `retries` have been refused before.
+    void SendPenaltyArrest(int retries);
 
     bool IsInvestigatingPolice(uint8_t actorId) const;
     DrifterCareerProgression& Progress() const { return *m_DrifterCareerProgression; }
@@ -101,6 +104,12 @@ private:
     Asset<ScriptableTimerManager> m_Timers;
     /// The jail countdown while it runs.
     ScriptableTimer* m_InJailTimer = nullptr;
+
+    /// A refused penalty arrest is asked again after 1 s, then after twice as long each time: 63 s in all, past the
+    /// game server's 40 s of silence before it reads a lost link as a departure.
+    static constexpr int PenaltyRetries = 6;
+    static constexpr double PenaltyRetrySeconds = 1;
+    RoutineHandle m_PenaltyRetry;
 };
 
 }  // namespace NORV::Velkor

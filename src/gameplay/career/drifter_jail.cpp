@@ -153,17 +153,18 @@ void DrifterAbilityController::ServeSentence(const std::optional<DrifterArrestRe
         progress->onEscortDrifterToJail(isSentenced, record);
 }
 
-void DrifterAbilityController::OnWantedPlayerCaught(const DrifterArrestRecord& record, uint8_t cellSlot) {
+void DrifterAbilityController::OnWantedPlayerCaught(const DrifterArrestRecord& record) {
     if (!m_DrifterCareerProgression) return;
     if (ServerNow() >= ReleaseOf(record)) {
         Log::Warning("The wanted chase's arrest has no running sentence; the drifter goes free.");
         return UnfreezeDrifter();
     }
-    EnterJail(record, cellSlot);
+    // No officer brought the drifter to a cell: the jail takes one through the game server.
+    EnterJail(record, -1);
     Progress().onEscortDrifterToJail(true, record);
 }
 
-void DrifterAbilityController::EnterJail(const DrifterArrestRecord& record, uint8_t cellSlot) {
+void DrifterAbilityController::EnterJail(const DrifterArrestRecord& record, int cellSlot) {
     if (const Ref<CharacterLocomotion> character = m_PlayerActors->Value().gameplayCharacter) {
         if (const Ref<DrifterArrested> arrested = character->GetAbility<DrifterArrested>()) arrested->Release();
     }
@@ -277,29 +278,47 @@ void DrifterAbilityController::DeductPrisonXpIfOwed() {
 }
 
 void DrifterAbilityController::ArrestAndRemoveWantedPenalty() {
+    // The game server ended the chase as the drifter left it: its stars and points go with it now, once, whatever the
+    // back-end answers, so that the next trip to the garage owes nothing more.
+    WantedSystemConfig& wanted = Asset<WantedSystemData>()->Value();
+    if (const uint8_t stars = std::exchange(wanted.drifterConfig.currentHitPoint, {}).stars; stars > 0) {
+        const int nextStarAt = wanted.wantedSystemPoints.empty() ? 0 : wanted.wantedSystemPoints.front().maxHitPoints;
+        Asset<WantedSystemEventCollection>()->OnDrifterWantedLevelChanged.Raise({stars, 0, 0, nextStarAt});
+    }
+    m_PenaltyRetry.Stop();
+    SendPenaltyArrest(0);
+}
+
+void DrifterAbilityController::SendPenaltyArrest(int retries) {
     BackendPlayerScriptableData& me = *Asset<BackendPlayerScriptableData>();
     const ArrestDrifterRequest request{.hasToPay = false,
                                        .drifterTitleId = me.EntityId(),
                                        .drifterBackendId = me.BackendId(),
                                        .policeBackendId = Constant::PenaltyPoliceBackendId,
                                        .wantedArrestRequest = {.skipXpProcessing = true, .removePenalty = true}};
-    const auto onAnswer = [this](const FunctionAnswer<ArrestDrifterResult>& answer) {
+    const auto onAnswer = [this, retries](const FunctionAnswer<ArrestDrifterResult>& answer) {
         if (answer.error) {
             return Log::Error("[WantedSystemManager] Failed to call arrest drifter function. Backend error: {0}",
                               answer.Message());
         }
         if (!answer.Succeeded()) {
-            return Log::Error("[WantedSystemManager] Failed to arrest drifter. Error code: {0}, message: {1}",
-                              EnumName(answer.result.errorCode), answer.result.errorMessage);
+            // The game server records the penalty as it reads the departure, which may come after this call: at
+            // once for a game that closed its link, only after its silence for one whose link was lost.
+            if (retries < PenaltyRetries) {
+                const double wait = PenaltyRetrySeconds * (1 << retries);
+                Log::Info("[WantedSystemManager] No penalty recorded yet ({0}); asking again in {1} s.",
+                          answer.result.errorMessage, wait);
+                m_PenaltyRetry = StartTask(this, [this, retries, wait]() -> Routine {
+                    co_await Seconds(wait);
+                    SendPenaltyArrest(retries + 1);
+                });
+                return;
+            }
+            return Log::Warning("[WantedSystemManager] No penalty was recorded for the game left while wanted: {0}",
+                                answer.result.errorMessage);
         }
         if (m_DrifterCareerProgression) Progress().arrestRecord = answer.result.arrestRecord;
         Asset<BackendPlayerScriptableData>()->ReadOnlyData().erase(Constant::DrifterPenaltyKey);
-        // The penalty ends the chase that the drifter left, and takes its stars and points with it, once: the next trip
-        // to the garage owes nothing more.
-        WantedSystemConfig& wanted = Asset<WantedSystemData>()->Value();
-        const uint8_t stars = std::exchange(wanted.drifterConfig.currentHitPoint, {}).stars;
-        const int nextStarAt = wanted.wantedSystemPoints.empty() ? 0 : wanted.wantedSystemPoints.front().maxHitPoints;
-        Asset<WantedSystemEventCollection>()->OnDrifterWantedLevelChanged.Raise({stars, 0, 0, nextStarAt});
         Log::Info(
             "[WantedSystemManager] Successfully sent arrest drifter request and got success response from function.");
     };

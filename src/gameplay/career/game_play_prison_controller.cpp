@@ -130,6 +130,7 @@ void GamePlayPrisonController::RelocateToPrison() {
     const std::optional<uint8_t> cell = FirstFreeCell();
     Log::Info("Available Prison Cell Slot :: {0}", cell ? std::to_string(*cell) : std::string());
     if (!cell) return Log::Info("No Available Prison Cell Slots Found.");
+    m_DrifterAskedCell = *cell;
     if (m_InGamePrisonCalls) m_InGamePrisonCalls->OccupyPrisonCell(prisonId, *cell, OwnActorId());
 }
 
@@ -229,7 +230,15 @@ void GamePlayPrisonController::OnOccupyPrisonCellResponse(const RealtimeMultipla
         m_JailPointRoutine = {};
         return;
     }
-    if (answer.occupiedCellId == RefusedCell) return Log::Info("Failed To Occupy Prison Cell Slot :: ");
+    if (answer.occupiedCellId == RefusedCell) {
+        // Another prisoner took it since the status came: try the others, as an escorting officer does. Each try
+        // marks a cell, so they end.
+        Log::Info("Failed To Occupy Prison Cell Slot :: {0}", m_DrifterAskedCell);
+        if (auto slot = prisonCellPoints.find(m_DrifterAskedCell); slot != prisonCellPoints.end())
+            slot->second.isOccupied = true;
+        if (m_DrifterCareerProgression && m_DrifterCareerProgression->isInJail) RelocateToPrison();
+        return;
+    }
     PutInCell(answer.occupiedCellId);
 }
 

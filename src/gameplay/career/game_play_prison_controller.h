@@ -128,6 +128,8 @@ private:
     std::map<uint8_t, Ref<SceneObject>> m_GeneratedJailPoints;
     const PrisonCellSlot* m_DrifterCurrentPrisonCellSlot = nullptr;
     Action<uint8_t> m_ReachedAtJailPointResponse;
+    /// The cell that the drifter's own occupy request asked for.
+    uint8_t m_DrifterAskedCell = 0;
     uint8_t m_DrifterActorIdByPolice = 0;
     uint8_t m_InvestigatingCellSlotKeyByPolice = 0;
 };

@@ -25,7 +25,6 @@
 #include "online/data/user_custom_properties.h"
 #include "online/data/wanted_functions.h"
 #include "online/wanted/wanted_system_analytics.h"
-#include "platform/base/random.h"
 #include "platform/character/character_locomotion.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact.h"
@@ -56,10 +55,8 @@ constexpr const char* HitPoliceCar = "PoliceCar";
 constexpr const char* HitDrifterCar = "DrifterCar";
 /// Seconds during which one counted collision blocks the next.
 constexpr double CollisionCoolDownSeconds = 0.8;
-/// Seconds between the arrest and the move to a cell, which are numbered 1 to 13; 0 is where the route ends.
+/// Seconds between the back-end's sentence and the move to jail, so that the busted screen comes first.
 constexpr double RelocationDelaySeconds = 0.3;
-constexpr int FirstJailCell = 1;
-constexpr int LastJailCell = 13;
 constexpr double DecaySoundSeconds = 5;
 
 constexpr std::string_view PropsTypeNames[] = {"None",        "Barrier",        "FoodTruck",     "IceCreamTruck",
@@ -893,15 +890,22 @@ void GameServerWantedSystemManager::ArrestLocalDrifter(const Rt::OnWantedComplet
                                        .drifterBackendId = me.BackendId(),
                                        .policeBackendId = policeBackendId,
                                        .wantedArrestRequest = {.skipXpProcessing = true, .removePenalty = false}};
+    // The game server gives the drifter a cell only while the back-end holds its sentence: the move to jail waits for
+    // the back-end's answer, and without a sentence the drifter goes free.
     CallWrapped<ArrestDrifterResult>(
         Constant::FunctionArrestDrifter, request,
-        {this, [](const FunctionAnswer<ArrestDrifterResult>& answer) {
-             if (answer.error)
-                 return Log::Error("[WantedSystemManager] Failed to call arrest drifter function. Backend error: {}",
-                                   answer.Message());
+        {this, [this](const FunctionAnswer<ArrestDrifterResult>& answer) {
+             if (answer.error) {
+                 Log::Error("[WantedSystemManager] Failed to call arrest drifter function. Backend error: {}",
+                            answer.Message());
+                 StartRoutine(WaitAndRelocatePlayerToJail({}));
+                 return;
+             }
              if (!answer.Succeeded()) {
-                 return Log::Error("[WantedSystemManager] Failed to arrest drifter. Error code: {}, message: {}",
-                                   EnumName(answer.result.errorCode), answer.result.errorMessage);
+                 Log::Error("[WantedSystemManager] Failed to arrest drifter. Error code: {}, message: {}",
+                            EnumName(answer.result.errorCode), answer.result.errorMessage);
+                 StartRoutine(WaitAndRelocatePlayerToJail({}));
+                 return;
              }
              if (auto* drifter = Asset<CareerData>()->GetPlayerProgression<DrifterCareerProgression>())
                  drifter->arrestRecord = answer.result.arrestRecord;
@@ -909,6 +913,7 @@ void GameServerWantedSystemManager::ArrestLocalDrifter(const Rt::OnWantedComplet
              Log::Info(
                  "[WantedSystemManager] Successfully sent arrest drifter request and got success response from "
                  "function.");
+             StartRoutine(WaitAndRelocatePlayerToJail(answer.result.arrestRecord));
          }});
 
     WantedSystemConfig& config = Config();
@@ -928,25 +933,13 @@ void GameServerWantedSystemManager::ArrestLocalDrifter(const Rt::OnWantedComplet
             policeBackendId, me.BackendId());
     }
     ResetWantedLevelDisplay();
-    StartRoutine(WaitAndRelocatePlayerToJail(policeBackendId));
 }
 
-Routine GameServerWantedSystemManager::WaitAndRelocatePlayerToJail(std::string policeBackendId) {
+Routine GameServerWantedSystemManager::WaitAndRelocatePlayerToJail(DrifterArrestRecord sentence) {
     co_await Seconds(RelocationDelaySeconds);
-    auto* drifter = Asset<CareerData>()->GetPlayerProgression<DrifterCareerProgression>();
-    if (!drifter) co_return;
-    // The back-end's record, once it has answered, names the sentence; until then it is counted on the server's
-    // clock, which the jail compares it with, since the phone's may be wrong.
-    DrifterArrestRecord record;
-    if (drifter->arrestRecord && drifter->arrestRecord->releaseAtTicks > 0) {
-        record = *drifter->arrestRecord;
-    } else {
-        const double minutes = Asset<CareerData>()->Value().gameCareerConfig.policeCareer.jailTimeMinutes;
-        record = {.policeBackendId = std::move(policeBackendId),
-                  .releaseAtTicks = Asset<DateTimeVariable>()->Value().AddMinutes(minutes).Ticks()};
-    }
-    const int cell = Random::Range(FirstJailCell, LastJailCell + 1);
-    drifter->onWantedPlayerCaught.Invoke(record, static_cast<uint8_t>(cell));
+    // The jail takes its cell through the game server, which knows every prisoner's.
+    if (auto* drifter = Asset<CareerData>()->GetPlayerProgression<DrifterCareerProgression>())
+        drifter->onWantedPlayerCaught.Invoke(sentence);
 }
 
 void GameServerWantedSystemManager::UseAbilityOrDeductCurrency(bool deductCurrency) {

@@ -32,6 +32,7 @@ class WantedSystemCalls;
 namespace NORV::Velkor {
 
 class CarProperties;
+struct DrifterArrestRecord;
 class CarNetworkView;
 class WantedSystemAnalyticsState;
 struct WantedSystemPoint;
@@ -117,7 +118,8 @@ private:
 
     // The end of a chase.
     void ArrestLocalDrifter(const RealtimeMultiplayer::OnWantedCompleted& result);
-    Routine WaitAndRelocatePlayerToJail(std::string policeBackendId);
+    /// Hands the back-end's sentence to the jail; an empty one, when the back-end passed none, sets the drifter free.
+    Routine WaitAndRelocatePlayerToJail(DrifterArrestRecord sentence);
     /// The arresting officer pays for the arrest with one bust of the allowance, or with currency.
     void UseAbilityOrDeductCurrency(bool deductCurrency);
     void ExecuteClaimBustedDrifterReward(std::optional<OnlineUserModel> police, std::optional<OnlineUserModel> drifter,

@@ -1,13 +1,20 @@
+#include <gmock/gmock.h>
+
+#include <mutex>
+
 #include "backend/data/backend_player.h"
+#include "core/data/game_state.h"
 #include "core/data/scriptable_timer.h"
 #include "core/data/variables.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/data/career_network_events.h"
 #include "gameplay/career/data/jail_functions.h"
 #include "gameplay/career/data/jail_mini_game.h"
+#include "gameplay/career/data/wanted_system_data.h"
 #include "gameplay/career/drifter_ability_controller.h"
 #include "gameplay/career/mini_game_manager.h"
 #include "local_services/backend/player.h"
+#include "online/data/wanted_functions.h"
 #include "platform/base/preferences.h"
 #include "support/progression_fixture.h"
 
@@ -101,12 +108,41 @@ TEST_F(JailTest, OnlyTheInvestigatingOfficerDeliversAndACaughtDrifterWithoutASen
     EXPECT_TRUE(Drifter().isInJail);
     EXPECT_NEAR(SecondsLeft(), 150, 2);
 
-    Drifter().onWantedPlayerCaught.Invoke(DrifterArrestRecord{}, 2);
+    Drifter().onWantedPlayerCaught.Invoke(DrifterArrestRecord{});
     EXPECT_TRUE(Drifter().isInJail) << "a caught drifter already jailed stays so";
 }
 
+// The game server records the penalty of a game left while wanted as it reads the departure, which may come after the
+// drifter's game is home and asks for the arrest: the refusal is expected, and the arrest is asked for again.
+TEST_F(JailTest, APenaltyArrestAskedBeforeTheGameServerRecordedThePenaltyIsAskedAgainQuietly) {
+    std::mutex mutex;
+    std::vector<std::string> errors;
+    const Log::Sink sink([&](const LogLine& line) {
+        const std::lock_guard lock(mutex);
+        if (line.type == LogType::Error) errors.push_back(line.text);
+    });
+    WantedSystemConfig& wanted = Asset<WantedSystemData>()->Value();
+    wanted.drifterConfig.currentHitPoint = {.totalHitPoints = 35, .stars = 1};
+    Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
+    Play("wait 1.5");
+    EXPECT_FALSE(Drifter().arrestRecord) << "the back-end holds no penalty yet";
+    EXPECT_EQ(wanted.drifterConfig.currentHitPoint, HitPointData{}) << "the chase ended as the drifter left it";
+
+    OnServer([](LocalServices::Player& player) {
+        player.Write(LocalServices::DataKind::ReadOnly, Constant::DrifterPenaltyKey, WantedDisconnectedState{1, 0});
+    });
+    Play("wait 4");
+    ASSERT_TRUE(Drifter().arrestRecord) << "the arrest asked again once the penalty was recorded";
+    EXPECT_GT(Drifter().arrestRecord->releaseAtTicks, Now().Ticks());
+    OnServer([](LocalServices::Player& player) {
+        EXPECT_FALSE(player.Data(LocalServices::DataKind::ReadOnly, Constant::DrifterPenaltyKey)) << "settled once";
+    });
+    const std::lock_guard lock(mutex);
+    EXPECT_THAT(errors, testing::IsEmpty());
+}
+
 TEST_F(JailTest, QuittingDuringASentenceOfThisRunCostsTheJailsExperienceAtTheNextStart) {
-    Drifter().onWantedPlayerCaught.Invoke(ReleasedIn(200), 4);
+    Drifter().onWantedPlayerCaught.Invoke(ReleasedIn(200));
     ASSERT_TRUE(Drifter().isInJail);
     Reopen();
     EXPECT_TRUE(Preferences::HasKey(DrifterAbilityController::DeductPrisonXpPreference) == false)

@@ -116,8 +116,9 @@ struct DrifterCareerProgression : PlayerCareerProgression {
     Multicast<> onDrifterArrested;
     Multicast<const DrifterArrestRecord&, int> onPlayerArreseted;
     Multicast<const DrifterArrestRecord&, int> checkAndUpdatePlayerInJail;
-    /// The wanted chase has caught the drifter: its record, and the cell it goes to.
-    Multicast<const DrifterArrestRecord&, uint8_t> onWantedPlayerCaught;
+    /// The wanted chase has caught the drifter: the back-end's record of its sentence. The jail asks the game server
+    /// for its cell.
+    Multicast<const DrifterArrestRecord&> onWantedPlayerCaught;
     Multicast<const Action<bool>&> onMiniGameWon;
     Multicast<> drifterSitInCar;
     Multicast<const Action<bool>&> onPayMoneyToGetReleased;
