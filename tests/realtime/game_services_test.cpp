@@ -1062,6 +1062,21 @@ TEST_F(TrafficStopTest, AnOfficerArrestsEscortsAndJailsOnlyADrifterWhoShowedHimI
     EXPECT_FALSE(Start(officer, drifter, Escort));
 }
 
+TEST_F(TrafficStopTest, ADrifterEndsNoVerdictOfItsOfficerToBeginAStopWithAnother) {
+    constexpr uint8_t Verdict = 4;
+    // A second officer's account stands beside the drifter, ready to take over its stop.
+    other.Stream();
+    other.Spawn({4, 0, 0});
+    Beside();
+    other.Settle();
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    ASSERT_TRUE(Start(officer, drifter, Verdict, 65535));
+    const uint16_t verdict = timerId;
+    EXPECT_FALSE(Stop(drifter, verdict)) << "the verdict is the officer's to end";
+    ASSERT_TRUE(Start(drifter, other, ShowId));
+    EXPECT_TRUE(Start(officer, drifter, Arrest)) << "the stop is still his";
+}
+
 TEST_F(TrafficStopTest, OnlyTheOfficerWhoJailedADrifterHoldsOffItsNextStop) {
     constexpr uint8_t Cooldown = 7;
     // A drifter that nobody jailed would keep every officer of the game from stopping it.

@@ -300,8 +300,11 @@ void ServerTimers::RecordActivities(const Connection& from, const Rt::StartTimer
 bool ServerTimers::MayStop(const Connection& from, const Timer& timer) const {
     if (!timer.Concerns(from.actorId)) return false;
     if (from.actorId == timer.starter) return true;
-    // The officer ends his arrest by seating the drifter; nobody else ends it before its time.
-    if (Is(timer.notice.timerType, InteractionTimerType::MakeDrifterSitInCarTimer)) return false;
+    // The officer ends his verdict by his decision and his arrest by seating the drifter; nobody else ends either
+    // before its time, as a drifter would to begin its stop anew with another officer.
+    if (Is(timer.notice.timerType, InteractionTimerType::ArrestOrReleaseDrifterTimer) ||
+        Is(timer.notice.timerType, InteractionTimerType::MakeDrifterSitInCarTimer))
+        return false;
     if (!Is(timer.notice.timerType, InteractionTimerType::EscortToJailTimer)) return true;
     // The prisoner leaves the officer's car only by a bribe that the back-end took.
     return from.actorId == timer.Other() && m_Context.takeBribe && m_Context.takeBribe(std::string(from.PlayerId()));
