@@ -124,6 +124,51 @@ TEST_F(ViewsTest, OnlyTheOwnerLeavesBufferedCallsOnAView) {
     EXPECT_THAT(lateCopy->heard, ElementsAre(fmt::format("real from {}", owner.ActorId())));
 }
 
+// Twenty players each keep as many calls of the largest size as they may, on views beside where a player joins, and
+// one honest player keeps his car's description. Each joiner is sent every kept call of the views that it sees: a
+// sender's share and the game's are bounded by bytes, and the honest call is among what the joiner gets.
+TEST_F(ViewsTest, KeptCallsAreBoundedBySenderAndByGameAndAPlayersOwnStays) {
+    // Their cameras are far from the views, so that nobody but the joiner is sent the calls as they are made.
+    const auto far = [&](int index) {
+        OnlinePlayer& player = InGame(fmt::format("Sender{}", index));
+        player.Registry().playerViewCameraPosition = {-4000, 0, -4000.f + 500 * index};
+        player.Stream();
+        return &player;
+    };
+    OnlinePlayer& honest = *far(0);
+    const Ref<Puppet> car = honest.Spawn();
+    car->View().RPC("Say", RpcTarget::OthersBuffered, "my car");
+    std::vector<Ref<Puppet>> flooded;
+    constexpr int Attackers = 20, CallsEach = 256;
+    const std::string largest(1200, 'x');
+    for (int index = 1; index <= Attackers; ++index) {
+        OnlinePlayer& attacker = *far(index);
+        flooded.push_back(attacker.Spawn({static_cast<float>(index), 0, 0}));
+        for (int call = 0; call < CallsEach; ++call)
+            flooded.back()->View().RPC("Say", RpcTarget::OthersBuffered, largest);
+        attacker.Settle();
+    }
+    honest.Settle();
+
+    OnlinePlayer& joiner = Streaming();
+    const uint64_t before = joiner->World().ReceivedBytes();
+    const Ref<Puppet> carsCopy = joiner.CopyOf(car);
+    std::vector<Ref<Puppet>> copies;
+    for (const Ref<Puppet>& view : flooded) copies.push_back(joiner.CopyOf(view));
+    joiner.Settle();
+    EXPECT_THAT(carsCopy->heard, ElementsAre(fmt::format("my car from {}", honest.ActorId())));
+    size_t kept = 0;
+    for (const Ref<Puppet>& copy : copies) {
+        // A sender's 64 KiB.
+        EXPECT_LE(copy->heard.size(), 54u);
+        kept += copy->heard.size();
+    }
+    // The game's 1 MiB, against 6.3 MB of calls sent.
+    EXPECT_LE(kept * largest.size(), 1u << 20);
+    EXPECT_GT(kept, 600u);
+    EXPECT_LT(joiner->World().ReceivedBytes() - before, 1'300'000u);
+}
+
 TEST_F(ViewsTest, CallsOnASceneViewReachEverybody) {
     OnlinePlayer* players[] = {&Streaming(), &Streaming()};
     std::vector<Ref<Puppet>> boards;

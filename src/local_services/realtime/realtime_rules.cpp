@@ -7,7 +7,8 @@
 
 namespace NORV::LocalServices {
 
-DEFINE_JSON(InterestRules, (), (cellSize, maxViewsPerPlayer, maxBufferedCalls));
+DEFINE_JSON(InterestRules, (),
+            (cellSize, maxViewsPerPlayer, maxBufferedCalls, maxBufferedCallBytes, maxGameBufferedCallBytes));
 DEFINE_JSON(WantedRules, (),
             (baseHits, hitsPerStar, maxChasers, arrestWindowSeconds, alertRepeatSeconds, calmSeconds, secondsPerStar,
              hideoutDecayMultiplier, advertSeconds));

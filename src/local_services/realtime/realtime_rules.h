@@ -16,6 +16,11 @@ struct InterestRules {
     int maxViewsPerPlayer = 0;
     /// Of one sender. Beyond it, its oldest go.
     int maxBufferedCalls = 0;
+    /// Of one sender's kept calls together, their data and their heading. Beyond it, its oldest go.
+    size_t maxBufferedCallBytes = 0;
+    /// Of every sender's kept calls in one game or room together, which each joiner may be sent: beyond it, the
+    /// sender who keeps the most loses his oldest, so that a few senders at their share cannot make every join long.
+    size_t maxGameBufferedCallBytes = 0;
 };
 DECLARE_JSON(InterestRules);
 

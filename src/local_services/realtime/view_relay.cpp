@@ -54,14 +54,28 @@ const OwnTemplates& Own() {
     return own;
 }
 
+/// What a kept call costs each joiner that it is sent to: its data and the record's other fields.
+size_t KeptBytes(const Rt::CustomNetworkObjectRpc& call) {
+    constexpr size_t HeadingBytes = 8;
+    return call.rpcData.Count() + HeadingBytes;
+}
+
 }  // namespace
 
+void ViewRelay::DropBufferedCall(std::list<Rt::CustomNetworkObjectRpc>::iterator call) {
+    Actor& sender = m_Actors[call->targetPlayerId];
+    --sender.bufferedCalls;
+    sender.bufferedBytes -= KeptBytes(*call);
+    m_BufferedBytes -= KeptBytes(*call);
+    m_BufferedCalls.erase(call);
+}
+
 void ViewRelay::DropBufferedCalls(const auto& isDropped) {
-    m_BufferedCalls.remove_if([&](const Rt::CustomNetworkObjectRpc& call) {
-        if (!isDropped(call)) return false;
-        --m_Actors[call.targetPlayerId].bufferedCalls;
-        return true;
-    });
+    for (auto call = m_BufferedCalls.begin(); call != m_BufferedCalls.end();) {
+        const auto next = std::next(call);
+        if (isDropped(*call)) DropBufferedCall(call);
+        call = next;
+    }
 }
 
 bool ViewRelay::Actor::IsOwn(uint16_t viewId, const View& view) const {
@@ -325,13 +339,42 @@ void ViewRelay::Deliver(const Connection& to, Rt::CustomNetworkObjectRpc call) c
 
 void ViewRelay::Buffer(const Rt::CustomNetworkObjectRpc& call) {
     m_BufferedCalls.push_back(call);
-    int& count = m_Actors[call.targetPlayerId].bufferedCalls;
-    if (++count <= m_Rules.maxBufferedCalls) return;
+    Actor& sender = m_Actors[call.targetPlayerId];
+    ++sender.bufferedCalls;
+    sender.bufferedBytes += KeptBytes(call);
+    m_BufferedBytes += KeptBytes(call);
     // The oldest call of this method is most likely outdated, while the sender's very first may say what the view is.
-    m_BufferedCalls.erase(std::ranges::find_if(m_BufferedCalls, [&](const auto& kept) {
-        return kept.targetPlayerId == call.targetPlayerId && kept.methodId == call.methodId;
-    }));
-    --count;
+    // This call itself is the last to go.
+    while (sender.bufferedCalls > m_Rules.maxBufferedCalls || sender.bufferedBytes > m_Rules.maxBufferedCallBytes) {
+        if (!DropOldestBufferedCall(call.targetPlayerId, call.methodId)) break;
+    }
+    while (m_BufferedBytes > m_Rules.maxGameBufferedCallBytes && !m_BufferedCalls.empty())
+        DropBiggestSendersOldestCall();
+}
+
+bool ViewRelay::DropOldestBufferedCall(uint8_t senderId, uint8_t methodId) {
+    const auto oldest = std::ranges::find_if(m_BufferedCalls, [&](const auto& kept) {
+        return kept.targetPlayerId == senderId && kept.methodId == methodId;
+    });
+    if (oldest == m_BufferedCalls.end()) return false;
+    DropBufferedCall(oldest);
+    return true;
+}
+
+void ViewRelay::DropBiggestSendersOldestCall() {
+    const auto biggest = std::ranges::max_element(m_Actors, [](const auto& one, const auto& other) {
+        return one.second.bufferedBytes < other.second.bufferedBytes;
+    });
+    const uint8_t senderId = biggest->first;
+    std::map<uint8_t, int> callsOfMethod;
+    for (const Rt::CustomNetworkObjectRpc& kept : m_BufferedCalls) {
+        if (kept.targetPlayerId == senderId) ++callsOfMethod[kept.methodId];
+    }
+    const auto oldest = std::ranges::find_if(m_BufferedCalls, [&](const auto& kept) {
+        return kept.targetPlayerId == senderId && callsOfMethod[kept.methodId] > 1;
+    });
+    if (oldest != m_BufferedCalls.end()) return DropBufferedCall(oldest);
+    DropBufferedCall(std::ranges::find(m_BufferedCalls, senderId, &Rt::CustomNetworkObjectRpc::targetPlayerId));
 }
 
 void ViewRelay::OnBufferRequest(Connection& from, const Rt::RequestForBufferRpcUpdate& request) {

@@ -82,6 +82,7 @@ private:
         Vector3 position;
         std::map<uint16_t, View> views;
         int bufferedCalls = 0;
+        size_t bufferedBytes = 0;
         /// The latest views of the player's own car and character that his game made.
         std::optional<uint16_t> carViewId;
         std::optional<uint16_t> characterViewId;
@@ -121,6 +122,12 @@ private:
     /// A call's `targetPlayerId` is its sender from here on.
     void Deliver(const Connection& to, Rt::CustomNetworkObjectRpc call) const;
     void Buffer(const Rt::CustomNetworkObjectRpc& call);
+    /// Drops the sender's oldest kept call of the method; false when he keeps none.
+    bool DropOldestBufferedCall(uint8_t senderId, uint8_t methodId);
+    /// Drops an outdated call of the sender who keeps the most bytes: his oldest of a method that he has called again
+    /// since, or failing that his oldest.
+    void DropBiggestSendersOldestCall();
+    void DropBufferedCall(std::list<Rt::CustomNetworkObjectRpc>::iterator call);
     void DropBufferedCalls(const auto& isDropped);
 
     void WriteMiniMap(const Actor& receiver);
@@ -138,6 +145,8 @@ private:
     /// By player id, the trails of those who left.
     std::map<std::string, std::vector<Trail>, std::less<>> m_Left;
     std::list<Rt::CustomNetworkObjectRpc> m_BufferedCalls;
+    /// Of the kept calls of every sender together.
+    size_t m_BufferedBytes = 0;
 
     uint32_t m_SnapshotNumber = 0;
     Rt::DataStreamWriter m_Snapshot{Rt::MaxFrameBytes};
