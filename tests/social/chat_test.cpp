@@ -65,6 +65,24 @@ TEST(NorvInAppChat, ScreensThatLeaveAChannelBeforeChatHasConnectedLogNoError) {
     EXPECT_EQ(log.Errors(), std::vector<std::string>());
 }
 
+TEST(NorvInAppChat, TheHistoryOfAChannelJoinedAgainAfterADropBringsNoLineTwice) {
+    NorvInAppChat chat(Chat::AddChatClient(*SceneObject::Create("Chat")));
+    Chat::IChatListener& listener = chat;
+    const auto line = [](const std::string& id, const std::string& text) {
+        return Chat::OnChannelTextMessage{
+            id, "A", "Ann", DateTime::UtcNow(), fmt::format(R"({{"messageType":1,"message":"{}"}})", text), ""};
+    };
+    listener.OnChannelTextMessage("Global", line("1", "before"));
+    // A drop leaves the channel's lines with the game; the server's history of the channel, joined again, holds that
+    // line as well as those said meanwhile.
+    listener.OnChannelTextMessage("Global", line("1", "before"));
+    listener.OnChannelTextMessage("Global", line("2", "meanwhile"));
+    std::vector<std::string> heard;
+    for (const ChatMessagePtr& message : chat.ChannelMessages().at("Global"))
+        heard.push_back(dynamic_cast<const ChannelTextMessage&>(*message).message);
+    EXPECT_EQ(heard, (std::vector<std::string>{"before", "meanwhile"}));
+}
+
 /// This process plays one game, in real time, against services that others can reach too.
 class SharedChatTest : public GameTest {
 protected:

@@ -195,7 +195,15 @@ void NorvInAppChat::OnChannelTextMessage(const std::string& channel, const Chat:
     Log::Info("Got Channel Message From {} channel:{}", record.senderName, channel);
     const ChatMessagePtr message = ReadMessage(record);
     if (!message) return;
-    channelMessages[channel].push_back(message);
+    // A channel joined again after a drop brings its latest lines: those said meanwhile, and some that came before it.
+    // The server keeps fewer than are looked through here.
+    constexpr size_t LatestLooked = 64;
+    std::vector<ChatMessagePtr>& lines = channelMessages[channel];
+    const auto latest = lines.end() - static_cast<std::ptrdiff_t>(std::min(lines.size(), LatestLooked));
+    if (std::any_of(latest, lines.end(),
+                    [&](const ChatMessagePtr& held) { return held->messageId == record.messageId; }))
+        return;
+    lines.push_back(message);
     onChannelMessage.Invoke(channel, message);
 }
 
