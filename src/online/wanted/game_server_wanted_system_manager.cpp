@@ -719,9 +719,10 @@ void GameServerWantedSystemManager::OnRequestArrestFrozenWantedPlayer(
 void GameServerWantedSystemManager::OnAcceptBustDrifterByPolice(const AcceptBustDrifterByPoliceArgs& request) {
     // The server alone makes the arrest, and may refuse it: another officer came first, its window closed before the
     // request came, or the drifter left. The screen hears which when the server ends the chase, and a refusal must
-    // reach it then. A tap on a drifter whose chase is over came too late.
+    // reach it then. A tap on a drifter whose chase is over came too late, and is told how that chase ended.
     if (!m_WantedSystemCalls || request.drifterActorId != m_PoliceChasingDrifterActorId) {
-        if (request.responseCallback) request.responseCallback(BustAnswer::TimeUp);
+        const bool isEnded = m_EndedChase && m_EndedChase->first == request.drifterActorId;
+        if (request.responseCallback) request.responseCallback(isEnded ? m_EndedChase->second : BustAnswer::TimeUp);
         return;
     }
     // A second tap is the same arrest: the server's one answer is told once, to the latest.
@@ -815,6 +816,7 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
 
     if (m_AcceptBustDrifterByPoliceArgs && m_AcceptBustDrifterByPoliceArgs->drifterActorId == drifterId)
         AnswerArrest(BustAnswerOf(result));
+    if (drifterId == m_PoliceChasingDrifterActorId) m_EndedChase.emplace(drifterId, BustAnswerOf(result));
 
     if (drifterId == localId) {
         Log::Info("Busted reason: {}", ReasonName(result.reason));

@@ -143,6 +143,9 @@ private:
 
     std::optional<PoliceAcceptToChaseDrifterEventArgs> m_PoliceAcceptToChaseDrifterArgs;
     std::optional<AcceptBustDrifterByPoliceArgs> m_AcceptBustDrifterByPoliceArgs;
+    /// The drifter of this officer's last chase, and what its end would have told his arrest: the capture screen may
+    /// still offer it, and a tap then is told why it came too late.
+    std::optional<std::pair<uint8_t, BustAnswer>> m_EndedChase;
     std::optional<GetWantedPlayerDataEventArgs> m_GetWantedPlayerEventArgs;
     uint8_t m_PoliceChasingDrifterActorId = 0;
     /// The chased drifter's record as last found, kept to the chase's end: a drifter who leaves is gone from the

@@ -37,10 +37,13 @@ protected:
             Asset<BackendPlayerScriptableData>()->BackendId());
     }
 
-    /// The officer chases the drifter, as if the server had taken him on, and taps Arrest once it is frozen.
-    std::optional<BustAnswer> ChaseAndTapArrest() {
+    /// The officer chases the drifter, as if the server had taken him on.
+    static void Chase() {
         Wanted().OnPoliceAcceptToChaseDrifter.Raise({DrifterId, 1, {}});
         Manager()->OnPoliceAcceptedToChasePlayerResponse({.isAccepted = true, .wantedPlayerActorId = DrifterId});
+    }
+    /// He taps Arrest on the frozen drifter: what he has been told half a second later.
+    std::optional<BustAnswer> TapArrest() {
         m_Answer.reset();
         Wanted().OnAcceptBustDrifterByPolice.Raise(
             {DrifterId, false, {&m_Listener, [this](BustAnswer answer) { m_Answer = answer; }}});
@@ -67,12 +70,34 @@ TEST_F(ArrestAnswerTest, TheScreenHearsTheServersEndOfTheChaseAndNotTheSendingOf
         {"this officer's arrest", Rt::ChaseEnd::Arrested, true, BustAnswer::Made},
     };
     for (const auto& [what, reason, byMe, made] : cases) {
-        EXPECT_EQ(ChaseAndTapArrest(), std::nullopt) << what;
+        Chase();
+        EXPECT_EQ(TapArrest(), std::nullopt) << what;
         const uint8_t officer = byMe ? LocalActorId() : uint8_t(LocalActorId() + 1);
         Manager()->OnWantedCompleted({.wantedPlayerActorId = DrifterId,
                                       .reason = reason,
                                       .arrestingPoliceId = reason == Rt::ChaseEnd::Arrested ? officer : uint8_t(0)});
         EXPECT_THAT(m_Answer, Optional(made)) << what;
+    }
+}
+
+// The capture screen may still offer the arrest after the server has ended the chase: a tap then is told how it ended.
+TEST_F(ArrestAnswerTest, ATapAfterTheServerEndedTheChaseIsToldHowItEnded) {
+    const struct {
+        const char* what;
+        uint8_t reason;
+        BustAnswer told;
+    } cases[] = {
+        {"another officer's arrest", Rt::ChaseEnd::Arrested, BustAnswer::TakenByAnother},
+        {"the window closed", Rt::ChaseEnd::Freeze, BustAnswer::TimeUp},
+        {"the drifter left", Rt::ChaseEnd::Disconnected, BustAnswer::DrifterLeft},
+    };
+    for (const auto& [what, reason, told] : cases) {
+        Chase();
+        Manager()->OnWantedCompleted(
+            {.wantedPlayerActorId = DrifterId,
+             .reason = reason,
+             .arrestingPoliceId = reason == Rt::ChaseEnd::Arrested ? uint8_t(LocalActorId() + 1) : uint8_t(0)});
+        EXPECT_THAT(TapArrest(), Optional(told)) << what;
     }
 }
 
