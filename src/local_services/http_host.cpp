@@ -15,6 +15,7 @@
 #include "platform/backend_client/records.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
+#include "platform/net/address_key.h"
 
 namespace NORV::LocalServices {
 namespace {
@@ -129,7 +130,7 @@ HttpCall ReadCall(const httplib::Request& request, size_t prefixLength) {
             .body = request.body,
             .bearer = authorization.starts_with(Scheme) ? authorization.substr(Scheme.size()) : "",
             .baseUrl = "http://" + host,
-            .address = request.remote_addr};
+            .address = AddressKey(request.remote_addr)};
 }
 
 /// The workers that answer the call being answered on this thread: 0 for the shared ones.
@@ -160,7 +161,7 @@ void ReadRequests(Server& server, const std::function<size_t(std::string_view re
         int socket;
         std::chrono::steady_clock::time_point deadline;
         std::string bytes;
-        /// The caller's IP address, whose calls take turns with other callers'.
+        /// The caller's address as limits count it, whose calls take turns with other callers'.
         std::string address;
     };
     std::list<Pending> pending;
@@ -222,7 +223,7 @@ void ReadRequests(Server& server, const std::function<size_t(std::string_view re
             setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
             char host[NI_MAXHOST] = {};
             getnameinfo(reinterpret_cast<sockaddr*>(&peer), peerSize, host, sizeof(host), nullptr, 0, NI_NUMERICHOST);
-            pending.push_back({socket, now + RequestDeadline, {}, host});
+            pending.push_back({socket, now + RequestDeadline, {}, AddressKey(host)});
         }
     }
     for (auto entry = pending.begin(); entry != pending.end();) entry = drop(entry);

@@ -27,8 +27,8 @@ struct HttpCall {
     std::string bearer;
     /// "http://host:port", as this caller reaches the services.
     std::string baseUrl;
-    /// The caller's IP address, as its connection comes from: what the services pace their costly work by. Empty only
-    /// for a call made inside the process.
+    /// The caller's IP address, as its connection comes from and as limits count it (an IPv6 one by its /64, see
+    /// AddressKey): what the services pace their costly work by. Empty only for a call made inside the process.
     std::string address;
 };
 

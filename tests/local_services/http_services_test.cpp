@@ -15,6 +15,7 @@
 
 #include <random>
 
+#include "local_services/http_host.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "support/test_services.h"
@@ -120,6 +121,44 @@ TEST_F(HttpServicesTest, APasswordResetEndsTheOldTokenAndSessionTicket) {
     const Reply fresh = signIn(token("login", {{"password", "Oasis2031"}}));
     EXPECT_EQ(fresh.body.value("PlayerId", ""), first.body.value("PlayerId", "x"));
     EXPECT_EQ(inventory(fresh.body.value("SessionTicket", "")), 200);
+}
+
+TEST(HttpHostTest, ACallerIsNamedByItsAddressAsTheLimitsCountIt) {
+    // Listening on both kinds of address, as services that face IPv6 callers do.
+    HttpHost host;
+    host.Post("/address", [](const HttpCall& call) { return HttpAnswer{.body = call.address}; });
+    const auto port = static_cast<uint16_t>(host.Start("::", 0));
+    const auto addressSeen = [&](const char* from) {
+        const bool isV6 = std::string_view(from).find(':') != std::string_view::npos;
+        sockaddr_storage local{}, remote{};
+        if (isV6) {
+            auto& mine = reinterpret_cast<sockaddr_in6&>(local) = {.sin6_family = AF_INET6};
+            auto& theirs =
+                reinterpret_cast<sockaddr_in6&>(remote) = {.sin6_family = AF_INET6, .sin6_port = htons(port)};
+            inet_pton(AF_INET6, from, &mine.sin6_addr);
+            theirs.sin6_addr = in6addr_loopback;
+        } else {
+            auto& mine = reinterpret_cast<sockaddr_in&>(local) = {.sin_family = AF_INET};
+            auto& theirs = reinterpret_cast<sockaddr_in&>(remote) = {.sin_family = AF_INET, .sin_port = htons(port)};
+            inet_pton(AF_INET, from, &mine.sin_addr);
+            theirs.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        }
+        const socklen_t size = isV6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+        const int socket = ::socket(isV6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
+        EXPECT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&local), size), 0) << from;
+        EXPECT_EQ(::connect(socket, reinterpret_cast<const sockaddr*>(&remote), size), 0) << from;
+        constexpr std::string_view Request = "POST /address HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n";
+        ::send(socket, Request.data(), Request.size(), MSG_NOSIGNAL);
+        std::string answer;
+        char piece[4096];
+        for (ssize_t got; (got = ::recv(socket, piece, sizeof(piece), 0)) > 0;) answer.append(piece, got);
+        ::close(socket);
+        return answer.substr(std::min(answer.find("\r\n\r\n") + 4, answer.size()));
+    };
+    // An IPv4 caller is named as IPv6 by such a socket, and counts as itself.
+    EXPECT_EQ(addressSeen("127.0.0.2"), "127.0.0.2");
+    EXPECT_EQ(addressSeen("127.0.0.3"), "127.0.0.3");
+    EXPECT_EQ(addressSeen("::1"), "::/64");
 }
 
 TEST_F(HttpServicesTest, SlowAndSilentConnectionsDelayNobodyElse) {

@@ -7,6 +7,7 @@
 #include "platform/base/crypto.h"
 #include "platform/base/json_record.h"
 #include "platform/base/text.h"
+#include "platform/net/address_key.h"
 
 namespace NORV::Chat::Server {
 
@@ -30,10 +31,10 @@ enum FirstByte : uint8_t { TextFrame = 0x81, CloseFrame = 0x88, PingFrame = 0x89
 constexpr uint8_t MaskBit = 0x80;
 constexpr size_t TwoByteLength = 126, EightByteLength = 127, MaskSize = 4;
 
-/// The address of a remote end without its port.
-std::string_view HostOf(const TcpConnection& socket) {
+/// The address of a remote end without its port, as limits count it.
+std::string HostOf(const TcpConnection& socket) {
     const std::string_view remote = socket.RemoteAddress();
-    return remote.substr(0, remote.rfind(':'));
+    return AddressKey(remote.substr(0, remote.rfind(':')));
 }
 
 std::string Frame(FirstByte kind, std::string_view payload) {
@@ -182,7 +183,7 @@ void ChatServerWebSocket::AcceptClients() {
     };
     while (std::unique_ptr<TcpConnection> socket = m_ServerSocket->Accept()) {
         Log::Info("Client connected: " + socket->RemoteAddress());
-        std::map<std::string_view, size_t> waitingFrom;
+        std::map<std::string, size_t> waitingFrom;
         size_t waiting = 0;
         for (const SocketClient& client : m_ClientSockets) {
             if (isWaiting(client)) ++waitingFrom[HostOf(*client.clientSocket)], ++waiting;
@@ -191,8 +192,7 @@ void ChatServerWebSocket::AcceptClients() {
         if (waitingFrom[HostOf(*socket)] >= MaxWaitingPerAddress) {
             crowded = HostOf(*socket);
         } else if (waiting >= MaxWaitingClients) {
-            crowded =
-                std::ranges::max_element(waitingFrom, {}, &std::pair<const std::string_view, size_t>::second)->first;
+            crowded = std::ranges::max_element(waitingFrom, {}, &std::pair<const std::string, size_t>::second)->first;
         }
         if (!crowded.empty()) {
             Log::Warning("Too many monitoring connections from {} wait for their secret; its oldest is closed",
