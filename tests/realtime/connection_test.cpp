@@ -26,6 +26,12 @@ protected:
         return player.disconnections[0].second;
     }
 
+    /// Is handed on to the game of `gameId`, and does not go.
+    void HandOn(OnlinePlayer& player) const {
+        player.Lobby().JoinGame(gameId.View(), "");
+        player.lobby.Next<CreateOrJoinGameResponseRpc>();
+    }
+
     /// A port at which nobody answers.
     DatagramHost m_Silent{{.address = "127.0.0.1"}};
 };
@@ -139,6 +145,7 @@ protected:
     } link;
     const LocalServices::ServerContext context{link};
     LocalServices::Connection player{context, 1, "10.0.0.1"};
+    std::deque<LocalServices::Connection> m_Others;
 };
 
 TEST_F(HandOffsTest, HoldForOneAddressOneGameAndAShortWhile) {
@@ -185,6 +192,29 @@ TEST_F(HandOffsTest, KeepOnePlaceForEachPlayerForAFewSecondsThatAskingAgainDoesN
     EXPECT_EQ(handOffs.PlacesKept("game"), 1);
 }
 
+TEST_F(HandOffsTest, ALapseMakesEveryPlayerFromItsAddressWaitButNoOtherAddress) {
+    LocalServices::HandOffs handOffs({.passSeconds = 60, .placeSeconds = 0.2, .firstPlacelessSeconds = 0.4});
+    const auto from = [&](const char* id, const char* address) {
+        auto& connection = m_Others.emplace_back(context, m_Others.size() + 2, address);
+        connection.player.playerId = id;
+        return std::ref(connection);
+    };
+    // A party behind one address asks together, and one of it never comes.
+    handOffs.Expect(player, "game");
+    handOffs.Expect(from("B", "10.0.0.1"), "game");
+    EXPECT_EQ(handOffs.PlacesKept("game"), 2);
+    handOffs.Came("B");
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+
+    handOffs.Expect(from("C", "10.0.0.1"), "game");
+    EXPECT_EQ(handOffs.PlacesKept("game"), 0) << "another account of the same address";
+    handOffs.Expect(from("D", "10.0.0.2"), "game");
+    EXPECT_EQ(handOffs.PlacesKept("game"), 1) << "another address";
+    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    handOffs.Expect(from("E", "10.0.0.1"), "other");
+    EXPECT_EQ(handOffs.PlacesKept("other"), 1) << "after the address's wait";
+}
+
 /// A place that a hand-off keeps lapses a second after it is given.
 class KeptPlaceTest : public ConnectionTest {
 protected:
@@ -196,10 +226,7 @@ TEST_F(KeptPlaceTest, AccountsThatNeverComeKeepNoPlaceForLongHoweverOftenTheyAsk
     Host(host, {.maxPlayers = 4});
     std::vector<OnlinePlayer*> squatters;
     const auto askAll = [&] {
-        for (OnlinePlayer* squatter : squatters) {
-            squatter->Lobby().JoinGame(gameId.View(), "");
-            squatter->lobby.Next<CreateOrJoinGameResponseRpc>();
-        }
+        for (OnlinePlayer* squatter : squatters) HandOn(*squatter);
     };
     for (int i = 0; i < 3; ++i) squatters.push_back(&InLobby());
     askAll();
@@ -213,6 +240,36 @@ TEST_F(KeptPlaceTest, AccountsThatNeverComeKeepNoPlaceForLongHoweverOftenTheyAsk
     squatters[0]->Join(gameId);
     host.Settle();
     EXPECT_THAT(host.Registry().networkPlayers, SizeIs(3));
+}
+
+TEST_F(KeptPlaceTest, ThrowawayAccountsOfOneAddressTakingTurnsKeepNoGameFull) {
+    OnlinePlayer& host = InLobby();
+    Host(host, {.maxPlayers = 4});
+    // Twelve accounts, three at a time, each three asking as the last three's places lapse: each account keeps its
+    // place once, and so none of them waits.
+    std::vector<OnlinePlayer*> squatters;
+    for (int i = 0; i < 12; ++i) squatters.push_back(&InLobby());
+    OnlinePlayer& honest = InLobby();
+    int refusedTurns = 0;
+    for (size_t first = 0; first < squatters.size(); first += 3) {
+        for (size_t i = first; i < first + 3; ++i) HandOn(*squatters[i]);
+        honest.Lobby().JoinGame(gameId.View(), "");
+        Await([&] {
+            return honest.lobby.Count<JoinGameFailedResponseRpc>() + honest.lobby.Count<CreateOrJoinGameResponseRpc>() >
+                   0;
+        });
+        if (honest.lobby.Count<CreateOrJoinGameResponseRpc>() > 0) {
+            honest.Enter(honest.lobby.Next<CreateOrJoinGameResponseRpc>());
+            break;
+        }
+        EXPECT_EQ(honest.lobby.Next<JoinGameFailedResponseRpc>().errorCode.ToString(), "GAME_FULL");
+        ++refusedTurns;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    }
+    // The first three's places hold for their second; after that the address waits.
+    EXPECT_EQ(refusedTurns, 1);
+    host.Settle();
+    EXPECT_EQ(host.Registry().networkPlayers.size(), 2u);
 }
 
 TEST_F(ConnectionTest, OnlyTheBearerOfAHandOffsSecretTakesItsPlace) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/base/crypto.h"
+#include "platform/net/address_key.h"
 
 namespace NORV::LocalServices {
 namespace {
@@ -25,30 +26,62 @@ double HandOffs::PlacelessSeconds(int lapses) const {
                     m_Rules.longestPlacelessSeconds);
 }
 
-RealTime HandOffs::PlaceUntil(const std::string& playerId, RealTime now) {
-    const auto [entry, isFirst] = m_Places.try_emplace(playerId, PlaceRecord{now + Seconds(m_Rules.placeSeconds)});
-    PlaceRecord& record = entry->second;
+void HandOffs::CountLapses(RealTime now) {
+    std::vector<PlaceRecord*> lapsed;
+    for (auto& [playerId, record] : m_Places) {
+        if (!record.isLapseCounted && record.endsAt <= now) lapsed.push_back(&record);
+    }
+    std::ranges::sort(lapsed, {}, &PlaceRecord::endsAt);
+    for (PlaceRecord* record : lapsed) {
+        record->isLapseCounted = true;
+        AddressRecord& address = m_Addresses[record->address];
+        // Places that were kept together lapse together, as one: a party whose game failed it waits as one player
+        // would.
+        if (record->endsAt < address.placelessUntil) continue;
+        ++address.lapses;
+        address.placelessUntil = record->endsAt + Seconds(PlacelessSeconds(address.lapses));
+    }
+}
+
+RealTime HandOffs::PlaceUntil(const std::string& playerId, const std::string& address, RealTime now) {
+    CountLapses(now);
+    const auto found = m_Places.find(playerId);
     // A place that is still kept keeps its end, in whichever game the player asks for now.
-    if (isFirst || now < record.endsAt) return record.endsAt;
-    // The last one lapsed: the next comes only after a wait.
+    if (found != m_Places.end() && now < found->second.endsAt) return found->second.endsAt;
+    // After a lapse of any player from that address, the next comes only after a wait, so that throwaway accounts
+    // taking turns keep no game full.
+    if (const auto waiting = m_Addresses.find(address);
+        waiting != m_Addresses.end() && now < waiting->second.placelessUntil) {
+        return now;
+    }
+    const RealTime endsAt = now + Seconds(m_Rules.placeSeconds);
+    if (found == m_Places.end()) {
+        m_Places.emplace(playerId, PlaceRecord{.endsAt = endsAt, .address = address});
+        return endsAt;
+    }
+    // The player's own last one lapsed: the next comes only after its own wait too.
+    PlaceRecord& record = found->second;
     if (now < record.endsAt + Seconds(PlacelessSeconds(record.lapses + 1))) return now;
-    ++record.lapses;
-    record.endsAt = now + Seconds(m_Rules.placeSeconds);
-    return record.endsAt;
+    record = {.endsAt = endsAt, .lapses = record.lapses + 1, .address = address};
+    return endsAt;
 }
 
 std::string HandOffs::Expect(const Connection& player, std::string gameId, std::string secret) {
     const std::string playerId = player.player.playerId.ToString();
     const RealTime now = RealTimeAfter(0);
     const RealTime endsAt = now + Seconds(m_Rules.passSeconds);
-    const RealTime placeEndsAt = gameId.empty() ? now : std::min(PlaceUntil(playerId, now), endsAt);
+    const RealTime placeEndsAt =
+        gameId.empty() ? now : std::min(PlaceUntil(playerId, AddressKey(player.address), now), endsAt);
     Pass& pass = m_Passes[playerId];
     pass = {player.address, std::move(gameId), std::move(secret), endsAt, placeEndsAt};
     return pass.secret;
 }
 
 void HandOffs::Came(const std::string& playerId) {
-    if (const auto pass = m_Passes.find(playerId); pass != m_Passes.end()) pass->second.placeEndsAt = RealTimeAfter(0);
+    const RealTime now = RealTimeAfter(0);
+    if (const auto pass = m_Passes.find(playerId); pass != m_Passes.end()) pass->second.placeEndsAt = now;
+    // One who comes only after its place lapsed has still let it lapse, for its address.
+    CountLapses(now);
     m_Places.erase(playerId);
 }
 
@@ -74,10 +107,13 @@ bool HandOffs::IsExpected(const std::string& playerId, const std::string& addres
 
 void HandOffs::ForgetOverdue() {
     const RealTime now = RealTimeAfter(0);
+    const auto memory = Seconds(std::max(PlaceMemorySeconds, m_Rules.longestPlacelessSeconds));
     std::erase_if(m_Passes, [now](const auto& entry) { return entry.second.endsAt <= now; });
-    std::erase_if(m_Places, [&](const auto& entry) {
-        return entry.second.endsAt + Seconds(std::max(PlaceMemorySeconds, m_Rules.longestPlacelessSeconds)) <= now;
-    });
+    if (std::ranges::any_of(m_Places, [&](const auto& entry) { return entry.second.endsAt + memory <= now; })) {
+        CountLapses(now);
+        std::erase_if(m_Places, [&](const auto& entry) { return entry.second.endsAt + memory <= now; });
+    }
+    std::erase_if(m_Addresses, [&](const auto& entry) { return entry.second.placelessUntil + memory <= now; });
 }
 
 std::set<std::string> HandOffs::GamesExpecting(const std::string& address) const {

@@ -14,7 +14,8 @@ struct HandOffRules {
     /// one who comes later is let in only if a place is free.
     double placeSeconds = 20;
     /// After a kept place lapsed, the player's next hand-off keeps none for this long, doubled by each further lapse,
-    /// up to the longest; coming into a game starts the count again.
+    /// up to the longest; coming into a game starts the count again. So do the hand-offs of every player from the
+    /// place's address (see AddressKey), whose lapses are counted as a player's, but forgotten only with time.
     double firstPlacelessSeconds = 30;
     double longestPlacelessSeconds = 15 * 60;
 };
@@ -23,7 +24,8 @@ struct HandOffRules {
 /// hand-off, and is let in by that, or by its own ticket, from the same address, once, and only for a short while.
 /// Each may also go back to the master server with the same secret. A player holds one pass, and so at most one kept
 /// place, which lapses within seconds: asking again keeps it no longer, so that accounts that never come cannot
-/// keep a game full.
+/// keep a game full. Nor can many accounts from one address, taking turns: a lapse makes the address wait too. Players
+/// who come lose nothing, however many share an address.
 class HandOffs {
 public:
     explicit HandOffs(HandOffRules rules) : m_Rules(rules) {}
@@ -66,17 +68,30 @@ private:
         /// Until when the player's current place is kept, whichever game it is in.
         RealTime endsAt;
         int lapses = 0;
+        /// Whence it asked for that place, as limits count it.
+        std::string address;
+        /// Its lapse, once it is past `endsAt`, has been counted against the address.
+        bool isLapseCounted = false;
+    };
+    /// The lapses of the places kept for players from one address.
+    struct AddressRecord {
+        int lapses = 0;
+        /// Until when the address's hand-offs keep no place.
+        RealTime placelessUntil;
     };
 
     const Pass* Find(const std::string& playerId, const std::string& address, const std::string& gameId) const;
-    /// Until when a new hand-off of the player keeps its place.
-    RealTime PlaceUntil(const std::string& playerId, RealTime now);
+    /// Until when a new hand-off of the player, from that address, keeps its place.
+    RealTime PlaceUntil(const std::string& playerId, const std::string& address, RealTime now);
     double PlacelessSeconds(int lapses) const;
+    /// Counts against their addresses the places that have lapsed since the last count, in the order they lapsed.
+    void CountLapses(RealTime now);
 
     HandOffRules m_Rules;
     /// By player id.
     std::map<std::string, Pass> m_Passes;
     std::map<std::string, PlaceRecord> m_Places;
+    std::map<std::string, AddressRecord> m_Addresses;
 };
 
 }  // namespace NORV::LocalServices
