@@ -294,7 +294,11 @@ double LoadAverage() {
 class Crowd {
 public:
     explicit Crowd(RateLimit lineRate) {
-        SetLineRate(chat, lineRate);
+        // Thousands of clients, all from one address.
+        ChangeSettings(chat, [lineRate](Chat::Server::ChatServerSettings& settings) {
+            settings.lineRate = lineRate;
+            settings.mostPlayersPerAddress = std::numeric_limits<size_t>::max();
+        });
         emptyMegabytes = Megabytes(chat.ProcessId(), "VmRSS:");
     }
 

@@ -8,6 +8,7 @@
 #include <list>
 #include <thread>
 
+#include "chat_service/common/records.h"
 #include "local_services/chat_server_process.h"
 #include "local_services/realtime/realtime_host.h"
 #include "local_services/rooms/room_host.h"
@@ -33,20 +34,84 @@ struct Ports {
     uint16_t rooms = 0, voice = 0, game = 0, chat = 0;
 };
 
-/// One player's game, as it signs in to the room service (once for each purpose), the voice relay and the lobby from
-/// one address: each connection signs in as soon as it is made.
+/// What a server says to a connection that it lets in, or that it refuses as from a full server.
+struct Answers {
+    std::function<bool(const Testing::ProtocolPeer&)> isIn, isFull;
+};
+
+/// One player's game, as it signs in to the room service (once for each purpose), the voice relay, the lobby and
+/// chat from one address: each connection signs in as soon as it is made.
 class Visitor {
 public:
-    Visitor(const Testing::TestPlayer& player, const Ports& ports, const std::string& secret,
-            const std::string& fromAddress, std::vector<std::string> purposes = {"rooms"})
-        : m_Player(player), m_Secret(secret), m_Purposes(std::move(purposes)) {
+    struct Secrets {
+        std::string realtime, chat;
+    };
+
+    Visitor(const Testing::TestPlayer& player, const Ports& ports, Secrets secrets, const std::string& fromAddress,
+            std::vector<std::string> purposes = {"rooms"})
+        : m_Player(player), m_Secrets(std::move(secrets)), m_Purposes(std::move(purposes)) {
         for (size_t i = 0; i < m_Purposes.size(); ++i) {
             m_Peers.push_back(std::make_unique<Testing::ProtocolPeer>(ports.rooms, fromAddress, false));
         }
-        for (const uint16_t port : {ports.voice, ports.game}) {
+        for (const uint16_t port : {ports.voice, ports.game, ports.chat}) {
             m_Peers.push_back(std::make_unique<Testing::ProtocolPeer>(port, fromAddress, false));
         }
         m_HasAsked.resize(m_Peers.size());
+    }
+
+    static const Answers& Rooms() {
+        static const Answers answers{[](const Testing::ProtocolPeer& peer) {
+                                         return std::ranges::any_of(peer.messages, [](const std::string& bytes) {
+                                             return RoomWire::Decode(RoomWire::Kind::Event, bytes)["op"] == "Connected";
+                                         });
+                                     },
+                                     [](const Testing::ProtocolPeer& peer) {
+                                         return peer.closeCode == static_cast<uint32_t>(RoomWire::CloseCode::Full);
+                                     }};
+        return answers;
+    }
+    static const Answers& Voice() {
+        static const Answers answers{
+            [](const Testing::ProtocolPeer& peer) {
+                return std::ranges::any_of(
+                    peer.messages, [](const std::string& bytes) { return Json::parse(bytes)["op"] == "SignedIn"; });
+            },
+            [](const Testing::ProtocolPeer& peer) {
+                return peer.closeCode == static_cast<uint32_t>(Velkor::VoiceWire::CloseCode::Full);
+            }};
+        return answers;
+    }
+    static const Answers& Lobby() {
+        static const Answers answers{[](const Testing::ProtocolPeer& peer) {
+                                         return std::ranges::any_of(peer.messages, [](const std::string& bytes) {
+                                             const std::optional<Rt::Frame> frame = Rt::Frame::Parse(bytes);
+                                             return frame && frame->kind == Rt::FrameKind::Approved;
+                                         });
+                                     },
+                                     [](const Testing::ProtocolPeer& peer) {
+                                         return std::ranges::any_of(peer.messages, [](const std::string& bytes) {
+                                             return bytes.find(Rt::ServerCode::GameFull) != std::string::npos;
+                                         });
+                                     }};
+        return answers;
+    }
+    static const Answers& Chat() {
+        // The first byte of each of its messages says what it is: 1 approved, 2 the reason for a close.
+        static const Answers answers{
+            [](const Testing::ProtocolPeer& peer) {
+                return std::ranges::any_of(peer.messages,
+                                           [](const std::string& bytes) { return bytes.starts_with('\1'); });
+            },
+            [](const Testing::ProtocolPeer& peer) {
+                return std::ranges::count(peer.messages, '\2' + std::string(NORV::Chat::ServerFullReason)) > 0;
+            }};
+        return answers;
+    }
+    /// For each of its connections, in the order of Peers.
+    std::vector<const Answers*> Kinds() const {
+        std::vector<const Answers*> kinds(m_Purposes.size(), &Rooms());
+        kinds.insert(kinds.end(), {&Voice(), &Lobby(), &Chat()});
+        return kinds;
     }
 
     /// Signs in where it has just been connected.
@@ -61,32 +126,15 @@ public:
     }
 
     /// Whether each server has let it in, as its answer says: Connected, SignedIn and approved.
-    bool IsIn() const { return RoomsIn() == m_Purposes.size() && IsInVoice() && IsInLobby(); }
-    size_t RoomsIn() const {
-        size_t in = 0;
-        for (size_t i = 0; i < m_Purposes.size(); ++i) {
-            in += std::ranges::any_of(m_Peers[i]->messages, [](const std::string& bytes) {
-                return RoomWire::Decode(RoomWire::Kind::Event, bytes)["op"] == "Connected";
-            });
-        }
-        return in;
-    }
-    bool IsInVoice() const {
-        return std::ranges::any_of(m_Peers[m_Purposes.size()]->messages,
-                                   [](const std::string& bytes) { return Json::parse(bytes)["op"] == "SignedIn"; });
-    }
-    bool IsInLobby() const {
-        return std::ranges::any_of(m_Peers[m_Purposes.size() + 1]->messages, [](const std::string& bytes) {
-            const std::optional<Rt::Frame> frame = Rt::Frame::Parse(bytes);
-            return frame && frame->kind == Rt::FrameKind::Approved;
-        });
-    }
+    bool IsIn() const { return InCount() == m_Peers.size(); }
+    /// Of its connections.
+    size_t InCount() const { return Count(&Answers::isIn); }
+    size_t FullCount() const { return Count(&Answers::isFull); }
     /// Whether each of its connections has had an answer: let in, or closed.
     bool IsAnswered() const {
+        const std::vector<const Answers*> kinds = Kinds();
         for (size_t i = 0; i < m_Peers.size(); ++i) {
-            const bool isIn = i < m_Purposes.size() ? RoomsIn() == m_Purposes.size()
-                                                    : (i == m_Purposes.size() ? IsInVoice() : IsInLobby());
-            if (!isIn && !m_Peers[i]->closeCode) return false;
+            if (!kinds[i]->isIn(*m_Peers[i]) && !m_Peers[i]->closeCode) return false;
         }
         return true;
     }
@@ -98,6 +146,13 @@ public:
     }
 
 private:
+    size_t Count(std::function<bool(const Testing::ProtocolPeer&)> Answers::* answer) const {
+        const std::vector<const Answers*> kinds = Kinds();
+        size_t count = 0;
+        for (size_t i = 0; i < m_Peers.size(); ++i) count += (kinds[i]->*answer)(*m_Peers[i]);
+        return count;
+    }
+
     std::string SignIn(size_t index) const {
         const std::string& ticket = m_Player.login.SessionTicket;
         if (index < m_Purposes.size()) {
@@ -108,16 +163,21 @@ private:
                                                               {"purpose", m_Purposes[index]}});
         }
         if (index == m_Purposes.size()) return Json{{"op", "SignIn"}, {"ticket", ticket}}.dump();
+        if (index == m_Purposes.size() + 2) {
+            return '\0' + ToJson(NORV::Chat::ConnectionRequest{
+                              .secretKey = m_Secrets.chat, .serverVersion = "1", .sessionTicket = ticket});
+        }
         Rt::ConnectionRequest request{
-            .secretKey = m_Secret, .serverVersion = Rt::ServerVersion, .sessionTicket = ticket};
+            .secretKey = m_Secrets.realtime, .serverVersion = Rt::ServerVersion, .sessionTicket = ticket};
         request.user.playerId = m_Player.Id();
         Rt::ConnectionApprovalRpc approval;
-        approval.approvalData.Append(Rt::ConnectionRequest::ShuffleBytes(request.SerializeToBytes(), m_Secret));
+        approval.approvalData.Append(
+            Rt::ConnectionRequest::ShuffleBytes(request.SerializeToBytes(), m_Secrets.realtime));
         return Rt::FrameOf(approval);
     }
 
     const Testing::TestPlayer& m_Player;
-    std::string m_Secret;
+    Secrets m_Secrets;
     std::vector<std::string> m_Purposes;
     std::vector<std::unique_ptr<Testing::ProtocolPeer>> m_Peers;
     std::vector<bool> m_HasAsked;
@@ -144,8 +204,10 @@ protected:
 
     std::unique_ptr<Visitor> NewVisitor(const Testing::TestPlayer& player, const std::string& fromAddress,
                                         std::vector<std::string> purposes = {"rooms"}) {
-        return std::make_unique<Visitor>(player, ports, services.Secrets().client.RealtimeSecret, fromAddress,
-                                         std::move(purposes));
+        return std::make_unique<Visitor>(
+            player, ports,
+            Visitor::Secrets{services.Secrets().client.RealtimeSecret, services.Secrets().client.ChatSecret},
+            fromAddress, std::move(purposes));
     }
 
     Testing::TestServices services{Testing::SmallTitle()};
@@ -174,7 +236,7 @@ TEST_F(SharedPlacesTest, AFloodOfBareConnectionRequestsFromOneAddressKeepsNobody
     const bool isIn = AllIn(visitors, 10);
     isOver = true;
     flooding.join();
-    EXPECT_TRUE(isIn) << "a player was kept out of the rooms, voice or the lobby";
+    EXPECT_TRUE(isIn) << "a player was kept out of the rooms, voice, the lobby or chat";
     EXPECT_TRUE(isInChat) << "a player was kept out of chat";
 }
 
@@ -230,31 +292,70 @@ TEST_F(SharedPlacesTest, AccountsMadeFromOneAddressHoldOnlyItsShareOfSignedInPla
         },
         20));
     // Those beyond the share hear that the server is full, as in its protocol.
-    const auto isFull = [](const Testing::ProtocolPeer& peer, uint32_t code) { return peer.closeCode == code; };
-    const auto isGameFull = [](const Testing::ProtocolPeer& peer) {
-        return std::ranges::any_of(peer.messages, [](const std::string& bytes) {
-            return bytes.find(Rt::ServerCode::GameFull) != std::string::npos;
-        });
-    };
-    size_t inVoice = 0, inLobby = 0, inRooms = 0, refused = 0;
+    std::map<const Answers*, size_t> in, refused;
     for (const auto& attacker : attackers) {
         const std::vector<Testing::ProtocolPeer*> peers = attacker->Peers();
-        inVoice += attacker->IsInVoice();
-        inLobby += attacker->IsInLobby();
-        inRooms += attacker->RoomsIn();
-        refused += isFull(*peers[0], static_cast<uint32_t>(RoomWire::CloseCode::Full)) +
-                   isFull(*peers[1], static_cast<uint32_t>(RoomWire::CloseCode::Full)) +
-                   isFull(*peers[2], static_cast<uint32_t>(Velkor::VoiceWire::CloseCode::Full)) + isGameFull(*peers[3]);
+        const std::vector<const Answers*> kinds = attacker->Kinds();
+        for (size_t i = 0; i < peers.size(); ++i) {
+            in[kinds[i]] += kinds[i]->isIn(*peers[i]);
+            refused[kinds[i]] += kinds[i]->isFull(*peers[i]);
+        }
     }
-    EXPECT_EQ(inVoice, 64u);
-    EXPECT_EQ(inLobby, 64u);
-    EXPECT_EQ(inRooms, 128u);
-    EXPECT_EQ(refused, 4 * Accounts - 64 - 64 - 128);
+    const std::tuple<const char*, const Answers*, size_t, size_t> shares[] = {
+        {"rooms", &Visitor::Rooms(), 2 * Accounts, 128},
+        {"voice", &Visitor::Voice(), Accounts, 64},
+        {"lobby", &Visitor::Lobby(), Accounts, 64},
+        {"chat", &Visitor::Chat(), Accounts, 64}};
+    for (const auto& [name, kind, asked, share] : shares) {
+        EXPECT_EQ(in[kind], share) << name;
+        EXPECT_EQ(refused[kind], asked - share) << name;
+    }
 
     const Testing::TestPlayer player(services);
     std::vector<std::unique_ptr<Visitor>> visitors;
     visitors.push_back(NewVisitor(player, "127.0.0.1", {"rooms", "chat"}));
     EXPECT_TRUE(AllIn(visitors, 10)) << "a player behind another address was kept out";
+}
+
+TEST_F(SharedPlacesTest, ASignInRefusedAtAFullAddressLeavesTheAccountsOlderConnectionsAsTheyWere) {
+    // A player at home, in every server.
+    const Testing::TestPlayer player(services);
+    std::vector<std::unique_ptr<Visitor>> home;
+    home.push_back(NewVisitor(player, "127.0.0.1"));
+    ASSERT_TRUE(AllIn(home, 10));
+    // An address whose share of every server is taken.
+    std::vector<std::unique_ptr<Testing::TestPlayer>> accounts;
+    std::vector<std::unique_ptr<Visitor>> crowd;
+    for (int i = 0; i < 64; ++i) {
+        accounts.push_back(std::make_unique<Testing::TestPlayer>(services));
+        crowd.push_back(NewVisitor(*accounts.back(), "127.0.0.5", {"rooms", "chat"}));
+    }
+    ASSERT_TRUE(AllIn(crowd, 30));
+
+    // The player signs in there too, and every server refuses him as when it is full...
+    Visitor away(player, ports, {services.Secrets().client.RealtimeSecret, services.Secrets().client.ChatSecret},
+                 "127.0.0.5");
+    ASSERT_TRUE(Testing::AwaitInRealTime(
+        [&] {
+            away.Poll();
+            home[0]->Poll();
+            return away.IsAnswered();
+        },
+        10));
+    EXPECT_EQ(away.FullCount(), 4u);
+    // ...and his connections at home go on as they were.
+    for (const auto until = steady_clock::now() + 1s; steady_clock::now() < until; std::this_thread::sleep_for(5ms))
+        home[0]->Poll();
+    for (const Testing::ProtocolPeer* peer : home[0]->Peers()) {
+        EXPECT_FALSE(peer->closeCode) << *peer->closeCode;
+        EXPECT_FALSE(std::ranges::any_of(
+            peer->messages, [](const std::string& bytes) { return bytes.find("SignedOut") != std::string::npos; }));
+    }
+
+    // One of the crowd who signs in again where he is takes the places of his own older connections.
+    std::vector<std::unique_ptr<Visitor>> again;
+    again.push_back(NewVisitor(*accounts[0], "127.0.0.5", {"rooms", "chat"}));
+    EXPECT_TRUE(AllIn(again, 10));
 }
 
 TEST_F(SharedPlacesTest, MoreChatPlayersBehindOneAddressThanItsShareAllGetInAtOnce) {

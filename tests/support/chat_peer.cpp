@@ -23,14 +23,19 @@ void AllowFloods(LocalServices::ChatServerProcess& server) {
     SetLineRate(server, {.burst = 1e9, .perSecond = 1e9});
 }
 
-void SetLineRate(LocalServices::ChatServerProcess& server, RateLimit rate) {
+void ChangeSettings(LocalServices::ChatServerProcess& server,
+                    const std::function<void(Chat::Server::ChatServerSettings&)>& change) {
     server.Stop(SIGTERM);
     const std::filesystem::path file = server.Folder() / Chat::Server::SettingsFileName;
     auto settings = FromJson<Chat::Server::ChatServerSettings>(Files::Read(file).value());
-    settings.lineRate = rate;
+    change(settings);
     Files::WriteAtomically(file, ToJson(settings), Files::Access::OwnerOnly);
     std::filesystem::remove(server.Folder() / "chat_server.log");
     server.Start();
+}
+
+void SetLineRate(LocalServices::ChatServerProcess& server, RateLimit rate) {
+    ChangeSettings(server, [rate](Chat::Server::ChatServerSettings& settings) { settings.lineRate = rate; });
 }
 
 ChatPeer::ChatPeer(TestServices& services, std::string deviceId)

@@ -4,12 +4,16 @@
 
 #include "chat_service/client/chat_client.h"
 #include "chat_service/client/chat_party.h"
+#include "chat_service/data/chat_server_settings.h"
 #include "platform/base/rate_limit.h"
 #include "support/test_services.h"
 
 namespace NORV::Testing {
 
-/// Starts the server again with that pace for lines. Its log starts anew.
+/// Starts the server again with its settings so changed. Its log starts anew.
+void ChangeSettings(LocalServices::ChatServerProcess& server,
+                    const std::function<void(Chat::Server::ChatServerSettings&)>& change);
+/// Starts the server again with that pace for lines.
 void SetLineRate(LocalServices::ChatServerProcess& server, RateLimit rate);
 /// With no pace for lines, for tests and benchmarks of what many lines at once leave behind or cost.
 void AllowFloods(LocalServices::ChatServerProcess& server);

@@ -51,6 +51,8 @@ enum class PartyAddOnRequestType : uint8_t { InviteFriend, KickFriend, MakeLeade
 inline constexpr char SubscriptionSuccess[] = "Success";
 /// Why the server ends a connection when the same account makes another.
 inline constexpr char ResumedElsewhereReason[] = "Your connection resume from another device";
+/// Why a sign-in is refused when the players signed in from its address hold their share of the server already.
+inline constexpr char ServerFullReason[] = "The chat server is full";
 /// Why a line is refused that would not fit into what its receivers get.
 inline constexpr char MessageTooLongReason[] = "The message is too long";
 

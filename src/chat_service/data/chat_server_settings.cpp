@@ -6,6 +6,6 @@ namespace NORV::Chat::Server {
 
 DEFINE_JSON(ChatServerSettings, (),
             (listenAddress, useLocalIp, serverSecret, serverVersion, monitoringSecret, backendUrl, titleSecret,
-             titleName, clientSilenceSeconds, lineRate));
+             titleName, clientSilenceSeconds, lineRate, mostPlayersPerAddress));
 
 }  // namespace NORV::Chat::Server

@@ -74,6 +74,7 @@ void ChatServer::InitServer() {
     Network().onApprovalRequested.Add(this, &ChatServer::VerifyConnectionRequest);
     Network().connectionData = connectionAddressData;
     Network().silenceTimeout = m_Settings.clientSilenceSeconds;
+    Network().maxApprovedPerAddress = m_Settings.mostPlayersPerAddress;
     if (m_Settings.useLocalIp) {
         const std::string address = LastLocalAddress();
         Log::Info("Ip : {0} , Port : {1}", address, connectionAddressData.Port);
@@ -131,8 +132,18 @@ void ChatServer::OnTicketVerified(ClientId client, ConnectionRequest request, co
 }
 
 void ChatServer::Admit(ClientId client, const ConnectionRequest& request, bool isChatBanned) {
-    Log::Info("Connection Approved : " + request.user.userId);
-    if (Network().Approve(client)) Sibling<NetworkUserManager>().AddOrUpdateUser(client, request, isChatBanned);
+    // The account's older connection gives its place, but only to one that is taken: a refused one leaves it as it was.
+    std::vector<ClientId> older;
+    if (const Ref<NetworkUser> user = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(request.user.userId))
+        older.push_back(user->clientId);
+    if (Network().Approve(client, older)) {
+        Log::Info("Connection Approved : " + request.user.userId);
+        return Sibling<NetworkUserManager>().AddOrUpdateUser(client, request, isChatBanned);
+    }
+    // Beyond its address's share the server is full for it.
+    if (!Network().IsAwaitingApproval(client)) return;
+    Log::Info("{} : {}", ServerFullReason, request.user.userId);
+    Network().DisconnectClient(client, ServerFullReason);
 }
 
 void BackendServerManager::OnCreate() {

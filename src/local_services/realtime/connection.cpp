@@ -30,7 +30,7 @@ void Connection::Approve(const Rt::InitialConnectionDataRpc& data) {
     Send(data);
     SendFrame(Rt::FrameKind::Approved);
     m_IsApproved = true;
-    m_Context.link.SetSignedIn(m_Peer);
+    m_Context.link.SetSignedIn(m_Peer, {});
 }
 
 void Connection::Refuse(std::string_view cause) {

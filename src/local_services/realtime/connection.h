@@ -28,8 +28,8 @@ public:
     virtual void Send(PeerId peer, std::string_view bytes, Delivery delivery) = 0;
     virtual void Close(PeerId peer, Rt::DisconnectReason reason) = 0;
     /// The peer's approval: it no longer counts among its address's connections that have not signed in. False when
-    /// its address holds its share of signed-in connections already.
-    virtual bool SetSignedIn(PeerId peer) { return true; }
+    /// its address holds its share of signed-in connections already, not counting those in `replacing`.
+    virtual bool SetSignedIn(PeerId peer, std::span<const PeerId> replacing) { return true; }
 };
 
 /// How a chase ended, for the back-end to settle: the player ids are the back-end's.
@@ -124,8 +124,9 @@ public:
     /// Sends the connection data, and then the approval.
     void Approve(const Rt::InitialConnectionDataRpc& data);
     bool IsApproved() const { return m_IsApproved; }
-    /// Counts it among its address's signed-in connections: false when the address holds its share already.
-    bool HoldsPlace() { return m_Context.link.SetSignedIn(m_Peer); }
+    /// Counts it among its address's signed-in connections: false when the address holds its share already, not
+    /// counting the connections in `replacing`, which are to close once this one is taken.
+    bool HoldsPlace(std::span<const PeerId> replacing) { return m_Context.link.SetSignedIn(m_Peer, replacing); }
 
     // After these it hears nothing more. It leaves its game or room when the present message or tick is done.
     void Refuse(std::string_view cause);

@@ -117,8 +117,7 @@ void RealtimeServer::OnApproval(Client& client, const Rt::ConnectionApprovalRpc&
     connection.Admit(std::move(*record));
     if (!connection.SetProperties(request->user.customPropertiesData))
         return connection.Refuse(ServerCode::TooManyProperties);
-    CloseOtherConnectionOf(client);
-    if (!connection.HoldsPlace()) {
+    if (!TakePlace(client)) {
         // Beyond its address's share the server is full for it, and it goes back to the master server as from a full
         // game.
         connection.Refuse(ServerCode::GameFull);
@@ -142,13 +141,17 @@ void RealtimeServer::OnApproval(Client& client, const Rt::ConnectionApprovalRpc&
     if (gameId.empty() && connection.IsApproved() && !testGameId.empty()) m_HandOffs.Expect(connection, testGameId, "");
 }
 
-void RealtimeServer::CloseOtherConnectionOf(const Client& client) {
-    for (auto& [peer, other] : m_Clients) {
-        if (other.connection.IsApproved() && other.connection.PlayerId() == client.connection.PlayerId()) {
-            other.connection.Refuse(ServerCode::ConnectedElsewhere);
-        }
+bool RealtimeServer::TakePlace(Client& client) {
+    std::vector<PeerId> others;
+    for (const auto& [peer, other] : m_Clients) {
+        if (other.connection.IsApproved() && other.connection.PlayerId() == client.connection.PlayerId())
+            others.push_back(peer);
     }
+    // The player's older connection gives its place, but only to one that is taken: a refused one leaves it as it was.
+    if (!client.connection.HoldsPlace(others)) return false;
+    for (const PeerId peer : others) m_Clients.at(peer).connection.Refuse(ServerCode::ConnectedElsewhere);
     RemoveClosedClients();
+    return true;
 }
 
 void RealtimeServer::RemoveClosedClients() {

@@ -72,7 +72,9 @@ private:
     void OnApproval(Client& client, const Rt::ConnectionApprovalRpc& approval);
     std::optional<Rt::ConnectionRequest> ReadRequest(const Connection& from, std::string_view shuffled) const;
     bool IsGenuine(const Connection& from, const Rt::ConnectionRequest& request, const std::string& gameId) const;
-    void CloseOtherConnectionOf(const Client& client);
+    /// Counts the client among its address's signed-in connections, and closes the player's other connections, which
+    /// give it their place. False, and those are left as they were, when the address holds its share already.
+    bool TakePlace(Client& client);
     void OnNetworkState(Connection& from, const Rt::GetNetworkStateRequestRpc&);
     void Tick(double seconds);
     void RemoveClosedClients();

@@ -254,15 +254,17 @@ void RoomServer::OnConnect(Client& client, const Json& request) {
             others.push_back(peer);
         }
     }
-    const auto replace = [this](PeerId older) {
+    std::vector<PeerId> replaced;
+    if (samePurpose) replaced.push_back(*samePurpose);
+    for (size_t i = 0; i + MostConnectionsPerPlayer <= others.size(); ++i) replaced.push_back(others[i]);
+    // Beyond its address's share the service is full for it, as for one more connection. The older ones give their
+    // places, but only to a connection that is taken: a refused one leaves them as they were.
+    if (!m_Link.SetSignedIn(client.peer, replaced)) {
+        return m_Link.Close(client.peer, static_cast<uint32_t>(RoomWire::CloseCode::Full));
+    }
+    for (const PeerId older : replaced) {
         OnDisconnected(older);
         m_Link.Close(older, static_cast<uint32_t>(RoomWire::CloseCode::Replaced));
-    };
-    if (samePurpose) replace(*samePurpose);
-    for (size_t i = 0; i + MostConnectionsPerPlayer <= others.size(); ++i) replace(others[i]);
-    // Beyond its address's share the service is full for it, as for one more connection.
-    if (!m_Link.SetSignedIn(client.peer)) {
-        return m_Link.Close(client.peer, static_cast<uint32_t>(RoomWire::CloseCode::Full));
     }
     client.connected = true;
     client.purpose = purpose;

@@ -29,8 +29,8 @@ public:
     }
     virtual void Close(PeerId peer, uint32_t code) = 0;
     /// The peer's `Connect` was taken: it no longer counts among its address's connections that have not signed in.
-    /// False when its address holds its share of signed-in connections already.
-    virtual bool SetSignedIn(PeerId peer) { return true; }
+    /// False when its address holds its share of signed-in connections already, not counting those in `replacing`.
+    virtual bool SetSignedIn(PeerId peer, std::span<const PeerId> replacing) { return true; }
     /// How long the message being handled now may have waited on this side before it was read, in seconds.
     virtual double BacklogSeconds() const { return 0; }
 };

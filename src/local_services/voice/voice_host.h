@@ -23,7 +23,9 @@ public:
 private:
     void Send(PeerId peer, std::string_view bytes, Delivery delivery) override;
     void Close(PeerId peer, uint32_t code) override;
-    bool SetSignedIn(PeerId peer) override { return m_Socket.SetSignedIn(peer); }
+    bool SetSignedIn(PeerId peer, std::span<const PeerId> replacing) override {
+        return m_Socket.SetSignedIn(peer, replacing);
+    }
     void Run(std::stop_token stop);
     void Receive(int waitMilliseconds);
 

@@ -216,15 +216,16 @@ void VoiceRelay::SignIn(Client& client, const Json& request) {
     for (auto& [peer, other] : m_Clients) {
         if (peer != client.peer && other.playerId == *player) older.push_back(peer);
     }
+    // Beyond its address's share the relay is full for it, as for one more connection; an older connection gives its
+    // place, but only to a sign-in that is taken, so that a refused one leaves it as it was.
+    if (!m_Link.SetSignedIn(client.peer, older))
+        return m_Link.Close(client.peer, static_cast<uint32_t>(Wire::CloseCode::Full));
     for (const PeerId peer : older) {
         SignOut(m_Clients.at(peer));
         SendControl(peer, {{"op", "SignedOut"}});
         m_Clients.erase(peer);
         m_Link.Close(peer, static_cast<uint32_t>(Wire::CloseCode::SignedOut));
     }
-    // Beyond its address's share the relay is full for it, as for one more connection.
-    if (!m_Link.SetSignedIn(client.peer))
-        return m_Link.Close(client.peer, static_cast<uint32_t>(Wire::CloseCode::Full));
     client.playerId = *player;
     // Others hear the name that the back-end holds, whatever the client calls itself.
     const std::optional<VoicePlayer> record = m_Settings.findPlayer(*player);

@@ -23,8 +23,8 @@ public:
     virtual void Send(PeerId peer, std::string_view bytes, Delivery delivery) = 0;
     virtual void Close(PeerId peer, uint32_t code) = 0;
     /// The peer's sign-in was taken: it no longer counts among its address's connections that have not signed in.
-    /// False when its address holds its share of signed-in connections already.
-    virtual bool SetSignedIn(PeerId peer) { return true; }
+    /// False when its address holds its share of signed-in connections already, not counting those in `replacing`.
+    virtual bool SetSignedIn(PeerId peer, std::span<const PeerId> replacing) { return true; }
 };
 
 /// A player as the back-end has it: what a client may not claim for itself.

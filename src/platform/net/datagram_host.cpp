@@ -366,14 +366,15 @@ void DatagramHost::SetTimeout(PeerId id, double seconds) {
     }
 }
 
-bool DatagramHost::SetSignedIn(PeerId id) {
+bool DatagramHost::SetSignedIn(PeerId id, std::span<const PeerId> replacing) {
     const auto peer = m_State->peers.find(id);
     if (peer == m_State->peers.end()) return false;
     if (!peer->second.isUnproven) return true;
     const enet_uint32 host = peer->second.link->address.host;
-    const auto signedIn = std::ranges::count_if(m_State->peers, [host](const auto& entry) {
+    const auto signedIn = std::ranges::count_if(m_State->peers, [host, replacing](const auto& entry) {
         const State::Peer& other = entry.second;
-        return !other.isUnproven && !other.isClosing && other.link->address.host == host;
+        return !other.isUnproven && !other.isClosing && other.link->address.host == host &&
+               std::ranges::find(replacing, entry.first) == replacing.end();
     });
     if (static_cast<size_t>(signedIn) >= m_State->settings.maxSignedInPerAddress) return false;
     peer->second.isUnproven = false;

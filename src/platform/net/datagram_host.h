@@ -93,8 +93,10 @@ public:
     /// Says that the peer has proven who it is, so that it no longer counts against its address's connections that have
     /// not. A server calls it at each sign-in that it takes. False, and the peer still counts as not signed in, when
     /// its address already holds its share of signed-in connections (those that are closing aside) or the peer is gone:
-    /// the server refuses that sign-in.
-    bool SetSignedIn(PeerId peer);
+    /// the server refuses that sign-in. The connections in `replacing`, which the server closes once this sign-in is
+    /// taken (an older one of the same account), are not counted: so it asks before it closes them, and a refused
+    /// sign-in leaves them as they were.
+    bool SetSignedIn(PeerId peer, std::span<const PeerId> replacing = {});
 
     /// 0 for a peer that is gone.
     int RoundTripMilliseconds(PeerId peer) const;

@@ -30,7 +30,8 @@ void MessageNetwork::Flush() {
 DatagramSettings MessageNetwork::Settings() const {
     return {.maxMessageBytes = MaxPayloadBytes + MaxNameBytes + 3,
             .maxQueuedBytes = maxSendQueueSize,
-            .timeoutSeconds = silenceTimeout};
+            .timeoutSeconds = silenceTimeout,
+            .maxSignedInPerAddress = maxApprovedPerAddress};
 }
 
 void MessageNetwork::StartServer() {
@@ -61,9 +62,9 @@ void MessageNetwork::Shutdown() {
     m_Applicants.clear();
 }
 
-bool MessageNetwork::Approve(ClientId client) {
-    if (m_Applicants.erase(client) == 0) return false;
-    m_Host->SetSignedIn(client);
+bool MessageNetwork::Approve(ClientId client, std::span<const ClientId> replacing) {
+    if (!m_Applicants.contains(client) || !m_Host->SetSignedIn(client, replacing)) return false;
+    m_Applicants.erase(client);
     BufferWriter id(sizeof(client));
     id.Write(client);
     m_Host->Send(client, Frame(Approved, id.Bytes()));

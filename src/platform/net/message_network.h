@@ -36,6 +36,9 @@ public:
     /// Real seconds that the other side may stay silent before its connection is dropped. Takes effect at the next
     /// start.
     double silenceTimeout = 10;
+    /// On a server, the clients approved from one IP address at once; Approve refuses one more. Takes effect at the
+    /// next start.
+    size_t maxApprovedPerAddress = std::numeric_limits<size_t>::max();
 
     Multicast<> onServerStarted;
     /// With the client's payload. Answer, at once or later, with Approve or DisconnectClient.
@@ -51,8 +54,12 @@ public:
     /// Without any callback. All names are unregistered.
     void Shutdown();
 
-    /// False when the client has gone meanwhile.
-    bool Approve(ClientId client);
+    /// False when the client has gone meanwhile, or when its address holds its share of approved clients already, not
+    /// counting those in `replacing` (an older connection of the same account, which the caller disconnects once this
+    /// one is approved): that one still waits, for DisconnectClient.
+    bool Approve(ClientId client, std::span<const ClientId> replacing = {});
+    /// Whether the client still waits for Approve or DisconnectClient.
+    bool IsAwaitingApproval(ClientId client) const { return m_Applicants.contains(client); }
     void DisconnectClient(ClientId client, std::string_view reason);
     /// On a client: what the server gave as the reason for the last disconnection; may be empty.
     const std::string& DisconnectReason() const { return m_DisconnectReason; }
