@@ -766,6 +766,13 @@ void RoomServer::StampIdentity(const std::string& nickname, Json& properties) co
 
 void RoomServer::OnPlayerProperties(Client& client, const Json& request) {
     Json changed = TextTable(request, "properties");
+    // A player's properties are bounded as a whole, as at his connection, the identity that the service writes
+    // aside: keys added a few at a time would grow without end, and every joiner gets them all.
+    Json merged = client.properties;
+    merged.update(changed);
+    merged.erase(RoomWire::IdentityKey);
+    if (merged.dump().size() > MostPropertyBytes)
+        return Fail(client, "SetPlayerPropertiesFailed", Code::NotAllowed, "Too many properties");
     StampIdentity(client.nickname, changed);
     for (const auto& [key, value] : changed.items()) client.properties[key] = value;
     Room* room = RoomOf(client);

@@ -661,6 +661,23 @@ TEST_F(RoomServerTest, APlayerWhoDropsAndJoinsAgainHoldsOnePlaceHoweverOftenHeDo
     EXPECT_EQ(Last(20, "JoinedRoom")["actor"], Last(19, "JoinedRoom")["actor"]);
 }
 
+TEST_F(RoomServerTest, APlayersPropertiesAreBoundedAsAWholeHoweverFewAtATimeHeAddsThem) {
+    TwoInRoom("host", "hoarder");
+    // Thirty new keys of a hundred bytes at a time, each request well within its own bound.
+    for (int request = 0; request < 200; ++request) {
+        Json properties = Json::object();
+        for (int key = 0; key < 30; ++key) properties[fmt::format("k{}_{}", request, key)] = std::string(100, 'x');
+        Request(2, {{"op", "SetPlayerProperties"}, {"properties", properties}});
+    }
+    EXPECT_EQ(Take(2, "SetPlayerPropertiesFailed").size(), 199u);
+    // A change of what he has still goes, and a joiner gets his few kilobytes rather than all he sent.
+    Request(2, {{"op", "SetPlayerProperties"}, {"properties", {{"k0_0", "y"}}}});
+    EXPECT_EQ(Last(1, "PlayerProperties")["changed"]["k0_0"], "y");
+    Connect(3, "joiner");
+    Request(3, {{"op", "JoinRoom"}, {"name", "Room"}});
+    EXPECT_LT(Last(3, "JoinedRoom").dump().size(), 8000u);
+}
+
 TEST_F(RoomServerTest, OneAccountHoldsAFewPlacesHoweverManyPurposesItNames) {
     Connect(1, "other");
     // The attacker's ticket is good, and each connection names a purpose of its own.
