@@ -131,6 +131,28 @@ TEST_F(ChatServerTest, AUsersNameIsTheBackEndsWhateverTheClientSays) {
     EXPECT_TRUE(nameSeen("Sara_two"));
 }
 
+TEST_F(ChatServerTest, AFloodOfRenamesAndPayloadsAsksTheBackEndOnceAtATimeAndKeepsNobodyOut) {
+    ChatPeer& pest = peers.emplace_back(services);
+    pest.player.Arrange([](LocalServices::Player& account) { account.SetDisplayName("Sara_chat"); });
+    Reconnect(pest);
+    // Each would have the chat server ask the back-end for the name or profile, ahead of every newcomer's ticket.
+    for (int i = 0; i < 5000; ++i) {
+        pest.client->UpdateUserName(fmt::format("Alice{}", i));
+        pest.client->UpdateUserExtraPayload(fmt::format(R"({{"n":{}}})", i));
+    }
+    HeardSoFar(pest);
+    const auto start = std::chrono::steady_clock::now();
+    Connected();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5);
+    // The latest still counts: after a rename at the back-end, the game's next ask gets the new name.
+    pest.player.Arrange([](LocalServices::Player& account) { account.SetDisplayName("Sara_two"); });
+    pest.client->UpdateUserName("Alice");
+    EXPECT_TRUE(AwaitInRealTime([&] {
+        HeardSoFar(pest);
+        return pest.lastSenderName == "Sara_two";
+    }));
+}
+
 TEST_F(ChatServerTest, AGuestWithoutANameGoesNamelessWhateverItsGameFillsIn) {
     // The game stands the name field's hint in for a name never chosen; the back-end holds none, and that is what
     // every other game is told, so that each shows its own word for a guest.

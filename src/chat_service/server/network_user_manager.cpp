@@ -104,21 +104,48 @@ void NetworkUserManager::UpdateUserStatus(NetworkUser& user, ChatUserStatus stat
 
 void NetworkUserManager::UpdateUserData(NetworkUser& user, const UpdateUserDataRequest& request) {
     if (request.updateUserDataRequestType == UpdateUserDataRequestType::UpdateUserName) {
-        // A name is the back-end's, whatever the request says: it asks after a rename there.
-        const auto onName = [this, user = Ref<NetworkUser>(&user)](const std::string* name) {
-            if (!user || !name || *name == user->userName) return;
-            user->userName = *name;
-            AnnounceUserData(*user);
-        };
-        return Sibling<BackendServerManager>().FindDisplayName(user.userId, {this, onName});
+        if (user.isAskingName) {
+            user.isNameAskedAgain = true;
+            return;
+        }
+        return AskName(user);
     }
     if (request.updateUserDataRequestType != UpdateUserDataRequestType::UpdateExtraPayload) return;
-    const auto onPayload = [this, user = Ref<NetworkUser>(&user)](const std::string* payload) {
-        if (!user || !payload || *payload == user->extraPayload) return;
-        user->extraPayload = *payload;
-        AnnounceUserData(*user);
+    if (user.isVouchingPayload) {
+        user.payloadToVouch = request.extraPayload;
+        return;
+    }
+    VouchForPayload(user, request.extraPayload);
+}
+
+void NetworkUserManager::AskName(NetworkUser& user) {
+    user.isAskingName = true;
+    // A name is the back-end's, whatever the request says: it asks after a rename there.
+    const auto onName = [this, user = Ref<NetworkUser>(&user)](const std::string* name) {
+        if (!user) return;
+        user->isAskingName = false;
+        if (name && *name != user->userName) {
+            user->userName = *name;
+            AnnounceUserData(*user);
+        }
+        if (std::exchange(user->isNameAskedAgain, false)) AskName(*user);
     };
-    Sibling<BackendServerManager>().VouchForPayload(user.userId, request.extraPayload, {this, onPayload});
+    Sibling<BackendServerManager>().FindDisplayName(user.userId, {this, onName});
+}
+
+void NetworkUserManager::VouchForPayload(NetworkUser& user, std::string payload) {
+    user.isVouchingPayload = true;
+    const auto onPayload = [this, user = Ref<NetworkUser>(&user)](const std::string* vouched) {
+        if (!user) return;
+        user->isVouchingPayload = false;
+        if (vouched && *vouched != user->extraPayload) {
+            user->extraPayload = *vouched;
+            AnnounceUserData(*user);
+        }
+        if (std::optional<std::string> next = std::exchange(user->payloadToVouch, std::nullopt))
+            VouchForPayload(*user, std::move(*next));
+    };
+    Sibling<BackendServerManager>().VouchForPayload(user.userId, payload, {this, onPayload});
 }
 
 void NetworkUserManager::AnnounceUserData(NetworkUser& user) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -18,6 +19,11 @@ struct NetworkUser : ChatUser, Owner {
     ChatUserStatus userStatus;
     /// By the back-end's record: nothing that the user writes reaches anyone.
     bool isChatBanned = false;
+    /// A new name or payload is looked up at the back-end one at a time: what comes meanwhile waits, the latest
+    /// only, so that a flood of them costs the back-end one look-up.
+    bool isAskingName = false, isNameAskedAgain = false;
+    bool isVouchingPayload = false;
+    std::optional<std::string> payloadToVouch;
 };
 
 /// Users by id, in the order in which they came.
@@ -43,6 +49,8 @@ public:
     void UpdateUserData(NetworkUser& user, const UpdateUserDataRequest& request);
 
 private:
+    void AskName(NetworkUser& user);
+    void VouchForPayload(NetworkUser& user, std::string payload);
     void AnnounceUserData(NetworkUser& user);
     void OnCreate() override;
     void OnStart() override;
