@@ -261,5 +261,22 @@ TEST_F(LobbyTest, APropertyChangedInPlayReachesEveryPlayer) {
     AwaitLog("Game properties changed broadcast received. Changed1 properties, Removed 0 keys.", 2);
 }
 
+TEST_F(LobbyTest, APlayersFloodOfPropertyChangesReachesTheOthersAtThePaceOfTaps) {
+    OnlinePlayer& owner = InGame();
+    OnlinePlayer& guest = InGame();
+    for (int change = 0; change < 300; ++change) owner.Game().UpdateGameProperties({{"Flood", std::to_string(change)}});
+    std::vector<std::string> codes;
+    for (int change = 0; change < 300; ++change)
+        codes.push_back(owner.game.Next<CurrentGamePropertiesResponseRpc>().statusCode.ToString());
+    EXPECT_EQ(std::ranges::count(codes, "SUCCESS"), 10);
+    EXPECT_EQ(std::ranges::count(codes, "TOO_MANY_ATTEMPTS"), 290);
+    guest.Settle();
+    EXPECT_EQ(guest.game.Count<GamePropertiesChangedBroadcastRpc>(), 10u);
+    // A person's next change, a second later, goes.
+    Skip(1);
+    owner.Game().UpdateGameProperties({{"Flood", "last"}});
+    EXPECT_EQ(owner.game.Next<CurrentGamePropertiesResponseRpc>().statusCode, "SUCCESS");
+}
+
 }  // namespace
 }  // namespace NORV::RealtimeMultiplayer

@@ -143,6 +143,8 @@ const char* GameServer::ChangeProperties(std::string_view by, const Rt::Property
     const bool mayChange = m_Game.ownerId.empty() ? m_Players.Find(by) != nullptr : m_Game.MayManage(by);
     const bool namesLeaders = changes.ContainsKey(Rt::LeadersProperty) || removedKeys.Contains(Rt::LeadersProperty);
     if (!mayChange || (namesLeaders && !m_Game.IsOwner(by))) return ServerCode::NotAllowed;
+    // Every player hears each change, and an owned game stores it: one player's flood of them would reach all.
+    if (!m_PropertyChanges.Take(std::string(by), m_Context.Seconds())) return ServerCode::TooManyAttempts;
 
     Rt::PropertyDictionary properties = m_Game.properties;
     Rt::GamePropertiesChangedBroadcastRpc notice;

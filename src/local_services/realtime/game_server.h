@@ -4,6 +4,7 @@
 #include "local_services/realtime/game_store.h"
 #include "local_services/realtime/view_relay.h"
 #include "local_services/realtime/wanted_chase.h"
+#include "platform/base/rate_limit.h"
 #include "realtime/data/lobby_records.h"
 
 namespace NORV::LocalServices {
@@ -34,7 +35,8 @@ public:
     /// Closes every connection, after a notice unless they have had one.
     void ShutDown(std::string_view message);
 
-    /// All of the change or none of it. Only the owner names the leaders.
+    /// All of the change or none of it. Only the owner names the leaders. Each player's changes, which every player
+    /// hears, go at the pace of a person's taps.
     const char* ChangeProperties(std::string_view by, const Rt::PropertyDictionary& changes,
                                  const Rt::RemovedKeyList& removedKeys);
     void OnKick(Connection& from, const Rt::KickPlayerFromGameRpc& request);
@@ -75,6 +77,7 @@ private:
     /// The expiry that the players were told of.
     std::optional<DateTime> m_AnnouncedExpiry;
     bool m_IsDeleted = false;
+    RateLimits m_PropertyChanges{{.burst = 10, .perSecond = 1}};
 };
 
 }  // namespace NORV::LocalServices
