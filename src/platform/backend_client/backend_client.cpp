@@ -9,7 +9,10 @@ namespace {
 
 BackendError ReadError(const WebResponse& response) {
     if (response.result == WebResult::ConnectionError) {
-        return BackendError::Make(BackendErrorCode::ConnectionError, response.error);
+        // The transport's own words are for the log; screens show the message to the player as it stands.
+        BackendError error = BackendError::Make(BackendErrorCode::ConnectionError, std::string(UnreachableMessage));
+        error.Details["cause"] = {response.error};
+        return error;
     }
     const std::optional<BackendError> error = TryFromJson<BackendError>(response.body);
     if (error && !error->CodeName.empty()) return *error;

@@ -19,6 +19,10 @@ struct WebResponse;
 
 using BackendErrorAction = Action<const BackendError&>;
 
+/// The message of an error for want of an answer (no connection, a time-out): a string key, which the game's
+/// strings hold in every language. What the transport said is in the error's "cause" detail.
+inline constexpr std::string_view UnreachableMessage = "Server Unreachable";
+
 template <class Result>
 struct BackendAnswer {
     std::optional<BackendError> error;
