@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <regex>
 #include <set>
 
 #include "backend/data/open_id_error_code.h"
@@ -145,6 +146,26 @@ TEST(TitleData, ArabicCountsAreSaidByTheCountFunctionOrInItsForms) {
                 }
             }
         }
+    }
+}
+
+TEST(TitleData, EnglishWritesUnitsAsTheyAreWrittenAndSaysNoSentenceInCapitals) {
+    // "+18 NM" read as nautical miles beside a tutorial that said "60 km/h"; a toast said "TUNING APPLIED
+    // SUCCESSFULLY!". A meter's label may stand in capitals; a sentence, which ends in a stop, may not.
+    const std::regex unit(R"((\d|\})\s*(KM/H|Km/h|KPH|NM|N\.M)(\s|$))");
+    const std::regex shouted(R"([A-Z]{3,}[^a-z]*[A-Z]{3,}[^a-z]*[.!?]$)");
+    std::function<void(const Json&, const std::string&)> check = [&](const Json& tree, const std::string& path) {
+        if (!tree.is_object()) return;
+        if (tree.contains("en") && tree["en"].is_string()) {
+            const std::string english = tree["en"];
+            EXPECT_FALSE(std::regex_search(english, unit)) << path << " writes a unit as " << english;
+            EXPECT_FALSE(std::regex_search(english, shouted)) << path << " shouts " << english;
+            return;
+        }
+        for (const auto& [key, value] : tree.items()) check(value, path + "/" + key);
+    };
+    for (const Files::Path& file : Files::List(Files::AssetsFolder() / "strings", ".json")) {
+        check(ParseJson(Files::Read(file).value_or("{}")), file.filename().string());
     }
 }
 
