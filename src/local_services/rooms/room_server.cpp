@@ -27,6 +27,9 @@ constexpr size_t MostChannels = 32;
 constexpr size_t MostChatBytes = 3000;
 constexpr size_t MostHistory = 100;
 constexpr size_t MostKeptChannels = 4096;
+/// How often a channel's subscribers hear their count once it changed: each join and leave of a channel that many
+/// hear would otherwise be a message to each of them.
+constexpr double SubscriberCountSeconds = 0.5;
 /// Connections of one player at once, of different purposes: a game holds two.
 constexpr size_t MostConnectionsPerPlayer = 4;
 /// Rooms in which one player has a place, his own or kept for his return, beyond which he makes no other.
@@ -153,6 +156,7 @@ void RoomServer::Update(double nowSeconds) {
         for (size_t index = room->second.challenges.size(); index-- > 0;) Decide(room->second, index);
         room = room->second.members.empty() ? m_Rooms.erase(room) : std::next(room);
     }
+    SendDueSubscriberCounts();
 }
 
 void RoomServer::Handle(Client& client, const Json& request) {
@@ -1137,11 +1141,19 @@ void RoomServer::AnnounceStatus(const Client& client, bool isGone) {
 }
 
 void RoomServer::SendSubscriberCount(const std::string& channel) {
-    int count = 0;
-    for (const auto& [peer, other] : m_Clients) count += other.connected && other.channels.contains(channel);
-    const Json event{{"op", "Subscribers"}, {"channel", channel}, {"count", count}};
-    for (const auto& [peer, other] : m_Clients) {
-        if (other.connected && other.channels.contains(channel)) Send(peer, event);
+    m_CountsDue.insert(channel);
+}
+
+void RoomServer::SendDueSubscriberCounts() {
+    if (m_CountsDue.empty() || m_Now - m_CountsSentAt < SubscriberCountSeconds) return;
+    m_CountsSentAt = m_Now;
+    for (const std::string& channel : std::exchange(m_CountsDue, {})) {
+        int count = 0;
+        for (const auto& [peer, other] : m_Clients) count += other.connected && other.channels.contains(channel);
+        const Json event{{"op", "Subscribers"}, {"channel", channel}, {"count", count}};
+        for (const auto& [peer, other] : m_Clients) {
+            if (other.connected && other.channels.contains(channel)) Send(peer, event);
+        }
     }
 }
 

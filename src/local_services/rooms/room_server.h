@@ -99,8 +99,8 @@ public:
     void OnMessage(PeerId peer, std::string_view bytes);
     /// `isSilent`: the connection was dropped for staying silent, rather than closed by either side.
     void OnDisconnected(PeerId peer, bool isSilent = false);
-    /// The shared clock, in seconds. Expires the places of dropped members, and decides the challenges whose time is
-    /// over.
+    /// The shared clock, in seconds. Expires the places of dropped members, decides the challenges whose time is
+    /// over and sends the channels' changed counts.
     void Update(double nowSeconds);
 
     bool HasClients() const { return !m_Clients.empty(); }
@@ -241,7 +241,9 @@ private:
     void OnAddFriends(Client& client, const Json& request);
     /// Tells those who follow the player of its presence.
     void AnnounceStatus(const Client& client, bool isGone);
+    /// Tells the channel's subscribers how many they are, with the next update of the counts.
     void SendSubscriberCount(const std::string& channel);
+    void SendDueSubscriberCounts();
 
     /// Makes the room, or answers the failure under `failedOp`.
     Room* Create(Client& client, const Json& request, std::string_view failedOp);
@@ -287,6 +289,9 @@ private:
     std::map<std::string, Room> m_Rooms;
     /// The last messages of each chat channel, oldest first: sender and text.
     std::map<std::string, std::deque<std::pair<std::string, std::string>>> m_ChannelHistory;
+    /// Channels whose count changed since the counts were last sent, and when that was.
+    std::set<std::string> m_CountsDue;
+    double m_CountsSentAt = 0;
     double m_Now = 0;
     uint64_t m_RoomSerial = 0;
     RateLimits m_ChatLines{m_Settings.chatLineRate};

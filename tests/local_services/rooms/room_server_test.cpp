@@ -938,6 +938,26 @@ TEST_F(RoomServerTest, OneSendersManyChannelsKeepNobodyElsesNewChannelOut) {
     EXPECT_EQ(history[1]["messages"], Json::array({"ready?"}));
 }
 
+TEST_F(RoomServerTest, AFloodOfJoinsAndLeavesOfAChannelReachesItsSubscribersAsACountNowAndThen) {
+    for (PeerId peer = 1; peer <= 50; ++peer) {
+        Connect(peer, fmt::format("listener{}", peer));
+        Request(peer, {{"op", "Subscribe"}, {"channels", {"lobby"}}});
+    }
+    server.Update(1);
+    link.events.clear();
+    Connect(99, "pest");
+    for (int visit = 0; visit < 500; ++visit) {
+        Request(99, {{"op", "Subscribe"}, {"channels", {"lobby"}}});
+        Request(99, {{"op", "Unsubscribe"}, {"channels", {"lobby"}}});
+    }
+    Request(99, {{"op", "Subscribe"}, {"channels", {"lobby"}}});
+    for (double now = 1.1; now < 2; now += 0.1) server.Update(now);
+    const std::vector<Json> heard = Take(1, "Subscribers");
+    EXPECT_LE(heard.size(), 2u);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back()["count"], 51);
+}
+
 TEST_F(RoomServerTest, AFloodOfInvitationsIsDroppedAndItsSenderTold) {
     for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}}) {
         server.OnConnected(peer);
