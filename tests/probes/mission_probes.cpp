@@ -1,6 +1,7 @@
 // Whether everything that counts drift points counts the same drifts: the HUD, the result screen, the coins and the
 // missions.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -12,6 +13,7 @@
 #include "economy/data/economy_events.h"
 #include "gameplay/missions/data/mission_actions.h"
 #include "gameplay/missions/data/mission_data.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/time.h"
@@ -20,6 +22,7 @@
 #include "ui/framework/widgets/currency_binder.h"
 #include "ui/screens/hud/drift_point_collection_popup.h"
 #include "ui/screens/hud/menus/game_play_result_view.h"
+#include "ui/screens/progression/career_path.h"
 #include "ui/screens/store/reward_view.h"
 
 namespace NORV::Testing {
@@ -136,6 +139,24 @@ void AddMissionProbes(Driver& driver) {
         &clock, [](const AnalyticsLogEventArgs& args) { clock.OnScreen(args.logEventRequest); });
     // What the result screen says was played, and by how many seconds the play had lasted longer when it came up.
     driver.AddProbe("result.play_time", [] { return ShownPlayTime(); });
+    // How far apart, in pixels, the career path's steps stand: the tops of their podiums, and the feet of the claim
+    // buttons that show, each the most from the least.
+    driver.AddProbe("path.unevenness", [] {
+        std::vector<float> tops, feet;
+        for (const Ref<CareerProgressPath>& step : Scenes::FindAll<CareerProgressPath>()) {
+            if (!step->IsActiveAndEnabled()) continue;
+            tops.push_back(RectTransform::Of(step->podiumImage->Object()).WorldRect().Max().y);
+            if (step->claimButton->Object().IsActive()) {
+                feet.push_back(RectTransform::Of(step->claimButton->Object()).WorldRect().Min().y);
+            }
+        }
+        const auto spread = [](const std::vector<float>& values) {
+            if (values.empty()) return 0.0f;
+            const auto [least, most] = std::ranges::minmax(values);
+            return most - least;
+        };
+        return std::round(std::max(spread(tops), spread(feet)));
+    });
     driver.AddProbe("result.play_time_behind", [] {
         const Driver::Value shown = ShownPlayTime();
         if (!shown.is_number() || std::isnan(clock.lastedWhenShown)) return Driver::Value();

@@ -285,7 +285,9 @@ Ref<CareerProgressPath> AddPathNode(Kit::Box row, const PathStep& step, int numb
                                 .Named("About" + std::to_string(number));
     infoButton->onClick.Add(path, &CareerProgressPath::SetInfoPopup);
     path->infoButton = infoButton;
-    path->stepTitle = node.Label().Lines(2).Centred();
+    // The name takes what a longer name beside it leaves, so that every step's bar and button stand level.
+    path->stepTitle = node.Label().Lines(2).Grow();
+    path->stepTitle->SetAlignment(Align::Centre, Align::Start);
     const auto bar = node.ProgressBar(Palette::Good).Width(200);
     bar->SetFillAmount(1);
     path->claimedProgress = bar.Add<UITweenPreset>();
@@ -304,7 +306,7 @@ void BuildProgressPathView(ProgressPathView& view, Kit::Screen screen) {
     AddTopBar(view, screen.TitleBar("Career Path", {&view, &ProgressPathView::OnBack}));
     const auto panel = screen.Panel().Grow().Centred();
     panel.Paragraph("Career Path Hint").Tinted(Palette::Muted);
-    const Kit::Box row = panel.Row(Space::Normal).Named("Path").Justify(Align::Centre);
+    const Kit::Box row = panel.Row(Space::Normal).Named("Path").Justify(Align::Centre).AlignItems(Align::Stretch);
     const Ref<CareerPopupInfo> info = AddPathInfo(panel, row);
     const PathStep steps[] = {{std::make_shared<FirstCareerOnBoardingAction>(), "waving_hand"},
                               {std::make_shared<SecondCareerOnBoardingAction>(), "alt_route"},
