@@ -1,5 +1,9 @@
 #include "realtime/online_fixture.h"
 
+#include <chrono>
+#include <thread>
+
+#include "platform/net/datagram_host.h"
 #include "realtime/lossy_relay.h"
 
 namespace NORV::RealtimeMultiplayer {
@@ -41,6 +45,45 @@ TEST_F(LossyNetworkTest, RecordsComeOnceAndInOrderAndSnapshotsNeverGoBack) {
     EXPECT_EQ(copy->timesDisabled, 0);
     EXPECT_GT(receiver->RTT(), 50);
     EXPECT_GT(std::min(sendersRelay.Dropped(), receiversRelay.Dropped()), 5);
+}
+
+// A server sends a reliable message every 50 ms for 30 s to a client whose link drops a fifth of the datagrams and is
+// lost for 3 s along the way. Each message waits in line behind any earlier one that was lost, and however often one is
+// lost in a row its next try comes within half a second: a message waited 8.6 and 10.5 s when each wait doubled, and
+// once the client heard only 122 of the 600.
+TEST(LossyLinkTest, AReliableMessageWaitsLittleLongerThanItsLinkWasLost) {
+    using namespace std::chrono;
+    DatagramHost server({.address = "127.0.0.1", .timeoutSeconds = 60});
+    Testing::LossyRelay relay(server.Port(), {.lossShare = 0.2f});
+    DatagramHost client({.timeoutSeconds = 60});
+    ASSERT_TRUE(client.Connect("127.0.0.1", relay.Port()));
+    std::optional<PeerId> peer;
+    bool isConnected = false;
+    const auto start = steady_clock::now();
+    const auto now = [&] { return duration<double>(steady_clock::now() - start).count(); };
+    double sentAt = -1, longest = 0;
+    int heard = 0;
+    while (now() < 30) {
+        relay.SetCut(now() >= 10 && now() < 13);
+        while (const std::optional<DatagramEvent> event = server.Poll()) {
+            if (event->kind == DatagramEvent::Kind::Connected) peer = event->peer;
+        }
+        while (const std::optional<DatagramEvent> event = client.Poll()) {
+            isConnected |= event->kind == DatagramEvent::Kind::Connected;
+            if (event->kind != DatagramEvent::Kind::Message) continue;
+            longest = std::max(longest, now() - std::stod(event->bytes));
+            ++heard;
+        }
+        if (peer && isConnected && now() - sentAt > 0.05) {
+            sentAt = now();
+            server.Send(*peer, fmt::format("{}", sentAt));
+        }
+        server.Flush();
+        client.Flush();
+        std::this_thread::sleep_for(milliseconds(2));
+    }
+    EXPECT_GT(heard, 300);
+    EXPECT_LT(longest, 7.5) << "seconds that a message waited";
 }
 
 }  // namespace

@@ -30,6 +30,12 @@ constexpr std::chrono::seconds LongestPollGap(1);
 /// long on each, as a server does that passes each on to thousands, would leave every peer unanswered and unheard for
 /// the whole run, long enough for either side to drop the other as silent; so at least this often it still does both.
 constexpr std::chrono::milliseconds LongestDeafness(20);
+/// The longest that the library waits before it sends a reliable message again, unless a round trip takes longer. It
+/// doubles the wait at each loss without end, and every later message of the channel waits in line behind the lost one:
+/// on a lossy link a message lost four or five times in a row went out again only 8 or 16 s later, holding up
+/// everything after it for longer than a player waits; and the library gives up a connection at the first try that
+/// comes its time-out after the message was first sent, so that two losses after a blackout of 3 s ended it.
+constexpr enet_uint32 LongestResendMilliseconds = 500;
 /// What a host reads while it hands out a backlog is held in its own queue, up to this much; beyond it, it only sends
 /// until the caller has caught up, and the peers' resends wait in the socket and on the wire.
 constexpr size_t MostHeldBytes = 64 << 20;
@@ -100,6 +106,7 @@ struct DatagramHost::State {
         if (gap < SilenceCheckInterval) return;
         checkedAt = now;
         LookOverHandshakes();
+        CapResends();
         const Steady::duration stall = gap > LongestPollGap ? gap - SilenceCheckInterval : Steady::duration();
         std::vector<ENetPeer*> silent;
         for (auto& [id, peer] : peers) {
@@ -139,6 +146,23 @@ struct DatagramHost::State {
             ++unprovenByAddress[link->address.host];
         }
         halfOpen = std::move(stillHalfOpen);
+    }
+
+    /// Keeps the wait for each reliable message's next try within LongestResendMilliseconds, or two round trips,
+    /// and has the library look at the peer's messages when the earliest of them falls due.
+    void CapResends() {
+        for (ENetPeer* link = host->peers; link < host->peers + host->peerCount; ++link) {
+            if (link->state != ENET_PEER_STATE_CONNECTED || enet_list_empty(&link->sentReliableCommands)) continue;
+            const enet_uint32 longest = std::max(LongestResendMilliseconds, 2 * link->roundTripTime);
+            for (ENetListIterator entry = enet_list_begin(&link->sentReliableCommands);
+                 entry != enet_list_end(&link->sentReliableCommands); entry = enet_list_next(entry)) {
+                auto* command = reinterpret_cast<ENetOutgoingCommand*>(entry);
+                command->roundTripTimeout = std::min(command->roundTripTimeout, longest);
+            }
+            const auto* first = reinterpret_cast<ENetOutgoingCommand*>(enet_list_front(&link->sentReliableCommands));
+            const enet_uint32 due = first->sentTime + first->roundTripTimeout;
+            if (static_cast<int32_t>(due - link->nextTimeout) < 0) link->nextTimeout = due;
+        }
     }
 
     /// Called by the library for each datagram that comes in: 1 keeps it from the library.
