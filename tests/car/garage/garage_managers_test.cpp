@@ -108,7 +108,7 @@ TEST_F(GarageManagers, PartsTintAndTuneAreKeptForEachCar) {
                        done(isSaved);
                    }});
     });
-    EXPECT_EQ(message, "Tuning Applied");
+    EXPECT_EQ(message, "TUNING APPLIED SUCCESSFULLY!");
     ExpectInStepWithServer();
 
     Return();

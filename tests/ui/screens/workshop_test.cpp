@@ -111,13 +111,13 @@ TEST_F(WorkshopTest, TuningCostsAnAdOnceTheFreeSessionsAreUsed) {
     Asset<RemoteSettingsData>()->remoteSettings.gameSettings.allowedTuningSessions = 2;
     Open("\"Hub Tuning\"", "CarTuningView");
     for (int session = 0; session < 2; ++session) {
-        Play("tap Apply\n wait text \"Tuning Applied\"\n wait gone ToastMessageView");
+        Play("tap Apply\n wait text \"TUNING APPLIED SUCCESSFULLY!\"\n wait gone ToastMessageView");
     }
     Play(R"(tap Plus
             tap Apply
             wait text "Watch An Ad to tune your car"
             tap Yes
-            wait text "Tuning Applied")");
+            wait text "TUNING APPLIED SUCCESSFULLY!")");
     ExpectInputFree();
     EXPECT_EQ(Asset(CarPreferences::CarTuningCounter)->Value(), 1);
     Open("Back", "CarUpgradeView");

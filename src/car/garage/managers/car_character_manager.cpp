@@ -22,7 +22,7 @@ namespace NORV::Velkor {
 namespace {
 
 constexpr char TuningCounterKey[] = "CarTuningCounter";
-constexpr char TuningApplied[] = "Tuning Applied";
+constexpr char TuningApplied[] = "TUNING APPLIED SUCCESSFULLY!";
 
 }  // namespace
 
