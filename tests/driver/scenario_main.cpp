@@ -153,7 +153,8 @@ ConductorOptions ConductorArguments(const RunOptions& options, int argc, char** 
     ConductorOptions conducted{.verbose = options.verbose,
                                .tutorial = options.tutorial,
                                .calendar = options.calendar,
-                               .scriptFolder = std::filesystem::path(options.file).parent_path()};
+                               .scriptFolder = std::filesystem::path(options.file).parent_path(),
+                               .shots = options.shots};
     const std::set<std::string_view> shared = {"--size", "--language", "--quality", "--seed", "--shots"};
     for (int i = 1; i + 1 < argc; ++i) {
         if (shared.contains(argv[i]))

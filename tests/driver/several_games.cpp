@@ -235,9 +235,21 @@ public:
             }
         }
         if (!m_FailedOn.empty()) fmt::print(stderr, "--- the failure was on {}\n", m_FailedOn);
+        KeepLogs();
     }
 
 private:
+    /// The end of a log seldom reaches back to what went wrong a minute before, such as a connection lost.
+    void KeepLogs() const {
+        if (m_Options.shots.empty()) return;
+        for (const auto& entry : fs::directory_iterator(m_Root)) {
+            if (entry.path().extension() != ".err") continue;
+            std::error_code ignored;
+            fs::copy_file(entry.path(), m_Options.shots / ("failure-" + entry.path().stem().string() + ".log"),
+                          fs::copy_options::overwrite_existing, ignored);
+        }
+    }
+
     void PrintLogs() {
         for (const auto& entry : fs::directory_iterator(m_Root)) {
             if (entry.path().extension() != ".err") continue;
@@ -315,6 +327,16 @@ private:
         return "type \"" + Split(first, ' ').back() + "\"";
     }
 
+    /// "shot FILE.png" for several games at once gives each a picture of its own, FILE-A.png and so on, as a failure
+    /// does. Taken one after the other, the pictures of a busy machine would take seconds of what the others show.
+    static std::string OwnPicture(const std::string& line, const std::string& name) {
+        const Words words(line);
+        if (words.Count() != 2 || words.Text(0) != "shot") return line;
+        const fs::path file = words.Text(1);
+        return "shot " +
+               (file.parent_path() / (file.stem().string() + "-" + name + file.extension().string())).string();
+    }
+
     Child& GameNamed(const std::string& name) {
         const auto game = m_Games.find(name);
         if (game == m_Games.end())
@@ -326,7 +348,7 @@ private:
     void RunOn(const std::vector<std::string>& names, const std::string& asked) {
         if (asked.empty()) throw ScenarioFailure("the line for the game is missing");
         const std::string line = WithMailedCode(asked);
-        for (const std::string& name : names) GameNamed(name).Send(line);
+        for (const std::string& name : names) GameNamed(name).Send(names.size() > 1 ? OwnPicture(line, name) : line);
         const auto until = Steady::now() + LineLimit;
         std::string failures;
         for (const std::string& name : names) {

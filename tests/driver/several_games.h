@@ -34,6 +34,8 @@ struct ConductorOptions {
     bool calendar = false;
     /// Where `on A,B include FILE` finds its file: beside the script.
     std::filesystem::path scriptFolder;
+    /// Where a failure leaves each game's picture and whole log, and the services' log; none when blank.
+    std::filesystem::path shots;
 };
 
 /// The title-data patch that turns the tutorial off for a run.
