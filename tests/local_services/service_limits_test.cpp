@@ -139,6 +139,7 @@ TEST_F(ServiceLimitsTest, HashingHoldsOnlyItsOwnWorkersAndTakesTurnsAndIsPacedBy
     std::atomic<bool> isDone = false;
     std::atomic<int> hashed = 0, paced = 0, wrongCodes = 0;
     std::vector<std::jthread> attackers;
+    const auto attackStart = std::chrono::steady_clock::now();
     for (int connection = 0; connection < 50; ++connection) {
         attackers.emplace_back([&, connection] {
             for (int round = 0; !isDone; ++round) {
@@ -165,16 +166,17 @@ TEST_F(ServiceLimitsTest, HashingHoldsOnlyItsOwnWorkersAndTakesTurnsAndIsPacedBy
     std::this_thread::sleep_for(std::chrono::seconds(2));
     isDone = true;
     attackers.clear();
+    const double attackSeconds = Seconds(std::chrono::steady_clock::now() - attackStart).count();
 
     std::cout << fmt::format(
         "A call takes {:.3f} s alone and {:.3f} s beside the attack; another player signs in in {:.2f} s; the attacker "
-        "had {} passwords hashed and {} refused for its pace, and {} wrong codes checked\n",
-        alone, besieged, saraSeconds, hashed.load(), paced.load(), wrongCodes.load());
+        "had {} passwords hashed and {} refused for its pace in {:.1f} s, and {} wrong codes checked\n",
+        alone, besieged, saraSeconds, hashed.load(), paced.load(), attackSeconds, wrongCodes.load());
     EXPECT_LT(besieged, alone + 0.1);
     EXPECT_EQ(saraSignsIn, 200);
     EXPECT_LT(saraSeconds, 1.5);
-    // Its burst, and one a second for the test's few seconds.
-    EXPECT_LE(hashed, 32 + 6);
+    // Its burst, and one a second for as long as the attack went on, which a busy machine draws out.
+    EXPECT_LE(hashed, 32 + static_cast<int>(attackSeconds) + 1);
     EXPECT_GT(paced, 0);
     EXPECT_GT(wrongCodes, 0);
     // Nothing that the pace refused counted as a wrong password: every victim still signs in.
