@@ -111,25 +111,34 @@ void CareerManager::OnCareerOnBoardingCompleted(const CareerOnBoardingCompleteAr
         !Asset<CareerOnBoardingRewardScriptableData>()->Value().CanCompleteAction(*completion.onBoardingAction))
         return respond(false);
 
-    const auto onAnswer = [completion, respond](const FunctionAnswer<UpdateCareerOnBoardingRewardResult>& answer) {
+    const std::string type = completion.onBoardingAction->ActionType();
+    m_ClaimsAwaitingCompletion.try_emplace(type);
+    const auto onAnswer = [this, type, respond](const FunctionAnswer<UpdateCareerOnBoardingRewardResult>& answer) {
+        std::vector<OnClaimCareerOnBoardingActionEventArgs> claims;
+        if (const auto waiting = m_ClaimsAwaitingCompletion.find(type); waiting != m_ClaimsAwaitingCompletion.end()) {
+            claims = std::move(waiting->second);
+            m_ClaimsAwaitingCompletion.erase(waiting);
+        }
         if (!answer.Succeeded()) {
             Log::Error(answer.error ? "Error in Career Selection : {}" : "Error in Career Path Selection Data : {}",
                        answer.Message());
-            return respond(false);
+            respond(false);
+        } else {
+            for (const CareerOnBoardingStep& step :
+                 Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions) {
+                if (step->type != answer.result.type) continue;
+                step->isCompleted = true;
+                break;
+            }
+            Asset<CareerOnBoardingRewardScriptableData>()->onStepsChanged();
+            respond(true);
         }
-        for (const CareerOnBoardingStep& step :
-             Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions) {
-            if (step->type != answer.result.type) continue;
-            step->isCompleted = true;
-            break;
-        }
-        Asset<CareerOnBoardingRewardScriptableData>()->onStepsChanged();
-        respond(true);
+        // Now the step is either open to its claim or refused with it.
+        for (const OnClaimCareerOnBoardingActionEventArgs& claim : claims) OnCareerOnBoardingClaim(claim);
     };
-    CallWrapped<UpdateCareerOnBoardingRewardResult>(
-        Constant::FunctionUpdateCareerOnBoardingReward,
-        UpdateCareerOnBoardingRewardRequest{.progressActionType = completion.onBoardingAction->ActionType()},
-        {this, onAnswer});
+    CallWrapped<UpdateCareerOnBoardingRewardResult>(Constant::FunctionUpdateCareerOnBoardingReward,
+                                                    UpdateCareerOnBoardingRewardRequest{.progressActionType = type},
+                                                    {this, onAnswer});
 }
 
 void CareerManager::CompleteOnBoardingStep(const CareerOnBoardingStep& step) {
@@ -160,9 +169,14 @@ void CareerManager::CheckAndUpdateOnBoardingRank(int rank) {
 }
 
 void CareerManager::OnCareerOnBoardingClaim(const OnClaimCareerOnBoardingActionEventArgs& claim) {
-    if (!claim.actionReward ||
-        !Asset<CareerOnBoardingRewardScriptableData>()->Value().CanClaimAction(*claim.actionReward))
+    if (!claim.actionReward) return claim.responseAction(false, Localized("Something went wrong"));
+    if (!Asset<CareerOnBoardingRewardScriptableData>()->Value().CanClaimAction(*claim.actionReward)) {
+        // A step whose completion is still on its way, such as the career's once the choice is answered, is claimed
+        // as soon as the back-end has answered it, however slow that answer is.
+        const auto waiting = m_ClaimsAwaitingCompletion.find(claim.actionReward->ActionType());
+        if (waiting != m_ClaimsAwaitingCompletion.end()) return waiting->second.push_back(claim);
         return claim.responseAction(false, Localized("Something went wrong"));
+    }
 
     const auto onAnswer = [this, claim](const FunctionAnswer<UpdateCareerOnBoardingRewardResult>& answer) {
         if (answer.Succeeded()) {
@@ -589,6 +603,13 @@ void CareerManager::OnCareerSelected(CareerType career, const FunctionAnswer<Car
     if (oldCareer == career) return respond(true, {});
     const int64_t oldActivation = m_Career->Progression().activatedAt;
 
+    // The career path's step of the choice is reported before anyone hears of the career, so that a claim of it
+    // that follows (the tutorial's) waits for its answer rather than finding it not yet completed.
+    for (const CareerOnBoardingStep& step :
+         Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions) {
+        if (dynamic_cast<const SecondCareerOnBoardingAction*>(step.get()) && !step->isCompleted)
+            CompleteOnBoardingStep(step);
+    }
     const CareerPathSelectionResult& result = answer.result;
     const Asset<ExecuteGameInventoryOperationEvent> inventory;
     inventory->Overwrite(result.careerItems, Location);
@@ -598,11 +619,6 @@ void CareerManager::OnCareerSelected(CareerType career, const FunctionAnswer<Car
 
     if (oldCareer != CareerType::None) m_Career->onCareerSwitched(career);
     respond(true, {});
-    for (const CareerOnBoardingStep& step :
-         Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions) {
-        if (dynamic_cast<const SecondCareerOnBoardingAction*>(step.get()) && !step->isCompleted)
-            CompleteOnBoardingStep(step);
-    }
     const int duration = oldActivation > 0 ? WholeSecondsSince(DateTime(oldActivation)) : 0;
     Asset<AnalyticsLogEvent>()->Log("career_select",
                                     {{"previous_career", EnumName(oldCareer)}, {"career_duration", duration}});

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "backend/data/backend_events.h"
 #include "backend/data/cloud_function.h"
 #include "core/base/manager.h"
@@ -119,6 +123,8 @@ private:
     bool m_IsStatisticsApplied = false;
     /// A wait found over before the rank was known.
     bool m_IsCompletionPending = false;
+    /// Steps whose completion the back-end has still to answer, by type, and the claims of them that wait for it.
+    std::map<std::string, std::vector<OnClaimCareerOnBoardingActionEventArgs>> m_ClaimsAwaitingCompletion;
 };
 
 }  // namespace NORV::Velkor

@@ -147,34 +147,64 @@ TEST_F(CareerTest, AFailedChoiceIsAnsweredAndBadTitleDataCostsOnlyItself) {
     EXPECT_TRUE(ChooseCareer(CareerType::Police).isSuccess);
 }
 
-TEST_F(CareerTest, EveryOnboardingReportIsAnsweredAndOnlyACompletedStepSucceeds) {
-    SignIn();
-    const auto stepOf = [](std::string_view type) {
+/// The steps of the career path, from the welcome to the ranks, as the game reports and claims them.
+class CareerPathTest : public ProgressionTest {
+protected:
+    static constexpr std::string_view CareerStep = "SecondCareerOnBoardingAction, MainGame";
+    static constexpr std::string_view FirstCarStep = "ThirdCareerOnBoardingAction, MainGame";
+
+    static CareerOnBoardingStep StepOf(std::string_view type) {
         for (const CareerOnBoardingStep& step :
              Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions) {
             if (step->type == type) return step;
         }
         ADD_FAILURE() << "the path has no " << type;
         return CareerOnBoardingStep();
-    };
-    const auto report = [this](const CareerOnBoardingStep& step) {
+    }
+
+    /// Whether the report that the player has reached the step succeeded.
+    bool Report(const CareerOnBoardingStep& step) {
         std::optional<bool> answer;
         Owner reporter;
         Asset<CareerOnBoardingEventCollection>()->onCareerOnBoardingActionCompleted.Raise(
             {.onBoardingAction = step, .responseAction = {&reporter, [&answer](bool isDone) { answer = isDone; }}});
         WaitUntil([&answer] { return answer.has_value(); });
         return answer.value_or(true);
-    };
-    EXPECT_FALSE(report(nullptr));
+    }
+};
+
+TEST_F(CareerPathTest, EveryOnboardingReportIsAnsweredAndOnlyACompletedStepSucceeds) {
+    SignIn();
+    EXPECT_FALSE(Report(nullptr));
     // A rank step before its rank, refused on the device; the first car before the career's reward, by the server.
-    EXPECT_FALSE(report(stepOf("FourthCareerOnBoardingAction, MainGame")));
-    EXPECT_FALSE(report(stepOf("ThirdCareerOnBoardingAction, MainGame")));
-    EXPECT_FALSE(stepOf("ThirdCareerOnBoardingAction, MainGame")->isCompleted);
+    EXPECT_FALSE(Report(StepOf("FourthCareerOnBoardingAction, MainGame")));
+    EXPECT_FALSE(Report(StepOf(FirstCarStep)));
+    EXPECT_FALSE(StepOf(FirstCarStep)->isCompleted);
 
     ChooseCareer(CareerType::Drifter);
     Settle();
-    EXPECT_TRUE(report(stepOf("SecondCareerOnBoardingAction, MainGame")));
-    EXPECT_TRUE(stepOf("SecondCareerOnBoardingAction, MainGame")->isCompleted);
+    EXPECT_TRUE(Report(StepOf(CareerStep)));
+    EXPECT_TRUE(StepOf(CareerStep)->isCompleted);
+}
+
+TEST_F(CareerPathTest, TheCareersStepClaimedAsTheCareerArrivesIsClaimedOnceTheBackEndHasCompletedIt) {
+    SignIn();
+    // The tutorial claims the career's step as soon as it hears of the career, however long the back-end then takes
+    // over the step's completion: on a slow link it used to find the step not yet completed, leave it unclaimed, and
+    // so the first car, which opens only after it, could never be reached.
+    std::optional<bool> claimed;
+    Owner tutorial;
+    Asset<CareerData>()->onPlayerCareerInitialized.Add(&tutorial, [&](CareerType) {
+        Asset<CareerOnBoardingEventCollection>()->onCareerOnBoardingActionClaimed.Raise(
+            {.claimWithoutRandomReward = true,
+             .actionReward = StepOf(CareerStep),
+             .responseAction = {&tutorial, [&](bool isDone, const std::string&) { claimed = isDone; }}});
+    });
+    ChooseCareer(CareerType::Police);
+    WaitUntil([&] { return claimed.has_value(); });
+    EXPECT_TRUE(claimed.value_or(false));
+    EXPECT_TRUE(StepOf(CareerStep)->isClaimed);
+    EXPECT_TRUE(Report(StepOf(FirstCarStep)));
 }
 
 TEST_F(CareerTest, EveryRankHasABadgeAndNoOtherNumberDoes) {
