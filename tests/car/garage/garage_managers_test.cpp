@@ -3,12 +3,14 @@
 #include "car/garage/data/car_saved_data.h"
 #include "car/garage/garage_fixture.h"
 #include "car/garage/presentation/car_lod_parts.h"
+#include "core/data/car_spawn_point_controller.h"
 #include "core/data/game_state.h"
 #include "core/data/player_config.h"
 #include "core/data/scriptable_timer.h"
 #include "economy/data/economy_events.h"
 #include "local_services/backend/player.h"
 #include "platform/base/text.h"
+#include "platform/scene/scene.h"
 #include "social/data/chat_events.h"
 #include "ui/data/ui_events.h"
 
@@ -266,6 +268,15 @@ TEST_F(GarageManagers, APlateShowsItsCharactersReplacesAnotherAndComesOff) {
 
     EXPECT_TRUE(ApplyPlate("", true));
     EXPECT_TRUE(PlateShown().empty());
+}
+
+TEST_F(GarageManagers, ACarThatLoadsOnceTheShowroomHasGoneIsLeftUnplaced) {
+    Enter();
+    // A game that goes back into play by itself can leave the showroom while the car that it shows is still loading.
+    Asset(Events::CarSelectionRequest)->Raise("car-turath");
+    Scenes::FindFirst<CarSpawnPointController>()->Object().DestroyNow();
+    // The car's load then ends without a fault, as the wait would fail on one.
+    Play("wait 1");
 }
 
 TEST_F(GarageManagers, ABoughtCharacterIsWornUntilThePoliceOutfitTakesOver) {

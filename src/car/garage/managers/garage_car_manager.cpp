@@ -133,7 +133,14 @@ void GarageCarManager::PlaceCar(Ref<CarConfiguration> configuration, const Templ
         return EndSpawn();
     }
 
-    const Pose pose = RestingPose(*Scenes::FindFirst<CarSpawnPointController>()->playerCarTransform, *load.Result(),
+    // A game that goes back into play by itself can leave the showroom before its car has loaded: the car then has
+    // nowhere to stand, and play's own loading screen announces the end of loading.
+    const Ref<CarSpawnPointController> spawnPoint = Scenes::FindFirst<CarSpawnPointController>();
+    if (!spawnPoint) {
+        m_OnCarSpawnComplete = {};
+        return EndSpawn();
+    }
+    const Pose pose = RestingPose(*spawnPoint->playerCarTransform, *load.Result(),
                                   configuration->customizedTireSettings, configuration->customizedTuneSettings);
     const Ref<SceneObject> car = load.Result()->Instantiate({pose.position, pose.rotation});
     car->MoveToScene(Object().GetScene());
