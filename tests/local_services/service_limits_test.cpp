@@ -262,6 +262,34 @@ TEST_F(ServiceLimitsTest, APlayersDataIsBoundedAsAWholeAndSoIsWhatItsSignInRetur
     EXPECT_LT(again.bytes, guest.bytes + (4u << 20));
 }
 
+TEST_F(ServiceLimitsTest, WhatThePlayersOfOneAddressAddToTheirDataIsPacedTogether) {
+    // Each guest within its own share, one after another from one address, as guests made a minute apart would.
+    const std::string value(299'000, 'x');
+    const auto fill = [&](const std::string& from, int guests) {
+        int stored = 0;
+        Reply refused;
+        for (int guest = 0; guest < guests; ++guest) {
+            const std::string ticket = NewGuest(from, Crypto::NewGuid()).body.value("SessionTicket", "");
+            for (int key = 0; key < 12; key += 3) {
+                Json data = Json::object();
+                for (int each = key; each < key + 3; ++each) data[fmt::format("Key{}", each)] = value;
+                const Reply reply = Api(from, "UpdateUserData", {{"Data", data}}, ticket);
+                if (reply.status != 200) refused = reply;
+                stored += reply.status == 200 ? 3 : 0;
+            }
+        }
+        return std::pair{stored, refused};
+    };
+    const auto [stored, refused] = fill("127.0.0.41", 20);
+    // The address's 64 MiB, and what the time that the test takes brings back, not twenty players' shares.
+    EXPECT_GE(stored, 3 * ((64 << 20) / (3 * 299'008)));
+    EXPECT_LE(stored, 234);
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.body.value("CodeName", ""), "TooManyRequests");
+    // Another address is not held back, and a value that takes no more room than before still goes.
+    EXPECT_EQ(fill("127.0.0.42", 1).first, 12);
+}
+
 TEST_F(ServiceLimitsTest, NewGuestsUploadsAndCodesArePacedByAddressAndPlayer) {
     // Forty guests behind one router get in at once, and one more a minute; another address is not held back.
     for (int guest = 0; guest < 40; ++guest) ASSERT_EQ(SignIn("127.0.0.40", Crypto::NewGuid()).status, 200) << guest;

@@ -29,6 +29,9 @@ constexpr int MaxCredentialsPerPlayer = 32;
 /// New players from one address: as many at once as 40 players behind one router starting together, then one a minute,
 /// so that free guests can't fill the disk with their data and uploads.
 constexpr RateLimit NewPlayersPerAddress{.burst = 40, .perSecond = 1.0 / 60};
+/// What the players of one address add to their data together: the shares of sixteen players at once, then 64 MiB
+/// more each hour, as for their uploads, so that guests made one a minute can't each fill a share of their own.
+constexpr RateLimit DataBytesPerAddress{.burst = 64 << 20, .perSecond = (64 << 20) / 3600.0};
 
 /// What a priced purchase or a reward writes among the data that the game writes too: the server's own, so that no
 /// generic write can set what the function would have charged or counted. A car's design is what "Purchase Decal"
@@ -194,7 +197,8 @@ BackendServer::BackendServer(Database& database, const ServiceSecrets& secrets,
     : m_Database(database),
       m_Secrets(secrets),
       m_Title(contentFolder, OpenFirstDay(database)),
-      m_NewPlayers(NewPlayersPerAddress) {
+      m_NewPlayers(NewPlayersPerAddress),
+      m_DataBytes(DataBytesPerAddress) {
     m_Title.PatchData("RemoteSettings", {{"apiSettings", {{"bearerToken", secrets.imageDataToken}}}});
     database.Transact([&] {
         for (Rows row = database.Query("SELECT key, patch FROM title_patches ORDER BY rowid"); row.Next();)
@@ -364,13 +368,24 @@ void BackendServer::AddAccountOperations() {
     });
 }
 
+void BackendServer::CountGrowth(const Call& call, std::int64_t grownBytes) {
+    // The call is one transaction: refused, it writes nothing.
+    const double bytes = static_cast<double>(grownBytes);
+    if (grownBytes <= 0 || m_DataBytes.Take(call.address, bytes)) return;
+    throw Refusal(BackendErrorCode::TooManyRequests,
+                  fmt::format("Too much new data from this network; try again in {} s",
+                              m_DataBytes.SecondsUntil(call.address, bytes)));
+}
+
 void BackendServer::AddDataOperations() {
-    Add<UpdateUserDataRequest>([](Call& call, const UpdateUserDataRequest& request) {
+    Add<UpdateUserDataRequest>([this](Call& call, const UpdateUserDataRequest& request) {
         Player player = call.Caller();
         for (const std::string& key : request.KeysToRemove) RequireWritable(ServerUserKeys, key);
         for (const auto& [key, value] : request.Data) RequireWritable(ServerUserKeys, key);
+        const std::int64_t before = player.StoredBytes();
         for (const std::string& key : request.KeysToRemove) player.RemoveData(DataKind::User, key);
         for (const auto& [key, value] : request.Data) player.SetData(DataKind::User, key, value);
+        CountGrowth(call, player.StoredBytes() - before);
         return request.Data;
     });
     Add<GetReadOnlyDataRequest>([](Call& call, const GetReadOnlyDataRequest& request) {
@@ -382,10 +397,12 @@ void BackendServer::AddDataOperations() {
         return CharacterDataResult{request.CharacterId,
                                    Pick(call.Caller().CharacterData(request.CharacterId), request.Keys)};
     });
-    Add<UpdateCharacterDataRequest>([](Call& call, const UpdateCharacterDataRequest& request) {
+    Add<UpdateCharacterDataRequest>([this](Call& call, const UpdateCharacterDataRequest& request) {
         Player player = call.Caller();
         for (const auto& [key, value] : request.Data) RequireWritable(ServerCharacterKeys, key);
+        const std::int64_t before = player.StoredBytes();
         for (const auto& [key, value] : request.Data) player.SetCharacterData(request.CharacterId, key, value);
+        CountGrowth(call, player.StoredBytes() - before);
     });
     Add<WriteTelemetryRequest>([this](Call& call, const WriteTelemetryRequest& request) {
         const bool hasKey = Crypto::SecretsEqual(request.TelemetryKey, m_Secrets.client.TelemetryKey);

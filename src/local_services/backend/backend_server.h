@@ -42,6 +42,8 @@ private:
     void Add(Handler handler);
     void AddAccountOperations();
     void AddDataOperations();
+    /// Counts what a call added to its player's data against its address's pace, and refuses the call beyond it.
+    void CountGrowth(const Call& call, std::int64_t grownBytes);
     void AddEconomyOperations();
     void AddSocialOperations();
     void AddServerOperations();
@@ -57,6 +59,8 @@ private:
     CloudFunctions m_Functions;
     std::map<std::string, Operation> m_Operations;
     CallerPace m_NewPlayers;
+    /// The bytes by which the players of an address grow their data.
+    CallerPace m_DataBytes;
 };
 
 }  // namespace NORV::LocalServices
