@@ -7,6 +7,7 @@
 #include "platform/localization/localization.h"
 #include "platform/scene/catalogue.h"
 #include "services/data/analytics_log_event.h"
+#include "ui/framework/kit/widgets.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
 #include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/lobby/game_server_selection_views.h"
@@ -150,6 +151,11 @@ void GameServerRoomListView::ShowOwnRoomRow(const std::optional<GameRoomBasicDat
     }
     createOrEditRoomButtonText->SetText(Localized(ownRoom ? "Edit" : "Create Room"));
     createOrEditRoomImage->SetIcon(ownRoom ? editRoomSprite : createRoomSprite);
+    // Beneath the player's own room, an empty list means that nobody else has one.
+    const Ref<RecyclingList> list = gameServerRoomListHandler->Object().GetComponent<RecyclingList>();
+    if (!list || !list->emptyState) return;
+    const auto label = list->emptyState->GetComponentInChildren<Kit::LocalizedLabel>(Search::IncludeInactive);
+    if (label) label->SetKey(ownRoom ? "No Other Rooms Found" : "No Rooms Found");
 }
 
 Routine GameServerRoomListView::UpdateRoomListData() {
