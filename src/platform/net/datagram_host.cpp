@@ -226,12 +226,32 @@ struct DatagramHost::State {
         Forget(link, 0);
     }
 
+    /// What of the queue waits for this peer, to be sent or acknowledged, in bytes: messages that it shares with others
+    /// count whole. Not the number of its messages, since a few long ones to a peer that acknowledges nothing would
+    /// then weigh less than a burst of short ones to one that is only a round trip behind.
+    static size_t HeldBytes(ENetPeer* link) {
+        size_t bytes = 0;
+        for (ENetList* list : {&link->outgoingCommands, &link->sentReliableCommands, &link->sentUnreliableCommands}) {
+            for (ENetListIterator entry = enet_list_begin(list); entry != enet_list_end(list);
+                 entry = enet_list_next(entry)) {
+                const auto* command = reinterpret_cast<const ENetOutgoingCommand*>(entry);
+                if (command->packet) bytes += command->fragmentLength;
+            }
+        }
+        return bytes;
+    }
+
+    /// Drops the peer that holds the most of the queue. What it alone held is freed with it.
     void DropSlowestPeer() {
-        const auto backlog = [](const auto& entry) {
-            ENetPeer* link = entry.second.link;
-            return enet_list_size(&link->outgoingCommands) + enet_list_size(&link->sentReliableCommands);
-        };
-        Drop(std::ranges::max_element(peers, {}, backlog)->second.link, 0);
+        ENetPeer* slowest = nullptr;
+        size_t most = 0;
+        for (const auto& [id, peer] : peers) {
+            if (const size_t held = HeldBytes(peer.link); !slowest || held > most) {
+                slowest = peer.link;
+                most = held;
+            }
+        }
+        if (slowest) Drop(slowest, 0);
     }
 
     void Take(const ENetEvent& event) {

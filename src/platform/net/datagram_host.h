@@ -34,7 +34,8 @@ struct DatagramSettings {
     /// At most 4095.
     size_t maxPeers = 1;
     size_t maxMessageBytes = 1 << 16;
-    /// Beyond this much unacknowledged data, the peer that is furthest behind is dropped.
+    /// Beyond this much unacknowledged data, each message counted once, the peer that holds the most of it in bytes is
+    /// dropped, and what it alone held is freed.
     size_t maxQueuedBytes = 64 << 20;
     /// How long a peer may stay silent, or fail to answer a connection attempt.
     double timeoutSeconds = 10;

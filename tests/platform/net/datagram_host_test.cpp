@@ -340,5 +340,117 @@ TEST(DatagramHost, ConnectionsThatHaveNotSignedInAreBoundedByAddressAndASignInMa
               players.size());
 }
 
+/// A client that comes in and is then left alone: never polled again, it neither reads nor acknowledges.
+struct DeafClient {
+    explicit DeafClient(DatagramHost& server) {
+        host.Connect("127.0.0.1", server.Port());
+        for (const auto until = Steady::now() + Seconds(5); !peer && Steady::now() < until; host.Poll(0)) {
+            if (const auto joined = Await(server, DatagramEvent::Kind::Connected, Seconds(0.005))) peer = joined->peer;
+        }
+    }
+
+    DatagramHost host{{.timeoutSeconds = 30}};
+    /// The server's name for it.
+    std::optional<PeerId> peer;
+};
+
+TEST(DatagramHost, APeerThatNeverAcknowledgesIsDroppedAloneAtTheQueueCapAndTheOthersHearEveryLine) {
+    // Each line goes to everyone at once, as a channel's line does. The honest peers say when they have heard a round,
+    // and the next waits for them, so that what they hold stays far below the cap however busy the machine is; the
+    // one that never acknowledges holds every line, three times the cap in all.
+    constexpr size_t Cap = 2 << 20, LineBytes = 4096, RoundLines = 32;
+    constexpr int Honest = 8, Rounds = 3 * Cap / LineBytes / RoundLines;
+    DatagramHost server({.address = "127.0.0.1", .maxPeers = Honest + 1, .maxQueuedBytes = Cap, .timeoutSeconds = 30});
+    const uint16_t port = server.Port();
+    const DeafClient deaf(server);
+    ASSERT_TRUE(deaf.peer);
+    std::atomic<bool> isDone = false;
+    std::atomic<int> heard = 0, lost = 0;
+    std::thread clients([&] {
+        std::vector<std::pair<std::unique_ptr<DatagramHost>, PeerId>> crowd;
+        for (int i = 0; i < Honest; ++i) {
+            auto host = std::make_unique<DatagramHost>(DatagramSettings{.timeoutSeconds = 30});
+            const PeerId server = *host->Connect("127.0.0.1", port);
+            crowd.emplace_back(std::move(host), server);
+        }
+        std::vector<size_t> lines(Honest);
+        while (!isDone) {
+            for (int i = 0; i < Honest; ++i) {
+                auto& [host, server] = crowd[i];
+                while (const auto event = host->Poll(0)) {
+                    lost += event->kind == DatagramEvent::Kind::Disconnected;
+                    if (event->kind != DatagramEvent::Kind::Message) continue;
+                    ++heard;
+                    if (++lines[i] % RoundLines == 0) host->Send(server, "heard");
+                }
+            }
+        }
+    });
+    std::vector<PeerId> everyone{*deaf.peer};
+    for (const auto until = Steady::now() + Seconds(5); everyone.size() < Honest + 1 && Steady::now() < until;) {
+        if (const auto event = Await(server, DatagramEvent::Kind::Connected, Seconds(0.005))) {
+            everyone.push_back(event->peer);
+        }
+    }
+    ASSERT_EQ(everyone.size(), Honest + 1u);
+    const std::string line(LineBytes, 'x');
+    std::vector<PeerId> dropped;
+    for (int round = 0; round < Rounds && dropped.size() <= 1; ++round) {
+        for (size_t i = 0; i < RoundLines; ++i) server.Send(everyone, line);
+        int answers = 0;
+        for (const auto until = Steady::now() + Seconds(10); answers < Honest && Steady::now() < until;) {
+            const auto event = server.Poll(1);
+            if (event && event->kind == DatagramEvent::Kind::Disconnected) dropped.push_back(event->peer);
+            answers += event && event->kind == DatagramEvent::Kind::Message;
+        }
+        ASSERT_EQ(answers, Honest) << "round " << round;
+    }
+    isDone = true;
+    clients.join();
+    EXPECT_THAT(dropped, testing::ElementsAre(*deaf.peer));
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(heard, Honest * Rounds * static_cast<int>(RoundLines));
+}
+
+TEST(DatagramHost, TheQueueCapDropsThePeerThatHoldsTheMostBytesRatherThanTheMostMessages) {
+    // A peer that acknowledges nothing holds a few long messages, nearly the cap; a burst of short ones, a sign-in's
+    // worth of statuses, has just been queued for another that acknowledges all. The next long one passes the cap.
+    constexpr size_t Cap = 1 << 20, LongBytes = 64 << 10;
+    constexpr int Long = Cap / LongBytes - 1, Short = 2000;
+    DatagramHost server({.address = "127.0.0.1", .maxPeers = 2, .maxQueuedBytes = Cap, .timeoutSeconds = 30});
+    const uint16_t port = server.Port();
+    const DeafClient deaf(server);
+    ASSERT_TRUE(deaf.peer);
+    std::atomic<bool> isDone = false;
+    std::atomic<int> heard = 0, lost = 0;
+    std::thread client([&] {
+        DatagramHost host({.timeoutSeconds = 30});
+        host.Connect("127.0.0.1", port);
+        while (!isDone) {
+            while (const auto event = host.Poll(1)) {
+                lost += event->kind == DatagramEvent::Kind::Disconnected;
+                heard += event->kind == DatagramEvent::Kind::Message;
+            }
+        }
+    });
+    const std::optional<DatagramEvent> honest = Await(server, DatagramEvent::Kind::Connected, Seconds(5));
+    ASSERT_TRUE(honest);
+    const std::string longMessage(LongBytes, 'x');
+    for (int i = 0; i < Long; ++i) server.Send(*deaf.peer, longMessage);
+    for (int i = 0; i < Short; ++i) server.Send(honest->peer, "online");
+    server.Send(*deaf.peer, longMessage);
+    std::vector<PeerId> dropped;
+    for (const auto until = Steady::now() + Seconds(10); heard < Short && Steady::now() < until;) {
+        if (const auto event = server.Poll(1); event && event->kind == DatagramEvent::Kind::Disconnected) {
+            dropped.push_back(event->peer);
+        }
+    }
+    isDone = true;
+    client.join();
+    EXPECT_THAT(dropped, testing::ElementsAre(*deaf.peer));
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(heard, Short);
+}
+
 }  // namespace
 }  // namespace NORV
