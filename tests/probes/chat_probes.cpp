@@ -16,7 +16,6 @@
 #include "social/data/in_app_chat_service.h"
 #include "social/data/party_service.h"
 #include "ui/framework/kit/style.h"
-#include "ui/screens/chat/chat_player_card.h"
 #include "ui/screens/chat/global_chat.h"
 #include "ui/screens/home/home_view.h"
 #include "ui/screens/home/mini_chat_view.h"
@@ -130,44 +129,6 @@ double LeastNameContrast() {
     return std::floor(least * 10) / 10;
 }
 
-/// How much of what lies behind an object shows through its own look and the groups that hold it: 0 for none.
-float SeeThrough(const Image& image) {
-    float alpha = image.GetColor().a;
-    for (Ref<SceneObject> object = image.ObjectRef(); object; object = object->Parent()) {
-        if (const Ref<CanvasGroup> group = object->GetComponent<CanvasGroup>()) alpha *= group->Alpha();
-    }
-    return 1 - alpha;
-}
-
-/// What is wrong with the sender's card on screen: where it stands, whether it hides its own line or the tabs, whether
-/// the lines show through it, and where its pointer points. Empty while no card shows, or while it shows as it should.
-Driver::Value CardFaults() {
-    Driver::Value faults = Driver::Value::array();
-    const Ref<GlobalChatPlayerProfile> card = Scenes::FindFirst<GlobalChatPlayerProfile>();
-    if (!card || !card->IsActiveAndEnabled() || !card->Message()) return faults;
-    const Rect place = card->content->WorldRect();
-    const Ref<SceneObject> tabs = Scenes::FindObject("ChatTabs");
-    if (tabs && place.Overlaps(RectTransform::Of(*tabs).WorldRect())) faults.push_back("over the tabs");
-    if (SeeThrough(*card->content->GetComponent<Image>()) > 0.01f) faults.push_back("see-through");
-
-    for (const Ref<FillGlobalChatItem>& line : Scenes::FindAll<FillGlobalChatItem>()) {
-        if (!line->IsActiveAndEnabled() || line->ChatMessage() != card->Message()) continue;
-        const Rect header = RectTransform::Of(*line->playerName->Object().Parent()).WorldRect();
-        if (place.Overlaps(header)) faults.push_back("over its line's name, time or buttons");
-        const Rect picture = line->senderPicture->WorldRect();
-        const Rect pointer = card->arrow->WorldRect();
-        const bool senderOnLeft = picture.Center().x < place.Center().x;
-        const bool onSendersSide = senderOnLeft ? pointer.Center().x < place.x : pointer.Center().x > place.Max().x;
-        const bool atSendersHeight = std::abs(pointer.Center().y - picture.Center().y) <= picture.height / 2;
-        // Unlike "arrow_back", these two icons point the same way in both directions of reading.
-        const bool drawnLeft = card->arrowIcon->Name() == "arrow_left";
-        if (!card->arrow->Object().IsActive() || !onSendersSide || !atSendersHeight || drawnLeft != senderOnLeft) {
-            faults.push_back("points away from the sender");
-        }
-    }
-    return faults;
-}
-
 }  // namespace
 
 void AddChatProbes(Driver& driver) {
@@ -206,7 +167,6 @@ void AddChatProbes(Driver& driver) {
     });
     driver.AddProbe("chat.ticker", [] { return Ticker() ? Ticker()->GetText() : ""; });
     driver.AddProbe("chat.name_contrast", LeastNameContrast);
-    driver.AddProbe("chat.card_faults", CardFaults);
     driver.AddProbe("chat.tickerColor", [] { return Ticker() ? Ticker()->GetColor().ToHex() : ""; });
     driver.AddProbe("party.leads", [] { return Asset<PartyServiceData>()->Value() && Party().IsImLeader(); });
 }

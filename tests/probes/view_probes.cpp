@@ -1,12 +1,18 @@
+#include <algorithm>
+#include <cmath>
+
 #include "driver/driver.h"
 #include "driver/interface_inspector.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/controls.h"
+#include "platform/canvas/image.h"
+#include "platform/canvas/text.h"
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
 #include "ui/framework/views/base_view.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/framework/views/view_container.h"
+#include "ui/framework/widgets/card_beside_row.h"
 #include "ui/framework/widgets/ui_input_blocker.h"
 #include "ui/shell/startup_views.h"
 
@@ -31,6 +37,68 @@ void OpenView(const std::string& className) {
         }
     }
     throw ScenarioFailure("no layer has " + className);
+}
+
+/// How much of what lies behind an image shows through its own look and the groups that hold it: 0 for none.
+float SeeThrough(const Image& image) {
+    float alpha = image.GetColor().a;
+    for (Ref<SceneObject> object = image.ObjectRef(); object; object = object->Parent()) {
+        if (const Ref<CanvasGroup> group = object->GetComponent<CanvasGroup>()) alpha *= group->Alpha();
+    }
+    return 1 - alpha;
+}
+
+/// Whether a card's pointer stands between the card and its row, level with the row's picture (across from it, for a
+/// card under or over the row), and is drawn pointing that way. These icons point the same way in either direction of
+/// reading.
+bool PointsAtItsRow(const Rect& card, const Rect& row, const Rect& picture, const Icon& pointer) {
+    if (!pointer.Object().IsActive()) return false;
+    const Vector2 at = pointer.Rectangle().WorldRect().Center();
+    const bool level = std::abs(at.y - picture.Center().y) <= picture.height / 2;
+    const bool across = at.x >= picture.x && at.x <= picture.Max().x;
+    const std::string& drawn = pointer.Name();
+    if (at.x < card.x) return level && at.x >= row.Max().x && drawn == "arrow_left";
+    if (at.x > card.Max().x) return level && at.x <= row.x && drawn == "arrow_right";
+    if (at.y > card.Max().y) return across && at.y <= std::min(row.y, picture.y) && drawn == "arrow_drop_up";
+    if (at.y < card.y) return across && at.y >= std::max(row.Max().y, picture.Max().y) && drawn == "arrow_drop_down";
+    return false;
+}
+
+/// What is wrong with each card on screen that stands beside a row (a chat line, a friend, a player of a room), by the
+/// card's name: whether it hides its row or leaves its area (a list's tabs, a title bar), shows what lies behind it, or
+/// points away from its row. Empty while none shows, or while each shows as it should.
+Driver::Value CardFaults() {
+    Driver::Value faults = Driver::Value::array();
+    const std::vector<Ref<Velkor::CardBesideRow>> cards = Scenes::FindAll<Velkor::CardBesideRow>();
+    // Each of these shows only beside a row.
+    for (const char* name : {"PlayerCard", "FriendCard", "ProfileCard", "PlayerActionsCard"}) {
+        const Ref<SceneObject> shown = Scenes::FindObject(name);
+        if (!shown || !shown->IsActive()) continue;
+        const bool isPlaced = std::ranges::any_of(cards, [&](const Ref<Velkor::CardBesideRow>& beside) {
+            return &beside->content->Object() == shown.Get() && beside->Row();
+        });
+        if (!isPlaced) faults.push_back(std::string(name) + " stands where its layout put it");
+    }
+    for (const Ref<Velkor::CardBesideRow>& beside : cards) {
+        if (!beside->Row() || !beside->content->Object().IsActive()) continue;
+        const std::string& name = beside->content->Object().Name();
+        const Rect card = beside->content->WorldRect(), row = beside->Row()->WorldRect();
+        const Rect area = beside->area->WorldRect();
+        // Edges that touch are not a fault.
+        constexpr float Touch = 2;
+        if (Rect{card.x + Touch, card.y + Touch, card.width - 2 * Touch, card.height - 2 * Touch}.Overlaps(row)) {
+            faults.push_back(name + " over its row");
+        }
+        if (card.x < area.x - Touch || card.y < area.y - Touch || card.Max().x > area.Max().x + Touch ||
+            card.Max().y > area.Max().y + Touch) {
+            faults.push_back(name + " outside its area");
+        }
+        if (SeeThrough(*beside->content->GetComponent<Image>()) > 0.01f) faults.push_back(name + " see-through");
+        if (!PointsAtItsRow(card, row, beside->Picture()->WorldRect(), *beside->pointer)) {
+            faults.push_back(name + " points away from its row");
+        }
+    }
+    return faults;
 }
 
 bool IsInputBlocked() {
@@ -87,6 +155,7 @@ void AddViewProbes(Driver& driver) {
                                      [](const Ref<Button>& button) { return button->IsInteractable(); });
     });
     driver.AddProbe("ui.blocked", IsInputBlocked);
+    driver.AddProbe("ui.card_faults", CardFaults);
     // The controls that a finger would reach and that would answer it.
     driver.AddProbe("ui.touchable", [] {
         Driver::Value names = Driver::Value::array();

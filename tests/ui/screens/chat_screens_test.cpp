@@ -38,35 +38,6 @@ TEST(ChatMessageAge, CountsWholeMinutesFromTheFirstMinuteOn) {
     }
 }
 
-TEST(ChatPlayerCard, StandsBesideItsLineAndPointsAtTheSender) {
-    const Rect area{0, 0, 1800, 700};
-    const Vector2 size{440, 590};
-    constexpr float Gap = 40;
-    const struct {
-        const char* name;
-        Rect picture, words;
-        float left, bottom;
-        bool pointsLeft;
-    } cases[] = {
-        // Past the end of the words, level with the picture as far as the area allows.
-        {"another's line on the left", {0, 600, 80, 80}, {100, 560, 600, 120}, 740, 110, true},
-        {"one's own line on the right", {1720, 600, 80, 80}, {1100, 560, 600, 120}, 620, 110, false},
-        // A line at the bottom: the card rises to stay whole, its pointer stays at the picture.
-        {"a line at the bottom", {0, 10, 80, 80}, {100, 0, 600, 100}, 740, 0, true},
-        // A line as wide as the area leaves no room beside it: the card keeps inside, over the words.
-        {"a line across the area", {0, 600, 80, 80}, {100, 560, 1700, 120}, 1320, 110, true},
-    };
-    for (const auto& c : cases) {
-        const ChatCardPlace place = PlaceChatCard(c.picture, c.words, area, size, Gap);
-        EXPECT_FLOAT_EQ(place.card.x, c.left) << c.name;
-        EXPECT_FLOAT_EQ(place.card.y, c.bottom) << c.name;
-        EXPECT_EQ(place.pointsLeft, c.pointsLeft) << c.name;
-        EXPECT_FLOAT_EQ(place.pointer.y, c.picture.Center().y) << c.name;
-        EXPECT_FLOAT_EQ(place.pointer.x, c.pointsLeft ? place.card.x - Gap / 2 : place.card.Max().x + Gap / 2)
-            << c.name;
-    }
-}
-
 TEST(GlobalChatLine, BreaksAreRefusedOrCountedByTheSettings) {
     GameSettings settings;
     EXPECT_TRUE(GlobalChatTabView::IsValidChat("salam", settings));

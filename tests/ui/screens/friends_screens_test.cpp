@@ -25,6 +25,11 @@ protected:
         card = MainUI()->GetView<FriendsView>()->friendsContentHandler->playerProfile.Get();
     }
 
+    /// The list stands in for a contact's row, which the card stands beside.
+    Ref<RectTransform> Row() const {
+        return &RectTransform::Of(*MainUI()->GetView<FriendsView>()->Object().FindDescendant("FriendList"));
+    }
+
     FriendPlayerProfile* card = nullptr;
 };
 
@@ -37,7 +42,7 @@ TEST_F(FriendsScreenTest, APrivateLineShowsItsAgeInWholeSecondsThenMinutes) {
 
 TEST_F(FriendsScreenTest, ALineThatCannotGoStaysInTheField) {
     FriendProfile friendProfile{.friendBackendId = "SOMEONE", .friendName = "Sara", .friendType = FriendType::Friend};
-    card->InitializeItem(friendProfile, {0, 500}, 100);
+    card->InitializeItem(friendProfile, Row(), Row());
     card->OnFriendsMessage();
     FriendChatTabView& chat = *card->chatView;
     chat.inputField->SetText(std::string(2000, 'x'));
@@ -58,7 +63,7 @@ TEST_F(FriendsScreenTest, TheCardNamesAGuestAndSaysWhatTheListSaysAndItsLinesGoO
                        .friendType = FriendType::Friend,
                        .friendPresenceType = PlayerStatus::Online};
     Asset<FriendsData>()->Value().push_back(sara);
-    card->InitializeItem(sara, {0, 500}, 100);
+    card->InitializeItem(sara, Row(), Row());
     EXPECT_EQ(card->playerName->GetText(), Localized("Guest Driver"));
     EXPECT_TRUE(card->onlineLabel->IsActiveSelf());
     // The friend goes offline while the card is open: its header follows the row.
@@ -108,7 +113,7 @@ TEST_P(FriendsLookTest, TheCardAndItsConversationLeaveTheIdAndTheSearchClear) {
     sara.playerTagData.careerType = 2;
     sara.playerTagData.drifterRank = 3;
     Asset<FriendsData>()->Value().push_back(sara);
-    card->InitializeItem(sara, {0, 500}, 100);
+    card->InitializeItem(sara, Row(), Row());
     card->Object().SetActive(true);
     Play("wait 1");
     ASSERT_TRUE(card->careerBadgeUiItem->Object().IsActive());

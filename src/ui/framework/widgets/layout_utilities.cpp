@@ -89,12 +89,6 @@ void SetValueText::Set(float value) {
     GetComponent<Text>()->SetText(FormatNumber(value, format));
 }
 
-void PlaceBetween(RectTransform& moved, float height, RectTransform& bottom, RectTransform& top) {
-    const float low = bottom.WorldPosition().y, high = top.WorldPosition().y;
-    const Vector2 position = moved.WorldPosition();
-    moved.SetWorldPosition({position.x, std::clamp(height, std::min(low, high), std::max(low, high))});
-}
-
 Ref<Text> EmptyStateText(const RecyclingList& list) {
     if (!list.emptyState) return {};
     for (const Ref<Text>& text : list.emptyState->GetComponentsInChildren<Text>(Search::IncludeInactive)) {

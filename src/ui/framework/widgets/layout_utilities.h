@@ -9,9 +9,6 @@ namespace NORV {
 class RecyclingList;
 class Text;
 
-/// Puts `moved` at that height on the screen, kept between the two marks; its other coordinate stays. For a popup or
-/// a card beside a tapped row.
-void PlaceBetween(RectTransform& moved, float height, RectTransform& bottom, RectTransform& top);
 /// The words of a list's empty state, for a view that writes its own there.
 Ref<Text> EmptyStateText(const RecyclingList& list);
 

@@ -1,6 +1,7 @@
 #include "platform/canvas/input_field.h"
 #include "platform/canvas/scroll_view.h"
 #include "ui/framework/views/view_registry.h"
+#include "ui/framework/widgets/card_beside_row.h"
 #include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/screens/chat/chat_player_card.h"
 #include "ui/screens/chat/chat_view.h"
@@ -212,11 +213,8 @@ Ref<GlobalChatPlayerProfile> BuildPlayerCard(Box listPanel, Box pages, ChatView&
     const auto layer = listPanel.Overlay().Named("ChatPlayerCard").Hidden();
     GlobalChatPlayerProfile& card = *layer.Add<GlobalChatPlayerProfile>();
     layer.TouchArea({&view, &ChatView::OnBack}).Named("CloseCard");
-    card.area = &pages.Rectangle();
 
     const auto panel = layer.Child("CardPlace").Card().Named("PlayerCard").Width(GlobalChatPlayerProfile::CardSize.x);
-    // It stands over other lines, which would show through a card of the usual look.
-    panel->SetColor(Palette::Raised);
     card.content = panel;
     card.backgroundProfileModel = AddProfileCard(panel, Size::Small);
     card.playerName = panel.PlayerName().Bold().Centred();
@@ -231,9 +229,7 @@ Ref<GlobalChatPlayerProfile> BuildPlayerCard(Box listPanel, Box pages, ChatView&
     card.inviteButton = actions.IconButton("group_add", {&card, &GlobalChatPlayerProfile::OnInvite}).Named("Invite");
     actions.IconButton("content_copy", {&card, &GlobalChatPlayerProfile::OnCopyPlayerId}).Named("CardCopyId");
     actions.IconButton("account_circle", {&card, &GlobalChatPlayerProfile::OnProfile}).Named("CardProfile");
-    const auto pointer = layer.Icon("arrow_left", Size::Medium).Tinted(Palette::Accent).Named("CardArrow").Hidden();
-    card.arrow = pointer;
-    card.arrowIcon = pointer;
+    card.beside = AddCardBesideRow(layer, panel, pages, "CardArrow");
     view.playerProfile = &card;
     return &card;
 }

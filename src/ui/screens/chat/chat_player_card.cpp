@@ -13,27 +13,12 @@
 #include "platform/input/clipboard.h"
 #include "platform/localization/localization.h"
 #include "social/data/party_service.h"
-#include "ui/framework/kit/style.h"
+#include "ui/framework/widgets/card_beside_row.h"
 #include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
-
-ChatCardPlace PlaceChatCard(const Rect& picture, const Rect& words, const Rect& area, Vector2 cardSize, float gap) {
-    // A line's words start beside its sender's picture, so the card stands past their other end.
-    const bool senderOnLeft = picture.Center().x < words.Center().x;
-    float left = senderOnLeft ? words.Max().x + gap : words.x - gap - cardSize.x;
-    left = std::clamp(left, area.x + gap, std::max(area.x + gap, area.Max().x - gap - cardSize.x));
-    const float lowest = area.y, highest = std::max(area.y, area.Max().y - cardSize.y);
-    const float bottom = std::clamp(picture.Center().y - cardSize.y / 2, lowest, highest);
-    const Rect card{left, bottom, cardSize.x, cardSize.y};
-    // At the picture's height, as far as the card's side reaches.
-    const float height = std::clamp(picture.Center().y, card.y + gap, std::max(card.y + gap, card.Max().y - gap));
-    return {.card = card,
-            .pointer = {senderOnLeft ? card.x - gap / 2 : card.Max().x + gap / 2, height},
-            .pointsLeft = senderOnLeft};
-}
 
 void GlobalChatPlayerProfile::OnEnable() {
     Asset<PartyServiceData>()->userInviteTrigger.Add(this, &GlobalChatPlayerProfile::SetInviteInteractable);
@@ -43,7 +28,8 @@ void GlobalChatPlayerProfile::OnDisable() {
     Asset<PartyServiceData>()->userInviteTrigger.RemoveAll(this);
 }
 
-void GlobalChatPlayerProfile::InitializeItem(const ChatMessagePtr& message, const Rect& picture, const Rect& words) {
+void GlobalChatPlayerProfile::InitializeItem(const ChatMessagePtr& message, Ref<RectTransform> picture,
+                                             Ref<RectTransform> words) {
     if (!message) return;
     Object().SetActive(true);
     m_ChatMessage = message;
@@ -102,17 +88,7 @@ void GlobalChatPlayerProfile::GetUserReadOnlyData() {
 
 void GlobalChatPlayerProfile::PlaceBesideLine() {
     content->SetSize(CardSize);
-    const Rect shown = content->WorldRect();
-    // Canvas units to screen units.
-    const float scale = shown.width / CardSize.x;
-    const Rect arrowRect = arrow->WorldRect();
-    const float gap = std::max(arrowRect.width, arrowRect.height) + Kit::Space::Tight * scale;
-    const ChatCardPlace place = PlaceChatCard(m_Picture, m_Words, area->WorldRect(), shown.Size(), gap);
-    content->SetWorldPosition(content->WorldPosition() + place.card.Center() - shown.Center());
-    arrow->SetWorldPosition(arrow->WorldPosition() + place.pointer - arrowRect.Center());
-    // These two icons keep their direction in Arabic.
-    arrowIcon->SetIcon(place.pointsLeft ? "arrow_left" : "arrow_right");
-    arrow->Object().SetActive(true);
+    beside->Place(m_Picture, m_Words);
 }
 
 void GlobalChatPlayerProfile::SetButtons() {

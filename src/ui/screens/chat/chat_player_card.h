@@ -11,26 +11,14 @@
 
 namespace NORV {
 class Button;
-class Icon;
 class Text;
 }  // namespace NORV
 
 namespace NORV::Velkor {
 
 class BackgroundProfileModel;
+class CardBesideRow;
 class CareerBadgeUiItem;
-
-/// Where the card and its pointer stand, in screen units.
-struct ChatCardPlace {
-    Rect card;
-    /// The pointer's centre, beside the card's edge that faces the sender.
-    Vector2 pointer;
-    bool pointsLeft = false;
-};
-
-/// The card beside the line's words, on the side away from the sender's picture, at the picture's height, and inside
-/// the area; pushed over the words only where the area leaves no room beside them. `gap` is the room for the pointer.
-ChatCardPlace PlaceChatCard(const Rect& picture, const Rect& words, const Rect& area, Vector2 cardSize, float gap);
 
 class GlobalChatPlayerProfile final : public Component {
 public:
@@ -39,10 +27,8 @@ public:
 
     Ref<Text> playerName, playerBackendId;
     Ref<RectTransform> content;
-    Ref<RectTransform> arrow;
-    Ref<Icon> arrowIcon;
-    /// Where the card may stand: the list's pages, below the tabs.
-    Ref<RectTransform> area;
+    /// Stands it beside the line, within the list's pages, below the tabs.
+    Ref<CardBesideRow> beside;
     Ref<SceneObject> addFriendButton;
     Ref<Button> inviteButton;
     Ref<BackgroundProfileModel> backgroundProfileModel;
@@ -50,8 +36,8 @@ public:
     BadgeSlots badgeMapping;
     LinkSlots socialMediaSlotItems;
 
-    /// For the message of a list item whose sender's picture and words lie there, in screen units.
-    void InitializeItem(const ChatMessagePtr& message, const Rect& picture, const Rect& words);
+    /// For the message of a list item, beside the column of its words, pointing at its sender's picture.
+    void InitializeItem(const ChatMessagePtr& message, Ref<RectTransform> picture, Ref<RectTransform> words);
     const ChatMessagePtr& Message() const { return m_ChatMessage; }
     void OnBack();
     void SendFriendRequest();
@@ -75,7 +61,7 @@ private:
     PlayerTagData m_PlayerTagData;
     bool m_HasPlayerTagData = false;
     std::string m_LastFetchedFriendBackendId;
-    Rect m_Picture, m_Words;
+    Ref<RectTransform> m_Picture, m_Words;
 };
 
 }  // namespace NORV::Velkor

@@ -229,7 +229,7 @@ void FillGlobalChatItem::LoadChatBubble() {
 void FillGlobalChatItem::OnPlayerProfile() {
     OnSelectItem();
     if (!globalChatPlayerProfile) return;
-    globalChatPlayerProfile->InitializeItem(m_ChatMessage, senderPicture->WorldRect(), words->WorldRect());
+    globalChatPlayerProfile->InitializeItem(m_ChatMessage, senderPicture, words);
 }
 
 void FillGlobalChatItem::OnSelectItem() {

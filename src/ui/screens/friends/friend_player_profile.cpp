@@ -15,7 +15,7 @@
 #include "services/notifications/notification_badge_handler.h"
 #include "social/data/chat_events.h"
 #include "social/data/party_service.h"
-#include "ui/framework/widgets/layout_utilities.h"
+#include "ui/framework/widgets/card_beside_row.h"
 #include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/chat/message_age.h"
 #include "ui/screens/profile/profile_models.h"
@@ -171,7 +171,8 @@ void FriendChatTabView::OnSendChatMessage() {
 
 // The card
 
-void FriendPlayerProfile::InitializeItem(const FriendProfile& profile, Vector2 rowPosition, float rowHeight) {
+void FriendPlayerProfile::InitializeItem(const FriendProfile& profile, Ref<RectTransform> picture,
+                                         Ref<RectTransform> row) {
     Object().SetActive(true);
     m_Profile = profile;
     GetUserReadOnlyData();
@@ -182,8 +183,8 @@ void FriendPlayerProfile::InitializeItem(const FriendProfile& profile, Vector2 r
     messageBadge->SetItemKey(Constant::FriendPrivateMsgNotification + profile.friendBackendId);
     playerId->SetText("#" + profile.friendBackendId);
     backgroundProfileModel->SetProfile(profile.friendBackendId, &profile.playerTagData, profile.avatarUrl);
-    m_RowPosition = rowPosition;
-    m_RowHeight = rowHeight;
+    m_Picture = picture;
+    m_Row = row;
     ToggleChat(false);
     chatView->InitializeItem(profile);
 
@@ -240,38 +241,23 @@ void FriendPlayerProfile::GetUserReadOnlyData() {
         {this, [](const BackendError&) { Log::Error("Error in fetching badge data for player."); }});
 }
 
-void FriendPlayerProfile::PlaceArrow() {
-    const Vector2 at = arrow->WorldPosition();
-    arrow->SetWorldPosition({at.x, m_RowPosition.y - m_RowHeight / 2});
-    arrow->Object().SetActive(true);
-}
-
 void FriendPlayerProfile::ToggleChat(bool isOpen) {
     chatPart->SetActive(isOpen);
     footer->SetActive(!isOpen);
-    m_Move.Kill();
     m_Resize.Kill();
-    const float bottom = clampPointBottom->WorldPosition().y, top = clampPointTop->WorldPosition().y;
-    const Vector2 at = content->WorldPosition();
     if (!isOpen) {
         content->SetSize(CardSize);
-        PlaceBetween(*content, m_RowPosition.y, *clampPointBottom, *clampPointTop);
-        return PlaceArrow();
+        return beside->Place(m_Picture, m_Row);
     }
-    const float target = std::clamp(chatTargetPoint->WorldPosition().y, std::min(bottom, top), std::max(bottom, top));
-    m_Move = Tweens::Value(this, at.y, target, ResizeSeconds, [this](float height) {
-                 const Vector2 now = content->WorldPosition();
-                 content->SetWorldPosition({now.x, height});
-             }).SetEase(Ease::OutExpo);
+    // It grows where it stands, kept beside the row and inside the body as it does.
     m_Resize = Tweens::Value(this, content->Size(), ChatSize, ResizeSeconds, [this](Vector2 size) {
                    content->SetSize(size);
-                   PlaceArrow();
+                   beside->PlaceAgain();
                }).SetEase(Ease::OutExpo);
 }
 
 void FriendPlayerProfile::OnBack() {
     chatPart->SetActive(false);
-    m_Move.Kill();
     m_Resize.Kill();
     m_LastFetchedFriendBackendId.clear();
     Object().SetActive(false);

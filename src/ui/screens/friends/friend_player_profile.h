@@ -22,6 +22,7 @@ class Text;
 namespace NORV::Velkor {
 
 class BackgroundProfileModel;
+class CardBesideRow;
 class CareerBadgeUiItem;
 class NotificationBadgeHandler;
 
@@ -92,7 +93,9 @@ public:
     static constexpr Vector2 ChatSize{700, 860};
     static constexpr float ResizeSeconds = 0.25f;
 
-    Ref<RectTransform> content, arrow, clampPointTop, clampPointBottom, chatTargetPoint;
+    Ref<RectTransform> content;
+    /// Stands it beside the contact's row, at either size.
+    Ref<CardBesideRow> beside;
     Ref<SceneObject> footer, chatPart;
     Ref<FriendChatTabView> chatView;
     Ref<NotificationBadgeHandler> messageBadge;
@@ -104,7 +107,8 @@ public:
     BadgeSlots badgeMapping;
     LinkSlots socialMediaSlotItems;
 
-    void InitializeItem(const FriendProfile& profile, Vector2 rowPosition, float rowHeight);
+    /// For the contact of that row, pointing at the picture on it.
+    void InitializeItem(const FriendProfile& profile, Ref<RectTransform> picture, Ref<RectTransform> row);
     void OnBack();
     void OnFriendsMessage() { ToggleChat(true); }
     void OnInvite();
@@ -122,13 +126,11 @@ private:
     void ShowPresence();
     void OnFriendsUpdated();
     void ToggleChat(bool isOpen);
-    void PlaceArrow();
 
     FriendProfile m_Profile;
     std::string m_LastFetchedFriendBackendId;
-    Vector2 m_RowPosition;
-    float m_RowHeight = 0;
-    Tween m_Move, m_Resize;
+    Ref<RectTransform> m_Picture, m_Row;
+    Tween m_Resize;
 };
 
 }  // namespace NORV::Velkor

@@ -2,6 +2,7 @@
 #include "platform/canvas/scroll_view.h"
 #include "services/notifications/notification_badge_handler.h"
 #include "ui/framework/views/view_registry.h"
+#include "ui/framework/widgets/card_beside_row.h"
 #include "ui/framework/widgets/layout_utilities.h"
 #include "ui/screens/friends/claim_donation_view.h"
 #include "ui/screens/friends/friend_player_profile.h"
@@ -15,7 +16,6 @@ namespace {
 using namespace Kit;
 
 constexpr float ListWidth = 1000;
-constexpr float ClampInset = 300;
 constexpr float ChatHeight = 590;
 constexpr Color OwnBubble = Color::Hex(0x4A3A1C);
 
@@ -37,6 +37,7 @@ void BuildFriendRow(SceneObject& cell) {
     const Box picture = card.Column(Space::None);
     item.backgroundProfileModel = AddProfileCard(picture, Size::Small);
     picture.TouchArea({&item, &FriendContentItem::OnPlayerProfile}).Named("FriendPicture");
+    item.picture = &picture.Rectangle();
     const Box words = card.Column(Space::None).Grow();
     const Box nameRow = words.Row(Space::Tight);
     item.friendName = nameRow.PlayerName().Bold();
@@ -108,21 +109,13 @@ void AddBadgeSlots(Box parent, BadgeSlots& slots) {
     }
 }
 
-Ref<FriendPlayerProfile> BuildProfileCard(Screen screen, Box body, Box listPanel) {
+Ref<FriendPlayerProfile> BuildProfileCard(Box body) {
     const auto layer = body.Overlay().Named("FriendProfile").Hidden();
     FriendPlayerProfile& card = *layer.Add<FriendPlayerProfile>();
-    card.clampPointTop = listPanel.Child("ProfileTop").Pinned(Anchor::TopEnd, {0, ClampInset});
-    card.clampPointBottom = listPanel.Child("ProfileBottom").Pinned(Anchor::BottomEnd, {0, ClampInset});
-    // The open conversation is nearly as tall as the body, so it stands at the body's middle, under the title bar and
-    // its search field.
-    card.chatTargetPoint = body.Child("ChatPlace").Pinned(Anchor::Centre);
-
-    const auto panel = layer.Child("ProfilePlace")
-                           .Pinned(Anchor::End, {FriendPlayerProfile::ChatSize.x / 2 + Space::Normal, 0})
-                           .Card()
-                           .Named("FriendCard")
-                           .Width(FriendPlayerProfile::CardSize.x);
+    const auto panel = layer.Child("ProfilePlace").Card().Named("FriendCard").Width(FriendPlayerProfile::CardSize.x);
     card.content = panel;
+    // Beside the contact's row, under the title bar and its search field, the open conversation too.
+    card.beside = AddCardBesideRow(layer, panel, body, "FriendCardArrow");
     const Box header = panel.Row(Space::Normal);
     card.backgroundProfileModel = AddProfileCard(header, Size::Small);
     const Box words = header.Column(Space::None).Grow();
@@ -151,10 +144,6 @@ Ref<FriendPlayerProfile> BuildProfileCard(Screen screen, Box body, Box listPanel
     actions.IconButton("account_circle", {&card, &FriendPlayerProfile::OnFriendProfileComingSoon})
         .Named("FriendProfilePage");
     BuildChatPart(card, panel);
-
-    const auto pointer = panel.At(Anchor::Start, -Space::Edge).Named("FriendCardArrow").Hidden();
-    pointer.Icon("arrow_left", Size::Medium).Tinted(Palette::Accent);
-    card.arrow = pointer;
     return &card;
 }
 
@@ -183,7 +172,7 @@ void BuildFriendsView(FriendsView& view, Screen screen) {
     count.Icon("circle", Size::Tiny).Tinted(Palette::Good);
     handler->onlineFriendsCount = count.Caption().Unmirrored();
     view.friendsContentHandler = handler;
-    handler->playerProfile = BuildProfileCard(screen, body, panel);
+    handler->playerProfile = BuildProfileCard(body);
     list->onValueChanged.Add(&*handler, [handler](Vector2) { handler->OnScrollFriendList(); });
 }
 

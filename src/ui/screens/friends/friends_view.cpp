@@ -156,9 +156,8 @@ void FriendContentItem::OnSelectItem() {
 
 void FriendContentItem::OnPlayerProfile() {
     if (!m_Handler || !m_Handler->playerProfile) return;
-    RectTransform& rectangle = RectTransform::Of(Object());
     m_Handler->SetSelectedItem(m_Index);
-    m_Handler->playerProfile->InitializeItem(m_FriendProfile, rectangle.WorldPosition(), rectangle.Height());
+    m_Handler->playerProfile->InitializeItem(m_FriendProfile, picture, &RectTransform::Of(*friendPart));
 }
 
 void FriendContentItem::SendFriendRequest() {

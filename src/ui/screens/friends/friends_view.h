@@ -12,6 +12,7 @@
 namespace NORV {
 class Button;
 class InputField;
+class RectTransform;
 class Text;
 }  // namespace NORV
 
@@ -39,6 +40,8 @@ std::string GetPriorityTitleString(std::string_view key);
 class FriendContentItem final : public Component {
 public:
     Ref<SceneObject> friendPart;
+    /// The contact's picture on the row, which the card points at.
+    Ref<RectTransform> picture;
     Ref<Text> friendName, friendId;
     Ref<NotificationBadgeHandler> messageBadge;
     Ref<SceneObject> highlight;

@@ -10,7 +10,7 @@
 #include "platform/canvas/input_field.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/localization/localization.h"
-#include "ui/framework/widgets/layout_utilities.h"
+#include "ui/framework/widgets/card_beside_row.h"
 #include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/lobby/game_server_room_list_view.h"
 #include "ui/screens/profile/profile_models.h"
@@ -275,35 +275,19 @@ void GameServerPlayerInRoomItem::OnRemoved(bool isRemoved) {
 }
 
 void GameServerPlayerInRoomItem::OnPlayerProfileClick() {
-    m_GameServerRoomListView->OnPlayerProfileClick(m_BackendIdOfPlayer, itemRect->WorldPosition().y,
-                                                   itemRect->Height());
+    m_GameServerRoomListView->OnPlayerProfileClick(m_BackendIdOfPlayer, itemRect);
 }
 
 // The profile card
 
-void GameServerPlayerProfile::InitializeItem(const FriendProfile& profile, float itemPosition, float itemHeight) {
-    m_ItemPosition = itemPosition;
-    m_ItemHeight = itemHeight;
+void GameServerPlayerProfile::InitializeItem(const FriendProfile& profile, Ref<RectTransform> row) {
     playerNameText->SetText(ShownPlayerName(profile.friendName));
     playerIdText->SetText("#" + profile.friendBackendId);
     backgroundProfileModel->SetProfile(profile.friendBackendId, &profile.playerTagData, profile.avatarUrl);
     careerBadgeUiItem->Object().SetActive(false);
     careerBadgeUiItem->SetBadgeItem(profile.playerTagData);
-    // The card's end side faces the marks' edge; a mirrored card turns its pivot round by itself.
-    const bool isMirrored = content->IsMirrored();
-    content->SetPivot({1, 0.5f});
-    content->SetWorldPosition({EdgeX() + (isMirrored ? Gap : -Gap), itemPosition});
-    PlaceBetween(*content, itemPosition, *clampPointBottom, *clampPointTop);
-    arrow->Object().SetActive(false);
-}
-
-float GameServerPlayerProfile::EdgeX() const {
-    return clampPointTop->WorldPosition().x;
-}
-
-void GameServerPlayerProfile::SetupArrowPosition() {
-    arrow->SetWorldPosition({EdgeX() + (content->IsMirrored() ? Gap : -Gap) / 2, m_ItemPosition});
-    arrow->Object().SetActive(true);
+    // The row has no picture of its own: the card points at the row.
+    beside->Place(row, row);
 }
 
 }  // namespace NORV::Velkor

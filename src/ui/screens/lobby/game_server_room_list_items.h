@@ -17,6 +17,7 @@ class UITweenPreset;
 namespace NORV::Velkor {
 
 class BackgroundProfileModel;
+class CardBesideRow;
 class CareerBadgeUiItem;
 class GameServerRoomListHandler;
 class GameServerRoomListView;
@@ -129,20 +130,9 @@ public:
     Ref<Text> playerNameText, playerIdText;
     Ref<BackgroundProfileModel> backgroundProfileModel;
     Ref<CareerBadgeUiItem> careerBadgeUiItem;
-    Ref<RectTransform> arrow, content, clampPointTop, clampPointBottom;
+    Ref<CardBesideRow> beside;
 
-    void InitializeItem(const FriendProfile& profile, float itemPosition, float itemHeight);
-    /// Points the arrow at the row, once the card has come in.
-    void SetupArrowPosition();
-
-private:
-    /// Between the card and the row, in canvas units.
-    static constexpr float Gap = 40;
-
-    float EdgeX() const;
-
-    float m_ItemPosition = 0;
-    float m_ItemHeight = 0;
+    void InitializeItem(const FriendProfile& profile, Ref<RectTransform> row);
 };
 
 }  // namespace NORV::Velkor

@@ -1,5 +1,6 @@
 #include "ui/framework/tweens/ui_tween_preset.h"
 #include "ui/framework/views/view_registry.h"
+#include "ui/framework/widgets/card_beside_row.h"
 #include "ui/screens/lobby/game_server_room_list_view.h"
 #include "ui/screens/lobby/lobby_layouts.h"
 #include "ui/screens/profile/profile_models.h"
@@ -12,8 +13,6 @@ using namespace Kit;
 constexpr float DetailWidth = 560;
 constexpr float SearchWidth = 420;
 constexpr float ProfileCardWidth = 440;
-/// How far from the detail panel's top and bottom the profile card may go.
-constexpr float ProfileClampInset = 120;
 
 /// A hidden frame in that colour around the card, to mark what kind of room or player it holds.
 Piece<Image> Frame(Box card, Color color, std::string name) {
@@ -112,8 +111,8 @@ void BuildDetail(GameServerRoomListView& view, Box panel) {
     view.gameServerPlayerItemPrefab = players.Template("PlayerRow", BuildPlayerRow);
 }
 
-/// Beside the players of the detail panel, over the room list; its marks stand on the panel's starting edge.
-void BuildProfileCard(GameServerRoomListView& view, Screen screen, Box detail) {
+/// Beside the player's row of the detail panel, over the room list, under the title bar.
+void BuildProfileCard(GameServerRoomListView& view, Screen screen, Box body) {
     const auto layer = screen.Overlay().Named("PlayerProfile");
     GameServerPlayerProfile& card = *layer.Add<GameServerPlayerProfile>();
     view.gameServerPlayerProfile = &card;
@@ -125,19 +124,15 @@ void BuildProfileCard(GameServerRoomListView& view, Screen screen, Box detail) {
                       [](const UITweenerPreset& tweener) { return tweener.tweenType == UITweenTypePreset::Position; });
     }
     layer.TouchArea({&view, &GameServerRoomListView::OnCloseFriendProfile}).Named("CloseProfile");
-    card.clampPointTop = detail.Child("ProfileTop").Pinned(Anchor::TopStart, {0, ProfileClampInset});
-    card.clampPointBottom = detail.Child("ProfileBottom").Pinned(Anchor::BottomStart, {0, ProfileClampInset});
 
     const auto panel =
         layer.Child("ProfilePlace").Card().Named("ProfileCard").Width(ProfileCardWidth).AsRow(Space::Normal);
-    card.content = panel;
+    card.beside = AddCardBesideRow(layer, panel, body, "ProfileArrow");
     card.backgroundProfileModel = AddProfileCard(panel, Size::Medium);
     const auto words = panel.Column(Space::Tight).Grow();
     card.playerNameText = words.PlayerName();
     card.playerIdText = words.Caption();
     card.careerBadgeUiItem = AddCareerBadge(panel, Size::Medium);
-    card.arrow = layer.Icon("arrow_right", Size::Medium).Tinted(Palette::Accent).Named("ProfileArrow").Hidden();
-    view.gameServerPlayerProfileTween->inTween.onCompleteEvent.Add(&card, &GameServerPlayerProfile::SetupArrowPosition);
 }
 
 }  // namespace
@@ -166,7 +161,7 @@ void BuildRoomListView(GameServerRoomListView& view, Screen screen) {
 
     const auto detail = body.Panel().Width(DetailWidth);
     BuildDetail(view, detail);
-    BuildProfileCard(view, screen, detail);
+    BuildProfileCard(view, screen, body);
 }
 
 }  // namespace NORV::Velkor

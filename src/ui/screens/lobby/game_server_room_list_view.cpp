@@ -368,26 +368,25 @@ void GameServerRoomListView::LogKickPlayer(const std::string& kickedId, std::str
 
 // The profile card
 
-void GameServerRoomListView::OnPlayerProfileClick(const std::string& playerId, float itemPosition, float itemHeight) {
+void GameServerRoomListView::OnPlayerProfileClick(const std::string& playerId, Ref<RectTransform> row) {
     Log::Info("OnPlayerProfileClick : {}", playerId);
     // The owner's card has just been fetched: no need to ask again.
     if (const auto known = m_KnownProfiles.find(playerId); known != m_KnownProfiles.end()) {
-        return ShowPlayerProfile(known->second, itemPosition, itemHeight);
+        return ShowPlayerProfile(known->second, row);
     }
     Asset<GetOtherBackendPlayersEvent>()->Raise(
         {.backendIds = {playerId},
-         .singleResponseAction = {
-             this, [this, itemPosition, itemHeight](bool isFound, const std::string&, const FriendProfile* profile) {
-                 if (!isFound || !profile) return;
-                 m_KnownProfiles[profile->friendBackendId] = *profile;
-                 ShowPlayerProfile(*profile, itemPosition, itemHeight);
-             }}});
+         .singleResponseAction = {this, [this, row](bool isFound, const std::string&, const FriendProfile* profile) {
+                                      if (!isFound || !profile) return;
+                                      m_KnownProfiles[profile->friendBackendId] = *profile;
+                                      ShowPlayerProfile(*profile, row);
+                                  }}});
 }
 
-void GameServerRoomListView::ShowPlayerProfile(const FriendProfile& profile, float itemPosition, float itemHeight) {
+void GameServerRoomListView::ShowPlayerProfile(const FriendProfile& profile, Ref<RectTransform> row) {
     gameServerPlayerProfile->Object().SetActive(true);
     gameServerPlayerProfileTween->PlayTweenIn();
-    gameServerPlayerProfile->InitializeItem(profile, itemPosition, itemHeight);
+    gameServerPlayerProfile->InitializeItem(profile, row);
 }
 
 void GameServerRoomListView::OnCloseFriendProfile() {

@@ -55,7 +55,7 @@ public:
     void SetSelectedRoomDetails(const GameRoomBasicData& room);
     void KickPlayer(const std::string& playerId, Action<bool> response);
     void BanPlayer(const std::string& playerId, Action<bool> response);
-    void OnPlayerProfileClick(const std::string& playerId, float itemPosition, float itemHeight);
+    void OnPlayerProfileClick(const std::string& playerId, Ref<RectTransform> row);
 
     /// The rows made for the selected room's players.
     const std::vector<Ref<GameServerPlayerInRoomItem>>& PlayerItems() const { return m_PlayerItemList; }
@@ -82,7 +82,7 @@ private:
     void OnGetGamePlayersResponse(const std::string& gameId, const GetGamePlayersResponse& response);
     void ShowPlayers(const std::string& ownerId, const std::vector<GameServerPlayerInfo>& players);
     void RemovePlayerRows();
-    void ShowPlayerProfile(const FriendProfile& profile, float itemPosition, float itemHeight);
+    void ShowPlayerProfile(const FriendProfile& profile, Ref<RectTransform> row);
     void HideRoomDetails();
 
     void OnKickPlayerResponse(const KickPlayerEventResponse& response);

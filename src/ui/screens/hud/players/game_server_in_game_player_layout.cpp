@@ -1,6 +1,7 @@
 #include "platform/canvas/scroll_view.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
 #include "ui/framework/views/view_registry.h"
+#include "ui/framework/widgets/card_beside_row.h"
 #include "ui/framework/widgets/layout_utilities.h"
 #include "ui/screens/hud/players/game_server_in_game_player_view.h"
 #include "ui/screens/hud/players/player_voice_mark.h"
@@ -37,14 +38,18 @@ void BuildPlayerRow(SceneObject& cell) {
         card.IconButton("more_vert", {&row, &GameServerInGamePlayersItem::OnActionButton}).Named("PlayerActions");
 }
 
-void BuildActionPopup(GameServerInGamePlayerView& view, Box dialog) {
-    view.clampPointTop = dialog.Child("PopupTop").Pinned(Anchor::Top, {0, Space::Edge * 2});
-    view.clampPointBottom = dialog.Child("PopupBottom").Pinned(Anchor::Bottom, {0, Space::Edge * 2});
-    const auto popup = dialog.Child("ActionPopup").Pinned(Anchor::End, {-PopupWidth - Space::Roomy, 0});
+/// Beside the chosen row, anywhere on the screen.
+void BuildActionPopup(GameServerInGamePlayerView& view, Screen screen, Box dialog) {
+    const auto popup = dialog.Child("ActionPopup").Pinned(Anchor::End);
     view.actionPopupRect = popup;
     view.actionPopupTween = AddSlidingPanel(popup.Object());
-    view.actionPopupTween->inTween.onCompleteEvent.Add(&view, &GameServerInGamePlayerView::SetupArrowPosition);
-    const auto panel = popup.Panel().Width(PopupWidth).Spacing(Space::Tight);
+    // The panel is placed beside its row as it comes, so it only fades.
+    for (UITweenDataPreset* direction : {&view.actionPopupTween->inTween, &view.actionPopupTween->outTween}) {
+        std::erase_if(direction->uiTweeners,
+                      [](const UITweenerPreset& tweener) { return tweener.tweenType == UITweenTypePreset::Position; });
+    }
+    const auto panel = popup.Panel().Named("PlayerActionsCard").Width(PopupWidth).Spacing(Space::Tight);
+    view.beside = AddCardBesideRow(popup, panel, screen, "PopupArrow");
     const auto head = panel.Row();
     head.Label("Player Actions").Grow().Tinted(Palette::Muted);
     head.IconButton("close", {&view, &GameServerInGamePlayerView::OnCloseActionPopup}).Named("ClosePlayerActions");
@@ -57,11 +62,6 @@ void BuildActionPopup(GameServerInGamePlayerView& view, Box dialog) {
     view.removeLeaderBtn =
         panel.MenuRow("star_border", "Remove Leader", {&view, &GameServerInGamePlayerView::OnRemoveLeaderBtnClick})
             .Named("RemoveLeader");
-    view.arrow = dialog.Icon("arrow_left", Size::Medium)
-                     .Tinted(Palette::Accent)
-                     .Pinned(Anchor::End, {-Space::Roomy, 0})
-                     .Named("PopupArrow")
-                     .Hidden();
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void BuildGameServerInGamePlayerView(GameServerInGamePlayerView& view, Screen sc
     view.gamePlayersHandler = list.Add<GameServerInGamePlayersHandler>();
     view.gamePlayersHandler->item = BuildPlayerRow;
     view.gamePlayersHandler->playersNotFound = EmptyStateText(*list);
-    BuildActionPopup(view, dialog);
+    BuildActionPopup(view, screen, dialog);
 }
 
 }  // namespace NORV::Velkor

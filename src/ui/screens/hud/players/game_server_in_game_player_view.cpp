@@ -12,7 +12,7 @@
 #include "realtime/client/network_client_controller.h"
 #include "services/data/analytics_log_event.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
-#include "ui/framework/widgets/layout_utilities.h"
+#include "ui/framework/widgets/card_beside_row.h"
 #include "ui/framework/widgets/shown_player_name.h"
 #include "ui/screens/hud/challenge/challenge_views.h"
 #include "ui/screens/hud/players/player_voice_mark.h"
@@ -209,17 +209,9 @@ void GameServerInGamePlayerView::OnActionButton(Ref<GameServerInGamePlayersItem>
     }
     m_CachedGameServerInGamePlayerItem = row;
     m_cachedOnlineUserModel = player;
-    PlaceBetween(*actionPopupRect, row->itemRect->WorldPosition().y, *clampPointBottom, *clampPointTop);
-    arrow->Object().SetActive(false);
     actionPopupRect->Object().SetActive(true);
     actionPopupTween->PlayTweenIn();
-}
-
-void GameServerInGamePlayerView::SetupArrowPosition() {
-    if (!m_CachedGameServerInGamePlayerItem) return;
-    const Vector2 position = arrow->WorldPosition();
-    arrow->SetWorldPosition({position.x, m_CachedGameServerInGamePlayerItem->itemRect->WorldPosition().y});
-    arrow->Object().SetActive(true);
+    beside->Place(&RectTransform::Of(row->profileModel->baseProfileModel->Object()), row->itemRect);
 }
 
 void GameServerInGamePlayerView::OnCloseActionPopup() {

@@ -18,6 +18,7 @@ class UITweenPreset;
 namespace NORV::Velkor {
 
 class BackgroundProfileModel;
+class CardBesideRow;
 class CareerBadgeUiItem;
 class GameServerInGamePlayerView;
 class GameServerInGamePlayersHandler;
@@ -80,7 +81,9 @@ private:
 /// Who else is in the game; the room's owner and leaders remove players from here, and the owner names leaders.
 class GameServerInGamePlayerView final : public VelkorBaseView {
 public:
-    Ref<RectTransform> arrow, actionPopupRect, clampPointTop, clampPointBottom;
+    Ref<RectTransform> actionPopupRect;
+    /// Stands the popup's panel beside the chosen row, pointing at the player's picture.
+    Ref<CardBesideRow> beside;
     Ref<UITweenPreset> actionPopupTween;
     Ref<Button> makeLeaderBtn, removeLeaderBtn;
     Ref<GameServerInGamePlayersHandler> gamePlayersHandler;
@@ -92,8 +95,6 @@ public:
     void OnBanPlayerBtnClick();
     void OnMakeLeaderBtnClick();
     void OnRemoveLeaderBtnClick();
-    /// Points the arrow at the chosen row, once the popup has come in.
-    void SetupArrowPosition();
 
     void OnKickPlayer(const std::string& playerId, Action<bool> response);
     void OnBanPlayer(const std::string& playerId, Action<bool> response);
