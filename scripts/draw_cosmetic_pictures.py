@@ -11,17 +11,17 @@ from draw_economy_pictures import Picture, box, colour, disc, polygon
 # Top and bottom of each look's gradient.
 NAME_TAGS = {
     "nametag-sand": ("E8C07A", "B98545"),
-    "nametag-falcon": ("35C2B0", "14615A"),
-    "nametag-piston": ("C9D2DE", "5D6B80"),
-    "nametag-turbo": ("FF7A3D", "C2341A"),
-    "nametag-oud": ("A8703F", "4A2C1A"),
+    "nametag-falcon": ("20766B", "14615A"),
+    "nametag-piston": ("C9D2DE", "728299"),
+    "nametag-turbo": ("FF7A3D", "E3482C"),
+    "nametag-oud": ("926137", "4A2C1A"),
 }
 CHAT_BUBBLES = {
-    "bubble-oasis": ("5ED39A", "1F7A55"),
-    "bubble-falcon": ("6FB0FF", "1B5BD0"),
-    "bubble-exhaust": ("8E99AB", "3A4252"),
-    "bubble-redline": ("FF6B6B", "A8202A"),
-    "bubble-henna": ("E07A45", "8A2E1C"),
+    "bubble-oasis": ("5ED39A", "29A371"),
+    "bubble-falcon": ("6FB0FF", "5D8FEA"),
+    "bubble-exhaust": ("606D82", "3A4252"),
+    "bubble-redline": ("BF3A3A", "8A1A22"),
+    "bubble-henna": ("B1501D", "8A2E1C"),
 }
 
 # Ring and notches of each frame on sale.

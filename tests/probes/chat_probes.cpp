@@ -6,6 +6,7 @@
 #include "core/data/player_config.h"
 #include "core/data/user_ban_data.h"
 #include "driver/driver.h"
+#include "platform/base/contrast.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/controls.h"
 #include "platform/canvas/image.h"
@@ -108,23 +109,33 @@ Driver::Value ShownChallenges() {
     return shown;
 }
 
-/// The contrast of two colours as a reader sees it, from 1 (the same) to 21 (black on white).
-double Contrast(Color a, Color b) {
-    const auto luminance = [](Color c) {
-        const auto linear = [](float v) { return v <= 0.03928f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-    };
-    const double first = luminance(a), second = luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
-
 /// The least contrast of a sender's name on the chat's lines on screen against the panel that it lies on, to a tenth;
 /// 21 while none shows.
 double LeastNameContrast() {
     double least = 21;
     for (const Ref<FillGlobalChatItem>& item : Scenes::FindAll<FillGlobalChatItem>()) {
         if (!item->IsActiveAndEnabled() || !item->playerName || !item->playerName->IsActiveAndEnabled()) continue;
-        least = std::min(least, Contrast(item->playerName->GetColor(), Kit::Palette::Panel));
+        least = std::min<double>(least, ContrastRatio(item->playerName->GetColor(), Kit::Palette::Panel));
+    }
+    return std::floor(least * 10) / 10;
+}
+
+/// The least contrast of the words on the chat's lines on screen against any part of the bubble that they lie on, as
+/// it shows over the line's card and the panel, to a tenth; 21 while no bubble shows.
+double LeastWordsContrast() {
+    double least = 21;
+    for (const Ref<FillGlobalChatItem>& item : Scenes::FindAll<FillGlobalChatItem>()) {
+        if (!item->IsActiveAndEnabled() || !item->chatBubbleParent->IsActive()) continue;
+        const Ref<Image> card = item->chatBubbleParent->GetComponent<Image>();
+        const Color beneath = Over(card->GetColor(), Kit::Palette::Panel.WithAlpha(1));
+        for (const Ref<SceneObject>& plate : item->chatBubbleParent->Children()) {
+            if (!plate->IsActive() || !plate->Name().starts_with("ChatBubble")) continue;
+            const Ref<Image> look = plate->GetComponent<Image>();
+            for (const ColorStop& stop : look->GetGradient().stops) {
+                const Color shown = Over(look->GetColor() * stop.color, beneath);
+                least = std::min<double>(least, ContrastRatio(item->playerMessage->GetColor(), shown));
+            }
+        }
     }
     return std::floor(least * 10) / 10;
 }
@@ -167,6 +178,7 @@ void AddChatProbes(Driver& driver) {
     });
     driver.AddProbe("chat.ticker", [] { return Ticker() ? Ticker()->GetText() : ""; });
     driver.AddProbe("chat.name_contrast", LeastNameContrast);
+    driver.AddProbe("chat.words_contrast", LeastWordsContrast);
     driver.AddProbe("chat.tickerColor", [] { return Ticker() ? Ticker()->GetColor().ToHex() : ""; });
     driver.AddProbe("party.leads", [] { return Asset<PartyServiceData>()->Value() && Party().IsImLeader(); });
 }

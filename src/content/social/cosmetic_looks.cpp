@@ -2,9 +2,11 @@
 // the catalogue (assets/backend/cosmetics.json), and their looks. Thumbnails of the same colours are drawn by
 // scripts/draw_cosmetic_pictures.py.
 
+#include <algorithm>
 #include <numbers>
 
 #include "content/social/profile_pictures.h"
+#include "platform/base/contrast.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/render/texture_painter.h"
@@ -32,21 +34,25 @@ struct ChatLook {
     bool isSold = false;
 };
 
+// Each runs light to dark, within the lightness where one of the kit's two text colours reads over all of it, the
+// player's own fainter bubble on his warmer card too (a test holds every look to that).
 constexpr ChatLook NameTagLooks[] = {{"101", 0xE8C07A, 0xB98545, 0},
-                                     {"102", 0x35C2B0, 0x14615A, 0},
-                                     {"201", 0xC9D2DE, 0x5D6B80, 2},
-                                     {"202", 0xFF7A3D, 0xC2341A, 4},
-                                     {"301", 0xA8703F, 0x4A2C1A, 0, true}};
-constexpr ChatLook ChatBubbleLooks[] = {{"101", 0x5ED39A, 0x1F7A55, 0},
-                                        {"102", 0x6FB0FF, 0x1B5BD0, 0},
-                                        {"201", 0x8E99AB, 0x3A4252, 2},
-                                        {"202", 0xFF6B6B, 0xA8202A, 4},
-                                        {"301", 0xE07A45, 0x8A2E1C, 0, true}};
+                                     {"102", 0x20766B, 0x14615A, 0},
+                                     {"201", 0xC9D2DE, 0x728299, 2},
+                                     {"202", 0xFF7A3D, 0xE3482C, 4},
+                                     {"301", 0x926137, 0x4A2C1A, 0, true}};
+constexpr ChatLook ChatBubbleLooks[] = {{"101", 0x5ED39A, 0x29A371, 0},
+                                        {"102", 0x6FB0FF, 0x5D8FEA, 0},
+                                        {"201", 0x606D82, 0x3A4252, 2},
+                                        {"202", 0xBF3A3A, 0x8A1A22, 4},
+                                        {"301", 0xB1501D, 0x8A2E1C, 0, true}};
 
-/// The text that reads best on the look.
+/// Of the kit's dark and light text, the one that reads better over the whole of the look.
 Color TextOn(const ChatLook& look) {
-    const Color top = Color::Hex(look.top);
-    return top.r * 0.3f + top.g * 0.59f + top.b * 0.11f > 0.62f ? Palette::Ink : Palette::Text;
+    const auto least = [&](Color text) {
+        return std::min(ContrastRatio(text, Color::Hex(look.top)), ContrastRatio(text, Color::Hex(look.bottom)));
+    };
+    return least(Palette::Ink) > least(Palette::Text) ? Palette::Ink : Palette::Text;
 }
 
 /// Named after its kind and tag id, as "ChatBubble101", so that a look can be told from another in play.
