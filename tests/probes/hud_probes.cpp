@@ -1,4 +1,5 @@
 #include "driver/driver.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/canvas_walk.h"
 #include "platform/canvas/controls.h"
 #include "platform/canvas/graphic.h"
@@ -49,6 +50,28 @@ void AddHudProbes(Driver& driver) {
         return covered;
     });
     driver.AddProbe("hud.routePoints", [] { return Asset<NavPathData>()->Value().uiPath.size(); });
+    // The controls on screen that the arrow that leads the way, its ring or its distance lies over, by name; blank
+    // while it meets none or does not show.
+    driver.AddProbe("hud.arrow_over_controls", [] {
+        std::vector<PlacedGraphic> graphics;
+        CanvasWalk::Collect(graphics);
+        const Vector2 screen = Canvas::ScreenSize() * Canvas::ScaleFactor();
+        std::vector<Rect> arrow;
+        for (const PlacedGraphic& placed : graphics) {
+            if (placed.state.alpha < 0.05f || placed.graphic->Alpha() < 0.05f) continue;
+            if (placed.graphic->GetComponentInParent<NavigationArrowView>()) arrow.push_back(placed.ScreenRect());
+        }
+        std::string covered;
+        for (const PlacedGraphic& placed : graphics) {
+            const Ref<Selectable> control = placed.graphic->GetComponent<Selectable>();
+            if (!control || placed.state.alpha < 0.05f) continue;
+            const Rect rect = placed.ScreenRect();
+            if (rect.width * rect.height > screen.x * screen.y / 4) continue;
+            if (std::ranges::none_of(arrow, [&](const Rect& part) { return part.Overlaps(rect); })) continue;
+            covered += (covered.empty() ? "" : " ") + control->Object().Name();
+        }
+        return covered;
+    });
     // Whether a toast on screen lies over the arrow that leads the way, its ring or its distance.
     driver.AddProbe("hud.toast_over_arrow", [] {
         std::vector<PlacedGraphic> graphics;

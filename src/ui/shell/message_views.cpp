@@ -36,12 +36,7 @@ std::vector<Rect> Obstacles(const std::vector<PlacedGraphic>& graphics, SceneObj
     const auto isLarger = [&](const Rect& rect, float share) {
         return rect.width * rect.height > screen.x * screen.y * share;
     };
-    std::set<const BaseView*> popups;
-    for (const PlacedGraphic& placed : graphics) {
-        const Ref<BaseView> view = placed.graphic->GetComponentInParent<BaseView>();
-        if (view && placed.graphic->Object().Name() == "Scrim" && placed.state.alpha >= 0.05f)
-            popups.insert(view.Get());
-    }
+    const std::set<const BaseView*> popups = PopupsWithScrims(graphics);
     std::vector<Rect> rects;
     for (const PlacedGraphic& placed : graphics) {
         if (placed.state.alpha < 0.05f || placed.graphic->Object().IsChildOf(&except)) continue;
@@ -75,6 +70,16 @@ void SetButton(Button& button, bool isShown, const std::string& label, std::stri
 }
 
 }  // namespace
+
+std::set<const BaseView*> PopupsWithScrims(const std::vector<PlacedGraphic>& graphics) {
+    std::set<const BaseView*> popups;
+    for (const PlacedGraphic& placed : graphics) {
+        const Ref<BaseView> view = placed.graphic->GetComponentInParent<BaseView>();
+        if (view && placed.graphic->Object().Name() == "Scrim" && placed.state.alpha >= 0.05f)
+            popups.insert(view.Get());
+    }
+    return popups;
+}
 
 bool MessageView::OnDataShowing(const MessageViewData& data) {
     ++m_ShowCount;

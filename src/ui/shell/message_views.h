@@ -2,6 +2,8 @@
 
 // The message box, the toast and the spinner. Features reach them through GlobalUIManager.
 
+#include <set>
+
 #include "platform/canvas/canvas_walk.h"
 #include "platform/tween/tween.h"
 #include "ui/data/message_data.h"
@@ -66,6 +68,9 @@ private:
     Tween m_RectSizeTween;
     RoutineHandle m_HideTimer;
 };
+
+/// The views on screen that show a scrim over what lies beneath them: popups, whose controls hide the screen's.
+std::set<const BaseView*> PopupsWithScrims(const std::vector<PlacedGraphic>& graphics);
 
 /// Marks a part of a screen that a toast steps clear of as it does of controls, though a touch does not reach it: what
 /// the player reads beside the controls, such as the numbers along the rental's stages.

@@ -1,5 +1,7 @@
 #include "ui/screens/hud/navigation_arrow_view.h"
 
+#include <set>
+
 #include "camera_character/abilities/character_locomotion_controller.h"
 #include "camera_character/abilities/vehicle_drive.h"
 #include "camera_character/data/character_events.h"
@@ -8,10 +10,16 @@
 #include "gameplay/career/data/career_data.h"
 #include "platform/base/text_format.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/canvas_walk.h"
+#include "platform/canvas/controls.h"
+#include "platform/canvas/graphic.h"
 #include "platform/canvas/text.h"
 #include "platform/render/camera.h"
 #include "platform/render/window.h"
+#include "ui/framework/kit/style.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
+#include "ui/framework/views/base_view.h"
+#include "ui/shell/message_views.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -30,6 +38,30 @@ constexpr float PassedAlignment = 0.1f;
 constexpr float ArrowRotationSpeed = 5;
 /// The arrow follows the player on the screen only until the camera has settled, so that it does not jitter.
 constexpr int ScreenPositionUpdateFrames = 60;
+/// The HUD's controls come and go (the microphone once voice has joined), so they are looked for this often.
+constexpr int ControlsRefreshFrames = 15;
+/// How fast the arrow settles back down once a control no longer needs it lifted, per second.
+constexpr float LiftSettleRate = 6;
+
+/// The controls of the screens that lie under play, on the screen now: not those of a popup over it, which hides
+/// them, nor a tap-anywhere as large as a quarter of the screen.
+std::vector<Rect> HudControls(Ref<SceneObject> arrow) {
+    std::vector<PlacedGraphic> graphics;
+    CanvasWalk::Collect(graphics);
+    const Vector2 screen = Canvas::ScreenSize() * Canvas::ScaleFactor();
+    const std::set<const BaseView*> popups = PopupsWithScrims(graphics);
+    std::vector<Rect> controls;
+    for (const PlacedGraphic& placed : graphics) {
+        if (placed.state.alpha < 0.05f || placed.graphic->Object().IsChildOf(arrow)) continue;
+        if (!placed.graphic->GetComponent<Selectable>()) continue;
+        const Ref<BaseView> view = placed.graphic->GetComponentInParent<BaseView>();
+        if (view && popups.contains(view.Get())) continue;
+        const Rect rect = placed.ScreenRect();
+        if (rect.width * rect.height > screen.x * screen.y / 4) continue;
+        controls.push_back(rect);
+    }
+    return controls;
+}
 
 }  // namespace
 
@@ -82,11 +114,12 @@ void NavigationArrowView::OnFrame() {
     const Vector3 position = m_PlayerTransform->Position();
     if (m_FramesToSample > 0) {
         --m_FramesToSample;
-        arrowRectTransform->SetWorldPosition(camera->WorldToScreenPoint(position));
+        m_FollowedPoint = camera->WorldToScreenPoint(position);
     }
     const float distance = Distance(position, m_TargetTransforms.back()->Position());
     distanceText->SetText(FormatText("{0} m", RoundToInt(distance)));
     PointAtWaypoint(*camera, position);
+    KeepClearOfControls();
     AdvanceWaypoint(position);
     arrowCanvasGroup->SetAlpha(Lerp(0.5f, 1, distance / FadeDistance));
     Pulse(distance < ArrowScaleDistance);
@@ -116,6 +149,30 @@ void NavigationArrowView::PointAtWaypoint(const Camera& camera, Vector3 position
     if (range == directionAngleColorRange.end()) return;
     directionRadarImage->SetColor(range->color);
     directionArrowImage->SetColor(range->color);
+}
+
+void NavigationArrowView::KeepClearOfControls() {
+    if (--m_FramesToControls <= 0) {
+        m_Controls = HudControls(ObjectRef());
+        m_FramesToControls = ControlsRefreshFrames;
+    }
+    // Measured where the arrow would stand unlifted, as it now points.
+    arrowRectTransform->SetWorldPosition(m_FollowedPoint);
+    const float margin = Kit::Space::Tight * Canvas::ScaleFactor();
+    float lift = 0;
+    for (RectTransform* part :
+         {&directionRadarImage->Rectangle(), arrowImageRectTransform.Get(), &distanceText->Rectangle()}) {
+        const Rect drawn = part->WorldRect();
+        for (const Rect& control : m_Controls) {
+            // Only the controls below: the arrow rises clear of them, and never toward the top row's.
+            if (control.Center().y >= m_FollowedPoint.y) continue;
+            if (drawn.Max().x + margin <= control.x || drawn.x - margin >= control.Max().x) continue;
+            lift = std::max(lift, control.Max().y + margin - drawn.y);
+        }
+    }
+    // Up at once, so that it never lies over a control; down gently, so that it does not jump as it turns.
+    m_Lift = lift >= m_Lift ? lift : Lerp(m_Lift, lift, std::min(1.0f, Time::Delta() * LiftSettleRate));
+    arrowRectTransform->SetWorldPosition(m_FollowedPoint + Vector2(0, m_Lift));
 }
 
 void NavigationArrowView::Pulse(bool isNear) {

@@ -41,6 +41,8 @@ private:
     void OnDriveStatusChanged(bool isEnteringVehicle);
     void AdvanceWaypoint(Vector3 position);
     void PointAtWaypoint(const Camera& camera, Vector3 position);
+    /// Lifts the arrow over the HUD's controls below the followed point that its ring, arrow or distance would cover.
+    void KeepClearOfControls();
     void Pulse(bool isNear);
 
     /// The character, and whichever of it and its car is followed.
@@ -49,6 +51,13 @@ private:
     size_t m_CurrentTargetIndex = 0;
     Ref<SceneObject> m_TargetArrowTransform;
     int m_FramesToSample = 0;
+    /// Where the followed car or character was on the screen when the arrow last followed it, and how far the arrow
+    /// stands above that, in screen units.
+    Vector2 m_FollowedPoint{};
+    float m_Lift = 0;
+    /// The HUD's controls on the screen, looked for again every few frames.
+    std::vector<Rect> m_Controls;
+    int m_FramesToControls = 0;
     Tween m_ArrowScaleTween;
 };
 
