@@ -27,6 +27,8 @@ constexpr size_t MostChannels = 32;
 constexpr size_t MostChatBytes = 3000;
 constexpr size_t MostHistory = 100;
 constexpr size_t MostKeptChannels = 4096;
+/// The room property that names the kind of challenge that a room was made for.
+constexpr char ChallengeRoomKey[] = "C3";
 /// How often a channel's subscribers hear their count once it changed: each join and leave of a channel that many
 /// hear would otherwise be a message to each of them.
 constexpr double SubscriberCountSeconds = 0.5;
@@ -891,6 +893,14 @@ void RoomServer::OnCall(Client& client, const Json& request) {
     if (!known || method.empty() || method.size() > MostMethodBytes || targetNumber < 0 || targetNumber > 7 ||
         targetNumber == 5 || targetNumber == 6) {
         return Fail(client, "RpcFailed", Code::NotAllowed, "Unknown view or target");
+    }
+    // An invitation that has its invitee's game accept by itself is for a room made for a challenge, which both came
+    // to: elsewhere it would set a stranger's car on a start and spend one of his day's plays unasked.
+    const Json args = request.value("args", Json::array());
+    const bool isAcceptedUnasked = method == "ChallengePlayerRpc" && args.is_array() && args.size() > 1 &&
+                                   args[1].is_object() && args[1].value("v", Json()) == true;
+    if (isAcceptedUnasked && room.properties.value(ChallengeRoomKey, "").empty()) {
+        return Fail(client, "RpcFailed", Code::NotAllowed, "Only a room made for a challenge starts one unasked");
     }
     const Member* sender = MemberOf(room, client.actor);
     if (sender && !VouchForChallenge(room, *sender, method, request.value("args", Json::array()),

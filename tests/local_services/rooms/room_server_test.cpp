@@ -467,6 +467,23 @@ TEST_F(RoomServerTest, VouchesOnlyForAChallengeThatItSawAgreedAndStartedAndOnlyO
     EXPECT_EQ(paid, (std::vector<std::string>{"badr 0", "amal 0", "amal 0", "badr 0", "amal 0"}));
 }
 
+TEST_F(RoomServerTest, AnInvitationThatIsAcceptedUnaskedGoesOnlyInARoomMadeForAChallenge) {
+    ThreeInARoom("stranger", "player");
+    const auto invite = [&](PeerId from, int to) {
+        Rpc(from, from * 1000 + 1, "ChallengePlayerRpc", {{{"t", "enum"}, {"v", 0}}, {{"t", "bool"}, {"v", true}}}, to);
+    };
+    // In a room of the open world, it would have the player's game agree to a race he never saw offered.
+    invite(2, 3);
+    EXPECT_TRUE(Take(3, "Rpc").empty());
+    EXPECT_EQ(Last(2, "RpcFailed")["code"], Code::NotAllowed);
+    // One that asks him still goes, and so does one in a room that both came to for that challenge.
+    Invite(2, 3);
+    EXPECT_EQ(Take(3, "Rpc").size(), 1u);
+    Request(1, {{"op", "SetRoomProperties"}, {"properties", {{"C3", "StreetRace"}}}});
+    invite(2, 3);
+    EXPECT_EQ(Take(3, "Rpc").size(), 2u);
+}
+
 TEST_F(RoomServerTest, AChallengeConcededOrLeftBeforeItCouldHaveBeenRacedPaysNobody) {
     // Second accounts that agree, and concede or leave at once, again and again.
     ThreeInARoom("farmer", "mule");
