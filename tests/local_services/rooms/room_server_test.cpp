@@ -103,6 +103,23 @@ protected:
         Request(1, CreateRequest("Room", ""));
         Request(2, {{"op", "JoinRoom"}, {"name", "Room"}});
     }
+    /// Eve (peer 1) and Bob (peer 2) on chat connections, both in the channel "Global".
+    void EveAndBobInGlobalChat() {
+        for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}}) {
+            server.OnConnected(peer);
+            Request(peer, {{"op", "Connect"},
+                           {"version", RoomWire::ProtocolVersion},
+                           {"nickname", nickname},
+                           {"ticket", nickname},
+                           {"purpose", "chat"}});
+            Request(peer, {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 0}});
+        }
+    }
+    /// How many of the peer's events of this kind carry the text.
+    std::ptrdiff_t HeardBy(PeerId peer, std::string_view op, std::string_view text) {
+        return std::ranges::count_if(Take(peer, std::string(op)),
+                                     [&](const Json& event) { return Contains(event.dump(), text); });
+    }
     void Request(PeerId peer, const Json& request) {
         server.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, request));
     }
@@ -858,19 +875,8 @@ TEST_F(RoomServerTest, TheChatOfAPlayerBannedFromItReachesNobody) {
 }
 
 TEST_F(RoomServerTest, AChatFloodIsDroppedAndItsSenderToldWhileOthersLinesGoOn) {
-    for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}}) {
-        server.OnConnected(peer);
-        Request(peer, {{"op", "Connect"},
-                       {"version", RoomWire::ProtocolVersion},
-                       {"nickname", nickname},
-                       {"ticket", nickname},
-                       {"purpose", "chat"}});
-        Request(peer, {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 0}});
-    }
-    const auto heardByBob = [&](std::string_view op, std::string_view text) {
-        return std::ranges::count_if(Take(2, std::string(op)),
-                                     [&](const Json& event) { return Contains(event.dump(), text); });
-    };
+    EveAndBobInGlobalChat();
+    const auto heardByBob = [&](std::string_view op, std::string_view text) { return HeardBy(2, op, text); };
     for (int i = 0; i < 2000; ++i) {
         Request(1, {{"op", "Publish"}, {"channel", "Global"}, {"message", "flood"}});
         Request(1, {{"op", "PrivateMessage"}, {"to", "bob"}, {"message", "psst"}});
@@ -893,19 +899,8 @@ TEST_F(RoomServerTest, AChatFloodIsDroppedAndItsSenderToldWhileOthersLinesGoOn) 
 }
 
 TEST_F(RoomServerTest, LinesTypedWhileTheServiceCouldNotReadThemAreAllHeardButAFloodIsNot) {
-    for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}}) {
-        server.OnConnected(peer);
-        Request(peer, {{"op", "Connect"},
-                       {"version", RoomWire::ProtocolVersion},
-                       {"nickname", nickname},
-                       {"ticket", nickname},
-                       {"purpose", "chat"}});
-        Request(peer, {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 0}});
-    }
-    const auto heardByBob = [&](std::string_view op, std::string_view text) {
-        return std::ranges::count_if(Take(2, std::string(op)),
-                                     [&](const Json& event) { return Contains(event.dump(), text); });
-    };
+    EveAndBobInGlobalChat();
+    const auto heardByBob = [&](std::string_view op, std::string_view text) { return HeardBy(2, op, text); };
     // Eve typed a line each 1.2 s, slower than the pace, while the service stood still for 16 s: all 14 come at once.
     server.Update(16);
     link.backlog = 16;
