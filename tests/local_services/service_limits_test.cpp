@@ -1,5 +1,5 @@
 // What one caller may take of what every player needs: hashing, stored data, new guests, uploads, mailed codes and
-// their guesses.
+// their guesses, ad servings.
 // Each attacker is a client of the services' own protocol, calling from a loopback address of its own, as a player
 // behind another router would.
 #include <arpa/inet.h>
@@ -404,6 +404,36 @@ TEST_F(ServiceLimitsTest, APlayerLinksAFewSignInsAndNotARowForEveryCall) {
     // Linking one again changes nothing, and each signs in as the player.
     EXPECT_EQ(player.ErrorOf(LinkAccountRequest{{CredentialKind::CustomId, "device 31"}}), std::nullopt);
     EXPECT_EQ(SignIn("127.0.0.50", "device 31").body.value("PlayerId", ""), player.Id());
+}
+
+TEST_F(ServiceLimitsTest, AStrangersAdLoadsPushOutOnlyHisOwnServingsAndNameNoOtherPlayersServing) {
+    const auto ads = [&](const std::string& from, const std::string& operation, const Json& body) {
+        return PostFrom(from, Port(), std::string("/ads/") + operation, "", body.dump());
+    };
+    const Json rewarded = {{"UnitId", "velkor-android-rewarded-1"}, {"AdFormat", "Rewarded"}, {"Language", "en"}};
+    const auto load = [&](const std::string& from) { return ads(from, "load", rewarded).body.value("ResponseId", ""); };
+    const auto impression = [&](const std::string& from, const std::string& id) {
+        return ads(from, "impression", {{"ResponseId", id}}).status;
+    };
+
+    // A player's game holds its ad for later. A stranger cannot spend it by naming the servings before his own.
+    const std::string kept = load("127.0.0.70");
+    load("127.0.0.71");
+    for (int serving = 1; serving <= 64; ++serving) {
+        const std::string guess = fmt::format("house-{}", serving);
+        EXPECT_EQ(impression("127.0.0.71", guess), 404) << guess;
+    }
+
+    // Nor push it out by loading ads from one address, then from many: his own oldest go first, those beyond his
+    // address's share, then those of the addresses that hold the most.
+    std::vector<std::string> strangers;
+    for (int serving = 0; serving < 600; ++serving) strangers.push_back(load("127.0.0.71"));
+    for (int address = 0; address < 20; ++address) {
+        for (int serving = 0; serving < 256; ++serving) load(fmt::format("127.0.5.{}", address + 1));
+    }
+    EXPECT_EQ(impression("127.0.0.71", strangers.front()), 404);
+    EXPECT_EQ(impression("127.0.0.71", strangers.back()), 200);
+    EXPECT_EQ(impression("127.0.0.70", kept), 200);
 }
 
 TEST(PlayerNamesTest, ANameThatLooksLikeAnothersIsRefusedWithoutHoldingTheDataOverEveryPlayersName) {

@@ -1,5 +1,6 @@
 #include "local_services/ads/house_ad_service.h"
 
+#include "local_services/secrets.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 
@@ -8,8 +9,13 @@ namespace {
 
 using namespace HouseAds;
 
-/// Servings that may still report an impression or a click.
-constexpr size_t KeptServings = 500;
+/// Servings that may still report an impression or a click. A game holds one ad of each format at a time, so an
+/// address's share leaves room for a crowd behind one router; one caller's loads push out only his own servings, and
+/// once every place is taken, those of the address that holds the most.
+constexpr size_t KeptServings = 4096;
+constexpr size_t KeptServingsPerAddress = 256;
+/// Random bytes in a serving's id, so that nobody reports another player's serving as his.
+constexpr int ServingIdBytes = 16;
 
 HttpAnswer Failure(int status, const std::string& message) {
     return {status, Json{{"error", message}}.dump()};
@@ -110,9 +116,10 @@ HttpAnswer HouseAdService::Load(const HttpCall& call, const LoadRequest& request
         if (std::ranges::find(ad.formats, *format) == ad.formats.end()) continue;
         next = (next + tried + 1) % count;
 
-        const std::string responseId = "house-" + std::to_string(++m_ServingNumber);
-        if (m_Servings.size() >= KeptServings) m_Servings.erase(m_Servings.begin());
-        m_Servings[responseId] = {.adId = ad.id, .value = ad.value};
+        const std::string responseId = "house-" + RandomHex(ServingIdBytes);
+        MakeRoomFor(call.address);
+        m_Servings[responseId] = {.adId = ad.id, .value = ad.value, .address = call.address};
+        ++m_ServingsByAddress[call.address];
         ++m_Counts.served;
         const std::string language = ad.headline.Find(request.Language) ? request.Language : "en";
         return Answer(LoadedAd{.ResponseId = responseId,
@@ -125,6 +132,22 @@ HttpAnswer HouseAdService::Load(const HttpCall& call, const LoadRequest& request
                                .Body = ad.body.ValueOr(language, "")});
     }
     return Failure(404, "No fill");
+}
+
+void HouseAdService::MakeRoomFor(const std::string& address) {
+    const auto held = m_ServingsByAddress.find(address);
+    std::string giver;
+    if (held != m_ServingsByAddress.end() && held->second >= KeptServingsPerAddress) {
+        giver = address;
+    } else if (m_Servings.size() >= KeptServings) {
+        giver =
+            std::ranges::max_element(m_ServingsByAddress, {}, [](const auto& entry) { return entry.second; })->first;
+    } else {
+        return;
+    }
+    m_Servings.erase(std::ranges::find(m_Servings, giver,
+                                       [](const auto& entry) -> const std::string& { return entry.second.address; }));
+    if (--m_ServingsByAddress[giver] == 0) m_ServingsByAddress.erase(giver);
 }
 
 HttpAnswer HouseAdService::ServeMedia(const std::string& path) const {

@@ -3,6 +3,7 @@
 /// ad fills a request, what an impression earns and which files may be fetched; it counts what it served.
 
 #include <filesystem>
+#include <map>
 #include <mutex>
 
 #include "local_services/http_host.h"
@@ -41,11 +42,16 @@ private:
         std::string adId;
         HouseAds::PaidValue value;
         bool isImpressed = false;
+        /// The caller's address, as limits count it, which holds the serving's place.
+        std::string address;
     };
 
     HttpAnswer Handle(const HttpCall& call);
     HttpAnswer Load(const HttpCall& call, const HouseAds::LoadRequest& request);
     HttpAnswer ServeMedia(const std::string& path) const;
+    /// Makes room for one more serving of `address`: its own oldest goes once it holds its share, and the oldest of
+    /// the address that holds the most once all places are taken.
+    void MakeRoomFor(const std::string& address);
 
     std::filesystem::path m_AssetsFolder;
     /// Where players are asked for their consent before ads are shown.
@@ -57,10 +63,11 @@ private:
 
     /// Handlers run on the host's workers.
     mutable std::mutex m_Mutex;
-    /// The latest servings, oldest first; older ones are forgotten.
+    /// The latest servings by their unguessable ids, oldest first; older ones are forgotten.
     OrderedMap<std::string, Serving> m_Servings;
+    /// How many of `m_Servings` each address holds.
+    std::map<std::string, size_t> m_ServingsByAddress;
     OrderedMap<HouseAds::Format, size_t> m_NextAd;
-    int m_ServingNumber = 0;
     Counts m_Counts;
 };
 
