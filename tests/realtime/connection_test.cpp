@@ -272,6 +272,50 @@ TEST_F(KeptPlaceTest, ThrowawayAccountsOfOneAddressTakingTurnsKeepNoGameFull) {
     EXPECT_EQ(host.Registry().networkPlayers.size(), 2u);
 }
 
+TEST_F(KeptPlaceTest, ANewConnectionThatTheGameTurnsAwayLeavesThePlayersOlderOneWhereItWas) {
+    // Between the player's way into an owner's game and his use of it on a second connection, the game bans him,
+    // fills up once his kept place lapses, or is deleted.
+    const std::pair<std::function<void(OnlinePlayer & owner, OnlinePlayer & player)>, const char*> turns[] = {
+        {[&](OnlinePlayer& owner, OnlinePlayer& player) {
+             owner.Lobby().BanPlayer(player.Id(), gameId.View(), 3600);
+             owner.lobby.Next<BanPlayerInGameResponseRpc>();
+         },
+         "PLAYER_BANNED"},
+        {[&](OnlinePlayer&, OnlinePlayer&) {
+             std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+             for (int i = 0; i < 2; ++i) InLobby("Other").Join(gameId);
+         },
+         "GAME_FULL"},
+        {[&](OnlinePlayer& owner, OnlinePlayer&) {
+             owner.Lobby().DeleteGame(owner.Id(), gameId.View(), 0);
+             owner.lobby.Next<DeleteGameRpcResponse>();
+         },
+         "GAME_NOT_FOUND"},
+    };
+    for (const auto& [turn, cause] : turns) {
+        OnlinePlayer& owner = InLobby("Owner");
+        // The owner's own way in keeps one place for a second.
+        gameId = owner.Create({.maxPlayers = 2}).gameId;
+        OnlinePlayer& player = InLobby();
+        player.Lobby().JoinGame(gameId.View(), "");
+        const CreateOrJoinGameResponseRpc answer = player.lobby.Next<CreateOrJoinGameResponseRpc>();
+        turn(owner, player);
+
+        OnlinePlayer& second = NewPlayer();
+        second->gameServerConnectionConfig.serverIp = "127.0.0.1";
+        second->gameServerConnectionConfig.serverPort = port;
+        second->gameServerConnectionConfig.connectionRequest.secretKey = gameId.View();
+        // Its way back to the lobby leads nowhere, so that only the game's answer is seen.
+        second->masterServerConnectionConfig.serverPort = m_Silent.Port();
+        second->Connect(player.identity, std::string(answer.handOffSecret.View()), ServerConnection::GameServer);
+        EXPECT_EQ(Refusal(second), cause);
+        EXPECT_THAT(player.disconnections, IsEmpty()) << cause;
+        ASSERT_TRUE(player.IsIn(ConnectedToMasterServer)) << cause;
+        // And the lobby still answers it.
+        player.List();
+    }
+}
+
 TEST_F(ConnectionTest, OnlyTheBearerOfAHandOffsSecretTakesItsPlace) {
     OnlinePlayer& host = InGame();
     OnlinePlayer& guest = InLobby();

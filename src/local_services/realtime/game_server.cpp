@@ -32,10 +32,15 @@ void GameServer::Edit(const std::function<void(Game&)>& change) {
 
 // Players
 
+const char* GameServer::RefusalOf(const Connection& player) const {
+    if (m_Game.IsBanned(player.player.playerId.ToString(), m_Context.now)) return ServerCode::PlayerBanned;
+    // A player who comes back on a new connection takes the place of his old one here.
+    const int others = m_Players.Count() - (m_Players.Find(player.PlayerId()) ? 1 : 0);
+    return others >= m_Game.maxPlayers ? ServerCode::GameFull : nullptr;
+}
+
 void GameServer::Admit(Connection& player) {
-    if (m_Game.IsBanned(player.player.playerId.ToString(), m_Context.now))
-        return player.Refuse(ServerCode::PlayerBanned);
-    if (m_Players.Count() >= m_Game.maxPlayers) return player.Refuse(ServerCode::GameFull);
+    if (const char* refusal = RefusalOf(player)) return player.Refuse(refusal);
     if (!m_Session) {
         m_Session.emplace(m_Context, m_Players, m_Game.environment);
     }

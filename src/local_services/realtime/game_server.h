@@ -21,6 +21,8 @@ public:
     /// Changes the settings and stores them.
     void Edit(const std::function<void(Game&)>& change);
 
+    /// Why the game would turn the player away, counting his own connection in it as gone; null if it would not.
+    const char* RefusalOf(const Connection& player) const;
     /// Approves the connection, or refuses it with the cause.
     void Admit(Connection& player);
     void OnLeft(const Connection& player);

@@ -117,17 +117,21 @@ void RealtimeServer::OnApproval(Client& client, const Rt::ConnectionApprovalRpc&
     connection.Admit(std::move(*record));
     if (!connection.SetProperties(request->user.customPropertiesData))
         return connection.Refuse(ServerCode::TooManyProperties);
-    if (!TakePlace(client)) {
+    // Whatever turns it away is known before the player's older connection gives it its place, so that a refused one
+    // leaves him playing where he was.
+    GameServer* game = gameId.empty() ? nullptr : m_Master.FindGame(gameId);
+    const char* refusal = gameId.empty() ? nullptr : game ? game->RefusalOf(connection) : ServerCode::GameNotFound;
+    if (refusal) {
+        connection.Refuse(refusal);
+    } else if (!TakePlace(client)) {
         // Beyond its address's share the server is full for it, and it goes back to the master server as from a full
         // game.
         connection.Refuse(ServerCode::GameFull);
-    } else if (gameId.empty()) {
+    } else if (!game) {
         connection.Approve({.actorId = LobbyActorId});
-    } else if (GameServer* game = m_Master.FindGame(gameId)) {
+    } else {
         game->Admit(connection);
         if (connection.IsApproved()) client.game = game;
-    } else {
-        connection.Refuse(ServerCode::GameNotFound);
     }
     // One whom a game refuses goes back to the master server, by what brought it; so does one who leaves the game.
     if (connection.IsApproved()) {
