@@ -29,6 +29,7 @@ private:
         return m_Socket.SetSignedIn(peer, replacing);
     }
     double BacklogSeconds() const override { return m_Socket.BacklogSeconds(); }
+    std::string AddressOf(PeerId peer) const override { return m_Socket.AddressOf(peer); }
     void Run(std::stop_token stop);
     void Receive(int waitMilliseconds);
 

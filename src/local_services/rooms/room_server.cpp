@@ -9,6 +9,7 @@
 #include "online/data/room_service_wire.h"
 #include "platform/base/crypto.h"
 #include "platform/base/log.h"
+#include "platform/net/address_key.h"
 #include "platform/net/buffer.h"
 
 namespace NORV::LocalServices {
@@ -23,7 +24,12 @@ constexpr size_t MostFriends = 256;
 /// Invitations of one room that wait to be used, and of one member of it.
 constexpr size_t MostInvited = 256;
 constexpr size_t MostInvitedByMember = 32;
+/// Channels that one player hears, on all of his connections together.
 constexpr size_t MostChannels = 32;
+/// Channels that the players of one address hear together: an eighth of those whose lines are kept, as an address's
+/// connections are an eighth of the places, so that accounts made from one address cannot hear every kept channel and
+/// keep everyone's new channel out. Players behind one address who hear the same channels count them once.
+constexpr size_t MostChannelsPerAddress = 512;
 constexpr size_t MostChatBytes = 3000;
 constexpr size_t MostHistory = 100;
 constexpr size_t MostKeptChannels = 4096;
@@ -100,7 +106,7 @@ int RoomServer::PlayersOnline() const {
 }
 
 void RoomServer::OnConnected(PeerId peer) {
-    m_Clients[peer] = {.peer = peer, .madeAt = m_Now};
+    m_Clients[peer] = {.peer = peer, .address = AddressKey(m_Link.AddressOf(peer)), .madeAt = m_Now};
 }
 
 void RoomServer::OnDisconnected(PeerId peer, bool isSilent) {
@@ -109,6 +115,7 @@ void RoomServer::OnDisconnected(PeerId peer, bool isSilent) {
     if (client->connected && client->purpose == ChatPurpose) AnnounceStatus(*client, true);
     const std::set<std::string> channels = std::move(client->channels);
     client->channels.clear();
+    for (const std::string& channel : channels) CountHeard(*client, channel, -1);
     if (Room* room = RoomOf(*client)) {
         // A game that fell silent has already been waited for the whole allowance: it leaves now, as it leaves a game
         // of the game server, rather than being kept a while longer for a return that a closed connection may make.
@@ -997,11 +1004,11 @@ void RoomServer::OnSubscribe(Client& client, const Json& request) {
     for (const Json& channel : channels) {
         if (!channel.is_string()) continue;
         const std::string name = channel.get<std::string>();
-        const bool isTaken = !name.empty() && name.size() <= MostNameBytes &&
-                             (client.channels.size() < MostChannels || client.channels.contains(name));
+        const bool isTaken =
+            !name.empty() && name.size() <= MostNameBytes && (client.channels.contains(name) || MayHear(client, name));
         names.push_back(name);
         results.push_back(isTaken);
-        if (isTaken) client.channels.insert(name);
+        if (isTaken && client.channels.insert(name).second) CountHeard(client, name, +1);
     }
     Send(client.peer, {{"op", "Subscribed"}, {"channels", names}, {"results", results}});
     for (size_t i = 0; i < names.size(); ++i) {
@@ -1027,10 +1034,28 @@ void RoomServer::OnUnsubscribe(Client& client, const Json& request) {
     Json names = Json::array();
     for (const Json& channel : request.value("channels", Json::array())) {
         if (!channel.is_string() || !client.channels.erase(channel.get<std::string>())) continue;
+        CountHeard(client, channel.get<std::string>(), -1);
         names.push_back(channel);
         SendSubscriberCount(channel.get<std::string>());
     }
     Send(client.peer, {{"op", "Unsubscribed"}, {"channels", names}});
+}
+
+bool RoomServer::MayHear(const Client& client, const std::string& channel) const {
+    const auto isWithin = [&](const HeardChannels& heard, const std::string& holder, size_t most) {
+        const auto found = heard.find(holder);
+        return found == heard.end() || found->second.size() < most || found->second.contains(channel);
+    };
+    return isWithin(m_HeardByPlayer, client.nickname, MostChannels) &&
+           isWithin(m_HeardByAddress, client.address, MostChannelsPerAddress);
+}
+
+void RoomServer::CountHeard(const Client& client, const std::string& channel, int change) {
+    for (auto [heard, holder] : {std::pair{&m_HeardByPlayer, &client.nickname}, {&m_HeardByAddress, &client.address}}) {
+        std::map<std::string, int>& channels = (*heard)[*holder];
+        if ((channels[channel] += change) <= 0) channels.erase(channel);
+        if (channels.empty()) heard->erase(*holder);
+    }
 }
 
 bool RoomServer::IsChatBanned(Client& client) {

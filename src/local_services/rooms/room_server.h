@@ -33,6 +33,8 @@ public:
     virtual bool SetSignedIn(PeerId peer, std::span<const PeerId> replacing) { return true; }
     /// How long the message being handled now may have waited on this side before it was read, in seconds.
     virtual double BacklogSeconds() const { return 0; }
+    /// The IP address that the peer connected from; empty when it is not known.
+    virtual std::string AddressOf(PeerId peer) const { return {}; }
 };
 
 /// A player as the back-end knows it: what a member may not claim for itself.
@@ -110,6 +112,8 @@ public:
 private:
     struct Client {
         PeerId peer = 0;
+        /// Its IP address as limits count it (see AddressKey).
+        std::string address;
         /// As a player, by a `Connect` that the service took; until `madeAt` plus the setting's seconds at most.
         bool connected = false;
         double madeAt = 0;
@@ -228,6 +232,10 @@ private:
     void OnStream(Client& client, std::string_view bytes);
     void OnSubscribe(Client& client, const Json& request);
     void OnUnsubscribe(Client& client, const Json& request);
+    /// Whether the client may hear one more channel, within its player's share and its address's.
+    bool MayHear(const Client& client, const std::string& channel) const;
+    /// Counts a channel that the client now hears (+1) or no longer hears (-1) for its player and its address.
+    void CountHeard(const Client& client, const std::string& channel, int change);
     /// Reads the ban again when the last reading is older than a few seconds.
     bool IsChatBanned(Client& client);
     /// Whether the player's line of that kind to that place (a channel, or a player) may go now, at the pace of lines.
@@ -287,6 +295,11 @@ private:
     std::map<PeerId, Client> m_Clients;
     /// By region and name.
     std::map<std::string, Room> m_Rooms;
+    /// The channels that the connections of each player, and of each address, hear together: for each, how many of
+    /// those connections hear it.
+    using HeardChannels = std::map<std::string, std::map<std::string, int>>;
+    HeardChannels m_HeardByPlayer;
+    HeardChannels m_HeardByAddress;
     /// The last messages of each chat channel, oldest first: sender and text.
     std::map<std::string, std::deque<std::pair<std::string, std::string>>> m_ChannelHistory;
     /// Channels whose count changed since the counts were last sent, and when that was.

@@ -61,9 +61,15 @@ public:
     }
     void Close(PeerId peer, uint32_t code) override { closed[peer] = code; }
     double BacklogSeconds() const override { return backlog; }
+    std::string AddressOf(PeerId peer) const override {
+        const auto found = addresses.find(peer);
+        return found == addresses.end() ? "" : found->second;
+    }
 
     /// How long what the service reads now waited on its side.
     double backlog = 0;
+    /// Where each peer connected from; none is from nowhere.
+    std::map<PeerId, std::string> addresses;
     std::map<PeerId, std::vector<Json>> events;
     std::map<PeerId, std::vector<std::string>> streams;
     std::map<PeerId, uint32_t> closed;
@@ -948,6 +954,45 @@ TEST_F(RoomServerTest, OneSendersManyChannelsKeepNobodyElsesNewChannelOut) {
     ASSERT_EQ(history.size(), 2u);
     EXPECT_EQ(history[0]["messages"], Json::array({"hello"}));
     EXPECT_EQ(history[1]["messages"], Json::array({"ready?"}));
+}
+
+TEST_F(RoomServerTest, TheAccountsOfOneAddressHearOnlyItsShareOfChannelsAndKeepNobodysNewChannelOut) {
+    const auto connect = [&](PeerId peer, const std::string& nickname, int purpose, const std::string& address) {
+        link.addresses[peer] = address;
+        server.OnConnected(peer);
+        Request(peer, {{"op", "Connect"},
+                       {"version", RoomWire::ProtocolVersion},
+                       {"nickname", nickname},
+                       {"ticket", nickname},
+                       {"purpose", fmt::format("purpose {}", purpose)}});
+    };
+    // 32 guests of one address, each on four connections that ask for 32 channels each and say a line in every one.
+    int taken = 0;
+    for (PeerId peer = 1000; peer < 1128; ++peer) {
+        connect(peer, fmt::format("guest{}", (peer - 1000) / 4), peer % 4, "203.0.113.7");
+        std::vector<std::string> channels;
+        for (int i = 0; i < 32; ++i) channels.push_back(fmt::format("c{}-{}", peer, i));
+        Request(peer, {{"op", "Subscribe"}, {"channels", channels}, {"history", 0}});
+        taken += std::ranges::count(Last(peer, "Subscribed")["results"], Json(true));
+        for (const std::string& channel : channels)
+            Request(peer, {{"op", "Publish"}, {"channel", channel}, {"message", "x"}});
+    }
+    EXPECT_EQ(Last(1001, "Subscribed")["results"], Json(std::vector<bool>(32, false)))
+        << "a guest's other connections hear no more";
+    EXPECT_EQ(taken, 512) << "16 guests' 32 each";
+
+    // A player elsewhere still says the first line of a new channel.
+    connect(1, "honest", 0, "198.51.100.1");
+    Request(1, {{"op", "Subscribe"}, {"channels", {"Party"}}, {"history", 0}});
+    Request(1, {{"op", "Publish"}, {"channel", "Party"}, {"message", "ready?"}});
+    EXPECT_TRUE(Take(1, "PublishFailed").empty());
+    // One more player behind the crowded address hears what it already hears, and one that leaves gives back his own.
+    connect(2, "neighbour", 0, "203.0.113.7");
+    Request(2, {{"op", "Subscribe"}, {"channels", {"c1000-0", "Party"}}, {"history", 0}});
+    EXPECT_EQ(Last(2, "Subscribed")["results"], Json::array({true, false}));
+    server.OnDisconnected(1004);
+    Request(2, {{"op", "Subscribe"}, {"channels", {"Party"}}, {"history", 0}});
+    EXPECT_EQ(Last(2, "Subscribed")["results"], Json::array({true}));
 }
 
 TEST_F(RoomServerTest, AFloodOfJoinsAndLeavesOfAChannelReachesItsSubscribersAsACountNowAndThen) {
