@@ -1,6 +1,7 @@
 #include "local_services/realtime/room_service.h"
 
 #include "platform/base/crypto.h"
+#include "platform/net/address_key.h"
 
 namespace NORV::LocalServices {
 namespace {
@@ -15,6 +16,10 @@ constexpr size_t MaxRooms = 1024;
 /// The empty rooms that stay on one player's account, so that one who makes and leaves rooms, each kept for hours,
 /// cannot take all of them.
 constexpr int MostEmptyRoomsPerPlayer = 2;
+/// The same for the players of one address together (an IPv6 one by its /64): with its 64 signed-in players each in a
+/// room, an eighth of the rooms at most, so that guests made from one address over hours cannot take them all. Its
+/// players still each make a room; their oldest empty ones make way.
+constexpr int MostEmptyRoomsPerAddress = 64;
 
 }  // namespace
 
@@ -166,10 +171,17 @@ void RoomService::OnConnectionLost(const Connection& player) {
 
 void RoomService::EndSurplusRoomsOf(const Connection& player) {
     const std::string playerId = player.player.playerId.ToString();
-    int kept = 0;
+    const std::string address = AddressKey(player.address);
+    int keptByPlayer = 0, keptByAddress = 0;
     for (auto room = m_Rooms.rbegin(); room != m_Rooms.rend(); ++room) {
-        if (IsOver(*room) || room->players.Count() > 0 || room->keeper != playerId) continue;
-        if (++kept <= MostEmptyRoomsPerPlayer) continue;
+        if (IsOver(*room) || room->players.Count() > 0) continue;
+        const bool isOwn = room->keeper == playerId, isNeighbours = room->keeperAddress == address;
+        if ((!isOwn || keptByPlayer < MostEmptyRoomsPerPlayer) &&
+            (!isNeighbours || keptByAddress < MostEmptyRoomsPerAddress)) {
+            keptByPlayer += isOwn;
+            keptByAddress += isNeighbours;
+            continue;
+        }
         room->keptUntil = m_Context.now;
         room->awaited.clear();
     }
@@ -182,7 +194,10 @@ void RoomService::Leave(const Connection& player, Room& room) {
     if (notice.isMasterSwitched) notice.newMasterId = room.Describe().masterPlayerId;
     room.players.Broadcast(notice);
     room.keptUntil = std::max(room.keptUntil, m_Context.now.AddSeconds(room.settings.roomOptions.emptyRoomTtl));
-    if (room.players.Count() == 0) room.keeper = player.player.playerId.ToString();
+    if (room.players.Count() == 0) {
+        room.keeper = player.player.playerId.ToString();
+        room.keeperAddress = AddressKey(player.address);
+    }
 }
 
 // Reading

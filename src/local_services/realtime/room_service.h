@@ -35,8 +35,9 @@ private:
         std::map<std::string, DateTime> awaited;
         /// Until when it stays although it is empty.
         DateTime keptUntil;
-        /// The player whose leaving emptied it, and on whose account it is kept.
+        /// The player whose leaving emptied it, and on whose account it is kept, and his address as limits count it.
         std::string keeper;
+        std::string keeperAddress;
     };
 
     void OnCreate(Connection& from, const Rt::RoomCreateRequestRpc& request);
@@ -58,7 +59,8 @@ private:
     void Join(Connection& player, Room* room, bool isRandom);
     void Enter(Connection& player, Room& room, bool isCreated, bool isResumed);
     void Leave(const Connection& player, Room& room);
-    /// Ends the player's oldest empty rooms beyond the few that each player may keep.
+    /// Ends the player's oldest empty rooms beyond the few that each player may keep, and his address's beyond its
+    /// share.
     void EndSurplusRoomsOf(const Connection& player);
     bool IsOver(const Room& room) const { return room.players.Count() == 0 && room.keptUntil <= m_Context.now; }
     void SendPayload(const Connection& to, const Rt::TypedPayload& payload);
