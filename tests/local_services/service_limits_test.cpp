@@ -15,6 +15,7 @@
 
 #include "local_services/backend/title_content.h"
 #include "local_services/http_host.h"
+#include "local_services/secrets.h"
 #include "local_services/storage/database.h"
 #include "local_services/uploads/picture_service.h"
 #include "platform/base/files.h"
@@ -391,6 +392,88 @@ TEST_F(ServiceLimitsTest, AStrangersWrongCodesMakeOnlyHisAddressWaitAndManyAddre
     EXPECT_EQ(verify("127.0.0.62", MailedCode("newcomer32@example.com"), "newcomer32@example.com"), 200);
     Clock::Advance(TimeSpan::FromSeconds(30));
     EXPECT_EQ(verify("127.0.0.61", wrong, "newcomer32@example.com"), 1005);
+}
+
+TEST_F(ServiceLimitsTest, AStrangersAsksForNewCodesVoidNoCodeThatItsOwnerWasMailed) {
+    const std::string account = Register(1);
+    const std::string owner = "127.0.2.2", stranger = "127.0.0.63";
+    const auto ask = [&](const std::string& from, const std::string& endpoint, const std::string& email) {
+        return Account(from, endpoint, {{"email", email}});
+    };
+    const auto later = [] { Clock::Advance(TimeSpan::FromSeconds(25)); };
+
+    // While the owner types the code that he asked for, to sign up or to reset his password, a stranger asks for new
+    // ones as often as the receiver's wait allows: each new code leaves the earlier ones good, and once the receiver
+    // has three, nobody gets another until one lapses.
+    struct Way {
+        std::string email, ask, use, passwordKey;
+    };
+    for (const Way& way : {Way{"newcomer@example.com", "send-code", "register", "password"},
+                           Way{account, "forgot-password", "reset-password", "new_password"}}) {
+        ASSERT_EQ(ask(owner, way.ask, way.email), 200);
+        const std::string typed = MailedCode(way.email);
+        for (const auto& [from, code] :
+             {std::pair(stranger, 200), {stranger, 200}, {stranger, 1009}, {"127.0.6.1", 1009}, {owner, 1009}}) {
+            later();
+            EXPECT_EQ(ask(from, way.ask, way.email), code) << way.ask << " from " << from;
+        }
+        EXPECT_EQ(Account(owner, way.use,
+                          {{"email", way.email}, {way.passwordKey, "Oasis2031"}, {"verification_code", typed}}),
+                  200)
+            << way.use;
+    }
+
+    // One address holds two of a receiver's codes at a time, so that a stranger alone leaves the owner room to ask.
+    for (const auto& [from, code] : {std::pair(stranger, 200), {stranger, 200}, {stranger, 1009}, {owner, 200}}) {
+        later();
+        EXPECT_EQ(ask(from, "forgot-password", account), code) << from;
+    }
+    Clock::Advance(TimeSpan::FromMinutes(10));
+    ASSERT_EQ(ask(stranger, "forgot-password", account), 200);
+
+    // A wrong code counts against every code that is still good, and each code keeps its own count: 25 wrong ones
+    // from many addresses void the codes that they were tried against, and no later one.
+    later();
+    ASSERT_EQ(ask(owner, "forgot-password", account), 200);
+    const std::string first = MailedCode(account);
+    const auto verify = [&](const std::string& from, const std::string& code) {
+        return Account(from, "verify-code", {{"email", account}, {"verification_code", code}});
+    };
+    for (int guess = 0; guess < 20; ++guess)
+        EXPECT_EQ(verify(fmt::format("127.0.7.{}", guess / 5 + 1), "00000x"), 1005);
+    later();
+    ASSERT_EQ(ask(stranger, "forgot-password", account), 200);
+    const std::string second = MailedCode(account);
+    for (int guess = 0; guess < 5; ++guess) EXPECT_EQ(verify("127.0.7.5", "00000x"), 1005);
+    EXPECT_EQ(verify(owner, first), 1005);
+    EXPECT_EQ(verify(owner, second), 200);
+}
+
+TEST(MailedCodesTest, ACodeMailedBeforeTheServicesKeptSeveralStaysGoodWithItsTries) {
+    const TemporaryFolder folder;
+    const std::string email = "sara@example.com";
+    {
+        Database data(folder.Path() / "backend.db");
+        data.Transact([&] {
+            data.RunScript(R"(
+                CREATE TABLE mailed_codes (
+                    contact TEXT PRIMARY KEY, digest TEXT NOT NULL, issued INTEGER NOT NULL, expires INTEGER NOT NULL,
+                    wrong_tries INTEGER NOT NULL DEFAULT 0, used_up_codes INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
+            )");
+            data.Run("INSERT INTO mailed_codes VALUES (?, ?, ?, ?, 24, 0)", email, Digest(email + "123456"),
+                     Clock::UtcNow().Ticks(), Clock::UtcNow().AddMinutes(10).Ticks());
+        });
+    }
+    ServiceHost services({.dataFolder = folder.Path(), .contentFolder = SmallTitle()});
+    const int port = std::stoi(Split(services.Url(), ':').back());
+    const auto verify = [&](const std::string& code) {
+        return PostFrom("127.0.0.1", port, "/account/verify-code", services.Secrets().client.AccountApiToken,
+                        Json{{"email", email}, {"verification_code", code}}.dump())
+            .body.value("code", 0);
+    };
+    EXPECT_EQ(verify("123456"), 200);
+    EXPECT_EQ(verify("000000"), 1005);
+    EXPECT_EQ(verify("123456"), 1005);
 }
 
 TEST_F(ServiceLimitsTest, APlayerLinksAFewSignInsAndNotARowForEveryCall) {

@@ -25,11 +25,19 @@ constexpr double FirstCodeWaitSeconds = 30;
 constexpr double LongestCodeWaitSeconds = 60.0 * CodeLifetimeMinutes;
 constexpr int WrongCodeMemoryHours = 24;
 /// Wrong tries at one code from every address together before it is void. The owner keeps his code through the free
-/// tries of four other addresses; a guesser from ever new addresses has 25 tries of a million codes, 1 in 40,000, and
-/// the codes that he voids come ever later, at the most one in ten minutes.
+/// tries of four other addresses; a guesser from ever new addresses has 25 tries of a million codes, 1 in 40,000 (three
+/// times that while three are good, which his tries void together), and the codes that he voids come ever later, at the
+/// most one in ten minutes.
 constexpr int WrongTriesPerCode = 25;
 /// Between two codes to one contact. The screen waits 30 s from the tap; this leaves room for the way there.
 constexpr double ResendWaitSeconds = 25;
+/// Codes of one contact that stay good together, each until it lapses or runs out of wrong tries: a new one voids
+/// none of the earlier, so that whoever asks again keeps the owner from none that he was mailed. With them all good,
+/// nobody gets another, which bounds a stranger's mails to one mailbox at three in a code's lifetime; the owner has
+/// the three.
+constexpr int GoodCodesPerContact = 3;
+/// Of those, the ones asked from one address, so that a stranger alone leaves the owner room to ask.
+constexpr int GoodCodesPerAsker = 2;
 /// Each code in a row that ran out of wrong tries doubles the wait for the next, up to a code's lifetime, so that
 /// guessing from many addresses stays as slow as 25 tries in ten minutes while the owner is never kept from a new
 /// code for longer.
@@ -141,9 +149,15 @@ AccountService::AccountService(Database& database, const ServiceSecrets& secrets
                 contact TEXT PRIMARY KEY, id TEXT NOT NULL, first_name TEXT NOT NULL, last_name TEXT NOT NULL,
                 password_hash TEXT NOT NULL) WITHOUT ROWID;
             DROP TABLE IF EXISTS one_time_codes;
-            CREATE TABLE IF NOT EXISTS mailed_codes (
-                contact TEXT PRIMARY KEY, digest TEXT NOT NULL, issued INTEGER NOT NULL, expires INTEGER NOT NULL,
-                wrong_tries INTEGER NOT NULL DEFAULT 0, used_up_codes INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
+            CREATE TABLE IF NOT EXISTS code_receivers (
+                contact TEXT PRIMARY KEY, issued INTEGER NOT NULL, expires INTEGER NOT NULL,
+                used_up_codes INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
+            CREATE INDEX IF NOT EXISTS code_receivers_by_expiry ON code_receivers (expires);
+            CREATE TABLE IF NOT EXISTS sent_codes (
+                contact TEXT NOT NULL, asker TEXT NOT NULL, digest TEXT NOT NULL, expires INTEGER NOT NULL,
+                wrong_tries INTEGER NOT NULL DEFAULT 0);
+            CREATE INDEX IF NOT EXISTS sent_codes_by_contact ON sent_codes (contact, expires);
+            CREATE INDEX IF NOT EXISTS sent_codes_by_expiry ON sent_codes (expires);
             CREATE TABLE IF NOT EXISTS wrong_passwords (
                 contact TEXT PRIMARY KEY, count INTEGER NOT NULL, last INTEGER NOT NULL,
                 locked_until INTEGER NOT NULL) WITHOUT ROWID;
@@ -152,6 +166,15 @@ AccountService::AccountService(Database& database, const ServiceSecrets& secrets
                 locked_until INTEGER NOT NULL, PRIMARY KEY (contact, address)) WITHOUT ROWID;
             CREATE INDEX IF NOT EXISTS wrong_codes_by_last ON wrong_codes (last);
         )");
+        // Databases of before kept one code a contact, with its receiver's counts.
+        if (database.Integer("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'mailed_codes'")
+                .value_or(0) > 0) {
+            database.RunScript(R"(
+                INSERT OR IGNORE INTO code_receivers SELECT contact, issued, expires, used_up_codes FROM mailed_codes;
+                INSERT INTO sent_codes SELECT contact, '', digest, expires, wrong_tries FROM mailed_codes;
+                DROP TABLE mailed_codes;
+            )");
+        }
     });
 }
 
@@ -296,40 +319,64 @@ Json AccountService::SendCode(const Caller& caller) {
     const std::string code = fmt::format("{:06}", std::stoull(RandomHex(sizeof(uint64_t)), nullptr, 16) % CodeRange);
     const DateTime now = Clock::UtcNow();
     m_Database.Transact([&] {
-        // Kept past its code's end for as long as the longest wait, which it may still be counting; its mail goes
-        // with it, since the code in it is void.
+        // A receiver is kept past his last code's end for as long as the longest wait, which it may still be
+        // counting; his mail goes with him, since every code in it is void.
         const int64_t forgotten = (now - TimeSpan::FromSeconds(LongestResendWaitSeconds)).Ticks();
-        for (Rows row = m_Database.Query("SELECT contact FROM mailed_codes WHERE expires <= ?", forgotten);
+        for (Rows row = m_Database.Query("SELECT contact FROM code_receivers WHERE expires <= ?", forgotten);
              row.Next();) {
             std::error_code ignored;
             std::filesystem::remove(m_MailboxFolder / (row.Text(0) + ".txt"), ignored);
         }
-        m_Database.Run("DELETE FROM mailed_codes WHERE expires <= ?", forgotten);
+        m_Database.Run("DELETE FROM code_receivers WHERE expires <= ?", forgotten);
+        m_Database.Run("DELETE FROM sent_codes WHERE expires <= ?", now.Ticks());
         m_Database.Run("DELETE FROM wrong_codes WHERE last <= ?", now.AddHours(-WrongCodeMemoryHours).Ticks());
     });
     m_Database.Transact([&] {
         // A new code has a count of wrong tries of its own, so that nobody's guesses spend the next code that the
         // mailbox gets; asking for codes again and again is what waits.
         int usedUp = 0;
-        if (Rows row = m_Database.Query("SELECT issued, used_up_codes FROM mailed_codes WHERE contact = ?", contact);
+        std::optional<DateTime> issued;
+        if (Rows row = m_Database.Query("SELECT issued, used_up_codes FROM code_receivers WHERE contact = ?", contact);
             row.Next()) {
+            issued = DateTime(row.Integer(0));
             usedUp = row.Int(1);
-            const TimeSpan wait = std::max(TimeSpan::FromSeconds(ResendWaitSeconds),
-                                           DoubledWait(ResendWaitSeconds, usedUp - 1, LongestResendWaitSeconds));
-            if (const DateTime next = DateTime(row.Integer(0)) + wait; next > now)
-                RefuseUntil(next, "A code has just been sent");
         }
+        const TimeSpan wait = std::max(TimeSpan::FromSeconds(ResendWaitSeconds),
+                                       DoubledWait(ResendWaitSeconds, usedUp - 1, LongestResendWaitSeconds));
+        if (issued && *issued + wait > now) RefuseUntil(*issued + wait, "A code has just been sent");
+        // With as many good codes as the contact, or this address among their askers, may have, none comes until
+        // the oldest of them lapses.
+        const auto refuseAt = [&](Rows good, int most) {
+            if (good.Next() && good.Int(0) >= most) RefuseUntil(DateTime(good.Integer(1)), "A code has just been sent");
+        };
+        refuseAt(m_Database.Query("SELECT count(*), min(expires) FROM sent_codes "
+                                  "WHERE contact = ? AND expires > ? AND wrong_tries < ?",
+                                  contact, now.Ticks(), WrongTriesPerCode),
+                 GoodCodesPerContact);
+        refuseAt(m_Database.Query("SELECT count(*), min(expires) FROM sent_codes "
+                                  "WHERE contact = ? AND expires > ? AND wrong_tries < ? AND asker = ?",
+                                  contact, now.Ticks(), WrongTriesPerCode, caller.address),
+                 GoodCodesPerAsker);
         if (!m_Codes.Take(caller.address)) {
             throw AccountRefusal{OpenIDErrorCode::TOO_MANY_ATTEMPTS,
                                  fmt::format("Too many codes for this network; try again in {} s",
                                              m_Codes.SecondsUntil(caller.address))};
         }
-        m_Database.Run("INSERT OR REPLACE INTO mailed_codes VALUES (?, ?, ?, ?, 0, ?)", contact, Digest(contact + code),
-                       now.Ticks(), now.AddMinutes(CodeLifetimeMinutes).Ticks(), usedUp);
-        Files::WriteAtomically(
-            m_MailboxFolder / (contact + ".txt"),
-            fmt::format("Your Velkor code is {}\nIt is valid for {} minutes.\n", code, CodeLifetimeMinutes),
-            Files::Access::OwnerOnly);
+        const DateTime expires = now.AddMinutes(CodeLifetimeMinutes);
+        m_Database.Run("INSERT OR REPLACE INTO code_receivers VALUES (?, ?, ?, ?)", contact, now.Ticks(),
+                       expires.Ticks(), usedUp);
+        m_Database.Run("INSERT INTO sent_codes VALUES (?, ?, ?, ?, 0)", contact, caller.address, Digest(contact + code),
+                       expires.Ticks());
+        // The newest mail first, above the earlier ones that may still be good, as a mailbox shows them.
+        std::string mails =
+            fmt::format("Your Velkor code is {}\nIt is valid for {} minutes.\n", code, CodeLifetimeMinutes);
+        if (issued) {
+            const std::string earlier = Files::Read(m_MailboxFolder / (contact + ".txt")).value_or("");
+            const std::vector<std::string> lines = Split(earlier, '\n');
+            for (size_t line = 0; line + 1 < lines.size() && line < 2 * (GoodCodesPerContact - 1); ++line)
+                mails += lines[line] + "\n";
+        }
+        Files::WriteAtomically(m_MailboxFolder / (contact + ".txt"), mails, Files::Access::OwnerOnly);
     });
     Log::Info("A one-time code has been put into {}", m_MailboxFolder.string());
     return Outcome(OpenIDErrorCode::SUCCESS, "The code has been sent");
@@ -355,19 +402,27 @@ void AccountService::CheckCode(const Caller& caller, const Json& body) {
                                  fmt::format("Too many wrong codes from this network; try again in {} s",
                                              m_WrongCodes.SecondsUntil(caller.address))};
         }
-        const auto digest =
-            m_Database.Text("SELECT digest FROM mailed_codes WHERE contact = ? AND expires > ? AND wrong_tries < ?",
-                            contact, now.Ticks(), WrongTriesPerCode);
-        if (!digest) return;
-        isRight = Crypto::SecretsEqual(Digest(contact + TextMember(body, "verification_code")), *digest);
+        // The try is held against each of the contact's good codes, and counts as wrong against each.
+        const std::string tried = Digest(contact + TextMember(body, "verification_code"));
+        int good = 0, usedUp = 0;
+        for (Rows row = m_Database.Query(
+                 "SELECT digest, wrong_tries FROM sent_codes WHERE contact = ? AND expires > ? AND wrong_tries < ?",
+                 contact, now.Ticks(), WrongTriesPerCode);
+             row.Next();) {
+            ++good;
+            isRight |= Crypto::SecretsEqual(tried, row.Text(0));
+            usedUp += row.Int(1) + 1 == WrongTriesPerCode;
+        }
+        if (good == 0) return;
         if (isRight) {
             m_Database.Run("DELETE FROM wrong_codes WHERE contact = ? AND address = ?", contact, caller.address);
             return;
         }
         m_Database.Run(
-            "UPDATE mailed_codes SET wrong_tries = wrong_tries + 1, "
-            "used_up_codes = used_up_codes + (wrong_tries + 1 = ?2) WHERE contact = ?1",
-            contact, WrongTriesPerCode);
+            "UPDATE sent_codes SET wrong_tries = wrong_tries + 1 WHERE contact = ? AND expires > ? AND wrong_tries < ?",
+            contact, now.Ticks(), WrongTriesPerCode);
+        m_Database.Run("UPDATE code_receivers SET used_up_codes = used_up_codes + ? WHERE contact = ?", usedUp,
+                       contact);
         ++wrongFromHere;
         const DateTime lockedUntil =
             wrongFromHere < FreeWrongCodesPerAddress
@@ -383,10 +438,12 @@ void AccountService::CheckCode(const Caller& caller, const Json& body) {
 
 void AccountService::SpendCode(const std::string& contact, const std::function<void()>& change) {
     m_Database.Transact([&] {
-        // Another call may have spent the code while this one hashed its password.
-        if (m_Database.Run("DELETE FROM mailed_codes WHERE contact = ?", contact) == 0) {
+        // Another call may have spent the code while this one hashed its password. Spending one voids the
+        // contact's others.
+        if (m_Database.Run("DELETE FROM sent_codes WHERE contact = ?", contact) == 0) {
             throw AccountRefusal{OpenIDErrorCode::INVALID_OTP, "The code has been used"};
         }
+        m_Database.Run("DELETE FROM code_receivers WHERE contact = ?", contact);
         change();
     });
 }

@@ -51,10 +51,10 @@ private:
     /// Refuses a try while the account waits after wrong passwords; otherwise counts it as wrong until it proves right.
     void CountPasswordTry(const std::string& contact);
     Json SendCode(const Caller& caller);
-    /// Refuses a wrong or expired code, counting the try against the code and the caller's address; refuses any
-    /// code while that address waits after its wrong ones.
+    /// Refuses a code that is none of the contact's good ones, counting the try against each of them and the
+    /// caller's address; refuses any code while that address waits after its wrong ones.
     void CheckCode(const Caller& caller, const Json& body);
-    /// Runs `change` and spends the contact's code, as one transaction.
+    /// Runs `change` and spends the contact's codes, as one transaction.
     void SpendCode(const std::string& contact, const std::function<void()>& change);
     Json TokenAnswer(const std::string& accountId) const;
 
