@@ -2,11 +2,13 @@
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <future>
+#include <mutex>
 
 #include "backend/data/player_tag_data.h"
 #include "chat_service/client/client_add_ons.h"
@@ -452,6 +454,134 @@ TEST_F(ChatServerTest, LinesTypedWhileTheServerCouldNotReadThemAreAllHeard) {
     for (int line = 0; line < 12; ++line) expected.push_back("Global: line " + std::to_string(line));
     EXPECT_EQ(HeardSoFar(listener), expected);
     for (const std::string& line : HeardSoFar(typist)) EXPECT_FALSE(line.starts_with("refused")) << line;
+}
+
+/// Stands between one client and the server on loopback and passes each datagram on at once, but loses every try of
+/// the client's that carries a text, for as long as it is told: as a link that loses one message again and again while
+/// the later ones get through, so that the server holds them back in order behind it until it comes.
+class LosingRelay {
+public:
+    explicit LosingRelay(uint16_t serverPort) : m_Socket(::socket(AF_INET, SOCK_DGRAM, 0)) {
+        sockaddr_in address = Loopback(0);
+        socklen_t size = sizeof(address);
+        EXPECT_EQ(::bind(m_Socket, reinterpret_cast<const sockaddr*>(&address), size), 0);
+        getsockname(m_Socket, reinterpret_cast<sockaddr*>(&address), &size);
+        port = ntohs(address.sin_port);
+        m_Thread = std::jthread([this, serverPort](std::stop_token stop) { Run(stop, serverPort); });
+    }
+
+    ~LosingRelay() {
+        m_Thread = {};
+        close(m_Socket);
+    }
+
+    /// From now on; nothing for none. Of ASCII, which the chat's wire holds as UTF-16.
+    void Lose(std::string_view text) {
+        const std::scoped_lock lock(m_Mutex);
+        m_Lost.clear();
+        for (const char letter : text) m_Lost += {letter, '\0'};
+    }
+
+    uint16_t port = 0;
+    std::atomic<int> lost = 0;
+
+private:
+    static sockaddr_in Loopback(uint16_t port) {
+        return {.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    }
+
+    void Run(const std::stop_token& stop, uint16_t serverPort) {
+        uint16_t clientPort = 0;
+        while (!stop.stop_requested()) {
+            if (pollfd request{m_Socket, POLLIN}; poll(&request, 1, 5) <= 0) continue;
+            char datagram[4096];
+            sockaddr_in from{};
+            socklen_t size = sizeof(from);
+            const ssize_t length =
+                recvfrom(m_Socket, datagram, sizeof(datagram), 0, reinterpret_cast<sockaddr*>(&from), &size);
+            if (length <= 0) continue;
+            const bool isFromServer = ntohs(from.sin_port) == serverPort;
+            if (!isFromServer) clientPort = ntohs(from.sin_port);
+            if (const std::scoped_lock lock(m_Mutex);
+                !isFromServer && !m_Lost.empty() &&
+                std::string_view(datagram, static_cast<size_t>(length)).find(m_Lost) != std::string_view::npos) {
+                ++lost;
+                continue;
+            }
+            const sockaddr_in to = Loopback(isFromServer ? clientPort : serverPort);
+            sendto(m_Socket, datagram, static_cast<size_t>(length), 0, reinterpret_cast<const sockaddr*>(&to),
+                   sizeof(to));
+        }
+    }
+
+    int m_Socket;
+    std::mutex m_Mutex;
+    std::string m_Lost;
+    std::jthread m_Thread;
+};
+
+/// A player in "Global" whose datagrams go through the relay; the listener is there already.
+class HeldLinesTest : public ChatServerTest {
+protected:
+    HeldLinesTest() {
+        SetLineRate(server, {.burst = 3, .perSecond = 2});
+        relay.emplace(server.Port());
+        listener = &Connected();
+        Subscribe(*listener, "Global");
+        typist = &peers.emplace_back(services);
+        typist->client->SetServerConfig("127.0.0.1", relay->port);
+        Reconnect(*typist);
+        Subscribe(*typist, "Global");
+    }
+
+    /// Types one line every so often for so many, the texts numbered from 0, while the relay loses each try of the
+    /// one numbered `held` from when it is typed until that many seconds after the first.
+    void Type(std::string_view text, int count, double everySeconds, int held, double heldUntilSeconds) {
+        const auto start = std::chrono::steady_clock::now();
+        int typed = 0;
+        ASSERT_TRUE(AwaitInRealTime(
+            [&] {
+                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                if (seconds >= heldUntilSeconds) relay->Lose({});
+                if (typed < count && seconds >= typed * everySeconds) {
+                    const std::string line = fmt::format("{} {}", text, typed);
+                    if (typed == held) relay->Lose(line);
+                    typist->client->SendMessageInChannel("Global", line);
+                    ++typed;
+                }
+                return typed == count && seconds >= heldUntilSeconds;
+            },
+            30));
+        EXPECT_GT(relay->lost, 0);
+    }
+
+    std::optional<LosingRelay> relay;
+    ChatPeer* listener = nullptr;
+    ChatPeer* typist = nullptr;
+};
+
+TEST_F(HeldLinesTest, LinesHeldBackBehindALostOneCountAsTheyCameAndAreAllHeard) {
+    // A line each 0.6 s, slower than the pace; the third is lost for 3.3 s, so that five or six more come and wait
+    // behind it, and then all come out together: more than the burst.
+    Type("line", 10, 0.6, 2, 4.5);
+    ASSERT_TRUE(AwaitInRealTime([&] { return std::ranges::count(listener->heard, "Global: line 9") > 0; }, 10));
+    std::vector<std::string> expected;
+    for (int line = 0; line < 10; ++line) expected.push_back("Global: line " + std::to_string(line));
+    EXPECT_EQ(HeardSoFar(*listener), expected);
+    for (const std::string& line : HeardSoFar(*typist)) EXPECT_FALSE(line.starts_with("refused")) << line;
+}
+
+TEST_F(HeldLinesTest, AFloodHeldBackBehindALostLineGetsOnlyItsBurstAndRate) {
+    // Twenty lines a second for 4 s, one of which is lost again and again for 2.5 s, with all after it held back.
+    const auto start = std::chrono::steady_clock::now();
+    Type("flood", 80, 0.05, 10, 3);
+    std::ignore = HeardSoFar(*typist);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::vector<std::string> heard = HeardSoFar(*listener);
+    // The burst, and the rate over no more than the time until the server had dealt with all of them (and a frame of
+    // its own before the first came).
+    EXPECT_LE(std::ssize(heard), static_cast<long>(3 + 2 * (seconds + 0.05))) << testing::PrintToString(heard);
+    EXPECT_GE(std::ssize(heard), 3 + 2 * 3);
 }
 
 TEST_F(ChatServerTest, InvitationsToOnePlayerGoAtThePaceOfLinesAndTheirSenderIsTold) {

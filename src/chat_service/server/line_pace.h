@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat_service/data/chat_line_rate.h"
 #include "chat_service/server/network_user_manager.h"
 #include "platform/base/rate_limit.h"
 
@@ -9,7 +10,7 @@ namespace NORV::Chat::Server {
 /// that one player's flood reaches nobody while the others' lines go on.
 class LinePace final : public ChatBase {
 public:
-    explicit LinePace(RateLimit rate) : m_Lines(rate) {}
+    explicit LinePace(RateLimit rate) : m_Lines(rate, LongestForgivenDelaySeconds) {}
 
     /// Whether the sender's line to that place (a channel's name, a party's id or a receiver's id) may go now. If not,
     /// the sender is told with a private refusal (12) that names the place.

@@ -73,10 +73,18 @@ void RoomHost::Run(std::stop_token stop) {
     m_Socket.Flush();
 }
 
+double RoomHost::BacklogSeconds() const {
+    // A message held back behind a lost one has waited since its own datagram came, which may be longer.
+    if (!m_WaitingSince) return m_Socket.BacklogSeconds();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - *m_WaitingSince).count();
+}
+
 void RoomHost::Receive(int waitMilliseconds) {
     for (int count = 0; count < MostEventsPerRound; ++count) {
         const std::optional<DatagramEvent> event = m_Socket.Poll(count == 0 ? waitMilliseconds : 0);
         if (!event) return;
+        m_WaitingSince.reset();
+        if (event->kind == DatagramEvent::Kind::Message) m_WaitingSince = event->waitingSince;
         switch (event->kind) {
             case DatagramEvent::Kind::Connected:
                 if (m_Connected.size() >= m_MostConnections) {

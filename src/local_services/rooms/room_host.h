@@ -28,7 +28,7 @@ private:
     bool SetSignedIn(PeerId peer, std::span<const PeerId> replacing) override {
         return m_Socket.SetSignedIn(peer, replacing);
     }
-    double BacklogSeconds() const override { return m_Socket.BacklogSeconds(); }
+    double BacklogSeconds() const override;
     std::string AddressOf(PeerId peer) const override { return m_Socket.AddressOf(peer); }
     void Run(std::stop_token stop);
     void Receive(int waitMilliseconds);
@@ -39,6 +39,8 @@ private:
     RoomServer m_Server;
     /// Those that the server knows of; a refused one is not among them.
     std::set<PeerId> m_Connected;
+    /// Of the message being handled now: since when it may have waited on this side (DatagramEvent).
+    std::optional<std::chrono::steady_clock::time_point> m_WaitingSince;
     std::atomic<uint64_t> m_SentBytes = 0;
     /// Last, so that it ends first.
     std::jthread m_Thread;

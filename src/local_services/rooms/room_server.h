@@ -307,7 +307,7 @@ private:
     double m_CountsSentAt = 0;
     double m_Now = 0;
     uint64_t m_RoomSerial = 0;
-    RateLimits m_ChatLines{m_Settings.chatLineRate};
+    RateLimits m_ChatLines{m_Settings.chatLineRate, Chat::LongestForgivenDelaySeconds};
 };
 
 }  // namespace NORV::LocalServices

@@ -34,7 +34,7 @@ bool RateLimits::Draw(const std::string& key, double nowSeconds, double lateSeco
     const double refillSeconds = m_Limit.perSecond > 0 ? m_Limit.burst / m_Limit.perSecond : 60;
     if (nowSeconds - m_ForgottenAt >= refillSeconds) ForgetFullBuckets(nowSeconds);
 
-    const double late = std::max(0.0, lateSeconds);
+    const double late = std::clamp(lateSeconds, 0.0, m_LongestLateSeconds);
     // A key without a bucket has been full since before any wait.
     Bucket& bucket = m_Buckets.try_emplace(key, Bucket{m_Limit.burst, nowSeconds - late}).first->second;
     const double most = m_Limit.burst + late * m_Limit.perSecond;
@@ -46,8 +46,13 @@ bool RateLimits::Draw(const std::string& key, double nowSeconds, double lateSeco
 
 void RateLimits::ForgetFullBuckets(double nowSeconds) {
     m_ForgottenAt = nowSeconds;
+    // A new bucket counts as full for as long as a late one may have waited, so this one must have been full as long.
     std::erase_if(m_Buckets, [&](const auto& entry) {
-        return TokensAt(entry.second, nowSeconds, m_Limit.burst) >= m_Limit.burst;
+        const Bucket& bucket = entry.second;
+        if (bucket.tokens >= m_Limit.burst) return bucket.at <= nowSeconds - m_LongestLateSeconds;
+        if (m_Limit.perSecond <= 0) return false;
+        const double fullSince = bucket.at + (m_Limit.burst - bucket.tokens) / m_Limit.perSecond;
+        return fullSince <= nowSeconds - m_LongestLateSeconds;
     });
 }
 

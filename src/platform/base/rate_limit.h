@@ -26,11 +26,16 @@ DECLARE_JSON(RateLimit);
 /// forgotten, so the table holds only the keys used lately. Call it from one thread only.
 class RateLimits {
 public:
-    explicit RateLimits(RateLimit limit) : m_Limit(limit) {}
+    /// `longestLateSeconds` is the most that a Take's `lateSeconds` will be: a bucket is forgotten only once it has
+    /// been full for that long besides, so that a late one under a key forgotten meanwhile draws on no more than the
+    /// bucket held.
+    explicit RateLimits(RateLimit limit, double longestLateSeconds = 0)
+        : m_Limit(limit), m_LongestLateSeconds(longestLateSeconds) {}
 
     /// Whether one more may go under that key now; if so, it is counted. One that may have waited up to `lateSeconds`
     /// on the counter's own side (a server that reads late) may also draw on what that wait would have brought back
-    /// beyond the burst, so that what the delay bunched up is not refused for it.
+    /// beyond the burst, so that what the delay bunched up is not refused for it. At most `longestLateSeconds` of it
+    /// counts.
     bool Take(const std::string& key, double nowSeconds, double lateSeconds = 0);
     /// Whether `cost` more (a size such as bytes) may go under that key now; if so, they are counted. A cost beyond
     /// the burst never goes.
@@ -52,6 +57,7 @@ private:
     void ForgetFullBuckets(double nowSeconds);
 
     RateLimit m_Limit;
+    double m_LongestLateSeconds = 0;
     std::unordered_map<std::string, Bucket> m_Buckets;
     double m_ForgottenAt = 0;
 };

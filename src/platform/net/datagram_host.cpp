@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -51,20 +52,36 @@ bool IsReadable(int socket) {
     return poll(&request, 1, 0) > 0;
 }
 
-/// Whether the datagram asks for a new connection: a connect command to no peer yet.
-bool IsConnectionRequest(const enet_uint8* data, size_t length) {
-    if (length < sizeof(enet_uint16)) return false;
+/// The datagram's header: the connection's place on the receiving host, with flags. Nothing for one too short.
+std::optional<enet_uint16> HeaderOf(const enet_uint8* data, size_t length) {
+    if (length < sizeof(enet_uint16)) return std::nullopt;
     enet_uint16 header;
     std::memcpy(&header, data, sizeof header);
-    header = ntohs(header);
-    if ((header & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK)) !=
-        ENET_PROTOCOL_MAXIMUM_PEER_ID) {
-        return false;
-    }
+    return ntohs(header);
+}
+
+size_t PlaceOf(enet_uint16 header) {
+    return header & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+}
+
+/// Whether the datagram asks for a new connection: a connect command to no peer yet.
+bool IsConnectionRequest(const enet_uint8* data, size_t length) {
+    const std::optional<enet_uint16> read = HeaderOf(data, length);
+    if (!read || PlaceOf(*read) != ENET_PROTOCOL_MAXIMUM_PEER_ID) return false;
+    const enet_uint16 header = *read;
     // Compressed datagrams are not taken, and a connection request is the first command of its datagram.
     if (header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) return false;
     const size_t commandAt = header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME ? 4 : 2;
     return length > commandAt && (data[commandAt] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
+}
+
+/// A moment as a packet of the library can carry it, and back: 0 is none.
+void* AsUserData(Steady::time_point moment) {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(moment.time_since_epoch().count()));
+}
+
+Steady::time_point MomentOf(const void* userData) {
+    return Steady::time_point(Steady::duration(static_cast<Steady::rep>(reinterpret_cast<uintptr_t>(userData))));
 }
 
 }  // namespace
@@ -168,12 +185,83 @@ struct DatagramHost::State {
     /// Called by the library for each datagram that comes in: 1 keeps it from the library.
     static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
         State* state = servicing;
-        if (!state || !IsConnectionRequest(host->receivedData, host->receivedDataLength)) return 0;
+        if (!state) return 0;
+        if (!IsConnectionRequest(host->receivedData, host->receivedDataLength)) {
+            const std::optional<enet_uint16> header = HeaderOf(host->receivedData, host->receivedDataLength);
+            if (header && PlaceOf(*header) < host->peerCount)
+                state->heardLinks.push_back(&host->peers[PlaceOf(*header)]);
+            return 0;
+        }
         // Counted until the next look over, when those that were asked twice or came to nothing are counted out.
         size_t& unproven = state->unprovenByAddress[host->receivedAddress.host];
         if (unproven >= state->settings.maxUnprovenPerAddress) return 1;
         ++unproven;
         return 0;
+    }
+
+    static Steady::time_point StampOf(const ENetPacket* packet, Steady::time_point otherwise) {
+        return packet && packet->userData ? MomentOf(packet->userData) : otherwise;
+    }
+
+    /// Gives each message that the library holds back in order behind an earlier one, which has not come yet, the
+    /// moment since when its datagram may have waited, as Take gives one that is handed out at once; otherwise it
+    /// would count as come only once the lost one came again. The lost one was sent before any that waited behind it
+    /// came, so once it comes, it and each after it count as come when the earliest of those behind it did: the link
+    /// delayed them, not their sender. Only the peers heard from in this reading are looked at: the library reads only
+    /// once it has handed out all that it read before, so each message is looked at about once; a held one is looked
+    /// at from the latest back to the first that has its moment already, and one that came out of order, before it,
+    /// may be given a later moment.
+    void StampHeldMessages() {
+        std::ranges::sort(heardLinks);
+        heardLinks.erase(std::ranges::unique(heardLinks).begin(), heardLinks.end());
+        void* const now = AsUserData(idleAt);
+        for (ENetPeer* link : heardLinks) {
+            // A peer that was reset meanwhile has no channels.
+            for (ENetChannel* channel = link->channels; channel < link->channels + link->channelCount; ++channel) {
+                for (ENetList* list : {&channel->incomingReliableCommands, &channel->incomingUnreliableCommands}) {
+                    for (ENetListIterator entry = enet_list_previous(enet_list_end(list)); entry != enet_list_end(list);
+                         entry = enet_list_previous(entry)) {
+                        ENetPacket* packet = reinterpret_cast<ENetIncomingCommand*>(entry)->packet;
+                        if (!packet) continue;
+                        if (packet->userData) break;
+                        packet->userData = now;
+                    }
+                }
+            }
+            std::array<Steady::time_point, ChannelCount> earliest;
+            earliest.fill(idleAt);
+            ENetList* ready = &link->dispatchedCommands;
+            for (ENetListIterator entry = enet_list_previous(enet_list_end(ready)); entry != enet_list_end(ready);
+                 entry = enet_list_previous(entry)) {
+                auto* command = reinterpret_cast<ENetIncomingCommand*>(entry);
+                if (!command->packet || command->command.header.channelID >= ChannelCount) continue;
+                Steady::time_point& since = earliest[command->command.header.channelID];
+                since = std::min(since, StampOf(command->packet, idleAt));
+                command->packet->userData = AsUserData(since);
+            }
+        }
+        heardLinks.clear();
+    }
+
+    /// Since when the message may have waited (see StampHeldMessages): never later than the next of its channel that
+    /// the library has ready behind it.
+    Steady::time_point WaitingSince(const ENetEvent& event) const {
+        const Steady::time_point own = StampOf(event.packet, idleAt);
+        ENetList& next = event.peer->dispatchedCommands;
+        if (enet_list_empty(&next)) return own;
+        const auto* following = static_cast<const ENetIncomingCommand*>(enet_list_front(&next));
+        if (following->command.header.channelID != event.channelID) return own;
+        return std::min(own, StampOf(following->packet, idleAt));
+    }
+
+    /// Services the library once, reading what has come, and takes the event that it gives.
+    bool Service(int waitMilliseconds) {
+        ENetEvent event;
+        const bool hasEvent = enet_host_service(host, &event, waitMilliseconds) > 0;
+        // First, so that the event's message counts no later than those ready behind it.
+        StampHeldMessages();
+        if (hasEvent) Take(event);
+        return hasEvent;
     }
 
     /// The library times its resends, and its own limit, from when each reliable message was sent, and checks that
@@ -206,7 +294,7 @@ struct DatagramHost::State {
                 enet_host_flush(host);
                 break;
             }
-            if (enet_host_service(host, &event, 0) > 0) Take(event);
+            Service(0);
             if (!IsReadable(host->socket)) break;
         }
         servicedAt = Steady::now();
@@ -273,7 +361,8 @@ struct DatagramHost::State {
         if (sender != peers.end() && !sender->second.isClosing) {
             events.push_back({.peer = sender->first,
                               .bytes = {event.packet->data, event.packet->data + event.packet->dataLength},
-                              .delivery = static_cast<Delivery>(event.channelID)});
+                              .delivery = static_cast<Delivery>(event.channelID),
+                              .waitingSince = WaitingSince(event)});
             heldBytes += event.packet->dataLength;
         }
         enet_packet_destroy(event.packet);
@@ -297,6 +386,8 @@ struct DatagramHost::State {
     std::unordered_map<enet_uint32, size_t> unprovenByAddress;
     /// When each handshake of a client that this host has not heard of yet began, by the place and its connection.
     std::map<std::pair<ENetPeer*, enet_uint32>, Steady::time_point> halfOpen;
+    /// The connections that datagrams came for in this reading, for StampHeldMessages; some more than once.
+    std::vector<ENetPeer*> heardLinks;
 
     /// The host whose socket is being read on this thread, for Intercept.
     static thread_local State* servicing;
@@ -384,12 +475,9 @@ std::optional<DatagramEvent> DatagramHost::Poll(int waitMilliseconds) {
     State::servicing = &state;
     if (state.IsBacklogged() && now - state.servicedAt > LongestDeafness) state.ServiceDuringBacklog();
     for (int round = 0; state.events.empty() && round < MostServiceRounds; ++round) {
-        ENetEvent event;
         // With nothing read left to hand out, the library sends and reads.
         if (enet_list_empty(&state.host->dispatchQueue)) state.servicedAt = Steady::now();
-        if (enet_host_service(state.host, &event, round == 0 ? waitMilliseconds : 0) > 0) {
-            state.Take(event);
-        } else if (!IsReadable(state.host->socket)) {
+        if (!state.Service(round == 0 ? waitMilliseconds : 0) && !IsReadable(state.host->socket)) {
             isRead = true;
             break;
         }

@@ -6,6 +6,7 @@
 //     while (const auto event = server.Poll()) { ... server.Send(event->peer, answer); }
 //     server.Flush();
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -61,6 +62,10 @@ struct DatagramEvent {
     Delivery delivery = Delivery::Reliable;
     /// What the other side gave to Close; 0 when it fell silent or was never reached.
     uint32_t closeCode = 0;
+    /// Of a message: the earliest that its datagram may have come, which is when this host last found nothing more to
+    /// read before it read it. One held back in order behind an earlier message that was lost keeps the time of its
+    /// own datagram, so that a receiver can tell what the link bunched up from what its sender sent together.
+    std::chrono::steady_clock::time_point waitingSince;
 };
 
 class DatagramHost {
@@ -88,7 +93,8 @@ public:
     void Flush();
 
     /// How long what Poll hands out now may have waited on this side, in its socket or its queues: the seconds since
-    /// Poll last found nothing more to read or hand out.
+    /// Poll last found nothing more to read or hand out. A message held back behind a lost one may have waited longer:
+    /// see its `waitingSince`.
     double BacklogSeconds() const;
 
     /// Says that the peer has proven who it is, so that it no longer counts against its address's connections that have

@@ -114,6 +114,11 @@ void MessageNetwork::Dispatch(ClientId sender, std::string_view frame) {
     });
 }
 
+double MessageNetwork::BacklogSeconds() const {
+    if (m_WaitingSince) return std::chrono::duration<double>(Moment::clock::now() - *m_WaitingSince).count();
+    return m_Host ? m_Host->BacklogSeconds() : 0;
+}
+
 void MessageNetwork::Receive() {
     if (!IsActiveAndEnabled()) return;
     // A server whose name could not be resolved counts as one that was not reached.
@@ -121,7 +126,9 @@ void MessageNetwork::Receive() {
     for (int i = 0; m_Host && i < MostEventsPerFrame; ++i) {
         const std::optional<DatagramEvent> event = m_Host->Poll();
         if (!event) break;
+        if (event->kind == DatagramEvent::Kind::Message) m_WaitingSince = event->waitingSince;
         Log::Guarded("a network event", [&] { m_IsServer ? ReceiveAsServer(*event) : ReceiveAsClient(*event); });
+        m_WaitingSince.reset();
     }
     DropOverdueApplicants();
 }

@@ -73,9 +73,11 @@ public:
     /// Sends now what would go at the end of the frame.
     void Flush();
 
-    /// How long, in seconds, the message being handled now may have waited on this side before it was read: since
-    /// this side last found nothing more to read.
-    double BacklogSeconds() const { return m_Host ? m_Host->BacklogSeconds() : 0; }
+    /// How long, in seconds, the message being handled now may have waited on this side: since its datagram may have
+    /// come (DatagramEvent::waitingSince), which for one held back behind a lost message is before the lost one came
+    /// again. Outside the handling of a message, how long one read now may have: since this side last found nothing
+    /// more to read.
+    double BacklogSeconds() const;
 
     /// Hands a message of an approved peer, as it came off the wire, to its handler.
     void Dispatch(ClientId sender, std::string_view frame);
@@ -107,6 +109,8 @@ private:
     ClientId m_LocalClientId = 0;
     std::string m_ApprovalPayload;
     std::string m_DisconnectReason;
+    /// Of the message being handled now.
+    std::optional<Moment> m_WaitingSince;
 };
 
 }  // namespace NORV

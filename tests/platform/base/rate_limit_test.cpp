@@ -24,7 +24,7 @@ TEST(RateLimits, ABurstGoesAtOnceAndTheRestAtTheSteadyRateUnderEachKeyAlone) {
 }
 
 TEST(RateLimits, WhatAWaitOnTheCountersOwnSideBunchedUpMayGoButNoMore) {
-    RateLimits limits({.burst = 10, .perSecond = 1});
+    RateLimits limits({.burst = 10, .perSecond = 1}, 30);
     // A line, then those typed while the counter could not read for 5 s, read together: the wait brought more back.
     EXPECT_EQ(Taken(limits, "eve\nGlobal", 1, 0), 1);
     EXPECT_EQ(Taken(limits, "eve\nGlobal", 20, 5, 5), 14);
@@ -33,6 +33,21 @@ TEST(RateLimits, WhatAWaitOnTheCountersOwnSideBunchedUpMayGoButNoMore) {
     EXPECT_EQ(Taken(limits, "eve\nGlobal", 50, 100, 5), 15);
     EXPECT_EQ(Taken(limits, "bob\nGlobal", 50, 100, 5), 15);
     EXPECT_EQ(Taken(limits, "eve\nGlobal", 50, 200, 0.02), 10);
+}
+
+TEST(RateLimits, ALateOneUnderAKeyForgottenMeanwhileDrawsOnNoMoreThanItsBucketHeld) {
+    RateLimits limits({.burst = 3, .perSecond = 2}, 30);
+    EXPECT_EQ(Taken(limits, "eve", 3, 0.5), 3);
+    // Others' lines look the buckets over at 2 s and 4 s, when Eve's has filled up again.
+    EXPECT_EQ(Taken(limits, "bob", 1, 2), 1);
+    EXPECT_EQ(Taken(limits, "bob", 1, 4), 1);
+    // Eve's lines since 0.5 s, read together at 4 s: what 3.5 s brought back, and not the burst besides.
+    EXPECT_EQ(Taken(limits, "eve", 20, 4, 3.5), 7);
+    // Once full for as long as a wait may be, a bucket is forgotten.
+    EXPECT_EQ(Taken(limits, "bob", 1, 40), 1);
+    EXPECT_EQ(limits.Size(), 1);
+    // What a wait brings counts only up to its longest.
+    EXPECT_EQ(Taken(limits, "ann", 200, 50, 100), 3 + 30 * 2);
 }
 
 TEST(RateLimits, ACostCountsAsThatManyAndTheWaitSaysWhenItCouldGo) {
