@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "backend/data/backend_player.h"
 #include "gameplay/missions/data/mission_actions.h"
 #include "gameplay/missions/data/mission_data.h"
@@ -152,6 +154,32 @@ TEST(MissionSelection, NeitherCareerIsGivenTheOtherCareersWork) {
             }
         }
     }
+}
+
+TEST(MissionJson, ATitleWritesItsTargetAsTheProgressBesideItDoes) {
+    // The rows show "0/5000" under the title: a title of "5,000" beside it reads as another number.
+    const Json title = ParseJson(Files::Read(Files::AssetsFolder() / "backend" / "missions.json").value());
+    const MissionCatalogue catalogue =
+        Mission::DeserializeMission(JsonText(title.at("titleData").at(Constant::TitleDataMissionKey)));
+    const std::regex number("[0-9][0-9,.]*[0-9]|[0-9]");
+    int counted = 0;
+    for (const auto& [kind, missions] : catalogue) {
+        for (const MissionPtr& mission : missions) {
+            const auto& actions = mission->MissionActions();
+            if (actions.size() != 1 || actions.front()->MaxValue() < 0) continue;
+            const std::string target = std::to_string(static_cast<int64_t>(actions.front()->MaxValue()));
+            for (const auto& [language, text] : mission->TitleLocalize()) {
+                std::vector<std::string> numbers;
+                for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator();
+                     ++it)
+                    numbers.push_back(it->str());
+                if (numbers.empty()) continue;
+                ++counted;
+                EXPECT_EQ(std::ranges::count(numbers, target), 1) << kind << ", " << language << ": " << text;
+            }
+        }
+    }
+    EXPECT_GT(counted, 10);
 }
 
 TEST(MissionSelection, EveryMissionOfTheCatalogueIsDealtByTheGameSettings) {
