@@ -32,6 +32,12 @@ SpritePtr DomainSprite(const SocialMediaLinkData& data, const std::string& domai
     return sprite ? *sprite : nullptr;
 }
 
+/// The site as its players write it, "Instagram" for "instagram"; a site that the remote list added since keeps its
+/// listed name.
+std::string DomainName(const std::string& domain) {
+    return Localization::Find("Social Site " + domain).value_or(domain);
+}
+
 }  // namespace
 
 const SocialMediaSlot* SocialMediaSlotItem::Link() const {
@@ -43,7 +49,7 @@ const SocialMediaSlot* SocialMediaSlotItem::Link() const {
 void SocialMediaSlotItem::Init(const std::vector<SocialMediaSlot>& slots) {
     m_SocialMediaSlots = slots;
     const SocialMediaSlot* link = Link();
-    if (domainText) domainText->SetText(link ? link->domain : std::string());
+    if (domainText) domainText->SetText(link ? DomainName(link->domain) : std::string());
     if (!link) return icon->SetSprite(normalSprite);
     const SpritePtr sprite = DomainSprite(*m_SocialMediaLinkData, link->domain);
     icon->SetSprite(sprite ? sprite : normalSprite);
