@@ -9,6 +9,7 @@
 #include "platform/canvas/text.h"
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
+#include "ui/framework/tweens/ui_tween_preset.h"
 #include "ui/framework/views/base_view.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/framework/views/view_container.h"
@@ -153,6 +154,18 @@ void AddViewProbes(Driver& driver) {
     driver.AddProbe("login.usableButtons", [] {
         return std::ranges::count_if(Scenes::FindFirst<Velkor::LoginView>()->loginButtons,
                                      [](const Ref<Button>& button) { return button->IsInteractable(); });
+    });
+    // How far apart, in pixels, the titles of the postcards shown (modes, maps) stand, the highest from the lowest.
+    driver.AddProbe("postcards.unevenness", [] {
+        std::vector<float> feet;
+        for (const Ref<ItemHoverTween>& card : Scenes::FindAll<ItemHoverTween>()) {
+            if (!card->IsActiveAndEnabled()) continue;
+            if (const Ref<SceneObject> title = card->Object().FindDescendant("Title"))
+                feet.push_back(RectTransform::Of(*title).WorldRect().Min().y);
+        }
+        if (feet.empty()) return 0.0f;
+        const auto [least, most] = std::ranges::minmax(feet);
+        return std::round(most - least);
     });
     driver.AddProbe("ui.blocked", IsInputBlocked);
     driver.AddProbe("ui.card_faults", CardFaults);

@@ -1,6 +1,7 @@
 #include "ui/framework/widgets/postcard.h"
 
 #include "platform/canvas/canvas_tweens.h"
+#include "platform/canvas/text/text_layout.h"
 #include "platform/scene/catalogue.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 constexpr Vector2 LargestPostcard{820, 800};
 constexpr float PictureFadeSeconds = 0.2f;
+constexpr int DescriptionLines = 2;
 
 void FadeInWhenLoaded(Ref<Image> image, const char* picture) {
     const auto show = [image](const AssetHandle<Sprite>& load) {
@@ -36,7 +38,10 @@ Kit::Piece<Button> AddPostcard(Kit::Box row, const char* picture, PostcardText t
     FadeInWhenLoaded(image, picture);
 
     card.Title(text.title).Shadowed();
-    card.Paragraph(text.description).AlignSelf(Align::Stretch).Shadowed();
+    // Two lines are kept for every description, so that a title over one that wraps stands level with its neighbours'.
+    const auto words = card.Paragraph(text.description).AlignSelf(Align::Stretch).Shadowed();
+    words->SetAlignment(Align::Centre, Align::Start);
+    words.MinHeight(DescriptionLines * ShapedText::LineHeight * words->Style().lineSpacing * words->FontSize());
     const Ref<ItemHoverTween> hover = card.Add<ItemHoverTween>();
     hover->hoverOffset = 1.02f;
     hover->settings.duration = PictureFadeSeconds;
