@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "car/data/drift_data.h"
 #include "core/data/game_state.h"
@@ -156,6 +157,35 @@ void AddMissionProbes(Driver& driver) {
             return most - least;
         };
         return std::round(std::max(spread(tops), spread(feet)));
+    });
+    // How many of the career path's shown steps have their info button over their picture.
+    driver.AddProbe("path.covered_pictures", [] {
+        int covered = 0;
+        for (const Ref<CareerProgressPath>& step : Scenes::FindAll<CareerProgressPath>()) {
+            if (!step->IsActiveAndEnabled() || !step->infoButton->IsActive()) continue;
+            const Rect button = RectTransform::Of(*step->infoButton).WorldRect();
+            for (SceneObject* picture : {&step->stepIcon->Object(), &step->rewardImage->Object()}) {
+                if (picture->IsActive() && RectTransform::Of(*picture).WorldRect().Overlaps(button)) {
+                    ++covered;
+                    break;
+                }
+            }
+        }
+        return covered;
+    });
+    // How far across, in pixels, the arrow of a step's info stands from the nearest step's info button; nothing while
+    // it is hidden.
+    driver.AddProbe("path.info_arrow_off", [] {
+        const std::vector<Ref<CareerPopupInfo>> infos = Scenes::FindAll<CareerPopupInfo>();
+        if (infos.empty() || !infos.front()->arrow->IsActive()) return Driver::Value();
+        const float arrow = RectTransform::Of(*infos.front()->arrow).WorldRect().Center().x;
+        float nearest = std::numeric_limits<float>::infinity();
+        for (const Ref<CareerProgressPath>& step : Scenes::FindAll<CareerProgressPath>()) {
+            if (!step->IsActiveAndEnabled()) continue;
+            const float button = RectTransform::Of(*step->infoButton).WorldRect().Center().x;
+            nearest = std::min(nearest, std::abs(button - arrow));
+        }
+        return Driver::Value(std::round(nearest));
     });
     driver.AddProbe("result.play_time_behind", [] {
         const Driver::Value shown = ShownPlayTime();

@@ -5,6 +5,7 @@
 #include "core/base/localization_util.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/tutorial/steps/career_steps.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/tween/transform_tweens.h"
 #include "ui/framework/views/ui_manager.h"
 #include "ui/framework/views/velkor_ui_manager.h"
@@ -31,6 +32,12 @@ bool HandBackToTheTutorial() {
     return true;
 }
 
+/// Across the screen, in its pixels, keeping its height.
+void MoveAcrossTo(SceneObject& object, float screenX) {
+    RectTransform& rectangle = RectTransform::Of(object);
+    rectangle.SetWorldPosition({screenX, rectangle.WorldPosition().y});
+}
+
 }  // namespace
 
 void CareerPopupInfo::OnCreate() {
@@ -42,8 +49,7 @@ void CareerPopupInfo::InitializeItem(float itemPositionX, float itemHeight,
                                      const CareerOnBoardingRewardAction& onBoardingAction) {
     m_ItemPosition = itemPositionX;
     m_ItemHeight = itemHeight;
-    const Vector3 at = popupRect->Position();
-    popupRect->SetPosition({itemPositionX, at.y, at.z});
+    MoveAcrossTo(*popupRect, itemPositionX);
     titleText->SetText(Localize::GetLocalize(onBoardingAction.titleLocalize));
     descriptionText->SetText(Localize::GetLocalize(onBoardingAction.descriptionLocalize));
     SetUpHeight();
@@ -51,18 +57,18 @@ void CareerPopupInfo::InitializeItem(float itemPositionX, float itemHeight,
 }
 
 void CareerPopupInfo::SetUpHeight() {
-    const Vector3 at = content->Position();
-    content->SetPosition({GetProfileContentPosition(m_ItemPosition), at.y, at.z});
+    MoveAcrossTo(*content, GetProfileContentPosition(m_ItemPosition));
 }
 
 float CareerPopupInfo::GetProfileContentPosition(float itemPositionX) const {
-    const float a = clampPointBottom->Position().x, b = clampPointTop->Position().x;
+    // The two change sides in Arabic.
+    const float a = RectTransform::Of(*clampPointBottom).WorldPosition().x;
+    const float b = RectTransform::Of(*clampPointTop).WorldPosition().x;
     return std::clamp(itemPositionX, std::min(a, b), std::max(a, b));
 }
 
 void CareerPopupInfo::SetupArrowPosition() {
-    const Vector3 at = arrow->Position();
-    arrow->SetPosition({m_ItemPosition, at.y, at.z});
+    MoveAcrossTo(*arrow, m_ItemPosition);
     arrow->SetActive(true);
 }
 
@@ -209,7 +215,7 @@ void CareerProgressPath::OnPlayerCareerInitialized(CareerType) {
 void CareerProgressPath::SetInfoPopup() {
     if (!careerPopupInfo || !onBoardingAction) return;
     careerPopupInfo->Object().SetActive(true);
-    careerPopupInfo->InitializeItem(infoButton->Position().x, 0, *onBoardingAction);
+    careerPopupInfo->InitializeItem(RectTransform::Of(*infoButton).WorldRect().Center().x, 0, *onBoardingAction);
 }
 
 void ProgressPathView::OnBack() {

@@ -19,6 +19,10 @@ namespace Space = Kit::Space;
 
 constexpr float DayWidth = 188;
 constexpr float MissionRowHeight = 128;
+/// The arrow of a step's info, and the room kept under the path for it and the card under it.
+constexpr float ArrowHeight = 40, StepInfoHeight = 300;
+/// A step's reward picture, which its icon stands in for until the reward is known: every podium is as tall.
+constexpr float PictureHeight = 120;
 
 Ref<UITweenPreset> AddPopIn(Kit::Box box) {
     const Ref<UITweenPreset> tween = box.Add<UITweenPreset>();
@@ -245,15 +249,22 @@ struct PathStep {
     Kit::IconName icon;
 };
 
-/// Told under the path, where a node's info button points.
+/// Told under the path: the arrow stands under the info button that was tapped, and the card as near it as the path's
+/// ends let the whole card stay over the path.
 Ref<CareerPopupInfo> AddPathInfo(Kit::Box panel, Kit::Box path) {
-    const Kit::Box popup = panel.Column(Space::Tight).Named("StepInfo").Centred().MinHeight(200);
+    // Its room is kept while it is closed too, so that the path does not move as it opens.
+    const Kit::Box place = panel.Child("StepInfoPlace").AlignSelf(Align::Stretch).MinHeight(StepInfoHeight);
+    const Kit::Box popup = place.Overlay().Named("StepInfo");
     const Ref<CareerPopupInfo> info = popup.Add<CareerPopupInfo>();
-    info->popupRect = popup;
-    info->clampPointBottom = path.At(Kit::Anchor::BottomStart, 0).Child("ClampStart");
-    info->clampPointTop = path.At(Kit::Anchor::BottomEnd, 0).Child("ClampEnd");
-    info->arrow = popup.Icon("arrow_drop_up", Kit::Size::Medium).Tinted(Palette::Accent).Named("Arrow").Hidden();
+    const Vector2 clampMargin{Kit::Measure::Panel / 2, 0};
+    info->clampPointBottom = path.Child("ClampStart").Pinned(Kit::Anchor::BottomStart, clampMargin);
+    info->clampPointTop = path.Child("ClampEnd").Pinned(Kit::Anchor::BottomEnd, clampMargin);
+    const auto arrow = popup.Icon("arrow_drop_up", Kit::Size::Medium).Tinted(Palette::Accent).Named("Arrow");
+    arrow.Pinned(Kit::Anchor::Top).Hidden();
+    info->arrow = arrow;
+    info->popupRect = arrow;
     const auto card = popup.Card().Width(Kit::Measure::Panel).Named("StepCard");
+    card.Pinned(Kit::Anchor::Top, {0, ArrowHeight});
     info->content = card;
     info->titleText = card.Heading();
     info->descriptionText = card.Paragraph().Lines(3);
@@ -270,21 +281,22 @@ Ref<CareerProgressPath> AddPathNode(Kit::Box row, const PathStep& step, int numb
     const Ref<CareerProgressPath> path = node.Add<CareerProgressPath>();
     path->onBoardingAction = step.prototype;
     path->careerPopupInfo = info;
-    const auto stand = node.Card().Centred().MinWidth(200).MinHeight(200).Named("Podium");
+    const auto stand = node.Card().Pad(Space::Tight).Centred().MinWidth(200).MinHeight(200).Named("Podium");
     path->podiumImage = stand;
     const Ref<Image> glow = stand.Overlay().Add<Image>();
     glow->SetColor(Palette::Accent.WithAlpha(0.22f));
     glow->SetCornerRadius(Kit::CornerRadius);
     path->claimedBG = glow->ObjectRef();
-    const Kit::Box middle = stand.Stack();
-    path->stepIcon = middle.Icon(step.icon, Kit::Size::Large).Tinted(Palette::Accent);
-    path->rewardImage = middle.Picture(Kit::Size::Medium).Hidden();
-    path->claimedReward = stand.At(Kit::Anchor::TopEnd, Space::Tight).Icon("check_circle").Tinted(Palette::Good);
-    const auto infoButton = stand.At(Kit::Anchor::TopStart, Space::Tight)
-                                .IconButton("info_outline")
-                                .Named("About" + std::to_string(number));
+    // The info button and the claimed mark have a line of their own above the picture, which they would cover.
+    const Kit::Box marks = stand.Row(Space::Tight).AlignSelf(Align::Stretch).Named("Marks");
+    const auto infoButton = marks.IconButton("info_outline").Named("About" + std::to_string(number));
     infoButton->onClick.Add(path, &CareerProgressPath::SetInfoPopup);
     path->infoButton = infoButton;
+    marks.Spacer();
+    path->claimedReward = marks.Icon("check_circle").Tinted(Palette::Good);
+    const Kit::Box middle = stand.Stack().MinHeight(PictureHeight);
+    path->stepIcon = middle.Icon(step.icon, Kit::Size::Large).Tinted(Palette::Accent);
+    path->rewardImage = middle.Picture(Kit::Size::Medium).Hidden();
     // The name takes what a longer name beside it leaves, so that every step's bar and button stand level.
     path->stepTitle = node.Label().Lines(2).Grow();
     path->stepTitle->SetAlignment(Align::Centre, Align::Start);
