@@ -449,7 +449,7 @@ TEST_F(ServiceLimitsTest, AStrangersAsksForNewCodesVoidNoCodeThatItsOwnerWasMail
     EXPECT_EQ(verify(owner, second), 200);
 }
 
-TEST(MailedCodesTest, ACodeMailedBeforeTheServicesKeptSeveralStaysGoodWithItsTries) {
+TEST(OldDatabaseTest, KeepsItsMailedCodeWithItsTriesAndItsEventsWithTheirWriters) {
     const TemporaryFolder folder;
     const std::string email = "sara@example.com";
     {
@@ -459,6 +459,10 @@ TEST(MailedCodesTest, ACodeMailedBeforeTheServicesKeptSeveralStaysGoodWithItsTri
                 CREATE TABLE mailed_codes (
                     contact TEXT PRIMARY KEY, digest TEXT NOT NULL, issued INTEGER NOT NULL, expires INTEGER NOT NULL,
                     wrong_tries INTEGER NOT NULL DEFAULT 0, used_up_codes INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
+                CREATE TABLE events (
+                    position INTEGER PRIMARY KEY, time INTEGER NOT NULL, player TEXT, name TEXT NOT NULL,
+                    body TEXT NOT NULL);
+                INSERT INTO events (time, player, name, body) VALUES (0, NULL, 'old', '{}'), (0, 'P1', 'old', '{}');
             )");
             data.Run("INSERT INTO mailed_codes VALUES (?, ?, ?, ?, 24, 0)", email, Digest(email + "123456"),
                      Clock::UtcNow().Ticks(), Clock::UtcNow().AddMinutes(10).Ticks());
@@ -474,6 +478,9 @@ TEST(MailedCodesTest, ACodeMailedBeforeTheServicesKeptSeveralStaysGoodWithItsTri
     EXPECT_EQ(verify("123456"), 200);
     EXPECT_EQ(verify("000000"), 1005);
     EXPECT_EQ(verify("123456"), 1005);
+
+    Database data(folder.Path() / "backend.db");
+    EXPECT_EQ(data.Text("SELECT group_concat(writer || ' ' || count) FROM event_writers ORDER BY writer"), " 1,P1 1");
 }
 
 TEST_F(ServiceLimitsTest, APlayerLinksAFewSignInsAndNotARowForEveryCall) {
@@ -517,6 +524,33 @@ TEST_F(ServiceLimitsTest, AStrangersAdLoadsPushOutOnlyHisOwnServingsAndNameNoOth
     EXPECT_EQ(impression("127.0.0.71", strangers.front()), 404);
     EXPECT_EQ(impression("127.0.0.71", strangers.back()), 200);
     EXPECT_EQ(impression("127.0.0.70", kept), 200);
+}
+
+TEST_F(ServiceLimitsTest, AStrangersTelemetryPushesOutOnlyHisOwnEvents) {
+    const std::string key = services.Secrets().client.TelemetryKey;
+    const auto write = [&](const std::string& from, const std::string& name, int count, const std::string& ticket) {
+        const Json event = {{"Namespace", "test"}, {"Name", name}, {"Payload", {{"n", 1}}}};
+        const Json body = {{"Events", std::vector<Json>(count, event)}, {"TelemetryKey", ticket.empty() ? key : ""}};
+        return Api(from, "WriteTelemetry", body, ticket).status;
+    };
+    const auto kept = [&](const std::string& name) {
+        Database data(services.Path() / "backend.db");
+        return data.Integer("SELECT count(*) FROM events WHERE name = ?", "test." + name).value_or(0);
+    };
+
+    // A player's game and a game that has yet to sign in write what they saw; then a guest, and a game of another
+    // address with the key, write far more than is kept.
+    const std::string player = SignIn("127.0.0.80", Crypto::NewGuid()).body.value("SessionTicket", "");
+    const std::string stranger = SignIn("127.0.0.81", Crypto::NewGuid()).body.value("SessionTicket", "");
+    ASSERT_EQ(write("127.0.0.80", "player", 3, player), 200);
+    ASSERT_EQ(write("127.0.0.82", "unsigned", 3, ""), 200);
+    for (int batch = 0; batch < 60; ++batch) {
+        ASSERT_EQ(write("127.0.0.81", "flood", 200, stranger), 200);
+        ASSERT_EQ(write("127.0.0.81", "flood", 200, ""), 200);
+    }
+    EXPECT_EQ(kept("player"), 3);
+    EXPECT_EQ(kept("unsigned"), 3);
+    EXPECT_EQ(kept("flood"), 20'000 - 6);
 }
 
 TEST(PlayerNamesTest, ANameThatLooksLikeAnothersIsRefusedWithoutHoldingTheDataOverEveryPlayersName) {

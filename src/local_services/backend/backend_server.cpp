@@ -21,7 +21,12 @@ constexpr std::size_t MaxTelemetryBatch = 200;
 constexpr std::size_t MaxBanQueries = 500;
 constexpr std::size_t MaxPartyMembers = 64;
 constexpr std::size_t MaxEventBytes = 10'000;
+/// Events kept for everyone. Beyond them the writer who holds the most gives up his oldest, so that one caller's flood
+/// pushes out only his own and never what the others wrote.
 constexpr int KeptEvents = 20'000;
+/// Writers other than players: the game servers, and each address whose games write with the telemetry key.
+constexpr std::string_view ServersWriter = "servers";
+constexpr std::string_view AddressWriter = "address ";
 constexpr int MaxUnitsPerPurchase = 1000;
 constexpr std::string_view AccountConnection = "NorvUsers";
 /// Sign-ins linked to one player: each kind a few times over, as phones and stores change, but not a row for each call.
@@ -102,12 +107,31 @@ void RefuseIfBanned(const Realm& realm, const std::string& playerId) {
     throw refusal;
 }
 
-void RecordEvent(const Realm& realm, std::optional<std::string> playerId, const std::string& name, const Json& body) {
-    const std::string text = JsonText(body);
-    Require(!name.empty() && name.size() + text.size() <= MaxEventBytes, "An event has no name or is too large");
-    realm.database.Run("INSERT INTO events (time, player, name, body) VALUES (?, ?, ?, ?)", realm.now.Ticks(), playerId,
-                       name, text);
-    realm.database.Run("DELETE FROM events WHERE position <= last_insert_rowid() - ?", KeptEvents);
+struct Event {
+    std::string name;
+    Json body;
+};
+
+/// Keeps `events` under `writer`'s name (a player's id, or one of the writers above), and the player's id with
+/// them when they are his.
+void RecordEvents(const Realm& realm, const std::string& writer, std::optional<std::string> playerId,
+                  const std::vector<Event>& events) {
+    Database& database = realm.database;
+    for (const Event& event : events) {
+        const std::string text = JsonText(event.body);
+        Require(!event.name.empty() && event.name.size() + text.size() <= MaxEventBytes,
+                "An event has no name or is too large");
+        database.Run("INSERT INTO events (time, player, name, body, writer) VALUES (?, ?, ?, ?, ?)", realm.now.Ticks(),
+                     playerId, event.name, text, writer);
+    }
+    database.Run("INSERT INTO event_writers VALUES (?1, ?2) ON CONFLICT DO UPDATE SET count = count + ?2", writer,
+                 static_cast<int64_t>(events.size()));
+    for (int64_t over = database.Integer("SELECT count(*) FROM events").value_or(0) - KeptEvents; over > 0; --over) {
+        const std::string most = *database.Text("SELECT writer FROM event_writers ORDER BY count DESC LIMIT 1");
+        database.Run("DELETE FROM events WHERE position = (SELECT min(position) FROM events WHERE writer = ?)", most);
+        database.Run("UPDATE event_writers SET count = count - 1 WHERE writer = ?", most);
+        database.Run("DELETE FROM event_writers WHERE writer = ? AND count <= 0", most);
+    }
 }
 
 DataRecords Pick(const DataRecords& records, const std::vector<std::string>& keys, bool isOwner = true) {
@@ -408,8 +432,10 @@ void BackendServer::AddDataOperations() {
         const bool hasKey = Crypto::SecretsEqual(request.TelemetryKey, m_Secrets.client.TelemetryKey);
         const auto playerId = hasKey ? std::nullopt : std::optional(call.Caller().Id());
         Require(request.Events.size() <= MaxTelemetryBatch, "The batch holds too many events");
+        std::vector<Event> events;
         for (const TelemetryEvent& event : request.Events)
-            RecordEvent(call.realm, playerId, event.Namespace + "." + event.Name, event.Payload);
+            events.push_back({event.Namespace + "." + event.Name, event.Payload});
+        RecordEvents(call.realm, playerId.value_or(std::string(AddressWriter) + call.address), playerId, events);
     });
 }
 
@@ -436,7 +462,8 @@ void BackendServer::AddEconomyOperations() {
     });
     Add<ExecuteScriptRequest>([this](Call& call, const ExecuteScriptRequest& request) {
         FunctionCall script{call.realm, call.Caller()};
-        if (request.RecordEvent) RecordEvent(call.realm, script.player.Id(), "script", request.ScriptName);
+        if (request.RecordEvent)
+            RecordEvents(call.realm, script.player.Id(), script.player.Id(), {{"script", request.ScriptName}});
         return m_Functions.Execute(script, request);
     });
 }
@@ -507,7 +534,7 @@ void BackendServer::AddServerOperations() {
     });
     Add<WriteTitleEventRequest>([](Call& call, const WriteTitleEventRequest& request) {
         call.RequireServer();
-        RecordEvent(call.realm, std::nullopt, request.Name, request.Body);
+        RecordEvents(call.realm, std::string(ServersWriter), std::nullopt, {{request.Name, request.Body}});
     });
     Add<GetTitleDataRequest>([this](Call& call, const GetTitleDataRequest& request) {
         call.RequireServer();

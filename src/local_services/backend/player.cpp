@@ -104,8 +104,21 @@ void CreateBackendSchema(Database& database) {
             friend TEXT NOT NULL REFERENCES players ON DELETE CASCADE, tag TEXT NOT NULL, UNIQUE (player, friend));
         CREATE INDEX IF NOT EXISTS friends_by_friend ON friends (friend);
         CREATE TABLE IF NOT EXISTS events (
-            position INTEGER PRIMARY KEY, time INTEGER NOT NULL, player TEXT, name TEXT NOT NULL, body TEXT NOT NULL);
+            position INTEGER PRIMARY KEY, time INTEGER NOT NULL, player TEXT, name TEXT NOT NULL, body TEXT NOT NULL,
+            writer TEXT NOT NULL DEFAULT '');
+        -- How many of the events each writer holds, so that the one who holds the most is found at once.
+        CREATE TABLE IF NOT EXISTS event_writers (writer TEXT PRIMARY KEY, count INTEGER NOT NULL) WITHOUT ROWID;
+        CREATE INDEX IF NOT EXISTS event_writers_by_count ON event_writers (count);
     )");
+    // Events kept before their writers were get the player's id, or none, as theirs.
+    if (!database.Integer("SELECT 1 FROM pragma_table_info('events') WHERE name = 'writer'")) {
+        database.RunScript(R"(
+            ALTER TABLE events ADD COLUMN writer TEXT NOT NULL DEFAULT '';
+            UPDATE events SET writer = coalesce(player, '');
+            INSERT OR REPLACE INTO event_writers SELECT writer, count(*) FROM events GROUP BY writer;
+        )");
+    }
+    database.RunScript("CREATE INDEX IF NOT EXISTS events_by_writer ON events (writer, position)");
     // Each name's look, kept beside it, so that a new name is held against every other by one look-up rather than by
     // reading every player's name while all calls wait for the data. Names stored before looks were get theirs here.
     if (!database.Integer("SELECT 1 FROM pragma_table_info('players') WHERE name = 'look'"))
@@ -234,6 +247,7 @@ void Player::Ban(const std::string& reason, std::optional<DateTime> end) {
 void Player::Delete() {
     m_Realm.database.Run("DELETE FROM players WHERE id = ?", m_Id);
     m_Realm.database.Run("DELETE FROM events WHERE player = ?", m_Id);
+    m_Realm.database.Run("DELETE FROM event_writers WHERE writer = ?", m_Id);
 }
 
 std::vector<InventoryItem> Player::Items(const std::string& collection) const {
