@@ -97,7 +97,10 @@ void MasterServer::ShutDown() {
 bool MasterServer::IsOver(const GameServer& server) const {
     const Game& game = server.Settings();
     if (server.Players().Count() > 0 || game.id == m_Settings.testGame.id) return false;
-    return game.ownerId.empty() ? !m_HandOffs.IsAwaited(game.id) : game.expiry <= m_Context.now;
+    if (game.expiry <= m_Context.now) return true;
+    // A game of quick play, and one that its owner deleted, which plays on only for those inside, are nobody's once
+    // nobody is in them or on his way: an owner who makes and deletes game after game keeps none of them.
+    return (game.ownerId.empty() || server.IsDeleted()) && !m_HandOffs.IsAwaited(game.id);
 }
 
 GameServer* MasterServer::FirstGame(const std::function<bool(const GameServer&)>& matches) const {

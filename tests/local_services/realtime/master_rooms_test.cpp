@@ -1,9 +1,11 @@
-// The master server's rooms belong to everyone: guests made one a minute from one address, each leaving rooms that
-// ask to stay for hours, keep only that address's share of them, and players of every address still make rooms.
+// The master server's rooms and games belong to everyone: guests made one a minute from one address, each leaving rooms
+// that ask to stay for hours, keep only that address's share of them, and players of every address still make rooms;
+// an owner who deletes games as fast as he makes them keeps none that nobody plays in.
 #include <gtest/gtest.h>
 
 #include "local_services/realtime/realtime_server.h"
 #include "realtime/data/connection_records.h"
+#include "realtime/data/lobby_records.h"
 #include "realtime/data/room_records.h"
 
 namespace NORV::LocalServices {
@@ -43,11 +45,17 @@ protected:
     void Leave(PeerId peer, const std::string& name) {
         server.OnMessage(peer, Rt::FrameOf(Rt::LeaveRoomRequestRpc{name}));
     }
+    /// The last record sent to the peer, if it was of that kind.
+    template <class Record>
+    std::optional<Record> Answer(PeerId peer) {
+        const std::optional<Rt::Frame> frame = Rt::Frame::Parse(link.sent[peer].back());
+        if (!frame || frame->recordId != Rt::TypeOfRecord<Record>().id) return std::nullopt;
+        return Rt::Decode<Record>(frame->body);
+    }
     /// As the lobby tells a player.
     Rt::GetNetworkStateResponseRpc State() {
         server.OnMessage(m_Observer, Rt::FrameOf(Rt::GetNetworkStateRequestRpc{}));
-        const std::optional<Rt::Frame> frame = Rt::Frame::Parse(link.sent[m_Observer].back());
-        return Rt::Decode<Rt::GetNetworkStateResponseRpc>(frame->body).value();
+        return Answer<Rt::GetNetworkStateResponseRpc>(m_Observer).value();
     }
 
     RecordingLink link;
@@ -86,6 +94,30 @@ TEST_F(MasterRoomsTest, GuestsMadeOneAMinuteFromOneAddressKeepOnlyItsShareOfTheR
         MakeRoom(SignIn(address), "mine " + address);
         EXPECT_EQ(State().playersInRoomCount, before + 1) << address;
     }
+}
+
+TEST_F(MasterRoomsTest, GamesThatTheirOwnerDeletedLastNoLongerThanSomebodyIsInThemOrOnHisWay) {
+    // One owner makes and deletes game after game, each asked to play on for as long as there is: each would be
+    // stored, and run at every tick of the server, for 30 days.
+    const PeerId owner = SignIn("203.0.113.9");
+    std::vector<Rt::FixedString64Bytes> games;
+    for (int i = 0; i < 200; ++i) {
+        server.OnMessage(owner, Rt::FrameOf(Rt::CreateGameRpc{.gameMode = "Free", .environment = "HighwayDefault"}));
+        games.push_back(Answer<Rt::CreateOrJoinGameResponseRpc>(owner).value().gameId);
+        server.OnMessage(owner, Rt::FrameOf(Rt::DeleteGameRpc{.gameId = games.back(), .autoDeleteAfterSeconds = ~0u}));
+        ASSERT_TRUE(Answer<Rt::DeleteGameRpcResponse>(owner).value().success);
+    }
+    Clock::Advance(TimeSpan::FromSeconds(1));
+    server.Update();
+    const PeerId other = SignIn("198.51.100.1");
+    const auto join = [&](const Rt::FixedString64Bytes& gameId) {
+        server.OnMessage(other, Rt::FrameOf(Rt::JoinGameRpc{.gameId = gameId}));
+        const auto refusal = Answer<Rt::JoinGameFailedResponseRpc>(other);
+        return refusal ? refusal->errorCode.ToString() : "handed on";
+    };
+    EXPECT_EQ(join(games.front()), "GAME_NOT_FOUND");
+    // The owner is still on his way into the last one.
+    EXPECT_EQ(join(games.back()), "handed on");
 }
 
 }  // namespace
