@@ -24,6 +24,7 @@
 #include "ui/screens/hud/drift_point_collection_popup.h"
 #include "ui/screens/hud/menus/game_play_result_view.h"
 #include "ui/screens/progression/career_path.h"
+#include "ui/screens/progression/daily_login_panel.h"
 #include "ui/screens/store/reward_view.h"
 
 namespace NORV::Testing {
@@ -186,6 +187,27 @@ void AddMissionProbes(Driver& driver) {
             nearest = std::min(nearest, std::abs(button - arrow));
         }
         return Driver::Value(std::round(nearest));
+    });
+    // How much more room, in pixels, the daily calendar leaves between its heading and its days than between its days
+    // and its footer, or the other way round.
+    driver.AddProbe("calendar.days_off_centre", [] {
+        for (const Ref<DailyLoginContentHandler>& calendar : Scenes::FindAll<DailyLoginContentHandler>()) {
+            if (!calendar->IsActiveAndEnabled()) continue;
+            for (const Ref<SceneObject>& days : {calendar->dailyRewardContent, calendar->onBoardingContent}) {
+                if (!days->IsActive()) continue;
+                float top = -std::numeric_limits<float>::infinity(), foot = std::numeric_limits<float>::infinity();
+                for (const Ref<SceneObject>& day : days->Children()) {
+                    if (!day->IsActive()) continue;
+                    const Rect cell = RectTransform::Of(*day).WorldRect();
+                    top = std::max(top, cell.Max().y);
+                    foot = std::min(foot, cell.Min().y);
+                }
+                const float below = RectTransform::Of(*calendar->weekName->Object().Parent()).WorldRect().Min().y;
+                const float above = RectTransform::Of(*calendar->onBoardingFooter).WorldRect().Max().y;
+                return Driver::Value(std::round(std::abs((below - top) - (foot - above))));
+            }
+        }
+        return Driver::Value();
     });
     driver.AddProbe("result.play_time_behind", [] {
         const Driver::Value shown = ShownPlayTime();

@@ -86,13 +86,15 @@ Ref<DailyLoginContentHandler> AddCalendar(Kit::Box parent) {
     header.Spacer();
     header.IconButton("help_outline", {handler, &DailyLoginContentHandler::OnHelpButtonClicked}).Named("CalendarHelp");
 
+    // The days stand on one line in the middle of the room that they have, on a tall screen too.
     const Kit::Box days = panel.Stack().Grow();
-    const Kit::Box week = days.Row(Space::Normal).Named("Week").Justify(Align::Centre).AlignItems(Align::End);
+    const Kit::Box week = days.Centre().Row(Space::Normal).Named("Week").Justify(Align::Centre).AlignItems(Align::End);
     handler->dailyRewardContent = week;
     handler->dailyLoginItemContainer = week;
     handler->loginItemPrefab = week.Template("Day", BuildWeekDay);
 
-    const Kit::Box first = days.Row(Space::Normal).Named("FirstDays").Justify(Align::Centre).AlignItems(Align::End);
+    const Kit::Box first =
+        days.Centre().Row(Space::Normal).Named("FirstDays").Justify(Align::Centre).AlignItems(Align::End);
     handler->onBoardingContent = first;
     handler->onBoardingContentParent = first;
     handler->onBoardingItemPrefab = first.Template("Day", BuildOnBoardingDay);
