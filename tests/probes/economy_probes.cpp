@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "core/data/player_config.h"
 #include "driver/driver.h"
@@ -24,6 +25,7 @@
 #include "ui/screens/offers/shop_offers.h"
 #include "ui/screens/season_pass/season_pass_view.h"
 #include "ui/screens/spin_wheel/spin_wheel_view.h"
+#include "ui/screens/store/shop_packs.h"
 #include "ui/screens/store/shop_view.h"
 
 namespace NORV::Testing {
@@ -161,6 +163,21 @@ void AddEconomyProbes(Driver& driver) {
     driver.AddProbe("store.tab", [] {
         const Ref<ShopView> shop = Scenes::FindFirst<ShopView>();
         return shop && shop->IsOpen() ? shop->tabGroupHandler->SelectedIndex() : -1;
+    });
+    // How much more room, in pixels, the store leaves above its packs of keys than below them, or below than above,
+    // beside the card of free keys that stands the page's whole height.
+    driver.AddProbe("store.key_packs_off_centre", [] {
+        const Ref<SceneObject> free = Scenes::FindObject("FreeKeys");
+        if (!free || !free->IsActive()) return Driver::Value();
+        float top = -std::numeric_limits<float>::infinity(), foot = std::numeric_limits<float>::infinity();
+        for (const Ref<ShopKeyItem>& pack : Scenes::FindAll<ShopKeyItem>()) {
+            if (!pack->IsActiveAndEnabled()) continue;
+            const Rect packs = RectTransform::Of(pack->Object()).WorldRect();
+            top = std::max(top, packs.Max().y);
+            foot = std::min(foot, packs.Min().y);
+        }
+        const Rect page = RectTransform::Of(*free).WorldRect();
+        return Driver::Value(std::round(std::abs((page.Max().y - top) - (foot - page.Min().y))));
     });
     AddSeasonProbes(driver);
 }

@@ -98,7 +98,10 @@ void BuildFreeKeySlot(Box cell) {
 
 void BuildKeys(ShopKeyView& view, Box page) {
     const Box row = page.Row(Space::Roomy).Grow().AlignItems(Align::Stretch);
-    const auto packs = row.ScrollAcross(Space::Normal).Grow().Named("KeyPacks");
+    // The two rows stand in the middle of a tall page, as the other packs' do.
+    const Box shelf = row.Column(Space::None).Grow().Justify(Align::Centre);
+    const auto packs =
+        shelf.ScrollAcross(Space::Normal).Grow(0).Height(PackSize.y * 2 + Space::Normal).Named("KeyPacks");
     const Ref<ShopKeyHandler> handler = packs.Add<ShopKeyHandler>();
     for (int i = 0; i < KeyColumns; ++i) {
         const Box column = packs.Column(Space::Normal).Hidden();
