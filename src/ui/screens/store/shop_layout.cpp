@@ -75,7 +75,8 @@ void BuildKeyPack(Box column, Ref<ShopKeyItem>& slot) {
     item->itemIcon = parts.picture;
     item->loadingEngineAnimation = parts.spinner;
     item->numberOfKeys = parts.quantity;
-    const auto bonus = card.Chip({}, Palette::Good).Pinned(Anchor::TopStart, Vector2(Space::Tight));
+    // "+ 10" keeps its sign before its number in Arabic too.
+    const auto bonus = card.Chip({}, Palette::Good).Unmirrored().Pinned(Anchor::TopStart, Vector2(Space::Tight));
     item->bonusKeys = bonus;
     item->freeKeys = bonus;
     const auto discount = card.Chip({}, Palette::Drifter).Pinned(Anchor::TopEnd, Vector2(Space::Tight));
