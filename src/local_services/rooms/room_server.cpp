@@ -52,6 +52,8 @@ std::string TextOf(const Json& request, const char* key) {
 }
 
 constexpr char BannedFromChat[] = "You have been banned from using chat!";
+/// What the sender of a call refused for its pace is told.
+constexpr char CallingTooFastReason[] = "You are sending calls too fast";
 
 int IntOf(const Json& request, const char* key, int fallback = 0) {
     const auto found = request.find(key);
@@ -163,6 +165,7 @@ void RoomServer::Update(double nowSeconds) {
         for (const int actor : expired) Remove(room->second, actor, "TimedOut");
         // A challenger's word given before the time was over decides once it is, unless the other said otherwise.
         for (size_t index = room->second.challenges.size(); index-- > 0;) Decide(room->second, index);
+        for (Member& member : room->second.members) AnnounceProperties(room->second, member);
         room = room->second.members.empty() ? m_Rooms.erase(room) : std::next(room);
     }
     SendDueSubscriberCounts();
@@ -792,7 +795,16 @@ void RoomServer::OnPlayerProperties(Client& client, const Json& request) {
     if (!room) return;
     Member& member = *MemberOf(*room, client.actor);
     member.properties = client.properties;
-    SendToRoom(*room, {{"op", "PlayerProperties"}, {"actor", client.actor}, {"changed", changed}});
+    // A joiner gets them at once; the others hear them at the pace of changes, the latest value of each.
+    member.unheardProperties.update(changed);
+    AnnounceProperties(*room, member);
+}
+
+void RoomServer::AnnounceProperties(const Room& room, Member& member) {
+    if (member.unheardProperties.empty() || !m_PropertyChanges.Take(member.nickname, m_Now)) return;
+    SendToRoom(room, {{"op", "PlayerProperties"},
+                      {"actor", member.actor},
+                      {"changed", std::exchange(member.unheardProperties, Json::object())}});
 }
 
 void RoomServer::OnKick(Client& client, const Json& request) {
@@ -909,6 +921,9 @@ void RoomServer::OnCall(Client& client, const Json& request) {
     if (isAcceptedUnasked && room.properties.value(ChallengeRoomKey, "").empty()) {
         return Fail(client, "RpcFailed", Code::NotAllowed, "Only a room made for a challenge starts one unasked");
     }
+    // Paced before the service follows it, so that a call refused for its pace changes no challenge either.
+    if (!TakeCall(client, room, targetNumber, IntOf(request, "actor")))
+        return Fail(client, "RpcFailed", Code::NotAllowed, CallingTooFastReason);
     const Member* sender = MemberOf(room, client.actor);
     if (sender && !VouchForChallenge(room, *sender, method, request.value("args", Json::array()),
                                      target == RoomWire::Target::Player ? IntOf(request, "actor") : 0)) {
@@ -952,6 +967,21 @@ void RoomServer::OnCall(Client& client, const Json& request) {
             if (Member* to = MemberOf(room, IntOf(request, "actor")); to && to->peer) Send(to->peer, event);
             return;
     }
+}
+
+bool RoomServer::TakeCall(const Client& client, const Room& room, int target, int targetActor) {
+    // A call to the whole room is a message to each member; one to a member or the master is paced for that member
+    // alone, so that the master's calls to each player at a challenge's start go together.
+    std::string to = "room";
+    if (target == static_cast<int>(RoomWire::Target::MasterClient)) targetActor = room.master;
+    if (target == static_cast<int>(RoomWire::Target::MasterClient) ||
+        target == static_cast<int>(RoomWire::Target::Player)) {
+        const auto member = std::ranges::find(room.members, targetActor, &Member::actor);
+        to = member == room.members.end() ? std::string() : "player\n" + member->nickname;
+    }
+    // Calls that the service was too busy to read come together, and count as made while it did not read.
+    const double late = std::min(m_Link.BacklogSeconds(), Chat::LongestForgivenDelaySeconds);
+    return m_Calls.Take(fmt::format("{}\n{}", client.nickname, to), m_Now, late);
 }
 
 void RoomServer::OnFindFriends(Client& client, const Json& request) {

@@ -70,6 +70,12 @@ struct RoomServiceSettings {
     size_t mostObjectsPerMember = 16;
     /// The pace of each player's chat lines in each channel and to each player, as on the chat server.
     RateLimit chatLineRate = Chat::LineRate;
+    /// The pace of each player's calls that reach the whole room, and apart of his calls to each member: one beyond it
+    /// is refused. A game makes a few at its join (its car, its decals) and a few in each challenge.
+    RateLimit callRate{.burst = 10, .perSecond = 1};
+    /// The pace at which the room hears each player's property changes: beyond it his changes wait, later values
+    /// taking the place of earlier ones, and go together when it allows. A game changes them at a join or a rename.
+    RateLimit propertyChangeRate{.burst = 10, .perSecond = 1};
     /// The player id that a ticket proves, or nothing. When empty, nobody connects.
     std::function<std::optional<std::string>(const std::string& ticket)> checkTicket;
     /// Owes a challenge's winner its rewards, for a win that the room's own record vouches for; may be empty.
@@ -145,6 +151,8 @@ private:
         double awayUntil = 0;
         /// Proves a rejoin after a drop.
         std::string token;
+        /// Changes of its properties that the room has not heard yet, for the pace of its changes.
+        Json unheardProperties = Json::object();
     };
     struct KeptObject {
         int viewId = 0;
@@ -221,6 +229,8 @@ private:
     void OnRejoin(Client& client, const Json& request);
     void OnRoomProperties(Client& client, const Json& request);
     void OnPlayerProperties(Client& client, const Json& request);
+    /// Tells the room of the member's changes that it has not heard, if the pace of his changes allows it now.
+    void AnnounceProperties(const Room& room, Member& member);
     /// Writes the player's id, and the back-end's name and profile for it, into the identity among these properties.
     void StampIdentity(const std::string& nickname, Json& properties) const;
     void OnKick(Client& client, const Json& request);
@@ -228,6 +238,8 @@ private:
     void OnInstantiate(Client& client, const Json& request);
     void OnDestroy(Client& client, const Json& request);
     void OnCall(Client& client, const Json& request);
+    /// Whether the member's call to those it reaches may go now, at the pace of calls.
+    bool TakeCall(const Client& client, const Room& room, int target, int targetActor);
     void OnFindFriends(Client& client, const Json& request);
     void OnStream(Client& client, std::string_view bytes);
     void OnSubscribe(Client& client, const Json& request);
@@ -308,6 +320,8 @@ private:
     double m_Now = 0;
     uint64_t m_RoomSerial = 0;
     RateLimits m_ChatLines{m_Settings.chatLineRate, Chat::LongestForgivenDelaySeconds};
+    RateLimits m_Calls{m_Settings.callRate, Chat::LongestForgivenDelaySeconds};
+    RateLimits m_PropertyChanges{m_Settings.propertyChangeRate};
 };
 
 }  // namespace NORV::LocalServices

@@ -376,7 +376,11 @@ TEST_F(RoomServerTest, ALateJoinerGetsKeptObjectsAndCallsInOrderUntilTheirOwnerL
 TEST_F(RoomServerTest, AMemberKeepsOnlyItsOwnShareOfCallsAndObjectsThatFitTheirKind) {
     TwoInRoom("honest", "crowder");
     Instantiate(2, 2001);
-    for (int i = 0; i < 4200; ++i) Call(2, 2001, "Filler", RoomWire::Target::OthersBuffered);
+    // At a person's pace of calls, so that the room's bound on what it keeps is reached.
+    for (int i = 0; i < 4200; ++i) {
+        server.Update(i);
+        Call(2, 2001, "Filler", RoomWire::Target::OthersBuffered);
+    }
     EXPECT_EQ(Last(2, "RpcFailed")["message"], "The room keeps no more calls of yours");
     // Large calls take up the member's bytes sooner.
     link.events[2].clear();
@@ -415,6 +419,69 @@ TEST_F(RoomServerTest, AMemberKeepsOnlyItsOwnShareOfCallsAndObjectsThatFitTheirK
     const std::vector<Json> calls = Take(3, "Rpc");
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls.back()["method"], "GeneratePlayerCarRpc");
+}
+
+TEST_F(RoomServerTest, AMembersFloodOfCallsAndPropertiesReachesTheRoomAtAPersonsPaceAndEndsOnTheLatest) {
+    // A master and nineteen honest players, each with its car, and a flooder.
+    Connect(1, "master");
+    Request(1, CreateRequest("Room", "", 20));
+    for (PeerId peer = 2; peer <= 20; ++peer) {
+        Connect(peer, fmt::format("player{}", peer));
+        Request(peer, {{"op", "JoinRoom"}, {"name", "Room"}});
+    }
+    // What the game sends at its join, and the master at a challenge's start: one call to each player.
+    for (PeerId peer = 1; peer <= 20; ++peer) {
+        Instantiate(peer, peer * 1000 + 1);
+        Request(peer, {{"op", "SetPlayerProperties"}, {"properties", {{"onlineUserModel", "{}"}}}});
+        for (const char* method : {"GeneratePlayerCarRpc", "DecalURLUploaded", "DecalURLUploaded"})
+            Call(peer, peer * 1000 + 1, method, RoomWire::Target::OthersBuffered);
+        Call(peer, peer * 1000 + 1, "IncreaseSpawnCounterRPC", RoomWire::Target::MasterClient);
+    }
+    for (int actor = 2; actor <= 20; ++actor)
+        Rpc(1, 1001, "OtherPlayerStartChallenge", {{{"t", "u8"}, {"v", 0}}}, actor);
+    for (PeerId peer = 1; peer <= 20; ++peer) EXPECT_TRUE(Take(peer, "RpcFailed").empty()) << peer;
+    EXPECT_EQ(Take(2, "PlayerProperties").size(), 20u);
+
+    // The flooder, peer 20, calls the room, the master and player 2 and changes his properties as fast as he can.
+    server.Update(10);
+    link.events.clear();
+    for (int i = 0; i < 1000; ++i) {
+        Call(20, 20001, "Flood", RoomWire::Target::Others);
+        Call(20, 20001, "Flood", RoomWire::Target::MasterClient);
+        Rpc(20, 20001, "Flood", Json::array(), 2);
+        Request(20, {{"op", "SetPlayerProperties"}, {"properties", {{"flood", std::to_string(i)}}}});
+    }
+    EXPECT_EQ(Last(20, "RpcFailed")["message"], "You are sending calls too fast");
+    EXPECT_EQ(Take(20, "SetPlayerPropertiesFailed").size(), 0u);
+    // An honest player's calls still go.
+    Call(3, 3001, "GamePlayActivity", RoomWire::Target::Others);
+    const auto heard = [&](PeerId peer, const std::string& method) {
+        return std::ranges::count_if(Take(peer, "Rpc"), [&](const Json& call) { return call["method"] == method; });
+    };
+    EXPECT_EQ(heard(2, "GamePlayActivity"), 1);
+    EXPECT_EQ(heard(5, "Flood"), 10);
+    EXPECT_EQ(heard(1, "Flood"), 20);  // the room's calls and his own
+    EXPECT_EQ(heard(2, "Flood"), 20);
+    EXPECT_EQ(Take(5, "PlayerProperties").size(), 10u);
+
+    // The properties' latest value reaches everyone when the pace allows, and a joiner has it at once.
+    link.events[5].clear();
+    for (double now = 10.1; now < 13; now += 0.1) server.Update(now);
+    const std::vector<Json> changes = Take(5, "PlayerProperties");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes.back()["changed"]["flood"], "999");
+    for (double now = 13; now < 20; now += 0.1) server.Update(now);
+    EXPECT_EQ(Take(5, "PlayerProperties").size(), changes.size());
+    Request(2, {{"op", "LeaveRoom"}});
+    Connect(21, "late");
+    Request(21, {{"op", "JoinRoom"}, {"name", "Room"}});
+    const Json players = Last(21, "JoinedRoom")["players"];
+    const auto flooder = std::ranges::find_if(players, [](const Json& player) { return player["actor"] == 20; });
+    ASSERT_NE(flooder, players.end());
+    EXPECT_EQ((*flooder)["properties"]["flood"], "999");
+    // A person's next call, a second later, goes.
+    Call(20, 20001, "Again", RoomWire::Target::Others);
+    EXPECT_EQ(heard(5, "Again"), 1);
 }
 
 TEST_F(RoomServerTest, VouchesOnlyForAChallengeThatItSawAgreedAndStartedAndOnlyOnce) {
