@@ -44,6 +44,13 @@ protected:
         Reconnect(peer);
         return peer;
     }
+    /// From another loopback address than the others, as a player of another home would be.
+    ChatPeer& ConnectedFrom(const std::string& address) {
+        ChatPeer& peer = peers.emplace_back(services);
+        peer.client->Network().localAddress = address;
+        Reconnect(peer);
+        return peer;
+    }
 
     void Reconnect(ChatPeer& peer) {
         EXPECT_TRUE(AwaitInRealTime([&] { return ServerHasLogged("Average FPS: "); }));
@@ -73,6 +80,19 @@ protected:
         return inviter.party->GetTeamParty()->Name();
     }
 
+    /// The invitations that reach the player, counted as they come off the wire: his game shows one popup for each.
+    int& InvitationsReaching(ChatPeer& player) {
+        int& invitations = invitationsHeard[&player];
+        MessageNetwork& wire = player.client->Network();
+        wire.onUnnamedMessage = {&player,
+                                 [&invitations, game = wire.onUnnamedMessage](ClientId from, BufferReader& reader) {
+                                     if (reader.Rest().starts_with(char{JoinPartyInvitationMessage::Type}))
+                                         ++invitations;
+                                     game(from, reader);
+                                 }};
+        return invitations;
+    }
+
     bool ServerHasLogged(std::string_view text) {
         return Contains(Files::Read(server.Folder() / "chat_server.log").value_or(""), text);
     }
@@ -80,6 +100,7 @@ protected:
     TestServices services;
     LocalServices::ChatServerProcess& server = services.StartChat();
     std::list<ChatPeer> peers;
+    std::map<const ChatPeer*, int> invitationsHeard;
     LogCapture log;
 };
 
@@ -585,15 +606,8 @@ TEST_F(HeldLinesTest, AFloodHeldBackBehindALostLineGetsOnlyItsBurstAndRate) {
 }
 
 TEST_F(ChatServerTest, InvitationsToOnePlayerGoAtThePaceOfLinesAndTheirSenderIsTold) {
-    ChatPeer &pest = Connected(), &player = Connected(), &friendly = Connected();
-    // His game shows one popup for each party, so what reaches him is counted as it comes off the wire.
-    int invitations = 0;
-    MessageNetwork& wire = player.client->Network();
-    wire.onUnnamedMessage = {&player,
-                             [&invitations, game = wire.onUnnamedMessage](ClientId from, BufferReader& reader) {
-                                 if (reader.Rest().starts_with(char{JoinPartyInvitationMessage::Type})) ++invitations;
-                                 game(from, reader);
-                             }};
+    ChatPeer &pest = Connected(), &player = Connected(), &friendly = ConnectedFrom("127.0.0.2");
+    const int& invitations = InvitationsReaching(player);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 300; ++i) pest.party->InviteUser(player.Id(), "", 4);
     EXPECT_TRUE(pest.Hears("refused You are sending messages too fast"));
@@ -603,10 +617,90 @@ TEST_F(ChatServerTest, InvitationsToOnePlayerGoAtThePaceOfLinesAndTheirSenderIsT
     HeardSoFar(player);
     const long most =
         10 + static_cast<long>(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()) + 1;
-    EXPECT_GE(invitations, 11);
+    // Of the pest's, no more than those that may wait for the player's answer at once came, and the friend's.
+    EXPECT_EQ(invitations, 5);
     EXPECT_LE(invitations, most + 1);
     player.party->RespondInvitation(partyId, "", 0);
     EXPECT_TRUE(player.Hears("joined"));
+}
+
+TEST_F(ChatServerTest, GuestsOfOneAddressLeaveAPlayerAFewInvitationsAtOnceAndAFriendsGoesOnceHeAnswers) {
+    // Every peer here comes from the loopback address, as guests made behind one address would.
+    ChatPeer &player = Connected(), &friendly = Connected();
+    std::vector<ChatPeer*> pests;
+    for (int i = 0; i < 40; ++i) pests.push_back(&Connected());
+    const int& invitations = InvitationsReaching(player);
+    for (ChatPeer* pest : pests) {
+        for (int i = 0; i < 3; ++i) pest->party->InviteUser(player.Id(), "", 4);
+    }
+    long told = 0;
+    for (ChatPeer* pest : pests) {
+        told += std::ranges::count(HeardSoFar(*pest), "refused That player has too many invitations waiting");
+    }
+    std::vector<std::string> shown;
+    for (const std::string& line : HeardSoFar(player)) {
+        if (line.starts_with("invited ")) shown.push_back(line.substr(8));
+    }
+    EXPECT_EQ(invitations, 4);
+    EXPECT_EQ(shown.size(), 4u);
+    EXPECT_EQ(told, 116);
+
+    // A friend behind the same address waits as they do, until the player answers those he got.
+    friendly.party->InviteUser(player.Id(), "", 4);
+    EXPECT_TRUE(friendly.Hears("refused That player has too many invitations waiting"));
+    for (const std::string& partyId : shown) player.party->RespondInvitation(partyId, "", 1);
+    const std::string partyId = Invite(friendly, player);
+    player.party->RespondInvitation(partyId, "", 0);
+    EXPECT_TRUE(player.Hears("joined"));
+    EXPECT_EQ(invitations, 5);
+
+    // One that nobody answers waits only as long as its popup counts down.
+    for (int i = 0; i < 4; ++i) pests[i]->party->InviteUser(player.Id(), "", 4);
+    const auto sent = std::chrono::steady_clock::now();
+    pests[4]->party->InviteUser(player.Id(), "", 4);
+    EXPECT_TRUE(pests[4]->Hears("refused That player has too many invitations waiting"));
+    ASSERT_TRUE(AwaitInRealTime([&] { return std::chrono::steady_clock::now() > sent + std::chrono::seconds(31); }));
+    pests[4]->party->InviteUser(player.Id(), "", 4);
+    HeardSoFar(*pests[4]);
+    HeardSoFar(player);
+    EXPECT_EQ(invitations, 10);
+}
+
+TEST_F(ChatServerTest, AFloodOfPartyPropertiesAndStatusesReachesTheOthersAtAPersonsPaceAndEndsOnTheLatest) {
+    ChatPeer &flooder = Connected(), &member = Connected(), &watcher = Connected();
+    const std::string partyId = Invite(flooder, member);
+    member.party->RespondInvitation(partyId, "", 0);
+    ASSERT_TRUE(member.Hears("joined"));
+    watcher.client->AddFriends({flooder.Id()});
+    ASSERT_TRUE(watcher.Hears("status " + flooder.Id()));
+    // Each change reaches the member as it comes off the wire; they are counted there.
+    std::vector<std::string> properties;
+    member.client->Network().RegisterNamedMessageHandler(
+        partyId, {&member, [&](ClientId, BufferReader& reader) {
+                      if (Decode<PartyMessageType>(reader) != UpdateUserCustomPropertiesPartyMessage::Type) return;
+                      properties.push_back(Decode<UpdateUserCustomPropertiesPartyMessage>(reader).customProperties);
+                  }});
+    HeardSoFar(member);
+    HeardSoFar(watcher);
+
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 300; ++i) {
+        flooder.party->GetTeamParty()->UpdateUserCustomProperties(fmt::format("car {}", i));
+        flooder.client->UpdateStatus(2, fmt::format("race {}", i));
+    }
+    const std::string latest = fmt::format("status {} 2 race 299", flooder.Id());
+    ASSERT_TRUE(AwaitInRealTime([&] { return !properties.empty() && properties.back() == "car 299"; }, 10));
+    ASSERT_TRUE(AwaitInRealTime([&] { return std::ranges::count(watcher.heard, latest) > 0; }, 10));
+    const long most =
+        10 + static_cast<long>(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()) + 1;
+    const std::vector<std::string> statuses = HeardSoFar(watcher);
+    HeardSoFar(member);
+    EXPECT_GE(properties.size(), 10u);
+    EXPECT_LE(static_cast<long>(properties.size()), most);
+    EXPECT_EQ(properties.back(), "car 299");
+    EXPECT_GE(statuses.size(), 10u);
+    EXPECT_LE(static_cast<long>(statuses.size()), most);
+    EXPECT_EQ(statuses.back(), latest);
 }
 
 TEST_F(ChatServerTest, AsksToJoinAPartyGoAtThePaceOfLinesAndTheirSenderIsTold) {

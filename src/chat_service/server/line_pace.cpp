@@ -14,4 +14,11 @@ bool LinePace::Allows(const NetworkUser& sender, std::string_view kind, const st
     return false;
 }
 
+bool TakeOrRetry(RateLimits& pace, const std::string& key, Action<> retry) {
+    const double now = Time::UnscaledNow();
+    if (pace.Take(key, now)) return true;
+    CallAfter(pace.WaitSeconds(key, now), std::move(retry), TimeKind::Real);
+    return false;
+}
+
 }  // namespace NORV::Chat::Server

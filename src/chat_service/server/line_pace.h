@@ -20,4 +20,8 @@ private:
     RateLimits m_Lines;
 };
 
+/// Whether one more may go under that key now, on the server's clock; if so, it is counted. If not, `retry` is called
+/// once one could, for what waits to go then, the latest only.
+bool TakeOrRetry(RateLimits& pace, const std::string& key, Action<> retry);
+
 }  // namespace NORV::Chat::Server

@@ -2,6 +2,7 @@
 
 #include "chat_service/server/chat_channel_manager.h"
 #include "chat_service/server/chat_server.h"
+#include "chat_service/server/line_pace.h"
 #include "chat_service/server/party_manager.h"
 #include "chat_service/server/private_message_manager.h"
 #include "chat_service/server/server_add_ons.h"
@@ -63,6 +64,7 @@ void NetworkUserManager::AddOrUpdateUser(ClientId client, const ConnectionReques
     NetworkUser& user = m_NetworkUsers[request.user.userId];
     static_cast<ChatUser&>(user) = request.user;
     user.clientId = client;
+    user.address = Network().AddressOf(client);
     user.isChatBanned = isChatBanned;
     m_Clients[client] = &user;
 
@@ -83,8 +85,9 @@ void NetworkUserManager::OnClientDisconnect(ClientId client) {
     for (const Ref<ServerChannel>& channel : std::vector(user->subscribedChannel))
         Log::Info(channel->UnSubscribe(*user));
     user->userStatus = {0, "Offline"};
-    Sibling<UserStatusManager>().OnUserStatusUpdate(*user);
+    Sibling<UserStatusManager>().OnUserGone(*user);
     if (user->teamParty) user->teamParty->RemoveMember(*user);
+    Sibling<PartyManager>().OnUserGone(*user);
     Sibling<UserStatusManager>().RemoveDisconnectedPlayerObserving(userId);
     m_Clients.erase(client);
     m_NetworkUsers.erase(userId);
@@ -164,20 +167,51 @@ void UserStatusManager::AddUserFriends(const NetworkUser& user, const AddUserFri
         if (watched.size() >= mostWatchedPerUser && !watched.contains(friendId)) continue;
         if (watched.insert(friendId).second) m_UserFriendConfig[friendId].push_back(user.userId);
         const Ref<NetworkUser> other = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(friendId);
-        if (other && answered.insert(friendId).second) answer.statuses.push_back({friendId, other->userStatus});
+        if (!other || !answered.insert(friendId).second) continue;
+        answer.statuses.push_back({friendId, other->userStatus});
+        // Told that he is there, the watcher is to hear that he went.
+        if (other->userStatus.statusCode != 0) m_HeardThere.insert(friendId);
     }
     SendUnnamedMessage(user.clientId, std::move(answer), NetworkUtility::MaxBufferSize);
 }
 
 void UserStatusManager::OnUserStatusUpdate(const NetworkUser& user) {
-    const auto watchers = m_UserFriendConfig.find(user.userId);
+    // While one waits for the pace, a call is due already: it sends whatever is latest then.
+    if (m_Unheard.insert(user.userId).second) Announce(user.userId);
+}
+
+void UserStatusManager::Announce(const std::string& userId) {
+    if (!m_Unheard.contains(userId)) return;
+    const Ref<NetworkUser> user = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(userId);
+    if (!user) {
+        m_Unheard.erase(userId);
+        return;
+    }
+    if (!TakeOrRetry(m_Announcements, userId, {this, [this, userId] { Announce(userId); }})) return;
+    m_Unheard.erase(userId);
+    Send(userId, user->userStatus);
+}
+
+void UserStatusManager::OnUserGone(const NetworkUser& user) {
+    m_Unheard.erase(user.userId);
+    // Watchers who were never told that he came, his statuses having waited, need not hear that he went.
+    if (m_HeardThere.contains(user.userId)) Send(user.userId, user.userStatus);
+}
+
+void UserStatusManager::Send(const std::string& userId, const ChatUserStatus& status) {
+    if (status.statusCode == 0) {
+        m_HeardThere.erase(userId);
+    } else {
+        m_HeardThere.insert(userId);
+    }
+    const auto watchers = m_UserFriendConfig.find(userId);
     if (watchers == m_UserFriendConfig.end()) return;
     std::vector<ClientId> clients;
     for (const std::string& id : watchers->second) {
         if (const auto watcher = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(id))
             clients.push_back(watcher->clientId);
     }
-    SendUnnamedMessage(clients, OnUserStatusChanged{user.userStatus.statusCode, user.userId, user.userStatus.message});
+    SendUnnamedMessage(clients, OnUserStatusChanged{status.statusCode, userId, status.message});
 }
 
 void UserStatusManager::RemoveDisconnectedPlayerObserving(const std::string& userId) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "chat_service/common/endpoints.h"
+#include "platform/base/rate_limit.h"
 
 namespace NORV::Chat::Server {
 
@@ -14,6 +15,8 @@ class TeamParty;
 /// A verified user on one connection.
 struct NetworkUser : ChatUser, Owner {
     ClientId clientId = 0;
+    /// Of its connection, as limits per address count it.
+    std::string address;
     std::vector<Ref<ServerChannel>> subscribedChannel;
     Ref<TeamParty> teamParty;
     ChatUserStatus userStatus;
@@ -68,10 +71,23 @@ public:
 
     /// Watches them, on top of those watched before, and answers with the statuses of the connected ones.
     void AddUserFriends(const NetworkUser& user, const AddUserFriendsMessage& request);
+    /// Tells the user's watchers of his latest status, at the pace of his statuses: beyond it the status waits, and
+    /// only his latest goes when the pace allows.
     void OnUserStatusUpdate(const NetworkUser& user);
+    /// Tells them at once that he has gone, if they were told that he was there.
+    void OnUserGone(const NetworkUser& user);
     void RemoveDisconnectedPlayerObserving(const std::string& userId);
 
 private:
+    void Announce(const std::string& userId);
+    void Send(const std::string& userId, const ChatUserStatus& status);
+
+    /// Each player's statuses that reach his watchers, a person's changes of his presence.
+    RateLimits m_Announcements{{.burst = 10, .perSecond = 1}};
+    /// The users whose latest status waits for the pace; a call is due for each.
+    std::set<std::string> m_Unheard;
+    /// Users whose watchers were last told a status other than offline.
+    std::set<std::string> m_HeardThere;
     /// For each watched user, its watchers; and the other way round.
     std::unordered_map<std::string, std::vector<std::string>> m_UserFriendConfig;
     std::unordered_map<std::string, std::set<std::string>> m_Watched;

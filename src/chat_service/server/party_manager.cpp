@@ -3,12 +3,15 @@
 #include "chat_service/server/chat_server.h"
 #include "chat_service/server/line_pace.h"
 #include "platform/base/crypto.h"
+#include "platform/scene/time.h"
 
 namespace NORV::Chat::Server {
 namespace {
 
 /// The most members of a party, as the game's party screens hold them, whatever capacity an inviter asks for.
 constexpr uint8_t MostPartyMembers = 4;
+/// What the sender of an invitation refused for those that wait already is told.
+constexpr char TooManyInvitationsWaitingReason[] = "That player has too many invitations waiting";
 
 }  // namespace
 
@@ -42,6 +45,7 @@ void TeamParty::RemoveMember(NetworkUser& user) {
     }
     m_Members.erase(user.userId);
     m_UserCustomProperties.erase(user.userId);
+    m_UnheardProperties.erase(user.userId);
     user.teamParty = nullptr;
     ReportMembers();
     if (m_Members.empty()) return m_PartyManager.RemoveParty(std::string(Name()));
@@ -108,8 +112,23 @@ void TeamParty::OnMakeLeader(const NetworkUser& sender, const std::string& userI
 }
 
 void TeamParty::OnUpdateProperties(const NetworkUser& sender, const std::string& properties) {
-    SendMessageInParty(UpdateUserCustomPropertiesPartyMessage{properties, sender.userId});
+    // Properties that could not be sent to the members are not taken.
+    Encode(UpdateUserCustomPropertiesPartyMessage{properties, sender.userId}, NetworkUtility::ChannelBufferSize);
     m_UserCustomProperties[sender.userId] = properties;
+    // While one change waits for the pace, a call is due already: it sends whatever is latest then.
+    if (m_UnheardProperties.insert(sender.userId).second) AnnounceProperties(sender.userId);
+}
+
+void TeamParty::AnnounceProperties(const std::string& userId) {
+    if (!m_UnheardProperties.contains(userId)) return;
+    if (!m_Members.contains(userId)) {
+        m_UnheardProperties.erase(userId);
+        return;
+    }
+    if (!TakeOrRetry(m_PartyManager.propertyChanges, userId, {this, [this, userId] { AnnounceProperties(userId); }}))
+        return;
+    m_UnheardProperties.erase(userId);
+    SendMessageInParty(UpdateUserCustomPropertiesPartyMessage{m_UserCustomProperties[userId], userId});
 }
 
 Ref<TeamParty> PartyManager::FindParty(const std::string& partyId) const {
@@ -131,6 +150,11 @@ void PartyManager::InviteToParty(NetworkUser& inviter, const InviteToPartyFromCl
     // room service holds them, and the sender is told of one held back.
     if (!Sibling<LinePace>().Allows(inviter, "invite", invitee->userId))
         return SendInviteToPartyResponse(inviter, InviteToPartyResponseCode::Unknown, "Invitations too fast");
+    // And a few of one address at once wait for his answer, however many accounts it makes to send them.
+    if (!MayWaitFor(inviter, *invitee)) {
+        SendUnnamedMessage(inviter.clientId, PrivateMessageRefused{invitee->userId, TooManyInvitationsWaitingReason});
+        return SendInviteToPartyResponse(inviter, InviteToPartyResponseCode::Unknown, "Invitations waiting");
+    }
     if (!inviter.teamParty) {
         auto party = std::make_unique<TeamParty>(*this, std::min(request.capacity, MostPartyMembers));
         Admit(inviter, *party, request.uerCustomProperties);
@@ -145,10 +169,31 @@ void PartyManager::InviteToParty(NetworkUser& inviter, const InviteToPartyFromCl
     }
     SendUnnamedMessage(invitee->clientId, JoinPartyInvitationMessage{party.Name(), inviter});
     party.invitedUserIds.insert(invitee->userId);
+    m_WaitingInvitations[invitee->userId].push_back(
+        {inviter.address, party.Name(), Time::UnscaledNow() + InvitationSeconds});
     SendInviteToPartyResponse(inviter, InviteToPartyResponseCode::Success, "Invited");
 }
 
+bool PartyManager::MayWaitFor(const NetworkUser& inviter, const NetworkUser& invitee) {
+    const auto found = m_WaitingInvitations.find(invitee.userId);
+    if (found == m_WaitingInvitations.end()) return true;
+    std::vector<WaitingInvitation>& waiting = found->second;
+    const double now = Time::UnscaledNow();
+    std::erase_if(waiting, [now](const WaitingInvitation& invitation) { return invitation.until <= now; });
+    if (waiting.empty()) {
+        m_WaitingInvitations.erase(found);
+        return true;
+    }
+    return static_cast<size_t>(std::ranges::count(waiting, inviter.address, &WaitingInvitation::address)) <
+           MostWaitingInvitationsPerAddress;
+}
+
 void PartyManager::JoinPartyInvitationRespond(NetworkUser& user, const JoinParty& answer) {
+    // Whatever the answer, it ends what waited for it.
+    if (const auto waiting = m_WaitingInvitations.find(user.userId); waiting != m_WaitingInvitations.end()) {
+        std::erase_if(waiting->second,
+                      [&](const WaitingInvitation& invitation) { return invitation.partyId == answer.partyId; });
+    }
     const Ref<TeamParty> party = FindParty(answer.partyId);
     const bool wasInvited = party && party->invitedUserIds.erase(user.userId) > 0;
     if (answer.responseCode != 0) return;

@@ -34,6 +34,9 @@ private:
     void OnKick(const NetworkUser& sender, const std::string& userId);
     void OnMakeLeader(const NetworkUser& sender, const std::string& userId);
     void OnUpdateProperties(const NetworkUser& sender, const std::string& properties);
+    /// Tells the members of the member's latest properties, if the pace of his changes allows it now, or else once
+    /// it does.
+    void AnnounceProperties(const std::string& userId);
     /// Tells the back-end who the members are now.
     void ReportMembers();
 
@@ -41,6 +44,8 @@ private:
     uint8_t m_Capacity;
     UserList m_Members;
     std::map<std::string, std::string> m_UserCustomProperties;
+    /// Members whose latest properties the others have not heard yet; a call is due for each.
+    std::set<std::string> m_UnheardProperties;
     std::string m_PartyLeaderUserId;
 };
 
@@ -50,9 +55,18 @@ public:
     size_t PartyCount() const { return m_TeamParties.size(); }
     void RemoveParty(const std::string& partyId);
 
+    /// How long an invitation waits for its invitee's answer, as his game shows it, in seconds.
+    static constexpr double InvitationSeconds = 30;
+    /// Invitations from one address that wait for one invitee's answer at once.
+    static constexpr size_t MostWaitingInvitationsPerAddress = 4;
+    /// Each player's property changes, which reach every member of his party.
+    RateLimits propertyChanges{{.burst = 10, .perSecond = 1}};
+
     void InviteToParty(NetworkUser& inviter, const InviteToPartyFromClientRequest& request);
     void JoinPartyInvitationRespond(NetworkUser& user, const JoinParty& answer);
     void RequestToJoinInParty(const NetworkUser& user, const RequestToJoinParty& request);
+    /// The invitations that waited for him go with him.
+    void OnUserGone(const NetworkUser& user) { m_WaitingInvitations.erase(user.userId); }
 
 private:
     Ref<TeamParty> FindParty(const std::string& partyId) const;
@@ -60,7 +74,18 @@ private:
     void RefuseJoin(const NetworkUser& user, JoinPartyResponseCode code, const char* logLine);
     void Admit(NetworkUser& user, TeamParty& party, const std::string& customProperties);
 
+    /// Whether one more invitation from the inviter's address may wait for the invitee now.
+    bool MayWaitFor(const NetworkUser& inviter, const NetworkUser& invitee);
+
+    struct WaitingInvitation {
+        std::string address, partyId;
+        /// Of the unscaled clock, in seconds.
+        double until = 0;
+    };
+
     std::map<std::string, std::unique_ptr<TeamParty>> m_TeamParties;
+    /// By invitee: the invitations that wait for his answer.
+    std::unordered_map<std::string, std::vector<WaitingInvitation>> m_WaitingInvitations;
 };
 
 }  // namespace NORV::Chat::Server

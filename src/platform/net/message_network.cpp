@@ -1,5 +1,6 @@
 #include "platform/net/message_network.h"
 
+#include "platform/net/address_key.h"
 #include "platform/scene/application.h"
 
 namespace NORV {
@@ -51,7 +52,9 @@ void MessageNetwork::StartClient(std::string approvalPayload) {
     m_IsServer = false;
     m_ApprovalPayload = std::move(approvalPayload);
     m_DisconnectReason.clear();
-    m_Host = std::make_unique<DatagramHost>(Settings());
+    DatagramSettings settings = Settings();
+    settings.address = localAddress;
+    m_Host = std::make_unique<DatagramHost>(settings);
     m_Server = m_Host->Connect(connectionData.Address, connectionData.Port);
 }
 
@@ -70,6 +73,11 @@ bool MessageNetwork::Approve(ClientId client, std::span<const ClientId> replacin
     m_Host->Send(client, Frame(Approved, id.Bytes()));
     onClientConnected.Invoke(client);
     return true;
+}
+
+std::string MessageNetwork::AddressOf(ClientId client) const {
+    const std::string address = m_Host ? m_Host->AddressOf(client) : std::string();
+    return address.empty() ? address : AddressKey(address);
 }
 
 void MessageNetwork::DisconnectClient(ClientId client, std::string_view reason) {

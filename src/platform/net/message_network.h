@@ -30,6 +30,8 @@ public:
     static constexpr size_t MaxPayloadBytes = 2'048'000;
 
     ConnectionAddressData connectionData;
+    /// On a client, the local address to send from, such as "127.0.0.2"; empty for whichever the system picks.
+    std::string localAddress;
     size_t maxSendQueueSize = 64 << 20;
     /// Real seconds within which a new client must have been approved.
     double approvalTimeout = 20;
@@ -63,6 +65,9 @@ public:
     void DisconnectClient(ClientId client, std::string_view reason);
     /// On a client: what the server gave as the reason for the last disconnection; may be empty.
     const std::string& DisconnectReason() const { return m_DisconnectReason; }
+    /// On a server: the client's address without its port, as limits per address count it (see AddressKey); empty
+    /// for a client that is gone.
+    std::string AddressOf(ClientId client) const;
 
     /// A name has one handler. It may unregister itself while it runs.
     void RegisterNamedMessageHandler(const std::string& name, Handler handler);
