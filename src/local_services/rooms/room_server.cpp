@@ -114,7 +114,8 @@ void RoomServer::OnConnected(PeerId peer) {
 void RoomServer::OnDisconnected(PeerId peer, bool isSilent) {
     Client* client = ClientOf(peer);
     if (!client) return;
-    if (client->connected && client->purpose == ChatPurpose) AnnounceStatus(*client, true);
+    // Those who were never told that he came, his statuses having waited, need not hear that he went.
+    if (client->connected && client->purpose == ChatPurpose && client->isStatusHeard) AnnounceStatus(*client, true);
     const std::set<std::string> channels = std::move(client->channels);
     client->channels.clear();
     for (const std::string& channel : channels) CountHeard(*client, channel, -1);
@@ -169,6 +170,7 @@ void RoomServer::Update(double nowSeconds) {
         room = room->second.members.empty() ? m_Rooms.erase(room) : std::next(room);
     }
     SendDueSubscriberCounts();
+    for (auto& [peer, client] : m_Clients) AnnounceLatestStatus(client);
 }
 
 void RoomServer::Handle(Client& client, const Json& request) {
@@ -1171,6 +1173,14 @@ void RoomServer::OnSetStatus(Client& client, const Json& request) {
     client.hasStatusMessage = request.contains("message") && request["message"].is_string();
     client.statusMessage = client.hasStatusMessage ? request["message"].get<std::string>() : "";
     if (client.statusMessage.size() > MostChatBytes) throw std::invalid_argument("status message too large");
+    client.isStatusUnheard = true;
+    AnnounceLatestStatus(client);
+}
+
+void RoomServer::AnnounceLatestStatus(Client& client) {
+    if (!client.isStatusUnheard || !m_Statuses.Take(client.nickname, m_Now)) return;
+    client.isStatusUnheard = false;
+    client.isStatusHeard = true;
     AnnounceStatus(client, false);
 }
 
@@ -1184,11 +1194,13 @@ void RoomServer::OnAddFriends(Client& client, const Json& request) {
         const std::string& friendId = id.get_ref<const std::string&>();
         client.friends.insert(friendId);
         Json update{{"op", "StatusUpdate"}, {"user", friendId}, {"status", 0}, {"hasMessage", false}, {"message", ""}};
-        for (const auto& [peer, other] : m_Clients) {
+        for (auto& [peer, other] : m_Clients) {
             if (!other.connected || other.nickname != friendId || other.purpose != ChatPurpose) continue;
             update["status"] = other.status;
             update["hasMessage"] = other.hasStatusMessage;
             update["message"] = other.statusMessage;
+            // Told that he is there, the follower is to hear that he went.
+            other.isStatusHeard = true;
         }
         Send(client.peer, update);
     }

@@ -76,6 +76,9 @@ struct RoomServiceSettings {
     /// The pace at which the room hears each player's property changes: beyond it his changes wait, later values
     /// taking the place of earlier ones, and go together when it allows. A game changes them at a join or a rename.
     RateLimit propertyChangeRate{.burst = 10, .perSecond = 1};
+    /// Likewise for the statuses that each player's followers hear: beyond the pace only his latest goes, when it
+    /// allows. A game sets one as it comes and as it goes in and out of a game.
+    RateLimit statusRate{.burst = 10, .perSecond = 1};
     /// The player id that a ticket proves, or nothing. When empty, nobody connects.
     std::function<std::optional<std::string>(const std::string& ticket)> checkTicket;
     /// Owes a challenge's winner its rewards, for a win that the room's own record vouches for; may be empty.
@@ -134,6 +137,8 @@ private:
         int status = 0;
         std::string statusMessage;
         bool hasStatusMessage = false;
+        /// Its latest status waits for the pace of statuses; and those who follow it were told that it is there.
+        bool isStatusUnheard = false, isStatusHeard = false;
         std::set<std::string> friends;
         /// By the back-end's record, as read at `bansReadAt` (the shared clock's seconds).
         bool isChatBanned = false;
@@ -261,6 +266,8 @@ private:
     void OnAddFriends(Client& client, const Json& request);
     /// Tells those who follow the player of its presence.
     void AnnounceStatus(const Client& client, bool isGone);
+    /// Tells them of the player's latest status, if it waits and the pace of his statuses allows it now.
+    void AnnounceLatestStatus(Client& client);
     /// Tells the channel's subscribers how many they are, with the next update of the counts.
     void SendSubscriberCount(const std::string& channel);
     void SendDueSubscriberCounts();
@@ -322,6 +329,7 @@ private:
     RateLimits m_ChatLines{m_Settings.chatLineRate, Chat::LongestForgivenDelaySeconds};
     RateLimits m_Calls{m_Settings.callRate, Chat::LongestForgivenDelaySeconds};
     RateLimits m_PropertyChanges{m_Settings.propertyChangeRate};
+    RateLimits m_Statuses{m_Settings.statusRate};
 };
 
 }  // namespace NORV::LocalServices

@@ -1082,6 +1082,21 @@ TEST_F(RoomServerTest, AFloodOfJoinsAndLeavesOfAChannelReachesItsSubscribersAsAC
     EXPECT_EQ(heard.back()["count"], 51);
 }
 
+TEST_F(RoomServerTest, AFloodOfStatusesReachesTheFollowersAtAPersonsPaceAndEndsOnTheLatest) {
+    EveAndBobInGlobalChat();
+    Request(2, {{"op", "AddFriends"}, {"userIds", {"eve"}}});
+    link.events[2].clear();
+    for (int i = 0; i < 300; ++i) Request(1, {{"op", "SetStatus"}, {"status", 2}, {"message", std::to_string(i)}});
+    EXPECT_EQ(Take(2, "StatusUpdate").size(), 10u);
+    for (double now = 0.1; now < 3; now += 0.1) server.Update(now);
+    const std::vector<Json> heard = Take(2, "StatusUpdate");
+    ASSERT_EQ(heard.size(), 11u);
+    EXPECT_EQ(heard.back()["message"], "299");
+    // That she went comes at once.
+    server.OnDisconnected(1);
+    EXPECT_EQ(Last(2, "StatusUpdate")["status"], 0);
+}
+
 TEST_F(RoomServerTest, AFloodOfInvitationsIsDroppedAndItsSenderTold) {
     for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}}) {
         server.OnConnected(peer);
