@@ -107,8 +107,8 @@ struct ChaseCars {
         // Where their games make them as they come into play, and driven from there.
         drifter.Stream();
         officer.Stream();
-        car = drifter.Spawn(MadeAt);
-        patrol = officer.Spawn(MadeAt);
+        car = drifter.SpawnCar(MadeAt);
+        patrol = officer.SpawnCar(MadeAt);
         Testing::RunFrames(6);
         settle();
         DriveTo({{car, drifterAt}, {patrol, patrolAt}}, settle);
@@ -401,6 +401,30 @@ TEST_F(WantedTest, ADrifterHidesOnlyInOneOfTheMapsHideouts) {
     EXPECT_THAT(drifter.game.Next<UpdateDecayStateRequest>(), FieldsAre(drifter.ActorId(), true, 10, 0, 2, 3));
     Drive(hideout + Vector3(100, 0, 0), road + Vector3(0, 0, 20));
     EXPECT_THAT(drifter.game.Next<UpdateDecayStateRequest>(), FieldsAre(drifter.ActorId(), false, _, _, 2, _));
+}
+
+TEST_F(WantedTest, ADrifterHidesWithItsCarAndNotWithACharacterLeftInTheHideout) {
+    const Vector3 hideout(-1015, 0, -620), inside = hideout + Vector3(30, 0, -30), road = hideout + Vector3(200, 0, 0);
+    Drive(road, road + Vector3(0, 0, 20));
+    StartChase();
+    // Its game lets its character out inside and drives its car back onto the road, where it claims to hide.
+    const Ref<Puppet> character = drifter.Spawn(road);
+    Testing::RunFrames(6);
+    drifter.Settle();
+    DriveTo({{car, inside}, {character, inside}}, [&] { drifter.Settle(); });
+    DriveTo({{car, road}}, [&] { drifter.Settle(); });
+    drifter.Wanted().UpdatePlayerHiddenState(drifter.ActorId(), true);
+    // The server looks at its hideouts as its clock runs on.
+    Skip(1);
+    drifter.Settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    drifter.Settle();
+    EXPECT_EQ(drifter.game.Count<UpdateDecayStateRequest>(), 0) << "no star falls before the calm";
+
+    // Its car driven in, it hides.
+    DriveTo({{car, inside}}, [&] { drifter.Settle(); });
+    drifter.Wanted().UpdatePlayerHiddenState(drifter.ActorId(), true);
+    EXPECT_THAT(drifter.game.Next<UpdateDecayStateRequest>(), FieldsAre(drifter.ActorId(), true, 10, 0, 2, 3));
 }
 
 TEST_F(GameServicesTest, WithNoPoliceAboutTheStarsFadeAndTheChaseEnds) {
@@ -922,6 +946,31 @@ TEST_F(TrafficStopTest, AnOfficerArrestsADrifterAndSetsOffOnItsEscortOnlyWhereHi
     // Driven back, he does.
     Beside();
     EXPECT_TRUE(Start(officer, drifter, Escort));
+}
+
+TEST_F(TrafficStopTest, AnOfficerTakesHisPrisonerAwayInHisCarAndLocksItInOnlyOnceTheCarHasReachedTheJail) {
+    ChooseCareer(officer, Velkor::CareerType::Police);
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    // His game parks his car at the jail, 200 m off, lets his character out there and drives it to the drifter at a
+    // car's pace.
+    Place({0, 0, 0}, JailPoint);
+    const Ref<Puppet> character = officer.Spawn(JailPoint);
+    Testing::RunFrames(6);
+    officer.Settle();
+    DriveTo({{character, {0, 0, -5}}}, [&] { officer.Settle(); });
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    ASSERT_TRUE(Start(officer, drifter, Arrest));
+    // No escort sets off without the car, nor does a cell go to the car that waited at the jail.
+    EXPECT_FALSE(Start(officer, drifter, Escort));
+    EXPECT_EQ(Occupy(officer, 1, drifter), NoPrisonCell);
+    EXPECT_THAT(Owed(officer), IsEmpty());
+
+    // Brought to the drifter, the car takes it away on an escort as long as the drive, and locks it in at the jail.
+    Place({0, 0, 0}, {0, 0, -8});
+    ASSERT_TRUE(Start(officer, drifter, Escort));
+    EXPECT_GT(timerSeconds, 20);
+    EXPECT_EQ(Jail(1), 1);
+    EXPECT_THAT(Owed(officer), ElementsAre(drifter.account.Id()));
 }
 
 TEST_F(TrafficStopTest, AnArrestIsPricedByTheLicenceThatTheDrifterShowedNotByTheOfficer) {

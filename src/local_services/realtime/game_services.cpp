@@ -44,7 +44,7 @@ bool Prisons::Exists(Cell cell) const {
 bool Prisons::IsAtJail(const Connection& officer, uint8_t prisonId) const {
     const auto plan = std::ranges::find(m_Plans, prisonId, &PrisonPlan::id);
     if (plan == m_Plans.end()) return false;
-    const std::optional<float> distance = m_Views.NearestViewDistance(officer.actorId, plan->jailPoint);
+    const std::optional<float> distance = m_Views.CarDistance(officer.actorId, plan->jailPoint);
     return distance && *distance <= JailReach;
 }
 
@@ -152,6 +152,11 @@ bool ServerTimers::IsBeside(const Connection& officer, const Connection& drifter
     return distance && *distance <= Velkor::StopReachMetres + StopReachSlack;
 }
 
+bool ServerTimers::IsCarBeside(const Connection& officer, const Connection& drifter) const {
+    const std::optional<float> distance = m_Views.CarDistance(officer.actorId, drifter.actorId);
+    return distance && *distance <= Velkor::StopReachMetres + StopReachSlack;
+}
+
 bool ServerTimers::HoldsBack(const Connection& from, const Rt::Frame& frame) const {
     if (frame.recordId != Rt::TypeOfRecord<Rt::CustomNetworkObjectRpc>().id) return false;
     // A malformed one is the views' to refuse.
@@ -216,9 +221,10 @@ bool ServerTimers::MayStart(const Connection& from, const Rt::StartTimerRequestR
             if (!isOfficersStop || !IsBeside(from, *other)) return false;
             stop->second.isArrested = true;
             return true;
+        // The escort takes the drifter in his car, which must then drive it to the jail.
         case InteractionTimerType::EscortToJailTimer:
             return isOfficersStop && stop->second.isArrested && !IsEscorting(from.actorId, other->actorId) &&
-                   IsBeside(from, *other);
+                   IsBeside(from, *other) && IsCarBeside(from, *other);
         case InteractionTimerType::PostJailCooldown: {
             // The drifter's, out of the jail, for the officer who may not stop it again meanwhile: only the one whose
             // escort the server saw lock it in a cell, once.
@@ -238,10 +244,11 @@ uint16_t ServerTimers::SecondsOf(uint8_t timerType, const Connection& from) cons
         const auto seconds = rules.seconds.find(timerType);
         return seconds == rules.seconds.end() ? 0 : static_cast<uint16_t>(seconds->second);
     }
-    // As the officer's game counts it, from where the server last saw him to the nearest jail point.
+    // As the officer's game counts it, from where the server last saw his car, with the drifter in it, to the nearest
+    // jail point.
     std::optional<float> metres;
     for (const Vector3& jailPoint : m_JailPoints) {
-        const std::optional<float> distance = m_Views.NearestViewDistance(from.actorId, jailPoint);
+        const std::optional<float> distance = m_Views.CarDistance(from.actorId, jailPoint);
         if (distance && (!metres || *distance < *metres)) metres = distance;
     }
     const double seconds = std::ceil((metres.value_or(0) + EscortSlackMetres) * rules.escortSecondsPerMetre);

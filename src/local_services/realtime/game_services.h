@@ -18,16 +18,17 @@ namespace NORV::LocalServices {
 /// A timer ends when it runs out, and when its starter or an observer stops it or leaves.
 ///
 /// Every timer is one of the traffic stop's, between a drifter and an officer, and lasts what its type lasts in the
-/// careers' title data, whatever the request asks; the escort lasts what the officer's distance to the jail point
-/// gives. The police's traffic stop runs on these timers, and the server keeps its own record of each stop from them:
-/// it begins when the drifter's game starts the timer of its ID for an officer beside it, the officer's timer that
-/// seats the drifter in his car is the arrest, and his escort to the jail follows only that arrest. The stop ends with
-/// the escort, with the arrest's time running out, or with the leaving of either player. Only the escort's starter
+/// careers' title data, whatever the request asks; the escort lasts what the distance of the officer's car to the jail
+/// point gives. The police's traffic stop runs on these timers, and the server keeps its own record of each stop from
+/// them: it begins when the drifter's game starts the timer of its ID for an officer beside it, the officer's timer
+/// that seats the drifter in his car is the arrest, and his escort to the jail follows only that arrest. The stop ends
+/// with the escort, with the arrest's time running out, or with the leaving of either player. Only the escort's starter
 /// stops it, or its drifter once the back-end holds a bribe that the drifter paid; only the officer ends his arrest
 /// before its time. The licence that the drifter's own game says it showed in the stop is kept with it, for the price
 /// of the arrest, and told to the officer as his verdict starts; no later word changes it, and no later stop replaces
 /// his while he decides. An officer stops a drifter, holds it for its ID, arrests it and sets off on its escort only
-/// from beside it; only he gives the verdict of his stop, and only the drifter starts the cooldown after its jail.
+/// from beside it, and sets off only with his own car beside it too, since the escort takes the drifter away in it;
+/// only he gives the verdict of his stop, and only the drifter starts the cooldown after its jail.
 ///
 /// The career activities of a stop are kept on the back-end from these timers, before either player hears of them: an
 /// officer's timer for the ID that follows his own stop timer for that drifter is the freeze; his timer of the verdict
@@ -100,6 +101,9 @@ private:
     void OnLicense(Connection& from, const Rt::LicenseShownRpc& shown);
     /// Whether the server last saw one of the officer's views within reach of one of the drifter's.
     bool IsBeside(const Connection& officer, const Connection& drifter) const;
+    /// Whether the server last saw the officer's own car within reach of one of the drifter's views: the car that an
+    /// escort takes the drifter away in.
+    bool IsCarBeside(const Connection& officer, const Connection& drifter) const;
     void OnStop(Connection& from, const Rt::StopTimerRequestRpc& request);
     /// Whether a timer of the stop may start, noting what it tells of the stop.
     bool MayStart(const Connection& from, const Rt::StartTimerRequestRpc& request);
@@ -134,12 +138,13 @@ private:
 
 /// A cell is taken by its prisoner while the back-end holds a sentence that it has still to serve, or by the officer
 /// who escorts the prisoner there, whose escort then owes one arrest on the back-end; it is freed by either, and an
-/// officer frees only a cell that he filled. He locks the prisoner in only once the server has seen him reach that
-/// prison's jail, on his trail. Only the requester is answered.
+/// officer frees only a cell that he filled. He locks the prisoner in only once the server has seen his car, in which
+/// the prisoner rides, reach that prison's jail on its trail: a car that waits at the jail while his character runs
+/// out to the drifter has brought nobody. Only the requester is answered.
 class Prisons {
 public:
-    /// Metres between the jail point and the nearest view of the officer who locks his prisoner in: the farthest cell's
-    /// entrance lies 18 m from it, and some for positions that come a command late.
+    /// Metres between the jail point and the car of the officer who locks his prisoner in: his game stops the car 14 m
+    /// from the door and lets him out, and some for a car that rolls on or a position that comes a command late.
     static constexpr float JailReach = 30;
 
     Prisons(const ServerContext& context, const Roster& players, const ViewRelay& views, ServerTimers& timers,

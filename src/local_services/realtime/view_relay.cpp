@@ -60,6 +60,16 @@ size_t KeptBytes(const Rt::CustomNetworkObjectRpc& call) {
     return call.rpcData.Count() + HeadingBytes;
 }
 
+/// The least of the distances that `distanceTo` gives for those positions; none where it gives none.
+std::optional<float> Least(const std::vector<Vector3>& positions, const auto& distanceTo) {
+    std::optional<float> least;
+    for (const Vector3& position : positions) {
+        const std::optional<float> distance = distanceTo(position);
+        if (distance && (!least || *distance < *least)) least = distance;
+    }
+    return least;
+}
+
 }  // namespace
 
 void ViewRelay::DropBufferedCall(std::list<Rt::CustomNetworkObjectRpc>::iterator call) {
@@ -219,12 +229,27 @@ std::optional<float> ViewRelay::NearestViewDistance(uint8_t actorId, Vector3 poi
 }
 
 std::optional<float> ViewRelay::NearestViewDistance(uint8_t actorId, uint8_t otherActorId) const {
-    std::optional<float> nearest;
-    for (const Vector3& position : TrustedPositions(otherActorId)) {
-        const std::optional<float> distance = NearestViewDistance(actorId, position);
-        if (distance && (!nearest || *distance < *nearest)) nearest = distance;
-    }
-    return nearest;
+    return Least(TrustedPositions(otherActorId),
+                 [&](Vector3 position) { return NearestViewDistance(actorId, position); });
+}
+
+std::optional<Vector3> ViewRelay::TrustedCarPosition(uint8_t actorId) const {
+    const auto actor = m_Actors.find(actorId);
+    if (actor == m_Actors.end() || !actor->second.carViewId) return std::nullopt;
+    const auto car = actor->second.views.find(*actor->second.carViewId);
+    if (car == actor->second.views.end() || !car->second.isReported || !car->second.isTrusted ||
+        !actor->second.IsOwn(car->first, car->second))
+        return std::nullopt;
+    return car->second.position;
+}
+
+std::optional<float> ViewRelay::CarDistance(uint8_t actorId, Vector3 point) const {
+    const std::optional<Vector3> car = TrustedCarPosition(actorId);
+    return car ? std::optional(Distance(*car, point)) : std::nullopt;
+}
+
+std::optional<float> ViewRelay::CarDistance(uint8_t actorId, uint8_t otherActorId) const {
+    return Least(TrustedPositions(otherActorId), [&](Vector3 position) { return CarDistance(actorId, position); });
 }
 
 bool ViewRelay::JoinOthers(const Actor& actor, View& view) const {

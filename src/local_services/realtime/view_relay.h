@@ -57,6 +57,14 @@ public:
     std::optional<float> NearestViewDistance(uint8_t actorId, Vector3 point) const;
     /// How far apart the nearest two trusted positions of the two actors lie; none without one of each.
     std::optional<float> NearestViewDistance(uint8_t actorId, uint8_t otherActorId) const;
+    /// Where the actor's last command placed his own car, if it could have driven there; none while the server sees it
+    /// nowhere. What a car does (carry a prisoner, hide in a hideout) is only where the car is, whatever his character
+    /// is doing.
+    std::optional<Vector3> TrustedCarPosition(uint8_t actorId) const;
+    /// How far the actor's trusted car lies from the point.
+    std::optional<float> CarDistance(uint8_t actorId, Vector3 point) const;
+    /// How far the actor's own car lies from the nearest trusted position of the other.
+    std::optional<float> CarDistance(uint8_t actorId, uint8_t otherActorId) const;
 
 private:
     struct View {

@@ -65,13 +65,12 @@ bool WantedChase::IsInContact(uint8_t policeId, uint8_t drifterId) const {
 }
 
 bool WantedChase::IsInHideout(uint8_t drifterId) const {
-    const std::vector<Vector3> places = m_Views.TrustedPositions(drifterId);
-    return std::ranges::any_of(m_Hideouts, [&](const HideoutSite& site) {
-        return std::ranges::any_of(places, [&](const Vector3& place) {
-            return std::abs(place.x - site.position.x) <= site.width / 2 + HideoutSlack &&
-                   std::abs(place.z - site.position.z) <= site.depth / 2 + HideoutSlack;
-        });
-    });
+    // His game hides him as his car drives in: a character left inside while the car drives on hides nobody.
+    const std::optional<Vector3> car = m_Views.TrustedCarPosition(drifterId);
+    return car && std::ranges::any_of(m_Hideouts, [&](const HideoutSite& site) {
+               return std::abs(car->x - site.position.x) <= site.width / 2 + HideoutSlack &&
+                      std::abs(car->z - site.position.z) <= site.depth / 2 + HideoutSlack;
+           });
 }
 
 // The drifter's side

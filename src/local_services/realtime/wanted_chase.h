@@ -11,7 +11,7 @@ namespace NORV::LocalServices {
 /// Turns drifters' hit points into stars, sets the police on them, and decides how each chase ends. What only the
 /// server can witness it takes from the views' trusted positions, where the cars could have driven: a hit counts only
 /// from a chaser whose car it last saw beside the drifter's, and no more often than one car can ram another; only a
-/// chaser beside the frozen drifter arrests it; a drifter hides only inside one of the map's hideouts.
+/// chaser beside the frozen drifter arrests it; a drifter hides only with his car inside one of the map's hideouts.
 class WantedChase {
 public:
     /// Metres between the nearest views of an officer and the drifter that he reports a hit on or arrests, allowing for
