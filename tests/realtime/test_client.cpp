@@ -33,6 +33,7 @@ void Puppet::SerializeView(DataStreamWriter& writer, NetworkPrecision level) {
     writer.Write(Object().Position().x);
     writer.Write(level);
     writer.WriteBytes(tail);
+    if (level == NetworkPrecision::High) writer.WriteBytes(nearTail);
 }
 
 void Puppet::DeSerializeView(DataStreamReader& reader, NetworkPrecision level) {

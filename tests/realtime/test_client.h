@@ -43,6 +43,8 @@ public:
 
     /// Bytes that close what it writes, as a car's challenge values close the car's.
     std::string tail;
+    /// Bytes that close what it writes at the highest precision alone, which its nearest watchers get.
+    std::string nearTail;
     std::vector<float> xs;
     NetworkPrecision precision{};
     int timesEnabled = 0;

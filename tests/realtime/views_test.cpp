@@ -54,6 +54,28 @@ TEST_F(ViewsTest, AnObjectFollowsItsOwnerAtThePrecisionOfItsDistance) {
     EXPECT_EQ(copy->timesEnabled, 1);
 }
 
+TEST_F(ViewsTest, AFewPlayersManyViewsCrowdNoOtherPlayersCarOutOfWhatAPlayerSees) {
+    OnlinePlayer& watcher = Streaming();
+    OnlinePlayer& honest = Streaming();
+    const Vector3 camera{200, 0, 300};
+    watcher.Registry().playerViewCameraPosition = camera;
+    // Ten accounts of one attacker each make every view they may, with as many bytes as their commands hold, on the
+    // watcher's camera: more than a snapshot holds.
+    for (int account = 0; account < 10; ++account) {
+        OnlinePlayer& crowd = Streaming();
+        for (int view = 0; view < 16; ++view) crowd.Spawn(camera)->nearTail = std::string(200, 'x');
+    }
+    const auto crowded = [&] {
+        return watcher->GetNetworkViewHelper().GetNearestNetworkViews("Puppet", 0).size() > 140;
+    };
+    Await(crowded);
+    // The car and the character of a player 40 m off, which are his own, still come.
+    const Ref<Puppet> car = honest.SpawnCar(camera + Vector3(40, 0, 0));
+    const Ref<Puppet> character = honest.Spawn(camera + Vector3(0, 0, 40));
+    EXPECT_NO_THROW(watcher.CopyOf(car));
+    EXPECT_NO_THROW(watcher.CopyOf(character));
+}
+
 TEST_F(ViewsTest, TheMiniMapShowsEverybodyWhileItIsAskedFor) {
     OnlinePlayer& far = Streaming();
     OnlinePlayer& watcher = Streaming();

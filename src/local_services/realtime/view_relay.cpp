@@ -443,13 +443,18 @@ void ViewRelay::WriteMiniMap(const Actor& receiver) {
 void ViewRelay::WriteViews(uint8_t receiverId, const Actor& receiver) {
     const Rt::ShortVector origin = ToShort(receiver.position);
     CollectSightings(receiverId, receiver.position, Rt::ToVector(origin));
-    std::ranges::sort(m_Sightings, {},
-                      [](const Sighting& seen) { return std::pair(seen.entry.cell, seen.squaredDistance); });
-
+    const auto nearest = [](const Sighting& seen) { return std::pair(seen.entry.cell, seen.squaredDistance); };
+    // What fits takes the receiver's own views and the room's first, then every player's own car and character, and
+    // only then the other views, so that however many views a few players make nearby, nobody's car is crowded out.
+    std::ranges::sort(m_Sightings, {}, [](const Sighting& seen) {
+        const int kind = seen.squaredDistance < 0 ? 0 : seen.isPlayers ? 1 : 2;
+        return std::tuple(kind, seen.entry.cell, seen.squaredDistance);
+    });
     size_t count = 0;
     for (size_t bytes = 0; count < m_Sightings.size() && bytes < MaxViewBytes; ++count) {
         bytes += Rt::SnapshotEntry::HeadBytes + m_Sightings[count].entry.data.size();
     }
+    std::ranges::sort(m_Sightings.begin(), m_Sightings.begin() + count, {}, nearest);
     Rt::WriteShortVector(m_Snapshot, origin);
     m_Snapshot.Write<uint16_t>(count);
 
@@ -482,7 +487,7 @@ void ViewRelay::CollectSightings(uint8_t receiverId, Vector3 centre, Vector3 ori
             const int level = std::min<int>(entry.cell, Rt::NetworkPrecisionCount - 1);
             entry.precision = static_cast<Rt::NetworkPrecision>(level);
             entry.data = view.blocks[level];
-            m_Sightings.push_back({entry, SquaredLength(view.position - centre), &view});
+            m_Sightings.push_back({entry, SquaredLength(view.position - centre), &view, actor.IsOwn(viewId, view)});
         }
     }
 }

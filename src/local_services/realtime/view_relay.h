@@ -109,6 +109,8 @@ private:
         Rt::SnapshotEntry entry;
         float squaredDistance = 0;
         View* view = nullptr;
+        /// Another player's own car or character, which a snapshot holds before any other view of anybody's.
+        bool isPlayers = false;
     };
 
     void OnReady(Connection& from, const Rt::MakeClientReadyForStreamingRpc& request);
