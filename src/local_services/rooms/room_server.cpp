@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ranges>
+#include <unordered_map>
 
 #include "gameplay/missions/data/challenge_data.h"
 #include "local_services/realtime/challenge_sites.h"
@@ -987,20 +988,27 @@ bool RoomServer::TakeCall(const Client& client, const Room& room, int target, in
 }
 
 void RoomServer::OnFindFriends(Client& client, const Json& request) {
-    Json friends = Json::array();
     const Json ids = request.value("userIds", Json::array());
     if (!ids.is_array() || ids.size() > MostFriends) throw std::invalid_argument("bad friend list");
+    // One pass over the connections for every name asked, not one for each name: a list of made-up names would
+    // otherwise hold the service up for everyone while it went over every connection once a name.
+    std::unordered_map<std::string_view, Json> found;
     for (const Json& id : ids) {
-        if (!id.is_string()) continue;
-        Json entry{{"userId", id}, {"isOnline", false}, {"room", ""}};
-        for (const auto& [peer, other] : m_Clients) {
-            if (!other.connected || other.nickname != id.get_ref<const std::string&>()) continue;
-            entry["isOnline"] = true;
-            if (const auto room = m_Rooms.find(other.room); room != m_Rooms.end() && room->second.isVisible) {
-                entry["room"] = room->second.name;
-            }
+        if (id.is_string())
+            found.try_emplace(id.get_ref<const std::string&>(),
+                              Json{{"userId", id}, {"isOnline", false}, {"room", ""}});
+    }
+    for (const auto& [peer, other] : m_Clients) {
+        const auto entry = other.connected ? found.find(other.nickname) : found.end();
+        if (entry == found.end()) continue;
+        entry->second["isOnline"] = true;
+        if (const auto room = m_Rooms.find(other.room); room != m_Rooms.end() && room->second.isVisible) {
+            entry->second["room"] = room->second.name;
         }
-        friends.push_back(std::move(entry));
+    }
+    Json friends = Json::array();
+    for (const Json& id : ids) {
+        if (id.is_string()) friends.push_back(found.at(id.get_ref<const std::string&>()));
     }
     Send(client.peer, {{"op", "FriendList"}, {"friends", std::move(friends)}});
 }

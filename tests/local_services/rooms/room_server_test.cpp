@@ -4,6 +4,8 @@
 #include <map>
 #include <thread>
 
+#include <time.h>
+
 #include "gameplay/missions/data/challenge_data.h"
 #include "local_services/rooms/room_filter.h"
 #include "local_services/rooms/room_host.h"
@@ -783,6 +785,36 @@ TEST_F(RoomServerTest, APlayersPropertiesAreBoundedAsAWholeHoweverFewAtATimeHeAd
     Connect(3, "joiner");
     Request(3, {{"op", "JoinRoom"}, {"name", "Room"}});
     EXPECT_LT(Last(3, "JoinedRoom").dump().size(), 8000u);
+}
+
+TEST_F(RoomServerTest, AListOfManyMadeUpFriendsCostsTheServiceNoPassOverAllItsConnectionsForEachName) {
+    // Two of the asker's friends, one of them in an open room.
+    TwoInRoom("friend-in-room", "asker");
+    Connect(3, "friend-online");
+    Json ids{"friend-in-room", "friend-online", "friend-away"};
+    while (ids.size() < 256) ids.push_back(fmt::format("made-up-{:032}", ids.size()));
+    const auto secondsOf50Lists = [&] {
+        timespec start{}, end{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        for (int request = 0; request < 50; ++request) Request(2, {{"op", "FindFriends"}, {"userIds", ids}});
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+        return double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) * 1e-9;
+    };
+    const double few = secondsOf50Lists();
+    // With a thousand more players on the service, the same lists cost about as much: a pass over every connection
+    // for each name made them cost 1.8 times as much here (59 ms a list against 33), and more with each player.
+    for (PeerId peer = 4; peer < 1024; ++peer) Connect(peer, fmt::format("stranger-{:032}", peer));
+    const double many = secondsOf50Lists();
+    EXPECT_LT(many, 1.3 * few + 0.05) << "alone " << few << " s";
+
+    const std::vector<Json> answers = Take(2, "FriendList");
+    ASSERT_EQ(answers.size(), 100u);
+    const Json& friends = answers.back()["friends"];
+    ASSERT_EQ(friends.size(), 256u);
+    EXPECT_EQ(friends[0], (Json{{"userId", "friend-in-room"}, {"isOnline", true}, {"room", "Room"}}));
+    EXPECT_EQ(friends[1], (Json{{"userId", "friend-online"}, {"isOnline", true}, {"room", ""}}));
+    EXPECT_EQ(friends[2], (Json{{"userId", "friend-away"}, {"isOnline", false}, {"room", ""}}));
+    EXPECT_EQ(friends[255]["isOnline"], false);
 }
 
 TEST_F(RoomServerTest, OneAccountHoldsAFewPlacesHoweverManyPurposesItNames) {
