@@ -72,13 +72,14 @@ private:
 };
 
 TEST_F(MasterRoomsTest, GuestsMadeOneAMinuteFromOneAddressKeepOnlyItsShareOfTheRooms) {
-    const std::string attacker = "203.0.113.7";
+    // A phone's /64, from which each connection takes an address of its own.
+    const auto attacker = [](int at) { return fmt::format("2001:db8:7:7::{:x}", at + 1); };
     // The address's 64 signed-in places, each in a room of its own.
-    for (int i = 0; i < 64; ++i) MakeRoom(SignIn(attacker), fmt::format("held{}", i));
+    for (int i = 0; i < 64; ++i) MakeRoom(SignIn(attacker(i)), fmt::format("held{}", i));
     // Then a guest a minute for ten hours, each of whom makes two rooms, leaves them and goes.
     for (int guest = 0; guest < 600; ++guest) {
         Clock::Advance(TimeSpan::FromMinutes(1));
-        const PeerId peer = SignIn(attacker);
+        const PeerId peer = SignIn(attacker(64 + guest));
         for (const char* room : {"a", "b"}) {
             MakeRoom(peer, fmt::format("{}{}", room, guest));
             Leave(peer, fmt::format("{}{}", room, guest));
@@ -89,7 +90,7 @@ TEST_F(MasterRoomsTest, GuestsMadeOneAMinuteFromOneAddressKeepOnlyItsShareOfTheR
     EXPECT_EQ(State().roomCount, 128) << "the rooms of its 64 players, and 64 empty ones";
 
     // A player of another address, and another behind the attacker's, each still make a room.
-    for (const std::string& address : {std::string("198.51.100.1"), attacker}) {
+    for (const std::string& address : {std::string("198.51.100.1"), attacker(0xFFFF)}) {
         const int before = State().playersInRoomCount;
         MakeRoom(SignIn(address), "mine " + address);
         EXPECT_EQ(State().playersInRoomCount, before + 1) << address;

@@ -1065,10 +1065,11 @@ TEST_F(RoomServerTest, TheAccountsOfOneAddressHearOnlyItsShareOfChannelsAndKeepN
                        {"ticket", nickname},
                        {"purpose", fmt::format("purpose {}", purpose)}});
     };
-    // 32 guests of one address, each on four connections that ask for 32 channels each and say a line in every one.
+    // 32 guests of one address, each on four connections that ask for 32 channels each and say a line in every one:
+    // a phone's /64, from which each connection takes an address of its own.
     int taken = 0;
     for (PeerId peer = 1000; peer < 1128; ++peer) {
-        connect(peer, fmt::format("guest{}", (peer - 1000) / 4), peer % 4, "203.0.113.7");
+        connect(peer, fmt::format("guest{}", (peer - 1000) / 4), peer % 4, fmt::format("2001:db8:7:7::{:x}", peer));
         std::vector<std::string> channels;
         for (int i = 0; i < 32; ++i) channels.push_back(fmt::format("c{}-{}", peer, i));
         Request(peer, {{"op", "Subscribe"}, {"channels", channels}, {"history", 0}});
@@ -1086,7 +1087,7 @@ TEST_F(RoomServerTest, TheAccountsOfOneAddressHearOnlyItsShareOfChannelsAndKeepN
     Request(1, {{"op", "Publish"}, {"channel", "Party"}, {"message", "ready?"}});
     EXPECT_TRUE(Take(1, "PublishFailed").empty());
     // One more player behind the crowded address hears what it already hears, and one that leaves gives back his own.
-    connect(2, "neighbour", 0, "203.0.113.7");
+    connect(2, "neighbour", 0, "2001:db8:7:7::1");
     Request(2, {{"op", "Subscribe"}, {"channels", {"c1000-0", "Party"}}, {"history", 0}});
     EXPECT_EQ(Last(2, "Subscribed")["results"], Json::array({true, false}));
     server.OnDisconnected(1004);
