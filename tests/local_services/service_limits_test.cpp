@@ -1,5 +1,5 @@
 // What one caller may take of what every player needs: hashing, stored data, new guests, uploads, mailed codes and
-// their guesses, ad servings.
+// their guesses, ad servings, waiting friend requests.
 // Each attacker is a client of the services' own protocol, calling from a loopback address of its own, as a player
 // behind another router would.
 #include <arpa/inet.h>
@@ -449,7 +449,7 @@ TEST_F(ServiceLimitsTest, AStrangersAsksForNewCodesVoidNoCodeThatItsOwnerWasMail
     EXPECT_EQ(verify(owner, second), 200);
 }
 
-TEST(OldDatabaseTest, KeepsItsMailedCodeWithItsTriesAndItsEventsWithTheirWriters) {
+TEST(OldDatabaseTest, KeepsItsMailedCodeWithItsTriesItsEventsWithTheirWritersAndItsFriendRequests) {
     const TemporaryFolder folder;
     const std::string email = "sara@example.com";
     {
@@ -463,6 +463,9 @@ TEST(OldDatabaseTest, KeepsItsMailedCodeWithItsTriesAndItsEventsWithTheirWriters
                     position INTEGER PRIMARY KEY, time INTEGER NOT NULL, player TEXT, name TEXT NOT NULL,
                     body TEXT NOT NULL);
                 INSERT INTO events (time, player, name, body) VALUES (0, NULL, 'old', '{}'), (0, 'P1', 'old', '{}');
+                CREATE TABLE friends (player TEXT NOT NULL, friend TEXT NOT NULL, tag TEXT NOT NULL,
+                    UNIQUE (player, friend));
+                INSERT INTO friends VALUES ('P1', 'P2', 'Pending');
             )");
             data.Run("INSERT INTO mailed_codes VALUES (?, ?, ?, ?, 24, 0)", email, Digest(email + "123456"),
                      Clock::UtcNow().Ticks(), Clock::UtcNow().AddMinutes(10).Ticks());
@@ -481,6 +484,8 @@ TEST(OldDatabaseTest, KeepsItsMailedCodeWithItsTriesAndItsEventsWithTheirWriters
 
     Database data(folder.Path() / "backend.db");
     EXPECT_EQ(data.Text("SELECT group_concat(writer || ' ' || count) FROM event_writers ORDER BY writer"), " 1,P1 1");
+    // Its waiting friend requests count as one unknown address's.
+    EXPECT_EQ(data.Text("SELECT player || friend || tag || '.' || address || '.' FROM friends"), "P1P2Pending..");
 }
 
 TEST_F(ServiceLimitsTest, APlayerLinksAFewSignInsAndNotARowForEveryCall) {
@@ -551,6 +556,50 @@ TEST_F(ServiceLimitsTest, AStrangersTelemetryPushesOutOnlyHisOwnEvents) {
     EXPECT_EQ(kept("player"), 3);
     EXPECT_EQ(kept("unsigned"), 3);
     EXPECT_EQ(kept("flood"), 20'000 - 6);
+}
+
+TEST_F(ServiceLimitsTest, AStrangersGuestsPushOutOnlyTheirOwnWaitingFriendRequests) {
+    struct Guest {
+        std::string id;
+        std::string ticket;
+    };
+    const auto guest = [&](const std::string& from) {
+        const Reply login = SignIn(from, Crypto::NewGuid());
+        EXPECT_EQ(login.status, 200) << from;
+        return Guest{login.body.value("PlayerId", ""), login.body.value("SessionTicket", "")};
+    };
+    const auto ask = [&](const std::string& from, const Guest& sender, const Guest& receiver) {
+        const Json entry = {{"BackendId", sender.id}, {"FriendBackendId", receiver.id}, {"Tags", {""}}};
+        const Json argument = {{"ScriptName", "sendFriendRequest"}, {"Argument", {{"requestSend", entry}}}};
+        return Api(from, "ExecuteScript", argument, sender.ticket).status;
+    };
+    const Guest player = guest("127.0.0.90");
+    const auto waiting = [&] {
+        const Reply friends = Api("127.0.0.90", "GetFriends", Json::object(), player.ticket);
+        std::vector<std::string> senders;
+        for (const Json& entry : friends.body.at("Friends")) senders.push_back(entry.at("PlayerId"));
+        return senders;
+    };
+
+    // Three friends ask from their homes; then a stranger's guests, made from a few addresses, all ask from his.
+    std::vector<std::string> friends;
+    for (int number = 1; number <= 3; ++number) {
+        const std::string home = fmt::format("127.0.0.{}", 90 + number);
+        const Guest other = guest(home);
+        ASSERT_EQ(ask(home, other, player), 200);
+        friends.push_back(other.id);
+    }
+    std::vector<std::string> strangers;
+    for (int number = 0; number < 150; ++number) {
+        const Guest stranger = guest(fmt::format("127.0.3.{}", number / 40 + 1));
+        ASSERT_EQ(ask("127.0.0.99", stranger, player), 200) << number;
+        strangers.push_back(stranger.id);
+    }
+    const std::vector<std::string> kept = waiting();
+    EXPECT_EQ(kept.size(), 100u);
+    for (const std::string& id : friends) EXPECT_EQ(std::ranges::count(kept, id), 1) << "a friend's request went";
+    EXPECT_EQ(std::ranges::count(kept, strangers.front()), 0);
+    EXPECT_EQ(std::ranges::count(kept, strangers.back()), 1);
 }
 
 TEST(PlayerNamesTest, ANameThatLooksLikeAnothersIsRefusedWithoutHoldingTheDataOverEveryPlayersName) {

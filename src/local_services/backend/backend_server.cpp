@@ -456,12 +456,14 @@ void BackendServer::AddEconomyOperations() {
     Add<ExecuteFunctionRequest>([this](Call& call, const ExecuteFunctionRequest& request) {
         FunctionCall function{call.realm, call.Caller()};
         function.storeReceiptKey = m_Secrets.client.StoreReceiptKey;
+        function.address = call.address;
         if (functionObserver) functionObserver(request);
         return ExecuteFunctionResult{request.FunctionName,
                                      m_Functions.Execute(function, request, m_Secrets.client.SecurityKey)};
     });
     Add<ExecuteScriptRequest>([this](Call& call, const ExecuteScriptRequest& request) {
         FunctionCall script{call.realm, call.Caller()};
+        script.address = call.address;
         if (request.RecordEvent)
             RecordEvents(call.realm, script.player.Id(), script.player.Id(), {{"script", request.ScriptName}});
         return m_Functions.Execute(script, request);

@@ -31,6 +31,8 @@ struct FunctionCall {
     DateTime now = realm.now;
     /// The key of the desktop store's receipts.
     std::string storeReceiptKey = {};
+    /// Where the call comes from, as limits count it; empty inside the process.
+    std::string address = {};
 
     /// Whether the title lists the caller as a developer.
     bool IsDeveloper() const;

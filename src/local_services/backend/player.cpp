@@ -101,7 +101,8 @@ void CreateBackendSchema(Database& database) {
         CREATE INDEX IF NOT EXISTS leaderboards ON statistics (name, period, value DESC, reached);
         CREATE TABLE IF NOT EXISTS friends (
             player TEXT NOT NULL REFERENCES players ON DELETE CASCADE,
-            friend TEXT NOT NULL REFERENCES players ON DELETE CASCADE, tag TEXT NOT NULL, UNIQUE (player, friend));
+            friend TEXT NOT NULL REFERENCES players ON DELETE CASCADE, tag TEXT NOT NULL,
+            address TEXT NOT NULL DEFAULT '', UNIQUE (player, friend));
         CREATE INDEX IF NOT EXISTS friends_by_friend ON friends (friend);
         CREATE TABLE IF NOT EXISTS events (
             position INTEGER PRIMARY KEY, time INTEGER NOT NULL, player TEXT, name TEXT NOT NULL, body TEXT NOT NULL,
@@ -119,6 +120,9 @@ void CreateBackendSchema(Database& database) {
         )");
     }
     database.RunScript("CREATE INDEX IF NOT EXISTS events_by_writer ON events (writer, position)");
+    // Entries kept before their addresses were count together, as one unknown address's.
+    if (!database.Integer("SELECT 1 FROM pragma_table_info('friends') WHERE name = 'address'"))
+        database.RunScript("ALTER TABLE friends ADD COLUMN address TEXT NOT NULL DEFAULT ''");
     // Each name's look, kept beside it, so that a new name is held against every other by one look-up rather than by
     // reading every player's name while all calls wait for the data. Names stored before looks were get theirs here.
     if (!database.Integer("SELECT 1 FROM pragma_table_info('players') WHERE name = 'look'"))

@@ -13,7 +13,8 @@ using namespace Velkor;
 
 /// Friends, requests sent and blocks set.
 constexpr int MaxEntriesPerPlayer = 500;
-/// Requests that others sent and the player has not answered; beyond it the oldest goes.
+/// Requests that others sent and the player has not answered. Beyond it the address that sent the most of them gives up
+/// its oldest, so that guests made from one address push out only their own and never his friends' requests.
 constexpr int MostPendingPerPlayer = 100;
 
 /// The caller's side of a relation to another player.
@@ -23,7 +24,8 @@ public:
     Relation(FunctionCall& call, const Json& ownEntry)
         : m_Database(call.realm.database),
           m_Own(call.player.Id()),
-          m_Other(Player::Get(call.realm, ownEntry.at("FriendBackendId")).Id()) {
+          m_Other(Player::Get(call.realm, ownEntry.at("FriendBackendId")).Id()),
+          m_Address(call.address) {
         if (ownEntry.at("BackendId") != m_Own) {
             throw Refusal(BackendErrorCode::NotAuthorized, "A player changes only their own friendships");
         }
@@ -56,18 +58,22 @@ private:
                        EnumName(FriendType::Blocked)) >= MaxEntriesPerPlayer) {
             throw Refusal(BackendErrorCode::DataLimitExceeded, "The friends list is full");
         }
-        m_Database.Run("INSERT INTO friends VALUES (?, ?, ?3) ON CONFLICT DO UPDATE SET tag = ?3", holder, other,
-                       EnumName(type));
+        m_Database.Run("INSERT INTO friends VALUES (?, ?, ?3, ?4) ON CONFLICT DO UPDATE SET tag = ?3, address = ?4",
+                       holder, other, EnumName(type), m_Address);
     }
 
-    /// Makes room for one more request to the holder: the oldest go, from both lists.
+    /// Makes room for one more request to the holder: the oldest of the address that sent the most go, from both
+    /// lists (of two addresses that sent as many, the one whose oldest is older).
     void DropOldestPending(const std::string& holder, const std::string& other) {
         const std::string pending = EnumName(FriendType::Pending);
         while (m_Database.Integer("SELECT count(*) FROM friends WHERE player = ? AND friend != ? AND tag = ?", holder,
                                   other, pending) >= MostPendingPerPlayer) {
-            const std::optional<std::string> oldest = m_Database.Text(
-                "SELECT friend FROM friends WHERE player = ? AND friend != ? AND tag = ? ORDER BY rowid LIMIT 1",
-                holder, other, pending);
+            const std::optional<std::string> oldest = m_Database.Text(R"(
+                SELECT friend FROM friends WHERE player = ?1 AND friend != ?2 AND tag = ?3 AND address = (
+                    SELECT address FROM friends WHERE player = ?1 AND friend != ?2 AND tag = ?3
+                    GROUP BY address ORDER BY count(*) DESC, min(rowid) LIMIT 1)
+                ORDER BY rowid LIMIT 1)",
+                                                                      holder, other, pending);
             m_Database.Run("DELETE FROM friends WHERE (player = ?1 AND friend = ?2) OR (player = ?2 AND friend = ?1)",
                            holder, *oldest);
         }
@@ -76,6 +82,8 @@ private:
     Database& m_Database;
     std::string m_Own;
     std::string m_Other;
+    /// Where the caller's call comes from, kept with each entry that it writes.
+    std::string m_Address;
 };
 
 Json SendFriendRequest(FunctionCall& call, const Json& argument) {
