@@ -13,6 +13,7 @@
 #include "backend/data/player_tag_data.h"
 #include "chat_service/client/client_add_ons.h"
 #include "chat_service/server/chat_server.h"
+#include "chat_service/server/line_pace.h"
 #include "local_services/backend/player.h"
 #include "local_services/chat_server_process.h"
 #include "local_services/secrets.h"
@@ -475,6 +476,23 @@ TEST_F(ChatServerTest, LinesTypedWhileTheServerCouldNotReadThemAreAllHeard) {
     for (int line = 0; line < 12; ++line) expected.push_back("Global: line " + std::to_string(line));
     EXPECT_EQ(HeardSoFar(listener), expected);
     for (const std::string& line : HeardSoFar(typist)) EXPECT_FALSE(line.starts_with("refused")) << line;
+}
+
+TEST(LinePace, CountsLinesByTheClockAsTheyAreDealtWithEvenWithinOneLongFrame) {
+    // A server behind a crowd deals with seconds of lines in one frame, in which the frame's clock stands still.
+    SceneObject& server = *SceneObject::Create("Chat server");
+    server.AddComponent<MessageNetwork>();
+    const Ref<Server::LinePace> pace = server.AddComponent<Server::LinePace>(RateLimit{.burst = 3, .perSecond = 20});
+    Server::NetworkUser typist;
+    typist.userId = "eve";
+    int taken = 0;
+    for (int line = 0; line < 10; ++line) {
+        taken += pace->Allows(typist, "channel", "Global") ? 1 : 0;
+        // Slower than the pace.
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    EXPECT_EQ(taken, 10);
+    server.DestroyNow();
 }
 
 /// Stands between one client and the server on loopback and passes each datagram on at once, but loses every try of

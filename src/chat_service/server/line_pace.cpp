@@ -1,15 +1,19 @@
 #include "chat_service/server/line_pace.h"
 
+#include <chrono>
+
 #include "chat_service/data/chat_line_rate.h"
-#include "platform/scene/time.h"
 
 namespace NORV::Chat::Server {
 
 bool LinePace::Allows(const NetworkUser& sender, std::string_view kind, const std::string& place) {
     // Lines that a player typed while the server was too busy to read them come together, and count as typed then.
     const double late = std::min(Network().BacklogSeconds(), LongestForgivenDelaySeconds);
+    // By the clock as the line is dealt with, not the frame's: a server behind a crowd deals with seconds of lines in
+    // one frame, and a clock that stood still meanwhile would give nothing back between a sender's lines.
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     // The sender's id comes first and holds no line break, so no two senders share a bucket.
-    if (m_Lines.Take(fmt::format("{}\n{}\n{}", sender.userId, kind, place), Time::UnscaledNow(), late)) return true;
+    if (m_Lines.Take(fmt::format("{}\n{}\n{}", sender.userId, kind, place), now, late)) return true;
     SendUnnamedMessage(sender.clientId, PrivateMessageRefused{place, SendingTooFastReason});
     return false;
 }
