@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <random>
+#include <set>
 
 #include "local_services/chat_server_process.h"
 #include "local_services/secrets.h"
@@ -81,14 +83,28 @@ public:
     /// Lines of its own that the server refused, and told it so.
     int refused = 0;
     Steady::time_point nextLineAt;
+    /// In seconds, when each of its lines left its socket: its agent may be starved, and send them late and together.
+    std::vector<double> sentAt;
+    /// When it last heard a line, and how long before it lost the server.
+    Steady::time_point heardAt = Steady::now();
+    double silentSeconds = 0;
+
+    /// How many of its lines the server's pace would refuse, counted as they left its socket: lines that its own
+    /// starved agent bunched up, not the server.
+    int BunchedAtItsSocket() const {
+        RateLimits pace(Chat::LineRate);
+        return static_cast<int>(std::ranges::count_if(sentAt, [&](double at) { return !pace.Take({}, at); }));
+    }
 
 private:
     void OnDisconnected(const std::string& reason) override {
         hasDropped = true;
+        silentSeconds = std::chrono::duration<double>(Steady::now() - heardAt).count();
         if (!reason.empty()) dropReason = ReplaceAll(reason, " ", "_");
     }
     void OnPrivateMessageRefused(const Chat::PrivateMessageRefused&) override { ++refused; }
     void OnChannelTextMessage(const std::string&, const Chat::OnChannelTextMessage& message) override {
+        heardAt = Steady::now();
         m_Delays.push_back(static_cast<float>(MillisecondsSince(message.messageContent)));
         std::istringstream words(message.messageContent);
         int speaker = 0, number = 0;
@@ -139,6 +155,28 @@ void WriteValue(int file, const T& value) {
     WriteAll(file, {reinterpret_cast<const char*>(&value), sizeof(value)});
 }
 
+/// Datagrams that the system dropped for want of room in the UDP sockets that the process holds: those that it did not
+/// read in time.
+int64_t UdpDrops(pid_t process) {
+    std::set<std::string> sockets;
+    for (const auto& entry : std::filesystem::directory_iterator(fmt::format("/proc/{}/fd", process))) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (target.starts_with("socket:[")) sockets.insert(target.substr(8, target.size() - 9));
+    }
+    std::ifstream table("/proc/net/udp");
+    int64_t drops = 0;
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+        // The inode is the tenth field after the slot, the drops the last.
+        if (words.size() >= 13 && sockets.contains(words[9])) drops += std::stoll(words.back());
+    }
+    return drops;
+}
+
 /// Runs in a child forked before any thread: connects its clients, says "R" once all have joined, waits for the start
 /// on its own pipe while they listen, and has its speakers talk. Then sends back its report's length and text, "S
 /// INDEX CHANNEL SAID REFUSED DROPPED" for each speaker and "L CHANNEL DROPPED SPEAKER:HEARD..." for each client, and
@@ -182,6 +220,9 @@ void WriteValue(int file, const T& value) {
     // seconds late, and a line that comes late is not lost.
     const auto deadline = Steady::now() + std::chrono::seconds(300 + orders.seconds);
     auto quietUntil = deadline;
+    // The longest that it went between two rounds of its clients, in seconds: how starved it was.
+    double longestStall = 0;
+    Steady::time_point lastRound = Steady::now();
     for (size_t heard = 0;
          haveJoined && (expected == 0 || delays.size() < expected) && Steady::now() < std::min(deadline, quietUntil);) {
         if (std::exchange(heard, delays.size()) != delays.size() ||
@@ -209,18 +250,24 @@ void WriteValue(int file, const T& value) {
             listener.nextLineAt = now + std::chrono::milliseconds(gap);
             if (listener.client->SendMessageInChannel(listener.channel, Line(listener.index, listener.said))) {
                 ++listener.said;
+                listener.client->Network().Flush();
+                listener.sentAt.push_back(std::chrono::duration<double>(Steady::now().time_since_epoch()).count());
             }
         }
         Application::RunFrame(0.001);
         std::this_thread::sleep_for(std::chrono::microseconds(500));
+        const Steady::time_point now = Steady::now();
+        longestStall = std::max(longestStall, std::chrono::duration<double>(now - lastRound).count());
+        lastRound = now;
     }
-    std::string report;
+    std::string report = fmt::format("A {} {}\n", longestStall, UdpDrops(getpid()));
     for (const Listener& listener : listeners) {
         if (listener.gapMilliseconds != 0) {
-            report += fmt::format("S {} {} {} {} {}\n", listener.index, listener.channel, listener.said,
-                                  listener.refused, int(listener.hasDropped));
+            report += fmt::format("S {} {} {} {} {} {}\n", listener.index, listener.channel, listener.said,
+                                  listener.refused, int(listener.hasDropped), listener.BunchedAtItsSocket());
         }
-        report += fmt::format("L {} {} {}", listener.channel, int(listener.hasDropped), listener.dropReason);
+        report += fmt::format("L {} {} {} {}", listener.channel, int(listener.hasDropped), listener.dropReason,
+                              listener.silentSeconds);
         for (const auto& [speaker, counts] : listener.heard)
             report += fmt::format(" {}:{}:{}", speaker, counts.first, counts.second);
         report += '\n';
@@ -379,11 +426,15 @@ public:
         std::string channel;
         int said = 0, refused = 0;
         bool hasDropped = false;
+        /// Of its lines, those that the pace would refuse as they left its socket.
+        int bunched = 0;
     };
     struct Hearer {
         std::string channel;
         bool hasDropped = false;
         std::string dropReason;
+        /// How long it had heard no line when it lost the server.
+        double silentSeconds = 0;
         std::map<int, std::pair<int, int>> heard;
     };
 
@@ -410,6 +461,10 @@ public:
     std::vector<Hearer> hearers;
     /// In milliseconds, sorted once collected.
     std::vector<float> delays;
+    /// The longest that any agent went between two rounds of its clients, in seconds.
+    double longestAgentStall = 0;
+    /// Datagrams that the agents' sockets had no room for.
+    int64_t agentUdpDrops = 0;
 
 private:
     static std::string ReadExactly(int file, size_t length) {
@@ -428,16 +483,22 @@ private:
             std::istringstream words(line);
             std::string kind;
             words >> kind;
-            if (kind == "S") {
+            if (kind == "A") {
+                double stall = 0;
+                int64_t drops = 0;
+                words >> stall >> drops;
+                longestAgentStall = std::max(longestAgentStall, stall);
+                agentUdpDrops += drops;
+            } else if (kind == "S") {
                 int index = 0, dropped = 0;
                 Speaker speaker;
-                words >> index >> speaker.channel >> speaker.said >> speaker.refused >> dropped;
+                words >> index >> speaker.channel >> speaker.said >> speaker.refused >> dropped >> speaker.bunched;
                 speaker.hasDropped = dropped != 0;
                 speakers[index] = speaker;
             } else if (kind == "L") {
                 Hearer& hearer = hearers.emplace_back();
                 int dropped = 0;
-                words >> hearer.channel >> dropped >> hearer.dropReason;
+                words >> hearer.channel >> dropped >> hearer.dropReason >> hearer.silentSeconds;
                 hearer.hasDropped = dropped != 0;
                 for (std::string pair; words >> pair;) {
                     const std::vector<std::string> parts = Split(pair, ':');
@@ -450,6 +511,24 @@ private:
     std::vector<std::string> m_Orders = std::vector<std::string>(AgentCount);
     int m_Count = 0;
 };
+
+/// Peers that the server's log says it dropped: the number before `after` in each line that has both, or 1 a line
+/// for lines that have `before` alone.
+int64_t CountDropped(const std::string& log, std::string_view before, std::string_view after) {
+    int64_t count = 0;
+    for (const std::string& line : Split(log, '\n')) {
+        const size_t at = line.find(before);
+        if (at == std::string_view::npos) continue;
+        if (after.empty()) {
+            ++count;
+            continue;
+        }
+        const size_t end = line.find(after, at);
+        if (end == std::string_view::npos) continue;
+        count += std::atoll(line.substr(at + before.size(), end - at - before.size()).c_str());
+    }
+    return count;
+}
 
 void CountDelays(benchmark::State& state, const Crowd& crowd) {
     const std::vector<float>& delays = crowd.delays;
@@ -540,7 +619,13 @@ void ACrowdInAFewChannels(benchmark::State& state) {
     CountDelays(state, crowd);
     // What each speaker's lines should have brought to each client of his channel.
     int64_t said = 0, refused = 0, lost = 0, lostBetween = 0, lostWithSpeaker = 0, missedByDropped = 0, extra = 0;
-    for (const auto& [index, speaker] : crowd.speakers) said += speaker.said, refused += speaker.refused;
+    // A refusal of a line that its speaker sent at the pace, as its own socket saw, is the server's; one of lines that
+    // his starved agent bunched up is his own.
+    int64_t refusedAtPace = 0;
+    for (const auto& [index, speaker] : crowd.speakers) {
+        said += speaker.said, refused += speaker.refused;
+        refusedAtPace += std::max(0, speaker.refused - speaker.bunched);
+    }
     for (const Crowd::Hearer& hearer : crowd.hearers) {
         for (const auto& [index, speaker] : crowd.speakers) {
             if (speaker.channel != hearer.channel) continue;
@@ -558,6 +643,8 @@ void ACrowdInAFewChannels(benchmark::State& state) {
     }
     state.counters["lines_said"] = static_cast<double>(said);
     state.counters["refused"] = static_cast<double>(refused);
+    state.counters["refused_at_pace"] = static_cast<double>(refusedAtPace);
+    state.counters["refused_bunched"] = static_cast<double>(refused - refusedAtPace);
     state.counters["lost"] = static_cast<double>(lost);
     state.counters["lost_between"] = static_cast<double>(lostBetween);
     state.counters["lost_with_dropped_speaker"] = static_cast<double>(lostWithSpeaker);
@@ -567,6 +654,18 @@ void ACrowdInAFewChannels(benchmark::State& state) {
         if (hearer.hasDropped) ++reasons[hearer.dropReason];
     }
     for (const auto& [reason, count] : reasons) fmt::print(stderr, "{} dropped, told \"{}\"\n", count, reason);
+    // Whose side dropped whom: a listener that had heard nothing for about its time-out lost a silent server; the
+    // server says in its log whom it dropped as silent and whom for its queue.
+    const auto droppedAfterSilence = std::ranges::count_if(
+        crowd.hearers, [](const Crowd::Hearer& hearer) { return hearer.hasDropped && hearer.silentSeconds >= 9; });
+    state.counters["dropped_after_silence"] = static_cast<double>(droppedAfterSilence);
+    const std::string log = Files::Read(crowd.chat.Folder() / "chat_server.log").value_or("");
+    state.counters["server_dropped_silent"] = static_cast<double>(CountDropped(log, "Dropped ", " silent peers"));
+    state.counters["server_dropped_at_queue_cap"] =
+        static_cast<double>(CountDropped(log, "Dropped the peer that held the most of the queue", {}));
+    state.counters["longest_agent_stall_s"] = crowd.longestAgentStall;
+    state.counters["agent_udp_drops"] = static_cast<double>(crowd.agentUdpDrops);
+    state.counters["server_udp_drops"] = static_cast<double>(UdpDrops(server));
     state.counters["extra"] = static_cast<double>(extra);
     state.counters["listeners_dropped"] =
         static_cast<double>(std::ranges::count_if(crowd.hearers, &Crowd::Hearer::hasDropped));

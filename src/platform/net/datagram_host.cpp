@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/log.h"
+
 namespace NORV {
 namespace {
 
@@ -132,6 +134,7 @@ struct DatagramHost::State {
             if (std::exchange(peer.seenReceiveTime, received) != received) peer.heardAt = now;
             if (now - peer.heardAt > peer.silenceLimit) silent.push_back(peer.link);
         }
+        if (!silent.empty()) Log::Info("Dropped {0} silent peers", silent.size());
         for (ENetPeer* link : silent) Drop(link, 0);
     }
 
@@ -339,7 +342,9 @@ struct DatagramHost::State {
                 most = held;
             }
         }
-        if (slowest) Drop(slowest, 0);
+        if (!slowest) return;
+        Log::Warning("Dropped the peer that held the most of the queue, {0} bytes of {1}", most, queuedBytes);
+        Drop(slowest, 0);
     }
 
     void Take(const ENetEvent& event) {
