@@ -920,6 +920,7 @@ TEST_F(ChatServerTest, AKickedPlayerComesBackOnlyOnTheLeadersInvitation) {
 }
 
 TEST_F(ChatServerTest, SeatsBelongToSubscribersAndAreFreedWithThem) {
+    AllowFloods(server);
     ChatPeer &speaker = Connected(), &listener = Connected(), &outsider = Connected();
     for (ChatPeer* peer : {&speaker, &listener})
         Subscribe(*peer, "Room", {RoomSpeakerSeatService::Type, ChatUserPayload::Type, ChannelSubscriberPayload::Type});
@@ -947,6 +948,41 @@ TEST_F(ChatServerTest, SeatsBelongToSubscribersAndAreFreedWithThem) {
     HeardSoFar(speaker);
     speaker.client->DisConnect();
     EXPECT_TRUE(AwaitInRealTime([&] { return seats.size() == 254 && !seats.contains(3); }));
+}
+
+TEST_F(ChatServerTest, ASeatIsItsOccupantsAloneAndSeatRequestsGoAtThePaceOfLines) {
+    ChatPeer &speaker = Connected(), &stranger = Connected();
+    for (ChatPeer* peer : {&speaker, &stranger})
+        Subscribe(*peer, "Room", {RoomSpeakerSeatService::Type, ChatUserPayload::Type, ChannelSubscriberPayload::Type});
+    const auto seatsOf = [&](ChatPeer& peer) {
+        return peer.client->FindChannel("Room")->AddOn<RoomSpeakerSeatService>();
+    };
+    const SeatConfigs& seats = seatsOf(speaker)->seatConfigs;
+    seatsOf(speaker)->TakeSeat(3);
+    seatsOf(speaker)->SetExtraPayload(3, "mine");
+    ASSERT_TRUE(AwaitInRealTime([&] { return seats.contains(3) && seats.at(3).extraPayload == "mine"; }));
+
+    // A stranger neither empties, silences, closes nor decorates it.
+    seatsOf(stranger)->LeaveSeat(3);
+    seatsOf(stranger)->MuteSeat(3, true);
+    seatsOf(stranger)->SetMagicCard(3, 7);
+    seatsOf(stranger)->SetExtraPayload(3, "his");
+    seatsOf(stranger)->CloseSeat(3, true);
+    HeardSoFar(stranger);
+    seatsOf(speaker)->SetMagicCard(3, 2);
+    ASSERT_TRUE(AwaitInRealTime([&] { return seats.at(3).magicCardIndex == 2; }));
+    EXPECT_EQ(seats.at(3).seatStatus, SpeakerSeatStatus::Occupied);
+    EXPECT_EQ(seats.at(3).user.userId, speaker.Id());
+    EXPECT_FALSE(seats.at(3).isMute);
+    EXPECT_EQ(seats.at(3).extraPayload, "mine");
+
+    // Each change reaches every subscriber: a flood of them goes at the pace of lines, and its sender is told.
+    for (int seat = 100; seat < 140; ++seat) seatsOf(stranger)->CloseSeat(seat, true);
+    const std::vector<std::string> heard = HeardSoFar(stranger);
+    EXPECT_GE(std::ranges::count(heard, "refused You are sending messages too fast"), 1)
+        << testing::PrintToString(heard);
+    HeardSoFar(speaker);
+    EXPECT_LE(seats.size(), 1u + 12u);
 }
 
 TEST_F(ChatServerTest, GarbageAndSilenceHarmNobodyElse) {

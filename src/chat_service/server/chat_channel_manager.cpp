@@ -73,6 +73,10 @@ std::string ServerChannel::UnSubscribe(NetworkUser& user) {
     return SubscriptionSuccess;
 }
 
+bool ServerChannel::AllowsAddOnRequest(const NetworkUser& sender) {
+    return m_Manager.Sibling<LinePace>().Allows(sender, "add-on", Name());
+}
+
 void ServerChannel::OnChannelMessage(ClientId sender, ChannelMessageType type, BufferReader& reader) {
     if (type != SendTextMessageInChannel::Type) ThrowOutOfRange("channel message for the server", type);
     // The sender need not be a subscriber: announcements come from anywhere in the game.

@@ -31,6 +31,9 @@ public:
     std::string UnSubscribe(NetworkUser& user);
     /// Who left it empty, while it waits to be removed; empty while anyone is in it.
     const std::string& LeftEmptyBy() const { return m_LeftEmptyBy; }
+    /// Whether the subscriber's request to one of the channel's add-ons may go now, at the pace of his lines there:
+    /// each request reaches every subscriber. If not, he is told as for a line.
+    bool AllowsAddOnRequest(const NetworkUser& sender);
 
 private:
     void OnChannelMessage(ClientId sender, ChannelMessageType type, BufferReader& reader) override;

@@ -29,7 +29,9 @@ private:
     }
 };
 
-/// Numbered seats. One that is neither taken nor closed has no entry.
+/// Numbered seats. One that is neither taken nor closed has no entry. A seat that a player took is his alone: only he
+/// leaves, mutes, closes or decorates it, so that no subscriber empties or silences the others' seats; and each
+/// subscriber's requests go at the pace of his lines, since every change reaches every subscriber whole.
 class RoomSpeakerSeatService final : public ServerAddOn {
 public:
     using ServerAddOn::ServerAddOn;
@@ -39,7 +41,9 @@ private:
         const Ref<NetworkUser> user = m_ServerChannel.UserOf(sender);
         if (!user || !m_ServerChannel.Subscribers().contains(user->userId))
             return Log::Error("Requester User Not Found");
-        Change(*user, Decode<RoomSpeakerSeatRequest>(reader));
+        const auto request = Decode<RoomSpeakerSeatRequest>(reader);
+        if (!m_ServerChannel.AllowsAddOnRequest(*user)) return;
+        Change(*user, request);
     }
 
     void OnUserSubscribedChannel(const std::string& userId) override {
@@ -47,8 +51,11 @@ private:
     }
 
     void OnUserUnSubscribedChannel(const std::string& userId) override {
-        if (const std::optional<uint8_t> seat = SeatOf(userId))
-            Change({}, {RoomSpeakerSeatRequestType::LeaveSeat, *seat});
+        if (const std::optional<uint8_t> seat = SeatOf(userId)) {
+            ChatUser leaver;
+            leaver.userId = userId;
+            Change(leaver, {RoomSpeakerSeatRequestType::LeaveSeat, *seat});
+        }
     }
 
     /// The change is kept only once it has been written, so that seats that cannot be sent are never stored.
@@ -63,6 +70,9 @@ private:
     bool Apply(const ChatUser& user, const RoomSpeakerSeatRequest& request, SeatConfigs& seats) const {
         SeatConfig* seat = seats.Find(request.seatIndex);
         const bool isOccupied = seat && seat->seatStatus == SpeakerSeatStatus::Occupied;
+        if (isOccupied && seat->user.userId != user.userId &&
+            request.requestType != RoomSpeakerSeatRequestType::TakeSeat)
+            return Refuse("Another player's seat");
         switch (request.requestType) {
             case RoomSpeakerSeatRequestType::TakeSeat:
                 if (SeatOf(user.userId)) return Refuse("Invalid Request User Already in other seat");
