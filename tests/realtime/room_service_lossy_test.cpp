@@ -27,8 +27,10 @@ bool PumpUntil(std::vector<RoomServiceClient*> clients, const std::function<bool
 }
 
 TEST(RoomServiceLossyNetwork, KeptCallsReachALateJoinerOnceAndInOrder) {
-    // More kept calls than a game makes, so that many are lost on the way.
-    LocalServices::RoomHost host("127.0.0.1", 0, {.mostKeptCallsPerMember = 256, .checkTicket = TicketIsTheId});
+    // More kept calls than a game makes, and faster, so that many are lost on the way.
+    LocalServices::RoomHost host(
+        "127.0.0.1", 0,
+        {.mostKeptCallsPerMember = 256, .callRate = {.burst = 256, .perSecond = 1}, .checkTicket = TicketIsTheId});
     Testing::LossyRelay ownersRelay(host.Port()), lateRelay(host.Port());
     RoomServiceClient owner, late;
     ASSERT_TRUE(
