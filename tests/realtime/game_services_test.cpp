@@ -1256,7 +1256,7 @@ TEST_F(GameServicesTest, ACameraBreaksOnlyByADrifterBesideItAndIsMendedOnlyByAnO
     const Vector3 camera = drifter.Cameras().SpeedCameraBufferElements().value().at(1).position;
     drifter.Stream();
     officer.Stream();
-    const Ref<Puppet> car = drifter.Spawn(camera + Vector3(0, 0, 1000));
+    const Ref<Puppet> car = drifter.SpawnCar(camera + Vector3(0, 0, 1000));
     const Ref<Puppet> patrol = officer.Spawn(camera + Vector3(0, 0, 40));
     const auto settle = [&] {
         for (OnlinePlayer* player : {&drifter, &officer}) player->Settle();
@@ -1276,6 +1276,13 @@ TEST_F(GameServicesTest, ACameraBreaksOnlyByADrifterBesideItAndIsMendedOnlyByAnO
     officer.Cameras().DamageCamera(1, 100);
     drifter.Cameras().DamageCamera(200, 1);
     EXPECT_EQ(heard("Camera 1 health updated to 100"), 3);
+    // Nor does one from its character, which its game let out beside the car and drove up to the camera.
+    const Ref<Puppet> character = drifter.Spawn(camera + Vector3(0, 0, 1000));
+    Testing::RunFrames(6);
+    settle();
+    DriveTo({{character, camera + Vector3(0, 0, 2)}}, settle);
+    drifter.Cameras().DamageCamera(1, 100);
+    EXPECT_EQ(heard("Camera 1 health updated to 100"), 4);
 
     DriveTo({{car, camera + Vector3(0, 0, 2)}}, settle);
     drifter.Cameras().DamageCamera(1, 60);
@@ -1300,7 +1307,7 @@ TEST_F(GameServicesTest, ACameraBreaksOnlyByADrifterBesideItAndIsMendedOnlyByAnO
     EXPECT_THAT(witnessed(officer), IsEmpty());
     DriveTo({{patrol, camera + Vector3(4, 0, 4)}}, settle);
     officer.Cameras().RepairCamera(1);
-    AwaitLog("Camera 1 health updated to 100", 5);
+    AwaitLog("Camera 1 health updated to 100", 6);
     officer.Cameras().RepairCamera(1);
     settle();
     EXPECT_THAT(witnessed(officer), ElementsAre("GainFixCamera"));

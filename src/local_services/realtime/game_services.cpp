@@ -407,15 +407,18 @@ bool SpeedCameras::Receive(Connection& from, const Rt::Frame& frame) {
     return Route(*this, from, frame, &SpeedCameras::OnDamage, &SpeedCameras::OnRepair);
 }
 
-bool SpeedCameras::IsWithin(const Connection& player, uint8_t cameraIndex, float reach) const {
-    const std::optional<float> distance = m_Views.NearestViewDistance(player.actorId, m_Cameras[cameraIndex].position);
+bool SpeedCameras::IsWithin(const Connection& player, uint8_t cameraIndex, float reach, bool byCar) const {
+    const Vector3 camera = m_Cameras[cameraIndex].position;
+    const std::optional<float> distance =
+        byCar ? m_Views.CarDistance(player.actorId, camera) : m_Views.NearestViewDistance(player.actorId, camera);
     return distance && *distance <= reach;
 }
 
 void SpeedCameras::OnDamage(Connection& from, const Rt::DamageCameraRpc& report) {
     if (report.cameraIndex >= m_Cameras.size()) return;
     const uint8_t health = m_Cameras[report.cameraIndex].health;
-    const bool counts = from.IsDrifter() && health > 0 && IsWithin(from, report.cameraIndex, DamageReach);
+    // His game tells of a blow as his car hits the camera: a character left beside it breaks nothing.
+    const bool counts = from.IsDrifter() && health > 0 && IsWithin(from, report.cameraIndex, DamageReach, true);
     SetHealth(from, report.cameraIndex, counts ? health - report.damageAmount : health);
 }
 

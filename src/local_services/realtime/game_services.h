@@ -181,10 +181,10 @@ private:
 };
 
 /// A drifter breaks a camera by driving into it, and a police player mends a broken one by standing beside it: the
-/// server takes a report only from a player of that career whose car or character it last saw within reach of the
-/// camera. Each change of health goes to everybody; a report that changes nothing is answered to its sender alone, so
-/// that its game may report again. The blow that breaks a camera, and the repair of a broken one, are kept on the
-/// back-end for the experience that they pay, before anybody hears of the change.
+/// server takes a blow only from a drifter whose car it last saw within reach of the camera, and a repair only from an
+/// officer whose car or character it so saw. Each change of health goes to everybody; a report that changes nothing is
+/// answered to its sender alone, so that its game may report again. The blow that breaks a camera, and the repair of a
+/// broken one, are kept on the back-end for the experience that they pay, before anybody hears of the change.
 class SpeedCameras {
 public:
     /// Metres between a camera and the nearest view of a player who reports a blow to it, allowing for the delay.
@@ -202,7 +202,8 @@ public:
 private:
     void OnDamage(Connection& from, const Rt::DamageCameraRpc& report);
     void OnRepair(Connection& from, const Rt::RepairCameraRpc& report);
-    bool IsWithin(const Connection& player, uint8_t cameraIndex, float reach) const;
+    /// Whether the server last saw the player's car, or his car or character, within reach of the camera.
+    bool IsWithin(const Connection& player, uint8_t cameraIndex, float reach, bool byCar = false) const;
     void SetHealth(const Connection& from, uint8_t cameraIndex, int health);
 
     const ServerContext& m_Context;
