@@ -33,7 +33,7 @@ TEST_F(CareerTest, TheChoiceSurvivesARestartAndCanBeSwitchedOnlyAfterTheCooldown
     Play("clock +1230m");
     Reopen();
     Play("expect career == Police\nexpect career.rank == 3\nexpect career.xp == 120");
-    EXPECT_EQ(ChooseCareer(CareerType::Drifter).message, "Career can be switched after 3h 29m cooldown.");
+    EXPECT_EQ(ChooseCareer(CareerType::Drifter).message, "You can switch careers in 3h 29m.");
     EXPECT_FALSE(ChooseCareer(CareerType::Police).isSuccess);
 
     Play("wait 6");
