@@ -14,6 +14,8 @@
 #include "realtime/client/network_client_controller.h"
 #include "ui/data/ui_events.h"
 #include "ui/screens/hud/multiplayer/multiplayer_game_play_view.h"
+#include "ui/screens/hud/players/game_server_in_game_player_view.h"
+#include "ui/screens/hud/players/in_game_players_view.h"
 
 namespace NORV::Testing {
 namespace {
@@ -84,6 +86,15 @@ void AddOnlineProbes(Driver& driver) {
     driver.AddCommand("online create", [&driver](const Words& words) { CreateRoom(driver, words); });
     driver.AddCommand("online kick", [&driver](const Words& words) { KickPlayer(driver, words); });
 
+    // How many names in the list of the game's players are cut short.
+    driver.AddProbe("online.players_cut", [] {
+        int cut = 0;
+        for (const Ref<GameServerInGamePlayersItem>& row : Scenes::FindAll<GameServerInGamePlayersItem>())
+            cut += row->IsActiveAndEnabled() && row->playerName->IsCut();
+        for (const Ref<InGamePlayersItem>& row : Scenes::FindAll<InGamePlayersItem>())
+            cut += row->IsActiveAndEnabled() && row->playerName->IsCut();
+        return cut;
+    });
     driver.AddProbe("online.state", [] { return EnumName(Client().GetClientState()); });
     driver.AddProbe("online.players",
                     [] { return static_cast<int>(Client().GetNetworkDataHelper().networkPlayers.size()); });

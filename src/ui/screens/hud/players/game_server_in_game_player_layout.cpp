@@ -13,6 +13,9 @@ namespace {
 
 using namespace Kit;
 
+/// Wide enough for a name of the longest kind beside a row's picture, marks and three buttons.
+constexpr float PlayersWidth = Measure::Dialog;
+
 constexpr float ListHeight = 560;
 constexpr float PopupWidth = 360;
 
@@ -67,7 +70,7 @@ void BuildActionPopup(GameServerInGamePlayerView& view, Screen screen, Box dialo
 }  // namespace
 
 void BuildGameServerInGamePlayerView(GameServerInGamePlayerView& view, Screen screen) {
-    const auto dialog = screen.Dialog("In Game Players", {&view, &GameServerInGamePlayerView::OnBack}, Measure::Panel);
+    const auto dialog = screen.Dialog("In Game Players", {&view, &GameServerInGamePlayerView::OnBack}, PlayersWidth);
     const auto list = dialog.List({}, "No Player Found").Named("InGamePlayers").Height(ListHeight);
     view.gamePlayersHandler = list.Add<GameServerInGamePlayersHandler>();
     view.gamePlayersHandler->item = BuildPlayerRow;

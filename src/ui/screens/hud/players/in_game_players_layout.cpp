@@ -12,6 +12,9 @@ namespace {
 
 using namespace Kit;
 
+/// Wide enough for a name of the longest kind beside a row's picture, marks and three buttons.
+constexpr float PlayersWidth = Measure::Dialog;
+
 constexpr float ListHeight = 600;
 
 void BuildPlayerRow(SceneObject& cell) {
@@ -35,7 +38,7 @@ void BuildPlayerRow(SceneObject& cell) {
 }  // namespace
 
 void BuildInGamePlayersView(InGamePlayersView& view, Screen screen) {
-    const auto dialog = screen.Dialog("In Game Players", {&view, &InGamePlayersView::OnBack}, Measure::Panel);
+    const auto dialog = screen.Dialog("In Game Players", {&view, &InGamePlayersView::OnBack}, PlayersWidth);
     const auto list = dialog.List({}, "No Player Found").Named("Players").Height(ListHeight);
     view.gamePlayersHandler = list.Add<InGamePlayersHandler>();
     view.gamePlayersHandler->item = BuildPlayerRow;
