@@ -374,6 +374,95 @@ TEST_F(WantedTest, AHitAndAnArrestCountOnlyFromACarThatDroveBesideTheDrifterAndN
     EXPECT_EQ(officer.game.Next<OnWantedCompleted>().arrestingPoliceId, officer.ActorId());
 }
 
+TEST_F(WantedTest, OfficersAcrossTheMapHoldAChasesSeatsOnlyUntilOfficersOnTheDriftersTailAskForThem) {
+    using LocalServices::WantedChase;
+    const auto ask = [](OnlinePlayer& by, uint8_t drifterId) {
+        by.Wanted().SendPoliceAcceptToChasePlayer(drifterId);
+        return by.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted;
+    };
+    // The drifter keeps making trouble, so that its stars stay while the clock goes on.
+    const auto wait = [&](double seconds) {
+        Skip(seconds);
+        drifter.Wanted().SendDrifterHitPoints(1);
+        drifter.Settle();
+    };
+    // Three accounts 3 km off take every seat as soon as the drifter is wanted.
+    std::vector<OnlinePlayer*> far;
+    std::vector<Ref<Puppet>> farPatrols;
+    for (const char* name : {"Far1", "Far2", "Far3"}) {
+        far.push_back(&InGame(name, "Police"));
+        far.back()->Stream();
+        farPatrols.push_back(far.back()->Spawn({0, 0, 3000}));
+    }
+    OnlinePlayer& second = InGame("Second", "Police");
+    second.Stream();
+    const Ref<Puppet> secondPatrol = second.Spawn(MadeAt);
+    Drive({0, 0, 0}, {0, 0, -5});
+    Earn(50);
+    const uint8_t drifterId = drifter.ActorId();
+    for (OnlinePlayer* account : far) EXPECT_TRUE(ask(*account, drifterId));
+    const auto alerts = [](OnlinePlayer& player) {
+        player.Settle();
+        size_t count = 0;
+        for (; player.game.Count<RequestForChaseWantedPlayer>() > 0; ++count)
+            player.game.Next<RequestForChaseWantedPlayer>();
+        return count;
+    };
+    for (OnlinePlayer* account : {far[0], far[1], far[2], &second}) alerts(*account);
+
+    // The officer beside the drifter is refused while the far seats are within their time to reach the chase.
+    EXPECT_FALSE(ask(officer, drifterId));
+    wait(WantedChase::StraySeconds - 5);
+    EXPECT_FALSE(ask(officer, drifterId));
+
+    // Past it, the officers on the drifter's tail are alerted, and he takes the seat of one of them, who is told that
+    // he chases no more; his rams count.
+    wait(10);
+    EXPECT_GE(alerts(second), 1u);
+    EXPECT_TRUE(ask(officer, drifterId));
+    const auto refusedAt = [&] {
+        std::vector<OnlinePlayer*> told;
+        for (OnlinePlayer* account : far) {
+            account->Settle();
+            while (account->game.Count<PoliceAcceptedToChasePlayerResponse>() > 0) {
+                EXPECT_FALSE(account->game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+                told.push_back(account);
+            }
+        }
+        return told;
+    };
+    const std::vector<OnlinePlayer*> unseated = refusedAt();
+    ASSERT_EQ(unseated.size(), 1u);
+    Hit(officer, 1);
+    while (drifter.game.Count<WantedChaseStatusUpdate>() > 1) drifter.game.Next<WantedChaseStatusUpdate>();
+    EXPECT_EQ(drifter.game.Next<WantedChaseStatusUpdate>().currentTotalPoliceHits, 1);
+
+    // One that is far himself is not alerted and takes no straggler's seat, however long they have strayed; an
+    // officer beside the drifter takes the next.
+    EXPECT_EQ(alerts(*unseated[0]), 0u);
+    EXPECT_FALSE(ask(*unseated[0], drifterId));
+    DriveTo({{secondPatrol, {0, 0, 5}}}, [&] { second.Settle(); });
+    wait(1);
+    EXPECT_TRUE(ask(second, drifterId));
+    EXPECT_EQ(refusedAt().size(), 1u);
+
+    // Chasers on the tail keep their seats however long they chase: the last straggler's goes, and no more.
+    wait(WantedChase::StraySeconds + 1);
+    OnlinePlayer& third = InGame("Third", "Police");
+    third.Stream();
+    const Ref<Puppet> thirdPatrol = third.Spawn(MadeAt);
+    DriveTo({{thirdPatrol, {5, 0, 0}}}, [&] { third.Settle(); });
+    EXPECT_TRUE(ask(third, drifterId));
+    EXPECT_EQ(refusedAt().size(), 1u);
+    EXPECT_FALSE(ask(*unseated[0], drifterId));
+    wait(WantedChase::StraySeconds + 1);
+    OnlinePlayer& fourth = InGame("Fourth", "Police");
+    fourth.Stream();
+    const Ref<Puppet> fourthPatrol = fourth.Spawn(MadeAt);
+    DriveTo({{fourthPatrol, {-5, 0, 0}}}, [&] { fourth.Settle(); });
+    EXPECT_FALSE(ask(fourth, drifterId));
+}
+
 TEST_F(WantedTest, ADrifterHidesOnlyInOneOfTheMapsHideouts) {
     // The hideout of the highway's design, and the road 200 metres off.
     const Vector3 hideout(-1015, 0, -620), road = hideout + Vector3(200, 0, 0);

@@ -26,6 +26,7 @@ void WantedChase::OnLeft(const Connection& player) {
 
 void WantedChase::Tick(double seconds) {
     for (auto& [actorId, drifter] : m_Drifters) {
+        Follow(drifter);
         if (drifter.frozenAt) {
             AwaitArrest(drifter);
         } else if (drifter.IsWanted()) {
@@ -57,6 +58,43 @@ uint8_t WantedChase::RequiredHits(const Drifter& drifter) const {
 
 bool WantedChase::HasRoomForChaser(const Drifter& drifter) const {
     return drifter.CanBeChased() && std::ssize(drifter.chasers) < m_Rules.maxChasers;
+}
+
+bool WantedChase::IsOnTail(uint8_t policeId, const Drifter& drifter) const {
+    const std::optional<float> distance = m_Views.NearestViewDistance(policeId, drifter.actorId);
+    return distance && *distance <= TailReach;
+}
+
+void WantedChase::Follow(Drifter& drifter) {
+    for (Chaser& chaser : drifter.chasers) {
+        if (IsOnTail(chaser.actorId, drifter)) chaser.tailedAt = m_Context.now;
+    }
+}
+
+WantedChase::Chaser* WantedChase::Straggler(Drifter& drifter) {
+    Follow(drifter);
+    Chaser* straggler = nullptr;
+    for (Chaser& chaser : drifter.chasers) {
+        const bool isPastHisTime = m_Context.now >= chaser.tailedAt.AddSeconds(StraySeconds);
+        if (isPastHisTime && (!straggler || chaser.tailedAt < straggler->tailedAt)) straggler = &chaser;
+    }
+    return straggler;
+}
+
+bool WantedChase::Seat(Drifter& drifter, const Connection& officer) {
+    if (!drifter.CanBeChased()) return false;
+    const Chaser seated{.actorId = officer.actorId, .tailedAt = m_Context.now};
+    if (HasRoomForChaser(drifter)) {
+        drifter.chasers.push_back(seated);
+        return true;
+    }
+    // A full chase makes room only for an officer whom the server sees on the drifter's tail.
+    Chaser* straggler = IsOnTail(officer.actorId, drifter) ? Straggler(drifter) : nullptr;
+    if (!straggler) return false;
+    // His game hears no more of the chase, and is told so by the answer to the acceptance, as a refusal.
+    m_Players.SendTo(straggler->actorId, Rt::PoliceAcceptedToChasePlayerResponse{false, drifter.actorId});
+    *straggler = seated;
+    return true;
 }
 
 bool WantedChase::IsInContact(uint8_t policeId, uint8_t drifterId) const {
@@ -150,14 +188,18 @@ void WantedChase::OnListRequest(Connection& from, const Rt::AllWantedPlayerDataR
 // The police's side
 
 void WantedChase::Alert(Drifter& drifter) {
-    if (m_Context.now < drifter.nextAlertAt || !HasRoomForChaser(drifter)) return;
+    if (m_Context.now < drifter.nextAlertAt || !drifter.CanBeChased()) return;
+    // A full chase with a straggler's seat to give is offered to the officers on the drifter's tail.
+    const bool hasRoom = HasRoomForChaser(drifter);
+    if (!hasRoom && !Straggler(drifter)) return;
     drifter.nextAlertAt = m_Context.now.AddSeconds(m_Rules.alertRepeatSeconds);
     const Rt::RequestForChaseWantedPlayer alert{.wantedPlayerActorId = drifter.actorId,
                                                 .hitPointData = drifter.level,
                                                 .maxPoliceChaseCount = static_cast<uint8_t>(m_Rules.maxChasers),
                                                 .chasingRealPoliceCount = static_cast<uint8_t>(drifter.chasers.size())};
     for (const Connection* player : m_Players) {
-        if (player->IsPolice() && !QuarryOf(player->actorId)) player->Send(alert);
+        if (player->IsPolice() && !QuarryOf(player->actorId) && (hasRoom || IsOnTail(player->actorId, drifter)))
+            player->Send(alert);
     }
 }
 
@@ -165,11 +207,9 @@ void WantedChase::OnAccept(Connection& from, const Rt::PoliceAcceptToChasePlayer
     const uint8_t wantedId = request.wantedPlayerActorId;
     const auto found = m_Drifters.find(wantedId);
     const bool isAccepted = from.IsPolice() && wantedId != from.actorId && !QuarryOf(from.actorId) &&
-                            found != m_Drifters.end() && HasRoomForChaser(found->second);
+                            found != m_Drifters.end() && Seat(found->second, from);
     from.Send(Rt::PoliceAcceptedToChasePlayerResponse{isAccepted, wantedId});
-    if (!isAccepted) return;
-    found->second.chasers.push_back({from.actorId});
-    AnnounceStatus(found->second);
+    if (isAccepted) AnnounceStatus(found->second);
 }
 
 void WantedChase::OnPoliceHit(Connection& from, const Rt::AddPoliceHitPointsRequest& request) {

@@ -12,6 +12,10 @@ namespace NORV::LocalServices {
 /// server can witness it takes from the views' trusted positions, where the cars could have driven: a hit counts only
 /// from a chaser whose car it last saw beside the drifter's, and no more often than one car can ram another; only a
 /// chaser beside the frozen drifter arrests it; a drifter hides only with his car inside one of the map's hideouts.
+///
+/// Every officer is alerted and may take a seat in a chase wherever he is, as the game offers it; but a chaser whom the
+/// server has not seen on the drifter's tail since he took his seat, or for a while, gives it up to the next officer
+/// who asks from the drifter's tail, so that officers across the map hold no chase from those who could ram.
 class WantedChase {
 public:
     /// Metres between the nearest views of an officer and the drifter that he reports a hit on or arrests, allowing for
@@ -21,6 +25,12 @@ public:
     static constexpr double ShortestHitSeconds = 0.6;
     /// Metres beyond a hideout's edges at which a drifter still counts as inside, allowing for the delay.
     static constexpr float HideoutSlack = 8;
+    /// Metres between the nearest views of a chaser and the drifter within which he is on its tail: twice the distance
+    /// at which his game sounds the drifter's decay to him, and more than a fleeing car gains in a few seconds.
+    static constexpr float TailReach = 250;
+    /// Seconds for which a chaser keeps his seat off the drifter's tail, from the moment he took it or the last time
+    /// the server saw him on it: time for a starter car to cross the map to the chase, and short of the stars' fading.
+    static constexpr double StraySeconds = 60;
 
     WantedChase(const ServerContext& context, const Roster& players, const ViewRelay& views,
                 std::vector<HideoutSite> hideouts)
@@ -40,6 +50,8 @@ private:
         uint8_t hits = 0;
         /// Of the last hit that counted.
         std::optional<DateTime> hitAt;
+        /// When the server last saw him on the drifter's tail, or he took his seat.
+        DateTime tailedAt;
     };
 
     struct Drifter {
@@ -83,6 +95,14 @@ private:
     bool IsWatchingAdvert(const Drifter& drifter) const;
     uint8_t RequiredHits(const Drifter& drifter) const;
     bool HasRoomForChaser(const Drifter& drifter) const;
+    bool IsOnTail(uint8_t policeId, const Drifter& drifter) const;
+    /// Notes which chasers the server sees on the drifter's tail now.
+    void Follow(Drifter& drifter);
+    /// The chaser who has stayed off the drifter's tail the longest, past his time; null when all keep their seats.
+    Chaser* Straggler(Drifter& drifter);
+    /// Seats the officer in the drifter's chase: in a free seat, or in a straggler's for an officer on its tail, the
+    /// straggler told that he chases no more. Whether he has one.
+    bool Seat(Drifter& drifter, const Connection& officer);
     bool IsInContact(uint8_t policeId, uint8_t drifterId) const;
     bool IsInHideout(uint8_t drifterId) const;
 

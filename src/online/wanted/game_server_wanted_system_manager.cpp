@@ -602,6 +602,17 @@ void GameServerWantedSystemManager::OnPoliceAcceptToChaseDrifter(const PoliceAcc
 void GameServerWantedSystemManager::OnPoliceAcceptedToChasePlayerResponse(
     const Rt::PoliceAcceptedToChasePlayerResponse& response) {
     Log::Info("Accepted Request : {}", response.isAccepted);
+    // The server gives the seat of a chaser who stayed off the drifter's tail to an officer on it, and tells him with
+    // a refusal that he did not ask for.
+    const bool isUnseated = !response.isAccepted && Config().policeConfig.isPoliceAlreadyChasing &&
+                            response.wantedPlayerActorId == m_PoliceChasingDrifterActorId &&
+                            (!m_PoliceAcceptToChaseDrifterArgs ||
+                             m_PoliceAcceptToChaseDrifterArgs->drifterActorId != response.wantedPlayerActorId);
+    if (isUnseated) {
+        Log::Info("[WantedSystemManager] Another officer on the drifter's tail took this chase.");
+        StopChasing();
+        return ResumePatrol();
+    }
     if (!m_PoliceAcceptToChaseDrifterArgs)
         return Log::Error("[WantedSystemManager] Didn't have accept to chase request.");
     const PoliceAcceptToChaseDrifterEventArgs request = *std::exchange(m_PoliceAcceptToChaseDrifterArgs, std::nullopt);
@@ -765,6 +776,23 @@ std::string GameServerWantedSystemManager::CaptureTypeOf(uint8_t actorId) const 
     return "Agent";
 }
 
+void GameServerWantedSystemManager::StopChasing() {
+    RemoveMiniMapItemArgs marker{WantedMiniMapPrefix + std::to_string(m_PoliceChasingDrifterActorId), true, true};
+    Asset<MiniMapEventCollection>()->removeMiniMapItem.Raise(marker);
+    const auto status = m_WantedHealthStatusUpdateArgs;
+    ClearChase();
+    if (status) {
+        m_WantedHealthStatusUpdateArgs = status;
+        HideChaseStatusAbout(status->drifterActorId);
+    }
+    Wanted().OnStopPoliceChaseSound.Raise();
+}
+
+void GameServerWantedSystemManager::ResumePatrol() {
+    Wanted().InvolvedDrifterArrestedOrEscapedByPolice.Raise();
+    if (CareerData& career = *Asset<CareerData>(); career.stopNavigationArrow) career.stopNavigationArrow.Invoke();
+}
+
 void GameServerWantedSystemManager::ClearChase() {
     Config().policeConfig.isPoliceAlreadyChasing = false;
     m_PoliceChasingDrifterActorId = 0;
@@ -828,17 +856,9 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
         Log::Info("Arrested reason: {}", ReasonName(result.reason));
         bool isInvolved = false;
         if (config.policeConfig.isPoliceAlreadyChasing && m_PoliceChasingDrifterActorId == drifterId) {
-            RemoveMiniMapItemArgs marker{WantedMiniMapPrefix + std::to_string(drifterId), true, true};
-            Asset<MiniMapEventCollection>()->removeMiniMapItem.Raise(marker);
-            const auto status = m_WantedHealthStatusUpdateArgs;
             // A drifter who left is gone from the registry by now, but the chase knew it.
             const std::optional<OnlineUserModel> chased = m_ChasedDrifter;
-            ClearChase();
-            if (status) {
-                m_WantedHealthStatusUpdateArgs = status;
-                HideChaseStatusAbout(status->drifterActorId);
-            }
-            Wanted().OnStopPoliceChaseSound.Raise();
+            StopChasing();
             if (result.reason != Rt::ChaseEnd::Escaped) {
                 const auto& officers = result.realPoliceActorIds;
                 const auto mine = std::ranges::find(officers.begin(), officers.end(), localId);
@@ -864,9 +884,7 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
                 if (localId == result.arrestingPoliceId && m_AcceptBustDrifterByPoliceArgs)
                     UseAbilityOrDeductCurrency(m_AcceptBustDrifterByPoliceArgs->deductCurrency);
             }
-            Wanted().InvolvedDrifterArrestedOrEscapedByPolice.Raise();
-            if (CareerData& career = *Asset<CareerData>(); career.stopNavigationArrow)
-                career.stopNavigationArrow.Invoke();
+            ResumePatrol();
         }
         if (IsPolice()) Wanted().OnRemoveDrifterAlertFromPolice.Raise(drifterId);
         if (result.reason == Rt::ChaseEnd::Arrested && !isInvolved &&

@@ -112,6 +112,10 @@ private:
     Routine TrackChasedDrifter();
     Routine PlayDecaySound();
     void HandlePoliceCollisionEnter(const Contact& contact);
+    /// Ends the chase on this officer's screens: its marker, its panel, its sound.
+    void StopChasing();
+    /// Lets the alerts come again and the navigation arrow go, once a chase is over for this officer.
+    void ResumePatrol();
     void ClearChase();
     /// The chased drifter's car, once it is spawned.
     Ref<CarProperties> ChasedCar() const;

@@ -1,8 +1,9 @@
-// The officer's arrest of a frozen drifter, as the game reports it to the capture screen.
+// The officer's chase and his arrest of a frozen drifter, as the game reports them to his screens.
 
 #include <gmock/gmock.h>
 
 #include "backend/data/backend_player.h"
+#include "gameplay/career/data/wanted_system_data.h"
 #include "online/data/game_server_events.h"
 #include "online/data/wanted_system_events.h"
 #include "online/wanted/game_server_wanted_system_manager.h"
@@ -99,6 +100,22 @@ TEST_F(ArrestAnswerTest, ATapAfterTheServerEndedTheChaseIsToldHowItEnded) {
              .arrestingPoliceId = reason == Rt::ChaseEnd::Arrested ? uint8_t(LocalActorId() + 1) : uint8_t(0)});
         EXPECT_THAT(TapArrest(), Optional(told)) << what;
     }
+}
+
+// The server gives the seat of a chaser who stayed off the drifter's tail to an officer on it, and tells him with a
+// refusal that he did not ask for: his game chases that drifter no more and takes alerts again. A refusal that names
+// another drifter leaves the chase as it was.
+TEST_F(ArrestAnswerTest, AnOfficerWhoseSeatTheServerGaveToAnotherChasesNoMore) {
+    const auto isChasing = [] { return Asset<WantedSystemData>()->Value().policeConfig.isPoliceAlreadyChasing; };
+    int resumed = 0;
+    Wanted().InvolvedDrifterArrestedOrEscapedByPolice.AddListener(&m_Listener, [&resumed] { ++resumed; });
+    Chase();
+    Manager()->OnPoliceAcceptedToChasePlayerResponse({.isAccepted = false, .wantedPlayerActorId = DrifterId + 1});
+    EXPECT_TRUE(isChasing());
+    EXPECT_EQ(resumed, 0);
+    Manager()->OnPoliceAcceptedToChasePlayerResponse({.isAccepted = false, .wantedPlayerActorId = DrifterId});
+    EXPECT_FALSE(isChasing());
+    EXPECT_EQ(resumed, 1);
 }
 
 }  // namespace
