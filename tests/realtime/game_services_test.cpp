@@ -1215,6 +1215,53 @@ TEST_F(TrafficStopTest, ADrifterEndsNoVerdictOfItsOfficerToBeginAStopWithAnother
     EXPECT_TRUE(Start(officer, drifter, Arrest)) << "the stop is still his";
 }
 
+TEST_F(TrafficStopTest, ADrifterSeatedInItsOfficersCarRidesWithHimUntilHisEscortStarts) {
+    ChooseCareer(officer, Velkor::CareerType::Police);
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    // The drifter's second account, an officer, stands beside it.
+    other.Stream();
+    other.Spawn(MadeAt);
+    // The officer arrests it, its ID put away by then, and seats it in his car; his game starts the escort once it
+    // hears of the seat.
+    const auto seat = [&] {
+        Beside();
+        ASSERT_TRUE(Start(drifter, officer, ShowId));
+        drifter.Timers().StopServerTimer(timerId);
+        ASSERT_TRUE(Start(officer, drifter, Arrest));
+        ASSERT_TRUE(Stop(officer, timerId));
+    };
+
+    // Meanwhile it begins a stop with the accomplice: the stop stays the officer's, and his escort starts.
+    seat();
+    Start(drifter, other, ShowId);
+    EXPECT_FALSE(Start(other, drifter, Arrest));
+    EXPECT_TRUE(Start(officer, drifter, Escort));
+    ASSERT_TRUE(Stop(officer, timerId));
+
+    // Its game says that it drove off meanwhile: it rides in his car all the same.
+    seat();
+    DriveTo({{cars.car, {0, 0, 200}}}, [&] { drifter.Settle(); });
+    EXPECT_TRUE(Start(officer, drifter, Escort));
+    ASSERT_TRUE(Stop(officer, timerId));
+
+    // An officer who drove off before he seated it took it nowhere, and escorts it only from beside it.
+    Beside();
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    ASSERT_TRUE(Start(officer, drifter, Arrest));
+    Place({0, 0, 0}, {0, 0, 400});
+    ASSERT_TRUE(Stop(officer, timerId));
+    EXPECT_FALSE(Start(officer, drifter, Escort));
+    Beside();
+    ASSERT_TRUE(Start(officer, drifter, Escort));
+    ASSERT_TRUE(Stop(officer, timerId));
+
+    // It leaves meanwhile: it left in the middle of the stop, and the officer may charge it.
+    seat();
+    drifter->DisConnect();
+    Await([&] { return !Witnessed(drifter).empty(); });
+    EXPECT_THAT(Witnessed(drifter), ElementsAre("LosePlayerLeftTheGame for " + officer.account.Id()));
+}
+
 TEST_F(TrafficStopTest, OnlyTheOfficerWhoJailedADrifterHoldsOffItsNextStop) {
     constexpr uint8_t Cooldown = 7;
     // A drifter that nobody jailed would keep every officer of the game from stopping it.

@@ -208,8 +208,9 @@ bool ServerTimers::MayStart(const Connection& from, const Rt::StartTimerRequestR
             };
             const bool isHeld = stop != m_Stops.end() &&
                                 ((stop->second.isChecked && runs(InteractionTimerType::ArrestOrReleaseDrifterTimer)) ||
-                                 (stop->second.isArrested && (runs(InteractionTimerType::MakeDrifterSitInCarTimer) ||
-                                                              runs(InteractionTimerType::EscortToJailTimer))));
+                                 (stop->second.isArrested &&
+                                  (runs(InteractionTimerType::MakeDrifterSitInCarTimer) || IsSeated(stop->second) ||
+                                   runs(InteractionTimerType::EscortToJailTimer))));
             if (!isHeld) m_Stops[from.actorId] = {other->actorId};
             return true;
         }
@@ -220,11 +221,14 @@ bool ServerTimers::MayStart(const Connection& from, const Rt::StartTimerRequestR
         case InteractionTimerType::MakeDrifterSitInCarTimer:
             if (!isOfficersStop || !IsBeside(from, *other)) return false;
             stop->second.isArrested = true;
+            stop->second.arrestedAt = m_Views.TrustedPositions(other->actorId);
             return true;
-        // The escort takes the drifter in his car, which must then drive it to the jail.
+        // The escort takes the drifter in his car, which must then drive it to the jail. A drifter seated in his car
+        // goes with him from where he arrested it, wherever its own game says that it drove meanwhile.
         case InteractionTimerType::EscortToJailTimer:
             return isOfficersStop && stop->second.isArrested && !IsEscorting(from.actorId, other->actorId) &&
-                   IsBeside(from, *other) && IsCarBeside(from, *other);
+                   (IsSeated(stop->second) ? IsNear(from, stop->second.arrestedAt, true)
+                                           : IsBeside(from, *other) && IsCarBeside(from, *other));
         case InteractionTimerType::PostJailCooldown: {
             // The drifter's, out of the jail, for the officer who may not stop it again meanwhile: only the one whose
             // escort the server saw lock it in a cell, once.
@@ -322,7 +326,9 @@ void ServerTimers::OnStop(Connection& from, const Rt::StopTimerRequestRpc& reque
         std::ranges::find(m_Timers, request.timerId, [](const Timer& each) { return each.notice.timerId; });
     if (timer == m_Timers.end() || !MayStop(from, *timer)) return;
     const uint8_t type = timer->notice.timerType;
-    if (Is(type, InteractionTimerType::StopDrifterTimer) && from.actorId == timer->starter && from.IsPolice()) {
+    if (Is(type, InteractionTimerType::MakeDrifterSitInCarTimer) && from.actorId == timer->starter) {
+        Seat(from, timer->Other());
+    } else if (Is(type, InteractionTimerType::StopDrifterTimer) && from.actorId == timer->starter && from.IsPolice()) {
         // The officer stops a drifter: the freeze may follow.
         if (const uint8_t drifter = timer->Other())
             m_Halts[drifter] = {from.actorId, m_Context.now.AddSeconds(HaltSettleSeconds)};
@@ -345,6 +351,25 @@ void ServerTimers::OnLeft(const Connection& player) {
     });
     // A drifter that comes back into the game keeps its jailer, who is held off only while he stays.
     std::erase_if(m_Jailers, [&](const auto& jailer) { return jailer.second == player.PlayerId(); });
+}
+
+bool ServerTimers::IsSeated(const Stop& stop) const {
+    return stop.seatedAt && m_Context.now <= stop.seatedAt->AddSeconds(SeatedSeconds);
+}
+
+void ServerTimers::Seat(const Connection& officer, uint8_t drifterId) {
+    const auto stop = m_Stops.find(drifterId);
+    if (stop == m_Stops.end() || stop->second.policeId != officer.actorId || !stop->second.isArrested) return;
+    // He walks the drifter from where he arrested it to his car beside it: one of his own that the server sees there.
+    if (IsNear(officer, stop->second.arrestedAt, false)) stop->second.seatedAt = m_Context.now;
+}
+
+bool ServerTimers::IsNear(const Connection& officer, const std::vector<Vector3>& places, bool isCar) const {
+    return std::ranges::any_of(places, [&](const Vector3& place) {
+        const std::optional<float> distance =
+            isCar ? m_Views.CarDistance(officer.actorId, place) : m_Views.NearestViewDistance(officer.actorId, place);
+        return distance && *distance <= Velkor::StopReachMetres + StopReachSlack;
+    });
 }
 
 bool ServerTimers::Runs(InteractionTimerType type, uint8_t policeId, uint8_t drifterId) const {
@@ -376,12 +401,19 @@ bool ServerTimers::IsOfStop(const Timer& timer) const {
 }
 
 std::vector<uint8_t> ServerTimers::InvestigationPartnersOf(uint8_t actorId) const {
-    // The stop's timer, the ID's, the verdict's, the seat's and the escort's; the cooldown after a jailing is none.
+    // The stop's timer, the ID's, the verdict's, the seat's and the escort's, and the drifter seated in the officer's
+    // car before his escort starts; the cooldown after a jailing is none.
     std::vector<uint8_t> partners;
-    for (const Timer& timer : m_Timers) {
-        if (!timer.Concerns(actorId) || !IsOfStop(timer)) continue;
-        const uint8_t other = timer.starter == actorId ? timer.Other() : timer.starter;
+    const auto add = [&](uint8_t other) {
         if (std::ranges::count(partners, other) == 0) partners.push_back(other);
+    };
+    for (const Timer& timer : m_Timers) {
+        if (timer.Concerns(actorId) && IsOfStop(timer)) add(timer.starter == actorId ? timer.Other() : timer.starter);
+    }
+    for (const auto& [drifterId, stop] : m_Stops) {
+        if (!IsSeated(stop)) continue;
+        if (drifterId == actorId) add(stop.policeId);
+        if (stop.policeId == actorId) add(drifterId);
     }
     return partners;
 }

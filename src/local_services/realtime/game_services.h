@@ -21,7 +21,10 @@ namespace NORV::LocalServices {
 /// careers' title data, whatever the request asks; the escort lasts what the distance of the officer's car to the jail
 /// point gives. The police's traffic stop runs on these timers, and the server keeps its own record of each stop from
 /// them: it begins when the drifter's game starts the timer of its ID for an officer beside it, the officer's timer
-/// that seats the drifter in his car is the arrest, and his escort to the jail follows only that arrest. The stop ends
+/// that seats the drifter in his car is the arrest, and his escort to the jail follows only that arrest. Once he ends
+/// the arrest by seating the drifter where he made it, the drifter rides with him until his game starts the escort, a
+/// round trip later: whatever the drifter's game says of where it is, and though it leaves or shows its ID to another
+/// officer meanwhile, the stop is still his, and his car sets off from where he arrested it. The stop ends
 /// with the escort, with the arrest's time running out, or with the leaving of either player. Only the escort's starter
 /// stops it, or its drifter once the back-end holds a bribe that the drifter paid; only the officer ends his arrest
 /// before its time. The licence that the drifter's own game says it showed in the stop is kept with it, for the price
@@ -81,6 +84,11 @@ private:
     struct Stop {
         uint8_t policeId = 0;
         bool isArrested = false;
+        /// Where the server saw the drifter as the officer arrested it, and from where he walks it to his car.
+        std::vector<Vector3> arrestedAt;
+        /// When the officer ended his arrest by seating the drifter in his car, there: from then on it rides with him,
+        /// whatever its own game says, until his escort starts.
+        std::optional<DateTime> seatedAt;
         /// The officer has taken the drifter's ID: the check is kept once.
         bool isChecked = false;
         /// The escort has locked the drifter in a cell: the jailing is owed once.
@@ -96,6 +104,13 @@ private:
     };
     /// Seconds from the end of an officer's stop timer to the freeze that it allows, a payment's answer included.
     static constexpr double HaltSettleSeconds = 30;
+    /// Seconds from the seat to the escort that his game starts as it hears of the seat, through a burst of loss.
+    static constexpr double SeatedSeconds = 10;
+
+    /// Whether the drifter of the stop sits in its officer's car, his escort still to start.
+    bool IsSeated(const Stop& stop) const;
+    /// Notes the seat of the officer who ends his own arrest where he made it.
+    void Seat(const Connection& officer, uint8_t drifterId);
 
     void OnStart(Connection& from, const Rt::StartTimerRequestRpc& request);
     void OnLicense(Connection& from, const Rt::LicenseShownRpc& shown);
@@ -104,6 +119,9 @@ private:
     /// Whether the server last saw the officer's own car within reach of one of the drifter's views: the car that an
     /// escort takes the drifter away in.
     bool IsCarBeside(const Connection& officer, const Connection& drifter) const;
+    /// Whether the server last saw one of the officer's views, or his car when `isCar`, within a stop's reach of one
+    /// of the places.
+    bool IsNear(const Connection& officer, const std::vector<Vector3>& places, bool isCar) const;
     void OnStop(Connection& from, const Rt::StopTimerRequestRpc& request);
     /// Whether a timer of the stop may start, noting what it tells of the stop.
     bool MayStart(const Connection& from, const Rt::StartTimerRequestRpc& request);
