@@ -783,6 +783,30 @@ TEST_F(ChatServerTest, AStrangersManyKeptMessagesPushOutOnlyHisOwn) {
     EXPECT_EQ(heard.back(), "private spam 39");
 }
 
+TEST_F(ChatServerTest, GuestsMadeBehindOneAddressPushOutOnlyTheirOwnKeptMessages) {
+    ChatPeer& receiver = peers.emplace_back(services);
+    // Thirty-one accounts, of which the friend, elsewhere, is the one whose id comes first, and thirty guests of one
+    // stranger behind one address, each of whom leaves one message after the friend's.
+    std::vector<ChatPeer*> accounts;
+    for (int i = 0; i < 31; ++i) accounts.push_back(&peers.emplace_back(services));
+    std::ranges::sort(accounts, {}, [](const ChatPeer* peer) { return peer->Id(); });
+    ChatPeer& friendly = *accounts.front();
+    friendly.client->Network().localAddress = "127.0.0.2";
+    Reconnect(friendly);
+    friendly.client->SendPrivateMessage(receiver.Id(), "see you at the dunes", true);
+    ASSERT_TRUE(friendly.Hears("private see you at the dunes"));
+    for (ChatPeer* guest : std::span(accounts).subspan(1)) {
+        Reconnect(*guest);
+        guest->client->SendPrivateMessage(receiver.Id(), "spam", true);
+        ASSERT_TRUE(guest->Hears("private spam"));
+    }
+
+    Reconnect(receiver);
+    const std::vector<std::string> heard = HeardSoFar(receiver);
+    EXPECT_EQ(std::ranges::count(heard, "private see you at the dunes"), 1);
+    EXPECT_EQ(heard.size(), 30u);
+}
+
 TEST(ChatServerRestart, AServerThatEndsSoonAfterItsStartWaitsLongerEachTime) {
     const std::tuple<double, double, double> cases[] = {
         {0, 0, 1}, {1, 0.1, 2}, {2, 5, 4}, {16, 1, 30}, {30, 0, 30}, {30, 60, 1}, {0, 3600, 1},

@@ -17,8 +17,21 @@ std::string GetPrivateHistoryKey(const std::string& userId) {
     return "PrivateMessageHistory_" + userId;
 }
 
+/// Beside the kept messages, each one's sender's address by its message id: kept apart, so that what is stored of the
+/// messages themselves keeps its form.
+std::string GetPrivateSendersKey(const std::string& userId) {
+    return "PrivateMessageSenders_" + userId;
+}
+
 History GetPrivateHistoryMessages(const std::string& userId) {
     return TryFromJson<History>(Preferences::GetString(GetPrivateHistoryKey(userId), "[]")).value_or(History());
+}
+
+using SenderAddresses = std::map<std::string, std::string>;
+
+SenderAddresses GetPrivateSenders(const std::string& userId) {
+    return TryFromJson<SenderAddresses>(Preferences::GetString(GetPrivateSendersKey(userId), "{}"))
+        .value_or(SenderAddresses());
 }
 
 /// What a player writes, as against the notices that a game sends by itself (a refresh, an invitation): a JSON object
@@ -47,12 +60,12 @@ void PrivateMessageManager::SendPrivateMessage(const NetworkUser& sender, const 
         return Refuse(sender.clientId, request.receiverUserId, "Too many messages are waiting for absent players");
     }
     if (m_KnownReceivers.contains(request.receiverUserId)) {
-        AddPrivateMessageToHistory(message);
+        AddPrivateMessageToHistory(message, sender.address);
         // The echo leaves at the end of the frame, by when the message has been stored.
         return SendUnnamedMessage(sender.clientId, message);
     }
     std::vector<Waiting>& waiting = m_Waiting[request.receiverUserId];
-    waiting.push_back({sender.clientId, message});
+    waiting.push_back({sender.clientId, sender.address, message});
     if (waiting.size() > 1) return;
     Sibling<BackendServerManager>().FindPlayer(
         request.receiverUserId,
@@ -85,24 +98,45 @@ void PrivateMessageManager::OnReceiverLookedUp(const std::string& receiverId, bo
                 return SendUnnamedMessage(std::vector{entry.sender, receiver->clientId}, entry.message);
             }
             Log::Info("Receiver Not online so add msg to history");
-            AddPrivateMessageToHistory(entry.message);
+            AddPrivateMessageToHistory(entry.message, entry.address);
             SendUnnamedMessage(entry.sender, entry.message);
         });
     }
 }
 
-void PrivateMessageManager::AddPrivateMessageToHistory(const OnPrivateTextMessage& message) const {
+void PrivateMessageManager::AddPrivateMessageToHistory(const OnPrivateTextMessage& message,
+                                                       const std::string& senderAddress) const {
     History history = GetPrivateHistoryMessages(message.receiverUserId);
+    SenderAddresses addresses = GetPrivateSenders(message.receiverUserId);
     history.push_back(message);
+    if (!senderAddress.empty()) addresses[message.messageId] = senderAddress;
+    // A message kept before addresses were, or from an unknown one, counts as its sender's own address.
+    const auto addressOf = [&](const OnPrivateTextMessage& kept) {
+        const auto found = addresses.find(kept.messageId);
+        return found != addresses.end() ? found->second : "sender " + kept.senderUserId;
+    };
     if (history.size() > privateHistoryCapacity) {
-        // The sender who has left the most gives up his oldest, so that one stranger's many messages never push out
-        // what the receiver's friends left him.
-        std::map<std::string_view, size_t> left;
-        for (const OnPrivateTextMessage& kept : history) ++left[kept.senderUserId];
-        const auto most = std::ranges::max_element(left, {}, [](const auto& entry) { return entry.second; });
-        history.erase(std::ranges::find(history, most->first, &OnPrivateTextMessage::senderUserId));
+        // The address whose senders have left the most, and of them the sender who has left the most, gives up his
+        // oldest, so that neither one stranger's many messages nor those of the many guests that he made behind one
+        // address push out what the receiver's friends left him.
+        const auto most = [](const std::map<std::string, size_t>& counts) {
+            return std::ranges::max_element(counts, {}, [](const auto& entry) { return entry.second; })->first;
+        };
+        std::map<std::string, size_t> byAddress, bySender;
+        for (const OnPrivateTextMessage& kept : history) ++byAddress[addressOf(kept)];
+        const std::string address = most(byAddress);
+        for (const OnPrivateTextMessage& kept : history) {
+            if (addressOf(kept) == address) ++bySender[kept.senderUserId];
+        }
+        const std::string sender = most(bySender);
+        const auto oldest = std::ranges::find_if(history, [&](const OnPrivateTextMessage& kept) {
+            return kept.senderUserId == sender && addressOf(kept) == address;
+        });
+        addresses.erase(oldest->messageId);
+        history.erase(oldest);
     }
     Preferences::SetString(GetPrivateHistoryKey(message.receiverUserId), ToJson(history));
+    Preferences::SetString(GetPrivateSendersKey(message.receiverUserId), ToJson(addresses));
 }
 
 void PrivateMessageManager::CheckUserHistoryMessages(const NetworkUser& user) {
@@ -111,6 +145,7 @@ void PrivateMessageManager::CheckUserHistoryMessages(const NetworkUser& user) {
         Log::Guarded("a kept private message", [&] { SendUnnamedMessage(user.clientId, message); });
     }
     Preferences::DeleteKey(GetPrivateHistoryKey(user.userId));
+    Preferences::DeleteKey(GetPrivateSendersKey(user.userId));
 }
 
 }  // namespace NORV::Chat::Server

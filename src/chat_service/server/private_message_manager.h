@@ -24,6 +24,8 @@ public:
 private:
     struct Waiting {
         ClientId sender;
+        /// Of the sender's connection, as limits per address count it.
+        std::string address;
         OnPrivateTextMessage message;
     };
     struct Allowance {
@@ -34,7 +36,8 @@ private:
     void Refuse(ClientId sender, const std::string& receiverId, std::string reason) const;
     bool TakeAllowance(const std::string& senderId);
     void OnReceiverLookedUp(const std::string& receiverId, bool exists);
-    void AddPrivateMessageToHistory(const OnPrivateTextMessage& message) const;
+    /// Keeps it; once the receiver's are full, the address whose senders left the most gives up its oldest.
+    void AddPrivateMessageToHistory(const OnPrivateTextMessage& message, const std::string& senderAddress) const;
 
     /// Receivers that the back-end has confirmed.
     std::unordered_set<std::string> m_KnownReceivers;
