@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <list>
+#include <mutex>
 #include <unordered_map>
 
 #include "local_services/fair_workers.h"
@@ -29,6 +30,12 @@ constexpr auto RequestDeadline = std::chrono::seconds(10);
 constexpr size_t MaxPendingConnections = 1024;
 constexpr size_t MaxPendingBytes = 256 << 20;
 constexpr size_t MaxHeadBytes = 64 << 10;
+/// Whole requests of one address that wait for a worker. Beyond them its further requests stay unread where they are,
+/// under the bounds above, until one of its own is taken up: a caller who sends as fast as he can piles up neither
+/// memory nor sockets, and players behind one router who call together only wait their turns. One request is let
+/// through however large, when its address has none waiting.
+constexpr size_t MostWaitingCallsPerAddress = 64;
+constexpr size_t MostWaitingBytesPerAddress = 64 << 20;
 /// Once a request has been handed to a worker, the little that is still to be read or written must move on.
 constexpr int StreamTimeoutMs = 2000;
 constexpr int PollIntervalMs = 20;
@@ -133,6 +140,36 @@ HttpCall ReadCall(const httplib::Request& request, size_t prefixLength) {
             .address = AddressKey(request.remote_addr)};
 }
 
+/// What each address has waiting for a worker, in every pool together; taken by the reader and given back as a worker
+/// takes a call up.
+class WaitingCalls {
+public:
+    bool Take(const std::string& address, size_t bytes) {
+        const std::lock_guard lock(m_Mutex);
+        Waiting& waiting = m_Waiting[address];
+        if (waiting.calls > 0 &&
+            (waiting.calls >= MostWaitingCallsPerAddress || waiting.bytes + bytes > MostWaitingBytesPerAddress))
+            return false;
+        ++waiting.calls;
+        waiting.bytes += bytes;
+        return true;
+    }
+    void Give(const std::string& address, size_t bytes) {
+        const std::lock_guard lock(m_Mutex);
+        const auto waiting = m_Waiting.find(address);
+        waiting->second.bytes -= bytes;
+        if (--waiting->second.calls == 0) m_Waiting.erase(waiting);
+    }
+
+private:
+    struct Waiting {
+        size_t calls = 0;
+        size_t bytes = 0;
+    };
+    std::mutex m_Mutex;
+    std::unordered_map<std::string, Waiting> m_Waiting;
+};
+
 /// The workers that answer the call being answered on this thread: 0 for the shared ones.
 thread_local size_t t_Lane = 0;
 
@@ -163,9 +200,14 @@ void ReadRequests(Server& server, const std::function<size_t(std::string_view re
         std::string bytes;
         /// The caller's address as limits count it, whose calls take turns with other callers'.
         std::string address;
+        /// Whole, and waiting for its address to have room among those that wait for a worker: nothing more is read
+        /// of it, so that a caller who closes his side once he has sent loses nothing.
+        bool isHeld = false;
     };
     std::list<Pending> pending;
     size_t pendingBytes = 0;
+    // Shared with the jobs, which may outlive this reader.
+    const auto waiting = std::make_shared<WaitingCalls>();
     const auto drop = [&](std::list<Pending>::iterator entry) {
         pendingBytes -= entry->bytes.size();
         ::close(entry->socket);
@@ -175,13 +217,18 @@ void ReadRequests(Server& server, const std::function<size_t(std::string_view re
     std::array<char, 64 << 10> chunk;
     while (!isStopping) {
         polled.assign(1, {.fd = server.ListeningSocket(), .events = POLLIN});
-        for (const Pending& entry : pending) polled.push_back({.fd = entry.socket, .events = POLLIN});
+        for (const Pending& entry : pending)
+            polled.push_back({.fd = entry.socket, .events = static_cast<short>(entry.isHeld ? 0 : POLLIN)});
         if (::poll(polled.data(), polled.size(), PollIntervalMs) < 0 && errno != EINTR) break;
         const auto now = std::chrono::steady_clock::now();
 
         auto entry = pending.begin();
         for (size_t index = 1; index < polled.size(); ++index) {
-            if (polled[index].revents) {
+            if (entry->isHeld && (polled[index].revents & (POLLERR | POLLHUP))) {
+                entry = drop(entry);
+                continue;
+            }
+            if (polled[index].revents && !entry->isHeld) {
                 const ssize_t count = ::recv(entry->socket, chunk.data(), chunk.size(), 0);
                 if (count <= 0 && !(count < 0 && (errno == EAGAIN || errno == EINTR))) {
                     entry = drop(entry);
@@ -193,14 +240,17 @@ void ReadRequests(Server& server, const std::function<size_t(std::string_view re
                 }
             }
             const std::optional<size_t> length = RequestLength(entry->bytes);
-            if (length && entry->bytes.size() >= *length) {
+            entry->isHeld = length && entry->bytes.size() >= *length;
+            if (entry->isHeld && waiting->Take(entry->address, entry->bytes.size())) {
                 pendingBytes -= entry->bytes.size();
                 const size_t lane = laneOf(entry->bytes);
-                lanes[lane]->Enqueue(
-                    entry->address, [&server, lane, socket = entry->socket, bytes = std::move(entry->bytes)]() mutable {
-                        t_Lane = lane;
-                        server.Answer(socket, std::move(bytes));
-                    });
+                lanes[lane]->Enqueue(entry->address,
+                                     [&server, waiting, lane, address = entry->address, socket = entry->socket,
+                                      bytes = std::move(entry->bytes)]() mutable {
+                                         waiting->Give(address, bytes.size());
+                                         t_Lane = lane;
+                                         server.Answer(socket, std::move(bytes));
+                                     });
                 entry = pending.erase(entry);
             } else if (now >= entry->deadline || (!length && entry->bytes.size() > MaxHeadBytes)) {
                 entry = drop(entry);
@@ -213,7 +263,8 @@ void ReadRequests(Server& server, const std::function<size_t(std::string_view re
         }
 
         if (!(polled[0].revents & POLLIN)) continue;
-        for (;;) {
+        // A backlog's worth at a time, so that the bounds above are kept again before a flood can take more sockets.
+        for (int accepted = 0; accepted < ListenBacklog; ++accepted) {
             sockaddr_storage peer{};
             socklen_t peerSize = sizeof(peer);
             const int socket = ::accept4(server.ListeningSocket(), reinterpret_cast<sockaddr*>(&peer), &peerSize,

@@ -10,7 +10,9 @@
 #include "social/data/profile_events.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 #include <random>
@@ -159,6 +161,65 @@ TEST(HttpHostTest, ACallerIsNamedByItsAddressAsTheLimitsCountIt) {
     EXPECT_EQ(addressSeen("127.0.0.2"), "127.0.0.2");
     EXPECT_EQ(addressSeen("127.0.0.3"), "127.0.0.3");
     EXPECT_EQ(addressSeen("::1"), "::/64");
+}
+
+TEST(HttpHostTest, AStrangersWholeRequestsWaitForAWorkerOnlyUpToHisShareAndNobodyElseWaitsBehindThem) {
+    // Each call holds its worker until the test lets them all go, so that what the host keeps can be counted.
+    HttpHost host;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool isReleased = false;
+    host.Post("/hold", [&](const HttpCall&) {
+        std::unique_lock lock(mutex);
+        released.wait(lock, [&] { return isReleased; });
+        return HttpAnswer{.body = "{}"};
+    });
+    host.Post("/quick", [](const HttpCall&) { return HttpAnswer{.body = "{}"}; });
+    const auto port = static_cast<uint16_t>(host.Start("127.0.0.1", 0));
+    const auto send = [&](const char* from, std::string_view path) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const timeval patience{.tv_sec = 20};
+        setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+        sockaddr_in own{.sin_family = AF_INET};
+        inet_pton(AF_INET, from, &own.sin_addr);
+        sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(port)};
+        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&own), sizeof(own)), 0);
+        EXPECT_EQ(::connect(socket, reinterpret_cast<const sockaddr*>(&server), sizeof(server)), 0);
+        const std::string request = fmt::format("POST {} HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n", path);
+        ::send(socket, request.data(), request.size(), MSG_NOSIGNAL);
+        return socket;
+    };
+    const auto isAnswered = [](int socket) {
+        char head[16] = {};
+        const bool answered = ::recv(socket, head, sizeof(head) - 1, MSG_WAITALL) > 0 &&
+                              std::string_view(head).starts_with("HTTP/1.1 200");
+        ::close(socket);
+        return answered;
+    };
+
+    // A stranger sends far more whole requests than the workers take up, as fast as he can, and keeps them open.
+    constexpr int Sent = 1'500;
+    std::vector<int> stranger;
+    for (int call = 0; call < Sent; ++call) stranger.push_back(send("127.0.0.5", "/hold"));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Another player's call is taken up in its turn once a worker is free, before the stranger's waiting ones.
+    const int player = send("127.0.0.6", "/quick");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    {
+        const std::lock_guard lock(mutex);
+        isReleased = true;
+    }
+    released.notify_all();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(isAnswered(player));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+
+    // Beyond the workers and the requests waiting for them, the host holds his connections only as many as it
+    // holds of anyone's that are not taken up yet: 8 + 64 + 1,024. The rest went unanswered.
+    const auto answered = std::ranges::count_if(stranger, isAnswered);
+    EXPECT_GE(answered, 8 + 64);
+    EXPECT_LE(answered, 8 + 64 + 1'024);
 }
 
 TEST_F(HttpServicesTest, SlowAndSilentConnectionsDelayNobodyElse) {
