@@ -149,6 +149,24 @@ TEST_F(LobbyTest, OwnedGamesOutliveARestartUntilTheyExpire) {
     EXPECT_EQ(banned.JoinFailure(gameId, "sesame-seed"), "GAME_NOT_FOUND");
 }
 
+TEST_F(LobbyTest, AGameDeletedWhileSomebodyPlaysInItStaysDeletedOverARestart) {
+    OnlinePlayer& owner = InLobby();
+    OnlinePlayer& guest = InLobby();
+    OnlinePlayer& reader = NewPlayer();
+    gameId = owner.Create({}).gameId;
+    guest.Join(gameId, "");
+    owner.Lobby().DeleteGame(owner.Id(), gameId.View(), 600);
+    AwaitLog("OnDeleteGameResponse: Success");
+
+    services.StopRealtime();
+    port = reader->masterServerConnectionConfig.serverPort = services.StartRealtime().Port();
+    reader.ConnectToLobby();
+    // Not its owner's again, nor listed, though it had time left.
+    reader.Lobby().GetGame(owner.Id());
+    EXPECT_EQ(reader.lobby.Next<GetGameResponseFailedRpc>().errorCode, "GAME_NOT_FOUND");
+    EXPECT_THAT(reader.List(), IsEmpty());
+}
+
 TEST_F(LobbyTest, OwnerAndLeadersKickAndBan) {
     OnlinePlayer& owner = InLobby();
     gameId = owner.Create().gameId;

@@ -32,8 +32,11 @@ public:
     /// Tells the players how long the game has left.
     void AnnounceExpiry();
     /// Its owner has deleted it: it plays on for those inside until it expires, but is nobody's room to find any more.
-    void MarkDeleted() { m_IsDeleted = true; }
-    bool IsDeleted() const { return m_IsDeleted; }
+    /// Stored, so that a restart does not give it back to him.
+    void MarkDeleted() {
+        Edit([](Game& game) { game.isDeleted = true; });
+    }
+    bool IsDeleted() const { return m_Game.isDeleted; }
     /// Closes every connection, after a notice unless they have had one.
     void ShutDown(std::string_view message);
 
@@ -78,7 +81,6 @@ private:
     std::optional<Session> m_Session;
     /// The expiry that the players were told of.
     std::optional<DateTime> m_AnnouncedExpiry;
-    bool m_IsDeleted = false;
     RateLimits m_PropertyChanges{{.burst = 10, .perSecond = 1}};
 };
 

@@ -50,7 +50,13 @@ bool Game::IsBanned(const std::string& playerId, DateTime now) const {
 }
 
 GameStore::GameStore(Database* database) : m_Database(database) {
-    if (database) database->Transact([&] { database->RunScript(Schema); });
+    if (!database) return;
+    database->Transact([&] {
+        database->RunScript(Schema);
+        // Games stored before this was kept are not deleted.
+        if (!database->Integer("SELECT 1 FROM pragma_table_info('games') WHERE name = 'deleted'"))
+            database->RunScript("ALTER TABLE games ADD COLUMN deleted INTEGER NOT NULL DEFAULT 0");
+    });
 }
 
 std::vector<Game> GameStore::LoadAll() const {
@@ -58,10 +64,11 @@ std::vector<Game> GameStore::LoadAll() const {
     if (!m_Database) return games;
     m_Database->Transact([&] {
         for (Rows row = m_Database->Query("SELECT id, owner, name, mode, environment, room_type, password_digest, "
-                                          "max_players, expiry FROM games ORDER BY rowid");
+                                          "max_players, expiry, deleted FROM games ORDER BY rowid");
              row.Next();) {
             games.push_back({row.Text(0), row.Text(1), row.Text(2), row.Text(3), row.Text(4), row.Text(5), row.Text(6),
                              row.Int(7), DateTime(row.Integer(8))});
+            games.back().isDeleted = row.Integer(9) != 0;
             LoadDetails(*m_Database, games.back());
         }
     });
@@ -72,10 +79,12 @@ void GameStore::Save(const Game& game) {
     if (!m_Database || game.ownerId.empty()) return;
     m_Database->Transact([&] {
         m_Database->Run(
-            "INSERT INTO games VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
-            "ON CONFLICT (id) DO UPDATE SET name = ?3, room_type = ?6, password_digest = ?7, expiry = ?9",
+            "INSERT INTO games (id, owner, name, mode, environment, room_type, password_digest, max_players, expiry, "
+            "deleted) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
+            "ON CONFLICT (id) DO UPDATE SET name = ?3, room_type = ?6, password_digest = ?7, expiry = ?9, deleted = "
+            "?10",
             game.id, game.ownerId, game.name, game.mode, game.environment, game.roomType, game.passwordDigest,
-            game.maxPlayers, game.expiry.Ticks());
+            game.maxPlayers, game.expiry.Ticks(), game.isDeleted ? 1 : 0);
         RemoveDetails(game);
         for (const auto& [key, value] : game.properties) {
             m_Database->Run("INSERT INTO game_properties VALUES (?, ?, ?)", game.id, key.View(), value.View());

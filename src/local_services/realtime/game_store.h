@@ -31,6 +31,8 @@ struct Game {
     RealtimeMultiplayer::PropertyDictionary properties;
     /// When each ban ends, by player id.
     std::map<std::string, DateTime> bans;
+    /// Its owner has deleted it: it plays on for those inside until it expires, but is nobody's room to find any more.
+    bool isDeleted = false;
 };
 
 /// Keeps the owned games across a restart.
