@@ -684,6 +684,57 @@ TEST_F(ChatServerTest, GuestsOfOneAddressLeaveAPlayerAFewInvitationsAtOnceAndAFr
     EXPECT_EQ(invitations, 10);
 }
 
+TEST_F(ChatServerTest, GuestsOfOneAddressBringAPlayerTheirPrivateLinesTogetherAtAFewPeoplesPace) {
+    // Forty guests made behind one address (the loopback's), a family behind another and a friend behind a third.
+    ChatPeer &player = Connected(), &friendly = ConnectedFrom("127.0.0.2");
+    std::vector<ChatPeer*> pests, family;
+    for (int i = 0; i < 40; ++i) pests.push_back(&Connected());
+    for (int i = 0; i < 4; ++i) family.push_back(&ConnectedFrom("127.0.0.3"));
+    HeardSoFar(player);
+
+    // Each guest sends his own burst and a little more; meanwhile the friend types a line a second and each of the
+    // family one every two seconds, for ten seconds.
+    const auto start = std::chrono::steady_clock::now();
+    for (ChatPeer* pest : pests) {
+        for (int i = 0; i < 12; ++i) pest->client->SendPrivateMessage(player.Id(), "spam", false);
+    }
+    int typed = 0;
+    ASSERT_TRUE(AwaitInRealTime(
+        [&] {
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (typed < 10 && seconds >= typed) {
+                friendly.client->SendPrivateMessage(player.Id(), fmt::format("friend {}", typed), false);
+                if (typed % 2 == 0) {
+                    for (ChatPeer* member : family)
+                        member->client->SendPrivateMessage(player.Id(), fmt::format("family {}", typed), false);
+                }
+                ++typed;
+            }
+            return typed == 10 && std::ranges::count(player.heard, "private friend 9") > 0 &&
+                   std::ranges::count(player.heard, "private family 8") == 4;
+        },
+        30));
+    const long most =
+        20 + 2 * static_cast<long>(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()) + 2;
+    const std::vector<std::string> heard = HeardSoFar(player);
+    const long spam = std::ranges::count(heard, "private spam");
+    EXPECT_GE(spam, 20);
+    EXPECT_LE(spam, most);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(std::ranges::count(heard, fmt::format("private friend {}", i)), 1) << i;
+        EXPECT_EQ(std::ranges::count(heard, fmt::format("private family {}", i)), i % 2 == 0 ? 4 : 0) << i;
+    }
+    // Every guest's line that did not reach him was refused to its sender as too fast; nobody else was refused.
+    long told = 0;
+    for (ChatPeer* pest : pests)
+        told += std::ranges::count(HeardSoFar(*pest), "refused You are sending messages too fast");
+    EXPECT_EQ(told + spam, 480);
+    family.push_back(&friendly);
+    for (ChatPeer* peer : family) {
+        for (const std::string& line : HeardSoFar(*peer)) EXPECT_FALSE(line.starts_with("refused")) << line;
+    }
+}
+
 TEST_F(ChatServerTest, AFloodOfPartyPropertiesAndStatusesReachesTheOthersAtAPersonsPaceAndEndsOnTheLatest) {
     ChatPeer &flooder = Connected(), &member = Connected(), &watcher = Connected();
     const std::string partyId = Invite(flooder, member);

@@ -7,13 +7,23 @@
 namespace NORV::Chat::Server {
 
 bool LinePace::Allows(const NetworkUser& sender, std::string_view kind, const std::string& place) {
+    // The sender's id comes first and holds no line break, so no two senders share a bucket.
+    return Take(m_Lines, sender, place, fmt::format("{}\n{}\n{}", sender.userId, kind, place));
+}
+
+bool LinePace::AllowsFromAddress(const NetworkUser& sender, std::string_view kind, const std::string& place) {
+    // A sender whose address is unknown counts as his own; an address holds no line break, an id no space.
+    const std::string from = sender.address.empty() ? "sender " + sender.userId : sender.address;
+    return Take(m_AddressLines, sender, place, fmt::format("{}\n{}\n{}", from, kind, place));
+}
+
+bool LinePace::Take(RateLimits& lines, const NetworkUser& sender, const std::string& place, const std::string& key) {
     // Lines that a player typed while the server was too busy to read them come together, and count as typed then.
     const double late = std::min(Network().BacklogSeconds(), LongestForgivenDelaySeconds);
     // By the clock as the line is dealt with, not the frame's: a server behind a crowd deals with seconds of lines in
     // one frame, and a clock that stood still meanwhile would give nothing back between a sender's lines.
     const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    // The sender's id comes first and holds no line break, so no two senders share a bucket.
-    if (m_Lines.Take(fmt::format("{}\n{}\n{}", sender.userId, kind, place), now, late)) return true;
+    if (lines.Take(key, now, late)) return true;
     SendUnnamedMessage(sender.clientId, PrivateMessageRefused{place, SendingTooFastReason});
     return false;
 }

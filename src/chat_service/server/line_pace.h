@@ -10,14 +10,22 @@ namespace NORV::Chat::Server {
 /// that one player's flood reaches nobody while the others' lines go on.
 class LinePace final : public ChatBase {
 public:
-    explicit LinePace(RateLimit rate) : m_Lines(rate, LongestForgivenDelaySeconds) {}
+    explicit LinePace(RateLimit rate)
+        : m_Lines(rate, LongestForgivenDelaySeconds),
+          m_AddressLines(AddressLineRate(rate), LongestForgivenDelaySeconds) {}
 
     /// Whether the sender's line to that place (a channel's name, a party's id or a receiver's id) may go now. If not,
     /// the sender is told with a private refusal (12) that names the place.
     bool Allows(const NetworkUser& sender, std::string_view kind, const std::string& place);
+    /// Whether one more line to that place may go from all the senders of the sender's address together, at
+    /// `AddressLineRate`. If not, the sender is told as for his own pace.
+    bool AllowsFromAddress(const NetworkUser& sender, std::string_view kind, const std::string& place);
 
 private:
+    bool Take(RateLimits& lines, const NetworkUser& sender, const std::string& place, const std::string& key);
+
     RateLimits m_Lines;
+    RateLimits m_AddressLines;
 };
 
 /// Whether one more may go under that key now, on the server's clock; if so, it is counted. If not, `retry` is called

@@ -55,7 +55,11 @@ void PrivateMessageManager::SendPrivateMessage(const NetworkUser& sender, const 
     // A message that reaches nobody but its sender, as to an absent player without keeping it, floods nobody.
     if (!receiver && !request.addToHistory) return SendUnnamedMessage(sender.clientId, message);
     if (!Sibling<LinePace>().Allows(sender, "private", request.receiverUserId)) return;
-    if (receiver) return SendUnnamedMessage(std::vector{sender.clientId, receiver->clientId}, message);
+    if (receiver) {
+        // Nor do the many accounts that one address makes, together; those kept for an absent player have his bound.
+        if (!Sibling<LinePace>().AllowsFromAddress(sender, "private", receiver->userId)) return;
+        return SendUnnamedMessage(std::vector{sender.clientId, receiver->clientId}, message);
+    }
     if (!TakeAllowance(sender.userId)) {
         return Refuse(sender.clientId, request.receiverUserId, "Too many messages are waiting for absent players");
     }

@@ -1114,6 +1114,13 @@ bool RoomServer::TakeChatLine(const Client& client, std::string_view kind, const
     return m_ChatLines.Take(fmt::format("{}\n{}\n{}", client.nickname, kind, place), m_Now, late);
 }
 
+bool RoomServer::TakeAddressLine(const Client& client, const std::string& to) {
+    const double late = std::min(m_Link.BacklogSeconds(), Chat::LongestForgivenDelaySeconds);
+    // A client whose address is unknown counts as his own; an address holds no line break, and a player's id no space.
+    const std::string from = client.address.empty() ? "player " + client.nickname : client.address;
+    return m_AddressLines.Take(fmt::format("{}\n{}", from, to), m_Now, late);
+}
+
 void RoomServer::OnPublish(Client& client, const Json& request) {
     const std::string channel = TextOf(request, "channel");
     const std::string message = TextOf(request, "message");
@@ -1169,10 +1176,16 @@ void RoomServer::OnPrivateMessage(Client& client, const Json& request) {
     if (!TakeChatLine(client, "private", to)) {
         return Fail(client, "PrivateMessageFailed", Code::NotAllowed, Chat::SendingTooFastReason);
     }
+    std::vector<PeerId> receivers;
     for (const auto& [peer, other] : m_Clients) {
-        if (other.connected && other.nickname == to) {
-            Send(peer, {{"op", "PrivateMessage"}, {"from", client.nickname}, {"message", message}});
-        }
+        if (other.connected && other.nickname == to) receivers.push_back(peer);
+    }
+    // Nor do the many accounts that one address makes, together, when their lines reach him.
+    if (!receivers.empty() && !TakeAddressLine(client, to)) {
+        return Fail(client, "PrivateMessageFailed", Code::NotAllowed, Chat::SendingTooFastReason);
+    }
+    for (const PeerId peer : receivers) {
+        Send(peer, {{"op", "PrivateMessage"}, {"from", client.nickname}, {"message", message}});
     }
 }
 

@@ -257,6 +257,8 @@ private:
     bool IsChatBanned(Client& client);
     /// Whether the player's line of that kind to that place (a channel, or a player) may go now, at the pace of lines.
     bool TakeChatLine(const Client& client, std::string_view kind, const std::string& place);
+    /// Whether one more private line to that player may go from all the players of the client's address together.
+    bool TakeAddressLine(const Client& client, const std::string& to);
     void OnPublish(Client& client, const Json& request);
     /// Whether the channels' lines may be kept for one more channel, after forgetting a channel that nobody hears if
     /// need be.
@@ -327,6 +329,7 @@ private:
     double m_Now = 0;
     uint64_t m_RoomSerial = 0;
     RateLimits m_ChatLines{m_Settings.chatLineRate, Chat::LongestForgivenDelaySeconds};
+    RateLimits m_AddressLines{Chat::AddressLineRate(m_Settings.chatLineRate), Chat::LongestForgivenDelaySeconds};
     RateLimits m_Calls{m_Settings.callRate, Chat::LongestForgivenDelaySeconds};
     RateLimits m_PropertyChanges{m_Settings.propertyChangeRate};
     RateLimits m_Statuses{m_Settings.statusRate};

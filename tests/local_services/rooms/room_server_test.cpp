@@ -104,6 +104,17 @@ protected:
                        {"region", region},
                        {"properties", {{"onlineUserModel", "{\"playerName\":\"" + nickname + "\"}"}}}});
     }
+    /// A connection of the player's from that address, for that purpose.
+    void ConnectFrom(PeerId peer, const std::string& nickname, const std::string& address,
+                     const std::string& purpose = "chat") {
+        link.addresses[peer] = address;
+        server.OnConnected(peer);
+        Request(peer, {{"op", "Connect"},
+                       {"version", RoomWire::ProtocolVersion},
+                       {"nickname", nickname},
+                       {"ticket", nickname},
+                       {"purpose", purpose}});
+    }
     /// Peer 1 makes the open room "Room" and peer 2 joins it.
     void TwoInRoom(const std::string& maker, const std::string& joiner) {
         Connect(1, maker);
@@ -1055,15 +1066,48 @@ TEST_F(RoomServerTest, OneSendersManyChannelsKeepNobodyElsesNewChannelOut) {
     EXPECT_EQ(history[1]["messages"], Json::array({"ready?"}));
 }
 
+TEST_F(RoomServerTest, TheGuestsOfOneAddressBringAPlayerTheirPrivateLinesTogetherAtAFewPeoplesPace) {
+    // Bob, forty guests made behind one address (peers 10 to 49), a family of four behind another and a friend
+    // behind a third.
+    ConnectFrom(1, "bob", "198.51.100.1");
+    ConnectFrom(2, "friend", "198.51.100.2");
+    for (int i = 0; i < 4; ++i) ConnectFrom(3 + i, fmt::format("family{}", i), "198.51.100.3");
+    for (int i = 0; i < 40; ++i) ConnectFrom(10 + i, fmt::format("guest{}", i), "203.0.113.7");
+    const auto say = [&](PeerId peer, const std::string& text) {
+        Request(peer, {{"op", "PrivateMessage"}, {"to", "bob"}, {"message", text}});
+    };
+    const auto refused = [&](PeerId first, PeerId last) {
+        std::ptrdiff_t count = 0;
+        for (PeerId peer = first; peer <= last; ++peer) count += HeardBy(peer, "PrivateMessageFailed", "too fast");
+        return count;
+    };
+
+    // Each guest sends his own burst, then a line a second, while the friend says one a second and each of the family
+    // one every two seconds.
+    for (PeerId guest = 10; guest < 50; ++guest) {
+        for (int i = 0; i < 10; ++i) say(guest, "spam");
+    }
+    EXPECT_EQ(HeardBy(1, "PrivateMessage", "spam"), 20);
+    EXPECT_EQ(refused(10, 49), 380);
+    for (int second = 1; second <= 10; ++second) {
+        server.Update(second);
+        for (PeerId guest = 10; guest < 50; ++guest) say(guest, "spam");
+        say(2, "from a friend");
+        if (second % 2 == 0) {
+            for (PeerId member = 3; member < 7; ++member) say(member, "from the family");
+        }
+    }
+    // Two a second for the forty together: their own pace would let each of them have one.
+    EXPECT_EQ(HeardBy(1, "PrivateMessage", "spam"), 40);
+    EXPECT_EQ(refused(10, 49), 760);
+    EXPECT_EQ(HeardBy(1, "PrivateMessage", "from a friend"), 10);
+    EXPECT_EQ(HeardBy(1, "PrivateMessage", "from the family"), 20);
+    EXPECT_EQ(refused(2, 6), 0);
+}
+
 TEST_F(RoomServerTest, TheAccountsOfOneAddressHearOnlyItsShareOfChannelsAndKeepNobodysNewChannelOut) {
     const auto connect = [&](PeerId peer, const std::string& nickname, int purpose, const std::string& address) {
-        link.addresses[peer] = address;
-        server.OnConnected(peer);
-        Request(peer, {{"op", "Connect"},
-                       {"version", RoomWire::ProtocolVersion},
-                       {"nickname", nickname},
-                       {"ticket", nickname},
-                       {"purpose", fmt::format("purpose {}", purpose)}});
+        ConnectFrom(peer, nickname, address, fmt::format("purpose {}", purpose));
     };
     // 32 guests of one address, each on four connections that ask for 32 channels each and say a line in every one:
     // a phone's /64, from which each connection takes an address of its own.
