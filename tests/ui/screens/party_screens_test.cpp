@@ -40,9 +40,9 @@ protected:
     }
     void TearDown() override { Asset<PartyServiceData>()->Initialize(m_Real); }
 
-    void Invite() {
-        MainUI()->ShowView<PartyInviteView>(
-            PartyInviteViewData{.partyId = "party-7", .invitee = {.userId = "inviter", .playerName = "Faisal"}});
+    void Invite(std::string partyId = "party-7", std::string inviter = "Faisal") {
+        MainUI()->ShowView<PartyInviteView>(PartyInviteViewData{
+            .partyId = std::move(partyId), .invitee = {.userId = "inviter-" + inviter, .playerName = inviter}});
         Play("wait shown AcceptPartyInvite");
     }
 
@@ -74,6 +74,25 @@ TEST_F(PartyScreensTest, AcceptingSendsThePlayersOwnCarAsOnlineAndAnswersOnce) {
     EXPECT_EQ(party->answers[0].code, PartyService::AcceptInvitation);
     EXPECT_EQ(UserCustomProperties::GetCustomProperties(party->answers[0].properties).playerStatus,
               PlayerStatus::Online);
+}
+
+// A second invitation takes the popup's place; the first is declined then, as its count would have, rather than
+// waiting on the server until its 30 seconds are over.
+TEST_F(PartyScreensTest, AnInvitationThatTakesThePopupsPlaceDeclinesTheOneItReplaces) {
+    Invite();
+    Play("wait 3");
+    Invite("party-7");
+    EXPECT_TRUE(party->answers.empty()) << "the same party asking again is still one invitation";
+    Invite("party-9", "Noura");
+    Play("wait text Noura");
+    ASSERT_EQ(party->answers.size(), 1u);
+    EXPECT_EQ(party->answers[0].partyId, "party-7");
+    EXPECT_EQ(party->answers[0].properties, "");
+    EXPECT_EQ(party->answers[0].code, PartyService::DeclineInvitation);
+    Play("tap AcceptPartyInvite\nwait gone PartyInviteView\nwait 31");
+    ASSERT_EQ(party->answers.size(), 2u);
+    EXPECT_EQ(party->answers[1].partyId, "party-9");
+    EXPECT_EQ(party->answers[1].code, PartyService::AcceptInvitation);
 }
 
 TEST_F(PartyScreensTest, TheMatchingCountShowsFiveForHalfASecondReachesZeroAndCloses) {

@@ -23,7 +23,11 @@ std::string PartyInviteView::TimerText(double secondsLeft) {
 
 void PartyInviteView::OnDataShown(const PartyInviteViewData& data) {
     if (data.partyId.empty()) return Hide(false, false);
-    m_PartyId = data.partyId;
+    // A new invitation takes the place of one still shown: that one is declined now, as its count would, so that it
+    // no longer waits on the server for an answer that cannot come.
+    const std::string replaced = std::exchange(m_PartyId, data.partyId);
+    if (!replaced.empty() && replaced != data.partyId)
+        Asset<PartyServiceData>()->Service().RespondInvitation(replaced, "", PartyService::DeclineInvitation);
     m_Invitee = data.invitee;
     SetInvitationData();
     m_TimerTween.Stop();
