@@ -53,9 +53,11 @@ GameStore::GameStore(Database* database) : m_Database(database) {
     if (!database) return;
     database->Transact([&] {
         database->RunScript(Schema);
-        // Games stored before this was kept are not deleted.
+        // Games stored before these were kept are neither deleted nor of a known address.
         if (!database->Integer("SELECT 1 FROM pragma_table_info('games') WHERE name = 'deleted'"))
             database->RunScript("ALTER TABLE games ADD COLUMN deleted INTEGER NOT NULL DEFAULT 0");
+        if (!database->Integer("SELECT 1 FROM pragma_table_info('games') WHERE name = 'owner_address'"))
+            database->RunScript("ALTER TABLE games ADD COLUMN owner_address TEXT NOT NULL DEFAULT ''");
     });
 }
 
@@ -64,11 +66,12 @@ std::vector<Game> GameStore::LoadAll() const {
     if (!m_Database) return games;
     m_Database->Transact([&] {
         for (Rows row = m_Database->Query("SELECT id, owner, name, mode, environment, room_type, password_digest, "
-                                          "max_players, expiry, deleted FROM games ORDER BY rowid");
+                                          "max_players, expiry, deleted, owner_address FROM games ORDER BY rowid");
              row.Next();) {
             games.push_back({row.Text(0), row.Text(1), row.Text(2), row.Text(3), row.Text(4), row.Text(5), row.Text(6),
                              row.Int(7), DateTime(row.Integer(8))});
             games.back().isDeleted = row.Integer(9) != 0;
+            games.back().ownerAddress = row.Text(10);
             LoadDetails(*m_Database, games.back());
         }
     });
@@ -80,11 +83,11 @@ void GameStore::Save(const Game& game) {
     m_Database->Transact([&] {
         m_Database->Run(
             "INSERT INTO games (id, owner, name, mode, environment, room_type, password_digest, max_players, expiry, "
-            "deleted) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
+            "deleted, owner_address) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) "
             "ON CONFLICT (id) DO UPDATE SET name = ?3, room_type = ?6, password_digest = ?7, expiry = ?9, deleted = "
             "?10",
             game.id, game.ownerId, game.name, game.mode, game.environment, game.roomType, game.passwordDigest,
-            game.maxPlayers, game.expiry.Ticks(), game.isDeleted ? 1 : 0);
+            game.maxPlayers, game.expiry.Ticks(), game.isDeleted ? 1 : 0, game.ownerAddress);
         RemoveDetails(game);
         for (const auto& [key, value] : game.properties) {
             m_Database->Run("INSERT INTO game_properties VALUES (?, ?, ?)", game.id, key.View(), value.View());

@@ -33,6 +33,9 @@ struct Game {
     std::map<std::string, DateTime> bans;
     /// Its owner has deleted it: it plays on for those inside until it expires, but is nobody's room to find any more.
     bool isDeleted = false;
+    /// The owner's address as limits count it (`AddressKey`), when he made it; empty for a game of quick play and for
+    /// one stored before addresses were.
+    std::string ownerAddress;
 };
 
 /// Keeps the owned games across a restart.

@@ -1,10 +1,19 @@
 #include "local_services/realtime/master_server.h"
 
 #include "platform/base/crypto.h"
+#include "platform/net/address_key.h"
 #include "realtime/rpc/payloads.h"
 
 namespace NORV::LocalServices {
 namespace {
+
+/// The owned games kept for the players of one address together (an IPv6 one by its /64), as many as its players
+/// signed in at once, so that guests made there over the days that a game lasts cannot pile up games that every tick
+/// runs. Its players still each make a game: the address's oldest empty ones make way.
+constexpr int MostOwnedGamesPerAddress = 64;
+/// The places of a listing that one address's owned games take ahead of other addresses' games, of the 70 or so that
+/// fit in it; the rest of them come after all others.
+constexpr int MostListedGamesPerAddress = 8;
 
 bool IsSuccess(std::string_view code) {
     return code == ServerCode::Success;
@@ -161,9 +170,22 @@ void MasterServer::OnCreate(Connection& from, const Rt::CreateGameRpc& request) 
                                           rules.maxPlayersPerGame),
               .expiry = ExpiryAfter(request.expiresAfterSeconds),
               .properties = request.customRoomProperty};
+    game.ownerAddress = AddressKey(from.address);
     SetAccess(game, request.gameRoomType.View(), request.gamePassword.View());
     m_Store.Save(game);
     from.Send(HandOn(from, AddGame(std::move(game)).Settings(), true));
+    EndSurplusGamesOf(AddressKey(from.address));
+}
+
+void MasterServer::EndSurplusGamesOf(const std::string& address) {
+    int kept = 0;
+    for (auto server = m_Games.rbegin(); server != m_Games.rend(); ++server) {
+        const Game& game = (*server)->Settings();
+        if (game.ownerAddress != address || game.expiry <= m_Context.now) continue;
+        if (++kept <= MostOwnedGamesPerAddress) continue;
+        if ((*server)->Players().Count() > 0 || m_HandOffs.IsAwaited(game.id)) continue;
+        (*server)->Edit([&](Game& ended) { ended.expiry = m_Context.now; });
+    }
 }
 
 const char* MasterServer::CheckEntry(const GameServer* server, const Connection& player, std::string_view password) {
@@ -238,10 +260,18 @@ void MasterServer::OnList(Connection& from, const Rt::ListGamesRpc& request) {
     // If not all of them fit, it is the empty ones that are left out.
     std::ranges::stable_sort(listed, std::greater(),
                              [](const GameServer* server) { return server->Players().Count(); });
+    // And one address's owned games beyond its share come after everyone else's, so that its many leave room for them.
+    std::vector<const GameServer*> ahead, after;
+    std::map<std::string_view, int> sharesTaken;
+    for (const GameServer* server : listed) {
+        const std::string& address = server->Settings().ownerAddress;
+        (address.empty() || ++sharesTaken[address] <= MostListedGamesPerAddress ? ahead : after).push_back(server);
+    }
+    ahead.insert(ahead.end(), after.begin(), after.end());
 
     Rt::ListGameRoomsResponse listing;
     size_t bytes = Rt::Encode(listing).size();
-    for (const GameServer* server : listed) {
+    for (const GameServer* server : ahead) {
         const Rt::GameRoomBasicData game = Describe(*server, from.PlayerId());
         bytes += Rt::Encode(game).size();
         if (bytes > Rt::CustomizedRpcConfig::MaxPayloadSize) break;

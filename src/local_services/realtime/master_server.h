@@ -57,6 +57,8 @@ private:
     GameServer* FirstGame(const std::function<bool(const GameServer&)>& matches) const;
     GameServer& AddGame(Game game);
     bool IsOver(const GameServer& server) const;
+    /// Ends the oldest empty games of the address's owners beyond its share.
+    void EndSurplusGamesOf(const std::string& address);
     bool HasPlaceFor(const GameServer& server, const Connection& player) const;
     const char* CheckEntry(const GameServer* server, const Connection& player, std::string_view password);
     const char* CheckPassword(const Game& game, const Connection& player, std::string_view password);

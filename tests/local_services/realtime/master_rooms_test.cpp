@@ -1,12 +1,14 @@
 // The master server's rooms and games belong to everyone: guests made one a minute from one address, each leaving rooms
 // that ask to stay for hours, keep only that address's share of them, and players of every address still make rooms;
 // an owner who deletes games as fast as he makes them keeps none that nobody plays in.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "local_services/realtime/realtime_server.h"
 #include "realtime/data/connection_records.h"
 #include "realtime/data/lobby_records.h"
 #include "realtime/data/room_records.h"
+#include "realtime/rpc/payloads.h"
 
 namespace NORV::LocalServices {
 namespace {
@@ -22,7 +24,10 @@ public:
 
 class MasterRoomsTest : public testing::Test {
 protected:
-    MasterRoomsTest() { Clock::Hold(Clock::UtcNow()); }
+    /// With a hand-off of that many seconds, that the clock held by the test does not count, instead of the game's.
+    explicit MasterRoomsTest(std::optional<double> handOffSeconds = {}) : rules(RulesWith(handOffSeconds)) {
+        Clock::Hold(Clock::UtcNow());
+    }
     ~MasterRoomsTest() override { Clock::Reset(); }
 
     /// A new connection of its own account, signed in to the lobby.
@@ -52,16 +57,48 @@ protected:
         if (!frame || frame->recordId != Rt::TypeOfRecord<Record>().id) return std::nullopt;
         return Rt::Decode<Record>(frame->body);
     }
+    /// Makes a game of the player's own, to last as long as there is, and says how it went.
+    std::string MakeGame(PeerId peer, const std::string& name) {
+        server.OnMessage(peer, Rt::FrameOf(Rt::CreateGameRpc{
+                                   .gameMode = "Free", .environment = "HighwayDefault", .gameName = name}));
+        if (const auto refusal = Answer<Rt::CreateGameFailedResponseRpc>(peer)) return refusal->errorCode.ToString();
+        return Answer<Rt::CreateOrJoinGameResponseRpc>(peer) ? "made" : "unanswered";
+    }
+    /// The names of the games that the lobby lists to a player, in its order.
+    std::vector<std::string> List() {
+        const size_t before = link.sent[m_Observer].size();
+        server.OnMessage(m_Observer,
+                         Rt::FrameOf(Rt::ListGamesRpc{
+                             .gameMode = Rt::AnyGame, .environment = Rt::AnyGame, .gameRoomType = Rt::AnyGame}));
+        Rt::LargePayloadAssembler assembler;
+        std::optional<Rt::LargePayload> payload;
+        for (size_t i = before; i < link.sent[m_Observer].size() && !payload; ++i) {
+            const std::optional<Rt::Frame> frame = Rt::Frame::Parse(link.sent[m_Observer][i]);
+            if (const auto fragment = Rt::Decode<Rt::LargePayloadFragmentRpc>(frame->body))
+                payload = assembler.Add(*fragment, 0);
+        }
+        const Rt::ListGameRoomsResponse listing = Rt::Decode<Rt::ListGameRoomsResponse>(payload.value().bytes).value();
+        std::vector<std::string> names;
+        for (const auto& game : listing.games) names.push_back(game.gameName.ToString());
+        return names;
+    }
     /// As the lobby tells a player.
     Rt::GetNetworkStateResponseRpc State() {
         server.OnMessage(m_Observer, Rt::FrameOf(Rt::GetNetworkStateRequestRpc{}));
         return Answer<Rt::GetNetworkStateResponseRpc>(m_Observer).value();
     }
 
+    static RealtimeRules RulesWith(std::optional<double> handOffSeconds) {
+        RealtimeRules rules = LoadTuning<RealtimeRules>("tuning/game_server.json");
+        rules.handOffSeconds = handOffSeconds.value_or(rules.handOffSeconds);
+        return rules;
+    }
+
     RecordingLink link;
+    const RealtimeRules rules;
     RealtimeServer server{
         link,
-        {.rules = LoadTuning<RealtimeRules>("tuning/game_server.json"),
+        {.rules = rules,
          .secretKey = "key",
          .checkTicket = [](const std::string& ticket) { return std::optional(ticket); },
          .findPlayer = [](const std::string& id) { return std::optional(PlayerRecord{.playerId = id}); }}};
@@ -119,6 +156,42 @@ TEST_F(MasterRoomsTest, GamesThatTheirOwnerDeletedLastNoLongerThanSomebodyIsInTh
     EXPECT_EQ(join(games.front()), "GAME_NOT_FOUND");
     // The owner is still on his way into the last one.
     EXPECT_EQ(join(games.back()), "handed on");
+}
+
+/// Where a guest's way into his game is over by the next tick, as it is a minute later.
+class MasterGamesTest : public MasterRoomsTest {
+protected:
+    MasterGamesTest() : MasterRoomsTest(0) {}
+};
+
+TEST_F(MasterGamesTest, GuestsMadeOneAMinuteFromOneAddressKeepOnlyItsShareOfTheOwnedGamesAndOfTheList) {
+    const std::string attacker = "2001:db8:7:7::1";
+    ASSERT_EQ(MakeGame(SignIn("198.51.100.1"), "older"), "made");
+    // A guest a minute for ten hours from one /64, each of whom makes a game of his own, to last 30 days, and goes.
+    const PeerId first = SignIn(attacker);
+    ASSERT_EQ(MakeGame(first, "first"), "made");
+    const Rt::FixedString64Bytes firstGame = Answer<Rt::CreateOrJoinGameResponseRpc>(first).value().gameId;
+    server.OnDisconnected(first);
+    for (int guest = 0; guest < 600; ++guest) {
+        Clock::Advance(TimeSpan::FromMinutes(1));
+        const PeerId peer = SignIn(fmt::format("2001:db8:7:7::{:x}", guest + 2));
+        ASSERT_EQ(MakeGame(peer, fmt::format("guest{}", guest)), "made") << guest;
+        server.OnDisconnected(peer);
+        server.Update();
+    }
+    // Players of another address, and one more behind the attacker's, still each make a game and find it listed.
+    ASSERT_EQ(MakeGame(SignIn("198.51.100.2"), "newer"), "made");
+    ASSERT_EQ(MakeGame(SignIn(attacker), "neighbour"), "made");
+    const std::vector<std::string> listed = List();
+    EXPECT_THAT(listed, testing::IsSupersetOf({"older", "newer"}));
+    EXPECT_LE(std::ranges::find(listed, "newer") - listed.begin(), 1 + 8)
+        << "the attacker's address's share of the list comes ahead of another address's newer game";
+
+    // Its oldest games made way for its newest: the address keeps 64.
+    const PeerId other = SignIn("198.51.100.3");
+    server.OnMessage(other, Rt::FrameOf(Rt::JoinGameRpc{.gameId = firstGame}));
+    const auto refusal = Answer<Rt::JoinGameFailedResponseRpc>(other);
+    EXPECT_EQ(refusal ? refusal->errorCode.ToString() : "handed on", "GAME_NOT_FOUND");
 }
 
 }  // namespace
