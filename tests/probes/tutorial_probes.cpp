@@ -30,6 +30,11 @@ void AddTutorialProbes(Driver& driver) {
     driver.AddProbe("tutorial.completed",
                     [] { return Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted; });
     driver.AddProbe("time.scale", [] { return Time::Scale(); });
+    // The share of the drift lesson's goal that its bar shows filled.
+    driver.AddProbe("tutorial.drift_bar", [] {
+        const Ref<TutorialView> view = Scenes::FindFirst<TutorialView>();
+        return view && view->driftPointBar ? view->driftPointBar->FillAmount() : -1.0f;
+    });
     // The controls that the running step lifts over the overlay and that stand over its panel, by name.
     driver.AddProbe("tutorial.lifted_over_panel", [] {
         std::vector<std::string> over;

@@ -139,8 +139,7 @@ void AddNamePanel(TutorialView& view, Screen screen) {
 void AddDriftPanel(TutorialView& view, Screen screen) {
     TutorialPanel& panel = AddPanel<DriftPointStep>(view, screen, PanelKind::Lesson);
     const Box card = Box(*panel.message->Object().Parent());
-    view.driftPointSlider = card.Slider(0, 1).Named("DriftPointSlider");
-    view.driftPointSlider->SetInteractable(false);
+    view.driftPointBar = card.ProgressBar().Named("DriftPointBar");
     const auto popup = card.Pill().Named("DriftPopup").Hidden();
     view.showDriftPopup = popup;
     view.driftPopupText = popup.Strong().Tinted(Palette::Accent);

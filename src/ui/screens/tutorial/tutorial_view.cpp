@@ -168,7 +168,7 @@ void TutorialView::FillPanel(TutorialStep& step, const TutorialViewData& data, b
     } else if (const auto* drift = As<DriftPointStep>(step)) {
         set(LocalizedDynamic("Earn Drift Point", LocalizedCount(drift->MaxDriftPoints(), "Count Drift Point")),
             drift->DriftMessageThird());
-        driftPointSlider->SetRange(0, drift->MaxDriftPoints());
+        ShowDriftProgress(*drift);
         showDriftPopup->SetActive(data.isShowDriftPointPopup);
         driftPopupText->SetText(Localized(drift->DriftMessageFirst()));
         // The pause menu is locked through the lesson, so Skip is the one way on for whoever cannot drift yet.
@@ -411,13 +411,18 @@ void TutorialView::SetNameControlsInteractable(bool isInteractable) {
     updatePlayerNameButton->SetInteractable(isInteractable);
 }
 
+void TutorialView::ShowDriftProgress(const DriftPointStep& lesson) {
+    const float goal = lesson.MaxDriftPoints();
+    driftPointBar->SetFillAmount(goal > 0 ? lesson.CurrentDriftPoints() / goal : 0);
+}
+
 Routine TutorialView::MonitorDriftPoints(Ref<TutorialStep> step) {
     while (step && !step->IsStepCompleted()) {
         co_await RealSeconds(DriftMonitorSeconds);
         if (!step) co_return;
         const auto* drift = As<DriftPointStep>(*step);
         if (!drift) co_return;
-        driftPointSlider->SetValue(drift->CurrentDriftPoints());
+        ShowDriftProgress(*drift);
         if (drift->CurrentDriftPoints() >= drift->MaxDriftPoints()) co_return;
     }
 }

@@ -8,6 +8,7 @@
 
 namespace NORV::Velkor {
 
+class DriftPointStep;
 class VelkorTutorialManager;
 
 /// One panel of the overlay; each step class that shows one has its own.
@@ -42,7 +43,8 @@ public:
     /// Shown over a cut sequence, beside its lines.
     Ref<SceneObject> skipCutSceneButton;
 
-    Ref<NORV::Slider> driftPointSlider;
+    /// The lesson's progress: a bar to watch, not a control, so it has no knob and never looks switched off.
+    Ref<Image> driftPointBar;
     Ref<SceneObject> showDriftPopup;
     Ref<Text> driftPopupText;
 
@@ -86,6 +88,7 @@ private:
     void HideOverlay();
     Routine TypeTextAndPlayDialogueCombined(std::vector<DialogueInfo> lines);
     Routine MonitorDriftPoints(Ref<TutorialStep> step);
+    void ShowDriftProgress(const DriftPointStep& lesson);
     void StopDialogue();
     void SetNameControlsInteractable(bool isInteractable);
 
