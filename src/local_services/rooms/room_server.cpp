@@ -290,7 +290,7 @@ void RoomServer::OnConnect(Client& client, const Json& request) {
     client.nickname = std::move(nickname);
     client.region = region;
     client.properties = TextTable(request, "properties");
-    StampIdentity(client.nickname, client.properties);
+    StampIdentity(client, client.properties);
     Send(client.peer,
          {{"op", "Connected"}, {"region", region}, {"regions", m_Settings.regions}, {"serverTime", ServerTime()}});
 }
@@ -764,23 +764,39 @@ void RoomServer::OnRoomProperties(Client& client, const Json& request) {
     SendToRoom(room, {{"op", "RoomProperties"}, {"changed", changes}, {"by", client.actor}});
 }
 
-void RoomServer::StampIdentity(const std::string& nickname, Json& properties) const {
+void RoomServer::StampIdentity(Client& client, Json& properties) {
     const auto found = properties.find(RoomWire::IdentityKey);
     if (found == properties.end()) return;
+    // Each read holds the back-end's one data lock, and this thread, for every player.
+    if (!client.isRecordRead || m_IdentityReads.Take(client.nickname, m_Now)) {
+        client.record = m_Settings.findPlayer ? m_Settings.findPlayer(client.nickname) : std::nullopt;
+        client.recordTag =
+            client.record ? Json::parse(client.record->tagData, nullptr, false) : Json(Json::value_t::discarded);
+        client.isRecordRead = true;
+        client.stampedIdentity.clear();
+    } else if (!client.stampedIdentity.empty() && found->get_ref<const std::string&>() == client.sentIdentity) {
+        *found = client.stampedIdentity;
+        return;
+    }
+    const std::string sent = found->get<std::string>();
     // What is no object is no identity at all: the other members leave such a player out of their lists.
-    Json identity = Json::parse(found->get<std::string>(), nullptr, false);
+    Json identity = Json::parse(sent, nullptr, false);
     if (!identity.is_object()) return;
-    identity["userId"] = nickname;
-    const std::optional<RoomPlayerRecord> record =
-        m_Settings.findPlayer ? m_Settings.findPlayer(nickname) : std::nullopt;
+    identity["userId"] = client.nickname;
+    const std::optional<RoomPlayerRecord>& record = client.record;
     // Before the payload is taken, since a new key moves the others.
-    identity["playerName"] = record ? record->displayName : nickname;
+    identity["playerName"] = record ? record->displayName : client.nickname;
     Json& payload = identity["extraPayload"];
     if (!payload.is_object()) payload = Json::object();
     payload["avatarUrl"] = record ? record->avatarUrl : "";
-    payload["playerTagData"] = record ? Json::parse(record->tagData, nullptr, false) : Json(Json::value_t::discarded);
-    if (payload["playerTagData"].is_discarded()) payload.erase("playerTagData");
+    if (client.recordTag.is_discarded()) {
+        payload.erase("playerTagData");
+    } else {
+        payload["playerTagData"] = client.recordTag;
+    }
     *found = identity.dump();
+    client.sentIdentity = sent;
+    client.stampedIdentity = found->get<std::string>();
 }
 
 void RoomServer::OnPlayerProperties(Client& client, const Json& request) {
@@ -792,7 +808,7 @@ void RoomServer::OnPlayerProperties(Client& client, const Json& request) {
     merged.erase(RoomWire::IdentityKey);
     if (merged.dump().size() > MostPropertyBytes)
         return Fail(client, "SetPlayerPropertiesFailed", Code::NotAllowed, "Too many properties");
-    StampIdentity(client.nickname, changed);
+    StampIdentity(client, changed);
     for (const auto& [key, value] : changed.items()) client.properties[key] = value;
     Room* room = RoomOf(client);
     if (!room) return;

@@ -140,6 +140,12 @@ private:
         /// Its latest status waits for the pace of statuses; and those who follow it were told that it is there.
         bool isStatusUnheard = false, isStatusHeard = false;
         std::set<std::string> friends;
+        /// The back-end's record of the player, as last read for his identity, its profile parsed; `isRecordRead`
+        /// once it has been. The identity last sent, and as it was written with that record.
+        std::optional<RoomPlayerRecord> record;
+        Json recordTag;
+        bool isRecordRead = false;
+        std::string sentIdentity, stampedIdentity;
         /// By the back-end's record, as read at `bansReadAt` (the shared clock's seconds).
         bool isChatBanned = false;
         double bansReadAt = -1e9;
@@ -237,7 +243,9 @@ private:
     /// Tells the room of the member's changes that it has not heard, if the pace of his changes allows it now.
     void AnnounceProperties(const Room& room, Member& member);
     /// Writes the player's id, and the back-end's name and profile for it, into the identity among these properties.
-    void StampIdentity(const std::string& nickname, Json& properties) const;
+    /// The record is read at the connection, and again at most at the pace of property changes: beyond it the one
+    /// read last stands, so that a flood of identities no longer holds the service and the back-end's data on reads.
+    void StampIdentity(Client& client, Json& properties);
     void OnKick(Client& client, const Json& request);
     void OnInvite(Client& client, const Json& request);
     void OnInstantiate(Client& client, const Json& request);
@@ -332,6 +340,7 @@ private:
     RateLimits m_AddressLines{Chat::AddressLineRate(m_Settings.chatLineRate), Chat::LongestForgivenDelaySeconds};
     RateLimits m_Calls{m_Settings.callRate, Chat::LongestForgivenDelaySeconds};
     RateLimits m_PropertyChanges{m_Settings.propertyChangeRate};
+    RateLimits m_IdentityReads{m_Settings.propertyChangeRate};
     RateLimits m_Statuses{m_Settings.statusRate};
 };
 

@@ -104,6 +104,15 @@ protected:
                        {"region", region},
                        {"properties", {{"onlineUserModel", "{\"playerName\":\"" + nickname + "\"}"}}}});
     }
+    /// Connects the peer to that service, as the player, with these properties.
+    static void ConnectTo(RoomServer& to, PeerId peer, const std::string& nickname, const Json& properties) {
+        to.OnConnected(peer);
+        to.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, {{"op", "Connect"},
+                                                                      {"version", RoomWire::ProtocolVersion},
+                                                                      {"nickname", nickname},
+                                                                      {"ticket", nickname},
+                                                                      {"properties", properties}}));
+    }
     /// A connection of the player's from that address, for that purpose.
     void ConnectFrom(PeerId peer, const std::string& nickname, const std::string& address,
                      const std::string& purpose = "chat") {
@@ -1237,12 +1246,7 @@ TEST_F(RoomServerTest, AMembersIdentityShowsTheNameIdAndProfileThatTheBackEndHol
         return Json::parse(properties["onlineUserModel"].get<std::string>());
     };
     for (const auto& [peer, nickname] : {std::pair{1, "alice"}, std::pair{2, "eve"}}) {
-        named.OnConnected(peer);
-        say(peer, {{"op", "Connect"},
-                   {"version", RoomWire::ProtocolVersion},
-                   {"nickname", nickname},
-                   {"ticket", nickname},
-                   {"properties", {{"onlineUserModel", alice}}}});
+        ConnectTo(named, peer, nickname, {{"onlineUserModel", alice}});
         say(peer, {{"op", "JoinOrCreateRoom"}, {"name", "open"}});
     }
     const Json joined = shown(Last(1, "PlayerJoined")["player"]["properties"]);
@@ -1262,6 +1266,41 @@ TEST_F(RoomServerTest, AMembersIdentityShowsTheNameIdAndProfileThatTheBackEndHol
     for (const Json& player : entered["players"]) {
         if (player["nickname"] == "alice") EXPECT_EQ(shown(player["properties"]), Json::parse(alice));
     }
+}
+
+TEST_F(RoomServerTest, AFloodOfIdentitiesReadsTheBackEndsRecordAtThePaceOfChangesAndARenameStillShows) {
+    std::string name = "Eve";
+    int reads = 0;
+    RoomServer named(
+        link, {.checkTicket = TicketIsTheId, .findPlayer = [&](const std::string&) -> std::optional<RoomPlayerRecord> {
+                   ++reads;
+                   return RoomPlayerRecord{name, "{}"};
+               }});
+    const auto say = [&](PeerId peer, const Json& request) {
+        named.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, request));
+    };
+    const Json claimed{{"onlineUserModel", Json{{"playerName", "Alice"}}.dump()}};
+    const auto shown = [&] {
+        const Json changed = Last(1, "PlayerProperties")["changed"];
+        return Json::parse(changed["onlineUserModel"].get<std::string>())["playerName"];
+    };
+    for (const auto& [peer, nickname] : {std::pair{1, "bob"}, std::pair{2, "eve"}}) {
+        ConnectTo(named, peer, nickname, claimed);
+        say(peer, {{"op", "JoinOrCreateRoom"}, {"name", "open"}});
+    }
+    reads = 0;
+    // Each of the thousand read the back-end's one data before.
+    for (int i = 0; i < 1000; ++i) say(2, {{"op", "SetPlayerProperties"}, {"properties", claimed}});
+    EXPECT_EQ(reads, 10);
+    EXPECT_EQ(shown(), "Eve");
+
+    // A player renamed on the back-end a few seconds on is shown by his new name.
+    name = "Evelyn";
+    named.Update(3);
+    say(2, {{"op", "SetPlayerProperties"}, {"properties", claimed}});
+    named.Update(4);
+    EXPECT_EQ(reads, 11);
+    EXPECT_EQ(shown(), "Evelyn");
 }
 
 TEST(RoomServerGuards, AServiceBuiltWithoutAGuardTakesNobodysWordForANameAChatOrAProfile) {
