@@ -127,10 +127,7 @@ void NetworkUserManager::AskName(NetworkUser& user) {
     const auto onName = [this, user = Ref<NetworkUser>(&user)](const std::string* name) {
         if (!user) return;
         user->isAskingName = false;
-        if (name && *name != user->userName) {
-            user->userName = *name;
-            AnnounceUserData(*user);
-        }
+        TakeFromBackEnd(*user, &NetworkUser::userName, name);
         if (std::exchange(user->isNameAskedAgain, false)) AskName(*user);
     };
     Sibling<BackendServerManager>().FindDisplayName(user.userId, {this, onName});
@@ -141,14 +138,18 @@ void NetworkUserManager::VouchForPayload(NetworkUser& user, std::string payload)
     const auto onPayload = [this, user = Ref<NetworkUser>(&user)](const std::string* vouched) {
         if (!user) return;
         user->isVouchingPayload = false;
-        if (vouched && *vouched != user->extraPayload) {
-            user->extraPayload = *vouched;
-            AnnounceUserData(*user);
-        }
+        TakeFromBackEnd(*user, &NetworkUser::extraPayload, vouched);
         if (std::optional<std::string> next = std::exchange(user->payloadToVouch, std::nullopt))
             VouchForPayload(*user, std::move(*next));
     };
     Sibling<BackendServerManager>().VouchForPayload(user.userId, payload, {this, onPayload});
+}
+
+void NetworkUserManager::TakeFromBackEnd(NetworkUser& user, std::string NetworkUser::* field,
+                                         const std::string* value) {
+    if (!value || *value == user.*field) return;
+    user.*field = *value;
+    AnnounceUserData(user);
 }
 
 void NetworkUserManager::AnnounceUserData(NetworkUser& user) {

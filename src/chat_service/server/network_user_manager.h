@@ -54,6 +54,8 @@ public:
 private:
     void AskName(NetworkUser& user);
     void VouchForPayload(NetworkUser& user, std::string payload);
+    /// Sets the user's field to what the back-end answered, if it answered, and tells those who show it of a change.
+    void TakeFromBackEnd(NetworkUser& user, std::string NetworkUser::* field, const std::string* value);
     void AnnounceUserData(NetworkUser& user);
     void OnCreate() override;
     void OnStart() override;

@@ -95,34 +95,35 @@ protected:
                       },
                   .isChatBanned = [](const std::string&) { return false; }}) {}
 
+    /// A player's sign-in to the service, with what else it says.
+    static Json ConnectRequest(const std::string& nickname, const Json& more) {
+        Json request{
+            {"op", "Connect"}, {"version", RoomWire::ProtocolVersion}, {"nickname", nickname}, {"ticket", nickname}};
+        request.update(more);
+        return request;
+    }
     void Connect(PeerId peer, const std::string& nickname, const std::string& region = "eu") {
         server.OnConnected(peer);
-        Request(peer, {{"op", "Connect"},
-                       {"version", RoomWire::ProtocolVersion},
-                       {"nickname", nickname},
-                       {"ticket", nickname},
-                       {"region", region},
-                       {"properties", {{"onlineUserModel", "{\"playerName\":\"" + nickname + "\"}"}}}});
+        Request(peer, ConnectRequest(nickname,
+                                     {{"region", region},
+                                      {"properties", {{"onlineUserModel", "{\"playerName\":\"" + nickname + "\"}"}}}}));
     }
     /// Connects the peer to that service, as the player, with these properties.
     static void ConnectTo(RoomServer& to, PeerId peer, const std::string& nickname, const Json& properties) {
         to.OnConnected(peer);
-        to.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, {{"op", "Connect"},
-                                                                      {"version", RoomWire::ProtocolVersion},
-                                                                      {"nickname", nickname},
-                                                                      {"ticket", nickname},
-                                                                      {"properties", properties}}));
+        to.OnMessage(peer,
+                     RoomWire::Encode(RoomWire::Kind::Request, ConnectRequest(nickname, {{"properties", properties}})));
+    }
+    /// A connection of the player's, for that purpose.
+    void ConnectFor(PeerId peer, const std::string& nickname, const std::string& purpose = "chat") {
+        server.OnConnected(peer);
+        Request(peer, ConnectRequest(nickname, {{"purpose", purpose}}));
     }
     /// A connection of the player's from that address, for that purpose.
     void ConnectFrom(PeerId peer, const std::string& nickname, const std::string& address,
                      const std::string& purpose = "chat") {
         link.addresses[peer] = address;
-        server.OnConnected(peer);
-        Request(peer, {{"op", "Connect"},
-                       {"version", RoomWire::ProtocolVersion},
-                       {"nickname", nickname},
-                       {"ticket", nickname},
-                       {"purpose", purpose}});
+        ConnectFor(peer, nickname, purpose);
     }
     /// Peer 1 makes the open room "Room" and peer 2 joins it.
     void TwoInRoom(const std::string& maker, const std::string& joiner) {
@@ -134,12 +135,7 @@ protected:
     /// Eve (peer 1) and Bob (peer 2) on chat connections, both in the channel "Global".
     void EveAndBobInGlobalChat() {
         for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}}) {
-            server.OnConnected(peer);
-            Request(peer, {{"op", "Connect"},
-                           {"version", RoomWire::ProtocolVersion},
-                           {"nickname", nickname},
-                           {"ticket", nickname},
-                           {"purpose", "chat"}});
+            ConnectFor(peer, nickname);
             Request(peer, {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 0}});
         }
     }
@@ -841,12 +837,7 @@ TEST_F(RoomServerTest, OneAccountHoldsAFewPlacesHoweverManyPurposesItNames) {
     Connect(1, "other");
     // The attacker's ticket is good, and each connection names a purpose of its own.
     for (PeerId peer = 10; peer < 110; ++peer) {
-        server.OnConnected(peer);
-        Request(peer, {{"op", "Connect"},
-                       {"version", RoomWire::ProtocolVersion},
-                       {"nickname", "hoarder"},
-                       {"ticket", "hoarder"},
-                       {"purpose", fmt::format("purpose {}", peer)}});
+        ConnectFor(peer, "hoarder", fmt::format("purpose {}", peer));
     }
     std::vector<PeerId> open;
     for (PeerId peer = 10; peer < 110; ++peer) {
@@ -859,12 +850,7 @@ TEST_F(RoomServerTest, OneAccountHoldsAFewPlacesHoweverManyPurposesItNames) {
     EXPECT_EQ(Last(1, "Stats")["playersOnline"], 2);
     // A game's own two purposes, and a second device's, replace only what they must.
     Connect(200, "player");
-    server.OnConnected(201);
-    Request(201, {{"op", "Connect"},
-                  {"version", RoomWire::ProtocolVersion},
-                  {"nickname", "player"},
-                  {"ticket", "player"},
-                  {"purpose", "chat"}});
+    ConnectFor(201, "player");
     EXPECT_FALSE(link.closed.contains(200));
     Connect(202, "player");
     EXPECT_EQ(link.closed[200], static_cast<uint32_t>(RoomWire::CloseCode::Replaced));
@@ -875,12 +861,7 @@ TEST_F(RoomServerTest, OneAccountHoldsAFewPlacesHoweverManyPurposesItNames) {
     Request(2, CreateRequest("Room", "", 4));
     for (PeerId peer = 300; peer < 304; ++peer) {
         server.OnConnected(peer);
-        Request(peer, {{"op", "Connect"},
-                       {"version", RoomWire::ProtocolVersion},
-                       {"nickname", "crowd"},
-                       {"ticket", "crowd"},
-                       {"region", "eu"},
-                       {"purpose", fmt::format("purpose {}", peer)}});
+        Request(peer, ConnectRequest("crowd", {{"region", "eu"}, {"purpose", fmt::format("purpose {}", peer)}}));
         Request(peer, {{"op", "JoinRoom"}, {"name", "Room"}});
         Request(peer, {{"op", "JoinRandomRoom"}, {"lobby", "Velkor"}});
     }
@@ -972,11 +953,8 @@ TEST_F(RoomServerTest, TheChatOfAPlayerBannedFromItReachesNobody) {
                               .isChatBanned = [&](const std::string& id) { return banned.contains(id); }});
     for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}}) {
         guarded.OnConnected(peer);
-        guarded.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, {{"op", "Connect"},
-                                                                           {"version", RoomWire::ProtocolVersion},
-                                                                           {"nickname", nickname},
-                                                                           {"ticket", nickname},
-                                                                           {"purpose", "chat"}}));
+        guarded.OnMessage(peer,
+                          RoomWire::Encode(RoomWire::Kind::Request, ConnectRequest(nickname, {{"purpose", "chat"}})));
         guarded.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request,
                                                  {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 10}}));
     }
@@ -1049,12 +1027,7 @@ TEST_F(RoomServerTest, LinesTypedWhileTheServiceCouldNotReadThemAreAllHeardButAF
 
 TEST_F(RoomServerTest, OneSendersManyChannelsKeepNobodyElsesNewChannelOut) {
     for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}, std::pair{3, "carol"}}) {
-        server.OnConnected(peer);
-        Request(peer, {{"op", "Connect"},
-                       {"version", RoomWire::ProtocolVersion},
-                       {"nickname", nickname},
-                       {"ticket", nickname},
-                       {"purpose", "chat"}});
+        ConnectFor(peer, nickname);
     }
     Request(2, {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 0}});
     Request(2, {{"op", "Publish"}, {"channel", "Global"}, {"message", "hello"}});
@@ -1186,9 +1159,7 @@ TEST_F(RoomServerTest, AFloodOfStatusesReachesTheFollowersAtAPersonsPaceAndEndsO
 TEST_F(RoomServerTest, AFloodOfInvitationsIsDroppedAndItsSenderTold) {
     for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}}) {
         server.OnConnected(peer);
-        Request(
-            peer,
-            {{"op", "Connect"}, {"version", RoomWire::ProtocolVersion}, {"nickname", nickname}, {"ticket", nickname}});
+        Request(peer, ConnectRequest(nickname, Json::object()));
     }
     Request(1, {{"op", "CreateRoom"}, {"name", "Lure"}});
     for (int i = 0; i < 2000; ++i) Request(1, {{"op", "Invite"}, {"userId", "bob"}});

@@ -354,18 +354,27 @@ struct DeafClient {
     std::optional<PeerId> peer;
 };
 
+/// A server whose queue cap is under test, with one deaf client in it, and the counts that its other clients keep.
+struct BesideADeafClient {
+    BesideADeafClient(size_t peers, size_t cap)
+        : server({.address = "127.0.0.1", .maxPeers = peers, .maxQueuedBytes = cap, .timeoutSeconds = 30}) {}
+
+    DatagramHost server;
+    const uint16_t port = server.Port();
+    const DeafClient deaf{server};
+    std::atomic<bool> isDone = false;
+    std::atomic<int> heard = 0, lost = 0;
+};
+
 TEST(DatagramHost, APeerThatNeverAcknowledgesIsDroppedAloneAtTheQueueCapAndTheOthersHearEveryLine) {
     // Each line goes to everyone at once, as a channel's line does. The honest peers say when they have heard a round,
     // and the next waits for them, so that what they hold stays far below the cap however busy the machine is; the
     // one that never acknowledges holds every line, three times the cap in all.
     constexpr size_t Cap = 2 << 20, LineBytes = 4096, RoundLines = 32;
     constexpr int Honest = 8, Rounds = 3 * Cap / LineBytes / RoundLines;
-    DatagramHost server({.address = "127.0.0.1", .maxPeers = Honest + 1, .maxQueuedBytes = Cap, .timeoutSeconds = 30});
-    const uint16_t port = server.Port();
-    const DeafClient deaf(server);
+    BesideADeafClient at(Honest + 1, Cap);
+    auto& [server, port, deaf, isDone, heard, lost] = at;
     ASSERT_TRUE(deaf.peer);
-    std::atomic<bool> isDone = false;
-    std::atomic<int> heard = 0, lost = 0;
     std::thread clients([&] {
         std::vector<std::pair<std::unique_ptr<DatagramHost>, PeerId>> crowd;
         for (int i = 0; i < Honest; ++i) {
@@ -417,12 +426,9 @@ TEST(DatagramHost, TheQueueCapDropsThePeerThatHoldsTheMostBytesRatherThanTheMost
     // worth of statuses, has just been queued for another that acknowledges all. The next long one passes the cap.
     constexpr size_t Cap = 1 << 20, LongBytes = 64 << 10;
     constexpr int Long = Cap / LongBytes - 1, Short = 2000;
-    DatagramHost server({.address = "127.0.0.1", .maxPeers = 2, .maxQueuedBytes = Cap, .timeoutSeconds = 30});
-    const uint16_t port = server.Port();
-    const DeafClient deaf(server);
+    BesideADeafClient at(2, Cap);
+    auto& [server, port, deaf, isDone, heard, lost] = at;
     ASSERT_TRUE(deaf.peer);
-    std::atomic<bool> isDone = false;
-    std::atomic<int> heard = 0, lost = 0;
     std::thread client([&] {
         DatagramHost host({.timeoutSeconds = 30});
         host.Connect("127.0.0.1", port);
