@@ -374,6 +374,39 @@ TEST_F(WantedTest, AHitAndAnArrestCountOnlyFromACarThatDroveBesideTheDrifterAndN
     EXPECT_EQ(officer.game.Next<OnWantedCompleted>().arrestingPoliceId, officer.ActorId());
 }
 
+/// Seconds for which the patrol, pushed off the frozen drifter by the ram, has been reported beyond the reach of an
+/// arrest as the officer's tap comes, and whether the server makes the arrest.
+class ArrestAfterTheRamTest : public WantedTest, public WithParamInterface<std::pair<double, bool>> {};
+
+// Through a lossy, jittery link the latest commands of two players are of different moments: an officer whom the
+// server saw beside the frozen drifter within his last second arrests it, wherever his latest command has his car;
+// one reported off for longer does not, and the drifter goes free when its window ends.
+TEST_P(ArrestAfterTheRamTest, TheServerJudgesTheArrestByThePatrolsLastSecond) {
+    const auto [secondsOff, isArrested] = GetParam();
+    StartChase();
+    Hit(officer, 5);
+    drifter.game.Next<FreezeWantedPlayerRequest>();
+    officer.game.Next<RequestArrestFrozenWantedPlayer>();
+    patrol->Object().SetPosition({0, 0, -LocalServices::WantedChase::ContactReach - 5});
+    Testing::RunFrames(6);
+    officer.Settle();
+    if (secondsOff > 0) {
+        Skip(secondsOff);
+        Testing::RunFrames(6);
+        drifter.Settle();
+        officer.Settle();
+    }
+    officer.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
+    officer.Settle();
+    if (!isArrested) Skip(15);
+    const OnWantedCompleted end = drifter.game.Next<OnWantedCompleted>();
+    EXPECT_EQ(end.reason, isArrested ? ChaseEnd::Arrested : ChaseEnd::Freeze);
+    EXPECT_EQ(end.arrestingPoliceId, isArrested ? officer.ActorId() : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondsOff, ArrestAfterTheRamTest,
+                         Values(std::pair(0.0, true), std::pair(LocalServices::ViewRelay::RecentSeconds + 0.5, false)));
+
 TEST_F(WantedTest, OfficersAcrossTheMapHoldAChasesSeatsOnlyUntilOfficersOnTheDriftersTailAskForThem) {
     using LocalServices::WantedChase;
     const auto ask = [](OnlinePlayer& by, uint8_t drifterId) {

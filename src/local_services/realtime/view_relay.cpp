@@ -233,6 +233,20 @@ std::optional<float> ViewRelay::NearestViewDistance(uint8_t actorId, uint8_t oth
                  [&](Vector3 position) { return NearestViewDistance(actorId, position); });
 }
 
+std::optional<float> ViewRelay::NearestRecentDistance(uint8_t actorId, uint8_t otherActorId) const {
+    const auto actor = m_Actors.find(actorId);
+    const auto other = m_Actors.find(otherActorId);
+    if (actor == m_Actors.end() || other == m_Actors.end()) return std::nullopt;
+    std::optional<float> nearest;
+    for (const auto& [at, position] : actor->second.recent) {
+        for (const auto& [otherAt, otherPosition] : other->second.recent) {
+            const float distance = Distance(position, otherPosition);
+            if (!nearest || distance < *nearest) nearest = distance;
+        }
+    }
+    return nearest;
+}
+
 std::optional<Vector3> ViewRelay::TrustedCarPosition(uint8_t actorId) const {
     const auto actor = m_Actors.find(actorId);
     if (actor == m_Actors.end() || !actor->second.carViewId) return std::nullopt;
@@ -328,6 +342,13 @@ void ViewRelay::OnCommand(const Connection& from, std::string_view command) {
     }
     // Seen again, he is where he is now, and no longer where he was before he left.
     if (isSeen) actor.earlier.clear();
+    // His last second, by his own commands: a player whose link is dark keeps where he was last seen.
+    const DateTime since = m_Context.now.AddSeconds(-RecentSeconds);
+    while (!actor.recent.empty() && actor.recent.front().first < since) actor.recent.pop_front();
+    for (auto& [viewId, view] : actor.views) {
+        if (view.isReported && view.isTrusted && actor.IsOwn(viewId, view))
+            actor.recent.emplace_back(m_Context.now, view.position);
+    }
 }
 
 // Calls

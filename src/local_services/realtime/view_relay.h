@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bitset>
+#include <deque>
 #include <list>
 #include <map>
 
@@ -57,6 +58,13 @@ public:
     std::optional<float> NearestViewDistance(uint8_t actorId, Vector3 point) const;
     /// How far apart the nearest two trusted positions of the two actors lie; none without one of each.
     std::optional<float> NearestViewDistance(uint8_t actorId, uint8_t otherActorId) const;
+    /// Seconds of trusted positions that each actor's recent path keeps.
+    static constexpr double RecentSeconds = 1;
+    /// How near the two actors' trusted positions of their last `RecentSeconds` came to each other, each second ending
+    /// with the actor's own latest command; none without one of each. Each link's loss and jitter make the latest
+    /// positions of two players a different moment's, often a few commands apart; their last second of positions holds
+    /// the moment at which both games saw the cars together.
+    std::optional<float> NearestRecentDistance(uint8_t actorId, uint8_t otherActorId) const;
     /// Where the actor's last command placed his own car, if it could have driven there; none while the server sees it
     /// nowhere. What a car does (carry a prisoner, hide in a hideout) is only where the car is, whatever his character
     /// is doing.
@@ -102,6 +110,8 @@ private:
         /// one of the map's starts.
         bool isCarPlaced = false;
         std::optional<DateTime> heardAt;
+        /// His trusted positions of the last `RecentSeconds`, oldest first.
+        std::deque<std::pair<DateTime, Vector3>> recent;
     };
 
     /// A view that one receiver can see.

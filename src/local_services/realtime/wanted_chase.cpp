@@ -102,6 +102,11 @@ bool WantedChase::IsInContact(uint8_t policeId, uint8_t drifterId) const {
     return distance && *distance <= ContactReach;
 }
 
+bool WantedChase::WasLatelyInContact(uint8_t policeId, uint8_t drifterId) const {
+    const std::optional<float> distance = m_Views.NearestRecentDistance(policeId, drifterId);
+    return IsInContact(policeId, drifterId) || (distance && *distance <= ContactReach);
+}
+
 bool WantedChase::IsInHideout(uint8_t drifterId) const {
     // His game hides him as his car drives in: a character left inside while the car drives on hides nobody.
     const std::optional<Vector3> car = m_Views.TrustedCarPosition(drifterId);
@@ -241,8 +246,10 @@ void WantedChase::Freeze(Drifter& drifter) {
 void WantedChase::OnArrest(Connection& from, const Rt::ArrestFrozenWantedPlayerRequest& request) {
     Drifter* drifter = QuarryOf(from.actorId);
     if (!drifter || drifter->actorId != request.wantedPlayerActorId || !drifter->frozenAt) return;
-    // Only from beside the frozen car, as for a hit: a chaser across the map arrests nobody.
-    if (drifter->arrestingPoliceId == 0 && IsInContact(from.actorId, drifter->actorId))
+    // Only from beside the frozen car, as for a hit: a chaser across the map arrests nobody. The two cars, just
+    // parted by the ram, are judged by the last second of positions that the server saw of each, not by whichever of
+    // their commands last came through a lossy link.
+    if (drifter->arrestingPoliceId == 0 && WasLatelyInContact(from.actorId, drifter->actorId))
         drifter->arrestingPoliceId = from.actorId;
 }
 

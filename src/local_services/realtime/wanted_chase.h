@@ -104,6 +104,8 @@ private:
     /// straggler told that he chases no more. Whether he has one.
     bool Seat(Drifter& drifter, const Connection& officer);
     bool IsInContact(uint8_t policeId, uint8_t drifterId) const;
+    /// Whether the server saw the officer's car or character beside the drifter's within the last second.
+    bool WasLatelyInContact(uint8_t policeId, uint8_t drifterId) const;
     bool IsInHideout(uint8_t drifterId) const;
 
     void Gain(Drifter& drifter, int hitPoints);
