@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "car/data/drift_data.h"
 #include "core/data/game_state.h"
@@ -20,11 +21,13 @@
 #include "platform/scene/time.h"
 #include "probes/probes.h"
 #include "services/data/analytics_log_event.h"
+#include "ui/data/ui_events.h"
 #include "ui/framework/widgets/currency_binder.h"
 #include "ui/screens/hud/drift_point_collection_popup.h"
 #include "ui/screens/hud/menus/game_play_result_view.h"
 #include "ui/screens/progression/career_path.h"
 #include "ui/screens/progression/daily_login_panel.h"
+#include "ui/screens/progression/daily_missions.h"
 #include "ui/screens/store/reward_view.h"
 
 namespace NORV::Testing {
@@ -141,13 +144,17 @@ void AddMissionProbes(Driver& driver) {
         &clock, [](const AnalyticsLogEventArgs& args) { clock.OnScreen(args.logEventRequest); });
     // What the result screen says was played, and by how many seconds the play had lasted longer when it came up.
     driver.AddProbe("result.play_time", [] { return ShownPlayTime(); });
-    // How far apart, in pixels, the career path's steps stand: the tops of their podiums, and the feet of the claim
-    // buttons that show, each the most from the least.
+    // How far apart, in pixels, the career path's steps stand: the tops of their podiums, the heights of their names'
+    // rooms, the tops of the bars and the feet of the claim buttons that show, each the most from the least.
     driver.AddProbe("path.unevenness", [] {
-        std::vector<float> tops, feet;
+        std::vector<float> tops, names, bars, feet;
         for (const Ref<CareerProgressPath>& step : Scenes::FindAll<CareerProgressPath>()) {
             if (!step->IsActiveAndEnabled()) continue;
             tops.push_back(RectTransform::Of(step->podiumImage->Object()).WorldRect().Max().y);
+            names.push_back(RectTransform::Of(step->stepTitle->Object()).WorldRect().height);
+            if (step->claimedProgress->Object().IsActive()) {
+                bars.push_back(RectTransform::Of(step->claimedProgress->Object()).WorldRect().Max().y);
+            }
             if (step->claimButton->Object().IsActive()) {
                 feet.push_back(RectTransform::Of(step->claimButton->Object()).WorldRect().Min().y);
             }
@@ -157,7 +164,22 @@ void AddMissionProbes(Driver& driver) {
             const auto [least, most] = std::ranges::minmax(values);
             return most - least;
         };
-        return std::round(std::max(spread(tops), spread(feet)));
+        return std::round(std::max({spread(tops), spread(names), spread(bars), spread(feet)}));
+    });
+    // How far up or down, in pixels, the career path's first podium has moved since the first look after the path
+    // was last shown: a claim must not shift the path.
+    static std::optional<float> pathTopWhenShown;
+    Asset<UIViewShownEvent>()->AddListener(&clock, [](const TypeId& view) {
+        if (view == TypeId::Of<ProgressPathView>()) pathTopWhenShown.reset();
+    });
+    driver.AddProbe("path.moved", [] {
+        for (const Ref<CareerProgressPath>& step : Scenes::FindAll<CareerProgressPath>()) {
+            if (!step->IsActiveAndEnabled()) continue;
+            const float top = RectTransform::Of(step->podiumImage->Object()).WorldRect().Max().y;
+            if (!pathTopWhenShown) pathTopWhenShown = top;
+            return Driver::Value(std::round(std::abs(top - *pathTopWhenShown)));
+        }
+        return Driver::Value();
     });
     // How many of the career path's shown steps have their info button over their picture.
     driver.AddProbe("path.covered_pictures", [] {
@@ -187,6 +209,22 @@ void AddMissionProbes(Driver& driver) {
             nearest = std::min(nearest, std::abs(button - arrow));
         }
         return Driver::Value(std::round(nearest));
+    });
+    // The English titles of the shown daily mission rows whose count is not their own mission's: "done/most" for a
+    // mission with one counted action, nothing for any other.
+    driver.AddProbe("missions.wrong_counts", [] {
+        Driver::Value wrong = Driver::Value::array();
+        for (const Ref<DailyMissionContentItem>& row : Scenes::FindAll<DailyMissionContentItem>()) {
+            if (!row->IsActiveAndEnabled() || !row->ItemMission()) continue;
+            const Mission& mission = *row->ItemMission();
+            const std::string& shown = row->missionProcess->GetText();
+            const auto& actions = mission.MissionActions();
+            const bool isCounted = actions.size() == 1 && actions.front()->MaxValue() != -1;
+            const bool isRight =
+                isCounted ? shown.ends_with(fmt::format("/{}", actions.front()->MaxValue())) : shown.empty();
+            if (!isRight) wrong.push_back(mission.TitleLocalize().ValueOr("en", mission.ClassName()));
+        }
+        return wrong;
     });
     // How much more room, in pixels, the daily calendar leaves between its heading and its days than between its days
     // and its footer, or the other way round.

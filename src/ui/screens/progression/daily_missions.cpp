@@ -66,10 +66,13 @@ void DailyMissionContentItem::InitializingItem(const MissionPtr& mission, int in
         remainingBtn->SetInteractable(false);
     }
 
+    // A recycled row must not keep another mission's count either: a mission without one shows none.
     const std::vector<MissionActionPtr>& actions = mission->MissionActions();
     if (actions.size() == 1 && actions.front()->MaxValue() != NoCount) {
         missionProcess->SetText(
             FormatText("{0}/{1}", static_cast<int>(actions.front()->CurrentValue()), actions.front()->MaxValue()));
+    } else {
+        missionProcess->SetText({});
     }
     missionTitle->SetText(Localize::GetLocalize(mission->TitleLocalize()));
     animationTween->SetStateOut();

@@ -20,7 +20,7 @@ namespace Space = Kit::Space;
 constexpr float DayWidth = 188;
 constexpr float MissionRowHeight = 128;
 /// The arrow of a step's info, and the room kept under the path for it and the card under it.
-constexpr float ArrowHeight = 40, StepInfoHeight = 300;
+constexpr float ArrowHeight = 40, StepInfoHeight = 290;
 /// A step's reward picture, which its icon stands in for until the reward is known: every podium is as tall.
 constexpr float PictureHeight = 120;
 
@@ -279,7 +279,7 @@ Ref<CareerPopupInfo> AddPathInfo(Kit::Box panel, Kit::Box path) {
 }
 
 Ref<CareerProgressPath> AddPathNode(Kit::Box row, const PathStep& step, int number, const Ref<CareerPopupInfo>& info) {
-    const Kit::Box node = row.Column(Space::Normal).Named("Step" + std::to_string(number)).Width(236).Centred();
+    const Kit::Box node = row.Column(Space::Tight).Named("Step" + std::to_string(number)).Width(236).Centred();
     const Ref<CareerProgressPath> path = node.Add<CareerProgressPath>();
     path->onBoardingAction = step.prototype;
     path->careerPopupInfo = info;
@@ -299,15 +299,20 @@ Ref<CareerProgressPath> AddPathNode(Kit::Box row, const PathStep& step, int numb
     const Kit::Box middle = stand.Stack().MinHeight(PictureHeight);
     path->stepIcon = middle.Icon(step.icon, Kit::Size::Large).Tinted(Palette::Accent);
     path->rewardImage = middle.Picture(Kit::Size::Medium).Hidden();
-    // The name takes what a longer name beside it leaves, so that every step's bar and button stand level.
+    // The name takes what the step's other parts leave. Every step keeps the room of its bar and of its button, shown
+    // or not, so that no name gives up its room to them, names, bars and buttons stand level, and the path stays where
+    // it is when the last button goes.
     path->stepTitle = node.Label().Lines(2).Grow();
     path->stepTitle->SetAlignment(Align::Centre, Align::Start);
-    const auto bar = node.ProgressBar(Palette::Good).Width(200);
+    const Kit::Box barPlace = node.Row().Named("BarPlace").Justify(Align::Centre);
+    const auto bar = barPlace.ProgressBar(Palette::Good).Width(200);
+    barPlace.MinHeight(bar.Rectangle().Height());
     bar->SetFillAmount(1);
     path->claimedProgress = bar.Add<UITweenPreset>();
     path->claimedProgress->inTween.uiTweeners = {UITweenerPreset::Fill(1, 0.6f, Ease::OutCubic)};
     path->claimedProgress->outTween.uiTweeners = {UITweenerPreset::Fill(0, 0)};
-    path->claimButton = node.PrimaryButton("Claim", {path, &CareerProgressPath::OnRewardButtonClicked}, "redeem")
+    const Kit::Box claimPlace = node.Row().Named("ClaimPlace").Justify(Align::Centre).MinHeight(Kit::TouchTarget);
+    path->claimButton = claimPlace.PrimaryButton("Claim", {path, &CareerProgressPath::OnRewardButtonClicked}, "redeem")
                             .Named("ClaimStep" + std::to_string(number));
     AddCareerPathHighlight(path->claimButton->Object(), [path] {
         return path && path->OnBoardingAction() ? path->OnBoardingAction()->ActionType() : std::string();
