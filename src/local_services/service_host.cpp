@@ -227,8 +227,8 @@ RealtimeHost& ServiceHost::StartRealtime() {
         parts.whereabouts.LeaveGame(playerId, gameId);
     };
     const auto recordActivity = [&parts = *m_Parts](const std::string& playerId, const std::string& activity,
-                                                    const std::string& witnessId) {
-        RecordCareerActivity(parts.database, parts.backend.Title(), playerId, activity, witnessId);
+                                                    const std::string& witnessId, const std::string& partnerId) {
+        RecordCareerActivity(parts.database, parts.backend.Title(), playerId, activity, witnessId, partnerId);
     };
     RealtimeRules rules = RealtimeRules::Load(Backend().Title());
     rules.timeoutSeconds = GameSilenceSeconds();

@@ -296,6 +296,72 @@ TEST_F(WantedTest, ADrifterWhoLeavesPaysOnlyTheOfficersWhoRammedIt) {
     EXPECT_FALSE(isPaid(officer));
 }
 
+/// How many busted rewards the officer had waiting: claims them all.
+int ClaimAll(OnlinePlayer& officer) {
+    int claimed = 0;
+    while (officer.account
+               .Plain<Velkor::ClaimBustedRewardsResult>(Velkor::Constant::FunctionClaimDrifterBustedReward,
+                                                        Velkor::ClaimBustedRewardsRequest{})
+               .errorCode == Velkor::NorvFunctionErrorCode::Success)
+        ++claimed;
+    return claimed;
+}
+
+TEST_F(WantedTest, TheSameOfficerIsPaidForTheSameDrifterNoMoreOftenThanAnHonestChaseAndItsSentenceAllow) {
+    // Two stars, the chase taken by an officer beside the drifter, its five rams and its end, in seconds.
+    const auto chase = [&](OnlinePlayer& by, uint8_t end) {
+        Earn(50);
+        by.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+        ASSERT_TRUE(by.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+        Hit(by, 5);
+        by.game.Next<RequestArrestFrozenWantedPlayer>();
+        if (end == ChaseEnd::Arrested) {
+            by.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
+        } else {
+            Skip(15);
+        }
+        EXPECT_EQ(by.game.Next<OnWantedCompleted>().reason, end);
+    };
+    // Ten arrests of a drifter who serves none of its sentences: the first pays.
+    Drive({0, 0, 0}, {0, 0, -5});
+    for (int count = 0; count < 10; ++count) chase(officer, ChaseEnd::Arrested);
+    EXPECT_EQ(ClaimAll(officer), 1);
+
+    // Once the drifter would be out of jail, a chase pays him again, and then not the same drifter's next one.
+    // The title data's sentence: 4 minutes.
+    Skip(4 * 60);
+    chase(officer, ChaseEnd::Freeze);
+    chase(officer, ChaseEnd::Freeze);
+    EXPECT_EQ(ClaimAll(officer), 1);
+
+    // Another officer beside the drifter is paid for his chase of it all the same.
+    OnlinePlayer& second = InGame("Second", "Police");
+    second.Stream();
+    const Ref<Puppet> secondPatrol = second.SpawnCar(MadeAt);
+    DriveTo({{secondPatrol, {0, 0, 5}}}, [&] { second.Settle(); });
+    chase(second, ChaseEnd::Freeze);
+    EXPECT_EQ(ClaimAll(second), 1);
+    EXPECT_EQ(ClaimAll(officer), 0);
+}
+
+TEST_F(WantedTest, AChasersShareGoesOnlyToAnOfficerWhoseCarTheServerSawNearTheDrifter) {
+    // A second account takes a seat from 900 m off and never moves, while the officer beside the drifter busts it.
+    OnlinePlayer& far = InGame("Far", "Police");
+    far.Stream();
+    far.SpawnCar({0, 0, 900});
+    StartChase();
+    far.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+    ASSERT_TRUE(far.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+    Hit(officer, 5);
+    officer.game.Next<RequestArrestFrozenWantedPlayer>();
+    officer.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
+    EXPECT_THAT(far.game.Next<OnWantedCompleted>(),
+                FieldsAre(drifter.ActorId(), ChaseEnd::Arrested, ElementsAre(officer.ActorId(), far.ActorId()), _, _, _,
+                          officer.ActorId(), officer.ActorId(), 2));
+    EXPECT_EQ(ClaimAll(officer), 1);
+    EXPECT_EQ(ClaimAll(far), 0);
+}
+
 TEST_F(WantedTest, AHiddenDrifterLosesItsStarsAndEscapes) {
     Drive({-1015, 0, -620}, {-1015, 0, -600});
     StartChase();
@@ -1368,6 +1434,51 @@ TEST_F(TrafficStopTest, TheServerKeepsTheFreezeTheCheckedIdAndTheBribedEscapeOfT
     EXPECT_TRUE(Stop(drifter, timerId));
     EXPECT_THAT(Witnessed(drifter), ElementsAre("GainUseFakeId", "GainEscapeFromPoliceCar"));
     EXPECT_THAT(Witnessed(other), IsEmpty());
+}
+
+TEST_F(TrafficStopTest, AnOfficersStopsOfTheSameDrifterPayNoFasterThanHisGameHoldsItOffAfterEach) {
+    static constexpr uint8_t Verdict = 4;
+    ChooseCareer(officer, Velkor::CareerType::Police);
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    Beside();
+    // A whole stop, each timer ended as soon as it starts: stop, hold, ID, verdict, arrest with the seat, escort.
+    const auto stop = [&] {
+        for (const auto& [by, to, type] : {std::tuple{&officer, &drifter, StopDrifter},
+                                           {&officer, &drifter, AskForId},
+                                           {&drifter, &officer, ShowId},
+                                           {&officer, &drifter, Verdict},
+                                           {&officer, &drifter, Arrest},
+                                           {&officer, &drifter, Escort}}) {
+            ASSERT_TRUE(Start(*by, *to, type)) << int(type);
+            ASSERT_TRUE(Stop(*by, timerId)) << int(type);
+        }
+    };
+    // The officer's experience once he has booked all that the back-end holds for him.
+    const auto bookAll = [&] {
+        int xp = 0;
+        for (const char* activity : {"GainFreezeVehicle", "GainAskIdOnRiskDrifter", "GainEscortIntoCar"}) {
+            for (;;) {
+                const auto booked = officer.account.Wrapped<Velkor::ExecuteCareerActivityXpResult>(
+                    Velkor::Constant::FunctionExecuteCareerActivityXp,
+                    Velkor::ExecuteCareerActivityXpRequest{.careerType = Velkor::CareerType::Police,
+                                                           .activityType = activity});
+                if (booked.errorCode != Velkor::NorvFunctionErrorCode::Success) break;
+                xp = booked.updatedData.value().updatedXp;
+            }
+        }
+        return xp;
+    };
+    // Ten stops in a few seconds pay as one; the next after the cooldown that his game keeps pays again.
+    for (int count = 0; count < 10; ++count) {
+        stop();
+        Skip(1);
+    }
+    EXPECT_EQ(bookAll(), 40);
+    EXPECT_THAT(Witnessed(drifter), ElementsAre("GainUseFakeId"));
+    Skip(120);
+    stop();
+    EXPECT_EQ(bookAll(), 80);
+    EXPECT_THAT(Witnessed(drifter), ElementsAre("GainUseFakeId", "GainUseFakeId"));
 }
 
 TEST_F(GameServicesTest, TheBackEndPaysTheEscortAndChargesALeaverOnlyFromTheStopThatTheServerRan) {

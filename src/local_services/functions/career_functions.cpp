@@ -410,15 +410,28 @@ UpdateSpeedCameraXpResult UpdateSpeedCameraXp(FunctionCall& call, const UpdateSp
 }  // namespace
 
 void RecordCareerActivity(Database& database, const TitleContent& title, const std::string& playerId,
-                          const std::string& activity, const std::string& witnessId) {
+                          const std::string& activity, const std::string& witnessId, const std::string& partnerId) {
     database.Transact([&] {
         const Realm realm{database, title, Clock::UtcNow()};
         std::optional<Player> player = Player::Find(realm, playerId);
         if (!player) return;
-        const CareerType career = ActiveCareer(*player, ConfigOf(realm.title));
+        const GameCareerConfig config = ConfigOf(realm.title);
+        const CareerType career = ActiveCareer(*player, config);
         if (!CareerUtil::TryParseResolvedActivity(career, activity)) return;
         auto witnessed =
             player->Read<WitnessedCareerActivities>(DataKind::Server, Constant::ServerDataWitnessedCareerActivities);
+        if (!partnerId.empty()) {
+            // An officer's game holds a drifter off for the cooldown after each stop of it: a pair that ends its
+            // stops at once and starts again earns no more than that.
+            const TimeSpan pace = TimeSpan::FromSeconds(std::max(config.policeCareer.interactionCooldownDuration, 0));
+            std::erase_if(witnessed.paced,
+                          [&](const PacedCareerActivity& seen) { return realm.now >= DateTime(seen.atTicks) + pace; });
+            const auto isSame = [&](const PacedCareerActivity& seen) {
+                return seen.activityType == activity && seen.partnerId == partnerId;
+            };
+            if (std::ranges::any_of(witnessed.paced, isSame)) return;
+            witnessed.paced.push_back({activity, partnerId, realm.now.Ticks()});
+        }
         witnessed.activities.push_back({.careerType = career, .activityType = activity, .witnessId = witnessId});
         if (witnessed.activities.size() > MostWitnessed)
             witnessed.activities.erase(witnessed.activities.begin(),

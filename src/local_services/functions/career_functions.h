@@ -11,8 +11,11 @@ class Database;
 class TitleContent;
 
 /// In a transaction of its own. An unknown player, or an activity that the player's active career does not know, is
-/// skipped. With a witness, only that player may book it, on the other's behalf.
+/// skipped. With a witness, only that player may book it, on the other's behalf. With a partner, the other player of
+/// the stop, it is skipped too while the same activity with him was recorded less than the police career's
+/// interaction cooldown ago.
 void RecordCareerActivity(Database& database, const TitleContent& title, const std::string& playerId,
-                          const std::string& activity, const std::string& witnessId = {});
+                          const std::string& activity, const std::string& witnessId = {},
+                          const std::string& partnerId = {});
 
 }  // namespace NORV::LocalServices

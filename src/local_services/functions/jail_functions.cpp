@@ -305,17 +305,27 @@ bool IsServingSentence(Database& database, const TitleContent& title, const std:
     database.Transact([&] {
         const Realm realm{database, title, Clock::UtcNow()};
         const std::optional<Player> drifter = Player::Find(realm, drifterId);
-        const GameCareerConfig config = FromJsonTree<GameCareerConfig>(title.Data(Constant::GameCareerConfig),
-                                                                       {.onError = [](const JsonError&) {}});
-        const Career* career = config.Find(CareerType::Drifter);
-        if (!drifter || !career) return;
-        const std::optional<InventoryItem> held = drifter->FindItem(career->itemId);
-        if (!held) return;
-        const auto progression = std::dynamic_pointer_cast<DrifterCareerProgression>(
-            ReadCareerProgression(CareerType::Drifter, held->DisplayProperties));
-        isServing = progression && IsJailed(*progression, realm.now);
+        isServing = drifter && IsServingSentence(*drifter, title, realm.now);
     });
     return isServing;
+}
+
+bool IsServingSentence(const Player& drifter, const TitleContent& title, DateTime now) {
+    const GameCareerConfig config =
+        FromJsonTree<GameCareerConfig>(title.Data(Constant::GameCareerConfig), {.onError = [](const JsonError&) {}});
+    const Career* career = config.Find(CareerType::Drifter);
+    if (!career) return false;
+    const std::optional<InventoryItem> held = drifter.FindItem(career->itemId);
+    if (!held) return false;
+    const auto progression = std::dynamic_pointer_cast<DrifterCareerProgression>(
+        ReadCareerProgression(CareerType::Drifter, held->DisplayProperties));
+    return progression && IsJailed(*progression, now);
+}
+
+TimeSpan SentenceLength(const TitleContent& title) {
+    const GameCareerConfig config =
+        FromJsonTree<GameCareerConfig>(title.Data(Constant::GameCareerConfig), {.onError = [](const JsonError&) {}});
+    return TimeSpan::FromMinutes(std::max(config.policeCareer.jailTimeMinutes, 0.0f));
 }
 
 void RegisterJailFunctions(CloudFunctions& functions) {

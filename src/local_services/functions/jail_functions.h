@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/base/date_time.h"
+
 namespace NORV::Velkor {
 struct OwedJailing;
 struct SubtractCurrentRequest;
@@ -13,6 +15,7 @@ struct MiniGameTryResult;
 namespace NORV::LocalServices {
 
 class Database;
+class Player;
 class TitleContent;
 struct FunctionCall;
 
@@ -26,6 +29,10 @@ bool TakeBribe(Database& database, const TitleContent& title, const std::string&
 
 /// Whether the drifter has a sentence still to serve, on the server's clock.
 bool IsServingSentence(Database& database, const TitleContent& title, const std::string& drifterId);
+/// The same, within a transaction.
+bool IsServingSentence(const Player& drifter, const TitleContent& title, DateTime now);
+/// How long an arrest keeps a drifter in jail, unless it gets out early.
+TimeSpan SentenceLength(const TitleContent& title);
 
 /// "Subtract Currency" for a try of the jail mini game: only a jailed drifter pays, at the server's own price, and the
 /// server deals the try whose win it will judge.

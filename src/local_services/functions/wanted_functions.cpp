@@ -3,6 +3,7 @@
 #include "gameplay/career/data/jail_functions.h"
 #include "gameplay/career/data/wanted_system_data.h"
 #include "local_services/backend/player.h"
+#include "local_services/functions/jail_functions.h"
 #include "local_services/functions/register_functions.h"
 #include "local_services/realtime/connection.h"
 #include "local_services/storage/database.h"
@@ -37,26 +38,54 @@ ClaimBustedRewardsResult ClaimBustedReward(FunctionCall& call, const ClaimBusted
 
 }  // namespace
 
+namespace {
+
+/// A drifter in jail, or with a sentence given him less than a sentence's length ago that he has not begun, is in no
+/// chase that honest play could run: his game would have him in a cell.
+bool IsOnTheRoad(const Player& drifter, const TitleContent& title, DateTime now, TimeSpan sentence) {
+    if (IsServingSentence(drifter, title, now)) return false;
+    const auto arrests = drifter.Read<WantedArrestsOwed>(DataKind::Server, Constant::ServerDataWantedArrestsOwed);
+    if (arrests.count > 0 && now < DateTime(arrests.lastAtTicks) + sentence) return false;
+    if (!drifter.Data(DataKind::ReadOnly, Constant::DrifterPenaltyKey)) return true;
+    const auto penalty = drifter.Read<WantedDisconnectedState>(DataKind::ReadOnly, Constant::DrifterPenaltyKey);
+    return now >= DateTime::FromUnixSeconds(penalty.at) + sentence;
+}
+
+/// An officer is paid for a chase of the same drifter at most once in a sentence's length, the most that honest play
+/// could bring them together: an arrested drifter serves that long. Notes the payment if so.
+bool TakePace(Player& officer, const std::string& drifterId, DateTime now, TimeSpan sentence) {
+    auto paid = officer.Read<BustsPaid>(DataKind::Server, Constant::ServerDataBustsPaid);
+    std::erase_if(paid.busts, [&](const PaidBust& bust) { return now >= DateTime(bust.atTicks) + sentence; });
+    if (std::ranges::count(paid.busts, drifterId, &PaidBust::drifterId) > 0) return false;
+    paid.busts.push_back({drifterId, now.Ticks()});
+    officer.Write(DataKind::Server, Constant::ServerDataBustsPaid, paid);
+    return true;
+}
+
+}  // namespace
+
 void SettleChase(Database& database, const TitleContent& title, const ChaseOutcome& outcome) {
     database.Transact([&] {
         const Realm realm{database, title, Clock::UtcNow()};
-        if (outcome.reason == RealtimeMultiplayer::ChaseEnd::Disconnected) {
-            if (std::optional<Player> drifter = Player::Find(realm, outcome.drifterId)) {
-                drifter->Write(DataKind::ReadOnly, Constant::DrifterPenaltyKey,
-                               WantedDisconnectedState{outcome.stars, realm.now.ToUnixSeconds()});
-            }
+        const TimeSpan sentence = SentenceLength(title);
+        std::optional<Player> drifter = Player::Find(realm, outcome.drifterId);
+        // Judged before this chase's own sentence is written.
+        const bool pays = drifter && IsOnTheRoad(*drifter, title, realm.now, sentence);
+        if (drifter && outcome.reason == RealtimeMultiplayer::ChaseEnd::Disconnected) {
+            drifter->Write(DataKind::ReadOnly, Constant::DrifterPenaltyKey,
+                           WantedDisconnectedState{outcome.stars, realm.now.ToUnixSeconds()});
         }
-        if (outcome.reason == RealtimeMultiplayer::ChaseEnd::Arrested) {
-            if (std::optional<Player> drifter = Player::Find(realm, outcome.drifterId)) {
-                auto owed = drifter->Read<WantedArrestsOwed>(DataKind::Server, Constant::ServerDataWantedArrestsOwed);
-                ++owed.count;
-                owed.policeIds = outcome.rewardedPoliceIds;
-                drifter->Write(DataKind::Server, Constant::ServerDataWantedArrestsOwed, owed);
-            }
+        if (drifter && outcome.reason == RealtimeMultiplayer::ChaseEnd::Arrested) {
+            auto owed = drifter->Read<WantedArrestsOwed>(DataKind::Server, Constant::ServerDataWantedArrestsOwed);
+            ++owed.count;
+            owed.policeIds = outcome.rewardedPoliceIds;
+            owed.lastAtTicks = realm.now.Ticks();
+            drifter->Write(DataKind::Server, Constant::ServerDataWantedArrestsOwed, owed);
         }
+        if (!pays) return;
         for (const std::string& officerId : outcome.rewardedPoliceIds) {
             std::optional<Player> officer = Player::Find(realm, officerId);
-            if (!officer) continue;
+            if (!officer || !TakePace(*officer, outcome.drifterId, realm.now, sentence)) continue;
             auto owed = officer->Read<BustedRewardsOwed>(DataKind::Server, Constant::ServerDataBustedRewardsOwed);
             ++owed.count;
             officer->Write(DataKind::Server, Constant::ServerDataBustedRewardsOwed, owed);

@@ -81,8 +81,9 @@ struct ServerContext {
     std::function<void(const std::string& playerId, const std::string& gameId, bool isIn)> recordWhereabouts;
     /// Called when the server sees a player do a career activity that the back-end pays or charges, with the
     /// player's back-end id, the activity's name and, for a charge that only the other side may book, that side's
-    /// back-end id; may be empty.
-    std::function<void(const std::string& playerId, const std::string& activity, const std::string& witnessId)>
+    /// back-end id, and the other player of the stop in which it was done, by whose pace it pays; may be empty.
+    std::function<void(const std::string& playerId, const std::string& activity, const std::string& witnessId,
+                       const std::string& partnerId)>
         recordActivity;
 };
 

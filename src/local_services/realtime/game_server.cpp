@@ -90,7 +90,7 @@ void GameServer::RecordDeparture(const Connection& leaver) const {
     for (const uint8_t partnerId : m_Session->timers.InvestigationPartnersOf(leaver.actorId)) {
         if (const Connection* partner = m_Players.Find(partnerId))
             m_Context.recordActivity(std::string(leaver.PlayerId()), "LosePlayerLeftTheGame",
-                                     std::string(partner->PlayerId()));
+                                     std::string(partner->PlayerId()), "");
     }
 }
 

@@ -273,8 +273,10 @@ void ServerTimers::OnStart(Connection& from, const Rt::StartTimerRequestRpc& req
     TellObservers(m_Timers.back().notice);
 }
 
-void ServerTimers::Record(const Connection& player, auto activity) const {
-    if (m_Context.recordActivity) m_Context.recordActivity(std::string(player.PlayerId()), EnumName(activity), "");
+void ServerTimers::Record(const Connection& player, auto activity, const Connection* partner) const {
+    if (m_Context.recordActivity)
+        m_Context.recordActivity(std::string(player.PlayerId()), EnumName(activity), "",
+                                 partner ? std::string(partner->PlayerId()) : std::string());
 }
 
 void ServerTimers::RecordActivities(const Connection& from, const Rt::StartTimerRequestRpc& request) {
@@ -288,7 +290,7 @@ void ServerTimers::RecordActivities(const Connection& from, const Rt::StartTimer
         if (halt == m_Halts.end() || halt->second.policeId != from.actorId || halt->second.until < m_Context.now)
             return;
         m_Halts.erase(halt);
-        Record(from, PoliceXpActivityType::GainFreezeVehicle);
+        Record(from, PoliceXpActivityType::GainFreezeVehicle, drifter);
     } else if (Is(request.timerType, InteractionTimerType::ArrestOrReleaseDrifterTimer)) {
         // The verdict's timer comes once the officer has the ID of the drifter who began this stop with him. Which of
         // the two licences it was, and the drifter's risk, only the drifter's game knows; a fake one is paid only as
@@ -300,11 +302,11 @@ void ServerTimers::RecordActivities(const Connection& from, const Rt::StartTimer
         const ShownLicense license = stop->second.license.value_or(ShownLicense{});
         from.Send(Rt::LicenseRecordRpc{drifter->actorId, license.isRealIdShown, license.riskPoints});
         if (std::exchange(stop->second.isChecked, true)) return;
-        Record(from, PoliceXpActivityType::GainAskIdOnRiskDrifter);
-        Record(*drifter, DrifterXpActivityType::GainUseFakeId);
+        Record(from, PoliceXpActivityType::GainAskIdOnRiskDrifter, drifter);
+        Record(*drifter, DrifterXpActivityType::GainUseFakeId, &from);
     } else if (Is(request.timerType, InteractionTimerType::EscortToJailTimer)) {
         // The officer has seated the drifter in his car.
-        Record(from, PoliceXpActivityType::GainEscortIntoCar);
+        Record(from, PoliceXpActivityType::GainEscortIntoCar, drifter);
     }
 }
 
@@ -472,7 +474,7 @@ void SpeedCameras::SetHealth(const Connection& from, uint8_t cameraIndex, int he
         m_Context.recordActivity(std::string(from.PlayerId()),
                                  isBroken ? EnumName(Velkor::DrifterXpActivityType::GainBreakCamera)
                                           : EnumName(Velkor::PoliceXpActivityType::GainFixCamera),
-                                 "");
+                                 "", "");
     m_Players.Broadcast(notice);
 }
 

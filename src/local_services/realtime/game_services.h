@@ -133,7 +133,8 @@ private:
     /// Keeps on the back-end the career activities that an accepted start tells of; tells the officer, as his
     /// verdict starts, the licence of his stop.
     void RecordActivities(const Connection& from, const Rt::StartTimerRequestRpc& request);
-    void Record(const Connection& player, auto activity) const;
+    /// With the other player of the stop, by whose pace it pays, for a gain of a stop.
+    void Record(const Connection& player, auto activity, const Connection* partner = nullptr) const;
     /// Whether a timer of that type runs that the officer started for the drifter.
     bool Runs(Velkor::InteractionTimerType type, uint8_t policeId, uint8_t drifterId) const;
     void StopWhere(const auto& isOver, uint8_t byActorId, uint8_t reason);

@@ -34,7 +34,8 @@ struct RealtimeSettings {
     /// Hears each player enter and leave each game, for the voice relay; may be empty.
     std::function<void(const std::string& playerId, const std::string& gameId, bool isIn)> recordWhereabouts;
     /// Keeps each career activity that a game server saw, for the back-end to pay once; may be empty.
-    std::function<void(const std::string& playerId, const std::string& activity, const std::string& witnessId)>
+    std::function<void(const std::string& playerId, const std::string& activity, const std::string& witnessId,
+                       const std::string& partnerId)>
         recordActivity;
 };
 

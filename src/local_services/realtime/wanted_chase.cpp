@@ -68,6 +68,8 @@ bool WantedChase::IsOnTail(uint8_t policeId, const Drifter& drifter) const {
 void WantedChase::Follow(Drifter& drifter) {
     for (Chaser& chaser : drifter.chasers) {
         if (IsOnTail(chaser.actorId, drifter)) chaser.tailedAt = m_Context.now;
+        const std::optional<float> carDistance = m_Views.CarDistance(chaser.actorId, drifter.actorId);
+        if (carDistance && *carDistance <= TailReach) chaser.hasDrivenNear = true;
     }
 }
 
@@ -266,6 +268,7 @@ void WantedChase::AwaitArrest(Drifter& drifter) {
 
 void WantedChase::Complete(Drifter& drifter, uint8_t reason) {
     if (std::exchange(drifter.decayRate, 0) > 0) AnnounceDecay(drifter);
+    Follow(drifter);
     const uint8_t stars = drifter.level.stars;
     Rt::OnWantedCompleted result{.wantedPlayerActorId = drifter.actorId,
                                  .reason = reason,
@@ -292,10 +295,11 @@ void WantedChase::Settle(const Drifter& drifter, uint8_t reason, uint8_t stars) 
     ChaseOutcome outcome{.drifterId = drifter.playerId, .reason = reason, .stars = stars};
     // Whoever chased a drifter to its end, but for an escape, earned the reward; the arresting officer is one of them.
     // A drifter who leaves owes it only to the officers who rammed it: a chase taken up from afar and left at once
-    // was never run, and a second account could mint the reward that way.
+    // was never run, and a second account could mint the reward that way. A seat taken from afar by an officer whose
+    // car never came near earns nothing either, whoever else ran the chase.
     if (reason != Rt::ChaseEnd::Escaped) {
         for (const Chaser& chaser : drifter.chasers) {
-            if (reason == Rt::ChaseEnd::Disconnected && chaser.hits == 0) continue;
+            if (!chaser.hasDrivenNear || (reason == Rt::ChaseEnd::Disconnected && chaser.hits == 0)) continue;
             if (const Connection* officer = m_Players.Find(chaser.actorId))
                 outcome.rewardedPoliceIds.emplace_back(officer->PlayerId());
         }

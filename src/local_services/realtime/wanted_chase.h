@@ -52,6 +52,9 @@ private:
         std::optional<DateTime> hitAt;
         /// When the server last saw him on the drifter's tail, or he took his seat.
         DateTime tailedAt;
+        /// Whether the server has seen his own car on the drifter's tail since he took his seat: only such a chaser
+        /// shares in the end of the chase.
+        bool hasDrivenNear = false;
     };
 
     struct Drifter {
@@ -96,7 +99,7 @@ private:
     uint8_t RequiredHits(const Drifter& drifter) const;
     bool HasRoomForChaser(const Drifter& drifter) const;
     bool IsOnTail(uint8_t policeId, const Drifter& drifter) const;
-    /// Notes which chasers the server sees on the drifter's tail now.
+    /// Notes which chasers the server sees on the drifter's tail now, and which of them with their own cars.
     void Follow(Drifter& drifter);
     /// The chaser who has stayed off the drifter's tail the longest, past his time; null when all keep their seats.
     Chaser* Straggler(Drifter& drifter);

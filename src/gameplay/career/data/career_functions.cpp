@@ -20,7 +20,8 @@ DEFINE_JSON(ExecuteCareerActivityXpRequest, (), (titleId, backendId, careerType,
 DEFINE_JSON(ExecuteCareerActivityXpResult, (BackendCommonFunctionResult),
             (resolvedCareer, resolvedActivity, updatedData));
 DEFINE_JSON(WitnessedCareerActivity, (), (careerType, activityType, witnessId));
-DEFINE_JSON(WitnessedCareerActivities, (), (activities));
+DEFINE_JSON(PacedCareerActivity, (), (activityType, partnerId, atTicks));
+DEFINE_JSON(WitnessedCareerActivities, (), (activities, paced));
 DEFINE_JSON(UpdateSpeedCameraXpRequest, (), (careerType));
 DEFINE_JSON(UpdateSpeedCameraXpResult, (BackendCommonFunctionResult), (updatedXp, speedCameraCooldown));
 

@@ -126,9 +126,22 @@ struct WitnessedCareerActivity {
 };
 DECLARE_JSON(WitnessedCareerActivity);
 
+/// One that a game server saw the player do with another player lately, in a stop between the two.
+struct PacedCareerActivity {
+    std::string activityType;
+    /// The other player's back-end id.
+    std::string partnerId;
+    /// On the server's clock.
+    int64_t atTicks = 0;
+};
+DECLARE_JSON(PacedCareerActivity);
+
 struct WitnessedCareerActivities {
     /// Oldest first.
     std::vector<WitnessedCareerActivity> activities;
+    /// Those of the last interaction cooldown, oldest first: the same activity with the same partner counts again
+    /// only after it, as an honest stop of the same drifter by the same officer comes no sooner.
+    std::vector<PacedCareerActivity> paced;
 };
 DECLARE_JSON(WitnessedCareerActivities);
 

@@ -8,7 +8,7 @@ DEFINE_JSON(DrifterMiniGameCompletedRequest, (BackendCommonFunctionRequest), (fu
 DEFINE_JSON(DrifterMiniGameCompletedResult, (BackendCommonFunctionResult), (drifterXp));
 DEFINE_JSON(OwedJailing, (), (drifterId, isRealIdShown, riskPoints, lapsesAtTicks));
 DEFINE_JSON(JailingsOwed, (), (jailings, drifterIds));
-DEFINE_JSON(WantedArrestsOwed, (), (count, policeIds));
+DEFINE_JSON(WantedArrestsOwed, (), (count, policeIds, lastAtTicks));
 DEFINE_JSON(MiniGameTries, (), (releaseAtTicks, paid, open, openPaidAtTicks));
 DEFINE_JSON(MiniGameTryResult, (UpdatedCurrencyResult), (miniGameTry));
 

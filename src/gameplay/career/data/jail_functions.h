@@ -69,6 +69,8 @@ struct WantedArrestsOwed {
     int count = 0;
     /// Back-end ids of the officers who chased it to the last arrest.
     std::vector<std::string> policeIds;
+    /// Of the last arrest, on the server's clock.
+    int64_t lastAtTicks = 0;
 };
 DECLARE_JSON(WantedArrestsOwed);
 
