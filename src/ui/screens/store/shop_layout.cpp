@@ -120,11 +120,10 @@ void BuildKeys(ShopKeyView& view, Box page) {
     view.freeShopKeyItem = slots.Template("Slot", BuildFreeKeySlot).Object().GetComponent<FreeShopKeyItem>();
     view.instantiatedItems = {view.freeShopKeyItem,
                               slots.Template("LastSlot", BuildFreeKeySlot).Object().GetComponent<FreeShopKeyItem>()};
-    free.Centre().Emblem("ondemand_video", Palette::Accent, Size::Huge);
+    free.Centre().Emblem("vpn_key", Palette::Accent, Size::Huge);
     const Box available = free.Column(Space::Tight);
-    view.freeKeysButton =
-        available.PrimaryButton("Store Watch For Keys", {&view, &ShopKeyView::OnFreeKeys}, "smart_display")
-            .Named("FreeKeysButton");
+    view.freeKeysButton = available.PrimaryButton("Store Watch For Keys", {&view, &ShopKeyView::OnFreeKeys}, "redeem")
+                              .Named("FreeKeysButton");
     view.availablePanel = available;
     const Box cooldown = free.Column(Space::Tight).Centred().Hidden();
     cooldown.Caption("Store Next Free Keys");
