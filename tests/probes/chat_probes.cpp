@@ -140,6 +140,17 @@ double LeastWordsContrast() {
     return std::floor(least * 10) / 10;
 }
 
+/// The senders' names on the chat's lines on screen that are cut short or drawn smaller than their size.
+Driver::Value SqueezedNames() {
+    Driver::Value squeezed = Driver::Value::array();
+    for (const Ref<FillGlobalChatItem>& item : Scenes::FindAll<FillGlobalChatItem>()) {
+        const Ref<Text>& name = item->playerName;
+        if (!item->IsActiveAndEnabled() || !name || !name->IsActiveAndEnabled()) continue;
+        if (name->IsCut() || name->ShownFontSize() < name->FontSize()) squeezed.push_back(name->GetText());
+    }
+    return squeezed;
+}
+
 }  // namespace
 
 void AddChatProbes(Driver& driver) {
@@ -178,6 +189,7 @@ void AddChatProbes(Driver& driver) {
     });
     driver.AddProbe("chat.ticker", [] { return Ticker() ? Ticker()->GetText() : ""; });
     driver.AddProbe("chat.name_contrast", LeastNameContrast);
+    driver.AddProbe("chat.squeezed_names", SqueezedNames);
     driver.AddProbe("chat.words_contrast", LeastWordsContrast);
     driver.AddProbe("chat.tickerColor", [] { return Ticker() ? Ticker()->GetColor().ToHex() : ""; });
     driver.AddProbe("party.leads", [] { return Asset<PartyServiceData>()->Value() && Party().IsImLeader(); });

@@ -132,6 +132,10 @@ bool Text::IsCut() {
     return CharacterCount() > 0 && FitInto(Rectangle().Size()).cut;
 }
 
+float Text::ShownFontSize() {
+    return FitInto(Rectangle().Size()).fontSize;
+}
+
 Vector2 Text::LineOrigin(const TextLine& line, const Rect& rect, bool mirrored) const {
     const auto share = [](Align align) { return align == Align::Start ? 0 : align == Align::End ? 1 : 0.5f; };
     float across = mirrored ? 1 - share(m_Horizontal) : share(m_Horizontal);

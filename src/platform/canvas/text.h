@@ -60,6 +60,8 @@ public:
     bool Overflows();
     /// Whether "…" stands for some of it, with `TextOverflow::Ellipsis`.
     bool IsCut();
+    /// The size that it is drawn at in its rectangle, below FontSize() where it had to shrink to fit.
+    float ShownFontSize();
 
     /// The id of the <link> under a point of the screen; empty when there is none.
     std::string LinkAt(Vector2 screenPoint);

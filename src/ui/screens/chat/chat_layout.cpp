@@ -38,7 +38,9 @@ void BuildPlayerLine(Box cell, bool isMine) {
     };
     if (!isMine) addPicture();
 
-    const Box words = row.Column(Space::Tight).MaxWidth(BubbleWidth);
+    // Only the bubbles keep to a width: the name, id, badge, time and buttons above them may take the room beside the
+    // line, which a short screen's scale leaves less of in the bubble's width than a long name needs.
+    const Box words = row.Column(Space::Tight);
     item.words = words;
     const Box header = words.Row(Space::Tight);
     item.playerName = header.PlayerName().Bold();
@@ -49,13 +51,13 @@ void BuildPlayerLine(Box cell, bool isMine) {
     header.IconButton("content_copy", {&item, &FillGlobalChatItem::OnCopyPlayerId}).Named("CopyPlayerId");
     header.IconButton("gavel", {&item, &FillGlobalChatItem::OnBan}).Named("BanSender");
 
-    const auto bubble = words.Card().Named("Bubble");
+    const auto bubble = words.Card().Named("Bubble").MaxWidth(BubbleWidth);
     if (isMine) bubble.Tinted(OwnBubble);
     item.textMessageRect = bubble;
     item.chatBubbleParent = bubble;
     item.playerMessage = bubble.PlayerMessage().Lines(0);
 
-    const auto invite = words.Card().Named("RoomInvite").Hidden();
+    const auto invite = words.Card().Named("RoomInvite").MaxWidth(BubbleWidth).Hidden();
     if (isMine) invite.Tinted(OwnBubble);
     item.roomInviteRect = invite;
     item.roomInviteBubbleParent = invite;
