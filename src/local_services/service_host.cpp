@@ -43,21 +43,27 @@ std::optional<std::string> PlayerOfTicket(BackendServer& backend, const std::str
 }
 
 /// The top speed of the fastest car that the player holds, with the best engine of its kind that he holds and its
-/// nitro; 0 without a car. A gift that has not been claimed is not his car yet.
+/// nitro. A gift that has not been claimed is not his car yet. An account that holds no car, its default inventory
+/// never granted, drives what a new player is given, and no faster; 0 only when new players are given no car.
 double FastestHeldCar(const Player& player, const TitleContent& title) {
     std::map<std::string, double> engineKmhBySegment;
     std::vector<std::pair<double, std::string>> cars;
-    for (const InventoryItem& stack : player.Items()) {
-        const CatalogItem* item = title.FindItem(stack.Id);
-        if (!item || stack.Amount.value_or(1) <= 0 || !item->DisplayProperties.is_object()) continue;
+    const auto hold = [&](const CatalogItem* item, bool isCar) {
+        if (!item || !item->DisplayProperties.is_object()) return;
         const Json& properties = item->DisplayProperties;
         const std::string segment = properties.value("segmentType", "");
         if (item->ContentType == "CarEngine") {
             double& best = engineKmhBySegment[segment];
             best = std::max(best, properties.value("upgradeSpeedKmh", 0.0));
-        } else if (item->ContentType == "Car" && !stack.StackId.starts_with("gift_donation")) {
+        } else if (item->ContentType == "Car" && isCar) {
             cars.emplace_back(properties.value("defaultSpeed", 0.0), segment);
         }
+    };
+    for (const InventoryItem& stack : player.Items()) {
+        if (stack.Amount.value_or(1) > 0) hold(title.FindItem(stack.Id), !stack.StackId.starts_with("gift_donation"));
+    }
+    if (cars.empty()) {
+        for (const StartingItem& item : title.NewPlayer().items) hold(title.FindItem(item.Id), true);
     }
     double fastest = 0;
     for (const auto& [kmh, segment] : cars)

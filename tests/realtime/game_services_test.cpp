@@ -9,6 +9,7 @@
 #include "gameplay/career/data/jail_functions.h"
 #include "gameplay/career/data/role_functions.h"
 #include "gameplay/missions/data/challenge_data.h"
+#include "local_services/backend/play_bounds.h"
 #include "local_services/backend/player.h"
 #include "local_services/realtime/wanted_chase.h"
 #include "online/data/view_call_ids.h"
@@ -1976,6 +1977,102 @@ TEST_F(ChallengeTest, ACarReachesNoFartherThanItsOwnTopSpeedAsTheBackEndHoldsIt)
         // Which frees the slot for the next race.
         racer.Game().CompleteChallenge(0, {winner.Id()});
         racer.Settle();
+    }
+}
+
+TEST_F(ChallengeTest, ARacerWhoHidesHisCarIsOutOfTheRace) {
+    OnlinePlayer& winner = InGame();
+    OnlinePlayer& rival = InGame();
+    winner.Stream();
+    rival.Stream();
+    const Vector3 start(1.9f, 0, -420), rivalStart(5.5f, 0, -420);
+    const Ref<Puppet> car = winner.Spawn(start), rivalCar = rival.Spawn(rivalStart);
+    const auto settle = [&] {
+        winner.Settle();
+        rival.Settle();
+    };
+    // The rival challenges, so that a tie would be his.
+    Agree(rival, winner, 0);
+    winner.game.Next<ChallengeStartNotificationRpc>();
+    Skip(11);
+    // At 60 m/s and 30 m/s, a step each tenth of a second, to 100 m short of the 300 m target.
+    for (int step = 1; step <= 34; ++step) {
+        Skip(0.1);
+        car->Object().SetPosition(start + Vector3(0, 0, 6 * step));
+        rivalCar->Object().SetPosition(rivalStart + Vector3(0, 0, 3 * step));
+        settle();
+    }
+    // His game is heard all the while, but shows no car from here on.
+    rivalCar->Object().DestroyNow();
+    settle();
+    EXPECT_FALSE(Claim(winner));
+    Skip(116);
+    settle();
+    Await([&] { return Claim(winner); });
+    EXPECT_FALSE(Claim(rival));
+}
+
+TEST_F(ChallengeTest, ACarIsCreditedNoSoonerThanItsOwnTopSpeedCouldBringItFromItsStart) {
+    Clock::Hold(Clock::UtcNow());
+    InGame();
+    const double starterSpeed = LocalServices::PlayBounds::TopMetresPerSecond(200, 0);
+    const double bestSpeed = LocalServices::PlayBounds::TopMetresPerSecond(300, 50);
+    // The first street race of the highway, 300 m long. The challenger, to whom a tie would go, reports his car as
+    // far on as lag lets it go unquestioned, 19 m ahead of a flat-out run; or, holding no car at all, at 110 m/s.
+    struct Race {
+        const char* what;
+        std::vector<std::string> held;
+        bool holdsNothing = false;
+        /// Metres from the start, by seconds since the countdown's end.
+        std::function<double(double)> challenger, challenged;
+        bool isChallengerPaid = false;
+    };
+    const auto flatOut = [](double speed, double share = 0.999) {
+        return [=](double seconds) { return share * speed * seconds; };
+    };
+    const auto ahead = [](double speed) { return [=](double seconds) { return 19 + speed * seconds; }; };
+    const std::vector<Race> races{
+        {"no car at 110 m/s", {}, true, flatOut(110, 1), flatOut(60, 1)},
+        {"starter ahead against flat out", {}, false, ahead(starterSpeed), flatOut(starterSpeed)},
+        {"best car ahead against 95 %",
+         {"car-shihab", "engine-sedan-10"},
+         false,
+         ahead(bestSpeed),
+         flatOut(bestSpeed, 0.95)},
+        {"honest flat out against 95 %", {}, false, flatOut(starterSpeed), flatOut(starterSpeed, 0.95), true},
+    };
+    const Vector3 start(1.9f, 0, -420), otherStart(5.5f, 0, -420), target(3.7f, 0, -120);
+    for (const Race& race : races) {
+        std::array<OnlinePlayer*, 2> racers{&NewPlayer(), &NewPlayer()};
+        for (OnlinePlayer* racer : racers) {
+            racer->account.Arrange([&](LocalServices::Player& account) {
+                if (race.holdsNothing && racer == racers[0]) {
+                    for (const InventoryItem& stack : account.Items()) account.RemoveItem(stack);
+                }
+                for (const std::string& item : race.held) account.Grant(item);
+            });
+            racer->ConnectToLobby();
+            racer->Join(gameId);
+            racer->Stream();
+        }
+        const std::array<Ref<Puppet>, 2> cars{racers[0]->Spawn(start), racers[1]->Spawn(otherStart)};
+        Agree(*racers[0], *racers[1], 0);
+        racers[0]->game.Next<ChallengeStartNotificationRpc>();
+        Skip(11);
+        for (int step = 1; step <= 60; ++step) {
+            Skip(0.1);
+            for (const int index : {0, 1}) {
+                const double metres = (index == 0 ? race.challenger : race.challenged)(step / 10.0);
+                cars[index]->Object().SetPosition(
+                    Lerp(index == 0 ? start : otherStart, target, float(std::min(1.0, metres / 300))));
+                racers[index]->Settle();
+            }
+        }
+        OnlinePlayer& winner = *racers[race.isChallengerPaid ? 0 : 1];
+        Await([&] { return Claim(winner); });
+        EXPECT_FALSE(Claim(*racers[race.isChallengerPaid ? 1 : 0])) << race.what;
+        racers[0]->Game().CompleteChallenge(0, {winner.Id()});
+        for (OnlinePlayer* racer : racers) (*racer)->DisConnect();
     }
 }
 

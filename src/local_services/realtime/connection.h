@@ -106,7 +106,7 @@ struct PlayerRecord {
     /// The whole address of the player's picture, as the back-end keeps it; empty when it has none.
     std::string avatarUrl;
     /// The top speed of the fastest car that the player holds, with the best engine of its kind that he holds and its
-    /// nitro; 0 when the back-end holds no car of his.
+    /// nitro, or the car that a new player is given when he holds none; 0 when the back-end names no car.
     double carMetresPerSecond = 0;
 };
 
@@ -145,7 +145,7 @@ public:
     /// By the back-end's record.
     bool IsPolice() const { return m_Record.careerType == "Police"; }
     bool IsDrifter() const { return m_Record.careerType == "Drifter"; }
-    /// How fast the player's own car goes, by the back-end's record: without a car of his own, the fastest car's.
+    /// How fast the player's own car goes, by the back-end's record: the fastest car's when the record names none.
     double CarMetresPerSecond() const;
 
     const std::string address;

@@ -589,8 +589,7 @@ void ChallengeSlots::Start(const Rt::PlayerIdList& participantIds, const Challen
     for (const int participant : {0, 1}) {
         const Connection* player = m_Players.Find(participantIds[participant].View());
         if (player && participant < std::ssize(site.spawns))
-            challenge.trails[participant] =
-                Trail::Start(site.spawns[participant], racesFrom, player->CarMetresPerSecond(), EarlyStartMetres);
+            SetOff(challenge, participant, site.spawns[participant], racesFrom, player->CarMetresPerSecond());
     }
     const Rt::UpdateAllocatedSlotsRpc allocated = Allocated();
     m_Players.Broadcast(Rt::ChallengeStartNotificationRpc{
@@ -607,12 +606,11 @@ std::optional<float> ChallengeSlots::DistanceToTarget(Challenge& challenge, int 
     std::optional<Trail>& trail = challenge.trails[participant];
     // Without a start of the slot's own, the trail begins where the server first sees the car.
     if (!trail && !views.empty())
-        trail = Trail::Start(Trail::Ground(views[0].position), m_Context.now, player->CarMetresPerSecond(),
-                             EarlyStartMetres);
+        SetOff(challenge, participant, Trail::Ground(views[0].position), m_Context.now, player->CarMetresPerSecond());
     if (!trail) return std::nullopt;
     // The views are where the car was when its last command came: one unheard of for a while, its link lost, could
     // have driven on all that while.
-    const DateTime heardAt = m_Views.LastCommandAt(player->actorId).value_or(m_Context.now);
+    const DateTime heardAt = HeardAt(challenge, participant);
     const double reach = trail->Reach(heardAt);
     std::optional<float> nearest;
     std::optional<Vector2> nearestAt;
@@ -629,6 +627,20 @@ std::optional<float> ChallengeSlots::DistanceToTarget(Challenge& challenge, int 
     else if (!views.empty())
         trail->Hold(heardAt);
     return nearest;
+}
+
+void ChallengeSlots::SetOff(Challenge& challenge, int participant, Vector2 from, DateTime at,
+                            double metresPerSecond) const {
+    challenge.trails[participant] = Trail::Start(from, at, metresPerSecond, EarlyStartMetres);
+    // As near as counts as there: a car that drives flat out from its start is seen there no sooner.
+    const double metres = Distance(from, challenge.target) - (challenge.site->reach + ReachSlack);
+    challenge.soonestArrivals[participant] = at.AddSeconds(std::max(metres, 0.0) / metresPerSecond);
+}
+
+DateTime ChallengeSlots::HeardAt(const Challenge& challenge, int participant) const {
+    const Connection* player = m_Players.Find(challenge.participantIds[participant].View());
+    const std::optional<DateTime> heardAt = player ? m_Views.LastCommandAt(player->actorId) : std::nullopt;
+    return heardAt.value_or(m_Context.now);
 }
 
 void ChallengeSlots::ReadDriftPoints(Challenge& challenge, int participant) const {
@@ -663,15 +675,37 @@ void ChallengeSlots::Watch(Challenge& challenge, bool isTimeOver) {
         if (isTimeOver) Vouch(challenge, challenge.driftPoints[1] > challenge.driftPoints[0] ? 1 : 0);
         return;
     }
-    const std::optional<float> first = DistanceToTarget(challenge, 0);
-    const std::optional<float> second = DistanceToTarget(challenge, 1);
+    const std::array<std::optional<float>, 2> distances{DistanceToTarget(challenge, 0), DistanceToTarget(challenge, 1)};
     const float reach = challenge.site->reach + ReachSlack;
-    if (first && *first <= reach) return Vouch(challenge, 0);
-    if (second && *second <= reach) return Vouch(challenge, 1);
-    // The nearer when the time is over, once the server sees both cars where they could have driven: a car that it
-    // lost, its link gone, may have come first, and the other is not owed the win for it.
-    if (!isTimeOver || !first || !second) return;
-    Vouch(challenge, *second < *first ? 1 : 0);
+    for (const int participant : {0, 1}) {
+        std::optional<DateTime>& arrival = challenge.arrivals[participant];
+        if (arrival || !distances[participant] || *distances[participant] > reach) continue;
+        // A car reported there sooner than its own top speed could have brought it is credited no sooner than that,
+        // and behind a car that drove there flat out and whose command came as late as lag allows: a speed hack gains
+        // nothing over a perfect driver, and loses the tie.
+        const DateTime seenAt = HeardAt(challenge, participant);
+        const DateTime soonest = challenge.soonestArrivals[participant];
+        arrival = seenAt >= soonest ? seenAt : soonest.AddSeconds(Trail::StallSeconds);
+    }
+    // The first credited, once the server's clock has come to it; level, the challenger, as the clients decide a tie.
+    std::optional<int> first;
+    for (const int participant : {0, 1}) {
+        const std::optional<DateTime>& arrival = challenge.arrivals[participant];
+        if (arrival && *arrival <= m_Context.now && (!first || *arrival < *challenge.arrivals[*first]))
+            first = participant;
+    }
+    if (first) return Vouch(challenge, *first);
+    if (!isTimeOver) return;
+    // The nearer when the time is over, of the cars that the server sees where they could have driven. A racer whose
+    // game it hears, but who shows no car on his trail, is out of the race; one that it hears nothing of, its link
+    // lost, may have come first, and the other is not owed the win for it.
+    const auto isOut = [&](int participant) {
+        return !distances[participant] && m_Players.Find(challenge.participantIds[participant].View()) &&
+               (m_Context.now - HeardAt(challenge, participant)).TotalSeconds() <= HeardSeconds;
+    };
+    if (distances[0] && distances[1]) return Vouch(challenge, *distances[1] < *distances[0] ? 1 : 0);
+    if (distances[0] && isOut(1)) return Vouch(challenge, 0);
+    if (distances[1] && isOut(0)) return Vouch(challenge, 1);
 }
 
 void ChallengeSlots::OnComplete(Connection& from, const Rt::CompleteChallengeRpc& result) {

@@ -270,6 +270,9 @@ private:
     static constexpr double LateReachSeconds = 3;
     /// Metres that a car may set off early by its client's clock, which may run a little ahead of the server's.
     static constexpr double EarlyStartMetres = 20;
+    /// A racer whose game the server has heard within this many seconds is there to be seen: without a car on his
+    /// trail, he is out of the race. One heard of no longer may have lost his link on his way.
+    static constexpr double HeardSeconds = 2;
 
     struct Offer {
         Rt::PlayerIdList participantIds;
@@ -292,6 +295,10 @@ private:
         std::array<int, 2> driftPoints{};
         /// Each participant's car, from its start on; none until the server knows where it starts.
         std::array<std::optional<Trail>, 2> trails{};
+        /// The soonest that each participant's car could reach the target from its start at its own top speed.
+        std::array<DateTime, 2> soonestArrivals{};
+        /// When each participant's car is credited with reaching the target, once the server has seen it there.
+        std::array<std::optional<DateTime>, 2> arrivals{};
         /// Decided or paid, the server's record is done.
         bool isDecided = false;
     };
@@ -310,6 +317,10 @@ private:
     /// a view farther from the participant's trail than his car could have driven does not count, and the nearest
     /// that counts moves the trail on.
     std::optional<float> DistanceToTarget(Challenge& challenge, int participant) const;
+    /// Starts the participant's trail there, and with it the soonest that his car could reach the target.
+    void SetOff(Challenge& challenge, int participant, Vector2 from, DateTime at, double metresPerSecond) const;
+    /// When the participant's last command came, or now before his first.
+    DateTime HeardAt(const Challenge& challenge, int participant) const;
     void ReadDriftPoints(Challenge& challenge, int participant) const;
     /// Pays that participant of the challenge, once.
     void Vouch(Challenge& challenge, int participant);
