@@ -56,7 +56,7 @@ Ref<ChallengeMode> FinishedChallenge(ChallengeModeType type) {
 void AddChallengeUiProbes(Driver& driver) {
     // versus TYPE: the card of a challenge that starts. others TYPE: two other players started one.
     // send ID: a player row's challenge button for that player. incoming TYPE [NAME]: a challenge from that player
-    // pops up. won TYPE, lost TYPE: the screen that ends a challenge.
+    // pops up. won TYPE, lost TYPE: the screen that ends a challenge. paid TYPE: the back-end pays the win.
     driver.AddCommand("challenge popup", [](const Words& words) {
         const std::string& what = words.Text(0);
         if (what == "send") return Asset(Events::ChallengePlayerTypeText)->Raise(words.Text(1));
@@ -74,6 +74,7 @@ void AddChallengeUiProbes(Driver& driver) {
             return ViewManagerOf(ViewLayer::Gameplay)
                 ->ShowView<MatchMakingView>(MatchMakingViewData{.challengeMode = FinishedChallenge(ModeOf(words, 1))});
         }
+        if (what == "paid") return Asset<ChallengeRewardsPaidEvent>()->Raise(ModeOf(words, 1));
         if (what != "won" && what != "lost") throw ScenarioFailure("no challenge popup is called " + what);
         const Ref<ChallengeMode> challenge = FinishedChallenge(ModeOf(words, 1));
         const Ref<UIManager> play = ViewManagerOf(ViewLayer::Gameplay);

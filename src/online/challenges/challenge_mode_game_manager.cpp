@@ -213,7 +213,7 @@ void ChallengeModeGameManager::OnCompleteChallenge(uint8_t slotId, const std::st
 
 // Paying
 
-void ChallengeModeGameManager::GrantRewards(ChallengeModeType type) {
+void ChallengeModeGameManager::GrantRewards(ChallengeModeType type, int retries) {
     const std::string typeName(EnumName(type));
     const ChallengeRewards* rewards = Asset<ChallengeRewardsData>()->Value().Find(typeName);
     if (!rewards) return;
@@ -221,12 +221,25 @@ void ChallengeModeGameManager::GrantRewards(ChallengeModeType type) {
                                                .statisticName = std::string(ChallengeStatisticName(type)),
                                                .inventoryItems = rewards->rewards,
                                                .xp = rewards->xp};
-    CallWrapped<GrantChallengeRewardsResult>(Constant::FunctionGrantChallengeRewards, request,
-                                             {this, &ChallengeModeGameManager::OnChallengeRewardsGranted});
+    CallWrapped<GrantChallengeRewardsResult>(
+        Constant::FunctionGrantChallengeRewards, request,
+        {this, [this, type, retries](const FunctionAnswer<GrantChallengeRewardsResult>& answer) {
+             OnChallengeRewardsGranted(type, retries, answer);
+         }});
 }
 
-void ChallengeModeGameManager::OnChallengeRewardsGranted(const FunctionAnswer<GrantChallengeRewardsResult>& answer) {
+void ChallengeModeGameManager::OnChallengeRewardsGranted(ChallengeModeType type, int retries,
+                                                         const FunctionAnswer<GrantChallengeRewardsResult>& answer) {
     if (answer.error) return Log::Error("error in grant challenge rewards response : {0}", answer.error->Message);
+    if (!answer.Succeeded() && retries < RewardRetries) {
+        const double wait = RewardRetrySeconds * (1 << retries);
+        Log::Info("No challenge win recorded yet ({0}); asking again in {1} s.", answer.result.errorMessage, wait);
+        StartRoutine([this, type, retries, wait]() -> Routine {
+            co_await Seconds(wait);
+            GrantRewards(type, retries + 1);
+        });
+        return;
+    }
     if (answer.Succeeded()) {
         for (const InventoryItem& granted : answer.result.InventoryItems) {
             Asset<ExecuteGameInventoryOperationEvent>()->Add(
@@ -237,6 +250,7 @@ void ChallengeModeGameManager::OnChallengeRewardsGranted(const FunctionAnswer<Gr
             Asset<PlayerConfigScriptableData>()->Value().currentXp = answer.result.currentXp;
             Asset(Events::UpdatePlayerXp)->Raise(answer.result.currentXp);
         }
+        Asset<ChallengeRewardsPaidEvent>()->Raise(type);
     }
     Log::Info("grant challenge rewards response is {0}", answer.result.errorMessage);
 }

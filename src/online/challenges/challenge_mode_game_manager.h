@@ -26,6 +26,11 @@ class ChallengeModeGameManager : public VelkorManager {
 public:
     /// An ignored challenger is refused for this long.
     static constexpr double IgnoreSeconds = 300;
+    /// The game server pays a win once it has seen it, which may be after this game saw it: its link dark, or the
+    /// race decided when the time is over. A refused claim is asked again after 1 s, then after twice as long each
+    /// time: 127 s in all, past a race's whole time.
+    static constexpr int RewardRetries = 7;
+    static constexpr double RewardRetrySeconds = 1;
 
     ChallengeModeData& GetChallengeModeData() const { return *m_ChallengeModeData; }
     /// The world scene's challenge network, a component; it is started at once when the manager has been created.
@@ -68,8 +73,9 @@ private:
     Routine WaitAndStartChallenge(std::string ownId);
     void FillParticipantsData(ChallengeMode& challenge, const std::string& ownId);
     void SendStartAnalytics();
-    void GrantRewards(ChallengeModeType type);
-    void OnChallengeRewardsGranted(const FunctionAnswer<GrantChallengeRewardsResult>& answer);
+    void GrantRewards(ChallengeModeType type, int retries = 0);
+    void OnChallengeRewardsGranted(ChallengeModeType type, int retries,
+                                   const FunctionAnswer<GrantChallengeRewardsResult>& answer);
 
     Asset<ChallengeModeData> m_ChallengeModeData;
     Ref<Component> challengeModeNetwork;

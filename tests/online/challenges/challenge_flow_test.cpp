@@ -285,5 +285,38 @@ TEST_F(ChallengeFlowTest, OnlyTheWinnerAsksForTheRewardsOfItsTypeUnderTheLeaderb
     Asset<ChallengeModeData>()->SetChallengeModesMap({});
 }
 
+TEST_F(ChallengeFlowTest, AWinThatTheServerHasNotVouchedForYetIsAskedForAgainUntilItIsPaid) {
+    std::vector<CloudFunctionRequest> calls;
+    Asset<BackendExecuteFunctionScriptableEvent>()->AddListener(
+        root.Get(), [&](const CloudFunctionRequest& request) { calls.push_back(request); });
+    Asset<ChallengeRewardsData>()->Value()["StreetRace"] = {.xp = 40};
+    const Ref<StreetRaceChallenge> race = Slot<StreetRaceChallenge>();
+    Asset<ChallengeModeData>()->SetChallengeModesMap({{0, race}});
+    manager->OnStartChallenge(0);
+    manager->OnCompleteChallenge(0, "A", "");
+    const auto answer = [&](int errorCode) {
+        const ExecuteFunctionResult outcome{
+            .FunctionName = calls.back().FunctionName,
+            .FunctionResult = {{"errorCode", errorCode}, {"InventoryItems", Json::array()}, {"currentXp", 40}}};
+        calls.back().responseAction(&outcome, nullptr);
+    };
+    // The game server's link was dark as the car came: it has not seen the win yet, and is asked again, each time
+    // twice as long after, until it pays.
+    ASSERT_THAT(calls, SizeIs(1));
+    answer(static_cast<int>(NorvFunctionErrorCode::NotValidArgumentParameter));
+    Testing::RunSeconds(0.9);
+    EXPECT_THAT(calls, SizeIs(1));
+    Testing::RunSeconds(0.2);
+    ASSERT_THAT(calls, SizeIs(2));
+    answer(static_cast<int>(NorvFunctionErrorCode::NotValidArgumentParameter));
+    Testing::RunSeconds(2.1);
+    ASSERT_THAT(calls, SizeIs(3));
+    answer(0);
+    Testing::RunSeconds(130);
+    EXPECT_THAT(calls, SizeIs(3));
+    EXPECT_EQ(Asset<PlayerConfigScriptableData>()->Value().currentXp, 40);
+    Asset<ChallengeModeData>()->SetChallengeModesMap({});
+}
+
 }  // namespace
 }  // namespace NORV::Velkor

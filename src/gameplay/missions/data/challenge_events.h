@@ -24,6 +24,8 @@ struct ChallengeVfxTargetCreatedArgs {
 class GamePlayChallengeStartEvent : public ScriptableEvent<Ref<ChallengeMode>> {};
 /// The local player's challenge ended.
 class GamePlayChallengeCompleteEvent : public ScriptableEvent<GameplayChallengeCompleteArgs> {};
+/// The back-end paid the local player's win of that kind, which the game server had seen.
+class ChallengeRewardsPaidEvent : public ScriptableEvent<ChallengeModeType> {};
 /// Two other players started a challenge.
 class OtherPlayerChallengeStartEvent : public ScriptableEvent<ChallengeStartedViewArgs> {};
 /// A challenge waits for the player's answer: raise `AcceptChallengeEvent` or `IgnoreChallengeRequestEvent`.

@@ -162,6 +162,7 @@ void BuildResultWinnerView(ResultWinnerView& view, Screen screen) {
     const auto tiles = banner.middle.Row(Space::Normal).Named("Rewards").Centred();
     view.challengeRewardItemParent = tiles;
     view.challengeRewardItem = &tiles.Template("RewardTile", BuildRewardTile).Object();
+    view.rewardPendingText = tiles.Label("Challenge Reward Pending").Centred().Named("RewardPending");
     view.allSlowMoSequences = {AddSlowPass(banner.title, PassEntrance, AddFadeOut(banner.emblem)),
                                AddSlowPass(Box(view.challengeNameText->Object()), -PassEntrance, AddFadeOut(tiles))};
 }
@@ -211,6 +212,7 @@ void BuildResultDetailsView(ResultDetailsView& view, Screen screen) {
     const auto tiles = panel.Row(Space::Normal).Named("Rewards").Centred();
     view.challengeRewardItemParent = tiles;
     view.challengeRewardItem = &tiles.Template("RewardTile", BuildRewardTile).Object();
+    view.rewardPendingText = tiles.Label("Challenge Reward Pending").Centred().Named("RewardPending");
     view.tapToContinue = &panel.PrimaryButton("Tap To Continue", {&view, &ResultDetailsView::OnTapToContinue})
                               .Named("TapToContinue")
                               .Object();

@@ -42,6 +42,13 @@ void StopSlowMo(const std::vector<Ref<UITweenSlowMoSequence>>& sequences, const 
     }
 }
 
+/// A win's rewards are shown only once the back-end has paid them; until then the pending line says why not.
+void ShowWonRewards(ChallengeModeType type, bool isPaid, const SceneObject& tile, const Ref<SceneObject>& parent,
+                    const Ref<Text>& pending) {
+    if (pending) pending->Object().SetActive(!isPaid);
+    if (isPaid) AddChallengeRewardTiles(type, tile, parent);
+}
+
 }  // namespace
 
 std::string ChallengeTimeText(double seconds) {
@@ -118,18 +125,30 @@ void ResultWinnerView::OnDataShown(const ResultWinnerViewData& data) {
     PlaySound(InterfaceSounds::Win, *this);
     m_ChallengeMode = data.challengeMode;
     PlaySlowMo(allSlowMoSequences, {this, &ResultWinnerView::OnSequenceComplete});
+    m_IsRewardPaid = false;
     if (!m_ChallengeMode) return;
     challengeNameText->SetText(ChallengeModeTitle(m_ChallengeMode->GetChallengeModeType()));
-    AddChallengeRewardTiles(m_ChallengeMode->GetChallengeModeType(), *challengeRewardItem, challengeRewardItemParent);
+    // The claim goes out as the challenge ends; its answer comes after this screen.
+    ShowWonRewards(m_ChallengeMode->GetChallengeModeType(), false, *challengeRewardItem, challengeRewardItemParent,
+                   rewardPendingText);
+    Asset<ChallengeRewardsPaidEvent>()->AddListener(this, &ResultWinnerView::OnRewardsPaid);
+}
+
+void ResultWinnerView::OnRewardsPaid(ChallengeModeType type) {
+    if (m_IsRewardPaid || !m_ChallengeMode || m_ChallengeMode->GetChallengeModeType() != type) return;
+    m_IsRewardPaid = true;
+    ShowWonRewards(type, true, *challengeRewardItem, challengeRewardItemParent, rewardPendingText);
 }
 
 void ResultWinnerView::OnSequenceComplete() {
-    ContextUIManager()->ShowView<ResultDetailsView>(ResultDetailsViewData{.challengeMode = m_ChallengeMode});
+    ContextUIManager()->ShowView<ResultDetailsView>(
+        ResultDetailsViewData{.challengeMode = m_ChallengeMode, .isRewardPaid = m_IsRewardPaid});
     Hide(false, false);
 }
 
 void ResultWinnerView::OnViewHiding() {
     StopSlowMo(allSlowMoSequences, *this);
+    Asset<ChallengeRewardsPaidEvent>()->RemoveListener(this, &ResultWinnerView::OnRewardsPaid);
 }
 
 // The loser
@@ -182,8 +201,17 @@ void ResultDetailsView::OnDataShown(const ResultDetailsViewData& data) {
     if (challenge.challengeParticipantsData)
         completedTimeText->SetText(ChallengeTimeText(challenge.challengeParticipantsData->challengeCompleteTime));
     challengeTypeText->SetText(ChallengeModeTitle(challenge.GetChallengeModeType()));
-    AddChallengeRewardTiles(challenge.GetChallengeModeType(), *challengeRewardItem, challengeRewardItemParent);
+    m_Type = data.isRewardPaid ? std::nullopt : std::optional(challenge.GetChallengeModeType());
+    ShowWonRewards(challenge.GetChallengeModeType(), data.isRewardPaid, *challengeRewardItem, challengeRewardItemParent,
+                   rewardPendingText);
+    if (m_Type) Asset<ChallengeRewardsPaidEvent>()->AddListener(this, &ResultDetailsView::OnRewardsPaid);
     ClearParticipants(data.challengeMode);
+}
+
+void ResultDetailsView::OnRewardsPaid(ChallengeModeType type) {
+    if (m_Type != type) return;
+    m_Type.reset();
+    ShowWonRewards(type, true, *challengeRewardItem, challengeRewardItemParent, rewardPendingText);
 }
 
 void ResultDetailsView::OnViewShowOver() {
@@ -199,6 +227,7 @@ void ResultDetailsView::OnTapToContinue() {
 
 void ResultDetailsView::OnViewHiding() {
     m_AutoHide.Kill();
+    Asset<ChallengeRewardsPaidEvent>()->RemoveListener(this, &ResultDetailsView::OnRewardsPaid);
 }
 
 void ResultDetailsView::OnViewHidden() {

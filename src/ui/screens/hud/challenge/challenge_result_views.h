@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/scene/routine.h"
 #include "platform/tween/tween.h"
@@ -51,6 +52,8 @@ class ResultWinnerView final : public VelkorDataView<ResultWinnerViewData> {
 public:
     Ref<Text> challengeNameText;
     Ref<SceneObject> challengeRewardItem, challengeRewardItemParent;
+    /// Stands in for the rewards until the back-end has paid the win: the game server may not have seen it yet.
+    Ref<Text> rewardPendingText;
     /// The banner's slow passes: the first to end brings the details. Each runs once, so the screen is made afresh
     /// for each showing.
     std::vector<Ref<UITweenSlowMoSequence>> allSlowMoSequences;
@@ -61,8 +64,10 @@ protected:
 
 private:
     void OnSequenceComplete();
+    void OnRewardsPaid(ChallengeModeType type);
 
     Ref<ChallengeMode> m_ChallengeMode;
+    bool m_IsRewardPaid = false;
 };
 
 /// The loser's banner, and then the result at rest for as long as the winner's details stay up: the loser is not left
@@ -97,6 +102,8 @@ class ResultDetailsView final : public VelkorDataView<ResultDetailsViewData> {
 public:
     Ref<Text> completedTimeText, challengeTypeText;
     Ref<SceneObject> challengeRewardItem, challengeRewardItemParent;
+    /// As on the winner's banner.
+    Ref<Text> rewardPendingText;
     Ref<SceneObject> tapToContinue;
     /// Real seconds after the show animation.
     float delayBeforeHide = 6;
@@ -113,7 +120,10 @@ protected:
     void OnViewHideOver() override;
 
 private:
+    void OnRewardsPaid(ChallengeModeType type);
+
     Tween m_AutoHide;
+    std::optional<ChallengeModeType> m_Type;
 };
 
 }  // namespace NORV::Velkor

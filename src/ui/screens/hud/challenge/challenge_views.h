@@ -40,6 +40,8 @@ struct ResultLoseViewData : ViewDataContext {
 
 struct ResultDetailsViewData : ViewDataContext {
     Ref<ChallengeMode> challengeMode;
+    /// The back-end has paid the win already; until it does, the rewards are not shown as won.
+    bool isRewardPaid = false;
 };
 
 /// The versus card of a challenge that starts.
