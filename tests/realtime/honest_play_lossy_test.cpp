@@ -9,6 +9,7 @@
 #include "gameplay/career/data/role_functions.h"
 #include "gameplay/missions/data/challenge_data.h"
 #include "local_services/backend/player.h"
+#include "online/challenges/challenge_mode_game_manager.h"
 #include "online/data/wanted_functions.h"
 #include "realtime/lossy_relay.h"
 #include "realtime/online_fixture.h"
@@ -259,6 +260,59 @@ TEST_F(HonestPlayLossyTest, AStreetRaceWonThroughABlackoutPaysTheWinnerOnce) {
     // The winner drives off at 60 m/s, his link lost for a while on the way; the other stays at the start.
     DriveTo(winnersCar, target, 60, &winnersRelay, 1);
     ASSERT_TRUE(RunFor(10, [&] { return claim(winner); }));
+    EXPECT_FALSE(claim(winner));
+    EXPECT_FALSE(claim(loser));
+    EXPECT_GT(winnersRelay.Dropped(), 0);
+}
+
+TEST_F(HonestPlayLossyTest, AStreetRaceWonInTheDarkIsPaidOnceToTheGameThatAsksAgain) {
+    Testing::LossyRelay winnersRelay(port), losersRelay(port);
+    OnlinePlayer& winner = Through(winnersRelay, "Nick", "Drifter");
+    OnlinePlayer& loser = Through(losersRelay, "Other", "Drifter");
+    const Vector3 spawn(1.9f, 0, -420), target(3.7f, 0, -120);
+    const Ref<Cruise> winnersCar = CarOf(winner, spawn);
+    CarOf(loser, spawn + Vector3(3.6f, 0, 0));
+    RunFor(0.5);
+    const auto claim = [](OnlinePlayer& player) {
+        return player.account
+                   .Wrapped<Velkor::GrantChallengeRewardsResult>(
+                       Velkor::Constant::FunctionGrantChallengeRewards,
+                       Velkor::GrantChallengeRewardsRequest{.challengeType = "StreetRace"})
+                   .errorCode == Velkor::NorvFunctionErrorCode::Success;
+    };
+    for (OnlinePlayer* player : {&winner, &loser})
+        player->Game().ChallengeModeApproval({winner.Id(), loser.Id()}, 0, {}, 120);
+    const double startTime = winner.game.Next<ChallengeStartNotificationRpc>().challengeData.startTime;
+    ASSERT_TRUE(RunFor(30, [&] { return winner->Time() > startTime + 11.5; }));
+
+    // At 60 m/s to the target, his link dark from a second before he reaches it for eight seconds.
+    constexpr double DarkSeconds = 8;
+    const double seconds = Distance(spawn, target) / 60;
+    winnersCar->velocity = (target - spawn) / static_cast<float>(seconds);
+    RunFor(seconds - 1);
+    winnersRelay.SetCut(true);
+    const auto darkFrom = SteadyClock::now();
+    RunFor(1);
+    winnersCar->velocity = {};
+    winnersCar->Object().SetPosition(target);
+    const auto wait = [&](double wanted) {
+        RunFor(wanted, [&] {
+            if (std::chrono::duration<double>(SteadyClock::now() - darkFrom).count() >= DarkSeconds)
+                winnersRelay.SetCut(false);
+            return false;
+        });
+    };
+    // His game claims the win 3 s after he came, before the server has seen him come, and asks again as it does,
+    // after a second and then twice as long each time: he is paid once the link is back, and once.
+    wait(3);
+    EXPECT_FALSE(claim(winner));
+    int asked = 0;
+    bool isPaid = false;
+    while (!isPaid && asked < Velkor::ChallengeModeGameManager::RewardRetries) {
+        wait(Velkor::ChallengeModeGameManager::RewardRetrySeconds * (1 << asked++));
+        isPaid = claim(winner);
+    }
+    EXPECT_TRUE(isPaid);
     EXPECT_FALSE(claim(winner));
     EXPECT_FALSE(claim(loser));
     EXPECT_GT(winnersRelay.Dropped(), 0);
