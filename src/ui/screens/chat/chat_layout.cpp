@@ -199,17 +199,6 @@ Ref<PartyChatTabView> BuildPartyPage(Box pages) {
     return tab;
 }
 
-void AddBadgeSlots(Box parent, BadgeSlots& slots) {
-    const Box row = parent.Row(Space::Tight).Evenly();
-    for (int slot = 0; slot < 3; ++slot) {
-        const Box column = row.Column(Space::None).Centred().Named("Badge" + std::to_string(slot));
-        FriendBadgeItem& badge = *column.Add<FriendBadgeItem>();
-        badge.badgeImage = column.Picture(Size::Small).Hidden();
-        badge.badgeName = column.Caption().Lines(2).Centred().Hidden();
-        slots[slot] = &badge;
-    }
-}
-
 Ref<GlobalChatPlayerProfile> BuildPlayerCard(Box listPanel, Box pages, ChatView& view) {
     // Over the list only, so that the back button still closes the card first.
     const auto layer = listPanel.Overlay().Named("ChatPlayerCard").Hidden();

@@ -98,17 +98,6 @@ void BuildChatPart(FriendPlayerProfile& card, Box panel) {
     line.IconButton("send", {&chat, &FriendChatTabView::OnSendChatMessage}).Named("FriendMessageSend");
 }
 
-void AddBadgeSlots(Box parent, BadgeSlots& slots) {
-    const Box row = parent.Row(Space::Tight).Evenly();
-    for (int slot = 0; slot < 3; ++slot) {
-        const Box column = row.Column(Space::None).Centred().Named("Badge" + std::to_string(slot));
-        FriendBadgeItem& badge = *column.Add<FriendBadgeItem>();
-        badge.badgeImage = column.Picture(Size::Small).Hidden();
-        badge.badgeName = column.Caption().Lines(2).Centred().Hidden();
-        slots[slot] = &badge;
-    }
-}
-
 Ref<FriendPlayerProfile> BuildProfileCard(Box body) {
     const auto layer = body.Overlay().Named("FriendProfile").Hidden();
     FriendPlayerProfile& card = *layer.Add<FriendPlayerProfile>();

@@ -74,4 +74,16 @@ void ShowPlayerBadges(const BadgeSlots& slots, const DataRecords& readOnlyData) 
     }
 }
 
+void AddBadgeSlots(Kit::Box parent, BadgeSlots& slots) {
+    const Kit::Box row = parent.Row(Kit::Space::Normal).Evenly();
+    for (int slot = 0; slot < 3; ++slot) {
+        // Gaps between the picture and its name and between the slots, which would otherwise touch.
+        const Kit::Box column = row.Column(Kit::Space::Tight).Centred().Named("Badge" + std::to_string(slot));
+        FriendBadgeItem& badge = *column.Add<FriendBadgeItem>();
+        badge.badgeImage = column.Picture(Kit::Size::Small).Hidden();
+        badge.badgeName = column.Caption().Lines(2).Centred().Hidden();
+        slots[slot] = &badge;
+    }
+}
+
 }  // namespace NORV::Velkor

@@ -6,6 +6,7 @@
 
 #include "platform/backend_client/records.h"
 #include "platform/scene/component.h"
+#include "ui/framework/kit/kit.h"
 
 namespace NORV {
 class Image;
@@ -38,5 +39,7 @@ inline constexpr char SocialMediaLinksKey[] = "SocialMediaLinks";
 /// three badges stand at their first tier.
 void ShowPlayerBadges(const BadgeSlots& slots, const DataRecords& readOnlyData);
 void ClearPlayerBadges(const BadgeSlots& slots);
+/// The card's row of the three slots, each a picture over its name, in equal shares of the row.
+void AddBadgeSlots(Kit::Box parent, BadgeSlots& slots);
 
 }  // namespace NORV::Velkor
