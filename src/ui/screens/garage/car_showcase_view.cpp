@@ -19,6 +19,7 @@ void CarShowcaseView::OnViewCreate() {
 }
 
 bool CarShowcaseView::OnDataShowing(const CarShowcaseViewData& data) {
+    m_IsNamed = false;
     for (const Ref<UITweenPreset>& panel : {carDetailTween, tapToContinueTween}) {
         panel->Object().SetActive(false);
         panel->SetStateOut();
@@ -33,8 +34,18 @@ void CarShowcaseView::OnDataShown(const CarShowcaseViewData& data) {
     Asset(Events::ToggleCharacterVisual)->Raise(false);
 }
 
+void CarShowcaseView::OnTap() {
+    if (m_IsNamed) return OnBack();
+    ShowNamePlate();
+}
+
 void CarShowcaseView::OnCarShowcaseFinished() {
-    if (!IsOpen()) return;
+    if (!IsOpen() || m_IsNamed) return;
+    ShowNamePlate();
+}
+
+void CarShowcaseView::ShowNamePlate() {
+    m_IsNamed = true;
     for (const Ref<UITweenPreset>& panel : {carDetailTween, tapToContinueTween}) {
         panel->Object().SetActive(true);
         panel->PlayTweenIn();
@@ -65,7 +76,7 @@ void BuildCarShowcaseView(CarShowcaseView& view, Kit::Screen screen) {
     view.carInformationItemRect = AddNamePlate(panel);
     view.carDetailTween = AddSlidingPanel(panel.Object());
     view.tapToContinueTween = AddSlidingPanel(screen.Caption("Garage Tap To Continue").Centred().Object());
-    screen.TouchArea({&view, &CarShowcaseView::OnBack}).Named("Continue");
+    screen.TouchArea({&view, &CarShowcaseView::OnTap}).Named("Continue");
 }
 
 }  // namespace NORV::Velkor

@@ -20,6 +20,9 @@ public:
     Ref<CarInformationItemRect> carInformationItemRect;
 
     void OnBack() { Hide(false, false); }
+    /// A tap before the car has been named names it, rather than closing the view on a car that the player never saw
+    /// named; a tap after that closes the view.
+    void OnTap();
 
 protected:
     bool OnDataShowing(const CarShowcaseViewData& data) override;
@@ -31,8 +34,10 @@ protected:
 
 private:
     void OnCarShowcaseFinished();
+    void ShowNamePlate();
 
     Action<> m_HideViewCallback;
+    bool m_IsNamed = false;
     Tween m_CloseDelay;
 };
 
