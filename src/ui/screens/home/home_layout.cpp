@@ -112,7 +112,8 @@ void AddChatTicker(HomeView& view, Kit::Box column) {
     const Ref<MiniChatView> ticker = view.Object().AddComponent<MiniChatView>();
     const auto card = column.CardButton({&*ticker, &MiniChatView::OnMessages}).Named("ChatTicker").AsRow(Space::Normal);
     card.Icon("chat", Kit::Size::Medium).Tinted(Palette::Accent);
-    ticker->lastGlobalChat = card.PlayerMessage().Grow();
+    // Two lines at most, as the hint takes: a long line is cut rather than pushing the tiles above out of their room.
+    ticker->lastGlobalChat = card.PlayerMessage().Lines(2).Grow();
     ticker->lastGlobalChat->SetText(Localized("Chat Ticker Hint"));
     ticker->lastGlobalChat->SetColor(Palette::Muted);
 }
