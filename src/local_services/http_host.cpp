@@ -12,8 +12,10 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "local_services/caller_weight.h"
 #include "local_services/fair_workers.h"
 #include "platform/backend_client/records.h"
+#include "platform/base/crypto.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/net/address_key.h"
@@ -22,6 +24,8 @@ namespace NORV::LocalServices {
 namespace {
 
 constexpr size_t WorkerCount = 8;
+/// For the calls of the system's own servers: the chat server asks about each player who signs in to it.
+constexpr size_t ServerWorkerCount = 4;
 constexpr int ListenBacklog = 512;
 /// A request must have come whole within this time of its connection, or it is dropped unanswered.
 constexpr auto RequestDeadline = std::chrono::seconds(10);
@@ -172,6 +176,24 @@ private:
 
 /// The workers that answer the call being answered on this thread: 0 for the shared ones.
 thread_local size_t t_Lane = 0;
+/// Whether they are the servers' own, which answer every route.
+thread_local bool t_IsServersLane = false;
+
+/// The value of a header of a request's head, as sent; empty without it.
+std::string HeaderValue(std::string_view bytes, std::string_view name) {
+    const std::string_view head = bytes.substr(0, bytes.find("\r\n\r\n"));
+    for (size_t lineStart = head.find("\r\n"); lineStart != std::string_view::npos;) {
+        lineStart += 2;
+        const size_t lineEnd = std::min(head.find("\r\n", lineStart), head.size());
+        const std::string_view line = head.substr(lineStart, lineEnd - lineStart);
+        if (line.size() > name.size() && line[name.size()] == ':' &&
+            std::ranges::equal(line.substr(0, name.size()), name,
+                               [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+            return Trim(line.substr(name.size() + 1));
+        lineStart = lineEnd < head.size() ? lineEnd : std::string_view::npos;
+    }
+    return {};
+}
 
 /// The method and the path of a request's first line, as sent.
 std::pair<std::string_view, std::string_view> RequestTarget(std::string_view bytes) {
@@ -193,7 +215,8 @@ typename std::list<Pending>::iterator GreediestCaller(std::list<Pending>& pendin
 /// Reads requests on one thread, without blocking, and hands each whole one to a worker: a slow or silent caller
 /// holds no worker, and is dropped once its time is up.
 void ReadRequests(Server& server, const std::function<size_t(std::string_view request)>& laneOf,
-                  const std::vector<std::unique_ptr<FairWorkers>>& lanes, const std::atomic<bool>& isStopping) {
+                  const std::vector<std::unique_ptr<FairWorkers>>& lanes, const std::string& trustedBearer,
+                  const std::atomic<bool>& isStopping) {
     struct Pending {
         int socket;
         std::chrono::steady_clock::time_point deadline;
@@ -241,7 +264,18 @@ void ReadRequests(Server& server, const std::function<size_t(std::string_view re
             }
             const std::optional<size_t> length = RequestLength(entry->bytes);
             entry->isHeld = length && entry->bytes.size() >= *length;
-            if (entry->isHeld && waiting->Take(entry->address, entry->bytes.size())) {
+            if (entry->isHeld && !trustedBearer.empty() &&
+                Crypto::SecretsEqual(HeaderValue(entry->bytes, "Authorization"), "Bearer " + trustedBearer)) {
+                pendingBytes -= entry->bytes.size();
+                lanes.back()->Enqueue(entry->address, [&server, lane = lanes.size() - 1, socket = entry->socket,
+                                                       bytes = std::move(entry->bytes)]() mutable {
+                    t_Lane = lane;
+                    t_IsServersLane = true;
+                    t_CallerWeight = 0;
+                    server.Answer(socket, std::move(bytes));
+                });
+                entry = pending.erase(entry);
+            } else if (entry->isHeld && waiting->Take(entry->address, entry->bytes.size())) {
                 pendingBytes -= entry->bytes.size();
                 const size_t lane = laneOf(entry->bytes);
                 lanes[lane]->Enqueue(entry->address,
@@ -319,6 +353,7 @@ int HttpHost::Start(const std::string& address, int port) {
         routeLanes.push_back(route.ownWorkers > 0 ? m_Workers.size() : 0);
         if (route.ownWorkers > 0) m_Workers.push_back(std::make_unique<FairWorkers>(route.ownWorkers));
     }
+    if (!m_TrustedBearer.empty()) m_Workers.push_back(std::make_unique<FairWorkers>(ServerWorkerCount));
     const auto laneOf = [this, routeLanes](std::string_view request) {
         const auto [method, path] = RequestTarget(request);
         for (size_t index = 0; index < m_Routes.size(); ++index) {
@@ -332,7 +367,7 @@ int HttpHost::Start(const std::string& address, int port) {
         const auto answer = [&route = m_Routes[index], lane = routeLanes[index]](const httplib::Request& request,
                                                                                  httplib::Response& response) {
             HttpAnswer answer{500, ErrorBody(BackendErrorCode::InternalError, "The service could not do that")};
-            if (t_Lane != lane) {
+            if (t_Lane != lane && !t_IsServersLane) {
                 // Only a path that is spelt otherwise than the route, as no game spells it, lands on other workers.
                 answer = {404, ErrorBody(BackendErrorCode::UnknownOperation, "There is no such operation")};
             } else {
@@ -377,8 +412,9 @@ int HttpHost::Start(const std::string& address, int port) {
     ::fcntl(server->ListeningSocket(), F_SETFL, ::fcntl(server->ListeningSocket(), F_GETFL) | O_NONBLOCK);
 
     m_IsStopping = false;
-    m_Thread = std::thread(
-        [this, laneOf, listener = server.get()] { ReadRequests(*listener, laneOf, m_Workers, m_IsStopping); });
+    m_Thread = std::thread([this, laneOf, listener = server.get()] {
+        ReadRequests(*listener, laneOf, m_Workers, m_TrustedBearer, m_IsStopping);
+    });
     m_Server = std::move(server);
     return boundPort;
 }

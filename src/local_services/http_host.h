@@ -54,6 +54,10 @@ public:
     /// Answers the calls of a route added before on `workers` threads of its own rather than on those that every
     /// other call needs: for work as slow as hashing a password, which then holds only its own.
     void GiveOwnWorkers(const std::string& prefix, std::size_t workers);
+    /// Answers the calls that bear `secret` as their "Authorization: Bearer" token, as the system's own servers send
+    /// it and no player has it, on workers of their own, whatever the route: however many players keep the other
+    /// workers busy, a server's call never waits in their turns. Set before `Start`; empty for none.
+    void TrustBearer(std::string secret) { m_TrustedBearer = std::move(secret); }
 
     /// Listens on `port`, or on a free one for 0, and returns the port. Throws when it cannot be had.
     int Start(const std::string& address, int port);
@@ -71,8 +75,9 @@ private:
     };
 
     std::vector<Route> m_Routes;
+    std::string m_TrustedBearer;
     std::unique_ptr<httplib::Server> m_Server;
-    /// The shared workers, then one pool for each route that has workers of its own.
+    /// The shared workers, then one pool for each route that has workers of its own, then the servers' own.
     std::vector<std::unique_ptr<FairWorkers>> m_Workers;
     std::atomic<bool> m_IsStopping = false;
     /// Reads the requests.

@@ -126,6 +126,8 @@ struct ServiceHost::Parts {
         http.Post("/api/", [this](const HttpCall& call) { return backend.Handle(call); });
         http.Post("/account/", [this](const HttpCall& call) { return accounts.Handle(call); });
         http.GiveOwnWorkers("/account/", AccountService::HashingWorkers);
+        // The chat server's calls, which its players' sign-ins wait for.
+        http.TrustBearer(secrets.serverSecret);
         pictures.AddRoutes(http);
         houseAds.AddRoutes(http);
         accounts.onPasswordReset = [this](const std::string& accountId) { backend.RevokeAccount(accountId); };

@@ -1,16 +1,23 @@
 // The services on loopback, as clients meet them. Every run is bounded in count.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <thread>
+
 #include "apps/register_game.h"
 #include "backend/data/linked_accounts.h"
 #include "car/garage/data/car_configuration.h"
 #include "content/backend/backend_managers.h"
 #include "core/data/scene_flow.h"
 #include "core/startup/data_manager.h"
+#include "local_services/secrets.h"
+#include "local_services/storage/database.h"
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/files.h"
+#include "platform/base/text.h"
 #include "platform/scene/application.h"
 #include "platform/scene/scene.h"
+#include "support/http_from.h"
 #include "support/test_services.h"
 
 namespace NORV::Testing {
@@ -130,6 +137,126 @@ BENCHMARK(SignInAndTopListByStoredAccounts)
     ->Iterations(500)
     ->UseRealTime()
     ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+/// The median and the 99th centile of some seconds, in milliseconds, as counters of the run.
+void ReportLatency(benchmark::State& state, const std::string& name, std::vector<double> seconds) {
+    std::ranges::sort(seconds);
+    state.counters[name + "_p50_ms"] = 1000 * seconds[seconds.size() / 2];
+    state.counters[name + "_p99_ms"] = 1000 * seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)];
+}
+
+double SecondsOf(const std::function<void()>& call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string AddressOf(int number, int subnet) {
+    return fmt::format("127.0.{}.{}", subnet + number / 200, number % 200 + 1);
+}
+
+/// An honest player's calls, one after another, while guests of as many addresses of their own as the argument each
+/// make the slowest call that a guest can, over and over: three values of 299,000 bytes into his data.
+void HonestCallsBesideAddressesWritingData(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    TestServices services(SmallTitle());
+    const int port = std::stoi(Split(services.Url(), ':').back());
+    const auto signIn = [&](const std::string& from, const std::string& device) {
+        return PostFrom(from, port, "/api/SignIn", "",
+                        Json{{"Identity", {{"Kind", "CustomId"}, {"Value", device}}}, {"CreateAccount", true}}.dump());
+    };
+    const std::string ticket = signIn("127.0.0.9", "honest").body.value("SessionTicket", "");
+    std::atomic<bool> isDone = false;
+    std::atomic<int> started = 0;
+    std::vector<std::jthread> crowd;
+    for (int number = 0; number < state.range(0); ++number) {
+        crowd.emplace_back([&, from = AddressOf(number, 10)] {
+            const std::string own = signIn(from, Crypto::NewGuid()).body.value("SessionTicket", "");
+            Json data = Json::object();
+            for (int key = 0; key < 3; ++key) data[fmt::format("Key{}", key)] = std::string(299'000, 'x');
+            const std::string body = Json{{"Data", data}}.dump();
+            for (bool isFirst = true; isFirst || !isDone; isFirst = false) {
+                PostFrom(from, port, "/api/UpdateUserData", own, body);
+                if (isFirst) ++started;
+            }
+        });
+    }
+    while (started < state.range(0)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    std::vector<double> signIns, settings, serverCalls;
+    for (auto _ : state) {
+        signIns.push_back(SecondsOf([&] { signIn("127.0.0.9", "honest"); }));
+        settings.push_back(SecondsOf([&] { PostFrom("127.0.0.9", port, "/api/GetClientSettings", "", "{}"); }));
+        // As the chat server asks about a player who signs in to it.
+        serverCalls.push_back(SecondsOf([&] {
+            PostFrom("127.0.0.1", port, "/api/AuthenticateTicket", services.Secrets().serverSecret,
+                     Json{{"SessionTicket", ticket}}.dump());
+        }));
+    }
+    isDone = true;
+    crowd.clear();
+    ReportLatency(state, "sign_in", signIns);
+    ReportLatency(state, "settings", settings);
+    ReportLatency(state, "server_call", serverCalls);
+}
+BENCHMARK(HonestCallsBesideAddressesWritingData)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(150)
+    ->Iterations(40)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+/// A sign-in with a password from an address that has not signed in lately, while as many addresses as the argument
+/// each sign in to an account of their own with its right password, over and over.
+void PasswordSignInBesideAddressesSigningIn(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    TestServices services(SmallTitle());
+    const int port = std::stoi(Split(services.Url(), ':').back());
+    const int crowdSize = static_cast<int>(state.range(0));
+    constexpr int Victims = 200;
+    const auto email = [](int number) { return fmt::format("rider{}@example.com", number); };
+    {
+        Database data(services.Path() / "backend.db");
+        const std::string hash = HashPassword("Dunes2030");
+        data.Transact([&] {
+            for (int number = 0; number < crowdSize + Victims; ++number)
+                data.Run("INSERT INTO accounts VALUES (?, ?, '', '', ?)", email(number), RandomHex(16), hash);
+        });
+    }
+    const auto login = [&](const std::string& from, int number) {
+        return PostFrom(from, port, "/account/login", services.Secrets().client.AccountApiToken,
+                        Json{{"email", email(number)}, {"password", "Dunes2030"}}.dump());
+    };
+    std::atomic<bool> isDone = false;
+    std::atomic<int> hashed = 0;
+    std::vector<std::jthread> crowd;
+    for (int number = 0; number < crowdSize; ++number) {
+        crowd.emplace_back([&, number] {
+            while (!isDone) hashed += login(AddressOf(number, 20), number).body.value("code", 0) == 200;
+        });
+    }
+    while (hashed < 2 * crowdSize) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    std::vector<double> signIns;
+    int victim = 0;
+    for (auto _ : state) {
+        const int number = crowdSize + victim % Victims;
+        signIns.push_back(SecondsOf([&] { login(AddressOf(victim++, 40), number); }));
+    }
+    isDone = true;
+    crowd.clear();
+    ReportLatency(state, "sign_in", signIns);
+}
+BENCHMARK(PasswordSignInBesideAddressesSigningIn)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(150)
+    ->Iterations(20)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,11 +2,7 @@
 // their guesses, ad servings, waiting friend requests.
 // Each attacker is a client of the services' own protocol, calling from a loopback address of its own, as a player
 // behind another router would.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <future>
@@ -20,6 +16,7 @@
 #include "local_services/uploads/picture_service.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
+#include "support/http_from.h"
 #include "support/test_services.h"
 
 namespace NORV::Testing {
@@ -27,51 +24,6 @@ namespace {
 
 using namespace LocalServices;
 using Seconds = std::chrono::duration<double>;
-
-struct Reply {
-    /// 0 when no answer came.
-    int status = 0;
-    Json body;
-    size_t bytes = 0;
-};
-
-/// One call over a connection of its own from `from`, an address of the loopback range.
-Reply PostFrom(const std::string& from, int port, const std::string& path, const std::string& token,
-               const std::string& body) {
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const timeval patience{.tv_sec = 60};
-    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
-    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof(patience));
-    sockaddr_in own{.sin_family = AF_INET};
-    inet_pton(AF_INET, from.c_str(), &own.sin_addr);
-    sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    Reply reply;
-    if (::bind(socket, reinterpret_cast<const sockaddr*>(&own), sizeof(own)) == 0 &&
-        ::connect(socket, reinterpret_cast<const sockaddr*>(&server), sizeof(server)) == 0) {
-        const std::string request = fmt::format(
-            "POST {} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\nAuthorization: Bearer {}\r\nContent-Type: application/json\r\n"
-            "Content-Length: {}\r\n\r\n{}",
-            path, port, token, body.size(), body);
-        for (size_t sent = 0; sent < request.size();) {
-            const ssize_t count = ::send(socket, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-            if (count <= 0) break;
-            sent += static_cast<size_t>(count);
-        }
-        std::string answer;
-        std::array<char, 64 << 10> chunk;
-        for (ssize_t count; (count = ::recv(socket, chunk.data(), chunk.size(), 0)) > 0;)
-            answer.append(chunk.data(), count);
-        const size_t headEnd = answer.find("\r\n\r\n");
-        if (answer.starts_with("HTTP/1.1 ") && headEnd != std::string::npos) {
-            reply.status = ParseInt(answer.substr(9, 3)).value_or(0);
-            reply.bytes = answer.size() - headEnd - 4;
-            reply.body = Json::parse(answer.substr(headEnd + 4), nullptr, false);
-        }
-    }
-    ::close(socket);
-    return reply;
-}
 
 /// The median time that seven calls of another player take, each of which must succeed.
 double SettingsLatency(int port) {
@@ -121,6 +73,29 @@ protected:
         Api(from, "ExecuteFunction", {{"FunctionName", "Grant Default Inventories"}, {"Parameter", Json::object()}},
             login.body.value("SessionTicket", ""));
         return SignIn(from, device);
+    }
+
+    /// The slowest call that a guest can make, over and over from each of `addresses` addresses of its own, from
+    /// 127.0.`subnet`.1 on, until `isDone`: three values of 299,000 bytes into his data, which replace what he wrote
+    /// the time before and so never run into his share. Returns once every guest has written once.
+    std::vector<std::jthread> LoopDataWrites(int addresses, int subnet, const std::atomic<bool>& isDone,
+                                             std::atomic<int>& writes) {
+        std::vector<std::jthread> writers;
+        std::atomic<int> started = 0;
+        for (int address = 0; address < addresses; ++address) {
+            writers.emplace_back([&, from = fmt::format("127.0.{}.{}", subnet + address / 200, address % 200 + 1)] {
+                const std::string ticket = NewGuest(from).body.value("SessionTicket", "");
+                Json data = Json::object();
+                for (int key = 0; key < 3; ++key) data[fmt::format("Key{}", key)] = std::string(299'000, 'x');
+                const std::string body = Json{{"Data", data}}.dump();
+                for (bool isFirst = true; isFirst || !isDone; isFirst = false) {
+                    writes += PostFrom(from, Port(), "/api/UpdateUserData", ticket, body).status == 200;
+                    if (isFirst) ++started;
+                }
+            });
+        }
+        while (started < addresses) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return writers;
     }
 
     TestServices services{SmallTitle()};
@@ -186,6 +161,127 @@ TEST_F(ServiceLimitsTest, HashingHoldsOnlyItsOwnWorkersAndTakesTurnsAndIsPacedBy
                           {{"email", victims[number]}, {"password", "Dunes2030"}}),
                   200);
     }
+}
+
+/// The median and the slowest of some seconds.
+std::pair<double, double> MedianAndSlowest(std::vector<double> seconds) {
+    std::ranges::sort(seconds);
+    return {seconds[seconds.size() / 2], seconds.back()};
+}
+
+/// The seconds that `call` takes, for each of `times` calls one after another.
+std::vector<double> Timed(int times, const std::function<void()>& call) {
+    std::vector<double> seconds;
+    for (int each = 0; each < times; ++each) {
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        seconds.push_back(Seconds(std::chrono::steady_clock::now() - start).count());
+    }
+    return seconds;
+}
+
+TEST_F(ServiceLimitsTest, ASignInFromAQuietAddressIsHashedAtOnceWhateverOtherAddressesAreOwed) {
+    // Each address of the crowd signs in to an account of its own with its right password, over and over: nothing
+    // locks, and each is owed its burst and then one hash a second, far more together than the hashing workers do.
+    constexpr int Crowd = 150, Victims = 5;
+    const auto email = [](int number) { return fmt::format("rider{}@example.com", number); };
+    {
+        Database data(services.Path() / "backend.db");
+        const std::string hash = HashPassword("Dunes2030");
+        data.Transact([&] {
+            for (int number = 0; number < Crowd + Victims; ++number)
+                data.Run("INSERT INTO accounts VALUES (?, ?, '', '', ?)", email(number), RandomHex(16), hash);
+        });
+    }
+    std::atomic<bool> isDone = false;
+    std::atomic<int> hashed = 0;
+    std::vector<std::jthread> crowd;
+    for (int number = 0; number < Crowd; ++number) {
+        crowd.emplace_back([&, number] {
+            while (!isDone) {
+                hashed += Account(fmt::format("127.0.6.{}", number + 1), "login",
+                                  {{"email", email(number)}, {"password", "Dunes2030"}}) == 200;
+            }
+        });
+    }
+    while (hashed < 2 * Crowd) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    std::vector<double> seconds;
+    for (int victim = 0; victim < Victims; ++victim) {
+        seconds.push_back(Timed(1, [&] {
+            EXPECT_EQ(Account(fmt::format("127.0.0.{}", 80 + victim), "login",
+                              {{"email", email(Crowd + victim)}, {"password", "Dunes2030"}}),
+                      200);
+        })[0]);
+    }
+    isDone = true;
+    crowd.clear();
+    const auto [median, slowest] = MedianAndSlowest(seconds);
+    std::cout << fmt::format("With {} addresses signing in, a quiet address signs in in {:.2f} s, {:.2f} s at worst\n",
+                             Crowd, median, slowest);
+    EXPECT_LT(median, 1.0);
+}
+
+TEST_F(ServiceLimitsTest, ReadsAndSignInsWaitBehindNoOtherPlayersWrites) {
+    const std::string device = Crypto::NewGuid();
+    ASSERT_EQ(NewGuest("127.0.0.9", device).status, 200);
+    const auto signIns = [&] {
+        return MedianAndSlowest(Timed(15, [&] { EXPECT_EQ(SignIn("127.0.0.9", device).status, 200); }));
+    };
+    const auto settings = [&] {
+        return MedianAndSlowest(
+            Timed(15, [&] { EXPECT_EQ(Api("127.0.0.9", "GetClientSettings", Json::object()).status, 200); }));
+    };
+    const auto quiet = signIns();
+
+    std::atomic<bool> isDone = false;
+    std::atomic<int> writes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::jthread> crowd = LoopDataWrites(150, 10, isDone, writes);
+    const auto besieged = signIns();
+    const auto besiegedSettings = settings();
+    const int written = writes;
+    const double crowdSeconds = Seconds(std::chrono::steady_clock::now() - start).count();
+    isDone = true;
+    crowd.clear();
+    std::cout << fmt::format(
+        "A sign-in takes {:.3f} s, {:.3f} s at worst, alone, and {:.3f} s, {:.3f} s at worst, beside 150 addresses "
+        "writing, which wrote {} times in {:.1f} s; the client settings take {:.3f} s, {:.3f} s at worst\n",
+        quiet.first, quiet.second, besieged.first, besieged.second, written, crowdSeconds, besiegedSettings.first,
+        besiegedSettings.second);
+    // Each waits for a worker to be free, and the sign-in for the one write under way, but for nobody's turn. The
+    // figures of a build for players are the benchmark's.
+    EXPECT_LT(besieged.first, 1.5);
+    EXPECT_LT(besiegedSettings.first, 1.5);
+}
+
+TEST_F(ServiceLimitsTest, TheServersOwnCallsWaitInNoPlayersTurns) {
+    const std::string ticket = NewGuest("127.0.0.9").body.value("SessionTicket", "");
+    std::atomic<bool> isDone = false;
+    std::atomic<int> writes = 0;
+    std::vector<std::jthread> crowd = LoopDataWrites(50, 10, isDone, writes);
+    // As the chat server asks about each of sixty players who sign in to it at once, from its one address.
+    std::vector<std::future<std::pair<int, double>>> calls;
+    for (int call = 0; call < 60; ++call) {
+        calls.push_back(std::async(std::launch::async, [&] {
+            const auto start = std::chrono::steady_clock::now();
+            const int status = PostFrom("127.0.0.1", Port(), "/api/AuthenticateTicket", services.Secrets().serverSecret,
+                                        Json{{"SessionTicket", ticket}}.dump())
+                                   .status;
+            return std::pair(status, Seconds(std::chrono::steady_clock::now() - start).count());
+        }));
+    }
+    double slowest = 0;
+    for (auto& call : calls) {
+        const auto [status, seconds] = call.get();
+        EXPECT_EQ(status, 200);
+        slowest = std::max(slowest, seconds);
+    }
+    isDone = true;
+    crowd.clear();
+    std::cout << fmt::format("The slowest of 60 calls of a server took {:.2f} s beside 50 addresses writing\n",
+                             slowest);
+    EXPECT_LT(slowest, 2.0);
 }
 
 TEST_F(ServiceLimitsTest, SixtyFourGamesGetInTogetherAndThirtyTwoOfThemBehindOneAddress) {

@@ -247,12 +247,26 @@ HttpAnswer BackendServer::Handle(const HttpCall& http) {
         const std::string ownAddress = http.baseUrl + "/";
         const Json body = ParseJson(ReplaceAll(http.body, ownAddress, OwnAddress));
         Require(body.is_object(), "The request is not a JSON object");
-        Json result;
-        Arrange([&](const Realm& realm) {
-            Call call{realm, http.bearer, m_Secrets, http.address};
-            result = operation->second(call, body);
-        });
-        return {.body = ReplaceAll(JsonText(result), OwnAddress, ownAddress)};
+        const Step step = operation->second.prepare(body);
+        std::function<Json()> answer;
+        const auto run = [&] {
+            Call call{{m_Database, m_Title, Clock::UtcNow()}, http.bearer, m_Secrets, http.address};
+            answer = step(call);
+        };
+        switch (operation->second.scope) {
+            case Operation::Scope::Write:
+                m_Database.Transact(run);
+                break;
+            case Operation::Scope::Read: {
+                const std::shared_lock title(m_TitleChanges);
+                m_Database.Read(run);
+                break;
+            }
+            case Operation::Scope::Own:
+                run();
+                break;
+        }
+        return {.body = ReplaceAll(JsonText(answer()), OwnAddress, ownAddress)};
     } catch (const Refusal& refusal) {
         return ErrorAnswer(refusal.error);
     } catch (const JsonError& error) {
@@ -270,6 +284,7 @@ void BackendServer::Arrange(const std::function<void(const Realm&)>& work) {
 void BackendServer::PatchTitleData(const std::string& key, const Json& patch, bool isKept) {
     m_Database.Transact([&] {
         if (isKept) m_Database.Run("INSERT INTO title_patches VALUES (?, ?)", key, patch.dump());
+        const std::unique_lock title(m_TitleChanges);
         m_Title.PatchData(key, patch);
     });
 }
@@ -283,14 +298,31 @@ std::string BackendServer::LatestPlayerId() {
 
 template <class Request, class Handler>
 void BackendServer::Add(Handler handler) {
-    m_Operations[Request::Operation] = [handler](Call& call, const Json& body) {
-        if constexpr (std::is_same_v<typename Request::Result, EmptyResult>) {
-            handler(call, FromJsonTree<Request>(body, StrictReading));
-            return Json::object();
-        } else {
-            return ToJsonTree(typename Request::Result{handler(call, FromJsonTree<Request>(body, StrictReading))});
-        }
+    // The request is read and the answer made outside the database, which a large one would hold for as long.
+    m_Operations[Request::Operation].prepare = [handler](const Json& body) -> Step {
+        auto request = std::make_shared<const Request>(FromJsonTree<Request>(body, StrictReading));
+        return [handler, request](Call& call) -> std::function<Json()> {
+            if constexpr (std::is_same_v<typename Request::Result, EmptyResult>) {
+                handler(call, *request);
+                return [] { return Json::object(); };
+            } else {
+                auto result = std::make_shared<const typename Request::Result>(handler(call, *request));
+                return [result] { return ToJsonTree(*result); };
+            }
+        };
     };
+}
+
+template <class Request, class Handler>
+void BackendServer::AddRead(Handler handler) {
+    Add<Request>(handler);
+    m_Operations[Request::Operation].scope = Operation::Scope::Read;
+}
+
+template <class Request, class Handler>
+void BackendServer::AddOwn(Handler handler) {
+    Add<Request>(handler);
+    m_Operations[Request::Operation].scope = Operation::Scope::Own;
 }
 
 std::string BackendServer::CredentialDigest(const Credential& credential, DateTime now) const {
@@ -320,49 +352,60 @@ void BackendServer::RevokeAccount(const std::string& accountId) {
 
 LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& request, const std::string& address) {
     Database& database = realm.database;
-    const std::string digest = CredentialDigest(request.Identity, realm.now);
-    const std::optional<std::string> knownId = database.Text("SELECT player FROM credentials WHERE digest = ?", digest);
-    if (!knownId && !request.CreateAccount) throw Refusal(BackendErrorCode::AccountNotFound, "Account not found");
-    if (!knownId && !m_NewPlayers.Take(address)) {
-        throw Refusal(BackendErrorCode::TooManyRequests,
-                      fmt::format("Too many new players from this network; try again in {} s",
-                                  m_NewPlayers.SecondsUntil(address)));
-    }
-    const Player player = knownId ? Player::Get(realm, *knownId) : Player::Create(realm);
-    if (!knownId) database.Run("INSERT INTO credentials VALUES (?, ?)", digest, player.Id());
-    RefuseIfBanned(realm, player.Id());
-    OfferReturnedRentalCars(realm, player);
-    StartSeasonPoints(realm, player);
+    std::string playerId;
+    bool isNew = false;
+    std::optional<std::int64_t> lastLogin;
+    database.Transact([&] {
+        const std::string digest = CredentialDigest(request.Identity, realm.now);
+        const std::optional<std::string> knownId =
+            database.Text("SELECT player FROM credentials WHERE digest = ?", digest);
+        if (!knownId && !request.CreateAccount) throw Refusal(BackendErrorCode::AccountNotFound, "Account not found");
+        if (!knownId && !m_NewPlayers.Take(address)) {
+            throw Refusal(BackendErrorCode::TooManyRequests,
+                          fmt::format("Too many new players from this network; try again in {} s",
+                                      m_NewPlayers.SecondsUntil(address)));
+        }
+        const Player player = knownId ? Player::Get(realm, *knownId) : Player::Create(realm);
+        if (!knownId) database.Run("INSERT INTO credentials VALUES (?, ?)", digest, player.Id());
+        RefuseIfBanned(realm, player.Id());
+        OfferReturnedRentalCars(realm, player);
+        StartSeasonPoints(realm, player);
+        playerId = player.Id();
+        isNew = !knownId;
+        lastLogin = database.Integer("SELECT last_login FROM players WHERE id = ?", player.Id());
+        database.Run("UPDATE players SET last_login = ? WHERE id = ?", realm.now.Ticks(), player.Id());
+        database.Run("INSERT OR REPLACE INTO title VALUES ('latest player', ?)", player.Id());
+    });
 
     LoginResult result;
-    result.PlayerId = player.Id();
-    result.SessionTicket = SignedToken{player.Id(), realm.now.AddDays(TicketLifetimeDays)}.Write(m_Secrets.ticketKey);
-    result.EntityId = player.EntityId();
-    result.NewlyCreated = !knownId;
-    if (const auto lastLogin = database.Integer("SELECT last_login FROM players WHERE id = ?", player.Id()))
-        result.LastLoginTime = DateTime(*lastLogin);
-    result.Profile = player.Profile();
-    result.Account = player.Account();
-    result.Statistics = result.Profile->Statistics;
-    for (const std::string& key : request.TitleDataKeys) {
-        if (const Json& value = m_Title.Data(key); !value.is_null() && !result.TitleData.contains(key))
-            result.TitleData[key] = value.is_string() ? value.get<std::string>() : value.dump();
-    }
-    result.UserData = player.AllData(DataKind::User);
-    result.ReadOnlyData = Pick(player.AllData(DataKind::ReadOnly), request.ReadOnlyDataKeys);
-    result.Characters = player.Characters();
-    for (const InventoryItem& item : player.Items()) {
-        if (item.Type == "currency" && item.StackId == DefaultStack) result.Currencies[item.Id] = *item.Amount;
-    }
-
-    database.Run("UPDATE players SET last_login = ? WHERE id = ?", realm.now.Ticks(), player.Id());
-    database.Run("INSERT OR REPLACE INTO title VALUES ('latest player', ?)", player.Id());
+    result.PlayerId = playerId;
+    result.SessionTicket = SignedToken{playerId, realm.now.AddDays(TicketLifetimeDays)}.Write(m_Secrets.ticketKey);
+    result.NewlyCreated = isNew;
+    if (lastLogin) result.LastLoginTime = DateTime(*lastLogin);
+    const std::shared_lock title(m_TitleChanges);
+    database.Read([&] {
+        const Player player = Player::Get(realm, playerId);
+        result.EntityId = player.EntityId();
+        result.Profile = player.Profile();
+        result.Account = player.Account();
+        result.Statistics = result.Profile->Statistics;
+        for (const std::string& key : request.TitleDataKeys) {
+            if (const Json& value = m_Title.Data(key); !value.is_null() && !result.TitleData.contains(key))
+                result.TitleData[key] = value.is_string() ? value.get<std::string>() : value.dump();
+        }
+        result.UserData = player.AllData(DataKind::User);
+        result.ReadOnlyData = Pick(player.AllData(DataKind::ReadOnly), request.ReadOnlyDataKeys);
+        result.Characters = player.Characters();
+        for (const InventoryItem& item : player.Items()) {
+            if (item.Type == "currency" && item.StackId == DefaultStack) result.Currencies[item.Id] = *item.Amount;
+        }
+    });
     return result;
 }
 
 void BackendServer::AddAccountOperations() {
-    Add<GetClientSettingsRequest>([this](Call&, const auto&) { return m_Secrets.client; });
-    Add<SignInRequest>(
+    AddRead<GetClientSettingsRequest>([this](Call&, const auto&) { return m_Secrets.client; });
+    AddOwn<SignInRequest>(
         [this](Call& call, const SignInRequest& request) { return SignIn(call.realm, request, call.address); });
     Add<LinkAccountRequest>([this](Call& call, const LinkAccountRequest& request) {
         const Player player = call.Caller();
@@ -375,7 +418,7 @@ void BackendServer::AddAccountOperations() {
         if (m_Database.Text("SELECT player FROM credentials WHERE digest = ?", digest) != player.Id())
             throw Refusal(BackendErrorCode::CredentialAlreadyLinked, "That sign-in belongs to another account");
     });
-    Add<GetSegmentsRequest>([](Call& call, const auto&) { return call.Caller().Segments(); });
+    AddRead<GetSegmentsRequest>([](Call& call, const auto&) { return call.Caller().Segments(); });
     Add<UpdateDisplayNameRequest>([](Call& call, const UpdateDisplayNameRequest& request) {
         Player player = call.Caller();
         // Later changes have a price, which "Update Player Name" charges.
@@ -412,12 +455,12 @@ void BackendServer::AddDataOperations() {
         CountGrowth(call, player.StoredBytes() - before);
         return request.Data;
     });
-    Add<GetReadOnlyDataRequest>([](Call& call, const GetReadOnlyDataRequest& request) {
+    AddRead<GetReadOnlyDataRequest>([](Call& call, const GetReadOnlyDataRequest& request) {
         const Player caller = call.Caller();
         const Player owner = request.PlayerId.empty() ? caller : Player::Get(call.realm, request.PlayerId);
         return Pick(owner.AllData(DataKind::ReadOnly), request.Keys, owner.Id() == caller.Id());
     });
-    Add<GetCharacterDataRequest>([](Call& call, const GetCharacterDataRequest& request) {
+    AddRead<GetCharacterDataRequest>([](Call& call, const GetCharacterDataRequest& request) {
         return CharacterDataResult{request.CharacterId,
                                    Pick(call.Caller().CharacterData(request.CharacterId), request.Keys)};
     });
@@ -440,7 +483,7 @@ void BackendServer::AddDataOperations() {
 }
 
 void BackendServer::AddEconomyOperations() {
-    Add<GetCatalogItemsRequest>([this](Call& call, const GetCatalogItemsRequest& request) {
+    AddRead<GetCatalogItemsRequest>([this](Call& call, const GetCatalogItemsRequest& request) {
         call.Caller();
         Require(request.Ids.size() <= MaxItemsPerCall, "One call takes at most 50 ids");
         std::vector<CatalogItem> items;
@@ -449,7 +492,7 @@ void BackendServer::AddEconomyOperations() {
         }
         return items;
     });
-    Add<GetInventoryRequest>(
+    AddRead<GetInventoryRequest>(
         [](Call& call, const GetInventoryRequest& request) { return call.Caller().Page(request); });
     Add<PurchaseItemRequest>(
         [](Call& call, const PurchaseItemRequest& request) { return Purchase(call.realm, call.Caller(), request); });
@@ -471,7 +514,7 @@ void BackendServer::AddEconomyOperations() {
 }
 
 void BackendServer::AddSocialOperations() {
-    Add<GetFriendsRequest>([this](Call& call, const auto&) {
+    AddRead<GetFriendsRequest>([this](Call& call, const auto&) {
         std::vector<FriendInfo> friends;
         Rows row =
             m_Database.Query("SELECT friend, tag FROM friends WHERE player = ? ORDER BY rowid", call.Caller().Id());
@@ -481,18 +524,18 @@ void BackendServer::AddSocialOperations() {
         }
         return friends;
     });
-    Add<GetProfileRequest>([](Call& call, const GetProfileRequest& request) {
+    AddRead<GetProfileRequest>([](Call& call, const GetProfileRequest& request) {
         // The chat server asks whether a receiver exists.
         if (!call.IsServer()) call.Caller();
         return Player::Get(call.realm, request.PlayerId).Profile();
     });
-    Add<FindPlayerRequest>([](Call& call, const FindPlayerRequest& request) {
+    AddRead<FindPlayerRequest>([](Call& call, const FindPlayerRequest& request) {
         call.Caller();
         if (const std::optional<Player> player = Player::FindByName(call.realm, request.DisplayName))
             return player->Id();
         throw Refusal(BackendErrorCode::AccountNotFound, "Account not found");
     });
-    Add<GetStatisticsRequest>([](Call& call, const GetStatisticsRequest& request) {
+    AddRead<GetStatisticsRequest>([](Call& call, const GetStatisticsRequest& request) {
         std::vector<StatisticValue> statistics = call.Caller().Statistics();
         std::erase_if(statistics,
                       [&](const auto& statistic) { return std::ranges::count(request.Names, statistic.Name) == 0; });
@@ -501,14 +544,14 @@ void BackendServer::AddSocialOperations() {
     Add<ReportStatisticsRequest>([](Call& call, const ReportStatisticsRequest& request) {
         ReportStatistics(call.realm, call.Caller(), request.Statistics);
     });
-    Add<GetLeaderboardRequest>([](Call& call, const GetLeaderboardRequest& request) {
+    AddRead<GetLeaderboardRequest>([](Call& call, const GetLeaderboardRequest& request) {
         call.Caller();
         return Leaderboard(call.realm, request.StatisticName, request.StartPosition, request.MaxResults);
     });
 }
 
 void BackendServer::AddServerOperations() {
-    Add<AuthenticateTicketRequest>([this](Call& call, const AuthenticateTicketRequest& request) {
+    AddRead<AuthenticateTicketRequest>([this](Call& call, const AuthenticateTicketRequest& request) {
         call.RequireServer();
         try {
             return TicketResult{.Account = Call{call.realm, request.SessionTicket, m_Secrets}.Caller().Account()};
@@ -517,7 +560,7 @@ void BackendServer::AddServerOperations() {
             return TicketResult{.IsExpired = true};
         }
     });
-    Add<GetModuleBansRequest>([](Call& call, const GetModuleBansRequest& request) {
+    AddRead<GetModuleBansRequest>([](Call& call, const GetModuleBansRequest& request) {
         call.RequireServer();
         Require(request.PlayerIds.size() <= MaxBanQueries, "One call asks about 500 players at most");
         ModuleBansResult result;
@@ -538,7 +581,7 @@ void BackendServer::AddServerOperations() {
         call.RequireServer();
         RecordEvents(call.realm, std::string(ServersWriter), std::nullopt, {{request.Name, request.Body}});
     });
-    Add<GetTitleDataRequest>([this](Call& call, const GetTitleDataRequest& request) {
+    AddRead<GetTitleDataRequest>([this](Call& call, const GetTitleDataRequest& request) {
         call.RequireServer();
         TitleDataResult result;
         for (const std::string& key : request.Keys) {

@@ -6,6 +6,8 @@
 #include "local_services/http_host.h"
 #include "local_services/secrets.h"
 
+#include <shared_mutex>
+
 namespace NORV::LocalServices {
 
 class BackendServer {
@@ -36,10 +38,22 @@ public:
 
 private:
     struct Call;
-    using Operation = std::function<Json(Call&, const Json& body)>;
+    /// What runs inside the database, which returns the making of the answer, for after.
+    using Step = std::function<std::function<Json()>(Call&)>;
+    struct Operation {
+        /// Reads the request, before the database is touched.
+        std::function<Step(const Json& body)> prepare;
+        /// Inside one transaction; beside the writes of other calls, for what only reads; or neither, for what
+        /// opens its own.
+        enum class Scope { Write, Read, Own } scope = Scope::Write;
+    };
 
     template <class Request, class Handler>
     void Add(Handler handler);
+    template <class Request, class Handler>
+    void AddRead(Handler handler);
+    template <class Request, class Handler>
+    void AddOwn(Handler handler);
     void AddAccountOperations();
     void AddDataOperations();
     /// Counts what a call added to its player's data against its address's pace, and refuses the call beyond it.
@@ -48,7 +62,8 @@ private:
     void AddSocialOperations();
     void AddServerOperations();
 
-    /// A new player counts against the pace of `address`.
+    /// A new player counts against the pace of `address`. It writes what it must first, and then reads what it
+    /// answers beside the writes of other calls.
     LoginResult SignIn(const Realm& realm, const SignInRequest& request, const std::string& address);
     /// What stands for the credential in the database, which holds no credential itself.
     std::string CredentialDigest(const Credential& credential, DateTime now) const;
@@ -56,6 +71,8 @@ private:
     Database& m_Database;
     const ServiceSecrets& m_Secrets;
     TitleContent m_Title;
+    /// Title data changes while calls that only read may be reading it.
+    std::shared_mutex m_TitleChanges;
     CloudFunctions m_Functions;
     std::map<std::string, Operation> m_Operations;
     CallerPace m_NewPlayers;

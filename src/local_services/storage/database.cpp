@@ -4,7 +4,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
+
+#include "local_services/caller_weight.h"
 
 namespace NORV::LocalServices {
 namespace {
@@ -55,62 +58,156 @@ void Rows::Bind(int index, std::nullopt_t) {
     Check(sqlite3_bind_null(m_Statement, index), m_Statement);
 }
 
-Database::Database(const std::filesystem::path& file) {
+struct Database::Connection {
+    sqlite3* handle = nullptr;
+    std::unordered_map<const char*, sqlite3_stmt*> statements;
+    bool isReader = false;
+
+    ~Connection() {
+        for (const auto& [sql, statement] : statements) sqlite3_finalize(statement);
+        sqlite3_close(handle);
+    }
+};
+
+namespace {
+
+/// The connections that this thread uses now, each with its database: a reader while it reads, the writer while it
+/// writes.
+thread_local std::vector<std::pair<const Database*, Database::Connection*>> t_InUse;
+
+Database::Connection* InUse(const Database* database) {
+    const auto found = std::ranges::find(t_InUse, database, &std::pair<const Database*, Database::Connection*>::first);
+    return found == t_InUse.end() ? nullptr : found->second;
+}
+
+/// Takes the connection out of this thread's use at the end of a scope.
+struct Using {
+    Using(const Database* database, Database::Connection* connection) { t_InUse.emplace_back(database, connection); }
+    ~Using() { t_InUse.pop_back(); }
+};
+
+}  // namespace
+
+Database::Database(const std::filesystem::path& file) : m_File(file) {
     std::filesystem::create_directories(file.parent_path());
     // SQLite gives its log files the permissions of the main file.
     if (const int created = open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600); created >= 0)
         close(created);
-
-    if (sqlite3_open_v2(file.c_str(), &m_Connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
-        const std::string reason = sqlite3_errmsg(m_Connection);
-        sqlite3_close(m_Connection);
-        throw DatabaseError("Cannot open " + file.string() + ": " + reason);
-    }
-    sqlite3_busy_timeout(m_Connection, BusyTimeoutMilliseconds);
-    try {
-        // A commit has reached the log before the answer leaves, so a killed process loses nothing it acknowledged.
-        RunScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;");
-    } catch (const DatabaseError& error) {
-        sqlite3_close(m_Connection);
-        throw DatabaseError("Cannot use " + file.string() + ": " + error.what());
-    }
+    m_Writer = Open(false);
 }
 
-Database::~Database() {
-    for (const auto& [sql, statement] : m_Statements) sqlite3_finalize(statement);
-    sqlite3_close(m_Connection);
+Database::~Database() = default;
+
+std::unique_ptr<Database::Connection> Database::Open(bool isReader) {
+    auto connection = std::make_unique<Connection>();
+    connection->isReader = isReader;
+    if (sqlite3_open_v2(m_File.c_str(), &connection->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
+        throw DatabaseError("Cannot open " + m_File.string() + ": " + sqlite3_errmsg(connection->handle));
+    sqlite3_busy_timeout(connection->handle, BusyTimeoutMilliseconds);
+    // A commit has reached the log before the answer leaves, so a killed process loses nothing it acknowledged.
+    const char* setup = isReader ? "PRAGMA query_only = ON;"
+                                 : "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;";
+    if (sqlite3_exec(connection->handle, setup, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DatabaseError("Cannot use " + m_File.string() + ": " + sqlite3_errmsg(connection->handle));
+    return connection;
+}
+
+void Database::EnterWriting() {
+    std::unique_lock lock(m_TurnsMutex);
+    if (!m_IsWriting && m_WaitingWriters.empty()) {
+        m_IsWriting = true;
+        return;
+    }
+    const std::pair<double, std::uint64_t> turn{t_CallerWeight, m_Arrivals++};
+    m_WaitingWriters.insert(turn);
+    m_TurnChanged.wait(lock, [&] { return !m_IsWriting && *m_WaitingWriters.begin() == turn; });
+    m_WaitingWriters.erase(m_WaitingWriters.begin());
+    m_IsWriting = true;
+}
+
+void Database::LeaveWriting() {
+    {
+        const std::lock_guard lock(m_TurnsMutex);
+        m_IsWriting = false;
+    }
+    m_TurnChanged.notify_all();
 }
 
 void Database::Transact(const std::function<void()>& work) {
-    const std::lock_guard lock(m_Mutex);
+    const Connection* current = InUse(this);
+    if (current && current->isReader) throw DatabaseError("A read cannot write");
+    std::optional<Using> writing;
+    if (!current) {
+        EnterWriting();
+        writing.emplace(this, m_Writer.get());
+    }
+    struct Leave {
+        Database* database;
+        bool isOutermost;
+        ~Leave() {
+            if (isOutermost) database->LeaveWriting();
+        }
+    } leave{this, !current};
     Run("SAVEPOINT work");
     try {
         work();
         Run("RELEASE work");
     } catch (...) {
         // After some failures, such as a full disk, SQLite has already rolled back by itself.
-        if (!sqlite3_get_autocommit(m_Connection)) RunScript("ROLLBACK TO work; RELEASE work");
+        if (!sqlite3_get_autocommit(m_Writer->handle)) RunScript("ROLLBACK TO work; RELEASE work");
         throw;
     }
 }
 
+void Database::Read(const std::function<void()>& work) {
+    if (InUse(this)) return work();
+    std::unique_ptr<Connection> reader;
+    {
+        const std::lock_guard lock(m_ReadersMutex);
+        if (!m_IdleReaders.empty()) {
+            reader = std::move(m_IdleReaders.back());
+            m_IdleReaders.pop_back();
+        }
+    }
+    if (!reader) reader = Open(true);
+    {
+        const Using reading(this, reader.get());
+        RunScript("BEGIN");
+        try {
+            work();
+        } catch (...) {
+            sqlite3_exec(reader->handle, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        RunScript("COMMIT");
+    }
+    const std::lock_guard lock(m_ReadersMutex);
+    m_IdleReaders.push_back(std::move(reader));
+}
+
+Database::Connection& Database::Current() {
+    Connection* current = InUse(this);
+    return current ? *current : *m_Writer;
+}
+
 void Database::RunScript(const char* sql) {
-    if (sqlite3_exec(m_Connection, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw DatabaseError(sqlite3_errmsg(m_Connection));
+    sqlite3* handle = Current().handle;
+    if (sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw DatabaseError(sqlite3_errmsg(handle));
 }
 
 sqlite3_stmt* Database::Prepare(const char* sql) {
-    sqlite3_stmt*& statement = m_Statements[sql];
+    Connection& connection = Current();
+    sqlite3_stmt*& statement = connection.statements[sql];
     if (!statement &&
-        sqlite3_prepare_v3(m_Connection, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
-        throw DatabaseError(std::string(sqlite3_errmsg(m_Connection)) + " in: " + sql);
+        sqlite3_prepare_v3(connection.handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+        throw DatabaseError(std::string(sqlite3_errmsg(connection.handle)) + " in: " + sql);
     if (sqlite3_stmt_busy(statement)) throw DatabaseError(std::string("The statement is already running: ") + sql);
     return statement;
 }
 
-int Database::Changes() const {
-    return sqlite3_changes(m_Connection);
+int Database::Changes() {
+    return sqlite3_changes(Current().handle);
 }
 
 }  // namespace NORV::LocalServices

@@ -1,21 +1,29 @@
 #pragma once
-/// A thin layer over one SQLite connection. Values reach SQL only as bound parameters.
+/// A thin layer over SQLite: one connection that writes, and connections beside it that only read, each of which sees
+/// the data as the last write before it left them, so that a read never waits for a write. Values reach SQL only as
+/// bound parameters.
 ///
 ///     database.Transact([&] {
 ///         database.Run("UPDATE players SET name = ? WHERE id = ?", name, id);
+///     });
+///     database.Read([&] {
 ///         for (auto row = database.Query("SELECT id FROM players"); row.Next();)
 ///             ids.push_back(row.Text(0));
 ///     });
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -64,8 +72,13 @@ public:
     ~Database();
 
     /// Runs `work` alone and as a whole: an exception undoes everything it wrote. Every other member is for use
-    /// inside `work`. A nested call undoes only its own writes.
+    /// inside `work`. A nested call undoes only its own writes. Writers take turns by `t_CallerWeight`, the lightest
+    /// first, so that a player who has not called lately waits for no more than the write under way however many
+    /// others queue theirs. Inside `Read` it throws.
     void Transact(const std::function<void()>& work);
+    /// Runs `work`, which only reads, on a connection of its own beside the writer, as one snapshot of the data: it
+    /// waits for no write. Inside `Transact` it reads what the transaction has written.
+    void Read(const std::function<void()>& work);
 
     /// Runs statements that take no parameter, such as a schema.
     void RunScript(const char* sql);
@@ -99,13 +112,28 @@ public:
         return rows.Next() && !rows.IsNull(0) ? std::optional(rows.Integer(0)) : std::nullopt;
     }
 
-private:
-    sqlite3_stmt* Prepare(const char* sql);
-    int Changes() const;
+    struct Connection;
 
-    sqlite3* m_Connection = nullptr;
-    std::unordered_map<const char*, sqlite3_stmt*> m_Statements;
-    std::recursive_mutex m_Mutex;
+private:
+    /// The writer, or this thread's reader while it reads.
+    Connection& Current();
+    sqlite3_stmt* Prepare(const char* sql);
+    int Changes();
+    std::unique_ptr<Connection> Open(bool isReader);
+    void EnterWriting();
+    void LeaveWriting();
+
+    std::filesystem::path m_File;
+    std::unique_ptr<Connection> m_Writer;
+    std::mutex m_ReadersMutex;
+    std::vector<std::unique_ptr<Connection>> m_IdleReaders;
+
+    std::mutex m_TurnsMutex;
+    std::condition_variable m_TurnChanged;
+    bool m_IsWriting = false;
+    /// The writers that wait, by weight and then by arrival.
+    std::set<std::pair<double, std::uint64_t>> m_WaitingWriters;
+    std::uint64_t m_Arrivals = 0;
 };
 
 }  // namespace NORV::LocalServices

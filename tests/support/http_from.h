@@ -1,0 +1,27 @@
+#pragma once
+
+// Calls of the services' HTTP protocol made by hand, each from a loopback address of its own choosing, as players
+// behind different routers would make them, for tests and benchmarks of what many addresses together do.
+//
+//     const Reply reply = PostFrom("127.0.0.2", port, "/api/GetClientSettings", "", "{}");
+//     EXPECT_EQ(reply.status, 200);
+
+#include <cstddef>
+#include <string>
+
+#include "platform/base/json.h"
+
+namespace NORV::Testing {
+
+struct Reply {
+    /// 0 when no answer came.
+    int status = 0;
+    Json body;
+    std::size_t bytes = 0;
+};
+
+/// One call over a connection of its own from `from`, an address of the loopback range, with `token` as its bearer.
+Reply PostFrom(const std::string& from, int port, const std::string& path, const std::string& token,
+               const std::string& body);
+
+}  // namespace NORV::Testing
