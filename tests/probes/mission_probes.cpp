@@ -9,6 +9,7 @@
 
 #include "car/data/drift_data.h"
 #include "core/data/game_state.h"
+#include "core/data/player_config.h"
 #include "core/data/scene_flow.h"
 #include "driver/driver.h"
 #include "economy/data/currency_data.h"
@@ -96,7 +97,9 @@ struct Tally : Owner {
             check("result points", ShownNumber(result->numberOfDriftPoints), kept);
             check("result coins", ShownNumber(result->coinCredits), coins);
         }
-        if (DailyDriftPoints() >= 0) check("daily mission", std::floor(DailyDriftPoints() - dailyAtStart), kept);
+        // The missions count from the end of the tutorials; the play's own reward counts before.
+        if (DailyDriftPoints() >= 0 && Asset<PlayerConfigScriptableData>()->Value().isTutorialCompleted)
+            check("daily mission", std::floor(DailyDriftPoints() - dailyAtStart), kept);
         if (Asset<GameStateScriptableData>()->Value().gameState == GameState::Garage) {
             // Paid, and the bonus doubles it.
             check("coins paid", Asset<CurrencyScriptableData>()->Balance(CurrencyType::Coin) - coinsAtStart, 2 * coins);

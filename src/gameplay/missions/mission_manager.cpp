@@ -14,6 +14,7 @@
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/missions/data/mission_actions.h"
 #include "gameplay/missions/mission_selection.h"
+#include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
 #include "online/data/selected_map_type_data.h"
 #include "platform/base/text.h"
@@ -242,8 +243,17 @@ void MissionManager::EngineUpgraded(const EngineUpgradedEventEventArg& upgrade) 
 }
 
 void MissionManager::OnGameStateChanged(GameState state) {
+    if (state == GameState::Gameplay && IsFreePlayBeforeLessons()) LoadXpRewardMissionData();
     SetGamePlayMissionStart(state == GameState::Gameplay);
     if (state == GameState::Garage && m_IsReturnedToGarage) OnBackInGarage();
+}
+
+/// The missions wait for the tutorials to end, but a play of the player's own while the tutorial waits to teach the
+/// engine is no lesson: its drifts are paid in coins back in the garage, as any play's are.
+bool MissionManager::IsFreePlayBeforeLessons() const {
+    if (m_IsPlayRewarded || !m_PlayerCareerInitialized || m_AllTutorialCompleted) return false;
+    const Ref<VelkorTutorialManager> tutorials = GetManager<VelkorTutorialManager>();
+    return tutorials && dynamic_cast<const WaitTimeToExecuteUpgradeEngine*>(tutorials->GetActiveTutorialStep());
 }
 
 void MissionManager::SetGamePlayMissionStart(bool isPlaying) {

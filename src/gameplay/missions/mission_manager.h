@@ -15,7 +15,8 @@ class PlayerConfigScriptableData;
 struct EngineUpgradedEventEventArg;
 
 /// Owns the player's missions: it loads or draws them, saves their progress, keeps their badges and claims their
-/// rewards. Missions count once the player has a career and has finished the tutorials.
+/// rewards. Missions count once the player has a career and has finished the tutorials; the play's own reward, which
+/// pays drifts in coins, counts also in the player's own play while the tutorial waits to teach the engine.
 class MissionManager : public VelkorManager {
 public:
     /// While it is set, minutes of play are counted.
@@ -53,6 +54,7 @@ private:
     void OnDriftEnd();
     void EngineUpgraded(const EngineUpgradedEventEventArg& upgrade);
     void OnGameStateChanged(GameState state);
+    bool IsFreePlayBeforeLessons() const;
     void ReturnToGarage() { m_IsReturnedToGarage = true; }
     Routine SpendGamePlayTime();
     Routine OnGameXpRewardMission(int minutesPerStep);
