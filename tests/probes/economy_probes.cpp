@@ -108,6 +108,14 @@ void AddOfferProbes(Driver& driver) {
         RectTransform& frame = RectTransform::Of(picture->Object());
         return std::abs(sprite.x * frame.Height() - sprite.y * frame.Width()) <= 0.01f * sprite.x * frame.Height();
     });
+    // What the store's offer cards on screen hold, card after card, as their lines of contents read.
+    driver.AddProbe("offers.contents", [] {
+        std::string all;
+        for (const Ref<ShopOfferItem>& card : Scenes::FindAll<ShopOfferItem>()) {
+            if (card->IsActiveAndEnabled() && card->contents) all += card->contents->GetText() + " | ";
+        }
+        return all;
+    });
     // The names on the store's offer cards on screen that "…" shortens, such as a personal offer's car.
     driver.AddProbe("offers.cut_titles", [] {
         int cut = 0;

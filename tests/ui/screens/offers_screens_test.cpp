@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/data/variables.h"
+#include "economy/data/item_count.h"
 #include "platform/backend_client/backend_client.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
 #include "support/progression_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/framework/widgets/remote_picture.h"
@@ -34,6 +36,26 @@ TEST(OfferTimeLeft, ShowsDaysHoursAndMinutesAndStopsAtZero) {
     EXPECT_EQ(FormatOfferTimeLeft(now.AddHours(53.5), now), "02D : 05H : 30M");
     EXPECT_EQ(FormatOfferTimeLeft(now.AddHours(0.25), now), "00D : 00H : 15M");
     EXPECT_EQ(FormatOfferTimeLeft(now.AddHours(-3), now), "00D : 00H : 00M");
+}
+
+TEST(OfferCounts, ABundleOfOneCurrencyOrNitroIsSaidAsTheCountOfThatCurrency) {
+    const auto bundle = [](std::vector<ItemReference> contents) {
+        CatalogItem item;
+        item.ItemReferences = std::move(contents);
+        return item;
+    };
+    const CatalogItem chest = bundle({{Constant::CoinItemId, 4000}}), tokens = bundle({{Constant::EngineTokenId, 3}});
+    EXPECT_EQ(SingleContentCount(chest), "4000\u00A0coins");
+    EXPECT_EQ(SingleContentCount(tokens), "3\u00A0engine tokens");
+    EXPECT_EQ(SingleContentCount(bundle({{"nitro", 2}})), "2\u00A0nitro");
+    Localization::SetLanguage(Localization::Arabic);
+    EXPECT_EQ(SingleContentCount(chest), "4000\u00A0عملة");
+    EXPECT_EQ(SingleContentCount(tokens), "3\u00A0رموز محرك");
+    Localization::SetLanguage(Localization::English);
+    // Anything else keeps its own title.
+    EXPECT_EQ(SingleContentCount(bundle({{Constant::CoinItemId, 3000}, {"nitro", 10}})), std::nullopt);
+    EXPECT_EQ(SingleContentCount(bundle({{"car-turath", 1}})), std::nullopt);
+    EXPECT_EQ(SingleContentCount(bundle({})), std::nullopt);
 }
 
 class OffersPromoTest : public ProgressionTest {

@@ -156,7 +156,7 @@ void ShopOfferItem::InitPromoOffer(const CatalogItem& item, int index) {
     std::string text;
     for (const ItemReference& reference : item.ItemReferences) {
         if (!text.empty()) text += " · ";
-        text += FormatText("{0} × {1}", reference.Amount.value_or(1), OfferTitle(reference.Id));
+        text += ItemCount(reference.Id, reference.Amount.value_or(1), OfferTitle(reference.Id));
     }
     contents->SetText(text);
     price->SetText(OfferPrice(item.Id));

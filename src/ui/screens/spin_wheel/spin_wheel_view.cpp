@@ -6,6 +6,7 @@
 #include "economy/data/currency_data.h"
 #include "economy/data/economy_events.h"
 #include "economy/data/game_inventory_data.h"
+#include "economy/data/item_count.h"
 #include "platform/base/log.h"
 #include "platform/canvas/controls.h"
 #include "platform/canvas/image.h"
@@ -37,6 +38,11 @@ void SpinWheelItem::SetData(const Inventory& item, const std::shared_ptr<Sprite>
     for (const auto& [locale, title] : item.title) {
         if (locale.find(language) != std::string::npos) itemText->SetText(title);
     }
+    const std::string shownTitle = itemText->GetText();
+    // Coins, keys, tokens and nitro are counted as every other screen counts them.
+    const CatalogItem* prize = Asset<BackendCatalogItemsData>()->Value().Find(item.itemId);
+    if (const std::optional<std::string> count = prize ? SingleContentCount(*prize) : std::nullopt)
+        itemText->SetText(*count);
     if (sprite) itemImage->SetSprite(sprite);
     for (const AlternateId& alternate : item.alternateIds) {
         if (alternate.Type != "FriendlyId" && alternate.Type != "ar-SA") continue;
@@ -46,8 +52,9 @@ void SpinWheelItem::SetData(const Inventory& item, const std::shared_ptr<Sprite>
             break;
         }
     }
-    // A caption that only repeats the title is not shown.
-    itemWinText->Object().SetActive(!itemWinText->GetText().empty() && itemWinText->GetText() != itemText->GetText());
+    // A caption that only repeats the title, or the count that stands for it, is not shown.
+    const std::string& caption = itemWinText->GetText();
+    itemWinText->Object().SetActive(!caption.empty() && caption != shownTitle && caption != itemText->GetText());
 }
 
 const std::vector<Inventory>& SpinWheelView::SpinItem() const {
