@@ -69,6 +69,7 @@ void Listen() {
     events.OnShowPoliceCaughtDrifterView.AddListener(
         &seen, [&seen](const ShowPoliceCaughtDrifterArgs& reward) { seen.reward = reward; });
     events.OnWantedDrifterBusted.AddListener(&seen, [&seen] { seen.isFrozen = true; });
+    events.OnWantedDrifterReleased.AddListener(&seen, [&seen] { seen.isFrozen = false; });
     events.OnWantedHealthStatusUpdate.AddListener(&seen, [&seen](const WantedHealthStatusUpdateArgs& update) {
         if (!update.isHideView) seen.hits = update.currentTotalPoliceHits;
     });

@@ -221,6 +221,10 @@ TEST_F(WantedTest, AClaimEarnsAtMostTheLargestGainAndNoSoonerThanTheLastOneAllow
 TEST_F(WantedTest, AChaseAlsoEndsWithoutAnArrest) {
     StartChase();
     Hit(officer, 5);
+    drifter.Settle();
+    for (OnlinePlayer* player : {&drifter, &officer}) {
+        while (player->game.Count<WantedChaseStatusUpdate>() > 0) player->game.Next<WantedChaseStatusUpdate>();
+    }
     Skip(15);
     // Nobody made the arrest: the stars are cleared first, and nothing about them follows the end.
     EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Freeze);
@@ -229,6 +233,10 @@ TEST_F(WantedTest, AChaseAlsoEndsWithoutAnArrest) {
     while (officer.game.Count<OnDrifterWantedLevelChanged>() > 0)
         last = officer.game.Next<OnDrifterWantedLevelChanged>();
     EXPECT_EQ(last.hitPointData, (HitPointData{0, 0}));
+    // Nor does a count of the chase's hits, which a game that reads it after the end takes for a chase that goes on.
+    drifter.Settle();
+    EXPECT_EQ(drifter.game.Count<WantedChaseStatusUpdate>(), 0);
+    EXPECT_EQ(officer.game.Count<WantedChaseStatusUpdate>(), 0);
 
     StartChase();
     drifter->LeaveGame();

@@ -280,9 +280,11 @@ void WantedChase::Complete(Drifter& drifter, uint8_t reason) {
         result.realPoliceHits.Add(chaser.hits);
     }
     // Nobody arrested the frozen drifter: the games clear its stars from this level, since the end itself does not.
+    // The hits of a chase that ends with it are told to nobody: a game may read them after the end, as a chase that
+    // goes on.
     if (reason == Rt::ChaseEnd::Freeze) {
         drifter.level = {};
-        AnnounceLevel(drifter);
+        AnnounceLevel(drifter, false);
     }
     // Settled before anybody hears of it, so that a reward can be claimed as soon as the end is known.
     Settle(drifter, reason, stars);
@@ -307,11 +309,11 @@ void WantedChase::Settle(const Drifter& drifter, uint8_t reason, uint8_t stars) 
     m_Context.recordChase(outcome);
 }
 
-void WantedChase::AnnounceLevel(const Drifter& drifter) const {
+void WantedChase::AnnounceLevel(const Drifter& drifter, bool withStatus) const {
     m_Players.Broadcast(Rt::OnDrifterWantedLevelChanged{drifter.level, static_cast<uint8_t>(drifter.chasers.size()),
                                                         static_cast<uint8_t>(m_Rules.maxChasers), drifter.actorId});
     // The hits that it takes have changed with the stars.
-    if (!drifter.chasers.empty()) AnnounceStatus(drifter);
+    if (withStatus && !drifter.chasers.empty()) AnnounceStatus(drifter);
 }
 
 void WantedChase::AnnounceStatus(const Drifter& drifter) const {

@@ -121,7 +121,8 @@ private:
     void Complete(Drifter& drifter, uint8_t reason);
 
     void Settle(const Drifter& drifter, uint8_t reason, uint8_t stars) const;
-    void AnnounceLevel(const Drifter& drifter) const;
+    /// To everybody, and the hits that the stars take to the drifter and its chasers unless `withStatus` is false.
+    void AnnounceLevel(const Drifter& drifter, bool withStatus = true) const;
     void AnnounceStatus(const Drifter& drifter) const;
     void AnnounceDecay(const Drifter& drifter) const;
 

@@ -71,12 +71,25 @@ struct ShowDrifterBustedNotificationArgs {
     uint8_t starsAtTimeOfCompletion = 0;
 };
 
+/// What the server made of an officer's arrest of a frozen drifter, as it ended the chase.
+enum class BustAnswer : uint8_t {
+    Made,
+    /// Another chaser's arrest came first.
+    TakenByAnother,
+    /// The server's window closed before the arrest came, and it let the drifter go.
+    TimeUp,
+    /// The drifter left the game.
+    DrifterLeft,
+};
+
 struct ShowPoliceCaughtDrifterArgs {
     OnlineUserModel policeProfile, drifterProfile;
     uint8_t starsAtTimeOfCompletion = 0;
     std::vector<InventoryItem> gainedRewards;
     /// The experience gained.
     int updatedXp = 0;
+    /// How the chase ended for this officer: his arrest, another's, a window that lapsed, or a drifter who left.
+    BustAnswer end = BustAnswer::Made;
 };
 
 struct DrifterCapturedByPoliceArgs {
@@ -89,21 +102,16 @@ struct DrifterCapturedByPoliceArgs {
     float roundTripSeconds = 0;
 };
 
-/// What the server made of an officer's arrest of a frozen drifter, as it ended the chase.
-enum class BustAnswer : uint8_t {
-    Made,
-    /// Another chaser's arrest came first.
-    TakenByAnother,
-    /// The server's window closed before the arrest came, and it let the drifter go.
-    TimeUp,
-    /// The drifter left the game.
-    DrifterLeft,
-};
-
 struct AcceptBustDrifterByPoliceArgs {
     uint8_t drifterActorId = 0;
     bool deductCurrency = false;
     Action<BustAnswer> responseCallback;
+};
+
+/// The chase of an officer ended, and what that end would have told his arrest.
+struct PoliceChaseEndedArgs {
+    uint8_t drifterActorId = 0;
+    BustAnswer answer = BustAnswer::TimeUp;
 };
 
 struct DrifterEscapeFromPoliceArgs {
@@ -155,6 +163,10 @@ public:
     Event<DrifterCapturedByPoliceArgs> OnDrifterCapturedByPolice{"OnDrifterCapturedByPolice"};
     Event<AcceptBustDrifterByPoliceArgs> OnAcceptBustDrifterByPolice{"OnAcceptBustDrifterByPolice"};
     Event<> OnWantedDrifterBusted{"OnWantedDrifterBusted"};
+    /// The local drifter, frozen for an arrest that nobody made, has his car back.
+    Event<> OnWantedDrifterReleased{"OnWantedDrifterReleased"};
+    /// The chase of the local officer is over, whether or not he was offered the arrest.
+    Event<PoliceChaseEndedArgs> OnPoliceChaseEnded{"OnPoliceChaseEnded"};
     Event<DrifterDecayStateChangeEventArgs> OnDrifterDecayStateChange{"OnDrifterDecayStateChange"};
     Event<> OnStartPoliceChaseSound{"OnStartPoliceChaseSound"};
     Event<> OnStopPoliceChaseSound{"OnStopPoliceChaseSound"};

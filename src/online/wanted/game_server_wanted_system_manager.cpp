@@ -31,6 +31,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/time.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "realtime/client/network_client_controller.h"
 #include "realtime/client/service_calls.h"
@@ -214,6 +215,7 @@ void GameServerWantedSystemManager::RemoveListeners() {
     ForgetCar();
     if (Config().policeConfig.isPoliceAlreadyChasing) ClearChase();
     m_DrifterIsWanted = false;
+    m_DrifterIsFrozen = false;
     Config().wantedPlayers.clear();
 }
 
@@ -492,6 +494,7 @@ void GameServerWantedSystemManager::HideChaseStatusAbout(uint8_t actorId) {
 }
 
 void GameServerWantedSystemManager::OnFreezeWantedPlayerRequest(const Rt::FreezeWantedPlayerRequest&) {
+    m_DrifterIsFrozen = true;
     if (m_MyCarProperties && m_MyCarProperties->carController) m_MyCarProperties->carController->canControl = false;
     HideChaseStatusAbout(LocalActorId());
     Wanted().OnWantedDrifterBusted.Raise();
@@ -520,6 +523,8 @@ void GameServerWantedSystemManager::OnWantedChaseStatusUpdate(const Rt::WantedCh
         m_WantedHealthStatusUpdateArgs->currentTotalPoliceHits = status.currentTotalPoliceHits;
         return Wanted().OnWantedHealthStatusUpdate.Raise(*m_WantedHealthStatusUpdateArgs);
     }
+    // A chase that ended tells a drifter no more that the police are on his tail.
+    if (status.wantedPlayerActorId == LocalActorId() && !m_DrifterIsWanted) return;
     Wanted().OnWantedPlayerChasing.Raise(chasing);
     if (status.wantedPlayerActorId == LocalActorId())
         m_WantedSystemAnalyticsState->OnLocalChaseStatus(status.chasingRealPoliceCount, status.chasingAgentCount);
@@ -709,22 +714,37 @@ void GameServerWantedSystemManager::OnRequestArrestFrozenWantedPlayer(
             "ActorId is: {}",
             window.wantedPlayerActorId, m_PoliceChasingDrifterActorId);
     }
-    const Ref<CarProperties> mine = Asset<PlayerActorData>()->Value().gameplayCar;
-    if (mine && m_PoliceChasingDrifterCarNetworkView) {
-        const Vector3 offset = mine->Object().Position() - m_PoliceChasingDrifterCarNetworkView->Object().Position();
-        if (glm::dot(offset, offset) <= m_PoliceBustDistanceSqr) {
-            if (const auto player = PlayerOf(window.wantedPlayerActorId)) {
-                const Ref<Rt::NetworkClientController> client = Client();
-                const float roundTrip = client ? float(client->RTT()) / 1000 : 0;
-                Wanted().OnDrifterCapturedByPolice.Raise(
-                    {*player, window.wantedPlayerActorId, window.arrestWindowSeconds, roundTrip});
-            } else {
-                Log::Error("[WantedSystemManager] Didn't find online user mode for ActorId: {}",
-                           window.wantedPlayerActorId);
-            }
-        }
-    }
+    m_CaptureOffer.Stop();
+    m_CaptureOffer = StartRoutine(OfferCapture(window));
     HideChaseStatusAbout(window.wantedPlayerActorId);
+}
+
+bool GameServerWantedSystemManager::IsWithinBustRange() const {
+    const Ref<CarProperties> mine = Asset<PlayerActorData>()->Value().gameplayCar;
+    if (!mine || !m_PoliceChasingDrifterCarNetworkView) return false;
+    const Vector3 offset = mine->Object().Position() - m_PoliceChasingDrifterCarNetworkView->Object().Position();
+    return glm::dot(offset, offset) <= m_PoliceBustDistanceSqr;
+}
+
+Routine GameServerWantedSystemManager::OfferCapture(Rt::RequestArrestFrozenWantedPlayer window) {
+    // The ram that froze the drifter pushes the two cars apart, and the notice comes a little after it: an officer
+    // who is not within reach as it comes is offered the arrest once he drives up, while the server still holds the
+    // drifter. The seconds that he takes are spent of the window as the link's are.
+    const double noticedAt = Time::UnscaledNow();
+    while (!IsWithinBustRange()) {
+        if (Time::UnscaledNow() - noticedAt >= window.arrestWindowSeconds) co_return;
+        co_await NextFrame();
+    }
+    const auto player = PlayerOf(window.wantedPlayerActorId);
+    if (!player) {
+        Log::Error("[WantedSystemManager] Didn't find online user mode for ActorId: {}", window.wantedPlayerActorId);
+        co_return;
+    }
+    const Ref<Rt::NetworkClientController> client = Client();
+    const double roundTrip = client ? double(client->RTT()) / 1000 : 0;
+    const double spent = roundTrip + (Time::UnscaledNow() - noticedAt);
+    Wanted().OnDrifterCapturedByPolice.Raise(
+        {*player, window.wantedPlayerActorId, window.arrestWindowSeconds, float(spent)});
 }
 
 void GameServerWantedSystemManager::OnAcceptBustDrifterByPolice(const AcceptBustDrifterByPoliceArgs& request) {
@@ -801,6 +821,7 @@ void GameServerWantedSystemManager::ClearChase() {
     m_WantedHealthStatusUpdateArgs.reset();
     m_Tracking.Stop();
     m_DecaySound.Stop();
+    m_CaptureOffer.Stop();
 }
 
 // The end of a chase
@@ -844,12 +865,21 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
 
     if (m_AcceptBustDrifterByPoliceArgs && m_AcceptBustDrifterByPoliceArgs->drifterActorId == drifterId)
         AnswerArrest(BustAnswerOf(result));
-    if (drifterId == m_PoliceChasingDrifterActorId) m_EndedChase.emplace(drifterId, BustAnswerOf(result));
+    if (drifterId == m_PoliceChasingDrifterActorId) {
+        m_EndedChase.emplace(drifterId, BustAnswerOf(result));
+        // A capture screen still open offers an arrest that the server no longer takes: it closes, saying why.
+        Wanted().OnPoliceChaseEnded.Raise({drifterId, BustAnswerOf(result)});
+    }
 
     if (drifterId == localId) {
         Log::Info("Busted reason: {}", ReasonName(result.reason));
         m_DrifterIsWanted = false;
-        if (result.reason == Rt::ChaseEnd::Arrested) ArrestLocalDrifter(result);
+        const bool wasFrozen = std::exchange(m_DrifterIsFrozen, false);
+        if (result.reason == Rt::ChaseEnd::Arrested) {
+            ArrestLocalDrifter(result);
+        } else if (wasFrozen) {
+            ReleaseLocalDrifter();
+        }
         ShowHideOutMiniMapItem(false);
         HideChaseStatusAbout(localId);
     } else {
@@ -879,7 +909,8 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
                     if (!drifter)
                         Log::Error("[WantedSystemManager] Didn't find drifter player for BackendId: {}",
                                    drifterBackendId);
-                    ExecuteClaimBustedDrifterReward(police, drifter, result.starsAtTimeOfCompletion);
+                    ExecuteClaimBustedDrifterReward(police, drifter, result.starsAtTimeOfCompletion,
+                                                    BustAnswerOf(result));
                 }
                 if (localId == result.arrestingPoliceId && m_AcceptBustDrifterByPoliceArgs)
                     UseAbilityOrDeductCurrency(m_AcceptBustDrifterByPoliceArgs->deductCurrency);
@@ -955,6 +986,12 @@ void GameServerWantedSystemManager::ArrestLocalDrifter(const Rt::OnWantedComplet
     ResetWantedLevelDisplay();
 }
 
+void GameServerWantedSystemManager::ReleaseLocalDrifter() {
+    Log::Info("[WantedSystemManager] Nobody arrested the frozen drifter: it drives on.");
+    if (m_MyCarProperties && m_MyCarProperties->carController) m_MyCarProperties->carController->canControl = true;
+    Wanted().OnWantedDrifterReleased.Raise();
+}
+
 Routine GameServerWantedSystemManager::WaitAndRelocatePlayerToJail(DrifterArrestRecord sentence) {
     co_await Seconds(RelocationDelaySeconds);
     // The jail takes its cell through the game server, which knows every prisoner's.
@@ -985,8 +1022,8 @@ void GameServerWantedSystemManager::UseAbilityOrDeductCurrency(bool deductCurren
 
 void GameServerWantedSystemManager::ExecuteClaimBustedDrifterReward(std::optional<OnlineUserModel> police,
                                                                     std::optional<OnlineUserModel> drifter,
-                                                                    uint8_t stars) {
-    const auto onAnswer = [police, drifter, stars](const FunctionAnswer<ClaimBustedRewardsResult>& answer) {
+                                                                    uint8_t stars, BustAnswer end) {
+    const auto onAnswer = [police, drifter, stars, end](const FunctionAnswer<ClaimBustedRewardsResult>& answer) {
         if (answer.error) return Log::Error("[WantedSystemManager] {}", answer.Message());
         if (!answer.Succeeded()) {
             return Log::Error("Failed to claim busted reward. Error code: {}, message: {}",
@@ -1010,7 +1047,7 @@ void GameServerWantedSystemManager::ExecuteClaimBustedDrifterReward(std::optiona
                 police ? police->playerName : "", drifter ? drifter->playerName : "");
         }
         Wanted().OnShowPoliceCaughtDrifterView.Raise(
-            {*police, *drifter, stars, Config().policeConfig.bustedRewards, gained});
+            {*police, *drifter, stars, Config().policeConfig.bustedRewards, gained, end});
     };
     CallPlain<ClaimBustedRewardsResult>(Constant::FunctionClaimDrifterBustedReward, ClaimBustedRewardsRequest{},
                                         {this, onAnswer});

@@ -119,15 +119,22 @@ private:
     void ClearChase();
     /// The chased drifter's car, once it is spawned.
     Ref<CarProperties> ChasedCar() const;
+    /// Whether this officer's car is within the bust range of the chased drifter's.
+    bool IsWithinBustRange() const;
+    /// Offers the arrest of the frozen drifter once this officer's car is within the bust range, for as long as the
+    /// server's window lasts.
+    Routine OfferCapture(RealtimeMultiplayer::RequestArrestFrozenWantedPlayer window);
 
     // The end of a chase.
     void ArrestLocalDrifter(const RealtimeMultiplayer::OnWantedCompleted& result);
+    /// Gives the local drifter, frozen for an arrest that nobody made, his car back.
+    void ReleaseLocalDrifter();
     /// Hands the back-end's sentence to the jail; an empty one, when the back-end passed none, sets the drifter free.
     Routine WaitAndRelocatePlayerToJail(DrifterArrestRecord sentence);
     /// The arresting officer pays for the arrest with one bust of the allowance, or with currency.
     void UseAbilityOrDeductCurrency(bool deductCurrency);
     void ExecuteClaimBustedDrifterReward(std::optional<OnlineUserModel> police, std::optional<OnlineUserModel> drifter,
-                                         uint8_t stars);
+                                         uint8_t stars, BustAnswer end);
 
     RealtimeMultiplayer::WantedSystemCalls* m_WantedSystemCalls = nullptr;
     Ref<CarProperties> m_MyCarProperties;
@@ -140,6 +147,8 @@ private:
 
     bool m_IsWantedSystemOn = false;
     bool m_DrifterIsWanted = false;
+    /// The server froze the local drifter's car for an arrest, and has not yet said how that ended.
+    bool m_DrifterIsFrozen = false;
     bool m_IsCollisionCoolDown = false;
     bool m_IsDrifterInHideOut = false;
     bool m_IsDrifterHideOutMiniMapShown = false;
@@ -162,6 +171,7 @@ private:
     /// The most stars seen of each other drifter in this game.
     std::map<std::string, uint8_t> m_CatchPlayerForBustedView;
     RoutineHandle m_Tracking;
+    RoutineHandle m_CaptureOffer;
     RoutineHandle m_DecaySound;
     /// What analytics hears of the chase; lives as long as the manager.
     std::unique_ptr<WantedSystemAnalyticsState> m_WantedSystemAnalyticsState;

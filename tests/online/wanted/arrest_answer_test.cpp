@@ -22,7 +22,7 @@ constexpr uint8_t DrifterId = 9;
 class ArrestAnswerTest : public Testing::GameTest {
 protected:
     void SetUp() override {
-        Play("include steps/sign_in.scenario\nplay career Police");
+        Play(std::string("include steps/sign_in.scenario\nplay career ") + Career());
         GameServerEventCollection& requests = *Asset<GameServerEventCollection>();
         ConnectToMasterServerEventArg connect;
         requests.ConnectToMasterServer.Raise(connect);
@@ -31,6 +31,7 @@ protected:
         Play("wait probe online.state == ConnectedToGameServer\nwait gone SceneLoaderView\nwait probe car.driven");
     }
 
+    virtual const char* Career() const { return "Police"; }
     static Ref<GameServerWantedSystemManager> Manager() { return GetManager<GameServerWantedSystemManager>(); }
     static WantedSystemEventCollection& Wanted() { return *Asset<WantedSystemEventCollection>(); }
     static uint8_t LocalActorId() {
@@ -116,6 +117,43 @@ TEST_F(ArrestAnswerTest, AnOfficerWhoseSeatTheServerGaveToAnotherChasesNoMore) {
     Manager()->OnPoliceAcceptedToChasePlayerResponse({.isAccepted = false, .wantedPlayerActorId = DrifterId});
     EXPECT_FALSE(isChasing());
     EXPECT_EQ(resumed, 1);
+}
+
+// The server can end the chase while the capture screen still offers the arrest: it closes then, and the officer is
+// told that another officer's arrest came first, whether the catch's summary comes before his tap or not at all.
+TEST_F(ArrestAnswerTest, TheCaptureScreenClosesAsTheServerEndsTheChaseAndSaysWhy) {
+    Wanted().OnDrifterCapturedByPolice.Raise({.wantedActorId = DrifterId, .acceptTimeWindow = 15});
+    Play("wait view DrifterCapturedView");
+    Chase();
+    Manager()->OnWantedCompleted({.wantedPlayerActorId = DrifterId,
+                                  .reason = Rt::ChaseEnd::Arrested,
+                                  .arrestingPoliceId = uint8_t(LocalActorId() + 1)});
+    Play("wait gone DrifterCapturedView\nwait text \"Someone already accepted the drifter bust request.\"");
+}
+
+class FrozenDrifterTest : public ArrestAnswerTest {
+protected:
+    const char* Career() const override { return "Drifter"; }
+};
+
+// The server froze the wanted drifter for an arrest that nobody made: as the chase ends his car is his again, and his
+// screen says that he is free rather than that the police are on his tail.
+TEST_F(FrozenDrifterTest, ADrifterNobodyArrestedDrivesOnWhenTheChaseEnds) {
+    const uint8_t me = LocalActorId();
+    Manager()->OnDrifterWantedLevelChanged({.hitPointData = {20, 1}, .wantedPlayerActorId = me});
+    Manager()->OnFreezeWantedPlayerRequest({});
+    Play("expect wanted.frozen == true\nwait 1\nexpect car.speed < 1");
+    // The server clears the stars of a freeze that lapsed before it ends the chase; its count of the chasers that
+    // follows warns him of nobody.
+    int warnings = 0;
+    Wanted().OnWantedPlayerChasing.AddListener(&m_Listener,
+                                               [&warnings](const OnWantedPlayerChasingArgs&) { ++warnings; });
+    Manager()->OnDrifterWantedLevelChanged({.hitPointData = {0, 0}, .wantedPlayerActorId = me});
+    Manager()->OnWantedChaseStatusUpdate({.wantedPlayerActorId = me, .chasingRealPoliceCount = 1});
+    Manager()->OnWantedCompleted({.wantedPlayerActorId = me, .reason = Rt::ChaseEnd::Freeze});
+    Play("wait text \"Wanted Released Message\"\nexpect wanted.frozen == false\nexpect wanted.can_exit == true");
+    Play("key Up down\nwait probe car.speed > 10\nkey Up up");
+    EXPECT_EQ(warnings, 0);
 }
 
 }  // namespace

@@ -102,6 +102,46 @@ TEST_P(CaptureRefusalTest, ARefusedArrestSaysWhyTheServerRefusedIt) {
     Asset<WantedSystemEventCollection>()->OnAcceptBustDrifterByPolice.RemoveListeners(&listener);
 }
 
+// The chase can end while the screen still offers the arrest: another officer's arrest came first, or the window ran
+// out. The screen closes with the chase, saying why, whether or not the officer tapped; another drifter's end leaves
+// it.
+TEST_P(CaptureRefusalTest, TheScreenClosesWithTheChaseAndSaysWhy) {
+    const bool isArabic = std::string_view(GetParam()) == "ar";
+    WantedSystemEventCollection& wanted = *Asset<WantedSystemEventCollection>();
+    ViewManagerOf(ViewLayer::Gameplay)
+        ->ShowView<DrifterCapturedView>(DrifterCapturedViewData{.arrestWindowSeconds = 15, .wantedActorId = 2});
+    Play("wait view DrifterCapturedView");
+    wanted.OnPoliceChaseEnded.Raise({.drifterActorId = 3, .answer = BustAnswer::TakenByAnother});
+    EXPECT_TRUE(ViewManagerOf(ViewLayer::Gameplay)->IsShowing<DrifterCapturedView>());
+    wanted.OnPoliceChaseEnded.Raise({.drifterActorId = 2, .answer = BustAnswer::TakenByAnother});
+    EXPECT_FALSE(ViewManagerOf(ViewLayer::Gameplay)->IsShowing<DrifterCapturedView>());
+    Play("wait view ToastMessageView");
+    EXPECT_EQ(GlobalUI()->GetView<ToastMessageView>()->messageText->GetText(),
+              isArabic ? "سبقك ضابط آخر." : "Another officer got there first.");
+    Play("wait gone ToastMessageView");
+}
+
+// The summary of a chase that paid the officer says how it ended: a freeze whose window ran out is no arrest.
+TEST_P(CaptureRefusalTest, TheSummarySaysHowTheChaseEnded) {
+    const bool isArabic = std::string_view(GetParam()) == "ar";
+    const struct {
+        BustAnswer end;
+        const char *english, *arabic;
+    } cases[] = {
+        {BustAnswer::Made, "Drifter caught", "قُبض على المفحّط"},
+        {BustAnswer::TimeUp, "Drifter stopped, not arrested", "أُوقف المفحّط ولم يُعتقل"},
+        {BustAnswer::DrifterLeft, "The drifter left", "غادر المفحّط"},
+    };
+    for (const auto& [end, english, arabic] : cases) {
+        ViewManagerOf(ViewLayer::Gameplay)->ShowView<PoliceCaughtDrifterView>(PoliceCaughtDrifterViewData{.end = end});
+        Play("wait view PoliceCaughtDrifterView");
+        EXPECT_EQ(ViewManagerOf(ViewLayer::Gameplay)->GetView<PoliceCaughtDrifterView>()->title->GetText(),
+                  isArabic ? arabic : english);
+        ViewManagerOf(ViewLayer::Gameplay)->GetView<PoliceCaughtDrifterView>()->OnBack();
+        Play("wait gone PoliceCaughtDrifterView");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CaptureRefusalTest, testing::Values("en", "ar"));
 
 }  // namespace

@@ -50,6 +50,7 @@ void GamePlayCareerGroup::AddDrifterHooks() {
     drifter->onDrifterStopped.Add(this, &GamePlayCareerGroup::OnDrifterStopped);
     drifter->onDisableDrifterControls.Add(this, [this] { gamePlayView->DisableAllControls(); });
     m_Wanted->OnWantedDrifterBusted.AddListener(this, &GamePlayCareerGroup::OnWantedDrifterBusted);
+    m_Wanted->OnWantedDrifterReleased.AddListener(this, &GamePlayCareerGroup::OnWantedDrifterReleased);
     Asset<MiniGameConfigData>()->onMiniGameUiResult.Add(this, &GamePlayCareerGroup::OnMiniGameUiResult);
     if (drifter->isInJail) SetPlayerInJail();
 }
@@ -65,6 +66,7 @@ void GamePlayCareerGroup::RemoveDrifterHooks() {
     drifter->onDrifterStopped.RemoveAll(this);
     drifter->onDisableDrifterControls.RemoveAll(this);
     m_Wanted->OnWantedDrifterBusted.RemoveListeners(this);
+    m_Wanted->OnWantedDrifterReleased.RemoveListeners(this);
     Asset<MiniGameConfigData>()->onMiniGameUiResult.RemoveAll(this);
     if (std::exchange(m_AlreadySetTriggerDoorEvent, false))
         Asset<GamePlayDoorEventCollection>()->OnDoorInteraction.RemoveListeners(this);
@@ -80,6 +82,12 @@ void GamePlayCareerGroup::OnDrifterStopped() {
 void GamePlayCareerGroup::OnWantedDrifterBusted() {
     GlobalUI()->ShowToastMessageView("You Are Busted By Police", MessageType::Error);
     gamePlayView->DisableAllControls();
+}
+
+void GamePlayCareerGroup::OnWantedDrifterReleased() {
+    GlobalUI()->ShowToastMessageView("Wanted Released Message", MessageType::Information);
+    gamePlayView->OnEnterOrExitFromCar();
+    gamePlayView->commonGamePlayGroup->ManageEnterOrExitButton(true);
 }
 
 void GamePlayCareerGroup::OnUnfreezeDrifter() {

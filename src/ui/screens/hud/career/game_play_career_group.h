@@ -166,6 +166,8 @@ private:
     void RemoveDrifterHooks();
     void OnDrifterStopped();
     void OnWantedDrifterBusted();
+    /// Nobody arrested the frozen drifter: his controls come back.
+    void OnWantedDrifterReleased();
     void OnUnfreezeDrifter();
     void OnEscortDrifterToJail(bool isEscorted);
     void DrifterSitInCar();

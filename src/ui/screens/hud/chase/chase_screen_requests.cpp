@@ -89,7 +89,8 @@ void ChaseScreenRequests::Listen(VelkorUIManager& manager) {
                                             .drifterProfile = caught.drifterProfile,
                                             .starsAtTimeOfCompletion = caught.starsAtTimeOfCompletion,
                                             .gainedRewards = caught.gainedRewards,
-                                            .updatedXp = caught.updatedXp});
+                                            .updatedXp = caught.updatedXp,
+                                            .end = caught.end});
         });
         police->checkIdPopupAction.Add(this, [this](const LicenseIdData& license, const Action<bool, bool>& response,
                                                     const Action<>& showAnimationOver) {

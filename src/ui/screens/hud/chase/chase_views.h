@@ -9,6 +9,7 @@
 
 #include "backend/data/player_tag_data.h"
 #include "gameplay/career/data/career_progression.h"
+#include "online/data/wanted_system_events.h"
 #include "platform/backend_client/items.h"
 #include "platform/base/delegate.h"
 #include "realtime/data/hit_point_data.h"
@@ -78,6 +79,8 @@ struct PoliceCaughtDrifterViewData : ViewDataContext {
     uint8_t starsAtTimeOfCompletion = 0;
     std::vector<InventoryItem> gainedRewards;
     int updatedXp = 0;
+    /// How the chase ended for the officer, which the summary's title says.
+    BustAnswer end = BustAnswer::Made;
 };
 
 struct DrifterHitDataViewData : ViewDataContext {

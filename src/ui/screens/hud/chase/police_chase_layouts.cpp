@@ -104,6 +104,7 @@ void BuildDrifterCapturedView(DrifterCapturedView& view, Kit::Screen screen) {
 
 void BuildPoliceCaughtDrifterView(PoliceCaughtDrifterView& view, Kit::Screen screen) {
     const auto dialog = screen.Dialog("Drifter Caught Title");
+    view.title = dialog;
     const Kit::Box pair = dialog.Row(Kit::Space::Roomy).Centred();
     PlayerCard(pair, view.policeBaseProfileModel, view.policeCareerBadge, view.policeName, Palette::Police);
     pair.Icon("gavel", Kit::Size::Large).Tinted(Palette::Accent);

@@ -44,6 +44,20 @@ const char* RefusalOf(BustAnswer answer) {
     return "Dismissing Drifter Message";
 }
 
+/// The title of a catch's summary: a reward owed for a freeze is no arrest.
+const char* CatchTitleOf(BustAnswer end) {
+    switch (end) {
+        case BustAnswer::Made:
+        case BustAnswer::TakenByAnother:
+            break;
+        case BustAnswer::TimeUp:
+            return "Drifter Let Go Title";
+        case BustAnswer::DrifterLeft:
+            return "Drifter Left Title";
+    }
+    return "Drifter Caught Title";
+}
+
 }  // namespace
 
 void ShowStars(StarRow& row, int count) {
@@ -159,6 +173,16 @@ void DrifterChaseView::OnViewHiding() {
 
 // The window to claim a frozen drifter
 
+void DrifterCapturedView::OnViewCreate() {
+    Asset<WantedSystemEventCollection>()->OnPoliceChaseEnded.AddListener(this, &DrifterCapturedView::OnChaseEnded);
+}
+
+void DrifterCapturedView::OnChaseEnded(const PoliceChaseEndedArgs& end) {
+    if (!IsOpen() || end.drifterActorId != m_DrifterActorId) return;
+    Hide(false, false);
+    if (const char* refusal = RefusalOf(end.answer)) GlobalUI()->ShowToastMessageView(refusal);
+}
+
 void DrifterCapturedView::OnDataShown(const DrifterCapturedViewData& data) {
     const Asset<CareerData> career;
     if (career->GetActiveCareerType() != CareerType::Police) return Hide(false, false);
@@ -257,6 +281,7 @@ void PoliceCaughtDrifterRewardItem::InitializeItem(const InventoryItem& item, bo
 
 void PoliceCaughtDrifterView::OnDataShown(const PoliceCaughtDrifterViewData& data) {
     Audio::PlayOneShot(InterfaceSounds::Success);
+    title->SetText(Localized(CatchTitleOf(data.end)));
     policeName->SetPlainText(ShownPlayerName(data.policeProfile.playerName));
     drifterName->SetPlainText(ShownPlayerName(data.drifterProfile.playerName));
     SetProfile(*policeBaseProfileModel, data.policeProfile);

@@ -78,11 +78,13 @@ public:
     void OnRejectBusted();
 
 protected:
+    void OnViewCreate() override;
     void OnDataShown(const DrifterCapturedViewData& data) override;
     void OnViewHiding() override;
 
 private:
     Routine ArrestWindow();
+    void OnChaseEnded(const PoliceChaseEndedArgs& end);
 
     uint8_t m_ArrestWindowSeconds = 0;
     /// The part of the server's window in which a tap still reaches it in time.
@@ -95,7 +97,7 @@ private:
 class PoliceCaughtDrifterView final : public VelkorDataView<PoliceCaughtDrifterViewData> {
 public:
     Ref<BaseProfileModel> policeBaseProfileModel, drifterBaseProfileModel;
-    Ref<Text> policeName, drifterName;
+    Ref<Text> title, policeName, drifterName;
     Ref<CareerBadgeUiItem> policeCareerBadge, drifterCareerBadge;
     Ref<StarRow> selectedStars;
     /// The hidden row that each reward copies.
