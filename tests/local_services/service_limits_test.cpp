@@ -16,6 +16,7 @@
 #include "local_services/uploads/picture_service.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
+#include "support/chat_peer.h"
 #include "support/http_from.h"
 #include "support/test_services.h"
 
@@ -257,17 +258,28 @@ TEST_F(ServiceLimitsTest, ReadsAndSignInsWaitBehindNoOtherPlayersWrites) {
 
 TEST_F(ServiceLimitsTest, TheServersOwnCallsWaitInNoPlayersTurns) {
     const std::string ticket = NewGuest("127.0.0.9").body.value("SessionTicket", "");
+    ChatPeer chat(services);
     std::atomic<bool> isDone = false;
     std::atomic<int> writes = 0;
     std::vector<std::jthread> crowd = LoopDataWrites(50, 10, isDone, writes);
-    // As the chat server asks about each of sixty players who sign in to it at once, from its one address.
+    // As the chat server asks about each of the players whom other addresses have sign in to it without end, and
+    // about each of sixty players who sign in to it at once, all from its one address.
+    const auto authenticate = [&] {
+        return PostFrom("127.0.0.1", Port(), "/api/AuthenticateTicket", services.Secrets().serverSecret,
+                        Json{{"SessionTicket", ticket}}.dump())
+            .status;
+    };
+    for (int asker = 0; asker < 8; ++asker) {
+        crowd.emplace_back([&] {
+            while (!isDone) authenticate();
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     std::vector<std::future<std::pair<int, double>>> calls;
     for (int call = 0; call < 60; ++call) {
         calls.push_back(std::async(std::launch::async, [&] {
             const auto start = std::chrono::steady_clock::now();
-            const int status = PostFrom("127.0.0.1", Port(), "/api/AuthenticateTicket", services.Secrets().serverSecret,
-                                        Json{{"SessionTicket", ticket}}.dump())
-                                   .status;
+            const int status = authenticate();
             return std::pair(status, Seconds(std::chrono::steady_clock::now() - start).count());
         }));
     }
@@ -277,11 +289,19 @@ TEST_F(ServiceLimitsTest, TheServersOwnCallsWaitInNoPlayersTurns) {
         EXPECT_EQ(status, 200);
         slowest = std::max(slowest, seconds);
     }
+    // And the chat server itself, which asks about a player who signs in to it.
+    const double chatSeconds = Timed(1, [&] {
+        chat.Connect();
+        EXPECT_TRUE(AwaitInRealTime([&] { return std::ranges::count(chat.heard, "connected") > 0; }, 30));
+    })[0];
     isDone = true;
     crowd.clear();
-    std::cout << fmt::format("The slowest of 60 calls of a server took {:.2f} s beside 50 addresses writing\n",
-                             slowest);
+    std::cout << fmt::format(
+        "The slowest of 60 calls of a server took {:.2f} s beside 50 addresses writing, and a sign-in to chat {:.2f} "
+        "s\n",
+        slowest, chatSeconds);
     EXPECT_LT(slowest, 2.0);
+    EXPECT_LT(chatSeconds, 5.0);
 }
 
 TEST_F(ServiceLimitsTest, SixtyFourGamesGetInTogetherAndThirtyTwoOfThemBehindOneAddress) {
