@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
 #include <future>
 #include <mutex>
 
@@ -798,6 +799,137 @@ TEST_F(ChatServerTest, AsksToJoinAPartyGoAtThePaceOfLinesAndTheirSenderIsTold) {
     EXPECT_GE(asks["pest"], 10);
     EXPECT_LE(asks["pest"], most + 1);
     EXPECT_EQ(asks["other"], 0);
+}
+
+/// Seconds of a core that the process has used so far.
+double CpuSeconds(pid_t process) {
+    std::ifstream file(fmt::format("/proc/{}/stat", process));
+    const std::string stat((std::istreambuf_iterator<char>(file)), {});
+    const std::vector<std::string> fields = Split(stat.substr(stat.rfind(')') + 2), ' ');
+    return (std::stod(fields.at(11)) + std::stod(fields.at(12))) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+TEST_F(ChatServerTest, ACrowdOfAddressesFillingChannelsWithLongLinesHoldsNoHonestPairBackNorTheServerAfterwards) {
+    // Ten addresses of forty guests, each in sixteen channels of his own; an honest pair elsewhere, already talking.
+    std::vector<ChatPeer*> crowd;
+    for (int address = 1; address <= 10; ++address) {
+        for (int guest = 0; guest < 40; ++guest) {
+            ChatPeer& peer = peers.emplace_back(services);
+            peer.client->Network().localAddress = fmt::format("127.0.1.{}", address);
+            peer.Connect();
+            crowd.push_back(&peer);
+        }
+    }
+    ChatPeer &one = ConnectedFrom("127.0.2.1"), &other = ConnectedFrom("127.0.2.2");
+    Subscribe(one, "Global");
+    Subscribe(other, "Global");
+    ASSERT_TRUE(AwaitInRealTime(
+        [&] { return std::ranges::all_of(crowd, [](ChatPeer* peer) { return peer->heard.size() > 0; }); }, 120));
+    const auto channel = [](size_t guest, int index) { return fmt::format("{} {}", guest, index); };
+    for (size_t guest = 0; guest < crowd.size(); ++guest) {
+        std::vector<std::string> names;
+        for (int index = 0; index < 16; ++index) names.push_back(channel(guest, index));
+        crowd[guest]->client->SubscribeChannel({ChannelType::Public, names, 30});
+    }
+
+    // Each of the crowd says ten lines of 1,300 letters in each of his channels, a round every one and a half seconds,
+    // then they all fall silent; one of the pair says a line every 1.2 s throughout, and a fresh player comes.
+    const std::string longest =
+        Encode(SendTextMessageInChannel{std::string(1300, 'x')}, NetworkUtility::ChannelBufferSize);
+    const pid_t process = server.ProcessId();
+    const auto start = std::chrono::steady_clock::now();
+    const auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    int rounds = 0, said = 0;
+    double slowest = 0, cpuAtSilence = 0, cpuAtEnd = 0;
+    std::optional<std::chrono::steady_clock::time_point> saidAt;
+    ChatPeer* fresh = nullptr;
+    ASSERT_TRUE(AwaitInRealTime(
+        [&] {
+            const double seconds = since();
+            if (rounds < 10 && seconds >= 1 + rounds * 1.5) {
+                for (size_t guest = 0; guest < crowd.size(); ++guest) {
+                    for (int index = 0; index < 16; ++index) {
+                        crowd[guest]->client->Network().SendNamedMessage(channel(guest, index),
+                                                                         Receivers(ServerClientId), longest);
+                    }
+                }
+                ++rounds;
+            }
+            const std::string expected = fmt::format("Global: {}", said - 1);
+            if (saidAt && std::erase(other.heard, expected) > 0) {
+                slowest = std::max(slowest,
+                                   std::chrono::duration<double>(std::chrono::steady_clock::now() - *saidAt).count());
+                saidAt.reset();
+            }
+            if (!saidAt && seconds >= said * 1.2) {
+                one.client->SendMessageInChannel("Global", std::to_string(said++));
+                saidAt = std::chrono::steady_clock::now();
+            }
+            if (saidAt && std::chrono::steady_clock::now() - *saidAt > std::chrono::seconds(5)) return true;
+            if (!fresh && seconds >= 4) {
+                fresh = &peers.emplace_back(services);
+                fresh->client->Network().localAddress = "127.0.2.3";
+                fresh->Connect();
+            }
+            if (cpuAtSilence == 0 && seconds >= 18) cpuAtSilence = CpuSeconds(process);
+            if (cpuAtEnd == 0 && seconds >= 23) cpuAtEnd = CpuSeconds(process);
+            return cpuAtEnd > 0;
+        },
+        60));
+    EXPECT_LT(slowest, 1.0);
+    EXPECT_FALSE(saidAt) << "a line of the pair was never heard";
+    // Once the crowd is silent, the server waits as an idle one does.
+    EXPECT_LT(cpuAtEnd - cpuAtSilence, 0.25 * 5);
+    EXPECT_EQ(fresh->heard.front(), "connected");
+    // Each address got its own pace, not each of its guests': far fewer than the 64,000 lines went.
+    long refused = 0;
+    for (ChatPeer* peer : crowd)
+        refused += std::ranges::count(peer->heard, "refused You are sending messages too fast");
+    EXPECT_GT(refused, 50'000);
+}
+
+TEST_F(ChatServerTest, TheGuestsOfOneAddressKeepTheirLatestThousandLinesInChannelsAndNobodyElsesGo) {
+    AllowFloods(server);
+    ChatPeer& other = ConnectedFrom("127.0.3.2");
+    std::vector<ChatPeer*> guests;
+    for (int i = 0; i < 4; ++i) guests.push_back(&ConnectedFrom("127.0.3.1"));
+    std::vector<std::string> names;
+    for (int guest = 0; guest < 4; ++guest) {
+        for (int index = 0; index < 16; ++index) {
+            names.push_back(fmt::format("{} {}", guest, index));
+            Subscribe(*guests[guest], names.back());
+        }
+    }
+    Subscribe(other, names[0]);
+    other.client->SendMessageInChannel(names[0], "mine");
+    // 1,280 lines, twenty in each of the 64 channels, oldest first round by round.
+    for (int line = 0; line < 20; ++line) {
+        for (const std::string& name : names)
+            guests[std::stoi(name)]->client->SendMessageInChannel(name, std::to_string(line));
+    }
+    for (ChatPeer* guest : guests) HeardSoFar(*guest);
+
+    ChatPeer& reader = ConnectedFrom("127.0.3.3");
+    std::map<std::string, int> heard;
+    for (size_t first = 0; first < names.size(); first += 16) {
+        const std::vector<std::string> some(names.begin() + first, names.begin() + first + 16);
+        reader.client->SubscribeChannel({ChannelType::Public, some, 30});
+        std::ignore = AwaitInRealTime([&] {
+            return std::ranges::count_if(reader.heard, [](const auto& line) { return line.ends_with(": 19"); }) == 16;
+        });
+        for (const std::string& line : HeardSoFar(reader)) ++heard[line];
+        reader.client->UnSubscribeChannel(ChannelType::Public, some);
+        ASSERT_TRUE(reader.Hears("unsubscribed"));
+    }
+    EXPECT_EQ(heard[names[0] + ": mine"], 1);
+    long crowd = 0;
+    for (const auto& [line, count] : heard) crowd += Contains(line, ": ") && !Contains(line, "mine") ? count : 0;
+    EXPECT_EQ(crowd, 1000);
+    // The oldest went: each channel keeps its latest lines.
+    for (const std::string& name : names) {
+        EXPECT_EQ(heard[name + ": 19"], 1) << name;
+        EXPECT_EQ(heard[name + ": 0"], 0) << name;
+    }
 }
 
 TEST_F(ChatServerTest, KeptPrivateMessagesSurviveAKillAndArriveOnce) {

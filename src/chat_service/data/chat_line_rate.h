@@ -19,11 +19,29 @@ constexpr RateLimit AddressLineRate(RateLimit lineRate) {
     return {.burst = lineRate.burst * AddressLineShare, .perSecond = lineRate.perSecond * AddressLineShare};
 }
 
+/// How many bytes of lines, as they come over the wire, each line of a sender's pace stands for in the pace of all the
+/// lines that the players of one address say in channels together: the burst of ten lines is 160,000 bytes, and 16,000
+/// more come back each second, room for the hundreds of players behind one carrier's address who chat as people do
+/// (two hundred of them saying a short line a second each use two thirds of it), while the many guests of one address
+/// who fill their channels with the longest lines get six of them a second, and a crowd of addresses no longer gives
+/// the server more work than it does.
+inline constexpr double AddressChannelBytesPerLine = 16'000;
+
+/// The pace, in bytes, of all the lines that the players of one address say in channels together.
+constexpr RateLimit AddressChannelRate(RateLimit lineRate) {
+    return {.burst = lineRate.burst * AddressChannelBytesPerLine,
+            .perSecond = lineRate.perSecond * AddressChannelBytesPerLine};
+}
+
 /// The longest that a server's own delay in reading a player's lines is forgiven, in seconds: lines that it bunched up
 /// by reading late count as typed while it waited, up to so long; a line that waited longer may be refused.
 inline constexpr double LongestForgivenDelaySeconds = 30;
 
 /// What the sender of a line dropped for its pace is told; the game shows it in the player's language.
 inline constexpr char SendingTooFastReason[] = "You are sending messages too fast";
+
+/// What the sender of a private message for an absent player is told when it is not kept, or no longer: the player's
+/// kept messages are full of those of other addresses. The game shows it in the player's language.
+inline constexpr char KeptMessagesFullReason[] = "That player has too many messages waiting";
 
 }  // namespace NORV::Chat

@@ -50,12 +50,27 @@ void ServerChannel::Welcome(Ref<NetworkUser> user, size_t historyCount, uint64_t
     for (const auto& [type, addOn] : channelAddOns) {
         Log::Guarded("an add-on's welcome", [&] { addOn->OnUserSubscribedChannel(user->userId); });
     }
-    const size_t said = static_cast<size_t>(std::min<uint64_t>(m_MessagesKept - heardBefore, m_Messages.size()));
-    const auto end = m_Messages.end() - static_cast<std::ptrdiff_t>(said);
+    const auto end = std::ranges::find_if(m_Messages, [&](const KeptLine& kept) { return kept.number > heardBefore; });
     const size_t older = static_cast<size_t>(end - m_Messages.begin());
     for (auto text = end - static_cast<std::ptrdiff_t>(std::min(historyCount, older)); text != end; ++text) {
-        Send(user->clientId, *text);
+        Send(user->clientId, text->message);
     }
+}
+
+void ServerChannel::Keep(const NetworkUser& sender, const OnChannelTextMessage& message) {
+    m_Messages.push_back({++m_MessagesKept, message});
+    if (m_Messages.size() > messageHistoryCapacity) m_Messages.pop_front();
+    m_Manager.CountKept(sender, *this, m_MessagesKept);
+}
+
+bool ServerChannel::Keeps(uint64_t number) const {
+    // Numbers rise from the front, some perhaps dropped between.
+    return !m_Messages.empty() && number >= m_Messages.front().number && number <= m_Messages.back().number;
+}
+
+void ServerChannel::Forget(uint64_t number) {
+    const auto kept = std::ranges::find(m_Messages, number, &KeptLine::number);
+    if (kept != m_Messages.end()) m_Messages.erase(kept);
 }
 
 std::string ServerChannel::UnSubscribe(NetworkUser& user) {
@@ -82,11 +97,13 @@ void ServerChannel::OnChannelMessage(ClientId sender, ChannelMessageType type, B
     // The sender need not be a subscriber: announcements come from anywhere in the game.
     const Ref<NetworkUser> user = UserOf(sender);
     if (!user) return;
-    const std::string said = Decode<SendTextMessageInChannel>(reader).message;
     // Whatever kind of line it is: a banned player has nothing to say in public.
     if (user->isChatBanned) return Log::Info("A line of {} in {} is refused: banned from chat", user->userId, Name());
-    if (!m_Manager.Sibling<LinePace>().Allows(*user, "channel", Name())) return;
-    OnSendTextMessageInChannel(*user, said);
+    // Before the line is read: a flood that is refused costs the server next to nothing.
+    LinePace& pace = m_Manager.Sibling<LinePace>();
+    if (!pace.Allows(*user, "channel", Name())) return;
+    if (!pace.AllowsChannelBytesFromAddress(*user, Name(), reader.Rest().size())) return;
+    OnSendTextMessageInChannel(*user, Decode<SendTextMessageInChannel>(reader).message);
 }
 
 void ServerChannel::OnSendTextMessageInChannel(const NetworkUser& sender, const std::string& said) {
@@ -104,9 +121,29 @@ void ServerChannel::OnSendTextMessageInChannel(const NetworkUser& sender, const 
                                        DateTime::UtcNow(), text,          sender.extraPayload};
     if (!Fits(message, NetworkUtility::ChannelBufferSize)) return refuseTooLong();
     Send(ClientsOf(m_Subscribers), message);
-    m_Messages.push_back(message);
-    ++m_MessagesKept;
-    if (m_Messages.size() > messageHistoryCapacity) m_Messages.pop_front();
+    Keep(sender, message);
+}
+
+void ChatChannelManager::OnStart() {
+    SweepKeptLines();
+}
+
+void ChatChannelManager::SweepKeptLines() {
+    for (auto entry = m_KeptByAddress.begin(); entry != m_KeptByAddress.end();) {
+        std::erase_if(entry->second, [](const KeptLine& line) { return !line.IsKept(); });
+        entry = entry->second.empty() ? m_KeptByAddress.erase(entry) : std::next(entry);
+    }
+    CallAfter(ServerChannel::DefaultTimeToLeave, {this, &ChatChannelManager::SweepKeptLines}, TimeKind::Real);
+}
+
+void ChatChannelManager::CountKept(const NetworkUser& sender, ServerChannel& channel, uint64_t number) {
+    std::deque<KeptLine>& lines = m_KeptByAddress[AddressKeyOf(sender)];
+    lines.push_back({&channel, number});
+    // Those that their channels dropped meanwhile count no more.
+    while (!lines.empty() && !lines.front().IsKept()) lines.pop_front();
+    if (lines.size() <= mostKeptLinesPerAddress) return;
+    lines.front().channel->Forget(lines.front().number);
+    lines.pop_front();
 }
 
 Ref<ServerChannel> ChatChannelManager::FindChannel(const std::string& name) const {

@@ -16,8 +16,10 @@ public:
     ServerChannel(ChatChannelManager& manager, std::string name, ChannelType type,
                   const std::vector<ChannelAddOnType>& addOns);
 
+    static constexpr int DefaultTimeToLeave = 30;
+
     /// Seconds that it lives on without subscribers.
-    int timeToLeave = 30;
+    int timeToLeave = DefaultTimeToLeave;
     size_t maxUserCapacity = std::numeric_limits<int>::max();
     size_t messageHistoryCapacity = 30;
 
@@ -40,13 +42,28 @@ private:
     void OnSendTextMessageInChannel(const NetworkUser& sender, const std::string& text);
     /// Sends the history as it stood at subscribing: a line said since then has reached the newcomer already.
     void Welcome(Ref<NetworkUser> user, size_t historyCount, uint64_t heardBefore);
+    void Keep(const NetworkUser& sender, const OnChannelTextMessage& message);
     bool IsPublic() const { return GetChannelType() == ChannelType::Public; }
 
     ChatChannelManager& m_Manager;
     UserList m_Subscribers;
+
+public:
+    /// Drops the kept line of that number, if it is kept still.
+    void Forget(uint64_t number);
+    /// Whether the kept line of that number is kept still.
+    bool Keeps(uint64_t number) const;
+
+private:
+    struct KeptLine {
+        /// Counted from 1 in the order in which the channel kept its lines.
+        uint64_t number = 0;
+        OnChannelTextMessage message;
+    };
+
     /// Oldest first.
-    std::deque<OnChannelTextMessage> m_Messages;
-    /// Every line ever kept, the dropped ones included.
+    std::deque<KeptLine> m_Messages;
+    /// Every line ever kept, the dropped ones included: the number of the latest.
     uint64_t m_MessagesKept = 0;
     RoutineHandle m_TimeToLeaveRoutine;
     std::string m_LeftEmptyBy;
@@ -60,6 +77,10 @@ public:
 
     /// The channels that one player may be in at once, and the most he may hold when he makes a new one.
     size_t mostChannelsPerUser = 16;
+    /// The lines that the players of one address keep in the channels' histories together: a newer one drops their
+    /// oldest from its channel, so that the many guests of one address, each in his channels, hold no more of the
+    /// server's memory than thirty-three full channels, and leave those of other addresses as they were.
+    size_t mostKeptLinesPerAddress = 1'000;
 
     const ChannelMap& Channels() const { return m_Channels; }
 
@@ -70,8 +91,20 @@ public:
     void RemoveChannel(const std::string& name);
     /// A channel has been left empty by that user, or taken back from him by a newcomer.
     void CountLeftEmpty(const std::string& userId, int change);
+    /// The channel has kept that line of the sender: the oldest of his address's beyond its share goes.
+    void CountKept(const NetworkUser& sender, ServerChannel& channel, uint64_t number);
 
 private:
+    struct KeptLine {
+        Ref<ServerChannel> channel;
+        uint64_t number = 0;
+
+        bool IsKept() const { return channel && channel->Keeps(number); }
+    };
+
+    void OnStart() override;
+    /// Forgets what addresses kept in channels that have gone, or that their channels dropped since.
+    void SweepKeptLines();
     Ref<ServerChannel> FindChannel(const std::string& name) const;
     /// The reason against the user's subscription to that name, if any. The channels that he is in count against
     /// any; those that he left empty count too against one that makes a new channel.
@@ -80,6 +113,8 @@ private:
     ChannelMap m_Channels;
     /// By user id, the channels that each has left empty and that wait to be removed.
     std::unordered_map<std::string, size_t> m_LeftEmpty;
+    /// By address, oldest first, the lines that its players said that channels keep, or kept lately.
+    std::unordered_map<std::string, std::deque<KeptLine>> m_KeptByAddress;
     RoutineHandle m_ReturnMemory;
 };
 

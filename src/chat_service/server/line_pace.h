@@ -12,7 +12,8 @@ class LinePace final : public ChatBase {
 public:
     explicit LinePace(RateLimit rate)
         : m_Lines(rate, LongestForgivenDelaySeconds),
-          m_AddressLines(AddressLineRate(rate), LongestForgivenDelaySeconds) {}
+          m_AddressLines(AddressLineRate(rate), LongestForgivenDelaySeconds),
+          m_AddressChannelBytes(AddressChannelRate(rate), LongestForgivenDelaySeconds) {}
 
     /// Whether the sender's line to that place (a channel's name, a party's id or a receiver's id) may go now. If not,
     /// the sender is told with a private refusal (12) that names the place.
@@ -21,12 +22,21 @@ public:
     /// `AddressLineRate`. If not, the sender is told as for his own pace.
     bool AllowsFromAddress(const NetworkUser& sender, std::string_view kind, const std::string& place);
 
+    /// Whether a line of so many bytes may go to that channel from all the senders of the sender's address together,
+    /// in all channels, at `AddressChannelRate`. If not, the sender is told as for his own pace.
+    bool AllowsChannelBytesFromAddress(const NetworkUser& sender, const std::string& channel, size_t bytes);
+
 private:
-    bool Take(RateLimits& lines, const NetworkUser& sender, const std::string& place, const std::string& key);
+    bool Take(RateLimits& lines, const NetworkUser& sender, const std::string& place, const std::string& key,
+              double cost = 1);
 
     RateLimits m_Lines;
     RateLimits m_AddressLines;
+    RateLimits m_AddressChannelBytes;
 };
+
+/// The key under which limits per address count the user: his address, or himself when it is unknown.
+std::string AddressKeyOf(const NetworkUser& user);
 
 /// Whether one more may go under that key now, on the server's clock; if so, it is counted. If not, `retry` is called
 /// once one could, for what waits to go then, the latest only.

@@ -13,8 +13,8 @@ double RateLimits::TokensAt(const Bucket& bucket, double nowSeconds, double most
     return std::min(most, bucket.tokens + std::max(0.0, nowSeconds - bucket.at) * m_Limit.perSecond);
 }
 
-bool RateLimits::Take(const std::string& key, double nowSeconds, double lateSeconds) {
-    return Draw(key, nowSeconds, lateSeconds, 1);
+bool RateLimits::Take(const std::string& key, double nowSeconds, double lateSeconds, double cost) {
+    return Draw(key, nowSeconds, lateSeconds, cost);
 }
 
 bool RateLimits::TakeCost(const std::string& key, double nowSeconds, double cost) {

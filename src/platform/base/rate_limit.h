@@ -35,8 +35,8 @@ public:
     /// Whether one more may go under that key now; if so, it is counted. One that may have waited up to `lateSeconds`
     /// on the counter's own side (a server that reads late) may also draw on what that wait would have brought back
     /// beyond the burst, so that what the delay bunched up is not refused for it. At most `longestLateSeconds` of it
-    /// counts.
-    bool Take(const std::string& key, double nowSeconds, double lateSeconds = 0);
+    /// counts. A `cost` other than one counts as so many (a size such as bytes).
+    bool Take(const std::string& key, double nowSeconds, double lateSeconds = 0, double cost = 1);
     /// Whether `cost` more (a size such as bytes) may go under that key now; if so, they are counted. A cost beyond
     /// the burst never goes.
     bool TakeCost(const std::string& key, double nowSeconds, double cost);
