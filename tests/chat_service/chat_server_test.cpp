@@ -957,7 +957,8 @@ TEST_F(ChatServerTest, AStrangersManyKeptMessagesPushOutOnlyHisOwn) {
     friendly.client->SendPrivateMessage(receiver.Id(), "see you at the dunes", true);
     ASSERT_TRUE(friendly.Hears("private see you at the dunes"));
     for (int i = 0; i < 40; ++i) stranger.client->SendPrivateMessage(receiver.Id(), "spam " + std::to_string(i), true);
-    ASSERT_TRUE(stranger.Hears("private spam 39"));
+    // He is told of each of his own that went to make room.
+    EXPECT_EQ(std::ranges::count(HeardSoFar(stranger), "refused That player has too many messages waiting"), 11);
 
     Reconnect(receiver);
     const std::vector<std::string> heard = HeardSoFar(receiver);
@@ -987,6 +988,30 @@ TEST_F(ChatServerTest, GuestsMadeBehindOneAddressPushOutOnlyTheirOwnKeptMessages
     Reconnect(receiver);
     const std::vector<std::string> heard = HeardSoFar(receiver);
     EXPECT_EQ(std::ranges::count(heard, "private see you at the dunes"), 1);
+    EXPECT_EQ(heard.size(), 30u);
+}
+
+TEST_F(ChatServerTest, ACrowdOfAddressesPushesOutNoFriendsKeptMessageAndTheMessagesBeyondAreRefusedToTheirSenders) {
+    ChatPeer &receiver = peers.emplace_back(services), &friendly = ConnectedFrom("127.0.5.1");
+    for (int i = 0; i < 3; ++i) {
+        friendly.client->SendPrivateMessage(receiver.Id(), fmt::format("friend {}", i), true);
+        ASSERT_TRUE(friendly.Hears(fmt::format("private friend {}", i)));
+    }
+    // Sixty strangers, each from an address of his own, leave him a line each.
+    int refused = 0;
+    for (int number = 1; number <= 60; ++number) {
+        ChatPeer& stranger = ConnectedFrom(fmt::format("127.0.6.{}", number));
+        stranger.client->SendPrivateMessage(receiver.Id(), "spam", true);
+        const std::vector<std::string> heard = HeardSoFar(stranger);
+        refused += std::ranges::count(heard, "refused That player has too many messages waiting");
+        EXPECT_EQ(std::ranges::count(heard, "private spam"), number <= 27 ? 1 : 0) << number;
+        stranger.client->DisConnect();
+    }
+    EXPECT_EQ(refused, 33);
+
+    Reconnect(receiver);
+    const std::vector<std::string> heard = HeardSoFar(receiver);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(std::ranges::count(heard, fmt::format("private friend {}", i)), 1) << i;
     EXPECT_EQ(heard.size(), 30u);
 }
 

@@ -718,6 +718,36 @@ TEST_F(ServiceLimitsTest, AStrangersGuestsPushOutOnlyTheirOwnWaitingFriendReques
     EXPECT_EQ(std::ranges::count(kept, strangers.back()), 1);
 }
 
+TEST_F(ServiceLimitsTest, ACrowdOfAddressesPushesOutNoWaitingFriendRequestAndTheRequestsBeyondAreRefused) {
+    const auto guest = [&](const std::string& from) {
+        const Reply login = SignIn(from, Crypto::NewGuid());
+        EXPECT_EQ(login.status, 200) << from;
+        return std::pair{login.body.value("PlayerId", ""), login.body.value("SessionTicket", "")};
+    };
+    const auto player = guest("127.0.0.90");
+    /// The error that the script answered, empty for none.
+    const auto ask = [&](const std::string& from) {
+        const auto [id, ticket] = guest(from);
+        const Json entry = {{"BackendId", id}, {"FriendBackendId", player.first}, {"Tags", {""}}};
+        const Json argument = {{"ScriptName", "sendFriendRequest"}, {"Argument", {{"requestSend", entry}}}};
+        const Json error = Api(from, "ExecuteScript", argument, ticket).body.value("Error", Json());
+        return std::pair{id, error.is_object() ? error.value("Error", "?") : ""};
+    };
+
+    // A friend asks from his home; then 110 strangers, each from an address of his own.
+    const auto [friendId, friendError] = ask("127.0.0.91");
+    ASSERT_EQ(friendError, "");
+    std::vector<std::string> refused;
+    for (int number = 1; number <= 110; ++number) {
+        const auto [id, error] = ask(fmt::format("127.0.4.{}", number));
+        if (!error.empty()) refused.push_back(error);
+    }
+    EXPECT_EQ(refused, std::vector<std::string>(11, "DataLimitExceeded"));
+    const Reply friends = Api("127.0.0.90", "GetFriends", Json::object(), player.second);
+    ASSERT_EQ(friends.body.at("Friends").size(), 100u);
+    EXPECT_EQ(friends.body.at("Friends").front().at("PlayerId"), friendId);
+}
+
 TEST(PlayerNamesTest, ANameThatLooksLikeAnothersIsRefusedWithoutHoldingTheDataOverEveryPlayersName) {
     // Fifty thousand players took their names before the services kept each name's look.
     constexpr int Named = 50'000;

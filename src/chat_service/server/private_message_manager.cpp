@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "chat_service/data/chat_line_rate.h"
 #include "chat_service/server/chat_server.h"
 #include "chat_service/server/line_pace.h"
 #include "platform/base/crypto.h"
@@ -64,7 +65,7 @@ void PrivateMessageManager::SendPrivateMessage(const NetworkUser& sender, const 
         return Refuse(sender.clientId, request.receiverUserId, "Too many messages are waiting for absent players");
     }
     if (m_KnownReceivers.contains(request.receiverUserId)) {
-        AddPrivateMessageToHistory(message, sender.address);
+        if (!AddPrivateMessageToHistory(message, sender.address)) return RefuseKeeping(sender.clientId, message);
         // The echo leaves at the end of the frame, by when the message has been stored.
         return SendUnnamedMessage(sender.clientId, message);
     }
@@ -79,6 +80,13 @@ void PrivateMessageManager::SendPrivateMessage(const NetworkUser& sender, const 
 void PrivateMessageManager::Refuse(ClientId sender, const std::string& receiverId, std::string reason) const {
     Log::Info("A private message to {} is refused: {}", receiverId, reason);
     SendUnnamedMessage(sender, PrivateMessageRefused{receiverId, std::move(reason)});
+}
+
+void PrivateMessageManager::RefuseKeeping(ClientId sender, const OnPrivateTextMessage& message) {
+    // What was not kept takes nothing of the day's allowance.
+    if (const auto allowance = m_Allowances.find(message.senderUserId); allowance != m_Allowances.end())
+        allowance->second.kept = std::max(0, allowance->second.kept - 1);
+    Refuse(sender, message.receiverUserId, KeptMessagesFullReason);
 }
 
 bool PrivateMessageManager::TakeAllowance(const std::string& senderId) {
@@ -102,45 +110,48 @@ void PrivateMessageManager::OnReceiverLookedUp(const std::string& receiverId, bo
                 return SendUnnamedMessage(std::vector{entry.sender, receiver->clientId}, entry.message);
             }
             Log::Info("Receiver Not online so add msg to history");
-            AddPrivateMessageToHistory(entry.message, entry.address);
+            if (!AddPrivateMessageToHistory(entry.message, entry.address))
+                return RefuseKeeping(entry.sender, entry.message);
             SendUnnamedMessage(entry.sender, entry.message);
         });
     }
 }
 
-void PrivateMessageManager::AddPrivateMessageToHistory(const OnPrivateTextMessage& message,
+bool PrivateMessageManager::AddPrivateMessageToHistory(const OnPrivateTextMessage& message,
                                                        const std::string& senderAddress) const {
     History history = GetPrivateHistoryMessages(message.receiverUserId);
     SenderAddresses addresses = GetPrivateSenders(message.receiverUserId);
-    history.push_back(message);
-    if (!senderAddress.empty()) addresses[message.messageId] = senderAddress;
     // A message kept before addresses were, or from an unknown one, counts as its sender's own address.
     const auto addressOf = [&](const OnPrivateTextMessage& kept) {
         const auto found = addresses.find(kept.messageId);
         return found != addresses.end() ? found->second : "sender " + kept.senderUserId;
     };
-    if (history.size() > privateHistoryCapacity) {
-        // The address whose senders have left the most, and of them the sender who has left the most, gives up his
-        // oldest, so that neither one stranger's many messages nor those of the many guests that he made behind one
-        // address push out what the receiver's friends left him.
-        const auto most = [](const std::map<std::string, size_t>& counts) {
-            return std::ranges::max_element(counts, {}, [](const auto& entry) { return entry.second; })->first;
-        };
-        std::map<std::string, size_t> byAddress, bySender;
-        for (const OnPrivateTextMessage& kept : history) ++byAddress[addressOf(kept)];
-        const std::string address = most(byAddress);
+    if (!senderAddress.empty()) addresses[message.messageId] = senderAddress;
+    const std::string address = addressOf(message);
+    if (history.size() >= privateHistoryCapacity) {
+        // Only a message of the newcomer's own address makes room, that of the sender who left the most of them, his
+        // oldest: so neither one stranger's many messages, nor those of the many guests that he made behind one
+        // address, nor those of a crowd of addresses push out what the receiver's friends left him.
+        std::map<std::string, size_t> bySender;
         for (const OnPrivateTextMessage& kept : history) {
             if (addressOf(kept) == address) ++bySender[kept.senderUserId];
         }
-        const std::string sender = most(bySender);
+        if (bySender.empty()) return false;
+        const std::string sender =
+            std::ranges::max_element(bySender, {}, [](const auto& entry) { return entry.second; })->first;
         const auto oldest = std::ranges::find_if(history, [&](const OnPrivateTextMessage& kept) {
             return kept.senderUserId == sender && addressOf(kept) == address;
         });
+        // Its sender is told, if he is there to hear it.
+        if (const auto dropped = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(sender))
+            Refuse(dropped->clientId, message.receiverUserId, KeptMessagesFullReason);
         addresses.erase(oldest->messageId);
         history.erase(oldest);
     }
+    history.push_back(message);
     Preferences::SetString(GetPrivateHistoryKey(message.receiverUserId), ToJson(history));
     Preferences::SetString(GetPrivateSendersKey(message.receiverUserId), ToJson(addresses));
+    return true;
 }
 
 void PrivateMessageManager::CheckUserHistoryMessages(const NetworkUser& user) {

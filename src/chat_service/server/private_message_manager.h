@@ -36,8 +36,11 @@ private:
     void Refuse(ClientId sender, const std::string& receiverId, std::string reason) const;
     bool TakeAllowance(const std::string& senderId);
     void OnReceiverLookedUp(const std::string& receiverId, bool exists);
-    /// Keeps it; once the receiver's are full, the address whose senders left the most gives up its oldest.
-    void AddPrivateMessageToHistory(const OnPrivateTextMessage& message, const std::string& senderAddress) const;
+    /// Keeps it; once the receiver's are full, the sender of the same address who left the most of them gives up his
+    /// oldest, and is told. False, and nothing kept, when none of them came from that address.
+    bool AddPrivateMessageToHistory(const OnPrivateTextMessage& message, const std::string& senderAddress) const;
+    /// Tells the sender that his message was not kept, which costs him nothing of his allowance.
+    void RefuseKeeping(ClientId sender, const OnPrivateTextMessage& message);
 
     /// Receivers that the back-end has confirmed.
     std::unordered_set<std::string> m_KnownReceivers;

@@ -13,9 +13,9 @@ using namespace Velkor;
 
 /// Friends, requests sent and blocks set.
 constexpr int MaxEntriesPerPlayer = 500;
-/// Requests that others sent and the player has not answered. Beyond it the address that sent the most of them gives up
-/// its oldest, so that guests made from one address push out only their own and never his friends' requests.
+/// Requests that others sent and the player has not answered.
 constexpr int MostPendingPerPlayer = 100;
+constexpr char TooManyRequestsWaiting[] = "That player has too many friend requests waiting";
 
 /// The caller's side of a relation to another player.
 class Relation {
@@ -62,18 +62,19 @@ private:
                        holder, other, EnumName(type), m_Address);
     }
 
-    /// Makes room for one more request to the holder: the oldest of the address that sent the most go, from both
-    /// lists (of two addresses that sent as many, the one whose oldest is older).
+    /// Makes room for one more request to the holder, or refuses it: beyond the most that he holds, the oldest of
+    /// those that came from the caller's own address goes, from both lists, so that guests made from one address push
+    /// out only their own; a request from an address that holds none of them is refused, and its sender told, so that
+    /// no crowd of addresses pushes out what a friend asked first.
     void DropOldestPending(const std::string& holder, const std::string& other) {
         const std::string pending = EnumName(FriendType::Pending);
         while (m_Database.Integer("SELECT count(*) FROM friends WHERE player = ? AND friend != ? AND tag = ?", holder,
                                   other, pending) >= MostPendingPerPlayer) {
-            const std::optional<std::string> oldest = m_Database.Text(R"(
-                SELECT friend FROM friends WHERE player = ?1 AND friend != ?2 AND tag = ?3 AND address = (
-                    SELECT address FROM friends WHERE player = ?1 AND friend != ?2 AND tag = ?3
-                    GROUP BY address ORDER BY count(*) DESC, min(rowid) LIMIT 1)
-                ORDER BY rowid LIMIT 1)",
-                                                                      holder, other, pending);
+            const std::optional<std::string> oldest = m_Database.Text(
+                "SELECT friend FROM friends WHERE player = ? AND friend != ? AND tag = ? AND address = ? "
+                "ORDER BY rowid LIMIT 1",
+                holder, other, pending, m_Address);
+            if (!oldest) throw Refusal(BackendErrorCode::DataLimitExceeded, TooManyRequestsWaiting);
             m_Database.Run("DELETE FROM friends WHERE (player = ?1 AND friend = ?2) OR (player = ?2 AND friend = ?1)",
                            holder, *oldest);
         }

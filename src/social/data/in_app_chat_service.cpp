@@ -12,6 +12,8 @@ DEFINE_JSON(PrivateMessageCache, (), (isMine, message, ticks, receiverId));
 void ShowChatRefusal(std::string_view reason) {
     if (reason == Chat::SendingTooFastReason)
         Asset<ShowToastMessageEvent>()->Raise({"Sending Too Fast", MessageType::Error});
+    if (reason == Chat::KeptMessagesFullReason)
+        Asset<ShowToastMessageEvent>()->Raise({"Kept Messages Full", MessageType::Error});
 }
 
 std::vector<PrivateMessageCache> InAppChatServiceData::GetHistoryMessages(const std::string& otherPlayerId) {
