@@ -429,7 +429,9 @@ TEST_F(WantedTest, AHitAndAnArrestCountOnlyFromACarThatDroveBesideTheDrifterAndN
     Hit(officer, 1);
     EXPECT_EQ(hitsCounted(), 2);
 
-    // The patrol drives off: its reports count no more, and the drifter is not frozen.
+    // The patrol drives off: a second on, its reports count no more, and the drifter is not frozen.
+    Drive({0, 0, 0}, {0, 0, -LocalServices::WantedChase::ContactReach - 5});
+    Skip(LocalServices::ViewRelay::RecentSeconds);
     Drive({0, 0, 0}, {0, 0, -LocalServices::WantedChase::ContactReach - 5});
     Hit(officer, 5);
     EXPECT_EQ(hitsCounted(), 0) << "no report counted";
@@ -448,6 +450,74 @@ TEST_F(WantedTest, AHitAndAnArrestCountOnlyFromACarThatDroveBesideTheDrifterAndN
     officer.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
     EXPECT_EQ(officer.game.Next<OnWantedCompleted>().arrestingPoliceId, officer.ActorId());
 }
+
+/// Where the server sees the officer and the drifter as the officer's game reports its rams.
+enum class Rammer {
+    /// The patrol 300 m off.
+    FromAfar,
+    /// The patrol parked 300 m off, and the officer's character walked from it to beside the drifter's car.
+    OnFoot,
+    /// The patrol 300 m off, and the drifter's character walked from its car to beside the patrol.
+    BesideTheDriftersCharacter,
+    /// The two cars side by side.
+    CarsMeet,
+    /// The patrol beside the drifter's car, and then pushed off by the ram as each report comes.
+    PushedOffByTheRam,
+};
+
+std::string NameOfRammer(const TestParamInfo<Rammer>& info) {
+    constexpr std::array names{"FromAfar", "OnFoot", "BesideTheDriftersCharacter", "CarsMeet", "PushedOffByTheRam"};
+    return names[static_cast<size_t>(info.param)];
+}
+
+class RamTest : public WantedTest, public WithParamInterface<Rammer> {};
+
+// An officer's game reports a ram from his own car on the drifter's car: only what the server saw of the two cars
+// themselves counts, never a character that stands beside the other player.
+TEST_P(RamTest, ARamCountsOnlyFromTheOfficersOwnCarThatTheServerSawMeetTheDriftersCar) {
+    const Rammer rammer = GetParam();
+    const bool isNear = rammer == Rammer::CarsMeet || rammer == Rammer::PushedOffByTheRam;
+    Drive({0, 0, 0}, {0, 0, isNear ? -5.0f : 300.0f});
+    const auto walk = [&](OnlinePlayer& walker, Vector3 from, Vector3 to) {
+        const Ref<Puppet> character = walker.Spawn(from);
+        Testing::RunFrames(6);
+        walker.Settle();
+        DriveTo({{character, to}}, [&] {
+            drifter.Settle();
+            officer.Settle();
+        });
+    };
+    if (rammer == Rammer::OnFoot) walk(officer, {0, 0, 300}, {0, 0, -5});
+    if (rammer == Rammer::BesideTheDriftersCharacter) walk(drifter, {0, 0, 0}, {0, 0, 295});
+    StartChase();
+    const int required = 5;
+    // Each ram of a patrol that it pushes off is reported once the server has it well beyond the reach of a hit.
+    const auto park = [&](float z) {
+        if (rammer != Rammer::PushedOffByTheRam) return;
+        patrol->Object().SetPosition({0, 0, z});
+        Testing::RunFrames(6);
+        officer.Settle();
+    };
+    for (int count = 0; count < required; ++count) {
+        Skip(0.5);
+        park(-5);
+        Skip(0.5);
+        park(-LocalServices::WantedChase::ContactReach - 1);
+        officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
+        officer.Settle();
+    }
+    drifter.Settle();
+    uint8_t hits = 0;
+    while (drifter.game.Count<WantedChaseStatusUpdate>() > 0)
+        hits = drifter.game.Next<WantedChaseStatusUpdate>().currentTotalPoliceHits;
+    EXPECT_EQ(drifter.game.Count<FreezeWantedPlayerRequest>(), isNear ? 1 : 0);
+    EXPECT_EQ(hits, isNear ? required : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rammers, RamTest,
+                         Values(Rammer::FromAfar, Rammer::OnFoot, Rammer::BesideTheDriftersCharacter, Rammer::CarsMeet,
+                                Rammer::PushedOffByTheRam),
+                         NameOfRammer);
 
 /// Seconds for which the patrol, pushed off the frozen drifter by the ram, has been reported beyond the reach of an
 /// arrest as the officer's tap comes, and whether the server makes the arrest.

@@ -234,13 +234,22 @@ std::optional<float> ViewRelay::NearestViewDistance(uint8_t actorId, uint8_t oth
 }
 
 std::optional<float> ViewRelay::NearestRecentDistance(uint8_t actorId, uint8_t otherActorId) const {
+    return NearestRecent(actorId, otherActorId, false);
+}
+
+std::optional<float> ViewRelay::NearestRecentCarDistance(uint8_t actorId, uint8_t otherActorId) const {
+    return NearestRecent(actorId, otherActorId, true);
+}
+
+std::optional<float> ViewRelay::NearestRecent(uint8_t actorId, uint8_t otherActorId, bool isCarToCar) const {
     const auto actor = m_Actors.find(actorId);
     const auto other = m_Actors.find(otherActorId);
     if (actor == m_Actors.end() || other == m_Actors.end()) return std::nullopt;
     std::optional<float> nearest;
-    for (const auto& [at, position] : actor->second.recent) {
-        for (const auto& [otherAt, otherPosition] : other->second.recent) {
-            const float distance = Distance(position, otherPosition);
+    for (const Recent& seen : actor->second.recent) {
+        for (const Recent& otherSeen : other->second.recent) {
+            if (isCarToCar && !(seen.isCar && otherSeen.isCar)) continue;
+            const float distance = Distance(seen.position, otherSeen.position);
             if (!nearest || distance < *nearest) nearest = distance;
         }
     }
@@ -344,10 +353,10 @@ void ViewRelay::OnCommand(const Connection& from, std::string_view command) {
     if (isSeen) actor.earlier.clear();
     // His last second, by his own commands: a player whose link is dark keeps where he was last seen.
     const DateTime since = m_Context.now.AddSeconds(-RecentSeconds);
-    while (!actor.recent.empty() && actor.recent.front().first < since) actor.recent.pop_front();
+    while (!actor.recent.empty() && actor.recent.front().at < since) actor.recent.pop_front();
     for (auto& [viewId, view] : actor.views) {
         if (view.isReported && view.isTrusted && actor.IsOwn(viewId, view))
-            actor.recent.emplace_back(m_Context.now, view.position);
+            actor.recent.push_back({m_Context.now, view.position, viewId == actor.carViewId});
     }
 }
 

@@ -65,6 +65,9 @@ public:
     /// positions of two players a different moment's, often a few commands apart; their last second of positions holds
     /// the moment at which both games saw the cars together.
     std::optional<float> NearestRecentDistance(uint8_t actorId, uint8_t otherActorId) const;
+    /// The same of the two actors' own cars alone: how near the server saw the cars themselves come, whatever their
+    /// characters did.
+    std::optional<float> NearestRecentCarDistance(uint8_t actorId, uint8_t otherActorId) const;
     /// Where the actor's last command placed his own car, if it could have driven there; none while the server sees it
     /// nowhere. What a car does (carry a prisoner, hide in a hideout) is only where the car is, whatever his character
     /// is doing.
@@ -89,6 +92,13 @@ private:
         std::bitset<256> holders;
     };
 
+    /// A trusted position of one of the player's own views, as a command placed it.
+    struct Recent {
+        DateTime at;
+        Vector3 position;
+        bool isCar = false;
+    };
+
     struct Actor {
         bool IsOwn(uint16_t viewId, const View& view) const;
 
@@ -111,7 +121,7 @@ private:
         bool isCarPlaced = false;
         std::optional<DateTime> heardAt;
         /// His trusted positions of the last `RecentSeconds`, oldest first.
-        std::deque<std::pair<DateTime, Vector3>> recent;
+        std::deque<Recent> recent;
     };
 
     /// A view that one receiver can see.
@@ -131,6 +141,7 @@ private:
     void OnBufferRequest(Connection& from, const Rt::RequestForBufferRpcUpdate& request);
     void OnCommand(const Connection& from, std::string_view command);
 
+    std::optional<float> NearestRecent(uint8_t actorId, uint8_t otherActorId, bool isCarToCar) const;
     void AddView(uint8_t actorId, uint16_t viewId, uint8_t templateId);
     /// Whether one of the player's own views that its own trail does not reach, or that has none, could have driven
     /// from the trail of his other one, or from where he was before he left, to where his command places it, or is

@@ -109,6 +109,11 @@ bool WantedChase::WasLatelyInContact(uint8_t policeId, uint8_t drifterId) const 
     return IsInContact(policeId, drifterId) || (distance && *distance <= ContactReach);
 }
 
+bool WantedChase::HaveCarsLatelyMet(uint8_t policeId, uint8_t drifterId) const {
+    const std::optional<float> distance = m_Views.NearestRecentCarDistance(policeId, drifterId);
+    return distance && *distance <= ContactReach;
+}
+
 bool WantedChase::IsInHideout(uint8_t drifterId) const {
     // His game hides him as his car drives in: a character left inside while the car drives on hides nobody.
     const std::optional<Vector3> car = m_Views.TrustedCarPosition(drifterId);
@@ -224,10 +229,12 @@ void WantedChase::OnPoliceHit(Connection& from, const Rt::AddPoliceHitPointsRequ
     if (!drifter || drifter->actorId != request.wantedPlayerActorId || request.policeHitPointsToAdd < 1) return;
     if (!drifter->CanBeChased() || IsWatchingAdvert(*drifter)) return;
 
-    // One report is one impact, whatever it claims, and only of a car that the server saw beside the drifter's.
+    // One report is one impact, whatever it claims, and only of the officer's own car that the server saw meet the
+    // drifter's: his character on foot, or his car parked elsewhere, rams nobody. The two cars are judged by their
+    // last second of positions, as a ram pushes them apart while its report is on its way.
     Chaser& chaser = *std::ranges::find(drifter->chasers, from.actorId, &Chaser::actorId);
     if (chaser.hitAt && m_Context.now < chaser.hitAt->AddSeconds(ShortestHitSeconds)) return;
-    if (!IsInContact(from.actorId, drifter->actorId)) return;
+    if (!HaveCarsLatelyMet(from.actorId, drifter->actorId)) return;
     chaser.hitAt = m_Context.now;
     ++chaser.hits;
     ++drifter->totalHits;

@@ -10,16 +10,17 @@ namespace NORV::LocalServices {
 
 /// Turns drifters' hit points into stars, sets the police on them, and decides how each chase ends. What only the
 /// server can witness it takes from the views' trusted positions, where the cars could have driven: a hit counts only
-/// from a chaser whose car it last saw beside the drifter's, and no more often than one car can ram another; only a
-/// chaser beside the frozen drifter arrests it; a drifter hides only with his car inside one of the map's hideouts.
+/// from a chaser whose own car it saw beside the drifter's own car within their last second of positions, whatever
+/// their characters did, and no more often than one car can ram another; only a chaser beside the frozen drifter
+/// arrests it; a drifter hides only with his car inside one of the map's hideouts.
 ///
 /// Every officer is alerted and may take a seat in a chase wherever he is, as the game offers it; but a chaser whom the
 /// server has not seen on the drifter's tail since he took his seat, or for a while, gives it up to the next officer
 /// who asks from the drifter's tail, so that officers across the map hold no chase from those who could ram.
 class WantedChase {
 public:
-    /// Metres between the nearest views of an officer and the drifter that he reports a hit on or arrests, allowing for
-    /// the delay.
+    /// Metres between the officer's car and the drifter's that he reports a hit on, or between their nearest views as
+    /// he arrests it, allowing for the delay.
     static constexpr float ContactReach = 20;
     /// A chaser's game reports a hit at most this often, less some jitter of the network.
     static constexpr double ShortestHitSeconds = 0.6;
@@ -107,6 +108,9 @@ private:
     /// straggler told that he chases no more. Whether he has one.
     bool Seat(Drifter& drifter, const Connection& officer);
     bool IsInContact(uint8_t policeId, uint8_t drifterId) const;
+    /// Whether the server saw the officer's own car beside the drifter's own car within their last second: a ram
+    /// comes from a car, and only the drifter's car can be rammed.
+    bool HaveCarsLatelyMet(uint8_t policeId, uint8_t drifterId) const;
     /// Whether the server saw the officer's car or character beside the drifter's within the last second.
     bool WasLatelyInContact(uint8_t policeId, uint8_t drifterId) const;
     bool IsInHideout(uint8_t drifterId) const;
