@@ -422,12 +422,15 @@ TEST_F(WantedTest, AHitAndAnArrestCountOnlyFromACarThatDroveBesideTheDrifterAndN
     EXPECT_EQ(hitsCounted(), 0);
     EXPECT_EQ(drifter.game.Count<FreezeWantedPlayerRequest>(), 0);
 
-    // Driven there, ten reports in one tick count one hit.
+    // Driven there, ten reports in one tick count two hits, as a report held back by a lost datagram comes in the
+    // tick of the next one; after them the hits count at the pace of a car's rams.
     Drive({0, 0, 0}, {0, 0, -5});
     for (int count = 0; count < 10; ++count) officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
-    EXPECT_EQ(hitsCounted(), 1);
-    Hit(officer, 1);
     EXPECT_EQ(hitsCounted(), 2);
+    Hit(officer, 1);
+    EXPECT_EQ(hitsCounted(), 3);
+    for (int count = 0; count < 10; ++count) officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
+    EXPECT_EQ(hitsCounted(), 0) << "no report counted";
 
     // The patrol drives off: a second on, its reports count no more, and the drifter is not frozen.
     Drive({0, 0, 0}, {0, 0, -LocalServices::WantedChase::ContactReach - 5});

@@ -234,6 +234,65 @@ TEST_F(HonestPlayLossyTest, TheRamsOfAChaseThroughABlackoutEndInOneBustedReward)
     EXPECT_GT(officersRelay.Dropped(), 0);
 }
 
+/// The seed of both links' draws, one chase each.
+class ArrestThroughAJitteryLinkTest : public HonestPlayLossyTest, public WithParamInterface<uint64_t> {};
+
+// Every link drops a fifth of the datagrams and delays the others by up to 200 ms. The officer rams the drifter four
+// times down the highway, each ram pushing the cars apart, and the drifter's game stops its frozen car; the last ram
+// leaves the patrol beyond the reach at which his game offers the arrest, so he drives up within the window and taps
+// as he rolls past the frozen car. The server makes the arrest he tapped.
+TEST_P(ArrestThroughAJitteryLinkTest, AnOfficerWhoRamsTheDrifterFourTimesArrestsIt) {
+    // The distance within which the officer's game offers the arrest.
+    static constexpr float OfferReach = 12;
+    const Testing::LossyLink jittery{.lossShare = 0.2f, .maxDelayMilliseconds = 200, .seed = GetParam()};
+    Testing::LossyRelay driftersRelay(port, jittery), officersRelay(port, {jittery.lossShare, 0, 200, GetParam() + 50});
+    OnlinePlayer& drifter = Through(driftersRelay, "Nick", "Drifter");
+    OnlinePlayer& officer = Through(officersRelay, "Officer", "Police");
+    const Ref<Cruise> car = CarOf(drifter, {0, 0, -300});
+    const Ref<Cruise> patrol = CarOf(officer, {0, 0, -305});
+    car->velocity = patrol->velocity = {0, 0, 30};
+    // Until the server has seen both cars through the links, as they could have come from the map's starts.
+    RunFor(4);
+
+    // One star takes four rams.
+    drifter.Wanted().SendDrifterHitPoints(20);
+    drifter.Settle();
+    while (officer.game.Next<RequestForChaseWantedPlayer>().hitPointData.stars < 1) {
+    }
+    officer.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+    ASSERT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+
+    // Each ram: the patrol closes in, reports the impact, and falls back as the two cars part.
+    for (int ram = 0; ram < 4; ++ram) {
+        patrol->velocity = {0, 0, 36};
+        RunFor(0.4);
+        officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
+        patrol->velocity = {0, 0, 22};
+        RunFor(0.4);
+        patrol->velocity = {0, 0, 30};
+        RunFor(0.4);
+    }
+    drifter.game.Next<FreezeWantedPlayerRequest>();
+    car->velocity = {};
+    officer.game.Next<RequestArrestFrozenWantedPlayer>();
+    const Vector3 frozenAt = car->Object().Position();
+    // The last ram has put the patrol 14 m off the frozen car, beyond the reach of the offer.
+    DriveTo(patrol, frozenAt + Vector3(8, 0, -11.5f), 20);
+    ASSERT_GT(Distance(patrol->Object().Position(), frozenAt), OfferReach);
+    // He drives up past the frozen car at 12 m/s; his game offers the arrest within reach, and he taps a moment later.
+    patrol->velocity = Vector3(-8, 0, 11.5f) * (12 / Length(Vector3(-8, 0, 11.5f)));
+    ASSERT_TRUE(RunFor(5, [&] { return Distance(patrol->Object().Position(), frozenAt) <= OfferReach; }));
+    RunFor(0.3);
+    officer.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
+    const OnWantedCompleted end = officer.game.Next<OnWantedCompleted>();
+    EXPECT_EQ(end.reason, ChaseEnd::Arrested);
+    EXPECT_EQ(end.arrestingPoliceId, officer.ActorId());
+    EXPECT_THAT(end.realPoliceHits, ElementsAre(4)) << "every ram counted";
+    EXPECT_GT(officersRelay.Dropped() + driftersRelay.Dropped(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ArrestThroughAJitteryLinkTest, Range<uint64_t>(1, 4));
+
 TEST_F(HonestPlayLossyTest, AStreetRaceWonThroughABlackoutPaysTheWinnerOnce) {
     Testing::LossyRelay winnersRelay(port), losersRelay(port);
     OnlinePlayer& winner = Through(winnersRelay, "Nick", "Drifter");

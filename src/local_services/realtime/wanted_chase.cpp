@@ -233,9 +233,13 @@ void WantedChase::OnPoliceHit(Connection& from, const Rt::AddPoliceHitPointsRequ
     // drifter's: his character on foot, or his car parked elsewhere, rams nobody. The two cars are judged by their
     // last second of positions, as a ram pushes them apart while its report is on its way.
     Chaser& chaser = *std::ranges::find(drifter->chasers, from.actorId, &Chaser::actorId);
-    if (chaser.hitAt && m_Context.now < chaser.hitAt->AddSeconds(ShortestHitSeconds)) return;
+    // His hits count at his game's pace, not at the pace at which they arrive: a report held back by a lost datagram
+    // comes just before the next one, as a reliable link delivers them in order, and both count. At most one comes
+    // early by one pace, so that no burst of reports counts faster than a car can ram.
+    const DateTime now = m_Context.now;
+    if (chaser.hitPace && now < chaser.hitPace->AddSeconds(-ShortestHitSeconds)) return;
     if (!HaveCarsLatelyMet(from.actorId, drifter->actorId)) return;
-    chaser.hitAt = m_Context.now;
+    chaser.hitPace = std::max(chaser.hitPace.value_or(now), now).AddSeconds(ShortestHitSeconds);
     ++chaser.hits;
     ++drifter->totalHits;
     drifter->lastHitActorId = from.actorId;

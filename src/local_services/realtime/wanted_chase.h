@@ -22,7 +22,8 @@ public:
     /// Metres between the officer's car and the drifter's that he reports a hit on, or between their nearest views as
     /// he arrests it, allowing for the delay.
     static constexpr float ContactReach = 20;
-    /// A chaser's game reports a hit at most this often, less some jitter of the network.
+    /// A chaser's game reports a hit at most this often, less some jitter of the network; one report held back by a
+    /// lost datagram may come this much early.
     static constexpr double ShortestHitSeconds = 0.6;
     /// Metres beyond a hideout's edges at which a drifter still counts as inside, allowing for the delay.
     static constexpr float HideoutSlack = 8;
@@ -49,8 +50,9 @@ private:
     struct Chaser {
         uint8_t actorId = 0;
         uint8_t hits = 0;
-        /// Of the last hit that counted.
-        std::optional<DateTime> hitAt;
+        /// When his next hit is due at the pace of his game's reports: each hit that counts moves it on by
+        /// `ShortestHitSeconds` from itself or from that hit, whichever is later.
+        std::optional<DateTime> hitPace;
         /// When the server last saw him on the drifter's tail, or he took his seat.
         DateTime tailedAt;
         /// Whether the server has seen his own car on the drifter's tail since he took his seat: only such a chaser
