@@ -341,11 +341,8 @@ double LoadAverage() {
 class Crowd {
 public:
     explicit Crowd(RateLimit lineRate) {
-        // Thousands of clients, all from one address.
-        ChangeSettings(chat, [lineRate](Chat::Server::ChatServerSettings& settings) {
-            settings.lineRate = lineRate;
-            settings.mostPlayersPerAddress = std::numeric_limits<size_t>::max();
-        });
+        // Thousands of clients, all from one address, as the server's own rule lets in while there is room.
+        ChangeSettings(chat, [lineRate](Chat::Server::ChatServerSettings& settings) { settings.lineRate = lineRate; });
         emptyMegabytes = Megabytes(chat.ProcessId(), "VmRSS:");
     }
 

@@ -1,6 +1,6 @@
-// The places of every server belong to everyone. However many connections one attacker opens, bare or never signed in,
-// they hold no more than that address's share, and not for long: players behind other addresses still get in, and so
-// do many players behind one address, all at once.
+// The places of every server belong to everyone. However many connections a crowd of addresses opens, bare or never
+// signed in, players behind other addresses still get in, in place of theirs; and while there is room, hundreds of
+// players behind one address all get in at once.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -214,13 +214,20 @@ protected:
     Ports ports;
 };
 
-TEST_F(SharedPlacesTest, AFloodOfBareConnectionRequestsFromOneAddressKeepsNobodyElseOut) {
-    // More requests than any server has places, and more again every 0.8 s, never finished.
+TEST_F(SharedPlacesTest, BareConnectionRequestsFromACrowdOfAddressesKeepNobodyElseOut) {
+    // One socket's flood, more requests than any server has places, and a crowd of addresses that each keep within
+    // their share: more again every 0.8 s, never finished.
     std::atomic<bool> isOver = false;
     std::thread flooding([&] {
         Testing::HandshakeFlood flood("127.0.0.2");
+        std::vector<std::unique_ptr<Testing::HandshakeFlood>> crowd;
+        for (int i = 0; i < 140; ++i)
+            crowd.push_back(std::make_unique<Testing::HandshakeFlood>(fmt::format("127.0.1.{}", i)));
         for (int burst = 4200; !isOver; burst = 600) {
-            for (const uint16_t port : {ports.rooms, ports.voice, ports.game, ports.chat}) flood.Send(port, burst);
+            for (const uint16_t port : {ports.rooms, ports.voice, ports.game, ports.chat}) {
+                flood.Send(port, burst);
+                for (auto& address : crowd) address->Send(port, 32);
+            }
             for (const auto next = steady_clock::now() + 800ms; !isOver && steady_clock::now() < next;)
                 std::this_thread::sleep_for(10ms);
         }
@@ -240,24 +247,31 @@ TEST_F(SharedPlacesTest, AFloodOfBareConnectionRequestsFromOneAddressKeepsNobody
     EXPECT_TRUE(isInChat) << "a player was kept out of chat";
 }
 
-TEST_F(SharedPlacesTest, ConnectionsThatNeverSignInHoldOnlyTheirAddresssShare) {
-    // One socket fills every place of the game servers, the relay and the room service, and says nothing.
-    DatagramHost holder({.address = "127.0.0.3", .maxPeers = 2048, .timeoutSeconds = 60});
-    for (int i = 0; i < 512; ++i) holder.Connect("127.0.0.1", ports.game);
-    for (int i = 0; i < 272; ++i) holder.Connect("127.0.0.1", ports.voice);
-    for (int i = 0; i < 1056; ++i) holder.Connect("127.0.0.1", ports.rooms);
-    for (const auto until = steady_clock::now() + 1s; steady_clock::now() < until;) {
-        while (holder.Poll(1)) {
+TEST_F(SharedPlacesTest, ConnectionsThatNeverSignInFromACrowdOfAddressesKeepNobodyElseOut) {
+    // Sockets behind seventy addresses fill every place of the game servers, the relay and the room service, each
+    // within its address's share, and say nothing.
+    std::vector<std::unique_ptr<DatagramHost>> holders;
+    for (int i = 0; i < 70; ++i) {
+        auto& holder = *holders.emplace_back(std::make_unique<DatagramHost>(
+            DatagramSettings{.address = fmt::format("127.0.2.{}", i), .maxPeers = 96, .timeoutSeconds = 60}));
+        for (const uint16_t port : {ports.game, ports.voice, ports.rooms}) {
+            for (int j = 0; j < 32; ++j) holder.Connect("127.0.0.1", port);
         }
     }
+    const auto pollHolders = [&](int waitMilliseconds) {
+        for (auto& holder : holders) {
+            while (holder->Poll(waitMilliseconds)) {
+            }
+        }
+    };
+    for (const auto until = steady_clock::now() + 1s; steady_clock::now() < until;) pollHolders(1);
 
     const Testing::TestPlayer player(services);
     std::vector<std::unique_ptr<Visitor>> visitors;
     visitors.push_back(NewVisitor(player, "127.0.0.1"));
-    // Within the sign-in time that the relay and the room service give the holder's connections.
+    // Within the sign-in time that the servers give the holders' connections.
     for (const auto until = steady_clock::now() + 3s; steady_clock::now() < until && !visitors[0]->IsIn();) {
-        while (holder.Poll(0)) {
-        }
+        pollHolders(0);
         visitors[0]->Poll();
         std::this_thread::sleep_for(5ms);
     }
@@ -275,87 +289,19 @@ TEST_F(SharedPlacesTest, SixtyFourPlayersAndFortyBehindOneAddressAllGetInAtOnce)
     EXPECT_TRUE(AllIn(visitors, 20));
 }
 
-TEST_F(SharedPlacesTest, AccountsMadeFromOneAddressHoldOnlyItsShareOfSignedInPlaces) {
-    // Guests that one address has made over the hours, each signed in to the relay, the lobby and the room service
-    // for two purposes, as a game is: more than the address's share of each.
-    constexpr size_t Accounts = 70;
-    std::vector<std::unique_ptr<Testing::TestPlayer>> accounts;
-    std::vector<std::unique_ptr<Visitor>> attackers;
-    for (size_t i = 0; i < Accounts; ++i) {
-        accounts.push_back(std::make_unique<Testing::TestPlayer>(services));
-        attackers.push_back(NewVisitor(*accounts.back(), "127.0.0.4", {"rooms", "chat"}));
-    }
-    ASSERT_TRUE(Testing::AwaitInRealTime(
-        [&] {
-            for (auto& attacker : attackers) attacker->Poll();
-            return std::ranges::all_of(attackers, [](const auto& attacker) { return attacker->IsAnswered(); });
-        },
-        20));
-    // Those beyond the share hear that the server is full, as in its protocol.
-    std::map<const Answers*, size_t> in, refused;
-    for (const auto& attacker : attackers) {
-        const std::vector<Testing::ProtocolPeer*> peers = attacker->Peers();
-        const std::vector<const Answers*> kinds = attacker->Kinds();
-        for (size_t i = 0; i < peers.size(); ++i) {
-            in[kinds[i]] += kinds[i]->isIn(*peers[i]);
-            refused[kinds[i]] += kinds[i]->isFull(*peers[i]);
-        }
-    }
-    const std::tuple<const char*, const Answers*, size_t, size_t> shares[] = {
-        {"rooms", &Visitor::Rooms(), 2 * Accounts, 128},
-        {"voice", &Visitor::Voice(), Accounts, 64},
-        {"lobby", &Visitor::Lobby(), Accounts, 64},
-        {"chat", &Visitor::Chat(), Accounts, 64}};
-    for (const auto& [name, kind, asked, share] : shares) {
-        EXPECT_EQ(in[kind], share) << name;
-        EXPECT_EQ(refused[kind], asked - share) << name;
-    }
-
-    const Testing::TestPlayer player(services);
+TEST_F(SharedPlacesTest, FiveHundredPlayersBehindOneAddressAllSignInToEveryServerAtOnce) {
+    // A carrier's phones behind one address, each in the rooms, voice, the lobby and chat: far from filling any of
+    // them, none is refused for his address.
+    std::vector<std::unique_ptr<Testing::TestPlayer>> players;
     std::vector<std::unique_ptr<Visitor>> visitors;
-    visitors.push_back(NewVisitor(player, "127.0.0.1", {"rooms", "chat"}));
-    EXPECT_TRUE(AllIn(visitors, 10)) << "a player behind another address was kept out";
-}
-
-TEST_F(SharedPlacesTest, ASignInRefusedAtAFullAddressLeavesTheAccountsOlderConnectionsAsTheyWere) {
-    // A player at home, in every server.
-    const Testing::TestPlayer player(services);
-    std::vector<std::unique_ptr<Visitor>> home;
-    home.push_back(NewVisitor(player, "127.0.0.1"));
-    ASSERT_TRUE(AllIn(home, 10));
-    // An address whose share of every server is taken.
-    std::vector<std::unique_ptr<Testing::TestPlayer>> accounts;
-    std::vector<std::unique_ptr<Visitor>> crowd;
-    for (int i = 0; i < 64; ++i) {
-        accounts.push_back(std::make_unique<Testing::TestPlayer>(services));
-        crowd.push_back(NewVisitor(*accounts.back(), "127.0.0.5", {"rooms", "chat"}));
+    for (int i = 0; i < 500; ++i) {
+        players.push_back(std::make_unique<Testing::TestPlayer>(services));
+        visitors.push_back(NewVisitor(*players.back(), "127.0.0.6"));
     }
-    ASSERT_TRUE(AllIn(crowd, 30));
-
-    // The player signs in there too, and every server refuses him as when it is full...
-    Visitor away(player, ports, {services.Secrets().client.RealtimeSecret, services.Secrets().client.ChatSecret},
-                 "127.0.0.5");
-    ASSERT_TRUE(Testing::AwaitInRealTime(
-        [&] {
-            away.Poll();
-            home[0]->Poll();
-            return away.IsAnswered();
-        },
-        10));
-    EXPECT_EQ(away.FullCount(), 4u);
-    // ...and his connections at home go on as they were.
-    for (const auto until = steady_clock::now() + 1s; steady_clock::now() < until; std::this_thread::sleep_for(5ms))
-        home[0]->Poll();
-    for (const Testing::ProtocolPeer* peer : home[0]->Peers()) {
-        EXPECT_FALSE(peer->closeCode) << *peer->closeCode;
-        EXPECT_FALSE(std::ranges::any_of(
-            peer->messages, [](const std::string& bytes) { return bytes.find("SignedOut") != std::string::npos; }));
-    }
-
-    // One of the crowd who signs in again where he is takes the places of his own older connections.
-    std::vector<std::unique_ptr<Visitor>> again;
-    again.push_back(NewVisitor(*accounts[0], "127.0.0.5", {"rooms", "chat"}));
-    EXPECT_TRUE(AllIn(again, 10));
+    EXPECT_TRUE(AllIn(visitors, 60));
+    size_t full = 0;
+    for (const auto& visitor : visitors) full += visitor->FullCount();
+    EXPECT_EQ(full, 0u);
 }
 
 TEST_F(SharedPlacesTest, MoreChatPlayersBehindOneAddressThanItsShareAllGetInAtOnce) {

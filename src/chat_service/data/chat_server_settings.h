@@ -26,10 +26,6 @@ struct ChatServerSettings {
     double clientSilenceSeconds = 10;
     /// The pace of each player's lines in each channel, party and private conversation.
     RateLimit lineRate = LineRate;
-    /// Players signed in from one IP address at once, one connection each: more than share a home, a café or a
-    /// carrier's address, as the other servers allow, so that accounts made from one address cannot take every place.
-    /// One more is refused with ServerFullReason.
-    size_t mostPlayersPerAddress = 64;
 };
 DECLARE_JSON(ChatServerSettings);
 

@@ -74,7 +74,7 @@ void ChatServer::InitServer() {
     Network().onApprovalRequested.Add(this, &ChatServer::VerifyConnectionRequest);
     Network().connectionData = connectionAddressData;
     Network().silenceTimeout = m_Settings.clientSilenceSeconds;
-    Network().maxApprovedPerAddress = m_Settings.mostPlayersPerAddress;
+    Network().displacedReason = ServerFullReason;
     if (m_Settings.useLocalIp) {
         const std::string address = LastLocalAddress();
         Log::Info("Ip : {0} , Port : {1}", address, connectionAddressData.Port);

@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include "realtime/rpc/frame.h"
+
 namespace NORV::LocalServices {
 namespace {
 
@@ -10,9 +12,10 @@ constexpr int IdleWaitMilliseconds = 50;
 /// So that a flood cannot hold up the snapshots.
 constexpr int MostEventsPerRound = 512;
 constexpr double FarewellSeconds = 1;
-/// Players signed in from one address at once, to the lobby and the games together, one connection each: more than
-/// share a home, a café or a carrier's address, so that accounts made from one address cannot take every place.
-constexpr size_t MostSignedInPerAddress = 64;
+/// Places beyond the players that are signed in, to the lobby and the games together, for connections on their way to
+/// sign in, so that a newcomer always reaches a full server and can take a place there (see
+/// DatagramHost::SetSignedIn).
+constexpr size_t SparePeers = 128;
 
 RealtimeSettings WithGameAddress(RealtimeSettings settings, const std::string& address, uint16_t port) {
     // Listening on every address, the server cannot know by which one a client reaches it.
@@ -26,10 +29,13 @@ RealtimeSettings WithGameAddress(RealtimeSettings settings, const std::string& a
 RealtimeHost::RealtimeHost(const std::string& address, uint16_t port, RealtimeSettings settings)
     : m_Socket({.address = address,
                 .port = port,
-                .maxPeers = static_cast<size_t>(settings.rules.maxConnections),
+                .maxPeers = static_cast<size_t>(settings.rules.maxConnections) + SparePeers,
+                .maxSignedIn = static_cast<size_t>(settings.rules.maxConnections),
                 .maxMessageBytes = Rt::MaxFrameBytes,
                 .timeoutSeconds = settings.rules.timeoutSeconds,
-                .maxSignedInPerAddress = MostSignedInPerAddress}),
+                // A player whose place a newcomer takes hears what one refused by a full game does.
+                .displacedFarewell = Rt::FrameOf(Rt::DisConnectedCauseRpc{Rt::ServerCode::GameFull}),
+                .displacedCloseCode = static_cast<uint32_t>(Rt::DisconnectReason::ClosedByRemote)}),
       m_Port(m_Socket.Port()),
       m_Server(*this, WithGameAddress(std::move(settings), address, m_Port)),
       m_Thread([this](std::stop_token stop) { Run(stop); }) {}

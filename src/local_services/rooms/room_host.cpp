@@ -14,24 +14,20 @@ constexpr int BusyWaitMilliseconds = 2;
 constexpr int IdleWaitMilliseconds = 50;
 /// So that a flood from one client cannot hold up the others.
 constexpr int MostEventsPerRound = 512;
-/// Places beyond the connections that are taken, so that one more can be told why it is refused rather than left
-/// unanswered; a refused one gives its place back as soon as it has heard.
-constexpr size_t SparePeers = 32;
-/// Connections signed in from one address at once: 32 players with four each, more than share a home, a café or a
-/// carrier's address, and an eighth of the service's places, so that accounts made from one address cannot take them
-/// all.
-constexpr size_t MostSignedInPerAddress = 128;
+/// Places beyond the connections that are signed in, for those on their way to sign in, so that a newcomer always
+/// reaches a full service and can take a place there (see DatagramHost::SetSignedIn).
+constexpr size_t SparePeers = 128;
 
 }  // namespace
 
 RoomHost::RoomHost(const std::string& address, uint16_t port, RoomServiceSettings settings)
-    : m_MostConnections(settings.mostConnections),
-      m_Socket({.address = address,
+    : m_Socket({.address = address,
                 .port = port,
                 .maxPeers = settings.mostConnections + SparePeers,
+                .maxSignedIn = settings.mostConnections,
                 .maxMessageBytes = RoomWire::MaxMessageBytes,
                 .timeoutSeconds = settings.silenceSeconds,
-                .maxSignedInPerAddress = MostSignedInPerAddress}),
+                .displacedCloseCode = static_cast<uint32_t>(RoomWire::CloseCode::Full)}),
       m_Port(m_Socket.Port()),
       m_Server(*this, std::move(settings)),
       m_Thread([this](std::stop_token stop) { Run(stop); }) {}
@@ -87,11 +83,6 @@ void RoomHost::Receive(int waitMilliseconds) {
         if (event->kind == DatagramEvent::Kind::Message) m_WaitingSince = event->waitingSince;
         switch (event->kind) {
             case DatagramEvent::Kind::Connected:
-                if (m_Connected.size() >= m_MostConnections) {
-                    Log::Warning("Room service: refusing a connection beyond {0}", m_MostConnections);
-                    m_Socket.Close(event->peer, static_cast<uint32_t>(RoomWire::CloseCode::Full));
-                    break;
-                }
                 m_Connected.insert(event->peer);
                 m_Server.OnConnected(event->peer);
                 break;

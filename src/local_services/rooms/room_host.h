@@ -33,7 +33,6 @@ private:
     void Run(std::stop_token stop);
     void Receive(int waitMilliseconds);
 
-    size_t m_MostConnections;
     DatagramHost m_Socket;
     uint16_t m_Port;
     RoomServer m_Server;

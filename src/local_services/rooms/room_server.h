@@ -54,8 +54,9 @@ struct RoomServiceSettings {
     /// How long a member whose connection closed keeps its place, its views and its kept calls. One whose connection
     /// fell silent for `silenceSeconds` leaves at once.
     double playerTtlSeconds = 20;
-    /// Connections at once; one more is closed with the code Full at once.
-    size_t mostConnections = 1024;
+    /// Connections signed in at once: one more is closed with the code Full, unless it takes a place as
+    /// DatagramHost::SetSignedIn says.
+    size_t mostConnections = 2048;
     /// How long a connection may stay silent before it is dropped, in real seconds.
     double silenceSeconds = 10;
     /// A connection that has not connected as a player this long after it was made is closed, so that connections

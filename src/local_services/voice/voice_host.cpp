@@ -21,25 +21,22 @@ constexpr int BusyWaitMilliseconds = 20;
 constexpr int IdleWaitMilliseconds = 50;
 /// So that a flood from one client cannot hold up the others.
 constexpr int MostEventsPerRound = 1024;
-/// Places beyond the connections that are taken, so that one more can be told why it is refused rather than left
-/// unanswered; a refused one gives its place back as soon as it has heard. The socket visits every place of a peer at
-/// each poll, so that places cost even while empty.
-constexpr size_t SparePeers = 16;
-/// Players signed in from one address at once, one place each: more than share a home, a café or a carrier's address,
-/// and a quarter of the relay's places, so that accounts made from one address cannot take them all.
-constexpr size_t MostSignedInPerAddress = 64;
+/// Places beyond the players that are signed in, for connections on their way to sign in, so that a newcomer always
+/// reaches a full relay and can take a place there (see DatagramHost::SetSignedIn). The socket visits every place of a
+/// peer at each poll, so that places cost even while empty.
+constexpr size_t SparePeers = 64;
 
 }  // namespace
 
 VoiceHost::VoiceHost(const std::string& address, uint16_t port, VoiceRelaySettings settings)
-    : m_MostConnections(settings.mostConnections),
-      m_Socket({.address = address,
+    : m_Socket({.address = address,
                 .port = port,
                 .maxPeers = settings.mostConnections + SparePeers,
+                .maxSignedIn = settings.mostConnections,
                 .maxMessageBytes = Velkor::VoiceWire::MaxMessageBytes,
                 .maxQueuedBytes = 4 << 20,
                 .timeoutSeconds = settings.silenceSeconds,
-                .maxSignedInPerAddress = MostSignedInPerAddress}),
+                .displacedCloseCode = static_cast<uint32_t>(Velkor::VoiceWire::CloseCode::Full)}),
       m_Port(m_Socket.Port()),
       m_Relay(*this, std::move(settings)),
       m_Thread([this](std::stop_token stop) { Run(stop); }) {}
@@ -88,11 +85,6 @@ void VoiceHost::Receive(int waitMilliseconds) {
         if (!event) return;
         switch (event->kind) {
             case DatagramEvent::Kind::Connected:
-                if (m_Connected.size() >= m_MostConnections) {
-                    Log::Warning("Voice relay: refusing a connection beyond {0}", m_MostConnections);
-                    m_Socket.Close(event->peer, static_cast<uint32_t>(Velkor::VoiceWire::CloseCode::Full));
-                    break;
-                }
                 m_Connected.insert(event->peer);
                 m_Relay.OnConnected(event->peer);
                 break;

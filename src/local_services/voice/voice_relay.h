@@ -45,8 +45,9 @@ struct VoiceRelaySettings {
     double joinWaitSeconds = 5;
     /// How often each player's record and each member's place are looked at again.
     double reviewSeconds = 2;
-    /// Connections at once; one more is closed with the code Full at once.
-    size_t mostConnections = 256;
+    /// Players signed in at once: one more is closed with the code Full, unless he takes a place as
+    /// DatagramHost::SetSignedIn says. The relay served 248 speakers on a fifth of a core.
+    size_t mostConnections = 1024;
     /// How long a connection may stay silent before it is dropped, in real seconds.
     double silenceSeconds = 10;
     /// A connection that has not signed in this long after it was made is closed, so that connections that never

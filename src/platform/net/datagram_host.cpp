@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -27,6 +28,8 @@ constexpr int MostServiceRounds = 32;
 constexpr std::chrono::milliseconds LongestLinger(100);
 /// How often the peers are looked over for silence, and so how late past its setting a silent peer may be dropped.
 constexpr std::chrono::milliseconds SilenceCheckInterval(100);
+/// How soon a host whose list of what may give its place to a new handshake has run out lists it again.
+constexpr std::chrono::milliseconds LongestListingGap(10);
 /// A gap between two polls longer than this is the host's own stall, not the peers' silence, and is not counted.
 constexpr std::chrono::seconds LongestPollGap(1);
 /// While it has messages that it read earlier to hand out, the library neither sends nor reads. A caller that spends
@@ -77,6 +80,20 @@ bool IsConnectionRequest(const enet_uint8* data, size_t length) {
     return length > commandAt && (data[commandAt] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
 }
 
+/// The connection that a connection request asks for, as the library keeps it: nothing for one too short to be read.
+std::optional<enet_uint32> ConnectIdOf(const enet_uint8* data, size_t length) {
+    const size_t commandAt = *HeaderOf(data, length) & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME ? 4 : 2;
+    if (length < commandAt + sizeof(ENetProtocolConnect)) return std::nullopt;
+    ENetProtocolConnect command;
+    std::memcpy(&command, data + commandAt, sizeof command);
+    return command.connectID;
+}
+
+/// Whether so few of the places are free that each address is held to its share: an eighth of them or fewer.
+bool IsNearlyFull(size_t free, size_t places) {
+    return free * 8 <= places;
+}
+
 /// A moment as a packet of the library can carry it, and back: 0 is none.
 void* AsUserData(Steady::time_point moment) {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(moment.time_since_epoch().count()));
@@ -94,6 +111,10 @@ struct DatagramHost::State {
         bool isClosing = false;
         /// It asked this host for the connection, and has not signed in yet.
         bool isUnproven = false;
+        /// When it was added, for the oldest of those that have not signed in.
+        Steady::time_point addedAt;
+        /// When it last sent a message, or was added: who is silent longest gives his place first.
+        Steady::time_point spokeAt;
         /// When it was last heard from, or added; a stall of the host's own does not count.
         Steady::time_point heardAt;
         /// The link's time of the last acknowledgement from the peer, as last seen; a change is a sign of life.
@@ -104,7 +125,8 @@ struct DatagramHost::State {
 
     PeerId Add(ENetPeer* link) {
         link->data = reinterpret_cast<void*>(++lastId);
-        Peer& peer = peers[lastId] = {.link = link, .heardAt = Steady::now()};
+        const Steady::time_point now = Steady::now();
+        Peer& peer = peers[lastId] = {.link = link, .addedAt = now, .spokeAt = now, .heardAt = now};
         SetSilenceLimit(peer, settings.timeoutSeconds);
         return lastId;
     }
@@ -146,9 +168,11 @@ struct DatagramHost::State {
         const auto limit =
             std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(settings.handshakeSeconds));
         unprovenByAddress.clear();
+        usedPlaces = 0;
         std::map<std::pair<ENetPeer*, enet_uint32>, Steady::time_point> stillHalfOpen;
         for (ENetPeer* link = host->peers; link < host->peers + host->peerCount; ++link) {
             if (link->state == ENET_PEER_STATE_DISCONNECTED) continue;
+            ++usedPlaces;
             if (link->data) {
                 const auto peer = peers.find(IdOf(link));
                 if (peer != peers.end() && peer->second.isUnproven) ++unprovenByAddress[link->address.host];
@@ -195,11 +219,127 @@ struct DatagramHost::State {
                 state->heardLinks.push_back(&host->peers[PlaceOf(*header)]);
             return 0;
         }
-        // Counted until the next look over, when those that were asked twice or came to nothing are counted out.
-        size_t& unproven = state->unprovenByAddress[host->receivedAddress.host];
-        if (unproven >= state->settings.maxUnprovenPerAddress) return 1;
-        ++unproven;
-        return 0;
+        return state->AdmitHandshake() ? 0 : 1;
+    }
+
+    /// Whether the library may take the connection request that it has just read: one asked again, which it knows
+    /// already, always; a new one while there is room, or, once the places are nearly full, while its address holds
+    /// fewer than its share of those that have not signed in. When every place is taken, the new one takes that of
+    /// one that has not signed in (see DisplaceUnproven).
+    bool AdmitHandshake() {
+        const ENetAddress& from = host->receivedAddress;
+        // Counted until the next look over, when those that came to nothing are counted out. First, and from the
+        // places taken as last counted, so that a flood from an address that holds its share costs next to nothing.
+        if (IsNearlyFull(host->peerCount - std::min(usedPlaces, host->peerCount), host->peerCount) &&
+            unprovenByAddress[from.host] >= settings.maxUnprovenPerAddress) {
+            return false;
+        }
+        const std::optional<enet_uint32> connectId = ConnectIdOf(host->receivedData, host->receivedDataLength);
+        if (!connectId) return false;
+        size_t free = 0;
+        for (ENetPeer* link = host->peers; link < host->peers + host->peerCount; ++link) {
+            if (link->state == ENET_PEER_STATE_DISCONNECTED) {
+                ++free;
+            } else if (link->state != ENET_PEER_STATE_CONNECTING && link->address.host == from.host &&
+                       link->address.port == from.port && link->connectID == *connectId) {
+                return true;
+            }
+        }
+        usedPlaces = host->peerCount - free;
+        if (IsNearlyFull(free, host->peerCount) && unprovenByAddress[from.host] >= settings.maxUnprovenPerAddress) {
+            return false;
+        }
+        if (free == 0 && !DisplaceUnproven(from.host)) return false;
+        ++unprovenByAddress[from.host];
+        ++usedPlaces;
+        return true;
+    }
+
+    /// One that may give its place to a new handshake.
+    struct Candidate {
+        ENetPeer* link;
+        /// Of a handshake left half done, the connection that it began; of a connection, its name.
+        uint64_t id;
+        Steady::time_point since;
+    };
+    /// Of one kind, by address, the oldest first.
+    using Candidates = std::unordered_map<enet_uint32, std::deque<Candidate>>;
+
+    /// Lists again the handshakes left half done and the connections that have not signed in. Each displacement takes
+    /// the next of these, so that a flood of new handshakes at a full host costs a look over all the places only once
+    /// in a while.
+    void ListCandidates() {
+        const Steady::time_point now = Steady::now();
+        listedAt = now;
+        for (Candidates& kind : candidates) kind.clear();
+        for (ENetPeer* link = host->peers; link < host->peers + host->peerCount; ++link) {
+            if (link->state == ENET_PEER_STATE_DISCONNECTED) continue;
+            if (!link->data) {
+                const auto began = halfOpen.find({link, link->connectID});
+                candidates[0][link->address.host].push_back(
+                    {link, link->connectID, began == halfOpen.end() ? now : began->second});
+                continue;
+            }
+            const auto peer = peers.find(IdOf(link));
+            if (peer == peers.end() || !peer->second.isUnproven || peer->second.isClosing) continue;
+            candidates[1][link->address.host].push_back({link, peer->first, peer->second.addedAt});
+        }
+        for (Candidates& kind : candidates) {
+            for (auto& [address, list] : kind) std::ranges::sort(list, {}, &Candidate::since);
+        }
+    }
+
+    size_t Unproven(enet_uint32 address) const {
+        const auto count = unprovenByAddress.find(address);
+        return count == unprovenByAddress.end() ? 0 : count->second;
+    }
+
+    /// Whether the candidate is still what it was listed as.
+    bool IsStill(const Candidate& candidate, bool isHalfDone) const {
+        if (isHalfDone) {
+            return candidate.link->state != ENET_PEER_STATE_DISCONNECTED && !candidate.link->data &&
+                   candidate.link->connectID == candidate.id;
+        }
+        const auto peer = peers.find(candidate.id);
+        return peer != peers.end() && peer->second.isUnproven && !peer->second.isClosing;
+    }
+
+    /// Frees the place of what is least proven, for a new handshake from that address: a handshake left half done, or
+    /// else a connection that has not signed in, of the address that holds the most of that kind, the oldest of them.
+    /// Only one of an address that holds more of those that have not signed in than the newcomer's does gives its
+    /// place, so that many players behind one address who come at once do not push out each other's handshakes, nor a
+    /// crowd of addresses the connection of a player who is signing in. False when none does.
+    bool DisplaceUnproven(enet_uint32 newcomer) {
+        // Listed again after a while, or once those listed have all gone, but not for each of a flood of requests.
+        const Steady::duration age = Steady::now() - listedAt;
+        const bool isEmpty = std::ranges::all_of(candidates, [](const Candidates& kind) { return kind.empty(); });
+        if (age > SilenceCheckInterval || (isEmpty && age > LongestListingGap)) ListCandidates();
+        for (size_t kind = 0; kind < candidates.size(); ++kind) {
+            if (Displace(candidates[kind], kind == 0, newcomer)) return true;
+        }
+        return false;
+    }
+
+    bool Displace(Candidates& kind, bool isHalfDone, enet_uint32 newcomer) {
+        for (;;) {
+            auto most = kind.end();
+            for (auto entry = kind.begin(); entry != kind.end(); ++entry) {
+                if (most == kind.end() || entry->second.size() > most->second.size()) most = entry;
+            }
+            if (most == kind.end() || Unproven(most->first) <= Unproven(newcomer)) return false;
+            const Candidate oldest = most->second.front();
+            most->second.pop_front();
+            if (most->second.empty()) kind.erase(most);
+            if (!IsStill(oldest, isHalfDone)) continue;
+            if (size_t& unproven = unprovenByAddress[oldest.link->address.host]; unproven > 0) --unproven;
+            if (isHalfDone) {
+                halfOpen.erase({oldest.link, oldest.link->connectID});
+                enet_peer_reset(oldest.link);
+            } else {
+                Drop(oldest.link, settings.displacedCloseCode);
+            }
+            return true;
+        }
     }
 
     static Steady::time_point StampOf(const ENetPacket* packet, Steady::time_point otherwise) {
@@ -303,6 +443,14 @@ struct DatagramHost::State {
         servicedAt = Steady::now();
     }
 
+    /// Counts the peer as signed in.
+    bool SignIn(Peer& peer) {
+        peer.isUnproven = false;
+        // At once, so that the next player from that address need not wait for the next look over.
+        if (size_t& unproven = unprovenByAddress[peer.link->address.host]; unproven > 0) --unproven;
+        return true;
+    }
+
     bool IsBacklogged() const { return !events.empty() || !enet_list_empty(&host->dispatchQueue); }
 
     void Forget(ENetPeer* link, uint32_t closeCode) {
@@ -362,7 +510,7 @@ struct DatagramHost::State {
             return events.push_back({.kind = DatagramEvent::Kind::Connected, .peer = id});
         }
         const auto sender = peers.find(IdOf(event.peer));
-        if (sender != peers.end()) sender->second.heardAt = Steady::now();
+        if (sender != peers.end()) sender->second.heardAt = sender->second.spokeAt = Steady::now();
         if (sender != peers.end() && !sender->second.isClosing) {
             events.push_back({.peer = sender->first,
                               .bytes = {event.packet->data, event.packet->data + event.packet->dataLength},
@@ -389,6 +537,12 @@ struct DatagramHost::State {
     Steady::time_point idleAt = Steady::now();
     /// By IPv4 address, as the library holds it.
     std::unordered_map<enet_uint32, size_t> unprovenByAddress;
+    /// Places that are not free, as last counted, with the handshakes taken since.
+    size_t usedPlaces = 0;
+    /// What may give its place to a new handshake, as last listed: handshakes left half done, then connections that
+    /// have not signed in.
+    std::array<Candidates, 2> candidates;
+    Steady::time_point listedAt;
     /// When each handshake of a client that this host has not heard of yet began, by the place and its connection.
     std::map<std::pair<ENetPeer*, enet_uint32>, Steady::time_point> halfOpen;
     /// The connections that datagrams came for in this reading, for StampHeldMessages; some more than once.
@@ -504,21 +658,45 @@ void DatagramHost::SetTimeout(PeerId id, double seconds) {
 }
 
 bool DatagramHost::SetSignedIn(PeerId id, std::span<const PeerId> replacing) {
-    const auto peer = m_State->peers.find(id);
-    if (peer == m_State->peers.end()) return false;
+    State& state = *m_State;
+    const auto peer = state.peers.find(id);
+    if (peer == state.peers.end()) return false;
     if (!peer->second.isUnproven) return true;
     const enet_uint32 host = peer->second.link->address.host;
-    const auto signedIn = std::ranges::count_if(m_State->peers, [host, replacing](const auto& entry) {
-        const State::Peer& other = entry.second;
-        return !other.isUnproven && !other.isClosing && other.link->address.host == host &&
-               std::ranges::find(replacing, entry.first) == replacing.end();
-    });
-    if (static_cast<size_t>(signedIn) >= m_State->settings.maxSignedInPerAddress) return false;
-    peer->second.isUnproven = false;
-    // At once, so that the next player from that address need not wait for the next look over.
-    size_t& unproven = m_State->unprovenByAddress[host];
-    if (unproven > 0) --unproven;
-    return true;
+    std::unordered_map<enet_uint32, size_t> signedInByAddress;
+    size_t signedIn = 0;
+    for (const auto& [otherId, other] : state.peers) {
+        if (other.isUnproven || other.isClosing || std::ranges::find(replacing, otherId) != replacing.end()) continue;
+        ++signedInByAddress[other.link->address.host];
+        ++signedIn;
+    }
+    const size_t places = std::min(state.settings.maxSignedIn, state.settings.maxPeers);
+    if (signedIn < places && !IsNearlyFull(places - signedIn, places)) return state.SignIn(peer->second);
+    // The addresses that hold a place, and the newcomer's.
+    const size_t own = signedInByAddress.contains(host) ? signedInByAddress[host] : 0;
+    const size_t addresses = signedInByAddress.size() + (own == 0 ? 1 : 0);
+    if (own * addresses >= places) return false;
+    if (signedIn < places) return state.SignIn(peer->second);
+    const auto most = std::ranges::max_element(signedInByAddress, {}, [](const auto& entry) { return entry.second; });
+    // Taking one of two addresses' that would then hold as many the other way round gains nobody anything.
+    if (most->second < own + 2) return false;
+    const State::Peer* idlest = nullptr;
+    PeerId idlestId = 0;
+    for (const auto& [otherId, other] : state.peers) {
+        if (other.isUnproven || other.isClosing || other.link->address.host != most->first ||
+            std::ranges::find(replacing, otherId) != replacing.end()) {
+            continue;
+        }
+        if (!idlest || other.spokeAt < idlest->spokeAt) {
+            idlest = &other;
+            idlestId = otherId;
+        }
+    }
+    Log::Info("A full host gave the place of {0}, silent longest at its address of {1} places, to {2}",
+              AddressOf(idlestId), most->second, AddressOf(id));
+    if (!state.settings.displacedFarewell.empty()) Send(idlestId, state.settings.displacedFarewell);
+    Close(idlestId, state.settings.displacedCloseCode);
+    return state.SignIn(peer->second);
 }
 
 void DatagramHost::Flush() {

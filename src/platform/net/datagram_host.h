@@ -32,25 +32,34 @@ struct DatagramSettings {
     std::string address;
     /// 0 takes a free one.
     uint16_t port = 0;
-    /// At most 4095.
+    /// Places for connections, handshakes included: at most 4095.
     size_t maxPeers = 1;
+    /// Connections signed in at once (see SetSignedIn), all of the places by default. A server keeps the places beyond
+    /// them for handshakes and connections that have not signed in yet, so that a newcomer always reaches it however
+    /// many have signed in, and can take a place from one of them (see SetSignedIn).
+    size_t maxSignedIn = std::numeric_limits<size_t>::max();
     size_t maxMessageBytes = 1 << 16;
     /// Beyond this much unacknowledged data, each message counted once, the peer that holds the most of it in bytes is
     /// dropped, and what it alone held is freed.
     size_t maxQueuedBytes = 64 << 20;
     /// How long a peer may stay silent, or fail to answer a connection attempt.
     double timeoutSeconds = 10;
-    /// Connections from one IP address that have not signed in (see SetSignedIn), their handshakes included. One more
-    /// is not answered, and its client asks again by itself: many players may share an address, and each signs in
-    /// within a round trip or two, so that only one who holds connections without signing in is kept waiting.
+    /// Connections from one IP address that have not signed in (see SetSignedIn), their handshakes included, once the
+    /// places are nearly full (an eighth of them or fewer free): one more is not answered, and its client asks again
+    /// by itself. While there is room, nobody waits for his address, since many players may share one. On a host
+    /// whose places are all taken, a new handshake takes the place of one that has not signed in, of an address
+    /// that holds more of those than its own: a handshake left half done first, then a connection that has not signed
+    /// in, each of the address that holds the most of them, the oldest first.
     size_t maxUnprovenPerAddress = 32;
     /// A handshake that a client leaves half done is given up this long after it began, rather than at the library's
     /// own limit of up to half a minute. The library's fifth try comes 7.5 s after the first, so that a burst of loss
     /// of 3 s can end no handshake that goes on; a client that goes on asking starts another.
     double handshakeSeconds = 8;
-    /// Connections from one IP address that have signed in at once: SetSignedIn refuses one more, so that many
-    /// accounts from one address cannot hold every place of a server. None by default.
-    size_t maxSignedInPerAddress = std::numeric_limits<size_t>::max();
+    /// What a signed-in connection hears when it gives its place to a newcomer (see SetSignedIn), or one that has not
+    /// signed in when a handshake takes its place: this message first, unless it is empty or the connection has not
+    /// signed in, and then the close with this code.
+    std::string displacedFarewell;
+    uint32_t displacedCloseCode = 1;
 };
 
 struct DatagramEvent {
@@ -98,11 +107,15 @@ public:
     double BacklogSeconds() const;
 
     /// Says that the peer has proven who it is, so that it no longer counts against its address's connections that have
-    /// not. A server calls it at each sign-in that it takes. False, and the peer still counts as not signed in, when
-    /// its address already holds its share of signed-in connections (those that are closing aside) or the peer is gone:
-    /// the server refuses that sign-in. The connections in `replacing`, which the server closes once this sign-in is
-    /// taken (an older one of the same account), are not counted: so it asks before it closes them, and a refused
-    /// sign-in leaves them as they were.
+    /// not. A server calls it at each sign-in that it takes, and refuses the sign-in when it is false: the peer is
+    /// gone, or the signed-in places are nearly full (an eighth of them or fewer free) and its address holds its share
+    /// of them already (the places over the addresses that hold some, its own counted), or they are all taken and no
+    /// address holds two more than its own. On a full host, one of an address below its share takes the place of the
+    /// signed-in connection of the address that holds the most, the one silent longest, which hears the displaced
+    /// farewell and close. While there is room, a sign-in is never refused for its address. Connections that are
+    /// closing are not counted, nor those in `replacing`, which the server closes once this sign-in is taken (an
+    /// older one of the same account): so it asks before it closes them, and a refused sign-in leaves them as they
+    /// were.
     bool SetSignedIn(PeerId peer, std::span<const PeerId> replacing = {});
 
     /// 0 for a peer that is gone.

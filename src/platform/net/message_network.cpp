@@ -10,6 +10,9 @@ enum FrameKind : char { ApprovalRequest, Approved, Reason, Unnamed, Named };
 
 constexpr size_t MaxNameBytes = 0xFFFF;
 constexpr size_t MaxClients = 4095;
+/// Places beyond the approved clients, for those that are on their way, so that a newcomer always reaches a full
+/// server.
+constexpr size_t SpareClients = 64;
 /// A flood of messages must not hold up the frame.
 constexpr int MostEventsPerFrame = 20'000;
 
@@ -32,7 +35,7 @@ DatagramSettings MessageNetwork::Settings() const {
     return {.maxMessageBytes = MaxPayloadBytes + MaxNameBytes + 3,
             .maxQueuedBytes = maxSendQueueSize,
             .timeoutSeconds = silenceTimeout,
-            .maxSignedInPerAddress = maxApprovedPerAddress};
+            .displacedFarewell = displacedReason.empty() ? std::string() : Frame(Reason, displacedReason)};
 }
 
 void MessageNetwork::StartServer() {
@@ -41,6 +44,7 @@ void MessageNetwork::StartServer() {
         connectionData.ServerListenAddress.empty() ? connectionData.Address : connectionData.ServerListenAddress;
     settings.port = connectionData.Port;
     settings.maxPeers = MaxClients;
+    settings.maxSignedIn = MaxClients - SpareClients;
     m_Host = std::make_unique<DatagramHost>(settings);
     connectionData.Port = m_Host->Port();
     m_IsServer = true;

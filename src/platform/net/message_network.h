@@ -38,9 +38,9 @@ public:
     /// Real seconds that the other side may stay silent before its connection is dropped. Takes effect at the next
     /// start.
     double silenceTimeout = 10;
-    /// On a server, the clients approved from one IP address at once; Approve refuses one more. Takes effect at the
-    /// next start.
-    size_t maxApprovedPerAddress = std::numeric_limits<size_t>::max();
+    /// On a server, the reason that an approved client hears when a full server gives its place to a newcomer from an
+    /// address that holds less than its share (see DatagramHost::SetSignedIn). Takes effect at the next start.
+    std::string displacedReason;
 
     Multicast<> onServerStarted;
     /// With the client's payload. Answer, at once or later, with Approve or DisconnectClient.
@@ -56,9 +56,10 @@ public:
     /// Without any callback. All names are unregistered.
     void Shutdown();
 
-    /// False when the client has gone meanwhile, or when its address holds its share of approved clients already, not
-    /// counting those in `replacing` (an older connection of the same account, which the caller disconnects once this
-    /// one is approved): that one still waits, for DisconnectClient.
+    /// False when the client has gone meanwhile, or when the server is nearly full and its address holds its share of
+    /// approved clients already (see DatagramHost::SetSignedIn), not counting those in `replacing` (an older connection
+    /// of the same account, which the caller disconnects once this one is approved): that one still waits, for
+    /// DisconnectClient.
     bool Approve(ClientId client, std::span<const ClientId> replacing = {});
     /// Whether the client still waits for Approve or DisconnectClient.
     bool IsAwaitingApproval(ClientId client) const { return m_Applicants.contains(client); }

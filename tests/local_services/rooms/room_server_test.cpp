@@ -1335,19 +1335,41 @@ TEST(RoomHost, ServesClientsOverTheNetwork) {
     EXPECT_EQ(events[0]["region"], "asia");  // an unknown region falls back to the first
 }
 
-TEST(RoomHost, OneConnectionBeyondTheLimitIsToldThatTheServiceIsFull) {
-    RoomHost host("127.0.0.1", 0, {.mostConnections = 2});
-    const auto attempt = [&](DatagramHost& client) { return Testing::CloseCodeOfNewConnection(client, host.Port()); };
-    std::vector<std::unique_ptr<DatagramHost>> clients;
-    for (int i = 0; i < 3; ++i) clients.push_back(std::make_unique<DatagramHost>(DatagramSettings{.maxPeers = 1}));
-    EXPECT_EQ(attempt(*clients[0]), std::nullopt);
-    EXPECT_EQ(attempt(*clients[1]), std::nullopt);
-    EXPECT_EQ(attempt(*clients[2]), static_cast<uint32_t>(RoomWire::CloseCode::Full));
-    // A place that is given back takes the next one in.
-    clients[0].reset();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    clients[2] = std::make_unique<DatagramHost>(DatagramSettings{.maxPeers = 1});
-    EXPECT_EQ(attempt(*clients[2]), std::nullopt);
+TEST(RoomHost, AFullServiceTakesANewcomerInPlaceOfTheIdlestConnectionOfTheAddressThatHoldsTheMost) {
+    RoomHost host("127.0.0.1", 0, {.mostConnections = 4, .checkTicket = TicketIsTheId});
+    std::vector<std::unique_ptr<Testing::ProtocolPeer>> peers;
+    const auto connect = [&](const std::string& fromAddress) {
+        auto& peer = *peers.emplace_back(std::make_unique<Testing::ProtocolPeer>(host.Port(), fromAddress));
+        const std::string player = "p" + std::to_string(peers.size());
+        peer.Send(RoomWire::Encode(
+            RoomWire::Kind::Request,
+            {{"op", "Connect"}, {"version", RoomWire::ProtocolVersion}, {"nickname", player}, {"ticket", player}}));
+    };
+    const auto wait = [&](const std::function<bool()>& condition) {
+        std::vector<Testing::ProtocolPeer*> all;
+        for (const auto& peer : peers) all.push_back(peer.get());
+        return Testing::WaitFor(all, condition);
+    };
+    const auto isIn = [](const Testing::ProtocolPeer& peer) { return !peer.messages.empty() && !peer.closeCode; };
+    const auto full = static_cast<uint32_t>(RoomWire::CloseCode::Full);
+    // While there is room one address takes every place: guests made behind it, all but the first of whom talk.
+    for (int i = 0; i < 4; ++i) connect("127.0.0.4");
+    ASSERT_TRUE(wait([&] { return std::ranges::all_of(peers, [&](const auto& peer) { return isIn(*peer); }); }));
+    for (size_t i = 1; i < peers.size(); ++i) {
+        peers[i]->Send(
+            RoomWire::Encode(RoomWire::Kind::Request, {{"op", "Publish"}, {"channel", "Global"}, {"message", "hi"}}));
+    }
+    // One more from it is refused.
+    connect("127.0.0.4");
+    ASSERT_TRUE(wait([&] { return peers.back()->closeCode.has_value(); }));
+    EXPECT_EQ(peers.back()->closeCode, full);
+
+    // A player behind another address gets in, in place of the guest silent longest, who hears that it is full.
+    connect("127.0.0.1");
+    ASSERT_TRUE(wait([&] { return isIn(*peers.back()) && peers[0]->closeCode; }));
+    EXPECT_EQ(RoomWire::Decode(RoomWire::Kind::Event, peers.back()->messages[0])["op"], "Connected");
+    EXPECT_EQ(peers[0]->closeCode, full);
+    EXPECT_TRUE(std::all_of(peers.begin() + 1, peers.begin() + 4, [&](const auto& peer) { return isIn(*peer); }));
 }
 
 TEST(RoomHost, AConnectionThatDoesNotConnectAsAPlayerWithinSecondsGivesItsPlaceBack) {
@@ -1366,9 +1388,6 @@ TEST(RoomHost, AConnectionThatDoesNotConnectAsAPlayerWithinSecondsGivesItsPlaceB
     std::vector<Testing::ProtocolPeer*> peers{&player};
     for (const auto& peer : silent) peers.push_back(peer.get());
     ASSERT_TRUE(Testing::WaitFor(peers, [&] { return !player.messages.empty(); }));
-    DatagramHost refused({.maxPeers = 1});
-    EXPECT_EQ(Testing::CloseCodeOfNewConnection(refused, host.Port()),
-              static_cast<uint32_t>(RoomWire::CloseCode::Full));
 
     EXPECT_TRUE(Testing::WaitFor(peers, [&] {
         return std::ranges::all_of(silent, [](const auto& peer) {

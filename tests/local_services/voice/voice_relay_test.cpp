@@ -526,12 +526,68 @@ TEST(Whereabouts, APlaceIsLeftOnlyByItsOwnNameAndAPartyByItsNewList) {
     EXPECT_FALSE(whereabouts.IsIn("p2", VoiceService::PartyChannel("x")));
 }
 
-TEST(VoiceHost, OneConnectionBeyondTheLimitIsToldThatTheRelayIsFull) {
-    VoiceHost host("127.0.0.1", 0, {.mostConnections = 1});
-    const auto attempt = [&](DatagramHost& client) { return Testing::CloseCodeOfNewConnection(client, host.Port()); };
-    DatagramHost first({.maxPeers = 1}), second({.maxPeers = 1});
-    EXPECT_EQ(attempt(first), std::nullopt);
-    EXPECT_EQ(attempt(second), static_cast<uint32_t>(Wire::CloseCode::Full));
+/// A relay of eight places, and the players who sign in to it over the network, each from an address of his own.
+class SmallRelay : public testing::Test {
+protected:
+    static VoiceRelaySettings EightPlaces() {
+        VoiceRelaySettings settings = Settings();
+        settings.mostConnections = 8;
+        return settings;
+    }
+
+    Testing::ProtocolPeer& SignIn(const std::string& fromAddress, std::string player = {}) {
+        auto& peer = *peers.emplace_back(std::make_unique<Testing::ProtocolPeer>(host.Port(), fromAddress));
+        if (player.empty()) player = "p" + std::to_string(peers.size());
+        peer.Send(Json{{"op", "SignIn"}, {"ticket", "ticket-" + player}}.dump());
+        return peer;
+    }
+    bool Wait(const std::function<bool()>& condition, double seconds = 10) {
+        std::vector<Testing::ProtocolPeer*> all;
+        for (const auto& peer : peers) all.push_back(peer.get());
+        return Testing::WaitFor(all, condition, seconds);
+    }
+    bool AllIn() {
+        return Wait([&] { return std::ranges::all_of(peers, [](const auto& peer) { return IsIn(*peer); }); });
+    }
+    static bool IsIn(const Testing::ProtocolPeer& peer) { return !peer.messages.empty() && !peer.closeCode; }
+
+    static constexpr auto Full = static_cast<uint32_t>(Wire::CloseCode::Full);
+    VoiceHost host{"127.0.0.1", 0, EightPlaces()};
+    std::vector<std::unique_ptr<Testing::ProtocolPeer>> peers;
+};
+
+TEST_F(SmallRelay, AFullRelayTakesANewcomerInPlaceOfTheIdlestGuestOfTheAddressThatHoldsTheMost) {
+    // While there is room one address takes every place: guests made behind it, all but the first of whom talk.
+    for (int i = 0; i < 8; ++i) SignIn("127.0.0.4");
+    ASSERT_TRUE(AllIn());
+    for (size_t i = 1; i < peers.size(); ++i) peers[i]->Send(Json{{"op", "Leave"}, {"channel", "none"}}.dump());
+    // One more from it is refused.
+    Testing::ProtocolPeer& beyond = SignIn("127.0.0.4");
+    ASSERT_TRUE(Wait([&] { return beyond.closeCode.has_value(); }));
+    EXPECT_EQ(beyond.closeCode, Full);
+
+    // A player behind another address gets in, in place of the guest silent longest, who hears that it is full.
+    Testing::ProtocolPeer& player = SignIn("127.0.0.1");
+    ASSERT_TRUE(Wait([&] { return IsIn(player) && peers[0]->closeCode; }));
+    EXPECT_EQ(Json::parse(player.messages[0])["op"], "SignedIn");
+    EXPECT_EQ(peers[0]->closeCode, Full);
+    EXPECT_TRUE(std::all_of(peers.begin() + 1, peers.begin() + 8, [&](const auto& peer) { return IsIn(*peer); }));
+}
+
+TEST_F(SmallRelay, ASignInRefusedForItsAddressesShareLeavesTheAccountsOlderConnectionAsItWas) {
+    // A player at home, and two addresses' guests that fill the rest.
+    Testing::ProtocolPeer& home = SignIn("127.0.0.1", "home");
+    for (int i = 0; i < 4; ++i) SignIn("127.0.0.4");
+    for (int i = 0; i < 3; ++i) SignIn("127.0.0.5");
+    ASSERT_TRUE(AllIn());
+    // He signs in behind the address that holds its share already, and is refused as when the relay is full...
+    Testing::ProtocolPeer& away = SignIn("127.0.0.4", "home");
+    ASSERT_TRUE(Wait([&] { return away.closeCode.has_value(); }));
+    EXPECT_EQ(away.closeCode, Full);
+    // ...and his connection at home goes on as it was.
+    Wait([] { return false; }, 1);
+    EXPECT_FALSE(home.closeCode);
+    EXPECT_EQ(home.messages.size(), 1u);
 }
 
 TEST(VoiceHost, AConnectionThatDoesNotSignInWithinSecondsGivesItsPlaceBack) {
@@ -551,8 +607,6 @@ TEST(VoiceHost, AConnectionThatDoesNotSignInWithinSecondsGivesItsPlaceBack) {
     std::vector<Testing::ProtocolPeer*> peers{&player};
     for (const auto& peer : silent) peers.push_back(peer.get());
     ASSERT_TRUE(Testing::WaitFor(peers, [&] { return !player.messages.empty(); }));
-    DatagramHost refused({.maxPeers = 1});
-    EXPECT_EQ(Testing::CloseCodeOfNewConnection(refused, host.Port()), static_cast<uint32_t>(Wire::CloseCode::Full));
 
     EXPECT_TRUE(Testing::WaitFor(peers, [&] {
         return std::ranges::all_of(silent, [](const auto& peer) {

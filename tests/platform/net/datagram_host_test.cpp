@@ -322,22 +322,82 @@ TEST(DatagramHost, BareConnectionRequestsFromOneAddressHoldOnlyItsShareAndOnlyFo
     EXPECT_GE(Seconds(Steady::now() - since).count(), 1);
 }
 
-TEST(DatagramHost, ConnectionsThatHaveNotSignedInAreBoundedByAddressAndASignInMakesRoom) {
-    DatagramHost server({.address = "127.0.0.1", .maxPeers = 64, .maxUnprovenPerAddress = 4});
-    // One socket with ten connections that never sign in.
-    DatagramHost holder({.address = "127.0.0.2", .maxPeers = 10});
-    for (int i = 0; i < 10; ++i) holder.Connect("127.0.0.1", server.Port());
+TEST(DatagramHost, ConnectionsThatHaveNotSignedInAreBoundedByAddressOnceThePlacesAreNearlyFullAndThenGiveWay) {
+    DatagramHost server({.address = "127.0.0.1", .maxPeers = 16, .maxUnprovenPerAddress = 4});
+    // One socket with a connection for every place, none of which ever signs in.
+    DatagramHost holder({.address = "127.0.0.2", .maxPeers = 16});
+    for (int i = 0; i < 16; ++i) holder.Connect("127.0.0.1", server.Port());
     size_t held = 0;
     for (const auto until = Steady::now() + Seconds(1.5); Steady::now() < until;) {
         while (const auto event = server.Poll(1)) held += event->kind == DatagramEvent::Kind::Connected;
         while (holder.Poll(0)) {
         }
     }
-    EXPECT_EQ(held, 4u);
-    // Players behind one other address, who sign in as each comes, all get in: more than the share, one after another.
+    // While there is room its address is not held to its share; the last eighth of the places is kept from it.
+    EXPECT_EQ(held, 14u);
+    // Players behind another address, who sign in as each comes, all get in, more of them than there are places left:
+    // the later ones in place of the holder's connections, which are told why.
     auto players = ClientsFrom("127.0.0.3", 12, server.Port());
     EXPECT_EQ(ConnectedWithin(server, players, Seconds(4), [&](PeerId peer) { server.SetSignedIn(peer); }),
               players.size());
+    size_t displaced = 0;
+    for (const auto until = Steady::now() + Seconds(1); Steady::now() < until;) {
+        while (const auto event = holder.Poll(1)) displaced += event->kind == DatagramEvent::Kind::Disconnected;
+    }
+    EXPECT_GE(displaced, 10u);
+}
+
+TEST(DatagramHost, AFullHostGivesTheIdlestPlaceOfTheAddressThatHoldsTheMostToANewcomerBelowItsShare) {
+    DatagramHost server({.address = "127.0.0.1",
+                         .maxPeers = 12,
+                         .maxSignedIn = 8,
+                         .displacedFarewell = "full",
+                         .displacedCloseCode = 7});
+    // How many of the clients' sign-ins the server takes, as each of their connections comes.
+    const auto signIn = [&](std::vector<std::unique_ptr<DatagramHost>>& clients) {
+        size_t arrived = 0, taken = 0;
+        const auto onArrival = [&](PeerId peer) {
+            ++arrived;
+            taken += server.SetSignedIn(peer);
+        };
+        ConnectedWithin(server, clients, Seconds(3), onArrival);
+        for (const auto until = Steady::now() + Seconds(1); arrived < clients.size() && Steady::now() < until;) {
+            if (const auto event = server.Poll(1); event && event->kind == DatagramEvent::Kind::Connected)
+                onArrival(event->peer);
+        }
+        return taken;
+    };
+    // While there is room, one address takes every place; one more from it is refused.
+    auto home = ClientsFrom("127.0.0.2", 8, server.Port());
+    EXPECT_EQ(signIn(home), 8u);
+    auto beyond = ClientsFrom("127.0.0.2", 1, server.Port());
+    EXPECT_EQ(signIn(beyond), 0u);
+    // All of them but the first talk.
+    for (size_t i = 1; i < home.size(); ++i) home[i]->Send(1, "here");
+    for (const auto until = Steady::now() + Seconds(0.5); Steady::now() < until;) {
+        while (server.Poll(1)) {
+        }
+        for (auto& client : home) client->Poll(0);
+    }
+
+    // Newcomers behind another address take places up to its share, half of them, the silent one's first.
+    auto newcomers = ClientsFrom("127.0.0.3", 5, server.Port());
+    EXPECT_EQ(signIn(newcomers), 4u);
+    std::vector<std::string> heard(home.size());
+    std::vector<uint32_t> closeCodes(home.size());
+    for (const auto until = Steady::now() + Seconds(1); Steady::now() < until;) {
+        while (server.Poll(1)) {
+        }
+        for (size_t i = 0; i < home.size(); ++i) {
+            while (const auto event = home[i]->Poll(0)) {
+                if (event->kind == DatagramEvent::Kind::Message) heard[i] += event->bytes;
+                if (event->kind == DatagramEvent::Kind::Disconnected) closeCodes[i] = event->closeCode;
+            }
+        }
+    }
+    EXPECT_EQ(heard[0], "full");
+    EXPECT_EQ(closeCodes[0], 7u);
+    EXPECT_EQ(std::ranges::count(closeCodes, 7u), 4);
 }
 
 /// A client that comes in and is then left alone: never polled again, it neither reads nor acknowledges.
