@@ -317,5 +317,46 @@ TEST_F(SharedPlacesTest, MoreChatPlayersBehindOneAddressThanItsShareAllGetInAtOn
         30));
 }
 
+TEST(FullLobby, ANewcomerTakesThePlaceOfTheIdlestPlayerOfTheAddressThatHoldsTheMostWhoHearsThatTheGameIsFull) {
+    auto rules = LoadTuning<RealtimeRules>("tuning/game_server.json");
+    rules.maxConnections = 4;
+    RealtimeHost server(
+        "127.0.0.1", 0,
+        {.rules = rules,
+         .secretKey = "key",
+         .checkTicket = [](const std::string& ticket) { return std::optional(ticket); },
+         .findPlayer = [](const std::string& id) { return std::optional(PlayerRecord{.playerId = id}); }});
+    std::vector<std::unique_ptr<Testing::ProtocolPeer>> peers;
+    const auto signIn = [&](const std::string& fromAddress) -> Testing::ProtocolPeer& {
+        auto& peer = *peers.emplace_back(std::make_unique<Testing::ProtocolPeer>(server.Port(), fromAddress));
+        Rt::ConnectionRequest request{.secretKey = "key",
+                                      .serverVersion = Rt::ServerVersion,
+                                      .sessionTicket = "p" + std::to_string(peers.size())};
+        request.user.playerId = request.sessionTicket;
+        Rt::ConnectionApprovalRpc approval;
+        approval.approvalData.Append(Rt::ConnectionRequest::ShuffleBytes(request.SerializeToBytes(), "key"));
+        peer.Send(Rt::FrameOf(approval));
+        return peer;
+    };
+    const auto wait = [&](const std::function<bool()>& condition) {
+        std::vector<Testing::ProtocolPeer*> all;
+        for (const auto& peer : peers) all.push_back(peer.get());
+        return Testing::WaitFor(all, condition);
+    };
+    const Answers& lobby = Visitor::Lobby();
+    // While there is room one address takes every place, guests made behind it.
+    for (int i = 0; i < 4; ++i) signIn("127.0.0.4");
+    ASSERT_TRUE(wait([&] { return std::ranges::all_of(peers, [&](const auto& peer) { return lobby.isIn(*peer); }); }));
+
+    // A player behind another address gets in, in place of one of them, who hears that the game is full.
+    Testing::ProtocolPeer& player = signIn("127.0.0.1");
+    ASSERT_TRUE(wait([&] {
+        return lobby.isIn(player) &&
+               std::ranges::any_of(peers, [&](const auto& peer) { return peer->closeCode.has_value(); });
+    }));
+    const auto displaced = std::ranges::count_if(peers, [&](const auto& peer) { return lobby.isFull(*peer); });
+    EXPECT_EQ(displaced, 1);
+}
+
 }  // namespace
 }  // namespace NORV::LocalServices
