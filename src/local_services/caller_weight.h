@@ -6,5 +6,9 @@
 namespace NORV::LocalServices {
 
 inline thread_local double t_CallerWeight = 0;
+/// How long the call that this thread answers has waited for other callers' writes to the database. The workers
+/// charge the caller for the time of his call less this: waiting behind a crowd's writes is not time the caller used,
+/// and counting it would make a quiet player who signs in beside that crowd look as heavy as one of them.
+inline thread_local double t_WaitedSeconds = 0;
 
 }  // namespace NORV::LocalServices

@@ -1,5 +1,6 @@
 #include "local_services/fair_workers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "local_services/caller_weight.h"
@@ -90,14 +91,15 @@ void FairWorkers::Work() {
                 Forget(now);
             }
         }
+        t_WaitedSeconds = 0;
         const auto start = Clock::now();
         job();
         const auto end = Clock::now();
+        const double used = std::max(0.0, std::chrono::duration<double>(end - start).count() - t_WaitedSeconds);
         const std::lock_guard lock(m_Mutex);
         Caller& caller = m_Callers.at(name);
         --caller.running;
-        caller.usedSeconds =
-            Faded(caller.usedSeconds, caller.at, end) + std::chrono::duration<double>(end - start).count();
+        caller.usedSeconds = Faded(caller.usedSeconds, caller.at, end) + used;
         caller.at = end;
     }
 }

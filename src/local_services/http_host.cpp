@@ -26,6 +26,11 @@ namespace {
 constexpr size_t WorkerCount = 8;
 /// For the calls of the system's own servers: the chat server asks about each player who signs in to it.
 constexpr size_t ServerWorkerCount = 4;
+/// A request longer than this, such as a player's whole saved data, is answered on workers of its own: a crowd that
+/// keeps sending the largest requests it may spends its turns there, where each takes a worker for as long as its
+/// body takes to read and store, and the short calls of everyone else never wait for a worker behind them.
+constexpr size_t LargeRequestBytes = 64 << 10;
+constexpr size_t LargeRequestWorkerCount = 4;
 constexpr int ListenBacklog = 512;
 /// A request must have come whole within this time of its connection, or it is dropped unanswered.
 constexpr auto RequestDeadline = std::chrono::seconds(10);
@@ -215,8 +220,8 @@ typename std::list<Pending>::iterator GreediestCaller(std::list<Pending>& pendin
 /// Reads requests on one thread, without blocking, and hands each whole one to a worker: a slow or silent caller
 /// holds no worker, and is dropped once its time is up.
 void ReadRequests(Server& server, const std::function<size_t(std::string_view request)>& laneOf,
-                  const std::vector<std::unique_ptr<FairWorkers>>& lanes, const std::string& trustedBearer,
-                  const std::atomic<bool>& isStopping) {
+                  const std::vector<std::unique_ptr<FairWorkers>>& lanes, FairWorkers& largeRequests,
+                  const std::string& trustedBearer, const std::atomic<bool>& isStopping) {
     struct Pending {
         int socket;
         std::chrono::steady_clock::time_point deadline;
@@ -278,13 +283,14 @@ void ReadRequests(Server& server, const std::function<size_t(std::string_view re
             } else if (entry->isHeld && waiting->Take(entry->address, entry->bytes.size())) {
                 pendingBytes -= entry->bytes.size();
                 const size_t lane = laneOf(entry->bytes);
-                lanes[lane]->Enqueue(entry->address,
-                                     [&server, waiting, lane, address = entry->address, socket = entry->socket,
-                                      bytes = std::move(entry->bytes)]() mutable {
-                                         waiting->Give(address, bytes.size());
-                                         t_Lane = lane;
-                                         server.Answer(socket, std::move(bytes));
-                                     });
+                FairWorkers& workers =
+                    lane == 0 && entry->bytes.size() > LargeRequestBytes ? largeRequests : *lanes[lane];
+                workers.Enqueue(entry->address, [&server, waiting, lane, address = entry->address,
+                                                 socket = entry->socket, bytes = std::move(entry->bytes)]() mutable {
+                    waiting->Give(address, bytes.size());
+                    t_Lane = lane;
+                    server.Answer(socket, std::move(bytes));
+                });
                 entry = pending.erase(entry);
             } else if (now >= entry->deadline || (!length && entry->bytes.size() > MaxHeadBytes)) {
                 entry = drop(entry);
@@ -354,6 +360,7 @@ int HttpHost::Start(const std::string& address, int port) {
         if (route.ownWorkers > 0) m_Workers.push_back(std::make_unique<FairWorkers>(route.ownWorkers));
     }
     if (!m_TrustedBearer.empty()) m_Workers.push_back(std::make_unique<FairWorkers>(ServerWorkerCount));
+    m_LargeRequestWorkers = std::make_unique<FairWorkers>(LargeRequestWorkerCount);
     const auto laneOf = [this, routeLanes](std::string_view request) {
         const auto [method, path] = RequestTarget(request);
         for (size_t index = 0; index < m_Routes.size(); ++index) {
@@ -413,7 +420,7 @@ int HttpHost::Start(const std::string& address, int port) {
 
     m_IsStopping = false;
     m_Thread = std::thread([this, laneOf, listener = server.get()] {
-        ReadRequests(*listener, laneOf, m_Workers, m_TrustedBearer, m_IsStopping);
+        ReadRequests(*listener, laneOf, m_Workers, *m_LargeRequestWorkers, m_TrustedBearer, m_IsStopping);
     });
     m_Server = std::move(server);
     return boundPort;
@@ -425,6 +432,7 @@ void HttpHost::Stop() {
     m_Thread.join();
     // Finishes the calls under way.
     m_Workers.clear();
+    m_LargeRequestWorkers.reset();
     ::close(static_cast<Server&>(*m_Server).ListeningSocket());
     m_Server.reset();
 }

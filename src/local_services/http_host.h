@@ -79,6 +79,8 @@ private:
     std::unique_ptr<httplib::Server> m_Server;
     /// The shared workers, then one pool for each route that has workers of its own, then the servers' own.
     std::vector<std::unique_ptr<FairWorkers>> m_Workers;
+    /// Those that answer the long requests that would otherwise go to the shared workers.
+    std::unique_ptr<FairWorkers> m_LargeRequestWorkers;
     std::atomic<bool> m_IsStopping = false;
     /// Reads the requests.
     std::thread m_Thread;

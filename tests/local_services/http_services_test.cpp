@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "local_services/http_host.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
+#include "support/http_from.h"
 #include "support/test_services.h"
 
 namespace NORV::Testing {
@@ -220,6 +222,52 @@ TEST(HttpHostTest, AStrangersWholeRequestsWaitForAWorkerOnlyUpToHisShareAndNobod
     const auto answered = std::ranges::count_if(stranger, isAnswered);
     EXPECT_GE(answered, 8 + 64);
     EXPECT_LE(answered, 8 + 64 + 1'024);
+}
+
+TEST(HttpHostTest, LongRequestsHoldOnlyWorkersOfTheirOwnAndShortCallsGoOnBesideThem) {
+    HttpHost host;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool isReleased = false;
+    std::atomic<int> held = 0;
+    host.Post("/hold", [&](const HttpCall&) {
+        ++held;
+        std::unique_lock lock(mutex);
+        released.wait(lock, [&] { return isReleased; });
+        return HttpAnswer{.body = "{}"};
+    });
+    host.Post("/quick", [](const HttpCall&) { return HttpAnswer{.body = "{}"}; });
+    const int port = host.Start("127.0.0.1", 0);
+    const auto release = [&] {
+        {
+            const std::lock_guard lock(mutex);
+            isReleased = true;
+        }
+        released.notify_all();
+    };
+
+    // Twelve strangers each send a body as long as a whole saved game, more than there are workers, and each call
+    // holds the worker that answers it.
+    std::atomic<int> answered = 0;
+    std::vector<std::jthread> strangers;
+    for (int number = 0; number < 12; ++number) {
+        strangers.emplace_back([&, from = fmt::format("127.0.3.{}", number + 1)] {
+            answered += PostFrom(from, port, "/hold", "", std::string(100'000, ' ')).status == 200;
+        });
+    }
+    for (int wait = 0; wait < 500 && held < 4; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(held, 12);
+
+    // Another player's short call is answered while they still hold theirs.
+    std::promise<int> quick;
+    std::jthread player([&] { quick.set_value(PostFrom("127.0.0.6", port, "/quick", "", "{}").status); });
+    const bool isQuick = quick.get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    release();
+    player.join();
+    strangers.clear();
+    EXPECT_TRUE(isQuick);
+    EXPECT_EQ(answered, 12);
 }
 
 TEST_F(HttpServicesTest, SlowAndSilentConnectionsDelayNobodyElse) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "local_services/caller_weight.h"
@@ -121,7 +122,9 @@ void Database::EnterWriting() {
     }
     const std::pair<double, std::uint64_t> turn{t_CallerWeight, m_Arrivals++};
     m_WaitingWriters.insert(turn);
+    const auto start = std::chrono::steady_clock::now();
     m_TurnChanged.wait(lock, [&] { return !m_IsWriting && *m_WaitingWriters.begin() == turn; });
+    t_WaitedSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     m_WaitingWriters.erase(m_WaitingWriters.begin());
     m_IsWriting = true;
 }
