@@ -21,7 +21,8 @@ constexpr size_t SparePeers = 128;
 }  // namespace
 
 RoomHost::RoomHost(const std::string& address, uint16_t port, RoomServiceSettings settings)
-    : m_Socket({.address = address,
+    : m_MostConnections(settings.mostConnections),
+      m_Socket({.address = address,
                 .port = port,
                 .maxPeers = settings.mostConnections + SparePeers,
                 .maxSignedIn = settings.mostConnections,
@@ -83,6 +84,10 @@ void RoomHost::Receive(int waitMilliseconds) {
         if (event->kind == DatagramEvent::Kind::Message) m_WaitingSince = event->waitingSince;
         switch (event->kind) {
             case DatagramEvent::Kind::Connected:
+                if (m_MostConnections == 0) {
+                    m_Socket.Close(event->peer, static_cast<uint32_t>(RoomWire::CloseCode::Full));
+                    break;
+                }
                 m_Connected.insert(event->peer);
                 m_Server.OnConnected(event->peer);
                 break;

@@ -29,7 +29,8 @@ constexpr size_t SparePeers = 64;
 }  // namespace
 
 VoiceHost::VoiceHost(const std::string& address, uint16_t port, VoiceRelaySettings settings)
-    : m_Socket({.address = address,
+    : m_MostConnections(settings.mostConnections),
+      m_Socket({.address = address,
                 .port = port,
                 .maxPeers = settings.mostConnections + SparePeers,
                 .maxSignedIn = settings.mostConnections,
@@ -85,6 +86,10 @@ void VoiceHost::Receive(int waitMilliseconds) {
         if (!event) return;
         switch (event->kind) {
             case DatagramEvent::Kind::Connected:
+                if (m_MostConnections == 0) {
+                    m_Socket.Close(event->peer, static_cast<uint32_t>(Velkor::VoiceWire::CloseCode::Full));
+                    break;
+                }
                 m_Connected.insert(event->peer);
                 m_Relay.OnConnected(event->peer);
                 break;

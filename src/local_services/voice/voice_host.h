@@ -29,6 +29,8 @@ private:
     void Run(std::stop_token stop);
     void Receive(int waitMilliseconds);
 
+    /// Players signed in at once; a service that takes none tells each connection that it is full at once.
+    size_t m_MostConnections;
     DatagramHost m_Socket;
     uint16_t m_Port;
     VoiceRelay m_Relay;
