@@ -71,6 +71,24 @@ protected:
         return condition();
     }
 
+    /// Whether the back-end pays the player's claim of a street race's win.
+    static bool ClaimStreetRace(OnlinePlayer& player) {
+        return player.account
+                   .Wrapped<Velkor::GrantChallengeRewardsResult>(
+                       Velkor::Constant::FunctionGrantChallengeRewards,
+                       Velkor::GrantChallengeRewardsRequest{.challengeType = "StreetRace"})
+                   .errorCode == Velkor::NorvFunctionErrorCode::Success;
+    }
+
+    /// Both games approve a street race of the two, and the games hold the cars through the seconds before the start
+    /// and its countdown.
+    static void StartStreetRace(OnlinePlayer& winner, OnlinePlayer& loser) {
+        for (OnlinePlayer* player : {&winner, &loser})
+            player->Game().ChallengeModeApproval({winner.Id(), loser.Id()}, 0, {}, 120);
+        const double startTime = winner.game.Next<ChallengeStartNotificationRpc>().challengeData.startTime;
+        ASSERT_TRUE(RunFor(30, [&] { return winner->Time() > startTime + 11.5; }));
+    }
+
     /// Drives the car at `metresPerSecond` to `to` in real time, with its link cut for the blackout from `cutAfter`
     /// seconds into the drive when a relay is given, and stops it there.
     static void DriveTo(const Ref<Cruise>& car, Vector3 to, float metresPerSecond, Testing::LossyRelay* cut = nullptr,
@@ -302,19 +320,10 @@ TEST_F(HonestPlayLossyTest, AStreetRaceWonThroughABlackoutPaysTheWinnerOnce) {
     const Ref<Cruise> winnersCar = CarOf(winner, spawn);
     CarOf(loser, spawn + Vector3(3.6f, 0, 0));
     RunFor(0.5);
-    const auto claim = [](OnlinePlayer& player) {
-        return player.account
-                   .Wrapped<Velkor::GrantChallengeRewardsResult>(
-                       Velkor::Constant::FunctionGrantChallengeRewards,
-                       Velkor::GrantChallengeRewardsRequest{.challengeType = "StreetRace"})
-                   .errorCode == Velkor::NorvFunctionErrorCode::Success;
-    };
+    const auto claim = ClaimStreetRace;
 
-    for (OnlinePlayer* player : {&winner, &loser})
-        player->Game().ChallengeModeApproval({winner.Id(), loser.Id()}, 0, {}, 120);
-    const double startTime = winner.game.Next<ChallengeStartNotificationRpc>().challengeData.startTime;
-    // The games hold the cars through the seconds before the start and its countdown.
-    ASSERT_TRUE(RunFor(30, [&] { return winner->Time() > startTime + 11.5; }));
+    StartStreetRace(winner, loser);
+    if (HasFatalFailure()) return;
 
     // The winner drives off at 60 m/s, his link lost for a while on the way; the other stays at the start.
     DriveTo(winnersCar, target, 60, &winnersRelay, 1);
@@ -332,17 +341,9 @@ TEST_F(HonestPlayLossyTest, AStreetRaceWonInTheDarkIsPaidOnceToTheGameThatAsksAg
     const Ref<Cruise> winnersCar = CarOf(winner, spawn);
     CarOf(loser, spawn + Vector3(3.6f, 0, 0));
     RunFor(0.5);
-    const auto claim = [](OnlinePlayer& player) {
-        return player.account
-                   .Wrapped<Velkor::GrantChallengeRewardsResult>(
-                       Velkor::Constant::FunctionGrantChallengeRewards,
-                       Velkor::GrantChallengeRewardsRequest{.challengeType = "StreetRace"})
-                   .errorCode == Velkor::NorvFunctionErrorCode::Success;
-    };
-    for (OnlinePlayer* player : {&winner, &loser})
-        player->Game().ChallengeModeApproval({winner.Id(), loser.Id()}, 0, {}, 120);
-    const double startTime = winner.game.Next<ChallengeStartNotificationRpc>().challengeData.startTime;
-    ASSERT_TRUE(RunFor(30, [&] { return winner->Time() > startTime + 11.5; }));
+    const auto claim = ClaimStreetRace;
+    StartStreetRace(winner, loser);
+    if (HasFatalFailure()) return;
 
     // At 60 m/s to the target, his link dark from a second before he reaches it for eight seconds.
     constexpr double DarkSeconds = 8;
