@@ -1,5 +1,6 @@
-// The goals: a game of 64 moving clients at 20 snapshots a second takes under 30 % of one core on the server, and a
-// client applies a snapshot of 64 views in under 0.1 ms.
+// The goals: a game of 64 moving clients at 20 snapshots a second takes under 30 % of one core on the server, three
+// such games (192 clients from one address, on the server's own settings) cost no more for each client than one, and
+// a client applies a snapshot of 64 views in under 0.1 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@ namespace {
 
 using namespace std::chrono;
 
+/// The most that a game takes on the server's own settings, which its owner may ask for.
 constexpr int Players = 64;
 constexpr double FrameSeconds = 1.0 / 60;
 
@@ -50,6 +52,22 @@ Ref<NetworkClientController> NewClient() {
     return client;
 }
 
+/// Takes its client on to the game that it made or joined, through the port by which it reached the lobby.
+class GoesToItsGame final : public Owner, public IMatchingCallbacks {
+public:
+    explicit GoesToItsGame(Ref<NetworkClientController> client) : m_Client(std::move(client)) {
+        m_Client->AddCallbacks(this);
+    }
+    void OnCreateOrJoinGameResponse(const CreateOrJoinGameResponseRpc& response) override {
+        CreateOrJoinGameResponseRpc answer = response;
+        answer.serverPort = m_Client->masterServerConnectionConfig.serverPort;
+        m_Client->OnCreateOrJoinGameResponse(answer);
+    }
+
+private:
+    Ref<NetworkClientController> m_Client;
+};
+
 /// In real time. False when the time ran out first.
 bool Play(seconds longest, const std::function<bool()>& isDone) {
     const auto end = steady_clock::now() + longest;
@@ -61,34 +79,50 @@ bool Play(seconds longest, const std::function<bool()>& isDone) {
 }
 
 LocalServices::RealtimeSettings ServerSettings() {
-    auto rules = LoadTuning<LocalServices::RealtimeRules>("tuning/game_server.json");
-    rules.defaultPlayersPerGame = Players;
-    return {rules,
+    return {LoadTuning<LocalServices::RealtimeRules>("tuning/game_server.json"),
             "key",
             {},
             [](const std::string& ticket) { return ticket; },
             [](const std::string& id) { return LocalServices::PlayerRecord{.playerId = id}; }};
 }
 
-void GameOf64MovingClients(benchmark::State& state) {
+/// Games of 64 moving clients, each game made by its first client and joined by the others, all from one address.
+void GamesOf64MovingClients(benchmark::State& state) {
+    const int games = static_cast<int>(state.range(0));
+    const int count = games * Players;
     LocalServices::RealtimeHost server("127.0.0.1", 0, ServerSettings());
     std::vector<Ref<NetworkClientController>> clients;
-    for (int number = 0; number < Players; ++number) {
+    std::vector<std::unique_ptr<GoesToItsGame>> ways;
+    for (int number = 0; number < count; ++number) {
         NetworkPlayer player;
         player.playerId = std::to_string(number);
         clients.push_back(NewClient());
         clients.back()->masterServerConnectionConfig.serverPort = server.Port();
         clients.back()->masterServerConnectionConfig.connectionRequest.secretKey = "key";
         clients.back()->Connect(player, player.playerId, ServerConnection::MasterServer);
+        ways.push_back(std::make_unique<GoesToItsGame>(clients.back()));
     }
-    const auto allReach = [&](ClientState goal) {
-        return Play(20s, [&] {
-            return std::ranges::all_of(clients, [&](auto client) { return client->GetClientState() == goal; });
+    const auto allReach = [&](ClientState goal, int from, int to) {
+        return Play(30s, [&] {
+            return std::all_of(clients.begin() + from, clients.begin() + to,
+                               [&](auto client) { return client->GetClientState() == goal; });
         });
     };
-    if (!allReach(ClientState::ConnectedToMasterServer)) return state.SkipWithError("Not all reached the lobby");
-    for (const auto& client : clients) client->StartGame();
-    if (!allReach(ClientState::ConnectedToGameServer)) return state.SkipWithError("Not all reached the game");
+    if (!allReach(ClientState::ConnectedToMasterServer, 0, count))
+        return state.SkipWithError("Not all reached the lobby");
+    for (int game = 0; game < games; ++game) {
+        clients[game * Players]->GetNetworkCalls<MatchMakingCalls>()->CreateGameRoom(
+            {.gameName = "Bench", .maxPlayers = Players});
+    }
+    for (int game = 0; game < games; ++game) {
+        if (!allReach(ClientState::ConnectedToGameServer, game * Players, game * Players + 1)) {
+            return state.SkipWithError("A game was not made");
+        }
+        const std::string id = clients[game * Players]->gameServerConnectionConfig.connectionRequest.secretKey;
+        for (int number = game * Players + 1; number < (game + 1) * Players; ++number)
+            clients[number]->JoinGame(id, "");
+    }
+    if (!allReach(ClientState::ConnectedToGameServer, 0, count)) return state.SkipWithError("Not all reached the game");
 
     std::vector<Ref<SceneObject>> cars;
     for (const auto& client : clients) {
@@ -96,9 +130,9 @@ void GameOf64MovingClients(benchmark::State& state) {
         client->RequestForMiniMapSync(true);
         cars.push_back(client->InstantiateNetworkLocal("Car", {}, {}));
     }
-    // The worst case: all circle within one cell, so that each sees every other at the highest precision.
+    // The worst case: all of a game circle within one cell, so that each sees every other at the highest precision.
     const auto drive = [&] {
-        for (int number = 0; number < Players; ++number) {
+        for (int number = 0; number < count; ++number) {
             const Quaternion heading = Euler(0, Time::Now() * 40 + number * 5, 0);
             cars[number]->SetPose(Vector3(40, 0, 40) + heading * Vector3(30, 0, 0), heading);
             clients[number]->GetNetworkDataHelper().playerViewCameraPosition = cars[number]->Position();
@@ -113,12 +147,14 @@ void GameOf64MovingClients(benchmark::State& state) {
         Car::reads = 0;
         Play(10s, drive);
         const double elapsed = duration<double>(steady_clock::now() - start).count();
-        state.counters["server_core_percent"] = 100 * (server.CpuSeconds() - cpuBefore) / elapsed;
-        state.counters["snapshots_per_second"] = Car::reads / elapsed / (Players * (Players - 1));
+        const double corePercent = 100 * (server.CpuSeconds() - cpuBefore) / elapsed;
+        state.counters["server_core_percent"] = corePercent;
+        state.counters["core_percent_per_client"] = corePercent / count;
+        state.counters["snapshots_per_second"] = Car::reads / elapsed / (count * (Players - 1));
     }
     Application::Shutdown();
 }
-BENCHMARK(GameOf64MovingClients)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(GamesOf64MovingClients)->ArgName("games")->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond);
 
 void ApplySnapshotOf64Views(benchmark::State& state) {
     const Ref<NetworkClientController> client = NewClient();
