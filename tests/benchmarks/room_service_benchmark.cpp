@@ -1,5 +1,6 @@
-// The goal: one room of 16 members, each streaming its car at the send rate, takes under 15 % of one core on the room
-// service. It also reports what each member receives, in bytes a second.
+// The goals: one room of 16 members, each streaming its car at the send rate, takes under 15 % of one core on the room
+// service, and 63 such rooms (1,008 players from one address, on the service's own settings) cost no more for each
+// member than one. It also reports what each member receives, in bytes a second, against what the others send.
 
 #include <benchmark/benchmark.h>
 
@@ -26,9 +27,9 @@ struct Member {
     int viewId = 0;
 };
 
-/// Services every member at 60 frames a second until the condition holds or ten seconds pass.
+/// Services every member at 60 frames a second until the condition holds or half a minute passes.
 bool RunUntil(std::vector<std::unique_ptr<Member>>& members, const std::function<bool()>& isDone) {
-    const auto end = steady_clock::now() + 10s;
+    const auto end = steady_clock::now() + 30s;
     for (auto frame = steady_clock::now(); !isDone(); std::this_thread::sleep_until(frame += 16667us)) {
         if (steady_clock::now() > end) return false;
         for (auto& member : members) member->client.Service();
@@ -36,12 +37,14 @@ bool RunUntil(std::vector<std::unique_ptr<Member>>& members, const std::function
     return true;
 }
 
-void RoomOf16StreamingCars(benchmark::State& state) {
+void RoomsOf16StreamingCars(benchmark::State& state) {
+    const int rooms = static_cast<int>(state.range(0));
+    const int count = rooms * Members;
     Log::SetConsoleEnabled(false);
     LocalServices::RoomHost host("127.0.0.1", 0,
                                  {.checkTicket = [](const std::string& ticket) { return std::optional(ticket); }});
     std::vector<std::unique_ptr<Member>> members;
-    for (int i = 0; i < Members; ++i) {
+    for (int i = 0; i < count; ++i) {
         auto member = std::make_unique<Member>();
         Member* self = member.get();
         member->client.onStream = [self](int, std::string_view bytes) { self->receivedBytes += bytes.size() + 5; };
@@ -57,9 +60,19 @@ void RoomOf16StreamingCars(benchmark::State& state) {
     if (!RunUntil(members, all([](Member& m) { return m.client.IsConnectedAndReady(); }))) {
         return state.SkipWithError("Not all members connected");
     }
-    members[0]->client.CreateRoom("Bench", {.maxPlayers = Members}, "Velkor");
-    if (!RunUntil(members, [&] { return members[0]->client.InRoom(); })) return state.SkipWithError("No room");
-    for (int i = 1; i < Members; ++i) members[i]->client.JoinRoom("Bench", "");
+    const auto roomName = [](int member) { return "Bench" + std::to_string(member / Members); };
+    for (int i = 0; i < count; i += Members)
+        members[i]->client.CreateRoom(roomName(i), {.maxPlayers = Members}, "Velkor");
+    const auto madeAll = [&] {
+        for (int i = 0; i < count; i += Members) {
+            if (!members[i]->client.InRoom()) return false;
+        }
+        return true;
+    };
+    if (!RunUntil(members, madeAll)) return state.SkipWithError("Not all rooms were made");
+    for (int i = 0; i < count; ++i) {
+        if (i % Members != 0) members[i]->client.JoinRoom(roomName(i), "");
+    }
     if (!RunUntil(members, all([](Member& m) { return m.client.InRoom(); }))) {
         return state.SkipWithError("Not all members joined");
     }
@@ -92,12 +105,16 @@ void RoomOf16StreamingCars(benchmark::State& state) {
         const double elapsed = duration<double>(steady_clock::now() - start).count();
         int64_t received = 0;
         for (const auto& member : members) received += member->receivedBytes;
-        state.counters["server_core_percent"] = 100 * (host.CpuSeconds() - cpuBefore) / elapsed;
-        state.counters["bytes_per_second_per_member"] = received / elapsed / Members;
+        const double corePercent = 100 * (host.CpuSeconds() - cpuBefore) / elapsed;
+        state.counters["server_core_percent"] = corePercent;
+        state.counters["core_percent_per_member"] = corePercent / count;
+        state.counters["bytes_per_second_per_member"] = received / elapsed / count;
         state.counters["sent_bytes_per_second_per_member"] = (SendRate * (CarBytes + 8));
+        // What each member heard of what the other members of its room sent.
+        state.counters["heard_share"] = received / elapsed / count / ((Members - 1) * SendRate * (CarBytes + 7 + 5));
     }
 }
-BENCHMARK(RoomOf16StreamingCars)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(RoomsOf16StreamingCars)->ArgName("rooms")->Arg(1)->Arg(63)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace NORV::Velkor
