@@ -1,4 +1,6 @@
-// The goals: the voice relay forwards 8 rooms of 8 talking players with under 40 ms added and under 10 % of one core;
+// The goals: the voice relay forwards 8 rooms of 8 talking players with under 40 ms added and under 10 % of one core,
+// and 31 such rooms (248 speakers from one address, on the relay's own settings) with as little added and at no more
+// for each speaker;
 // one game's voice path (capture, speech detection, encoding, decoding the other seven and mixing them) takes under
 // 5 % of one core. Everything runs on loopback, for a bounded number of seconds.
 
@@ -24,7 +26,6 @@ namespace {
 using namespace std::chrono;
 namespace Wire = VoiceWire;
 
-constexpr int Rooms = 8;
 constexpr int SpeakersPerRoom = 8;
 constexpr double TalkSeconds = 10;
 
@@ -124,12 +125,13 @@ std::string StampedFrame() {
     return frame;
 }
 
-void RelayOf8RoomsOf8Speakers(benchmark::State& state) {
+void RelayOfRoomsOf8Speakers(benchmark::State& state) {
+    const int speakers = static_cast<int>(state.range(0)) * SpeakersPerRoom;
     Log::SetConsoleEnabled(false);
     LocalServices::VoiceHost relay("127.0.0.1", 0, AnyTicket());
-    auto talkers = SignedInTalkers(relay.Port(), Rooms * SpeakersPerRoom, "speaker-");
+    auto talkers = SignedInTalkers(relay.Port(), speakers, "speaker-");
     if (talkers.empty()) return state.SkipWithError("Not all speakers signed in");
-    for (int index = 0; index < Rooms * SpeakersPerRoom; ++index) {
+    for (int index = 0; index < speakers; ++index) {
         Join(talkers, index, "room" + std::to_string(index / SpeakersPerRoom));
     }
     if (!Settle(talkers, [](Talker& talker) { return talker.slot != 0; })) {
@@ -138,7 +140,7 @@ void RelayOf8RoomsOf8Speakers(benchmark::State& state) {
 
     for (auto _ : state) {
         std::vector<double> delays;
-        delays.reserve(size_t(TalkSeconds * 50 * Rooms * SpeakersPerRoom * (SpeakersPerRoom - 1)));
+        delays.reserve(size_t(TalkSeconds * 50 * speakers * (SpeakersPerRoom - 1)));
         const auto onAudio = [&delays](std::string_view bytes) {
             const auto frame = Wire::DecodeAudioDown(bytes);
             if (!frame || frame->opus.size() < 8) return;
@@ -173,15 +175,18 @@ void RelayOf8RoomsOf8Speakers(benchmark::State& state) {
         const auto percentile = [&delays](double share) {
             return delays.empty() ? -1.0 : delays[std::min(delays.size() - 1, size_t(share * double(delays.size())))];
         };
-        state.counters["relay_core_percent"] = 100 * (relay.CpuSeconds() - cpuBefore) / elapsed;
+        const double corePercent = 100 * (relay.CpuSeconds() - cpuBefore) / elapsed;
+        state.counters["relay_core_percent"] = corePercent;
+        state.counters["core_percent_per_speaker"] = corePercent / speakers;
         state.counters["delay_ms_p50"] = percentile(0.5);
         state.counters["delay_ms_p99"] = percentile(0.99);
         state.counters["frames_sent"] = double(sentFrames);
         state.counters["frames_forwarded"] = double(relay.ForwardedFrames() - forwardedBefore);
         state.counters["frames_heard"] = double(delays.size());
+        state.counters["heard_share"] = double(delays.size()) / double(sentFrames * (SpeakersPerRoom - 1));
     }
 }
-BENCHMARK(RelayOf8RoomsOf8Speakers)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(RelayOfRoomsOf8Speakers)->ArgName("rooms")->Arg(8)->Arg(31)->Iterations(1)->Unit(benchmark::kSecond);
 
 void GameVoicePathInARoomOf8(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
