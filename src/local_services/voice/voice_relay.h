@@ -46,7 +46,7 @@ struct VoiceRelaySettings {
     /// How often each player's record and each member's place are looked at again.
     double reviewSeconds = 2;
     /// Players signed in at once: one more is closed with the code Full, unless he takes a place as
-    /// DatagramHost::SetSignedIn says. The relay served 248 speakers on a fifth of a core.
+    /// DatagramHost::SetSignedIn says. The relay serves 248 speakers on a sixth of a core.
     size_t mostConnections = 1024;
     /// How long a connection may stay silent before it is dropped, in real seconds.
     double silenceSeconds = 10;
