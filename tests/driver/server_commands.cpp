@@ -1,8 +1,11 @@
 // The lines that arrange the in-process services.
 #include "apps/game_host.h"
 #include "driver/driver.h"
+#include "gameplay/missions/data/challenge_data.h"
 #include "local_services/backend/backend_server.h"
+#include "local_services/functions/challenge_functions.h"
 #include "local_services/service_host.h"
+#include "platform/base/enum_names.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "probes/probes.h"
@@ -74,6 +77,16 @@ void Ban(const Driver& driver, const Words& words) {
     ArrangePlayer(driver, [&](Player& player, const TitleContent&) { player.Ban(words.Text(0), end); });
 }
 
+/// "TYPE": a game server saw the player who signed in last win a challenge of that type, which he is owed.
+void Vouch(const Driver& driver, const Words& words) {
+    const auto type = ParseEnum<Velkor::ChallengeModeType>(words.Text(0));
+    if (!type) throw ScenarioFailure("no challenge type is called " + words.Text(0));
+    BackendServer& backend = Services(driver).Backend();
+    Database* database = nullptr;
+    backend.Arrange([&](const Realm& realm) { database = &realm.database; });
+    RecordChallengeWin(*database, backend.Title(), backend.LatestPlayerId(), static_cast<uint8_t>(*type));
+}
+
 /// "KEY JSON", in which "@player" stands for the id of the player who signed in last.
 void PatchTitle(const Driver& driver, const Words& words) {
     BackendServer& backend = Services(driver).Backend();
@@ -95,6 +108,7 @@ void AddServerCommands(Driver& driver) {
     driver.AddCommand("server statistic", [&driver](const Words& words) { SetStatistic(driver, words); });
     driver.AddCommand("server ban", [&driver](const Words& words) { Ban(driver, words); });
     driver.AddCommand("server gift", [&driver](const Words& words) { Gift(driver, words); });
+    driver.AddCommand("server vouch", [&driver](const Words& words) { Vouch(driver, words); });
     driver.AddCommand("server title", [&driver](const Words& words) { PatchTitle(driver, words); });
     driver.AddCommand("server down", [&driver](const Words&) { Services(driver).Stop(); });
     driver.AddCommand("server up", [&driver](const Words&) { Services(driver).Start(); });

@@ -9,7 +9,7 @@
 #include "gameplay/career/data/role_functions.h"
 #include "gameplay/missions/data/challenge_data.h"
 #include "local_services/backend/player.h"
-#include "online/challenges/challenge_mode_game_manager.h"
+#include "online/challenges/challenge_win_claims.h"
 #include "online/data/wanted_functions.h"
 #include "realtime/lossy_relay.h"
 #include "realtime/online_fixture.h"
@@ -368,8 +368,8 @@ TEST_F(HonestPlayLossyTest, AStreetRaceWonInTheDarkIsPaidOnceToTheGameThatAsksAg
     EXPECT_FALSE(claim(winner));
     int asked = 0;
     bool isPaid = false;
-    while (!isPaid && asked < Velkor::ChallengeModeGameManager::RewardRetries) {
-        wait(Velkor::ChallengeModeGameManager::RewardRetrySeconds * (1 << asked++));
+    while (!isPaid && asked < Velkor::ChallengeWinClaims::RewardRetries) {
+        wait(Velkor::ChallengeWinClaims::RewardRetrySeconds * (1 << asked++));
         isPaid = claim(winner);
     }
     EXPECT_TRUE(isPaid);

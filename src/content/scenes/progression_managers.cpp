@@ -17,6 +17,7 @@
 #include "gameplay/missions/mission_manager.h"
 #include "gameplay/tutorial/tutorial_list.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
+#include "online/challenges/challenge_win_claims.h"
 #include "platform/scene/scene.h"
 #include "services/ads/ad_network_service.h"
 #include "services/ads/ad_reward_manager.h"
@@ -86,6 +87,7 @@ void AddProgressionManagers(Scene& scene) {
         scene.CreateObject("DrifterAbilityController", false)->AddComponent<DrifterAbilityController>();
     scene.Add<MiniGameManager>();
     scene.Add<MissionManager>();
+    scene.Add<ChallengeWinClaims>();
     LoadTutorialList(*scene.Add<VelkorTutorialManager>(), LoadTuning<Json>("tuning/tutorials.json"));
     scene.Add<ProfileTagManager>();
     scene.Add<PlayerProfileManager>();

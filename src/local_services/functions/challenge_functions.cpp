@@ -14,15 +14,29 @@ using namespace Velkor;
 
 constexpr const char* XpStatistic = "XP";
 
+/// The wins owed are read-only data, so that the game sees at sign-in what it may claim, as it sees a penalty it owes.
+/// A ledger kept before that, in server data, is taken over at its next change.
+ChallengeWinsOwed ReadWinsOwed(const Player& player) {
+    if (player.Data(DataKind::ReadOnly, Constant::ReadOnlyChallengeWinsOwed))
+        return player.Read<ChallengeWinsOwed>(DataKind::ReadOnly, Constant::ReadOnlyChallengeWinsOwed);
+    return player.Read<ChallengeWinsOwed>(DataKind::Server, Constant::ReadOnlyChallengeWinsOwed);
+}
+
+void WriteWinsOwed(Player& player, const ChallengeWinsOwed& owed) {
+    player.RemoveData(DataKind::Server, Constant::ReadOnlyChallengeWinsOwed);
+    if (owed.wins.empty()) return player.RemoveData(DataKind::ReadOnly, Constant::ReadOnlyChallengeWinsOwed);
+    player.Write(DataKind::ReadOnly, Constant::ReadOnlyChallengeWinsOwed, owed);
+}
+
 /// The amounts come from the title data, whatever the request says; only a win that a game server saw is paid.
 GrantChallengeRewardsResult GrantChallengeRewards(FunctionCall& call, const GrantChallengeRewardsRequest& request) {
     const std::optional<ChallengeModeType> type = ParseEnum<ChallengeModeType>(request.challengeType);
     Require(type.has_value(), "Not a challenge type");
-    auto owed = call.player.Read<ChallengeWinsOwed>(DataKind::Server, Constant::ServerDataChallengeWinsOwed);
+    ChallengeWinsOwed owed = ReadWinsOwed(call.player);
     int* wins = owed.wins.Find(request.challengeType);
     Require(wins && *wins > 0, "No challenge win of yours is waiting for its reward");
     if (--*wins == 0) owed.wins.erase(request.challengeType);
-    call.player.Write(DataKind::Server, Constant::ServerDataChallengeWinsOwed, owed);
+    WriteWinsOwed(call.player, owed);
 
     GrantChallengeRewardsResult result;
     const auto table =
@@ -50,9 +64,9 @@ void RecordChallengeWin(Database& database, const TitleContent& title, const std
         const Realm realm{database, title, Clock::UtcNow()};
         std::optional<Player> winner = Player::Find(realm, winnerId);
         if (!winner) return;
-        auto owed = winner->Read<ChallengeWinsOwed>(DataKind::Server, Constant::ServerDataChallengeWinsOwed);
+        ChallengeWinsOwed owed = ReadWinsOwed(*winner);
         ++owed.wins[typeName];
-        winner->Write(DataKind::Server, Constant::ServerDataChallengeWinsOwed, owed);
+        WriteWinsOwed(*winner, owed);
     });
 }
 

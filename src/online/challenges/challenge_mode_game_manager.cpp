@@ -10,6 +10,7 @@
 #include "core/data/game_state.h"
 #include "core/data/player_config.h"
 #include "economy/data/economy_events.h"
+#include "online/challenges/challenge_win_claims.h"
 #include "online/data/selected_map_type_data.h"
 #include "online/data/user_custom_properties.h"
 #include "platform/base/enum_names.h"
@@ -206,53 +207,10 @@ void ChallengeModeGameManager::OnCompleteChallenge(uint8_t slotId, const std::st
     Log::Info("challenge completed in {0}", participants.challengeCompleteTime);
     const bool isWinner = winnerId == OwnId();
     Asset<GamePlayChallengeCompleteEvent>()->Raise({.isWinner = isWinner, .challengeMode = challenge});
-    if (isWinner) GrantRewards(challenge->GetChallengeModeType());
+    if (const Ref<ChallengeWinClaims> claims = GetManager<ChallengeWinClaims>(); isWinner && claims)
+        claims->Claim(challenge->GetChallengeModeType());
     challenge->CleanChallenge();
     m_CurrentRunningChallenge = {};
-}
-
-// Paying
-
-void ChallengeModeGameManager::GrantRewards(ChallengeModeType type, int retries) {
-    const std::string typeName(EnumName(type));
-    const ChallengeRewards* rewards = Asset<ChallengeRewardsData>()->Value().Find(typeName);
-    if (!rewards) return;
-    const GrantChallengeRewardsRequest request{.challengeType = typeName,
-                                               .statisticName = std::string(ChallengeStatisticName(type)),
-                                               .inventoryItems = rewards->rewards,
-                                               .xp = rewards->xp};
-    CallWrapped<GrantChallengeRewardsResult>(
-        Constant::FunctionGrantChallengeRewards, request,
-        {this, [this, type, retries](const FunctionAnswer<GrantChallengeRewardsResult>& answer) {
-             OnChallengeRewardsGranted(type, retries, answer);
-         }});
-}
-
-void ChallengeModeGameManager::OnChallengeRewardsGranted(ChallengeModeType type, int retries,
-                                                         const FunctionAnswer<GrantChallengeRewardsResult>& answer) {
-    if (answer.error) return Log::Error("error in grant challenge rewards response : {0}", answer.error->Message);
-    if (!answer.Succeeded() && retries < RewardRetries) {
-        const double wait = RewardRetrySeconds * (1 << retries);
-        Log::Info("No challenge win recorded yet ({0}); asking again in {1} s.", answer.result.errorMessage, wait);
-        StartRoutine([this, type, retries, wait]() -> Routine {
-            co_await Seconds(wait);
-            GrantRewards(type, retries + 1);
-        });
-        return;
-    }
-    if (answer.Succeeded()) {
-        for (const InventoryItem& granted : answer.result.InventoryItems) {
-            Asset<ExecuteGameInventoryOperationEvent>()->Add(
-                {{.Id = granted.Id, .StackId = granted.StackId, .Amount = granted.Amount}}, "ChallengeModeGameManager");
-        }
-        // The win's experience shows at once, as its coins do, rather than at the next sign-in.
-        if (answer.result.currentXp > 0) {
-            Asset<PlayerConfigScriptableData>()->Value().currentXp = answer.result.currentXp;
-            Asset(Events::UpdatePlayerXp)->Raise(answer.result.currentXp);
-        }
-        Asset<ChallengeRewardsPaidEvent>()->Raise(type);
-    }
-    Log::Info("grant challenge rewards response is {0}", answer.result.errorMessage);
 }
 
 }  // namespace NORV::Velkor

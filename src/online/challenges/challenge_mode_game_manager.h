@@ -3,7 +3,8 @@
 // The one place where a one-on-one challenge is asked for, accepted, started, ended and paid. It never speaks to the
 // network itself: the world scene gives it one challenge network (the game server's or the room service's), which it
 // forwards requests to and which calls it back. It also counts the plays of each type in the user data
-// "ChallengeCounters", has the winner paid by "Grant Challenge Rewards", and raises the events of challenge_events.h.
+// "ChallengeCounters", has the winner's claim made by `ChallengeWinClaims`, and raises the events of
+// challenge_events.h.
 //
 //     Asset<ChallengePlayerEvent>()->Raise({.playerId = id, .challengeModeType = ChallengeModeType::DriftPoint});
 //     Asset<IncomingChallengeEvent>()->AddListener(this, &Popup::Show);   // then AcceptChallengeEvent or Ignore…
@@ -18,20 +19,10 @@
 
 namespace NORV::Velkor {
 
-struct GrantChallengeRewardsResult;
-template <class Result>
-struct FunctionAnswer;
-
 class ChallengeModeGameManager : public VelkorManager {
 public:
     /// An ignored challenger is refused for this long.
     static constexpr double IgnoreSeconds = 300;
-    /// The game server pays a win once it has seen it, which may be after this game saw it: its link dark, or the
-    /// race decided when the time is over. A refused claim is asked again after 1 s, then after twice as long each
-    /// time: 127 s in all, past a race's whole time.
-    static constexpr int RewardRetries = 7;
-    static constexpr double RewardRetrySeconds = 1;
-
     ChallengeModeData& GetChallengeModeData() const { return *m_ChallengeModeData; }
     /// The world scene's challenge network, a component; it is started at once when the manager has been created.
     void SetChallengeModeNetwork(Ref<Component> network);
@@ -73,9 +64,6 @@ private:
     Routine WaitAndStartChallenge(std::string ownId);
     void FillParticipantsData(ChallengeMode& challenge, const std::string& ownId);
     void SendStartAnalytics();
-    void GrantRewards(ChallengeModeType type, int retries = 0);
-    void OnChallengeRewardsGranted(ChallengeModeType type, int retries,
-                                   const FunctionAnswer<GrantChallengeRewardsResult>& answer);
 
     Asset<ChallengeModeData> m_ChallengeModeData;
     Ref<Component> challengeModeNetwork;

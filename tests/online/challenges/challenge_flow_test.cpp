@@ -10,11 +10,13 @@
 #include "economy/data/economy_events.h"
 #include "online/challenges/challenge_kinds.h"
 #include "online/challenges/challenge_mode_game_manager.h"
+#include "online/challenges/challenge_win_claims.h"
 #include "platform/base/json.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "support/frames.h"
 #include "support/plain_played_car.h"
+#include "ui/data/message_data.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -74,6 +76,7 @@ protected:
         network = root->AddComponent<FakeChallengeNetwork>();
         manager = root->AddComponent<ChallengeModeGameManager>();
         manager->SetChallengeModeNetwork(network);
+        claims = root->AddComponent<ChallengeWinClaims>();
         Asset<BackendPlayerScriptableData>()->Value().loginResult.PlayerId = "A";
     }
     ~ChallengeFlowTest() override {
@@ -106,6 +109,7 @@ protected:
     Ref<SceneObject> root = SceneObject::Create("Challenges");
     Ref<FakeChallengeNetwork> network;
     Ref<ChallengeModeGameManager> manager;
+    Ref<ChallengeWinClaims> claims;
 };
 
 TEST(ChallengeKinds, ProgressRunsFromTheStartingDistanceToTheReachAndNoFurther) {
@@ -285,37 +289,113 @@ TEST_F(ChallengeFlowTest, OnlyTheWinnerAsksForTheRewardsOfItsTypeUnderTheLeaderb
     Asset<ChallengeModeData>()->SetChallengeModesMap({});
 }
 
-TEST_F(ChallengeFlowTest, AWinThatTheServerHasNotVouchedForYetIsAskedForAgainUntilItIsPaid) {
+/// Hears the claims of challenge wins and the toasts, and answers the last claim.
+class ClaimsHeard : public Owner {
+public:
+    ClaimsHeard() {
+        Asset<BackendExecuteFunctionScriptableEvent>()->AddListener(
+            this, [this](const CloudFunctionRequest& request) { calls.push_back(request); });
+        Asset<ShowToastMessageEvent>()->AddListener(
+            this, [this](const ToastRequest& toast) { toasts.push_back(toast.messageKey); });
+    }
+    void Answer(bool isPaid) {
+        const int refused = static_cast<int>(NorvFunctionErrorCode::NotValidArgumentParameter);
+        const ExecuteFunctionResult outcome{
+            .FunctionName = calls.back().FunctionName,
+            .FunctionResult = {
+                {"errorCode", isPaid ? 0 : refused}, {"InventoryItems", Json::array()}, {"currentXp", 40}}};
+        calls.back().responseAction(&outcome, nullptr);
+    }
+
     std::vector<CloudFunctionRequest> calls;
-    Asset<BackendExecuteFunctionScriptableEvent>()->AddListener(
-        root.Get(), [&](const CloudFunctionRequest& request) { calls.push_back(request); });
+    std::vector<std::string> toasts;
+};
+
+TEST_F(ChallengeFlowTest, AWinThatTheServerHasNotVouchedForYetIsAskedForAgainUntilItIsPaid) {
+    ClaimsHeard heard;
     Asset<ChallengeRewardsData>()->Value()["StreetRace"] = {.xp = 40};
     const Ref<StreetRaceChallenge> race = Slot<StreetRaceChallenge>();
     Asset<ChallengeModeData>()->SetChallengeModesMap({{0, race}});
     manager->OnStartChallenge(0);
     manager->OnCompleteChallenge(0, "A", "");
-    const auto answer = [&](int errorCode) {
-        const ExecuteFunctionResult outcome{
-            .FunctionName = calls.back().FunctionName,
-            .FunctionResult = {{"errorCode", errorCode}, {"InventoryItems", Json::array()}, {"currentXp", 40}}};
-        calls.back().responseAction(&outcome, nullptr);
-    };
     // The game server's link was dark as the car came: it has not seen the win yet, and is asked again, each time
-    // twice as long after, until it pays.
-    ASSERT_THAT(calls, SizeIs(1));
-    answer(static_cast<int>(NorvFunctionErrorCode::NotValidArgumentParameter));
+    // twice as long after.
+    ASSERT_THAT(heard.calls, SizeIs(1));
+    heard.Answer(false);
     Testing::RunSeconds(0.9);
-    EXPECT_THAT(calls, SizeIs(1));
+    EXPECT_THAT(heard.calls, SizeIs(1));
     Testing::RunSeconds(0.2);
-    ASSERT_THAT(calls, SizeIs(2));
-    answer(static_cast<int>(NorvFunctionErrorCode::NotValidArgumentParameter));
+    ASSERT_THAT(heard.calls, SizeIs(2));
+    heard.Answer(false);
     Testing::RunSeconds(2.1);
-    ASSERT_THAT(calls, SizeIs(3));
-    answer(0);
+    ASSERT_THAT(heard.calls, SizeIs(3));
+    // A result screen waits for the payment, and shows it.
+    Owner screen;
+    std::vector<ChallengeModeType> shown;
+    Asset<ChallengeRewardsPaidEvent>()->AddListener(&screen, [&](ChallengeModeType type) { shown.push_back(type); });
+    heard.Answer(true);
+    EXPECT_THAT(shown, ElementsAre(ChallengeModeType::StreetRace));
+    EXPECT_THAT(heard.toasts, IsEmpty());
     Testing::RunSeconds(130);
-    EXPECT_THAT(calls, SizeIs(3));
+    EXPECT_THAT(heard.calls, SizeIs(3));
     EXPECT_EQ(Asset<PlayerConfigScriptableData>()->Value().currentXp, 40);
+    EXPECT_EQ(claims->Unpaid(ChallengeModeType::StreetRace), 0);
     Asset<ChallengeModeData>()->SetChallengeModesMap({});
+}
+
+// The game server may vouch for the win only after the first seven tries, 127 s; the world may have been left by then.
+TEST_F(ChallengeFlowTest, AWinVouchedForAfterTheFirstTriesIsStillClaimedOutsideTheWorldAndToldByAToast) {
+    ClaimsHeard heard;
+    claims->Claim(ChallengeModeType::DriftPoint);
+    manager->DestroyNow();
+    for (int refusal = 0; refusal < ChallengeWinClaims::RewardRetries + 2; ++refusal) {
+        ASSERT_THAT(heard.calls, SizeIs(refusal + 1));
+        heard.Answer(false);
+        const double wait = ChallengeWinClaims::RewardRetrySeconds * (1 << std::min(refusal, 7));
+        Testing::RunSeconds(wait + 0.1);
+    }
+    ASSERT_THAT(heard.calls, SizeIs(ChallengeWinClaims::RewardRetries + 3));
+    heard.Answer(true);
+    EXPECT_THAT(heard.toasts, ElementsAre("Reward Granted Successfully! :)"));
+    Testing::RunSeconds(300);
+    EXPECT_THAT(heard.calls, SizeIs(ChallengeWinClaims::RewardRetries + 3)) << "paid, and asked no more";
+}
+
+// At sign-in the back-end's read-only data says which wins it owes from an earlier game. One of them is also the win
+// that this game is still asking for: it is one win, claimed once at a time.
+TEST_F(ChallengeFlowTest, TheWinsTheBackEndOwesAtSignInAreClaimedOnceTheGameHasStartedOneAtATime) {
+    ClaimsHeard heard;
+    const bool wasInitialized = VelkorManager::IsGameInitialized();
+    VelkorManager::SetGameInitialized(false);
+    claims->DestroyNow();
+    claims = root->AddComponent<ChallengeWinClaims>();
+    claims->Claim(ChallengeModeType::StreetRace);
+    ASSERT_THAT(heard.calls, SizeIs(1));
+    heard.Answer(false);
+    Asset<BackendLoginScriptableEvent>()->Raise(
+        {.ReadOnlyData = {{Constant::ReadOnlyChallengeWinsOwed, {R"({"wins":{"StreetRace":2,"Unknown":1}})"}}}});
+    EXPECT_THAT(heard.calls, SizeIs(1)) << "not before the game has started";
+    Asset(Events::GameInitialized)->Raise();
+    ASSERT_THAT(heard.calls, SizeIs(2)) << "the retry's wait is cut short";
+    const auto typeOf = [](const CloudFunctionRequest& call) {
+        return FromJson<GrantChallengeRewardsRequest>(
+                   SecurityUtils::DecryptData(call.parameter.at("argData").get<std::string>(),
+                                              call.parameter.at("argKey").get<std::string>()))
+            .challengeType;
+    };
+    EXPECT_EQ(typeOf(heard.calls[1]), "StreetRace");
+    // A second sign-in while that claim is under way sends no second one beside it.
+    Asset<BackendLoginScriptableEvent>()->Raise(
+        {.ReadOnlyData = {{Constant::ReadOnlyChallengeWinsOwed, {R"({"wins":{"StreetRace":2}})"}}}});
+    EXPECT_THAT(heard.calls, SizeIs(2));
+    heard.Answer(true);
+    ASSERT_THAT(heard.calls, SizeIs(3));
+    heard.Answer(true);
+    Testing::RunSeconds(300);
+    EXPECT_THAT(heard.calls, SizeIs(3));
+    EXPECT_THAT(heard.toasts, SizeIs(2));
+    EXPECT_EQ(claims->Unpaid(ChallengeModeType::StreetRace), 0);
+    VelkorManager::SetGameInitialized(wasInitialized);
 }
 
 }  // namespace

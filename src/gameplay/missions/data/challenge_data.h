@@ -15,8 +15,8 @@ namespace Constant {
 inline constexpr const char* FunctionGrantChallengeRewards = "Grant Challenge Rewards";
 /// Title data: the rewards of a won challenge, by type name.
 inline constexpr const char* TitleChallengeRewards = "ChallengeRewards";
-/// Server data of a player: challenges that a game server saw him win, not yet paid.
-inline constexpr const char* ServerDataChallengeWinsOwed = "ChallengeWinsOwed";
+/// Read-only data of a player: challenges that a game server saw him win, not yet paid. Server data before.
+inline constexpr const char* ReadOnlyChallengeWinsOwed = "ChallengeWinsOwed";
 /// Server data of a player: the challenges that a server started for him today.
 inline constexpr const char* ServerDataChallengePlays = "ChallengePlays";
 /// The room property that lists the occupied challenge slots, on the room service.
@@ -123,7 +123,8 @@ struct GrantChallengeRewardsResult : BackendCommonFunctionResult {
 };
 DECLARE_JSON(GrantChallengeRewardsResult);
 
-/// Server data: the wins that a game server saw and that are not paid yet, by challenge type name.
+/// Read-only data: the wins that a game server saw and that are not paid yet, by challenge type name. The game claims
+/// them at sign-in.
 struct ChallengeWinsOwed {
     OrderedMap<std::string, int> wins;
 };
