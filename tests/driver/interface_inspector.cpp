@@ -1,5 +1,7 @@
 #include "driver/interface_inspector.h"
 
+#include <algorithm>
+
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/canvas_walk.h"
 #include "platform/canvas/controls.h"
@@ -148,6 +150,32 @@ bool ShowsThrough(const std::vector<PlacedGraphic>& graphics, const PlacedContro
     return false;
 }
 
+/// Whether a text reads as a string with blanks ("{0}") where anything at all was filled in.
+bool FillsIn(const std::string& text, const std::string& string) {
+    std::vector<std::string> pieces(1);
+    for (size_t at = 0; at < string.size(); ++at) {
+        const size_t close = string[at] == '{' ? string.find('}', at) : std::string::npos;
+        const bool blank =
+            close != std::string::npos && close > at + 1 &&
+            std::all_of(string.begin() + at + 1, string.begin() + close, [](char c) { return c >= '0' && c <= '9'; });
+        if (blank) {
+            pieces.emplace_back();
+            at = close;
+        } else {
+            pieces.back() += string[at];
+        }
+    }
+    if (pieces.size() < 2 || !text.starts_with(pieces.front()) || !text.ends_with(pieces.back())) return false;
+    size_t from = pieces.front().size();
+    const size_t last = text.size() - pieces.back().size();
+    for (size_t piece = 1; piece + 1 < pieces.size(); ++piece) {
+        const size_t found = text.find(pieces[piece], from + 1);
+        if (found == std::string::npos) return false;
+        from = found + pieces[piece].size();
+    }
+    return from < last;
+}
+
 std::string Describe(const PlacedControl& placed) {
     return fmt::format("{} of {}", placed.control->Object().Path(), placed.view->GetType().Name());
 }
@@ -163,7 +191,8 @@ std::vector<std::string> VisibleTexts() {
 bool Shows(const std::string& text) {
     const std::optional<std::string> translated = Localization::Find(text);
     return std::ranges::any_of(Texts(), [&](Text* shown) {
-        return shown->GetText() == translated || shown->ShownText().find(text) != std::string::npos;
+        return shown->GetText() == translated || (translated && FillsIn(shown->GetText(), *translated)) ||
+               shown->ShownText().find(text) != std::string::npos;
     });
 }
 

@@ -120,7 +120,7 @@ void ProfileStatView::FillLevel() {
     const int needed = level ? level->xp : 0;
     playerLevel->SetText(LocalizedDynamic(levelMessage, player.currentLevel));
     xpBar->SetFillAmount(needed > 0 ? float(player.currentXp) / float(needed) : 1.0f);
-    xpText->SetText(fmt::format("{} / {} XP", player.currentXp, needed));
+    xpText->SetText(Localized("Profile Xp Progress", player.currentXp, needed));
 }
 
 void ProfileStatView::OnViewHidden() {
