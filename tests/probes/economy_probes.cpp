@@ -10,6 +10,7 @@
 #include "economy/data/smart_offer_data.h"
 #include "gameplay/career/data/career_data.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/controls.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/scroll_view.h"
@@ -67,6 +68,21 @@ void AddSeasonProbes(Driver& driver) {
     });
     driver.AddProbe("season.pass_owned",
                     [] { return Asset<SeasonPassData>()->GetCurrentSeasonPassConfig().isPassPurchased; });
+    // The reward cells that the floating buy-tier button lies over.
+    driver.AddProbe("season.cells_under_buy_tier", [] {
+        int covered = 0;
+        for (const Ref<FollowUIRect>& follower : Scenes::FindAll<FollowUIRect>()) {
+            if (!follower->Object().IsActive() || !follower->TargetRect()) continue;
+            for (const Ref<Button>& button : follower->Object().GetComponentsInChildren<Button>()) {
+                const Rect over = RectTransform::Of(button->Object()).WorldRect();
+                for (const Ref<SeasonPassReward>& cell : Scenes::FindAll<SeasonPassReward>()) {
+                    if (cell->Object().IsActive() && RectTransform::Of(cell->Object()).WorldRect().Overlaps(over))
+                        ++covered;
+                }
+            }
+        }
+        return covered;
+    });
     // The group alphas of the reward cells on screen whose rewards are claimed.
     driver.AddProbe("season.claimed_alphas", [] {
         std::vector<double> alphas;

@@ -60,7 +60,8 @@ ObjectBuilder TierItemBuilder(Ref<FollowUIRect> buyTier) {
         item->rewardSpacing = Space::Tight;
         item->freeRewardContainer = cell.Row(Space::Tight).Height(RewardSize.y).Named("FreeRewards");
 
-        const Box band = cell.Row(Space::Tight).Named("Tier");
+        // As tall as the buy-tier button that may stand on the tier's bar, clear of the rewards above and below.
+        const Box band = cell.Row(Space::Tight).Height(TouchTarget).Named("Tier");
         const Box number = band.Stack().Sized(TierNumberSize, TierNumberSize);
         item->selectedRectItem = Shade(number.Overlay(), Palette::Accent);
         item->itemNumber = number.Strong().Centred().Named("TierNumber");
