@@ -1,6 +1,9 @@
 #include "content/social/profile_pictures.h"
 
+#include "camera_character/data/character_configuration.h"
 #include "core/data/ui_assets.h"
+#include "platform/base/files.h"
+#include "platform/render/texture.h"
 #include "platform/render/texture_painter.h"
 #include "social/data/profile_avatar_data.h"
 #include "social/data/profile_badge_data.h"
@@ -97,10 +100,20 @@ void PaintSocialIcons(SocialMediaLinkData& data) {
     for (const auto& [domain, icon] : icons) data.spriteMapping[domain] = Kit::IconSprite(icon, Palette::Text);
 }
 
+/// The outfit that every player starts in, as the catalogue pictures it; a plain figure where the picture is missing.
+SpritePtr DefaultCharacterPicture() {
+    const auto bytes =
+        Files::Read(Files::AssetsFolder() / "backend/pictures/characters" / (std::string(DefaultCharacterId) + ".png"));
+    const TexturePtr picture = bytes ? Texture::Decode({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()},
+                                                       TextureSettings::Mipmapped())
+                                     : nullptr;
+    return picture ? Sprite::Create(picture) : Kit::IconSprite("person", Palette::Muted);
+}
+
 void PaintIcons(IconCollectionData& icons) {
     using enum IconCollectionType;
     icons.Initialize({{DefaultProfile, Kit::IconSprite("account_circle", Palette::Muted)},
-                      {DefaultCharacter, Kit::IconSprite("person", Palette::Muted)},
+                      {DefaultCharacter, DefaultCharacterPicture()},
                       {ActivityIconPolice, Kit::IconSprite("security", Palette::Police)},
                       {ActivityIconDrifter, Kit::IconSprite("whatshot", Palette::Drifter)},
                       {ActivityIconArrest, Kit::IconSprite("lock", Palette::Police)},
