@@ -8,9 +8,10 @@ shows that the search would find them.
 import pathlib
 import sys
 
-# Texts and type names that only the debug tools hold.
+# Texts and type names that only the debug tools hold, the test driver's route through a relay among them.
 MARKS = [b"DebugOverlay", b"DebugTools", b"Debug Tools", b"Game Debug Tool", b"Car Debug Tool", b"Frame Rate Tool",
-         b"Rendering Page", b"Attribution Debug Tool", b"Ad Debug Page", b"AudioDebugSettingView"]
+         b"Rendering Page", b"Attribution Debug Tool", b"Ad Debug Page", b"AudioDebugSettingView",
+         b"through the test relay"]
 
 
 def main(expectation, program):

@@ -11,6 +11,7 @@
 #include "local_services/service_host.h"
 #include "platform/base/date_time.h"
 #include "platform/base/random.h"
+#include "platform/net/datagram_host.h"
 #include "platform/scene/application.h"
 #include "probes/probes.h"
 
@@ -195,7 +196,14 @@ int main(int argc, char** argv) {
     app.add_option("--resume-ticks", options.resumeTicks)->group("");
     app.add_flag("--owns-data", options.ownsDataFolder)->group("");
     app.add_flag("--keep-playing", options.keepPlaying)->group("");
+    // A conductor's relay between this game and the game server: "SERVER:RELAY", both ports on loopback.
+    std::string route;
+    app.add_option("--route", route)->group("");
     CLI11_PARSE(app, argc, argv);
+    if (const size_t colon = route.find(':'); colon != std::string::npos) {
+        RouteDatagrams(static_cast<uint16_t>(std::stoi(route.substr(0, colon))),
+                       static_cast<uint16_t>(std::stoi(route.substr(colon + 1))));
+    }
 
     if (options.judgedQuality) options.game.quality.clear();
     options.game.display = options.window ? Display::Window : Display::Offscreen;

@@ -20,6 +20,7 @@
 #include "driver/script.h"
 #include "platform/base/text.h"
 #include "platform/scene/application.h"
+#include "support/lossy_relay.h"
 
 extern char** environ;
 
@@ -200,6 +201,7 @@ public:
             return RunEachOn(Split(words.Text(1), ','), m_Options.scriptFolder / words.Text(3));
         }
         if (command == "on") return RunOn(Split(words.Text(1), ','), words.Rest(2));
+        if (command == "link") return ChangeLink(words.Text(1), words.Skip(2));
         if (command == "stop") return Stop(words.Text(1));
         if (command == "kill") return Kill(words.Text(1));
         if (command == "services" && words.Text(1) == "down") return StopServices();
@@ -214,6 +216,8 @@ public:
 
     /// Every game ends as its player would leave it; one that fails on the way fails the run.
     void Finish() {
+        for (const auto& [name, relay] : m_Links)
+            fmt::print("{}'s link dropped {} datagrams\n", name, relay->Dropped());
         for (auto& [name, game] : m_Games) game->CloseInput();
         for (auto& [name, game] : m_Games) {
             if (game->Wait(StopLimit) != 0) Fail(name, "it failed as it ended");
@@ -307,6 +311,9 @@ private:
             fs::create_directories(folder);
             std::vector<std::string> arguments = m_Options.gameArguments;
             for (size_t i = 0; i < options.Count(); ++i) arguments.push_back(options.Text(i));
+            if (const auto link = m_Links.find(name); link != m_Links.end()) {
+                arguments.insert(arguments.end(), {"--route", fmt::format("{}:{}", m_Port, link->second->Port())});
+            }
             // Its whole log goes to the file of its errors, for the report of a failure.
             arguments.insert(arguments.end(),
                              {"--services", m_Url, "--data", folder.string(), "--keep-playing", "--verbose", "-"});
@@ -384,6 +391,51 @@ private:
         return Steady::now() >= until ? "it did not answer in time" : "it has ended";
     }
 
+    /// "link A" before "game A" stands a relay of its own between A and the game server, which lets everything through
+    /// until told otherwise; "loss SHARE", "delay MIN MAX" (milliseconds, drawn for each datagram), "dark SECONDS",
+    /// "cut" and "restore" change what it lets through from then on, while the games play on.
+    void ChangeLink(const std::string& name, const Words& changes) {
+        if (name.empty() || name.find(',') != std::string::npos) throw ScenarioFailure("name one game's link");
+        auto link = m_Links.find(name);
+        if (link == m_Links.end()) {
+            if (m_Games.contains(name))
+                throw ScenarioFailure(name + " was started without a link of its own: put \"link " + name +
+                                      "\" before \"game " + name + "\"");
+            if (m_Games.empty()) StartServices();
+            // Each link draws its losses and delays from a sequence of its own.
+            const LossyLink clear{.lossShare = 0,
+                                  .minDelayMilliseconds = 0,
+                                  .maxDelayMilliseconds = 0,
+                                  .seed = std::hash<std::string>()(name)};
+            link = m_Links.emplace(name, std::make_unique<LossyRelay>(m_Port, clear)).first;
+        }
+        LossyRelay& relay = *link->second;
+        LossyLink settings = relay.Link();
+        for (size_t i = 0; i < changes.Count(); ++i) {
+            const std::string& change = changes.Text(i);
+            if (change == "loss") {
+                std::string share = changes.Text(++i);
+                const bool isPercent = share.ends_with('%');
+                if (isPercent) share.pop_back();
+                const double value = Words(share).Number(0) / (isPercent ? 100 : 1);
+                if (value < 0 || value > 1) throw ScenarioFailure("a loss is a share from 0 to 1, or 0% to 100%");
+                settings.lossShare = static_cast<float>(value);
+            } else if (change == "delay") {
+                settings.minDelayMilliseconds = static_cast<int>(changes.Number(++i));
+                settings.maxDelayMilliseconds = static_cast<int>(changes.Number(++i));
+                if (settings.minDelayMilliseconds < 0 || settings.maxDelayMilliseconds < settings.minDelayMilliseconds)
+                    throw ScenarioFailure("a delay is MIN MAX in milliseconds, the least first");
+            } else if (change == "dark") {
+                relay.CutFor(changes.Number(++i));
+            } else if (change == "cut" || change == "restore") {
+                relay.SetCut(change == "cut");
+            } else {
+                throw ScenarioFailure("a link changes by loss, delay, dark, cut or restore, not " + change);
+            }
+        }
+        relay.SetLink(settings);
+    }
+
     void Stop(const std::string& name) {
         Child& game = GameNamed(name);
         game.CloseInput();
@@ -418,6 +470,8 @@ private:
     /// KEY=JSON, for the services' --title.
     std::vector<std::string> m_TitlePatches;
     std::map<std::string, std::unique_ptr<Child>> m_Games;
+    /// Of the games whose link to the game server goes through a relay: theirs. A game started again keeps it.
+    std::map<std::string, std::unique_ptr<LossyRelay>> m_Links;
     std::string m_Current;
     std::string m_FailedOn;
 };
@@ -428,7 +482,8 @@ bool IsConducted(Script& script) {
     if (script.IsInteractive()) return false;
     const std::optional<ScriptLine> first = script.Next();
     script.Seek(0);
-    return first && (Words(first->text).Text(0) == "game" || Words(first->text).Text(0) == "services");
+    const std::string command = first ? Words(first->text).Text(0) : "";
+    return command == "game" || command == "services" || command == "link";
 }
 
 bool Conduct(Script& script, const ConductorOptions& options) {

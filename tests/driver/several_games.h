@@ -12,6 +12,8 @@
 //     on A,B include steps/x     each line of that script in turn, for both at once
 //     stop B                     B's player closes the game
 //     services down              stops the shared services; `services up` starts them on the same ports
+//     link B                     before `game B`: B reaches the game server through a relay of its own
+//     link B loss 20% delay 0 200  what that relay drops and how long it holds the rest; `dark 5`, `cut`, `restore`
 //
 // See docs/scenarios.md.
 
@@ -50,7 +52,7 @@ inline constexpr const char* Key = "RemoteSettings";
 inline constexpr const char* Off = R"({"gameSettings": {"disableLoginRewardsOnArrival": true}})";
 }  // namespace CalendarSwitch
 
-/// Whether the script starts with a `game` line.
+/// Whether the script starts with a `game` line, or one that arranges the services or a game's link before it.
 bool IsConducted(Script& script);
 
 /// Plays the script to its end or its first failure, then stops every game and the services. True when it passed.

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "realtime/lossy_relay.h"
+#include "support/lossy_relay.h"
 
 #include "economy/data/inventory.h"
 #include "gameplay/career/data/career_functions.h"

@@ -11,8 +11,8 @@
 #include "local_services/backend/player.h"
 #include "online/challenges/challenge_win_claims.h"
 #include "online/data/wanted_functions.h"
-#include "realtime/lossy_relay.h"
 #include "realtime/online_fixture.h"
+#include "support/lossy_relay.h"
 
 namespace NORV::RealtimeMultiplayer {
 namespace {

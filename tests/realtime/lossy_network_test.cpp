@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "platform/net/datagram_host.h"
-#include "realtime/lossy_relay.h"
+#include "support/lossy_relay.h"
 
 namespace NORV::RealtimeMultiplayer {
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/scene/catalogue.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene.h"
-#include "realtime/lossy_relay.h"
 #include "realtime/online_fixture.h"
+#include "support/lossy_relay.h"
 #include "support/plain_played_car.h"
 #include "support/proving_ground.h"
 

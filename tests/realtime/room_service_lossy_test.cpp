@@ -5,7 +5,7 @@
 
 #include "local_services/rooms/room_host.h"
 #include "online/room_service/room_service_client.h"
-#include "realtime/lossy_relay.h"
+#include "support/lossy_relay.h"
 
 namespace NORV::Velkor {
 namespace {

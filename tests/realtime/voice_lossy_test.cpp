@@ -6,10 +6,10 @@
 
 #include "backend/data/backend_player.h"
 #include "local_services/voice/voice_host.h"
-#include "realtime/lossy_relay.h"
 #include "social/data/voice_wire.h"
 #include "social/voice/hosted_voice_chat.h"
 #include "support/frames.h"
+#include "support/lossy_relay.h"
 
 namespace NORV::Velkor {
 namespace {

@@ -3,9 +3,9 @@
 #include "backend/data/backend_player.h"
 #include "core/data/game_state.h"
 #include "online/data/online_player_data.h"
-#include "realtime/lossy_relay.h"
 #include "realtime/test_client.h"
 #include "support/game_fixture.h"
+#include "support/lossy_relay.h"
 #include "support/test_services.h"
 
 namespace NORV::RealtimeMultiplayer {

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <mutex>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -582,8 +584,43 @@ uint16_t DatagramHost::Port() const {
     return m_State->host->address.port;
 }
 
+namespace {
+
+#if VELKOR_DEBUG_TOOLS
+/// Server's port to relay's, for the whole process.
+std::mutex routesLock;
+std::map<uint16_t, uint16_t> routes;
+#endif
+
+uint16_t RoutedPort(uint16_t port) {
+#if VELKOR_DEBUG_TOOLS
+    const std::lock_guard lock(routesLock);
+    if (const auto route = routes.find(port); route != routes.end()) {
+        Log::Info("The connection to port {0} goes through the test relay at port {1}", port, route->second);
+        return route->second;
+    }
+#endif
+    return port;
+}
+
+}  // namespace
+
+void RouteDatagrams(uint16_t serverPort, uint16_t relayPort) {
+#if VELKOR_DEBUG_TOOLS
+    const std::lock_guard lock(routesLock);
+    if (relayPort == 0) {
+        routes.erase(serverPort);
+    } else {
+        routes[serverPort] = relayPort;
+    }
+#else
+    (void)serverPort, (void)relayPort;
+    throw std::logic_error("only a development build routes datagrams through a relay");
+#endif
+}
+
 std::optional<PeerId> DatagramHost::Connect(const std::string& address, uint16_t port) {
-    ENetAddress target{.port = port};
+    ENetAddress target{.port = RoutedPort(port)};
     if (enet_address_set_host(&target, address.c_str()) != 0) return std::nullopt;
     ENetPeer* link = enet_host_connect(m_State->host, &target, ChannelCount, 0);
     return link ? std::optional(m_State->Add(link)) : std::nullopt;

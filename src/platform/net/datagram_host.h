@@ -128,4 +128,9 @@ private:
     std::unique_ptr<State> m_State;
 };
 
+/// In a development build, the connections that this process makes from now on to that port go to the relay's port of
+/// the same address instead, where a test stands a relay between a game and one of its servers, as a phone's network
+/// stands between it and the servers. A relay's port of 0 ends the route. A players' build routes nothing, and throws.
+void RouteDatagrams(uint16_t serverPort, uint16_t relayPort);
+
 }  // namespace NORV

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 namespace NORV::Testing {
@@ -26,17 +28,25 @@ public:
 
     uint16_t Port() const { return m_Port; }
     int Dropped() const { return m_Dropped; }
+    /// From now on, for the datagrams that come next: its seed is not drawn again.
+    void SetLink(const LossyLink& link);
+    LossyLink Link() const;
     /// While cut, nothing gets through either way, as when a phone loses its network.
     void SetCut(bool isCut) { m_IsCut = isCut; }
+    /// Nothing gets through either way for that long from now, and then what gets through is as before.
+    void CutFor(double seconds);
     /// Once the server next answers a connection request of the client, nothing more gets through either way for that
     /// long, as when a phone loses its network just as it reaches a server: the client hears the answer, and the server
     /// never hears that it did.
     void CutAtNextAnswer(double seconds) { m_CutAtAnswerMilliseconds = static_cast<int>(seconds * 1000); }
 
 private:
-    void Run(std::stop_token stop, uint16_t serverPort, LossyLink link);
+    void Run(std::stop_token stop, uint16_t serverPort, uint64_t seed);
 
     int m_Socket;
+    mutable std::mutex m_LinkLock;
+    LossyLink m_Link;
+    std::atomic<std::chrono::steady_clock::time_point> m_CutUntil{};
     uint16_t m_Port = 0;
     std::atomic<int> m_Dropped = 0;
     std::atomic<bool> m_IsCut = false;

@@ -1,4 +1,4 @@
-#include "realtime/lossy_relay.h"
+#include "support/lossy_relay.h"
 
 #include <arpa/inet.h>
 #include <poll.h>
@@ -27,14 +27,15 @@ bool IsConnectionAnswer(const char* datagram, ssize_t length) {
 
 }  // namespace
 
-LossyRelay::LossyRelay(uint16_t serverPort, LossyLink link) : m_Socket(socket(AF_INET, SOCK_DGRAM, 0)) {
+LossyRelay::LossyRelay(uint16_t serverPort, LossyLink link) : m_Socket(socket(AF_INET, SOCK_DGRAM, 0)), m_Link(link) {
     sockaddr_in address = Loopback(0);
     socklen_t size = sizeof(address);
     if (bind(m_Socket, reinterpret_cast<sockaddr*>(&address), size) != 0)
         throw std::runtime_error("No port for the relay");
     getsockname(m_Socket, reinterpret_cast<sockaddr*>(&address), &size);
     m_Port = ntohs(address.sin_port);
-    m_Thread = std::jthread([this, serverPort, link](std::stop_token stop) { Run(stop, serverPort, link); });
+    m_Thread =
+        std::jthread([this, serverPort, seed = link.seed](std::stop_token stop) { Run(stop, serverPort, seed); });
 }
 
 LossyRelay::~LossyRelay() {
@@ -42,9 +43,24 @@ LossyRelay::~LossyRelay() {
     close(m_Socket);
 }
 
-void LossyRelay::Run(std::stop_token stop, uint16_t serverPort, LossyLink link) {
+void LossyRelay::SetLink(const LossyLink& link) {
+    const std::lock_guard lock(m_LinkLock);
+    m_Link = link;
+}
+
+LossyLink LossyRelay::Link() const {
+    const std::lock_guard lock(m_LinkLock);
+    return m_Link;
+}
+
+void LossyRelay::CutFor(double seconds) {
     using namespace std::chrono;
-    RandomGenerator random(link.seed);
+    m_CutUntil = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(seconds));
+}
+
+void LossyRelay::Run(std::stop_token stop, uint16_t serverPort, uint64_t seed) {
+    using namespace std::chrono;
+    RandomGenerator random(seed);
     uint16_t clientPort = 0;
     steady_clock::time_point cutUntil;
     std::multimap<steady_clock::time_point, std::pair<uint16_t, std::string>> delayed;
@@ -63,7 +79,9 @@ void LossyRelay::Run(std::stop_token stop, uint16_t serverPort, LossyLink link) 
         if (length < 0) continue;
         const bool isFromServer = ntohs(from.sin_port) == serverPort;
         if (!isFromServer) clientPort = ntohs(from.sin_port);
-        if (m_IsCut || steady_clock::now() < cutUntil || random.Chance(link.lossShare)) {
+        const LossyLink link = Link();
+        const auto now = steady_clock::now();
+        if (m_IsCut || now < cutUntil || now < m_CutUntil.load() || random.Chance(link.lossShare)) {
             ++m_Dropped;
             continue;
         }
