@@ -9,6 +9,7 @@
 #include "car/data/car_layers.h"
 #include "core/data/player_actor_data.h"
 #include "driver/driver.h"
+#include "driver/interface_inspector.h"
 #include "economy/data/economy_events.h"
 #include "gameplay/missions/data/challenge_events.h"
 #include "gameplay/missions/data/challenge_mode_data.h"
@@ -55,6 +56,8 @@ struct Seen : Owner {
     std::optional<GameplayChallengeCompleteArgs> result;
     /// Items that the rewards of won challenges brought.
     int rewards = 0;
+    /// Whether a screen still said that the server had to confirm the win as its rewards were paid, for the last one.
+    std::optional<bool> waitingWhenPaid;
     Ref<ChallengeMode> last;
 };
 
@@ -95,9 +98,12 @@ void Listen() {
         seen.isCountingDown = false;
     });
     Asset<UIViewShownEvent>()->AddListener(&seen, [&seen](TypeId view) { seen.viewsShown.emplace_back(view.Name()); });
+
     Asset<ExecuteGameInventoryOperationEvent>()->AddListener(&seen, [&seen](const GameInventoryOperation& operation) {
-        if (operation.location == "ChallengeModeGameManager" && operation.addOrUpdate)
-            seen.rewards += static_cast<int>(operation.addOrUpdate->inventoryItems.size());
+        if (operation.location != "ChallengeModeGameManager" || !operation.addOrUpdate) return;
+        seen.rewards += static_cast<int>(operation.addOrUpdate->inventoryItems.size());
+        // The rewards come just before the result screens hear that they are paid, and show them in its place.
+        seen.waitingWhenPaid = !Interface::Find({.text = "RewardPending"}).empty();
     });
 }
 
@@ -228,6 +234,8 @@ void AddChallengeProbes(Driver& driver) {
         return busy;
     });
     driver.AddProbe("challenge.rewards", [] { return Shown().rewards; });
+    driver.AddProbe("challenge.waiting_when_paid",
+                    [] { return Shown().waitingWhenPaid ? Driver::Value(*Shown().waitingWhenPaid) : nullptr; });
     // The slots' own scenes that stand now.
     driver.AddProbe("challenge.courses", [] {
         int courses = 0;
