@@ -100,7 +100,7 @@ void Listen() {
     Asset<UIViewShownEvent>()->AddListener(&seen, [&seen](TypeId view) { seen.viewsShown.emplace_back(view.Name()); });
 
     Asset<ExecuteGameInventoryOperationEvent>()->AddListener(&seen, [&seen](const GameInventoryOperation& operation) {
-        if (operation.location != "ChallengeModeGameManager" || !operation.addOrUpdate) return;
+        if (operation.location != "ChallengeWinClaims" || !operation.addOrUpdate) return;
         seen.rewards += static_cast<int>(operation.addOrUpdate->inventoryItems.size());
         // The rewards come just before the result screens hear that they are paid, and show them in its place.
         seen.waitingWhenPaid = !Interface::Find({.text = "RewardPending"}).empty();
