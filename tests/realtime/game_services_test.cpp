@@ -1563,6 +1563,64 @@ TEST_F(TrafficStopTest, AnOfficersStopsOfTheSameDrifterPayNoFasterThanHisGameHol
     EXPECT_THAT(Witnessed(drifter), ElementsAre("GainUseFakeId", "GainUseFakeId"));
 }
 
+TEST_F(TrafficStopTest, AnOfficerIsPaidForJailingTheSameDrifterNoFasterThanHisGameHoldsItOffAfterEach) {
+    ChooseCareer(officer, Velkor::CareerType::Police);
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    officer.account.Arrange([](LocalServices::Player& account) { account.Grant(Velkor::Constant::CoinItemId, 10000); });
+    drifter.account.Arrange([](LocalServices::Player& account) { account.Grant(Velkor::Constant::CoinItemId, 10000); });
+    const auto wheel =
+        FromJsonTree<Velkor::MiniGamesRoot>(services.Backend().Title().Data(Velkor::Constant::TitleMiniGameConfig))
+            .miniGames.front()
+            .config;
+    // The drifter buys a try of the lock and wins it at once, each tap in the middle of its arc.
+    const auto pickTheLock = [&] {
+        const auto paid = drifter.account.Wrapped<Velkor::MiniGameTryResult>(
+            Velkor::Constant::FunctionSubtractCurrency,
+            Velkor::SubtractCurrentRequest{
+                .itemId = Velkor::Constant::CoinItemId, .amount = 100, .placement = "PlayMiniGame"});
+        ASSERT_TRUE(paid.miniGameTry) << paid.errorMessage;
+        Velkor::MiniGameRound round(wheel, *paid.miniGameTry);
+        while (round.IsRunning()) {
+            round.Advance(1.0 / 60);
+            const float off = Velkor::MiniGameRound::AngularDistance(round.PointerAngle(), round.Target().centre);
+            if (std::abs(off) * 4 <= round.Target().halfSize) round.OnTap();
+        }
+        Skip(round.TapSeconds().back());
+        const auto escaped = drifter.account.Plain<Velkor::DrifterMiniGameCompletedResult>(
+            Velkor::Constant::FunctionDrifterMiniGameCompleted,
+            Velkor::DrifterMiniGameCompletedRequest{.tapSeconds = round.TapSeconds()});
+        EXPECT_EQ(escaped.errorCode, Velkor::NorvFunctionErrorCode::Success) << escaped.errorMessage;
+    };
+    // A whole stop by the jail, each timer ended at once: the drifter locked in, the arrest booked, the lock picked.
+    uint8_t cell = 1;
+    const auto jailAndEscape = [&] {
+        ASSERT_TRUE(Start(drifter, officer, ShowId));
+        ASSERT_TRUE(Start(officer, drifter, Arrest));
+        ASSERT_TRUE(Stop(officer, timerId));
+        ASSERT_TRUE(Start(officer, drifter, Escort));
+        cell = cell % 4 + 1;
+        ASSERT_EQ(Jail(cell), cell);
+        ASSERT_TRUE(Stop(officer, timerId));
+        ASSERT_EQ(officer.ArrestAtBackEnd(drifter).errorCode, Velkor::NorvFunctionErrorCode::Success);
+        pickTheLock();
+    };
+    const auto xp = [&] {
+        int total = 0;
+        officer.account.Arrange([&](LocalServices::Player& account) { total = account.Statistic("PoliceXp"); });
+        return total;
+    };
+
+    Beside();
+    const DateTime start = Clock::UtcNow();
+    for (int count = 0; count < 5; ++count) jailAndEscape();
+    const double seconds = (Clock::UtcNow() - start).TotalSeconds();
+    ASSERT_LT(seconds, 120);
+    EXPECT_EQ(xp(), 50) << "five jailings in " << seconds << " s of the server's clock pay as one";
+    Skip(120);
+    jailAndEscape();
+    EXPECT_EQ(xp(), 100);
+}
+
 TEST_F(GameServicesTest, TheBackEndPaysTheEscortAndChargesALeaverOnlyFromTheStopThatTheServerRan) {
     OnlinePlayer& officer = InGame("Officer", "Police");
     OnlinePlayer& drifter = InGame();

@@ -409,6 +409,24 @@ UpdateSpeedCameraXpResult UpdateSpeedCameraXp(FunctionCall& call, const UpdateSp
 
 }  // namespace
 
+bool TakeInteractionPace(Player& player, const TitleContent& title, const std::string& activity,
+                         const std::string& partnerId, DateTime now) {
+    // An officer's game holds a drifter off for the cooldown after each stop of it: a pair that ends its stops at
+    // once and starts again earns no more than that.
+    const TimeSpan pace = TimeSpan::FromSeconds(std::max(ConfigOf(title).policeCareer.interactionCooldownDuration, 0));
+    auto witnessed =
+        player.Read<WitnessedCareerActivities>(DataKind::Server, Constant::ServerDataWitnessedCareerActivities);
+    std::erase_if(witnessed.paced,
+                  [&](const PacedCareerActivity& seen) { return now >= DateTime(seen.atTicks) + pace; });
+    const auto isSame = [&](const PacedCareerActivity& seen) {
+        return seen.activityType == activity && seen.partnerId == partnerId;
+    };
+    if (std::ranges::any_of(witnessed.paced, isSame)) return false;
+    witnessed.paced.push_back({activity, partnerId, now.Ticks()});
+    player.Write(DataKind::Server, Constant::ServerDataWitnessedCareerActivities, witnessed);
+    return true;
+}
+
 void RecordCareerActivity(Database& database, const TitleContent& title, const std::string& playerId,
                           const std::string& activity, const std::string& witnessId, const std::string& partnerId) {
     database.Transact([&] {
@@ -418,20 +436,9 @@ void RecordCareerActivity(Database& database, const TitleContent& title, const s
         const GameCareerConfig config = ConfigOf(realm.title);
         const CareerType career = ActiveCareer(*player, config);
         if (!CareerUtil::TryParseResolvedActivity(career, activity)) return;
+        if (!partnerId.empty() && !TakeInteractionPace(*player, realm.title, activity, partnerId, realm.now)) return;
         auto witnessed =
             player->Read<WitnessedCareerActivities>(DataKind::Server, Constant::ServerDataWitnessedCareerActivities);
-        if (!partnerId.empty()) {
-            // An officer's game holds a drifter off for the cooldown after each stop of it: a pair that ends its
-            // stops at once and starts again earns no more than that.
-            const TimeSpan pace = TimeSpan::FromSeconds(std::max(config.policeCareer.interactionCooldownDuration, 0));
-            std::erase_if(witnessed.paced,
-                          [&](const PacedCareerActivity& seen) { return realm.now >= DateTime(seen.atTicks) + pace; });
-            const auto isSame = [&](const PacedCareerActivity& seen) {
-                return seen.activityType == activity && seen.partnerId == partnerId;
-            };
-            if (std::ranges::any_of(witnessed.paced, isSame)) return;
-            witnessed.paced.push_back({activity, partnerId, realm.now.Ticks()});
-        }
         witnessed.activities.push_back({.careerType = career, .activityType = activity, .witnessId = witnessId});
         if (witnessed.activities.size() > MostWitnessed)
             witnessed.activities.erase(witnessed.activities.begin(),

@@ -5,10 +5,19 @@
 
 #include <string>
 
+#include "platform/base/date_time.h"
+
 namespace NORV::LocalServices {
 
 class Database;
+class Player;
 class TitleContent;
+
+/// Notes in the player's server data that the activity with that partner, the other player of a stop, counts now, and
+/// answers true; answers false and notes nothing while the same counted less than the police career's interaction
+/// cooldown ago, the pause that an officer's game keeps before it stops the same drifter again.
+bool TakeInteractionPace(Player& player, const TitleContent& title, const std::string& activity,
+                         const std::string& partnerId, DateTime now);
 
 /// In a transaction of its own. An unknown player, or an activity that the player's active career does not know, is
 /// skipped. With a witness, only that player may book it, on the other's behalf. With a partner, the other player of

@@ -8,6 +8,7 @@
 #include "gameplay/career/data/jail_mini_game.h"
 #include "gameplay/career/data/role_functions.h"
 #include "local_services/backend/player.h"
+#include "local_services/functions/career_functions.h"
 #include "local_services/functions/register_functions.h"
 #include "local_services/storage/database.h"
 #include "online/data/wanted_functions.h"
@@ -171,8 +172,12 @@ ArrestDrifterResult ArrestByPolice(FunctionCall& call, const GameCareerConfig& c
         Store(*drifterPlayer, item, drifter);
         result.drifterXp = AddXp(*drifterPlayer, CareerType::Drifter,
                                  XpOf(config.drifterCareer.xpMapping, DrifterXpActivityType::LosePlayerSentToJail));
-        result.policeXp = AddXp(call.player, CareerType::Police,
-                                XpOf(config.policeCareer.xpMapping, PoliceXpActivityType::GainSendToJail));
+        // Sentenced whenever a cell was locked, but paid for the same drifter at the pace of honest stops: a drifter
+        // who picks the lock at once could be jailed again in seconds.
+        const PoliceXpActivityType jailed = PoliceXpActivityType::GainSendToJail;
+        result.policeXp = TakeInteractionPace(call.player, call.title, EnumName(jailed), drifterPlayer->Id(), call.now)
+                              ? AddXp(call.player, CareerType::Police, XpOf(config.policeCareer.xpMapping, jailed))
+                              : -1;
     } else {
         result.drifterXp = drifterPlayer->Statistic(CareerUtil::KeysOf(CareerType::Drifter)->xpStatistic);
         result.policeXp = -1;
