@@ -261,6 +261,30 @@ TEST_F(JailFunctions, MiniGameTriesCostMoreEachTimeAndAWinEndsTheSentenceOnce) {
     EXPECT_NE(PayTry(110), Code::Success);
 }
 
+TEST_F(JailFunctions, AnOfficerIsPaidAgainForTheSameDrifterOnceHisGameWouldHaveStoppedItAgain) {
+    const DateTime start = Clock::UtcNow();
+    // A cell locked that many seconds after the first, booked `late` seconds after it; the drifter then picks the lock.
+    const auto jail = [&](double at, double late = 0) {
+        Clock::Advance(start.AddSeconds(at) - Clock::UtcNow());
+        OweJailing();
+        Clock::Advance(TimeSpan::FromSeconds(late));
+        const ArrestDrifterResult arrest = ArrestByPolice();
+        EXPECT_EQ(arrest.errorCode, Code::Success) << arrest.errorMessage;
+        EXPECT_TRUE(StoredRecord()) << "every cell sentences the drifter";
+        EXPECT_EQ(PayTry(100), Code::Success);
+        const std::vector<double> taps = PlayDealtTry(Wheel().successThreshold);
+        Clock::Advance(TimeSpan::FromSeconds(taps.back()));
+        EXPECT_EQ(Escape(taps).errorCode, Code::Success);
+        return arrest.policeXp;
+    };
+    // His game books the first late; out of the jail, the drifter holds him off for the cooldown before the next stop.
+    EXPECT_EQ(jail(0, 50), 50);
+    EXPECT_EQ(jail(125), 100);
+    // A drifter jailed again as soon as it is out pays him nothing more until then.
+    EXPECT_EQ(jail(150), -1);
+    EXPECT_EQ(jail(246), 150);
+}
+
 }  // namespace
 }  // namespace NORV::Testing
 

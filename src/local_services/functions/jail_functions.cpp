@@ -173,9 +173,11 @@ ArrestDrifterResult ArrestByPolice(FunctionCall& call, const GameCareerConfig& c
         result.drifterXp = AddXp(*drifterPlayer, CareerType::Drifter,
                                  XpOf(config.drifterCareer.xpMapping, DrifterXpActivityType::LosePlayerSentToJail));
         // Sentenced whenever a cell was locked, but paid for the same drifter at the pace of honest stops: a drifter
-        // who picks the lock at once could be jailed again in seconds.
+        // who picks the lock at once could be jailed again in seconds. Counted from the cell, however late the
+        // officer's game books it.
         const PoliceXpActivityType jailed = PoliceXpActivityType::GainSendToJail;
-        result.policeXp = TakeInteractionPace(call.player, call.title, EnumName(jailed), drifterPlayer->Id(), call.now)
+        const DateTime lockedAt = DateTime(jailing->lapsesAtTicks).AddSeconds(-JailingBookingSeconds);
+        result.policeXp = TakeInteractionPace(call.player, call.title, EnumName(jailed), drifterPlayer->Id(), lockedAt)
                               ? AddXp(call.player, CareerType::Police, XpOf(config.policeCareer.xpMapping, jailed))
                               : -1;
     } else {
