@@ -1,5 +1,6 @@
 #include "car/decals/paint_system_controller.h"
 #include "platform/canvas/input_field.h"
+#include "platform/canvas/text.h"
 #include "ui/framework/kit/widgets.h"
 #include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/screens/decals/car_decal_view.h"
@@ -252,6 +253,9 @@ void BuildCarDecalView(CarDecalView& view, Screen screen) {
         const auto tab =
             bar.Tab(SideKeys[side], {&view, [&view, side] { view.OnChangeCarView(side); }}, SideIcons[side]);
         tab.Named(std::string(SideKeys[side]));
+        // The arrows point at the car's own sides, which stay where they are whichever way the player reads.
+        for (const Ref<Icon>& icon : tab->Object().GetComponentsInChildren<Icon>())
+            RectTransform::Of(icon->Object()).SetFlow(Flow::LeftToRight);
         view.sideMarks[side] = tab->marker;
     }
     view.sideBar = sides;
