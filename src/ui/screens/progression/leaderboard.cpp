@@ -37,16 +37,8 @@ const LeaderboardTuning& LeaderboardSettings() {
 }
 
 std::string PlaceText(int rank) {
-    switch (rank) {
-        case 1:
-            return "1st";
-        case 2:
-            return "2nd";
-        case 3:
-            return "3rd";
-        default:
-            return std::to_string(rank);
-    }
+    constexpr const char* Podium[PodiumRows] = {"Leaderboard Place 1", "Leaderboard Place 2", "Leaderboard Place 3"};
+    return rank >= 1 && rank <= PodiumRows ? Localized(Podium[rank - 1]) : std::to_string(rank);
 }
 
 void LeaderboardContentItem::InitializeItem(const LeaderboardPlayerConfig& entry, bool playAnimation) {

@@ -412,7 +412,7 @@ void AddProfileDetails(LeaderboardView& view, Kit::Screen screen) {
     details.baseProfileModel = AddProfilePicture(head, Kit::Size::Medium);
     const Kit::Box who = head.Column(Space::Tight).Grow();
     details.playerNameText = who.PlayerName();
-    details.playerBackendId = who.Caption().Tinted(Palette::Muted).Unmirrored();
+    details.playerBackendId = who.Caption().Tinted(Palette::Muted);
     const Kit::Box badge = who.Row(Space::Tight);
     details.careerBadgeUiItem = AddCareerBadge(badge);
     details.rankNameText = badge.Caption();
@@ -420,11 +420,11 @@ void AddProfileDetails(LeaderboardView& view, Kit::Screen screen) {
     const Kit::Box figures = card.Row(Space::Wide);
     const Kit::Box score = figures.Column(Space::Tight).Grow();
     details.leaderBoardTagName = score.Caption().Tinted(Palette::Muted);
-    details.playerScoreText = score.Heading().Unmirrored();
+    details.playerScoreText = score.Heading();
     const Kit::Box wins = figures.Column(Space::Tight).Grow();
     wins.Caption("Leaderboard Wins").Tinted(Palette::Muted);
     const Kit::Box winsValue = wins.Stack();
-    details.challengesWonText = winsValue.Heading().Unmirrored();
+    details.challengesWonText = winsValue.Heading();
     details.miniLoader = winsValue.Spinner();
     const Kit::Box actions = card.Row(Space::Normal).Justify(Align::End);
     actions.Button("Leaderboard Share", {&details, &LeaderboardProfileDetails::OnShareButton}, "share");
