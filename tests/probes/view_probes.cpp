@@ -167,6 +167,12 @@ void AddViewProbes(Driver& driver) {
         const auto [least, most] = std::ranges::minmax(feet);
         return std::round(most - least);
     });
+    // Every text now shown, one a line, as a player reads them.
+    driver.AddProbe("ui.texts", [] {
+        std::string all;
+        for (const std::string& text : Interface::VisibleTexts()) all += text + "\n";
+        return all;
+    });
     driver.AddProbe("ui.blocked", IsInputBlocked);
     driver.AddProbe("ui.card_faults", CardFaults);
     // The controls that a finger would reach and that would answer it.
