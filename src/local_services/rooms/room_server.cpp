@@ -53,6 +53,8 @@ std::string TextOf(const Json& request, const char* key) {
 }
 
 constexpr char BannedFromChat[] = "You have been banned from using chat!";
+/// Why a member whom the master removed left.
+constexpr char KickedCause[] = "Kicked";
 /// What the sender of a call refused for its pace is told.
 constexpr char CallingTooFastReason[] = "You are sending calls too fast";
 
@@ -690,7 +692,7 @@ bool RoomServer::VouchForChallenge(Room& room, const Member& sender, const std::
     return true;
 }
 
-void RoomServer::VouchForStayers(Room& room, const std::string& leaver) {
+void RoomServer::VouchForStayers(Room& room, const std::string& leaver, bool isKicked) {
     for (size_t index = room.challenges.size(); index-- > 0;) {
         const ChallengeRecord& record = room.challenges[index];
         if (record.slotId < 0 || (record.participants[0] != leaver && record.participants[1] != leaver)) continue;
@@ -702,8 +704,10 @@ void RoomServer::VouchForStayers(Room& room, const std::string& leaver) {
         // could have been raced was never run.
         const bool hasClaimed =
             record.claims[left] == leaver || (record.hasReached[left] && record.claims[left].empty());
-        const bool isWon =
-            isHere && !hasClaimed && ServerTime() >= CouldBeRacedAt(record.type, record.slotId, record.startTime);
+        // One whom the master removed gave nothing up: his absence wins the master, or the friend he removed the rival
+        // of, nothing.
+        const bool isWon = isHere && !hasClaimed && !isKicked &&
+                           ServerTime() >= CouldBeRacedAt(record.type, record.slotId, record.startTime);
         if (isWon) {
             Vouch(room, index, stayer);
         } else {
@@ -714,7 +718,7 @@ void RoomServer::VouchForStayers(Room& room, const std::string& leaver) {
 
 void RoomServer::Remove(Room& room, int actor, std::string_view cause) {
     if (const Member* leaving = MemberOf(room, actor)) {
-        VouchForStayers(room, leaving->nickname);
+        VouchForStayers(room, leaving->nickname, cause == KickedCause);
         if (m_Settings.recordWhereabouts)
             m_Settings.recordWhereabouts(leaving->nickname, room.region, room.name, false);
     }
@@ -837,9 +841,9 @@ void RoomServer::OnKick(Client& client, const Json& request) {
     if (Client* kicked = ClientOf(member->peer)) {
         kicked->room.clear();
         kicked->actor = 0;
-        Send(kicked->peer, {{"op", "LeftRoom"}, {"cause", "Kicked"}});
+        Send(kicked->peer, {{"op", "LeftRoom"}, {"cause", KickedCause}});
     }
-    Remove(room, actor, "Kicked");
+    Remove(room, actor, KickedCause);
 }
 
 void RoomServer::Invite(Room& room, const std::string& invitee, const std::string& inviter) {

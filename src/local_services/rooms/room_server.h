@@ -296,7 +296,8 @@ private:
     /// paid. False for a call that the service refuses: a start beyond a participant's daily play limit.
     bool VouchForChallenge(Room& room, const Member& sender, const std::string& method, const Json& args,
                            int targetActor);
-    void VouchForStayers(Room& room, const std::string& leaver);
+    /// A member whom the master kicked wins nobody anything by his absence.
+    void VouchForStayers(Room& room, const std::string& leaver, bool isKicked);
     /// Pays what the record's claims vouch for by now, ends it unpaid where they disagree, or keeps it.
     void Decide(Room& room, size_t index);
     /// Pays the winner and ends the record.

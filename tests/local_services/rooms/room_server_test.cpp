@@ -630,6 +630,38 @@ TEST_F(RoomServerTest, AChallengeConcededOrLeftBeforeItCouldHaveBeenRacedPaysNob
     EXPECT_EQ(paid, (std::vector<std::string>{"farmer 0", "farmer 0"}));
 }
 
+TEST_F(RoomServerTest, ARacerWhomTheMasterKicksWinsNobodyTheRace) {
+    // Once each race could have been run, the master kicks his own rival, and then his friend's: each leaving would
+    // have won the one who stayed the race (both paid, before).
+    ThreeInARoom("rival", "friend");
+    Connect(4, "other");
+    Request(4, {{"op", "JoinRoom"}, {"name", "Room"}});
+    Instantiate(4, 4001);
+    server.Update(100);
+    Invite(1, 2);
+    Agree(2, "master", "rival");
+    Start(0, {1, 2});
+    Invite(3, 4);
+    Agree(4, "friend", "other");
+    Start(1, {3, 4});
+    server.Update(100 + 7 + 4 + 3);
+    for (const int actor : {2, 4}) Request(1, {{"op", "Kick"}, {"actor", actor}});
+    EXPECT_EQ(Last(4, "LeftRoom")["cause"], "Kicked");
+    EXPECT_TRUE(paid.empty());
+
+    // A rival who leaves by himself still loses.
+    Connect(5, "leaver");
+    Request(5, {{"op", "JoinRoom"}, {"name", "Room"}});
+    Instantiate(5, 5001);
+    server.Update(200);
+    Invite(3, 5);
+    Agree(5, "friend", "leaver");
+    Start(1, {3, 5});
+    server.Update(200 + 7 + 4 + 3);
+    Request(5, {{"op", "LeaveRoom"}});
+    EXPECT_EQ(paid, (std::vector<std::string>{"friend 0"}));
+}
+
 TEST_F(RoomServerTest, TheMasterStartsNoChallengeBeyondEitherPlayersDailyPlayLimit) {
     ThreeInARoom("farmer", "mule");
     double now = 100;
