@@ -280,6 +280,60 @@ TEST_F(WantedTest, TheBackEndKeepsWhatAChaseLeaves) {
     EXPECT_TRUE(hasPenalty(drifter));
 }
 
+/// A game that an officer made, which an honest drifter joins.
+class OfficersGameTest : public OnlineTest {
+protected:
+    OnlinePlayer& officer = InGame("Officer", "Police");
+    OnlinePlayer& drifter = InGame();
+    ChaseCars cars;
+};
+
+TEST_F(OfficersGameTest, AnOfficerWhoRemovesTheDrifterHeRammedFromHisGameEarnsNothingAndTheDrifterOwesNoPenalty) {
+    const auto hasPenalty = [&] {
+        bool found = false;
+        drifter.account.Arrange([&](LocalServices::Player& account) {
+            found = account.Data(LocalServices::DataKind::ReadOnly, Velkor::Constant::DrifterPenaltyKey).has_value();
+        });
+        return found;
+    };
+    cars.Place(drifter, officer, {0, 0, 0}, {0, 0, -5});
+    // A one-star drifter whom the officer takes up and rams once, and then kicks or bans from his game.
+    for (const bool isBan : {false, true}) {
+        SCOPED_TRACE(isBan ? "banned" : "kicked");
+        Skip(1);
+        drifter.Wanted().SendDrifterHitPoints(20);
+        drifter.Settle();
+        officer.Wanted().SendPoliceAcceptToChasePlayer(
+            officer.game.Next<RequestForChaseWantedPlayer>().wantedPlayerActorId);
+        ASSERT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+        Skip(LocalServices::WantedChase::ShortestHitSeconds);
+        officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
+        officer.Settle();
+        if (isBan) {
+            officer.Game().BanPlayer(drifter.Id(), 1);
+            EXPECT_EQ(officer.game.Next<BanPlayerInGameResponseRpc>().responseCode, "SUCCESS");
+        } else {
+            officer.Game().KickPlayer(drifter.Id());
+            EXPECT_EQ(officer.game.Next<KickPlayerFromGameResponseRpc>().responseCode, "SUCCESS");
+        }
+        // His game hears the chase end as the drifter's going, as it would of a drifter who left (750 coins to him
+        // and a penalty for the drifter, before).
+        EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Disconnected);
+        EXPECT_NE(officer.account
+                      .Plain<Velkor::ClaimBustedRewardsResult>(Velkor::Constant::FunctionClaimDrifterBustedReward,
+                                                               Velkor::ClaimBustedRewardsRequest{})
+                      .errorCode,
+                  Velkor::NorvFunctionErrorCode::Success);
+        EXPECT_FALSE(hasPenalty());
+        if (isBan) break;
+        Await([&] { return drifter.IsIn(ClientState::DisConnected); });
+        drifter.ConnectToLobby();
+        drifter.Join(gameId);
+        cars = {};
+        cars.Place(drifter, officer, {0, 0, 0}, {0, 0, -5});
+    }
+}
+
 TEST_F(WantedTest, ADrifterWhoLeavesPaysOnlyTheOfficersWhoRammedIt) {
     const auto isPaid = [](OnlinePlayer& player) {
         return player.account
@@ -1076,6 +1130,36 @@ TEST_F(TrafficStopTest, OnlyTheOfficersOwnCarOrCharacterPutsHimBesideAnybody) {
     // Only the latest that his game made is his own, and only it puts him beside a drifter.
     EXPECT_FALSE(Start(officer, drifter, StopDrifter));
     EXPECT_TRUE(Start(officer, far, StopDrifter));
+}
+
+TEST_F(TrafficStopTest, ADrifterWhomItsOfficerRemovesFromHisGameInTheMiddleOfTheStopOwesNothingForLeavingIt) {
+    ChooseCareer(officer, Velkor::CareerType::Police);
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    Beside();
+    // The officer, whose game it is, kicks the drifter who showed him its ID, or bans the other drifter he stopped.
+    for (const bool isBan : {false, true}) {
+        SCOPED_TRACE(isBan ? "banned" : "kicked");
+        OnlinePlayer& stopped = isBan ? InGame("Second") : drifter;
+        if (isBan) {
+            ChooseCareer(stopped, Velkor::CareerType::Drifter);
+            stopped.Stream();
+            const Ref<Puppet> car = stopped.SpawnCar(MadeAt);
+            Testing::RunFrames(6);
+            DriveTo({{car, {3, 0, -5}}}, [&] { stopped.Settle(); });
+        }
+        ASSERT_TRUE(Start(stopped, officer, ShowId));
+        if (isBan) {
+            officer.Game().BanPlayer(stopped.Id(), 60);
+            EXPECT_EQ(officer.game.Next<BanPlayerInGameResponseRpc>().responseCode, "SUCCESS");
+        } else {
+            officer.Game().KickPlayer(stopped.Id());
+            EXPECT_EQ(officer.game.Next<KickPlayerFromGameResponseRpc>().responseCode, "SUCCESS");
+        }
+        Await([&] { return stopped.IsIn(ClientState::DisConnected); });
+        officer.Settle();
+        // As a drifter who quits the stop would be (its officer's to charge 20 experience, before).
+        EXPECT_THAT(Witnessed(stopped), IsEmpty());
+    }
 }
 
 TEST_F(TrafficStopTest, ADrifterBeginsAStopOnlyBesideItsOfficerAndChargesNobodyElseForLeaving) {
@@ -1999,6 +2083,71 @@ TEST_F(ChallengeTest, AChallengeLeftBeforeItCouldHaveBeenRacedPaysNobody) {
     Skip(14);
     loser->DisConnect();
     Await([&] { return Claim(farmer); });
+}
+
+TEST_F(ChallengeTest, ARacerWhomTheGamesOwnerRemovesWinsNobodyTheRace) {
+    OnlinePlayer& owner = InGame();
+    OnlinePlayer& friendOfHis = InGame();
+    // Once the race could have been run, the owner kicks his own rival, and then bans his friend's: each leaving would
+    // have won the one who stayed the race (1 of 1 paid each, before).
+    for (const bool isBan : {false, true}) {
+        SCOPED_TRACE(isBan ? "banned" : "kicked");
+        OnlinePlayer& racer = isBan ? friendOfHis : owner;
+        OnlinePlayer& rival = InGame();
+        Agree(racer, rival, 0);
+        rival.game.Next<ChallengeStartNotificationRpc>();
+        Skip(14);
+        if (isBan) {
+            owner.Game().BanPlayer(rival.Id(), 60);
+            EXPECT_EQ(owner.game.Next<BanPlayerInGameResponseRpc>().responseCode, "SUCCESS");
+        } else {
+            owner.Game().KickPlayer(rival.Id());
+            EXPECT_EQ(owner.game.Next<KickPlayerFromGameResponseRpc>().responseCode, "SUCCESS");
+        }
+        Await([&] { return rival.IsIn(ClientState::DisConnected); });
+        racer.Settle();
+        EXPECT_FALSE(Claim(racer));
+    }
+}
+
+TEST_F(ChallengeTest, AGameThatItsOwnerClosesInTheMiddleOfARaceAndAChaseWinsPaysAndChargesNobody) {
+    OnlinePlayer& owner = InLobby();
+    gameId = owner.Create().gameId;
+    OnlinePlayer& drifter = InGame("Drifter");
+    OnlinePlayer& officer = InGame("Officer", "Police");
+    OnlinePlayer& racer = InGame();
+    OnlinePlayer& rival = InGame();
+    // A race that could have been run by now, and a one-star drifter whom the officer has rammed once.
+    Agree(racer, rival, 0);
+    rival.game.Next<ChallengeStartNotificationRpc>();
+    Skip(14);
+    ChaseCars cars;
+    cars.Place(drifter, officer, {0, 0, 0}, {0, 0, -5});
+    drifter.Wanted().SendDrifterHitPoints(20);
+    drifter.Settle();
+    officer.Wanted().SendPoliceAcceptToChasePlayer(
+        officer.game.Next<RequestForChaseWantedPlayer>().wantedPlayerActorId);
+    ASSERT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+    Skip(LocalServices::WantedChase::ShortestHitSeconds);
+    officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
+    officer.Settle();
+
+    // The owner closes his game from the lobby: everybody in it is sent off at once, and nobody left anything (one
+    // racer won, the officer was paid and the drifter penalised, before).
+    owner.Lobby().DeleteGame(owner.Id(), gameId.View(), 0);
+    EXPECT_TRUE(owner.lobby.Next<DeleteGameRpcResponse>().success);
+    for (OnlinePlayer* player : {&racer, &rival, &officer, &drifter})
+        Await([&] { return player->IsIn(ClientState::DisConnected); });
+    EXPECT_FALSE(Claim(racer));
+    EXPECT_FALSE(Claim(rival));
+    EXPECT_NE(officer.account
+                  .Plain<Velkor::ClaimBustedRewardsResult>(Velkor::Constant::FunctionClaimDrifterBustedReward,
+                                                           Velkor::ClaimBustedRewardsRequest{})
+                  .errorCode,
+              Velkor::NorvFunctionErrorCode::Success);
+    drifter.account.Arrange([&](LocalServices::Player& account) {
+        EXPECT_FALSE(account.Data(LocalServices::DataKind::ReadOnly, Velkor::Constant::DrifterPenaltyKey));
+    });
 }
 
 TEST_F(ChallengeTest, EachPlaysAKindNoMoreOftenADayThanTheGameLetsIt) {

@@ -134,6 +134,10 @@ public:
     void Close(Rt::DisconnectReason reason);
     void MarkClosed() { m_IsClosed = true; }
     bool IsClosed() const { return m_IsClosed; }
+    /// Sent off by its game, before it is refused: the game's owner or a leader removed the player, or the game closed.
+    /// The player did not leave, so his going wins, pays or charges nobody anything that leaving would.
+    void MarkRemoved() { m_IsRemoved = true; }
+    bool IsRemoved() const { return m_IsRemoved; }
 
     /// Verified, once it is approved.
     std::string_view PlayerId() const { return player.playerId.View(); }
@@ -160,6 +164,7 @@ private:
     PeerId m_Peer;
     bool m_IsApproved = false;
     bool m_IsClosed = false;
+    bool m_IsRemoved = false;
     PlayerRecord m_Record;
 };
 

@@ -74,8 +74,10 @@ void GameServer::OnLeft(const Connection& player) {
     m_Players.Remove(player);
     if (m_Context.recordWhereabouts) m_Context.recordWhereabouts(std::string(player.PlayerId()), m_Game.id, false);
     if (m_Players.Count() == 0) return m_Session.reset();
-    // The services go first, so that the others can still put a name to what they hear of the leaver.
-    RecordDeparture(player);
+    // The services go first, so that the others can still put a name to what they hear of the leaver. One whom his
+    // game sent off did not leave his stop: nobody may charge him for it, and its officer, in a game of his own, could
+    // otherwise remove each drifter he stops to charge it.
+    if (!player.IsRemoved()) RecordDeparture(player);
     m_Session->wanted.OnLeft(player);
     m_Session->timers.OnLeft(player);
     m_Session->prisons.OnLeft(player);
@@ -128,7 +130,11 @@ void GameServer::AnnounceExpiry() {
 
 void GameServer::ShutDown(std::string_view message) {
     if (m_AnnouncedExpiry != m_Game.expiry) m_Players.Broadcast(Rt::ServerShutdownNotificationRpc{message, 0});
-    for (Connection* player : m_Players) player->Refuse(ServerCode::GameClosed);
+    // Nobody left: an owner who closes his game in the middle of a chase or a race wins, pays and charges nobody.
+    for (Connection* player : m_Players) {
+        player->MarkRemoved();
+        player->Refuse(ServerCode::GameClosed);
+    }
 }
 
 // Properties
@@ -183,6 +189,7 @@ const char* GameServer::Kick(std::string_view by, std::string_view playerId) {
     if (!MayRemove(by, playerId)) return ServerCode::NotAllowed;
     Connection* player = m_Players.Find(playerId);
     if (!player) return ServerCode::PlayerNotFound;
+    player->MarkRemoved();
     player->Refuse(ServerCode::PlayerKicked);
     return ServerCode::Success;
 }
@@ -199,7 +206,10 @@ const char* GameServer::Ban(std::string_view by, const std::string& playerId, ui
     Edit([&](Game& game) {
         game.bans[playerId] = seconds > 0 ? m_Context.now.AddSeconds(seconds) : DateTime::MaxValue();
     });
-    if (Connection* player = m_Players.Find(playerId)) player->Refuse(ServerCode::PlayerBanned);
+    if (Connection* player = m_Players.Find(playerId)) {
+        player->MarkRemoved();
+        player->Refuse(ServerCode::PlayerBanned);
+    }
     return ServerCode::Success;
 }
 

@@ -737,8 +737,10 @@ void ChallengeSlots::OnLeft(const Connection& player) {
             if (!hasLeaver(challenge)) continue;
             Watch(challenge, false);
             // The one who stays wins, also when one of them ended the challenge early; but a challenge left before
-            // the stayer could have won it was never raced, and pays nobody.
+            // the stayer could have won it was never raced, and pays nobody. A racer whom his game sent off
+            // gave nothing up: his absence wins nobody the race.
             for (const int participant : {0, 1}) {
+                if (player.IsRemoved()) break;
                 const Rt::FixedString32Bytes& id = challenge.participantIds[participant];
                 if (id == player.player.playerId || !m_Players.Find(id.View())) continue;
                 if (m_Context.now <

@@ -16,7 +16,12 @@ bool WantedChase::Receive(Connection& from, const Rt::Frame& frame) {
 }
 
 void WantedChase::OnLeft(const Connection& player) {
-    if (Drifter& leaver = DrifterOf(player); leaver.IsWanted()) Complete(leaver, Rt::ChaseEnd::Disconnected);
+    // A drifter whom his game sent off did not run from his chase: it ends for the others as one that he left, but
+    // settles as one that nobody won, so that an officer who owns the game earns nothing by removing the drifter he
+    // rammed, or closing the game on it, and the drifter owes no penalty for it.
+    if (Drifter& leaver = DrifterOf(player); leaver.IsWanted())
+        Complete(leaver, Rt::ChaseEnd::Disconnected,
+                 player.IsRemoved() ? Rt::ChaseEnd::Escaped : Rt::ChaseEnd::Disconnected);
     m_Drifters.erase(player.actorId);
     if (Drifter* quarry = QuarryOf(player.actorId)) {
         std::erase_if(quarry->chasers, [&](const Chaser& chaser) { return chaser.actorId == player.actorId; });
@@ -277,7 +282,7 @@ void WantedChase::AwaitArrest(Drifter& drifter) {
 
 // What the players hear
 
-void WantedChase::Complete(Drifter& drifter, uint8_t reason) {
+void WantedChase::Complete(Drifter& drifter, uint8_t reason, std::optional<uint8_t> settledAs) {
     if (std::exchange(drifter.decayRate, 0) > 0) AnnounceDecay(drifter);
     Follow(drifter);
     const uint8_t stars = drifter.level.stars;
@@ -298,7 +303,7 @@ void WantedChase::Complete(Drifter& drifter, uint8_t reason) {
         AnnounceLevel(drifter, false);
     }
     // Settled before anybody hears of it, so that a reward can be claimed as soon as the end is known.
-    Settle(drifter, reason, stars);
+    Settle(drifter, settledAs.value_or(reason), stars);
     m_Players.Broadcast(result);
     drifter = {drifter.actorId, drifter.playerId, drifter.isHidden};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include "local_services/realtime/connection.h"
 #include "local_services/realtime/view_relay.h"
@@ -124,7 +125,8 @@ private:
     void AwaitArrest(Drifter& drifter);
     void Alert(Drifter& drifter);
     void Decay(Drifter& drifter, double seconds);
-    void Complete(Drifter& drifter, uint8_t reason);
+    /// Told to everybody as `reason`, and settled on the back-end as `settledAs` when it is given.
+    void Complete(Drifter& drifter, uint8_t reason, std::optional<uint8_t> settledAs = std::nullopt);
 
     void Settle(const Drifter& drifter, uint8_t reason, uint8_t stars) const;
     /// To everybody, and the hits that the stars take to the drifter and its chasers unless `withStatus` is false.
