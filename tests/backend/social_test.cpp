@@ -3,6 +3,7 @@
 #include "car/data/drift_data.h"
 #include "core/data/game_state.h"
 #include "core/data/scene_flow.h"
+#include "platform/localization/localization.h"
 #include "services/data/notification_badge_data.h"
 
 namespace NORV::Testing {
@@ -74,6 +75,16 @@ TEST_F(SocialTest, RequestsChangeBothListsAndRefusedOnesNeither) {
     EXPECT_EQ(Relation(), "Friend Friend");
     EXPECT_TRUE(Ask<BackendBlockFriendEvent>());
     EXPECT_EQ(Relation(), "Blocked BlockedBy");
+}
+
+TEST_F(SocialTest, ARefusedRequestSaysWhyInThePlayersOwnWords) {
+    ASSERT_TRUE(Ask<BackendSendFriendRequestEvent>());
+    std::string why;
+    Asset<BackendSendFriendRequestEvent>()->Raise(
+        {other.Id(), {ApplicationOwner(), [&](const std::string&, bool, const std::string& error) { why = error; }}});
+    Settle();
+    // The screens show the answer as a text of their own, in English and Arabic, not as the server's name for it.
+    EXPECT_TRUE(Localization::Find(why)) << why;
 }
 
 TEST_F(SocialTest, ASearchFindsAPlayerByNameOrId) {
