@@ -1567,6 +1567,8 @@ TEST_F(TrafficStopTest, TheServerKeepsTheFreezeTheCheckedIdAndTheBribedEscapeOfT
     ChooseCareer(officer, Velkor::CareerType::Police);
     ChooseCareer(other, Velkor::CareerType::Police);
     ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    // Drifting since it came into the game could have made a risky drifter of it.
+    Skip(20);
     // Both officers beside the drifter, where a stop may be made.
     other.Stream();
     other.Spawn({4, 0, 0});
@@ -1587,6 +1589,7 @@ TEST_F(TrafficStopTest, TheServerKeepsTheFreezeTheCheckedIdAndTheBribedEscapeOfT
     // Nobody else gives that verdict.
     EXPECT_FALSE(Start(other, drifter, Verdict));
     ASSERT_TRUE(Start(drifter, officer, ShowId));
+    ShowLicense(drifter, officer, true, 1000);
     EXPECT_FALSE(Start(other, drifter, Verdict));
     ASSERT_TRUE(Start(officer, drifter, Verdict));
     ASSERT_TRUE(Start(officer, drifter, Verdict));
@@ -1617,6 +1620,7 @@ TEST_F(TrafficStopTest, AnOfficersStopsOfTheSameDrifterPayNoFasterThanHisGameHol
                                            {&officer, &drifter, Escort}}) {
             ASSERT_TRUE(Start(*by, *to, type)) << int(type);
             ASSERT_TRUE(Stop(*by, timerId)) << int(type);
+            if (type == ShowId) ShowLicense(drifter, officer, true, 1000);
         }
     };
     // The officer's experience once he has booked all that the back-end holds for him.
@@ -1634,7 +1638,9 @@ TEST_F(TrafficStopTest, AnOfficersStopsOfTheSameDrifterPayNoFasterThanHisGameHol
         }
         return xp;
     };
-    // Ten stops in a few seconds pay as one; the next after the cooldown that his game keeps pays again.
+    // Ten stops of a risky drifter in a few seconds pay as one; the next after the cooldown that his game keeps pays
+    // again.
+    Skip(20);
     for (int count = 0; count < 10; ++count) {
         stop();
         Skip(1);
@@ -1645,6 +1651,34 @@ TEST_F(TrafficStopTest, AnOfficersStopsOfTheSameDrifterPayNoFasterThanHisGameHol
     stop();
     EXPECT_EQ(bookAll(), 80);
     EXPECT_THAT(Witnessed(drifter), ElementsAre("GainUseFakeId", "GainUseFakeId"));
+}
+
+TEST_F(TrafficStopTest, AnOfficersCheckOfAnIdPaysOnlyForTheLicenceOfARiskyDrifter) {
+    static constexpr uint8_t Verdict = 4;
+    ChooseCareer(officer, Velkor::CareerType::Police);
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    officer.account.Arrange([](LocalServices::Player& account) { account.SetStatistic("PoliceXp", 100); });
+    const auto check = [&](int riskPoints) {
+        ASSERT_TRUE(Start(drifter, officer, ShowId));
+        ShowLicense(drifter, officer, true, riskPoints);
+        ASSERT_TRUE(Start(officer, drifter, Verdict));
+        ASSERT_TRUE(Stop(officer, timerId));
+    };
+    const auto book = [&](const char* activity) {
+        return officer.account.Wrapped<Velkor::ExecuteCareerActivityXpResult>(
+            Velkor::Constant::FunctionExecuteCareerActivityXp,
+            Velkor::ExecuteCareerActivityXpRequest{.careerType = Velkor::CareerType::Police, .activityType = activity});
+    };
+    Beside();
+    Skip(20);
+    // Just short of the title data's 1000 points: his game books the loss, and the gain is not his to book.
+    check(999);
+    EXPECT_NE(book("GainAskIdOnRiskDrifter").errorCode, Velkor::NorvFunctionErrorCode::Success);
+    EXPECT_EQ(book("LoseAskIdOnNonRiskDrifter").updatedData.value().updatedXp, 90);
+    // His next stop of it, a risky drifter now, pays.
+    Skip(120);
+    check(1000);
+    EXPECT_EQ(book("GainAskIdOnRiskDrifter").updatedData.value().updatedXp, 105);
 }
 
 TEST_F(TrafficStopTest, AnOfficerIsPaidForJailingTheSameDrifterNoFasterThanHisGameHoldsItOffAfterEach) {

@@ -302,7 +302,9 @@ void ServerTimers::RecordActivities(const Connection& from, const Rt::StartTimer
         const ShownLicense license = stop->second.license.value_or(ShownLicense{});
         from.Send(Rt::LicenseRecordRpc{drifter->actorId, license.isRealIdShown, license.riskPoints});
         if (std::exchange(stop->second.isChecked, true)) return;
-        Record(from, PoliceXpActivityType::GainAskIdOnRiskDrifter, drifter);
+        // His game books the check as a gain only for a risky drifter, and as a loss of its own otherwise.
+        if (license.riskPoints >= m_Context.rules.stopTimers.riskPointThreshold)
+            Record(from, PoliceXpActivityType::GainAskIdOnRiskDrifter, drifter);
         Record(*drifter, DrifterXpActivityType::GainUseFakeId, &from);
     } else if (Is(request.timerType, InteractionTimerType::EscortToJailTimer)) {
         // The officer has seated the drifter in his car.

@@ -29,7 +29,8 @@ StopTimerRules StopTimersOf(const TitleContent& title) {
     const auto config = FromJsonTree<Velkor::GameCareerConfig>(title.Data(Velkor::Constant::GameCareerConfig),
                                                                {.onError = [](const JsonError&) {}});
     const Velkor::PoliceCareer& police = config.policeCareer;
-    StopTimerRules rules{.escortSecondsPerMetre = std::max(police.secondsToEscortPerMeter, 0.0f)};
+    StopTimerRules rules{.escortSecondsPerMetre = std::max(police.secondsToEscortPerMeter, 0.0f),
+                         .riskPointThreshold = config.drifterCareer.riskPointThreshold};
     for (const auto& [type, seconds] :
          {std::pair{InteractionTimerType::StopDrifterTimer, police.stopDrifterTimer},
           {InteractionTimerType::AskForIdTimer, police.askForIdTimer},

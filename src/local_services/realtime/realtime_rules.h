@@ -73,6 +73,8 @@ struct StopTimerRules {
     std::map<uint8_t, int> seconds;
     /// An escort lasts this for each metre from the officer to the jail point.
     float escortSecondsPerMetre = 0;
+    /// The drift points from which a checked licence shows a risky drifter, as the officer's game judges it.
+    int riskPointThreshold = 0;
 };
 
 struct MapRules {
