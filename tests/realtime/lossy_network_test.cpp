@@ -1,6 +1,7 @@
 #include "realtime/online_fixture.h"
 
 #include <chrono>
+#include <deque>
 #include <thread>
 
 #include "platform/net/datagram_host.h"
@@ -84,6 +85,44 @@ TEST(LossyLinkTest, AReliableMessageWaitsLittleLongerThanItsLinkWasLost) {
     }
     EXPECT_GT(heard, 300);
     EXPECT_LT(longest, 7.5) << "seconds that a message waited";
+}
+
+// Phones go from the lobby to a game while their links are dark: the master server never hears them close, and keeps
+// those connections until the game server takes each player in on his new one. What the master server then says on an
+// old connection goes to the phone's old socket, and the new connection never hears it.
+TEST_F(LossyNetworkTest, AGameJoinedWhileTheLobbyNeverHeardThePlayerLeaveKeepsHim) {
+    InGame("Host");
+    std::deque<Testing::LossyRelay> relays;
+    std::vector<OnlinePlayer*> players;
+    const uint16_t serverPort = port;
+    for (int i = 0; i < 8; ++i) {
+        port = relays.emplace_back(serverPort, Testing::LossyLink{.lossShare = 0}).Port();
+        players.push_back(&InLobby(fmt::format("Joiner{}", i)));
+    }
+    for (OnlinePlayer* player : players) player->Lobby().JoinGame(gameId.View(), "");
+    for (size_t i = 0; i < players.size(); ++i) {
+        OnlinePlayer& player = *players[i];
+        CreateOrJoinGameResponseRpc answer = player.lobby.Next<CreateOrJoinGameResponseRpc>();
+        answer.serverPort = player->masterServerConnectionConfig.serverPort;
+        relays[i].SetCut(true);
+        player->OnCreateOrJoinGameResponse(answer);
+    }
+    const auto all = [&](ClientState state) {
+        return std::ranges::all_of(players, [&](const OnlinePlayer* player) { return player->IsIn(state); });
+    };
+    Await([&] { return all(ClientState::ConnectingToGameServer); });
+    for (Testing::LossyRelay& relay : relays) relay.SetCut(false);
+    Await([&] { return all(ClientState::ConnectedToGameServer); });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        Testing::RunFrames();
+    }
+    for (OnlinePlayer* player : players) {
+        EXPECT_TRUE(player->IsIn(ClientState::ConnectedToGameServer)) << EnumName((*player)->GetClientState());
+        EXPECT_TRUE(player->Registry().IsPlayerInRoom(player->ActorId()));
+        EXPECT_EQ((*player)->LastReceivedDisconnectionCause, "");
+    }
 }
 
 }  // namespace

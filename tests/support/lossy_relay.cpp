@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/base/random.h"
 
@@ -61,38 +63,73 @@ void LossyRelay::CutFor(double seconds) {
 void LossyRelay::Run(std::stop_token stop, uint16_t serverPort, uint64_t seed) {
     using namespace std::chrono;
     RandomGenerator random(seed);
-    uint16_t clientPort = 0;
     steady_clock::time_point cutUntil;
-    std::multimap<steady_clock::time_point, std::pair<uint16_t, std::string>> delayed;
+    // Each socket of the client reaches the server from a port of its own, as through a phone's address translation,
+    // and hears only what the server sends to that port: a connection that the client has given up, and whose close
+    // the server never heard, cannot speak into the client's next one.
+    std::map<uint16_t, int> upstreamOf;
+    std::map<int, uint16_t> clientOf;
+    struct Datagram {
+        int socket;
+        uint16_t port;
+        std::string bytes;
+    };
+    std::multimap<steady_clock::time_point, Datagram> delayed;
+    std::vector<pollfd> sockets;
     while (!stop.stop_requested()) {
         for (; !delayed.empty() && delayed.begin()->first <= steady_clock::now(); delayed.erase(delayed.begin())) {
-            const auto& [port, bytes] = delayed.begin()->second;
-            const sockaddr_in to = Loopback(port);
-            sendto(m_Socket, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+            const Datagram& datagram = delayed.begin()->second;
+            const sockaddr_in to = Loopback(datagram.port);
+            sendto(datagram.socket, datagram.bytes.data(), datagram.bytes.size(), 0,
+                   reinterpret_cast<const sockaddr*>(&to), sizeof(to));
         }
-        if (pollfd request{m_Socket, POLLIN}; poll(&request, 1, 1) <= 0) continue;
+        sockets.assign(1, {m_Socket, POLLIN});
+        for (const auto& [socket, clientPort] : clientOf) sockets.push_back({socket, POLLIN});
+        if (poll(sockets.data(), sockets.size(), 1) <= 0) continue;
 
-        char buffer[2048];
-        sockaddr_in from;
-        socklen_t size = sizeof(from);
-        const ssize_t length = recvfrom(m_Socket, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr*>(&from), &size);
-        if (length < 0) continue;
-        const bool isFromServer = ntohs(from.sin_port) == serverPort;
-        if (!isFromServer) clientPort = ntohs(from.sin_port);
-        const LossyLink link = Link();
-        const auto now = steady_clock::now();
-        if (m_IsCut || now < cutUntil || now < m_CutUntil.load() || random.Chance(link.lossShare)) {
-            ++m_Dropped;
-            continue;
+        for (const pollfd& ready : sockets) {
+            if (!(ready.revents & POLLIN)) continue;
+            char buffer[2048];
+            sockaddr_in from;
+            socklen_t size = sizeof(from);
+            const ssize_t length =
+                recvfrom(ready.fd, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr*>(&from), &size);
+            if (length < 0) continue;
+            const bool isFromServer = ready.fd != m_Socket;
+            if (isFromServer && ntohs(from.sin_port) != serverPort) continue;
+            int upstream = ready.fd;
+            if (!isFromServer) {
+                const uint16_t clientPort = ntohs(from.sin_port);
+                auto mapping = upstreamOf.find(clientPort);
+                if (mapping == upstreamOf.end()) {
+                    const int opened = socket(AF_INET, SOCK_DGRAM, 0);
+                    const sockaddr_in any = Loopback(0);
+                    if (bind(opened, reinterpret_cast<const sockaddr*>(&any), sizeof(any)) != 0) {
+                        close(opened);
+                        continue;
+                    }
+                    mapping = upstreamOf.emplace(clientPort, opened).first;
+                    clientOf.emplace(opened, clientPort);
+                }
+                upstream = mapping->second;
+            }
+            const LossyLink link = Link();
+            const auto now = steady_clock::now();
+            if (m_IsCut || now < cutUntil || now < m_CutUntil.load() || random.Chance(link.lossShare)) {
+                ++m_Dropped;
+                continue;
+            }
+            if (isFromServer && IsConnectionAnswer(buffer, length)) {
+                if (const int cut = m_CutAtAnswerMilliseconds.exchange(0))
+                    cutUntil = steady_clock::now() + milliseconds(cut);
+            }
+            const auto at = steady_clock::now() +
+                            milliseconds(random.Range(link.minDelayMilliseconds, link.maxDelayMilliseconds + 1));
+            delayed.emplace(at, isFromServer ? Datagram{m_Socket, clientOf.at(ready.fd), std::string(buffer, length)}
+                                             : Datagram{upstream, serverPort, std::string(buffer, length)});
         }
-        if (isFromServer && IsConnectionAnswer(buffer, length)) {
-            if (const int cut = m_CutAtAnswerMilliseconds.exchange(0))
-                cutUntil = steady_clock::now() + milliseconds(cut);
-        }
-        delayed.emplace(
-            steady_clock::now() + milliseconds(random.Range(link.minDelayMilliseconds, link.maxDelayMilliseconds + 1)),
-            std::pair(isFromServer ? clientPort : serverPort, std::string(buffer, length)));
     }
+    for (const auto& [socket, clientPort] : clientOf) close(socket);
 }
 
 }  // namespace NORV::Testing

@@ -20,7 +20,9 @@ struct LossyLink {
 };
 
 /// Stands between one client and a server on loopback. By default in both directions it drops a tenth of the datagrams,
-/// and delays each of the others by up to 150 ms, which also reorders them.
+/// and delays each of the others by up to 150 ms, which also reorders them. Like a phone's address translation, it
+/// gives each socket of the client a port of its own towards the server, and brings back to each only what the server
+/// sends to its port.
 class LossyRelay {
 public:
     explicit LossyRelay(uint16_t serverPort, LossyLink link = {});
