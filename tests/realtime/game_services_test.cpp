@@ -370,6 +370,62 @@ int ClaimAll(OnlinePlayer& officer) {
     return claimed;
 }
 
+// An officer who lets the frozen drifter go arrests it no more, and once no chaser who could arrest it is left, it
+// drives on at once rather than at the window's end; only a chaser's own "let go" counts, and only for himself.
+TEST_F(WantedTest, AFrozenDrifterGoesFreeAsSoonAsEveryChaserLetsItGoOrLeaves) {
+    OnlinePlayer& second = InGame("Second", "Police");
+    OnlinePlayer& bystander = InGame("Bystander", "Police");
+    second.Stream();
+    const Ref<Puppet> secondPatrol = second.SpawnCar(MadeAt);
+    DriveTo({{secondPatrol, {0, 0, 5}}}, [&] { second.Settle(); });
+    const auto freeze = [&] {
+        StartChase();
+        second.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+        ASSERT_TRUE(second.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+        Hit(officer, 5);
+        drifter.game.Next<FreezeWantedPlayerRequest>();
+        second.game.Next<RequestArrestFrozenWantedPlayer>();
+    };
+    // The server's tick after a second more, and whatever it sent the drifter.
+    std::vector<OnlinePlayer*> present{&bystander, &officer, &second, &drifter};
+    const auto isStillFrozen = [&] {
+        Skip(1);
+        for (OnlinePlayer* player : present) player->Settle();
+        drifter.Settle();
+        return drifter.game.Count<OnWantedCompleted>() == 0;
+    };
+    freeze();
+
+    // A bystander, the drifter itself, and a chaser naming another player let nobody go.
+    bystander.Wanted().ReleaseFrozenWantedPlayerRequest(drifter.ActorId());
+    drifter.Wanted().ReleaseFrozenWantedPlayerRequest(drifter.ActorId());
+    officer.Wanted().ReleaseFrozenWantedPlayerRequest(bystander.ActorId());
+    EXPECT_TRUE(isStillFrozen());
+    // One chaser lets it go: the other may still arrest it, and he himself no longer may.
+    officer.Wanted().ReleaseFrozenWantedPlayerRequest(drifter.ActorId());
+    EXPECT_TRUE(isStillFrozen());
+    officer.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
+    EXPECT_TRUE(isStillFrozen());
+    // The other lets it go too, 4 seconds into the 15 of the window: the chase ends without an arrest at once, and
+    // each keeps his share of the freeze.
+    second.Wanted().ReleaseFrozenWantedPlayerRequest(drifter.ActorId());
+    EXPECT_FALSE(isStillFrozen());
+    EXPECT_THAT(drifter.game.Next<OnWantedCompleted>(),
+                FieldsAre(drifter.ActorId(), ChaseEnd::Freeze, ElementsAre(officer.ActorId(), second.ActorId()), _,
+                          ElementsAre(5, 0), _, officer.ActorId(), 0, 2));
+    EXPECT_EQ(ClaimAll(officer), 1);
+    EXPECT_EQ(ClaimAll(second), 1);
+
+    // One chaser lets the next frozen drifter go, and the other leaves the game: nobody is left to arrest it.
+    freeze();
+    officer.Wanted().ReleaseFrozenWantedPlayerRequest(drifter.ActorId());
+    EXPECT_TRUE(isStillFrozen());
+    second->LeaveGame();
+    std::erase(present, &second);
+    EXPECT_FALSE(isStillFrozen());
+    EXPECT_EQ(drifter.game.Next<OnWantedCompleted>().reason, ChaseEnd::Freeze);
+}
+
 TEST_F(WantedTest, TheSameOfficerIsPaidForTheSameDrifterNoMoreOftenThanAnHonestChaseAndItsSentenceAllow) {
     // Two stars, the chase taken by an officer beside the drifter, its five rams and its end, in seconds.
     const auto chase = [&](OnlinePlayer& by, uint8_t end) {

@@ -12,7 +12,7 @@ constexpr double ShortestGainSeconds = 0.8;
 
 bool WantedChase::Receive(Connection& from, const Rt::Frame& frame) {
     return Route(*this, from, frame, &WantedChase::OnHitPoints, &WantedChase::OnHiding, &WantedChase::OnListRequest,
-                 &WantedChase::OnAccept, &WantedChase::OnPoliceHit, &WantedChase::OnArrest);
+                 &WantedChase::OnAccept, &WantedChase::OnPoliceHit, &WantedChase::OnArrest, &WantedChase::OnLetGo);
 }
 
 void WantedChase::OnLeft(const Connection& player) {
@@ -68,6 +68,10 @@ bool WantedChase::HasRoomForChaser(const Drifter& drifter) const {
 bool WantedChase::IsOnTail(uint8_t policeId, const Drifter& drifter) const {
     const std::optional<float> distance = m_Views.NearestViewDistance(policeId, drifter.actorId);
     return distance && *distance <= TailReach;
+}
+
+bool WantedChase::MayStillBeArrested(const Drifter& drifter) const {
+    return drifter.arrestingPoliceId != 0 || std::ranges::count(drifter.chasers, false, &Chaser::hasLetGo) > 0;
 }
 
 void WantedChase::Follow(Drifter& drifter) {
@@ -267,15 +271,26 @@ void WantedChase::OnArrest(Connection& from, const Rt::ArrestFrozenWantedPlayerR
     // Only from beside the frozen car, as for a hit: a chaser across the map arrests nobody. The two cars, just
     // parted by the ram, are judged by the last second of positions that the server saw of each, not by whichever of
     // their commands last came through a lossy link.
-    if (drifter->arrestingPoliceId == 0 && WasLatelyInContact(from.actorId, drifter->actorId))
+    const Chaser& chaser = *std::ranges::find(drifter->chasers, from.actorId, &Chaser::actorId);
+    if (drifter->arrestingPoliceId == 0 && !chaser.hasLetGo && WasLatelyInContact(from.actorId, drifter->actorId))
         drifter->arrestingPoliceId = from.actorId;
+}
+
+void WantedChase::OnLetGo(Connection& from, const Rt::ReleaseFrozenWantedPlayerRequest& request) {
+    // Only a chaser of this frozen drifter lets it go, and only for himself: another chaser may still arrest it.
+    Drifter* drifter = QuarryOf(from.actorId);
+    if (!drifter || drifter->actorId != request.wantedPlayerActorId || !drifter->frozenAt) return;
+    std::ranges::find(drifter->chasers, from.actorId, &Chaser::actorId)->hasLetGo = true;
 }
 
 void WantedChase::AwaitArrest(Drifter& drifter) {
     const double frozenFor = (m_Context.now - *drifter.frozenAt).TotalSeconds();
     if (drifter.arrestingPoliceId != 0 && frozenFor >= ShortestFreezeSeconds) {
         Complete(drifter, Rt::ChaseEnd::Arrested);
-    } else if (frozenFor >= m_Rules.arrestWindowSeconds) {
+    } else if (frozenFor >= m_Rules.arrestWindowSeconds ||
+               (!MayStillBeArrested(drifter) && frozenFor >= ShortestFreezeSeconds)) {
+        // Nobody is left who could make the arrest, once every chaser let the drifter go or left: it drives on now,
+        // as at the window's end.
         Complete(drifter, Rt::ChaseEnd::Freeze);
     }
 }

@@ -59,6 +59,8 @@ private:
         /// Whether the server has seen his own car on the drifter's tail since he took his seat: only such a chaser
         /// shares in the end of the chase.
         bool hasDrivenNear = false;
+        /// He let the frozen drifter go: he keeps his share of the freeze, but arrests it no more.
+        bool hasLetGo = false;
     };
 
     struct Drifter {
@@ -95,6 +97,7 @@ private:
     void OnAccept(Connection& from, const Rt::PoliceAcceptToChasePlayerRequest& request);
     void OnPoliceHit(Connection& from, const Rt::AddPoliceHitPointsRequest& request);
     void OnArrest(Connection& from, const Rt::ArrestFrozenWantedPlayerRequest& request);
+    void OnLetGo(Connection& from, const Rt::ReleaseFrozenWantedPlayerRequest& request);
 
     Drifter& DrifterOf(const Connection& player);
     /// Whom that officer chases, or null.
@@ -103,6 +106,8 @@ private:
     uint8_t RequiredHits(const Drifter& drifter) const;
     bool HasRoomForChaser(const Drifter& drifter) const;
     bool IsOnTail(uint8_t policeId, const Drifter& drifter) const;
+    /// Whether a chaser who may still arrest the frozen drifter is left: one who neither let it go nor left.
+    bool MayStillBeArrested(const Drifter& drifter) const;
     /// Notes which chasers the server sees on the drifter's tail now, and which of them with their own cars.
     void Follow(Drifter& drifter);
     /// The chaser who has stayed off the drifter's tail the longest, past his time; null when all keep their seats.

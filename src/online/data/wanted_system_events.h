@@ -162,6 +162,8 @@ public:
     Event<> OnWantedPlayersUpdated{"OnWantedPlayersUpdated"};
     Event<DrifterCapturedByPoliceArgs> OnDrifterCapturedByPolice{"OnDrifterCapturedByPolice"};
     Event<AcceptBustDrifterByPoliceArgs> OnAcceptBustDrifterByPolice{"OnAcceptBustDrifterByPolice"};
+    /// The local officer lets the frozen drifter go, with its actor id.
+    Event<uint8_t> OnRejectBustDrifterByPolice{"OnRejectBustDrifterByPolice"};
     Event<> OnWantedDrifterBusted{"OnWantedDrifterBusted"};
     /// The local drifter, frozen for an arrest that nobody made, has his car back.
     Event<> OnWantedDrifterReleased{"OnWantedDrifterReleased"};

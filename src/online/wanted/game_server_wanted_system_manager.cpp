@@ -185,6 +185,8 @@ void GameServerWantedSystemManager::AddListeners() {
                                                           &GameServerWantedSystemManager::OnPoliceAcceptToChaseDrifter);
         Wanted().OnAcceptBustDrifterByPolice.AddListener(this,
                                                          &GameServerWantedSystemManager::OnAcceptBustDrifterByPolice);
+        Wanted().OnRejectBustDrifterByPolice.AddListener(this,
+                                                         &GameServerWantedSystemManager::OnRejectBustDrifterByPolice);
         Wanted().OnUpdatePursuitAnalytics.AddListener(this, &GameServerWantedSystemManager::OnUpdatePursuitAnalytics);
     }
     if (IsDrifter()) {
@@ -208,6 +210,7 @@ void GameServerWantedSystemManager::RemoveListeners() {
     Wanted().OnGetWantedPlayerDataRequest.RemoveListeners(this);
     Wanted().OnPoliceAcceptToChaseDrifter.RemoveListeners(this);
     Wanted().OnAcceptBustDrifterByPolice.RemoveListeners(this);
+    Wanted().OnRejectBustDrifterByPolice.RemoveListeners(this);
     Wanted().OnUpdatePursuitAnalytics.RemoveListeners(this);
     Wanted().GainDrifterHitPoints.RemoveListeners(this);
     Asset<GameServerEventCollection>()->OnGamePropertiesUpdated.RemoveListeners(this);
@@ -523,8 +526,9 @@ void GameServerWantedSystemManager::OnWantedChaseStatusUpdate(const Rt::WantedCh
         m_WantedHealthStatusUpdateArgs->currentTotalPoliceHits = status.currentTotalPoliceHits;
         return Wanted().OnWantedHealthStatusUpdate.Raise(*m_WantedHealthStatusUpdateArgs);
     }
-    // A chase that ended tells a drifter no more that the police are on his tail.
-    if (status.wantedPlayerActorId == LocalActorId() && !m_DrifterIsWanted) return;
+    // A chase that ended tells a drifter no more that the police are on his tail, nor does one that froze him: the
+    // count of the hit that froze him is read after the freeze, and a chaser who leaves is counted out after it.
+    if (status.wantedPlayerActorId == LocalActorId() && (!m_DrifterIsWanted || m_DrifterIsFrozen)) return;
     Wanted().OnWantedPlayerChasing.Raise(chasing);
     if (status.wantedPlayerActorId == LocalActorId())
         m_WantedSystemAnalyticsState->OnLocalChaseStatus(status.chasingRealPoliceCount, status.chasingAgentCount);
@@ -759,6 +763,14 @@ void GameServerWantedSystemManager::OnAcceptBustDrifterByPolice(const AcceptBust
     // A second tap is the same arrest: the server's one answer is told once, to the latest.
     m_AcceptBustDrifterByPoliceArgs = request;
     m_WantedSystemCalls->ArrestFrozenWantedPlayerRequest(request.drifterActorId);
+}
+
+void GameServerWantedSystemManager::OnRejectBustDrifterByPolice(uint8_t drifterActorId) {
+    // The server ends the chase without an arrest once no chaser who could still make one is left; until then the
+    // other officers may.
+    if (!m_WantedSystemCalls || drifterActorId != m_PoliceChasingDrifterActorId) return;
+    m_CaptureOffer.Stop();
+    m_WantedSystemCalls->ReleaseFrozenWantedPlayerRequest(drifterActorId);
 }
 
 void GameServerWantedSystemManager::AnswerArrest(BustAnswer answer) {

@@ -102,6 +102,8 @@ private:
     // The police's side.
     void OnPoliceAcceptToChaseDrifter(const PoliceAcceptToChaseDrifterEventArgs& request);
     void OnAcceptBustDrifterByPolice(const AcceptBustDrifterByPoliceArgs& request);
+    /// Tells the server that this officer lets the frozen drifter go, so that it need not wait out its window for him.
+    void OnRejectBustDrifterByPolice(uint8_t drifterActorId);
     /// Tells the capture screen what the server made of its arrest; a refused one is forgotten, to be paid for by none.
     void AnswerArrest(BustAnswer answer);
     /// What the end of the chase says of this officer's arrest.

@@ -28,6 +28,10 @@ void WantedSystemCalls::ArrestFrozenWantedPlayerRequest(uint8_t wantedPlayerId) 
     SendRpc(RealtimeMultiplayer::ArrestFrozenWantedPlayerRequest{wantedPlayerId});
 }
 
+void WantedSystemCalls::ReleaseFrozenWantedPlayerRequest(uint8_t wantedPlayerId) {
+    SendRpc(RealtimeMultiplayer::ReleaseFrozenWantedPlayerRequest{wantedPlayerId});
+}
+
 void WantedSystemCalls::Receive() {
     using Listener = IWantedSystemCalls;
     Relay(&Listener::OnPoliceAcceptedToChasePlayerResponse, [](const auto& answer) {

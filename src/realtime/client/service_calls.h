@@ -20,6 +20,8 @@ public:
     void SendPoliceAcceptToChasePlayer(uint8_t wantedPlayerActorId);
     void SendPoliceHitPointRequest(uint8_t drifterActorId, int32_t policeHitPointsToAdd);
     void ArrestFrozenWantedPlayerRequest(uint8_t wantedPlayerId);
+    /// This officer lets the frozen drifter go.
+    void ReleaseFrozenWantedPlayerRequest(uint8_t wantedPlayerId);
 
 private:
     void Receive() override;

@@ -103,6 +103,12 @@ struct ArrestFrozenWantedPlayerRequest {
     uint8_t wantedPlayerActorId = 0;
 };
 
+/// From a chaser who lets the frozen drifter go: he arrests it no more, and once no chaser who could is left, the
+/// chase ends without an arrest.
+struct ReleaseFrozenWantedPlayerRequest {
+    uint8_t wantedPlayerActorId = 0;
+};
+
 /// `reason` is a ChaseEnd. Agents are chasers that are not players.
 struct OnWantedCompleted {
     uint8_t wantedPlayerActorId = 0;

@@ -252,6 +252,7 @@ void DrifterCapturedView::OnAcceptBusted() {
 
 void DrifterCapturedView::OnRejectBusted() {
     m_Window.Stop();
+    Asset<WantedSystemEventCollection>()->OnRejectBustDrifterByPolice.Raise(m_DrifterActorId);
     Hide(false, false);
 }
 
