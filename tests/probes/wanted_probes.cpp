@@ -7,7 +7,10 @@
 #include "gameplay/career/data/wanted_system_data.h"
 #include "online/data/wanted_system_events.h"
 #include "online/wanted/game_server_wanted_system_manager.h"
+#include "platform/canvas/text.h"
 #include "probes/probes.h"
+#include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/hud/chase/police_chase_views.h"
 #include "world/data/minimap_items.h"
 
 namespace NORV::Testing {
@@ -115,6 +118,12 @@ void AddWantedProbes(Driver& driver) {
     driver.AddProbe("wanted.reward_drifter",
                     [] { return Shown().reward ? Shown().reward->drifterProfile.userId : std::string(); });
     driver.AddProbe("wanted.hits", [] { return Shown().hits; });
+    // The icon between the two players on the officer's summary of the chase, blank while it is closed.
+    driver.AddProbe("wanted.summary_icon", [] {
+        const Ref<PoliceCaughtDrifterView> summary =
+            ViewManagerOf(ViewLayer::Gameplay)->GetView<PoliceCaughtDrifterView>();
+        return summary && summary->IsOpen() ? summary->outcomeIcon->Name() : std::string();
+    });
     // Honest play logs no error of the chase.
     Errors();
     driver.AddProbe("wanted.error", [] {

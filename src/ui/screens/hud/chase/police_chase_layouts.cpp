@@ -107,7 +107,7 @@ void BuildPoliceCaughtDrifterView(PoliceCaughtDrifterView& view, Kit::Screen scr
     view.title = dialog;
     const Kit::Box pair = dialog.Row(Kit::Space::Roomy).Centred();
     PlayerCard(pair, view.policeBaseProfileModel, view.policeCareerBadge, view.policeName, Palette::Police);
-    pair.Icon("gavel", Kit::Size::Large).Tinted(Palette::Accent);
+    view.outcomeIcon = pair.Icon("gavel", Kit::Size::Large).Tinted(Palette::Accent);
     PlayerCard(pair, view.drifterBaseProfileModel, view.drifterCareerBadge, view.drifterName, Palette::Drifter);
     view.selectedStars = dialog.Stars(MostStars, Kit::Size::Small).Centred();
     const Kit::Box rewards = dialog.Row(Kit::Space::Normal).Named("Rewards").Centred();

@@ -58,6 +58,20 @@ const char* CatchTitleOf(BustAnswer end) {
     return "Drifter Caught Title";
 }
 
+/// The gavel only for an arrest: a hand for a drifter stopped and let go, the way out for one who left.
+const char* CatchIconOf(BustAnswer end) {
+    switch (end) {
+        case BustAnswer::Made:
+        case BustAnswer::TakenByAnother:
+            break;
+        case BustAnswer::TimeUp:
+            return "front_hand";
+        case BustAnswer::DrifterLeft:
+            return "logout";
+    }
+    return "gavel";
+}
+
 }  // namespace
 
 void ShowStars(StarRow& row, int count) {
@@ -283,6 +297,7 @@ void PoliceCaughtDrifterRewardItem::InitializeItem(const InventoryItem& item, bo
 void PoliceCaughtDrifterView::OnDataShown(const PoliceCaughtDrifterViewData& data) {
     Audio::PlayOneShot(InterfaceSounds::Success);
     title->SetText(Localized(CatchTitleOf(data.end)));
+    outcomeIcon->SetIcon(CatchIconOf(data.end));
     policeName->SetPlainText(ShownPlayerName(data.policeProfile.playerName));
     drifterName->SetPlainText(ShownPlayerName(data.drifterProfile.playerName));
     SetProfile(*policeBaseProfileModel, data.policeProfile);

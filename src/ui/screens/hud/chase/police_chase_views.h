@@ -13,6 +13,10 @@
 #include "ui/screens/hud/chase/chase_views.h"
 #include "ui/screens/hud/chase/chase_widgets.h"
 
+namespace NORV {
+class Icon;
+}  // namespace NORV
+
 namespace NORV::Velkor {
 
 class WantedSystemEventCollection;
@@ -98,6 +102,8 @@ class PoliceCaughtDrifterView final : public VelkorDataView<PoliceCaughtDrifterV
 public:
     Ref<BaseProfileModel> policeBaseProfileModel, drifterBaseProfileModel;
     Ref<Text> title, policeName, drifterName;
+    /// Between the two players: how the chase ended.
+    Ref<Icon> outcomeIcon;
     Ref<CareerBadgeUiItem> policeCareerBadge, drifterCareerBadge;
     Ref<StarRow> selectedStars;
     /// The hidden row that each reward copies.
