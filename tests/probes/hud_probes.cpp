@@ -12,10 +12,30 @@
 #include "ui/screens/hud/game_play_character_group.h"
 #include "ui/screens/hud/game_play_view.h"
 #include "ui/screens/hud/navigation_arrow_view.h"
+#include "ui/screens/hud/speed_meters.h"
 #include "ui/shell/message_views.h"
 #include "world/data/nav_path_data.h"
 
 namespace NORV::Testing {
+
+namespace {
+
+/// Whether a toast on screen lies over a part of the screen that `isPart` picks.
+bool IsToastOver(const std::function<bool(Graphic&)>& isPart) {
+    std::vector<PlacedGraphic> graphics;
+    CanvasWalk::Collect(graphics);
+    std::vector<Rect> toasts, parts;
+    for (const PlacedGraphic& placed : graphics) {
+        if (placed.state.alpha < 0.05f || placed.graphic->Alpha() < 0.05f) continue;
+        if (placed.graphic->GetComponentInParent<Velkor::ToastMessageView>()) toasts.push_back(placed.ScreenRect());
+        if (isPart(*placed.graphic)) parts.push_back(placed.ScreenRect());
+    }
+    return std::ranges::any_of(toasts, [&](const Rect& toast) {
+        return std::ranges::any_of(parts, [&](const Rect& part) { return toast.Overlaps(part); });
+    });
+}
+
+}  // namespace
 
 void AddHudProbes(Driver& driver) {
     using namespace Velkor;
@@ -72,18 +92,15 @@ void AddHudProbes(Driver& driver) {
         }
         return covered;
     });
-    // Whether a toast on screen lies over the arrow that leads the way, its ring or its distance.
+    // Whether a toast on screen lies over the arrow that leads the way, its ring or its distance; or over the speed.
     driver.AddProbe("hud.toast_over_arrow", [] {
-        std::vector<PlacedGraphic> graphics;
-        CanvasWalk::Collect(graphics);
-        std::vector<Rect> toasts, arrow;
-        for (const PlacedGraphic& placed : graphics) {
-            if (placed.state.alpha < 0.05f || placed.graphic->Alpha() < 0.05f) continue;
-            if (placed.graphic->GetComponentInParent<ToastMessageView>()) toasts.push_back(placed.ScreenRect());
-            if (placed.graphic->GetComponentInParent<NavigationArrowView>()) arrow.push_back(placed.ScreenRect());
-        }
-        return std::ranges::any_of(toasts, [&](const Rect& toast) {
-            return std::ranges::any_of(arrow, [&](const Rect& part) { return toast.Overlaps(part); });
+        return IsToastOver(
+            [](Graphic& part) { return static_cast<bool>(part.GetComponentInParent<NavigationArrowView>()); });
+    });
+    driver.AddProbe("hud.toast_over_speed", [] {
+        return IsToastOver([](Graphic& part) {
+            return part.GetComponentInParent<AnalogMeterController>() ||
+                   part.GetComponentInParent<DigitalMeterController>();
         });
     });
 }

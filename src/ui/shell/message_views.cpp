@@ -26,28 +26,35 @@ constexpr float ToastClearance = 16;
 /// Canvas units between the places that the toast tries.
 constexpr float ToastSearchStep = 8;
 
+/// A screen rectangle that the toast leaves clear, and whether only a screen's mark asks it to, such as the speed
+/// beside the driving controls: where no place leaves everything clear, the controls come first.
+struct Obstacle {
+    Rect rect;
+    bool isMarked = false;
+};
+
 /// The screen rectangles of what the toast must leave clear, outside `except`: the controls that a touch reaches now,
 /// what a popup with a scrim shows, such as the busted panel's cards or a dialog, and what a screen marks to be kept
 /// clear. A touch area as large as a
 /// quarter of the screen, such as a popup's tap-anywhere, or a picture as large as half of it, such as its scrim, is
 /// nothing that a toast could hide.
-std::vector<Rect> Obstacles(const std::vector<PlacedGraphic>& graphics, SceneObject& except) {
+std::vector<Obstacle> Obstacles(const std::vector<PlacedGraphic>& graphics, SceneObject& except) {
     const Vector2 screen = Canvas::ScreenSize() * Canvas::ScaleFactor();
     const auto isLarger = [&](const Rect& rect, float share) {
         return rect.width * rect.height > screen.x * screen.y * share;
     };
     const std::set<const BaseView*> popups = PopupsWithScrims(graphics);
-    std::vector<Rect> rects;
+    std::vector<Obstacle> rects;
     for (const PlacedGraphic& placed : graphics) {
         if (placed.state.alpha < 0.05f || placed.graphic->Object().IsChildOf(&except)) continue;
         const Rect rect = placed.ScreenRect();
         const Ref<BaseView> view = placed.graphic->GetComponentInParent<BaseView>();
         if (view && popups.contains(view.Get()) && placed.graphic->Alpha() >= 0.05f && !isLarger(rect, 0.5f)) {
-            rects.push_back(rect);
+            rects.push_back({rect});
             continue;
         }
         if (placed.graphic->GetComponentInParent<KeptClearOfToasts>()) {
-            rects.push_back(rect);
+            rects.push_back({rect, true});
             continue;
         }
         const Ref<Selectable> control = placed.graphic->GetComponent<Selectable>();
@@ -59,7 +66,7 @@ std::vector<Rect> Obstacles(const std::vector<PlacedGraphic>& graphics, SceneObj
                    (other.graphic->Alpha() > 0 || other.graphic->GetComponentInParent<Selectable>());
         });
         if (top == graphics.rend() || top->graphic->GetComponentInParent<Selectable>() != control) continue;
-        rects.push_back(rect);
+        rects.push_back({rect});
     }
     return rects;
 }
@@ -169,7 +176,7 @@ void ToastMessageView::KeepClearOfControls() {
     if (self == graphics.end()) return;
     const Rect shown = self->ScreenRect();
     const float pixels = shown.height / Height;
-    const std::vector<Rect> obstacles = Obstacles(graphics, Object());
+    const std::vector<Obstacle> obstacles = Obstacles(graphics, Object());
     const RectTransform& rect = messageBackground->Rectangle();
     const float moved = rect.AnchoredPosition().y - (m_RestPosition->y + m_Offset);
     // Its place with no lift, at its full width; up is towards the middle of the screen from there, also once a lift
@@ -183,30 +190,40 @@ void ToastMessageView::KeepClearOfControls() {
         return Rect::FromCorners(restCentre + Vector2(0, up * lift * pixels) - size / 2.0f,
                                  restCentre + Vector2(0, up * lift * pixels) + size / 2.0f);
     };
+    bool isMarkedClear = true;
     const auto isClear = [&](float lift) {
         const Rect place = placeAt(lift);
         // Its own place needs no room to spare; a place that it steps to keeps clear by a margin.
         const Vector2 margin(lift == 0 ? 0 : ToastClearance * pixels);
-        return std::ranges::none_of(obstacles, [&](const Rect& obstacle) {
-            return Rect::FromCorners(obstacle.Min() - margin, obstacle.Max() + margin).Overlaps(place);
+        return std::ranges::none_of(obstacles, [&](const Obstacle& obstacle) {
+            if (obstacle.isMarked && !isMarkedClear) return false;
+            return Rect::FromCorners(obstacle.rect.Min() - margin, obstacle.rect.Max() + margin).Overlaps(place);
         });
     };
     const auto isOnScreen = [&](float lift) {
         const Rect place = placeAt(lift);
         return place.y >= 0 && place.Max().y <= screenHeight;
     };
-    // The nearest place that hides nothing, up or down, on the screen and short of its far half; failing one, its own
-    // place.
+    // The nearest place that hides nothing, up or down, on the screen and short of its far half; failing one, the
+    // nearest that hides no control; failing that too, its own place.
     const float step = ToastSearchStep;
-    float lift = 0;
-    for (float away = step; !isClear(lift) && away * pixels < screenHeight / 2; away += step) {
-        if (isClear(away)) {
-            lift = away;
-        } else if (isOnScreen(-away) && isClear(-away)) {
-            lift = -away;
+    const auto nearestClear = [&] {
+        float lift = 0;
+        for (float away = step; !isClear(lift) && away * pixels < screenHeight / 2; away += step) {
+            if (isClear(away)) {
+                lift = away;
+            } else if (isOnScreen(-away) && isClear(-away)) {
+                lift = -away;
+            }
         }
+        return isClear(lift) ? std::optional(lift) : std::nullopt;
+    };
+    std::optional<float> found = nearestClear();
+    if (!found) {
+        isMarkedClear = false;
+        found = nearestClear();
     }
-    if (!isClear(lift)) lift = 0;
+    const float lift = found.value_or(0);
     if (std::abs(lift - lifted) < 0.5f) return;
     messageBackground->Rectangle().SetAnchoredPosition(*m_RestPosition + Vector2(0, m_Offset + up * lift));
 }

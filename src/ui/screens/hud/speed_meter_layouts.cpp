@@ -1,6 +1,7 @@
 #include "ui/screens/hud/hud_layouts.h"
 #include "ui/screens/hud/hud_parts.h"
 #include "ui/screens/hud/speed_meters.h"
+#include "ui/shell/message_views.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -82,6 +83,8 @@ Kit::Box AddAnalogMeter(Kit::Box group) {
     const Kit::Box dial =
         group.Child("AnalogMeter").Sized(2 * DialRadius, 2 * DialRadius).Pinned(Anchor::BottomEnd, MeterMargin);
     AnalogMeterController& meter = *dial.Add<AnalogMeterController>();
+    // The speed is read at a glance while driving: a toast steps clear of it as of the controls around it.
+    dial.Add<KeptClearOfToasts>();
     Hud::Shape(dial, Palette::Ink.WithAlpha(0.72f))->SetBorder(2.5f, Hud::RimColor);
 
     // The needle points up when it is not turned.
@@ -106,6 +109,7 @@ Kit::Box AddDigitalMeter(Kit::Box group) {
     const auto plate = group.Well().Named("DigitalMeter").Width(340).Pad(Kit::Space::Roomy).Spacing(12);
     plate.Pinned(Anchor::BottomEnd, {MeterMargin.x, Hud::Edge})->SetBorder(2.5f, Hud::RimColor);
     DigitalMeterController& meter = *plate.Add<DigitalMeterController>();
+    plate.Add<KeptClearOfToasts>();
 
     const Kit::Box top = plate.Row(Kit::Space::Tight).AlignItems(Align::End);
     meter.currentSpeed = Hud::Figure(top, 76).Literal("0");
