@@ -26,6 +26,7 @@
 #include "ui/screens/offers/shop_offers.h"
 #include "ui/screens/season_pass/season_pass_view.h"
 #include "ui/screens/spin_wheel/spin_wheel_view.h"
+#include "ui/screens/store/reward_view.h"
 #include "ui/screens/store/shop_packs.h"
 #include "ui/screens/store/shop_view.h"
 
@@ -129,6 +130,17 @@ void AddOfferProbes(Driver& driver) {
         std::string all;
         for (const Ref<ShopOfferItem>& card : Scenes::FindAll<ShopOfferItem>()) {
             if (card->IsActiveAndEnabled() && card->contents) all += card->contents->GetText() + " | ";
+        }
+        return all;
+    });
+    // What the reward screen's cards on screen read, card after card: the name, and the amount beside it when shown.
+    driver.AddProbe("rewards.cards", [] {
+        std::string all;
+        for (const Ref<RewardItem>& card : Scenes::FindAll<RewardItem>()) {
+            if (!card->IsActiveAndEnabled()) continue;
+            all += card->rewardName->GetText();
+            if (card->rewardCountParent->IsActive()) all += " " + card->rewardCount->GetText();
+            all += " | ";
         }
         return all;
     });

@@ -1,10 +1,12 @@
 // The officer's capture screen: the window in which to claim the arrest of a frozen drifter.
 
+#include "economy/data/inventory.h"
 #include "gameplay/career/data/career_data.h"
 #include "online/data/wanted_system_events.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "platform/scene/application.h"
+#include "platform/scene/scene.h"
 #include "support/game_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/hud/chase/chase_views.h"
@@ -121,22 +123,37 @@ TEST_P(CaptureRefusalTest, TheScreenClosesWithTheChaseAndSaysWhy) {
     Play("wait gone ToastMessageView");
 }
 
-// The summary of a chase that paid the officer says how it ended: a freeze whose window ran out is no arrest.
+// The summary of a chase that paid the officer says how it ended, in its title and its picture: a freeze whose
+// window ran out, or that he let go, is no arrest. Its rewards are counted as the language says them.
 TEST_P(CaptureRefusalTest, TheSummarySaysHowTheChaseEnded) {
     const bool isArabic = std::string_view(GetParam()) == "ar";
     const struct {
         BustAnswer end;
-        const char *english, *arabic;
+        const char *english, *arabic, *icon;
     } cases[] = {
-        {BustAnswer::Made, "Drifter caught", "قُبض على المفحّط"},
-        {BustAnswer::TimeUp, "Drifter stopped, not arrested", "أُوقف المفحّط ولم يُعتقل"},
-        {BustAnswer::DrifterLeft, "The drifter left", "غادر المفحّط"},
+        {BustAnswer::Made, "Drifter caught", "قُبض على المفحّط", "gavel"},
+        {BustAnswer::TakenByAnother, "Drifter caught", "قُبض على المفحّط", "gavel"},
+        {BustAnswer::TimeUp, "Drifter stopped, not arrested", "أُوقف المفحّط ولم يُعتقل", "front_hand"},
+        {BustAnswer::DrifterLeft, "The drifter left", "غادر المفحّط", "logout"},
     };
-    for (const auto& [end, english, arabic] : cases) {
-        ViewManagerOf(ViewLayer::Gameplay)->ShowView<PoliceCaughtDrifterView>(PoliceCaughtDrifterViewData{.end = end});
+    for (const auto& [end, english, arabic, icon] : cases) {
+        ViewManagerOf(ViewLayer::Gameplay)
+            ->ShowView<PoliceCaughtDrifterView>(PoliceCaughtDrifterViewData{
+                .gainedRewards = {{.Id = Constant::CoinItemId, .Amount = 750}}, .updatedXp = 40, .end = end});
         Play("wait view PoliceCaughtDrifterView");
-        EXPECT_EQ(ViewManagerOf(ViewLayer::Gameplay)->GetView<PoliceCaughtDrifterView>()->title->GetText(),
-                  isArabic ? arabic : english);
+        const PoliceCaughtDrifterView& summary =
+            *ViewManagerOf(ViewLayer::Gameplay)->GetView<PoliceCaughtDrifterView>();
+        EXPECT_EQ(summary.title->GetText(), isArabic ? arabic : english);
+        EXPECT_EQ(summary.outcomeIcon->Name(), icon);
+        // "750 coins" and "40 XP", each without a title of its own under it.
+        std::vector<std::string> amounts;
+        for (const Ref<PoliceCaughtDrifterRewardItem>& row : Scenes::FindAll<PoliceCaughtDrifterRewardItem>()) {
+            amounts.push_back(row->rewardAmount->GetText());
+            EXPECT_FALSE(row->rewardNameText->Object().IsActive()) << row->rewardNameText->GetText();
+        }
+        EXPECT_THAT(amounts, testing::UnorderedElementsAre(isArabic ? "750\u00A0عملة" : "750\u00A0coins",
+                                                           isArabic ? "40 خبرة" : "40 XP"));
+        Play("wait 0.5\nexpect fits");
         ViewManagerOf(ViewLayer::Gameplay)->GetView<PoliceCaughtDrifterView>()->OnBack();
         Play("wait gone PoliceCaughtDrifterView");
     }
