@@ -213,6 +213,16 @@ void AddMissionProbes(Driver& driver) {
         }
         return Driver::Value(std::round(nearest));
     });
+    // How far, in pixels, the open info card of a step crosses the edges of the panel that holds the path; nothing
+    // while it is closed.
+    driver.AddProbe("path.info_card_out", [] {
+        const std::vector<Ref<CareerPopupInfo>> infos = Scenes::FindAll<CareerPopupInfo>();
+        if (infos.empty() || !infos.front()->content->IsActive()) return Driver::Value();
+        const Rect card = RectTransform::Of(*infos.front()->content).WorldRect();
+        const Rect panel = RectTransform::Of(*infos.front()->Object().Parent()->Parent()).WorldRect();
+        const Vector2 out = glm::max(glm::max(panel.Min() - card.Min(), card.Max() - panel.Max()), Vector2(0));
+        return Driver::Value(std::round(std::max(out.x, out.y)));
+    });
     // The English titles of the shown daily mission rows whose count is not their own mission's: "done/most" for a
     // mission with one counted action, nothing for any other.
     driver.AddProbe("missions.wrong_counts", [] {

@@ -268,9 +268,12 @@ Ref<CareerPopupInfo> AddPathInfo(Kit::Box panel, Kit::Box path) {
     const auto card = popup.Card().Width(Kit::Measure::Panel).Named("StepCard");
     card.Pinned(Kit::Anchor::Top, {0, ArrowHeight});
     info->content = card;
-    info->titleText = card.Heading();
+    // The button that closes it stands beside the title, so that a description of two or three lines still leaves
+    // the card within the room under the path.
+    const Kit::Box heading = card.Row(Space::Tight);
+    info->titleText = heading.Heading().Grow();
+    heading.IconButton("close", {info, &CareerPopupInfo::OnBack}).Named("CloseInfo");
     info->descriptionText = card.Paragraph().Lines(3);
-    card.TextButton("Close", {info, &CareerPopupInfo::OnBack}).Named("CloseInfo");
     info->uiTweenPreset = popup.Add<UITweenPreset>();
     info->uiTweenPreset->inTween.uiTweeners = {UITweenerPreset::Fade(1, ViewMotionSeconds)};
     info->uiTweenPreset->outTween.uiTweeners = {UITweenerPreset::Fade(0, ViewMotionSeconds)};

@@ -80,8 +80,10 @@ void BuildRewardView(RewardView& view, Screen screen) {
     view.itemParent = &row.Content();
     view.rewardItem = &content.Template("Reward", BuildRewardCard).Object();
 
-    const auto tap = screen.Footer().Justify(Align::Centre);
-    const auto button = tap.TextButton("Reward Tap To Continue", {&view, &RewardView::OnBack}).Named("Continue");
+    // Under the cards rather than at the foot of the screen, where the bottom buttons of the screen beneath show
+    // through the scrim.
+    const auto button =
+        middle.TextButton("Reward Tap To Continue", {&view, &RewardView::OnBack}).Named("Continue").Centred();
     view.tapButton = AddSlidingPanel(button.Object());
 }
 
