@@ -748,6 +748,53 @@ TEST_F(ServiceLimitsTest, ACrowdOfAddressesPushesOutNoWaitingFriendRequestAndThe
     EXPECT_EQ(friends.body.at("Friends").front().at("PlayerId"), friendId);
 }
 
+TEST_F(ServiceLimitsTest, AFellowMembersRequestTakesTheOldestPlaceOfTheAddressHoldingTheMostStrangersRequests) {
+    const auto guest = [&](const std::string& from) {
+        const Reply login = SignIn(from, Crypto::NewGuid());
+        EXPECT_EQ(login.status, 200) << from;
+        return std::pair{login.body.value("PlayerId", ""), login.body.value("SessionTicket", "")};
+    };
+    const auto player = guest("127.0.0.90");
+    const auto fellow = guest("127.0.0.92");
+    /// The error that the script answered, empty for none.
+    const auto ask = [&](const std::string& from, const std::pair<std::string, std::string>& asking) {
+        const Json entry = {{"BackendId", asking.first}, {"FriendBackendId", player.first}, {"Tags", {""}}};
+        const Json argument = {{"ScriptName", "sendFriendRequest"}, {"Argument", {{"requestSend", entry}}}};
+        const Json error = Api(from, "ExecuteScript", argument, asking.second).body.value("Error", Json());
+        return error.is_object() ? error.value("Error", "?") : "";
+    };
+    // Only the chat server says who was in a party together: a player's word is refused.
+    const Json party = {{"PartyId", "dunes"}, {"PlayerIds", {player.first, fellow.first}}};
+    EXPECT_EQ(Api("127.0.0.92", "SetPartyMembers", party, fellow.second).status, 403);
+    EXPECT_EQ(Api("127.0.0.92", "GetCloseRelations", {{"PlayerId", player.first}}, fellow.second).status, 403);
+    EXPECT_EQ(Api("127.0.0.1", "SetPartyMembers", party, services.Secrets().serverSecret).status, 200);
+
+    // Thirty guests of one address ask first, then seventy strangers each of an address of his own.
+    std::vector<std::string> guests;
+    for (int number = 0; number < 30; ++number) {
+        const auto asking = guest("127.0.5.1");
+        guests.push_back(asking.first);
+        ASSERT_EQ(ask("127.0.5.1", asking), "") << number;
+    }
+    for (int number = 1; number <= 70; ++number)
+        ASSERT_EQ(ask(fmt::format("127.0.4.{}", number), guest(fmt::format("127.0.4.{}", number))), "");
+    EXPECT_EQ(ask("127.0.6.1", guest("127.0.6.1")), "DataLimitExceeded");
+
+    // The fellow's takes the place of the first guest's, and then stands against the next crowd.
+    EXPECT_EQ(ask("127.0.0.92", fellow), "");
+    for (int number = 1; number <= 10; ++number) {
+        EXPECT_EQ(ask(fmt::format("127.0.7.{}", number), guest(fmt::format("127.0.7.{}", number))),
+                  "DataLimitExceeded");
+    }
+    std::vector<std::string> waiting;
+    const Reply friends = Api("127.0.0.90", "GetFriends", Json::object(), player.second);
+    for (const Json& entry : friends.body.at("Friends")) waiting.push_back(entry.at("PlayerId"));
+    EXPECT_EQ(waiting.size(), 100u);
+    EXPECT_EQ(std::ranges::count(waiting, fellow.first), 1);
+    EXPECT_EQ(std::ranges::count(waiting, guests.front()), 0);
+    EXPECT_EQ(std::ranges::count(waiting, guests[1]), 1);
+}
+
 TEST(PlayerNamesTest, ANameThatLooksLikeAnothersIsRefusedWithoutHoldingTheDataOverEveryPlayersName) {
     // Fifty thousand players took their names before the services kept each name's look.
     constexpr int Named = 50'000;

@@ -2,6 +2,7 @@
 
 #include "car/garage/data/car_saved_data.h"
 #include "economy/data/spin_wheel_functions.h"
+#include "local_services/backend/party_fellows.h"
 #include "local_services/functions/moderation_functions.h"
 #include "local_services/storage/database.h"
 #include "platform/base/log.h"
@@ -575,7 +576,12 @@ void BackendServer::AddServerOperations() {
     Add<SetPartyMembersRequest>([this](Call& call, const SetPartyMembersRequest& request) {
         call.RequireServer();
         Require(!request.PartyId.empty() && request.PlayerIds.size() <= MaxPartyMembers, "Not a party");
+        RecordPartyFellows(m_Database, call.realm.now, request.PlayerIds);
         if (partyObserver) partyObserver(request.PartyId, request.PlayerIds);
+    });
+    AddRead<GetCloseRelationsRequest>([](Call& call, const GetCloseRelationsRequest& request) {
+        call.RequireServer();
+        return CloseRelationsResult{CloseRelationsOf(call.realm.database, call.realm.now, request.PlayerId)};
     });
     Add<WriteTitleEventRequest>([](Call& call, const WriteTitleEventRequest& request) {
         call.RequireServer();

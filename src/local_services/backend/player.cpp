@@ -1,5 +1,7 @@
 #include "local_services/backend/player.h"
 
+#include "local_services/backend/party_fellows.h"
+
 #include "backend/data/player_tag_data.h"
 #include "local_services/backend/play_bounds.h"
 #include "local_services/secrets.h"
@@ -128,6 +130,7 @@ void CreateBackendSchema(Database& database) {
     if (!database.Integer("SELECT 1 FROM pragma_table_info('players') WHERE name = 'look'"))
         database.RunScript("ALTER TABLE players ADD COLUMN look TEXT");
     database.RunScript("CREATE INDEX IF NOT EXISTS players_by_look ON players (look)");
+    CreatePartyFellowsSchema(database);
     std::vector<std::pair<std::string, std::string>> unseen;
     for (Rows rows = database.Query("SELECT id, name FROM players WHERE look IS NULL AND name IS NOT NULL");
          rows.Next();) {

@@ -3,6 +3,7 @@
 // apart, so that no number of strangers fills it, and blocks that others set are theirs to count.
 
 #include "backend/data/friends.h"
+#include "local_services/backend/party_fellows.h"
 #include "local_services/functions/register_functions.h"
 #include "local_services/storage/database.h"
 
@@ -25,7 +26,8 @@ public:
         : m_Database(call.realm.database),
           m_Own(call.player.Id()),
           m_Other(Player::Get(call.realm, ownEntry.at("FriendBackendId")).Id()),
-          m_Address(call.address) {
+          m_Address(call.address),
+          m_Now(call.realm.now) {
         if (ownEntry.at("BackendId") != m_Own) {
             throw Refusal(BackendErrorCode::NotAuthorized, "A player changes only their own friendships");
         }
@@ -65,15 +67,33 @@ private:
     /// Makes room for one more request to the holder, or refuses it: beyond the most that he holds, the oldest of
     /// those that came from the caller's own address goes, from both lists, so that guests made from one address push
     /// out only their own; a request from an address that holds none of them is refused, and its sender told, so that
-    /// no crowd of addresses pushes out what a friend asked first.
+    /// no crowd of addresses pushes out what others asked first. A stranger's request never takes the place of a
+    /// fellow member's; a fellow's takes that of a stranger's, the oldest of the address that holds the most of them,
+    /// else the oldest fellow's of his own address, and is refused only when all that wait are fellows' of others.
     void DropOldestPending(const std::string& holder, const std::string& other) {
         const std::string pending = EnumName(FriendType::Pending);
+        const int64_t since = FellowsSince(m_Now);
+        const bool isFellow = AreFellowMembers(m_Database, m_Now, holder, other);
         while (m_Database.Integer("SELECT count(*) FROM friends WHERE player = ? AND friend != ? AND tag = ?", holder,
                                   other, pending) >= MostPendingPerPlayer) {
-            const std::optional<std::string> oldest = m_Database.Text(
-                "SELECT friend FROM friends WHERE player = ? AND friend != ? AND tag = ? AND address = ? "
-                "ORDER BY rowid LIMIT 1",
-                holder, other, pending, m_Address);
+            // A request that waits counts as a fellow's while the two were in a party lately.
+            std::optional<std::string> oldest;
+            if (isFellow) {
+                oldest = m_Database.Text(
+                    "WITH strangers AS (SELECT friend, address, rowid AS position FROM friends AS f WHERE player = ?1 "
+                    "AND friend != ?2 AND tag = ?3 AND NOT EXISTS (SELECT 1 FROM party_fellows WHERE player = ?1 "
+                    "AND fellow = f.friend AND seen >= ?4)) "
+                    "SELECT friend FROM strangers WHERE address = (SELECT address FROM strangers GROUP BY address "
+                    "ORDER BY count(*) DESC, min(position) LIMIT 1) ORDER BY position LIMIT 1",
+                    holder, other, pending, since);
+            }
+            if (!oldest) {
+                oldest = m_Database.Text(
+                    "SELECT friend FROM friends AS f WHERE player = ?1 AND friend != ?2 AND tag = ?3 AND address = ?4 "
+                    "AND EXISTS (SELECT 1 FROM party_fellows WHERE player = ?1 AND fellow = f.friend AND seen >= ?5) "
+                    "= ?6 ORDER BY rowid LIMIT 1",
+                    holder, other, pending, m_Address, since, isFellow ? 1 : 0);
+            }
             if (!oldest) throw Refusal(BackendErrorCode::DataLimitExceeded, TooManyRequestsWaiting);
             m_Database.Run("DELETE FROM friends WHERE (player = ?1 AND friend = ?2) OR (player = ?2 AND friend = ?1)",
                            holder, *oldest);
@@ -85,6 +105,7 @@ private:
     std::string m_Other;
     /// Where the caller's call comes from, kept with each entry that it writes.
     std::string m_Address;
+    DateTime m_Now;
 };
 
 Json SendFriendRequest(FunctionCall& call, const Json& argument) {

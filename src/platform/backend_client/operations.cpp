@@ -62,5 +62,7 @@ DEFINE_JSON(GetTitleDataRequest, (), (Keys));
 DEFINE_JSON(ModuleBansResult, (), (Bans));
 DEFINE_JSON(GetModuleBansRequest, (), (PlayerIds));
 DEFINE_JSON(SetPartyMembersRequest, (), (PartyId, PlayerIds));
+DEFINE_JSON(CloseRelationsResult, (), (PlayerIds));
+DEFINE_JSON(GetCloseRelationsRequest, (), (PlayerId));
 
 }  // namespace NORV

@@ -385,4 +385,18 @@ struct SetPartyMembersRequest {
 };
 DECLARE_JSON(SetPartyMembersRequest);
 
+struct CloseRelationsResult {
+    std::vector<std::string> PlayerIds;
+};
+DECLARE_JSON(CloseRelationsResult);
+
+/// For servers only: the player's friends and those who were in a party with him in the last week, as the chat
+/// server's own reports of its parties tell it.
+struct GetCloseRelationsRequest {
+    static constexpr const char* Operation = "GetCloseRelations";
+    using Result = CloseRelationsResult;
+    std::string PlayerId;
+};
+DECLARE_JSON(GetCloseRelationsRequest);
+
 }  // namespace NORV
