@@ -957,6 +957,8 @@ TEST_F(ChatServerTest, AStrangersManyKeptMessagesPushOutOnlyHisOwn) {
     friendly.client->SendPrivateMessage(receiver.Id(), "see you at the dunes", true);
     ASSERT_TRUE(friendly.Hears("private see you at the dunes"));
     for (int i = 0; i < 40; ++i) stranger.client->SendPrivateMessage(receiver.Id(), "spam " + std::to_string(i), true);
+    // Once the thirty are full, the back-end says who his friends are first.
+    ASSERT_TRUE(AwaitInRealTime([&] { return std::ranges::count(stranger.heard, "private spam 39") > 0; }));
     // He is told of each of his own that went to make room.
     EXPECT_EQ(std::ranges::count(HeardSoFar(stranger), "refused That player has too many messages waiting"), 11);
 
@@ -1002,6 +1004,8 @@ TEST_F(ChatServerTest, ACrowdOfAddressesPushesOutNoFriendsKeptMessageAndTheMessa
     for (int number = 1; number <= 60; ++number) {
         ChatPeer& stranger = ConnectedFrom(fmt::format("127.0.6.{}", number));
         stranger.client->SendPrivateMessage(receiver.Id(), "spam", true);
+        // Once the thirty are full, the back-end says who his friends are first.
+        EXPECT_TRUE(AwaitInRealTime([&] { return !stranger.heard.empty(); }));
         const std::vector<std::string> heard = HeardSoFar(stranger);
         refused += std::ranges::count(heard, "refused That player has too many messages waiting");
         EXPECT_EQ(std::ranges::count(heard, "private spam"), number <= 27 ? 1 : 0) << number;
@@ -1012,6 +1016,141 @@ TEST_F(ChatServerTest, ACrowdOfAddressesPushesOutNoFriendsKeptMessageAndTheMessa
     Reconnect(receiver);
     const std::vector<std::string> heard = HeardSoFar(receiver);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(std::ranges::count(heard, fmt::format("private friend {}", i)), 1) << i;
+    EXPECT_EQ(heard.size(), 30u);
+}
+
+/// Makes them friends through the back-end's own scripts, as their games do: one asks, the other accepts.
+void BecomeFriends(ChatPeer& asking, ChatPeer& accepting) {
+    const auto entry = [](const ChatPeer& own, const ChatPeer& other, const char* tag) {
+        return Json{{"BackendId", own.Id()}, {"FriendBackendId", other.Id()}, {"Tags", {tag}}};
+    };
+    for (const auto& [player, script, argument] :
+         {std::tuple{&asking, "sendFriendRequest", Json{{"requestSend", entry(asking, accepting, "")}}},
+          std::tuple{&accepting, "changeFriendsTags", Json{{"requestSendTag", entry(accepting, asking, "Friend")}}}}) {
+        const ExecuteScriptResult result = player->player.Send(ExecuteScriptRequest{script, argument});
+        ASSERT_FALSE(result.Error) << script;
+    }
+}
+
+TEST_F(ChatServerTest,
+       AFriendsOrFellowMembersLineTakesTheOldestPlaceOfTheAddressHoldingMostOnceStrangersFilledTheThirty) {
+    ChatPeer &receiver = ConnectedFrom("127.0.9.1"), &fellow = ConnectedFrom("127.0.9.2"),
+             &friendly = ConnectedFrom("127.0.9.3");
+    BecomeFriends(receiver, friendly);
+    // The fellow was in a party with him before he left.
+    receiver.party->RespondInvitation(Invite(fellow, receiver), "", 0);
+    ASSERT_TRUE(receiver.Hears("joined"));
+    std::ignore = AwaitInRealTime([] { return false; }, 1);
+    receiver.client->DisConnect();
+    std::ignore = AwaitInRealTime([] { return false; }, 1);
+    HeardSoFar(fellow);
+    HeardSoFar(friendly);
+
+    // Four guests of one address leave the first lines, then twenty-six strangers each of an address of his own.
+    std::vector<ChatPeer*> guests;
+    for (int number = 0; number < 4; ++number) {
+        ChatPeer& guest = *guests.emplace_back(&ConnectedFrom("127.0.11.1"));
+        guest.client->SendPrivateMessage(receiver.Id(), fmt::format("guest {}", number), true);
+        ASSERT_TRUE(guest.Hears(fmt::format("private guest {}", number)));
+    }
+    guests[1]->client->DisConnect();
+    for (int number = 1; number <= 26; ++number) {
+        ChatPeer& stranger = ConnectedFrom(fmt::format("127.0.10.{}", number));
+        stranger.client->SendPrivateMessage(receiver.Id(), "spam", true);
+        ASSERT_TRUE(stranger.Hears("private spam")) << number;
+        stranger.client->DisConnect();
+    }
+    ChatPeer& late = ConnectedFrom("127.0.12.1");
+    late.client->SendPrivateMessage(receiver.Id(), "spam", true);
+    EXPECT_TRUE(late.Hears("refused That player has too many messages waiting"));
+
+    // The oldest guest's line gives way to the friend's, and he hears it at once; the next to the fellow's, and that
+    // guest, gone meanwhile, hears it as he comes back.
+    for (ChatPeer* close : {&friendly, &fellow}) {
+        close->client->SendPrivateMessage(receiver.Id(), "see you at the dunes", true);
+        EXPECT_TRUE(close->Hears("private see you at the dunes"));
+        EXPECT_THAT(HeardSoFar(*close), testing::IsEmpty());
+    }
+    EXPECT_TRUE(guests[0]->Hears("refused That player has too many messages waiting"));
+    EXPECT_THAT(HeardSoFar(*guests[0]), testing::IsEmpty());
+    Reconnect(*guests[1]);
+    EXPECT_THAT(HeardSoFar(*guests[1]), testing::ElementsAre("refused That player has too many messages waiting"));
+    // Told once: the notice is not kept for him again.
+    Reconnect(*guests[1]);
+    EXPECT_THAT(HeardSoFar(*guests[1]), testing::IsEmpty());
+    EXPECT_THAT(HeardSoFar(*guests[2]), testing::IsEmpty());
+
+    Reconnect(receiver);
+    const std::vector<std::string> heard = HeardSoFar(receiver);
+    EXPECT_EQ(std::ranges::count(heard, "private see you at the dunes"), 2);
+    EXPECT_EQ(std::ranges::count(heard, "private spam"), 26);
+    EXPECT_THAT(heard, testing::Not(testing::Contains(testing::AnyOf("private guest 0", "private guest 1"))));
+    EXPECT_EQ(heard.size(), 30u);
+}
+
+TEST_F(ChatServerTest, ACrowdWritingToFullReceiversAsksTheBackEndOnceForEachAndHoldsNoHonestPairNorFriendBack) {
+    // Ten absent players whose thirty are full, by three fillers of one address.
+    constexpr int Receivers = 10;
+    std::vector<ChatPeer*> receivers;
+    for (int i = 0; i < Receivers; ++i) receivers.push_back(&peers.emplace_back(services));
+    for (int filler = 0; filler < 3; ++filler) {
+        ChatPeer& writer = ConnectedFrom("127.0.13.1");
+        for (ChatPeer* receiver : receivers) {
+            for (int line = 0; line < 10; ++line) writer.client->SendPrivateMessage(receiver->Id(), "fill", true);
+        }
+        // The back-end is asked about each receiver first.
+        ASSERT_TRUE(
+            AwaitInRealTime([&] { return std::ranges::count(writer.heard, "private fill") == 10 * Receivers; }));
+    }
+    ChatPeer& friendly = ConnectedFrom("127.0.13.2");
+    BecomeFriends(*receivers.front(), friendly);
+
+    // Twenty strangers each of an address of his own write ten lines to each, all at once, over and over.
+    std::vector<ChatPeer*> crowd;
+    const auto crowdStart = std::chrono::steady_clock::now();
+    for (int number = 1; number <= 20; ++number) crowd.push_back(&ConnectedFrom(fmt::format("127.0.14.{}", number)));
+    ChatPeer &writer = ConnectedFrom("127.0.15.1"), &reader = ConnectedFrom("127.0.15.2");
+    double slowest = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (ChatPeer* stranger : crowd) {
+            for (ChatPeer* receiver : receivers) {
+                for (int line = 0; line < 10; ++line)
+                    stranger->client->SendPrivateMessage(receiver->Id(), "spam", true);
+            }
+        }
+        const auto start = std::chrono::steady_clock::now();
+        writer.client->SendPrivateMessage(reader.Id(), fmt::format("honest {}", round), false);
+        EXPECT_TRUE(reader.Hears(fmt::format("private honest {}", round)));
+        slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        friendly.client->SendPrivateMessage(receivers.front()->Id(), fmt::format("friend {}", round), true);
+        EXPECT_TRUE(friendly.Hears(fmt::format("private friend {}", round))) << round;
+        std::ignore = AwaitInRealTime([] { return false; }, 1);
+    }
+    EXPECT_LT(slowest, 1);
+    for (ChatPeer* stranger : crowd) {
+        // Each line is refused, as not kept or as too fast.
+        EXPECT_TRUE(AwaitInRealTime([&] {
+            return std::ranges::count_if(stranger->heard, [](const std::string& line) {
+                       return line.starts_with("refused ");
+                   }) == 30 * Receivers;
+        }));
+        EXPECT_EQ(std::ranges::count(stranger->heard, "private spam"), 0);
+    }
+    const std::string log = Files::Read(server.Folder() / "chat_server.log").value_or("");
+    size_t asked = 0;
+    for (size_t at = log.find("Asking the back-end for the friends of"); at != std::string::npos;
+         at = log.find("Asking the back-end for the friends of", at + 1)) {
+        ++asked;
+    }
+    // Once for each, and again once a minute, whatever the number of lines.
+    const double minutes = std::chrono::duration<double>(std::chrono::steady_clock::now() - crowdStart).count() / 60;
+    EXPECT_LE(asked, Receivers * (1 + size_t(minutes)));
+    EXPECT_GE(asked, 1u);
+
+    Reconnect(*receivers.front());
+    const std::vector<std::string> heard = HeardSoFar(*receivers.front());
+    for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(std::ranges::count(heard, fmt::format("private friend {}", round)), 1);
     EXPECT_EQ(heard.size(), 30u);
 }
 

@@ -44,4 +44,8 @@ inline constexpr char SendingTooFastReason[] = "You are sending messages too fas
 /// kept messages are full of those of other addresses. The game shows it in the player's language.
 inline constexpr char KeptMessagesFullReason[] = "That player has too many messages waiting";
 
+/// What the sender of a private message for an absent player is told beyond the messages that one sender may leave
+/// for absent players in a day. The game shows it in the player's language.
+inline constexpr char AbsentMessagesFullReason[] = "Too many messages are waiting for absent players";
+
 }  // namespace NORV::Chat

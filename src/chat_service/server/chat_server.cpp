@@ -237,6 +237,17 @@ void BackendServerManager::FindPlayer(const std::string& playerId, Action<bool> 
                                    {this, [answer](const PlayerProfile&) { answer(true); }}, {this, onError});
 }
 
+void BackendServerManager::FindCloseRelations(const std::string& playerId,
+                                              Action<const std::vector<std::string>*> answer) {
+    const auto onError = [answer](const BackendError& error) {
+        Log::Error("A player's friends cannot be read: " + error.Message);
+        answer(nullptr);
+    };
+    BackendClient::Instance().Send(GetCloseRelationsRequest{playerId},
+                                   {this, [answer](const CloseRelationsResult& result) { answer(&result.PlayerIds); }},
+                                   {this, onError});
+}
+
 void BackendServerManager::FindDisplayName(const std::string& playerId, Action<const std::string*> answer) {
     const auto onError = [answer](const BackendError& error) {
         Log::Error(error.Message);

@@ -53,6 +53,9 @@ public:
     void VerifySessionTicket(const std::string& ticket, Action<const ChatUser*> answer);
     /// Whether the back-end has a player of that id; false when it cannot be asked.
     void FindPlayer(const std::string& playerId, Action<bool> answer);
+    /// The player's friends and those who were in a party with him lately, by the back-end; null when it cannot be
+    /// asked.
+    void FindCloseRelations(const std::string& playerId, Action<const std::vector<std::string>*> answer);
     /// The player's display name by the back-end; null when it cannot be had.
     void FindDisplayName(const std::string& playerId, Action<const std::string*> answer);
     /// The player's payload as the others see it: what the client sent, with the picture and the public profile

@@ -8,6 +8,7 @@
 #include "chat_service/server/line_pace.h"
 #include "platform/base/crypto.h"
 #include "platform/base/preferences.h"
+#include "platform/scene/time.h"
 
 namespace NORV::Chat::Server {
 namespace {
@@ -35,11 +36,49 @@ SenderAddresses GetPrivateSenders(const std::string& userId) {
         .value_or(SenderAddresses());
 }
 
+/// Receivers for whom the player, absent when a message of his went to make room, is yet to be told.
+std::string GetDropNoticesKey(const std::string& userId) {
+    return "PrivateMessageDropNotices_" + userId;
+}
+
 /// What a player writes, as against the notices that a game sends by itself (a refresh, an invitation): a JSON object
 /// with a "message" text, or anything that is no JSON object.
 bool IsWritten(const std::string& message) {
     const Json parsed = Json::parse(message, nullptr, false);
     return !parsed.is_object() || parsed.contains("message");
+}
+
+/// The kept message that gives its place to a new one from `sender` of `address`, or the end for none. A stranger's
+/// (one who is neither a friend nor a fellow member of the receiver) goes only for a stranger's of its own address,
+/// that of the sender who left the most of them there, his oldest: so neither one stranger's many messages, nor those
+/// of the many guests that he made behind one address, nor those of a crowd of addresses push out another's. A friend's
+/// or fellow member's takes the place of a stranger's, the oldest of the address that holds the most of them; when all
+/// are friends', only one of his own address among theirs gives way, as a stranger's does among strangers'.
+template <class Kept>
+typename std::vector<Kept>::iterator PlaceToGive(std::vector<Kept>& kept, const std::unordered_set<std::string>& close,
+                                                 const std::string& sender, const std::string& address) {
+    const auto isStranger = [&](const Kept& one) { return !close.contains(one.senderId); };
+    const bool isClose = close.contains(sender);
+    if (isClose) {
+        std::map<std::string, size_t> byAddress;
+        for (const Kept& one : kept) {
+            if (isStranger(one)) ++byAddress[one.address];
+        }
+        if (!byAddress.empty()) {
+            const std::string most =
+                std::ranges::max_element(byAddress, {}, [](const auto& entry) { return entry.second; })->first;
+            return std::ranges::find_if(kept, [&](const Kept& one) { return isStranger(one) && one.address == most; });
+        }
+    }
+    const auto isOwnKind = [&](const Kept& one) { return one.address == address && isStranger(one) != isClose; };
+    std::map<std::string, size_t> bySender;
+    for (const Kept& one : kept) {
+        if (isOwnKind(one)) ++bySender[one.senderId];
+    }
+    if (bySender.empty()) return kept.end();
+    const std::string most =
+        std::ranges::max_element(bySender, {}, [](const auto& entry) { return entry.second; })->first;
+    return std::ranges::find_if(kept, [&](const Kept& one) { return one.senderId == most && isOwnKind(one); });
 }
 
 }  // namespace
@@ -62,13 +101,9 @@ void PrivateMessageManager::SendPrivateMessage(const NetworkUser& sender, const 
         return SendUnnamedMessage(std::vector{sender.clientId, receiver->clientId}, message);
     }
     if (!TakeAllowance(sender.userId)) {
-        return Refuse(sender.clientId, request.receiverUserId, "Too many messages are waiting for absent players");
+        return Refuse(sender.clientId, request.receiverUserId, AbsentMessagesFullReason);
     }
-    if (m_KnownReceivers.contains(request.receiverUserId)) {
-        if (!AddPrivateMessageToHistory(message, sender.address)) return RefuseKeeping(sender.clientId, message);
-        // The echo leaves at the end of the frame, by when the message has been stored.
-        return SendUnnamedMessage(sender.clientId, message);
-    }
+    if (m_KnownReceivers.contains(request.receiverUserId)) return Keep({sender.clientId, sender.address, message});
     std::vector<Waiting>& waiting = m_Waiting[request.receiverUserId];
     waiting.push_back({sender.clientId, sender.address, message});
     if (waiting.size() > 1) return;
@@ -105,53 +140,166 @@ void PrivateMessageManager::OnReceiverLookedUp(const std::string& receiverId, bo
     for (const Waiting& entry : waiting) {
         Log::Guarded("a private message for an absent player", [&] {
             if (!exists) return Refuse(entry.sender, receiverId, "There is no such player");
-            // It may have come meanwhile.
-            if (const auto receiver = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(receiverId)) {
-                return SendUnnamedMessage(std::vector{entry.sender, receiver->clientId}, entry.message);
-            }
-            Log::Info("Receiver Not online so add msg to history");
-            if (!AddPrivateMessageToHistory(entry.message, entry.address))
-                return RefuseKeeping(entry.sender, entry.message);
-            SendUnnamedMessage(entry.sender, entry.message);
+            Keep(entry);
         });
     }
 }
 
-bool PrivateMessageManager::AddPrivateMessageToHistory(const OnPrivateTextMessage& message,
-                                                       const std::string& senderAddress) const {
+void PrivateMessageManager::Keep(const Waiting& entry, const Close* close) {
+    const std::string& receiverId = entry.message.receiverUserId;
+    // He may have come meanwhile.
+    if (const auto receiver = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(receiverId)) {
+        return SendUnnamedMessage(std::vector{entry.sender, receiver->clientId}, entry.message);
+    }
+    switch (AddPrivateMessageToHistory(entry.message, entry.address, close ? close : KnownRelations(receiverId))) {
+        // The echo leaves at the end of the frame, by when the message has been stored.
+        case Keeping::Kept:
+            return SendUnnamedMessage(entry.sender, entry.message);
+        case Keeping::Refused:
+            return RefuseKeeping(entry.sender, entry.message);
+        case Keeping::NeedsRelations:
+            return AwaitRelations(entry);
+    }
+}
+
+const PrivateMessageManager::Close* PrivateMessageManager::KnownRelations(const std::string& receiverId) {
+    const auto known = m_Relations.find(receiverId);
+    if (known == m_Relations.end()) return nullptr;
+    if (known->second.until <= Time::UnscaledNow()) AskAboutRelations(receiverId);
+    return &known->second.close;
+}
+
+void PrivateMessageManager::AwaitRelations(const Waiting& entry) {
+    const std::string receiverId = entry.message.receiverUserId;
+    std::vector<Waiting>& awaiting = m_AwaitingRelations[receiverId];
+    // So that a crowd of strangers that writes to him while the question is under way keeps no friend's line out.
+    const auto ofAddress = std::ranges::count(awaiting, entry.address, &Waiting::address);
+    if (m_AwaitingCount >= mostAwaiting || size_t(ofAddress) >= mostAwaitingPerAddress) {
+        if (awaiting.empty()) m_AwaitingRelations.erase(receiverId);
+        return RefuseKeeping(entry.sender, entry.message);
+    }
+    awaiting.push_back(entry);
+    ++m_AwaitingCount;
+    if (AskAboutRelations(receiverId)) return;
+    // None are known, and none will be soon.
+    OnRelationsFound(receiverId, nullptr);
+}
+
+bool PrivateMessageManager::AskAboutRelations(const std::string& receiverId) {
+    if (m_Asking.contains(receiverId)) return true;
+    if (m_Lookups >= mostRelationLookups && m_LookupQueue.size() >= mostReceiversAwaitingLookup) return false;
+    m_Asking.insert(receiverId);
+    if (m_Lookups < mostRelationLookups) {
+        LookUpRelations(receiverId);
+    } else {
+        m_LookupQueue.push_back(receiverId);
+    }
+    return true;
+}
+
+void PrivateMessageManager::LookUpRelations(const std::string& receiverId) {
+    // A server without a back-end, as under a fuzzer, knows nobody's friends.
+    const auto backend = GetComponentInParent<BackendServerManager>();
+    if (!backend) {
+        m_Asking.erase(receiverId);
+        return OnRelationsFound(receiverId, nullptr);
+    }
+    ++m_Lookups;
+    Log::Info("Asking the back-end for the friends of {}", receiverId);
+    backend->FindCloseRelations(receiverId, {this, [this, receiverId](const std::vector<std::string>* close) {
+                                                 --m_Lookups;
+                                                 m_Asking.erase(receiverId);
+                                                 OnRelationsFound(receiverId, close);
+                                                 while (m_Lookups < mostRelationLookups && !m_LookupQueue.empty()) {
+                                                     const std::string next = std::move(m_LookupQueue.front());
+                                                     m_LookupQueue.pop_front();
+                                                     LookUpRelations(next);
+                                                 }
+                                             }});
+}
+
+void PrivateMessageManager::OnRelationsFound(const std::string& receiverId, const std::vector<std::string>* found) {
+    if (found) {
+        if (m_Relations.size() >= mostKnownRelations && !m_Relations.contains(receiverId)) {
+            m_Relations.erase(
+                std::ranges::min_element(m_Relations, {}, [](const auto& known) { return known.second.until; }));
+        }
+        m_Relations[receiverId] = {Close(found->begin(), found->end()), Time::UnscaledNow() + relationsSeconds};
+    } else if (!m_Relations.contains(receiverId) && m_Relations.size() < mostKnownRelations) {
+        // Nobody is known to be his friend for a while, rather than the back-end asked again for each message.
+        constexpr double SecondsAfterAFailure = 5;
+        m_Relations[receiverId] = {Close(), Time::UnscaledNow() + SecondsAfterAFailure};
+    }
+    const auto awaited = m_AwaitingRelations.find(receiverId);
+    if (awaited == m_AwaitingRelations.end()) return;
+    const std::vector<Waiting> awaiting = std::move(awaited->second);
+    m_AwaitingRelations.erase(awaited);
+    m_AwaitingCount -= awaiting.size();
+    // Should the back-end fail to answer, those known before still hold, or else everyone counts as a stranger to
+    // him, until it is asked again.
+    const auto known = m_Relations.find(receiverId);
+    const Close close = known != m_Relations.end() ? known->second.close : Close();
+    for (const Waiting& entry : awaiting) {
+        Log::Guarded("a private message for an absent player", [&] { Keep(entry, &close); });
+    }
+}
+
+PrivateMessageManager::KeptSenders& PrivateMessageManager::KeptSendersOf(const std::string& receiverId) {
+    if (const auto known = m_KeptSenders.find(receiverId); known != m_KeptSenders.end()) return known->second;
+    // Forgetting one only costs reading it again.
+    if (m_KeptSenders.size() >= MostKeptSenderLists) m_KeptSenders.erase(m_KeptSenders.begin());
+    const SenderAddresses addresses = GetPrivateSenders(receiverId);
+    KeptSenders& kept = m_KeptSenders[receiverId];
+    for (const OnPrivateTextMessage& message : GetPrivateHistoryMessages(receiverId)) {
+        // A message kept before addresses were, or from an unknown one, counts as its sender's own address.
+        const auto address = addresses.find(message.messageId);
+        kept.push_back({message.messageId, message.senderUserId,
+                        address != addresses.end() ? address->second : "sender " + message.senderUserId});
+    }
+    return kept;
+}
+
+PrivateMessageManager::Keeping PrivateMessageManager::AddPrivateMessageToHistory(const OnPrivateTextMessage& message,
+                                                                                 const std::string& senderAddress,
+                                                                                 const Close* close) {
+    // Chosen from what is kept in memory, so that refusing the crowd's messages reads nothing that is stored.
+    KeptSenders& kept = KeptSendersOf(message.receiverUserId);
+    const KeptSender newcomer{message.messageId, message.senderUserId,
+                              senderAddress.empty() ? "sender " + message.senderUserId : senderAddress};
+    std::optional<KeptSender> dropped;
+    if (kept.size() >= privateHistoryCapacity) {
+        if (!close) return Keeping::NeedsRelations;
+        const auto oldest = PlaceToGive(kept, *close, newcomer.senderId, newcomer.address);
+        if (oldest == kept.end()) return Keeping::Refused;
+        dropped = *oldest;
+        kept.erase(oldest);
+    }
+    kept.push_back(newcomer);
     History history = GetPrivateHistoryMessages(message.receiverUserId);
     SenderAddresses addresses = GetPrivateSenders(message.receiverUserId);
-    // A message kept before addresses were, or from an unknown one, counts as its sender's own address.
-    const auto addressOf = [&](const OnPrivateTextMessage& kept) {
-        const auto found = addresses.find(kept.messageId);
-        return found != addresses.end() ? found->second : "sender " + kept.senderUserId;
-    };
-    if (!senderAddress.empty()) addresses[message.messageId] = senderAddress;
-    const std::string address = addressOf(message);
-    if (history.size() >= privateHistoryCapacity) {
-        // Only a message of the newcomer's own address makes room, that of the sender who left the most of them, his
-        // oldest: so neither one stranger's many messages, nor those of the many guests that he made behind one
-        // address, nor those of a crowd of addresses push out what the receiver's friends left him.
-        std::map<std::string, size_t> bySender;
-        for (const OnPrivateTextMessage& kept : history) {
-            if (addressOf(kept) == address) ++bySender[kept.senderUserId];
-        }
-        if (bySender.empty()) return false;
-        const std::string sender =
-            std::ranges::max_element(bySender, {}, [](const auto& entry) { return entry.second; })->first;
-        const auto oldest = std::ranges::find_if(history, [&](const OnPrivateTextMessage& kept) {
-            return kept.senderUserId == sender && addressOf(kept) == address;
-        });
-        // Its sender is told, if he is there to hear it.
-        if (const auto dropped = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(sender))
-            Refuse(dropped->clientId, message.receiverUserId, KeptMessagesFullReason);
-        addresses.erase(oldest->messageId);
-        history.erase(oldest);
+    if (dropped) {
+        std::erase_if(history, [&](const OnPrivateTextMessage& one) { return one.messageId == dropped->messageId; });
+        addresses.erase(dropped->messageId);
+        TellDropped(dropped->senderId, message.receiverUserId);
     }
     history.push_back(message);
+    if (!senderAddress.empty()) addresses[message.messageId] = senderAddress;
     Preferences::SetString(GetPrivateHistoryKey(message.receiverUserId), ToJson(history));
     Preferences::SetString(GetPrivateSendersKey(message.receiverUserId), ToJson(addresses));
-    return true;
+    return Keeping::Kept;
+}
+
+void PrivateMessageManager::TellDropped(const std::string& senderId, const std::string& receiverId) {
+    if (const auto dropped = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(senderId))
+        return Refuse(dropped->clientId, receiverId, KeptMessagesFullReason);
+    using Receivers = std::vector<std::string>;
+    Receivers notices =
+        TryFromJson<Receivers>(Preferences::GetString(GetDropNoticesKey(senderId), "[]")).value_or(Receivers());
+    // One notice says it for every message of his that went for that receiver.
+    if (std::ranges::count(notices, receiverId) > 0) return;
+    notices.push_back(receiverId);
+    if (notices.size() > mostDropNotices) notices.erase(notices.begin(), notices.end() - mostDropNotices);
+    Preferences::SetString(GetDropNoticesKey(senderId), ToJson(notices));
 }
 
 void PrivateMessageManager::CheckUserHistoryMessages(const NetworkUser& user) {
@@ -161,6 +309,14 @@ void PrivateMessageManager::CheckUserHistoryMessages(const NetworkUser& user) {
     }
     Preferences::DeleteKey(GetPrivateHistoryKey(user.userId));
     Preferences::DeleteKey(GetPrivateSendersKey(user.userId));
+    m_KeptSenders.erase(user.userId);
+    using Receivers = std::vector<std::string>;
+    const Receivers notices =
+        TryFromJson<Receivers>(Preferences::GetString(GetDropNoticesKey(user.userId), "[]")).value_or(Receivers());
+    for (const std::string& receiverId : notices) {
+        Log::Guarded("a kept notice", [&] { Refuse(user.clientId, receiverId, KeptMessagesFullReason); });
+    }
+    Preferences::DeleteKey(GetDropNoticesKey(user.userId));
 }
 
 }  // namespace NORV::Chat::Server

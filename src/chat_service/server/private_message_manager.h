@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -8,13 +9,28 @@
 namespace NORV::Chat::Server {
 
 /// Delivers private messages, and keeps those for absent receivers until they come. A message is kept only for a
-/// player whom the back-end knows, and no sender may fill other players' histories: each has a day's allowance.
+/// player whom the back-end knows, and no sender may fill other players' histories: each has a day's allowance. Once a
+/// receiver's are full, what his friends and fellow members left him gives way to no stranger's: the back-end says who
+/// they are, asked once a while for each receiver, a few at a time.
 class PrivateMessageManager final : public ChatBase {
 public:
     /// For each receiver; the oldest go first.
     size_t privateHistoryCapacity = 30;
     /// Messages that one sender may leave for absent receivers in 24 hours.
     int keptPerSenderPerDay = 100;
+    /// Seconds after which what the back-end said of a receiver's friends is asked again; meanwhile it still holds.
+    double relationsSeconds = 60;
+    /// Receivers whose friends are known, the longest known going first beyond it.
+    size_t mostKnownRelations = 4096;
+    /// Questions about receivers' friends under way at once; receivers beyond them wait for a turn, up to the next
+    /// bound. Messages wait for the first answer about their receiver, up to so many of one address for him and so
+    /// many in all. A message beyond them is not kept, and its sender told.
+    int mostRelationLookups = 4;
+    size_t mostReceiversAwaitingLookup = 1024;
+    size_t mostAwaitingPerAddress = 64;
+    size_t mostAwaiting = 16384;
+    /// Receivers for whom one sender is told, when he next comes, that a message of his had to go.
+    size_t mostDropNotices = 30;
 
     /// The sender always gets its own message back, or a refusal.
     void SendPrivateMessage(const NetworkUser& sender, const SendPrivateMessageRequest& request);
@@ -33,20 +49,61 @@ private:
         int kept = 0;
     };
 
+    /// The receiver's friends and fellow members.
+    using Close = std::unordered_set<std::string>;
+    struct Relations {
+        Close close;
+        /// Of the unscaled clock, in seconds.
+        double until = 0;
+    };
+    enum class Keeping { Kept, Refused, NeedsRelations };
+    /// Of a kept message, what choosing one to give way needs.
+    struct KeptSender {
+        std::string messageId, senderId, address;
+    };
+    using KeptSenders = std::vector<KeptSender>;
+    /// Receivers whose kept messages' senders are remembered beside what is stored.
+    static constexpr size_t MostKeptSenderLists = 4096;
+
     void Refuse(ClientId sender, const std::string& receiverId, std::string reason) const;
     bool TakeAllowance(const std::string& senderId);
     void OnReceiverLookedUp(const std::string& receiverId, bool exists);
-    /// Keeps it; once the receiver's are full, the sender of the same address who left the most of them gives up his
-    /// oldest, and is told. False, and nothing kept, when none of them came from that address.
-    bool AddPrivateMessageToHistory(const OnPrivateTextMessage& message, const std::string& senderAddress) const;
+    /// Hands it over if the receiver has come meanwhile, or keeps it and echoes it to the sender, or tells him that it
+    /// was not kept. Without `close`, what is known of the receiver's friends, once they count.
+    void Keep(const Waiting& entry, const Close* close = nullptr);
+    /// Keeps it; once the receiver's are full, in place of one that gives way to it (see the rule where it is chosen),
+    /// whose sender is told. Refused, and nothing kept, when none does; without `close`, when that needs them.
+    Keeping AddPrivateMessageToHistory(const OnPrivateTextMessage& message, const std::string& senderAddress,
+                                       const Close* close);
+    /// In the order kept; read from what is stored the first time.
+    KeptSenders& KeptSendersOf(const std::string& receiverId);
     /// Tells the sender that his message was not kept, which costs him nothing of his allowance.
     void RefuseKeeping(ClientId sender, const OnPrivateTextMessage& message);
+    /// Tells a sender that a message of his kept for the receiver went, now, or else when he next comes.
+    void TellDropped(const std::string& senderId, const std::string& receiverId);
+
+    /// Asks again, without waiting, about friends known too long ago.
+    const Close* KnownRelations(const std::string& receiverId);
+    void AwaitRelations(const Waiting& entry);
+    /// False when no more questions may wait.
+    bool AskAboutRelations(const std::string& receiverId);
+    void LookUpRelations(const std::string& receiverId);
+    void OnRelationsFound(const std::string& receiverId, const std::vector<std::string>* close);
 
     /// Receivers that the back-end has confirmed.
     std::unordered_set<std::string> m_KnownReceivers;
     /// By receiver, in order, the messages that wait for the back-end's answer.
     std::unordered_map<std::string, std::vector<Waiting>> m_Waiting;
     std::unordered_map<std::string, Allowance> m_Allowances;
+    std::unordered_map<std::string, KeptSenders> m_KeptSenders;
+    std::unordered_map<std::string, Relations> m_Relations;
+    /// By receiver, in order, the messages that wait for the back-end to say who his friends are.
+    std::unordered_map<std::string, std::vector<Waiting>> m_AwaitingRelations;
+    size_t m_AwaitingCount = 0;
+    /// Receivers whose question is under way or waits for its turn; those in the queue, in order.
+    std::unordered_set<std::string> m_Asking;
+    std::deque<std::string> m_LookupQueue;
+    int m_Lookups = 0;
 };
 
 }  // namespace NORV::Chat::Server
