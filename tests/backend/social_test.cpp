@@ -87,6 +87,22 @@ TEST_F(SocialTest, ARefusedRequestSaysWhyInThePlayersOwnWords) {
     EXPECT_TRUE(Localization::Find(why)) << why;
 }
 
+TEST_F(SocialTest, ARefusedRequestOfAnyOtherKindSaysWhyInWordsToo) {
+    const auto refusal = [&](const std::string& friendId) {
+        std::string why = "unanswered";
+        const auto keep = [&](const std::string&, bool, const std::string& text) { why = text; };
+        Asset<BackendSendFriendRequestEvent>()->Raise({friendId, {ApplicationOwner(), keep}});
+        Settle();
+        return why;
+    };
+    const std::pair<std::string, std::string> cases[] = {{"0123456789ABCDEF", "AccountNotFound"},
+                                                         {ownId, "Friend Request Failed"}};
+    for (const auto& [friendId, text] : cases) {
+        EXPECT_EQ(refusal(friendId), text);
+        EXPECT_TRUE(Localization::Find(text).has_value()) << text;
+    }
+}
+
 TEST_F(SocialTest, ASearchFindsAPlayerByNameOrId) {
     for (const auto& [text, expected] : {std::pair<std::string, std::string>("layla", "Layla"),
                                          {other.Id(), "Layla"},

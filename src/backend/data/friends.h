@@ -59,7 +59,7 @@ public:
 
 struct SendFriendRequestArg {
     std::string friendBackendId;
-    /// The friend's id, success, and on failure the name of the error.
+    /// The friend's id, success, and on failure the key of the text that says why.
     Action<const std::string&, bool, const std::string&> responseAction;
 };
 

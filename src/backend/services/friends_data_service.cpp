@@ -37,6 +37,15 @@ std::optional<std::string> ReadScriptError(const ExecuteScriptResult& result) {
     return result.Error ? std::optional(result.Error->Error) : std::nullopt;
 }
 
+/// The text that a refused friend request shows: one of its own for each refusal that a player can meet, by the
+/// error's name, and a plain one for the rest, rather than a name that means nothing to a player.
+std::string FriendRequestRefusalText(const std::string& error) {
+    for (const char* known : {"AlreadyFriends", "DataLimitExceeded", "AccountNotFound"}) {
+        if (error == known) return error;
+    }
+    return "Friend Request Failed";
+}
+
 void FillCard(FriendProfile& card, const PlayerProfile& profile) {
     card.friendBackendId = profile.PlayerId;
     card.friendName = profile.DisplayName;
@@ -95,7 +104,7 @@ void FriendsDataService::SendFriendRequest(const SendFriendRequestArg& request) 
     Log::Info(":::::: " + OwnId() + " req to " + friendId);
     const Json entries = {{"requestSend", Entry(OwnId(), friendId)}, {"requestReceived", Entry(friendId, OwnId())}};
     const auto onOutcome = [this, request](const std::string* error) {
-        if (error) return request.responseAction(request.friendBackendId, false, *error);
+        if (error) return request.responseAction(request.friendBackendId, false, FriendRequestRefusalText(*error));
         SetFriendUpdatedType(request.friendBackendId, FriendType::Request);
         request.responseAction(request.friendBackendId, true, "");
         UpdateFriendsData();

@@ -14,6 +14,8 @@ void ShowChatRefusal(std::string_view reason) {
         Asset<ShowToastMessageEvent>()->Raise({"Sending Too Fast", MessageType::Error});
     if (reason == Chat::KeptMessagesFullReason)
         Asset<ShowToastMessageEvent>()->Raise({"Kept Messages Full", MessageType::Error});
+    if (reason == Chat::AbsentMessagesFullReason)
+        Asset<ShowToastMessageEvent>()->Raise({"Absent Messages Full", MessageType::Error});
 }
 
 std::vector<PrivateMessageCache> InAppChatServiceData::GetHistoryMessages(const std::string& otherPlayerId) {
