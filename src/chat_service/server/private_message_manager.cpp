@@ -220,11 +220,21 @@ void PrivateMessageManager::LookUpRelations(const std::string& receiverId) {
 
 void PrivateMessageManager::OnRelationsFound(const std::string& receiverId, const std::vector<std::string>* found) {
     if (found) {
-        if (m_Relations.size() >= mostKnownRelations && !m_Relations.contains(receiverId)) {
-            m_Relations.erase(
-                std::ranges::min_element(m_Relations, {}, [](const auto& known) { return known.second.until; }));
+        if (const auto before = m_Relations.find(receiverId); before != m_Relations.end()) {
+            m_KnownIds -= before->second.close.size();
+            m_Relations.erase(before);
         }
-        m_Relations[receiverId] = {Close(found->begin(), found->end()), Time::UnscaledNow() + relationsSeconds};
+        // A player holds up to 500 friends and 256 fellow members: the ids in all are bounded as well as the players.
+        while (!m_Relations.empty() &&
+               (m_Relations.size() >= mostKnownRelations || m_KnownIds + found->size() > mostKnownRelationIds)) {
+            const auto oldest =
+                std::ranges::min_element(m_Relations, {}, [](const auto& known) { return known.second.until; });
+            m_KnownIds -= oldest->second.close.size();
+            m_Relations.erase(oldest);
+        }
+        const Relations& known =
+            m_Relations[receiverId] = {Close(found->begin(), found->end()), Time::UnscaledNow() + relationsSeconds};
+        m_KnownIds += known.close.size();
     } else if (!m_Relations.contains(receiverId) && m_Relations.size() < mostKnownRelations) {
         // Nobody is known to be his friend for a while, rather than the back-end asked again for each message.
         constexpr double SecondsAfterAFailure = 5;

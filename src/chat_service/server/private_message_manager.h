@@ -20,8 +20,9 @@ public:
     int keptPerSenderPerDay = 100;
     /// Seconds after which what the back-end said of a receiver's friends is asked again; meanwhile it still holds.
     double relationsSeconds = 60;
-    /// Receivers whose friends are known, the longest known going first beyond it.
+    /// Receivers whose friends are known, and their friends' ids in all, the longest known going first beyond either.
     size_t mostKnownRelations = 4096;
+    size_t mostKnownRelationIds = 262'144;
     /// Questions about receivers' friends under way at once; receivers beyond them wait for a turn, up to the next
     /// bound. Messages wait for the first answer about their receiver, up to so many of one address for him and so
     /// many in all. A message beyond them is not kept, and its sender told.
@@ -97,6 +98,7 @@ private:
     std::unordered_map<std::string, Allowance> m_Allowances;
     std::unordered_map<std::string, KeptSenders> m_KeptSenders;
     std::unordered_map<std::string, Relations> m_Relations;
+    size_t m_KnownIds = 0;
     /// By receiver, in order, the messages that wait for the back-end to say who his friends are.
     std::unordered_map<std::string, std::vector<Waiting>> m_AwaitingRelations;
     size_t m_AwaitingCount = 0;
