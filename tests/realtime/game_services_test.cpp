@@ -12,6 +12,7 @@
 #include "local_services/backend/play_bounds.h"
 #include "local_services/backend/player.h"
 #include "local_services/realtime/wanted_chase.h"
+#include "online/data/user_custom_properties.h"
 #include "online/data/view_call_ids.h"
 #include "online/data/wanted_functions.h"
 
@@ -1793,6 +1794,53 @@ TEST_F(TrafficStopTest, AnOfficerIsPaidForJailingTheSameDrifterNoFasterThanHisGa
     Skip(120);
     jailAndEscape();
     EXPECT_EQ(xp(), 100);
+}
+
+TEST_F(GameServicesTest, TheOthersSeeACarWithItsDriversOwnCareerAndRankAndUndercoverOnlyFromTheRankThatAllowsIt) {
+    OnlinePlayer& officer = InGame("Officer", "Police");
+    OnlinePlayer& drifter = InGame();
+    OnlinePlayer& agent = NewPlayer("Agent", "Police");
+    agent.account.Arrange([](LocalServices::Player& account) {
+        Velkor::PlayerTagData tag = account.TagData();
+        tag.policeRank = 5;
+        account.SetTagData(tag);
+    });
+    agent.ConnectToLobby();
+    agent.Join(gameId);
+    // Each test client's table of view calls holds the car's description where the game's own does, for its puppet to
+    // note.
+    NorvRpcMapping description;
+    description.Add("GenerateGameServerPlayerCarRpc", &Puppet::Note);
+    for (OnlinePlayer* player : {&officer, &drifter, &agent}) {
+        (*player)->norvRpcMapping.norvRpcTypeMap.at(Velkor::CarDescriptionCallId) = description.norvRpcTypeMap.front();
+        player->Stream();
+    }
+    // What the drifter's game is told of the car of each officer, whose game says that it is an undercover drifter's
+    // of the highest rank.
+    const auto seen = [&](OnlinePlayer& by) {
+        const Ref<Puppet> car = by.SpawnCar();
+        by.Settle();
+        car->View().RPC("GenerateGameServerPlayerCarRpc", RpcTarget::OthersBuffered,
+                        ToJson(Velkor::UserCustomProperties{.carId = "car-nasma",
+                                                            .careerType = Velkor::CareerType::Drifter,
+                                                            .careerRank = 10,
+                                                            .secretPoliceEnabled = true}));
+        by.Settle();
+        const Ref<Puppet> copy = drifter.CopyOf(car);
+        Await([&] { return !copy->heard.empty(); });
+        return FromJson<Velkor::UserCustomProperties>(copy->heard.back());
+    };
+    // The officer of the first rank is shown as the officer he is, in the open (undercover as a drifter, before).
+    const Velkor::UserCustomProperties officers = seen(officer);
+    EXPECT_EQ(officers.careerType, Velkor::CareerType::Police);
+    EXPECT_LT(officers.careerRank, 5);
+    EXPECT_FALSE(officers.secretPoliceEnabled);
+    EXPECT_EQ(officers.carId, "car-nasma");
+    // One of the rank that the garage lets go undercover keeps his unmarked car.
+    const Velkor::UserCustomProperties agents = seen(agent);
+    EXPECT_EQ(agents.careerType, Velkor::CareerType::Police);
+    EXPECT_EQ(agents.careerRank, 5);
+    EXPECT_TRUE(agents.secretPoliceEnabled);
 }
 
 TEST_F(GameServicesTest, TheBackEndPaysTheEscortAndChargesALeaverOnlyFromTheStopThatTheServerRan) {

@@ -45,6 +45,7 @@ void AddViewMethods(NorvRpcMapping& mapping) {
             throw std::logic_error(
                 fmt::format("The view call {0} is not at {1}, where the game server looks for it", name, id));
     };
+    expect("GenerateGameServerPlayerCarRpc", CarDescriptionCallId);
     expect(GameServerCareerNetworkSync::AskForIdConst, AskForIdCallId);
     expect("ChallengePlayerRpc", ChallengePlayerCallId);
 }

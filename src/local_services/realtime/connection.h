@@ -149,6 +149,7 @@ public:
     /// By the back-end's record.
     bool IsPolice() const { return m_Record.careerType == "Police"; }
     bool IsDrifter() const { return m_Record.careerType == "Drifter"; }
+    const PlayerRecord& Record() const { return m_Record; }
     /// How fast the player's own car goes, by the back-end's record: the fastest car's when the record names none.
     double CarMetresPerSecond() const;
 

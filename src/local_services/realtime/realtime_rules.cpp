@@ -47,6 +47,9 @@ StopTimerRules StopTimersOf(const TitleContent& title) {
 RealtimeRules RealtimeRules::Load(const TitleContent& title) {
     auto rules = LoadTuning<RealtimeRules>("tuning/game_server.json");
     rules.stopTimers = StopTimersOf(title);
+    rules.undercoverRank = FromJsonTree<Velkor::GameCareerConfig>(title.Data(Velkor::Constant::GameCareerConfig),
+                                                                  {.onError = [](const JsonError&) {}})
+                               .policeCareer.minLevelForSecretPolice;
     const Json& wanted = title.Data("WantedSystem");
     if (!wanted.contains("wantedSystemPoints")) return rules;
     for (const Json& level : wanted.at("wantedSystemPoints")) {

@@ -110,6 +110,9 @@ struct RealtimeRules {
     InterestRules interest;
     WantedRules wanted;
     StopTimerRules stopTimers;
+    /// The police rank from which a car may go undercover, as the garage offers it: the career's
+    /// `minLevelForSecretPolice`.
+    int undercoverRank = 0;
     /// By environment.
     OrderedMap<std::string, MapRules> maps;
 };

@@ -1,5 +1,9 @@
 #include "local_services/realtime/view_relay.h"
 
+#include "gameplay/career/data/career_config.h"
+#include "online/data/view_call_ids.h"
+#include "platform/base/enum_names.h"
+
 namespace NORV::LocalServices {
 namespace {
 
@@ -52,6 +56,41 @@ const OwnTemplates& Own() {
         return found;
     }();
     return own;
+}
+
+/// The description of a car that its driver's game sends the others, with the career and rank of the driver's record,
+/// undercover only from `undercoverRank` of the police. One that says what the record says is left as it came, and so
+/// is one that cannot be read, which the games show as a plain car of no career; false for one that no longer fits,
+/// which goes to nobody.
+bool DescribeCar(const Connection& driver, int undercoverRank, Rt::FixedList1280Bytes& data) {
+    Rt::DataStreamReader reader(data.Bytes());
+    Json car;
+    try {
+        car = ParseJson(reader.ReadSized());
+    } catch (const JsonError&) {
+        return true;
+    }
+    if (reader.HasFailedReads() || !car.is_object()) return true;
+    const PlayerRecord& record = driver.Record();
+    // As the game writes its career: by name, or by number.
+    const auto career = ParseEnum<Velkor::CareerType>(record.careerType).value_or(Velkor::CareerType::None);
+    const Json careerType =
+        car.value("careerType", Json()).is_number() ? Json(static_cast<int>(career)) : Json(record.careerType);
+    const bool mayGoUndercover = driver.IsPolice() && record.careerRank >= undercoverRank;
+    const bool isUndercover = car.value("secretPoliceEnabled", Json()) == true;
+    if (car.value("careerType", Json()) == careerType && car.value("careerRank", Json()) == record.careerRank &&
+        (!isUndercover || mayGoUndercover))
+        return true;
+    car["careerType"] = careerType;
+    car["careerRank"] = record.careerRank;
+    if (isUndercover && !mayGoUndercover) car["secretPoliceEnabled"] = false;
+    Rt::DataStreamWriter writer(Rt::FixedList1280Bytes::Capacity);
+    writer.WriteSized(JsonText(car));
+    writer.WriteBytes(reader.Rest());
+    if (writer.HasFailedWrites()) return false;
+    data = {};
+    data.Append(writer.Bytes());
+    return true;
 }
 
 /// What a kept call costs each joiner that it is sent to: its data and the record's other fields.
@@ -370,6 +409,10 @@ void ViewRelay::OnCall(Connection& from, const Rt::CustomNetworkObjectRpc& sent)
     if (IsBuffered(sent.rpcTarget) && sent.actorId != 0 && sent.actorId != from.actorId) return;
     Rt::CustomNetworkObjectRpc call = sent;
     call.targetPlayerId = from.actorId;
+    // A player describes his own car to the others only as the back-end knows him.
+    if (sent.methodId == Velkor::CarDescriptionCallId && sent.actorId == from.actorId &&
+        !DescribeCar(from, m_Context.rules.undercoverRank, call.rpcData))
+        return;
 
     if (sent.rpcTarget == RpcTarget::Player || sent.rpcTarget == RpcTarget::MasterClient) {
         const bool isNamed = sent.rpcTarget == RpcTarget::Player;

@@ -7,6 +7,10 @@
 
 namespace NORV::Velkor {
 
+/// A player's "GenerateGameServerPlayerCarRpc" (the JSON of his car's `UserCustomProperties`), which tells the others
+/// how to show his car: the server writes the career and rank into it from the back-end, and lets a car go undercover
+/// only from the police rank at which the garage offers it.
+inline constexpr uint8_t CarDescriptionCallId = 2;
 /// An officer's "AskForIdRPC" to the drifter that he stops, which freezes the drifter's car and opens its ID popup: the
 /// server delivers it only from an officer beside the drifter.
 inline constexpr uint8_t AskForIdCallId = 22;
