@@ -131,7 +131,8 @@ void AddWantedProbes(Driver& driver) {
         return Errors().first;
     });
 
-    // "TYPE": points from that source, as a collision with it claims them.
+    // "TYPE": points from that source, claimed as a collision with it claims them; the game server pays them only for
+    // what it saw the car do.
     driver.AddCommand("wanted gain", [&driver](const Words& words) {
         ListenToJail();
         if (!Manager().OnGainDrifterHitPoints(words.Text(0))) throw ScenarioFailure("no points were claimed");

@@ -120,14 +120,28 @@ struct ChaseCars {
 /// The currency of the busted reward in the title data.
 constexpr const char* BustedRewardId = "238e01f4-93ac-4250-9f95-9012047fad7b";
 
+/// Hit points of the title data's sources, which a drifter's game claims.
+constexpr int PoliceCarGain = 15, DrifterCarGain = 5, SpeedCameraGain = 20, BarrierGain = 2, FoodTruckGain = 8;
+/// Seconds after which the title data lets a car pay again for the same source.
+constexpr double CarCoolDownSeconds = 2;
+
+/// One star, as the drifter's car rams the patrol beside it twice, a cool-down apart.
+void RamThePatrolForAStar(OnlinePlayer& drifter) {
+    for (int claim = 0; claim < 2; ++claim) {
+        drifter.Wanted().SendDrifterHitPoints(PoliceCarGain);
+        drifter.Settle();
+        Clock::Advance(TimeSpan::FromSeconds(CarCoolDownSeconds));
+    }
+}
+
 class WantedTest : public OnlineTest {
 protected:
-    /// In claims of 20 points, the most that a source earns, one a claim's interval apart.
+    /// As the drifter's car rams the patrol beside it, once a cool-down: a police car's points a claim.
     void Earn(int points) {
-        for (; points > 0; points -= 20) {
-            drifter.Wanted().SendDrifterHitPoints(std::min(points, 20));
+        for (; points > 0; points -= PoliceCarGain) {
+            drifter.Wanted().SendDrifterHitPoints(PoliceCarGain);
             drifter.Settle();
-            Skip(0.8);
+            Skip(CarCoolDownSeconds);
         }
     }
 
@@ -142,10 +156,15 @@ protected:
     void StartChase() {
         if (!car) Drive({0, 0, 0}, {0, 0, -5});
         Earn(50);
+        TakeChase();
+    }
+
+    /// The officer takes the alert of the drifter's two stars.
+    void TakeChase() {
         auto alert = officer.game.Next<RequestForChaseWantedPlayer>();
         // An alert goes out with each new star.
         while (alert.hitPointData.stars < 2) alert = officer.game.Next<RequestForChaseWantedPlayer>();
-        EXPECT_THAT(alert, FieldsAre(drifter.ActorId(), HitPointData{50, 2}, 3, 0, 0));
+        EXPECT_THAT(alert, FieldsAre(drifter.ActorId(), HitPointData{60, 2}, 3, 0, 0));
         officer.Wanted().SendPoliceAcceptToChasePlayer(alert.wantedPlayerActorId);
         EXPECT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
     }
@@ -169,7 +188,8 @@ protected:
 TEST_F(WantedTest, AChaseEndsInAnArrest) {
     OnlinePlayer& passer = InGame();
     StartChase();
-    for (const HitPointData level : {HitPointData{20, 1}, HitPointData{40, 1}, HitPointData{50, 2}})
+    for (const HitPointData level :
+         {HitPointData{15, 0}, HitPointData{30, 1}, HitPointData{45, 1}, HitPointData{60, 2}})
         EXPECT_EQ(drifter.game.Next<DrifterHitPointResponse>().hitPointData, level);
     EXPECT_EQ(passer.game.Next<OnDrifterWantedLevelChanged>().hitPointData.stars, 1);
     EXPECT_EQ(passer.game.Next<OnDrifterWantedLevelChanged>().hitPointData.stars, 2);
@@ -201,22 +221,108 @@ TEST_F(WantedTest, AChaseEndsInAnArrest) {
     EXPECT_EQ(passer.game.Count<RequestForChaseWantedPlayer>(), 0);
 }
 
-TEST_F(WantedTest, AClaimEarnsAtMostTheLargestGainAndNoSoonerThanTheLastOneAllows) {
-    // The new stars reach the drifter before the totals, from which its game could not tell that they changed.
-    drifter.Wanted().SendDrifterHitPoints(255);
-    EXPECT_EQ(drifter.game.Next<DrifterHitPointResponse>().hitPointData, (HitPointData{20, 1}));
-    EXPECT_TRUE((drifter.game.HeardBefore<OnDrifterWantedLevelChanged, DrifterHitPointResponse>()));
-    EXPECT_EQ(drifter.game.Next<OnDrifterWantedLevelChanged>().hitPointData, (HitPointData{20, 1}));
+// A drifter's game claims hit points by their amount alone, and a colluding game claims them from nothing: a claim
+// pays only for a source of that amount that the server saw, from the positions that it trusts.
+TEST_F(WantedTest, AStarClaimPaysOnlyForACarThatTheServerSawBesideTheDriftersOwnCar) {
+    const auto claim = [&](int points, double wait = CarCoolDownSeconds) {
+        drifter.Wanted().SendDrifterHitPoints(points);
+        const int total = drifter.game.Next<DrifterHitPointResponse>().hitPointData.totalHitPoints;
+        Skip(wait);
+        return total;
+    };
+    // The patrol 300 m off, and another drifter's car 300 m the other way.
+    Drive({0, 0, 0}, {0, 0, 300});
+    OnlinePlayer& rival = InGame("Rival");
+    rival.Stream();
+    const Ref<Puppet> rivalCar = rival.SpawnCar(MadeAt);
+    Testing::RunFrames(6);
+    rival.Settle();
+    DriveTo({{rivalCar, {0, 0, -300}}}, [&] { rival.Settle(); });
 
-    Skip(0.7);
-    drifter.Wanted().SendDrifterHitPoints(20);
-    EXPECT_EQ(drifter.game.Next<DrifterHitPointResponse>().hitPointData, (HitPointData{20, 1}));
-    Skip(0.1);
-    drifter.Wanted().SendDrifterHitPoints(5);
-    EXPECT_EQ(drifter.game.Next<DrifterHitPointResponse>().hitPointData, (HitPointData{25, 1}));
+    // No claim of any amount pays from nothing, however often; nor a ram of the patrol beside which the drifter's game
+    // put its car for a tick.
+    for (const int points : {255, SpeedCameraGain, PoliceCarGain, FoodTruckGain, DrifterCarGain, BarrierGain, 1})
+        EXPECT_EQ(claim(points), 0) << points;
+    Drive({0, 0, 0}, {0, 0, 300});
+    Leap(car, drifter, {0, 0, 295}, [&] { EXPECT_EQ(claim(PoliceCarGain, 0), 0); });
+    Skip(CarCoolDownSeconds);
+    officer.Settle();
+    EXPECT_EQ(officer.game.Count<OnDrifterWantedLevelChanged>(), 0);
+    EXPECT_EQ(officer.game.Count<RequestForChaseWantedPlayer>(), 0);
+
+    // Beside the patrol, a police car's claim pays and a drifter's car's does not; the same car pays again only after
+    // its cool-down.
+    Drive({0, 0, 0}, {0, 0, -5});
+    EXPECT_EQ(claim(DrifterCarGain), 0);
+    EXPECT_EQ(claim(PoliceCarGain, 1), 15);
+    EXPECT_EQ(claim(PoliceCarGain, 1), 15);
+    // The new star reaches the drifter before the totals, from which its game could not tell that it changed.
+    EXPECT_EQ(claim(PoliceCarGain), 30);
+    EXPECT_TRUE((drifter.game.HeardBefore<OnDrifterWantedLevelChanged, DrifterHitPointResponse>()));
+    EXPECT_EQ(drifter.game.Next<OnDrifterWantedLevelChanged>().hitPointData, (HitPointData{30, 1}));
+    EXPECT_EQ(claim(FoodTruckGain), 30);
+
+    // Beside the other drifter's car, its claim pays too; no claim pays sooner after another than a game makes them.
+    DriveTo({{rivalCar, {3, 0, 0}}}, [&] { rival.Settle(); });
+    EXPECT_EQ(claim(DrifterCarGain, 0.7), 35);
+    EXPECT_EQ(claim(PoliceCarGain, 0.1), 35);
+    EXPECT_EQ(claim(PoliceCarGain), 50);
     // Only a change of stars is told to everybody.
     officer.Settle();
-    EXPECT_EQ(officer.game.Count<OnDrifterWantedLevelChanged>(), 1);
+    EXPECT_EQ(officer.game.Count<OnDrifterWantedLevelChanged>(), 2);
+}
+
+// The map's barriers and food trucks are simulated by each game alone: the server pays for one only beside the spot
+// where the map sets it down, each once in its cool-down, and none to a drifter of more stars than it allows.
+TEST_F(WantedTest, AStarClaimPaysForABarrierOrAFoodTruckOnlyBesideWhereTheMapSetsItDown) {
+    const auto claim = [&](int points) {
+        drifter.Wanted().SendDrifterHitPoints(points);
+        const int total = drifter.game.Next<DrifterHitPointResponse>().hitPointData.totalHitPoints;
+        Skip(1);
+        return total;
+    };
+    // The highway's drift square: a food truck at its south side and barriers across its north, 260 m away.
+    const Vector3 foodTruck(143, 0, -694), barrier(279, 0, -435);
+    Drive(foodTruck + Vector3(0, 0, 40), {0, 0, 300});
+    EXPECT_EQ(claim(FoodTruckGain), 0) << "40 m off";
+    Drive(foodTruck + Vector3(4, 0, 0), {0, 0, 300});
+    EXPECT_EQ(claim(BarrierGain), 0);
+    int total = 0;
+    for (int count = 0; count < 3; ++count) EXPECT_EQ(claim(FoodTruckGain), total += FoodTruckGain);
+    Drive(barrier + Vector3(0, 0, 3), {0, 0, 300});
+    EXPECT_EQ(claim(FoodTruckGain), total);
+    EXPECT_EQ(claim(BarrierGain), total += BarrierGain);
+
+    // Two stars are more than a barrier pays for.
+    Drive(foodTruck + Vector3(4, 0, 0), {0, 0, 300});
+    while (total < 50) EXPECT_EQ(claim(FoodTruckGain), total += FoodTruckGain);
+    Drive(barrier + Vector3(0, 0, 3), {0, 0, 300});
+    EXPECT_EQ(claim(BarrierGain), total);
+}
+
+// A speed camera pays a drifter for the blow of his own car that the server saw break it, once.
+TEST_F(WantedTest, AStarClaimPaysForASpeedCameraOnlyOnceTheDriftersOwnBlowBrokeIt) {
+    const auto claim = [](OnlinePlayer& by, int points) {
+        by.Wanted().SendDrifterHitPoints(points);
+        const int total = by.game.Next<DrifterHitPointResponse>().hitPointData.totalHitPoints;
+        Skip(1);
+        return total;
+    };
+    drifter.Settle();
+    const Vector3 camera = drifter.Cameras().SpeedCameraBufferElements().value().at(1).position;
+    Drive(camera + Vector3(0, 0, 2), {0, 0, 300});
+    EXPECT_EQ(claim(drifter, SpeedCameraGain), 0) << "beside the whole camera";
+    drifter.Cameras().DamageCamera(1, 255);
+    EXPECT_EQ(claim(drifter, SpeedCameraGain), 20);
+    EXPECT_EQ(claim(drifter, SpeedCameraGain), 20) << "the same break again";
+
+    // Another drifter's account beside it claims the break for itself.
+    OnlinePlayer& accomplice = InGame("Accomplice");
+    accomplice.Stream();
+    const Ref<Puppet> accompliceCar = accomplice.SpawnCar(MadeAt);
+    Testing::RunFrames(6);
+    DriveTo({{accompliceCar, camera + Vector3(0, 0, 4)}}, [&] { accomplice.Settle(); });
+    EXPECT_EQ(claim(accomplice, SpeedCameraGain), 0);
 }
 
 TEST_F(WantedTest, AChaseAlsoEndsWithoutAnArrest) {
@@ -302,8 +408,7 @@ TEST_F(OfficersGameTest, AnOfficerWhoRemovesTheDrifterHeRammedFromHisGameEarnsNo
     for (const bool isBan : {false, true}) {
         SCOPED_TRACE(isBan ? "banned" : "kicked");
         Skip(1);
-        drifter.Wanted().SendDrifterHitPoints(20);
-        drifter.Settle();
+        RamThePatrolForAStar(drifter);
         officer.Wanted().SendPoliceAcceptToChasePlayer(
             officer.game.Next<RequestForChaseWantedPlayer>().wantedPlayerActorId);
         ASSERT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
@@ -349,10 +454,12 @@ TEST_F(WantedTest, ADrifterWhoLeavesPaysOnlyTheOfficersWhoRammedIt) {
     EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Disconnected);
     EXPECT_TRUE(isPaid(officer));
 
-    // A second account, with no car anywhere near, earns a star and leaves as soon as the officer takes the chase up.
+    // A second account rams the parked patrol for a star and leaves as soon as the officer takes the chase up.
     OnlinePlayer& accomplice = InGame();
-    accomplice.Wanted().SendDrifterHitPoints(20);
-    accomplice.Settle();
+    accomplice.Stream();
+    accomplice.SpawnCar(MadeAt);
+    Testing::RunFrames(6);
+    RamThePatrolForAStar(accomplice);
     officer.Wanted().SendPoliceAcceptToChasePlayer(accomplice.ActorId());
     EXPECT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
     accomplice->LeaveGame();
@@ -483,7 +590,7 @@ TEST_F(WantedTest, AChasersShareGoesOnlyToAnOfficerWhoseCarTheServerSawNearTheDr
 }
 
 TEST_F(WantedTest, AHiddenDrifterLosesItsStarsAndEscapes) {
-    Drive({-1015, 0, -620}, {-1015, 0, -600});
+    Drive({-1015, 0, -620}, {-1015, 0, -610});
     StartChase();
     for (const uint8_t stars : {1, 2})
         EXPECT_EQ(drifter.game.Next<OnDrifterWantedLevelChanged>().hitPointData.stars, stars);
@@ -516,16 +623,18 @@ TEST_F(WantedTest, AHitAndAnArrestCountOnlyFromACarThatDroveBesideTheDrifterAndN
             hits = drifter.game.Next<WantedChaseStatusUpdate>().currentTotalPoliceHits;
         return hits;
     };
-    // Another chaser, who stays 3 km off.
+    // Another chaser, who stays 300 m off; the drifter rams the patrol for its stars, and the patrol drives off.
     OnlinePlayer& distant = InGame("Distant", "Police");
     distant.Stream();
-    const Ref<Puppet> distantPatrol = distant.Spawn({0, 0, 3000});
-    Drive({0, 0, 0}, {0, 0, 3000});
-    StartChase();
+    const Ref<Puppet> distantPatrol = distant.Spawn({0, 0, -300});
+    Drive({0, 0, 0}, {0, 0, -5});
+    Earn(50);
+    Drive({0, 0, 0}, {0, 0, 300});
+    TakeChase();
     distant.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
     ASSERT_TRUE(distant.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
 
-    // Ten reports in one tick from 3 km away count nothing; nor do the rams of a patrol that leaps beside the drifter
+    // Ten reports in one tick from 300 m away count nothing; nor do the rams of a patrol that leaps beside the drifter
     // for a tick, though they would freeze it.
     for (int count = 0; count < 10; ++count) officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
     EXPECT_EQ(hitsCounted(), 0);
@@ -591,6 +700,9 @@ class RamTest : public WantedTest, public WithParamInterface<Rammer> {};
 TEST_P(RamTest, ARamCountsOnlyFromTheOfficersOwnCarThatTheServerSawMeetTheDriftersCar) {
     const Rammer rammer = GetParam();
     const bool isNear = rammer == Rammer::CarsMeet || rammer == Rammer::PushedOffByTheRam;
+    // The drifter rams the patrol for its stars, and the patrol drives off unless it rams back.
+    Drive({0, 0, 0}, {0, 0, -5});
+    Earn(50);
     Drive({0, 0, 0}, {0, 0, isNear ? -5.0f : 300.0f});
     const auto walk = [&](OnlinePlayer& walker, Vector3 from, Vector3 to) {
         const Ref<Puppet> character = walker.Spawn(from);
@@ -603,7 +715,7 @@ TEST_P(RamTest, ARamCountsOnlyFromTheOfficersOwnCarThatTheServerSawMeetTheDrifte
     };
     if (rammer == Rammer::OnFoot) walk(officer, {0, 0, 300}, {0, 0, -5});
     if (rammer == Rammer::BesideTheDriftersCharacter) walk(drifter, {0, 0, 0}, {0, 0, 295});
-    StartChase();
+    TakeChase();
     const int required = 5;
     // Each ram of a patrol that it pushes off is reported once the server has it well beyond the reach of a hit.
     const auto park = [&](float z) {
@@ -672,10 +784,10 @@ TEST_F(WantedTest, OfficersAcrossTheMapHoldAChasesSeatsOnlyUntilOfficersOnTheDri
         by.Wanted().SendPoliceAcceptToChasePlayer(drifterId);
         return by.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted;
     };
-    // The drifter keeps making trouble, so that its stars stay while the clock goes on.
+    // The drifter keeps ramming the patrol, so that its stars stay while the clock goes on.
     const auto wait = [&](double seconds) {
         Skip(seconds);
-        drifter.Wanted().SendDrifterHitPoints(1);
+        drifter.Wanted().SendDrifterHitPoints(PoliceCarGain);
         drifter.Settle();
     };
     // Three accounts 3 km off take every seat as soon as the drifter is wanted.
@@ -758,7 +870,7 @@ TEST_F(WantedTest, OfficersAcrossTheMapHoldAChasesSeatsOnlyUntilOfficersOnTheDri
 TEST_F(WantedTest, ADrifterHidesOnlyInOneOfTheMapsHideouts) {
     // The hideout of the highway's design, and the road 200 metres off.
     const Vector3 hideout(-1015, 0, -620), road = hideout + Vector3(200, 0, 0);
-    Drive(road, road + Vector3(0, 0, 20));
+    Drive(road, road + Vector3(0, 0, 10));
     StartChase();
 
     // On the open road a claim to hide changes nothing, nor does one from inside the hideout where the drifter's game
@@ -777,16 +889,16 @@ TEST_F(WantedTest, ADrifterHidesOnlyInOneOfTheMapsHideouts) {
     EXPECT_EQ(drifter.game.Count<UpdateDecayStateRequest>(), 0);
 
     // Inside it the stars fall at once, three times as fast, until the drifter drives out without a word.
-    Drive(hideout + Vector3(30, 0, -30), road + Vector3(0, 0, 20));
+    Drive(hideout + Vector3(30, 0, -30), road + Vector3(0, 0, 10));
     drifter.Wanted().UpdatePlayerHiddenState(drifter.ActorId(), true);
     EXPECT_THAT(drifter.game.Next<UpdateDecayStateRequest>(), FieldsAre(drifter.ActorId(), true, 10, 0, 2, 3));
-    Drive(hideout + Vector3(100, 0, 0), road + Vector3(0, 0, 20));
+    Drive(hideout + Vector3(100, 0, 0), road + Vector3(0, 0, 10));
     EXPECT_THAT(drifter.game.Next<UpdateDecayStateRequest>(), FieldsAre(drifter.ActorId(), false, _, _, 2, _));
 }
 
 TEST_F(WantedTest, ADrifterHidesWithItsCarAndNotWithACharacterLeftInTheHideout) {
     const Vector3 hideout(-1015, 0, -620), inside = hideout + Vector3(30, 0, -30), road = hideout + Vector3(200, 0, 0);
-    Drive(road, road + Vector3(0, 0, 20));
+    Drive(road, road + Vector3(0, 0, 10));
     StartChase();
     // Its game lets its character out inside and drives its car back onto the road, where it claims to hide.
     const Ref<Puppet> character = drifter.Spawn(road);
@@ -808,10 +920,12 @@ TEST_F(WantedTest, ADrifterHidesWithItsCarAndNotWithACharacterLeftInTheHideout) 
     EXPECT_THAT(drifter.game.Next<UpdateDecayStateRequest>(), FieldsAre(drifter.ActorId(), true, 10, 0, 2, 3));
 }
 
-TEST_F(GameServicesTest, WithNoPoliceAboutTheStarsFadeAndTheChaseEnds) {
-    OnlinePlayer& drifter = InGame();
-    drifter.Wanted().SendDrifterHitPoints(20);
-    EXPECT_EQ(drifter.game.Next<DrifterHitPointResponse>().hitPointData.stars, 1);
+TEST_F(WantedTest, WithNoPoliceAboutTheStarsFadeAndTheChaseEnds) {
+    Drive({0, 0, 0}, {0, 0, -5});
+    Earn(20);
+    EXPECT_EQ(drifter.game.Next<OnDrifterWantedLevelChanged>().hitPointData.stars, 1);
+    // The patrol drives off, and nobody chases.
+    Drive({0, 0, 0}, {0, 0, 300});
     Skip(20);
     EXPECT_TRUE(drifter.game.Next<UpdateDecayStateRequest>().isDecaying);
     Skip(30);
@@ -2261,8 +2375,7 @@ TEST_F(ChallengeTest, AGameThatItsOwnerClosesInTheMiddleOfARaceAndAChaseWinsPays
     Skip(14);
     ChaseCars cars;
     cars.Place(drifter, officer, {0, 0, 0}, {0, 0, -5});
-    drifter.Wanted().SendDrifterHitPoints(20);
-    drifter.Settle();
+    RamThePatrolForAStar(drifter);
     officer.Wanted().SendPoliceAcceptToChasePlayer(
         officer.game.Next<RequestForChaseWantedPlayer>().wantedPlayerActorId);
     ASSERT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);

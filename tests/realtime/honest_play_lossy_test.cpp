@@ -41,6 +41,8 @@ private:
 
 /// The seconds for which the tests cut one player's link while its car drives on.
 constexpr double BlackoutSeconds = 3;
+/// The hit points that a drifter's game claims for ramming a police car, by the title data.
+constexpr int PoliceCarGain = 15;
 
 class HonestPlayLossyTest : public OnlineTest {
 protected:
@@ -201,13 +203,15 @@ TEST_F(HonestPlayLossyTest, TheRamsOfAChaseThroughABlackoutEndInOneBustedReward)
     const Ref<Cruise> car = CarOf(drifter, {0, 0, -300});
     const Ref<Cruise> patrol = CarOf(officer, {0, 0, -305});
     car->velocity = patrol->velocity = {0, 0, 30};
-    RunFor(0.5);
+    // Until the server has seen both cars through the links, as they could have come from the map's starts.
+    RunFor(4);
 
-    // The drifter earns two stars by drifting, a claim at a time, and the officer takes up the chase.
-    for (int points = 0; points < 50; points += 20) {
-        drifter.Wanted().SendDrifterHitPoints(std::min(50 - points, 20));
+    // The drifter earns two stars by ramming the patrol beside it, a police car's points at a time as often as its
+    // game claims them, and the officer takes up the chase.
+    for (int claim = 0; claim < 4; ++claim) {
+        drifter.Wanted().SendDrifterHitPoints(PoliceCarGain);
         drifter.Settle();
-        RunFor(0.9);
+        RunFor(2);
     }
     auto alert = officer.game.Next<RequestForChaseWantedPlayer>();
     while (alert.hitPointData.stars < 2) alert = officer.game.Next<RequestForChaseWantedPlayer>();
@@ -272,9 +276,12 @@ TEST_P(ArrestThroughAJitteryLinkTest, AnOfficerWhoRamsTheDrifterFourTimesArrests
     // Until the server has seen both cars through the links, as they could have come from the map's starts.
     RunFor(4);
 
-    // One star takes four rams.
-    drifter.Wanted().SendDrifterHitPoints(20);
-    drifter.Settle();
+    // One star, from ramming the patrol twice, takes four rams.
+    for (int claim = 0; claim < 2; ++claim) {
+        drifter.Wanted().SendDrifterHitPoints(PoliceCarGain);
+        drifter.Settle();
+        RunFor(2);
+    }
     while (officer.game.Next<RequestForChaseWantedPlayer>().hitPointData.stars < 1) {
     }
     officer.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());

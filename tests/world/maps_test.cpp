@@ -112,6 +112,34 @@ TEST(SpawnTest, PlayStartsAtARandomSpawnPointAndAnOfficerAtAPoliceOne) {
     EXPECT_GE(starts.size(), 2) << "the same spawn point every time";
 }
 
+// The game server pays a drifter's hit on a barrier or a food truck only beside one of the spots where the map sets
+// them down, so it lists those spots as the plan makes them.
+TEST(PropSitesTest, TheGameServerKnowsEveryBarrierAndFoodTruckWhereTheMapSetsItDown) {
+    const Json maps = LoadTuning<Json>("tuning/game_server.json").at("maps");
+    // To the tenth of a metre, as the server's list gives them.
+    const auto tenths = [](double metres) { return std::lround(metres * 10); };
+    for (const GameplayMapType map :
+         {GameplayMapType::HighwayDefault, GameplayMapType::HighwayLite, GameplayMapType::CityMap}) {
+        const std::shared_ptr<const MapPlan> plan = MapPlan::Of(map);
+        std::vector<std::tuple<std::string, long, long>> planned, listed;
+        Json shouldList = Json::array();
+        for (const Placed<Prop>& prop : plan->props) {
+            const PropsType type = plan->art.props[static_cast<int>(prop.kind)].type;
+            if (type != PropsType::Barrier && type != PropsType::FoodTruck) continue;
+            const char* kind = type == PropsType::Barrier ? "Barrier" : "FoodTruck";
+            planned.emplace_back(kind, tenths(prop.position.x), tenths(prop.position.y));
+            shouldList.push_back(
+                {{"kind", kind}, {"position", {tenths(prop.position.x) / 10.0, 0, tenths(prop.position.y) / 10.0}}});
+        }
+        for (const Json& site : maps.at(EnumName(map)).value("props", Json::array())) {
+            const Json& at = site.at("position");
+            listed.emplace_back(site.at("kind").get<std::string>(), tenths(at.at(0).get<double>()),
+                                tenths(at.at(2).get<double>()));
+        }
+        EXPECT_EQ(listed, planned) << EnumName(map) << " should list\n" << shouldList.dump();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Maps, MapTest,
                          testing::Values(GameplayMapType::HighwayDefault, GameplayMapType::HighwayLite,
                                          GameplayMapType::CityMap),

@@ -14,7 +14,7 @@ GameServer::Session::Session(const ServerContext& context, const Roster& players
 GameServer::Session::Session(const ServerContext& context, const Roster& players, const MapRules& map,
                              std::vector<ChallengeSite> challengeSites, std::vector<Vector2> carStarts)
     : views(context, players, ViewRelay::Place::Game, std::move(carStarts)),
-      wanted(context, players, views, map.hideouts),
+      wanted(context, players, views, cameras, map),
       prisons(context, players, views, timers, map.prisons),
       timers(context, players, views, map.prisons),
       cameras(context, players, views, map.speedCameras),

@@ -456,6 +456,21 @@ void SpeedCameras::OnDamage(Connection& from, const Rt::DamageCameraRpc& report)
     // His game tells of a blow as his car hits the camera: a character left beside it breaks nothing.
     const bool counts = from.IsDrifter() && health > 0 && IsWithin(from, report.cameraIndex, DamageReach, true);
     SetHealth(from, report.cameraIndex, counts ? health - report.damageAmount : health);
+    if (counts && m_Cameras[report.cameraIndex].health == 0) {
+        std::vector<DateTime>& breaks = m_Breaks[std::string(from.PlayerId())];
+        std::erase_if(breaks, [&](DateTime at) { return at < m_Context.now.AddSeconds(-KeptBreakSeconds); });
+        breaks.push_back(m_Context.now);
+    }
+}
+
+std::vector<DateTime> SpeedCameras::BreaksBy(std::string_view playerId) const {
+    const auto found = m_Breaks.find(playerId);
+    std::vector<DateTime> breaks;
+    if (found == m_Breaks.end()) return breaks;
+    for (const DateTime at : found->second) {
+        if (at >= m_Context.now.AddSeconds(-KeptBreakSeconds)) breaks.push_back(at);
+    }
+    return breaks;
 }
 
 void SpeedCameras::OnRepair(Connection& from, const Rt::RepairCameraRpc& report) {

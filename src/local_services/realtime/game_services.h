@@ -217,6 +217,10 @@ public:
     void OnJoined(const Connection& player) const { player.Send(Rt::PackSpeedCameras(m_Cameras)); }
     bool Receive(Connection& from, const Rt::Frame& frame);
     const std::vector<Rt::SpeedCameraBufferElement>& Cameras() const { return m_Cameras; }
+    /// Seconds for which the server keeps the blow of a player that broke a camera.
+    static constexpr double KeptBreakSeconds = 10;
+    /// When the server saw the player's blows break a camera, within the last `KeptBreakSeconds`, oldest first.
+    std::vector<DateTime> BreaksBy(std::string_view playerId) const;
 
 private:
     void OnDamage(Connection& from, const Rt::DamageCameraRpc& report);
@@ -229,6 +233,8 @@ private:
     const Roster& m_Players;
     const ViewRelay& m_Views;
     std::vector<Rt::SpeedCameraBufferElement> m_Cameras;
+    /// By player id.
+    std::map<std::string, std::vector<DateTime>, std::less<>> m_Breaks;
 };
 
 /// A challenge between two players of the game. It starts only once both have agreed to the same one, in a free

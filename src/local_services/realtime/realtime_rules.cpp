@@ -15,7 +15,8 @@ DEFINE_JSON(WantedRules, (),
 DEFINE_JSON(SpeedCameraSite, (), (position, heading));
 DEFINE_JSON(PrisonPlan, (), (id, cells, jailPoint));
 DEFINE_JSON(HideoutSite, (), (position, width, depth));
-DEFINE_JSON(MapRules, (), (speedCameras, prisons, hideouts));
+DEFINE_JSON(PropSite, (), (kind, position));
+DEFINE_JSON(MapRules, (), (speedCameras, prisons, hideouts, props));
 DEFINE_JSON(RealtimeRules, (),
             (snapshotsPerSecond, maxConnections, timeoutSeconds, approvalSeconds, handOffSeconds, keptPlaceSeconds,
              maxPlayersPerGame, defaultPlayersPerGame, gameLifetimeDays, expiryWarningSeconds, defaultChallengeSeconds,
@@ -58,7 +59,10 @@ RealtimeRules RealtimeRules::Load(const TitleContent& title) {
     std::ranges::sort(rules.wanted.starThresholds);
     if (!wanted.contains("drifterConfig") || !wanted.at("drifterConfig").contains("gainHitPoints")) return rules;
     for (const auto& [source, gain] : wanted.at("drifterConfig").at("gainHitPoints").items()) {
-        rules.wanted.largestGain = std::max(rules.wanted.largestGain, gain.value("gainHitPoint", 0));
+        rules.wanted.starSources.push_back({.name = source,
+                                            .gain = gain.value("gainHitPoint", 0),
+                                            .coolDownSeconds = gain.value("hitCoolDownInSec", 0.0),
+                                            .maxStars = gain.value("maxHitForStar", 0)});
     }
     return rules;
 }

@@ -24,11 +24,24 @@ struct InterestRules {
 };
 DECLARE_JSON(InterestRules);
 
+/// What a drifter's game claims hit points for, from the title data's `gainHitPoints`: a car of another drifter or
+/// an officer that he rammed, a speed camera that he broke, a barrier or a food truck that he drove into.
+struct StarSource {
+    /// The key in the title data, which names what pays.
+    std::string name;
+    /// Hit points of one claim.
+    int gain = 0;
+    /// Seconds before the same thing pays him again.
+    double coolDownSeconds = 0;
+    /// It pays nothing to a drifter of more stars than this.
+    int maxStars = 0;
+};
+
 struct WantedRules {
     /// The hit points at which each star is reached. They come from the title data, which the game shows.
     std::vector<int> starThresholds;
-    /// The most that one claim earns: the largest gain of any source in the title data.
-    int largestGain = 0;
+    /// What pays hit points, from the same title data as the games claim them by.
+    std::vector<StarSource> starSources;
     /// To freeze a drifter takes baseHits, and hitsPerStar for each star.
     int baseHits = 0;
     int hitsPerStar = 0;
@@ -67,6 +80,14 @@ struct HideoutSite {
 };
 DECLARE_JSON(HideoutSite);
 
+/// A barrier or a food truck where the map's design sets it down, before anybody pushes it; `kind` is its source in
+/// the title data's `gainHitPoints`.
+struct PropSite {
+    std::string kind;
+    Vector3 position;
+};
+DECLARE_JSON(PropSite);
+
 /// The seconds of the traffic stop's timers, as the careers' title data gives them to the games.
 struct StopTimerRules {
     /// By `InteractionTimerType`; the escort is not among them.
@@ -81,6 +102,7 @@ struct MapRules {
     std::vector<SpeedCameraSite> speedCameras;
     std::vector<PrisonPlan> prisons;
     std::vector<HideoutSite> hideouts;
+    std::vector<PropSite> props;
 };
 DECLARE_JSON(MapRules);
 

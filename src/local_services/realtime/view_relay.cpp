@@ -295,6 +295,17 @@ std::optional<float> ViewRelay::NearestRecent(uint8_t actorId, uint8_t otherActo
     return nearest;
 }
 
+std::optional<float> ViewRelay::NearestRecentCarDistance(uint8_t actorId, Vector2 point) const {
+    const auto actor = m_Actors.find(actorId);
+    if (actor == m_Actors.end()) return std::nullopt;
+    std::optional<float> nearest;
+    for (const Recent& seen : actor->second.recent) {
+        const float distance = Distance(Trail::Ground(seen.position), point);
+        if (seen.isCar && (!nearest || distance < *nearest)) nearest = distance;
+    }
+    return nearest;
+}
+
 std::optional<Vector3> ViewRelay::TrustedCarPosition(uint8_t actorId) const {
     const auto actor = m_Actors.find(actorId);
     if (actor == m_Actors.end() || !actor->second.carViewId) return std::nullopt;

@@ -68,6 +68,8 @@ public:
     /// The same of the two actors' own cars alone: how near the server saw the cars themselves come, whatever their
     /// characters did.
     std::optional<float> NearestRecentCarDistance(uint8_t actorId, uint8_t otherActorId) const;
+    /// How near, across the ground, the server saw the actor's own car come to the point in its last `RecentSeconds`.
+    std::optional<float> NearestRecentCarDistance(uint8_t actorId, Vector2 point) const;
     /// Where the actor's last command placed his own car, if it could have driven there; none while the server sees it
     /// nowhere. What a car does (carry a prisoner, hide in a hideout) is only where the car is, whatever his character
     /// is doing.

@@ -1,5 +1,7 @@
 #include "local_services/realtime/wanted_chase.h"
 
+#include "local_services/realtime/game_services.h"
+
 namespace NORV::LocalServices {
 namespace {
 
@@ -140,9 +142,8 @@ void WantedChase::OnHitPoints(Connection& from, const Rt::DrifterHitPointRequest
 
     const uint8_t starsBefore = drifter.level.stars;
     const bool isTooSoon = drifter.gainedAt && m_Context.now < drifter.gainedAt->AddSeconds(ShortestGainSeconds);
-    if (!from.IsPolice() && !drifter.frozenAt && !isTooSoon && request.hitPoints > 0) {
-        // No source in the title data is worth more than its largest gain.
-        Gain(drifter, std::min<int>(request.hitPoints, m_Rules.largestGain));
+    if (!from.IsPolice() && !drifter.frozenAt && !isTooSoon && IsWitnessed(drifter, request.hitPoints)) {
+        Gain(drifter, request.hitPoints);
         drifter.gainedAt = m_Context.now;
     }
     // The level goes first: the drifter's game takes the new stars from it and only the totals from the answer.
@@ -151,6 +152,51 @@ void WantedChase::OnHitPoints(Connection& from, const Rt::DrifterHitPointRequest
         AnnounceLevel(drifter);
     }
     from.Send(Rt::DrifterHitPointResponse{drifter.level});
+}
+
+bool WantedChase::IsWitnessed(Drifter& drifter, int hitPoints) {
+    // The claim names only its amount: any source of that amount that the server saw pays it.
+    return std::ranges::any_of(m_Rules.starSources, [&](const StarSource& source) {
+        return source.gain == hitPoints && hitPoints > 0 && drifter.level.stars <= source.maxStars &&
+               HasWitnessed(drifter, source);
+    });
+}
+
+bool WantedChase::HasWitnessed(Drifter& drifter, const StarSource& source) {
+    const uint8_t drifterId = drifter.actorId;
+    if (source.name == "DrifterCar" || source.name == "PoliceCar") {
+        const bool isPolice = source.name == "PoliceCar";
+        return std::ranges::any_of(m_Players, [&](const Connection* other) {
+            return other->actorId != drifterId && (isPolice ? other->IsPolice() : other->IsDrifter()) &&
+                   HaveCarsLatelyMet(other->actorId, drifterId) && Pay(drifter, source, other->actorId);
+        });
+    }
+    if (source.name == "SpeedCamera") {
+        // Each camera that his own blow broke pays once: the blow goes before the claim on the same link.
+        for (const DateTime brokenAt : m_Cameras.BreaksBy(drifter.playerId)) {
+            if (drifter.breakPaidAt && brokenAt <= *drifter.breakPaidAt) continue;
+            drifter.breakPaidAt = brokenAt;
+            return true;
+        }
+        return false;
+    }
+    // Props stand where the map sets them down until somebody pushes them: only each game simulates them.
+    for (size_t index = 0; index < m_Props.size(); ++index) {
+        const PropSite& prop = m_Props[index];
+        if (prop.kind != source.name) continue;
+        const std::optional<float> distance = m_Views.NearestRecentCarDistance(drifterId, Trail::Ground(prop.position));
+        if (distance && *distance <= PropReach && Pay(drifter, source, static_cast<int>(index))) return true;
+    }
+    return false;
+}
+
+bool WantedChase::Pay(Drifter& drifter, const StarSource& source, int thing) {
+    const auto [paid, isFirst] = drifter.paidAt.try_emplace({source.name, thing}, m_Context.now);
+    if (isFirst) return true;
+    const double wait = std::max(source.coolDownSeconds - ClaimJitterSeconds, 0.0);
+    if (m_Context.now < paid->second.AddSeconds(wait)) return false;
+    paid->second = m_Context.now;
+    return true;
 }
 
 void WantedChase::Gain(Drifter& drifter, int hitPoints) {
@@ -320,7 +366,11 @@ void WantedChase::Complete(Drifter& drifter, uint8_t reason, std::optional<uint8
     // Settled before anybody hears of it, so that a reward can be claimed as soon as the end is known.
     Settle(drifter, settledAs.value_or(reason), stars);
     m_Players.Broadcast(result);
-    drifter = {drifter.actorId, drifter.playerId, drifter.isHidden};
+    // What paid him stays paid: a thing's cool-down and a broken camera outlast the chase.
+    Drifter next{drifter.actorId, drifter.playerId, drifter.isHidden};
+    next.paidAt = std::move(drifter.paidAt);
+    next.breakPaidAt = drifter.breakPaidAt;
+    drifter = std::move(next);
 }
 
 void WantedChase::Settle(const Drifter& drifter, uint8_t reason, uint8_t stars) const {

@@ -9,11 +9,19 @@
 
 namespace NORV::LocalServices {
 
+class SpeedCameras;
+
 /// Turns drifters' hit points into stars, sets the police on them, and decides how each chase ends. What only the
 /// server can witness it takes from the views' trusted positions, where the cars could have driven: a hit counts only
 /// from a chaser whose own car it saw beside the drifter's own car within their last second of positions, whatever
 /// their characters did, and no more often than one car can ram another; only a chaser beside the frozen drifter
 /// arrests it; a drifter hides only with his car inside one of the map's hideouts.
+///
+/// A drifter's game claims hit points by their amount alone. A claim pays only where the server witnessed one of the
+/// title data's sources of that amount: his own car beside another drifter's or an officer's car within their last
+/// second, a camera that his own blow broke, his own car at the spot where the map sets down a barrier or a food
+/// truck. Each thing pays him at most once in its source's cool-down, and no source pays a drifter of more stars than
+/// it allows.
 ///
 /// Every officer is alerted and may take a seat in a chase wherever he is, as the game offers it; but a chaser whom the
 /// server has not seen on the drifter's tail since he took his seat, or for a while, gives it up to the next officer
@@ -31,17 +39,25 @@ public:
     /// Metres between the nearest views of a chaser and the drifter within which he is on its tail: twice the distance
     /// at which his game sounds the drifter's decay to him, and more than a fleeing car gains in a few seconds.
     static constexpr float TailReach = 250;
+    /// Metres across the ground between the spot where the map sets down a prop and the drifter's car as he claims a
+    /// hit on it: the car's own length and the delay, and a prop that the car or others pushed a little way.
+    static constexpr float PropReach = 25;
+    /// A claim held back by a lost datagram comes this much sooner after the one before than his game sent it.
+    static constexpr double ClaimJitterSeconds = 0.5;
     /// Seconds for which a chaser keeps his seat off the drifter's tail, from the moment he took it or the last time
     /// the server saw him on it: time for a starter car to cross the map to the chase, and short of the stars' fading.
     static constexpr double StraySeconds = 60;
 
+    /// The cameras are only read, and only once a claim comes.
     WantedChase(const ServerContext& context, const Roster& players, const ViewRelay& views,
-                std::vector<HideoutSite> hideouts)
+                const SpeedCameras& cameras, const MapRules& map)
         : m_Context(context),
           m_Rules(context.rules.wanted),
           m_Players(players),
           m_Views(views),
-          m_Hideouts(std::move(hideouts)) {}
+          m_Cameras(cameras),
+          m_Hideouts(map.hideouts),
+          m_Props(map.props) {}
 
     bool Receive(Connection& from, const Rt::Frame& frame);
     void OnLeft(const Connection& player);
@@ -73,6 +89,10 @@ private:
         Rt::HitPointData level;
         /// The last claim that earned points.
         std::optional<DateTime> gainedAt;
+        /// When each thing last paid him: by source, the other car's actor or the prop's index.
+        std::map<std::pair<std::string, int>, DateTime> paidAt;
+        /// The latest of his camera breaks that paid.
+        std::optional<DateTime> breakPaidAt;
         /// The last gain or hit.
         DateTime troubleAt;
         DateTime nextAlertAt;
@@ -122,6 +142,11 @@ private:
     /// Whether the server saw the officer's car or character beside the drifter's within the last second.
     bool WasLatelyInContact(uint8_t policeId, uint8_t drifterId) const;
     bool IsInHideout(uint8_t drifterId) const;
+    /// Whether the server witnessed a source that pays that claim, and notes what paid it.
+    bool IsWitnessed(Drifter& drifter, int hitPoints);
+    bool HasWitnessed(Drifter& drifter, const StarSource& source);
+    /// Whether that thing of the source may pay the drifter now, and if so notes that it did.
+    bool Pay(Drifter& drifter, const StarSource& source, int thing);
 
     void Gain(Drifter& drifter, int hitPoints);
     void ToggleAdvert(Drifter& drifter);
@@ -143,7 +168,9 @@ private:
     const WantedRules& m_Rules;
     const Roster& m_Players;
     const ViewRelay& m_Views;
+    const SpeedCameras& m_Cameras;
     std::vector<HideoutSite> m_Hideouts;
+    std::vector<PropSite> m_Props;
     std::map<uint8_t, Drifter> m_Drifters;
 };
 
