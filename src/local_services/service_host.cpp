@@ -302,14 +302,16 @@ RoomHost& ServiceHost::StartRooms() {
         if (!record) return std::nullopt;
         return RoomPlayerRecord{record->displayName, record->tagData, record->avatarUrl};
     };
-    RoomHost& rooms = m_Parts->rooms.emplace(m_Options.address, 0,
-                                             RoomServiceSettings{.silenceSeconds = GameSilenceSeconds(),
-                                                                 .checkTicket = checkTicket,
-                                                                 .recordChallengeWin = recordChallengeWin,
-                                                                 .countChallengePlay = countChallengePlay,
-                                                                 .isChatBanned = isChatBanned,
-                                                                 .findPlayer = findPlayer,
-                                                                 .recordWhereabouts = recordWhereabouts});
+    RoomHost& rooms = m_Parts->rooms.emplace(
+        m_Options.address, 0,
+        RoomServiceSettings{.silenceSeconds = GameSilenceSeconds(),
+                            .undercoverRank = RealtimeRules::Load(Backend().Title()).undercoverRank,
+                            .checkTicket = checkTicket,
+                            .recordChallengeWin = recordChallengeWin,
+                            .countChallengePlay = countChallengePlay,
+                            .isChatBanned = isChatBanned,
+                            .findPlayer = findPlayer,
+                            .recordWhereabouts = recordWhereabouts});
     // Without an address, games look for it where they have found the back-end.
     Backend().PatchTitleData("RoomServiceConfig", {{"address", ""}, {"port", rooms.Port()}}, false);
     return rooms;

@@ -5,10 +5,12 @@
 #include <ranges>
 #include <unordered_map>
 
+#include "gameplay/career/data/career_type.h"
 #include "gameplay/missions/data/challenge_data.h"
 #include "local_services/realtime/challenge_sites.h"
 #include "online/data/room_service_wire.h"
 #include "platform/base/crypto.h"
+#include "platform/base/enum_names.h"
 #include "platform/base/log.h"
 #include "platform/net/address_key.h"
 #include "platform/net/buffer.h"
@@ -53,6 +55,8 @@ std::string TextOf(const Json& request, const char* key) {
 }
 
 constexpr char BannedFromChat[] = "You have been banned from using chat!";
+/// The call that describes a player's car to the room.
+constexpr char CarDescriptionMethod[] = "GenerateGameServerPlayerCarRpc";
 /// Why a member whom the master removed left.
 constexpr char KickedCause[] = "Kicked";
 /// What the sender of a call refused for its pace is told.
@@ -768,16 +772,46 @@ void RoomServer::OnRoomProperties(Client& client, const Json& request) {
     SendToRoom(room, {{"op", "RoomProperties"}, {"changed", changes}, {"by", client.actor}});
 }
 
+void RoomServer::ReadRecord(Client& client) {
+    client.record = m_Settings.findPlayer ? m_Settings.findPlayer(client.nickname) : std::nullopt;
+    client.recordTag =
+        client.record ? Json::parse(client.record->tagData, nullptr, false) : Json(Json::value_t::discarded);
+    client.isRecordRead = true;
+    client.stampedIdentity.clear();
+}
+
+void RoomServer::DescribeCar(Client& client, Json& args) {
+    if (!args.is_array() || args.empty() || !args[0].is_object() || !args[0].value("v", Json()).is_string()) return;
+    Json car;
+    try {
+        car = ParseJson(args[0]["v"].get<std::string>());
+    } catch (const JsonError&) {
+        return;
+    }
+    if (!car.is_object()) return;
+    if (!client.isRecordRead) ReadRecord(client);
+    const Json& tag = client.recordTag.is_object() ? client.recordTag : Json::object();
+    const int career = tag.value("cT", 0);
+    const bool isPolice = career == static_cast<int>(Velkor::CareerType::Police);
+    const int rank = isPolice                                                  ? tag.value("pr", 0)
+                     : career == static_cast<int>(Velkor::CareerType::Drifter) ? tag.value("dr", 0)
+                                                                               : 0;
+    // As the game writes its career: by number, or by name.
+    car["careerType"] = car.value("careerType", Json()).is_string()
+                            ? Json(EnumName(static_cast<Velkor::CareerType>(career)))
+                            : Json(career);
+    car["careerRank"] = rank;
+    if (car.value("secretPoliceEnabled", Json()) == true && !(isPolice && rank >= m_Settings.undercoverRank))
+        car["secretPoliceEnabled"] = false;
+    args[0]["v"] = JsonText(car);
+}
+
 void RoomServer::StampIdentity(Client& client, Json& properties) {
     const auto found = properties.find(RoomWire::IdentityKey);
     if (found == properties.end()) return;
     // Each read holds the back-end's one data lock, and this thread, for every player.
     if (!client.isRecordRead || m_IdentityReads.Take(client.nickname, m_Now)) {
-        client.record = m_Settings.findPlayer ? m_Settings.findPlayer(client.nickname) : std::nullopt;
-        client.recordTag =
-            client.record ? Json::parse(client.record->tagData, nullptr, false) : Json(Json::value_t::discarded);
-        client.isRecordRead = true;
-        client.stampedIdentity.clear();
+        ReadRecord(client);
     } else if (!client.stampedIdentity.empty() && found->get_ref<const std::string&>() == client.sentIdentity) {
         *found = client.stampedIdentity;
         return;
@@ -938,7 +972,9 @@ void RoomServer::OnCall(Client& client, const Json& request) {
     }
     // An invitation that has its invitee's game accept by itself is for a room made for a challenge, which both came
     // to: elsewhere it would set a stranger's car on a start and spend one of his day's plays unasked.
-    const Json args = request.value("args", Json::array());
+    Json args = request.value("args", Json::array());
+    // A player describes his own car to the room only as the back-end knows him.
+    if (method == CarDescriptionMethod && RoomWire::OwnerOfView(viewId) == client.actor) DescribeCar(client, args);
     const bool isAcceptedUnasked = method == "ChallengePlayerRpc" && args.is_array() && args.size() > 1 &&
                                    args[1].is_object() && args[1].value("v", Json()) == true;
     if (isAcceptedUnasked && room.properties.value(ChallengeRoomKey, "").empty()) {
@@ -948,7 +984,7 @@ void RoomServer::OnCall(Client& client, const Json& request) {
     if (!TakeCall(client, room, targetNumber, IntOf(request, "actor")))
         return Fail(client, "RpcFailed", Code::NotAllowed, CallingTooFastReason);
     const Member* sender = MemberOf(room, client.actor);
-    if (sender && !VouchForChallenge(room, *sender, method, request.value("args", Json::array()),
+    if (sender && !VouchForChallenge(room, *sender, method, args,
                                      target == RoomWire::Target::Player ? IntOf(request, "actor") : 0)) {
         return Fail(client, "RpcFailed", Code::NotAllowed, "A participant has played that challenge enough today");
     }
@@ -957,7 +993,7 @@ void RoomServer::OnCall(Client& client, const Json& request) {
                {"method", method},
                {"sender", client.actor},
                {"target", targetNumber},
-               {"args", request.value("args", Json::array())},
+               {"args", std::move(args)},
                {"serverTime", ServerTime()}};
     if (RoomWire::IsBuffered(target)) {
         // Only the view's owner, or the master client who runs the room, leaves calls for those who come later.

@@ -69,6 +69,9 @@ struct RoomServiceSettings {
     size_t mostKeptCallBytesPerMember = 64 * 1024;
     /// The objects of one member at once. A game makes one, its player's.
     size_t mostObjectsPerMember = 16;
+    /// The police rank from which a car may go undercover, as the garage offers it: the career's
+    /// `minLevelForSecretPolice`.
+    int undercoverRank = 0;
     /// The pace of each player's chat lines in each channel and to each player, as on the chat server.
     RateLimit chatLineRate = Chat::LineRate;
     /// The pace of each player's calls that reach the whole room, and apart of his calls to each member: one beyond it
@@ -247,6 +250,11 @@ private:
     /// The record is read at the connection, and again at most at the pace of property changes: beyond it the one
     /// read last stands, so that a flood of identities no longer holds the service and the back-end's data on reads.
     void StampIdentity(Client& client, Json& properties);
+    void ReadRecord(Client& client);
+    /// The description of a car that its driver's game sends the room ("GenerateGameServerPlayerCarRpc", the JSON of
+    /// its `UserCustomProperties`), with the career and rank of the driver's record, undercover only from
+    /// `undercoverRank` of the police; one that cannot be read is left as it came.
+    void DescribeCar(Client& client, Json& args);
     void OnKick(Client& client, const Json& request);
     void OnInvite(Client& client, const Json& request);
     void OnInstantiate(Client& client, const Json& request);

@@ -6,6 +6,7 @@
 
 #include <time.h>
 
+#include "gameplay/career/data/career_type.h"
 #include "gameplay/missions/data/challenge_data.h"
 #include "local_services/rooms/room_filter.h"
 #include "local_services/rooms/room_host.h"
@@ -1225,6 +1226,46 @@ TEST_F(RoomServerTest, OneMembersInvitationsToEverNewNamesKeepNoOtherMembersOut)
     }
     EXPECT_EQ(Last(4, "JoinedRoom")["name"], "Private");
     EXPECT_EQ(Last(5, "JoinRoomFailed")["code"], Code::WrongPassword);
+}
+
+TEST_F(RoomServerTest, TheRoomSeesACarWithItsDriversOwnCareerAndRankAndUndercoverOnlyFromTheRankThatAllowsIt) {
+    // A new officer, and one of the rank from which the garage offers the unmarked car.
+    const std::map<std::string, RoomPlayerRecord> records{{"cadet", {"Cadet", R"({"cT":1,"pr":1})"}},
+                                                          {"agent", {"Agent", R"({"cT":1,"pr":5})"}}};
+    RoomServer named(link, {.undercoverRank = 5,
+                            .checkTicket = TicketIsTheId,
+                            .findPlayer = [&](const std::string& id) -> std::optional<RoomPlayerRecord> {
+                                const auto found = records.find(id);
+                                return found == records.end() ? std::nullopt : std::optional(found->second);
+                            }});
+    const auto say = [&](PeerId peer, const Json& request) {
+        named.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, request));
+    };
+    for (const auto& [peer, nickname] : {std::pair{1, "cadet"}, std::pair{2, "agent"}, std::pair{3, "drifter"}}) {
+        ConnectTo(named, peer, nickname, {});
+        say(peer, {{"op", "JoinOrCreateRoom"}, {"name", "open"}});
+        say(peer, {{"op", "Instantiate"}, {"viewId", peer * 1000 + 1}, {"template", "GamePlayNetworkPlayer"}});
+    }
+    // Each game says that its car is an undercover drifter's of the highest rank; what the drifter's game is told.
+    const auto seen = [&](PeerId from) {
+        const std::string claimed =
+            R"({"carId":"car-nasma","careerType":2,"careerRank":10,"secretPoliceEnabled":true})";
+        say(from, {{"op", "Rpc"},
+                   {"viewId", from * 1000 + 1},
+                   {"method", "GenerateGameServerPlayerCarRpc"},
+                   {"target", static_cast<int>(RoomWire::Target::OthersBuffered)},
+                   {"args", Json::array({{{"t", "str"}, {"v", claimed}}})}});
+        return Json::parse(Last(3, "Rpc")["args"][0]["v"].get<std::string>());
+    };
+    // The new officer's car is a marked police car of his own rank (undercover as a drifter's, before).
+    const Json cadets = seen(1);
+    EXPECT_EQ(cadets["careerType"], static_cast<int>(Velkor::CareerType::Police));
+    EXPECT_EQ(cadets["careerRank"], 1);
+    EXPECT_EQ(cadets["secretPoliceEnabled"], false);
+    EXPECT_EQ(cadets["carId"], "car-nasma");
+    const Json agents = seen(2);
+    EXPECT_EQ(agents["careerRank"], 5);
+    EXPECT_EQ(agents["secretPoliceEnabled"], true);
 }
 
 TEST_F(RoomServerTest, AMembersIdentityShowsTheNameIdAndProfileThatTheBackEndHolds) {
