@@ -256,6 +256,59 @@ TEST_F(HonestPlayLossyTest, TheRamsOfAChaseThroughABlackoutEndInOneBustedReward)
     EXPECT_GT(officersRelay.Dropped(), 0);
 }
 
+/// Whether the patrol drives on beside the drifter through the officer's blackout, or stops as his link goes dark.
+class RamInTheDarkTest : public HonestPlayLossyTest, public WithParamInterface<bool> {};
+
+// The officer's game reports a ram while his link is dark. As the link comes back, the first datagrams of his car's
+// stream are lost and his game's resend of the report gets through first: the server still has his car where it was
+// as the link went dark, 90 m behind the drifter's. The report counts once the server sees the two cars together
+// again, and only if they are.
+TEST_P(RamInTheDarkTest, AReportThatComesBackBeforeThePatrolsStreamIsJudgedByWhereTheServerSeesItNext) {
+    const bool staysOnTail = GetParam();
+    const Testing::LossyLink clean{.lossShare = 0, .maxDelayMilliseconds = 0};
+    Testing::LossyRelay officersRelay(port, clean), driftersRelay(port, clean);
+    OnlinePlayer& drifter = Through(driftersRelay, "Nick", "Drifter");
+    OnlinePlayer& officer = Through(officersRelay, "Officer", "Police");
+    const Ref<Cruise> car = CarOf(drifter, {0, 0, -300});
+    const Ref<Cruise> patrol = CarOf(officer, {0, 0, -305});
+    car->velocity = patrol->velocity = {0, 0, 30};
+    // Until the server has seen both cars through the links, as they could have come from the map's starts.
+    RunFor(4);
+    // One star, from ramming the patrol twice, takes four rams.
+    for (int claim = 0; claim < 2; ++claim) {
+        drifter.Wanted().SendDrifterHitPoints(PoliceCarGain);
+        drifter.Settle();
+        RunFor(2);
+    }
+    while (officer.game.Next<RequestForChaseWantedPlayer>().hitPointData.stars < 1) {
+    }
+    officer.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+    ASSERT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+    for (int ram = 0; ram < 3; ++ram) {
+        RunFor(0.7);
+        officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
+        officer.Settle();
+    }
+
+    officersRelay.SetCut(true);
+    if (!staysOnTail) patrol->velocity = {};
+    RunFor(1);
+    officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
+    RunFor(BlackoutSeconds - 1);
+    officersRelay.LoseStreamFor(1);
+    officersRelay.SetCut(false);
+    RunFor(3);
+    EXPECT_EQ(drifter.game.Count<FreezeWantedPlayerRequest>(), staysOnTail ? 1 : 0);
+    uint8_t hits = 0;
+    while (drifter.game.Count<WantedChaseStatusUpdate>() > 0)
+        hits = drifter.game.Next<WantedChaseStatusUpdate>().currentTotalPoliceHits;
+    EXPECT_EQ(hits, staysOnTail ? 4 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Patrols, RamInTheDarkTest, Bool(), [](const TestParamInfo<bool>& info) {
+    return info.param ? "OnTheDriftersTail" : "LeftBehind";
+});
+
 /// The seed of both links' draws, one chase each.
 class ArrestThroughAJitteryLinkTest : public HonestPlayLossyTest, public WithParamInterface<uint64_t> {};
 

@@ -27,6 +27,12 @@ bool IsConnectionAnswer(const char* datagram, ssize_t length) {
     return length > commandAt && (static_cast<uint8_t>(datagram[commandAt]) & 0x0F) == VerifyConnect;
 }
 
+/// Whether the datagram carries a message that asks to be acknowledged, a reliable one or a ping: only such a datagram
+/// holds the time of its sending, which the top flag of the header says.
+bool CarriesReliable(const char* datagram, ssize_t length) {
+    return length >= 2 && (static_cast<uint8_t>(datagram[0]) & 0x80);
+}
+
 }  // namespace
 
 LossyRelay::LossyRelay(uint16_t serverPort, LossyLink link) : m_Socket(socket(AF_INET, SOCK_DGRAM, 0)), m_Link(link) {
@@ -58,6 +64,11 @@ LossyLink LossyRelay::Link() const {
 void LossyRelay::CutFor(double seconds) {
     using namespace std::chrono;
     m_CutUntil = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(seconds));
+}
+
+void LossyRelay::LoseStreamFor(double seconds) {
+    using namespace std::chrono;
+    m_StreamLostUntil = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(seconds));
 }
 
 void LossyRelay::Run(std::stop_token stop, uint16_t serverPort, uint64_t seed) {
@@ -115,7 +126,9 @@ void LossyRelay::Run(std::stop_token stop, uint16_t serverPort, uint64_t seed) {
             }
             const LossyLink link = Link();
             const auto now = steady_clock::now();
-            if (m_IsCut || now < cutUntil || now < m_CutUntil.load() || random.Chance(link.lossShare)) {
+            const bool isStreamLost =
+                !isFromServer && now < m_StreamLostUntil.load() && !CarriesReliable(buffer, length);
+            if (m_IsCut || now < cutUntil || now < m_CutUntil.load() || isStreamLost || random.Chance(link.lossShare)) {
                 ++m_Dropped;
                 continue;
             }

@@ -41,6 +41,10 @@ public:
     /// long, as when a phone loses its network just as it reaches a server: the client hears the answer, and the server
     /// never hears that it did.
     void CutAtNextAnswer(double seconds) { m_CutAtAnswerMilliseconds = static_cast<int>(seconds * 1000); }
+    /// For that long from now, the client's datagrams that carry no reliable message are lost, and only those: its
+    /// stream and its acknowledgements, as when the first datagrams of a link that comes back are lost while the
+    /// resends of what it held get through.
+    void LoseStreamFor(double seconds);
 
 private:
     void Run(std::stop_token stop, uint16_t serverPort, uint64_t seed);
@@ -49,6 +53,7 @@ private:
     mutable std::mutex m_LinkLock;
     LossyLink m_Link;
     std::atomic<std::chrono::steady_clock::time_point> m_CutUntil{};
+    std::atomic<std::chrono::steady_clock::time_point> m_StreamLostUntil{};
     uint16_t m_Port = 0;
     std::atomic<int> m_Dropped = 0;
     std::atomic<bool> m_IsCut = false;

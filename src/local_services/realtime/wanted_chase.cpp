@@ -34,6 +34,9 @@ void WantedChase::OnLeft(const Connection& player) {
 void WantedChase::Tick(double seconds) {
     for (auto& [actorId, drifter] : m_Drifters) {
         Follow(drifter);
+        for (Chaser& chaser : drifter.chasers) {
+            if (!chaser.heldHits.empty() && drifter.CanBeChased()) JudgeHits(drifter, chaser);
+        }
         if (drifter.frozenAt) {
             AwaitArrest(drifter);
         } else if (drifter.IsWanted()) {
@@ -123,6 +126,12 @@ bool WantedChase::WasLatelyInContact(uint8_t policeId, uint8_t drifterId) const 
 bool WantedChase::HaveCarsLatelyMet(uint8_t policeId, uint8_t drifterId) const {
     const std::optional<float> distance = m_Views.NearestRecentCarDistance(policeId, drifterId);
     return distance && *distance <= ContactReach;
+}
+
+bool WantedChase::AreSeenTogether(uint8_t policeId, uint8_t drifterId) const {
+    const std::optional<DateTime> police = m_Views.LastCommandAt(policeId);
+    const std::optional<DateTime> drifter = m_Views.LastCommandAt(drifterId);
+    return !police || !drifter || std::abs((*police - *drifter).TotalSeconds()) <= ViewRelay::RecentSeconds;
 }
 
 bool WantedChase::IsInHideout(uint8_t drifterId) const {
@@ -284,23 +293,42 @@ void WantedChase::OnPoliceHit(Connection& from, const Rt::AddPoliceHitPointsRequ
     if (!drifter || drifter->actorId != request.wantedPlayerActorId || request.policeHitPointsToAdd < 1) return;
     if (!drifter->CanBeChased() || IsWatchingAdvert(*drifter)) return;
 
-    // One report is one impact, whatever it claims, and only of the officer's own car that the server saw meet the
-    // drifter's: his character on foot, or his car parked elsewhere, rams nobody. The two cars are judged by their
-    // last second of positions, as a ram pushes them apart while its report is on its way.
+    // A report that the link held through a blackout comes back before the stream of his car, while the server still
+    // has his car where it was as the link went dark and the drifter's car has driven on: rather than be refused, it
+    // waits until the server sees the two cars at one moment again. Beyond the hits that freeze the drifter, none can
+    // matter.
     Chaser& chaser = *std::ranges::find(drifter->chasers, from.actorId, &Chaser::actorId);
-    // His hits count at his game's pace, not at the pace at which they arrive: a report held back by a lost datagram
-    // comes just before the next one, as a reliable link delivers them in order, and both count. At most one comes
-    // early by one pace, so that no burst of reports counts faster than a car can ram.
-    const DateTime now = m_Context.now;
-    if (chaser.hitPace && now < chaser.hitPace->AddSeconds(-ShortestHitSeconds)) return;
-    if (!HaveCarsLatelyMet(from.actorId, drifter->actorId)) return;
-    chaser.hitPace = std::max(chaser.hitPace.value_or(now), now).AddSeconds(ShortestHitSeconds);
-    ++chaser.hits;
-    ++drifter->totalHits;
-    drifter->lastHitActorId = from.actorId;
-    NoteTrouble(*drifter);
-    AnnounceStatus(*drifter);
-    if (drifter->totalHits >= RequiredHits(*drifter)) Freeze(*drifter);
+    if (std::ssize(chaser.heldHits) < RequiredHits(*drifter) - drifter->totalHits)
+        chaser.heldHits.push_back(m_Context.now);
+    JudgeHits(*drifter, chaser);
+}
+
+void WantedChase::JudgeHits(Drifter& drifter, Chaser& chaser) {
+    while (!chaser.heldHits.empty() && drifter.CanBeChased()) {
+        const DateTime cameAt = chaser.heldHits.front();
+        // His hits count at his game's pace, not at the pace at which they arrive: a report held back by a lost
+        // datagram comes just before the next one, as a reliable link delivers them in order, and both count. At most
+        // one comes early by one pace, so that no burst of reports counts faster than a car can ram.
+        const bool isInPace = !chaser.hitPace || cameAt >= chaser.hitPace->AddSeconds(-ShortestHitSeconds);
+        // One report is one impact, whatever it claims, and only of the officer's own car that the server saw meet
+        // the drifter's: his character on foot, or his car parked elsewhere, rams nobody. The two cars are judged by
+        // their last second of positions, as a ram pushes them apart while its report is on its way.
+        const bool haveMet = isInPace && HaveCarsLatelyMet(chaser.actorId, drifter.actorId);
+        // Seconds of positions of two moments tell nothing: the report waits for the server to see both cars again,
+        // and it and those behind it go no further meanwhile. A link silent for longer is dropped.
+        const bool mayWait = isInPace && !haveMet && !AreSeenTogether(chaser.actorId, drifter.actorId) &&
+                             m_Context.now < cameAt.AddSeconds(m_Context.rules.timeoutSeconds);
+        if (mayWait) return;
+        chaser.heldHits.erase(chaser.heldHits.begin());
+        if (!haveMet) continue;
+        chaser.hitPace = std::max(chaser.hitPace.value_or(cameAt), cameAt).AddSeconds(ShortestHitSeconds);
+        ++chaser.hits;
+        ++drifter.totalHits;
+        drifter.lastHitActorId = chaser.actorId;
+        NoteTrouble(drifter);
+        AnnounceStatus(drifter);
+        if (drifter.totalHits >= RequiredHits(drifter)) Freeze(drifter);
+    }
 }
 
 void WantedChase::Freeze(Drifter& drifter) {

@@ -70,6 +70,9 @@ private:
         /// When his next hit is due at the pace of his game's reports: each hit that counts moves it on by
         /// `ShortestHitSeconds` from itself or from that hit, whichever is later.
         std::optional<DateTime> hitPace;
+        /// When each of his reports came that waits for the server to see the two cars at one moment (see
+        /// `JudgeHits`), oldest first.
+        std::vector<DateTime> heldHits;
         /// When the server last saw him on the drifter's tail, or he took his seat.
         DateTime tailedAt;
         /// Whether the server has seen his own car on the drifter's tail since he took his seat: only such a chaser
@@ -117,6 +120,9 @@ private:
     void OnAccept(Connection& from, const Rt::PoliceAcceptToChasePlayerRequest& request);
     void OnPoliceHit(Connection& from, const Rt::AddPoliceHitPointsRequest& request);
     void OnArrest(Connection& from, const Rt::ArrestFrozenWantedPlayerRequest& request);
+    /// Judges the chaser's reports in the order they came, each at his game's pace as it came. One that the server
+    /// would refuse while its last seconds of the two cars are of different moments waits, with those behind it.
+    void JudgeHits(Drifter& drifter, Chaser& chaser);
     void OnLetGo(Connection& from, const Rt::ReleaseFrozenWantedPlayerRequest& request);
 
     Drifter& DrifterOf(const Connection& player);
@@ -139,6 +145,9 @@ private:
     /// Whether the server saw the officer's own car beside the drifter's own car within their last second: a ram
     /// comes from a car, and only the drifter's car can be rammed.
     bool HaveCarsLatelyMet(uint8_t policeId, uint8_t drifterId) const;
+    /// Whether the server's last second of each player's positions is of one moment: a link that was dark leaves the
+    /// positions from before it, and the other player's car has gone on since.
+    bool AreSeenTogether(uint8_t policeId, uint8_t drifterId) const;
     /// Whether the server saw the officer's car or character beside the drifter's within the last second.
     bool WasLatelyInContact(uint8_t policeId, uint8_t drifterId) const;
     bool IsInHideout(uint8_t drifterId) const;
