@@ -501,6 +501,10 @@ int RoomServiceClient::RoundTripMilliseconds() const {
     return m_Host && m_Peer ? m_Host->RoundTripMilliseconds(m_Peer) : 0;
 }
 
+double RoomServiceClient::SilentSeconds() const {
+    return m_Host && m_Peer ? m_Host->SilentSeconds(m_Peer) : 0;
+}
+
 double RoomServiceClient::ServerTime() const {
     return Now() + m_ClockOffset;
 }

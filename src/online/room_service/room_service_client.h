@@ -241,6 +241,8 @@ public:
     double ServerTime() const;
     /// To the service and back; 0 without a connection.
     int RoundTripMilliseconds() const;
+    /// Since the service was last heard from (see DatagramHost::SilentSeconds); 0 without a connection.
+    double SilentSeconds() const;
 
     bool IsMessageQueueRunning() const { return m_IsMessageQueueRunning; }
     void SetMessageQueueRunning(bool running) { m_IsMessageQueueRunning = running; }

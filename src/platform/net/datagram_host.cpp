@@ -749,6 +749,12 @@ int DatagramHost::RoundTripMilliseconds(PeerId id) const {
     return peer == m_State->peers.end() ? 0 : peer->second.link->roundTripTime;
 }
 
+double DatagramHost::SilentSeconds(PeerId id) const {
+    const auto peer = m_State->peers.find(id);
+    if (peer == m_State->peers.end()) return 0;
+    return std::chrono::duration<double>(Steady::now() - peer->second.heardAt).count();
+}
+
 std::string DatagramHost::AddressOf(PeerId id) const {
     const auto peer = m_State->peers.find(id);
     char text[64] = {};

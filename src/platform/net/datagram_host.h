@@ -120,6 +120,10 @@ public:
 
     /// 0 for a peer that is gone.
     int RoundTripMilliseconds(PeerId peer) const;
+    /// Seconds since the peer was last heard from, by a message or an acknowledgement, to within a tenth of a second;
+    /// a stall of this host's own does not count. While a link is dark the round trip stays what it last measured,
+    /// and this goes on growing. 0 for a peer that is gone.
+    double SilentSeconds(PeerId peer) const;
     /// Without the port; empty for a peer that is gone.
     std::string AddressOf(PeerId peer) const;
 

@@ -89,6 +89,8 @@ public:
     /// Every message of the server that has arrived, as the transport handed it over.
     uint64_t ReceivedBytes() const { return m_ReceivedBytes; }
     int RoundTripMilliseconds() const { return m_Host ? m_Host->RoundTripMilliseconds(m_Server) : 0; }
+    /// Since the server was last heard from: see DatagramHost::SilentSeconds.
+    double SilentSeconds() const { return m_Host ? m_Host->SilentSeconds(m_Server) : 0; }
 
     NetworkSettings settings;
 

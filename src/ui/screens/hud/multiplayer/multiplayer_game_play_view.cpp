@@ -26,6 +26,17 @@ namespace {
 
 constexpr float DamageFlashAlpha = 0.35f;
 constexpr float DamageFlashSeconds = 0.45f;
+/// Longer than a live link is ever silent: the server's stream comes many times a second, and the link asks for an
+/// answer twice a second when nothing else goes.
+constexpr double DarkLinkSeconds = 1;
+
+/// What the readout shows, in milliseconds. While a link is dark its round trip stays what it last measured, so it
+/// counts the time since the server last answered instead, as a ping that gets no answer would, in the tenths of a
+/// second to which the link knows it.
+int PingOf(int roundTripMilliseconds, double silentSeconds) {
+    if (silentSeconds <= DarkLinkSeconds) return roundTripMilliseconds;
+    return std::max(roundTripMilliseconds, static_cast<int>(silentSeconds * 10) * 100);
+}
 
 bool IsCareerMode() {
     return Asset<GameStateScriptableData>()->Value().gamePlayMode == GamePlayMode::CareerMode;
@@ -95,7 +106,9 @@ void MultiplayerGamePlayView::ShowPing() {
     const auto client = NetworkClientController::Instance();
     const RoomServiceClient& rooms = Asset<RelayNetworkService>()->Client();
     const bool isOnGameServer = client && client->GetClientState() == ClientState::ConnectedToGameServer;
-    const int ping = isOnGameServer ? client->RTT() : rooms.InRoom() ? rooms.RoundTripMilliseconds() : 0;
+    const int ping = isOnGameServer   ? PingOf(client->RTT(), client->World().SilentSeconds())
+                     : rooms.InRoom() ? PingOf(rooms.RoundTripMilliseconds(), rooms.SilentSeconds())
+                                      : 0;
     if (ping == m_ShownPing) return;
     m_ShownPing = ping;
     pingText->SetText(LocalizedDynamic("Multiplayer Ping", ping));
