@@ -85,7 +85,7 @@ TEST(RecordWire, StandardRecordsFollowTheRules) {
 }
 
 TEST(RecordWire, NoRecordLacksAField) {
-    ASSERT_EQ(AllRecordTypes().size(), 119);
+    ASSERT_EQ(AllRecordTypes().size(), 120);
     const std::string zeros(2000, '\0');
     for (size_t index = 0; index < std::size(SmallestSizes); ++index) {
         const RecordType& type = AllRecordTypes()[index];
