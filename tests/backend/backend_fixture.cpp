@@ -8,6 +8,7 @@
 #include "platform/base/preferences.h"
 #include "platform/scene/application.h"
 #include "platform/scene/scene.h"
+#include "ui/data/message_data.h"
 
 namespace NORV::Testing {
 namespace {
@@ -48,6 +49,7 @@ BackendTest::~BackendTest() {
 void BackendTest::Launch() {
     Application::Shutdown();
     heard.clear();
+    toasts.clear();
     BackendClient::Instance().SetAddress(services.Url());
     DefineCars();
 
@@ -61,6 +63,8 @@ void BackendTest::Launch() {
     note(Asset(Events::ProfileNotFound), "profile not found");
     note(Asset(Events::BackendAccountBanned), "banned");
     note(Asset(Events::GameDataInitialized), "data");
+    Asset<ShowToastMessageEvent>()->AddListener(
+        ApplicationOwner(), [this](const ToastRequest& toast) { toasts.push_back(toast.messageKey); });
     Asset(Events::GameDataInitialized)->AddListener(ApplicationOwner(), [] {
         Asset(Events::GameInitialized)->Raise();
     });

@@ -37,6 +37,8 @@ protected:
     LogCapture log;
     /// What the present run has heard, such as "login" and "profile not found".
     std::vector<std::string> heard;
+    /// The keys or texts of the toasts that the present run has shown.
+    std::vector<std::string> toasts;
 
 private:
     TemporaryFolder m_Devices;

@@ -103,6 +103,23 @@ TEST_F(SocialTest, ARefusedRequestOfAnyOtherKindSaysWhyInWordsToo) {
     }
 }
 
+TEST_F(SocialTest, ARequestThatAFullListDroppedIsToldOnceAndThenForgotten) {
+    Arrange([&](LocalServices::Player& account) {
+        account.Write(LocalServices::DataKind::ReadOnly, Constant::ReadOnlyDroppedFriendRequests,
+                      DroppedFriendRequests{{{"0123456789ABCDEF", "Omar"}, {other.Id(), "Layla"}}});
+    });
+    // The game signs in as it starts, and shows the notices once it is up.
+    SignIn();
+    EXPECT_EQ(toasts, std::vector{Localized("Friend Requests Dropped", "Layla")});
+    SignIn();
+    EXPECT_TRUE(toasts.empty());
+    std::optional<std::string> kept;
+    Arrange([&](LocalServices::Player& account) {
+        kept = account.Data(LocalServices::DataKind::ReadOnly, Constant::ReadOnlyDroppedFriendRequests);
+    });
+    EXPECT_EQ(kept, std::nullopt);
+}
+
 TEST_F(SocialTest, ASearchFindsAPlayerByNameOrId) {
     for (const auto& [text, expected] : {std::pair<std::string, std::string>("layla", "Layla"),
                                          {other.Id(), "Layla"},

@@ -795,6 +795,72 @@ TEST_F(ServiceLimitsTest, AFellowMembersRequestTakesTheOldestPlaceOfTheAddressHo
     EXPECT_EQ(std::ranges::count(waiting, guests[1]), 1);
 }
 
+TEST_F(ServiceLimitsTest, ASenderWhoseWaitingRequestIsDroppedIsToldAtHisNextSignInAndOnlyHeClearsIt) {
+    const Reply receiver = SignIn("127.0.0.90", Crypto::NewGuid());
+    const std::string receiverId = receiver.body.value("PlayerId", "");
+    ASSERT_EQ(
+        Api("127.0.0.90", "UpdateDisplayName", {{"DisplayName", "Layla"}}, receiver.body.value("SessionTicket", ""))
+            .status,
+        200);
+    const auto ask = [&](const std::string& from, const Reply& login) {
+        const Json entry = {{"BackendId", login.body.value("PlayerId", "")}, {"FriendBackendId", receiverId}};
+        const Json argument = {{"ScriptName", "sendFriendRequest"}, {"Argument", {{"requestSend", entry}}}};
+        EXPECT_EQ(login.status, 200);
+        return Api(from, "ExecuteScript", argument, login.body.value("SessionTicket", "")).body.value("Error", Json());
+    };
+    const std::string device = Crypto::NewGuid();
+    const auto signInAgain = [&] {
+        const Json request = {{"Identity", {{"Kind", "CustomId"}, {"Value", device}}},
+                              {"ReadOnlyDataKeys", {"DroppedFriendRequests"}}};
+        const Reply login = Api("127.0.0.94", "SignIn", request);
+        const Json data = login.body.value("ReadOnlyData", Json::object());
+        return std::pair{login, data.contains("DroppedFriendRequests")
+                                    ? Json::parse(data["DroppedFriendRequests"].value("Value", "{}"))
+                                    : Json()};
+    };
+    const Reply sender = SignIn("127.0.5.1", device);
+    const std::string senderId = sender.body.value("PlayerId", "");
+    ASSERT_EQ(ask("127.0.5.1", sender), Json());
+    // Guests of his address and strangers of their own fill the hundred; one more of his address pushes his out.
+    for (int number = 1; number < 30; ++number)
+        ASSERT_EQ(ask("127.0.5.1", SignIn("127.0.5.1", Crypto::NewGuid())), Json());
+    for (int number = 1; number <= 70; ++number) {
+        const std::string from = fmt::format("127.0.4.{}", number);
+        ASSERT_EQ(ask(from, SignIn(from, Crypto::NewGuid())), Json());
+    }
+    ASSERT_EQ(ask("127.0.5.1", SignIn("127.0.5.1", Crypto::NewGuid())), Json());
+    const Json told = {{"requests", {{{"receiverId", receiverId}, {"receiverName", "Layla"}}}}};
+
+    // Another player neither reads his notice nor clears it, nor writes one of his own there.
+    const Reply other = SignIn("127.0.0.93", Crypto::NewGuid());
+    const std::string otherTicket = other.body.value("SessionTicket", "");
+    const Reply read = Api("127.0.0.93", "GetReadOnlyData",
+                           {{"PlayerId", senderId}, {"Keys", {"DroppedFriendRequests"}}}, otherTicket);
+    EXPECT_EQ(read.status, 200);
+    EXPECT_FALSE(read.body.value("Data", Json::object()).contains("DroppedFriendRequests")) << read.body;
+    const Json clear = {{"ScriptName", "clearDroppedFriendRequests"},
+                        {"Argument", {{"receiverIds", {receiverId}}, {"PlayerId", senderId}}}};
+    Api("127.0.0.93", "ExecuteScript", clear, otherTicket);
+    const Json forged = {{"FunctionName", "UpdateUserReadOnlyData"},
+                         {"Parameter", {{"key", "DroppedFriendRequests"}, {"value", "{}"}}}};
+    Api("127.0.0.93", "ExecuteFunction", forged, otherTicket);
+    Api("127.0.5.1", "ExecuteFunction", forged, sender.body.value("SessionTicket", ""));
+    const auto [again, notices] = signInAgain();
+    EXPECT_EQ(notices, told);
+
+    // He clears only the notices that his game showed.
+    const auto clearOwn = [&](const Json& receiverIds) {
+        const Json argument = {{"ScriptName", "clearDroppedFriendRequests"},
+                               {"Argument", {{"receiverIds", receiverIds}}}};
+        return Api("127.0.0.94", "ExecuteScript", argument, again.body.value("SessionTicket", ""))
+            .body.value("Error", Json());
+    };
+    EXPECT_EQ(clearOwn({"0123456789ABCDEF"}), Json());
+    EXPECT_EQ(signInAgain().second, told);
+    EXPECT_EQ(clearOwn({receiverId}), Json());
+    EXPECT_EQ(signInAgain().second, Json());
+}
+
 TEST(PlayerNamesTest, ANameThatLooksLikeAnothersIsRefusedWithoutHoldingTheDataOverEveryPlayersName) {
     // Fifty thousand players took their names before the services kept each name's look.
     constexpr int Named = 50'000;

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/base/json_record.h"
+
 namespace NORV::Velkor {
+
+DEFINE_JSON(DroppedFriendRequest, (), (receiverId, receiverName));
+DEFINE_JSON(DroppedFriendRequests, (), (requests));
+
 namespace {
 
 template <class Predicate>

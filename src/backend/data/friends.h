@@ -135,11 +135,30 @@ namespace Events {
 inline constexpr AssetKey<StringScriptableEvent> AddFriendToChatServer{"AddFriendToChatServer"};
 }  // namespace Events
 
+/// A friend request of the player's that the receiver's list dropped for one that others sent, so that the game tells
+/// him once.
+struct DroppedFriendRequest {
+    std::string receiverId;
+    /// As it was when the request was dropped; empty for a player without a name.
+    std::string receiverName;
+};
+/// Read-only data of a player, kept by the back-end: one for each receiver, the latest last.
+struct DroppedFriendRequests {
+    std::vector<DroppedFriendRequest> requests;
+};
+DECLARE_JSON(DroppedFriendRequest);
+DECLARE_JSON(DroppedFriendRequests);
+
 namespace Constant {
 inline constexpr const char* SendFriendRequestServerScriptFunctionName = "sendFriendRequest";
 inline constexpr const char* AcceptFriendRequestServerScriptFunctionName = "changeFriendsTags";
 inline constexpr const char* BlockFriendRequestServerScriptFunctionName = "changeFriendsTags";
 inline constexpr const char* RejectFriendRequestServerScriptFunctionName = "removeFriend";
+/// Takes `receiverIds`: the caller's notices of dropped requests to them, which his game has shown.
+inline constexpr const char* ClearDroppedFriendRequestsScriptFunctionName = "clearDroppedFriendRequests";
+inline constexpr const char* ReadOnlyDroppedFriendRequests = "DroppedFriendRequests";
+/// Receivers of whom a player keeps a notice, the oldest going first beyond it.
+inline constexpr size_t MostDroppedFriendRequests = 30;
 }  // namespace Constant
 
 }  // namespace NORV::Velkor

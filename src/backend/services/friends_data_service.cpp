@@ -2,11 +2,14 @@
 
 #include "backend/data/backend_events.h"
 #include "backend/data/backend_player.h"
+#include "backend/data/login_payload.h"
 #include "backend/take_batch.h"
 #include "core/data/player_config.h"
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/text.h"
+#include "platform/localization/localization.h"
 #include "services/data/notification_badge_data.h"
+#include "ui/data/message_data.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -78,7 +81,14 @@ std::vector<FriendProfile> ReadFriends(const std::vector<FriendInfo>& entries, F
 }  // namespace
 
 void FriendsDataService::AddListeners() {
-    Asset<BackendLoginScriptableEvent>()->AddListener(this, [this] { UpdateFriendsData(); });
+    Asset<BackendLoginScriptableEvent>()->AddListener(this, [this](const LoginResult& login) {
+        UpdateFriendsData();
+        const auto dropped =
+            ReadPlayerData<DroppedFriendRequests>(login.ReadOnlyData, Constant::ReadOnlyDroppedFriendRequests);
+        m_DroppedRequests = dropped ? dropped->requests : std::vector<DroppedFriendRequest>();
+        if (VelkorManager::IsGameInitialized()) ShowDroppedRequests();
+    });
+    Asset(Events::GameInitialized)->AddListener(this, &FriendsDataService::ShowDroppedRequests);
     Asset<BackendSendFriendRequestEvent>()->AddListener(this, &FriendsDataService::SendFriendRequest);
     Asset<BackendAcceptFriendRequestEvent>()->AddListener(this, &FriendsDataService::AcceptFriendRequest);
     Asset<BackendRejectFriendRequestEvent>()->AddListener(this, &FriendsDataService::RejectFriend);
@@ -172,6 +182,22 @@ void FriendsDataService::SetFriendUpdatedType(const std::string& playerId, Frien
 bool FriendsDataService::HasFriendType(const std::string& playerId, FriendType type) {
     const FriendProfile* card = m_Friends->GetFriendProfileByBackendId(playerId);
     return card && card->friendType == type;
+}
+
+void FriendsDataService::ShowDroppedRequests() {
+    if (m_DroppedRequests.empty()) return;
+    const std::string& name = m_DroppedRequests.back().receiverName;
+    const std::string shownName = IsBlank(name) ? Localized("Guest Driver") : name;
+    const char* text = m_DroppedRequests.size() == 1 ? "Friend Request Dropped" : "Friend Requests Dropped";
+    Asset<ShowToastMessageEvent>()->Raise({Localized(text, shownName), MessageType::Warning});
+    Json shown = Json::array();
+    for (const DroppedFriendRequest& request : m_DroppedRequests) shown.push_back(request.receiverId);
+    m_DroppedRequests.clear();
+    // Not forgotten, they are shown again at the next sign-in.
+    const auto onOutcome = [](const std::string* error) {
+        if (error) Log::Warning("The dropped friend requests' notices stay: {}", *error);
+    };
+    RunScript(Constant::ClearDroppedFriendRequestsScriptFunctionName, {{"receiverIds", shown}}, {this, onOutcome});
 }
 
 // Anybody can send such a message, so it counts only as far as the back-end's list bears it out.

@@ -30,6 +30,9 @@ private:
     void SetFriendUpdatedType(const std::string& playerId, FriendType type);
     void OnPrivateMessage(const RefreshDataNotice& notice);
     bool HasFriendType(const std::string& playerId, FriendType type);
+    /// Tells the player, once the game is up, of his requests that their receivers' full lists dropped since he last
+    /// heard, and then has the back-end forget those notices.
+    void ShowDroppedRequests();
 
     void SearchPlayerByDisplayName(const BackendSearchOtherPlayerArg& search);
     void GetPlayerProfileByBackendId(const std::string& playerId, FriendProfileAction action);
@@ -40,6 +43,8 @@ private:
     Asset<StringScriptableEvent> m_AddFriendToChatEvent{Events::AddFriendToChatServer};
     /// Cards are never fetched twice.
     std::map<std::string, FriendProfile> m_OtherPlayersCache;
+    /// As the back-end held them at sign-in, until shown.
+    std::vector<DroppedFriendRequest> m_DroppedRequests;
 };
 
 }  // namespace NORV::Velkor

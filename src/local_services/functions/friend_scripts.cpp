@@ -2,6 +2,8 @@
 // player's own list holds what the player did (friends, requests sent, blocks set); requests that others send are held
 // apart, so that no number of strangers fills it, and blocks that others set are theirs to count.
 
+#include <algorithm>
+
 #include "backend/data/friends.h"
 #include "local_services/backend/party_fellows.h"
 #include "local_services/functions/register_functions.h"
@@ -23,7 +25,8 @@ class Relation {
 public:
     /// `ownEntry` is the argument's record of the caller's own entry; the other side follows from it.
     Relation(FunctionCall& call, const Json& ownEntry)
-        : m_Database(call.realm.database),
+        : m_Realm(call.realm),
+          m_Database(call.realm.database),
           m_Own(call.player.Id()),
           m_Other(Player::Get(call.realm, ownEntry.at("FriendBackendId")).Id()),
           m_Address(call.address),
@@ -97,9 +100,25 @@ private:
             if (!oldest) throw Refusal(BackendErrorCode::DataLimitExceeded, TooManyRequestsWaiting);
             m_Database.Run("DELETE FROM friends WHERE (player = ?1 AND friend = ?2) OR (player = ?2 AND friend = ?1)",
                            holder, *oldest);
+            TellDropped(*oldest, holder);
         }
     }
 
+    /// Keeps, in the sender's own data that his game reads at sign-in, that his request to the receiver went: one
+    /// notice for each receiver, for his latest receivers.
+    void TellDropped(const std::string& senderId, const std::string& receiverId) {
+        std::optional<Player> sender = Player::Find(m_Realm, senderId);
+        if (!sender) return;
+        auto notices = sender->Read<DroppedFriendRequests>(DataKind::ReadOnly, Constant::ReadOnlyDroppedFriendRequests);
+        std::erase_if(notices.requests,
+                      [&](const DroppedFriendRequest& notice) { return notice.receiverId == receiverId; });
+        notices.requests.push_back({receiverId, Player::Get(m_Realm, receiverId).Account().DisplayName});
+        if (notices.requests.size() > Constant::MostDroppedFriendRequests)
+            notices.requests.erase(notices.requests.begin());
+        sender->Write(DataKind::ReadOnly, Constant::ReadOnlyDroppedFriendRequests, notices);
+    }
+
+    const Realm& m_Realm;
     Database& m_Database;
     std::string m_Own;
     std::string m_Other;
@@ -140,12 +159,29 @@ Json RemoveFriend(FunctionCall& call, const Json& argument) {
     return Json::object();
 }
 
+/// Only the caller's own notices: those that his game has shown, and none that came since.
+Json ClearDroppedFriendRequests(FunctionCall& call, const Json& argument) {
+    const Json& shown = argument.at("receiverIds");
+    Require(shown.is_array(), "receiverIds lists the receivers whose notices were shown");
+    auto notices = call.player.Read<DroppedFriendRequests>(DataKind::ReadOnly, Constant::ReadOnlyDroppedFriendRequests);
+    std::erase_if(notices.requests, [&](const DroppedFriendRequest& notice) {
+        return std::find(shown.begin(), shown.end(), Json(notice.receiverId)) != shown.end();
+    });
+    if (notices.requests.empty()) {
+        call.player.RemoveData(DataKind::ReadOnly, Constant::ReadOnlyDroppedFriendRequests);
+    } else {
+        call.player.Write(DataKind::ReadOnly, Constant::ReadOnlyDroppedFriendRequests, notices);
+    }
+    return Json::object();
+}
+
 }  // namespace
 
 void RegisterFriendScripts(CloudFunctions& functions) {
     functions.AddScript(Constant::SendFriendRequestServerScriptFunctionName, SendFriendRequest);
     functions.AddScript(Constant::AcceptFriendRequestServerScriptFunctionName, ChangeFriendsTags);
     functions.AddScript(Constant::RejectFriendRequestServerScriptFunctionName, RemoveFriend);
+    functions.AddScript(Constant::ClearDroppedFriendRequestsScriptFunctionName, ClearDroppedFriendRequests);
 }
 
 }  // namespace NORV::LocalServices
