@@ -35,15 +35,11 @@ std::string ItemCount(const std::string& itemId, int64_t count, const std::strin
     return FormatText("{0} × {1}", count, title);
 }
 
-std::optional<std::string> CountedAmount(const std::string& itemId, int64_t count) {
-    if (!CurrencyTypeOf(itemId) && itemId != NitroItemId) return std::nullopt;
-    return ItemCount(itemId, count, {});
-}
-
 std::optional<std::string> SingleContentCount(const CatalogItem& bundle) {
     if (bundle.ItemReferences.size() != 1) return std::nullopt;
     const ItemReference& content = bundle.ItemReferences.front();
-    return CountedAmount(content.Id, content.Amount.value_or(1));
+    if (!CurrencyTypeOf(content.Id) && content.Id != NitroItemId) return std::nullopt;
+    return ItemCount(content.Id, content.Amount.value_or(1), {});
 }
 
 }  // namespace NORV::Velkor

@@ -14,9 +14,6 @@ namespace NORV::Velkor {
 std::string CurrencyCount(CurrencyType currency, int64_t count);
 /// The same for a currency or nitro by its catalogue id; any other item as "3 × its title".
 std::string ItemCount(const std::string& itemId, int64_t count, const std::string& title);
-/// A currency or nitro by its catalogue id, as the language counts it ("750 coins", "2 nitro"): what a card shows in
-/// place of its title and "X 750"; nothing for any other item.
-std::optional<std::string> CountedAmount(const std::string& itemId, int64_t count);
 /// What a bundle of a single currency or nitro holds, as such a count ("40 coins"); nothing for any other item.
 std::optional<std::string> SingleContentCount(const CatalogItem& bundle);
 

@@ -124,7 +124,7 @@ TEST_P(CaptureRefusalTest, TheScreenClosesWithTheChaseAndSaysWhy) {
 }
 
 // The summary of a chase that paid the officer says how it ended, in its title and its picture: a freeze whose
-// window ran out, or that he let go, is no arrest. Its rewards are counted as the language says them.
+// window ran out, or that he let go, is no arrest.
 TEST_P(CaptureRefusalTest, TheSummarySaysHowTheChaseEnded) {
     const bool isArabic = std::string_view(GetParam()) == "ar";
     const struct {
@@ -145,14 +145,12 @@ TEST_P(CaptureRefusalTest, TheSummarySaysHowTheChaseEnded) {
             *ViewManagerOf(ViewLayer::Gameplay)->GetView<PoliceCaughtDrifterView>();
         EXPECT_EQ(summary.title->GetText(), isArabic ? arabic : english);
         EXPECT_EQ(summary.outcomeIcon->Name(), icon);
-        // "750 coins" and "40 XP", each without a title of its own under it.
-        std::vector<std::string> amounts;
-        for (const Ref<PoliceCaughtDrifterRewardItem>& row : Scenes::FindAll<PoliceCaughtDrifterRewardItem>()) {
-            amounts.push_back(row->rewardAmount->GetText());
-            EXPECT_FALSE(row->rewardNameText->Object().IsActive()) << row->rewardNameText->GetText();
-        }
-        EXPECT_THAT(amounts, testing::UnorderedElementsAre(isArabic ? "750\u00A0عملة" : "750\u00A0coins",
-                                                           isArabic ? "40 خبرة" : "40 XP"));
+        // Each reward reads "X" and its amount over its name, the experience's name in the player's language.
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (const Ref<PoliceCaughtDrifterRewardItem>& row : Scenes::FindAll<PoliceCaughtDrifterRewardItem>())
+            rows.emplace_back(row->rewardAmount->GetText(), row->rewardNameText->GetText());
+        EXPECT_THAT(rows, testing::UnorderedElementsAre(testing::Pair("X 750", testing::Not(testing::IsEmpty())),
+                                                        testing::Pair("X 40", Localized("Xp"))));
         Play("wait 0.5\nexpect fits");
         ViewManagerOf(ViewLayer::Gameplay)->GetView<PoliceCaughtDrifterView>()->OnBack();
         Play("wait gone PoliceCaughtDrifterView");

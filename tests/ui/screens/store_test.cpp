@@ -3,7 +3,6 @@
 
 #include "economy/data/currency_data.h"
 #include "economy/data/economy_events.h"
-#include "economy/data/item_count.h"
 #include "gameplay/career/data/career_data.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
@@ -191,10 +190,7 @@ TEST_F(StoreTest, RewardCardsLandHalfASecondApart) {
     Play("wait 0.5");
     EXPECT_EQ(shakes.size(), 3u);
     EXPECT_EQ(ViewManagerOf(ViewLayer::Main)->GetView<RewardView>()->title->GetText(), Localized("Game Reward"));
-    // Each card counts its reward as the language says it.
-    Play(fmt::format("wait text \"{}\"\nwait text \"{}\"", CurrencyCount(CurrencyType::Coin, 250),
-                     *CountedAmount("nitro", 5)));
-    Play("tap Continue\nwait gone RewardView\nexpect ui.blocked == false");
+    Play("wait text \"X 250\"\nwait text \"X 5\"\ntap Continue\nwait gone RewardView\nexpect ui.blocked == false");
 }
 
 TEST_F(StoreTest, ALevelUpShowsItsRewardsUntilTappedAway) {
@@ -204,8 +200,7 @@ TEST_F(StoreTest, ALevelUpShowsItsRewardsUntilTappedAway) {
     update.rewards = {Currency(CurrencyType::Coin, 500), Currency(CurrencyType::Key, 5)};
     update.OnLevelViewHide = {&owner, [&] { isClosed = true; }};
     Asset<LevelUpdateScriptableEvent>()->Raise(update);
-    Play(fmt::format("wait view LevelUpView\nwait text \"{}\"\nwait shown Continue",
-                     CurrencyCount(CurrencyType::Coin, 500)));
+    Play("wait view LevelUpView\nwait text \"X 500\"\nwait shown Continue");
     EXPECT_EQ(ViewManagerOf(ViewLayer::Main)->GetView<LevelUpView>()->Items().size(), 2u);
     Play("tap Continue\nwait gone LevelUpView\nexpect ui.blocked == false");
     EXPECT_TRUE(isClosed);
@@ -295,8 +290,7 @@ TEST_F(StoreTest, TheReviewQuestionWaitsForALevelUpThatComesJustAfterIt) {
 TEST_F(StoreTest, AGiftPopupClosesByItselfOnceItsRewardsHaveDropped) {
     Asset(Events::GiftSentReward)->Raise({.rewards = {Currency(CurrencyType::Coin, 100)}});
     // One reward: it drops at 1.5 s, the lid closes at 3.5 s less a second, and the box flies off at 3.5 s.
-    Play(fmt::format("wait view GiftFeedbackView\nwait 2.6\nexpect views contains GiftFeedbackView\nwait text \"{}\"",
-                     CurrencyCount(CurrencyType::Coin, 100)));
+    Play("wait view GiftFeedbackView\nwait 2.6\nexpect views contains GiftFeedbackView\nwait text \"X 100\"");
     Play("wait 1\nwait gone GiftFeedbackView\nexpect ui.blocked == false");
 }
 

@@ -1,6 +1,5 @@
 #include "economy/data/game_inventory_data.h"
 #include "economy/data/inventory_information.h"
-#include "economy/data/item_count.h"
 #include "platform/base/log.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/text.h"
@@ -15,10 +14,6 @@ void MultiRewardInfoItem::Initialize(const InventoryItem& item, int count) {
     m_RewardInventoryItem = item;
     const std::optional<int> amount = count != 0 ? std::optional(count) : item.Amount;
     rewardCount->SetText("X " + (amount ? std::to_string(*amount) : std::string()));
-    // Coins and nitro are named by their count as the language says it ("750 coins"), with no "X 750" beside it.
-    const std::optional<std::string> counted = amount ? CountedAmount(item.Id, *amount) : std::nullopt;
-    rewardCount->Object().SetActive(!counted);
-    if (counted) rewardName->SetText(*counted);
     m_InventoryInformation = Asset<GameInventoryData>()->GetInventoryInformation(item.Id, ImageType::Thumbnail);
     m_InventoryInformation->GetInventoryImage(
         {this, [this](SpritePtr sprite) { rewardIcon->SetSprite(std::move(sprite)); }});
@@ -26,7 +21,7 @@ void MultiRewardInfoItem::Initialize(const InventoryItem& item, int count) {
 
     // An item that the catalogue lacks keeps the name it had.
     const CatalogItem* catalogItem = Asset<BackendCatalogItemsData>()->Value().Find(item.Id);
-    if (counted || !catalogItem || catalogItem->Title.empty()) return;
+    if (!catalogItem || catalogItem->Title.empty()) return;
     // The language's own title ("ar-SA", "en-US"), else the neutral one.
     const std::string title = CatalogTitle(catalogItem->Title, Localization::LanguageCode());
     if (!title.empty()) rewardName->SetText(title);

@@ -1,7 +1,6 @@
 #include "ui/screens/store/celebration_views.h"
 
 #include "economy/data/inventory.h"
-#include "economy/data/item_count.h"
 #include "gameplay/career/data/career_badge_data.h"
 #include "gameplay/career/data/career_data.h"
 #include "platform/canvas/canvas.h"
@@ -40,11 +39,8 @@ std::string TitleOf(const Inventory& entry) {
 void GiftFeedbackItem::Initialize(const Inventory& item) {
     if (m_InventoryInformation) m_InventoryInformation->ReleaseInventoryImage();
     m_RewardInventoryItem = item;
-    // Coins and nitro are named by their count as the language says it ("750 coins"), with no "X 750" beside it.
-    const std::optional<std::string> counted = CountedAmount(item.itemId, item.count);
     rewardCount->SetText("X " + std::to_string(item.count));
-    rewardCount->Object().SetActive(!counted);
-    rewardName->SetText(counted ? *counted : TitleOf(item));
+    rewardName->SetText(TitleOf(item));
     m_InventoryInformation = Asset<GameInventoryData>()->GetInventoryInformation(item.itemId, ImageType::Thumbnail);
     m_InventoryInformation->GetInventoryImage({this, [this](SpritePtr sprite) { rewardIcon->SetSprite(sprite); }});
     tweenCanvasGroup->SetAlpha(0);

@@ -1,6 +1,5 @@
 #include "ui/screens/store/reward_view.h"
 
-#include "economy/data/item_count.h"
 #include "platform/base/random.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/canvas_tweens.h"
@@ -53,14 +52,11 @@ void RewardItem::Initialize(const Inventory& item, int count) {
 
 void RewardItem::ShowEntry(const Inventory& entry, int count) {
     const int shown = count != 0 ? count : m_RewardInventoryItem.count;
-    // Coins and nitro are named by their count as the language says it ("750 coins"), with no "X 750" beside it.
-    const std::optional<std::string> counted =
-        shown != 0 ? CountedAmount(m_RewardInventoryItem.itemId, shown) : std::nullopt;
-    rewardCountParent->SetActive(shown != 0 && !counted);
+    rewardCountParent->SetActive(shown != 0);
     if (shown != 0) rewardCount->SetText("X " + std::to_string(shown));
     const std::string name =
         entry.title.empty() ? entry.itemName : CatalogTitle(entry.title, Localization::LanguageCode());
-    rewardName->SetText(counted ? *counted : name.empty() ? entry.itemName : name);
+    rewardName->SetText(name.empty() ? entry.itemName : name);
     textProcessing->SetActive(false);
     rewardCount->Object().SetActive(true);
 }

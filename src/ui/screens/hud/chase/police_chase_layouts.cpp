@@ -25,7 +25,7 @@ Kit::Piece<Image> TopNotice(Kit::Screen screen, std::string name) {
 
 void BuildRewardRow(Kit::Box cell) {
     PoliceCaughtDrifterRewardItem& item = *cell.Add<PoliceCaughtDrifterRewardItem>();
-    const auto well = cell.Well().Centred().Spacing(Kit::Space::Tight).MinWidth(180);
+    const auto well = cell.Well().Centred().Spacing(Kit::Space::Tight).Width(180);
     item.rewardIcon = well.Picture(Kit::Size::Small);
     item.rewardAmount = well.Heading().Named("RewardAmount");
     item.rewardNameText = well.Caption().Named("RewardName").Lines(1);

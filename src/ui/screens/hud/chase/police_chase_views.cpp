@@ -4,7 +4,6 @@
 
 #include "economy/data/currency_data.h"
 #include "economy/data/game_inventory_data.h"
-#include "economy/data/item_count.h"
 #include "gameplay/career/abilities/police_wanted_bust_ability.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/police_ability_controller.h"
@@ -278,23 +277,17 @@ void DrifterCapturedView::OnViewHiding() {
 // The summary of a catch
 
 void PoliceCaughtDrifterRewardItem::InitializeItem(const InventoryItem& item, bool isXp, int xpAmount) {
-    // Experience, coins and the like are counted as the language says them ("750 coins"), with no title under them;
-    // any other item is named under its amount.
     if (isXp) {
-        rewardAmount->SetText(LocalizedDynamic("Rank XP", xpAmount));
-        rewardNameText->Object().SetActive(false);
+        rewardAmount->SetText(fmt::format("X {0}", xpAmount));
+        rewardNameText->SetText(Localized("Xp"));
         rewardIcon->SetSprite(xpSprite);
     } else {
-        const std::optional<std::string> counted = item.Amount ? CountedAmount(item.Id, *item.Amount) : std::nullopt;
-        rewardAmount->SetText(counted       ? *counted
-                              : item.Amount ? fmt::format("X {0}", *item.Amount)
-                                            : std::string("X "));
+        rewardAmount->SetText(item.Amount ? fmt::format("X {0}", *item.Amount) : std::string("X "));
         const std::optional<CurrencyType> currency = CurrencyTypeOf(item.Id);
         const CatalogItem& entry = Asset<BackendCatalogItemsData>()->GetCatalogItemById(item.Id);
         std::string title = CatalogTitle(entry.Title, Localization::LanguageCode());
         if (title.empty() && !entry.AlternateIds.empty()) title = entry.AlternateIds.front().Value;
         rewardNameText->SetText(title);
-        rewardNameText->Object().SetActive(!counted);
         rewardIcon->SetSprite(currency ? CurrencyIcon(*currency) : Kit::IconSprite("inventory_2"));
     }
     rewardIcon->Object().SetActive(true);
