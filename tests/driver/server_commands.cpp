@@ -94,6 +94,13 @@ void PatchTitle(const Driver& driver, const Words& words) {
                            true);
 }
 
+/// "KEY JSON": the read-only data of the player who signed in last, as the back-end keeps it for him alone.
+void SetReadOnlyData(const Driver& driver, const Words& words) {
+    ArrangePlayer(driver, [&](Player& player, const TitleContent&) {
+        player.SetData(DataKind::ReadOnly, words.Text(0), ParseJson(words.Rest(1)).dump());
+    });
+}
+
 /// "ADDRESS": types the last one-time code that was sent there.
 void TypeCode(Driver& driver, const Words& words) {
     const auto mail = Files::Read(Services(driver).MailboxFolder() / (words.Text(0) + ".txt"));
@@ -109,6 +116,7 @@ void AddServerCommands(Driver& driver) {
     driver.AddCommand("server ban", [&driver](const Words& words) { Ban(driver, words); });
     driver.AddCommand("server gift", [&driver](const Words& words) { Gift(driver, words); });
     driver.AddCommand("server vouch", [&driver](const Words& words) { Vouch(driver, words); });
+    driver.AddCommand("server readonly", [&driver](const Words& words) { SetReadOnlyData(driver, words); });
     driver.AddCommand("server title", [&driver](const Words& words) { PatchTitle(driver, words); });
     driver.AddCommand("server down", [&driver](const Words&) { Services(driver).Stop(); });
     driver.AddCommand("server up", [&driver](const Words&) { Services(driver).Start(); });
