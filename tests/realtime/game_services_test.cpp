@@ -2519,36 +2519,62 @@ TEST_F(ChallengeTest, ACarReachesNoFartherThanItsOwnTopSpeedAsTheBackEndHoldsIt)
     }
 }
 
-TEST_F(ChallengeTest, ARacerWhoHidesHisCarIsOutOfTheRace) {
-    OnlinePlayer& winner = InGame();
-    OnlinePlayer& rival = InGame();
-    winner.Stream();
-    rival.Stream();
+TEST_F(ChallengeTest, ARacerWhoHidesHisCarIsOutOfTheRaceWhenItsTimeRunsOutWhetherHisLinkAnswersOrNot) {
+    // The first street race of the highway, 300 m long, whose time runs out 120 s after the countdown's 7 s.
     const Vector3 start(1.9f, 0, -420), rivalStart(5.5f, 0, -420);
-    const Ref<Puppet> car = winner.Spawn(start), rivalCar = rival.Spawn(rivalStart);
-    const auto settle = [&] {
-        winner.Settle();
-        rival.Settle();
+    struct Race {
+        const char* what;
+        bool hidesHisCar = false, cutsHisLink = false;
     };
-    // The rival challenges, so that a tie would be his.
-    Agree(rival, winner, 0);
-    winner.game.Next<ChallengeStartNotificationRpc>();
-    Skip(11);
-    // At 60 m/s and 30 m/s, a step each tenth of a second, to 100 m short of the 300 m target.
-    for (int step = 1; step <= 34; ++step) {
-        Skip(0.1);
-        car->Object().SetPosition(start + Vector3(0, 0, 6 * step));
-        rivalCar->Object().SetPosition(rivalStart + Vector3(0, 0, 3 * step));
+    // Dark but seen on his trail, and ahead, the rival keeps his place.
+    for (const Race& race : {Race{"hidden, heard", true, false}, Race{"hidden, then dark", true, true},
+                             Race{"seen ahead, then dark", false, true}}) {
+        // The rival's datagrams go through a relay of their own, which loses and delays nothing until it is cut.
+        Testing::LossyRelay relay(port, {.lossShare = 0, .maxDelayMilliseconds = 0});
+        OnlinePlayer& other = InGame();
+        const uint16_t direct = std::exchange(port, relay.Port());
+        OnlinePlayer& rival = InGame();
+        port = direct;
+        other.Stream();
+        rival.Stream();
+        const Ref<Puppet> car = other.Spawn(start), rivalCar = rival.Spawn(rivalStart);
+        bool isHeard = true;
+        const auto settle = [&] {
+            other.Settle();
+            if (isHeard) rival.Settle();
+        };
+        // The rival challenges, so that a tie would be his.
+        Agree(rival, other, 0);
+        other.game.Next<ChallengeStartNotificationRpc>();
+        Skip(11);
+        // At 60 m/s and 30 m/s, a step each tenth of a second, the one ahead to 100 m short of the target.
+        const float metres = race.hidesHisCar ? 6 : 3, rivalMetres = race.hidesHisCar ? 3 : 6;
+        for (int step = 1; step <= 34; ++step) {
+            Skip(0.1);
+            car->Object().SetPosition(start + Vector3(0, 0, metres * step));
+            rivalCar->Object().SetPosition(rivalStart + Vector3(0, 0, rivalMetres * step));
+            settle();
+        }
+        // His game shows no car from here on; and then, through a cut link, nothing at all.
+        if (race.hidesHisCar) rivalCar->Object().DestroyNow();
         settle();
+        relay.SetCut(race.cutsHisLink);
+        isHeard = !race.cutsHisLink;
+        Skip(109);
+        settle();
+        OnlinePlayer& winner = race.hidesHisCar ? other : rival;
+        EXPECT_FALSE(Claim(winner)) << race.what;
+        // The car ahead is paid as the time runs out, once, and the other nothing.
+        Skip(4);
+        settle();
+        Await([&] { return Claim(winner); });
+        EXPECT_FALSE(Claim(winner)) << race.what;
+        EXPECT_FALSE(Claim(race.hidesHisCar ? rival : other)) << race.what;
+        // Which frees the slot for the next race.
+        relay.SetCut(false);
+        other.Game().CompleteChallenge(0, {winner.Id()});
+        other.Settle();
     }
-    // His game is heard all the while, but shows no car from here on.
-    rivalCar->Object().DestroyNow();
-    settle();
-    EXPECT_FALSE(Claim(winner));
-    Skip(116);
-    settle();
-    Await([&] { return Claim(winner); });
-    EXPECT_FALSE(Claim(rival));
 }
 
 TEST_F(ChallengeTest, ACarIsCreditedNoSoonerThanItsOwnTopSpeedCouldBringItFromItsStart) {

@@ -713,16 +713,12 @@ void ChallengeSlots::Watch(Challenge& challenge, bool isTimeOver) {
     }
     if (first) return Vouch(challenge, *first);
     if (!isTimeOver) return;
-    // The nearer when the time is over, of the cars that the server sees where they could have driven. A racer whose
-    // game it hears, but who shows no car on his trail, is out of the race; one that it hears nothing of, its link
-    // lost, may have come first, and the other is not owed the win for it.
-    const auto isOut = [&](int participant) {
-        return !distances[participant] && m_Players.Find(challenge.participantIds[participant].View()) &&
-               (m_Context.now - HeardAt(challenge, participant)).TotalSeconds() <= HeardSeconds;
-    };
+    // The nearer when the time is over, of the cars that the server sees where they could have driven. A racer who
+    // shows no car on his trail by then is out of the race, whether his game is still heard or its link is lost: a
+    // car that drove on into the dark was seen on its way, and is judged where it was last seen. Otherwise hiding the
+    // car and going silent would keep the car ahead from its pay for as long as the link took to time out.
     if (distances[0] && distances[1]) return Vouch(challenge, *distances[1] < *distances[0] ? 1 : 0);
-    if (distances[0] && isOut(1)) return Vouch(challenge, 0);
-    if (distances[1] && isOut(0)) return Vouch(challenge, 1);
+    if (distances[0] || distances[1]) return Vouch(challenge, distances[0] ? 0 : 1);
 }
 
 void ChallengeSlots::OnComplete(Connection& from, const Rt::CompleteChallengeRpc& result) {

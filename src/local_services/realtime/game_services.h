@@ -240,11 +240,12 @@ private:
 /// A challenge between two players of the game. It starts only once both have agreed to the same one, in a free
 /// slot of that kind, while neither has played the day's limit of that kind, and lasts what the slot says. The server
 /// decides the winner from what it sees: the first car that it sees at the target, or once the time is over the nearer
-/// one while it sees both, counting a car only where it could have driven from its start since the countdown at its
-/// own top speed, however long it went unseen; in a drift-points contest the points that each car streams, no more than
-/// drifting could have made since the countdown; and the one who stays when the other leaves, once the challenge could
-/// have been decided. It pays that winner once, whatever the clients say; a client's completion only frees the slot,
-/// and the server goes on deciding a challenge that a participant ended before its time as if it still ran.
+/// one of those that it sees (a racer of whom it sees no car where it could have driven is out, heard or not), counting
+/// a car only where it could have driven from its start since the countdown at its own top speed, however long it went
+/// unseen; in a drift-points contest the points that each car streams, no more than drifting could have made since the
+/// countdown; and the one who stays when the other leaves, once the challenge could have been decided. It pays that
+/// winner once, whatever the clients say; a client's completion only frees the slot, and the server goes on deciding a
+/// challenge that a participant ended before its time as if it still ran.
 class ChallengeSlots {
 public:
     ChallengeSlots(const ServerContext& context, const Roster& players, const ViewRelay& views,
@@ -276,9 +277,6 @@ private:
     static constexpr double LateReachSeconds = 3;
     /// Metres that a car may set off early by its client's clock, which may run a little ahead of the server's.
     static constexpr double EarlyStartMetres = 20;
-    /// A racer whose game the server has heard within this many seconds is there to be seen: without a car on his
-    /// trail, he is out of the race. One heard of no longer may have lost his link on his way.
-    static constexpr double HeardSeconds = 2;
 
     struct Offer {
         Rt::PlayerIdList participantIds;
