@@ -530,7 +530,10 @@ TEST_F(WantedTest, AFrozenDrifterGoesFreeAsSoonAsEveryChaserLetsItGoOrLeaves) {
     EXPECT_TRUE(isStillFrozen());
     second->LeaveGame();
     std::erase(present, &second);
-    EXPECT_FALSE(isStillFrozen());
+    // His leaving reaches the server on its own link, a tick or two later; the window would still have 10 s to run.
+    bool isFrozen = true;
+    for (int tick = 0; tick < 3 && isFrozen; ++tick) isFrozen = isStillFrozen();
+    EXPECT_FALSE(isFrozen);
     EXPECT_EQ(drifter.game.Next<OnWantedCompleted>().reason, ChaseEnd::Freeze);
 }
 
