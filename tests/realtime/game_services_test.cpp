@@ -537,6 +537,42 @@ TEST_F(WantedTest, AFrozenDrifterGoesFreeAsSoonAsEveryChaserLetsItGoOrLeaves) {
     EXPECT_EQ(drifter.game.Next<OnWantedCompleted>().reason, ChaseEnd::Freeze);
 }
 
+// Once he lets the frozen drifter go while another chaser still holds it, an officer chases it no more: he is alerted
+// to another wanted drifter and may take that chase up at once, and still keeps his share of the first chase's end.
+TEST_F(WantedTest, AnOfficerWhoLetsTheFrozenDrifterGoTakesUpAnotherChaseAndKeepsHisShare) {
+    OnlinePlayer& second = InGame("Second", "Police");
+    second.Stream();
+    const Ref<Puppet> secondPatrol = second.SpawnCar(MadeAt);
+    DriveTo({{secondPatrol, {0, 0, 5}}}, [&] { second.Settle(); });
+    StartChase();
+    second.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+    ASSERT_TRUE(second.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+    Hit(officer, 5);
+    drifter.game.Next<FreezeWantedPlayerRequest>();
+    officer.Wanted().ReleaseFrozenWantedPlayerRequest(drifter.ActorId());
+    officer.Settle();
+
+    // Another drifter rams a patrol for a star while the second officer still holds the first: the one who let go is
+    // alerted and seated (neither, before, until the first chase ended).
+    OnlinePlayer& other = InGame();
+    other.Stream();
+    other.SpawnCar(MadeAt);
+    Testing::RunFrames(6);
+    RamThePatrolForAStar(other);
+    EXPECT_EQ(officer.game.Next<RequestForChaseWantedPlayer>().wantedPlayerActorId, other.ActorId());
+    officer.Wanted().SendPoliceAcceptToChasePlayer(other.ActorId());
+    EXPECT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+    EXPECT_EQ(drifter.game.Count<OnWantedCompleted>(), 0u);
+
+    // The window runs out on the first chase: both chasers share its freeze.
+    Skip(15);
+    EXPECT_THAT(officer.game.Next<OnWantedCompleted>(),
+                FieldsAre(drifter.ActorId(), ChaseEnd::Freeze, ElementsAre(officer.ActorId(), second.ActorId()), _,
+                          ElementsAre(5, 0), _, officer.ActorId(), 0, 2));
+    EXPECT_EQ(ClaimAll(officer), 1);
+    EXPECT_EQ(ClaimAll(second), 1);
+}
+
 TEST_F(WantedTest, TheSameOfficerIsPaidForTheSameDrifterNoMoreOftenThanAnHonestChaseAndItsSentenceAllow) {
     // Two stars, the chase taken by an officer beside the drifter, its five rams and its end, in seconds.
     const auto chase = [&](OnlinePlayer& by, uint8_t end) {

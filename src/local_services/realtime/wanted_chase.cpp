@@ -25,9 +25,10 @@ void WantedChase::OnLeft(const Connection& player) {
         Complete(leaver, Rt::ChaseEnd::Disconnected,
                  player.IsRemoved() ? Rt::ChaseEnd::Escaped : Rt::ChaseEnd::Disconnected);
     m_Drifters.erase(player.actorId);
-    if (Drifter* quarry = QuarryOf(player.actorId)) {
-        std::erase_if(quarry->chasers, [&](const Chaser& chaser) { return chaser.actorId == player.actorId; });
-        AnnounceStatus(*quarry);
+    // He leaves his chase, and any frozen drifter's whom he let go.
+    for (auto& [actorId, drifter] : m_Drifters) {
+        if (std::erase_if(drifter.chasers, [&](const Chaser& chaser) { return chaser.actorId == player.actorId; }) > 0)
+            AnnounceStatus(drifter);
     }
 }
 
@@ -52,8 +53,11 @@ WantedChase::Drifter& WantedChase::DrifterOf(const Connection& player) {
 }
 
 WantedChase::Drifter* WantedChase::QuarryOf(uint8_t policeId) {
+    // An officer who let his frozen drifter go chases it no more: he is alerted to others and may take one up, while
+    // he keeps his share of that chase's end.
     for (auto& [actorId, drifter] : m_Drifters) {
-        if (std::ranges::count(drifter.chasers, policeId, &Chaser::actorId) > 0) return &drifter;
+        const auto seat = std::ranges::find(drifter.chasers, policeId, &Chaser::actorId);
+        if (seat != drifter.chasers.end() && !seat->hasLetGo) return &drifter;
     }
     return nullptr;
 }

@@ -126,7 +126,7 @@ private:
     void OnLetGo(Connection& from, const Rt::ReleaseFrozenWantedPlayerRequest& request);
 
     Drifter& DrifterOf(const Connection& player);
-    /// Whom that officer chases, or null.
+    /// Whom that officer chases and has not let go, or null.
     Drifter* QuarryOf(uint8_t policeId);
     bool IsWatchingAdvert(const Drifter& drifter) const;
     uint8_t RequiredHits(const Drifter& drifter) const;

@@ -217,6 +217,7 @@ void GameServerWantedSystemManager::RemoveListeners() {
     if (const Ref<GameAdsManager> ads = GetManager<GameAdsManager>()) ads->onShowingRewardedAd.RemoveAll(this);
     ForgetCar();
     if (Config().policeConfig.isPoliceAlreadyChasing) ClearChase();
+    m_LetGoChases.clear();
     m_DrifterIsWanted = false;
     m_DrifterIsFrozen = false;
     Config().wantedPlayers.clear();
@@ -767,10 +768,13 @@ void GameServerWantedSystemManager::OnAcceptBustDrifterByPolice(const AcceptBust
 
 void GameServerWantedSystemManager::OnRejectBustDrifterByPolice(uint8_t drifterActorId) {
     // The server ends the chase without an arrest once no chaser who could still make one is left; until then the
-    // other officers may.
+    // other officers may. His own part ends with his tap, there as here: he patrols and takes alerts again at once,
+    // and is paid what the chase owes him as the server ends it.
     if (!m_WantedSystemCalls || drifterActorId != m_PoliceChasingDrifterActorId) return;
-    m_CaptureOffer.Stop();
     m_WantedSystemCalls->ReleaseFrozenWantedPlayerRequest(drifterActorId);
+    m_LetGoChases.insert_or_assign(drifterActorId, m_ChasedDrifter);
+    StopChasing();
+    ResumePatrol();
 }
 
 void GameServerWantedSystemManager::AnswerArrest(BustAnswer answer) {
@@ -897,10 +901,17 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
     } else {
         Log::Info("Arrested reason: {}", ReasonName(result.reason));
         bool isInvolved = false;
-        if (config.policeConfig.isPoliceAlreadyChasing && m_PoliceChasingDrifterActorId == drifterId) {
+        const auto letGo = m_LetGoChases.find(drifterId);
+        const bool isChasing = config.policeConfig.isPoliceAlreadyChasing && m_PoliceChasingDrifterActorId == drifterId;
+        if (isChasing || letGo != m_LetGoChases.end()) {
             // A drifter who left is gone from the registry by now, but the chase knew it.
-            const std::optional<OnlineUserModel> chased = m_ChasedDrifter;
-            StopChasing();
+            std::optional<OnlineUserModel> chased = m_ChasedDrifter;
+            if (isChasing) {
+                StopChasing();
+            } else {
+                chased = std::move(letGo->second);
+                m_LetGoChases.erase(letGo);
+            }
             if (result.reason != Rt::ChaseEnd::Escaped) {
                 const auto& officers = result.realPoliceActorIds;
                 const auto mine = std::ranges::find(officers.begin(), officers.end(), localId);
@@ -927,7 +938,7 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
                 if (localId == result.arrestingPoliceId && m_AcceptBustDrifterByPoliceArgs)
                     UseAbilityOrDeductCurrency(m_AcceptBustDrifterByPoliceArgs->deductCurrency);
             }
-            ResumePatrol();
+            if (isChasing) ResumePatrol();
         }
         if (IsPolice()) Wanted().OnRemoveDrifterAlertFromPolice.Raise(drifterId);
         if (result.reason == Rt::ChaseEnd::Arrested && !isInvolved &&

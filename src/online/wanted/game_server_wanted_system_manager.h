@@ -166,6 +166,9 @@ private:
     /// The chased drifter's record as last found, kept to the chase's end: a drifter who leaves is gone from the
     /// registry before the server's end of its chase is read.
     std::optional<OnlineUserModel> m_ChasedDrifter;
+    /// The frozen drifters whom this officer let go, with their records, until the server ends their chases: he
+    /// chases them no more, but is still owed what each chase's end pays him.
+    std::map<uint8_t, std::optional<OnlineUserModel>> m_LetGoChases;
     Ref<CarNetworkView> m_PoliceChasingDrifterCarNetworkView;
     /// Kept while a chase involves the local player, and raised again after each change.
     std::optional<WantedHealthStatusUpdateArgs> m_WantedHealthStatusUpdateArgs;

@@ -119,6 +119,30 @@ TEST_F(ArrestAnswerTest, AnOfficerWhoseSeatTheServerGaveToAnotherChasesNoMore) {
     EXPECT_EQ(resumed, 1);
 }
 
+// An officer who lets the frozen drifter go while another chaser still holds it ends his own chase at once: he patrols
+// and takes alerts again, and may take up another drifter's chase, which the first chase's later end leaves alone.
+TEST_F(ArrestAnswerTest, AnOfficerWhoLetsTheFrozenDrifterGoChasesNoMoreAtOnce) {
+    const auto isChasing = [] { return Asset<WantedSystemData>()->Value().policeConfig.isPoliceAlreadyChasing; };
+    int resumed = 0;
+    Wanted().InvolvedDrifterArrestedOrEscapedByPolice.AddListener(&m_Listener, [&resumed] { ++resumed; });
+    Chase();
+    // A tap for a drifter he does not chase lets nobody go.
+    Wanted().OnRejectBustDrifterByPolice.Raise(DrifterId + 1);
+    EXPECT_TRUE(isChasing());
+    Wanted().OnRejectBustDrifterByPolice.Raise(DrifterId);
+    EXPECT_FALSE(isChasing());
+    EXPECT_EQ(resumed, 1);
+
+    Wanted().OnPoliceAcceptToChaseDrifter.Raise({DrifterId + 1, 1, {}});
+    Manager()->OnPoliceAcceptedToChasePlayerResponse({.isAccepted = true, .wantedPlayerActorId = DrifterId + 1});
+    EXPECT_TRUE(isChasing());
+    Manager()->OnWantedCompleted({.wantedPlayerActorId = DrifterId,
+                                  .reason = Rt::ChaseEnd::Arrested,
+                                  .arrestingPoliceId = uint8_t(LocalActorId() + 1)});
+    EXPECT_TRUE(isChasing());
+    EXPECT_EQ(resumed, 1);
+}
+
 // The server can end the chase while the capture screen still offers the arrest: it closes then, and the officer is
 // told that another officer's arrest came first, whether the catch's summary comes before his tap or not at all.
 TEST_F(ArrestAnswerTest, TheCaptureScreenClosesAsTheServerEndsTheChaseAndSaysWhy) {
