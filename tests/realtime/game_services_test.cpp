@@ -178,6 +178,26 @@ protected:
         }
     }
 
+    /// Two stars, the chase taken by an officer beside the drifter, its five rams and its end, in seconds: the arrest,
+    /// or the freeze's window run out, or let go by the officer.
+    void Bust(OnlinePlayer& by, uint8_t end, bool letsGo = false) {
+        Earn(50);
+        by.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+        ASSERT_TRUE(by.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+        // The ends of the chases that he heard of before his own.
+        while (by.game.Count<OnWantedCompleted>() > 0) by.game.Next<OnWantedCompleted>();
+        Hit(by, 5);
+        by.game.Next<RequestArrestFrozenWantedPlayer>();
+        if (end == ChaseEnd::Arrested) {
+            by.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
+        } else if (letsGo) {
+            by.Wanted().ReleaseFrozenWantedPlayerRequest(drifter.ActorId());
+        } else {
+            Skip(15);
+        }
+        EXPECT_EQ(by.game.Next<OnWantedCompleted>().reason, end);
+    }
+
     OnlinePlayer& drifter = InGame();
     OnlinePlayer& officer = InGame("Officer", "Police");
     Ref<Puppet> car;
@@ -574,40 +594,57 @@ TEST_F(WantedTest, AnOfficerWhoLetsTheFrozenDrifterGoTakesUpAnotherChaseAndKeeps
 }
 
 TEST_F(WantedTest, TheSameOfficerIsPaidForTheSameDrifterNoMoreOftenThanAnHonestChaseAndItsSentenceAllow) {
-    // Two stars, the chase taken by an officer beside the drifter, its five rams and its end, in seconds.
-    const auto chase = [&](OnlinePlayer& by, uint8_t end) {
-        Earn(50);
-        by.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
-        ASSERT_TRUE(by.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
-        Hit(by, 5);
-        by.game.Next<RequestArrestFrozenWantedPlayer>();
-        if (end == ChaseEnd::Arrested) {
-            by.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
-        } else {
-            Skip(15);
-        }
-        EXPECT_EQ(by.game.Next<OnWantedCompleted>().reason, end);
-    };
     // Ten arrests of a drifter who serves none of its sentences: the first pays.
     Drive({0, 0, 0}, {0, 0, -5});
-    for (int count = 0; count < 10; ++count) chase(officer, ChaseEnd::Arrested);
+    for (int count = 0; count < 10; ++count) Bust(officer, ChaseEnd::Arrested);
     EXPECT_EQ(ClaimAll(officer), 1);
 
     // Once the drifter would be out of jail, a chase pays him again, and then not the same drifter's next one.
     // The title data's sentence: 4 minutes.
     Skip(4 * 60);
-    chase(officer, ChaseEnd::Freeze);
-    chase(officer, ChaseEnd::Freeze);
+    Bust(officer, ChaseEnd::Freeze);
+    Bust(officer, ChaseEnd::Freeze);
     EXPECT_EQ(ClaimAll(officer), 1);
 
-    // Another officer beside the drifter is paid for his chase of it all the same.
+    // Nor another officer beside the drifter: its chases pay once a sentence's length, whoever runs them.
     OnlinePlayer& second = InGame("Second", "Police");
     second.Stream();
     const Ref<Puppet> secondPatrol = second.SpawnCar(MadeAt);
     DriveTo({{secondPatrol, {0, 0, 5}}}, [&] { second.Settle(); });
-    chase(second, ChaseEnd::Freeze);
-    EXPECT_EQ(ClaimAll(second), 1);
+    Bust(second, ChaseEnd::Freeze);
+    EXPECT_EQ(ClaimAll(second), 0);
     EXPECT_EQ(ClaimAll(officer), 0);
+}
+
+// Six officer accounts take turns at one drifter, each freezing it and letting it go, waiting out the window or making
+// the arrest: all six were paid in two minutes before; now the first is, and the first again once a sentence is past.
+TEST_F(WantedTest, ARingOfOfficersTakingTurnsAtOneDrifterIsPaidOnceASentencesLength) {
+    std::vector<OnlinePlayer*> ring{&officer};
+    Drive({0, 0, 0}, {0, 0, -5});
+    for (const float x : {-6.0f, -3.0f, 0.0f, 3.0f, 6.0f}) {
+        OnlinePlayer& another = InGame("Officer" + std::to_string(ring.size()), "Police");
+        another.Stream();
+        const Ref<Puppet> itsPatrol = another.SpawnCar(MadeAt);
+        DriveTo({{itsPatrol, {x, 0, 5}}}, [&] { another.Settle(); });
+        ring.push_back(&another);
+    }
+    const auto round = [&] {
+        for (size_t turn = 0; turn < ring.size(); ++turn) {
+            SCOPED_TRACE(turn);
+            if (turn % 3 == 2) {
+                Bust(*ring[turn], ChaseEnd::Arrested);
+            } else {
+                Bust(*ring[turn], ChaseEnd::Freeze, turn % 3 == 0);
+            }
+        }
+        std::vector<int> paid;
+        for (OnlinePlayer* member : ring) paid.push_back(ClaimAll(*member));
+        return paid;
+    };
+    EXPECT_THAT(round(), ElementsAre(1, 0, 0, 0, 0, 0));
+    // The title data's sentence: 4 minutes.
+    Skip(4 * 60);
+    EXPECT_THAT(round(), ElementsAre(1, 0, 0, 0, 0, 0));
 }
 
 TEST_F(WantedTest, AChasersShareGoesOnlyToAnOfficerWhoseCarTheServerSawNearTheDrifter) {

@@ -51,15 +51,11 @@ bool IsOnTheRoad(const Player& drifter, const TitleContent& title, DateTime now,
     return now >= DateTime::FromUnixSeconds(penalty.at) + sentence;
 }
 
-/// An officer is paid for a chase of the same drifter at most once in a sentence's length, the most that honest play
-/// could bring them together: an arrested drifter serves that long. Notes the payment if so.
-bool TakePace(Player& officer, const std::string& drifterId, DateTime now, TimeSpan sentence) {
-    auto paid = officer.Read<BustsPaid>(DataKind::Server, Constant::ServerDataBustsPaid);
-    std::erase_if(paid.busts, [&](const PaidBust& bust) { return now >= DateTime(bust.atTicks) + sentence; });
-    if (std::ranges::count(paid.busts, drifterId, &PaidBust::drifterId) > 0) return false;
-    paid.busts.push_back({drifterId, now.Ticks()});
-    officer.Write(DataKind::Server, Constant::ServerDataBustsPaid, paid);
-    return true;
+/// A drifter's chases pay at most once in a sentence's length, whoever the officers are: honestly he would serve that
+/// long after the chase, arrested or only frozen, before the next could begin. The shares of one chase are one pay.
+bool IsPaceFree(const Player& drifter, DateTime now, TimeSpan sentence) {
+    const auto paid = drifter.Read<ChasePaid>(DataKind::Server, Constant::ServerDataChasePaid);
+    return paid.atTicks == 0 || now >= DateTime(paid.atTicks) + sentence;
 }
 
 }  // namespace
@@ -70,7 +66,8 @@ void SettleChase(Database& database, const TitleContent& title, const ChaseOutco
         const TimeSpan sentence = SentenceLength(title);
         std::optional<Player> drifter = Player::Find(realm, outcome.drifterId);
         // Judged before this chase's own sentence is written.
-        const bool pays = drifter && IsOnTheRoad(*drifter, title, realm.now, sentence);
+        const bool pays =
+            drifter && IsOnTheRoad(*drifter, title, realm.now, sentence) && IsPaceFree(*drifter, realm.now, sentence);
         if (drifter && outcome.reason == RealtimeMultiplayer::ChaseEnd::Disconnected) {
             drifter->Write(DataKind::ReadOnly, Constant::DrifterPenaltyKey,
                            WantedDisconnectedState{outcome.stars, realm.now.ToUnixSeconds()});
@@ -83,13 +80,16 @@ void SettleChase(Database& database, const TitleContent& title, const ChaseOutco
             drifter->Write(DataKind::Server, Constant::ServerDataWantedArrestsOwed, owed);
         }
         if (!pays) return;
+        bool paid = false;
         for (const std::string& officerId : outcome.rewardedPoliceIds) {
             std::optional<Player> officer = Player::Find(realm, officerId);
-            if (!officer || !TakePace(*officer, outcome.drifterId, realm.now, sentence)) continue;
+            if (!officer) continue;
             auto owed = officer->Read<BustedRewardsOwed>(DataKind::Server, Constant::ServerDataBustedRewardsOwed);
             ++owed.count;
             officer->Write(DataKind::Server, Constant::ServerDataBustedRewardsOwed, owed);
+            paid = true;
         }
+        if (paid) drifter->Write(DataKind::Server, Constant::ServerDataChasePaid, ChasePaid{realm.now.Ticks()});
     });
 }
 

@@ -12,7 +12,6 @@ DEFINE_JSON(ClaimBustedRewardsRequest, (), (isPlayerBusted));
 DEFINE_JSON(ClaimBustedRewardsResult, (BackendCommonFunctionResult), (claimedItems, updatedXp));
 DEFINE_JSON(WantedDisconnectedState, (), (stars, at));
 DEFINE_JSON(BustedRewardsOwed, (), (count));
-DEFINE_JSON(PaidBust, (), (drifterId, atTicks));
-DEFINE_JSON(BustsPaid, (), (busts));
+DEFINE_JSON(ChasePaid, (), (atTicks));
 
 }  // namespace NORV::Velkor

@@ -12,8 +12,8 @@ inline constexpr const char* FunctionClaimDrifterBustedReward = "Claim Drifter B
 inline constexpr const char* DrifterPenaltyKey = "WantedDisconnectedState";
 /// Server data: the busted rewards that the game server has granted an officer and that are not claimed yet.
 inline constexpr const char* ServerDataBustedRewardsOwed = "BustedRewardsOwed";
-/// Server data: the drifters whose chases lately paid the officer a busted reward.
-inline constexpr const char* ServerDataBustsPaid = "BustsPaid";
+/// Server data: when a chase of the drifter last paid its officers a busted reward.
+inline constexpr const char* ServerDataChasePaid = "ChasePaid";
 }  // namespace Constant
 
 struct WantedArrestRequest {
@@ -68,17 +68,11 @@ struct BustedRewardsOwed {
 };
 DECLARE_JSON(BustedRewardsOwed);
 
-struct PaidBust {
-    std::string drifterId;
+/// A drifter's last chase that paid: the next one pays only a sentence's length after it, whoever chases him.
+struct ChasePaid {
     /// On the server's clock.
     int64_t atTicks = 0;
 };
-DECLARE_JSON(PaidBust);
-
-/// Those of the last sentence's length, oldest first: a chase of the same drifter pays the officer again only after it.
-struct BustsPaid {
-    std::vector<PaidBust> busts;
-};
-DECLARE_JSON(BustsPaid);
+DECLARE_JSON(ChasePaid);
 
 }  // namespace NORV::Velkor
