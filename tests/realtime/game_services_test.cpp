@@ -408,6 +408,17 @@ TEST_F(WantedTest, TheBackEndKeepsWhatAChaseLeaves) {
 }
 
 /// A game that an officer made, which an honest drifter joins.
+/// The game's owner sends the player off it, by a ban of that many hours or by a kick, and hears it done.
+void SendOff(OnlinePlayer& owner, const OnlinePlayer& player, bool isBan, int banHours) {
+    if (isBan) {
+        owner.Game().BanPlayer(player.Id(), banHours);
+        EXPECT_EQ(owner.game.Next<BanPlayerInGameResponseRpc>().responseCode, "SUCCESS");
+    } else {
+        owner.Game().KickPlayer(player.Id());
+        EXPECT_EQ(owner.game.Next<KickPlayerFromGameResponseRpc>().responseCode, "SUCCESS");
+    }
+}
+
 class OfficersGameTest : public OnlineTest {
 protected:
     OnlinePlayer& officer = InGame("Officer", "Police");
@@ -435,13 +446,7 @@ TEST_F(OfficersGameTest, AnOfficerWhoRemovesTheDrifterHeRammedFromHisGameEarnsNo
         Skip(LocalServices::WantedChase::ShortestHitSeconds);
         officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
         officer.Settle();
-        if (isBan) {
-            officer.Game().BanPlayer(drifter.Id(), 1);
-            EXPECT_EQ(officer.game.Next<BanPlayerInGameResponseRpc>().responseCode, "SUCCESS");
-        } else {
-            officer.Game().KickPlayer(drifter.Id());
-            EXPECT_EQ(officer.game.Next<KickPlayerFromGameResponseRpc>().responseCode, "SUCCESS");
-        }
+        SendOff(officer, drifter, isBan, 1);
         // His game hears the chase end as the drifter's going, as it would of a drifter who left (750 coins to him
         // and a penalty for the drifter, before).
         EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Disconnected);
@@ -1395,13 +1400,7 @@ TEST_F(TrafficStopTest, ADrifterWhomItsOfficerRemovesFromHisGameInTheMiddleOfThe
             DriveTo({{car, {3, 0, -5}}}, [&] { stopped.Settle(); });
         }
         ASSERT_TRUE(Start(stopped, officer, ShowId));
-        if (isBan) {
-            officer.Game().BanPlayer(stopped.Id(), 60);
-            EXPECT_EQ(officer.game.Next<BanPlayerInGameResponseRpc>().responseCode, "SUCCESS");
-        } else {
-            officer.Game().KickPlayer(stopped.Id());
-            EXPECT_EQ(officer.game.Next<KickPlayerFromGameResponseRpc>().responseCode, "SUCCESS");
-        }
+        SendOff(officer, stopped, isBan, 60);
         Await([&] { return stopped.IsIn(ClientState::DisConnected); });
         officer.Settle();
         // As a drifter who quits the stop would be (its officer's to charge 20 experience, before).
@@ -2425,13 +2424,7 @@ TEST_F(ChallengeTest, ARacerWhomTheGamesOwnerRemovesWinsNobodyTheRace) {
         Agree(racer, rival, 0);
         rival.game.Next<ChallengeStartNotificationRpc>();
         Skip(14);
-        if (isBan) {
-            owner.Game().BanPlayer(rival.Id(), 60);
-            EXPECT_EQ(owner.game.Next<BanPlayerInGameResponseRpc>().responseCode, "SUCCESS");
-        } else {
-            owner.Game().KickPlayer(rival.Id());
-            EXPECT_EQ(owner.game.Next<KickPlayerFromGameResponseRpc>().responseCode, "SUCCESS");
-        }
+        SendOff(owner, rival, isBan, 60);
         Await([&] { return rival.IsIn(ClientState::DisConnected); });
         racer.Settle();
         EXPECT_FALSE(Claim(racer));

@@ -62,6 +62,26 @@ protected:
         return player.SpawnCar(at)->Object().AddComponent<Cruise>();
     }
 
+    /// The drifter's car and the patrol 5 m behind it at 30 m/s, until the server has seen both through their links as
+    /// they could have come from the map's starts; then one star, from ramming the patrol twice, and the officer takes
+    /// up the chase. The two cars, the drifter's first.
+    std::pair<Ref<Cruise>, Ref<Cruise>> StartChase(OnlinePlayer& drifter, OnlinePlayer& officer) {
+        const Ref<Cruise> car = CarOf(drifter, {0, 0, -300});
+        const Ref<Cruise> patrol = CarOf(officer, {0, 0, -305});
+        car->velocity = patrol->velocity = {0, 0, 30};
+        RunFor(4);
+        for (int claim = 0; claim < 2; ++claim) {
+            drifter.Wanted().SendDrifterHitPoints(PoliceCarGain);
+            drifter.Settle();
+            RunFor(2);
+        }
+        while (officer.game.Next<RequestForChaseWantedPlayer>().hitPointData.stars < 1) {
+        }
+        officer.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+        EXPECT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+        return {car, patrol};
+    }
+
     /// Runs frames in real time until the condition holds, as `Await` does, for at most that many seconds.
     static bool RunFor(double seconds, const std::function<bool()>& condition = [] { return false; }) {
         const auto end = SteadyClock::now() + std::chrono::duration<double>(seconds);
@@ -269,21 +289,9 @@ TEST_P(RamInTheDarkTest, AReportThatComesBackBeforeThePatrolsStreamIsJudgedByWhe
     Testing::LossyRelay officersRelay(port, clean), driftersRelay(port, clean);
     OnlinePlayer& drifter = Through(driftersRelay, "Nick", "Drifter");
     OnlinePlayer& officer = Through(officersRelay, "Officer", "Police");
-    const Ref<Cruise> car = CarOf(drifter, {0, 0, -300});
-    const Ref<Cruise> patrol = CarOf(officer, {0, 0, -305});
-    car->velocity = patrol->velocity = {0, 0, 30};
-    // Until the server has seen both cars through the links, as they could have come from the map's starts.
-    RunFor(4);
-    // One star, from ramming the patrol twice, takes four rams.
-    for (int claim = 0; claim < 2; ++claim) {
-        drifter.Wanted().SendDrifterHitPoints(PoliceCarGain);
-        drifter.Settle();
-        RunFor(2);
-    }
-    while (officer.game.Next<RequestForChaseWantedPlayer>().hitPointData.stars < 1) {
-    }
-    officer.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
-    ASSERT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+    // One star takes four rams.
+    const Ref<Cruise> patrol = StartChase(drifter, officer).second;
+    if (HasFailure()) return;
     for (int ram = 0; ram < 3; ++ram) {
         RunFor(0.7);
         officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
@@ -323,22 +331,10 @@ TEST_P(ArrestThroughAJitteryLinkTest, AnOfficerWhoRamsTheDrifterFourTimesArrests
     Testing::LossyRelay driftersRelay(port, jittery), officersRelay(port, {jittery.lossShare, 0, 200, GetParam() + 50});
     OnlinePlayer& drifter = Through(driftersRelay, "Nick", "Drifter");
     OnlinePlayer& officer = Through(officersRelay, "Officer", "Police");
-    const Ref<Cruise> car = CarOf(drifter, {0, 0, -300});
-    const Ref<Cruise> patrol = CarOf(officer, {0, 0, -305});
-    car->velocity = patrol->velocity = {0, 0, 30};
-    // Until the server has seen both cars through the links, as they could have come from the map's starts.
-    RunFor(4);
-
-    // One star, from ramming the patrol twice, takes four rams.
-    for (int claim = 0; claim < 2; ++claim) {
-        drifter.Wanted().SendDrifterHitPoints(PoliceCarGain);
-        drifter.Settle();
-        RunFor(2);
-    }
-    while (officer.game.Next<RequestForChaseWantedPlayer>().hitPointData.stars < 1) {
-    }
-    officer.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
-    ASSERT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+    // One star takes four rams.
+    const std::pair<Ref<Cruise>, Ref<Cruise>> cars = StartChase(drifter, officer);
+    const Ref<Cruise> car = cars.first, patrol = cars.second;
+    if (HasFailure()) return;
 
     // Each ram: the patrol closes in, reports the impact, and falls back as the two cars part.
     for (int ram = 0; ram < 4; ++ram) {
