@@ -173,6 +173,17 @@ void AddViewProbes(Driver& driver) {
         for (const std::string& text : Interface::VisibleTexts()) all += text + "\n";
         return all;
     });
+    // Every text now shown that holds a digit, with each digit written as 9, one a line: how a countdown is written,
+    // whatever time it reads ("99D : 99H : 99M : 99").
+    driver.AddProbe("ui.digit_forms", [] {
+        std::string all;
+        for (std::string text : Interface::VisibleTexts()) {
+            if (std::ranges::none_of(text, [](char c) { return c >= '0' && c <= '9'; })) continue;
+            std::ranges::replace_if(text, [](char c) { return c >= '0' && c <= '9'; }, '9');
+            all += text + "\n";
+        }
+        return all;
+    });
     driver.AddProbe("ui.blocked", IsInputBlocked);
     driver.AddProbe("ui.card_faults", CardFaults);
     // The controls that a finger would reach and that would answer it.

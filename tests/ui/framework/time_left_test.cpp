@@ -2,6 +2,10 @@
 
 #include "platform/localization/localization.h"
 #include "ui/framework/widgets/time_left.h"
+#include "ui/screens/hud/career/game_play_career_group.h"
+#include "ui/screens/hud/jail/jail_view.h"
+#include "ui/screens/offers/reward_event_views.h"
+#include "ui/screens/season_pass/season_pass_common.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -16,7 +20,7 @@ TEST(TimeLeft, ReadsOneWayInEachLanguage) {
     // Without a days field the hours hold the whole rest.
     EXPECT_EQ(FormatTimeLeft(left, TimeFields::HoursMinutes), "302H : 15M");
     EXPECT_EQ(FormatTimeLeft(TimeSpan::FromSeconds(-4), TimeFields::MinutesSeconds), "00M : 00S");
-    EXPECT_EQ(FormatTimeLeft(TimeSpan::FromSeconds(62), TimeFields::MinutesSeconds, true),
+    EXPECT_EQ(FormatTimeLeft(TimeSpan::FromSeconds(62), TimeFields::MinutesSeconds, TimeForm::SmallLetters),
               "01<size=70%>M</size> : 02<size=70%>S</size>");
     EXPECT_EQ(FormatDate(DateTime(2026, 12, 30)), "30 December 2026");
     EXPECT_EQ(FormatSentDate("05 March 2027"), "05 March 2027");
@@ -28,6 +32,44 @@ TEST(TimeLeft, ReadsOneWayInEachLanguage) {
     EXPECT_EQ(FormatSentDate("30 December 2026"), "30 ديسمبر 2026");
     EXPECT_EQ(FormatSentDate("not a date"), "not a date");
     Localization::SetLanguage(Localization::English);
+}
+
+/// Each screen keeps the form that it was drawn for, through the one function: the jail panel and the jail screen
+/// beside it once wrote "01<size=70%>H</size>" and "01 <size=70%>H</size>", the falcon and the season a letter more
+/// than their screens have room and place for.
+TEST(TimeLeft, EachScreenWritesItsOwnForm) {
+    const TimeSpan left =
+        TimeSpan::FromDays(1) + TimeSpan::FromHours(5) + TimeSpan::FromMinutes(7) + TimeSpan::FromSeconds(9.5);
+    const TimeSpan jail = TimeSpan::FromHours(2) + TimeSpan::FromMinutes(3) + TimeSpan::FromSeconds(4);
+    struct Case {
+        const char* screen;
+        std::string_view language;
+        std::string shown;
+        std::string expected;
+    };
+    const auto in = [](std::string_view language, const auto& write) {
+        Localization::SetLanguage(language);
+        return write();
+    };
+    const std::string_view en = Localization::English, ar = Localization::Arabic;
+    const std::vector<Case> cases{
+        {"jail panel", en, in(en, [&] { return JailClock(jail); }),
+         "02 <size=70%>H</size> : 03 <size=70%>M</size> : 04 <size=70%>S</size>"},
+        {"jail panel", ar, in(ar, [&] { return JailClock(jail); }),
+         "02 <size=70%>س</size> : 03 <size=70%>د</size> : 04 <size=70%>ث</size>"},
+        {"jail screen", en, in(en, [&] { return JailCountdownText(jail); }),
+         "Time : 02 <size=70%>H</size> : 03 <size=70%>M</size> : 04 <size=70%>S</size>"},
+        {"jail screen", ar, in(ar, [&] { return JailCountdownText(jail); }),
+         "الوقت : 02 <size=70%>س</size> : 03 <size=70%>د</size> : 04 <size=70%>ث</size>"},
+        {"falcon", en, in(en, [&] { return FormatFalconTime(left); }), "01D : 05H : 07M : 09"},
+        {"falcon", ar, in(ar, [&] { return FormatFalconTime(left); }), "01 ي : 05 س : 07 د : 09"},
+        {"season", en, in(en, [&] { return FormatSeasonCountdown(left + TimeSpan::FromDays(11)); }), "12:05:07:09"},
+        {"season", ar, in(ar, [&] { return FormatSeasonCountdown(left + TimeSpan::FromDays(11)); }), "12:05:07:09"},
+    };
+    Localization::SetLanguage(en);
+    for (const Case& shown : cases) {
+        EXPECT_EQ(shown.shown, shown.expected) << shown.screen << " in " << shown.language;
+    }
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ TEST(CareerGroupRules, TheAskForIdMarkerKeepsToTheMiddleOfAShortSide) {
 
 TEST(CareerGroupRules, TheJailClockShowsTheHoursOfTheDay) {
     const TimeSpan left = TimeSpan::FromHours(1) + TimeSpan::FromMinutes(5) + TimeSpan::FromSeconds(9);
-    EXPECT_EQ(JailClock(left), "01<size=70%>H</size> : 05<size=70%>M</size> : 09<size=70%>S</size>");
+    EXPECT_EQ(JailClock(left), "01 <size=70%>H</size> : 05 <size=70%>M</size> : 09 <size=70%>S</size>");
     EXPECT_EQ(JailClock(TimeSpan::FromHours(25)).substr(0, 2), "01");
 }
 

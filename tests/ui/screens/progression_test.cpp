@@ -95,8 +95,8 @@ TEST_F(ProgressionScreens, TheCareerMissionsCountDownToTheDaysEndAsEveryOtherTim
     // The routine writes once a second, so the text may be up to a second behind the clock.
     std::vector<std::string> expected;
     for (int behind : {0, 1, 2})
-        expected.push_back(
-            FormatTimeLeft(dayEnd - now + TimeSpan::FromSeconds(behind), TimeFields::HoursMinutesSeconds, true));
+        expected.push_back(FormatTimeLeft(dayEnd - now + TimeSpan::FromSeconds(behind), TimeFields::HoursMinutesSeconds,
+                                          TimeForm::SmallLetters));
     EXPECT_THAT(expected, testing::Contains(shown));
 }
 

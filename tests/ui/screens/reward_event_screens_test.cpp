@@ -12,9 +12,9 @@ using namespace Velkor;
 TEST(RewardEventTimes, TheBoxShowsHoursOfTheDayAndTheFalconStopsAtZero) {
     const TimeSpan left = TimeSpan::FromHours(30) + TimeSpan::FromMinutes(7) + TimeSpan::FromSeconds(9);
     EXPECT_EQ(FormatMysteryBoxTime(left), "06H : 07M : 09S");
-    EXPECT_EQ(FormatFalconTime(left), "01D : 06H : 07M : 09S");
+    EXPECT_EQ(FormatFalconTime(left), "01D : 06H : 07M : 09");
     // Past its end the falcon's countdown rests at zero instead of counting below it.
-    EXPECT_EQ(FormatFalconTime(-TimeSpan::FromSeconds(75)), "00D : 00H : 00M : 00S");
+    EXPECT_EQ(FormatFalconTime(-TimeSpan::FromSeconds(75)), "00D : 00H : 00M : 00");
     EXPECT_EQ(FormatMysteryBoxTime(-TimeSpan::FromSeconds(75)), "00H : 00M : 00S");
 }
 

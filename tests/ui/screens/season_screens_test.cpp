@@ -41,9 +41,9 @@ TEST(SeasonCountdownTest, DaysTakeAsManyDigitsAsTheyNeedAndAnEndedSeasonShowsZer
         return TimeSpan::FromDays(days) + TimeSpan::FromHours(hours) + TimeSpan::FromMinutes(minutes) +
                TimeSpan::FromSeconds(seconds);
     };
-    EXPECT_EQ(FormatSeasonCountdown(left(12, 5, 3, 9)), "12D : 05H : 03M : 09S");
-    EXPECT_EQ(FormatSeasonCountdown(left(100, 5, 3, 9)), "100D : 05H : 03M : 09S");
-    EXPECT_EQ(FormatSeasonCountdown(-TimeSpan::FromSeconds(5)), "00D : 00H : 00M : 00S");
+    EXPECT_EQ(FormatSeasonCountdown(left(12, 5, 3, 9)), "12:05:03:09");
+    EXPECT_EQ(FormatSeasonCountdown(left(100, 5, 3, 9)), "100:05:03:09");
+    EXPECT_EQ(FormatSeasonCountdown(-TimeSpan::FromSeconds(5)), "00:00:00:00");
 }
 
 using SpinWheelScreenTest = ProgressionTest;

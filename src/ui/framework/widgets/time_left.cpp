@@ -36,18 +36,31 @@ std::vector<Field> FieldsOf(TimeFields fields) {
 
 }  // namespace
 
-std::string FormatTimeLeft(TimeSpan left, TimeFields fields, bool smallUnits) {
+std::string FormatTimeLeft(TimeSpan left, TimeFields fields, TimeForm form) {
     // Whole seconds, cut rather than rounded, so that a countdown shows zero only once it has run out.
     auto rest = static_cast<int64_t>(std::floor(std::max(left.TotalSeconds(), 0.0)));
+    const std::vector<Field> shown = FieldsOf(fields);
     std::string text;
-    for (const Field& field : FieldsOf(fields)) {
+    for (size_t index = 0; index < shown.size(); ++index) {
+        const Field& field = shown[index];
         const auto size = static_cast<int64_t>(field.seconds);
         const int64_t value = rest / size;
         rest -= value * size;
+        const std::string digits = FormatText("{0:00}", value);
+        if (form == TimeForm::Digits) {
+            text += (index == 0 ? "" : ":") + digits;
+            continue;
+        }
+        if (index > 0) text += " : ";
+        if (form == TimeForm::BareLast && index + 1 == shown.size()) {
+            text += digits;
+            continue;
+        }
         std::string unit = Localized(field.unitKey);
-        if (smallUnits) unit = "<size=70%>" + unit + "</size>";
-        if (!text.empty()) text += " : ";
-        text += LocalizedDynamic("Time Field", FormatText("{0:00}", value), unit);
+        if (form == TimeForm::SmallLetters || form == TimeForm::SpacedSmallLetters)
+            unit = "<size=70%>" + unit + "</size>";
+        text +=
+            LocalizedDynamic(form == TimeForm::SpacedSmallLetters ? "Time Field Spaced" : "Time Field", digits, unit);
     }
     return text;
 }

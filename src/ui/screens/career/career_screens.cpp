@@ -190,8 +190,8 @@ Routine CareerProgressView::StartPromotionTimer() {
         const ScriptableTimer& timer = m_Timers->GetTimer(PromotionTimerId);
         const TimeSpan left = timer.GetTimeSpan();
         if (!timer.IsRunning() || left <= TimeSpan::Zero()) co_return;
-        timerText->SetText(
-            " " + FormatTimeLeft(left - TimeSpan::FromDays(left.Days()), TimeFields::HoursMinutesSeconds, true));
+        timerText->SetText(" " + FormatTimeLeft(left - TimeSpan::FromDays(left.Days()), TimeFields::HoursMinutesSeconds,
+                                                TimeForm::SmallLetters));
         timerText->Object().SetActive(true);
         m_CurrentAmountToReduceTime = GetAmount(timer);
         amountTextOfReduceTimeButton->SetText(FormatText("{0}", m_CurrentAmountToReduceTime));
@@ -212,7 +212,7 @@ Routine CareerProgressView::CountDownToDayEnd(DateTime expiry) {
     for (;;) {
         const TimeSpan left = expiry - ServerNow().ToLocalTime();
         // The same fields and units as every other time left, so that Arabic reads them in its own order.
-        resetMissionTimerText->SetText(FormatTimeLeft(left, TimeFields::HoursMinutesSeconds, true));
+        resetMissionTimerText->SetText(FormatTimeLeft(left, TimeFields::HoursMinutesSeconds, TimeForm::SmallLetters));
         if (left <= TimeSpan::Zero()) co_return;
         co_await Seconds(1);
     }

@@ -19,7 +19,7 @@ namespace NORV::Velkor {
 std::string FormatFalconTime(TimeSpan left) {
     // Past the end it rests at zero rather than counting below it.
     left = std::max(left, TimeSpan());
-    return FormatTimeLeft(left, TimeFields::DaysHoursMinutesSeconds);
+    return FormatTimeLeft(left, TimeFields::DaysHoursMinutesSeconds, TimeForm::BareLast);
 }
 
 void MysteriousFalconView::OnViewShown() {

@@ -9,7 +9,7 @@
 namespace NORV::Velkor {
 
 std::string FormatSeasonCountdown(TimeSpan left) {
-    return FormatTimeLeft(left, TimeFields::DaysHoursMinutesSeconds);
+    return FormatTimeLeft(left, TimeFields::DaysHoursMinutesSeconds, TimeForm::Digits);
 }
 
 std::string InCurrentLanguage(const Json& texts) {

@@ -35,7 +35,8 @@ CurrencyType PaidIn(const std::string& currencyId) {
 }  // namespace
 
 std::string JailClock(TimeSpan left) {
-    return FormatTimeLeft(left - TimeSpan::FromDays(left.Days()), TimeFields::HoursMinutesSeconds, true);
+    return FormatTimeLeft(left - TimeSpan::FromDays(left.Days()), TimeFields::HoursMinutesSeconds,
+                          TimeForm::SpacedSmallLetters);
 }
 
 void GamePlayCareerGroup::AddDrifterHooks() {

@@ -217,7 +217,8 @@ private:
     ProcessingHold m_MiniGameSpinner;
 };
 
-/// The time left in jail as the panel writes it: hours (of the day), minutes and seconds.
+/// The time left in jail as the panel writes it: hours (of the day), minutes and seconds, "01 H : 05 M : 09 S" with
+/// the letters smaller, as the jail screen beside it writes its own.
 std::string JailClock(TimeSpan left);
 
 }  // namespace NORV::Velkor

@@ -6,15 +6,15 @@
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "ui/framework/widgets/currency_icons.h"
+#include "ui/framework/widgets/time_left.h"
 #include "ui/screens/hud/jail/mini_game_view.h"
 
 namespace NORV::Velkor {
 
 std::string JailCountdownText(TimeSpan left) {
-    const auto twoDigits = [](int value) { return fmt::format("{:02}", std::max(value, 0)); };
-    // Whole hours, so that a sentence of a day or more still reads right.
-    return LocalizedDynamic("Jail Countdown", twoDigits(static_cast<int>(left.TotalHours())), twoDigits(left.Minutes()),
-                            twoDigits(left.Seconds()));
+    // Whole hours, so that a sentence of a day or more still reads right; in the form of the jail panel beside it.
+    return LocalizedDynamic("Jail Countdown",
+                            FormatTimeLeft(left, TimeFields::HoursMinutesSeconds, TimeForm::SpacedSmallLetters));
 }
 
 void JailView::OnViewShown() {
