@@ -24,6 +24,7 @@
 #include "ui/screens/offers/offer_carousel.h"
 #include "ui/screens/offers/offers_promo_view.h"
 #include "ui/screens/offers/shop_offers.h"
+#include "ui/screens/season_pass/season_pass_tier_view.h"
 #include "ui/screens/season_pass/season_pass_view.h"
 #include "ui/screens/spin_wheel/spin_wheel_view.h"
 #include "ui/screens/store/reward_view.h"
@@ -81,6 +82,18 @@ void AddSeasonProbes(Driver& driver) {
                         ++covered;
                 }
             }
+        }
+        return covered;
+    });
+    // The tier cells of the tier purchase whose "Free" lies over their reward's picture.
+    driver.AddProbe("season.free_over_pictures", [] {
+        int covered = 0;
+        for (const Ref<TierRewardItem>& cell : Scenes::FindAll<TierRewardItem>()) {
+            if (!cell->free || !cell->reward || !cell->free->Object().IsActive()) continue;
+            Ref<SceneObject> chip = cell->free->ObjectRef();
+            while (chip->Parent() && chip->Name() != "Chip") chip = chip->Parent();
+            if (RectTransform::Of(*chip).WorldRect().Overlaps(RectTransform::Of(cell->reward->Object()).WorldRect()))
+                ++covered;
         }
         return covered;
     });

@@ -17,7 +17,9 @@ namespace {
 using namespace Kit;
 
 constexpr Vector2 RewardSize{112, 140};
-constexpr Vector2 TierCellSize{120, 168};
+/// The line under a tier cell's amount that says whether its reward is free.
+constexpr float TierTagHeight = 32;
+constexpr Vector2 TierCellSize{120, 168 + TierTagHeight + Space::Tight};
 constexpr Vector2 ShowcaseSize{150, 172};
 constexpr float TierNumberSize = 52;
 constexpr float PointsWidth = 360;
@@ -136,9 +138,11 @@ void BuildTierCell(Box row, SeasonPassTierRow& tierRow) {
     item->tierIndex = card.Caption().Centred().Tinted(Palette::Muted);
     const Box stage = card.Stack().Sized(TierCellSize.x - 2 * Space::Tight, Parts::PictureLength(Size::Small));
     item->reward = stage.Picture(Size::Small).AlignSelf(Align::Centre);
-    item->free = stage.Chip("Season Pass Free", Palette::Good).Pinned(Anchor::BottomEnd);
     item->lockStatus = stage.Icon("lock").Pinned(Anchor::TopStart);
     item->amount = card.Strong().Centred().Unmirrored();
+    // A line of its own under the amount, so that "Free" hides none of the picture; a paid reward leaves it blank.
+    const Box tag = card.Stack().Sized(TierCellSize.x - 2 * Space::Tight, TierTagHeight).Named("Tag");
+    item->free = tag.Chip("Season Pass Free", Palette::Good).Pinned(Anchor::Centre);
     const Box dim = card.Overlay().Named("Plain");
     Shade(dim, Palette::Ink.WithAlpha(0.35f));
     item->deselected = dim;
