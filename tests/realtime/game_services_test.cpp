@@ -826,6 +826,84 @@ INSTANTIATE_TEST_SUITE_P(Rammers, RamTest,
                                 Rammer::PushedOffByTheRam),
                          NameOfRammer);
 
+/// Metres behind the drifter's car at which the officer's game holds back its car's stream, whether its last command
+/// before that lands between two of the server's ticks, and how many rams of its held reports count.
+struct DarkRam {
+    float metresBehind = 0;
+    bool isBetweenTicks = false;
+    int hitsCounted = 0;
+};
+
+void PrintTo(const DarkRam& dark, std::ostream* out) {
+    *out << dark.metresBehind << " m behind, " << (dark.isBetweenTicks ? "between ticks" : "on a tick");
+}
+
+class DarkRamTest : public WantedTest, public WithParamInterface<DarkRam> {};
+
+// The officer's game stops its car's stream behind the drifter, reports five rams at a car's pace while the server
+// hears nothing of where his car is, and then shows its car beside the drifter's. Those reports count only where his
+// car could have been as each came, and together as one contact at the most: an honest patrol that stays beside the
+// drifter through the dark has its one ram, one 900 m off has none, and neither freezes the drifter at once. Seen
+// beside the drifter again, the officer rams on at a car's pace and freezes it.
+TEST_P(DarkRamTest, ReportsFromADarkLinkCountOnlyWhereTheCarCouldHaveBeenAndAsOneContact) {
+    const DarkRam dark = GetParam();
+    const auto hitsCounted = [&] {
+        drifter.Settle();
+        int hits = 0;
+        while (drifter.game.Count<WantedChaseStatusUpdate>() > 0)
+            hits = drifter.game.Next<WantedChaseStatusUpdate>().currentTotalPoliceHits;
+        return hits;
+    };
+    const auto runFor = [&](double seconds) {
+        for (; seconds > 0; seconds -= LocalServices::WantedChase::ShortestHitSeconds) {
+            Skip(std::min(seconds, LocalServices::WantedChase::ShortestHitSeconds));
+            Testing::RunFrames(6);
+            drifter.Settle();
+        }
+    };
+    StartChase();
+    Drive({0, 0, 0}, {0, 0, -dark.metresBehind});
+    hitsCounted();
+    // The server ticks twenty times a second on its own clock.
+    if (dark.isBetweenTicks) {
+        Skip(0.025);
+        Testing::RunFrames(6);
+        officer.Settle();
+    }
+    officer->StartServerStreaming(false, {});
+    officer.Settle();
+
+    // Over a second on, while the drifter's commands go on, his reports come at a car's pace.
+    runFor(0.6);
+    for (int ram = 0; ram < 5; ++ram) {
+        runFor(LocalServices::WantedChase::ShortestHitSeconds);
+        officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
+        officer.Settle();
+    }
+    // Until his car could have driven beside the drifter's, where his game then shows it.
+    runFor(dark.metresBehind / DrivingMetresPerSecond);
+    patrol->Object().SetPosition({0, 0, -5});
+    officer->StartServerStreaming(true, {});
+    Testing::RunFrames(6);
+    officer.Settle();
+    runFor(0.1);
+    EXPECT_EQ(hitsCounted(), dark.hitsCounted);
+    EXPECT_EQ(drifter.game.Count<FreezeWantedPlayerRequest>(), 0);
+
+    Hit(officer, 5 - dark.hitsCounted);
+    EXPECT_EQ(hitsCounted(), 5);
+    EXPECT_EQ(drifter.game.Count<FreezeWantedPlayerRequest>(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, DarkRamTest,
+                         Values(DarkRam{5, false, 1}, DarkRam{5, true, 1}, DarkRam{100, false, 1},
+                                DarkRam{100, true, 1}, DarkRam{200, false, 1}, DarkRam{200, true, 1},
+                                DarkRam{900, false, 0}, DarkRam{900, true, 0}),
+                         [](const TestParamInfo<DarkRam>& info) {
+                             return fmt::format("{}MetresBehind{}", info.param.metresBehind,
+                                                info.param.isBetweenTicks ? "BetweenTicks" : "OnATick");
+                         });
+
 /// Seconds for which the patrol, pushed off the frozen drifter by the ram, has been reported beyond the reach of an
 /// arrest as the officer's tap comes, and whether the server makes the arrest.
 class ArrestAfterTheRamTest : public WantedTest, public WithParamInterface<std::pair<double, bool>> {};

@@ -316,6 +316,14 @@ std::optional<Vector3> ViewRelay::TrustedCarPosition(uint8_t actorId) const {
     return car->second.position;
 }
 
+std::optional<Trail> ViewRelay::CarTrail(uint8_t actorId) const {
+    const auto actor = m_Actors.find(actorId);
+    if (actor == m_Actors.end() || !actor->second.carViewId) return std::nullopt;
+    const auto car = actor->second.views.find(*actor->second.carViewId);
+    if (car == actor->second.views.end() || !actor->second.IsOwn(car->first, car->second)) return std::nullopt;
+    return car->second.trail;
+}
+
 std::optional<float> ViewRelay::CarDistance(uint8_t actorId, Vector3 point) const {
     const std::optional<Vector3> car = TrustedCarPosition(actorId);
     return car ? std::optional(Distance(*car, point)) : std::nullopt;

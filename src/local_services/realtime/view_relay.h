@@ -74,6 +74,9 @@ public:
     /// nowhere. What a car does (carry a prisoner, hide in a hideout) is only where the car is, whatever his character
     /// is doing.
     std::optional<Vector3> TrustedCarPosition(uint8_t actorId) const;
+    /// Where the server last saw the actor's own car where it could have driven, and its top speed; none before it
+    /// has seen the car. Unlike the trusted position, it outlasts a command that puts the car nowhere.
+    std::optional<Trail> CarTrail(uint8_t actorId) const;
     /// How far the actor's trusted car lies from the point.
     std::optional<float> CarDistance(uint8_t actorId, Vector3 point) const;
     /// How far the actor's own car lies from the nearest trusted position of the other.

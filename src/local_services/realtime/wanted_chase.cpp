@@ -9,6 +9,14 @@ namespace {
 constexpr double ShortestFreezeSeconds = 0.5;
 /// A phone claims points at most this often; claims in between earn nothing.
 constexpr double ShortestGainSeconds = 0.8;
+/// The most that a report may have been on its way before it came, through a lossy link's delay and resends.
+constexpr double ReportDelaySeconds = 0.5;
+
+/// Metres from where the trail had the car within which it could have been at that moment, before or after.
+double ReachAt(const Trail& trail, DateTime moment) {
+    const double seconds = std::abs((moment - trail.at).TotalSeconds()) + ReportDelaySeconds;
+    return trail.drivable + trail.metresPerSecond * seconds;
+}
 
 }  // namespace
 
@@ -302,14 +310,24 @@ void WantedChase::OnPoliceHit(Connection& from, const Rt::AddPoliceHitPointsRequ
     // waits until the server sees the two cars at one moment again. Beyond the hits that freeze the drifter, none can
     // matter.
     Chaser& chaser = *std::ranges::find(drifter->chasers, from.actorId, &Chaser::actorId);
-    if (std::ssize(chaser.heldHits) < RequiredHits(*drifter) - drifter->totalHits)
-        chaser.heldHits.push_back(m_Context.now);
+    if (std::ssize(chaser.heldHits) < RequiredHits(*drifter) - drifter->totalHits) {
+        HeldHit held{.cameAt = m_Context.now};
+        // A game that holds back its car's stream while its reports go on hides where the car is as it rams: such a
+        // report is judged once the server sees the car again, by where it could have been meanwhile.
+        if (!AreSeenTogether(from.actorId, drifter->actorId)) {
+            held.darkSince = std::min(*m_Views.LastCommandAt(from.actorId), *m_Views.LastCommandAt(drifter->actorId));
+            held.policeBefore = m_Views.CarTrail(from.actorId);
+            held.drifterBefore = m_Views.CarTrail(drifter->actorId);
+        }
+        chaser.heldHits.push_back(held);
+    }
     JudgeHits(*drifter, chaser);
 }
 
 void WantedChase::JudgeHits(Drifter& drifter, Chaser& chaser) {
     while (!chaser.heldHits.empty() && drifter.CanBeChased()) {
-        const DateTime cameAt = chaser.heldHits.front();
+        const HeldHit held = chaser.heldHits.front();
+        const DateTime cameAt = held.cameAt;
         // His hits count at his game's pace, not at the pace at which they arrive: a report held back by a lost
         // datagram comes just before the next one, as a reliable link delivers them in order, and both count. At most
         // one comes early by one pace, so that no burst of reports counts faster than a car can ram.
@@ -319,12 +337,22 @@ void WantedChase::JudgeHits(Drifter& drifter, Chaser& chaser) {
         // their last second of positions, as a ram pushes them apart while its report is on its way.
         const bool haveMet = isInPace && HaveCarsLatelyMet(chaser.actorId, drifter.actorId);
         // Seconds of positions of two moments tell nothing: the report waits for the server to see both cars again,
-        // and it and those behind it go no further meanwhile. A link silent for longer is dropped.
-        const bool mayWait = isInPace && !haveMet && !AreSeenTogether(chaser.actorId, drifter.actorId) &&
+        // and it and those behind it go no further meanwhile. One that came while a link was dark waits even if they
+        // seem to meet, as that is only where the server last saw the dark car. A link silent for longer is dropped.
+        const bool isSeenTogether = AreSeenTogether(chaser.actorId, drifter.actorId);
+        const bool mayWait = isInPace && (held.darkSince || !haveMet) && !isSeenTogether &&
                              m_Context.now < cameAt.AddSeconds(m_Context.rules.timeoutSeconds);
         if (mayWait) return;
         chaser.heldHits.erase(chaser.heldHits.begin());
+        // What the dark hid counts as one contact at the most, and only where the two cars could have met as the
+        // report came: a game that holds its stream back far behind the drifter and then shows its car beside him
+        // rammed nobody meanwhile, and a burst of held reports is no five rams that the server saw.
+        const bool isDarkContact = held.darkSince.has_value();
+        if (isDarkContact && (!isSeenTogether || chaser.darkContactSince == held.darkSince ||
+                              !CouldHaveMet(held, chaser.actorId, drifter.actorId)))
+            continue;
         if (!haveMet) continue;
+        if (isDarkContact) chaser.darkContactSince = held.darkSince;
         chaser.hitPace = std::max(chaser.hitPace.value_or(cameAt), cameAt).AddSeconds(ShortestHitSeconds);
         ++chaser.hits;
         ++drifter.totalHits;
@@ -333,6 +361,19 @@ void WantedChase::JudgeHits(Drifter& drifter, Chaser& chaser) {
         AnnounceStatus(drifter);
         if (drifter.totalHits >= RequiredHits(drifter)) Freeze(drifter);
     }
+}
+
+bool WantedChase::CouldHaveMet(const HeldHit& held, uint8_t policeId, uint8_t drifterId) const {
+    const std::array police{held.policeBefore, m_Views.CarTrail(policeId)};
+    const std::array drifter{held.drifterBefore, m_Views.CarTrail(drifterId)};
+    for (const std::optional<Trail>& policeSeen : police) {
+        for (const std::optional<Trail>& drifterSeen : drifter) {
+            if (!policeSeen || !drifterSeen) continue;
+            const double reach = ReachAt(*policeSeen, held.cameAt) + ReachAt(*drifterSeen, held.cameAt) + ContactReach;
+            if (Distance(policeSeen->position, drifterSeen->position) > reach) return false;
+        }
+    }
+    return true;
 }
 
 void WantedChase::Freeze(Drifter& drifter) {

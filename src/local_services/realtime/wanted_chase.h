@@ -64,15 +64,27 @@ public:
     void Tick(double seconds);
 
 private:
+    /// A chaser's report, from when it came until the server judges it (see `JudgeHits`).
+    struct HeldHit {
+        DateTime cameAt;
+        /// Set for a report that came while the server's latest commands of the two players were more than a second
+        /// apart, a link dark: the earlier of the two, which marks that dark spell.
+        std::optional<DateTime> darkSince;
+        /// Where the server had seen each car before the dark, as the report came.
+        std::optional<Trail> policeBefore;
+        std::optional<Trail> drifterBefore;
+    };
+
     struct Chaser {
         uint8_t actorId = 0;
         uint8_t hits = 0;
         /// When his next hit is due at the pace of his game's reports: each hit that counts moves it on by
         /// `ShortestHitSeconds` from itself or from that hit, whichever is later.
         std::optional<DateTime> hitPace;
-        /// When each of his reports came that waits for the server to see the two cars at one moment (see
-        /// `JudgeHits`), oldest first.
-        std::vector<DateTime> heldHits;
+        /// His reports that wait for the server to see the two cars at one moment (see `JudgeHits`), oldest first.
+        std::vector<HeldHit> heldHits;
+        /// The dark spell whose reports have counted as his one contact in it.
+        std::optional<DateTime> darkContactSince;
         /// When the server last saw him on the drifter's tail, or he took his seat.
         DateTime tailedAt;
         /// Whether the server has seen his own car on the drifter's tail since he took his seat: only such a chaser
@@ -121,8 +133,13 @@ private:
     void OnPoliceHit(Connection& from, const Rt::AddPoliceHitPointsRequest& request);
     void OnArrest(Connection& from, const Rt::ArrestFrozenWantedPlayerRequest& request);
     /// Judges the chaser's reports in the order they came, each at his game's pace as it came. One that the server
-    /// would refuse while its last seconds of the two cars are of different moments waits, with those behind it.
+    /// would refuse while its last seconds of the two cars are of different moments waits, with those behind it, and
+    /// so does one that came while a link was dark: it counts only where the cars could have met as it came, and the
+    /// reports of one dark spell count as one contact.
     void JudgeHits(Drifter& drifter, Chaser& chaser);
+    /// Whether the two cars could have been within reach of each other as the held report came, from where the server
+    /// saw each before and after the dark, at their top speeds.
+    bool CouldHaveMet(const HeldHit& held, uint8_t policeId, uint8_t drifterId) const;
     void OnLetGo(Connection& from, const Rt::ReleaseFrozenWantedPlayerRequest& request);
 
     Drifter& DrifterOf(const Connection& player);
