@@ -98,5 +98,31 @@ TEST_F(ChallengeFunctions, WinsOwedInTheServersOwnDataBeforeAreStillPaidAndThenS
     EXPECT_NE(Claim(winner), Code::Success);
 }
 
+TEST_F(ChallengeFunctions, WinsOwedOnlyInTheServersOwnDataAreShownAtSignInAndPaidOnce) {
+    // Kept by an older server, and never moved since: the game is shown them at sign-in, beside newer ones.
+    winner.Arrange([](LocalServices::Player& account) {
+        account.Write(LocalServices::DataKind::Server, Constant::ReadOnlyChallengeWinsOwed,
+                      ChallengeWinsOwed{{{"StreetRace", 1}}});
+    });
+    EXPECT_EQ(OwedAtSignIn(winner), R"({"wins":{"StreetRace":1}})");
+    const int coins = winner.Amount(Constant::CoinItemId);
+    EXPECT_EQ(Claim(winner), Code::Success);
+    EXPECT_NE(Claim(winner), Code::Success);
+    EXPECT_EQ(winner.Amount(Constant::CoinItemId) - coins, 400);
+    EXPECT_EQ(OwedAtSignIn(winner), "");
+
+    // Both ledgers at once, as a server that kept a new win beside an old one that it had not taken over.
+    winner.Arrange([](LocalServices::Player& account) {
+        account.Write(LocalServices::DataKind::Server, Constant::ReadOnlyChallengeWinsOwed,
+                      ChallengeWinsOwed{{{"StreetRace", 1}}});
+        account.Write(LocalServices::DataKind::ReadOnly, Constant::ReadOnlyChallengeWinsOwed,
+                      ChallengeWinsOwed{{{"StreetRace", 1}}});
+    });
+    EXPECT_EQ(OwedAtSignIn(winner), R"({"wins":{"StreetRace":2}})");
+    EXPECT_EQ(Claim(winner), Code::Success);
+    EXPECT_EQ(Claim(winner), Code::Success);
+    EXPECT_NE(Claim(winner), Code::Success);
+}
+
 }  // namespace
 }  // namespace NORV::Testing

@@ -3,6 +3,7 @@
 #include "car/garage/data/car_saved_data.h"
 #include "economy/data/spin_wheel_functions.h"
 #include "local_services/backend/party_fellows.h"
+#include "local_services/functions/challenge_functions.h"
 #include "local_services/functions/moderation_functions.h"
 #include "local_services/storage/database.h"
 #include "platform/base/log.h"
@@ -371,6 +372,7 @@ LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& reque
         RefuseIfBanned(realm, player.Id());
         OfferReturnedRentalCars(realm, player);
         StartSeasonPoints(realm, player);
+        TakeOverOldWinsOwed(player);
         playerId = player.Id();
         isNew = !knownId;
         lastLogin = database.Integer("SELECT last_login FROM players WHERE id = ?", player.Id());

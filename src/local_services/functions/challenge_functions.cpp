@@ -15,11 +15,15 @@ using namespace Velkor;
 constexpr const char* XpStatistic = "XP";
 
 /// The wins owed are read-only data, so that the game sees at sign-in what it may claim, as it sees a penalty it owes.
-/// A ledger kept before that, in server data, is taken over at its next change.
+/// A ledger kept before that, in server data, counts beside it until it is taken over.
 ChallengeWinsOwed ReadWinsOwed(const Player& player) {
-    if (player.Data(DataKind::ReadOnly, Constant::ReadOnlyChallengeWinsOwed))
-        return player.Read<ChallengeWinsOwed>(DataKind::ReadOnly, Constant::ReadOnlyChallengeWinsOwed);
-    return player.Read<ChallengeWinsOwed>(DataKind::Server, Constant::ReadOnlyChallengeWinsOwed);
+    ChallengeWinsOwed owed;
+    for (const DataKind kind : {DataKind::ReadOnly, DataKind::Server}) {
+        if (!player.Data(kind, Constant::ReadOnlyChallengeWinsOwed)) continue;
+        for (const auto& [type, wins] : player.Read<ChallengeWinsOwed>(kind, Constant::ReadOnlyChallengeWinsOwed).wins)
+            owed.wins[type] += wins;
+    }
+    return owed;
 }
 
 void WriteWinsOwed(Player& player, const ChallengeWinsOwed& owed) {
@@ -27,6 +31,14 @@ void WriteWinsOwed(Player& player, const ChallengeWinsOwed& owed) {
     if (owed.wins.empty()) return player.RemoveData(DataKind::ReadOnly, Constant::ReadOnlyChallengeWinsOwed);
     player.Write(DataKind::ReadOnly, Constant::ReadOnlyChallengeWinsOwed, owed);
 }
+
+}  // namespace
+
+void TakeOverOldWinsOwed(Player player) {
+    if (player.Data(DataKind::Server, Constant::ReadOnlyChallengeWinsOwed)) WriteWinsOwed(player, ReadWinsOwed(player));
+}
+
+namespace {
 
 /// The amounts come from the title data, whatever the request says; only a win that a game server saw is paid.
 GrantChallengeRewardsResult GrantChallengeRewards(FunctionCall& call, const GrantChallengeRewardsRequest& request) {

@@ -8,7 +8,12 @@
 namespace NORV::LocalServices {
 
 class Database;
+class Player;
 class TitleContent;
+
+/// Moves the wins owed that an older server kept in its own data into the ledger that the game reads at sign-in,
+/// beside those already there, so that the game is shown them and claims them.
+void TakeOverOldWinsOwed(Player player);
 
 /// In a transaction of its own. An unknown player or type is skipped.
 void RecordChallengeWin(Database& database, const TitleContent& title, const std::string& winnerId,
