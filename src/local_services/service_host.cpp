@@ -114,15 +114,34 @@ std::optional<VoicePlayer> VoiceRecordOfPlayer(Database& database, const TitleCo
     return record;
 }
 
+/// A folder that holds what the services keep beside their database, but not the database itself, has lost every
+/// account: started afresh, it would hand out new ones beside the old secrets, uploads and mail without a word.
+const std::filesystem::path& RequireDatabaseOfFolder(const std::filesystem::path& folder) {
+    const std::filesystem::path database = folder / "backend.db";
+    std::error_code error;
+    if (std::filesystem::is_regular_file(database, error) && std::filesystem::file_size(database, error) > 0 && !error)
+        return folder;
+    for (const char* kept : {"secrets.json", "mailbox", "uploads", "chat"}) {
+        if (!std::filesystem::exists(folder / kept, error)) continue;
+        throw DatabaseError(
+            fmt::format("{} holds the services' {} but its backend.db is missing or empty; the folder is "
+                        "left as it is: restore backend.db from a copy, or start in another folder",
+                        folder.string(), kept));
+    }
+    return folder;
+}
+
 }  // namespace
 
 struct ServiceHost::Parts {
     Parts(const ServiceOptions& options, const std::filesystem::path& mailbox)
-        : secrets(ServiceSecrets::LoadOrCreate(options.dataFolder / "secrets.json")),
-          database(options.dataFolder / "backend.db"),
-          backend(database, secrets, options.contentFolder),
+        : database(RequireDatabaseOfFolder(options.dataFolder) / "backend.db"),
+          secrets(ServiceSecrets::LoadOrCreate(options.dataFolder / "secrets.json")),
+          store(options.dataFolder, options.store),
+          backend(database, store, secrets, options.contentFolder),
           accounts(database, secrets, mailbox),
-          pictures(backend.Title(), secrets, options.dataFolder / "uploads", options.contentFolder / "pictures") {
+          pictures(backend.Title(), store, secrets, options.dataFolder / "uploads",
+                   options.contentFolder / "pictures") {
         http.Post("/api/", [this](const HttpCall& call) { return backend.Handle(call); });
         http.Post("/account/", [this](const HttpCall& call) { return accounts.Handle(call); });
         http.GiveOwnWorkers("/account/", AccountService::HashingWorkers);
@@ -139,8 +158,10 @@ struct ServiceHost::Parts {
         };
     }
 
-    ServiceSecrets secrets;
+    /// Made before the secrets, so that a first start stopped between the two leaves no secrets without a database.
     Database database;
+    ServiceSecrets secrets;
+    StoreBound store;
     BackendServer backend;
     AccountService accounts;
     PictureService pictures;

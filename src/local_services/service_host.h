@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "local_services/storage/store_bound.h"
+
 namespace NORV::LocalServices {
 
 class BackendServer;
@@ -40,11 +42,14 @@ struct ServiceOptions {
     double handOffSeconds = 0;
     /// How long a game keeps the place of such a player, if it has not come; 0 for tuning/game_server.json's.
     double keptPlaceSeconds = 0;
+    /// What all players together may keep on the data folder's disk.
+    StoreBoundSettings store;
 };
 
 class ServiceHost {
 public:
-    /// Opens the data and starts to listen. Throws when either fails.
+    /// Opens the data and starts to listen. Throws when either fails, and when the folder holds the services' other
+    /// files but no database, or a damaged one: the folder is then left as it is.
     explicit ServiceHost(ServiceOptions options);
     ~ServiceHost();
 

@@ -942,15 +942,8 @@ protected:
 
     /// A picture of `bytes` bytes in all.
     int Upload(const std::string& from, const std::string& player, size_t bytes) {
-        static const std::string Gif{
-            "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
-            "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
-            43};
-        const Json body = {{"fileId", "design"},
-                           {"path", "Decals"},
-                           {"fileData", Crypto::ToBase64(Gif + std::string(bytes - Gif.size(), '\0'))},
-                           {"sessionTicket", "ticket for " + player}};
-        return PostFrom(from, port, "/upload-file", secrets.client.UploadToken, body.dump()).status;
+        const std::string body = UploadFileBody("ticket for " + player, bytes).dump();
+        return PostFrom(from, port, "/upload-file", secrets.client.UploadToken, body).status;
     }
     /// Each call's status, all sent at once.
     std::vector<int> AllAtOnce(const std::vector<std::function<int()>>& calls) {
@@ -970,7 +963,8 @@ protected:
     TemporaryFolder folder;
     ServiceSecrets secrets = ServiceSecrets::LoadOrCreate(folder.Path() / "secrets.json");
     TitleContent title{SmallTitle(), Clock::UtcNow()};
-    PictureService pictures{title, secrets, folder.Path() / "uploads", folder.Path() / "pictures"};
+    StoreBound store{folder.Path()};
+    PictureService pictures{title, store, secrets, folder.Path() / "uploads", folder.Path() / "pictures"};
     /// Stops before the service goes.
     HttpHost http;
     int port = 0;

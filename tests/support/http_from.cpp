@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include "platform/base/crypto.h"
 #include "platform/base/text.h"
 
 namespace NORV::Testing {
@@ -48,6 +49,17 @@ Reply PostFrom(const std::string& from, int port, const std::string& path, const
     }
     ::close(socket);
     return reply;
+}
+
+Json UploadFileBody(const std::string& ticket, std::size_t bytes) {
+    static const std::string Gif{
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
+        "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+        43};
+    return {{"fileId", "design"},
+            {"path", "Decals"},
+            {"fileData", Crypto::ToBase64(Gif + std::string(bytes - Gif.size(), '\0'))},
+            {"sessionTicket", ticket}};
 }
 
 }  // namespace NORV::Testing

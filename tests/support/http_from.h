@@ -20,6 +20,10 @@ struct Reply {
     std::size_t bytes = 0;
 };
 
+/// The body of an `/upload-file` call in the name of the ticket's player: a picture that decodes, of `bytes` bytes in
+/// all (at least 43).
+Json UploadFileBody(const std::string& ticket, std::size_t bytes);
+
 /// One call over a connection of its own from `from`, an address of the loopback range, with `token` as its bearer.
 Reply PostFrom(const std::string& from, int port, const std::string& path, const std::string& token,
                const std::string& body);

@@ -6,6 +6,7 @@
 #include "local_services/functions/challenge_functions.h"
 #include "local_services/functions/moderation_functions.h"
 #include "local_services/storage/database.h"
+#include "local_services/storage/store_bound.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "social/data/profile_events.h"
@@ -80,6 +81,8 @@ HttpAnswer ErrorAnswer(const BackendError& error) {
                 return 429;
             case BackendErrorCode::InternalError:
                 return 500;
+            case BackendErrorCode::OutOfSpace:
+                return 507;
             default:
                 return 400;
         }
@@ -218,9 +221,10 @@ struct BackendServer::Call {
     }
 };
 
-BackendServer::BackendServer(Database& database, const ServiceSecrets& secrets,
+BackendServer::BackendServer(Database& database, StoreBound& store, const ServiceSecrets& secrets,
                              const std::filesystem::path& contentFolder)
     : m_Database(database),
+      m_Store(store),
       m_Secrets(secrets),
       m_Title(contentFolder, OpenFirstDay(database)),
       m_NewPlayers(NewPlayersPerAddress),
@@ -273,6 +277,9 @@ HttpAnswer BackendServer::Handle(const HttpCall& http) {
         return ErrorAnswer(refusal.error);
     } catch (const JsonError& error) {
         return ErrorAnswer(BackendError::Make(BackendErrorCode::InvalidParams, error.what()));
+    } catch (const DiskFullError& error) {
+        Log::Error("The back-end's disk is full: {}", error.what());
+        return ErrorAnswer(BackendError::Make(BackendErrorCode::OutOfSpace, StoreRefusalMessage(StoreVerdict::Full)));
     } catch (const std::exception& error) {
         Log::Exception(error);
         return ErrorAnswer(BackendError::Make(BackendErrorCode::InternalError, "The back-end could not do that"));
@@ -440,11 +447,17 @@ void BackendServer::AddAccountOperations() {
 
 void BackendServer::CountGrowth(const Call& call, std::int64_t grownBytes) {
     // The call is one transaction: refused, it writes nothing.
+    if (grownBytes < 0) return m_Store.GiveBack(call.address, static_cast<std::uint64_t>(-grownBytes));
     const double bytes = static_cast<double>(grownBytes);
-    if (grownBytes <= 0 || m_DataBytes.Take(call.address, bytes)) return;
-    throw Refusal(BackendErrorCode::TooManyRequests,
-                  fmt::format("Too much new data from this network; try again in {} s",
-                              m_DataBytes.SecondsUntil(call.address, bytes)));
+    if (grownBytes == 0) return;
+    if (!m_DataBytes.Take(call.address, bytes)) {
+        throw Refusal(BackendErrorCode::TooManyRequests,
+                      fmt::format("Too much new data from this network; try again in {} s",
+                                  m_DataBytes.SecondsUntil(call.address, bytes)));
+    }
+    if (const StoreVerdict verdict = m_Store.Take(call.address, static_cast<std::uint64_t>(grownBytes));
+        verdict != StoreVerdict::Taken)
+        throw Refusal(BackendErrorCode::OutOfSpace, StoreRefusalMessage(verdict));
 }
 
 void BackendServer::AddDataOperations() {

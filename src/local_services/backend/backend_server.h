@@ -10,9 +10,13 @@
 
 namespace NORV::LocalServices {
 
+class StoreBound;
+
 class BackendServer {
 public:
-    BackendServer(Database& database, const ServiceSecrets& secrets, const std::filesystem::path& contentFolder);
+    /// What players add to their data is counted against `store`, the whole store's bound.
+    BackendServer(Database& database, StoreBound& store, const ServiceSecrets& secrets,
+                  const std::filesystem::path& contentFolder);
 
     /// `call.rest` names the operation.
     HttpAnswer Handle(const HttpCall& call);
@@ -69,6 +73,7 @@ private:
     std::string CredentialDigest(const Credential& credential, DateTime now) const;
 
     Database& m_Database;
+    StoreBound& m_Store;
     const ServiceSecrets& m_Secrets;
     TitleContent m_Title;
     /// Title data changes while calls that only read may be reading it.

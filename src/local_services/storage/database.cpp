@@ -15,8 +15,29 @@ namespace {
 
 constexpr int BusyTimeoutMilliseconds = 5000;
 
+[[noreturn]] void Fail(int status, sqlite3* handle) {
+    if ((status & 0xff) == SQLITE_FULL) throw DiskFullError(sqlite3_errmsg(handle));
+    throw DatabaseError(sqlite3_errmsg(handle));
+}
+
 void Check(int status, sqlite3_stmt* statement) {
-    if (status != SQLITE_OK) throw DatabaseError(sqlite3_errmsg(sqlite3_db_handle(statement)));
+    if (status != SQLITE_OK) Fail(status, sqlite3_db_handle(statement));
+}
+
+/// Reads every page of the file once, so that a damaged one is found before a player's call meets it. A file of 500 MB
+/// that the system holds in memory takes 0.4 s; one read from a cold disk takes as long as reading it.
+void CheckPages(sqlite3* handle, const std::filesystem::path& file) {
+    std::string findings;
+    const auto collect = [](void* text, int, char** values, char**) {
+        auto& found = *static_cast<std::string*>(text);
+        if (found.size() < 500) found += std::string(found.empty() ? "" : "; ") + (values[0] ? values[0] : "");
+        return 0;
+    };
+    if (sqlite3_exec(handle, "PRAGMA quick_check(5)", collect, &findings, nullptr) != SQLITE_OK)
+        findings = sqlite3_errmsg(handle);
+    if (findings != "ok")
+        throw DatabaseError(file.string() + " is damaged (" + findings +
+                            "); it is left as it is: restore it from a copy, or move it away to start afresh");
 }
 
 }  // namespace
@@ -95,6 +116,7 @@ Database::Database(const std::filesystem::path& file) : m_File(file) {
     if (const int created = open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600); created >= 0)
         close(created);
     m_Writer = Open(false);
+    CheckPages(m_Writer->handle, m_File);
 }
 
 Database::~Database() = default;
@@ -196,7 +218,8 @@ Database::Connection& Database::Current() {
 
 void Database::RunScript(const char* sql) {
     sqlite3* handle = Current().handle;
-    if (sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw DatabaseError(sqlite3_errmsg(handle));
+    if (const int status = sqlite3_exec(handle, sql, nullptr, nullptr, nullptr); status != SQLITE_OK)
+        Fail(status, handle);
 }
 
 sqlite3_stmt* Database::Prepare(const char* sql) {

@@ -35,6 +35,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// The filesystem that holds the database has no room left for a write. What the write would have changed is undone.
+class DiskFullError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 /// The rows of one running statement. The same SQL text cannot run again while its `Rows` lives.
 class Rows {
 public:
@@ -65,7 +71,8 @@ private:
 
 class Database {
 public:
-    /// Opens the file, creating it readable by its owner only.
+    /// Opens the file, creating it readable by its owner only. Throws, and leaves the file as it is, when it is not a
+    /// database or a page of it is damaged.
     explicit Database(const std::filesystem::path& file);
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

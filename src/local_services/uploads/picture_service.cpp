@@ -5,6 +5,7 @@
 #include "backend/data/extension_finder.h"
 #include "local_services/backend/refusal.h"
 #include "local_services/backend/title_content.h"
+#include "local_services/storage/store_bound.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/picture_check.h"
@@ -61,9 +62,10 @@ HttpAnswer ServeFile(const std::filesystem::path& folder, const std::string& pat
 
 }  // namespace
 
-PictureService::PictureService(const TitleContent& title, const ServiceSecrets& secrets,
+PictureService::PictureService(const TitleContent& title, StoreBound& store, const ServiceSecrets& secrets,
                                std::filesystem::path uploadFolder, std::filesystem::path pictureFolder)
     : m_Title(title),
+      m_Store(store),
       m_Secrets(secrets),
       m_UploadFolder(std::move(uploadFolder)),
       m_PictureFolder(std::move(pictureFolder)),
@@ -127,13 +129,24 @@ HttpAnswer PictureService::Upload(const HttpCall& call, bool isImageForm) const 
             return Failure(429, fmt::format("Too many uploads from this network; try again in {} s",
                                             m_UploadBytes.SecondsUntil(call.address, static_cast<double>(size))));
         }
+        if (const StoreVerdict verdict = m_Store.Take(call.address, size); verdict != StoreVerdict::Taken)
+            return Failure(507, StoreRefusalMessage(verdict));
         playerBytes += size;
     }
-    try {
-        writeFile(m_UploadFolder / name, *bytes);
-    } catch (...) {
+    const auto giveBack = [&] {
+        m_Store.GiveBack(call.address, size);
         const std::lock_guard lock(m_UploadMutex);
         m_PlayerBytes.at(*playerId) -= size;
+    };
+    try {
+        writeFile(m_UploadFolder / name, *bytes);
+    } catch (const std::system_error& error) {
+        giveBack();
+        if (error.code() != std::errc::no_space_on_device) throw;
+        Log::Error("The uploads' disk is full: {}", error.what());
+        return Failure(507, StoreRefusalMessage(StoreVerdict::Full));
+    } catch (...) {
+        giveBack();
         throw;
     }
     return {.body = Json{{"filename", call.baseUrl + "/files/" + name}}.dump()};

@@ -11,12 +11,14 @@
 
 namespace NORV::LocalServices {
 
+class StoreBound;
 class TitleContent;
 
 class PictureService {
 public:
-    PictureService(const TitleContent& title, const ServiceSecrets& secrets, std::filesystem::path uploadFolder,
-                   std::filesystem::path pictureFolder);
+    /// Uploads are counted against `store`, the whole store's bound, as well as each player's and address's.
+    PictureService(const TitleContent& title, StoreBound& store, const ServiceSecrets& secrets,
+                   std::filesystem::path uploadFolder, std::filesystem::path pictureFolder);
 
     void AddRoutes(HttpHost& host) const;
 
@@ -36,6 +38,7 @@ private:
 
     /// Only its catalogue is read, which never changes.
     const TitleContent& m_Title;
+    StoreBound& m_Store;
     const ServiceSecrets& m_Secrets;
     std::filesystem::path m_UploadFolder;
     std::filesystem::path m_PictureFolder;

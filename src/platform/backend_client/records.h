@@ -31,12 +31,14 @@ enum class BackendErrorCode {
     AlreadyFriends = 2016,
     /// The caller's address or player has done that too often lately; the message says when to try again.
     TooManyRequests = 2017,
+    /// The server has no room to keep what the call would add; nothing of it was written.
+    OutOfSpace = 2018,
 };
 BOOST_DESCRIBE_ENUM(BackendErrorCode, Unknown, ConnectionError, InternalError, InvalidParams, AccountNotFound,
                     AccountBanned, NotSignedIn, InvalidTicket, ExpiredTicket, NotAuthorized, InvalidCredential,
                     CredentialAlreadyLinked, UnknownOperation, RequestTooLarge, FunctionNotFound, CharacterNotFound,
                     ItemNotFound, WrongPrice, InsufficientFunds, NameNotAvailable, DataLimitExceeded, AlreadyFriends,
-                    TooManyRequests)
+                    TooManyRequests, OutOfSpace)
 
 struct BackendError {
     BackendErrorCode Code = BackendErrorCode::Unknown;

@@ -1,0 +1,194 @@
+// The services' data folder and the disk under it: what all players together may keep, what a client is told once the
+// disk is full, and which folders the services refuse to start in. The disk is a small filesystem of the test's own.
+#include <gmock/gmock.h>
+
+#include "economy/data/inventory.h"
+#include "local_services/storage/database.h"
+#include "platform/base/files.h"
+#include "platform/base/text.h"
+#include "support/http_from.h"
+#include "support/small_disk.h"
+#include "support/test_services.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace LocalServices;
+
+class DiskSpaceTest : public testing::Test {
+protected:
+    static constexpr std::uint64_t ReserveBytes = 4 << 20;
+    static constexpr std::uint64_t CrowdedBytes = 8 << 20;
+
+    void SetUp() override {
+        if (!disk.IsMounted()) GTEST_SKIP() << SmallDisk::NotMounted;
+        services.emplace(ServiceOptions{.dataFolder = disk.Path() / "services",
+                                        .contentFolder = SmallTitle(),
+                                        .store = {.reserveBytes = ReserveBytes, .crowdedBytes = CrowdedBytes}});
+        port = std::stoi(Split(services->Url(), ':').back());
+    }
+
+    Reply Api(const std::string& from, const std::string& operation, const Json& body, const std::string& ticket = "") {
+        return PostFrom(from, port, "/api/" + operation, ticket, body.dump());
+    }
+    /// A new guest's sign-in, with his default inventory, or its refusal.
+    Reply NewGuest(const std::string& from) {
+        const Json signIn = {{"Identity", {{"Kind", "CustomId"}, {"Value", Crypto::NewGuid()}}},
+                             {"CreateAccount", true}};
+        const Reply login = Api(from, "SignIn", signIn);
+        if (login.status != 200) return login;
+        const Reply granted =
+            Api(from, "ExecuteFunction", {{"FunctionName", "Grant Default Inventories"}, {"Parameter", Json::object()}},
+                Ticket(login));
+        return granted.status == 200 ? login : granted;
+    }
+    static std::string Ticket(const Reply& login) { return login.body.value("SessionTicket", ""); }
+    Reply Write(const std::string& from, const std::string& ticket, const std::string& key, std::size_t bytes) {
+        return Api(from, "UpdateUserData", {{"Data", {{key, std::string(bytes, 'x')}}}}, ticket);
+    }
+    Reply Buy(const std::string& from, const std::string& ticket) {
+        return Api(from, "PurchaseItem",
+                   ToJsonTree(PurchaseItemRequest{"nitro-pack", 1, {{Velkor::Constant::KeyItemId, 10}}}), ticket);
+    }
+    int Upload(const std::string& from, const std::string& ticket, std::size_t bytes) {
+        const std::string body = UploadFileBody(ticket, bytes).dump();
+        return PostFrom(from, port, "/upload-file", services->Secrets().client.UploadToken, body).status;
+    }
+
+    TemporaryFolder folder;
+    SmallDisk disk{32 << 20, folder.Path() / "disk"};
+    std::optional<ServiceHost> services;
+    int port = 0;
+};
+
+TEST_F(DiskSpaceTest, ACrowdOfAddressesFillsOnlyUpToTheBoundAndANewcomersDataIsStillTaken) {
+    // Sixteen addresses, a guest each, take turns to add 299,000 bytes at a time until each is refused: together they
+    // could keep 64 MiB of data on a disk of 32, each within his own share and his address's pace.
+    std::vector<std::pair<std::string, std::string>> crowd;
+    for (int address = 1; address <= 16; ++address) {
+        const std::string from = fmt::format("127.0.10.{}", address);
+        crowd.emplace_back(from, Ticket(NewGuest(from)));
+    }
+    std::vector<Reply> refusals(crowd.size());
+    std::vector<int> kept(crowd.size());
+    for (int key = 0; key < 14; ++key) {
+        for (std::size_t each = 0; each < crowd.size(); ++each) {
+            if (refusals[each].status != 0) continue;
+            const auto& [from, ticket] = crowd[each];
+            const Reply reply = Write(from, ticket, fmt::format("Key{}", key), 299'000);
+            reply.status == 200 ? void(++kept[each]) : void(refusals[each] = reply);
+        }
+    }
+    for (const Reply& refusal : refusals) {
+        ASSERT_EQ(refusal.status, 507);
+        EXPECT_EQ(refusal.body.value("CodeName", ""), "OutOfSpace");
+    }
+    EXPECT_GE(disk.FreeBytes(), ReserveBytes + CrowdedBytes / 2);
+
+    // A newcomer's data and upload are taken; the crowd's are not, and it is told why.
+    const std::string newcomer = Ticket(NewGuest("127.0.10.200"));
+    EXPECT_EQ(Write("127.0.10.200", newcomer, "Design", 200'000).status, 200);
+    EXPECT_EQ(Upload("127.0.10.200", newcomer, 100'000), 200);
+    const auto& [most, mostTicket] = crowd[std::ranges::max_element(kept) - kept.begin()];
+    const Reply crowded = Write(most, mostTicket, "More", 1'000);
+    EXPECT_EQ(crowded.status, 507);
+    EXPECT_THAT(crowded.body.value("Message", ""), testing::HasSubstr("this network keeps more than others"));
+    EXPECT_EQ(Upload(most, mostTicket, 100'000), 507);
+    // The server's own records go on: a purchase, and a data change that frees room.
+    EXPECT_EQ(Buy(crowd[1].first, crowd[1].second).status, 200);
+    EXPECT_EQ(Api(crowd[2].first, "UpdateUserData", {{"KeysToRemove", {"Key0"}}}, crowd[2].second).status, 200);
+
+    // Once only the reserve is left, nobody's new data is taken, a newcomer's neither, but purchases still are.
+    disk.FillUpTo(ReserveBytes - (1 << 20));
+    const Reply full = Write("127.0.10.200", newcomer, "Design2", 1'000);
+    EXPECT_EQ(full.status, 507);
+    EXPECT_EQ(full.body.value("CodeName", ""), "OutOfSpace");
+    EXPECT_EQ(Upload("127.0.10.200", newcomer, 1'000), 507);
+    EXPECT_EQ(Buy("127.0.10.200", newcomer).status, 200);
+}
+
+TEST_F(DiskSpaceTest, AWriteThatMeetsAFullDiskIsToldSoAndLeavesNothingHalfDone) {
+    const std::string ticket = Ticket(NewGuest("127.0.11.1"));
+    disk.FillUpTo(0);
+    // New players' rows, and a purchase's, need pages that the disk no longer has.
+    Reply refused;
+    for (int guest = 0; guest < 40 && refused.status == 0; ++guest) {
+        if (const Reply login = NewGuest(fmt::format("127.0.11.{}", guest + 2)); login.status != 200) refused = login;
+    }
+    EXPECT_EQ(refused.status, 507);
+    EXPECT_EQ(refused.body.value("CodeName", ""), "OutOfSpace");
+    EXPECT_EQ(refused.body.value("Message", ""), "The server is out of space: it takes no new data for now");
+
+    // Room again: what was refused had changed nothing, and everything goes on.
+    disk.Empty();
+    const Reply bought = Buy("127.0.11.1", ticket);
+    EXPECT_EQ(bought.status, 200) << bought.body;
+    EXPECT_EQ(NewGuest("127.0.11.100").status, 200);
+}
+
+/// Starts the services on the folder, and says what stopped them, if anything did.
+std::string StartIn(const std::filesystem::path& folder) {
+    try {
+        ServiceHost services({.dataFolder = folder, .contentFolder = SmallTitle()});
+        return "";
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+TEST(DataFolderTest, ADamagedDatabaseIsRefusedAtStartAndKeptAsItIs) {
+    TemporaryFolder folder;
+    std::int64_t rootPage = 0;
+    {
+        ServiceHost services({.dataFolder = folder.Path(), .contentFolder = SmallTitle()});
+        for (int player = 0; player < 20; ++player) TestPlayer guest(services);
+        services.Backend().Arrange([&](const Realm& realm) {
+            rootPage = *realm.database.Integer("SELECT rootpage FROM sqlite_schema WHERE name = 'players'");
+        });
+    }
+    const std::filesystem::path file = folder.Path() / "backend.db";
+    std::string bytes = *Files::Read(file);
+    ASSERT_GT(bytes.size(), static_cast<std::size_t>(rootPage) * 4096);
+    // One page of garbage where the players' table begins.
+    for (std::size_t at = (rootPage - 1) * 4096; at < static_cast<std::size_t>(rootPage) * 4096; ++at)
+        bytes[at] = static_cast<char>((at * 131) % 251);
+    Files::WriteAtomically(file, bytes);
+
+    const std::string refusal = StartIn(folder.Path());
+    EXPECT_THAT(refusal, testing::HasSubstr("backend.db is damaged")) << refusal;
+    EXPECT_EQ(*Files::Read(file), bytes);
+}
+
+TEST(DataFolderTest, AFolderOfTheServicesWithoutItsDatabaseIsRefusedAndANewOneStartsAfresh) {
+    TemporaryFolder folder;
+    {
+        ServiceHost services({.dataFolder = folder.Path(), .contentFolder = SmallTitle()});
+        TestPlayer guest(services);
+    }
+    const std::filesystem::path database = folder.Path() / "backend.db";
+    const std::string secrets = *Files::Read(folder.Path() / "secrets.json");
+
+    // Emptied beside its secrets, then gone beside its uploads alone: refused, and nothing is made anew.
+    std::filesystem::resize_file(database, 0);
+    EXPECT_THAT(StartIn(folder.Path()),
+                testing::HasSubstr("holds the services' secrets.json but its backend.db is missing"));
+    EXPECT_EQ(std::filesystem::file_size(database), 0u);
+    EXPECT_EQ(*Files::Read(folder.Path() / "secrets.json"), secrets);
+    std::filesystem::remove(database);
+    std::filesystem::remove(folder.Path() / "secrets.json");
+    std::filesystem::create_directories(folder.Path() / "uploads" / "sara");
+    EXPECT_THAT(StartIn(folder.Path()),
+                testing::HasSubstr("holds the services' uploads but its backend.db is missing"));
+    EXPECT_FALSE(std::filesystem::exists(database));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "secrets.json"));
+
+    // A new folder starts, and so does one whose first start was stopped as its database was being made.
+    TemporaryFolder fresh;
+    EXPECT_EQ(StartIn(fresh.Path() / "services"), "");
+    TemporaryFolder stopped;
+    Files::WriteAtomically(stopped.Path() / "backend.db", "");
+    EXPECT_EQ(StartIn(stopped.Path()), "");
+}
+
+}  // namespace
+}  // namespace NORV::Testing
