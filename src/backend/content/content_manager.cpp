@@ -15,6 +15,8 @@ namespace NORV::Velkor {
 namespace {
 
 constexpr const char* ImageRequiredTag = "Required";
+/// The upload service's answer when the server has no room for the file.
+constexpr int HttpInsufficientStorage = 507;
 
 struct GetInventoryImagesResponse {
     std::string status;
@@ -35,6 +37,8 @@ WebRequest AuthorizedPost(std::string url, const Json& body, const std::string& 
 void ReadUploadAnswer(const WebResponse& response, const UploadAction& action) {
     if (!response.Succeeded()) {
         Log::Error("Error In uplaod : " + response.error);
+        if (response.status == HttpInsufficientStorage)
+            Log::Guarded("ContentManager", [] { BackendClient::Instance().outOfSpaceReported.Invoke(); });
         return action(false, "");
     }
     Log::Info("Image Upload Success : " + response.body);

@@ -73,6 +73,8 @@ void BackendClient::OnAnswer(const Call& call, const WebResponse& response) {
     if (!response.Succeeded()) {
         const BackendError error = ReadError(response);
         if (error.Code == BackendErrorCode::FunctionNotFound) Log::Missing("cloud function", error.Message);
+        if (error.Code == BackendErrorCode::OutOfSpace)
+            Log::Guarded("BackendClient", [&] { outOfSpaceReported.Invoke(); });
         return call.onError(error);
     }
 

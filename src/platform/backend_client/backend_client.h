@@ -73,6 +73,9 @@ public:
 
     /// The server's time, in UTC, with every successful answer and ahead of that answer's callback.
     Multicast<DateTime> serverTimeReported;
+    /// A call, or an upload beside the back-end, was refused because the server has no room to keep what it adds;
+    /// ahead of that call's own error callback.
+    Multicast<> outOfSpaceReported;
     /// In real seconds.
     double timeout = 15;
 

@@ -7,9 +7,11 @@
 #include "core/data/game_settings.h"
 #include "economy/data/daily_login_data.h"
 #include "gameplay/career/data/career_data.h"
+#include "platform/backend_client/backend_client.h"
 #include "platform/base/preferences.h"
 #include "platform/base/text.h"
 #include "platform/phone/device.h"
+#include "platform/scene/time.h"
 #include "ui/framework/views/velkor_base_view.h"
 #include "ui/screens/career/career_views.h"
 #include "ui/screens/home/home_views.h"
@@ -75,6 +77,7 @@ void GlobalUIManager::AddListeners() {
     Asset<ShowRateUsReviewEvent>()->AddListener(this, &GlobalUIManager::OnShowRateUs);
     Asset(Events::HangoutNotAllowed)->AddListener(this, &GlobalUIManager::OnHangoutNotAllowed);
     Asset(Events::PlayResumedElsewhere)->AddListener(this, &GlobalUIManager::OnPlayResumedElsewhere);
+    BackendClient::Instance().outOfSpaceReported.Add(this, &GlobalUIManager::OnServerOutOfSpace);
     Asset<ShowToastMessageEvent>()->AddListener(
         this, [this](const ToastRequest& toast) { ShowToastMessageView(toast.messageKey, toast.messageType); });
     Asset<CareerData>()->onCareerRankChange.Add(this, &GlobalUIManager::OnRankChanged);
@@ -239,6 +242,13 @@ void GlobalUIManager::OnPlayResumedElsewhere() {
                      .messageType = MessageType::Information,
                      .titleText = Localized("Play Resumed Elsewhere"),
                      .descriptionText = Localized("Play Resumed Elsewhere Message")});
+}
+
+void GlobalUIManager::OnServerOutOfSpace() {
+    // Each of a screen's saves may be refused in turn; one toast says it for all of them.
+    if (Time::UnscaledNow() < m_OutOfSpaceToldUntil) return;
+    m_OutOfSpaceToldUntil = Time::UnscaledNow() + OutOfSpaceToastSeconds;
+    ShowToastMessageView("Server Out Of Space", MessageType::Error);
 }
 
 void GlobalUIManager::OnHangoutNotAllowed(const std::string& message) {

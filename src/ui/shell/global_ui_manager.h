@@ -66,6 +66,7 @@ private:
     Routine AskForReviewWhenQuiet(ShowRateUsReviewArgs args);
     void OnHangoutNotAllowed(const std::string& message);
     void OnPlayResumedElsewhere();
+    void OnServerOutOfSpace();
     void OnRankChanged(int level, bool isRankUp);
     void ShowLoginView();
 
@@ -73,6 +74,10 @@ private:
     bool m_EnableLoginView = false;
     int m_ShowProcessingCount = 0;
     bool m_CheckForAvailableLoginRewards = false;
+    /// The unscaled time until which a full server has been told of, so that the saves it refuses one after another
+    /// bring one toast.
+    double m_OutOfSpaceToldUntil = -1;
+    static constexpr double OutOfSpaceToastSeconds = 10;
     RoutineHandle m_RateUsQuestion;
 };
 

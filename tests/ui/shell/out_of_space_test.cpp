@@ -1,0 +1,49 @@
+// A server whose disk is full refuses what the game adds to the player's data, and the game says why.
+#include "backend/data/backend_events.h"
+#include "platform/localization/localization.h"
+#include "support/game_fixture.h"
+#include "support/small_disk.h"
+#include "ui/shell/global_ui_manager.h"
+
+namespace NORV::Velkor {
+namespace {
+
+class OutOfSpaceTest : public Testing::GameTest, public testing::WithParamInterface<Testing::Look> {
+protected:
+    /// Under the in-process services, of which a 64 MiB reserve is held back for their own records.
+    Testing::SmallDisk disk{160 << 20, options.dataFolder / "services"};
+};
+
+TEST_P(OutOfSpaceTest, ASaveThatTheServerHasNoRoomForIsRefusedInWords) {
+    if (!disk.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    TakeLook(GetParam());
+    Play("include steps/sign_in.scenario\nwait 1");
+    disk.FillUpTo(48 << 20);
+
+    // Two saves, one after the other, as a screen's may be: one toast tells of both.
+    std::vector<std::string> refusals;
+    const UpdateUserDataAction onSaved{GlobalUI(), [&](const UpdateUserDataResult*, const BackendError* error) {
+                                           refusals.push_back(error ? error->CodeName : "saved");
+                                       }};
+    for (const char* key : {"GarageLayout", "GarageLayout2"})
+        Asset<BackendUpdatePlayerDataEvent>()->Raise(
+            {.updateValue = {{key, std::string(2000, 'x')}}, .action = onSaved});
+    Play(fmt::format("wait text \"{}\"\nexpect fits", Localized("Server Out Of Space")));
+    WaitUntil([&] { return refusals.size() == 2; });
+    EXPECT_EQ(refusals, (std::vector<std::string>{"OutOfSpace", "OutOfSpace"}));
+
+    // With room again, the same save goes.
+    disk.Empty();
+    Asset<BackendUpdatePlayerDataEvent>()->Raise({.updateValue = {{"GarageLayout", "{}"}}, .action = onSaved});
+    WaitUntil([&] { return refusals.size() == 3; });
+    EXPECT_EQ(refusals.back(), "saved");
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, OutOfSpaceTest,
+                         testing::Values(Testing::Look{1280, 720, "en"}, Testing::Look{2400, 1080, "ar"}),
+                         [](const auto& info) {
+                             return fmt::format("{}_{}x{}", info.param.language, info.param.width, info.param.height);
+                         });
+
+}  // namespace
+}  // namespace NORV::Velkor
