@@ -465,6 +465,75 @@ TEST_F(OfficersGameTest, AnOfficerWhoRemovesTheDrifterHeRammedFromHisGameEarnsNo
     }
 }
 
+bool HasPenalty(OnlinePlayer& drifter) {
+    bool found = false;
+    drifter.account.Arrange([&](LocalServices::Player& account) {
+        found = account.Data(LocalServices::DataKind::ReadOnly, Velkor::Constant::DrifterPenaltyKey).has_value();
+    });
+    return found;
+}
+
+/// How many busted rewards the officer had waiting: claims them all.
+int ClaimAll(OnlinePlayer& officer) {
+    int claimed = 0;
+    while (officer.account
+               .Plain<Velkor::ClaimBustedRewardsResult>(Velkor::Constant::FunctionClaimDrifterBustedReward,
+                                                        Velkor::ClaimBustedRewardsRequest{})
+               .errorCode == Velkor::NorvFunctionErrorCode::Success)
+        ++claimed;
+    return claimed;
+}
+
+// A freeze that the server saw stands, whatever road the frozen drifter takes out of the game: an accomplice who owns
+// the game and kicks him, bans him or closes the game settles it as his leaving does, his penalty and the officer's
+// pay (nothing to either, before).
+TEST_F(GameServicesTest, AFrozenDrifterWhomTheGamesOwnerSendsOffOwesHisPenaltyAndPaysTheOfficerWhoFrozeHim) {
+    OnlinePlayer& owner = InLobby("Owner");
+    gameId = owner.Create().gameId;
+    OnlinePlayer& officer = InGame("Officer", "Police");
+    officer.Stream();
+    officer.SpawnCar(MadeAt);
+    const std::pair<const char*, std::function<void(OnlinePlayer&)>> roads[] = {
+        {"leaves", [](OnlinePlayer& drifter) { drifter->LeaveGame(); }},
+        {"kicked",
+         [&](OnlinePlayer& drifter) {
+             owner.Lobby().KickPlayer(drifter.Id(), gameId.View());
+             EXPECT_EQ(owner.lobby.Next<KickPlayerFromGameResponseRpc>().responseCode, "SUCCESS");
+         }},
+        {"banned",
+         [&](OnlinePlayer& drifter) {
+             owner.Lobby().BanPlayer(drifter.Id(), gameId.View(), 3600);
+             EXPECT_EQ(owner.lobby.Next<BanPlayerInGameResponseRpc>().responseCode, "SUCCESS");
+         }},
+        {"closed",
+         [&](OnlinePlayer&) {
+             owner.Lobby().DeleteGame(owner.Id(), gameId.View(), 0);
+             EXPECT_TRUE(owner.lobby.Next<DeleteGameRpcResponse>().success);
+         }},
+    };
+    for (const auto& [road, take] : roads) {
+        SCOPED_TRACE(road);
+        // A fresh drifter beside the parked patrol, rammed for a star and frozen by four hits.
+        OnlinePlayer& drifter = InGame("Drifter");
+        drifter.Stream();
+        drifter.SpawnCar(MadeAt);
+        Testing::RunFrames(6);
+        drifter.Settle();
+        RamThePatrolForAStar(drifter);
+        officer.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+        ASSERT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+        for (int hit = 0; hit < 4; ++hit) {
+            Skip(LocalServices::WantedChase::ShortestHitSeconds);
+            officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
+            officer.Settle();
+        }
+        officer.game.Next<RequestArrestFrozenWantedPlayer>();
+        take(drifter);
+        Await([&] { return HasPenalty(drifter); });
+        EXPECT_EQ(ClaimAll(officer), 1);
+    }
+}
+
 TEST_F(WantedTest, ADrifterWhoLeavesPaysOnlyTheOfficersWhoRammedIt) {
     const auto isPaid = [](OnlinePlayer& player) {
         return player.account
@@ -490,17 +559,6 @@ TEST_F(WantedTest, ADrifterWhoLeavesPaysOnlyTheOfficersWhoRammedIt) {
     accomplice->LeaveGame();
     EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Disconnected);
     EXPECT_FALSE(isPaid(officer));
-}
-
-/// How many busted rewards the officer had waiting: claims them all.
-int ClaimAll(OnlinePlayer& officer) {
-    int claimed = 0;
-    while (officer.account
-               .Plain<Velkor::ClaimBustedRewardsResult>(Velkor::Constant::FunctionClaimDrifterBustedReward,
-                                                        Velkor::ClaimBustedRewardsRequest{})
-               .errorCode == Velkor::NorvFunctionErrorCode::Success)
-        ++claimed;
-    return claimed;
 }
 
 // An officer who lets the frozen drifter go arrests it no more, and once no chaser who could arrest it is left, it
@@ -650,6 +708,35 @@ TEST_F(WantedTest, ARingOfOfficersTakingTurnsAtOneDrifterIsPaidOnceASentencesLen
     // The title data's sentence: 4 minutes.
     Skip(4 * 60);
     EXPECT_THAT(round(), ElementsAre(1, 0, 0, 0, 0, 0));
+}
+
+// The drifter owns the game, and sends off the officer who froze him: the officer keeps the share that letting the
+// drifter go keeps him, and the drifter owes nothing, as for a let-go (the officer was paid nothing, before).
+TEST_F(WantedTest, AnOfficerWhomTheDriftersGameSendsOffAfterTheFreezeKeepsWhatLettingItGoKeeps) {
+    Drive({0, 0, 0}, {0, 0, -5});
+    for (const char* road : {"letsgo", "kicked", "banned"}) {
+        SCOPED_TRACE(road);
+        OnlinePlayer& chaser = InGame(std::string("Officer") + road, "Police");
+        chaser.Stream();
+        const Ref<Puppet> itsPatrol = chaser.SpawnCar(MadeAt);
+        DriveTo({{itsPatrol, {3, 0, 5}}}, [&] { chaser.Settle(); });
+        Earn(50);
+        chaser.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+        ASSERT_TRUE(chaser.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+        Hit(chaser, 5);
+        chaser.game.Next<RequestArrestFrozenWantedPlayer>();
+        if (road == std::string_view("letsgo")) {
+            chaser.Wanted().ReleaseFrozenWantedPlayerRequest(drifter.ActorId());
+        } else {
+            SendOff(drifter, chaser, road == std::string_view("banned"), 1);
+        }
+        // Nobody is left to arrest him, and he drives on.
+        EXPECT_EQ(drifter.game.Next<OnWantedCompleted>().reason, ChaseEnd::Freeze);
+        EXPECT_EQ(ClaimAll(chaser), 1);
+        EXPECT_FALSE(HasPenalty(drifter));
+        // The drifter's chases pay once a sentence's length.
+        Skip(4 * 60);
+    }
 }
 
 TEST_F(WantedTest, AChasersShareGoesOnlyToAnOfficerWhoseCarTheServerSawNearTheDrifter) {

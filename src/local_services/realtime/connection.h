@@ -135,7 +135,8 @@ public:
     void MarkClosed() { m_IsClosed = true; }
     bool IsClosed() const { return m_IsClosed; }
     /// Sent off by its game, before it is refused: the game's owner or a leader removed the player, or the game closed.
-    /// The player did not leave, so his going wins, pays or charges nobody anything that leaving would.
+    /// The player did not leave, so his going wins, pays or charges nobody anything that leaving would; but what the
+    /// server saw before stands, and a frozen drifter's going settles as a leave.
     void MarkRemoved() { m_IsRemoved = true; }
     bool IsRemoved() const { return m_IsRemoved; }
 

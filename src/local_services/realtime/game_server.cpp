@@ -73,7 +73,12 @@ void GameServer::SendPlayerDetails(const Connection& newcomer) const {
 void GameServer::OnLeft(const Connection& player) {
     m_Players.Remove(player);
     if (m_Context.recordWhereabouts) m_Context.recordWhereabouts(std::string(player.PlayerId()), m_Game.id, false);
-    if (m_Players.Count() == 0) return m_Session.reset();
+    // What the server saw of a chase stands when its last player goes too: a frozen drifter left alone, or closed in,
+    // is settled as one who left.
+    if (m_Players.Count() == 0) {
+        m_Session->wanted.OnLeft(player);
+        return m_Session.reset();
+    }
     // The services go first, so that the others can still put a name to what they hear of the leaver. One whom his
     // game sent off did not leave his stop: nobody may charge him for it, and its officer, in a game of his own, could
     // otherwise remove each drifter he stops to charge it.
@@ -130,7 +135,8 @@ void GameServer::AnnounceExpiry() {
 
 void GameServer::ShutDown(std::string_view message) {
     if (m_AnnouncedExpiry != m_Game.expiry) m_Players.Broadcast(Rt::ServerShutdownNotificationRpc{message, 0});
-    // Nobody left: an owner who closes his game in the middle of a chase or a race wins, pays and charges nobody.
+    // Nobody left: an owner who closes his game in the middle of a chase or a race wins, pays and charges nobody. A
+    // drifter whom the server saw frozen is the exception: that chase settles as one he left (see `WantedChase`).
     for (Connection* player : m_Players) {
         player->MarkRemoved();
         player->Refuse(ServerCode::GameClosed);

@@ -26,17 +26,30 @@ bool WantedChase::Receive(Connection& from, const Rt::Frame& frame) {
 }
 
 void WantedChase::OnLeft(const Connection& player) {
-    // A drifter whom his game sent off did not run from his chase: it ends for the others as one that he left, but
-    // settles as one that nobody won, so that an officer who owns the game earns nothing by removing the drifter he
-    // rammed, or closing the game on it, and the drifter owes no penalty for it.
-    if (Drifter& leaver = DrifterOf(player); leaver.IsWanted())
+    // A freeze that the server saw is an outcome, whatever road the drifter takes out of the game next: his going
+    // settles as a leave, his penalty and the pay of the officers who rammed him. Before the freeze, a drifter whom his
+    // game sent off did not run from his chase: it ends for the others as one that he left, but settles as one that
+    // nobody won, so that an officer who owns the game earns nothing by removing a drifter he has only rammed, or by
+    // closing the game on it, and the drifter owes no penalty for it.
+    if (Drifter& leaver = DrifterOf(player); leaver.IsWanted()) {
+        const bool isSentOffBeforeTheFreeze = player.IsRemoved() && !leaver.frozenAt;
         Complete(leaver, Rt::ChaseEnd::Disconnected,
-                 player.IsRemoved() ? Rt::ChaseEnd::Escaped : Rt::ChaseEnd::Disconnected);
+                 isSentOffBeforeTheFreeze ? Rt::ChaseEnd::Escaped : Rt::ChaseEnd::Disconnected);
+    }
     m_Drifters.erase(player.actorId);
-    // He leaves his chase, and any frozen drifter's whom he let go.
+    // He leaves his chase, and any frozen drifter's whom he let go. A chaser of a frozen drifter, whether he leaves or
+    // is sent off, keeps the share that letting it go would have kept him: a drifter who owns the game cannot take
+    // the freeze from the officer who made it by kicking him.
     for (auto& [actorId, drifter] : m_Drifters) {
-        if (std::erase_if(drifter.chasers, [&](const Chaser& chaser) { return chaser.actorId == player.actorId; }) > 0)
-            AnnounceStatus(drifter);
+        const auto seat = std::ranges::find_if(
+            drifter.chasers, [&](const Chaser& chaser) { return chaser.actorId == player.actorId && !chaser.hasLeft; });
+        if (seat == drifter.chasers.end()) continue;
+        if (drifter.frozenAt) {
+            seat->hasLetGo = seat->hasLeft = true;
+        } else {
+            drifter.chasers.erase(seat);
+        }
+        AnnounceStatus(drifter);
     }
 }
 
@@ -111,7 +124,8 @@ WantedChase::Chaser* WantedChase::Straggler(Drifter& drifter) {
 
 bool WantedChase::Seat(Drifter& drifter, const Connection& officer) {
     if (!drifter.CanBeChased()) return false;
-    const Chaser seated{.actorId = officer.actorId, .tailedAt = m_Context.now};
+    const Chaser seated{
+        .actorId = officer.actorId, .playerId = std::string(officer.PlayerId()), .tailedAt = m_Context.now};
     if (HasRoomForChaser(drifter)) {
         drifter.chasers.push_back(seated);
         return true;
@@ -425,7 +439,9 @@ void WantedChase::Complete(Drifter& drifter, uint8_t reason, std::optional<uint8
                                  .lastHitActorId = drifter.lastHitActorId,
                                  .arrestingPoliceId = drifter.arrestingPoliceId,
                                  .starsAtTimeOfCompletion = stars};
+    // Those who have left are nobody whom the games could name.
     for (const Chaser& chaser : drifter.chasers) {
+        if (chaser.hasLeft) continue;
         result.realPoliceActorIds.Add(chaser.actorId);
         result.realPoliceHits.Add(chaser.hits);
     }
@@ -456,8 +472,7 @@ void WantedChase::Settle(const Drifter& drifter, uint8_t reason, uint8_t stars) 
     if (reason != Rt::ChaseEnd::Escaped) {
         for (const Chaser& chaser : drifter.chasers) {
             if (!chaser.hasDrivenNear || (reason == Rt::ChaseEnd::Disconnected && chaser.hits == 0)) continue;
-            if (const Connection* officer = m_Players.Find(chaser.actorId))
-                outcome.rewardedPoliceIds.emplace_back(officer->PlayerId());
+            outcome.rewardedPoliceIds.push_back(chaser.playerId);
         }
     }
     m_Context.recordChase(outcome);

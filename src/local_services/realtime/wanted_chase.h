@@ -77,6 +77,8 @@ private:
 
     struct Chaser {
         uint8_t actorId = 0;
+        /// The back-end's, by which he is paid even once he is gone.
+        std::string playerId;
         uint8_t hits = 0;
         /// When his next hit is due at the pace of his game's reports: each hit that counts moves it on by
         /// `ShortestHitSeconds` from itself or from that hit, whichever is later.
@@ -92,6 +94,8 @@ private:
         bool hasDrivenNear = false;
         /// He let the frozen drifter go: he keeps his share of the freeze, but arrests it no more.
         bool hasLetGo = false;
+        /// He left the game while the drifter was frozen, by any road: as one who let it go, he keeps his share.
+        bool hasLeft = false;
     };
 
     struct Drifter {
