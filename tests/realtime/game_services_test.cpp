@@ -680,8 +680,10 @@ TEST_F(WantedTest, TheSameOfficerIsPaidForTheSameDrifterNoMoreOftenThanAnHonestC
 }
 
 // Six officer accounts take turns at one drifter, each freezing it and letting it go, waiting out the window or making
-// the arrest: all six were paid in two minutes before; now the first is, and the first again once a sentence is past.
-TEST_F(WantedTest, ARingOfOfficersTakingTurnsAtOneDrifterIsPaidOnceASentencesLength) {
+// the arrest: all six were paid in two minutes before; now the first freeze is, and the first arrest, which sentences
+// the drifter, and the same again once that sentence is past: what honest play of one drifter pays in that time, a
+// freeze let go and the arrest that may follow at once.
+TEST_F(WantedTest, ARingOfOfficersTakingTurnsAtOneDrifterIsPaidOneFreezeAndOneArrestASentencesLength) {
     std::vector<OnlinePlayer*> ring{&officer};
     Drive({0, 0, 0}, {0, 0, -5});
     for (const float x : {-6.0f, -3.0f, 0.0f, 3.0f, 6.0f}) {
@@ -704,10 +706,10 @@ TEST_F(WantedTest, ARingOfOfficersTakingTurnsAtOneDrifterIsPaidOnceASentencesLen
         for (OnlinePlayer* member : ring) paid.push_back(ClaimAll(*member));
         return paid;
     };
-    EXPECT_THAT(round(), ElementsAre(1, 0, 0, 0, 0, 0));
+    EXPECT_THAT(round(), ElementsAre(1, 0, 1, 0, 0, 0));
     // The title data's sentence: 4 minutes.
     Skip(4 * 60);
-    EXPECT_THAT(round(), ElementsAre(1, 0, 0, 0, 0, 0));
+    EXPECT_THAT(round(), ElementsAre(1, 0, 1, 0, 0, 0));
 }
 
 // The drifter owns the game, and sends off the officer who froze him: the officer keeps the share that letting the
@@ -735,6 +737,29 @@ TEST_F(WantedTest, AnOfficerWhomTheDriftersGameSendsOffAfterTheFreezeKeepsWhatLe
         EXPECT_EQ(ClaimAll(chaser), 1);
         EXPECT_FALSE(HasPenalty(drifter));
         // The drifter's chases pay once a sentence's length.
+        Skip(4 * 60);
+    }
+}
+
+// A ring's officer freezes the drifter and lets him go at once, and is paid; an honest officer who then chases, freezes
+// and arrests the drifter 32 s later, and jails him, is paid for it too (nothing, before), every time.
+TEST_F(WantedTest, AnArrestIsPaidAfterAFreezeThatAnotherOfficerLetGo) {
+    OnlinePlayer& honest = InGame("Honest", "Police");
+    honest.Stream();
+    const Ref<Puppet> honestPatrol = honest.SpawnCar(MadeAt);
+    Drive({0, 0, 0}, {0, 0, -5});
+    DriveTo({{honestPatrol, {3, 0, 5}}}, [&] { honest.Settle(); });
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Bust(officer, ChaseEnd::Freeze, true);
+        EXPECT_EQ(ClaimAll(officer), 1);
+        Skip(21);
+        Bust(honest, ChaseEnd::Arrested);
+        EXPECT_EQ(ClaimAll(honest), 1);
+        // The jailed drifter's next freeze within his sentence pays the ring nothing.
+        Bust(officer, ChaseEnd::Freeze, true);
+        EXPECT_EQ(ClaimAll(officer), 0);
+        // The title data's sentence: 4 minutes.
         Skip(4 * 60);
     }
 }

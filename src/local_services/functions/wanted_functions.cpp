@@ -51,8 +51,9 @@ bool IsOnTheRoad(const Player& drifter, const TitleContent& title, DateTime now,
     return now >= DateTime::FromUnixSeconds(penalty.at) + sentence;
 }
 
-/// A drifter's chases pay at most once in a sentence's length, whoever the officers are: honestly he would serve that
-/// long after the chase, arrested or only frozen, before the next could begin. The shares of one chase are one pay.
+/// A drifter's chases that end without sentencing him pay at most once in a sentence's length, whoever the officers
+/// are: honestly he would serve that long after the chase, arrested or only frozen, before the next could begin. The
+/// shares of one chase are one pay.
 bool IsPaceFree(const Player& drifter, DateTime now, TimeSpan sentence) {
     const auto paid = drifter.Read<ChasePaid>(DataKind::Server, Constant::ServerDataChasePaid);
     return paid.atTicks == 0 || now >= DateTime(paid.atTicks) + sentence;
@@ -65,9 +66,13 @@ void SettleChase(Database& database, const TitleContent& title, const ChaseOutco
         const Realm realm{database, title, Clock::UtcNow()};
         const TimeSpan sentence = SentenceLength(title);
         std::optional<Player> drifter = Player::Find(realm, outcome.drifterId);
-        // Judged before this chase's own sentence is written.
-        const bool pays =
-            drifter && IsOnTheRoad(*drifter, title, realm.now, sentence) && IsPaceFree(*drifter, realm.now, sentence);
+        // Judged before this chase's own sentence is written. An arrest, or a leave that earns the drifter his penalty,
+        // sentences him as honest play would, and pays whatever chase before it paid: a ring's freeze that it let go
+        // takes no arrest from an honest officer. Nothing pays again until that sentence is past.
+        const bool sentences = outcome.reason == RealtimeMultiplayer::ChaseEnd::Arrested ||
+                               outcome.reason == RealtimeMultiplayer::ChaseEnd::Disconnected;
+        const bool pays = drifter && IsOnTheRoad(*drifter, title, realm.now, sentence) &&
+                          (sentences || IsPaceFree(*drifter, realm.now, sentence));
         if (drifter && outcome.reason == RealtimeMultiplayer::ChaseEnd::Disconnected) {
             drifter->Write(DataKind::ReadOnly, Constant::DrifterPenaltyKey,
                            WantedDisconnectedState{outcome.stars, realm.now.ToUnixSeconds()});
