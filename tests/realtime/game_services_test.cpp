@@ -484,6 +484,12 @@ int ClaimAll(OnlinePlayer& officer) {
     return claimed;
 }
 
+/// The busted rewards' coins that the officer holds, once he has claimed those that wait for him.
+int BustedCoins(OnlinePlayer& officer) {
+    ClaimAll(officer);
+    return officer.account.Amount(BustedRewardId);
+}
+
 // A freeze that the server saw stands, whatever road the frozen drifter takes out of the game: an accomplice who owns
 // the game and kicks him, bans him or closes the game settles it as his leaving does, his penalty and the officer's
 // pay (nothing to either, before).
@@ -528,9 +534,11 @@ TEST_F(GameServicesTest, AFrozenDrifterWhomTheGamesOwnerSendsOffOwesHisPenaltyAn
             officer.Settle();
         }
         officer.game.Next<RequestArrestFrozenWantedPlayer>();
+        const int coins = BustedCoins(officer);
         take(drifter);
         Await([&] { return HasPenalty(drifter); });
-        EXPECT_EQ(ClaimAll(officer), 1);
+        // Closed in with him, the officer hears no end to claim his reward by: it is his at once.
+        EXPECT_EQ(BustedCoins(officer), coins + 750);
     }
 }
 
@@ -727,6 +735,7 @@ TEST_F(WantedTest, AnOfficerWhomTheDriftersGameSendsOffAfterTheFreezeKeepsWhatLe
         ASSERT_TRUE(chaser.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
         Hit(chaser, 5);
         chaser.game.Next<RequestArrestFrozenWantedPlayer>();
+        const int coins = BustedCoins(chaser);
         if (road == std::string_view("letsgo")) {
             chaser.Wanted().ReleaseFrozenWantedPlayerRequest(drifter.ActorId());
         } else {
@@ -734,7 +743,8 @@ TEST_F(WantedTest, AnOfficerWhomTheDriftersGameSendsOffAfterTheFreezeKeepsWhatLe
         }
         // Nobody is left to arrest him, and he drives on.
         EXPECT_EQ(drifter.game.Next<OnWantedCompleted>().reason, ChaseEnd::Freeze);
-        EXPECT_EQ(ClaimAll(chaser), 1);
+        // One sent off hears no end to claim his reward by: it is his at once.
+        EXPECT_EQ(BustedCoins(chaser), coins + 750);
         EXPECT_FALSE(HasPenalty(drifter));
         // The drifter's chases pay once a sentence's length.
         Skip(4 * 60);

@@ -17,6 +17,13 @@ using namespace Velkor;
 
 constexpr const char* TitleWantedSystem = "WantedSystem";
 
+std::vector<InventoryItem> GrantBustedReward(Player& officer, const TitleContent& title) {
+    std::vector<InventoryItem> granted;
+    for (const InventoryItem& reward : title.Read<WantedSystemConfig>(TitleWantedSystem).policeConfig.bustedRewards)
+        std::ranges::copy(officer.Grant(reward.Id, reward.Amount.value_or(1)), std::back_inserter(granted));
+    return granted;
+}
+
 /// Only an arrest that the game server saw earns a reward, and each earns one.
 ClaimBustedRewardsResult ClaimBustedReward(FunctionCall& call, const ClaimBustedRewardsRequest&) {
     auto owed = call.player.Read<BustedRewardsOwed>(DataKind::Server, Constant::ServerDataBustedRewardsOwed);
@@ -28,11 +35,7 @@ ClaimBustedRewardsResult ClaimBustedReward(FunctionCall& call, const ClaimBusted
     }
 
     ClaimBustedRewardsResult result;
-    const auto config = call.title.Read<WantedSystemConfig>(TitleWantedSystem);
-    for (const InventoryItem& reward : config.policeConfig.bustedRewards) {
-        std::ranges::copy(call.player.Grant(reward.Id, reward.Amount.value_or(1)),
-                          std::back_inserter(result.claimedItems));
-    }
+    result.claimedItems = GrantBustedReward(call.player, call.title);
     return result;
 }
 
@@ -89,10 +92,15 @@ void SettleChase(Database& database, const TitleContent& title, const ChaseOutco
         for (const std::string& officerId : outcome.rewardedPoliceIds) {
             std::optional<Player> officer = Player::Find(realm, officerId);
             if (!officer) continue;
+            paid = true;
+            // An officer sent off, or gone, before the end would never claim it: his reward is his at once.
+            if (std::ranges::find(outcome.absentPoliceIds, officerId) != outcome.absentPoliceIds.end()) {
+                GrantBustedReward(*officer, title);
+                continue;
+            }
             auto owed = officer->Read<BustedRewardsOwed>(DataKind::Server, Constant::ServerDataBustedRewardsOwed);
             ++owed.count;
             officer->Write(DataKind::Server, Constant::ServerDataBustedRewardsOwed, owed);
-            paid = true;
         }
         if (paid) drifter->Write(DataKind::Server, Constant::ServerDataChasePaid, ChasePaid{realm.now.Ticks()});
     });

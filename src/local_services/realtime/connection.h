@@ -40,6 +40,8 @@ struct ChaseOutcome {
     uint8_t stars = 0;
     /// The officers who earned the busted reward, each once.
     std::vector<std::string> rewardedPoliceIds;
+    /// Those of them whose games, sent off or gone, hear no end to claim it by: the back-end grants theirs at once.
+    std::vector<std::string> absentPoliceIds;
 };
 
 /// A drifter whom an officer locked in a cell, for the back-end to sentence: the ids are the back-end's.

@@ -473,6 +473,8 @@ void WantedChase::Settle(const Drifter& drifter, uint8_t reason, uint8_t stars) 
         for (const Chaser& chaser : drifter.chasers) {
             if (!chaser.hasDrivenNear || (reason == Rt::ChaseEnd::Disconnected && chaser.hits == 0)) continue;
             outcome.rewardedPoliceIds.push_back(chaser.playerId);
+            const Connection* officer = m_Players.Find(chaser.actorId);
+            if (chaser.hasLeft || !officer || officer->IsClosed()) outcome.absentPoliceIds.push_back(chaser.playerId);
         }
     }
     m_Context.recordChase(outcome);
