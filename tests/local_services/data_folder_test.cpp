@@ -22,6 +22,10 @@ protected:
 
     void SetUp() override {
         if (!disk.IsMounted()) GTEST_SKIP() << SmallDisk::NotMounted;
+        Start();
+    }
+    void Start() {
+        services.reset();
         services.emplace(ServiceOptions{.dataFolder = disk.Path() / "services",
                                         .contentFolder = SmallTitle(),
                                         .store = {.reserveBytes = ReserveBytes, .crowdedBytes = CrowdedBytes}});
@@ -32,10 +36,11 @@ protected:
         return PostFrom(from, port, "/api/" + operation, ticket, body.dump());
     }
     /// A new guest's sign-in, with his default inventory, or its refusal.
-    Reply NewGuest(const std::string& from) {
-        const Json signIn = {{"Identity", {{"Kind", "CustomId"}, {"Value", Crypto::NewGuid()}}},
-                             {"CreateAccount", true}};
-        const Reply login = Api(from, "SignIn", signIn);
+    Reply SignIn(const std::string& from, const std::string& device) {
+        return Api(from, "SignIn", {{"Identity", {{"Kind", "CustomId"}, {"Value", device}}}, {"CreateAccount", true}});
+    }
+    Reply NewGuest(const std::string& from, const std::string& device = Crypto::NewGuid()) {
+        const Reply login = SignIn(from, device);
         if (login.status != 200) return login;
         const Reply granted =
             Api(from, "ExecuteFunction", {{"FunctionName", "Grant Default Inventories"}, {"Parameter", Json::object()}},
@@ -108,7 +113,8 @@ TEST_F(DiskSpaceTest, ACrowdOfAddressesFillsOnlyUpToTheBoundAndANewcomersDataIsS
 }
 
 TEST_F(DiskSpaceTest, AWriteThatMeetsAFullDiskIsToldSoAndLeavesNothingHalfDone) {
-    const std::string ticket = Ticket(NewGuest("127.0.11.1"));
+    const std::string device = Crypto::NewGuid();
+    const std::string ticket = Ticket(NewGuest("127.0.11.1", device));
     disk.FillUpTo(0);
     // New players' rows, and a purchase's, need pages that the disk no longer has.
     Reply refused;
@@ -119,11 +125,23 @@ TEST_F(DiskSpaceTest, AWriteThatMeetsAFullDiskIsToldSoAndLeavesNothingHalfDone) 
     EXPECT_EQ(refused.body.value("CodeName", ""), "OutOfSpace");
     EXPECT_EQ(refused.body.value("Message", ""), "The server is out of space: it takes no new data for now");
 
-    // Room again: what was refused had changed nothing, and everything goes on.
+    // The account service's mailed code and new account alike.
+    const auto account = [&](const std::string& endpoint, const Json& body) {
+        return PostFrom("127.0.11.1", port, "/account/" + endpoint, services->Secrets().client.AccountApiToken,
+                        body.dump());
+    };
+    const Reply mailed = account("send-code", {{"email", "sara@example.com"}});
+    EXPECT_EQ(mailed.status, 507);
+    EXPECT_EQ(mailed.body.value("code", 0), 1011);
+
+    // Room again: what was refused had changed nothing, and everything goes on, kept as it was acknowledged.
     disk.Empty();
+    EXPECT_EQ(account("send-code", {{"email", "sara@example.com"}}).body.value("code", 0), 200);
     const Reply bought = Buy("127.0.11.1", ticket);
     EXPECT_EQ(bought.status, 200) << bought.body;
     EXPECT_EQ(NewGuest("127.0.11.100").status, 200);
+    Start();
+    EXPECT_EQ(SignIn("127.0.11.1", device).body["Currencies"].value(Velkor::Constant::KeyItemId, 0), 15 - 10);
 }
 
 /// Starts the services on the folder, and says what stopped them, if anything did.

@@ -20,9 +20,11 @@ enum class OpenIDErrorCode {
     TOO_MANY_ATTEMPTS = 1009,
     /// A new password that breaks the password rule.
     WEAK_PASSWORD = 1010,
+    /// The server has no room to keep what the call would write; nothing of it was kept.
+    OUT_OF_SPACE = 1011,
 };
 BOOST_DESCRIBE_ENUM(OpenIDErrorCode, SUCCESS, COMMON_ERROR_MESSAGE, EMPTY_EMAIL, INVALID_EMAIL, INVALID_CREDENTIALS,
                     ACCOUNT_ALREADY_EXISTS, INVALID_OTP, EMPTY_MOBILE, INVALID_MOBILE, USER_NOT_FOUND,
-                    TOO_MANY_ATTEMPTS, WEAK_PASSWORD)
+                    TOO_MANY_ATTEMPTS, WEAK_PASSWORD, OUT_OF_SPACE)
 
 }  // namespace NORV::Velkor

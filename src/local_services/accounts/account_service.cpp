@@ -178,6 +178,17 @@ AccountService::AccountService(Database& database, const ServiceSecrets& secrets
     });
 }
 
+namespace {
+
+HttpAnswer OutOfSpace(const std::exception& error) {
+    Log::Error("The account service's disk is full: {}", error.what());
+    constexpr int InsufficientStorage = 507;
+    return {InsufficientStorage,
+            Outcome(OpenIDErrorCode::OUT_OF_SPACE, "The server is out of space: it takes no new data for now").dump()};
+}
+
+}  // namespace
+
 HttpAnswer AccountService::Handle(const HttpCall& call) {
     static const std::map<std::string, Json (AccountService::*)(const Caller&, const Json&)> Endpoints = {
         {"register", &AccountService::Register},
@@ -199,6 +210,12 @@ HttpAnswer AccountService::Handle(const HttpCall& call) {
         return {.body = (this->*endpoint->second)({ReadContact(body), call.address}, body).dump()};
     } catch (const AccountRefusal& refusal) {
         return {.body = Outcome(refusal.code, refusal.message).dump()};
+    } catch (const DiskFullError& error) {
+        return OutOfSpace(error);
+    } catch (const std::system_error& error) {
+        // A mailed code's file that the disk had no room for.
+        if (error.code() != std::errc::no_space_on_device) throw;
+        return OutOfSpace(error);
     }
 }
 

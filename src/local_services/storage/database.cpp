@@ -179,8 +179,11 @@ void Database::Transact(const std::function<void()>& work) {
         work();
         Run("RELEASE work");
     } catch (...) {
-        // After some failures, such as a full disk, SQLite has already rolled back by itself.
-        if (!sqlite3_get_autocommit(m_Writer->handle)) RunScript("ROLLBACK TO work; RELEASE work");
+        // After some failures, such as a full disk, SQLite has already rolled back by itself. The outermost work is
+        // the whole transaction: releasing it would commit, which a full disk refuses again and leaves it open, so
+        // that every later call wrote into it and none was ever committed. A rollback needs no room.
+        if (!sqlite3_get_autocommit(m_Writer->handle))
+            RunScript(current ? "ROLLBACK TO work; RELEASE work" : "ROLLBACK");
         throw;
     }
 }
