@@ -54,5 +54,28 @@ TEST_F(LateWinTest, AWinTheServerVouchesForAfterTheGameStoppedAskingIsPaidOnceWh
     ExpectInStepWithServer();
 }
 
+TEST_F(LateWinTest, AWinKeptInTheServersOlderLedgerIsClaimedAtTheNextStartAndPaidOnce) {
+    SignIn();
+    const int xp = Statistic("XP");
+    const int coins = Balance(CurrencyType::Coin);
+    // Owed by a server that kept its wins in its own data, where no sign-in showed them.
+    OnServer([](LocalServices::Player& player) {
+        player.Write(LocalServices::DataKind::Server, Constant::ReadOnlyChallengeWinsOwed,
+                     ChallengeWinsOwed{{{"StreetRace", 1}}});
+    });
+    Reopen();
+    Play("wait 3");
+    EXPECT_EQ(Statistic("XP"), xp + 40);
+    EXPECT_EQ(Balance(CurrencyType::Coin), coins + 400);
+    Reopen();
+    Play("wait 3");
+    EXPECT_EQ(Statistic("XP"), xp + 40);
+    OnServer([](LocalServices::Player& player) {
+        EXPECT_FALSE(player.Data(LocalServices::DataKind::Server, Constant::ReadOnlyChallengeWinsOwed));
+        EXPECT_FALSE(player.Data(LocalServices::DataKind::ReadOnly, Constant::ReadOnlyChallengeWinsOwed));
+    });
+    ExpectInStepWithServer();
+}
+
 }  // namespace
 }  // namespace NORV::Velkor
