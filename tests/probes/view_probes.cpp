@@ -15,6 +15,7 @@
 #include "ui/framework/views/view_container.h"
 #include "ui/framework/widgets/card_beside_row.h"
 #include "ui/framework/widgets/ui_input_blocker.h"
+#include "ui/shell/info_views.h"
 #include "ui/shell/startup_views.h"
 
 namespace NORV::Testing {
@@ -183,6 +184,14 @@ void AddViewProbes(Driver& driver) {
             all += text + "\n";
         }
         return all;
+    });
+    // The arrow of each career of the game book, in its order: "expand_more" while its chapters show.
+    driver.AddProbe("book.arrows", [] {
+        Driver::Value arrows = Driver::Value::array();
+        for (const Ref<Velkor::GameInfoItems>& career : Scenes::FindAll<Velkor::GameInfoItems>()) {
+            if (career->Object().IsActive() && career->arrow) arrows.push_back(career->arrow->Name());
+        }
+        return arrows;
     });
     driver.AddProbe("ui.blocked", IsInputBlocked);
     driver.AddProbe("ui.card_faults", CardFaults);

@@ -1,3 +1,4 @@
+#include "platform/canvas/text.h"
 #include "ui/framework/widgets/remote_picture.h"
 #include "ui/shell/info_views.h"
 
@@ -23,8 +24,9 @@ void BuildChapter(Kit::Box row) {
 
 void BuildCareer(Kit::Box column) {
     const Ref<GameInfoItems> career = column.Add<GameInfoItems>();
-    career->titleText =
-        column.MenuRow("book", "Game Book", {career, &GameInfoItems::OnCareerTabSelected}).Named("Career")->label;
+    const auto row = column.MenuRow("book", "Game Book", {career, &GameInfoItems::OnCareerTabSelected}).Named("Career");
+    career->titleText = row->label;
+    career->arrow = row->Object().FindDescendant("RowChevron")->GetComponent<Icon>();
     const Kit::Box chapters = column.TabColumn();
     career->subTabsParent = chapters;
     career->subTabPrefab = chapters.Template("SubTab", BuildChapter);

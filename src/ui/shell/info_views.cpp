@@ -1,6 +1,7 @@
 #include "ui/shell/info_views.h"
 
 #include "core/base/localization_util.h"
+#include "platform/canvas/text.h"
 #include "platform/scene/catalogue.h"
 #include "ui/framework/widgets/remote_picture.h"
 #include "ui/screens/home/home_views.h"
@@ -50,6 +51,11 @@ void GameInfoItems::Initialize(const GameBookCareerTab& tab, int index, Ref<Game
         subTab->titleText->SetText(Localize::GetLocalize(tab.subTabs[i].careerSubTabName));
         subTab->onSubTabSelected = {this, [this, i] { OnSubTabSelected(i); }};
     }
+}
+
+void GameInfoItems::ChildTabClose(bool isOpen) {
+    subTabsParent->SetActive(isOpen);
+    if (arrow) arrow->SetIcon(isOpen ? "expand_more" : "chevron_right");
 }
 
 void GameInfoItems::OnCareerTabSelected() {

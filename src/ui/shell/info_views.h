@@ -6,6 +6,10 @@
 #include "gameplay/career/data/game_book_config.h"
 #include "ui/framework/views/view_registry.h"
 
+namespace NORV {
+class Icon;
+}
+
 namespace NORV::Velkor {
 
 /// One row: a text or a picture.
@@ -40,11 +44,13 @@ class GameInfoItems final : public Component {
 public:
     Ref<Text> titleText;
     Ref<SceneObject> subTabsParent, subTabPrefab;
+    /// Points along the row while the career is folded, and down to its chapters while it is open.
+    Ref<Icon> arrow;
 
     void Initialize(const GameBookCareerTab& tab, int index, Ref<GameInfoView> book);
     void OnCareerTabSelected();
     void OnSubTabSelected(int subTabIndex);
-    void ChildTabClose(bool isOpen) { subTabsParent->SetActive(isOpen); }
+    void ChildTabClose(bool isOpen);
 
 private:
     Ref<GameInfoView> m_Book;

@@ -162,7 +162,7 @@ Piece<Button> Node::MenuRow(IconName icon, Key key, Action<> onClick) const {
     const auto button = MakeButton(row, onClick);
     button->pressedScale = 0.985f;
     button->label = row.Strong(key).Grow();
-    row.Icon("chevron_right").Tinted(Palette::Muted);
+    row.Icon("chevron_right").Tinted(Palette::Muted).Named("RowChevron");
     return button;
 }
 
