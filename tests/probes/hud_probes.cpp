@@ -97,6 +97,10 @@ void AddHudProbes(Driver& driver) {
         return IsToastOver(
             [](Graphic& part) { return static_cast<bool>(part.GetComponentInParent<NavigationArrowView>()); });
     });
+    // Whether a toast on screen lies over a control, such as a popup's buttons.
+    driver.AddProbe("toast.over_controls", [] {
+        return IsToastOver([](Graphic& part) { return static_cast<bool>(part.GetComponentInParent<Selectable>()); });
+    });
     driver.AddProbe("hud.toast_over_speed", [] {
         return IsToastOver([](Graphic& part) {
             return part.GetComponentInParent<AnalogMeterController>() ||

@@ -26,11 +26,12 @@ constexpr float ToastClearance = 16;
 /// Canvas units between the places that the toast tries.
 constexpr float ToastSearchStep = 8;
 
-/// A screen rectangle that the toast leaves clear, and whether only a screen's mark asks it to, such as the speed
-/// beside the driving controls: where no place leaves everything clear, the controls come first.
+/// A screen rectangle that the toast leaves clear, and whether it is a control that a touch reaches now: where no
+/// place leaves everything clear, such as what a popup shows or the speed that a screen marks beside the driving
+/// controls, the controls come first.
 struct Obstacle {
     Rect rect;
-    bool isMarked = false;
+    bool isControl = false;
 };
 
 /// The screen rectangles of what the toast must leave clear, outside `except`: the controls that a touch reaches now,
@@ -43,30 +44,32 @@ std::vector<Obstacle> Obstacles(const std::vector<PlacedGraphic>& graphics, Scen
     const auto isLarger = [&](const Rect& rect, float share) {
         return rect.width * rect.height > screen.x * screen.y * share;
     };
+    // A control of no more than a quarter of the screen that a touch at its middle reaches. A catcher that draws
+    // nothing, such as the blocker held while a request is out, hides no control from sight.
+    const auto isReachedControl = [&](const PlacedGraphic& placed, const Rect& rect) {
+        const Ref<Selectable> control = placed.graphic->GetComponent<Selectable>();
+        if (!control || isLarger(rect, 0.25f)) return false;
+        const Vector2 centre = rect.Center();
+        const auto top = std::find_if(graphics.rbegin(), graphics.rend(), [centre](const PlacedGraphic& other) {
+            return other.IsHitAt(centre) &&
+                   (other.graphic->Alpha() > 0 || other.graphic->GetComponentInParent<Selectable>());
+        });
+        return top != graphics.rend() && top->graphic->GetComponentInParent<Selectable>() == control;
+    };
     const std::set<const BaseView*> popups = PopupsWithScrims(graphics);
     std::vector<Obstacle> rects;
     for (const PlacedGraphic& placed : graphics) {
         if (placed.state.alpha < 0.05f || placed.graphic->Object().IsChildOf(&except)) continue;
         const Rect rect = placed.ScreenRect();
+        const bool isControl = isReachedControl(placed, rect);
         const Ref<BaseView> view = placed.graphic->GetComponentInParent<BaseView>();
         if (view && popups.contains(view.Get()) && placed.graphic->Alpha() >= 0.05f && !isLarger(rect, 0.5f)) {
-            rects.push_back({rect});
-            continue;
-        }
-        if (placed.graphic->GetComponentInParent<KeptClearOfToasts>()) {
+            rects.push_back({rect, isControl});
+        } else if (placed.graphic->GetComponentInParent<KeptClearOfToasts>()) {
+            rects.push_back({rect, isControl});
+        } else if (isControl) {
             rects.push_back({rect, true});
-            continue;
         }
-        const Ref<Selectable> control = placed.graphic->GetComponent<Selectable>();
-        if (!control || isLarger(rect, 0.25f)) continue;
-        const Vector2 centre = rect.Center();
-        // A catcher that draws nothing, such as the blocker held while a request is out, hides no control from sight.
-        const auto top = std::find_if(graphics.rbegin(), graphics.rend(), [centre](const PlacedGraphic& other) {
-            return other.IsHitAt(centre) &&
-                   (other.graphic->Alpha() > 0 || other.graphic->GetComponentInParent<Selectable>());
-        });
-        if (top == graphics.rend() || top->graphic->GetComponentInParent<Selectable>() != control) continue;
-        rects.push_back({rect});
     }
     return rects;
 }
@@ -190,13 +193,13 @@ void ToastMessageView::KeepClearOfControls() {
         return Rect::FromCorners(restCentre + Vector2(0, up * lift * pixels) - size / 2.0f,
                                  restCentre + Vector2(0, up * lift * pixels) + size / 2.0f);
     };
-    bool isMarkedClear = true;
+    bool isEverythingClear = true;
     const auto isClear = [&](float lift) {
         const Rect place = placeAt(lift);
         // Its own place needs no room to spare; a place that it steps to keeps clear by a margin.
         const Vector2 margin(lift == 0 ? 0 : ToastClearance * pixels);
         return std::ranges::none_of(obstacles, [&](const Obstacle& obstacle) {
-            if (obstacle.isMarked && !isMarkedClear) return false;
+            if (!obstacle.isControl && !isEverythingClear) return false;
             return Rect::FromCorners(obstacle.rect.Min() - margin, obstacle.rect.Max() + margin).Overlaps(place);
         });
     };
@@ -220,7 +223,7 @@ void ToastMessageView::KeepClearOfControls() {
     };
     std::optional<float> found = nearestClear();
     if (!found) {
-        isMarkedClear = false;
+        isEverythingClear = false;
         found = nearestClear();
     }
     const float lift = found.value_or(0);
