@@ -9,6 +9,7 @@
 #include "gameplay/career/data/jail_mini_game.h"
 #include "gameplay/career/police_ability_controller.h"
 #include "gameplay/doors/data/door_events.h"
+#include "online/data/wanted_system_events.h"
 #include "platform/canvas/controls.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/text.h"
@@ -20,6 +21,7 @@
 #include "ui/screens/hud/career/ask_for_id_camera_ui_item.h"
 #include "ui/screens/hud/career/game_play_career_group.h"
 #include "ui/screens/hud/career/three_d_button_animator.h"
+#include "ui/screens/hud/game_play_car_group.h"
 #include "ui/screens/hud/game_play_view.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -280,6 +282,28 @@ TEST_F(DrifterGroupTest, AJailedDrifterCountsDownTheSentenceAndMayLeaveOnlyByThe
     EXPECT_TRUE(orders.back().isDoorClosed);
     answer(true, true, {});
     EXPECT_EQ(orders.size(), opened + 1);
+}
+
+/// A frozen drifter's driving controls are gone for as long as the officer takes to decide: a notice tells him that
+/// the police stopped him, long after the toast of the freeze, and goes however the freeze ends.
+TEST_F(DrifterGroupTest, AFrozenDrifterIsToldHeIsStoppedUntilTheFreezeEnds) {
+    GamePlayCareerGroup& group = PlayAsDrifter();
+    WantedSystemEventCollection& wanted = *Asset<WantedSystemEventCollection>();
+    const std::vector<std::pair<const char*, std::function<void()>>> ends{
+        {"nobody arrests him", [&] { wanted.OnWantedDrifterReleased.Raise(); }},
+        {"he is let go", [] { Drifter().onUnfreezeDrifter(); }},
+        {"he is seated in the police car", [] { Drifter().drifterSitInCar(); }},
+        {"he is escorted to jail", [] { Drifter().onEscortDrifterToJail(true, DrifterArrestRecord{}); }},
+    };
+    for (const auto& [end, raise] : ends) {
+        wanted.OnWantedDrifterBusted.Raise();
+        Play("wait 4");
+        EXPECT_FALSE(group.gamePlayView->gamePlayCarItemGroup->Object().IsActiveSelf()) << end;
+        EXPECT_TRUE(group.frozenNotice->IsActive()) << end;
+        Play("wait text \"Frozen By Police Notice\"");
+        raise();
+        EXPECT_FALSE(group.frozenNotice->IsActiveSelf()) << end;
+    }
 }
 
 TEST_F(DrifterGroupTest, ALockGameThatNobodyChargesForIsRefusedAndTheSpinnerGoes) {

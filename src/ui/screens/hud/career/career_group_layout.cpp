@@ -84,6 +84,14 @@ void AddAskForIdMarker(Group& group, Kit::Box layer) {
 }
 
 void AddDrifterParts(Group& group, Kit::Box layer) {
+    const auto frozen = InLanguage(layer.Pill().Named("FrozenNotice").Pinned(Anchor::Top, {0, PanelTop}))
+                            .AsRow(Kit::Space::Normal)
+                            .Pad(Kit::Space::Roomy, Kit::Space::Normal)
+                            .Hidden();
+    group.frozenNotice = frozen;
+    frozen.Icon("front_hand", Kit::Size::Medium).Tinted(Palette::Police);
+    frozen.Strong("Frozen By Police Notice");
+
     const auto jail = InLanguage(layer.Pill().Named("JailTimer").Pinned(Anchor::Top, {0, PanelTop}))
                           .AsRow(Kit::Space::Normal)
                           .Pad(Kit::Space::Roomy, Kit::Space::Normal)

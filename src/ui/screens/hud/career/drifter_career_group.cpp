@@ -83,15 +83,18 @@ void GamePlayCareerGroup::OnDrifterStopped() {
 void GamePlayCareerGroup::OnWantedDrifterBusted() {
     GlobalUI()->ShowToastMessageView("You Are Busted By Police", MessageType::Error);
     gamePlayView->DisableAllControls();
+    frozenNotice->SetActive(true);
 }
 
 void GamePlayCareerGroup::OnWantedDrifterReleased() {
+    frozenNotice->SetActive(false);
     GlobalUI()->ShowToastMessageView("Wanted Released Message", MessageType::Information);
     gamePlayView->OnEnterOrExitFromCar();
     gamePlayView->commonGamePlayGroup->ManageEnterOrExitButton(true);
 }
 
 void GamePlayCareerGroup::OnUnfreezeDrifter() {
+    frozenNotice->SetActive(false);
     GlobalUI()->ShowToastMessageView("Drifter Free Message", MessageType::Information);
     gamePlayView->OnEnterOrExitFromCar();
     gamePlayView->commonGamePlayGroup->ManageEnterOrExitButton(true);
@@ -99,6 +102,7 @@ void GamePlayCareerGroup::OnUnfreezeDrifter() {
 }
 
 void GamePlayCareerGroup::OnEscortDrifterToJail(bool isEscorted) {
+    frozenNotice->SetActive(false);
     bribeButton->SetActive(false);
     if (isEscorted) return GlobalUI()->ShowToastMessageView("Arrested by police Message", MessageType::Error);
     gamePlayView->OnEnterOrExitFromCar();
@@ -107,6 +111,7 @@ void GamePlayCareerGroup::OnEscortDrifterToJail(bool isEscorted) {
 // The bribe
 
 void GamePlayCareerGroup::DrifterSitInCar() {
+    frozenNotice->SetActive(false);
     const BribeConfig& bribe = m_CareerData->Value().gameCareerConfig.drifterCareer.bribeConfig;
     bribeCurrencyImage->SetSprite(currencyIcons[PaidIn(bribe.currencyId)]);
     bribeAmount->SetText(std::to_string(bribe.amount));
@@ -141,6 +146,7 @@ void GamePlayCareerGroup::PayBribe() {
 // Jail
 
 void GamePlayCareerGroup::SetPlayerInJail() {
+    frozenNotice->SetActive(false);
     if (!std::exchange(m_AlreadySetTriggerDoorEvent, true))
         Asset<GamePlayDoorEventCollection>()->OnDoorInteraction.AddListener(this,
                                                                             &GamePlayCareerGroup::OnDoorInteraction);

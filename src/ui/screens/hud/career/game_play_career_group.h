@@ -100,6 +100,9 @@ public:
     std::map<CurrencyType, SpritePtr> currencyIcons;
 
     // The drifter side.
+    /// Says why the driving controls are gone while the police hold the car frozen, until he is let go, seated or
+    /// jailed.
+    Ref<SceneObject> frozenNotice;
     Ref<SceneObject> jailTimerParent;
     Ref<Text> jailTimerText;
     Ref<SceneObject> bribeButton;
