@@ -24,6 +24,8 @@ enum class PanelKind { Message, Hint, Note, Lesson };
 constexpr int OverlaySortingOrder = 11;
 constexpr float HintMargin = Space::Edge * 3;
 constexpr float LessonMargin = Space::Edge * 7;
+/// From the bottom: above the home screen's row of buttons, and under the career path's steps.
+constexpr float FirstCarHintMargin = 208;
 /// In play: on the right, below the HUD's buttons (three rows of them for the police) and above the boost.
 constexpr Vector2 PlaySkipMargin{Space::Edge, Space::Edge * 8};
 /// In the garage: below the counters, above the offers that the home screen keeps beneath them.
@@ -154,8 +156,17 @@ void BuildTutorialView(TutorialView& view, Screen screen) {
     view.tutorialStepViews[TypeId::Of<WaitForSelectCareerStep>()] = {
         .root = &screen.Child("WaitForSelectCareerStepPanel").Hidden().Object(), .pointsAtControl = true};
     // The same for the first car's claim on the career path, and while the car is brought out and shown.
-    view.tutorialStepViews[TypeId::Of<PressClaimCareerProgressPathStep>()] = {
-        .root = &screen.Child("PressClaimCareerProgressPathStepPanel").Hidden().Object(), .pointsAtControl = true};
+    const Box claimRoot = screen.Child("PressClaimCareerProgressPathStepPanel").Hidden();
+    view.tutorialStepViews[TypeId::Of<PressClaimCareerProgressPathStep>()] = {.root = &claimRoot.Object(),
+                                                                              .pointsAtControl = true};
+    // Until an earlier step opens the first car's claim, a hint under the path's steps says what to do first; the
+    // path stays usable round it.
+    const Box firstCarHint = screen.At(Anchor::Bottom, FirstCarHintMargin).Named("FirstCarHint").Hidden();
+    firstCarHint.Object().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+    const auto hintCard = firstCarHint.Panel().Width(Measure::Panel).Centred().Row(Space::Normal);
+    hintCard.Icon("lightbulb", Size::Medium).Tinted(Palette::Accent);
+    view.firstCarHint = firstCarHint;
+    view.firstCarHintText = hintCard.Paragraph().Grow().Named("FirstCarHintText");
     view.tutorialStepViews[TypeId::Of<WaitForClaimingRandomCarStep>()] = {
         .root = &screen.Child("WaitForClaimingRandomCarStepPanel").Hidden().Object(), .blocksTouches = false};
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/base/localization_util.h"
 #include "core/data/player_config.h"
 #include "core/utility/user_input_util.h"
 #include "gameplay/tutorial/steps/career_steps.h"
@@ -140,8 +141,45 @@ bool TutorialView::WaitsForTheName() {
     return isNameAsked;
 }
 
+std::string WhatComesBeforeTheClaim(const std::vector<CareerOnBoardingStep>& steps, const std::string& claimType,
+                                    bool isOnThePath) {
+    const auto claim = std::ranges::find_if(
+        steps, [&](const CareerOnBoardingStep& step) { return step && step->ActionType() == claimType; });
+    if (claim == steps.end() || (*claim)->isClaimed) return {};
+    if (!isOnThePath) return Localized("Tutorial First Car On Path");
+    if (claim == steps.begin() || (*claim)->isCompleted) return {};
+    // A step opens once the one before it has been claimed; the career choice, once a career is chosen.
+    const CareerOnBoardingRewardAction& before = **std::prev(claim);
+    if (before.isClaimed) return {};
+    if (dynamic_cast<const SecondCareerOnBoardingAction*>(&before) && !before.isCompleted)
+        return Localized("Tutorial First Car Choose Career");
+    if (!before.isCompleted) return {};
+    return LocalizedDynamic("Tutorial First Car Claim Before", Localize::GetLocalize(before.titleLocalize));
+}
+
+void TutorialView::ShowFirstCarHint(const PressClaimCareerProgressPathStep& step) {
+    // The career's own screens, where he chooses, need no word from here.
+    const TutorialScreensState& screens = *Asset<TutorialScreensState>();
+    const bool isOnThePath = screens.hasProgressPathView();
+    const std::string hint =
+        isOnThePath || screens.isHomeViewShown()
+            ? WhatComesBeforeTheClaim(
+                  Asset<CareerOnBoardingRewardScriptableData>()->Value().gameOnBoardingConfig.onBoardingActions,
+                  step.ProgressPathActionType(), isOnThePath)
+            : std::string();
+    if (!hint.empty() && firstCarHintText->GetText() != hint) firstCarHintText->SetText(hint);
+    if (firstCarHint->IsActiveSelf() != !hint.empty()) firstCarHint->SetActive(!hint.empty());
+}
+
 void TutorialView::OnFrame() {
     if (WaitsForTheName()) return;
+    if (const auto* claim = m_TutorialStep && !m_TutorialStep->IsStepCompleted()
+                                ? dynamic_cast<const PressClaimCareerProgressPathStep*>(m_TutorialStep.Get())
+                                : nullptr) {
+        ShowFirstCarHint(*claim);
+    } else if (firstCarHint->IsActiveSelf()) {
+        firstCarHint->SetActive(false);
+    }
     // The highlighted control comes and goes with its screen: the player may have left it before the step began.
     if (!m_IsPointing || m_IsConfirmingSkip || !m_TutorialStep || m_TutorialStep->IsStepCompleted()) return;
     blocker->SetActive(TutorialInteractiveItem::ShownCount() > 0);

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "gameplay/career/data/career_on_boarding_data.h"
 #include "gameplay/tutorial/data/tutorial.h"
 #include "ui/framework/kit/kit.h"
 #include "ui/framework/views/velkor_base_view.h"
@@ -9,7 +10,14 @@
 namespace NORV::Velkor {
 
 class DriftPointStep;
+class PressClaimCareerProgressPathStep;
 class VelkorTutorialManager;
+
+/// What the player must do to reach the claim of the career path's step of type `claimType`, in his language: on the
+/// path, choose his career or claim the step before it; on the home screen, open the path. Blank once that claim is
+/// taken, while the path shows it open, or while it waits on nothing that the player can do.
+std::string WhatComesBeforeTheClaim(const std::vector<CareerOnBoardingStep>& steps, const std::string& claimType,
+                                    bool isOnThePath);
 
 /// One panel of the overlay; each step class that shows one has its own.
 struct TutorialPanel {
@@ -43,6 +51,10 @@ public:
     /// Shown over a cut sequence, beside its lines.
     Ref<SceneObject> skipCutSceneButton;
 
+    /// On the career path, while the step before the first car's keeps its claim shut: what to do first.
+    Ref<SceneObject> firstCarHint;
+    Ref<Text> firstCarHintText;
+
     /// The lesson's progress: a bar to watch, not a control, so it has no knob and never looks switched off.
     Ref<Image> driftPointBar;
     Ref<SceneObject> showDriftPopup;
@@ -73,6 +85,8 @@ private:
     void OnDestroy() override;
 
     void FillPanel(TutorialStep& step, const TutorialViewData& data, bool& hideSkipButton);
+    /// Shows the first car's hint while the career path is open and its words say something.
+    void ShowFirstCarHint(const PressClaimCareerProgressPathStep& step);
     /// The police lessons' panels; false for a step of another class.
     bool FillPolicePanel(TutorialStep& step, bool& hideSkipButton);
     TutorialPanel* PanelOf(const TutorialStep& step);
