@@ -4,6 +4,7 @@
 #include "driver/driver.h"
 #include "gameplay/missions/data/challenge_events.h"
 #include "platform/base/enum_names.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene.h"
@@ -93,6 +94,21 @@ void AddChallengeUiProbes(Driver& driver) {
         const Ref<ChallengeTargetUiItem> pointer = Scenes::FindFirst<ChallengeTargetUiItem>();
         if (!pointer || !pointer->distanceText) return Driver::Value(nullptr);
         return Driver::Value(pointer->distanceText->GetText());
+    });
+    // The parts of the HUD's top row (the ping, the players' and the most-wanted buttons) that the pointer to the
+    // challenge's target lies over, by name.
+    driver.AddProbe("challenge.pointer_over_top_row", [] {
+        std::vector<std::string> covered;
+        const Ref<ChallengeTargetUiItem> pointer = Scenes::FindFirst<ChallengeTargetUiItem>();
+        const Ref<SceneObject> layer = Scenes::FindObject("TopRow");
+        const Ref<SceneObject> row = layer ? layer->FindDescendant("Row") : Ref<SceneObject>();
+        if (!pointer || !pointer->targetRect || !row) return Driver::Value(covered);
+        const Rect marker = pointer->targetRect->WorldRect();
+        for (const Ref<SceneObject>& part : row->Children()) {
+            if (part->IsActive() && RectTransform::Of(*part).WorldRect().Overlaps(marker))
+                covered.push_back(part->Name());
+        }
+        return Driver::Value(covered);
     });
     // The titles of the courses' gates that the HUD's pointer covers on the screen, by name ("Banner", "StartFinish").
     driver.AddProbe("challenge.pointer_covers", [] {

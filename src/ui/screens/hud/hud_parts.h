@@ -29,6 +29,8 @@ inline constexpr float Round = Infinity;
 inline constexpr float Edge = Kit::Space::Edge;
 inline constexpr float ButtonLength = 96;
 inline constexpr float MapLength = 280;
+/// How far down from the screen's top the HUD's top row of buttons and readouts reaches, with a gap under it.
+inline constexpr float TopRowBottom = Edge + ButtonLength + Kit::Space::Tight;
 /// Where the panels of a chase stand: under the map, which keeps its side in Arabic, in line with it. The drifter's
 /// wanted plate comes first; the bar of police hits goes under it.
 inline constexpr float UnderMapTop = Edge + MapLength + Kit::Space::Roomy;

@@ -64,6 +64,29 @@ TEST(ChallengeTargetMarker, StandsAboveAGatesTitleThatItWouldCoverOrElseBelowIt)
     EXPECT_EQ(placed(-0.5f, {title}), Vector2(960, 270));
 }
 
+// On a wide screen the step above a gate's title took the marker up into the HUD's top row, over the ping and under
+// the most-wanted button; past the screen's top its upper half lay there too.
+TEST(ChallengeTargetMarker, KeepsBelowTheHudsTopRowWhereverItStands) {
+    const std::array<Vector3, 4> title{Vector3(-0.2f, 0.55f, 0), Vector3(-0.2f, 0.75f, 0), Vector3(0.2f, 0.75f, 0),
+                                       Vector3(0.2f, 0.55f, 0)};
+    const auto placed = [&](Vector3 target, std::vector<std::array<Vector3, 4>> titles) {
+        SnapItemWithChallengeTargetJob job{.targetPosition = target - Vector3(0, 2, 0),
+                                           .screenResolution = {1920, 1080},
+                                           .topReserved = 150,
+                                           .keepClearOf = std::move(titles),
+                                           .itemSize = {100, 80}};
+        job.Execute();
+        return job.resultPosition;
+    };
+    constexpr float Highest = 1080 - 150 - 40;
+    EXPECT_NEAR(placed({-0.1f, 5, 0}, {}).y, Highest, 0.01f) << "past the top";
+    EXPECT_NEAR(placed({0.3f, 0.9f, 0}, {}).y, Highest, 0.01f) << "its point under the top row";
+    // The title spans 837 to 945 pixels up: no room above it under the row, so below it.
+    EXPECT_NEAR(placed({0, 0.65f, 0}, {title}).y, 837 - 12 - 40, 0.01f);
+    // Lower down nothing moves.
+    EXPECT_NEAR(placed({0, 0, 0}, {}).y, 540, 0.01f);
+}
+
 TEST(ChallengeTargetMarker, WritesWholeMetresInTwoDigitsAtLeast) {
     EXPECT_EQ(ChallengeTargetDistanceText(7.4f), "07 m");
     EXPECT_EQ(ChallengeTargetDistanceText(123.6f), "124 m");

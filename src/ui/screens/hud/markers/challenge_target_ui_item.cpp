@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "online/challenges/challenge_props.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/text.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "ui/screens/hud/challenge/challenge_world_props.h"
+#include "ui/screens/hud/hud_parts.h"
 #include "world/props/world_label.h"
 
 namespace NORV::Velkor {
@@ -51,7 +53,13 @@ void SnapItemWithChallengeTargetJob::Execute() {
         }
     }
     if (isInside) sy = ClearOfTitles(sx, sy);
-    resultPosition = parentWorldToLocalMatrix.Point({sx, sy});
+    resultPosition = parentWorldToLocalMatrix.Point({sx, std::min(sy, Highest())});
+}
+
+float SnapItemWithChallengeTargetJob::Highest() const {
+    const float highest = screenResolution.y - screenPadding.y;
+    if (topReserved <= 0) return highest;
+    return std::max(std::min(highest, screenResolution.y - topReserved - itemSize.y / 2), screenPadding.y);
 }
 
 float SnapItemWithChallengeTargetJob::ClearOfTitles(float sx, float sy) const {
@@ -81,7 +89,7 @@ float SnapItemWithChallengeTargetJob::ClearOfTitles(float sx, float sy) const {
                     y = isAbove ? title.Max().y + itemSize.y / 2 : title.y - itemSize.y / 2;
             }
         }
-        if (y >= screenPadding.y && y <= screenResolution.y - screenPadding.y) return y;
+        if (y >= screenPadding.y && y <= Highest()) return y;
     }
     return sy;
 }
@@ -108,6 +116,7 @@ void ChallengeTargetUiItem::OnLateFrame() {
         .cameraWorldToCameraMatrix = m_Camera->WorldToCameraMatrix(),
         .screenResolution = m_Camera->PixelSize(),
         .parentWorldToLocalMatrix = parent ? parent->LocalToWorld().Inverted().value_or(Affine2{}) : Affine2{},
+        .topReserved = Hud::TopRowBottom * Canvas::ScaleFactor(),
         .keepClearOf = GateTitles(),
         .itemSize = targetRect->WorldRect().Size()};
     job.Execute();

@@ -3,7 +3,8 @@
 /// The HUD's pointer to the target of a running one-on-one challenge: it sits over the target's light shaft while that
 /// is on the screen, and otherwise on the screen's border, inside a margin, on the side where the target lies, also
 /// when it is behind the camera. It shows the distance in whole metres, "07 m". Over the shaft, it stands above the
-/// titles of its course's gates rather than on them, or below where the screen's top leaves no room.
+/// titles of its course's gates rather than on them, or below where the screen's top leaves no room. Wherever it
+/// stands, it keeps below the HUD's top row.
 ///
 /// The multiplayer HUD makes it when the challenge's target is created and destroys it when the challenge ends.
 
@@ -38,6 +39,8 @@ struct SnapItemWithChallengeTargetJob {
     Affine2 parentWorldToLocalMatrix;
     /// Pixels kept from each side, and from the top and bottom.
     Vector2 screenPadding = Padding;
+    /// Pixels from the top that the whole marker leaves clear: the HUD's top line of buttons and readouts.
+    float topReserved = 0;
     /// The world corners of what the marker over the target must leave clear, such as a gate's title.
     std::vector<std::array<Vector3, 4>> keepClearOf;
     /// The marker's size on the screen, in pixels.
@@ -48,6 +51,8 @@ struct SnapItemWithChallengeTargetJob {
 private:
     /// The height on the screen, in pixels, at which the marker at `sx` leaves every title clear.
     float ClearOfTitles(float sx, float sy) const;
+    /// The highest that the marker's middle may stand, in pixels from the bottom.
+    float Highest() const;
 };
 
 /// "07 m": whole metres, two digits at least.
