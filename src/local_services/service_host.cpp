@@ -243,8 +243,9 @@ RealtimeHost& ServiceHost::StartRealtime() {
     const auto isServingSentence = [&parts = *m_Parts](const std::string& drifterId) {
         return IsServingSentence(parts.database, parts.backend.Title(), drifterId);
     };
-    const auto recordChallengeWin = [&parts = *m_Parts](const std::string& winnerId, uint8_t challengeType) {
-        RecordChallengeWin(parts.database, parts.backend.Title(), winnerId, challengeType);
+    const auto recordChallengeWin = [&parts = *m_Parts](const std::string& winnerId, const std::string& loserId,
+                                                        uint8_t challengeType) {
+        RecordChallengeWin(parts.database, parts.backend.Title(), winnerId, loserId, challengeType);
     };
     const auto countChallengePlay = [&parts = *m_Parts](const std::string& challengerId,
                                                         const std::string& challengedId, uint8_t challengeType) {
@@ -301,8 +302,9 @@ RoomHost& ServiceHost::StartRooms() {
     const auto checkTicket = [&parts = *m_Parts](const std::string& ticket) {
         return PlayerOfTicket(parts.backend, parts.secrets.serverSecret, ticket);
     };
-    const auto recordChallengeWin = [&parts = *m_Parts](const std::string& winnerId, uint8_t challengeType) {
-        RecordChallengeWin(parts.database, parts.backend.Title(), winnerId, challengeType);
+    const auto recordChallengeWin = [&parts = *m_Parts](const std::string& winnerId, const std::string& loserId,
+                                                        uint8_t challengeType) {
+        RecordChallengeWin(parts.database, parts.backend.Title(), winnerId, loserId, challengeType);
     };
     const auto countChallengePlay = [&parts = *m_Parts](const std::string& challengerId,
                                                         const std::string& challengedId, uint8_t challengeType) {

@@ -84,7 +84,7 @@ void Vouch(const Driver& driver, const Words& words) {
     BackendServer& backend = Services(driver).Backend();
     Database* database = nullptr;
     backend.Arrange([&](const Realm& realm) { database = &realm.database; });
-    RecordChallengeWin(*database, backend.Title(), backend.LatestPlayerId(), static_cast<uint8_t>(*type));
+    RecordChallengeWin(*database, backend.Title(), backend.LatestPlayerId(), "", static_cast<uint8_t>(*type));
 }
 
 /// "KEY JSON", in which "@player" stands for the id of the player who signed in last.

@@ -18,11 +18,20 @@ using Code = NorvFunctionErrorCode;
 class ChallengeFunctions : public Test {
 protected:
     /// What a game server does when it has seen the player win a street race.
-    void Vouch(const TestPlayer& winner) {
+    void Vouch(const TestPlayer& winner, const TestPlayer* loser = nullptr) {
+        LocalServices::RecordChallengeWin(Database(), services.Backend().Title(), winner.Id(), loser ? loser->Id() : "",
+                                          static_cast<uint8_t>(ChallengeModeType::StreetRace));
+    }
+    LocalServices::Database& Database() {
         LocalServices::Database* database = nullptr;
         services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
-        LocalServices::RecordChallengeWin(*database, services.Backend().Title(), winner.Id(),
-                                          static_cast<uint8_t>(ChallengeModeType::StreetRace));
+        return *database;
+    }
+    static std::string Refusal(TestPlayer& player, std::string type = "StreetRace") {
+        return player
+            .Wrapped<GrantChallengeRewardsResult>(Constant::FunctionGrantChallengeRewards,
+                                                  GrantChallengeRewardsRequest{.challengeType = std::move(type)})
+            .errorMessage;
     }
     static Code Claim(TestPlayer& player, std::string type = "StreetRace") {
         return player
@@ -122,6 +131,26 @@ TEST_F(ChallengeFunctions, WinsOwedOnlyInTheServersOwnDataAreShownAtSignInAndPai
     EXPECT_EQ(Claim(winner), Code::Success);
     EXPECT_EQ(Claim(winner), Code::Success);
     EXPECT_NE(Claim(winner), Code::Success);
+}
+
+TEST_F(ChallengeFunctions, AClaimOfAChallengeThatAServerSawTheRivalWinIsAnsweredSoUntilTheNextStarts) {
+    const std::string notYet = "No challenge win of yours is waiting for its reward";
+    EXPECT_EQ(Refusal(other), notYet);
+    Vouch(winner, &other);
+    // The loser's game, which saw itself win through a dark link, hears that it did not; the winner is paid.
+    EXPECT_EQ(Refusal(other), Constant::ChallengeWonByRival);
+    EXPECT_EQ(Refusal(other, "DriftPoint"), notYet);
+    EXPECT_EQ(Claim(winner), Code::Success);
+    // A win owed is paid first; and the loss is of the latest challenge only, which the next start replaces.
+    Vouch(other, &winner);
+    EXPECT_EQ(Refusal(winner), Constant::ChallengeWonByRival);
+    Vouch(winner, &other);
+    EXPECT_EQ(Claim(winner), Code::Success);
+    EXPECT_TRUE(LocalServices::CountChallengePlay(Database(), services.Backend().Title(), winner.Id(), other.Id(),
+                                                  static_cast<uint8_t>(ChallengeModeType::StreetRace)));
+    EXPECT_EQ(Refusal(winner), notYet);
+    EXPECT_EQ(Claim(other), Code::Success);
+    EXPECT_EQ(Refusal(other), notYet);
 }
 
 }  // namespace

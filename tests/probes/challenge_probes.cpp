@@ -16,6 +16,7 @@
 #include "online/challenges/challenge_kinds.h"
 #include "online/challenges/challenge_mode_game_manager.h"
 #include "online/challenges/challenge_props.h"
+#include "online/challenges/challenge_win_claims.h"
 #include "online/challenges/game_server_challenge_mode_network.h"
 #include "online/challenges/relay_challenge_mode_network.h"
 #include "online/data/online_player_data.h"
@@ -97,6 +98,9 @@ void Listen() {
         seen.result = args;
         seen.isCountingDown = false;
     });
+    // The server's winner, where the game had shown the other.
+    Asset<ChallengeResultCorrectedEvent>()->AddListener(
+        &seen, [&seen](const GameplayChallengeCompleteArgs& args) { seen.result = args; });
     Asset<UIViewShownEvent>()->AddListener(&seen, [&seen](TypeId view) { seen.viewsShown.emplace_back(view.Name()); });
 
     Asset<ExecuteGameInventoryOperationEvent>()->AddListener(&seen, [&seen](const GameInventoryOperation& operation) {
@@ -234,6 +238,11 @@ void AddChallengeProbes(Driver& driver) {
         return busy;
     });
     driver.AddProbe("challenge.rewards", [] { return Shown().rewards; });
+    // The street-race wins that this game still claims of the back-end.
+    driver.AddProbe("challenge.claimed", [] {
+        const Ref<ChallengeWinClaims> claims = GetManager<ChallengeWinClaims>();
+        return claims ? claims->Unpaid(ChallengeModeType::StreetRace) : 0;
+    });
     driver.AddProbe("challenge.waiting_when_paid",
                     [] { return Shown().waitingWhenPaid ? Driver::Value(*Shown().waitingWhenPaid) : nullptr; });
     // The slots' own scenes that stand now.

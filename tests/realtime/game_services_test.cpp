@@ -2364,6 +2364,23 @@ protected:
                    .errorCode == Velkor::NorvFunctionErrorCode::Success;
     }
 
+    /// A player in the game whose datagrams go through that relay.
+    OnlinePlayer& InGameThrough(const Testing::LossyRelay& relay) {
+        const uint16_t direct = std::exchange(port, relay.Port());
+        OnlinePlayer& player = InGame();
+        port = direct;
+        return player;
+    }
+
+    /// Both stream, and each has a car set down on a start of the highway's first street race, 300 m long; the racer's
+    /// car, at (1.9, -420), is the one returned.
+    static Ref<Puppet> OnTheStarts(OnlinePlayer& racer, OnlinePlayer& rival) {
+        racer.Stream();
+        rival.Stream();
+        rival.Spawn(Vector3(5.5f, 0, -420));
+        return racer.Spawn(Vector3(1.9f, 0, -420));
+    }
+
     /// The values that close a car's block while it runs a challenge in that slot.
     static std::string DriftTail(uint8_t slotId, int32_t points) {
         DataStreamWriter writer(8);
@@ -2910,17 +2927,66 @@ TEST_F(ChallengeTest, ACarIsCreditedNoSoonerThanItsOwnTopSpeedCouldBringItFromIt
     }
 }
 
+TEST_F(ChallengeTest, BothGamesHearTheOneResultThatTheServerSawWhateverEachSawOfTheRace) {
+    OnlinePlayer& loser = InGame();
+    Testing::LossyRelay relay(port, {.lossShare = 0, .maxDelayMilliseconds = 0});
+    OnlinePlayer& winner = InGameThrough(relay);
+    const Ref<Puppet> car = OnTheStarts(winner, loser);
+    const Vector3 start = car->Object().Position(), target(3.7f, 0, -120);
+    const auto winnerOf = [](const CompleteChallengeRpc& result) {
+        return result.winnersIds.IsEmpty() ? std::string() : result.winnersIds[0].ToString();
+    };
+    // The loser challenges, so that his game decides the race at its end, and could say that he won.
+    Agree(loser, winner, 0);
+    winner.game.Next<ChallengeStartNotificationRpc>();
+    Skip(11);
+    for (int step = 1; step <= 40; ++step) {
+        Skip(0.1);
+        car->Object().SetPosition(start + Vector3(0, 0, 6 * step));
+        winner.Settle();
+        loser.Settle();
+    }
+    // A second short of the target, the winner's link goes dark: his arrival, and his own end of the race, reach the
+    // server only once it is back. Nothing has been decided meanwhile.
+    relay.SetCut(true);
+    Skip(1);
+    car->Object().SetPosition(target);
+    Testing::RunFrames(6);
+    winner->GetNetworkCalls<InGameCalls>()->CompleteChallenge(0, {winner.Id()});
+    Testing::RunFrames(6);
+    Skip(8);
+    loser.Settle();
+    EXPECT_EQ(loser.game.Count<CompleteChallengeRpc>(), 0);
+    relay.SetCut(false);
+    // Both hear the one winner that the server saw, the loser though his game heard nothing of the arrival.
+    EXPECT_EQ(winnerOf(loser.game.Next<CompleteChallengeRpc>()), winner.Id());
+    EXPECT_EQ(winnerOf(winner.game.Next<CompleteChallengeRpc>()), winner.Id());
+    EXPECT_TRUE(Claim(winner));
+    EXPECT_FALSE(Claim(loser));
+    // The loser's game, ending the race on its own word at its time, hears it again; so does the winner's, back on a
+    // new connection after its link timed out.
+    loser.Game().CompleteChallenge(0, {loser.Id()});
+    EXPECT_EQ(winnerOf(loser.game.Next<CompleteChallengeRpc>()), winner.Id());
+    winner->DisConnect();
+    Await([&] { return winner.IsIn(ClientState::DisConnected); });
+    winner.ConnectToLobby();
+    winner.Join(gameId);
+    EXPECT_EQ(winnerOf(winner.game.Next<CompleteChallengeRpc>()), winner.Id());
+    // An outsider hears nothing of it, and nobody more than once is paid.
+    OnlinePlayer& outsider = InGame();
+    outsider.Game().CompleteChallenge(0, {outsider.Id()});
+    outsider.Settle();
+    EXPECT_EQ(outsider.game.Count<CompleteChallengeRpc>(), 0);
+    EXPECT_FALSE(Claim(winner));
+    EXPECT_FALSE(Claim(loser));
+}
+
 TEST_F(ChallengeTest, ABurstOfLossTakesNoWinFromTheCarThatDroveOn) {
     OnlinePlayer& loser = InGame();
     Testing::LossyRelay relay(port);
-    const uint16_t direct = std::exchange(port, relay.Port());
-    OnlinePlayer& winner = InGame();
-    port = direct;
-    winner.Stream();
-    loser.Stream();
-    const Vector3 start(1.9f, 0, -420), target(3.7f, 0, -120);
-    const Ref<Puppet> car = winner.Spawn(start);
-    loser.Spawn(Vector3(5.5f, 0, -420));
+    OnlinePlayer& winner = InGameThrough(relay);
+    const Ref<Puppet> car = OnTheStarts(winner, loser);
+    const Vector3 start = car->Object().Position(), target(3.7f, 0, -120);
     Agree(winner, loser, 0);
     winner.game.Next<ChallengeStartNotificationRpc>();
     Skip(11);

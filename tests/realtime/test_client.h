@@ -124,6 +124,7 @@ class GameListener : public Heard,
     KEEP(OnServerShutdownNotificationResponse, ServerShutdownNotificationRpc)
     KEEP(OnChallengeModeStartNotification, ChallengeStartNotificationRpc)
     KEEP(OnUpdateAllocatedSlotsRpc, UpdateAllocatedSlotsRpc)
+    KEEP(OnChallengeResult, CompleteChallengeRpc)
     KEEP(OnPoliceAcceptedToChasePlayerResponse, PoliceAcceptedToChasePlayerResponse)
     KEEP(OnDrifterWantedLevelChanged, OnDrifterWantedLevelChanged)
     KEEP(OnDrifterHitPointResponse, DrifterHitPointResponse)

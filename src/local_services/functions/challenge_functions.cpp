@@ -46,6 +46,10 @@ GrantChallengeRewardsResult GrantChallengeRewards(FunctionCall& call, const Gran
     Require(type.has_value(), "Not a challenge type");
     ChallengeWinsOwed owed = ReadWinsOwed(call.player);
     int* wins = owed.wins.Find(request.challengeType);
+    // The game claims the win that it saw; told that a server saw the other participant win, it claims it no more.
+    const bool isLost =
+        call.player.Read<std::string>(DataKind::Server, Constant::ServerDataChallengeLost) == request.challengeType;
+    Require((wins && *wins > 0) || !isLost, Constant::ChallengeWonByRival);
     Require(wins && *wins > 0, "No challenge win of yours is waiting for its reward");
     if (--*wins == 0) owed.wins.erase(request.challengeType);
     WriteWinsOwed(call.player, owed);
@@ -69,7 +73,7 @@ GrantChallengeRewardsResult GrantChallengeRewards(FunctionCall& call, const Gran
 }  // namespace
 
 void RecordChallengeWin(Database& database, const TitleContent& title, const std::string& winnerId,
-                        uint8_t challengeType) {
+                        const std::string& loserId, uint8_t challengeType) {
     if (challengeType > static_cast<uint8_t>(ChallengeModeType::RandomPoint)) return;
     const std::string typeName = EnumName(static_cast<ChallengeModeType>(challengeType));
     database.Transact([&] {
@@ -79,6 +83,8 @@ void RecordChallengeWin(Database& database, const TitleContent& title, const std
         ChallengeWinsOwed owed = ReadWinsOwed(*winner);
         ++owed.wins[typeName];
         WriteWinsOwed(*winner, owed);
+        if (std::optional<Player> loser = loserId.empty() ? std::nullopt : Player::Find(realm, loserId))
+            loser->Write(DataKind::Server, Constant::ServerDataChallengeLost, typeName);
     });
 }
 
@@ -107,6 +113,8 @@ bool CountChallengePlay(Database& database, const TitleContent& title, const std
         for (auto& [player, played] : participants) {
             ++played.plays[typeName];
             player.Write(DataKind::Server, Constant::ServerDataChallengePlays, played);
+            // A loss is of the latest challenge only.
+            player.RemoveData(DataKind::Server, Constant::ServerDataChallengeLost);
         }
         isCounted = true;
     });

@@ -15,9 +15,10 @@ class TitleContent;
 /// beside those already there, so that the game is shown them and claims them.
 void TakeOverOldWinsOwed(Player player);
 
-/// In a transaction of its own. An unknown player or type is skipped.
+/// In a transaction of its own, with the loser's loss (when he is named), which his game's claim of a win it saw
+/// hears of. An unknown player or type is skipped.
 void RecordChallengeWin(Database& database, const TitleContent& title, const std::string& winnerId,
-                        uint8_t challengeType);
+                        const std::string& loserId, uint8_t challengeType);
 
 /// Counts one challenge of that type started today for each participant, in a transaction of its own, when neither
 /// has played the game settings' `dailyPlayLimit` of that type yet today (a day of the server's clock in its own time

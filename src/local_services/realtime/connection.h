@@ -74,7 +74,8 @@ struct ServerContext {
     /// for itself.
     std::function<bool(const std::string& drifterId)> isServingSentence;
     /// Called once for each challenge that ends with a winner whom the server can vouch for; may be empty.
-    std::function<void(const std::string& winnerId, uint8_t challengeType)> recordChallengeWin;
+    std::function<void(const std::string& winnerId, const std::string& loserId, uint8_t challengeType)>
+        recordChallengeWin;
     /// Counts a challenge's start for both participants, if each may still play one of that type today, and says
     /// whether it did; without it, no challenge starts.
     std::function<bool(const std::string& challengerId, const std::string& challengedId, uint8_t challengeType)>

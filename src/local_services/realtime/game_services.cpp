@@ -528,6 +528,16 @@ void ChallengeSlots::FreeWhere(const auto& isOver) {
 
 void ChallengeSlots::OnJoined(const Connection& player) const {
     if (!m_Challenges.empty()) player.Send(Allocated());
+    // A game that lost its link in the dark comes back on a new connection, and hears how its challenge ended.
+    for (const Result& result : m_Results) {
+        if (result.participantIds.Contains(player.player.playerId)) Tell(player, result);
+    }
+}
+
+void ChallengeSlots::Tell(const Connection& player, const Result& result) {
+    Rt::CompleteChallengeRpc notice{result.slotId};
+    notice.winnersIds.Add(result.winnerId);
+    player.Send(notice);
 }
 
 bool ChallengeSlots::Receive(Connection& from, const Rt::Frame& frame) {
@@ -585,11 +595,13 @@ void ChallengeSlots::OnApproval(Connection& from, const Rt::ChallengeApprovalRpc
 
 void ChallengeSlots::Start(const Rt::PlayerIdList& participantIds, const ChallengeSite& site) {
     // A participant's earlier challenge, ended early without a winner that the server saw, is watched no more: the
-    // car goes elsewhere now.
-    std::erase_if(m_Ended, [&](const Challenge& ended) {
+    // car goes elsewhere now; and the result of his earlier one is old news.
+    const auto listsEither = [&](const Rt::PlayerIdList& others) {
         return std::ranges::any_of(participantIds,
-                                   [&](const Rt::FixedString32Bytes& id) { return ended.participantIds.Contains(id); });
-    });
+                                   [&](const Rt::FixedString32Bytes& id) { return others.Contains(id); });
+    };
+    std::erase_if(m_Ended, [&](const Challenge& ended) { return listsEither(ended.participantIds); });
+    std::erase_if(m_Results, [&](const Result& result) { return listsEither(result.participantIds); });
     // A seed of 0 would have the clients draw a random point from their own clocks.
     int32_t seed = 0;
     while (seed == 0) seed = RandomSeed();
@@ -681,7 +693,17 @@ void ChallengeSlots::Vouch(Challenge& challenge, int participant) {
     if (std::exchange(challenge.isDecided, true)) return;
     const uint8_t kind = challenge.site->kind;
     if (m_Context.recordChallengeWin)
-        m_Context.recordChallengeWin(challenge.participantIds[participant].ToString(), kind);
+        m_Context.recordChallengeWin(challenge.participantIds[participant].ToString(),
+                                     challenge.participantIds[1 - participant].ToString(), kind);
+    // Both games show this one result, whatever each saw of the race itself: the loser's may never have heard of the
+    // winner's arrival, which his game sent into a dark link.
+    const Result& result = m_Results.emplace_back(Result{.slotId = challenge.site->slotId,
+                                                         .participantIds = challenge.participantIds,
+                                                         .winnerId = challenge.participantIds[participant],
+                                                         .keptUntil = m_Context.now.AddSeconds(ResultKeepSeconds)});
+    for (const Rt::FixedString32Bytes& id : challenge.participantIds) {
+        if (const Connection* player = m_Players.Find(id.View())) Tell(*player, result);
+    }
 }
 
 void ChallengeSlots::Watch(Challenge& challenge, bool isTimeOver) {
@@ -727,7 +749,16 @@ void ChallengeSlots::OnComplete(Connection& from, const Rt::CompleteChallengeRpc
         return challenge.site->slotId == result.slotId && challenge.participantIds.Contains(from.player.playerId);
     };
     const auto running = std::ranges::find_if(m_Challenges, byThisPlayer);
-    if (running == m_Challenges.end()) return;
+    if (running == m_Challenges.end() || running->isDecided) {
+        // A game that ends a challenge that the server has decided already hears the result again: it may have been
+        // sent while the game's link was dark.
+        const auto decided = std::ranges::find_if(m_Results, [&](const Result& kept) {
+            return kept.slotId == result.slotId && kept.participantIds.Contains(from.player.playerId);
+        });
+        if (decided != m_Results.end()) Tell(from, *decided);
+        if (running != m_Challenges.end()) FreeWhere(byThisPlayer);
+        return;
+    }
     const bool isTimeOver = m_Context.now >= running->timeOverAt.AddSeconds(-ClockSlackSeconds);
     Watch(*running, isTimeOver);
     // One participant's end, early, takes nothing from the other: the server goes on watching the cars until the
@@ -771,6 +802,7 @@ void ChallengeSlots::Tick() {
     FreeWhere([this](const Challenge& challenge) { return challenge.endsAt <= m_Context.now; });
     for (Challenge& ended : m_Ended) Watch(ended, m_Context.now >= ended.timeOverAt);
     std::erase_if(m_Ended, [this](const Challenge& ended) { return ended.isDecided || ended.endsAt <= m_Context.now; });
+    std::erase_if(m_Results, [this](const Result& result) { return result.keptUntil <= m_Context.now; });
 }
 
 bool ChallengeSlots::AreFree(const Rt::PlayerIdList& participantIds) const {

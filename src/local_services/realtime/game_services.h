@@ -277,6 +277,9 @@ private:
     static constexpr double LateReachSeconds = 3;
     /// Metres that a car may set off early by its client's clock, which may run a little ahead of the server's.
     static constexpr double EarlyStartMetres = 20;
+    /// How long a participant may still hear the server's result of his challenge, from a new connection too: beyond
+    /// the time that a silent game keeps its connection, and a race's whole time after it.
+    static constexpr double ResultKeepSeconds = 600;
 
     struct Offer {
         Rt::PlayerIdList participantIds;
@@ -307,6 +310,15 @@ private:
         bool isDecided = false;
     };
 
+    /// The server's winner of a challenge that it decided, which each participant hears once it is decided, again as
+    /// he joins, and again when he ends that challenge himself.
+    struct Result {
+        uint8_t slotId = 0;
+        Rt::PlayerIdList participantIds;
+        Rt::FixedString32Bytes winnerId;
+        DateTime keptUntil;
+    };
+
     void OnRequest(Connection& from, const Rt::ChallengeModeRequestRpc& request);
     void OnApproval(Connection& from, const Rt::ChallengeApprovalRpc& approval);
     void OnComplete(Connection& from, const Rt::CompleteChallengeRpc& result);
@@ -326,8 +338,9 @@ private:
     /// When the participant's last command came, or now before his first.
     DateTime HeardAt(const Challenge& challenge, int participant) const;
     void ReadDriftPoints(Challenge& challenge, int participant) const;
-    /// Pays that participant of the challenge, once.
+    /// Pays that participant of the challenge, once, and tells both participants that he won.
     void Vouch(Challenge& challenge, int participant);
+    static void Tell(const Connection& player, const Result& result);
 
     const ServerContext& m_Context;
     const Roster& m_Players;
@@ -338,6 +351,8 @@ private:
     /// Ended by a client before the server saw a winner: early, or at its time with the car at the target whose
     /// position comes late. A participant's next challenge ends its watch.
     std::vector<Challenge> m_Ended;
+    /// Of the decided challenges, the latest of each participant's.
+    std::vector<Result> m_Results;
 };
 
 }  // namespace NORV::LocalServices

@@ -27,7 +27,8 @@ struct RealtimeSettings {
     /// Whether the drifter has a sentence still to serve; may be empty.
     std::function<bool(const std::string& drifterId)> isServingSentence;
     /// Owes each vouched-for challenge winner the rewards of its type; may be empty.
-    std::function<void(const std::string& winnerId, uint8_t challengeType)> recordChallengeWin;
+    std::function<void(const std::string& winnerId, const std::string& loserId, uint8_t challengeType)>
+        recordChallengeWin;
     /// Counts each challenge's start against both participants' daily play limit; without it, none starts.
     std::function<bool(const std::string& challengerId, const std::string& challengedId, uint8_t challengeType)>
         countChallengePlay;

@@ -566,7 +566,9 @@ double CouldBeRacedAt(int type, int slotId, double startTime) {
 void RoomServer::Vouch(Room& room, size_t index, std::string winnerId) {
     const ChallengeRecord record = room.challenges[index];
     room.challenges.erase(room.challenges.begin() + index);
-    if (m_Settings.recordChallengeWin) m_Settings.recordChallengeWin(winnerId, static_cast<uint8_t>(record.type));
+    const std::string& loserId = record.participants[record.participants[0] == winnerId ? 1 : 0];
+    if (m_Settings.recordChallengeWin)
+        m_Settings.recordChallengeWin(winnerId, loserId, static_cast<uint8_t>(record.type));
 }
 
 void RoomServer::Decide(Room& room, size_t index) {

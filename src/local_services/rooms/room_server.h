@@ -86,7 +86,8 @@ struct RoomServiceSettings {
     /// The player id that a ticket proves, or nothing. When empty, nobody connects.
     std::function<std::optional<std::string>(const std::string& ticket)> checkTicket;
     /// Owes a challenge's winner its rewards, for a win that the room's own record vouches for; may be empty.
-    std::function<void(const std::string& winnerId, uint8_t challengeType)> recordChallengeWin;
+    std::function<void(const std::string& winnerId, const std::string& loserId, uint8_t challengeType)>
+        recordChallengeWin;
     /// Counts a challenge's start for both participants, if each may still play one of that type today, and says
     /// whether it did; without it, the service starts no challenge.
     std::function<bool(const std::string& challengerId, const std::string& challengedId, uint8_t challengeType)>

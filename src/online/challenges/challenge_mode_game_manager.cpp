@@ -47,6 +47,7 @@ void ChallengeModeGameManager::OnManagerDestroy() {
     Asset<ChallengePlayerEvent>()->RemoveListeners(this);
     Asset<IgnoreChallengeRequestEvent>()->RemoveListeners(this);
     Asset<AcceptChallengeEvent>()->RemoveListeners(this);
+    Asset<ChallengeWinRefusedEvent>()->RemoveListeners(this);
     m_ChallengeModeData->CleanAllChallenges();
     m_ChallengeModeData->challengeDataUpdated();
     m_CurrentRunningChallenge = {};
@@ -54,6 +55,7 @@ void ChallengeModeGameManager::OnManagerDestroy() {
 
 void ChallengeModeGameManager::AddListeners() {
     Asset<ChallengePlayerEvent>()->AddListener(this, &ChallengeModeGameManager::Challenge);
+    Asset<ChallengeWinRefusedEvent>()->AddListener(this, &ChallengeModeGameManager::OnWinRefused);
     Asset<IgnoreChallengeRequestEvent>()->AddListener(this, &ChallengeModeGameManager::OnIgnoreChallengeRequestEvent);
     Asset<AcceptChallengeEvent>()->AddListener(this, &ChallengeModeGameManager::Accept);
 }
@@ -195,6 +197,60 @@ void ChallengeModeGameManager::CompleteChallenge(ChallengeMode& challenge, const
 
 void ChallengeModeGameManager::OnCompleteChallenge(uint8_t slotId, const std::string& winnerId,
                                                    const std::string& winCause) {
+    EndChallenge(slotId, winnerId, winCause, false);
+}
+
+void ChallengeModeGameManager::OnServerResult(uint8_t slotId, const std::string& winnerId) {
+    const auto lists = [&](const std::vector<std::string>& ids) {
+        return std::ranges::find(ids, winnerId) != ids.end();
+    };
+    const Ref<ChallengeMode> running = m_CurrentRunningChallenge;
+    if (running && running->slotId == slotId && running->challengeModeNetworkData &&
+        lists(running->challengeModeNetworkData->participantId)) {
+        Log::Info("The server ended challenge slot {0}, which still ran here", slotId);
+        return EndChallenge(slotId, winnerId, "", true);
+    }
+    if (!m_LastEnded || m_LastEnded->slotId != slotId || !lists(m_LastEnded->participantIds) ||
+        std::exchange(m_LastEnded->isSettled, true)) {
+        return;
+    }
+    const bool isWinner = winnerId == OwnId();
+    if (isWinner == m_LastEnded->wasShownWon) return;
+    Log::Info("The server saw {0} win challenge slot {1}, not as this game ended it", winnerId, slotId);
+    const Ref<ChallengeMode> challenge = m_LastEnded->challenge;
+    if (!challenge) return;
+    if (const Ref<ChallengeWinClaims> claims = GetManager<ChallengeWinClaims>()) {
+        isWinner ? claims->Claim(challenge->GetChallengeModeType())
+                 : claims->Withdraw(challenge->GetChallengeModeType());
+    }
+    ShowServersResult(isWinner);
+}
+
+std::optional<ChallengeModeGameManager::SaidEnd> ChallengeModeGameManager::UnsettledEnd() const {
+    if (!m_LastEnded || m_LastEnded->isSettled) return std::nullopt;
+    return SaidEnd{m_LastEnded->slotId, m_LastEnded->winnerId, m_LastEnded->winCause, m_LastEnded->participantIds};
+}
+
+void ChallengeModeGameManager::OnWinRefused(ChallengeModeType type) {
+    // The back-end has the word of a server that this game no longer hears, its link lost: the claim is given up.
+    if (!m_LastEnded || !m_LastEnded->challenge || m_LastEnded->isSettled || !m_LastEnded->wasShownWon ||
+        m_LastEnded->challenge->GetChallengeModeType() != type) {
+        return;
+    }
+    m_LastEnded->isSettled = true;
+    ShowServersResult(false);
+}
+
+void ChallengeModeGameManager::ShowServersResult(bool isWinner) {
+    const Ref<ChallengeMode> challenge = m_LastEnded->challenge;
+    m_LastEnded->wasShownWon = isWinner;
+    // The screens read the opponent's name from the slot, which the first result screen has cleared.
+    challenge->challengeParticipantsData = m_LastEnded->participants;
+    Asset<ChallengeResultCorrectedEvent>()->Raise({.isWinner = isWinner, .challengeMode = challenge});
+}
+
+void ChallengeModeGameManager::EndChallenge(uint8_t slotId, const std::string& winnerId, const std::string& winCause,
+                                            bool isServersWord) {
     const Ref<ChallengeMode> challenge = m_CurrentRunningChallenge;
     // Both sides may end it; the second notice finds nothing running.
     if (!challenge) return;
@@ -206,6 +262,16 @@ void ChallengeModeGameManager::OnCompleteChallenge(uint8_t slotId, const std::st
         participants.challengeCompleteTime = network->GetNetworkTime() - challenge->challengeStartTime;
     Log::Info("challenge completed in {0}", participants.challengeCompleteTime);
     const bool isWinner = winnerId == OwnId();
+    m_LastEnded = EndedChallenge{.slotId = slotId,
+                                 .challenge = challenge,
+                                 .participantIds = challenge->challengeModeNetworkData
+                                                       ? challenge->challengeModeNetworkData->participantId
+                                                       : std::vector<std::string>{},
+                                 .participants = participants,
+                                 .winnerId = winnerId,
+                                 .winCause = winCause,
+                                 .wasShownWon = isWinner,
+                                 .isSettled = isServersWord};
     Asset<GamePlayChallengeCompleteEvent>()->Raise({.isWinner = isWinner, .challengeMode = challenge});
     if (const Ref<ChallengeWinClaims> claims = GetManager<ChallengeWinClaims>(); isWinner && claims)
         claims->Claim(challenge->GetChallengeModeType());

@@ -44,6 +44,18 @@ public:
                            const std::string& winCause);
     /// From the network, on every participant.
     void OnCompleteChallenge(uint8_t slotId, const std::string& winnerId, const std::string& winCause);
+    /// From the network: the server's own end of one of the local player's challenges, with the winner that it saw,
+    /// which may come more than once. A challenge still running ends on it; one that ended here on the game's own word
+    /// with the other winner is put right: the claim follows the server's winner, and the result screens show him.
+    void OnServerResult(uint8_t slotId, const std::string& winnerId);
+    /// How the local player's last challenge ended here, while no server's word has settled it.
+    struct SaidEnd {
+        uint8_t slotId = 0;
+        std::string winnerId;
+        std::string winCause;
+        std::vector<std::string> participantIds;
+    };
+    std::optional<SaidEnd> UnsettledEnd() const;
 
     void IncreaseSpawnedCarCounter() { ++spawnedCarCounter; }
     int SpawnedCarCounter() const { return spawnedCarCounter; }
@@ -61,6 +73,23 @@ protected:
     void AddListeners() override;
 
 private:
+    /// The local player's last challenge, as it ended here.
+    struct EndedChallenge {
+        uint8_t slotId = 0;
+        Ref<ChallengeMode> challenge;
+        std::vector<std::string> participantIds;
+        std::optional<ChallengeParticipantsData> participants;
+        std::string winnerId;
+        std::string winCause;
+        bool wasShownWon = false;
+        /// Ended on the server's word, or put right by it: nothing more changes it.
+        bool isSettled = false;
+    };
+
+    void EndChallenge(uint8_t slotId, const std::string& winnerId, const std::string& winCause, bool isServersWord);
+    void OnWinRefused(ChallengeModeType type);
+    /// Puts the last challenge's result screens right.
+    void ShowServersResult(bool isWinner);
     Routine WaitAndStartChallenge(std::string ownId);
     void FillParticipantsData(ChallengeMode& challenge, const std::string& ownId);
     void SendStartAnalytics();
@@ -69,6 +98,7 @@ private:
     Ref<Component> challengeModeNetwork;
     bool m_IsCreated = false;
     Ref<ChallengeMode> m_CurrentRunningChallenge;
+    std::optional<EndedChallenge> m_LastEnded;
     int spawnedCarCounter = 0;
 };
 

@@ -27,6 +27,12 @@ void ChallengeWinClaims::Claim(ChallengeModeType type) {
     Ask(type);
 }
 
+void ChallengeWinClaims::Withdraw(ChallengeModeType type) {
+    Claims& claims = m_Claims[type];
+    claims.unpaid = std::max(claims.unpaid - 1, 0);
+    if (claims.unpaid == 0) claims.retry.Stop();
+}
+
 int ChallengeWinClaims::Unpaid(ChallengeModeType type) const {
     const auto claims = m_Claims.find(type);
     return claims == m_Claims.end() ? 0 : claims->second.unpaid;
@@ -74,6 +80,15 @@ void ChallengeWinClaims::OnAnswer(ChallengeModeType type, const FunctionAnswer<G
         return Ask(type);
     }
     if (claims.unpaid <= 0) return;
+    if (answer.Message() == Constant::ChallengeWonByRival) {
+        // The win that this game saw was not the server's: the player hears whose it was, and it is claimed no more.
+        claims.unpaid = std::max(claims.unpaid - 1, 0);
+        claims.refusals = 0;
+        Log::Info("A server saw the rival win the {0} challenge that this game saw won.", EnumName(type));
+        Asset<ShowToastMessageEvent>()->Raise({"Challenge Won By Rival"});
+        Asset<ChallengeWinRefusedEvent>()->Raise(type);
+        return Ask(type);
+    }
     // Not vouched for yet, or the back-end out of reach: asking again can pay no win twice.
     const double wait = RewardRetrySeconds * (1 << std::min(claims.refusals, RewardRetries));
     ++claims.refusals;

@@ -9,7 +9,9 @@
 //     if (const Ref<ChallengeWinClaims> claims = GetManager<ChallengeWinClaims>()) claims->Claim(type);
 //
 // A payment raises `ChallengeRewardsPaidEvent` for the result screens; paid while none of them waits for it, it is
-// told by a toast. One claim of a type is under way at a time; whatever crosses it, the back-end pays a win once.
+// told by a toast. A claim that the back-end answers with a server's word that the rival won is given up, told by a
+// toast, and raises `ChallengeWinRefusedEvent`, on which the result screens show the server's winner. One claim of a
+// type is under way at a time; whatever crosses it, the back-end pays a win once.
 
 #include <map>
 
@@ -36,6 +38,8 @@ public:
 
     /// A win that this game saw: claimed until it is paid.
     void Claim(ChallengeModeType type);
+    /// A win that this game saw but the game server did not: claimed no more.
+    void Withdraw(ChallengeModeType type);
     /// The wins of that type that this game still claims.
     int Unpaid(ChallengeModeType type) const;
 

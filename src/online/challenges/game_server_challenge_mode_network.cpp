@@ -273,6 +273,11 @@ void GameServerChallengeModeNetwork::OnCompleteChallengeRpc(uint8_t slotId, std:
     m_Manager->OnCompleteChallenge(slotId, winnerId, winCause);
 }
 
+void GameServerChallengeModeNetwork::OnChallengeResult(const Rt::CompleteChallengeRpc& result) {
+    if (!m_Manager || result.winnersIds.IsEmpty()) return;
+    m_Manager->OnServerResult(result.slotId, result.winnersIds[0].ToString());
+}
+
 void GameServerChallengeModeNetwork::OnPlayerLeft(const Rt::NetworkPlayer& player) {
     Log::Info("On Player Left : {0}", player.nickName);
     const Ref<ChallengeMode> running = m_Manager ? m_Manager->CurrentRunningChallenge() : Ref<ChallengeMode>();

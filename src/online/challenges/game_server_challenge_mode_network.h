@@ -10,9 +10,12 @@
 //     server ChallengeStartNotificationRpc ──▶ A, B and everybody else
 //     A  OnPlayerReachedTargetRpc ───────────▶ B
 //     B  OnCompleteChallengeRpc ─────────────▶ A, and CompleteChallenge ──▶ server
+//     server CompleteChallengeRpc ──▶ A, B        (the winner that the server saw: this is the result)
 //
 // A report of reaching the target or of the end is taken only from the other participant of the running slot, and
-// only when it names a participant.
+// only when it names a participant. The games' own words end the race on each screen at once; the server's result,
+// which comes once it has seen the winner, ends a race that still runs here and puts right a screen that said
+// otherwise. A game that ended the race asks for it with its CompleteChallenge, and hears it again as it joins.
 
 #include "gameplay/missions/data/challenge_mode.h"
 #include "online/car/car_network_view.h"
@@ -59,6 +62,7 @@ public:
     // From the game server.
     void OnChallengeModeStartNotification(const RealtimeMultiplayer::ChallengeStartNotificationRpc& notice) override;
     void OnUpdateAllocatedSlotsRpc(const RealtimeMultiplayer::UpdateAllocatedSlotsRpc& slots) override;
+    void OnChallengeResult(const RealtimeMultiplayer::CompleteChallengeRpc& result) override;
 
     void SetupChallengesOccupancy(const std::vector<uint8_t>& allocatedSlots);
     static bool ContainSlot(const std::vector<uint8_t>& allocatedSlots, uint8_t slotId);

@@ -59,6 +59,10 @@ void InGameCalls::Receive() {
     Relay(&Listener::OnUpdateAllocatedSlotsRpc, [](const auto& slots) {
         Log::Info("Update Allocated Slots RPC received. Allocated Slots Count: {0}", slots.allocatedSlots.Count());
     });
+    Relay(&Listener::OnChallengeResult, [](const auto& result) {
+        Log::Info("The game server ended challenge slot {0}; winner: {1}", result.slotId,
+                  result.winnersIds.IsEmpty() ? std::string() : result.winnersIds[0].ToString());
+    });
 }
 
 bool ChallengeModeCalls::ChallengePlayer(std::string_view targetPlayerId, uint8_t challengeType,

@@ -94,6 +94,8 @@ public:
     virtual void OnServerShutdownNotificationResponse(const ServerShutdownNotificationRpc& notice) {}
     virtual void OnChallengeModeStartNotification(const ChallengeStartNotificationRpc& notice) {}
     virtual void OnUpdateAllocatedSlotsRpc(const UpdateAllocatedSlotsRpc& slots) {}
+    /// The server's end of one of this player's challenges, with the winner that it saw; it may come again.
+    virtual void OnChallengeResult(const CompleteChallengeRpc& result) {}
 };
 
 /// Challenges report through IInGameCallBacks.

@@ -84,7 +84,7 @@ protected:
         : server(link,
                  {.playerTtlSeconds = 20,
                   .checkTicket = TicketIsTheId,
-                  .recordChallengeWin = [this](const std::string& winnerId,
+                  .recordChallengeWin = [this](const std::string& winnerId, const std::string&,
                                                uint8_t type) { paid.push_back(fmt::format("{} {}", winnerId, type)); },
                   .countChallengePlay =
                       [this](const std::string& challenger, const std::string& challenged, uint8_t type) {

@@ -19,6 +19,11 @@ inline constexpr const char* TitleChallengeRewards = "ChallengeRewards";
 inline constexpr const char* ReadOnlyChallengeWinsOwed = "ChallengeWinsOwed";
 /// Server data of a player: the challenges that a server started for him today.
 inline constexpr const char* ServerDataChallengePlays = "ChallengePlays";
+/// Server data of a player: the type of his latest challenge when a server saw the other participant win it, until his
+/// next one starts or his game's claim of it is answered.
+inline constexpr const char* ServerDataChallengeLost = "ChallengeLost";
+/// The back-end's refusal of a claim for a challenge that a server saw the other participant win.
+inline constexpr const char* ChallengeWonByRival = "A server saw your rival win this challenge";
 /// The room property that lists the occupied challenge slots, on the room service.
 inline constexpr const char* ChallengeModeDataRoomProperty = "ChallengeModeData";
 /// The cause of a win by the other player's leaving.

@@ -24,8 +24,13 @@ struct ChallengeVfxTargetCreatedArgs {
 class GamePlayChallengeStartEvent : public ScriptableEvent<Ref<ChallengeMode>> {};
 /// The local player's challenge ended.
 class GamePlayChallengeCompleteEvent : public ScriptableEvent<GameplayChallengeCompleteArgs> {};
+/// The server saw the other player win the local player's challenge that ended here: the result screens show its
+/// winner instead.
+class ChallengeResultCorrectedEvent : public ScriptableEvent<GameplayChallengeCompleteArgs> {};
 /// The back-end paid the local player's win of that kind, which the game server had seen.
 class ChallengeRewardsPaidEvent : public ScriptableEvent<ChallengeModeType> {};
+/// The back-end refused the local player's claim of a win of that kind: a server saw his rival win it.
+class ChallengeWinRefusedEvent : public ScriptableEvent<ChallengeModeType> {};
 /// Two other players started a challenge.
 class OtherPlayerChallengeStartEvent : public ScriptableEvent<ChallengeStartedViewArgs> {};
 /// A challenge waits for the player's answer: raise `AcceptChallengeEvent` or `IgnoreChallengeRequestEvent`.

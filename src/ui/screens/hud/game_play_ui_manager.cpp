@@ -36,6 +36,7 @@ void GamePlayUiManager::OnManagerCreate() {
     Asset<RewardClaimedScriptableEvent>()->AddListener(this, &GamePlayUiManager::OnRewardClaimed);
     Asset<GamePlayChallengeStartEvent>()->AddListener(this, &GamePlayUiManager::OnGameChallengeStart);
     Asset<GamePlayChallengeCompleteEvent>()->AddListener(this, &GamePlayUiManager::OnChallengeWinnerEvent);
+    Asset<ChallengeResultCorrectedEvent>()->AddListener(this, &GamePlayUiManager::OnChallengeResultCorrected);
     Asset(Events::ChallengePlayerTypeText)->AddListener(this, &GamePlayUiManager::OnChallengePlayer);
     Asset<IncomingChallengeEvent>()->AddListener(this, &GamePlayUiManager::OnIncomingChallenge);
     Asset<OtherPlayerChallengeStartEvent>()->AddListener(this, [this](const ChallengeStartedViewArgs& args) {
@@ -103,6 +104,11 @@ void GamePlayUiManager::OnChallengeWinnerEvent(const GameplayChallengeCompleteAr
     if (IsShowing(TypeId::Of<GamePlayResultView>())) return;
     if (result.isWinner) return ShowView<ResultWinnerView>(ResultWinnerViewData{.challengeMode = result.challengeMode});
     ShowView<ResultLoseView>(ResultLoseViewData{.challengeMode = result.challengeMode});
+}
+
+void GamePlayUiManager::OnChallengeResultCorrected(const GameplayChallengeCompleteArgs& result) {
+    HideViews({TypeId::Of<ResultWinnerView>(), TypeId::Of<ResultDetailsView>(), TypeId::Of<ResultLoseView>()});
+    OnChallengeWinnerEvent(result);
 }
 
 void GamePlayUiManager::OnChallengePlayer(const std::string& userId) {

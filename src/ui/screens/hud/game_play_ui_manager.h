@@ -28,6 +28,8 @@ private:
     void OnShowHideOutMessage();
     void OnGameChallengeStart(Ref<ChallengeMode> challenge);
     void OnChallengeWinnerEvent(const GameplayChallengeCompleteArgs& result);
+    /// The server saw the other winner: the screen of the result shown gives way to the server's.
+    void OnChallengeResultCorrected(const GameplayChallengeCompleteArgs& result);
     void OnChallengePlayer(const std::string& userId);
     void OnIncomingChallenge(const IncomingChallengeArgs& challenge);
     Routine HideViewsOnChallenge();
