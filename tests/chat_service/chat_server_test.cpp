@@ -22,6 +22,7 @@
 #include "platform/base/text.h"
 #include "social/data/profile_events.h"
 #include "support/chat_peer.h"
+#include "support/small_disk.h"
 
 namespace NORV::Chat {
 namespace {
@@ -951,6 +952,101 @@ TEST_F(ChatServerTest, KeptPrivateMessagesSurviveAKillAndArriveOnce) {
     EXPECT_THAT(HeardSoFar(receiver), testing::IsEmpty());
 }
 
+void BecomeFriends(ChatPeer& asking, ChatPeer& accepting);
+
+/// The server keeps its messages on a small disk of their own, which a test fills; its log stays where it was.
+class FullDiskTest : public ChatServerTest {
+protected:
+    void SetUp() override {
+        if (!disk.IsMounted()) GTEST_SKIP() << SmallDisk::NotMounted;
+        server.Stop(SIGTERM);
+        // The store and its journal beside it go there, and a link to it stays in its place.
+        const std::filesystem::path store = server.Folder() / "chat_server.db";
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const std::filesystem::path file = store.string() + suffix;
+            if (!std::filesystem::exists(file)) continue;
+            std::filesystem::copy_file(file, disk.Path() / file.filename());
+            std::filesystem::remove(file);
+        }
+        std::filesystem::create_symlink(disk.Path() / store.filename(), store);
+        Restart(SIGTERM);
+    }
+
+    void Restart(int signal) {
+        server.Stop(signal);
+        std::filesystem::remove(server.Folder() / "chat_server.log");
+        server.Start();
+    }
+
+    TemporaryFolder folder;
+    SmallDisk disk{4 << 20, folder.Path() / "disk"};
+};
+
+TEST_F(FullDiskTest, AMessageThatCannotBeKeptIsRefusedToItsSenderAndNoneAcknowledgedIsLost) {
+    ChatPeer &sender = Connected(), &receiver = peers.emplace_back(services);
+    sender.client->SendPrivateMessage(receiver.Id(), "before", true);
+    ASSERT_TRUE(sender.Hears("private before"));
+    disk.FillUpTo(0);
+    sender.client->SendPrivateMessage(receiver.Id(), "on a full disk", true);
+    EXPECT_THAT(HeardSoFar(sender), testing::ElementsAre("refused The server cannot keep your message now"));
+    disk.Empty();
+    sender.client->SendPrivateMessage(receiver.Id(), "after", true);
+    ASSERT_TRUE(sender.Hears("private after"));
+
+    Restart(SIGKILL);
+    Reconnect(receiver);
+    EXPECT_THAT(HeardSoFar(receiver), testing::ElementsAre("private before", "private after"));
+}
+
+TEST_F(FullDiskTest, KeptMessagesThatTheFullDiskCannotLetGoOfArriveOnceAllTheSame) {
+    ChatPeer &sender = Connected(), &receiver = peers.emplace_back(services);
+    for (const char* text : {"one", "two"}) {
+        sender.client->SendPrivateMessage(receiver.Id(), text, true);
+        ASSERT_TRUE(sender.Hears(std::string("private ") + text));
+    }
+    disk.FillUpTo(0);
+    Reconnect(receiver);
+    std::vector<std::string> heard = HeardSoFar(receiver);
+    receiver.client->DisConnect();
+    disk.Empty();
+
+    Restart(SIGKILL);
+    for (int comes = 0; comes < 2; ++comes) {
+        Reconnect(receiver);
+        std::ranges::copy(HeardSoFar(receiver), std::back_inserter(heard));
+        receiver.client->DisConnect();
+    }
+    EXPECT_THAT(heard, testing::ElementsAre("private one", "private two"));
+}
+
+TEST_F(FullDiskTest, AFriendsLineThatTakesAStrangersPlaceIsStoredWholeOrNotAtAll) {
+    AllowFloods(server);
+    ChatPeer &receiver = peers.emplace_back(services), &friendly = ConnectedFrom("127.0.14.1"),
+             &stranger = ConnectedFrom("127.0.14.2");
+    BecomeFriends(receiver, friendly);
+    // Long lines, so that the new history takes more room than the stranger's notice.
+    const std::string line(300, 's');
+    for (int i = 0; i < 30; ++i) stranger.client->SendPrivateMessage(receiver.Id(), line, true);
+    ASSERT_TRUE(AwaitInRealTime([&] { return std::ranges::count(stranger.heard, "private " + line) == 30; }));
+    stranger.client->DisConnect();
+
+    // Room for a small write, not for the whole change.
+    disk.FillUpTo(16 << 10);
+    friendly.client->SendPrivateMessage(receiver.Id(), "see you at the dunes", true);
+    // Once the thirty are full, the back-end says who his friends are first.
+    EXPECT_TRUE(AwaitInRealTime([&] { return !friendly.heard.empty(); }));
+    EXPECT_THAT(HeardSoFar(friendly), testing::ElementsAre("refused The server cannot keep your message now"));
+    disk.Empty();
+
+    Restart(SIGKILL);
+    Reconnect(stranger);
+    EXPECT_THAT(HeardSoFar(stranger), testing::IsEmpty());
+    Reconnect(receiver);
+    const std::vector<std::string> heard = HeardSoFar(receiver);
+    EXPECT_EQ(std::ranges::count(heard, "private " + line), 30);
+    EXPECT_EQ(heard.size(), 30u);
+}
+
 TEST_F(ChatServerTest, AStrangersManyKeptMessagesPushOutOnlyHisOwn) {
     AllowFloods(server);
     ChatPeer &friendly = Connected(), &stranger = Connected(), &receiver = peers.emplace_back(services);
@@ -959,8 +1055,12 @@ TEST_F(ChatServerTest, AStrangersManyKeptMessagesPushOutOnlyHisOwn) {
     for (int i = 0; i < 40; ++i) stranger.client->SendPrivateMessage(receiver.Id(), "spam " + std::to_string(i), true);
     // Once the thirty are full, the back-end says who his friends are first.
     ASSERT_TRUE(AwaitInRealTime([&] { return std::ranges::count(stranger.heard, "private spam 39") > 0; }));
-    // He is told of each of his own that went to make room.
-    EXPECT_EQ(std::ranges::count(HeardSoFar(stranger), "refused That player has too many messages waiting"), 11);
+    // He is told of each of his own that went to make room, the oldest, and which they were.
+    EXPECT_EQ(std::ranges::count(HeardSoFar(stranger), "refused Older messages of yours to that player were dropped"),
+              11);
+    std::vector<std::string> oldest;
+    for (int i = 0; i <= 10; ++i) oldest.push_back("spam " + std::to_string(i));
+    EXPECT_EQ(stranger.dropped, oldest);
 
     Reconnect(receiver);
     const std::vector<std::string> heard = HeardSoFar(receiver);
@@ -1071,10 +1171,13 @@ TEST_F(ChatServerTest,
         EXPECT_TRUE(close->Hears("private see you at the dunes"));
         EXPECT_THAT(HeardSoFar(*close), testing::IsEmpty());
     }
-    EXPECT_TRUE(guests[0]->Hears("refused That player has too many messages waiting"));
+    EXPECT_TRUE(guests[0]->Hears("refused Older messages of yours to that player were dropped"));
     EXPECT_THAT(HeardSoFar(*guests[0]), testing::IsEmpty());
+    EXPECT_THAT(guests[0]->dropped, testing::ElementsAre("guest 0"));
     Reconnect(*guests[1]);
-    EXPECT_THAT(HeardSoFar(*guests[1]), testing::ElementsAre("refused That player has too many messages waiting"));
+    EXPECT_THAT(HeardSoFar(*guests[1]),
+                testing::ElementsAre("refused Older messages of yours to that player were dropped"));
+    EXPECT_THAT(guests[1]->dropped, testing::ElementsAre("guest 1"));
     // Told once: the notice is not kept for him again.
     Reconnect(*guests[1]);
     EXPECT_THAT(HeardSoFar(*guests[1]), testing::IsEmpty());

@@ -71,6 +71,15 @@ void ChatPeer::OnFriendStatusUpdate(const std::string& id, uint8_t code, const s
 void ChatPeer::OnPrivateMessage(const Chat::OnPrivateTextMessage& message) {
     heard.push_back("private " + message.messageContent);
     lastSenderName = message.senderName;
+    m_Texts[message.messageId] = message.messageContent;
+}
+
+void ChatPeer::OnPrivateMessageRefused(const Chat::PrivateMessageRefused& refusal) {
+    heard.push_back("refused " + refusal.reason);
+    for (const std::string& id : refusal.messageIds) {
+        const auto text = m_Texts.find(id);
+        dropped.push_back(text != m_Texts.end() ? text->second : "?");
+    }
 }
 
 void ChatPeer::OnChannelTextMessage(const std::string& channel, const Chat::OnChannelTextMessage& message) {

@@ -2,6 +2,9 @@
 
 // Real chat clients for tests and benchmarks, each of which writes down what it hears.
 
+#include <map>
+#include <vector>
+
 #include "chat_service/client/chat_client.h"
 #include "chat_service/client/chat_party.h"
 #include "chat_service/data/chat_server_settings.h"
@@ -46,6 +49,9 @@ public:
     std::string lastSenderPayload;
     /// What `Connect` sends as the player's payload.
     std::string claimedPayload;
+    /// The texts of his own kept messages that the server told him went, as their echoes held them ("?" for an id
+    /// that no echo named).
+    std::vector<std::string> dropped;
 
 private:
     void OnConnected() override { heard.push_back("connected"); }
@@ -56,9 +62,7 @@ private:
     }
     void OnFriendStatusUpdate(const std::string& id, uint8_t code, const std::string& text) override;
     void OnPrivateMessage(const Chat::OnPrivateTextMessage& message) override;
-    void OnPrivateMessageRefused(const Chat::PrivateMessageRefused& refusal) override {
-        heard.push_back("refused " + refusal.reason);
-    }
+    void OnPrivateMessageRefused(const Chat::PrivateMessageRefused& refusal) override;
     void OnChannelTextMessage(const std::string& channel, const Chat::OnChannelTextMessage& message) override;
     void OnPartyJoinFailed(const std::string&, Chat::JoinPartyResponseCode code) override {
         heard.push_back("join failed " + EnumName(code));
@@ -68,6 +72,9 @@ private:
     void OnPartyUpdate() override;
     void OnPartyTextMessage(const Chat::PartyTextMessage& message) override;
     void OnPartyInvitationReceived(const Chat::JoinPartyInvitationMessage& invitation) override;
+
+    /// The texts of the private messages heard, by id.
+    std::map<std::string, std::string> m_Texts;
 };
 
 }  // namespace NORV::Testing

@@ -210,12 +210,17 @@ struct OnPrivateTextMessage {
 };
 DECLARE_JSON(OnPrivateTextMessage);
 
-/// Answers a private message that the server will neither deliver nor keep.
+/// Answers a private message that the server will neither deliver nor keep, or tells its sender that kept ones went.
 struct PrivateMessageRefused {
     static constexpr uint8_t Type = 12;
     std::string receiverUserId;
     std::string reason;
-    void Transfer(Wire& wire) { wire(receiverUserId, reason); }
+    /// Of the sender's kept messages that went to make room, as their echoes named them; empty for a refused one.
+    std::vector<std::string> messageIds;
+    void Transfer(Wire& wire) {
+        wire(receiverUserId, reason);
+        wire.List<uint8_t>(messageIds);
+    }
 };
 
 struct ChannelSubscribersCountResponse {

@@ -40,9 +40,17 @@ inline constexpr double LongestForgivenDelaySeconds = 30;
 /// What the sender of a line dropped for its pace is told; the game shows it in the player's language.
 inline constexpr char SendingTooFastReason[] = "You are sending messages too fast";
 
-/// What the sender of a private message for an absent player is told when it is not kept, or no longer: the player's
-/// kept messages are full of those of other addresses. The game shows it in the player's language.
+/// What the sender of a private message for an absent player is told when it is not kept: the player's kept messages
+/// are full of those of other addresses. The game shows it in the player's language.
 inline constexpr char KeptMessagesFullReason[] = "That player has too many messages waiting";
+
+/// What the sender of messages kept for an absent player is told when they went to make room for newer ones, with
+/// their ids. The game shows it in the player's language and marks them in the conversation.
+inline constexpr char KeptMessagesDroppedReason[] = "Older messages of yours to that player were dropped";
+
+/// What the sender of a private message for an absent player is told when the server's store cannot take it, as on a
+/// full disk: nothing of it is kept. The game shows it in the player's language.
+inline constexpr char MessageNotStoredReason[] = "The server cannot keep your message now";
 
 /// What the sender of a private message for an absent player is told beyond the messages that one sender may leave
 /// for absent players in a day. The game shows it in the player's language.

@@ -41,6 +41,23 @@ std::string GetDropNoticesKey(const std::string& userId) {
     return "PrivateMessageDropNotices_" + userId;
 }
 
+/// Beside them, by receiver, the ids of those messages, so that his game can mark them. Kept apart, so that what was
+/// stored of the notices before keeps its form.
+std::string GetDroppedIdsKey(const std::string& userId) {
+    return "PrivateMessageDroppedIds_" + userId;
+}
+
+using Receivers = std::vector<std::string>;
+using DroppedIds = std::map<std::string, std::vector<std::string>>;
+
+Receivers GetDropNotices(const std::string& userId) {
+    return TryFromJson<Receivers>(Preferences::GetString(GetDropNoticesKey(userId), "[]")).value_or(Receivers());
+}
+
+DroppedIds GetDroppedIds(const std::string& userId) {
+    return TryFromJson<DroppedIds>(Preferences::GetString(GetDroppedIdsKey(userId), "{}")).value_or(DroppedIds());
+}
+
 /// What a player writes, as against the notices that a game sends by itself (a refresh, an invitation): a JSON object
 /// with a "message" text, or anything that is no JSON object.
 bool IsWritten(const std::string& message) {
@@ -112,16 +129,19 @@ void PrivateMessageManager::SendPrivateMessage(const NetworkUser& sender, const 
         {this, [this, receiverId = request.receiverUserId](bool exists) { OnReceiverLookedUp(receiverId, exists); }});
 }
 
-void PrivateMessageManager::Refuse(ClientId sender, const std::string& receiverId, std::string reason) const {
+void PrivateMessageManager::Refuse(ClientId sender, const std::string& receiverId, std::string reason,
+                                   std::vector<std::string> messageIds) const {
     Log::Info("A private message to {} is refused: {}", receiverId, reason);
-    SendUnnamedMessage(sender, PrivateMessageRefused{receiverId, std::move(reason)});
+    // A notice of many dropped messages holds their ids, beyond what a request may.
+    SendUnnamedMessage(sender, PrivateMessageRefused{receiverId, std::move(reason), std::move(messageIds)},
+                       NetworkUtility::MaxBufferSize);
 }
 
-void PrivateMessageManager::RefuseKeeping(ClientId sender, const OnPrivateTextMessage& message) {
+void PrivateMessageManager::RefuseKeeping(ClientId sender, const OnPrivateTextMessage& message, const char* reason) {
     // What was not kept takes nothing of the day's allowance.
     if (const auto allowance = m_Allowances.find(message.senderUserId); allowance != m_Allowances.end())
         allowance->second.kept = std::max(0, allowance->second.kept - 1);
-    Refuse(sender, message.receiverUserId, KeptMessagesFullReason);
+    Refuse(sender, message.receiverUserId, reason);
 }
 
 bool PrivateMessageManager::TakeAllowance(const std::string& senderId) {
@@ -157,6 +177,8 @@ void PrivateMessageManager::Keep(const Waiting& entry, const Close* close) {
             return SendUnnamedMessage(entry.sender, entry.message);
         case Keeping::Refused:
             return RefuseKeeping(entry.sender, entry.message);
+        case Keeping::NotStored:
+            return RefuseKeeping(entry.sender, entry.message, MessageNotStoredReason);
         case Keeping::NeedsRelations:
             return AwaitRelations(entry);
     }
@@ -277,56 +299,84 @@ PrivateMessageManager::Keeping PrivateMessageManager::AddPrivateMessageToHistory
     const KeptSender newcomer{message.messageId, message.senderUserId,
                               senderAddress.empty() ? "sender " + message.senderUserId : senderAddress};
     std::optional<KeptSender> dropped;
+    auto droppedAt = kept.end();
     if (kept.size() >= privateHistoryCapacity) {
         if (!close) return Keeping::NeedsRelations;
-        const auto oldest = PlaceToGive(kept, *close, newcomer.senderId, newcomer.address);
-        if (oldest == kept.end()) return Keeping::Refused;
-        dropped = *oldest;
-        kept.erase(oldest);
+        droppedAt = PlaceToGive(kept, *close, newcomer.senderId, newcomer.address);
+        if (droppedAt == kept.end()) return Keeping::Refused;
+        dropped = *droppedAt;
     }
-    kept.push_back(newcomer);
     History history = GetPrivateHistoryMessages(message.receiverUserId);
     SenderAddresses addresses = GetPrivateSenders(message.receiverUserId);
+    std::vector<Preferences::Change> changes;
+    std::optional<ClientId> droppedSender;
     if (dropped) {
         std::erase_if(history, [&](const OnPrivateTextMessage& one) { return one.messageId == dropped->messageId; });
         addresses.erase(dropped->messageId);
-        TellDropped(dropped->senderId, message.receiverUserId);
+        if (const auto present = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(dropped->senderId)) {
+            droppedSender = present->clientId;
+        } else {
+            changes = DropNoticeChanges(dropped->senderId, message.receiverUserId, dropped->messageId);
+        }
     }
     history.push_back(message);
     if (!senderAddress.empty()) addresses[message.messageId] = senderAddress;
-    Preferences::SetString(GetPrivateHistoryKey(message.receiverUserId), ToJson(history));
-    Preferences::SetString(GetPrivateSendersKey(message.receiverUserId), ToJson(addresses));
+    changes.push_back({GetPrivateHistoryKey(message.receiverUserId), ToJson(history)});
+    changes.push_back({GetPrivateSendersKey(message.receiverUserId), ToJson(addresses)});
+    // All or nothing: a stranger is never told that his message went while it stays, nor the newcomer's echoed while
+    // the store lost it.
+    if (!Preferences::Apply(changes)) {
+        Log::Error("A private message for {} cannot be stored", message.receiverUserId);
+        return Keeping::NotStored;
+    }
+    if (dropped) kept.erase(droppedAt);
+    kept.push_back(newcomer);
+    if (droppedSender) {
+        Refuse(*droppedSender, message.receiverUserId, KeptMessagesDroppedReason, {dropped->messageId});
+    }
     return Keeping::Kept;
 }
 
-void PrivateMessageManager::TellDropped(const std::string& senderId, const std::string& receiverId) {
-    if (const auto dropped = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(senderId))
-        return Refuse(dropped->clientId, receiverId, KeptMessagesFullReason);
-    using Receivers = std::vector<std::string>;
-    Receivers notices =
-        TryFromJson<Receivers>(Preferences::GetString(GetDropNoticesKey(senderId), "[]")).value_or(Receivers());
+std::vector<Preferences::Change> PrivateMessageManager::DropNoticeChanges(const std::string& senderId,
+                                                                          const std::string& receiverId,
+                                                                          const std::string& messageId) const {
+    Receivers notices = GetDropNotices(senderId);
+    DroppedIds ids = GetDroppedIds(senderId);
     // One notice says it for every message of his that went for that receiver.
-    if (std::ranges::count(notices, receiverId) > 0) return;
-    notices.push_back(receiverId);
-    if (notices.size() > mostDropNotices) notices.erase(notices.begin(), notices.end() - mostDropNotices);
-    Preferences::SetString(GetDropNoticesKey(senderId), ToJson(notices));
+    if (std::ranges::count(notices, receiverId) == 0) notices.push_back(receiverId);
+    while (notices.size() > mostDropNotices) {
+        ids.erase(notices.front());
+        notices.erase(notices.begin());
+    }
+    std::vector<std::string>& ofReceiver = ids[receiverId];
+    ofReceiver.push_back(messageId);
+    // No more of them went than he could have had kept at once, since he was last told.
+    if (ofReceiver.size() > privateHistoryCapacity)
+        ofReceiver.erase(ofReceiver.begin(), ofReceiver.end() - static_cast<std::ptrdiff_t>(privateHistoryCapacity));
+    return {{GetDropNoticesKey(senderId), ToJson(notices)}, {GetDroppedIdsKey(senderId), ToJson(ids)}};
 }
 
 void PrivateMessageManager::CheckUserHistoryMessages(const NetworkUser& user) {
     m_KnownReceivers.insert(user.userId);
-    for (const OnPrivateTextMessage& message : GetPrivateHistoryMessages(user.userId)) {
+    const History history = GetPrivateHistoryMessages(user.userId);
+    const Receivers notices = GetDropNotices(user.userId);
+    DroppedIds ids = GetDroppedIds(user.userId);
+    if (history.empty() && notices.empty()) return;
+    // Let go of first: what the store still holds would come again after a restart. Until it can, they wait.
+    if (!Preferences::Apply({{GetPrivateHistoryKey(user.userId)},
+                             {GetPrivateSendersKey(user.userId)},
+                             {GetDropNoticesKey(user.userId)},
+                             {GetDroppedIdsKey(user.userId)}})) {
+        return Log::Error("The messages kept for {} wait for the store to let them go", user.userId);
+    }
+    m_KeptSenders.erase(user.userId);
+    for (const OnPrivateTextMessage& message : history) {
         Log::Guarded("a kept private message", [&] { SendUnnamedMessage(user.clientId, message); });
     }
-    Preferences::DeleteKey(GetPrivateHistoryKey(user.userId));
-    Preferences::DeleteKey(GetPrivateSendersKey(user.userId));
-    m_KeptSenders.erase(user.userId);
-    using Receivers = std::vector<std::string>;
-    const Receivers notices =
-        TryFromJson<Receivers>(Preferences::GetString(GetDropNoticesKey(user.userId), "[]")).value_or(Receivers());
     for (const std::string& receiverId : notices) {
-        Log::Guarded("a kept notice", [&] { Refuse(user.clientId, receiverId, KeptMessagesFullReason); });
+        Log::Guarded("a kept notice",
+                     [&] { Refuse(user.clientId, receiverId, KeptMessagesDroppedReason, std::move(ids[receiverId])); });
     }
-    Preferences::DeleteKey(GetDropNoticesKey(user.userId));
 }
 
 }  // namespace NORV::Chat::Server

@@ -4,7 +4,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "chat_service/data/chat_line_rate.h"
 #include "chat_service/server/network_user_manager.h"
+#include "platform/base/preferences.h"
 
 namespace NORV::Chat::Server {
 
@@ -57,7 +59,8 @@ private:
         /// Of the unscaled clock, in seconds.
         double until = 0;
     };
-    enum class Keeping { Kept, Refused, NeedsRelations };
+    /// Refused: no place gives way to it; NotStored: the store could not take it, and nothing of it was kept.
+    enum class Keeping { Kept, Refused, NeedsRelations, NotStored };
     /// Of a kept message, what choosing one to give way needs.
     struct KeptSender {
         std::string messageId, senderId, address;
@@ -66,22 +69,26 @@ private:
     /// Receivers whose kept messages' senders are remembered beside what is stored.
     static constexpr size_t MostKeptSenderLists = 4096;
 
-    void Refuse(ClientId sender, const std::string& receiverId, std::string reason) const;
+    void Refuse(ClientId sender, const std::string& receiverId, std::string reason,
+                std::vector<std::string> messageIds = {}) const;
     bool TakeAllowance(const std::string& senderId);
     void OnReceiverLookedUp(const std::string& receiverId, bool exists);
     /// Hands it over if the receiver has come meanwhile, or keeps it and echoes it to the sender, or tells him that it
     /// was not kept. Without `close`, what is known of the receiver's friends, once they count.
     void Keep(const Waiting& entry, const Close* close = nullptr);
     /// Keeps it; once the receiver's are full, in place of one that gives way to it (see the rule where it is chosen),
-    /// whose sender is told. Refused, and nothing kept, when none does; without `close`, when that needs them.
+    /// whose sender is told. Refused, and nothing kept, when none does; without `close`, when that needs them. What it
+    /// changes in the store (the messages, their senders' addresses and the notice of one that went) is one write.
     Keeping AddPrivateMessageToHistory(const OnPrivateTextMessage& message, const std::string& senderAddress,
                                        const Close* close);
     /// In the order kept; read from what is stored the first time.
     KeptSenders& KeptSendersOf(const std::string& receiverId);
     /// Tells the sender that his message was not kept, which costs him nothing of his allowance.
-    void RefuseKeeping(ClientId sender, const OnPrivateTextMessage& message);
-    /// Tells a sender that a message of his kept for the receiver went, now, or else when he next comes.
-    void TellDropped(const std::string& senderId, const std::string& receiverId);
+    void RefuseKeeping(ClientId sender, const OnPrivateTextMessage& message,
+                       const char* reason = KeptMessagesFullReason);
+    /// What keeps, for a sender who is not there, the notice that a message of his kept for the receiver went.
+    std::vector<Preferences::Change> DropNoticeChanges(const std::string& senderId, const std::string& receiverId,
+                                                       const std::string& messageId) const;
 
     /// Asks again, without waiting, about friends known too long ago.
     const Close* KnownRelations(const std::string& receiverId);

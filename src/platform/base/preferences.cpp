@@ -41,17 +41,18 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-void Execute(const char* sql, std::string_view key = {}, const Value* value = nullptr) {
+/// False, with an error in the log, when the store refuses it. Without a file there is nothing to refuse.
+bool Execute(const char* sql, std::string_view key = {}, const Value* value = nullptr) {
     sqlite3* database = TheStore().database.get();
-    if (!database) return;
+    if (!database) return true;
     const Statement statement = Prepare(sql);
     if (sqlite3_bind_parameter_count(statement.get()) > 0) BindText(statement.get(), 1, key);
     if (const auto* number = std::get_if<int64_t>(value)) sqlite3_bind_int64(statement.get(), 2, *number);
     if (const auto* real = std::get_if<double>(value)) sqlite3_bind_double(statement.get(), 2, *real);
     if (const auto* text = std::get_if<std::string>(value)) BindText(statement.get(), 2, *text);
-    if (sqlite3_step(statement.get()) != SQLITE_DONE) {
-        Log::Error("Cannot save the preferences: {}", sqlite3_errmsg(database));
-    }
+    if (statement && sqlite3_step(statement.get()) == SQLITE_DONE) return true;
+    Log::Error("Cannot save the preferences: {}", sqlite3_errmsg(database));
+    return false;
 }
 
 std::string ColumnText(sqlite3_stmt* row, int column) {
@@ -187,6 +188,34 @@ void SetFloat(std::string_view key, float value) {
 }
 void SetBool(std::string_view key, bool value) {
     SetInt64(key, value);
+}
+
+bool Apply(const std::vector<Change>& changes) {
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    if (store.database) {
+        bool isWritten = Execute("BEGIN IMMEDIATE");
+        for (const Change& change : changes) {
+            if (!isWritten) break;
+            const Value text = change.text.value_or("");
+            isWritten = change.text ? Execute("INSERT OR REPLACE INTO preferences VALUES (?, ?)", change.key, &text)
+                                    : Execute("DELETE FROM preferences WHERE key = ?", change.key);
+        }
+        if (isWritten) isWritten = Execute("COMMIT");
+        if (!isWritten) {
+            // A failed commit may have ended the transaction already.
+            if (!sqlite3_get_autocommit(store.database.get())) Execute("ROLLBACK");
+            return false;
+        }
+    }
+    for (const Change& change : changes) {
+        if (change.text) {
+            store.values.insert_or_assign(change.key, Value(*change.text));
+        } else {
+            store.values.erase(change.key);
+        }
+    }
+    return true;
 }
 
 bool HasKey(std::string_view key) {

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Small values kept by key between runs. Each write goes to the store at once, so it survives a crash. A key that is
 /// missing, or holds another kind of value, reads as the fallback. Until `Open` is called, as in most tests, the values
@@ -29,6 +31,15 @@ void SetUInt(std::string_view key, uint32_t value);
 void SetInt64(std::string_view key, int64_t value);
 void SetFloat(std::string_view key, float value);
 void SetBool(std::string_view key, bool value);
+
+/// One key of a change that several keys make together: its new text, or none to delete it.
+struct Change {
+    std::string key;
+    std::optional<std::string> text;
+};
+/// Writes the changes in one transaction: after a crash the store holds all of them or none. False, with every value
+/// as it was, when the store cannot take them (the disk is full, say); a store in memory only always takes them.
+[[nodiscard]] bool Apply(const std::vector<Change>& changes);
 
 bool HasKey(std::string_view key);
 void DeleteKey(std::string_view key);

@@ -55,6 +55,10 @@ void InAppChatManager::ListenToService() {
     m_ChatService->onChannelMessage.Add(this, &InAppChatManager::OnChannelMessage);
     m_ChatService->onPrivateMessage.Add(this, &InAppChatManager::OnPrivateMessage);
     m_ChatService->onFriendStatusUpdate.Add(this, &InAppChatManager::OnFriendStatusUpdate);
+    m_ChatService->onPrivateMessagesDropped.Add(
+        this, [this](const std::string& receiverId, const std::vector<std::string>& messageIds) {
+            m_InAppChatServiceData->MarkDropped(receiverId, messageIds);
+        });
     m_ChatService->onChannelSubscribed.Add(this, &InAppChatManager::PublishChannelMessages);
 }
 

@@ -1,5 +1,6 @@
 #include "social/chat/norv_in_app_chat.h"
 
+#include "chat_service/data/chat_line_rate.h"
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/json_record.h"
 #include "platform/base/url.h"
@@ -180,6 +181,8 @@ void NorvInAppChat::OnFriendStatusUpdate(const std::string& friendId, uint8_t st
 
 void NorvInAppChat::OnPrivateMessageRefused(const Chat::PrivateMessageRefused& refusal) {
     ShowChatRefusal(refusal.reason);
+    if (refusal.reason == Chat::KeptMessagesDroppedReason && !refusal.messageIds.empty())
+        onPrivateMessagesDropped.Invoke(refusal.receiverUserId, refusal.messageIds);
 }
 
 void NorvInAppChat::OnPrivateMessage(const Chat::OnPrivateTextMessage& record) {

@@ -7,7 +7,8 @@
 
 namespace NORV::Velkor {
 
-DEFINE_JSON(PrivateMessageCache, (), (isMine, message, ticks, receiverId));
+DEFINE_JSON(PrivateMessageCache, (), (isMine, message, ticks, receiverId, messageId, isDropped),
+            .OmitDefault(&R::messageId).OmitDefault(&R::isDropped));
 
 void ShowChatRefusal(std::string_view reason) {
     if (reason == Chat::SendingTooFastReason)
@@ -16,6 +17,10 @@ void ShowChatRefusal(std::string_view reason) {
         Asset<ShowToastMessageEvent>()->Raise({"Kept Messages Full", MessageType::Error});
     if (reason == Chat::AbsentMessagesFullReason)
         Asset<ShowToastMessageEvent>()->Raise({"Absent Messages Full", MessageType::Error});
+    if (reason == Chat::KeptMessagesDroppedReason)
+        Asset<ShowToastMessageEvent>()->Raise({"Kept Messages Dropped", MessageType::Warning});
+    if (reason == Chat::MessageNotStoredReason)
+        Asset<ShowToastMessageEvent>()->Raise({"Message Not Stored", MessageType::Error});
 }
 
 std::vector<PrivateMessageCache> InAppChatServiceData::GetHistoryMessages(const std::string& otherPlayerId) {
@@ -26,7 +31,7 @@ std::vector<PrivateMessageCache> InAppChatServiceData::GetHistoryMessages(const 
 
 void InAppChatServiceData::AddPrivateMessage(const PrivateTextMessage& message) {
     privateTextMessages[message.isMineMessage ? message.receiverId : message.senderId].push_back(
-        {message.isMineMessage, message.message, message.msgTime.Ticks(), message.receiverId});
+        {message.isMineMessage, message.message, message.msgTime.Ticks(), message.receiverId, message.messageId});
 }
 
 void InAppChatServiceData::SaveMessageHistory() {
@@ -36,6 +41,26 @@ void InAppChatServiceData::SaveMessageHistory() {
         Preferences::SetString(GetPrivateChatPreferenceKey(otherPlayerId), ToJson(lines));
     }
     privateTextMessages.clear();
+}
+
+void InAppChatServiceData::MarkDropped(const std::string& receiverId, const std::vector<std::string>& messageIds) {
+    const auto mark = [&](std::vector<PrivateMessageCache>& lines) {
+        bool isMarked = false;
+        for (PrivateMessageCache& line : lines) {
+            if (!line.isMine || line.receiverId != receiverId || line.messageId.empty()) continue;
+            if (std::ranges::count(messageIds, line.messageId) == 0 || line.isDropped) continue;
+            line.isDropped = isMarked = true;
+        }
+        return isMarked;
+    };
+    bool isMarked = false;
+    for (auto& [otherPlayerId, lines] : privateTextMessages) isMarked |= mark(lines);
+    std::vector<PrivateMessageCache> saved = GetHistoryMessages(receiverId);
+    if (mark(saved)) {
+        Preferences::SetString(GetPrivateChatPreferenceKey(receiverId), ToJson(saved));
+        isMarked = true;
+    }
+    if (isMarked) onLinesMarked.Invoke(receiverId);
 }
 
 }  // namespace NORV::Velkor

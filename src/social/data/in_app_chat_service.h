@@ -34,6 +34,8 @@ public:
     /// The channel, and the reason.
     Multicast<const std::string&, const std::string&> onFailedChannelSubscribe;
     Multicast<const FriendStatus&> onFriendStatusUpdate;
+    /// The receiver, and the ids of the player's own messages kept for him that the server dropped to make room.
+    Multicast<const std::string&, const std::vector<std::string>&> onPrivateMessagesDropped;
     Multicast<const std::string&, int> onChannelSubscribersCount;
 
     /// In order of arrival, by channel and by sender.
@@ -78,6 +80,10 @@ struct PrivateMessageCache {
     std::string message;
     int64_t ticks = 0;
     std::string receiverId;
+    /// The server's; empty in lines kept before it was.
+    std::string messageId;
+    /// One of the player's own that the server kept for an absent friend and then dropped: it never reached him.
+    bool isDropped = false;
 };
 DECLARE_JSON(PrivateMessageCache);
 
@@ -95,7 +101,11 @@ public:
     /// A line that has been sent or received, to be saved with the next SaveMessageHistory.
     void AddPrivateMessage(const PrivateTextMessage& message);
     void SaveMessageHistory();
+    /// Marks those of the player's lines to that friend, saved or not, and tells the conversation.
+    void MarkDropped(const std::string& receiverId, const std::vector<std::string>& messageIds);
 
+    /// The friend whose conversation has lines newly marked.
+    Multicast<const std::string&> onLinesMarked;
     /// Since the last save, by the other player's id.
     OrderedMap<std::string, std::vector<PrivateMessageCache>> privateTextMessages;
 };

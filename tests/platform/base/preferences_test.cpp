@@ -6,6 +6,7 @@
 
 #include "platform/base/files.h"
 #include "support/frames.h"
+#include "support/small_disk.h"
 
 namespace NORV {
 namespace {
@@ -38,6 +39,34 @@ TEST_F(PreferencesTest, WhatWasWrittenSurvivesAKill) {
     EXPECT_FALSE(Preferences::HasKey("gone"));
     EXPECT_EQ(Preferences::GetInt("ticks", -1), -1) << "it does not fit";
     EXPECT_EQ(Preferences::GetInt(hostileKey, -1), -1) << "it is text";
+}
+
+TEST_F(PreferencesTest, AChangeOfSeveralKeysIsWrittenWholeOrNotAtAllOnAFullDisk) {
+    Testing::SmallDisk disk{4 << 20, folder.Path() / "disk"};
+    if (!disk.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    const Files::Path small = disk.Path() / "preferences.db";
+    Preferences::Open(small);
+    ASSERT_TRUE(Preferences::Apply({{"kept", "before"}, {"gone", "soon"}}));
+    ASSERT_TRUE(Preferences::Apply({{"gone"}}));
+    EXPECT_FALSE(Preferences::HasKey("gone"));
+
+    disk.FillUpTo(0);
+    const std::string large(64 << 10, 'x');
+    EXPECT_FALSE(Preferences::Apply({{"kept"}, {"large", large}}));
+    // Neither what is read now nor what the file holds has half of it.
+    EXPECT_EQ(Preferences::GetString("kept"), "before");
+    EXPECT_FALSE(Preferences::HasKey("large"));
+    disk.Empty();
+    Preferences::Close();
+    Preferences::Open(small);
+    EXPECT_EQ(Preferences::GetString("kept"), "before");
+    EXPECT_FALSE(Preferences::HasKey("large"));
+
+    EXPECT_TRUE(Preferences::Apply({{"kept"}, {"large", large}}));
+    Preferences::Close();
+    Preferences::Open(small);
+    EXPECT_FALSE(Preferences::HasKey("kept"));
+    EXPECT_EQ(Preferences::GetString("large"), large);
 }
 
 TEST_F(PreferencesTest, EachKindReadsBackOnlyWhatFitsAndDeleteAllLasts) {

@@ -1,3 +1,6 @@
+#include <gmock/gmock.h>
+
+#include "backend/data/backend_player.h"
 #include "core/data/variables.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/input_field.h"
@@ -90,6 +93,64 @@ TEST_F(FriendsScreenTest, TheCardNamesAGuestAndSaysWhatTheListSaysAndItsLinesGoO
     // Written once as "0 s ago", a line read so for as long as it was shown.
     const FillFriendsChatItem& sample = *chat.friendChatItem->GetComponent<FriendChatItem>()->senderChatItem;
     EXPECT_NE(age->GetText(), sample.GetMessageDuration(line->msgTime.AddSeconds(5)));
+}
+
+// Lines 1 to 5 of 35 left for an absent friend are the ones that the server drops: they are marked where they stand,
+// and every line's age counts on in order, however late its echo came.
+TEST_F(FriendsScreenTest, OwnLinesThatTheServerDroppedAreMarkedAndOlderLinesNeverReadYounger) {
+    FriendProfile sara{.friendBackendId = "SOMEONE", .friendName = "Sara", .friendType = FriendType::Friend};
+    Asset<FriendsData>()->Value().push_back(sara);
+    card->InitializeItem(sara, Row(), Row());
+    card->OnFriendsMessage();
+    FriendChatTabView& chat = *card->chatView;
+    InAppChatService& service = Asset<InAppChatServiceData>()->Service();
+    const DateTime start = Asset<DateTimeVariable>()->Value();
+    const auto send = [&](const std::string& id, double sentAfter) {
+        auto line = std::make_shared<PrivateTextMessage>();
+        line->message = "line " + id;
+        line->messageId = id;
+        line->senderId = Asset<BackendPlayerScriptableData>()->BackendId();
+        line->receiverId = "SOMEONE";
+        line->msgTime = start.AddSeconds(sentAfter);
+        service.onPrivateMessage.Invoke(line);
+    };
+    const auto ages = [&] {
+        std::vector<std::pair<std::string, std::string>> shown;
+        for (Ref<SceneObject> row : chat.contentParent->Object().Children()) {
+            const auto item = row->GetComponent<FriendChatItem>();
+            if (item && row->IsActiveSelf())
+                shown.emplace_back(item->senderChatItem->playerMessage->GetText(),
+                                   item->senderChatItem->messageTime->GetText());
+        }
+        return shown;
+    };
+    const auto seconds = [](const std::string& age) { return std::stoi(age.substr(age.find_first_of("0123456789"))); };
+
+    send("older", 0);
+    Play("wait 1.5");
+    // Its echo waited for the back-end: it came later than it was sent.
+    send("newer", 0.2);
+    for (int look = 0; look < 40; ++look) {
+        Play("wait 0.1");
+        const auto shown = ages();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_GE(seconds(shown[0].second), seconds(shown[1].second))
+            << shown[0].second << " above " << shown[1].second;
+    }
+
+    service.onPrivateMessagesDropped.Invoke("SOMEONE", {"older"});
+    Play("wait 0.1");
+    const auto shown = ages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].first, "line older");
+    EXPECT_THAT(shown[0].second, testing::EndsWith("not delivered"));
+    EXPECT_THAT(shown[1].second, testing::Not(testing::HasSubstr("not delivered")));
+    // It stays marked in what the phone keeps.
+    Asset<InAppChatServiceData>()->SaveMessageHistory();
+    const auto kept = InAppChatServiceData::GetHistoryMessages("SOMEONE");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_TRUE(kept[0].isDropped);
+    EXPECT_FALSE(kept[1].isDropped);
 }
 
 using Testing::Look;

@@ -15,9 +15,9 @@
 #include "services/notifications/notification_badge_handler.h"
 #include "social/data/chat_events.h"
 #include "social/data/party_service.h"
+#include "ui/framework/kit/style.h"
 #include "ui/framework/widgets/card_beside_row.h"
 #include "ui/framework/widgets/shown_player_name.h"
-#include "ui/screens/chat/message_age.h"
 #include "ui/screens/profile/profile_models.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -42,10 +42,26 @@ std::string FillFriendsChatItem::GetMessageDuration(DateTime sentAt) const {
     return secAgoMessage.Resolve(static_cast<int64_t>(std::floor(std::max(0.0, span.TotalSeconds()))));
 }
 
-void FillFriendsChatItem::InitializeItem(const std::string& message, DateTime sentAt) {
+double FillFriendsChatItem::SecondsUntilItsAgeChanges(TimeSpan age) {
+    // A little past the change, so that the text read then is the new one.
+    constexpr double Past = 0.02;
+    const double seconds = age.TotalSeconds();
+    if (seconds < 0) return 1 - seconds + Past;
+    if (age.TotalMinutes() > 1) {
+        // Minutes are rounded: the next change comes at the next half minute.
+        const double nextHalf = (std::floor(age.TotalMinutes() + 0.5) + 0.5) * 60;
+        return nextHalf - seconds + Past;
+    }
+    return std::floor(seconds) + 1 - seconds + Past;
+}
+
+void FillFriendsChatItem::InitializeItem(const std::string& message, DateTime sentAt, bool isDropped) {
     playerMessage->SetText(message);
     m_SentAt = sentAt;
-    messageTime->SetText(GetMessageDuration(sentAt));
+    m_IsDropped = isDropped;
+    if (!m_TimeColor) m_TimeColor = messageTime->GetColor();
+    messageTime->SetColor(isDropped ? Kit::Palette::Bad : *m_TimeColor);
+    ShowAge();
     Object().SetActive(true);
     m_AgeRefresh.Stop();
     if (Object().IsActive()) m_AgeRefresh = StartRoutine(KeepAge());
@@ -55,22 +71,26 @@ void FillFriendsChatItem::OnEnable() {
     if (m_SentAt && !m_AgeRefresh.IsRunning()) m_AgeRefresh = StartRoutine(KeepAge());
 }
 
+void FillFriendsChatItem::ShowAge() {
+    const std::string age = GetMessageDuration(*m_SentAt);
+    messageTime->SetText(m_IsDropped ? LocalizedDynamic("Dropped Message Age", age) : age);
+}
+
 Routine FillFriendsChatItem::KeepAge() {
     while (m_SentAt) {
-        messageTime->SetText(GetMessageDuration(*m_SentAt));
-        const bool isOld = Asset<DateTimeVariable>()->Value() - *m_SentAt > TimeSpan::FromMinutes(1);
-        co_await Seconds(MessageAgeRefreshSeconds(isOld));
+        ShowAge();
+        co_await Seconds(static_cast<float>(SecondsUntilItsAgeChanges(Asset<DateTimeVariable>()->Value() - *m_SentAt)));
     }
 }
 
-void FriendChatItem::Fill(bool isMine, const std::string& message, DateTime sentAt) {
+void FriendChatItem::Fill(bool isMine, const std::string& message, DateTime sentAt, bool isDropped) {
     Object().SetActive(true);
     (isMine ? receiverChatItem : senderChatItem)->Object().SetActive(false);
-    (isMine ? senderChatItem : receiverChatItem)->InitializeItem(message, sentAt);
+    (isMine ? senderChatItem : receiverChatItem)->InitializeItem(message, sentAt, isMine && isDropped);
 }
 
 void FriendChatItem::InitializingItem(const PrivateMessageCache& message) {
-    Fill(message.isMine, message.message, DateTime(message.ticks));
+    Fill(message.isMine, message.message, DateTime(message.ticks), message.isDropped);
 }
 
 void FriendChatItem::InitializingItem(const PrivateTextMessage& message) {
@@ -87,6 +107,11 @@ void FriendChatTabView::InitializeItem(const FriendProfile& profile) {
 void FriendChatTabView::OnEnable() {
     VelkorBaseView::OnEnable();
     Asset<PrivateMessageEvent>()->AddListener(this, &FriendChatTabView::OnMessageReceived);
+    ChatData().onLinesMarked.Add(this, [this](const std::string& friendId) {
+        if (friendId != m_FriendProfile.friendBackendId) return;
+        ClearRows();
+        SetHistoryMessages();
+    });
     SetHistoryMessages();
     Asset<NotificationBadgeData>()->requestToVisitNotificationBadge.Invoke(BadgeKey(), true);
     Object().SetAsLastSibling();
@@ -95,6 +120,7 @@ void FriendChatTabView::OnEnable() {
 void FriendChatTabView::OnDisable() {
     Asset<NotificationBadgeData>()->requestToVisitNotificationBadge.Invoke(BadgeKey(), false);
     ClearRows();
+    ChatData().onLinesMarked.RemoveAll(this);
     Asset<PrivateMessageEvent>()->RemoveListener(this, &FriendChatTabView::OnMessageReceived);
     VelkorBaseView::OnDisable();
 }

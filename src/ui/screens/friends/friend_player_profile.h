@@ -33,9 +33,13 @@ public:
     LocalizedString minAgoMessage{"Minutes Ago", StringTable::Dynamic};
     LocalizedString secAgoMessage{"Seconds Ago", StringTable::Dynamic};
 
-    void InitializeItem(const std::string& message, DateTime sentAt);
+    /// A dropped line is one of the player's own that never reached the friend, and says so beside its age.
+    void InitializeItem(const std::string& message, DateTime sentAt, bool isDropped = false);
     /// Whole minutes from beyond one minute on, else whole seconds; on the server's clock.
     std::string GetMessageDuration(DateTime sentAt) const;
+    /// Seconds for which the text of that age stays as it is. Each line rewrites its age as it changes, so that an
+    /// older line never reads younger than a newer one beneath it, whenever each came.
+    static double SecondsUntilItsAgeChanges(TimeSpan age);
 
 protected:
     void OnEnable() override;
@@ -43,8 +47,12 @@ protected:
 private:
     /// Rewrites the age while the line is shown, so that it goes on counting after the line came.
     Routine KeepAge();
+    void ShowAge();
 
     std::optional<DateTime> m_SentAt;
+    bool m_IsDropped = false;
+    /// The caption's own, which a dropped line's mark replaces.
+    std::optional<Color> m_TimeColor;
     RoutineHandle m_AgeRefresh;
 };
 
@@ -56,7 +64,7 @@ public:
     void InitializingItem(const PrivateTextMessage& message);
 
 private:
-    void Fill(bool isMine, const std::string& message, DateTime sentAt);
+    void Fill(bool isMine, const std::string& message, DateTime sentAt, bool isDropped = false);
 };
 
 /// The conversation with one friend: what this phone has kept, then what came since, then each new line.
