@@ -189,15 +189,21 @@ void FriendsDataService::ShowDroppedRequests() {
     const std::string& name = m_DroppedRequests.back().receiverName;
     const std::string shownName = IsBlank(name) ? Localized("Guest Driver") : name;
     const char* text = m_DroppedRequests.size() == 1 ? "Friend Request Dropped" : "Friend Requests Dropped";
-    Asset<ShowToastMessageEvent>()->Raise({Localized(text, shownName), MessageType::Warning});
     Json shown = Json::array();
     for (const DroppedFriendRequest& request : m_DroppedRequests) shown.push_back(request.receiverId);
     m_DroppedRequests.clear();
-    // Not forgotten, they are shown again at the next sign-in.
-    const auto onOutcome = [](const std::string* error) {
-        if (error) Log::Warning("The dropped friend requests' notices stay: {}", *error);
+    // Cleared once the player has seen it: a notice that waits its turn behind another, or a game closed before
+    // it came, is told again at the next sign-in.
+    const auto clear = [this, shown] {
+        const auto onOutcome = [](const std::string* error) {
+            if (error) Log::Warning("The dropped friend requests' notices stay: {}", *error);
+        };
+        RunScript(Constant::ClearDroppedFriendRequestsScriptFunctionName, {{"receiverIds", shown}}, {this, onOutcome});
     };
-    RunScript(Constant::ClearDroppedFriendRequestsScriptFunctionName, {{"receiverIds", shown}}, {this, onOutcome});
+    Asset<ShowToastMessageEvent>()->Raise({.messageKey = Localized(text, shownName),
+                                           .messageType = MessageType::Warning,
+                                           .isNotice = true,
+                                           .onShown = {this, clear}});
 }
 
 // Anybody can send such a message, so it counts only as far as the back-end's list bears it out.

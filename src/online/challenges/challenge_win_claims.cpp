@@ -113,7 +113,8 @@ void ChallengeWinClaims::Pay(ChallengeModeType type, const GrantChallengeRewards
     // The result screens listen while they wait for it; once they have gone, the player is told apart.
     const bool isWaitedFor = Asset<ChallengeRewardsPaidEvent>()->ListenerCount() > 0;
     Asset<ChallengeRewardsPaidEvent>()->Raise(type);
-    if (!isWaitedFor) Asset<ShowToastMessageEvent>()->Raise({"Reward Granted Successfully! :)"});
+    if (!isWaitedFor)
+        Asset<ShowToastMessageEvent>()->Raise({.messageKey = "Reward Granted Successfully! :)", .isNotice = true});
 }
 
 }  // namespace NORV::Velkor

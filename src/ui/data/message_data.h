@@ -44,12 +44,20 @@ struct ToastMessageViewData : ViewDataContext {
     float waitTime = 2;
     /// Canvas units above its usual place.
     int offset = 0;
+    /// Something that the player is told once, such as what happened while he was away: it waits for the toast before
+    /// it to go rather than taking its place, and should another toast cut it short, it comes again after that one.
+    bool isNotice = false;
+    /// For a notice, once it has been on the screen its whole time.
+    Action<> onShown;
 };
 
 /// A toast asked for by a feature that does not see the interface: the key of its text, and its kind.
 struct ToastRequest {
     std::string messageKey;
     MessageType messageType = MessageType::Information;
+    /// See ToastMessageViewData.
+    bool isNotice = false;
+    Action<> onShown;
 };
 /// Shown by `GlobalUIManager`.
 class ShowToastMessageEvent : public ScriptableEvent<ToastRequest> {};

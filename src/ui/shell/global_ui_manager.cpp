@@ -78,8 +78,12 @@ void GlobalUIManager::AddListeners() {
     Asset(Events::HangoutNotAllowed)->AddListener(this, &GlobalUIManager::OnHangoutNotAllowed);
     Asset(Events::PlayResumedElsewhere)->AddListener(this, &GlobalUIManager::OnPlayResumedElsewhere);
     BackendClient::Instance().outOfSpaceReported.Add(this, &GlobalUIManager::OnServerOutOfSpace);
-    Asset<ShowToastMessageEvent>()->AddListener(
-        this, [this](const ToastRequest& toast) { ShowToastMessageView(toast.messageKey, toast.messageType); });
+    Asset<ShowToastMessageEvent>()->AddListener(this, [this](const ToastRequest& toast) {
+        ShowToast({.message = GetLocalizationValue(toast.messageKey),
+                   .messageType = toast.messageType,
+                   .isNotice = toast.isNotice,
+                   .onShown = toast.onShown});
+    });
     Asset<CareerData>()->onCareerRankChange.Add(this, &GlobalUIManager::OnRankChanged);
     ListenForTutorialViews(*this);
 }
@@ -104,11 +108,25 @@ void GlobalUIManager::ShowMessageView(PromptType prompt, MessageType type, std::
 }
 
 void GlobalUIManager::ShowToastMessageView(std::string_view message, MessageType type) {
-    ShowView<ToastMessageView>(ToastMessageViewData{.message = GetLocalizationValue(message), .messageType = type});
+    ShowToast({.message = GetLocalizationValue(message), .messageType = type});
 }
 
 void GlobalUIManager::ShowComingSoonToast(int offset) {
-    ShowView<ToastMessageView>(ToastMessageViewData{.message = Localized("Coming Soon..."), .offset = offset});
+    ShowToast({.message = Localized("Coming Soon..."), .offset = offset});
+}
+
+void GlobalUIManager::ShowToast(ToastMessageViewData toast) {
+    if (GetView(TypeId::Of<ToastMessageView>())) return ShowView<ToastMessageView>(std::move(toast));
+    m_ToastsBeforeMade.push_back(toast);
+    if (m_ToastsBeforeMade.size() > 1) return;
+    ShowView<ToastMessageView>(std::move(toast));
+    StartTask(this, ShowToastsOnceMade());
+}
+
+Routine GlobalUIManager::ShowToastsOnceMade() {
+    while (!GetView(TypeId::Of<ToastMessageView>())) co_await NextFrame();
+    const std::vector<ToastMessageViewData> waiting = std::exchange(m_ToastsBeforeMade, {});
+    for (size_t next = 1; next < waiting.size(); ++next) ShowView<ToastMessageView>(waiting[next]);
 }
 
 void GlobalUIManager::ShowNotEnoughCurrencyPopup(std::string_view title, std::string_view description, TypeId viewType,
@@ -252,7 +270,7 @@ void GlobalUIManager::OnServerOutOfSpace() {
 }
 
 void GlobalUIManager::OnHangoutNotAllowed(const std::string& message) {
-    ShowView<ToastMessageView>(ToastMessageViewData{.message = message, .messageType = MessageType::Error});
+    ShowToast({.message = message, .messageType = MessageType::Error});
 }
 
 void GlobalUIManager::OnRankChanged(int level, bool isRankUp) {

@@ -69,6 +69,10 @@ private:
     void OnServerOutOfSpace();
     void OnRankChanged(int level, bool isRankUp);
     void ShowLoginView();
+    /// Until the toast has been made, a request to show it takes the place of the one before: those after the first
+    /// wait here, and are shown in turn once it has been.
+    void ShowToast(ToastMessageViewData toast);
+    Routine ShowToastsOnceMade();
 
     /// The login screen is due as soon as the garage's layer exists.
     bool m_EnableLoginView = false;
@@ -79,6 +83,7 @@ private:
     double m_OutOfSpaceToldUntil = -1;
     static constexpr double OutOfSpaceToastSeconds = 10;
     RoutineHandle m_RateUsQuestion;
+    std::vector<ToastMessageViewData> m_ToastsBeforeMade;
 };
 
 }  // namespace NORV::Velkor

@@ -136,7 +136,23 @@ void MessageView::Answer(Action<> action, bool closes) {
     if (closes && m_ShowCount == answered && IsOpen()) Hide(false, false);
 }
 
+bool ToastMessageView::OnDataShowing(const ToastMessageViewData& data) {
+    if (!m_Notice || !IsOpen()) return true;
+    if (!data.isNotice) {
+        // Said at once, as a toast is; the notice that it cuts short comes again after it.
+        m_Waiting.push_front(*std::exchange(m_Notice, std::nullopt));
+        return true;
+    }
+    // The same notice again is not told twice, and a flood of them is bounded.
+    constexpr size_t MostWaiting = 8;
+    const bool isKnown = data.message == m_Notice->message ||
+                         std::ranges::count(m_Waiting, data.message, &ToastMessageViewData::message) > 0;
+    if (!isKnown && m_Waiting.size() < MostWaiting) m_Waiting.push_back(data);
+    return false;
+}
+
 void ToastMessageView::OnDataShown(const ToastMessageViewData& data) {
+    m_Notice = data.isNotice ? std::optional(data) : std::nullopt;
     const MessageLook& look = MessageLooks[static_cast<int>(data.messageType)];
     messageText->SetText(data.message);
     messageTypeIconImage->SetIcon(look.icon);
@@ -232,6 +248,13 @@ void ToastMessageView::KeepClearOfControls() {
 }
 
 void ToastMessageView::DelayedHide() {
+    if (const std::optional<ToastMessageViewData> shown = std::exchange(m_Notice, std::nullopt))
+        Log::Guarded("a shown notice", shown->onShown);
+    if (!m_Waiting.empty()) {
+        const ToastMessageViewData next = std::move(m_Waiting.front());
+        m_Waiting.pop_front();
+        return Show(next);
+    }
     ResizeTo(ToastSliver, Ease::InSine);
     Hide(false, false);
 }

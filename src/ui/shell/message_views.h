@@ -2,6 +2,8 @@
 
 // The message box, the toast and the spinner. Features reach them through GlobalUIManager.
 
+#include <deque>
+#include <optional>
 #include <set>
 
 #include "platform/canvas/canvas_walk.h"
@@ -47,11 +49,16 @@ public:
     /// Around the text; the icon stands in it.
     Padding padding;
 
+    /// Notices that wait for the toast on the screen to go, in turn.
+    size_t WaitingNotices() const { return m_Waiting.size(); }
+
 protected:
+    bool OnDataShowing(const ToastMessageViewData& data) override;
     void OnDataShown(const ToastMessageViewData& data) override;
     void OnLateFrame() override;
 
 private:
+    /// Shows the next notice that waits, or else leaves.
     void DelayedHide();
     void ResizeTo(float width, Ease ease);
     /// Steps the toast up or down, clear of any control that a touch would reach under it and of what a popup shows,
@@ -67,6 +74,9 @@ private:
     uint64_t m_LastLookVersion = 0;
     Tween m_RectSizeTween;
     RoutineHandle m_HideTimer;
+    /// The notice on the screen, until its time is up.
+    std::optional<ToastMessageViewData> m_Notice;
+    std::deque<ToastMessageViewData> m_Waiting;
 };
 
 /// The views on screen that show a scrim over what lies beneath them: popups, whose controls hide the screen's.

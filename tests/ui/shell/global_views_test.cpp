@@ -79,6 +79,42 @@ TEST_F(GlobalViewsTest, AToastGrowsSidewaysAndKeepsItsOwnTimeAndPlace) {
     EXPECT_FALSE(GlobalUI()->IsShowing<ToastMessageView>());
 }
 
+// Two notices waiting at one start, in either order, and a toast that cuts one short: each is read whole, and only a
+// notice that was read whole counts as seen.
+TEST_F(GlobalViewsTest, NoticesWaitTheirTurnAndEachCountsAsSeenOnlyOnceItWasShownWhole) {
+    const Asset<ShowToastMessageEvent> toasts;
+    const auto shownText = [] { return GlobalUI()->GetView<ToastMessageView>()->messageText->GetText(); };
+    for (const bool isRequestFirst : {true, false}) {
+        std::vector<std::string> seen;
+        const auto notice = [&](std::string text) {
+            return ToastRequest{
+                .messageKey = text, .isNotice = true, .onShown = {GlobalUI(), [&seen, text] { seen.push_back(text); }}};
+        };
+        const std::string first = isRequestFirst ? "Request dropped" : "Reward arrived";
+        const std::string second = isRequestFirst ? "Reward arrived" : "Request dropped";
+        toasts->Raise(notice(first));
+        toasts->Raise(notice(second));
+        // The same notice again is told once.
+        toasts->Raise(notice(second));
+        Play("wait 1");
+        EXPECT_EQ(shownText(), first);
+        // A toast that answers a tap is said at once; the notice that it cut short comes again after it.
+        toasts->Raise({.messageKey = "Not now"});
+        Play("wait 0.1");
+        EXPECT_EQ(shownText(), "Not now");
+        EXPECT_TRUE(seen.empty());
+        Play("wait 2.5");
+        EXPECT_EQ(shownText(), first);
+        Play("wait 2.5");
+        EXPECT_EQ(shownText(), second);
+        EXPECT_EQ(seen, std::vector{first});
+        Play("wait 2.5");
+        EXPECT_EQ(seen, (std::vector{first, second}));
+        Play("wait 1");
+        EXPECT_FALSE(GlobalUI()->IsShowing<ToastMessageView>());
+    }
+}
+
 TEST_F(GlobalViewsTest, ACounterCountsThroughAChangeAndNeverKeepsItsFlash) {
     const Ref<SceneObject> row = GlobalUI()->Object().CreateChild("Row", false);
     const Ref<CurrencyBinder> counter = AddCurrencyCounter(Kit::Box(*row), CurrencyType::Coin);
