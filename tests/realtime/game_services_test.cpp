@@ -774,6 +774,61 @@ TEST_F(WantedTest, AnArrestIsPaidAfterAFreezeThatAnotherOfficerLetGo) {
     }
 }
 
+// A ring makes a fresh drifter account for each chase of one officer: two rams for a star, four more to freeze it, and
+// let go. Every chase paid (12 in 146 s, about 221,700 coins an hour); now an account's chases pay no more in an hour
+// than the busiest honest officer's, and the rest waits until the hour has room, while an honest officer is paid in
+// full.
+TEST_F(WantedTest, FreshDrifterAccountsForEachChaseEarnTheirOfficerNoMoreThanTheBusiestHonestOfficer) {
+    Drive({0, 0, 0}, {0, 0, -5});
+    // The title data's busted reward and sentence: 750 coins, and 4 minutes, so 30 paid chases an hour.
+    constexpr int Reward = 750, ChasesAnHour = 30;
+    const int before = officer.account.Amount(BustedRewardId);
+    Velkor::ClaimBustedRewardsResult last;
+    for (int chase = 0; chase < ChasesAnHour + 2; ++chase) {
+        SCOPED_TRACE(chase);
+        OnlinePlayer& fresh = InGame("Fresh" + std::to_string(chase));
+        fresh.Stream();
+        const Ref<Puppet> itsCar = fresh.SpawnCar(MadeAt);
+        DriveTo({{itsCar, {2, 0, -3}}}, [&] { fresh.Settle(); });
+        RamThePatrolForAStar(fresh);
+        officer.Wanted().SendPoliceAcceptToChasePlayer(fresh.ActorId());
+        ASSERT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+        while (officer.game.Count<OnWantedCompleted>() > 0) officer.game.Next<OnWantedCompleted>();
+        for (int ram = 0; ram < 4; ++ram) {
+            Skip(LocalServices::WantedChase::ShortestHitSeconds);
+            officer.Wanted().SendPoliceHitPointRequest(fresh.ActorId(), 1);
+            officer.Settle();
+        }
+        officer.game.Next<RequestArrestFrozenWantedPlayer>();
+        officer.Wanted().ReleaseFrozenWantedPlayerRequest(fresh.ActorId());
+        ASSERT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Freeze);
+        last = officer.account.Plain<Velkor::ClaimBustedRewardsResult>(
+            Velkor::Constant::FunctionClaimDrifterBustedReward, Velkor::ClaimBustedRewardsRequest{});
+        ASSERT_EQ(last.errorCode, Velkor::NorvFunctionErrorCode::Success) << last.errorMessage;
+        // Its place is the next fresh account's.
+        fresh->LeaveGame();
+        Testing::RunFrames(6);
+    }
+    EXPECT_EQ(officer.account.Amount(BustedRewardId) - before, ChasesAnHour * Reward);
+    ASSERT_EQ(last.heldItems.size(), 1);
+    EXPECT_EQ(last.heldItems.front().Amount, 2 * Reward);
+
+    // An honest officer's chase of the ring's own first drifter pays him in full.
+    OnlinePlayer& honest = InGame("Honest", "Police");
+    honest.Stream();
+    const Ref<Puppet> honestPatrol = honest.SpawnCar(MadeAt);
+    DriveTo({{honestPatrol, {0, 0, 5}}}, [&] { honest.Settle(); });
+    const int honestBefore = honest.account.Amount(BustedRewardId);
+    Bust(honest, ChaseEnd::Arrested);
+    EXPECT_EQ(ClaimAll(honest), 1);
+    EXPECT_EQ(honest.account.Amount(BustedRewardId) - honestBefore, Reward);
+
+    // An hour on, the ring's officer is paid what waited as he signs in again.
+    Skip(60 * 60);
+    officer.account.SignInAgain();
+    EXPECT_EQ(officer.account.Amount(BustedRewardId) - before, (ChasesAnHour + 2) * Reward);
+}
+
 TEST_F(WantedTest, AChasersShareGoesOnlyToAnOfficerWhoseCarTheServerSawNearTheDrifter) {
     // A second account takes a seat from 900 m off and never moves, while the officer beside the drifter busts it.
     OnlinePlayer& far = InGame("Far", "Police");

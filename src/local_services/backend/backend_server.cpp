@@ -2,6 +2,7 @@
 
 #include "car/garage/data/car_saved_data.h"
 #include "economy/data/spin_wheel_functions.h"
+#include "local_services/backend/earnings_governor.h"
 #include "local_services/backend/party_fellows.h"
 #include "local_services/functions/challenge_functions.h"
 #include "local_services/functions/moderation_functions.h"
@@ -380,6 +381,8 @@ LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& reque
         OfferReturnedRentalCars(realm, player);
         StartSeasonPoints(realm, player);
         TakeOverOldWinsOwed(player);
+        Player payee = player;
+        EarningsGovernor::PayOwed(realm, payee);
         playerId = player.Id();
         isNew = !knownId;
         lastLogin = database.Integer("SELECT last_login FROM players WHERE id = ?", player.Id());

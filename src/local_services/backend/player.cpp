@@ -112,6 +112,11 @@ void CreateBackendSchema(Database& database) {
         -- How many of the events each writer holds, so that the one who holds the most is found at once.
         CREATE TABLE IF NOT EXISTS event_writers (writer TEXT PRIMARY KEY, count INTEGER NOT NULL) WITHOUT ROWID;
         CREATE INDEX IF NOT EXISTS event_writers_by_count ON event_writers (count);
+        -- What each way of earning paid a player in its present hour and day, and what it owes him beyond them.
+        CREATE TABLE IF NOT EXISTS earnings (
+            player TEXT NOT NULL REFERENCES players ON DELETE CASCADE, way TEXT NOT NULL, item TEXT NOT NULL,
+            hour_from INTEGER NOT NULL, hour_paid INTEGER NOT NULL, day_from INTEGER NOT NULL,
+            day_paid INTEGER NOT NULL, owed INTEGER NOT NULL, PRIMARY KEY (player, way, item)) WITHOUT ROWID;
     )");
     // Events kept before their writers were get the player's id, or none, as theirs.
     if (!database.Integer("SELECT 1 FROM pragma_table_info('events') WHERE name = 'writer'")) {

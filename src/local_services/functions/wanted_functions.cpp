@@ -2,6 +2,7 @@
 
 #include "gameplay/career/data/jail_functions.h"
 #include "gameplay/career/data/wanted_system_data.h"
+#include "local_services/backend/earnings_governor.h"
 #include "local_services/backend/player.h"
 #include "local_services/functions/jail_functions.h"
 #include "local_services/functions/register_functions.h"
@@ -10,6 +11,8 @@
 #include "online/data/wanted_functions.h"
 #include "realtime/data/wanted_records.h"
 
+#include <limits>
+
 namespace NORV::LocalServices {
 namespace {
 
@@ -17,11 +20,12 @@ using namespace Velkor;
 
 constexpr const char* TitleWantedSystem = "WantedSystem";
 
-std::vector<InventoryItem> GrantBustedReward(Player& officer, const TitleContent& title) {
-    std::vector<InventoryItem> granted;
-    for (const InventoryItem& reward : title.Read<WantedSystemConfig>(TitleWantedSystem).policeConfig.bustedRewards)
-        std::ranges::copy(officer.Grant(reward.Id, reward.Amount.value_or(1)), std::back_inserter(granted));
-    return granted;
+/// The police career's busted reward, as far as the bound of an officer's chases allows; the rest waits for its room.
+Earned GrantBustedReward(const Realm& realm, Player& officer) {
+    Payout reward;
+    for (const InventoryItem& item : realm.title.Read<WantedSystemConfig>(TitleWantedSystem).policeConfig.bustedRewards)
+        reward[item.Id] += item.Amount.value_or(1);
+    return EarningsGovernor::Pay(realm, officer, Earning::Chase, reward);
 }
 
 /// Only an arrest that the game server saw earns a reward, and each earns one.
@@ -34,8 +38,13 @@ ClaimBustedRewardsResult ClaimBustedReward(FunctionCall& call, const ClaimBusted
         call.player.Write(DataKind::Server, Constant::ServerDataBustedRewardsOwed, owed);
     }
 
+    Earned earned = GrantBustedReward(call.realm, call.player);
     ClaimBustedRewardsResult result;
-    result.claimedItems = GrantBustedReward(call.player, call.title);
+    result.claimedItems = std::move(earned.granted);
+    for (const auto& [itemId, amount] : earned.owed) {
+        const int held = static_cast<int>(std::min<std::int64_t>(amount, std::numeric_limits<int>::max()));
+        result.heldItems.push_back({.Id = itemId, .Amount = held});
+    }
     return result;
 }
 
@@ -95,7 +104,7 @@ void SettleChase(Database& database, const TitleContent& title, const ChaseOutco
             paid = true;
             // An officer sent off, or gone, before the end would never claim it: his reward is his at once.
             if (std::ranges::find(outcome.absentPoliceIds, officerId) != outcome.absentPoliceIds.end()) {
-                GrantBustedReward(*officer, title);
+                GrantBustedReward(realm, *officer);
                 continue;
             }
             auto owed = officer->Read<BustedRewardsOwed>(DataKind::Server, Constant::ServerDataBustedRewardsOwed);

@@ -9,7 +9,7 @@ DEFINE_JSON(ArrestDrifterRequest, (),
             (hasToPay, drifterTitleId, drifterBackendId, policeBackendId, wantedArrestRequest));
 DEFINE_JSON(ArrestDrifterResult, (UpdatedCurrencyResult), (arrestRecord, policeRank, policeXp, drifterRank, drifterXp));
 DEFINE_JSON(ClaimBustedRewardsRequest, (), (isPlayerBusted));
-DEFINE_JSON(ClaimBustedRewardsResult, (BackendCommonFunctionResult), (claimedItems, updatedXp));
+DEFINE_JSON(ClaimBustedRewardsResult, (BackendCommonFunctionResult), (claimedItems, heldItems, updatedXp));
 DEFINE_JSON(WantedDisconnectedState, (), (stars, at));
 DEFINE_JSON(BustedRewardsOwed, (), (count));
 DEFINE_JSON(ChasePaid, (), (atTicks));

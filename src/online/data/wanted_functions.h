@@ -49,6 +49,9 @@ DECLARE_JSON(ClaimBustedRewardsRequest);
 
 struct ClaimBustedRewardsResult : BackendCommonFunctionResult {
     std::vector<InventoryItem> claimedItems;
+    /// What the reward still owes him, by item, once he has earned as much by chases as the back-end pays in an hour
+    /// or a day: it comes with a later reward or sign-in.
+    std::vector<InventoryItem> heldItems;
     /// The officer's experience after the reward; below 1 when the reward holds none.
     int updatedXp = 0;
 };

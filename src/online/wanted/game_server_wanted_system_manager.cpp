@@ -37,6 +37,7 @@
 #include "realtime/client/service_calls.h"
 #include "services/ads/game_ads_manager.h"
 #include "services/data/analytics_log_event.h"
+#include "ui/data/message_data.h"
 #include "world/data/minimap_items.h"
 #include "world/props/physical_prop.h"
 
@@ -1069,8 +1070,12 @@ void GameServerWantedSystemManager::ExecuteClaimBustedDrifterReward(std::optiona
                 "Drifter: {}",
                 police ? police->playerName : "", drifter ? drifter->playerName : "");
         }
+        // Past what the back-end pays for chases in an hour or a day, the reward waits: the view shows what came now.
+        const bool isHeld = !result.heldItems.empty();
+        if (isHeld) Asset<ShowToastMessageEvent>()->Raise({"Chase Reward Held", MessageType::Warning});
         Wanted().OnShowPoliceCaughtDrifterView.Raise(
-            {*police, *drifter, stars, Config().policeConfig.bustedRewards, gained, end});
+            {*police, *drifter, stars, isHeld ? result.claimedItems : Config().policeConfig.bustedRewards, gained,
+             end});
     };
     CallPlain<ClaimBustedRewardsResult>(Constant::FunctionClaimDrifterBustedReward, ClaimBustedRewardsRequest{},
                                         {this, onAnswer});

@@ -1,0 +1,147 @@
+#include "local_services/backend/earnings_governor.h"
+
+#include "gameplay/career/data/wanted_system_data.h"
+#include "local_services/functions/jail_functions.h"
+#include "local_services/storage/database.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace NORV::LocalServices {
+namespace {
+
+using namespace Velkor;
+
+constexpr const char* TitleWantedSystem = "WantedSystem";
+
+/// The name under which the ledger keeps a way.
+const char* NameOf(Earning way) {
+    switch (way) {
+        case Earning::Chase:
+            return "Chase";
+    }
+    return "Unknown";
+}
+
+constexpr Earning AllWays[] = {Earning::Chase};
+
+/// Each of `unit`'s items, `times` over.
+Payout Times(const Payout& unit, double times) {
+    Payout scaled;
+    for (const auto& [itemId, amount] : unit) scaled[itemId] = static_cast<std::int64_t>(amount * times);
+    return scaled;
+}
+
+/// An officer at his best chases one wanted drifter after another, each the moment the last is settled. An arrested
+/// drifter serves a sentence before his next chase; an officer's paid chases come at most twice in that time: two
+/// drifters of his game arrested in turn, each chased again the moment he is out of jail, with no pause between.
+EarningBound ChaseBound(const TitleContent& title) {
+    const auto config = title.Read<WantedSystemConfig>(TitleWantedSystem);
+    Payout reward;
+    for (const InventoryItem& item : config.policeConfig.bustedRewards) reward[item.Id] += item.Amount.value_or(1);
+    const double sentenceHours = std::max(SentenceLength(title).TotalHours(), 1.0 / 60);
+    const double chasesAnHour = 2 / sentenceHours;
+    return {.perHour = Times(reward, chasesAnHour),
+            .perDay = Times(reward, chasesAnHour * EarningsGovernor::HoursOfPlayADay)};
+}
+
+struct Ledger {
+    DateTime hourFrom;
+    std::int64_t hourPaid = 0;
+    DateTime dayFrom;
+    std::int64_t dayPaid = 0;
+    std::int64_t owed = 0;
+};
+
+Ledger ReadLedger(Database& database, const std::string& playerId, Earning way, const std::string& itemId) {
+    Ledger ledger;
+    Rows row = database.Query(
+        "SELECT hour_from, hour_paid, day_from, day_paid, owed FROM earnings "
+        "WHERE player = ? AND way = ? AND item = ?",
+        playerId, NameOf(way), itemId);
+    if (!row.Next()) return ledger;
+    ledger = {DateTime(row.Integer(0)), row.Integer(1), DateTime(row.Integer(2)), row.Integer(3), row.Integer(4)};
+    return ledger;
+}
+
+void WriteLedger(Database& database, const std::string& playerId, Earning way, const std::string& itemId,
+                 const Ledger& ledger) {
+    database.Run(
+        "INSERT OR REPLACE INTO earnings (player, way, item, hour_from, hour_paid, day_from, day_paid, owed) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        playerId, NameOf(way), itemId, ledger.hourFrom.Ticks(), ledger.hourPaid, ledger.dayFrom.Ticks(), ledger.dayPaid,
+        ledger.owed);
+}
+
+/// How much of `due` the ledger lets pass now, its windows moved on to `now` first.
+std::int64_t Admit(Ledger& ledger, std::int64_t due, std::int64_t perHour, std::int64_t perDay, DateTime now) {
+    if (ledger.hourPaid == 0 || now >= ledger.hourFrom.AddHours(1)) {
+        ledger.hourFrom = now;
+        ledger.hourPaid = 0;
+    }
+    if (ledger.dayPaid == 0 || now >= ledger.dayFrom.AddDays(1)) {
+        ledger.dayFrom = now;
+        ledger.dayPaid = 0;
+    }
+    const std::int64_t room = std::max<std::int64_t>(0, std::min(perHour - ledger.hourPaid, perDay - ledger.dayPaid));
+    const std::int64_t paid = std::min(due, room);
+    ledger.hourPaid += paid;
+    ledger.dayPaid += paid;
+    return paid;
+}
+
+}  // namespace
+
+EarningBound EarningsGovernor::Bound(const TitleContent& title, Earning way) {
+    switch (way) {
+        case Earning::Chase:
+            return ChaseBound(title);
+    }
+    return {};
+}
+
+Earned EarningsGovernor::Pay(const Realm& realm, Player& player, Earning way, const Payout& payout) {
+    const EarningBound bound = Bound(realm.title, way);
+    // What is owed of items that the way no longer pays stays owed until it pays them again.
+    Payout due = Owed(realm, player, way);
+    for (const auto& [itemId, amount] : payout) {
+        Require(amount >= 0, "An amount cannot be negative");
+        due[itemId] += amount;
+    }
+
+    Earned earned;
+    for (const auto& [itemId, amount] : due) {
+        Ledger ledger = ReadLedger(realm.database, player.Id(), way, itemId);
+        const std::int64_t paid =
+            Admit(ledger, amount, bound.perHour.ValueOr(itemId, 0), bound.perDay.ValueOr(itemId, 0), realm.now);
+        ledger.owed = amount - paid;
+        if (paid == 0 && ledger.owed == 0) continue;
+        WriteLedger(realm.database, player.Id(), way, itemId, ledger);
+        if (ledger.owed > 0) earned.owed[itemId] = ledger.owed;
+        if (paid == 0) continue;
+        const int granted = static_cast<int>(std::min<std::int64_t>(paid, std::numeric_limits<int>::max()));
+        std::ranges::move(player.Grant(itemId, granted), std::back_inserter(earned.granted));
+    }
+    return earned;
+}
+
+std::vector<InventoryItem> EarningsGovernor::PayOwed(const Realm& realm, Player& player) {
+    std::vector<InventoryItem> granted;
+    for (const Earning way : AllWays) {
+        if (Owed(realm, player, way).empty()) continue;
+        std::ranges::move(Pay(realm, player, way, {}).granted, std::back_inserter(granted));
+    }
+    return granted;
+}
+
+Payout EarningsGovernor::Owed(const Realm& realm, const Player& player, Earning way) {
+    Payout owed;
+    for (Rows row = realm.database.Query(
+             "SELECT item, owed FROM earnings WHERE player = ? AND way = ? AND owed > 0 ORDER BY item", player.Id(),
+             NameOf(way));
+         row.Next();)
+        owed[row.Text(0)] = row.Integer(1);
+    return owed;
+}
+
+}  // namespace NORV::LocalServices

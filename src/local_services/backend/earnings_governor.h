@@ -1,0 +1,61 @@
+#pragma once
+/// The one gate through which the back-end pays what a player earns by playing. Each way of earning has a bound, of
+/// each item it pays, for an hour and for a day: what honest play at its best could earn that way by the title data's
+/// own numbers, whoever the player's counterparts are and however new his account. What a payment would take past a
+/// bound is owed, never lost: it is paid with the player's next earning of that way, or at his next sign-in, as soon
+/// as the bound has room again. The ledger lives in the back-end's database and is written in the transaction of the
+/// call that pays, so a payment and its count happen together or not at all.
+///
+///     const Earned earned = EarningsGovernor::Pay(realm, officer, Earning::Chase, {{coinId, 750}});
+///     result.claimedItems = earned.granted;
+///
+/// An hour (a day) runs from the first payment of that way after the last one ended, so at most twice a bound can
+/// fall within one stretch of that length across its turn, and never more.
+
+#include "local_services/backend/player.h"
+#include "platform/base/ordered_map.h"
+
+#include <string>
+#include <vector>
+
+namespace NORV::LocalServices {
+
+/// The ways of earning that the game repeats as fast as its players can play them, each with its own bound.
+enum class Earning {
+    /// An officer's share of a chase's end: the busted reward.
+    Chase,
+};
+
+/// Of each item, by its id.
+using Payout = OrderedMap<std::string, std::int64_t>;
+
+/// The most of each item that one way pays an account in an hour and in a day.
+struct EarningBound {
+    Payout perHour;
+    Payout perDay;
+};
+
+struct Earned {
+    /// The stacks granted now, each with the amount of this payment: what was asked and owed before, as far as the
+    /// bounds allow.
+    std::vector<InventoryItem> granted;
+    /// What is owed of this way after the payment, by item; empty when all was paid.
+    Payout owed;
+};
+
+class EarningsGovernor {
+public:
+    /// Hours of a day that a player at his best plays at his best pace: a day's bound is that many hours' worth.
+    static constexpr double HoursOfPlayADay = 12;
+
+    /// Read from the title data as it is now, which a patch may change.
+    static EarningBound Bound(const TitleContent& title, Earning way);
+    /// Pays the payout of that way, with whatever of it was owed before, as far as its bounds allow; owes the rest.
+    static Earned Pay(const Realm& realm, Player& player, Earning way, const Payout& payout);
+    /// Pays what every way owes the player, as far as the bounds allow now. Returns the stacks granted.
+    static std::vector<InventoryItem> PayOwed(const Realm& realm, Player& player);
+    /// What that way owes the player now, by item.
+    static Payout Owed(const Realm& realm, const Player& player, Earning way);
+};
+
+}  // namespace NORV::LocalServices
