@@ -2,6 +2,16 @@
 // earn. It reports figures: the most paid in any of the player's hours and in his day, what waited, and the bounds.
 #include <benchmark/benchmark.h>
 
+#include <deque>
+
+#include "gameplay/career/data/career_config.h"
+#include "gameplay/career/data/career_functions.h"
+#include "gameplay/career/data/jail_functions.h"
+#include "gameplay/career/data/role_functions.h"
+#include "gameplay/missions/data/challenge_data.h"
+#include "local_services/backend/backend_server.h"
+#include "local_services/backend/earnings_governor.h"
+#include "local_services/functions/jail_functions.h"
 #include "online/data/wanted_functions.h"
 #include "support/test_services.h"
 
@@ -9,27 +19,57 @@ namespace NORV::Testing {
 namespace {
 
 using namespace Velkor;
-
-/// The title data's busted reward and the bounds that the back-end draws from it: 30 chases an hour, 360 a day.
-constexpr int Reward = 750, HourBound = 30 * Reward, DayBound = 360 * Reward;
+using LocalServices::Earning;
 
 struct Pace {
-    /// Seconds from one paid chase to the next, and hours of play in the day.
+    /// Seconds from one payment to the next, and hours of play in the day.
     double secondsApart;
     double hours;
 };
 
-/// An officer who ends a chase at that pace, claiming its reward as his game does, for the hours of his day.
+/// One earning through the back-end's own function: what it paid of the kind that is measured, and what waits.
+using Earn = std::function<std::pair<int, int>()>;
+
+/// Earns at that pace for the hours of the player's day, and reports it against the way's bounds of `kind`.
+void Play(benchmark::State& state, TestServices& services, Earning way, const std::string& kind, Pace pace,
+          const Earn& earn) {
+    const LocalServices::EarningBound bound = LocalServices::EarningsGovernor::Bound(services.Backend().Title(), way);
+    const DateTime start = Clock::UtcNow();
+    std::vector<std::pair<DateTime, int>> paid;
+    int held = 0;
+    while (Clock::UtcNow() < start.AddHours(pace.hours)) {
+        const auto [amount, waiting] = earn();
+        paid.emplace_back(Clock::UtcNow(), amount);
+        held = waiting;
+        Clock::Advance(TimeSpan::FromSeconds(pace.secondsApart));
+    }
+    // The most that came within any hour that began with a payment.
+    std::int64_t mostInAnHour = 0, day = 0;
+    for (const auto& [at, amount] : paid) {
+        day += amount;
+        std::int64_t inHour = 0;
+        for (const auto& [other, more] : paid) inHour += other >= at && other < at.AddHours(1) ? more : 0;
+        mostInAnHour = std::max(mostInAnHour, inHour);
+    }
+    const double hourBound = double(bound.perHour.ValueOr(kind, 0)), dayBound = double(bound.perDay.ValueOr(kind, 0));
+    state.counters["payments"] = double(paid.size());
+    state.counters["most_in_an_hour"] = double(mostInAnHour);
+    state.counters["in_the_day"] = double(day);
+    state.counters["held"] = held;
+    state.counters["hour_bound"] = hourBound;
+    state.counters["day_bound"] = dayBound;
+    state.counters["share_of_hour_bound"] = double(mostInAnHour) / hourBound;
+    state.counters["share_of_day_bound"] = double(day) / dayBound;
+}
+
+/// An officer who ends a chase at that pace, claiming its reward as his game does.
 void Officer(benchmark::State& state, Pace pace) {
     Log::SetConsoleEnabled(false);
     for (auto _ : state) {
         Clock::Hold(Clock::UtcNow());
         TestServices services;
         TestPlayer officer{services};
-        const DateTime start = Clock::UtcNow();
-        std::vector<std::pair<DateTime, int>> paid;
-        int held = 0;
-        while (Clock::UtcNow() < start.AddHours(pace.hours)) {
+        Play(state, services, Earning::Chase, Constant::CoinItemId, pace, [&] {
             officer.Arrange([](LocalServices::Player& account) {
                 account.Write(LocalServices::DataKind::Server, Constant::ServerDataBustedRewardsOwed,
                               BustedRewardsOwed{1});
@@ -37,26 +77,66 @@ void Officer(benchmark::State& state, Pace pace) {
             const int before = officer.Amount(Constant::CoinItemId);
             const auto result = officer.Plain<ClaimBustedRewardsResult>(Constant::FunctionClaimDrifterBustedReward,
                                                                         ClaimBustedRewardsRequest{});
-            paid.emplace_back(Clock::UtcNow(), officer.Amount(Constant::CoinItemId) - before);
-            held = result.heldItems.empty() ? 0 : *result.heldItems.front().Amount;
-            Clock::Advance(TimeSpan::FromSeconds(pace.secondsApart));
+            const int held = result.heldItems.empty() ? 0 : *result.heldItems.front().Amount;
+            return std::pair(officer.Amount(Constant::CoinItemId) - before, held);
+        });
+        Clock::Reset();
+    }
+}
+
+/// An officer who locks a drifter in a cell at that pace, two drifters taking turns, and books it as his game does.
+void Jailer(benchmark::State& state, Pace pace) {
+    Log::SetConsoleEnabled(false);
+    for (auto _ : state) {
+        Clock::Hold(Clock::UtcNow());
+        TestServices services;
+        TestPlayer officer{services};
+        std::deque<TestPlayer> drifters;
+        officer.Wrapped(Constant::FunctionCareerPathSelection,
+                        CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
+        for (int count = 0; count < 2; ++count) {
+            drifters.emplace_back(services).Wrapped(Constant::FunctionCareerPathSelection,
+                                                    CareerPathSelectionRequest{.selectedCareer = CareerType::Drifter});
         }
-        // The most that came within any hour that began with a payment.
-        int mostInAnHour = 0, day = 0;
-        for (const auto& [at, coins] : paid) {
-            day += coins;
-            int inHour = 0;
-            for (const auto& [other, more] : paid) inHour += other >= at && other < at.AddHours(1) ? more : 0;
-            mostInAnHour = std::max(mostInAnHour, inHour);
-        }
-        state.counters["chases"] = double(paid.size());
-        state.counters["coins_most_in_an_hour"] = mostInAnHour;
-        state.counters["coins_in_the_day"] = day;
-        state.counters["coins_held"] = held;
-        state.counters["hour_bound"] = HourBound;
-        state.counters["day_bound"] = DayBound;
-        state.counters["share_of_hour_bound"] = double(mostInAnHour) / HourBound;
-        state.counters["share_of_day_bound"] = double(day) / DayBound;
+        LocalServices::Database* database = nullptr;
+        services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
+        const std::string xp = CareerUtil::KeysOf(CareerType::Police)->xpStatistic;
+        int turn = 0, last = 0;
+        Play(state, services, Earning::Jailing, xp, pace, [&] {
+            TestPlayer& drifter = drifters[turn++ % 2];
+            LocalServices::RecordJailing(*database, services.Backend().Title(), officer.Id(),
+                                         {.drifterId = drifter.Id(), .isRealIdShown = true, .riskPoints = 1000});
+            const auto arrest = officer.Wrapped<ArrestDrifterResult>(
+                Constant::FunctionArrestDrifter,
+                ArrestDrifterRequest{.drifterBackendId = drifter.Id(), .policeBackendId = officer.Id()});
+            const int gained = arrest.policeXp < 0 ? 0 : arrest.policeXp - last;
+            if (arrest.policeXp >= 0) last = arrest.policeXp;
+            return std::pair(gained, 0);
+        });
+        Clock::Reset();
+    }
+}
+
+/// A racer who wins a challenge at that pace, of each kind in turn, and claims it as his game does.
+void Racer(benchmark::State& state, Pace pace) {
+    Log::SetConsoleEnabled(false);
+    for (auto _ : state) {
+        Clock::Hold(Clock::UtcNow());
+        TestServices services;
+        TestPlayer racer{services};
+        int race = 0;
+        Play(state, services, Earning::RaceWin, Constant::CoinItemId, pace, [&] {
+            const std::string kind = EnumName(static_cast<ChallengeModeType>(race++ % 4));
+            racer.Arrange([&](LocalServices::Player& account) {
+                ChallengeWinsOwed owed;
+                owed.wins[kind] = 1;
+                account.Write(LocalServices::DataKind::ReadOnly, Constant::ReadOnlyChallengeWinsOwed, owed);
+            });
+            const int before = racer.Amount(Constant::CoinItemId);
+            racer.Wrapped<GrantChallengeRewardsResult>(Constant::FunctionGrantChallengeRewards,
+                                                       GrantChallengeRewardsRequest{.challengeType = kind});
+            return std::pair(racer.Amount(Constant::CoinItemId) - before, 0);
+        });
         Clock::Reset();
     }
 }
@@ -66,9 +146,18 @@ void Officer(benchmark::State& state, Pace pace) {
 BENCHMARK_CAPTURE(Officer, AtHisBest, Pace{.secondsApart = 120 + 6, .hours = 12})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
-// The busiest officer of the scenarios: one chase from the alert to the arrest in a couple of minutes, and the next
+// The busiest officer of the scenarios: a chase from the alert to the arrest in a couple of minutes, and the next
 // wanted drifter found a few minutes later, for an evening.
 BENCHMARK_CAPTURE(Officer, BusiestOfTheScenarios, Pace{.secondsApart = 5 * 60, .hours = 4})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+// At his best: two drifters taking turns, each stopped again the moment his game lets him, the stop and escort to
+// the cell taking a few seconds, for half the day; a drifter still serving his sentence pays no jailing.
+BENCHMARK_CAPTURE(Jailer, AtHisBest, Pace{.secondsApart = 60 + 5, .hours = 12})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+// At his best: every challenge of the day's limits won back to back, a minute each.
+BENCHMARK_CAPTURE(Racer, AtHisBest, Pace{.secondsApart = 60, .hours = 40.0 / 60})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

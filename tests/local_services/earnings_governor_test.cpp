@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+
+#include "gameplay/career/data/career_config.h"
+#include "gameplay/career/data/career_functions.h"
+#include "gameplay/career/data/jail_functions.h"
+#include "gameplay/career/data/role_functions.h"
+#include "local_services/backend/backend_server.h"
+#include "local_services/functions/jail_functions.h"
 #include "online/data/wanted_functions.h"
 #include "support/test_services.h"
 
@@ -69,6 +77,43 @@ TEST_F(EarningsGovernorTest, AnAccountsChasesPayNoFasterThanTheBusiestHonestOffi
     EXPECT_EQ(Claim(officer, 1), std::pair(0, Reward));
     Clock::Advance(TimeSpan::FromHours(12));
     EXPECT_EQ(Claim(officer, 1), std::pair(2 * Reward, 0));
+}
+
+// A ring makes a fresh drifter account for each jailing of one officer: each paid its experience, since a drifter is
+// paced only against the same officer. Now his jailings pay no more in an hour than the busiest honest officer's.
+TEST_F(EarningsGovernorTest, FreshDriftersJailedOneAfterAnotherEarnTheirOfficerNoMoreThanTheBusiestHonestOfficer) {
+    // A cooldown of 20 minutes between an officer's stops of one drifter: 6 jailings an hour, of 50 experience each.
+    services.Backend().PatchTitleData(Constant::GameCareerConfig,
+                                      {{"policeCareer", {{"interactionCooldownDuration", 1200}}}}, false);
+    constexpr int JailingsAnHour = 6, Xp = 50;
+    officer.Wrapped(Constant::FunctionCareerPathSelection,
+                    CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
+    LocalServices::Database* database = nullptr;
+    services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
+    const auto experience = [&] {
+        return officer.Send(GetStatisticsRequest{.Names = {CareerUtil::KeysOf(CareerType::Police)->xpStatistic}})
+            .Statistics.at(0)
+            .Value;
+    };
+    const int before = experience();
+    std::deque<TestPlayer> drifters;
+    for (int jailing = 0; jailing < JailingsAnHour + 2; ++jailing) {
+        TestPlayer& drifter = drifters.emplace_back(services);
+        drifter.Wrapped(Constant::FunctionCareerPathSelection,
+                        CareerPathSelectionRequest{.selectedCareer = CareerType::Drifter});
+        LocalServices::RecordJailing(*database, services.Backend().Title(), officer.Id(),
+                                     {.drifterId = drifter.Id(), .isRealIdShown = true, .riskPoints = 1000});
+        const auto arrest = officer.Wrapped<ArrestDrifterResult>(
+            Constant::FunctionArrestDrifter,
+            ArrestDrifterRequest{.drifterBackendId = drifter.Id(), .policeBackendId = officer.Id()});
+        ASSERT_EQ(arrest.errorCode, NorvFunctionErrorCode::Success) << arrest.errorMessage;
+        Clock::Advance(TimeSpan::FromSeconds(30));
+    }
+    EXPECT_EQ(experience() - before, JailingsAnHour * Xp);
+
+    Clock::Advance(TimeSpan::FromHours(1));
+    officer.SignInAgain();
+    EXPECT_EQ(experience() - before, (JailingsAnHour + 2) * Xp);
 }
 
 }  // namespace

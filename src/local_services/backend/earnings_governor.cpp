@@ -1,8 +1,12 @@
 #include "local_services/backend/earnings_governor.h"
 
+#include "gameplay/career/data/career_config.h"
+#include "gameplay/career/data/career_progression.h"
 #include "gameplay/career/data/wanted_system_data.h"
+#include "gameplay/missions/data/challenge_data.h"
 #include "local_services/functions/jail_functions.h"
 #include "local_services/storage/database.h"
+#include "platform/base/enum_names.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,17 +17,36 @@ namespace {
 using namespace Velkor;
 
 constexpr const char* TitleWantedSystem = "WantedSystem";
+/// The player's experience, toward his level.
+constexpr const char* ExperienceStatistic = "XP";
 
 /// The name under which the ledger keeps a way.
 const char* NameOf(Earning way) {
     switch (way) {
         case Earning::Chase:
             return "Chase";
+        case Earning::Jailing:
+            return "Jailing";
+        case Earning::Stop:
+            return "Stop";
+        case Earning::RaceWin:
+            return "RaceWin";
     }
     return "Unknown";
 }
 
-constexpr Earning AllWays[] = {Earning::Chase};
+constexpr Earning AllWays[] = {Earning::Chase, Earning::Jailing, Earning::Stop, Earning::RaceWin};
+
+GameCareerConfig CareerConfigOf(const TitleContent& title) {
+    return FromJsonTree<GameCareerConfig>(title.Data(Constant::GameCareerConfig), {.onError = [](const JsonError&) {}});
+}
+
+/// Stops (and jailings) of one officer at his best: an officer's game holds a drifter off for the police career's
+/// interaction cooldown after each stop of it, and at most twice as many come in that time, from two drifters
+/// taking turns with no pause between one stop and the next.
+double StopsAnHour(const GameCareerConfig& config) {
+    return 2 * 3600.0 / std::max(config.policeCareer.interactionCooldownDuration, 60);
+}
 
 /// Each of `unit`'s items, `times` over.
 Payout Times(const Payout& unit, double times) {
@@ -43,6 +66,49 @@ EarningBound ChaseBound(const TitleContent& title) {
     const double chasesAnHour = 2 / sentenceHours;
     return {.perHour = Times(reward, chasesAnHour),
             .perDay = Times(reward, chasesAnHour * EarningsGovernor::HoursOfPlayADay)};
+}
+
+EarningBound JailingBound(const TitleContent& title) {
+    const GameCareerConfig config = CareerConfigOf(title);
+    const Payout xp{{CareerUtil::KeysOf(CareerType::Police)->xpStatistic,
+                     std::max(config.policeCareer.xpMapping.ValueOr(PoliceXpActivityType::GainSendToJail, 0), 0)}};
+    return {.perHour = Times(xp, StopsAnHour(config)),
+            .perDay = Times(xp, StopsAnHour(config) * EarningsGovernor::HoursOfPlayADay)};
+}
+
+/// Every gain of a career's stop, once each stop: all that one stop could pay, whatever it met. Cameras, a jailing and
+/// an escape from the cell are paid apart.
+EarningBound StopBound(const TitleContent& title) {
+    const GameCareerConfig config = CareerConfigOf(title);
+    Payout xp;
+    const auto add = [&](CareerType career, const std::string& activity, int gain) {
+        if (gain > 0 && activity != "GainFixCamera" && activity != "GainBreakCamera" && activity != "GainSendToJail" &&
+            activity != "GainOpenJailDoor")
+            xp[CareerUtil::KeysOf(career)->xpStatistic] += gain;
+    };
+    for (const auto& [activity, gain] : config.policeCareer.xpMapping)
+        add(CareerType::Police, EnumName(activity), gain);
+    for (const auto& [activity, gain] : config.drifterCareer.xpMapping)
+        add(CareerType::Drifter, EnumName(activity), gain);
+    return {.perHour = Times(xp, StopsAnHour(config)),
+            .perDay = Times(xp, StopsAnHour(config) * EarningsGovernor::HoursOfPlayADay)};
+}
+
+/// Each kind of challenge is played at most the game settings' `dailyPlayLimit` times a day, and a player at his best
+/// could win every one of them in one sitting: the day's bound, and the hour's.
+EarningBound RaceWinBound(const TitleContent& title) {
+    const Json& settings = title.GameSetting("challengeSettings");
+    const auto table =
+        FromJsonTree<OrderedMap<std::string, ChallengeRewards>>(title.Data(Constant::TitleChallengeRewards));
+    Payout day;
+    for (const auto& [kind, rewards] : table) {
+        const auto config = settings.is_object() ? settings.find(kind) : settings.end();
+        const int limit = config != settings.end() && config->is_object() ? config->value("dailyPlayLimit", 0) : 0;
+        for (const Inventory& reward : rewards.rewards)
+            day[reward.itemId] += std::int64_t(std::max(reward.count, 0)) * limit;
+        day[ExperienceStatistic] += std::int64_t(std::max(rewards.xp, 0)) * limit;
+    }
+    return {.perHour = day, .perDay = day};
 }
 
 struct Ledger {
@@ -96,6 +162,12 @@ EarningBound EarningsGovernor::Bound(const TitleContent& title, Earning way) {
     switch (way) {
         case Earning::Chase:
             return ChaseBound(title);
+        case Earning::Jailing:
+            return JailingBound(title);
+        case Earning::Stop:
+            return StopBound(title);
+        case Earning::RaceWin:
+            return RaceWinBound(title);
     }
     return {};
 }
@@ -119,8 +191,12 @@ Earned EarningsGovernor::Pay(const Realm& realm, Player& player, Earning way, co
         WriteLedger(realm.database, player.Id(), way, itemId, ledger);
         if (ledger.owed > 0) earned.owed[itemId] = ledger.owed;
         if (paid == 0) continue;
-        const int granted = static_cast<int>(std::min<std::int64_t>(paid, std::numeric_limits<int>::max()));
-        std::ranges::move(player.Grant(itemId, granted), std::back_inserter(earned.granted));
+        const int whole = static_cast<int>(std::min<std::int64_t>(paid, std::numeric_limits<int>::max()));
+        if (realm.title.FindItem(itemId)) {
+            std::ranges::move(player.Grant(itemId, whole), std::back_inserter(earned.granted));
+        } else {
+            player.AddStatistic(itemId, whole);
+        }
     }
     return earned;
 }

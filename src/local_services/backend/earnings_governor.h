@@ -1,7 +1,8 @@
 #pragma once
 /// The one gate through which the back-end pays what a player earns by playing. Each way of earning has a bound, of
 /// each item it pays, for an hour and for a day: what honest play at its best could earn that way by the title data's
-/// own numbers, whoever the player's counterparts are and however new his account. What a payment would take past a
+/// own numbers, whoever the player's counterparts are and however new his account. An item is granted, anything else
+/// is a statistic that grows, as experience does. What a payment would take past a
 /// bound is owed, never lost: it is paid with the player's next earning of that way, or at his next sign-in, as soon
 /// as the bound has room again. The ledger lives in the back-end's database and is written in the transaction of the
 /// call that pays, so a payment and its count happen together or not at all.
@@ -24,9 +25,15 @@ namespace NORV::LocalServices {
 enum class Earning {
     /// An officer's share of a chase's end: the busted reward.
     Chase,
+    /// An officer's experience for a drifter that he locked in a cell.
+    Jailing,
+    /// The experience of a career's steps in a traffic stop: asking for a licence, seating the drifter, a fake licence.
+    Stop,
+    /// A challenge won against another player: its coins, items and experience.
+    RaceWin,
 };
 
-/// Of each item, by its id.
+/// Of each item by its id, or of a statistic by its name (experience).
 using Payout = OrderedMap<std::string, std::int64_t>;
 
 /// The most of each item that one way pays an account in an hour and in a day.

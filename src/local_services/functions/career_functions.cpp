@@ -10,6 +10,7 @@
 #include "gameplay/career/data/career_progression.h"
 #include "gameplay/career/data/role_functions.h"
 #include "gameplay/tutorial/data/tutorial.h"
+#include "local_services/backend/earnings_governor.h"
 #include "local_services/functions/register_functions.h"
 #include "local_services/storage/database.h"
 
@@ -377,7 +378,15 @@ ExecuteCareerActivityXpResult ExecuteCareerActivityXp(FunctionCall& call,
     } else if (request.activityType == EnumName(PoliceXpActivityType::LoseAskIdOnNonRiskDrifter)) {
         TakeWitnessed(player, career, EnumName(PoliceXpActivityType::GainAskIdOnRiskDrifter), "");
     }
-    const int xp = AddCareerXp(player, career, amount);
+    // A gain is earned by play, and passes the bound of what stops pay; a loss is taken whole.
+    int xp = 0;
+    if (amount > 0 && !forOther) {
+        const char* statistic = CareerUtil::KeysOf(career)->xpStatistic;
+        EarningsGovernor::Pay(call.realm, player, Earning::Stop, {{statistic, amount}});
+        xp = player.Statistic(statistic);
+    } else {
+        xp = AddCareerXp(player, career, amount);
+    }
     return {.resolvedCareer = career,
             .resolvedActivity = request.activityType,
             .updatedData = UpdatedCareerData{.updatedXp = xp, .updatedLevel = 0}};

@@ -1,6 +1,7 @@
 #include "local_services/functions/challenge_functions.h"
 
 #include "gameplay/missions/data/challenge_data.h"
+#include "local_services/backend/earnings_governor.h"
 #include "local_services/backend/player.h"
 #include "local_services/backend/refusal.h"
 #include "local_services/functions/register_functions.h"
@@ -58,14 +59,12 @@ GrantChallengeRewardsResult GrantChallengeRewards(FunctionCall& call, const Gran
     const auto table =
         FromJsonTree<OrderedMap<std::string, ChallengeRewards>>(call.title.Data(Constant::TitleChallengeRewards));
     if (const ChallengeRewards* rewards = table.Find(request.challengeType)) {
-        for (const Inventory& reward : rewards->rewards) {
-            if (reward.count > 0)
-                std::ranges::move(call.player.Grant(reward.itemId, reward.count),
-                                  std::back_inserter(result.InventoryItems));
-        }
-        if (rewards->xp > 0) result.currentXp = call.player.AddStatistic(XpStatistic, rewards->xp);
+        Payout payout;
+        for (const Inventory& reward : rewards->rewards) payout[reward.itemId] += std::max(reward.count, 0);
+        if (rewards->xp > 0) payout[XpStatistic] += rewards->xp;
+        result.InventoryItems = EarningsGovernor::Pay(call.realm, call.player, Earning::RaceWin, payout).granted;
     }
-    if (result.currentXp == 0) result.currentXp = call.player.Statistic(XpStatistic);
+    result.currentXp = call.player.Statistic(XpStatistic);
     call.player.AddStatistic(std::string(ChallengeStatisticName(*type)), 1);
     return result;
 }

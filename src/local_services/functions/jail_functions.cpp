@@ -7,6 +7,7 @@
 #include "gameplay/career/data/jail_functions.h"
 #include "gameplay/career/data/jail_mini_game.h"
 #include "gameplay/career/data/role_functions.h"
+#include "local_services/backend/earnings_governor.h"
 #include "local_services/backend/player.h"
 #include "local_services/functions/career_functions.h"
 #include "local_services/functions/register_functions.h"
@@ -177,9 +178,14 @@ ArrestDrifterResult ArrestByPolice(FunctionCall& call, const GameCareerConfig& c
         // officer's game books it.
         const PoliceXpActivityType jailed = PoliceXpActivityType::GainSendToJail;
         const DateTime lockedAt = DateTime(jailing->lapsesAtTicks).AddSeconds(-JailingBookingSeconds);
-        result.policeXp = TakeInteractionPace(call.player, call.title, EnumName(jailed), drifterPlayer->Id(), lockedAt)
-                              ? AddXp(call.player, CareerType::Police, XpOf(config.policeCareer.xpMapping, jailed))
-                              : -1;
+        const char* policeXp = CareerUtil::KeysOf(CareerType::Police)->xpStatistic;
+        if (TakeInteractionPace(call.player, call.title, EnumName(jailed), drifterPlayer->Id(), lockedAt)) {
+            const int xp = std::max(XpOf(config.policeCareer.xpMapping, jailed), 0);
+            EarningsGovernor::Pay(call.realm, call.player, Earning::Jailing, {{policeXp, xp}});
+            result.policeXp = call.player.Statistic(policeXp);
+        } else {
+            result.policeXp = -1;
+        }
     } else {
         result.drifterXp = drifterPlayer->Statistic(CareerUtil::KeysOf(CareerType::Drifter)->xpStatistic);
         result.policeXp = -1;
