@@ -7,6 +7,7 @@
 #include "gameplay/career/data/jail_functions.h"
 #include "gameplay/career/data/role_functions.h"
 #include "local_services/backend/backend_server.h"
+#include "local_services/functions/career_functions.h"
 #include "local_services/functions/jail_functions.h"
 #include "online/data/wanted_functions.h"
 #include "support/test_services.h"
@@ -114,6 +115,42 @@ TEST_F(EarningsGovernorTest, FreshDriftersJailedOneAfterAnotherEarnTheirOfficerN
     Clock::Advance(TimeSpan::FromHours(1));
     officer.SignInAgain();
     EXPECT_EQ(experience() - before, (JailingsAnHour + 2) * Xp);
+}
+
+// The same for the steps of stops: an officer who seats a fresh drifter in his car after another has each escort's
+// experience only as fast as the busiest honest officer's stops pay.
+TEST_F(EarningsGovernorTest, StopsOfFreshDriftersOneAfterAnotherEarnTheirOfficerNoMoreThanTheBusiestHonestOfficer) {
+    // 6 stops an hour, each worth every gain of the police career's stop: 15 for the licence, 15 for the seat, 10 for
+    // the freeze.
+    services.Backend().PatchTitleData(Constant::GameCareerConfig,
+                                      {{"policeCareer", {{"interactionCooldownDuration", 1200}}}}, false);
+    constexpr int AnHour = 6 * (15 + 15 + 10), Escort = 15;
+    officer.Wrapped(Constant::FunctionCareerPathSelection,
+                    CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
+    LocalServices::Database* database = nullptr;
+    std::string entity;
+    services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
+    officer.Arrange([&](LocalServices::Player& account) { entity = account.EntityId(); });
+    int xp = 0;
+    for (int escort = 0; escort < AnHour / Escort + 2; ++escort) {
+        LocalServices::RecordCareerActivity(*database, services.Backend().Title(), officer.Id(), "GainEscortIntoCar",
+                                            {}, "fresh drifter " + std::to_string(escort));
+        const auto paid = officer.Wrapped<ExecuteCareerActivityXpResult>(
+            Constant::FunctionExecuteCareerActivityXp,
+            ExecuteCareerActivityXpRequest{.titleId = entity,
+                                           .backendId = officer.Id(),
+                                           .careerType = CareerType::Police,
+                                           .activityType = "GainEscortIntoCar"});
+        ASSERT_EQ(paid.errorCode, NorvFunctionErrorCode::Success) << paid.errorMessage;
+        xp = paid.updatedData->updatedXp;
+        Clock::Advance(TimeSpan::FromSeconds(30));
+    }
+    EXPECT_EQ(xp, AnHour);
+
+    Clock::Advance(TimeSpan::FromHours(1));
+    officer.SignInAgain();
+    EXPECT_EQ(officer.Send(GetStatisticsRequest{.Names = {"PoliceXp"}}).Statistics.at(0).Value,
+              (AnHour / Escort + 2) * Escort);
 }
 
 }  // namespace
