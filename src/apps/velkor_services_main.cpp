@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
     app.add_option("--port", options.port, "The port to listen on; 0 for a free one")
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
+    app.add_option("--room-port", options.roomPort, "The room service's UDP port; 0 for a free one")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
     app.add_option("--content", options.contentFolder, "Another catalogue and title data")->type_name("DIR");
     std::string testGameFile;
     app.add_option("--test-game", testGameFile,

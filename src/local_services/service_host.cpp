@@ -326,7 +326,7 @@ RoomHost& ServiceHost::StartRooms() {
         return RoomPlayerRecord{record->displayName, record->tagData, record->avatarUrl};
     };
     RoomHost& rooms = m_Parts->rooms.emplace(
-        m_Options.address, 0,
+        m_Options.address, static_cast<uint16_t>(m_Options.roomPort),
         RoomServiceSettings{.silenceSeconds = GameSilenceSeconds(),
                             .undercoverRank = RealtimeRules::Load(Backend().Title()).undercoverRank,
                             .checkTicket = checkTicket,

@@ -29,6 +29,8 @@ struct ServiceOptions {
     std::string address = "127.0.0.1";
     /// 0 takes a free one.
     int port = 0;
+    /// The room service's UDP port; 0 takes a free one.
+    int roomPort = 0;
     /// A developer's standing game on the game server, which every signed-in player may enter: its id (none when
     /// empty), mode and map, as in assets/tuning/test_game_server.json.
     std::string testGameId;

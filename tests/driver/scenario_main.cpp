@@ -196,13 +196,15 @@ int main(int argc, char** argv) {
     app.add_option("--resume-ticks", options.resumeTicks)->group("");
     app.add_flag("--owns-data", options.ownsDataFolder)->group("");
     app.add_flag("--keep-playing", options.keepPlaying)->group("");
-    // A conductor's relay between this game and the game server: "SERVER:RELAY", both ports on loopback.
-    std::string route;
-    app.add_option("--route", route)->group("");
+    // A conductor's relays between this game and its servers: "SERVER:RELAY", both ports on loopback, for each.
+    std::vector<std::string> routes;
+    app.add_option("--route", routes)->group("");
     CLI11_PARSE(app, argc, argv);
-    if (const size_t colon = route.find(':'); colon != std::string::npos) {
-        RouteDatagrams(static_cast<uint16_t>(std::stoi(route.substr(0, colon))),
-                       static_cast<uint16_t>(std::stoi(route.substr(colon + 1))));
+    for (const std::string& route : routes) {
+        if (const size_t colon = route.find(':'); colon != std::string::npos) {
+            RouteDatagrams(static_cast<uint16_t>(std::stoi(route.substr(0, colon))),
+                           static_cast<uint16_t>(std::stoi(route.substr(colon + 1))));
+        }
     }
 
     if (options.judgedQuality) options.game.quality.clear();

@@ -181,6 +181,7 @@ public:
         if (!mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), pattern);
         m_Root = pattern;
         m_Port = FreePort();
+        m_RoomPort = FreePort();
     }
 
     ~Conductor() {
@@ -218,6 +219,8 @@ public:
     void Finish() {
         for (const auto& [name, relay] : m_Links)
             fmt::print("{}'s link dropped {} datagrams\n", name, relay->Dropped());
+        for (const auto& [name, relay] : m_RoomLinks)
+            fmt::print("{}'s link to the rooms dropped {} datagrams\n", name, relay->Dropped());
         for (auto& [name, game] : m_Games) game->CloseInput();
         for (auto& [name, game] : m_Games) {
             if (game->Wait(StopLimit) != 0) Fail(name, "it failed as it ended");
@@ -263,7 +266,8 @@ private:
     }
 
     std::vector<std::string> ServicesArguments(const fs::path& folder) const {
-        std::vector<std::string> arguments{"--data", folder.string(), "--port", std::to_string(m_Port)};
+        std::vector<std::string> arguments{"--data",      folder.string(),           "--port", std::to_string(m_Port),
+                                           "--room-port", std::to_string(m_RoomPort)};
         if (!m_Options.tutorial) {
             arguments.push_back("--title");
             arguments.push_back(std::string(TutorialSwitch::Key) + "=" + TutorialSwitch::Off);
@@ -313,6 +317,9 @@ private:
             for (size_t i = 0; i < options.Count(); ++i) arguments.push_back(options.Text(i));
             if (const auto link = m_Links.find(name); link != m_Links.end()) {
                 arguments.insert(arguments.end(), {"--route", fmt::format("{}:{}", m_Port, link->second->Port())});
+            }
+            if (const auto link = m_RoomLinks.find(name); link != m_RoomLinks.end()) {
+                arguments.insert(arguments.end(), {"--route", fmt::format("{}:{}", m_RoomPort, link->second->Port())});
             }
             // Its whole log goes to the file of its errors, for the report of a failure.
             arguments.insert(arguments.end(),
@@ -392,24 +399,41 @@ private:
     }
 
     /// "link A" before "game A" stands a relay of its own between A and the game server, which lets everything through
-    /// until told otherwise; "loss SHARE", "delay MIN MAX" (milliseconds, drawn for each datagram), "dark SECONDS",
-    /// "cut" and "restore" change what it lets through from then on, while the games play on.
+    /// until told otherwise, and "link A rooms" another between A and the room service; "loss SHARE", "delay MIN MAX"
+    /// (milliseconds, drawn for each datagram), "dark SECONDS", "cut" and "restore" change what each of A's relays lets
+    /// through from then on, while the games play on.
     void ChangeLink(const std::string& name, const Words& changes) {
         if (name.empty() || name.find(',') != std::string::npos) throw ScenarioFailure("name one game's link");
-        auto link = m_Links.find(name);
-        if (link == m_Links.end()) {
-            if (m_Games.contains(name))
-                throw ScenarioFailure(name + " was started without a link of its own: put \"link " + name +
-                                      "\" before \"game " + name + "\"");
-            if (m_Games.empty()) StartServices();
-            // Each link draws its losses and delays from a sequence of its own.
-            const LossyLink clear{.lossShare = 0,
-                                  .minDelayMilliseconds = 0,
-                                  .maxDelayMilliseconds = 0,
-                                  .seed = std::hash<std::string>()(name)};
-            link = m_Links.emplace(name, std::make_unique<LossyRelay>(m_Port, clear)).first;
+        const bool isToRooms = changes.Count() > 0 && changes.Text(0) == "rooms";
+        // A change alone goes to the relays that the game has; "link A" alone, or a change before any, makes one.
+        const bool isNew =
+            isToRooms || changes.Count() == 0 || (!m_Links.contains(name) && !m_RoomLinks.contains(name));
+        if (isNew) {
+            auto& links = isToRooms ? m_RoomLinks : m_Links;
+            if (!links.contains(name)) {
+                if (m_Games.contains(name))
+                    throw ScenarioFailure(name + " was started without a link of its own: put \"link " + name +
+                                          (isToRooms ? " rooms" : "") + "\" before \"game " + name + "\"");
+                if (m_Games.empty()) StartServices();
+                // Each link draws its losses and delays from a sequence of its own.
+                const std::string label = name + (isToRooms ? " rooms" : "");
+                const LossyLink clear{.lossShare = 0,
+                                      .minDelayMilliseconds = 0,
+                                      .maxDelayMilliseconds = 0,
+                                      .seed = std::hash<std::string>()(label)};
+                links.emplace(name, std::make_unique<LossyRelay>(isToRooms ? m_RoomPort : m_Port, clear));
+            }
         }
-        LossyRelay& relay = *link->second;
+        if (isToRooms) {
+            if (changes.Count() > 1) throw ScenarioFailure("\"link " + name + " rooms\" takes nothing more");
+            return;
+        }
+        for (auto* relays : {&m_Links, &m_RoomLinks}) {
+            if (const auto own = relays->find(name); own != relays->end()) Change(*own->second, changes);
+        }
+    }
+
+    static void Change(LossyRelay& relay, const Words& changes) {
         LossyLink settings = relay.Link();
         for (size_t i = 0; i < changes.Count(); ++i) {
             const std::string& change = changes.Text(i);
@@ -465,6 +489,7 @@ private:
     ConductorOptions m_Options;
     fs::path m_Root;
     int m_Port = 0;
+    int m_RoomPort = 0;
     std::string m_Url;
     std::unique_ptr<Child> m_Services;
     /// KEY=JSON, for the services' --title.
@@ -472,6 +497,8 @@ private:
     std::map<std::string, std::unique_ptr<Child>> m_Games;
     /// Of the games whose link to the game server goes through a relay: theirs. A game started again keeps it.
     std::map<std::string, std::unique_ptr<LossyRelay>> m_Links;
+    /// Likewise to the room service.
+    std::map<std::string, std::unique_ptr<LossyRelay>> m_RoomLinks;
     std::string m_Current;
     std::string m_FailedOn;
 };

@@ -10,6 +10,7 @@
 #include "core/data/game_state.h"
 #include "core/data/player_config.h"
 #include "economy/data/economy_events.h"
+#include "online/challenges/challenge_mode_base.h"
 #include "online/challenges/challenge_win_claims.h"
 #include "online/data/selected_map_type_data.h"
 #include "online/data/user_custom_properties.h"
@@ -228,7 +229,8 @@ void ChallengeModeGameManager::OnServerResult(uint8_t slotId, const std::string&
 
 std::optional<ChallengeModeGameManager::SaidEnd> ChallengeModeGameManager::UnsettledEnd() const {
     if (!m_LastEnded || m_LastEnded->isSettled) return std::nullopt;
-    return SaidEnd{m_LastEnded->slotId, m_LastEnded->winnerId, m_LastEnded->winCause, m_LastEnded->participantIds};
+    return SaidEnd{m_LastEnded->slotId, m_LastEnded->winnerId, m_LastEnded->winCause, m_LastEnded->participantIds,
+                   m_LastEnded->hasReachedTarget};
 }
 
 void ChallengeModeGameManager::OnWinRefused(ChallengeModeType type) {
@@ -262,16 +264,17 @@ void ChallengeModeGameManager::EndChallenge(uint8_t slotId, const std::string& w
         participants.challengeCompleteTime = network->GetNetworkTime() - challenge->challengeStartTime;
     Log::Info("challenge completed in {0}", participants.challengeCompleteTime);
     const bool isWinner = winnerId == OwnId();
-    m_LastEnded = EndedChallenge{.slotId = slotId,
-                                 .challenge = challenge,
-                                 .participantIds = challenge->challengeModeNetworkData
-                                                       ? challenge->challengeModeNetworkData->participantId
-                                                       : std::vector<std::string>{},
-                                 .participants = participants,
-                                 .winnerId = winnerId,
-                                 .winCause = winCause,
-                                 .wasShownWon = isWinner,
-                                 .isSettled = isServersWord};
+    m_LastEnded = EndedChallenge{
+        .slotId = slotId,
+        .challenge = challenge,
+        .participantIds = challenge->challengeModeNetworkData ? challenge->challengeModeNetworkData->participantId
+                                                              : std::vector<std::string>{},
+        .participants = participants,
+        .winnerId = winnerId,
+        .winCause = winCause,
+        .hasReachedTarget = challenge.As<ChallengeModeBase>() && challenge.As<ChallengeModeBase>()->HasReachedTarget(),
+        .wasShownWon = isWinner,
+        .isSettled = isServersWord};
     Asset<GamePlayChallengeCompleteEvent>()->Raise({.isWinner = isWinner, .challengeMode = challenge});
     if (const Ref<ChallengeWinClaims> claims = GetManager<ChallengeWinClaims>(); isWinner && claims)
         claims->Claim(challenge->GetChallengeModeType());

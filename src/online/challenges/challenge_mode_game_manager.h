@@ -54,6 +54,8 @@ public:
         std::string winnerId;
         std::string winCause;
         std::vector<std::string> participantIds;
+        /// The local car came within reach of the target.
+        bool hasReachedTarget = false;
     };
     std::optional<SaidEnd> UnsettledEnd() const;
 
@@ -81,6 +83,7 @@ private:
         std::optional<ChallengeParticipantsData> participants;
         std::string winnerId;
         std::string winCause;
+        bool hasReachedTarget = false;
         bool wasShownWon = false;
         /// Ended on the server's word, or put right by it: nothing more changes it.
         bool isSettled = false;

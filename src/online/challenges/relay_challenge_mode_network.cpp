@@ -423,6 +423,22 @@ void RelayChallengeModeNetwork::OnPlayerLeftRoom(const RoomPlayer& player) {
     if (Client()->IsMasterClient() && IsAnyChallengeNeedToAutoClose()) UpdateSlotNetworkData();
 }
 
+void RelayChallengeModeNetwork::OnRejoinedRoom() {
+    const std::optional<ChallengeModeGameManager::SaidEnd> ended = m_Manager ? m_Manager->UnsettledEnd() : std::nullopt;
+    if (!ended) return;
+    Log::Info("Back in the room: slot {0}'s end is said again", ended->slotId);
+    const std::string& own = Client()->NickName();
+    for (const std::string& participant : ended->participantIds) {
+        if (participant == own) continue;
+        const RoomPlayer* player = GetPlayer(participant);
+        if (!player) continue;
+        // The arrival first, which the other's game answers with its own end, as when it comes in time.
+        if (ended->hasReachedTarget) Send("OnPlayerReachedTargetRpc", player->actorNumber, {own});
+        Send("OnCompleteChallengeRpc", player->actorNumber, {ended->slotId, ended->winnerId, ended->winCause});
+    }
+    SendToMaster("ClearSlotRcp", {ended->slotId});
+}
+
 void RelayChallengeModeNetwork::OnMasterClientSwitched(const RoomPlayer& master) {
     if (master.actorNumber == Client()->LocalActor() && IsAnyChallengeNeedToAutoClose()) UpdateSlotNetworkData();
 }

@@ -13,6 +13,8 @@
 //
 // Every nickname is a back-end id. The master takes a request or a clearing only from one of its participants; the
 // start messages only from the master; the reports of the end only from the other participant of the running slot.
+// A game back in the room on a new connection says its last end again, which the old one may have lost in the dark:
+// else the other's race, waiting for that word, would run on past its time and the service pay nobody.
 
 #include "gameplay/missions/data/challenge_mode.h"
 #include "online/room_service/room_service_client.h"
@@ -49,6 +51,7 @@ public:
     void OnPlayerLeftRoom(const RoomPlayer& player) override;
     void OnRoomPropertiesUpdate(const RoomProperties& changed) override;
     void OnMasterClientSwitched(const RoomPlayer& master) override;
+    void OnRejoinedRoom() override;
 
     void UpdateSlotNetworkDataByRoomProperties(std::string_view bytes);
     /// The master publishes the occupied slots.

@@ -393,6 +393,7 @@ void RoomServiceClient::OnEvent(const Json& event) {
         m_Room->masterClientId = event.value("master", 0);
         m_Room->customProperties = PropertiesFrom(event.value("properties", Json::object()));
         Log::Info("Room service: back in room {0}", m_Room->name);
+        Raise([](IRoomInRoomCallbacks& target) { target.OnRejoinedRoom(); }, m_InRoom);
     } else if (op == "JoinedRoom") {
         EnterRoom(event);
     } else if (op == "LeftRoom") {

@@ -130,6 +130,9 @@ public:
     virtual void OnRoomPropertiesUpdate(const RoomProperties& changed) {}
     virtual void OnPlayerPropertiesUpdate(const RoomPlayer& player, const RoomProperties& changed) {}
     virtual void OnMasterClientSwitched(const RoomPlayer& master) {}
+    /// Back in the same room as the same actor, on a new connection after the old one fell silent: what was sent on
+    /// the old one since it fell silent never came.
+    virtual void OnRejoinedRoom() {}
 };
 
 class IRoomLobbyCallbacks {
