@@ -298,12 +298,13 @@ public:
         Asset<ShowToastMessageEvent>()->AddListener(
             this, [this](const ToastRequest& toast) { toasts.push_back(toast.messageKey); });
     }
-    void Answer(bool isPaid) {
+    void Answer(bool isPaid, const std::string& refusal = "") {
         const int refused = static_cast<int>(NorvFunctionErrorCode::NotValidArgumentParameter);
-        const ExecuteFunctionResult outcome{
-            .FunctionName = calls.back().FunctionName,
-            .FunctionResult = {
-                {"errorCode", isPaid ? 0 : refused}, {"InventoryItems", Json::array()}, {"currentXp", 40}}};
+        const ExecuteFunctionResult outcome{.FunctionName = calls.back().FunctionName,
+                                            .FunctionResult = {{"errorCode", isPaid ? 0 : refused},
+                                                               {"errorMessage", refusal},
+                                                               {"InventoryItems", Json::array()},
+                                                               {"currentXp", 40}}};
         calls.back().responseAction(&outcome, nullptr);
     }
 
@@ -396,6 +397,82 @@ TEST_F(ChallengeFlowTest, TheWinsTheBackEndOwesAtSignInAreClaimedOnceTheGameHasS
     EXPECT_THAT(heard.toasts, SizeIs(2));
     EXPECT_EQ(claims->Unpaid(ChallengeModeType::StreetRace), 0);
     VelkorManager::SetGameInitialized(wasInitialized);
+}
+
+TEST_F(ChallengeFlowTest, TheServersResultEndsARaceThatStillRunsAndPutsRightOneThatEndedOtherwise) {
+    ClaimsHeard heard;
+    std::vector<bool> ended, corrected;
+    Asset<GamePlayChallengeCompleteEvent>()->AddListener(
+        root.Get(), [&](const GameplayChallengeCompleteArgs& args) { ended.push_back(args.isWinner); });
+    Asset<ChallengeResultCorrectedEvent>()->AddListener(
+        root.Get(), [&](const GameplayChallengeCompleteArgs& args) { corrected.push_back(args.isWinner); });
+    const Ref<StreetRaceChallenge> race = Slot<StreetRaceChallenge>();
+    Asset<ChallengeModeData>()->SetChallengeModesMap({{0, race}});
+    const auto start = [&] {
+        race->challengeModeNetworkData->participantId = {"A", "B"};
+        manager->OnStartChallenge(0);
+    };
+
+    // Still running here, the race ends on the server's word; a result that names an outsider changes nothing.
+    start();
+    manager->OnServerResult(0, "C");
+    EXPECT_TRUE(manager->CurrentRunningChallenge());
+    manager->OnServerResult(0, "B");
+    EXPECT_FALSE(manager->CurrentRunningChallenge());
+    EXPECT_THAT(ended, ElementsAre(false));
+    EXPECT_THAT(heard.calls, IsEmpty());
+
+    // Won here, and lost as the server saw it: the claim is given up and the screens show the rival's win, once.
+    start();
+    manager->OnCompleteChallenge(0, "A", "");
+    ASSERT_THAT(heard.calls, SizeIs(1));
+    heard.Answer(false);
+    manager->OnServerResult(0, "B");
+    manager->OnServerResult(0, "B");
+    EXPECT_THAT(corrected, ElementsAre(false));
+    EXPECT_EQ(claims->Unpaid(ChallengeModeType::StreetRace), 0);
+    Testing::RunSeconds(300);
+    EXPECT_THAT(heard.calls, SizeIs(1)) << "asked no more";
+
+    // Lost here by the rival's word, and won as the server saw it: claimed, and shown as won.
+    start();
+    manager->OnCompleteChallenge(0, "B", "");
+    manager->OnServerResult(0, "A");
+    EXPECT_THAT(corrected, ElementsAre(false, true));
+    EXPECT_EQ(claims->Unpaid(ChallengeModeType::StreetRace), 1);
+    EXPECT_THAT(heard.calls, SizeIs(2));
+
+    // The same as the server saw it: nothing to put right.
+    heard.Answer(true);
+    start();
+    manager->OnCompleteChallenge(0, "A", "");
+    manager->OnServerResult(0, "A");
+    EXPECT_THAT(corrected, SizeIs(2));
+    EXPECT_THAT(ended, ElementsAre(false, true, false, true));
+    Asset<ChallengeModeData>()->SetChallengeModesMap({});
+}
+
+TEST_F(ChallengeFlowTest, AClaimThatTheBackEndAnswersWithTheRivalsWinIsGivenUpToldAndShownAsLost) {
+    ClaimsHeard heard;
+    std::vector<bool> corrected;
+    Asset<ChallengeResultCorrectedEvent>()->AddListener(
+        root.Get(), [&](const GameplayChallengeCompleteArgs& args) { corrected.push_back(args.isWinner); });
+    const Ref<StreetRaceChallenge> race = Slot<StreetRaceChallenge>();
+    Asset<ChallengeModeData>()->SetChallengeModesMap({{0, race}});
+    manager->OnStartChallenge(0);
+    manager->OnCompleteChallenge(0, "A", "");
+    // Not yet vouched for, then the server's word, which the game server could not tell this game, its link lost.
+    heard.Answer(false, "No challenge win of yours is waiting for its reward");
+    EXPECT_THAT(corrected, IsEmpty());
+    Testing::RunSeconds(1.1);
+    ASSERT_THAT(heard.calls, SizeIs(2));
+    heard.Answer(false, Constant::ChallengeWonByRival);
+    EXPECT_THAT(corrected, ElementsAre(false));
+    EXPECT_THAT(heard.toasts, ElementsAre("Challenge Won By Rival"));
+    EXPECT_EQ(claims->Unpaid(ChallengeModeType::StreetRace), 0);
+    Testing::RunSeconds(300);
+    EXPECT_THAT(heard.calls, SizeIs(2)) << "asked no more";
+    Asset<ChallengeModeData>()->SetChallengeModesMap({});
 }
 
 }  // namespace
