@@ -1,6 +1,8 @@
 #include "backend/data/cloud_function.h"
 
 #include "backend/data/security_utils.h"
+#include "core/base/localization_util.h"
+#include "ui/data/message_data.h"
 
 namespace NORV::Velkor {
 
@@ -19,6 +21,12 @@ void UpdateUserReadOnlyData(std::string key, std::string value, DataPermission p
     const UpdateUserReadOnlyDataRequest request{
         .key = std::move(key), .value = std::move(value), .userDataPermission = permission};
     CallWrapped<UpdateUserReadOnlyDataResult>(Constant::FunctionUpdateUserReadOnlyData, request, onAnswer);
+}
+
+void TellShortOfFunds(const std::string& message) {
+    bool isKnown = false;
+    std::ignore = LocalizationUtil::GetLocalizationValue(message, isKnown);
+    Asset<ShowToastMessageEvent>()->Raise({isKnown ? message : "Not Enough Currency", MessageType::Warning});
 }
 
 }  // namespace NORV::Velkor

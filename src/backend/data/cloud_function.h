@@ -20,6 +20,11 @@ struct FunctionAnswer {
     bool Succeeded() const { return Is(NorvFunctionErrorCode::Success); }
     /// The function ran and reported that code.
     bool Is(NorvFunctionErrorCode code) const { return !error && result.errorCode == code; }
+    /// The back-end refused it for too little of what it costs, whatever this phone last counted.
+    bool IsShortOfFunds() const {
+        return Is(NorvFunctionErrorCode::NotEnoughCurrency) ||
+               (error && error->Code == BackendErrorCode::InsufficientFunds);
+    }
     const std::string& Message() const { return error ? error->Message : result.errorMessage; }
 
     /// Set when the call failed on the way or in the back-end, or its result could not be read.
@@ -76,6 +81,10 @@ template <class Result = BackendCommonFunctionResult, class Request>
 void CallPlain(std::string name, const Request& request, std::type_identity_t<FunctionAction<Result>> onAnswer = {}) {
     ExecuteFunction(MakeFunctionRequest(std::move(name), ToJsonTree(request), onAnswer));
 }
+
+/// Tells the player in words that the back-end refused a purchase for too little of a currency, by its own message,
+/// which names the currency ("Not enough Key"), or in general words for one that the game has none for.
+void TellShortOfFunds(const std::string& message);
 
 /// Writes one key of the player's read-only data through "Update User Read Only Data".
 void UpdateUserReadOnlyData(std::string key, std::string value, DataPermission permission,

@@ -29,6 +29,8 @@ struct PurchaseCarVisualPartArgs {
     CarVisualPartType partType = CarVisualPartType::Hood;
     /// Whether the part was bought and fitted.
     Action<bool> responseResult;
+    /// In place of the answer, when the back-end found too little of the currency, whatever this phone counted.
+    Action<> onShortOfFunds;
 };
 class PurchaseCarVisualPartEvent : public ScriptableEvent<PurchaseCarVisualPartArgs> {};
 

@@ -134,6 +134,7 @@ void CarManager::OnCarPurchaseAnswer(Ref<CarConfiguration> car,
     if (!answer.Succeeded()) Log::Error(answer.Message());
     if (!answer.Succeeded() && !answer.Is(NorvFunctionErrorCode::DuplicateApiRequest)) {
         std::erase(m_Rentals->Value().carsTriedToPurchaseInRental, car->carId);
+        if (answer.IsShortOfFunds()) return TellShortOfFunds(answer.Message());
         return Asset<ShowToastMessageEvent>()->Raise({"Something went wrong", MessageType::Error});
     }
 
@@ -215,6 +216,10 @@ void CarManager::OnPurchaseVisualPart(const PurchaseCarVisualPartArgs& purchase)
                                                        part->purchasePrices, purchase.currencyType);
     const auto onAnswer = [=, this](const FunctionAnswer<PurchaseInventoryItemResult>& answer) {
         if (answer.Succeeded()) return TakeVisualPart(car, purchase, request);
+        if (answer.IsShortOfFunds()) {
+            if (purchase.onShortOfFunds) return purchase.onShortOfFunds();
+            TellShortOfFunds(answer.Message());
+        }
         purchase.responseResult(false);
         Log::Error("Error in Purchasing Visual Part : {}", answer.Message());
     };

@@ -163,6 +163,7 @@ void CharacterManager::OnPurchaseRequest(const CharacterPurchaseArgs& purchase) 
                                                        character->purchasePrices, purchase.currencyType);
     const auto onAnswer = [=, this](const FunctionAnswer<PurchaseInventoryItemResult>& answer) {
         if (!answer.Succeeded()) {
+            if (answer.IsShortOfFunds()) TellShortOfFunds(answer.Message());
             purchase.responseResult(false);
             return Log::Error("Error in Purchasing Character : {}", answer.Message());
         }

@@ -5,6 +5,7 @@
 #include "ui/framework/kit/widgets.h"
 #include "ui/framework/views/view_registry.h"
 #include "ui/screens/wardrobe/wardrobe_views.h"
+#include "ui/shell/message_views.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -91,6 +92,8 @@ void AddDrifterWardrobe(CharacterCustomizationView& view, Box body) {
     Kit::Box(*handler.characterBackground)
         .Add<Image>()
         ->SetGradient(LinearGradient::Down(Palette::Accent.WithAlpha(0.25f), Palette::Accent.WithAlpha(0)));
+    // A toast, as of a refused purchase, leaves the outfit's name and rarity to be read.
+    preview.Add<KeptClearOfToasts>();
     handler.outfitName = preview.Heading().Named("OutfitName");
     const Box rarity = preview.Row(Space::Tight);
     handler.rarityIcon = rarity.Picture(Size::Tiny);

@@ -51,7 +51,11 @@ void PartListView::Purchase(CurrencyType currency) {
         {.itemPartId = carVisualPartHandler->SelectedVisualPartConfig()->partItemId,
          .currencyType = currency,
          .partType = carVisualPartHandler->PartType(),
-         .responseResult = {this, [this, currency](bool success) { ResponseResult(success, currency); }}});
+         .responseResult = {this, [this, currency](bool success) { ResponseResult(success, currency); }},
+         .onShortOfFunds = {this, [this, currency] {
+                                Asset(Events::Processing)->Raise(false);
+                                TellShortOf(currency);
+                            }}});
 }
 
 void PartListView::ResponseResult(bool success, CurrencyType currency) {
@@ -64,6 +68,10 @@ void PartListView::ResponseResult(bool success, CurrencyType currency) {
     if (isOwned || CanAfford(*part, currency)) {
         return GlobalUI()->ShowToastMessageView("Common Error Message", MessageType::Warning);
     }
+    TellShortOf(currency);
+}
+
+void PartListView::TellShortOf(CurrencyType currency) {
     if (currency == CurrencyType::Coin) return GlobalUI()->ShowNotEnoughCoinsPopup(Ref<VelkorBaseView>(this));
     GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Currency To Buy Car", GetType(), ShopTab::Keys);
     Hide(false, false);

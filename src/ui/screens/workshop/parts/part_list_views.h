@@ -33,6 +33,8 @@ private:
     void OnVisualPartData();
     void Purchase(CurrencyType currency);
     void ResponseResult(bool success, CurrencyType currency);
+    /// The player has too little of the currency: the popup that leads to more.
+    void TellShortOf(CurrencyType currency);
 
     CarVisualPartType m_CarVisualPartType = CarVisualPartType::Hood;
 };
