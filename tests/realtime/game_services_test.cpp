@@ -829,6 +829,40 @@ TEST_F(WantedTest, FreshDrifterAccountsForEachChaseEarnTheirOfficerNoMoreThanThe
     EXPECT_EQ(officer.account.Amount(BustedRewardId) - before, (ChasesAnHour + 2) * Reward);
 }
 
+// A frozen drifter's game that drives its car on, out of the officer's reach, is arrested where the server saw it
+// frozen: the honest officer beside that spot makes his arrest and is paid for it, though a ring's officer froze the
+// drifter and let it go just before (the arrest was refused, the drifter drove free at the window's end, and the
+// officer was paid nothing, before).
+TEST_F(WantedTest, AFrozenDrifterWhoseGameDrivesOnIsArrestedWhereTheServerSawItFrozen) {
+    OnlinePlayer& honest = InGame("Honest", "Police");
+    honest.Stream();
+    const Ref<Puppet> honestPatrol = honest.SpawnCar(MadeAt);
+    Drive({0, 0, 0}, {0, 0, -5});
+    DriveTo({{honestPatrol, {3, 0, 5}}}, [&] { honest.Settle(); });
+    Bust(officer, ChaseEnd::Freeze, true);
+    EXPECT_EQ(ClaimAll(officer), 1);
+    Skip(21);
+
+    Earn(50);
+    honest.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+    ASSERT_TRUE(honest.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+    while (honest.game.Count<OnWantedCompleted>() > 0) honest.game.Next<OnWantedCompleted>();
+    Hit(honest, 5);
+    honest.game.Next<RequestArrestFrozenWantedPlayer>();
+    // The drifter's game ignores the freeze and drives on, as fast as its car goes, before the officer's tap comes.
+    DriveTo({{car, {0, 0, 120}}}, [&] {
+        drifter.Settle();
+        honest.Settle();
+    });
+    honest.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
+    honest.Settle();
+    Skip(1);
+    Testing::RunFrames(6);
+    honest.Settle();
+    EXPECT_EQ(honest.game.Next<OnWantedCompleted>().reason, ChaseEnd::Arrested);
+    EXPECT_EQ(ClaimAll(honest), 1);
+}
+
 TEST_F(WantedTest, AChasersShareGoesOnlyToAnOfficerWhoseCarTheServerSawNearTheDrifter) {
     // A second account takes a seat from 900 m off and never moves, while the officer beside the drifter busts it.
     OnlinePlayer& far = InGame("Far", "Police");

@@ -149,6 +149,14 @@ bool WantedChase::WasLatelyInContact(uint8_t policeId, uint8_t drifterId) const 
     return IsInContact(policeId, drifterId) || (distance && *distance <= ContactReach);
 }
 
+bool WantedChase::IsBesideTheFreeze(uint8_t policeId, const Drifter& drifter) const {
+    if (!drifter.frozenWhere) return false;
+    const std::optional<float> distance = m_Views.NearestViewDistance(policeId, *drifter.frozenWhere);
+    const std::optional<float> carDistance =
+        m_Views.NearestRecentCarDistance(policeId, Trail::Ground(*drifter.frozenWhere));
+    return (distance && *distance <= ContactReach) || (carDistance && *carDistance <= ContactReach);
+}
+
 bool WantedChase::HaveCarsLatelyMet(uint8_t policeId, uint8_t drifterId) const {
     const std::optional<float> distance = m_Views.NearestRecentCarDistance(policeId, drifterId);
     return distance && *distance <= ContactReach;
@@ -392,6 +400,7 @@ bool WantedChase::CouldHaveMet(const HeldHit& held, uint8_t policeId, uint8_t dr
 
 void WantedChase::Freeze(Drifter& drifter) {
     drifter.frozenAt = m_Context.now;
+    drifter.frozenWhere = m_Views.TrustedCarPosition(drifter.actorId);
     m_Players.SendTo(drifter.actorId, Rt::FreezeWantedPlayerRequest{});
     const Rt::RequestArrestFrozenWantedPlayer window{drifter.actorId,
                                                      static_cast<uint8_t>(m_Rules.arrestWindowSeconds)};
@@ -403,10 +412,12 @@ void WantedChase::OnArrest(Connection& from, const Rt::ArrestFrozenWantedPlayerR
     if (!drifter || drifter->actorId != request.wantedPlayerActorId || !drifter->frozenAt) return;
     // Only from beside the frozen car, as for a hit: a chaser across the map arrests nobody. The two cars, just
     // parted by the ram, are judged by the last second of positions that the server saw of each, not by whichever of
-    // their commands last came through a lossy link.
+    // their commands last came through a lossy link. A frozen car stands where the freeze found it: a drifter's game
+    // that drives on regardless takes no arrest from the officer beside that spot.
     const Chaser& chaser = *std::ranges::find(drifter->chasers, from.actorId, &Chaser::actorId);
-    if (drifter->arrestingPoliceId == 0 && !chaser.hasLetGo && WasLatelyInContact(from.actorId, drifter->actorId))
-        drifter->arrestingPoliceId = from.actorId;
+    const bool isBeside =
+        WasLatelyInContact(from.actorId, drifter->actorId) || IsBesideTheFreeze(from.actorId, *drifter);
+    if (drifter->arrestingPoliceId == 0 && !chaser.hasLetGo && isBeside) drifter->arrestingPoliceId = from.actorId;
 }
 
 void WantedChase::OnLetGo(Connection& from, const Rt::ReleaseFrozenWantedPlayerRequest& request) {

@@ -127,6 +127,9 @@ private:
         uint8_t totalHits = 0;
         uint8_t lastHitActorId = 0;
         std::optional<DateTime> frozenAt;
+        /// Where the server saw his car as the freeze came: he is arrested there, whatever his game does with the car
+        /// next, since an honest game holds it still until the window ends.
+        std::optional<Vector3> frozenWhere;
         uint8_t arrestingPoliceId = 0;
     };
 
@@ -171,6 +174,9 @@ private:
     bool AreSeenTogether(uint8_t policeId, uint8_t drifterId) const;
     /// Whether the server saw the officer's car or character beside the drifter's within the last second.
     bool WasLatelyInContact(uint8_t policeId, uint8_t drifterId) const;
+    /// Whether the server sees the officer's car or character beside the spot where it froze the drifter, or saw his
+    /// car there within the last second.
+    bool IsBesideTheFreeze(uint8_t policeId, const Drifter& drifter) const;
     bool IsInHideout(uint8_t drifterId) const;
     /// Whether the server witnessed a source that pays that claim, and notes what paid it.
     bool IsWitnessed(Drifter& drifter, int hitPoints);
