@@ -36,6 +36,11 @@ TierRewardIndices ClaimableRewards(const SeasonPassConfig& pass) {
 
 template <class Result>
 bool Failed(const FunctionAnswer<Result>& answer, const char* logText, const SeasonPassData::Response& onAnswer) {
+    // The back-end's own words name the currency that fell short, which the screens show.
+    if (answer.IsShortOfFunds()) {
+        onAnswer(false, answer.Message());
+        return true;
+    }
     if (answer.error) {
         onAnswer(false, CallFailed);
         return true;

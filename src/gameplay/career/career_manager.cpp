@@ -415,6 +415,7 @@ void CareerManager::OnPromotionAnswer(const ReduceTimeOrPromoteCompleteArgs& arg
     // A failed call is answered too, so that a waiting screen is released.
     if (!answer.Succeeded()) {
         Log::Error("Error in Promotion Upgrade Or Time Reduce : {}", answer.Message());
+        if (answer.IsShortOfFunds()) TellShortOfFunds(answer.Message());
         if (args.responseAction) args.responseAction(nullptr);
         return;
     }
