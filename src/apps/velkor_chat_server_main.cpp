@@ -18,6 +18,12 @@ using namespace NORV::Chat::Server;
 /// How long the back-end is given to hear that the server has stopped.
 constexpr double FarewellSeconds = 1;
 
+/// A store that the server must not start on.
+class RefusedStore : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 /// Writes a new file, with fresh secrets, when there is none.
 ChatServerSettings LoadSettings(const Files::Path& file) {
     if (const std::optional<std::string> text = Files::Read(file)) {
@@ -33,7 +39,12 @@ ChatServerSettings LoadSettings(const Files::Path& file) {
 bool Serve(const Files::Path& folder) {
     const ChatServerSettings settings = LoadSettings(folder / SettingsFileName);
     Log::OpenFile(folder / "chat_server.log");
-    Preferences::Open(folder / "chat_server.db");
+    try {
+        Preferences::Open(folder / StoreFileName, Preferences::Damaged::Refuse);
+    } catch (const std::exception& error) {
+        Log::Error(error.what());
+        throw RefusedStore(error.what());
+    }
 
     const Ref<SceneObject> server = SceneObject::Create("ChatServer", false);
     BuildChatServer(*server, settings);
@@ -72,6 +83,10 @@ int main(int argc, char** argv) {
     try {
         if (!dataFolder.empty()) Files::SetDataFolder(dataFolder);
         return Serve(Files::DataFolder()) ? EXIT_SUCCESS : EXIT_FAILURE;
+    } catch (const RefusedStore& error) {
+        // On its own it has said so on the console already.
+        if (parent != 0) fmt::print(stderr, "{}\n", error.what());
+        return RefusedStoreExitCode;
     } catch (const std::exception& error) {
         fmt::print(stderr, "{}\n", error.what());
         return EXIT_FAILURE;

@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include "platform/base/database_check.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/net/datagram_host.h"
@@ -37,6 +38,9 @@ pid_t ChatServerProcess::ProcessId() const {
 
 void ChatServerProcess::Start() {
     const std::lock_guard lock(m_Mutex);
+    // The server would refuse it too, but only in its own log, after the services had said that they were up.
+    if (const std::optional<std::string> refusal = DatabaseDamage(m_Folder / Chat::Server::StoreFileName))
+        throw std::runtime_error(*refusal);
     m_IsWanted = true;
     Spawn();
 }
@@ -94,6 +98,12 @@ void ChatServerProcess::Watch(std::stop_token stop) {
         int status = 0;
         if (waitpid(m_Child, &status, WNOHANG) != m_Child) continue;
         m_Child = 0;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == Chat::Server::RefusedStoreExitCode) {
+            m_IsWanted = false;
+            Log::Error("The chat server refuses its store, {}, and stays stopped until it is mended: see {}.",
+                       (m_Folder / Chat::Server::StoreFileName).string(), (m_Folder / "chat_server.log").string());
+            continue;
+        }
         m_Pause = ChatServerRestartPause(m_Pause, std::chrono::duration<double>(now - m_StartedAt).count());
         m_RestartAt = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_Pause));
         const std::string end = WIFSIGNALED(status) ? fmt::format("signal {}", WTERMSIG(status))

@@ -16,10 +16,12 @@ namespace NORV::LocalServices {
 double ChatServerRestartPause(double lastPause, double ranSeconds);
 
 /// Runs velkor-chat-server as a child, which ends with this object or with the process. A child that ends by itself,
-/// killed or crashed, is started again on the same port after a pause, so games reconnect as after any drop.
+/// killed or crashed, is started again on the same port after a pause, so games reconnect as after any drop; one that
+/// refused its store is not, since it would meet the same store again.
 class ChatServerProcess {
 public:
     /// Writes the server's settings into its folder and starts it on a free port. Without the program there is no chat.
+    /// Throws, with the line that names the file, when the server's store in the folder is damaged.
     ChatServerProcess(std::filesystem::path folder, const Chat::Server::ChatServerSettings& settings);
     ChatServerProcess(const ChatServerProcess&) = delete;
     ~ChatServerProcess();
@@ -29,7 +31,8 @@ public:
     pid_t ProcessId() const;
     const std::filesystem::path& Folder() const { return m_Folder; }
 
-    /// Returns once it has ended; it stays stopped until Start, which brings it back on the same port.
+    /// Returns once it has ended; it stays stopped until Start, which brings it back on the same port and throws, as
+    /// the constructor does, on a damaged store.
     void Stop(int signal);
     void Start();
 

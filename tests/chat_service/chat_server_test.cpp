@@ -10,6 +10,7 @@
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <thread>
 
 #include "backend/data/player_tag_data.h"
 #include "chat_service/client/client_add_ons.h"
@@ -950,6 +951,69 @@ TEST_F(ChatServerTest, KeptPrivateMessagesSurviveAKillAndArriveOnce) {
     EXPECT_EQ(HeardSoFar(receiver), expected);
     Reconnect(receiver);
     EXPECT_THAT(HeardSoFar(receiver), testing::IsEmpty());
+}
+
+/// The store's bytes with garbage over its second page, where its one table begins.
+std::string WithSecondPageDamaged(std::string bytes) {
+    const std::size_t pageSize = (std::size_t(std::uint8_t(bytes.at(16))) << 8) | std::uint8_t(bytes.at(17));
+    if (bytes.size() < 2 * pageSize) return bytes;
+    for (std::size_t at = pageSize; at < 2 * pageSize; ++at) bytes[at] = static_cast<char>((at * 131) % 251);
+    return bytes;
+}
+
+TEST_F(ChatServerTest, ADamagedStoreIsRefusedAtStartKeptAsItIsAndNotStartedAgainAfterACrash) {
+    ChatPeer &sender = Connected(), &receiver = peers.emplace_back(services);
+    for (const char* text : {"one", "two"}) {
+        sender.client->SendPrivateMessage(receiver.Id(), text, true);
+        ASSERT_TRUE(sender.Hears(std::string("private ") + text));
+    }
+    server.Stop(SIGTERM);
+    const std::filesystem::path store = server.Folder() / Server::StoreFileName;
+    const std::string whole = *Files::Read(store);
+    const std::string damaged = WithSecondPageDamaged(whole);
+    ASSERT_NE(damaged, whole);
+
+    // The services' start of a chat server on it is refused with the line that names the file, and so is a start again.
+    const TemporaryFolder copy;
+    Files::WriteAtomically(copy.Path() / Server::StoreFileName, damaged);
+    const auto refusalOfStart = [&] {
+        try {
+            LocalServices::ChatServerProcess refused(copy.Path(), {.backendUrl = services.Url()});
+            return std::string();
+        } catch (const std::exception& error) {
+            return std::string(error.what());
+        }
+    };
+    EXPECT_THAT(refusalOfStart(), testing::HasSubstr((copy.Path() / Server::StoreFileName).string() + " is damaged"));
+    EXPECT_TRUE(Files::Read(copy.Path() / Server::StoreFileName) == damaged) << "kept as it was";
+    Files::WriteAtomically(store, damaged);
+    EXPECT_THROW(server.Start(), std::runtime_error);
+    EXPECT_EQ(server.ProcessId(), 0);
+    EXPECT_TRUE(Files::Read(store) == damaged) << "kept as it was";
+
+    // Damaged under a running server that then crashes: it refuses the store itself, and is not started again on it.
+    Files::WriteAtomically(store, whole);
+    server.Start();
+    EXPECT_TRUE(AwaitInRealTime([&] { return ServerHasLogged("Average FPS: "); }));
+    const pid_t crashing = server.ProcessId();
+    ASSERT_EQ(::kill(crashing, SIGSTOP), 0);
+    Files::WriteAtomically(store, damaged);
+    for (const char* log : {"-wal", "-shm"}) std::filesystem::remove(store.string() + log);
+    std::filesystem::remove(server.Folder() / "chat_server.log");
+    ASSERT_EQ(::kill(crashing, SIGKILL), 0);
+    EXPECT_TRUE(AwaitInRealTime([&] { return log.Contains("The chat server refuses its store"); }, 30));
+    EXPECT_TRUE(ServerHasLogged(store.string() + " is damaged"));
+    // A server started again would have come within two seconds.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    EXPECT_EQ(server.ProcessId(), 0);
+    EXPECT_EQ(log.Count("The chat server ended by itself"), 1);
+    EXPECT_TRUE(Files::Read(store) == damaged) << "kept as it was";
+
+    // Put back whole, it starts, and what it kept arrives.
+    Files::WriteAtomically(store, whole);
+    server.Start();
+    Reconnect(receiver);
+    EXPECT_THAT(HeardSoFar(receiver), testing::ElementsAre("private one", "private two"));
 }
 
 void BecomeFriends(ChatPeer& asking, ChatPeer& accepting);

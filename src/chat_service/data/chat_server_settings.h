@@ -6,6 +6,11 @@
 namespace NORV::Chat::Server {
 
 inline constexpr char SettingsFileName[] = "chat_server.json";
+/// Where the server keeps what it holds for players between its runs: kept private lines and their senders.
+inline constexpr char StoreFileName[] = "chat_server.db";
+/// The server's exit code when it refuses to start on its store, damaged or unreadable; starting it again would meet
+/// the same store.
+inline constexpr int RefusedStoreExitCode = 65;
 
 /// The server's settings file. It holds secrets, so nothing of it is logged or taken from the command line.
 struct ChatServerSettings {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "local_services/caller_weight.h"
+#include "platform/base/database_check.h"
 
 namespace NORV::LocalServices {
 namespace {
@@ -22,22 +23,6 @@ constexpr int BusyTimeoutMilliseconds = 5000;
 
 void Check(int status, sqlite3_stmt* statement) {
     if (status != SQLITE_OK) Fail(status, sqlite3_db_handle(statement));
-}
-
-/// Reads every page of the file once, so that a damaged one is found before a player's call meets it. A file of 500 MB
-/// that the system holds in memory takes 0.4 s; one read from a cold disk takes as long as reading it.
-void CheckPages(sqlite3* handle, const std::filesystem::path& file) {
-    std::string findings;
-    const auto collect = [](void* text, int, char** values, char**) {
-        auto& found = *static_cast<std::string*>(text);
-        if (found.size() < 500) found += std::string(found.empty() ? "" : "; ") + (values[0] ? values[0] : "");
-        return 0;
-    };
-    if (sqlite3_exec(handle, "PRAGMA quick_check(5)", collect, &findings, nullptr) != SQLITE_OK)
-        findings = sqlite3_errmsg(handle);
-    if (findings != "ok")
-        throw DatabaseError(file.string() + " is damaged (" + findings +
-                            "); it is left as it is: restore it from a copy, or move it away to start afresh");
 }
 
 }  // namespace
@@ -115,8 +100,9 @@ Database::Database(const std::filesystem::path& file) : m_File(file) {
     // SQLite gives its log files the permissions of the main file.
     if (const int created = open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600); created >= 0)
         close(created);
+    // Checked before the writer opens, which would set up the file and write back its log as it closes.
+    if (const std::optional<std::string> refusal = DatabaseDamage(m_File)) throw DatabaseError(*refusal);
     m_Writer = Open(false);
-    CheckPages(m_Writer->handle, m_File);
 }
 
 Database::~Database() = default;

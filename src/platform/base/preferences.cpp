@@ -5,9 +5,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <utility>
 #include <variant>
 
+#include "platform/base/database_check.h"
 #include "platform/base/log.h"
 
 namespace NORV::Preferences {
@@ -132,9 +134,18 @@ void Set(std::string_view key, const Value& value) {
 
 }  // namespace
 
-void Open(const std::filesystem::path& file) {
+void Open(const std::filesystem::path& file, Damaged damaged) {
     const std::lock_guard lock(TheStore().mutex);
     Close();
+    if (damaged == Damaged::Refuse) {
+        // Looked at before Load, which sets the file up and so writes to it.
+        if (std::optional<std::string> refusal = DatabaseDamage(file)) throw std::runtime_error(std::move(*refusal));
+        if (const int result = Load(file); result != SQLITE_OK) {
+            Close();
+            throw std::runtime_error(fmt::format("Cannot open {} ({})", file.string(), sqlite3_errstr(result)));
+        }
+        return;
+    }
     int result = Load(file);
     if (result == SQLITE_CORRUPT || result == SQLITE_NOTADB) {
         Close();

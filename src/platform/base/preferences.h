@@ -12,9 +12,17 @@
 /// live in memory only. Any thread may call these.
 namespace NORV::Preferences {
 
-/// Replaces the values in memory with the file's. A damaged file is renamed, with an error in the log, and an empty
-/// store is started.
-void Open(const std::filesystem::path& file);
+/// What `Open` does with a file that is damaged.
+enum class Damaged {
+    /// Renames it, with an error in the log, and starts an empty store: a game's settings can start again.
+    SetAside,
+    /// Throws, naming the file, and leaves it as it is, as for a file that cannot be opened: a server's store holds
+    /// what it has acknowledged to others, and must not start without it.
+    Refuse,
+};
+
+/// Replaces the values in memory with the file's.
+void Open(const std::filesystem::path& file, Damaged damaged = Damaged::SetAside);
 /// Leaves the file as it is and goes back to an empty store in memory.
 void Close();
 

@@ -1,6 +1,6 @@
 #include "platform/base/preferences.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <csignal>
 
@@ -102,6 +102,32 @@ TEST_F(PreferencesTest, ADamagedStoreIsSetAsideAndNeverOverwritten) {
     EXPECT_EQ(Files::Read(file.string() + ".damaged2"), std::string(5000, '2'));
     Preferences::Open(file);
     EXPECT_EQ(Preferences::GetInt("starts"), 1);
+}
+
+TEST_F(PreferencesTest, AStoreThatMustNotStartAfreshIsRefusedWhenDamagedAndLeftAsItIs) {
+    Preferences::Open(file);
+    for (int key = 0; key < 200; ++key) Preferences::SetString(fmt::format("kept {}", key), std::string(100, 'k'));
+    Preferences::Close();
+    std::string bytes = *Files::Read(file);
+    ASSERT_GT(bytes.size(), 3 * 4096u);
+    // Garbage over the second page, where the table begins.
+    for (std::size_t at = 4096; at < 2 * 4096; ++at) bytes[at] = static_cast<char>((at * 131) % 251);
+    Files::WriteAtomically(file, bytes);
+
+    try {
+        Preferences::Open(file, Preferences::Damaged::Refuse);
+        ADD_FAILURE() << "opened";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr(file.string() + " is damaged"));
+    }
+    EXPECT_TRUE(Files::Read(file) == bytes) << "kept as it was";
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".damaged"));
+    EXPECT_THROW(Preferences::Open(folder.Path(), Preferences::Damaged::Refuse), std::runtime_error);
+
+    // A game's settings start again.
+    Preferences::Open(file);
+    Preferences::SetInt("starts", 1);
+    EXPECT_TRUE(Files::Read(file.string() + ".damaged") == bytes);
 }
 
 }  // namespace
