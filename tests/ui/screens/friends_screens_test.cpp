@@ -193,6 +193,27 @@ TEST_P(FriendsLookTest, TheCardAndItsConversationLeaveTheIdAndTheSearchClear) {
     EXPECT_FALSE(Place(card->careerBadgeUiItem->Object()).Overlaps(Place(card->playerId->Object())));
 }
 
+// The mark of a line that never reached the friend fits beside its age, in either direction of reading.
+TEST_P(FriendsLookTest, ADroppedLinesMarkFitsBesideItsAge) {
+    FriendProfile sara{.friendBackendId = "45D06D2B5E438F88", .friendName = "Sara", .friendType = FriendType::Friend};
+    Asset<FriendsData>()->Value().push_back(sara);
+    card->InitializeItem(sara, Row(), Row());
+    card->Object().SetActive(true);
+    card->OnFriendsMessage();
+    InAppChatService& service = Asset<InAppChatServiceData>()->Service();
+    for (const char* id : {"first", "second"}) {
+        auto line = std::make_shared<PrivateTextMessage>();
+        line->message = std::string("See you at the dunes at sunset, ") + id;
+        line->messageId = id;
+        line->senderId = Asset<BackendPlayerScriptableData>()->BackendId();
+        line->receiverId = sara.friendBackendId;
+        line->msgTime = Asset<DateTimeVariable>()->Value();
+        service.onPrivateMessage.Invoke(line);
+    }
+    service.onPrivateMessagesDropped.Invoke(sara.friendBackendId, {"first"});
+    Play("wait 1.5\nexpect fits");
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, FriendsLookTest,
                          testing::Values(Look{1280, 720, "en"}, Look{1920, 1080, "ar"}, Look{2400, 1080, "en"},
                                          Look{1440, 1080, "ar"}));
