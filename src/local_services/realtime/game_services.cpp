@@ -799,7 +799,9 @@ void ChallengeSlots::OnLeft(const Connection& player) {
 
 void ChallengeSlots::Tick() {
     for (Challenge& challenge : m_Challenges) Watch(challenge, m_Context.now >= challenge.timeOverAt);
-    FreeWhere([this](const Challenge& challenge) { return challenge.endsAt <= m_Context.now; });
+    // A challenge that the server has decided is over, whether or not a participant's game says so: each game ends it
+    // on the server's result and need say nothing more.
+    FreeWhere([this](const Challenge& challenge) { return challenge.isDecided || challenge.endsAt <= m_Context.now; });
     for (Challenge& ended : m_Ended) Watch(ended, m_Context.now >= ended.timeOverAt);
     std::erase_if(m_Ended, [this](const Challenge& ended) { return ended.isDecided || ended.endsAt <= m_Context.now; });
     std::erase_if(m_Results, [this](const Result& result) { return result.keptUntil <= m_Context.now; });
