@@ -829,38 +829,69 @@ TEST_F(WantedTest, FreshDrifterAccountsForEachChaseEarnTheirOfficerNoMoreThanThe
     EXPECT_EQ(officer.account.Amount(BustedRewardId) - before, (ChasesAnHour + 2) * Reward);
 }
 
-// A frozen drifter's game that drives its car on, out of the officer's reach, is arrested where the server saw it
-// frozen: the honest officer beside that spot makes his arrest and is paid for it, though a ring's officer froze the
-// drifter and let it go just before (the arrest was refused, the drifter drove free at the window's end, and the
-// officer was paid nothing, before).
-TEST_F(WantedTest, AFrozenDrifterWhoseGameDrivesOnIsArrestedWhereTheServerSawItFrozen) {
+// A frozen drifter's game that takes its car out of the officer's reach, driving on or putting it far off just before
+// the freeze, is arrested where the server last saw its car: the honest officer beside that spot makes his arrest and
+// is paid for it, though a ring's officer froze the drifter and let it go just before (the arrest was refused, the
+// drifter went free at the window's end, and the officer was paid nothing, before).
+TEST_F(WantedTest, AFrozenDrifterWhoseGameTakesItsCarOffIsArrestedWhereTheServerSawItFrozen) {
     OnlinePlayer& honest = InGame("Honest", "Police");
     honest.Stream();
     const Ref<Puppet> honestPatrol = honest.SpawnCar(MadeAt);
     Drive({0, 0, 0}, {0, 0, -5});
     DriveTo({{honestPatrol, {3, 0, 5}}}, [&] { honest.Settle(); });
-    Bust(officer, ChaseEnd::Freeze, true);
-    EXPECT_EQ(ClaimAll(officer), 1);
-    Skip(21);
-
-    Earn(50);
-    honest.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
-    ASSERT_TRUE(honest.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
-    while (honest.game.Count<OnWantedCompleted>() > 0) honest.game.Next<OnWantedCompleted>();
-    Hit(honest, 5);
-    honest.game.Next<RequestArrestFrozenWantedPlayer>();
-    // The drifter's game ignores the freeze and drives on, as fast as its car goes, before the officer's tap comes.
-    DriveTo({{car, {0, 0, 120}}}, [&] {
+    const auto settle = [&] {
         drifter.Settle();
         honest.Settle();
-    });
-    honest.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
-    honest.Settle();
-    Skip(1);
-    Testing::RunFrames(6);
-    honest.Settle();
-    EXPECT_EQ(honest.game.Next<OnWantedCompleted>().reason, ChaseEnd::Arrested);
-    EXPECT_EQ(ClaimAll(honest), 1);
+    };
+    for (const bool leaps : {false, true}) {
+        SCOPED_TRACE(leaps ? "put far off" : "driven on");
+        Bust(officer, ChaseEnd::Freeze, true);
+        EXPECT_EQ(ClaimAll(officer), 1);
+        Skip(21);
+
+        Earn(50);
+        honest.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+        ASSERT_TRUE(honest.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+        while (honest.game.Count<OnWantedCompleted>() > 0) honest.game.Next<OnWantedCompleted>();
+        Hit(honest, 4);
+        if (leaps) {
+            // Its last command before the ram that freezes it has the car 600 m off, where it could not have driven.
+            Skip(LocalServices::WantedChase::ShortestHitSeconds);
+            car->Object().SetPosition({0, 0, 600});
+            Testing::RunFrames(6);
+            drifter.Settle();
+            honest.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
+            honest.Settle();
+        } else {
+            Hit(honest, 1);
+        }
+        honest.game.Next<RequestArrestFrozenWantedPlayer>();
+        // The drifter's game ignores the freeze, as fast as its car goes, for two seconds before the officer's tap.
+        if (leaps) {
+            Skip(2);
+            Testing::RunFrames(6);
+            settle();
+        } else {
+            DriveTo({{car, {0, 0, 120}}}, settle);
+        }
+        honest.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
+        honest.Settle();
+        Skip(1);
+        Testing::RunFrames(6);
+        honest.Settle();
+        EXPECT_EQ(honest.game.Next<OnWantedCompleted>().reason, ChaseEnd::Arrested);
+        EXPECT_EQ(ClaimAll(honest), 1);
+
+        // Back beside the patrols once the sentence is past.
+        if (leaps) {
+            car->Object().SetPosition({0, 0, 0});
+            Testing::RunFrames(6);
+            drifter.Settle();
+        } else {
+            DriveTo({{car, {0, 0, 0}}}, settle);
+        }
+        Skip(4 * 60);
+    }
 }
 
 TEST_F(WantedTest, AChasersShareGoesOnlyToAnOfficerWhoseCarTheServerSawNearTheDrifter) {

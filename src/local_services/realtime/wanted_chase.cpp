@@ -151,10 +151,12 @@ bool WantedChase::WasLatelyInContact(uint8_t policeId, uint8_t drifterId) const 
 
 bool WantedChase::IsBesideTheFreeze(uint8_t policeId, const Drifter& drifter) const {
     if (!drifter.frozenWhere) return false;
-    const std::optional<float> distance = m_Views.NearestViewDistance(policeId, *drifter.frozenWhere);
-    const std::optional<float> carDistance =
-        m_Views.NearestRecentCarDistance(policeId, Trail::Ground(*drifter.frozenWhere));
-    return (distance && *distance <= ContactReach) || (carDistance && *carDistance <= ContactReach);
+    const auto isBeside = [&](Vector3 position) {
+        return Distance(Trail::Ground(position), *drifter.frozenWhere) <= ContactReach;
+    };
+    const std::optional<float> carDistance = m_Views.NearestRecentCarDistance(policeId, *drifter.frozenWhere);
+    return std::ranges::any_of(m_Views.TrustedPositions(policeId), isBeside) ||
+           (carDistance && *carDistance <= ContactReach);
 }
 
 bool WantedChase::HaveCarsLatelyMet(uint8_t policeId, uint8_t drifterId) const {
@@ -400,7 +402,8 @@ bool WantedChase::CouldHaveMet(const HeldHit& held, uint8_t policeId, uint8_t dr
 
 void WantedChase::Freeze(Drifter& drifter) {
     drifter.frozenAt = m_Context.now;
-    drifter.frozenWhere = m_Views.TrustedCarPosition(drifter.actorId);
+    // Where it last counted, as a command that puts the car nowhere takes it from nowhere.
+    if (const std::optional<Trail> seen = m_Views.CarTrail(drifter.actorId)) drifter.frozenWhere = seen->position;
     m_Players.SendTo(drifter.actorId, Rt::FreezeWantedPlayerRequest{});
     const Rt::RequestArrestFrozenWantedPlayer window{drifter.actorId,
                                                      static_cast<uint8_t>(m_Rules.arrestWindowSeconds)};

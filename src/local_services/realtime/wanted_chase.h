@@ -127,9 +127,10 @@ private:
         uint8_t totalHits = 0;
         uint8_t lastHitActorId = 0;
         std::optional<DateTime> frozenAt;
-        /// Where the server saw his car as the freeze came: he is arrested there, whatever his game does with the car
-        /// next, since an honest game holds it still until the window ends.
-        std::optional<Vector3> frozenWhere;
+        /// Where the server last saw his car where it could have driven as the freeze came, across the ground: he is
+        /// arrested there, whatever his game does with the car next, since an honest game holds it still until the
+        /// window ends.
+        std::optional<Vector2> frozenWhere;
         uint8_t arrestingPoliceId = 0;
     };
 
