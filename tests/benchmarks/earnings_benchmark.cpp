@@ -4,11 +4,14 @@
 
 #include <deque>
 
+#include "economy/data/daily_login_data.h"
 #include "gameplay/career/data/career_config.h"
 #include "gameplay/career/data/career_functions.h"
 #include "gameplay/career/data/jail_functions.h"
 #include "gameplay/career/data/role_functions.h"
 #include "gameplay/missions/data/challenge_data.h"
+#include "gameplay/missions/data/mission_data.h"
+#include "gameplay/missions/data/mission_functions.h"
 #include "local_services/backend/backend_server.h"
 #include "local_services/backend/earnings_governor.h"
 #include "local_services/functions/jail_functions.h"
@@ -141,6 +144,41 @@ void Racer(benchmark::State& state, Pace pace) {
     }
 }
 
+/// A player who claims, each login day, every daily mission and every career mission of his career that the day lets
+/// him, as his game does once each is done, and signs in again at the next.
+void MissionsPlayer(benchmark::State& state, Pace pace) {
+    Log::SetConsoleEnabled(false);
+    for (auto _ : state) {
+        Clock::Hold(Clock::UtcNow());
+        TestServices services;
+        TestPlayer player{services};
+        player.Wrapped(Constant::FunctionPlayerLogin, PlayerLoginRequest());
+        player.Wrapped(Constant::FunctionCareerPathSelection,
+                       CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
+        const Json& catalogue = services.Backend().Title().Data(Constant::TitleDataMissionKey);
+        Play(state, services, Earning::Mission, Constant::CoinItemId, pace, [&] {
+            player.Wrapped(Constant::FunctionPlayerLogin, PlayerLoginRequest());
+            const int before = player.Amount(Constant::CoinItemId);
+            for (const auto& [category, claimedAs] :
+                 {std::pair("DailyMission", "DailyMission"), std::pair("CareerMission", "PoliceCareerMission")}) {
+                for (const Json& mission : catalogue.at(category)) {
+                    if (mission.value("careerType", 0) == int(CareerType::Drifter)) continue;
+                    const std::string type = mission.at("type").get<std::string>();
+                    ClaimMissionRequest request{
+                        .userDataKey = claimedAs,
+                        .missionStat = {.missionName = type.substr(0, type.find(',')), .isComplete = true}};
+                    if (mission.contains("uniqueId"))
+                        request.missionStat.customProperty =
+                            TextMap{{"uniqueId", mission.at("uniqueId").get<std::string>()}};
+                    player.Wrapped(Constant::FunctionClaimMission, request);
+                }
+            }
+            return std::pair(player.Amount(Constant::CoinItemId) - before, 0);
+        });
+        Clock::Reset();
+    }
+}
+
 // At his best: two drifters of his game taking turns, each chased the moment he is out of his 4 minutes of jail, in
 // chases of their shortest (two rams for a star and four more to freeze: about 6 s), for half the day.
 BENCHMARK_CAPTURE(Officer, AtHisBest, Pace{.secondsApart = 120 + 6, .hours = 12})
@@ -154,6 +192,15 @@ BENCHMARK_CAPTURE(Officer, BusiestOfTheScenarios, Pace{.secondsApart = 5 * 60, .
 // At his best: two drifters taking turns, each stopped again the moment his game lets him, the stop and escort to
 // the cell taking a few seconds, for half the day; a drifter still serving his sentence pays no jailing.
 BENCHMARK_CAPTURE(Jailer, AtHisBest, Pace{.secondsApart = 60 + 5, .hours = 12})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+// At his best: every mission of each login day claimed the moment the day opens, two days running. Two login days
+// fall within one hour only across midnight, which the bound's two days' draws hold.
+BENCHMARK_CAPTURE(MissionsPlayer, AtHisBest, Pace{.secondsApart = 24 * 3600, .hours = 48})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+// The busiest missions player of the scenarios: a login day's daily and career missions claimed in one sitting.
+BENCHMARK_CAPTURE(MissionsPlayer, BusiestOfTheScenarios, Pace{.secondsApart = 24 * 3600, .hours = 24})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 // At his best: every challenge of the day's limits won back to back, a minute each.

@@ -2,10 +2,13 @@
 
 #include <deque>
 
+#include "economy/data/ad_reward_data.h"
+#include "economy/data/daily_login_data.h"
 #include "gameplay/career/data/career_config.h"
 #include "gameplay/career/data/career_functions.h"
 #include "gameplay/career/data/jail_functions.h"
 #include "gameplay/career/data/role_functions.h"
+#include "gameplay/missions/data/mission_functions.h"
 #include "local_services/backend/backend_server.h"
 #include "local_services/functions/career_functions.h"
 #include "local_services/functions/jail_functions.h"
@@ -151,6 +154,79 @@ TEST_F(EarningsGovernorTest, StopsOfFreshDriftersOneAfterAnotherEarnTheirOfficer
     officer.SignInAgain();
     EXPECT_EQ(officer.Send(GetStatisticsRequest{.Names = {"PoliceXp"}}).Statistics.at(0).Value,
               (AnHour / Escort + 2) * Escort);
+}
+
+// A developer's sign-in may skip login days, and each login day's missions are claimed afresh: claimed one skipped day
+// after another, they paid every day's rewards within the hour. Now missions pay an account no more in an hour, or in a
+// day, than two login days' draws could (23,400 coins), and the rest waits for room; honest days pay in full.
+TEST_F(EarningsGovernorTest, MissionsOfSkippedLoginDaysPayNoMoreThanTwoLoginDaysAndTheRestWaitsForRoom) {
+    // The experience of the days reaches level 2, which pays its own 300 coins once.
+    constexpr int Bound = 23'400, DayPaid = 300 + 2000, DayXp = 20, LevelTwo = 300;
+    const auto claimDay = [](TestPlayer& player) {
+        for (const auto& [category, mission, uniqueId] :
+             {std::tuple("DailyMission", "DailyLoginMission", ""),
+              std::tuple("PoliceCareerMission", "BuyCarMission", "buy-car")}) {
+            ClaimMissionRequest request{.userDataKey = category,
+                                        .missionStat = {.missionName = mission, .isComplete = true}};
+            if (*uniqueId) request.missionStat.customProperty = TextMap{{"uniqueId", uniqueId}};
+            const auto result = player.Wrapped(Constant::FunctionClaimMission, request);
+            ASSERT_EQ(result.errorCode, NorvFunctionErrorCode::Success) << mission << " " << result.errorMessage;
+        }
+    };
+    const auto xp = [](TestPlayer& player) {
+        return player.Send(GetStatisticsRequest{.Names = {"XP"}}).Statistics.at(0).Value;
+    };
+    TestPlayer honest{services};
+    for (TestPlayer* player : {&officer, &honest}) {
+        player->Wrapped(Constant::FunctionPlayerLogin, PlayerLoginRequest());
+        player->Wrapped(Constant::FunctionCareerPathSelection,
+                        CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
+    }
+    services.Backend().PatchTitleData("RemoteSettings",
+                                      {{"gameSettings", {{"DeveloperBackendIDList", {officer.Id()}}}}}, false);
+
+    const int before = officer.Amount(Constant::CoinItemId), xpBefore = xp(officer);
+    constexpr int Days = Bound / DayPaid + 2;
+    for (int day = 0; day < Days; ++day) {
+        Clock::Advance(TimeSpan::FromMinutes(2));
+        claimDay(officer);
+        officer.Wrapped("Player Login Dev", PlayerLoginRequest{.dayTesting = true, .testDaysAhead = 1});
+    }
+    EXPECT_EQ(officer.Amount(Constant::CoinItemId) - before, Bound + LevelTwo);
+    EXPECT_EQ(xp(officer) - xpBefore, Days * DayXp);
+
+    // Honest days, the second begun at midnight within the hour of the first, pay in full.
+    const int honestBefore = honest.Amount(Constant::CoinItemId);
+    claimDay(honest);
+    Clock::Advance(TimeSpan::FromDays(1));
+    honest.Wrapped(Constant::FunctionPlayerLogin, PlayerLoginRequest());
+    claimDay(honest);
+    EXPECT_EQ(honest.Amount(Constant::CoinItemId) - honestBefore, 2 * DayPaid);
+
+    // What waited comes at the sign-in once the day is over.
+    Clock::Advance(TimeSpan::FromHours(1));
+    officer.SignInAgain();
+    EXPECT_EQ(officer.Amount(Constant::CoinItemId) - before, Days * DayPaid + LevelTwo);
+}
+
+// The store's rewarded ads pay a window of watches and then wait: a day of them, each window the moment it opens,
+// is all paid.
+TEST_F(EarningsGovernorTest, ADayOfRewardedAdsAtTheirSoonestIsPaidInFull) {
+    int keys = 0;
+    const int before = officer.Amount(Constant::KeyItemId);
+    for (int window = 0; window < 3; ++window) {
+        for (int watch = 0; watch <= 4; ++watch) {
+            const auto result = officer.Wrapped<GrantAdRewardsResult>(
+                Constant::FunctionGrantAdRewards,
+                GrantAdRewardsRequest{
+                    .dataToUpdate = fmt::format(R"({{"freeKeyInStore": {{"currentCounter": {}}}}})", watch),
+                    .placementKey = "freeKeyInStore"});
+            ASSERT_EQ(result.errorCode, NorvFunctionErrorCode::Success) << window << " " << watch;
+            keys += std::array{1, 1, 2, 2, 4}[watch];
+        }
+        Clock::Advance(TimeSpan::FromHours(8));
+    }
+    EXPECT_EQ(officer.Amount(Constant::KeyItemId) - before, keys);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "local_services/backend/earnings_governor.h"
 
+#include "economy/data/ad_reward_data.h"
 #include "gameplay/career/data/career_config.h"
 #include "gameplay/career/data/career_progression.h"
 #include "gameplay/career/data/wanted_system_data.h"
 #include "gameplay/missions/data/challenge_data.h"
+#include "gameplay/missions/data/mission_data.h"
+#include "gameplay/missions/data/missions.h"
 #include "local_services/functions/jail_functions.h"
 #include "local_services/storage/database.h"
 #include "platform/base/enum_names.h"
@@ -31,11 +34,16 @@ const char* NameOf(Earning way) {
             return "Stop";
         case Earning::RaceWin:
             return "RaceWin";
+        case Earning::Mission:
+            return "Mission";
+        case Earning::AdWatch:
+            return "AdWatch";
     }
     return "Unknown";
 }
 
-constexpr Earning AllWays[] = {Earning::Chase, Earning::Jailing, Earning::Stop, Earning::RaceWin};
+constexpr Earning AllWays[] = {Earning::Chase,   Earning::Jailing, Earning::Stop,
+                               Earning::RaceWin, Earning::Mission, Earning::AdWatch};
 
 GameCareerConfig CareerConfigOf(const TitleContent& title) {
     return FromJsonTree<GameCareerConfig>(title.Data(Constant::GameCareerConfig), {.onError = [](const JsonError&) {}});
@@ -111,6 +119,71 @@ EarningBound RaceWinBound(const TitleContent& title) {
     return {.perHour = day, .perDay = day};
 }
 
+/// Every daily mission once, and of each career's missions as many of each rarity as a login day draws, the best
+/// paying of them: the most that one login day's claims could pay. A login day turns at the player's midnight, so an
+/// hour, and a day, can hold the claims of two.
+EarningBound MissionBound(const TitleContent& title) {
+    const MissionCatalogue catalogue = Mission::DeserializeMission(JsonText(title.Data(Constant::TitleDataMissionKey)));
+    const auto counts = FromJsonTree<OrderedMap<ItemRarity, int>>(title.GameSetting("missionRarityMapping"),
+                                                                  {.onError = [](const JsonError&) {}});
+    Payout loginDay;
+    const auto addOnce = [&](const VelkorMission& mission, const std::string& xpStatistic) {
+        for (const Inventory& reward : mission.Rewards()) loginDay[reward.itemId] += std::max(reward.count, 0);
+        loginDay[xpStatistic] += std::max(mission.Xp(), 0);
+    };
+    for (const auto& [category, missions] : catalogue) {
+        if (category == MissionScriptableData::XpRewardMission || category == MissionScriptableData::CareerMission)
+            continue;
+        for (const MissionPtr& mission : missions) {
+            if (const auto* listed = dynamic_cast<const VelkorMission*>(mission.get()))
+                addOnce(*listed, ExperienceStatistic);
+        }
+    }
+
+    const MissionList* pool = catalogue.Find(MissionScriptableData::CareerMission);
+    for (const CareerType career : {CareerType::Police, CareerType::Drifter}) {
+        const std::string xpStatistic = CareerUtil::KeysOf(career)->xpStatistic;
+        for (const ItemRarity rarity : VelkorCareerMission::DrawnRarities) {
+            // Of each item, the largest amounts that a draw of this rarity's count could hold.
+            OrderedMap<std::string, std::vector<std::int64_t>> amounts;
+            for (const MissionPtr& mission : pool ? *pool : MissionList()) {
+                const auto* drawn = dynamic_cast<const VelkorCareerMission*>(mission.get());
+                if (!drawn || !drawn->IsOpenTo(career) || drawn->MissionRarity() != rarity) continue;
+                Payout each;
+                for (const Inventory& reward : drawn->Rewards()) each[reward.itemId] += std::max(reward.count, 0);
+                each[xpStatistic] += std::max(drawn->Xp(), 0);
+                for (const auto& [itemId, amount] : each) amounts[itemId].push_back(amount);
+            }
+            const auto drawnADay = static_cast<std::size_t>(std::max(counts.ValueOr(rarity, 0), 0));
+            for (auto& [itemId, list] : amounts) {
+                std::ranges::sort(list, std::greater());
+                for (std::size_t index = 0; index < std::min(drawnADay, list.size()); ++index)
+                    loginDay[itemId] += list[index];
+            }
+        }
+    }
+    const Payout twoDays = Times(loginDay, 2);
+    return {.perHour = twoDays, .perDay = twoDays};
+}
+
+/// Each placement pays one window of its watches (`watchLimit` and one more), and opens the next only
+/// `resetTimeHours` after the window's last watch: an hour holds one window, a day as many as start in it. A placement
+/// with no wait counts one window an hour.
+EarningBound AdWatchBound(const TitleContent& title) {
+    const auto placements = FromJsonTree<OrderedMap<std::string, AdReward>>(title.Data(Constant::AdRewardsData),
+                                                                            {.onError = [](const JsonError&) {}});
+    EarningBound bound;
+    for (const auto& [placement, reward] : placements) {
+        std::int64_t window = 0;
+        for (int counter = 0; counter <= reward.watchLimit; ++counter)
+            window += std::max(reward.AmountAt(counter).value_or(0), 0);
+        const int waitHours = std::max(reward.resetTimeHours, 1);
+        bound.perHour[reward.itemId] += window;
+        bound.perDay[reward.itemId] += window * ((24 + waitHours - 1) / waitHours);
+    }
+    return bound;
+}
+
 struct Ledger {
     DateTime hourFrom;
     std::int64_t hourPaid = 0;
@@ -168,6 +241,10 @@ EarningBound EarningsGovernor::Bound(const TitleContent& title, Earning way) {
             return StopBound(title);
         case Earning::RaceWin:
             return RaceWinBound(title);
+        case Earning::Mission:
+            return MissionBound(title);
+        case Earning::AdWatch:
+            return AdWatchBound(title);
     }
     return {};
 }

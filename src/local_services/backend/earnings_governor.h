@@ -31,6 +31,10 @@ enum class Earning {
     Stop,
     /// A challenge won against another player: its coins, items and experience.
     RaceWin,
+    /// A daily or career mission claimed: its rewards and experience.
+    Mission,
+    /// A rewarded ad watched in one of the store's placements.
+    AdWatch,
 };
 
 /// Of each item by its id, or of a statistic by its name (experience).

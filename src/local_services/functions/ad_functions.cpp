@@ -1,4 +1,5 @@
 #include "economy/data/ad_reward_data.h"
+#include "local_services/backend/earnings_governor.h"
 #include "local_services/functions/register_functions.h"
 
 namespace NORV::LocalServices {
@@ -29,7 +30,9 @@ GrantAdRewardsResult GrantAdRewards(FunctionCall& call, const GrantAdRewardsRequ
 
     records[placement] = *next;
     call.player.Write(DataKind::ReadOnly, Constant::PlayerAdRewardData, records);
-    return {.grantedItems = call.player.Grant(reward.itemId, *amount)};
+    return {.grantedItems = EarningsGovernor::Pay(call.realm, call.player, Earning::AdWatch,
+                                                  {{reward.itemId, std::max(*amount, 0)}})
+                                .granted};
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "gameplay/missions/data/mission_actions.h"
 #include "gameplay/missions/data/mission_data.h"
 #include "gameplay/missions/data/missions.h"
+#include "local_services/backend/earnings_governor.h"
 #include "local_services/backend/play_bounds.h"
 #include "local_services/functions/experience.h"
 #include "local_services/functions/register_functions.h"
@@ -48,9 +49,6 @@ struct PlayAllowance {
 };
 DEFINE_JSON(PlayAllowance, (), (claimedAt, tallies));
 
-/// Amounts by item id.
-using Payout = OrderedMap<std::string, int>;
-
 MissionList AuthoredMissions(const FunctionCall& call, const std::string& category) {
     const Json& catalogue = call.title.Data(Constant::TitleDataMissionKey);
     return Mission::DeserializeMission(JsonText(catalogue)).ValueOr(category, {});
@@ -63,7 +61,9 @@ void AddTo(Payout& payout, const std::vector<Inventory>& rewards, int sign = 1) 
 std::vector<InventoryItem> Grant(Player& player, const Payout& payout) {
     std::vector<InventoryItem> granted;
     for (const auto& [itemId, amount] : payout) {
-        if (amount > 0) std::ranges::move(player.Grant(itemId, amount), std::back_inserter(granted));
+        if (amount > 0)
+            std::ranges::move(player.Grant(itemId, static_cast<int>(std::min<std::int64_t>(amount, INT32_MAX))),
+                              std::back_inserter(granted));
     }
     return granted;
 }
@@ -232,17 +232,21 @@ void ClaimListedMission(FunctionCall& call, const std::string& category, const M
         if (careerMission) RequireDrawable(call, *careerMission, career, missions, claimedIds);
         claimedIds.push_back(id);
         call.player.Write(DataKind::Server, ClaimLedgerKey, ledger);
+        // What a login day's missions may pay passes the bound of missions; past it, it is owed.
         Payout payout;
         AddTo(payout, mission->Rewards());
-        PayRewards(call, payout, result);
+        for (auto& [itemId, amount] : payout) amount = std::max<std::int64_t>(amount, 0);
+        payout[careerKeys ? careerKeys->xpStatistic : XpStatistic] += std::max(mission->Xp(), 0);
+        std::vector<InventoryItem> granted =
+            EarningsGovernor::Pay(call.realm, call.player, Earning::Mission, payout).granted;
+        if (!granted.empty()) result.missionRewards = std::move(granted);
     }
 
-    // A repeat reports the totals too, for a game that never heard the first answer.
-    const int xp = isRepeat ? 0 : mission->Xp();
+    // A repeat reports the totals too, for a game that never heard the first answer; the levels reached come with it.
     if (careerKeys) {
-        result.currentCareerXp = call.player.AddStatistic(careerKeys->xpStatistic, std::max(xp, 0));
+        result.currentCareerXp = call.player.Statistic(careerKeys->xpStatistic);
     } else {
-        PayExperience(call, xp, result);
+        PayExperience(call, 0, result);
     }
 }
 
