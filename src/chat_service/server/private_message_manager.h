@@ -37,7 +37,8 @@ public:
 
     /// The sender always gets its own message back, or a refusal.
     void SendPrivateMessage(const NetworkUser& sender, const SendPrivateMessageRequest& request);
-    /// Hands over what was kept for a user who has just connected.
+    /// Hands over what was kept for a user who has just connected, once the store has let go of it; until it can, it
+    /// waits for his next connection.
     void CheckUserHistoryMessages(const NetworkUser& user);
 
 private:
