@@ -229,5 +229,50 @@ TEST_F(EarningsGovernorTest, ADayOfRewardedAdsAtTheirSoonestIsPaidInFull) {
     EXPECT_EQ(officer.Amount(Constant::KeyItemId) - before, keys);
 }
 
+// The same sign-in opens the login calendar's next day at each skipped day: eight weeks of it were paid within the
+// hour. Now the calendar and the welcome days pay no more in an hour, or a day, than the two best weeks of the
+// calendar and every welcome day (17,000 coins), which an honest player who lets them wait may claim at once.
+TEST_F(EarningsGovernorTest, CalendarDaysOfSkippedLoginDaysPayNoMoreThanTwoWeeksAndTheWelcomeDays) {
+    constexpr int Bound = 7'500 + 9'500, EightWeeks = 1'500 + 2'250 + 3'000 + 4'500 + 1'500 + 2'250 + 3'000 + 4'500;
+    services.Backend().PatchTitleData("RemoteSettings",
+                                      {{"gameSettings", {{"DeveloperBackendIDList", {officer.Id()}}}}}, false);
+    const int before = officer.Amount(Constant::CoinItemId);
+    const auto claimCalendar = [](TestPlayer& player, const PlayerLoginResult& login) {
+        const CheckForWeeklyRewardsResult& week = *login.weeklyRewardsResult;
+        const int day = static_cast<int>(week.dailyRewardCalender->collectedDays.at(week.currentWeek).size());
+        const auto claimed =
+            player.Plain(Constant::FunctionClaimDailyLoginCalendar,
+                         ClaimDailyLoginCalendarRequest{.currentWeek = week.currentWeek, .claimDay = day});
+        EXPECT_EQ(claimed.errorCode, NorvFunctionErrorCode::Success) << claimed.errorMessage;
+    };
+    claimCalendar(officer, officer.Wrapped<PlayerLoginResult>(Constant::FunctionPlayerLogin, PlayerLoginRequest()));
+    for (int day = 1; day < 8 * 7; ++day) {
+        claimCalendar(officer, officer.Wrapped<PlayerLoginResult>(
+                                   "Player Login Dev", PlayerLoginRequest{.dayTesting = true, .testDaysAhead = 1}));
+    }
+    EXPECT_EQ(officer.Amount(Constant::CoinItemId) - before, Bound);
+
+    // An honest player's week of calendar days, all claimed on its last day, is paid in full.
+    TestPlayer honest{services};
+    const int honestBefore = honest.Amount(Constant::CoinItemId);
+    for (int day = 0; day < 6; ++day) {
+        honest.Wrapped(Constant::FunctionPlayerLogin, PlayerLoginRequest());
+        Clock::Advance(TimeSpan::FromDays(1));
+    }
+    const auto last = honest.Wrapped<PlayerLoginResult>(Constant::FunctionPlayerLogin, PlayerLoginRequest());
+    for (int day = 1; day <= 7; ++day) {
+        const auto claimed = honest.Plain(
+            Constant::FunctionClaimDailyLoginCalendar,
+            ClaimDailyLoginCalendarRequest{.currentWeek = last.weeklyRewardsResult->currentWeek, .claimDay = day});
+        EXPECT_EQ(claimed.errorCode, NorvFunctionErrorCode::Success) << day << " " << claimed.errorMessage;
+    }
+    EXPECT_EQ(honest.Amount(Constant::CoinItemId) - honestBefore, 1'500);
+
+    // The officer's day is over by now: what waited comes at his sign-in.
+    Clock::Advance(TimeSpan::FromHours(1));
+    officer.SignInAgain();
+    EXPECT_EQ(officer.Amount(Constant::CoinItemId) - before, EightWeeks);
+}
+
 }  // namespace
 }  // namespace NORV::Testing

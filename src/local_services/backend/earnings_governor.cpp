@@ -1,6 +1,7 @@
 #include "local_services/backend/earnings_governor.h"
 
 #include "economy/data/ad_reward_data.h"
+#include "economy/data/daily_login_data.h"
 #include "gameplay/career/data/career_config.h"
 #include "gameplay/career/data/career_progression.h"
 #include "gameplay/career/data/wanted_system_data.h"
@@ -38,12 +39,14 @@ const char* NameOf(Earning way) {
             return "Mission";
         case Earning::AdWatch:
             return "AdWatch";
+        case Earning::DailyLogin:
+            return "DailyLogin";
     }
     return "Unknown";
 }
 
-constexpr Earning AllWays[] = {Earning::Chase,   Earning::Jailing, Earning::Stop,
-                               Earning::RaceWin, Earning::Mission, Earning::AdWatch};
+constexpr Earning AllWays[] = {Earning::Chase,   Earning::Jailing, Earning::Stop,      Earning::RaceWin,
+                               Earning::Mission, Earning::AdWatch, Earning::DailyLogin};
 
 GameCareerConfig CareerConfigOf(const TitleContent& title) {
     return FromJsonTree<GameCareerConfig>(title.Data(Constant::GameCareerConfig), {.onError = [](const JsonError&) {}});
@@ -184,6 +187,46 @@ EarningBound AdWatchBound(const TitleContent& title) {
     return bound;
 }
 
+/// A login opens the calendar's next day, which waits to be claimed until its week is over: an hour, and a day, can
+/// hold the claims of a whole week and, across midnight, of the next. The daily login's days and the welcome days each
+/// pay once an account, and may wait to be claimed all at once.
+EarningBound DailyLoginBound(const TitleContent& title) {
+    const auto read = [&]<class T>(const char* key, T none) {
+        return FromJsonTree<T>(title.Data(key), {.onError = [](const JsonError&) {}});
+    };
+    Payout most;
+    const auto calendar = read(Constant::TitleDailyRewardCalender, DailyRewardCalender());
+    std::vector<Payout> weeks;
+    for (const WeeklyRewardConfig& week : calendar.weeks) {
+        Payout sum;
+        for (const RewardCalenderCacheItem& day : week.weeklyRewards) sum[day.itemId] += std::max(day.amount, 0);
+        weeks.push_back(std::move(sum));
+    }
+    // Of each item, what its two largest weeks pay.
+    OrderedMap<std::string, std::vector<std::int64_t>> byItem;
+    for (const Payout& week : weeks) {
+        for (const auto& [itemId, amount] : week) byItem[itemId].push_back(amount);
+    }
+    for (auto& [itemId, amounts] : byItem) {
+        std::ranges::sort(amounts, std::greater());
+        most[itemId] += amounts[0] + (amounts.size() > 1 ? amounts[1] : amounts[0]);
+    }
+
+    if (const CatalogItem* store = title.FindItem(Constant::DailyLoginStoreId)) {
+        for (const ItemReference& bundle : store->ItemReferences) most[bundle.Id] += 1;
+    }
+    auto welcome = read(Constant::TitleOnBoardingConfig, std::vector<OnBoardingCachedRewardItem>());
+    if (welcome.empty()) {
+        if (const CatalogItem* store = title.FindItem(Constant::OnBoardingStoreId)) {
+            for (const ItemReference& bundle : store->ItemReferences) most[bundle.Id] += 1;
+        }
+    }
+    for (const OnBoardingCachedRewardItem& day : welcome) {
+        for (const OnBoardingRewardItem& reward : day.rewards) most[reward.itemId] += std::max(reward.amount, 0);
+    }
+    return {.perHour = most, .perDay = most};
+}
+
 struct Ledger {
     DateTime hourFrom;
     std::int64_t hourPaid = 0;
@@ -245,6 +288,8 @@ EarningBound EarningsGovernor::Bound(const TitleContent& title, Earning way) {
             return MissionBound(title);
         case Earning::AdWatch:
             return AdWatchBound(title);
+        case Earning::DailyLogin:
+            return DailyLoginBound(title);
     }
     return {};
 }

@@ -35,6 +35,8 @@ enum class Earning {
     Mission,
     /// A rewarded ad watched in one of the store's placements.
     AdWatch,
+    /// A day of the login calendar, of the daily login's days or of the welcome days claimed.
+    DailyLogin,
 };
 
 /// Of each item by its id, or of a statistic by its name (experience).

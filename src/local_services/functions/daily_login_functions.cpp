@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "economy/data/daily_login_data.h"
+#include "local_services/backend/earnings_governor.h"
 #include "local_services/functions/register_functions.h"
 
 namespace NORV::LocalServices {
@@ -122,11 +123,11 @@ ClaimOnBoardingRewardResult ClaimOnBoardingReward(FunctionCall& call, const Clai
     Require(request.dayToClaim <= std::ssize(days), "That day has no reward");
     call.player.Write(DataKind::ReadOnly, Constant::UserOnBoardingDays, codes);
 
-    ClaimOnBoardingRewardResult result{.collectedDays = codes};
-    for (const OnBoardingRewardItem& reward : days[request.dayToClaim - 1].rewards) {
-        std::ranges::move(call.player.Grant(reward.itemId, reward.amount), std::back_inserter(result.claimedRewards));
-    }
-    return result;
+    Payout payout;
+    for (const OnBoardingRewardItem& reward : days[request.dayToClaim - 1].rewards)
+        payout[reward.itemId] += std::max(reward.amount, 0);
+    return {.claimedRewards = EarningsGovernor::Pay(call.realm, call.player, Earning::DailyLogin, payout).granted,
+            .collectedDays = codes};
 }
 
 ClaimDailyLoginCalendarResult ClaimCalendarDay(FunctionCall& call, const ClaimDailyLoginCalendarRequest& request) {
@@ -141,7 +142,10 @@ ClaimDailyLoginCalendarResult ClaimCalendarDay(FunctionCall& call, const ClaimDa
     Require(request.claimDay <= std::ssize(week->weeklyRewards), "That day has no reward");
     call.player.Write(DataKind::ReadOnly, Constant::UserDataDailyRewardCalender, calendar);
     const RewardCalenderCacheItem& reward = week->weeklyRewards[request.claimDay - 1];
-    return {.claimRewards = call.player.Grant(reward.itemId, reward.amount), .rewardCalender = calendar};
+    return {.claimRewards = EarningsGovernor::Pay(call.realm, call.player, Earning::DailyLogin,
+                                                  {{reward.itemId, std::max(reward.amount, 0)}})
+                                .granted,
+            .rewardCalender = calendar};
 }
 
 DailyLoginRewardResult ClaimDailyLoginReward(FunctionCall& call, const ClaimDailyLoginRewardRequest& request) {
@@ -158,7 +162,8 @@ DailyLoginRewardResult ClaimDailyLoginReward(FunctionCall& call, const ClaimDail
     }
     MarkClaimed(codes, day);
     call.player.Write(DataKind::ReadOnly, Constant::UserDataDailyRewardCollectedDays, codes);
-    result.rewards = call.player.Grant(bundles[day - 1].Id);
+    result.rewards =
+        EarningsGovernor::Pay(call.realm, call.player, Earning::DailyLogin, {{bundles[day - 1].Id, 1}}).granted;
     return result;
 }
 
