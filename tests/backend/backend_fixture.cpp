@@ -50,6 +50,7 @@ void BackendTest::Launch() {
     Application::Shutdown();
     heard.clear();
     toasts.clear();
+    noticesSeen.clear();
     BackendClient::Instance().SetAddress(services.Url());
     DefineCars();
 
@@ -63,8 +64,10 @@ void BackendTest::Launch() {
     note(Asset(Events::ProfileNotFound), "profile not found");
     note(Asset(Events::BackendAccountBanned), "banned");
     note(Asset(Events::GameDataInitialized), "data");
-    Asset<ShowToastMessageEvent>()->AddListener(
-        ApplicationOwner(), [this](const ToastRequest& toast) { toasts.push_back(toast.messageKey); });
+    Asset<ShowToastMessageEvent>()->AddListener(ApplicationOwner(), [this](const ToastRequest& toast) {
+        toasts.push_back(toast.messageKey);
+        if (toast.isNotice) noticesSeen.push_back(toast.onShown);
+    });
     Asset(Events::GameDataInitialized)->AddListener(ApplicationOwner(), [] {
         Asset(Events::GameInitialized)->Raise();
     });

@@ -8,6 +8,7 @@
 #include "backend/data/backend_events.h"
 #include "backend/data/backend_player.h"
 #include "platform/backend_client/backend_client.h"
+#include "platform/base/delegate.h"
 #include "support/test_services.h"
 
 namespace NORV::Testing {
@@ -39,6 +40,8 @@ protected:
     std::vector<std::string> heard;
     /// The keys or texts of the toasts that the present run has shown.
     std::vector<std::string> toasts;
+    /// What each notice among them does once the player has seen it whole, which a test calls in the view's place.
+    std::vector<Action<>> noticesSeen;
 
 private:
     TemporaryFolder m_Devices;

@@ -108,9 +108,15 @@ TEST_F(SocialTest, ARequestThatAFullListDroppedIsToldOnceAndThenForgotten) {
         account.Write(LocalServices::DataKind::ReadOnly, Constant::ReadOnlyDroppedFriendRequests,
                       DroppedFriendRequests{{{"0123456789ABCDEF", "Omar"}, {other.Id(), "Layla"}}});
     });
-    // The game signs in as it starts, and shows the notices once it is up.
+    // The game signs in as it starts, and shows the notices once it is up. One that the player never saw whole (the
+    // game closed, or another toast cut it short) is told again at the next start; one he saw is forgotten.
     SignIn();
     EXPECT_EQ(toasts, std::vector{Localized("Friend Requests Dropped", "Layla")});
+    SignIn();
+    EXPECT_EQ(toasts, std::vector{Localized("Friend Requests Dropped", "Layla")});
+    ASSERT_EQ(noticesSeen.size(), 1u);
+    noticesSeen[0]();
+    Settle();
     SignIn();
     EXPECT_TRUE(toasts.empty());
     std::optional<std::string> kept;

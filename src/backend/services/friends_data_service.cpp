@@ -185,12 +185,17 @@ bool FriendsDataService::HasFriendType(const std::string& playerId, FriendType t
 }
 
 void FriendsDataService::ShowDroppedRequests() {
+    std::erase_if(m_DroppedRequests,
+                  [this](const DroppedFriendRequest& request) { return m_ToldReceivers.contains(request.receiverId); });
     if (m_DroppedRequests.empty()) return;
     const std::string& name = m_DroppedRequests.back().receiverName;
     const std::string shownName = IsBlank(name) ? Localized("Guest Driver") : name;
     const char* text = m_DroppedRequests.size() == 1 ? "Friend Request Dropped" : "Friend Requests Dropped";
     Json shown = Json::array();
-    for (const DroppedFriendRequest& request : m_DroppedRequests) shown.push_back(request.receiverId);
+    for (const DroppedFriendRequest& request : m_DroppedRequests) {
+        shown.push_back(request.receiverId);
+        m_ToldReceivers.insert(request.receiverId);
+    }
     m_DroppedRequests.clear();
     // Cleared once the player has seen it: a notice that waits its turn behind another, or a game closed before
     // it came, is told again at the next sign-in.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 
 #include "backend/backend_manager.h"
 #include "backend/data/friends.h"
@@ -45,6 +46,9 @@ private:
     std::map<std::string, FriendProfile> m_OtherPlayersCache;
     /// As the back-end held them at sign-in, until shown.
     std::vector<DroppedFriendRequest> m_DroppedRequests;
+    /// The receivers whose notices this run has already put on the screen's queue: a second sign-in in one run reads
+    /// them again until the player has seen them and they are cleared, and must not queue them twice.
+    std::set<std::string> m_ToldReceivers;
 };
 
 }  // namespace NORV::Velkor
