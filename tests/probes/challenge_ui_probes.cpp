@@ -4,6 +4,7 @@
 #include "driver/driver.h"
 #include "gameplay/missions/data/challenge_events.h"
 #include "platform/base/enum_names.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/render/camera.h"
@@ -138,7 +139,9 @@ void AddChallengeUiProbes(Driver& driver) {
                 titles.emplace_back(&gate->startFinishText->Object(), gate->startFinishText->box);
             for (const auto& [object, box] : titles) {
                 const std::optional<Rect> title = seen(*object, box);
-                if (title && title->Overlaps(marker)) covered.push_back(object->Name());
+                // A title too far off to read may lie under the marker, as the marker's own does.
+                const float readable = SnapItemWithChallengeTargetJob::ReadableHeight * Canvas::ScaleFactor();
+                if (title && title->height >= readable && title->Overlaps(marker)) covered.push_back(object->Name());
             }
         }
         return Driver::Value(covered);

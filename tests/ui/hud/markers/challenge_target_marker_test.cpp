@@ -87,6 +87,27 @@ TEST(ChallengeTargetMarker, KeepsBelowTheHudsTopRowWhereverItStands) {
     EXPECT_NEAR(placed({0, 0, 0}, {}).y, 540, 0.01f);
 }
 
+// From the start the finish gate's titles, 300 m off, are a few pixels high around the very point the marker shows; the
+// step below them took the marker's distance down over the player's own car.
+TEST(ChallengeTargetMarker, LiesOverATitleTooFarOffToRead) {
+    const auto title = [](float height) {
+        const float top = 0.1f + height / 540;
+        return std::array<Vector3, 4>{Vector3(-0.01f, 0.1f, 0), Vector3(-0.01f, top, 0), Vector3(0.01f, top, 0),
+                                      Vector3(0.01f, 0.1f, 0)};
+    };
+    const auto placed = [&](float titleHeight) {
+        SnapItemWithChallengeTargetJob job{.targetPosition = {0, 0.1f - 2, 0},
+                                           .screenResolution = {1920, 1080},
+                                           .keepClearOf = {title(titleHeight)},
+                                           .readableHeight = 20,
+                                           .itemSize = {100, 80}};
+        job.Execute();
+        return job.resultPosition.y;
+    };
+    EXPECT_NEAR(placed(6), 594, 0.01f);
+    EXPECT_NEAR(placed(30), 594 + 30 + 12 + 40, 0.01f) << "a title that can be read is still stepped off";
+}
+
 TEST(ChallengeTargetMarker, WritesWholeMetresInTwoDigitsAtLeast) {
     EXPECT_EQ(ChallengeTargetDistanceText(7.4f), "07 m");
     EXPECT_EQ(ChallengeTargetDistanceText(123.6f), "124 m");

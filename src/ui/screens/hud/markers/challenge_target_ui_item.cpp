@@ -75,7 +75,8 @@ float SnapItemWithChallengeTargetJob::ClearOfTitles(float sx, float sy) const {
             low = glm::min(low, seen);
             high = glm::max(high, seen);
         }
-        if (isAhead) titles.push_back(Rect::FromCorners(low - Vector2(TitleGap), high + Vector2(TitleGap)));
+        if (isAhead && high.y - low.y >= readableHeight)
+            titles.push_back(Rect::FromCorners(low - Vector2(TitleGap), high + Vector2(TitleGap)));
     }
     const auto markerAt = [&](float y) {
         return Rect::FromCorners(Vector2(sx, y) - itemSize / 2.0f, Vector2(sx, y) + itemSize / 2.0f);
@@ -118,6 +119,7 @@ void ChallengeTargetUiItem::OnLateFrame() {
         .parentWorldToLocalMatrix = parent ? parent->LocalToWorld().Inverted().value_or(Affine2{}) : Affine2{},
         .topReserved = Hud::TopRowBottom * Canvas::ScaleFactor(),
         .keepClearOf = GateTitles(),
+        .readableHeight = SnapItemWithChallengeTargetJob::ReadableHeight * Canvas::ScaleFactor(),
         .itemSize = targetRect->WorldRect().Size()};
     job.Execute();
     targetRect->SetLocalPosition(job.resultPosition);

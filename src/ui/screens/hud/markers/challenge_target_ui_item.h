@@ -3,8 +3,9 @@
 /// The HUD's pointer to the target of a running one-on-one challenge: it sits over the target's light shaft while that
 /// is on the screen, and otherwise on the screen's border, inside a margin, on the side where the target lies, also
 /// when it is behind the camera. It shows the distance in whole metres, "07 m". Over the shaft, it stands above the
-/// titles of its course's gates rather than on them, or below where the screen's top leaves no room. Wherever it
-/// stands, it keeps below the HUD's top row.
+/// titles of its course's gates rather than on them, or below where the screen's top leaves no room; a title too far
+/// off to be read, as the finish gate's that it points at, moves it nowhere. Wherever it stands, it keeps below the
+/// HUD's top row.
 ///
 /// The multiplayer HUD makes it when the challenge's target is created and destroys it when the challenge ends.
 
@@ -25,6 +26,9 @@ namespace NORV::Velkor {
 struct SnapItemWithChallengeTargetJob {
     static constexpr float DimensionUp = 2;
     static constexpr Vector2 Padding{100, 50};
+    /// Layout pixels: a title seen shorter than this is too small to read, as the far finish gate's is from the start,
+    /// and the marker may lie over it.
+    static constexpr float ReadableHeight = 20;
 
     void Execute();
 
@@ -43,6 +47,8 @@ struct SnapItemWithChallengeTargetJob {
     float topReserved = 0;
     /// The world corners of what the marker over the target must leave clear, such as a gate's title.
     std::vector<std::array<Vector3, 4>> keepClearOf;
+    /// Screen pixels: a title seen shorter than this is left out of `keepClearOf`.
+    float readableHeight = 0;
     /// The marker's size on the screen, in pixels.
     Vector2 itemSize{0};
 
