@@ -2352,6 +2352,57 @@ TEST_F(GameServicesTest, TheOthersSeeACarWithItsDriversOwnCareerAndRankAndUnderc
     EXPECT_TRUE(agents.secretPoliceEnabled);
 }
 
+TEST_F(GameServicesTest, AnUndercoverFlagSpeltOtherwiseHidesNoNewOfficerAndTheOthersReadWhatTheServerChecked) {
+    OnlinePlayer& officer = InGame("Officer", "Police");
+    OnlinePlayer& drifter = InGame();
+    OnlinePlayer& agent = NewPlayer("Agent", "Police");
+    agent.account.Arrange([](LocalServices::Player& account) {
+        Velkor::PlayerTagData tag = account.TagData();
+        tag.policeRank = 5;
+        account.SetTagData(tag);
+    });
+    agent.ConnectToLobby();
+    agent.Join(gameId);
+    NorvRpcMapping description;
+    description.Add("GenerateGameServerPlayerCarRpc", &Puppet::Note);
+    for (OnlinePlayer* player : {&officer, &drifter, &agent}) {
+        (*player)->norvRpcMapping.norvRpcTypeMap.at(Velkor::CarDescriptionCallId) = description.norvRpcTypeMap.front();
+        player->Stream();
+    }
+    // Each description that the player's car sends, as the drifter's game reads what it was told.
+    const auto seen = [&](OnlinePlayer& by, const std::vector<std::string>& sent) {
+        const Ref<Puppet> car = by.SpawnCar();
+        by.Settle();
+        for (const std::string& text : sent)
+            car->View().RPC("GenerateGameServerPlayerCarRpc", RpcTarget::OthersBuffered, text);
+        by.Settle();
+        const Ref<Puppet> copy = drifter.CopyOf(car);
+        Await([&] { return copy->heard.size() == sent.size(); });
+        std::vector<Velkor::UserCustomProperties> read;
+        for (const std::string& text : copy->heard) {
+            read.push_back(Velkor::UserCustomProperties::GetCustomProperties(text));
+            // What the server read is what it sent on, never the bytes that came.
+            EXPECT_EQ(text, ToJson(read.back()));
+        }
+        return read;
+    };
+    const std::string car = R"({"carId":"car-nasma","careerType":2,"careerRank":10,)";
+    // A new officer's game writes the flag as the game never does, which a lenient reader took as undercover.
+    const std::vector<std::string> spellings{
+        car + R"("SecretPoliceEnabled":true})", car + R"("secretpoliceenabled":true})",
+        car + R"("secretPoliceEnabled":1})", car + R"("secretPoliceEnabled":"true"})",
+        car + R"("secretPoliceEnabled":false,"SecretPoliceEnabled":true})"};
+    for (const Velkor::UserCustomProperties& read : seen(officer, spellings)) {
+        EXPECT_FALSE(read.secretPoliceEnabled);
+        EXPECT_EQ(read.careerType, Velkor::CareerType::Police);
+        EXPECT_EQ(read.carId, "car-nasma");
+    }
+    // The officer of the rank that allows it, with the flag as his game writes it, keeps his unmarked car.
+    const auto agents = seen(agent, {car + R"("secretPoliceEnabled":true})"});
+    EXPECT_TRUE(agents.at(0).secretPoliceEnabled);
+    EXPECT_EQ(agents.at(0).careerRank, 5);
+}
+
 TEST_F(GameServicesTest, TheBackEndPaysTheEscortAndChargesALeaverOnlyFromTheStopThatTheServerRan) {
     OnlinePlayer& officer = InGame("Officer", "Police");
     OnlinePlayer& drifter = InGame();

@@ -51,6 +51,8 @@ TestClient::TestClient() : m_Controller(SceneObject::Create("Client")->AddCompon
     m_Controller->roomObjectPrefab.prefabNames = {"Scene", "Puppet", "PuppetCar"};
     m_Controller->norvRpcMapping.Add("Say", &Puppet::Say);
     m_Controller->norvRpcMapping.Add("Note", &Puppet::Note);
+    // The car's description, at its place in the game's table, is what the server reads as one.
+    m_Controller->norvRpcMapping.Add("GenerateGameServerPlayerCarRpc", &Puppet::Note);
     NorvNetworkViewTestObserver::AddMethods(m_Controller->norvRpcMapping);
     m_Controller->AddCallbacks(this);
     m_Controller->AddCallbacks(&lobby);

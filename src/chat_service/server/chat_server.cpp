@@ -271,7 +271,12 @@ void BackendServerManager::VouchForPayload(const std::string& playerId, const st
             if (!tag.is_object()) tag = Json::object();
             break;
         }
-        Json payload = Json::parse(sent, nullptr, false);
+        // Read as the games read it: one with a doubled key is no payload at all.
+        Json payload;
+        try {
+            payload = ParseClientJson(sent);
+        } catch (const JsonError&) {
+        }
         if (!payload.is_object()) payload = Json::object();
         payload["avatarUrl"] = profile.AvatarUrl;
         payload["playerTagData"] = std::move(tag);

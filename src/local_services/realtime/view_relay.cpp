@@ -1,6 +1,7 @@
 #include "local_services/realtime/view_relay.h"
 
 #include "gameplay/career/data/career_config.h"
+#include "online/data/user_custom_properties.h"
 #include "online/data/view_call_ids.h"
 #include "platform/base/enum_names.h"
 
@@ -58,34 +59,22 @@ const OwnTemplates& Own() {
     return own;
 }
 
-/// The description of a car that its driver's game sends the others, with the career and rank of the driver's record,
-/// undercover only from `undercoverRank` of the police. One that says what the record says is left as it came, and so
-/// is one that cannot be read, which the games show as a plain car of no career; false for one that no longer fits,
+/// The description of a car that its driver's game sends the others, as the strict reader of what clients send takes
+/// it and with the career and rank of the driver's record, undercover only from `undercoverRank` of the police: the
+/// others are sent what was read, never the bytes that came. False for one that cannot be read or no longer fits,
 /// which goes to nobody.
 bool DescribeCar(const Connection& driver, int undercoverRank, Rt::FixedList1280Bytes& data) {
     Rt::DataStreamReader reader(data.Bytes());
-    Json car;
-    try {
-        car = ParseJson(reader.ReadSized());
-    } catch (const JsonError&) {
-        return true;
-    }
-    if (reader.HasFailedReads() || !car.is_object()) return true;
+    const std::string_view sent = reader.ReadSized();
+    if (reader.HasFailedReads()) return false;
     const PlayerRecord& record = driver.Record();
-    // As the game writes its career: by name, or by number.
     const auto career = ParseEnum<Velkor::CareerType>(record.careerType).value_or(Velkor::CareerType::None);
-    const Json careerType =
-        car.value("careerType", Json()).is_number() ? Json(static_cast<int>(career)) : Json(record.careerType);
     const bool mayGoUndercover = driver.IsPolice() && record.careerRank >= undercoverRank;
-    const bool isUndercover = car.value("secretPoliceEnabled", Json()) == true;
-    if (car.value("careerType", Json()) == careerType && car.value("careerRank", Json()) == record.careerRank &&
-        (!isUndercover || mayGoUndercover))
-        return true;
-    car["careerType"] = careerType;
-    car["careerRank"] = record.careerRank;
-    if (isUndercover && !mayGoUndercover) car["secretPoliceEnabled"] = false;
+    const std::optional<std::string> car =
+        Velkor::UserCustomProperties::Vouched(sent, career, record.careerRank, mayGoUndercover);
+    if (!car) return false;
     Rt::DataStreamWriter writer(Rt::FixedList1280Bytes::Capacity);
-    writer.WriteSized(JsonText(car));
+    writer.WriteSized(*car);
     writer.WriteBytes(reader.Rest());
     if (writer.HasFailedWrites()) return false;
     data = {};

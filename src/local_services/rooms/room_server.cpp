@@ -5,10 +5,12 @@
 #include <ranges>
 #include <unordered_map>
 
+#include "backend/data/player_tag_data.h"
 #include "gameplay/career/data/career_type.h"
 #include "gameplay/missions/data/challenge_data.h"
 #include "local_services/realtime/challenge_sites.h"
 #include "online/data/room_service_wire.h"
+#include "online/data/user_custom_properties.h"
 #include "platform/base/crypto.h"
 #include "platform/base/enum_names.h"
 #include "platform/base/log.h"
@@ -55,8 +57,10 @@ std::string TextOf(const Json& request, const char* key) {
 }
 
 constexpr char BannedFromChat[] = "You have been banned from using chat!";
-/// The call that describes a player's car to the room.
-constexpr char CarDescriptionMethod[] = "GenerateGameServerPlayerCarRpc";
+/// The calls that describe a player's car to the room: a room's game, and a game server's.
+bool DescribesCar(std::string_view method) {
+    return method == "GeneratePlayerCarRpc" || method == "GenerateGameServerPlayerCarRpc";
+}
 /// Why a member whom the master removed left.
 constexpr char KickedCause[] = "Kicked";
 /// What the sender of a call refused for its pace is told.
@@ -782,15 +786,7 @@ void RoomServer::ReadRecord(Client& client) {
     client.stampedIdentity.clear();
 }
 
-void RoomServer::DescribeCar(Client& client, Json& args) {
-    if (!args.is_array() || args.empty() || !args[0].is_object() || !args[0].value("v", Json()).is_string()) return;
-    Json car;
-    try {
-        car = ParseJson(args[0]["v"].get<std::string>());
-    } catch (const JsonError&) {
-        return;
-    }
-    if (!car.is_object()) return;
+RoomServer::Career RoomServer::CareerOf(Client& client) {
     if (!client.isRecordRead) ReadRecord(client);
     const Json& tag = client.recordTag.is_object() ? client.recordTag : Json::object();
     const int career = tag.value("cT", 0);
@@ -798,14 +794,18 @@ void RoomServer::DescribeCar(Client& client, Json& args) {
     const int rank = isPolice                                                  ? tag.value("pr", 0)
                      : career == static_cast<int>(Velkor::CareerType::Drifter) ? tag.value("dr", 0)
                                                                                : 0;
-    // As the game writes its career: by number, or by name.
-    car["careerType"] = car.value("careerType", Json()).is_string()
-                            ? Json(EnumName(static_cast<Velkor::CareerType>(career)))
-                            : Json(career);
-    car["careerRank"] = rank;
-    if (car.value("secretPoliceEnabled", Json()) == true && !(isPolice && rank >= m_Settings.undercoverRank))
-        car["secretPoliceEnabled"] = false;
-    args[0]["v"] = JsonText(car);
+    return {static_cast<Velkor::CareerType>(career), rank, isPolice && rank >= m_Settings.undercoverRank};
+}
+
+bool RoomServer::DescribeCar(Client& client, Json& args) {
+    if (!args.is_array() || args.empty() || !args[0].is_object() || !args[0].value("v", Json()).is_string())
+        return false;
+    const Career career = CareerOf(client);
+    const std::optional<std::string> car = Velkor::UserCustomProperties::Vouched(
+        args[0]["v"].get_ref<const std::string&>(), career.type, career.rank, career.mayGoUndercover);
+    if (!car) return false;
+    args[0]["v"] = *car;
+    return true;
 }
 
 void RoomServer::StampIdentity(Client& client, Json& properties) {
@@ -819,22 +819,28 @@ void RoomServer::StampIdentity(Client& client, Json& properties) {
         return;
     }
     const std::string sent = found->get<std::string>();
-    // What is no object is no identity at all: the other members leave such a player out of their lists.
-    Json identity = Json::parse(sent, nullptr, false);
-    if (!identity.is_object()) return;
-    identity["userId"] = client.nickname;
+    // Read as every game reads it; what cannot be read is no identity at all, and the other members leave such a
+    // player out of their lists.
+    Velkor::OnlineUserModel identity;
+    try {
+        identity = FromClientJson<Velkor::OnlineUserModel>(sent);
+    } catch (const JsonError&) {
+        *found = "";
+        return;
+    }
     const std::optional<RoomPlayerRecord>& record = client.record;
-    // Before the payload is taken, since a new key moves the others.
-    identity["playerName"] = record ? record->displayName : client.nickname;
-    Json& payload = identity["extraPayload"];
-    if (!payload.is_object()) payload = Json::object();
-    payload["avatarUrl"] = record ? record->avatarUrl : "";
+    identity.userId = client.nickname;
+    identity.playerName = record ? record->displayName : client.nickname;
+    identity.extraPayload.avatarUrl = record ? record->avatarUrl : "";
+    // The profile as the back-end keeps it, or none.
+    Json written = ToJsonTree(identity);
+    Json& payload = written["extraPayload"];
     if (client.recordTag.is_discarded()) {
         payload.erase("playerTagData");
     } else {
         payload["playerTagData"] = client.recordTag;
     }
-    *found = identity.dump();
+    *found = JsonText(written);
     client.sentIdentity = sent;
     client.stampedIdentity = found->get<std::string>();
 }
@@ -975,8 +981,9 @@ void RoomServer::OnCall(Client& client, const Json& request) {
     // An invitation that has its invitee's game accept by itself is for a room made for a challenge, which both came
     // to: elsewhere it would set a stranger's car on a start and spend one of his day's plays unasked.
     Json args = request.value("args", Json::array());
-    // A player describes his own car to the room only as the back-end knows him.
-    if (method == CarDescriptionMethod && RoomWire::OwnerOfView(viewId) == client.actor) DescribeCar(client, args);
+    // A player describes his own car to the room only as the back-end knows him, and as the others will read it.
+    if (DescribesCar(method) && RoomWire::OwnerOfView(viewId) == client.actor && !DescribeCar(client, args))
+        return Fail(client, "RpcFailed", Code::NotAllowed, "The car's description cannot be read");
     const bool isAcceptedUnasked = method == "ChallengePlayerRpc" && args.is_array() && args.size() > 1 &&
                                    args[1].is_object() && args[1].value("v", Json()) == true;
     if (isAcceptedUnasked && room.properties.value(ChallengeRoomKey, "").empty()) {

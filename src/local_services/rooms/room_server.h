@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chat_service/data/chat_line_rate.h"
+#include "gameplay/career/data/career_type.h"
 #include "local_services/rooms/room_filter.h"
 #include "platform/base/json.h"
 #include "platform/base/password_guesses.h"
@@ -247,15 +248,24 @@ private:
     void OnPlayerProperties(Client& client, const Json& request);
     /// Tells the room of the member's changes that it has not heard, if the pace of his changes allows it now.
     void AnnounceProperties(const Room& room, Member& member);
-    /// Writes the player's id, and the back-end's name and profile for it, into the identity among these properties.
+    /// Writes the player's id, and the back-end's name and profile for it, into the identity among these properties,
+    /// rewritten from what the strict reader of what clients send takes of it.
     /// The record is read at the connection, and again at most at the pace of property changes: beyond it the one
     /// read last stands, so that a flood of identities no longer holds the service and the back-end's data on reads.
     void StampIdentity(Client& client, Json& properties);
     void ReadRecord(Client& client);
-    /// The description of a car that its driver's game sends the room ("GenerateGameServerPlayerCarRpc", the JSON of
-    /// its `UserCustomProperties`), with the career and rank of the driver's record, undercover only from
-    /// `undercoverRank` of the police; one that cannot be read is left as it came.
-    void DescribeCar(Client& client, Json& args);
+    /// A player's career and rank as the back-end's record holds them, and whether they let his car go undercover.
+    struct Career {
+        Velkor::CareerType type = Velkor::CareerType::None;
+        int rank = 0;
+        bool mayGoUndercover = false;
+    };
+    Career CareerOf(Client& client);
+    /// The description of a car that its driver's game sends the room (the JSON of its `UserCustomProperties`, first
+    /// of the call's arguments), rewritten from what the strict reader of what clients send takes of it, with the
+    /// career and rank of the driver's record, undercover only from `undercoverRank` of the police. False for one that
+    /// cannot be read, which goes to nobody.
+    bool DescribeCar(Client& client, Json& args);
     void OnKick(Client& client, const Json& request);
     void OnInvite(Client& client, const Json& request);
     void OnInstantiate(Client& client, const Json& request);

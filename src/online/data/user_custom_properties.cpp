@@ -14,11 +14,32 @@ DEFINE_JSON(UserCustomProperties, (),
 UserCustomProperties UserCustomProperties::GetCustomProperties(const std::string& json) {
     const auto report = [](const JsonError& error) { Log::Error("Unreadable player properties: {}", error.what()); };
     try {
-        return FromJson<UserCustomProperties>(json, {.onError = report, .safeEnumKeys = true});
+        return FromSent(json, report);
     } catch (const JsonError& error) {
         report(error);
         return {};
     }
+}
+
+UserCustomProperties UserCustomProperties::FromSent(std::string_view json,
+                                                    std::function<void(const JsonError&)> dropped) {
+    JsonReadOptions options = ClientReading(std::move(dropped));
+    options.safeEnumKeys = true;
+    return FromJson<UserCustomProperties>(json, options);
+}
+
+std::optional<std::string> UserCustomProperties::Vouched(std::string_view json, CareerType career, int rank,
+                                                         bool mayGoUndercover) {
+    UserCustomProperties properties;
+    try {
+        properties = FromSent(json);
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
+    properties.careerType = career;
+    properties.careerRank = rank;
+    properties.secretPoliceEnabled = properties.secretPoliceEnabled && mayGoUndercover;
+    return ToJson(properties);
 }
 
 std::string UserCustomPropertyData::GetUserCustomPropertiesData(PlayerStatus status) const {

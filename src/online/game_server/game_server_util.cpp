@@ -75,7 +75,10 @@ OrderedMap<std::string, GameServerPlayerRole> ResolvePlayerRoles(std::string_vie
 OnlineUserModel CreateOnlineUserModel(const RealtimeMultiplayer::NetworkPlayer& player) {
     std::optional<PlayerTagData> tag;
     if (const std::string* text = player.customProperties.Find("playerTagData")) {
-        tag = TryFromJson<PlayerTagData>(*text);
+        try {
+            tag = FromClientJson<PlayerTagData>(*text);
+        } catch (const JsonError&) {
+        }
         if (!tag) Log::Warning("[GameServerUtil] The tag of player {} cannot be read", player.playerId);
     }
     return {player.playerId,

@@ -74,7 +74,7 @@ void RelayRoomService::AddMemberAndUpdateList(const RoomPlayer& player) {
         found != player.customProperties.end()) {
         // Another player's identity may be anything: one that cannot be read leaves the member out of the table.
         try {
-            m_RoomMembers[player.nickName] = FromJson<OnlineUserModel>(found->second);
+            m_RoomMembers[player.nickName] = FromClientJson<OnlineUserModel>(found->second);
         } catch (const std::exception& error) {
             Log::Error("The identity of {0} cannot be read: {1}", player.nickName, error.what());
         }

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "platform/base/date_time.h"
 #include "platform/base/files.h"
@@ -11,6 +13,10 @@
 
 namespace NORV {
 namespace {
+
+const std::string& TextOf(const Json& value) {
+    return value.get_ref<const std::string&>();
+}
 
 /// Copying, comparing and printing a tree recurse, so its depth is bounded when it is parsed.
 constexpr int MaxDepth = 128;
@@ -38,8 +44,29 @@ void CheckDepth(std::string_view text) {
     }
 }
 
-Json Parse(std::string_view text, bool allowComments) {
+/// Fails on the second of two equal keys in one object, which the library would quietly let the later one win.
+class DoubledKeys {
+public:
+    bool operator()(int, Json::parse_event_t event, const Json& parsed) {
+        if (event == Json::parse_event_t::object_start) m_Keys.emplace_back();
+        if (event == Json::parse_event_t::object_end) m_Keys.pop_back();
+        if (event == Json::parse_event_t::key && !m_Keys.back().insert(TextOf(parsed)).second)
+            throw JsonError("", "An object holds one key twice.");
+        return true;
+    }
+
+private:
+    std::vector<std::set<std::string, std::less<>>> m_Keys;
+};
+
+Json Parse(std::string_view text, bool allowComments, bool refuseDoubledKeys = false) {
     try {
+        if (refuseDoubledKeys) {
+            DoubledKeys doubled;
+            return Json::parse(text, [&](int depth, Json::parse_event_t event, Json& parsed) {
+                return doubled(depth, event, parsed);
+            });
+        }
         return Json::parse(text, nullptr, true, allowComments);
     } catch (const Json::exception& error) {
         // Drop the library's tag, and the excerpt, which could be long or hold a secret.
@@ -51,10 +78,6 @@ Json Parse(std::string_view text, bool allowComments) {
 
 [[noreturn]] void FailExpecting(const JsonReader& in, std::string_view expected) {
     in.Fail(fmt::format("Expected {}, found {}.", expected, in.KindName()));
-}
-
-const std::string& TextOf(const Json& value) {
-    return value.get_ref<const std::string&>();
 }
 
 }  // namespace
@@ -169,7 +192,7 @@ int64_t JsonReader::AsEnum(EnumTable table) const {
         if (m_Options->safeEnums) Fail(fmt::format("Unexpected token type {} when parsing enum.", KindName()));
         return AsInt64();
     }
-    const auto value = Detail::ParseEnum(table, TextOf(*m_Value), LetterCase::Ignore);
+    const auto value = Detail::ParseEnum(table, TextOf(*m_Value), m_Options->KeyCase());
     if (!value && !m_Options->safeEnums) Fail("Requested value '" + TextOf(*m_Value) + "' was not found.");
     return value.value_or(0);
 }
@@ -179,7 +202,7 @@ std::optional<JsonReader> JsonReader::Find(std::string_view key) const {
     if (!IsObject()) return found;
     for (const auto& [name, value] : m_Value->get_ref<const Json::object_t&>()) {
         if (name == key) return Child(value, name, -1);
-        if (EqualsIgnoreCase(name, key)) found = Child(value, name, -1);
+        if (!m_Options->exactKeys && EqualsIgnoreCase(name, key)) found = Child(value, name, -1);
     }
     return found;
 }
@@ -295,6 +318,16 @@ Json ParseJson(std::string_view text) {
     return Parse(text, false);
 }
 
+Json ParseClientJson(std::string_view text) {
+    CheckDepth(text);
+    return Parse(text, false, true);
+}
+
+JsonReadOptions ClientReading(std::function<void(const JsonError&)> dropped) {
+    if (!dropped) dropped = [](const JsonError&) {};
+    return {.onError = std::move(dropped), .strictTypes = true, .exactKeys = true, .refuseDoubledKeys = true};
+}
+
 std::string JsonText(const Json& tree, bool indented) {
     return tree.dump(indented ? 2 : -1, ' ', false, Json::error_handler_t::replace);
 }
@@ -306,7 +339,7 @@ void CopyTree(const Json& from, Json& to) {
 }
 
 std::optional<int64_t> ReadMapKey(const JsonReader& entry, std::string_view key, EnumTable table) {
-    const auto value = ParseEnum(table, key, LetterCase::Ignore);
+    const auto value = ParseEnum(table, key, entry.Options().KeyCase());
     if (!value && !entry.Options().safeEnumKeys) entry.Fail("Not a key of this map.");
     return value;
 }
@@ -320,7 +353,9 @@ void ReadFloats(const JsonReader& in, std::string_view names, float* values) {
         });
     }
     in.ForEachMember([&](std::string_view key, const JsonReader& member) {
-        const size_t index = key.size() == 1 ? names.find(ToLower(key)) : std::string_view::npos;
+        const size_t index = key.size() != 1              ? std::string_view::npos
+                             : member.Options().exactKeys ? names.find(key)
+                                                          : names.find(ToLower(key));
         if (index != std::string_view::npos) values[index] = member.As<float>();
     });
 }
@@ -331,7 +366,7 @@ void WriteFloats(const JsonWriter& out, std::string_view names, const float* val
 }
 
 void ReadText(std::string_view text, const JsonReadOptions& options, JsonVisitor<const JsonReader&> read) {
-    read(JsonReader(ParseJson(text), options));
+    read(JsonReader(options.refuseDoubledKeys ? ParseClientJson(text) : ParseJson(text), options));
 }
 
 void ReadTuning(std::string_view assetPath, JsonVisitor<const JsonReader&> read) {

@@ -19,6 +19,11 @@
 /// ignores the letter case of member names, takes enumerations by number or name, and reads null as empty text or an
 /// empty list. Any thread may convert.
 ///
+/// What a client wrote, where a server checks it or passes it on to other games, is read by `FromClientJson` alone,
+/// in the servers and in every game, so that what a server checked is what the others read:
+///
+///     auto car = FromClientJson<CarDescription>(sent);     // exact names and types; a doubled key throws
+///
 /// For a form of its own, a type declares these two in its namespace, in place of the macros:
 ///
 ///     void ReadJson(const JsonReader& in, Thing& value);
@@ -71,7 +76,19 @@ struct JsonReadOptions {
     /// For what strangers send: a text must be a JSON string, a number a JSON number and a flag true or false,
     /// rather than whatever can be read as one.
     bool strictTypes = false;
+    /// Member names, map keys, enumeration names and type labels match only in their exact letter case; a key
+    /// spelt otherwise is an unknown one.
+    bool exactKeys = false;
+    /// Text in which an object holds one key twice cannot be read at all, rather than the later one winning.
+    bool refuseDoubledKeys = false;
+
+    LetterCase KeyCase() const { return exactKeys ? LetterCase::Exact : LetterCase::Ignore; }
 };
+
+/// How everything a client writes is read, where a server checks it or passes it on: exact names (one spelt
+/// otherwise is skipped as unknown), exact types (a value of another type is dropped, and its member keeps its
+/// default), and no doubled key (the whole text is refused). `dropped` hears of each value dropped.
+JsonReadOptions ClientReading(std::function<void(const JsonError&)> dropped = nullptr);
 
 struct JsonWriteOptions {
     bool omitNulls = false;
@@ -131,7 +148,8 @@ public:
         return value;
     }
 
-    /// The member of that name, whatever its letter case. The result must not outlive this reader.
+    /// The member of that name, whatever its letter case unless the options want it exact. The result must not
+    /// outlive this reader.
     std::optional<JsonReader> Find(std::string_view key) const;
     /// Null counts as empty for both.
     void ForEachElement(JsonVisitor<const JsonReader&> visit) const;
@@ -407,6 +425,8 @@ void WriteJson(const JsonWriter& out, const T& map) {
 
 /// Text to tree. Malformed or absurdly nested text throws a `JsonError` with its line and column.
 Json ParseJson(std::string_view text);
+/// The same for what a client wrote, which a key doubled in any object makes unreadable too.
+Json ParseClientJson(std::string_view text);
 /// Tree to text. Use this rather than `dump`, which throws on text that is not UTF-8.
 std::string JsonText(const Json& tree, bool indented = false);
 
@@ -435,6 +455,11 @@ T FromJson(std::string_view text, const JsonReadOptions& options = {}) {
 template <class T>
 T FromJsonTree(const Json& tree, const JsonReadOptions& options = {}) {
     return JsonReader(tree, options).As<T>();
+}
+/// A record that a client wrote, read as `ClientReading` says; throws a `JsonError` for text that cannot be read.
+template <class T>
+T FromClientJson(std::string_view text, std::function<void(const JsonError&)> dropped = nullptr) {
+    return FromJson<T>(text, ClientReading(std::move(dropped)));
 }
 /// Nothing when the text cannot be read; `error`, if given, then says why.
 template <class T>

@@ -54,10 +54,11 @@ const void* At(const void* record, ptrdiff_t offset) {
     return static_cast<const std::byte*>(record) + offset;
 }
 
-const Member* FindMember(const JsonSchema& schema, std::string_view key) {
+const Member* FindMember(const JsonSchema& schema, std::string_view key, const JsonReadOptions& options) {
     for (const Member& member : schema.members) {
         if (member.key == key) return &member;
     }
+    if (options.exactKeys) return nullptr;
     for (const Member& member : schema.members) {
         if (member.key.size() == key.size() && EqualsIgnoreCase(member.key, key)) return &member;
     }
@@ -67,7 +68,8 @@ const Member* FindMember(const JsonSchema& schema, std::string_view key) {
 Json ParseNested(const JsonReader& in) {
     const std::string text = in.AsText();
     try {
-        return text.empty() ? Json() : ParseJson(text);
+        if (text.empty()) return Json();
+        return in.Options().refuseDoubledKeys ? ParseClientJson(text) : ParseJson(text);
     } catch (const JsonError& error) {
         in.Fail(error.Reason());
     }
@@ -90,7 +92,7 @@ void ReadMember(const Member& member, const JsonReader& in, void* record) {
 void ReadMembers(const JsonSchema& schema, const JsonReader& in, void* record, std::string_view typeKey) {
     if (in.IsNull()) return;
     in.ForEachMember([&](std::string_view key, const JsonReader& value) {
-        if (const Member* member = FindMember(schema, key)) return ReadMember(*member, value, record);
+        if (const Member* member = FindMember(schema, key, in.Options())) return ReadMember(*member, value, record);
         if (in.Options().rejectUnknownKeys && key != typeKey) value.Fail("Unknown key.");
     });
     for (const Member& member : schema.members) {
@@ -110,11 +112,13 @@ bool StartsAtZero(const JsonSchema& schema, const Member& member, std::shared_pt
 
 const JsonSchema::Subtype* FindSubtype(const JsonSchema& schema, const JsonReader& label) {
     const std::string text = label.AsText();
+    const bool isExact = label.Options().exactKeys;
     for (const auto& subtype : schema.subtypes) {
         if (subtype.label.empty()) continue;
         if (subtype.label == text) return &subtype;
-        // An enumeration is read by number, or by name in any letter case.
-        if (subtype.number && (subtype.number == ParseInt64(text) || EqualsIgnoreCase(subtype.label, text)))
+        // An enumeration is read by number, or by name in any letter case unless the reading is exact.
+        if (subtype.number &&
+            (subtype.number == ParseInt64(text) || (!isExact && EqualsIgnoreCase(subtype.label, text))))
             return &subtype;
     }
     return nullptr;

@@ -21,11 +21,10 @@ OnlineUserModel ModelOf(const Chat::ChatUser& user, std::string customProperties
     OnlineUserModel model{
         .userId = user.userId, .playerName = user.userName, .userCustomProperties = std::move(customProperties)};
     if (user.extraPayload.empty()) return model;
-    std::string error;
-    if (const auto payload = TryFromJson<ExtraPayload>(user.extraPayload, &error)) {
-        model.extraPayload = *payload;
-    } else {
-        Log::Error("Error parsing ExtraPayload JSON: " + error);
+    try {
+        model.extraPayload = FromClientJson<ExtraPayload>(user.extraPayload);
+    } catch (const JsonError& error) {
+        Log::Error("Error parsing ExtraPayload JSON: {}", error.what());
     }
     return model;
 }

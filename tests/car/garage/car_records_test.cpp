@@ -139,6 +139,41 @@ TEST(UserCustomProperties, SurviveRubbishFromAnotherPlayer) {
     EXPECT_FALSE(published.bodyPaint);
 }
 
+TEST(UserCustomProperties, AGamesOwnDescriptionReadsBackWholeThroughTheServersStrictReader) {
+    CarPaintPreset paint;
+    paint.presetName = "Dune";
+    paint.mainPaintColor = Colors::Red;
+    auto plate = std::make_shared<CarPlateConfig>();
+    plate->countryCode = "AE";
+    plate->plateChars = {"4", "2"};
+    const UserCustomProperties honest{.carId = "car-nasma",
+                                      .careerType = CareerType::Police,
+                                      .careerRank = 6,
+                                      .secretPoliceEnabled = true,
+                                      .bodyPaint = paint,
+                                      .windShieldPaint = WindShieldPaintData{Constant::PoliceWindshieldColor},
+                                      .playerStatus = PlayerStatus::InGame,
+                                      .selectedVisualPartItems = {{CarVisualPartType::Spoiler, "spoiler-2"}},
+                                      .customizedCarTuneSettings = CarTuneSettings{},
+                                      .customizedCarTireSettings = CarTireSettings{},
+                                      .engineLevel = 3,
+                                      .hideVxEngine = 1,
+                                      .licensePlateInfo = plate};
+    const std::string written = ToJson(honest);
+    std::vector<std::string> dropped;
+    const UserCustomProperties read =
+        UserCustomProperties::FromSent(written, [&](const JsonError& error) { dropped.push_back(error.what()); });
+    EXPECT_EQ(ToJson(read), written);
+    EXPECT_TRUE(dropped.empty()) << dropped.front();
+    // What a server passes on differs only in what it vouches for.
+    UserCustomProperties vouched = honest;
+    vouched.careerType = CareerType::Drifter;
+    vouched.careerRank = 2;
+    vouched.secretPoliceEnabled = false;
+    EXPECT_EQ(UserCustomProperties::Vouched(written, CareerType::Drifter, 2, false), ToJson(vouched));
+    EXPECT_EQ(UserCustomProperties::Vouched(written, CareerType::Police, 6, true), written);
+}
+
 TEST(CarEngineContainer, GivesTheTopEngineForTheLevelAfterIt) {
     DefineCarAssets();
     const Asset<CarEngineContainer> engines;

@@ -6,12 +6,14 @@
 
 #include <time.h>
 
+#include "backend/data/player_tag_data.h"
 #include "gameplay/career/data/career_type.h"
 #include "gameplay/missions/data/challenge_data.h"
 #include "local_services/rooms/room_filter.h"
 #include "local_services/rooms/room_host.h"
 #include "local_services/rooms/room_server.h"
 #include "online/data/room_service_wire.h"
+#include "online/data/user_custom_properties.h"
 #include "platform/base/crypto.h"
 #include "platform/base/text.h"
 #include "platform/net/buffer.h"
@@ -172,12 +174,14 @@ protected:
     void Instantiate(PeerId peer, int viewId) {
         Request(peer, {{"op", "Instantiate"}, {"viewId", viewId}, {"template", "GamePlayNetworkPlayer"}});
     }
+    /// A call whose one argument is its method's name, or a car's description, as a game writes it, for a car's.
     void Call(PeerId peer, int viewId, const std::string& method, RoomWire::Target target) {
+        const std::string argument = method == "GeneratePlayerCarRpc" ? R"({"carId":"car-nasma"})" : method;
         Request(peer, {{"op", "Rpc"},
                        {"viewId", viewId},
                        {"method", method},
                        {"target", static_cast<int>(target)},
-                       {"args", Json::array({{{"t", "str"}, {"v", method}}})}});
+                       {"args", Json::array({{{"t", "str"}, {"v", argument}}})}});
     }
 
     /// A call with its typed arguments, to the player `actor` when it names one.
@@ -1268,6 +1272,70 @@ TEST_F(RoomServerTest, TheRoomSeesACarWithItsDriversOwnCareerAndRankAndUndercove
     EXPECT_EQ(agents["secretPoliceEnabled"], true);
 }
 
+TEST_F(RoomServerTest, AnUndercoverFlagSpeltOtherwiseHidesNoNewOfficerAndTheOthersReadWhatTheServiceChecked) {
+    const std::map<std::string, RoomPlayerRecord> records{{"cadet", {"Cadet", R"({"cT":1,"pr":1})"}},
+                                                          {"agent", {"Agent", R"({"cT":1,"pr":5})"}}};
+    RoomServer named(link, {.undercoverRank = 5,
+                            .checkTicket = TicketIsTheId,
+                            .findPlayer = [&](const std::string& id) -> std::optional<RoomPlayerRecord> {
+                                const auto found = records.find(id);
+                                return found == records.end() ? std::nullopt : std::optional(found->second);
+                            }});
+    const auto say = [&](PeerId peer, const Json& request) {
+        named.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, request));
+    };
+    for (const auto& [peer, nickname] : {std::pair{1, "cadet"}, std::pair{2, "agent"}, std::pair{3, "drifter"}}) {
+        ConnectTo(named, peer, nickname, {});
+        say(peer, {{"op", "JoinOrCreateRoom"}, {"name", "open"}});
+        say(peer, {{"op", "Instantiate"}, {"viewId", peer * 1000 + 1}, {"template", "GamePlayNetworkPlayer"}});
+    }
+    // The text that the drifter's game is told, for a description that the player's game sends with a room's call or
+    // a game server's; nothing where the call was refused. A second apart, at a person's pace of calls.
+    double now = 0;
+    const auto told = [&](PeerId from, const std::string& method,
+                          const std::string& car) -> std::optional<std::string> {
+        named.Update(now += 2);
+        link.events[3].clear();
+        say(from, {{"op", "Rpc"},
+                   {"viewId", from * 1000 + 1},
+                   {"method", method},
+                   {"target", static_cast<int>(RoomWire::Target::OthersBuffered)},
+                   {"args", Json::array({{{"t", "str"}, {"v", car}}, {{"t", "str"}, {"v", "character-1"}}})}});
+        const Json call = Last(3, "Rpc");
+        if (call.is_null()) return std::nullopt;
+        EXPECT_EQ(call["args"][1]["v"], "character-1");
+        return call["args"][0]["v"].get<std::string>();
+    };
+    const std::string car = R"({"carId":"car-nasma","careerType":2,"careerRank":10,)";
+    // A new officer's game writes the flag as the game never does, which a lenient reader took as undercover.
+    const std::vector<std::string> spellings{
+        car + R"("SecretPoliceEnabled":true})", car + R"("secretpoliceenabled":true})",
+        car + R"("secretPoliceEnabled":1})", car + R"("secretPoliceEnabled":"true"})",
+        car + R"("secretPoliceEnabled":false,"SecretPoliceEnabled":true})"};
+    for (const char* method : {"GeneratePlayerCarRpc", "GenerateGameServerPlayerCarRpc"}) {
+        for (const std::string& spelling : spellings) {
+            SCOPED_TRACE(std::string(method) + " " + spelling);
+            const std::optional<std::string> text = told(1, method, spelling);
+            ASSERT_TRUE(text);
+            const auto read = Velkor::UserCustomProperties::GetCustomProperties(*text);
+            EXPECT_FALSE(read.secretPoliceEnabled);
+            EXPECT_EQ(read.careerType, Velkor::CareerType::Police);
+            EXPECT_EQ(read.carId, "car-nasma");
+            // What the service read is what it sent on, never the bytes that came.
+            EXPECT_EQ(*text, ToJson(read));
+        }
+        // The officer of the rank that allows it, with the flag as his game writes it, keeps his unmarked car.
+        const auto agents = Velkor::UserCustomProperties::GetCustomProperties(
+            told(2, method, car + R"("secretPoliceEnabled":true})").value_or(""));
+        EXPECT_TRUE(agents.secretPoliceEnabled);
+        EXPECT_EQ(agents.careerRank, 5);
+    }
+    // A description in which a key is doubled reads as nothing alike to the service and to every game: it goes to
+    // nobody.
+    EXPECT_FALSE(told(1, "GeneratePlayerCarRpc", car + R"("secretPoliceEnabled":true,"secretPoliceEnabled":true})"));
+    EXPECT_EQ(Last(1, "RpcFailed")["code"], Code::NotAllowed);
+}
+
 TEST_F(RoomServerTest, AMembersIdentityShowsTheNameIdAndProfileThatTheBackEndHolds) {
     const std::map<std::string, RoomPlayerRecord> records{
         {"eve", {"Eve", R"({"lvl":3,"nt":"-1"})", "http://127.0.0.1:1/pictures/eve.png"}},
@@ -1310,6 +1378,34 @@ TEST_F(RoomServerTest, AMembersIdentityShowsTheNameIdAndProfileThatTheBackEndHol
     for (const Json& player : entered["players"]) {
         if (player["nickname"] == "alice") EXPECT_EQ(shown(player["properties"]), Json::parse(alice));
     }
+}
+
+TEST_F(RoomServerTest, AnIdentityWithANameSpeltOtherwiseShowsNobodyElseToTheRoomsGames) {
+    RoomServer named(
+        link, {.checkTicket = TicketIsTheId, .findPlayer = [&](const std::string&) -> std::optional<RoomPlayerRecord> {
+                   return RoomPlayerRecord{"Eve", R"({"lvl":3})"};
+               }});
+    const auto say = [&](PeerId peer, const Json& request) {
+        named.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, request));
+    };
+    ConnectTo(named, 1, "bob", {});
+    say(1, {{"op", "JoinOrCreateRoom"}, {"name", "open"}});
+    // Eve's game names Alice under keys that the service does not write, after those that it does.
+    const std::string claimed =
+        R"({"userId":"eve","playerName":"Eve","extraPayload":{},"UserId":"alice","PlayerName":"Alice",)"
+        R"("ExtraPayload":{"playerTagData":{"lvl":40}}})";
+    ConnectTo(named, 2, "eve", {{"onlineUserModel", claimed}});
+    say(2, {{"op", "JoinOrCreateRoom"}, {"name", "open"}});
+    // As Bob's game reads her.
+    const auto shown = FromClientJson<Velkor::OnlineUserModel>(
+        Last(1, "PlayerJoined")["player"]["properties"]["onlineUserModel"].get<std::string>());
+    EXPECT_EQ(shown.userId, "eve");
+    EXPECT_EQ(shown.playerName, "Eve");
+    EXPECT_EQ(shown.extraPayload.playerTagData.level, 3);
+    // One with a doubled key is no identity at all, for the service and every game alike.
+    say(2, {{"op", "SetPlayerProperties"},
+            {"properties", {{"onlineUserModel", R"({"userId":"eve","playerName":"A","playerName":"Alice"})"}}}});
+    EXPECT_EQ(Last(1, "PlayerProperties")["changed"]["onlineUserModel"], "");
 }
 
 TEST_F(RoomServerTest, AFloodOfIdentitiesReadsTheBackEndsRecordAtThePaceOfChangesAndARenameStillShows) {

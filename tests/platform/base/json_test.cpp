@@ -164,6 +164,42 @@ TEST(Json, ReadsTheShortFormsOfTuningFiles) {
     EXPECT_EQ(ToJson(FromJson<Assorted>(ToJson(record))), ToJson(record));
 }
 
+TEST(Json, AClientsRecordIsReadOnlyUnderItsExactNamesAndTypesAndNeverWithADoubledKey) {
+    // What each text reads as, given as the text that an honest writer would have sent; empty where it is refused.
+    const std::vector<std::pair<std::string, std::string>> table{
+        {R"({"ID":"a","isOpen":false,"shade":"Blue","stock":{"Blue":1}})",
+         R"({"ID":"a","isOpen":false,"shade":1,"stock":{"Blue":1}})"},
+        {R"({"id":"a","IsOpen":false,"isopen":false,"Shade":1})", "{}"},
+        {R"({"isOpen":0,"ticks":"12","ID":5,"price":"2"})", "{}"},
+        {R"({"isOpen":"false","shade":"blue","limit":"3"})", "{}"},
+        {R"({"stock":{"blue":1,"Red":2},"items":[{"id":"x"},{"ID":"y"}]})",
+         R"({"stock":{"Red":2},"items":[{},{"ID":"y"}]})"},
+        {R"({"isOpen":true,"isOpen":false})", ""},
+        {R"({"items":[{"ID":"a"},{"ID":"b","ID":"c"}]})", ""},
+        {R"({"stock":{"Blue":1,"Blue":2}})", ""},
+    };
+    for (const auto& [sent, readsAs] : table) {
+        SCOPED_TRACE(sent);
+        if (readsAs.empty()) {
+            EXPECT_THROW(FromClientJson<Offer>(sent), JsonError);
+        } else {
+            EXPECT_EQ(ToJson(FromClientJson<Offer>(sent)), ToJson(FromJson<Offer>(readsAs)));
+        }
+    }
+    // Values dropped are told of by their place; the members of another object may share a name.
+    std::vector<std::string> dropped;
+    FromClientJson<Offer>(R"({"items":[{"ID":1},{"ID":"b"}],"ticks":true})",
+                          [&](const JsonError& error) { dropped.push_back(error.Path()); });
+    EXPECT_THAT(dropped, ElementsAre("items[0].ID", "ticks"));
+    // What an honest writer writes reads back whole, nested text and subtypes too.
+    const Offer offer{{"a"}, 12, 0.5f, false, Shade::Blue, 3, {{"b"}}, {{Shade::Blue, 2}}};
+    EXPECT_EQ(ToJson(FromClientJson<Offer>(ToJson(offer))), ToJson(offer));
+    EXPECT_EQ(FromClientJson<Tolerant>(R"({"nested":"{\"ID\":\"n\"}","version":1})").nested.id, "n");
+    EXPECT_EQ(FromClientJson<Tolerant>(R"({"nested":"{\"ID\":\"n\",\"ID\":\"m\"}","version":1})").nested.id, "");
+    const auto steps = R"([{"type":"Drive","delay":0.5,"speed":80}])";
+    EXPECT_EQ(ToJson(FromClientJson<std::vector<std::shared_ptr<Step>>>(steps)), steps);
+}
+
 TEST(OrderedMap, KeepsTheOrderOfFirstAddingThroughRemovalsAndCopies) {
     OrderedMap<std::string, int> map = {{"a", 1}, {"b", 2}, {"c", 3}};
     map.erase("b");

@@ -310,12 +310,12 @@ void RoomListView::SetSelectedRoomDetails(const RoomDetail& room) {
     if (list == room.customProperty.end() || !playerItemParent) return;
     // Written by another player's game: a table that cannot be read shows no players.
     try {
-        const Json table = Json::parse(list->second);
+        const Json table = ParseClientJson(list->second);
         int index = 0;
         for (const auto& [name, payload] : table.items()) {
             const Ref<SceneObject> line = Copy(*playerItem, playerItemParent);
             line->GetComponent<PlayersInRoomItem>()->InitData(index++, name,
-                                                              FromJson<ExtraPayload>(payload.get<std::string>()));
+                                                              FromClientJson<ExtraPayload>(payload.get<std::string>()));
             m_PlayerItemList.push_back(line);
         }
     } catch (const std::exception& error) {

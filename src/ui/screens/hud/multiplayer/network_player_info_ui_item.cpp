@@ -44,7 +44,7 @@ std::optional<PlayerTagData> ReadTagData(const TextMap& properties, const std::s
     const auto found = properties.find("playerTagData");
     if (found == properties.end()) return std::nullopt;
     try {
-        return FromJson<PlayerTagData>(found->second);
+        return FromClientJson<PlayerTagData>(found->second);
     } catch (const std::exception& error) {
         Log::Warning("[NetworkPlayerInfoUiItem] Unreadable playerTagData of {0}: {1}", player, error.what());
         return std::nullopt;
