@@ -4,15 +4,18 @@
 #include "economy/data/daily_login_data.h"
 #include "gameplay/career/data/career_config.h"
 #include "gameplay/career/data/career_progression.h"
+#include "gameplay/career/data/game_levels_data.h"
 #include "gameplay/career/data/wanted_system_data.h"
 #include "gameplay/missions/data/challenge_data.h"
 #include "gameplay/missions/data/mission_data.h"
 #include "gameplay/missions/data/missions.h"
+#include "gameplay/tutorial/data/tutorial_functions.h"
 #include "local_services/functions/jail_functions.h"
 #include "local_services/storage/database.h"
 #include "platform/base/enum_names.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace NORV::LocalServices {
@@ -41,6 +44,10 @@ const char* NameOf(Earning way) {
             return "AdWatch";
         case Earning::DailyLogin:
             return "DailyLogin";
+        case Earning::SpeedCamera:
+            return "SpeedCamera";
+        case Earning::Tutorial:
+            return "Tutorial";
     }
     return "Unknown";
 }
@@ -227,6 +234,32 @@ EarningBound DailyLoginBound(const TitleContent& title) {
     return {.perHour = most, .perDay = most};
 }
 
+/// A camera pays its career's experience once in the career's cooldown, and again only once the cooldown is over: an
+/// hour holds as many payments as cooldowns begin in it. A cooldown of less than a minute counts as a minute.
+EarningBound SpeedCameraBound(const TitleContent& title) {
+    const GameCareerConfig config = CareerConfigOf(title);
+    EarningBound bound;
+    const auto add = [&](CareerType career, double cooldownMinutes, int gain) {
+        const double minutes = std::max(cooldownMinutes, 1.0);
+        const std::string xp = CareerUtil::KeysOf(career)->xpStatistic;
+        bound.perHour[xp] += std::int64_t(std::max(gain, 0)) * std::int64_t(std::ceil(60 / minutes));
+        bound.perDay[xp] += std::int64_t(std::max(gain, 0)) * std::int64_t(std::ceil(24 * 60 / minutes));
+    };
+    add(CareerType::Police, config.policeCareer.healSpeedCamCooldownMins,
+        config.policeCareer.xpMapping.ValueOr(PoliceXpActivityType::GainFixCamera, 0));
+    add(CareerType::Drifter, config.drifterCareer.breakSpeedCamCooldownMins,
+        config.drifterCareer.xpMapping.ValueOr(DrifterXpActivityType::GainBreakCamera, 0));
+    return bound;
+}
+
+/// The tutorial pays experience up to that of its level, once an account.
+EarningBound TutorialBound(const TitleContent& title) {
+    const auto levels = FromJsonTree<GameLevels>(title.Data("LevelData"), MissionReadOptions());
+    const GameLevelData* level = levels.Find(Constant::TutorialExperienceLevel);
+    const Payout xp{{ExperienceStatistic, level ? std::max(level->xp, 0) : 0}};
+    return {.perHour = xp, .perDay = xp};
+}
+
 struct Ledger {
     DateTime hourFrom;
     std::int64_t hourPaid = 0;
@@ -290,6 +323,10 @@ EarningBound EarningsGovernor::Bound(const TitleContent& title, Earning way) {
             return AdWatchBound(title);
         case Earning::DailyLogin:
             return DailyLoginBound(title);
+        case Earning::SpeedCamera:
+            return SpeedCameraBound(title);
+        case Earning::Tutorial:
+            return TutorialBound(title);
     }
     return {};
 }

@@ -37,6 +37,10 @@ enum class Earning {
     AdWatch,
     /// A day of the login calendar, of the daily login's days or of the welcome days claimed.
     DailyLogin,
+    /// A speed camera that a game server saw the player mend (police) or break (drifter): its experience.
+    SpeedCamera,
+    /// The experience of the tutorial's lessons.
+    Tutorial,
 };
 
 /// Of each item by its id, or of a statistic by its name (experience).

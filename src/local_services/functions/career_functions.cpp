@@ -410,7 +410,10 @@ UpdateSpeedCameraXpResult UpdateSpeedCameraXp(FunctionCall& call, const UpdateSp
         isPolice ? EnumName(PoliceXpActivityType::GainFixCamera) : EnumName(DrifterXpActivityType::GainBreakCamera);
     Require(TakeWitnessed(call.player, career, activity, "", std::numeric_limits<int>::max()) > 0,
             isPolice ? "No game server saw the player mend a camera" : "No game server saw the player break a camera");
-    const int xp = AddCareerXp(call.player, career, ActivityXp(config, career, activity));
+    const char* statistic = CareerUtil::KeysOf(career)->xpStatistic;
+    EarningsGovernor::Pay(call.realm, call.player, Earning::SpeedCamera,
+                          {{statistic, std::max(ActivityXp(config, career, activity), 0)}});
+    const int xp = call.player.Statistic(statistic);
     cooldowns[career] = call.now.Ticks();
     call.player.Write(DataKind::ReadOnly, Constant::ReadOnlySpeedCameraCooldown, cooldowns);
     return {.updatedXp = xp, .speedCameraCooldown = cooldowns};

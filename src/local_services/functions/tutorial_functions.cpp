@@ -4,6 +4,7 @@
 
 #include "gameplay/career/data/game_levels_data.h"
 #include "gameplay/missions/data/mission.h"
+#include "local_services/backend/earnings_governor.h"
 #include "local_services/functions/engine_lesson_functions.h"
 #include "local_services/functions/experience.h"
 #include "local_services/functions/register_functions.h"
@@ -27,7 +28,8 @@ UpdatePlayerXpResult UpdatePlayerXp(FunctionCall& call, const UpdatePlayerXpRequ
     const int amount = std::clamp((bound ? bound->xp : 0) - granted, 0, request.updateXp);
     call.player.Write(DataKind::Server, GrantedKey, granted + amount);
 
-    PaidExperience paid = PayExperience(call, amount);
+    EarningsGovernor::Pay(call.realm, call.player, Earning::Tutorial, {{"XP", amount}});
+    PaidExperience paid = PayExperience(call, 0);
     UpdatePlayerXpResult result;
     result.isLevelUpdate = paid.isLevelUpdate;
     result.currentLevel = paid.currentLevel;
