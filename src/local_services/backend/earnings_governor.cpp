@@ -2,6 +2,7 @@
 
 #include "economy/data/ad_reward_data.h"
 #include "economy/data/daily_login_data.h"
+#include "economy/data/season_pass_functions.h"
 #include "gameplay/career/data/career_config.h"
 #include "gameplay/career/data/career_progression.h"
 #include "gameplay/career/data/game_levels_data.h"
@@ -48,6 +49,8 @@ const char* NameOf(Earning way) {
             return "SpeedCamera";
         case Earning::Tutorial:
             return "Tutorial";
+        case Earning::SeasonPass:
+            return "SeasonPass";
     }
     return "Unknown";
 }
@@ -260,6 +263,20 @@ EarningBound TutorialBound(const TitleContent& title) {
     return {.perHour = xp, .perDay = xp};
 }
 
+/// Each reward of each tier pays once a season, and a player who bought his tiers may claim them all at once: an
+/// hour, and a day, hold the whole season's and, as one season gives way to the next, as much again.
+EarningBound SeasonPassBound(const TitleContent& title) {
+    const Json& data = title.Data(Constant::TitleNewSeasonGameConfig);
+    const auto season = data.is_null() ? SeasonGameConfig()
+                                       : FromJsonTree<SeasonGameConfig>(data, {.onError = [](const JsonError&) {}});
+    Payout all;
+    for (const SeasonPassTierConfig& tier : season.seasonPassConfig.tierConfigs) {
+        for (const SeasonPassTierReward& reward : tier.tierRewards) all[reward.id] += std::max(reward.amount, 1);
+    }
+    const Payout twice = Times(all, 2);
+    return {.perHour = twice, .perDay = twice};
+}
+
 struct Ledger {
     DateTime hourFrom;
     std::int64_t hourPaid = 0;
@@ -327,6 +344,8 @@ EarningBound EarningsGovernor::Bound(const TitleContent& title, Earning way) {
             return SpeedCameraBound(title);
         case Earning::Tutorial:
             return TutorialBound(title);
+        case Earning::SeasonPass:
+            return SeasonPassBound(title);
     }
     return {};
 }

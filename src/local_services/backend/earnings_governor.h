@@ -41,6 +41,8 @@ enum class Earning {
     SpeedCamera,
     /// The experience of the tutorial's lessons.
     Tutorial,
+    /// The rewards of the season pass's tiers.
+    SeasonPass,
 };
 
 /// Of each item by its id, or of a statistic by its name (experience).

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "economy/data/season_pass_functions.h"
+#include "local_services/backend/earnings_governor.h"
 #include "local_services/backend/play_bounds.h"
 #include "local_services/functions/register_functions.h"
 #include "platform/base/json_record.h"
@@ -153,6 +154,7 @@ ClaimSeasonPassTierResult ClaimTierRewards(FunctionCall& call, const ClaimSeason
     TierRewardIndices& ofSeason = claimed[std::to_string(season.seasonVersion)];
 
     ClaimSeasonPassTierResult result;
+    Payout payout;
     for (const auto& [tierIndex, rewardIndices] : request.tierIndexs) {
         Require(tierIndex >= 0 && tierIndex < std::ssize(pass.tierConfigs), "There is no such tier");
         Require(points >= CumulativeTierPoints(pass, tierIndex), "That tier is locked");
@@ -164,10 +166,10 @@ ClaimSeasonPassTierResult ClaimTierRewards(FunctionCall& call, const ClaimSeason
             Require(reward.isFreeReward || ownsPass, "The reward needs the pass");
             if (std::ranges::find(done, rewardIndex) != done.end()) continue;
             done.push_back(rewardIndex);
-            std::ranges::move(call.player.Grant(reward.id, std::max(reward.amount, 1)),
-                              std::back_inserter(result.tierRewards));
+            payout[reward.id] += std::max(reward.amount, 1);
         }
     }
+    result.tierRewards = EarningsGovernor::Pay(call.realm, call.player, Earning::SeasonPass, payout).granted;
     call.player.Write(DataKind::ReadOnly, Constant::UserDataSeasonProgress, claimed);
     result.claimedData = std::move(claimed);
     return result;
