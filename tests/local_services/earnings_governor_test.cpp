@@ -4,6 +4,7 @@
 
 #include "economy/data/ad_reward_data.h"
 #include "economy/data/daily_login_data.h"
+#include "economy/data/reward_event_data.h"
 #include "gameplay/career/data/career_config.h"
 #include "gameplay/career/data/career_functions.h"
 #include "gameplay/career/data/jail_functions.h"
@@ -272,6 +273,17 @@ TEST_F(EarningsGovernorTest, CalendarDaysOfSkippedLoginDaysPayNoMoreThanTwoWeeks
     Clock::Advance(TimeSpan::FromHours(1));
     officer.SignInAgain();
     EXPECT_EQ(officer.Amount(Constant::CoinItemId) - before, EightWeeks);
+}
+
+// A new account's mystery box, its one reward whatever it draws, is paid whole, and once.
+TEST_F(EarningsGovernorTest, ANewAccountsMysteryBoxPaysItsRewardWholeAndOnce) {
+    Clock::Advance(TimeSpan::FromMinutes(61));
+    const auto opened = officer.Plain<GrantEventRewardsResult>(Constant::FunctionGrantMysteryBoxRewards);
+    ASSERT_EQ(opened.errorCode, NorvFunctionErrorCode::Success) << opened.errorMessage;
+    ASSERT_TRUE(opened.InventoryItems.has_value());
+    EXPECT_FALSE(opened.InventoryItems->empty());
+    EXPECT_EQ(officer.Plain(Constant::FunctionGrantMysteryBoxRewards).errorCode,
+              NorvFunctionErrorCode::DuplicateApiRequest);
 }
 
 }  // namespace

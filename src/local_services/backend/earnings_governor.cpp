@@ -2,6 +2,7 @@
 
 #include "economy/data/ad_reward_data.h"
 #include "economy/data/daily_login_data.h"
+#include "economy/data/reward_event_data.h"
 #include "economy/data/season_pass_functions.h"
 #include "gameplay/career/data/career_config.h"
 #include "gameplay/career/data/career_progression.h"
@@ -51,6 +52,8 @@ const char* NameOf(Earning way) {
             return "Tutorial";
         case Earning::SeasonPass:
             return "SeasonPass";
+        case Earning::RewardEvent:
+            return "RewardEvent";
     }
     return "Unknown";
 }
@@ -277,6 +280,22 @@ EarningBound SeasonPassBound(const TitleContent& title) {
     return {.perHour = twice, .perDay = twice};
 }
 
+/// The mystery box opens once an account, to one of its rewards; the falcon pays its rewards once an event, and one
+/// event may end as the next begins within the hour.
+EarningBound RewardEventBound(const TitleContent& title) {
+    const auto ignore = JsonReadOptions{.onError = [](const JsonError&) {}};
+    Payout most;
+    if (const Json& box = title.Data(Constant::KeyMysteryBoxData); box.is_object()) {
+        for (const MysteryBoxReward& reward : FromJsonTree<MysteryBoxConfig>(box, ignore).rewardList)
+            most[reward.rewardID] = std::max<std::int64_t>(most.ValueOr(reward.rewardID, 0), 1);
+    }
+    if (const Json& falcon = title.Data(Constant::KeyMysteriousFalconData); falcon.is_object()) {
+        for (const FalconRewardItem& reward : FromJsonTree<MysteriousFalconConfig>(falcon, ignore).rewardList)
+            most[reward.rewardID] += 2 * std::int64_t(std::max(reward.amount, 0));
+    }
+    return {.perHour = most, .perDay = most};
+}
+
 struct Ledger {
     DateTime hourFrom;
     std::int64_t hourPaid = 0;
@@ -346,6 +365,8 @@ EarningBound EarningsGovernor::Bound(const TitleContent& title, Earning way) {
             return TutorialBound(title);
         case Earning::SeasonPass:
             return SeasonPassBound(title);
+        case Earning::RewardEvent:
+            return RewardEventBound(title);
     }
     return {};
 }

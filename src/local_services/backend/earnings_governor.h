@@ -43,6 +43,8 @@ enum class Earning {
     Tutorial,
     /// The rewards of the season pass's tiers.
     SeasonPass,
+    /// The reward events: the mystery box of a new account, the falcon event's rewards.
+    RewardEvent,
 };
 
 /// Of each item by its id, or of a statistic by its name (experience).

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "economy/data/reward_event_data.h"
+#include "local_services/backend/earnings_governor.h"
 #include "local_services/functions/register_functions.h"
 #include "platform/base/json_record.h"
 #include "platform/base/text.h"
@@ -55,7 +56,8 @@ GrantEventRewardsResult GrantMysteryBoxRewards(FunctionCall& call) {
     const MysteryBoxReward& reward = Draw(call, config.rewardList);
     call.player.Write(DataKind::ReadOnly, Constant::KeyMysteryBoxData,
                       PlayerMysteryBoxData{.isRewardClaimed = true, .lostChance = false}, DataPermission::Public);
-    return {.InventoryItems = call.player.Grant(reward.rewardID)};
+    return {.InventoryItems =
+                EarningsGovernor::Pay(call.realm, call.player, Earning::RewardEvent, {{reward.rewardID, 1}}).granted};
 }
 
 /// The drift points of one falcon event, as the server kept them from the game's reports of its running total.
@@ -133,12 +135,12 @@ GrantEventRewardsResult GrantMysteriousFalconRewards(FunctionCall& call) {
     Require(!IsClaimTimeOver(call, *config, tally), "The time to claim the falcon's rewards has passed");
     call.player.SetData(DataKind::Server, FalconRewardsGranted, std::to_string(config->startDate));
 
-    GrantEventRewardsResult result{.InventoryItems = std::vector<InventoryItem>()};
+    Payout payout;
     for (const FalconRewardItem& reward : config->rewardList) {
-        if (reward.amount < 1) continue;
-        std::vector<InventoryItem> granted = call.player.Grant(reward.rewardID, reward.amount);
-        result.InventoryItems->insert(result.InventoryItems->end(), granted.begin(), granted.end());
+        if (reward.amount >= 1) payout[reward.rewardID] += reward.amount;
     }
+    GrantEventRewardsResult result{
+        .InventoryItems = EarningsGovernor::Pay(call.realm, call.player, Earning::RewardEvent, payout).granted};
     RefreshFalconRecord(call);
     return result;
 }
