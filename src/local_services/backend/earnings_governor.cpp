@@ -5,6 +5,8 @@
 #include "economy/data/reward_event_data.h"
 #include "economy/data/season_pass_functions.h"
 #include "gameplay/career/data/career_config.h"
+#include "gameplay/career/data/career_functions.h"
+#include "gameplay/career/data/career_on_boarding_data.h"
 #include "gameplay/career/data/career_progression.h"
 #include "gameplay/career/data/game_levels_data.h"
 #include "gameplay/career/data/wanted_system_data.h"
@@ -54,6 +56,8 @@ const char* NameOf(Earning way) {
             return "SeasonPass";
         case Earning::RewardEvent:
             return "RewardEvent";
+        case Earning::CareerPath:
+            return "CareerPath";
     }
     return "Unknown";
 }
@@ -296,6 +300,23 @@ EarningBound RewardEventBound(const TitleContent& title) {
     return {.perHour = most, .perDay = most};
 }
 
+/// Each step of the career path pays once an account, its own rewards or else one of the path's random rewards, and
+/// a player may claim them all at once.
+EarningBound CareerPathBound(const TitleContent& title) {
+    const auto path = FromJsonTree<CareerOnBoardingReward>(title.Data(Constant::TitleCareerOnBoardingActions),
+                                                           {.onError = [](const JsonError&) {}});
+    Payout most;
+    std::int64_t randomSteps = 0;
+    for (const CareerOnBoardingStep& step : path.onBoardingActions) {
+        if (!step) continue;
+        if (step->rewards.empty()) ++randomSteps;
+        for (const InventoryItem& reward : step->rewards) most[reward.Id] += std::max(reward.Amount.value_or(1), 0);
+    }
+    for (const InventoryItem& reward : path.randomRewards)
+        most[reward.Id] += randomSteps * std::max(reward.Amount.value_or(1), 0);
+    return {.perHour = most, .perDay = most};
+}
+
 struct Ledger {
     DateTime hourFrom;
     std::int64_t hourPaid = 0;
@@ -367,6 +388,8 @@ EarningBound EarningsGovernor::Bound(const TitleContent& title, Earning way) {
             return SeasonPassBound(title);
         case Earning::RewardEvent:
             return RewardEventBound(title);
+        case Earning::CareerPath:
+            return CareerPathBound(title);
     }
     return {};
 }

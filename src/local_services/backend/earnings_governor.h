@@ -45,6 +45,8 @@ enum class Earning {
     SeasonPass,
     /// The reward events: the mystery box of a new account, the falcon event's rewards.
     RewardEvent,
+    /// The steps of the career path.
+    CareerPath,
 };
 
 /// Of each item by its id, or of a statistic by its name (experience).

@@ -172,11 +172,12 @@ UpdateCareerOnBoardingRewardResult UpdateOnBoardingReward(FunctionCall& call,
     if (request.isClaimAction || request.claimNoRandomReward) {
         Require(progress->isCompleted && !progress->isClaimed, "That step has nothing to claim");
         if (request.claimNoRandomReward) path.randomRewards.clear();
+        Payout payout;
         for (const InventoryItem& reward : RewardsOf(call, **step, path.randomRewards)) {
-            std::ranges::copy(call.player.Grant(reward.Id, reward.Amount.value_or(1)),
-                              std::back_inserter(result.claimedRewards));
+            payout[reward.Id] += std::max(reward.Amount.value_or(1), 0);
             progress->claimedItemId = reward.Id;
         }
+        result.claimedRewards = EarningsGovernor::Pay(call.realm, call.player, Earning::CareerPath, payout).granted;
         progress->isClaimed = true;
     } else {
         const auto* levelStep = dynamic_cast<const LevelCareerOnBoardingRewardAction*>(step->get());
