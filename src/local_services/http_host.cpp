@@ -31,7 +31,12 @@ constexpr size_t ServerWorkerCount = 4;
 /// body takes to read and store, and the short calls of everyone else never wait for a worker behind them.
 constexpr size_t LargeRequestBytes = 64 << 10;
 constexpr size_t LargeRequestWorkerCount = 4;
-constexpr int ListenBacklog = 512;
+/// Connections that the system holds for the services before they take them in: room for a crowd's thousand at once,
+/// so that a newcomer's connection is queued rather than turned away for a second while the services work through
+/// them. The system holds it at its own limit.
+constexpr int ListenBacklog = 4096;
+/// Connections taken in at a time, so that the bounds below are kept again before a flood can take more sockets.
+constexpr int AcceptsPerRound = 512;
 /// A request must have come whole within this time of its connection, or it is dropped unanswered.
 constexpr auto RequestDeadline = std::chrono::seconds(10);
 /// Beyond these, the oldest connection that is still sending from the address that holds most of them (connections,
@@ -149,31 +154,89 @@ HttpCall ReadCall(const httplib::Request& request, size_t prefixLength) {
             .address = AddressKey(request.remote_addr)};
 }
 
-/// What each address has waiting for a worker, in every pool together; taken by the reader and given back as a worker
-/// takes a call up.
+/// A whole request handed to the workers, until one takes it up or the reader takes it back for a newcomer.
+struct Ticket {
+    enum State { Waiting, Taken, Shed };
+    int socket = -1;
+    size_t bytes = 0;
+    std::atomic<int> state = Waiting;
+};
+
+/// What each address has waiting for a worker, in every pool together, and what it holds open until its answer has
+/// gone; taken by the reader, and given back as a worker takes a call up or the reader sheds it.
 class WaitingCalls {
 public:
-    bool Take(const std::string& address, size_t bytes) {
+    /// The ticket of a call that may wait, or null when the address has too many waiting.
+    std::shared_ptr<Ticket> Take(const std::string& address, size_t bytes, int socket) {
         const std::lock_guard lock(m_Mutex);
         Waiting& waiting = m_Waiting[address];
-        if (waiting.calls > 0 &&
-            (waiting.calls >= MostWaitingCallsPerAddress || waiting.bytes + bytes > MostWaitingBytesPerAddress))
-            return false;
-        ++waiting.calls;
+        if (!waiting.tickets.empty() && (waiting.tickets.size() >= MostWaitingCallsPerAddress ||
+                                         waiting.bytes + bytes > MostWaitingBytesPerAddress))
+            return nullptr;
+        auto ticket = std::make_shared<Ticket>();
+        ticket->socket = socket;
+        ticket->bytes = bytes;
+        waiting.tickets.push_back(ticket);
         waiting.bytes += bytes;
+        ++waiting.open;
+        return ticket;
+    }
+    /// Whether a worker may answer the call: false once the reader has shed it, and closed its socket.
+    bool TakeUp(const std::string& address, Ticket& ticket) {
+        int expected = Ticket::Waiting;
+        if (!ticket.state.compare_exchange_strong(expected, Ticket::Taken)) return false;
+        const std::lock_guard lock(m_Mutex);
+        Waiting& waiting = m_Waiting.at(address);
+        std::erase_if(waiting.tickets, [&](const auto& held) { return held.get() == &ticket; });
+        waiting.bytes -= ticket.bytes;
         return true;
     }
-    void Give(const std::string& address, size_t bytes) {
+    /// The answer to a call that a worker took up has gone.
+    void Close(const std::string& address) {
         const std::lock_guard lock(m_Mutex);
         const auto waiting = m_Waiting.find(address);
-        waiting->second.bytes -= bytes;
-        if (--waiting->second.calls == 0) m_Waiting.erase(waiting);
+        if (--waiting->second.open == 0) m_Waiting.erase(waiting);
+    }
+    /// Connections that the address holds open until their answers have gone.
+    size_t Open(const std::string& address) {
+        const std::lock_guard lock(m_Mutex);
+        const auto waiting = m_Waiting.find(address);
+        return waiting == m_Waiting.end() ? 0 : waiting->second.open;
+    }
+    /// The address that holds the most connections open with calls still waiting for a worker, and how many it holds.
+    std::pair<std::string, size_t> Greediest() {
+        const std::lock_guard lock(m_Mutex);
+        std::pair<std::string, size_t> greediest;
+        for (const auto& [address, waiting] : m_Waiting) {
+            if (!waiting.tickets.empty() && waiting.open > greediest.second) greediest = {address, waiting.open};
+        }
+        return greediest;
+    }
+    /// Takes back the address's newest call that no worker has taken up, and returns its socket; -1 for none. Its
+    /// job then answers nothing.
+    int ShedNewest(const std::string& address) {
+        const std::lock_guard lock(m_Mutex);
+        const auto waiting = m_Waiting.find(address);
+        if (waiting == m_Waiting.end()) return -1;
+        std::vector<std::shared_ptr<Ticket>>& tickets = waiting->second.tickets;
+        while (!tickets.empty()) {
+            const std::shared_ptr<Ticket> ticket = std::move(tickets.back());
+            tickets.pop_back();
+            int expected = Ticket::Waiting;
+            if (!ticket->state.compare_exchange_strong(expected, Ticket::Shed)) continue;
+            waiting->second.bytes -= ticket->bytes;
+            if (--waiting->second.open == 0) m_Waiting.erase(waiting);
+            return ticket->socket;
+        }
+        return -1;
     }
 
 private:
     struct Waiting {
-        size_t calls = 0;
+        /// Of the calls that wait for a worker, oldest first.
+        std::vector<std::shared_ptr<Ticket>> tickets;
         size_t bytes = 0;
+        size_t open = 0;
     };
     std::mutex m_Mutex;
     std::unordered_map<std::string, Waiting> m_Waiting;
@@ -217,6 +280,44 @@ typename std::list<Pending>::iterator GreediestCaller(std::list<Pending>& pendin
     return std::ranges::find(pending, most->first, &Pending::address);
 }
 
+/// Tells a connection that the services are too busy to take it, as far as its socket takes it at once, and closes it.
+void Refuse(int socket) {
+    static const std::string answer = [] {
+        const std::string body = ErrorBody(BackendErrorCode::TooManyRequests, "The services are busy; try again soon");
+        return fmt::format(
+            "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: "
+            "{}\r\nConnection: close\r\n\r\n{}",
+            body.size(), body);
+    }();
+    [[maybe_unused]] const ssize_t sent = ::send(socket, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::close(socket);
+}
+
+/// With every socket taken, makes room for a newcomer from `address` over a call of the address that holds the most
+/// connections, if that address holds more than the newcomer's: its newest call that still waits for a worker, or
+/// else its oldest connection still being read. False when the newcomer's own address holds as many as any.
+template <typename Pending, typename Drop>
+bool MakeRoom(std::list<Pending>& pending, WaitingCalls& waiting, const std::string& address, const Drop& drop) {
+    std::unordered_map<std::string_view, size_t> held;
+    for (const Pending& entry : pending) ++held[entry.address];
+    const auto holds = [&](const std::string& caller) {
+        const auto reading = held.find(caller);
+        return waiting.Open(caller) + (reading == held.end() ? 0 : reading->second);
+    };
+    const size_t newcomers = holds(address);
+    if (const auto [greediest, open] = waiting.Greediest(); !greediest.empty() && holds(greediest) > newcomers) {
+        if (const int socket = waiting.ShedNewest(greediest); socket >= 0) {
+            Refuse(socket);
+            return true;
+        }
+    }
+    if (pending.empty()) return false;
+    const auto oldest = GreediestCaller(pending, false);
+    if (holds(oldest->address) <= newcomers) return false;
+    drop(oldest);
+    return true;
+}
+
 /// Reads requests on one thread, without blocking, and hands each whole one to a worker: a slow or silent caller
 /// holds no worker, and is dropped once its time is up.
 void ReadRequests(Server& server, const std::function<size_t(std::string_view request)>& laneOf,
@@ -241,10 +342,14 @@ void ReadRequests(Server& server, const std::function<size_t(std::string_view re
         ::close(entry->socket);
         return pending.erase(entry);
     };
+    // Kept open for the moment when the process may open no more: given up, it lets the next connection in.
+    int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    bool isAcceptBlocked = false;
     std::vector<pollfd> polled;
     std::array<char, 64 << 10> chunk;
     while (!isStopping) {
-        polled.assign(1, {.fd = server.ListeningSocket(), .events = POLLIN});
+        // While no socket can be had, the queue is looked at again after the poll's interval, not at once.
+        polled.assign(1, {.fd = server.ListeningSocket(), .events = static_cast<short>(isAcceptBlocked ? 0 : POLLIN)});
         for (const Pending& entry : pending)
             polled.push_back({.fd = entry.socket, .events = static_cast<short>(entry.isHeld ? 0 : POLLIN)});
         if (::poll(polled.data(), polled.size(), PollIntervalMs) < 0 && errno != EINTR) break;
@@ -280,16 +385,20 @@ void ReadRequests(Server& server, const std::function<size_t(std::string_view re
                     server.Answer(socket, std::move(bytes));
                 });
                 entry = pending.erase(entry);
-            } else if (entry->isHeld && waiting->Take(entry->address, entry->bytes.size())) {
+            } else if (const std::shared_ptr<Ticket> ticket =
+                           entry->isHeld ? waiting->Take(entry->address, entry->bytes.size(), entry->socket)
+                                         : nullptr) {
                 pendingBytes -= entry->bytes.size();
                 const size_t lane = laneOf(entry->bytes);
                 FairWorkers& workers =
                     lane == 0 && entry->bytes.size() > LargeRequestBytes ? largeRequests : *lanes[lane];
-                workers.Enqueue(entry->address, [&server, waiting, lane, address = entry->address,
+                workers.Enqueue(entry->address, [&server, waiting, ticket, lane, address = entry->address,
                                                  socket = entry->socket, bytes = std::move(entry->bytes)]() mutable {
-                    waiting->Give(address, bytes.size());
+                    // The reader took it back for a newcomer, and has closed its socket.
+                    if (!waiting->TakeUp(address, *ticket)) return;
                     t_Lane = lane;
                     server.Answer(socket, std::move(bytes));
+                    waiting->Close(address);
                 });
                 entry = pending.erase(entry);
             } else if (now >= entry->deadline || (!length && entry->bytes.size() > MaxHeadBytes)) {
@@ -302,21 +411,44 @@ void ReadRequests(Server& server, const std::function<size_t(std::string_view re
             drop(GreediestCaller(pending, pendingBytes > MaxPendingBytes));
         }
 
-        if (!(polled[0].revents & POLLIN)) continue;
-        // A backlog's worth at a time, so that the bounds above are kept again before a flood can take more sockets.
-        for (int accepted = 0; accepted < ListenBacklog; ++accepted) {
+        // Once the process may open no more sockets, the spare is taken back as soon as one is free again.
+        const bool wasBlocked = std::exchange(isAcceptBlocked, false);
+        if (spare < 0) spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (!(polled[0].revents & POLLIN) && !(wasBlocked && spare >= 0)) continue;
+        for (int accepted = 0; accepted < AcceptsPerRound; ++accepted) {
             sockaddr_storage peer{};
             socklen_t peerSize = sizeof(peer);
-            const int socket = ::accept4(server.ListeningSocket(), reinterpret_cast<sockaddr*>(&peer), &peerSize,
-                                         SOCK_NONBLOCK | SOCK_CLOEXEC);
-            if (socket < 0) break;
+            const auto accept = [&] {
+                peerSize = sizeof(peer);
+                return ::accept4(server.ListeningSocket(), reinterpret_cast<sockaddr*>(&peer), &peerSize,
+                                 SOCK_NONBLOCK | SOCK_CLOEXEC);
+            };
+            int socket = accept();
+            // Every socket that the process may open is taken, by the crowd's calls that wait for a worker: the
+            // spare takes the next connection in, rather than leave it in the system's queue behind theirs.
+            const bool isFull = socket < 0 && (errno == EMFILE || errno == ENFILE) && spare >= 0;
+            if (isFull) {
+                ::close(std::exchange(spare, -1));
+                socket = accept();
+            }
+            if (socket < 0) {
+                isAcceptBlocked = errno == EMFILE || errno == ENFILE;
+                break;
+            }
             const int yes = 1;
             setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
             char host[NI_MAXHOST] = {};
             getnameinfo(reinterpret_cast<sockaddr*>(&peer), peerSize, host, sizeof(host), nullptr, 0, NI_NUMERICHOST);
-            pending.push_back({socket, now + RequestDeadline, {}, AddressKey(host)});
+            const std::string address = AddressKey(host);
+            if (isFull && !MakeRoom(pending, *waiting, address, drop)) {
+                Refuse(socket);
+            } else {
+                pending.push_back({socket, now + RequestDeadline, {}, address});
+            }
+            if (isFull) spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         }
     }
+    if (spare >= 0) ::close(spare);
     for (auto entry = pending.begin(); entry != pending.end();) entry = drop(entry);
 }
 

@@ -1,7 +1,14 @@
 // The services on loopback, as clients meet them. Every run is bounded in count.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <csignal>
+#include <filesystem>
 #include <thread>
 
 #include "apps/register_game.h"
@@ -253,6 +260,101 @@ void PasswordSignInBesideAddressesSigningIn(benchmark::State& state) {
 BENCHMARK(PasswordSignInBesideAddressesSigningIn)
     ->Arg(0)
     ->Arg(10)
+    ->Arg(50)
+    ->Arg(150)
+    ->Iterations(20)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+/// The real services as a program of their own, on a free port, started with room for only `sockets` open files:
+/// the most that their host lets them hold.
+class ServicesProcess {
+public:
+    ServicesProcess(const std::filesystem::path& dataFolder, rlim_t sockets) {
+        std::string arguments[] = {Files::ExecutableFolder() / "velkor-services", "--port=0",
+                                   "--data=" + dataFolder.string(), "--content=" + SmallTitle().string()};
+        char* pointers[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(),
+                            nullptr};
+        int output[2];
+        if (pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        // The program takes the limit over from this process as it starts.
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        const rlimit lowered{.rlim_cur = sockets, .rlim_max = limit.rlim_max};
+        setrlimit(RLIMIT_NOFILE, &lowered);
+        const int failure = posix_spawn(&m_Id, pointers[0], &actions, nullptr, pointers, environ);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        posix_spawn_file_actions_destroy(&actions);
+        close(output[1]);
+        std::string line;
+        for (char letter; read(output[0], &letter, 1) == 1 && letter != '\n';) line += letter;
+        close(output[0]);
+        if (failure != 0 || line.empty()) throw std::runtime_error("velkor-services did not start");
+        port = std::stoi(Split(line, ':').back());
+    }
+    ~ServicesProcess() {
+        int status = 0;
+        if (kill(m_Id, SIGTERM) == 0) waitpid(m_Id, &status, 0);
+    }
+
+    int port = 0;
+
+private:
+    pid_t m_Id = 0;
+};
+
+/// The same, against the services as a program whose host lets it hold 256 open files, while each address of the
+/// crowd has eight sign-ins under way at once: the crowd holds every socket that the services may open.
+void PasswordSignInBesideAddressesHoldingEverySocket(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    std::signal(SIGPIPE, SIG_IGN);
+    const TemporaryFolder folder;
+    const ServicesProcess services(folder.Path(), 256);
+    const std::filesystem::path data = folder.Path() / ServicesFolderName;
+    const std::string token = ServiceSecrets::LoadOrCreate(data / "secrets.json").client.AccountApiToken;
+    const int crowdSize = static_cast<int>(state.range(0));
+    constexpr int Victims = 200, CallsEach = 8;
+    const auto email = [](int number) { return fmt::format("rider{}@example.com", number); };
+    {
+        Database accounts(data / "backend.db");
+        const std::string hash = HashPassword("Dunes2030");
+        accounts.Transact([&] {
+            for (int number = 0; number < crowdSize + Victims; ++number)
+                accounts.Run("INSERT INTO accounts VALUES (?, ?, '', '', ?)", email(number), RandomHex(16), hash);
+        });
+    }
+    const auto login = [&](const std::string& from, int number) {
+        return PostFrom(from, services.port, "/account/login", token,
+                        Json{{"email", email(number)}, {"password", "Dunes2030"}}.dump());
+    };
+    std::atomic<bool> isDone = false;
+    std::atomic<int> hashed = 0;
+    std::vector<std::jthread> crowd;
+    for (int number = 0; number < crowdSize * CallsEach; ++number) {
+        crowd.emplace_back([&, number = number % crowdSize] {
+            while (!isDone) {
+                // A call that the services turned away comes back without an account's answer.
+                const Json answer = login(AddressOf(number, 20), number).body;
+                hashed += answer.is_object() && answer.value("code", 0) == 200;
+            }
+        });
+    }
+    while (hashed < crowdSize) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    std::vector<double> signIns;
+    int victim = 0;
+    for (auto _ : state) {
+        const int number = crowdSize + victim % Victims;
+        signIns.push_back(SecondsOf([&] { login(AddressOf(victim++, 40), number); }));
+    }
+    isDone = true;
+    crowd.clear();
+    ReportLatency(state, "sign_in", signIns);
+}
+BENCHMARK(PasswordSignInBesideAddressesHoldingEverySocket)
     ->Arg(50)
     ->Arg(150)
     ->Iterations(20)

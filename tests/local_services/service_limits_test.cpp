@@ -2,13 +2,20 @@
 // their guesses, ad servings, waiting friend requests.
 // Each attacker is a client of the services' own protocol, calling from a loopback address of its own, as a player
 // behind another router would.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <future>
 #include <iostream>
 #include <thread>
 
+#include "local_services/accounts/account_service.h"
 #include "local_services/backend/title_content.h"
 #include "local_services/http_host.h"
 #include "local_services/secrets.h"
@@ -221,6 +228,104 @@ TEST_F(ServiceLimitsTest, ASignInFromAQuietAddressIsHashedAtOnceWhateverOtherAdd
     std::cout << fmt::format("With {} addresses signing in, a quiet address signs in in {:.2f} s, {:.2f} s at worst\n",
                              Crowd, median, slowest);
     EXPECT_LT(median, 1.0);
+}
+
+/// One call of the services' protocol sent whole over a connection of its own, whose answer is read as it comes.
+struct OpenCall {
+    int socket = -1;
+    std::string answer;
+    bool isDone = false;
+
+    /// The answer's code, once it has come whole; 0 for a connection that was closed on it.
+    int Code() const {
+        const size_t headEnd = answer.find("\r\n\r\n");
+        if (headEnd == std::string::npos) return 0;
+        return Json::parse(answer.substr(headEnd + 4), nullptr, false).value("code", 0);
+    }
+};
+
+void Send(OpenCall& call, int port, const std::string& token, const std::string& body) {
+    sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(call.socket, reinterpret_cast<const sockaddr*>(&server), sizeof(server)), 0);
+    const std::string request = fmt::format(
+        "POST /account/login HTTP/1.1\r\nHost: 127.0.0.1:{}\r\nAuthorization: Bearer {}\r\nContent-Type: "
+        "application/json\r\nContent-Length: {}\r\n\r\n{}",
+        port, token, body.size(), body);
+    ASSERT_EQ(::send(call.socket, request.data(), request.size(), MSG_NOSIGNAL), std::ssize(request));
+}
+
+/// Reads what has come on the calls for up to that long; true once each of them is done.
+bool ReadAnswers(std::vector<OpenCall*> calls, int milliseconds) {
+    std::erase_if(calls, [](const OpenCall* call) { return call->isDone; });
+    std::vector<pollfd> polled;
+    for (const OpenCall* call : calls) polled.push_back({.fd = call->socket, .events = POLLIN});
+    if (::poll(polled.data(), polled.size(), milliseconds) <= 0) return calls.empty();
+    std::array<char, 4096> chunk;
+    for (size_t index = 0; index < calls.size(); ++index) {
+        if (!polled[index].revents) continue;
+        const ssize_t count = ::recv(calls[index]->socket, chunk.data(), chunk.size(), MSG_DONTWAIT);
+        if (count > 0) calls[index]->answer.append(chunk.data(), count);
+        calls[index]->isDone = count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR);
+    }
+    return std::ranges::all_of(calls, &OpenCall::isDone);
+}
+
+TEST_F(ServiceLimitsTest, ASignInFromAQuietAddressIsTakenInOverTheCallsOfACrowdThatHoldsEverySocket) {
+    // Each address of the crowd has signed in lately, and then sends six sign-ins at once, with its right password,
+    // more than the services may hold sockets for: the services can't open one more for anybody. A quiet address's
+    // sign-in is let in over the newest call of the address that holds the most, and hashed before the crowd's.
+    constexpr int Crowd = 40, CallsEach = 6;
+    const auto email = [](int number) { return fmt::format("rider{}@example.com", number); };
+    const auto body = [&](int number) { return Json{{"email", email(number)}, {"password", "Dunes2030"}}.dump(); };
+    const auto address = [](int number) { return fmt::format("127.0.8.{}", number + 1); };
+    {
+        Database data(services.Path() / "backend.db");
+        const std::string hash = HashPassword("Dunes2030");
+        data.Transact([&] {
+            for (int number = 0; number <= Crowd; ++number)
+                data.Run("INSERT INTO accounts VALUES (?, ?, '', '', ?)", email(number), RandomHex(16), hash);
+        });
+    }
+    const std::string token = services.Secrets().client.AccountApiToken;
+    for (int number = 0; number < Crowd; ++number)
+        ASSERT_EQ(Account(address(number), "login", Json::parse(body(number))), 200);
+
+    std::vector<OpenCall> crowd(Crowd * CallsEach);
+    for (size_t index = 0; index < crowd.size(); ++index) crowd[index].socket = SocketFrom(address(index % Crowd));
+    OpenCall victim{.socket = SocketFrom("127.0.0.91")};
+    // Room for a few dozen sockets more in the whole process, the services' and the test's own together.
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const rlim_t open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+    rlimit lowered = limit;
+    lowered.rlim_cur = open + 48;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    for (size_t index = 0; index < crowd.size(); ++index) Send(crowd[index], Port(), token, body(index % Crowd));
+    std::vector<OpenCall*> calls;
+    for (OpenCall& call : crowd) calls.push_back(&call);
+    // Until the services have taken in all they can.
+    ReadAnswers(calls, 300);
+
+    const auto hashed = [&] {
+        return std::ranges::count_if(crowd, [](const OpenCall& call) { return call.Code() == 200; });
+    };
+    const auto before = hashed();
+    Send(victim, Port(), token, body(Crowd));
+    calls.push_back(&victim);
+    for (int round = 0; round < 1200 && !victim.isDone; ++round) ReadAnswers(calls, 50);
+    const auto place = hashed() - before;
+    for (int round = 0; round < 1200 && !ReadAnswers(calls, 50); ++round) {
+    }
+    setrlimit(RLIMIT_NOFILE, &limit);
+    for (OpenCall* call : calls) ::close(call->socket);
+
+    const auto refused = std::ranges::count_if(crowd, [](const OpenCall& call) { return call.Code() != 200; });
+    std::cout << fmt::format(
+        "{} of the crowd's sign-ins were hashed before the quiet address's, and {} of {} refused\n", place, refused,
+        crowd.size());
+    EXPECT_EQ(victim.Code(), 200);
+    EXPECT_LE(place, 2 * static_cast<int>(AccountService::HashingWorkers));
 }
 
 TEST_F(ServiceLimitsTest, ReadsAndSignInsWaitBehindNoOtherPlayersWrites) {

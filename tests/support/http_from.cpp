@@ -16,17 +16,28 @@ namespace NORV::Testing {
 
 Reply PostFrom(const std::string& from, int port, const std::string& path, const std::string& token,
                const std::string& body) {
+    return PostOn(SocketFrom(from), port, path, token, body);
+}
+
+int SocketFrom(const std::string& from) {
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) return -1;
+    sockaddr_in own{.sin_family = AF_INET};
+    inet_pton(AF_INET, from.c_str(), &own.sin_addr);
+    if (::bind(socket, reinterpret_cast<const sockaddr*>(&own), sizeof(own)) == 0) return socket;
+    ::close(socket);
+    return -1;
+}
+
+Reply PostOn(int socket, int port, const std::string& path, const std::string& token, const std::string& body) {
+    Reply reply;
+    if (socket < 0) return reply;
     const timeval patience{.tv_sec = 60};
     setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
     setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof(patience));
-    sockaddr_in own{.sin_family = AF_INET};
-    inet_pton(AF_INET, from.c_str(), &own.sin_addr);
     sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
     server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    Reply reply;
-    if (::bind(socket, reinterpret_cast<const sockaddr*>(&own), sizeof(own)) == 0 &&
-        ::connect(socket, reinterpret_cast<const sockaddr*>(&server), sizeof(server)) == 0) {
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&server), sizeof(server)) == 0) {
         const std::string request = fmt::format(
             "POST {} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\nAuthorization: Bearer {}\r\nContent-Type: application/json\r\n"
             "Content-Length: {}\r\n\r\n{}",

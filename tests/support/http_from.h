@@ -28,4 +28,10 @@ Json UploadFileBody(const std::string& ticket, std::size_t bytes);
 Reply PostFrom(const std::string& from, int port, const std::string& path, const std::string& token,
                const std::string& body);
 
+/// A socket bound to `from`, made before it is needed, as when the process may open no more later; -1 if it can't be
+/// had.
+int SocketFrom(const std::string& from);
+/// One call over that socket, which it closes.
+Reply PostOn(int socket, int port, const std::string& path, const std::string& token, const std::string& body);
+
 }  // namespace NORV::Testing
