@@ -105,8 +105,12 @@ void GameServer::Receive(Connection& from, const Rt::Frame& frame) {
     const auto offer = [&](auto&... services) { return (services.Receive(from, frame) || ...); };
     Session& session = *m_Session;
     if (session.timers.HoldsBack(from, frame) || ChallengeSlots::HoldsBack(frame)) return;
-    if (offer(session.views, session.wanted, session.prisons, session.timers, session.cameras, session.challenges))
+    if (session.views.Receive(from, frame)) {
+        // A ram reported while his link or the drifter's was dark is judged as soon as the server sees his car again.
+        session.wanted.OnHeard(from);
         return;
+    }
+    if (offer(session.wanted, session.prisons, session.timers, session.cameras, session.challenges)) return;
     Route(*this, from, frame, &GameServer::OnGetProperties, &GameServer::OnUpdateProperties,
           &GameServer::OnPlayerProperties, &GameServer::OnKick, &GameServer::OnBan, &GameServer::OnUnBan);
 }

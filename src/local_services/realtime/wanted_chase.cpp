@@ -53,6 +53,16 @@ void WantedChase::OnLeft(const Connection& player) {
     }
 }
 
+void WantedChase::OnHeard(const Connection& player) {
+    for (auto& [actorId, drifter] : m_Drifters) {
+        if (!drifter.CanBeChased()) continue;
+        for (Chaser& chaser : drifter.chasers) {
+            if (!chaser.heldHits.empty() && (actorId == player.actorId || chaser.actorId == player.actorId))
+                JudgeHits(drifter, chaser);
+        }
+    }
+}
+
 void WantedChase::Tick(double seconds) {
     for (auto& [actorId, drifter] : m_Drifters) {
         Follow(drifter);

@@ -61,6 +61,8 @@ public:
 
     bool Receive(Connection& from, const Rt::Frame& frame);
     void OnLeft(const Connection& player);
+    /// The player's game was heard: the reports that waited for the server to see his car again are judged now.
+    void OnHeard(const Connection& player);
     void Tick(double seconds);
 
 private:
