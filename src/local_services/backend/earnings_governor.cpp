@@ -1,5 +1,7 @@
 #include "local_services/backend/earnings_governor.h"
 
+#include "car/garage/data/car_functions.h"
+#include "car/garage/data/car_rental.h"
 #include "economy/data/ad_reward_data.h"
 #include "economy/data/daily_login_data.h"
 #include "economy/data/reward_event_data.h"
@@ -58,6 +60,8 @@ const char* NameOf(Earning way) {
             return "RewardEvent";
         case Earning::CareerPath:
             return "CareerPath";
+        case Earning::CarRental:
+            return "CarRental";
     }
     return "Unknown";
 }
@@ -317,6 +321,19 @@ EarningBound CareerPathBound(const TitleContent& title) {
     return {.perHour = most, .perDay = most};
 }
 
+/// A round of the car rental pays each stage's rewards once, and the next round begins a day after the last began:
+/// an hour, and a day, can hold the end of one round and the start of the next.
+EarningBound CarRentalBound(const TitleContent& title) {
+    const auto rentals = FromJsonTree<CarRentingSystem>(title.Data(Constant::TitleDataCarRentalConfig),
+                                                        {.onError = [](const JsonError&) {}});
+    Payout round;
+    for (const CarRentStage& stage : rentals.rentalProgression.stages) {
+        for (const Inventory& reward : stage.rewards) round[reward.itemId] += std::max(reward.count, 0);
+    }
+    const Payout twice = Times(round, 2);
+    return {.perHour = twice, .perDay = twice};
+}
+
 struct Ledger {
     DateTime hourFrom;
     std::int64_t hourPaid = 0;
@@ -390,6 +407,8 @@ EarningBound EarningsGovernor::Bound(const TitleContent& title, Earning way) {
             return RewardEventBound(title);
         case Earning::CareerPath:
             return CareerPathBound(title);
+        case Earning::CarRental:
+            return CarRentalBound(title);
     }
     return {};
 }

@@ -47,6 +47,8 @@ enum class Earning {
     RewardEvent,
     /// The steps of the career path.
     CareerPath,
+    /// The stages of a day's round of the car rental.
+    CarRental,
 };
 
 /// Of each item by its id, or of a statistic by its name (experience).

@@ -4,6 +4,7 @@
 #include "car/garage/data/visual_parts.h"
 #include "gameplay/career/data/role_functions.h"
 #include "gameplay/tutorial/data/tutorial.h"
+#include "local_services/backend/earnings_governor.h"
 #include "local_services/functions/engine_lesson_functions.h"
 #include "local_services/functions/register_functions.h"
 #include "platform/base/json_record.h"
@@ -271,9 +272,9 @@ GrantCarRentRewardsResult GrantCarRentRewards(FunctionCall& call, const GrantCar
         "It is not that day anywhere");
 
     GrantCarRentRewardsResult result;
-    for (const Inventory& reward : stage.rewards) {
-        std::ranges::copy(call.player.Grant(reward.itemId, reward.count), std::back_inserter(result.grantedRewards));
-    }
+    Payout payout;
+    for (const Inventory& reward : stage.rewards) payout[reward.itemId] += std::max(reward.count, 0);
+    result.grantedRewards = EarningsGovernor::Pay(call.realm, call.player, Earning::CarRental, payout).granted;
     if (const auto car = stage.unlock ? RentCar(call, rentals, request.localDate) : std::nullopt)
         result.grantedRewards.push_back(*car);
 
