@@ -1,6 +1,8 @@
 #include "social/chat/party_manager.h"
+#include "backend/data/player_tag_data.h"
 #include "core/data/game_state.h"
 #include "driver/several_games.h"
+#include "local_services/backend/player.h"
 #include "local_services/chat_server_process.h"
 #include "online/data/game_server_events.h"
 #include "social/data/party_service.h"
@@ -139,6 +141,58 @@ TEST_F(PartyManagerTest, AFifthMemberIsToldThatThePartyIsFull) {
     EXPECT_TRUE(others[2]->Hears("join failed PartyFull"));
     Play("wait 1");
     EXPECT_EQ(Party().members.size(), 4u);
+}
+
+// The chat server passes a member's description of his car on as his game wrote it. The others' games show it
+// unmarked only for an officer of the rank from which the garage offers the unmarked car, by the rank that the
+// back-end holds for him, whatever his game wrote and however it spelt the flag.
+TEST_F(PartyManagerTest, AMembersCarIsUnmarkedOnlyForAnOfficerOfTheRankThatOffersIt) {
+    const auto officerOfRank = [](ChatPeer& member, int rank) {
+        member.player.Arrange([rank](LocalServices::Player& account) {
+            PlayerTagData tag = account.TagData();
+            tag.careerType = static_cast<int>(CareerType::Police);
+            tag.policeRank = rank;
+            account.SetTagData(tag);
+        });
+    };
+    officerOfRank(peer, 1);
+    FormParty();
+    ChatPeer agent{services};
+    officerOfRank(agent, 5);
+    agent.Connect();
+    ASSERT_TRUE(agent.Hears("connected"));
+    Party().InviteUser(agent.Id(), "{}");
+    ASSERT_TRUE(agent.Hears("invited "));
+    agent.party->RespondInvitation(Party().PartyId(), "{}", PartyService::AcceptInvitation);
+    ASSERT_TRUE(AwaitInRealTime([&] { return Party().members.size() == 3; }));
+
+    // What the game shows of the member's car once it has his description of the car of that id.
+    const auto shown = [&](ChatPeer& member, const std::string& carId, const std::string& flag) {
+        member.party->GetTeamParty()->UpdateUserCustomProperties(fmt::format(R"({{"carId":"{}",{}}})", carId, flag));
+        std::optional<UserCustomProperties> car;
+        EXPECT_TRUE(AwaitInRealTime([&] {
+            for (const OnlineUserModel& model : Party().members) {
+                if (model.userId != member.Id()) continue;
+                const auto read = UserCustomProperties::GetCustomProperties(model.userCustomProperties);
+                if (read.carId == carId) car = read;
+            }
+            return car.has_value();
+        })) << flag;
+        return car.value_or(UserCustomProperties{});
+    };
+    const std::vector<std::string> claims{R"("secretPoliceEnabled":true)", R"("SecretPoliceEnabled":true)",
+                                          R"("secretPoliceEnabled":1)", R"("secretPoliceEnabled":"true")",
+                                          R"("secretPoliceEnabled":true,"careerRank":9)"};
+    for (size_t index = 0; index < claims.size(); ++index) {
+        const UserCustomProperties car = shown(peer, fmt::format("rookie{}", index), claims[index]);
+        EXPECT_FALSE(car.secretPoliceEnabled) << claims[index];
+        EXPECT_EQ(car.careerType, CareerType::Police) << claims[index];
+        EXPECT_EQ(car.careerRank, 1) << claims[index];
+    }
+    const UserCustomProperties undercover = shown(agent, "agent", claims[0]);
+    EXPECT_TRUE(undercover.secretPoliceEnabled);
+    EXPECT_EQ(undercover.careerRank, 5);
+    EXPECT_FALSE(shown(agent, "agentMarked", R"("secretPoliceEnabled":false)").secretPoliceEnabled);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "car/garage/managers/garage_party_cars.h"
 #include "car/garage/upgrades/upgrade_controllers.h"
 #include "chat_service/client/chat_client.h"
+#include "gameplay/career/data/career_data.h"
 #include "gameplay/missions/data/mission_actions.h"
 #include "online/data/room_service_events.h"
 #include "online/data/selected_map_type_data.h"
@@ -17,15 +18,31 @@
 namespace NORV::Velkor {
 namespace {
 
+/// A member's car as his game described it, with the career and rank of the public profile that the chat server
+/// stamped into his payload from his record on the back-end, and undercover only from the police rank at which the
+/// garage offers the unmarked car: the chat server passes the description on as it came. Text that cannot be read
+/// describes no car.
+std::string VouchedCar(const std::string& sent, const PlayerTagData& profile) {
+    if (sent.empty()) return sent;
+    const auto career = static_cast<CareerType>(profile.careerType);
+    const int rank = career == CareerType::Police    ? profile.policeRank
+                     : career == CareerType::Drifter ? profile.drifterRank
+                                                     : 0;
+    const int undercoverRank = Asset<CareerData>()->Value().gameCareerConfig.policeCareer.minLevelForSecretPolice;
+    return UserCustomProperties::Vouched(sent, career, rank, career == CareerType::Police && rank >= undercoverRank)
+        .value_or("");
+}
+
 OnlineUserModel ModelOf(const Chat::ChatUser& user, std::string customProperties = {}) {
-    OnlineUserModel model{
-        .userId = user.userId, .playerName = user.userName, .userCustomProperties = std::move(customProperties)};
-    if (user.extraPayload.empty()) return model;
-    try {
-        model.extraPayload = FromClientJson<ExtraPayload>(user.extraPayload);
-    } catch (const JsonError& error) {
-        Log::Error("Error parsing ExtraPayload JSON: {}", error.what());
+    OnlineUserModel model{.userId = user.userId, .playerName = user.userName};
+    if (!user.extraPayload.empty()) {
+        try {
+            model.extraPayload = FromClientJson<ExtraPayload>(user.extraPayload);
+        } catch (const JsonError& error) {
+            Log::Error("Error parsing ExtraPayload JSON: {}", error.what());
+        }
     }
+    model.userCustomProperties = VouchedCar(customProperties, model.extraPayload.playerTagData);
     return model;
 }
 
