@@ -57,6 +57,9 @@ inline constexpr const char* ChallengeCounters = "ChallengeCounters";
 }  // namespace Constant
 
 namespace Events {
+/// The back-end refused a purchase for too little of a currency: the balances are read from it afresh, since they
+/// may have been spent elsewhere, as on another phone.
+inline constexpr AssetKey<SimpleScriptableEvent> RereadBalances{"RereadBalances"};
 /// The id of the character whose data has been read.
 inline constexpr AssetKey<StringScriptableEvent> CharacterDataUpdated{"CharacterDataUpdated"};
 /// A player's id; the answer names the player it is for, as answers may come for an earlier request.

@@ -1,5 +1,6 @@
 #include "backend/data/cloud_function.h"
 
+#include "backend/data/backend_events.h"
 #include "backend/data/security_utils.h"
 #include "core/base/localization_util.h"
 #include "ui/data/message_data.h"
@@ -27,6 +28,7 @@ void TellShortOfFunds(const std::string& message) {
     bool isKnown = false;
     std::ignore = LocalizationUtil::GetLocalizationValue(message, isKnown);
     Asset<ShowToastMessageEvent>()->Raise({isKnown ? message : "Not Enough Currency", MessageType::Warning});
+    Asset(Events::RereadBalances)->Raise();
 }
 
 }  // namespace NORV::Velkor

@@ -83,7 +83,8 @@ void CallPlain(std::string name, const Request& request, std::type_identity_t<Fu
 }
 
 /// Tells the player in words that the back-end refused a purchase for too little of a currency, by its own message,
-/// which names the currency ("Not enough Key"), or in general words for one that the game has none for.
+/// which names the currency ("Not enough Key"), or in general words for one that the game has none for, and has the
+/// balances read afresh from the back-end.
 void TellShortOfFunds(const std::string& message);
 
 /// Writes one key of the player's read-only data through "Update User Read Only Data".

@@ -6,6 +6,7 @@
 #include "car/garage/data/car_functions.h"
 #include "core/data/game_state.h"
 #include "economy/data/currency_data.h"
+#include "economy/data/economy_events.h"
 #include "economy/data/game_inventory_data.h"
 #include "platform/base/text.h"
 
@@ -45,6 +46,7 @@ void SetEngine(const CatalogItem& item) {
 
 void EconomyService::AddListeners() {
     Asset<BackendLoginScriptableEvent>()->AddListener(this, &EconomyService::OnBackendLogin);
+    Asset(Events::RereadBalances)->AddListener(this, [this] { StartTask(this, RereadBalances()); });
 }
 
 void EconomyService::OnBackendLogin(const LoginResult& result) {
@@ -87,6 +89,15 @@ RoutineOf<EconomyService::Failure> EconomyService::GetBackendUserInventory() {
     }
     Asset<InventoryTransferConfigData>()->Value().itemsInDefaultCollection = std::move(stacks);
     co_return std::nullopt;
+}
+
+Routine EconomyService::RereadBalances() {
+    const PagedResult<InventoryItem> collection = co_await ReadCollection(DefaultCollection);
+    if (collection.error) co_return Log::Error("Cannot reread the balances: {}", collection.error->Message);
+    std::vector<InventoryItem> balances;
+    std::ranges::copy_if(collection.items, std::back_inserter(balances),
+                         [](const InventoryItem& stack) { return stack.Type == Constant::CurrencyItemType; });
+    Asset<ExecuteGameInventoryOperationEvent>()->Overwrite(std::move(balances), "RereadBalances");
 }
 
 void EconomyService::InitializeCatalogScriptableData() {

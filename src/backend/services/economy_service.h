@@ -22,6 +22,8 @@ private:
     Routine Load(std::vector<std::string> catalogIds);
     Routine GetCatalogItems(std::vector<std::string> ids, Completion<Failure> loaded);
     RoutineOf<Failure> GetBackendUserInventory();
+    /// Takes the currency stacks as the back-end now holds them.
+    Routine RereadBalances();
     void InitializeCatalogScriptableData();
     void SetCarConfigurations();
 

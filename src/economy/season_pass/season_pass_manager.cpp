@@ -1,5 +1,6 @@
 #include "economy/season_pass/season_pass_manager.h"
 
+#include "backend/data/backend_events.h"
 #include "backend/data/login_payload.h"
 #include "core/data/variables.h"
 #include "economy/data/economy_events.h"
@@ -38,6 +39,7 @@ template <class Result>
 bool Failed(const FunctionAnswer<Result>& answer, const char* logText, const SeasonPassData::Response& onAnswer) {
     // The back-end's own words name the currency that fell short, which the screens show.
     if (answer.IsShortOfFunds()) {
+        Asset(Events::RereadBalances)->Raise();
         onAnswer(false, answer.Message());
         return true;
     }

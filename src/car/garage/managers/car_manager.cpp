@@ -217,7 +217,10 @@ void CarManager::OnPurchaseVisualPart(const PurchaseCarVisualPartArgs& purchase)
     const auto onAnswer = [=, this](const FunctionAnswer<PurchaseInventoryItemResult>& answer) {
         if (answer.Succeeded()) return TakeVisualPart(car, purchase, request);
         if (answer.IsShortOfFunds()) {
-            if (purchase.onShortOfFunds) return purchase.onShortOfFunds();
+            if (purchase.onShortOfFunds) {
+                Asset(Events::RereadBalances)->Raise();
+                return purchase.onShortOfFunds();
+            }
             TellShortOfFunds(answer.Message());
         }
         purchase.responseResult(false);
