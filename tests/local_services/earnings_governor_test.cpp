@@ -163,16 +163,27 @@ TEST_F(EarningsGovernorTest, StopsOfFreshDriftersOneAfterAnotherEarnTheirOfficer
 TEST_F(EarningsGovernorTest, MissionsOfSkippedLoginDaysPayNoMoreThanTwoLoginDaysAndTheRestWaitsForRoom) {
     // The experience of the days reaches level 2, which pays its own 300 coins once.
     constexpr int Bound = 23'400, DayPaid = 300 + 2000, DayXp = 20, LevelTwo = 300;
+    // Returns the coins that the day's answers say were held for later.
     const auto claimDay = [](TestPlayer& player) {
+        int held = 0;
         for (const auto& [category, mission, uniqueId] :
              {std::tuple("DailyMission", "DailyLoginMission", ""),
               std::tuple("PoliceCareerMission", "BuyCarMission", "buy-car")}) {
             ClaimMissionRequest request{.userDataKey = category,
                                         .missionStat = {.missionName = mission, .isComplete = true}};
             if (*uniqueId) request.missionStat.customProperty = TextMap{{"uniqueId", uniqueId}};
-            const auto result = player.Wrapped(Constant::FunctionClaimMission, request);
-            ASSERT_EQ(result.errorCode, NorvFunctionErrorCode::Success) << mission << " " << result.errorMessage;
+            const Json answer = player
+                                    .Send(ExecuteFunctionRequest{Constant::FunctionClaimMission,
+                                                                 ToJsonTree(player.Wrap(ToJson(request)))})
+                                    .FunctionResult;
+            const auto result = FromJsonTree<BackendCommonFunctionResult>(answer);
+            EXPECT_EQ(result.errorCode, NorvFunctionErrorCode::Success) << mission << " " << result.errorMessage;
+            for (const InventoryItem& item :
+                 FromJsonTree<std::vector<InventoryItem>>(answer.value("heldItems", Json::array()))) {
+                if (item.Id == Constant::CoinItemId) held += item.Amount.value_or(0);
+            }
         }
+        return held;
     };
     const auto xp = [](TestPlayer& player) {
         return player.Send(GetStatisticsRequest{.Names = {"XP"}}).Statistics.at(0).Value;
@@ -188,20 +199,23 @@ TEST_F(EarningsGovernorTest, MissionsOfSkippedLoginDaysPayNoMoreThanTwoLoginDays
 
     const int before = officer.Amount(Constant::CoinItemId), xpBefore = xp(officer);
     constexpr int Days = Bound / DayPaid + 2;
+    int held = 0;
     for (int day = 0; day < Days; ++day) {
         Clock::Advance(TimeSpan::FromMinutes(2));
-        claimDay(officer);
+        held += claimDay(officer);
         officer.Wrapped("Player Login Dev", PlayerLoginRequest{.dayTesting = true, .testDaysAhead = 1});
     }
     EXPECT_EQ(officer.Amount(Constant::CoinItemId) - before, Bound + LevelTwo);
     EXPECT_EQ(xp(officer) - xpBefore, Days * DayXp);
+    // The answers that held coins back said how many, every one of them.
+    EXPECT_EQ(held, Days * DayPaid - Bound);
 
     // Honest days, the second begun at midnight within the hour of the first, pay in full.
     const int honestBefore = honest.Amount(Constant::CoinItemId);
-    claimDay(honest);
+    EXPECT_EQ(claimDay(honest), 0);
     Clock::Advance(TimeSpan::FromDays(1));
     honest.Wrapped(Constant::FunctionPlayerLogin, PlayerLoginRequest());
-    claimDay(honest);
+    EXPECT_EQ(claimDay(honest), 0);
     EXPECT_EQ(honest.Amount(Constant::CoinItemId) - honestBefore, 2 * DayPaid);
 
     // What waited comes at the sign-in once the day is over.

@@ -81,6 +81,9 @@ inline constexpr const char* FunctionConsumeInventory = "Consume Inventory";
 inline constexpr const char* FunctionUpdateStatistics = "Update Statistics";
 inline constexpr const char* FunctionUpdateUserReadOnlyData = "Update User Read Only Data";
 inline constexpr const char* UserDataDefaultInventoryGranted = "DefaultInventoryGranted";
+/// The member of a function's answer that lists, as stacks of items, what its reward held back past what the back-end
+/// pays an account in an hour or a day; that comes later. Absent, or empty, when nothing was held.
+inline constexpr const char* FunctionResultHeldItems = "heldItems";
 }  // namespace Constant
 
 }  // namespace NORV::Velkor

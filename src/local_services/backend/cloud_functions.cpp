@@ -1,6 +1,7 @@
 #include "local_services/backend/cloud_functions.h"
 
 #include "backend/data/security_utils.h"
+#include "local_services/backend/earnings_governor.h"
 #include "local_services/storage/database.h"
 
 #include <random>
@@ -94,7 +95,15 @@ Json CloudFunctions::Execute(FunctionCall& call, const ExecuteFunctionRequest& r
             Fail(NorvFunctionErrorCode::RequireFunctionArgument, "The function needs an argument");
         const Json argument = function.isWrapped ? Unwrap(request.Parameter, securityKey) : request.Parameter;
         Json result;
-        call.realm.database.Transact([&] { result = function.body(call, argument); });
+        call.realm.database.Transact([&] {
+            const auto owedBefore = EarningsGovernor::OwedNow(call.realm, call.player);
+            result = function.body(call, argument);
+            // Whatever a call earned past its bounds is listed in its answer, so the game can say that the rest
+            // comes later; a function that lists it itself keeps its own list.
+            if (!result.is_object() || result.contains(Velkor::Constant::FunctionResultHeldItems)) return;
+            const auto held = EarningsGovernor::HeldSince(call.realm, call.player, owedBefore);
+            if (!held.empty()) result[Velkor::Constant::FunctionResultHeldItems] = ToJsonTree(held);
+        });
         return result;
     } catch (const FunctionFailure& failure) {
         return FailureResult(failure.code, failure.what());

@@ -461,4 +461,29 @@ Payout EarningsGovernor::Owed(const Realm& realm, const Player& player, Earning 
     return owed;
 }
 
+EarningsGovernor::OwedByWay EarningsGovernor::OwedNow(const Realm& realm, const Player& player) {
+    OwedByWay owed;
+    for (Rows row =
+             realm.database.Query("SELECT way, item, owed FROM earnings WHERE player = ? AND owed > 0", player.Id());
+         row.Next();)
+        owed[{row.Text(0), row.Text(1)}] = row.Integer(2);
+    return owed;
+}
+
+std::vector<InventoryItem> EarningsGovernor::HeldSince(const Realm& realm, const Player& player,
+                                                       const OwedByWay& before) {
+    Payout held;
+    for (const auto& [key, amount] : OwedNow(realm, player)) {
+        const auto earlier = before.find(key);
+        const std::int64_t grown = amount - (earlier == before.end() ? 0 : earlier->second);
+        if (grown > 0) held[key.second] += grown;
+    }
+    std::vector<InventoryItem> items;
+    for (const auto& [itemId, amount] : held) {
+        const int whole = static_cast<int>(std::min<std::int64_t>(amount, std::numeric_limits<int>::max()));
+        items.push_back({.Id = itemId, .Amount = whole});
+    }
+    return items;
+}
+
 }  // namespace NORV::LocalServices

@@ -16,7 +16,9 @@
 #include "local_services/backend/player.h"
 #include "platform/base/ordered_map.h"
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace NORV::LocalServices {
@@ -81,6 +83,12 @@ public:
     static std::vector<InventoryItem> PayOwed(const Realm& realm, Player& player);
     /// What that way owes the player now, by item.
     static Payout Owed(const Realm& realm, const Player& player, Earning way);
+
+    /// What every way owes the player now, by way and item: what `HeldSince` compares with after a call.
+    using OwedByWay = std::map<std::pair<std::string, std::string>, std::int64_t>;
+    static OwedByWay OwedNow(const Realm& realm, const Player& player);
+    /// What payments since `before` held back, by item: how much more each way owes now. Empty when nothing was held.
+    static std::vector<InventoryItem> HeldSince(const Realm& realm, const Player& player, const OwedByWay& before);
 };
 
 }  // namespace NORV::LocalServices
