@@ -1429,6 +1429,16 @@ protected:
     /// Where the highway's escorts end: 200 m from where the officer stops the drifter.
     static constexpr Vector3 JailPoint{177.5f, 0, 87.5f};
 
+    TrafficStopTest() = default;
+    /// In a game that a third account made before the officer and the drifter came.
+    explicit TrafficStopTest(const char* ownerName) : owner(&MakeGame(ownerName)) {}
+
+    OnlinePlayer& MakeGame(const char* nickName) {
+        OnlinePlayer& maker = InLobby(nickName);
+        gameId = maker.Create().gameId;
+        return maker;
+    }
+
     /// Whether the server started it: its starter hears of it.
     bool Start(OnlinePlayer& by, OnlinePlayer& other, uint8_t type, uint16_t seconds = 60) {
         by.Timers().StartServerTimer(seconds, type, {by.ActorId(), other.ActorId()});
@@ -1511,6 +1521,7 @@ protected:
         EXPECT_EQ(drifter.game.Count<OnTimerStartedResponseRpc>(), 0) << "the drifter hears of no stop";
     }
 
+    OnlinePlayer* owner = nullptr;
     OnlinePlayer& officer = InGame("Officer", "Police");
     OnlinePlayer& drifter = InGame();
     OnlinePlayer& other = InGame("Other", "Police");
@@ -1727,6 +1738,57 @@ TEST_F(TrafficStopTest, ADrifterWhomItsOfficerRemovesFromHisGameInTheMiddleOfThe
         EXPECT_THAT(Witnessed(stopped), IsEmpty());
     }
 }
+
+/// How the drifter goes in the middle of his arrest or his escort, in a game that an accomplice of his owns.
+struct StopRoad {
+    const char* road;
+    bool isEscorted;
+};
+
+class StopInAnAccomplicesGameTest : public TrafficStopTest, public testing::WithParamInterface<StopRoad> {
+protected:
+    StopInAnAccomplicesGameTest() : TrafficStopTest("Owner") {}
+
+    void Go(std::string_view road) {
+        if (road == "leaves") {
+            drifter->LeaveGame();
+        } else if (road == "kicked") {
+            owner->Lobby().KickPlayer(drifter.Id(), gameId.View());
+            EXPECT_EQ(owner->lobby.Next<KickPlayerFromGameResponseRpc>().responseCode, "SUCCESS");
+        } else if (road == "banned") {
+            owner->Lobby().BanPlayer(drifter.Id(), gameId.View(), 3600);
+            EXPECT_EQ(owner->lobby.Next<BanPlayerInGameResponseRpc>().responseCode, "SUCCESS");
+        } else {
+            owner->Lobby().DeleteGame(owner->Id(), gameId.View(), 0);
+            EXPECT_TRUE(owner->lobby.Next<DeleteGameRpcResponse>().success);
+        }
+    }
+};
+
+TEST_P(StopInAnAccomplicesGameTest, ADrifterWhoGoesByAnyRoadAfterHisArrestIsChargedAsOneWhoLeft) {
+    ChooseCareer(officer, Velkor::CareerType::Police);
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    Beside();
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    if (GetParam().isEscorted) {
+        ASSERT_TRUE(ArrestAndEscort());
+    } else {
+        ASSERT_TRUE(Start(officer, drifter, Arrest));
+    }
+    Go(GetParam().road);
+    Await([&] { return !Witnessed(drifter).empty(); });
+    // As the drifter who leaves by himself: his officer's to charge, once, and nobody else's.
+    EXPECT_THAT(Witnessed(drifter), ElementsAre("LosePlayerLeftTheGame for " + officer.account.Id()));
+    EXPECT_THAT(Witnessed(officer), Not(Contains(HasSubstr("LosePlayerLeftTheGame"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, StopInAnAccomplicesGameTest,
+                         testing::Values(StopRoad{"leaves", false}, StopRoad{"kicked", false},
+                                         StopRoad{"banned", false}, StopRoad{"closed", false}, StopRoad{"leaves", true},
+                                         StopRoad{"kicked", true}, StopRoad{"banned", true}, StopRoad{"closed", true}),
+                         [](const testing::TestParamInfo<StopRoad>& info) {
+                             return std::string(info.param.road) + (info.param.isEscorted ? "InEscort" : "InArrest");
+                         });
 
 TEST_F(TrafficStopTest, ADrifterBeginsAStopOnlyBesideItsOfficerAndChargesNobodyElseForLeaving) {
     static constexpr uint8_t Verdict = 4, Cooldown = 7;

@@ -81,8 +81,10 @@ void GameServer::OnLeft(const Connection& player) {
     }
     // The services go first, so that the others can still put a name to what they hear of the leaver. One whom his
     // game sent off did not leave his stop: nobody may charge him for it, and its officer, in a game of his own, could
-    // otherwise remove each drifter he stops to charge it.
-    if (!player.IsRemoved()) RecordDeparture(player);
+    // otherwise remove each drifter he stops to charge it. An arrest that the server saw is the exception: the officer
+    // would have jailed the drifter, so whoever sends the drifter off, his going is a leave and the officer's to
+    // charge. The closing of a game settled those before anybody went.
+    if (!player.IsRemoved() || (!m_IsClosing && m_Session->timers.IsArrested(player.actorId))) RecordDeparture(player);
     m_Session->wanted.OnLeft(player);
     m_Session->timers.OnLeft(player);
     m_Session->prisons.OnLeft(player);
@@ -140,7 +142,13 @@ void GameServer::AnnounceExpiry() {
 void GameServer::ShutDown(std::string_view message) {
     if (m_AnnouncedExpiry != m_Game.expiry) m_Players.Broadcast(Rt::ServerShutdownNotificationRpc{message, 0});
     // Nobody left: an owner who closes his game in the middle of a chase or a race wins, pays and charges nobody. A
-    // drifter whom the server saw frozen is the exception: that chase settles as one he left (see `WantedChase`).
+    // drifter whom the server saw frozen is the exception: that chase settles as one he left (see `WantedChase`). So is
+    // a drifter whom the server saw arrested in a stop, settled here while his officer is still in the game to name.
+    if (m_Session && !std::exchange(m_IsClosing, true)) {
+        for (const Connection* player : m_Players) {
+            if (m_Session->timers.IsArrested(player->actorId)) RecordDeparture(*player);
+        }
+    }
     for (Connection* player : m_Players) {
         player->MarkRemoved();
         player->Refuse(ServerCode::GameClosed);

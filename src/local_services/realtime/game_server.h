@@ -81,6 +81,8 @@ private:
     std::optional<Session> m_Session;
     /// The expiry that the players were told of.
     std::optional<DateTime> m_AnnouncedExpiry;
+    /// The game is closing: the departures that it settles as leaves are recorded.
+    bool m_IsClosing = false;
     RateLimits m_PropertyChanges{{.burst = 10, .perSecond = 1}};
 };
 

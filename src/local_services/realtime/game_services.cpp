@@ -382,6 +382,11 @@ bool ServerTimers::Runs(InteractionTimerType type, uint8_t policeId, uint8_t dri
     });
 }
 
+bool ServerTimers::IsArrested(uint8_t drifterId) const {
+    const auto stop = m_Stops.find(drifterId);
+    return stop != m_Stops.end() && stop->second.isArrested;
+}
+
 bool ServerTimers::IsEscorting(uint8_t policeId, uint8_t drifterId) const {
     const auto stop = m_Stops.find(drifterId);
     if (stop == m_Stops.end() || stop->second.policeId != policeId || !stop->second.isArrested) return false;

@@ -64,6 +64,9 @@ public:
     void Tick();
     /// Whether the officer escorts that drifter to the jail, after an arrest that the server saw.
     bool IsEscorting(uint8_t policeId, uint8_t drifterId) const;
+    /// Whether the drifter's stop has come to its officer's arrest, which the server saw: from then on, until the
+    /// stop ends, its going by any road is a leave.
+    bool IsArrested(uint8_t drifterId) const;
     /// What the drifter showed in its stop by that officer; nothing when its game told of no licence.
     std::optional<ShownLicense> LicenseShown(uint8_t policeId, uint8_t drifterId) const;
     /// Whether the officer's escort of that drifter owes a jailing now: once for each escort.
