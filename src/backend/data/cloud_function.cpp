@@ -2,7 +2,7 @@
 
 #include "backend/data/backend_events.h"
 #include "backend/data/security_utils.h"
-#include "core/base/localization_util.h"
+#include "platform/localization/localization.h"
 #include "ui/data/message_data.h"
 
 namespace NORV::Velkor {
@@ -25,8 +25,7 @@ void UpdateUserReadOnlyData(std::string key, std::string value, DataPermission p
 }
 
 void TellShortOfFunds(const std::string& message) {
-    bool isKnown = false;
-    std::ignore = LocalizationUtil::GetLocalizationValue(message, isKnown);
+    const bool isKnown = Localization::Find(message).has_value();
     Asset<ShowToastMessageEvent>()->Raise({isKnown ? message : "Not Enough Currency", MessageType::Warning});
     Asset(Events::RereadBalances)->Raise();
 }
