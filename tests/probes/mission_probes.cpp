@@ -169,6 +169,26 @@ void AddMissionProbes(Driver& driver) {
         };
         return std::round(std::max({spread(tops), spread(names), spread(bars), spread(feet)}));
     });
+    // The least room, in layout units (a screen of 1080 high), between the lowest drawn line of a shown step's name and
+    // the top of its green bar: measured on the laid-out lines, which a name of two lines may push below its own box.
+    driver.AddProbe("path.title_gap", [] {
+        Driver::Value least;
+        for (const Ref<CareerProgressPath>& step : Scenes::FindAll<CareerProgressPath>()) {
+            if (!step->IsActiveAndEnabled() || !step->claimedProgress->Object().IsActive()) continue;
+            RectTransform& title = RectTransform::Of(step->stepTitle->Object());
+            const std::vector<Rect> glyphs = step->stepTitle->RangeRects(0, step->stepTitle->CharacterCount());
+            if (glyphs.empty()) continue;
+            float lowest = std::numeric_limits<float>::infinity();
+            for (const Rect& glyph : glyphs) {
+                lowest = std::min(lowest, title.LocalToWorld().Around(glyph).Min().y);
+            }
+            const float bar = RectTransform::Of(step->claimedProgress->Object()).WorldRect().Max().y;
+            const float scale = title.WorldRect().height / std::max(title.LocalRect().height, 1.0f);
+            const float gap = std::round((lowest - bar) / scale);
+            if (least.is_null() || gap < least.get<float>()) least = gap;
+        }
+        return least;
+    });
     // How far up or down, in pixels, the career path's first podium has moved since the first look after the path
     // was last shown: a claim must not shift the path.
     static std::optional<float> pathTopWhenShown;

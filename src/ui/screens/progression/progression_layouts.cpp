@@ -307,9 +307,10 @@ Ref<CareerProgressPath> AddPathNode(Kit::Box row, const PathStep& step, int numb
     // it is when the last button goes.
     path->stepTitle = node.Label().Lines(2).Grow();
     path->stepTitle->SetAlignment(Align::Centre, Align::Start);
-    const Kit::Box barPlace = node.Row().Named("BarPlace").Justify(Align::Centre);
+    // A name of two lines is drawn a little below its box, so the bar keeps a step of its own above it.
+    const Kit::Box barPlace = node.Row().Named("BarPlace").Justify(Align::Centre).Pad(Padding{.top = Space::Tight});
     const auto bar = barPlace.ProgressBar(Palette::Good).Width(200);
-    barPlace.MinHeight(bar.Rectangle().Height());
+    barPlace.MinHeight(bar.Rectangle().Height() + Space::Tight);
     bar->SetFillAmount(1);
     path->claimedProgress = bar.Add<UITweenPreset>();
     path->claimedProgress->inTween.uiTweeners = {UITweenerPreset::Fill(1, 0.6f, Ease::OutCubic)};
