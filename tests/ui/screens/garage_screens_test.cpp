@@ -77,7 +77,8 @@ TEST_F(GarageScreensTest, APurchaseOrClaimThatFailsEndsInAMessage) {
     OnServer([](LocalServices::Player& player) { player.Take(Constant::KeyItemId, 100); });
     Play("tap BuyWithKey");
     ExpectRefusalMessage();
-    Play("expect keys == 160\nexpect garage.selected == car-nasma");
+    // Refused for too few keys, the phone reads its balances afresh and shows what the back-end holds.
+    Play("wait probe keys == 60\nexpect garage.selected == car-nasma");
 
     Play("tap Rent\nwait probe ads.rewarded_ready == true\ntap Stage1\ninclude steps/skip_ad.scenario");
     ExpectRefusalMessage();
