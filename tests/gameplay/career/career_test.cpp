@@ -119,7 +119,13 @@ TEST_F(CareerTest, ActivitiesAndCamerasPayWhatTheServerSaysAndAnswerTheLatestCal
     // nobody hears twice.
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_TRUE(heard[0].starts_with("third ")) << heard[0];
-    Play("expect career.xp == 75");
+    // The server pays each once, in whichever order it takes the calls. The phone shows the answer that came last,
+    // which need not be the last the server made, so the total is read where it is kept.
+    int xp = 0;
+    OnServer([&](LocalServices::Player& player) {
+        xp = player.Statistic(CareerUtil::KeysOf(CareerType::Drifter)->xpStatistic);
+    });
+    EXPECT_EQ(xp, 75);
 }
 
 TEST_F(CareerTest, ACareerRememberedByThePhoneDoesNotLendItsRankToAnother) {
