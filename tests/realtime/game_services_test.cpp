@@ -2367,25 +2367,35 @@ TEST_F(TrafficStopTest, AnOfficerIsPaidForJailingTheSameDrifterNoFasterThanHisGa
     EXPECT_EQ(xp(), 100);
 }
 
-TEST_F(GameServicesTest, TheOthersSeeACarWithItsDriversOwnCareerAndRankAndUndercoverOnlyFromTheRankThatAllowsIt) {
-    OnlinePlayer& officer = InGame("Officer", "Police");
-    OnlinePlayer& drifter = InGame();
-    OnlinePlayer& agent = NewPlayer("Agent", "Police");
-    agent.account.Arrange([](LocalServices::Player& account) {
-        Velkor::PlayerTagData tag = account.TagData();
-        tag.policeRank = 5;
-        account.SetTagData(tag);
-    });
-    agent.ConnectToLobby();
-    agent.Join(gameId);
-    // Each test client's table of view calls holds the car's description where the game's own does, for its puppet to
-    // note.
-    NorvRpcMapping description;
-    description.Add("GenerateGameServerPlayerCarRpc", &Puppet::Note);
-    for (OnlinePlayer* player : {&officer, &drifter, &agent}) {
-        (*player)->norvRpcMapping.norvRpcTypeMap.at(Velkor::CarDescriptionCallId) = description.norvRpcTypeMap.front();
-        player->Stream();
+/// A new officer, a drifter and an officer of the rank from which the garage offers the unmarked car, in one game,
+/// each test client's table of view calls holding the car's description where the game's own does, for its puppet to
+/// note.
+class CarDescriptionTest : public OnlineTest {
+protected:
+    CarDescriptionTest()
+        : officer(InGame("Officer", "Police")), drifter(InGame()), agent(NewPlayer("Agent", "Police")) {
+        agent.account.Arrange([](LocalServices::Player& account) {
+            Velkor::PlayerTagData tag = account.TagData();
+            tag.policeRank = 5;
+            account.SetTagData(tag);
+        });
+        agent.ConnectToLobby();
+        agent.Join(gameId);
+        NorvRpcMapping description;
+        description.Add("GenerateGameServerPlayerCarRpc", &Puppet::Note);
+        for (OnlinePlayer* player : {&officer, &drifter, &agent}) {
+            (*player)->norvRpcMapping.norvRpcTypeMap.at(Velkor::CarDescriptionCallId) =
+                description.norvRpcTypeMap.front();
+            player->Stream();
+        }
     }
+
+    OnlinePlayer& officer;
+    OnlinePlayer& drifter;
+    OnlinePlayer& agent;
+};
+
+TEST_F(CarDescriptionTest, TheOthersSeeACarWithItsDriversOwnCareerAndRankAndUndercoverOnlyFromTheRankThatAllowsIt) {
     // What the drifter's game is told of the car of each officer, whose game says that it is an undercover drifter's
     // of the highest rank.
     const auto seen = [&](OnlinePlayer& by) {
@@ -2414,23 +2424,7 @@ TEST_F(GameServicesTest, TheOthersSeeACarWithItsDriversOwnCareerAndRankAndUnderc
     EXPECT_TRUE(agents.secretPoliceEnabled);
 }
 
-TEST_F(GameServicesTest, AnUndercoverFlagSpeltOtherwiseHidesNoNewOfficerAndTheOthersReadWhatTheServerChecked) {
-    OnlinePlayer& officer = InGame("Officer", "Police");
-    OnlinePlayer& drifter = InGame();
-    OnlinePlayer& agent = NewPlayer("Agent", "Police");
-    agent.account.Arrange([](LocalServices::Player& account) {
-        Velkor::PlayerTagData tag = account.TagData();
-        tag.policeRank = 5;
-        account.SetTagData(tag);
-    });
-    agent.ConnectToLobby();
-    agent.Join(gameId);
-    NorvRpcMapping description;
-    description.Add("GenerateGameServerPlayerCarRpc", &Puppet::Note);
-    for (OnlinePlayer* player : {&officer, &drifter, &agent}) {
-        (*player)->norvRpcMapping.norvRpcTypeMap.at(Velkor::CarDescriptionCallId) = description.norvRpcTypeMap.front();
-        player->Stream();
-    }
+TEST_F(CarDescriptionTest, AnUndercoverFlagSpeltOtherwiseHidesNoNewOfficerAndTheOthersReadWhatTheServerChecked) {
     // Each description that the player's car sends, as the drifter's game reads what it was told.
     const auto seen = [&](OnlinePlayer& by, const std::vector<std::string>& sent) {
         const Ref<Puppet> car = by.SpawnCar();

@@ -1232,24 +1232,34 @@ TEST_F(RoomServerTest, OneMembersInvitationsToEverNewNamesKeepNoOtherMembersOut)
     EXPECT_EQ(Last(5, "JoinRoomFailed")["code"], Code::WrongPassword);
 }
 
-TEST_F(RoomServerTest, TheRoomSeesACarWithItsDriversOwnCareerAndRankAndUndercoverOnlyFromTheRankThatAllowsIt) {
-    // A new officer, and one of the rank from which the garage offers the unmarked car.
+/// A room of a new officer ("cadet", peer 1), one of the rank from which the garage offers the unmarked car ("agent",
+/// peer 2) and a drifter (peer 3), each with a player view `peer * 1000 + 1`, on a service that knows their records.
+class UndercoverRoomTest : public RoomServerTest {
+protected:
+    UndercoverRoomTest() {
+        for (const auto& [peer, nickname] : {std::pair{1, "cadet"}, std::pair{2, "agent"}, std::pair{3, "drifter"}}) {
+            ConnectTo(named, peer, nickname, {});
+            say(peer, {{"op", "JoinOrCreateRoom"}, {"name", "open"}});
+            say(peer, {{"op", "Instantiate"}, {"viewId", peer * 1000 + 1}, {"template", "GamePlayNetworkPlayer"}});
+        }
+    }
+
+    void say(PeerId peer, const Json& request) {
+        named.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, request));
+    }
+
     const std::map<std::string, RoomPlayerRecord> records{{"cadet", {"Cadet", R"({"cT":1,"pr":1})"}},
                                                           {"agent", {"Agent", R"({"cT":1,"pr":5})"}}};
-    RoomServer named(link, {.undercoverRank = 5,
-                            .checkTicket = TicketIsTheId,
-                            .findPlayer = [&](const std::string& id) -> std::optional<RoomPlayerRecord> {
-                                const auto found = records.find(id);
-                                return found == records.end() ? std::nullopt : std::optional(found->second);
-                            }});
-    const auto say = [&](PeerId peer, const Json& request) {
-        named.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, request));
-    };
-    for (const auto& [peer, nickname] : {std::pair{1, "cadet"}, std::pair{2, "agent"}, std::pair{3, "drifter"}}) {
-        ConnectTo(named, peer, nickname, {});
-        say(peer, {{"op", "JoinOrCreateRoom"}, {"name", "open"}});
-        say(peer, {{"op", "Instantiate"}, {"viewId", peer * 1000 + 1}, {"template", "GamePlayNetworkPlayer"}});
-    }
+    RoomServer named{link,
+                     {.undercoverRank = 5,
+                      .checkTicket = TicketIsTheId,
+                      .findPlayer = [this](const std::string& id) -> std::optional<RoomPlayerRecord> {
+                          const auto found = records.find(id);
+                          return found == records.end() ? std::nullopt : std::optional(found->second);
+                      }}};
+};
+
+TEST_F(UndercoverRoomTest, TheRoomSeesACarWithItsDriversOwnCareerAndRankAndUndercoverOnlyFromTheRankThatAllowsIt) {
     // Each game says that its car is an undercover drifter's of the highest rank; what the drifter's game is told.
     const auto seen = [&](PeerId from) {
         const std::string claimed =
@@ -1272,23 +1282,7 @@ TEST_F(RoomServerTest, TheRoomSeesACarWithItsDriversOwnCareerAndRankAndUndercove
     EXPECT_EQ(agents["secretPoliceEnabled"], true);
 }
 
-TEST_F(RoomServerTest, AnUndercoverFlagSpeltOtherwiseHidesNoNewOfficerAndTheOthersReadWhatTheServiceChecked) {
-    const std::map<std::string, RoomPlayerRecord> records{{"cadet", {"Cadet", R"({"cT":1,"pr":1})"}},
-                                                          {"agent", {"Agent", R"({"cT":1,"pr":5})"}}};
-    RoomServer named(link, {.undercoverRank = 5,
-                            .checkTicket = TicketIsTheId,
-                            .findPlayer = [&](const std::string& id) -> std::optional<RoomPlayerRecord> {
-                                const auto found = records.find(id);
-                                return found == records.end() ? std::nullopt : std::optional(found->second);
-                            }});
-    const auto say = [&](PeerId peer, const Json& request) {
-        named.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, request));
-    };
-    for (const auto& [peer, nickname] : {std::pair{1, "cadet"}, std::pair{2, "agent"}, std::pair{3, "drifter"}}) {
-        ConnectTo(named, peer, nickname, {});
-        say(peer, {{"op", "JoinOrCreateRoom"}, {"name", "open"}});
-        say(peer, {{"op", "Instantiate"}, {"viewId", peer * 1000 + 1}, {"template", "GamePlayNetworkPlayer"}});
-    }
+TEST_F(UndercoverRoomTest, AnUndercoverFlagSpeltOtherwiseHidesNoNewOfficerAndTheOthersReadWhatTheServiceChecked) {
     // The text that the drifter's game is told, for a description that the player's game sends with a room's call or
     // a game server's; nothing where the call was refused. A second apart, at a person's pace of calls.
     double now = 0;
