@@ -3,6 +3,7 @@
 #include "car/driving/game_play_car_controller.h"
 #include "car/garage/data/car_configuration.h"
 #include "car/garage/presentation/car_light_controller.h"
+#include "content/online/realtime_content.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/data/career_network_events.h"
 #include "online/car/game_server_career_network_sync.h"
@@ -69,10 +70,12 @@ protected:
 
     OnlinePlayer& Player(std::string career = "Drifter") {
         OnlinePlayer& player = InGame("Nick", std::move(career));
-        player->roomObjectPrefab.prefabNames.push_back(Template);
-        GameServerNetworkCarDamageSync::AddMethods(player->norvRpcMapping);
-        GameServerNetworkCarVFXSync::AddMethods(player->norvRpcMapping);
-        GameServerCareerNetworkSync::AddMethods(player->norvRpcMapping);
+        // In the place of the player's own car, whose view the server follows as his car's.
+        std::ranges::replace(player->roomObjectPrefab.prefabNames, std::string("PuppetCar"), std::string(Template));
+        // The game's own table of view calls: the game server reads some calls by their places in it, so a call
+        // elsewhere may be read as another one.
+        player->norvRpcMapping = {};
+        AddViewMethods(player->norvRpcMapping);
         player.Stream();
         return player;
     }
@@ -360,9 +363,7 @@ TEST_F(CarSyncTest, OnlyAPolicePlayerSendsItsSirenAndACopyKeepsItUntilItCanSound
     Await([&] { return effects.PendingSirenState() == false; });
 }
 
-// Off for now: since what a client writes is read strictly, the officer's escort no longer reaches the drifter's game
-// in this fixture, while the asks and the licences still do; the escort's way through the server's relay wants a look.
-TEST_F(CarSyncTest, DISABLED_ChaseMessagesReachTheirAddresseeFromTheCarsDriverOnly) {
+TEST_F(CarSyncTest, ChaseMessagesReachTheirAddresseeFromTheCarsDriverOnly) {
     OnlinePlayer& police = Player("Police");
     OnlinePlayer& drifter = Player();
     OnlinePlayer& third = Player();

@@ -24,8 +24,6 @@ struct RealtimeClientTuning {
 DECLARE_JSON(RealtimeClientTuning);
 DEFINE_JSON(RealtimeClientTuning, (), (network, prefabNames));
 
-namespace {
-
 /// A method's place is its id on the wire, so new ones go at the end.
 void AddViewMethods(NorvRpcMapping& mapping) {
     NorvNetworkViewTestObserver::AddMethods(mapping);
@@ -49,8 +47,6 @@ void AddViewMethods(NorvRpcMapping& mapping) {
     expect(GameServerCareerNetworkSync::AskForIdConst, AskForIdCallId);
     expect("ChallengePlayerRpc", ChallengePlayerCallId);
 }
-
-}  // namespace
 
 void AddRealtimeClient(Scene& scene) {
     const auto tuning = LoadTuning<RealtimeClientTuning>("tuning/realtime_client.json");
