@@ -942,6 +942,9 @@ void GameServerWantedSystemManager::OnWantedCompleted(const Rt::OnWantedComplete
             if (isChasing) ResumePatrol();
         }
         if (IsPolice()) Wanted().OnRemoveDrifterAlertFromPolice.Raise(drifterId);
+        // The pause between alerts keeps the server's repeats of one chase off the screen; a star that the drifter
+        // earns after this chase is a chase of its own, and its first alert is shown whenever it comes.
+        m_LastPoliceAlertRequestTime.erase(drifterBackendId);
         if (result.reason == Rt::ChaseEnd::Arrested && !isInvolved &&
             result.starsAtTimeOfCompletion >= config.drifterConfig.wantedAlertStar) {
             if (const auto player = PlayerOf(drifterBackendId)) {
