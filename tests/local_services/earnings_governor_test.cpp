@@ -9,9 +9,12 @@
 #include "gameplay/career/data/career_functions.h"
 #include "gameplay/career/data/jail_functions.h"
 #include "gameplay/career/data/role_functions.h"
+#include "gameplay/missions/data/challenge_data.h"
 #include "gameplay/missions/data/mission_functions.h"
 #include "local_services/backend/backend_server.h"
+#include "local_services/backend/earnings_governor.h"
 #include "local_services/functions/career_functions.h"
+#include "local_services/functions/challenge_functions.h"
 #include "local_services/functions/jail_functions.h"
 #include "online/data/wanted_functions.h"
 #include "support/test_services.h"
@@ -298,6 +301,116 @@ TEST_F(EarningsGovernorTest, ANewAccountsMysteryBoxPaysItsRewardWholeAndOnce) {
     EXPECT_FALSE(opened.InventoryItems->empty());
     EXPECT_EQ(officer.Plain(Constant::FunctionGrantMysteryBoxRewards).errorCode,
               NorvFunctionErrorCode::DuplicateApiRequest);
+}
+
+// The sign-in paid what seven of the ways owed: what speed cameras, the tutorial, the season pass, the reward events,
+// the career path and the car rental owed stayed owed for good, and the tutorial, the career path and the mystery box
+// pay once an account, so no later earning of theirs carried it. Every way has its bound of the title data, and the
+// next sign-in once there is room pays what each of them owes.
+TEST_F(EarningsGovernorTest, EveryWayHasABoundAndTheNextSignInPaysWhatEachOwes) {
+    using LocalServices::Earning, LocalServices::EarningsGovernor;
+    // Of each way, what it owes of coins or else of a statistic, beyond all that its bound let pass.
+    struct Owing {
+        Earning way;
+        std::string item;
+        std::int64_t owed = 0;
+    };
+    std::vector<Owing> owing;
+    const auto balance = [&](const std::string& item) {
+        int amount = 0;
+        officer.Arrange([&](LocalServices::Player& account) {
+            amount = item == Constant::CoinItemId ? account.Amount(item) : account.Statistic(item);
+        });
+        return amount;
+    };
+    services.Backend().Arrange([&](const LocalServices::Realm& realm) {
+        LocalServices::Player account = LocalServices::Player::Get(realm, officer.Id());
+        for (const Earning way : EnumValues<Earning>()) {
+            const LocalServices::EarningBound bound = EarningsGovernor::Bound(realm.title, way);
+            Owing& owes = owing.emplace_back(Owing{.way = way});
+            for (const auto& [item, perHour] : bound.perHour) {
+                const bool isStatistic = !realm.title.FindItem(item);
+                if (perHour > 0 && bound.perDay.ValueOr(item, 0) > 0 && (item == Constant::CoinItemId || isStatistic) &&
+                    (owes.item.empty() || item == Constant::CoinItemId))
+                    owes.item = item;
+            }
+            if (owes.item.empty()) {
+                ADD_FAILURE() << EnumName(way) << " pays no coins nor experience in an hour and a day";
+                continue;
+            }
+            const std::int64_t room = std::min(bound.perHour.ValueOr(owes.item, 0), bound.perDay.ValueOr(owes.item, 0));
+            owes.owed = std::min<std::int64_t>(room, 100);
+            const LocalServices::Earned earned =
+                EarningsGovernor::Pay(realm, account, way, {{owes.item, room + owes.owed}});
+            EXPECT_EQ(earned.owed.ValueOr(owes.item, 0), owes.owed) << EnumName(way);
+        }
+    });
+
+    std::map<std::string, std::int64_t> due, before;
+    for (const Owing& owes : owing) {
+        due[owes.item] += owes.owed;
+        before[owes.item] = balance(owes.item);
+    }
+    Clock::Advance(TimeSpan::FromDays(1) + TimeSpan::FromMinutes(1));
+    officer.SignInAgain();
+    for (const auto& [item, amount] : due) EXPECT_EQ(balance(item) - before[item], amount) << item;
+    services.Backend().Arrange([&](const LocalServices::Realm& realm) {
+        const LocalServices::Player account = LocalServices::Player::Get(realm, officer.Id());
+        for (const Owing& owes : owing)
+            EXPECT_TRUE(EarningsGovernor::Owed(realm, account, owes.way).empty())
+                << EnumName(owes.way) << " owes still";
+    });
+}
+
+// After one start of the services on a clock a year ahead, the ledger's hour and day began a year from now: back on
+// the right clock, what the race wins owed stayed owed, new wins paid nothing and a sign-in days later paid nothing.
+// A window never starts after now: one stored later is taken as starting now, with what it paid, so the bound still
+// counts what came on the wrong clock and what is owed comes once that window is over.
+TEST_F(EarningsGovernorTest, AClockThatWentBackMeetsAWindowThatStartsNow) {
+    // One challenge of each kind a day: 1,750 coins an hour and a day, of which a street race pays 400.
+    services.Backend().PatchTitleData("RemoteSettings",
+                                      {{"gameSettings",
+                                        {{"challengeSettings",
+                                          {{"StreetRace", {{"dailyPlayLimit", 1}}},
+                                           {"ClimbingChallenge", {{"dailyPlayLimit", 1}}},
+                                           {"DriftPoint", {{"dailyPlayLimit", 1}}},
+                                           {"RandomPoint", {{"dailyPlayLimit", 1}}}}}}}},
+                                      false);
+    constexpr int Bound = 1'750, Win = 400;
+    LocalServices::Database* database = nullptr;
+    services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
+    // A street race that a game server saw the racer win, and his game's claim of it: the coins it paid.
+    const auto win = [&](TestPlayer& racer) {
+        LocalServices::RecordChallengeWin(*database, services.Backend().Title(), racer.Id(), "",
+                                          static_cast<uint8_t>(ChallengeModeType::StreetRace));
+        const int before = racer.Amount(Constant::CoinItemId);
+        const auto claimed = racer.Wrapped<GrantChallengeRewardsResult>(
+            Constant::FunctionGrantChallengeRewards, GrantChallengeRewardsRequest{.challengeType = "StreetRace"});
+        EXPECT_EQ(claimed.errorCode, NorvFunctionErrorCode::Success) << claimed.errorMessage;
+        Clock::Advance(TimeSpan::FromMinutes(1));
+        return racer.Amount(Constant::CoinItemId) - before;
+    };
+    const DateTime rightNow = Clock::UtcNow();
+    Clock::Hold(rightNow.AddDays(365));
+    officer.SignInAgain();
+    int paid = 0;
+    for (int race = 0; race < 6; ++race) paid += win(officer);
+    EXPECT_EQ(paid, Bound);
+
+    // Back on the right clock, the bound still holds what it paid a few minutes ago.
+    Clock::Hold(rightNow.AddMinutes(10));
+    EXPECT_EQ(win(officer), 0);
+    // Once the day that starts now is over, the sign-in pays what is owed and a new win pays in full.
+    Clock::Advance(TimeSpan::FromDays(1));
+    const int before = officer.Amount(Constant::CoinItemId);
+    officer.SignInAgain();
+    EXPECT_EQ(officer.Amount(Constant::CoinItemId) - before, 7 * Win - Bound);
+    Clock::Advance(TimeSpan::FromDays(1));
+    EXPECT_EQ(win(officer), Win);
+
+    // An honest racer who won on the right clock all along is paid each win.
+    TestPlayer honest{services};
+    EXPECT_EQ(win(honest), Win);
 }
 
 }  // namespace

@@ -33,41 +33,10 @@ constexpr const char* TitleWantedSystem = "WantedSystem";
 /// The player's experience, toward his level.
 constexpr const char* ExperienceStatistic = "XP";
 
-/// The name under which the ledger keeps a way.
-const char* NameOf(Earning way) {
-    switch (way) {
-        case Earning::Chase:
-            return "Chase";
-        case Earning::Jailing:
-            return "Jailing";
-        case Earning::Stop:
-            return "Stop";
-        case Earning::RaceWin:
-            return "RaceWin";
-        case Earning::Mission:
-            return "Mission";
-        case Earning::AdWatch:
-            return "AdWatch";
-        case Earning::DailyLogin:
-            return "DailyLogin";
-        case Earning::SpeedCamera:
-            return "SpeedCamera";
-        case Earning::Tutorial:
-            return "Tutorial";
-        case Earning::SeasonPass:
-            return "SeasonPass";
-        case Earning::RewardEvent:
-            return "RewardEvent";
-        case Earning::CareerPath:
-            return "CareerPath";
-        case Earning::CarRental:
-            return "CarRental";
-    }
-    return "Unknown";
+/// The name under which the ledger keeps a way: the way's own name, which a stored ledger relies on.
+std::string NameOf(Earning way) {
+    return EnumName(way);
 }
-
-constexpr Earning AllWays[] = {Earning::Chase,   Earning::Jailing, Earning::Stop,      Earning::RaceWin,
-                               Earning::Mission, Earning::AdWatch, Earning::DailyLogin};
 
 GameCareerConfig CareerConfigOf(const TitleContent& title) {
     return FromJsonTree<GameCareerConfig>(title.Data(Constant::GameCareerConfig), {.onError = [](const JsonError&) {}});
@@ -362,8 +331,12 @@ void WriteLedger(Database& database, const std::string& playerId, Earning way, c
         ledger.owed);
 }
 
-/// How much of `due` the ledger lets pass now, its windows moved on to `now` first.
+/// How much of `due` the ledger lets pass now, its windows moved on to `now` first. A window never starts after now:
+/// one that a clock ahead of time began is taken as starting now, with what it paid, so the bound still counts what
+/// came on that clock and nothing waits for a start that the right clock reaches only months later.
 std::int64_t Admit(Ledger& ledger, std::int64_t due, std::int64_t perHour, std::int64_t perDay, DateTime now) {
+    ledger.hourFrom = std::min(ledger.hourFrom, now);
+    ledger.dayFrom = std::min(ledger.dayFrom, now);
     if (ledger.hourPaid == 0 || now >= ledger.hourFrom.AddHours(1)) {
         ledger.hourFrom = now;
         ledger.hourPaid = 0;
@@ -444,7 +417,7 @@ Earned EarningsGovernor::Pay(const Realm& realm, Player& player, Earning way, co
 
 std::vector<InventoryItem> EarningsGovernor::PayOwed(const Realm& realm, Player& player) {
     std::vector<InventoryItem> granted;
-    for (const Earning way : AllWays) {
+    for (const Earning way : EnumValues<Earning>()) {
         if (Owed(realm, player, way).empty()) continue;
         std::ranges::move(Pay(realm, player, way, {}).granted, std::back_inserter(granted));
     }

@@ -14,6 +14,7 @@
 /// fall within one stretch of that length across its turn, and never more.
 
 #include "local_services/backend/player.h"
+#include "platform/base/enum_names.h"
 #include "platform/base/ordered_map.h"
 
 #include <map>
@@ -23,35 +24,38 @@
 
 namespace NORV::LocalServices {
 
-/// The ways of earning that the game repeats as fast as its players can play them, each with its own bound.
-enum class Earning {
-    /// An officer's share of a chase's end: the busted reward.
-    Chase,
-    /// An officer's experience for a drifter that he locked in a cell.
-    Jailing,
-    /// The experience of a career's steps in a traffic stop: asking for a licence, seating the drifter, a fake licence.
-    Stop,
-    /// A challenge won against another player: its coins, items and experience.
-    RaceWin,
-    /// A daily or career mission claimed: its rewards and experience.
-    Mission,
-    /// A rewarded ad watched in one of the store's placements.
-    AdWatch,
-    /// A day of the login calendar, of the daily login's days or of the welcome days claimed.
-    DailyLogin,
-    /// A speed camera that a game server saw the player mend (police) or break (drifter): its experience.
-    SpeedCamera,
-    /// The experience of the tutorial's lessons.
-    Tutorial,
-    /// The rewards of the season pass's tiers.
-    SeasonPass,
-    /// The reward events: the mystery box of a new account, the falcon event's rewards.
-    RewardEvent,
-    /// The steps of the career path.
-    CareerPath,
-    /// The stages of a day's round of the car rental.
-    CarRental,
-};
+/// The ways of earning that the game repeats as fast as its players can play them, each with its own bound. They are
+/// listed here once: the ledger's name of each, the sign-in's payment of what each owes and the bound that `Bound`
+/// must give each (a switch without a default, so a way without one does not build) all follow from this list.
+BOOST_DEFINE_ENUM_CLASS(Earning,
+                        /// An officer's share of a chase's end: the busted reward.
+                        Chase,
+                        /// An officer's experience for a drifter that he locked in a cell.
+                        Jailing,
+                        /// The experience of a career's steps in a traffic stop: asking for a licence, seating the
+                        /// drifter, a fake licence.
+                        Stop,
+                        /// A challenge won against another player: its coins, items and experience.
+                        RaceWin,
+                        /// A daily or career mission claimed: its rewards and experience.
+                        Mission,
+                        /// A rewarded ad watched in one of the store's placements.
+                        AdWatch,
+                        /// A day of the login calendar, of the daily login's days or of the welcome days claimed.
+                        DailyLogin,
+                        /// A speed camera that a game server saw the player mend (police) or break (drifter): its
+                        /// experience.
+                        SpeedCamera,
+                        /// The experience of the tutorial's lessons.
+                        Tutorial,
+                        /// The rewards of the season pass's tiers.
+                        SeasonPass,
+                        /// The reward events: the mystery box of a new account, the falcon event's rewards.
+                        RewardEvent,
+                        /// The steps of the career path.
+                        CareerPath,
+                        /// The stages of a day's round of the car rental.
+                        CarRental)
 
 /// Of each item by its id, or of a statistic by its name (experience).
 using Payout = OrderedMap<std::string, std::int64_t>;
