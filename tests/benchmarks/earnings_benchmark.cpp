@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "economy/data/ad_reward_data.h"
 #include "economy/data/daily_login_data.h"
 #include "gameplay/career/data/career_config.h"
 #include "gameplay/career/data/career_functions.h"
@@ -12,8 +13,10 @@
 #include "gameplay/missions/data/challenge_data.h"
 #include "gameplay/missions/data/mission_data.h"
 #include "gameplay/missions/data/mission_functions.h"
+#include "gameplay/tutorial/data/tutorial_functions.h"
 #include "local_services/backend/backend_server.h"
 #include "local_services/backend/earnings_governor.h"
+#include "local_services/functions/career_functions.h"
 #include "local_services/functions/jail_functions.h"
 #include "online/data/wanted_functions.h"
 #include "support/test_services.h"
@@ -63,6 +66,22 @@ void Play(benchmark::State& state, TestServices& services, Earning way, const st
     state.counters["day_bound"] = dayBound;
     state.counters["share_of_hour_bound"] = double(mostInAnHour) / hourBound;
     state.counters["share_of_day_bound"] = double(day) / dayBound;
+}
+
+/// What that way owes the player now of `kind`: what its bounds held back.
+int OwedOf(TestServices& services, const TestPlayer& player, Earning way, const std::string& kind) {
+    std::int64_t owed = 0;
+    services.Backend().Arrange([&](const LocalServices::Realm& realm) {
+        const LocalServices::Player account = LocalServices::Player::Get(realm, player.Id());
+        owed = LocalServices::EarningsGovernor::Owed(realm, account, way).ValueOr(kind, 0);
+    });
+    return static_cast<int>(owed);
+}
+
+int StatisticOf(TestPlayer& player, const std::string& name) {
+    int value = 0;
+    player.Arrange([&](LocalServices::Player& account) { value = account.Statistic(name); });
+    return value;
 }
 
 /// An officer who ends a chase at that pace, claiming its reward as his game does.
@@ -179,6 +198,127 @@ void MissionsPlayer(benchmark::State& state, Pace pace) {
     }
 }
 
+/// An officer who stops a drifter at that pace, two drifters taking turns, each stop with every gain of a police stop
+/// that his game server saw: the licence asked of a wanted drifter, the seat in the police car, the freeze.
+void Stopper(benchmark::State& state, Pace pace) {
+    Log::SetConsoleEnabled(false);
+    for (auto _ : state) {
+        Clock::Hold(Clock::UtcNow());
+        TestServices services;
+        TestPlayer officer{services};
+        std::deque<TestPlayer> drifters;
+        officer.Wrapped(Constant::FunctionCareerPathSelection,
+                        CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
+        for (int count = 0; count < 2; ++count) drifters.emplace_back(services);
+        LocalServices::Database* database = nullptr;
+        services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
+        std::string entity;
+        officer.Arrange([&](LocalServices::Player& account) { entity = account.EntityId(); });
+        const std::string xp = CareerUtil::KeysOf(CareerType::Police)->xpStatistic;
+        int turn = 0;
+        Play(state, services, Earning::Stop, xp, pace, [&] {
+            const std::string drifter = drifters[turn++ % 2].Id();
+            const int before = StatisticOf(officer, xp);
+            for (const char* activity : {"GainAskIdOnRiskDrifter", "GainEscortIntoCar", "GainFreezeVehicle"}) {
+                LocalServices::RecordCareerActivity(*database, services.Backend().Title(), officer.Id(), activity, {},
+                                                    drifter);
+                officer.Wrapped<ExecuteCareerActivityXpResult>(
+                    Constant::FunctionExecuteCareerActivityXp,
+                    ExecuteCareerActivityXpRequest{.titleId = entity,
+                                                   .backendId = officer.Id(),
+                                                   .careerType = CareerType::Police,
+                                                   .activityType = activity});
+            }
+            return std::pair(StatisticOf(officer, xp) - before, OwedOf(services, officer, Earning::Stop, xp));
+        });
+        Clock::Reset();
+    }
+}
+
+/// An officer who mends a speed camera that his game server saw at that pace, and books it as his game does.
+void CameraMender(benchmark::State& state, Pace pace) {
+    Log::SetConsoleEnabled(false);
+    for (auto _ : state) {
+        Clock::Hold(Clock::UtcNow());
+        TestServices services;
+        TestPlayer officer{services};
+        officer.Wrapped(Constant::FunctionCareerPathSelection,
+                        CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
+        LocalServices::Database* database = nullptr;
+        services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
+        const std::string xp = CareerUtil::KeysOf(CareerType::Police)->xpStatistic;
+        Play(state, services, Earning::SpeedCamera, xp, pace, [&] {
+            LocalServices::RecordCareerActivity(*database, services.Backend().Title(), officer.Id(), "GainFixCamera");
+            const int before = StatisticOf(officer, xp);
+            officer.Wrapped<UpdateSpeedCameraXpResult>(Constant::FunctionUpdateSpeedCameraXp,
+                                                       UpdateSpeedCameraXpRequest{.careerType = CareerType::Police});
+            return std::pair(StatisticOf(officer, xp) - before, OwedOf(services, officer, Earning::SpeedCamera, xp));
+        });
+        Clock::Reset();
+    }
+}
+
+/// A player who watches the store's key ads, a whole window of watches each time one opens.
+void AdWatcher(benchmark::State& state, Pace pace) {
+    Log::SetConsoleEnabled(false);
+    for (auto _ : state) {
+        Clock::Hold(Clock::UtcNow());
+        TestServices services;
+        TestPlayer player{services};
+        Play(state, services, Earning::AdWatch, Constant::KeyItemId, pace, [&] {
+            const int before = player.Amount(Constant::KeyItemId);
+            for (int watch = 0; watch <= 4; ++watch) {
+                player.Wrapped<GrantAdRewardsResult>(
+                    Constant::FunctionGrantAdRewards,
+                    GrantAdRewardsRequest{
+                        .dataToUpdate = fmt::format(R"({{"freeKeyInStore": {{"currentCounter": {}}}}})", watch),
+                        .placementKey = "freeKeyInStore"});
+            }
+            return std::pair(player.Amount(Constant::KeyItemId) - before,
+                             OwedOf(services, player, Earning::AdWatch, Constant::KeyItemId));
+        });
+        Clock::Reset();
+    }
+}
+
+/// A player who signs in each day and claims the login calendar's day at once.
+void CalendarPlayer(benchmark::State& state, Pace pace) {
+    Log::SetConsoleEnabled(false);
+    for (auto _ : state) {
+        Clock::Hold(Clock::UtcNow());
+        TestServices services;
+        TestPlayer player{services};
+        Play(state, services, Earning::DailyLogin, Constant::CoinItemId, pace, [&] {
+            const int before = player.Amount(Constant::CoinItemId);
+            const auto login = player.Wrapped<PlayerLoginResult>(Constant::FunctionPlayerLogin, PlayerLoginRequest());
+            const CheckForWeeklyRewardsResult& week = *login.weeklyRewardsResult;
+            const int day = static_cast<int>(week.dailyRewardCalender->collectedDays.at(week.currentWeek).size());
+            player.Plain(Constant::FunctionClaimDailyLoginCalendar,
+                         ClaimDailyLoginCalendarRequest{.currentWeek = week.currentWeek, .claimDay = day});
+            return std::pair(player.Amount(Constant::CoinItemId) - before,
+                             OwedOf(services, player, Earning::DailyLogin, Constant::CoinItemId));
+        });
+        Clock::Reset();
+    }
+}
+
+/// A new player who takes the tutorial's lessons one after another, each paying its experience.
+void Learner(benchmark::State& state, Pace pace) {
+    Log::SetConsoleEnabled(false);
+    for (auto _ : state) {
+        Clock::Hold(Clock::UtcNow());
+        TestServices services;
+        TestPlayer player{services};
+        Play(state, services, Earning::Tutorial, "XP", pace, [&] {
+            const int before = StatisticOf(player, "XP");
+            player.Wrapped<UpdatePlayerXpResult>(Constant::FunctionUpdatePlayerXp,
+                                                 UpdatePlayerXpRequest{.updateXp = 30});
+            return std::pair(StatisticOf(player, "XP") - before, OwedOf(services, player, Earning::Tutorial, "XP"));
+        });
+        Clock::Reset();
+    }
+}
+
 // At his best: two drifters of his game taking turns, each chased the moment he is out of his 4 minutes of jail, in
 // chases of their shortest (two rams for a star and four more to freeze: about 6 s), for half the day.
 BENCHMARK_CAPTURE(Officer, AtHisBest, Pace{.secondsApart = 120 + 6, .hours = 12})
@@ -207,6 +347,23 @@ BENCHMARK_CAPTURE(MissionsPlayer, BusiestOfTheScenarios, Pace{.secondsApart = 24
 BENCHMARK_CAPTURE(Racer, AtHisBest, Pace{.secondsApart = 60, .hours = 40.0 / 60})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+// At his best: two drifters taking turns, each stopped again the moment his game lets him (the police career's
+// interaction cooldown, 120 s), every gain of a stop in each, for half the day.
+BENCHMARK_CAPTURE(Stopper, AtHisBest, Pace{.secondsApart = 60, .hours = 12})->Iterations(1)->Unit(benchmark::kSecond);
+// At his best: a camera mended the moment the police career's cooldown of 5 minutes is over, for half the day.
+BENCHMARK_CAPTURE(CameraMender, AtHisBest, Pace{.secondsApart = 5 * 60 + 1, .hours = 12})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+// At his best: the key placement's five watches the moment each window opens, 8 hours after the last, all day.
+BENCHMARK_CAPTURE(AdWatcher, AtHisBest, Pace{.secondsApart = 8 * 3600, .hours = 24})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+// At his best: each calendar day claimed the moment it opens, for two weeks.
+BENCHMARK_CAPTURE(CalendarPlayer, AtHisBest, Pace{.secondsApart = 24 * 3600, .hours = 14 * 24})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+// At his best: the tutorial's lessons a minute each, until it pays no more.
+BENCHMARK_CAPTURE(Learner, AtHisBest, Pace{.secondsApart = 60, .hours = 0.25})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace NORV::Testing
