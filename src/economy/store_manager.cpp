@@ -18,32 +18,42 @@ namespace {
 constexpr const char* TitleDataStores = "Stores";
 constexpr const char* UserPurchasedOfferKey = "PurchasedOfferIds";
 constexpr const char* Location = "StoreManager";
-/// Receipts of the phone's store that the back-end has not answered yet: for key packs, and for offers.
-constexpr const char* PendingReceiptsKey = "PendingStoreReceipts";
-constexpr const char* PendingOfferReceiptsKey = "PendingOfferReceipts";
+/// Receipts that an earlier version of the game kept in its preferences, for key packs and for offers, until the
+/// back-end answered them. The phone's store keeps them now; these are sent once more and then forgotten.
+constexpr const char* EarlierReceiptsKey = "PendingStoreReceipts";
+constexpr const char* EarlierOfferReceiptsKey = "PendingOfferReceipts";
 
 template <class Receipt>
-std::vector<Receipt> PendingReceipts(const char* key) {
+std::vector<Receipt> EarlierReceipts(const char* key) {
     return TryFromJson<std::vector<Receipt>>(Preferences::GetString(key, "[]")).value_or(std::vector<Receipt>());
 }
 
 template <class Receipt>
-void KeepPendingReceipts(const char* key, const std::vector<Receipt>& receipts) {
-    Preferences::SetString(key, ToJson(receipts));
+void ForgetEarlierReceipt(const char* key, const std::string& transactionId) {
+    std::vector<Receipt> kept = EarlierReceipts<Receipt>(key);
+    if (std::erase_if(kept, [&](const Receipt& receipt) { return receipt.transactionId == transactionId; }) == 0)
+        return;
+    kept.empty() ? Preferences::DeleteKey(key) : Preferences::SetString(key, ToJson(kept));
 }
 
-template <class Receipt>
-void AddPendingReceipt(const char* key, const Receipt& receipt) {
-    std::vector<Receipt> pending = PendingReceipts<Receipt>(key);
-    pending.push_back(receipt);
-    KeepPendingReceipts(key, pending);
+RedeemStorePurchaseRequest KeyPackRequest(const StoreAccount::Receipt& receipt) {
+    return {.store = receipt.store, .productId = receipt.productId, .transactionId = receipt.transactionId};
 }
 
-template <class Receipt>
-void ForgetPendingReceipt(const char* key, const std::string& transactionId) {
-    std::vector<Receipt> pending = PendingReceipts<Receipt>(key);
-    std::erase_if(pending, [&](const Receipt& receipt) { return receipt.transactionId == transactionId; });
-    KeepPendingReceipts(key, pending);
+/// A paid offer's receipt names the offer that was bought by its payload.
+PurchaseRuntimeOfferRequest OfferRequest(const StoreAccount::Receipt& receipt) {
+    return {.guid = receipt.payload,
+            .store = receipt.store,
+            .transactionId = receipt.transactionId,
+            .purchaseTime = receipt.purchaseTime,
+            .receiptSignature = receipt.signature};
+}
+
+/// The back-end has answered the receipt, so that the store may let go of it; and so may the preferences of old.
+void FinishReceipt(const std::string& transactionId) {
+    StoreAccount::FinishPurchase(transactionId);
+    ForgetEarlierReceipt<RedeemStorePurchaseRequest>(EarlierReceiptsKey, transactionId);
+    ForgetEarlierReceipt<PurchaseRuntimeOfferRequest>(EarlierOfferReceiptsKey, transactionId);
 }
 
 std::string TitleOf(const CatalogItem& item) {
@@ -55,6 +65,9 @@ std::string TitleOf(const CatalogItem& item) {
 
 void StoreManager::AddListeners() {
     m_Login->AddListener(this, &StoreManager::OnBackendLogin);
+    BackendClient::Instance().reachedAgain.Add(this, [this] {
+        if (m_IsStoreReady) SendUnfinishedReceipts();
+    });
     m_DataPreInitialize->AddListener(this, &StoreManager::OnGameDataPreInitialize);
     m_PurchaseRequest->AddListener(this, &StoreManager::OnPurchaseRequest);
     m_OfferPurchaseRequest->AddListener(this, &StoreManager::OnPurchaseOffer);
@@ -70,9 +83,21 @@ void StoreManager::OnGameDataPreInitialize() {
     m_DataPreInitialize->RemoveListener(this, &StoreManager::OnGameDataPreInitialize);
     InitializeStore();
     // Only once the inventory has been read from the sign-in, or its snapshot would cover what these grant.
-    for (const auto& receipt : PendingReceipts<RedeemStorePurchaseRequest>(PendingReceiptsKey))
+    m_IsStoreReady = true;
+    SendUnfinishedReceipts();
+}
+
+void StoreManager::SendUnfinishedReceipts() {
+    for (const StoreAccount::Receipt& receipt : StoreAccount::UnfinishedPurchases()) {
+        if (receipt.payload.empty()) {
+            RedeemReceipt(KeyPackRequest(receipt), false);
+        } else {
+            SendOfferPurchase(OfferRequest(receipt), std::nullopt);
+        }
+    }
+    for (const auto& receipt : EarlierReceipts<RedeemStorePurchaseRequest>(EarlierReceiptsKey))
         RedeemReceipt(receipt, false);
-    for (const auto& receipt : PendingReceipts<PurchaseRuntimeOfferRequest>(PendingOfferReceiptsKey))
+    for (const auto& receipt : EarlierReceipts<PurchaseRuntimeOfferRequest>(EarlierOfferReceiptsKey))
         SendOfferPurchase(receipt, std::nullopt);
 }
 
@@ -147,23 +172,24 @@ void StoreManager::HandleInventoryOperation(const CatalogItem& item, const Price
 void StoreManager::BuyFromPhoneStore(const CatalogItem& item, double price) {
     const auto onConfirmed = [this](const std::optional<StoreAccount::Receipt>& receipt) {
         if (!receipt) return m_PurchaseFailed->Raise("Store Purchase Cancelled");
-        const RedeemStorePurchaseRequest request{
-            .store = receipt->store, .productId = receipt->productId, .transactionId = receipt->transactionId};
-        AddPendingReceipt(PendingReceiptsKey, request);
-        RedeemReceipt(request, true);
+        RedeemReceipt(KeyPackRequest(*receipt), true);
     };
     StoreAccount::Purchase({.id = item.Id, .title = TitleOf(item), .price = price}, {this, onConfirmed});
 }
 
 void StoreManager::RedeemReceipt(const RedeemStorePurchaseRequest& receipt, bool isAnnounced) {
+    // One answer at a time: a receipt already on its way is not sent again when the back-end comes back.
+    if (!m_ReceiptsOnTheirWay.insert(receipt.transactionId).second) return;
     const auto onAnswer = [this, receipt, isAnnounced](const FunctionAnswer<RedeemStorePurchaseResult>& answer) {
-        // Without an answer the purchase may or may not have arrived: the receipt goes again at the next sign-in.
+        m_ReceiptsOnTheirWay.erase(receipt.transactionId);
+        // Without an answer the purchase may or may not have arrived: the store keeps it, and it goes again once the
+        // back-end can be reached, or at the next start.
         if (answer.error) {
             Log::Warning("The store purchase {} waits for the back-end: {}", receipt.transactionId, answer.Message());
             if (isAnnounced) m_PurchaseFailed->Raise("Store Purchase Pending");
             return;
         }
-        ForgetPendingReceipt<RedeemStorePurchaseRequest>(PendingReceiptsKey, receipt.transactionId);
+        FinishReceipt(receipt.transactionId);
         if (!answer.Succeeded()) {
             Log::Error("The store purchase {} was refused: {}", receipt.transactionId, answer.Message());
             if (isAnnounced) m_PurchaseFailed->Raise(answer.Message());
@@ -186,38 +212,37 @@ void StoreManager::OnPurchaseOffer(const PurchaseRequestV2Args& args) {
         Log::Error("The offer {} is not in the catalogue.", offer.offerId);
         return args.completeCallback(false, {});
     }
-    const PurchaseRuntimeOfferRequest request{.guid = offer.guid};
     const std::optional<double> price = StorePriceOf(*item);
-    if (!price) return SendOfferPurchase(request, args);
+    if (!price) return SendOfferPurchase({.guid = offer.guid}, args);
 
-    const auto onConfirmed = [this, request, args](const std::optional<StoreAccount::Receipt>& receipt) {
+    const auto onConfirmed = [this, args](const std::optional<StoreAccount::Receipt>& receipt) {
         if (!receipt) {
             m_PurchaseFailed->Raise("Store Purchase Cancelled");
             return args.completeCallback(false, {});
         }
-        PurchaseRuntimeOfferRequest paid = request;
-        paid.store = receipt->store;
-        paid.transactionId = receipt->transactionId;
-        paid.purchaseTime = receipt->purchaseTime;
-        paid.receiptSignature = receipt->signature;
-        AddPendingReceipt(PendingOfferReceiptsKey, paid);
-        SendOfferPurchase(paid, args);
+        SendOfferPurchase(OfferRequest(*receipt), args);
     };
-    StoreAccount::Purchase({.id = item->Id, .title = TitleOf(*item), .price = *price}, {this, onConfirmed});
+    // The store keeps which offer was bought with the purchase, so that its receipt can be sent on without the game's
+    // own files.
+    StoreAccount::Purchase({.id = item->Id, .title = TitleOf(*item), .price = *price, .payload = offer.guid},
+                           {this, onConfirmed});
 }
 
 void StoreManager::SendOfferPurchase(const PurchaseRuntimeOfferRequest& request,
                                      const std::optional<PurchaseRequestV2Args>& args) {
-    const auto onAnswer = [this, request, args](const FunctionAnswer<PurchaseRuntimeOfferResult>& answer) {
-        const bool isPaid = !request.transactionId.empty();
-        // A paid offer without an answer may or may not have arrived: its receipt goes again at the next sign-in.
+    const bool isPaid = !request.transactionId.empty();
+    if (isPaid && !m_ReceiptsOnTheirWay.insert(request.transactionId).second) return;
+    const auto onAnswer = [this, request, args, isPaid](const FunctionAnswer<PurchaseRuntimeOfferResult>& answer) {
+        if (isPaid) m_ReceiptsOnTheirWay.erase(request.transactionId);
+        // A paid offer without an answer may or may not have arrived: the store keeps its receipt, which goes again
+        // once the back-end can be reached, or at the next start.
         if (isPaid && answer.error) {
             Log::Warning("The offer purchase {} waits for the back-end: {}", request.transactionId, answer.Message());
             if (!args) return;
             m_PurchaseFailed->Raise("Store Purchase Pending");
             return args->completeCallback(false, {});
         }
-        if (isPaid) ForgetPendingReceipt<PurchaseRuntimeOfferRequest>(PendingOfferReceiptsKey, request.transactionId);
+        if (isPaid) FinishReceipt(request.transactionId);
         if (!answer.Succeeded()) {
             Log::Error("The offer {} was not bought: {}", request.guid, answer.Message());
             // A receipt sent again at sign-in that the back-end refused: the player paid, and is told.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <set>
+#include <string>
+
 #include "backend/data/backend_events.h"
 #include "core/base/manager.h"
 #include "core/data/scene_flow.h"
@@ -24,6 +27,8 @@ protected:
 private:
     void OnBackendLogin(const LoginResult& login);
     void OnGameDataPreInitialize();
+    /// Sends each purchase that the phone's store keeps unfinished, as after a start or once the back-end is back.
+    void SendUnfinishedReceipts();
     void InitializeStore();
     void SetStoresData();
     void AddGoods(StoreType type, const std::string& storeItemId);
@@ -39,14 +44,14 @@ private:
     void RecordOfferBought(const std::string& itemId);
 
     void BuyFromPhoneStore(const CatalogItem& item, double price);
-    /// Hands a receipt to the back-end. It is kept until the back-end has answered, and sent again at the next sign-in
-    /// when no answer came.
+    /// Hands a receipt to the back-end. The phone's store keeps it until the back-end has answered, and it is sent
+    /// again when no answer came.
     void RedeemReceipt(const RedeemStorePurchaseRequest& receipt, bool isAnnounced);
 
     /// An offer of the title data: priced in keys, or charged by the phone's store first.
     void OnPurchaseOffer(const PurchaseRequestV2Args& args);
     /// A paid offer's receipt is kept, as a key pack's is, until the back-end has answered. Without `args` it is a
-    /// receipt sent again at sign-in, which nobody waits for.
+    /// receipt sent again, which nobody waits for.
     void SendOfferPurchase(const PurchaseRuntimeOfferRequest& request,
                            const std::optional<PurchaseRequestV2Args>& args);
 
@@ -62,6 +67,9 @@ private:
     Asset<PurchaseRequestV2Event> m_OfferPurchaseRequest;
     Asset<RuntimeOfferData> m_RuntimeOffers;
     Asset<ShowToastMessageEvent> m_ShowToast;
+    /// The transactions whose receipts wait for the back-end's answer.
+    std::set<std::string> m_ReceiptsOnTheirWay;
+    bool m_IsStoreReady = false;
 };
 
 }  // namespace NORV::Velkor

@@ -1,7 +1,10 @@
+#include "backend/data/backend_events.h"
 #include "economy/data/currency_data.h"
 #include "economy/data/runtime_offer_data.h"
 #include "economy/data/store_data.h"
+#include "platform/base/files.h"
 #include "support/progression_fixture.h"
+#include "support/small_disk.h"
 
 namespace NORV::Testing {
 namespace {
@@ -16,6 +19,85 @@ tap "Phone Pass Phrase"
 type "a long pass phrase"
 tap "Phone Continue"
 wait shown "Phone Buy")";
+
+class KeyPackTest : public ProgressionTest {
+protected:
+    /// Buys the pack of 110 keys while the server is away; the game says that it waits.
+    void BuyWhileTheServerIsAway() {
+        Asset(Events::ProductPurchaseRequest)->Raise("keys-110");
+        Play(PayOnThePhone);
+        Play("server down\ntap \"Phone Buy\"\nwait log \"waits for the back-end\"\nserver up");
+    }
+};
+
+/// What became of the game's preferences while it was closed.
+enum class PreferencesAfter { Intact, Damaged, Gone };
+
+std::string NameOf(PreferencesAfter after) {
+    constexpr std::array names = {"Intact", "Damaged", "Gone"};
+    return names[static_cast<int>(after)];
+}
+
+class KeyPackPreferencesTest : public KeyPackTest, public testing::WithParamInterface<PreferencesAfter> {};
+
+TEST_P(KeyPackPreferencesTest, APackBoughtWhileTheServerIsAwayArrivesOnceWhateverBecameOfThePreferences) {
+    SignIn();
+    Play("expect keys == 60");
+    BuyWhileTheServerIsAway();
+    Play("expect keys == 60");
+
+    Stop();
+    const Files::Path preferences = options.dataFolder / "preferences.db";
+    for (const char* journal : {"-wal", "-shm"}) std::filesystem::remove(preferences.string() + journal);
+    if (GetParam() == PreferencesAfter::Damaged) Files::WriteAtomically(preferences, std::string(5000, '#'));
+    if (GetParam() == PreferencesAfter::Gone) std::filesystem::remove(preferences);
+    // Without its preferences the game asks again how to sign in, and the same guest comes back.
+    GetParam() == PreferencesAfter::Intact ? Reopen() : SignIn();
+    Play("wait probe keys == 170");
+    ExpectInStepWithServer();
+    Reopen();
+    Play("wait 1\nexpect keys == 170");
+    ExpectInStepWithServer();
+}
+
+INSTANTIATE_TEST_SUITE_P(Preferences, KeyPackPreferencesTest,
+                         testing::Values(PreferencesAfter::Intact, PreferencesAfter::Damaged, PreferencesAfter::Gone),
+                         [](const auto& info) { return NameOf(info.param); });
+
+TEST_F(KeyPackTest, APackBoughtWhileTheServerIsAwayArrivesAsSoonAsItAnswersAgain) {
+    SignIn();
+    BuyWhileTheServerIsAway();
+    Play("expect keys == 60");
+    // Any call that reaches the back-end again lets the waiting receipt go, without a new start.
+    Asset<BackendUpdatePlayerDataEvent>()->Raise({.updateValue = {{"GarageLayout", "{}"}}});
+    Play("wait probe keys == 170\nwait view RewardView");
+    ExpectInStepWithServer();
+    Reopen();
+    Play("wait 1\nexpect keys == 170");
+    ExpectInStepWithServer();
+}
+
+TEST_F(KeyPackTest, AStoreWithNoRoomToKeepAPurchaseSellsNothingUntilThereIsRoom) {
+    SmallDisk disk(160 << 20, options.dataFolder / "phone");
+    if (!disk.IsMounted()) GTEST_SKIP() << SmallDisk::NotMounted;
+    options.dataFolder = disk.Path();
+    SignIn();
+    disk.FillUpTo(0);
+    Asset(Events::ProductPurchaseRequest)->Raise("keys-110");
+    Play(PayOnThePhone);
+    Play(
+        "tap \"Phone Buy\"\nwait text \"The store could not record this purchase, for the phone has no room left. "
+        "Nothing was charged: free some space and try again.\"\ntap \"Phone Done\"");
+    Play("wait 1\nexpect keys == 60");
+
+    disk.Empty();
+    Asset(Events::ProductPurchaseRequest)->Raise("keys-110");
+    Play("wait shown \"Phone Buy\"\ntap \"Phone Buy\"\nwait probe keys == 170");
+    ExpectInStepWithServer();
+    Reopen();
+    Play("wait 1\nexpect keys == 170");
+    ExpectInStepWithServer();
+}
 
 TEST_F(OfferPurchaseTest, AnOfferPaidWhileTheServerIsAwayArrivesOnceAtTheNextSignIn) {
     SignIn();

@@ -66,6 +66,11 @@ void GameTest::Restart() {
     m_Driver->Attach(*m_Game, !options.isClockHeld);
 }
 
+void GameTest::Stop() {
+    m_Game.reset();
+    m_Driver.reset();
+}
+
 LocalServices::ServiceHost& GameTest::Services() {
     GetDriver();
     return *m_Game->Services();

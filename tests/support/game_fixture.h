@@ -36,6 +36,8 @@ protected:
     void Play(const std::string& lines);
     /// Starts the game, or ends it and starts it again on the same data.
     void Restart();
+    /// Ends the game, as a player closes it; the next line starts it again on the same data.
+    void Stop();
     /// Fails after 30 game seconds.
     void WaitUntil(const std::function<bool()>& condition) { GetDriver().WaitUntil(condition, "a condition"); }
     Driver& GetDriver();

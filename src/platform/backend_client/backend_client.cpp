@@ -75,7 +75,12 @@ void BackendClient::OnAnswer(const Call& call, const WebResponse& response) {
         if (error.Code == BackendErrorCode::FunctionNotFound) Log::Missing("cloud function", error.Message);
         if (error.Code == BackendErrorCode::OutOfSpace)
             Log::Guarded("BackendClient", [&] { outOfSpaceReported.Invoke(); });
-        return call.onError(error);
+        const bool isAway =
+            error.Code == BackendErrorCode::ConnectionError || error.Code == BackendErrorCode::OutOfSpace;
+        if (isAway) m_IsAway = true;
+        call.onError(error);
+        if (!isAway) NoteReached();
+        return;
     }
 
     std::function<void()> deliver;
@@ -85,12 +90,19 @@ void BackendClient::OnAnswer(const Call& call, const WebResponse& response) {
         deliver = call.read(answer);
         if (call.operation == SignInRequest::Operation) m_SessionTicket = answer.value("SessionTicket", "");
     } catch (const std::exception& fault) {
-        return call.onError(BackendError::Make(BackendErrorCode::Unknown, fault.what()));
+        call.onError(BackendError::Make(BackendErrorCode::Unknown, fault.what()));
+        return NoteReached();
     }
     if (const std::optional<DateTime> serverTime = DateTime::Parse(response.Header("Date"))) {
         Log::Guarded("BackendClient", [&] { serverTimeReported(*serverTime); });
     }
     deliver();
+    NoteReached();
+}
+
+void BackendClient::NoteReached() {
+    // After the answer that showed it, so that its caller has had its say first.
+    if (std::exchange(m_IsAway, false)) Log::Guarded("BackendClient", [&] { reachedAgain.Invoke(); });
 }
 
 }  // namespace NORV

@@ -76,6 +76,9 @@ public:
     /// A call, or an upload beside the back-end, was refused because the server has no room to keep what it adds;
     /// ahead of that call's own error callback.
     Multicast<> outOfSpaceReported;
+    /// The back-end answered again after a call that found it unreachable or out of space, so that what waited for it
+    /// (a receipt) can go now.
+    Multicast<> reachedAgain;
     /// In real seconds.
     double timeout = 15;
 
@@ -94,12 +97,14 @@ private:
     void Transmit(Call call);
     void OnAnswer(const Call& call, const WebResponse& response);
     void FinishSettings(const BackendError* error);
+    void NoteReached();
 
     std::string m_Address;
     std::string m_SessionTicket;
     std::string m_ServerSecret;
     ClientSettings m_Settings;
     bool m_HasSettings = false;
+    bool m_IsAway = false;
     std::vector<Action<const BackendError*>> m_AwaitingSettings;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/phone/attribution.h"
 
 #include <fstream>
+#include <system_error>
 
 #include "platform/base/crypto.h"
 #include "platform/base/date_time.h"
@@ -68,7 +69,12 @@ void Start(Config config) {
     state.attributionId = Files::Read(idFile).value_or("");
     if (state.attributionId.empty()) {
         state.attributionId = Crypto::NewGuid();
-        Files::WriteAtomically(idFile, state.attributionId);
+        try {
+            Files::WriteAtomically(idFile, state.attributionId);
+        } catch (const std::system_error& fault) {
+            // A full disk costs this session its name for good, not the session itself: a later start names it.
+            Log::Warning("The installation's attribution id is not kept: {}", fault.what());
+        }
     }
     Queue("session", {{"app_token", state.config->appToken},
                       {"environment", EnumName(state.config->environment)},

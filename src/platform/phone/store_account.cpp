@@ -2,6 +2,10 @@
 
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/crypto.h"
+#include "platform/base/files.h"
+#include "platform/base/json_record.h"
+#include "platform/base/log.h"
+#include "platform/base/main_thread.h"
 #include "platform/base/text.h"
 #include "platform/localization/count.h"
 #include "platform/localization/localization.h"
@@ -9,6 +13,10 @@
 #include "platform/scene/data_asset.h"
 
 namespace NORV::StoreAccount {
+
+DECLARE_JSON(Receipt);
+DEFINE_JSON(Receipt, (), (store, productId, transactionId, purchaseTime, signature, payload));
+
 namespace {
 
 constexpr int MinPassPhraseLength = 8;
@@ -24,6 +32,39 @@ void SignIn(const std::string& name, const std::string& passPhrase) {
     const Asset<Account> account;
     account->userName = name;
     account->serverCode = Crypto::ToHex(Crypto::DeriveKey(passPhrase, "store account " + ToLower(name), KeyIterations));
+}
+
+/// The store's own record of what it sold and the game has not finished, which a damaged or lost preferences file of
+/// the game leaves alone.
+Files::Path PurchasesFile() {
+    return Files::DataFolder() / "store_purchases.json";
+}
+
+std::vector<Receipt> ReadPurchases() {
+    const std::optional<std::string> text = Files::Read(PurchasesFile());
+    if (!text) return {};
+    std::string fault;
+    std::optional<std::vector<Receipt>> purchases = TryFromJson<std::vector<Receipt>>(*text, &fault);
+    if (!purchases) Log::Error("The store's purchases in {} cannot be read: {}", PurchasesFile().string(), fault);
+    return purchases.value_or(std::vector<Receipt>());
+}
+
+/// Throws `std::system_error` when the disk has no room for them.
+void KeepPurchases(const std::vector<Receipt>& purchases) {
+    Files::WriteAtomically(PurchasesFile(), ToJson(purchases), Files::Access::OwnerOnly);
+}
+
+void SignWhereUnsigned(Receipt& receipt) {
+    const std::string& key = BackendClient::Instance().Settings().StoreReceiptKey;
+    if (!receipt.signature.empty() || key.empty()) return;
+    receipt.signature = StoreReceiptSignature(key, receipt.productId, receipt.transactionId, receipt.purchaseTime);
+}
+
+/// The store's own refusal: nothing was charged.
+void TellNotKept(Action<std::optional<Receipt>> onDone) {
+    const Ref<SystemSheet> sheet = SystemSheet::Open("StorePurchaseRefusedSheet", "Phone Store Purchase");
+    sheet->AddMessage(Localized("Phone Store Purchase Not Kept"));
+    sheet->AddButton("Phone Done", [onDone] { onDone(std::nullopt); });
 }
 
 }  // namespace
@@ -82,13 +123,38 @@ void Purchase(const Product& product, Action<std::optional<Receipt>> onDone) {
         Receipt receipt{.store = DesktopStore,
                         .productId = product.id,
                         .transactionId = Crypto::ToHex(Crypto::RandomBytes(TransactionIdBytes)),
-                        .purchaseTime = Clock::UtcNow().Ticks()};
-        if (const std::string& key = BackendClient::Instance().Settings().StoreReceiptKey; !key.empty()) {
-            receipt.signature =
-                StoreReceiptSignature(key, receipt.productId, receipt.transactionId, receipt.purchaseTime);
+                        .purchaseTime = Clock::UtcNow().Ticks(),
+                        .payload = product.payload};
+        SignWhereUnsigned(receipt);
+        std::vector<Receipt> purchases = ReadPurchases();
+        purchases.push_back(receipt);
+        try {
+            KeepPurchases(purchases);
+        } catch (const std::system_error& fault) {
+            Log::Error("The store did not sell {}, for it cannot keep the purchase: {}", product.id, fault.what());
+            // The button's own sheet closes after this; the refusal comes on the next frame, in a sheet of its own.
+            return MainThread::Post({ApplicationOwner(), [onDone] { TellNotKept(onDone); }});
         }
         onDone(receipt);
     });
+}
+
+std::vector<Receipt> UnfinishedPurchases() {
+    std::vector<Receipt> purchases = ReadPurchases();
+    // One bought before the game first reached its back-end is signed now that the store's key is known.
+    for (Receipt& receipt : purchases) SignWhereUnsigned(receipt);
+    return purchases;
+}
+
+void FinishPurchase(const std::string& transactionId) {
+    std::vector<Receipt> purchases = ReadPurchases();
+    if (std::erase_if(purchases, [&](const Receipt& kept) { return kept.transactionId == transactionId; }) == 0) return;
+    try {
+        KeepPurchases(purchases);
+    } catch (const std::system_error& fault) {
+        // Still kept, so the receipt goes to the back-end again, which pays a transaction once.
+        Log::Warning("The store could not finish the purchase {}: {}", transactionId, fault.what());
+    }
 }
 
 }  // namespace NORV::StoreAccount
