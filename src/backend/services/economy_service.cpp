@@ -47,6 +47,17 @@ void SetEngine(const CatalogItem& item) {
 void EconomyService::AddListeners() {
     Asset<BackendLoginScriptableEvent>()->AddListener(this, &EconomyService::OnBackendLogin);
     Asset(Events::RereadBalances)->AddListener(this, [this] { StartTask(this, RereadBalances()); });
+    Asset<GameStateScriptableEvent>()->AddListener(this, &EconomyService::OnGameStateChanged);
+}
+
+void EconomyService::OnGameStateChanged(GameState state) {
+    // The back-end pays some of online play's earnings by itself, with no answer to this game: an officer sent off a
+    // game, or gone from it, before the end of the chase of a drifter he froze is paid the freeze at once, since he can
+    // no longer claim it. Home from online play, the counters take what it holds.
+    const bool wasOnline = std::exchange(
+        m_IsInOnlinePlay, state == GameState::Gameplay &&
+                              Asset<GameStateScriptableData>()->Value().gamePlayState == GamePlayState::Multiplayer);
+    if (state == GameState::Garage && wasOnline) StartTask(this, RereadBalances());
 }
 
 void EconomyService::OnBackendLogin(const LoginResult& result) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/backend_manager.h"
+#include "core/data/game_state.h"
 #include "platform/backend_client/records.h"
 
 namespace NORV::Velkor {
@@ -19,6 +20,7 @@ private:
     using Failure = std::optional<BackendError>;
 
     void OnBackendLogin(const LoginResult& result);
+    void OnGameStateChanged(GameState state);
     Routine Load(std::vector<std::string> catalogIds);
     Routine GetCatalogItems(std::vector<std::string> ids, Completion<Failure> loaded);
     RoutineOf<Failure> GetBackendUserInventory();
@@ -29,6 +31,8 @@ private:
 
     Asset<BackendCatalogItemsData> m_Catalog;
     Asset<BackendPlayerInventoryData> m_PlayerInventory;
+    /// The player is in a game of the game servers, whose back-end may pay him without his asking.
+    bool m_IsInOnlinePlay = false;
 };
 
 }  // namespace NORV::Velkor
