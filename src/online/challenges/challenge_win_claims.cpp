@@ -24,6 +24,7 @@ void ChallengeWinClaims::Initialize() {
 
 void ChallengeWinClaims::Claim(ChallengeModeType type) {
     ++m_Claims[type].unpaid;
+    m_Claims[type].steadyRetries = SteadyRetries;
     Ask(type);
 }
 
@@ -89,8 +90,14 @@ void ChallengeWinClaims::OnAnswer(ChallengeModeType type, const FunctionAnswer<G
         Asset<ChallengeWinRefusedEvent>()->Raise(type);
         return Ask(type);
     }
-    // Not vouched for yet, or the back-end out of reach: asking again can pay no win twice.
-    const double wait = RewardRetrySeconds * (1 << std::min(claims.refusals, RewardRetries));
+    // Not vouched for yet, or the back-end out of reach: asking again can pay no win twice. A win just seen is asked
+    // for at a steady pace a while, as after a blackout so long that the game gave its link up before the server heard
+    // of the arrival; then the claim backs off.
+    double wait = RewardRetrySeconds * (1 << std::min(claims.refusals, RewardRetries));
+    if (claims.steadyRetries > 0) {
+        --claims.steadyRetries;
+        wait = std::min(wait, SteadyRetrySeconds);
+    }
     ++claims.refusals;
     Log::Info("No {0} win recorded yet ({1}); asking again in {2} s.", EnumName(type), answer.Message(), wait);
     claims.retry = StartTask(this, [this, type, wait]() -> Routine {

@@ -31,10 +31,16 @@ struct FunctionAnswer;
 
 class ChallengeWinClaims : public VelkorManager {
 public:
-    /// A refused claim is asked again after 1 s, then after twice as long each time: 127 s for the first seven, past a
-    /// race's whole time; then every 128 s.
+    /// A refused claim is asked again after 1 s, then after twice as long each time, up to every 128 s (127 s for the
+    /// first seven, past a race's whole time), but for the steady asks of a win just seen below.
     static constexpr int RewardRetries = 7;
     static constexpr double RewardRetrySeconds = 1;
+    /// A win that this game has just seen may wait for a game server that could not see it end, which settles the
+    /// race once it drops the racer whose link is dark (40 s of silence): for its first 30 refusals, a minute, it is
+    /// asked again at most 2 s apart, so that the player hears the server's word moments after it comes; then every
+    /// 128 s.
+    static constexpr int SteadyRetries = 30;
+    static constexpr double SteadyRetrySeconds = 2;
 
     /// A win that this game saw: claimed until it is paid.
     void Claim(ChallengeModeType type);
@@ -53,6 +59,8 @@ private:
         int unpaid = 0;
         /// Refusals since the last payment.
         int refusals = 0;
+        /// Refusals left that are asked again at the steady pace.
+        int steadyRetries = 0;
         bool isAsking = false;
         RoutineHandle retry;
     };

@@ -344,22 +344,30 @@ TEST_F(ChallengeFlowTest, AWinThatTheServerHasNotVouchedForYetIsAskedForAgainUnt
     Asset<ChallengeModeData>()->SetChallengeModesMap({});
 }
 
-// The game server may vouch for the win only after the first seven tries, 127 s; the world may have been left by then.
+// The game server may vouch for the win only after the first tries, as once it drops a racer whose link went dark at
+// the finish; the world may have been left by then. A minute of asks at most 2 s apart hears its word moments after
+// it comes; then the claim backs off to its longest wait.
 TEST_F(ChallengeFlowTest, AWinVouchedForAfterTheFirstTriesIsStillClaimedOutsideTheWorldAndToldByAToast) {
     ClaimsHeard heard;
     claims->Claim(ChallengeModeType::DriftPoint);
     manager->DestroyNow();
-    for (int refusal = 0; refusal < ChallengeWinClaims::RewardRetries + 2; ++refusal) {
+    const int steady = ChallengeWinClaims::SteadyRetries;
+    for (int refusal = 0; refusal < steady; ++refusal) {
         ASSERT_THAT(heard.calls, SizeIs(refusal + 1));
         heard.Answer(false);
-        const double wait = ChallengeWinClaims::RewardRetrySeconds * (1 << std::min(refusal, 7));
-        Testing::RunSeconds(wait + 0.1);
+        Testing::RunSeconds(ChallengeWinClaims::SteadyRetrySeconds + 0.1);
     }
-    ASSERT_THAT(heard.calls, SizeIs(ChallengeWinClaims::RewardRetries + 3));
+    ASSERT_THAT(heard.calls, SizeIs(steady + 1));
+    heard.Answer(false);
+    const double longest = ChallengeWinClaims::RewardRetrySeconds * (1 << ChallengeWinClaims::RewardRetries);
+    Testing::RunSeconds(longest - 1);
+    ASSERT_THAT(heard.calls, SizeIs(steady + 1)) << "backed off";
+    Testing::RunSeconds(1.1);
+    ASSERT_THAT(heard.calls, SizeIs(steady + 2));
     heard.Answer(true);
     EXPECT_THAT(heard.toasts, ElementsAre("Reward Granted Successfully! :)"));
     Testing::RunSeconds(300);
-    EXPECT_THAT(heard.calls, SizeIs(ChallengeWinClaims::RewardRetries + 3)) << "paid, and asked no more";
+    EXPECT_THAT(heard.calls, SizeIs(steady + 2)) << "paid, and asked no more";
 }
 
 // At sign-in the back-end's read-only data says which wins it owes from an earlier game. One of them is also the win
