@@ -8,6 +8,7 @@
 #include "local_services/ads/house_ad_service.h"
 #include "local_services/backend/backend_server.h"
 #include "local_services/backend/play_bounds.h"
+#include "local_services/backend/play_sessions.h"
 #include "local_services/backend/player.h"
 #include "local_services/chat_server_process.h"
 #include "local_services/functions/career_functions.h"
@@ -260,6 +261,9 @@ RealtimeHost& ServiceHost::StartRealtime() {
                                                     const std::string& witnessId, const std::string& partnerId) {
         RecordCareerActivity(parts.database, parts.backend.Title(), playerId, activity, witnessId, partnerId);
     };
+    const auto recordPlay = [&parts = *m_Parts](const std::string& playerId, DateTime joined, DateTime left) {
+        parts.database.Transact([&] { PlaySessions::Witness(parts.database, playerId, joined, left); });
+    };
     RealtimeRules rules = RealtimeRules::Load(Backend().Title());
     rules.timeoutSeconds = GameSilenceSeconds();
     if (m_Options.handOffSeconds > 0) rules.handOffSeconds = m_Options.handOffSeconds;
@@ -282,7 +286,8 @@ RealtimeHost& ServiceHost::StartRealtime() {
                          .recordChallengeWin = recordChallengeWin,
                          .countChallengePlay = countChallengePlay,
                          .recordWhereabouts = recordWhereabouts,
-                         .recordActivity = recordActivity});
+                         .recordActivity = recordActivity,
+                         .recordPlay = recordPlay});
     Backend().PatchTitleData(Rt::MasterServerTitleKey, {{Rt::ServerVersion, {{"ip", ""}, {"port", realtime.Port()}}}},
                              false);
     return realtime;

@@ -413,5 +413,38 @@ TEST_F(EarningsGovernorTest, AClockThatWentBackMeetsAWindowThatStartsNow) {
     EXPECT_EQ(win(honest), Win);
 }
 
+// A drifter at the best pace all day, ten minutes of drifting claimed every ten minutes, is paid each hour in full up
+// to the day's twelve hours of that pace; the rest waits for room and comes at a sign-in once the day is over.
+TEST_F(EarningsGovernorTest, RoundsOfPlayAtTheBestPaceAllDayPayTwelveHoursAndTheRestWaitsForRoom) {
+    constexpr int RoundCoins = 30'000, HourCoins = 6 * RoundCoins;
+    TestPlayer drifter{services};
+    const auto claim = [&] {
+        ClaimMissionRequest request{.userDataKey = "XpRewaredMissions",
+                                    .missionStat = {.missionName = "XpRewardMission", .isComplete = true}};
+        request.missionStat.customProperty = TextMap{{"uniqueId", Crypto::NewGuid()}};
+        request.missionStat.actions = {{.value = 45'000, .actionName = "DriftExpRewardMissionAction"}};
+        const auto result = drifter.Wrapped<ClaimMissionResult>(Constant::FunctionClaimMission, request);
+        EXPECT_EQ(result.errorCode, NorvFunctionErrorCode::Success) << result.errorMessage;
+        int coins = 0;
+        for (const InventoryItem& item : result.missionRewards.value_or(std::vector<InventoryItem>()))
+            coins += item.Id == Constant::CoinItemId ? item.Amount.value_or(0) : 0;
+        return coins;
+    };
+    std::vector<int> paidByHour(24);
+    for (int& paid : paidByHour) {
+        for (int round = 0; round < 6; ++round) {
+            Clock::Advance(TimeSpan::FromMinutes(10));
+            paid += claim();
+        }
+    }
+    EXPECT_EQ(std::vector(paidByHour.begin(), paidByHour.begin() + 12), std::vector(12, HourCoins));
+    EXPECT_EQ(std::vector(paidByHour.begin() + 12, paidByHour.end()), std::vector(12, 0));
+
+    Clock::Advance(TimeSpan::FromMinutes(10));
+    const int before = drifter.Amount(Constant::CoinItemId);
+    drifter.SignInAgain();
+    EXPECT_EQ(drifter.Amount(Constant::CoinItemId) - before, HourCoins);
+}
+
 }  // namespace
 }  // namespace NORV::Testing

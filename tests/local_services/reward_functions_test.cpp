@@ -152,6 +152,83 @@ TEST_F(RewardFunctions, ReportedDriftPointsGrowNoFasterThanTheHighestRate) {
         [](LocalServices::Player& account) { EXPECT_EQ(account.Statistic("Total Drift Points"), 20 * 75 + 600); });
 }
 
+TEST_F(RewardFunctions, ARoundPaysForTheTimeThatTheServerSawPlayedAndNeverForIdleDays) {
+    // The coins of the round itself, beside those of the levels that it reached.
+    int roundCoins = 0;
+    const auto claim = [&](TestPlayer& who, float points, float minutes) {
+        ClaimMissionRequest request = Drifted(points, Crypto::NewGuid().c_str());
+        request.missionStat.actions.push_back({.value = minutes, .actionName = "SpendTimeXpRewardMissionAction"});
+        const auto result = who.Wrapped<ClaimMissionResult>(Constant::FunctionClaimMission, request);
+        roundCoins = 0;
+        for (const InventoryItem& item : result.missionRewards.value_or(std::vector<InventoryItem>()))
+            roundCoins += item.Id == Constant::CoinItemId ? item.Amount.value_or(0) : 0;
+        return result.errorCode;
+    };
+    // Ten minutes of drifting at the best pace (75 points a second), claimed as they end, pay two coins for three.
+    Clock::Advance(TimeSpan::FromMinutes(10) - TimeSpan::FromSeconds(10));
+    EXPECT_EQ(claim(player, 45'000, 10), Code::Success);
+    EXPECT_EQ(roundCoins, 30'000);
+
+    // An account that never plays claims the most a round could hold after days away, with the ticket it had or
+    // signed in again: the time between its calls was nobody's play.
+    for (const auto& [days, isSignedInAgain] : {std::pair(1, false), {1, true}, {7, false}, {7, true}}) {
+        TestPlayer idle{services};
+        const int coins = idle.Amount(Constant::CoinItemId);
+        Clock::Advance(TimeSpan::FromDays(days));
+        if (isSignedInAgain) idle.SignInAgain();
+        EXPECT_EQ(claim(idle, 2147483648.0f, 2147483648.0f), Code::NotValidArgumentParameter) << days;
+        EXPECT_EQ(idle.Amount(Constant::CoinItemId), coins) << days;
+        idle.Arrange([&](LocalServices::Player& account) { EXPECT_EQ(account.Statistic("Level"), 1) << days; });
+    }
+
+    // A round saved as the game closed is claimed in the next session: both sessions count, the day between does not.
+    TestPlayer drifter{services};
+    Clock::Advance(TimeSpan::FromMinutes(10));
+    drifter.Send(UpdateUserDataRequest{.Data = {{"Saved", "round"}}});
+    Clock::Advance(TimeSpan::FromDays(1));
+    drifter.SignInAgain();
+    Clock::Advance(TimeSpan::FromMinutes(10));
+    EXPECT_EQ(claim(drifter, 2147483648.0f, 20), Code::Success);
+    EXPECT_EQ(roundCoins, 60'000);
+}
+
+TEST_F(RewardFunctions, ABestDriftOfAPeriodCountsNeitherIdleTimeNorTimeBeforeThePeriodBegan) {
+    const auto best = [](TestPlayer& who, const char* statistic) {
+        who.Wrapped(Constant::FunctionUpdateStatistics,
+                    UpdateStatisticsRequest{.Statistics = {{statistic, 2'000'000'000}}});
+        int kept = 0;
+        who.Arrange([&](LocalServices::Player& account) { kept = account.Statistic(statistic); });
+        return kept;
+    };
+    // Monday the 4th of January 2027, at nine: a week's and an hour's start.
+    Clock::Hold(DateTime(2027, 1, 4, 9));
+    TestPlayer dormant{services};
+    Clock::Advance(TimeSpan::FromMinutes(1));
+    EXPECT_EQ(best(dormant, "Highest Drift Point Per 1 Hour"), 60 * 75);
+
+    // A week later it comes back 30 s into an hour, and again 30 s into a new week, and reports the longest drift
+    // that it could claim: only the 30 s of each period that it was there for count.
+    Clock::Hold(DateTime(2027, 1, 11, 10));
+    dormant.SignInAgain();
+    Clock::Advance(TimeSpan::FromSeconds(30));
+    EXPECT_EQ(best(dormant, "Highest Drift Point Per 1 Hour"), 30 * 75);
+    Clock::Hold(DateTime(2027, 1, 18));
+    dormant.SignInAgain();
+    Clock::Advance(TimeSpan::FromSeconds(30));
+    EXPECT_EQ(best(dormant, "Highest Drift Point Weekly"), 30 * 75);
+    EXPECT_EQ(best(dormant, "Highest Drift Point Per 1 Hour"), 30 * 75);
+    // With the ticket it had, and no sign-in, nothing of the new hour was seen played.
+    Clock::Hold(DateTime(2027, 1, 18, 5, 0, 30));
+    EXPECT_EQ(best(dormant, "Highest Drift Point Per 1 Hour"), 0);
+
+    // A new account's report a minute in is cut to a minute's worth, on every board.
+    Clock::Hold(DateTime(2027, 1, 18, 5, 10));
+    TestPlayer newcomer{services};
+    Clock::Advance(TimeSpan::FromMinutes(1));
+    EXPECT_EQ(best(newcomer, "Highest Drift Point Per 1 Hour"), 60 * 75);
+    EXPECT_EQ(best(newcomer, "Highest Drift Point Weekly"), 60 * 75);
+}
+
 class FalconFunctions : public RewardFunctions {
 protected:
     FalconFunctions() {

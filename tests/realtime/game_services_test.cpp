@@ -9,7 +9,9 @@
 #include "gameplay/career/data/jail_functions.h"
 #include "gameplay/career/data/role_functions.h"
 #include "gameplay/missions/data/challenge_data.h"
+#include "gameplay/missions/data/mission_functions.h"
 #include "local_services/backend/play_bounds.h"
+#include "local_services/backend/play_sessions.h"
 #include "local_services/backend/player.h"
 #include "local_services/realtime/wanted_chase.h"
 #include "online/data/user_custom_properties.h"
@@ -3234,6 +3236,40 @@ TEST_F(ChallengeTest, ABurstOfLossTakesNoWinFromTheCarThatDroveOn) {
     winner.Settle();
     Await([&] { return Claim(winner); });
     EXPECT_FALSE(Claim(loser));
+}
+
+// An hour and a half in a game, where his game called the back-end only as it came and went, is all play: the game
+// server saw him there from his join to his leaving. Of the round's coins, an hour's worth is paid and the rest held.
+TEST_F(GameServicesTest, AStayInAGameIsPlayedTimeThoughTheBackEndHeardNothingOfIt) {
+    OnlinePlayer& drifter = InGame("Drifter");
+    Skip(90 * 60);
+    drifter->LeaveGame();
+    const auto played = [&] {
+        TimeSpan time;
+        services.Backend().Arrange([&](const LocalServices::Realm& realm) {
+            time = LocalServices::PlaySessions::Played(realm, drifter.Id(), DateTime());
+        });
+        return time;
+    };
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         played() < TimeSpan::FromMinutes(90) && std::chrono::steady_clock::now() < deadline;)
+        Testing::RunFrames();
+    Velkor::ClaimMissionRequest request{.userDataKey = "XpRewaredMissions",
+                                        .missionStat = {.missionName = "XpRewardMission", .isComplete = true}};
+    request.missionStat.customProperty = TextMap{{"uniqueId", "online round"}};
+    request.missionStat.actions = {{.value = 2147483648.0f, .actionName = "DriftExpRewardMissionAction"}};
+    const Json answer =
+        drifter.account.Plain<Json>(Velkor::Constant::FunctionClaimMission, drifter.account.Wrap(ToJson(request)));
+    const auto coins = [&](const char* member) {
+        int sum = 0;
+        for (const Json& item : answer.value(member, Json::array()))
+            sum += item.value("Id", "") == Velkor::Constant::CoinItemId ? item.value("Amount", 0) : 0;
+        return sum;
+    };
+    // 90 minutes at 75 points a second, two coins for three points, and the seconds that the test itself took.
+    EXPECT_EQ(coins("missionRewards"), 180'000);
+    EXPECT_GE(coins("heldItems"), 90'000);
+    EXPECT_LT(coins("heldItems"), 90'000 + 60 * 50);
 }
 
 }  // namespace

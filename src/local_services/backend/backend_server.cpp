@@ -4,6 +4,7 @@
 #include "economy/data/spin_wheel_functions.h"
 #include "local_services/backend/earnings_governor.h"
 #include "local_services/backend/party_fellows.h"
+#include "local_services/backend/play_sessions.h"
 #include "local_services/functions/challenge_functions.h"
 #include "local_services/functions/moderation_functions.h"
 #include "local_services/storage/database.h"
@@ -199,6 +200,8 @@ struct BackendServer::Call {
     const ServiceSecrets& secrets;
     /// Where the call comes from; empty inside the process.
     std::string address;
+    /// Whether the call writes: a game that calls is a game at play, and its session goes on.
+    bool isWriting = false;
 
     /// The player whom the ticket names.
     Player Caller() const {
@@ -211,6 +214,7 @@ struct BackendServer::Call {
         if (IsRevoked(realm.database, "player " + player->Id(), ticket->expiry.AddDays(-TicketLifetimeDays)))
             throw Refusal(BackendErrorCode::InvalidTicket, "The session ticket has been revoked");
         RefuseIfBanned(realm, player->Id());
+        if (isWriting) PlaySessions::Witness(realm, player->Id());
         return *player;
     }
 
@@ -257,7 +261,11 @@ HttpAnswer BackendServer::Handle(const HttpCall& http) {
         const Step step = operation->second.prepare(body);
         std::function<Json()> answer;
         const auto run = [&] {
-            Call call{{m_Database, m_Title, Clock::UtcNow()}, http.bearer, m_Secrets, http.address};
+            Call call{{m_Database, m_Title, Clock::UtcNow()},
+                      http.bearer,
+                      m_Secrets,
+                      http.address,
+                      operation->second.scope == Operation::Scope::Write};
             answer = step(call);
         };
         switch (operation->second.scope) {
@@ -381,6 +389,7 @@ LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& reque
         OfferReturnedRentalCars(realm, player);
         StartSeasonPoints(realm, player);
         TakeOverOldWinsOwed(player);
+        PlaySessions::Witness(realm, player.Id());
         Player payee = player;
         EarningsGovernor::PayOwed(realm, payee);
         playerId = player.Id();

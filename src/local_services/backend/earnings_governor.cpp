@@ -13,9 +13,11 @@
 #include "gameplay/career/data/game_levels_data.h"
 #include "gameplay/career/data/wanted_system_data.h"
 #include "gameplay/missions/data/challenge_data.h"
+#include "gameplay/missions/data/mission_actions.h"
 #include "gameplay/missions/data/mission_data.h"
 #include "gameplay/missions/data/missions.h"
 #include "gameplay/tutorial/data/tutorial_functions.h"
+#include "local_services/backend/play_bounds.h"
 #include "local_services/functions/jail_functions.h"
 #include "local_services/storage/database.h"
 #include "platform/base/enum_names.h"
@@ -303,6 +305,32 @@ EarningBound CarRentalBound(const TitleContent& title) {
     return {.perHour = twice, .perDay = twice};
 }
 
+/// An hour of a round's play at its best: drifting at the drift scoring's highest rate, and every minute of it in the
+/// game, as the play round's actions pay them. Spending and upgrades, which the server's own records bound rather
+/// than time, earn experience of the same bound.
+EarningBound PlayRoundBound(const TitleContent& title) {
+    const MissionCatalogue catalogue = Mission::DeserializeMission(JsonText(title.Data(Constant::TitleDataMissionKey)));
+    const MissionList* rounds = catalogue.Find(MissionScriptableData::XpRewardMission);
+    Payout hour;
+    for (const MissionPtr& round : rounds ? *rounds : MissionList()) {
+        Payout each;
+        for (const MissionActionPtr& held : round->MissionActions()) {
+            auto* action = dynamic_cast<XpRewardMissionAction*>(held.get());
+            const std::optional<double> most =
+                action ? PlayBounds::Game().GrowthOf(action->ClassName(), TimeSpan::FromHours(1)) : std::nullopt;
+            if (!most) continue;
+            action->SetIncreaseValue(std::floor(*most));
+            each[ExperienceStatistic] += std::max(action->TotalRewardXp(), 0);
+            if (action->Total() <= 0) continue;
+            for (const Inventory& reward : action->GetXpActionRewards(0))
+                each[reward.itemId] += std::max(reward.count, 0);
+        }
+        // The game plays one round at a time, of whichever it holds.
+        for (const auto& [itemId, amount] : each) hour[itemId] = std::max(hour.ValueOr(itemId, 0), amount);
+    }
+    return {.perHour = hour, .perDay = Times(hour, EarningsGovernor::HoursOfPlayADay)};
+}
+
 struct Ledger {
     DateTime hourFrom;
     std::int64_t hourPaid = 0;
@@ -382,6 +410,8 @@ EarningBound EarningsGovernor::Bound(const TitleContent& title, Earning way) {
             return CareerPathBound(title);
         case Earning::CarRental:
             return CarRentalBound(title);
+        case Earning::PlayRound:
+            return PlayRoundBound(title);
     }
     return {};
 }

@@ -55,7 +55,10 @@ BOOST_DEFINE_ENUM_CLASS(Earning,
                         /// The steps of the career path.
                         CareerPath,
                         /// The stages of a day's round of the car rental.
-                        CarRental)
+                        CarRental,
+                        /// The rewards of a round of play: its drifting, its time in the game, its spending and its
+                        /// upgrades.
+                        PlayRound)
 
 /// Of each item by its id, or of a statistic by its name (experience).
 using Payout = OrderedMap<std::string, std::int64_t>;

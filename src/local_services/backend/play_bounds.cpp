@@ -50,7 +50,14 @@ double PlayBounds::DriftPoints(TimeSpan played) const {
 }
 
 double PlayBounds::Minutes(TimeSpan played) const {
-    return std::floor(std::max(played.TotalSeconds(), 0.0) / 60) + 1;
+    if (played <= TimeSpan::Zero()) return 0;
+    return std::floor(played.TotalSeconds() / 60) + 1;
+}
+
+std::optional<double> PlayBounds::GrowthOf(std::string_view action, TimeSpan played) const {
+    if (action == "DriftExpRewardMissionAction") return DriftPoints(played);
+    if (action == "SpendTimeXpRewardMissionAction") return Minutes(played);
+    return std::nullopt;
 }
 
 }  // namespace NORV::LocalServices

@@ -5,6 +5,9 @@
 ///
 ///     const double most = PlayBounds::Game().DriftPoints(now - since);
 
+#include <optional>
+#include <string_view>
+
 #include "platform/base/date_time.h"
 
 namespace NORV::LocalServices {
@@ -25,8 +28,12 @@ struct PlayBounds {
     static double TopMetresPerSecond(double carKmh, double engineKmh);
 
     double DriftPoints(TimeSpan played) const;
-    /// Whole minutes, and the one under way: the game reports time in steps that end on a minute.
+    /// Whole minutes, and the one under way: the game reports time in steps that end on a minute. None when nothing
+    /// was played.
     double Minutes(TimeSpan played) const;
+    /// How far an action of a round's play rewards (by its class name) can grow in `played`, for those that grow with
+    /// the time played: drifting and minutes in the game. Nothing for the others, which other records bound.
+    std::optional<double> GrowthOf(std::string_view action, TimeSpan played) const;
 };
 
 }  // namespace NORV::LocalServices

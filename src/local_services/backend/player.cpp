@@ -4,6 +4,7 @@
 
 #include "backend/data/player_tag_data.h"
 #include "local_services/backend/play_bounds.h"
+#include "local_services/backend/play_sessions.h"
 #include "local_services/secrets.h"
 #include "local_services/storage/database.h"
 #include "platform/base/confusables.h"
@@ -136,6 +137,7 @@ void CreateBackendSchema(Database& database) {
         database.RunScript("ALTER TABLE players ADD COLUMN look TEXT");
     database.RunScript("CREATE INDEX IF NOT EXISTS players_by_look ON players (look)");
     CreatePartyFellowsSchema(database);
+    PlaySessions::CreateSchema(database);
     std::vector<std::pair<std::string, std::string>> unseen;
     for (Rows rows = database.Query("SELECT id, name FROM players WHERE look IS NULL AND name IS NOT NULL");
          rows.Next();) {
@@ -516,12 +518,13 @@ void Player::ReportStatistic(const std::string& name, int value) {
     Require(value >= 0, "A statistic cannot be negative");
     const int present = Statistic(name);
     if (rule.driftPoints) {
-        // What was earned since the last report, at most; in a new period or at the first report, since the account
-        // was made.
+        // What play earned since the last report, at most; at the first report, since the account was made. Only
+        // the time that the player was seen at play counts, and in a new period only what has passed of it.
         const auto reached =
             m_Realm.database.Integer("SELECT reached FROM statistics WHERE player = ? AND name = ?", m_Id, name);
-        const DateTime since = reached ? DateTime(*reached) : Account().Created;
-        const double earned = PlayBounds::Game().DriftPoints(m_Realm.now - since);
+        const DateTime since =
+            std::max(reached ? DateTime(*reached) : Account().Created, rule.PeriodStart(m_Realm.now));
+        const double earned = PlayBounds::Game().DriftPoints(PlaySessions::Played(m_Realm, m_Id, since));
         const double most = rule.keep == StatisticRule::Keep::Max   ? std::max<double>(present, earned)
                             : rule.keep == StatisticRule::Keep::Sum ? earned
                                                                     : present + earned;

@@ -114,6 +114,24 @@ int StatisticRule::Period(DateTime time) const {
     return 0;
 }
 
+DateTime StatisticRule::PeriodStart(DateTime time) const {
+    constexpr int DaysPerWeek = 7;
+    switch (reset) {
+        case Reset::Hourly:
+            return time.Date().AddHours(time.Hour());
+        case Reset::Daily:
+            return time.Date();
+        case Reset::Weekly:
+            // Day 0 of the tick count is a Monday.
+            return DateTime(time.Ticks() / (DaysPerWeek * TimeSpan::TicksPerDay) * DaysPerWeek * TimeSpan::TicksPerDay);
+        case Reset::Monthly:
+            return DateTime(time.Year(), time.Month(), 1);
+        case Reset::Never:
+            break;
+    }
+    return DateTime::MinValue();
+}
+
 TitleContent::TitleContent(const std::filesystem::path& folder, DateTime firstDay) {
     const std::vector<std::filesystem::path> paths = Files::List(folder, ".json");
     if (paths.empty()) throw std::runtime_error("There is no catalogue or title data in " + folder.string());

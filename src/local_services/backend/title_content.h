@@ -52,6 +52,8 @@ struct StatisticRule {
 
     /// The period that `time` falls into; weeks start on Monday, and all of them in UTC.
     int Period(DateTime time) const;
+    /// When the period that `time` falls into began; the least time for a statistic that never resets.
+    DateTime PeriodStart(DateTime time) const;
 };
 
 /// A player belongs to a segment when every given bound holds.

@@ -11,6 +11,7 @@
 #include "gameplay/missions/data/missions.h"
 #include "local_services/backend/earnings_governor.h"
 #include "local_services/backend/play_bounds.h"
+#include "local_services/backend/play_sessions.h"
 #include "local_services/functions/experience.h"
 #include "local_services/functions/register_functions.h"
 #include "platform/base/crypto.h"
@@ -68,11 +69,6 @@ std::vector<InventoryItem> Grant(Player& player, const Payout& payout) {
     return granted;
 }
 
-void PayRewards(FunctionCall& call, const Payout& payout, ClaimMissionResult& result) {
-    std::vector<InventoryItem> granted = Grant(call.player, payout);
-    if (!granted.empty()) result.missionRewards = std::move(granted);
-}
-
 void PayExperience(FunctionCall& call, int xp, ClaimMissionResult& result) {
     PaidExperience paid = LocalServices::PayExperience(call, xp);
     result.currentXp = paid.currentXp;
@@ -82,21 +78,21 @@ void PayExperience(FunctionCall& call, int xp, ClaimMissionResult& result) {
     result.levelReward = std::move(paid.levelRewards);
 }
 
-/// How far each reported action may have grown since the last claim: drifting and time by the time on the
-/// server's clock, spending and upgrades by what the server itself saw. An action that nothing bounds earns nothing.
+/// How far each reported action may have grown since the last claim: drifting and time by the time that the player
+/// was seen at play since, spending and upgrades by what the server itself saw. An action that nothing bounds earns
+/// nothing.
 class GrowthBounds {
 public:
     explicit GrowthBounds(FunctionCall& call) : m_Call(call) {
         m_Allowance = call.player.Read<PlayAllowance>(DataKind::Server, AllowanceKey);
-        // A round's progress is saved, and can be claimed after a restart, so the play time is not only this session's.
+        // A round's progress is saved, and can be claimed after a restart, so the play time is not only this session's:
+        // it is that of every session since the last claim, and never the time between them.
         const DateTime since = std::max(DateTime(m_Allowance.claimedAt), call.player.Account().Created);
-        m_Played = call.now - since;
+        m_Played = PlaySessions::Played(call.realm, call.player.Id(), since);
     }
 
     double Of(const std::string& action) {
-        const PlayBounds& bounds = PlayBounds::Game();
-        if (action == "DriftExpRewardMissionAction") return bounds.DriftPoints(m_Played);
-        if (action == "SpendTimeXpRewardMissionAction") return bounds.Minutes(m_Played);
+        if (const auto grown = PlayBounds::Game().GrowthOf(action, m_Played)) return *grown;
         if (action == "SpendCoinXpRewardMissionAction") return Since("Spent " + std::string(Constant::CoinItemId));
         if (action == "SpendKeyXpRewardMissionAction") return Since("Spent " + std::string(Constant::KeyItemId));
         if (action == "EngineUpgradeMissionAction") return Since(EngineUpgradeTally);
@@ -163,12 +159,17 @@ void ClaimPlayRewards(FunctionCall& call, const MissionState& state, ClaimMissio
         result.errorCode =
             isCut ? NorvFunctionErrorCode::NotValidArgumentParameter : NorvFunctionErrorCode::DuplicateApiRequest;
     }
-    if (isCut) Log::Warning("Player {} reported more play than the server's clock allows", call.player.Id());
+    if (isCut) Log::Warning("Player {} reported more play than he was seen playing", call.player.Id());
     bounds.Spend();
     if (ledger.size() > RememberedRounds) ledger.erase(ledger.begin());
     call.player.Write(DataKind::Server, RoundLedgerKey, ledger);
-    PayExperience(call, static_cast<int>(std::min<int64_t>(xp, std::numeric_limits<int>::max())), result);
-    PayRewards(call, payout, result);
+    // A round pays what its play grew by, as far as the bound of play rounds lets it now; the rest is owed.
+    payout[XpStatistic] += xp;
+    for (auto& [itemId, amount] : payout) amount = std::max<std::int64_t>(amount, 0);
+    std::vector<InventoryItem> granted =
+        EarningsGovernor::Pay(call.realm, call.player, Earning::PlayRound, payout).granted;
+    if (!granted.empty()) result.missionRewards = std::move(granted);
+    PayExperience(call, 0, result);
 }
 
 /// The game draws the day's career missions, so all that can be checked is that a draw could have held this one.

@@ -82,6 +82,9 @@ struct ServerContext {
         countChallengePlay;
     /// Called as a player enters a game (true) and leaves it (false), with its back-end id; may be empty.
     std::function<void(const std::string& playerId, const std::string& gameId, bool isIn)> recordWhereabouts;
+    /// Called as a player leaves a game, with his back-end id and when he joined it: the server saw his game at play
+    /// all that time; may be empty.
+    std::function<void(const std::string& playerId, DateTime joined, DateTime left)> recordPlay;
     /// Called when the server sees a player do a career activity that the back-end pays or charges, with the
     /// player's back-end id, the activity's name and, for a charge that only the other side may book, that side's
     /// back-end id, and the other player of the stop in which it was done, by whose pace it pays; may be empty.

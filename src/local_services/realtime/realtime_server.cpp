@@ -25,6 +25,7 @@ RealtimeServer::RealtimeServer(Link& link, RealtimeSettings settings)
     m_Context.recordChallengeWin = m_Settings.recordChallengeWin;
     m_Context.countChallengePlay = m_Settings.countChallengePlay;
     m_Context.recordWhereabouts = m_Settings.recordWhereabouts;
+    m_Context.recordPlay = m_Settings.recordPlay;
     m_Context.recordActivity = m_Settings.recordActivity;
 }
 

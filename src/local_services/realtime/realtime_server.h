@@ -38,6 +38,8 @@ struct RealtimeSettings {
     std::function<void(const std::string& playerId, const std::string& activity, const std::string& witnessId,
                        const std::string& partnerId)>
         recordActivity;
+    /// Hears each player's stay in each game as he leaves it, for what play earns by the time it takes; may be empty.
+    std::function<void(const std::string& playerId, DateTime joined, DateTime left)> recordPlay;
 };
 
 /// The master server and all game servers behind one port: the key that a request is shuffled with says which of

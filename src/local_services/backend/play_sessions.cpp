@@ -1,0 +1,52 @@
+#include "local_services/backend/play_sessions.h"
+
+#include <algorithm>
+
+#include "local_services/backend/player.h"
+#include "local_services/storage/database.h"
+
+namespace NORV::LocalServices {
+
+void PlaySessions::CreateSchema(Database& database) {
+    database.RunScript(R"(
+        CREATE TABLE IF NOT EXISTS play_sessions (
+            player TEXT NOT NULL REFERENCES players ON DELETE CASCADE, began INTEGER NOT NULL, seen INTEGER NOT NULL,
+            PRIMARY KEY (player, began)) WITHOUT ROWID;
+    )");
+}
+
+void PlaySessions::Witness(const Realm& realm, const std::string& playerId) {
+    Witness(realm.database, playerId, realm.now, realm.now);
+}
+
+void PlaySessions::Witness(Database& database, const std::string& playerId, DateTime from, DateTime to) {
+    if (to < from) std::swap(from, to);
+    if (!database.Integer("SELECT 1 FROM players WHERE id = ?", playerId)) return;
+    // The sessions that the stretch overlaps, or comes within a silence of, become one with it.
+    const int64_t earliest = (from - LongestSilence).Ticks(), latest = (to + LongestSilence).Ticks();
+    int64_t began = from.Ticks(), seen = to.Ticks();
+    for (Rows row =
+             database.Query("SELECT began, seen FROM play_sessions WHERE player = ? AND began <= ? AND seen >= ?",
+                            playerId, latest, earliest);
+         row.Next();) {
+        began = std::min(began, row.Integer(0));
+        seen = std::max(seen, row.Integer(1));
+    }
+    database.Run("DELETE FROM play_sessions WHERE player = ? AND began <= ? AND seen >= ?", playerId, latest, earliest);
+    database.Run("INSERT INTO play_sessions VALUES (?, ?, ?)", playerId, began, seen);
+    database.Run("DELETE FROM play_sessions WHERE player = ? AND seen < ?", playerId, to.AddDays(-KeptDays).Ticks());
+}
+
+TimeSpan PlaySessions::Played(const Realm& realm, const std::string& playerId, DateTime since) {
+    int64_t played = 0;
+    for (Rows row = realm.database.Query("SELECT began, seen FROM play_sessions WHERE player = ? AND seen > ?",
+                                         playerId, since.Ticks());
+         row.Next();) {
+        const int64_t from = std::max(row.Integer(0), since.Ticks());
+        const int64_t to = std::min(row.Integer(1), realm.now.Ticks());
+        played += std::max<int64_t>(to - from, 0);
+    }
+    return TimeSpan::FromTicks(played);
+}
+
+}  // namespace NORV::LocalServices
