@@ -229,6 +229,32 @@ TEST_F(RewardFunctions, ABestDriftOfAPeriodCountsNeitherIdleTimeNorTimeBeforeThe
     EXPECT_EQ(best(newcomer, "Highest Drift Point Weekly"), 60 * 75);
 }
 
+TEST_F(RewardFunctions, AMissionOfTimeInTheGameIsCompleteOnlyAfterThatMuchPlayInItsLoginDay) {
+    // Ten minutes in the game, of the day's missions.
+    const ClaimMissionRequest tenMinutes = Completed("DailyMission", "SpendTimeInGameMission");
+    const auto claim = [&](TestPlayer& who) {
+        return who.Wrapped(Constant::FunctionClaimMission, tenMinutes).errorCode;
+    };
+
+    // The honest player claims it once his ten minutes are played, the one under way among them.
+    Clock::Advance(TimeSpan::FromMinutes(5));
+    EXPECT_EQ(claim(player), Code::NotValidArgumentParameter);
+    Clock::Advance(TimeSpan::FromMinutes(4));
+    EXPECT_EQ(claim(player), Code::Success);
+    EXPECT_GT(CoinsEarned(), 0);
+    EXPECT_EQ(claim(player), Code::DuplicateApiRequest);
+
+    // An account that never plays signs in a day later, as its game does, and claims it at once.
+    TestPlayer idle{services};
+    idle.Wrapped(Constant::FunctionPlayerLogin, PlayerLoginRequest());
+    Clock::Advance(TimeSpan::FromDays(1));
+    idle.SignInAgain();
+    idle.Wrapped(Constant::FunctionPlayerLogin, PlayerLoginRequest());
+    const int idleCoins = idle.Amount(Constant::CoinItemId);
+    EXPECT_EQ(claim(idle), Code::NotValidArgumentParameter);
+    EXPECT_EQ(idle.Amount(Constant::CoinItemId), idleCoins);
+}
+
 class FalconFunctions : public RewardFunctions {
 protected:
     FalconFunctions() {

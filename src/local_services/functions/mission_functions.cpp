@@ -192,6 +192,23 @@ void RequireDrawable(const FunctionCall& call, const VelkorCareerMission& missio
         "No more missions of that rarity can be claimed today");
 }
 
+/// A mission of time in the game is complete only once the player was seen at play for that long in its login day.
+/// The login day began on the calendar day of the latest login, so the time since that day's midnight holds its play.
+void RequirePlayedTime(FunctionCall& call, const Mission& mission) {
+    double minutes = 0;
+    for (const MissionActionPtr& action : mission.MissionActions()) {
+        const std::string& name = action->ClassName();
+        if (name == "SpendTimeInGameMissionAction" || name == "SpendTimeInCityMapMissionAction" ||
+            name == "SpendTimeInDesertMapMissionAction")
+            minutes = std::max<double>(minutes, action->MaxValue());
+    }
+    if (minutes <= 0) return;
+    const auto login = call.player.Read<PlayerLoginInfo>(DataKind::ReadOnly, Constant::UserDataPlayerLoginInfo);
+    const DateTime dayBegan = std::min(DateTime(login.loginDate), call.now).ToLocalTime().Date().ToUniversalTime();
+    const TimeSpan played = PlaySessions::Played(call.realm, call.player.Id(), dayBegan);
+    Require(PlayBounds::Game().Minutes(played) >= minutes, "The mission's time has not been played yet");
+}
+
 void StoreClaimedState(Player& player, const std::string& category, const MissionState& claimed) {
     const std::string saved = player.Data(DataKind::User, category).value_or("[]");
     auto states = TryFromJson<std::vector<MissionState>>(saved).value_or(std::vector<MissionState>());
@@ -231,6 +248,7 @@ void ClaimListedMission(FunctionCall& call, const std::string& category, const M
         result.errorCode = NorvFunctionErrorCode::DuplicateApiRequest;
     } else {
         if (careerMission) RequireDrawable(call, *careerMission, career, missions, claimedIds);
+        RequirePlayedTime(call, *mission);
         claimedIds.push_back(id);
         call.player.Write(DataKind::Server, ClaimLedgerKey, ledger);
         // What a login day's missions may pay passes the bound of missions; past it, it is owed.
