@@ -16,6 +16,7 @@
 #include "gameplay/tutorial/data/tutorial_functions.h"
 #include "local_services/backend/backend_server.h"
 #include "local_services/backend/earnings_governor.h"
+#include "local_services/backend/play_bounds.h"
 #include "local_services/functions/career_functions.h"
 #include "local_services/functions/jail_functions.h"
 #include "online/data/wanted_functions.h"
@@ -319,6 +320,40 @@ void Learner(benchmark::State& state, Pace pace) {
     }
 }
 
+/// A drifter who drifts at the highest angle without a pause and claims the round's rewards at that pace, as his game
+/// does back in the garage.
+void Drifter(benchmark::State& state, Pace pace) {
+    Log::SetConsoleEnabled(false);
+    for (auto _ : state) {
+        Clock::Hold(Clock::UtcNow());
+        TestServices services;
+        TestPlayer drifter{services};
+        const double points = LocalServices::PlayBounds::Game().driftPointsPerSecond * pace.secondsApart;
+        Play(state, services, Earning::PlayRound, Constant::CoinItemId, pace, [&] {
+            ClaimMissionRequest request{.userDataKey = "XpRewaredMissions",
+                                        .missionStat = {.missionName = "XpRewardMission", .isComplete = true}};
+            request.missionStat.customProperty = TextMap{{"uniqueId", Crypto::NewGuid()}};
+            request.missionStat.actions = {
+                {.value = static_cast<float>(points), .actionName = "DriftExpRewardMissionAction"}};
+            const Json answer = drifter.Plain<Json>(Constant::FunctionClaimMission, drifter.Wrap(ToJson(request)));
+            const auto coins = [&](const char* member) {
+                int sum = 0;
+                for (const Json& item : answer.value(member, Json::array()))
+                    sum += item.value("Id", "") == Constant::CoinItemId ? item.value("Amount", 0) : 0;
+                return sum;
+            };
+            return std::pair(coins("missionRewards"),
+                             OwedOf(services, drifter, Earning::PlayRound, Constant::CoinItemId));
+        });
+        Clock::Reset();
+    }
+}
+
+// At his best: drifting at the highest angle without a pause, each round of ten minutes claimed as it ends, for half
+// the day; the first claim, as he signs in, has nothing played yet.
+BENCHMARK_CAPTURE(Drifter, AtHisBest, Pace{.secondsApart = 10 * 60, .hours = 12})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 // At his best: two drifters of his game taking turns, each chased the moment he is out of his 4 minutes of jail, in
 // chases of their shortest (two rams for a star and four more to freeze: about 6 s), for half the day.
 BENCHMARK_CAPTURE(Officer, AtHisBest, Pace{.secondsApart = 120 + 6, .hours = 12})
