@@ -38,12 +38,17 @@ ChatServerSettings LoadSettings(const Files::Path& file) {
 
 bool Serve(const Files::Path& folder) {
     const ChatServerSettings settings = LoadSettings(folder / SettingsFileName);
-    Log::OpenFile(folder / "chat_server.log");
+    // The store is made before the log, so that a log beside a missing or empty store says that lines were lost.
+    std::string refusal;
     try {
         Preferences::Open(folder / StoreFileName, Preferences::Damaged::Refuse);
     } catch (const std::exception& error) {
-        Log::Error(error.what());
-        throw RefusedStore(error.what());
+        refusal = error.what();
+    }
+    Log::OpenFile(folder / "chat_server.log");
+    if (!refusal.empty()) {
+        Log::Error(refusal);
+        throw RefusedStore(refusal);
     }
 
     const Ref<SceneObject> server = SceneObject::Create("ChatServer", false);

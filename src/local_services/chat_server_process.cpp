@@ -1,10 +1,12 @@
 #include "local_services/chat_server_process.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 
 #include "platform/base/database_check.h"
 #include "platform/base/files.h"
@@ -36,11 +38,46 @@ pid_t ChatServerProcess::ProcessId() const {
     return m_Child;
 }
 
+namespace {
+
+/// Why the server may not start on the store in `folder`, if it may not. The server would refuse the same in its own
+/// log only, after the services had said that they were up, and they would run on with no chat.
+std::optional<std::string> RefusalOfStore(const std::filesystem::path& folder) {
+    const std::filesystem::path store = folder / Chat::Server::StoreFileName;
+    constexpr char Keep[] = "; it is left as it is: restore it from a copy, or move it away to start afresh";
+    std::error_code error;
+    const std::filesystem::file_status link = std::filesystem::symlink_status(store, error);
+    if (std::filesystem::exists(link)) {
+        const std::filesystem::file_status target = std::filesystem::status(store, error);
+        if (!std::filesystem::exists(target))
+            return fmt::format("Cannot open {}: it is a link to {}, which is missing{}", store.string(),
+                               std::filesystem::read_symlink(store, error).string(), Keep);
+        if (!std::filesystem::is_regular_file(target))
+            return fmt::format("Cannot open {}: it is no file{}", store.string(), Keep);
+        if (const int opened = ::open(store.c_str(), O_RDWR | O_CLOEXEC); opened >= 0) {
+            ::close(opened);
+        } else {
+            return fmt::format("Cannot open {}: {}", store.string(), std::strerror(errno));
+        }
+    }
+    // The server makes its store before it writes anything else there, so the files that it writes only after it, or
+    // a log of writes made into it, say that it held lines: they would be lost without a word on a fresh start.
+    const bool isEmpty = !std::filesystem::exists(link) || std::filesystem::file_size(store, error) == 0;
+    for (const std::string& kept : {std::string("chat_server.log"), store.filename().string() + "-wal"}) {
+        if (!isEmpty || !std::filesystem::exists(folder / kept, error)) continue;
+        return fmt::format(
+            "{} holds the chat server's {} but its {} is missing or empty; the folder is left as it is: "
+            "restore {} from a copy, or move the folder away to start afresh",
+            folder.string(), kept, store.filename().string(), store.filename().string());
+    }
+    return DatabaseDamage(store);
+}
+
+}  // namespace
+
 void ChatServerProcess::Start() {
     const std::lock_guard lock(m_Mutex);
-    // The server would refuse it too, but only in its own log, after the services had said that they were up.
-    if (const std::optional<std::string> refusal = DatabaseDamage(m_Folder / Chat::Server::StoreFileName))
-        throw std::runtime_error(*refusal);
+    if (const std::optional<std::string> refusal = RefusalOfStore(m_Folder)) throw std::runtime_error(*refusal);
     m_IsWanted = true;
     Spawn();
 }

@@ -21,7 +21,8 @@ double ChatServerRestartPause(double lastPause, double ranSeconds);
 class ChatServerProcess {
 public:
     /// Writes the server's settings into its folder and starts it on a free port. Without the program there is no chat.
-    /// Throws, with the line that names the file, when the server's store in the folder is damaged.
+    /// Throws, with the line that names the file, when the server's store in the folder is damaged or its log of writes
+    /// is, when it cannot be opened, and when it is missing or empty beside what the server writes only after it.
     ChatServerProcess(std::filesystem::path folder, const Chat::Server::ChatServerSettings& settings);
     ChatServerProcess(const ChatServerProcess&) = delete;
     ~ChatServerProcess();

@@ -20,6 +20,7 @@
 #include "local_services/secrets.h"
 #include "local_services/storage/database.h"
 #include "platform/backend_client/backend_client.h"
+#include "platform/base/database_check.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "platform/scene/application.h"
@@ -358,6 +359,46 @@ BENCHMARK(PasswordSignInBesideAddressesHoldingEverySocket)
     ->Arg(50)
     ->Arg(150)
     ->Iterations(20)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+/// The check of a whole database that each start makes, every page and index entry, on a database of the back-end of
+/// `state.range(0)` MiB that the system holds in memory: players, their items under the items' unique index, their
+/// data.
+void StartCheckOfTheBackendsDatabase(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    const TemporaryFolder folder;
+    const std::filesystem::path file = folder.Path() / "backend.db";
+    {
+        const ServiceHost made({.dataFolder = folder.Path(), .contentFolder = SmallTitle()});
+    }
+    {
+        Database database(file);
+        const std::int64_t players = state.range(0) * 128;
+        database.Transact([&] {
+            database.Run(R"(
+                WITH RECURSIVE number(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM number WHERE n < ?)
+                INSERT INTO players (id, name, created)
+                SELECT printf('%016X', n * 2654435761), printf('rider %d', n), n FROM number)",
+                         players);
+            database.Run(R"(
+                WITH RECURSIVE slot(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM slot WHERE k < 12)
+                INSERT INTO items (player, collection, item, stack, type, amount)
+                SELECT id, '', printf('item %d', k), '', 'item', k * 100 FROM players, slot)");
+            database.Run(R"(
+                INSERT INTO player_data (player, kind, key, value, permission)
+                SELECT id, 0, 'CarsData', hex(randomblob(2500)), 0 FROM players)");
+        });
+    }
+    for (auto _ : state) {
+        if (DatabaseDamage(file)) throw std::runtime_error("the database reads as damaged");
+    }
+    state.counters["MiB"] = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
+}
+BENCHMARK(StartCheckOfTheBackendsDatabase)
+    ->Arg(64)
+    ->Arg(512)
+    ->Iterations(3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -1016,6 +1017,79 @@ TEST_F(ChatServerTest, ADamagedStoreIsRefusedAtStartKeptAsItIsAndNotStartedAgain
     EXPECT_THAT(HeardSoFar(receiver), testing::ElementsAre("private one", "private two"));
 }
 
+TEST_F(ChatServerTest, AStoreThatCannotBeOpenedIsEmptyBesideItsLogOrHasADamagedLogIsRefusedAtStart) {
+    ChatPeer &sender = Connected(), &receiver = peers.emplace_back(services);
+    for (const char* text : {"one", "two", "three"}) {
+        sender.client->SendPrivateMessage(receiver.Id(), text, true);
+        ASSERT_TRUE(sender.Hears(std::string("private ") + text));
+    }
+    // Killed, so that the lines are in the store's log of writes still.
+    server.Stop(SIGKILL);
+    const std::filesystem::path store = server.Folder() / Server::StoreFileName, writes = store.string() + "-wal";
+    const TemporaryFolder aside;
+    for (const std::filesystem::path& file : {store, writes})
+        std::filesystem::copy_file(file, aside.Path() / file.filename());
+    const auto putBack = [&] {
+        std::filesystem::remove_all(store);
+        std::filesystem::remove(store.string() + "-shm");
+        for (const std::filesystem::path& file : {store, writes})
+            std::filesystem::copy_file(aside.Path() / file.filename(), file,
+                                       std::filesystem::copy_options::overwrite_existing);
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        /// What the refusal says.
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"a folder in its place",
+         [&] {
+             std::filesystem::remove(store);
+             std::filesystem::create_directory(store);
+         },
+         "Cannot open " + store.string() + ": it is no file"},
+        {"a link to nothing",
+         [&] {
+             std::filesystem::remove(store);
+             std::filesystem::create_symlink(aside.Path() / "gone.db", store);
+         },
+         "Cannot open " + store.string() + ": it is a link to"},
+        {"emptied beside its log",
+         [&] {
+             std::filesystem::resize_file(store, 0);
+             std::filesystem::remove(writes);
+         },
+         "holds the chat server's chat_server.log but its chat_server.db is missing or empty"},
+        {"a log of writes damaged before its last commit",
+         [&] {
+             std::string bytes = *Files::Read(writes);
+             // The first frame's page, after the log's header of 32 bytes and the frame's own of 24.
+             for (std::size_t at = 32 + 24 + 100; at < 32 + 24 + 200; ++at) bytes[at] ^= 0x5a;
+             Files::WriteAtomically(writes, bytes);
+         },
+         writes.string() + " is damaged"},
+    };
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.name);
+        refused.damage();
+        try {
+            server.Start();
+            ADD_FAILURE() << "started";
+        } catch (const std::exception& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr(refused.line));
+        }
+        EXPECT_EQ(server.ProcessId(), 0);
+        putBack();
+    }
+
+    // Whole again, it starts, and every line it kept arrives.
+    server.Start();
+    Reconnect(receiver);
+    EXPECT_THAT(HeardSoFar(receiver), testing::ElementsAre("private one", "private two", "private three"));
+}
+
 void BecomeFriends(ChatPeer& asking, ChatPeer& accepting);
 
 /// The server keeps its messages on a small disk of their own, which a test fills; its log stays where it was.
@@ -1023,6 +1097,8 @@ class FullDiskTest : public ChatServerTest {
 protected:
     void SetUp() override {
         if (!disk.IsMounted()) GTEST_SKIP() << SmallDisk::NotMounted;
+        // Once the server has made its store: a link to nothing in its place is refused.
+        ASSERT_TRUE(AwaitInRealTime([&] { return ServerHasLogged("Average FPS: "); }));
         server.Stop(SIGTERM);
         // The store and its journal beside it go there, and a link to it stays in its place.
         const std::filesystem::path store = server.Folder() / "chat_server.db";

@@ -2,7 +2,10 @@
 // disk is full, and which folders the services refuse to start in. The disk is a small filesystem of the test's own.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "economy/data/inventory.h"
+#include "local_services/backend/player.h"
 #include "local_services/storage/database.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
@@ -175,6 +178,122 @@ TEST(DataFolderTest, ADamagedDatabaseIsRefusedAtStartAndKeptAsItIs) {
     const std::string refusal = StartIn(folder.Path());
     EXPECT_THAT(refusal, testing::HasSubstr("backend.db is damaged")) << refusal;
     EXPECT_EQ(*Files::Read(file), bytes);
+}
+
+/// Puts `to` wherever `from`, of the same length, stands in `bytes`; false when it stands nowhere.
+bool ReplaceEverywhere(std::string& bytes, const std::string& from, const std::string& to) {
+    bool isFound = false;
+    for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size())) {
+        bytes.replace(at, from.size(), to);
+        isFound = true;
+    }
+    return isFound;
+}
+
+TEST(DataFolderTest, AnIndexEntryThatPointsElsewhereIsRefusedAtStartAndKeptAsItIs) {
+    // An index entry is its key's values one after the other, then the row's number. Each page of the file is whole,
+    // so only the full check finds that an entry points at the wrong row or has its key spelt otherwise.
+    struct Case {
+        const char* name;
+        /// The bytes of an entry of the index, and the same entry damaged.
+        std::function<std::pair<std::string, std::string>(Database&, const std::string& player)> entry;
+    };
+    const std::vector<Case> cases = {
+        {"the items' entry of a player's keys points at his coins",
+         [](Database& database, const std::string& player) {
+             const auto row = [&](const char* item) {
+                 for (auto rows = database.Query("SELECT position, collection, item, stack FROM items "
+                                                 "WHERE player = ? AND item = ?",
+                                                 player, std::string(item));
+                      rows.Next();)
+                     return std::pair(rows.Integer(0), player + rows.Text(1) + rows.Text(2) + rows.Text(3));
+                 return std::pair(std::int64_t{0}, std::string());
+             };
+             const auto [keysRow, keysEntry] = row(Velkor::Constant::KeyItemId);
+             const auto [coinsRow, coinsEntry] = row(Velkor::Constant::CoinItemId);
+             // A row number from 2 to 127 is one byte.
+             EXPECT_TRUE(keysRow >= 2 && keysRow < 128 && coinsRow >= 2 && coinsRow < 128) << keysRow << coinsRow;
+             return std::pair(keysEntry + char(keysRow), keysEntry + char(coinsRow));
+         }},
+        {"a sign-in's entry is one letter off",
+         [](Database& database, const std::string& player) {
+             const std::string digest = *database.Text("SELECT digest FROM credentials WHERE player = ?", player);
+             std::string otherPlayer = player;
+             otherPlayer.back() = otherPlayer.back() == 'A' ? 'B' : 'A';
+             return std::pair(player + digest, otherPlayer + digest);
+         }},
+    };
+    for (const Case& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        TemporaryFolder folder;
+        std::pair<std::string, std::string> entry;
+        {
+            ServiceHost services({.dataFolder = folder.Path(), .contentFolder = SmallTitle()});
+            // The second, whose rows come after the first's: the number 1 is written with no byte at all.
+            TestPlayer first(services), guest(services);
+            for (TestPlayer* player : {&first, &guest}) player->Plain("Grant Default Inventories");
+            services.Backend().Arrange([&](const Realm& realm) { entry = damage.entry(realm.database, guest.Id()); });
+        }
+        const std::filesystem::path file = folder.Path() / "backend.db";
+        std::string bytes = *Files::Read(file);
+        ASSERT_TRUE(ReplaceEverywhere(bytes, entry.first, entry.second));
+        Files::WriteAtomically(file, bytes);
+
+        const std::string refusal = StartIn(folder.Path());
+        EXPECT_THAT(refusal, testing::HasSubstr("backend.db is damaged")) << refusal;
+        EXPECT_EQ(*Files::Read(file), bytes);
+    }
+}
+
+/// The database and its log of writes, as a crash would leave them while the services run.
+void CopyAsAfterACrash(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::create_directories(to);
+    for (const char* file : {"backend.db", "backend.db-wal"})
+        std::filesystem::copy_file(from / file, to / file, std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST(DataFolderTest, ALogOfWritesDamagedBeforeItsLastCommitIsRefusedAndATornLastFrameIsNot) {
+    TemporaryFolder running, crashed;
+    ServiceHost services({.dataFolder = running.Path(), .contentFolder = SmallTitle()});
+    std::vector<std::string> players;
+    for (int player = 0; player < 6; ++player) players.push_back(TestPlayer(services).Id());
+    // The last commit, which the crash tears below, is none of theirs.
+    services.Backend().PatchTitleData("CrashTest", {{"kept", true}}, true);
+    CopyAsAfterACrash(running.Path(), crashed.Path());
+    const std::filesystem::path log = crashed.Path() / "backend.db-wal";
+    const std::string whole = *Files::Read(log);
+    // A header of 32 bytes, then frames of a header of 24 bytes and a page each.
+    constexpr std::size_t PageSize = 4096, Frame = 24 + PageSize;
+    ASSERT_GT(whole.size(), 32 + 4 * Frame);
+    const auto garbled = [&](std::size_t frame) {
+        std::string bytes = whole;
+        for (std::size_t at = 32 + frame * Frame + 24 + 100; at < 32 + frame * Frame + 24 + 200; ++at)
+            bytes[at] ^= 0x5a;
+        return bytes;
+    };
+    const auto playersKept = [&] {
+        ServiceHost again({.dataFolder = crashed.Path(), .contentFolder = SmallTitle()});
+        int kept = 0;
+        again.Backend().Arrange([&](const Realm& realm) {
+            for (const std::string& player : players) kept += Player::Find(realm, player).has_value();
+        });
+        return kept;
+    };
+
+    // Damage in its first frame, with the commits of every player after it: refused, naming the log, and kept.
+    Files::WriteAtomically(log, garbled(0));
+    const std::string refusal = StartIn(crashed.Path());
+    EXPECT_THAT(refusal, testing::HasSubstr("backend.db-wal is damaged")) << refusal;
+    EXPECT_TRUE(Files::Read(log) == garbled(0)) << "kept as it was";
+
+    // The last frame torn by the crash, or cut short: what was committed before it is all there.
+    const std::size_t frames = (whole.size() - 32) / Frame;
+    CopyAsAfterACrash(running.Path(), crashed.Path());
+    Files::WriteAtomically(log, garbled(frames - 1));
+    EXPECT_EQ(StartIn(crashed.Path()), "");
+    CopyAsAfterACrash(running.Path(), crashed.Path());
+    Files::WriteAtomically(log, whole.substr(0, whole.size() - PageSize / 2));
+    EXPECT_EQ(playersKept(), 6);
 }
 
 TEST(DataFolderTest, AFolderOfTheServicesWithoutItsDatabaseIsRefusedAndANewOneStartsAfresh) {

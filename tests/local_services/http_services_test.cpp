@@ -1,9 +1,10 @@
 // The services as a stranger's client meets them: over real sockets.
 #include <arpa/inet.h>
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -452,7 +453,9 @@ TEST_F(HttpServicesTest, RefusesWrongTokensAndOversizedBodies) {
 /// The real program, on a free port.
 class ServicesProcess {
 public:
-    explicit ServicesProcess(const std::filesystem::path& dataFolder) {
+    /// With room for only `files` open files at once, unless it is 0; then it must start, and `said`, the first line it
+    /// says on either of its outputs, is where it listens.
+    explicit ServicesProcess(const std::filesystem::path& dataFolder, rlim_t files = 0) {
         std::string arguments[] = {Files::ExecutableFolder() / "velkor-services", "--port=0",
                                    "--data=" + dataFolder.string(), "--content=" + SmallTitle().string()};
         char* pointers[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(),
@@ -462,14 +465,21 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        // A start that fails says why on its error output.
+        if (files != 0) posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+        // The program takes the limit over from this process as it starts.
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        const rlimit lowered{.rlim_cur = files != 0 ? files : limit.rlim_cur, .rlim_max = limit.rlim_max};
+        setrlimit(RLIMIT_NOFILE, &lowered);
         const int failure = posix_spawn(&m_Id, pointers[0], &actions, nullptr, pointers, environ);
+        setrlimit(RLIMIT_NOFILE, &limit);
         posix_spawn_file_actions_destroy(&actions);
         close(output[1]);
-        std::string line;
-        for (char letter; read(output[0], &letter, 1) == 1 && letter != '\n';) line += letter;
+        for (char letter; read(output[0], &letter, 1) == 1 && letter != '\n';) said += letter;
         close(output[0]);
-        if (failure != 0 || line.empty()) throw std::runtime_error("velkor-services did not start");
-        url = Split(line, ' ').back();
+        if (failure != 0 || (files == 0 && said.empty())) throw std::runtime_error("velkor-services did not start");
+        url = Split(said, ' ').back();
     }
     ~ServicesProcess() { Stop(SIGKILL); }
 
@@ -480,11 +490,28 @@ public:
         return status;
     }
 
+    std::string said;
     std::string url;
 
 private:
     pid_t m_Id = 0;
 };
+
+TEST(ServicesProcessTest, AStartWithRoomForTooFewFilesSaysSoWhereverItStops) {
+    // From a few files to as many as a start takes: each refusal on the way names its true cause, where the catalogue
+    // read as missing and a setting as unreadable.
+    std::vector<std::string> refusals;
+    std::string line;
+    for (rlim_t files = 6; files < 64 && !line.starts_with("Listening on"); ++files) {
+        const TemporaryFolder folder;
+        line = ServicesProcess(folder.Path(), files).said;
+        if (line.starts_with("Listening on")) break;
+        EXPECT_THAT(line, testing::HasSubstr("Too many open files")) << "with room for " << files << " files";
+        refusals.push_back(line);
+    }
+    EXPECT_THAT(line, testing::StartsWith("Listening on"));
+    EXPECT_GE(refusals.size(), 3u);
+}
 
 TEST(ServicesProcessTest, AKillLosesNoAcknowledgedPurchaseAndLeavesNoneHalfDone) {
     constexpr int Kills = 50, StartingKeys = 10'000'015, StartingNitro = 5;

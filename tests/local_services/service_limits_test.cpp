@@ -328,6 +328,28 @@ TEST_F(ServiceLimitsTest, ASignInFromAQuietAddressIsTakenInOverTheCallsOfACrowdT
     EXPECT_LE(place, 2 * static_cast<int>(AccountService::HashingWorkers));
 }
 
+TEST_F(ServiceLimitsTest, ACallThatFindsNoFileToOpenIsToldTheServicesAreBusyAndIsTakenOnceFilesAreFree) {
+    // The process may open no file more than the call's own socket: the services cannot open their database again for
+    // a read, which is no fault of the call nor of the file.
+    const std::string device = Crypto::NewGuid();
+    const int socket = SocketFrom("127.0.0.9");
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const rlim_t open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+    rlimit lowered = limit;
+    lowered.rlim_cur = open + 1;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    const Reply busy =
+        PostOn(socket, Port(), "/api/SignIn", "",
+               Json{{"Identity", {{"Kind", "CustomId"}, {"Value", device}}}, {"CreateAccount", true}}.dump());
+    setrlimit(RLIMIT_NOFILE, &limit);
+    ::close(socket);
+    EXPECT_EQ(busy.status, 503) << busy.body;
+    EXPECT_EQ(busy.body.value("CodeName", ""), "TooManyRequests") << busy.body;
+
+    EXPECT_EQ(SignIn("127.0.0.9", device).status, 200);
+}
+
 TEST_F(ServiceLimitsTest, ReadsAndSignInsWaitBehindNoOtherPlayersWrites) {
     const std::string device = Crypto::NewGuid();
     ASSERT_EQ(NewGuest("127.0.0.9", device).status, 200);

@@ -212,6 +212,12 @@ HttpAnswer AccountService::Handle(const HttpCall& call) {
         return {.body = Outcome(refusal.code, refusal.message).dump()};
     } catch (const DiskFullError& error) {
         return OutOfSpace(error);
+    } catch (const OutOfFilesError& error) {
+        // As the services answer a connection that they have no socket for: the call is sound, and soon taken.
+        Log::Warning("The account service is out of files: {}", error.what());
+        constexpr int ServiceUnavailable = 503;
+        return {ServiceUnavailable,
+                Outcome(OpenIDErrorCode::COMMON_ERROR_MESSAGE, "The services are busy; try again soon").dump()};
     } catch (const std::system_error& error) {
         // A mailed code's file that the disk had no room for.
         if (error.code() != std::errc::no_space_on_device) throw;

@@ -289,6 +289,12 @@ HttpAnswer BackendServer::Handle(const HttpCall& http) {
     } catch (const DiskFullError& error) {
         Log::Error("The back-end's disk is full: {}", error.what());
         return ErrorAnswer(BackendError::Make(BackendErrorCode::OutOfSpace, StoreRefusalMessage(StoreVerdict::Full)));
+    } catch (const OutOfFilesError& error) {
+        // As the services answer a connection that they have no socket for: the call is sound, and soon taken.
+        Log::Warning("The back-end is out of files: {}", error.what());
+        constexpr int ServiceUnavailable = 503;
+        return {ServiceUnavailable,
+                ToJson(BackendError::Make(BackendErrorCode::TooManyRequests, "The services are busy; try again soon"))};
     } catch (const std::exception& error) {
         Log::Exception(error);
         return ErrorAnswer(BackendError::Make(BackendErrorCode::InternalError, "The back-end could not do that"));

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 #include "local_services/caller_weight.h"
@@ -16,8 +18,15 @@ namespace {
 
 constexpr int BusyTimeoutMilliseconds = 5000;
 
+bool IsOutOfFiles(int status, sqlite3* handle) {
+    const int cause = handle ? sqlite3_system_errno(handle) : 0;
+    return (status & 0xff) == SQLITE_CANTOPEN && (cause == EMFILE || cause == ENFILE);
+}
+
 [[noreturn]] void Fail(int status, sqlite3* handle) {
     if ((status & 0xff) == SQLITE_FULL) throw DiskFullError(sqlite3_errmsg(handle));
+    if (IsOutOfFiles(status, handle))
+        throw OutOfFilesError(std::string(sqlite3_errmsg(handle)) + ": " + std::strerror(sqlite3_system_errno(handle)));
     throw DatabaseError(sqlite3_errmsg(handle));
 }
 
@@ -110,15 +119,23 @@ Database::~Database() = default;
 std::unique_ptr<Database::Connection> Database::Open(bool isReader) {
     auto connection = std::make_unique<Connection>();
     connection->isReader = isReader;
-    if (sqlite3_open_v2(m_File.c_str(), &connection->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK)
-        throw DatabaseError("Cannot open " + m_File.string() + ": " + sqlite3_errmsg(connection->handle));
+    if (const int opened =
+            sqlite3_open_v2(m_File.c_str(), &connection->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        opened != SQLITE_OK) {
+        const std::string refusal = "Cannot open " + m_File.string() + ": " + sqlite3_errmsg(connection->handle);
+        // The library's words for it, "unable to open database file", would send one looking at the file.
+        if (IsOutOfFiles(opened, connection->handle))
+            throw OutOfFilesError(refusal + " (" + std::strerror(sqlite3_system_errno(connection->handle)) + ")");
+        throw DatabaseError(refusal);
+    }
     sqlite3_busy_timeout(connection->handle, BusyTimeoutMilliseconds);
     // A commit has reached the log before the answer leaves, so a killed process loses nothing it acknowledged.
     const char* setup = isReader ? "PRAGMA query_only = ON;"
                                  : "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;";
-    if (sqlite3_exec(connection->handle, setup, nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (const int status = sqlite3_exec(connection->handle, setup, nullptr, nullptr, nullptr); status != SQLITE_OK) {
+        if (IsOutOfFiles(status, connection->handle)) Fail(status, connection->handle);
         throw DatabaseError("Cannot use " + m_File.string() + ": " + sqlite3_errmsg(connection->handle));
+    }
     return connection;
 }
 
@@ -214,9 +231,14 @@ void Database::RunScript(const char* sql) {
 sqlite3_stmt* Database::Prepare(const char* sql) {
     Connection& connection = Current();
     sqlite3_stmt*& statement = connection.statements[sql];
-    if (!statement &&
-        sqlite3_prepare_v3(connection.handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
-        throw DatabaseError(std::string(sqlite3_errmsg(connection.handle)) + " in: " + sql);
+    if (!statement) {
+        if (const int status =
+                sqlite3_prepare_v3(connection.handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+            status != SQLITE_OK) {
+            if (IsOutOfFiles(status, connection.handle)) Fail(status, connection.handle);
+            throw DatabaseError(std::string(sqlite3_errmsg(connection.handle)) + " in: " + sql);
+        }
+    }
     if (sqlite3_stmt_busy(statement)) throw DatabaseError(std::string("The statement is already running: ") + sql);
     return statement;
 }

@@ -41,6 +41,13 @@ public:
     using DatabaseError::DatabaseError;
 };
 
+/// The process may open no more files just now (its limit of open files is reached, by calls that will end): the call
+/// can be made again soon. Nothing of it was written.
+class OutOfFilesError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 /// The rows of one running statement. The same SQL text cannot run again while its `Rows` lives.
 class Rows {
 public:

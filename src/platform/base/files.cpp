@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 namespace NORV::Files {
@@ -40,6 +40,13 @@ bool WriteAll(int descriptor, std::string_view content) {
     return true;
 }
 
+/// A file that cannot be opened because the process may open no more says nothing of the file: read as missing, it
+/// would be taken for a catalogue or a setting that is not there.
+void ThrowIfOutOfFiles(int error, const Path& file) {
+    if (error == EMFILE || error == ENFILE)
+        throw std::system_error(error, std::generic_category(), "Cannot open " + file.string());
+}
+
 }  // namespace
 
 Path DataFolder() {
@@ -64,8 +71,21 @@ std::optional<std::string> Read(const Path& file) {
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);
     if (error) return std::nullopt;
+    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        ThrowIfOutOfFiles(errno, file);
+        return std::nullopt;
+    }
     std::string content(size, '\0');
-    if (!std::ifstream(file, std::ios::binary).read(content.data(), std::ssize(content))) return std::nullopt;
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t got = read(descriptor, content.data() + done, content.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    close(descriptor);
+    if (done < content.size()) return std::nullopt;
     return content;
 }
 
@@ -86,7 +106,9 @@ void WriteAtomically(const Path& file, std::string_view content, Access access) 
 std::vector<Path> List(const Path& folder, std::string_view extension) {
     std::vector<Path> files;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) ThrowIfOutOfFiles(error.value(), folder);
+    for (const auto& entry : entries) {
         if (entry.is_regular_file() && (extension.empty() || entry.path().extension() == extension)) {
             files.push_back(entry.path());
         }

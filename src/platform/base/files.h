@@ -20,7 +20,7 @@ Path ExecutableFolder();
 /// The nearest `assets` folder at or above the executable's.
 const Path& AssetsFolder();
 
-/// Nothing when the file is missing or unreadable.
+/// Nothing when the file is missing or unreadable. Throws `std::system_error` when the process may open no more files.
 std::optional<std::string> Read(const Path& file);
 
 enum class Access { Normal, OwnerOnly };
@@ -28,7 +28,8 @@ enum class Access { Normal, OwnerOnly };
 /// Throws `std::system_error` when it cannot.
 void WriteAtomically(const Path& file, std::string_view content, Access access = Access::Normal);
 
-/// The folder's files with that extension (".json"; empty for all), sorted by name. A missing folder has none.
+/// The folder's files with that extension (".json"; empty for all), sorted by name. A missing folder has none. Throws
+/// `std::system_error` when the process may open no more files.
 std::vector<Path> List(const Path& folder, std::string_view extension = {});
 
 }  // namespace NORV::Files

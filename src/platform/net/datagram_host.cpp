@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -560,11 +561,17 @@ DatagramHost::DatagramHost(const DatagramSettings& settings) : m_State(std::make
     m_State->settings = settings;
     ENetAddress address{.port = settings.port};
     const bool listens = !settings.address.empty();
+    errno = 0;
     if (!listens || enet_address_set_host(&address, settings.address.c_str()) == 0) {
         m_State->host = enet_host_create(listens ? &address : nullptr, settings.maxPeers, ChannelCount, 0, 0);
     }
     ENetHost* host = m_State->host;
-    if (!host) throw std::runtime_error(fmt::format("Cannot use the UDP port {}:{}", settings.address, settings.port));
+    if (!host) {
+        // The system's cause, such as a port taken or no more files for this process, says what to mend.
+        const std::string cause = errno != 0 ? fmt::format(" ({})", std::strerror(errno)) : "";
+        throw std::runtime_error(
+            fmt::format("Cannot use the UDP port {}:{}{}", settings.address, settings.port, cause));
+    }
     host->maximumPacketSize = settings.maxMessageBytes;
     host->maximumWaitingData = std::max<size_t>(settings.maxMessageBytes * 2, 1 << 20);
     host->intercept = &State::Intercept;

@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "platform/base/database_check.h"
 #include "platform/base/files.h"
 #include "support/frames.h"
 #include "support/small_disk.h"
@@ -128,6 +129,37 @@ TEST_F(PreferencesTest, AStoreThatMustNotStartAfreshIsRefusedWhenDamagedAndLeftA
     Preferences::Open(file);
     Preferences::SetInt("starts", 1);
     EXPECT_TRUE(Files::Read(file.string() + ".damaged") == bytes);
+}
+
+TEST_F(PreferencesTest, AStoreWhoseLogOfWritesBreaksBeforeALaterCommitIsRefusedAndOneStartedAnewIsNot) {
+    // Frames of the log that it was written over since its last checkpoint stand after the new ones, under the old
+    // salts: they are no damage.
+    Preferences::Open(file);
+    for (int key = 0; key < 40; ++key) Preferences::SetString(fmt::format("old {}", key), std::string(900, 'o'));
+    Preferences::Save();
+    for (int key = 0; key < 3; ++key) Preferences::SetString(fmt::format("new {}", key), "n");
+    const Testing::TemporaryFolder crashed;
+    const Files::Path copy = crashed.Path() / "preferences.db", writes = copy.string() + "-wal";
+    std::filesystem::copy_file(file, copy);
+    std::filesystem::copy_file(file.string() + "-wal", writes);
+    Preferences::Close();
+    const std::string log = *Files::Read(writes);
+    // A header of 32 bytes, with the salts at 16; frames of 24 bytes and a page, with theirs at 8.
+    constexpr std::size_t Frame = 24 + 4096;
+    ASSERT_GT(log.size(), 32 + 10 * Frame);
+    const std::size_t lastFrame = 32 + ((log.size() - 32) / Frame - 1) * Frame;
+    ASSERT_NE(log.substr(16, 8), log.substr(lastFrame + 8, 8)) << "the log started anew over its old frames";
+    EXPECT_EQ(DatabaseDamage(copy), std::nullopt);
+
+    std::string garbled = log;
+    for (std::size_t at = 32 + 24 + 100; at < 32 + 24 + 200; ++at) garbled[at] ^= 0x5a;
+    Files::WriteAtomically(writes, garbled);
+    EXPECT_THAT(DatabaseDamage(copy).value_or(""), testing::HasSubstr(writes.string() + " is damaged"));
+
+    Files::WriteAtomically(writes, log);
+    Preferences::Open(copy, Preferences::Damaged::Refuse);
+    EXPECT_EQ(Preferences::GetString("new 2"), "n");
+    EXPECT_EQ(Preferences::GetString("old 39"), std::string(900, 'o'));
 }
 
 }  // namespace
