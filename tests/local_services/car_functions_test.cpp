@@ -202,6 +202,24 @@ TEST_F(CarFunctions, EachRentalStagePaysOnceInADayOfTheServersClock) {
     EXPECT_EQ(player.Amount(Constant::CoinItemId), coins + 500);
 }
 
+// A round begun on a clock a year ahead held its stages for a year once the clock was right again: its day never
+// starts after now, and back on the right clock it is over.
+TEST_F(CarFunctions, ARentalRoundBegunOnAClockAheadIsOverBackOnTheRightClock) {
+    const DateTime rightNow = Clock::UtcNow();
+    Clock::Hold(rightNow.AddDays(365));
+    player.SignInAgain();
+    EXPECT_EQ(WatchRentalAd(0), Success);
+    EXPECT_EQ(ClaimRentalStage().errorCode, Success);
+
+    Clock::Hold(rightNow.AddMinutes(10));
+    const int coins = player.Amount(Constant::CoinItemId);
+    EXPECT_EQ(WatchRentalAd(0), Success);
+    EXPECT_EQ(ClaimRentalStage().errorCode, Success);
+    EXPECT_EQ(player.Amount(Constant::CoinItemId), coins + 500);
+    // The new round is a day long, as ever.
+    EXPECT_EQ(WatchRentalAd(0), DuplicateApiRequest);
+}
+
 TEST_F(CarFunctions, ARentalEndsInADiscount) {
     ReachRentalStage(5);
     const InventoryItem rented = ClaimRentalStage().grantedRewards.at(0);

@@ -309,7 +309,7 @@ TEST_F(EarningsGovernorTest, ANewAccountsMysteryBoxPaysItsRewardWholeAndOnce) {
 // next sign-in once there is room pays what each of them owes.
 TEST_F(EarningsGovernorTest, EveryWayHasABoundAndTheNextSignInPaysWhatEachOwes) {
     using LocalServices::Earning, LocalServices::EarningsGovernor;
-    // Of each way, what it owes of coins or else of a statistic, beyond all that its bound let pass.
+    // Of each way, what it owes of one item or statistic, beyond all that its bound let pass.
     struct Owing {
         Earning way;
         std::string item;
@@ -319,7 +319,7 @@ TEST_F(EarningsGovernorTest, EveryWayHasABoundAndTheNextSignInPaysWhatEachOwes) 
     const auto balance = [&](const std::string& item) {
         int amount = 0;
         officer.Arrange([&](LocalServices::Player& account) {
-            amount = item == Constant::CoinItemId ? account.Amount(item) : account.Statistic(item);
+            amount = services.Backend().Title().FindItem(item) ? account.Amount(item) : account.Statistic(item);
         });
         return amount;
     };
@@ -328,14 +328,18 @@ TEST_F(EarningsGovernorTest, EveryWayHasABoundAndTheNextSignInPaysWhatEachOwes) 
         for (const Earning way : EnumValues<Earning>()) {
             const LocalServices::EarningBound bound = EarningsGovernor::Bound(realm.title, way);
             Owing& owes = owing.emplace_back(Owing{.way = way});
+            // Coins where the way pays them, else a statistic, else a currency: what a balance shows whole.
+            const auto rank = [&](const std::string& item) {
+                const CatalogItem* listed = realm.title.FindItem(item);
+                return item == Constant::CoinItemId ? 3 : !listed ? 2 : listed->Type == "currency" ? 1 : 0;
+            };
             for (const auto& [item, perHour] : bound.perHour) {
-                const bool isStatistic = !realm.title.FindItem(item);
-                if (perHour > 0 && bound.perDay.ValueOr(item, 0) > 0 && (item == Constant::CoinItemId || isStatistic) &&
-                    (owes.item.empty() || item == Constant::CoinItemId))
+                if (perHour > 0 && bound.perDay.ValueOr(item, 0) > 0 && rank(item) > 0 &&
+                    (owes.item.empty() || rank(item) > rank(owes.item)))
                     owes.item = item;
             }
             if (owes.item.empty()) {
-                ADD_FAILURE() << EnumName(way) << " pays no coins nor experience in an hour and a day";
+                ADD_FAILURE() << EnumName(way) << " pays nothing in an hour and a day";
                 continue;
             }
             const std::int64_t room = std::min(bound.perHour.ValueOr(owes.item, 0), bound.perDay.ValueOr(owes.item, 0));
@@ -364,8 +368,7 @@ TEST_F(EarningsGovernorTest, EveryWayHasABoundAndTheNextSignInPaysWhatEachOwes) 
 
 // After one start of the services on a clock a year ahead, the ledger's hour and day began a year from now: back on
 // the right clock, what the race wins owed stayed owed, new wins paid nothing and a sign-in days later paid nothing.
-// A window never starts after now: one stored later is taken as starting now, with what it paid, so the bound still
-// counts what came on the wrong clock and what is owed comes once that window is over.
+// A window never starts after now: one stored later is over, and a new one starts now.
 TEST_F(EarningsGovernorTest, AClockThatWentBackMeetsAWindowThatStartsNow) {
     // One challenge of each kind a day: 1,750 coins an hour and a day, of which a street race pays 400.
     services.Backend().PatchTitleData("RemoteSettings",
@@ -376,7 +379,7 @@ TEST_F(EarningsGovernorTest, AClockThatWentBackMeetsAWindowThatStartsNow) {
                                            {"DriftPoint", {{"dailyPlayLimit", 1}}},
                                            {"RandomPoint", {{"dailyPlayLimit", 1}}}}}}}},
                                       false);
-    constexpr int Bound = 1'750, Win = 400;
+    constexpr int Bound = 1'750, Win = 400, Owed = 6 * Win - Bound;
     LocalServices::Database* database = nullptr;
     services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
     // A street race that a game server saw the racer win, and his game's claim of it: the coins it paid.
@@ -387,30 +390,76 @@ TEST_F(EarningsGovernorTest, AClockThatWentBackMeetsAWindowThatStartsNow) {
         const auto claimed = racer.Wrapped<GrantChallengeRewardsResult>(
             Constant::FunctionGrantChallengeRewards, GrantChallengeRewardsRequest{.challengeType = "StreetRace"});
         EXPECT_EQ(claimed.errorCode, NorvFunctionErrorCode::Success) << claimed.errorMessage;
-        Clock::Advance(TimeSpan::FromMinutes(1));
+        Clock::Advance(TimeSpan::FromSeconds(30));
         return racer.Amount(Constant::CoinItemId) - before;
+    };
+    TestPlayer racer{services}, honest{services};
+    const DateTime rightNow = Clock::UtcNow();
+    Clock::Hold(rightNow.AddDays(365));
+    for (TestPlayer* player : {&officer, &racer}) {
+        player->SignInAgain();
+        int paid = 0;
+        for (int race = 0; race < 6; ++race) paid += win(*player);
+        EXPECT_EQ(paid, Bound);
+    }
+
+    // Back on the right clock, the next win pays with what was owed, and so does a sign-in two days later.
+    Clock::Hold(rightNow.AddMinutes(10));
+    EXPECT_EQ(win(racer), Win + Owed);
+    Clock::Advance(TimeSpan::FromDays(2));
+    const int before = officer.Amount(Constant::CoinItemId);
+    officer.SignInAgain();
+    EXPECT_EQ(officer.Amount(Constant::CoinItemId) - before, Owed);
+    EXPECT_EQ(win(officer), Win);
+
+    // An honest racer who won on the right clock all along is paid each win, up to the bound.
+    int paid = 0;
+    for (int race = 0; race < 5; ++race) paid += win(honest);
+    EXPECT_EQ(paid, Bound);
+}
+
+// The same for the ways' own waits: a camera's cooldown or a window of ads begun on a clock a year ahead held every
+// repair and every watch for a year once the clock was right again.
+TEST_F(EarningsGovernorTest, ACameraCooldownAndAWindowOfAdsBegunOnAClockAheadAreOverBackOnTheRightClock) {
+    officer.Wrapped(Constant::FunctionCareerPathSelection,
+                    CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
+    LocalServices::Database* database = nullptr;
+    services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
+    // A camera that a game server saw the officer mend, and his game's booking of it.
+    const auto mend = [&] {
+        LocalServices::RecordCareerActivity(*database, services.Backend().Title(), officer.Id(), "GainFixCamera");
+        return officer
+            .Wrapped<UpdateSpeedCameraXpResult>(Constant::FunctionUpdateSpeedCameraXp,
+                                                UpdateSpeedCameraXpRequest{.careerType = CareerType::Police})
+            .errorCode;
+    };
+    // A whole window of the key placement's watches: those that paid.
+    const auto watchWindow = [&] {
+        int paid = 0;
+        for (int watch = 0; watch <= 4; ++watch) {
+            paid += officer
+                        .Wrapped<GrantAdRewardsResult>(
+                            Constant::FunctionGrantAdRewards,
+                            GrantAdRewardsRequest{
+                                .dataToUpdate = fmt::format(R"({{"freeKeyInStore": {{"currentCounter": {}}}}})", watch),
+                                .placementKey = "freeKeyInStore"})
+                        .errorCode == NorvFunctionErrorCode::Success;
+        }
+        return paid;
     };
     const DateTime rightNow = Clock::UtcNow();
     Clock::Hold(rightNow.AddDays(365));
     officer.SignInAgain();
-    int paid = 0;
-    for (int race = 0; race < 6; ++race) paid += win(officer);
-    EXPECT_EQ(paid, Bound);
+    EXPECT_EQ(mend(), NorvFunctionErrorCode::Success);
+    EXPECT_EQ(watchWindow(), 5);
 
-    // Back on the right clock, the bound still holds what it paid a few minutes ago.
     Clock::Hold(rightNow.AddMinutes(10));
-    EXPECT_EQ(win(officer), 0);
-    // Once the day that starts now is over, the sign-in pays what is owed and a new win pays in full.
-    Clock::Advance(TimeSpan::FromDays(1));
-    const int before = officer.Amount(Constant::CoinItemId);
-    officer.SignInAgain();
-    EXPECT_EQ(officer.Amount(Constant::CoinItemId) - before, 7 * Win - Bound);
-    Clock::Advance(TimeSpan::FromDays(1));
-    EXPECT_EQ(win(officer), Win);
-
-    // An honest racer who won on the right clock all along is paid each win.
-    TestPlayer honest{services};
-    EXPECT_EQ(win(honest), Win);
+    EXPECT_EQ(mend(), NorvFunctionErrorCode::Success);
+    EXPECT_EQ(watchWindow(), 5);
+    // From then on the waits hold as ever.
+    Clock::Advance(TimeSpan::FromMinutes(1));
+    EXPECT_NE(mend(), NorvFunctionErrorCode::Success);
+    EXPECT_EQ(watchWindow(), 0);
 }
 
 // A drifter at the best pace all day, ten minutes of drifting claimed every ten minutes, is paid each hour in full up

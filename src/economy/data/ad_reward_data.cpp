@@ -34,7 +34,8 @@ std::optional<UserAdRewardsData> AdReward::AfterWatch(const UserAdRewardsData* r
     const UserAdRewardsData newWindow{0, now.Ticks()};
     if (!record) return newWindow;
 
-    const bool isWindowOver = now >= WindowEnd(*record);
+    // A window never starts after now: one that a clock ahead of time began is over.
+    const bool isWindowOver = now >= WindowEnd(*record) || DateTime(record->lastRewardTime) > now;
     if (record->currentCounter >= watchLimit) return isWindowOver ? std::optional(newWindow) : std::nullopt;
 
     const int counter = record->currentCounter + 1;

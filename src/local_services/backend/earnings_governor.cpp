@@ -360,16 +360,15 @@ void WriteLedger(Database& database, const std::string& playerId, Earning way, c
 }
 
 /// How much of `due` the ledger lets pass now, its windows moved on to `now` first. A window never starts after now:
-/// one that a clock ahead of time began is taken as starting now, with what it paid, so the bound still counts what
-/// came on that clock and nothing waits for a start that the right clock reaches only months later.
+/// one that a clock ahead of time began is over, and a new one starts now, so that nothing waits for a start that the
+/// right clock reaches only months later. The clock goes back only on the server's side, and then at most one more
+/// bound's worth falls in one stretch, as it can across a window's turn.
 std::int64_t Admit(Ledger& ledger, std::int64_t due, std::int64_t perHour, std::int64_t perDay, DateTime now) {
-    ledger.hourFrom = std::min(ledger.hourFrom, now);
-    ledger.dayFrom = std::min(ledger.dayFrom, now);
-    if (ledger.hourPaid == 0 || now >= ledger.hourFrom.AddHours(1)) {
+    if (ledger.hourPaid == 0 || now >= ledger.hourFrom.AddHours(1) || ledger.hourFrom > now) {
         ledger.hourFrom = now;
         ledger.hourPaid = 0;
     }
-    if (ledger.dayPaid == 0 || now >= ledger.dayFrom.AddDays(1)) {
+    if (ledger.dayPaid == 0 || now >= ledger.dayFrom.AddDays(1) || ledger.dayFrom > now) {
         ledger.dayFrom = now;
         ledger.dayPaid = 0;
     }

@@ -226,7 +226,9 @@ DEFINE_JSON(RentalRound, (), (stage, startedAt));
 
 RentalRound PresentRound(const FunctionCall& call) {
     const auto round = call.player.Read<RentalRound>(DataKind::Server, RentalRoundKey);
-    return round.stage > 0 && call.now < DateTime(round.startedAt).AddDays(1) ? round : RentalRound();
+    // A round never starts after now: one that a clock ahead of time began is over.
+    const DateTime startedAt(round.startedAt);
+    return round.stage > 0 && startedAt <= call.now && call.now < startedAt.AddDays(1) ? round : RentalRound();
 }
 
 /// Moves the round on by one stage, and shows the game where it stands.

@@ -404,7 +404,8 @@ UpdateSpeedCameraXpResult UpdateSpeedCameraXp(FunctionCall& call, const UpdateSp
         isPolice ? config.policeCareer.healSpeedCamCooldownMins : config.drifterCareer.breakSpeedCamCooldownMins;
 
     auto cooldowns = call.player.Read<SpeedCameraCooldowns>(DataKind::ReadOnly, Constant::ReadOnlySpeedCameraCooldown);
-    if (const int64_t* last = cooldowns.Find(career)) {
+    // A cooldown never starts after now: one that a clock ahead of time began is over.
+    if (const int64_t* last = cooldowns.Find(career); last && DateTime(*last) <= call.now) {
         Require(call.now > DateTime(*last).AddMinutes(cooldownMinutes), "The camera pays again later");
     }
     const std::string activity =

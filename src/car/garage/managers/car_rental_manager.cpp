@@ -44,7 +44,10 @@ void CarRentalManager::AddListeners() {
 void CarRentalManager::Tidy() {
     PlayerCarRentalProgress& progress = m_Rentals->Value().playerCarRentalProgress;
     progress = WithoutExpiredOffers(progress, m_Now->Value());
-    if (progress.roundEndTicks <= m_Now->Value().Ticks()) progress.currentStage = 0;
+    // A round lasts a day, as the back-end keeps it: one that ends later than a day from now began on a clock ahead of
+    // time, and is over there too.
+    const DateTime end(progress.roundEndTicks), now = m_Now->Value();
+    if (end <= now || end > now.AddDays(1)) progress.currentStage = 0;
 }
 
 void CarRentalManager::OnBackendLogin(const LoginResult& login) {
