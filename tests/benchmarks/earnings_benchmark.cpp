@@ -4,6 +4,8 @@
 
 #include <deque>
 
+#include "car/garage/data/car_functions.h"
+#include "car/garage/data/car_rental.h"
 #include "economy/data/ad_reward_data.h"
 #include "economy/data/daily_login_data.h"
 #include "gameplay/career/data/career_config.h"
@@ -354,6 +356,35 @@ void Drifter(benchmark::State& state, Pace pace) {
 BENCHMARK_CAPTURE(Drifter, AtHisBest, Pace{.secondsApart = 10 * 60, .hours = 12})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+/// A player who goes through every stage of the car rental's round, its ads watched, the moment the round opens.
+void Renter(benchmark::State& state, Pace pace) {
+    Log::SetConsoleEnabled(false);
+    for (auto _ : state) {
+        Clock::Hold(Clock::UtcNow());
+        TestServices services;
+        TestPlayer player{services};
+        const auto rentals =
+            services.Backend().Title().Read<CarRentingSystem>(Constant::TitleDataCarRentalConfig).rentalProgression;
+        Play(state, services, Earning::CarRental, Constant::CoinItemId, pace, [&] {
+            const int before = player.Amount(Constant::CoinItemId);
+            for (int stage = 0; stage < std::ssize(rentals.stages); ++stage) {
+                if (rentals.stages[stage].requiresAd) {
+                    player.Wrapped<CompleteCarRentalAdStageResult>(Constant::FunctionCompleteCarRentalAdStage,
+                                                                   CompleteCarRentalAdStageRequest{.stage = stage});
+                } else {
+                    player.Wrapped<GrantCarRentRewardsResult>(
+                        Constant::FunctionGrantCarRentRewards,
+                        GrantCarRentRewardsRequest{.playerCarRentalProgress = {.currentStage = stage},
+                                                   .localDate = Clock::UtcNow()});
+                }
+            }
+            return std::pair(player.Amount(Constant::CoinItemId) - before,
+                             OwedOf(services, player, Earning::CarRental, Constant::CoinItemId));
+        });
+        Clock::Reset();
+    }
+}
+
 // At his best: two drifters of his game taking turns, each chased the moment he is out of his 4 minutes of jail, in
 // chases of their shortest (two rams for a star and four more to freeze: about 6 s), for half the day.
 BENCHMARK_CAPTURE(Officer, AtHisBest, Pace{.secondsApart = 120 + 6, .hours = 12})
@@ -395,6 +426,10 @@ BENCHMARK_CAPTURE(AdWatcher, AtHisBest, Pace{.secondsApart = 8 * 3600, .hours = 
     ->Unit(benchmark::kSecond);
 // At his best: each calendar day claimed the moment it opens, for two weeks.
 BENCHMARK_CAPTURE(CalendarPlayer, AtHisBest, Pace{.secondsApart = 24 * 3600, .hours = 14 * 24})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+// At his best: every stage of the car rental's round the moment the round opens, a day after the last, for two days.
+BENCHMARK_CAPTURE(Renter, AtHisBest, Pace{.secondsApart = 24 * 3600, .hours = 48})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 // At his best: the tutorial's lessons a minute each, until it pays no more.
