@@ -132,6 +132,11 @@ const std::filesystem::path& RequireDatabaseOfFolder(const std::filesystem::path
     return folder;
 }
 
+/// A server saw the player's game at play from `joined` to `left`: his stay in a game or a room.
+void RecordPlay(Database& database, const std::string& playerId, DateTime joined, DateTime left) {
+    database.Transact([&] { PlaySessions::Witness(database, playerId, joined, left); });
+}
+
 }  // namespace
 
 struct ServiceHost::Parts {
@@ -262,7 +267,7 @@ RealtimeHost& ServiceHost::StartRealtime() {
         RecordCareerActivity(parts.database, parts.backend.Title(), playerId, activity, witnessId, partnerId);
     };
     const auto recordPlay = [&parts = *m_Parts](const std::string& playerId, DateTime joined, DateTime left) {
-        parts.database.Transact([&] { PlaySessions::Witness(parts.database, playerId, joined, left); });
+        RecordPlay(parts.database, playerId, joined, left);
     };
     RealtimeRules rules = RealtimeRules::Load(Backend().Title());
     rules.timeoutSeconds = GameSilenceSeconds();
@@ -332,14 +337,18 @@ RoomHost& ServiceHost::StartRooms() {
     };
     RoomHost& rooms = m_Parts->rooms.emplace(
         m_Options.address, static_cast<uint16_t>(m_Options.roomPort),
-        RoomServiceSettings{.silenceSeconds = GameSilenceSeconds(),
-                            .undercoverRank = RealtimeRules::Load(Backend().Title()).undercoverRank,
-                            .checkTicket = checkTicket,
-                            .recordChallengeWin = recordChallengeWin,
-                            .countChallengePlay = countChallengePlay,
-                            .isChatBanned = isChatBanned,
-                            .findPlayer = findPlayer,
-                            .recordWhereabouts = recordWhereabouts});
+        RoomServiceSettings{
+            .silenceSeconds = GameSilenceSeconds(),
+            .undercoverRank = RealtimeRules::Load(Backend().Title()).undercoverRank,
+            .checkTicket = checkTicket,
+            .recordChallengeWin = recordChallengeWin,
+            .countChallengePlay = countChallengePlay,
+            .isChatBanned = isChatBanned,
+            .findPlayer = findPlayer,
+            .recordWhereabouts = recordWhereabouts,
+            .recordPlay = [&parts = *m_Parts](const std::string& playerId, DateTime joined, DateTime left) {
+                RecordPlay(parts.database, playerId, joined, left);
+            }});
     // Without an address, games look for it where they have found the back-end.
     Backend().PatchTitleData("RoomServiceConfig", {{"address", ""}, {"port", rooms.Port()}}, false);
     return rooms;

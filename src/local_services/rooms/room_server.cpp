@@ -481,7 +481,8 @@ void RoomServer::Enter(Client& client, Room& room) {
                       .nickname = client.nickname,
                       .properties = client.properties,
                       .peer = client.peer,
-                      .token = Crypto::ToHex(Crypto::RandomBytes(16))};
+                      .token = Crypto::ToHex(Crypto::RandomBytes(16)),
+                      .joined = Clock::UtcNow()};
         room.members.push_back(std::move(joined));
         member = &room.members.back();
         if (m_Settings.recordWhereabouts) m_Settings.recordWhereabouts(member->nickname, room.region, room.name, true);
@@ -731,6 +732,7 @@ void RoomServer::Remove(Room& room, int actor, std::string_view cause) {
         VouchForStayers(room, leaving->nickname, cause == KickedCause);
         if (m_Settings.recordWhereabouts)
             m_Settings.recordWhereabouts(leaving->nickname, room.region, room.name, false);
+        if (m_Settings.recordPlay) m_Settings.recordPlay(leaving->nickname, leaving->joined, Clock::UtcNow());
     }
     std::erase_if(room.members, [actor](const Member& member) { return member.actor == actor; });
     Json destroyed = Json::array();

@@ -14,6 +14,7 @@
 #include "chat_service/data/chat_line_rate.h"
 #include "gameplay/career/data/career_type.h"
 #include "local_services/rooms/room_filter.h"
+#include "platform/base/date_time.h"
 #include "platform/base/json.h"
 #include "platform/base/password_guesses.h"
 #include "platform/net/datagram_host.h"
@@ -103,6 +104,9 @@ struct RoomServiceSettings {
     /// be empty.
     std::function<void(const std::string& playerId, const std::string& region, const std::string& room, bool isIn)>
         recordWhereabouts;
+    /// Hears each player's stay in each room as he leaves it, by nickname, with when he joined: the service saw his
+    /// game at play all that time; may be empty.
+    std::function<void(const std::string& playerId, DateTime joined, DateTime left)> recordPlay;
 };
 
 /// Regions, lobbies and rooms. It decides everything a client asks: who may join (the password is its own and is
@@ -170,6 +174,7 @@ private:
         std::string token;
         /// Changes of its properties that the room has not heard yet, for the pace of its changes.
         Json unheardProperties = Json::object();
+        DateTime joined;
     };
     struct KeptObject {
         int viewId = 0;

@@ -1330,6 +1330,29 @@ TEST_F(UndercoverRoomTest, AnUndercoverFlagSpeltOtherwiseHidesNoNewOfficerAndThe
     EXPECT_EQ(Last(1, "RpcFailed")["code"], Code::NotAllowed);
 }
 
+// A stay in a room is play that the service saw, from each member's join to his leaving.
+TEST_F(RoomServerTest, EachStayInARoomIsHeardAsPlayedAsTheMemberLeaves) {
+    Clock::Hold(DateTime(2027, 1, 4, 9));
+    std::vector<std::string> stays;
+    RoomServer witness(
+        link, {.checkTicket = TicketIsTheId, .recordPlay = [&](const std::string& id, DateTime joined, DateTime left) {
+                   stays.push_back(fmt::format("{} {}", id, (left - joined).TotalMinutes()));
+               }});
+    const auto say = [&](PeerId peer, const Json& request) {
+        witness.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, request));
+    };
+    for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}}) {
+        ConnectTo(witness, peer, nickname, {});
+        say(peer, {{"op", "JoinOrCreateRoom"}, {"name", "race"}});
+    }
+    Clock::Advance(TimeSpan::FromMinutes(90));
+    say(2, {{"op", "LeaveRoom"}});
+    Clock::Advance(TimeSpan::FromMinutes(10));
+    say(1, {{"op", "LeaveRoom"}});
+    EXPECT_EQ(stays, (std::vector<std::string>{"bob 90", "eve 100"}));
+    Clock::Reset();
+}
+
 TEST_F(RoomServerTest, AMembersIdentityShowsTheNameIdAndProfileThatTheBackEndHolds) {
     const std::map<std::string, RoomPlayerRecord> records{
         {"eve", {"Eve", R"({"lvl":3,"nt":"-1"})", "http://127.0.0.1:1/pictures/eve.png"}},
