@@ -1,6 +1,7 @@
 #include "local_services/storage/database.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -25,8 +26,11 @@ bool IsOutOfFiles(int status, sqlite3* handle) {
 
 [[noreturn]] void Fail(int status, sqlite3* handle) {
     if ((status & 0xff) == SQLITE_FULL) throw DiskFullError(sqlite3_errmsg(handle));
-    if (IsOutOfFiles(status, handle))
-        throw OutOfFilesError(std::string(sqlite3_errmsg(handle)) + ": " + std::strerror(sqlite3_system_errno(handle)));
+    if (IsOutOfFiles(status, handle)) {
+        const char* file = sqlite3_db_filename(handle, "main");
+        throw OutOfFilesError(fmt::format("Cannot open {}: {} ({})", file ? file : "the database",
+                                          sqlite3_errmsg(handle), std::strerror(sqlite3_system_errno(handle))));
+    }
     throw DatabaseError(sqlite3_errmsg(handle));
 }
 
@@ -122,8 +126,8 @@ std::unique_ptr<Database::Connection> Database::Open(bool isReader) {
     if (const int opened =
             sqlite3_open_v2(m_File.c_str(), &connection->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         opened != SQLITE_OK) {
-        const std::string refusal = "Cannot open " + m_File.string() + ": " + sqlite3_errmsg(connection->handle);
         // The library's words for it, "unable to open database file", would send one looking at the file.
+        const std::string refusal = "Cannot open " + m_File.string() + ": " + sqlite3_errmsg(connection->handle);
         if (IsOutOfFiles(opened, connection->handle))
             throw OutOfFilesError(refusal + " (" + std::strerror(sqlite3_system_errno(connection->handle)) + ")");
         throw DatabaseError(refusal);
