@@ -495,5 +495,24 @@ TEST_F(EarningsGovernorTest, RoundsOfPlayAtTheBestPaceAllDayPayTwelveHoursAndThe
     EXPECT_EQ(drifter.Amount(Constant::CoinItemId) - before, HourCoins);
 }
 
+// And a login day: one begun on a clock a year ahead opened no new login day for a year, and with it no calendar day,
+// no daily login day and no new day of missions. It is taken as beginning now: the next opens a day later.
+TEST_F(EarningsGovernorTest, ALoginDayBegunOnAClockAheadIsTakenAsBeginningNowBackOnTheRightClock) {
+    const auto loginDay = [&] {
+        return officer.Wrapped<PlayerLoginResult>(Constant::FunctionPlayerLogin, PlayerLoginRequest())
+            .loginInfo.loginDay;
+    };
+    loginDay();
+    const DateTime rightNow = Clock::UtcNow();
+    Clock::Hold(rightNow.AddDays(365));
+    officer.SignInAgain();
+    const int ahead = loginDay();
+
+    Clock::Hold(rightNow.AddMinutes(10));
+    EXPECT_EQ(loginDay(), ahead) << "no day more for the clock that went back";
+    Clock::Advance(TimeSpan::FromDays(1));
+    EXPECT_EQ(loginDay(), ahead + 1);
+}
+
 }  // namespace
 }  // namespace NORV::Testing

@@ -102,7 +102,9 @@ PlayerLoginResult PlayerLogin(FunctionCall& call, const PlayerLoginRequest& requ
             std::max(daysPassed + std::clamp(request.testDaysAhead, 0, MaxTestDaysAhead), request.dayTesting ? 1 : 0);
     }
 
-    PlayerLoginResult result{.loginInfo = {last.loginDay + daysPassed, std::max(last.loginDate, call.now.Ticks())}};
+    // A login day never begins after now: one that a clock ahead of time began is taken as beginning now, so that the
+    // next day opens a day from now rather than a day after the date that the wrong clock wrote.
+    PlayerLoginResult result{.loginInfo = {last.loginDay + daysPassed, call.now.Ticks()}};
     const int loginDay = result.loginInfo.loginDay;
     call.player.Write(DataKind::ReadOnly, Constant::UserDataPlayerLoginInfo, result.loginInfo);
 
