@@ -114,7 +114,9 @@ void GameHost::OpenWindow() {
 void GameHost::ConnectToServices() {
     if (m_Options.servicesUrl.empty()) {
         m_Services = std::make_unique<LocalServices::ServiceHost>(
-            LocalServices::ServiceOptions{.dataFolder = Files::DataFolder() / LocalServices::ServicesFolderName});
+            LocalServices::ServiceOptions{.dataFolder = Files::DataFolder() / LocalServices::ServicesFolderName,
+                                          // One player on a phone: a reserve of his size, not of a shared server's.
+                                          .store = StoreBoundSettings::OnePlayer()});
         m_Services->StartChat();
         m_Services->StartRealtime();
         m_Services->StartRooms();

@@ -52,7 +52,7 @@ bool Serve(const Files::Path& folder) {
     }
 
     const Ref<SceneObject> server = SceneObject::Create("ChatServer", false);
-    BuildChatServer(*server, settings);
+    BuildChatServer(*server, settings, folder / StoreFileName);
     server->SetActive(true);
     Application::Run(false);
 

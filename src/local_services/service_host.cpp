@@ -219,7 +219,9 @@ ChatServerProcess& ServiceHost::StartChat() {
                                                     .monitoringSecret = Secrets().chatMonitoringSecret,
                                                     .backendUrl = Url(),
                                                     .titleSecret = Secrets().serverSecret,
-                                                    .clientSilenceSeconds = GameSilenceSeconds()};
+                                                    .clientSilenceSeconds = GameSilenceSeconds(),
+                                                    .storeReserveBytes = m_Options.store.reserveBytes,
+                                                    .storeCrowdedBytes = m_Options.store.crowdedBytes};
     ChatServerProcess& chat = m_Parts->chat.emplace(m_Options.dataFolder / "chat", settings);
     // Without an address, games look for it where they have found the back-end.
     Backend().PatchTitleData("NorvChatServerConfig",

@@ -44,7 +44,8 @@ struct ServiceOptions {
     double handOffSeconds = 0;
     /// How long a game keeps the place of such a player, if it has not come; 0 for tuning/game_server.json's.
     double keptPlaceSeconds = 0;
-    /// What all players together may keep on the data folder's disk.
+    /// What all players together may keep on the data folder's disk; the chat server's kept lines pass the same
+    /// settings on the disk of its own store. A game's own services for its one player keep `OnePlayer`.
     StoreBoundSettings store;
 };
 

@@ -1095,6 +1095,8 @@ void BecomeFriends(ChatPeer& asking, ChatPeer& accepting);
 /// The server keeps its messages on a small disk of their own, which a test fills; its log stays where it was.
 class FullDiskTest : public ChatServerTest {
 protected:
+    explicit FullDiskTest(std::uint64_t diskBytes = 4 << 20) : disk{diskBytes, folder.Path() / "disk"} {}
+
     void SetUp() override {
         if (!disk.IsMounted()) GTEST_SKIP() << SmallDisk::NotMounted;
         // Once the server has made its store: a link to nothing in its place is refused.
@@ -1119,7 +1121,7 @@ protected:
     }
 
     TemporaryFolder folder;
-    SmallDisk disk{4 << 20, folder.Path() / "disk"};
+    SmallDisk disk;
 };
 
 TEST_F(FullDiskTest, AMessageThatCannotBeKeptIsRefusedToItsSenderAndNoneAcknowledgedIsLost) {
@@ -1185,6 +1187,82 @@ TEST_F(FullDiskTest, AFriendsLineThatTakesAStrangersPlaceIsStoredWholeOrNotAtAll
     const std::vector<std::string> heard = HeardSoFar(receiver);
     EXPECT_EQ(std::ranges::count(heard, "private " + line), 30);
     EXPECT_EQ(heard.size(), 30u);
+}
+
+/// The same, with room for the disk's bound of kept lines to be seen: a reserve of 4 MiB, and 8 MiB before it in which
+/// an address keeps no more than a newcomer's share (256 KiB) or the mean of the others.
+class KeptLinesBoundTest : public FullDiskTest {
+protected:
+    static constexpr std::uint64_t ReserveBytes = 4 << 20;
+    static constexpr std::uint64_t CrowdedBytes = 8 << 20;
+
+    KeptLinesBoundTest() : FullDiskTest(24 << 20) {}
+    void SetUp() override {
+        FullDiskTest::SetUp();
+        if (IsSkipped()) return;
+        ChangeSettings(server, [](Chat::Server::ChatServerSettings& settings) {
+            settings.lineRate = {.burst = 1e9, .perSecond = 1e9};
+            settings.storeReserveBytes = ReserveBytes;
+            settings.storeCrowdedBytes = CrowdedBytes;
+        });
+    }
+
+    /// What the sender's messages came to: kept (echoed) and not kept for want of room.
+    std::pair<int, int> Answers(ChatPeer& sender, const std::string& text, int sent) {
+        const std::string kept = "private " + text, refused = std::string("refused ") + Chat::MessageNotStoredReason;
+        EXPECT_TRUE(AwaitInRealTime([&] {
+            return std::ranges::count(sender.heard, kept) + std::ranges::count(sender.heard, refused) >= sent;
+        })) << testing::PrintToString(std::vector<std::string>(sender.heard.begin(), sender.heard.end()));
+        const auto counts =
+            std::pair<int, int>(std::ranges::count(sender.heard, kept), std::ranges::count(sender.heard, refused));
+        sender.heard.clear();
+        return counts;
+    }
+};
+
+TEST_F(KeptLinesBoundTest, LinesKeptForAbsentPlayersCountAgainstTheirSendersAddress) {
+    ChatPeer &honest = ConnectedFrom("127.0.15.1"), &away = peers.emplace_back(services);
+    // Just inside the crowded band, with room for the store's log to grow to its size.
+    disk.FillUpTo(ReserveBytes + CrowdedBytes - (1 << 20));
+    honest.client->SendPrivateMessage(away.Id(), "see you at the dunes", true);
+    EXPECT_EQ(Answers(honest, "see you at the dunes", 1), std::pair(1, 0));
+
+    // Eight guests of one address leave 768 lines for 32 absent accounts of their own, 430 KB in all, within what
+    // each guest and receiver may have kept: the address keeps its share and no more.
+    std::vector<ChatPeer*> guests, absent;
+    for (int guest = 0; guest < 8; ++guest) guests.push_back(&ConnectedFrom("127.0.15.2"));
+    for (int receiver = 0; receiver < 32; ++receiver) absent.push_back(&peers.emplace_back(services));
+    const std::string line(300, 'l');
+    int kept = 0, refused = 0;
+    for (ChatPeer* guest : guests) {
+        for (ChatPeer* receiver : absent) {
+            for (int i = 0; i < 3; ++i) guest->client->SendPrivateMessage(receiver->Id(), line, true);
+        }
+        const auto [guestKept, guestRefused] = Answers(*guest, line, 96);
+        kept += guestKept;
+        refused += guestRefused;
+    }
+    EXPECT_GT(kept, 300);
+    EXPECT_LT(kept, 600);
+    EXPECT_EQ(kept + refused, 768);
+    // A newcomer's line is kept.
+    ChatPeer& newcomer = ConnectedFrom("127.0.15.3");
+    newcomer.client->SendPrivateMessage(away.Id(), "on my way", true);
+    EXPECT_EQ(Answers(newcomer, "on my way", 1), std::pair(1, 0));
+
+    // What the receivers took comes back to its senders' address, which keeps lines again.
+    for (ChatPeer* receiver : absent) {
+        Reconnect(*receiver);
+        receiver->client->DisConnect();
+    }
+    for (int i = 0; i < 3; ++i) guests.back()->client->SendPrivateMessage(absent[0]->Id(), line, true);
+    EXPECT_EQ(Answers(*guests.back(), line, 3), std::pair(3, 0));
+
+    // Within the reserve, nobody's line is kept, a newcomer's neither.
+    disk.FillUpTo(ReserveBytes - (1 << 20));
+    ChatPeer& late = ConnectedFrom("127.0.15.4");
+    late.client->SendPrivateMessage(away.Id(), "late", true);
+    EXPECT_EQ(Answers(late, "late", 1), std::pair(0, 1));
 }
 
 TEST_F(ChatServerTest, AStrangersManyKeptMessagesPushOutOnlyHisOwn) {

@@ -147,6 +147,144 @@ TEST_F(DiskSpaceTest, AWriteThatMeetsAFullDiskIsToldSoAndLeavesNothingHalfDone) 
     EXPECT_EQ(SignIn("127.0.11.1", device).body["Currencies"].value(Velkor::Constant::KeyItemId, 0), 15 - 10);
 }
 
+TEST_F(DiskSpaceTest, TelemetryFromACrowdOfAddressesIsTheFirstToGoAndFailsNoSignInOrPurchase) {
+    // Events of 9,900 bytes, with the key that every game holds and no account, from fifty addresses, a batch of
+    // a hundred each: five times the disk in all. Kept, it would fill the disk; the bound keeps as much as the reserve.
+    const std::string key = services->Secrets().client.TelemetryKey;
+    const Json event = {{"Namespace", "flood"}, {"Name", "frame"}, {"Payload", {{"pad", std::string(9'850, 'e')}}}};
+    const Json batch = {{"Events", std::vector<Json>(100, event)}, {"TelemetryKey", key}};
+    const auto flood = [&](int from, int to) {
+        std::map<int, int> statuses;
+        for (int address = from; address <= to; ++address)
+            ++statuses[Api(fmt::format("127.0.12.{}", address), "WriteTelemetry", batch).status];
+        return statuses;
+    };
+    const auto keptBytes = [&] {
+        Database data(disk.Path() / "services" / "backend.db");
+        return data.Integer("SELECT sum(length(name) + length(body)) FROM events WHERE name = 'flood.frame'")
+            .value_or(0);
+    };
+    EXPECT_EQ(flood(1, 30), (std::map<int, int>{{200, 30}}));
+    EXPECT_LE(keptBytes(), static_cast<std::int64_t>(ReserveBytes));
+    EXPECT_GE(disk.FreeBytes(), 16u << 20);
+
+    // Once the disk nears the crowded band, telemetry is refused first, and the players' data, sign-ins and
+    // purchases go on.
+    disk.FillUpTo(ReserveBytes + CrowdedBytes - (1 << 20));
+    EXPECT_EQ(flood(31, 50), (std::map<int, int>{{507, 20}}));
+    const Reply newcomer = NewGuest("127.0.12.200");
+    ASSERT_EQ(newcomer.status, 200) << newcomer.body;
+    EXPECT_EQ(Buy("127.0.12.200", Ticket(newcomer)).status, 200);
+    EXPECT_EQ(Write("127.0.12.200", Ticket(newcomer), "Paint", 100'000).status, 200);
+    // A player's own telemetry is refused alike, as the only thing that his call writes.
+    const Reply own =
+        Api("127.0.12.200", "WriteTelemetry", {{"Events", {event}}, {"TelemetryKey", ""}}, Ticket(newcomer));
+    EXPECT_EQ(own.status, 507);
+    EXPECT_EQ(own.body.value("CodeName", ""), "OutOfSpace");
+}
+
+TEST_F(DiskSpaceTest, NewGuestsAndFriendRequestsCountAgainstTheirAddressInTheCrowdedBand) {
+    // An address that has made three guests and saved much, and an honest one with one guest, before the disk fills
+    // to its crowded band.
+    std::vector<Reply> crowd;
+    for (int guest = 0; guest < 3; ++guest) crowd.push_back(NewGuest("127.0.13.1"));
+    ASSERT_EQ(Write("127.0.13.1", Ticket(crowd[0]), "Design", 300'000).status, 200);
+    const Reply honest = NewGuest("127.0.13.2");
+    const Reply other = NewGuest("127.0.13.3");
+    disk.FillUpTo(ReserveBytes + CrowdedBytes / 2);
+    const auto ask = [&](const std::string& from, const Reply& sender, const Reply& receiver) {
+        const Json entry = {{"BackendId", sender.body.value("PlayerId", "")},
+                            {"FriendBackendId", receiver.body.value("PlayerId", "")},
+                            {"Tags", {""}}};
+        const Json argument = {{"ScriptName", "sendFriendRequest"}, {"Argument", {{"requestSend", entry}}}};
+        return Api(from, "ExecuteScript", argument, Ticket(sender)).body;
+    };
+
+    // The address holding the most makes no new guest, nor a friend request, and is told why.
+    const Reply refusedGuest = NewGuest("127.0.13.1");
+    EXPECT_EQ(refusedGuest.status, 507);
+    EXPECT_THAT(refusedGuest.body.value("Message", ""), testing::HasSubstr("this network keeps more than others"));
+    EXPECT_EQ(ask("127.0.13.1", crowd[0], other)["Error"].value("Error", ""), "OutOfSpace");
+    // The honest address, which holds less, asks; a newcomer's guest is made.
+    const Json asked = ask("127.0.13.2", honest, other);
+    EXPECT_TRUE(asked["Error"].is_null()) << asked.dump();
+    EXPECT_EQ(NewGuest("127.0.13.4").status, 200);
+}
+
+TEST_F(DiskSpaceTest, ANewcomersWriteLargerThanTheMeanIsTakenInTheCrowdedBand) {
+    const std::string first = Ticket(NewGuest("127.0.14.1")), second = Ticket(NewGuest("127.0.14.2"));
+    ASSERT_EQ(Write("127.0.14.1", first, "Design", 20'000).status, 200);
+    ASSERT_EQ(Write("127.0.14.2", second, "Design", 20'000).status, 200);
+    disk.FillUpTo(ReserveBytes + CrowdedBytes / 2);
+    // A newcomer's first save, ten times what each of the others saved, is his to make; a second one as large, past
+    // a newcomer's share and their mean, is not.
+    const std::string newcomer = Ticket(NewGuest("127.0.14.3"));
+    EXPECT_EQ(Write("127.0.14.3", newcomer, "Design", 200'000).status, 200);
+    EXPECT_EQ(Write("127.0.14.3", newcomer, "Design2", 200'000).status, 507);
+    EXPECT_EQ(Write("127.0.14.1", first, "Small", 1'000).status, 200);
+}
+
+/// A disk of 100 MiB that one player has to himself, and the bound sized to it.
+TEST(LonePlayerDiskTest, ALonePlayerOnARoomyDiskSavesAgainAndAgain) {
+    TemporaryFolder folder;
+    SmallDisk disk{100 << 20, folder.Path() / "disk"};
+    if (!disk.IsMounted()) GTEST_SKIP() << SmallDisk::NotMounted;
+    ServiceHost services({.dataFolder = disk.Path() / "services", .contentFolder = SmallTitle()});
+    const int port = std::stoi(Split(services.Url(), ':').back());
+    const auto api = [&](const std::string& operation, const Json& body, const std::string& ticket = "") {
+        return PostFrom("127.0.16.1", port, "/api/" + operation, ticket, body.dump());
+    };
+    const std::string ticket =
+        api("SignIn", {{"Identity", {{"Kind", "CustomId"}, {"Value", "phone"}}}, {"CreateAccount", true}})
+            .body.value("SessionTicket", "");
+    for (int save = 0; save < 6; ++save) {
+        const Reply saved =
+            api("UpdateUserData", {{"Data", {{fmt::format("Car{}", save), std::string(300'000, 'p')}}}}, ticket);
+        EXPECT_EQ(saved.status, 200) << save << " " << saved.body;
+    }
+    EXPECT_EQ(PostFrom("127.0.16.1", port, "/upload-file", services.Secrets().client.UploadToken,
+                       UploadFileBody(ticket, 200'000).dump())
+                  .status,
+              200);
+}
+
+/// The services that a game keeps for its own player, on a phone whose disk has 40 MiB left.
+TEST(LonePlayerDiskTest, TheGamesOwnServicesOnAPhoneKeepAReserveOfOnePlayer) {
+    TemporaryFolder folder;
+    SmallDisk disk{128 << 20, folder.Path() / "disk"};
+    if (!disk.IsMounted()) GTEST_SKIP() << SmallDisk::NotMounted;
+    ServiceHost services({.dataFolder = disk.Path() / "services",
+                          .contentFolder = SmallTitle(),
+                          .store = StoreBoundSettings::OnePlayer()});
+    const int port = std::stoi(Split(services.Url(), ':').back());
+    const auto api = [&](const std::string& operation, const Json& body, const std::string& ticket = "") {
+        return PostFrom("127.0.0.1", port, "/api/" + operation, ticket, body.dump());
+    };
+    const Reply login =
+        api("SignIn", {{"Identity", {{"Kind", "CustomId"}, {"Value", "phone"}}}, {"CreateAccount", true}});
+    const std::string ticket = login.body.value("SessionTicket", "");
+    std::string car;
+    services.Backend().Arrange([&](const Realm& realm) {
+        Player player = Player::Get(realm, login.body.value("PlayerId", ""));
+        player.Grant("car-a");
+        car = player.GiveCarCharacter("car-a").StackId;
+    });
+    disk.FillUpTo(40 << 20);
+    // A paint, a tuning and an upload.
+    EXPECT_EQ(
+        api("UpdateCharacterData", {{"CharacterId", car}, {"Data", {{"BodyPaint", std::string(2'000, 'p')}}}}, ticket)
+            .status,
+        200);
+    EXPECT_EQ(api("UpdateUserData", {{"Data", {{"Tuning", std::string(20'000, 't')}}}}, ticket).status, 200);
+    EXPECT_EQ(PostFrom("127.0.0.1", port, "/upload-file", services.Secrets().client.UploadToken,
+                       UploadFileBody(ticket, 100'000).dump())
+                  .status,
+              200);
+    // Within its reserve a save is refused: what is left is for what he buys.
+    disk.FillUpTo(4 << 20);
+    EXPECT_EQ(api("UpdateUserData", {{"Data", {{"Tuning2", std::string(2'000, 't')}}}}, ticket).status, 507);
+}
+
 /// Starts the services on the folder, and says what stopped them, if anything did.
 std::string StartIn(const std::filesystem::path& folder) {
     try {

@@ -6,6 +6,6 @@ namespace NORV::Chat::Server {
 
 DEFINE_JSON(ChatServerSettings, (),
             (listenAddress, useLocalIp, serverSecret, serverVersion, monitoringSecret, backendUrl, titleSecret,
-             titleName, clientSilenceSeconds, lineRate));
+             titleName, clientSilenceSeconds, lineRate, storeReserveBytes, storeCrowdedBytes));
 
 }  // namespace NORV::Chat::Server

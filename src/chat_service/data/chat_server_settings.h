@@ -31,6 +31,10 @@ struct ChatServerSettings {
     double clientSilenceSeconds = 10;
     /// The pace of each player's lines in each channel, party and private conversation.
     RateLimit lineRate = LineRate;
+    /// The disk's bound of the lines kept for absent players, as the services that start the server keep theirs:
+    /// its reserve and crowded band in bytes, each 0 for sized to the disk that the store stands on.
+    std::uint64_t storeReserveBytes = 0;
+    std::uint64_t storeCrowdedBytes = 0;
 };
 DECLARE_JSON(ChatServerSettings);
 

@@ -24,7 +24,7 @@ constexpr char WrongTicket[] = "Session ticket validation failed";
 
 }  // namespace
 
-void BuildChatServer(SceneObject& object, const ChatServerSettings& settings) {
+void BuildChatServer(SceneObject& object, const ChatServerSettings& settings, const std::filesystem::path& storeFile) {
     object.AddComponent<MessageNetwork>();
     object.AddComponent<BackendServerManager>(settings);
     object.AddComponent<NetworkUserManager>();
@@ -32,7 +32,9 @@ void BuildChatServer(SceneObject& object, const ChatServerSettings& settings) {
     object.AddComponent<LinePace>(settings.lineRate);
     object.AddComponent<ChatChannelManager>();
     object.AddComponent<PartyManager>();
-    object.AddComponent<PrivateMessageManager>();
+    object.AddComponent<PrivateMessageManager>(
+        storeFile,
+        StoreBoundSettings{.reserveBytes = settings.storeReserveBytes, .crowdedBytes = settings.storeCrowdedBytes});
     object.AddComponent<ServerMessageManager>();
     object.AddComponent<ChatServerWebSocket>(settings.monitoringSecret);
     object.AddComponent<AverageFps>();

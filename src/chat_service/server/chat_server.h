@@ -7,7 +7,10 @@
 
 namespace NORV::Chat::Server {
 
-void BuildChatServer(SceneObject& object, const ChatServerSettings& settings);
+/// `storeFile` is where the server keeps what it holds between its runs, whose disk bounds what players make it keep;
+/// none for a server that keeps it in memory.
+void BuildChatServer(SceneObject& object, const ChatServerSettings& settings,
+                     const std::filesystem::path& storeFile = {});
 
 /// The port that an argument "server_host_port=N" asks for: the default for 0 or a number that is no port; nothing for
 /// any other argument.

@@ -98,7 +98,25 @@ typename std::vector<Kept>::iterator PlaceToGive(std::vector<Kept>& kept, const 
     return std::ranges::find_if(kept, [&](const Kept& one) { return one.senderId == most && isOwnKind(one); });
 }
 
+/// What a kept message takes in the store, beside the others kept for its receiver: the message, and its sender's
+/// address by its id.
+std::uint64_t KeptBytes(const OnPrivateTextMessage& message, const std::string& address) {
+    constexpr std::uint64_t Punctuation = 8;
+    return ToJson(message).size() + message.messageId.size() + address.size() + Punctuation;
+}
+
+/// The address that a kept message counts against: its sender's, or for one kept before addresses were, or from an
+/// unknown one, its sender's own.
+std::string KeptAddress(const SenderAddresses& addresses, const OnPrivateTextMessage& message) {
+    const auto address = addresses.find(message.messageId);
+    return address != addresses.end() ? address->second : "sender " + message.senderUserId;
+}
+
 }  // namespace
+
+PrivateMessageManager::PrivateMessageManager(const std::filesystem::path& storeFile, StoreBoundSettings store) {
+    if (!storeFile.empty()) m_Store.emplace(storeFile, store);
+}
 
 void PrivateMessageManager::SendPrivateMessage(const NetworkUser& sender, const SendPrivateMessageRequest& request) {
     const OnPrivateTextMessage message{Crypto::NewGuid(),  sender.userId,   request.receiverUserId, sender.userName,
@@ -282,12 +300,8 @@ PrivateMessageManager::KeptSenders& PrivateMessageManager::KeptSendersOf(const s
     if (m_KeptSenders.size() >= MostKeptSenderLists) m_KeptSenders.erase(m_KeptSenders.begin());
     const SenderAddresses addresses = GetPrivateSenders(receiverId);
     KeptSenders& kept = m_KeptSenders[receiverId];
-    for (const OnPrivateTextMessage& message : GetPrivateHistoryMessages(receiverId)) {
-        // A message kept before addresses were, or from an unknown one, counts as its sender's own address.
-        const auto address = addresses.find(message.messageId);
-        kept.push_back({message.messageId, message.senderUserId,
-                        address != addresses.end() ? address->second : "sender " + message.senderUserId});
-    }
+    for (const OnPrivateTextMessage& message : GetPrivateHistoryMessages(receiverId))
+        kept.push_back({message.messageId, message.senderUserId, KeptAddress(addresses, message)});
     return kept;
 }
 
@@ -310,7 +324,11 @@ PrivateMessageManager::Keeping PrivateMessageManager::AddPrivateMessageToHistory
     SenderAddresses addresses = GetPrivateSenders(message.receiverUserId);
     std::vector<Preferences::Change> changes;
     std::optional<ClientId> droppedSender;
+    std::uint64_t droppedBytes = 0;
     if (dropped) {
+        if (const auto at = std::ranges::find(history, dropped->messageId, &OnPrivateTextMessage::messageId);
+            at != history.end())
+            droppedBytes = KeptBytes(*at, dropped->address);
         std::erase_if(history, [&](const OnPrivateTextMessage& one) { return one.messageId == dropped->messageId; });
         addresses.erase(dropped->messageId);
         if (const auto present = Sibling<NetworkUserManager>().GetNetworkUserFromUserId(dropped->senderId)) {
@@ -323,12 +341,23 @@ PrivateMessageManager::Keeping PrivateMessageManager::AddPrivateMessageToHistory
     if (!senderAddress.empty()) addresses[message.messageId] = senderAddress;
     changes.push_back({GetPrivateHistoryKey(message.receiverUserId), ToJson(history)});
     changes.push_back({GetPrivateSendersKey(message.receiverUserId), ToJson(addresses)});
+    // It counts against its sender's address, as everything that a player makes a server keep does.
+    const std::uint64_t bytes = KeptBytes(message, newcomer.address);
+    if (m_Store) {
+        if (const StoreVerdict verdict = m_Store->Take(newcomer.address, bytes); verdict != StoreVerdict::Taken) {
+            Log::Info("A private message for {} is past the disk's bound ({})", message.receiverUserId,
+                      verdict == StoreVerdict::Crowded ? "its address keeps more than others" : "only the reserve");
+            return Keeping::NotStored;
+        }
+    }
     // All or nothing: a stranger is never told that his message went while it stays, nor the newcomer's echoed while
     // the store lost it.
     if (!Preferences::Apply(changes)) {
         Log::Error("A private message for {} cannot be stored", message.receiverUserId);
+        if (m_Store) m_Store->GiveBack(newcomer.address, bytes);
         return Keeping::NotStored;
     }
+    if (dropped && m_Store) m_Store->GiveBack(dropped->address, droppedBytes);
     if (dropped) kept.erase(droppedAt);
     kept.push_back(newcomer);
     if (droppedSender) {
@@ -362,6 +391,7 @@ void PrivateMessageManager::CheckUserHistoryMessages(const NetworkUser& user) {
     const Receivers notices = GetDropNotices(user.userId);
     DroppedIds ids = GetDroppedIds(user.userId);
     if (history.empty() && notices.empty()) return;
+    const SenderAddresses addresses = GetPrivateSenders(user.userId);
     // Let go of first: what the store still holds would come again after a restart. Until it can, they wait.
     if (!Preferences::Apply({{GetPrivateHistoryKey(user.userId)},
                              {GetPrivateSendersKey(user.userId)},
@@ -370,6 +400,12 @@ void PrivateMessageManager::CheckUserHistoryMessages(const NetworkUser& user) {
         return Log::Error("The messages kept for {} wait for the store to let them go", user.userId);
     }
     m_KeptSenders.erase(user.userId);
+    if (m_Store) {
+        for (const OnPrivateTextMessage& message : history) {
+            const std::string address = KeptAddress(addresses, message);
+            m_Store->GiveBack(address, KeptBytes(message, address));
+        }
+    }
     for (const OnPrivateTextMessage& message : history) {
         Log::Guarded("a kept private message", [&] { SendUnnamedMessage(user.clientId, message); });
     }

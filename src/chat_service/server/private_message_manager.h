@@ -1,21 +1,29 @@
 #pragma once
 
 #include <deque>
+#include <filesystem>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "chat_service/data/chat_line_rate.h"
 #include "chat_service/server/network_user_manager.h"
 #include "platform/base/preferences.h"
+#include "platform/base/store_bound.h"
 
 namespace NORV::Chat::Server {
 
 /// Delivers private messages, and keeps those for absent receivers until they come. A message is kept only for a
 /// player whom the back-end knows, and no sender may fill other players' histories: each has a day's allowance. Once a
 /// receiver's are full, what his friends and fellow members left him gives way to no stranger's: the back-end says who
-/// they are, asked once a while for each receiver, a few at a time.
+/// they are, asked once a while for each receiver, a few at a time. What is kept passes the disk's bound of the store,
+/// counted against the sender's address until the receiver takes it or it goes to make room.
 class PrivateMessageManager final : public ChatBase {
 public:
+    /// `storeFile` is where the server keeps them; without one, as under a fuzzer, they stay in memory and nothing
+    /// bounds a disk.
+    explicit PrivateMessageManager(const std::filesystem::path& storeFile = {}, StoreBoundSettings store = {});
+
     /// For each receiver; the oldest go first.
     size_t privateHistoryCapacity = 30;
     /// Messages that one sender may leave for absent receivers in 24 hours.
@@ -99,6 +107,7 @@ private:
     void LookUpRelations(const std::string& receiverId);
     void OnRelationsFound(const std::string& receiverId, const std::vector<std::string>* close);
 
+    std::optional<StoreBound> m_Store;
     /// Receivers that the back-end has confirmed.
     std::unordered_set<std::string> m_KnownReceivers;
     /// By receiver, in order, the messages that wait for the back-end's answer.

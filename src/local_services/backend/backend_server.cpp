@@ -39,6 +39,8 @@ constexpr int MaxCredentialsPerPlayer = 32;
 /// New players from one address: as many at once as 40 players behind one router starting together, then one a minute,
 /// so that free guests can't fill the disk with their data and uploads.
 constexpr RateLimit NewPlayersPerAddress{.burst = 40, .perSecond = 1.0 / 60};
+/// What a new guest's rows come to on the disk once his default inventory is granted, as measured.
+constexpr std::uint64_t NewPlayerBytes = 37 << 10;
 /// What the players of one address add to their data together: the shares of sixteen players at once, then 64 MiB
 /// more each hour, as for their uploads, so that guests made one a minute can't each fill a share of their own.
 constexpr RateLimit DataBytesPerAddress{.burst = 64 << 20, .perSecond = (64 << 20) / 3600.0};
@@ -119,25 +121,65 @@ struct Event {
     Json body;
 };
 
+/// What keeping events does when the disk's bound has no room for them: a call that writes nothing else is refused;
+/// one that writes them beside what it is for, as a script's record of its run, drops them and goes on, since
+/// telemetry is the first thing that a full disk gives up and never costs a purchase.
+enum class WhenNoRoom { Refuse, Drop };
+
 /// Keeps `events` under `writer`'s name (a player's id, or one of the writers above), and the player's id with
-/// them when they are his.
-void RecordEvents(const Realm& realm, const std::string& writer, std::optional<std::string> playerId,
-                  const std::vector<Event>& events) {
+/// them when they are his. Beyond the events kept for everyone, in number or in the bytes that the disk's bound gives
+/// telemetry, the writer who holds the most bytes gives up his oldest.
+void RecordEvents(const Realm& realm, StoreBound& store, const std::string& writer, std::optional<std::string> playerId,
+                  const std::vector<Event>& events, WhenNoRoom whenNoRoom) {
     Database& database = realm.database;
+    std::vector<std::string> texts;
+    std::int64_t bytes = 0;
     for (const Event& event : events) {
-        const std::string text = JsonText(event.body);
+        std::string& text = texts.emplace_back(JsonText(event.body));
         Require(!event.name.empty() && event.name.size() + text.size() <= MaxEventBytes,
                 "An event has no name or is too large");
-        database.Run("INSERT INTO events (time, player, name, body, writer) VALUES (?, ?, ?, ?, ?)", realm.now.Ticks(),
-                     playerId, event.name, text, writer);
+        bytes += static_cast<std::int64_t>(event.name.size() + text.size());
     }
-    database.Run("INSERT INTO event_writers VALUES (?1, ?2) ON CONFLICT DO UPDATE SET count = count + ?2", writer,
-                 static_cast<int64_t>(events.size()));
-    for (int64_t over = database.Integer("SELECT count(*) FROM events").value_or(0) - KeptEvents; over > 0; --over) {
-        const std::string most = *database.Text("SELECT writer FROM event_writers ORDER BY count DESC LIMIT 1");
-        database.Run("DELETE FROM events WHERE position = (SELECT min(position) FROM events WHERE writer = ?)", most);
-        database.Run("UPDATE event_writers SET count = count - 1 WHERE writer = ?", most);
-        database.Run("DELETE FROM event_writers WHERE writer = ? AND count <= 0", most);
+    if (store.TakeTelemetry(static_cast<std::uint64_t>(bytes)) != StoreVerdict::Taken) {
+        if (whenNoRoom == WhenNoRoom::Drop) return;
+        throw Refusal(BackendErrorCode::OutOfSpace, StoreRefusalMessage(StoreVerdict::Full));
+    }
+    for (std::size_t at = 0; at < events.size(); ++at) {
+        database.Run("INSERT INTO events (time, player, name, body, writer) VALUES (?, ?, ?, ?, ?)", realm.now.Ticks(),
+                     playerId, events[at].name, texts[at], writer);
+    }
+    database.Run(
+        "INSERT INTO event_writers (writer, count, bytes) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT DO UPDATE SET count = count + ?2, bytes = bytes + ?3",
+        writer, static_cast<int64_t>(events.size()), bytes);
+    std::int64_t keptCount = database.Integer("SELECT count(*) FROM events").value_or(0);
+    std::int64_t keptBytes = database.Integer("SELECT coalesce(sum(bytes), 0) FROM event_writers").value_or(0);
+    const auto mostBytes = static_cast<std::int64_t>(store.TelemetryBytes());
+    while (keptCount > KeptEvents || keptBytes > mostBytes) {
+        const std::optional<std::string> most =
+            database.Text("SELECT writer FROM event_writers ORDER BY bytes DESC LIMIT 1");
+        if (!most) break;
+        std::optional<std::pair<std::int64_t, std::int64_t>> oldest;
+        {
+            Rows row = database.Query(
+                "SELECT position, length(CAST(name AS BLOB)) + length(CAST(body AS BLOB)) FROM events "
+                "WHERE writer = ? ORDER BY position LIMIT 1",
+                *most);
+            if (row.Next()) oldest.emplace(row.Integer(0), row.Integer(1));
+        }
+        if (!oldest) {
+            // A writer counted without events of his holds nothing.
+            keptBytes -= database.Integer("SELECT bytes FROM event_writers WHERE writer = ?", *most).value_or(0);
+            database.Run("DELETE FROM event_writers WHERE writer = ?", *most);
+            continue;
+        }
+        const auto [position, given] = *oldest;
+        database.Run("DELETE FROM events WHERE position = ?", position);
+        database.Run("UPDATE event_writers SET count = count - 1, bytes = max(0, bytes - ?) WHERE writer = ?", given,
+                     *most);
+        database.Run("DELETE FROM event_writers WHERE writer = ? AND count <= 0", *most);
+        --keptCount;
+        keptBytes -= given;
     }
 }
 
@@ -389,6 +431,10 @@ LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& reque
                           fmt::format("Too many new players from this network; try again in {} s",
                                       m_NewPlayers.SecondsUntil(address)));
         }
+        // A new player's rows count against the disk's bound of his address, as his data will.
+        if (const StoreVerdict verdict = knownId ? StoreVerdict::Taken : m_Store.Take(address, NewPlayerBytes);
+            verdict != StoreVerdict::Taken)
+            throw Refusal(BackendErrorCode::OutOfSpace, StoreRefusalMessage(verdict));
         const Player player = knownId ? Player::Get(realm, *knownId) : Player::Create(realm);
         if (!knownId) database.Run("INSERT INTO credentials VALUES (?, ?)", digest, player.Id());
         RefuseIfBanned(realm, player.Id());
@@ -512,7 +558,8 @@ void BackendServer::AddDataOperations() {
         std::vector<Event> events;
         for (const TelemetryEvent& event : request.Events)
             events.push_back({event.Namespace + "." + event.Name, event.Payload});
-        RecordEvents(call.realm, playerId.value_or(std::string(AddressWriter) + call.address), playerId, events);
+        RecordEvents(call.realm, m_Store, playerId.value_or(std::string(AddressWriter) + call.address), playerId,
+                     events, WhenNoRoom::Refuse);
     });
 }
 
@@ -534,6 +581,7 @@ void BackendServer::AddEconomyOperations() {
         FunctionCall function{call.realm, call.Caller()};
         function.storeReceiptKey = m_Secrets.client.StoreReceiptKey;
         function.address = call.address;
+        function.store = &m_Store;
         if (functionObserver) functionObserver(request);
         return ExecuteFunctionResult{request.FunctionName,
                                      m_Functions.Execute(function, request, m_Secrets.client.SecurityKey)};
@@ -541,8 +589,11 @@ void BackendServer::AddEconomyOperations() {
     Add<ExecuteScriptRequest>([this](Call& call, const ExecuteScriptRequest& request) {
         FunctionCall script{call.realm, call.Caller()};
         script.address = call.address;
-        if (request.RecordEvent)
-            RecordEvents(call.realm, script.player.Id(), script.player.Id(), {{"script", request.ScriptName}});
+        script.store = &m_Store;
+        if (request.RecordEvent) {
+            RecordEvents(call.realm, m_Store, script.player.Id(), script.player.Id(), {{"script", request.ScriptName}},
+                         WhenNoRoom::Drop);
+        }
         return m_Functions.Execute(script, request);
     });
 }
@@ -616,9 +667,10 @@ void BackendServer::AddServerOperations() {
         call.RequireServer();
         return CloseRelationsResult{CloseRelationsOf(call.realm.database, call.realm.now, request.PlayerId)};
     });
-    Add<WriteTitleEventRequest>([](Call& call, const WriteTitleEventRequest& request) {
+    Add<WriteTitleEventRequest>([this](Call& call, const WriteTitleEventRequest& request) {
         call.RequireServer();
-        RecordEvents(call.realm, std::string(ServersWriter), std::nullopt, {{request.Name, request.Body}});
+        RecordEvents(call.realm, m_Store, std::string(ServersWriter), std::nullopt, {{request.Name, request.Body}},
+                     WhenNoRoom::Refuse);
     });
     AddRead<GetTitleDataRequest>([this](Call& call, const GetTitleDataRequest& request) {
         call.RequireServer();

@@ -8,9 +8,11 @@
 
 #include <shared_mutex>
 
-namespace NORV::LocalServices {
-
+namespace NORV {
 class StoreBound;
+}  // namespace NORV
+
+namespace NORV::LocalServices {
 
 class BackendServer {
 public:

@@ -3,6 +3,7 @@
 #include "backend/data/security_utils.h"
 #include "local_services/backend/earnings_governor.h"
 #include "local_services/storage/database.h"
+#include "local_services/storage/store_bound.h"
 
 #include <random>
 
@@ -66,6 +67,16 @@ double FunctionCall::RandomFraction() const {
 
 int FunctionCall::RandomRange(int min, int max) const {
     return max <= min ? min : std::uniform_int_distribution<int>(min, max - 1)(Generator());
+}
+
+void FunctionCall::TakeRoom(std::uint64_t bytes) const {
+    if (!store) return;
+    if (const StoreVerdict verdict = store->Take(address, bytes); verdict != StoreVerdict::Taken)
+        throw Refusal(BackendErrorCode::OutOfSpace, StoreRefusalMessage(verdict));
+}
+
+void FunctionCall::GiveRoom(const std::string& ofAddress, std::uint64_t bytes) const {
+    if (store) store->GiveBack(ofAddress, bytes);
 }
 
 void Fail(NorvFunctionErrorCode code, const std::string& message) {

@@ -19,6 +19,10 @@
 #include <functional>
 #include <map>
 
+namespace NORV {
+class StoreBound;
+}  // namespace NORV
+
 namespace NORV::LocalServices {
 
 using Velkor::NorvFunctionErrorCode;
@@ -33,6 +37,14 @@ struct FunctionCall {
     std::string storeReceiptKey = {};
     /// Where the call comes from, as limits count it; empty inside the process.
     std::string address = {};
+    /// The disk's bound, which what a function adds to the store beyond the caller's own data passes; none in tests
+    /// that call functions without a server.
+    StoreBound* store = nullptr;
+
+    /// Counts `bytes` more that the call keeps against its address, or refuses the call with `OutOfSpace`.
+    void TakeRoom(std::uint64_t bytes) const;
+    /// What an address no longer keeps, as a function removes it.
+    void GiveRoom(const std::string& ofAddress, std::uint64_t bytes) const;
 
     /// Whether the title lists the caller as a developer.
     bool IsDeveloper() const;

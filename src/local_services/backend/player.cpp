@@ -110,8 +110,10 @@ void CreateBackendSchema(Database& database) {
         CREATE TABLE IF NOT EXISTS events (
             position INTEGER PRIMARY KEY, time INTEGER NOT NULL, player TEXT, name TEXT NOT NULL, body TEXT NOT NULL,
             writer TEXT NOT NULL DEFAULT '');
-        -- How many of the events each writer holds, so that the one who holds the most is found at once.
-        CREATE TABLE IF NOT EXISTS event_writers (writer TEXT PRIMARY KEY, count INTEGER NOT NULL) WITHOUT ROWID;
+        -- How many of the events each writer holds, and their bytes, so that the one who holds the most is found at
+        -- once.
+        CREATE TABLE IF NOT EXISTS event_writers (
+            writer TEXT PRIMARY KEY, count INTEGER NOT NULL, bytes INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
         CREATE INDEX IF NOT EXISTS event_writers_by_count ON event_writers (count);
         -- What each way of earning paid a player in its present hour and day, and what it owes him beyond them.
         CREATE TABLE IF NOT EXISTS earnings (
@@ -124,10 +126,21 @@ void CreateBackendSchema(Database& database) {
         database.RunScript(R"(
             ALTER TABLE events ADD COLUMN writer TEXT NOT NULL DEFAULT '';
             UPDATE events SET writer = coalesce(player, '');
-            INSERT OR REPLACE INTO event_writers SELECT writer, count(*) FROM events GROUP BY writer;
+            INSERT OR REPLACE INTO event_writers (writer, count, bytes)
+                SELECT writer, count(*), sum(length(CAST(name AS BLOB)) + length(CAST(body AS BLOB))) FROM events
+                GROUP BY writer;
         )");
     }
     database.RunScript("CREATE INDEX IF NOT EXISTS events_by_writer ON events (writer, position)");
+    // Writers counted before their bytes were get those of the events that they hold.
+    if (!database.Integer("SELECT 1 FROM pragma_table_info('event_writers') WHERE name = 'bytes'")) {
+        database.RunScript(R"(
+            ALTER TABLE event_writers ADD COLUMN bytes INTEGER NOT NULL DEFAULT 0;
+            UPDATE event_writers SET bytes = (SELECT coalesce(sum(length(CAST(name AS BLOB)) +
+                length(CAST(body AS BLOB))), 0) FROM events WHERE events.writer = event_writers.writer);
+        )");
+    }
+    database.RunScript("CREATE INDEX IF NOT EXISTS event_writers_by_bytes ON event_writers (bytes)");
     // Entries kept before their addresses were count together, as one unknown address's.
     if (!database.Integer("SELECT 1 FROM pragma_table_info('friends') WHERE name = 'address'"))
         database.RunScript("ALTER TABLE friends ADD COLUMN address TEXT NOT NULL DEFAULT ''");

@@ -19,13 +19,17 @@ constexpr int MaxEntriesPerPlayer = 500;
 /// Requests that others sent and the player has not answered.
 constexpr int MostPendingPerPlayer = 100;
 constexpr char TooManyRequestsWaiting[] = "That player has too many friend requests waiting";
+/// What the two entries of one relation take on the disk, as measured: a relation counts against the disk's bound of
+/// the address that made it, and comes back to the address kept with it when it goes.
+constexpr std::uint64_t RelationBytes = 268;
 
 /// The caller's side of a relation to another player.
 class Relation {
 public:
     /// `ownEntry` is the argument's record of the caller's own entry; the other side follows from it.
     Relation(FunctionCall& call, const Json& ownEntry)
-        : m_Realm(call.realm),
+        : m_Call(call),
+          m_Realm(call.realm),
           m_Database(call.realm.database),
           m_Own(call.player.Id()),
           m_Other(Player::Get(call.realm, ownEntry.at("FriendBackendId")).Id()),
@@ -43,11 +47,14 @@ public:
     }
 
     void Set(FriendType own, FriendType other) {
+        const bool isNew = Type() == FriendType::None;
         Put(m_Own, m_Other, own);
         Put(m_Other, m_Own, other);
+        if (isNew) m_Call.TakeRoom(RelationBytes);
     }
 
     void Remove() {
+        GiveRoomOf(m_Own, m_Other);
         m_Database.Run("DELETE FROM friends WHERE (player = ?1 AND friend = ?2) OR (player = ?2 AND friend = ?1)",
                        m_Own, m_Other);
     }
@@ -98,6 +105,7 @@ private:
                     holder, other, pending, m_Address, since, isFellow ? 1 : 0);
             }
             if (!oldest) throw Refusal(BackendErrorCode::DataLimitExceeded, TooManyRequestsWaiting);
+            GiveRoomOf(holder, *oldest);
             m_Database.Run("DELETE FROM friends WHERE (player = ?1 AND friend = ?2) OR (player = ?2 AND friend = ?1)",
                            holder, *oldest);
             TellDropped(*oldest, holder);
@@ -118,6 +126,14 @@ private:
         sender->Write(DataKind::ReadOnly, Constant::ReadOnlyDroppedFriendRequests, notices);
     }
 
+    /// The relation of the two goes: its room comes back to the address that wrote it last.
+    void GiveRoomOf(const std::string& holder, const std::string& other) {
+        if (const auto address =
+                m_Database.Text("SELECT address FROM friends WHERE player = ? AND friend = ?", holder, other))
+            m_Call.GiveRoom(*address, RelationBytes);
+    }
+
+    const FunctionCall& m_Call;
     const Realm& m_Realm;
     Database& m_Database;
     std::string m_Own;

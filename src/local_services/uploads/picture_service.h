@@ -9,9 +9,11 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace NORV::LocalServices {
-
+namespace NORV {
 class StoreBound;
+}  // namespace NORV
+
+namespace NORV::LocalServices {
 class TitleContent;
 
 class PictureService {

@@ -10,7 +10,7 @@ namespace {
 
 class OutOfSpaceTest : public Testing::GameTest, public testing::WithParamInterface<Testing::Look> {
 protected:
-    /// Under the in-process services, of which a 64 MiB reserve is held back for their own records.
+    /// Under the in-process services, which hold back a reserve of one player, 8 MiB, for their own records.
     Testing::SmallDisk disk{160 << 20, options.dataFolder / "services"};
 };
 
@@ -18,13 +18,18 @@ TEST_P(OutOfSpaceTest, ASaveThatTheServerHasNoRoomForIsRefusedInWords) {
     if (!disk.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
     TakeLook(GetParam());
     Play("include steps/sign_in.scenario\nwait 1");
-    disk.FillUpTo(48 << 20);
-
-    // Two saves, one after the other, as a screen's may be: one toast tells of both.
     std::vector<std::string> refusals;
     const UpdateUserDataAction onSaved{GlobalUI(), [&](const UpdateUserDataResult*, const BackendError* error) {
                                            refusals.push_back(error ? error->CodeName : "saved");
                                        }};
+    // A phone with 40 MiB left saves, where one player is all there is.
+    disk.FillUpTo(40 << 20);
+    Asset<BackendUpdatePlayerDataEvent>()->Raise({.updateValue = {{"GarageLayout", "{}"}}, .action = onSaved});
+    WaitUntil([&] { return refusals.size() == 1; });
+    ASSERT_EQ(std::exchange(refusals, {}), (std::vector<std::string>{"saved"}));
+
+    // Two saves, one after the other, as a screen's may be: one toast tells of both.
+    disk.FillUpTo(4 << 20);
     for (const char* key : {"GarageLayout", "GarageLayout2"})
         Asset<BackendUpdatePlayerDataEvent>()->Raise(
             {.updateValue = {{key, std::string(2000, 'x')}}, .action = onSaved});
