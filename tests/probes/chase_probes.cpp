@@ -11,6 +11,7 @@
 #include "ui/screens/hud/chase/activity_feed.h"
 #include "ui/screens/hud/chase/license_views.h"
 #include "ui/screens/hud/chase/police_chase_views.h"
+#include "ui/screens/hud/jail/jail_view.h"
 
 namespace NORV::Testing {
 namespace {
@@ -58,6 +59,14 @@ void AddChaseProbes(Driver& driver) {
     driver.AddProbe("licence.police", [] { return ShownLicence<PoliceLicenseView>(); });
     driver.AddProbe("licence.drifter", [] { return ShownLicence<DrifterLicenseView>(); });
     driver.AddProbe("career.jail", [] { return Shown(Group().jailTimerText); });
+    // Whether the jail screen's clock reads the time of the jail panel behind it; null while either is hidden.
+    driver.AddProbe("jail.clocks_agree", []() -> Driver::Value {
+        const Ref<JailView> view = Scenes::FindFirst<JailView>();
+        const std::string panel = Shown(Group().jailTimerText);
+        const std::string screen = view && view->IsOpen() ? Shown(view->timerText) : std::string();
+        if (panel.empty() || screen.empty()) return nullptr;
+        return screen.find(panel) != std::string::npos;
+    });
     driver.AddProbe("feed.cards", [] {
         int shown = 0;
         for (const Ref<GamePlayActivityUiItem>& card : Scenes::FindAll<GamePlayActivityUiItem>())

@@ -165,11 +165,13 @@ void GamePlayCareerGroup::SetPlayerInJail() {
 }
 
 Routine GamePlayCareerGroup::JailCountdown() {
-    while (m_JailTimer) {
+    // Read each frame, as the jail screen's clock over it is, so that the two always read the timer's same step.
+    for (std::optional<TimeSpan> shown; m_JailTimer;) {
         const TimeSpan left = m_JailTimer->GetTimeSpan();
-        jailTimerText->SetText(JailClock(left));
+        if (left != shown) jailTimerText->SetText(JailClock(left));
+        shown = left;
         if (left <= TimeSpan::Zero()) break;
-        co_await Seconds(1);
+        co_await NextFrame();
     }
 }
 

@@ -129,6 +129,9 @@ void ChaseScreenRequests::Listen(VelkorUIManager& manager) {
             m_Manager->ShowView<DrifterLicenseView>(DrifterLicenseViewData{.onShowIDResponse = response});
         });
         drifter->onDrifterArrested.Add(this, [this] { m_Manager->ShowView<PoliceArrestView>(); });
+        // It says that an officer is taking him to the station: in his cell, that is over.
+        drifter->onPlayerArreseted.Add(
+            this, [this](const DrifterArrestRecord&, int) { m_Manager->HideView<PoliceArrestView>(); });
     }
 }
 
@@ -138,6 +141,7 @@ void ChaseScreenRequests::OnDestroy() {
     if (auto* drifter = dynamic_cast<DrifterCareerProgression*>(m_Progression.get())) {
         drifter->showIdPopupAction.RemoveAll(this);
         drifter->onDrifterArrested.RemoveAll(this);
+        drifter->onPlayerArreseted.RemoveAll(this);
     }
 }
 

@@ -27,12 +27,15 @@ void JailView::OnViewShown() {
 }
 
 Routine JailView::Countdown(ScriptableTimer& timer) {
-    for (;;) {
+    timerText->Object().SetActive(true);
+    // The timer steps once a second, at its own moment: read each frame, this clock turns with the jail panel
+    // behind it, where a second of its own read one second off it for part of every second.
+    for (std::optional<TimeSpan> shown;;) {
         const TimeSpan left = timer.GetTimeSpan();
-        timerText->SetText(JailCountdownText(left));
-        timerText->Object().SetActive(true);
+        if (left != shown) timerText->SetText(JailCountdownText(left));
+        shown = left;
         if (left <= TimeSpan::Zero()) co_return;
-        co_await Seconds(1);
+        co_await NextFrame();
     }
 }
 
