@@ -2,9 +2,13 @@
 
 #include "platform/localization/localization.h"
 #include "ui/framework/widgets/time_left.h"
+#include "ui/screens/career/career_screens.h"
 #include "ui/screens/hud/career/game_play_career_group.h"
 #include "ui/screens/hud/jail/jail_view.h"
 #include "ui/screens/offers/reward_event_views.h"
+#include "ui/screens/offers/shop_offers.h"
+#include "ui/screens/progression/daily_login_panel.h"
+#include "ui/screens/progression/daily_missions.h"
 #include "ui/screens/season_pass/season_pass_common.h"
 
 namespace NORV::Velkor {
@@ -36,11 +40,13 @@ TEST(TimeLeft, ReadsOneWayInEachLanguage) {
 
 /// Each screen keeps the form that it was drawn for, through the one function: the jail panel and the jail screen
 /// beside it once wrote "01<size=70%>H</size>" and "01 <size=70%>H</size>", the falcon and the season a letter more
-/// than their screens have room and place for.
+/// than their screens have room and place for, the store's offer cards "02D : 02H : 07M" for "2D:2H:7M", the calendar
+/// "01D : 06H : 07M" for "01D 06H 07MIN", and the promotion's wait its letters against their digits.
 TEST(TimeLeft, EachScreenWritesItsOwnForm) {
     const TimeSpan left =
         TimeSpan::FromDays(1) + TimeSpan::FromHours(5) + TimeSpan::FromMinutes(7) + TimeSpan::FromSeconds(9.5);
     const TimeSpan jail = TimeSpan::FromHours(2) + TimeSpan::FromMinutes(3) + TimeSpan::FromSeconds(4);
+    const DateTime now(2026, 5, 1, 10, 0, 0);
     struct Case {
         const char* screen;
         std::string_view language;
@@ -65,6 +71,18 @@ TEST(TimeLeft, EachScreenWritesItsOwnForm) {
         {"falcon", ar, in(ar, [&] { return FormatFalconTime(left); }), "01 ي : 05 س : 07 د : 09"},
         {"season", en, in(en, [&] { return FormatSeasonCountdown(left + TimeSpan::FromDays(11)); }), "12:05:07:09"},
         {"season", ar, in(ar, [&] { return FormatSeasonCountdown(left + TimeSpan::FromDays(11)); }), "12:05:07:09"},
+        {"offer card", en, in(en, [&] { return FormatOfferTimeLeft(now + left + TimeSpan::FromDays(1), now); }),
+         "2D:5H:7M"},
+        {"offer card", ar, in(ar, [&] { return FormatOfferTimeLeft(now + left + TimeSpan::FromDays(1), now); }),
+         "2 ي:5 س:7 د"},
+        {"calendar", en, in(en, [&] { return FormatPeriodLeft(left); }), "01D 05H 07MIN"},
+        {"calendar", ar, in(ar, [&] { return FormatPeriodLeft(left); }), "01 ي 05 س 07 د"},
+        {"daily missions", en, in(en, [&] { return FormatHoursLeft(left); }), "29H 07MIN"},
+        {"daily missions", ar, in(ar, [&] { return FormatHoursLeft(left); }), "29 س 07 د"},
+        {"promotion", en, in(en, [&] { return FormatPromotionWait(left); }),
+         " 05 <size=70%>H</size> : 07 <size=70%>M</size> : 09 <size=70%>S</size>"},
+        {"promotion", ar, in(ar, [&] { return FormatPromotionWait(left); }),
+         " 05 <size=70%>س</size> : 07 <size=70%>د</size> : 09 <size=70%>ث</size>"},
     };
     Localization::SetLanguage(en);
     for (const Case& shown : cases) {

@@ -33,9 +33,9 @@ TEST(OfferScrollTarget, ScrollsOnlyWhenTheCardsOverflow) {
 
 TEST(OfferTimeLeft, ShowsDaysHoursAndMinutesAndStopsAtZero) {
     const DateTime now(2026, 5, 1, 10, 0, 0);
-    EXPECT_EQ(FormatOfferTimeLeft(now.AddHours(53.5), now), "02D : 05H : 30M");
-    EXPECT_EQ(FormatOfferTimeLeft(now.AddHours(0.25), now), "00D : 00H : 15M");
-    EXPECT_EQ(FormatOfferTimeLeft(now.AddHours(-3), now), "00D : 00H : 00M");
+    EXPECT_EQ(FormatOfferTimeLeft(now.AddHours(53.5), now), "2D:5H:30M");
+    EXPECT_EQ(FormatOfferTimeLeft(now.AddHours(0.25), now), "0D:0H:15M");
+    EXPECT_EQ(FormatOfferTimeLeft(now.AddHours(-3), now), "0D:0H:0M");
 }
 
 TEST(OfferCounts, ABundleOfOneCurrencyOrNitroIsSaidAsTheCountOfThatCurrency) {
@@ -110,10 +110,10 @@ TEST_F(OffersPromoTest, APersonalOfferNamesItsPriceAndEndAndGoesWhenItEnds) {
     EXPECT_EQ(item->title->GetText(), "Coins for the Sahara Turath");
     EXPECT_EQ(item->price->GetText(), "60\u00A0keys");
     EXPECT_TRUE(item->timer->IsActive());
-    EXPECT_EQ(item->time->GetText(), "00D : 02H : 00M");
+    EXPECT_EQ(item->time->GetText(), "0D:2H:0M");
     // It counts down while it is up, and an offer that has ended is not sold: the popup moves on.
     Play("clock +1h\nwait 1.5");
-    EXPECT_EQ(item->time->GetText(), "00D : 01H : 00M");
+    EXPECT_EQ(item->time->GetText(), "0D:1H:0M");
     Play("clock +1h\nwait gone OffersPromoView");
     EXPECT_TRUE(smartOffers->GetPendingSmartOfferPopups().empty());
 }

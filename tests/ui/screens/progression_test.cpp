@@ -33,9 +33,9 @@ protected:
 
 TEST(ProgressionCountdowns, ShowDaysOnlyOnTheCalendar) {
     const TimeSpan calendar = TimeSpan::FromDays(1) + TimeSpan::FromHours(2) + TimeSpan::FromMinutes(3);
-    EXPECT_EQ(FormatPeriodLeft(calendar), "01D : 02H : 03M");
-    EXPECT_EQ(FormatHoursLeft(TimeSpan::FromDays(1) + TimeSpan::FromMinutes(30)), "24H : 30M");
-    EXPECT_EQ(FormatPeriodLeft(TimeSpan::FromSeconds(-5)), "00D : 00H : 00M");
+    EXPECT_EQ(FormatPeriodLeft(calendar), "01D 02H 03MIN");
+    EXPECT_EQ(FormatHoursLeft(TimeSpan::FromDays(1) + TimeSpan::FromMinutes(30)), "24H 30MIN");
+    EXPECT_EQ(FormatPeriodLeft(TimeSpan::FromSeconds(-5)), "00D 00H 00MIN");
 }
 
 TEST_F(ProgressionScreens, TheDayCountdownIsSharedAndStartsAgainForTheNextPeriod) {

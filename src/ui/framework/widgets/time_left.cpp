@@ -13,10 +13,12 @@ namespace {
 struct Field {
     const char* unitKey;
     double seconds;
+    /// The unit as the form with blanks writes it.
+    const char* spelledKey = unitKey;
 };
 
-constexpr Field Days{"Time Unit Days", 86400}, Hours{"Time Unit Hours", 3600}, Minutes{"Time Unit Minutes", 60},
-    Seconds{"Time Unit Seconds", 1};
+constexpr Field Days{"Time Unit Days", 86400}, Hours{"Time Unit Hours", 3600},
+    Minutes{"Time Unit Minutes", 60, "Time Unit Minutes Spelled"}, Seconds{"Time Unit Seconds", 1};
 
 std::vector<Field> FieldsOf(TimeFields fields) {
     switch (fields) {
@@ -46,9 +48,17 @@ std::string FormatTimeLeft(TimeSpan left, TimeFields fields, TimeForm form) {
         const auto size = static_cast<int64_t>(field.seconds);
         const int64_t value = rest / size;
         rest -= value * size;
-        const std::string digits = FormatText("{0:00}", value);
+        const std::string digits = FormatText(form == TimeForm::Compact ? "{0}" : "{0:00}", value);
         if (form == TimeForm::Digits) {
             text += (index == 0 ? "" : ":") + digits;
+            continue;
+        }
+        if (form == TimeForm::Compact || form == TimeForm::Blanks) {
+            const char* unit = form == TimeForm::Blanks ? field.spelledKey : field.unitKey;
+            text += (index == 0                  ? ""
+                     : form == TimeForm::Compact ? ":"
+                                                 : " ") +
+                    LocalizedDynamic("Time Field", digits, Localized(unit));
             continue;
         }
         if (index > 0) text += " : ";

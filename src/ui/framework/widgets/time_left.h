@@ -22,6 +22,10 @@ enum class TimeForm {
     BareLast,
     /// Digits alone, between bare colons: "12:05:03:09".
     Digits,
+    /// Each field with its unit's letter and no leading zero, between bare colons: "2D:5H:30M".
+    Compact,
+    /// Each field with its unit, between blanks, the minutes written out as "MIN": "01D 06H 07MIN".
+    Blanks,
 };
 
 /// How every screen writes a countdown or a time taken: two-digit fields from the largest unit to the smallest, in

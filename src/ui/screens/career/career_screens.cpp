@@ -184,14 +184,19 @@ void CareerProgressView::ManagePromotionElements() {
     promotionButton->SetActive(career && m_CareerData->Progression().currentRank < std::ssize(career->ranks));
 }
 
+std::string FormatPromotionWait(TimeSpan left) {
+    // Within a day, after a blank that keeps it off its caption; each letter set off from its digits.
+    return " " + FormatTimeLeft(left - TimeSpan::FromDays(left.Days()), TimeFields::HoursMinutesSeconds,
+                                TimeForm::SpacedSmallLetters);
+}
+
 Routine CareerProgressView::StartPromotionTimer() {
     // Read by its id each second: a cut starts the same timer again with its new end.
     for (;;) {
         const ScriptableTimer& timer = m_Timers->GetTimer(PromotionTimerId);
         const TimeSpan left = timer.GetTimeSpan();
         if (!timer.IsRunning() || left <= TimeSpan::Zero()) co_return;
-        timerText->SetText(" " + FormatTimeLeft(left - TimeSpan::FromDays(left.Days()), TimeFields::HoursMinutesSeconds,
-                                                TimeForm::SmallLetters));
+        timerText->SetText(FormatPromotionWait(left));
         timerText->Object().SetActive(true);
         m_CurrentAmountToReduceTime = GetAmount(timer);
         amountTextOfReduceTimeButton->SetText(FormatText("{0}", m_CurrentAmountToReduceTime));

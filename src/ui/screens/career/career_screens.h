@@ -122,4 +122,7 @@ private:
     void AllTutorialCompleted() { Hide(false, false); }
 };
 
+/// The promotion's wait as the career screen shows it: " 02 <size=70%>H</size> : 05 <size=70%>M</size> : 09 ...".
+std::string FormatPromotionWait(TimeSpan left);
+
 }  // namespace NORV::Velkor

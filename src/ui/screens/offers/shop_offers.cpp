@@ -88,7 +88,7 @@ bool TellIfKeysFallShort(const std::string& offerId, TypeId from) {
 }
 
 std::string FormatOfferTimeLeft(DateTime end, DateTime now) {
-    return FormatTimeLeft(end - now, TimeFields::DaysHoursMinutes);
+    return FormatTimeLeft(end - now, TimeFields::DaysHoursMinutes, TimeForm::Compact);
 }
 
 std::optional<float> OfferScrollTarget(int index, int count, float cardWidth, float spacing, float contentWidth,

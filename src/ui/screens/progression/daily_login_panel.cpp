@@ -25,7 +25,7 @@ std::string AmountText(int amount) {
 }  // namespace
 
 std::string FormatPeriodLeft(TimeSpan left) {
-    return FormatTimeLeft(left, TimeFields::DaysHoursMinutes);
+    return FormatTimeLeft(left, TimeFields::DaysHoursMinutes, TimeForm::Blanks);
 }
 
 void LoginStateItem::Initialize(int day, const std::string& items, int index) {

@@ -24,7 +24,7 @@ constexpr float RowStagger = 0.05f;
 }  // namespace
 
 std::string FormatHoursLeft(TimeSpan left) {
-    return FormatTimeLeft(left, TimeFields::HoursMinutes);
+    return FormatTimeLeft(left, TimeFields::HoursMinutes, TimeForm::Blanks);
 }
 
 TimeSpan DailyMissionsResetIn(DateTime localNow) {
