@@ -192,6 +192,45 @@ TEST_F(RewardFunctions, ARoundPaysForTheTimeThatTheServerSawPlayedAndNeverForIdl
     EXPECT_EQ(roundCoins, 60'000);
 }
 
+// The services once ran on a clock a year ahead, and a drifter claimed a round and reported his drift then: back on
+// the right clock his next ten minutes pay as an honest drifter's do, where the claim and the report of the wrong
+// clock held every round and every report at nothing for a year.
+TEST_F(RewardFunctions, ARoundAndADriftReportOnAClockAheadHoldNothingBackOnTheRightClock) {
+    // The coins of the round itself, beside those of the levels that it reached.
+    const auto round = [&](TestPlayer& who) {
+        ClaimMissionRequest request = Drifted(45'000, Crypto::NewGuid().c_str());
+        request.missionStat.actions.push_back({.value = 10, .actionName = "SpendTimeXpRewardMissionAction"});
+        int coins = 0;
+        const auto result = who.Wrapped<ClaimMissionResult>(Constant::FunctionClaimMission, request);
+        for (const InventoryItem& item : result.missionRewards.value_or(std::vector<InventoryItem>()))
+            coins += item.Id == Constant::CoinItemId ? item.Amount.value_or(0) : 0;
+        return coins;
+    };
+    const auto best = [](TestPlayer& who, int points) {
+        who.Wrapped(Constant::FunctionUpdateStatistics,
+                    UpdateStatisticsRequest{.Statistics = {{"Highest Drift Point", points}}});
+        int kept = 0;
+        who.Arrange([&](LocalServices::Player& account) { kept = account.Statistic("Highest Drift Point"); });
+        return kept;
+    };
+    TestPlayer drifter{services}, honest{services};
+    const DateTime rightNow = Clock::UtcNow();
+    Clock::Hold(rightNow.AddDays(365));
+    drifter.SignInAgain();
+    Clock::Advance(TimeSpan::FromMinutes(10));
+    EXPECT_GT(round(drifter), 0);
+    EXPECT_EQ(best(drifter, 600), 600);
+
+    for (TestPlayer* who : {&drifter, &honest}) {
+        Clock::Hold(rightNow.AddMinutes(20));
+        who->SignInAgain();
+        Clock::Advance(TimeSpan::FromMinutes(10));
+        const char* const whose = who == &honest ? "honest" : "back on the right clock";
+        EXPECT_EQ(round(*who), 30'000) << whose;
+        EXPECT_EQ(best(*who, 45'000), 45'000) << whose;
+    }
+}
+
 TEST_F(RewardFunctions, ABestDriftOfAPeriodCountsNeitherIdleTimeNorTimeBeforeThePeriodBegan) {
     const auto best = [](TestPlayer& who, const char* statistic) {
         who.Wrapped(Constant::FunctionUpdateStatistics,

@@ -49,4 +49,11 @@ TimeSpan PlaySessions::Played(const Realm& realm, const std::string& playerId, D
     return TimeSpan::FromTicks(played);
 }
 
+DateTime PlaySessions::From(const Realm& realm, const std::string& playerId, DateTime mark) {
+    if (mark <= realm.now) return mark;
+    const auto began = realm.database.Integer("SELECT MAX(began) FROM play_sessions WHERE player = ? AND began <= ?",
+                                              playerId, realm.now.Ticks());
+    return began ? DateTime(*began) : realm.now;
+}
+
 }  // namespace NORV::LocalServices

@@ -33,6 +33,10 @@ struct PlaySessions {
     static void Witness(Database& database, const std::string& playerId, DateTime from, DateTime to);
     /// How much of the time from `since` to now lies inside the player's sessions.
     static TimeSpan Played(const Realm& realm, const std::string& playerId, DateTime since);
+    /// Where a count of played time from `mark` (a last claim, a last report) begins. A mark after now was made on a
+    /// clock ahead of time, and whatever was heard before the clock came back was counted at it: the count begins
+    /// with the session that the player is in now, never a year from now.
+    static DateTime From(const Realm& realm, const std::string& playerId, DateTime mark);
 };
 
 }  // namespace NORV::LocalServices

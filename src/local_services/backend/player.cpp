@@ -536,7 +536,8 @@ void Player::ReportStatistic(const std::string& name, int value) {
         const auto reached =
             m_Realm.database.Integer("SELECT reached FROM statistics WHERE player = ? AND name = ?", m_Id, name);
         const DateTime since =
-            std::max(reached ? DateTime(*reached) : Account().Created, rule.PeriodStart(m_Realm.now));
+            std::max(PlaySessions::From(m_Realm, m_Id, reached ? DateTime(*reached) : Account().Created),
+                     rule.PeriodStart(m_Realm.now));
         const double earned = PlayBounds::Game().DriftPoints(PlaySessions::Played(m_Realm, m_Id, since));
         const double most = rule.keep == StatisticRule::Keep::Max   ? std::max<double>(present, earned)
                             : rule.keep == StatisticRule::Keep::Sum ? earned

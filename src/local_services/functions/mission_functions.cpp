@@ -87,7 +87,8 @@ public:
         m_Allowance = call.player.Read<PlayAllowance>(DataKind::Server, AllowanceKey);
         // A round's progress is saved, and can be claimed after a restart, so the play time is not only this session's:
         // it is that of every session since the last claim, and never the time between them.
-        const DateTime since = std::max(DateTime(m_Allowance.claimedAt), call.player.Account().Created);
+        const DateTime since = PlaySessions::From(
+            call.realm, call.player.Id(), std::max(DateTime(m_Allowance.claimedAt), call.player.Account().Created));
         m_Played = PlaySessions::Played(call.realm, call.player.Id(), since);
     }
 
