@@ -3272,5 +3272,54 @@ TEST_F(GameServicesTest, AStayInAGameIsPlayedTimeThoughTheBackEndHeardNothingOfI
     EXPECT_LT(coins("heldItems"), 90'000 + 60 * 50);
 }
 
+// The services' clock jumps a year while a drifter is in a game, ahead or back, and he leaves: what he played of his
+// stay is unknown, and no stretch of the wrong clock becomes play. A day later, idle all of it, nothing was played,
+// where the stay counted as played every second from the jump on, and a round claimed then was paid 180,000 coins.
+TEST_F(GameServicesTest, AStayAcrossAClockThatJumpedMakesNoIdleDayPlayed) {
+    const DateTime rightNow = Clock::UtcNow();
+    for (const double jump : {-365.0, 365.0}) {
+        Clock::Hold(jump < 0 ? rightNow.AddDays(-jump) : rightNow);
+        OnlinePlayer& drifter = InGame(jump < 0 ? "Back" : "Ahead");
+        const auto played = [&](DateTime since) {
+            TimeSpan time;
+            services.Backend().Arrange([&](const LocalServices::Realm& realm) {
+                time = LocalServices::PlaySessions::Played(realm, drifter.Id(), since);
+            });
+            return time;
+        };
+        Skip(10 * 60);
+        Clock::Hold(Clock::UtcNow().AddDays(jump));
+        const DateTime left = Clock::UtcNow();
+        drifter->LeaveGame();
+        // His leaving is heard as the game server's next frames send it.
+        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+             std::chrono::steady_clock::now() < deadline;)
+            Testing::RunFrames();
+        // Back on the right clock, a day after he truly left.
+        const DateTime trulyLeft = jump < 0 ? left : left.AddDays(-jump);
+        Clock::Hold(trulyLeft.AddDays(1));
+        EXPECT_LT(played(trulyLeft.AddMinutes(1)), TimeSpan::FromMinutes(1)) << jump;
+    }
+    // Without a jump, the stay is played, from the join to the leaving, and the day after it is not.
+    Clock::Hold(rightNow.AddDays(3));
+    OnlinePlayer& honest = InGame("Honest");
+    const DateTime joined = Clock::UtcNow();
+    Skip(10 * 60);
+    honest->LeaveGame();
+    TimeSpan time;
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         time < TimeSpan::FromMinutes(10) && std::chrono::steady_clock::now() < deadline;) {
+        Testing::RunFrames();
+        services.Backend().Arrange([&](const LocalServices::Realm& realm) {
+            time = LocalServices::PlaySessions::Played(realm, honest.Id(), joined);
+        });
+    }
+    EXPECT_GE(time, TimeSpan::FromMinutes(10));
+    Clock::Advance(TimeSpan::FromDays(1));
+    services.Backend().Arrange([&](const LocalServices::Realm& realm) {
+        EXPECT_LT(LocalServices::PlaySessions::Played(realm, honest.Id(), joined), TimeSpan::FromMinutes(11));
+    });
+}
+
 }  // namespace
 }  // namespace NORV::RealtimeMultiplayer

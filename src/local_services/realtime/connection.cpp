@@ -78,7 +78,7 @@ void Roster::Add(Connection& connection) {
         m_LastActorId = m_LastActorId % UINT8_MAX + 1;
     } while (Find(m_LastActorId));
     connection.actorId = m_LastActorId;
-    connection.joinedAt = m_Context.now;
+    connection.joinedElapsed = Clock::Elapsed();
     m_Members.push_back(&connection);
 }
 

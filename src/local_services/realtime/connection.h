@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "local_services/realtime/realtime_rules.h"
+#include "platform/base/elapsed_time.h"
 #include "platform/net/datagram_host.h"
 #include "realtime/data/client_state.h"
 #include "realtime/data/connection_records.h"
@@ -164,8 +165,10 @@ public:
     Rt::NetworkPlayerData player;
     /// In its game or room.
     uint8_t actorId = 0;
-    /// When it came into its game or room, on the server's clock.
-    DateTime joinedAt;
+    /// When it came into its game or room, on the steady clock: how long it has stayed is what passed, whatever the
+    /// server's clock was set to meanwhile (a clock set a year ahead or back makes no stay of a year).
+    TimeSpan joinedElapsed;
+    TimeSpan InGameFor() const { return Clock::Elapsed() - joinedElapsed; }
 
 private:
     const ServerContext& m_Context;

@@ -73,7 +73,8 @@ void GameServer::SendPlayerDetails(const Connection& newcomer) const {
 void GameServer::OnLeft(const Connection& player) {
     m_Players.Remove(player);
     if (m_Context.recordWhereabouts) m_Context.recordWhereabouts(std::string(player.PlayerId()), m_Game.id, false);
-    if (m_Context.recordPlay) m_Context.recordPlay(std::string(player.PlayerId()), player.joinedAt, m_Context.now);
+    if (m_Context.recordPlay)
+        m_Context.recordPlay(std::string(player.PlayerId()), m_Context.now - player.InGameFor(), m_Context.now);
     // What the server saw of a chase stands when its last player goes too: a frozen drifter left alone, or closed in,
     // is settled as one who left.
     if (m_Players.Count() == 0) {

@@ -175,7 +175,7 @@ void ServerTimers::OnLicense(Connection& from, const Rt::LicenseShownRpc& shown)
     if (!from.IsDrifter() || stop == m_Stops.end() || stop->second.policeId != shown.policeActorId ||
         stop->second.isChecked || stop->second.isArrested || stop->second.license)
         return;
-    const double most = std::floor(PlayBounds::Game().DriftPoints(m_Context.now - from.joinedAt));
+    const double most = std::floor(PlayBounds::Game().DriftPoints(from.InGameFor()));
     stop->second.license = {shown.isRealIdShown, static_cast<int>(std::clamp<double>(shown.riskPoints, 0, most))};
 }
 

@@ -12,6 +12,7 @@
 #include "online/data/room_service_wire.h"
 #include "online/data/user_custom_properties.h"
 #include "platform/base/crypto.h"
+#include "platform/base/elapsed_time.h"
 #include "platform/base/enum_names.h"
 #include "platform/base/log.h"
 #include "platform/net/address_key.h"
@@ -482,7 +483,7 @@ void RoomServer::Enter(Client& client, Room& room) {
                       .properties = client.properties,
                       .peer = client.peer,
                       .token = Crypto::ToHex(Crypto::RandomBytes(16)),
-                      .joined = Clock::UtcNow()};
+                      .joined = Clock::Elapsed()};
         room.members.push_back(std::move(joined));
         member = &room.members.back();
         if (m_Settings.recordWhereabouts) m_Settings.recordWhereabouts(member->nickname, room.region, room.name, true);
@@ -732,7 +733,10 @@ void RoomServer::Remove(Room& room, int actor, std::string_view cause) {
         VouchForStayers(room, leaving->nickname, cause == KickedCause);
         if (m_Settings.recordWhereabouts)
             m_Settings.recordWhereabouts(leaving->nickname, room.region, room.name, false);
-        if (m_Settings.recordPlay) m_Settings.recordPlay(leaving->nickname, leaving->joined, Clock::UtcNow());
+        if (m_Settings.recordPlay) {
+            const DateTime left = Clock::UtcNow();
+            m_Settings.recordPlay(leaving->nickname, left - (Clock::Elapsed() - leaving->joined), left);
+        }
     }
     std::erase_if(room.members, [actor](const Member& member) { return member.actor == actor; });
     Json destroyed = Json::array();

@@ -174,7 +174,8 @@ private:
         std::string token;
         /// Changes of its properties that the room has not heard yet, for the pace of its changes.
         Json unheardProperties = Json::object();
-        DateTime joined;
+        /// When he joined, on the steady clock: his stay is as long as it was, whatever the wall clock did meanwhile.
+        TimeSpan joined;
     };
     struct KeptObject {
         int viewId = 0;

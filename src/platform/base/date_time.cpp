@@ -9,6 +9,7 @@
 #include <mutex>
 #include <span>
 
+#include "platform/base/elapsed_time.h"
 #include "platform/base/text.h"
 
 namespace NORV {
@@ -152,6 +153,10 @@ struct ClockState {
     std::mutex mutex;
     std::optional<DateTime> held;
     TimeSpan lead;
+    /// All that tests moved the clock on by: time that passed, for `Clock::Elapsed`; and the steady clock where a
+    /// held clock stopped it, since no time passes on a held clock but what `Advance` moves.
+    TimeSpan advanced;
+    std::optional<TimeSpan> heldSteady;
     std::optional<TimeSpan> utcOffset;
 };
 constinit ClockState clockState;
@@ -279,6 +284,15 @@ std::string DateTime::ToIso8601() const {
     return text + 'Z';
 }
 
+namespace {
+
+TimeSpan SteadyNow() {
+    using Ticks = std::chrono::duration<int64_t, std::ratio<1, TimeSpan::TicksPerSecond>>;
+    return TimeSpan(std::chrono::duration_cast<Ticks>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
 DateTime Clock::UtcNow() {
     using Ticks = std::chrono::duration<int64_t, std::ratio<1, TimeSpan::TicksPerSecond>>;
     const auto system = std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch());
@@ -287,7 +301,9 @@ DateTime Clock::UtcNow() {
 }
 
 void Clock::Hold(DateTime utc) {
+    const TimeSpan steady = SteadyNow();
     const std::lock_guard lock(clockState.mutex);
+    if (!clockState.held) clockState.heldSteady = steady;
     clockState.held = utc;
     clockState.lead = {};
 }
@@ -300,6 +316,13 @@ bool Clock::IsHeld() {
 void Clock::Advance(TimeSpan span) {
     const std::lock_guard lock(clockState.mutex);
     clockState.lead += span;
+    if (span > TimeSpan()) clockState.advanced += span;
+}
+
+TimeSpan Clock::Elapsed() {
+    const TimeSpan steady = SteadyNow();
+    const std::lock_guard lock(clockState.mutex);
+    return clockState.heldSteady.value_or(steady) + clockState.advanced;
 }
 
 void Clock::SetTimeZone(std::optional<TimeSpan> utcOffset) {
@@ -319,6 +342,7 @@ TimeSpan Clock::UtcOffsetAt(DateTime utc) {
 void Clock::Reset() {
     const std::lock_guard lock(clockState.mutex);
     clockState.held.reset();
+    clockState.heldSteady.reset();
     clockState.lead = {};
     clockState.utcOffset.reset();
 }

@@ -1330,7 +1330,8 @@ TEST_F(UndercoverRoomTest, AnUndercoverFlagSpeltOtherwiseHidesNoNewOfficerAndThe
     EXPECT_EQ(Last(1, "RpcFailed")["code"], Code::NotAllowed);
 }
 
-// A stay in a room is play that the service saw, from each member's join to his leaving.
+// A stay in a room is play that the service saw, from each member's join to his leaving: as long as it truly was,
+// where a clock set a year ahead or back meanwhile made it a stay of a year, played.
 TEST_F(RoomServerTest, EachStayInARoomIsHeardAsPlayedAsTheMemberLeaves) {
     Clock::Hold(DateTime(2027, 1, 4, 9));
     std::vector<std::string> stays;
@@ -1349,7 +1350,13 @@ TEST_F(RoomServerTest, EachStayInARoomIsHeardAsPlayedAsTheMemberLeaves) {
     say(2, {{"op", "LeaveRoom"}});
     Clock::Advance(TimeSpan::FromMinutes(10));
     say(1, {{"op", "LeaveRoom"}});
-    EXPECT_EQ(stays, (std::vector<std::string>{"bob 90", "eve 100"}));
+    for (const int days : {365, -365}) {
+        say(1, {{"op", "JoinOrCreateRoom"}, {"name", "race"}});
+        Clock::Advance(TimeSpan::FromMinutes(10));
+        Clock::Hold(Clock::UtcNow().AddDays(days));
+        say(1, {{"op", "LeaveRoom"}});
+    }
+    EXPECT_EQ(stays, (std::vector<std::string>{"bob 90", "eve 100", "eve 10", "eve 10"}));
     Clock::Reset();
 }
 
