@@ -172,6 +172,30 @@ TEST_F(SeasonFunctions, DriftPointsBecomeSeasonPointsNoFasterThanPlayAllows) {
     EXPECT_EQ(Points(), 137);
 }
 
+// An account that never plays comes back after days away, with the ticket it had or signed in again, and reports the
+// most drift it may: the days between its calls were nobody's play, where they filled its season's points.
+TEST_F(SeasonFunctions, IdleDaysMakeNoSeasonPoints) {
+    const auto report = [&](TestPlayer& who) {
+        return who
+            .Wrapped<UpdateSeasonPassPointResult>(
+                Constant::FunctionUpdateSeasonPassPoint,
+                UpdateSeasonPassPointRequest{.earnedPoints = 1e9f, .seasonVersion = 1})
+            .totalSeasonPoints;
+    };
+    for (const auto& [days, isSignedInAgain] : {std::pair(1, false), {1, true}, {7, false}, {7, true}}) {
+        TestPlayer idle{services};
+        Clock::Advance(TimeSpan::FromDays(days));
+        if (isSignedInAgain) idle.SignInAgain();
+        EXPECT_EQ(report(idle), 0) << days << (isSignedInAgain ? " signed in again" : " with the ticket it had");
+    }
+    // Ten seconds of play after the sign-in are worth ten seconds of drift, at a twentieth.
+    TestPlayer back{services};
+    Clock::Advance(TimeSpan::FromDays(2));
+    back.SignInAgain();
+    Clock::Advance(TimeSpan::FromSeconds(10));
+    EXPECT_EQ(report(back), 37);
+}
+
 TEST_F(SeasonFunctions, NothingIsSoldOrClaimedOutsideTheSeason) {
     SetPoints(500);
     player.Arrange([](LocalServices::Player& account) { account.Grant(Constant::KeyItemId, 500); });

@@ -8,6 +8,7 @@
 #include "economy/data/season_pass_functions.h"
 #include "local_services/backend/earnings_governor.h"
 #include "local_services/backend/play_bounds.h"
+#include "local_services/backend/play_sessions.h"
 #include "local_services/functions/register_functions.h"
 #include "platform/base/json_record.h"
 
@@ -70,8 +71,8 @@ void SetPoints(FunctionCall& call, SeasonPointsLedger ledger, int points) {
     call.player.Write(DataKind::Server, PointsLedgerKey, ledger);
 }
 
-/// Drift points become season points at the season's rate, no more of them than honest play can have made since the
-/// last report, and never past the last tier.
+/// Drift points become season points at the season's rate, no more of them than honest play can have made in the
+/// time that the player was seen at play since the last report, and never past the last tier.
 UpdateSeasonPassPointResult UpdateSeasonPassPoint(FunctionCall& call, const UpdateSeasonPassPointRequest& request) {
     const SeasonGameConfig season = RunningSeason(call, request.seasonVersion);
     Require(std::isfinite(request.earnedPoints) && request.earnedPoints > 0, "The points must be positive");
@@ -79,7 +80,9 @@ UpdateSeasonPassPointResult UpdateSeasonPassPoint(FunctionCall& call, const Upda
     SeasonPointsLedger ledger = Ledger(call, season);
     const DateTime since =
         std::max({DateTime(ledger.reportedAt), call.player.Account().Created, DateTime(season.startDate)});
-    const double driftPoints = std::min<double>(request.earnedPoints, PlayBounds::Game().DriftPoints(call.now - since));
+    const TimeSpan played =
+        PlaySessions::Played(call.realm, call.player.Id(), PlaySessions::From(call.realm, call.player.Id(), since));
+    const double driftPoints = std::min<double>(request.earnedPoints, PlayBounds::Game().DriftPoints(played));
     const double rate = season.pointFactorRate > 0 ? season.pointFactorRate : 1;
     const int earned = static_cast<int>(std::floor(std::max(driftPoints, 0.0) * rate));
 
