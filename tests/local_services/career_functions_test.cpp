@@ -99,6 +99,26 @@ TEST_F(Promotion, ACutIsPricedByTheServerChargedOnceAndHalvesTheWait) {
     EXPECT_EQ(player.Amount(Constant::KeyItemId), keys - 1);
 }
 
+// A promotion asked for while the services ran on a clock a year ahead: back on the right clock its wait is the rank's
+// two minutes from now, where it was a year and a cut of it cost 52,560 keys.
+TEST_F(Promotion, AWaitBegunOnAClockAheadIsTheRanksWaitBackOnTheRightClock) {
+    SetXp(230);
+    const DateTime rightNow = Clock::UtcNow();
+    Clock::Hold(rightNow.AddDays(365));
+    player.SignInAgain();
+    ASSERT_EQ(Request().errorCode, Code::Success);
+    Clock::Hold(rightNow.AddMinutes(10));
+    player.SignInAgain();
+    EXPECT_EQ(Request().promotionCompleteTicks, Clock::UtcNow().AddMinutes(2).Ticks());
+    const int keys = player.Amount(Constant::KeyItemId);
+    const UpgradePromotionOrReduceTimeResult cut = Upgrade(true);
+    ASSERT_EQ(cut.errorCode, Code::Success) << cut.errorMessage;
+    EXPECT_EQ(cut.updatedTicks, Clock::UtcNow().AddMinutes(1).Ticks());
+    EXPECT_EQ(player.Amount(Constant::KeyItemId), keys - 1);
+    Clock::Advance(TimeSpan::FromMinutes(1));
+    EXPECT_TRUE(Upgrade(false).isRankedUp);
+}
+
 TEST_F(Promotion, ACutThatThePlayerCannotPayForChangesNothing) {
     SetXp(200);
     const int64_t end = Request().promotionCompleteTicks;

@@ -222,14 +222,25 @@ void StoreProgression(FunctionCall& call, const PromotionContext& context) {
     PutWithProperties(call, context.career.itemId, WriteCareerProgression(context.progression));
 }
 
+/// A promotion's wait never ends later than the rank's whole wait from now: one that does was asked for on a clock
+/// ahead of time, and its wait starts now, as a bound's hour does.
+void BoundPromotionWait(FunctionCall& call, PromotionContext& context, const CareerRank& next) {
+    const int64_t latest = call.now.AddMinutes(std::max(next.rankUpTimeInMinute, 0.0f)).Ticks();
+    if (context.progression->promotionCompleteTicks <= latest) return;
+    context.progression->promotionCompleteTicks = latest;
+    StoreProgression(call, context);
+}
+
 /// Asking again while the wait runs answers with the same end.
 RequestToCareerRankUpResult RequestCareerRankUp(FunctionCall& call, const RequestToCareerRankUpRequest& request) {
     const GameCareerConfig config = ConfigOf(call);
     PromotionContext context = ContextOf(call, config, request.selectedCareer, request.currentRank);
-    if (context.progression->promotionCompleteTicks > 0)
-        return {.promotionCompleteTicks = context.progression->promotionCompleteTicks};
-
     const CareerRank* next = context.career.Rank(context.rank + 1);
+    if (context.progression->promotionCompleteTicks > 0) {
+        if (next) BoundPromotionWait(call, context, *next);
+        return {.promotionCompleteTicks = context.progression->promotionCompleteTicks};
+    }
+
     Require(next != nullptr, "The career has no higher rank");
     Require(call.player.Statistic(context.keys.xpStatistic) >= next->requiredRankXp,
             "Not enough experience for promotion");
@@ -270,7 +281,9 @@ UpgradePromotionOrReduceTimeResult UpgradePromotionOrReduceTime(FunctionCall& ca
     const GameCareerConfig config = ConfigOf(call);
     PromotionContext context = ContextOf(call, config, request.selectedCareer, request.currentRank);
     Require(context.progression->promotionCompleteTicks > 0, "No promotion has been requested");
-    Require(context.career.Rank(context.rank + 1) != nullptr, "The career has no higher rank");
+    const CareerRank* next = context.career.Rank(context.rank + 1);
+    Require(next != nullptr, "The career has no higher rank");
+    BoundPromotionWait(call, context, *next);
 
     UpgradePromotionOrReduceTimeResult result{.currentRank = context.rank,
                                               .currentXp = call.player.Statistic(context.keys.xpStatistic)};
