@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <list>
 #include <mutex>
 #include <unordered_map>
@@ -50,6 +54,10 @@ constexpr size_t MaxHeadBytes = 64 << 10;
 /// through however large, when its address has none waiting.
 constexpr size_t MostWaitingCallsPerAddress = 64;
 constexpr size_t MostWaitingBytesPerAddress = 64 << 20;
+/// Connections of the servers' door still being read; a newcomer beyond them pushes out the oldest that has said
+/// nothing in this long, where a server sends its call as soon as it has connected, on a busy machine too.
+constexpr size_t MostDoorConnections = 32;
+constexpr auto DoorSendingTime = std::chrono::seconds(1);
 /// Once a request has been handed to a worker, the little that is still to be read or written must move on.
 constexpr int StreamTimeoutMs = 2000;
 constexpr int PollIntervalMs = 20;
@@ -318,9 +326,55 @@ bool MakeRoom(std::list<Pending>& pending, WaitingCalls& waiting, const std::str
     return true;
 }
 
+/// The lowest descriptor that no player's connection is given: what lies above it is kept for the servers' door and
+/// the database's readers. Since the system hands out the lowest free descriptor first, a connection given one at or
+/// above it means that every one below is taken.
+int FirstReservedFile() {
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return INT_MAX;
+    return static_cast<int>(std::min<rlim_t>(files.rlim_cur, INT_MAX)) - HttpHost::ReservedFiles;
+}
+
+/// The socket on the lowest free descriptor, if that is lower than its own: after room was made for it below.
+int Lowered(int socket) {
+    const int lower = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
+    if (lower < 0) return socket;
+    if (lower > socket) {
+        ::close(lower);
+        return socket;
+    }
+    ::close(socket);
+    return lower;
+}
+
+/// Tells a caller on the servers' door that bears no server's secret that it is not for him, and closes it.
+void RefuseStranger(int socket) {
+    static const std::string answer = [] {
+        const std::string body =
+            ErrorBody(BackendErrorCode::NotAuthorized, "This door is for the services' own servers");
+        return fmt::format(
+            "HTTP/1.1 403 Forbidden\r\nContent-Type: application/json\r\nContent-Length: {}\r\nConnection: "
+            "close\r\n\r\n{}",
+            body.size(), body);
+    }();
+    [[maybe_unused]] const ssize_t sent = ::send(socket, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::close(socket);
+}
+
+int AcceptFrom(int listener, sockaddr_storage& peer, socklen_t& peerSize) {
+    peerSize = sizeof(peer);
+    return ::accept4(listener, reinterpret_cast<sockaddr*>(&peer), &peerSize, SOCK_NONBLOCK | SOCK_CLOEXEC);
+}
+
+std::string AddressOfPeer(const sockaddr_storage& peer, socklen_t peerSize) {
+    char host[NI_MAXHOST] = {};
+    getnameinfo(reinterpret_cast<const sockaddr*>(&peer), peerSize, host, sizeof(host), nullptr, 0, NI_NUMERICHOST);
+    return AddressKey(host);
+}
+
 /// Reads requests on one thread, without blocking, and hands each whole one to a worker: a slow or silent caller
-/// holds no worker, and is dropped once its time is up.
-void ReadRequests(Server& server, const std::function<size_t(std::string_view request)>& laneOf,
+/// holds no worker, and is dropped once its time is up. `serversListener` is the servers' door, or -1.
+void ReadRequests(Server& server, int serversListener, const std::function<size_t(std::string_view request)>& laneOf,
                   const std::vector<std::unique_ptr<FairWorkers>>& lanes, FairWorkers& largeRequests,
                   const std::string& trustedBearer, const std::atomic<bool>& isStopping) {
     struct Pending {
@@ -334,6 +388,10 @@ void ReadRequests(Server& server, const std::function<size_t(std::string_view re
         bool isHeld = false;
     };
     std::list<Pending> pending;
+    /// Those of the servers' door still being read. They are bounded on their own and never counted with the
+    /// players': a stranger who finds the door can only push out his own and other strangers' unfinished calls,
+    /// since a server's call is whole as soon as it has come.
+    std::list<Pending> door;
     size_t pendingBytes = 0;
     // Shared with the jobs, which may outlive this reader.
     const auto waiting = std::make_shared<WaitingCalls>();
@@ -342,48 +400,66 @@ void ReadRequests(Server& server, const std::function<size_t(std::string_view re
         ::close(entry->socket);
         return pending.erase(entry);
     };
+    const auto dropAtDoor = [&](std::list<Pending>::iterator entry) {
+        ::close(entry->socket);
+        return door.erase(entry);
+    };
+    const auto answerServer = [&](Pending& entry) {
+        lanes.back()->Enqueue(entry.address, [&server, lane = lanes.size() - 1, socket = entry.socket,
+                                              bytes = std::move(entry.bytes)]() mutable {
+            t_Lane = lane;
+            t_IsServersLane = true;
+            t_CallerWeight = 0;
+            server.Answer(socket, std::move(bytes));
+        });
+    };
+    const auto isServers = [&](const Pending& entry) {
+        return !trustedBearer.empty() &&
+               Crypto::SecretsEqual(HeaderValue(entry.bytes, "Authorization"), "Bearer " + trustedBearer);
+    };
+    /// Reads what has come on the connection; false once it is to be dropped (closed by the caller, or its head
+    /// too long). `length` is the whole request's, once its head has come.
+    std::array<char, 64 << 10> chunk;
+    const auto read = [&](Pending& entry, short revents, std::optional<size_t>& length) {
+        if (entry.isHeld && (revents & (POLLERR | POLLHUP))) return false;
+        if (revents && !entry.isHeld) {
+            const ssize_t count = ::recv(entry.socket, chunk.data(), chunk.size(), 0);
+            if (count <= 0 && !(count < 0 && (errno == EAGAIN || errno == EINTR))) return false;
+            if (count > 0) entry.bytes.append(chunk.data(), count);
+        }
+        length = RequestLength(entry.bytes);
+        entry.isHeld = length && entry.bytes.size() >= *length;
+        return true;
+    };
     // Kept open for the moment when the process may open no more: given up, it lets the next connection in.
     int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     bool isAcceptBlocked = false;
+    // The door's newcomers wait until its oldest connection has had its time: it is looked at after the interval.
+    bool isDoorFull = false;
     std::vector<pollfd> polled;
-    std::array<char, 64 << 10> chunk;
+    const size_t firstEntry = serversListener >= 0 ? 2 : 1;
     while (!isStopping) {
         // While no socket can be had, the queue is looked at again after the poll's interval, not at once.
         polled.assign(1, {.fd = server.ListeningSocket(), .events = static_cast<short>(isAcceptBlocked ? 0 : POLLIN)});
+        if (serversListener >= 0)
+            polled.push_back({.fd = serversListener, .events = static_cast<short>(isDoorFull ? 0 : POLLIN)});
         for (const Pending& entry : pending)
             polled.push_back({.fd = entry.socket, .events = static_cast<short>(entry.isHeld ? 0 : POLLIN)});
+        for (const Pending& entry : door) polled.push_back({.fd = entry.socket, .events = POLLIN});
         if (::poll(polled.data(), polled.size(), PollIntervalMs) < 0 && errno != EINTR) break;
         const auto now = std::chrono::steady_clock::now();
 
-        auto entry = pending.begin();
-        for (size_t index = 1; index < polled.size(); ++index) {
-            if (entry->isHeld && (polled[index].revents & (POLLERR | POLLHUP))) {
+        size_t index = firstEntry;
+        for (auto entry = pending.begin(); entry != pending.end(); ++index) {
+            std::optional<size_t> length;
+            const size_t before = entry->bytes.size();
+            const bool isKept = read(*entry, polled[index].revents, length);
+            pendingBytes += entry->bytes.size() - before;
+            if (!isKept) {
                 entry = drop(entry);
-                continue;
-            }
-            if (polled[index].revents && !entry->isHeld) {
-                const ssize_t count = ::recv(entry->socket, chunk.data(), chunk.size(), 0);
-                if (count <= 0 && !(count < 0 && (errno == EAGAIN || errno == EINTR))) {
-                    entry = drop(entry);
-                    continue;
-                }
-                if (count > 0) {
-                    entry->bytes.append(chunk.data(), count);
-                    pendingBytes += count;
-                }
-            }
-            const std::optional<size_t> length = RequestLength(entry->bytes);
-            entry->isHeld = length && entry->bytes.size() >= *length;
-            if (entry->isHeld && !trustedBearer.empty() &&
-                Crypto::SecretsEqual(HeaderValue(entry->bytes, "Authorization"), "Bearer " + trustedBearer)) {
+            } else if (entry->isHeld && isServers(*entry)) {
                 pendingBytes -= entry->bytes.size();
-                lanes.back()->Enqueue(entry->address, [&server, lane = lanes.size() - 1, socket = entry->socket,
-                                                       bytes = std::move(entry->bytes)]() mutable {
-                    t_Lane = lane;
-                    t_IsServersLane = true;
-                    t_CallerWeight = 0;
-                    server.Answer(socket, std::move(bytes));
-                });
+                answerServer(*entry);
                 entry = pending.erase(entry);
             } else if (const std::shared_ptr<Ticket> ticket =
                            entry->isHeld ? waiting->Take(entry->address, entry->bytes.size(), entry->socket)
@@ -407,29 +483,60 @@ void ReadRequests(Server& server, const std::function<size_t(std::string_view re
                 ++entry;
             }
         }
+        for (auto entry = door.begin(); entry != door.end(); ++index) {
+            std::optional<size_t> length;
+            if (!read(*entry, polled[index].revents, length)) {
+                entry = dropAtDoor(entry);
+            } else if (entry->isHeld) {
+                isServers(*entry) ? answerServer(*entry) : RefuseStranger(entry->socket);
+                entry = door.erase(entry);
+            } else if (now >= entry->deadline || (!length && entry->bytes.size() > MaxHeadBytes)) {
+                entry = dropAtDoor(entry);
+            } else {
+                ++entry;
+            }
+        }
         while (!pending.empty() && (pending.size() > MaxPendingConnections || pendingBytes > MaxPendingBytes)) {
             drop(GreediestCaller(pending, pendingBytes > MaxPendingBytes));
+        }
+
+        sockaddr_storage peer{};
+        socklen_t peerSize = sizeof(peer);
+        // With the door full, a newcomer comes in over its oldest connection that has had time to send its call and
+        // has said nothing: that is what is least proven there. Until then newcomers wait in the system's queue, which
+        // costs no file.
+        if (serversListener >= 0 && ((polled[1].revents & POLLIN) || isDoorFull)) {
+            isDoorFull = false;
+            for (;;) {
+                if (door.size() >= MostDoorConnections) {
+                    const auto silent = std::ranges::find_if(door, [&](const Pending& entry) {
+                        return entry.bytes.empty() && entry.deadline - RequestDeadline + DoorSendingTime <= now;
+                    });
+                    isDoorFull = silent == door.end();
+                    if (isDoorFull) break;
+                    dropAtDoor(silent);
+                }
+                const int socket = AcceptFrom(serversListener, peer, peerSize);
+                if (socket < 0) break;
+                const int yes = 1;
+                setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+                door.push_back({socket, now + RequestDeadline, {}, AddressOfPeer(peer, peerSize)});
+            }
         }
 
         // Once the process may open no more sockets, the spare is taken back as soon as one is free again.
         const bool wasBlocked = std::exchange(isAcceptBlocked, false);
         if (spare < 0) spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         if (!(polled[0].revents & POLLIN) && !(wasBlocked && spare >= 0)) continue;
+        const int firstReserved = FirstReservedFile();
         for (int accepted = 0; accepted < AcceptsPerRound; ++accepted) {
-            sockaddr_storage peer{};
-            socklen_t peerSize = sizeof(peer);
-            const auto accept = [&] {
-                peerSize = sizeof(peer);
-                return ::accept4(server.ListeningSocket(), reinterpret_cast<sockaddr*>(&peer), &peerSize,
-                                 SOCK_NONBLOCK | SOCK_CLOEXEC);
-            };
-            int socket = accept();
+            int socket = AcceptFrom(server.ListeningSocket(), peer, peerSize);
             // Every socket that the process may open is taken, by the crowd's calls that wait for a worker: the
             // spare takes the next connection in, rather than leave it in the system's queue behind theirs.
             const bool isFull = socket < 0 && (errno == EMFILE || errno == ENFILE) && spare >= 0;
             if (isFull) {
                 ::close(std::exchange(spare, -1));
-                socket = accept();
+                socket = AcceptFrom(server.ListeningSocket(), peer, peerSize);
             }
             if (socket < 0) {
                 isAcceptBlocked = errno == EMFILE || errno == ENFILE;
@@ -437,19 +544,21 @@ void ReadRequests(Server& server, const std::function<size_t(std::string_view re
             }
             const int yes = 1;
             setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
-            char host[NI_MAXHOST] = {};
-            getnameinfo(reinterpret_cast<sockaddr*>(&peer), peerSize, host, sizeof(host), nullptr, 0, NI_NUMERICHOST);
-            const std::string address = AddressKey(host);
-            if (isFull && !MakeRoom(pending, *waiting, address, drop)) {
+            const std::string address = AddressOfPeer(peer, peerSize);
+            // Players hold no more than the files below those kept back: beyond them, as with none left at all, a
+            // newcomer comes in only over what the address holding the most has.
+            const bool isOverShare = socket >= firstReserved;
+            if ((isFull || isOverShare) && !MakeRoom(pending, *waiting, address, drop)) {
                 Refuse(socket);
             } else {
-                pending.push_back({socket, now + RequestDeadline, {}, address});
+                pending.push_back({isOverShare ? Lowered(socket) : socket, now + RequestDeadline, {}, address});
             }
             if (isFull) spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         }
     }
     if (spare >= 0) ::close(spare);
     for (auto entry = pending.begin(); entry != pending.end();) entry = drop(entry);
+    for (auto entry = door.begin(); entry != door.end();) entry = dropAtDoor(entry);
 }
 
 }  // namespace
@@ -474,7 +583,32 @@ void HttpHost::GiveOwnWorkers(const std::string& prefix, size_t workers) {
     route->ownWorkers = workers;
 }
 
-int HttpHost::Start(const std::string& address, int port) {
+namespace {
+
+/// A listening socket on loopback, on `port` or a free one for 0, that the reader takes from without waiting; -1 when
+/// it cannot be had.
+int ListenOnLoopback(int& port) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listener < 0) return -1;
+    const int yes = 1;
+    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    sockaddr_in own{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
+    own.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(own);
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&own), sizeof(own)) != 0 ||
+        ::listen(listener, ListenBacklog) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&own), &size)) {
+        const int error = errno;
+        ::close(listener);
+        errno = error;
+        return -1;
+    }
+    port = ntohs(own.sin_port);
+    return listener;
+}
+
+}  // namespace
+
+int HttpHost::Start(const std::string& address, int port, int serversPort) {
     auto server = std::make_unique<Server>();
     server->set_payload_max_length(MaxBodyBytes);
     // The default also lets a second server share the port, and take half of the calls.
@@ -546,13 +680,22 @@ int HttpHost::Start(const std::string& address, int port) {
                           : server->bind_to_port(address, port) ? port
                                                                 : -1;
     if (boundPort < 0) throw std::runtime_error(fmt::format("Cannot listen on {}:{}", address, port));
+    // The system's own servers run beside the services, so their door need not be open to the network.
+    if (!m_TrustedBearer.empty()) {
+        m_ServersListener = ListenOnLoopback(serversPort);
+        if (m_ServersListener < 0)
+            throw std::runtime_error(fmt::format("Cannot listen for the services' own servers on 127.0.0.1:{}: {}",
+                                                 serversPort, std::strerror(errno)));
+        m_ServersPort = serversPort;
+    }
     server->WidenBacklog();
     // The reader takes what the socket has without waiting.
     ::fcntl(server->ListeningSocket(), F_SETFL, ::fcntl(server->ListeningSocket(), F_GETFL) | O_NONBLOCK);
 
     m_IsStopping = false;
     m_Thread = std::thread([this, laneOf, listener = server.get()] {
-        ReadRequests(*listener, laneOf, m_Workers, *m_LargeRequestWorkers, m_TrustedBearer, m_IsStopping);
+        ReadRequests(*listener, m_ServersListener, laneOf, m_Workers, *m_LargeRequestWorkers, m_TrustedBearer,
+                     m_IsStopping);
     });
     m_Server = std::move(server);
     return boundPort;
@@ -566,6 +709,7 @@ void HttpHost::Stop() {
     m_Workers.clear();
     m_LargeRequestWorkers.reset();
     ::close(static_cast<Server&>(*m_Server).ListeningSocket());
+    if (m_ServersListener >= 0) ::close(std::exchange(m_ServersListener, -1));
     m_Server.reset();
 }
 

@@ -44,6 +44,9 @@ public:
 
     /// A longer body is refused with status 413. It leaves room for the largest upload in Base64.
     static constexpr std::size_t MaxBodyBytes = 12 << 20;
+    /// Open files of the process that no player's connection is given, however many players call at once: room for
+    /// the system's own servers' calls on their door, and for the database's readers and logs.
+    static constexpr int ReservedFiles = 64;
 
     HttpHost();
     ~HttpHost();
@@ -56,11 +59,16 @@ public:
     void GiveOwnWorkers(const std::string& prefix, std::size_t workers);
     /// Answers the calls that bear `secret` as their "Authorization: Bearer" token, as the system's own servers send
     /// it and no player has it, on workers of their own, whatever the route: however many players keep the other
-    /// workers busy, a server's call never waits in their turns. Set before `Start`; empty for none.
+    /// workers busy, a server's call never waits in their turns. It also opens the servers' own door, a port on
+    /// loopback where only such calls are answered: its connections come out of the files kept back from players, so
+    /// a crowd that holds every socket players may have keeps no server out. Set before `Start`; empty for none.
     void TrustBearer(std::string secret) { m_TrustedBearer = std::move(secret); }
 
-    /// Listens on `port`, or on a free one for 0, and returns the port. Throws when it cannot be had.
-    int Start(const std::string& address, int port);
+    /// Listens on `port`, or on a free one for 0, and returns the port; with a trusted bearer, the servers' door too,
+    /// on `serversPort` or a free one. Throws when either cannot be had.
+    int Start(const std::string& address, int port, int serversPort = 0);
+    /// The port of the servers' own door on loopback; 0 while there is none.
+    int ServersPort() const { return m_ServersPort; }
     /// Finishes the calls under way. The host can be started again.
     void Stop();
     bool IsRunning() const { return m_Server != nullptr; }
@@ -77,6 +85,9 @@ private:
     std::vector<Route> m_Routes;
     std::string m_TrustedBearer;
     std::unique_ptr<httplib::Server> m_Server;
+    /// The servers' door's listening socket, -1 for none.
+    int m_ServersListener = -1;
+    int m_ServersPort = 0;
     /// The shared workers, then one pool for each route that has workers of its own, then the servers' own.
     std::vector<std::unique_ptr<FairWorkers>> m_Workers;
     /// Those that answer the long requests that would otherwise go to the shared workers.

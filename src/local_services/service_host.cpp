@@ -1,5 +1,7 @@
 #include "local_services/service_host.h"
 
+#include <sys/resource.h>
+
 #include "backend/data/player_tag_data.h"
 #include "core/data/user_ban_data.h"
 #include "gameplay/career/data/career_type.h"
@@ -115,6 +117,17 @@ std::optional<VoicePlayer> VoiceRecordOfPlayer(Database& database, const TitleCo
     return record;
 }
 
+/// Systems start most programs with a soft limit of open files far below the hard one that they may raise it to
+/// (1,024 of 524,288, say), and each player's connection is one: the services take what they may, so that the crowd
+/// it takes to hold every socket is that much larger.
+void RaiseOpenFilesLimit() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur >= files.rlim_max) return;
+    files.rlim_cur = files.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &files) != 0)
+        Log::Warning("The services keep their limit of open files: it could not be raised to {}", files.rlim_max);
+}
+
 /// A folder that holds what the services keep beside their database, but not the database itself, has lost every
 /// account: started afresh, it would hand out new ones beside the old secrets, uploads and mail without a word.
 const std::filesystem::path& RequireDatabaseOfFolder(const std::filesystem::path& folder) {
@@ -185,6 +198,7 @@ struct ServiceHost::Parts {
 
 ServiceHost::ServiceHost(ServiceOptions options) : m_Options(std::move(options)), m_RealtimePort(m_Options.port) {
     if (m_Options.contentFolder.empty()) m_Options.contentFolder = Files::AssetsFolder() / "backend";
+    RaiseOpenFilesLimit();
     m_Parts = std::make_unique<Parts>(m_Options, MailboxFolder());
     Start();
 }
@@ -194,6 +208,10 @@ ServiceHost::~ServiceHost() = default;
 std::string ServiceHost::Url() const {
     const std::string host = m_Options.address == "0.0.0.0" ? "127.0.0.1" : m_Options.address;
     return "http://" + host + ":" + std::to_string(m_Options.port);
+}
+
+std::string ServiceHost::ServersUrl() const {
+    return "http://127.0.0.1:" + std::to_string(m_ServersPort);
 }
 
 std::filesystem::path ServiceHost::MailboxFolder() const {
@@ -217,7 +235,7 @@ ChatServerProcess& ServiceHost::StartChat() {
     const Chat::Server::ChatServerSettings settings{.listenAddress = m_Options.address,
                                                     .serverSecret = Secrets().client.ChatSecret,
                                                     .monitoringSecret = Secrets().chatMonitoringSecret,
-                                                    .backendUrl = Url(),
+                                                    .backendUrl = ServersUrl(),
                                                     .titleSecret = Secrets().serverSecret,
                                                     .clientSilenceSeconds = GameSilenceSeconds(),
                                                     .storeReserveBytes = m_Options.store.reserveBytes,
@@ -390,7 +408,9 @@ void ServiceHost::Stop() {
 }
 
 void ServiceHost::Start() {
-    if (!m_Parts->http.IsRunning()) m_Options.port = m_Parts->http.Start(m_Options.address, m_Options.port);
+    if (m_Parts->http.IsRunning()) return;
+    m_Options.port = m_Parts->http.Start(m_Options.address, m_Options.port, m_ServersPort);
+    m_ServersPort = m_Parts->http.ServersPort();
 }
 
 }  // namespace NORV::LocalServices

@@ -58,6 +58,9 @@ public:
 
     /// "http://127.0.0.1:PORT"
     std::string Url() const;
+    /// The door on loopback where only the system's own servers' calls are answered, with files kept for them
+    /// however many players hold the rest: "http://127.0.0.1:PORT".
+    std::string ServersUrl() const;
     std::filesystem::path MailboxFolder() const;
     const ServiceSecrets& Secrets() const;
     BackendServer& Backend();
@@ -85,6 +88,8 @@ private:
     double GameSilenceSeconds();
 
     ServiceOptions m_Options;
+    /// The servers' door's, kept across a stop.
+    int m_ServersPort = 0;
     int m_RealtimePort;
     std::unique_ptr<Parts> m_Parts;
 };

@@ -1,7 +1,6 @@
 // The services on loopback, as clients meet them. Every run is bounded in count.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,6 +151,7 @@ void ReportLatency(benchmark::State& state, const std::string& name, std::vector
     std::ranges::sort(seconds);
     state.counters[name + "_p50_ms"] = 1000 * seconds[seconds.size() / 2];
     state.counters[name + "_p99_ms"] = 1000 * seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)];
+    state.counters[name + "_max_ms"] = 1000 * seconds.back();
 }
 
 double SecondsOf(const std::function<void()>& call) {
@@ -217,13 +217,15 @@ BENCHMARK(HonestCallsBesideAddressesWritingData)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-/// A sign-in with a password from an address that has not signed in lately, while as many addresses as the argument
-/// each sign in to an account of their own with its right password, over and over.
+/// A sign-in with a password from an address that has not signed in lately, every 0.2 s, while as many addresses as
+/// the first argument each keep as many sign-ins as the second going to an account of their own with its right
+/// password, over and over: far more than the hashing workers do, so that every busy address has a call waiting.
 void PasswordSignInBesideAddressesSigningIn(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     TestServices services(SmallTitle());
     const int port = std::stoi(Split(services.Url(), ':').back());
     const int crowdSize = static_cast<int>(state.range(0));
+    const int callsEach = static_cast<int>(state.range(1));
     constexpr int Victims = 200;
     const auto email = [](int number) { return fmt::format("rider{}@example.com", number); };
     {
@@ -241,8 +243,8 @@ void PasswordSignInBesideAddressesSigningIn(benchmark::State& state) {
     std::atomic<bool> isDone = false;
     std::atomic<int> hashed = 0;
     std::vector<std::jthread> crowd;
-    for (int number = 0; number < crowdSize; ++number) {
-        crowd.emplace_back([&, number] {
+    for (int number = 0; number < crowdSize * callsEach; ++number) {
+        crowd.emplace_back([&, number = number % crowdSize] {
             while (!isDone) hashed += login(AddressOf(number, 20), number).body.value("code", 0) == 200;
         });
     }
@@ -250,20 +252,24 @@ void PasswordSignInBesideAddressesSigningIn(benchmark::State& state) {
 
     std::vector<double> signIns;
     int victim = 0;
+    auto next = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const int number = crowdSize + victim % Victims;
         signIns.push_back(SecondsOf([&] { login(AddressOf(victim++, 40), number); }));
+        next += std::chrono::milliseconds(200);
+        std::this_thread::sleep_until(next);
     }
     isDone = true;
     crowd.clear();
     ReportLatency(state, "sign_in", signIns);
 }
 BENCHMARK(PasswordSignInBesideAddressesSigningIn)
-    ->Arg(0)
-    ->Arg(10)
-    ->Arg(50)
-    ->Arg(150)
-    ->Iterations(20)
+    ->Args({0, 1})
+    ->Args({10, 1})
+    ->Args({50, 1})
+    ->Args({150, 1})
+    ->Args({150, 2})
+    ->Iterations(100)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -278,27 +284,27 @@ public:
                             nullptr};
         int output[2];
         if (pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-        // The program takes the limit over from this process as it starts.
-        rlimit limit{};
-        getrlimit(RLIMIT_NOFILE, &limit);
-        const rlimit lowered{.rlim_cur = sockets, .rlim_max = limit.rlim_max};
-        setrlimit(RLIMIT_NOFILE, &lowered);
-        const int failure = posix_spawn(&m_Id, pointers[0], &actions, nullptr, pointers, environ);
-        setrlimit(RLIMIT_NOFILE, &limit);
-        posix_spawn_file_actions_destroy(&actions);
+        // The program raises its limit to the hard one as it starts, so both are lowered, in the child alone; it does
+        // nothing else before it runs the program.
+        const rlimit lowered{.rlim_cur = sockets, .rlim_max = sockets};
+        m_Id = fork();
+        if (m_Id == 0) {
+            dup2(output[1], STDOUT_FILENO);
+            setrlimit(RLIMIT_NOFILE, &lowered);
+            execve(pointers[0], pointers, environ);
+            _exit(127);
+        }
+        if (m_Id < 0) m_Id = 0;
         close(output[1]);
         std::string line;
         for (char letter; read(output[0], &letter, 1) == 1 && letter != '\n';) line += letter;
         close(output[0]);
-        if (failure != 0 || line.empty()) throw std::runtime_error("velkor-services did not start");
+        if (m_Id == 0 || line.empty()) throw std::runtime_error("velkor-services did not start");
         port = std::stoi(Split(line, ':').back());
     }
     ~ServicesProcess() {
         int status = 0;
-        if (kill(m_Id, SIGTERM) == 0) waitpid(m_Id, &status, 0);
+        if (m_Id > 0 && kill(m_Id, SIGTERM) == 0) waitpid(m_Id, &status, 0);
     }
 
     int port = 0;
@@ -317,7 +323,8 @@ void PasswordSignInBesideAddressesHoldingEverySocket(benchmark::State& state) {
     const std::filesystem::path data = folder.Path() / ServicesFolderName;
     const std::string token = ServiceSecrets::LoadOrCreate(data / "secrets.json").client.AccountApiToken;
     const int crowdSize = static_cast<int>(state.range(0));
-    constexpr int Victims = 200, CallsEach = 8;
+    constexpr int Victims = 200;
+    const int callsEach = static_cast<int>(state.range(1));
     const auto email = [](int number) { return fmt::format("rider{}@example.com", number); };
     {
         Database accounts(data / "backend.db");
@@ -334,7 +341,7 @@ void PasswordSignInBesideAddressesHoldingEverySocket(benchmark::State& state) {
     std::atomic<bool> isDone = false;
     std::atomic<int> hashed = 0;
     std::vector<std::jthread> crowd;
-    for (int number = 0; number < crowdSize * CallsEach; ++number) {
+    for (int number = 0; number < crowdSize * callsEach; ++number) {
         crowd.emplace_back([&, number = number % crowdSize] {
             while (!isDone) {
                 // A call that the services turned away comes back without an account's answer.
@@ -347,18 +354,22 @@ void PasswordSignInBesideAddressesHoldingEverySocket(benchmark::State& state) {
 
     std::vector<double> signIns;
     int victim = 0;
+    auto next = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const int number = crowdSize + victim % Victims;
         signIns.push_back(SecondsOf([&] { login(AddressOf(victim++, 40), number); }));
+        next += std::chrono::milliseconds(200);
+        std::this_thread::sleep_until(next);
     }
     isDone = true;
     crowd.clear();
     ReportLatency(state, "sign_in", signIns);
 }
 BENCHMARK(PasswordSignInBesideAddressesHoldingEverySocket)
-    ->Arg(50)
-    ->Arg(150)
-    ->Iterations(20)
+    ->Args({50, 8})
+    ->Args({150, 2})
+    ->Args({150, 8})
+    ->Iterations(100)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

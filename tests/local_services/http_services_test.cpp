@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -462,19 +461,22 @@ public:
                             nullptr};
         int output[2];
         if (pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-        // A start that fails says why on its error output.
-        if (files != 0) posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
-        // The program takes the limit over from this process as it starts.
+        // The program raises its limit of open files to the hard one as it starts, so both are lowered, in the child
+        // alone, which does nothing else before it runs the program.
         rlimit limit{};
         getrlimit(RLIMIT_NOFILE, &limit);
-        const rlimit lowered{.rlim_cur = files != 0 ? files : limit.rlim_cur, .rlim_max = limit.rlim_max};
-        setrlimit(RLIMIT_NOFILE, &lowered);
-        const int failure = posix_spawn(&m_Id, pointers[0], &actions, nullptr, pointers, environ);
-        setrlimit(RLIMIT_NOFILE, &limit);
-        posix_spawn_file_actions_destroy(&actions);
+        const rlimit lowered = files != 0 ? rlimit{.rlim_cur = files, .rlim_max = files} : limit;
+        m_Id = fork();
+        if (m_Id == 0) {
+            dup2(output[1], STDOUT_FILENO);
+            // A start that fails says why on its error output.
+            if (files != 0) dup2(output[1], STDERR_FILENO);
+            setrlimit(RLIMIT_NOFILE, &lowered);
+            execve(pointers[0], pointers, environ);
+            _exit(127);
+        }
+        const int failure = m_Id < 0 ? errno : 0;
+        if (failure != 0) m_Id = 0;
         close(output[1]);
         for (char letter; read(output[0], &letter, 1) == 1 && letter != '\n';) said += letter;
         close(output[0]);

@@ -3,6 +3,7 @@
 // Each attacker is a client of the services' own protocol, calling from a loopback address of its own, as a player
 // behind another router would.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -244,14 +245,19 @@ struct OpenCall {
     }
 };
 
-void Send(OpenCall& call, int port, const std::string& token, const std::string& body) {
+void Connect(OpenCall& call, int port) {
     sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
     server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::connect(call.socket, reinterpret_cast<const sockaddr*>(&server), sizeof(server)), 0);
+}
+
+void Send(OpenCall& call, int port, const std::string& token, const std::string& body,
+          const std::string& path = "/account/login") {
+    Connect(call, port);
     const std::string request = fmt::format(
-        "POST /account/login HTTP/1.1\r\nHost: 127.0.0.1:{}\r\nAuthorization: Bearer {}\r\nContent-Type: "
+        "POST {} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\nAuthorization: Bearer {}\r\nContent-Type: "
         "application/json\r\nContent-Length: {}\r\n\r\n{}",
-        port, token, body.size(), body);
+        path, port, token, body.size(), body);
     ASSERT_EQ(::send(call.socket, request.data(), request.size(), MSG_NOSIGNAL), std::ssize(request));
 }
 
@@ -294,12 +300,12 @@ TEST_F(ServiceLimitsTest, ASignInFromAQuietAddressIsTakenInOverTheCallsOfACrowdT
     std::vector<OpenCall> crowd(Crowd * CallsEach);
     for (size_t index = 0; index < crowd.size(); ++index) crowd[index].socket = SocketFrom(address(index % Crowd));
     OpenCall victim{.socket = SocketFrom("127.0.0.91")};
-    // Room for a few dozen sockets more in the whole process, the services' and the test's own together.
+    // Room for a few dozen players' sockets more in the whole process, the services' and the test's own together.
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
     const rlim_t open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
     rlimit lowered = limit;
-    lowered.rlim_cur = open + 48;
+    lowered.rlim_cur = open + HttpHost::ReservedFiles + 48;
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
     for (size_t index = 0; index < crowd.size(); ++index) Send(crowd[index], Port(), token, body(index % Crowd));
     std::vector<OpenCall*> calls;
@@ -348,6 +354,117 @@ TEST_F(ServiceLimitsTest, ACallThatFindsNoFileToOpenIsToldTheServicesAreBusyAndI
     EXPECT_EQ(busy.body.value("CodeName", ""), "TooManyRequests") << busy.body;
 
     EXPECT_EQ(SignIn("127.0.0.9", device).status, 200);
+}
+
+TEST_F(ServiceLimitsTest, TheServersCallsAndTheDatabasesReadersHaveFilesThatACrowdHoldingEverySocketCannotTake) {
+    // The crowd of the test before holds every socket that players may have. Strangers of addresses of their own
+    // have found the servers' door too, and hold more connections open on it than it keeps, saying nothing.
+    constexpr int Crowd = 40, CallsEach = 6, Strangers = 40, Chats = 8;
+    const auto email = [](int number) { return fmt::format("rider{}@example.com", number); };
+    const auto body = [&](int number) { return Json{{"email", email(number)}, {"password", "Dunes2030"}}.dump(); };
+    const auto address = [](int number) { return fmt::format("127.0.8.{}", number + 1); };
+    {
+        Database data(services.Path() / "backend.db");
+        const std::string hash = HashPassword("Dunes2030");
+        data.Transact([&] {
+            for (int number = 0; number < Crowd; ++number)
+                data.Run("INSERT INTO accounts VALUES (?, ?, '', '', ?)", email(number), RandomHex(16), hash);
+        });
+    }
+    const std::string token = services.Secrets().client.AccountApiToken;
+    const int door = std::stoi(Split(services.ServersUrl(), ':').back());
+    const std::string ticketCheck =
+        Json{{"SessionTicket", NewGuest("127.0.0.9").body.value("SessionTicket", "")}}.dump();
+    // A stranger's whole call on the door is refused, whatever it asks; a server's is answered.
+    EXPECT_EQ(PostFrom("127.0.9.200", door, "/api/AuthenticateTicket", "", ticketCheck).status, 403);
+    EXPECT_EQ(PostFrom("127.0.9.200", door, "/api/GetClientSettings", "", "{}").status, 403);
+    ASSERT_EQ(
+        PostFrom("127.0.0.1", door, "/api/AuthenticateTicket", services.Secrets().serverSecret, ticketCheck).status,
+        200);
+    for (int number = 0; number < Crowd; ++number)
+        ASSERT_EQ(Account(address(number), "login", Json::parse(body(number))), 200);
+    std::vector<ChatPeer> chats;
+    for (int chat = 0; chat < Chats; ++chat) chats.emplace_back(services);
+
+    std::vector<OpenCall> crowd(Crowd * CallsEach), strangers(Strangers), checks(Chats);
+    for (size_t index = 0; index < crowd.size(); ++index) crowd[index].socket = SocketFrom(address(index % Crowd));
+    for (int index = 0; index < Strangers; ++index)
+        strangers[index].socket = SocketFrom(fmt::format("127.0.9.{}", index + 1));
+    for (OpenCall& check : checks) check.socket = SocketFrom("127.0.0.1");
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const rlim_t open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+    rlimit lowered = limit;
+    lowered.rlim_cur = open + HttpHost::ReservedFiles + 48;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    for (OpenCall& stranger : strangers) Connect(stranger, door);
+    for (size_t index = 0; index < crowd.size(); ++index) Send(crowd[index], Port(), token, body(index % Crowd));
+    std::vector<OpenCall*> calls;
+    for (OpenCall& call : crowd) calls.push_back(&call);
+    ReadAnswers(calls, 300);
+
+    // As the chat server checks the tickets of players who sign in to it at once, and then the chat server itself.
+    for (OpenCall& check : checks) {
+        Send(check, door, services.Secrets().serverSecret, ticketCheck, "/api/AuthenticateTicket");
+        calls.push_back(&check);
+    }
+    for (int round = 0; round < 600 && !std::ranges::all_of(checks, &OpenCall::isDone); ++round) ReadAnswers(calls, 50);
+    for (ChatPeer& chat : chats) chat.Connect();
+    const auto approved = [&] {
+        return std::ranges::count_if(
+            chats, [](const ChatPeer& chat) { return std::ranges::count(chat.heard, "connected") > 0; });
+    };
+    const bool isEveryChatIn = AwaitInRealTime([&] { return approved() == Chats; }, 30);
+    for (int round = 0; round < 1200 && !ReadAnswers(calls, 50); ++round) {
+    }
+    setrlimit(RLIMIT_NOFILE, &limit);
+    for (OpenCall* call : calls) ::close(call->socket);
+    for (OpenCall& stranger : strangers) ::close(stranger.socket);
+
+    const auto answered =
+        std::ranges::count_if(checks, [](const OpenCall& check) { return check.answer.starts_with("HTTP/1.1 200"); });
+    const auto hashed = std::ranges::count_if(crowd, [](const OpenCall& call) { return call.Code() == 200; });
+    std::cout << fmt::format(
+        "Beside a crowd holding every socket: {} of {} ticket checks on the servers' door answered, {} of {} chat "
+        "sign-ins approved; {} of the crowd's {} sign-ins hashed\n",
+        answered, Chats, approved(), Chats, hashed, crowd.size());
+    EXPECT_EQ(answered, Chats);
+    EXPECT_TRUE(isEveryChatIn);
+    // The crowd was served as before, only from the files that players may have.
+    EXPECT_GT(hashed, 0);
+}
+
+TEST(DatabaseReadersTest, AReadThatCanOpenNoFileOfItsOwnTakesAnotherReadsReaderOnceItIsDone) {
+    const TemporaryFolder folder;
+    Database data(folder.Path() / "backend.db");
+    data.Transact([&] { data.RunScript("CREATE TABLE seen (id TEXT)"); });
+    std::promise<void> isReading, isDone;
+    std::jthread reading([&] {
+        data.Read([&] {
+            isReading.set_value();
+            isDone.get_future().wait();
+        });
+    });
+    isReading.get_future().wait();
+    // Every file that the process may open is taken, as by a crowd's sockets; the other read ends soon after.
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    rlimit lowered = limit;
+    lowered.rlim_cur = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        lowered.rlim_cur = std::max<rlim_t>(lowered.rlim_cur, std::stoi(entry.path().filename()) + 1);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    std::vector<int> taken;
+    for (int file; (file = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(file);
+    std::jthread ending([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        isDone.set_value();
+    });
+    std::optional<int64_t> rows;
+    EXPECT_NO_THROW(data.Read([&] { rows = data.Integer("SELECT COUNT(*) FROM seen"); }));
+    for (const int file : taken) ::close(file);
+    setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_EQ(rows, 0);
 }
 
 TEST_F(ServiceLimitsTest, ReadsAndSignInsWaitBehindNoOtherPlayersWrites) {

@@ -134,7 +134,9 @@ std::unique_ptr<Database::Connection> Database::Open(bool isReader) {
     }
     sqlite3_busy_timeout(connection->handle, BusyTimeoutMilliseconds);
     // A commit has reached the log before the answer leaves, so a killed process loses nothing it acknowledged.
-    const char* setup = isReader ? "PRAGMA query_only = ON;"
+    // A reader reads the schema at once: the library opens its files only when they are first needed, and a reader
+    // that could not have them is known here, before any work is given to it.
+    const char* setup = isReader ? "PRAGMA query_only = ON; PRAGMA schema_version;"
                                  : "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;";
     if (const int status = sqlite3_exec(connection->handle, setup, nullptr, nullptr, nullptr); status != SQLITE_OK) {
         if (IsOutOfFiles(status, connection->handle)) Fail(status, connection->handle);
@@ -205,20 +207,41 @@ void Database::Read(const std::function<void()>& work) {
             m_IdleReaders.pop_back();
         }
     }
-    if (!reader) reader = Open(true);
-    {
-        const Using reading(this, reader.get());
-        RunScript("BEGIN");
+    if (!reader) {
         try {
-            work();
-        } catch (...) {
-            sqlite3_exec(reader->handle, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
+            reader = Open(true);
+            const std::lock_guard lock(m_ReadersMutex);
+            ++m_Readers;
+        } catch (const OutOfFilesError&) {
+            // Every file that the process may open is taken, for now: a reader that another call uses is free soon.
+            std::unique_lock lock(m_ReadersMutex);
+            if (m_Readers == 0) throw;
+            m_ReaderIdle.wait(lock, [&] { return !m_IdleReaders.empty(); });
+            reader = std::move(m_IdleReaders.back());
+            m_IdleReaders.pop_back();
         }
-        RunScript("COMMIT");
     }
-    const std::lock_guard lock(m_ReadersMutex);
-    m_IdleReaders.push_back(std::move(reader));
+    // Given back whatever the work does, so that a call that waits for a reader never waits for one that is gone.
+    struct GiveBack {
+        Database* database;
+        std::unique_ptr<Connection>& reader;
+        ~GiveBack() {
+            {
+                const std::lock_guard lock(database->m_ReadersMutex);
+                database->m_IdleReaders.push_back(std::move(reader));
+            }
+            database->m_ReaderIdle.notify_one();
+        }
+    } giveBack{this, reader};
+    const Using reading(this, reader.get());
+    try {
+        RunScript("BEGIN");
+        work();
+        RunScript("COMMIT");
+    } catch (...) {
+        sqlite3_exec(reader->handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 Database::Connection& Database::Current() {

@@ -91,7 +91,8 @@ public:
     /// others queue theirs. Inside `Read` it throws.
     void Transact(const std::function<void()>& work);
     /// Runs `work`, which only reads, on a connection of its own beside the writer, as one snapshot of the data: it
-    /// waits for no write. Inside `Transact` it reads what the transaction has written.
+    /// waits for no write. Inside `Transact` it reads what the transaction has written. When no file can be opened for
+    /// a reader of its own, it waits for another's to be done.
     void Read(const std::function<void()>& work);
 
     /// Runs statements that take no parameter, such as a schema.
@@ -140,7 +141,10 @@ private:
     std::filesystem::path m_File;
     std::unique_ptr<Connection> m_Writer;
     std::mutex m_ReadersMutex;
+    std::condition_variable m_ReaderIdle;
     std::vector<std::unique_ptr<Connection>> m_IdleReaders;
+    /// Idle or in use.
+    std::size_t m_Readers = 0;
 
     std::mutex m_TurnsMutex;
     std::condition_variable m_TurnChanged;
