@@ -23,8 +23,6 @@ constexpr std::int64_t MaxAmount = std::numeric_limits<int>::max();
 constexpr int IdBytes = 8;
 constexpr int MinNameCharacters = 3;
 constexpr int MaxNameCharacters = 25;
-/// More than an honest name needs: an Arabic letter takes a shadda and a vowel, a Vietnamese one two marks.
-constexpr int MaxMarksOnOneLetter = 3;
 constexpr std::size_t MaxAddressBytes = 1024;
 constexpr std::size_t MaxKeyBytes = 128;
 constexpr std::size_t MaxValueBytes = 300'000;
@@ -209,9 +207,7 @@ std::string Player::SetDisplayName(const std::string& requested) {
     Require(length >= MinNameCharacters && length <= MaxNameCharacters, "The name is too short or too long");
     Require(!HasHiddenCharacters(composed), "The name holds an invisible or direction-control character");
     // What others see of it, so that no name shows as a blank or a heap of marks. The message is the game's key.
-    Require(!HasBlankAtAnEnd(composed) && HasLetter(LookOf(composed)) &&
-                MostMarksOnOneLetter(composed) <= MaxMarksOnOneLetter,
-            "Player Name Needs Letters");
+    Require(IsShowableName(composed) && HasLetter(LookOf(composed)), "Player Name Needs Letters");
     // Others see it with the title's listed words masked, by whichever call it came.
     const Json& authored = m_Realm.title.Data("BadWordsData");
     const auto words = authored.is_null() ? Velkor::BadWordsConfig() : FromJsonTree<Velkor::BadWordsConfig>(authored);

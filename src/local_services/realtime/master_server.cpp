@@ -1,5 +1,6 @@
 #include "local_services/realtime/master_server.h"
 
+#include "platform/base/confusables.h"
 #include "platform/base/crypto.h"
 #include "platform/net/address_key.h"
 #include "realtime/rpc/payloads.h"
@@ -160,6 +161,9 @@ void MasterServer::OnCreate(Connection& from, const Rt::CreateGameRpc& request) 
     if (FirstGame([&](const GameServer& server) { return IsOwnRoom(server, from.PlayerId()); })) {
         return from.Send(Rt::CreateGameFailedResponseRpc{ServerCode::AlreadyOwnsGame});
     }
+    // Every player's lobby lists it as it is written.
+    if (!request.gameName.IsEmpty() && !IsShowableName(request.gameName.View()))
+        return from.Send(Rt::CreateGameFailedResponseRpc{ServerCode::InvalidRequest});
     const RealtimeRules& rules = m_Context.rules;
     Game game{.id = Crypto::NewGuid(),
               .ownerId = from.player.playerId.ToString(),
@@ -316,6 +320,8 @@ void MasterServer::OnEdit(Connection& from, const Rt::EditGameRpc& request) {
 const char* MasterServer::EditGame(const Connection& from, const Rt::EditGameRpc& request) {
     GameServer* server = FindGame(request.gameId.View());
     const char* code = CheckOwner(server, from);
+    if (IsSuccess(code) && !request.gameName.IsEmpty() && !IsShowableName(request.gameName.View()))
+        code = ServerCode::InvalidRequest;
     if (IsSuccess(code))
         code = server->ChangeProperties(from.PlayerId(), request.customRoomProperty, request.removeKeys);
     if (!IsSuccess(code)) return code;

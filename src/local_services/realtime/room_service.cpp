@@ -1,5 +1,6 @@
 #include "local_services/realtime/room_service.h"
 
+#include "platform/base/confusables.h"
 #include "platform/base/crypto.h"
 #include "platform/net/address_key.h"
 
@@ -97,6 +98,9 @@ void RoomService::SendPayload(const Connection& to, const Rt::TypedPayload& payl
 
 void RoomService::OnCreate(Connection& from, const Rt::RoomCreateRequestRpc& request) {
     if (RoomOf(from)) return from.Send(Rt::RoomCreateResponseRpc{CreateCode::AlreadyInRoom});
+    // Others find it by its name in their lists.
+    if (!request.roomName.IsEmpty() && !IsShowableName(request.roomName.View()))
+        return from.Send(Rt::RoomCreateResponseRpc{CreateCode::FailedToAddPlayer});
     if (RoomNamed(request.roomName)) return from.Send(Rt::RoomCreateResponseRpc{CreateCode::SameNameRoomAlreadyExist});
     if (m_Rooms.size() >= MaxRooms) return from.Send(Rt::RoomCreateResponseRpc{CreateCode::FailedToAddPlayer});
 

@@ -11,6 +11,7 @@
 #include "local_services/realtime/challenge_sites.h"
 #include "online/data/room_service_wire.h"
 #include "online/data/user_custom_properties.h"
+#include "platform/base/confusables.h"
 #include "platform/base/crypto.h"
 #include "platform/base/elapsed_time.h"
 #include "platform/base/enum_names.h"
@@ -327,6 +328,11 @@ RoomServer::Room* RoomServer::Create(Client& client, const Json& request, std::s
     std::string name = TextOf(request, "name");
     if (name.size() > MostNameBytes) {
         Fail(client, failedOp, Code::NotAllowed, "Name too long");
+        return nullptr;
+    }
+    // Every player of the lobby reads it in his list, as it is written.
+    if (!name.empty() && !IsShowableName(name)) {
+        Fail(client, failedOp, Code::NotAllowed, "The name holds a hidden character or shows nothing");
         return nullptr;
     }
     // A player makes no room while he has a place, his own or kept for his return, in a few: so one account that

@@ -80,7 +80,9 @@ inline std::string Encode(Kind kind, const Json& body) {
 /// Throws on a message that is not a JSON object of the given kind.
 inline Json Decode(Kind kind, std::string_view bytes) {
     if (bytes.empty() || static_cast<Kind>(bytes[0]) != kind) throw std::runtime_error("Unexpected message kind");
-    Json body = Json::parse(bytes.substr(1));
+    // Bounded in depth, and with no key twice, as every reader of what a client wrote: what is passed on to the
+    // other members is what the service read.
+    Json body = ParseClientJson(bytes.substr(1));
     if (!body.is_object() || !body.contains("op") || !body["op"].is_string()) {
         throw std::runtime_error("A message without an op");
     }

@@ -138,4 +138,12 @@ std::string ConfusableSkeleton(std::string_view utf8) {
     return U_FAILURE(status) ? ToUtf8(text) : ToUtf8(skeleton.foldCase());
 }
 
+bool IsShowableName(std::string_view utf8) {
+    if (HasHiddenCharacters(utf8) || HasBlankAtAnEnd(utf8) || MostMarksOnOneLetter(utf8) > MostMarksOnALetter)
+        return false;
+    bool isSeen = false;
+    ForEachCodePoint(LookOf(utf8), [&](UChar32 point) { isSeen = isSeen || (point >= 0 && u_isalnum(point)); });
+    return isSeen;
+}
+
 }  // namespace NORV

@@ -37,4 +37,13 @@ int MostMarksOnOneLetter(std::string_view utf8);
 /// Equal for two texts that ICU's spoof checker finds confusable, letter case aside.
 std::string ConfusableSkeleton(std::string_view utf8);
 
+/// The most marks that one letter of a name may carry: more than an honest name needs, since an Arabic letter takes a
+/// shadda and a vowel, a Vietnamese one two marks.
+inline constexpr int MostMarksOnALetter = 3;
+/// The rule for every name that one player writes for the others to read (a player's, a game's, a room's): it hides
+/// no character, neither starts nor ends with a blank, shows a letter or a digit once its marks, fillers and spaces
+/// are set aside, and heaps no more than `MostMarksOnALetter` marks on a letter. A player's own name must also hold a
+/// letter.
+bool IsShowableName(std::string_view utf8);
+
 }  // namespace NORV

@@ -194,5 +194,40 @@ TEST_F(MasterGamesTest, GuestsMadeOneAMinuteFromOneAddressKeepOnlyItsShareOfTheO
     EXPECT_EQ(refusal ? refusal->errorCode.ToString() : "handed on", "GAME_NOT_FOUND");
 }
 
+TEST_F(MasterGamesTest, AGameOrRoomNameThatHidesACharacterOrShowsNothingReachesNoLobby) {
+    // Each would be listed to every player byte for byte, where the rule of players' names refuses it.
+    const std::pair<const char*, std::string> names[] = {
+        {"a right-to-left override", "Kings\u202Etxt.exe"},
+        {"zero-width characters", "Ki\u200Bng\u200Cs\u2060"},
+        {"a line feed", "Kings\nJoin here"},
+        {"a carriage return", "Kings\rQueens"},
+        {"a bell", "Kings\a"},
+        {"an escape", "Kings\x1B[31m"},
+        {"fillers alone", "\u3164\u115F\u2800"},
+        {"a blank at its end", "Kings\u2800"},
+    };
+    PeerId owner = 0;
+    for (const auto& [what, name] : names) {
+        owner = SignIn("203.0.113.20");
+        EXPECT_EQ(MakeGame(owner, name), "INVALID_REQUEST") << what;
+        MakeRoom(owner, name);
+        EXPECT_EQ(Answer<Rt::RoomCreateResponseRpc>(owner).value().failedResponseCode,
+                  Rt::RoomCreateFailedResponseCode::FailedToAddPlayer)
+            << what;
+    }
+    // An honest owner's game, in either language, is made; renamed so, it keeps its name.
+    ASSERT_EQ(MakeGame(owner, "ملوك الصحراء 2"), "made");
+    const Rt::FixedString64Bytes game = Answer<Rt::CreateOrJoinGameResponseRpc>(owner).value().gameId;
+    server.OnMessage(owner, Rt::FrameOf(Rt::EditGameRpc{.gameId = game, .gameName = "Kings\u202E"}));
+    EXPECT_EQ(Answer<Rt::EditGameResponseRpc>(owner).value().errorCode.ToString(), "INVALID_REQUEST");
+    EXPECT_THAT(List(), testing::ElementsAre("ملوك الصحراء 2"));
+    server.OnMessage(owner, Rt::FrameOf(Rt::EditGameRpc{.gameId = game, .gameName = "Desert Kings"}));
+    EXPECT_TRUE(Answer<Rt::EditGameResponseRpc>(owner).value().success);
+    EXPECT_THAT(List(), testing::ElementsAre("Desert Kings"));
+    const PeerId maker = SignIn("203.0.113.21");
+    MakeRoom(maker, "Desert Kings");
+    EXPECT_FALSE(Answer<Rt::RoomCreateResponseRpc>(maker).has_value()) << "joined, not refused";
+}
+
 }  // namespace
 }  // namespace NORV::LocalServices

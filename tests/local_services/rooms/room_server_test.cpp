@@ -361,6 +361,52 @@ TEST_F(RoomServerTest, OnlyTheMasterStartsAndKicksAndTheRoomGoesOnWhenItLeaves) 
     EXPECT_EQ(Last(2, "PlayerLeft")["cause"], "Kicked");
 }
 
+/// Names that the rule of players' names refuses, each of which a lobby would show as it came.
+const std::pair<const char*, std::string> UnshowableNames[] = {
+    {"a right-to-left override", "Room\u202Emoc.exe"},
+    {"a zero-width space", "Ro\u200Bom"},
+    {"a zero-width joiner", "Ro\u200Dom"},
+    {"a line feed", "Room\nSecond line"},
+    {"a carriage return", "Room\rOver"},
+    {"a bell", "Room\a"},
+    {"an escape", "Room\x1B[2J"},
+    {"fillers alone", "\u3164\u3164\u3164"},
+    {"a Braille blank at its end", "Room\u2800"},
+    {"a heap of marks", "Ro\u0301\u0302\u0303\u0304\u0305om"},
+};
+
+TEST_F(RoomServerTest, ANameThatHidesACharacterOrShowsNothingMakesNoRoomAndHonestNamesDo) {
+    Connect(1, "eve");
+    for (const auto& [what, name] : UnshowableNames) {
+        Request(1, CreateRequest(name, ""));
+        EXPECT_EQ(Last(1, "CreateRoomFailed")["code"], Code::NotAllowed) << what;
+        EXPECT_TRUE(Take(1, "CreatedRoom").empty()) << what;
+    }
+    PeerId maker = 10;
+    for (const std::string name : {"Desert Kings", "ملوك الصحراء", "Ñandú 2030", "R8"}) {
+        Connect(maker, fmt::format("maker{}", maker));
+        Request(maker, CreateRequest(name, ""));
+        EXPECT_EQ(Last(maker++, "CreatedRoom")["name"], name);
+    }
+}
+
+TEST_F(RoomServerTest, ARequestNestedDeeperThanAnyReaderTakesIsRefusedAndReachesNoOtherMember) {
+    TwoInRoom("eve", "bob");
+    Instantiate(1, 1001);
+    Call(1, 1001, "Honk", RoomWire::Target::Others);
+    ASSERT_EQ(Take(2, "Rpc").size(), 1u) << "a call as a game makes it";
+
+    const std::string nested = std::string(32'000, '[') + std::string(32'000, ']');
+    server.OnMessage(1, std::string(1, static_cast<char>(RoomWire::Kind::Request)) +
+                            R"({"op":"Rpc","viewId":1001,"method":"Honk","target":1,"args":)" + nested + "}");
+    EXPECT_EQ(link.closed[1], static_cast<uint32_t>(RoomWire::CloseCode::Malformed));
+    EXPECT_EQ(Take(2, "Rpc").size(), 1u);
+    // Nor a key written twice, which two readers could take differently.
+    Connect(3, "mallory");
+    server.OnMessage(3, std::string(1, static_cast<char>(RoomWire::Kind::Request)) + R"({"op":"Ping","op":"Ping"})");
+    EXPECT_EQ(link.closed[3], static_cast<uint32_t>(RoomWire::CloseCode::Malformed));
+}
+
 TEST_F(RoomServerTest, ALateJoinerGetsKeptObjectsAndCallsInOrderUntilTheirOwnerLeaves) {
     TwoInRoom("first", "second");
     Instantiate(1, 1001);
