@@ -12,8 +12,10 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "local_services/accounts/account_service.h"
@@ -334,21 +336,73 @@ TEST_F(ServiceLimitsTest, ASignInFromAQuietAddressIsTakenInOverTheCallsOfACrowdT
     EXPECT_LE(place, 2 * static_cast<int>(AccountService::HashingWorkers));
 }
 
+/// Whether the services have accepted the connection of `socket`, one of this process's: until then the system holds
+/// it for them, with no file of theirs, and lists its other end with no inode.
+bool IsAccepted(int socket) {
+    sockaddr_in own{};
+    socklen_t size = sizeof(own);
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&own), &size) != 0) return false;
+    // As the system lists an address: its four bytes as one number of this machine's order, then the port.
+    const std::string ownAddress = fmt::format("{:08X}:{:04X}", own.sin_addr.s_addr, ntohs(own.sin_port));
+    std::ifstream connections("/proc/net/tcp");
+    for (std::string line; std::getline(connections, line);) {
+        std::istringstream fields(line);
+        std::string number, local, remote, state, queues, timer, retransmits, user, timeout, inode;
+        fields >> number >> local >> remote >> state >> queues >> timer >> retransmits >> user >> timeout >> inode;
+        if (remote == ownAddress) return inode != "0";
+    }
+    return false;
+}
+
+/// Takes every file that the process may open, while it lives. The limit is set from the highest descriptor open,
+/// not from their count: one closed below others is free too, and would let the services open a file.
+class AllFilesTaken {
+public:
+    AllFilesTaken() {
+        getrlimit(RLIMIT_NOFILE, &m_Limit);
+        int highest = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+            highest = std::max(highest, std::stoi(entry.path().filename()));
+        rlimit lowered = m_Limit;
+        lowered.rlim_cur = highest + 1;
+        EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        for (int file; (file = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) m_Taken.push_back(file);
+    }
+    ~AllFilesTaken() {
+        for (const int file : m_Taken) ::close(file);
+        setrlimit(RLIMIT_NOFILE, &m_Limit);
+    }
+
+private:
+    rlimit m_Limit{};
+    std::vector<int> m_Taken;
+};
+
 TEST_F(ServiceLimitsTest, ACallThatFindsNoFileToOpenIsToldTheServicesAreBusyAndIsTakenOnceFilesAreFree) {
-    // The process may open no file more than the call's own socket: the services cannot open their database again for
-    // a read, which is no fault of the call nor of the file.
+    // The services are fresh: their database has no reader yet, and the sign-in's read must open one. They have
+    // taken the call's connection in while files were free, and its last byte comes once none is left: the call is
+    // sound, and so is the file.
     const std::string device = Crypto::NewGuid();
+    const std::string body =
+        Json{{"Identity", {{"Kind", "CustomId"}, {"Value", device}}}, {"CreateAccount", true}}.dump();
+    const std::string request = fmt::format(
+        "POST /api/SignIn HTTP/1.1\r\nHost: 127.0.0.1:{}\r\nContent-Type: application/json\r\nContent-Length: "
+        "{}\r\n\r\n{}",
+        Port(), body.size(), body);
     const int socket = SocketFrom("127.0.0.9");
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    const rlim_t open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
-    rlimit lowered = limit;
-    lowered.rlim_cur = open + 1;
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
-    const Reply busy =
-        PostOn(socket, Port(), "/api/SignIn", "",
-               Json{{"Identity", {{"Kind", "CustomId"}, {"Value", device}}}, {"CreateAccount", true}}.dump());
-    setrlimit(RLIMIT_NOFILE, &limit);
+    const timeval patience{.tv_sec = 60};
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+    sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(Port()))};
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(socket, reinterpret_cast<const sockaddr*>(&server), sizeof(server)), 0);
+    ASSERT_EQ(::send(socket, request.data(), request.size() - 1, MSG_NOSIGNAL), std::ssize(request) - 1);
+    ASSERT_TRUE(AwaitInRealTime([&] { return IsAccepted(socket); }, 30));
+    Reply busy;
+    {
+        const AllFilesTaken taken;
+        ASSERT_EQ(::send(socket, &request.back(), 1, MSG_NOSIGNAL), 1);
+        busy = ReplyOn(socket);
+    }
     ::close(socket);
     EXPECT_EQ(busy.status, 503) << busy.body;
     EXPECT_EQ(busy.body.value("CodeName", ""), "TooManyRequests") << busy.body;

@@ -47,18 +47,24 @@ Reply PostOn(int socket, int port, const std::string& path, const std::string& t
             if (count <= 0) break;
             sent += static_cast<size_t>(count);
         }
-        std::string answer;
-        std::array<char, 64 << 10> chunk;
-        for (ssize_t count; (count = ::recv(socket, chunk.data(), chunk.size(), 0)) > 0;)
-            answer.append(chunk.data(), count);
-        const size_t headEnd = answer.find("\r\n\r\n");
-        if (answer.starts_with("HTTP/1.1 ") && headEnd != std::string::npos) {
-            reply.status = ParseInt(answer.substr(9, 3)).value_or(0);
-            reply.bytes = answer.size() - headEnd - 4;
-            reply.body = Json::parse(answer.substr(headEnd + 4), nullptr, false);
-        }
+        reply = ReplyOn(socket);
     }
     ::close(socket);
+    return reply;
+}
+
+Reply ReplyOn(int socket) {
+    Reply reply;
+    std::string answer;
+    std::array<char, 64 << 10> chunk;
+    for (ssize_t count; (count = ::recv(socket, chunk.data(), chunk.size(), 0)) > 0;)
+        answer.append(chunk.data(), count);
+    const size_t headEnd = answer.find("\r\n\r\n");
+    if (answer.starts_with("HTTP/1.1 ") && headEnd != std::string::npos) {
+        reply.status = ParseInt(answer.substr(9, 3)).value_or(0);
+        reply.bytes = answer.size() - headEnd - 4;
+        reply.body = Json::parse(answer.substr(headEnd + 4), nullptr, false);
+    }
     return reply;
 }
 

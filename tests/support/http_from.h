@@ -33,5 +33,7 @@ Reply PostFrom(const std::string& from, int port, const std::string& path, const
 int SocketFrom(const std::string& from);
 /// One call over that socket, which it closes.
 Reply PostOn(int socket, int port, const std::string& path, const std::string& token, const std::string& body);
+/// The answer that comes on a socket whose call has been sent, read until the services close it.
+Reply ReplyOn(int socket);
 
 }  // namespace NORV::Testing
