@@ -269,6 +269,9 @@ RealtimeHost& ServiceHost::StartRealtime() {
     const auto isServingSentence = [&parts = *m_Parts](const std::string& drifterId) {
         return IsServingSentence(parts.database, parts.backend.Title(), drifterId);
     };
+    const auto heldUntil = [&parts = *m_Parts](const std::string& drifterId) {
+        return HeldUntil(parts.database, parts.backend.Title(), drifterId);
+    };
     const auto recordChallengeWin = [&parts = *m_Parts](const std::string& winnerId, const std::string& loserId,
                                                         uint8_t challengeType) {
         RecordChallengeWin(parts.database, parts.backend.Title(), winnerId, loserId, challengeType);
@@ -308,6 +311,7 @@ RealtimeHost& ServiceHost::StartRealtime() {
                          .recordJailing = recordJailing,
                          .takeBribe = takeBribe,
                          .isServingSentence = isServingSentence,
+                         .heldUntil = heldUntil,
                          .recordChallengeWin = recordChallengeWin,
                          .countChallengePlay = countChallengePlay,
                          .recordWhereabouts = recordWhereabouts,

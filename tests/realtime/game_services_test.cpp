@@ -57,6 +57,41 @@ void Sentence(OnlinePlayer& drifter) {
     ASSERT_EQ(arrest.errorCode, Velkor::NorvFunctionErrorCode::Success) << arrest.errorMessage;
 }
 
+/// The drifter's own game, as it jails him for the arrest that ended his chase: the back-end holds his sentence from
+/// now.
+void BeginTheSentence(OnlinePlayer& drifter) {
+    const auto arrest = drifter.account.Wrapped<Velkor::ArrestDrifterResult>(
+        Velkor::Constant::FunctionArrestDrifter,
+        Velkor::ArrestDrifterRequest{.drifterBackendId = drifter.account.Id(),
+                                     .wantedArrestRequest = {.skipXpProcessing = true}});
+    ASSERT_EQ(arrest.errorCode, Velkor::NorvFunctionErrorCode::Success) << arrest.errorMessage;
+}
+
+/// The title data's sentence: 4 minutes.
+constexpr double SentenceSeconds = 4 * 60;
+
+/// The drifter buys a try of the jail's lock and wins it at once, each tap in the middle of its arc: his sentence ends.
+void PickTheLock(OnlinePlayer& drifter, const LocalServices::TitleContent& title) {
+    const auto wheel =
+        FromJsonTree<Velkor::MiniGamesRoot>(title.Data(Velkor::Constant::TitleMiniGameConfig)).miniGames.front().config;
+    const auto paid = drifter.account.Wrapped<Velkor::MiniGameTryResult>(
+        Velkor::Constant::FunctionSubtractCurrency,
+        Velkor::SubtractCurrentRequest{
+            .itemId = Velkor::Constant::CoinItemId, .amount = 100, .placement = "PlayMiniGame"});
+    ASSERT_TRUE(paid.miniGameTry) << paid.errorMessage;
+    Velkor::MiniGameRound round(wheel, *paid.miniGameTry);
+    while (round.IsRunning()) {
+        round.Advance(1.0 / 60);
+        const float off = Velkor::MiniGameRound::AngularDistance(round.PointerAngle(), round.Target().centre);
+        if (std::abs(off) * 4 <= round.Target().halfSize) round.OnTap();
+    }
+    Clock::Advance(TimeSpan::FromSeconds(round.TapSeconds().back()));
+    const auto escaped = drifter.account.Plain<Velkor::DrifterMiniGameCompletedResult>(
+        Velkor::Constant::FunctionDrifterMiniGameCompleted,
+        Velkor::DrifterMiniGameCompletedRequest{.tapSeconds = round.TapSeconds()});
+    EXPECT_EQ(escaped.errorCode, Velkor::NorvFunctionErrorCode::Success) << escaped.errorMessage;
+}
+
 /// Metres a second at which the tests' cars drive: a little short of the top speed of the car that each account holds.
 constexpr float DrivingMetresPerSecond = 60;
 
@@ -178,6 +213,15 @@ protected:
             by.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), points);
             by.Settle();
         }
+    }
+
+    /// Whether the drifter's game, claiming two stars' worth of rams of the patrol beside him, was given any stars.
+    bool EarnsStars() {
+        Earn(50);
+        HitPointData level;
+        while (drifter.game.Count<DrifterHitPointResponse>() > 0)
+            level = drifter.game.Next<DrifterHitPointResponse>().hitPointData;
+        return level.stars > 0;
     }
 
     /// Two stars, the chase taken by an officer beside the drifter, its five rams and its end, in seconds: the arrest,
@@ -402,7 +446,10 @@ TEST_F(WantedTest, TheBackEndKeepsWhatAChaseLeaves) {
     EXPECT_FALSE(isPaid(bystander));
     EXPECT_FALSE(hasPenalty(drifter));
 
-    // A drifter who leaves while wanted finds the penalty waiting.
+    // Once he has served that arrest, a drifter who leaves while wanted finds the penalty waiting.
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    BeginTheSentence(drifter);
+    Skip(SentenceSeconds);
     Earn(20);
     drifter->LeaveGame();
     officer.game.Next<OnWantedCompleted>();
@@ -491,6 +538,118 @@ int BustedCoins(OnlinePlayer& officer) {
     ClaimAll(officer);
     return officer.account.Amount(BustedRewardId);
 }
+
+/// Somebody sends off a drifter whom the rams of the chase have nearly frozen.
+struct SendOffRoad {
+    enum class Way { Kick, Ban, Close, RunOut };
+    const char* name;
+    Way way;
+    /// The game's owner is an officer who chases the drifter too, and rams him so often; otherwise he is an accomplice
+    /// of the drifter who stays in the lobby.
+    std::optional<int> ownersRams;
+    /// The honest officer's rams.
+    int honestRams;
+    /// Whether the chase settles as the drifter's leaving: the honest officer's reward, and the drifter's penalty.
+    bool isLeave;
+};
+
+class SendOffTest : public OnlineTest, public testing::WithParamInterface<SendOffRoad> {};
+
+// The owner, the ring's accomplice, kicks or bans the ring's drifter, or closes the game, one ram before the freeze:
+// the chase settled as an escape, the officer was paid nothing and the drifter owed no penalty, and was back in the
+// game at once (3 of 3 chases), before. Now the officer's rams settle as the drifter's leaving, and the drifter who
+// comes back owes his penalty and earns no stars. An officer who owns the game is paid nothing for his own removal of
+// the drifter, or his game's closing on him, while the honest officer who rammed him too is paid.
+TEST_P(SendOffTest, ARammedDrifterWhomSomebodyElseSendsOffSettlesAsHisLeaving) {
+    using Way = SendOffRoad::Way;
+    const SendOffRoad& road = GetParam();
+    const bool isChasingOwner = road.ownersRams.has_value();
+    OnlinePlayer& owner = InLobby("Owner", isChasingOwner ? "Police" : "Drifter");
+    const CreateGameRpc settings{.expiresAfterSeconds = road.way == Way::RunOut ? 60u : 0u};
+    if (isChasingOwner) {
+        Host(owner, settings);
+    } else {
+        gameId = owner.Create(settings).gameId;
+    }
+    OnlinePlayer& officer = InGame("Officer", "Police");
+    OnlinePlayer& drifter = InGame("Drifter");
+    ChaseCars cars;
+    cars.Place(drifter, officer, {0, 0, 0}, {0, 0, -5});
+    std::vector<OnlinePlayer*> chasers{&officer};
+    if (isChasingOwner) {
+        owner.Stream();
+        const Ref<Puppet> ownersPatrol = owner.SpawnCar(MadeAt);
+        DriveTo({{ownersPatrol, {3, 0, 5}}}, [&] { owner.Settle(); });
+        chasers.push_back(&owner);
+    }
+
+    // One star, and four rams would freeze him: a ram short of it, he is sent off.
+    RamThePatrolForAStar(drifter);
+    for (OnlinePlayer* chaser : chasers) {
+        chaser->Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+        ASSERT_TRUE(chaser->game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+    }
+    const auto ram = [&](OnlinePlayer& by, int times) {
+        for (int count = 0; count < times; ++count) {
+            Skip(LocalServices::WantedChase::ShortestHitSeconds);
+            by.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
+            by.Settle();
+        }
+    };
+    ram(officer, road.honestRams);
+    if (isChasingOwner) ram(owner, *road.ownersRams);
+    const int coins = BustedCoins(officer);
+    const int ownersCoins = BustedCoins(owner);
+    switch (road.way) {
+        case Way::Kick:
+        case Way::Ban:
+            if (isChasingOwner) {
+                SendOff(owner, drifter, road.way == Way::Ban, 1);
+            } else if (road.way == Way::Ban) {
+                owner.Lobby().BanPlayer(drifter.Id(), gameId.View(), 3600);
+                EXPECT_EQ(owner.lobby.Next<BanPlayerInGameResponseRpc>().responseCode, "SUCCESS");
+            } else {
+                owner.Lobby().KickPlayer(drifter.Id(), gameId.View());
+                EXPECT_EQ(owner.lobby.Next<KickPlayerFromGameResponseRpc>().responseCode, "SUCCESS");
+            }
+            EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Disconnected);
+            break;
+        case Way::Close:
+            owner.Lobby().DeleteGame(owner.Id(), gameId.View(), 0);
+            EXPECT_TRUE(owner.lobby.Next<DeleteGameRpcResponse>().success);
+            break;
+        case Way::RunOut:
+            Skip(60);
+            break;
+    }
+    Await([&] { return drifter.IsIn(ClientState::DisConnected); });
+    // Closed in, the officer hears no end to claim his reward by: it is his at once.
+    EXPECT_EQ(BustedCoins(officer), coins + (road.isLeave ? 750 : 0));
+    EXPECT_EQ(HasPenalty(drifter), road.isLeave);
+    EXPECT_EQ(BustedCoins(owner), ownersCoins) << "the one who sent him off";
+    if (road.way != Way::Kick || isChasingOwner) return;
+
+    // Back in the game at once, the drifter who owes his penalty earns no stars.
+    drifter.ConnectToLobby();
+    drifter.Join(gameId);
+    cars = {};
+    cars.Place(drifter, officer, {0, 0, 0}, {0, 0, -5});
+    RamThePatrolForAStar(drifter);
+    HitPointData level;
+    while (drifter.game.Count<DrifterHitPointResponse>() > 0)
+        level = drifter.game.Next<DrifterHitPointResponse>().hitPointData;
+    EXPECT_EQ(level, HitPointData{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, SendOffTest,
+    testing::Values(SendOffRoad{"AccompliceKicks", SendOffRoad::Way::Kick, std::nullopt, 3, true},
+                    SendOffRoad{"AccompliceBans", SendOffRoad::Way::Ban, std::nullopt, 3, true},
+                    SendOffRoad{"AccompliceCloses", SendOffRoad::Way::Close, std::nullopt, 3, true},
+                    SendOffRoad{"ChasingOwnerKicks", SendOffRoad::Way::Kick, 1, 2, true},
+                    // The owner's own rams and his game's end, as he set it: nobody else rammed the drifter.
+                    SendOffRoad{"ChasingOwnersGameRunsOut", SendOffRoad::Way::RunOut, 3, 0, false}),
+    [](const testing::TestParamInfo<SendOffRoad>& info) { return info.param.name; });
 
 // A freeze that the server saw stands, whatever road the frozen drifter takes out of the game: an accomplice who owns
 // the game and kicks him, bans him or closes the game settles it as his leaving does, his penalty and the officer's
@@ -667,14 +826,15 @@ TEST_F(WantedTest, AnOfficerWhoLetsTheFrozenDrifterGoTakesUpAnotherChaseAndKeeps
 }
 
 TEST_F(WantedTest, TheSameOfficerIsPaidForTheSameDrifterNoMoreOftenThanAnHonestChaseAndItsSentenceAllow) {
-    // Ten arrests of a drifter who serves none of its sentences: the first pays.
+    // An arrest of a drifter who serves none of his sentences pays, and the next chase waits for its end: within it he
+    // earns no stars.
     Drive({0, 0, 0}, {0, 0, -5});
-    for (int count = 0; count < 10; ++count) Bust(officer, ChaseEnd::Arrested);
+    Bust(officer, ChaseEnd::Arrested);
+    EXPECT_FALSE(EarnsStars());
     EXPECT_EQ(ClaimAll(officer), 1);
 
     // Once the drifter would be out of jail, a chase pays him again, and then not the same drifter's next one.
-    // The title data's sentence: 4 minutes.
-    Skip(4 * 60);
+    Skip(SentenceSeconds);
     Bust(officer, ChaseEnd::Freeze);
     Bust(officer, ChaseEnd::Freeze);
     EXPECT_EQ(ClaimAll(officer), 1);
@@ -689,10 +849,10 @@ TEST_F(WantedTest, TheSameOfficerIsPaidForTheSameDrifterNoMoreOftenThanAnHonestC
     EXPECT_EQ(ClaimAll(officer), 0);
 }
 
-// Six officer accounts take turns at one drifter, each freezing it and letting it go, waiting out the window or making
-// the arrest: all six were paid in two minutes before; now the first freeze is, and the first arrest, which sentences
-// the drifter, and the same again once that sentence is past: what honest play of one drifter pays in that time, a
-// freeze let go and the arrest that may follow at once.
+// Six officer accounts take turns at one drifter, each freezing it and letting it go or waiting out the window, the
+// last making the arrest: all six were paid in two minutes before; now the first freeze is, and the arrest, which
+// sentences the drifter, and the same again once that sentence is past: what honest play of one drifter pays in that
+// time, a freeze let go and the arrest that may follow at once.
 TEST_F(WantedTest, ARingOfOfficersTakingTurnsAtOneDrifterIsPaidOneFreezeAndOneArrestASentencesLength) {
     std::vector<OnlinePlayer*> ring{&officer};
     Drive({0, 0, 0}, {0, 0, -5});
@@ -706,20 +866,19 @@ TEST_F(WantedTest, ARingOfOfficersTakingTurnsAtOneDrifterIsPaidOneFreezeAndOneAr
     const auto round = [&] {
         for (size_t turn = 0; turn < ring.size(); ++turn) {
             SCOPED_TRACE(turn);
-            if (turn % 3 == 2) {
+            if (turn + 1 == ring.size()) {
                 Bust(*ring[turn], ChaseEnd::Arrested);
             } else {
-                Bust(*ring[turn], ChaseEnd::Freeze, turn % 3 == 0);
+                Bust(*ring[turn], ChaseEnd::Freeze, turn % 2 == 0);
             }
         }
         std::vector<int> paid;
         for (OnlinePlayer* member : ring) paid.push_back(ClaimAll(*member));
         return paid;
     };
-    EXPECT_THAT(round(), ElementsAre(1, 0, 1, 0, 0, 0));
-    // The title data's sentence: 4 minutes.
-    Skip(4 * 60);
-    EXPECT_THAT(round(), ElementsAre(1, 0, 1, 0, 0, 0));
+    EXPECT_THAT(round(), ElementsAre(1, 0, 0, 0, 0, 1));
+    Skip(SentenceSeconds);
+    EXPECT_THAT(round(), ElementsAre(1, 0, 0, 0, 0, 1));
 }
 
 // The drifter owns the game, and sends off the officer who froze him: the officer keeps the share that letting the
@@ -768,12 +927,87 @@ TEST_F(WantedTest, AnArrestIsPaidAfterAFreezeThatAnotherOfficerLetGo) {
         Skip(21);
         Bust(honest, ChaseEnd::Arrested);
         EXPECT_EQ(ClaimAll(honest), 1);
-        // The jailed drifter's next freeze within his sentence pays the ring nothing.
-        Bust(officer, ChaseEnd::Freeze, true);
-        EXPECT_EQ(ClaimAll(officer), 0);
-        // The title data's sentence: 4 minutes.
-        Skip(4 * 60);
+        // The jailed drifter earns no stars within his sentence: the ring has no freeze to make.
+        EXPECT_FALSE(EarnsStars());
+        officer.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+        EXPECT_FALSE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+        Skip(SentenceSeconds);
     }
+}
+
+// The ring's officer arrests the ring's drifter every 200 s, and the drifter never serves his sentence: an honest
+// officer who chased and arrested him once a sentence's length was paid 0 of 4 arrests, before. Now the drifter earns
+// no stars while the back-end holds his arrest unserved, so neither officer has a chase of him to take, and the ring's
+// arrest 200 s on is no more; the honest officer who arrests him once that arrest has lapsed is paid each time, 4 of
+// 4, as for an honest drifter whom he arrests at that pace, who serves each sentence in jail, or picks its lock.
+TEST_F(WantedTest, ADrifterWhoHasNotServedHisArrestEarnsNoStarsUntilTheBackEndHoldsItNoMore) {
+    OnlinePlayer& honest = InGame("Honest", "Police");
+    honest.Stream();
+    const Ref<Puppet> honestPatrol = honest.SpawnCar(MadeAt);
+    Drive({0, 0, 0}, {0, 0, -5});
+    DriveTo({{honestPatrol, {3, 0, 5}}}, [&] { honest.Settle(); });
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    drifter.account.Arrange([](LocalServices::Player& account) { account.Grant(Velkor::Constant::CoinItemId, 1000); });
+    // Whether the drifter's claims, beside both patrols, earn him stars, or an officer a chase of him to take.
+    const auto isChased = [&] {
+        for (OnlinePlayer* police : {&honest, &officer}) {
+            police->Settle();
+            while (police->game.Count<RequestForChaseWantedPlayer>() > 0)
+                police->game.Next<RequestForChaseWantedPlayer>();
+        }
+        bool isChased = EarnsStars();
+        for (OnlinePlayer* police : {&honest, &officer}) {
+            police->Settle();
+            police->Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+            isChased |= police->game.Count<RequestForChaseWantedPlayer>() > 0;
+            isChased |= police->game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted;
+        }
+        return isChased;
+    };
+
+    // The honest drifter: arrested, and jailed at once by his game, he is chased by nobody while in jail, and is
+    // chased and paid for again once he is out, or as soon as he has picked the lock and freed his cell.
+    int before = BustedCoins(honest);
+    for (int arrest = 0; arrest < 4; ++arrest) {
+        SCOPED_TRACE(arrest);
+        Bust(honest, ChaseEnd::Arrested);
+        if (arrest == 3) break;
+        BeginTheSentence(drifter);
+        const bool picksTheLock = arrest == 2;
+        Skip(picksTheLock ? 60 : SentenceSeconds - 10);
+        EXPECT_FALSE(isChased());
+        if (picksTheLock) {
+            drifter.Prison().OccupyPrisonCell(0, 2, drifter.ActorId());
+            ASSERT_EQ(drifter.game.Next<OccupyPrisonCellResponse>().occupiedCellId, 2);
+            PickTheLock(drifter, services.Backend().Title());
+            drifter.Prison().FreePrisonCell(0, 2);
+            ASSERT_EQ(drifter.game.Next<FreePrisonCellResponse>().freedCellId, 2);
+        } else {
+            Skip(10);
+        }
+    }
+    EXPECT_EQ(BustedCoins(honest) - before, 4 * 750);
+
+    // The ring's drifter, who serves none of his sentences, at the same pace: the ring's arrest 200 s after its last
+    // finds no chase to take, and the honest officer's arrest once that one has lapsed pays him as much.
+    Skip(SentenceSeconds);
+    before = BustedCoins(honest);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        Bust(officer, ChaseEnd::Arrested);
+        Skip(200);
+        if (isChased()) {
+            ADD_FAILURE() << "a drifter whose arrest is unserved is chased";
+            Hit(officer, 5);
+            officer.game.Next<RequestArrestFrozenWantedPlayer>();
+            officer.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
+            officer.game.Next<OnWantedCompleted>();
+        }
+        Skip(SentenceSeconds - 200);
+        Bust(honest, ChaseEnd::Arrested);
+        Skip(SentenceSeconds);
+    }
+    EXPECT_EQ(BustedCoins(honest) - before, 4 * 750);
 }
 
 // A ring makes a fresh drifter account for each chase of one officer: two rams for a star, four more to freeze it, and
@@ -2316,29 +2550,6 @@ TEST_F(TrafficStopTest, AnOfficerIsPaidForJailingTheSameDrifterNoFasterThanHisGa
     ChooseCareer(drifter, Velkor::CareerType::Drifter);
     officer.account.Arrange([](LocalServices::Player& account) { account.Grant(Velkor::Constant::CoinItemId, 10000); });
     drifter.account.Arrange([](LocalServices::Player& account) { account.Grant(Velkor::Constant::CoinItemId, 10000); });
-    const auto wheel =
-        FromJsonTree<Velkor::MiniGamesRoot>(services.Backend().Title().Data(Velkor::Constant::TitleMiniGameConfig))
-            .miniGames.front()
-            .config;
-    // The drifter buys a try of the lock and wins it at once, each tap in the middle of its arc.
-    const auto pickTheLock = [&] {
-        const auto paid = drifter.account.Wrapped<Velkor::MiniGameTryResult>(
-            Velkor::Constant::FunctionSubtractCurrency,
-            Velkor::SubtractCurrentRequest{
-                .itemId = Velkor::Constant::CoinItemId, .amount = 100, .placement = "PlayMiniGame"});
-        ASSERT_TRUE(paid.miniGameTry) << paid.errorMessage;
-        Velkor::MiniGameRound round(wheel, *paid.miniGameTry);
-        while (round.IsRunning()) {
-            round.Advance(1.0 / 60);
-            const float off = Velkor::MiniGameRound::AngularDistance(round.PointerAngle(), round.Target().centre);
-            if (std::abs(off) * 4 <= round.Target().halfSize) round.OnTap();
-        }
-        Skip(round.TapSeconds().back());
-        const auto escaped = drifter.account.Plain<Velkor::DrifterMiniGameCompletedResult>(
-            Velkor::Constant::FunctionDrifterMiniGameCompleted,
-            Velkor::DrifterMiniGameCompletedRequest{.tapSeconds = round.TapSeconds()});
-        EXPECT_EQ(escaped.errorCode, Velkor::NorvFunctionErrorCode::Success) << escaped.errorMessage;
-    };
     // A whole stop by the jail, each timer ended at once: the drifter locked in, the arrest booked, the lock picked.
     uint8_t cell = 1;
     const auto jailAndEscape = [&] {
@@ -2350,7 +2561,7 @@ TEST_F(TrafficStopTest, AnOfficerIsPaidForJailingTheSameDrifterNoFasterThanHisGa
         ASSERT_EQ(Jail(cell), cell);
         ASSERT_TRUE(Stop(officer, timerId));
         ASSERT_EQ(officer.ArrestAtBackEnd(drifter).errorCode, Velkor::NorvFunctionErrorCode::Success);
-        pickTheLock();
+        PickTheLock(drifter, services.Backend().Title());
     };
     const auto xp = [&] {
         int total = 0;
@@ -2877,7 +3088,7 @@ TEST_F(ChallengeTest, ARacerWhomTheGamesOwnerRemovesWinsNobodyTheRace) {
     }
 }
 
-TEST_F(ChallengeTest, AGameThatItsOwnerClosesInTheMiddleOfARaceAndAChaseWinsPaysAndChargesNobody) {
+TEST_F(ChallengeTest, AGameThatItsOwnerClosesInTheMiddleOfARaceWinsNobodyAndSettlesTheChaseAsTheDriftersLeaving) {
     OnlinePlayer& owner = InLobby();
     gameId = owner.Create().gameId;
     OnlinePlayer& drifter = InGame("Drifter");
@@ -2898,22 +3109,18 @@ TEST_F(ChallengeTest, AGameThatItsOwnerClosesInTheMiddleOfARaceAndAChaseWinsPays
     officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
     officer.Settle();
 
-    // The owner closes his game from the lobby: everybody in it is sent off at once, and nobody left anything (one
-    // racer won, the officer was paid and the drifter penalised, before).
+    // The owner closes his game from the lobby: everybody in it is sent off at once, and no racer left the race (one
+    // racer won, before). But the officer's ram counted: the chase is the drifter's leaving, his penalty and the
+    // officer's reward, which is his at once since his game hears no end to claim it by (nothing to either, before).
+    const int coins = BustedCoins(officer);
     owner.Lobby().DeleteGame(owner.Id(), gameId.View(), 0);
     EXPECT_TRUE(owner.lobby.Next<DeleteGameRpcResponse>().success);
     for (OnlinePlayer* player : {&racer, &rival, &officer, &drifter})
         Await([&] { return player->IsIn(ClientState::DisConnected); });
     EXPECT_FALSE(Claim(racer));
     EXPECT_FALSE(Claim(rival));
-    EXPECT_NE(officer.account
-                  .Plain<Velkor::ClaimBustedRewardsResult>(Velkor::Constant::FunctionClaimDrifterBustedReward,
-                                                           Velkor::ClaimBustedRewardsRequest{})
-                  .errorCode,
-              Velkor::NorvFunctionErrorCode::Success);
-    drifter.account.Arrange([&](LocalServices::Player& account) {
-        EXPECT_FALSE(account.Data(LocalServices::DataKind::ReadOnly, Velkor::Constant::DrifterPenaltyKey));
-    });
+    EXPECT_EQ(BustedCoins(officer), coins + 750);
+    EXPECT_TRUE(HasPenalty(drifter));
 }
 
 TEST_F(ChallengeTest, EachPlaysAKindNoMoreOftenADayThanTheGameLetsIt) {

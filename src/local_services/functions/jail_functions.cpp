@@ -324,15 +324,21 @@ bool IsServingSentence(Database& database, const TitleContent& title, const std:
 }
 
 bool IsServingSentence(const Player& drifter, const TitleContent& title, DateTime now) {
+    const std::optional<DateTime> release = ReleaseOf(drifter, title);
+    return release && now < *release;
+}
+
+std::optional<DateTime> ReleaseOf(const Player& drifter, const TitleContent& title) {
     const GameCareerConfig config =
         FromJsonTree<GameCareerConfig>(title.Data(Constant::GameCareerConfig), {.onError = [](const JsonError&) {}});
     const Career* career = config.Find(CareerType::Drifter);
-    if (!career) return false;
+    if (!career) return std::nullopt;
     const std::optional<InventoryItem> held = drifter.FindItem(career->itemId);
-    if (!held) return false;
+    if (!held) return std::nullopt;
     const auto progression = std::dynamic_pointer_cast<DrifterCareerProgression>(
         ReadCareerProgression(CareerType::Drifter, held->DisplayProperties));
-    return progression && IsJailed(*progression, now);
+    if (!progression || !progression->arrestRecord) return std::nullopt;
+    return DateTime(progression->arrestRecord->releaseAtTicks);
 }
 
 TimeSpan SentenceLength(const TitleContent& title) {

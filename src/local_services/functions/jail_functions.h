@@ -2,6 +2,7 @@
 /// What the back-end keeps of a jailing that a game server saw: an officer who locked a drifter in a cell may record
 /// that arrest once. The arrest and the early release themselves are cloud functions of this folder.
 
+#include <optional>
 #include <string>
 
 #include "platform/base/date_time.h"
@@ -31,6 +32,8 @@ bool TakeBribe(Database& database, const TitleContent& title, const std::string&
 bool IsServingSentence(Database& database, const TitleContent& title, const std::string& drifterId);
 /// The same, within a transaction.
 bool IsServingSentence(const Player& drifter, const TitleContent& title, DateTime now);
+/// When the drifter's last sentence ends or ended; nothing when he has none, or got out early.
+std::optional<DateTime> ReleaseOf(const Player& drifter, const TitleContent& title);
 /// How long an arrest keeps a drifter in jail, unless it gets out early.
 TimeSpan SentenceLength(const TitleContent& title);
 

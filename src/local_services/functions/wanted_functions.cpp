@@ -52,15 +52,27 @@ ClaimBustedRewardsResult ClaimBustedReward(FunctionCall& call, const ClaimBusted
 
 namespace {
 
-/// A drifter in jail, or with a sentence given him less than a sentence's length ago that he has not begun, is in no
-/// chase that honest play could run: his game would have him in a cell.
-bool IsOnTheRoad(const Player& drifter, const TitleContent& title, DateTime now, TimeSpan sentence) {
-    if (IsServingSentence(drifter, title, now)) return false;
+/// Until when the drifter is in no chase that honest play could run, or nothing when he is free: in jail, or with an
+/// arrest or a penalty given him less than a sentence's length ago that he has not begun to serve, his game would have
+/// him in a cell.
+std::optional<DateTime> OffTheRoadUntil(const Player& drifter, const TitleContent& title, DateTime now,
+                                        TimeSpan sentence) {
+    std::optional<DateTime> until;
+    const auto holdTill = [&](DateTime end) {
+        if (now < end && (!until || *until < end)) until = end;
+    };
+    if (const std::optional<DateTime> release = ReleaseOf(drifter, title)) holdTill(*release);
     const auto arrests = drifter.Read<WantedArrestsOwed>(DataKind::Server, Constant::ServerDataWantedArrestsOwed);
-    if (arrests.count > 0 && now < DateTime(arrests.lastAtTicks) + sentence) return false;
-    if (!drifter.Data(DataKind::ReadOnly, Constant::DrifterPenaltyKey)) return true;
-    const auto penalty = drifter.Read<WantedDisconnectedState>(DataKind::ReadOnly, Constant::DrifterPenaltyKey);
-    return now >= DateTime::FromUnixSeconds(penalty.at) + sentence;
+    if (arrests.count > 0) holdTill(DateTime(arrests.lastAtTicks) + sentence);
+    if (drifter.Data(DataKind::ReadOnly, Constant::DrifterPenaltyKey)) {
+        const auto penalty = drifter.Read<WantedDisconnectedState>(DataKind::ReadOnly, Constant::DrifterPenaltyKey);
+        holdTill(DateTime::FromUnixSeconds(penalty.at) + sentence);
+    }
+    return until;
+}
+
+bool IsOnTheRoad(const Player& drifter, const TitleContent& title, DateTime now, TimeSpan sentence) {
+    return !OffTheRoadUntil(drifter, title, now, sentence);
 }
 
 /// A drifter's chases that end without sentencing him pay at most once in a sentence's length, whoever the officers
@@ -113,6 +125,16 @@ void SettleChase(Database& database, const TitleContent& title, const ChaseOutco
         }
         if (paid) drifter->Write(DataKind::Server, Constant::ServerDataChasePaid, ChasePaid{realm.now.Ticks()});
     });
+}
+
+std::optional<DateTime> HeldUntil(Database& database, const TitleContent& title, const std::string& drifterId) {
+    std::optional<DateTime> until;
+    database.Transact([&] {
+        const Realm realm{database, title, Clock::UtcNow()};
+        if (const std::optional<Player> drifter = Player::Find(realm, drifterId))
+            until = OffTheRoadUntil(*drifter, title, realm.now, SentenceLength(title));
+    });
+    return until;
 }
 
 void RegisterWantedFunctions(CloudFunctions& functions) {

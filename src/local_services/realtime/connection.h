@@ -74,6 +74,9 @@ struct ServerContext {
     /// Whether the back-end holds a sentence that the drifter has still to serve; without it, no drifter takes a cell
     /// for itself.
     std::function<bool(const std::string& drifterId)> isServingSentence;
+    /// Until when the back-end holds the drifter sentenced, or arrested or penalised and not yet served: a chase of
+    /// his until then would pay nobody. Nothing when he is free; may be empty.
+    std::function<std::optional<DateTime>(const std::string& drifterId)> heldUntil;
     /// Called once for each challenge that ends with a winner whom the server can vouch for; may be empty.
     std::function<void(const std::string& winnerId, const std::string& loserId, uint8_t challengeType)>
         recordChallengeWin;
@@ -143,9 +146,14 @@ public:
     bool IsClosed() const { return m_IsClosed; }
     /// Sent off by its game, before it is refused: the game's owner or a leader removed the player, or the game closed.
     /// The player did not leave, so his going wins, pays or charges nobody anything that leaving would; but what the
-    /// server saw before stands, and a frozen drifter's going settles as a leave.
-    void MarkRemoved() { m_IsRemoved = true; }
+    /// server saw before stands, and a frozen drifter's going settles as a leave. `by` is the back-end's id of whoever
+    /// sent him off: the remover, or the owner of a game that closed; empty for nobody's game.
+    void MarkRemoved(std::string_view by) {
+        m_IsRemoved = true;
+        m_RemovedBy = by;
+    }
     bool IsRemoved() const { return m_IsRemoved; }
+    const std::string& RemovedBy() const { return m_RemovedBy; }
 
     /// Verified, once it is approved.
     std::string_view PlayerId() const { return player.playerId.View(); }
@@ -176,6 +184,7 @@ private:
     bool m_IsApproved = false;
     bool m_IsClosed = false;
     bool m_IsRemoved = false;
+    std::string m_RemovedBy;
     PlayerRecord m_Record;
 };
 

@@ -15,7 +15,7 @@ GameServer::Session::Session(const ServerContext& context, const Roster& players
                              std::vector<ChallengeSite> challengeSites, std::vector<Vector2> carStarts)
     : views(context, players, ViewRelay::Place::Game, std::move(carStarts)),
       wanted(context, players, views, cameras, map),
-      prisons(context, players, views, timers, map.prisons),
+      prisons(context, players, views, timers, wanted, map.prisons),
       timers(context, players, views, map.prisons),
       cameras(context, players, views, map.speedCameras),
       challenges(context, players, views, std::move(challengeSites)) {}
@@ -143,16 +143,18 @@ void GameServer::AnnounceExpiry() {
 
 void GameServer::ShutDown(std::string_view message) {
     if (m_AnnouncedExpiry != m_Game.expiry) m_Players.Broadcast(Rt::ServerShutdownNotificationRpc{message, 0});
-    // Nobody left: an owner who closes his game in the middle of a chase or a race wins, pays and charges nobody. A
-    // drifter whom the server saw frozen is the exception: that chase settles as one he left (see `WantedChase`). So is
-    // a drifter whom the server saw arrested in a stop, settled here while his officer is still in the game to name.
+    // Nobody left: an owner who closes his game in the middle of a race wins and charges nobody. A drifter whom the
+    // server saw arrested in a stop is the exception, settled here while his officer is still in the game to name. So
+    // is every chase, settled while all its officers are still there, as the drifter's going that the closing is (see
+    // `WantedChase`): the closing is the owner's doing, whether he closes the game or let it run out.
     if (m_Session && !std::exchange(m_IsClosing, true)) {
         for (const Connection* player : m_Players) {
             if (m_Session->timers.IsArrested(player->actorId)) RecordDeparture(*player);
         }
+        m_Session->wanted.OnClosing(m_Game.ownerId);
     }
     for (Connection* player : m_Players) {
-        player->MarkRemoved();
+        player->MarkRemoved(m_Game.ownerId);
         player->Refuse(ServerCode::GameClosed);
     }
 }
@@ -209,7 +211,7 @@ const char* GameServer::Kick(std::string_view by, std::string_view playerId) {
     if (!MayRemove(by, playerId)) return ServerCode::NotAllowed;
     Connection* player = m_Players.Find(playerId);
     if (!player) return ServerCode::PlayerNotFound;
-    player->MarkRemoved();
+    player->MarkRemoved(by);
     player->Refuse(ServerCode::PlayerKicked);
     return ServerCode::Success;
 }
@@ -227,7 +229,7 @@ const char* GameServer::Ban(std::string_view by, const std::string& playerId, ui
         game.bans[playerId] = seconds > 0 ? m_Context.now.AddSeconds(seconds) : DateTime::MaxValue();
     });
     if (Connection* player = m_Players.Find(playerId)) {
-        player->MarkRemoved();
+        player->MarkRemoved(by);
         player->Refuse(ServerCode::PlayerBanned);
     }
     return ServerCode::Success;

@@ -4,6 +4,7 @@
 #include "gameplay/career/data/career_progression.h"
 #include "gameplay/missions/data/challenge_data.h"
 #include "local_services/backend/play_bounds.h"
+#include "local_services/realtime/wanted_chase.h"
 #include "online/data/view_call_ids.h"
 #include "platform/base/crypto.h"
 #include "platform/base/enum_names.h"
@@ -69,6 +70,7 @@ void Prisons::OnOccupy(Connection& from, const Rt::OccupyPrisonCellRequest& requ
     Release(prisonerId);
     m_Prisoners[cell] = {prisonerId, from.actorId};
     from.Send(Rt::OccupyPrisonCellResponse{request.prisonId, request.cellToOccupy});
+    if (isSentenced) m_Wanted.OnServing(from);
     // The officer's arrest may now be recorded on the back-end, once for his escort, and priced by the licence of the
     // stop; moving the prisoner to another cell owes nothing more.
     if (isEscort && m_Timers.TakeJailing(from.actorId, prisonerId) && m_Context.recordJailing) {
@@ -87,6 +89,8 @@ void Prisons::OnFree(Connection& from, const Rt::FreePrisonCellRequest& request)
     const auto taken = m_Prisoners.find(cell);
     const bool isAllowed = taken == m_Prisoners.end() || taken->second.prisonerId == from.actorId ||
                            taken->second.byActorId == from.actorId;
+    // A prisoner's game frees his cell as he gets out, by his sentence's end or by picking the lock.
+    if (taken != m_Prisoners.end() && taken->second.prisonerId == from.actorId) m_Wanted.OnServing(from);
     if (isAllowed) m_Prisoners.erase(cell);
     from.Send(Rt::FreePrisonCellResponse{request.prisonId, isAllowed ? request.occupiedCellId : Rt::NoPrisonCell});
 }

@@ -15,6 +15,8 @@ enum class InteractionTimerType : uint8_t;
 
 namespace NORV::LocalServices {
 
+class WantedChase;
+
 /// A timer ends when it runs out, and when its starter or an observer stops it or leaves.
 ///
 /// Every timer is one of the traffic stop's, between a drifter and an officer, and lasts what its type lasts in the
@@ -162,7 +164,8 @@ private:
 /// who escorts the prisoner there, whose escort then owes one arrest on the back-end; it is freed by either, and an
 /// officer frees only a cell that he filled. He locks the prisoner in only once the server has seen his car, in which
 /// the prisoner rides, reach that prison's jail on its trail: a car that waits at the jail while his character runs
-/// out to the drifter has brought nobody. Only the requester is answered.
+/// out to the drifter has brought nobody. Only the requester is answered. The chases hear of a prisoner who takes or
+/// frees a cell of his own, for the stars that a sentence withholds.
 class Prisons {
 public:
     /// Metres between the jail point and the car of the officer who locks his prisoner in: his game stops the car 14 m
@@ -170,8 +173,13 @@ public:
     static constexpr float JailReach = 30;
 
     Prisons(const ServerContext& context, const Roster& players, const ViewRelay& views, ServerTimers& timers,
-            std::vector<PrisonPlan> plans)
-        : m_Context(context), m_Players(players), m_Views(views), m_Timers(timers), m_Plans(std::move(plans)) {}
+            WantedChase& wanted, std::vector<PrisonPlan> plans)
+        : m_Context(context),
+          m_Players(players),
+          m_Views(views),
+          m_Timers(timers),
+          m_Wanted(wanted),
+          m_Plans(std::move(plans)) {}
 
     bool Receive(Connection& from, const Rt::Frame& frame);
     void OnLeft(const Connection& player) { Release(player.actorId); }
@@ -198,6 +206,7 @@ private:
     const Roster& m_Players;
     const ViewRelay& m_Views;
     ServerTimers& m_Timers;
+    WantedChase& m_Wanted;
     std::vector<PrisonPlan> m_Plans;
     std::map<Cell, Occupant> m_Prisoners;
 };

@@ -22,6 +22,7 @@ RealtimeServer::RealtimeServer(Link& link, RealtimeSettings settings)
     m_Context.recordJailing = m_Settings.recordJailing;
     m_Context.takeBribe = m_Settings.takeBribe;
     m_Context.isServingSentence = m_Settings.isServingSentence;
+    m_Context.heldUntil = m_Settings.heldUntil;
     m_Context.recordChallengeWin = m_Settings.recordChallengeWin;
     m_Context.countChallengePlay = m_Settings.countChallengePlay;
     m_Context.recordWhereabouts = m_Settings.recordWhereabouts;

@@ -26,6 +26,8 @@ struct RealtimeSettings {
     std::function<bool(const std::string& drifterId)> takeBribe;
     /// Whether the drifter has a sentence still to serve; may be empty.
     std::function<bool(const std::string& drifterId)> isServingSentence;
+    /// Until when the back-end holds the drifter sentenced or arrested and not yet served; may be empty.
+    std::function<std::optional<DateTime>(const std::string& drifterId)> heldUntil;
     /// Owes each vouched-for challenge winner the rewards of its type; may be empty.
     std::function<void(const std::string& winnerId, const std::string& loserId, uint8_t challengeType)>
         recordChallengeWin;

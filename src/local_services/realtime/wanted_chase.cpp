@@ -26,16 +26,8 @@ bool WantedChase::Receive(Connection& from, const Rt::Frame& frame) {
 }
 
 void WantedChase::OnLeft(const Connection& player) {
-    // A freeze that the server saw is an outcome, whatever road the drifter takes out of the game next: his going
-    // settles as a leave, his penalty and the pay of the officers who rammed him. Before the freeze, a drifter whom his
-    // game sent off did not run from his chase: it ends for the others as one that he left, but settles as one that
-    // nobody won, so that an officer who owns the game earns nothing by removing a drifter he has only rammed, or by
-    // closing the game on it, and the drifter owes no penalty for it.
-    if (Drifter& leaver = DrifterOf(player); leaver.IsWanted()) {
-        const bool isSentOffBeforeTheFreeze = player.IsRemoved() && !leaver.frozenAt;
-        Complete(leaver, Rt::ChaseEnd::Disconnected,
-                 isSentOffBeforeTheFreeze ? Rt::ChaseEnd::Escaped : Rt::ChaseEnd::Disconnected);
-    }
+    if (Drifter& leaver = DrifterOf(player); leaver.IsWanted())
+        Complete(leaver, Rt::ChaseEnd::Disconnected, SettledAs(leaver, player.IsRemoved(), player.RemovedBy()));
     m_Drifters.erase(player.actorId);
     // He leaves his chase, and any frozen drifter's whom he let go. A chaser of a frozen drifter, whether he leaves or
     // is sent off, keeps the share that letting it go would have kept him: a drifter who owns the game cannot take
@@ -51,6 +43,45 @@ void WantedChase::OnLeft(const Connection& player) {
         }
         AnnounceStatus(drifter);
     }
+}
+
+uint8_t WantedChase::SettledAs(Drifter& drifter, bool isSentOff, std::string_view by) {
+    // A freeze that the server saw is an outcome, whatever road the drifter takes out of the game next: his going
+    // settles as a leave, his penalty and the pay of the officers who rammed him. So do the rams that counted before
+    // it, when somebody else sends him off or closes the game on him: an accomplice who owns the game would otherwise
+    // take the chase from the officer who rammed him one ram before the freeze, and have him back at once. But the
+    // one who sends him off earns nothing by it: an officer who owns the game and removes a drifter whom he has only
+    // rammed, or closes the game on him, is paid nothing, and when nobody else rammed him the chase is one that nobody
+    // won, with no penalty for the drifter.
+    if (!isSentOff || drifter.frozenAt) return Rt::ChaseEnd::Disconnected;
+    for (Chaser& chaser : drifter.chasers) chaser.isRemover = !by.empty() && chaser.playerId == by;
+    const bool isRammedByOthers =
+        std::ranges::any_of(drifter.chasers, [](const Chaser& chaser) { return chaser.hits > 0 && !chaser.isRemover; });
+    return isRammedByOthers ? Rt::ChaseEnd::Disconnected : Rt::ChaseEnd::Escaped;
+}
+
+void WantedChase::OnClosing(const std::string& closerId) {
+    m_IsClosing = true;
+    for (auto& [actorId, drifter] : m_Drifters) {
+        if (drifter.IsWanted()) Complete(drifter, Rt::ChaseEnd::Disconnected, SettledAs(drifter, true, closerId));
+    }
+}
+
+void WantedChase::OnServing(const Connection& drifter) {
+    if (const auto found = m_Drifters.find(drifter.actorId); found != m_Drifters.end())
+        found->second.heldAskedAt.reset();
+}
+
+bool WantedChase::IsHeld(Drifter& drifter) {
+    // A chase under way was asked of as it began.
+    if (!m_Context.heldUntil || drifter.IsWanted()) return false;
+    const bool isLapsed = drifter.heldUntil && m_Context.now >= *drifter.heldUntil;
+    const bool isStale = !drifter.heldAskedAt || m_Context.now >= drifter.heldAskedAt->AddSeconds(HeldRecheckSeconds);
+    if (isLapsed || isStale) {
+        drifter.heldUntil = m_Context.heldUntil(drifter.playerId);
+        drifter.heldAskedAt = m_Context.now;
+    }
+    return drifter.heldUntil && m_Context.now < *drifter.heldUntil;
 }
 
 void WantedChase::OnHeard(const Connection& player) {
@@ -197,7 +228,9 @@ void WantedChase::OnHitPoints(Connection& from, const Rt::DrifterHitPointRequest
 
     const uint8_t starsBefore = drifter.level.stars;
     const bool isTooSoon = drifter.gainedAt && m_Context.now < drifter.gainedAt->AddSeconds(ShortestGainSeconds);
-    if (!from.IsPolice() && !drifter.frozenAt && !isTooSoon && IsWitnessed(drifter, request.hitPoints)) {
+    // The back-end is asked only for a claim that would pay, so that a flood of claims costs it nothing.
+    if (!from.IsPolice() && !drifter.frozenAt && !isTooSoon && IsWitnessed(drifter, request.hitPoints) &&
+        !IsHeld(drifter)) {
         Gain(drifter, request.hitPoints);
         drifter.gainedAt = m_Context.now;
     }
@@ -492,13 +525,16 @@ void WantedChase::Settle(const Drifter& drifter, uint8_t reason, uint8_t stars) 
     // Whoever chased a drifter to its end, but for an escape, earned the reward; the arresting officer is one of them.
     // A drifter who leaves owes it only to the officers who rammed it: a chase taken up from afar and left at once
     // was never run, and a second account could mint the reward that way. A seat taken from afar by an officer whose
-    // car never came near earns nothing either, whoever else ran the chase.
+    // car never came near earns nothing either, whoever else ran the chase; nor does the chaser who sent the drifter
+    // off.
     if (reason != Rt::ChaseEnd::Escaped) {
         for (const Chaser& chaser : drifter.chasers) {
-            if (!chaser.hasDrivenNear || (reason == Rt::ChaseEnd::Disconnected && chaser.hits == 0)) continue;
+            if (!chaser.hasDrivenNear || chaser.isRemover || (reason == Rt::ChaseEnd::Disconnected && chaser.hits == 0))
+                continue;
             outcome.rewardedPoliceIds.push_back(chaser.playerId);
             const Connection* officer = m_Players.Find(chaser.actorId);
-            if (chaser.hasLeft || !officer || officer->IsClosed()) outcome.absentPoliceIds.push_back(chaser.playerId);
+            if (m_IsClosing || chaser.hasLeft || !officer || officer->IsClosed())
+                outcome.absentPoliceIds.push_back(chaser.playerId);
         }
     }
     m_Context.recordChase(outcome);

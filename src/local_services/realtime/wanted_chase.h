@@ -23,6 +23,11 @@ class SpeedCameras;
 /// truck. Each thing pays him at most once in its source's cool-down, and no source pays a drifter of more stars than
 /// it allows.
 ///
+/// A drifter whom the back-end holds sentenced, or arrested or penalised and not yet served, earns no stars: a chase of
+/// his would pay nobody, and a ring's officer who arrests his own drifter and keeps him from jail would have him draw
+/// honest officers into chases that pay them nothing. The server asks the back-end as each chase of his would begin,
+/// and again as soon as the time that it held him to is out, or he takes or frees a cell of his own.
+///
 /// Every officer is alerted and may take a seat in a chase wherever he is, as the game offers it; but a chaser whom the
 /// server has not seen on the drifter's tail since he took his seat, or for a while, gives it up to the next officer
 /// who asks from the drifter's tail, so that officers across the map hold no chase from those who could ram.
@@ -47,6 +52,9 @@ public:
     /// Seconds for which a chaser keeps his seat off the drifter's tail, from the moment he took it or the last time
     /// the server saw him on it: time for a starter car to cross the map to the chase, and short of the stars' fading.
     static constexpr double StraySeconds = 60;
+    /// Seconds for which the back-end's answer of what it holds a drifter to stands, for the claims that come in the
+    /// meantime.
+    static constexpr double HeldRecheckSeconds = 5;
 
     /// The cameras are only read, and only once a claim comes.
     WantedChase(const ServerContext& context, const Roster& players, const ViewRelay& views,
@@ -61,6 +69,12 @@ public:
 
     bool Receive(Connection& from, const Rt::Frame& frame);
     void OnLeft(const Connection& player);
+    /// The game closes, by its owner's doing (none for nobody's game): every chase settles now, while its officers
+    /// are all in the game.
+    void OnClosing(const std::string& closerId);
+    /// The drifter took or freed a cell of his own, serving a sentence or done with it: what the back-end holds him to
+    /// is asked afresh at his next claim.
+    void OnServing(const Connection& drifter);
     /// The player's game was heard: the reports that waited for the server to see his car again are judged now.
     void OnHeard(const Connection& player);
     void Tick(double seconds);
@@ -98,6 +112,8 @@ private:
         bool hasLetGo = false;
         /// He left the game while the drifter was frozen, by any road: as one who let it go, he keeps his share.
         bool hasLeft = false;
+        /// He sent the drifter off before the freeze, or closed the game on him: his own doing pays him nothing.
+        bool isRemover = false;
     };
 
     struct Drifter {
@@ -119,6 +135,9 @@ private:
         DateTime nextAlertAt;
         /// Set by the one advert of this chase.
         std::optional<DateTime> advertEndsAt;
+        /// The back-end's last answer of until when it holds him (nothing: to nothing), and when it came.
+        std::optional<DateTime> heldUntil;
+        std::optional<DateTime> heldAskedAt;
 
         /// As last announced: 0, 1, or the hideout's multiplier.
         float decayRate = 0;
@@ -153,6 +172,11 @@ private:
     void OnLetGo(Connection& from, const Rt::ReleaseFrozenWantedPlayerRequest& request);
 
     Drifter& DrifterOf(const Connection& player);
+    /// Whether the back-end holds the drifter, whose chase has not begun, sentenced or arrested and not yet served.
+    bool IsHeld(Drifter& drifter);
+    /// How the end of his chase by his going settles: as a leave, or as one that nobody won. Notes the chaser who sent
+    /// him off, `by` (the back-end's id), when the drifter was sent off.
+    uint8_t SettledAs(Drifter& drifter, bool isSentOff, std::string_view by);
     /// Whom that officer chases and has not let go, or null.
     Drifter* QuarryOf(uint8_t policeId);
     bool IsWatchingAdvert(const Drifter& drifter) const;
@@ -211,6 +235,8 @@ private:
     std::vector<HideoutSite> m_Hideouts;
     std::vector<PropSite> m_Props;
     std::map<uint8_t, Drifter> m_Drifters;
+    /// The game is closing: every officer is as good as gone, and hears no end to claim his reward by.
+    bool m_IsClosing = false;
 };
 
 }  // namespace NORV::LocalServices
