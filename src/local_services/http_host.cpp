@@ -54,8 +54,9 @@ constexpr size_t MaxHeadBytes = 64 << 10;
 /// through however large, when its address has none waiting.
 constexpr size_t MostWaitingCallsPerAddress = 64;
 constexpr size_t MostWaitingBytesPerAddress = 64 << 20;
-/// Connections of the servers' door still being read; a newcomer beyond them pushes out the oldest that has said
-/// nothing in this long, where a server sends its call as soon as it has connected, on a busy machine too.
+/// Connections of the servers' door still being read; a newcomer beyond them pushes out the oldest that has not sent
+/// its whole call in this long, where a server sends its call as soon as it has connected, on a busy machine too: a
+/// stranger who sends a byte now and then is no more proven than one who says nothing.
 constexpr size_t MostDoorConnections = 32;
 constexpr auto DoorSendingTime = std::chrono::seconds(1);
 /// Once a request has been handed to a worker, the little that is still to be read or written must move on.
@@ -503,18 +504,19 @@ void ReadRequests(Server& server, int serversListener, const std::function<size_
         sockaddr_storage peer{};
         socklen_t peerSize = sizeof(peer);
         // With the door full, a newcomer comes in over its oldest connection that has had time to send its call and
-        // has said nothing: that is what is least proven there. Until then newcomers wait in the system's queue, which
-        // costs no file.
+        // has not: that is what is least proven there. Until then newcomers wait in the system's queue, which costs no
+        // file.
         if (serversListener >= 0 && ((polled[1].revents & POLLIN) || isDoorFull)) {
             isDoorFull = false;
             for (;;) {
                 if (door.size() >= MostDoorConnections) {
-                    const auto silent = std::ranges::find_if(door, [&](const Pending& entry) {
-                        return entry.bytes.empty() && entry.deadline - RequestDeadline + DoorSendingTime <= now;
+                    // What is still at the door has not come whole: it would have gone to a worker.
+                    const auto unproven = std::ranges::find_if(door, [&](const Pending& entry) {
+                        return entry.deadline - RequestDeadline + DoorSendingTime <= now;
                     });
-                    isDoorFull = silent == door.end();
+                    isDoorFull = unproven == door.end();
                     if (isDoorFull) break;
-                    dropAtDoor(silent);
+                    dropAtDoor(unproven);
                 }
                 const int socket = AcceptFrom(serversListener, peer, peerSize);
                 if (socket < 0) break;

@@ -488,6 +488,50 @@ TEST_F(ServiceLimitsTest, TheServersCallsAndTheDatabasesReadersHaveFilesThatACro
     EXPECT_GT(hashed, 0);
 }
 
+// Strangers who have found the servers' door hold more connections on it than it keeps, each sending a byte of a
+// call every 0.3 s that it never finishes: the chat server's ticket checks waited until the strangers' ten seconds
+// were out (8.5 s), since only a connection that had said nothing was pushed out. A server's call comes whole as soon
+// as it has connected, so a connection still unfinished after its time is no server's.
+TEST_F(ServiceLimitsTest, StrangersWhoDribbleOnTheServersDoorKeepNoServersCallWaiting) {
+    constexpr int Strangers = 40, Checks = 8;
+    const int door = std::stoi(Split(services.ServersUrl(), ':').back());
+    const std::string ticketCheck =
+        Json{{"SessionTicket", NewGuest("127.0.0.9").body.value("SessionTicket", "")}}.dump();
+    std::vector<OpenCall> strangers(Strangers), checks(Checks);
+    for (int index = 0; index < Strangers; ++index) {
+        strangers[index].socket = SocketFrom(fmt::format("127.0.9.{}", index + 1));
+        Connect(strangers[index], door);
+    }
+    const auto dribble = [&] {
+        for (const OpenCall& stranger : strangers) ::send(stranger.socket, "P", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    };
+    for (int round = 0; round < 5; ++round) {
+        dribble();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<OpenCall*> calls;
+    for (OpenCall& check : checks) {
+        check.socket = SocketFrom("127.0.0.1");
+        Send(check, door, services.Secrets().serverSecret, ticketCheck, "/api/AuthenticateTicket");
+        calls.push_back(&check);
+    }
+    for (int round = 0; round < 100 && !std::ranges::all_of(checks, &OpenCall::isDone); ++round) {
+        dribble();
+        ReadAnswers(calls, 100);
+    }
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    for (OpenCall& call : checks) ::close(call.socket);
+    for (OpenCall& stranger : strangers) ::close(stranger.socket);
+    const auto answered =
+        std::ranges::count_if(checks, [](const OpenCall& check) { return check.answer.starts_with("HTTP/1.1 200"); });
+    std::cout << fmt::format("{} of {} ticket checks beside {} dribbling strangers answered in {:.2f} s\n", answered,
+                             Checks, Strangers, waited);
+    EXPECT_EQ(answered, Checks);
+    // Well before the strangers' ten seconds are out, on a busy machine too.
+    EXPECT_LT(waited, 5);
+}
+
 TEST(DatabaseReadersTest, AReadThatCanOpenNoFileOfItsOwnTakesAnotherReadsReaderOnceItIsDone) {
     const TemporaryFolder folder;
     Database data(folder.Path() / "backend.db");
