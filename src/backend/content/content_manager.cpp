@@ -37,9 +37,9 @@ WebRequest AuthorizedPost(std::string url, const Json& body, const std::string& 
 void ReadUploadAnswer(const WebResponse& response, const UploadAction& action) {
     if (!response.Succeeded()) {
         Log::Error("Error In uplaod : " + response.error);
-        if (response.status == HttpInsufficientStorage)
-            Log::Guarded("ContentManager", [] { BackendClient::Instance().outOfSpaceReported.Invoke(); });
-        return action(false, "");
+        if (response.status != HttpInsufficientStorage) return action(false, "");
+        Log::Guarded("ContentManager", [] { BackendClient::Instance().outOfSpaceReported.Invoke(); });
+        return action(false, UploadOutOfSpace);
     }
     Log::Info("Image Upload Success : " + response.body);
     std::string fault;

@@ -115,8 +115,10 @@ private:
     Ref<RemoteContentRegistry> m_ContentManager;
 };
 
-/// Success, and the address of the stored file.
+/// Success, and the address of the stored file; on failure `UploadOutOfSpace` when the server had no room for it, or
+/// nothing.
 using UploadAction = Action<bool, const std::string&>;
+inline constexpr char UploadOutOfSpace[] = "OutOfSpace";
 
 struct UploadRemoteContentFileArgs {
     std::string fileId;

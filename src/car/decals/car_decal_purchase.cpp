@@ -10,6 +10,7 @@
 #include "gameplay/missions/data/mission.h"
 #include "gameplay/missions/data/mission_actions.h"
 #include "social/data/party_service.h"
+#include "ui/data/message_data.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -172,7 +173,13 @@ Routine CarDecalManager::UploadBodyDecalTextureApi(TexturePtr texture, DecalSyst
         co_await Until([answer] { return answer->isDone; });
     }
     (isWindow ? m_IsUploadingWindow : m_IsUploadingBody) = false;
-    if (!answer->succeeded) co_return Log::Error("Failed");
+    if (!answer->succeeded) {
+        Log::Error("The {} design was not uploaded: {}", system, answer->address);
+        // The design stays on this car, but the others see it only once it is uploaded.
+        if (answer->address == UploadOutOfSpace)
+            Asset<ShowToastMessageEvent>()->Raise({"Decal Upload Out Of Space", MessageType::Error});
+        co_return;
+    }
 
     (isWindow ? m_Data->uploadedWindowTextureLink : m_Data->uploadedTextureLink) = answer->address;
     if (sendPrivateMessage) {

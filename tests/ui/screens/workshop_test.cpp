@@ -143,7 +143,8 @@ TEST_F(WorkshopTest, WithoutTheServerEveryPurchaseAndSaveEndsInAMessage) {
     Open("DriftTuning", "DriftTuningView");
     expectToast("tap ApplyDrift", "No Changes To Apply");
     expectToast("tap \"Dynamic Grip On\"\n tap ApplyDrift", "Failed Tuning Settings");
-    Play("tap Close\n wait gone DriftTuningView\n tap Back\n wait text \"Changes Will Be Lost\"");
+    // A refused tuning leaves the steppers at what the server keeps; a change made after it asks before it is lost.
+    Play("tap Close\n wait gone DriftTuningView\n tap Plus\n tap Back\n wait text \"Changes Will Be Lost\"");
     Open("Yes", "CarUpgradeView");
 
     Open("\"Hub Engine\"", "EngineUpgradeView");

@@ -44,6 +44,47 @@ TEST_P(OutOfSpaceTest, ASaveThatTheServerHasNoRoomForIsRefusedInWords) {
     EXPECT_EQ(refusals.back(), "saved");
 }
 
+TEST_P(OutOfSpaceTest, APaintOrATuningWithNoRoomOnTheServerIsToldAndTheCarKeepsWhatTheServerHolds) {
+    if (!disk.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    TakeLook(GetParam());
+    Play(
+        "include steps/sign_in.scenario\nwait gone SceneLoaderView\nwait view HomeView\ntap Customise\nwait view "
+        "CarUpgradeView");
+    // Full to the last block, whatever the server holds back for records of value.
+    disk.FillUpTo(0);
+
+    Play("tap \"Hub Paint\"\nwait view CarPaintView\nwait probe ui.blocked == false\ntap PaintTab\ntap Saffron");
+    Play("expect garage.paint == \"FFC21A\"\ntap Back\nwait view CarUpgradeView");
+    Play(fmt::format("wait text \"{}\"\nexpect fits", Localized("Car Paint Not Saved Out Of Space")));
+    Play("expect garage.paint != \"FFC21A\"\nwait gone ToastMessageView");
+
+    Play("tap \"Hub Tuning\"\nwait view CarTuningView\nwait probe ui.blocked == false\ntap TireProfile\nwait 0.3");
+    Play("expect garage.tyre == 26.5\ntap Plus\nexpect garage.tyre == 27\ntap Apply");
+    Play(fmt::format("wait text \"{}\"\nexpect fits", Localized("Tuning Not Saved Out Of Space")));
+    Play("expect garage.tyre == 26.5\nwait text \"26.50\"");
+
+    // The next start shows the same.
+    disk.Empty();
+    Restart();
+    Play(
+        "wait view HomeView\nwait gone SceneLoaderView\nexpect garage.paint != \"FFC21A\"\nexpect garage.tyre == 26.5");
+}
+
+TEST_P(OutOfSpaceTest, ADesignThatTheServerHasNoRoomForIsToldAsTheCarGoesOnline) {
+    if (!disk.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    TakeLook(GetParam());
+    Play("include steps/sign_in.scenario\nwait gone SceneLoaderView\nplay career Drifter\nwait view HomeView");
+    // A free star on the right door, stored as the player leaves the editor.
+    Play(
+        "tap Customise\nwait view CarUpgradeView\ntap \"Car Decal\"\nwait view CarDecalView\n"
+        "wait probe ui.blocked == false\ntap AddDecal\ntap \"Decal Category Shapes\"\ntap \"Decal Star\"\nwait 0.5\n"
+        "tap PlaceDecal\nwait probe decal.layers.Right == 1\ntap Back\nwait view CarUpgradeView\n"
+        "wait probe decal.unpaid == 0\ntap Back\nwait view HomeView");
+    disk.FillUpTo(0);
+    Play("include steps/quick_join.scenario");
+    Play(fmt::format("wait text \"{}\"\nexpect fits", Localized("Decal Upload Out Of Space")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, OutOfSpaceTest,
                          testing::Values(Testing::Look{1280, 720, "en"}, Testing::Look{2400, 1080, "ar"}),
                          [](const auto& info) {

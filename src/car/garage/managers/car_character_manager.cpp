@@ -24,6 +24,11 @@ namespace {
 constexpr char TuningCounterKey[] = "CarTuningCounter";
 constexpr char TuningApplied[] = "TUNING APPLIED SUCCESSFULLY!";
 
+/// A save refused for want of room on the server, which the player is told in words of his own language.
+bool IsOutOfSpace(const BackendError& error) {
+    return error.Code == BackendErrorCode::OutOfSpace;
+}
+
 }  // namespace
 
 void CarCharacterManager::AddListeners() {
@@ -125,9 +130,20 @@ void CarCharacterManager::OnPaintUpdated(const PaintUpdatedEventArgs& change) {
                             windshield = record.windshieldPaint](const BackendError* error) {
         if (!error) return ReportMissionActions<ChangeColorOfCarMissionAction>();
         Log::Error("The car's paint was not saved: {}", error->Message);
-        Asset<ShowToastMessageEvent>()->Raise({"Car Change Not Saved", MessageType::Error});
-        if (change.bodyPaintUpdated) LocalRecord(*car).bodyPaint = body;
-        if (change.windshieldPaintUpdated) LocalRecord(*car).windshieldPaint = windshield;
+        Asset<ShowToastMessageEvent>()->Raise(
+            {IsOutOfSpace(*error) ? "Car Paint Not Saved Out Of Space" : "Car Change Not Saved", MessageType::Error});
+        // The car goes back to the paint that the server keeps, as the others and the next start see it.
+        const bool isShown = m_SelectedCar->Value() == car;
+        if (change.bodyPaintUpdated) {
+            LocalRecord(*car).bodyPaint = body;
+            car->bodyPaint = body.value_or(CarPaintPreset{});
+            if (isShown) Asset<BodyPaintUpdatedScriptableEvent>()->Raise({.bodyPaintPreset = car->bodyPaint});
+        }
+        if (change.windshieldPaintUpdated) {
+            LocalRecord(*car).windshieldPaint = windshield;
+            car->windShieldPaint = windshield.value_or(WindShieldPaintData{Constant::FactoryWindshieldColor});
+            if (isShown) Asset<WindshieldPaintUpdatedScriptableEvent>()->Raise({car->windShieldPaint});
+        }
     };
     TextMap values;
     if (change.bodyPaintUpdated) {
@@ -177,7 +193,8 @@ void CarCharacterManager::OnTuneSettingsUpdated(bool isCounted, const Action<boo
     const CarTuneSettings tune = car->customizedTuneSettings;
     const CarTireSettings tires = car->customizedTireSettings;
     const auto onWritten = [=, this](const BackendError* error) {
-        if (error) return respond(false, error->Message);
+        if (error)
+            return respond(false, IsOutOfSpace(*error) ? "Tuning Not Saved Out Of Space" : "Failed Tuning Settings");
 
         LocalRecord(*car).tuneSettings = tune;
         LocalRecord(*car).wheelSettings = tires;

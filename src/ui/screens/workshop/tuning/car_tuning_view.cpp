@@ -150,8 +150,14 @@ void CarTuningView::WatchAdAndSave() {
 
 void CarTuningView::Save(bool shouldUpdateCounter) {
     const auto onSaved = [this](bool success, const std::string& message) {
-        if (success) TakeSnapshots();
         Asset(Events::Processing)->Raise(false);
+        if (!success) {
+            // The screen and the car show the tuning that the server keeps, as the next start will.
+            RevertChanges();
+            ShowSettings();
+            return GlobalUI()->ShowToastMessageView(message, MessageType::Error);
+        }
+        TakeSnapshots();
         GlobalUI()->ShowToastMessageView(message);
     };
     Asset(Events::Processing)->Raise(true);
@@ -162,18 +168,26 @@ void CarTuningView::OnDriftTuningBtnClick() {
     GlobalUI()->ShowView<DriftTuningView>();
 }
 
-void CarTuningView::OnBack() {
+std::vector<CarTuningType> CarTuningView::Changes() {
     std::vector<CarTuningType> changed = Car().customizedTuneSettings.GetMismatchedProperties(m_CurrentTuneSettings);
     std::ranges::copy(Car().customizedTireSettings.GetMismatchedProperties(m_CurrentTireSettings),
                       std::back_inserter(changed));
-    if (changed.empty()) return ReturnToUpgradeView();
-    Confirm("Changes Will Be Lost", "Changes Lost Message", {this, [this, changed] { RevertAndLeave(changed); }});
+    return changed;
 }
 
-void CarTuningView::RevertAndLeave(const std::vector<CarTuningType>& changed) {
-    for (const CarTuningType type : changed) {
+void CarTuningView::OnBack() {
+    if (Changes().empty()) return ReturnToUpgradeView();
+    Confirm("Changes Will Be Lost", "Changes Lost Message", {this, &CarTuningView::RevertAndLeave});
+}
+
+void CarTuningView::RevertChanges() {
+    for (const CarTuningType type : Changes()) {
         ChangeSetting(type, Setting(type, m_CurrentTuneSettings, m_CurrentTireSettings));
     }
+}
+
+void CarTuningView::RevertAndLeave() {
+    RevertChanges();
     ReturnToUpgradeView();
 }
 

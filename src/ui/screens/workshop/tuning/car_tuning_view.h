@@ -43,7 +43,10 @@ private:
     void ChangeSetting(CarTuningType type, float value);
     void ShowSettings();
     void TakeSnapshots();
-    void RevertAndLeave(const std::vector<CarTuningType>& changed);
+    /// The settings that differ from those that the server keeps.
+    std::vector<CarTuningType> Changes();
+    void RevertChanges();
+    void RevertAndLeave();
     void WatchAdAndSave();
     void Save(bool shouldUpdateCounter);
 

@@ -49,8 +49,10 @@ void DriftTuningView::OnApplyBtnClick() {
 
 void DriftTuningView::OnSaved(bool success) {
     Asset(Events::Processing)->Raise(false);
-    if (!success) return GlobalUI()->ShowToastMessageView("Failed Tuning Settings", MessageType::Error);
+    // Refused or not, the screen shows what the server keeps.
     m_DataToUpdate = Saved();
+    Refresh();
+    if (!success) return GlobalUI()->ShowToastMessageView("Failed Tuning Settings", MessageType::Error);
     GlobalUI()->ShowToastMessageView("Drift Tuning Settings Updated");
 }
 
