@@ -251,6 +251,8 @@ void StoreManager::SendOfferPurchase(const PurchaseRuntimeOfferRequest& request,
                     {.messageKey = "Store Offer Receipt Refused", .messageType = MessageType::Warning});
             }
             if (!args) return;
+            // An offer priced in keys that the player cannot pay says so, however many this phone counted.
+            if (answer.IsShortOfFunds()) TellShortOfFunds(answer.Message());
             m_PurchaseFailed->Raise(answer.Message());
             return args->completeCallback(false, {});
         }

@@ -2,6 +2,7 @@
 #include "economy/data/daily_login_data.h"
 #include "economy/data/economy_events.h"
 #include "economy/data/inventory_information.h"
+#include "economy/data/item_count.h"
 #include "economy/data/store_data.h"
 #include "gameplay/missions/data/mission_actions.h"
 #include "gameplay/missions/data/mission_data.h"
@@ -105,6 +106,21 @@ TEST_F(EconomyTest, LoginDaysOpenTheirRewardsAndMissedOnesStayShut) {
     EXPECT_EQ(config.calendarWeek.currentActiveWeek, 2);
     EXPECT_TRUE(HasBadge("MIS_DAILYCALENDARDAY_1"));
     EXPECT_FALSE(HasBadge("MIS_DAILYCALENDARDAY_2"));
+}
+
+TEST_F(EconomyTest, AWelcomeDayShowsEachOfItsRewardsAndTheClaimShowsACardForEach) {
+    SignIn();
+    Play("clock +48h");
+    Reopen();
+    // The third day gives nitro and coins, the fifth decal tokens and coins.
+    Play("wait view HomeView\nwait gone SceneLoaderView\ntap DailyLogin\nwait view NewDailyLoginView\nwait 1");
+    for (const int coins : {1000, 1500})
+        Play(fmt::format("expect ui.texts contains \"+ {}\"", CurrencyCount(CurrencyType::Coin, coins)));
+    const Heard shown(*Asset<RewardClaimedScriptableEvent>());
+    Asset<DailyLoginRewardScriptableData>()->claimOnBoardingDay(3);
+    Play("wait view RewardView\nwait 1\nexpect rewards.cards == \"Nitro X 10 | Coins X 1000 | \"");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rewards.size(), 2u);
 }
 
 TEST(Inventory, TheCatalogueDecidesAnEntrysKindAndRarity) {

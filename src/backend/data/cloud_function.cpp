@@ -24,10 +24,13 @@ void UpdateUserReadOnlyData(std::string key, std::string value, DataPermission p
     CallWrapped<UpdateUserReadOnlyDataResult>(Constant::FunctionUpdateUserReadOnlyData, request, onAnswer);
 }
 
-void TellShortOfFunds(const std::string& message) {
-    const bool isKnown = Localization::Find(message).has_value();
-    Asset<ShowToastMessageEvent>()->Raise({isKnown ? message : "Not Enough Currency", MessageType::Warning});
+std::string ShortOfFundsWords(const std::string& message) {
     Asset(Events::RereadBalances)->Raise();
+    return Localization::Find(message).has_value() ? message : "Not Enough Currency";
+}
+
+void TellShortOfFunds(const std::string& message) {
+    Asset<ShowToastMessageEvent>()->Raise({ShortOfFundsWords(message), MessageType::Warning});
 }
 
 }  // namespace NORV::Velkor

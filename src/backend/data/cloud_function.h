@@ -86,6 +86,8 @@ void CallPlain(std::string name, const Request& request, std::type_identity_t<Fu
 /// which names the currency ("Not enough Key"), or in general words for one that the game has none for, and has the
 /// balances read afresh from the back-end.
 void TellShortOfFunds(const std::string& message);
+/// The string key that says so, for a screen that tells it in its own way; the balances are read afresh too.
+std::string ShortOfFundsWords(const std::string& message);
 
 /// Writes one key of the player's read-only data through "Update User Read Only Data".
 void UpdateUserReadOnlyData(std::string key, std::string value, DataPermission permission,

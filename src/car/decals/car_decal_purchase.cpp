@@ -104,7 +104,8 @@ void CarDecalManager::PurchaseDecals(const DecalDesign& body, const DecalDesign&
         --m_PendingPurchases;
         if (!answer.Succeeded()) {
             Log::Error("Error in purchasing decals : {}", answer.Message());
-            if (respond) respond(false, answer.Message());
+            if (respond)
+                respond(false, answer.IsShortOfFunds() ? ShortOfFundsWords(answer.Message()) : answer.Message());
             return;
         }
         Log::Info("Updated Decal Data Successfully");

@@ -33,6 +33,8 @@ DECLARE_JSON(SpinWheelResult);
 struct SpinWheelAnswer {
     std::optional<BackendError> error;
     std::optional<SpinWheelResult> result;
+    /// Refused for too few of what the spin costs; the player has been told so.
+    bool isShortOfFunds = false;
 };
 
 /// The screen's request to spin; its payload is the callback that receives the answer once.

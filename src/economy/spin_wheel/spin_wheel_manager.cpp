@@ -77,6 +77,11 @@ void SpinWheelManager::OnSpinRequest(const Action<const SpinWheelAnswer&>& onAns
 
 void SpinWheelManager::OnSpinWheelResult(const FunctionAnswer<SpinWheelResult>& answer,
                                          const Action<const SpinWheelAnswer&>& onAnswer) {
+    if (answer.IsShortOfFunds()) {
+        Log::Error("Spin Wheel Function Error :: {}", answer.Message());
+        TellShortOfFunds(answer.Message());
+        return onAnswer({.error = answer.error, .isShortOfFunds = true});
+    }
     if (answer.error) {
         Log::Error("Spin Wheel Function Error :: {}", answer.error->Message);
         return onAnswer({.error = answer.error});

@@ -77,10 +77,10 @@ InventoryItem MiniGameManager::GetMiniGameCurrentPrice() {
     return price;
 }
 
-void MiniGameManager::OnDeductCurrency(Action<bool> response) {
+void MiniGameManager::OnDeductCurrency(Action<bool, const std::string&> response) {
     m_PendingDeduction = std::move(response);
-    const auto answer = [this](bool isPaid) {
-        if (auto respond = std::exchange(m_PendingDeduction, {})) respond(isPaid);
+    const auto answer = [this](bool isPaid, const std::string& refusal = {}) {
+        if (auto respond = std::exchange(m_PendingDeduction, {})) respond(isPaid, refusal);
     };
     const InventoryItem price = GetMiniGameCurrentPrice();
     const bool isBlank = std::ranges::all_of(price.Id, [](unsigned char c) { return std::isspace(c); });
@@ -95,7 +95,7 @@ void MiniGameManager::OnDeductCurrency(Action<bool> response) {
             Log::Error("Error in Subtract Current Response");
             Log::Error("Error code : {0}", result.error ? "BackendError" : EnumName(result.result.errorCode));
             Log::Error("Error message : {0}", result.Message());
-            return answer(false);
+            return answer(false, result.IsShortOfFunds() ? ShortOfFundsWords(result.Message()) : std::string());
         }
         // The server charged the try; the balances it sent are mirrored, and its word is enough without them.
         if (!result.result.updatedCurrency.empty()) ApplyBalances(result.result.updatedCurrency, Location);

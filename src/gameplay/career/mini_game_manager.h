@@ -18,7 +18,7 @@ public:
     /// The base price raised once for each failed try.
     /// Takes up the tries that the server counted in this sentence, when it counted more.
     InventoryItem GetMiniGameCurrentPrice();
-    void OnDeductCurrency(Action<bool> response);
+    void OnDeductCurrency(Action<bool, const std::string&> response);
     void OnMiniGameUiResult(bool won);
     void GetCurrentSpeed(Action<float> response);
     /// A new sentence starts again at the base price and the first speed.
@@ -38,7 +38,7 @@ private:
     Asset<BackendLoginScriptableEvent> m_Login;
     /// Keeps the progression whose release it listens to.
     CareerProgressionPtr m_DrifterHold;
-    Action<bool> m_PendingDeduction;
+    Action<bool, const std::string&> m_PendingDeduction;
     int m_NumberOfTimeTried = 0;
 };
 

@@ -68,6 +68,8 @@ struct EngineUpgradedEventEventArg {
     bool isUpgradeSuccess = false;
     int failedStackCount = 0;
     std::string errorMessage;
+    /// Refused for too few of what it costs, as the back-end counted.
+    bool isShortOfFunds = false;
 };
 class EngineUpgradedScriptableEvent : public ScriptableEvent<EngineUpgradedEventEventArg> {};
 

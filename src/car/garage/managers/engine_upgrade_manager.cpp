@@ -123,6 +123,10 @@ void EngineUpgradeManager::Refuse(const std::string& message) {
 
 void EngineUpgradeManager::OnAnswer(const Attempt& attempt,
                                     const FunctionAnswer<UpgradeCarEngineFunctionResult>& answer) {
+    if (answer.IsShortOfFunds()) {
+        Log::Error(answer.Message());
+        return m_EngineUpgraded->Raise({.errorMessage = ShortOfFundsWords(answer.Message()), .isShortOfFunds = true});
+    }
     if (!answer.Succeeded()) return Refuse(answer.Message());
 
     const UpgradeCarEngineFunctionResult& result = answer.result;

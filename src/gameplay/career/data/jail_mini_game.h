@@ -141,8 +141,8 @@ int MiniGameTryPrice(int basePrice, float failureCostPercentage, int failedTries
 
 class MiniGameConfigData : public BaseScriptableData<MiniGamesRoot> {
 public:
-    /// Charges the current price; answers whether it was paid.
-    Action<Action<bool>> deductCurrencyAction;
+    /// Charges the current price; answers whether it was paid, and if not the string key that says why, or nothing.
+    Action<Action<bool, const std::string&>> deductCurrencyAction;
     /// Answers with the current price.
     Action<Action<const InventoryItem&>> getCurrencyPrice;
     /// The outcome of a try: won or not.

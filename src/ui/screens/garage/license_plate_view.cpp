@@ -75,7 +75,7 @@ void LicensePlateView::Purchase(CurrencyType currency) {
     if (!price) return Log::Error("Purchase price is not set for this item in catalog config.");
     if (Asset<CurrencyScriptableData>()->Balance(currency) < *price) {
         if (currency == CurrencyType::Coin) return GlobalUI()->ShowNotEnoughCoinsPopup(Ref<VelkorBaseView>(this));
-        GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Currency To Buy Car", GetType(), ShopTab::Keys);
+        GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Keys In Store", GetType(), ShopTab::Keys);
         return Hide(false, false);
     }
     Log::Info("Purchase visual part item.");

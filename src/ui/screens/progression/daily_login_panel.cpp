@@ -2,6 +2,8 @@
 
 #include "core/base/localization_util.h"
 #include "core/data/variables.h"
+#include "economy/data/game_inventory_data.h"
+#include "economy/data/item_count.h"
 #include "platform/scene/catalogue.h"
 #include "ui/data/ui_events.h"
 #include "ui/framework/views/velkor_ui_manager.h"
@@ -22,17 +24,39 @@ std::string AmountText(int amount) {
     return "X " + std::to_string(amount);
 }
 
+/// "+ 1000 coins", a line for each of a welcome day's rewards after the first, so that none is paid unseen.
+std::string MoreRewardsText(const OnBoardingCachedRewardItem& day) {
+    std::string text;
+    for (size_t index = 1; index < day.rewards.size(); ++index) {
+        const OnBoardingRewardItem& reward = day.rewards[index];
+        if (!text.empty()) text += '\n';
+        const CatalogItem* item = Asset<BackendCatalogItemsData>()->Value().Find(reward.itemId);
+        const std::string title = item ? CatalogTitle(item->Title, Localization::LanguageCode()) : reward.itemId;
+        text += "+ " + ItemCount(reward.itemId, reward.amount, title);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string FormatPeriodLeft(TimeSpan left) {
     return FormatTimeLeft(left, TimeFields::DaysHoursMinutes, TimeForm::Blanks);
 }
 
-void LoginStateItem::Initialize(int day, const std::string& items, int index) {
+void LoginStateItem::Initialize(int day, const std::string& items, int index, const std::string& more) {
     dayText->SetText(Localized("Day") + " " + std::to_string(day));
     for (const Ref<Text>& text : dayTexts) text->SetText(std::to_string(day));
     numberOfItem->SetText(items);
+    if (moreItems) {
+        moreItems->SetText(more);
+        moreItems->Object().SetActive(!more.empty());
+    }
     UpdateRectHeight(stateRectTransform.Get(), index);
+    // A card of several rewards stands taller by their lines, so that its picture keeps its size.
+    if (!more.empty() && stateRectTransform) {
+        const auto lines = 1 + std::ranges::count(more, '\n');
+        stateRectTransform->SetHeight(stateRectTransform->Height() + HeightPerRewardLine * static_cast<float>(lines));
+    }
     if (progressBar) progressBar->SetActive(index > 0);
 }
 
@@ -92,6 +116,7 @@ void OnBoardingItem::Init(const Velkor::OnBoardingCachedRewardItem& item, const 
     m_OnBoardingCachedRewardItem = item;
     m_Index = item.day;
     const std::string amount = item.rewards.empty() ? std::string() : AmountText(item.rewards.front().amount);
+    const std::string more = MoreRewardsText(item);
 
     if (!item.rewardUrl.empty() && m_RemoteContent->downloadRemoteContentEvent) {
         const std::string contentId = ContentId();
@@ -115,7 +140,7 @@ void OnBoardingItem::Init(const Velkor::OnBoardingCachedRewardItem& item, const 
 
     SetLoginVisibility(item);
     for (LoginStateItem* state : {&*claimed, &*currentState, &*lockedState, &*missedState})
-        state->Initialize(m_Index, amount, index);
+        state->Initialize(m_Index, amount, index, more);
     Object().SetActive(true);
     itemTween->SetStateOut();
     itemTween->PlayTweenIn((index + 1) * DayStagger);

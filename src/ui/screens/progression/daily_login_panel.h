@@ -21,15 +21,18 @@ class LoginStateItem final : public Component {
 public:
     static constexpr float BaseHeight = 230;
     static constexpr float HeightPerDay = 20;
+    static constexpr float HeightPerRewardLine = 32;
 
     Ref<Text> dayText, numberOfItem;
+    /// The day's rewards after the first, whose amount `numberOfItem` shows under its picture: one line each.
+    Ref<Text> moreItems;
     std::vector<Ref<Text>> dayTexts;
     Ref<Image> rewardIcon;
     Ref<RectTransform> stateRectTransform;
     Ref<SceneObject> progressBar, engineProcessing;
 
     /// Later days stand taller.
-    void Initialize(int day, const std::string& items, int index);
+    void Initialize(int day, const std::string& items, int index, const std::string& more = {});
     void SetActive(bool isActive) { Object().SetActive(isActive); }
     void SetImage(const SpritePtr& sprite);
     void UpdateRectHeight(RectTransform* targetRect, int index);

@@ -43,6 +43,9 @@ Ref<LoginStateItem> AddDayState(Kit::Box stack, std::string_view name, Color tin
     state->rewardIcon = picture.Picture(Kit::Size::Small);
     state->engineProcessing = picture.Spinner();
     state->numberOfItem = card.Strong().Unmirrored();
+    // Wrapped rather than shrunk, as "+ 20 engine tokens" is on a narrow card.
+    state->moreItems = card.Caption().Lines(4);
+    state->moreItems->Object().SetActive(false);
     state->progressBar = card.ProgressBar(tint).Width(DayWidth - 2 * Space::Roomy);
     if (!mark.empty()) card.At(Kit::Anchor::TopEnd, Space::Tight).Icon(mark).Tinted(tint);
     return state;

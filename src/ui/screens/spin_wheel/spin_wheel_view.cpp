@@ -220,6 +220,7 @@ void SpinWheelView::OnSpinWheelResponse(const SpinWheelAnswer& answer) {
     m_ContinuesTween.Kill();
     m_TargetNormalizedPosition = m_Positions.Element(1);
     FinishSpin();
+    if (answer.isShortOfFunds) return;
     GlobalUI()->ShowMessageView(MessageType::Error, Localized("Oops"), Localized("Common Error Message"));
 }
 

@@ -16,17 +16,22 @@ void PlayPaidLockGame(ProcessingHold& spinner) {
         {&spinner, [&spinner](const InventoryItem& price) {
              // Paid in Keys for the Key's id, and in coins for any other.
              const CurrencyType currency = price.Id == Constant::KeyItemId ? CurrencyType::Key : CurrencyType::Coin;
-             if (!Asset<CurrencyScriptableData>()->HasEnoughCurrency(currency, price.Amount.value_or(0)))
-                 return GlobalUI()->ShowToastMessageView("Not Enough Currency", MessageType::Error);
+             if (!Asset<CurrencyScriptableData>()->HasEnoughCurrency(currency, price.Amount.value_or(0))) {
+                 return GlobalUI()->ShowToastMessageView(
+                     currency == CurrencyType::Key ? "Not enough Key" : "Not enough Coin", MessageType::Error);
+             }
              spinner.Hold();
-             const auto onPaid = [&spinner](bool isPaid) {
+             const auto onPaid = [&spinner](bool isPaid, const std::string& refusal) {
                  spinner.Release();
-                 if (!isPaid) return GlobalUI()->ShowToastMessageView("Something went wrong", MessageType::Error);
+                 if (!isPaid) {
+                     return GlobalUI()->ShowToastMessageView(refusal.empty() ? "Something went wrong" : refusal,
+                                                             MessageType::Error);
+                 }
                  GlobalUI()->ShowView<MiniGameView>();
              };
              // Nobody to take the payment is a failed one; the spinner must not wait for it.
              const MiniGameConfigData& data = *Asset<MiniGameConfigData>();
-             if (!data.deductCurrencyAction) return onPaid(false);
+             if (!data.deductCurrencyAction) return onPaid(false, {});
              data.deductCurrencyAction({&spinner, onPaid});
          }});
 }

@@ -226,6 +226,8 @@ void EngineUpgradeView::OnEngineUpgraded(const EngineUpgradedEventEventArg& answ
     engineParticleEffect->SetActive(false);
     if (answer.upgradedCarEngine && answer.errorMessage.empty()) return;
     OnCancelUpgrade();
+    // Too few tokens or coins leads to where they come from, as when this phone counts too few.
+    if (answer.isShortOfFunds) return LeaveForStore();
     ShowOops(MessageType::Error, "Common Error Message");
 }
 

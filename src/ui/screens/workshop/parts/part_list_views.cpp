@@ -73,7 +73,7 @@ void PartListView::ResponseResult(bool success, CurrencyType currency) {
 
 void PartListView::TellShortOf(CurrencyType currency) {
     if (currency == CurrencyType::Coin) return GlobalUI()->ShowNotEnoughCoinsPopup(Ref<VelkorBaseView>(this));
-    GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Currency To Buy Car", GetType(), ShopTab::Keys);
+    GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Keys In Store", GetType(), ShopTab::Keys);
     Hide(false, false);
 }
 
