@@ -147,7 +147,14 @@ const std::filesystem::path& RequireDatabaseOfFolder(const std::filesystem::path
 
 /// A server saw the player's game at play from `joined` to `left`: his stay in a game or a room.
 void RecordPlay(Database& database, const std::string& playerId, DateTime joined, DateTime left) {
-    database.Transact([&] { PlaySessions::Witness(database, playerId, joined, left); });
+    try {
+        database.Transact([&] { PlaySessions::Witness(database, playerId, joined, left); });
+    } catch (const DiskFullError& error) {
+        // Called as the player leaves, whose leave must go on: on a full disk his stay goes unpaid, and the services
+        // stay up, where the exception ended them.
+        Log::Warning("The stay of {} from {} to {} is not kept: {}", playerId, joined.ToIso8601(), left.ToIso8601(),
+                     error.what());
+    }
 }
 
 }  // namespace
