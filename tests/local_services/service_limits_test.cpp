@@ -532,6 +532,18 @@ TEST_F(ServiceLimitsTest, StrangersWhoDribbleOnTheServersDoorKeepNoServersCallWa
     EXPECT_LT(waited, 5);
 }
 
+TEST_F(ServiceLimitsTest, TheAccountServiceReadsItsCallsAsEveryClientsJson) {
+    const std::string token = services.Secrets().client.AccountApiToken;
+    const std::string nested = std::string(2'000, '[') + std::string(2'000, ']');
+    for (const std::string& body :
+         {R"({"email":"rider@example.com","password":)" + nested + "}",
+          std::string(R"({"email":"rider@example.com","email":"other@example.com","password":"Dunes2030"})")}) {
+        EXPECT_EQ(PostFrom("127.0.5.1", Port(), "/account/login", token, body).status, 400) << body.substr(0, 60);
+    }
+    // As a game writes it: read, and told that there is no such account.
+    EXPECT_EQ(Account("127.0.5.1", "login", {{"email", "rider@example.com"}, {"password", "Dunes2030"}}), 1008);
+}
+
 TEST(DatabaseReadersTest, AReadThatCanOpenNoFileOfItsOwnTakesAnotherReadsReaderOnceItIsDone) {
     const TemporaryFolder folder;
     Database data(folder.Path() / "backend.db");

@@ -61,8 +61,12 @@ DroppedIds GetDroppedIds(const std::string& userId) {
 /// What a player writes, as against the notices that a game sends by itself (a refresh, an invitation): a JSON object
 /// with a "message" text, or anything that is no JSON object.
 bool IsWritten(const std::string& message) {
-    const Json parsed = Json::parse(message, nullptr, false);
-    return !parsed.is_object() || parsed.contains("message");
+    try {
+        const Json parsed = ParseClientJson(message);
+        return !parsed.is_object() || parsed.contains("message");
+    } catch (const JsonError&) {
+        return true;
+    }
 }
 
 /// The kept message that gives its place to a new one from `sender` of `address`, or the end for none. A stranger's

@@ -203,7 +203,12 @@ HttpAnswer AccountService::Handle(const HttpCall& call) {
     const auto endpoint = Endpoints.find(call.rest);
     if (endpoint == Endpoints.end()) return Failure(404, "There is no such endpoint");
     if (call.body.size() > MaxBodyBytes) return Failure(413, "The request is too large");
-    const Json body = Json::parse(call.body, nullptr, false);
+    Json body;
+    try {
+        body = ParseClientJson(call.body);
+    } catch (const JsonError&) {
+        body = Json(Json::value_t::discarded);
+    }
     if (!body.is_object()) return Failure(400, "The request is not a JSON object");
 
     try {

@@ -71,7 +71,7 @@ UpdatedCurrencyResult UpdateCareerAbility(FunctionCall& call, const UpdateCareer
 
     Json sentJson;
     try {
-        sentJson = Json::parse(request.udpatedData);
+        sentJson = ParseClientJson(request.udpatedData);
     } catch (const std::exception&) {
         Fail(NorvFunctionErrorCode::NotValidArgumentParameter, "The ability's data is no JSON");
     }

@@ -1247,7 +1247,12 @@ void RoomServer::OnPrivateMessage(Client& client, const Json& request) {
     }
     // What a player writes, as against the notices that a game sends by itself: a JSON object with a "message", or
     // anything that is no JSON object.
-    const Json parsed = Json::parse(message, nullptr, false);
+    Json parsed;
+    try {
+        parsed = ParseClientJson(message);
+    } catch (const JsonError&) {
+        parsed = Json(Json::value_t::discarded);
+    }
     if ((!parsed.is_object() || parsed.contains("message")) && IsChatBanned(client))
         return Fail(client, "PrivateMessageFailed", Code::NotAllowed, BannedFromChat);
     if (!TakeChatLine(client, "private", to)) {

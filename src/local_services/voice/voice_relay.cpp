@@ -151,7 +151,7 @@ void VoiceRelay::OnMessage(PeerId peer, std::string_view bytes) {
     if (static_cast<Wire::Kind>(bytes[0]) == Wire::Kind::AudioUp) return Forward(*client, bytes);
     Json request;
     try {
-        request = Json::parse(bytes);
+        request = ParseClientJson(bytes);
     } catch (const std::exception& error) {
         request = nullptr;
     }

@@ -345,6 +345,14 @@ TEST_F(VoiceRelayTest, BadChannelsFloodsAndMalformedMessagesAreRefused) {
     relay.OnConnected(5);
     relay.OnMessage(5, "{not json");
     EXPECT_EQ(link.closed[5], static_cast<uint32_t>(Wire::CloseCode::Malformed));
+    // Read as every client's JSON: nested deeper than any reader takes, or with a key twice.
+    SignIn(6, "p6");
+    relay.OnMessage(
+        6, R"({"op":"Join","channel":"a","more":)" + std::string(32'000, '[') + std::string(32'000, ']') + "}");
+    EXPECT_EQ(link.closed[6], static_cast<uint32_t>(Wire::CloseCode::Malformed));
+    SignIn(7, "p7");
+    relay.OnMessage(7, R"({"op":"Join","channel":"a","channel":"b"})");
+    EXPECT_EQ(link.closed[7], static_cast<uint32_t>(Wire::CloseCode::Malformed));
 }
 
 /// A relay with the back-end's records and the servers' places, as the services wire it.
