@@ -1365,10 +1365,30 @@ Json RoomServer::Describe(const Member& member) const {
             {"isActive", member.peer != 0}};
 }
 
+Json RoomServer::PlayerList(const Room& room) {
+    // Every lobby reads it, so it names the members that the service holds in the room, each under the name and with
+    // the payload of the identity that it stamped, never what the master wrote: his table could name anybody, spelt
+    // any way.
+    Json table = Json::object();
+    for (const Member& member : room.members) {
+        const auto found = member.properties.find(RoomWire::IdentityKey);
+        if (member.peer == 0 || found == member.properties.end() || !found->is_string()) continue;
+        try {
+            const Json identity = ParseClientJson(found->get_ref<const std::string&>());
+            const std::string& name = identity.at("playerName").get_ref<const std::string&>();
+            if (IsShowableName(name)) table[name] = JsonText(identity.at("extraPayload"));
+        } catch (const std::exception&) {
+            // An identity that could not be read was stamped empty: such a member is left out, as every game does.
+        }
+    }
+    return JsonText(table);
+}
+
 Json RoomServer::Listing(const Room& room) const {
     Json shown = Json::object();
     for (const std::string& key : room.lobbyKeys) {
-        if (room.properties.contains(key)) shown[key] = room.properties[key];
+        if (!room.properties.contains(key)) continue;
+        shown[key] = key == RoomWire::PlayerListKey ? PlayerList(room) : room.properties[key];
     }
     return {{"name", room.name},
             {"isOpen", room.isOpen},

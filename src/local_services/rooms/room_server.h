@@ -341,6 +341,8 @@ private:
     static size_t SeatsTakenFor(const Room& room, const std::string& joiner);
     Client* ClientOf(PeerId peer);
     Json Describe(const Member& member) const;
+    /// The room's players as lobbies show them, from the members that the service holds.
+    static Json PlayerList(const Room& room);
     Json Listing(const Room& room) const;
     void Send(PeerId peer, const Json& event);
     void SendToRoom(const Room& room, const Json& event, int exceptActor = 0);

@@ -60,6 +60,11 @@ inline constexpr std::string_view PasswordKey = "C0";
 /// service writes from its own record, whatever the client sent.
 inline constexpr std::string_view IdentityKey = "onlineUserModel";
 
+/// The room property that lobbies show as the room's players: a JSON text of an object from each member's name to the
+/// JSON text of his identity's "extraPayload". The room's master writes it; the service shows it as its own members
+/// are.
+inline constexpr std::string_view PlayerListKey = "PlayerList";
+
 /// Why the service closed a connection.
 /// Full: the service holds as many connections as it takes, and refuses more until one ends.
 enum class CloseCode : uint32_t { Ordinary = 1, Malformed = 2, Replaced = 3, Kicked = 4, ServerShutdown = 5, Full = 6 };

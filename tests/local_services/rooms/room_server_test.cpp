@@ -1642,4 +1642,31 @@ TEST(RoomHost, AConnectionThatDoesNotConnectAsAPlayerWithinSecondsGivesItsPlaceB
 }
 
 }  // namespace
+
+TEST_F(RoomServerTest, ARoomsPlayersInTheLobbyAreItsMembersAsTheServiceKnowsThem) {
+    // The master writes a table of names that are no members', with a right-to-left override and a line feed.
+    Connect(1, "eve");
+    Connect(2, "bob");
+    Connect(3, "amal");
+    Json create = CreateRequest("race", "");
+    create["options"]["properties"]["PlayerList"] = Json{{"\u202eadmin", "{}"}, {"line\nfeed", "{}"}}.dump();
+    Request(1, create);
+    Request(2, {{"op", "JoinRoom"}, {"name", "race"}});
+    const auto listed = [&] {
+        Request(3, {{"op", "GetRoomList"}, {"lobby", "Velkor"}, {"filter", ""}});
+        const Json table = Json::parse(Last(3, "RoomList")["rooms"][0]["properties"].value("PlayerList", "{}"));
+        std::vector<std::string> names;
+        for (const auto& [name, payload] : table.items()) {
+            names.push_back(name);
+            // Each payload is one that the games' own reader takes.
+            EXPECT_NO_THROW(FromClientJson<Velkor::ExtraPayload>(payload.get<std::string>())) << payload;
+        }
+        return names;
+    };
+    EXPECT_EQ(listed(), (std::vector<std::string>{"eve", "bob"}));
+    // A member who leaves is gone from it, whatever the master wrote last.
+    Request(2, {{"op", "LeaveRoom"}});
+    EXPECT_EQ(listed(), (std::vector<std::string>{"eve"}));
+}
+
 }  // namespace NORV::LocalServices
