@@ -353,17 +353,24 @@ void PasswordSignInBesideAddressesHoldingEverySocket(benchmark::State& state) {
     while (hashed < crowdSize) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 
     std::vector<double> signIns;
-    int victim = 0;
+    int victim = 0, refused = 0, busy = 0;
     auto next = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const int number = crowdSize + victim % Victims;
-        signIns.push_back(SecondsOf([&] { login(AddressOf(victim++, 40), number); }));
+        signIns.push_back(SecondsOf([&] {
+            const Reply reply = login(AddressOf(victim++, 40), number);
+            refused += !reply.body.is_object() || reply.body.value("code", 0) != 200;
+            busy += reply.status == 503;
+        }));
         next += std::chrono::milliseconds(200);
         std::this_thread::sleep_until(next);
     }
     isDone = true;
     crowd.clear();
     ReportLatency(state, "sign_in", signIns);
+    // The quiet addresses' sign-ins that were turned away, or failed, rather than answered.
+    state.counters["refused"] = refused;
+    state.counters["busy"] = busy;
 }
 BENCHMARK(PasswordSignInBesideAddressesHoldingEverySocket)
     ->Args({50, 8})
