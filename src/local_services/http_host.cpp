@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -205,6 +207,20 @@ public:
         const std::lock_guard lock(m_Mutex);
         const auto waiting = m_Waiting.find(address);
         if (--waiting->second.open == 0) m_Waiting.erase(waiting);
+        const auto now = std::chrono::steady_clock::now();
+        Answered& answered = m_Answered[address];
+        answered.calls = answered.Faded(now) + 1;
+        answered.at = now;
+        if (++m_ClosesSinceForgetting >= ClosesBetweenForgetting) {
+            m_ClosesSinceForgetting = 0;
+            std::erase_if(m_Answered, [&](const auto& entry) { return entry.second.Faded(now) < ForgottenCalls; });
+        }
+    }
+    /// How many of the address's calls the workers have answered lately, faded: what tells an address that keeps the
+    /// workers busy from a quiet one that holds as many connections, with its one call waiting.
+    double AnsweredLately(const std::string& address) {
+        const std::lock_guard lock(m_Mutex);
+        return AnsweredLatelyLocked(address, std::chrono::steady_clock::now());
     }
     /// Connections that the address holds open until their answers have gone.
     size_t Open(const std::string& address) {
@@ -212,14 +228,14 @@ public:
         const auto waiting = m_Waiting.find(address);
         return waiting == m_Waiting.end() ? 0 : waiting->second.open;
     }
-    /// The address that holds the most connections open with calls still waiting for a worker, and how many it holds.
-    std::pair<std::string, size_t> Greediest() {
+    /// The addresses that have calls waiting for a worker.
+    std::vector<std::string> WithCallsWaiting() {
         const std::lock_guard lock(m_Mutex);
-        std::pair<std::string, size_t> greediest;
+        std::vector<std::string> addresses;
         for (const auto& [address, waiting] : m_Waiting) {
-            if (!waiting.tickets.empty() && waiting.open > greediest.second) greediest = {address, waiting.open};
+            if (!waiting.tickets.empty()) addresses.push_back(address);
         }
-        return greediest;
+        return addresses;
     }
     /// Takes back the address's newest call that no worker has taken up, and returns its socket; -1 for none. Its
     /// job then answers nothing.
@@ -247,8 +263,25 @@ private:
         size_t bytes = 0;
         size_t open = 0;
     };
+    struct Answered {
+        double calls = 0;
+        std::chrono::steady_clock::time_point at;
+        double Faded(std::chrono::steady_clock::time_point now) const {
+            return calls * std::exp(-std::chrono::duration<double>(now - at).count() / FairWorkers::MemorySeconds);
+        }
+    };
+    static constexpr double ForgottenCalls = 1e-3;
+    static constexpr size_t ClosesBetweenForgetting = 4096;
+
+    double AnsweredLatelyLocked(const std::string& address, std::chrono::steady_clock::time_point now) const {
+        const auto answered = m_Answered.find(address);
+        return answered == m_Answered.end() ? 0 : answered->second.Faded(now);
+    }
+
     std::mutex m_Mutex;
     std::unordered_map<std::string, Waiting> m_Waiting;
+    std::unordered_map<std::string, Answered> m_Answered;
+    size_t m_ClosesSinceForgetting = 0;
 };
 
 /// The workers that answer the call being answered on this thread: 0 for the shared ones.
@@ -304,25 +337,41 @@ void Refuse(int socket) {
 
 /// With every socket taken, makes room for a newcomer from `address` over a call of the address that holds the most
 /// connections, if that address holds more than the newcomer's: its newest call that still waits for a worker, or
-/// else its oldest connection still being read. False when the newcomer's own address holds as many as any.
+/// else its oldest connection still being read. Of addresses that hold as many, it is the one whose calls the workers
+/// have answered the most lately that gives one up: when the crowd holds one connection an address, as a quiet
+/// address does with its one sign-in, the crowd's newcomers push out the crowd's calls, not his. False when the
+/// newcomer's own address holds as many as any.
 template <typename Pending, typename Drop>
 bool MakeRoom(std::list<Pending>& pending, WaitingCalls& waiting, const std::string& address, const Drop& drop) {
-    std::unordered_map<std::string_view, size_t> held;
+    std::unordered_map<std::string, size_t> held;
     for (const Pending& entry : pending) ++held[entry.address];
+    std::vector<std::string> callers = waiting.WithCallsWaiting();
+    for (const auto& [caller, reading] : held) callers.push_back(caller);
     const auto holds = [&](const std::string& caller) {
         const auto reading = held.find(caller);
         return waiting.Open(caller) + (reading == held.end() ? 0 : reading->second);
     };
     const size_t newcomers = holds(address);
-    if (const auto [greediest, open] = waiting.Greediest(); !greediest.empty() && holds(greediest) > newcomers) {
-        if (const int socket = waiting.ShedNewest(greediest); socket >= 0) {
-            Refuse(socket);
-            return true;
+    const std::string* greediest = nullptr;
+    size_t greediestHolds = 0;
+    double greediestAnswered = 0;
+    for (const std::string& caller : callers) {
+        const size_t holding = holds(caller);
+        if (holding < greediestHolds) continue;
+        const double answered = waiting.AnsweredLately(caller);
+        if (holding > greediestHolds || answered > greediestAnswered) {
+            greediest = &caller;
+            greediestHolds = holding;
+            greediestAnswered = answered;
         }
     }
-    if (pending.empty()) return false;
-    const auto oldest = GreediestCaller(pending, false);
-    if (holds(oldest->address) <= newcomers) return false;
+    if (!greediest || greediestHolds <= newcomers) return false;
+    if (const int socket = waiting.ShedNewest(*greediest); socket >= 0) {
+        Refuse(socket);
+        return true;
+    }
+    const auto oldest = std::ranges::find(pending, *greediest, &Pending::address);
+    if (oldest == pending.end()) return false;
     drop(oldest);
     return true;
 }

@@ -336,6 +336,72 @@ TEST_F(ServiceLimitsTest, ASignInFromAQuietAddressIsTakenInOverTheCallsOfACrowdT
     EXPECT_LE(place, 2 * static_cast<int>(AccountService::HashingWorkers));
 }
 
+TEST_F(ServiceLimitsTest, SignInsFromQuietAddressesAreNeverToldBusyBesideACrowdHoldingASocketEach) {
+    // Each address of the crowd has signed in lately, and then holds one sign-in open, more of them than the services
+    // may hold sockets for, and keeps sending more as its own are answered or turned away. Every address then holds
+    // as many connections as a quiet address with one sign-in waiting: the crowd's newcomers must push out the
+    // crowd's calls, never the quiet addresses'.
+    constexpr int Crowd = 64, Quiet = 6, Wave = 32;
+    const auto email = [](int number) { return fmt::format("rider{}@example.com", number); };
+    const auto body = [&](int number) { return Json{{"email", email(number)}, {"password", "Dunes2030"}}.dump(); };
+    const auto address = [](int number) { return fmt::format("127.0.9.{}", number + 1); };
+    {
+        Database data(services.Path() / "backend.db");
+        const std::string hash = HashPassword("Dunes2030");
+        data.Transact([&] {
+            for (int number = 0; number < Crowd + Quiet; ++number)
+                data.Run("INSERT INTO accounts VALUES (?, ?, '', '', ?)", email(number), RandomHex(16), hash);
+        });
+    }
+    const std::string token = services.Secrets().client.AccountApiToken;
+    for (int number = 0; number < Crowd; ++number)
+        ASSERT_EQ(Account(address(number), "login", Json::parse(body(number))), 200);
+
+    // Each crowd address's first call, then its calls that follow each quiet address's; every socket made before
+    // the services' files are cut, as the other end of a connection is one of this process's files too.
+    std::vector<OpenCall> crowd(Crowd + Quiet * Wave), quiet(Quiet);
+    const auto sender = [&](size_t index) { return static_cast<int>(index % Crowd); };
+    for (size_t index = 0; index < crowd.size(); ++index) crowd[index].socket = SocketFrom(address(sender(index)));
+    for (int round = 0; round < Quiet; ++round) quiet[round].socket = SocketFrom(fmt::format("127.0.10.{}", round + 1));
+    std::vector<OpenCall*> calls;
+    const auto send = [&](OpenCall& call, int number) {
+        Send(call, Port(), token, body(number));
+        calls.push_back(&call);
+    };
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const rlim_t open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+    rlimit lowered = limit;
+    lowered.rlim_cur = open + HttpHost::ReservedFiles + 48;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    for (size_t index = 0; index < Crowd; ++index) send(crowd[index], sender(index));
+    ReadAnswers(calls, 300);
+    for (int round = 0; round < Quiet; ++round) {
+        send(quiet[round], Crowd + round);
+        ReadAnswers(calls, 50);
+        for (size_t index = Crowd + round * Wave; index < Crowd + (round + 1) * Wave; ++index)
+            send(crowd[index], sender(index));
+        ReadAnswers(calls, 100);
+    }
+    for (int round = 0; round < 1200 && !ReadAnswers(calls, 50); ++round) {
+    }
+    setrlimit(RLIMIT_NOFILE, &limit);
+    for (OpenCall* call : calls) ::close(call->socket);
+
+    const auto isBusy = [](const OpenCall& call) { return call.answer.starts_with("HTTP/1.1 503"); };
+    const auto answered = std::ranges::count_if(crowd, [](const OpenCall& call) { return call.Code() == 200; });
+    const auto busy = std::ranges::count_if(crowd, isBusy);
+    std::cout << fmt::format(
+        "{} of the crowd's {} sign-ins answered, {} told busy, the rest closed unread; {} of {} quiet ones answered\n",
+        answered, crowd.size(), busy,
+        std::ranges::count_if(quiet, [](const OpenCall& call) { return call.Code() == 200; }), quiet.size());
+    // Neither told busy nor closed unread.
+    for (const OpenCall& call : quiet) EXPECT_EQ(call.Code(), 200) << call.answer;
+    // The crowd's own calls are answered, or pushed out by its own newcomers, as before.
+    EXPECT_GT(answered, 0);
+    EXPECT_GT(busy, 0);
+}
+
 /// Whether the services have accepted the connection of `socket`, one of this process's: until then the system holds
 /// it for them, with no file of theirs, and lists its other end with no inode.
 bool IsAccepted(int socket) {
