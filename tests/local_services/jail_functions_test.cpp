@@ -7,6 +7,7 @@
 #include "gameplay/career/data/role_functions.h"
 #include "local_services/backend/player.h"
 #include "local_services/functions/jail_functions.h"
+#include "local_services/functions/wanted_functions.h"
 #include "online/data/wanted_functions.h"
 #include "support/test_services.h"
 
@@ -259,6 +260,46 @@ TEST_F(JailFunctions, MiniGameTriesCostMoreEachTimeAndAWinEndsTheSentenceOnce) {
     // Once the time is served the try is no longer sold.
     Clock::Advance(TimeSpan::FromMinutes(4));
     EXPECT_NE(PayTry(110), Code::Success);
+}
+
+// A sentence given while the services ran on a clock a year ahead: back on the right clock it is served from now, as
+// any sentence, where the drifter stayed in jail a year and his game counted that year down. The game server's hold
+// and the record that his game reads agree, and the tries he paid stay the sentence's own.
+TEST_F(JailFunctions, ASentenceGivenOnAClockAheadLastsOneSentenceBackOnTheRightClock) {
+    const DateTime rightNow = Clock::UtcNow();
+    const auto heldUntil = [&] {
+        LocalServices::Database* database = nullptr;
+        services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
+        return LocalServices::HeldUntil(*database, services.Backend().Title(), drifter.Id());
+    };
+
+    // The honest control: a sentence given on the right clock lasts its four minutes, signing in again or not.
+    OweJailing();
+    ASSERT_EQ(ArrestByPolice().errorCode, Code::Success);
+    ASSERT_EQ(PayTry(100), Code::Success);
+    Clock::Advance(TimeSpan::FromMinutes(3));
+    drifter.SignInAgain();
+    EXPECT_EQ(StoredRecord()->releaseAtTicks, rightNow.AddMinutes(4).Ticks());
+    EXPECT_EQ(heldUntil(), rightNow.AddMinutes(4));
+    EXPECT_EQ(PayTry(110), Code::Success);
+    Clock::Advance(TimeSpan::FromMinutes(1));
+    EXPECT_NE(PayTry(121), Code::Success) << "served";
+
+    Clock::Hold(rightNow.AddDays(365));
+    police.SignInAgain();
+    drifter.SignInAgain();
+    OweJailing();
+    ASSERT_EQ(ArrestByPolice().errorCode, Code::Success);
+    ASSERT_EQ(PayTry(100), Code::Success) << "jailed on the clock of his arrest";
+    Clock::Hold(rightNow.AddMinutes(10));
+    drifter.SignInAgain();
+    const DateTime release = Clock::UtcNow().AddMinutes(4);
+    EXPECT_EQ(StoredRecord()->releaseAtTicks, release.Ticks()) << "the countdown that his game reads";
+    EXPECT_EQ(heldUntil(), release) << "the game server's hold";
+    EXPECT_EQ(PayTry(110), Code::Success) << "the sentence's second try";
+    Clock::Advance(TimeSpan::FromMinutes(4));
+    EXPECT_NE(PayTry(121), Code::Success) << "jailed a year on the right clock";
+    EXPECT_FALSE(heldUntil());
 }
 
 TEST_F(JailFunctions, AnOfficerIsPaidAgainForTheSameDrifterOnceHisGameWouldHaveStoppedItAgain) {

@@ -6,6 +6,7 @@
 #include "local_services/backend/party_fellows.h"
 #include "local_services/backend/play_sessions.h"
 #include "local_services/functions/challenge_functions.h"
+#include "local_services/functions/jail_functions.h"
 #include "local_services/functions/moderation_functions.h"
 #include "local_services/storage/database.h"
 #include "local_services/storage/store_bound.h"
@@ -435,9 +436,11 @@ LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& reque
         if (const StoreVerdict verdict = knownId ? StoreVerdict::Taken : m_Store.Take(address, NewPlayerBytes);
             verdict != StoreVerdict::Taken)
             throw Refusal(BackendErrorCode::OutOfSpace, StoreRefusalMessage(verdict));
-        const Player player = knownId ? Player::Get(realm, *knownId) : Player::Create(realm);
+        Player player = knownId ? Player::Get(realm, *knownId) : Player::Create(realm);
         if (!knownId) database.Run("INSERT INTO credentials VALUES (?, ?)", digest, player.Id());
         RefuseIfBanned(realm, player.Id());
+        // His game counts his jail down from the record that it reads after signing in.
+        HoldSentenceToNow(player, realm.title, realm.now);
         OfferReturnedRentalCars(realm, player);
         StartSeasonPoints(realm, player);
         TakeOverOldWinsOwed(player);

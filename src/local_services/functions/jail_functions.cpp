@@ -19,14 +19,52 @@ namespace {
 
 using namespace Velkor;
 
-GameCareerConfig ConfigOf(const FunctionCall& call) {
-    return FromJsonTree<GameCareerConfig>(call.title.Data(Constant::GameCareerConfig),
-                                          {.onError = [](const JsonError&) {}});
+GameCareerConfig ConfigOf(const TitleContent& title) {
+    return FromJsonTree<GameCareerConfig>(title.Data(Constant::GameCareerConfig), {.onError = [](const JsonError&) {}});
 }
 
-/// The player's progression in that career, which must be the active one.
-std::shared_ptr<DrifterCareerProgression> RequireDrifter(const Player& player, const GameCareerConfig& config,
-                                                         InventoryItem& item) {
+GameCareerConfig ConfigOf(const FunctionCall& call) {
+    return ConfigOf(call.title);
+}
+
+void Store(Player& player, InventoryItem item, const std::shared_ptr<DrifterCareerProgression>& progression) {
+    item.DisplayProperties = WriteCareerProgression(progression);
+    player.PutItem(item);
+}
+
+/// The tries paid during the running sentence; those of an earlier one no longer count. They are kept where the game
+/// can read them, so that a game that restarts in the middle of a try asks the price that the server will take.
+MiniGameTries TriesOf(const Player& player, const DrifterArrestRecord& sentence) {
+    auto tries = player.Read<MiniGameTries>(DataKind::ReadOnly, Constant::ServerDataMiniGameTries);
+    if (tries.releaseAtTicks != sentence.releaseAtTicks)
+        tries = player.Read<MiniGameTries>(DataKind::Server, Constant::ServerDataMiniGameTries);
+    if (tries.releaseAtTicks != sentence.releaseAtTicks) tries = {.releaseAtTicks = sentence.releaseAtTicks};
+    return tries;
+}
+
+/// A sentence never ends later than one sentence's length from now: one that does was given on a clock ahead of time,
+/// and it is served from now, as a bound's hour starts now. The record is kept so, for the drifter's game counts down
+/// to what the back-end holds; the tries paid in it stay its own.
+void HoldToOneSentence(Player& drifter, InventoryItem item,
+                       const std::shared_ptr<DrifterCareerProgression>& progression, TimeSpan sentence, DateTime now) {
+    if (!progression->arrestRecord) return;
+    const int64_t latest = (now + sentence).Ticks();
+    if (progression->arrestRecord->releaseAtTicks <= latest) return;
+    MiniGameTries tries = TriesOf(drifter, *progression->arrestRecord);
+    progression->arrestRecord->releaseAtTicks = latest;
+    Store(drifter, std::move(item), progression);
+    if (tries.paid == 0) return;
+    tries.releaseAtTicks = latest;
+    drifter.Write(DataKind::ReadOnly, Constant::ServerDataMiniGameTries, tries);
+}
+
+TimeSpan SentenceOf(const GameCareerConfig& config) {
+    return TimeSpan::FromMinutes(std::max(config.policeCareer.jailTimeMinutes, 0.0f));
+}
+
+/// The player's progression in that career, which must be the active one, its sentence held to one from now.
+std::shared_ptr<DrifterCareerProgression> RequireDrifter(Player& player, const GameCareerConfig& config,
+                                                         InventoryItem& item, DateTime now) {
     const Career* career = config.Find(CareerType::Drifter);
     Require(career != nullptr, "There is no drifter career");
     const std::optional<InventoryItem> held = player.FindItem(career->itemId);
@@ -35,6 +73,7 @@ std::shared_ptr<DrifterCareerProgression> RequireDrifter(const Player& player, c
     auto progression = std::dynamic_pointer_cast<DrifterCareerProgression>(
         ReadCareerProgression(CareerType::Drifter, held->DisplayProperties));
     Require(progression && progression->isActive, "The player is no drifter");
+    HoldToOneSentence(player, item, progression, SentenceOf(config), now);
     return progression;
 }
 
@@ -44,11 +83,6 @@ void RequirePolice(const Player& player, const GameCareerConfig& config) {
     const std::optional<InventoryItem> held = player.FindItem(career->itemId);
     Require(held && ReadCareerProgression(CareerType::Police, held->DisplayProperties)->isActive,
             "The player is no officer");
-}
-
-void Store(Player& player, InventoryItem item, const std::shared_ptr<DrifterCareerProgression>& progression) {
-    item.DisplayProperties = WriteCareerProgression(progression);
-    player.PutItem(item);
 }
 
 /// The new total, never below 0.
@@ -75,15 +109,14 @@ bool IsJailed(const DrifterCareerProgression& drifter, DateTime now) {
 
 /// A jailing is counted on the server's clock, from the moment it is recorded.
 DrifterArrestRecord Sentence(const FunctionCall& call, const GameCareerConfig& config, std::string policeId) {
-    const double minutes = std::max(config.policeCareer.jailTimeMinutes, 0.0f);
-    return {.policeBackendId = std::move(policeId), .releaseAtTicks = call.now.AddMinutes(minutes).Ticks()};
+    return {.policeBackendId = std::move(policeId), .releaseAtTicks = (call.now + SentenceOf(config)).Ticks()};
 }
 
 /// The drifter's own call: the penalty of a game left while wanted, or the arrest that ended a wanted chase.
 ArrestDrifterResult ArrestSelf(FunctionCall& call, const GameCareerConfig& config,
                                const ArrestDrifterRequest& request) {
     InventoryItem item;
-    const auto drifter = RequireDrifter(call.player, config, item);
+    const auto drifter = RequireDrifter(call.player, config, item, call.now);
     std::string policeId = Constant::PenaltyPoliceBackendId;
     if (request.wantedArrestRequest.removePenalty) {
         Require(call.player.Data(DataKind::ReadOnly, Constant::DrifterPenaltyKey).has_value(),
@@ -159,7 +192,7 @@ ArrestDrifterResult ArrestByPolice(FunctionCall& call, const GameCareerConfig& c
     Require(request.drifterTitleId.empty() || request.drifterTitleId == drifterPlayer->EntityId(),
             "The title id is not the drifter's");
     InventoryItem item;
-    const auto drifter = RequireDrifter(*drifterPlayer, config, item);
+    const auto drifter = RequireDrifter(*drifterPlayer, config, item, call.now);
 
     ArrestDrifterResult result;
     if (!IsJailed(*drifter, call.now)) {
@@ -203,16 +236,6 @@ ArrestDrifterResult ArrestDrifter(FunctionCall& call, const ArrestDrifterRequest
     return ArrestByPolice(call, config, request);
 }
 
-/// The tries paid during the running sentence; those of an earlier one no longer count. They are kept where the game
-/// can read them, so that a game that restarts in the middle of a try asks the price that the server will take.
-MiniGameTries TriesOf(const Player& player, const DrifterArrestRecord& sentence) {
-    auto tries = player.Read<MiniGameTries>(DataKind::ReadOnly, Constant::ServerDataMiniGameTries);
-    if (tries.releaseAtTicks != sentence.releaseAtTicks)
-        tries = player.Read<MiniGameTries>(DataKind::Server, Constant::ServerDataMiniGameTries);
-    if (tries.releaseAtTicks != sentence.releaseAtTicks) tries = {.releaseAtTicks = sentence.releaseAtTicks};
-    return tries;
-}
-
 MiniGamesRoot MiniGameOf(const FunctionCall& call) {
     return FromJsonTree<MiniGamesRoot>(call.title.Data(Constant::TitleMiniGameConfig),
                                        {.onError = [](const JsonError&) {}});
@@ -226,7 +249,7 @@ constexpr double TapClockSlackSeconds = 2;
 DrifterMiniGameCompletedResult CompleteMiniGame(FunctionCall& call, const DrifterMiniGameCompletedRequest& request) {
     const GameCareerConfig config = ConfigOf(call);
     InventoryItem item;
-    const auto drifter = RequireDrifter(call.player, config, item);
+    const auto drifter = RequireDrifter(call.player, config, item, call.now);
     Require(IsJailed(*drifter, call.now), "The player is not in jail");
     const MiniGameTries tries = TriesOf(call.player, *drifter->arrestRecord);
     Require(tries.paid > 0 && tries.open.has_value(), "No try was paid for");
@@ -257,7 +280,7 @@ uint64_t NewSeed() {
 MiniGameTryResult PayMiniGameTry(FunctionCall& call, const SubtractCurrentRequest& request) {
     const GameCareerConfig config = ConfigOf(call);
     InventoryItem item;
-    const auto drifter = RequireDrifter(call.player, config, item);
+    const auto drifter = RequireDrifter(call.player, config, item, call.now);
     Require(IsJailed(*drifter, call.now), "The player is not in jail");
     const MiniGamesRoot game = MiniGameOf(call);
     const int base = game.currencyItem.Amount.value_or(0);
@@ -317,7 +340,8 @@ bool IsServingSentence(Database& database, const TitleContent& title, const std:
     bool isServing = false;
     database.Transact([&] {
         const Realm realm{database, title, Clock::UtcNow()};
-        const std::optional<Player> drifter = Player::Find(realm, drifterId);
+        std::optional<Player> drifter = Player::Find(realm, drifterId);
+        if (drifter) HoldSentenceToNow(*drifter, title, realm.now);
         isServing = drifter && IsServingSentence(*drifter, title, realm.now);
     });
     return isServing;
@@ -328,23 +352,38 @@ bool IsServingSentence(const Player& drifter, const TitleContent& title, DateTim
     return release && now < *release;
 }
 
-std::optional<DateTime> ReleaseOf(const Player& drifter, const TitleContent& title) {
-    const GameCareerConfig config =
-        FromJsonTree<GameCareerConfig>(title.Data(Constant::GameCareerConfig), {.onError = [](const JsonError&) {}});
+namespace {
+
+/// The drifter's progression, and the item that holds it, if he has one.
+std::shared_ptr<DrifterCareerProgression> ProgressionOf(const Player& drifter, const GameCareerConfig& config,
+                                                        InventoryItem& item) {
     const Career* career = config.Find(CareerType::Drifter);
-    if (!career) return std::nullopt;
+    if (!career) return nullptr;
     const std::optional<InventoryItem> held = drifter.FindItem(career->itemId);
-    if (!held) return std::nullopt;
-    const auto progression = std::dynamic_pointer_cast<DrifterCareerProgression>(
+    if (!held) return nullptr;
+    item = *held;
+    return std::dynamic_pointer_cast<DrifterCareerProgression>(
         ReadCareerProgression(CareerType::Drifter, held->DisplayProperties));
+}
+
+}  // namespace
+
+std::optional<DateTime> ReleaseOf(const Player& drifter, const TitleContent& title) {
+    InventoryItem item;
+    const auto progression = ProgressionOf(drifter, ConfigOf(title), item);
     if (!progression || !progression->arrestRecord) return std::nullopt;
     return DateTime(progression->arrestRecord->releaseAtTicks);
 }
 
+void HoldSentenceToNow(Player& drifter, const TitleContent& title, DateTime now) {
+    const GameCareerConfig config = ConfigOf(title);
+    InventoryItem item;
+    if (const auto progression = ProgressionOf(drifter, config, item))
+        HoldToOneSentence(drifter, item, progression, SentenceOf(config), now);
+}
+
 TimeSpan SentenceLength(const TitleContent& title) {
-    const GameCareerConfig config =
-        FromJsonTree<GameCareerConfig>(title.Data(Constant::GameCareerConfig), {.onError = [](const JsonError&) {}});
-    return TimeSpan::FromMinutes(std::max(config.policeCareer.jailTimeMinutes, 0.0f));
+    return SentenceOf(ConfigOf(title));
 }
 
 void RegisterJailFunctions(CloudFunctions& functions) {

@@ -34,6 +34,9 @@ bool IsServingSentence(Database& database, const TitleContent& title, const std:
 bool IsServingSentence(const Player& drifter, const TitleContent& title, DateTime now);
 /// When the drifter's last sentence ends or ended; nothing when he has none, or got out early.
 std::optional<DateTime> ReleaseOf(const Player& drifter, const TitleContent& title);
+/// Holds the drifter's sentence to one sentence's length from now, and keeps it so: one given on a clock ahead of time
+/// is served from now.
+void HoldSentenceToNow(Player& drifter, const TitleContent& title, DateTime now);
 /// How long an arrest keeps a drifter in jail, unless it gets out early.
 TimeSpan SentenceLength(const TitleContent& title);
 

@@ -90,6 +90,7 @@ void SettleChase(Database& database, const TitleContent& title, const ChaseOutco
         const Realm realm{database, title, Clock::UtcNow()};
         const TimeSpan sentence = SentenceLength(title);
         std::optional<Player> drifter = Player::Find(realm, outcome.drifterId);
+        if (drifter) HoldSentenceToNow(*drifter, title, realm.now);
         // Judged before this chase's own sentence is written. An arrest, or a leave that earns the drifter his penalty,
         // sentences him as honest play would, and pays whatever chase before it paid: a ring's freeze that it let go
         // takes no arrest from an honest officer. Nothing pays again until that sentence is past.
@@ -131,8 +132,10 @@ std::optional<DateTime> HeldUntil(Database& database, const TitleContent& title,
     std::optional<DateTime> until;
     database.Transact([&] {
         const Realm realm{database, title, Clock::UtcNow()};
-        if (const std::optional<Player> drifter = Player::Find(realm, drifterId))
+        if (std::optional<Player> drifter = Player::Find(realm, drifterId)) {
+            HoldSentenceToNow(*drifter, title, realm.now);
             until = OffTheRoadUntil(*drifter, title, realm.now, SentenceLength(title));
+        }
     });
     return until;
 }
