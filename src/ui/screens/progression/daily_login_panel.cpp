@@ -52,10 +52,13 @@ void LoginStateItem::Initialize(int day, const std::string& items, int index, co
         moreItems->Object().SetActive(!more.empty());
     }
     UpdateRectHeight(stateRectTransform.Get(), index);
-    // A card of several rewards stands taller by their lines, so that its picture keeps its size.
+    // A card of several rewards stands as tall as their lines need, so that its picture keeps its size; a later
+    // day's card has that room already, and growing past it would push the row's buttons under a popup's.
     if (!more.empty() && stateRectTransform) {
         const auto lines = 1 + std::ranges::count(more, '\n');
-        stateRectTransform->SetHeight(stateRectTransform->Height() + HeightPerRewardLine * static_cast<float>(lines));
+        const float needed =
+            BaseHeight + (index > 0 ? ProgressBarHeight : 0) + HeightPerRewardLine * static_cast<float>(lines);
+        stateRectTransform->SetHeight(std::max(stateRectTransform->Height(), needed));
     }
     if (progressBar) progressBar->SetActive(index > 0);
 }

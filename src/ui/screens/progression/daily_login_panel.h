@@ -22,6 +22,8 @@ public:
     static constexpr float BaseHeight = 230;
     static constexpr float HeightPerDay = 20;
     static constexpr float HeightPerRewardLine = 32;
+    /// What a day's progress bar takes of its card, with the space above it.
+    static constexpr float ProgressBarHeight = 24;
 
     Ref<Text> dayText, numberOfItem;
     /// The day's rewards after the first, whose amount `numberOfItem` shows under its picture: one line each.
