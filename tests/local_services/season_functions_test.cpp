@@ -214,5 +214,52 @@ TEST_F(SeasonFunctions, NothingIsSoldOrClaimedOutsideTheSeason) {
     EXPECT_NE(reset().errorCode, Code::Success);
 }
 
+TEST_F(SeasonFunctions, APassThatTheGameGaveBackOnAClockAheadIsTheBuyersAgainBackOnTheRightClock) {
+    SetPoints(500);
+    player.Arrange([](LocalServices::Player& account) { account.Grant(Constant::KeyItemId, 500); });
+    TestPlayer honest{services};
+    honest.Arrange([](LocalServices::Player& account) { account.Grant(Constant::KeyItemId, 500); });
+    for (TestPlayer* who : {&player, &honest}) {
+        ASSERT_EQ(who->Wrapped<PurchaseSeasonPassResult>(
+                         Constant::FunctionPurchaseSeasonPass,
+                         PurchaseSeasonPassRequest{.seasonPassItemId = "season-pass-1", .seasonVersion = 1})
+                      .errorCode,
+                  Code::Success);
+    }
+    const int keys = Held(Constant::KeyItemId);
+
+    // The services start a year ahead: the season looks over, and the buyer's game gives its pass back, as it does
+    // at the end of every season.
+    const DateTime rightNow = Clock::UtcNow();
+    Clock::Hold(rightNow.AddDays(365));
+    player.SignInAgain();
+    ASSERT_EQ(player
+                  .Wrapped<ResetSeasonPassItemResult>(Constant::FunctionResetSeasonPassItem,
+                                                      ResetSeasonPassItemRequest{.itemId = "season-pass-1"})
+                  .errorCode,
+              Code::Success);
+    EXPECT_EQ(Held("season-pass-1"), 0);
+
+    Clock::Hold(rightNow.AddMinutes(5));
+    player.SignInAgain();
+    EXPECT_EQ(Held("season-pass-1"), 1) << "the pass that the buyer paid for";
+    EXPECT_EQ(Held(Constant::KeyItemId), keys) << "and paid once";
+    EXPECT_EQ(Claim({{0, {0, 1}}}).errorCode, Code::Success) << "its premium rewards";
+    EXPECT_EQ(BuyPass(), Code::DuplicateApiRequest);
+    EXPECT_EQ(honest.Amount("season-pass-1"), 1);
+
+    // Past the season's end on the right clock a pass given back stays given back.
+    Clock::Advance(TimeSpan::FromDays(40));
+    for (TestPlayer* who : {&player, &honest}) {
+        who->SignInAgain();
+        EXPECT_EQ(who->Wrapped<ResetSeasonPassItemResult>(Constant::FunctionResetSeasonPassItem,
+                                                          ResetSeasonPassItemRequest{.itemId = "season-pass-1"})
+                      .errorCode,
+                  Code::Success);
+        who->SignInAgain();
+        EXPECT_EQ(who->Amount("season-pass-1"), 0);
+    }
+}
+
 }  // namespace
 }  // namespace NORV::Testing

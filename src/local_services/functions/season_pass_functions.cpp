@@ -26,6 +26,17 @@ struct SeasonPointsLedger {
 };
 DEFINE_JSON(SeasonPointsLedger, (), (seasonVersion, reportedAt));
 
+/// Server data: a pass that the game gave back while its season looked over or not yet begun, and that season. The
+/// services' clock can be wrong (started a year ahead, or set back): once that season runs again, the pass is the
+/// buyer's again, as he paid for it. A season that is over for good never runs again, so its pass stays given back.
+constexpr const char* PassGivenBackKey = "SeasonPassGivenBack";
+
+struct PassGivenBack {
+    int seasonVersion = 0;
+    std::string itemId;
+};
+DEFINE_JSON(PassGivenBack, (), (seasonVersion, itemId));
+
 SeasonGameConfig Season(const Realm& realm) {
     SeasonGameConfig season;
     if (const Json& data = realm.title.Data(Constant::TitleNewSeasonGameConfig); !data.is_null()) {
@@ -40,10 +51,22 @@ SeasonGameConfig Season(const FunctionCall& call) {
     return Season(call.realm);
 }
 
+/// Gives the buyer back a pass of the running season that his game gave back while the season did not seem to run.
+void ReturnPassGivenBack(Player& player, const SeasonGameConfig& season) {
+    const std::optional<std::string> kept = player.Data(DataKind::Server, PassGivenBackKey);
+    if (!kept || !season.isSeasonStarted) return;
+    const auto givenBack = player.Read<PassGivenBack>(DataKind::Server, PassGivenBackKey);
+    if (givenBack.seasonVersion != season.seasonVersion) return;
+    if (givenBack.itemId == season.seasonPassConfig.seasonPassItemId && !player.Owns(givenBack.itemId))
+        player.Grant(givenBack.itemId);
+    player.RemoveData(DataKind::Server, PassGivenBackKey);
+}
+
 /// The running season that the request names; anything else is refused before it changes a thing.
-SeasonGameConfig RunningSeason(const FunctionCall& call, int seasonVersion) {
+SeasonGameConfig RunningSeason(FunctionCall& call, int seasonVersion) {
     SeasonGameConfig season = Season(call);
     Require(season.isSeasonStarted && season.seasonVersion == seasonVersion, "Season is not started");
+    ReturnPassGivenBack(call.player, season);
     return season;
 }
 
@@ -186,6 +209,8 @@ ResetSeasonPassItemResult ResetSeasonPassItem(FunctionCall& call, const ResetSea
     const std::vector<InventoryItem> stacks = call.player.Stacks(request.itemId);
     Require(!stacks.empty(), "The player does not hold the pass");
     for (const InventoryItem& stack : stacks) call.player.RemoveItem(stack);
+    call.player.Write(DataKind::Server, PassGivenBackKey,
+                      PassGivenBack{.seasonVersion = season.seasonVersion, .itemId = request.itemId});
     return {.deletedItem = stacks.front()};
 }
 
@@ -193,7 +218,9 @@ ResetSeasonPassItemResult ResetSeasonPassItem(FunctionCall& call, const ResetSea
 
 void StartSeasonPoints(const Realm& realm, Player player) {
     const SeasonGameConfig season = Season(realm);
-    if (season.isSeasonStarted) Ledger(player, season, realm.now);
+    if (!season.isSeasonStarted) return;
+    Ledger(player, season, realm.now);
+    ReturnPassGivenBack(player, season);
 }
 
 void RegisterSeasonPassFunctions(CloudFunctions& functions) {
