@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <deque>
+#include <memory>
+#include <type_traits>
 
 #include "car/garage/data/car_functions.h"
 #include "car/garage/data/car_rental.h"
@@ -87,100 +89,118 @@ int StatisticOf(TestPlayer& player, const std::string& name) {
     return value;
 }
 
-/// An officer who ends a chase at that pace, claiming its reward as his game does.
-void Officer(benchmark::State& state, Pace pace) {
+/// What the player holds of `kind`: his balance of that item, or his statistic of that name (experience).
+int HoldingOf(TestServices& services, TestPlayer& player, const std::string& kind) {
+    return services.Backend().Title().FindItem(kind) ? player.Amount(kind) : StatisticOf(player, kind);
+}
+
+/// The database of the back-end, for what only a game server records (a jailing, a stop's steps, a mended camera).
+LocalServices::Database& DatabaseOf(TestServices& services) {
+    LocalServices::Database* database = nullptr;
+    services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
+    return *database;
+}
+
+/// Plays one player of fresh services at his best, on a clock that moves only by his pace, and reports what `way`
+/// paid him of `kind` against its bounds, with what it owes him at the end. `begin` readies what he needs before he
+/// plays (a career, other players, a bought pass) and returns his step: one payment's play through the back-end's own
+/// functions, as his game calls them. A step that returns nothing was paid what his holding of `kind` grew by; one
+/// that returns a number was paid that, read from the answer, where his holding grows by more than the way pays.
+template <typename Begin>
+void AtHisBest(benchmark::State& state, Pace pace, Earning way, const std::string& kind, const Begin& begin) {
     Log::SetConsoleEnabled(false);
     for (auto _ : state) {
         Clock::Hold(Clock::UtcNow());
         TestServices services;
-        TestPlayer officer{services};
-        Play(state, services, Earning::Chase, Constant::CoinItemId, pace, [&] {
+        TestPlayer player{services};
+        auto step = begin(services, player);
+        Play(state, services, way, kind, pace, [&] {
+            int paid = 0;
+            if constexpr (std::is_void_v<decltype(step())>) {
+                const int before = HoldingOf(services, player, kind);
+                step();
+                paid = HoldingOf(services, player, kind) - before;
+            } else {
+                paid = step();
+            }
+            return std::pair(paid, OwedOf(services, player, way, kind));
+        });
+        Clock::Reset();
+    }
+}
+
+/// Two players of the same services, for an officer's turns with drifters.
+std::shared_ptr<std::deque<TestPlayer>> TwoDrifters(TestServices& services, bool isDrifterCareer) {
+    auto drifters = std::make_shared<std::deque<TestPlayer>>();
+    for (int count = 0; count < 2; ++count) {
+        TestPlayer& drifter = drifters->emplace_back(services);
+        if (isDrifterCareer)
+            drifter.Wrapped(Constant::FunctionCareerPathSelection,
+                            CareerPathSelectionRequest{.selectedCareer = CareerType::Drifter});
+    }
+    return drifters;
+}
+
+void ChoosePolice(TestPlayer& officer) {
+    officer.Wrapped(Constant::FunctionCareerPathSelection,
+                    CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
+}
+
+/// An officer who ends a chase at that pace, claiming its reward as his game does.
+void Officer(benchmark::State& state, Pace pace) {
+    AtHisBest(state, pace, Earning::Chase, Constant::CoinItemId, [](TestServices&, TestPlayer& officer) {
+        return [&officer] {
             officer.Arrange([](LocalServices::Player& account) {
                 account.Write(LocalServices::DataKind::Server, Constant::ServerDataBustedRewardsOwed,
                               BustedRewardsOwed{1});
             });
-            const int before = officer.Amount(Constant::CoinItemId);
-            const auto result = officer.Plain<ClaimBustedRewardsResult>(Constant::FunctionClaimDrifterBustedReward,
-                                                                        ClaimBustedRewardsRequest{});
-            const int held = result.heldItems.empty() ? 0 : *result.heldItems.front().Amount;
-            return std::pair(officer.Amount(Constant::CoinItemId) - before, held);
-        });
-        Clock::Reset();
-    }
+            officer.Plain<ClaimBustedRewardsResult>(Constant::FunctionClaimDrifterBustedReward,
+                                                    ClaimBustedRewardsRequest{});
+        };
+    });
 }
 
 /// An officer who locks a drifter in a cell at that pace, two drifters taking turns, and books it as his game does.
 void Jailer(benchmark::State& state, Pace pace) {
-    Log::SetConsoleEnabled(false);
-    for (auto _ : state) {
-        Clock::Hold(Clock::UtcNow());
-        TestServices services;
-        TestPlayer officer{services};
-        std::deque<TestPlayer> drifters;
-        officer.Wrapped(Constant::FunctionCareerPathSelection,
-                        CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
-        for (int count = 0; count < 2; ++count) {
-            drifters.emplace_back(services).Wrapped(Constant::FunctionCareerPathSelection,
-                                                    CareerPathSelectionRequest{.selectedCareer = CareerType::Drifter});
-        }
-        LocalServices::Database* database = nullptr;
-        services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
-        const std::string xp = CareerUtil::KeysOf(CareerType::Police)->xpStatistic;
-        int turn = 0, last = 0;
-        Play(state, services, Earning::Jailing, xp, pace, [&] {
-            TestPlayer& drifter = drifters[turn++ % 2];
-            LocalServices::RecordJailing(*database, services.Backend().Title(), officer.Id(),
+    const std::string xp = CareerUtil::KeysOf(CareerType::Police)->xpStatistic;
+    AtHisBest(state, pace, Earning::Jailing, xp, [](TestServices& services, TestPlayer& officer) {
+        ChoosePolice(officer);
+        return [&services, &officer, &database = DatabaseOf(services), drifters = TwoDrifters(services, true),
+                turn = 0]() mutable {
+            TestPlayer& drifter = (*drifters)[turn++ % 2];
+            LocalServices::RecordJailing(database, services.Backend().Title(), officer.Id(),
                                          {.drifterId = drifter.Id(), .isRealIdShown = true, .riskPoints = 1000});
-            const auto arrest = officer.Wrapped<ArrestDrifterResult>(
+            officer.Wrapped<ArrestDrifterResult>(
                 Constant::FunctionArrestDrifter,
                 ArrestDrifterRequest{.drifterBackendId = drifter.Id(), .policeBackendId = officer.Id()});
-            const int gained = arrest.policeXp < 0 ? 0 : arrest.policeXp - last;
-            if (arrest.policeXp >= 0) last = arrest.policeXp;
-            return std::pair(gained, 0);
-        });
-        Clock::Reset();
-    }
+        };
+    });
 }
 
 /// A racer who wins a challenge at that pace, of each kind in turn, and claims it as his game does.
 void Racer(benchmark::State& state, Pace pace) {
-    Log::SetConsoleEnabled(false);
-    for (auto _ : state) {
-        Clock::Hold(Clock::UtcNow());
-        TestServices services;
-        TestPlayer racer{services};
-        int race = 0;
-        Play(state, services, Earning::RaceWin, Constant::CoinItemId, pace, [&] {
+    AtHisBest(state, pace, Earning::RaceWin, Constant::CoinItemId, [](TestServices&, TestPlayer& racer) {
+        return [&racer, race = 0]() mutable {
             const std::string kind = EnumName(static_cast<ChallengeModeType>(race++ % 4));
             racer.Arrange([&](LocalServices::Player& account) {
                 ChallengeWinsOwed owed;
                 owed.wins[kind] = 1;
                 account.Write(LocalServices::DataKind::ReadOnly, Constant::ReadOnlyChallengeWinsOwed, owed);
             });
-            const int before = racer.Amount(Constant::CoinItemId);
             racer.Wrapped<GrantChallengeRewardsResult>(Constant::FunctionGrantChallengeRewards,
                                                        GrantChallengeRewardsRequest{.challengeType = kind});
-            return std::pair(racer.Amount(Constant::CoinItemId) - before, 0);
-        });
-        Clock::Reset();
-    }
+        };
+    });
 }
 
 /// A player who claims, each login day, every daily mission and every career mission of his career that the day lets
 /// him, as his game does once each is done, and signs in again at the next.
 void MissionsPlayer(benchmark::State& state, Pace pace) {
-    Log::SetConsoleEnabled(false);
-    for (auto _ : state) {
-        Clock::Hold(Clock::UtcNow());
-        TestServices services;
-        TestPlayer player{services};
+    AtHisBest(state, pace, Earning::Mission, Constant::CoinItemId, [](TestServices& services, TestPlayer& player) {
         player.Wrapped(Constant::FunctionPlayerLogin, PlayerLoginRequest());
-        player.Wrapped(Constant::FunctionCareerPathSelection,
-                       CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
-        const Json& catalogue = services.Backend().Title().Data(Constant::TitleDataMissionKey);
-        Play(state, services, Earning::Mission, Constant::CoinItemId, pace, [&] {
+        ChoosePolice(player);
+        return [&player, &catalogue = services.Backend().Title().Data(Constant::TitleDataMissionKey)] {
             player.Wrapped(Constant::FunctionPlayerLogin, PlayerLoginRequest());
-            const int before = player.Amount(Constant::CoinItemId);
             for (const auto& [category, claimedAs] :
                  {std::pair("DailyMission", "DailyMission"), std::pair("CareerMission", "PoliceCareerMission")}) {
                 for (const Json& mission : catalogue.at(category)) {
@@ -195,35 +215,23 @@ void MissionsPlayer(benchmark::State& state, Pace pace) {
                     player.Wrapped(Constant::FunctionClaimMission, request);
                 }
             }
-            return std::pair(player.Amount(Constant::CoinItemId) - before, 0);
-        });
-        Clock::Reset();
-    }
+        };
+    });
 }
 
 /// An officer who stops a drifter at that pace, two drifters taking turns, each stop with every gain of a police stop
 /// that his game server saw: the licence asked of a wanted drifter, the seat in the police car, the freeze.
 void Stopper(benchmark::State& state, Pace pace) {
-    Log::SetConsoleEnabled(false);
-    for (auto _ : state) {
-        Clock::Hold(Clock::UtcNow());
-        TestServices services;
-        TestPlayer officer{services};
-        std::deque<TestPlayer> drifters;
-        officer.Wrapped(Constant::FunctionCareerPathSelection,
-                        CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
-        for (int count = 0; count < 2; ++count) drifters.emplace_back(services);
-        LocalServices::Database* database = nullptr;
-        services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
+    const std::string xp = CareerUtil::KeysOf(CareerType::Police)->xpStatistic;
+    AtHisBest(state, pace, Earning::Stop, xp, [](TestServices& services, TestPlayer& officer) {
+        ChoosePolice(officer);
         std::string entity;
         officer.Arrange([&](LocalServices::Player& account) { entity = account.EntityId(); });
-        const std::string xp = CareerUtil::KeysOf(CareerType::Police)->xpStatistic;
-        int turn = 0;
-        Play(state, services, Earning::Stop, xp, pace, [&] {
-            const std::string drifter = drifters[turn++ % 2].Id();
-            const int before = StatisticOf(officer, xp);
+        return [&services, &officer, &database = DatabaseOf(services), entity, drifters = TwoDrifters(services, false),
+                turn = 0]() mutable {
+            const std::string drifter = (*drifters)[turn++ % 2].Id();
             for (const char* activity : {"GainAskIdOnRiskDrifter", "GainEscortIntoCar", "GainFreezeVehicle"}) {
-                LocalServices::RecordCareerActivity(*database, services.Backend().Title(), officer.Id(), activity, {},
+                LocalServices::RecordCareerActivity(database, services.Backend().Title(), officer.Id(), activity, {},
                                                     drifter);
                 officer.Wrapped<ExecuteCareerActivityXpResult>(
                     Constant::FunctionExecuteCareerActivityXp,
@@ -232,44 +240,27 @@ void Stopper(benchmark::State& state, Pace pace) {
                                                    .careerType = CareerType::Police,
                                                    .activityType = activity});
             }
-            return std::pair(StatisticOf(officer, xp) - before, OwedOf(services, officer, Earning::Stop, xp));
-        });
-        Clock::Reset();
-    }
+        };
+    });
 }
 
 /// An officer who mends a speed camera that his game server saw at that pace, and books it as his game does.
 void CameraMender(benchmark::State& state, Pace pace) {
-    Log::SetConsoleEnabled(false);
-    for (auto _ : state) {
-        Clock::Hold(Clock::UtcNow());
-        TestServices services;
-        TestPlayer officer{services};
-        officer.Wrapped(Constant::FunctionCareerPathSelection,
-                        CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
-        LocalServices::Database* database = nullptr;
-        services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
-        const std::string xp = CareerUtil::KeysOf(CareerType::Police)->xpStatistic;
-        Play(state, services, Earning::SpeedCamera, xp, pace, [&] {
-            LocalServices::RecordCareerActivity(*database, services.Backend().Title(), officer.Id(), "GainFixCamera");
-            const int before = StatisticOf(officer, xp);
+    const std::string xp = CareerUtil::KeysOf(CareerType::Police)->xpStatistic;
+    AtHisBest(state, pace, Earning::SpeedCamera, xp, [](TestServices& services, TestPlayer& officer) {
+        ChoosePolice(officer);
+        return [&services, &officer, &database = DatabaseOf(services)] {
+            LocalServices::RecordCareerActivity(database, services.Backend().Title(), officer.Id(), "GainFixCamera");
             officer.Wrapped<UpdateSpeedCameraXpResult>(Constant::FunctionUpdateSpeedCameraXp,
                                                        UpdateSpeedCameraXpRequest{.careerType = CareerType::Police});
-            return std::pair(StatisticOf(officer, xp) - before, OwedOf(services, officer, Earning::SpeedCamera, xp));
-        });
-        Clock::Reset();
-    }
+        };
+    });
 }
 
 /// A player who watches the store's key ads, a whole window of watches each time one opens.
 void AdWatcher(benchmark::State& state, Pace pace) {
-    Log::SetConsoleEnabled(false);
-    for (auto _ : state) {
-        Clock::Hold(Clock::UtcNow());
-        TestServices services;
-        TestPlayer player{services};
-        Play(state, services, Earning::AdWatch, Constant::KeyItemId, pace, [&] {
-            const int before = player.Amount(Constant::KeyItemId);
+    AtHisBest(state, pace, Earning::AdWatch, Constant::KeyItemId, [](TestServices&, TestPlayer& player) {
+        return [&player] {
             for (int watch = 0; watch <= 4; ++watch) {
                 player.Wrapped<GrantAdRewardsResult>(
                     Constant::FunctionGrantAdRewards,
@@ -277,78 +268,51 @@ void AdWatcher(benchmark::State& state, Pace pace) {
                         .dataToUpdate = fmt::format(R"({{"freeKeyInStore": {{"currentCounter": {}}}}})", watch),
                         .placementKey = "freeKeyInStore"});
             }
-            return std::pair(player.Amount(Constant::KeyItemId) - before,
-                             OwedOf(services, player, Earning::AdWatch, Constant::KeyItemId));
-        });
-        Clock::Reset();
-    }
+        };
+    });
 }
 
 /// A player who signs in each day and claims the login calendar's day at once.
 void CalendarPlayer(benchmark::State& state, Pace pace) {
-    Log::SetConsoleEnabled(false);
-    for (auto _ : state) {
-        Clock::Hold(Clock::UtcNow());
-        TestServices services;
-        TestPlayer player{services};
-        Play(state, services, Earning::DailyLogin, Constant::CoinItemId, pace, [&] {
-            const int before = player.Amount(Constant::CoinItemId);
+    AtHisBest(state, pace, Earning::DailyLogin, Constant::CoinItemId, [](TestServices&, TestPlayer& player) {
+        return [&player] {
             const auto login = player.Wrapped<PlayerLoginResult>(Constant::FunctionPlayerLogin, PlayerLoginRequest());
             const CheckForWeeklyRewardsResult& week = *login.weeklyRewardsResult;
             const int day = static_cast<int>(week.dailyRewardCalender->collectedDays.at(week.currentWeek).size());
             player.Plain(Constant::FunctionClaimDailyLoginCalendar,
                          ClaimDailyLoginCalendarRequest{.currentWeek = week.currentWeek, .claimDay = day});
-            return std::pair(player.Amount(Constant::CoinItemId) - before,
-                             OwedOf(services, player, Earning::DailyLogin, Constant::CoinItemId));
-        });
-        Clock::Reset();
-    }
+        };
+    });
 }
 
 /// A new player who takes the tutorial's lessons one after another, each paying its experience.
 void Learner(benchmark::State& state, Pace pace) {
-    Log::SetConsoleEnabled(false);
-    for (auto _ : state) {
-        Clock::Hold(Clock::UtcNow());
-        TestServices services;
-        TestPlayer player{services};
-        Play(state, services, Earning::Tutorial, "XP", pace, [&] {
-            const int before = StatisticOf(player, "XP");
+    AtHisBest(state, pace, Earning::Tutorial, "XP", [](TestServices&, TestPlayer& player) {
+        return [&player] {
             player.Wrapped<UpdatePlayerXpResult>(Constant::FunctionUpdatePlayerXp,
                                                  UpdatePlayerXpRequest{.updateXp = 30});
-            return std::pair(StatisticOf(player, "XP") - before, OwedOf(services, player, Earning::Tutorial, "XP"));
-        });
-        Clock::Reset();
-    }
+        };
+    });
 }
 
 /// A drifter who drifts at the highest angle without a pause and claims the round's rewards at that pace, as his game
 /// does back in the garage.
 void Drifter(benchmark::State& state, Pace pace) {
-    Log::SetConsoleEnabled(false);
-    for (auto _ : state) {
-        Clock::Hold(Clock::UtcNow());
-        TestServices services;
-        TestPlayer drifter{services};
+    AtHisBest(state, pace, Earning::PlayRound, Constant::CoinItemId, [pace](TestServices&, TestPlayer& drifter) {
         const double points = LocalServices::PlayBounds::Game().driftPointsPerSecond * pace.secondsApart;
-        Play(state, services, Earning::PlayRound, Constant::CoinItemId, pace, [&] {
+        return [&drifter, points] {
             ClaimMissionRequest request{.userDataKey = "XpRewaredMissions",
                                         .missionStat = {.missionName = "XpRewardMission", .isComplete = true}};
             request.missionStat.customProperty = TextMap{{"uniqueId", Crypto::NewGuid()}};
             request.missionStat.actions = {
                 {.value = static_cast<float>(points), .actionName = "DriftExpRewardMissionAction"}};
             const Json answer = drifter.Plain<Json>(Constant::FunctionClaimMission, drifter.Wrap(ToJson(request)));
-            const auto coins = [&](const char* member) {
-                int sum = 0;
-                for (const Json& item : answer.value(member, Json::array()))
-                    sum += item.value("Id", "") == Constant::CoinItemId ? item.value("Amount", 0) : 0;
-                return sum;
-            };
-            return std::pair(coins("missionRewards"),
-                             OwedOf(services, drifter, Earning::PlayRound, Constant::CoinItemId));
-        });
-        Clock::Reset();
-    }
+            int coins = 0;
+            for (const Json& item : answer.value("missionRewards", Json::array()))
+                coins += item.value("Id", "") == Constant::CoinItemId ? item.value("Amount", 0) : 0;
+            return coins;
+        };
+    });
 }
 
 // At his best: drifting at the highest angle without a pause, each round of ten minutes claimed as it ends, for half
@@ -358,15 +322,11 @@ BENCHMARK_CAPTURE(Drifter, AtHisBest, Pace{.secondsApart = 10 * 60, .hours = 12}
     ->Unit(benchmark::kSecond);
 /// A player who goes through every stage of the car rental's round, its ads watched, the moment the round opens.
 void Renter(benchmark::State& state, Pace pace) {
-    Log::SetConsoleEnabled(false);
-    for (auto _ : state) {
-        Clock::Hold(Clock::UtcNow());
-        TestServices services;
-        TestPlayer player{services};
-        const auto rentals =
-            services.Backend().Title().Read<CarRentingSystem>(Constant::TitleDataCarRentalConfig).rentalProgression;
-        Play(state, services, Earning::CarRental, Constant::CoinItemId, pace, [&] {
-            const int before = player.Amount(Constant::CoinItemId);
+    AtHisBest(state, pace, Earning::CarRental, Constant::CoinItemId, [](TestServices& services, TestPlayer& player) {
+        return [&player, rentals = services.Backend()
+                                       .Title()
+                                       .Read<CarRentingSystem>(Constant::TitleDataCarRentalConfig)
+                                       .rentalProgression] {
             for (int stage = 0; stage < std::ssize(rentals.stages); ++stage) {
                 if (rentals.stages[stage].requiresAd) {
                     player.Wrapped<CompleteCarRentalAdStageResult>(Constant::FunctionCompleteCarRentalAdStage,
@@ -378,11 +338,8 @@ void Renter(benchmark::State& state, Pace pace) {
                                                    .localDate = Clock::UtcNow()});
                 }
             }
-            return std::pair(player.Amount(Constant::CoinItemId) - before,
-                             OwedOf(services, player, Earning::CarRental, Constant::CoinItemId));
-        });
-        Clock::Reset();
-    }
+        };
+    });
 }
 
 // At his best: two drifters of his game taking turns, each chased the moment he is out of his 4 minutes of jail, in
