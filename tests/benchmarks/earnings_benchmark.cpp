@@ -10,6 +10,8 @@
 #include "car/garage/data/car_rental.h"
 #include "economy/data/ad_reward_data.h"
 #include "economy/data/daily_login_data.h"
+#include "economy/data/reward_event_data.h"
+#include "economy/data/season_pass_functions.h"
 #include "gameplay/career/data/career_config.h"
 #include "gameplay/career/data/career_functions.h"
 #include "gameplay/career/data/jail_functions.h"
@@ -315,6 +317,92 @@ void Drifter(benchmark::State& state, Pace pace) {
     });
 }
 
+/// A player who has bought the season's pass and every tier with keys from the store, and claims every reward of
+/// every tier, free and premium, in one claim.
+void SeasonPassHolder(benchmark::State& state, Pace pace) {
+    AtHisBest(state, pace, Earning::SeasonPass, Constant::CoinItemId, [](TestServices& services, TestPlayer& player) {
+        const auto season = services.Backend().Title().Read<SeasonGameConfig>(Constant::TitleNewSeasonGameConfig);
+        const std::vector<SeasonPassTierConfig>& tiers = season.seasonPassConfig.tierConfigs;
+        player.Arrange([](LocalServices::Player& account) { account.Grant(Constant::KeyItemId, 10'000); });
+        player.Wrapped<PurchaseSeasonPassResult>(
+            Constant::FunctionPurchaseSeasonPass,
+            PurchaseSeasonPassRequest{.seasonPassItemId = season.seasonPassConfig.seasonPassItemId,
+                                      .seasonVersion = season.seasonVersion});
+        player.Wrapped<PurchaseSeasonPassTierResult>(
+            Constant::FunctionPurchaseSeasonPassTier,
+            PurchaseSeasonPassTierRequest{.lastSelectedIndex = static_cast<int>(std::ssize(tiers)) - 1,
+                                          .seasonVersion = season.seasonVersion});
+        ClaimSeasonPassTierRequest claim{.seasonVersion = season.seasonVersion};
+        for (int tier = 0; tier < std::ssize(tiers); ++tier) {
+            for (int reward = 0; reward < std::ssize(tiers[tier].tierRewards); ++reward)
+                claim.tierIndexs[tier].push_back(reward);
+        }
+        return
+            [&player, claim] { player.Wrapped<ClaimSeasonPassTierResult>(Constant::FunctionClaimTierRewards, claim); };
+    });
+}
+
+/// A new player who drifts without a pause from his first sign-in, reporting his running total of drift points as
+/// his game does; he claims the falcon's rewards the moment his points reach its target, and opens the mystery box
+/// the moment its window opens. What he is paid is read from the answers: the box pays a bundle, which its bound
+/// counts as one box whatever coins it holds.
+void EventPlayer(benchmark::State& state, Pace pace) {
+    AtHisBest(state, pace, Earning::RewardEvent, Constant::CoinItemId, [](TestServices& services, TestPlayer& player) {
+        const auto falcon = services.Backend().Title().Read<MysteriousFalconConfig>(Constant::KeyMysteriousFalconData);
+        const auto box = services.Backend().Title().Read<MysteryBoxConfig>(Constant::KeyMysteryBoxData);
+        const DateTime start = Clock::UtcNow();
+        // The server takes the box's window as open only after its first moment.
+        const DateTime boxOpens = start.AddHours(box.availableTimeInHour).AddSeconds(1);
+        return [&player, falcon, start, boxOpens, isFalconClaimed = false, isBoxOpened = false]() mutable {
+            const int total = static_cast<int>(LocalServices::PlayBounds::Game().driftPointsPerSecond *
+                                               (Clock::UtcNow() - start).TotalSeconds());
+            player.Wrapped(Constant::FunctionUpdateStatistics,
+                           UpdateStatisticsRequest{.Statistics = {{"Total Drift Points", total}}});
+            int coins = 0;
+            if (!isFalconClaimed && total >= falcon.targetPoints) {
+                isFalconClaimed = true;
+                const auto granted =
+                    player.Plain<GrantEventRewardsResult>(Constant::FunctionGrantMysteriousFalconRewards);
+                for (const InventoryItem& item : granted.InventoryItems.value_or(std::vector<InventoryItem>()))
+                    coins += item.Id == Constant::CoinItemId ? item.Amount.value_or(0) : 0;
+            }
+            if (!isBoxOpened && Clock::UtcNow() >= boxOpens) {
+                isBoxOpened = true;
+                player.Plain<GrantEventRewardsResult>(Constant::FunctionGrantMysteryBoxRewards);
+            }
+            return coins;
+        };
+    });
+}
+
+/// A player past every rank that the career path asks for, who takes each of its steps in turn and claims it at
+/// once.
+void CareerPathPlayer(benchmark::State& state, Pace pace) {
+    AtHisBest(state, pace, Earning::CareerPath, Constant::CoinItemId, [](TestServices& services, TestPlayer& player) {
+        const Json& path = services.Backend().Title().Data(Constant::TitleCareerOnBoardingActions);
+        std::vector<std::string> steps;
+        int highestRank = 0;
+        for (const Json& step : path.at("onBoardingActions")) {
+            steps.push_back(step.at("type").get<std::string>());
+            highestRank = std::max(highestRank, step.value("requiredLevel", 0));
+        }
+        player.Wrapped(Constant::FunctionCareerPathSelection,
+                       CareerPathSelectionRequest{.selectedCareer = CareerType::Drifter});
+        // As his promotions left his rank: a step opens once the rank that it names is passed.
+        const std::string rank = CareerUtil::KeysOf(CareerType::Drifter)->rankStatistic;
+        player.Arrange([&](LocalServices::Player& account) { account.SetStatistic(rank, highestRank + 1); });
+        return [&player, steps] {
+            for (const std::string& step : steps) {
+                for (const bool isClaim : {false, true}) {
+                    player.Wrapped<UpdateCareerOnBoardingRewardResult>(
+                        Constant::FunctionUpdateCareerOnBoardingReward,
+                        UpdateCareerOnBoardingRewardRequest{.isClaimAction = isClaim, .progressActionType = step});
+                }
+            }
+        };
+    });
+}
+
 // At his best: drifting at the highest angle without a pause, each round of ten minutes claimed as it ends, for half
 // the day; the first claim, as he signs in, has nothing played yet.
 BENCHMARK_CAPTURE(Drifter, AtHisBest, Pace{.secondsApart = 10 * 60, .hours = 12})
@@ -391,6 +479,20 @@ BENCHMARK_CAPTURE(Renter, AtHisBest, Pace{.secondsApart = 24 * 3600, .hours = 48
     ->Unit(benchmark::kSecond);
 // At his best: the tutorial's lessons a minute each, until it pays no more.
 BENCHMARK_CAPTURE(Learner, AtHisBest, Pace{.secondsApart = 60, .hours = 0.25})->Iterations(1)->Unit(benchmark::kSecond);
+// At his best: the pass and every tier bought, and all their rewards claimed, the moment the season opens; nothing
+// more comes of it that day.
+BENCHMARK_CAPTURE(SeasonPassHolder, AtHisBest, Pace{.secondsApart = 12 * 3600, .hours = 12})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+// At his best: the falcon's target reached as fast as drifting makes its points, some six minutes in, and the mystery
+// box opened as its window opens an hour after his first sign-in, both in his first hour; he drifts on all day.
+BENCHMARK_CAPTURE(EventPlayer, AtHisBest, Pace{.secondsApart = 10, .hours = 12})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+// At his best: every step of the career path taken and claimed in one sitting.
+BENCHMARK_CAPTURE(CareerPathPlayer, AtHisBest, Pace{.secondsApart = 12 * 3600, .hours = 12})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace NORV::Testing
