@@ -165,7 +165,7 @@ struct ServiceHost::Parts {
           secrets(ServiceSecrets::LoadOrCreate(options.dataFolder / "secrets.json")),
           store(options.dataFolder, options.store),
           backend(database, store, secrets, options.contentFolder),
-          accounts(database, secrets, mailbox),
+          accounts(database, store, secrets, mailbox),
           pictures(backend.Title(), store, secrets, options.dataFolder / "uploads",
                    options.contentFolder / "pictures") {
         http.Post("/api/", [this](const HttpCall& call) { return backend.Handle(call); });

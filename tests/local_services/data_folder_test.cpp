@@ -224,6 +224,38 @@ TEST_F(DiskSpaceTest, ANewcomersWriteLargerThanTheMeanIsTakenInTheCrowdedBand) {
     EXPECT_EQ(Write("127.0.14.1", first, "Small", 1'000).status, 200);
 }
 
+TEST_F(DiskSpaceTest, CodesMailedToMadeUpReceiversFromACrowdOfAddressesTakeNoMoreThanTheBoundAndFailNoPurchase) {
+    const std::string buyer = Ticket(NewGuest("127.0.15.1"));
+    const auto sendCode = [&](const std::string& from, const std::string& email) {
+        return PostFrom(from, port, "/account/send-code", services->Secrets().client.AccountApiToken,
+                        Json{{"email", email}}.dump());
+    };
+    disk.FillUpTo(ReserveBytes + CrowdedBytes + (8 << 20));
+    // A hundred and fifty addresses ask for a code each for as many made-up receivers as they are let mail at once:
+    // each mail is a file of its own, and together they would fill the disk.
+    std::map<int, int> statuses;
+    Reply refused;
+    for (int address = 1; address <= 150; ++address) {
+        for (int receiver = 0; receiver < 32; ++receiver) {
+            const std::string from = fmt::format("127.0.16.{}", address);
+            const Reply reply = sendCode(from, fmt::format("nobody{}.{}@example.com", address, receiver));
+            ++statuses[reply.status];
+            if (reply.status == 507) refused = reply;
+        }
+    }
+    EXPECT_GT(statuses[507], 0) << "mails beyond the bound are refused";
+    EXPECT_EQ(refused.body.value("code", 0), 1011);
+    EXPECT_THAT(refused.body.value("message", ""), testing::HasSubstr("out of space"));
+    EXPECT_GE(disk.FreeBytes(), ReserveBytes) << "the reserve is the records of value's";
+    const Reply bought = Buy("127.0.15.1", buyer);
+    EXPECT_EQ(bought.status, 200) << bought.body;
+
+    // Once its codes have lapsed and their receivers are forgotten, the room is the players' again.
+    Clock::Advance(TimeSpan::FromMinutes(21));
+    EXPECT_EQ(sendCode("127.0.16.150", "nobody.more@example.com").status, 200);
+    EXPECT_EQ(sendCode("127.0.15.2", "sara@example.com").status, 200);
+}
+
 /// A disk of 100 MiB that one player has to himself, and the bound sized to it.
 TEST(LonePlayerDiskTest, ALonePlayerOnARoomyDiskSavesAgainAndAgain) {
     TemporaryFolder folder;

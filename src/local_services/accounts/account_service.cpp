@@ -6,6 +6,7 @@
 #include "backend/data/open_id_error_code.h"
 #include "backend/data/password_rule.h"
 #include "local_services/storage/database.h"
+#include "local_services/storage/store_bound.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
@@ -16,6 +17,9 @@ namespace {
 using Velkor::OpenIDErrorCode;
 
 constexpr int CodeLifetimeMinutes = 10;
+/// What a mailed code keeps on the disk until it is gone, a fixed figure as measured: a block of its receiver's mail
+/// file, which is a file of its own however short, its rows and their share of the database's log.
+constexpr std::uint64_t MailBytes = 6 << 10;
 /// Wrong codes in a row from one address for one receiver's codes that cost nothing. After them that address, and
 /// only that one, waits before its next try at the receiver's codes, right or wrong, for 30 s, doubled by each further
 /// wrong one up to a code's lifetime, so that it guesses no faster than about one code in ten minutes; a new code
@@ -136,8 +140,10 @@ HttpAnswer Failure(int status, const char* message) {
 
 }  // namespace
 
-AccountService::AccountService(Database& database, const ServiceSecrets& secrets, std::filesystem::path mailboxFolder)
+AccountService::AccountService(Database& database, StoreBound& store, const ServiceSecrets& secrets,
+                               std::filesystem::path mailboxFolder)
     : m_Database(database),
+      m_Store(store),
       m_Secrets(secrets),
       m_MailboxFolder(std::move(mailboxFolder)),
       m_Hashes(HashesPerAddress),
@@ -180,11 +186,23 @@ AccountService::AccountService(Database& database, const ServiceSecrets& secrets
 
 namespace {
 
+constexpr int InsufficientStorage = 507;
+
 HttpAnswer OutOfSpace(const std::exception& error) {
     Log::Error("The account service's disk is full: {}", error.what());
-    constexpr int InsufficientStorage = 507;
     return {InsufficientStorage,
-            Outcome(OpenIDErrorCode::OUT_OF_SPACE, "The server is out of space: it takes no new data for now").dump()};
+            Outcome(OpenIDErrorCode::OUT_OF_SPACE, StoreRefusalMessage(StoreVerdict::Full)).dump()};
+}
+
+/// A mail that the disk's bound does not let its asker's address keep now.
+struct NoRoomForMail {
+    StoreVerdict verdict;
+};
+
+/// Gives back to their askers' addresses what the codes that are about to go kept: `askers` holds each asker and
+/// his count of them.
+void GiveBackMails(StoreBound& store, Rows askers) {
+    while (askers.Next()) store.GiveBack(askers.Text(0), static_cast<std::uint64_t>(askers.Integer(1)) * MailBytes);
 }
 
 }  // namespace
@@ -215,6 +233,9 @@ HttpAnswer AccountService::Handle(const HttpCall& call) {
         return {.body = (this->*endpoint->second)({ReadContact(body), call.address}, body).dump()};
     } catch (const AccountRefusal& refusal) {
         return {.body = Outcome(refusal.code, refusal.message).dump()};
+    } catch (const NoRoomForMail& refusal) {
+        return {InsufficientStorage,
+                Outcome(OpenIDErrorCode::OUT_OF_SPACE, StoreRefusalMessage(refusal.verdict)).dump()};
     } catch (const DiskFullError& error) {
         return OutOfSpace(error);
     } catch (const OutOfFilesError& error) {
@@ -356,56 +377,72 @@ Json AccountService::SendCode(const Caller& caller) {
             std::filesystem::remove(m_MailboxFolder / (row.Text(0) + ".txt"), ignored);
         }
         m_Database.Run("DELETE FROM code_receivers WHERE expires <= ?", forgotten);
+        GiveBackMails(
+            m_Store,
+            m_Database.Query("SELECT asker, count(*) FROM sent_codes WHERE expires <= ? GROUP BY asker", now.Ticks()));
         m_Database.Run("DELETE FROM sent_codes WHERE expires <= ?", now.Ticks());
         m_Database.Run("DELETE FROM wrong_codes WHERE last <= ?", now.AddHours(-WrongCodeMemoryHours).Ticks());
     });
-    m_Database.Transact([&] {
-        // A new code has a count of wrong tries of its own, so that nobody's guesses spend the next code that the
-        // mailbox gets; asking for codes again and again is what waits.
-        int usedUp = 0;
-        std::optional<DateTime> issued;
-        if (Rows row = m_Database.Query("SELECT issued, used_up_codes FROM code_receivers WHERE contact = ?", contact);
-            row.Next()) {
-            issued = DateTime(row.Integer(0));
-            usedUp = row.Int(1);
-        }
-        const TimeSpan wait = std::max(TimeSpan::FromSeconds(ResendWaitSeconds),
-                                       DoubledWait(ResendWaitSeconds, usedUp - 1, LongestResendWaitSeconds));
-        if (issued && *issued + wait > now) RefuseUntil(*issued + wait, "A code has just been sent");
-        // With as many good codes as the contact, or this address among their askers, may have, none comes until
-        // the oldest of them lapses.
-        const auto refuseAt = [&](Rows good, int most) {
-            if (good.Next() && good.Int(0) >= most) RefuseUntil(DateTime(good.Integer(1)), "A code has just been sent");
-        };
-        refuseAt(m_Database.Query("SELECT count(*), min(expires) FROM sent_codes "
-                                  "WHERE contact = ? AND expires > ? AND wrong_tries < ?",
-                                  contact, now.Ticks(), WrongTriesPerCode),
-                 GoodCodesPerContact);
-        refuseAt(m_Database.Query("SELECT count(*), min(expires) FROM sent_codes "
-                                  "WHERE contact = ? AND expires > ? AND wrong_tries < ? AND asker = ?",
-                                  contact, now.Ticks(), WrongTriesPerCode, caller.address),
-                 GoodCodesPerAsker);
-        if (!m_Codes.Take(caller.address)) {
-            throw AccountRefusal{OpenIDErrorCode::TOO_MANY_ATTEMPTS,
-                                 fmt::format("Too many codes for this network; try again in {} s",
-                                             m_Codes.SecondsUntil(caller.address))};
-        }
-        const DateTime expires = now.AddMinutes(CodeLifetimeMinutes);
-        m_Database.Run("INSERT OR REPLACE INTO code_receivers VALUES (?, ?, ?, ?)", contact, now.Ticks(),
-                       expires.Ticks(), usedUp);
-        m_Database.Run("INSERT INTO sent_codes VALUES (?, ?, ?, ?, 0)", contact, caller.address, Digest(contact + code),
-                       expires.Ticks());
-        // The newest mail first, above the earlier ones that may still be good, as a mailbox shows them.
-        std::string mails =
-            fmt::format("Your Velkor code is {}\nIt is valid for {} minutes.\n", code, CodeLifetimeMinutes);
-        if (issued) {
-            const std::string earlier = Files::Read(m_MailboxFolder / (contact + ".txt")).value_or("");
-            const std::vector<std::string> lines = Split(earlier, '\n');
-            for (size_t line = 0; line + 1 < lines.size() && line < 2 * (GoodCodesPerContact - 1); ++line)
-                mails += lines[line] + "\n";
-        }
-        Files::WriteAtomically(m_MailboxFolder / (contact + ".txt"), mails, Files::Access::OwnerOnly);
-    });
+    bool isMailTaken = false;
+    try {
+        m_Database.Transact([&] {
+            // A new code has a count of wrong tries of its own, so that nobody's guesses spend the next code that the
+            // mailbox gets; asking for codes again and again is what waits.
+            int usedUp = 0;
+            std::optional<DateTime> issued;
+            if (Rows row =
+                    m_Database.Query("SELECT issued, used_up_codes FROM code_receivers WHERE contact = ?", contact);
+                row.Next()) {
+                issued = DateTime(row.Integer(0));
+                usedUp = row.Int(1);
+            }
+            const TimeSpan wait = std::max(TimeSpan::FromSeconds(ResendWaitSeconds),
+                                           DoubledWait(ResendWaitSeconds, usedUp - 1, LongestResendWaitSeconds));
+            if (issued && *issued + wait > now) RefuseUntil(*issued + wait, "A code has just been sent");
+            // With as many good codes as the contact, or this address among their askers, may have, none comes until
+            // the oldest of them lapses.
+            const auto refuseAt = [&](Rows good, int most) {
+                if (good.Next() && good.Int(0) >= most)
+                    RefuseUntil(DateTime(good.Integer(1)), "A code has just been sent");
+            };
+            refuseAt(m_Database.Query("SELECT count(*), min(expires) FROM sent_codes "
+                                      "WHERE contact = ? AND expires > ? AND wrong_tries < ?",
+                                      contact, now.Ticks(), WrongTriesPerCode),
+                     GoodCodesPerContact);
+            refuseAt(m_Database.Query("SELECT count(*), min(expires) FROM sent_codes "
+                                      "WHERE contact = ? AND expires > ? AND wrong_tries < ? AND asker = ?",
+                                      contact, now.Ticks(), WrongTriesPerCode, caller.address),
+                     GoodCodesPerAsker);
+            if (!m_Codes.Take(caller.address)) {
+                throw AccountRefusal{OpenIDErrorCode::TOO_MANY_ATTEMPTS,
+                                     fmt::format("Too many codes for this network; try again in {} s",
+                                                 m_Codes.SecondsUntil(caller.address))};
+            }
+            // Made-up receivers, each a file of his own, would fill the disk for a crowd of addresses: a mail counts
+            // against its asker's address, as anything else that a caller makes the services keep.
+            if (const StoreVerdict verdict = m_Store.Take(caller.address, MailBytes); verdict != StoreVerdict::Taken)
+                throw NoRoomForMail{verdict};
+            isMailTaken = true;
+            const DateTime expires = now.AddMinutes(CodeLifetimeMinutes);
+            m_Database.Run("INSERT OR REPLACE INTO code_receivers VALUES (?, ?, ?, ?)", contact, now.Ticks(),
+                           expires.Ticks(), usedUp);
+            m_Database.Run("INSERT INTO sent_codes VALUES (?, ?, ?, ?, 0)", contact, caller.address,
+                           Digest(contact + code), expires.Ticks());
+            // The newest mail first, above the earlier ones that may still be good, as a mailbox shows them.
+            std::string mails =
+                fmt::format("Your Velkor code is {}\nIt is valid for {} minutes.\n", code, CodeLifetimeMinutes);
+            if (issued) {
+                const std::string earlier = Files::Read(m_MailboxFolder / (contact + ".txt")).value_or("");
+                const std::vector<std::string> lines = Split(earlier, '\n');
+                for (size_t line = 0; line + 1 < lines.size() && line < 2 * (GoodCodesPerContact - 1); ++line)
+                    mails += lines[line] + "\n";
+            }
+            Files::WriteAtomically(m_MailboxFolder / (contact + ".txt"), mails, Files::Access::OwnerOnly);
+        });
+    } catch (...) {
+        if (isMailTaken) m_Store.GiveBack(caller.address, MailBytes);
+        throw;
+    }
     Log::Info("A one-time code has been put into {}", m_MailboxFolder.string());
     return Outcome(OpenIDErrorCode::SUCCESS, "The code has been sent");
 }
@@ -468,6 +505,8 @@ void AccountService::SpendCode(const std::string& contact, const std::function<v
     m_Database.Transact([&] {
         // Another call may have spent the code while this one hashed its password. Spending one voids the
         // contact's others.
+        GiveBackMails(m_Store, m_Database.Query(
+                                   "SELECT asker, count(*) FROM sent_codes WHERE contact = ? GROUP BY asker", contact));
         if (m_Database.Run("DELETE FROM sent_codes WHERE contact = ?", contact) == 0) {
             throw AccountRefusal{OpenIDErrorCode::INVALID_OTP, "The code has been used"};
         }

@@ -6,13 +6,19 @@
 #include "local_services/http_host.h"
 #include "local_services/secrets.h"
 
+namespace NORV {
+class StoreBound;
+}
+
 namespace NORV::LocalServices {
 
 class Database;
 
 class AccountService {
 public:
-    AccountService(Database& database, const ServiceSecrets& secrets, std::filesystem::path mailboxFolder);
+    /// A mailed code passes the disk's bound of the address that asked for it, until the code is gone.
+    AccountService(Database& database, StoreBound& store, const ServiceSecrets& secrets,
+                   std::filesystem::path mailboxFolder);
 
     /// The workers that answer the service's calls, apart from those of every other call: they hash passwords.
     static constexpr std::size_t HashingWorkers = 2;
@@ -59,6 +65,7 @@ private:
     Json TokenAnswer(const std::string& accountId) const;
 
     Database& m_Database;
+    StoreBound& m_Store;
     const ServiceSecrets& m_Secrets;
     std::filesystem::path m_MailboxFolder;
     CallerPace m_Hashes;
