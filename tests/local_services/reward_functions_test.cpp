@@ -231,6 +231,36 @@ TEST_F(RewardFunctions, ARoundAndADriftReportOnAClockAheadHoldNothingBackOnTheRi
     }
 }
 
+// A drifter drives a round on the right clock and saves it; the services start once on a clock a year ahead, where his
+// game makes a call or two, and then again on the right clock, where he claims the round: the time that the server
+// saw him play before the wrong clock is still his.
+TEST_F(RewardFunctions, ACallOnAClockAheadForgetsNoTimeThatTheServerSawPlayedBefore) {
+    const auto claim = [&](TestPlayer& who) {
+        ClaimMissionRequest request = Drifted(45'000, Crypto::NewGuid().c_str());
+        request.missionStat.actions.push_back({.value = 10, .actionName = "SpendTimeXpRewardMissionAction"});
+        int coins = 0;
+        const auto result = who.Wrapped<ClaimMissionResult>(Constant::FunctionClaimMission, request);
+        for (const InventoryItem& item : result.missionRewards.value_or(std::vector<InventoryItem>()))
+            coins += item.Id == Constant::CoinItemId ? item.Amount.value_or(0) : 0;
+        return coins;
+    };
+    TestPlayer drifter{services}, honest{services};
+    const DateTime rightNow = Clock::UtcNow();
+    Clock::Advance(TimeSpan::FromMinutes(10));
+    for (TestPlayer* who : {&drifter, &honest}) who->Send(UpdateUserDataRequest{.Data = {{"Saved", "round"}}});
+
+    Clock::Hold(rightNow.AddDays(365));
+    drifter.SignInAgain();
+    Clock::Advance(TimeSpan::FromHours(2));
+    drifter.SignInAgain();
+
+    Clock::Hold(rightNow.AddMinutes(11));
+    for (TestPlayer* who : {&drifter, &honest}) {
+        who->SignInAgain();
+        EXPECT_EQ(claim(*who), 30'000) << (who == &honest ? "honest" : "after the wrong clock");
+    }
+}
+
 TEST_F(RewardFunctions, ABestDriftOfAPeriodCountsNeitherIdleTimeNorTimeBeforeThePeriodBegan) {
     const auto best = [](TestPlayer& who, const char* statistic) {
         who.Wrapped(Constant::FunctionUpdateStatistics,

@@ -34,7 +34,12 @@ void PlaySessions::Witness(Database& database, const std::string& playerId, Date
     }
     database.Run("DELETE FROM play_sessions WHERE player = ? AND began <= ? AND seen >= ?", playerId, latest, earliest);
     database.Run("INSERT INTO play_sessions VALUES (?, ?, ?)", playerId, began, seen);
-    database.Run("DELETE FROM play_sessions WHERE player = ? AND seen < ?", playerId, to.AddDays(-KeptDays).Ticks());
+    // A call on a clock ahead of time would find every session of the right clock a year old: the latest few are
+    // kept whatever their age, so that the time played before it still counts once the clock is right again.
+    database.Run(
+        "DELETE FROM play_sessions WHERE player = ?1 AND seen < ?2 AND began NOT IN "
+        "(SELECT began FROM play_sessions WHERE player = ?1 ORDER BY began DESC LIMIT ?3)",
+        playerId, to.AddDays(-KeptDays).Ticks(), KeptWhateverTheirAge);
 }
 
 TimeSpan PlaySessions::Played(const Realm& realm, const std::string& playerId, DateTime since) {

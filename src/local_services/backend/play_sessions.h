@@ -25,6 +25,8 @@ struct PlaySessions {
     static constexpr TimeSpan LongestSilence = TimeSpan::FromHours(1);
     /// Long enough for a month's best, and a little more.
     static constexpr int KeptDays = 32;
+    /// The latest sessions, kept however old the clock makes them: more than a clock ahead of time makes in a day.
+    static constexpr int KeptWhateverTheirAge = 16;
 
     static void CreateSchema(Database& database);
     /// The player's game was heard now.
