@@ -256,6 +256,27 @@ TEST_F(DiskSpaceTest, CodesMailedToMadeUpReceiversFromACrowdOfAddressesTakeNoMor
     EXPECT_EQ(sendCode("127.0.15.2", "sara@example.com").status, 200);
 }
 
+TEST_F(DiskSpaceTest, PicturesOfAFewBytesCountWhatTheyTakeOfTheDiskInTheCrowdedBand) {
+    // One address's four guests upload the smallest picture that is taken, as often as each may, hour after hour:
+    // each is a file of its own, which takes a block of the disk however few its bytes.
+    std::vector<std::string> guests;
+    for (int guest = 0; guest < 4; ++guest) guests.push_back(Ticket(NewGuest("127.0.18.1")));
+    const std::string bystander = Ticket(NewGuest("127.0.18.2"));
+    ASSERT_EQ(Write("127.0.18.2", bystander, "Design", 20'000).status, 200);
+    disk.FillUpTo(ReserveBytes + CrowdedBytes / 2);
+    std::map<int, int> statuses;
+    for (int round = 0; round < 20 && !statuses.contains(507); ++round) {
+        for (const std::string& guest : guests) {
+            for (int upload = 0; upload < 20; ++upload) ++statuses[Upload("127.0.18.1", guest, 43)];
+        }
+        Clock::Advance(TimeSpan::FromMinutes(20));
+    }
+    EXPECT_GT(statuses[507], 0) << "the address holding the most is held back in the band";
+    // A newcomer's first save is taken there, as the band keeps room for him.
+    const std::string newcomer = Ticket(NewGuest("127.0.18.3"));
+    EXPECT_EQ(Write("127.0.18.3", newcomer, "Design", 200'000).status, 200);
+}
+
 /// A disk of 100 MiB that one player has to himself, and the bound sized to it.
 TEST(LonePlayerDiskTest, ALonePlayerOnARoomyDiskSavesAgainAndAgain) {
     TemporaryFolder folder;

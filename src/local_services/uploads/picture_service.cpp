@@ -16,6 +16,8 @@ namespace NORV::LocalServices {
 namespace {
 
 constexpr size_t MaxPathBytes = 200;
+/// The block of the disks that uploads are kept on: the least that a file takes of them.
+constexpr std::uintmax_t FileBlockBytes = 4096;
 constexpr size_t MaxIdsPerList = 1000;
 constexpr int NameSuffixBytes = 8;
 /// Bytes uploaded from one address: the shares of four players at once, then as much again each hour, so that free
@@ -117,6 +119,8 @@ HttpAnswer PictureService::Upload(const HttpCall& call, bool isImageForm) const 
     if (!IsPlainPath(name)) return Failure(400, "The path is not a plain relative one");
     KnowPlayerBytes(*playerId);
     const std::uintmax_t size = bytes->size();
+    // What the file takes of the disk: a picture of a few bytes is a file of its own, which takes a whole block.
+    const std::uintmax_t kept = (size + FileBlockBytes - 1) / FileBlockBytes * FileBlockBytes;
     {
         // Counted and reserved at once, so that uploads on their way together keep every bound exactly.
         const std::lock_guard lock(m_UploadMutex);
@@ -129,12 +133,12 @@ HttpAnswer PictureService::Upload(const HttpCall& call, bool isImageForm) const 
             return Failure(429, fmt::format("Too many uploads from this network; try again in {} s",
                                             m_UploadBytes.SecondsUntil(call.address, static_cast<double>(size))));
         }
-        if (const StoreVerdict verdict = m_Store.Take(call.address, size); verdict != StoreVerdict::Taken)
+        if (const StoreVerdict verdict = m_Store.Take(call.address, kept); verdict != StoreVerdict::Taken)
             return Failure(507, StoreRefusalMessage(verdict));
         playerBytes += size;
     }
     const auto giveBack = [&] {
-        m_Store.GiveBack(call.address, size);
+        m_Store.GiveBack(call.address, kept);
         const std::lock_guard lock(m_UploadMutex);
         m_PlayerBytes.at(*playerId) -= size;
     };
