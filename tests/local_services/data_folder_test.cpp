@@ -443,6 +443,20 @@ void CopyAsAfterACrash(const std::filesystem::path& from, const std::filesystem:
         std::filesystem::copy_file(from / file, to / file, std::filesystem::copy_options::overwrite_existing);
 }
 
+/// How many of the players the services find in the folder once started on it, or the line that refused it.
+std::string PlayersKept(const std::filesystem::path& folder, const std::vector<std::string>& players) {
+    try {
+        ServiceHost services({.dataFolder = folder, .contentFolder = SmallTitle()});
+        int kept = 0;
+        services.Backend().Arrange([&](const Realm& realm) {
+            for (const std::string& player : players) kept += Player::Find(realm, player).has_value();
+        });
+        return fmt::format("{} of {} players", kept, players.size());
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
 TEST(DataFolderTest, ALogOfWritesDamagedBeforeItsLastCommitIsRefusedAndATornLastFrameIsNot) {
     TemporaryFolder running, crashed;
     ServiceHost services({.dataFolder = running.Path(), .contentFolder = SmallTitle()});
@@ -462,14 +476,6 @@ TEST(DataFolderTest, ALogOfWritesDamagedBeforeItsLastCommitIsRefusedAndATornLast
             bytes[at] ^= 0x5a;
         return bytes;
     };
-    const auto playersKept = [&] {
-        ServiceHost again({.dataFolder = crashed.Path(), .contentFolder = SmallTitle()});
-        int kept = 0;
-        again.Backend().Arrange([&](const Realm& realm) {
-            for (const std::string& player : players) kept += Player::Find(realm, player).has_value();
-        });
-        return kept;
-    };
 
     // Damage in its first frame, with the commits of every player after it: refused, naming the log, and kept.
     Files::WriteAtomically(log, garbled(0));
@@ -484,7 +490,96 @@ TEST(DataFolderTest, ALogOfWritesDamagedBeforeItsLastCommitIsRefusedAndATornLast
     EXPECT_EQ(StartIn(crashed.Path()), "");
     CopyAsAfterACrash(running.Path(), crashed.Path());
     Files::WriteAtomically(log, whole.substr(0, whole.size() - PageSize / 2));
-    EXPECT_EQ(playersKept(), 6);
+    EXPECT_EQ(PlayersKept(crashed.Path(), players), "6 of 6 players");
+}
+
+TEST(DataFolderTest, ALogWhoseHeaderOrAFramesHeaderIsGarbledBeforeACommitIsRefusedAndOneLeftByARestartIsNot) {
+    TemporaryFolder running, crashed;
+    ServiceHost services({.dataFolder = running.Path(), .contentFolder = SmallTitle()});
+    std::vector<std::string> players;
+    for (int player = 0; player < 6; ++player) players.push_back(TestPlayer(services).Id());
+    // The last commit is one frame, right after the frame that ends the commit before it.
+    services.Backend().PatchTitleData("CrashTest", {{"kept", true}}, true);
+    const std::filesystem::path database = running.Path() / "backend.db", log = running.Path() / "backend.db-wal";
+    const std::string unwritten = *Files::Read(database), whole = *Files::Read(log);
+    // Written back to the database, which then holds every player, the log starts anew with the next commit, over
+    // its old frames.
+    Database(database).RunScript("PRAGMA wal_checkpoint(RESTART)");
+    const std::string writtenBack = *Files::Read(database);
+    players.push_back(TestPlayer(services).Id());
+    const std::string restartedDatabase = *Files::Read(database), restarted = *Files::Read(log);
+
+    // A header of 32 bytes (magic, version, page size, checkpoints, two salts, its sum), then frames of a header of
+    // 24 bytes (page, database size at a commit, salts, sum) and a page each.
+    constexpr std::size_t PageSize = 4096, Frame = 24 + PageSize;
+    const std::size_t frames = (whole.size() - 32) / Frame;
+    const auto endsCommit = [&](std::size_t frame) {
+        return whole.substr(32 + frame * Frame + 4, 4) != std::string(4, '\0');
+    };
+    ASSERT_TRUE(frames > 40 && endsCommit(frames - 1) && endsCommit(frames - 2));
+    ASSERT_EQ(restarted.size(), whole.size()) << "the log started anew over its old frames";
+    ASSERT_NE(restarted.substr(12, 12), whole.substr(12, 12)) << "with a checkpoint more and salts of its own";
+    const auto garbled = [&](std::initializer_list<std::pair<std::size_t, std::size_t>> spans) {
+        std::string bytes = whole;
+        for (const auto [from, to] : spans)
+            for (std::size_t at = from; at < to; ++at) bytes[at] ^= 0x5a;
+        return bytes;
+    };
+    const auto pageSize = [&](std::uint32_t size) {
+        std::string bytes = whole;
+        for (int at = 0; at < 4; ++at) bytes[8 + at] = static_cast<char>(size >> (24 - 8 * at));
+        return bytes;
+    };
+    const std::size_t beforeLast = 32 + (frames - 2) * Frame;
+
+    struct Damage {
+        const char* name;
+        std::string log;
+        std::string found;
+    };
+    const std::vector<Damage> damaged = {
+        {"the header of the frame before a last commit of one frame", garbled({{beforeLast, beforeLast + 24}}),
+         fmt::format("frame {} is broken, and frame {} after it ends a commit", frames - 1, frames)},
+        {"the header's page size", pageSize(0), "its header is broken, and frame"},
+        {"the header's page size, another one", pageSize(1024), "its header is broken, and frame"},
+        {"the header's magic", garbled({{0, 4}}), "its header is broken, and frame"},
+        {"the header's salts", garbled({{16, 24}}), "its header is broken, and frame"},
+        {"the header's salts and sum", garbled({{16, 32}}), "its header is broken, and frame"},
+        {"the header's checkpoints and sum", garbled({{12, 16}, {24, 32}}), "its header is broken, and frame"},
+        {"the header zeroed", std::string(32, '\0') + whole.substr(32), "its header is broken, and frame"},
+    };
+    for (const Damage& damage : damaged) {
+        SCOPED_TRACE(damage.name);
+        Files::WriteAtomically(crashed.Path() / "backend.db", unwritten);
+        Files::WriteAtomically(crashed.Path() / "backend.db-wal", damage.log);
+        const std::string refusal = StartIn(crashed.Path());
+        EXPECT_THAT(refusal, testing::HasSubstr("backend.db-wal is damaged (" + damage.found)) << refusal;
+        EXPECT_TRUE(Files::Read(crashed.Path() / "backend.db-wal") == damage.log) << "kept as it was";
+    }
+
+    // What the database reads as an empty log, or reads up to the frames of the log before it started anew, while
+    // every commit is in the database or in the log's own frames.
+    struct Honest {
+        const char* name;
+        std::string database, log;
+        int players;
+    };
+    const std::vector<Honest> honest = {
+        {"an empty log", writtenBack, "", 6},
+        {"a header alone", writtenBack, whole.substr(0, 32), 6},
+        {"a header torn with no whole frame after it", writtenBack, garbled({{16, 32}}).substr(0, 32 + 24 + 100), 6},
+        {"a log started anew over its old frames", restartedDatabase, restarted, 7},
+        // As it was written anew over the old frames, before any frame of its own.
+        {"a new header torn, its checkpoints new", writtenBack, restarted.substr(0, 16) + whole.substr(16), 6},
+        {"a new header torn, its salts and sum new", writtenBack,
+         whole.substr(0, 16) + restarted.substr(16, 16) + whole.substr(32), 6},
+    };
+    for (const Honest& log : honest) {
+        SCOPED_TRACE(log.name);
+        Files::WriteAtomically(crashed.Path() / "backend.db", log.database);
+        Files::WriteAtomically(crashed.Path() / "backend.db-wal", log.log);
+        EXPECT_EQ(PlayersKept(crashed.Path(), players), fmt::format("{} of 7 players", log.players));
+    }
 }
 
 TEST(DataFolderTest, AFolderOfTheServicesWithoutItsDatabaseIsRefusedAndANewOneStartsAfresh) {

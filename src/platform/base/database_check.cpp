@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace NORV {
@@ -51,58 +53,197 @@ Sum StoredSum(const unsigned char* bytes) {
     return {BigEndian(bytes), BigEndian(bytes + 4)};
 }
 
+/// Takes `bytes` back out of `sum`: the sum as it stood before they were added.
+Sum Subtract(Sum sum, const unsigned char* bytes, std::size_t size, bool isBigEndian) {
+    for (std::size_t at = size - size % 8; at >= 8; at -= 8) {
+        sum.second -= Word(bytes + at - 4, isBigEndian) + sum.first;
+        sum.first -= Word(bytes + at - 8, isBigEndian) + sum.second;
+    }
+    return sum;
+}
+
+/// The two words whose adding took the sum from `before` to `after`, as the sum reads them.
+std::pair<std::uint32_t, std::uint32_t> WordsAdded(Sum before, Sum after) {
+    return {after.first - before.first - before.second, after.second - before.second - after.first};
+}
+
+/// A field, stored big-endian, as a sum in the given order of words reads it; and back, the same way.
+std::uint32_t AsWord(std::uint32_t field, bool isBigEndian) {
+    if (isBigEndian) return field;
+    return (field >> 24) | ((field >> 8) & 0xff00u) | ((field << 8) & 0xff0000u) | (field << 24);
+}
+
+/// The orders of words to try: the header's, or both when it no longer says.
+std::span<const bool> Orders(std::optional<bool> isBigEndian) {
+    static constexpr bool Both[] = {true, false};
+    if (!isBigEndian) return Both;
+    return std::span(*isBigEndian ? Both : Both + 1, 1);
+}
+
+/// How the frames of a log are laid out and summed, as its header gives it or as the frames show it was.
+struct Layout {
+    std::uint32_t pageSize = 0;
+    std::array<unsigned char, 8> salts{};
+    std::optional<bool> isBigEndian;
+    /// The sum that the first frame reads on from: the header's own.
+    Sum start;
+    /// The highest page number that a frame can name: every page of the database is in its file or was written to
+    /// the log since, and the page that holds the locks is in neither.
+    std::uint64_t pageLimit = 0;
+
+    /// Whether a frame's page number and database size are ones that the database can have, where two words of
+    /// garbage are not.
+    bool IsPlausible(std::uint32_t page, std::uint32_t pages) const {
+        return page >= 1 && page <= pageLimit && pages <= pageLimit;
+    }
+};
+
 /// Whether the frame holds what its writer wrote, read on from the sum before it, in either order of words when the
 /// header no longer says which.
-bool IsWhole(const unsigned char* frame, std::size_t pageSize, Sum before, const unsigned char* salts,
-             std::optional<bool> isBigEndian) {
-    if (BigEndian(frame) == 0 || !std::equal(salts, salts + 8, frame + 8)) return false;
-    for (const bool order : {true, false}) {
-        if (isBigEndian && *isBigEndian != order) continue;
+bool IsWhole(const unsigned char* frame, const Layout& layout, Sum before) {
+    if (BigEndian(frame) == 0 || !std::ranges::equal(layout.salts, std::span(frame + 8, 8))) return false;
+    for (const bool order : Orders(layout.isBigEndian)) {
         Sum sum = Add(before, frame, 8, order);
-        sum = Add(sum, frame + FrameHeaderBytes, pageSize, order);
+        sum = Add(sum, frame + FrameHeaderBytes, layout.pageSize, order);
         if (sum == StoredSum(frame + 16)) return true;
     }
     return false;
 }
 
-/// What SQLite itself would read of the log goes up to the first frame that fails its sum, and it drops every frame
-/// after it without a word. That is the normal end of a log whose writer was killed during its last write, where
-/// nothing after the torn frame was committed. A frame that ends a commit and is whole after a broken one, though,
-/// was committed, and so perhaps acknowledged, after the damage: the log is refused rather than read up to it.
-std::optional<std::string> LogDamage(const std::filesystem::path& log) {
-    std::ifstream in(log, std::ios::binary);
-    std::array<unsigned char, LogHeaderBytes> header{};
-    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return std::nullopt;
-    const std::uint32_t magic = BigEndian(header.data());
-    const std::uint32_t pageSize = BigEndian(header.data() + 8);
-    const bool isPageSize = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
-    // A header so garbled that its page size is lost leaves no frame to find.
-    if (!isPageSize) return std::nullopt;
-    std::optional<bool> isBigEndian;
-    if ((magic & ~1u) == LogMagic) isBigEndian = (magic & 1) != 0;
-    const unsigned char* salts = header.data() + 16;
-    const Sum headerSum = StoredSum(header.data() + 24);
-    bool isRead = isBigEndian && BigEndian(header.data() + 4) == LogVersion &&
-                  Add({}, header.data(), 24, *isBigEndian) == headerSum;
+/// Whether the frame is whole after a frame whose header is garbled, sum and all, so that the sum it reads on from is
+/// lost. Any sum before it would fit its own, so the check lies in the garbled frame: taking the frame and the garbled
+/// one's page back out of the frame's sum gives what the garbled header's page number and database size added to the
+/// sum before it. After a whole frame they are a page and a size that the database can have; after a frame of
+/// garbage, or one that a crash tore, they are two words at random.
+bool IsWholeAfterAGarbledHeader(const unsigned char* frame, const unsigned char* garbled, const Layout& layout,
+                                Sum beforeGarbled) {
+    if (BigEndian(frame) == 0 || !std::ranges::equal(layout.salts, std::span(frame + 8, 8))) return false;
+    for (const bool order : Orders(layout.isBigEndian)) {
+        Sum sum = Subtract(StoredSum(frame + 16), frame + FrameHeaderBytes, layout.pageSize, order);
+        sum = Subtract(sum, frame, 8, order);
+        sum = Subtract(sum, garbled + FrameHeaderBytes, layout.pageSize, order);
+        const auto [page, pages] = WordsAdded(beforeGarbled, sum);
+        if (layout.IsPlausible(AsWord(page, order), AsWord(pages, order))) return true;
+    }
+    return false;
+}
 
-    std::vector<unsigned char> frame(FrameHeaderBytes + pageSize);
-    Sum read = headerSum, before = headerSum;
+/// What a log's header held, as its first frame shows it.
+struct FirstHeader {
+    std::uint32_t checkpoints = 0;
+    /// The header's own sum, which the first frame reads on from.
+    Sum sum;
+};
+
+/// The header that `frame`, the first of the log, was written under, found from the frame's own sum: taking the frame
+/// and the header's salts back out of it leaves what its page size and count of checkpoints added to the sum of its
+/// magic and version. Nothing when no header of the layout's page size and order of words gives the frame's sum, or
+/// when the frame names a page that the database cannot have.
+std::optional<FirstHeader> HeaderBefore(const unsigned char* frame, const Layout& layout) {
+    const bool order = *layout.isBigEndian;
+    if (!layout.IsPlausible(BigEndian(frame), BigEndian(frame + 4))) return std::nullopt;
+    Sum header = Subtract(StoredSum(frame + 16), frame + FrameHeaderBytes, layout.pageSize, order);
+    header = Subtract(header, frame, 8, order);
+    const Sum beforeSalts = Subtract(header, layout.salts.data(), layout.salts.size(), order);
+    const std::uint32_t magic = AsWord(LogMagic | (order ? 1u : 0u), order);
+    const auto [pageSize, checkpoints] = WordsAdded({magic, magic + AsWord(LogVersion, order)}, beforeSalts);
+    if (AsWord(pageSize, order) != layout.pageSize) return std::nullopt;
+    return FirstHeader{AsWord(checkpoints, order), header};
+}
+
+/// Reads the log's frames under `layout`. What SQLite itself would read of the log goes up to the first frame that
+/// fails its sum, and it drops every frame after it without a word; after a header that does not check out it reads
+/// none. That is the normal end of a log whose writer was killed during its last write, where nothing after the torn
+/// frame was committed. A frame that ends a commit and is whole after a broken one, though, was committed, and so
+/// perhaps acknowledged, after the damage: the log is refused rather than read up to it. One pass, a frame at a time.
+std::optional<std::string> FramesDamage(const std::filesystem::path& log, const Layout& layout, bool isHeaderWhole) {
+    std::ifstream in(log, std::ios::binary);
+    in.seekg(LogHeaderBytes);
+    std::vector<unsigned char> frame(FrameHeaderBytes + layout.pageSize), previous(frame.size());
+    bool isRead = isHeaderWhole;
+    Sum read = layout.start, before = layout.start, beforePrevious = layout.start;
     int brokenFrame = isRead ? 0 : -1;
     for (int number = 1; in.read(reinterpret_cast<char*>(frame.data()), std::ssize(frame)); ++number) {
-        const Sum stored = StoredSum(frame.data() + 16);
         if (isRead) {
-            isRead = IsWhole(frame.data(), pageSize, read, salts, isBigEndian);
+            isRead = IsWhole(frame.data(), layout, read);
             if (isRead) {
-                read = stored;
+                read = StoredSum(frame.data() + 16);
             } else {
                 brokenFrame = number;
             }
-        } else if (BigEndian(frame.data() + 4) != 0 && IsWhole(frame.data(), pageSize, before, salts, isBigEndian)) {
+        } else if (BigEndian(frame.data() + 4) != 0 &&
+                   (IsWhole(frame.data(), layout, before) ||
+                    (number > 1 &&
+                     IsWholeAfterAGarbledHeader(frame.data(), previous.data(), layout, beforePrevious)))) {
             const std::string broken = brokenFrame < 0 ? "its header" : fmt::format("frame {}", brokenFrame);
             return fmt::format("{} is damaged ({} is broken, and frame {} after it ends a commit)", log.string(),
                                broken, number);
         }
-        before = stored;
+        beforePrevious = before;
+        before = StoredSum(frame.data() + 16);
+        std::swap(frame, previous);
+    }
+    return std::nullopt;
+}
+
+bool IsPageSize(std::uint32_t size) {
+    return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
+}
+
+std::optional<std::string> LogDamage(const std::filesystem::path& log, std::uint64_t databaseBytes) {
+    std::ifstream in(log, std::ios::binary);
+    std::array<unsigned char, LogHeaderBytes> header{};
+    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return std::nullopt;
+    std::error_code unknown;
+    const std::uintmax_t logBytes = std::filesystem::file_size(log, unknown);
+    const auto pageLimit = [&](std::uint32_t pageSize) {
+        return databaseBytes / pageSize + (unknown ? 0 : logBytes / (FrameHeaderBytes + pageSize)) + 2;
+    };
+    const std::uint32_t magic = BigEndian(header.data());
+    Layout stated{.pageSize = BigEndian(header.data() + 8), .start = StoredSum(header.data() + 24)};
+    std::copy_n(header.data() + 16, 8, stated.salts.begin());
+    if ((magic & ~1u) == LogMagic) stated.isBigEndian = (magic & 1) != 0;
+    if (stated.isBigEndian && IsPageSize(stated.pageSize) && BigEndian(header.data() + 4) == LogVersion &&
+        Add({}, header.data(), 24, *stated.isBigEndian) == stated.start) {
+        stated.pageLimit = pageLimit(stated.pageSize);
+        return FramesDamage(log, stated, true);
+    }
+
+    // SQLite reads no frame after a header that does not check out, and starts as if the log were empty. When the
+    // first frame was written under a whole header, though, that header lost fields that its frames still show: the
+    // page size by where a frame ends, the salts, which every frame repeats, and the rest by the first frame's sum.
+    // The log's count of checkpoints and first salt tell its own frames from those of the log before it started anew,
+    // whose header had one checkpoint fewer and a first salt one less.
+    std::vector<std::uint32_t> pageSizes;
+    if (IsPageSize(stated.pageSize)) pageSizes.push_back(stated.pageSize);
+    for (std::uint32_t size = 512; size <= 65536; size *= 2)
+        if (size != stated.pageSize) pageSizes.push_back(size);
+    const std::uint32_t checkpoints = BigEndian(header.data() + 12), firstSalt = BigEndian(header.data() + 16);
+    for (const std::uint32_t pageSize : pageSizes) {
+        std::vector<unsigned char> frame(FrameHeaderBytes + pageSize);
+        in.clear();
+        in.seekg(LogHeaderBytes);
+        if (!in.read(reinterpret_cast<char*>(frame.data()), std::ssize(frame))) continue;
+        Layout layout{.pageSize = pageSize, .pageLimit = pageLimit(pageSize)};
+        std::copy_n(frame.data() + 8, 8, layout.salts.begin());
+        for (const bool order : Orders(stated.isBigEndian)) {
+            layout.isBigEndian = order;
+            const std::optional<FirstHeader> written = HeaderBefore(frame.data(), layout);
+            if (!written) continue;
+            // The header was torn as it was written anew over the frames of the log before, which were all written
+            // back to the database first.
+            if (checkpoints == written->checkpoints + 1 || firstSalt == BigEndian(frame.data() + 8) + 1)
+                return std::nullopt;
+            layout.start = written->sum;
+            return FramesDamage(log, layout, false);
+        }
+    }
+    // No frame reads on from this header, yet a frame that repeats its salts may still end a commit after a broken one.
+    for (const std::uint32_t pageSize : pageSizes) {
+        Layout layout = stated;
+        layout.pageSize = pageSize;
+        layout.pageLimit = pageLimit(pageSize);
+        if (std::optional<std::string> damage = FramesDamage(log, layout, false)) return damage;
     }
     return std::nullopt;
 }
@@ -114,7 +255,9 @@ std::optional<std::string> DatabaseDamage(const std::filesystem::path& file) {
     std::error_code missing;
     const std::filesystem::path log = file.string() + "-wal";
     if (std::filesystem::is_regular_file(log, missing)) {
-        if (std::optional<std::string> damage = LogDamage(log)) return *damage + Keep;
+        std::error_code unread;
+        const std::uintmax_t databaseBytes = std::filesystem::file_size(file, unread);
+        if (std::optional<std::string> damage = LogDamage(log, unread ? 0 : databaseBytes)) return *damage + Keep;
     }
     if (!std::filesystem::is_regular_file(file, missing) || std::filesystem::file_size(file, missing) == 0 || missing)
         return std::nullopt;
