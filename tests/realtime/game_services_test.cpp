@@ -1569,6 +1569,77 @@ TEST_F(WantedTest, WithNoPoliceAboutTheStarsFadeAndTheChaseEnds) {
     EXPECT_EQ(drifter.game.Next<OnWantedCompleted>().reason, ChaseEnd::Escaped);
 }
 
+/// Moves the servers' clock on by each span in turn, and expects the player to have heard no `Rpc` after any of them.
+template <class Rpc>
+void HearsNoneAsTimePasses(OnlinePlayer& player, std::initializer_list<double> spans) {
+    for (const double seconds : spans) {
+        Clock::Advance(TimeSpan::FromSeconds(seconds));
+        player.Settle();
+        EXPECT_EQ(player.game.Count<Rpc>(), 0) << seconds << " s on";
+    }
+}
+
+/// Days that the servers' wall clock is set by in the middle of play: a year or an hour ahead, a year back, and not
+/// at all.
+const auto ClockSettings = Values(365.0, 1.0 / 24, -365.0, 0.0);
+
+class ClockSetMidChaseTest : public WantedTest, public WithParamInterface<double> {};
+INSTANTIATE_TEST_SUITE_P(Days, ClockSetMidChaseTest, ClockSettings);
+
+// The wall clock is set while the drifter, his star fresh, drives away from the patrol: his calm, the decay of his
+// star after it and the officers' alerts last as long as they would have. A clock set ahead ended his calm at once
+// and alerted the officers again; one set back held his star from decaying for a year.
+TEST_P(ClockSetMidChaseTest, TheStarsCalmDecayAndAlertsLastTheirOwnTime) {
+    Drive({0, 0, 0}, {0, 0, -5});
+    Earn(20);
+    EXPECT_EQ(drifter.game.Next<OnDrifterWantedLevelChanged>().hitPointData.stars, 1);
+    officer.game.Next<RequestForChaseWantedPlayer>();
+    // 4 s after his last gain, 5 s more to drive off; his calm takes 20 s from the gain, and an alert comes each 30 s.
+    Drive({0, 0, 0}, {0, 0, 300});
+    SetTheClock(GetParam());
+    Skip(5);
+    drifter.Settle();
+    officer.Settle();
+    EXPECT_EQ(drifter.game.Count<UpdateDecayStateRequest>(), 0);
+    EXPECT_EQ(officer.game.Count<RequestForChaseWantedPlayer>(), 0);
+    Skip(10);
+    EXPECT_TRUE(drifter.game.Next<UpdateDecayStateRequest>().isDecaying);
+    Skip(30);
+    EXPECT_EQ(drifter.game.Next<OnWantedCompleted>().reason, ChaseEnd::Escaped);
+}
+
+// The wall clock is set just after the freeze: the arrest window lasts its 15 s. A clock set ahead ended it at once,
+// and the frozen drifter drove on; one set back held him frozen for a year.
+TEST_P(ClockSetMidChaseTest, TheArrestWindowLastsItsOwnTime) {
+    StartChase();
+    Hit(officer, 5);
+    officer.game.Next<RequestArrestFrozenWantedPlayer>();
+    SetTheClock(GetParam());
+    HearsNoneAsTimePasses<OnWantedCompleted>(officer, {1.0, 12.5});
+    Skip(2);
+    EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Freeze);
+}
+
+class ClockSetTest : public OnlineTest, public WithParamInterface<double> {};
+INSTANTIATE_TEST_SUITE_P(Days, ClockSetTest, ClockSettings);
+
+// The wall clock is set while a traffic stop's timer runs, as the escort that takes a prisoner to his cell: it runs out
+// at its own time. A clock set ahead ran every timer out at once; one set back held them for a year.
+TEST_P(ClockSetTest, ATimerRunsOutAtItsOwnTime) {
+    OnlinePlayer& drifter = InGame();
+    OnlinePlayer& officer = InGame("Officer", "Police");
+    // The timer of the licence that a drifter shows the officer beside it, 20 s by the title data.
+    static constexpr uint8_t ShowId = 3;
+    ChaseCars cars;
+    cars.Place(drifter, officer, {0, 0, 0}, {0, 0, -5});
+    drifter.Timers().StartServerTimer(20, ShowId, {drifter.ActorId(), officer.ActorId()});
+    const uint16_t timerId = drifter.game.Next<OnTimerStartedResponseRpc>().timerId;
+    SetTheClock(GetParam());
+    HearsNoneAsTimePasses<OnTimerStoppedResponseRpc>(drifter, {1.0, 17.5});
+    Skip(2);
+    EXPECT_THAT(drifter.game.Next<OnTimerStoppedResponseRpc>(), FieldsAre(timerId, ShowId, 0, 2, _));
+}
+
 TEST_F(GameServicesTest, TimersRunOutOrAreStoppedByAnObserver) {
     OnlinePlayer& first = InGame();
     OnlinePlayer& second = InGame("Officer", "Police");
@@ -3443,6 +3514,42 @@ TEST_F(ChallengeTest, ABurstOfLossTakesNoWinFromTheCarThatDroveOn) {
     winner.Settle();
     Await([&] { return Claim(winner); });
     EXPECT_FALSE(Claim(loser));
+}
+
+class ClockSetMidRaceTest : public ChallengeTest, public WithParamInterface<double> {};
+INSTANTIATE_TEST_SUITE_P(Days, ClockSetMidRaceTest, ClockSettings);
+
+// The wall clock is set in the middle of a race, 100 m into its 300, in a game of 30 days: the race runs to its time
+// and the game plays on. A clock set a year ahead closed the game at once, and an hour ahead ended the race there for
+// the car ahead; one set back held the race open for a year.
+TEST_P(ClockSetMidRaceTest, TheRaceRunsItsOwnTimeAndTheGameItsOwnLifetime) {
+    OnlinePlayer& racer = InGame();
+    OnlinePlayer& rival = InGame();
+    const Ref<Puppet> car = OnTheStarts(racer, rival);
+    const Vector3 start = car->Object().Position();
+    const auto settle = [&] {
+        racer.Settle();
+        rival.Settle();
+    };
+    Agree(rival, racer, 0);
+    racer.game.Next<ChallengeStartNotificationRpc>();
+    // The countdown ends 11 s after the notice, and the time 120 s after its first 7.
+    Skip(11);
+    for (int step = 1; step <= 20; ++step) {
+        Skip(0.1);
+        car->Object().SetPosition(start + Vector3(0, 0, 5 * step));
+        settle();
+    }
+    SetTheClock(GetParam());
+    for (const double seconds : {1.0, 100.0}) {
+        Skip(seconds);
+        settle();
+        EXPECT_EQ(racer.game.Count<CompleteChallengeRpc>(), 0);
+        EXPECT_EQ(racer.game.Count<ServerShutdownNotificationRpc>(), 0);
+    }
+    Skip(15);
+    EXPECT_THAT(racer.game.Next<CompleteChallengeRpc>().winnersIds, ElementsAre(racer.Id()));
+    EXPECT_TRUE(racer.IsIn(ClientState::ConnectedToGameServer));
 }
 
 // An hour and a half in a game, where his game called the back-end only as it came and went, is all play: the game

@@ -167,6 +167,41 @@ TEST_F(LobbyTest, AGameDeletedWhileSomebodyPlaysInItStaysDeletedOverARestart) {
     EXPECT_THAT(reader.List(), IsEmpty());
 }
 
+// The wall clock is set a year ahead, or back, while an owned game of an hour is kept with bans of a minute and of ten
+// in it: each lasts its own time while the server runs, and after a restart the game and the longer ban what they had
+// left. A clock set ahead ended all of them at once; one set back kept them a year, and a restart read them as dates
+// written before the clock was set.
+TEST_F(LobbyTest, AGameAndItsBansLastTheirOwnTimeThoughTheClockIsSetAYearAheadOrBack) {
+    for (const double days : {365.0, -365.0}) {
+        OnlinePlayer& owner = InLobby();
+        OnlinePlayer& banned = InLobby();
+        OnlinePlayer& longer = NewPlayer();
+        gameId = owner.Create({.gamePassword = "sesame-seed", .expiresAfterSeconds = 3600}).gameId;
+        for (const auto& [player, seconds] : {std::pair{&banned, 60}, std::pair{&longer, 600}}) {
+            owner.Lobby().BanPlayer(player->Id(), gameId.View(), seconds);
+            owner.lobby.Next<BanPlayerInGameResponseRpc>();
+        }
+        SetTheClock(days);
+        Skip(1);
+        EXPECT_EQ(banned.JoinFailure(gameId, "sesame-seed"), "PLAYER_BANNED") << days;
+        Skip(60);
+        EXPECT_EQ(banned.JoinFailure(gameId, ""), "INVALID_PASSWORD") << days;
+
+        services.StopRealtime();
+        port = services.StartRealtime().Port();
+        // Signed in on the clock as it was set.
+        longer.account.SignInAgain();
+        longer.ticket = longer.account.login.SessionTicket;
+        longer->masterServerConnectionConfig.serverPort = port;
+        longer.ConnectToLobby();
+        EXPECT_EQ(longer.JoinFailure(gameId, "sesame-seed"), "PLAYER_BANNED") << days;
+        Skip(540);
+        EXPECT_EQ(longer.JoinFailure(gameId, ""), "INVALID_PASSWORD") << days;
+        Skip(3000);
+        EXPECT_EQ(longer.JoinFailure(gameId, ""), "GAME_NOT_FOUND") << days;
+    }
+}
+
 TEST_F(LobbyTest, OwnerAndLeadersKickAndBan) {
     OnlinePlayer& owner = InLobby();
     gameId = owner.Create().gameId;

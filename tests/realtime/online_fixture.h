@@ -52,6 +52,9 @@ protected:
     void AwaitLog(std::string_view text, int count = 1, std::source_location caller = std::source_location::current());
     /// Moves the servers' clock on.
     static void Skip(double seconds) { Clock::Advance(TimeSpan::FromSeconds(seconds)); }
+    /// Sets the servers' wall clock that many days ahead, or back when negative, at once, as a machine's clock is set:
+    /// no time passes meanwhile, and from then on only `Skip` moves the clocks.
+    static void SetTheClock(double days) { Clock::Hold(Clock::UtcNow().AddDays(days)); }
 
     Testing::LogCapture log;
     Testing::TestServices services;

@@ -56,15 +56,31 @@ struct Jailing {
 };
 
 struct ServerContext {
-    /// Seconds since the start; clients see it as the server's clock.
+    /// Seconds since the start, on the steady clock; clients see it as the server's clock.
     double Seconds() const { return (now - started).TotalSeconds(); }
     uint32_t Timestamp() const { return (now - started).Ticks() / TimeSpan::TicksPerMillisecond; }
+    /// Reads both clocks, for the message or tick about to be handled.
+    void ReadClocks() {
+        utcNow = Clock::UtcNow();
+        now = started + (Clock::Elapsed() - startedElapsed);
+    }
+    /// How far the wall clock is ahead of the game's (behind, when negative): what the wall clock was set by since the
+    /// start. A moment of the game's clock is the date `now + ClockAhead()` on the wall clock.
+    TimeSpan ClockAhead() const { return utcNow - now; }
 
     Link& link;
     RealtimeRules rules;
     DateTime started = Clock::UtcNow();
-    /// Constant while one message or tick is handled.
+    TimeSpan startedElapsed = Clock::Elapsed();
+    /// The game's own clock, constant while one message or tick is handled: the wall clock's time at the start, moved
+    /// on by the steady clock since. Every wait of the running games, from a moment the server saw to one it will see
+    /// (stars and their calm, the arrest window, alerts, stop timers, races, kept rooms, tries, and a game's lifetime
+    /// and bans while it is loaded), is measured on it, so that a wall clock set a year ahead or back neither ends nor
+    /// stretches any of them. What the back-end tells or is told as a date is on the wall clock, `utcNow`; what the
+    /// game store keeps is turned into a date by `ClockAhead`.
     DateTime now = started;
+    /// The wall clock, constant while one message or tick is handled.
+    DateTime utcNow = started;
     /// Called as each chase ends; may be empty.
     std::function<void(const ChaseOutcome&)> recordChase;
     /// Called when an officer locks a drifter in a cell; may be empty.

@@ -26,7 +26,7 @@ GameServer::GameServer(const ServerContext& context, GameStore& store, Game game
 void GameServer::Edit(const std::function<void(Game&)>& change) {
     Game changed = m_Game;
     change(changed);
-    m_Store.Save(changed);
+    m_Store.Save(changed, m_Context.ClockAhead());
     m_Game = std::move(changed);
 }
 
@@ -74,7 +74,7 @@ void GameServer::OnLeft(const Connection& player) {
     m_Players.Remove(player);
     if (m_Context.recordWhereabouts) m_Context.recordWhereabouts(std::string(player.PlayerId()), m_Game.id, false);
     if (m_Context.recordPlay)
-        m_Context.recordPlay(std::string(player.PlayerId()), m_Context.now - player.InGameFor(), m_Context.now);
+        m_Context.recordPlay(std::string(player.PlayerId()), m_Context.utcNow - player.InGameFor(), m_Context.utcNow);
     // What the server saw of a chase stands when its last player goes too: a frozen drifter left alone, or closed in,
     // is settled as one who left.
     if (m_Players.Count() == 0) {

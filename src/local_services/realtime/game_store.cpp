@@ -49,6 +49,15 @@ bool Game::IsBanned(const std::string& playerId, DateTime now) const {
     return ban != bans.end() && now < ban->second;
 }
 
+namespace {
+
+/// A game that never expires, and a ban for ever, stay so whatever the clocks.
+DateTime Moved(DateTime moment, TimeSpan by) {
+    return moment == DateTime::MaxValue() ? moment : moment + by;
+}
+
+}  // namespace
+
 GameStore::GameStore(Database* database) : m_Database(database) {
     if (!database) return;
     database->Transact([&] {
@@ -61,7 +70,7 @@ GameStore::GameStore(Database* database) : m_Database(database) {
     });
 }
 
-std::vector<Game> GameStore::LoadAll() const {
+std::vector<Game> GameStore::LoadAll(TimeSpan clockAhead) const {
     std::vector<Game> games;
     if (!m_Database) return games;
     m_Database->Transact([&] {
@@ -69,16 +78,17 @@ std::vector<Game> GameStore::LoadAll() const {
                                           "max_players, expiry, deleted, owner_address FROM games ORDER BY rowid");
              row.Next();) {
             games.push_back({row.Text(0), row.Text(1), row.Text(2), row.Text(3), row.Text(4), row.Text(5), row.Text(6),
-                             row.Int(7), DateTime(row.Integer(8))});
+                             row.Int(7), Moved(DateTime(row.Integer(8)), -clockAhead)});
             games.back().isDeleted = row.Integer(9) != 0;
             games.back().ownerAddress = row.Text(10);
             LoadDetails(*m_Database, games.back());
+            for (auto& [playerId, until] : games.back().bans) until = Moved(until, -clockAhead);
         }
     });
     return games;
 }
 
-void GameStore::Save(const Game& game) {
+void GameStore::Save(const Game& game, TimeSpan clockAhead) {
     if (!m_Database || game.ownerId.empty()) return;
     m_Database->Transact([&] {
         m_Database->Run(
@@ -87,13 +97,14 @@ void GameStore::Save(const Game& game) {
             "ON CONFLICT (id) DO UPDATE SET name = ?3, room_type = ?6, password_digest = ?7, expiry = ?9, deleted = "
             "?10",
             game.id, game.ownerId, game.name, game.mode, game.environment, game.roomType, game.passwordDigest,
-            game.maxPlayers, game.expiry.Ticks(), game.isDeleted ? 1 : 0, game.ownerAddress);
+            game.maxPlayers, Moved(game.expiry, clockAhead).Ticks(), game.isDeleted ? 1 : 0, game.ownerAddress);
         RemoveDetails(game);
         for (const auto& [key, value] : game.properties) {
             m_Database->Run("INSERT INTO game_properties VALUES (?, ?, ?)", game.id, key.View(), value.View());
         }
         for (const auto& [playerId, expiry] : game.bans) {
-            m_Database->Run("INSERT INTO game_bans VALUES (?, ?, ?)", game.id, playerId, expiry.Ticks());
+            m_Database->Run("INSERT INTO game_bans VALUES (?, ?, ?)", game.id, playerId,
+                            Moved(expiry, clockAhead).Ticks());
         }
     });
 }

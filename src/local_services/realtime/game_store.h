@@ -38,15 +38,17 @@ struct Game {
     std::string ownerAddress;
 };
 
-/// Keeps the owned games across a restart.
+/// Keeps the owned games across a restart. It keeps an expiry and a ban's end as dates of the wall clock, where a
+/// running server counts them on its game clock: `clockAhead` is how far the wall clock is ahead of that clock, so
+/// that what a game had left is what a restart finds left.
 class GameStore {
 public:
     /// Without a database it keeps nothing.
     explicit GameStore(Database* database);
 
     /// In the order in which they were made.
-    std::vector<Game> LoadAll() const;
-    void Save(const Game& game);
+    std::vector<Game> LoadAll(TimeSpan clockAhead) const;
+    void Save(const Game& game, TimeSpan clockAhead);
     void Remove(const Game& game);
 
 private:

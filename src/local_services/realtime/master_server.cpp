@@ -65,7 +65,7 @@ const char* CheckOwner(const GameServer* server, const Connection& player) {
 MasterServer::MasterServer(const ServerContext& context, HandOffs& handOffs, MasterSettings settings,
                            Database* database)
     : m_Context(context), m_HandOffs(handOffs), m_Settings(std::move(settings)), m_Store(database) {
-    for (Game& game : m_Store.LoadAll()) AddGame(std::move(game));
+    for (Game& game : m_Store.LoadAll(m_Context.ClockAhead())) AddGame(std::move(game));
     const TestGame& test = m_Settings.testGame;
     if (!test.id.empty()) {
         // Not kept in the store, and never listed: it lasts as long as the server.
@@ -88,6 +88,7 @@ bool MasterServer::Receive(Connection& from, const Rt::Frame& frame) {
 // The games
 
 void MasterServer::Tick(double seconds) {
+    StoreOnClockSet();
     for (const auto& server : m_Games) {
         server->Tick(seconds);
         if (server->Settings().expiry <= m_Context.now) server->ShutDown("This game is closing.");
@@ -98,6 +99,16 @@ void MasterServer::Tick(double seconds) {
         m_PasswordGuesses.erase(server->Settings().id);
     }
     std::erase_if(m_Games, [this](const auto& server) { return IsOver(*server); });
+}
+
+void MasterServer::StoreOnClockSet() {
+    // The two clocks part by no more than the wall clock's small corrections between its settings.
+    constexpr TimeSpan SetBy = TimeSpan::FromSeconds(1);
+    const TimeSpan ahead = m_Context.ClockAhead();
+    const TimeSpan moved = ahead - m_StoredClockAhead;
+    if (moved < SetBy && -moved < SetBy) return;
+    m_StoredClockAhead = ahead;
+    for (const auto& server : m_Games) m_Store.Save(server->Settings(), ahead);
 }
 
 void MasterServer::ShutDown() {
@@ -176,7 +187,7 @@ void MasterServer::OnCreate(Connection& from, const Rt::CreateGameRpc& request) 
               .properties = request.customRoomProperty};
     game.ownerAddress = AddressKey(from.address);
     SetAccess(game, request.gameRoomType.View(), request.gamePassword.View());
-    m_Store.Save(game);
+    m_Store.Save(game, m_Context.ClockAhead());
     from.Send(HandOn(from, AddGame(std::move(game)).Settings(), true));
     EndSurplusGamesOf(AddressKey(from.address));
 }

@@ -57,6 +57,9 @@ private:
     GameServer* FirstGame(const std::function<bool(const GameServer&)>& matches) const;
     GameServer& AddGame(Game game);
     bool IsOver(const GameServer& server) const;
+    /// Stores every game again once the wall clock has been set, so that a restart finds each with the time that it
+    /// had left.
+    void StoreOnClockSet();
     /// Ends the oldest empty games of the address's owners beyond its share.
     void EndSurplusGamesOf(const std::string& address);
     bool HasPlaceFor(const GameServer& server, const Connection& player) const;
@@ -76,6 +79,8 @@ private:
     GameStore m_Store;
     /// Oldest first. An expired game stays until its players are gone.
     std::vector<std::unique_ptr<GameServer>> m_Games;
+    /// How far the wall clock was ahead of the game clock as the games were last stored all together.
+    TimeSpan m_StoredClockAhead;
     /// The wrong passwords given for each game, by its id, since its password was set.
     std::map<std::string, PasswordGuesses> m_PasswordGuesses;
     uint32_t m_LastListingId = 0;

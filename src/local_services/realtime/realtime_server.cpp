@@ -38,7 +38,7 @@ void RealtimeServer::OnConnected(PeerId peer, std::string address) {
 void RealtimeServer::OnMessage(PeerId peer, std::string_view bytes) {
     const auto found = m_Clients.find(peer);
     if (found == m_Clients.end()) return;
-    m_Context.now = Clock::UtcNow();
+    m_Context.ReadClocks();
     Connection& connection = found->second.connection;
     try {
         Dispatch(found->second, bytes);
@@ -54,7 +54,7 @@ void RealtimeServer::OnMessage(PeerId peer, std::string_view bytes) {
 }
 
 void RealtimeServer::OnDisconnected(PeerId peer) {
-    m_Context.now = Clock::UtcNow();
+    m_Context.ReadClocks();
     if (const auto found = m_Clients.find(peer); found != m_Clients.end()) found->second.connection.MarkClosed();
     RemoveClosedClients();
 }
@@ -187,14 +187,15 @@ void RealtimeServer::OnNetworkState(Connection& from, const Rt::GetNetworkStateR
 // Time
 
 void RealtimeServer::Update() {
-    m_Context.now = Clock::UtcNow();
+    m_Context.ReadClocks();
     const TimeSpan interval = TimeSpan::FromSeconds(1.0 / m_Context.rules.snapshotsPerSecond);
     const int64_t dueTicks = (m_Context.now - m_LastTick).Ticks() / interval.Ticks();
-    if (dueTicks == 0) return;
-    // Missed ticks become one, and a clock that was set back costs no more than one.
+    if (dueTicks <= 0) return;
+    // Missed ticks become one. The game's clock is steady: a wall clock set ahead passes no more than the time that
+    // went by.
     const TimeSpan passed(interval.Ticks() * dueTicks);
     m_LastTick = m_LastTick + passed;
-    Tick(std::max(0.0, passed.TotalSeconds()));
+    Tick(passed.TotalSeconds());
 }
 
 void RealtimeServer::Tick(double seconds) {

@@ -75,13 +75,13 @@ void WantedChase::OnServing(const Connection& drifter) {
 bool WantedChase::IsHeld(Drifter& drifter) {
     // A chase under way was asked of as it began.
     if (!m_Context.heldUntil || drifter.IsWanted()) return false;
-    const bool isLapsed = drifter.heldUntil && m_Context.now >= *drifter.heldUntil;
+    const bool isLapsed = drifter.heldUntil && m_Context.utcNow >= *drifter.heldUntil;
     const bool isStale = !drifter.heldAskedAt || m_Context.now >= drifter.heldAskedAt->AddSeconds(HeldRecheckSeconds);
     if (isLapsed || isStale) {
         drifter.heldUntil = m_Context.heldUntil(drifter.playerId);
         drifter.heldAskedAt = m_Context.now;
     }
-    return drifter.heldUntil && m_Context.now < *drifter.heldUntil;
+    return drifter.heldUntil && m_Context.utcNow < *drifter.heldUntil;
 }
 
 void WantedChase::OnHeard(const Connection& player) {
