@@ -4,9 +4,11 @@
 
 #include <functional>
 
+#include "backend/data/security_utils.h"
 #include "economy/data/inventory.h"
 #include "local_services/backend/player.h"
 #include "local_services/storage/database.h"
+#include "local_services/storage/store_bound.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "support/http_from.h"
@@ -113,6 +115,43 @@ TEST_F(DiskSpaceTest, ACrowdOfAddressesFillsOnlyUpToTheBoundAndANewcomersDataIsS
     EXPECT_EQ(full.body.value("CodeName", ""), "OutOfSpace");
     EXPECT_EQ(Upload("127.0.10.200", newcomer, 1'000), 507);
     EXPECT_EQ(Buy("127.0.10.200", newcomer).status, 200);
+}
+
+TEST_F(DiskSpaceTest, CountersThatTheGameKeepsThroughAFunctionCountAgainstTheirAddressAsItsOtherDataDoes) {
+    // Sixteen addresses, three guests each, keep three counters of 299,000 bytes through the function that writes the
+    // game's own read-only data: more than the whole disk together.
+    const auto keep = [&](const std::string& from, const std::string& ticket, const std::string& key) {
+        Velkor::UpdateUserReadOnlyDataRequest request;
+        request.key = key;
+        request.value = std::string(299'000, '7');
+        Velkor::EncryptedFunctionArgument argument;
+        argument.argData = Velkor::SecurityUtils::EncryptDataWithAes(
+            ToJson(request), services->Secrets().client.SecurityKey, argument.argKey);
+        const Reply reply =
+            Api(from, "ExecuteFunction",
+                {{"FunctionName", "Update User Read Only Data"}, {"Parameter", ToJsonTree(argument)}}, ticket);
+        return reply.status == 200 ? reply.body["FunctionResult"] : Json{{"status", reply.status}};
+    };
+    std::vector<std::pair<std::string, std::string>> crowd;
+    for (int address = 1; address <= 16; ++address) {
+        const std::string from = fmt::format("127.0.19.{}", address);
+        for (int guest = 0; guest < 3; ++guest) crowd.emplace_back(from, Ticket(NewGuest(from)));
+    }
+    std::map<std::string, int> answers;
+    for (const char* key : {"CarTuningCounter", "EngineLevelCounters", "CurrentAdminBans"}) {
+        for (const auto& [from, ticket] : crowd) {
+            const Json answer = keep(from, ticket, key);
+            ++answers[answer.value("errorCode", -1) == 0 ? "kept" : answer.value("errorMessage", answer.dump())];
+        }
+    }
+    EXPECT_GT(answers["kept"], 0) << testing::PrintToString(answers);
+    EXPECT_GT(answers[StoreRefusalMessage(StoreVerdict::Crowded)] + answers[StoreRefusalMessage(StoreVerdict::Full)], 0)
+        << "the crowd is refused once the band is reached: " << testing::PrintToString(answers);
+    EXPECT_GE(disk.FreeBytes(), ReserveBytes) << "the reserve stays the purchases'";
+    // A newcomer's save and an old guest's purchase are still taken.
+    const std::string newcomer = Ticket(NewGuest("127.0.19.200"));
+    EXPECT_EQ(Write("127.0.19.200", newcomer, "Design", 200'000).status, 200);
+    EXPECT_EQ(Buy(crowd[0].first, crowd[0].second).status, 200);
 }
 
 TEST_F(DiskSpaceTest, AWriteThatMeetsAFullDiskIsToldSoAndLeavesNothingHalfDone) {
