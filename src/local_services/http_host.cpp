@@ -322,17 +322,26 @@ typename std::list<Pending>::iterator GreediestCaller(std::list<Pending>& pendin
     return std::ranges::find(pending, most->first, &Pending::address);
 }
 
-/// Tells a connection that the services are too busy to take it, as far as its socket takes it at once, and closes it.
-void Refuse(int socket) {
-    static const std::string answer = [] {
-        const std::string body = ErrorBody(BackendErrorCode::TooManyRequests, "The services are busy; try again soon");
-        return fmt::format(
-            "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: "
-            "{}\r\nConnection: close\r\n\r\n{}",
-            body.size(), body);
-    }();
+/// A whole answer that turns a caller away, after which the connection closes: `status` is its code and reason.
+std::string Refusal(std::string_view status, BackendErrorCode code, const char* message) {
+    const std::string body = ErrorBody(code, message);
+    return fmt::format(
+        "HTTP/1.1 {}\r\nContent-Type: application/json\r\nContent-Length: {}\r\nConnection: close\r\n\r\n{}", status,
+        body.size(), body);
+}
+
+/// Sends a refusal as far as the socket takes it at once, without waiting for a caller who reads nothing, and closes
+/// the connection.
+void SendAndClose(int socket, const std::string& answer) {
     [[maybe_unused]] const ssize_t sent = ::send(socket, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     ::close(socket);
+}
+
+/// Tells a connection that the services are too busy to take it, and closes it.
+void Refuse(int socket) {
+    static const std::string answer =
+        Refusal("503 Service Unavailable", BackendErrorCode::TooManyRequests, "The services are busy; try again soon");
+    SendAndClose(socket, answer);
 }
 
 /// With every socket taken, makes room for a newcomer from `address` over a call of the address that holds the most
@@ -399,16 +408,9 @@ int Lowered(int socket) {
 
 /// Tells a caller on the servers' door that bears no server's secret that it is not for him, and closes it.
 void RefuseStranger(int socket) {
-    static const std::string answer = [] {
-        const std::string body =
-            ErrorBody(BackendErrorCode::NotAuthorized, "This door is for the services' own servers");
-        return fmt::format(
-            "HTTP/1.1 403 Forbidden\r\nContent-Type: application/json\r\nContent-Length: {}\r\nConnection: "
-            "close\r\n\r\n{}",
-            body.size(), body);
-    }();
-    [[maybe_unused]] const ssize_t sent = ::send(socket, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    ::close(socket);
+    static const std::string answer =
+        Refusal("403 Forbidden", BackendErrorCode::NotAuthorized, "This door is for the services' own servers");
+    SendAndClose(socket, answer);
 }
 
 int AcceptFrom(int listener, sockaddr_storage& peer, socklen_t& peerSize) {
