@@ -48,6 +48,75 @@ double SettingsLatency(int port) {
     return seconds[seconds.size() / 2];
 }
 
+/// One call of the services' protocol sent whole over a connection of its own, whose answer is read as it comes.
+struct OpenCall {
+    int socket = -1;
+    std::string answer;
+    bool isDone = false;
+
+    /// The answer's code, once it has come whole; 0 for a connection that was closed on it.
+    int Code() const {
+        const size_t headEnd = answer.find("\r\n\r\n");
+        if (headEnd == std::string::npos) return 0;
+        return Json::parse(answer.substr(headEnd + 4), nullptr, false).value("code", 0);
+    }
+};
+
+void Connect(OpenCall& call, int port) {
+    sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(call.socket, reinterpret_cast<const sockaddr*>(&server), sizeof(server)), 0);
+}
+
+void Send(OpenCall& call, int port, const std::string& token, const std::string& body,
+          const std::string& path = "/account/login") {
+    Connect(call, port);
+    const std::string request = fmt::format(
+        "POST {} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\nAuthorization: Bearer {}\r\nContent-Type: "
+        "application/json\r\nContent-Length: {}\r\n\r\n{}",
+        path, port, token, body.size(), body);
+    ASSERT_EQ(::send(call.socket, request.data(), request.size(), MSG_NOSIGNAL), std::ssize(request));
+}
+
+/// Reads what has come on the calls for up to that long; true once each of them is done.
+bool ReadAnswers(std::vector<OpenCall*> calls, int milliseconds) {
+    std::erase_if(calls, [](const OpenCall* call) { return call->isDone; });
+    std::vector<pollfd> polled;
+    for (const OpenCall* call : calls) polled.push_back({.fd = call->socket, .events = POLLIN});
+    if (::poll(polled.data(), polled.size(), milliseconds) <= 0) return calls.empty();
+    std::array<char, 4096> chunk;
+    for (size_t index = 0; index < calls.size(); ++index) {
+        if (!polled[index].revents) continue;
+        const ssize_t count = ::recv(calls[index]->socket, chunk.data(), chunk.size(), MSG_DONTWAIT);
+        if (count > 0) calls[index]->answer.append(chunk.data(), count);
+        calls[index]->isDone = count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR);
+    }
+    return std::ranges::all_of(calls, &OpenCall::isDone);
+}
+
+/// While it lives, the process may open the files that it has open now, those that the services keep back and a few
+/// dozen players' sockets more, the services' and the test's own together. Every socket of a crowd is made before:
+/// the other end of a connection is one of this process's files too.
+class FewFilesLeft {
+public:
+    FewFilesLeft() {
+        getrlimit(RLIMIT_NOFILE, &m_Limit);
+        const rlim_t open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+        rlimit lowered = m_Limit;
+        lowered.rlim_cur = open + HttpHost::ReservedFiles + 48;
+        EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    }
+    ~FewFilesLeft() { Lift(); }
+    /// The limit as it was, before the test closes its sockets.
+    void Lift() {
+        if (std::exchange(m_IsCut, false)) setrlimit(RLIMIT_NOFILE, &m_Limit);
+    }
+
+private:
+    rlimit m_Limit{};
+    bool m_IsCut = true;
+};
+
 class ServiceLimitsTest : public testing::Test {
 protected:
     int Port() const { return std::stoi(Split(services.Url(), ':').back()); }
@@ -109,7 +178,56 @@ protected:
         return writers;
     }
 
+    static std::string Rider(int number) { return fmt::format("rider{}@example.com", number); }
+    /// A rider's sign-in with his right password, as his game sends it.
+    static Json RiderSignIn(int number) { return {{"email", Rider(number)}, {"password", "Dunes2030"}}; }
+    /// Sends rider `number`'s sign-in on the call's connection.
+    void SendSignIn(OpenCall& call, int number) {
+        Send(call, Port(), services.Secrets().client.AccountApiToken, RiderSignIn(number).dump());
+    }
+    /// Riders 0 to `count` - 1, each with the password "Dunes2030", written into the accounts' database with one hash
+    /// for them all: registering each through the service would hash for most of the test's time.
+    void AddRiders(int count) {
+        Database data(services.Path() / "backend.db");
+        const std::string hash = HashPassword("Dunes2030");
+        data.Transact([&] {
+            for (int number = 0; number < count; ++number)
+                data.Run("INSERT INTO accounts VALUES (?, ?, '', '', ?)", Rider(number), RandomHex(16), hash);
+        });
+    }
+
+    /// A crowd that holds every socket that players may have: its `addresses` addresses, 127.0.`subnet`.1 on, have
+    /// each signed in to a rider of its own lately (riders 0 on), and then send their riders' sign-ins again and
+    /// again, over connections made in turn from each address. Its sockets are made at once, before the files are
+    /// cut; `SendCrowd` sends on them.
+    std::vector<OpenCall> CrowdSockets(int addresses, int subnet, size_t connections) {
+        m_CrowdAddresses = addresses;
+        m_CrowdSubnet = subnet;
+        for (int number = 0; number < addresses; ++number)
+            EXPECT_EQ(Account(CrowdAddress(number), "login", RiderSignIn(number)), 200);
+        std::vector<OpenCall> crowd(connections);
+        for (size_t index = 0; index < crowd.size(); ++index) crowd[index].socket = SocketFrom(CrowdAddress(index));
+        return crowd;
+    }
+    /// Sends the sign-ins of the crowd's connections from `from` up to `to`, each for its address's rider, and adds
+    /// them to the calls that are read.
+    void SendCrowd(std::vector<OpenCall>& crowd, size_t from, size_t to, std::vector<OpenCall*>& calls) {
+        for (size_t index = from; index < to; ++index) {
+            SendSignIn(crowd[index], static_cast<int>(index % m_CrowdAddresses));
+            calls.push_back(&crowd[index]);
+        }
+    }
+
     TestServices services{SmallTitle()};
+
+private:
+    /// The address of the crowd's connection of that index.
+    std::string CrowdAddress(size_t index) const {
+        return fmt::format("127.0.{}.{}", m_CrowdSubnet, index % m_CrowdAddresses + 1);
+    }
+
+    int m_CrowdAddresses = 1;
+    int m_CrowdSubnet = 0;
 };
 
 TEST_F(ServiceLimitsTest, HashingHoldsOnlyItsOwnWorkersAndTakesTurnsAndIsPacedByAddress) {
@@ -195,23 +313,14 @@ TEST_F(ServiceLimitsTest, ASignInFromAQuietAddressIsHashedAtOnceWhateverOtherAdd
     // Each address of the crowd signs in to an account of its own with its right password, over and over: nothing
     // locks, and each is owed its burst and then one hash a second, far more together than the hashing workers do.
     constexpr int Crowd = 150, Victims = 5;
-    const auto email = [](int number) { return fmt::format("rider{}@example.com", number); };
-    {
-        Database data(services.Path() / "backend.db");
-        const std::string hash = HashPassword("Dunes2030");
-        data.Transact([&] {
-            for (int number = 0; number < Crowd + Victims; ++number)
-                data.Run("INSERT INTO accounts VALUES (?, ?, '', '', ?)", email(number), RandomHex(16), hash);
-        });
-    }
+    AddRiders(Crowd + Victims);
     std::atomic<bool> isDone = false;
     std::atomic<int> hashed = 0;
     std::vector<std::jthread> crowd;
     for (int number = 0; number < Crowd; ++number) {
         crowd.emplace_back([&, number] {
             while (!isDone) {
-                hashed += Account(fmt::format("127.0.6.{}", number + 1), "login",
-                                  {{"email", email(number)}, {"password", "Dunes2030"}}) == 200;
+                hashed += Account(fmt::format("127.0.6.{}", number + 1), "login", RiderSignIn(number)) == 200;
             }
         });
     }
@@ -220,9 +329,7 @@ TEST_F(ServiceLimitsTest, ASignInFromAQuietAddressIsHashedAtOnceWhateverOtherAdd
     std::vector<double> seconds;
     for (int victim = 0; victim < Victims; ++victim) {
         seconds.push_back(Timed(1, [&] {
-            EXPECT_EQ(Account(fmt::format("127.0.0.{}", 80 + victim), "login",
-                              {{"email", email(Crowd + victim)}, {"password", "Dunes2030"}}),
-                      200);
+            EXPECT_EQ(Account(fmt::format("127.0.0.{}", 80 + victim), "login", RiderSignIn(Crowd + victim)), 200);
         })[0]);
     }
     isDone = true;
@@ -233,85 +340,17 @@ TEST_F(ServiceLimitsTest, ASignInFromAQuietAddressIsHashedAtOnceWhateverOtherAdd
     EXPECT_LT(median, 1.0);
 }
 
-/// One call of the services' protocol sent whole over a connection of its own, whose answer is read as it comes.
-struct OpenCall {
-    int socket = -1;
-    std::string answer;
-    bool isDone = false;
-
-    /// The answer's code, once it has come whole; 0 for a connection that was closed on it.
-    int Code() const {
-        const size_t headEnd = answer.find("\r\n\r\n");
-        if (headEnd == std::string::npos) return 0;
-        return Json::parse(answer.substr(headEnd + 4), nullptr, false).value("code", 0);
-    }
-};
-
-void Connect(OpenCall& call, int port) {
-    sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(call.socket, reinterpret_cast<const sockaddr*>(&server), sizeof(server)), 0);
-}
-
-void Send(OpenCall& call, int port, const std::string& token, const std::string& body,
-          const std::string& path = "/account/login") {
-    Connect(call, port);
-    const std::string request = fmt::format(
-        "POST {} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\nAuthorization: Bearer {}\r\nContent-Type: "
-        "application/json\r\nContent-Length: {}\r\n\r\n{}",
-        path, port, token, body.size(), body);
-    ASSERT_EQ(::send(call.socket, request.data(), request.size(), MSG_NOSIGNAL), std::ssize(request));
-}
-
-/// Reads what has come on the calls for up to that long; true once each of them is done.
-bool ReadAnswers(std::vector<OpenCall*> calls, int milliseconds) {
-    std::erase_if(calls, [](const OpenCall* call) { return call->isDone; });
-    std::vector<pollfd> polled;
-    for (const OpenCall* call : calls) polled.push_back({.fd = call->socket, .events = POLLIN});
-    if (::poll(polled.data(), polled.size(), milliseconds) <= 0) return calls.empty();
-    std::array<char, 4096> chunk;
-    for (size_t index = 0; index < calls.size(); ++index) {
-        if (!polled[index].revents) continue;
-        const ssize_t count = ::recv(calls[index]->socket, chunk.data(), chunk.size(), MSG_DONTWAIT);
-        if (count > 0) calls[index]->answer.append(chunk.data(), count);
-        calls[index]->isDone = count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR);
-    }
-    return std::ranges::all_of(calls, &OpenCall::isDone);
-}
-
 TEST_F(ServiceLimitsTest, ASignInFromAQuietAddressIsTakenInOverTheCallsOfACrowdThatHoldsEverySocket) {
     // Each address of the crowd has signed in lately, and then sends six sign-ins at once, with its right password,
     // more than the services may hold sockets for: the services can't open one more for anybody. A quiet address's
     // sign-in is let in over the newest call of the address that holds the most, and hashed before the crowd's.
     constexpr int Crowd = 40, CallsEach = 6;
-    const auto email = [](int number) { return fmt::format("rider{}@example.com", number); };
-    const auto body = [&](int number) { return Json{{"email", email(number)}, {"password", "Dunes2030"}}.dump(); };
-    const auto address = [](int number) { return fmt::format("127.0.8.{}", number + 1); };
-    {
-        Database data(services.Path() / "backend.db");
-        const std::string hash = HashPassword("Dunes2030");
-        data.Transact([&] {
-            for (int number = 0; number <= Crowd; ++number)
-                data.Run("INSERT INTO accounts VALUES (?, ?, '', '', ?)", email(number), RandomHex(16), hash);
-        });
-    }
-    const std::string token = services.Secrets().client.AccountApiToken;
-    for (int number = 0; number < Crowd; ++number)
-        ASSERT_EQ(Account(address(number), "login", Json::parse(body(number))), 200);
-
-    std::vector<OpenCall> crowd(Crowd * CallsEach);
-    for (size_t index = 0; index < crowd.size(); ++index) crowd[index].socket = SocketFrom(address(index % Crowd));
+    AddRiders(Crowd + 1);
+    std::vector<OpenCall> crowd = CrowdSockets(Crowd, 8, Crowd * CallsEach);
     OpenCall victim{.socket = SocketFrom("127.0.0.91")};
-    // Room for a few dozen players' sockets more in the whole process, the services' and the test's own together.
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    const rlim_t open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
-    rlimit lowered = limit;
-    lowered.rlim_cur = open + HttpHost::ReservedFiles + 48;
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
-    for (size_t index = 0; index < crowd.size(); ++index) Send(crowd[index], Port(), token, body(index % Crowd));
+    FewFilesLeft files;
     std::vector<OpenCall*> calls;
-    for (OpenCall& call : crowd) calls.push_back(&call);
+    SendCrowd(crowd, 0, crowd.size(), calls);
     // Until the services have taken in all they can.
     ReadAnswers(calls, 300);
 
@@ -319,13 +358,13 @@ TEST_F(ServiceLimitsTest, ASignInFromAQuietAddressIsTakenInOverTheCallsOfACrowdT
         return std::ranges::count_if(crowd, [](const OpenCall& call) { return call.Code() == 200; });
     };
     const auto before = hashed();
-    Send(victim, Port(), token, body(Crowd));
+    SendSignIn(victim, Crowd);
     calls.push_back(&victim);
     for (int round = 0; round < 1200 && !victim.isDone; ++round) ReadAnswers(calls, 50);
     const auto place = hashed() - before;
     for (int round = 0; round < 1200 && !ReadAnswers(calls, 50); ++round) {
     }
-    setrlimit(RLIMIT_NOFILE, &limit);
+    files.Lift();
     for (OpenCall* call : calls) ::close(call->socket);
 
     const auto refused = std::ranges::count_if(crowd, [](const OpenCall& call) { return call.Code() != 200; });
@@ -342,50 +381,24 @@ TEST_F(ServiceLimitsTest, SignInsFromQuietAddressesAreNeverToldBusyBesideACrowdH
     // as many connections as a quiet address with one sign-in waiting: the crowd's newcomers must push out the
     // crowd's calls, never the quiet addresses'.
     constexpr int Crowd = 64, Quiet = 6, Wave = 32;
-    const auto email = [](int number) { return fmt::format("rider{}@example.com", number); };
-    const auto body = [&](int number) { return Json{{"email", email(number)}, {"password", "Dunes2030"}}.dump(); };
-    const auto address = [](int number) { return fmt::format("127.0.9.{}", number + 1); };
-    {
-        Database data(services.Path() / "backend.db");
-        const std::string hash = HashPassword("Dunes2030");
-        data.Transact([&] {
-            for (int number = 0; number < Crowd + Quiet; ++number)
-                data.Run("INSERT INTO accounts VALUES (?, ?, '', '', ?)", email(number), RandomHex(16), hash);
-        });
-    }
-    const std::string token = services.Secrets().client.AccountApiToken;
-    for (int number = 0; number < Crowd; ++number)
-        ASSERT_EQ(Account(address(number), "login", Json::parse(body(number))), 200);
-
-    // Each crowd address's first call, then its calls that follow each quiet address's; every socket made before
-    // the services' files are cut, as the other end of a connection is one of this process's files too.
-    std::vector<OpenCall> crowd(Crowd + Quiet * Wave), quiet(Quiet);
-    const auto sender = [&](size_t index) { return static_cast<int>(index % Crowd); };
-    for (size_t index = 0; index < crowd.size(); ++index) crowd[index].socket = SocketFrom(address(sender(index)));
+    AddRiders(Crowd + Quiet);
+    // Each crowd address's first call, then its calls that follow each quiet address's.
+    std::vector<OpenCall> crowd = CrowdSockets(Crowd, 9, Crowd + Quiet * Wave), quiet(Quiet);
     for (int round = 0; round < Quiet; ++round) quiet[round].socket = SocketFrom(fmt::format("127.0.10.{}", round + 1));
     std::vector<OpenCall*> calls;
-    const auto send = [&](OpenCall& call, int number) {
-        Send(call, Port(), token, body(number));
-        calls.push_back(&call);
-    };
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    const rlim_t open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
-    rlimit lowered = limit;
-    lowered.rlim_cur = open + HttpHost::ReservedFiles + 48;
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
-    for (size_t index = 0; index < Crowd; ++index) send(crowd[index], sender(index));
+    FewFilesLeft files;
+    SendCrowd(crowd, 0, Crowd, calls);
     ReadAnswers(calls, 300);
     for (int round = 0; round < Quiet; ++round) {
-        send(quiet[round], Crowd + round);
+        SendSignIn(quiet[round], Crowd + round);
+        calls.push_back(&quiet[round]);
         ReadAnswers(calls, 50);
-        for (size_t index = Crowd + round * Wave; index < Crowd + (round + 1) * Wave; ++index)
-            send(crowd[index], sender(index));
+        SendCrowd(crowd, Crowd + round * Wave, Crowd + (round + 1) * Wave, calls);
         ReadAnswers(calls, 100);
     }
     for (int round = 0; round < 1200 && !ReadAnswers(calls, 50); ++round) {
     }
-    setrlimit(RLIMIT_NOFILE, &limit);
+    files.Lift();
     for (OpenCall* call : calls) ::close(call->socket);
 
     const auto isBusy = [](const OpenCall& call) { return call.answer.starts_with("HTTP/1.1 503"); };
@@ -480,18 +493,7 @@ TEST_F(ServiceLimitsTest, TheServersCallsAndTheDatabasesReadersHaveFilesThatACro
     // The crowd of the test before holds every socket that players may have. Strangers of addresses of their own
     // have found the servers' door too, and hold more connections open on it than it keeps, saying nothing.
     constexpr int Crowd = 40, CallsEach = 6, Strangers = 40, Chats = 8;
-    const auto email = [](int number) { return fmt::format("rider{}@example.com", number); };
-    const auto body = [&](int number) { return Json{{"email", email(number)}, {"password", "Dunes2030"}}.dump(); };
-    const auto address = [](int number) { return fmt::format("127.0.8.{}", number + 1); };
-    {
-        Database data(services.Path() / "backend.db");
-        const std::string hash = HashPassword("Dunes2030");
-        data.Transact([&] {
-            for (int number = 0; number < Crowd; ++number)
-                data.Run("INSERT INTO accounts VALUES (?, ?, '', '', ?)", email(number), RandomHex(16), hash);
-        });
-    }
-    const std::string token = services.Secrets().client.AccountApiToken;
+    AddRiders(Crowd);
     const int door = std::stoi(Split(services.ServersUrl(), ':').back());
     const std::string ticketCheck =
         Json{{"SessionTicket", NewGuest("127.0.0.9").body.value("SessionTicket", "")}}.dump();
@@ -501,26 +503,18 @@ TEST_F(ServiceLimitsTest, TheServersCallsAndTheDatabasesReadersHaveFilesThatACro
     ASSERT_EQ(
         PostFrom("127.0.0.1", door, "/api/AuthenticateTicket", services.Secrets().serverSecret, ticketCheck).status,
         200);
-    for (int number = 0; number < Crowd; ++number)
-        ASSERT_EQ(Account(address(number), "login", Json::parse(body(number))), 200);
+    std::vector<OpenCall> crowd = CrowdSockets(Crowd, 8, Crowd * CallsEach);
     std::vector<ChatPeer> chats;
     for (int chat = 0; chat < Chats; ++chat) chats.emplace_back(services);
 
-    std::vector<OpenCall> crowd(Crowd * CallsEach), strangers(Strangers), checks(Chats);
-    for (size_t index = 0; index < crowd.size(); ++index) crowd[index].socket = SocketFrom(address(index % Crowd));
+    std::vector<OpenCall> strangers(Strangers), checks(Chats);
     for (int index = 0; index < Strangers; ++index)
         strangers[index].socket = SocketFrom(fmt::format("127.0.9.{}", index + 1));
     for (OpenCall& check : checks) check.socket = SocketFrom("127.0.0.1");
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    const rlim_t open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
-    rlimit lowered = limit;
-    lowered.rlim_cur = open + HttpHost::ReservedFiles + 48;
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    FewFilesLeft files;
     for (OpenCall& stranger : strangers) Connect(stranger, door);
-    for (size_t index = 0; index < crowd.size(); ++index) Send(crowd[index], Port(), token, body(index % Crowd));
     std::vector<OpenCall*> calls;
-    for (OpenCall& call : crowd) calls.push_back(&call);
+    SendCrowd(crowd, 0, crowd.size(), calls);
     ReadAnswers(calls, 300);
 
     // As the chat server checks the tickets of players who sign in to it at once, and then the chat server itself.
@@ -537,7 +531,7 @@ TEST_F(ServiceLimitsTest, TheServersCallsAndTheDatabasesReadersHaveFilesThatACro
     const bool isEveryChatIn = AwaitInRealTime([&] { return approved() == Chats; }, 30);
     for (int round = 0; round < 1200 && !ReadAnswers(calls, 50); ++round) {
     }
-    setrlimit(RLIMIT_NOFILE, &limit);
+    files.Lift();
     for (OpenCall* call : calls) ::close(call->socket);
     for (OpenCall& stranger : strangers) ::close(stranger.socket);
 
@@ -623,23 +617,14 @@ TEST(DatabaseReadersTest, AReadThatCanOpenNoFileOfItsOwnTakesAnotherReadsReaderO
     });
     isReading.get_future().wait();
     // Every file that the process may open is taken, as by a crowd's sockets; the other read ends soon after.
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    rlimit lowered = limit;
-    lowered.rlim_cur = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        lowered.rlim_cur = std::max<rlim_t>(lowered.rlim_cur, std::stoi(entry.path().filename()) + 1);
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
-    std::vector<int> taken;
-    for (int file; (file = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(file);
+    std::optional<AllFilesTaken> taken(std::in_place);
     std::jthread ending([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         isDone.set_value();
     });
     std::optional<int64_t> rows;
     EXPECT_NO_THROW(data.Read([&] { rows = data.Integer("SELECT COUNT(*) FROM seen"); }));
-    for (const int file : taken) ::close(file);
-    setrlimit(RLIMIT_NOFILE, &limit);
+    taken.reset();
     EXPECT_EQ(rows, 0);
 }
 
