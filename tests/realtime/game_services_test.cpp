@@ -154,6 +154,13 @@ struct ChaseCars {
     }
 };
 
+/// A player's car where his game makes it as he comes into play, and driven from there to `at`.
+void DriveIn(OnlinePlayer& player, Vector3 at) {
+    player.Stream();
+    const Ref<Puppet> car = player.SpawnCar(MadeAt);
+    DriveTo({{car, at}}, [&] { player.Settle(); });
+}
+
 /// The currency of the busted reward in the title data.
 constexpr const char* BustedRewardId = "238e01f4-93ac-4250-9f95-9012047fad7b";
 
@@ -577,9 +584,7 @@ TEST_P(SendOffTest, ARammedDrifterWhomSomebodyElseSendsOffSettlesAsHisLeaving) {
     cars.Place(drifter, officer, {0, 0, 0}, {0, 0, -5});
     std::vector<OnlinePlayer*> chasers{&officer};
     if (isChasingOwner) {
-        owner.Stream();
-        const Ref<Puppet> ownersPatrol = owner.SpawnCar(MadeAt);
-        DriveTo({{ownersPatrol, {3, 0, 5}}}, [&] { owner.Settle(); });
+        DriveIn(owner, {3, 0, 5});
         chasers.push_back(&owner);
     }
 
@@ -735,9 +740,7 @@ TEST_F(WantedTest, ADrifterWhoLeavesPaysOnlyTheOfficersWhoRammedIt) {
 TEST_F(WantedTest, AFrozenDrifterGoesFreeAsSoonAsEveryChaserLetsItGoOrLeaves) {
     OnlinePlayer& second = InGame("Second", "Police");
     OnlinePlayer& bystander = InGame("Bystander", "Police");
-    second.Stream();
-    const Ref<Puppet> secondPatrol = second.SpawnCar(MadeAt);
-    DriveTo({{secondPatrol, {0, 0, 5}}}, [&] { second.Settle(); });
+    DriveIn(second, {0, 0, 5});
     const auto freeze = [&] {
         StartChase();
         second.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
@@ -793,9 +796,7 @@ TEST_F(WantedTest, AFrozenDrifterGoesFreeAsSoonAsEveryChaserLetsItGoOrLeaves) {
 // to another wanted drifter and may take that chase up at once, and still keeps his share of the first chase's end.
 TEST_F(WantedTest, AnOfficerWhoLetsTheFrozenDrifterGoTakesUpAnotherChaseAndKeepsHisShare) {
     OnlinePlayer& second = InGame("Second", "Police");
-    second.Stream();
-    const Ref<Puppet> secondPatrol = second.SpawnCar(MadeAt);
-    DriveTo({{secondPatrol, {0, 0, 5}}}, [&] { second.Settle(); });
+    DriveIn(second, {0, 0, 5});
     StartChase();
     second.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
     ASSERT_TRUE(second.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
@@ -841,9 +842,7 @@ TEST_F(WantedTest, TheSameOfficerIsPaidForTheSameDrifterNoMoreOftenThanAnHonestC
 
     // Nor another officer beside the drifter: its chases pay once a sentence's length, whoever runs them.
     OnlinePlayer& second = InGame("Second", "Police");
-    second.Stream();
-    const Ref<Puppet> secondPatrol = second.SpawnCar(MadeAt);
-    DriveTo({{secondPatrol, {0, 0, 5}}}, [&] { second.Settle(); });
+    DriveIn(second, {0, 0, 5});
     Bust(second, ChaseEnd::Freeze);
     EXPECT_EQ(ClaimAll(second), 0);
     EXPECT_EQ(ClaimAll(officer), 0);
@@ -858,9 +857,7 @@ TEST_F(WantedTest, ARingOfOfficersTakingTurnsAtOneDrifterIsPaidOneFreezeAndOneAr
     Drive({0, 0, 0}, {0, 0, -5});
     for (const float x : {-6.0f, -3.0f, 0.0f, 3.0f, 6.0f}) {
         OnlinePlayer& another = InGame("Officer" + std::to_string(ring.size()), "Police");
-        another.Stream();
-        const Ref<Puppet> itsPatrol = another.SpawnCar(MadeAt);
-        DriveTo({{itsPatrol, {x, 0, 5}}}, [&] { another.Settle(); });
+        DriveIn(another, {x, 0, 5});
         ring.push_back(&another);
     }
     const auto round = [&] {
@@ -888,9 +885,7 @@ TEST_F(WantedTest, AnOfficerWhomTheDriftersGameSendsOffAfterTheFreezeKeepsWhatLe
     for (const char* road : {"letsgo", "kicked", "banned"}) {
         SCOPED_TRACE(road);
         OnlinePlayer& chaser = InGame(std::string("Officer") + road, "Police");
-        chaser.Stream();
-        const Ref<Puppet> itsPatrol = chaser.SpawnCar(MadeAt);
-        DriveTo({{itsPatrol, {3, 0, 5}}}, [&] { chaser.Settle(); });
+        DriveIn(chaser, {3, 0, 5});
         Earn(50);
         chaser.Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
         ASSERT_TRUE(chaser.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
@@ -916,10 +911,8 @@ TEST_F(WantedTest, AnOfficerWhomTheDriftersGameSendsOffAfterTheFreezeKeepsWhatLe
 // and arrests the drifter 32 s later, and jails him, is paid for it too (nothing, before), every time.
 TEST_F(WantedTest, AnArrestIsPaidAfterAFreezeThatAnotherOfficerLetGo) {
     OnlinePlayer& honest = InGame("Honest", "Police");
-    honest.Stream();
-    const Ref<Puppet> honestPatrol = honest.SpawnCar(MadeAt);
     Drive({0, 0, 0}, {0, 0, -5});
-    DriveTo({{honestPatrol, {3, 0, 5}}}, [&] { honest.Settle(); });
+    DriveIn(honest, {3, 0, 5});
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         Bust(officer, ChaseEnd::Freeze, true);
@@ -942,10 +935,8 @@ TEST_F(WantedTest, AnArrestIsPaidAfterAFreezeThatAnotherOfficerLetGo) {
 // 4, as for an honest drifter whom he arrests at that pace, who serves each sentence in jail, or picks its lock.
 TEST_F(WantedTest, ADrifterWhoHasNotServedHisArrestEarnsNoStarsUntilTheBackEndHoldsItNoMore) {
     OnlinePlayer& honest = InGame("Honest", "Police");
-    honest.Stream();
-    const Ref<Puppet> honestPatrol = honest.SpawnCar(MadeAt);
     Drive({0, 0, 0}, {0, 0, -5});
-    DriveTo({{honestPatrol, {3, 0, 5}}}, [&] { honest.Settle(); });
+    DriveIn(honest, {3, 0, 5});
     ChooseCareer(drifter, Velkor::CareerType::Drifter);
     drifter.account.Arrange([](LocalServices::Player& account) { account.Grant(Velkor::Constant::CoinItemId, 1000); });
     // Whether the drifter's claims, beside both patrols, earn him stars, or an officer a chase of him to take.
@@ -1023,9 +1014,7 @@ TEST_F(WantedTest, FreshDrifterAccountsForEachChaseEarnTheirOfficerNoMoreThanThe
     for (int chase = 0; chase < ChasesAnHour + 2; ++chase) {
         SCOPED_TRACE(chase);
         OnlinePlayer& fresh = InGame("Fresh" + std::to_string(chase));
-        fresh.Stream();
-        const Ref<Puppet> itsCar = fresh.SpawnCar(MadeAt);
-        DriveTo({{itsCar, {2, 0, -3}}}, [&] { fresh.Settle(); });
+        DriveIn(fresh, {2, 0, -3});
         RamThePatrolForAStar(fresh);
         officer.Wanted().SendPoliceAcceptToChasePlayer(fresh.ActorId());
         ASSERT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
@@ -1051,9 +1040,7 @@ TEST_F(WantedTest, FreshDrifterAccountsForEachChaseEarnTheirOfficerNoMoreThanThe
 
     // An honest officer's chase of the ring's own first drifter pays him in full.
     OnlinePlayer& honest = InGame("Honest", "Police");
-    honest.Stream();
-    const Ref<Puppet> honestPatrol = honest.SpawnCar(MadeAt);
-    DriveTo({{honestPatrol, {0, 0, 5}}}, [&] { honest.Settle(); });
+    DriveIn(honest, {0, 0, 5});
     const int honestBefore = honest.account.Amount(BustedRewardId);
     Bust(honest, ChaseEnd::Arrested);
     EXPECT_EQ(ClaimAll(honest), 1);
@@ -1071,10 +1058,8 @@ TEST_F(WantedTest, FreshDrifterAccountsForEachChaseEarnTheirOfficerNoMoreThanThe
 // drifter went free at the window's end, and the officer was paid nothing, before).
 TEST_F(WantedTest, AFrozenDrifterWhoseGameTakesItsCarOffIsArrestedWhereTheServerSawItFrozen) {
     OnlinePlayer& honest = InGame("Honest", "Police");
-    honest.Stream();
-    const Ref<Puppet> honestPatrol = honest.SpawnCar(MadeAt);
     Drive({0, 0, 0}, {0, 0, -5});
-    DriveTo({{honestPatrol, {3, 0, 5}}}, [&] { honest.Settle(); });
+    DriveIn(honest, {3, 0, 5});
     const auto settle = [&] {
         drifter.Settle();
         honest.Settle();
