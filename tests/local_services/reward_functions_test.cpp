@@ -39,6 +39,18 @@ protected:
         return request;
     }
 
+    /// The answer's code to `who`'s claim of a round of `points` drifted over `minutes`, and the coins of the round
+    /// itself, beside those of the levels that it reached.
+    static std::pair<Code, int> ClaimRound(TestPlayer& who, float points, float minutes) {
+        ClaimMissionRequest request = Drifted(points, Crypto::NewGuid().c_str());
+        request.missionStat.actions.push_back({.value = minutes, .actionName = "SpendTimeXpRewardMissionAction"});
+        const auto result = who.Wrapped<ClaimMissionResult>(Constant::FunctionClaimMission, request);
+        int coins = 0;
+        for (const InventoryItem& item : result.missionRewards.value_or(std::vector<InventoryItem>()))
+            coins += item.Id == Constant::CoinItemId ? item.Amount.value_or(0) : 0;
+        return {result.errorCode, coins};
+    }
+
     Code Claim(const ClaimMissionRequest& request) {
         return player.Wrapped(Constant::FunctionClaimMission, request).errorCode;
     }
@@ -156,13 +168,9 @@ TEST_F(RewardFunctions, ARoundPaysForTheTimeThatTheServerSawPlayedAndNeverForIdl
     // The coins of the round itself, beside those of the levels that it reached.
     int roundCoins = 0;
     const auto claim = [&](TestPlayer& who, float points, float minutes) {
-        ClaimMissionRequest request = Drifted(points, Crypto::NewGuid().c_str());
-        request.missionStat.actions.push_back({.value = minutes, .actionName = "SpendTimeXpRewardMissionAction"});
-        const auto result = who.Wrapped<ClaimMissionResult>(Constant::FunctionClaimMission, request);
-        roundCoins = 0;
-        for (const InventoryItem& item : result.missionRewards.value_or(std::vector<InventoryItem>()))
-            roundCoins += item.Id == Constant::CoinItemId ? item.Amount.value_or(0) : 0;
-        return result.errorCode;
+        const auto [code, coins] = ClaimRound(who, points, minutes);
+        roundCoins = coins;
+        return code;
     };
     // Ten minutes of drifting at the best pace (75 points a second), claimed as they end, pay two coins for three.
     Clock::Advance(TimeSpan::FromMinutes(10) - TimeSpan::FromSeconds(10));
@@ -196,16 +204,7 @@ TEST_F(RewardFunctions, ARoundPaysForTheTimeThatTheServerSawPlayedAndNeverForIdl
 // the right clock his next ten minutes pay as an honest drifter's do, where the claim and the report of the wrong
 // clock held every round and every report at nothing for a year.
 TEST_F(RewardFunctions, ARoundAndADriftReportOnAClockAheadHoldNothingBackOnTheRightClock) {
-    // The coins of the round itself, beside those of the levels that it reached.
-    const auto round = [&](TestPlayer& who) {
-        ClaimMissionRequest request = Drifted(45'000, Crypto::NewGuid().c_str());
-        request.missionStat.actions.push_back({.value = 10, .actionName = "SpendTimeXpRewardMissionAction"});
-        int coins = 0;
-        const auto result = who.Wrapped<ClaimMissionResult>(Constant::FunctionClaimMission, request);
-        for (const InventoryItem& item : result.missionRewards.value_or(std::vector<InventoryItem>()))
-            coins += item.Id == Constant::CoinItemId ? item.Amount.value_or(0) : 0;
-        return coins;
-    };
+    const auto round = [&](TestPlayer& who) { return ClaimRound(who, 45'000, 10).second; };
     const auto best = [](TestPlayer& who, int points) {
         who.Wrapped(Constant::FunctionUpdateStatistics,
                     UpdateStatisticsRequest{.Statistics = {{"Highest Drift Point", points}}});
@@ -235,15 +234,6 @@ TEST_F(RewardFunctions, ARoundAndADriftReportOnAClockAheadHoldNothingBackOnTheRi
 // game makes a call or two, and then again on the right clock, where he claims the round: the time that the server
 // saw him play before the wrong clock is still his.
 TEST_F(RewardFunctions, ACallOnAClockAheadForgetsNoTimeThatTheServerSawPlayedBefore) {
-    const auto claim = [&](TestPlayer& who) {
-        ClaimMissionRequest request = Drifted(45'000, Crypto::NewGuid().c_str());
-        request.missionStat.actions.push_back({.value = 10, .actionName = "SpendTimeXpRewardMissionAction"});
-        int coins = 0;
-        const auto result = who.Wrapped<ClaimMissionResult>(Constant::FunctionClaimMission, request);
-        for (const InventoryItem& item : result.missionRewards.value_or(std::vector<InventoryItem>()))
-            coins += item.Id == Constant::CoinItemId ? item.Amount.value_or(0) : 0;
-        return coins;
-    };
     TestPlayer drifter{services}, honest{services};
     const DateTime rightNow = Clock::UtcNow();
     Clock::Advance(TimeSpan::FromMinutes(10));
@@ -257,7 +247,7 @@ TEST_F(RewardFunctions, ACallOnAClockAheadForgetsNoTimeThatTheServerSawPlayedBef
     Clock::Hold(rightNow.AddMinutes(11));
     for (TestPlayer* who : {&drifter, &honest}) {
         who->SignInAgain();
-        EXPECT_EQ(claim(*who), 30'000) << (who == &honest ? "honest" : "after the wrong clock");
+        EXPECT_EQ(ClaimRound(*who, 45'000, 10).second, 30'000) << (who == &honest ? "honest" : "after the wrong clock");
     }
 }
 
