@@ -245,7 +245,10 @@ TEST_F(CarPresentation, ThePoliceDriveMarkedOrInSecret) {
     EXPECT_TRUE(materials.BodyMaterial()->MainTexture() && !materials.DecalTexture());
     EXPECT_EQ(police.LightSet()->Parent(), Shown().policeLightLocator);
 
-    EXPECT_TRUE(Ask([](Action<bool> done) { Asset<ToggleSecretPoliceEvent>()->Raise({done}); }));
+    EXPECT_TRUE(Ask([](Action<bool> done) {
+        Asset<ToggleSecretPoliceEvent>()->Raise(
+            {{ApplicationOwner(), [done](bool isSaved, const std::string&) { done(isSaved); }}});
+    }));
     EXPECT_EQ(PaintOf(Shown(), MainBody), Selected().bodyPaint.mainPaintColor);
     EXPECT_TRUE(!materials.BodyMaterial()->MainTexture() && materials.DecalTexture());
     EXPECT_EQ(police.LightSet()->Parent(), Shown().policeSecretLightLocator);

@@ -1,5 +1,8 @@
 // A server whose disk is full refuses what the game adds to the player's data, and the game says why.
 #include "backend/data/backend_events.h"
+#include "car/garage/data/car_configuration.h"
+#include "car/garage/data/car_data_assets.h"
+#include "gameplay/career/data/career_data.h"
 #include "platform/localization/localization.h"
 #include "support/game_fixture.h"
 #include "support/small_disk.h"
@@ -61,13 +64,59 @@ TEST_P(OutOfSpaceTest, APaintOrATuningWithNoRoomOnTheServerIsToldAndTheCarKeepsW
     Play("tap \"Hub Tuning\"\nwait view CarTuningView\nwait probe ui.blocked == false\ntap TireProfile\nwait 0.3");
     Play("expect garage.tyre == 26.5\ntap Plus\nexpect garage.tyre == 27\ntap Apply");
     Play(fmt::format("wait text \"{}\"\nexpect fits", Localized("Tuning Not Saved Out Of Space")));
-    Play("expect garage.tyre == 26.5\nwait text \"26.50\"");
+    Play("expect garage.tyre == 26.5\nwait text \"26.50\"\nwait gone ToastMessageView");
+    Play("tap DriftTuning\nwait view DriftTuningView\ntap \"Dynamic Grip On\"\ntap ApplyDrift");
+    Play(fmt::format("wait text \"{}\"\nexpect fits", Localized("Tuning Not Saved Out Of Space")));
 
     // The next start shows the same.
     disk.Empty();
     Restart();
     Play(
         "wait view HomeView\nwait gone SceneLoaderView\nexpect garage.paint != \"FFC21A\"\nexpect garage.tyre == 26.5");
+}
+
+TEST_P(OutOfSpaceTest, ABodyPartOrTheUndercoverFlagWithNoRoomOnTheServerIsToldAndTheCarKeepsWhatTheServerHolds) {
+    if (!disk.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    TakeLook(GetParam());
+    Play(
+        "include steps/sign_in.scenario\nserver grant Key 300\nrestart\nwait view HomeView\nwait gone SceneLoaderView");
+    const auto takeOffTheBonnet = [&] {
+        Play(
+            "tap Customise\nwait view CarUpgradeView\ntap \"Hub Parts\"\nwait view CarVisualCustomizationView\n"
+            "wait probe ui.blocked == false\ntap Hood\nwait view CarVisualPartView\nwait probe ui.blocked == false\n"
+            "tap NoPart\nwait probe ui.blocked == false\nexpect garage.part.Hood == \"none\"\ntap Back\n"
+            "wait view CarVisualCustomizationView");
+    };
+    const auto backHome = [&] {
+        Play("wait gone ToastMessageView\ntap Back\nwait view CarUpgradeView\ntap Back\nwait view HomeView");
+    };
+    disk.FillUpTo(0);
+    takeOffTheBonnet();
+    Play(fmt::format("wait text \"{}\"\nexpect fits", Localized("Car Part Not Saved Out Of Space")));
+    Play("expect garage.part.Hood == \"stock\"");
+    backHome();
+    // With room again, the same change is kept.
+    disk.Empty();
+    takeOffTheBonnet();
+    Play("wait 1\nexpect garage.part.Hood == \"none\"\nwait probe ui.spinner == false");
+    backHome();
+
+    // An officer of the rank that may drive undercover, in a police car of his own.
+    Play(
+        "play career Police\ntap Cars\ntap dawria\ntap BuyWithKey\ntap Continue\nwait view CarSelectionView\n"
+        "wait probe garage.car == car-dawria");
+    Asset<CareerData>()->Progression().currentRank = 10;
+    Play("tap Customise\nwait view CarUpgradeView\nwait probe ui.blocked == false\nwait shown SecretPolice");
+    const CarConfiguration& car = *Asset<CarConfigurationData>()->Value();
+    disk.FillUpTo(0);
+    Play("tap \"Police Undercover\"");
+    Play(fmt::format("wait text \"{}\"\nexpect fits", Localized("Undercover Not Saved Out Of Space")));
+    Play("wait probe ui.spinner == false");
+    EXPECT_FALSE(car.secretPoliceEnable);
+    Play("wait gone ToastMessageView");
+    disk.Empty();
+    Play("tap \"Police Undercover\"\nwait probe ui.spinner == false\nwait 1");
+    EXPECT_TRUE(car.secretPoliceEnable);
 }
 
 TEST_P(OutOfSpaceTest, ADesignThatTheServerHasNoRoomForIsToldAsTheCarGoesOnline) {

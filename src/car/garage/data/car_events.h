@@ -112,12 +112,14 @@ class CarTuningUpdatedEvent : public ScriptableEvent<CarTuningConfigurations> {}
 
 struct UpdateDriftTuningSettingsEventArgs {
     DriftTuningSettings settingsToUpdate;
-    Action<bool> responseAction;
+    /// Whether it was saved; if not, the key of words that say why.
+    Action<bool, const std::string&> responseAction;
 };
 class UpdateDriftTuningSettingsEvent : public ScriptableEvent<UpdateDriftTuningSettingsEventArgs> {};
 
 struct SecretPoliceToggleEventArgs {
-    Action<bool> responseAction;
+    /// Whether it was saved; if not, the key of words that say why, or empty when there are none.
+    Action<bool, const std::string&> responseAction;
 };
 class ToggleSecretPoliceEvent : public ScriptableEvent<SecretPoliceToggleEventArgs> {};
 

@@ -106,7 +106,7 @@ void CarCharacterManager::OnToggleSecretPolice(const SecretPoliceToggleEventArgs
     const Ref<CarConfiguration> car = m_SelectedCar->Value();
     const bool state = !car->secretPoliceEnable;
     const auto onWritten = [=, this](const BackendError* error) {
-        if (error) return toggle.responseAction(false);
+        if (error) return toggle.responseAction(false, IsOutOfSpace(*error) ? "Undercover Not Saved Out Of Space" : "");
 
         LocalRecord(*car).secretPoliceState = state;
         car->ToggleSecretPoliceState(state);
@@ -114,7 +114,7 @@ void CarCharacterManager::OnToggleSecretPolice(const SecretPoliceToggleEventArgs
         const bool isShown = shown && shown->carConfiguration == car;
         if (const auto police = isShown ? shown->Part<PoliceCarController>() : nullptr)
             police->ToggleSecretPolice(state);
-        toggle.responseAction(true);
+        toggle.responseAction(true, {});
     };
     Write(car->characterId, {{CarDataKeys::SecretPoliceState, ToJson(state)}}, {this, onWritten});
     Asset<AnalyticsLogEvent>()->Log("career_activity", {{"activity_type", FormatText("Secret_Police_{0}", state)}});
@@ -162,7 +162,7 @@ void CarCharacterManager::UpdateCharacterVisuals(const std::string& characterId,
     Write(characterId, {{CarDataKeys::SelectedVisualUpgrades, ToJson(parts)}}, std::move(onWritten));
 }
 
-void CarCharacterManager::UpdateVisualPartCharacterData(const FittedParts& parts, Action<bool> onSaved) {
+void CarCharacterManager::UpdateVisualPartCharacterData(const FittedParts& parts, WriteAction onSaved) {
     const Ref<CarConfiguration> car = m_SelectedCar->Value();
     const auto onWritten = [=, this](const BackendError* error) {
         if (!error) {
@@ -170,7 +170,7 @@ void CarCharacterManager::UpdateVisualPartCharacterData(const FittedParts& parts
             ReportMissionActions<ChangeCarPartsMissionAction>();
             car->InitializeSelectedVisualUpgrades(parts);
         }
-        onSaved(!error);
+        onSaved(error);
     };
     UpdateCharacterVisuals(car->characterId, parts, {this, onWritten});
 }
@@ -178,12 +178,13 @@ void CarCharacterManager::UpdateVisualPartCharacterData(const FittedParts& parts
 void CarCharacterManager::OnUpdateDriftTuning(const UpdateDriftTuningSettingsEventArgs& change) {
     const Ref<CarConfiguration> car = m_SelectedCar->Value();
     const auto onWritten = [=, this](const BackendError* error) {
-        if (!error) {
-            Log::Info("Drift tuning settings updated");
-            LocalRecord(*car).driftTuningSettings = change.settingsToUpdate;
-            car->SetDriftTuningSettings(change.settingsToUpdate);
-        }
-        change.responseAction(!error);
+        if (error)
+            return change.responseAction(
+                false, IsOutOfSpace(*error) ? "Tuning Not Saved Out Of Space" : "Failed Tuning Settings");
+        Log::Info("Drift tuning settings updated");
+        LocalRecord(*car).driftTuningSettings = change.settingsToUpdate;
+        car->SetDriftTuningSettings(change.settingsToUpdate);
+        change.responseAction(true, {});
     };
     Write(car->characterId, {{CarDataKeys::DriftTuning, ToJson(change.settingsToUpdate)}}, {this, onWritten});
 }

@@ -17,7 +17,7 @@ public:
     using WriteAction = Action<const BackendError*>;
 
     /// Saves the selected car's fitted parts, and fits them if that succeeds.
-    void UpdateVisualPartCharacterData(const FittedParts& parts, Action<bool> onSaved);
+    void UpdateVisualPartCharacterData(const FittedParts& parts, WriteAction onSaved);
     void UpdateCharacterVisuals(const std::string& characterId, const FittedParts& parts, WriteAction onWritten);
 
 protected:

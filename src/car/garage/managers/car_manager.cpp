@@ -238,8 +238,8 @@ void CarManager::TakeVisualPart(Ref<CarConfiguration> car, const PurchaseCarVisu
 
     FittedParts parts = car->selectedVisualPartItems;
     parts[purchase.partType] = request.itemId;
-    const auto onSaved = [purchase](bool isSaved) {
-        purchase.responseResult(isSaved);
+    const auto onSaved = [purchase](const BackendError* error) {
+        purchase.responseResult(!error);
         if (purchase.partType == CarVisualPartType::Rim) ReportMissionActions<ApplyRimsMissionAction>();
     };
     GetManager<CarCharacterManager>()->UpdateVisualPartCharacterData(parts, {this, onSaved});

@@ -3,6 +3,7 @@
 #include "car/garage/managers/car_character_manager.h"
 #include "car/garage/presentation/car_lod.h"
 #include "car/garage/presentation/car_look.h"
+#include "platform/backend_client/records.h"
 #include "ui/data/message_data.h"
 #include "ui/data/ui_events.h"
 
@@ -129,11 +130,34 @@ void VisualPartUpgrade::SaveIfChanged(CarVisualPartType type) {
     }
     if (EntryOf(fitted, type) == EntryOf(*m_LastSelectedVisualPart, type)) return;
 
-    const auto onSaved = [this, fitted](bool isSaved) {
-        if (!isSaved) return Asset<ShowToastMessageEvent>()->Raise({"Car Change Not Saved", MessageType::Error});
-        m_LastSelectedVisualPart = fitted;
+    const auto onSaved = [this, fitted](const BackendError* error) {
+        if (!error) {
+            m_LastSelectedVisualPart = fitted;
+            return;
+        }
+        const bool isOutOfSpace = error->Code == BackendErrorCode::OutOfSpace;
+        Asset<ShowToastMessageEvent>()->Raise(
+            {isOutOfSpace ? "Car Part Not Saved Out Of Space" : "Car Change Not Saved", MessageType::Error});
+        PutBackSavedParts(fitted);
     };
     GetManager<CarCharacterManager>()->UpdateVisualPartCharacterData(fitted, {this, onSaved});
+}
+
+void VisualPartUpgrade::PutBackSavedParts(const FittedParts& refused) {
+    // The car goes back to the parts that the server keeps, as the others and the next start see them; a place
+    // changed again since the refused save keeps its newer choice.
+    const FittedParts saved = m_LastSelectedVisualPart.value_or(FittedParts{});
+    FittedParts& fitted = Configuration().selectedVisualPartItems;
+    for (const CarVisualPartType type : EnumValues<CarVisualPartType>()) {
+        const std::optional<std::string> kept = EntryOf(saved, type);
+        if (EntryOf(refused, type) == kept || EntryOf(fitted, type) != EntryOf(refused, type)) continue;
+        if (kept) {
+            fitted[type] = *kept;
+        } else {
+            fitted.erase(type);
+        }
+    }
+    OnCarDataUpdated();
 }
 
 void VisualPartUpgrade::OnCarDataUpdated() {

@@ -28,6 +28,8 @@ private:
 
     void LoadVisualUpgradePart(const ApplyVisualsOnCarArgs& change);
     void SaveIfChanged(CarVisualPartType type);
+    /// Shows the parts that the server holds where a save of `refused` changed them.
+    void PutBackSavedParts(const FittedParts& refused);
     void OnCarDataUpdated();
 
     /// Null while it is hidden, or when the car has no model for it.

@@ -54,10 +54,12 @@ void CarUpgradeView::RefreshSecretPolicePanel() {
 void CarUpgradeView::ToggleSecretPolice(int tabIndex) {
     // The request flips the state, whichever tab was pressed.
     if (tabIndex == TabOfGarageCar()) return;
-    const auto onAnswer = [this](bool isSaved) {
+    // A refused change leaves the car as the server holds it, and the tabs show that.
+    const auto onAnswer = [this](bool isSaved, const std::string& refusal) {
         Asset(Events::Processing)->Raise(false);
         RefreshSecretPolicePanel();
-        if (!isSaved) GlobalUI()->ShowToastMessageView("Something went wrong", MessageType::Error);
+        if (!isSaved)
+            GlobalUI()->ShowToastMessageView(refusal.empty() ? "Something went wrong" : refusal, MessageType::Error);
     };
     Asset(Events::Processing)->Raise(true);
     Asset<ToggleSecretPoliceEvent>()->Raise({{this, onAnswer}});

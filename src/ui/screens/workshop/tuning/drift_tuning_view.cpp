@@ -47,12 +47,12 @@ void DriftTuningView::OnApplyBtnClick() {
     Asset<UpdateDriftTuningSettingsEvent>()->Raise({m_DataToUpdate, {this, &DriftTuningView::OnSaved}});
 }
 
-void DriftTuningView::OnSaved(bool success) {
+void DriftTuningView::OnSaved(bool success, const std::string& refusal) {
     Asset(Events::Processing)->Raise(false);
     // Refused or not, the screen shows what the server keeps.
     m_DataToUpdate = Saved();
     Refresh();
-    if (!success) return GlobalUI()->ShowToastMessageView("Failed Tuning Settings", MessageType::Error);
+    if (!success) return GlobalUI()->ShowToastMessageView(refusal, MessageType::Error);
     GlobalUI()->ShowToastMessageView("Drift Tuning Settings Updated");
 }
 

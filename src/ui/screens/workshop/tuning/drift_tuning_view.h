@@ -32,7 +32,7 @@ protected:
 
 private:
     void OnTabSelect(int index) { m_DataToUpdate.allowDynamicSteeringGrip = index == 1; }
-    void OnSaved(bool success);
+    void OnSaved(bool success, const std::string& refusal);
     void Refresh();
     const DriftTuningSettings& Saved() const { return m_SelectedCarConfigData->Value()->customizedDriftTuningSettings; }
 
