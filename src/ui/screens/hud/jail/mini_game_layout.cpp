@@ -78,9 +78,10 @@ void BuildMiniGameView(MiniGameView& view, Screen screen) {
 }
 
 void BuildJailView(JailView& view, Screen screen) {
+    // It opens from the jail clock at the top of the HUD, which bears the lock already: with no emblem of its own it
+    // stands whole beneath that clock on screens of every width.
     const auto dialog = screen.Dialog("Jail Title", {&view, &JailView::CloseView});
     const Node& column = dialog;
-    column.Emblem("lock_clock", Palette::Drifter).AlignSelf(Align::Centre);
     view.timerText = column.Heading().Named("JailCountdown").Centred();
     column.Paragraph("Jail Sentence Message").Centred();
     const auto play =
