@@ -8,7 +8,9 @@
 #include "local_services/backend/player.h"
 #include "local_services/functions/jail_functions.h"
 #include "local_services/functions/wanted_functions.h"
+#include "local_services/realtime/connection.h"
 #include "online/data/wanted_functions.h"
+#include "realtime/data/wanted_records.h"
 #include "support/test_services.h"
 
 namespace NORV::Testing {
@@ -49,6 +51,28 @@ protected:
         LocalServices::RecordJailing(
             *database, services.Backend().Title(), police.Id(),
             {.drifterId = drifter.Id(), .isRealIdShown = isRealIdShown, .riskPoints = riskPoints});
+    }
+    /// A chase of the drifter that a game server ended, the officer chasing him.
+    void SettleChase(uint8_t reason) {
+        LocalServices::Database* database = nullptr;
+        services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
+        LocalServices::SettleChase(
+            *database, services.Backend().Title(),
+            {.drifterId = drifter.Id(), .reason = reason, .stars = 2, .rewardedPoliceIds = {police.Id()}});
+    }
+    /// Until when a game server is told that the drifter is held from chases.
+    std::optional<DateTime> HeldUntil() {
+        LocalServices::Database* database = nullptr;
+        services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
+        return LocalServices::HeldUntil(*database, services.Backend().Title(), drifter.Id());
+    }
+    /// The chases whose busted reward the officer may claim.
+    int ChasesOwedToPolice() {
+        int count = 0;
+        police.Arrange([&](LocalServices::Player& account) {
+            count = account.Read<BustedRewardsOwed>(DataKind::Server, Constant::ServerDataBustedRewardsOwed).count;
+        });
+        return count;
     }
     /// What the back-end holds, written as it is.
     void Owe(const JailingsOwed& owed) {
@@ -267,11 +291,6 @@ TEST_F(JailFunctions, MiniGameTriesCostMoreEachTimeAndAWinEndsTheSentenceOnce) {
 // and the record that his game reads agree, and the tries he paid stay the sentence's own.
 TEST_F(JailFunctions, ASentenceGivenOnAClockAheadLastsOneSentenceBackOnTheRightClock) {
     const DateTime rightNow = Clock::UtcNow();
-    const auto heldUntil = [&] {
-        LocalServices::Database* database = nullptr;
-        services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
-        return LocalServices::HeldUntil(*database, services.Backend().Title(), drifter.Id());
-    };
 
     // The honest control: a sentence given on the right clock lasts its four minutes, signing in again or not.
     OweJailing();
@@ -280,7 +299,7 @@ TEST_F(JailFunctions, ASentenceGivenOnAClockAheadLastsOneSentenceBackOnTheRightC
     Clock::Advance(TimeSpan::FromMinutes(3));
     drifter.SignInAgain();
     EXPECT_EQ(StoredRecord()->releaseAtTicks, rightNow.AddMinutes(4).Ticks());
-    EXPECT_EQ(heldUntil(), rightNow.AddMinutes(4));
+    EXPECT_EQ(HeldUntil(), rightNow.AddMinutes(4));
     EXPECT_EQ(PayTry(110), Code::Success);
     Clock::Advance(TimeSpan::FromMinutes(1));
     EXPECT_NE(PayTry(121), Code::Success) << "served";
@@ -295,11 +314,92 @@ TEST_F(JailFunctions, ASentenceGivenOnAClockAheadLastsOneSentenceBackOnTheRightC
     drifter.SignInAgain();
     const DateTime release = Clock::UtcNow().AddMinutes(4);
     EXPECT_EQ(StoredRecord()->releaseAtTicks, release.Ticks()) << "the countdown that his game reads";
-    EXPECT_EQ(heldUntil(), release) << "the game server's hold";
+    EXPECT_EQ(HeldUntil(), release) << "the game server's hold";
     EXPECT_EQ(PayTry(110), Code::Success) << "the sentence's second try";
     Clock::Advance(TimeSpan::FromMinutes(4));
     EXPECT_NE(PayTry(121), Code::Success) << "jailed a year on the right clock";
-    EXPECT_FALSE(heldUntil());
+    EXPECT_FALSE(HeldUntil());
+}
+
+// An arrest that the drifter owes, or a penalty for leaving, written while the services ran on a clock a year ahead:
+// back on the right clock it holds him from chases for one sentence from now, where the game servers held him a year
+// unless his own game made the call that jails him, and no chase of his paid. On the right clock each holds him its
+// four minutes, as before.
+TEST_F(JailFunctions, AnArrestOwedOrAPenaltyWrittenOnAClockAheadHoldsTheDrifterOneSentenceBackOnTheRightClock) {
+    // A penalty is kept in whole seconds.
+    const DateTime rightNow = DateTime::FromUnixSeconds(Clock::UtcNow().ToUnixSeconds());
+    struct Hold {
+        const char* name;
+        uint8_t reason;
+    };
+    int hour = 0;
+    for (const Hold& hold : {Hold{"an arrest owed", RealtimeMultiplayer::ChaseEnd::Arrested},
+                             Hold{"a penalty for leaving", RealtimeMultiplayer::ChaseEnd::Disconnected}}) {
+        SCOPED_TRACE(hold.name);
+        const DateTime start = rightNow.AddHours(++hour);
+        const auto storedAt = [&] {
+            std::optional<DateTime> at;
+            drifter.Arrange([&](LocalServices::Player& account) {
+                if (hold.reason == RealtimeMultiplayer::ChaseEnd::Arrested) {
+                    at = DateTime(
+                        account.Read<WantedArrestsOwed>(DataKind::Server, Constant::ServerDataWantedArrestsOwed)
+                            .lastAtTicks);
+                } else {
+                    at = DateTime::FromUnixSeconds(
+                        account.Read<WantedDisconnectedState>(DataKind::ReadOnly, Constant::DrifterPenaltyKey).at);
+                }
+                // Each case from a drifter who owes nothing.
+                account.RemoveData(DataKind::Server, Constant::ServerDataWantedArrestsOwed);
+                account.RemoveData(DataKind::ReadOnly, Constant::DrifterPenaltyKey);
+            });
+            return at;
+        };
+
+        Clock::Hold(start);
+        SettleChase(hold.reason);
+        Clock::Advance(TimeSpan::FromMinutes(3));
+        EXPECT_EQ(HeldUntil(), start.AddMinutes(4)) << "the honest control";
+        Clock::Advance(TimeSpan::FromMinutes(1));
+        EXPECT_FALSE(HeldUntil());
+        EXPECT_EQ(storedAt(), start);
+
+        Clock::Hold(rightNow.AddDays(365));
+        SettleChase(hold.reason);
+        Clock::Hold(start.AddMinutes(10));
+        const DateTime now = Clock::UtcNow();
+        EXPECT_EQ(HeldUntil(), now.AddMinutes(4)) << "held a year on the right clock";
+        Clock::Advance(TimeSpan::FromMinutes(4));
+        EXPECT_FALSE(HeldUntil());
+        const int paid = ChasesOwedToPolice();
+        SettleChase(RealtimeMultiplayer::ChaseEnd::Freeze);
+        EXPECT_EQ(ChasesOwedToPolice(), paid + 1) << "his next chase pays once he has served";
+        EXPECT_EQ(storedAt(), now) << "the record is kept as it holds him";
+    }
+}
+
+// A chase that paid while the services ran on a clock a year ahead: back on the right clock the drifter's chases
+// that end without sentencing him pay again one sentence from now, as after a chase paid on the right clock, where
+// none paid for a year.
+TEST_F(JailFunctions, AChasePaidOnAClockAheadPacesTheDriftersChasesForOneSentenceBackOnTheRightClock) {
+    const DateTime rightNow = Clock::UtcNow();
+    const auto freezePays = [&] {
+        const int paid = ChasesOwedToPolice();
+        SettleChase(RealtimeMultiplayer::ChaseEnd::Freeze);
+        return ChasesOwedToPolice() > paid;
+    };
+
+    EXPECT_TRUE(freezePays());
+    Clock::Advance(TimeSpan::FromMinutes(3));
+    EXPECT_FALSE(freezePays()) << "the honest control: within a sentence of the last that paid";
+    Clock::Advance(TimeSpan::FromMinutes(1));
+    EXPECT_TRUE(freezePays());
+
+    Clock::Hold(rightNow.AddDays(365));
+    EXPECT_TRUE(freezePays());
+    Clock::Hold(rightNow.AddMinutes(10));
+    EXPECT_FALSE(freezePays()) << "within a sentence of now";
+    Clock::Advance(TimeSpan::FromMinutes(4));
+    EXPECT_TRUE(freezePays()) << "paced a year on the right clock";
 }
 
 TEST_F(JailFunctions, AnOfficerIsPaidAgainForTheSameDrifterOnceHisGameWouldHaveStoppedItAgain) {

@@ -52,6 +52,28 @@ ClaimBustedRewardsResult ClaimBustedReward(FunctionCall& call, const ClaimBusted
 
 namespace {
 
+/// No stored time of the drifter's chases lies after now: one written on a clock ahead of time is taken as written now,
+/// so that what it holds him from (the sentence's length after an arrest that he owes or a penalty for leaving, the
+/// pace of chases that pay) lasts its own length from now, as a sentence does. The records are kept so.
+void HoldChasesToNow(Player& drifter, const TitleContent& title, DateTime now) {
+    HoldSentenceToNow(drifter, title, now);
+    auto arrests = drifter.Read<WantedArrestsOwed>(DataKind::Server, Constant::ServerDataWantedArrestsOwed);
+    if (arrests.count > 0 && arrests.lastAtTicks > now.Ticks()) {
+        arrests.lastAtTicks = now.Ticks();
+        drifter.Write(DataKind::Server, Constant::ServerDataWantedArrestsOwed, arrests);
+    }
+    if (drifter.Data(DataKind::ReadOnly, Constant::DrifterPenaltyKey)) {
+        auto penalty = drifter.Read<WantedDisconnectedState>(DataKind::ReadOnly, Constant::DrifterPenaltyKey);
+        if (penalty.at > now.ToUnixSeconds()) {
+            penalty.at = now.ToUnixSeconds();
+            drifter.Write(DataKind::ReadOnly, Constant::DrifterPenaltyKey, penalty);
+        }
+    }
+    auto paid = drifter.Read<ChasePaid>(DataKind::Server, Constant::ServerDataChasePaid);
+    if (paid.atTicks > now.Ticks())
+        drifter.Write(DataKind::Server, Constant::ServerDataChasePaid, ChasePaid{now.Ticks()});
+}
+
 /// Until when the drifter is in no chase that honest play could run, or nothing when he is free: in jail, or with an
 /// arrest or a penalty given him less than a sentence's length ago that he has not begun to serve, his game would have
 /// him in a cell.
@@ -90,7 +112,7 @@ void SettleChase(Database& database, const TitleContent& title, const ChaseOutco
         const Realm realm{database, title, Clock::UtcNow()};
         const TimeSpan sentence = SentenceLength(title);
         std::optional<Player> drifter = Player::Find(realm, outcome.drifterId);
-        if (drifter) HoldSentenceToNow(*drifter, title, realm.now);
+        if (drifter) HoldChasesToNow(*drifter, title, realm.now);
         // Judged before this chase's own sentence is written. An arrest, or a leave that earns the drifter his penalty,
         // sentences him as honest play would, and pays whatever chase before it paid: a ring's freeze that it let go
         // takes no arrest from an honest officer. Nothing pays again until that sentence is past.
@@ -133,7 +155,7 @@ std::optional<DateTime> HeldUntil(Database& database, const TitleContent& title,
     database.Transact([&] {
         const Realm realm{database, title, Clock::UtcNow()};
         if (std::optional<Player> drifter = Player::Find(realm, drifterId)) {
-            HoldSentenceToNow(*drifter, title, realm.now);
+            HoldChasesToNow(*drifter, title, realm.now);
             until = OffTheRoadUntil(*drifter, title, realm.now, SentenceLength(title));
         }
     });
