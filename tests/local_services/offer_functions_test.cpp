@@ -189,6 +189,37 @@ TEST_F(SmartOfferFunctions, TheGameMayDropItsOffersButNeitherAddNorChangeThem) {
     EXPECT_TRUE(Stored().empty());
 }
 
+// An offer made while the services ran on a clock a year ahead: back on the right clock its sale and its cool-down run
+// their own lengths from the sign-in, in the list that the game reads, where the offer stayed on sale and kept its
+// car's offers away for a year. An offer made on the right clock keeps its times.
+TEST_F(SmartOfferFunctions, AnOfferMadeOnAClockAheadRunsItsOwnLengthsBackOnTheRightClock) {
+    const DateTime rightNow = Clock::UtcNow();
+    const auto offerFor = [&](const std::string& carId) {
+        const std::vector<PlayerCarInterestConfig> offers = Stored();
+        const auto offer = std::ranges::find(offers, carId, &PlayerCarInterestConfig::carId);
+        return offer != offers.end() ? *offer : PlayerCarInterestConfig{};
+    };
+    ASSERT_EQ(Create("car-turath").errorCode, Code::Success);
+    Clock::Hold(rightNow.AddHours(2));
+    player.SignInAgain();
+    EXPECT_EQ(offerFor("car-turath").expireTime, rightNow.AddHours(24).Ticks()) << "the honest control";
+    EXPECT_EQ(offerFor("car-turath").coolDownTime, rightNow.AddHours(72).Ticks());
+
+    Clock::Hold(rightNow.AddDays(365));
+    player.SignInAgain();
+    ASSERT_EQ(Create("car-hammal").errorCode, Code::Success);
+    Clock::Hold(rightNow.AddHours(3));
+    player.SignInAgain();
+    const DateTime now = Clock::UtcNow();
+    EXPECT_EQ(offerFor("car-hammal").expireTime, now.AddHours(24).Ticks()) << "on sale a year";
+    EXPECT_EQ(offerFor("car-hammal").coolDownTime, now.AddHours(72).Ticks());
+    EXPECT_EQ(Create("car-hammal").errorCode, Code::DuplicateApiRequest) << "in its cool-down";
+
+    Clock::Hold(now.AddHours(73));
+    player.SignInAgain();
+    EXPECT_EQ(Create("car-hammal").errorCode, Code::Success) << "kept away a year";
+}
+
 TEST_F(OfferFunctions, AnUnknownOfferIsRefused) {
     SetKeys(500);
     EXPECT_NE(Buy("no-such-offer").errorCode, Code::Success);

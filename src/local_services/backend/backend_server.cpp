@@ -441,6 +441,8 @@ LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& reque
         RefuseIfBanned(realm, player.Id());
         // His game counts his jail down from the record that it reads after signing in.
         HoldSentenceToNow(player, realm.title, realm.now);
+        // And its personal offers from the list that it reads.
+        HoldSmartOffersToNow(realm, player);
         OfferReturnedRentalCars(realm, player);
         StartSeasonPoints(realm, player);
         TakeOverOldWinsOwed(player);

@@ -123,6 +123,9 @@ std::string SmartOfferProof(const TitleContent& title, const std::string& itemId
 /// Before a personal offer's bundle is sold: refuses it unless one of the player's running offers names it, for one of
 /// his segments, and it has not been bought yet; then marks that offer as bought and waiting for its grant.
 void SellSmartOffer(const Realm& realm, Player player, const std::string& itemId);
+/// Holds the player's personal offers, as the server keeps them, to their own lengths from now: an offer made on a
+/// clock ahead of time is on sale, and keeps its car's next offer away, as one made now.
+void HoldSmartOffersToNow(const Realm& realm, Player& player);
 /// What the game may write of its personal offers: of its list, only which of the server's offers it keeps, as the
 /// server holds them; of the day's count of offers, nothing but the server's own count.
 std::string ServerSmartOfferData(const Realm& realm, const Player& player, const std::string& key,

@@ -147,6 +147,48 @@ void StoreSmartOffers(Player& player, const std::vector<PlayerCarInterestConfig>
     player.Write(DataKind::ReadOnly, Constant::UserDataAvailableSmartOffers, offers);
 }
 
+using SmartOfferRules = OrderedMap<SmartOfferTriggerType, std::vector<CarInterestConfig>>;
+
+/// The title's rule for offers on the car: the last one, as in the game.
+const CarInterestConfig* RuleFor(const SmartOfferRules& rules, const std::string& carId) {
+    const CarInterestConfig* rule = nullptr;
+    if (const auto carRules = rules.find(SmartOfferTriggerType::CarInterest); carRules != rules.end()) {
+        for (const CarInterestConfig& candidate : carRules->second) {
+            if (candidate.carId == carId) rule = &candidate;
+        }
+    }
+    return rule;
+}
+
+/// An offer's sale and its cool-down never end later than their own lengths from now: an offer made on a clock ahead
+/// of time (the services once started on a wrong clock) is taken as made now, so that back on the right clock it
+/// neither stays on sale nor keeps its car's next offer away for a year. An offer whose car has no rule any more is
+/// left as it is: nothing sells it, and no new offer for that car is made. Whether an offer changed.
+bool HoldToNow(const TitleContent& title, std::vector<PlayerCarInterestConfig>& offers, DateTime now) {
+    const SmartOfferRules rules = ReadSmartOfferRules(title.Data(Constant::TitleSmartOffersConfig));
+    bool hasChanged = false;
+    const auto holdTo = [&](int64_t& end, int hours) {
+        const int64_t latest = now.AddHours(hours).Ticks();
+        if (end <= latest) return;
+        end = latest;
+        hasChanged = true;
+    };
+    for (PlayerCarInterestConfig& offer : offers) {
+        const CarInterestConfig* rule = RuleFor(rules, offer.carId);
+        if (!rule) continue;
+        holdTo(offer.expireTime, rule->offerDurationInHours);
+        holdTo(offer.coolDownTime, rule->cooldownDurationInHours);
+    }
+    return hasChanged;
+}
+
+/// The player's offers as the server made them, held to now.
+std::vector<PlayerCarInterestConfig> HeldSmartOffers(const Realm& realm, const Player& player) {
+    std::vector<PlayerCarInterestConfig> offers = StoredSmartOffers(player);
+    HoldToNow(realm.title, offers, realm.now);
+    return offers;
+}
+
 /// The offers made on one day of the server's clock.
 struct SmartOfferTally {
     int64_t day = 0;
@@ -168,13 +210,8 @@ SmartOfferTally TodaysSmartOffers(const Player& player, DateTime now) {
 /// Makes an offer on a car that the player does not own, by the title's rule for the car: the last one, as in the
 /// game. The bundle is that of the player's first segment in the rule; times are counted on the server's clock.
 CreateSmartOfferResult CreateSmartOffer(FunctionCall& call, const CreateSmartOfferRequest& request) {
-    const auto rules = ReadSmartOfferRules(call.title.Data(Constant::TitleSmartOffersConfig));
-    const CarInterestConfig* rule = nullptr;
-    if (const auto carRules = rules.find(SmartOfferTriggerType::CarInterest); carRules != rules.end()) {
-        for (const CarInterestConfig& candidate : carRules->second) {
-            if (candidate.carId == request.carId) rule = &candidate;
-        }
-    }
+    const SmartOfferRules rules = ReadSmartOfferRules(call.title.Data(Constant::TitleSmartOffersConfig));
+    const CarInterestConfig* rule = RuleFor(rules, request.carId);
     Require(rule && (rule->gameEnvironment == GameEnvironment::production || call.IsDeveloper()),
             "There is no offer for that car");
     const CatalogItem* car = call.title.FindItem(request.carId);
@@ -182,7 +219,7 @@ CreateSmartOfferResult CreateSmartOffer(FunctionCall& call, const CreateSmartOff
     Require(!call.player.Owns(car->Id), "The player owns that car already");
 
     // Offers past their cool-down leave the list, and no longer keep another offer for the same car away.
-    std::vector<PlayerCarInterestConfig> offers = StoredSmartOffers(call.player);
+    std::vector<PlayerCarInterestConfig> offers = HeldSmartOffers(call.realm, call.player);
     std::erase_if(offers, [&](const auto& offer) { return DateTime(offer.coolDownTime) < call.now; });
     if (std::ranges::count(offers, request.carId, &PlayerCarInterestConfig::carId) > 0)
         Fail(NorvFunctionErrorCode::DuplicateApiRequest, "The player has an offer for that car already");
@@ -265,7 +302,7 @@ std::string SmartOfferProof(const TitleContent& title, const std::string& itemId
 
 void SellSmartOffer(const Realm& realm, Player player, const std::string& itemId) {
     const FunctionCall call{.realm = realm, .player = player};
-    std::vector<PlayerCarInterestConfig> offers = StoredSmartOffers(player);
+    std::vector<PlayerCarInterestConfig> offers = HeldSmartOffers(realm, player);
     const int64_t now = call.now.Ticks();
     const auto offer = std::ranges::find_if(
         offers, [&](const auto& offer) { return offer.bundleId == itemId && offer.expireTime > now; });
@@ -283,11 +320,16 @@ std::string ServerSmartOfferData(const Realm& realm, const Player& player, const
         return std::to_string(TodaysSmartOffers(player, realm.now).count);
     const auto kept = TryFromJson<std::vector<PlayerCarInterestConfig>>(written);
     Require(kept.has_value(), "That is not a list of offers");
-    std::vector<PlayerCarInterestConfig> offers = StoredSmartOffers(player);
+    std::vector<PlayerCarInterestConfig> offers = HeldSmartOffers(realm, player);
     std::erase_if(offers, [&](const auto& offer) {
         return std::ranges::count(*kept, offer.guid, &PlayerCarInterestConfig::guid) == 0;
     });
     return ToJson(offers);
+}
+
+void HoldSmartOffersToNow(const Realm& realm, Player& player) {
+    std::vector<PlayerCarInterestConfig> offers = StoredSmartOffers(player);
+    if (HoldToNow(realm.title, offers, realm.now)) StoreSmartOffers(player, offers);
 }
 
 bool IsPromotionalOffer(const TitleContent& title, const std::string& itemId) {
