@@ -220,6 +220,27 @@ TEST_F(CarFunctions, ARentalRoundBegunOnAClockAheadIsOverBackOnTheRightClock) {
     EXPECT_EQ(WatchRentalAd(0), DuplicateApiRequest);
 }
 
+// A car bought with coins while the services ran on a clock a year ahead: back on the right clock it arrives its own
+// wait after the sign-in, in the stack that the garage reads, where it stayed on its way for a year. A car bought on
+// the right clock keeps its arrival.
+TEST_F(CarFunctions, ACarBoughtOnAClockAheadArrivesInItsOwnWaitBackOnTheRightClock) {
+    const DateTime rightNow = Clock::UtcNow();
+    const auto arrival = [&](const std::string& carId) {
+        std::optional<DateTime> at;
+        player.Arrange([&](Player& account) { at = UnlockTimeOf(*account.FindItem(carId)); });
+        return at;
+    };
+    ASSERT_EQ(Buy("car-dawria", CurrencyType::Coin).errorCode, Success);
+
+    Clock::Hold(rightNow.AddDays(365));
+    player.SignInAgain();
+    ASSERT_EQ(Buy("car-turath", CurrencyType::Coin).errorCode, Success);
+    Clock::Hold(rightNow.AddMinutes(2));
+    player.SignInAgain();
+    EXPECT_EQ(arrival("car-turath"), rightNow.AddMinutes(2).AddSeconds(120)) << "on its way a year";
+    EXPECT_EQ(arrival("car-dawria"), rightNow.AddSeconds(300)) << "the honest control";
+}
+
 TEST_F(CarFunctions, ARentalEndsInADiscount) {
     ReachRentalStage(5);
     const InventoryItem rented = ClaimRentalStage().grantedRewards.at(0);

@@ -443,6 +443,7 @@ LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& reque
         HoldSentenceToNow(player, realm.title, realm.now);
         // And its personal offers from the list that it reads.
         HoldSmartOffersToNow(realm, player);
+        HoldCarArrivalsToNow(realm, player);
         OfferReturnedRentalCars(realm, player);
         StartSeasonPoints(realm, player);
         TakeOverOldWinsOwed(player);

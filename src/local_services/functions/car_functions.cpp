@@ -356,6 +356,20 @@ UpdatedCurrencyResult PayEngineLessonSkip(FunctionCall& call, const SubtractCurr
     return {{}, call.Balances()};
 }
 
+void HoldCarArrivalsToNow(const Realm& realm, Player& player) {
+    for (InventoryItem stack : player.Items()) {
+        const std::optional<DateTime> arrival = UnlockTimeOf(stack);
+        const CatalogItem* car = arrival ? realm.title.FindItem(stack.Id) : nullptr;
+        if (!car) continue;
+        // A car is never on its way for longer than its own wait from now: one bought on a clock ahead of time
+        // arrives as one bought now.
+        const DateTime latest = realm.now.AddSeconds(Property<int>(*car, "unlockTime"));
+        if (*arrival <= latest) continue;
+        stack.DisplayProperties[CarUnlockTimeProperty] = latest.Ticks();
+        player.PutItem(stack);
+    }
+}
+
 void OfferReturnedRentalCars(const Realm& realm, Player player) {
     if (player.Data(DataKind::ReadOnly, Constant::ReadOnlyCarRentalProgress)) {
         PlayerCarRentalProgress progress = StoredRentalProgress(player);
