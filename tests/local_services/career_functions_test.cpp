@@ -148,10 +148,12 @@ protected:
                                                          UpdateSpeedCameraXpRequest{.careerType = CareerType::Police});
     }
     /// As the game server keeps what it saw.
-    void Witness(const TestPlayer& subject, const std::string& activity, const std::string& witnessId = {}) {
+    void Witness(const TestPlayer& subject, const std::string& activity, const std::string& witnessId = {},
+                 const std::string& partnerId = {}) {
         LocalServices::Database* database = nullptr;
         services.Backend().Arrange([&](const LocalServices::Realm& realm) { database = &realm.database; });
-        LocalServices::RecordCareerActivity(*database, services.Backend().Title(), subject.Id(), activity, witnessId);
+        LocalServices::RecordCareerActivity(*database, services.Backend().Title(), subject.Id(), activity, witnessId,
+                                            partnerId);
     }
 };
 
@@ -251,6 +253,32 @@ TEST_F(CareerActivity, EachGainOfATrafficStopPaysOnceForAStopThatAGameServerSaw)
     EXPECT_NE(showFake().errorCode, Code::Success);
     ASSERT_EQ(storeFakeIds(4), Code::Success);
     EXPECT_EQ(showFake().updatedData.value().updatedXp, 85);
+}
+
+// A stop of a pair noted while the services ran on a clock a year ahead: back on the right clock the pair's next stop
+// pays once the interaction cooldown (2 minutes) has passed from now, where their stops paid the officer nothing for a
+// year. On the right clock the cooldown keeps its length.
+TEST_F(CareerActivity, AStopNotedOnAClockAheadPacesThePairForOneCooldownBackOnTheRightClock) {
+    const DateTime rightNow = Clock::UtcNow();
+    const auto escortPays = [&] {
+        Witness(player, "GainEscortIntoCar", {}, "drifter");
+        return Report("GainEscortIntoCar", player).errorCode == Code::Success;
+    };
+    EXPECT_TRUE(escortPays());
+    Clock::Advance(TimeSpan::FromSeconds(60));
+    EXPECT_FALSE(escortPays()) << "the honest control: within the cooldown";
+    Clock::Advance(TimeSpan::FromSeconds(61));
+    EXPECT_TRUE(escortPays());
+
+    Clock::Hold(rightNow.AddDays(365));
+    player.SignInAgain();
+    EXPECT_TRUE(escortPays());
+    Clock::Hold(rightNow.AddMinutes(10));
+    EXPECT_FALSE(escortPays()) << "within the cooldown from now";
+    Clock::Advance(TimeSpan::FromSeconds(60));
+    EXPECT_FALSE(escortPays()) << "still: the pace is kept as it was held";
+    Clock::Advance(TimeSpan::FromSeconds(61));
+    EXPECT_TRUE(escortPays()) << "paced a year on the right clock";
 }
 
 TEST_F(CareerActivity, AnotherPlayerIsChargedOnlyForLeavingTheCallersInvestigationAsAGameServerSawIt) {

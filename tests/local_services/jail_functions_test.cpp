@@ -402,6 +402,23 @@ TEST_F(JailFunctions, AChasePaidOnAClockAheadPacesTheDriftersChasesForOneSentenc
     EXPECT_TRUE(freezePays()) << "paced a year on the right clock";
 }
 
+// A cell that a game server saw locked while the services ran on a clock a year ahead: back on the right clock the
+// officer can no longer book it, where he could jail that drifter with it whenever he chose for a year. A cell locked
+// on the right clock is booked as ever.
+TEST_F(JailFunctions, ACellLockedOnAClockAheadIsNoJailingBackOnTheRightClock) {
+    const DateTime rightNow = Clock::UtcNow();
+    Clock::Hold(rightNow.AddDays(365));
+    OweJailing();
+    Clock::Hold(rightNow.AddMinutes(10));
+    EXPECT_NE(ArrestByPolice().errorCode, Code::Success);
+    EXPECT_FALSE(StoredRecord()) << "jailed at the officer's choice";
+
+    OweJailing();
+    Clock::Advance(TimeSpan::FromSeconds(5));
+    EXPECT_EQ(ArrestByPolice().errorCode, Code::Success) << "the honest control";
+    EXPECT_EQ(StoredRecord()->releaseAtTicks, Clock::UtcNow().AddMinutes(4).Ticks());
+}
+
 TEST_F(JailFunctions, AnOfficerIsPaidAgainForTheSameDrifterOnceHisGameWouldHaveStoppedItAgain) {
     const DateTime start = Clock::UtcNow();
     // A cell locked that many seconds after the first, booked `late` seconds after it; the drifter then picks the lock.

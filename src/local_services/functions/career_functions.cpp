@@ -437,21 +437,29 @@ UpdateSpeedCameraXpResult UpdateSpeedCameraXp(FunctionCall& call, const UpdateSp
 }  // namespace
 
 bool TakeInteractionPace(Player& player, const TitleContent& title, const std::string& activity,
-                         const std::string& partnerId, DateTime now) {
+                         const std::string& partnerId, DateTime at, DateTime now) {
     // An officer's game holds a drifter off for the cooldown after each stop of it: a pair that ends its stops at
     // once and starts again earns no more than that.
     const TimeSpan pace = TimeSpan::FromSeconds(std::max(ConfigOf(title).policeCareer.interactionCooldownDuration, 0));
     auto witnessed =
         player.Read<WitnessedCareerActivities>(DataKind::Server, Constant::ServerDataWitnessedCareerActivities);
+    // A stop noted on a clock ahead of time paces the pair for one cooldown from now, and is kept so: left as it was,
+    // it held them a year.
+    bool isHeld = false;
+    for (PacedCareerActivity& seen : witnessed.paced) {
+        if (seen.atTicks <= now.Ticks()) continue;
+        seen.atTicks = now.Ticks();
+        isHeld = true;
+    }
     std::erase_if(witnessed.paced,
-                  [&](const PacedCareerActivity& seen) { return now >= DateTime(seen.atTicks) + pace; });
+                  [&](const PacedCareerActivity& seen) { return at >= DateTime(seen.atTicks) + pace; });
     const auto isSame = [&](const PacedCareerActivity& seen) {
         return seen.activityType == activity && seen.partnerId == partnerId;
     };
-    if (std::ranges::any_of(witnessed.paced, isSame)) return false;
-    witnessed.paced.push_back({activity, partnerId, now.Ticks()});
-    player.Write(DataKind::Server, Constant::ServerDataWitnessedCareerActivities, witnessed);
-    return true;
+    const bool isPaced = std::ranges::any_of(witnessed.paced, isSame);
+    if (!isPaced) witnessed.paced.push_back({activity, partnerId, at.Ticks()});
+    if (!isPaced || isHeld) player.Write(DataKind::Server, Constant::ServerDataWitnessedCareerActivities, witnessed);
+    return !isPaced;
 }
 
 void RecordCareerActivity(Database& database, const TitleContent& title, const std::string& playerId,
@@ -463,7 +471,8 @@ void RecordCareerActivity(Database& database, const TitleContent& title, const s
         const GameCareerConfig config = ConfigOf(realm.title);
         const CareerType career = ActiveCareer(*player, config);
         if (!CareerUtil::TryParseResolvedActivity(career, activity)) return;
-        if (!partnerId.empty() && !TakeInteractionPace(*player, realm.title, activity, partnerId, realm.now)) return;
+        if (!partnerId.empty() && !TakeInteractionPace(*player, realm.title, activity, partnerId, realm.now, realm.now))
+            return;
         auto witnessed =
             player->Read<WitnessedCareerActivities>(DataKind::Server, Constant::ServerDataWitnessedCareerActivities);
         witnessed.activities.push_back({.careerType = career, .activityType = activity, .witnessId = witnessId});

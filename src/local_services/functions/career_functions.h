@@ -13,11 +13,12 @@ class Database;
 class Player;
 class TitleContent;
 
-/// Notes in the player's server data that the activity with that partner, the other player of a stop, counts now, and
-/// answers true; answers false and notes nothing while the same counted less than the police career's interaction
-/// cooldown ago, the pause that an officer's game keeps before it stops the same drifter again.
+/// Notes in the player's server data that the activity with that partner, the other player of a stop, counts at `at`,
+/// and answers true; answers false and notes nothing while the same counted less than the police career's interaction
+/// cooldown before, the pause that an officer's game keeps before it stops the same drifter again. A note of a time
+/// after `now`, the server's clock, counts as made now.
 bool TakeInteractionPace(Player& player, const TitleContent& title, const std::string& activity,
-                         const std::string& partnerId, DateTime now);
+                         const std::string& partnerId, DateTime at, DateTime now);
 
 /// In a transaction of its own. An unknown player, or an activity that the player's active career does not know, is
 /// skipped. With a witness, only that player may book it, on the other's behalf. With a partner, the other player of

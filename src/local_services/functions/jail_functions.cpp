@@ -157,9 +157,13 @@ ArrestDrifterResult ArrestSelf(FunctionCall& call, const GameCareerConfig& confi
 /// taken, just before the escort and the stop end.
 constexpr double JailingBookingSeconds = 60;
 
-/// Forgets the jailings that have lapsed.
+/// Forgets the jailings that have lapsed, and those recorded after now: a cell locked on a clock ahead of time is none
+/// that the server saw lately, and kept, it let the officer jail that drifter whenever he chose for a year.
 void DropLapsed(JailingsOwed& owed, DateTime now) {
-    std::erase_if(owed.jailings, [&](const OwedJailing& jailing) { return jailing.lapsesAtTicks <= now.Ticks(); });
+    const int64_t latest = now.AddSeconds(JailingBookingSeconds).Ticks();
+    std::erase_if(owed.jailings, [&](const OwedJailing& jailing) {
+        return jailing.lapsesAtTicks <= now.Ticks() || jailing.lapsesAtTicks > latest;
+    });
     owed.drifterIds.clear();
 }
 
@@ -212,7 +216,7 @@ ArrestDrifterResult ArrestByPolice(FunctionCall& call, const GameCareerConfig& c
         const PoliceXpActivityType jailed = PoliceXpActivityType::GainSendToJail;
         const DateTime lockedAt = DateTime(jailing->lapsesAtTicks).AddSeconds(-JailingBookingSeconds);
         const char* policeXp = CareerUtil::KeysOf(CareerType::Police)->xpStatistic;
-        if (TakeInteractionPace(call.player, call.title, EnumName(jailed), drifterPlayer->Id(), lockedAt)) {
+        if (TakeInteractionPace(call.player, call.title, EnumName(jailed), drifterPlayer->Id(), lockedAt, call.now)) {
             const int xp = std::max(XpOf(config.policeCareer.xpMapping, jailed), 0);
             EarningsGovernor::Pay(call.realm, call.player, Earning::Jailing, {{policeXp, xp}});
             result.policeXp = call.player.Statistic(policeXp);
