@@ -303,6 +303,25 @@ TEST_F(EarningsGovernorTest, ANewAccountsMysteryBoxPaysItsRewardWholeAndOnce) {
               NorvFunctionErrorCode::DuplicateApiRequest);
 }
 
+// An account made while the services ran on a clock a year ahead: back on the right clock it counts as made at its
+// next sign-in, so its mystery box opens an hour after that, where the box stayed shut for a year and the game counted
+// the account's days from next year. An account made on the right clock keeps its first sign-in.
+TEST_F(EarningsGovernorTest, AnAccountMadeOnAClockAheadOpensItsMysteryBoxAnHourAfterItsSignInBackOnTheRightClock) {
+    const DateTime rightNow = Clock::UtcNow();
+    const DateTime made = officer.login.Account.FirstLogin;
+    Clock::Hold(rightNow.AddDays(365));
+    TestPlayer early{services};
+    Clock::Hold(rightNow.AddMinutes(2));
+    early.SignInAgain();
+    officer.SignInAgain();
+    EXPECT_EQ(early.login.Account.FirstLogin, Clock::UtcNow()) << "made a year from now";
+    EXPECT_EQ(officer.login.Account.FirstLogin, made) << "the honest control";
+
+    Clock::Advance(TimeSpan::FromMinutes(61));
+    const auto opened = early.Plain<GrantEventRewardsResult>(Constant::FunctionGrantMysteryBoxRewards);
+    EXPECT_EQ(opened.errorCode, NorvFunctionErrorCode::Success) << opened.errorMessage;
+}
+
 // The sign-in paid what seven of the ways owed: what speed cameras, the tutorial, the season pass, the reward events,
 // the career path and the car rental owed stayed owed for good, and the tutorial, the career path and the mystery box
 // pay once an account, so no later earning of theirs carried it. Every way has its bound of the title data, and the

@@ -439,6 +439,10 @@ LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& reque
         Player player = knownId ? Player::Get(realm, *knownId) : Player::Create(realm);
         if (!knownId) database.Run("INSERT INTO credentials VALUES (?, ?)", digest, player.Id());
         RefuseIfBanned(realm, player.Id());
+        // An account made on a clock ahead of time was made now: its first sign-in opens the windows that count from it
+        // (the mystery box), and his game counts his days from it.
+        database.Run("UPDATE players SET created = ? WHERE id = ? AND created > ?", realm.now.Ticks(), player.Id(),
+                     realm.now.Ticks());
         // His game counts his jail down from the record that it reads after signing in.
         HoldSentenceToNow(player, realm.title, realm.now);
         // And its personal offers from the list that it reads.
