@@ -178,6 +178,34 @@ void RamThePatrolForAStar(OnlinePlayer& drifter) {
     }
 }
 
+/// A one-star drifter, as above, whom the officer takes up from its alert and rams once.
+void TakeUpAndRamOnce(OnlinePlayer& officer, OnlinePlayer& drifter) {
+    RamThePatrolForAStar(drifter);
+    officer.Wanted().SendPoliceAcceptToChasePlayer(
+        officer.game.Next<RequestForChaseWantedPlayer>().wantedPlayerActorId);
+    ASSERT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+    Clock::Advance(TimeSpan::FromSeconds(LocalServices::WantedChase::ShortestHitSeconds));
+    officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
+    officer.Settle();
+}
+
+/// Whether the officer's claim of a busted reward is paid: one claim, which takes one reward that waits for him.
+bool IsPaid(OnlinePlayer& officer) {
+    return officer.account
+               .Plain<Velkor::ClaimBustedRewardsResult>(Velkor::Constant::FunctionClaimDrifterBustedReward,
+                                                        Velkor::ClaimBustedRewardsRequest{})
+               .errorCode == Velkor::NorvFunctionErrorCode::Success;
+}
+
+/// Whether the back-end holds a penalty that the drifter owes for leaving a chase.
+bool HasPenalty(OnlinePlayer& drifter) {
+    bool found = false;
+    drifter.account.Arrange([&](LocalServices::Player& account) {
+        found = account.Data(LocalServices::DataKind::ReadOnly, Velkor::Constant::DrifterPenaltyKey).has_value();
+    });
+    return found;
+}
+
 class WantedTest : public OnlineTest {
 protected:
     /// As the drifter's car rams the patrol beside it, once a cool-down: a police car's points a claim.
@@ -424,21 +452,8 @@ TEST_F(WantedTest, AChaseAlsoEndsWithoutAnArrest) {
 }
 
 TEST_F(WantedTest, TheBackEndKeepsWhatAChaseLeaves) {
-    const auto isPaid = [](OnlinePlayer& player) {
-        return player.account
-                   .Plain<Velkor::ClaimBustedRewardsResult>(Velkor::Constant::FunctionClaimDrifterBustedReward,
-                                                            Velkor::ClaimBustedRewardsRequest{})
-                   .errorCode == Velkor::NorvFunctionErrorCode::Success;
-    };
-    const auto hasPenalty = [](OnlinePlayer& player) {
-        bool found = false;
-        player.account.Arrange([&](LocalServices::Player& account) {
-            found = account.Data(LocalServices::DataKind::ReadOnly, Velkor::Constant::DrifterPenaltyKey).has_value();
-        });
-        return found;
-    };
     OnlinePlayer& bystander = InGame("Bystander", "Police");
-    EXPECT_FALSE(isPaid(officer));
+    EXPECT_FALSE(IsPaid(officer));
 
     // Each officer of a chase that ends in an arrest is paid once; one who was not in it, never.
     StartChase();
@@ -447,11 +462,11 @@ TEST_F(WantedTest, TheBackEndKeepsWhatAChaseLeaves) {
     officer.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
     officer.game.Next<OnWantedCompleted>();
     const int before = officer.account.Amount(BustedRewardId);
-    EXPECT_TRUE(isPaid(officer));
+    EXPECT_TRUE(IsPaid(officer));
     EXPECT_EQ(officer.account.Amount(BustedRewardId), before + 750);
-    EXPECT_FALSE(isPaid(officer));
-    EXPECT_FALSE(isPaid(bystander));
-    EXPECT_FALSE(hasPenalty(drifter));
+    EXPECT_FALSE(IsPaid(officer));
+    EXPECT_FALSE(IsPaid(bystander));
+    EXPECT_FALSE(HasPenalty(drifter));
 
     // Once he has served that arrest, a drifter who leaves while wanted finds the penalty waiting.
     ChooseCareer(drifter, Velkor::CareerType::Drifter);
@@ -460,7 +475,7 @@ TEST_F(WantedTest, TheBackEndKeepsWhatAChaseLeaves) {
     Earn(20);
     drifter->LeaveGame();
     officer.game.Next<OnWantedCompleted>();
-    EXPECT_TRUE(hasPenalty(drifter));
+    EXPECT_TRUE(HasPenalty(drifter));
 }
 
 /// A game that an officer made, which an honest drifter joins.
@@ -483,35 +498,18 @@ protected:
 };
 
 TEST_F(OfficersGameTest, AnOfficerWhoRemovesTheDrifterHeRammedFromHisGameEarnsNothingAndTheDrifterOwesNoPenalty) {
-    const auto hasPenalty = [&] {
-        bool found = false;
-        drifter.account.Arrange([&](LocalServices::Player& account) {
-            found = account.Data(LocalServices::DataKind::ReadOnly, Velkor::Constant::DrifterPenaltyKey).has_value();
-        });
-        return found;
-    };
     cars.Place(drifter, officer, {0, 0, 0}, {0, 0, -5});
     // A one-star drifter whom the officer takes up and rams once, and then kicks or bans from his game.
     for (const bool isBan : {false, true}) {
         SCOPED_TRACE(isBan ? "banned" : "kicked");
         Skip(1);
-        RamThePatrolForAStar(drifter);
-        officer.Wanted().SendPoliceAcceptToChasePlayer(
-            officer.game.Next<RequestForChaseWantedPlayer>().wantedPlayerActorId);
-        ASSERT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
-        Skip(LocalServices::WantedChase::ShortestHitSeconds);
-        officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
-        officer.Settle();
+        ASSERT_NO_FATAL_FAILURE(TakeUpAndRamOnce(officer, drifter));
         SendOff(officer, drifter, isBan, 1);
         // His game hears the chase end as the drifter's going, as it would of a drifter who left (750 coins to him
         // and a penalty for the drifter, before).
         EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Disconnected);
-        EXPECT_NE(officer.account
-                      .Plain<Velkor::ClaimBustedRewardsResult>(Velkor::Constant::FunctionClaimDrifterBustedReward,
-                                                               Velkor::ClaimBustedRewardsRequest{})
-                      .errorCode,
-                  Velkor::NorvFunctionErrorCode::Success);
-        EXPECT_FALSE(hasPenalty());
+        EXPECT_FALSE(IsPaid(officer));
+        EXPECT_FALSE(HasPenalty(drifter));
         if (isBan) break;
         Await([&] { return drifter.IsIn(ClientState::DisConnected); });
         drifter.ConnectToLobby();
@@ -521,22 +519,10 @@ TEST_F(OfficersGameTest, AnOfficerWhoRemovesTheDrifterHeRammedFromHisGameEarnsNo
     }
 }
 
-bool HasPenalty(OnlinePlayer& drifter) {
-    bool found = false;
-    drifter.account.Arrange([&](LocalServices::Player& account) {
-        found = account.Data(LocalServices::DataKind::ReadOnly, Velkor::Constant::DrifterPenaltyKey).has_value();
-    });
-    return found;
-}
-
 /// How many busted rewards the officer had waiting: claims them all.
 int ClaimAll(OnlinePlayer& officer) {
     int claimed = 0;
-    while (officer.account
-               .Plain<Velkor::ClaimBustedRewardsResult>(Velkor::Constant::FunctionClaimDrifterBustedReward,
-                                                        Velkor::ClaimBustedRewardsRequest{})
-               .errorCode == Velkor::NorvFunctionErrorCode::Success)
-        ++claimed;
+    while (IsPaid(officer)) ++claimed;
     return claimed;
 }
 
@@ -709,18 +695,12 @@ TEST_F(GameServicesTest, AFrozenDrifterWhomTheGamesOwnerSendsOffOwesHisPenaltyAn
 }
 
 TEST_F(WantedTest, ADrifterWhoLeavesPaysOnlyTheOfficersWhoRammedIt) {
-    const auto isPaid = [](OnlinePlayer& player) {
-        return player.account
-                   .Plain<Velkor::ClaimBustedRewardsResult>(Velkor::Constant::FunctionClaimDrifterBustedReward,
-                                                            Velkor::ClaimBustedRewardsRequest{})
-                   .errorCode == Velkor::NorvFunctionErrorCode::Success;
-    };
     // A chase that the officer has rammed is his when the drifter runs from it out of the game.
     StartChase();
     Hit(officer, 1);
     drifter->LeaveGame();
     EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Disconnected);
-    EXPECT_TRUE(isPaid(officer));
+    EXPECT_TRUE(IsPaid(officer));
 
     // A second account rams the parked patrol for a star and leaves as soon as the officer takes the chase up.
     OnlinePlayer& accomplice = InGame();
@@ -732,7 +712,7 @@ TEST_F(WantedTest, ADrifterWhoLeavesPaysOnlyTheOfficersWhoRammedIt) {
     EXPECT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
     accomplice->LeaveGame();
     EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Disconnected);
-    EXPECT_FALSE(isPaid(officer));
+    EXPECT_FALSE(IsPaid(officer));
 }
 
 // An officer who lets the frozen drifter go arrests it no more, and once no chaser who could arrest it is left, it
@@ -3157,13 +3137,7 @@ TEST_F(ChallengeTest, AGameThatItsOwnerClosesInTheMiddleOfARaceWinsNobodyAndSett
     Skip(14);
     ChaseCars cars;
     cars.Place(drifter, officer, {0, 0, 0}, {0, 0, -5});
-    RamThePatrolForAStar(drifter);
-    officer.Wanted().SendPoliceAcceptToChasePlayer(
-        officer.game.Next<RequestForChaseWantedPlayer>().wantedPlayerActorId);
-    ASSERT_TRUE(officer.game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
-    Skip(LocalServices::WantedChase::ShortestHitSeconds);
-    officer.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
-    officer.Settle();
+    ASSERT_NO_FATAL_FAILURE(TakeUpAndRamOnce(officer, drifter));
 
     // The owner closes his game from the lobby: everybody in it is sent off at once, and no racer left the race (one
     // racer won, before). But the officer's ram counted: the chase is the drifter's leaving, his penalty and the
