@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/base/date_time.h"
+#include "platform/base/elapsed_time.h"
 
 namespace NORV::LocalServices {
 namespace {
 
-/// The services' clock, which tests can move on.
+/// A steady clock, which tests can move on: a wall clock set a year ahead and back would leave a caller's bucket
+/// counted at a time that the right clock reaches only a year later, and refill nothing until then.
 double NowSeconds() {
-    return (Clock::UtcNow() - DateTime()).TotalSeconds();
+    return Clock::Elapsed().TotalSeconds();
 }
 
 }  // namespace

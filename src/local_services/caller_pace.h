@@ -1,5 +1,6 @@
 #pragma once
-/// What one caller (an address, a player) may do over time, on the services' clock, shared by the HTTP workers. It
+/// What one caller (an address, a player) may do over time, on a steady clock (`Clock::Elapsed`, which a test's
+/// `Clock::Advance` moves on and a wall clock set back never turns back), shared by the HTTP workers. It
 /// bounds what costs the services dear or stays on their disk (hashing, new players, uploads, mailed codes), so that
 /// one caller can't take what every player needs:
 ///

@@ -812,6 +812,18 @@ TEST_F(ServiceLimitsTest, WhatThePlayersOfOneAddressAddToTheirDataIsPacedTogethe
     EXPECT_EQ(fill("127.0.0.42", 1).first, 12);
 }
 
+TEST_F(ServiceLimitsTest, AnAddressesPaceDrawnOnAClockAheadComesBackAtItsOwnRateOnTheRightClock) {
+    // One guest comes while the services run a year ahead; back on the right clock the address's others come at once,
+    // and then one more a minute, as they would have without the wrong clock.
+    Clock::Advance(TimeSpan::FromDays(365));
+    ASSERT_EQ(SignIn("127.0.0.46", Crypto::NewGuid()).status, 200);
+    Clock::Advance(TimeSpan::FromDays(-365));
+    for (int guest = 1; guest < 40; ++guest) ASSERT_EQ(SignIn("127.0.0.46", Crypto::NewGuid()).status, 200) << guest;
+    EXPECT_EQ(SignIn("127.0.0.46", Crypto::NewGuid()).status, 429);
+    Clock::Advance(TimeSpan::FromSeconds(61));
+    EXPECT_EQ(SignIn("127.0.0.46", Crypto::NewGuid()).status, 200) << "the address waits a minute, not a year";
+}
+
 TEST_F(ServiceLimitsTest, NewGuestsUploadsAndCodesArePacedByAddressAndPlayer) {
     // Forty guests behind one router get in at once, and one more a minute; another address is not held back.
     for (int guest = 0; guest < 40; ++guest) ASSERT_EQ(SignIn("127.0.0.40", Crypto::NewGuid()).status, 200) << guest;
