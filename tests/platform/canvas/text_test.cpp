@@ -3,6 +3,7 @@
 #include "platform/base/text.h"
 #include "platform/canvas/text/text_layout.h"
 #include "platform/canvas/text/text_raster.h"
+#include "platform/localization/localization.h"
 
 namespace NORV {
 namespace {
@@ -58,6 +59,19 @@ TEST(Text, MixedDirectionsKeepTheirOwnOrder) {
     // A name in the other script does not turn the sentence round.
     EXPECT_THAT(AsSeen("Sam دخل", arabic), testing::ElementsAre(Reversed("دخل") + " Sam"));
     EXPECT_THAT(AsSeen("سعد joined"), testing::ElementsAre(Reversed("سعد") + " joined"));
+}
+
+// After an Arabic word, digits count as an Arabic number and the sign after them would stand on their left, where the
+// badges beside these sentences write the figure as "100%".
+TEST(Text, AnArabicSentenceWritesAPercentageAsItsBadgeDoes) {
+    Localization::SetLanguage("ar");
+    const TextStyle arabic{.prefersRightToLeft = true};
+    for (const auto& [sentence, figure] : {std::pair{Localized("Hud Bonus Sentence", "100%"), "100%"},
+                                           std::pair{Localized("Reduce Time Offer", 50), "50%"}}) {
+        ASSERT_THAT(AsSeen(figure, arabic), testing::ElementsAre(figure));
+        EXPECT_THAT(AsSeen(sentence, arabic), testing::ElementsAre(testing::HasSubstr(figure))) << sentence;
+    }
+    Localization::SetLanguage("en");
 }
 
 TEST(Text, ArabicWrapsInReadingOrder) {
