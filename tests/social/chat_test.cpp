@@ -1,6 +1,7 @@
 #include <csignal>
 #include <future>
 
+#include "backend/data/remote_settings.h"
 #include "core/data/game_state.h"
 #include "driver/several_games.h"
 #include "local_services/chat_server_process.h"
@@ -81,6 +82,39 @@ TEST(NorvInAppChat, TheHistoryOfAChannelJoinedAgainAfterADropBringsNoLineTwice) 
     for (const ChatMessagePtr& message : chat.ChannelMessages().at("Global"))
         heard.push_back(dynamic_cast<const ChannelTextMessage&>(*message).message);
     EXPECT_EQ(heard, (std::vector<std::string>{"before", "meanwhile"}));
+}
+
+TEST(NorvInAppChat, AnAnnouncementNamesItsSenderAndABanIsAnnouncedByAModeratorAlone) {
+    NorvInAppChat chat(Chat::AddChatClient(*SceneObject::Create("Chat")));
+    Asset<RemoteSettingsData>()->remoteSettings.gameSettings.LiveOpsAdminBackendIDList = {"M"};
+    const auto announce = [&](const std::string& senderId, const std::string& senderName,
+                              const ChannelAnnouncementConfig& config) {
+        ChannelAnnouncementMessage sent;
+        sent.SetAnnouncementMessage(config);
+        Chat::IChatListener& listener = chat;
+        listener.OnChannelTextMessage("Global",
+                                      {Crypto::NewGuid(), senderId, senderName, DateTime::UtcNow(), ToJson(sent), ""});
+    };
+    const AnnouncementUserBannedConfig ban{
+        .bannedPlayerName = "Sara", .adminName = "Moderator", .adminId = "M", .bannedUserId = "S"};
+    // A player who is no moderator announces the moderator's ban of Sara; the moderator himself bans her, naming
+    // another as the one who did; a player boasts of another's engine.
+    announce("A", "Ann", ban);
+    announce("M", "Mona",
+             AnnouncementUserBannedConfig{.bannedPlayerName = "Sara", .adminName = "Boss", .adminId = "B"});
+    announce("A", "Ann", AnnouncementUpgradeEngine{.engineLevel = 9, .playerName = "Sara", .isEngineUpgraded = true});
+
+    std::vector<std::string> shown;
+    for (const ChatMessagePtr& message : chat.ChannelMessages().at("Global")) {
+        const auto config = dynamic_cast<const ChannelAnnouncementMessage&>(*message).GetAnnouncementMessage();
+        ASSERT_TRUE(config);
+        if (const auto* banned = std::get_if<AnnouncementUserBannedConfig>(&*config))
+            shown.push_back(banned->adminId + " " + banned->adminName + " bans " + banned->bannedPlayerName);
+        if (const auto* engine = std::get_if<AnnouncementUpgradeEngine>(&*config))
+            shown.push_back(engine->playerName + "'s engine");
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"M Mona bans Sara", "Ann's engine"}));
+    Asset<RemoteSettingsData>()->remoteSettings.gameSettings.LiveOpsAdminBackendIDList.clear();
 }
 
 /// This process plays one game, in real time, against services that others can reach too.

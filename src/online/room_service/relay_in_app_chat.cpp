@@ -181,6 +181,10 @@ void RelayInAppChat::OnGetMessages(const std::string& channel, const std::vector
         // The service says who sent it; the name is the one the sender wrote.
         message->senderId = sender;
         message->isMineMessage = m_ChatClient && sender == m_ChatClient->NickName();
+        if (!NameAnnouncer(*message)) {
+            Log::Warning("A ban announced by {}, who is no moderator, is dropped", sender);
+            continue;
+        }
         channelMessages[channel].push_back(message);
         onChannelMessage.Invoke(channel, message);
     }

@@ -198,6 +198,8 @@ void NorvInAppChat::OnChannelTextMessage(const std::string& channel, const Chat:
     Log::Info("Got Channel Message From {} channel:{}", record.senderName, channel);
     const ChatMessagePtr message = ReadMessage(record);
     if (!message) return;
+    if (!NameAnnouncer(*message))
+        return Log::Warning("A ban announced by {}, who is no moderator, is dropped", record.senderUserId);
     // A channel joined again after a drop brings its latest lines: those said meanwhile, and some that came before it.
     // The server keeps fewer than are looked through here.
     constexpr size_t LatestLooked = 64;

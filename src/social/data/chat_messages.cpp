@@ -1,5 +1,7 @@
 #include "social/data/chat_messages.h"
 
+#include "backend/data/backend_player.h"
+#include "backend/data/remote_settings.h"
 #include "platform/base/json_record.h"
 #include "platform/base/log.h"
 #include "social/data/typed_message_reader.h"
@@ -49,6 +51,34 @@ std::optional<ChannelAnnouncementConfig> ChannelAnnouncementMessage::GetAnnounce
         Log::Error("Something Went Wrong In Announcement Message :: {}", error.what());
         return std::nullopt;
     }
+}
+
+bool ChannelAnnouncementMessage::NameItsSender(bool isModerator) {
+    std::optional<ChannelAnnouncementConfig> config = GetAnnouncementMessage();
+    if (!config) return true;
+    if (auto* banned = std::get_if<AnnouncementUserBannedConfig>(&*config)) {
+        if (!isModerator) return false;
+        banned->adminId = senderId;
+        banned->adminName = senderName;
+    } else if (auto* engine = std::get_if<AnnouncementUpgradeEngine>(&*config)) {
+        engine->playerName = senderName;
+    } else {
+        return true;
+    }
+    SetAnnouncementMessage(*config);
+    return true;
+}
+
+bool NameAnnouncer(ChatMessage& message) {
+    auto* announcement = dynamic_cast<ChannelAnnouncementMessage*>(&message);
+    if (!announcement) return true;
+    // Those whom the back-end lets ban, as the title's settings listed them at sign-in; and the player himself, whose
+    // game announces a ban only once the back-end has made it.
+    const GameSettings& settings = Asset<RemoteSettingsData>()->remoteSettings.gameSettings;
+    const bool isModerator = std::ranges::count(settings.AdminBackendIDList, message.senderId) > 0 ||
+                             std::ranges::count(settings.LiveOpsAdminBackendIDList, message.senderId) > 0 ||
+                             message.senderId == Asset<BackendPlayerScriptableData>()->BackendId();
+    return announcement->NameItsSender(isModerator);
 }
 
 ChatMessagePtr ChatMessageJsonConverter::DeSerializeMessage(std::string_view json) {

@@ -124,12 +124,20 @@ struct ChannelAnnouncementMessage : ChatMessage {
     void SetAnnouncementMessage(const ChannelAnnouncementConfig& config);
     /// Nothing, with an error in the log, when it cannot be read.
     std::optional<ChannelAnnouncementConfig> GetAnnouncementMessage() const;
+    /// Names the sender, by the id and name that the chat server vouches for, wherever the announcement says who made
+    /// it (the moderator of a ban, the player whose engine it was), so that nobody announces in another's name. False
+    /// for a ban from a sender who is no moderator, which is nobody's to announce.
+    bool NameItsSender(bool isModerator);
 
     /// The JSON of the config.
     std::string m_MessageConfig;
     ChannelAnnouncementType announcementType = ChannelAnnouncementType::UserBanned;
 };
 DECLARE_JSON(ChannelAnnouncementMessage);
+
+/// Applies `NameItsSender` to an announcement that came in, with the moderators that the title lists. False for a
+/// message that nobody is to be shown; any other kind of message is left as it is.
+bool NameAnnouncer(ChatMessage& message);
 
 namespace ChatMessageJsonConverter {
 /// Null for a JSON null. Throws JsonError for anything that is not one of the records above.
