@@ -64,6 +64,49 @@ TEST_F(RoleFunctions, AbilityChargesStayWithinTheCapAndRiseOnlyByOneRefillOnceIt
     EXPECT_EQ(HeldStops(), 20);
 }
 
+// A career chosen and a stop spent while the services ran on a clock a year ahead: back on the right clock the next
+// sign-in stamps both now, in the records that the game counts down, so the stops refill an hour later and the career
+// may be switched a day later, where both waited a year. An officer who chose on the right clock keeps his stamps.
+TEST_F(RoleFunctions, ACareerChosenAndAStopSpentOnAClockAheadWaitTheirOwnLengthsBackOnTheRightClock) {
+    const auto stamps = [](TestPlayer& officer) {
+        std::pair<int64_t, int64_t> at;
+        officer.Arrange([&](LocalServices::Player& account) {
+            at.first = account.FindItem("career-police")->DisplayProperties.value("activatedAt", int64_t{0});
+            at.second = account.FindItem(StopItem, "police")->DisplayProperties.value("updatedTime", int64_t{0});
+        });
+        return at;
+    };
+    const auto choose = [&](CareerType career) {
+        return player
+            .Wrapped<CareerPathSelectionResult>(Constant::FunctionCareerPathSelection,
+                                                CareerPathSelectionRequest{.selectedCareer = career})
+            .errorCode;
+    };
+    const DateTime rightNow = Clock::UtcNow();
+    TestPlayer honest{services};
+    honest.Wrapped(Constant::FunctionCareerPathSelection,
+                   CareerPathSelectionRequest{.selectedCareer = CareerType::Police});
+
+    Clock::Hold(rightNow.AddDays(365));
+    player.SignInAgain();
+    ASSERT_EQ(choose(CareerType::Police), Code::Success);
+    ASSERT_EQ(StoreStops(19, Clock::UtcNow()), Code::Success);
+    Clock::Hold(rightNow.AddMinutes(10));
+    player.SignInAgain();
+    honest.SignInAgain();
+    const DateTime now = Clock::UtcNow();
+    EXPECT_EQ(stamps(player), std::pair(now.Ticks(), now.Ticks())) << "stamped a year from now";
+    EXPECT_EQ(stamps(honest), std::pair(rightNow.Ticks(), rightNow.Ticks())) << "the honest control";
+
+    Clock::Advance(TimeSpan::FromMinutes(58));
+    EXPECT_NE(StoreStops(20, Clock::UtcNow()), Code::Success) << "within the refill's hour from now, and its slack";
+    Clock::Advance(TimeSpan::FromMinutes(2));
+    EXPECT_EQ(StoreStops(20, Clock::UtcNow()), Code::Success) << "refilled a year on";
+    EXPECT_NE(choose(CareerType::Drifter), Code::Success) << "within the switch's day from now";
+    Clock::Hold(now.AddHours(24));
+    EXPECT_EQ(choose(CareerType::Drifter), Code::Success) << "switched a year on";
+}
+
 TEST_F(RoleFunctions, AnotherCareersAbilityOrAStrangeItemIsRefused) {
     Choose(CareerType::Drifter);
     EXPECT_NE(StoreStops(1, Clock::UtcNow()), Code::Success);

@@ -5,6 +5,7 @@
 #include "local_services/backend/earnings_governor.h"
 #include "local_services/backend/party_fellows.h"
 #include "local_services/backend/play_sessions.h"
+#include "local_services/functions/career_functions.h"
 #include "local_services/functions/challenge_functions.h"
 #include "local_services/functions/jail_functions.h"
 #include "local_services/functions/moderation_functions.h"
@@ -445,6 +446,8 @@ LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& reque
                      realm.now.Ticks());
         // His game counts his jail down from the record that it reads after signing in.
         HoldSentenceToNow(player, realm.title, realm.now);
+        // And its career's switch and refills.
+        HoldCareersToNow(realm, player);
         // And its personal offers from the list that it reads.
         HoldSmartOffersToNow(realm, player);
         HoldCarArrivalsToNow(realm, player);

@@ -483,6 +483,37 @@ void RecordCareerActivity(Database& database, const TitleContent& title, const s
     });
 }
 
+void HoldCareersToNow(const Realm& realm, Player& player) {
+    const GameCareerConfig config = ConfigOf(realm.title);
+    FunctionCall call{.realm = realm, .player = player};
+    const int64_t now = realm.now.Ticks();
+    for (const CareerType type : Careers) {
+        const Career* career = config.Find(type);
+        if (!career || career->itemId.empty()) continue;
+        // A career chosen on a clock ahead of time was chosen now: it may be switched again a cooldown from now.
+        if (const std::optional<InventoryItem> item = player.FindItem(career->itemId)) {
+            const CareerProgressionPtr progression = ReadCareerProgression(type, item->DisplayProperties);
+            if (progression->activatedAt > now) {
+                progression->activatedAt = now;
+                PutWithProperties(call, career->itemId, WriteCareerProgression(progression));
+            }
+        }
+        // And a charge spent on that clock refills one wait from now.
+        for (const CareerRank& rank : career->ranks) {
+            for (const InventoryItem& granted : rank.rankAbilities) {
+                std::optional<InventoryItem> held = player.FindItem(granted.Id, career->collectionId);
+                const auto game = held ? ReadGameAbilityData(realm.title.Item(granted.Id).DisplayProperties) : nullptr;
+                const auto record =
+                    game ? ReadPlayerAbilityData(game->playerDataType, held->DisplayProperties) : nullptr;
+                if (!record || record->updatedTime <= now) continue;
+                record->updatedTime = now;
+                held->DisplayProperties = ToJsonTree(record);
+                player.PutItem(*held, career->collectionId);
+            }
+        }
+    }
+}
+
 void RegisterCareerFunctions(CloudFunctions& functions) {
     functions.AddWrapped(Constant::FunctionRequestToCareerRankUp, RequestCareerRankUp);
     functions.AddWrapped(Constant::FunctionUpgradePromotionOrReduceTime, UpgradePromotionOrReduceTime);

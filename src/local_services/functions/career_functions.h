@@ -11,6 +11,7 @@ namespace NORV::LocalServices {
 
 class Database;
 class Player;
+struct Realm;
 class TitleContent;
 
 /// Notes in the player's server data that the activity with that partner, the other player of a stop, counts at `at`,
@@ -19,6 +20,11 @@ class TitleContent;
 /// after `now`, the server's clock, counts as made now.
 bool TakeInteractionPace(Player& player, const TitleContent& title, const std::string& activity,
                          const std::string& partnerId, DateTime at, DateTime now);
+
+/// At sign-in: no career was chosen, and no charge of an ability spent, after now. One that a clock ahead of time
+/// stamped is taken as stamped now and kept so, for the game counts the switch's cooldown and the refill down from
+/// what the back-end holds: its own length from now, where it was a year.
+void HoldCareersToNow(const Realm& realm, Player& player);
 
 /// In a transaction of its own. An unknown player, or an activity that the player's active career does not know, is
 /// skipped. With a witness, only that player may book it, on the other's behalf. With a partner, the other player of
