@@ -241,6 +241,29 @@ TEST_F(CarFunctions, ACarBoughtOnAClockAheadArrivesInItsOwnWaitBackOnTheRightClo
     EXPECT_EQ(arrival("car-dawria"), rightNow.AddSeconds(300)) << "the honest control";
 }
 
+// A car rented while the services ran on a clock a year ahead: back on the right clock it goes back, and its discount
+// is offered, a rental's day after the sign-in, where he drove it for a year and waited as long for the discount.
+TEST_F(CarFunctions, ACarRentedOnAClockAheadGoesBackADayAfterTheSignInBackOnTheRightClock) {
+    const DateTime rightNow = Clock::UtcNow();
+    Clock::Hold(rightNow.AddDays(365));
+    player.SignInAgain();
+    ReachRentalStage(5);
+    const InventoryItem rented = ClaimRentalStage().grantedRewards.at(0);
+    const auto end = [&] {
+        std::optional<DateTime> at;
+        player.Arrange([&](Player& account) { at = RentalEndOf(*account.FindItem(rented.Id)); });
+        return at;
+    };
+
+    Clock::Hold(rightNow.AddMinutes(10));
+    player.SignInAgain();
+    EXPECT_EQ(end(), Clock::UtcNow().AddHours(24)) << "rented a year, in the stack that the garage reads";
+    Clock::Advance(TimeSpan::FromHours(25));
+    player.SignInAgain();
+    EXPECT_EQ(Buy(rented.Id, CurrencyType::Key, 25).errorCode, Success) << "the discount a year on";
+    EXPECT_FALSE(end());
+}
+
 TEST_F(CarFunctions, ARentalEndsInADiscount) {
     ReachRentalStage(5);
     const InventoryItem rented = ClaimRentalStage().grantedRewards.at(0);

@@ -450,7 +450,7 @@ LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& reque
         HoldCareersToNow(realm, player);
         // And its personal offers from the list that it reads.
         HoldSmartOffersToNow(realm, player);
-        HoldCarArrivalsToNow(realm, player);
+        HoldCarsToNow(realm, player);
         OfferReturnedRentalCars(realm, player);
         StartSeasonPoints(realm, player);
         TakeOverOldWinsOwed(player);

@@ -143,8 +143,9 @@ std::string ServerFalconRecord(const Realm& realm, const Player& player, const s
 
 /// At sign-in: gives each rented car that has gone back since the last one its post-rental offer.
 void OfferReturnedRentalCars(const Realm& realm, Player player);
-/// Holds the arrival of each car bought with coins to its own wait from now, where the garage reads it.
-void HoldCarArrivalsToNow(const Realm& realm, Player& player);
+/// Holds the arrival of each car bought with coins to its own wait from now, and the end of each rented car to a
+/// rental's length from now, where the garage reads them.
+void HoldCarsToNow(const Realm& realm, Player& player);
 /// At sign-in: puts the season points back to 0 when a new season has begun since the last sign-in.
 void StartSeasonPoints(const Realm& realm, Player player);
 

@@ -356,16 +356,28 @@ UpdatedCurrencyResult PayEngineLessonSkip(FunctionCall& call, const SubtractCurr
     return {{}, call.Balances()};
 }
 
-void HoldCarArrivalsToNow(const Realm& realm, Player& player) {
+void HoldCarsToNow(const Realm& realm, Player& player) {
+    std::optional<int> rentalHours;
     for (InventoryItem stack : player.Items()) {
-        const std::optional<DateTime> arrival = UnlockTimeOf(stack);
-        const CatalogItem* car = arrival ? realm.title.FindItem(stack.Id) : nullptr;
-        if (!car) continue;
         // A car is never on its way for longer than its own wait from now: one bought on a clock ahead of time
         // arrives as one bought now.
-        const DateTime latest = realm.now.AddSeconds(Property<int>(*car, "unlockTime"));
-        if (*arrival <= latest) continue;
-        stack.DisplayProperties[CarUnlockTimeProperty] = latest.Ticks();
+        const std::optional<DateTime> arrival = UnlockTimeOf(stack);
+        if (const CatalogItem* car = arrival ? realm.title.FindItem(stack.Id) : nullptr) {
+            const DateTime latest = realm.now.AddSeconds(Property<int>(*car, "unlockTime"));
+            if (*arrival > latest) {
+                stack.DisplayProperties[CarUnlockTimeProperty] = latest.Ticks();
+                player.PutItem(stack);
+            }
+        }
+        // Nor rented for longer than a rental from now: one rented on that clock goes back, and its discount is
+        // offered, a rental's length from now where it was a year on.
+        const std::optional<DateTime> end = RentalEndOf(stack);
+        if (!end) continue;
+        if (!rentalHours)
+            rentalHours = realm.title.Read<CarRentingSystem>(Constant::TitleDataCarRentalConfig).rentalDurationHours;
+        const DateTime latest = realm.now.AddHours(*rentalHours);
+        if (*end <= latest) continue;
+        stack.DisplayProperties[CarRentalEndProperty] = std::to_string(latest.Ticks());
         player.PutItem(stack);
     }
 }
