@@ -369,6 +369,32 @@ TEST_F(HttpServicesTest, WrongPasswordsWaitEverLongerAndNewPasswordsKeepTheScree
     EXPECT_EQ(login("Oasis2031"), 200);
 }
 
+// Wrong passwords and a code asked for while the services ran on a clock a year ahead: back on the right clock each
+// wait keeps its own length from now, where a single wrong password kept the owner from his account, and a code he
+// asked for kept him from a new one to reset its password, for a year.
+TEST_F(HttpServicesTest, WaitsBegunOnAClockAheadKeepTheirOwnLengthsBackOnTheRightClock) {
+    ASSERT_EQ(Account("send-code", {}), 200);
+    ASSERT_EQ(Account("register", {{"password", "Dunes2030"}, {"verification_code", MailedCode()}}), 200);
+    const auto login = [&](const char* password) { return Account("login", {{"password", password}}); };
+    const DateTime rightNow = Clock::UtcNow();
+
+    Clock::Hold(rightNow.AddDays(365));
+    ASSERT_EQ(login("Dunes2031"), 1003);
+    Clock::Hold(rightNow.AddMinutes(5));
+    EXPECT_EQ(login("Dunes2030"), 200) << "one wrong password, which costs nothing, kept him out a year";
+
+    Clock::Hold(rightNow.AddDays(365).AddMinutes(5));
+    for (int attempt = 0; attempt < 5; ++attempt) ASSERT_EQ(login("Dunes2031"), 1003);
+    ASSERT_EQ(Account("forgot-password", {}), 200);
+    Clock::Hold(rightNow.AddMinutes(10));
+    EXPECT_EQ(login("Dunes2030"), 1009) << "the wait after five wrong passwords, 30 s from now";
+    EXPECT_EQ(Account("forgot-password", {}), 1009) << "the wait for another code, 25 s from now";
+    Clock::Advance(TimeSpan::FromSeconds(30));
+    EXPECT_EQ(login("Dunes2030"), 200) << "kept from his account a year";
+    ASSERT_EQ(Account("forgot-password", {}), 200) << "kept from a new code a year";
+    EXPECT_EQ(Account("reset-password", {{"new_password", "Oasis2031"}, {"verification_code", MailedCode()}}), 200);
+}
+
 TEST_F(HttpServicesTest, NoPathLeadsOutOfItsFolder) {
     EXPECT_EQ(Account("send-code", {{"email", "../../a@example.com"}}), 1002);
     for (const auto& [id, path] :

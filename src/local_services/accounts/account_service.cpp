@@ -230,7 +230,9 @@ HttpAnswer AccountService::Handle(const HttpCall& call) {
     if (!body.is_object()) return Failure(400, "The request is not a JSON object");
 
     try {
-        return {.body = (this->*endpoint->second)({ReadContact(body), call.address}, body).dump()};
+        const Caller caller{ReadContact(body), call.address};
+        HoldToNow(caller.contact);
+        return {.body = (this->*endpoint->second)(caller, body).dump()};
     } catch (const AccountRefusal& refusal) {
         return {.body = Outcome(refusal.code, refusal.message).dump()};
     } catch (const NoRoomForMail& refusal) {
@@ -249,6 +251,29 @@ HttpAnswer AccountService::Handle(const HttpCall& call) {
         if (error.code() != std::errc::no_space_on_device) throw;
         return OutOfSpace(error);
     }
+}
+
+void AccountService::HoldToNow(const std::string& contact) {
+    // Each wait keeps its own length, counted from now: stamped on a clock ahead of time (the services once started on
+    // a wrong clock), one wrong password, one wrong code or one code asked for kept the owner from his account and
+    // from a new code for as long as that clock was ahead. Kept so, and apart from the call, which may be refused.
+    const DateTime now = Clock::UtcNow();
+    m_Database.Transact([&] {
+        m_Database.Run(
+            "UPDATE wrong_passwords SET locked_until = locked_until - (last - ?2), last = ?2 "
+            "WHERE contact = ?1 AND last > ?2",
+            contact, now.Ticks());
+        m_Database.Run(
+            "UPDATE wrong_codes SET locked_until = locked_until - (last - ?2), last = ?2 "
+            "WHERE contact = ?1 AND last > ?2",
+            contact, now.Ticks());
+        m_Database.Run(
+            "UPDATE code_receivers SET expires = expires - (issued - ?2), issued = ?2 "
+            "WHERE contact = ?1 AND issued > ?2",
+            contact, now.Ticks());
+        m_Database.Run("UPDATE sent_codes SET expires = ?2 WHERE contact = ?1 AND expires > ?2", contact,
+                       now.AddMinutes(CodeLifetimeMinutes).Ticks());
+    });
 }
 
 Json AccountService::Register(const Caller& caller, const Json& body) {

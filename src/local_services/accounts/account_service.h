@@ -50,6 +50,8 @@ private:
     Json ResetPassword(const Caller& caller, const Json& body);
 
     std::optional<Account> FindAccount(const std::string& contact);
+    /// Takes what the contact's waits and codes hold as stamped no later than now, each keeping its own length.
+    void HoldToNow(const std::string& contact);
     /// Refuses a try while the account waits after wrong passwords.
     void RefuseWhileWaiting(const std::string& contact);
     /// Counts a password hash against the caller's address, or refuses it. Every cheap check comes before.
