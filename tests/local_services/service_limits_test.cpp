@@ -309,6 +309,26 @@ std::vector<double> Timed(int times, const std::function<void()>& call) {
     return seconds;
 }
 
+/// The seconds that the slowest of `count` calls made at once took, each on a thread of its own: `call` makes the one
+/// of that number and returns its answer's status, which must be 200.
+double SlowestAtOnce(int count, const std::function<int(int number)>& call) {
+    std::vector<std::future<std::pair<int, double>>> calls;
+    for (int number = 0; number < count; ++number) {
+        calls.push_back(std::async(std::launch::async, [&, number] {
+            const auto start = std::chrono::steady_clock::now();
+            const int status = call(number);
+            return std::pair(status, Seconds(std::chrono::steady_clock::now() - start).count());
+        }));
+    }
+    double slowest = 0;
+    for (auto& made : calls) {
+        const auto [status, seconds] = made.get();
+        EXPECT_EQ(status, 200);
+        slowest = std::max(slowest, seconds);
+    }
+    return slowest;
+}
+
 TEST_F(ServiceLimitsTest, ASignInFromAQuietAddressIsHashedAtOnceWhateverOtherAddressesAreOwed) {
     // Each address of the crowd signs in to an account of its own with its right password, over and over: nothing
     // locks, and each is owed its burst and then one hash a second, far more together than the hashing workers do.
@@ -680,20 +700,7 @@ TEST_F(ServiceLimitsTest, TheServersOwnCallsWaitInNoPlayersTurns) {
         });
     }
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    std::vector<std::future<std::pair<int, double>>> calls;
-    for (int call = 0; call < 60; ++call) {
-        calls.push_back(std::async(std::launch::async, [&] {
-            const auto start = std::chrono::steady_clock::now();
-            const int status = authenticate();
-            return std::pair(status, Seconds(std::chrono::steady_clock::now() - start).count());
-        }));
-    }
-    double slowest = 0;
-    for (auto& call : calls) {
-        const auto [status, seconds] = call.get();
-        EXPECT_EQ(status, 200);
-        slowest = std::max(slowest, seconds);
-    }
+    const double slowest = SlowestAtOnce(60, [&](int) { return authenticate(); });
     // And the chat server itself, which asks about a player who signs in to it.
     const double chatSeconds = Timed(1, [&] {
         chat.Connect();
@@ -714,32 +721,16 @@ TEST_F(ServiceLimitsTest, SixtyFourGamesGetInTogetherAndThirtyTwoOfThemBehindOne
     std::vector<std::string> emails;
     for (int number = 0; number < Games / 2; ++number) emails.push_back(Register(number));
 
-    std::vector<std::future<std::pair<int, double>>> games;
-    for (int game = 0; game < Games; ++game) {
+    const double slowest = SlowestAtOnce(Games, [&](int game) {
         // The first half share one address; by e-mail and as guests alike.
         const std::string from = game < Games / 2 ? "127.0.0.20" : fmt::format("127.0.1.{}", game);
-        const std::optional<std::string> email = game % 2 == 0 ? std::optional(emails[game / 2]) : std::nullopt;
-        games.push_back(std::async(std::launch::async, [=, this] {
-            const auto start = std::chrono::steady_clock::now();
-            int status = 0;
-            if (email) {
-                const Reply token = PostFrom(from, Port(), "/account/login", services.Secrets().client.AccountApiToken,
-                                             Json{{"email", *email}, {"password", "Dunes2030"}}.dump());
-                const Json identity = {
-                    {"Kind", "OpenId"}, {"Value", token.body["data"].value("token", "")}, {"Connection", "NorvUsers"}};
-                status = Api(from, "SignIn", {{"Identity", identity}}).status;
-            } else {
-                status = NewGuest(from).status;
-            }
-            return std::pair(status, Seconds(std::chrono::steady_clock::now() - start).count());
-        }));
-    }
-    double slowest = 0;
-    for (auto& game : games) {
-        const auto [status, seconds] = game.get();
-        EXPECT_EQ(status, 200);
-        slowest = std::max(slowest, seconds);
-    }
+        if (game % 2 != 0) return NewGuest(from).status;
+        const Reply token = PostFrom(from, Port(), "/account/login", services.Secrets().client.AccountApiToken,
+                                     Json{{"email", emails[game / 2]}, {"password", "Dunes2030"}}.dump());
+        const Json identity = {
+            {"Kind", "OpenId"}, {"Value", token.body["data"].value("token", "")}, {"Connection", "NorvUsers"}};
+        return Api(from, "SignIn", {{"Identity", identity}}).status;
+    });
     std::cout << fmt::format("The slowest of {} games got in in {:.2f} s\n", Games, slowest);
     // The game waits 15 s for an answer.
     EXPECT_LT(slowest, 10);
