@@ -370,8 +370,8 @@ TEST_F(HttpServicesTest, WrongPasswordsWaitEverLongerAndNewPasswordsKeepTheScree
 }
 
 // Wrong passwords and a code asked for while the services ran on a clock a year ahead: back on the right clock each
-// wait keeps its own length from now, where a single wrong password kept the owner from his account, and a code he
-// asked for kept him from a new one to reset its password, for a year.
+// wait keeps its own length from now, where a single wrong password kept the owner from his account, a code he asked
+// for kept him from a new one to reset its password, and wrong codes kept his address from the right one, for a year.
 TEST_F(HttpServicesTest, WaitsBegunOnAClockAheadKeepTheirOwnLengthsBackOnTheRightClock) {
     ASSERT_EQ(Account("send-code", {}), 200);
     ASSERT_EQ(Account("register", {{"password", "Dunes2030"}, {"verification_code", MailedCode()}}), 200);
@@ -393,6 +393,16 @@ TEST_F(HttpServicesTest, WaitsBegunOnAClockAheadKeepTheirOwnLengthsBackOnTheRigh
     EXPECT_EQ(login("Dunes2030"), 200) << "kept from his account a year";
     ASSERT_EQ(Account("forgot-password", {}), 200) << "kept from a new code a year";
     EXPECT_EQ(Account("reset-password", {{"new_password", "Oasis2031"}, {"verification_code", MailedCode()}}), 200);
+
+    // Five wrong codes from this address on that clock: the address waits its 30 s from now for the right one.
+    Clock::Hold(rightNow.AddDays(365).AddMinutes(10));
+    ASSERT_EQ(Account("forgot-password", {}), 200);
+    for (int attempt = 0; attempt < 5; ++attempt)
+        ASSERT_EQ(Account("verify-code", {{"verification_code", "000000x"}}), 1005);
+    Clock::Hold(rightNow.AddMinutes(20));
+    EXPECT_EQ(Account("verify-code", {{"verification_code", MailedCode()}}), 1009);
+    Clock::Advance(TimeSpan::FromSeconds(30));
+    EXPECT_EQ(Account("verify-code", {{"verification_code", MailedCode()}}), 200) << "kept from his codes a year";
 }
 
 TEST_F(HttpServicesTest, NoPathLeadsOutOfItsFolder) {
