@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "car/data/drift_data.h"
 #include "core/data/game_state.h"
@@ -279,6 +281,24 @@ void AddMissionProbes(Driver& driver) {
             }
         }
         return Driver::Value();
+    });
+    // The least by which a shown welcome day's card stands taller than the day's before it, in layout units.
+    driver.AddProbe("calendar.least_rise", [] {
+        std::vector<std::pair<int, float>> heights;
+        for (const Ref<OnBoardingItem>& day : Scenes::FindAll<OnBoardingItem>()) {
+            if (!day->IsActiveAndEnabled()) continue;
+            for (const Ref<LoginStateItem>& state :
+                 {day->claimed, day->currentState, day->lockedState, day->missedState}) {
+                if (state && state->IsActiveAndEnabled() && state->stateRectTransform)
+                    heights.emplace_back(day->CachedRewardItem().day, state->stateRectTransform->Height());
+            }
+        }
+        if (heights.size() < 2) return Driver::Value();
+        std::ranges::sort(heights);
+        float least = std::numeric_limits<float>::infinity();
+        for (size_t index = 1; index < heights.size(); ++index)
+            least = std::min(least, heights[index].second - heights[index - 1].second);
+        return Driver::Value(std::round(least));
     });
     driver.AddProbe("result.play_time_behind", [] {
         const Driver::Value shown = ShownPlayTime();

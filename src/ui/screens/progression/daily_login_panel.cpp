@@ -43,7 +43,33 @@ std::string FormatPeriodLeft(TimeSpan left) {
     return FormatTimeLeft(left, TimeFields::DaysHoursMinutes, TimeForm::Blanks);
 }
 
-void LoginStateItem::Initialize(int day, const std::string& items, int index, const std::string& more) {
+std::vector<float> LoginStateItem::DayHeights(std::span<const int> extraLines) {
+    if (extraLines.empty()) return {};
+    const int last = static_cast<int>(extraLines.size()) - 1;
+    // What a card's lines need of its height; nothing for a card of one reward, which its step always holds.
+    const auto needed = [&](int index) {
+        const int lines = extraLines[index];
+        return lines > 0
+                   ? BaseHeight + (index > 0 ? ProgressBarHeight : 0) + HeightPerRewardLine * static_cast<float>(lines)
+                   : 0.0f;
+    };
+    // The last day keeps its step's height unless a card needs more with the least rise after it, so that the row
+    // stands no taller than before; the days below it rise evenly by as much of a step as lets each card hold its
+    // lines.
+    float top = StepHeight(last);
+    for (int index = 0; index < last; ++index)
+        top = std::max(top, needed(index) + LeastRise * static_cast<float>(last - index));
+    top = std::max(top, needed(last));
+    float rise = HeightPerDay;
+    for (int index = 0; index < last; ++index)
+        rise = std::min(rise, (top - needed(index)) / static_cast<float>(last - index));
+
+    std::vector<float> heights;
+    for (int index = 0; index <= last; ++index) heights.push_back(top - rise * static_cast<float>(last - index));
+    return heights;
+}
+
+void LoginStateItem::Initialize(int day, const std::string& items, int index, float height, const std::string& more) {
     dayText->SetText(Localized("Day") + " " + std::to_string(day));
     for (const Ref<Text>& text : dayTexts) text->SetText(std::to_string(day));
     numberOfItem->SetText(items);
@@ -51,26 +77,16 @@ void LoginStateItem::Initialize(int day, const std::string& items, int index, co
         moreItems->SetText(more);
         moreItems->Object().SetActive(!more.empty());
     }
-    UpdateRectHeight(stateRectTransform.Get(), index);
-    // A card of several rewards stands as tall as their lines need, so that its picture keeps its size; a later
-    // day's card has that room already, and growing past it would push the row's buttons under a popup's.
-    if (!more.empty() && stateRectTransform) {
-        const auto lines = 1 + std::ranges::count(more, '\n');
-        const float needed =
-            BaseHeight + (index > 0 ? ProgressBarHeight : 0) + HeightPerRewardLine * static_cast<float>(lines);
-        stateRectTransform->SetHeight(std::max(stateRectTransform->Height(), needed));
-    }
+    if (!stateRectTransform)
+        Log::Warning("Cannot change the height of day {}: its card has no RectTransform.", day);
+    else
+        stateRectTransform->SetHeight(height);
     if (progressBar) progressBar->SetActive(index > 0);
 }
 
 void LoginStateItem::SetImage(const SpritePtr& sprite) {
     if (engineProcessing) engineProcessing->SetActive(false);
     rewardIcon->SetSprite(sprite);
-}
-
-void LoginStateItem::UpdateRectHeight(RectTransform* targetRect, int index) {
-    if (!targetRect) return Log::Warning("Cannot change height: Target RectTransform is missing.");
-    targetRect->SetHeight(BaseHeight + HeightPerDay * index);
 }
 
 void DailyLoginItem::SetDailyLoginItem(const RewardCalenderCacheItem& itemInfo, bool isLastIndex,
@@ -90,7 +106,8 @@ void DailyLoginItem::SetDailyLoginItem(const RewardCalenderCacheItem& itemInfo, 
     m_LastItemId = itemInfo.itemId;
     m_LastIndex = isLastIndex;
 
-    for (LoginStateItem* state : {&*claimed, &*currentState, &*lockedState}) state->Initialize(m_Index, amount, index);
+    for (LoginStateItem* state : {&*claimed, &*currentState, &*lockedState})
+        state->Initialize(m_Index, amount, index, LoginStateItem::StepHeight(index));
     Object().SetActive(true);
     SetLoginVisibility(itemInfo);
     itemTween->SetStateOut();
@@ -114,7 +131,7 @@ void DailyLoginItem::OnClaimReward() {
 }
 
 void OnBoardingItem::Init(const Velkor::OnBoardingCachedRewardItem& item, const Velkor::OnBoardingCachedRewardItem*,
-                          DailyLoginContentHandler& handler, int index) {
+                          DailyLoginContentHandler& handler, int index, float height) {
     m_DailyLoginContentHandler = &handler;
     m_OnBoardingCachedRewardItem = item;
     m_Index = item.day;
@@ -143,7 +160,7 @@ void OnBoardingItem::Init(const Velkor::OnBoardingCachedRewardItem& item, const 
 
     SetLoginVisibility(item);
     for (LoginStateItem* state : {&*claimed, &*currentState, &*lockedState, &*missedState})
-        state->Initialize(m_Index, amount, index, more);
+        state->Initialize(m_Index, amount, index, height, more);
     Object().SetActive(true);
     itemTween->SetStateOut();
     itemTween->PlayTweenIn((index + 1) * DayStagger);
@@ -266,13 +283,17 @@ void DailyLoginContentHandler::SetOnBoardingData() {
     const int days = static_cast<int>(items.size());
     int today = 0;
     bool isAnyClaimable = false;
+    std::vector<int> extraLines;
+    for (const OnBoardingCachedRewardItem& entry : items)
+        extraLines.push_back(std::max(static_cast<int>(entry.rewards.size()) - 1, 0));
+    const std::vector<float> heights = LoginStateItem::DayHeights(extraLines);
     for (int index = 0; index < days; ++index) {
         const OnBoardingCachedRewardItem& entry = items[index];
         const Ref<OnBoardingItem> item =
             Copy(*onBoardingItemPrefab, {onBoardingContentParent})->GetComponent<OnBoardingItem>();
         // The days follow the fixed first element in their order, which reads from day 1.
         item->Object().SetSiblingIndex(firstOnBoardingStaticItem->SiblingIndex() + 1 + index);
-        item->Init(entry, index + 1 < days ? &items[index + 1] : nullptr, *this, index);
+        item->Init(entry, index + 1 < days ? &items[index + 1] : nullptr, *this, index, heights[index]);
         if (entry.isDayLoggedIn) today = entry.day;
         isAnyClaimable = isAnyClaimable || (entry.IsClaimable() && !IsMissed(entry));
         m_OnBoardingItems.push_back(item);

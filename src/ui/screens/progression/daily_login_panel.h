@@ -24,6 +24,9 @@ public:
     static constexpr float HeightPerRewardLine = 32;
     /// What a day's progress bar takes of its card, with the space above it.
     static constexpr float ProgressBarHeight = 24;
+    /// The least by which a welcome day stands taller than the day before, where cards of several rewards leave no
+    /// room for a whole step: a step of the layout's grid, still seen.
+    static constexpr float LeastRise = 8;
 
     Ref<Text> dayText, numberOfItem;
     /// The day's rewards after the first, whose amount `numberOfItem` shows under its picture: one line each.
@@ -33,11 +36,18 @@ public:
     Ref<RectTransform> stateRectTransform;
     Ref<SceneObject> progressBar, engineProcessing;
 
-    /// Later days stand taller.
-    void Initialize(int day, const std::string& items, int index, const std::string& more = {});
+    /// The height of the day at `index` of a row in which each day stands a step taller than the one before.
+    static constexpr float StepHeight(int index) { return BaseHeight + HeightPerDay * static_cast<float>(index); }
+    /// The heights of a row of days of which each has `extraLines[index]` rewards after its first: each day stands
+    /// taller than the one before, by a step where the cards leave room, and a card of several rewards at least as
+    /// tall as their lines need, so that its picture keeps its size. The row grows no taller than its steps make it
+    /// unless a card's lines need more.
+    static std::vector<float> DayHeights(std::span<const int> extraLines);
+
+    /// `index` counts from the row's first day, `height` is the card's.
+    void Initialize(int day, const std::string& items, int index, float height, const std::string& more = {});
     void SetActive(bool isActive) { Object().SetActive(isActive); }
     void SetImage(const SpritePtr& sprite);
-    void UpdateRectHeight(RectTransform* targetRect, int index);
 };
 
 /// A day of the weekly calendar.
@@ -74,9 +84,9 @@ public:
     Ref<LoginStateItem> claimed, currentState, lockedState, missedState;
     Ref<UITweenPreset> itemTween;
 
-    /// The next day's entry is not used.
+    /// The next day's entry is not used; `height` is the day's card's, of `LoginStateItem::DayHeights`.
     void Init(const OnBoardingCachedRewardItem& item, const OnBoardingCachedRewardItem* nextItemInfo,
-              DailyLoginContentHandler& handler, int index);
+              DailyLoginContentHandler& handler, int index, float height);
     void SetLoginVisibility(const OnBoardingCachedRewardItem& item);
     void SetAsClaimed() { Show(*claimed); }
     void SetAsMissed() { Show(*missedState); }
