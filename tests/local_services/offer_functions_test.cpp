@@ -93,7 +93,8 @@ TEST_F(OfferFunctions, AReceiptIsHonouredByItsSignedTimeOfPurchaseHoweverLateItA
         std::string refusal;
     } refused[] = {
         {inWindow, "another key", "That receipt is not one of the store's"},
-        {Clock::UtcNow().AddMinutes(10), key, "That receipt is dated after it arrived"},
+        // Dated ahead, it counts from its arrival, when the offer has ended.
+        {Clock::UtcNow().AddMinutes(10), key, "That offer is not on sale now"},
         {Clock::UtcNow().AddHours(-1), key, "That offer was not on sale when it was bought"},
     };
     for (const auto& [bought, signingKey, refusal] : refused) {
@@ -106,6 +107,27 @@ TEST_F(OfferFunctions, AReceiptIsHonouredByItsSignedTimeOfPurchaseHoweverLateItA
     // Paid inside the window, received after it: the offer is given, once.
     EXPECT_EQ(send(Receipt, inWindow, key).errorCode, Code::Success);
     EXPECT_EQ(send(Receipt, inWindow, key).errorCode, Code::DuplicateApiRequest);
+    EXPECT_EQ(player.Amount(Constant::KeyItemId), keys + 150);
+}
+
+TEST_F(OfferFunctions, AReceiptDatedAheadOfItsArrivalIsGivenOnceWhileTheOfferIsOnSale) {
+    Clock::Hold(Clock::UtcNow());
+    // Bought on a phone whose clock ran a year ahead, and sent while the offer is on sale.
+    const int64_t bought = Clock::UtcNow().AddDays(365).Ticks();
+    const PurchaseRuntimeOfferRequest request{
+        .guid = "offer-starter",
+        .store = "desktop",
+        .transactionId = Receipt,
+        .purchaseTime = bought,
+        .receiptSignature =
+            StoreReceiptSignature(services.Secrets().client.StoreReceiptKey, "offer-starter", Receipt, bought)};
+    const int keys = player.Amount(Constant::KeyItemId);
+    const auto send = [&] {
+        return player.Wrapped<PurchaseRuntimeOfferResult>(Constant::FunctionPurchaseRuntimeOffer, request);
+    };
+    const PurchaseRuntimeOfferResult given = send();
+    EXPECT_EQ(given.errorCode, Code::Success) << given.errorMessage;
+    EXPECT_EQ(send().errorCode, Code::DuplicateApiRequest);
     EXPECT_EQ(player.Amount(Constant::KeyItemId), keys + 150);
 }
 

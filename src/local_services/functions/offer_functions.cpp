@@ -21,7 +21,6 @@ constexpr const char* ComputerStore = "desktop";
 constexpr size_t TransactionIdLength = 32;
 /// The store transactions that have paid for an offer, so that a receipt sent again pays nothing.
 constexpr const char* RedeemedOfferReceipts = "RedeemedOfferReceipts";
-constexpr int ReceiptClockSkewMinutes = 5;
 
 bool IsTransactionId(const std::string& id) {
     return id.size() == TransactionIdLength &&
@@ -38,7 +37,9 @@ bool Lists(const std::vector<std::string>& guids, const std::string& guid) {
 }
 
 /// When the offer was bought: for a price in money, the time of the store's signed receipt, which may arrive after the
-/// offer has ended; else now. A receipt without a signature counts from its arrival.
+/// offer has ended; else now. A receipt without a signature counts from its arrival, and so does one dated after it:
+/// the signature proves what the store's clock read, not that it was right (a phone set a year ahead), and the player
+/// has paid all the same. Its window is then taken now, so a date ahead gains nothing.
 DateTime PurchaseTime(const FunctionCall& call, const CatalogItem& item, const PurchaseRuntimeOfferRequest& request) {
     if (!StorePriceOf(item) || request.receiptSignature.empty()) return call.now;
     Require(!call.storeReceiptKey.empty() &&
@@ -47,9 +48,7 @@ DateTime PurchaseTime(const FunctionCall& call, const CatalogItem& item, const P
                     StoreReceiptSignature(call.storeReceiptKey, item.Id, request.transactionId, request.purchaseTime)),
             "That receipt is not one of the store's");
     const DateTime bought(request.purchaseTime);
-    // The store's clock and the server's may differ a little.
-    Require(bought <= call.now.AddMinutes(ReceiptClockSkewMinutes), "That receipt is dated after it arrived");
-    return bought;
+    return bought < call.now ? bought : call.now;
 }
 
 /// The same rules as the game's, decided here on the server's clock and inventory, with the window taken at the time
