@@ -25,6 +25,8 @@ struct FunctionAnswer {
         return Is(NorvFunctionErrorCode::NotEnoughCurrency) ||
                (error && error->Code == BackendErrorCode::InsufficientFunds);
     }
+    /// The back-end had no room on its disk to keep what the call would have written.
+    bool IsOutOfSpace() const { return error && error->Code == BackendErrorCode::OutOfSpace; }
     const std::string& Message() const { return error ? error->Message : result.errorMessage; }
 
     /// Set when the call failed on the way or in the back-end, or its result could not be read.

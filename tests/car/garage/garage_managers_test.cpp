@@ -29,7 +29,10 @@ protected:
             Asset<GetCarVisualPartDataEvent>()->Raise({type, {ApplicationOwner(), [done] { done(true); }}});
         });
         return Ask([&](Action<bool> done) {
-            Asset<PurchaseCarVisualPartEvent>()->Raise({itemId, CurrencyType::Coin, type, done});
+            Asset<PurchaseCarVisualPartEvent>()->Raise(
+                {itemId, CurrencyType::Coin, type, {ApplicationOwner(), [done](bool isBought, const std::string&) {
+                                                        done(isBought);
+                                                    }}});
         });
     }
 

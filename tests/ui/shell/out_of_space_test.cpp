@@ -119,6 +119,32 @@ TEST_P(OutOfSpaceTest, ABodyPartOrTheUndercoverFlagWithNoRoomOnTheServerIsToldAn
     EXPECT_TRUE(car.secretPoliceEnable);
 }
 
+TEST_P(OutOfSpaceTest, APartThatTheServerHasNoRoomToSellOrToFitIsToldAndTheCarKeepsItsEarlierOne) {
+    if (!disk.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    TakeLook(GetParam());
+    Play(
+        "include steps/sign_in.scenario\nwait gone SceneLoaderView\nwait view HomeView\ntap Customise\n"
+        "wait view CarUpgradeView\ntap \"Hub Parts\"\nwait view CarVisualCustomizationView\n"
+        "wait probe ui.blocked == false\ntap Spoiler\nwait view CarVisualPartView\nwait gone ProcessingView\n"
+        "wait probe ui.blocked == false\ntap part-spoiler-ducktail\nwait probe ui.blocked == false");
+    // Full to the last block: not even the purchase is taken.
+    disk.FillUpTo(0);
+    Play("tap BuyWithCoins");
+    // Its words stay, where a general failure's took their place at once.
+    Play(fmt::format("wait text \"{0}\"\nwait probe ui.spinner == false\nwait 0.3\nexpect ui.texts contains \"{0}\"",
+                     Localized("Server Out Of Space")));
+    Play("expect fits\nexpect coins == 2000\nwait shown BuyWithCoins\nwait gone ToastMessageView");
+
+    // Room for what the player buys and for nothing else: the part is his, and the car cannot wear it yet.
+    disk.Empty();
+    disk.FillUpTo(4 << 20);
+    Play("tap BuyWithCoins");
+    Play(fmt::format("wait text \"{}\"\nexpect fits", Localized("Car Part Not Saved Out Of Space")));
+    Play("wait probe coins == 1500\nwait hidden BuyWithCoins\nwait gone ToastMessageView");
+    Play("tap Back\nwait view CarVisualCustomizationView\nwait probe ui.blocked == false");
+    Play("expect garage.part.Spoiler == \"stock\"");
+}
+
 TEST_P(OutOfSpaceTest, ADesignThatTheServerHasNoRoomForIsToldAsTheCarGoesOnline) {
     if (!disk.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
     TakeLook(GetParam());

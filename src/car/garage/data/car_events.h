@@ -27,8 +27,8 @@ struct PurchaseCarVisualPartArgs {
     std::string itemPartId;
     CurrencyType currencyType = CurrencyType::Key;
     CarVisualPartType partType = CarVisualPartType::Hood;
-    /// Whether the part was bought and fitted.
-    Action<bool> responseResult;
+    /// Whether the part was bought and fitted; if not, the key of words that say why, or empty when there are none.
+    Action<bool, const std::string&> responseResult;
     /// In place of the answer, when the back-end found too little of the currency, whatever this phone counted.
     Action<> onShortOfFunds;
 };

@@ -8,6 +8,7 @@
 #include "core/data/scriptable_timer.h"
 #include "economy/data/game_inventory_data.h"
 #include "gameplay/missions/data/mission_actions.h"
+#include "platform/backend_client/records.h"
 #include "platform/base/text.h"
 #include "ui/data/message_data.h"
 #include "ui/data/ui_events.h"
@@ -203,13 +204,13 @@ void CarManager::OnLevelUpdate(const LevelUpdateArg& levelUp) {
 void CarManager::OnPurchaseVisualPart(const PurchaseCarVisualPartArgs& purchase) {
     if (IsBlank(purchase.itemPartId)) {
         Log::Error("Part item id is null.");
-        return purchase.responseResult(false);
+        return purchase.responseResult(false, {});
     }
     const Ref<CarConfiguration> car = m_SelectedCar->Value();
     const VisualPartPtr part = car->GetVisualPartByItemId(purchase.itemPartId);
     if (!part || part->purchasePrices.empty()) {
         Log::Error("visual part has no currency to buy.");
-        return purchase.responseResult(false);
+        return purchase.responseResult(false, {});
     }
 
     const auto request = PurchaseInventoryRequest::For(purchase.itemPartId, CollectionOf(purchase.partType, *car),
@@ -223,7 +224,7 @@ void CarManager::OnPurchaseVisualPart(const PurchaseCarVisualPartArgs& purchase)
             }
             TellShortOfFunds(answer.Message());
         }
-        purchase.responseResult(false);
+        purchase.responseResult(false, answer.IsOutOfSpace() ? "Server Out Of Space" : "");
         Log::Error("Error in Purchasing Visual Part : {}", answer.Message());
     };
     CallWrapped<PurchaseInventoryItemResult>(Constant::FunctionPurchaseInventoryItems, request, {this, onAnswer});
@@ -239,7 +240,8 @@ void CarManager::TakeVisualPart(Ref<CarConfiguration> car, const PurchaseCarVisu
     FittedParts parts = car->selectedVisualPartItems;
     parts[purchase.partType] = request.itemId;
     const auto onSaved = [purchase](const BackendError* error) {
-        purchase.responseResult(!error);
+        const bool isOutOfSpace = error && error->Code == BackendErrorCode::OutOfSpace;
+        purchase.responseResult(!error, isOutOfSpace ? "Car Part Not Saved Out Of Space" : "");
         if (purchase.partType == CarVisualPartType::Rim) ReportMissionActions<ApplyRimsMissionAction>();
     };
     GetManager<CarCharacterManager>()->UpdateVisualPartCharacterData(parts, {this, onSaved});

@@ -51,20 +51,24 @@ void PartListView::Purchase(CurrencyType currency) {
         {.itemPartId = carVisualPartHandler->SelectedVisualPartConfig()->partItemId,
          .currencyType = currency,
          .partType = carVisualPartHandler->PartType(),
-         .responseResult = {this, [this, currency](bool success) { ResponseResult(success, currency); }},
+         .responseResult = {this,
+                            [this, currency](bool success, const std::string& refusal) {
+                                ResponseResult(success, refusal, currency);
+                            }},
          .onShortOfFunds = {this, [this, currency] {
                                 Asset(Events::Processing)->Raise(false);
                                 TellShortOf(currency);
                             }}});
 }
 
-void PartListView::ResponseResult(bool success, CurrencyType currency) {
+void PartListView::ResponseResult(bool success, const std::string& refusal, CurrencyType currency) {
     Asset(Events::Processing)->Raise(false);
     const VisualPartPtr part = carVisualPartHandler->SelectedVisualPartConfig();
     // A part may have been paid for, and only its fitting not saved.
     const bool isOwned = success || part->isPartPurchased;
     if (isOwned) carVisualPartHandler->UnlockItem();
     if (success) return Audio::PlayOneShot(InterfaceSounds::Purchase);
+    if (!refusal.empty()) return GlobalUI()->ShowToastMessageView(refusal, MessageType::Error);
     if (isOwned || CanAfford(*part, currency)) {
         return GlobalUI()->ShowToastMessageView("Common Error Message", MessageType::Warning);
     }

@@ -32,7 +32,7 @@ protected:
 private:
     void OnVisualPartData();
     void Purchase(CurrencyType currency);
-    void ResponseResult(bool success, CurrencyType currency);
+    void ResponseResult(bool success, const std::string& refusal, CurrencyType currency);
     /// The player has too little of the currency: the popup that leads to more.
     void TellShortOf(CurrencyType currency);
 
