@@ -102,7 +102,7 @@ void RoomService::OnCreate(Connection& from, const Rt::RoomCreateRequestRpc& req
     if (!request.roomName.IsEmpty() && !IsShowableName(request.roomName.View()))
         return from.Send(Rt::RoomCreateResponseRpc{CreateCode::FailedToAddPlayer});
     if (RoomNamed(request.roomName)) return from.Send(Rt::RoomCreateResponseRpc{CreateCode::SameNameRoomAlreadyExist});
-    if (m_Rooms.size() >= MaxRooms) return from.Send(Rt::RoomCreateResponseRpc{CreateCode::FailedToAddPlayer});
+    if (!MakeWayForARoom()) return from.Send(Rt::RoomCreateResponseRpc{CreateCode::FailedToAddPlayer});
 
     Rt::RoomComponent settings{
         .roomName = request.roomName, .roomOptions = request.roomOptions, .roomProperty = request.roomProperty};
@@ -171,6 +171,24 @@ void RoomService::OnConnectionLost(const Connection& player) {
     const DateTime until = room->awaited[player.player.playerId.ToString()] = m_Context.now.AddSeconds(seconds);
     room->keptUntil = std::max(room->keptUntil, until);
     EndSurplusRoomsOf(player);
+}
+
+bool RoomService::MakeWayForARoom() {
+    m_Rooms.remove_if([this](const Room& room) { return IsOver(room); });
+    if (m_Rooms.size() < MaxRooms) return true;
+    // A full server makes a new room in place of the oldest empty one of the address that keeps the most: each address
+    // keeps only its share, but a crowd of addresses would otherwise keep every room for hours, and nobody else could
+    // make one until they lapsed. A room that somebody is in stays.
+    std::map<std::string, int> emptyRooms;
+    for (const Room& room : m_Rooms) {
+        if (room.players.Count() == 0) ++emptyRooms[room.keeperAddress];
+    }
+    if (emptyRooms.empty()) return false;
+    const std::string& address =
+        std::ranges::max_element(emptyRooms, {}, [](const auto& each) { return each.second; })->first;
+    m_Rooms.erase(std::ranges::find_if(
+        m_Rooms, [&](const Room& room) { return room.players.Count() == 0 && room.keeperAddress == address; }));
+    return true;
 }
 
 void RoomService::EndSurplusRoomsOf(const Connection& player) {

@@ -59,6 +59,8 @@ private:
     void Join(Connection& player, Room* room, bool isRandom);
     void Enter(Connection& player, Room& room, bool isCreated, bool isResumed);
     void Leave(const Connection& player, Room& room);
+    /// Whether a new room fits: on a full server, in place of the oldest empty room of the address that keeps the most.
+    bool MakeWayForARoom();
     /// Ends the player's oldest empty rooms beyond the few that each player may keep, and his address's beyond its
     /// share.
     void EndSurplusRoomsOf(const Connection& player);

@@ -134,6 +134,43 @@ TEST_F(MasterRoomsTest, GuestsMadeOneAMinuteFromOneAddressKeepOnlyItsShareOfTheR
     }
 }
 
+TEST_F(MasterRoomsTest, ACrowdOfAddressesKeepingRoomsForHoursKeepsNobodyElseFromMakingOne) {
+    // An honest player's room, kept for his friends' return.
+    const PeerId honest = SignIn("198.51.100.7");
+    MakeRoom(honest, "waiting");
+    Leave(honest, "waiting");
+    // Sixteen addresses of the loopback, each with its guests, who each make two rooms, leave them and go: each address
+    // keeps its share of 64, and together they would keep every room of the server for hours.
+    for (int address = 1; address <= 16; ++address) {
+        for (int guest = 0; guest < 32; ++guest) {
+            const PeerId peer = SignIn(fmt::format("127.0.{}.1", address));
+            for (const char* room : {"a", "b"}) {
+                const std::string name = fmt::format("{}{}-{}", room, address, guest);
+                MakeRoom(peer, name);
+                Leave(peer, name);
+            }
+            server.OnDisconnected(peer);
+        }
+    }
+    server.Update();
+    const int rooms = State().roomCount;
+
+    // Players of other addresses still make rooms, each in place of an empty one of an address that keeps the most,
+    // and the honest player's kept room stays.
+    for (const std::string address : {"198.51.100.1", "203.0.113.5"}) {
+        const int before = State().playersInRoomCount;
+        const PeerId maker = SignIn(address);
+        MakeRoom(maker, "mine " + address);
+        EXPECT_FALSE(Answer<Rt::RoomCreateResponseRpc>(maker).has_value()) << address << ": joined, not refused";
+        EXPECT_EQ(State().playersInRoomCount, before + 1) << address;
+    }
+    EXPECT_EQ(State().roomCount, rooms);
+    const PeerId back = SignIn("198.51.100.7");
+    MakeRoom(back, "waiting");
+    EXPECT_EQ(Answer<Rt::RoomCreateResponseRpc>(back).value().failedResponseCode,
+              Rt::RoomCreateFailedResponseCode::SameNameRoomAlreadyExist);
+}
+
 TEST_F(MasterRoomsTest, GamesThatTheirOwnerDeletedLastNoLongerThanSomebodyIsInThemOrOnHisWay) {
     // One owner makes and deletes game after game, each asked to play on for as long as there is: each would be
     // stored, and run at every tick of the server, for 30 days.
