@@ -68,6 +68,21 @@ void AddSeasonProbes(Driver& driver) {
         const auto& tiers = Asset<SeasonPassData>()->GetCurrentSeasonPassConfig().tierConfigs;
         return static_cast<int>(std::ranges::count_if(tiers, [](const auto& tier) { return tier.isTierUnlocked; }));
     });
+    // The number that the shown "Your tier" reads, on the tier purchase or else on the season pass screen.
+    driver.AddProbe("season.tier_shown", [] {
+        std::vector<Ref<Text>> shown;
+        for (const Ref<SeasonPassTierHandler>& handler : Scenes::FindAll<SeasonPassTierHandler>())
+            shown.push_back(handler->climeTierCount);
+        for (const Ref<SeasonPassHandler>& handler : Scenes::FindAll<SeasonPassHandler>())
+            shown.push_back(handler->selectedSeasonPassIndex);
+        for (const Ref<Text>& text : shown) {
+            if (!text || !text->IsActiveAndEnabled()) continue;
+            const std::string& words = text->GetText();
+            const auto digit = std::ranges::find_if(words, [](char c) { return c >= '0' && c <= '9'; });
+            return digit == words.end() ? -1 : std::atoi(&*digit);
+        }
+        return -1;
+    });
     driver.AddProbe("season.pass_owned",
                     [] { return Asset<SeasonPassData>()->GetCurrentSeasonPassConfig().isPassPurchased; });
     // The reward cells that the floating buy-tier button lies over.

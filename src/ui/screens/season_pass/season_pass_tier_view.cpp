@@ -16,6 +16,7 @@
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/season_pass/season_pass_common.h"
 #include "ui/screens/season_pass/season_pass_views.h"
+#include "ui/screens/store/store_views.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
@@ -133,6 +134,18 @@ void SeasonPassTierHandler::ClearItems() {
     m_CurrentScrollCoroutine.Stop();
 }
 
+int SeasonPassTierHandler::ReachedTier() const {
+    // Counted from one, as the cells are: the highest open tier, or the first while none is open, as the season
+    // pass screen and home write it.
+    int reached = 1;
+    for (const auto& [index, cells] : m_TierRewardItems) {
+        const bool isOpen = std::ranges::any_of(
+            cells, [](const Ref<TierRewardItem>& cell) { return cell->SeasonPassTierConfig()->isTierUnlocked; });
+        if (isOpen) reached = std::max(reached, index + 1);
+    }
+    return reached;
+}
+
 void SeasonPassTierHandler::Preselect() {
     amount->SetText("0");
     selectedTierCount->SetText("0");
@@ -160,13 +173,12 @@ void SeasonPassTierHandler::Preselect() {
         break;
     }
 
+    climeTierCount->SetText(TierLabel(ReachedTier()));
     if (k < std::ssize(m_TierRewardItems)) {
-        climeTierCount->SetText(TierLabel(std::next(m_TierRewardItems.begin(), k)->first));
         m_EndIdx = m_StartIdx;
         subtract->SetInteractable(false);
         SetBuyButtonState();
     } else {
-        climeTierCount->SetText(TierLabel(0));
         m_StartIdx = m_EndIdx = -1;
         add->SetInteractable(false);
         subtract->SetInteractable(false);
@@ -305,8 +317,8 @@ void SeasonPassTierHandler::OnBuyClick() {
     const int total = ParsedTotal(*amount);
     if (!Asset<CurrencyScriptableData>()->HasEnoughCurrency(CurrencyType::Key, total)) {
         ViewManagerOf(ViewLayer::Main)->HideView<SeasonPassTierView>(false, false);
-        GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Currency Message", TypeId::Of<SeasonPassTierView>(),
-                                               0);
+        GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Keys In Store", TypeId::Of<SeasonPassTierView>(),
+                                               ShopTab::Keys);
         Asset(Events::LobbyCamera)->Raise(true);
         Log::Info("Returning as user doesn't have enough currency for tier purchase.");
         return;

@@ -99,6 +99,8 @@ protected:
 
 private:
     void Preselect();
+    /// The tier that the player stands on, counted from one.
+    int ReachedTier() const;
     void SetBuyButtonState();
     bool ChooseTier(int tierIndex, int& row);
     bool ReleaseTier(int tierIndex, int& row);

@@ -15,6 +15,7 @@
 #include "platform/localization/localization.h"
 #include "ui/data/ui_events.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/store/store_views.h"
 #include "ui/screens/wardrobe/wardrobe_views.h"
 #include "ui/shell/global_ui_manager.h"
 
@@ -217,8 +218,8 @@ void CharacterCustomizationHandler::OnKeyBuy() {
     const Currency* keys = KeyPrice(*m_LastCharacter);
     if (!keys) return Log::Error(":: Not Found Price Amount ::");
     if (!Asset<CurrencyScriptableData>()->HasEnoughCurrency(CurrencyType::Key, keys->count)) {
-        GlobalUI()->ShowNotEnoughCurrencyPopup(Localized("Oops"), Localized("Not Enough Currency Message"),
-                                               TypeId::Of<CharacterCustomizationView>(), 0);
+        GlobalUI()->ShowNotEnoughCurrencyPopup("Oops", "Not Enough Keys In Store",
+                                               TypeId::Of<CharacterCustomizationView>(), ShopTab::Keys);
         return ViewManagerOf(ViewLayer::Main)->HideView<CharacterCustomizationView>();
     }
     // Before the request: a refusal may be answered before the raise returns.
