@@ -497,6 +497,27 @@ TEST_F(BackendServerTest, DeletingAnAccountRemovesOnlyTheCallersOnceItsWaitingPe
     EXPECT_TRUE(player.login.NewlyCreated);
 }
 
+TEST_F(BackendServerTest, AnAccountsWaitBeforeItGoesRunsFromWhenTheServerHeardItAskedWhateverTheGameWrote) {
+    services.Backend().PatchTitleData("RemoteSettings", {{"gameSettings", {{"daysToDeleteAccount", 7}}}}, false);
+    const auto deleteAccount = [&](TestPlayer& asker) {
+        return asker.Send(ExecuteScriptRequest{"deletePlayer", {{"authCode", ""}, {"backendId", asker.Id()}}, true});
+    };
+    // A request dated a year back, as a made-up record or a clock behind writes it, and one dated a year ahead.
+    for (const int daysOff : {-365, 365}) {
+        TestPlayer asker(services);
+        const std::string asked = ToJson(AccountDeletionRequestData{Clock::UtcNow().AddDays(daysOff).Ticks()});
+        asker.Send(UpdateUserDataRequest{.Data = {{Constant::PlayerRequestToDelete, asked}}});
+        EXPECT_TRUE(deleteAccount(asker).Error) << daysOff << ": the account is kept for its week";
+        Clock::Advance(TimeSpan::FromDays(3));
+        // Written again as the game saves, the request still counts from when it was first heard.
+        asker.Send(UpdateUserDataRequest{.Data = {{Constant::PlayerRequestToDelete, asked}}});
+        Clock::Advance(TimeSpan::FromDays(4));
+        asker.SignInAgain();
+        EXPECT_FALSE(deleteAccount(asker).Error) << daysOff << ": the account goes once its week is over";
+        EXPECT_EQ(asker.ErrorOf(GetFriendsRequest()), Code::InvalidTicket) << daysOff;
+    }
+}
+
 TEST(ServiceHostTest, KeepsItsDataAcrossStartsOnAnotherPortAndDay) {
     const TemporaryFolder folder;
     const ServiceOptions options{.dataFolder = folder.Path(), .contentFolder = SmallTitle()};

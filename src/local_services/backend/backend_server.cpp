@@ -1,6 +1,7 @@
 #include "local_services/backend/backend_server.h"
 
 #include "car/garage/data/car_saved_data.h"
+#include "core/data/game_settings.h"
 #include "economy/data/spin_wheel_functions.h"
 #include "local_services/backend/earnings_governor.h"
 #include "local_services/backend/party_fellows.h"
@@ -545,6 +546,11 @@ void BackendServer::AddDataOperations() {
         const std::int64_t before = player.StoredBytes();
         for (const std::string& key : request.KeysToRemove) player.RemoveData(DataKind::User, key);
         for (const auto& [key, value] : request.Data) player.SetData(DataKind::User, key, value);
+        if (request.Data.contains(Velkor::Constant::PlayerRequestToDelete)) {
+            NoteDeletionRequest(call.realm, player, true);
+        } else if (std::ranges::count(request.KeysToRemove, Velkor::Constant::PlayerRequestToDelete) > 0) {
+            NoteDeletionRequest(call.realm, player, false);
+        }
         CountGrowth(call, player.StoredBytes() - before);
         return request.Data;
     });

@@ -140,6 +140,10 @@ void CountFalconDriftPoints(const Realm& realm, Player player, int totalBefore, 
 /// The falcon event's record as the server sees it: its points, target time and claim are the server's own; only the
 /// time of the game's last reset is taken from `written`. Refuses a record that cannot be read.
 std::string ServerFalconRecord(const Realm& realm, const Player& player, const std::string& written);
+/// Notes when the server heard the player ask for his account to be deleted, as his game writes that request
+/// (`isAsked`) or takes it back: the wait before the account goes runs from then, whatever time the game's record
+/// holds.
+void NoteDeletionRequest(const Realm& realm, Player& player, bool isAsked);
 
 /// At sign-in: gives each rented car that has gone back since the last one its post-rental offer.
 void OfferReturnedRentalCars(const Realm& realm, Player player);

@@ -14,6 +14,8 @@ namespace {
 using namespace Velkor;
 
 constexpr const char* BanStatusKey = "ModuleBanStatus";
+/// When the server heard the player ask for his account to be deleted, in ticks.
+constexpr const char* DeletionAskedKey = "AccountDeletionAskedAt";
 constexpr int64_t BanWithoutEnd = -1;
 
 /// The read-only keys that the game may write, and who may then read them.
@@ -98,7 +100,12 @@ Json DeletePlayer(FunctionCall& call, const Json&) {
     Require(request.has_value(), "The player has not asked for the account to be deleted");
     const Json& setting = call.title.GameSetting("daysToDeleteAccount");
     const double waitingDays = setting.is_number() ? setting.get<double>() : 0;
-    Require(DateTime(request->requestTime).AddDays(waitingDays) <= call.now, "The waiting period has not passed");
+    // The game's record holds its own clock, which may be wrong or made up; a request kept from before the server
+    // noted its own time has only that.
+    const auto heard = call.player.Data(DataKind::Server, DeletionAskedKey);
+    const DateTime askedAt = heard ? DateTime(call.player.Read<int64_t>(DataKind::Server, DeletionAskedKey))
+                                   : DateTime(request->requestTime);
+    Require(askedAt.AddDays(waitingDays) <= call.now, "The waiting period has not passed");
     call.player.Delete();
     return {{"deleted", true}};
 }
@@ -133,6 +140,13 @@ Json UpdateProfileAvatarId(FunctionCall& call, const Json& argument) {
 }
 
 }  // namespace
+
+void NoteDeletionRequest(const Realm& realm, Player& player, bool isAsked) {
+    if (!isAsked) return player.RemoveData(DataKind::Server, DeletionAskedKey);
+    // The first time that the server heard it: the game writes its request again as it saves.
+    if (!player.Data(DataKind::Server, DeletionAskedKey))
+        player.Write(DataKind::Server, DeletionAskedKey, realm.now.Ticks());
+}
 
 void RegisterAccountFunctions(CloudFunctions& functions) {
     functions.AddPlain(Constant::FunctionGrantDefaultInventories, GrantDefaultInventories);
