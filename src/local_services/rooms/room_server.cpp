@@ -1236,6 +1236,16 @@ bool RoomServer::MakeRoomForChannel() {
         m_ChannelHistory.erase(channel);
         return true;
     }
+    // Then those of a channel that only the address hearing the most hears: each address hears only its share, but a
+    // crowd of addresses would otherwise hear every kept channel and keep every new one out.
+    const auto crowded =
+        std::ranges::max_element(m_HeardByAddress, {}, [](const auto& each) { return each.second.size(); });
+    if (crowded == m_HeardByAddress.end()) return false;
+    for (const auto& [channel, listeners] : crowded->second) {
+        const bool isHeardElsewhere = std::ranges::any_of(
+            m_HeardByAddress, [&](const auto& other) { return &other != &*crowded && other.second.contains(channel); });
+        if (!isHeardElsewhere && m_ChannelHistory.erase(channel) > 0) return true;
+    }
     return false;
 }
 

@@ -1204,6 +1204,33 @@ TEST_F(RoomServerTest, TheAccountsOfOneAddressHearOnlyItsShareOfChannelsAndKeepN
     EXPECT_EQ(Last(2, "Subscribed")["results"], Json::array({true}));
 }
 
+TEST_F(RoomServerTest, ACrowdOfAddressesHearingEveryKeptChannelKeepsNobodysNewChannelOut) {
+    // Eight addresses of the loopback, each with the 16 guests that hear its share of 512 channels and say a line in
+    // every one: together they hear every channel whose lines are kept.
+    ConnectFrom(1, "honest", "198.51.100.1");
+    Request(1, {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 0}});
+    Request(1, {{"op", "Publish"}, {"channel", "Global"}, {"message", "hello"}});
+    for (PeerId peer = 1000; peer < 1128; ++peer) {
+        ConnectFrom(peer, fmt::format("guest{}", peer), fmt::format("127.0.{}.1", (peer - 1000) / 16 + 1));
+        std::vector<std::string> channels;
+        for (int i = 0; i < 32; ++i) channels.push_back(fmt::format("c{}-{}", peer, i));
+        Request(peer, {{"op", "Subscribe"}, {"channels", channels}, {"history", 0}});
+        for (const std::string& channel : channels)
+            Request(peer, {{"op", "Publish"}, {"channel", channel}, {"message", "x"}});
+    }
+
+    // A player elsewhere still says the first line of a new channel, and the channel that he hears keeps its lines.
+    Request(1, {{"op", "Subscribe"}, {"channels", {"Party"}}, {"history", 0}});
+    Request(1, {{"op", "Publish"}, {"channel", "Party"}, {"message", "ready?"}});
+    EXPECT_TRUE(Take(1, "PublishFailed").empty());
+    ConnectFrom(2, "friend", "203.0.113.5");
+    Request(2, {{"op", "Subscribe"}, {"channels", {"Global", "Party"}}, {"history", 10}});
+    const std::vector<Json> history = Take(2, "ChannelMessages");
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0]["messages"], Json::array({"hello"}));
+    EXPECT_EQ(history[1]["messages"], Json::array({"ready?"}));
+}
+
 TEST_F(RoomServerTest, AFloodOfJoinsAndLeavesOfAChannelReachesItsSubscribersAsACountNowAndThen) {
     for (PeerId peer = 1; peer <= 50; ++peer) {
         Connect(peer, fmt::format("listener{}", peer));
