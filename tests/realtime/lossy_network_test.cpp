@@ -87,6 +87,33 @@ TEST(LossyLinkTest, AReliableMessageWaitsLittleLongerThanItsLinkWasLost) {
     EXPECT_LT(longest, 7.5) << "seconds that a message waited";
 }
 
+// A game asks for a connection while its link is dark, as it does on its way back from a game whose link it gave up:
+// the request reaches the server within a moment of the link's return, where its tries went out ever further apart, and
+// after 4 s of darkness the next came 3.5 s after the link was back.
+TEST(LossyLinkTest, AConnectionAskedForInTheDarkIsMadeAsSoonAsTheLinkIsBack) {
+    using namespace std::chrono;
+    DatagramHost server({.address = "127.0.0.1", .timeoutSeconds = 60});
+    Testing::LossyRelay relay(server.Port(), {.lossShare = 0, .maxDelayMilliseconds = 0});
+    DatagramHost client({.timeoutSeconds = 10});
+    relay.SetCut(true);
+    ASSERT_TRUE(client.Connect("127.0.0.1", relay.Port()));
+    const auto start = steady_clock::now();
+    const auto now = [&] { return duration<double>(steady_clock::now() - start).count(); };
+    std::optional<double> connectedAt;
+    while (!connectedAt && now() < 12) {
+        relay.SetCut(now() < 4);
+        while (server.Poll()) {
+        }
+        while (const std::optional<DatagramEvent> event = client.Poll()) {
+            ASSERT_EQ(event->kind, DatagramEvent::Kind::Connected);
+            connectedAt = now();
+        }
+        std::this_thread::sleep_for(milliseconds(2));
+    }
+    ASSERT_TRUE(connectedAt);
+    EXPECT_LT(*connectedAt - 4, 1.5) << "seconds from the link's return";
+}
+
 // Phones go from the lobby to a game while their links are dark: the master server never hears them close, and keeps
 // those connections until the game server takes each player in on his new one. What the master server then says on an
 // old connection goes to the phone's old socket, and the new connection never hears it.

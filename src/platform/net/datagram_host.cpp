@@ -196,11 +196,16 @@ struct DatagramHost::State {
     }
 
     /// Keeps the wait for each reliable message's next try within LongestResendMilliseconds, or two round trips,
-    /// and has the library look at the peer's messages when the earliest of them falls due.
+    /// and has the library look at the peer's messages when the earliest of them falls due. A connection request, for
+    /// which no round trip is known yet, is asked again at that pace too: one made in a blackout would otherwise go out
+    /// again 2 and then 4 s apart, and reach the server seconds after the link came back.
     void CapResends() {
         for (ENetPeer* link = host->peers; link < host->peers + host->peerCount; ++link) {
-            if (link->state != ENET_PEER_STATE_CONNECTED || enet_list_empty(&link->sentReliableCommands)) continue;
-            const enet_uint32 longest = std::max(LongestResendMilliseconds, 2 * link->roundTripTime);
+            const bool isAsking = link->state == ENET_PEER_STATE_CONNECTING;
+            if ((link->state != ENET_PEER_STATE_CONNECTED && !isAsking) || enet_list_empty(&link->sentReliableCommands))
+                continue;
+            const enet_uint32 longest =
+                isAsking ? LongestResendMilliseconds : std::max(LongestResendMilliseconds, 2 * link->roundTripTime);
             for (ENetListIterator entry = enet_list_begin(&link->sentReliableCommands);
                  entry != enet_list_end(&link->sentReliableCommands); entry = enet_list_next(entry)) {
                 auto* command = reinterpret_cast<ENetOutgoingCommand*>(entry);
