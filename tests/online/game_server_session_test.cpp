@@ -234,5 +234,68 @@ TEST_F(GameServerSessionTest, ARemoteCloseInPlaySaysWhyOnce) {
     Asset<GameStateScriptableData>()->SetGameState(GameState::Garage);
 }
 
+// The game gives a game server's silent link up long before the server does, which keeps the player in his race or
+// chase until a new connection of his arrives: so the game goes back to the master server by itself, behind the popup
+// of the lost game. Nobody waits for that connection, so it shows no spinner until somebody does, and losing it too
+// while the popup stands shows no popup more.
+TEST_F(GameServerSessionTest, AGameLinkGivenUpForSilenceGoesBackToTheMasterServerUnseen) {
+    int popups = 0;
+    Action<> okay;
+    std::vector<bool> spinner;
+    Owner listener;
+    Asset<ShowDisconnectedFromGameMessageEvent>()->AddListener(
+        &listener, [&](const ShowDisconnectedFromGameMessageArgs& args) { ++popups, okay = args.okAction; });
+    Asset(Events::Processing)->AddListener(&listener, [&spinner](bool shown) { spinner.push_back(shown); });
+    int attempts = 0;
+    Client().OnClientStateChanged.Add(&listener, [&attempts](Rt::ClientState, Rt::ClientState current) {
+        attempts += current == ConnectingToMasterServer;
+    });
+    Asset<GameStateScriptableData>()->SetGameState(GameState::Gameplay);
+    const auto loseTheGame = [] {
+        Client().OnClientStateChanged(ConnectedToGameServer, DisConnected);
+        Manager()->OnDisconnected(Rt::DisconnectReason::Timeout);
+    };
+    // The player taps Okay, and is home; he closes what the lobby would have used.
+    const auto goHome = [this, &okay] {
+        Asset<GameStateScriptableData>()->SetGameState(GameState::Garage);
+        okay();
+        Client().DisConnect();
+        Play("wait probe online.state == DisConnected");
+    };
+
+    loseTheGame();
+    Play("wait probe online.state == ConnectedToMasterServer");
+    EXPECT_EQ(popups, 1);
+    EXPECT_THAT(spinner, IsEmpty());
+    // The lobby, asking now, finds the connection made.
+    ConnectToMaster();
+    // Its link is lost too, before the player has left the popup.
+    Client().OnClientStateChanged(ConnectedToMasterServer, DisConnected);
+    Manager()->OnDisconnected(Rt::DisconnectReason::Timeout);
+    EXPECT_EQ(popups, 1);
+    goHome();
+
+    // Somebody asks while the return's connection is under way: he waits for it behind the spinner, as for his own.
+    Asset<GameStateScriptableData>()->SetGameState(GameState::Gameplay);
+    loseTheGame();
+    ASSERT_EQ(Client().GetClientState(), ConnectingToMasterServer);
+    ConnectToMaster();
+    EXPECT_THAT(spinner, ElementsAre(true, false));
+    EXPECT_EQ(popups, 2);
+    goHome();
+
+    // A master server that refuses the player ends the return: nothing more is tried, or shown.
+    Client().masterServerConnectionConfig.connectionRequest.serverVersion = "0.1";
+    Asset<GameStateScriptableData>()->SetGameState(GameState::Gameplay);
+    loseTheGame();
+    ASSERT_EQ(Client().GetClientState(), ConnectingToMasterServer);
+    attempts = 0;
+    Play("wait probe online.state == DisConnected\nwait 3");
+    EXPECT_EQ(attempts, 0);
+    EXPECT_EQ(popups, 3);
+    EXPECT_THAT(spinner, SizeIs(2));
+    goHome();
+}
+
 }  // namespace
 }  // namespace NORV::Velkor

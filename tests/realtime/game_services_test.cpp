@@ -3447,6 +3447,69 @@ TEST_F(ChallengeTest, BothGamesHearTheOneResultThatTheServerSawWhateverEachSawOf
     EXPECT_FALSE(Claim(loser));
 }
 
+// A racer's link goes dark on his way to the target, and his game gives it up and comes back to the master server on a
+// new connection of his account, as it does after 10 s of silence. The server, which would hold the silent link for its
+// whole allowance, lets it go as the new one is taken and settles the race at once as his leaving: the rival who stayed
+// wins and is paid once, whether the racer reached the target unseen or was ahead short of it, and his word back in
+// the game changes nothing. A win that the server saw before the dark stands.
+TEST_F(ChallengeTest, ARacerWhoComesBackFromADarkLinkOnANewConnectionHasHisRaceSettledAtOnce) {
+    const auto winnerOf = [](const CompleteChallengeRpc& result) {
+        return result.winnersIds.IsEmpty() ? std::string() : result.winnersIds[0].ToString();
+    };
+    struct Race {
+        const char* what;
+        /// Steps of 6 m, a tenth of a second each, that the server sees of the 300 m.
+        int seenSteps = 0;
+        bool reachesTheTargetInTheDark = false;
+        bool isHisWin = false;
+    };
+    for (const Race& race : {Race{"seen at the target", 50, false, true}, Race{"at the target unseen", 40, true, false},
+                             Race{"ahead, short of the target", 40, false, false}}) {
+        OnlinePlayer& rival = InGame();
+        Testing::LossyRelay relay(port, {.lossShare = 0, .maxDelayMilliseconds = 0});
+        OnlinePlayer& racer = InGameThrough(relay);
+        const Ref<Puppet> car = OnTheStarts(racer, rival);
+        const Vector3 start = car->Object().Position(), target(3.7f, 0, -120);
+        Agree(racer, rival, 0);
+        racer.game.Next<ChallengeStartNotificationRpc>();
+        Skip(11);
+        for (int step = 1; step <= race.seenSteps; ++step) {
+            Skip(0.1);
+            car->Object().SetPosition(Lerp(start, target, step / 50.0f));
+            racer.Settle();
+            rival.Settle();
+        }
+        // Dark: his arrival, his game's end of the race and its closing of the link reach nobody.
+        relay.SetCut(true);
+        Skip(1);
+        if (race.reachesTheTargetInTheDark) car->Object().SetPosition(target);
+        Testing::RunFrames(6);
+        racer.Game().CompleteChallenge(0, {racer.Id()});
+        racer->DisConnect();
+        Await([&] { return racer.IsIn(ClientState::DisConnected); });
+        rival.Settle();
+        EXPECT_EQ(rival.game.Count<CompleteChallengeRpc>(), race.isHisWin ? 1 : 0) << race.what;
+        if (!race.isHisWin) EXPECT_FALSE(Claim(rival)) << race.what;
+
+        // The link is back, and his game on the master server: the race is settled by then.
+        relay.SetCut(false);
+        racer.ConnectToLobby();
+        rival.Settle();
+        ASSERT_EQ(rival.game.Count<CompleteChallengeRpc>(), 1) << race.what;
+        const OnlinePlayer& winner = race.isHisWin ? racer : rival;
+        EXPECT_EQ(winnerOf(rival.game.Next<CompleteChallengeRpc>()), winner.Id()) << race.what;
+        EXPECT_TRUE(Claim(race.isHisWin ? racer : rival)) << race.what;
+        racer.Join(gameId);
+        racer.Game().CompleteChallenge(0, {racer.Id()});
+        racer.Settle();
+        rival.Settle();
+        EXPECT_FALSE(Claim(racer)) << race.what;
+        EXPECT_FALSE(Claim(rival)) << race.what;
+        racer->DisConnect();
+        Await([&] { return racer.IsIn(ClientState::DisConnected); });
+    }
+}
+
 TEST_F(ChallengeTest, ABurstOfLossTakesNoWinFromTheCarThatDroveOn) {
     OnlinePlayer& loser = InGame();
     Testing::LossyRelay relay(port);

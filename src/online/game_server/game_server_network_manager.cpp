@@ -1,5 +1,7 @@
 #include "online/game_server/game_server_network_manager.h"
 
+#include <chrono>
+
 #include "backend/data/backend_events.h"
 #include "backend/data/backend_player.h"
 #include "backend/data/friends.h"
@@ -39,6 +41,10 @@ constexpr int LeaderProfileAttempts = 6;
 constexpr int SecondsPerDay = 86'400;
 /// A join that this client refuses itself: a police player cannot enter a game for drifters only.
 constexpr char PoliceNotAllowedCode[] = "POLICE_NOT_ALLOWED";
+/// A game server holds a silent link for 40 s, and the game gives its own end up after 10 s: for the 30 s between, only
+/// a new connection of the player tells the server that he has gone.
+constexpr double ReturnSeconds = 30;
+constexpr double ReturnRetryMilliseconds = 1000;
 
 bool IsSuccess(std::string_view code) {
     return code == Rt::ServerCode::Success;
@@ -178,6 +184,7 @@ void GameServerNetworkManager::OnBackendLogin(const LoginResult& login) {
 
 void GameServerNetworkManager::OnStateChanged(ClientState last, ClientState current) {
     Log::Info("Gameserver Last state {0} :: {1}", last, current);
+    if (current == DisConnected) m_HasLeftGameServer = last == ConnectedToGameServer;
     // The players of one game talk on the game's own channel.
     if (current == ConnectedToGameServer && last != ConnectedToGameServer) {
         m_VoiceChannelGame = JoinedRoom().gameId.empty() ? "" : VoiceService::GameChannel(JoinedRoom().gameId);
@@ -186,7 +193,7 @@ void GameServerNetworkManager::OnStateChanged(ClientState last, ClientState curr
         VoiceService::LeaveGameChannel(std::exchange(m_VoiceChannelGame, ""));
     }
     const bool isConnecting = current == ConnectingToMasterServer || current == ConnectingToGameServer;
-    if (!m_IsProcessingViewShown && isConnecting) {
+    if (!m_IsProcessingViewShown && isConnecting && !IsReturningUnasked()) {
         m_IsProcessingViewShown = true;
         Asset(Events::Processing)->Raise(true);
     }
@@ -238,6 +245,13 @@ void GameServerNetworkManager::OnConnectToMasterServer(const ConnectToMasterServ
         m_ConnectToMasterServerEventArg = request;
         m_NetworkClientController->Connect(GetConnectNetworkPlayer(), m_BackendPlayer->Value().SessionTicket(),
                                            Rt::ServerConnection::MasterServer);
+        return;
+    }
+    // The attempt under way, such as the way back after a game's lost link, answers it as it ends; somebody waits for
+    // it now.
+    if (m_NetworkClientController && state == ConnectingToMasterServer) {
+        m_ConnectToMasterServerEventArg = request;
+        if (!std::exchange(m_IsProcessingViewShown, true)) Asset(Events::Processing)->Raise(true);
         return;
     }
     Log::Error("Already connected to master server or in connecting state.");
@@ -309,6 +323,25 @@ void GameServerNetworkManager::OnDisconnected(Rt::DisconnectReason cause) {
     std::string serverCause =
         m_NetworkClientController ? m_NetworkClientController->LastReceivedDisconnectionCause : "";
 
+    if (IsReturningUnasked()) {
+        // The popup of the lost game is up already. A server that refuses the player, or a player who closes the
+        // connection himself, ends the return; the lost link's silence lets it try again.
+        Log::Info("The master server was not reached on the way back from the game: {0} {1}", cause, serverCause);
+        if (cause == DisconnectReason::ClosedByRemote || cause == DisconnectReason::ClosedLocally)
+            m_IsReturning = false;
+        if (m_NetworkClientController) m_NetworkClientController->LastReceivedDisconnectionCause.clear();
+        return FailPendingRequests("");
+    }
+    // Somebody waits for the return's connection now: its end is told as that of any other.
+    m_IsReturning = false;
+    if (m_IsGameLostPopupShown) {
+        // The player is on his way home from the game that he lost, where the lobby finds the master server afresh.
+        Log::Info("The master server's link was lost before the player left the lost game: {0} {1}", cause,
+                  serverCause);
+        if (m_NetworkClientController) m_NetworkClientController->LastReceivedDisconnectionCause.clear();
+        return FailPendingRequests(serverCause);
+    }
+
     if (cause == DisconnectReason::ClosedLocally) {
         Log::Info("Connection closed by player.");
         return FailPendingRequests("");
@@ -334,9 +367,16 @@ void GameServerNetworkManager::OnDisconnected(Rt::DisconnectReason cause) {
         return FailPendingRequests(serverCause);
     }
     FailPendingRequests(serverCause);
+    const bool isReturning = cause == DisconnectReason::Timeout && m_HasLeftGameServer;
+    if (isReturning) {
+        m_IsReturning = true;
+        StartTask(this, ReturnToMasterServer());
+    }
     if (m_ShouldIgnoreDisconnectPopup) return;
     Log::Error("Disconnected from game server with reason: {}", cause);
+    m_IsGameLostPopupShown = isReturning;
     ShowDisconnectPopup("", {this, [this] {
+                                 m_IsGameLostPopupShown = false;
                                  if (m_GameState->Value().gameState != GameState::Gameplay) return;
                                  Log::Info("Returning to garage after disconnected.");
                                  if (const auto scenes = GetManager<GameSceneManager>()) scenes->LoadBackToGarage();
@@ -345,6 +385,38 @@ void GameServerNetworkManager::OnDisconnected(Rt::DisconnectReason cause) {
 
 void GameServerNetworkManager::ShowDisconnectPopup(std::string message, Action<> okAction) {
     m_ShowDisconnectedFromGameMessage->Raise({std::move(message), std::move(okAction)});
+}
+
+bool GameServerNetworkManager::IsReturningUnasked() const {
+    return m_IsReturning && !m_ConnectToMasterServerEventArg;
+}
+
+// The game server knows only that a link is silent, and keeps a silent player in his game, his race or his chase
+// for its whole allowance. A new connection of his, proven by his ticket, ends the old one at once, and the server
+// settles what he was in as his leaving; so the game goes back to the master server as soon as it gives up the link,
+// and tries again while the link is dark, for as long as the server may still hold it.
+Routine GameServerNetworkManager::ReturnToMasterServer() {
+    using SteadyClock = std::chrono::steady_clock;
+    const SteadyClock::time_point until = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                                                   std::chrono::duration<double>(ReturnSeconds));
+    while (m_IsReturning && m_NetworkClientController) {
+        const ClientState state = State();
+        if (state != None && state != DisConnected) break;
+        if (SteadyClock::now() >= until) {
+            Log::Info("[GameServerNetworkManager] The master server was not reached after the game's lost link");
+            break;
+        }
+        Log::Info("[GameServerNetworkManager] Back to the master server after the game server's link was lost");
+        m_NetworkClientController->Connect(GetConnectNetworkPlayer(), m_BackendPlayer->Value().SessionTicket(),
+                                           Rt::ServerConnection::MasterServer);
+        co_await Until([this] { return !m_IsReturning || State() != ConnectingToMasterServer; });
+        if (State() == ConnectedToMasterServer) {
+            Log::Info("[GameServerNetworkManager] Back on the master server after the game server's link was lost");
+            break;
+        }
+        co_await Milliseconds(ReturnRetryMilliseconds);
+    }
+    m_IsReturning = false;
 }
 
 void GameServerNetworkManager::OnServerShutdownNotificationResponse(const Rt::ServerShutdownNotificationRpc&) {
@@ -364,6 +436,7 @@ void GameServerNetworkManager::OnGameStateChanged(GameState state) {
     m_PlayerConfig->Value().joinedGameServerRoom.reset();
     // However the player came home, the next game's popups are shown again.
     m_ShouldIgnoreDisconnectPopup = false;
+    m_IsGameLostPopupShown = false;
     // A player sent home by a popup may still be in the game that is closing; the lobby needs the master server.
     if (State() == ConnectedToGameServer) m_NetworkClientController->DisConnect();
 }

@@ -178,6 +178,11 @@ private:
     /// Every request still waiting fails: the connection it needed has gone.
     void FailPendingRequests(const std::string& errorCode);
     void ShowDisconnectPopup(std::string message, Action<> okAction);
+    /// After the game server's link was given up for its silence: see ReturnToMasterServer.
+    Routine ReturnToMasterServer();
+    /// Whether the connection now under way is the return's alone, which nobody waits for: it shows no spinner, and
+    /// its failure no popup.
+    bool IsReturningUnasked() const;
 
     Asset<GameServerEventCollection> m_Requests;
     Asset<BackendLoginScriptableEvent> m_BackendLogin;
@@ -214,6 +219,12 @@ private:
     std::string m_VoiceChannelGame;
 
     bool m_IsProcessingViewShown = false;
+    /// The last state that the client left was the game server's.
+    bool m_HasLeftGameServer = false;
+    /// A return to the master server is under way; see IsReturningUnasked for whether somebody waits for it.
+    bool m_IsReturning = false;
+    /// The popup of a game whose link was given up for silence stands, and the return's connection is behind it.
+    bool m_IsGameLostPopupShown = false;
     bool m_ShouldIgnoreDisconnectPopup = false;
     std::string m_DisconnectMessage;
     /// The properties' answer of the game server failed; one more request is under way.
