@@ -541,6 +541,8 @@ constexpr double ChallengeOfferSeconds = 120;
 constexpr double ChallengeRecordSeconds = 600;
 /// Invitations and records of one room.
 constexpr size_t MostChallengeEntries = 256;
+/// The invitations that one member leaves waiting: those of every member of the largest room fit in what it keeps.
+constexpr long MostInvitationsPerMember = 8;
 
 /// The argument of that type at that place, or null.
 const Json* TypedArg(const Json& args, size_t index, std::string_view type) {
@@ -627,6 +629,15 @@ bool RoomServer::VouchForChallenge(Room& room, const Member& sender, const std::
     if (method == "ChallengePlayerRpc") {
         const std::optional<int> type = IntArg(args, 0, "enum");
         if (!type || !target || target->nickname == sender.nickname) return true;
+        // A member's invitation takes the place of his earlier one to that player, and his oldest make way beyond a
+        // few: one member's flood of them, each within the pace of his calls, would otherwise fill the room's
+        // invitations and keep every other pair's challenge from counting.
+        const auto bySender = [&](const Invitation& entry) { return entry.from == sender.nickname; };
+        std::erase_if(room.invitations, [&](const Invitation& entry) {
+            return bySender(entry) && entry.to == target->nickname && entry.type == *type;
+        });
+        if (std::ranges::count_if(room.invitations, bySender) >= MostInvitationsPerMember)
+            room.invitations.erase(std::ranges::find_if(room.invitations, bySender));
         if (room.invitations.size() >= MostChallengeEntries) return true;
         room.invitations.push_back({sender.nickname, target->nickname, *type, now});
         return true;

@@ -643,6 +643,29 @@ TEST_F(RoomServerTest, AnInvitationThatIsAcceptedUnaskedGoesOnlyInARoomMadeForAC
     EXPECT_EQ(Take(3, "Rpc").size(), 2u);
 }
 
+TEST_F(RoomServerTest, OneMembersFloodOfChallengesKeepsNoOtherPairsChallengeFromCounting) {
+    ThreeInARoom("amal", "badr");
+    for (const auto& [peer, nickname] : {std::pair{4, "griefer"}, std::pair{5, "other"}}) {
+        Connect(peer, nickname);
+        Request(peer, {{"op", "JoinRoom"}, {"name", "Room"}});
+        Instantiate(peer, peer * 1000 + 1);
+    }
+    // For two minutes, every member challenged as fast as the room lets one member call another.
+    for (int second = 100; second < 230; ++second) {
+        server.Update(second);
+        for (const int actor : {1, 2, 3, 5}) Invite(4, actor);
+    }
+    EXPECT_TRUE(Take(4, "RpcFailed").empty()) << "each call within the room's pace";
+
+    // Two others' challenge, invited, agreed, started and raced, still pays its winner.
+    Invite(2, 3);
+    Agree(3, "amal", "badr");
+    Start(0, {2, 3});
+    server.Update(400);
+    Complete(2, 0, "amal", 3);
+    EXPECT_EQ(paid, (std::vector<std::string>{"amal 0"}));
+}
+
 TEST_F(RoomServerTest, AChallengeConcededOrLeftBeforeItCouldHaveBeenRacedPaysNobody) {
     // Second accounts that agree, and concede or leave at once, again and again.
     ThreeInARoom("farmer", "mule");
