@@ -117,6 +117,27 @@ TEST(NorvInAppChat, AnAnnouncementNamesItsSenderAndABanIsAnnouncedByAModeratorAl
     Asset<RemoteSettingsData>()->remoteSettings.gameSettings.LiveOpsAdminBackendIDList.clear();
 }
 
+TEST(NorvInAppChat, AChallengeRoomIsClosedInTheChatByWhoeverInvitedToItAlone) {
+    NorvInAppChat chat(Chat::AddChatClient(*SceneObject::Create("Chat")));
+    const auto announce = [&](const std::string& senderId, const ChannelAnnouncementConfig& config) {
+        ChannelAnnouncementMessage sent;
+        sent.SetAnnouncementMessage(config);
+        Chat::IChatListener& listener = chat;
+        listener.OnChannelTextMessage("Global",
+                                      {Crypto::NewGuid(), senderId, senderId, DateTime::UtcNow(), ToJson(sent), ""});
+    };
+    announce("A", ChallengeRoomInviteConfig{.roomName = "dunes-7", .challengeModeType = "DriftPoint"});
+    // Another player says that room is closed, which would grey out the invitation in every game; then its own.
+    announce("B", ChallengeRoomClosedConfig{.roomName = "dunes-7"});
+    announce("A", ChallengeRoomClosedConfig{.roomName = "dunes-7"});
+    std::vector<std::string> heard;
+    for (const ChatMessagePtr& message : chat.ChannelMessages().at("Global")) {
+        heard.push_back(message->senderId + " " +
+                        EnumName(dynamic_cast<const ChannelAnnouncementMessage&>(*message).announcementType));
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"A ChallengeRoomInvite", "A ChallengeRoomClosed"}));
+}
+
 /// This process plays one game, in real time, against services that others can reach too.
 class SharedChatTest : public GameTest {
 protected:

@@ -185,6 +185,10 @@ void RelayInAppChat::OnGetMessages(const std::string& channel, const std::vector
             Log::Warning("A ban announced by {}, who is no moderator, is dropped", sender);
             continue;
         }
+        if (ClosesAnothersRoom(*message, channelMessages[channel])) {
+            Log::Warning("{} closes a challenge room that another invited to; it is dropped", sender);
+            continue;
+        }
         channelMessages[channel].push_back(message);
         onChannelMessage.Invoke(channel, message);
     }

@@ -204,6 +204,8 @@ void NorvInAppChat::OnChannelTextMessage(const std::string& channel, const Chat:
     // The server keeps fewer than are looked through here.
     constexpr size_t LatestLooked = 64;
     std::vector<ChatMessagePtr>& lines = channelMessages[channel];
+    if (ClosesAnothersRoom(*message, lines))
+        return Log::Warning("{} closes a challenge room that another invited to; it is dropped", record.senderUserId);
     const auto latest = lines.end() - static_cast<std::ptrdiff_t>(std::min(lines.size(), LatestLooked));
     if (std::any_of(latest, lines.end(),
                     [&](const ChatMessagePtr& held) { return held->messageId == record.messageId; }))

@@ -81,6 +81,21 @@ bool NameAnnouncer(ChatMessage& message) {
     return announcement->NameItsSender(isModerator);
 }
 
+bool ClosesAnothersRoom(const ChatMessage& message, const std::vector<ChatMessagePtr>& channel) {
+    const auto* closing = dynamic_cast<const ChannelAnnouncementMessage*>(&message);
+    if (!closing || closing->announcementType != ChannelAnnouncementType::ChallengeRoomClosed) return false;
+    const std::optional<ChannelAnnouncementConfig> config = closing->GetAnnouncementMessage();
+    const auto* closed = config ? std::get_if<ChallengeRoomClosedConfig>(&*config) : nullptr;
+    if (!closed) return false;
+    return std::ranges::any_of(channel, [&](const ChatMessagePtr& held) {
+        const auto* invitation = dynamic_cast<const ChannelAnnouncementMessage*>(held.get());
+        if (!invitation || invitation->announcementType != ChannelAnnouncementType::ChallengeRoomInvite) return false;
+        const std::optional<ChannelAnnouncementConfig> invited = invitation->GetAnnouncementMessage();
+        const auto* room = invited ? std::get_if<ChallengeRoomInviteConfig>(&*invited) : nullptr;
+        return room && room->roomName == closed->roomName && invitation->senderId != message.senderId;
+    });
+}
+
 ChatMessagePtr ChatMessageJsonConverter::DeSerializeMessage(std::string_view json) {
     return ReadTypedMessage<ChatMessage, ChatMessageType>(json);
 }

@@ -139,6 +139,10 @@ DECLARE_JSON(ChannelAnnouncementMessage);
 /// message that nobody is to be shown; any other kind of message is left as it is.
 bool NameAnnouncer(ChatMessage& message);
 
+/// Whether the message closes a challenge room to which an invitation among the channel's messages shows another
+/// player inviting: a room is closed only by whoever invited to it.
+bool ClosesAnothersRoom(const ChatMessage& message, const std::vector<ChatMessagePtr>& channel);
+
 namespace ChatMessageJsonConverter {
 /// Null for a JSON null. Throws JsonError for anything that is not one of the records above.
 ChatMessagePtr DeSerializeMessage(std::string_view json);
