@@ -5,6 +5,7 @@
 #include "car/garage/data/car_events.h"
 #include "car/garage/data/car_rental.h"
 #include "car/garage/data/car_saved_data.h"
+#include "car/garage/presentation/car_lod.h"
 #include "car/garage/presentation/car_lod_parts.h"
 #include "car/garage/presentation/police_car_controller.h"
 #include "core/data/player_actor_data.h"
@@ -93,6 +94,29 @@ std::vector<Rect> ScreenBoxes(SceneObject& object) {
         if (high.x > low.x && high.y > low.y) boxes.push_back(Rect::FromCorners(low, high));
     }
     return boxes;
+}
+
+/// Percent of the screen's box of a part's pieces that the character's boxes overlap, from either side; -1 while
+/// nothing of the part is in sight.
+int PercentUnderCharacter(CarVisualPartType type) {
+    const auto pieces = ShownCar().visualPartLodComponents.find(type);
+    const Ref<SceneObject> character = Asset<PlayerActorData>()->Value().garageCharacter;
+    if (pieces == ShownCar().visualPartLodComponents.end() || !Camera::Main()) return -1;
+    std::vector<Rect> part;
+    for (const Ref<CarLodComponent>& piece : pieces->second)
+        std::ranges::copy(ScreenBoxes(piece->Object()), back_inserter(part));
+    const std::vector<Rect> covers = character && character->IsActive() ? ScreenBoxes(*character) : std::vector<Rect>{};
+    float area = 0, covered = 0;
+    for (const Rect& box : part) {
+        area += box.width * box.height;
+        float most = 0;
+        for (const Rect& cover : covers) {
+            const Vector2 low = glm::max(box.Min(), cover.Min()), high = glm::min(box.Max(), cover.Max());
+            if (high.x > low.x && high.y > low.y) most = std::max(most, (high.x - low.x) * (high.y - low.y));
+        }
+        covered += most;
+    }
+    return area > 0 ? int(std::round(100 * covered / area)) : -1;
 }
 
 /// Percent of what an object shows on the screen that lies under something of the interface that is drawn there,
@@ -206,6 +230,9 @@ void AddGarageProbes(Driver& driver) {
     driver.AddProbe("garage.car_behind", [] { return PercentUnderInterface(ShownCar().ObjectRef()); });
     driver.AddProbe("garage.character_behind",
                     [] { return PercentUnderInterface(Asset<PlayerActorData>()->Value().garageCharacter); });
+    // The part that the player chooses stands clear of the character.
+    for (const CarVisualPartType type : EnumValues<CarVisualPartType>())
+        driver.AddProbe("garage.under_character." + EnumName(type), [type] { return PercentUnderCharacter(type); });
 }
 
 }  // namespace NORV::Testing

@@ -1,5 +1,6 @@
 #include "ui/screens/workshop/parts/part_list_views.h"
 
+#include "car/garage/data/car_events.h"
 #include "economy/data/currency_data.h"
 #include "platform/audio/audio.h"
 #include "platform/localization/localization.h"
@@ -99,11 +100,21 @@ void PartListView::OnBack() {
 }
 
 void CarVisualPartView::OnViewShown() {
-    InitializeVisualParts(CarVisualPartType::Hood);
+    Open(CarVisualPartType::Hood);
 }
 
 void CarVisualPartView::OnDataShown(const CarVisualPartViewData& data) {
-    InitializeVisualParts(data.carVisualPartType);
+    Open(data.carVisualPartType);
+}
+
+void CarVisualPartView::Open(CarVisualPartType type) {
+    // A part is chosen through a camera close to the car, where the character, wherever he stands, may hide it.
+    Asset(Events::ToggleCharacterVisual)->Raise(false);
+    InitializeVisualParts(type);
+}
+
+void CarVisualPartView::OnViewHidden() {
+    Asset(Events::ToggleCharacterVisual)->Raise(true);
 }
 
 void CarsRimsView::OnViewShown() {

@@ -44,6 +44,10 @@ protected:
     /// Lists the bonnets.
     void OnViewShown() override;
     void OnDataShown(const CarVisualPartViewData& data) override;
+    void OnViewHidden() override;
+
+private:
+    void Open(CarVisualPartType type);
 };
 
 class CarsRimsView final : public PartListView {
