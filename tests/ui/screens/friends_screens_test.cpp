@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "backend/data/backend_player.h"
 #include "core/data/variables.h"
 #include "platform/canvas/canvas.h"
@@ -7,6 +9,7 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
+#include "platform/scene/scene.h"
 #include "social/data/in_app_chat_service.h"
 #include "support/game_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
@@ -212,6 +215,38 @@ TEST_P(FriendsLookTest, ADroppedLinesMarkFitsBesideItsAge) {
     }
     service.onPrivateMessagesDropped.Invoke(sara.friendBackendId, {"first"});
     Play("wait 1.5\nexpect fits");
+}
+
+// Where the glyphs of a text begin, on the side on which the game's language reads.
+float ReadingStart(Text& text) {
+    const std::vector<Rect> glyphs = text.RangeRects(0, text.CharacterCount());
+    const Affine2 toWorld = text.Rectangle().LocalToWorld();
+    float left = std::numeric_limits<float>::infinity(), right = -left;
+    for (const Rect& glyph : glyphs) {
+        const Rect placed = toWorld.Around(glyph);
+        left = std::min(left, placed.Min().x);
+        right = std::max(right, placed.Max().x);
+    }
+    return Localization::IsRightToLeft() ? right : left;
+}
+
+// An id is written left to right in either language, but stands under its player's name: in the Arabic game a gift's
+// sender id and a friend's id stood at the far side of their row, beside the gift's items.
+TEST_P(FriendsLookTest, AnIdStandsUnderItsPlayersName) {
+    FriendProfile sara{.friendBackendId = "45D06D2B5E438F88", .friendName = "Sara", .friendType = FriendType::Friend};
+    card->InitializeItem(sara, Row(), Row());
+    card->Object().SetActive(true);
+    Play("wait 1");
+    EXPECT_NEAR(ReadingStart(*card->playerId), ReadingStart(*card->playerName), 2) << "the friend's card";
+
+    Play(
+        "tap Back\nwait view HomeView\nserver gift gift-pack-welcome 40\nrestart\nwait view HomeView\n"
+        "wait gone SceneLoaderView\ntap Gifts\nwait view ClaimDonationView\nwait text \"VELKOR\"\nwait 0.5");
+    const std::vector<Ref<DonationContentItem>> gifts = Scenes::FindAll<DonationContentItem>();
+    ASSERT_FALSE(gifts.empty());
+    for (const Ref<DonationContentItem>& gift : gifts) {
+        EXPECT_NEAR(ReadingStart(*gift->senderId), ReadingStart(*gift->senderName), 2) << "a gift's sender";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FriendsLookTest,

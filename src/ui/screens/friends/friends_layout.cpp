@@ -42,7 +42,7 @@ void BuildFriendRow(SceneObject& cell) {
     const Box nameRow = words.Row(Space::Tight);
     item.friendName = nameRow.PlayerName().Bold();
     item.messageBadge = NotificationBadgeHandler::AddTo(nameRow.Object(), nameRow.Badge());
-    item.friendId = words.Caption().Unmirrored();
+    item.friendId = words.Caption().Unmirrored().AlignSelf(Align::Start);
     const Box presence = words.Row(Space::Tight);
     item.onlineLabel = presence.Row(Space::Tight).Named("OnlineLabel");
     Box(*item.onlineLabel).Swatch(Palette::Good, Size::Tiny);
@@ -109,7 +109,7 @@ Ref<FriendPlayerProfile> BuildProfileCard(Box body) {
     card.backgroundProfileModel = AddProfileCard(header, Size::Small);
     const Box words = header.Column(Space::None).Grow();
     card.playerName = words.PlayerName().Bold();
-    card.playerId = words.Caption().Unmirrored();
+    card.playerId = words.Caption().Unmirrored().AlignSelf(Align::Start);
     // The career badge stands by the status, so that the id keeps the width of the name.
     const Box status = words.Row(Space::Tight);
     card.onlineLabel = status.Caption("Online").Tinted(Palette::Good).Hidden();
@@ -172,7 +172,7 @@ void BuildDonationRow(SceneObject& cell) {
     item.profilePicture = AddProfilePicture(card, Size::Small);
     const Box words = card.Column(Space::None).Grow();
     item.senderName = words.PlayerName().Bold();
-    item.senderId = words.Caption().Unmirrored();
+    item.senderId = words.Caption().Unmirrored().AlignSelf(Align::Start);
     item.expiryText = words.Label().Named("GiftTimeLeft");
     const Box rewards = card.Row(Space::Tight);
     for (int slot = 0; slot < 3; ++slot) {
