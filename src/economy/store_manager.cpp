@@ -37,7 +37,11 @@ void ForgetEarlierReceipt(const char* key, const std::string& transactionId) {
 }
 
 RedeemStorePurchaseRequest KeyPackRequest(const StoreAccount::Receipt& receipt) {
-    return {.store = receipt.store, .productId = receipt.productId, .transactionId = receipt.transactionId};
+    return {.store = receipt.store,
+            .productId = receipt.productId,
+            .transactionId = receipt.transactionId,
+            .purchaseTime = receipt.purchaseTime,
+            .receiptSignature = receipt.signature};
 }
 
 /// A paid offer's receipt names the offer that was bought by its payload.

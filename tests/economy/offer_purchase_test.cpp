@@ -1,7 +1,10 @@
 #include "backend/data/backend_events.h"
+#include "backend/data/security_utils.h"
 #include "economy/data/currency_data.h"
 #include "economy/data/runtime_offer_data.h"
 #include "economy/data/store_data.h"
+#include "local_services/backend/backend_server.h"
+#include "local_services/service_host.h"
 #include "platform/base/files.h"
 #include "support/progression_fixture.h"
 #include "support/small_disk.h"
@@ -75,6 +78,30 @@ TEST_F(KeyPackTest, APackBoughtWhileTheServerIsAwayArrivesAsSoonAsItAnswersAgain
     Reopen();
     Play("wait 1\nexpect keys == 170");
     ExpectInStepWithServer();
+}
+
+TEST_F(KeyPackTest, APacksReceiptCarriesTheStoresTimeOfPurchaseAndItsSignature) {
+    SignIn();
+    std::vector<Json> sent;
+    LocalServices::BackendServer& backend = Services().Backend();
+    backend.Arrange([&](const auto&) {
+        backend.functionObserver = [&](const ExecuteFunctionRequest& call) {
+            if (call.FunctionName == Constant::FunctionRedeemStorePurchase) sent.push_back(call.Parameter);
+        };
+    });
+    const DateTime before = Clock::UtcNow();
+    Asset(Events::ProductPurchaseRequest)->Raise("keys-110");
+    Play(PayOnThePhone);
+    Play("tap \"Phone Buy\"\nwait probe keys == 170");
+    backend.Arrange([&](const auto&) { backend.functionObserver = nullptr; });
+
+    ASSERT_EQ(sent.size(), 1u);
+    const auto receipt = FromJson<RedeemStorePurchaseRequest>(SecurityUtils::DecryptDataWithAes(
+        sent[0].at("argData"), Services().Secrets().client.SecurityKey, sent[0].at("argKey")));
+    EXPECT_GE(receipt.purchaseTime, before.Ticks());
+    EXPECT_LE(receipt.purchaseTime, Clock::UtcNow().Ticks());
+    EXPECT_EQ(receipt.receiptSignature, StoreReceiptSignature(Services().Secrets().client.StoreReceiptKey, "keys-110",
+                                                              receipt.transactionId, receipt.purchaseTime));
 }
 
 TEST_F(KeyPackTest, AStoreWithNoRoomToKeepAPurchaseSellsNothingUntilThereIsRoom) {

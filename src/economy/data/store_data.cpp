@@ -96,7 +96,7 @@ void StoreData::RecordOfferWallDisplay(const std::string& itemId, DateTime now) 
     Preferences::SetString(Constant::PreferenceOfferPromoDisplayTime, ToJson(displayTimes));
 }
 
-DEFINE_JSON(RedeemStorePurchaseRequest, (), (store, productId, transactionId));
+DEFINE_JSON(RedeemStorePurchaseRequest, (), (store, productId, transactionId, purchaseTime, receiptSignature));
 DEFINE_JSON(RedeemStorePurchaseResult, (BackendCommonFunctionResult), (grantedItems));
 
 const CatalogItem* StoreData::GetItemFromStore(const std::string& itemId) const {

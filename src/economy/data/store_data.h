@@ -105,6 +105,10 @@ struct RedeemStorePurchaseRequest : BackendCommonFunctionRequest {
     std::string store;
     std::string productId;
     std::string transactionId;
+    /// The receipt's time of purchase and the store's signature of it, by which a promotional offer paid inside its
+    /// window is honoured when the receipt arrives after it. A receipt without them counts from its arrival.
+    int64_t purchaseTime = 0;
+    std::string receiptSignature;
 };
 DECLARE_JSON(RedeemStorePurchaseRequest);
 

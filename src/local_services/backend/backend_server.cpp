@@ -220,7 +220,7 @@ PurchaseItemResult Purchase(const Realm& realm, Player player, const PurchaseIte
         throw Refusal(BackendErrorCode::WrongPrice, "That is not the item's price");
     if (IsPromotionalOffer(title, item.Id)) {
         Require(request.Amount == 1, "An offer is bought one at a time");
-        SellPromotionalOffer(realm, player, item.Id);
+        SellPromotionalOffer(realm, player, item.Id, realm.now);
     }
     const std::string proof = SmartOfferProof(title, item.Id);
     if (!proof.empty()) {

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace NORV {
 class StoreBound;
@@ -113,9 +114,17 @@ private:
 
 /// Whether the title's store of promotional offers sells the item.
 bool IsPromotionalOffer(const TitleContent& title, const std::string& itemId);
-/// Before a good is sold: when it is a promotional offer, refuses it unless the player may buy it now, and records it
-/// among the player's bought offers.
-void SellPromotionalOffer(const Realm& realm, Player player, const std::string& itemId);
+/// Before a good is sold: when it is a promotional offer, refuses it unless the player may buy it at `boughtAt`, and
+/// records it among the player's bought offers.
+void SellPromotionalOffer(const Realm& realm, Player player, const std::string& itemId, DateTime boughtAt);
+/// When a good that the phone's store charged was bought: the time of the store's signed receipt, which may arrive
+/// after the good's window has ended. A receipt without a signature counts from its arrival, and so does one dated
+/// after it: the signature proves what the store's clock read, not that it was right (a phone set a year ahead), and
+/// the player has paid all the same; its window is then taken now, so a date ahead gains nothing. Nothing for a
+/// signature that is not the store's.
+std::optional<DateTime> ReceiptPurchaseTime(const FunctionCall& call, const std::string& productId,
+                                            const std::string& transactionId, int64_t purchaseTime,
+                                            const std::string& signature);
 
 /// The last item of a bundle that the title's store of personal offers sells, which proves its purchase; empty for any
 /// other item.

@@ -36,19 +36,19 @@ bool Lists(const std::vector<std::string>& guids, const std::string& guid) {
     return std::ranges::find(guids, guid) != guids.end();
 }
 
-/// When the offer was bought: for a price in money, the time of the store's signed receipt, which may arrive after the
-/// offer has ended; else now. A receipt without a signature counts from its arrival, and so does one dated after it:
-/// the signature proves what the store's clock read, not that it was right (a phone set a year ahead), and the player
-/// has paid all the same. Its window is then taken now, so a date ahead gains nothing.
+/// An offer's window holds the time it was bought; one that arrived before its time is not on sale now.
+void RequireBoughtInWindow(DateTime start, DateTime end, DateTime boughtAt, DateTime now) {
+    Require(start < boughtAt && boughtAt < end,
+            boughtAt < now ? "That offer was not on sale when it was bought" : "That offer is not on sale now");
+}
+
+/// When the offer was bought: for a price in money, by the store's receipt; else now.
 DateTime PurchaseTime(const FunctionCall& call, const CatalogItem& item, const PurchaseRuntimeOfferRequest& request) {
-    if (!StorePriceOf(item) || request.receiptSignature.empty()) return call.now;
-    Require(!call.storeReceiptKey.empty() &&
-                Crypto::SecretsEqual(
-                    request.receiptSignature,
-                    StoreReceiptSignature(call.storeReceiptKey, item.Id, request.transactionId, request.purchaseTime)),
-            "That receipt is not one of the store's");
-    const DateTime bought(request.purchaseTime);
-    return bought < call.now ? bought : call.now;
+    if (!StorePriceOf(item)) return call.now;
+    const std::optional<DateTime> bought =
+        ReceiptPurchaseTime(call, item.Id, request.transactionId, request.purchaseTime, request.receiptSignature);
+    Require(bought.has_value(), "That receipt is not one of the store's");
+    return *bought;
 }
 
 /// The same rules as the game's, decided here on the server's clock and inventory, with the window taken at the time
@@ -57,10 +57,7 @@ void RequireOnSale(const FunctionCall& call, const RuntimeOfferConfig& offer, co
                    DateTime boughtAt) {
     Require(offer.canShowOffer, "That offer is not on sale");
     Require(offer.gameEnvironment == GameEnvironment::production || call.IsDeveloper(), "That offer is not on sale");
-    if (offer.shouldUseDateTime && !(offer.startDateTime < boughtAt && boughtAt < offer.expireDateTime)) {
-        Fail(NorvFunctionErrorCode::NotValidArgumentParameter,
-             boughtAt < call.now ? "That offer was not on sale when it was bought" : "That offer is not on sale now");
-    }
+    if (offer.shouldUseDateTime) RequireBoughtInWindow(offer.startDateTime, offer.expireDateTime, boughtAt, call.now);
     Require(InSegment(call, offer.segmentId), "That offer is not for this player");
     if (!offer.canRePurchasable && Lists(bought.purchasedRuntimeOfferGuids, offer.guid))
         Fail(NorvFunctionErrorCode::DuplicateApiRequest, "That offer has been bought already");
@@ -336,7 +333,19 @@ bool IsPromotionalOffer(const TitleContent& title, const std::string& itemId) {
     return store && std::ranges::count(store->ItemReferences, itemId, &ItemReference::Id) > 0;
 }
 
-void SellPromotionalOffer(const Realm& realm, Player player, const std::string& itemId) {
+std::optional<DateTime> ReceiptPurchaseTime(const FunctionCall& call, const std::string& productId,
+                                            const std::string& transactionId, int64_t purchaseTime,
+                                            const std::string& signature) {
+    if (signature.empty()) return call.now;
+    if (call.storeReceiptKey.empty() ||
+        !Crypto::SecretsEqual(signature,
+                              StoreReceiptSignature(call.storeReceiptKey, productId, transactionId, purchaseTime)))
+        return std::nullopt;
+    const DateTime bought(purchaseTime);
+    return bought < call.now ? bought : call.now;
+}
+
+void SellPromotionalOffer(const Realm& realm, Player player, const std::string& itemId, DateTime boughtAt) {
     if (!IsPromotionalOffer(realm.title, itemId)) return;
     const FunctionCall call{.realm = realm, .player = player};
     const CatalogItem& item = realm.title.Item(itemId);
@@ -346,8 +355,7 @@ void SellPromotionalOffer(const Realm& realm, Player player, const std::string& 
     Require(offer->availableForAndroid, "That offer is not on sale");
     Require(offer->gameEnvironment == GameEnvironment::production || call.IsDeveloper(), "That offer is not on sale");
     const bool hasWindow = offer->expireDateTime != DateTime();
-    Require(!hasWindow || (offer->startDateTime < call.now && call.now < offer->expireDateTime),
-            "That offer is not on sale now");
+    if (hasWindow) RequireBoughtInWindow(offer->startDateTime, offer->expireDateTime, boughtAt, call.now);
     Require(InSegment(call, offer->segmentId), "That offer is not for this player");
     auto bought = player.Read<std::vector<std::string>>(DataKind::ReadOnly, PurchasedOfferIds);
     const bool isBought = Lists(bought, offer->offerId);

@@ -44,7 +44,11 @@ RedeemStorePurchaseResult RedeemStorePurchase(FunctionCall& call, const RedeemSt
         Fail(NorvFunctionErrorCode::DuplicateApiRequest, "That purchase has been received already");
     redeemed.push_back(request.transactionId);
     call.player.Write(DataKind::Server, RedeemedReceipts, redeemed);
-    SellPromotionalOffer(call.realm, call.player, request.productId);
+    // A receipt whose signature is not the store's counts from its arrival, as one without.
+    const DateTime bought = ReceiptPurchaseTime(call, request.productId, request.transactionId, request.purchaseTime,
+                                                request.receiptSignature)
+                                .value_or(call.now);
+    SellPromotionalOffer(call.realm, call.player, request.productId, bought);
     // What the player has paid in all, in cents, for the spender's badge.
     constexpr double CentsPerDollar = 100;
     const CatalogItem& product = call.title.Item(request.productId);
