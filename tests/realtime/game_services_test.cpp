@@ -2153,6 +2153,28 @@ TEST_F(TrafficStopTest, OneEscortOwesOneJailingToItsOfficerAndItLapsesWithItsSto
     EXPECT_NE(arrest(), Velkor::NorvFunctionErrorCode::Success);
 }
 
+TEST_F(TrafficStopTest, ADrifterWhoStaysInHisCellAfterHisSentenceKeepsItFromNoOfficersPrisoner) {
+    ChooseCareer(officer, Velkor::CareerType::Police);
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    // One of a ring, sentenced once, whose game locks him in and never frees the cell as his sentence ends.
+    OnlinePlayer& ring = InGame("Ring");
+    Sentence(ring);
+    ASSERT_EQ(Occupy(ring, 1, ring), 1);
+    const auto taken = [&] {
+        officer.Prison().GetPrisonStatus(0);
+        return officer.game.Next<PrisonOccupyStatusResponse>().occupiedCells;
+    };
+    EXPECT_THAT(taken(), ElementsAre(1)) << "his while he serves";
+
+    Skip(10 * 60);
+    EXPECT_TRUE(taken().IsEmpty());
+    Beside();
+    ASSERT_TRUE(Start(drifter, officer, ShowId));
+    ASSERT_TRUE(ArrestAndEscort());
+    EXPECT_EQ(Jail(1), 1);
+    EXPECT_THAT(Owed(officer), ElementsAre(drifter.account.Id()));
+}
+
 TEST_F(TrafficStopTest, AnOfficerLocksHisPrisonerInOnlyOnceTheServerSawHisCarReachTheJail) {
     ChooseCareer(officer, Velkor::CareerType::Police);
     ChooseCareer(drifter, Velkor::CareerType::Drifter);

@@ -53,7 +53,26 @@ void Prisons::Release(uint8_t prisonerId) {
     std::erase_if(m_Prisoners, [&](const auto& entry) { return entry.second.prisonerId == prisonerId; });
 }
 
+void Prisons::ReleaseServed() {
+    // A drifter holds a cell of his own only while the back-end holds his sentence: one whose game keeps him in it
+    // after, never freeing it, would keep it from the officers' prisoners, and a ring of them every cell of the prison.
+    for (auto entry = m_Prisoners.begin(); entry != m_Prisoners.end();) {
+        Occupant& occupant = entry->second;
+        const Connection* prisoner = m_Players.Find(occupant.prisonerId);
+        const bool needsNoRead = occupant.byActorId != occupant.prisonerId ||
+                                 m_Context.now < occupant.servingAt.AddSeconds(ServingRecheckSeconds);
+        if (needsNoRead || (prisoner && m_Context.isServingSentence &&
+                            m_Context.isServingSentence(std::string(prisoner->PlayerId())))) {
+            if (!needsNoRead) occupant.servingAt = m_Context.now;
+            ++entry;
+        } else {
+            entry = m_Prisoners.erase(entry);
+        }
+    }
+}
+
 void Prisons::OnOccupy(Connection& from, const Rt::OccupyPrisonCellRequest& request) {
+    ReleaseServed();
     const Cell cell{request.prisonId, request.cellToOccupy};
     const uint8_t prisonerId = request.prisonerActorId;
     // The officer's prisoner rides in his car: he locks it in once he has driven it to the jail, not from where he
@@ -68,7 +87,7 @@ void Prisons::OnOccupy(Connection& from, const Rt::OccupyPrisonCellRequest& requ
         return from.Send(Rt::OccupyPrisonCellResponse{request.prisonId, Rt::NoPrisonCell});
     }
     Release(prisonerId);
-    m_Prisoners[cell] = {prisonerId, from.actorId};
+    m_Prisoners[cell] = {prisonerId, from.actorId, m_Context.now};
     from.Send(Rt::OccupyPrisonCellResponse{request.prisonId, request.cellToOccupy});
     if (isSentenced) m_Wanted.OnServing(from);
     // The officer's arrest may now be recorded on the back-end, once for his escort, and priced by the licence of the
@@ -96,6 +115,7 @@ void Prisons::OnFree(Connection& from, const Rt::FreePrisonCellRequest& request)
 }
 
 void Prisons::OnStatus(Connection& from, const Rt::RequestPrisonOccupyStatus& request) {
+    ReleaseServed();
     Rt::PrisonOccupyStatusResponse answer{request.prisonId};
     for (const auto& [cell, occupant] : m_Prisoners) {
         if (cell.first == request.prisonId) answer.occupiedCells.Add(cell.second);

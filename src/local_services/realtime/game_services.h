@@ -192,7 +192,11 @@ private:
         uint8_t prisonerId = 0;
         /// The prisoner, or the officer who locked it in.
         uint8_t byActorId = 0;
+        /// When the back-end last held the prisoner who locked himself in to a sentence still to serve.
+        DateTime servingAt;
     };
+    /// Seconds between two reads of whether a prisoner in a cell of his own still serves.
+    static constexpr double ServingRecheckSeconds = 10;
 
     void OnOccupy(Connection& from, const Rt::OccupyPrisonCellRequest& request);
     void OnFree(Connection& from, const Rt::FreePrisonCellRequest& request);
@@ -201,6 +205,8 @@ private:
     /// Whether the server last saw one of the officer's views at that prison's jail.
     bool IsAtJail(const Connection& officer, uint8_t prisonId) const;
     void Release(uint8_t prisonerId);
+    /// Frees the cells of prisoners who locked themselves in and whose sentences are over.
+    void ReleaseServed();
 
     const ServerContext& m_Context;
     const Roster& m_Players;
