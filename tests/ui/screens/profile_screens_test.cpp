@@ -2,8 +2,10 @@
 #include "platform/canvas/scroll_view.h"
 #include "platform/localization/localization.h"
 #include "social/data/chat_cosmetics.h"
+#include "social/data/profile_events.h"
 #include "support/progression_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/profile/player_profile_view.h"
 #include "ui/screens/profile/profile_customization_view.h"
 #include "ui/screens/profile/profile_stat_view.h"
 
@@ -31,6 +33,20 @@ TEST(RenameNotice, NamesTheFreeChangesLeftAndThePriceThatTheBackEndCharges) {
     // With no price list every change is free.
     EXPECT_EQ(ProfileStatView::RenameNotice({.maxNameChanges = 1}, 5), LocalizedDynamic("Name Change Free", 0));
     EXPECT_NE(LocalizedDynamic("Name Change Price", 20).find("20"), std::string::npos);
+}
+
+// The games played are counted as the cars beside them are, with no padding zero.
+TEST_F(ProfileScreensTest, TheCountsOfGamesAndCarsAreWrittenAlike) {
+    SignIn();
+    Play("wait view HomeView\nwait gone SceneLoaderView");
+    for (const int games : {0, 7, 12}) {
+        Asset(TotalNumberOfGamePlay)->SetValue(games);
+        Play("tap Profile\nwait view PlayerProfileView\nwait 0.3");
+        const ProfileStatView& stats = *ViewManagerOf(ViewLayer::Main)->GetView<PlayerProfileView>()->profileStatView;
+        EXPECT_EQ(stats.gamesPlayed->GetText(), std::to_string(games));
+        EXPECT_EQ(stats.ownedCars->GetText(), "1");
+        Play("tap Back\nwait view HomeView");
+    }
 }
 
 TEST_F(ProfileScreensTest, AGroupsHeadingStaysOnItsFirstRowWhicheverWayTheListScrolls) {

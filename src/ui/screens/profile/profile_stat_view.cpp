@@ -99,7 +99,7 @@ void ProfileStatView::OnViewShown() {
     profilePicture->SetProfile(player.playerBackendId, &player.playerTagData, player.profileAvatarUrl);
     playerId->SetText("#" + player.playerBackendId);
     FillLevel();
-    gamesPlayed->SetText(fmt::format("{:02}", Asset(TotalNumberOfGamePlay)->Value()));
+    gamesPlayed->SetText(std::to_string(Asset(TotalNumberOfGamePlay)->Value()));
 
     careerBadgeUiItem->Object().SetActive(false);
     careerBadgeUiItem->SetBadgeItem();
