@@ -158,6 +158,21 @@ TEST_F(CareerGroupTest, TheAnswerToAStopReplacesTheRunningCountdownWithTheAskFor
     EXPECT_TRUE(group.IsTimerPanelCounting());
 }
 
+TEST_F(CareerGroupTest, AStopThatComesAsTheCountdownIsHandedOverLeavesNoCountdownBehind) {
+    GamePlayCareerGroup& group = PlayAsPolice(1);
+    Owner server;
+    Police().onStopDrifter.Clear();
+    Police().onStopDrifter.Add(&server, [](bool, const Action<bool, uint16_t>& answer) { answer(true, 20); });
+    Police().onNotifyPoliceAboutCanStopDrifter("Rashid", 15);
+    Play("wait 2\ntap CareerInteraction");
+    // The old countdown goes at its next second; the chase ends before that, as a bribe or a let-go may end it.
+    Police().onStopTimer();
+    Play("wait 1.5");
+    EXPECT_FALSE(group.IsInteractionTimerRunning());
+    EXPECT_FALSE(Asset<ScriptableTimerManager>()->HasTimer(TimerId));
+    EXPECT_FALSE(group.timerParent->IsActive());
+}
+
 TEST_F(CareerGroupTest, AForcedStopShowsThePriceInItsCurrency) {
     GamePlayCareerGroup& group = PlayAsPolice(0);
     Police().onNotifyPoliceAboutCanStopDrifter("Rashid", 15);

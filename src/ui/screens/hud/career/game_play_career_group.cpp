@@ -226,7 +226,11 @@ void GamePlayCareerGroup::FollowWithTimer(float durationSeconds, std::string mes
         Log::Info("{0}", logWithoutTimer);
         return StartInteractionTimer(durationSeconds, std::move(message));
     }
-    StopInteractionTimer({this, [this, durationSeconds, message] { StartInteractionTimer(durationSeconds, message); }});
+    // The old countdown is gone only at its next second: a stop before then cancels the one that follows it too.
+    const int follow = ++m_TimerFollows;
+    StopInteractionTimer({this, [this, durationSeconds, message, follow] {
+                              if (follow == m_TimerFollows) StartInteractionTimer(durationSeconds, message);
+                          }});
 }
 
 // Asking for the ID
@@ -304,6 +308,7 @@ void GamePlayCareerGroup::OnDrifterSitInCarAnswer(bool isSent, int durationSecon
 // Other police hooks
 
 void GamePlayCareerGroup::OnStopTimer() {
+    ++m_TimerFollows;
     StopTimer(true);
     StopInteractionTimer();
 }
@@ -381,10 +386,12 @@ void GamePlayCareerGroup::CloseTimerPanel() {
 }
 
 void GamePlayCareerGroup::StopTimer(bool disableTimerUI) {
-    if (!m_TimerRoutine) return;
-    m_TimerRoutine.Stop();
-    m_TimerRoutine = {};
-    if (disableTimerUI) CloseTimerPanel();
+    if (m_TimerRoutine) {
+        m_TimerRoutine.Stop();
+        m_TimerRoutine = {};
+    }
+    // The panel also stands, with nothing counting, while one countdown hands over to the next.
+    if (disableTimerUI && timerParent->IsActive()) CloseTimerPanel();
 }
 
 void GamePlayCareerGroup::StopInteractionTimer(Action<> afterDisposal) {

@@ -206,6 +206,8 @@ private:
     float m_TimerPanelSeconds = 0;
     double m_TimerPanelEndsAt = 0;
     RoutineHandle m_TimerRoutine;
+    /// Counts the countdowns that wait for the one before them to go, and the stops that cancel them.
+    int m_TimerFollows = 0;
     bool m_ShouldUseForceStopDrifter = false;
     CurrencyType m_ForceStopDrifterCurrencyType = CurrencyType::Key;
     int m_ForceStopDrifterCurrencyAmount = 0;
