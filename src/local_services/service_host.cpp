@@ -179,6 +179,7 @@ struct ServiceHost::Parts {
         pictures.playerOfTicket = [this](const std::string& ticket) {
             return PlayerOfTicket(backend, secrets.serverSecret, ticket);
         };
+        pictures.HoldStoredUploads([this](const std::string& playerId) { return backend.AddressOfPlayer(playerId); });
         backend.partyObserver = [this](const std::string& partyId, const std::vector<std::string>& members) {
             whereabouts.SetParty(partyId, members);
         };
@@ -231,6 +232,10 @@ const ServiceSecrets& ServiceHost::Secrets() const {
 
 BackendServer& ServiceHost::Backend() {
     return m_Parts->backend;
+}
+
+StoreBound& ServiceHost::Store() {
+    return m_Parts->store;
 }
 
 HouseAdService& ServiceHost::HouseAds() {

@@ -64,6 +64,8 @@ public:
     std::filesystem::path MailboxFolder() const;
     const ServiceSecrets& Secrets() const;
     BackendServer& Backend();
+    /// The disk's bound of what players make the back-end and the uploads keep.
+    StoreBound& Store();
     HouseAdService& HouseAds();
     /// Starts the chat server, if it is not running yet, and names it in the title data.
     ChatServerProcess& StartChat();

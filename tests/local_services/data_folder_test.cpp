@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <map>
 
 #include "backend/data/security_utils.h"
 #include "economy/data/inventory.h"
@@ -59,6 +60,18 @@ protected:
     Reply Buy(const std::string& from, const std::string& ticket) {
         return Api(from, "PurchaseItem",
                    ToJsonTree(PurchaseItemRequest{"nitro-pack", 1, {{Velkor::Constant::KeyItemId, 10}}}), ticket);
+    }
+    /// The script's answer: "Error" is null once the request is kept.
+    Json AskFriend(const std::string& from, const Reply& sender, const Reply& receiver) {
+        const Json entry = {{"BackendId", sender.body.value("PlayerId", "")},
+                            {"FriendBackendId", receiver.body.value("PlayerId", "")},
+                            {"Tags", {""}}};
+        const Json argument = {{"ScriptName", "sendFriendRequest"}, {"Argument", {{"requestSend", entry}}}};
+        return Api(from, "ExecuteScript", argument, Ticket(sender)).body;
+    }
+    Reply SendCode(const std::string& from, const std::string& email) {
+        return PostFrom(from, port, "/account/send-code", services->Secrets().client.AccountApiToken,
+                        Json{{"email", email}}.dump());
     }
     int Upload(const std::string& from, const std::string& ticket, std::size_t bytes) {
         const std::string body = UploadFileBody(ticket, bytes).dump();
@@ -231,23 +244,72 @@ TEST_F(DiskSpaceTest, NewGuestsAndFriendRequestsCountAgainstTheirAddressInTheCro
     const Reply honest = NewGuest("127.0.13.2");
     const Reply other = NewGuest("127.0.13.3");
     disk.FillUpTo(ReserveBytes + CrowdedBytes / 2);
-    const auto ask = [&](const std::string& from, const Reply& sender, const Reply& receiver) {
-        const Json entry = {{"BackendId", sender.body.value("PlayerId", "")},
-                            {"FriendBackendId", receiver.body.value("PlayerId", "")},
-                            {"Tags", {""}}};
-        const Json argument = {{"ScriptName", "sendFriendRequest"}, {"Argument", {{"requestSend", entry}}}};
-        return Api(from, "ExecuteScript", argument, Ticket(sender)).body;
-    };
 
     // The address holding the most makes no new guest, nor a friend request, and is told why.
     const Reply refusedGuest = NewGuest("127.0.13.1");
     EXPECT_EQ(refusedGuest.status, 507);
     EXPECT_THAT(refusedGuest.body.value("Message", ""), testing::HasSubstr("this network keeps more than others"));
-    EXPECT_EQ(ask("127.0.13.1", crowd[0], other)["Error"].value("Error", ""), "OutOfSpace");
+    EXPECT_EQ(AskFriend("127.0.13.1", crowd[0], other)["Error"].value("Error", ""), "OutOfSpace");
     // The honest address, which holds less, asks; a newcomer's guest is made.
-    const Json asked = ask("127.0.13.2", honest, other);
+    const Json asked = AskFriend("127.0.13.2", honest, other);
     EXPECT_TRUE(asked["Error"].is_null()) << asked.dump();
     EXPECT_EQ(NewGuest("127.0.13.4").status, 200);
+}
+
+TEST_F(DiskSpaceTest, ACrowdThatFilledItsShareIsStillRefusedAfterARestart) {
+    // Four addresses of a crowd make three guests each, who save, ask an honest player to be friends and upload; two
+    // honest addresses have a guest each, one of whom saves a little.
+    const Reply honest = NewGuest("127.0.17.100"), other = NewGuest("127.0.17.101");
+    ASSERT_EQ(Write("127.0.17.100", Ticket(honest), "Paint", 20'000).status, 200);
+    std::vector<std::pair<std::string, Reply>> crowd;
+    std::optional<Reply> asker;
+    for (int address = 1; address <= 4; ++address) {
+        const std::string from = fmt::format("127.0.17.{}", address);
+        for (int guest = 0; guest < 3; ++guest) {
+            const Reply made = NewGuest(from);
+            ASSERT_EQ(made.status, 200) << made.body;
+            ASSERT_EQ(Write(from, Ticket(made), "Design", 100'000).status, 200);
+            ASSERT_TRUE(AskFriend(from, made, honest)["Error"].is_null());
+            if (!asker) asker = made;
+        }
+        crowd.emplace_back(from, NewGuest(from));
+        ASSERT_EQ(Upload(from, Ticket(crowd.back().second), 60'000), 200);
+        ASSERT_EQ(SendCode(from, fmt::format("crowd{}@example.com", address)).status, 200);
+    }
+    // The honest player accepts one of them: the two are friends by his call, and the relation is his address's.
+    const Json entry = {{"BackendId", honest.body.value("PlayerId", "")},
+                        {"FriendBackendId", asker->body.value("PlayerId", "")},
+                        {"Tags", {"Friend"}}};
+    const Reply accepted =
+        Api("127.0.17.100", "ExecuteScript",
+            {{"ScriptName", "changeFriendsTags"}, {"Argument", {{"requestSendTag", entry}}}}, Ticket(honest));
+    ASSERT_TRUE(accepted.body["Error"].is_null()) << accepted.body;
+    std::map<std::string, std::uint64_t> held;
+    for (const char* from : {"127.0.17.1", "127.0.17.2", "127.0.17.3", "127.0.17.4", "127.0.17.100", "127.0.17.101"})
+        held[from] = services->Store().HeldBy(from);
+    disk.FillUpTo(ReserveBytes + CrowdedBytes / 2);
+
+    // Each of the crowd's addresses holds more than the mean of the others, in the crowded band: none of its guests,
+    // saves, requests or uploads is taken, before the restart and after it.
+    const auto expectCrowdRefused = [&](const std::string& when) {
+        for (const auto& [from, guest] : crowd) {
+            EXPECT_EQ(NewGuest(from).status, 507) << from << " " << when;
+            EXPECT_EQ(Write(from, Ticket(guest), "More", 1'000).status, 507) << from << " " << when;
+            EXPECT_EQ(AskFriend(from, guest, other)["Error"].value("Error", ""), "OutOfSpace") << from << " " << when;
+            EXPECT_EQ(Upload(from, Ticket(guest), 1'000), 507) << from << " " << when;
+        }
+    };
+    expectCrowdRefused("before the restart");
+    Start();
+    // Every address holds what it held, found again in what is stored.
+    for (const auto& [from, bytes] : held) EXPECT_EQ(services->Store().HeldBy(from), bytes) << from;
+    expectCrowdRefused("after the restart");
+
+    // The honest players go on: a save of the one who holds little, a newcomer's guest and his first save.
+    EXPECT_EQ(Write("127.0.17.101", Ticket(other), "Paint", 100'000).status, 200);
+    const Reply newcomer = NewGuest("127.0.17.200");
+    ASSERT_EQ(newcomer.status, 200) << newcomer.body;
+    EXPECT_EQ(Write("127.0.17.200", Ticket(newcomer), "Design", 100'000).status, 200);
 }
 
 TEST_F(DiskSpaceTest, ANewcomersWriteLargerThanTheMeanIsTakenInTheCrowdedBand) {
@@ -265,10 +327,6 @@ TEST_F(DiskSpaceTest, ANewcomersWriteLargerThanTheMeanIsTakenInTheCrowdedBand) {
 
 TEST_F(DiskSpaceTest, CodesMailedToMadeUpReceiversFromACrowdOfAddressesTakeNoMoreThanTheBoundAndFailNoPurchase) {
     const std::string buyer = Ticket(NewGuest("127.0.15.1"));
-    const auto sendCode = [&](const std::string& from, const std::string& email) {
-        return PostFrom(from, port, "/account/send-code", services->Secrets().client.AccountApiToken,
-                        Json{{"email", email}}.dump());
-    };
     disk.FillUpTo(ReserveBytes + CrowdedBytes + (8 << 20));
     // A hundred and fifty addresses ask for a code each for as many made-up receivers as they are let mail at once:
     // each mail is a file of its own, and together they would fill the disk.
@@ -277,7 +335,7 @@ TEST_F(DiskSpaceTest, CodesMailedToMadeUpReceiversFromACrowdOfAddressesTakeNoMor
     for (int address = 1; address <= 150; ++address) {
         for (int receiver = 0; receiver < 32; ++receiver) {
             const std::string from = fmt::format("127.0.16.{}", address);
-            const Reply reply = sendCode(from, fmt::format("nobody{}.{}@example.com", address, receiver));
+            const Reply reply = SendCode(from, fmt::format("nobody{}.{}@example.com", address, receiver));
             ++statuses[reply.status];
             if (reply.status == 507) refused = reply;
         }
@@ -291,8 +349,8 @@ TEST_F(DiskSpaceTest, CodesMailedToMadeUpReceiversFromACrowdOfAddressesTakeNoMor
 
     // Once its codes have lapsed and their receivers are forgotten, the room is the players' again.
     Clock::Advance(TimeSpan::FromMinutes(21));
-    EXPECT_EQ(sendCode("127.0.16.150", "nobody.more@example.com").status, 200);
-    EXPECT_EQ(sendCode("127.0.15.2", "sara@example.com").status, 200);
+    EXPECT_EQ(SendCode("127.0.16.150", "nobody.more@example.com").status, 200);
+    EXPECT_EQ(SendCode("127.0.15.2", "sara@example.com").status, 200);
 }
 
 TEST_F(DiskSpaceTest, PicturesOfAFewBytesCountWhatTheyTakeOfTheDiskInTheCrowdedBand) {
@@ -385,6 +443,36 @@ std::string StartIn(const std::filesystem::path& folder) {
     } catch (const std::exception& error) {
         return error.what();
     }
+}
+
+TEST(DataFolderTest, PlayersMadeBeforeTheirAddressesWereKeptOpenAndCountAgainstNoAddress) {
+    TemporaryFolder folder;
+    const auto signIn = [&](ServiceHost& services, const std::string& device) {
+        const int port = std::stoi(Split(services.Url(), ':').back());
+        const Json body = {{"Identity", {{"Kind", "CustomId"}, {"Value", device}}}, {"CreateAccount", true}};
+        return PostFrom("127.0.18.1", port, "/api/SignIn", "", body.dump());
+    };
+    {
+        ServiceHost services({.dataFolder = folder.Path(), .contentFolder = SmallTitle()});
+        ASSERT_EQ(signIn(services, "old phone").status, 200);
+    }
+    Database(folder.Path() / "backend.db").Run("ALTER TABLE players DROP COLUMN address");
+
+    // The old guest signs in again, and nobody holds his rows; a new guest of the same address counts for it, then
+    // and after the next start.
+    std::uint64_t held = 0;
+    {
+        ServiceHost services({.dataFolder = folder.Path(), .contentFolder = SmallTitle()});
+        EXPECT_EQ(services.Store().HeldBy("127.0.18.1"), 0u);
+        const Reply old = signIn(services, "old phone");
+        EXPECT_EQ(old.status, 200) << old.body;
+        EXPECT_FALSE(old.body.value("NewlyCreated", true));
+        ASSERT_EQ(signIn(services, "new phone").status, 200);
+        held = services.Store().HeldBy("127.0.18.1");
+        EXPECT_GT(held, 0u);
+    }
+    ServiceHost services({.dataFolder = folder.Path(), .contentFolder = SmallTitle()});
+    EXPECT_EQ(services.Store().HeldBy("127.0.18.1"), held);
 }
 
 TEST(DataFolderTest, ADamagedDatabaseIsRefusedAtStartAndKeptAsItIs) {

@@ -181,6 +181,11 @@ AccountService::AccountService(Database& database, StoreBound& store, const Serv
                 DROP TABLE mailed_codes;
             )");
         }
+        // The codes kept from before a restart count against their askers' addresses, as they did when they were
+        // mailed, until each is spent or lapses; those from before askers were kept count against none.
+        for (Rows row = database.Query("SELECT asker, count(*) FROM sent_codes WHERE asker != '' GROUP BY asker");
+             row.Next();)
+            store.Hold(row.Text(0), static_cast<std::uint64_t>(row.Integer(1)) * MailBytes);
     });
 }
 

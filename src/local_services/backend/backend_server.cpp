@@ -10,6 +10,7 @@
 #include "local_services/functions/challenge_functions.h"
 #include "local_services/functions/jail_functions.h"
 #include "local_services/functions/moderation_functions.h"
+#include "local_services/functions/register_functions.h"
 #include "local_services/storage/database.h"
 #include "local_services/storage/store_bound.h"
 #include "platform/base/log.h"
@@ -68,6 +69,23 @@ DateTime OpenFirstDay(Database& database) {
         ticks = *database.Integer("SELECT value FROM title WHERE key = 'first day'");
     });
     return DateTime(ticks);
+}
+
+/// Counts against each address what its players keep, as it was counted when they were made and wrote it: each one's
+/// rows as a new guest, and what his game saved of his own data and his cars'. A player counts against the address
+/// that made him, wherever his saves came from since.
+void HoldStoredPlayers(Database& database, StoreBound& store) {
+    for (Rows row = database.Query(
+             "SELECT address, count(*), sum((SELECT coalesce(sum(length(CAST(key AS BLOB)) + "
+             "length(CAST(value AS BLOB))), 0) FROM player_data WHERE player = players.id AND kind = ?) + "
+             "(SELECT coalesce(sum(length(CAST(data.key AS BLOB)) + length(CAST(data.value AS BLOB))), 0) FROM "
+             "character_data AS data JOIN characters ON characters.id = data.character WHERE characters.player = "
+             "players.id)) FROM players WHERE address IS NOT NULL GROUP BY address",
+             static_cast<int>(DataKind::User));
+         row.Next();) {
+        store.Hold(row.Text(0), static_cast<std::uint64_t>(row.Integer(1)) * NewPlayerBytes +
+                                    static_cast<std::uint64_t>(row.Integer(2)));
+    }
 }
 
 HttpAnswer ErrorAnswer(const BackendError& error) {
@@ -283,6 +301,8 @@ BackendServer::BackendServer(Database& database, StoreBound& store, const Servic
     database.Transact([&] {
         for (Rows row = database.Query("SELECT key, patch FROM title_patches ORDER BY rowid"); row.Next();)
             m_Title.PatchData(row.Text(0), Json::parse(row.Text(1)));
+        HoldStoredPlayers(database, store);
+        HoldStoredRelations(database, store);
     });
     RegisterFunctions(m_Functions);
     AddAccountOperations();
@@ -408,6 +428,12 @@ std::string BackendServer::CredentialDigest(const Credential& credential, DateTi
     return CredentialSubjectDigest(credential.Kind, subject);
 }
 
+std::optional<std::string> BackendServer::AddressOfPlayer(const std::string& playerId) {
+    std::optional<std::string> address;
+    m_Database.Read([&] { address = m_Database.Text("SELECT address FROM players WHERE id = ?", playerId); });
+    return address;
+}
+
 void BackendServer::RevokeAccount(const std::string& accountId) {
     m_Database.Transact([&] {
         const int64_t now = Clock::UtcNow().Ticks();
@@ -438,7 +464,7 @@ LoginResult BackendServer::SignIn(const Realm& realm, const SignInRequest& reque
         if (const StoreVerdict verdict = knownId ? StoreVerdict::Taken : m_Store.Take(address, NewPlayerBytes);
             verdict != StoreVerdict::Taken)
             throw Refusal(BackendErrorCode::OutOfSpace, StoreRefusalMessage(verdict));
-        Player player = knownId ? Player::Get(realm, *knownId) : Player::Create(realm);
+        Player player = knownId ? Player::Get(realm, *knownId) : Player::Create(realm, address);
         if (!knownId) database.Run("INSERT INTO credentials VALUES (?, ?)", digest, player.Id());
         RefuseIfBanned(realm, player.Id());
         // An account made on a clock ahead of time was made now: its first sign-in opens the windows that count from it

@@ -29,6 +29,9 @@ public:
     void Arrange(const std::function<void(const Realm&)>& work);
     /// Changes one title-data key (see `TitleContent::PatchData`), for this run or for good.
     void PatchTitleData(const std::string& key, const Json& patch, bool isKept);
+    /// The address that made the player, against which what is stored of him counts on the disk; none for one made
+    /// before addresses were kept, or by the server.
+    std::optional<std::string> AddressOfPlayer(const std::string& playerId);
     /// The player who signed in last; empty when nobody has.
     std::string LatestPlayerId();
     /// Voids the account's tokens and the session tickets of its player, as they stand now. Inside the caller's

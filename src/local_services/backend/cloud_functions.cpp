@@ -79,6 +79,12 @@ void FunctionCall::GiveRoom(const std::string& ofAddress, std::uint64_t bytes) c
     if (store) store->GiveBack(ofAddress, bytes);
 }
 
+void FunctionCall::TakeOverRoom(const std::string& ofAddress, std::uint64_t bytes) const {
+    if (!store || ofAddress == address) return;
+    store->GiveBack(ofAddress, bytes);
+    store->Hold(address, bytes);
+}
+
 void Fail(NorvFunctionErrorCode code, const std::string& message) {
     throw FunctionFailure(code, message);
 }

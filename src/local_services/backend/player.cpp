@@ -76,7 +76,7 @@ void CreateBackendSchema(Database& database) {
         CREATE TABLE IF NOT EXISTS players (
             id TEXT PRIMARY KEY, name TEXT COLLATE NOCASE UNIQUE, avatar TEXT NOT NULL DEFAULT '',
             tags TEXT NOT NULL DEFAULT '[]', created INTEGER NOT NULL, last_login INTEGER, push_token TEXT,
-            ban_reason TEXT, ban_end INTEGER, look TEXT) WITHOUT ROWID;
+            ban_reason TEXT, ban_end INTEGER, look TEXT, address TEXT) WITHOUT ROWID;
         CREATE TABLE IF NOT EXISTS credentials (
             digest TEXT PRIMARY KEY, player TEXT NOT NULL REFERENCES players ON DELETE CASCADE) WITHOUT ROWID;
         CREATE INDEX IF NOT EXISTS credentials_by_player ON credentials (player);
@@ -147,6 +147,10 @@ void CreateBackendSchema(Database& database) {
     if (!database.Integer("SELECT 1 FROM pragma_table_info('players') WHERE name = 'look'"))
         database.RunScript("ALTER TABLE players ADD COLUMN look TEXT");
     database.RunScript("CREATE INDEX IF NOT EXISTS players_by_look ON players (look)");
+    // The address that made each player, against which his rows count on the disk after a restart too. Nothing stored
+    // says where players made before it came from: they count against no address, as they did after every start.
+    if (!database.Integer("SELECT 1 FROM pragma_table_info('players') WHERE name = 'address'"))
+        database.RunScript("ALTER TABLE players ADD COLUMN address TEXT");
     CreatePartyFellowsSchema(database);
     PlaySessions::CreateSchema(database);
     std::vector<std::pair<std::string, std::string>> unseen;
@@ -157,9 +161,10 @@ void CreateBackendSchema(Database& database) {
     for (const auto& [id, name] : unseen) database.Run("UPDATE players SET look = ? WHERE id = ?", NameLook(name), id);
 }
 
-Player Player::Create(const Realm& realm) {
+Player Player::Create(const Realm& realm, const std::string& address) {
     Player player(realm, RandomHex(IdBytes));
-    realm.database.Run("INSERT INTO players (id, created) VALUES (?, ?)", player.m_Id, realm.now.Ticks());
+    realm.database.Run("INSERT INTO players (id, created, address) VALUES (?, ?, ?)", player.m_Id, realm.now.Ticks(),
+                       address.empty() ? std::nullopt : std::optional(address));
     return player;
 }
 

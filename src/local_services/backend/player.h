@@ -37,7 +37,8 @@ inline constexpr const char* EngineUpgradeTally = "EngineUpgrades";
 
 class Player {
 public:
-    static Player Create(const Realm& realm);
+    /// `address` is the one that the new player's rows count against on the disk; none for the server's own.
+    static Player Create(const Realm& realm, const std::string& address = {});
     static std::optional<Player> Find(const Realm& realm, const std::string& id);
     /// Refuses with `AccountNotFound`.
     static Player Get(const Realm& realm, const std::string& id);

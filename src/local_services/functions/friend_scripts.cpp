@@ -8,6 +8,7 @@
 #include "local_services/backend/party_fellows.h"
 #include "local_services/functions/register_functions.h"
 #include "local_services/storage/database.h"
+#include "platform/base/store_bound.h"
 
 namespace NORV::LocalServices {
 namespace {
@@ -20,7 +21,7 @@ constexpr int MaxEntriesPerPlayer = 500;
 constexpr int MostPendingPerPlayer = 100;
 constexpr char TooManyRequestsWaiting[] = "That player has too many friend requests waiting";
 /// What the two entries of one relation take on the disk, as measured: a relation counts against the disk's bound of
-/// the address that made it, and comes back to the address kept with it when it goes.
+/// the address kept with it, that of the call that wrote it last, and comes back to it when it goes.
 constexpr std::uint64_t RelationBytes = 268;
 
 /// The caller's side of a relation to another player.
@@ -48,9 +49,14 @@ public:
 
     void Set(FriendType own, FriendType other) {
         const bool isNew = Type() == FriendType::None;
+        const std::optional<std::string> keptFrom =
+            m_Database.Text("SELECT address FROM friends WHERE player = ? AND friend = ?", m_Own, m_Other);
         Put(m_Own, m_Other, own);
         Put(m_Other, m_Own, other);
-        if (isNew) m_Call.TakeRoom(RelationBytes);
+        if (isNew) return m_Call.TakeRoom(RelationBytes);
+        // An answer from another address keeps its address with both entries, which the room comes back to when the
+        // relation goes, and which a restart counts it against: so it holds the room from now on.
+        if (keptFrom) m_Call.TakeOverRoom(*keptFrom, RelationBytes);
     }
 
     void Remove() {
@@ -192,6 +198,14 @@ Json ClearDroppedFriendRequests(FunctionCall& call, const Json& argument) {
 }
 
 }  // namespace
+
+void HoldStoredRelations(Database& database, StoreBound& store) {
+    // Both entries of a relation keep the same address; an entry kept before addresses were counts for nobody.
+    for (Rows row = database.Query(
+             "SELECT address, count(*) FROM friends WHERE address != '' AND player < friend GROUP BY address");
+         row.Next();)
+        store.Hold(row.Text(0), static_cast<std::uint64_t>(row.Integer(1)) * RelationBytes);
+}
 
 void RegisterFriendScripts(CloudFunctions& functions) {
     functions.AddScript(Constant::SendFriendRequestServerScriptFunctionName, SendFriendRequest);

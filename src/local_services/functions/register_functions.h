@@ -18,6 +18,9 @@ void RegisterChallengeFunctions(CloudFunctions& functions);
 void RegisterDailyLoginFunctions(CloudFunctions& functions);
 void RegisterDecalFunctions(CloudFunctions& functions);
 void RegisterFriendScripts(CloudFunctions& functions);
+/// Counts what the friends' lists keep against the address of each relation, as it was counted when it was written:
+/// at the start, so that a restart gives no address its share of the disk again.
+void HoldStoredRelations(Database& database, StoreBound& store);
 void RegisterGiftFunctions(CloudFunctions& functions);
 void RegisterInventoryFunctions(CloudFunctions& functions);
 void RegisterJailFunctions(CloudFunctions& functions);

@@ -39,12 +39,20 @@ bool IsPlainPath(const std::string& path) {
            path.front() != '/' && path.find("..") == std::string::npos;
 }
 
-/// What the files under the folder take up.
-std::uintmax_t FolderBytes(const std::filesystem::path& folder) {
+/// What a file of `size` bytes takes of the disk: a picture of a few bytes is a file of its own, which takes a whole
+/// block.
+std::uintmax_t KeptBytes(std::uintmax_t size) {
+    return (size + FileBlockBytes - 1) / FileBlockBytes * FileBlockBytes;
+}
+
+/// What the files under the folder hold, or with `inWholeBlocks` what they take of the disk.
+std::uintmax_t FolderBytes(const std::filesystem::path& folder, bool inWholeBlocks = false) {
     std::uintmax_t total = 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
-        if (entry.is_regular_file(error)) total += entry.file_size(error);
+        // A file that went meanwhile has no size, which reads as the largest number.
+        if (!entry.is_regular_file(error)) continue;
+        if (const std::uintmax_t size = entry.file_size(error); !error) total += inWholeBlocks ? KeptBytes(size) : size;
     }
     return total;
 }
@@ -119,8 +127,7 @@ HttpAnswer PictureService::Upload(const HttpCall& call, bool isImageForm) const 
     if (!IsPlainPath(name)) return Failure(400, "The path is not a plain relative one");
     KnowPlayerBytes(*playerId);
     const std::uintmax_t size = bytes->size();
-    // What the file takes of the disk: a picture of a few bytes is a file of its own, which takes a whole block.
-    const std::uintmax_t kept = (size + FileBlockBytes - 1) / FileBlockBytes * FileBlockBytes;
+    const std::uintmax_t kept = KeptBytes(size);
     {
         // Counted and reserved at once, so that uploads on their way together keep every bound exactly.
         const std::lock_guard lock(m_UploadMutex);
@@ -154,6 +161,16 @@ HttpAnswer PictureService::Upload(const HttpCall& call, bool isImageForm) const 
         throw;
     }
     return {.body = Json{{"filename", call.baseUrl + "/files/" + name}}.dump()};
+}
+
+void PictureService::HoldStoredUploads(
+    const std::function<std::optional<std::string>(const std::string& playerId)>& addressOf) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_UploadFolder, error)) {
+        if (!entry.is_directory(error)) continue;
+        if (const std::optional<std::string> address = addressOf(entry.path().filename().string()))
+            m_Store.Hold(*address, FolderBytes(entry.path(), true));
+    }
 }
 
 void PictureService::KnowPlayerBytes(const std::string& playerId) const {

@@ -23,6 +23,9 @@ public:
                    std::filesystem::path uploadFolder, std::filesystem::path pictureFolder);
 
     void AddRoutes(HttpHost& host) const;
+    /// Counts each player's uploads, as kept, against the address that made him (`addressOf`, none for a player who
+    /// counts against no address): at the start, so that a restart gives no address its share of the disk again.
+    void HoldStoredUploads(const std::function<std::optional<std::string>(const std::string& playerId)>& addressOf);
 
     /// The player whom a session ticket proves, or nothing. Set before the first upload.
     std::function<std::optional<std::string>(const std::string& ticket)> playerOfTicket;

@@ -64,6 +64,19 @@ void StoreBound::GiveBack(const std::string& address, std::uint64_t bytes) {
     if (found->second == 0) m_Held.erase(found);
 }
 
+void StoreBound::Hold(const std::string& address, std::uint64_t bytes) {
+    if (bytes == 0) return;
+    const std::lock_guard lock(m_Mutex);
+    m_Held[address] += bytes;
+    m_HeldBytes += bytes;
+}
+
+std::uint64_t StoreBound::HeldBy(const std::string& address) const {
+    const std::lock_guard lock(m_Mutex);
+    const auto found = m_Held.find(address);
+    return found == m_Held.end() ? 0 : found->second;
+}
+
 StoreVerdict StoreBound::TakeTelemetry(std::uint64_t bytes) {
     return FreeBytes() < m_ReserveBytes + m_CrowdedBytes + bytes ? StoreVerdict::Full : StoreVerdict::Taken;
 }

@@ -10,8 +10,9 @@
 /// band) if that is more; an address that is alone is always taken. So a crowd of addresses that has filled the disk
 /// leaves what is left to the addresses holding little, and a newcomer's first saves are taken. Beyond it nobody's data
 /// is taken. Telemetry goes first: it is taken only above the crowded band, and a server keeps no more of it than
-/// `TelemetryBytes`, pushing out the oldest beyond that. What an address holds is counted from what it added since the
-/// server started, less what it gave back.
+/// `TelemetryBytes`, pushing out the oldest beyond that. What an address holds is what its writers found stored of
+/// it when the server started (`Hold`), and what it added since, less what it gave back: so a restart gives no address
+/// its share again.
 ///
 ///     switch (bound.Take(call.address, bytes)) {
 ///         case StoreVerdict::Taken: break;                   // write it; GiveBack if the write fails
@@ -62,6 +63,11 @@ public:
     StoreVerdict Take(const std::string& address, std::uint64_t bytes);
     /// What the address no longer keeps, or what it took and could not write after all.
     void GiveBack(const std::string& address, std::uint64_t bytes);
+    /// Counts what is stored already as the address's own, whatever the room: what a writer finds of it at the start,
+    /// or what is now the address's that another held.
+    void Hold(const std::string& address, std::uint64_t bytes);
+    /// What the address holds now.
+    std::uint64_t HeldBy(const std::string& address) const;
     /// Whether `bytes` more telemetry may be kept now: only while the disk is above the crowded band. Telemetry is
     /// bounded in all by `TelemetryBytes` and by whoever keeps it, not by address.
     StoreVerdict TakeTelemetry(std::uint64_t bytes);
@@ -79,7 +85,7 @@ private:
     std::uint64_t m_CrowdedBytes = 0;
     std::uint64_t m_TelemetryBytes = 0;
 
-    std::mutex m_Mutex;
+    mutable std::mutex m_Mutex;
     std::unordered_map<std::string, std::uint64_t> m_Held;
     /// What `m_Held` adds up to.
     std::uint64_t m_HeldBytes = 0;
