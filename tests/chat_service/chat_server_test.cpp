@@ -1218,6 +1218,26 @@ protected:
         sender.heard.clear();
         return counts;
     }
+
+    /// Eight guests of one address leave three lines each for each of 32 absent accounts of their own, who are made
+    /// here; what the 768 lines came to, kept and refused.
+    std::pair<int, int> Flood(const std::string& address, std::vector<ChatPeer*>& guests,
+                              std::vector<ChatPeer*>& absent) {
+        for (int guest = 0; guest < 8; ++guest) guests.push_back(&ConnectedFrom(address));
+        for (int receiver = 0; receiver < 32; ++receiver) absent.push_back(&peers.emplace_back(services));
+        int kept = 0, refused = 0;
+        for (ChatPeer* guest : guests) {
+            for (ChatPeer* receiver : absent) {
+                for (int i = 0; i < 3; ++i) guest->client->SendPrivateMessage(receiver->Id(), Line, true);
+            }
+            const auto [guestKept, guestRefused] = Answers(*guest, Line, 96);
+            kept += guestKept;
+            refused += guestRefused;
+        }
+        return {kept, refused};
+    }
+
+    inline static const std::string Line = std::string(300, 'l');
 };
 
 TEST_F(KeptLinesBoundTest, LinesKeptForAbsentPlayersCountAgainstTheirSendersAddress) {
@@ -1230,18 +1250,7 @@ TEST_F(KeptLinesBoundTest, LinesKeptForAbsentPlayersCountAgainstTheirSendersAddr
     // Eight guests of one address leave 768 lines for 32 absent accounts of their own, 430 KB in all, within what
     // each guest and receiver may have kept: the address keeps its share and no more.
     std::vector<ChatPeer*> guests, absent;
-    for (int guest = 0; guest < 8; ++guest) guests.push_back(&ConnectedFrom("127.0.15.2"));
-    for (int receiver = 0; receiver < 32; ++receiver) absent.push_back(&peers.emplace_back(services));
-    const std::string line(300, 'l');
-    int kept = 0, refused = 0;
-    for (ChatPeer* guest : guests) {
-        for (ChatPeer* receiver : absent) {
-            for (int i = 0; i < 3; ++i) guest->client->SendPrivateMessage(receiver->Id(), line, true);
-        }
-        const auto [guestKept, guestRefused] = Answers(*guest, line, 96);
-        kept += guestKept;
-        refused += guestRefused;
-    }
+    const auto [kept, refused] = Flood("127.0.15.2", guests, absent);
     EXPECT_GT(kept, 300);
     EXPECT_LT(kept, 600);
     EXPECT_EQ(kept + refused, 768);
@@ -1255,14 +1264,37 @@ TEST_F(KeptLinesBoundTest, LinesKeptForAbsentPlayersCountAgainstTheirSendersAddr
         Reconnect(*receiver);
         receiver->client->DisConnect();
     }
-    for (int i = 0; i < 3; ++i) guests.back()->client->SendPrivateMessage(absent[0]->Id(), line, true);
-    EXPECT_EQ(Answers(*guests.back(), line, 3), std::pair(3, 0));
+    for (int i = 0; i < 3; ++i) guests.back()->client->SendPrivateMessage(absent[0]->Id(), Line, true);
+    EXPECT_EQ(Answers(*guests.back(), Line, 3), std::pair(3, 0));
 
     // Within the reserve, nobody's line is kept, a newcomer's neither.
     disk.FillUpTo(ReserveBytes - (1 << 20));
     ChatPeer& late = ConnectedFrom("127.0.15.4");
     late.client->SendPrivateMessage(away.Id(), "late", true);
     EXPECT_EQ(Answers(late, "late", 1), std::pair(0, 1));
+}
+
+TEST_F(KeptLinesBoundTest, LinesKeptBeforeARestartStillCountAgainstTheirSendersAddress) {
+    ChatPeer &honest = ConnectedFrom("127.0.16.1"), &away = peers.emplace_back(services);
+    disk.FillUpTo(ReserveBytes + CrowdedBytes - (1 << 20));
+    honest.client->SendPrivateMessage(away.Id(), "see you at the dunes", true);
+    EXPECT_EQ(Answers(honest, "see you at the dunes", 1), std::pair(1, 0));
+    std::vector<ChatPeer*> guests, absent;
+    const auto [kept, refused] = Flood("127.0.16.2", guests, absent);
+    ASSERT_GT(refused, 0);
+
+    // After a restart the lines that the guests' address keeps still count against it: it keeps no more, and a
+    // newcomer's line is kept.
+    Restart(SIGTERM);
+    ChatPeer& guest = *guests.back();
+    guest.client->DisConnect();
+    Reconnect(guest);
+    guest.heard.clear();
+    for (int i = 0; i < 3; ++i) guest.client->SendPrivateMessage(absent[0]->Id(), Line, true);
+    EXPECT_EQ(Answers(guest, Line, 3), std::pair(0, 3));
+    ChatPeer& newcomer = ConnectedFrom("127.0.16.3");
+    newcomer.client->SendPrivateMessage(away.Id(), "on my way", true);
+    EXPECT_EQ(Answers(newcomer, "on my way", 1), std::pair(1, 0));
 }
 
 TEST_F(ChatServerTest, AStrangersManyKeptMessagesPushOutOnlyHisOwn) {

@@ -119,7 +119,19 @@ std::string KeptAddress(const SenderAddresses& addresses, const OnPrivateTextMes
 }  // namespace
 
 PrivateMessageManager::PrivateMessageManager(const std::filesystem::path& storeFile, StoreBoundSettings store) {
-    if (!storeFile.empty()) m_Store.emplace(storeFile, store);
+    if (storeFile.empty()) return;
+    m_Store.emplace(storeFile, store);
+    // What was kept before a restart still counts against its senders' addresses, as it did when it was kept, until
+    // its receivers take it.
+    const std::string historyPrefix = GetPrivateHistoryKey("");
+    for (const std::string& key : Preferences::KeysStartingWith(historyPrefix)) {
+        const std::string receiverId = key.substr(historyPrefix.size());
+        const SenderAddresses addresses = GetPrivateSenders(receiverId);
+        for (const OnPrivateTextMessage& message : GetPrivateHistoryMessages(receiverId)) {
+            const std::string address = KeptAddress(addresses, message);
+            m_Store->Hold(address, KeptBytes(message, address));
+        }
+    }
 }
 
 void PrivateMessageManager::SendPrivateMessage(const NetworkUser& sender, const SendPrivateMessageRequest& request) {

@@ -234,6 +234,15 @@ bool HasKey(std::string_view key) {
     return TheStore().values.contains(key);
 }
 
+std::vector<std::string> KeysStartingWith(std::string_view prefix) {
+    const std::lock_guard lock(TheStore().mutex);
+    const auto& values = TheStore().values;
+    std::vector<std::string> keys;
+    for (auto at = values.lower_bound(prefix); at != values.end() && at->first.starts_with(prefix); ++at)
+        keys.push_back(at->first);
+    return keys;
+}
+
 void DeleteKey(std::string_view key) {
     const std::lock_guard lock(TheStore().mutex);
     if (TheStore().values.erase(std::string(key)) > 0) Execute("DELETE FROM preferences WHERE key = ?", key);

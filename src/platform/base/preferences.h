@@ -50,6 +50,8 @@ struct Change {
 [[nodiscard]] bool Apply(const std::vector<Change>& changes);
 
 bool HasKey(std::string_view key);
+/// In order.
+std::vector<std::string> KeysStartingWith(std::string_view prefix);
 void DeleteKey(std::string_view key);
 void DeleteAll();
 /// Waits until the disk has everything, so that it survives a power cut too.
