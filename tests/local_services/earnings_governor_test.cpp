@@ -515,22 +515,23 @@ TEST_F(EarningsGovernorTest, RoundsOfPlayAtTheBestPaceAllDayPayTwelveHoursAndThe
 }
 
 // And a login day: one begun on a clock a year ahead opened no new login day for a year, and with it no calendar day,
-// no daily login day and no new day of missions. It is taken as beginning now: the next opens a day later.
+// no daily login day and no new day of missions. It is taken as today's, begun now: the next opens a day later, and
+// the year of days that the clock ahead counted is not counted.
 TEST_F(EarningsGovernorTest, ALoginDayBegunOnAClockAheadIsTakenAsBeginningNowBackOnTheRightClock) {
     const auto loginDay = [&] {
         return officer.Wrapped<PlayerLoginResult>(Constant::FunctionPlayerLogin, PlayerLoginRequest())
             .loginInfo.loginDay;
     };
-    loginDay();
+    const int today = loginDay();
     const DateTime rightNow = Clock::UtcNow();
     Clock::Hold(rightNow.AddDays(365));
     officer.SignInAgain();
-    const int ahead = loginDay();
+    EXPECT_EQ(loginDay(), today + 365) << "on that clock";
 
     Clock::Hold(rightNow.AddMinutes(10));
-    EXPECT_EQ(loginDay(), ahead) << "no day more for the clock that went back";
+    EXPECT_EQ(loginDay(), today) << "no day more for the clock that went back";
     Clock::Advance(TimeSpan::FromDays(1));
-    EXPECT_EQ(loginDay(), ahead + 1);
+    EXPECT_EQ(loginDay(), today + 1);
 }
 
 }  // namespace

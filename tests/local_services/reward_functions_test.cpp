@@ -421,6 +421,52 @@ TEST_F(RewardFunctions, ClaimsThatNoPlayerCouldMakeAreRefused) {
     EXPECT_EQ(CoinsEarned(), earned);
 }
 
+// A login while the services ran on a clock a year ahead counted a year of login days, and back on the right clock
+// they stayed counted: the welcome days were over and the daily login's days stood missed. Now that login counts as
+// the day's own: no day of the year that never passed is missed, and no welcome or daily day is skipped or paid twice.
+TEST_F(RewardFunctions, ALoginOnAClockAheadCountsAsTheDaysOwnBackOnTheRightClock) {
+    const auto login = [&] {
+        player.SignInAgain();
+        return player.Wrapped<PlayerLoginResult>(Constant::FunctionPlayerLogin, PlayerLoginRequest());
+    };
+    const auto claim = [&](int day) {
+        const Code welcome =
+            player.Plain(Constant::FunctionClaimOnBoardingReward, ClaimOnBoardingRewardRequest{.dayToClaim = day})
+                .errorCode;
+        const Code daily =
+            player.Wrapped(Constant::FunctionClaimDailyLoginReward, ClaimDailyLoginRewardRequest{.rewardDayIndex = day})
+                .errorCode;
+        return std::pair{welcome, daily};
+    };
+    Clock::Advance(TimeSpan::FromDays(1));
+    ASSERT_EQ(login().loginInfo.loginDay, 2);
+    EXPECT_EQ(claim(2), std::pair(Code::Success, Code::Success));
+
+    const DateTime rightNow = Clock::UtcNow();
+    Clock::Hold(rightNow.AddDays(365));
+    const PlayerLoginResult ahead = login();
+    ASSERT_TRUE(ahead.onBoardingResult);
+    EXPECT_TRUE(ahead.onBoardingResult->isOnBoardingCompleted) << "a year of welcome days, on that clock";
+
+    Clock::Hold(rightNow.AddMinutes(5));
+    PlayerLoginResult back = login();
+    EXPECT_EQ(back.loginInfo.loginDay, 2);
+    ASSERT_TRUE(back.onBoardingResult);
+    EXPECT_FALSE(back.onBoardingResult->isOnBoardingCompleted);
+    EXPECT_EQ(claim(2), std::pair(Code::DuplicateApiRequest, Code::DuplicateApiRequest));
+    ASSERT_TRUE(back.weeklyRewardsResult && back.weeklyRewardsResult->dailyRewardCalender);
+    EXPECT_LT(DateTime(back.weeklyRewardsResult->dailyRewardCalender->resetTime), Clock::UtcNow().AddDays(8))
+        << "the calendar's week ends a week from now, not a year";
+
+    Clock::Advance(TimeSpan::FromDays(1));
+    back = login();
+    EXPECT_EQ(back.loginInfo.loginDay, 3);
+    ASSERT_TRUE(back.onBoardingResult);
+    EXPECT_EQ(back.onBoardingResult->claimedItems,
+              (std::vector{DayCode::LoggedIn, DayCode::Claimed, DayCode::LoggedIn}));
+    EXPECT_EQ(claim(3), std::pair(Code::Success, Code::Success));
+}
+
 TEST_F(RewardFunctions, NeitherTheCooldownNorTheCalendarCanBeSkipped) {
     const CareerPathSelectionRequest switchCareer{.selectedCareer = CareerType::Drifter};
     EXPECT_NE(player.Wrapped(Constant::FunctionCareerPathSelection, switchCareer).errorCode, Code::Success);

@@ -13,6 +13,8 @@ using namespace Velkor;
 using DayCodes = std::vector<int>;
 
 constexpr const char* WeekEndKey = "CalendarWeekLastDay";
+/// The welcome days of a player whose last welcome day has passed, kept in case that day was a clock's mistake.
+constexpr const char* EndedOnBoardingKey = "OnBoardingDaysEnded";
 constexpr int MaxTestDaysAhead = 365;
 
 DateTime LocalDay(DateTime utc) {
@@ -60,6 +62,7 @@ std::optional<CheckForOnBoardingResult> CheckForOnBoarding(FunctionCall& call, i
     const auto codes = call.player.Read<DayCodes>(DataKind::ReadOnly, Constant::UserOnBoardingDays);
     if (loginDay > dayCount) {
         if (codes.empty()) return std::nullopt;
+        call.player.Write(DataKind::Server, EndedOnBoardingKey, codes);
         call.player.RemoveData(DataKind::ReadOnly, Constant::UserOnBoardingDays);
         return CheckForOnBoardingResult{codes, true};
     }
@@ -93,8 +96,43 @@ std::optional<CheckForWeeklyRewardsResult> CheckForWeeklyRewards(FunctionCall& c
     return CheckForWeeklyRewardsResult{week, calendar, isNewWeek};
 }
 
+/// Drops the days that a login on a clock ahead of time marked beyond `today`, which never came, keeping any claimed.
+void HoldDayCodes(DayCodes& codes, int today) {
+    while (std::ssize(codes) >= today && codes.back() != DayCode::Claimed) codes.pop_back();
+}
+
+/// A login on a clock ahead of time counted the days up to that clock's date. Back on the right clock that login
+/// counts as today's: every day number that it wrote is held back by the days that never passed, the days that it
+/// marked missed beyond today are forgotten, and the welcome days that it ended go on.
+PlayerLoginInfo HoldLoginDaysToNow(FunctionCall& call, PlayerLoginInfo last) {
+    const int daysAhead = (LocalDay(DateTime(last.loginDate)) - LocalDay(call.now)).Days();
+    if (last.loginDay == 0 || daysAhead <= 0) return last;
+    const int aheadDay = last.loginDay;
+    last = {std::max(aheadDay - daysAhead, 1), call.now.Ticks()};
+
+    auto collected = call.player.Read<DayCodes>(DataKind::ReadOnly, Constant::UserDataDailyRewardCollectedDays);
+    HoldDayCodes(collected, last.loginDay);
+    call.player.Write(DataKind::ReadOnly, Constant::UserDataDailyRewardCollectedDays, collected);
+
+    auto welcome = call.player.Read<DayCodes>(DataKind::ReadOnly, Constant::UserOnBoardingDays);
+    if (welcome.empty() && last.loginDay <= std::ssize(OnBoardingDays(call))) {
+        welcome = call.player.Read<DayCodes>(DataKind::Server, EndedOnBoardingKey);
+        call.player.RemoveData(DataKind::Server, EndedOnBoardingKey);
+    }
+    if (!welcome.empty()) {
+        HoldDayCodes(welcome, last.loginDay);
+        call.player.Write(DataKind::ReadOnly, Constant::UserOnBoardingDays, welcome);
+    }
+
+    // A calendar week that the login ahead began ends its own length from today.
+    if (const int weekEnd = call.player.Read<int>(DataKind::Server, WeekEndKey); weekEnd >= aheadDay)
+        call.player.Write(DataKind::Server, WeekEndKey, weekEnd - daysAhead);
+    return last;
+}
+
 PlayerLoginResult PlayerLogin(FunctionCall& call, const PlayerLoginRequest& request) {
-    const auto last = call.player.Read<PlayerLoginInfo>(DataKind::ReadOnly, Constant::UserDataPlayerLoginInfo);
+    const PlayerLoginInfo last = HoldLoginDaysToNow(
+        call, call.player.Read<PlayerLoginInfo>(DataKind::ReadOnly, Constant::UserDataPlayerLoginInfo));
     int daysPassed =
         last.loginDay == 0 ? 1 : std::max((LocalDay(call.now) - LocalDay(DateTime(last.loginDate))).Days(), 0);
     if (call.IsDeveloper()) {
