@@ -2175,6 +2175,37 @@ TEST_F(TrafficStopTest, ADrifterWhoStaysInHisCellAfterHisSentenceKeepsItFromNoOf
     EXPECT_THAT(Owed(officer), ElementsAre(drifter.account.Id()));
 }
 
+TEST_F(TrafficStopTest, APrisonerWhoseGameNeverTakesHisSentenceHoldsTheCellOnlyUntilHisStopEnds) {
+    ChooseCareer(officer, Velkor::CareerType::Police);
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    const auto taken = [&] {
+        officer.Prison().GetPrisonStatus(0);
+        return officer.game.Next<PrisonOccupyStatusResponse>().occupiedCells;
+    };
+    const auto jailOnce = [&](uint8_t cell) {
+        Beside();
+        ASSERT_TRUE(Start(drifter, officer, ShowId));
+        ASSERT_TRUE(ArrestAndEscort());
+        ASSERT_EQ(Jail(cell), cell);
+        EXPECT_TRUE(Stop(officer, timerId));
+    };
+
+    // An honest prisoner's game takes his sentence: his cell stays his while he serves.
+    jailOnce(1);
+    ASSERT_EQ(officer.ArrestAtBackEnd(drifter).errorCode, Velkor::NorvFunctionErrorCode::Success);
+    Skip(60);
+    EXPECT_THAT(taken(), ElementsAre(1));
+    drifter.Prison().FreePrisonCell(0, 1);
+    ASSERT_EQ(drifter.game.Next<FreePrisonCellResponse>().freedCellId, 1);
+
+    // A ring's prisoner, whose game never takes the sentence that the jailing owes nor frees his cell, held it for as
+    // long as he stayed in the game.
+    Skip(10 * 60);
+    jailOnce(2);
+    Skip(60);
+    EXPECT_TRUE(taken().IsEmpty());
+}
+
 TEST_F(TrafficStopTest, AnOfficerLocksHisPrisonerInOnlyOnceTheServerSawHisCarReachTheJail) {
     ChooseCareer(officer, Velkor::CareerType::Police);
     ChooseCareer(drifter, Velkor::CareerType::Drifter);

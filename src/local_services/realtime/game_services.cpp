@@ -54,12 +54,13 @@ void Prisons::Release(uint8_t prisonerId) {
 }
 
 void Prisons::ReleaseServed() {
-    // A drifter holds a cell of his own only while the back-end holds his sentence: one whose game keeps him in it
-    // after, never freeing it, would keep it from the officers' prisoners, and a ring of them every cell of the prison.
+    // A prisoner holds his cell only while the back-end holds his sentence, or, locked in by his officer, while his
+    // stop lasts: one whose game stays in it after, never taking the sentence nor freeing the cell, would keep it from
+    // the officers' prisoners, and a ring of them every cell of the prison.
     for (auto entry = m_Prisoners.begin(); entry != m_Prisoners.end();) {
         Occupant& occupant = entry->second;
         const Connection* prisoner = m_Players.Find(occupant.prisonerId);
-        const bool needsNoRead = occupant.byActorId != occupant.prisonerId ||
+        const bool needsNoRead = m_Timers.IsArrested(occupant.prisonerId) ||
                                  m_Context.now < occupant.servingAt.AddSeconds(ServingRecheckSeconds);
         if (needsNoRead || (prisoner && m_Context.isServingSentence &&
                             m_Context.isServingSentence(std::string(prisoner->PlayerId())))) {

@@ -192,10 +192,10 @@ private:
         uint8_t prisonerId = 0;
         /// The prisoner, or the officer who locked it in.
         uint8_t byActorId = 0;
-        /// When the back-end last held the prisoner who locked himself in to a sentence still to serve.
+        /// When the back-end last held the prisoner to a sentence still to serve, or he was locked in.
         DateTime servingAt;
     };
-    /// Seconds between two reads of whether a prisoner in a cell of his own still serves.
+    /// Seconds between two reads of whether a prisoner still serves.
     static constexpr double ServingRecheckSeconds = 10;
 
     void OnOccupy(Connection& from, const Rt::OccupyPrisonCellRequest& request);
@@ -205,7 +205,7 @@ private:
     /// Whether the server last saw one of the officer's views at that prison's jail.
     bool IsAtJail(const Connection& officer, uint8_t prisonId) const;
     void Release(uint8_t prisonerId);
-    /// Frees the cells of prisoners who locked themselves in and whose sentences are over.
+    /// Frees the cells of prisoners whom the back-end no longer holds serving, once their stops are over.
     void ReleaseServed();
 
     const ServerContext& m_Context;
