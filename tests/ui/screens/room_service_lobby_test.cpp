@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/localization/localization.h"
 #include "ui/screens/lobby/room_service_room_views.h"
+#include "ui/screens/party/party_invite_view.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -32,11 +34,17 @@ TEST(RoomServiceRoomList, APrivateRoomIsOneWhoseMarkIsNotEmpty) {
 namespace NORV::Velkor {
 namespace {
 
+// A room's invitation and a party's count alike, with the unit in the game's language: the Arabic game read "28s".
 TEST(RoomServiceInvitation, CountsDownInWholeSecondsWithTwoDigits) {
-    EXPECT_EQ(RoomInviteView::TimerText(10), "10s");
-    EXPECT_EQ(RoomInviteView::TimerText(9.4), "09s");
-    EXPECT_EQ(RoomInviteView::TimerText(0.2), "00s");
-    EXPECT_EQ(RoomInviteView::TimerText(-1), "00s");
+    for (const auto timerText : {&RoomInviteView::TimerText, &PartyInviteView::TimerText}) {
+        EXPECT_EQ(timerText(10), "10s");
+        EXPECT_EQ(timerText(9.4), "09s");
+        EXPECT_EQ(timerText(0.2), "00s");
+        EXPECT_EQ(timerText(-1), "00s");
+        Localization::SetLanguage(Localization::Arabic);
+        EXPECT_EQ(timerText(28), "28 ث");
+        Localization::SetLanguage(Localization::English);
+    }
 }
 
 }  // namespace

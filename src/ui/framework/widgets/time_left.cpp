@@ -75,6 +75,11 @@ std::string FormatTimeLeft(TimeSpan left, TimeFields fields, TimeForm form) {
     return text;
 }
 
+std::string FormatSecondsLeft(double seconds) {
+    const int whole = static_cast<int>(std::lround(std::max(seconds, 0.0)));
+    return LocalizedDynamic("Seconds Left Short", FormatText("{0:00}", whole));
+}
+
 std::string FormatDate(DateTime date) {
     return FormatText("{0:00} {1} {2}", date.Day(), Localized("Month " + std::to_string(date.Month())), date.Year());
 }

@@ -34,6 +34,10 @@ enum class TimeForm {
 /// field holds the whole rest, so that 36 hours without a days field read "36H". A time below zero reads zero.
 std::string FormatTimeLeft(TimeSpan left, TimeFields fields, TimeForm form = TimeForm::Letters);
 
+/// An invitation's count of whole seconds, in two digits with the unit in the game's language: "09s", "09 ث". A time
+/// below zero reads zero.
+std::string FormatSecondsLeft(double seconds);
+
 /// A day as a player reads it, with the month named in the game's language: "30 December 2026", "30 ديسمبر 2026".
 std::string FormatDate(DateTime date);
 /// The same for a date that a peer sent as English text in the form "dd MMMM yyyy"; a text of another form is shown

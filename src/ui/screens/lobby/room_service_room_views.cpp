@@ -28,6 +28,7 @@
 #include "ui/framework/widgets/layout_utilities.h"
 #include "ui/framework/widgets/shown_player_name.h"
 #include "ui/framework/widgets/tab_group_handler.h"
+#include "ui/framework/widgets/time_left.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/lobby/room_service_selection_views.h"
 #include "ui/screens/profile/profile_models.h"
@@ -669,7 +670,7 @@ void OnlineFriendsContentHandler::OnInviteFriendInRoom(const std::string& userId
 // The invitation
 
 std::string RoomInviteView::TimerText(double secondsLeft) {
-    return fmt::format("{:02}s", static_cast<int>(std::lround(std::max(secondsLeft, 0.0))));
+    return FormatSecondsLeft(secondsLeft);
 }
 
 void RoomInviteView::OnDataShown(const RoomInviteViewData& data) {

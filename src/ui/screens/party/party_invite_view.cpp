@@ -14,11 +14,12 @@
 
 #include "online/data/user_custom_properties.h"
 #include "ui/framework/widgets/shown_player_name.h"
+#include "ui/framework/widgets/time_left.h"
 
 namespace NORV::Velkor {
 
 std::string PartyInviteView::TimerText(double secondsLeft) {
-    return fmt::format("{:02}s", static_cast<int>(std::lround(std::max(secondsLeft, 0.0))));
+    return FormatSecondsLeft(secondsLeft);
 }
 
 void PartyInviteView::OnDataShown(const PartyInviteViewData& data) {
