@@ -6,6 +6,8 @@
 #include <map>
 
 #include "backend/data/security_utils.h"
+#include "car/decals/data/decal_functions.h"
+#include "car/decals/data/decal_layer.h"
 #include "economy/data/inventory.h"
 #include "local_services/backend/player.h"
 #include "local_services/storage/database.h"
@@ -143,7 +145,8 @@ TEST_F(DiskSpaceTest, CountersThatTheGameKeepsThroughAFunctionCountAgainstTheirA
         const Reply reply =
             Api(from, "ExecuteFunction",
                 {{"FunctionName", "Update User Read Only Data"}, {"Parameter", ToJsonTree(argument)}}, ticket);
-        return reply.status == 200 ? reply.body["FunctionResult"] : Json{{"status", reply.status}};
+        return reply.status == 200 ? reply.body["FunctionResult"]
+                                   : Json{{"status", reply.status}, {"errorMessage", reply.body.value("Message", "")}};
     };
     std::vector<std::pair<std::string, std::string>> crowd;
     for (int address = 1; address <= 16; ++address) {
@@ -165,6 +168,94 @@ TEST_F(DiskSpaceTest, CountersThatTheGameKeepsThroughAFunctionCountAgainstTheirA
     const std::string newcomer = Ticket(NewGuest("127.0.19.200"));
     EXPECT_EQ(Write("127.0.19.200", newcomer, "Design", 200'000).status, 200);
     EXPECT_EQ(Buy(crowd[0].first, crowd[0].second).status, 200);
+}
+
+TEST_F(DiskSpaceTest, DecalDesignsCountAgainstTheirAddressAsTheCarsOtherDataDoes) {
+    services->Backend().PatchTitleData(
+        Velkor::Constant::TitleDataCarDecalData,
+        {{"decalCategories", {{{"categoryId", "Letters"}, {"decals", {{{"decalId", "Text"}, {"isFree", true}}}}}}}},
+        false);
+    // A free text decal, as many times as a design holds it: two such designs a car.
+    const auto design = [](Velkor::DecalSystemType system) {
+        Velkor::DecalDesign design;
+        auto& layers = design[Velkor::DecalCameraMode::Right];
+        while (std::ssize(layers) < Velkor::MaxDecalLayersPerSurface) {
+            auto layer = std::make_shared<Velkor::TextDecalLayer>();
+            layer->decalCategoryId = "Letters";
+            layer->decalId = "Text";
+            layer->decalSystemType = system;
+            layer->textContent = std::string(128, static_cast<char>('a' + layers.size() % 26));
+            layer->SetLayerAndLayerOrder(Velkor::DecalCameraMode::Right, static_cast<int>(layers.size()));
+            layers.push_back(layer);
+        }
+        return ToJson(design, {.omitDefaults = true});
+    };
+    const Velkor::PurchaseDecalRequest request{.decalLayers = design(Velkor::DecalSystemType::CarBody),
+                                               .windowDecalLayers = design(Velkor::DecalSystemType::Window)};
+    struct Guest {
+        std::string from, ticket;
+        std::vector<std::string> cars;
+    };
+    // A guest with his first car and `moreCars` more.
+    const auto newGuest = [&](const std::string& from, int moreCars) {
+        const std::string device = Crypto::NewGuid();
+        NewGuest(from, device);
+        const Reply login = SignIn(from, device);
+        Guest guest{from, Ticket(login), {login.body["Characters"].at(0).value("Id", "")}};
+        services->Backend().Arrange([&](const Realm& realm) {
+            Player player = Player::Get(realm, login.body.value("PlayerId", ""));
+            for (int car = 0; car < moreCars; ++car) guest.cars.push_back(player.GiveCarCharacter("car-a").StackId);
+        });
+        return guest;
+    };
+    const auto save = [&](const Guest& guest, const std::string& car) {
+        Velkor::PurchaseDecalRequest mine = request;
+        mine.characterId = car;
+        Velkor::EncryptedFunctionArgument argument;
+        argument.argData = Velkor::SecurityUtils::EncryptDataWithAes(
+            ToJson(mine), services->Secrets().client.SecurityKey, argument.argKey);
+        return Api(guest.from, "ExecuteFunction",
+                   {{"FunctionName", Velkor::Constant::FunctionPurchaseDecal}, {"Parameter", ToJsonTree(argument)}},
+                   guest.ticket);
+    };
+    const auto stored = [&](const Guest& guest, const std::string& car) {
+        return Api(guest.from, "GetCharacterData", {{"CharacterId", car}, {"Keys", {"DecalLayers"}}}, guest.ticket)
+            .body.dump()
+            .size();
+    };
+
+    // Sixteen addresses, three guests each with three cars, cover every car, on a disk already in its crowded band.
+    std::vector<Guest> crowd;
+    for (int address = 1; address <= 16; ++address) {
+        for (int guest = 0; guest < 3; ++guest) crowd.push_back(newGuest(fmt::format("127.0.21.{}", address), 2));
+    }
+    disk.FillUpTo(ReserveBytes + CrowdedBytes);
+    std::map<std::string, int> answers;
+    for (std::size_t car = 0; car < 3; ++car) {
+        for (const Guest& guest : crowd) {
+            const std::size_t before = stored(guest, guest.cars[car]);
+            const Reply reply = save(guest, guest.cars[car]);
+            if (reply.status == 200) {
+                const Json result = reply.body["FunctionResult"];
+                ++answers[result.value("errorCode", -1) == 0 ? "kept" : "answered " + result.dump()];
+                continue;
+            }
+            EXPECT_EQ(reply.status, 507);
+            EXPECT_EQ(reply.body.value("CodeName", ""), "OutOfSpace");
+            ++answers[reply.body.value("Message", "")];
+            EXPECT_EQ(stored(guest, guest.cars[car]), before) << "a refused design keeps nothing of itself";
+        }
+    }
+    EXPECT_GT(answers["kept"], 0) << testing::PrintToString(answers);
+    EXPECT_GT(answers[StoreRefusalMessage(StoreVerdict::Crowded)], 0)
+        << "the crowd is refused at its share of the band: " << testing::PrintToString(answers);
+    EXPECT_GE(disk.FreeBytes(), ReserveBytes);
+    // A newcomer's design is still taken.
+    const Guest newcomer = newGuest("127.0.21.200", 0);
+    const Reply taken = save(newcomer, newcomer.cars[0]);
+    ASSERT_EQ(taken.status, 200);
+    EXPECT_EQ(taken.body["FunctionResult"].value("errorCode", -1), 0) << taken.body.dump();
+    EXPECT_GT(stored(newcomer, newcomer.cars[0]), request.decalLayers.size());
 }
 
 TEST_F(DiskSpaceTest, AWriteThatMeetsAFullDiskIsToldSoAndLeavesNothingHalfDone) {

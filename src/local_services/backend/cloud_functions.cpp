@@ -79,6 +79,14 @@ void FunctionCall::GiveRoom(const std::string& ofAddress, std::uint64_t bytes) c
     if (store) store->GiveBack(ofAddress, bytes);
 }
 
+void FunctionCall::CountGrowth(std::int64_t grownBytes) const {
+    if (grownBytes > 0) {
+        TakeRoom(static_cast<std::uint64_t>(grownBytes));
+    } else if (grownBytes < 0) {
+        GiveRoom(address, static_cast<std::uint64_t>(-grownBytes));
+    }
+}
+
 void FunctionCall::TakeOverRoom(const std::string& ofAddress, std::uint64_t bytes) const {
     if (!store || ofAddress == address) return;
     store->GiveBack(ofAddress, bytes);
@@ -125,6 +133,8 @@ Json CloudFunctions::Execute(FunctionCall& call, const ExecuteFunctionRequest& r
     } catch (const FunctionFailure& failure) {
         return FailureResult(failure.code, failure.what());
     } catch (const Refusal& refusal) {
+        // No room for what the call would keep refuses the call itself, as it refuses any other save.
+        if (refusal.error.Code == BackendErrorCode::OutOfSpace) throw;
         return FailureResult(FunctionCodeOf(refusal.error.Code), refusal.what());
     } catch (const JsonError& error) {
         return FailureResult(NorvFunctionErrorCode::NotValidArgumentParameter, error.what());

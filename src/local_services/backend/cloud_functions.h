@@ -46,6 +46,9 @@ struct FunctionCall {
     void TakeRoom(std::uint64_t bytes) const;
     /// What an address no longer keeps, as a function removes it.
     void GiveRoom(const std::string& ofAddress, std::uint64_t bytes) const;
+    /// What the call's writes grew the caller's stored data by (`StoredBytes` after less before), counted against its
+    /// address as `TakeRoom` counts it; what they shrank it by is given back.
+    void CountGrowth(std::int64_t grownBytes) const;
     /// What another address held that the call's address keeps from now on, as a function rewrites it: counted
     /// whatever the room, since it takes no more of the disk.
     void TakeOverRoom(const std::string& ofAddress, std::uint64_t bytes) const;

@@ -65,11 +65,7 @@ UpdateUserReadOnlyDataResult UpdateReadOnlyData(FunctionCall& call, const Update
     // What the game has kept is its player's data as any save is, and counts against his address's share of the disk.
     const std::int64_t before = call.player.StoredBytes();
     call.player.SetData(DataKind::ReadOnly, request.key, value, key->second);
-    if (const std::int64_t grown = call.player.StoredBytes() - before; grown > 0) {
-        call.TakeRoom(static_cast<std::uint64_t>(grown));
-    } else if (grown < 0) {
-        call.GiveRoom(call.address, static_cast<std::uint64_t>(-grown));
-    }
+    call.CountGrowth(call.player.StoredBytes() - before);
     UpdateUserReadOnlyDataResult result;
     if (value != request.value) result.storedValue = value;
     return result;

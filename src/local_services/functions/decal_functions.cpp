@@ -111,8 +111,11 @@ PurchaseDecalResult PurchaseDecal(FunctionCall& call, const PurchaseDecalRequest
             return Refuse(call, NorvFunctionErrorCode::NotEnoughCurrency, DecalPurchaseMessages::NotEnoughCurrency);
         call.player.Take(currencyId, total);
     }
+    // The designs are the car's data as any save is, and count against the caller's address's share of the disk.
+    const std::int64_t before = call.player.StoredBytes();
     call.player.SetCharacterData(request.characterId, BodyKey, ToJson(*body, {.omitDefaults = true}));
     call.player.SetCharacterData(request.characterId, WindowKey, ToJson(*window, {.omitDefaults = true}));
+    call.CountGrowth(call.player.StoredBytes() - before);
     PurchaseDecalResult result;
     result.errorMessage = DecalPurchaseMessages::Purchased;
     result.updatedCurrency = call.Balances();
