@@ -809,6 +809,12 @@ void RoomServer::ReadRecord(Client& client) {
     client.stampedIdentity.clear();
 }
 
+std::string RoomServer::ChatNameOf(Client& client) {
+    // Read at the pace that identities are, so that a rename shows a few seconds on.
+    if (!client.isRecordRead || m_IdentityReads.Take(client.nickname, m_Now)) ReadRecord(client);
+    return client.record ? client.record->displayName : client.nickname;
+}
+
 RoomServer::Career RoomServer::CareerOf(Client& client) {
     if (!client.isRecordRead) ReadRecord(client);
     const Json& tag = client.recordTag.is_object() ? client.recordTag : Json::object();
@@ -1142,17 +1148,21 @@ void RoomServer::OnSubscribe(Client& client, const Json& request) {
     for (size_t i = 0; i < names.size(); ++i) {
         if (!results[i].get<bool>()) continue;
         const std::string& name = names[i].get_ref<const std::string&>();
-        Json senders = Json::array(), messages = Json::array();
+        Json senders = Json::array(), senderNames = Json::array(), messages = Json::array();
         if (const auto found = m_ChannelHistory.find(name); found != m_ChannelHistory.end()) {
             const auto& kept = found->second;
             for (size_t at = kept.size() - std::min<size_t>(kept.size(), history); at < kept.size(); ++at) {
-                senders.push_back(kept[at].first);
-                messages.push_back(kept[at].second);
+                senders.push_back(kept[at].sender);
+                senderNames.push_back(kept[at].name);
+                messages.push_back(kept[at].message);
             }
         }
         if (!messages.empty()) {
-            Send(client.peer,
-                 {{"op", "ChannelMessages"}, {"channel", name}, {"senders", senders}, {"messages", messages}});
+            Send(client.peer, {{"op", "ChannelMessages"},
+                               {"channel", name},
+                               {"senders", senders},
+                               {"names", senderNames},
+                               {"messages", messages}});
         }
         SendSubscriberCount(name);
     }
@@ -1223,13 +1233,15 @@ void RoomServer::OnPublish(Client& client, const Json& request) {
     if (!m_ChannelHistory.contains(channel) && !MakeRoomForChannel()) {
         return Fail(client, "PublishFailed", Code::NotAllowed, "Too many channels");
     }
-    // The sender is the connection's player, whatever the message says of itself.
+    // The sender is the connection's player, and his name the back-end's, whatever the message says of itself.
+    const std::string name = ChatNameOf(client);
     auto& kept = m_ChannelHistory[channel];
-    kept.emplace_back(client.nickname, message);
+    kept.push_back({client.nickname, name, message});
     if (kept.size() > MostHistory) kept.pop_front();
     const Json event{{"op", "ChannelMessages"},
                      {"channel", channel},
                      {"senders", Json::array({client.nickname})},
+                     {"names", Json::array({name})},
                      {"messages", Json::array({message})}};
     for (const auto& [peer, other] : m_Clients) {
         if (other.connected && other.channels.contains(channel)) Send(peer, event);
@@ -1287,8 +1299,9 @@ void RoomServer::OnPrivateMessage(Client& client, const Json& request) {
     if (!receivers.empty() && !TakeAddressLine(client, to)) {
         return Fail(client, "PrivateMessageFailed", Code::NotAllowed, Chat::SendingTooFastReason);
     }
+    const std::string name = receivers.empty() ? std::string() : ChatNameOf(client);
     for (const PeerId peer : receivers) {
-        Send(peer, {{"op", "PrivateMessage"}, {"from", client.nickname}, {"message", message}});
+        Send(peer, {{"op", "PrivateMessage"}, {"from", client.nickname}, {"fromName", name}, {"message", message}});
     }
 }
 

@@ -260,6 +260,8 @@ private:
     /// read last stands, so that a flood of identities no longer holds the service and the back-end's data on reads.
     void StampIdentity(Client& client, Json& properties);
     void ReadRecord(Client& client);
+    /// The name that games show beside the player's chat lines: the back-end's, or his id when it holds none.
+    std::string ChatNameOf(Client& client);
     /// A player's career and rank as the back-end's record holds them, and whether they let his car go undercover.
     struct Career {
         Velkor::CareerType type = Velkor::CareerType::None;
@@ -358,8 +360,12 @@ private:
     using HeardChannels = std::map<std::string, std::map<std::string, int>>;
     HeardChannels m_HeardByPlayer;
     HeardChannels m_HeardByAddress;
-    /// The last messages of each chat channel, oldest first: sender and text.
-    std::map<std::string, std::deque<std::pair<std::string, std::string>>> m_ChannelHistory;
+    /// A chat line as the service keeps it: its sender's id, his name on the back-end when he sent it, and the text.
+    struct ChatLine {
+        std::string sender, name, message;
+    };
+    /// The last messages of each chat channel, oldest first.
+    std::map<std::string, std::deque<ChatLine>> m_ChannelHistory;
     /// Channels whose count changed since the counts were last sent, and when that was.
     std::set<std::string> m_CountsDue;
     double m_CountsSentAt = 0;

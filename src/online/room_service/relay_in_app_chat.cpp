@@ -56,12 +56,12 @@ void RelayInAppChat::MakeClient() {
     m_ChatClient = std::make_unique<RoomServiceClient>();
     m_ChatClient->AddCallbackTarget(m_Listener.get());
     m_ChatClient->onChannelMessages = [this](const std::string& channel, const std::vector<std::string>& senders,
+                                             const std::vector<std::string>& names,
                                              const std::vector<std::string>& messages) {
-        OnGetMessages(channel, senders, messages);
+        OnGetMessages(channel, senders, names, messages);
     };
-    m_ChatClient->onPrivateMessage = [this](const std::string& from, const std::string& message) {
-        OnPrivateMessage(from, message);
-    };
+    m_ChatClient->onPrivateMessage = [this](const std::string& from, const std::string& name,
+                                            const std::string& message) { OnPrivateMessage(from, name, message); };
     m_ChatClient->onSubscribed = [this](const std::vector<std::string>& channels, const std::vector<bool>& results) {
         OnSubscribed(channels, results);
     };
@@ -173,13 +173,14 @@ int RelayInAppChat::GetSubscribers(const std::string& channelName) const {
 }
 
 void RelayInAppChat::OnGetMessages(const std::string& channel, const std::vector<std::string>& senders,
-                                   const std::vector<std::string>& messages) {
+                                   const std::vector<std::string>& names, const std::vector<std::string>& messages) {
     for (size_t i = 0; i < messages.size(); ++i) {
         const std::string sender = i < senders.size() ? senders[i] : "";
         const ChatMessagePtr message = ReadMessage(messages[i], sender);
         if (!message) continue;
-        // The service says who sent it; the name is the one the sender wrote.
+        // The service says who sent it and by what name; the sender has no say in either.
         message->senderId = sender;
+        message->senderName = i < names.size() ? names[i] : sender;
         message->isMineMessage = m_ChatClient && sender == m_ChatClient->NickName();
         if (!NameAnnouncer(*message)) {
             Log::Warning("A ban announced by {}, who is no moderator, is dropped", sender);
@@ -194,10 +195,11 @@ void RelayInAppChat::OnGetMessages(const std::string& channel, const std::vector
     }
 }
 
-void RelayInAppChat::OnPrivateMessage(const std::string& sender, const std::string& text) {
+void RelayInAppChat::OnPrivateMessage(const std::string& sender, const std::string& name, const std::string& text) {
     const ChatMessagePtr message = ReadMessage(text, sender);
     if (!message) return;
     message->senderId = sender;
+    message->senderName = name;
     privateMessages[sender].push_back(message);
     onPrivateMessage.Invoke(message);
 }

@@ -317,10 +317,14 @@ void RoomServiceClient::OnEvent(const Json& event) {
     } else if (op == "ChannelMessages") {
         if (onChannelMessages) {
             onChannelMessages(event.value("channel", ""), event.value("senders", std::vector<std::string>{}),
+                              event.value("names", std::vector<std::string>{}),
                               event.value("messages", std::vector<std::string>{}));
         }
     } else if (op == "PrivateMessage") {
-        if (onPrivateMessage) onPrivateMessage(event.value("from", ""), event.value("message", ""));
+        if (onPrivateMessage) {
+            const std::string from = event.value("from", "");
+            onPrivateMessage(from, event.value("fromName", from), event.value("message", ""));
+        }
     } else if (op == "Subscribed") {
         if (onSubscribed) {
             onSubscribed(event.value("channels", std::vector<std::string>{}),

@@ -1500,6 +1500,44 @@ TEST_F(RoomServerTest, AMembersIdentityShowsTheNameIdAndProfileThatTheBackEndHol
     }
 }
 
+TEST_F(RoomServerTest, AChatLineCarriesTheNameThatTheBackEndHoldsForItsSenderAndNoneThatHeWrote) {
+    std::string name = "Eve";
+    RoomServer named(link, {.checkTicket = TicketIsTheId,
+                            .isChatBanned = [](const std::string&) { return false; },
+                            .findPlayer = [&](const std::string& id) -> std::optional<RoomPlayerRecord> {
+                                if (id != "eve") return std::nullopt;
+                                return RoomPlayerRecord{name, "{}"};
+                            }});
+    const auto say = [&](PeerId peer, const Json& request) {
+        named.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, request));
+    };
+    for (const auto& [peer, nickname] : {std::pair{1, "eve"}, std::pair{2, "bob"}, std::pair{3, "carol"}}) {
+        named.OnConnected(peer);
+        say(peer, ConnectRequest(nickname, {{"purpose", "chat"}, {"nickName", "alice"}, {"name", "alice"}}));
+    }
+    say(2, {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 0}});
+    // Eve's line names Alice, with a right-to-left override, as its sender.
+    const std::string forged = R"({"messageType":1,"senderName":"‮ecila","message":"hi"})";
+    say(1, {{"op", "Publish"}, {"channel", "Global"}, {"message", forged}, {"name", "alice"}});
+    Json heard = Last(2, "ChannelMessages");
+    EXPECT_EQ(heard["senders"], Json::array({"eve"}));
+    EXPECT_EQ(heard["names"], Json::array({"Eve"}));
+    say(1, {{"op", "PrivateMessage"}, {"to", "bob"}, {"message", forged}, {"fromName", "alice"}});
+    EXPECT_EQ(Last(2, "PrivateMessage")["fromName"], "Eve");
+    // One without a record on the back-end goes by his id; and a rename shows a few seconds on, while the history
+    // keeps the name that each line went with.
+    say(2, {{"op", "Publish"}, {"channel", "Global"}, {"message", "hello"}});
+    EXPECT_EQ(Last(2, "ChannelMessages")["names"], Json::array({"bob"}));
+    name = "Evelyn";
+    named.Update(3);
+    say(1, {{"op", "Publish"}, {"channel", "Global"}, {"message", "again"}});
+    EXPECT_EQ(Last(2, "ChannelMessages")["names"], Json::array({"Evelyn"}));
+    say(3, {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 10}});
+    Json history = Last(3, "ChannelMessages");
+    EXPECT_EQ(history["senders"], Json::array({"eve", "bob", "eve"}));
+    EXPECT_EQ(history["names"], Json::array({"Eve", "bob", "Evelyn"}));
+}
+
 TEST_F(RoomServerTest, AnIdentityWithANameSpeltOtherwiseShowsNobodyElseToTheRoomsGames) {
     RoomServer named(
         link, {.checkTicket = TicketIsTheId, .findPlayer = [&](const std::string&) -> std::optional<RoomPlayerRecord> {

@@ -292,10 +292,12 @@ TEST_F(RelayInAppChatTest, ALineThatTheServiceDropsForItsPaceIsShownToItsSender)
 }
 
 TEST_F(RelayInAppChatTest, RoomChatReachesEveryMemberWithTheSendersNameAndDropsWhatCannotBeRead) {
-    std::vector<ChatMessagePtr> heard;
+    owner.account.Arrange([](LocalServices::Player& account) { account.SetDisplayName("Omar"); });
+    std::vector<ChatMessagePtr> heard, whispered;
     second.onChannelMessage.Add(&second, [&heard](const std::string& channel, const ChatMessagePtr& message) {
         if (channel == "Dunes") heard.push_back(message);
     });
+    second.onPrivateMessage.Add(&second, [&whispered](const ChatMessagePtr& message) { whispered.push_back(message); });
     ASSERT_TRUE(first.JoinChannel("Dunes", {}));
     ASSERT_TRUE(second.JoinChannel("Dunes", {}));
     PumpChats([&] { return first.GetSubscribers("Dunes") == 2; });
@@ -310,9 +312,30 @@ TEST_F(RelayInAppChatTest, RoomChatReachesEveryMemberWithTheSendersNameAndDropsW
     ASSERT_TRUE(first.SendChannelMessage("Dunes", line));
     PumpChats([&] { return !heard.empty(); });
     ASSERT_EQ(heard.size(), 1u);
-    EXPECT_EQ(heard[0]->senderName, "Alia");
-    EXPECT_EQ(heard[0]->senderId, owner.account.Id());  // the service's word, not the message's
+    // The service's word for who sent it and by what name, not the message's.
+    EXPECT_EQ(heard[0]->senderName, "Omar");
+    EXPECT_EQ(heard[0]->senderId, owner.account.Id());
     EXPECT_EQ(std::static_pointer_cast<ChannelTextMessage>(heard[0])->message, "Meet at the fuel station");
+
+    // So with a private line, and with the channel's history that a newcomer hears.
+    auto whisper = std::make_shared<PrivateTextMessage>();
+    whisper->senderName = "Alia";
+    whisper->message = "psst";
+    ASSERT_TRUE(first.SendPrivateMessage(guest.account.Id(), whisper, false));
+    PumpChats([&] { return !whispered.empty(); });
+    EXPECT_EQ(whispered[0]->senderName, "Omar");
+    Testing::TestPlayer newcomer(services);
+    RelayInAppChat third;
+    third.defaultChannelsToJoin = {"Dunes"};
+    std::vector<ChatMessagePtr> history;
+    third.onChannelMessage.Add(
+        &third, [&history](const std::string&, const ChatMessagePtr& message) { history.push_back(message); });
+    third.Connect(newcomer.login.SessionTicket, newcomer.Id(), "", "");
+    PumpChats([&] {
+        third.Tick();
+        return !history.empty();
+    });
+    EXPECT_EQ(history[0]->senderName, "Omar");
 
     // Presence: joining a room's channel is "in a game" for friends.
     second.AddFriends({owner.account.Id()});
