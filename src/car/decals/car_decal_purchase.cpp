@@ -104,6 +104,13 @@ void CarDecalManager::PurchaseDecals(const DecalDesign& body, const DecalDesign&
         --m_PendingPurchases;
         if (!answer.Succeeded()) {
             Log::Error("Error in purchasing decals : {}", answer.Message());
+            // With no room on the server, the car keeps the design that it holds, and the player is told so in his
+            // own words, whether he was checking out or leaving the editor.
+            if (answer.IsOutOfSpace()) {
+                constexpr const char* Words = "Decal Design Not Saved Out Of Space";
+                if (respond) return respond(false, Words);
+                return Asset<ShowToastMessageEvent>()->Raise({Words, MessageType::Error});
+            }
             if (respond)
                 respond(false, answer.IsShortOfFunds() ? ShortOfFundsWords(answer.Message()) : answer.Message());
             return;

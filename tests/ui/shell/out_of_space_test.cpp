@@ -160,6 +160,24 @@ TEST_P(OutOfSpaceTest, ADesignThatTheServerHasNoRoomForIsToldAsTheCarGoesOnline)
     Play(fmt::format("wait text \"{}\"\nexpect fits", Localized("Decal Upload Out Of Space")));
 }
 
+TEST_P(OutOfSpaceTest, ADesignThatTheServerHasNoRoomToSaveIsToldAndTheCarKeepsItsEarlierOne) {
+    if (!disk.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    TakeLook(GetParam());
+    Play("include steps/sign_in.scenario\nwait gone SceneLoaderView\nwait view HomeView");
+    // A free star on the right door, which the editor stores as the player leaves it: with no room, where it said
+    // nothing of it in the player's words.
+    Play(
+        "tap Customise\nwait view CarUpgradeView\ntap \"Car Decal\"\nwait view CarDecalView\n"
+        "wait probe ui.blocked == false\ntap AddDecal\ntap \"Decal Category Shapes\"\ntap \"Decal Star\"\nwait 0.5\n"
+        "tap PlaceDecal\nwait probe decal.layers.Right == 1");
+    disk.FillUpTo(0);
+    Play("tap Back\nwait view CarUpgradeView");
+    Play(fmt::format("wait text \"{}\"\nexpect fits", Localized("Decal Design Not Saved Out Of Space")));
+    const Ref<CarConfiguration> car = Asset<CarConfigurationData>()->Value();
+    ASSERT_TRUE(car);
+    EXPECT_FALSE(car->selectedDecals.HasAnyLayer()) << "the car keeps the design that the server holds";
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, OutOfSpaceTest,
                          testing::Values(Testing::Look{1280, 720, "en"}, Testing::Look{2400, 1080, "ar"}),
                          [](const auto& info) {
