@@ -319,6 +319,7 @@ RealtimeHost& ServiceHost::StartRealtime() {
                          .checkTicket = checkTicket,
                          .findPlayer = findPlayer,
                          .database = &m_Parts->database,
+                         .store = &m_Parts->store,
                          .recordChase = recordChase,
                          .recordJailing = recordJailing,
                          .takeBribe = takeBribe,

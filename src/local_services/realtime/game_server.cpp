@@ -23,11 +23,12 @@ GameServer::Session::Session(const ServerContext& context, const Roster& players
 GameServer::GameServer(const ServerContext& context, GameStore& store, Game game)
     : m_Context(context), m_Store(store), m_Game(std::move(game)), m_Players(context) {}
 
-void GameServer::Edit(const std::function<void(Game&)>& change) {
+bool GameServer::Edit(const std::function<void(Game&)>& change) {
     Game changed = m_Game;
     change(changed);
-    m_Store.Save(changed, m_Context.ClockAhead());
+    if (!m_Store.Save(changed, m_Context.ClockAhead())) return false;
     m_Game = std::move(changed);
+    return true;
 }
 
 // Players
@@ -190,7 +191,7 @@ const char* GameServer::ChangeProperties(std::string_view by, const Rt::Property
         notice.changedProperties.Add(key, value);
     }
     if (notice.changedProperties.IsEmpty() && notice.removedKeys.IsEmpty()) return ServerCode::Success;
-    Edit([&](Game& game) { game.properties = properties; });
+    if (!Edit([&](Game& game) { game.properties = properties; })) return ServerCode::GameFull;
     m_Players.Broadcast(notice);
     return ServerCode::Success;
 }
@@ -225,9 +226,10 @@ const char* GameServer::Ban(std::string_view by, const std::string& playerId, ui
     if (!MayRemove(by, playerId)) return ServerCode::NotAllowed;
     std::erase_if(m_Game.bans, [this](const auto& ban) { return ban.second <= m_Context.now; });
     if (m_Game.bans.size() >= MaxBans) return ServerCode::TooManyBans;
-    Edit([&](Game& game) {
+    const bool banned = Edit([&](Game& game) {
         game.bans[playerId] = seconds > 0 ? m_Context.now.AddSeconds(seconds) : DateTime::MaxValue();
     });
+    if (!banned) return ServerCode::GameFull;
     if (Connection* player = m_Players.Find(playerId)) {
         player->MarkRemoved(by);
         player->Refuse(ServerCode::PlayerBanned);

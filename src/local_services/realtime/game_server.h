@@ -18,8 +18,8 @@ public:
 
     const Game& Settings() const { return m_Game; }
     const Roster& Players() const { return m_Players; }
-    /// Changes the settings and stores them.
-    void Edit(const std::function<void(Game&)>& change);
+    /// Changes the settings and stores them; false, with the game as it was, when the store refuses the change.
+    bool Edit(const std::function<void(Game&)>& change);
 
     /// Why the game would turn the player away, counting his own connection in it as gone; null if it would not.
     const char* RefusalOf(const Connection& player) const;

@@ -1,6 +1,7 @@
 #include "local_services/realtime/game_store.h"
 
 #include "local_services/storage/database.h"
+#include "platform/base/store_bound.h"
 #include "platform/base/text.h"
 #include "realtime/data/server_codes.h"
 
@@ -51,6 +52,19 @@ bool Game::IsBanned(const std::string& playerId, DateTime now) const {
 
 namespace {
 
+/// What a game takes in the store: its row, each property's and each ban's, their texts and numbers and what the
+/// store keeps beside each row.
+std::uint64_t StoredBytes(const Game& game) {
+    constexpr std::uint64_t RowBytes = 32, NumberBytes = 8;
+    std::uint64_t bytes = RowBytes + 4 * NumberBytes + game.id.size() + game.ownerId.size() + game.name.size() +
+                          game.mode.size() + game.environment.size() + game.roomType.size() +
+                          game.passwordDigest.size() + game.ownerAddress.size();
+    for (const auto& [key, value] : game.properties)
+        bytes += RowBytes + game.id.size() + key.View().size() + value.View().size();
+    for (const auto& [playerId, expiry] : game.bans) bytes += RowBytes + NumberBytes + game.id.size() + playerId.size();
+    return bytes;
+}
+
 /// A game that never expires, and a ban for ever, stay so whatever the clocks.
 DateTime Moved(DateTime moment, TimeSpan by) {
     return moment == DateTime::MaxValue() ? moment : moment + by;
@@ -58,7 +72,7 @@ DateTime Moved(DateTime moment, TimeSpan by) {
 
 }  // namespace
 
-GameStore::GameStore(Database* database) : m_Database(database) {
+GameStore::GameStore(Database* database, StoreBound* bound) : m_Database(database), m_Bound(bound) {
     if (!database) return;
     database->Transact([&] {
         database->RunScript(Schema);
@@ -70,7 +84,7 @@ GameStore::GameStore(Database* database) : m_Database(database) {
     });
 }
 
-std::vector<Game> GameStore::LoadAll(TimeSpan clockAhead) const {
+std::vector<Game> GameStore::LoadAll(TimeSpan clockAhead) {
     std::vector<Game> games;
     if (!m_Database) return games;
     m_Database->Transact([&] {
@@ -85,11 +99,33 @@ std::vector<Game> GameStore::LoadAll(TimeSpan clockAhead) const {
             for (auto& [playerId, until] : games.back().bans) until = Moved(until, -clockAhead);
         }
     });
+    for (const Game& game : games) {
+        if (!m_Bound || game.ownerAddress.empty()) continue;
+        const std::uint64_t bytes = StoredBytes(game);
+        m_Bound->Hold(game.ownerAddress, bytes);
+        m_Counted[game.id] = bytes;
+    }
     return games;
 }
 
-void GameStore::Save(const Game& game, TimeSpan clockAhead) {
-    if (!m_Database || game.ownerId.empty()) return;
+bool GameStore::Save(const Game& game, TimeSpan clockAhead) {
+    if (!m_Database || game.ownerId.empty()) return true;
+    // Only what the game grows by is asked of the bound, so that a change that frees room is always written.
+    const bool counts = m_Bound && !game.ownerAddress.empty();
+    const std::uint64_t was = counts ? m_Counted[game.id] : 0, bytes = counts ? StoredBytes(game) : 0;
+    if (bytes > was && m_Bound->Take(game.ownerAddress, bytes - was) != StoreVerdict::Taken) return false;
+    try {
+        Write(game, clockAhead);
+    } catch (...) {
+        if (bytes > was) m_Bound->GiveBack(game.ownerAddress, bytes - was);
+        throw;
+    }
+    if (bytes < was) m_Bound->GiveBack(game.ownerAddress, was - bytes);
+    if (counts) m_Counted[game.id] = bytes;
+    return true;
+}
+
+void GameStore::Write(const Game& game, TimeSpan clockAhead) {
     m_Database->Transact([&] {
         m_Database->Run(
             "INSERT INTO games (id, owner, name, mode, environment, room_type, password_digest, max_players, expiry, "
@@ -115,6 +151,10 @@ void GameStore::Remove(const Game& game) {
         m_Database->Run("DELETE FROM games WHERE id = ?", game.id);
         RemoveDetails(game);
     });
+    const auto counted = m_Counted.find(game.id);
+    if (counted == m_Counted.end()) return;
+    m_Bound->GiveBack(game.ownerAddress, counted->second);
+    m_Counted.erase(counted);
 }
 
 void GameStore::RemoveDetails(const Game& game) {

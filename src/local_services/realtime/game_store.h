@@ -1,9 +1,14 @@
 #pragma once
 
 #include <map>
+#include <unordered_map>
 
 #include "platform/base/date_time.h"
 #include "realtime/data/fixed_containers.h"
+
+namespace NORV {
+class StoreBound;
+}  // namespace NORV
 
 namespace NORV::LocalServices {
 
@@ -41,20 +46,28 @@ struct Game {
 /// Keeps the owned games across a restart. It keeps an expiry and a ban's end as dates of the wall clock, where a
 /// running server counts them on its game clock: `clockAhead` is how far the wall clock is ahead of that clock, so
 /// that what a game had left is what a restart finds left.
+///
+/// What each stored game takes on the disk counts against its owner's address in the services' disk bound, from when
+/// it is made, and from what is stored when the server starts; a game stored before addresses were counts for nobody.
 class GameStore {
 public:
-    /// Without a database it keeps nothing.
-    explicit GameStore(Database* database);
+    /// Without a database it keeps nothing; without a bound it keeps all it is given.
+    explicit GameStore(Database* database, StoreBound* bound = nullptr);
 
-    /// In the order in which they were made.
-    std::vector<Game> LoadAll(TimeSpan clockAhead) const;
-    void Save(const Game& game, TimeSpan clockAhead);
+    /// In the order in which they were made. Counts each against its owner's address again.
+    std::vector<Game> LoadAll(TimeSpan clockAhead);
+    /// False, with nothing written, when the game would grow beyond what the disk's bound leaves its owner's address.
+    bool Save(const Game& game, TimeSpan clockAhead);
     void Remove(const Game& game);
 
 private:
+    void Write(const Game& game, TimeSpan clockAhead);
     void RemoveDetails(const Game& game);
 
     Database* m_Database;
+    StoreBound* m_Bound;
+    /// What each stored game counts for in the bound now, by its id.
+    std::unordered_map<std::string, std::uint64_t> m_Counted;
 };
 
 }  // namespace NORV::LocalServices

@@ -63,8 +63,8 @@ const char* CheckOwner(const GameServer* server, const Connection& player) {
 }  // namespace
 
 MasterServer::MasterServer(const ServerContext& context, HandOffs& handOffs, MasterSettings settings,
-                           Database* database)
-    : m_Context(context), m_HandOffs(handOffs), m_Settings(std::move(settings)), m_Store(database) {
+                           Database* database, StoreBound* store)
+    : m_Context(context), m_HandOffs(handOffs), m_Settings(std::move(settings)), m_Store(database, store) {
     for (Game& game : m_Store.LoadAll(m_Context.ClockAhead())) AddGame(std::move(game));
     const TestGame& test = m_Settings.testGame;
     if (!test.id.empty()) {
@@ -187,7 +187,9 @@ void MasterServer::OnCreate(Connection& from, const Rt::CreateGameRpc& request) 
               .properties = request.customRoomProperty};
     game.ownerAddress = AddressKey(from.address);
     SetAccess(game, request.gameRoomType.View(), request.gamePassword.View());
-    m_Store.Save(game, m_Context.ClockAhead());
+    // A game that the disk's bound leaves no room for is refused as a full server refuses one.
+    if (!m_Store.Save(game, m_Context.ClockAhead()))
+        return from.Send(Rt::CreateGameFailedResponseRpc{ServerCode::GameFull});
     from.Send(HandOn(from, AddGame(std::move(game)).Settings(), true));
     EndSurplusGamesOf(AddressKey(from.address));
 }
@@ -336,12 +338,13 @@ const char* MasterServer::EditGame(const Connection& from, const Rt::EditGameRpc
     if (IsSuccess(code))
         code = server->ChangeProperties(from.PlayerId(), request.customRoomProperty, request.removeKeys);
     if (!IsSuccess(code)) return code;
-    server->Edit([&](Game& game) {
+    const bool edited = server->Edit([&](Game& game) {
         if (!request.gameName.IsEmpty()) game.name = request.gameName.View();
         if (request.expiresAfterSeconds > 0) game.expiry = ExpiryAfter(request.expiresAfterSeconds);
         if (request.gameRoomType.IsEmpty() && request.gamePassword.IsEmpty()) return;
         SetAccess(game, request.gameRoomType.View(), request.gamePassword.View());
     });
+    if (!edited) return ServerCode::GameFull;
     // Guesses at the old password tell nothing of a new one.
     if (!request.gamePassword.IsEmpty()) m_PasswordGuesses.erase(server->Settings().id);
     return code;
@@ -350,7 +353,7 @@ const char* MasterServer::EditGame(const Connection& from, const Rt::EditGameRpc
 const char* MasterServer::SetExpiry(const Connection& from, std::string_view gameId, DateTime expiry) {
     GameServer* server = FindGame(gameId);
     const char* code = CheckOwner(server, from);
-    if (IsSuccess(code)) server->Edit([&](Game& game) { game.expiry = expiry; });
+    if (IsSuccess(code) && !server->Edit([&](Game& game) { game.expiry = expiry; })) return ServerCode::GameFull;
     return code;
 }
 

@@ -26,7 +26,8 @@ struct MasterSettings {
 /// The lobby: it keeps the games, and hands players on to them. It answers every request once.
 class MasterServer {
 public:
-    MasterServer(const ServerContext& context, HandOffs& handOffs, MasterSettings settings, Database* database);
+    MasterServer(const ServerContext& context, HandOffs& handOffs, MasterSettings settings, Database* database,
+                 StoreBound* store = nullptr);
 
     bool Receive(Connection& from, const Rt::Frame& frame);
     /// Runs the games, and ends those whose time is up.

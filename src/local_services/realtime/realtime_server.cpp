@@ -15,7 +15,7 @@ RealtimeServer::RealtimeServer(Link& link, RealtimeSettings settings)
     : m_Settings(std::move(settings)),
       m_Context{link, m_Settings.rules},
       m_HandOffs({.passSeconds = m_Context.rules.handOffSeconds, .placeSeconds = m_Context.rules.keptPlaceSeconds}),
-      m_Master(m_Context, m_HandOffs, m_Settings.master, m_Settings.database),
+      m_Master(m_Context, m_HandOffs, m_Settings.master, m_Settings.database, m_Settings.store),
       m_Rooms(m_Context),
       m_LastTick(m_Context.now) {
     m_Context.recordChase = m_Settings.recordChase;

@@ -18,6 +18,8 @@ struct RealtimeSettings {
     std::function<std::optional<PlayerRecord>(const std::string& playerId)> findPlayer;
     /// For the owned games; may be null.
     Database* database = nullptr;
+    /// The disk's bound, that the owned games pass; may be null.
+    StoreBound* store = nullptr;
     /// Settles each chase on the back-end; may be empty.
     std::function<void(const ChaseOutcome&)> recordChase;
     /// Records each drifter locked in a cell by an officer; may be empty.

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "local_services/realtime/realtime_server.h"
+#include "local_services/storage/database.h"
+#include "platform/base/store_bound.h"
 #include "realtime/data/connection_records.h"
 #include "realtime/data/lobby_records.h"
 #include "realtime/data/room_records.h"
 #include "realtime/rpc/payloads.h"
+#include "support/frames.h"
+#include "support/small_disk.h"
 
 namespace NORV::LocalServices {
 namespace {
@@ -25,7 +29,10 @@ public:
 class MasterRoomsTest : public testing::Test {
 protected:
     /// With a hand-off of that many seconds, that the clock held by the test does not count, instead of the game's.
-    explicit MasterRoomsTest(std::optional<double> handOffSeconds = {}) : rules(RulesWith(handOffSeconds)) {
+    /// The owned games are kept in `database`, if there is one, within the disk's `store` bound.
+    explicit MasterRoomsTest(std::optional<double> handOffSeconds = {}, Database* database = nullptr,
+                             StoreBound* store = nullptr)
+        : rules(RulesWith(handOffSeconds)), server(m_Running.emplace(link, SettingsWith(database, store))) {
         Clock::Hold(Clock::UtcNow());
     }
     ~MasterRoomsTest() override { Clock::Reset(); }
@@ -58,9 +65,11 @@ protected:
         return Rt::Decode<Record>(frame->body);
     }
     /// Makes a game of the player's own, to last as long as there is, and says how it went.
-    std::string MakeGame(PeerId peer, const std::string& name) {
-        server.OnMessage(peer, Rt::FrameOf(Rt::CreateGameRpc{
-                                   .gameMode = "Free", .environment = "HighwayDefault", .gameName = name}));
+    std::string MakeGame(PeerId peer, const std::string& name, const Rt::PropertyDictionary& properties = {}) {
+        server.OnMessage(peer, Rt::FrameOf(Rt::CreateGameRpc{.gameMode = "Free",
+                                                             .environment = "HighwayDefault",
+                                                             .gameName = name,
+                                                             .customRoomProperty = properties}));
         if (const auto refusal = Answer<Rt::CreateGameFailedResponseRpc>(peer)) return refusal->errorCode.ToString();
         return Answer<Rt::CreateOrJoinGameResponseRpc>(peer) ? "made" : "unanswered";
     }
@@ -94,14 +103,28 @@ protected:
         return rules;
     }
 
+    RealtimeSettings SettingsWith(Database* database, StoreBound* store) const {
+        return {.rules = rules,
+                .secretKey = "key",
+                .checkTicket = [](const std::string& ticket) { return std::optional(ticket); },
+                .findPlayer = [](const std::string& id) { return std::optional(PlayerRecord{.playerId = id}); },
+                .database = database,
+                .store = store};
+    }
+    /// The server started again on what its store keeps; players sign in to it anew.
+    void Restart(Database* database, StoreBound* store) {
+        m_Running.reset();
+        m_Running.emplace(link, SettingsWith(database, store));
+    }
+
     RecordingLink link;
     const RealtimeRules rules;
-    RealtimeServer server{
-        link,
-        {.rules = rules,
-         .secretKey = "key",
-         .checkTicket = [](const std::string& ticket) { return std::optional(ticket); },
-         .findPlayer = [](const std::string& id) { return std::optional(PlayerRecord{.playerId = id}); }}};
+
+private:
+    std::optional<RealtimeServer> m_Running;
+
+protected:
+    RealtimeServer& server;
 
 private:
     PeerId m_LastPeer = 0;
@@ -264,6 +287,70 @@ TEST_F(MasterGamesTest, AGameOrRoomNameThatHidesACharacterOrShowsNothingReachesN
     const PeerId maker = SignIn("203.0.113.21");
     MakeRoom(maker, "Desert Kings");
     EXPECT_FALSE(Answer<Rt::RoomCreateResponseRpc>(maker).has_value()) << "joined, not refused";
+}
+
+using Testing::SmallDisk;
+using Testing::TemporaryFolder;
+
+/// The disk that the owned games are stored on, small enough to be filled to its bound.
+struct GameDisk {
+    static constexpr std::uint64_t ReserveBytes = 1 << 20;
+    static constexpr std::uint64_t CrowdedBytes = 2 << 20;
+    static constexpr StoreBoundSettings Bound{.reserveBytes = ReserveBytes, .crowdedBytes = CrowdedBytes};
+
+    TemporaryFolder folder;
+    SmallDisk disk{16 << 20, folder.Path() / "disk"};
+    Database database{disk.Path() / "games.db"};
+    std::optional<StoreBound> bound{std::in_place, disk.Path(), Bound};
+};
+
+class GamesOnASmallDiskTest : protected GameDisk, public MasterRoomsTest {
+protected:
+    GamesOnASmallDiskTest() : MasterRoomsTest(0, &database, &*bound) {}
+    void SetUp() override {
+        if (!disk.IsMounted()) GTEST_SKIP() << SmallDisk::NotMounted;
+    }
+    void Restart() {
+        bound.emplace(disk.Path(), Bound);
+        MasterRoomsTest::Restart(&database, &*bound);
+    }
+    /// Every property that a game may have, each nearly as long as it may be.
+    static Rt::PropertyDictionary Full() {
+        Rt::PropertyDictionary properties;
+        for (int key = 0; properties.TrySet(fmt::format("key{}", key), std::string(120, 'p')); ++key) {
+        }
+        return properties;
+    }
+    /// Of its own owner, at the address.
+    std::string MakeFullGame(const std::string& address) { return MakeGame(SignIn(address), "full", Full()); }
+};
+
+TEST_F(GamesOnASmallDiskTest, ACrowdOfAddressesFillingOwnedGamesIsRefusedInTheCrowdedBandWhileANewcomersGameIsMade) {
+    // Four addresses, thirty full games each, and a bare one, made while the disk was roomy.
+    const std::vector<std::string> crowd = {"203.0.113.1", "203.0.113.2", "203.0.113.3", "203.0.113.4"};
+    for (int game = 0; game < 30; ++game) {
+        for (const std::string& address : crowd) ASSERT_EQ(MakeFullGame(address), "made") << address << " " << game;
+    }
+    const PeerId owner = SignIn(crowd[0]);
+    ASSERT_EQ(MakeGame(owner, "bare"), "made");
+    const Rt::FixedString64Bytes bare = Answer<Rt::CreateOrJoinGameResponseRpc>(owner).value().gameId;
+
+    // Then others fill the disk into the crowded band: the crowd, which holds more than a newcomer's share, is refused
+    // a new game and a game's growth, and nothing of them is stored; a newcomer's game is made.
+    disk.FillUpTo(ReserveBytes + CrowdedBytes / 2);
+    const auto storedGames = [&] { return database.Integer("SELECT count(*) FROM games").value_or(0); };
+    const std::int64_t stored = storedGames();
+    for (const std::string& address : crowd) EXPECT_EQ(MakeFullGame(address), "GAME_FULL") << address;
+    server.OnMessage(owner, Rt::FrameOf(Rt::UpdateGamePropertiesRpc{.gameId = bare, .propertiesToChange = Full()}));
+    EXPECT_EQ(Answer<Rt::UpdateGamePropertiesResponseRpc>(owner).value().errorCode.ToString(), "GAME_FULL");
+    EXPECT_EQ(database.Integer("SELECT count(*) FROM game_properties WHERE game = ?", bare.View()), 0);
+    EXPECT_EQ(MakeFullGame("198.51.100.9"), "made");
+    EXPECT_EQ(storedGames(), stored + 1);
+
+    // A restart counts what the crowd's games hold again: it is still refused, and another newcomer is not.
+    Restart();
+    for (const std::string& address : crowd) EXPECT_EQ(MakeFullGame(address), "GAME_FULL") << address;
+    EXPECT_EQ(MakeFullGame("198.51.100.10"), "made");
 }
 
 }  // namespace
