@@ -60,6 +60,14 @@ void FinishReceipt(const std::string& transactionId) {
     ForgetEarlierReceipt<PurchaseRuntimeOfferRequest>(EarlierOfferReceiptsKey, transactionId);
 }
 
+/// Whether a receipt for the offer waits for the back-end's answer, in the store's record or the preferences of old.
+bool IsWaitingForTheBackend(const std::string& offerGuid) {
+    return std::ranges::any_of(StoreAccount::UnfinishedPurchases(),
+                               [&](const StoreAccount::Receipt& receipt) { return receipt.payload == offerGuid; }) ||
+           std::ranges::any_of(EarlierReceipts<PurchaseRuntimeOfferRequest>(EarlierOfferReceiptsKey),
+                               [&](const PurchaseRuntimeOfferRequest& receipt) { return receipt.guid == offerGuid; });
+}
+
 std::string TitleOf(const CatalogItem& item) {
     const std::string title = CatalogTitle(item.Title, Localization::LanguageCode());
     return title.empty() ? item.Id : title;
@@ -218,6 +226,12 @@ void StoreManager::OnPurchaseOffer(const PurchaseRequestV2Args& args) {
     }
     const std::optional<double> price = StorePriceOf(*item);
     if (!price) return SendOfferPurchase({.guid = offer.guid}, args);
+    // An offer sold once that the player has paid for already arrives with its waiting receipt; paid again, the second
+    // receipt would be refused as a duplicate, and the money lost.
+    if (!offer.canRePurchasable && IsWaitingForTheBackend(offer.guid)) {
+        m_PurchaseFailed->Raise("Store Purchase Pending");
+        return args.completeCallback(false, {});
+    }
 
     const auto onConfirmed = [this, args](const std::optional<StoreAccount::Receipt>& receipt) {
         if (!receipt) {

@@ -6,6 +6,7 @@
 #include "local_services/backend/backend_server.h"
 #include "local_services/service_host.h"
 #include "platform/base/files.h"
+#include "platform/phone/store_account.h"
 #include "support/progression_fixture.h"
 #include "support/small_disk.h"
 
@@ -145,6 +146,38 @@ TEST_F(OfferPurchaseTest, AnOfferPaidWhileTheServerIsAwayArrivesOnceAtTheNextSig
     ExpectInStepWithServer();
     Reopen();
     Play("wait 1\nexpect keys == 210");
+    ExpectInStepWithServer();
+}
+
+TEST_F(OfferPurchaseTest, AnOfferSoldOnceIsNotSoldAgainWhileItsReceiptWaitsForTheServer) {
+    SignIn();
+    const RuntimeOfferConfig offer = *Asset<RuntimeOfferData>()->GetRuntimeOfferConfig("offer-starter");
+    ASSERT_FALSE(offer.canRePurchasable);
+    Owner asker;
+    std::optional<bool> answer;
+    const auto ask = [&] {
+        answer.reset();
+        Asset<RuntimeOfferData>()->requestToPurchaseRuntimeOffer.Invoke(
+            offer, RuntimeOfferType::NormalOffer, {&asker, [&](bool isBought) { answer = isBought; }});
+    };
+    ask();
+    Play(PayOnThePhone);
+    Play("server down\ntap \"Phone Buy\"");
+    WaitUntil([&] { return answer.has_value(); });
+
+    // Asked again, the phone's store is not asked to charge: the player is told that his purchase is on its way.
+    const Heard refusals(*Asset(Events::InventoryPurchaseFailed));
+    ask();
+    Settle();
+    EXPECT_EQ(answer, std::optional(false));
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0], "Store Purchase Pending");
+    EXPECT_EQ(StoreAccount::UnfinishedPurchases().size(), 1u);
+
+    Play("server up");
+    Reopen();
+    Play("wait probe keys == 210");
+    EXPECT_TRUE(StoreAccount::UnfinishedPurchases().empty());
     ExpectInStepWithServer();
 }
 
