@@ -233,6 +233,12 @@ std::optional<ChallengeModeGameManager::SaidEnd> ChallengeModeGameManager::Unset
                    m_LastEnded->hasReachedTarget};
 }
 
+bool ChallengeModeGameManager::AwaitsServersWord() const {
+    if (!m_LastEnded || m_LastEnded->isSettled || !m_LastEnded->wasShownWon || !m_LastEnded->challenge) return false;
+    const Ref<ChallengeWinClaims> claims = GetManager<ChallengeWinClaims>();
+    return claims && claims->Unpaid(m_LastEnded->challenge->GetChallengeModeType()) > 0;
+}
+
 void ChallengeModeGameManager::OnWinRefused(ChallengeModeType type) {
     // The back-end has the word of a server that this game no longer hears, its link lost: the claim is given up.
     if (!m_LastEnded || !m_LastEnded->challenge || m_LastEnded->isSettled || !m_LastEnded->wasShownWon ||

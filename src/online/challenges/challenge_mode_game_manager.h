@@ -58,6 +58,9 @@ public:
         bool hasReachedTarget = false;
     };
     std::optional<SaidEnd> UnsettledEnd() const;
+    /// The local player's last challenge was shown won here, and its win is still claimed of the back-end: the
+    /// server's word on it is yet to be told.
+    bool AwaitsServersWord() const;
 
     void IncreaseSpawnedCarCounter() { ++spawnedCarCounter; }
     int SpawnedCarCounter() const { return spawnedCarCounter; }

@@ -10,6 +10,7 @@
 #include "core/data/variables.h"
 #include "core/scenes/game_scene_manager.h"
 #include "gameplay/career/data/career_data.h"
+#include "online/challenges/challenge_mode_game_manager.h"
 #include "online/data/game_server_rooms.h"
 #include "online/data/selected_map_type_data.h"
 #include "online/game_server/game_server_util.h"
@@ -45,6 +46,9 @@ constexpr char PoliceNotAllowedCode[] = "POLICE_NOT_ALLOWED";
 /// a new connection of the player tells the server that he has gone.
 constexpr double ReturnSeconds = 30;
 constexpr double ReturnRetryMilliseconds = 1000;
+/// The longest that the popup of a lost game waits for the server's word on the race that the player was in: the
+/// back-end answers the claim of his win within seconds of his link's return.
+constexpr double LostPopupHoldSeconds = 30;
 
 bool IsSuccess(std::string_view code) {
     return code == Rt::ServerCode::Success;
@@ -375,12 +379,31 @@ void GameServerNetworkManager::OnDisconnected(Rt::DisconnectReason cause) {
     if (m_ShouldIgnoreDisconnectPopup) return;
     Log::Error("Disconnected from game server with reason: {}", cause);
     m_IsGameLostPopupShown = isReturning;
-    ShowDisconnectPopup("", {this, [this] {
-                                 m_IsGameLostPopupShown = false;
-                                 if (m_GameState->Value().gameState != GameState::Gameplay) return;
-                                 Log::Info("Returning to garage after disconnected.");
-                                 if (const auto scenes = GetManager<GameSceneManager>()) scenes->LoadBackToGarage();
-                             }});
+    StartTask(this, ShowLostGamePopup({this, [this] {
+                                           m_IsGameLostPopupShown = false;
+                                           if (m_GameState->Value().gameState != GameState::Gameplay) return;
+                                           Log::Info("Returning to garage after disconnected.");
+                                           if (const auto scenes = GetManager<GameSceneManager>())
+                                               scenes->LoadBackToGarage();
+                                       }}));
+}
+
+// The popup stands over every screen of the game: raised as the link is given up, it hid the server's word on the race
+// that the player had just finished, which reaches him by the back-end moments later. So it waits for that word, for
+// a while at most, and then for the result screens that tell it.
+Routine GameServerNetworkManager::ShowLostGamePopup(Action<> okAction) {
+    using SteadyClock = std::chrono::steady_clock;
+    const SteadyClock::time_point until = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                                                   std::chrono::duration<double>(LostPopupHoldSeconds));
+    const auto awaitsWord = [] {
+        const Ref<ChallengeModeGameManager> challenges = GetManager<ChallengeModeGameManager>();
+        return challenges && challenges->AwaitsServersWord();
+    };
+    if (awaitsWord()) {
+        Log::Info("[GameServerNetworkManager] The lost game's popup waits for the server's word on the race");
+        co_await Until([&] { return !awaitsWord() || SteadyClock::now() >= until; });
+    }
+    m_ShowDisconnectedFromGameMessage->Raise({.okAction = okAction, .isAfterResult = true});
 }
 
 void GameServerNetworkManager::ShowDisconnectPopup(std::string message, Action<> okAction) {

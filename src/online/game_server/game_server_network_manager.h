@@ -178,6 +178,8 @@ private:
     /// Every request still waiting fails: the connection it needed has gone.
     void FailPendingRequests(const std::string& errorCode);
     void ShowDisconnectPopup(std::string message, Action<> okAction);
+    /// The popup of a game lost with its link, once the result of the race that the player was in has been shown.
+    Routine ShowLostGamePopup(Action<> okAction);
     /// After the game server's link was given up for its silence: see ReturnToMasterServer.
     Routine ReturnToMasterServer();
     /// Whether the connection now under way is the return's alone, which nobody waits for: it shows no spinner, and

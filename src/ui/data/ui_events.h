@@ -26,6 +26,9 @@ struct ShowDisconnectedFromGameMessageArgs {
     /// Blank for the usual text.
     std::string message;
     Action<> okAction;
+    /// Shown once a challenge's result screens have closed, for a game lost just after its end: over them it would
+    /// hide whose win it was.
+    bool isAfterResult = false;
 };
 class ShowDisconnectedFromGameMessageEvent : public ScriptableEvent<ShowDisconnectedFromGameMessageArgs> {};
 

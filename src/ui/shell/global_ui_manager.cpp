@@ -1,5 +1,8 @@
 #include "ui/shell/global_ui_manager.h"
 
+#include <algorithm>
+#include <array>
+
 #include "backend/data/backend_events.h"
 #include "backend/data/remote_settings.h"
 #include "camera_character/data/character_events.h"
@@ -15,6 +18,7 @@
 #include "ui/framework/views/velkor_base_view.h"
 #include "ui/screens/career/career_views.h"
 #include "ui/screens/home/home_views.h"
+#include "ui/screens/hud/challenge/challenge_views.h"
 #include "ui/screens/lobby/lobby_views.h"
 #include "ui/screens/progression/progression_views.h"
 #include "ui/screens/store/store_views.h"
@@ -35,6 +39,20 @@ bool ShowsFrameRate() {
 /// Seconds between looks for a popup, and how many looks in a row must find none.
 constexpr double RateUsCheckSeconds = 0.5;
 constexpr int RateUsQuietChecks = 4;
+/// The longest that a popup waits for a challenge's result screens to close.
+constexpr double ResultScreensWaitSeconds = 20;
+
+/// A challenge's result screens are open, or on their way in or out.
+bool IsChallengeResultShown() {
+    const Ref<UIManager> gameplay = ViewManagerOf(ViewLayer::Gameplay);
+    if (!gameplay) return false;
+    return std::ranges::any_of(
+        std::array{TypeId::Of<ResultWinnerView>(), TypeId::Of<ResultDetailsView>(), TypeId::Of<ResultLoseView>()},
+        [&gameplay](TypeId type) {
+            const Ref<BaseView> view = gameplay->GetView(type);
+            return gameplay->IsShowing(type) || (view && view->Object().IsActive());
+        });
+}
 
 /// A celebration, a reward or a question that the player is going through.
 bool IsAnyPopupOpen() {
@@ -225,10 +243,23 @@ void GlobalUIManager::OnForceUpdate() {
 }
 
 void GlobalUIManager::OnDisconnectedFromGame(const ShowDisconnectedFromGameMessageArgs& args) {
+    if (args.isAfterResult && IsChallengeResultShown()) {
+        Log::Info("The popup of the lost game waits for the challenge's result screens");
+        StartTask(this, ShowDisconnectedAfterResult(args));
+        return;
+    }
     ShowMessageView(
         {.titleText = Localized("Failed"),
          .descriptionText = IsBlank(args.message) ? Localized("You are disconnected from network") : args.message,
          .neutralAction = args.okAction});
+}
+
+Routine GlobalUIManager::ShowDisconnectedAfterResult(ShowDisconnectedFromGameMessageArgs args) {
+    // They close by themselves a few seconds after the result is read; the bound is for one held open.
+    const double until = Time::UnscaledNow() + ResultScreensWaitSeconds;
+    co_await Until([until] { return !IsChallengeResultShown() || Time::UnscaledNow() >= until; });
+    args.isAfterResult = false;
+    OnDisconnectedFromGame(args);
 }
 
 void GlobalUIManager::OnShowRateUs(const ShowRateUsReviewArgs& args) {

@@ -62,6 +62,7 @@ private:
     void OnMaintenance(const ShowMaintenanceMessageArgs& args);
     void OnForceUpdate();
     void OnDisconnectedFromGame(const ShowDisconnectedFromGameMessageArgs& args);
+    Routine ShowDisconnectedAfterResult(ShowDisconnectedFromGameMessageArgs args);
     void OnShowRateUs(const ShowRateUsReviewArgs& args);
     Routine AskForReviewWhenQuiet(ShowRateUsReviewArgs args);
     void OnHangoutNotAllowed(const std::string& message);
