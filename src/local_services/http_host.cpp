@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <list>
 #include <mutex>
 #include <unordered_map>
@@ -45,8 +46,9 @@ constexpr int ListenBacklog = 4096;
 constexpr int AcceptsPerRound = 512;
 /// A request must have come whole within this time of its connection, or it is dropped unanswered.
 constexpr auto RequestDeadline = std::chrono::seconds(10);
-/// Beyond these, the oldest connection that is still sending from the address that holds most of them (connections,
-/// or bytes) is dropped: one caller who opens ever more never pushes out another's slow upload.
+/// Beyond these, the oldest connection that is still sending from the address with the greatest claim on them (by
+/// connections, or bytes) is dropped: one caller who opens ever more never pushes out another's slow upload, nor a
+/// crowd of addresses that each hold as much as a quiet one his sign-in.
 constexpr size_t MaxPendingConnections = 1024;
 constexpr size_t MaxPendingBytes = 256 << 20;
 constexpr size_t MaxHeadBytes = 64 << 10;
@@ -313,15 +315,6 @@ std::pair<std::string_view, std::string_view> RequestTarget(std::string_view byt
     return {line.substr(0, methodEnd), rest.substr(0, rest.find(' '))};
 }
 
-/// The oldest of `pending` from the address that holds most of them, by count or by bytes.
-template <typename Pending>
-typename std::list<Pending>::iterator GreediestCaller(std::list<Pending>& pending, bool byBytes) {
-    std::unordered_map<std::string_view, size_t> held;
-    for (const Pending& entry : pending) held[entry.address] += byBytes ? entry.bytes.size() : 1;
-    const auto most = std::ranges::max_element(held, {}, &std::pair<const std::string_view, size_t>::second);
-    return std::ranges::find(pending, most->first, &Pending::address);
-}
-
 /// A whole answer that turns a caller away, after which the connection closes: `status` is its code and reason.
 std::string Refusal(std::string_view status, BackendErrorCode code, const char* message) {
     const std::string body = ErrorBody(code, message);
@@ -344,12 +337,56 @@ void Refuse(int socket) {
     SendAndClose(socket, answer);
 }
 
-/// With every socket taken, makes room for a newcomer from `address` over a call of the address that holds the most
-/// connections, if that address holds more than the newcomer's: its newest call that still waits for a worker, or
-/// else its oldest connection still being read. Of addresses that hold as many, it is the one whose calls the workers
-/// have answered the most lately that gives one up: when the crowd holds one connection an address, as a quiet
-/// address does with its one sign-in, the crowd's newcomers push out the crowd's calls, not his. False when the
-/// newcomer's own address holds as many as any.
+/// What an address holds of what is bounded, and how much the workers have answered of its calls lately: the greater
+/// claim gives up its own first. Of addresses that hold as much, it is the one whose calls the workers have answered
+/// the most lately: when a crowd holds one connection an address, as a quiet address does with its one sign-in, the
+/// crowd's calls go and not his, since a fresh quiet address has been answered nothing lately.
+struct Claim {
+    size_t holds = 0;
+    double answered = 0;
+    auto operator<=>(const Claim&) const = default;
+};
+
+/// Drops connections still on their way, each time the oldest of the address with the greatest claim on them (by
+/// count, or by bytes), while `isOver`.
+template <typename Pending, typename IsOver, typename Drop>
+void DropGreediest(std::list<Pending>& pending, WaitingCalls& waiting, bool byBytes, const IsOver& isOver,
+                   const Drop& drop) {
+    struct Held {
+        Claim claim;
+        std::deque<typename std::list<Pending>::iterator> oldestFirst;
+    };
+    std::unordered_map<std::string, Held> held;
+    for (auto entry = pending.begin(); entry != pending.end(); ++entry) {
+        Held& caller = held[entry->address];
+        caller.claim.holds += byBytes ? entry->bytes.size() : 1;
+        caller.oldestFirst.push_back(entry);
+    }
+    std::vector<std::pair<Claim, Held*>> greatest;
+    for (auto& [address, caller] : held) {
+        caller.claim.answered = waiting.AnsweredLately(address);
+        greatest.emplace_back(caller.claim, &caller);
+    }
+    const auto isLess = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::ranges::make_heap(greatest, isLess);
+    while (!greatest.empty() && isOver()) {
+        std::ranges::pop_heap(greatest, isLess);
+        Held& caller = *greatest.back().second;
+        greatest.pop_back();
+        const auto entry = caller.oldestFirst.front();
+        caller.oldestFirst.pop_front();
+        caller.claim.holds -= byBytes ? entry->bytes.size() : 1;
+        drop(entry);
+        if (caller.oldestFirst.empty()) continue;
+        greatest.emplace_back(caller.claim, &caller);
+        std::ranges::push_heap(greatest, isLess);
+    }
+}
+
+/// With every socket taken, makes room for a newcomer from `address` over a call of the address with the greatest
+/// claim on connections (waiting for a worker and still being read, counted together), if that address holds more
+/// than the newcomer's: its newest call that still waits for a worker, or else its oldest connection still being
+/// read. False when the newcomer's own address holds as many as any.
 template <typename Pending, typename Drop>
 bool MakeRoom(std::list<Pending>& pending, WaitingCalls& waiting, const std::string& address, const Drop& drop) {
     std::unordered_map<std::string, size_t> held;
@@ -362,19 +399,17 @@ bool MakeRoom(std::list<Pending>& pending, WaitingCalls& waiting, const std::str
     };
     const size_t newcomers = holds(address);
     const std::string* greediest = nullptr;
-    size_t greediestHolds = 0;
-    double greediestAnswered = 0;
+    Claim greatest;
     for (const std::string& caller : callers) {
         const size_t holding = holds(caller);
-        if (holding < greediestHolds) continue;
-        const double answered = waiting.AnsweredLately(caller);
-        if (holding > greediestHolds || answered > greediestAnswered) {
+        if (holding < greatest.holds) continue;
+        const Claim claim{holding, waiting.AnsweredLately(caller)};
+        if (claim > greatest) {
             greediest = &caller;
-            greediestHolds = holding;
-            greediestAnswered = answered;
+            greatest = claim;
         }
     }
-    if (!greediest || greediestHolds <= newcomers) return false;
+    if (!greediest || greatest.holds <= newcomers) return false;
     if (const int socket = waiting.ShedNewest(*greediest); socket >= 0) {
         Refuse(socket);
         return true;
@@ -549,7 +584,11 @@ void ReadRequests(Server& server, int serversListener, const std::function<size_
             }
         }
         while (!pending.empty() && (pending.size() > MaxPendingConnections || pendingBytes > MaxPendingBytes)) {
-            drop(GreediestCaller(pending, pendingBytes > MaxPendingBytes));
+            const bool byBytes = pendingBytes > MaxPendingBytes;
+            DropGreediest(
+                pending, *waiting, byBytes,
+                [&] { return byBytes ? pendingBytes > MaxPendingBytes : pending.size() > MaxPendingConnections; },
+                drop);
         }
 
         sockaddr_storage peer{};

@@ -435,6 +435,61 @@ TEST_F(ServiceLimitsTest, SignInsFromQuietAddressesAreNeverToldBusyBesideACrowdH
     EXPECT_GT(busy, 0);
 }
 
+TEST_F(ServiceLimitsTest, QuietSignInsOnTheirWayAreNeverDroppedForACrowdOfAddressesPastTheConnectionsReadAtOnce) {
+    // More connections are on their way than the services read at once, from a crowd of addresses that each hold one,
+    // as many as a quiet address whose sign-in is still on its way, and that have each been answered lately: beyond
+    // the bound it is the crowd's connections that go, neither the quiet sign-ins nor a server's call on its door.
+    constexpr int Crowd = 1500, Quiet = 8;
+    AddRiders(Quiet);
+    const std::string ticketCheck =
+        Json{{"SessionTicket", NewGuest("127.0.0.9").body.value("SessionTicket", "")}}.dump();
+    const auto crowdAddress = [](int number) { return fmt::format("127.1.{}.{}", number / 200, number % 200 + 1); };
+    for (int number = 0; number < Crowd; ++number)
+        ASSERT_EQ(PostFrom(crowdAddress(number), Port(), "/api/GetClientSettings", "", "{}").status, 200);
+    // Each sends the first half of its call, and the rest once the crowd has come.
+    std::vector<OpenCall> crowd(Crowd), quiet(Quiet + 1);
+    std::vector<std::string> rests;
+    const auto sendHalf = [&](OpenCall& call, const std::string& from, int port, const std::string& path,
+                              const std::string& token, const std::string& body) {
+        call.socket = SocketFrom(from);
+        Connect(call, port);
+        const std::string request = fmt::format(
+            "POST {} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\nAuthorization: Bearer {}\r\nContent-Type: "
+            "application/json\r\nContent-Length: {}\r\n\r\n{}",
+            path, port, token, body.size(), body);
+        ASSERT_EQ(::send(call.socket, request.data(), request.size() / 2, MSG_NOSIGNAL), std::ssize(request) / 2);
+        rests.push_back(request.substr(request.size() / 2));
+    };
+    for (int number = 0; number < Crowd; ++number) {
+        crowd[number].socket = SocketFrom(crowdAddress(number));
+        Connect(crowd[number], Port());
+        ::send(crowd[number].socket, "POST /account/login HTTP/1.1\r\n", 30, MSG_NOSIGNAL);
+        if (const int rider = number / (Crowd / Quiet); number % (Crowd / Quiet) == 0 && rider < Quiet)
+            sendHalf(quiet[rider], fmt::format("127.2.0.{}", rider + 1), Port(), "/account/login",
+                     services.Secrets().client.AccountApiToken, RiderSignIn(rider).dump());
+    }
+    sendHalf(quiet[Quiet], "127.0.0.1", std::stoi(Split(services.ServersUrl(), ':').back()), "/api/AuthenticateTicket",
+             services.Secrets().serverSecret, ticketCheck);
+    std::vector<OpenCall*> calls;
+    for (OpenCall& call : crowd) calls.push_back(&call);
+    for (OpenCall& call : quiet) calls.push_back(&call);
+    // Until the services have dropped what is beyond the bound.
+    const auto dropped = [&] {
+        return std::ranges::count_if(calls, [](const OpenCall* call) { return call->isDone; });
+    };
+    for (int round = 0; round < 100 && dropped() < Crowd + Quiet - 1024; ++round) ReadAnswers(calls, 50);
+    EXPECT_EQ(dropped(), Crowd + Quiet - 1024);
+    std::vector<OpenCall*> ours;
+    for (size_t index = 0; index < quiet.size(); ++index) {
+        ::send(quiet[index].socket, rests[index].data(), rests[index].size(), MSG_NOSIGNAL);
+        ours.push_back(&quiet[index]);
+    }
+    for (int round = 0; round < 200 && !ReadAnswers(ours, 50); ++round) {
+    }
+    for (OpenCall* call : calls) ::close(call->socket);
+    for (const OpenCall& call : quiet) EXPECT_TRUE(call.answer.starts_with("HTTP/1.1 200")) << call.answer;
+}
+
 /// Whether the services have accepted the connection of `socket`, one of this process's: until then the system holds
 /// it for them, with no file of theirs, and lists its other end with no inode.
 bool IsAccepted(int socket) {
