@@ -809,10 +809,13 @@ void RoomServer::ReadRecord(Client& client) {
     client.stampedIdentity.clear();
 }
 
-std::string RoomServer::ChatNameOf(Client& client) {
+RoomServer::ChatSender RoomServer::ChatSenderOf(Client& client) {
     // Read at the pace that identities are, so that a rename shows a few seconds on.
     if (!client.isRecordRead || m_IdentityReads.Take(client.nickname, m_Now)) ReadRecord(client);
-    return client.record ? client.record->displayName : client.nickname;
+    if (!client.record) return {client.nickname, "", ""};
+    // A profile that cannot be read is none, as in the player's identity.
+    return {client.record->displayName, client.record->avatarUrl,
+            client.recordTag.is_discarded() ? std::string() : client.record->tagData};
 }
 
 RoomServer::Career RoomServer::CareerOf(Client& client) {
@@ -1148,12 +1151,15 @@ void RoomServer::OnSubscribe(Client& client, const Json& request) {
     for (size_t i = 0; i < names.size(); ++i) {
         if (!results[i].get<bool>()) continue;
         const std::string& name = names[i].get_ref<const std::string&>();
-        Json senders = Json::array(), senderNames = Json::array(), messages = Json::array();
+        Json senders = Json::array(), senderNames = Json::array(), avatars = Json::array(), tags = Json::array(),
+             messages = Json::array();
         if (const auto found = m_ChannelHistory.find(name); found != m_ChannelHistory.end()) {
             const auto& kept = found->second;
             for (size_t at = kept.size() - std::min<size_t>(kept.size(), history); at < kept.size(); ++at) {
                 senders.push_back(kept[at].sender);
-                senderNames.push_back(kept[at].name);
+                senderNames.push_back(kept[at].from.name);
+                avatars.push_back(kept[at].from.avatarUrl);
+                tags.push_back(kept[at].from.tagData);
                 messages.push_back(kept[at].message);
             }
         }
@@ -1162,7 +1168,9 @@ void RoomServer::OnSubscribe(Client& client, const Json& request) {
                                {"channel", name},
                                {"senders", senders},
                                {"names", senderNames},
-                               {"messages", messages}});
+                               {"messages", messages},
+                               {"avatars", avatars},
+                               {"tags", tags}});
         }
         SendSubscriberCount(name);
     }
@@ -1233,16 +1241,19 @@ void RoomServer::OnPublish(Client& client, const Json& request) {
     if (!m_ChannelHistory.contains(channel) && !MakeRoomForChannel()) {
         return Fail(client, "PublishFailed", Code::NotAllowed, "Too many channels");
     }
-    // The sender is the connection's player, and his name the back-end's, whatever the message says of itself.
-    const std::string name = ChatNameOf(client);
+    // The sender is the connection's player, and his name, picture and profile the back-end's, whatever the message
+    // says of itself.
+    const ChatSender from = ChatSenderOf(client);
     auto& kept = m_ChannelHistory[channel];
-    kept.push_back({client.nickname, name, message});
+    kept.push_back({client.nickname, from, message});
     if (kept.size() > MostHistory) kept.pop_front();
     const Json event{{"op", "ChannelMessages"},
                      {"channel", channel},
                      {"senders", Json::array({client.nickname})},
-                     {"names", Json::array({name})},
-                     {"messages", Json::array({message})}};
+                     {"names", Json::array({from.name})},
+                     {"messages", Json::array({message})},
+                     {"avatars", Json::array({from.avatarUrl})},
+                     {"tags", Json::array({from.tagData})}};
     for (const auto& [peer, other] : m_Clients) {
         if (other.connected && other.channels.contains(channel)) Send(peer, event);
     }
@@ -1299,9 +1310,14 @@ void RoomServer::OnPrivateMessage(Client& client, const Json& request) {
     if (!receivers.empty() && !TakeAddressLine(client, to)) {
         return Fail(client, "PrivateMessageFailed", Code::NotAllowed, Chat::SendingTooFastReason);
     }
-    const std::string name = receivers.empty() ? std::string() : ChatNameOf(client);
+    const ChatSender from = receivers.empty() ? ChatSender() : ChatSenderOf(client);
     for (const PeerId peer : receivers) {
-        Send(peer, {{"op", "PrivateMessage"}, {"from", client.nickname}, {"fromName", name}, {"message", message}});
+        Send(peer, {{"op", "PrivateMessage"},
+                    {"from", client.nickname},
+                    {"fromName", from.name},
+                    {"message", message},
+                    {"fromAvatar", from.avatarUrl},
+                    {"fromTag", from.tagData}});
     }
 }
 

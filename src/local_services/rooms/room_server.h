@@ -260,8 +260,12 @@ private:
     /// read last stands, so that a flood of identities no longer holds the service and the back-end's data on reads.
     void StampIdentity(Client& client, Json& properties);
     void ReadRecord(Client& client);
-    /// The name that games show beside the player's chat lines: the back-end's, or his id when it holds none.
-    std::string ChatNameOf(Client& client);
+    /// What games show beside the player's chat lines, as the back-end holds it: his name (his id when it holds
+    /// none), his picture's address and his profile's JSON (each empty when it holds none).
+    struct ChatSender {
+        std::string name, avatarUrl, tagData;
+    };
+    ChatSender ChatSenderOf(Client& client);
     /// A player's career and rank as the back-end's record holds them, and whether they let his car go undercover.
     struct Career {
         Velkor::CareerType type = Velkor::CareerType::None;
@@ -360,9 +364,12 @@ private:
     using HeardChannels = std::map<std::string, std::map<std::string, int>>;
     HeardChannels m_HeardByPlayer;
     HeardChannels m_HeardByAddress;
-    /// A chat line as the service keeps it: its sender's id, his name on the back-end when he sent it, and the text.
+    /// A chat line as the service keeps it: its sender's id, what the back-end held for him when he sent it, and the
+    /// text.
     struct ChatLine {
-        std::string sender, name, message;
+        std::string sender;
+        ChatSender from;
+        std::string message;
     };
     /// The last messages of each chat channel, oldest first.
     std::map<std::string, std::deque<ChatLine>> m_ChannelHistory;

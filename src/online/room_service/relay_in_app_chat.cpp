@@ -23,6 +23,15 @@ ChatMessagePtr ReadMessage(const std::string& text, const std::string& from) {
     }
 }
 
+/// Puts what the service holds for the sender over what his message says of him; what it holds none of is none.
+void PutSender(ChatMessage& message, const RoomServiceClient::ChatSender& from) {
+    message.senderName = from.name;
+    message.playerTagData = from.tagData;
+    if (auto* text = dynamic_cast<ChannelTextMessage*>(&message)) text->avatarUrl = from.avatarUrl;
+    if (auto* invite = dynamic_cast<ChannelRoomInviteMessage*>(&message)) invite->avatarUrl = from.avatarUrl;
+    if (auto* invite = dynamic_cast<PrivateRoomInviteMessage*>(&message)) invite->avatarUrl = from.avatarUrl;
+}
+
 }  // namespace
 
 class RelayInAppChat::Listener : public IRoomConnectionCallbacks {
@@ -56,12 +65,12 @@ void RelayInAppChat::MakeClient() {
     m_ChatClient = std::make_unique<RoomServiceClient>();
     m_ChatClient->AddCallbackTarget(m_Listener.get());
     m_ChatClient->onChannelMessages = [this](const std::string& channel, const std::vector<std::string>& senders,
-                                             const std::vector<std::string>& names,
+                                             const std::vector<RoomServiceClient::ChatSender>& from,
                                              const std::vector<std::string>& messages) {
-        OnGetMessages(channel, senders, names, messages);
+        OnGetMessages(channel, senders, from, messages);
     };
-    m_ChatClient->onPrivateMessage = [this](const std::string& from, const std::string& name,
-                                            const std::string& message) { OnPrivateMessage(from, name, message); };
+    m_ChatClient->onPrivateMessage = [this](const std::string& sender, const RoomServiceClient::ChatSender& from,
+                                            const std::string& message) { OnPrivateMessage(sender, from, message); };
     m_ChatClient->onSubscribed = [this](const std::vector<std::string>& channels, const std::vector<bool>& results) {
         OnSubscribed(channels, results);
     };
@@ -173,14 +182,15 @@ int RelayInAppChat::GetSubscribers(const std::string& channelName) const {
 }
 
 void RelayInAppChat::OnGetMessages(const std::string& channel, const std::vector<std::string>& senders,
-                                   const std::vector<std::string>& names, const std::vector<std::string>& messages) {
+                                   const std::vector<RoomServiceClient::ChatSender>& from,
+                                   const std::vector<std::string>& messages) {
     for (size_t i = 0; i < messages.size(); ++i) {
         const std::string sender = i < senders.size() ? senders[i] : "";
         const ChatMessagePtr message = ReadMessage(messages[i], sender);
         if (!message) continue;
-        // The service says who sent it and by what name; the sender has no say in either.
+        // The service says who sent it and by what name, picture and profile; the sender has no say in any.
         message->senderId = sender;
-        message->senderName = i < names.size() ? names[i] : sender;
+        PutSender(*message, i < from.size() ? from[i] : RoomServiceClient::ChatSender{sender, "", ""});
         message->isMineMessage = m_ChatClient && sender == m_ChatClient->NickName();
         if (!NameAnnouncer(*message)) {
             Log::Warning("A ban announced by {}, who is no moderator, is dropped", sender);
@@ -195,11 +205,12 @@ void RelayInAppChat::OnGetMessages(const std::string& channel, const std::vector
     }
 }
 
-void RelayInAppChat::OnPrivateMessage(const std::string& sender, const std::string& name, const std::string& text) {
+void RelayInAppChat::OnPrivateMessage(const std::string& sender, const RoomServiceClient::ChatSender& from,
+                                      const std::string& text) {
     const ChatMessagePtr message = ReadMessage(text, sender);
     if (!message) return;
     message->senderId = sender;
-    message->senderName = name;
+    PutSender(*message, from);
     privateMessages[sender].push_back(message);
     onPrivateMessage.Invoke(message);
 }

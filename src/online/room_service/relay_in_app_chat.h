@@ -51,8 +51,10 @@ private:
     void OnConnected();
     void OnDisconnected(RoomDisconnectCause cause);
     void OnGetMessages(const std::string& channel, const std::vector<std::string>& senders,
-                       const std::vector<std::string>& names, const std::vector<std::string>& messages);
-    void OnPrivateMessage(const std::string& sender, const std::string& name, const std::string& message);
+                       const std::vector<RoomServiceClient::ChatSender>& from,
+                       const std::vector<std::string>& messages);
+    void OnPrivateMessage(const std::string& sender, const RoomServiceClient::ChatSender& from,
+                          const std::string& message);
     void OnSubscribed(const std::vector<std::string>& channels, const std::vector<bool>& results);
     void OnUnsubscribed(const std::vector<std::string>& channels);
     void OnStatusUpdate(const std::string& user, int status, bool hasMessage, const std::string& message);

@@ -316,14 +316,25 @@ void RoomServiceClient::OnEvent(const Json& event) {
         m_ClockOffset = event.value("serverTime", 0.0) + (Now() - sent) / 2 - Now();
     } else if (op == "ChannelMessages") {
         if (onChannelMessages) {
-            onChannelMessages(event.value("channel", ""), event.value("senders", std::vector<std::string>{}),
-                              event.value("names", std::vector<std::string>{}),
+            const auto senders = event.value("senders", std::vector<std::string>{});
+            const auto names = event.value("names", std::vector<std::string>{});
+            const auto avatars = event.value("avatars", std::vector<std::string>{});
+            const auto tags = event.value("tags", std::vector<std::string>{});
+            // A line that the service sends nothing for goes by its sender's id, with no picture and no profile.
+            std::vector<ChatSender> from(senders.size());
+            for (size_t i = 0; i < from.size(); ++i) {
+                from[i] = {i < names.size() ? names[i] : senders[i], i < avatars.size() ? avatars[i] : "",
+                           i < tags.size() ? tags[i] : ""};
+            }
+            onChannelMessages(event.value("channel", ""), senders, from,
                               event.value("messages", std::vector<std::string>{}));
         }
     } else if (op == "PrivateMessage") {
         if (onPrivateMessage) {
-            const std::string from = event.value("from", "");
-            onPrivateMessage(from, event.value("fromName", from), event.value("message", ""));
+            const std::string sender = event.value("from", "");
+            onPrivateMessage(
+                sender, {event.value("fromName", sender), event.value("fromAvatar", ""), event.value("fromTag", "")},
+                event.value("message", ""));
         }
     } else if (op == "Subscribed") {
         if (onSubscribed) {

@@ -296,12 +296,15 @@ public:
     bool SetStatus(int status, const std::optional<std::string>& message);
     bool AddFriends(const std::vector<std::string>& userIds);
 
-    /// Each line with its sender's id and the name that the service holds for him.
+    /// What the service holds for a line's sender: his name, his picture's address and his profile's JSON.
+    struct ChatSender {
+        std::string name, avatarUrl, tagData;
+    };
+    /// Each line with its sender's id and what the service holds for him.
     std::function<void(const std::string& channel, const std::vector<std::string>& senders,
-                       const std::vector<std::string>& names, const std::vector<std::string>& messages)>
+                       const std::vector<ChatSender>& from, const std::vector<std::string>& messages)>
         onChannelMessages;
-    std::function<void(const std::string& from, const std::string& fromName, const std::string& message)>
-        onPrivateMessage;
+    std::function<void(const std::string& sender, const ChatSender& from, const std::string& message)> onPrivateMessage;
     std::function<void(const std::vector<std::string>& channels, const std::vector<bool>& results)> onSubscribed;
     std::function<void(const std::vector<std::string>& channels)> onUnsubscribed;
     std::function<void(const std::string& user, int status, bool hasMessage, const std::string& message)>

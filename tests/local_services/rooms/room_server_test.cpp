@@ -1502,11 +1502,13 @@ TEST_F(RoomServerTest, AMembersIdentityShowsTheNameIdAndProfileThatTheBackEndHol
 
 TEST_F(RoomServerTest, AChatLineCarriesTheNameThatTheBackEndHoldsForItsSenderAndNoneThatHeWrote) {
     std::string name = "Eve";
+    const std::string tag = R"({"lvl":3,"nt":"-1"})", picture = "http://127.0.0.1:1/pictures/eve.png";
     RoomServer named(link, {.checkTicket = TicketIsTheId,
                             .isChatBanned = [](const std::string&) { return false; },
                             .findPlayer = [&](const std::string& id) -> std::optional<RoomPlayerRecord> {
+                                if (id == "carol") return RoomPlayerRecord{"Carol", "not a profile", ""};
                                 if (id != "eve") return std::nullopt;
-                                return RoomPlayerRecord{name, "{}"};
+                                return RoomPlayerRecord{name, tag, picture};
                             }});
     const auto say = [&](PeerId peer, const Json& request) {
         named.OnMessage(peer, RoomWire::Encode(RoomWire::Kind::Request, request));
@@ -1516,26 +1518,37 @@ TEST_F(RoomServerTest, AChatLineCarriesTheNameThatTheBackEndHoldsForItsSenderAnd
         say(peer, ConnectRequest(nickname, {{"purpose", "chat"}, {"nickName", "alice"}, {"name", "alice"}}));
     }
     say(2, {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 0}});
-    // Eve's line names Alice, with a right-to-left override, as its sender.
-    const std::string forged = R"({"messageType":1,"senderName":"‮ecila","message":"hi"})";
-    say(1, {{"op", "Publish"}, {"channel", "Global"}, {"message", forged}, {"name", "alice"}});
+    // Eve's line names Alice, with a right-to-left override, as its sender, with Alice's picture, level and name tag.
+    const std::string forged = R"({"messageType":1,"senderName":"‮ecila","message":"hi","avatarUrl":"alice.png",)"
+                               R"("playerTagData":"{\"lvl\":40,\"nt\":\"7\"}"})";
+    say(1, {{"op", "Publish"}, {"channel", "Global"}, {"message", forged}, {"name", "alice"}, {"tags", {"{}"}}});
     Json heard = Last(2, "ChannelMessages");
     EXPECT_EQ(heard["senders"], Json::array({"eve"}));
     EXPECT_EQ(heard["names"], Json::array({"Eve"}));
-    say(1, {{"op", "PrivateMessage"}, {"to", "bob"}, {"message", forged}, {"fromName", "alice"}});
-    EXPECT_EQ(Last(2, "PrivateMessage")["fromName"], "Eve");
-    // One without a record on the back-end goes by his id; and a rename shows a few seconds on, while the history
-    // keeps the name that each line went with.
+    EXPECT_EQ(heard["avatars"], Json::array({picture}));
+    EXPECT_EQ(heard["tags"], Json::array({tag}));
+    say(1, {{"op", "PrivateMessage"}, {"to", "bob"}, {"message", forged}, {"fromName", "alice"}, {"fromTag", "{}"}});
+    const Json whispered = Last(2, "PrivateMessage");
+    EXPECT_EQ(whispered["fromName"], "Eve");
+    EXPECT_EQ(whispered["fromAvatar"], picture);
+    EXPECT_EQ(whispered["fromTag"], tag);
+    // One without a record on the back-end goes by his id, with no picture and no profile; one whose profile cannot
+    // be read has none. A rename shows a few seconds on, while the history keeps what each line went with.
     say(2, {{"op", "Publish"}, {"channel", "Global"}, {"message", "hello"}});
     EXPECT_EQ(Last(2, "ChannelMessages")["names"], Json::array({"bob"}));
+    EXPECT_EQ(Last(2, "ChannelMessages")["tags"], Json::array({""}));
+    say(3, {{"op", "Publish"}, {"channel", "Global"}, {"message", "hey"}});
+    EXPECT_EQ(Last(2, "ChannelMessages")["tags"], Json::array({""}));
     name = "Evelyn";
     named.Update(3);
     say(1, {{"op", "Publish"}, {"channel", "Global"}, {"message", "again"}});
     EXPECT_EQ(Last(2, "ChannelMessages")["names"], Json::array({"Evelyn"}));
     say(3, {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 10}});
     Json history = Last(3, "ChannelMessages");
-    EXPECT_EQ(history["senders"], Json::array({"eve", "bob", "eve"}));
-    EXPECT_EQ(history["names"], Json::array({"Eve", "bob", "Evelyn"}));
+    EXPECT_EQ(history["senders"], Json::array({"eve", "bob", "carol", "eve"}));
+    EXPECT_EQ(history["names"], Json::array({"Eve", "bob", "Carol", "Evelyn"}));
+    EXPECT_EQ(history["avatars"], Json::array({picture, "", "", picture}));
+    EXPECT_EQ(history["tags"], Json::array({tag, "", "", tag}));
 }
 
 TEST_F(RoomServerTest, AnIdentityWithANameSpeltOtherwiseShowsNobodyElseToTheRoomsGames) {

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "backend/data/backend_player.h"
+#include "backend/data/player_tag_data.h"
 #include "local_services/rooms/room_host.h"
 #include "online/data/room_service_wire.h"
 #include "online/data/selected_map_type_data.h"
@@ -292,7 +293,19 @@ TEST_F(RelayInAppChatTest, ALineThatTheServiceDropsForItsPaceIsShownToItsSender)
 }
 
 TEST_F(RelayInAppChatTest, RoomChatReachesEveryMemberWithTheSendersNameAndDropsWhatCannotBeRead) {
-    owner.account.Arrange([](LocalServices::Player& account) { account.SetDisplayName("Omar"); });
+    PlayerTagData tag;
+    tag.level = 12;
+    const std::string picture = "https://pictures.example/omar.png";
+    owner.account.Arrange([&](LocalServices::Player& account) {
+        account.SetDisplayName("Omar");
+        account.SetAvatarUrl(picture);
+        account.SetTagData(tag);
+    });
+    // The sender's name, picture and profile as the back-end holds them, whatever his message says of him.
+    const auto isOmar = [&](const ChatMessagePtr& message) {
+        EXPECT_EQ(message->senderName, "Omar");
+        EXPECT_EQ(message->playerTagData, ToJson(tag));
+    };
     std::vector<ChatMessagePtr> heard, whispered;
     second.onChannelMessage.Add(&second, [&heard](const std::string& channel, const ChatMessagePtr& message) {
         if (channel == "Dunes") heard.push_back(message);
@@ -308,22 +321,26 @@ TEST_F(RelayInAppChatTest, RoomChatReachesEveryMemberWithTheSendersNameAndDropsW
     auto line = std::make_shared<ChannelTextMessage>();
     line->senderName = "Alia";
     line->senderId = "someone else";
+    line->avatarUrl = "https://pictures.example/alia.png";
+    line->playerTagData = R"({"lvl":90})";
     line->message = "Meet at the fuel station";
     ASSERT_TRUE(first.SendChannelMessage("Dunes", line));
     PumpChats([&] { return !heard.empty(); });
     ASSERT_EQ(heard.size(), 1u);
-    // The service's word for who sent it and by what name, not the message's.
-    EXPECT_EQ(heard[0]->senderName, "Omar");
+    // The service's word for who sent it and by what name, picture and profile, not the message's.
+    isOmar(heard[0]);
+    EXPECT_EQ(std::static_pointer_cast<ChannelTextMessage>(heard[0])->avatarUrl, picture);
     EXPECT_EQ(heard[0]->senderId, owner.account.Id());
     EXPECT_EQ(std::static_pointer_cast<ChannelTextMessage>(heard[0])->message, "Meet at the fuel station");
 
     // So with a private line, and with the channel's history that a newcomer hears.
     auto whisper = std::make_shared<PrivateTextMessage>();
     whisper->senderName = "Alia";
+    whisper->playerTagData = R"({"lvl":90})";
     whisper->message = "psst";
     ASSERT_TRUE(first.SendPrivateMessage(guest.account.Id(), whisper, false));
     PumpChats([&] { return !whispered.empty(); });
-    EXPECT_EQ(whispered[0]->senderName, "Omar");
+    isOmar(whispered[0]);
     Testing::TestPlayer newcomer(services);
     RelayInAppChat third;
     third.defaultChannelsToJoin = {"Dunes"};
@@ -335,7 +352,8 @@ TEST_F(RelayInAppChatTest, RoomChatReachesEveryMemberWithTheSendersNameAndDropsW
         third.Tick();
         return !history.empty();
     });
-    EXPECT_EQ(history[0]->senderName, "Omar");
+    isOmar(history[0]);
+    EXPECT_EQ(std::static_pointer_cast<ChannelTextMessage>(history[0])->avatarUrl, picture);
 
     // Presence: joining a room's channel is "in a game" for friends.
     second.AddFriends({owner.account.Id()});
