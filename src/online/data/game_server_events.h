@@ -7,6 +7,7 @@
 ///     m_GameServer->JoinRoom.Raise(request);
 
 #include <memory>
+#include <string>
 
 #include "backend/data/friends.h"
 #include "core/data/event_channel.h"
@@ -51,10 +52,14 @@ struct GetOwnRoomEventResponse {
 
 struct CreateRoomEventResponse {
     bool isCreatedRoom = false;
+    /// The master server's refusal code; empty when made or when the refusal never reached it.
+    std::string errorCode;
 };
 
 struct UpdateRoomEventResponse {
     bool isRoomUpdated = false;
+    /// The master server's refusal code; empty when saved or when the refusal never reached it.
+    std::string errorCode;
 };
 
 struct GetRoomListEventResponse {

@@ -636,7 +636,9 @@ void GameServerNetworkManager::RecordOwnRoom(const Rt::CreateOrJoinGameResponseR
 void GameServerNetworkManager::OnCreateGameFailedResponse(const Rt::CreateGameFailedResponseRpc& response) {
     Log::Error("[GameServerNetworkManager] The room was not made: {}", response.errorCode);
     m_RoomAskedFor.reset();
-    if (auto request = std::exchange(m_CreateRoomEventArg, std::nullopt)) request->OnCreateRoomResponse->Raise({});
+    if (auto request = std::exchange(m_CreateRoomEventArg, std::nullopt)) {
+        request->OnCreateRoomResponse->Raise({.errorCode = response.errorCode.ToString()});
+    }
 }
 
 void GameServerNetworkManager::OnUpdateRoom(const UpdateRoomEventArg& request) {
@@ -680,13 +682,15 @@ void GameServerNetworkManager::OnUpdateRoom(const UpdateRoomEventArg& request) {
 void GameServerNetworkManager::OnEditGameResponseRpc(const Rt::EditGameResponseRpc& response) {
     if (!response.success) Log::Error("[GameServerNetworkManager] The room was not edited: {}", response.errorCode);
     if (auto request = std::exchange(m_UpdateRoomEventArg, std::nullopt)) {
-        request->OnUpdateRoomResponse->Raise({response.success});
+        request->OnUpdateRoomResponse->Raise({response.success, response.errorCode.ToString()});
     }
 }
 
 void GameServerNetworkManager::OnEditGameFailedResponseRpc(const Rt::EditGameFailedResponseRpc& response) {
     Log::Error("[GameServerNetworkManager] The room was not edited: {}", response.errorCode);
-    if (auto request = std::exchange(m_UpdateRoomEventArg, std::nullopt)) request->OnUpdateRoomResponse->Raise({});
+    if (auto request = std::exchange(m_UpdateRoomEventArg, std::nullopt)) {
+        request->OnUpdateRoomResponse->Raise({.errorCode = response.errorCode.ToString()});
+    }
 }
 
 void GameServerNetworkManager::OnDeleteRoom(const DeleteRoomEventArg& request) {

@@ -4,6 +4,7 @@
 #include "online/data/game_server_rooms.h"
 #include "platform/canvas/input_field.h"
 #include "platform/canvas/scroll_view.h"
+#include "platform/localization/localization.h"
 #include "support/game_fixture.h"
 #include "ui/framework/kit/widgets.h"
 #include "ui/framework/widgets/tab_group_handler.h"
@@ -13,6 +14,7 @@
 #include "ui/screens/lobby/game_server_room_setup_view.h"
 #include "ui/shell/global_ui_manager.h"
 #include "ui/shell/main_ui_manager.h"
+#include "ui/shell/message_views.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -228,6 +230,37 @@ TEST_F(RoomSetupTest, ARefusedRoomSaysSoAndTheTypedPasswordIsSentTrimmed) {
     std::exchange(create, {})->OnCreateRoomResponse->Raise({.isCreatedRoom = false});
     Play("wait text \"Room Creation Failed\"\ntap \"Okay\"\nwait shown MakeRoom");
 }
+
+class RoomRefusalTest : public RoomSetupTest, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        options.language = GetParam();
+        RoomSetupTest::SetUp();
+    }
+    std::string RefusalFor(const std::string& errorCode) {
+        Screen().roomNameInputField->SetText("Sand Kings");
+        Play("tap MakeRoom");
+        EXPECT_TRUE(create);
+        if (!create) return {};
+        std::exchange(create, {})->OnCreateRoomResponse->Raise({.errorCode = errorCode});
+        Play("wait view MessageView");
+        const std::string details = GlobalUI()->GetView<MessageView>()->detailsText->GetText();
+        Play("tap \"Okay\"\nwait shown MakeRoom");
+        return details;
+    }
+};
+
+// A server with no room left for the game says so in the player's language; other refusals keep their words.
+TEST_P(RoomRefusalTest, AServerWithNoRoomForTheGameSaysNothingWasMade) {
+    OpenScreen();
+    AnswerOwnRoom(std::nullopt);
+    EXPECT_EQ(RefusalFor("GAME_FULL"), Localized("Server Cannot Take Room"));
+    EXPECT_NE(Localized("Server Cannot Take Room"), "Server Cannot Take Room") << "a string of its own";
+    EXPECT_EQ(RefusalFor("ALREADY_OWNS_GAME"), Localized("Room Creation Failed"));
+    EXPECT_EQ(GlobalUI()->ProcessingCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RoomRefusalTest, testing::Values("en", "ar"));
 
 TEST_F(RoomSetupTest, AnEditKeepsLeadersWhoseProfilesDidNotArriveAndCleansTheName) {
     Asset<RemoteSettingsData>()->remoteSettings.gameSettings.maxRoomLeaders = 3;

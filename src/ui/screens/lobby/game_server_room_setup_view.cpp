@@ -216,7 +216,9 @@ void GameServerRoomSetupView::OnRoomCreateResponse(const CreateRoomEventResponse
     if (m_CreateRoomEventArg) m_CreateRoomEventArg->OnCreateRoomResponse->RemoveListeners(this);
     m_CreateRoomEventArg.reset();
     if (response.isCreatedRoom) return CloseItself();
-    GlobalUI()->ShowMessageView(MessageType::Error, Localized("Oops"), Localized("Room Creation Failed"));
+    const bool isServerFull = response.errorCode == "GAME_FULL";
+    GlobalUI()->ShowMessageView(MessageType::Error, Localized("Oops"),
+                                Localized(isServerFull ? "Server Cannot Take Room" : "Room Creation Failed"));
 }
 
 void GameServerRoomSetupView::OnApplyRoom() {
@@ -250,6 +252,8 @@ void GameServerRoomSetupView::OnUpdatedRoomResponse(const UpdateRoomEventRespons
     Asset(Events::Processing)->Raise(false);
     if (response.isRoomUpdated) {
         GlobalUI()->ShowToastMessageView("Room Updated Successfully", MessageType::Information);
+    } else if (response.errorCode == "GAME_FULL") {
+        GlobalUI()->ShowToastMessageView("Server Cannot Take Room", MessageType::Error);
     } else {
         GlobalUI()->ShowToastMessageView("Something Went Wrong", MessageType::Error);
     }
