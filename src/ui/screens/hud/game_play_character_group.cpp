@@ -102,6 +102,8 @@ void GamePlayCharacterGroup::SetPlayerArrestedUI(bool isArrested) {
     recallCarButton->Object().SetActive(!isArrested);
     droneButton->SetActive(!isArrested);
     characterControls->SetActive(true);
+    // The ride in the police car left its pose button up; in a cell he rides in nothing, so it would do nothing.
+    if (isArrested) hangOutButton->SetActive(false);
 }
 
 // Riding along

@@ -11,6 +11,7 @@
 #include "ui/screens/hud/game_play_view.h"
 #include "ui/screens/hud/hud_layouts.h"
 #include "ui/screens/hud/hud_parts.h"
+#include "ui/screens/hud/xp_progress_handler.h"
 #include "ui/screens/tutorial/tutorial_lesson_lock.h"
 #include "ui/screens/tutorial/tutorial_views.h"
 
@@ -107,7 +108,7 @@ Ref<CommonGamePlayGroup> AddCommonGroup(Kit::Box hud, GamePlayView& view) {
 void BuildGamePlayView(GamePlayView& view, Kit::Screen screen) {
     const Kit::Box hud = Hud::Layer(screen, "Hud").Unmirrored();
     AddNavigationArrow(hud);
-    AddXpProgress(hud);
+    view.xpProgress = AddXpProgress(hud);
     view.gamePlayCarItemGroup = AddCarGroup(hud, view);
     view.gamePlayCharacterItemGroup = AddCharacterGroup(hud, view);
     view.commonGamePlayGroup = AddCommonGroup(hud, view);

@@ -11,6 +11,7 @@ class CommonGamePlayGroup;
 class GamePlayCarGroup;
 class GamePlayCareerGroup;
 class GamePlayCharacterGroup;
+class GameplayXPProgressHandler;
 class VehicleDrive;
 class VehicleHangout;
 
@@ -26,6 +27,7 @@ public:
     Ref<GamePlayCharacterGroup> gamePlayCharacterItemGroup;
     /// Shown in career play only.
     Ref<GamePlayCareerGroup> gamePlayCareerGroup;
+    Ref<GameplayXPProgressHandler> xpProgress;
     Ref<SceneObject> miniMap;
     /// Of the button that gets in and out: the first shows while driving, the second on foot.
     Ref<SceneObject> carInIcon, carOutIcon;

@@ -83,7 +83,7 @@ void AddDriftPopup(Kit::Box hud) {
     view.vfxController->vfxGroup = glow;
 }
 
-void AddXpProgress(Kit::Box hud) {
+GameplayXPProgressHandler* AddXpProgress(Kit::Box hud) {
     const Kit::Box panel = hud.Column().Named("XpProgress").Pinned(Kit::Anchor::Top, {0, PopupTop + 230});
     GameplayXPProgressHandler& handler = *panel.Add<GameplayXPProgressHandler>();
     handler.xpProgressParent = panel;
@@ -93,6 +93,7 @@ void AddXpProgress(Kit::Box hud) {
     handler.decreasedXPFill = panel.ProgressBar().Width(HoldBarWidth).Tinted(Palette::Bad);
     handler.increasedXPFill->Object().SetActive(false);
     handler.decreasedXPFill->Object().SetActive(false);
+    return &handler;
 }
 
 void AddNavigationArrow(Kit::Box hud) {

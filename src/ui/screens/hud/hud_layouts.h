@@ -10,6 +10,7 @@ namespace NORV::Velkor {
 class DriftPointCollectionPopup;
 class GamePlayCarGroup;
 class GamePlayCharacterGroup;
+class GameplayXPProgressHandler;
 
 void BuildGamePlayView(GamePlayView& view, Kit::Screen screen);
 void BuildPauseMenuView(PauseMenuView& view, Kit::Screen screen);
@@ -27,7 +28,7 @@ Kit::Box AddDigitalMeter(Kit::Box group);
 void AddDriftPopup(Kit::Box hud);
 void AddNavigationArrow(Kit::Box hud);
 /// The panel that shows career experience won or lost during play.
-void AddXpProgress(Kit::Box hud);
+GameplayXPProgressHandler* AddXpProgress(Kit::Box hud);
 /// Fills a square with the round, turning map.
 void AddRoundMap(Kit::Box frame);
 void RegisterMiniMapIcons();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gameplay/career/data/career_progression.h"
 #include "platform/base/log.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/text.h"
@@ -31,6 +32,11 @@ void GameplayXPProgressHandler::OnDisable() {
     ResetToDefaultState();
 }
 
+bool GameplayXPProgressHandler::IsJailed() const {
+    const auto* drifter = m_Career->GetPlayerProgression<DrifterCareerProgression>();
+    return drifter && drifter->isInJail;
+}
+
 int GameplayXPProgressHandler::RequiredXp(const std::vector<CareerRank>& ranks, int entry) const {
     if (ranks.empty()) return 0;
     return ranks[std::clamp<int>(entry, 0, std::ssize(ranks) - 1)].requiredRankXp;
@@ -42,8 +48,8 @@ void GameplayXPProgressHandler::PlaySound(ActivitySoundType sound) {
 
 void GameplayXPProgressHandler::OnCareerXPChange(int xp, bool shouldShowXpProgress) {
     const PlayerCareerProgression& progression = m_Career->Progression();
-    if (!shouldShowXpProgress) {
-        Log::Error("Should not show XP Progress, just update previous values");
+    if (!shouldShowXpProgress || IsJailed()) {
+        if (!shouldShowXpProgress) Log::Error("Should not show XP Progress, just update previous values");
         m_PreviousRank = progression.currentRank;
         m_PreviousXP = progression.rankXp;
         return;
@@ -88,6 +94,14 @@ void GameplayXPProgressHandler::OnCareerXPChange(int xp, bool shouldShowXpProgre
     m_PreviousRank = rank;
     m_PreviousXP = xp;
     uiTweenPreset->PlayTweenIn();
+}
+
+void GameplayXPProgressHandler::PutAway() {
+    if (!xpProgressParent->IsActive()) return;
+    m_ResetDelay.Kill();
+    Tweens::KillAll(this);
+    uiTweenPreset->SetStateOut();
+    OnOutTweenComplete();
 }
 
 void GameplayXPProgressHandler::UpdateSlider(Ref<Image> image, float from, float to, float of, bool hideAfterwards,

@@ -22,11 +22,15 @@ public:
     Ref<UITweenPreset> uiTweenPreset;
 
     void OnCareerXPChange(int updatedXP, bool shouldShowXpProgress);
+    /// Takes the bar off at once: a jailed drifter's cell shows his clock and the lock where it would stand.
+    void PutAway();
 
 private:
     void OnCreate() override;
     void OnDisable() override;
 
+    /// A jailed drifter's losses and gains wait for his profile: the cell keeps to its clock and its lock.
+    bool IsJailed() const;
     /// The requirement of the rank list's entry, capped at its last entry.
     int RequiredXp(const std::vector<CareerRank>& ranks, int entry) const;
     void PlaySound(ActivitySoundType sound);

@@ -21,6 +21,7 @@
 #include "ui/screens/hud/game_play_view.h"
 #include "ui/screens/hud/jail/jail_views.h"
 #include "ui/screens/hud/jail/mini_game_view.h"
+#include "ui/screens/hud/xp_progress_handler.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
@@ -104,7 +105,13 @@ void GamePlayCareerGroup::OnUnfreezeDrifter() {
 void GamePlayCareerGroup::OnEscortDrifterToJail(bool isEscorted) {
     frozenNotice->SetActive(false);
     bribeButton->SetActive(false);
-    if (isEscorted) return GlobalUI()->ShowToastMessageView("Arrested by police Message", MessageType::Error);
+    if (isEscorted) {
+        // Once he is in his cell the arrest is over, and the jail's clock tells him where he is.
+        const DrifterCareerProgression* drifter = Drifter();
+        if (!drifter || !drifter->isInJail)
+            GlobalUI()->ShowToastMessageView("Arrested by police Message", MessageType::Error);
+        return;
+    }
     gamePlayView->OnEnterOrExitFromCar();
 }
 
@@ -155,6 +162,7 @@ void GamePlayCareerGroup::SetPlayerInJail() {
         m_JailTimer->TimerCompleteEvent().Add(this, &GamePlayCareerGroup::OnJailTimerComplete);
     }
     PrepareMiniGameButton();
+    if (gamePlayView->xpProgress) gamePlayView->xpProgress->PutAway();
     gamePlayView->ManageControlGroups(true);
     gamePlayView->commonGamePlayGroup->ManageEnterOrExitButton(false);
     gamePlayView->gamePlayCharacterItemGroup->SetPlayerArrestedUI(true);
