@@ -1219,6 +1219,12 @@ protected:
         return counts;
     }
 
+    /// The sender leaves `count` lines of `text` for the receiver, who is away; what they came to, as `Answers` gives.
+    std::pair<int, int> Leave(ChatPeer& sender, const ChatPeer& receiver, const std::string& text, int count = 1) {
+        for (int i = 0; i < count; ++i) sender.client->SendPrivateMessage(receiver.Id(), text, true);
+        return Answers(sender, text, count);
+    }
+
     /// Eight guests of one address leave three lines each for each of 32 absent accounts of their own, who are made
     /// here; what the 768 lines came to, kept and refused.
     std::pair<int, int> Flood(const std::string& address, std::vector<ChatPeer*>& guests,
@@ -1244,8 +1250,7 @@ TEST_F(KeptLinesBoundTest, LinesKeptForAbsentPlayersCountAgainstTheirSendersAddr
     ChatPeer &honest = ConnectedFrom("127.0.15.1"), &away = peers.emplace_back(services);
     // Just inside the crowded band, with room for the store's log to grow to its size.
     disk.FillUpTo(ReserveBytes + CrowdedBytes - (1 << 20));
-    honest.client->SendPrivateMessage(away.Id(), "see you at the dunes", true);
-    EXPECT_EQ(Answers(honest, "see you at the dunes", 1), std::pair(1, 0));
+    EXPECT_EQ(Leave(honest, away, "see you at the dunes"), std::pair(1, 0));
 
     // Eight guests of one address leave 768 lines for 32 absent accounts of their own, 430 KB in all, within what
     // each guest and receiver may have kept: the address keeps its share and no more.
@@ -1256,29 +1261,25 @@ TEST_F(KeptLinesBoundTest, LinesKeptForAbsentPlayersCountAgainstTheirSendersAddr
     EXPECT_EQ(kept + refused, 768);
     // A newcomer's line is kept.
     ChatPeer& newcomer = ConnectedFrom("127.0.15.3");
-    newcomer.client->SendPrivateMessage(away.Id(), "on my way", true);
-    EXPECT_EQ(Answers(newcomer, "on my way", 1), std::pair(1, 0));
+    EXPECT_EQ(Leave(newcomer, away, "on my way"), std::pair(1, 0));
 
     // What the receivers took comes back to its senders' address, which keeps lines again.
     for (ChatPeer* receiver : absent) {
         Reconnect(*receiver);
         receiver->client->DisConnect();
     }
-    for (int i = 0; i < 3; ++i) guests.back()->client->SendPrivateMessage(absent[0]->Id(), Line, true);
-    EXPECT_EQ(Answers(*guests.back(), Line, 3), std::pair(3, 0));
+    EXPECT_EQ(Leave(*guests.back(), *absent[0], Line, 3), std::pair(3, 0));
 
     // Within the reserve, nobody's line is kept, a newcomer's neither.
     disk.FillUpTo(ReserveBytes - (1 << 20));
     ChatPeer& late = ConnectedFrom("127.0.15.4");
-    late.client->SendPrivateMessage(away.Id(), "late", true);
-    EXPECT_EQ(Answers(late, "late", 1), std::pair(0, 1));
+    EXPECT_EQ(Leave(late, away, "late"), std::pair(0, 1));
 }
 
 TEST_F(KeptLinesBoundTest, LinesKeptBeforeARestartStillCountAgainstTheirSendersAddress) {
     ChatPeer &honest = ConnectedFrom("127.0.16.1"), &away = peers.emplace_back(services);
     disk.FillUpTo(ReserveBytes + CrowdedBytes - (1 << 20));
-    honest.client->SendPrivateMessage(away.Id(), "see you at the dunes", true);
-    EXPECT_EQ(Answers(honest, "see you at the dunes", 1), std::pair(1, 0));
+    EXPECT_EQ(Leave(honest, away, "see you at the dunes"), std::pair(1, 0));
     std::vector<ChatPeer*> guests, absent;
     const auto [kept, refused] = Flood("127.0.16.2", guests, absent);
     ASSERT_GT(refused, 0);
@@ -1290,11 +1291,9 @@ TEST_F(KeptLinesBoundTest, LinesKeptBeforeARestartStillCountAgainstTheirSendersA
     guest.client->DisConnect();
     Reconnect(guest);
     guest.heard.clear();
-    for (int i = 0; i < 3; ++i) guest.client->SendPrivateMessage(absent[0]->Id(), Line, true);
-    EXPECT_EQ(Answers(guest, Line, 3), std::pair(0, 3));
+    EXPECT_EQ(Leave(guest, *absent[0], Line, 3), std::pair(0, 3));
     ChatPeer& newcomer = ConnectedFrom("127.0.16.3");
-    newcomer.client->SendPrivateMessage(away.Id(), "on my way", true);
-    EXPECT_EQ(Answers(newcomer, "on my way", 1), std::pair(1, 0));
+    EXPECT_EQ(Leave(newcomer, away, "on my way"), std::pair(1, 0));
 }
 
 TEST_F(ChatServerTest, AStrangersManyKeptMessagesPushOutOnlyHisOwn) {

@@ -3,6 +3,7 @@
 #include "economy/data/runtime_offer_data.h"
 #include "economy/data/smart_offer_data.h"
 #include "local_services/backend/player.h"
+#include "support/refused_receipts.h"
 #include "support/test_services.h"
 
 namespace NORV::Testing {
@@ -87,21 +88,16 @@ TEST_F(OfferFunctions, AReceiptIsHonouredByItsSignedTimeOfPurchaseHoweverLateItA
     // The offer ends thirty days after the services were set up.
     Clock::Advance(TimeSpan::FromDays(31));
     player.SignInAgain();
-    const struct {
-        DateTime bought;
-        std::string key;
-        std::string refusal;
-    } refused[] = {
-        {inWindow, "another key", "That receipt is not one of the store's"},
-        // Dated ahead, it counts from its arrival, when the offer has ended.
-        {Clock::UtcNow().AddMinutes(10), key, "That offer is not on sale now"},
-        {Clock::UtcNow().AddHours(-1), key, "That offer was not on sale when it was bought"},
-    };
-    for (const auto& [bought, signingKey, refusal] : refused) {
-        const PurchaseRuntimeOfferResult answer = send(Crypto::ToHex(Crypto::RandomBytes(16)), bought, signingKey);
-        EXPECT_EQ(answer.errorCode, Code::NotValidArgumentParameter) << refusal;
-        EXPECT_EQ(answer.errorMessage, refusal);
-    }
+    ExpectRefused(
+        {
+            {inWindow, "another key", "That receipt is not one of the store's"},
+            // Dated ahead, it counts from its arrival, when the offer has ended.
+            {Clock::UtcNow().AddMinutes(10), key, "That offer is not on sale now"},
+            {Clock::UtcNow().AddHours(-1), key, "That offer was not on sale when it was bought"},
+        },
+        [&](DateTime bought, const std::string& signingKey) {
+            return send(Crypto::ToHex(Crypto::RandomBytes(16)), bought, signingKey);
+        });
     EXPECT_EQ(player.Amount(Constant::KeyItemId), keys);
 
     // Paid inside the window, received after it: the offer is given, once.

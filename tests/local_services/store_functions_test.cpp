@@ -2,6 +2,7 @@
 
 #include "economy/data/store_data.h"
 #include "platform/base/files.h"
+#include "support/refused_receipts.h"
 #include "support/test_services.h"
 
 namespace NORV::Testing {
@@ -104,21 +105,14 @@ TEST_F(PromotionalReceipts, APromotionalOfferPaidInItsWindowIsGivenWhenItsReceip
     const int coins = player.Amount(CoinId);
     Clock::Advance(TimeSpan::FromDays(15));
     player.SignInAgain();
-    const struct {
-        DateTime bought;
-        std::string key;
-        std::string refusal;
-    } refused[] = {
-        // A receipt that the store did not sign, or dated after its arrival, counts from its arrival.
-        {DateTime(inWindow), "another key", "That offer is not on sale now"},
-        {Clock::UtcNow().AddDays(365), key, "That offer is not on sale now"},
-        {Clock::UtcNow().AddHours(-1), key, "That offer was not on sale when it was bought"},
-    };
-    for (const auto& [bought, signingKey, refusal] : refused) {
-        const RedeemStorePurchaseResult answer = Redeem(bought.Ticks(), signingKey);
-        EXPECT_EQ(answer.errorCode, Code::NotValidArgumentParameter) << refusal;
-        EXPECT_EQ(answer.errorMessage, refusal);
-    }
+    ExpectRefused(
+        {
+            // A receipt that the store did not sign, or dated after its arrival, counts from its arrival.
+            {DateTime(inWindow), "another key", "That offer is not on sale now"},
+            {Clock::UtcNow().AddDays(365), key, "That offer is not on sale now"},
+            {Clock::UtcNow().AddHours(-1), key, "That offer was not on sale when it was bought"},
+        },
+        [&](DateTime bought, const std::string& signingKey) { return Redeem(bought.Ticks(), signingKey); });
     EXPECT_EQ(player.Amount(CoinId), coins);
 
     const RedeemStorePurchaseResult given = Redeem(inWindow, key);
