@@ -161,6 +161,8 @@ TEST_F(GarageManagers, AFailedPaintSaveLeavesTheRecordAsItWas) {
     Enter();
     Play("server down\ngarage paint 00FF00\nwait log \"paint was not saved\"");
     EXPECT_FALSE(Asset<BackendCharacterData>()->Value().at(Selected().characterId).bodyPaint);
+    // With none kept, the car wears its factory paint again.
+    Play("expect garage.paint == B3141E");
 }
 
 TEST_F(GarageManagers, BrokenSavedDataLeavesTheCarWithItsDefaults) {

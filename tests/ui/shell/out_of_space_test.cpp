@@ -53,13 +53,27 @@ TEST_P(OutOfSpaceTest, APaintOrATuningWithNoRoomOnTheServerIsToldAndTheCarKeepsW
     Play(
         "include steps/sign_in.scenario\nwait gone SceneLoaderView\nwait view HomeView\ntap Customise\nwait view "
         "CarUpgradeView");
+    const auto paint = [&](const std::string& preset, const std::string& colour) {
+        Play("tap \"Hub Paint\"\nwait view CarPaintView\nwait probe ui.blocked == false\ntap PaintTab\ntap " + preset);
+        Play("expect garage.paint == \"" + colour + "\"\ntap Back\nwait view CarUpgradeView");
+    };
+    const std::string refused = Localized("Car Paint Not Saved Out Of Space");
     // Full to the last block, whatever the server holds back for records of value.
     disk.FillUpTo(0);
 
-    Play("tap \"Hub Paint\"\nwait view CarPaintView\nwait probe ui.blocked == false\ntap PaintTab\ntap Saffron");
-    Play("expect garage.paint == \"FFC21A\"\ntap Back\nwait view CarUpgradeView");
-    Play(fmt::format("wait text \"{}\"\nexpect fits", Localized("Car Paint Not Saved Out Of Space")));
-    Play("expect garage.paint != \"FFC21A\"\nwait gone ToastMessageView");
+    // A first paint has none kept before it: the car goes back to its factory red, where it turned white.
+    paint("Saffron", "FFC21A");
+    Play(fmt::format("wait text \"{}\"\nexpect fits", refused));
+    Play("expect garage.paint == \"B3141E\"\nwait gone ToastMessageView");
+
+    // With room, a paint is kept; a later one that finds no room goes back to it.
+    disk.Empty();
+    paint("Saffron", "FFC21A");
+    Play(fmt::format("wait 1\nexpect ui.texts lacks \"{}\"", refused));
+    disk.FillUpTo(0);
+    paint("Lagoon", "14A8B8");
+    Play(fmt::format("wait text \"{}\"\nexpect garage.paint == \"FFC21A\"", refused));
+    Play("wait gone ToastMessageView");
 
     Play("tap \"Hub Tuning\"\nwait view CarTuningView\nwait probe ui.blocked == false\ntap TireProfile\nwait 0.3");
     Play("expect garage.tyre == 26.5\ntap Plus\nexpect garage.tyre == 27\ntap Apply");
@@ -68,11 +82,11 @@ TEST_P(OutOfSpaceTest, APaintOrATuningWithNoRoomOnTheServerIsToldAndTheCarKeepsW
     Play("tap DriftTuning\nwait view DriftTuningView\ntap \"Dynamic Grip On\"\ntap ApplyDrift");
     Play(fmt::format("wait text \"{}\"\nexpect fits", Localized("Tuning Not Saved Out Of Space")));
 
-    // The next start shows the same.
+    // The next start shows what was kept.
     disk.Empty();
     Restart();
     Play(
-        "wait view HomeView\nwait gone SceneLoaderView\nexpect garage.paint != \"FFC21A\"\nexpect garage.tyre == 26.5");
+        "wait view HomeView\nwait gone SceneLoaderView\nexpect garage.paint == \"FFC21A\"\nexpect garage.tyre == 26.5");
 }
 
 TEST_P(OutOfSpaceTest, ABodyPartOrTheUndercoverFlagWithNoRoomOnTheServerIsToldAndTheCarKeepsWhatTheServerHolds) {

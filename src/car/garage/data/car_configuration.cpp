@@ -112,7 +112,7 @@ void CarConfiguration::ReadFigures(const Json& properties) {
     reader.Read("defaultGearCount", defaultGearCount);
     reader.Read("gearRatios", gearRatios);
     reader.Read("finalDriveRatio", finalDriveRatio);
-    reader.Read("defaultPaint", bodyPaint);
+    if (reader.Read("defaultPaint", factoryPaint)) bodyPaint = factoryPaint;
     reader.Read("engineRpmLimiterSetting", engineRpmLimiterSetting);
     reader.Read("carAudioCommonSettings", carAudioCommonSettings);
     reader.ReadBlend("increasingSpeedBlendFactors", increasingSpeedBlendFactors, increasingSpeedBlendFactorsPolice);

@@ -123,6 +123,8 @@ public:
     std::vector<float> gearRatios;
     float finalDriveRatio = 3.23f;
     float performanceRanking = 0;
+    /// The paint it leaves the factory in, which it wears until a paint of the player's own is kept.
+    CarPaintPreset factoryPaint;
     EngineRpmLimiterSetting engineRpmLimiterSetting;
     CarAudioCommonSettings carAudioCommonSettings;
     SpeedBlendFactors reducingSpeedBlendFactors;

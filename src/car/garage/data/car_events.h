@@ -88,6 +88,8 @@ class ApplyVisualsOnCarEvent : public ScriptableEvent<ApplyVisualsOnCarArgs> {};
 struct BodyPaintUpdatedEventArg {
     CarPaintPreset bodyPaintPreset;
     bool canUpdateDataOnCloud = false;
+    /// A paint that the car wore before, shades and all; a picked one takes the shades of its main colour.
+    bool isRestored = false;
 };
 /// Repaints the player's cars; `PaintUpdatedEvent` saves the result.
 class BodyPaintUpdatedScriptableEvent : public ScriptableEvent<BodyPaintUpdatedEventArg> {};

@@ -132,12 +132,15 @@ void CarCharacterManager::OnPaintUpdated(const PaintUpdatedEventArgs& change) {
         Log::Error("The car's paint was not saved: {}", error->Message);
         Asset<ShowToastMessageEvent>()->Raise(
             {IsOutOfSpace(*error) ? "Car Paint Not Saved Out Of Space" : "Car Change Not Saved", MessageType::Error});
-        // The car goes back to the paint that the server keeps, as the others and the next start see it.
+        // The car goes back to the paint that the server keeps, as the others and the next start see it: with none
+        // kept yet, the factory's.
         const bool isShown = m_SelectedCar->Value() == car;
         if (change.bodyPaintUpdated) {
             LocalRecord(*car).bodyPaint = body;
-            car->bodyPaint = body.value_or(CarPaintPreset{});
-            if (isShown) Asset<BodyPaintUpdatedScriptableEvent>()->Raise({.bodyPaintPreset = car->bodyPaint});
+            car->bodyPaint = body.value_or(car->factoryPaint);
+            if (isShown)
+                Asset<BodyPaintUpdatedScriptableEvent>()->Raise(
+                    {.bodyPaintPreset = car->bodyPaint, .isRestored = true});
         }
         if (change.windshieldPaintUpdated) {
             LocalRecord(*car).windshieldPaint = windshield;

@@ -16,8 +16,11 @@ constexpr float EndPaintValue = 0.15f;
 void BodyPaintUpgrade::OnInitialize() {
     Refresh();
     if (!Hub().IsMine()) return Hub().carDataUpdatedAction.Add(this, &BodyPaintUpgrade::Refresh);
-    Asset<BodyPaintUpdatedScriptableEvent>()->AddListener(
-        this, [this](const BodyPaintUpdatedEventArg& change) { OnPaintPicked(change.bodyPaintPreset); });
+    Asset<BodyPaintUpdatedScriptableEvent>()->AddListener(this, [this](const BodyPaintUpdatedEventArg& change) {
+        if (!change.isRestored) return OnPaintPicked(change.bodyPaintPreset);
+        Configuration().bodyPaint = change.bodyPaintPreset;
+        Refresh();
+    });
 }
 
 void BodyPaintUpgrade::Refresh() {
