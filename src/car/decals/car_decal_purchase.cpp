@@ -105,10 +105,13 @@ void CarDecalManager::PurchaseDecals(const DecalDesign& body, const DecalDesign&
         if (!answer.Succeeded()) {
             Log::Error("Error in purchasing decals : {}", answer.Message());
             // With no room on the server, the car keeps the design that it holds, and the player is told so in his
-            // own words, whether he was checking out or leaving the editor.
+            // own words, whether he was checking out or leaving the editor. At the checkout the design stays in the
+            // editor for him to change; once he has left it, the car goes back at once to the design that is kept,
+            // so that neither the garage nor a game that he joins shows or uploads what was refused.
             if (answer.IsOutOfSpace()) {
                 constexpr const char* Words = "Decal Design Not Saved Out Of Space";
                 if (respond) return respond(false, Words);
+                if (ShownCar() == car.Get()) InitializeAppliedDecals();
                 return Asset<ShowToastMessageEvent>()->Raise({Words, MessageType::Error});
             }
             if (respond)

@@ -168,7 +168,8 @@ TEST_P(OutOfSpaceTest, ADesignThatTheServerHasNoRoomForIsToldAsTheCarGoesOnline)
         "tap Customise\nwait view CarUpgradeView\ntap \"Car Decal\"\nwait view CarDecalView\n"
         "wait probe ui.blocked == false\ntap AddDecal\ntap \"Decal Category Shapes\"\ntap \"Decal Star\"\nwait 0.5\n"
         "tap PlaceDecal\nwait probe decal.layers.Right == 1\ntap Back\nwait view CarUpgradeView\n"
-        "wait probe decal.unpaid == 0\ntap Back\nwait view HomeView");
+        "wait probe decal.unpaid == 0\nwait 1\nexpect decal.layers.Right == 1\nexpect decal.garage_cover > 0\n"
+        "tap Back\nwait view HomeView");
     disk.FillUpTo(0);
     Play("include steps/quick_join.scenario");
     Play(fmt::format("wait text \"{}\"\nexpect fits", Localized("Decal Upload Out Of Space")));
@@ -177,19 +178,26 @@ TEST_P(OutOfSpaceTest, ADesignThatTheServerHasNoRoomForIsToldAsTheCarGoesOnline)
 TEST_P(OutOfSpaceTest, ADesignThatTheServerHasNoRoomToSaveIsToldAndTheCarKeepsItsEarlierOne) {
     if (!disk.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
     TakeLook(GetParam());
-    Play("include steps/sign_in.scenario\nwait gone SceneLoaderView\nwait view HomeView");
+    Play("include steps/sign_in.scenario\nwait gone SceneLoaderView\nplay career Drifter\nwait view HomeView");
     // A free star on the right door, which the editor stores as the player leaves it: with no room, where it said
     // nothing of it in the player's words.
     Play(
         "tap Customise\nwait view CarUpgradeView\ntap \"Car Decal\"\nwait view CarDecalView\n"
         "wait probe ui.blocked == false\ntap AddDecal\ntap \"Decal Category Shapes\"\ntap \"Decal Star\"\nwait 0.5\n"
-        "tap PlaceDecal\nwait probe decal.layers.Right == 1");
+        "tap PlaceDecal\nwait probe decal.layers.Right == 1\nwait probe decal.garage_cover > 0");
     disk.FillUpTo(0);
     Play("tap Back\nwait view CarUpgradeView");
     Play(fmt::format("wait text \"{}\"\nexpect fits", Localized("Decal Design Not Saved Out Of Space")));
     const Ref<CarConfiguration> car = Asset<CarConfigurationData>()->Value();
     ASSERT_TRUE(car);
     EXPECT_FALSE(car->selectedDecals.HasAnyLayer()) << "the car keeps the design that the server holds";
+    // The star comes off the garage car at once, where it stayed until the next start.
+    Play("wait probe decal.layers == 0\nwait probe decal.garage_cover <= 0\nwait gone ToastMessageView");
+
+    // Going online, nothing is uploaded, so the player is not told a second time of a design that his car lacks.
+    Play("tap Back\nwait view HomeView\ninclude steps/quick_join.scenario");
+    Play(fmt::format("wait log \"No Decal Applied so not uploading texture\"\nwait 2\nexpect ui.texts lacks \"{}\"",
+                     Localized("Decal Upload Out Of Space")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, OutOfSpaceTest,
