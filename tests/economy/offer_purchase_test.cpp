@@ -1,3 +1,5 @@
+#include <sys/fsuid.h>
+
 #include "backend/data/backend_events.h"
 #include "backend/data/security_utils.h"
 #include "economy/data/currency_data.h"
@@ -6,6 +8,7 @@
 #include "local_services/backend/backend_server.h"
 #include "local_services/service_host.h"
 #include "platform/base/files.h"
+#include "platform/localization/localization.h"
 #include "platform/phone/store_account.h"
 #include "support/progression_fixture.h"
 #include "support/small_disk.h"
@@ -68,6 +71,93 @@ INSTANTIATE_TEST_SUITE_P(Preferences, KeyPackPreferencesTest,
                          testing::Values(PreferencesAfter::Intact, PreferencesAfter::Damaged, PreferencesAfter::Gone),
                          [](const auto& info) { return NameOf(info.param); });
 
+/// What became of one file of the phone store's record while the game was closed. The record is kept twice.
+enum class RecordAfter { Intact, Garbled, Emptied, Gone, CopyGarbled };
+
+struct RecordCase {
+    RecordAfter after;
+    const char* name;
+};
+
+/// Does that to one file of the record in the data folder, and returns the file.
+Files::Path Damage(const Files::Path& dataFolder, RecordAfter after) {
+    const Files::Path file =
+        dataFolder / (after == RecordAfter::CopyGarbled ? "store_purchases.copy.json" : "store_purchases.json");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    if (after == RecordAfter::Garbled || after == RecordAfter::CopyGarbled)
+        Files::WriteAtomically(file, "[{\"store\": \"desk#@!");
+    if (after == RecordAfter::Emptied) Files::WriteAtomically(file, "");
+    if (after == RecordAfter::Gone) std::filesystem::remove(file);
+    return file;
+}
+
+class KeyPackRecordTest : public KeyPackTest, public testing::WithParamInterface<RecordCase> {};
+
+TEST_P(KeyPackRecordTest, APackBoughtWhileTheServerIsAwayArrivesOnceWhicheverFileOfTheStoresRecordIsDamaged) {
+    SignIn();
+    BuyWhileTheServerIsAway();
+    Play("expect keys == 60");
+
+    Stop();
+    const RecordAfter after = GetParam().after;
+    const Files::Path damaged = Damage(options.dataFolder, after);
+    Reopen();
+    Play("wait probe keys == 170");
+    ExpectInStepWithServer();
+    // What could not be read is set aside for whoever would mend it, not written over.
+    EXPECT_EQ(std::filesystem::exists(damaged.string() + ".damaged"),
+              after != RecordAfter::Intact && after != RecordAfter::Gone);
+    Reopen();
+    Play("wait 1\nexpect keys == 170");
+    ExpectInStepWithServer();
+    EXPECT_TRUE(StoreAccount::UnfinishedPurchases().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Record, KeyPackRecordTest,
+                         testing::Values(RecordCase{RecordAfter::Intact, "Intact"},
+                                         RecordCase{RecordAfter::Garbled, "Garbled"},
+                                         RecordCase{RecordAfter::Emptied, "Emptied"},
+                                         RecordCase{RecordAfter::Gone, "Gone"},
+                                         RecordCase{RecordAfter::CopyGarbled, "CopyGarbled"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// Writes files on this thread as a stranger to the data folder, which its owner alone may write for as long.
+class WrittenAsAStranger {
+public:
+    explicit WrittenAsAStranger(Files::Path folder) : m_Folder(std::move(folder)) {
+        std::filesystem::permissions(m_Folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        // The owner's rights hold for root whatever the folder's mode; a stranger's file system user has none of them.
+        m_Before = setfsuid(Nobody);
+    }
+    ~WrittenAsAStranger() {
+        setfsuid(m_Before);
+        std::filesystem::permissions(m_Folder, std::filesystem::perms::owner_all);
+    }
+
+private:
+    static constexpr uid_t Nobody = 65534;
+    Files::Path m_Folder;
+    int m_Before = 0;
+};
+
+TEST_F(KeyPackTest, AStoreThatMayNotWriteItsRecordSaysSoAndSellsNothing) {
+    SignIn();
+    Asset(Events::ProductPurchaseRequest)->Raise("keys-110");
+    Play(PayOnThePhone);
+    {
+        const WrittenAsAStranger stranger(options.dataFolder);
+        Play("tap \"Phone Buy\"\nwait shown \"Phone Done\"");
+    }
+    Play(fmt::format("wait text \"{}\"\ntap \"Phone Done\"\nwait 1\nexpect keys == 60",
+                     Localized("Phone Store Purchase Not Kept Denied")));
+    EXPECT_TRUE(StoreAccount::UnfinishedPurchases().empty());
+
+    // Once the game may write its files again, the same pack sells and arrives.
+    Asset(Events::ProductPurchaseRequest)->Raise("keys-110");
+    Play("wait shown \"Phone Buy\"\ntap \"Phone Buy\"\nwait probe keys == 170");
+    ExpectInStepWithServer();
+}
+
 TEST_F(KeyPackTest, APackBoughtWhileTheServerIsAwayArrivesAsSoonAsItAnswersAgain) {
     SignIn();
     BuyWhileTheServerIsAway();
@@ -127,20 +217,32 @@ TEST_F(KeyPackTest, AStoreWithNoRoomToKeepAPurchaseSellsNothingUntilThereIsRoom)
     ExpectInStepWithServer();
 }
 
-TEST_F(OfferPurchaseTest, AnOfferPaidWhileTheServerIsAwayArrivesOnceAtTheNextSignIn) {
-    SignIn();
-    const RuntimeOfferConfig* offer = Asset<RuntimeOfferData>()->GetRuntimeOfferConfig("offer-starter");
-    ASSERT_NE(offer, nullptr);
-    std::optional<bool> answer;
-    Owner asker;
-    Asset<RuntimeOfferData>()->requestToPurchaseRuntimeOffer.Invoke(
-        *offer, RuntimeOfferType::NormalOffer, {&asker, [&](bool isBought) { answer = isBought; }});
-    Play(PayOnThePhone);
-    Play("server down\ntap \"Phone Buy\"");
-    WaitUntil([&] { return answer.has_value(); });
-    EXPECT_FALSE(*answer);
-    Play("server up\nwait probe ui.spinner == false\nexpect keys == 60");
+class StarterOfferTest : public ProgressionTest {
+protected:
+    /// Pays the Starter Offer while the server is away; the game answers that it was not bought yet.
+    void PayWhileTheServerIsAway() {
+        const RuntimeOfferConfig* offer = Asset<RuntimeOfferData>()->GetRuntimeOfferConfig("offer-starter");
+        ASSERT_NE(offer, nullptr);
+        std::optional<bool> answer;
+        Owner asker;
+        Asset<RuntimeOfferData>()->requestToPurchaseRuntimeOffer.Invoke(
+            *offer, RuntimeOfferType::NormalOffer, {&asker, [&](bool isBought) { answer = isBought; }});
+        Play(PayOnThePhone);
+        Play("server down\ntap \"Phone Buy\"");
+        WaitUntil([&] { return answer.has_value(); });
+        EXPECT_FALSE(*answer);
+        Play("server up\nwait probe ui.spinner == false\nexpect keys == 60");
+    }
+};
 
+class StarterOfferRecordTest : public StarterOfferTest, public testing::WithParamInterface<RecordCase> {};
+
+TEST_P(StarterOfferRecordTest, AnOfferPaidWhileTheServerIsAwayArrivesOnceAtTheNextSignInWhateverBecameOfTheRecord) {
+    SignIn();
+    PayWhileTheServerIsAway();
+
+    Stop();
+    Damage(options.dataFolder, GetParam().after);
     Reopen();
     Play("wait probe keys == 210");
     ExpectInStepWithServer();
@@ -148,6 +250,11 @@ TEST_F(OfferPurchaseTest, AnOfferPaidWhileTheServerIsAwayArrivesOnceAtTheNextSig
     Play("wait 1\nexpect keys == 210");
     ExpectInStepWithServer();
 }
+
+INSTANTIATE_TEST_SUITE_P(Record, StarterOfferRecordTest,
+                         testing::Values(RecordCase{RecordAfter::Intact, "Intact"},
+                                         RecordCase{RecordAfter::Garbled, "Garbled"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OfferPurchaseTest, AnOfferSoldOnceIsNotSoldAgainWhileItsReceiptWaitsForTheServer) {
     SignIn();

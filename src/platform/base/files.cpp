@@ -103,6 +103,14 @@ void WriteAtomically(const Path& file, std::string_view content, Access access) 
     throw std::system_error(reason, std::generic_category(), "Cannot write " + file.string());
 }
 
+Path DamagedName(const Path& file) {
+    Path name = file.string() + ".damaged";
+    std::error_code unknown;
+    for (int copy = 2; std::filesystem::exists(name, unknown); ++copy)
+        name = file.string() + ".damaged" + std::to_string(copy);
+    return name;
+}
+
 std::vector<Path> List(const Path& folder, std::string_view extension) {
     std::vector<Path> files;
     std::error_code error;

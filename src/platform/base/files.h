@@ -28,6 +28,10 @@ enum class Access { Normal, OwnerOnly };
 /// Throws `std::system_error` when it cannot.
 void WriteAtomically(const Path& file, std::string_view content, Access access = Access::Normal);
 
+/// A name beside `file` that nothing uses yet, under which a damaged file is set aside for whoever would mend it:
+/// "x.damaged", then "x.damaged2" and on.
+Path DamagedName(const Path& file);
+
 /// The folder's files with that extension (".json"; empty for all), sorted by name. A missing folder has none. Throws
 /// `std::system_error` when the process may open no more files.
 std::vector<Path> List(const Path& folder, std::string_view extension = {});

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "platform/base/database_check.h"
+#include "platform/base/files.h"
 #include "platform/base/log.h"
 
 namespace NORV::Preferences {
@@ -100,8 +101,7 @@ int Load(const std::filesystem::path& file) {
 }
 
 void SetAside(const std::string& file) {
-    std::string keptAs = file + ".damaged";
-    for (int copy = 2; std::filesystem::exists(keptAs); ++copy) keptAs = file + ".damaged" + std::to_string(copy);
+    const std::string keptAs = Files::DamagedName(file).string();
     for (const char* suffix : {"", "-wal", "-shm"}) {
         std::error_code missing;
         std::filesystem::rename(file + suffix, keptAs + suffix, missing);

@@ -1,5 +1,10 @@
 #include "platform/phone/store_account.h"
 
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/crypto.h"
 #include "platform/base/files.h"
@@ -35,23 +40,55 @@ void SignIn(const std::string& name, const std::string& passPhrase) {
 }
 
 /// The store's own record of what it sold and the game has not finished, which a damaged or lost preferences file of
-/// the game leaves alone.
-Files::Path PurchasesFile() {
-    return Files::DataFolder() / "store_purchases.json";
+/// the game leaves alone. It is kept twice, each copy replaced whole, so that the damage of either file loses no
+/// purchase: what the two hold together is the record. A receipt that one still holds after it was finished only
+/// goes to the back-end again, which pays a transaction once.
+std::array<Files::Path, 2> PurchasesFiles() {
+    return {Files::DataFolder() / "store_purchases.json", Files::DataFolder() / "store_purchases.copy.json"};
+}
+
+/// A copy that cannot be read is set aside, not written over at the next purchase, and counts as holding nothing.
+std::vector<Receipt> ReadCopy(const Files::Path& file) {
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) return {};
+    const std::optional<std::string> text = Files::Read(file);
+    std::string fault = "it cannot be opened";
+    if (text) {
+        if (auto purchases = TryFromJson<std::vector<Receipt>>(*text, &fault)) return std::move(*purchases);
+    }
+    const Files::Path keptAs = Files::DamagedName(file);
+    std::error_code unmoved;
+    std::filesystem::rename(file, keptAs, unmoved);
+    Log::Error("The store's purchases in {} cannot be read ({}); the file is kept as {}{}.", file.string(), fault,
+               keptAs.string(), unmoved ? " but could not be moved: " + unmoved.message() : "");
+    return {};
+}
+
+/// Throws `std::system_error` when either copy cannot be written, with the cause in its code.
+void KeepPurchases(const std::vector<Receipt>& purchases) {
+    const std::string text = ToJson(purchases);
+    for (const Files::Path& file : PurchasesFiles()) Files::WriteAtomically(file, text, Files::Access::OwnerOnly);
 }
 
 std::vector<Receipt> ReadPurchases() {
-    const std::optional<std::string> text = Files::Read(PurchasesFile());
-    if (!text) return {};
-    std::string fault;
-    std::optional<std::vector<Receipt>> purchases = TryFromJson<std::vector<Receipt>>(*text, &fault);
-    if (!purchases) Log::Error("The store's purchases in {} cannot be read: {}", PurchasesFile().string(), fault);
-    return purchases.value_or(std::vector<Receipt>());
-}
-
-/// Throws `std::system_error` when the disk has no room for them.
-void KeepPurchases(const std::vector<Receipt>& purchases) {
-    Files::WriteAtomically(PurchasesFile(), ToJson(purchases), Files::Access::OwnerOnly);
+    const auto [file, copy] = PurchasesFiles();
+    std::vector<Receipt> purchases = ReadCopy(file);
+    const std::vector<Receipt> copied = ReadCopy(copy);
+    const size_t held = purchases.size();
+    for (const Receipt& receipt : copied) {
+        if (std::ranges::none_of(purchases,
+                                 [&](const Receipt& kept) { return kept.transactionId == receipt.transactionId; }))
+            purchases.push_back(receipt);
+    }
+    // Each copy holds the whole record again, so that the next damage finds it twice.
+    const bool isWhole = purchases.size() == held && copied.size() == held;
+    if (isWhole || purchases.empty()) return purchases;
+    try {
+        KeepPurchases(purchases);
+    } catch (const std::system_error& fault) {
+        Log::Warning("The store's purchases are kept once only for now: {}", fault.what());
+    }
+    return purchases;
 }
 
 void SignWhereUnsigned(Receipt& receipt) {
@@ -60,10 +97,15 @@ void SignWhereUnsigned(Receipt& receipt) {
     receipt.signature = StoreReceiptSignature(key, receipt.productId, receipt.transactionId, receipt.purchaseTime);
 }
 
-/// The store's own refusal: nothing was charged.
-void TellNotKept(Action<std::optional<Receipt>> onDone) {
+/// The store's own refusal: nothing was charged. The player is told why, for the remedy differs.
+void TellNotKept(const std::error_code& cause, Action<std::optional<Receipt>> onDone) {
+    const bool isFull = cause == std::errc::no_space_on_device || cause.value() == EDQUOT;
+    const bool isDenied = cause == std::errc::permission_denied || cause == std::errc::operation_not_permitted ||
+                          cause == std::errc::read_only_file_system;
     const Ref<SystemSheet> sheet = SystemSheet::Open("StorePurchaseRefusedSheet", "Phone Store Purchase");
-    sheet->AddMessage(Localized("Phone Store Purchase Not Kept"));
+    sheet->AddMessage(Localized(isFull     ? "Phone Store Purchase Not Kept"
+                                : isDenied ? "Phone Store Purchase Not Kept Denied"
+                                           : "Phone Store Purchase Not Kept Fault"));
     sheet->AddButton("Phone Done", [onDone] { onDone(std::nullopt); });
 }
 
@@ -126,14 +168,23 @@ void Purchase(const Product& product, Action<std::optional<Receipt>> onDone) {
                         .purchaseTime = Clock::UtcNow().Ticks(),
                         .payload = product.payload};
         SignWhereUnsigned(receipt);
-        std::vector<Receipt> purchases = ReadPurchases();
+        const std::vector<Receipt> before = ReadPurchases();
+        std::vector<Receipt> purchases = before;
         purchases.push_back(receipt);
         try {
             KeepPurchases(purchases);
         } catch (const std::system_error& fault) {
             Log::Error("The store did not sell {}, for it cannot keep the purchase: {}", product.id, fault.what());
+            // A copy that took the purchase gives it back, as the player is told that nothing was charged.
+            try {
+                KeepPurchases(before);
+            } catch (const std::system_error& again) {
+                Log::Warning("The store's record may still hold the unsold {}: {}", receipt.transactionId,
+                             again.what());
+            }
             // The button's own sheet closes after this; the refusal comes on the next frame, in a sheet of its own.
-            return MainThread::Post({ApplicationOwner(), [onDone] { TellNotKept(onDone); }});
+            return MainThread::Post(
+                {ApplicationOwner(), [onDone, cause = fault.code()] { TellNotKept(cause, onDone); }});
         }
         onDone(receipt);
     });
