@@ -9,10 +9,14 @@
 
 #include <malloc.h>
 
+#include <cerrno>
+#include <system_error>
+
 #include "apps/register_game.h"
 #include "core/data/game_settings.h"
 #include "core/data/scene_flow.h"
 #include "local_services/service_host.h"
+#include "local_services/storage/database.h"
 #include "platform/audio/audio.h"
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/date_time.h"
@@ -48,6 +52,13 @@ void KeepLargeBlocksApart() {
     mallopt(M_TRIM_THRESHOLD, KeptTopBytes);
 }
 
+/// Whether the start failed because the disk had no room for the game's data.
+bool IsForWantOfRoom(const std::exception& fault) {
+    if (dynamic_cast<const LocalServices::DiskFullError*>(&fault)) return true;
+    const auto* system = dynamic_cast<const std::system_error*>(&fault);
+    return system && (system->code() == std::errc::no_space_on_device || system->code().value() == EDQUOT);
+}
+
 void DescribeDevice(const GameOptions& options) {
     if (!options.language.empty()) Device::SetLocale(options.language);
     Device::Info().launchLink = options.link;
@@ -62,9 +73,8 @@ GameHost::GameHost(GameOptions options)
     KeepLargeBlocksApart();
     OpenWindow();
     Log::OpenFile(Files::DataFolder() / "velkor.log");
-    Preferences::Open(Files::DataFolder() / "preferences.db");
     if (m_Options.isClockHeld) Clock::Hold(Clock::UtcNow());
-    ConnectToServices();
+    const bool isStarted = OpenData();
 
     DescribeDevice(m_Options);
 #if VELKOR_DEBUG_TOOLS
@@ -79,7 +89,12 @@ GameHost::GameHost(GameOptions options)
 #endif
     InstallCanvas();
     RegisterGame();
-    Catalogue::LoadScene(m_Options.scene.empty() ? AssetReference(SceneKeys::Boot) : AssetReference(m_Options.scene));
+    if (!isStarted) {
+        Catalogue::LoadScene(AssetReference(SceneKeys::PhoneFull));
+    } else {
+        Catalogue::LoadScene(m_Options.scene.empty() ? AssetReference(SceneKeys::Boot)
+                                                     : AssetReference(m_Options.scene));
+    }
 }
 
 GameHost::~GameHost() {
@@ -109,6 +124,26 @@ void GameHost::OpenWindow() {
                                                   Graphics::DrawFrame();
                                                   m_Window->Present();
                                               }});
+}
+
+bool GameHost::OpenData() {
+    try {
+        Preferences::Open(Files::DataFolder() / "preferences.db");
+        ConnectToServices();
+        return true;
+    } catch (const std::exception& fault) {
+        if (!IsForWantOfRoom(fault)) throw;
+        m_Services.reset();
+        Log::Error("The phone is full: Velkor cannot start until some space is freed in {} ({}).",
+                   Files::DataFolder().string(), fault.what());
+        // Where nothing can be drawn the log says it, and the start ends as any other that fails.
+        if (m_Options.display == GameOptions::Display::None) {
+            Preferences::Close();
+            throw std::runtime_error("The phone is full: free some space in " + Files::DataFolder().string() +
+                                     ", then start Velkor again.");
+        }
+        return false;
+    }
 }
 
 void GameHost::ConnectToServices() {

@@ -61,6 +61,9 @@ public:
 
 private:
     void OpenWindow();
+    /// Opens the preferences and the services. False, with the reason in the log, when the phone has no room for
+    /// them and the game can draw; where it cannot, that throws.
+    bool OpenData();
     void ConnectToServices();
 
     GameOptions m_Options;

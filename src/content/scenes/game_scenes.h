@@ -17,6 +17,8 @@ void BuildBootScene(Scene& scene);
 void BuildInitializerScene(Scene& scene);
 /// All that a banned player sees.
 void BuildBanScene(Scene& scene);
+/// All that a player sees whose phone has no room left for the game to start: it asks him to free some.
+void BuildPhoneFullScene(Scene& scene);
 /// Only developers get it: their tools, which outlive it, and in development builds the debug menu.
 void BuildDebugScene(Scene& scene);
 

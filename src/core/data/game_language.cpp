@@ -29,6 +29,10 @@ GameLanguageCode StoredLanguage() {
     return DeviceLanguage();
 }
 
+void ShowStoredLanguage() {
+    Localization::SetLanguage(ToLower(EnumName(StoredLanguage())));
+}
+
 void SetGameLanguage(GameLanguageCode code) {
     Log::Info("Set Game Language Called{}", code);
     if (!IsKnown(code)) return Log::Warning("Locale not found: ");

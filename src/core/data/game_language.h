@@ -12,5 +12,7 @@ GameLanguageCode DeviceLanguage();
 GameLanguageCode StoredLanguage();
 /// Selects the language, and stores it when that changes anything.
 void SetGameLanguage(GameLanguageCode code);
+/// Selects the stored language and stores nothing, for a start that has no room to write.
+void ShowStoredLanguage();
 
 }  // namespace NORV::Velkor

@@ -13,6 +13,8 @@ inline constexpr char Initializer[] = "Initializer";
 inline constexpr char Empty[] = "Empty";
 inline constexpr char Debug[] = "Debug";
 inline constexpr char Ban[] = "Ban";
+/// In place of the boot scene when the phone has no room for the game's data.
+inline constexpr char PhoneFull[] = "PhoneFull";
 inline constexpr char Garage[] = "Garage";
 inline constexpr char GarageController[] = "GarageController";
 inline constexpr char GameplayCommon[] = "GameplayCommon";

@@ -24,8 +24,14 @@ bool IsOutOfFiles(int status, sqlite3* handle) {
     return (status & 0xff) == SQLITE_CANTOPEN && (cause == EMFILE || cause == ENFILE);
 }
 
+/// The library says "disk I/O error" where a full disk keeps it from growing its log or its shared memory.
+bool IsDiskFull(int status, sqlite3* handle) {
+    const int cause = handle ? sqlite3_system_errno(handle) : 0;
+    return (status & 0xff) == SQLITE_FULL || ((status & 0xff) == SQLITE_IOERR && (cause == ENOSPC || cause == EDQUOT));
+}
+
 [[noreturn]] void Fail(int status, sqlite3* handle) {
-    if ((status & 0xff) == SQLITE_FULL) throw DiskFullError(sqlite3_errmsg(handle));
+    if (IsDiskFull(status, handle)) throw DiskFullError(sqlite3_errmsg(handle));
     if (IsOutOfFiles(status, handle)) {
         const char* file = sqlite3_db_filename(handle, "main");
         throw OutOfFilesError(fmt::format("Cannot open {}: {} ({})", file ? file : "the database",
@@ -139,7 +145,8 @@ std::unique_ptr<Database::Connection> Database::Open(bool isReader) {
     const char* setup = isReader ? "PRAGMA query_only = ON; PRAGMA schema_version;"
                                  : "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;";
     if (const int status = sqlite3_exec(connection->handle, setup, nullptr, nullptr, nullptr); status != SQLITE_OK) {
-        if (IsOutOfFiles(status, connection->handle)) Fail(status, connection->handle);
+        if (IsOutOfFiles(status, connection->handle) || IsDiskFull(status, connection->handle))
+            Fail(status, connection->handle);
         throw DatabaseError("Cannot use " + m_File.string() + ": " + sqlite3_errmsg(connection->handle));
     }
     return connection;

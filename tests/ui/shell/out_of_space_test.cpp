@@ -1,4 +1,6 @@
 // A server whose disk is full refuses what the game adds to the player's data, and the game says why.
+#include <gmock/gmock.h>
+
 #include "backend/data/backend_events.h"
 #include "car/garage/data/car_configuration.h"
 #include "car/garage/data/car_data_assets.h"
@@ -198,6 +200,28 @@ TEST_P(OutOfSpaceTest, ADesignThatTheServerHasNoRoomToSaveIsToldAndTheCarKeepsIt
     Play("tap Back\nwait view HomeView\ninclude steps/quick_join.scenario");
     Play(fmt::format("wait log \"No Decal Applied so not uploading texture\"\nwait 2\nexpect ui.texts lacks \"{}\"",
                      Localized("Decal Upload Out Of Space")));
+}
+
+/// A small phone, the whole of the game's data folder: emptied, it has room for the services' reserve and a player.
+class PhoneFullTest : public Testing::GameTest {
+protected:
+    Testing::SmallDisk disk{48 << 20, options.dataFolder / "phone"};
+};
+
+TEST_F(PhoneFullTest, AGameThatCannotDrawSaysThatThePhoneIsFullAndStartsOnceThereIsRoom) {
+    if (!disk.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    options.dataFolder = disk.Path();
+    for (const uint64_t left : {uint64_t{60} << 10, uint64_t{0}}) {
+        disk.FillUpTo(left);
+        try {
+            Play("wait 0.1");
+            ADD_FAILURE() << "a phone with " << left << " bytes free started";
+        } catch (const std::runtime_error& refusal) {
+            EXPECT_THAT(refusal.what(), testing::StartsWith("The phone is full: free some space in ")) << left;
+        }
+    }
+    disk.Empty();
+    Play("include steps/sign_in.scenario\nwait view HomeView");
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, OutOfSpaceTest,
