@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/base/log.h"
+#include "platform/base/text.h"
 #include "social/data/voice_service.h"
 #include "social/data/voice_wire.h"
 
@@ -199,7 +200,7 @@ void VoiceRelay::Handle(Client& client, const Json& request) {
             return Fail(client.peer, std::string(wrong) + " is of the wrong kind");
         return Place(client, request);
     }
-    Fail(client.peer, "No such operation: " + op.substr(0, 32));
+    Fail(client.peer, "No such operation: " + TruncateUtf16(op, 32));
 }
 
 void VoiceRelay::SignIn(Client& client, const Json& request) {
@@ -229,7 +230,8 @@ void VoiceRelay::SignIn(Client& client, const Json& request) {
     client.playerId = *player;
     // Others hear the name that the back-end holds, whatever the client calls itself.
     const std::optional<VoicePlayer> record = m_Settings.findPlayer(*player);
-    client.displayName = record ? record->displayName.substr(0, Wire::MaxDisplayNameLength) : std::string();
+    // Cut as names are counted, never through a letter: a cut letter is no text that a message can carry.
+    client.displayName = record ? TruncateUtf16(record->displayName, Wire::MaxDisplayNameLength) : std::string();
     if (client.displayName.empty()) client.displayName = client.playerId;
     client.isVoiceBanned = record && record->isVoiceBanned;
     client.speaker = m_NextSpeaker++;

@@ -25,6 +25,7 @@ inline constexpr size_t MaxMessageBytes = 4096;
 inline constexpr size_t MaxChannelNameLength = 64;
 /// Channels that one player may be in at once.
 inline constexpr size_t MaxChannelsPerPlayer = 4;
+/// In UTF-16 code units, as names are counted: every name that the back-end keeps passes whole.
 inline constexpr size_t MaxDisplayNameLength = 64;
 
 enum class Kind : uint8_t { AudioUp = 1, AudioDown = 2, Control = '{' };

@@ -460,6 +460,32 @@ TEST_F(VoiceRelayRightsTest, OthersHearTheBackEndsNameAndNothingOfABannedPlayer)
     EXPECT_FALSE(link.frames.contains(1));
 }
 
+TEST_F(VoiceRelayRightsTest, ANameOfManyLettersOfThreeBytesReachesTheOthersWhole) {
+    // The back-end takes 25 UTF-16 units of a name, 75 bytes where each is a Korean or Chinese letter.
+    std::string hangul;
+    for (int letter = 0; letter < 22; ++letter) hangul += "\uAC00";
+    records["kim"] = {hangul};
+    const std::string room = Velkor::VoiceService::RoomChannel("eu", "Dune Rats");
+    for (const char* player : {"kim", "bob", "ali"}) whereabouts.EnterRoom(player, "eu", "Dune Rats");
+    SignIn(1, "kim", "Kim");
+    SignIn(2, "bob", "Bob");
+    SignIn(3, "ali", "Ali");
+    Join(1, room);
+    Join(2, room);
+    Join(3, room);
+    for (const PeerId peer : {1, 2, 3}) {
+        EXPECT_EQ(std::ranges::count(link.Ops(peer), "ParticipantAdded"), 3) << peer;
+        EXPECT_EQ(std::ranges::count(link.Ops(peer), "Error"), 0) << peer;
+    }
+    EXPECT_EQ((*link.Last(3, "ParticipantAdded"))["playerId"], "ali");
+    for (const Json& event : link.events[3]) {
+        if (event["op"] == "ParticipantAdded" && event["playerId"] == "kim") EXPECT_EQ(event["displayName"], hangul);
+    }
+    // A mistyped operation of the client's own is told whatever letters it cuts through.
+    Request(2, {{"op", std::string(31, 'x') + "\uAC00\uAC00"}});
+    EXPECT_EQ((*link.Last(2, "Error"))["message"], "No such operation: " + std::string(31, 'x') + "\uAC00");
+}
+
 TEST_F(VoiceRelayTest, AWronglyTypedMessageIsAnsweredAndChangesNothing) {
     SignIn(1, "p1");
     SignIn(2, "p2");
