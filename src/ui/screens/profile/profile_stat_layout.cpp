@@ -36,7 +36,9 @@ void AddCounts(ProfileStatView& view, Box parent) {
     view.ownedCars = row.Card().Stat("Profile Owned Cars", "directions_car").Named("OwnedCars");
     view.gamesPlayed = row.Card().Stat("Profile Games Played", "sports_esports").Named("GamesPlayed");
     const Box rank = row.Card().AsRow(Space::Tight).Named("Rank");
-    view.careerBadgeUiItem = AddCareerBadge(rank, Size::Small);
+    // As large as the icons of the counts beside it, so that the three cards stand one height and a career's rank
+    // leaves the page room for the taller name row while the name is edited.
+    view.careerBadgeUiItem = AddCareerBadge(rank, Size::Tiny);
     view.rankName = rank.Label().Named("RankName").Grow();
 }
 
