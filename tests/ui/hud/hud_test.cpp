@@ -20,6 +20,7 @@
 #include "platform/canvas/image.h"
 #include "platform/canvas/text.h"
 #include "platform/input/input.h"
+#include "platform/localization/localization.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "realtime/client/match_making_calls.h"
 #include "realtime/client/network_client_controller.h"
@@ -218,6 +219,25 @@ TEST_F(HudTest, TheResultShowsThePlayTimeAndPaysTheCoinsDoubled) {
     const int balance = GetDriver().ReadProbe("coins");
     Play(fmt::format("tap BackToGarage\nwait probe game.state == Garage\nwait probe coins == {}", balance + 2 * coins));
 }
+
+class RoundResultLookTest : public HudTest, public testing::WithParamInterface<Testing::Look> {};
+
+// A round without a drift earns no bonus, and says so as a round with drifts writes its own: "0%" beside "100%".
+TEST_P(RoundResultLookTest, ARoundWithoutDriftPointsWritesItsBonusAsEveryOtherShare) {
+    TakeLook(GetParam());
+    StartPlaying();
+    Play("key Escape\ntap Quit\nwait view GamePlayResultView\nwait 1\nexpect fits");
+    const GamePlayResultView& result = *ViewManagerOf(ViewLayer::Gameplay)->GetView<GamePlayResultView>();
+    ASSERT_EQ(result.numberOfDriftPoints->GetText(), "0");
+    EXPECT_EQ(result.rewardMultiplier->GetText(), "0%");
+    EXPECT_EQ(result.totalRewards->GetText(), Localized("Hud Bonus Sentence", "0%"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, RoundResultLookTest,
+                         testing::Values(Testing::Look{1280, 720, "en"}, Testing::Look{2400, 1080, "ar"}),
+                         [](const auto& info) {
+                             return fmt::format("{}_{}x{}", info.param.language, info.param.width, info.param.height);
+                         });
 
 TEST_F(HudTest, TheMinimapTurnsHeadingUpHoldsFarIconsOnItsRimAndDropsRemovedOnes) {
     StartPlaying();

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "core/data/variables.h"
+#include "economy/data/reward_event_data.h"
+#include "platform/base/text.h"
+#include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
 #include "platform/scene/scene.h"
 #include "support/frames.h"
+#include "support/progression_fixture.h"
 #include "ui/screens/offers/reward_event_views.h"
 
 namespace NORV::Testing {
@@ -34,6 +40,40 @@ TEST(FalconAnimation, TheFalconGlidesFirstAndThenAlternatesEveryFiveToTenSeconds
     }
     falcon->Destroy();
 }
+
+class FalconHoursTest : public ProgressionTest, public testing::WithParamInterface<Look> {};
+
+// The event's hours left are written in two digits at least, rounded to the nearest hour, in either language.
+TEST_P(FalconHoursTest, TheHoursLeftOfTheEventAreWrittenInTwoDigits) {
+    TakeLook(GetParam());
+    SignIn();
+    Play("wait view HomeView\nwait gone SceneLoaderView");
+    const bool isArabic = std::string_view(GetParam().language) == "ar";
+    const struct {
+        TimeSpan left;
+        const char* english;
+        const char* arabic;
+    } cases[] = {
+        {TimeSpan::FromHours(5), "05 hours", "05 ساعات"},
+        {TimeSpan::FromHours(2), "02 hours", "02 ساعة"},
+        {TimeSpan::FromMinutes(47 * 60 + 30), "48 hours", "48 ساعة"},
+    };
+    for (const auto& [left, english, arabic] : cases) {
+        MysteriousFalcon& falcon = Asset<MysteriousFalconData>()->Value();
+        falcon.mysteriousFalconConfig.endDate = (Asset<DateTimeVariable>()->Value() + left).Ticks();
+        Play("tap Falcon\nwait view MysteriousFalconView\nexpect fits");
+        const std::string shown = Scenes::FindFirst<MysteriousFalconView>()->remainingHoursText->GetText();
+        // The number and its noun stay on one line.
+        EXPECT_EQ(shown, LocalizedDynamic("Mysterious Falcon Message",
+                                          ReplaceAll(isArabic ? arabic : english, " ", "\u00A0")));
+        Play("tap Okay\nwait gone MysteriousFalconView");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, FalconHoursTest, testing::Values(Look{1280, 720, "en"}, Look{2400, 1080, "ar"}),
+                         [](const auto& info) {
+                             return fmt::format("{}_{}x{}", info.param.language, info.param.width, info.param.height);
+                         });
 
 }  // namespace
 }  // namespace NORV::Testing

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <span>
 
+#include "core/data/variables.h"
+#include "economy/data/ad_reward_data.h"
 #include "economy/data/currency_data.h"
 #include "economy/data/economy_events.h"
 #include "gameplay/career/data/career_data.h"
@@ -22,6 +24,7 @@
 #include "ui/screens/store/shop_packs.h"
 #include "ui/screens/store/shop_view.h"
 #include "ui/shell/global_ui_manager.h"
+#include "ui/shell/message_views.h"
 #include "ui/shell/shell_views.h"
 
 namespace NORV::Testing {
@@ -51,8 +54,6 @@ TEST(ShopPacksTest, PacksFillTwoRowsColumnByColumn) {
     EXPECT_EQ(quantities({10, 20, 30, 40, 50}), (std::vector{10, 30, 20, 40, 50}));
     EXPECT_EQ(quantities({10, 20, 30, 40}), (std::vector{10, 30, 20, 40}));
     EXPECT_EQ(quantities({10}), (std::vector{10}));
-    EXPECT_EQ(FormatAdWait(TimeSpan::FromHours(1) + TimeSpan::FromMinutes(5) + TimeSpan::FromSeconds(9)),
-              "01H : 05M : 09S ");
 }
 
 TEST_F(StoreTest, EachCounterOpensItsTabAndBackLeadsHome) {
@@ -174,6 +175,54 @@ TEST_F(StoreTest, FreeKeysFillTheRowThenWaitForTheWindowToEnd) {
     EXPECT_FALSE(tab.cooldownPanel->IsActive());
     EXPECT_FALSE(tab.instantiatedItems.at(0)->claimedLook->IsActive());
 }
+
+class FreeRewardWaitTest : public StoreTest, public testing::WithParamInterface<Look> {
+protected:
+    void SetUp() override {
+        TakeLook(GetParam());
+        StoreTest::SetUp();
+    }
+
+    /// Spends every watch of the placement's window, so that its next reward is `left` away.
+    static void SpendWindow(const char* placement, TimeSpan left) {
+        AdsRewardDataWrapper& ads = Asset<AdsRewardsData>()->Value();
+        const AdReward& reward = *ads.adRewardsData.Find(placement);
+        const DateTime opened = Asset<DateTimeVariable>()->Value().AddHours(-reward.resetTimeHours) + left;
+        ads.userAdRewardsData[placement] = {.currentCounter = reward.watchLimit, .lastRewardTime = opened.Ticks()};
+    }
+
+    static std::string Toast() { return GlobalUI()->GetView<ToastMessageView>()->messageText->GetText(); }
+};
+
+// Each field without its leading zero, and one blank after the seconds, in either language; the largest field holds
+// the whole rest.
+TEST_P(FreeRewardWaitTest, TheWaitForTheNextFreeCoinsAndKeysIsWrittenWithoutLeadingZeros) {
+    const TimeSpan left = TimeSpan::FromHours(1) + TimeSpan::FromMinutes(5) + TimeSpan::FromSeconds(9);
+    const bool isArabic = std::string_view(GetParam().language) == "ar";
+    const std::string expected =
+        isArabic ? "مكافأتك التالية جاهزة بعد 1 س:5 د:9 ث " : "Your next reward is ready in 1H:5M:9S ";
+    EXPECT_EQ(FormatAdWait(TimeSpan::FromHours(36) + TimeSpan::FromSeconds(10)),
+              isArabic ? "36 س:0 د:10 ث " : "36H:0M:10S ");
+
+    // Each window is spent as the button is pressed, so that the game's clock has not moved on between them.
+    Play("tap CoinCounter\nwait view ShopView");
+    SpendWindow(Constant::FreeCoinInStore, left);
+    Shop().OnFreeCoins();
+    Play("wait view ToastMessageView\nexpect fits");
+    EXPECT_EQ(Toast(), expected);
+    Play("wait gone ToastMessageView");
+
+    Play("tap KeyCounter\nwait view ShopView");
+    SpendWindow(Constant::FreeKeyInStore, left);
+    Shop().GetComponentInChildren<ShopKeyView>()->OnFreeKeys();
+    Play("wait view ToastMessageView\nexpect fits");
+    EXPECT_EQ(Toast(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, FreeRewardWaitTest, testing::Values(Look{1280, 720, "en"}, Look{2400, 1080, "ar"}),
+                         [](const auto& info) {
+                             return fmt::format("{}_{}x{}", info.param.language, info.param.width, info.param.height);
+                         });
 
 TEST_F(StoreTest, RewardCardsLandHalfASecondApart) {
     Heard<UiCameraCameraRigImpulseData> shakes(*Asset<UiCameraRigCameraImpulseEvent>());

@@ -41,7 +41,9 @@ void MysteriousFalconView::SetMysteriousFalconUI() {
     const DateTime now = Asset<DateTimeVariable>()->Value();
     m_RemainingTime = DateTime(config.endDate) - now;
     const int hours = static_cast<int>(std::lround(std::max(m_RemainingTime.TotalHours(), 0.0)));
-    remainingHoursText->SetText(LocalizedDynamic("Mysterious Falcon Message", LocalizedCount(hours, "Count Hour")));
+    // The hours are written in two digits at least ("05 hours"), as the event's countdown beside them writes its own.
+    remainingHoursText->SetText(
+        LocalizedDynamic("Mysterious Falcon Message", LocalizedCount(hours, "Count Hour Two Digits")));
     if (record.isRewardClaimed) return;
 
     m_Countdown.Stop();

@@ -20,7 +20,7 @@
 namespace NORV::Velkor {
 
 std::string FormatAdWait(TimeSpan wait) {
-    return FormatTimeLeft(wait, TimeFields::HoursMinutesSeconds) + " ";
+    return FormatTimeLeft(wait, TimeFields::HoursMinutesSeconds, TimeForm::Compact) + " ";
 }
 
 void ShopView::OnViewCreate() {

@@ -84,7 +84,7 @@ protected:
     void OnViewShown() override;
 };
 
-/// "{0}H:{1}M:{2}S ", as the free rewards say how long to wait.
+/// "1H:5M:9S ", as the free rewards say how long to wait: no leading zeros, and one blank after the seconds.
 std::string FormatAdWait(TimeSpan wait);
 
 }  // namespace NORV::Velkor

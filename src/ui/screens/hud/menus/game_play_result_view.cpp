@@ -93,7 +93,8 @@ void GamePlayResultView::ShowRewardDetails() {
         coinDoubleCredits->SetText(std::to_string(m_DoubleGainedCoin));
         numberOfDriftPoints->SetText(ToText(drifting->CurrentValue()));
     }
-    rewardMultiplier->SetText(numberOfDriftPoints->GetText() == "0" ? "0 %" : FormatText("{0}%", BonusShare * 100));
+    // A round without drift points earns no bonus, written as every other share is.
+    rewardMultiplier->SetText(FormatText("{0}%", numberOfDriftPoints->GetText() == "0" ? 0.0f : BonusShare * 100));
     totalRewards->SetText(Localized("Hud Bonus Sentence", rewardMultiplier->GetText()));
 }
 
