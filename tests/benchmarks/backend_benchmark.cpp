@@ -233,7 +233,9 @@ void PasswordSignInBesideAddressesSigningIn(benchmark::State& state) {
         const std::string hash = HashPassword("Dunes2030");
         data.Transact([&] {
             for (int number = 0; number < crowdSize + Victims; ++number)
-                data.Run("INSERT INTO accounts VALUES (?, ?, '', '', ?)", email(number), RandomHex(16), hash);
+                data.Run(
+                    "INSERT INTO accounts (contact, id, first_name, last_name, password_hash) VALUES (?, ?, '', '', ?)",
+                    email(number), RandomHex(16), hash);
         });
     }
     const auto login = [&](const std::string& from, int number) {
@@ -331,7 +333,9 @@ void PasswordSignInBesideAddressesHoldingEverySocket(benchmark::State& state) {
         const std::string hash = HashPassword("Dunes2030");
         accounts.Transact([&] {
             for (int number = 0; number < crowdSize + Victims; ++number)
-                accounts.Run("INSERT INTO accounts VALUES (?, ?, '', '', ?)", email(number), RandomHex(16), hash);
+                accounts.Run(
+                    "INSERT INTO accounts (contact, id, first_name, last_name, password_hash) VALUES (?, ?, '', '', ?)",
+                    email(number), RandomHex(16), hash);
         });
     }
     const auto login = [&](const std::string& from, int number) {

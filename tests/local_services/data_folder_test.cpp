@@ -75,6 +75,17 @@ protected:
         return PostFrom(from, port, "/account/send-code", services->Secrets().client.AccountApiToken,
                         Json{{"email", email}}.dump());
     }
+    /// Registers the receiver of the newest code mailed to him.
+    Reply Register(const std::string& from, const std::string& email, const std::string& firstName,
+                   const std::string& lastName) {
+        const std::string mail = Files::Read(services->MailboxFolder() / (email + ".txt")).value_or("");
+        const Json body = {{"email", email},
+                           {"password", "Dunes2030"},
+                           {"verification_code", Split(Split(mail, '\n').front(), ' ').back()},
+                           {"first_name", firstName},
+                           {"last_name", lastName}};
+        return PostFrom(from, port, "/account/register", services->Secrets().client.AccountApiToken, body.dump());
+    }
     int Upload(const std::string& from, const std::string& ticket, std::size_t bytes) {
         const std::string body = UploadFileBody(ticket, bytes).dump();
         return PostFrom(from, port, "/upload-file", services->Secrets().client.UploadToken, body).status;
@@ -442,6 +453,63 @@ TEST_F(DiskSpaceTest, CodesMailedToMadeUpReceiversFromACrowdOfAddressesTakeNoMor
     Clock::Advance(TimeSpan::FromMinutes(21));
     EXPECT_EQ(SendCode("127.0.16.150", "nobody.more@example.com").status, 200);
     EXPECT_EQ(SendCode("127.0.15.2", "sara@example.com").status, 200);
+}
+
+TEST_F(DiskSpaceTest, AccountsCountAgainstTheAddressThatRegisteredThemAndHoldNoMoreThanANameNeeds) {
+    const Reply buyer = NewGuest("127.0.19.100");
+    // Three addresses of a crowd ask for as many codes as they are let mail at once, and an honest player for one,
+    // while the disk is roomy.
+    const auto receiver = [](int address, int each) { return fmt::format("racer{}.{}@example.com", address, each); };
+    for (int address = 1; address <= 3; ++address) {
+        for (int each = 0; each < 32; ++each)
+            ASSERT_EQ(SendCode(fmt::format("127.0.19.{}", address), receiver(address, each)).status, 200);
+    }
+    ASSERT_EQ(SendCode("127.0.19.101", "sahra@example.com").status, 200);
+    disk.FillUpTo(ReserveBytes + (2 << 20));
+
+    // Names of 3,900 bytes each are kept by no account, and the codes stay good.
+    const std::string longName(3'900, 'x');
+    std::map<int, int> codes;
+    for (int address = 1; address <= 3; ++address) {
+        for (int each = 0; each < 32; ++each) {
+            const Reply reply =
+                Register(fmt::format("127.0.19.{}", address), receiver(address, each), longName, longName);
+            ++codes[reply.body.value("code", 0)];
+        }
+    }
+    EXPECT_EQ(codes[200], 0) << "accounts with names of 3,900 bytes were registered";
+    EXPECT_GE(disk.FreeBytes(), ReserveBytes) << "the reserve is the records of value's";
+
+    // Names as long as the game's own are kept, in either script, and each account counts against the address that
+    // registered it, after a restart too.
+    const std::string arabicName = "عبدالرحمنالسديري";
+    ASSERT_EQ(Utf16Length(arabicName), 16);
+    for (int each = 0; each < 32; ++each) {
+        const Reply reply = Register("127.0.19.1", receiver(1, each), arabicName, "Abcdefgh Ijklmno");
+        ASSERT_EQ(reply.body.value("code", 0), 200) << reply.body;
+    }
+    const Reply honest = Register("127.0.19.101", "sahra@example.com", "Sahra", "Noor");
+    ASSERT_EQ(honest.body.value("code", 0), 200) << honest.body;
+    const std::uint64_t crowdHeld = services->Store().HeldBy("127.0.19.1");
+    const std::uint64_t honestHeld = services->Store().HeldBy("127.0.19.101");
+    EXPECT_GE(crowdHeld, 32 * (arabicName.size() + 16)) << "the crowd's accounts count against its address";
+    EXPECT_GE(honestHeld, sizeof("sahra@example.com") + sizeof("SahraNoor")) << "so does the honest player's";
+    Start();
+    EXPECT_EQ(services->Store().HeldBy("127.0.19.1"), crowdHeld);
+    EXPECT_EQ(services->Store().HeldBy("127.0.19.101"), honestHeld);
+    const Reply bought = Buy("127.0.19.100", Ticket(buyer));
+    EXPECT_EQ(bought.status, 200) << bought.body;
+
+    // With no room left beyond the reserve, an account is refused as out of space, and its code stays good and
+    // counts against its asker until the account is registered once there is room.
+    const std::uint64_t askerHeld = services->Store().HeldBy("127.0.19.2");
+    disk.FillUpTo(ReserveBytes + 256);
+    const Reply full = Register("127.0.19.2", receiver(2, 0), "Sahra", "Noor");
+    EXPECT_EQ(full.status, 507);
+    EXPECT_EQ(full.body.value("code", 0), 1011);
+    EXPECT_EQ(services->Store().HeldBy("127.0.19.2"), askerHeld);
+    disk.Empty();
+    EXPECT_EQ(Register("127.0.19.2", receiver(2, 0), "Sahra", "Noor").body.value("code", 0), 200);
 }
 
 TEST_F(DiskSpaceTest, PicturesOfAFewBytesCountWhatTheyTakeOfTheDiskInTheCrowdedBand) {

@@ -192,7 +192,9 @@ protected:
         const std::string hash = HashPassword("Dunes2030");
         data.Transact([&] {
             for (int number = 0; number < count; ++number)
-                data.Run("INSERT INTO accounts VALUES (?, ?, '', '', ?)", Rider(number), RandomHex(16), hash);
+                data.Run(
+                    "INSERT INTO accounts (contact, id, first_name, last_name, password_hash) VALUES (?, ?, '', '', ?)",
+                    Rider(number), RandomHex(16), hash);
         });
     }
 

@@ -20,6 +20,11 @@ constexpr int CodeLifetimeMinutes = 10;
 /// What a mailed code keeps on the disk until it is gone, a fixed figure as measured: a block of its receiver's mail
 /// file, which is a file of its own however short, its rows and their share of the database's log.
 constexpr std::uint64_t MailBytes = 6 << 10;
+/// What an account keeps on the disk beside the bytes of its texts: its row's share of a page, with room to spare. The
+/// log that its writes grow is the one log of every write, bounded by its checkpoints.
+constexpr std::uint64_t AccountRowBytes = 512;
+/// The most characters of a first or a last name, as of the name that the game shows for a player.
+constexpr int LongestName = 16;
 /// Wrong codes in a row from one address for one receiver's codes that cost nothing. After them that address, and
 /// only that one, waits before its next try at the receiver's codes, right or wrong, for 30 s, doubled by each further
 /// wrong one up to a code's lifetime, so that it guesses no faster than about one code in ten minutes; a new code
@@ -119,6 +124,15 @@ std::string NewPassword(const Json& body, const char* key) {
     return password;
 }
 
+/// The first or last name, once it is no longer than a name needs; the game's own sign-up leaves both empty.
+std::string NameMember(const Json& body, const char* key) {
+    std::string name = TextMember(body, key);
+    if (Utf16Length(name) > LongestName)
+        throw AccountRefusal{OpenIDErrorCode::COMMON_ERROR_MESSAGE,
+                             fmt::format("A first or last name has {} characters at most", LongestName)};
+    return name;
+}
+
 /// `first` doubled for each step, up to `longest`.
 TimeSpan DoubledWait(double first, int steps, double longest) {
     return TimeSpan::FromSeconds(std::min(first * std::exp2(std::clamp(steps, 0, 30)), longest));
@@ -153,7 +167,7 @@ AccountService::AccountService(Database& database, StoreBound& store, const Serv
         database.RunScript(R"(
             CREATE TABLE IF NOT EXISTS accounts (
                 contact TEXT PRIMARY KEY, id TEXT NOT NULL, first_name TEXT NOT NULL, last_name TEXT NOT NULL,
-                password_hash TEXT NOT NULL) WITHOUT ROWID;
+                password_hash TEXT NOT NULL, address TEXT NOT NULL DEFAULT '') WITHOUT ROWID;
             DROP TABLE IF EXISTS one_time_codes;
             CREATE TABLE IF NOT EXISTS code_receivers (
                 contact TEXT PRIMARY KEY, issued INTEGER NOT NULL, expires INTEGER NOT NULL,
@@ -181,11 +195,24 @@ AccountService::AccountService(Database& database, StoreBound& store, const Serv
                 DROP TABLE mailed_codes;
             )");
         }
+        // The address that registered each account, against which it counts on the disk. Nothing stored says where
+        // accounts made before it came from: they count against no address.
+        if (!database.Integer("SELECT 1 FROM pragma_table_info('accounts') WHERE name = 'address'"))
+            database.RunScript("ALTER TABLE accounts ADD COLUMN address TEXT NOT NULL DEFAULT ''");
         // The codes kept from before a restart count against their askers' addresses, as they did when they were
         // mailed, until each is spent or lapses; those from before askers were kept count against none.
         for (Rows row = database.Query("SELECT asker, count(*) FROM sent_codes WHERE asker != '' GROUP BY asker");
              row.Next();)
             store.Hold(row.Text(0), static_cast<std::uint64_t>(row.Integer(1)) * MailBytes);
+        // So do the accounts, as they did when they were registered.
+        for (Rows row = database.Query(
+                 "SELECT address, count(*), sum(length(CAST(contact AS BLOB)) + length(CAST(id AS BLOB)) + "
+                 "length(CAST(first_name AS BLOB)) + length(CAST(last_name AS BLOB)) + "
+                 "length(CAST(password_hash AS BLOB)) + length(CAST(address AS BLOB))) "
+                 "FROM accounts WHERE address != '' GROUP BY address");
+             row.Next();)
+            store.Hold(row.Text(0), static_cast<std::uint64_t>(row.Integer(1)) * AccountRowBytes +
+                                        static_cast<std::uint64_t>(row.Integer(2)));
     });
 }
 
@@ -199,15 +226,27 @@ HttpAnswer OutOfSpace(const std::exception& error) {
             Outcome(OpenIDErrorCode::OUT_OF_SPACE, StoreRefusalMessage(StoreVerdict::Full)).dump()};
 }
 
-/// A mail that the disk's bound does not let its asker's address keep now.
-struct NoRoomForMail {
+/// A mail or an account that the disk's bound does not let its caller's address keep now.
+struct NoRoom {
     StoreVerdict verdict;
 };
 
-/// Gives back to their askers' addresses what the codes that are about to go kept: `askers` holds each asker and
-/// his count of them.
-void GiveBackMails(StoreBound& store, Rows askers) {
-    while (askers.Next()) store.GiveBack(askers.Text(0), static_cast<std::uint64_t>(askers.Integer(1)) * MailBytes);
+/// What the codes that are about to go kept, by asker, given back to their askers' addresses: `askers` holds each
+/// asker and his count of them.
+std::vector<std::pair<std::string, std::uint64_t>> GiveBackMails(StoreBound& store, Rows askers) {
+    std::vector<std::pair<std::string, std::uint64_t>> given;
+    while (askers.Next()) {
+        given.emplace_back(askers.Text(0), static_cast<std::uint64_t>(askers.Integer(1)) * MailBytes);
+        store.GiveBack(given.back().first, given.back().second);
+    }
+    return given;
+}
+
+/// What an account's row keeps on the disk.
+std::uint64_t AccountBytes(std::initializer_list<std::string_view> texts) {
+    std::uint64_t bytes = AccountRowBytes;
+    for (const std::string_view text : texts) bytes += text.size();
+    return bytes;
 }
 
 }  // namespace
@@ -240,7 +279,7 @@ HttpAnswer AccountService::Handle(const HttpCall& call) {
         return {.body = (this->*endpoint->second)(caller, body).dump()};
     } catch (const AccountRefusal& refusal) {
         return {.body = Outcome(refusal.code, refusal.message).dump()};
-    } catch (const NoRoomForMail& refusal) {
+    } catch (const NoRoom& refusal) {
         return {InsufficientStorage,
                 Outcome(OpenIDErrorCode::OUT_OF_SPACE, StoreRefusalMessage(refusal.verdict)).dump()};
     } catch (const DiskFullError& error) {
@@ -284,16 +323,28 @@ void AccountService::HoldToNow(const std::string& contact) {
 Json AccountService::Register(const Caller& caller, const Json& body) {
     const std::string& contact = caller.contact;
     const std::string password = NewPassword(body, "password");
+    const std::string firstName = NameMember(body, "first_name"), lastName = NameMember(body, "last_name");
     CheckCode(caller, body);
     TakeHash(caller);
     const std::string hash = HashPassword(password);
     const std::string id = RandomHex(AccountIdBytes);
-    SpendCode(contact, [&] {
-        if (m_Database.Run("INSERT OR IGNORE INTO accounts VALUES (?, ?, ?, ?, ?)", contact, id,
-                           TextMember(body, "first_name"), TextMember(body, "last_name"), hash) == 0) {
-            throw AccountRefusal{OpenIDErrorCode::ACCOUNT_ALREADY_EXISTS, "The account already exists"};
-        }
-    });
+    // The account counts against the address that registers it, as the code that it spends did against its asker's.
+    const std::uint64_t bytes = AccountBytes({contact, id, firstName, lastName, hash, caller.address});
+    bool isTaken = false;
+    try {
+        SpendCode(contact, [&] {
+            if (m_Database.Integer("SELECT 1 FROM accounts WHERE contact = ?", contact))
+                throw AccountRefusal{OpenIDErrorCode::ACCOUNT_ALREADY_EXISTS, "The account already exists"};
+            if (const StoreVerdict verdict = m_Store.Take(caller.address, bytes); verdict != StoreVerdict::Taken)
+                throw NoRoom{verdict};
+            isTaken = true;
+            m_Database.Run("INSERT INTO accounts VALUES (?, ?, ?, ?, ?, ?)", contact, id, firstName, lastName, hash,
+                           caller.address);
+        });
+    } catch (...) {
+        if (isTaken) m_Store.GiveBack(caller.address, bytes);
+        throw;
+    }
     return TokenAnswer(id);
 }
 
@@ -451,7 +502,7 @@ Json AccountService::SendCode(const Caller& caller) {
             // Made-up receivers, each a file of his own, would fill the disk for a crowd of addresses: a mail counts
             // against its asker's address, as anything else that a caller makes the services keep.
             if (const StoreVerdict verdict = m_Store.Take(caller.address, MailBytes); verdict != StoreVerdict::Taken)
-                throw NoRoomForMail{verdict};
+                throw NoRoom{verdict};
             isMailTaken = true;
             const DateTime expires = now.AddMinutes(CodeLifetimeMinutes);
             m_Database.Run("INSERT OR REPLACE INTO code_receivers VALUES (?, ?, ?, ?)", contact, now.Ticks(),
@@ -532,17 +583,28 @@ void AccountService::CheckCode(const Caller& caller, const Json& body) {
 }
 
 void AccountService::SpendCode(const std::string& contact, const std::function<void()>& change) {
-    m_Database.Transact([&] {
-        // Another call may have spent the code while this one hashed its password. Spending one voids the
-        // contact's others.
-        GiveBackMails(m_Store, m_Database.Query(
-                                   "SELECT asker, count(*) FROM sent_codes WHERE contact = ? GROUP BY asker", contact));
-        if (m_Database.Run("DELETE FROM sent_codes WHERE contact = ?", contact) == 0) {
-            throw AccountRefusal{OpenIDErrorCode::INVALID_OTP, "The code has been used"};
-        }
-        m_Database.Run("DELETE FROM code_receivers WHERE contact = ?", contact);
-        change();
-    });
+    std::vector<std::pair<std::string, std::uint64_t>> givenBack;
+    try {
+        m_Database.Transact([&] {
+            // Another call may have spent the code while this one hashed its password. Spending one voids the
+            // contact's others; their room is given back first, so that what the change keeps may take it.
+            givenBack = GiveBackMails(
+                m_Store,
+                m_Database.Query("SELECT asker, count(*) FROM sent_codes WHERE contact = ? GROUP BY asker", contact));
+            if (m_Database.Run("DELETE FROM sent_codes WHERE contact = ?", contact) == 0) {
+                throw AccountRefusal{OpenIDErrorCode::INVALID_OTP, "The code has been used"};
+            }
+            m_Database.Run("DELETE FROM code_receivers WHERE contact = ?", contact);
+            change();
+        });
+    } catch (...) {
+        // Nothing was spent: the codes are still kept, and count against their askers again.
+        for (const auto& [asker, bytes] : givenBack) m_Store.Hold(asker, bytes);
+        throw;
+    }
+    // The receiver's mail goes with his codes, which are all void now, as it goes once he is forgotten.
+    std::error_code ignored;
+    std::filesystem::remove(m_MailboxFolder / (contact + ".txt"), ignored);
 }
 
 Json AccountService::TokenAnswer(const std::string& accountId) const {
