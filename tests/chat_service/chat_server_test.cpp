@@ -17,6 +17,7 @@
 #include "chat_service/client/client_add_ons.h"
 #include "chat_service/server/chat_server.h"
 #include "chat_service/server/line_pace.h"
+#include "chat_service/server/private_message_manager.h"
 #include "local_services/backend/player.h"
 #include "local_services/chat_server_process.h"
 #include "local_services/secrets.h"
@@ -497,6 +498,32 @@ TEST(LinePace, CountsLinesByTheClockAsTheyAreDealtWithEvenWithinOneLongFrame) {
     }
     EXPECT_EQ(taken, 10);
     server.DestroyNow();
+}
+
+TEST(KeptLinesAllowance, ADaysAllowanceBegunOnAClockAheadIsGivenAgainADayLaterBackOnTheRightClock) {
+    // A server on its own, as the game's would be in the same process: its clock is the test's.
+    const Ref<SceneObject> server = SceneObject::Create("Chat server", false);
+    Server::BuildChatServer(*server, {.serverSecret = Crypto::NewGuid(), .lineRate = {.burst = 1e9, .perSecond = 1e9}});
+    const Ref<Server::PrivateMessageManager> lines = server->GetComponent<Server::PrivateMessageManager>();
+    Server::NetworkUser sender;
+    sender.userId = "eve";
+    sender.address = "127.0.4.1";
+    const LogCapture log;
+    const auto refusalsAfter = [&](int count) {
+        for (int line = 0; line < count; ++line) lines->SendPrivateMessage(sender, {"absent-amal", "hi", true});
+        return log.Count(AbsentMessagesFullReason);
+    };
+    const int perDay = lines->keptPerSenderPerDay;
+
+    Clock::Advance(TimeSpan::FromDays(365));
+    EXPECT_EQ(refusalsAfter(1), 0);
+    Clock::Advance(TimeSpan::FromDays(-365));
+    Clock::Advance(TimeSpan::FromHours(25));
+    EXPECT_EQ(refusalsAfter(perDay), 0) << "a new day on the right clock, a new allowance";
+    // The control: within the day the allowance holds.
+    EXPECT_EQ(refusalsAfter(1), 1);
+    Clock::Reset();
+    server->DestroyNow();
 }
 
 /// Stands between one client and the server on loopback and passes each datagram on at once, but loses every try of

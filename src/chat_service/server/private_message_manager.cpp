@@ -7,6 +7,7 @@
 #include "chat_service/server/chat_server.h"
 #include "chat_service/server/line_pace.h"
 #include "platform/base/crypto.h"
+#include "platform/base/elapsed_time.h"
 #include "platform/base/preferences.h"
 #include "platform/scene/time.h"
 
@@ -179,8 +180,8 @@ void PrivateMessageManager::RefuseKeeping(ClientId sender, const OnPrivateTextMe
 }
 
 bool PrivateMessageManager::TakeAllowance(const std::string& senderId) {
-    const DateTime now = DateTime::UtcNow();
-    Allowance& allowance = m_Allowances[senderId];
+    const TimeSpan now = Clock::Elapsed();
+    Allowance& allowance = m_Allowances.try_emplace(senderId, Allowance{now}).first->second;
     if (now - allowance.since >= TimeSpan::FromDays(1)) allowance = {now};
     if (allowance.kept >= keptPerSenderPerDay) return false;
     ++allowance.kept;

@@ -57,7 +57,8 @@ private:
         OnPrivateTextMessage message;
     };
     struct Allowance {
-        DateTime since;
+        /// On the steady clock: a day begun on a clock set ahead ends a day later all the same.
+        TimeSpan since;
         int kept = 0;
     };
 
